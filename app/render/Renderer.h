@@ -1,0 +1,150 @@
+#pragma once
+// The game's own 2D sprite renderer. Quads are appended to batches (a new
+// batch starts when the texture, the view or the clip rectangle changes) and
+// submitted in endFrame through the GPU layer (app/gpu), which is the only
+// code that talks to the graphics API.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/render/GpuTexture.h"
+#include "app/render/Sprite.h"
+
+struct SDL_Window;
+
+namespace qz {
+
+// One queued texture upload: premultiplied RGBA8 pixels for a region of a
+// texture, copied in the next submitted frame before that frame's draws.
+struct TextureUpload {
+    GpuTexture texture;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Creates the GPU device on the window. False (with the reason logged and
+    // kept in lastError()) when no device can be made.
+    bool init(SDL_Window* window);
+    void shutdown();
+    bool ready() const;
+    const std::string& lastError() const { return error_; }
+
+    // Reads the window's drawable size; false without a drawable area, in
+    // which case the frame is not ended. Clears batches, the UI split point
+    // and the backdrop mark, and selects the screen view.
+    bool beginFrame();
+    // Applies queued uploads, draws the batches (backdrop blur, UI split and
+    // render hook included), presents, takes a requested screenshot and
+    // stores the frame counters.
+    void endFrame();
+
+    // Views: the following quads use this projection.
+    void setCamera(float x, float y, float zoom);   // world (x, y) at top-left, zoom px per world unit
+    void setScreenView();                           // window pixels, origin top-left
+    void setScreenZoom(float x, float y, float factor); // screen view zoomed about (x, y)
+
+    // Colour: 0xAABBGGRR (red in the low byte), straight alpha; the renderer
+    // premultiplies. Alpha 1 is stored as 2 because 1 marks silhouettes;
+    // additive stores alpha 0 so premultiplied blending adds the colour.
+    void drawQuad(const GpuTexture& tex, float x, float y, float w, float h,
+                  float u0, float v0, float u1, float v1, std::uint32_t color,
+                  bool mirror = false, bool additive = false);
+    void drawQuad(const Sprite& s, float x, float y, float w, float h,
+                  float u0, float v0, float u1, float v1, std::uint32_t color,
+                  bool mirror = false, bool additive = false) {
+        drawQuad(s.page, x, y, w, h, u0, v0, u1, v1, color, mirror, additive);
+    }
+    // Rotated by angleDeg (positive turns from +x toward +y) about the pivot.
+    void drawQuadRotated(const GpuTexture& tex, float x, float y, float w, float h,
+                         float pivotX, float pivotY, float angleDeg,
+                         float u0, float v0, float u1, float v1, std::uint32_t color,
+                         bool additive = false);
+    void drawQuadRotated(const Sprite& s, float x, float y, float w, float h,
+                         float pivotX, float pivotY, float angleDeg,
+                         float u0, float v0, float u1, float v1, std::uint32_t color,
+                         bool additive = false) {
+        drawQuadRotated(s.page, x, y, w, h, pivotX, pivotY, angleDeg, u0, v0, u1, v1, color, additive);
+    }
+    // Free corners in the order top-left, top-right, bottom-right, bottom-left,
+    // taking (u0,v0), (u1,v0), (u1,v1), (u0,v1).
+    void drawQuadAt(const GpuTexture& tex, float x0, float x1, float x2, float x3,
+                    float y0, float y1, float y2, float y3,
+                    float u0, float v0, float u1, float v1, std::uint32_t color,
+                    bool additive = false);
+    void drawQuadAt(const Sprite& s, float x0, float x1, float x2, float x3,
+                    float y0, float y1, float y2, float y3,
+                    float u0, float v0, float u1, float v1, std::uint32_t color,
+                    bool additive = false) {
+        drawQuadAt(s.page, x0, x1, x2, x3, y0, y1, y2, y3, u0, v0, u1, v1, color, additive);
+    }
+    // The colour's RGB times the texture's alpha.
+    void drawSilhouette(const GpuTexture& tex, float x, float y, float w, float h,
+                        float u0, float v0, float u1, float v1, std::uint32_t color,
+                        bool mirror = false);
+    void drawSilhouette(const Sprite& s, float x, float y, float w, float h,
+                        float u0, float v0, float u1, float v1, std::uint32_t color,
+                        bool mirror = false) {
+        drawSilhouette(s.page, x, y, w, h, u0, v0, u1, v1, color, mirror);
+    }
+
+    // Clip rectangle in window pixels for the following quads (the interface
+    // documents use it for clip and overflow); cleared by beginFrame.
+    void setClipRect(int x, int y, int w, int h);
+    void clearClipRect();
+
+    // Textures.
+    GpuTexture createTexture(int width, int height);   // logs "Textura %dx%d falhou: %s"
+    void uploadTexture(TextureUpload upload);
+    void uploadTexture(const GpuTexture& tex, int x, int y, int w, int h, const std::uint8_t* rgba);
+    void releaseTexture(GpuTexture& tex);              // drops queued uploads, nulls the handle
+
+    // The next submitted frame is saved to this PNG file; a later request
+    // before that frame replaces the path.
+    void requestScreenshot(const std::string& path);
+    const std::string& pendingScreenshot() const { return screenshotPath_; }
+
+    // UI split point: when unset, marks the current batch count and starts a
+    // new empty batch. endFrame draws batches before it, then the render hook
+    // (the interface documents), then the batches after it.
+    void markUiSplit();
+    // Backdrop: batches appended before the mark are blurred (half, then
+    // quarter size) and drawn stretched with the tint before the rest.
+    void markBackdrop(std::uint32_t tint);
+    // Called inside endFrame at the UI split point (or after all batches when
+    // no split was marked). Quads it appends are drawn right away.
+    void setRenderHook(std::function<void()> hook);
+
+    // Window size in pixels, read at the start of every frame.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int pixelWidth() const { return windowWidth; }
+    int pixelHeight() const { return windowHeight; }
+
+    // Counters of the last submitted frame.
+    int frameBatches = 0;
+    int frameQuads = 0;
+
+    // Built-in 4x4 opaque white texture for solid shapes (UV 0..1).
+    GpuTexture whiteTexture;
+
+    // Reads back the last presented frame as RGBA8, top row first (tests and
+    // screenshots). Empty when nothing has been drawn.
+    std::vector<std::uint8_t> readPixels(int& width, int& height);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string error_;
+    std::string screenshotPath_;
+};
+
+} // namespace qz

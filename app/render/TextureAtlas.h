@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "app/render/GpuTexture.h"
+#include "app/render/Sprite.h"
+
+namespace qz {
+
+class Renderer;
+
+// One atlas page with its shelf-packing state.
+struct AtlasPage {
+    GpuTexture texture;
+    int shelfX = 0;       // next free x on the current shelf
+    int shelfY = 0;       // top of the current shelf
+    int shelfHeight = 0;  // height of the current shelf
+    int images = 0;       // images placed on the page
+};
+
+// Fixed-size pages with shelf packing and one pixel of padding around every
+// image. The destructor releases the page textures.
+class TextureAtlas {
+public:
+    TextureAtlas(Renderer& renderer, int pageSize, int pageLimit);
+    TextureAtlas(Renderer& renderer, int pageSize, int pageLimit, bool shelfMode);
+    ~TextureAtlas();
+    TextureAtlas(const TextureAtlas&) = delete;
+    TextureAtlas& operator=(const TextureAtlas&) = delete;
+
+    // Stores the image cut to its non-transparent box (premultiplied RGBA).
+    // The sprite's page texture is null when the atlas has no room.
+    Sprite addTrimmed(const std::uint8_t* rgba, int width, int height);
+
+    int pageOf(const GpuTexture& pageTexture) const;  // -1 when none
+    void clearPage(int index);                         // ignored for an invalid index
+    void clear();                                      // keeps and empties the first page
+
+    int pageCount() const { return static_cast<int>(pages.size()); }
+    int pageSize() const { return pageSize_; }
+    int pageLimit() const { return pageLimit_; }
+
+    std::vector<AtlasPage> pages;
+    bool full = false;  // set once a new page would exceed the page limit
+
+private:
+    Renderer& renderer_;
+    int pageSize_;
+    int pageLimit_;
+    bool shelfMode_ = false;
+};
+
+} // namespace qz
