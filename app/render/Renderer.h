@@ -31,6 +31,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Context attributes the window needs; the shell calls this before
+    // SDL_CreateWindow (with SDL_WINDOW_OPENGL).
+    static void setWindowAttributes();
+
     // Creates the GPU device on the window. False (with the reason logged and
     // kept in lastError()) when no device can be made.
     bool init(SDL_Window* window);
@@ -106,6 +110,7 @@ public:
     void uploadTexture(TextureUpload upload);
     void uploadTexture(const GpuTexture& tex, int x, int y, int w, int h, const std::uint8_t* rgba);
     void releaseTexture(GpuTexture& tex);              // drops queued uploads, nulls the handle
+    int pendingUploadCount() const;                    // uploads waiting for the next frame
 
     // The next submitted frame is saved to this PNG file; a later request
     // before that frame replaces the path.

@@ -9,6 +9,13 @@ namespace qz {
 
 class Renderer;
 
+// One shelf of a page in shelf mode: a row of images of similar height.
+struct AtlasShelf {
+    int y = 0;       // top of the shelf
+    int height = 0;  // tallest cell on it, padding included
+    int x = 0;       // next free x
+};
+
 // One atlas page with its shelf-packing state.
 struct AtlasPage {
     GpuTexture texture;
@@ -16,10 +23,15 @@ struct AtlasPage {
     int shelfY = 0;       // top of the current shelf
     int shelfHeight = 0;  // height of the current shelf
     int images = 0;       // images placed on the page
+    std::vector<AtlasShelf> shelves;  // shelf mode only: every shelf of the page
 };
 
 // Fixed-size pages with shelf packing and one pixel of padding around every
 // image. The destructor releases the page textures.
+// Default mode fills one open shelf per page and opens the next below it
+// when an image no longer fits beside the last one. Shelf mode keeps every
+// shelf open and puts an image on the shelf whose height wastes the least,
+// which suits many frames of a few similar heights (skill effects).
 class TextureAtlas {
 public:
     TextureAtlas(Renderer& renderer, int pageSize, int pageLimit);
@@ -44,6 +56,10 @@ public:
     bool full = false;  // set once a new page would exceed the page limit
 
 private:
+    // Finds room for a w x h image on the page (w, h without padding) and
+    // returns the padded cell's top-left corner.
+    bool placeOnPage(AtlasPage& page, int w, int h, int& cellX, int& cellY);
+
     Renderer& renderer_;
     int pageSize_;
     int pageLimit_;

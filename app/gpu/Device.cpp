@@ -1,0 +1,143 @@
+#include "app/gpu/DeviceState.h"
+
+#include <cstring>
+
+namespace qz::gpu {
+
+void setWindowAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+Device::Device() = default;
+
+Device::~Device() { destroy(); }
+
+bool Device::valid() const { return state_ != nullptr; }
+
+void Device::State::makeCurrent() {
+    if (SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(window, context);
+}
+
+bool Device::create(SDL_Window* window, std::string& error) {
+    destroy();
+    if (!window) {
+        error = "no window";
+        return false;
+    }
+    setWindowAttributes();
+    auto state = std::make_unique<State>();
+    state->window = window;
+    state->context = SDL_GL_CreateContext(window);
+    if (!state->context) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(window, state->context) != 0) {
+        error = SDL_GetError();
+        SDL_GL_DeleteContext(state->context);
+        return false;
+    }
+    const char* missing = nullptr;
+    if (!state->gl.load(missing)) {
+        error = std::string("missing ") + missing;
+        SDL_GL_DeleteContext(state->context);
+        return false;
+    }
+    GlApi& gl = state->gl;
+    GLint major = 0, minor = 0;
+    gl.GetIntegerv(GL_MAJOR_VERSION, &major);
+    gl.GetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major < 3 || (major == 3 && minor < 3)) {
+        const GLubyte* version = gl.GetString(GL_VERSION);
+        error = std::string("OpenGL 3.3 core needed, context is ") +
+                (version ? reinterpret_cast<const char*>(version) : "unknown");
+        SDL_GL_DeleteContext(state->context);
+        return false;
+    }
+    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &state->maxTextureSize);
+    if (!state->buildPipeline(error)) {
+        state->destroyPipeline();
+        SDL_GL_DeleteContext(state->context);
+        return false;
+    }
+    // The shell paces the loop; presenting waits for the display like the
+    // swapchain of the other backends does by default.
+    SDL_GL_SetSwapInterval(1);
+    state_ = std::move(state);
+    return true;
+}
+
+void Device::destroy() {
+    if (!state_) return;
+    state_->makeCurrent();
+    state_->destroyTarget(state_->scene);
+    state_->destroyTarget(state_->half);
+    state_->destroyTarget(state_->quarter);
+    state_->destroyPipeline();
+    SDL_GL_MakeCurrent(state_->window, nullptr);
+    SDL_GL_DeleteContext(state_->context);
+    state_.reset();
+}
+
+bool Device::beginScene(int width, int height) {
+    if (!state_ || width <= 0 || height <= 0) return false;
+    State& s = *state_;
+    s.makeCurrent();
+    if (!s.ensureTarget(s.scene, width, height)) return false;
+    s.bindScene();
+    s.gl.Disable(GL_SCISSOR_TEST);
+    s.gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    s.gl.Clear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
+void Device::State::bindScene() {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, scene.framebuffer);
+    gl.Viewport(0, 0, scene.texture.width, scene.texture.height);
+}
+
+void Device::present() {
+    if (!state_ || !state_->scene.framebuffer) return;
+    State& s = *state_;
+    s.makeCurrent();
+    GlApi& gl = s.gl;
+    gl.Disable(GL_SCISSOR_TEST);
+    int w = s.scene.texture.width, h = s.scene.texture.height;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.framebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    SDL_GL_SwapWindow(s.window);
+    s.bindScene();
+}
+
+bool Device::readScene(std::vector<std::uint8_t>& out, int& width, int& height) {
+    out.clear();
+    width = height = 0;
+    if (!state_ || !state_->scene.framebuffer) return false;
+    State& s = *state_;
+    s.makeCurrent();
+    int w = s.scene.texture.width, h = s.scene.texture.height;
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(w) * h * 4);
+    s.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.framebuffer);
+    s.gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    s.gl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    // The scene is stored bottom row first; callers want the top row first.
+    out.resize(bottomUp.size());
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out.data() + static_cast<std::size_t>(y) * row,
+                    bottomUp.data() + static_cast<std::size_t>(h - 1 - y) * row, row);
+    width = w;
+    height = h;
+    return true;
+}
+
+} // namespace qz::gpu

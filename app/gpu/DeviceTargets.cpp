@@ -1,0 +1,46 @@
+#include <algorithm>
+
+#include "app/gpu/DeviceState.h"
+
+namespace qz::gpu {
+
+// Two linear 2:1 reductions average 2x2 blocks each time; stretching the
+// quarter-size result back with linear filtering gives a soft blur for the
+// cost of two blits and one quad.
+void Device::blurScene(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    if (!state_ || !state_->scene.framebuffer) return;
+    State& s = *state_;
+    s.makeCurrent();
+    GlApi& gl = s.gl;
+    const int w = s.scene.texture.width, h = s.scene.texture.height;
+    const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+    const int qw = std::max(1, w / 4), qh = std::max(1, h / 4);
+    if (!s.ensureTarget(s.half, hw, hh) || !s.ensureTarget(s.quarter, qw, qh)) {
+        s.bindScene();
+        return;
+    }
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.framebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, s.half.framebuffer);
+    gl.BlitFramebuffer(0, 0, w, h, 0, 0, hw, hh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.half.framebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, s.quarter.framebuffer);
+    gl.BlitFramebuffer(0, 0, hw, hh, 0, 0, qw, qh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    s.bindScene();
+
+    // The target is stored bottom row first, so the top of the window
+    // samples v = 1.
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const QuadVertex quad[4] = {
+        {0.0f, 0.0f, 0, 65535, r, g, b, a},
+        {fw, 0.0f, 65535, 65535, r, g, b, a},
+        {fw, fh, 65535, 0, r, g, b, a},
+        {0.0f, fh, 0, 0, r, g, b, a},
+    };
+    DrawCall call;
+    call.texture = &s.quarter.texture;
+    call.quadCount = 1;
+    drawQuads(quad, 1, &call, 1);
+}
+
+} // namespace qz::gpu

@@ -1,0 +1,116 @@
+#include <cstdio>
+
+#include "app/gpu/DeviceState.h"
+
+namespace qz::gpu {
+
+namespace {
+
+void setSampling(GlApi& gl) {
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+std::string glErrorText(GLenum code) {
+    switch (code) {
+    case GL_OUT_OF_MEMORY: return "out of video memory";
+    case GL_INVALID_VALUE: return "invalid size";
+    default: {
+        char text[32];
+        std::snprintf(text, sizeof text, "GL error 0x%04X", code);
+        return text;
+    }
+    }
+}
+
+} // namespace
+
+Texture* Device::createTexture(int width, int height, std::string& error) {
+    if (!state_) {
+        error = "no GPU device";
+        return nullptr;
+    }
+    State& s = *state_;
+    if (width <= 0 || height <= 0 || width > s.maxTextureSize || height > s.maxTextureSize) {
+        error = "size outside 1.." + std::to_string(s.maxTextureSize);
+        return nullptr;
+    }
+    s.makeCurrent();
+    GlApi& gl = s.gl;
+    while (gl.GetError() != GL_NO_ERROR) {}
+    GLuint name = 0;
+    gl.GenTextures(1, &name);
+    gl.BindTexture(GL_TEXTURE_2D, name);
+    setSampling(gl);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLenum code = gl.GetError();
+    if (code != GL_NO_ERROR) {
+        gl.DeleteTextures(1, &name);
+        error = glErrorText(code);
+        return nullptr;
+    }
+    // New storage is undefined; atlas padding and partly filled pages rely
+    // on it starting transparent.
+    gl.BindFramebuffer(GL_FRAMEBUFFER, s.scratchFramebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    if (s.scene.framebuffer) s.bindScene();
+    else gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    auto* texture = new Texture;
+    texture->width = width;
+    texture->height = height;
+    texture->name = name;
+    return texture;
+}
+
+void Device::destroyTexture(Texture* texture) {
+    if (!texture) return;
+    if (state_) {
+        state_->makeCurrent();
+        state_->gl.DeleteTextures(1, &texture->name);
+    }
+    delete texture;
+}
+
+void Device::updateTexture(Texture* texture, int x, int y, int w, int h, const std::uint8_t* rgba) {
+    if (!state_ || !texture || !rgba || w <= 0 || h <= 0) return;
+    State& s = *state_;
+    s.makeCurrent();
+    s.gl.BindTexture(GL_TEXTURE_2D, texture->name);
+    s.gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    s.gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+bool Device::State::ensureTarget(RenderTarget& target, int width, int height) {
+    if (target.framebuffer && target.texture.width == width && target.texture.height == height)
+        return true;
+    destroyTarget(target);
+    gl.GenTextures(1, &target.texture.name);
+    gl.BindTexture(GL_TEXTURE_2D, target.texture.name);
+    setSampling(gl);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.GenFramebuffers(1, &target.framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture.name, 0);
+    target.texture.width = width;
+    target.texture.height = height;
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        destroyTarget(target);
+        return false;
+    }
+    return true;
+}
+
+void Device::State::destroyTarget(RenderTarget& target) {
+    if (target.framebuffer) gl.DeleteFramebuffers(1, &target.framebuffer);
+    if (target.texture.name) gl.DeleteTextures(1, &target.texture.name);
+    target = RenderTarget{};
+}
+
+} // namespace qz::gpu

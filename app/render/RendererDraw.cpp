@@ -1,0 +1,154 @@
+// Quads, views and clip rectangles: everything that appends to the frame's
+// batches.
+#include <algorithm>
+#include <cmath>
+
+#include "app/render/RendererImpl.h"
+
+namespace qz {
+
+namespace {
+
+std::uint16_t toUnorm16(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return static_cast<std::uint16_t>(t * 65535.0f + 0.5f);
+}
+
+std::uint8_t premultiply(unsigned channel, unsigned alpha) {
+    return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
+}
+
+} // namespace
+
+void encodeColor(std::uint32_t color, bool additive, std::uint8_t out[4]) {
+    const unsigned r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF, a = color >> 24;
+    out[0] = premultiply(r, a);
+    out[1] = premultiply(g, a);
+    out[2] = premultiply(b, a);
+    if (additive) out[3] = 0;
+    else out[3] = static_cast<std::uint8_t>(a == gpu::kSilhouetteAlpha ? 2 : a);
+}
+
+void Renderer::Impl::selectBatch(gpu::Texture* texture) {
+    if (!batches.empty()) {
+        RenderBatch& last = batches.back();
+        if (last.texture == texture && last.view == view && last.clip == clip) return;
+        if (last.quadCount == 0) {
+            last.texture = texture;
+            last.view = view;
+            last.clip = clip;
+            return;
+        }
+    }
+    batches.push_back(RenderBatch{texture, view, clip, quadCount(), 0});
+}
+
+void Renderer::Impl::startEmptyBatch() {
+    RenderBatch batch;
+    if (!batches.empty()) batch = batches.back();
+    batch.view = view;
+    batch.clip = clip;
+    batch.firstQuad = quadCount();
+    batch.quadCount = 0;
+    batches.push_back(batch);
+}
+
+void Renderer::Impl::pushQuad(gpu::Texture* texture, const float xs[4], const float ys[4],
+                              float u0, float v0, float u1, float v1, const std::uint8_t rgba[4]) {
+    selectBatch(texture);
+    const std::uint16_t us[4] = {toUnorm16(u0), toUnorm16(u1), toUnorm16(u1), toUnorm16(u0)};
+    const std::uint16_t vs[4] = {toUnorm16(v0), toUnorm16(v0), toUnorm16(v1), toUnorm16(v1)};
+    for (int i = 0; i < 4; ++i)
+        vertices.push_back(gpu::QuadVertex{xs[i], ys[i], us[i], vs[i], rgba[0], rgba[1], rgba[2], rgba[3]});
+    ++batches.back().quadCount;
+}
+
+void Renderer::drawQuad(const GpuTexture& tex, float x, float y, float w, float h,
+                        float u0, float v0, float u1, float v1, std::uint32_t color,
+                        bool mirror, bool additive) {
+    if (!tex.texture) return;
+    if (mirror) std::swap(u0, u1);
+    const float xs[4] = {x, x + w, x + w, x};
+    const float ys[4] = {y, y, y + h, y + h};
+    std::uint8_t rgba[4];
+    encodeColor(color, additive, rgba);
+    impl_->pushQuad(tex.texture, xs, ys, u0, v0, u1, v1, rgba);
+}
+
+void Renderer::drawQuadRotated(const GpuTexture& tex, float x, float y, float w, float h,
+                               float pivotX, float pivotY, float angleDeg,
+                               float u0, float v0, float u1, float v1, std::uint32_t color,
+                               bool additive) {
+    if (!tex.texture) return;
+    const double radians = static_cast<double>(angleDeg) * 3.14159265358979323846 / 180.0;
+    const float c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
+    const float cx[4] = {x, x + w, x + w, x};
+    const float cy[4] = {y, y, y + h, y + h};
+    float xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+        const float dx = cx[i] - pivotX, dy = cy[i] - pivotY;
+        xs[i] = pivotX + dx * c - dy * s;
+        ys[i] = pivotY + dx * s + dy * c;
+    }
+    std::uint8_t rgba[4];
+    encodeColor(color, additive, rgba);
+    impl_->pushQuad(tex.texture, xs, ys, u0, v0, u1, v1, rgba);
+}
+
+void Renderer::drawQuadAt(const GpuTexture& tex, float x0, float x1, float x2, float x3,
+                          float y0, float y1, float y2, float y3,
+                          float u0, float v0, float u1, float v1, std::uint32_t color,
+                          bool additive) {
+    if (!tex.texture) return;
+    const float xs[4] = {x0, x1, x2, x3};
+    const float ys[4] = {y0, y1, y2, y3};
+    std::uint8_t rgba[4];
+    encodeColor(color, additive, rgba);
+    impl_->pushQuad(tex.texture, xs, ys, u0, v0, u1, v1, rgba);
+}
+
+void Renderer::drawSilhouette(const GpuTexture& tex, float x, float y, float w, float h,
+                              float u0, float v0, float u1, float v1, std::uint32_t color,
+                              bool mirror) {
+    if (!tex.texture) return;
+    if (mirror) std::swap(u0, u1);
+    const float xs[4] = {x, x + w, x + w, x};
+    const float ys[4] = {y, y, y + h, y + h};
+    std::uint8_t rgba[4];
+    encodeColor(color, false, rgba);
+    rgba[3] = gpu::kSilhouetteAlpha;
+    impl_->pushQuad(tex.texture, xs, ys, u0, v0, u1, v1, rgba);
+}
+
+void Renderer::setCamera(float x, float y, float zoom) {
+    impl_->view = gpu::View{zoom, zoom, -x * zoom, -y * zoom};
+}
+
+void Renderer::setScreenView() { impl_->view = gpu::View{}; }
+
+void Renderer::setScreenZoom(float x, float y, float factor) {
+    impl_->view = gpu::View{factor, factor, x * (1.0f - factor), y * (1.0f - factor)};
+}
+
+void Renderer::setClipRect(int x, int y, int w, int h) {
+    impl_->clip = gpu::ClipRect{x, y, std::max(w, 0), std::max(h, 0), true};
+}
+
+void Renderer::clearClipRect() { impl_->clip = gpu::ClipRect{}; }
+
+void Renderer::markUiSplit() {
+    if (impl_->uiSplit >= 0 || impl_->submitting) return;
+    impl_->uiSplit = static_cast<int>(impl_->batches.size());
+    impl_->startEmptyBatch();
+}
+
+void Renderer::markBackdrop(std::uint32_t tint) {
+    if (impl_->submitting) return;
+    impl_->backdropMark = static_cast<int>(impl_->batches.size());
+    impl_->backdropTint = tint;
+    impl_->startEmptyBatch();
+}
+
+void Renderer::setRenderHook(std::function<void()> hook) { impl_->renderHook = std::move(hook); }
+
+} // namespace qz

@@ -1,0 +1,60 @@
+#pragma once
+// Internal state of qz::Renderer, shared by its source files.
+#include <functional>
+#include <unordered_set>
+#include <vector>
+
+#include "app/gpu/Device.h"
+#include "app/render/Renderer.h"
+
+namespace qz {
+
+struct RenderBatch {
+    gpu::Texture* texture = nullptr;
+    gpu::View view;
+    gpu::ClipRect clip;
+    int firstQuad = 0;
+    int quadCount = 0;
+};
+
+struct Renderer::Impl {
+    gpu::Device device;
+    SDL_Window* window = nullptr;
+
+    std::vector<gpu::QuadVertex> vertices;  // 4 per quad, in append order
+    std::vector<RenderBatch> batches;
+    std::vector<gpu::DrawCall> calls;       // scratch for one draw range
+    gpu::View view;
+    gpu::ClipRect clip;
+    bool inFrame = false;
+    bool submitting = false;                // inside endFrame (the render hook runs then)
+
+    int uiSplit = -1;                       // batch index, -1 when unset
+    int backdropMark = -1;                  // batch index, -1 when unset
+    std::uint32_t backdropTint = 0;
+
+    std::vector<TextureUpload> uploads;
+    std::unordered_set<gpu::Texture*> liveTextures;
+    // Released while the frame's batches may still use them; freed once the
+    // frame is submitted or dropped.
+    std::vector<gpu::Texture*> releasedInFrame;
+    std::function<void()> renderHook;
+
+    int quadCount() const { return static_cast<int>(vertices.size() / 4); }
+    // Makes sure the last batch takes quads of this texture under the
+    // current view and clip.
+    void selectBatch(gpu::Texture* texture);
+    // Ends the current batch: the next quad starts a new one.
+    void startEmptyBatch();
+    void pushQuad(gpu::Texture* texture, const float xs[4], const float ys[4],
+                  float u0, float v0, float u1, float v1, const std::uint8_t rgba[4]);
+    void applyUploads();
+    void freeReleased();
+    void drawRange(int from, int to);
+};
+
+// Vertex colour bytes for a 0xAABBGGRR colour: RGB premultiplied by alpha,
+// alpha 1 stored as 2 (1 selects the silhouette), 0 for additive quads.
+void encodeColor(std::uint32_t color, bool additive, std::uint8_t out[4]);
+
+} // namespace qz

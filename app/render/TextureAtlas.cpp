@@ -1,0 +1,182 @@
+#include "app/render/TextureAtlas.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/render/Renderer.h"
+
+namespace qz {
+
+namespace {
+
+// A cell is the image plus one pixel of padding on its right and bottom;
+// the page's first row and column are padding too, so every image has one
+// transparent pixel on each side.
+constexpr int kPad = 1;
+
+} // namespace
+
+TextureAtlas::TextureAtlas(Renderer& renderer, int pageSize, int pageLimit)
+    : TextureAtlas(renderer, pageSize, pageLimit, false) {}
+
+TextureAtlas::TextureAtlas(Renderer& renderer, int pageSize, int pageLimit, bool shelfMode)
+    : renderer_(renderer), pageSize_(std::max(pageSize, 1)), pageLimit_(std::max(pageLimit, 0)),
+      shelfMode_(shelfMode) {}
+
+TextureAtlas::~TextureAtlas() {
+    for (AtlasPage& page : pages) renderer_.releaseTexture(page.texture);
+}
+
+bool TextureAtlas::placeOnPage(AtlasPage& page, int w, int h, int& cellX, int& cellY) {
+    const int cellW = w + kPad, cellH = h + kPad;
+    const int limit = pageSize_ - kPad;  // cells start after the leading padding
+    if (cellW > limit || cellH > limit) return false;
+    if (!shelfMode_) {
+        int x = page.shelfX, y = page.shelfY, shelfHeight = page.shelfHeight;
+        if (x + cellW > limit) {  // open the next shelf below
+            y += shelfHeight;
+            x = 0;
+            shelfHeight = 0;
+        }
+        if (y + cellH > limit) return false;
+        cellX = x;
+        cellY = y;
+        page.shelfX = x + cellW;
+        page.shelfY = y;
+        page.shelfHeight = std::max(shelfHeight, cellH);
+        return true;
+    }
+    AtlasShelf* best = nullptr;
+    for (AtlasShelf& shelf : page.shelves) {
+        const bool last = &shelf == &page.shelves.back();
+        const bool tallEnough = cellH <= shelf.height || (last && shelf.y + cellH <= limit);
+        if (!tallEnough || shelf.x + cellW > limit) continue;
+        const int waste = std::abs(shelf.height - cellH);
+        if (!best || waste < std::abs(best->height - cellH)) best = &shelf;
+    }
+    if (!best) {
+        const int top = page.shelves.empty() ? 0 : page.shelves.back().y + page.shelves.back().height;
+        if (top + cellH > limit) return false;
+        page.shelves.push_back(AtlasShelf{top, cellH, 0});
+        best = &page.shelves.back();
+    }
+    cellX = best->x;
+    cellY = best->y;
+    best->x += cellW;
+    best->height = std::max(best->height, cellH);
+    const AtlasShelf& last = page.shelves.back();
+    page.shelfX = last.x;
+    page.shelfY = last.y;
+    page.shelfHeight = last.height;
+    return true;
+}
+
+Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height) {
+    Sprite sprite;
+    if (!rgba || width <= 0 || height <= 0) {
+        SDL_Log("Atlas: imagem invalida %dx%d", width, height);
+        return sprite;
+    }
+    // Non-transparent box.
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) {  // fully transparent: keep one clear pixel so it still draws (as nothing)
+        left = top = right = bottom = 0;
+    }
+    const int w = right - left + 1, h = bottom - top + 1;
+
+    int pageIndex = -1, cellX = 0, cellY = 0;
+    for (std::size_t i = 0; i < pages.size() && pageIndex < 0; ++i)
+        if (pages[i].texture && placeOnPage(pages[i], w, h, cellX, cellY)) pageIndex = static_cast<int>(i);
+    if (pageIndex < 0) {
+        if (w + 2 * kPad > pageSize_ || h + 2 * kPad > pageSize_) {
+            SDL_Log("Atlas: imagem %dx%d maior que a pagina %d", w, h, pageSize_);
+            return sprite;
+        }
+        if (static_cast<int>(pages.size()) >= pageLimit_) {
+            full = true;
+            return sprite;
+        }
+        AtlasPage page;
+        page.texture = renderer_.createTexture(pageSize_, pageSize_);
+        if (!page.texture) return sprite;
+        pages.push_back(std::move(page));
+        pageIndex = static_cast<int>(pages.size()) - 1;
+        if (!placeOnPage(pages.back(), w, h, cellX, cellY)) return sprite;
+    }
+    AtlasPage& page = pages[static_cast<std::size_t>(pageIndex)];
+    ++page.images;
+
+    // Upload the image inside a transparent one-pixel frame, so a reused
+    // page never bleeds old pixels into filtered edges.
+    const int boxW = w + 2 * kPad, boxH = h + 2 * kPad;
+    TextureUpload upload;
+    upload.texture = page.texture;
+    upload.x = cellX;
+    upload.y = cellY;
+    upload.width = boxW;
+    upload.height = boxH;
+    upload.pixels.assign(static_cast<std::size_t>(boxW) * boxH * 4, 0);
+    auto mask = std::make_shared<std::vector<std::uint8_t>>((static_cast<std::size_t>(w) * h + 7) / 8, 0);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* src = rgba + (static_cast<std::size_t>(top + y) * width + left) * 4;
+        std::memcpy(upload.pixels.data() + (static_cast<std::size_t>(y + kPad) * boxW + kPad) * 4, src,
+                    static_cast<std::size_t>(w) * 4);
+        for (int x = 0; x < w; ++x) {
+            if (src[x * 4 + 3] == 0) continue;
+            const std::size_t bit = static_cast<std::size_t>(y) * w + x;
+            (*mask)[bit >> 3] = static_cast<std::uint8_t>((*mask)[bit >> 3] | (1u << (bit & 7)));
+        }
+    }
+    renderer_.uploadTexture(std::move(upload));
+
+    const float size = static_cast<float>(pageSize_);
+    const int px = cellX + kPad, py = cellY + kPad;
+    sprite.page = page.texture;
+    sprite.u0 = static_cast<float>(px) / size;
+    sprite.v0 = static_cast<float>(py) / size;
+    sprite.u1 = static_cast<float>(px + w) / size;
+    sprite.v1 = static_cast<float>(py + h) / size;
+    sprite.width = w;
+    sprite.height = h;
+    sprite.trimX = left;
+    sprite.trimY = top;
+    sprite.sourceWidth = width;
+    sprite.sourceHeight = height;
+    sprite.mask = std::move(mask);
+    return sprite;
+}
+
+int TextureAtlas::pageOf(const GpuTexture& pageTexture) const {
+    if (!pageTexture.texture) return -1;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (pages[i].texture.texture == pageTexture.texture) return static_cast<int>(i);
+    return -1;
+}
+
+void TextureAtlas::clearPage(int index) {
+    if (index < 0 || index >= static_cast<int>(pages.size())) return;
+    AtlasPage& page = pages[static_cast<std::size_t>(index)];
+    page.shelfX = page.shelfY = page.shelfHeight = page.images = 0;
+    page.shelves.clear();
+}
+
+void TextureAtlas::clear() {
+    for (std::size_t i = 1; i < pages.size(); ++i) renderer_.releaseTexture(pages[i].texture);
+    if (pages.size() > 1) pages.resize(1);
+    if (!pages.empty()) clearPage(0);
+    full = false;
+}
+
+} // namespace qz

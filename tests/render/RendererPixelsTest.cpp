@@ -1,0 +1,178 @@
+// What the sprite pipeline puts on screen: colour encoding, blend modes,
+// texture coordinates and projections, read back from the real GL path.
+#include <functional>
+
+#include "app/render/RendererImpl.h"
+#include "tests/render/RenderFixture.h"
+
+namespace qz::test {
+namespace {
+
+using RendererPixels = RenderTest;
+
+TEST(ColorEncoding, VertexBytesArePremultipliedWithTheBlendSelectorInTheFourthByte) {
+    const struct {
+        std::uint32_t color;
+        bool additive;
+        std::uint8_t expected[4];
+    } cases[] = {
+        {rgba(10, 20, 30, 255), false, {10, 20, 30, 255}},   // red in the low byte
+        {rgba(255, 128, 0, 128), false, {128, 64, 0, 128}},  // premultiplied
+        {rgba(255, 255, 255, 0), false, {0, 0, 0, 0}},
+        {rgba(255, 255, 255, 1), false, {1, 1, 1, 2}},       // 1 is reserved for silhouettes
+        {rgba(255, 255, 255, 2), false, {2, 2, 2, 2}},
+        {rgba(200, 100, 50, 255), true, {200, 100, 50, 0}},  // additive: alpha byte 0
+        {rgba(200, 100, 50, 51), true, {40, 20, 10, 0}},
+    };
+    for (const auto& c : cases) {
+        std::uint8_t out[4];
+        encodeColor(c.color, c.additive, out);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], c.expected[i]) << std::hex << c.color << " byte " << i;
+    }
+}
+
+struct BlendCase {
+    const char* name;
+    std::uint32_t background;
+    std::uint32_t color;
+    bool additive;
+    Rgb expected;
+};
+
+TEST_F(RendererPixels, ColourIsPremultipliedAndBlendedByItsAlphaByte) {
+    const BlendCase cases[] = {
+        {"opaque", rgba(0, 0, 0), rgba(200, 100, 50), false, {200, 100, 50}},
+        {"half alpha over black", rgba(0, 0, 0), rgba(200, 100, 50, 128), false, {100, 50, 25}},
+        {"half alpha over white", rgba(255, 255, 255), rgba(200, 100, 50, 128), false, {227, 177, 152}},
+        // Alpha 1 must stay a (nearly invisible) normal quad, not a silhouette.
+        {"alpha one over white", rgba(255, 255, 255), rgba(255, 255, 255, 1), false, {254, 254, 254}},
+        {"additive opaque", rgba(100, 0, 0), rgba(0, 200, 0), true, {100, 200, 0}},
+        {"additive half", rgba(100, 0, 0), rgba(0, 200, 0, 128), true, {100, 100, 0}},
+        {"additive saturates", rgba(200, 0, 0), rgba(100, 0, 0), true, {255, 0, 0}},
+    };
+    for (const BlendCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame([&] {
+            fill(0, 0, kWidth, kHeight, c.background);
+            fill(16, 16, 32, 32, c.color, c.additive);
+        });
+        EXPECT_RGB_NEAR(at(32, 32), c.expected.r, c.expected.g, c.expected.b, 1);
+        EXPECT_RGB_NEAR(at(4, 4), static_cast<int>(c.background & 0xFF),
+                        static_cast<int>((c.background >> 8) & 0xFF),
+                        static_cast<int>((c.background >> 16) & 0xFF), 0);
+    }
+}
+
+// A 2 x 1 texture: an opaque red texel and a half-transparent blue one
+// (premultiplied), drawn 10 times larger so each half samples one texel.
+class TwoTexels : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (HasFatalFailure()) return;
+        texture = makeTexture(2, 1, {255, 0, 0, 255, 0, 0, 64, 128});
+        ASSERT_TRUE(texture);
+    }
+    GpuTexture texture;
+};
+
+TEST_F(TwoTexels, SilhouettePaintsTheColourThroughTheTextureAlpha) {
+    frame([&] {
+        fill(0, 0, kWidth, kHeight, rgba(255, 255, 255));
+        renderer.drawSilhouette(texture, 0, 0, 20, 10, 0, 0, 1, 1, rgba(0, 255, 0));
+        renderer.drawQuad(texture, 0, 20, 20, 10, 0, 0, 1, 1, rgba(255, 255, 255));
+    });
+    EXPECT_RGB_NEAR(at(2, 5), 0, 255, 0, 1);        // opaque texel: pure colour
+    EXPECT_RGB_NEAR(at(17, 5), 128, 255, 128, 2);   // half alpha: colour at half over white
+    EXPECT_RGB_NEAR(at(2, 25), 255, 0, 0, 1);       // the same texture drawn normally
+    EXPECT_RGB_NEAR(at(17, 25), 127, 127, 191, 2);
+}
+
+TEST_F(TwoTexels, MirrorSwapsLeftAndRight) {
+    frame([&] {
+        renderer.drawQuad(texture, 0, 0, 20, 10, 0, 0, 1, 1, rgba(255, 255, 255), false);
+        renderer.drawQuad(texture, 0, 20, 20, 10, 0, 0, 1, 1, rgba(255, 255, 255), true);
+        renderer.drawSilhouette(texture, 0, 40, 20, 10, 0, 0, 1, 1, rgba(0, 255, 0), true);
+    });
+    EXPECT_RGB_NEAR(at(2, 5), 255, 0, 0, 1);
+    EXPECT_RGB_NEAR(at(17, 5), 0, 0, 64, 1);
+    EXPECT_RGB_NEAR(at(2, 25), 0, 0, 64, 1);
+    EXPECT_RGB_NEAR(at(17, 25), 255, 0, 0, 1);
+    EXPECT_RGB_NEAR(at(2, 45), 0, 128, 0, 2);
+    EXPECT_RGB_NEAR(at(17, 45), 0, 255, 0, 1);
+}
+
+struct PlacementCase {
+    const char* name;
+    std::function<void(Renderer&)> draw;
+    std::vector<std::pair<int, int>> lit;    // pixels the quad must cover
+    std::vector<std::pair<int, int>> dark;   // pixels it must leave alone
+};
+
+TEST_F(RendererPixels, ProjectionsAndRotationPlaceQuads) {
+    const GpuTexture* white = &renderer.whiteTexture;
+    const std::uint32_t on = rgba(255, 255, 255);
+    const PlacementCase cases[] = {
+        {"screen view", [&](Renderer& r) { r.drawQuad(*white, 10, 20, 10, 5, 0, 0, 1, 1, on); },
+         {{10, 20}, {19, 24}}, {{9, 20}, {20, 20}, {10, 19}, {10, 25}}},
+        // Positive angles turn +x toward +y: the 20 x 10 box hangs down
+        // from the pivot, to its left.
+        {"rotated 90 about the corner",
+         [&](Renderer& r) { r.drawQuadRotated(*white, 30, 20, 20, 10, 30, 20, 90, 0, 0, 1, 1, on); },
+         {{25, 30}, {21, 38}}, {{35, 25}, {45, 25}, {25, 45}}},
+        {"rotated 180 about the centre",
+         [&](Renderer& r) { r.drawQuadRotated(*white, 10, 10, 20, 10, 20, 15, 180, 0, 0, 1, 1, on); },
+         {{11, 11}, {28, 18}}, {{8, 15}, {31, 15}}},
+        {"camera puts the world point at the top-left, zoomed",
+         [&](Renderer& r) {
+             r.setCamera(100, 50, 2);
+             r.drawQuad(*white, 105, 55, 5, 5, 0, 0, 1, 1, on);
+         },
+         {{10, 10}, {19, 19}}, {{9, 15}, {20, 15}, {15, 9}, {15, 20}}},
+        {"screen zoom about a point",
+         [&](Renderer& r) {
+             r.setScreenZoom(32, 32, 2);
+             r.drawQuad(*white, 22, 22, 10, 10, 0, 0, 1, 1, on);
+         },
+         {{12, 12}, {31, 31}}, {{11, 12}, {32, 32}}},
+        {"screen view after a camera",
+         [&](Renderer& r) {
+             r.setCamera(100, 50, 2);
+             r.setScreenView();
+             r.drawQuad(*white, 0, 0, 4, 4, 0, 0, 1, 1, on);
+         },
+         {{0, 0}, {3, 3}}, {{4, 4}}},
+        {"free corners make a square",
+         [&](Renderer& r) { r.drawQuadAt(*white, 0, 40, 40, 0, 0, 0, 40, 40, 0, 0, 1, 1, on); },
+         {{2, 2}, {38, 2}, {38, 38}, {20, 20}}, {}},
+        {"clip rectangle cuts the quad",
+         [&](Renderer& r) {
+             r.setClipRect(8, 4, 10, 20);
+             r.drawQuad(*white, 0, 0, 64, 64, 0, 0, 1, 1, on);
+         },
+         {{8, 4}, {17, 23}}, {{7, 10}, {18, 10}, {10, 3}, {10, 24}}},
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame([&] { c.draw(renderer); });
+        for (auto [x, y] : c.lit) {
+            SCOPED_TRACE(testing::Message() << "lit " << x << "," << y);
+            EXPECT_RGB_NEAR(at(x, y), 255, 255, 255, 0);
+        }
+        for (auto [x, y] : c.dark) {
+            SCOPED_TRACE(testing::Message() << "dark " << x << "," << y);
+            EXPECT_RGB_NEAR(at(x, y), 0, 0, 0, 0);
+        }
+    }
+}
+
+TEST_F(RendererPixels, FreeCornersDrawATriangleWhenTwoCornersMeet) {
+    frame([&] {
+        renderer.drawQuadAt(renderer.whiteTexture, 0, 40, 40, 40, 0, 0, 40, 40, 0, 0, 1, 1, rgba(255, 255, 255));
+    });
+    EXPECT_RGB_NEAR(at(35, 5), 255, 255, 255, 0);   // above the diagonal
+    EXPECT_RGB_NEAR(at(5, 35), 0, 0, 0, 0);         // below it
+}
+
+} // namespace
+} // namespace qz::test

@@ -1,0 +1,201 @@
+// Atlas packing, trimming, masks, page limits and page reuse; the pages'
+// contents are checked by drawing a whole page 1:1 and reading it back.
+#include <vector>
+
+#include "app/render/TextureAtlas.h"
+#include "tests/render/RenderFixture.h"
+
+namespace qz::test {
+namespace {
+
+// A w x h premultiplied image filled with one opaque colour.
+std::vector<std::uint8_t> solidImage(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+        px[i + 3] = 255;
+    }
+    return px;
+}
+
+class AtlasTest : public RenderTest {
+protected:
+    Sprite add(TextureAtlas& atlas, int w, int h, std::uint8_t r = 255, std::uint8_t g = 255, std::uint8_t b = 255) {
+        const auto px = solidImage(w, h, r, g, b);
+        return atlas.addTrimmed(px.data(), w, h);
+    }
+    // Draws a 64-pixel page over the whole window, texel for pixel.
+    void showPage(const AtlasPage& page) {
+        frame([&] { renderer.drawQuad(page.texture, 0, 0, 64, 64, 0, 0, 1, 1, rgba(255, 255, 255)); });
+    }
+};
+
+TEST_F(AtlasTest, ShelvesPackLeftToRightWithOnePixelOfPaddingAroundEachImage) {
+    TextureAtlas atlas(renderer, 64, 2);
+    const Sprite a = add(atlas, 10, 8, 255, 0, 0);
+    const Sprite b = add(atlas, 20, 12, 0, 0, 255);
+    const Sprite c = add(atlas, 40, 5, 0, 255, 0);   // no room beside b: next shelf
+    ASSERT_TRUE(a.page && b.page && c.page);
+    EXPECT_EQ(atlas.pageCount(), 1);
+    EXPECT_EQ(a.page.texture, c.page.texture);
+    EXPECT_FLOAT_EQ(a.u0 * 64, 1);
+    EXPECT_FLOAT_EQ(a.v0 * 64, 1);
+    EXPECT_FLOAT_EQ(a.u1 * 64, 11);
+    EXPECT_FLOAT_EQ(a.v1 * 64, 9);
+    EXPECT_FLOAT_EQ(b.u0 * 64, 12);
+    EXPECT_FLOAT_EQ(b.v0 * 64, 1);
+    EXPECT_FLOAT_EQ(c.u0 * 64, 1);
+    EXPECT_FLOAT_EQ(c.v0 * 64, 14);   // below the tallest image of the first shelf and its padding
+    EXPECT_EQ(atlas.pages[0].images, 3);
+
+    showPage(atlas.pages[0]);
+    EXPECT_RGB_NEAR(at(1, 1), 255, 0, 0, 0);
+    EXPECT_RGB_NEAR(at(10, 8), 255, 0, 0, 0);
+    EXPECT_RGB_NEAR(at(11, 4), 0, 0, 0, 0);   // padding column between a and b
+    EXPECT_RGB_NEAR(at(12, 4), 0, 0, 255, 0);
+    EXPECT_RGB_NEAR(at(0, 0), 0, 0, 0, 0);
+    EXPECT_RGB_NEAR(at(4, 13), 0, 0, 0, 0);   // padding row above c
+    EXPECT_RGB_NEAR(at(4, 14), 0, 255, 0, 0);
+}
+
+TEST_F(AtlasTest, TrimmingKeepsTheNonTransparentBoxAndItsMask) {
+    TextureAtlas atlas(renderer, 64, 1);
+    // 12 x 6 image; opaque pixels form an L inside the box x 2..11, y 1..3,
+    // so the box is 10 bits wide (rows do not start on byte boundaries).
+    std::vector<std::uint8_t> px(12 * 6 * 4, 0);
+    auto set = [&](int x, int y) {
+        std::uint8_t* p = &px[(static_cast<std::size_t>(y) * 12 + x) * 4];
+        p[0] = p[3] = 255;
+    };
+    for (int y = 1; y <= 3; ++y) set(2, y);
+    for (int x = 2; x <= 11; ++x) set(x, 3);
+    const Sprite s = atlas.addTrimmed(px.data(), 12, 6);
+    ASSERT_TRUE(s.page);
+    EXPECT_EQ(s.width, 10);
+    EXPECT_EQ(s.height, 3);
+    EXPECT_EQ(s.trimX, 2);
+    EXPECT_EQ(s.trimY, 1);
+    EXPECT_EQ(s.sourceWidth, 12);
+    EXPECT_EQ(s.sourceHeight, 6);
+    EXPECT_FLOAT_EQ(s.scale, 1.0f);
+    ASSERT_TRUE(s.mask);
+    ASSERT_EQ(s.mask->size(), 4u);   // 30 bits
+    // Row 0: bit 0 only; row 1: bit 10; row 2: bits 20..29.
+    EXPECT_EQ((*s.mask)[0], 0x01);
+    EXPECT_EQ((*s.mask)[1], 0x04);
+    EXPECT_EQ((*s.mask)[2], 0xF0);
+    EXPECT_EQ((*s.mask)[3], 0x3F);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 10; ++x) EXPECT_EQ(s.maskBit(x, y), x == 0 || y == 2) << x << "," << y;
+    EXPECT_FLOAT_EQ((s.u1 - s.u0) * 64, 10);
+    EXPECT_FLOAT_EQ((s.v1 - s.v0) * 64, 3);
+}
+
+TEST_F(AtlasTest, FullyTransparentImageBecomesOneClearPixel) {
+    TextureAtlas atlas(renderer, 64, 1);
+    const std::vector<std::uint8_t> clear(5 * 5 * 4, 0);
+    const Sprite s = atlas.addTrimmed(clear.data(), 5, 5);
+    ASSERT_TRUE(s.page);
+    EXPECT_EQ(s.width, 1);
+    EXPECT_EQ(s.height, 1);
+    EXPECT_EQ(s.sourceWidth, 5);
+    EXPECT_FALSE(s.maskBit(0, 0));
+}
+
+TEST_F(AtlasTest, BadImagesGiveEmptySpritesWithoutFillingTheAtlas) {
+    TextureAtlas atlas(renderer, 64, 1);
+    LogCapture log;
+    EXPECT_FALSE(atlas.addTrimmed(nullptr, 4, 4).page);
+    const auto px = solidImage(4, 4, 1, 2, 3);
+    EXPECT_FALSE(atlas.addTrimmed(px.data(), 0, 4).page);
+    EXPECT_FALSE(add(atlas, 63, 10).page);   // wider than a page with its padding
+    EXPECT_FALSE(atlas.full);
+    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_TRUE(add(atlas, 62, 10).page);
+}
+
+TEST_F(AtlasTest, PageLimitSetsFullAndClearingReusesPages) {
+    TextureAtlas atlas(renderer, 64, 2);
+    // 30 x 30 images: cells of 31, two per shelf, two shelves per page.
+    std::vector<Sprite> sprites;
+    for (int i = 0; i < 8; ++i) sprites.push_back(add(atlas, 30, 30));
+    for (const Sprite& s : sprites) EXPECT_TRUE(s.page);
+    EXPECT_EQ(atlas.pageCount(), 2);
+    EXPECT_EQ(atlas.pageOf(sprites[3].page), 0);
+    EXPECT_EQ(atlas.pageOf(sprites[4].page), 1);
+    EXPECT_EQ(atlas.pageOf(GpuTexture{}), -1);
+    EXPECT_EQ(atlas.pageOf(renderer.whiteTexture), -1);
+    EXPECT_FALSE(atlas.full);
+
+    const Sprite ninth = add(atlas, 30, 30);
+    EXPECT_FALSE(ninth.page);
+    EXPECT_TRUE(atlas.full);
+    EXPECT_EQ(atlas.pageCount(), 2);
+
+    atlas.clearPage(-1);
+    atlas.clearPage(2);   // invalid indexes are ignored
+    atlas.clearPage(1);
+    EXPECT_EQ(atlas.pages[1].images, 0);
+    const Sprite reused = add(atlas, 30, 30);
+    ASSERT_TRUE(reused.page);
+    EXPECT_EQ(atlas.pageOf(reused.page), 1);
+    EXPECT_FLOAT_EQ(reused.u0 * 64, 1);
+    EXPECT_FLOAT_EQ(reused.v0 * 64, 1);
+
+    GpuTexture firstPage = atlas.pages[0].texture;
+    atlas.clear();
+    EXPECT_EQ(atlas.pageCount(), 1);
+    EXPECT_FALSE(atlas.full);
+    EXPECT_EQ(atlas.pages[0].texture.texture, firstPage.texture);
+    EXPECT_EQ(atlas.pages[0].images, 0);
+    const Sprite afterClear = add(atlas, 30, 30);
+    EXPECT_EQ(afterClear.page.texture, firstPage.texture);
+    EXPECT_FLOAT_EQ(afterClear.u0 * 64, 1);
+}
+
+TEST_F(AtlasTest, ReusedPageShowsNoOldPixelsAroundNewImages) {
+    TextureAtlas atlas(renderer, 64, 1);
+    add(atlas, 8, 8, 255, 0, 0);
+    atlas.clearPage(0);
+    add(atlas, 3, 3, 0, 255, 0);
+    showPage(atlas.pages[0]);
+    EXPECT_RGB_NEAR(at(2, 2), 0, 255, 0, 0);
+    EXPECT_RGB_NEAR(at(4, 2), 0, 0, 0, 0);    // the padding frame cleared the old red
+    EXPECT_RGB_NEAR(at(2, 4), 0, 0, 0, 0);
+    EXPECT_RGB_NEAR(at(6, 6), 255, 0, 0, 0);  // beyond the frame the page is simply reused
+}
+
+TEST_F(AtlasTest, ShelfModeReturnsToTheShelfThatFitsBest) {
+    TextureAtlas nextFit(renderer, 64, 1);
+    TextureAtlas shelves(renderer, 64, 1, true);
+    for (TextureAtlas* atlas : {&nextFit, &shelves}) {
+        add(*atlas, 40, 20);
+        add(*atlas, 40, 10);
+    }
+    const Sprite plain = add(nextFit, 15, 18);
+    const Sprite shelved = add(shelves, 15, 18);
+    // Next fit keeps filling the open (second) shelf; shelf mode goes back
+    // to the first shelf, whose height suits the image.
+    EXPECT_FLOAT_EQ(plain.u0 * 64, 42);
+    EXPECT_FLOAT_EQ(plain.v0 * 64, 22);
+    EXPECT_FLOAT_EQ(shelved.u0 * 64, 42);
+    EXPECT_FLOAT_EQ(shelved.v0 * 64, 1);
+    EXPECT_EQ(shelves.pages[0].shelves.size(), 2u);
+}
+
+TEST_F(AtlasTest, DestructorReleasesPageTextures) {
+    int before = 0;
+    {
+        TextureAtlas atlas(renderer, 64, 2);
+        add(atlas, 4, 4);
+        before = renderer.pendingUploadCount();
+        EXPECT_EQ(before, 1);
+    }
+    // The page's queued upload went with its texture.
+    EXPECT_EQ(renderer.pendingUploadCount(), 0);
+}
+
+} // namespace
+} // namespace qz::test
