@@ -1,0 +1,200 @@
+#include "net/Tls.h"
+
+#include <SDL.h>
+#include <mbedtls/ctr_drbg.h>
+#include <mbedtls/entropy.h>
+#include <mbedtls/error.h>
+#include <mbedtls/net_sockets.h>
+#include <mbedtls/ssl.h>
+#include <mbedtls/x509_crt.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+
+#include "net/CaBundle.h"
+
+namespace qz {
+
+namespace {
+
+struct TrustStore {
+    mbedtls_x509_crt roots;
+    int count = 0;
+
+    TrustStore() {
+        mbedtls_x509_crt_init(&roots);
+        // A bundle may hold a few certificates Mbed TLS cannot parse; the
+        // call still keeps every one it could read.
+        if (kBuiltinCaBundleSize > 1) mbedtls_x509_crt_parse(&roots, kBuiltinCaBundle, kBuiltinCaBundleSize);
+        if (const char* extra = std::getenv("QZ_CA_FILE"); extra && *extra) {
+            int rc = mbedtls_x509_crt_parse_file(&roots, extra);
+            if (rc < 0)
+                SDL_Log("REDE: arquivo de CA %s não pôde ser lido (-0x%04x)", extra, static_cast<unsigned>(-rc));
+            else
+                SDL_Log("REDE: CA adicional de %s", extra);
+        }
+        for (const mbedtls_x509_crt* c = &roots; c && c->raw.len > 0; c = c->next) ++count;
+    }
+    ~TrustStore() { mbedtls_x509_crt_free(&roots); }
+};
+
+TrustStore& trustStore() {
+    static TrustStore store;
+    return store;
+}
+
+std::string mbedError(int rc) {
+    char buf[160];
+    mbedtls_strerror(rc, buf, sizeof buf);
+    return buf;
+}
+
+// Names the first certificate problem among the verification flags.
+std::string describeVerifyFlags(std::uint32_t flags) {
+    if (flags & MBEDTLS_X509_BADCERT_EXPIRED) return "certificado do servidor expirado";
+    if (flags & MBEDTLS_X509_BADCERT_FUTURE) return "certificado do servidor ainda não é válido";
+    if (flags & MBEDTLS_X509_BADCERT_CN_MISMATCH) return "certificado do servidor emitido para outro nome de host";
+    if (flags & MBEDTLS_X509_BADCERT_NOT_TRUSTED) return "certificado do servidor não é de uma autoridade confiável";
+    if (flags & MBEDTLS_X509_BADCERT_REVOKED) return "certificado do servidor revogado";
+    char buf[256];
+    mbedtls_x509_crt_verify_info(buf, sizeof buf, "", flags);
+    std::string text = buf;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return "certificado do servidor recusado: " + text;
+}
+
+}  // namespace
+
+int tlsTrustedRootCount() { return trustStore().count; }
+
+struct TlsSession::Impl {
+    mbedtls_entropy_context entropy;
+    mbedtls_ctr_drbg_context drbg;
+    mbedtls_ssl_config conf;
+    mbedtls_ssl_context ssl;
+    Socket* socket = nullptr;
+    Deadline deadline{};
+    bool ready = false;
+
+    Impl() {
+        mbedtls_entropy_init(&entropy);
+        mbedtls_ctr_drbg_init(&drbg);
+        mbedtls_ssl_config_init(&conf);
+        mbedtls_ssl_init(&ssl);
+    }
+    ~Impl() {
+        mbedtls_ssl_free(&ssl);
+        mbedtls_ssl_config_free(&conf);
+        mbedtls_ctr_drbg_free(&drbg);
+        mbedtls_entropy_free(&entropy);
+    }
+
+    static int sendCb(void* ctx, const unsigned char* buf, size_t len) {
+        auto* self = static_cast<Impl*>(ctx);
+        long n = self->socket->send(buf, len, self->deadline);
+        if (n == Socket::kTimeout) return MBEDTLS_ERR_SSL_TIMEOUT;
+        if (n < 0) return MBEDTLS_ERR_NET_SEND_FAILED;
+        return static_cast<int>(n);
+    }
+    static int recvCb(void* ctx, unsigned char* buf, size_t len) {
+        auto* self = static_cast<Impl*>(ctx);
+        long n = self->socket->recv(buf, len, self->deadline);
+        if (n == Socket::kTimeout) return MBEDTLS_ERR_SSL_TIMEOUT;
+        if (n < 0) return MBEDTLS_ERR_NET_RECV_FAILED;
+        return static_cast<int>(n);
+    }
+};
+
+TlsSession::TlsSession() : impl_(std::make_unique<Impl>()) {}
+TlsSession::~TlsSession() = default;
+
+bool TlsSession::handshake(Socket& socket, const std::string& host, Deadline deadline, std::string& error) {
+    Impl& s = *impl_;
+    TrustStore& trust = trustStore();
+    static const char kPersonal[] = "quorvane-tls-client";
+    int rc = mbedtls_ctr_drbg_seed(&s.drbg, mbedtls_entropy_func, &s.entropy,
+                                   reinterpret_cast<const unsigned char*>(kPersonal), sizeof kPersonal - 1);
+    if (rc != 0) {
+        error = "TLS: gerador aleatório indisponível: " + mbedError(rc);
+        return false;
+    }
+    rc = mbedtls_ssl_config_defaults(&s.conf, MBEDTLS_SSL_IS_CLIENT, MBEDTLS_SSL_TRANSPORT_STREAM,
+                                     MBEDTLS_SSL_PRESET_DEFAULT);
+    if (rc != 0) {
+        error = "TLS: configuração recusada: " + mbedError(rc);
+        return false;
+    }
+    mbedtls_ssl_conf_authmode(&s.conf, MBEDTLS_SSL_VERIFY_REQUIRED);
+    mbedtls_ssl_conf_ca_chain(&s.conf, &trust.roots, nullptr);
+    mbedtls_ssl_conf_rng(&s.conf, mbedtls_ctr_drbg_random, &s.drbg);
+    mbedtls_ssl_conf_min_version(&s.conf, MBEDTLS_SSL_MAJOR_VERSION_3, MBEDTLS_SSL_MINOR_VERSION_3);
+    rc = mbedtls_ssl_setup(&s.ssl, &s.conf);
+    if (rc == 0) rc = mbedtls_ssl_set_hostname(&s.ssl, host.c_str());
+    if (rc != 0) {
+        error = "TLS: sessão não pôde ser criada: " + mbedError(rc);
+        return false;
+    }
+    s.socket = &socket;
+    s.deadline = deadline;
+    mbedtls_ssl_set_bio(&s.ssl, &s, &Impl::sendCb, &Impl::recvCb, nullptr);
+    while ((rc = mbedtls_ssl_handshake(&s.ssl)) != 0) {
+        if (rc == MBEDTLS_ERR_SSL_WANT_READ || rc == MBEDTLS_ERR_SSL_WANT_WRITE) continue;
+        std::uint32_t flags = mbedtls_ssl_get_verify_result(&s.ssl);
+        if (rc == MBEDTLS_ERR_X509_CERT_VERIFY_FAILED || (flags != 0 && flags != static_cast<std::uint32_t>(-1))) {
+            error = "TLS: " + describeVerifyFlags(flags) + " (" + host + ")";
+            SDL_Log("REDE: %s", error.c_str());
+        } else if (rc == MBEDTLS_ERR_SSL_TIMEOUT) {
+            error = "TLS: tempo esgotado no handshake com " + host;
+        } else {
+            error = "TLS: handshake com " + host + " falhou: " + mbedError(rc);
+        }
+        return false;
+    }
+    s.ready = true;
+    return true;
+}
+
+long TlsSession::send(const void* data, std::size_t size, Deadline deadline) {
+    Impl& s = *impl_;
+    if (!s.ready) return Socket::kError;
+    s.deadline = deadline;
+    for (;;) {
+        int rc = mbedtls_ssl_write(&s.ssl, static_cast<const unsigned char*>(data), size);
+        if (rc >= 0) return rc;
+        if (rc == MBEDTLS_ERR_SSL_WANT_READ || rc == MBEDTLS_ERR_SSL_WANT_WRITE) continue;
+        if (rc == MBEDTLS_ERR_SSL_TIMEOUT) return Socket::kTimeout;
+        lastError_ = mbedError(rc);
+        return Socket::kError;
+    }
+}
+
+long TlsSession::recv(void* data, std::size_t size, Deadline deadline) {
+    Impl& s = *impl_;
+    if (!s.ready) return Socket::kError;
+    s.deadline = deadline;
+    for (;;) {
+        int rc = mbedtls_ssl_read(&s.ssl, static_cast<unsigned char*>(data), size);
+        if (rc >= 0) return rc;
+        if (rc == MBEDTLS_ERR_SSL_WANT_READ || rc == MBEDTLS_ERR_SSL_WANT_WRITE) continue;
+        if (rc == MBEDTLS_ERR_SSL_TIMEOUT) return Socket::kTimeout;
+        // A close alert, a bare TCP close and a reset all end the stream.
+        if (rc == MBEDTLS_ERR_SSL_PEER_CLOSE_NOTIFY || rc == MBEDTLS_ERR_SSL_CONN_EOF ||
+            rc == MBEDTLS_ERR_NET_CONN_RESET)
+            return 0;
+        lastError_ = mbedError(rc);
+        return Socket::kError;
+    }
+}
+
+std::size_t TlsSession::pendingBytes() const { return impl_->ready ? mbedtls_ssl_get_bytes_avail(&impl_->ssl) : 0; }
+
+void TlsSession::closeNotify() {
+    Impl& s = *impl_;
+    if (!s.ready || !s.socket || !s.socket->isOpen()) return;
+    s.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    mbedtls_ssl_close_notify(&s.ssl);
+    s.ready = false;
+}
+
+}  // namespace qz

@@ -1,0 +1,49 @@
+#pragma once
+// TLS client session (Mbed TLS) on top of a connected Socket. The peer must
+// present a certificate that chains to a trusted root and names the host.
+//
+// Trust roots: the embedded system bundle plus, when the environment names
+// one, the PEM file QZ_CA_FILE (added to the roots; verification stays on).
+// Both are read once per process, at the first handshake.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "net/Socket.h"
+
+namespace qz {
+
+class TlsSession {
+public:
+    TlsSession();
+    ~TlsSession();
+    TlsSession(const TlsSession&) = delete;
+    TlsSession& operator=(const TlsSession&) = delete;
+
+    // Runs the handshake over `socket` for `host`; false with a readable
+    // reason in `error` (certificate problems are named as such).
+    bool handshake(Socket& socket, const std::string& host, Deadline deadline, std::string& error);
+
+    // Same results as Socket::send/recv (recv: 0 = the peer closed).
+    long send(const void* data, std::size_t size, Deadline deadline);
+    long recv(void* data, std::size_t size, Deadline deadline);
+
+    // Decrypted bytes already buffered inside the TLS layer.
+    std::size_t pendingBytes() const;
+    // Text of the last error of send/recv.
+    const std::string& lastError() const { return lastError_; }
+
+    // Sends the close alert (best effort, does not wait).
+    void closeNotify();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string lastError_;
+};
+
+// Number of trusted root certificates loaded (diagnostics; loads them if needed).
+int tlsTrustedRootCount();
+
+}  // namespace qz

@@ -1,0 +1,538 @@
+#!/usr/bin/env python3
+"""Loopback fake of the game, content and update services, for tests only.
+
+    python3 fake_service.py --port 0 --certs DIR [--cert-mode good|expired|wronghost|untrusted]
+                            [--script FILE] [--verbose]
+
+Serves HTTPS on 127.0.0.1, prints "PORT <n>" and "CA <path>" on stdout (one
+line each, flushed), then serves until killed or until its parent process ends.
+
+Route modules: every routes_*.py beside this file is imported and its
+`register(router, state)` is called. The router API:
+
+    router.add(method, path, handler)          exact path (query ignored)
+    router.add_prefix(method, prefix, handler) longest prefix wins after exact paths
+    router.add_filter(fn)      fn(req) -> Response or None, runs before routing
+                               (for example a signature check)
+    router.add_after(fn)       fn(req, resp), runs on every reply before it is sent
+                               (for example a server-clock header)
+    router.add_control(op, fn) fn(state, command_dict) -> JSON-able result, reachable
+                               through POST /__control {"op": op, ...}
+    method "*" matches every method.
+
+A handler takes a Request (method, path, query dict of first values, target,
+headers with case-insensitive get(), body bytes, json(), state) and returns a
+Response (see below) or a (status, body) tuple, or a dict/list sent as JSON.
+
+Per-test scripting, POST /__control with a JSON object (or --script FILE with
+the same object, or a list of them):
+    {"op": "script", "rules": [RULE, ...]}   rules are tried before any route
+    {"op": "reset"}                          clears rules, counters and values
+    {"op": "set", "key": K, "value": V}      state.values[K] = V (route modules read them)
+    {"op": "stats"}                          {"connections", "closed" (connections the
+                                              service ended itself), "requests": ["GET /x", ...],
+                                              "values"}
+RULE: {"method"?, "path" | "prefix", "times"? (uses before it expires), and the
+reply: "status", "body" (text), "json" (any value), "headers" {name: value},
+"delayMs", "chunked" (bool), "gzip" (bool), "action": "close" (no reply) or
+"cut" (announce the whole body, send "cutAfter" bytes, close), or "raw" (text
+written as it stands instead of a formatted reply, then the connection closes)}.
+
+Built-in transport routes (all methods):
+    /__test/echo               JSON {"method", "path", "target", "headers" {lower name: value}, "body"}
+    /__test/bytes?size=N       N bytes of a fixed pattern (Content-Length)
+    /__test/chunked?size=N&chunk=M   the same pattern, chunked transfer encoding
+    /__test/gzip?size=N        the same pattern, gzip content encoding
+    /__test/slow?ms=N          waits N ms, then replies "slow"
+    /__test/cut                announces 1000 bytes, sends 100, closes
+    /__test/drop               closes the connection without a reply
+    /__test/reply-then-close   replies "ok" as if keeping the connection, then closes it
+    /__test/connections        the number of TCP connections accepted so far, as text
+"""
+
+import argparse
+import glob
+import gzip as gzip_module
+import importlib.util
+import json
+import os
+import socket
+import ssl
+import sys
+import threading
+import time
+import traceback
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+# Keep the source tree free of __pycache__ folders.
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import certs  # noqa: E402
+
+# Route modules may "import fake_service" for Response and json_response;
+# when this file runs as the program they must get this very module, or
+# their Response objects would be of a different class.
+if __name__ == "__main__":
+    sys.modules.setdefault("fake_service", sys.modules[__name__])
+
+
+def pattern_bytes(size):
+    """Deterministic body used by the built-in routes: 'a'..'z' repeated."""
+    alphabet = b"abcdefghijklmnopqrstuvwxyz"
+    reps = size // len(alphabet) + 1
+    return (alphabet * reps)[:size]
+
+
+class Headers:
+    def __init__(self, pairs):
+        self.pairs = list(pairs)
+
+    def get(self, name, default=None):
+        low = name.lower()
+        for k, v in self.pairs:
+            if k.lower() == low:
+                return v
+        return default
+
+    def as_dict(self):
+        return {k.lower(): v for k, v in self.pairs}
+
+
+class Request:
+    def __init__(self, method, target, headers, body, state):
+        self.method = method
+        self.target = target
+        parsed = urllib.parse.urlsplit(target)
+        self.path = parsed.path
+        self.query = {k: v[0] for k, v in urllib.parse.parse_qs(parsed.query, keep_blank_values=True).items()}
+        self.headers = headers
+        self.body = body
+        self.state = state
+
+    def json(self, default=None):
+        try:
+            return json.loads(self.body.decode("utf-8"))
+        except Exception:
+            return default
+
+
+class Response:
+    def __init__(self, status=200, body=b"", headers=None, content_type=None, chunked=False,
+                 chunk_size=1024, gzip=False, delay_ms=0, action=None, cut_after=0):
+        self.status = status
+        self.body = body.encode("utf-8") if isinstance(body, str) else bytes(body)
+        self.headers = list((headers or {}).items()) if isinstance(headers, dict) else list(headers or [])
+        if content_type:
+            self.headers.append(("Content-Type", content_type))
+        self.chunked = chunked
+        self.chunk_size = max(1, chunk_size)
+        self.gzip = gzip
+        self.delay_ms = delay_ms
+        self.action = action          # None, "close" or "cut"
+        self.cut_after = cut_after
+        self.close_after = False      # close the connection once the reply is sent
+        self.raw = None               # bytes sent instead of a formatted reply
+
+
+def json_response(value, status=200, headers=None):
+    return Response(status, json.dumps(value).encode("utf-8"), headers, content_type="application/json")
+
+
+def _as_response(value):
+    if isinstance(value, Response):
+        return value
+    if isinstance(value, tuple):
+        status, body = value[0], value[1]
+        return Response(status, body if isinstance(body, (bytes, str)) else json.dumps(body))
+    if value is None:
+        return Response(204)
+    return json_response(value)
+
+
+class Router:
+    def __init__(self):
+        self.exact = {}
+        self.prefixes = []
+        self.filters = []
+        self.afters = []
+        self.controls = {}
+
+    def add(self, method, path, handler):
+        self.exact[(method.upper(), path)] = handler
+
+    def add_prefix(self, method, prefix, handler):
+        self.prefixes.append((method.upper(), prefix, handler))
+        self.prefixes.sort(key=lambda p: -len(p[1]))
+
+    def add_filter(self, fn):
+        self.filters.append(fn)
+
+    def add_after(self, fn):
+        self.afters.append(fn)
+
+    def add_control(self, op, fn):
+        self.controls[op] = fn
+
+    def find(self, method, path):
+        for m in (method, "*"):
+            h = self.exact.get((m, path))
+            if h:
+                return h
+        for m, prefix, h in self.prefixes:
+            if (m == method or m == "*") and path.startswith(prefix):
+                return h
+        return None
+
+
+class State:
+    """Shared by every request thread; hold `lock` while touching fields."""
+
+    def __init__(self, args):
+        self.lock = threading.RLock()
+        self.args = args
+        self.certs_dir = args.certs
+        self.connections = 0
+        self.closed = 0
+        self.requests = []
+        self.rules = []
+        self.values = {}
+
+    def get(self, key, default=None):
+        with self.lock:
+            return self.values.get(key, default)
+
+    def take_rule(self, method, path):
+        with self.lock:
+            for rule in self.rules:
+                if rule.get("method", method).upper() != method:
+                    continue
+                if "path" in rule and rule["path"] != path:
+                    continue
+                if "prefix" in rule and not path.startswith(rule["prefix"]):
+                    continue
+                if "path" not in rule and "prefix" not in rule:
+                    continue
+                if "times" in rule:
+                    if rule["times"] <= 0:
+                        continue
+                    rule["times"] -= 1
+                return dict(rule)
+        return None
+
+
+def rule_response(rule):
+    if "json" in rule:
+        body = json.dumps(rule["json"]).encode("utf-8")
+        headers = dict(rule.get("headers", {}))
+        headers.setdefault("Content-Type", "application/json")
+    else:
+        body = rule.get("body", "").encode("utf-8")
+        headers = dict(rule.get("headers", {}))
+    resp = Response(rule.get("status", 200), body, headers, chunked=rule.get("chunked", False),
+                    gzip=rule.get("gzip", False), delay_ms=rule.get("delayMs", 0),
+                    action=rule.get("action"), cut_after=rule.get("cutAfter", 0))
+    if "raw" in rule:
+        resp.raw = rule["raw"].encode("utf-8")
+    return resp
+
+
+def run_control(state, router, command):
+    op = command.get("op")
+    with state.lock:
+        if op == "script":
+            state.rules.extend(command.get("rules", []))
+            return {"ok": True, "rules": len(state.rules)}
+        if op == "reset":
+            state.rules.clear()
+            state.requests.clear()
+            state.values.clear()
+            return {"ok": True}
+        if op == "set":
+            state.values[command.get("key")] = command.get("value")
+            return {"ok": True}
+        if op == "stats":
+            return {"connections": state.connections, "closed": state.closed,
+                    "requests": list(state.requests),
+                    "values": state.values}
+    fn = router.controls.get(op)
+    if fn:
+        return fn(state, command)
+    return {"ok": False, "error": "unknown op %r" % (op,)}
+
+
+def register_builtin(router, state):
+    def echo(req):
+        return json_response({"method": req.method, "path": req.path, "target": req.target,
+                              "headers": req.headers.as_dict(),
+                              "body": req.body.decode("utf-8", "replace")})
+
+    def size_of(req, default):
+        try:
+            return max(0, int(req.query.get("size", default)))
+        except ValueError:
+            return default
+
+    def raw(req):
+        return Response(200, pattern_bytes(size_of(req, 1000)), content_type="application/octet-stream")
+
+    def chunked(req):
+        try:
+            chunk = int(req.query.get("chunk", "100"))
+        except ValueError:
+            chunk = 100
+        return Response(200, pattern_bytes(size_of(req, 1000)), chunked=True, chunk_size=chunk,
+                        content_type="application/octet-stream")
+
+    def gz(req):
+        return Response(200, pattern_bytes(size_of(req, 1000)), gzip=True, content_type="text/plain")
+
+    def slow(req):
+        try:
+            ms = int(req.query.get("ms", "1000"))
+        except ValueError:
+            ms = 1000
+        return Response(200, b"slow", delay_ms=ms, content_type="text/plain")
+
+    def cut(req):
+        return Response(200, pattern_bytes(1000), action="cut", cut_after=100)
+
+    def drop(req):
+        return Response(200, action="close")
+
+    def reply_then_close(req):
+        r = Response(200, b"ok", content_type="text/plain")
+        r.close_after = True
+        return r
+
+    def connections(req):
+        with state.lock:
+            return Response(200, str(state.connections), content_type="text/plain")
+
+    router.add("*", "/__test/echo", echo)
+    router.add("*", "/__test/bytes", raw)
+    router.add("*", "/__test/chunked", chunked)
+    router.add("*", "/__test/gzip", gz)
+    router.add("*", "/__test/slow", slow)
+    router.add("*", "/__test/cut", cut)
+    router.add("*", "/__test/drop", drop)
+    router.add("*", "/__test/reply-then-close", reply_then_close)
+    router.add("*", "/__test/connections", connections)
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "QuorvaneFake/1"
+    timeout = 30
+
+    def log_message(self, fmt, *args):
+        if self.server.state.args.verbose:
+            sys.stderr.write("fake_service: " + (fmt % args) + "\n")
+
+    def _handle(self):
+        state = self.server.state
+        router = self.server.router
+        length = self.headers.get("Content-Length")
+        try:
+            body = self.rfile.read(int(length)) if length else b""
+        except (ValueError, OSError):
+            self.close_connection = True
+            return
+        req = Request(self.command, self.path, Headers(self.headers.items()), body, state)
+        with state.lock:
+            state.requests.append(self.command + " " + req.path)
+        try:
+            resp = self._route(req, state, router)
+            for fn in router.afters:
+                fn(req, resp)
+        except Exception:
+            traceback.print_exc()
+            resp = Response(500, b"internal error in fake service", content_type="text/plain")
+        self._send(resp)
+
+    def _route(self, req, state, router):
+        if req.path == "/__control" and req.method == "POST":
+            command = req.json({})
+            if isinstance(command, list):
+                return json_response([run_control(state, router, c) for c in command])
+            return json_response(run_control(state, router, command))
+        rule = state.take_rule(req.method, req.path)
+        if rule is not None:
+            return rule_response(rule)
+        for fn in router.filters:
+            resp = fn(req)
+            if resp is not None:
+                return _as_response(resp)
+        handler = router.find(req.method, req.path)
+        if handler is None:
+            return Response(404, b"not found", content_type="text/plain")
+        return _as_response(handler(req))
+
+    def _send(self, resp):
+        if resp.delay_ms:
+            time.sleep(resp.delay_ms / 1000.0)
+        if resp.action == "close":
+            self._abort()
+            return
+        if resp.raw is not None:
+            try:
+                self.wfile.write(resp.raw)
+            except OSError:
+                pass
+            self._abort()
+            return
+        body = resp.body
+        headers = list(resp.headers)
+        if resp.gzip:
+            body = gzip_module.compress(body)
+            headers.append(("Content-Encoding", "gzip"))
+        self.send_response(resp.status)
+        for k, v in headers:
+            self.send_header(k, v)
+        if resp.chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            if resp.action == "cut":
+                self.wfile.write(body[:resp.cut_after])
+                self.wfile.flush()
+                self._abort()
+                return
+            if resp.chunked:
+                for i in range(0, len(body), resp.chunk_size):
+                    piece = body[i:i + resp.chunk_size]
+                    self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
+                self.wfile.write(b"0\r\n\r\n")
+            else:
+                self.wfile.write(body)
+            self.wfile.flush()
+        except OSError:
+            self.close_connection = True
+            return
+        if resp.close_after:
+            self._abort()
+
+    def _abort(self):
+        """Ends the connection at once, without a TLS close alert."""
+        self.close_connection = True
+        try:
+            self.wfile.flush()
+        except OSError:
+            pass
+        try:
+            self.connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        with self.server.state.lock:
+            self.server.state.closed += 1
+
+    do_GET = _handle
+    do_POST = _handle
+    do_PUT = _handle
+    do_DELETE = _handle
+    do_HEAD = _handle
+
+
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, address, context, state, router):
+        self.context = context
+        self.state = state
+        self.router = router
+        super().__init__(address, Handler)
+
+    def get_request(self):
+        sock, addr = self.socket.accept()
+        with self.state.lock:
+            self.state.connections += 1
+        return sock, addr
+
+    def finish_request(self, request, client_address):
+        # The handshake runs on the connection's own thread so that a client
+        # refusing the certificate never stalls the accept loop.
+        request.settimeout(30)
+        try:
+            tls = self.context.wrap_socket(request, server_side=True)
+        except (ssl.SSLError, OSError) as e:
+            if self.state.args.verbose:
+                sys.stderr.write("fake_service: handshake failed: %s\n" % e)
+            return
+        try:
+            self.RequestHandlerClass(tls, client_address, self)
+        finally:
+            try:
+                tls.close()
+            except OSError:
+                pass
+
+    def handle_error(self, request, client_address):
+        if self.state.args.verbose:
+            traceback.print_exc()
+
+
+def load_modules(router, state):
+    for path in sorted(glob.glob(os.path.join(HERE, "routes_*.py"))):
+        name = os.path.splitext(os.path.basename(path))[0]
+        try:
+            spec = importlib.util.spec_from_file_location(name, path)
+            module = importlib.util.module_from_spec(spec)
+            spec.loader.exec_module(module)
+            module.register(router, state)
+        except Exception:
+            sys.stderr.write("fake_service: module %s not loaded\n" % name)
+            traceback.print_exc()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--certs", required=True)
+    parser.add_argument("--cert-mode", choices=certs.MODES, default="good")
+    parser.add_argument("--script")
+    parser.add_argument("--verbose", action="store_true")
+    args = parser.parse_args()
+
+    certs.make_certs(args.certs)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.minimum_version = ssl.TLSVersion.TLSv1_2
+    context.load_cert_chain(os.path.join(args.certs, args.cert_mode + ".crt"),
+                            os.path.join(args.certs, args.cert_mode + ".key"))
+
+    state = State(args)
+    router = Router()
+    register_builtin(router, state)
+    load_modules(router, state)
+    if args.script:
+        with open(args.script) as f:
+            script = json.load(f)
+        for command in script if isinstance(script, list) else [script]:
+            run_control(state, router, command)
+
+    # A test that crashes never stops its service: leave when the parent goes.
+    parent = os.getppid()
+
+    def watch_parent():
+        while True:
+            time.sleep(0.5)
+            if os.getppid() != parent:
+                os._exit(0)
+
+    threading.Thread(target=watch_parent, daemon=True).start()
+
+    server = Server(("127.0.0.1", args.port), context, state, router)
+    sys.stdout.write("PORT %d\n" % server.server_address[1])
+    sys.stdout.write("CA %s\n" % os.path.join(os.path.abspath(args.certs), "ca.crt"))
+    sys.stdout.flush()
+    try:
+        server.serve_forever(poll_interval=0.2)
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,203 @@
+#pragma once
+// Starts tests/service/fake_service.py on 127.0.0.1 (port chosen by the system)
+// for one test, and stops it in the destructor.
+//
+//   qz::test::FakeService svc;              // good certificate
+//   ASSERT_TRUE(svc.running()) << svc.error();
+//   qz::HttpClient c(svc.baseUrl());
+//   svc.script(R"([{"path": "/x", "status": 500}])");
+//
+// Certificates are made once and shared by every FakeService: under
+// $QZ_BUILD_DIR/fake-service-certs when the test runs under ctest (kept
+// between runs, so the openssl work is done once per build tree), else in a
+// private temporary directory removed at exit. Unless
+// told otherwise the constructor points QZ_CA_FILE at that CA; the TLS layer
+// reads QZ_CA_FILE once, at its first connection, so start the service before
+// the first HTTPS request of the process.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "net/HttpClient.h"
+
+extern char** environ;
+
+namespace qz::test {
+
+class FakeService {
+public:
+    struct Options {
+        std::string certMode = "good";  // good | expired | wronghost | untrusted
+        std::string scriptFile;         // optional --script FILE
+        bool setCaEnv = true;           // export QZ_CA_FILE=<test CA>
+    };
+
+    FakeService() : FakeService(Options{}) {}
+    explicit FakeService(const Options& options) { start(options); }
+    ~FakeService() { stop(); }
+    FakeService(const FakeService&) = delete;
+    FakeService& operator=(const FakeService&) = delete;
+
+    bool running() const { return pid_ > 0 && port_ > 0; }
+    const std::string& error() const { return error_; }
+    int port() const { return port_; }
+    std::string baseUrl() const { return "https://127.0.0.1:" + std::to_string(port_); }
+    const std::string& caFile() const { return caFile_; }
+
+    // POSTs a JSON command (or an array of them) to /__control; returns the reply body.
+    std::string control(const std::string& json) {
+        HttpClient client(baseUrl());
+        HttpResponse r = client.post("/__control", json, "application/json", 10000);
+        return r.status == 200 ? r.body : std::string();
+    }
+    // Adds reply rules, tried before any route (see fake_service.py).
+    std::string script(const std::string& rulesJson) {
+        return control(R"({"op": "script", "rules": )" + rulesJson + "}");
+    }
+    // Sets a value that route modules read through state.get(key).
+    std::string setValue(const std::string& key, const std::string& valueJson) {
+        return control(R"({"op": "set", "key": ")" + key + R"(", "value": )" + valueJson + "}");
+    }
+    // {"connections": n, "requests": ["GET /path", ...], "values": {...}}
+    std::string stats() { return control(R"({"op": "stats"})"); }
+
+    static std::string sourceDir() {
+        if (const char* s = std::getenv("QZ_SOURCE_DIR"); s && *s) return s;
+#ifdef QZ_SOURCE_DIR
+        return QZ_SOURCE_DIR;
+#else
+        return ".";
+#endif
+    }
+
+    // The certificate directory every service of this process uses.
+    static const std::string& certsDir() {
+        static CertsDir dir;
+        return dir.path;
+    }
+
+private:
+    struct CertsDir {
+        std::string path;
+        bool temporary = false;
+        CertsDir() {
+            if (const char* build = std::getenv("QZ_BUILD_DIR"); build && *build) {
+                path = std::string(build) + "/fake-service-certs";
+                return;
+            }
+            temporary = true;
+            std::string tmpl = (std::filesystem::temp_directory_path() / "qz-fake-certs.XXXXXX").string();
+            std::vector<char> buf(tmpl.begin(), tmpl.end());
+            buf.push_back('\0');
+            if (mkdtemp(buf.data())) path = buf.data();
+        }
+        ~CertsDir() {
+            std::error_code ec;
+            if (temporary && !path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    };
+
+    void start(const Options& options) {
+        const std::string& certs = certsDir();
+        if (certs.empty()) {
+            error_ = "no temporary directory for certificates";
+            return;
+        }
+        std::string script = sourceDir() + "/tests/service/fake_service.py";
+        // The system interpreter directly: a version-manager shim on PATH can
+        // cost seconds per start.
+        const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+        std::vector<std::string> args = {python, script, "--port", "0", "--certs", certs,
+                                         "--cert-mode", options.certMode};
+        if (!options.scriptFile.empty()) {
+            args.push_back("--script");
+            args.push_back(options.scriptFile);
+        }
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) {
+            error_ = "pipe failed";
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        int rc = posix_spawnp(&pid, python.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (rc != 0) {
+            ::close(fds[0]);
+            error_ = "could not start python3";
+            return;
+        }
+        pid_ = pid;
+        readBanner(fds[0]);
+        ::close(fds[0]);
+        if (port_ <= 0) {
+            if (error_.empty()) error_ = "fake service printed no port";
+            stop();
+            return;
+        }
+        if (options.setCaEnv) setenv("QZ_CA_FILE", caFile_.c_str(), 1);
+    }
+
+    // Reads "PORT <n>" and "CA <path>" (certificate generation may take a moment).
+    void readBanner(int fd) {
+        std::string text;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (port_ <= 0 || caFile_.empty()) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now()).count();
+            if (left <= 0) {
+                error_ = "fake service did not start in time";
+                return;
+            }
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+            char buf[512];
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n <= 0) {
+                error_ = "fake service exited during start-up";
+                return;
+            }
+            text.append(buf, static_cast<std::size_t>(n));
+            std::size_t nl;
+            while ((nl = text.find('\n')) != std::string::npos) {
+                std::string line = text.substr(0, nl);
+                text.erase(0, nl + 1);
+                if (line.rfind("PORT ", 0) == 0) port_ = std::atoi(line.c_str() + 5);
+                else if (line.rfind("CA ", 0) == 0) caFile_ = line.substr(3);
+            }
+        }
+    }
+
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            pid_ = 0;
+        }
+    }
+
+    pid_t pid_ = 0;
+    int port_ = 0;
+    std::string caFile_;
+    std::string error_;
+};
+
+}  // namespace qz::test
