@@ -1,0 +1,83 @@
+#include "assets/SoundEffects.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace qz {
+namespace {
+
+constexpr float kMaxGain = 1.5f;
+
+// Names come from the game's own tables, but a name is never allowed to
+// leave the effects folder.
+bool plainFileName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
+}
+
+bool decodeWav(const std::string& path, int& rate, std::vector<std::int16_t>& out) {
+    SDL_AudioSpec spec{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return false;
+    bool ok = false;
+    SDL_AudioStream* conv = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq);
+    if (conv) {
+        if (SDL_AudioStreamPut(conv, buf, static_cast<int>(len)) == 0 && SDL_AudioStreamFlush(conv) == 0) {
+            const int avail = SDL_AudioStreamAvailable(conv);
+            out.resize(static_cast<std::size_t>(avail) / sizeof(std::int16_t));
+            const int got = SDL_AudioStreamGet(conv, out.data(), static_cast<int>(out.size() * sizeof(std::int16_t)));
+            out.resize(got > 0 ? static_cast<std::size_t>(got) / sizeof(std::int16_t) : 0);
+            ok = !out.empty();
+        }
+        SDL_FreeAudioStream(conv);
+    }
+    SDL_FreeWAV(buf);
+    rate = spec.freq;
+    return ok;
+}
+
+} // namespace
+
+SoundEffects::SoundEffects(std::string soundDir) : dir_(std::move(soundDir)) {}
+
+const SoundEffects::Entry& SoundEffects::load(const std::string& fileName) {
+    auto it = cache_.find(fileName);
+    if (it != cache_.end()) return it->second;
+    Entry e;
+    if (plainFileName(fileName)) e.ok = decodeWav(dir_ + fileName, e.rate, e.clip.samples);
+    if (!e.ok) {
+        SDL_Log("sfx: nao abriu %s", fileName.c_str());
+        e.clip.samples.clear();
+    }
+    return cache_.emplace(fileName, std::move(e)).first->second;
+}
+
+bool SoundEffects::play(const std::string& fileName, float gain) {
+    if (!std::isfinite(gain) || gain <= 0.0f) return false;
+    gain = std::min(gain, kMaxGain);
+    const Entry& e = load(fileName);
+    if (!e.ok) return false;
+    const auto& src = e.clip.samples;
+    if (gain <= 1.0f) return SoundClip::playSamples(src.data(), src.size(), e.rate, gain);
+    std::vector<std::int16_t> loud(src.size());
+    std::transform(src.begin(), src.end(), loud.begin(), [gain](std::int16_t s) {
+        const float v = std::round(static_cast<float>(s) * gain);
+        return static_cast<std::int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+    });
+    return SoundClip::playSamples(loud.data(), loud.size(), e.rate, 1.0f);
+}
+
+float SoundEffects::effectGain(bool soundsOn, int percent, float volume) {
+    if (!soundsOn || percent <= 0 || !std::isfinite(volume) || volume <= 0.0f) return 0.0f;
+    const float setting = std::clamp(static_cast<float>(percent) / 100.0f, 0.0f, 1.0f);
+    return std::min(volume, kMaxGain) * setting;
+}
+
+void SoundEffects::update() { SoundClip::releaseFinished(); }
+
+} // namespace qz

@@ -1,0 +1,104 @@
+#include "assets/UpdateManifest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+namespace qz {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::size_t kMaxUrl = 2048;
+
+bool isHex64(const std::string& s) {
+    return s.size() == 64 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+bool plainUrlText(const std::string& s) {
+    return !s.empty() && s.size() <= kMaxUrl &&
+           std::none_of(s.begin(), s.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+} // namespace
+
+ManifestResult parseUpdateManifest(const std::string& text, const std::string& platform, UpdatePackage& out,
+                                   std::string& error) {
+    const Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "nao e um objeto JSON";
+        return ManifestResult::Malformed;
+    }
+    const auto build = j.find("build");
+    if (build == j.end() || !build->is_number_integer() || build->get<std::int64_t>() <= 0) {
+        error = "campo build ausente ou invalido";
+        return ManifestResult::Malformed;
+    }
+    const auto packages = j.find("packages");
+    if (packages == j.end() || !packages->is_object()) {
+        error = "campo packages ausente ou invalido";
+        return ManifestResult::Malformed;
+    }
+    const auto entry = packages->find(platform);
+    if (entry == packages->end()) {
+        error = "nenhum pacote para " + platform;
+        return ManifestResult::NoPackage;
+    }
+    if (!entry->is_object()) {
+        error = "pacote de " + platform + " nao e um objeto";
+        return ManifestResult::Malformed;
+    }
+    const auto url = entry->find("url");
+    if (url == entry->end() || !url->is_string() || !plainUrlText(url->get<std::string>())) {
+        error = "url do pacote ausente ou invalida";
+        return ManifestResult::Malformed;
+    }
+    const std::string u = url->get<std::string>();
+    if (!startsWith(u, "https://") && !startsWith(u, "http://") && !(startsWith(u, "/") && !startsWith(u, "//"))) {
+        error = "url do pacote com esquema nao aceito";
+        return ManifestResult::Malformed;
+    }
+    const auto sha = entry->find("sha256");
+    if (sha == entry->end() || !sha->is_string() || !isHex64(sha->get<std::string>())) {
+        error = "sha256 do pacote ausente ou invalido";
+        return ManifestResult::Malformed;
+    }
+    std::int64_t size = -1;
+    if (const auto s = entry->find("size"); s != entry->end()) {
+        if (!s->is_number_integer() || s->get<std::int64_t>() < 0) {
+            error = "size do pacote invalido";
+            return ManifestResult::Malformed;
+        }
+        size = s->get<std::int64_t>();
+    }
+    out.build = build->get<std::int64_t>();
+    out.url = u;
+    out.sha256 = sha->get<std::string>();
+    std::transform(out.sha256.begin(), out.sha256.end(), out.sha256.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    out.size = size;
+    return ManifestResult::Ok;
+}
+
+bool splitPackageUrl(const std::string& url, const std::string& serverUrl, std::string& base, std::string& path) {
+    if (startsWith(url, "/") && !startsWith(url, "//")) {
+        base = serverUrl;
+        while (!base.empty() && base.back() == '/') base.pop_back();
+        path = url;
+        return !base.empty();
+    }
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return false;
+    const std::string s = url.substr(0, scheme);
+    if (s != "https" && s != "http") return false;
+    const std::size_t slash = url.find('/', scheme + 3);
+    if (slash == scheme + 3) return false; // no host
+    base = url.substr(0, slash);
+    path = slash == std::string::npos ? std::string("/") : url.substr(slash);
+    return true;
+}
+
+} // namespace qz

@@ -1,0 +1,110 @@
+#include "net/CredentialVault.h"
+
+#include <SDL.h>
+#include <libsecret/secret.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace qz {
+namespace {
+
+const SecretSchema* tokenSchema() {
+    static const SecretSchema schema = {"com.quorvane.native.DeviceToken",
+                                        SECRET_SCHEMA_NONE,
+                                        {
+                                            {"server", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                            {"username", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                        },
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
+    return &schema;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+// The Secret Service's messages never contain the secret; only the domain and
+// the message text are logged.
+void logError(const char* what, GError* error) {
+    if (!error) return;
+    SDL_Log("Cofre: %s falhou (%s)", what, error->message ? error->message : "?");
+    g_error_free(error);
+}
+
+}  // namespace
+
+std::string vaultServerKey(const std::string& serverUrl) {
+    std::string rest = serverUrl;
+    if (auto p = rest.find("://"); p != std::string::npos) rest = rest.substr(p + 3);
+    if (auto p = rest.find_first_of("/?#"); p != std::string::npos) rest = rest.substr(0, p);
+    if (auto p = rest.rfind('@'); p != std::string::npos) rest = rest.substr(p + 1);
+    return lower(rest);
+}
+
+CredentialVault::CredentialVault() {
+    GError* error = nullptr;
+    gchar* found =
+        secret_password_lookup_sync(tokenSchema(), nullptr, &error, "server", "-", "username", "-", nullptr);
+    if (found) secret_password_free(found);
+    if (error) {
+        SDL_Log("Cofre: Secret Service indisponivel (%s)", error->message ? error->message : "?");
+        g_error_free(error);
+        available_ = false;
+    } else {
+        available_ = true;
+    }
+}
+
+bool CredentialVault::store(const std::string& server, const std::string& user, const std::string& token) {
+    if (!available_ || token.empty()) return false;
+    GError* error = nullptr;
+    const std::string label = "Quorvane (" + user + ")";
+    gboolean ok = secret_password_store_sync(tokenSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                             token.c_str(), nullptr, &error, "server", server.c_str(),
+                                             "username", lower(user).c_str(), nullptr);
+    if (error) {
+        logError("gravar", error);
+        return false;
+    }
+    return ok;
+}
+
+std::string CredentialVault::lookup(const std::string& server, const std::string& user) {
+    if (!available_) return {};
+    GError* error = nullptr;
+    gchar* found = secret_password_lookup_sync(tokenSchema(), nullptr, &error, "server", server.c_str(),
+                                               "username", lower(user).c_str(), nullptr);
+    if (error) {
+        logError("ler", error);
+        if (found) secret_password_free(found);
+        return {};
+    }
+    if (!found) return {};
+    std::string token = found;
+    secret_password_free(found);  // wipes the copy libsecret made
+    return token;
+}
+
+bool CredentialVault::remove(const std::string& server, const std::string& user) {
+    if (!available_) return false;
+    GError* error = nullptr;
+    gboolean removed = secret_password_clear_sync(tokenSchema(), nullptr, &error, "server", server.c_str(),
+                                                  "username", lower(user).c_str(), nullptr);
+    if (error) {
+        logError("apagar", error);
+        return false;
+    }
+    return removed;
+}
+
+}  // namespace qz

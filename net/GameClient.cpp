@@ -1,0 +1,252 @@
+#include "net/GameClient.h"
+
+#include "net/HttpClient.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace qz {
+namespace {
+
+nlohmann::json withRev(nlohmann::json body, const std::string& rev) {
+    if (!rev.empty()) body["rev"] = rev;
+    return body;
+}
+
+int deliverList(const nlohmann::json& holder, const GameClient::EventSink& sink) {
+    const nlohmann::json* list = nullptr;
+    if (holder.is_array())
+        list = &holder;
+    else if (holder.is_object() && holder.contains("events") && holder["events"].is_array())
+        list = &holder["events"];
+    if (!list) return 0;
+    int n = 0;
+    for (const auto& ev : *list) {
+        if (!ev.is_object() || !ev.contains("name") || !ev["name"].is_string()) {
+            SDL_Log("[net] evento do servidor sem nome ignorado");
+            continue;
+        }
+        std::string name = ev["name"].get<std::string>();
+        // Client-event names belong to this program; a push may not forge one.
+        if (name.empty() || name.rfind("qz:", 0) == 0) {
+            SDL_Log("[net] evento do servidor com nome invalido ignorado");
+            continue;
+        }
+        nlohmann::json args = ev.contains("args") ? ev["args"] : nlohmann::json::array();
+        if (sink) sink(name, std::move(args));
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+bool GameReply::ok() const {
+    if (status != 200 || !body.is_object()) return false;
+    auto it = body.find("ok");
+    return it == body.end() || !it->is_boolean() || it->get<bool>();
+}
+
+bool GameReply::sessionExpired() const {
+    if (status == 401) return true;
+    if (!body.is_object()) return false;
+    auto it = body.find("code");
+    return it != body.end() && it->is_string() && it->get<std::string>() == "session";
+}
+
+std::string GameReply::errorText(const std::string& fallback) const {
+    if (body.is_object()) {
+        for (const char* key : {"error", "message"}) {
+            auto it = body.find(key);
+            if (it != body.end() && it->is_string() && !it->get<std::string>().empty())
+                return it->get<std::string>();
+        }
+    }
+    return fallback;
+}
+
+struct GameClient::HttpOutcome {
+    HttpResponse response;
+};
+
+GameClient::GameClient(const std::string& baseUrl)
+    : baseUrl_(baseUrl), http_(std::make_shared<HttpClient>(baseUrl)) {}
+GameClient::~GameClient() = default;
+
+void GameClient::setAbortFlag(const std::atomic<bool>* flag) {
+    abort_ = flag;
+#ifdef QZ_HTTP_HAS_ABORT
+    http_->setAbortFlag(flag);
+#endif
+}
+
+GameClient::HttpOutcome GameClient::send(const std::string& path, const std::string& body, int timeoutMs,
+                                         const std::vector<std::pair<std::string, std::string>>& headers) {
+    HttpOutcome out;
+#ifndef QZ_HTTP_HAS_ABORT
+    if (abort_) {
+        // The HTTP client cannot be interrupted, so the exchange runs on a
+        // helper thread that owns a reference to the client; on shutdown this
+        // thread stops waiting for it and the helper finishes on its own.
+        if (abort_->load()) {
+            out.response.error = "abortado";
+            return out;
+        }
+        struct Pending {
+            std::mutex mutex;
+            std::condition_variable cv;
+            bool done = false;
+            HttpResponse response;
+        };
+        auto pending = std::make_shared<Pending>();
+        std::thread([pending, http = http_, path, body, timeoutMs, headers] {
+            HttpResponse r = http->post(path, body, "application/json", timeoutMs, headers);
+            std::lock_guard<std::mutex> lock(pending->mutex);
+            pending->response = std::move(r);
+            pending->done = true;
+            pending->cv.notify_all();
+        }).detach();
+        std::unique_lock<std::mutex> lock(pending->mutex);
+        while (!pending->done) {
+            pending->cv.wait_for(lock, std::chrono::milliseconds(50));
+            if (!pending->done && abort_->load()) {
+                // The abandoned exchange keeps the old connection; later calls get a new one.
+                http_ = std::make_shared<HttpClient>(baseUrl_);
+                out.response.error = "abortado";
+                return out;
+            }
+        }
+        out.response = std::move(pending->response);
+        return out;
+    }
+#endif
+    out.response = http_->post(path, body, "application/json", timeoutMs, headers);
+    return out;
+}
+
+int GameClient::deliverEvents(const nlohmann::json& reply, const EventSink& sink) {
+    if (!reply.is_object()) return 0;
+    int n = 0;
+    for (const char* key : {"envelope", "deferred"}) {
+        auto it = reply.find(key);
+        if (it != reply.end()) n += deliverList(*it, sink);
+    }
+    return n;
+}
+
+GameReply GameClient::post(const std::string& path, const nlohmann::json& body, int timeoutMs) {
+    HttpHeaders headers;
+    if (!token_.empty()) headers.emplace_back("Authorization", "Bearer " + token_);
+    headers.emplace_back("Accept", "application/json");
+    auto t0 = std::chrono::steady_clock::now();
+    HttpResponse resp = send(path, body.dump(), timeoutMs, headers).response;
+    GameReply reply;
+    reply.elapsedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    reply.status = resp.status;
+    reply.transportError = resp.error;
+    if (resp.status == 0) return reply;
+    nlohmann::json parsed = nlohmann::json::parse(resp.body, nullptr, false);
+    if (parsed.is_object()) {
+        reply.body = std::move(parsed);
+        deliverEvents(reply.body, sink_);
+    } else if (resp.status == 200) {
+        SDL_Log("[net] resposta invalida de %s (%zu bytes)", path.c_str(), resp.body.size());
+    }
+    return reply;
+}
+
+GameReply GameClient::login(const NetConfig& config, const std::string& user, const std::string& password,
+                            const std::string& deviceToken, bool rememberDevice) {
+    nlohmann::json body = {{"username", user},
+                           {"rememberDevice", rememberDevice},
+                           {"lineId", config.lineId},
+                           {"clientKind", config.clientKind},
+                           {"clientVersion", config.clientVersion},
+                           {"clientPlatform", config.clientPlatform}};
+    if (!deviceToken.empty())
+        body["deviceToken"] = deviceToken;
+    else
+        body["password"] = password;
+    const std::string& device = deviceId_.empty() ? config.deviceInstallId : deviceId_;
+    if (!device.empty()) body["deviceInstallId"] = device;
+    if (!config.launchTicket.empty()) body["launchTicket"] = config.launchTicket;
+    token_.clear();
+    cursor_ = 0;
+    GameReply reply = post(api::kLogin, body, kLoginTimeoutMs);
+    if (reply.ok()) {
+        auto it = reply.body.find("token");
+        if (it != reply.body.end() && it->is_string()) token_ = it->get<std::string>();
+    }
+    return reply;
+}
+
+GameReply GameClient::worlds() {
+    return post(api::kWorlds, nlohmann::json::object(), kDocumentTimeoutMs);
+}
+GameReply GameClient::lines() {
+    return post(api::kLines, nlohmann::json::object(), kDocumentTimeoutMs);
+}
+GameReply GameClient::attach(int lineId) {
+    return post(api::kAttach, {{"lineId", lineId}}, kDocumentTimeoutMs);
+}
+GameReply GameClient::createCharacter(int classId, int gender, const std::string& name) {
+    return post(api::kCreateCharacter, {{"classId", classId}, {"gender", gender}, {"name", name}},
+                kDocumentTimeoutMs);
+}
+GameReply GameClient::enter(std::int64_t characterId) {
+    GameReply reply = post(api::kEnter, {{"characterId", characterId}}, kDocumentTimeoutMs);
+    if (reply.ok()) {
+        auto it = reply.body.find("cursor");
+        cursor_ = (it != reply.body.end() && it->is_number_integer()) ? it->get<std::int64_t>() : 0;
+    }
+    return reply;
+}
+GameReply GameClient::catalog() {
+    return post(api::kCatalog, nlohmann::json::object(), kDocumentTimeoutMs);
+}
+GameReply GameClient::scene(std::int64_t mapId) {
+    return post(api::kScene, {{"mapId", mapId}}, kDocumentTimeoutMs);
+}
+GameReply GameClient::changeLine(int lineId) {
+    return post(api::kChangeLine, {{"lineId", lineId}}, kDocumentTimeoutMs);
+}
+GameReply GameClient::logout() {
+    GameReply reply = post(api::kLogout, nlohmann::json::object(), kDocumentTimeoutMs);
+    token_.clear();
+    cursor_ = 0;
+    return reply;
+}
+GameReply GameClient::forgetDeviceToken(const std::string& deviceToken) {
+    return post(api::kForgetToken, {{"deviceToken", deviceToken}}, kDocumentTimeoutMs);
+}
+GameReply GameClient::rpc(const std::string& method, const nlohmann::json& args, const std::string& rev) {
+    return post(api::kRpc, withRev({{"method", method}, {"args", args}}, rev), kRpcTimeoutMs);
+}
+GameReply GameClient::poll(const std::string& rev) {
+    GameReply reply = post(api::kPoll, withRev({{"cursor", cursor_}}, rev), kPollTimeoutMs);
+    if (reply.ok()) {
+        auto it = reply.body.find("cursor");
+        if (it != reply.body.end() && it->is_number_integer()) cursor_ = it->get<std::int64_t>();
+    }
+    return reply;
+}
+GameReply GameClient::presence() {
+    return post(api::kPresence, nlohmann::json::object(), kPresenceTimeoutMs);
+}
+GameReply GameClient::document(const std::string& path, const nlohmann::json& args, const std::string& rev) {
+    nlohmann::json body;
+    if (args.is_null())
+        body = nlohmann::json::object();
+    else if (args.is_object())
+        body = args;
+    else
+        body = {{"args", args}};
+    return post(path, withRev(std::move(body), rev), kDocumentTimeoutMs);
+}
+
+}  // namespace qz

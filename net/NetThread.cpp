@@ -1,0 +1,601 @@
+#include "net/NetThread.h"
+
+#include "net/GameClient.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace qz {
+namespace {
+
+constexpr const char* kInventoryPath = "/api/bootstrap/inventory";
+constexpr const char* kNoAnswer = "Sem resposta do servidor.";
+
+std::string textField(const nlohmann::json& obj, const char* key, const std::string& fallback = {}) {
+    if (!obj.is_object()) return fallback;
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->is_string()) return fallback;
+    return it->get<std::string>();
+}
+
+nlohmann::json member(const nlohmann::json& obj, const char* key, nlohmann::json fallback) {
+    if (!obj.is_object()) return fallback;
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return fallback;
+    return *it;
+}
+
+bool intField(const nlohmann::json& obj, const char* key, std::int64_t& out) {
+    if (!obj.is_object()) return false;
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->is_number()) return false;
+    out = it->is_number_float() ? static_cast<std::int64_t>(it->get<double>()) : it->get<std::int64_t>();
+    return true;
+}
+
+// A ban without an end arrives as null, 0 or nothing; the game shows it as
+// "permanente".
+std::string banUntilText(const nlohmann::json& ban) {
+    auto it = ban.is_object() ? ban.find("banUntil") : ban.end();
+    if (!ban.is_object() || it == ban.end()) return "permanente";
+    if (it->is_string()) {
+        std::string s = it->get<std::string>();
+        return (s.empty() || s == "0") ? "permanente" : s;
+    }
+    if (it->is_number() && it->get<double>() > 0) return std::to_string(it->get<std::int64_t>());
+    return "permanente";
+}
+
+}  // namespace
+
+int NetThread::pollInterval(bool battle, bool walking, int failures) {
+    int ms = battle ? kPollBattleMs : walking ? kPollWalkingMs : kPollIdleMs;
+    for (int i = 0; i < failures && ms < kPollMaxMs; ++i) ms *= 2;
+    return std::min(ms, kPollMaxMs);
+}
+
+NetThread::NetThread(NetConfig config) : config_(std::move(config)) {
+    auto sink = [this](const std::string& name, nlohmann::json args) { pushEvent(name, std::move(args)); };
+    client_ = std::make_unique<GameClient>(config_.serverUrl);
+    client_->setDeviceId(config_.deviceInstallId);
+    client_->setEventSink(sink);
+    client_->setAbortFlag(&stop_);
+    jobClient_ = std::make_unique<GameClient>(config_.serverUrl);
+    jobClient_->setDeviceId(config_.deviceInstallId);
+    jobClient_->setEventSink(sink);
+    jobClient_->setAbortFlag(&stop_);
+    requestWorker_ = std::thread([this] { requestLoop(); });
+    jobWorker_ = std::thread([this] { jobLoop(); });
+}
+
+NetThread::~NetThread() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    requestCv_.notify_all();
+    jobCv_.notify_all();
+    if (requestWorker_.joinable()) requestWorker_.join();
+    if (jobWorker_.joinable()) jobWorker_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.clear();
+    jobs_.clear();
+    events_.clear();
+}
+
+// ---- posters (main thread) ----
+
+void NetThread::post(NetRequest request) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(std::move(request));
+    }
+    requestCv_.notify_one();
+}
+
+void NetThread::postJob(NetRequest request) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(std::move(request));
+    }
+    jobCv_.notify_one();
+}
+
+void NetThread::login(const std::string& user, const std::string& password, bool rememberDevice) {
+    state_ = kConnecting;
+    post({kNetLogin, "", "", {{"username", user}, {"password", password}, {"remember", rememberDevice}}});
+}
+
+void NetThread::loginWithToken(const std::string& user, const std::string& deviceToken) {
+    state_ = kConnecting;
+    post({kNetLogin, "", "", {{"username", user}, {"deviceToken", deviceToken}, {"remember", true}}});
+}
+
+void NetThread::chooseWorld(int lineId) {
+    post({kNetChooseWorld, "", "", {{"lineId", lineId}}});
+}
+void NetThread::refreshWorlds() {
+    post({kNetRefreshWorlds, "", "", nullptr});
+}
+void NetThread::listLines() {
+    post({kNetListLines, "", "", nullptr});
+}
+void NetThread::changeLine(int lineId) {
+    post({kNetChangeLine, "", "", {{"lineId", lineId}}});
+}
+void NetThread::createCharacter(int classId, int gender, const std::string& name) {
+    post({kNetCreateCharacter, "", "", {{"classId", classId}, {"gender", gender}, {"name", name}}});
+}
+void NetThread::playCharacter(std::int64_t characterId) {
+    post({kNetPlayCharacter, "", "", {{"characterId", characterId}}});
+}
+void NetThread::backToCharacters() {
+    post({kNetBackToCharacters, "", "", nullptr});
+}
+void NetThread::backToWorlds() {
+    post({kNetBackToWorlds, "", "", nullptr});
+}
+void NetThread::logout() {
+    post({kNetLogout, "", "", nullptr});
+}
+void NetThread::forgetDeviceToken(const std::string& deviceToken) {
+    post({kNetForgetDeviceToken, "", "", {{"deviceToken", deviceToken}}});
+}
+void NetThread::rpc(const std::string& method, nlohmann::json args) {
+    post({kNetRpc, method, "", std::move(args)});
+}
+void NetThread::apiRequest(const std::string& path, const std::string& tag, nlohmann::json args) {
+    NetRequest request{kNetApiRequest, path, tag, std::move(args)};
+    if (path == kInventoryPath)
+        postJob(std::move(request));
+    else
+        post(std::move(request));
+}
+
+void NetThread::setRevision(const std::string& rev) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    revision_ = rev;
+}
+
+std::string NetThread::revision() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return revision_;
+}
+
+void NetThread::drainEvents(std::vector<NetEvent>& out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& e : events_) out.push_back(std::move(e));
+    events_.clear();
+}
+
+void NetThread::pushEvent(std::string name, nlohmann::json data) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    events_.push_back(NetEvent{std::move(name), std::move(data)});
+}
+
+// ---- workers ----
+
+void NetThread::requestLoop() {
+    for (;;) {
+        NetRequest request;
+        bool have = false;
+        bool sessionGone = false;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            auto ready = [this] { return stop_.load() || !requests_.empty(); };
+            if (inWorld_)
+                requestCv_.wait_until(lock, std::min(nextPoll_, nextPresence_), ready);
+            else
+                requestCv_.wait(lock, ready);
+            if (stop_) break;
+            if (!requests_.empty()) {
+                request = std::move(requests_.front());
+                requests_.pop_front();
+                have = true;
+            }
+            sessionGone = !sessionLive_;
+        }
+        try {
+            if (sessionGone && inWorld_) leaveWorld();
+            if (have) handle(request);
+            if (inWorld_ && !stop_ && Clock::now() >= nextPoll_) pollNow();
+            if (inWorld_ && !stop_ && Clock::now() >= nextPresence_) presenceNow();
+        } catch (const std::exception& e) {
+            SDL_Log("[net] excecao ignorada: %s", e.what());
+        }
+    }
+}
+
+void NetThread::jobLoop() {
+    for (;;) {
+        NetRequest request;
+        std::string token;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            jobCv_.wait(lock, [this] { return stop_.load() || !jobs_.empty(); });
+            if (stop_) break;
+            request = std::move(jobs_.front());
+            jobs_.pop_front();
+            token = sharedToken_;
+        }
+        try {
+            jobClient_->setSessionToken(token);
+            doDocument(*jobClient_, request);
+        } catch (const std::exception& e) {
+            SDL_Log("[net] excecao ignorada: %s", e.what());
+        }
+    }
+}
+
+void NetThread::handle(NetRequest& request) {
+    switch (request.kind) {
+        case kNetRpc: doRpc(request); break;
+        case kNetLogin: doLogin(request); break;
+        case kNetChooseWorld: doChooseWorld(request.args.value("lineId", 0)); break;
+        case kNetRefreshWorlds: doWorlds(); break;
+        case kNetListLines: doLines(); break;
+        case kNetChangeLine: doChangeLine(request.args.value("lineId", 0)); break;
+        case kNetCreateCharacter: doCreateCharacter(request); break;
+        case kNetPlayCharacter: doPlayCharacter(request.args.value("characterId", std::int64_t{0})); break;
+        case kNetApiRequest: doDocument(*client_, request); break;
+        case kNetBackToCharacters: doLeave(false); break;
+        case kNetBackToWorlds: doLeave(true); break;
+        case kNetLogout: doLogout(); break;
+        case kNetForgetDeviceToken: client_->forgetDeviceToken(textField(request.args, "deviceToken")); break;
+        default: SDL_Log("[net] pedido desconhecido %d ignorado", request.kind); break;
+    }
+}
+
+// ---- session bookkeeping ----
+
+void NetThread::publishToken() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sharedToken_ = client_->sessionToken();
+    sessionLive_ = client_->hasSession();
+}
+
+void NetThread::expireSession(const std::string& token) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Exactly one notice per session; a late refusal of an older session's
+    // token (a job still in flight across a new login) ends nothing.
+    if (!sessionLive_ || token != sharedToken_) return;
+    sessionLive_ = false;
+    sharedToken_.clear();
+    events_.push_back(NetEvent{"qz:disconnected", nlohmann::json::object()});
+}
+
+bool NetThread::checkExpired(const GameReply& reply) {
+    if (!reply.sessionExpired()) return false;
+    expireSession(client_->sessionToken());
+    leaveWorld();
+    client_->setSessionToken({});
+    state_ = kIdle;
+    return true;
+}
+
+void NetThread::leaveWorld() {
+    inWorld_ = false;
+    currentMapId_ = -1;
+    pollFailures_ = 0;
+    if (state_ == kInWorld) state_ = kLobby;
+}
+
+void NetThread::statusError(const std::string& text) {
+    pushEvent("qz:status", {{"text", text}, {"error", true}});
+}
+
+// ---- sign-in and lobby ----
+
+void NetThread::doLogin(NetRequest& request) {
+    const std::string user = textField(request.args, "username");
+    std::string password = textField(request.args, "password");
+    const std::string deviceToken = textField(request.args, "deviceToken");
+    const bool remember = request.args.value("remember", false);
+    request.args = nullptr;  // the password lives no longer than needed
+
+    state_ = kConnecting;
+    leaveWorld();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        sessionLive_ = false;
+        sharedToken_.clear();
+    }
+    catalogLoaded_ = false;
+    GameReply reply = client_->login(config_, user, password, deviceToken, remember);
+    std::fill(password.begin(), password.end(), '\0');
+    if (stop_) return;
+
+    if (!reply.answered()) {
+        state_ = kIdle;
+        pushEvent("qz:failed", {{"text", "Não foi possível conectar ao servidor."}});
+        return;
+    }
+    if (reply.ok() && client_->hasSession()) {
+        publishToken();
+        state_ = kLobby;
+        std::string issued = textField(reply.body, "deviceToken");
+        if (!issued.empty())
+            pushEvent("qz:devicetoken", {{"username", user}, {"token", issued}, {"rejected", false}});
+        auto worlds = reply.body.find("worlds");
+        if (worlds != reply.body.end() && worlds->is_array())
+            emitWorlds(*worlds);
+        else
+            doWorlds();
+        return;
+    }
+
+    state_ = kIdle;
+    if (reply.status == 200 && (!reply.isObject() || reply.ok())) {
+        pushEvent("qz:failed", {{"text", "Resposta inválida do servidor."}});
+        return;
+    }
+    const std::string code = textField(reply.body, "code");
+    if (code == "device-token-rejected") {
+        pushEvent("qz:devicetoken", {{"username", user}, {"token", ""}, {"rejected", true}});
+        statusError("Login salvo expirou. Digite a senha para entrar de novo.");
+        return;
+    }
+    const nlohmann::json ban = member(reply.body, "ban", nlohmann::json());
+    if (ban.is_object() || code == "banned") {
+        pushEvent("qz:banned", {{"account", textField(ban, "account", user)},
+                                {"characterName", textField(ban, "characterName")},
+                                {"reason", textField(ban, "reason")},
+                                {"message", textField(ban, "message", textField(reply.body, "message"))},
+                                {"banUntil", banUntilText(ban)}});
+        pushEvent("qz:failed", {{"text", reply.errorText("Conta banida.")}});
+        return;
+    }
+    std::string fallback = reply.status == 200 || reply.status == 401 || reply.status == 403
+                               ? "Usuário ou senha inválidos."
+                               : "Servidor respondeu HTTP " + std::to_string(reply.status) + ".";
+    pushEvent("qz:failed", {{"text", reply.errorText(fallback)}});
+}
+
+void NetThread::emitWorlds(const nlohmann::json& worlds) {
+    pushEvent("qz:worlds", worlds.is_array() ? worlds : nlohmann::json::array());
+}
+
+void NetThread::emitCharacters(const GameReply& reply) {
+    nlohmann::json list = member(reply.body, "characters", nlohmann::json::array());
+    if (!list.is_array()) list = nlohmann::json::array();
+    pushEvent("qz:characters", {{"list", std::move(list)}, {"lineId", currentLine_}});
+}
+
+void NetThread::doWorlds() {
+    GameReply reply = client_->worlds();
+    if (stop_ || checkExpired(reply)) return;
+    if (reply.ok())
+        emitWorlds(member(reply.body, "worlds", nlohmann::json::array()));
+    else
+        statusError(reply.answered() ? reply.errorText("Não foi possível listar os mundos.") : kNoAnswer);
+}
+
+void NetThread::doLines() {
+    GameReply reply = client_->lines();
+    if (stop_ || checkExpired(reply)) return;
+    nlohmann::json lines = member(reply.body, "lines", nlohmann::json::array());
+    if (reply.ok())
+        pushEvent("qz:lines", lines.is_array() ? lines : nlohmann::json::array());
+    else
+        statusError(reply.answered() ? reply.errorText("Não foi possível listar as linhas.") : kNoAnswer);
+}
+
+void NetThread::doChooseWorld(int lineId) {
+    GameReply reply = client_->attach(lineId);
+    if (stop_ || checkExpired(reply)) return;
+    if (!reply.ok()) {
+        statusError(reply.answered() ? reply.errorText("Não foi possível entrar neste mundo.") : kNoAnswer);
+        return;
+    }
+    std::int64_t line = lineId;
+    intField(reply.body, "lineId", line);
+    currentLine_ = static_cast<int>(line);
+    state_ = kLobby;
+    emitCharacters(reply);
+}
+
+void NetThread::doChangeLine(int lineId) {
+    if (lineId == currentLine_) return;
+    GameReply reply = client_->changeLine(lineId);
+    if (stop_ || checkExpired(reply)) return;
+    const bool ok = reply.ok();
+    std::int64_t line = ok ? lineId : currentLine_;
+    intField(reply.body, "lineId", line);
+    bool sameChar = true;
+    if (reply.isObject() && reply.body.contains("sameChar") && reply.body["sameChar"].is_boolean())
+        sameChar = reply.body["sameChar"].get<bool>();
+    currentLine_ = static_cast<int>(line);
+    pushEvent("qz:line", {{"ok", ok}, {"lineId", currentLine_}, {"sameChar", sameChar}});
+    if (!sameChar) {
+        // The character stayed behind on the old line: back to the character list.
+        leaveWorld();
+        emitCharacters(reply);
+    }
+}
+
+void NetThread::doCreateCharacter(const NetRequest& request) {
+    GameReply reply = client_->createCharacter(
+        request.args.value("classId", 0), request.args.value("gender", 0), textField(request.args, "name"));
+    if (stop_ || checkExpired(reply)) return;
+    if (reply.ok())
+        emitCharacters(reply);
+    else
+        statusError(reply.answered() ? reply.errorText("Não foi possível criar o personagem.") : kNoAnswer);
+}
+
+void NetThread::doPlayCharacter(std::int64_t characterId) {
+    if (inWorld_) leaveWorld();
+    GameReply reply = client_->enter(characterId);
+    if (stop_ || checkExpired(reply)) return;
+    if (!reply.ok()) {
+        statusError(reply.answered() ? reply.errorText("Não foi possível entrar no mapa.") : kNoAnswer);
+        return;
+    }
+    if (!catalogLoaded_) {
+        GameReply cat = client_->catalog();
+        if (stop_ || checkExpired(cat)) return;
+        if (cat.ok()) {
+            catalogLoaded_ = true;
+            pushEvent("qz:catalog", cat.body);
+        }
+    }
+    const nlohmann::json& body = reply.body;
+    std::int64_t id = characterId;
+    intField(body, "characterId", id);
+    nlohmann::json scene = member(body, "scene", nlohmann::json::object());
+    pushEvent("qz:entered", {{"characterId", id},
+                             {"character", member(body, "character", nlohmann::json::object())},
+                             {"chosen", member(body, "chosen", nlohmann::json::object())},
+                             {"state", member(body, "state", nlohmann::json::object())},
+                             {"scene", scene}});
+    currentMapId_ = -1;
+    intField(scene, "mapId", currentMapId_);
+    inWorld_ = true;
+    state_ = kInWorld;
+    pollFailures_ = 0;
+    nextPoll_ = nextPresence_ = Clock::now();
+}
+
+void NetThread::doLeave(bool toWorlds) {
+    if (inWorld_) {
+        GameReply reply = client_->rpc("logout", nlohmann::json::array({nullptr}), revision());
+        if (stop_ || checkExpired(reply)) return;
+        leaveWorld();
+    }
+    if (toWorlds)
+        doWorlds();
+    else
+        doChooseWorld(currentLine_);
+}
+
+void NetThread::doLogout() {
+    if (client_->hasSession()) client_->logout();
+    leaveWorld();
+    catalogLoaded_ = false;
+    client_->setSessionToken({});
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        sessionLive_ = false;
+        sharedToken_.clear();
+    }
+    state_ = kIdle;
+}
+
+// ---- remote calls and documents ----
+
+void NetThread::doRpc(const NetRequest& request) {
+    const std::string& method = request.method;
+    GameReply reply = client_->rpc(method, request.args, revision());
+    if (stop_) return;  // cut short by shutdown: nobody is listening any more
+    if (reply.elapsedMs > kSlowCallMs) {
+        SDL_Log("REDE lenta: %s em %lld ms", method.c_str(), reply.elapsedMs);
+        pushEvent("qz:netSlow", {{"method", method}, {"ms", reply.elapsedMs}});
+    }
+    if (!reply.answered()) {
+        pushEvent("qz:rpcNetFail", {{"method", method}});
+        return;
+    }
+    nlohmann::json result = member(reply.body, "result", nlohmann::json());
+    if (reply.ok()) {
+        pushEvent("qz:rpcResult", {{"method", method}, {"ok", true}, {"result", std::move(result)}});
+        return;
+    }
+    std::string text;
+    if (!reply.isObject())
+        text =
+            reply.status == 200 ? "Resposta inválida do servidor." : "HTTP " + std::to_string(reply.status);
+    else
+        text = reply.errorText(reply.status == 200 ? "Erro do servidor."
+                                                   : "HTTP " + std::to_string(reply.status));
+    pushEvent("qz:rpcError", {{"method", method}, {"text", text}});
+    pushEvent("qz:rpcResult", {{"method", method}, {"ok", false}, {"result", std::move(result)}});
+    checkExpired(reply);
+}
+
+void NetThread::doDocument(GameClient& client, const NetRequest& request) {
+    GameReply reply = client.document(request.method, request.args, revision());
+    if (stop_) return;
+    if (reply.sessionExpired()) {
+        // The request worker notices the ended session on its next turn.
+        expireSession(client.sessionToken());
+        requestCv_.notify_one();
+        return;
+    }
+    if (!reply.ok()) {
+        SDL_Log("[net] pedido %s falhou (HTTP %d)", request.method.c_str(), reply.status);
+        return;
+    }
+    if (request.tag.empty()) return;  // fire-and-forget document request
+    pushEvent(request.tag, std::move(reply.body));
+}
+
+// ---- polling and presence ----
+
+void NetThread::pollNow() {
+    GameReply reply = client_->poll(revision());
+    if (stop_ || checkExpired(reply)) return;
+    const auto now = Clock::now();
+    if (!reply.ok()) {
+        if (pollFailures_ == 0) firstPollFailure_ = now;
+        ++pollFailures_;
+        if (now - firstPollFailure_ >= std::chrono::milliseconds(kPollGiveUpMs)) {
+            SDL_Log("[net] servidor sem resposta ha %d s; sessao encerrada", kPollGiveUpMs / 1000);
+            expireSession(client_->sessionToken());
+            leaveWorld();
+            client_->setSessionToken({});
+            state_ = kIdle;
+            return;
+        }
+        nextPoll_ = now + std::chrono::milliseconds(
+                              pollInterval(inBattle.load() != 0, walking.load() != 0, pollFailures_));
+        return;
+    }
+    pollFailures_ = 0;
+    nextPoll_ = now + std::chrono::milliseconds(pollInterval(inBattle.load() != 0, walking.load() != 0, 0));
+
+    const nlohmann::json st = member(reply.body, "state", nlohmann::json());
+    if (!st.is_object()) return;
+    bool offline = st.contains("offline") && st["offline"].is_boolean() && st["offline"].get<bool>();
+    nlohmann::json report = {{"offline", offline}, {"pingMs", reply.elapsedMs}};
+    nlohmann::json pos = nlohmann::json::object();
+    for (const char* key : {"posX", "posY"}) {
+        if (st.contains(key) && st[key].is_number()) {
+            report[key] = st[key];
+            pos[key] = st[key];
+        }
+    }
+    pushEvent("qz:state", std::move(report));
+
+    std::int64_t mapId = -1;
+    if (intField(st, "mapId", mapId) && mapId != currentMapId_) {
+        if (currentMapId_ < 0) {
+            currentMapId_ = mapId;
+            return;
+        }
+        GameReply scene = client_->scene(mapId);
+        if (stop_ || checkExpired(scene)) return;
+        if (!scene.ok()) return;  // tried again on the next poll
+        currentMapId_ = mapId;
+        nlohmann::json sceneState = member(scene.body, "state", pos);
+        if (!sceneState.is_object()) sceneState = pos;
+        pushEvent("qz:map", {{"scene", member(scene.body, "scene", nlohmann::json::object())},
+                             {"state", std::move(sceneState)}});
+    }
+}
+
+void NetThread::presenceNow() {
+    nextPresence_ = Clock::now() + std::chrono::milliseconds(kPresenceMs);
+    GameReply reply = client_->presence();
+    if (stop_ || checkExpired(reply)) return;
+    if (!reply.ok()) return;
+    nlohmann::json players = member(reply.body, "players", nlohmann::json());
+    if (players.is_array())
+        pushEvent("qz:presence", std::move(players));
+    else
+        SDL_Log("[net] presenca sem lista de jogadores");
+}
+
+}  // namespace qz

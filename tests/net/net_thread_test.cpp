@@ -1,0 +1,460 @@
+#include "net/GameClient.h"
+#include "net/NetThread.h"
+#include "LogCapture.h"
+#include "NetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using nlohmann::json;
+using qz::NetEvent;
+using qz::NetThread;
+using qz::test::control;
+using qz::test::EventCollector;
+using qz::test::findEvent;
+using qz::test::namesOf;
+using Names = std::vector<std::string>;
+
+namespace {
+
+class NetThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(qz::test::sharedService().running()) << qz::test::sharedService().error();
+        control(R"([{"op": "reset"}, {"op": "game-reset"}])");
+        net_ = std::make_unique<NetThread>(qz::test::testConfig());
+        events_ = std::make_unique<EventCollector>(*net_);
+    }
+    void TearDown() override {
+        events_.reset();
+        net_.reset();
+    }
+
+    void signIn() {
+        net_->login("ana", "segredo1", false);
+        ASSERT_EQ(namesOf(events_->until("qz:worlds")), Names{"qz:worlds"});
+    }
+    void enterWorld() {
+        signIn();
+        net_->chooseWorld(1);
+        events_->until("qz:characters");
+        net_->playCharacter(101);
+        events_->until("qz:entered");
+    }
+    json serverLog() { return control(R"({"op": "game-log"})")["log"]; }
+
+    std::unique_ptr<NetThread> net_;
+    std::unique_ptr<EventCollector> events_;
+};
+
+TEST_F(NetThreadTest, SignInWorldCharacterEnterPollAndCall) {
+    qz::test::LogCapture log;
+    net_->login("ana", "segredo1", true);
+    auto ev = events_->until("qz:worlds");
+    ASSERT_EQ(namesOf(ev), (Names{"qz:devicetoken", "qz:worlds"}));
+    const json dt = ev[0].data;
+    EXPECT_EQ(dt["username"], "ana");
+    EXPECT_TRUE(dt["token"].is_string() && !dt["token"].get<std::string>().empty());
+    EXPECT_TRUE(dt["rejected"].is_boolean() && !dt["rejected"].get<bool>());
+    ASSERT_TRUE(ev[1].data.is_array());
+    EXPECT_EQ(ev[1].data.size(), 2u);
+    EXPECT_EQ(net_->state(), NetThread::kLobby);
+
+    net_->chooseWorld(1);
+    ev = events_->until("qz:characters");
+    ASSERT_EQ(namesOf(ev), Names{"qz:characters"});
+    EXPECT_TRUE(ev[0].data["list"].is_array());
+    EXPECT_EQ(ev[0].data["list"][0]["cid"], 101);
+    EXPECT_TRUE(ev[0].data["lineId"].is_number_integer());
+    EXPECT_EQ(ev[0].data["lineId"], 1);
+
+    net_->playCharacter(101);
+    ev = events_->until("qz:entered");
+    // The reply's own pushes come before the catalogue and the entry itself.
+    ASSERT_EQ(namesOf(ev), (Names{"onWelcome", "qz:catalog", "qz:entered"}));
+    EXPECT_TRUE(ev[1].data["classes"].is_object());
+    const json& entered = ev[2].data;
+    EXPECT_EQ(entered["characterId"], 101);
+    for (const char* key : {"character", "chosen", "state", "scene"}) {
+        EXPECT_TRUE(entered[key].is_object()) << key;
+    }
+    EXPECT_EQ(entered["scene"]["mapId"], 1001);
+    EXPECT_EQ(net_->state(), NetThread::kInWorld);
+
+    control(R"({"op": "game-push", "events": [{"name": "onSay", "args": [{"text": "oi"}]}]})");
+    ev = events_->until("onSay");
+    EXPECT_EQ(findEvent(ev, "onSay")->data, json::parse(R"([{"text": "oi"}])"));
+    ev = events_->until("qz:state");
+    const json& st = ev.back().data;
+    EXPECT_TRUE(st["offline"].is_boolean());
+    EXPECT_TRUE(st["pingMs"].is_number_integer());
+    EXPECT_EQ(st["posX"], 500);
+    ev = events_->until("qz:presence");
+    ASSERT_TRUE(ev.back().data.is_array());
+    EXPECT_EQ(ev.back().data[0]["id"], 555);
+
+    net_->rpc("getMailCount", json::array({nullptr}));
+    ev = events_->until("qz:rpcResult");
+    ASSERT_EQ(namesOf(ev), Names{"qz:rpcResult"});
+    const json& r = ev.back().data;
+    EXPECT_EQ(r["method"], "getMailCount");
+    EXPECT_TRUE(r["ok"].is_boolean() && r["ok"].get<bool>());
+    EXPECT_EQ(r["result"]["_result"][0]["args"], json::array({nullptr}));
+
+    // What went on the wire: the client fields with the login, the token on
+    // every session call and never on the login.
+    json login = serverLog()[0];
+    EXPECT_EQ(login["path"], "/api/bootstrap/login");
+    EXPECT_FALSE(login["auth"].get<bool>());
+    EXPECT_EQ(login["body"]["lineId"], 1);
+    EXPECT_EQ(login["body"]["clientKind"], "native");
+    EXPECT_EQ(login["body"]["clientVersion"], "0.1.0");
+    EXPECT_EQ(login["body"]["clientPlatform"], "linux");
+    EXPECT_EQ(login["body"]["deviceInstallId"], "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(login["body"]["rememberDevice"], true);
+    for (const auto& entry : serverLog())
+        if (entry["path"] != "/api/bootstrap/login") {
+            EXPECT_TRUE(entry["auth"].get<bool>()) << entry["path"];
+        }
+
+    // Neither the password, the device token nor the session token is logged.
+    const std::string text = log.all();
+    EXPECT_EQ(text.find("segredo1"), std::string::npos);
+    EXPECT_EQ(text.find(dt["token"].get<std::string>()), std::string::npos);
+    EXPECT_EQ(text.find("Bearer"), std::string::npos);
+    EXPECT_EQ(text.find("s-"), std::string::npos);
+}
+
+TEST_F(NetThreadTest, LoginOutcomes) {
+    // A device token the service really issued, for the token login case.
+    net_->login("ana", "segredo1", true);
+    const std::string issued = events_->until("qz:worlds")[0].data["token"];
+
+    struct Case {
+        const char* name;
+        const char* user;
+        const char* password;
+        std::string token;
+        const char* rule;  // reply rule for the login path, or empty
+        Names expected;
+    };
+    const Case cases[] = {
+        {"wrong password", "ana", "errada", "", "", {"qz:failed"}},
+        {"endless ban", "banido", "x", "", "", {"qz:banned", "qz:failed"}},
+        {"ban with an end", "suspenso", "x", "", "", {"qz:banned", "qz:failed"}},
+        {"rejected token", "ana", "", "dt-inventado", "", {"qz:devicetoken", "qz:status"}},
+        {"saved token", "ana", "", issued, "", {"qz:worlds"}},
+        {"malformed reply",
+         "ana",
+         "segredo1",
+         "",
+         R"({"path": "/api/bootstrap/login", "times": 1, "body": "[1,"})",
+         {"qz:failed"}},
+        {"ok without token",
+         "ana",
+         "segredo1",
+         "",
+         R"({"path": "/api/bootstrap/login", "times": 1, "json": {"ok": true}})",
+         {"qz:failed"}},
+        {"server error",
+         "ana",
+         "segredo1",
+         "",
+         R"({"path": "/api/bootstrap/login", "times": 1, "status": 503, "body": "x"})",
+         {"qz:failed"}},
+        {"dropped",
+         "ana",
+         "segredo1",
+         "",
+         R"({"path": "/api/bootstrap/login", "times": 1, "action": "close"})",
+         {"qz:failed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.rule) qz::test::sharedService().script(std::string("[") + c.rule + "]");
+        if (c.token.empty())
+            net_->login(c.user, c.password, false);
+        else
+            net_->loginWithToken(c.user, c.token);
+        auto ev = events_->untilAny({"qz:failed", "qz:worlds", "qz:status"});
+        ASSERT_EQ(namesOf(ev), c.expected);
+        if (const NetEvent* f = findEvent(ev, "qz:failed")) {
+            EXPECT_TRUE(f->data["text"].is_string());
+        }
+        if (const NetEvent* s = findEvent(ev, "qz:status")) {
+            EXPECT_EQ(s->data["text"], "Login salvo expirou. Digite a senha para entrar de novo.");
+            EXPECT_EQ(s->data["error"], true);
+        }
+        if (const NetEvent* d = findEvent(ev, "qz:devicetoken")) {
+            EXPECT_EQ(d->data["username"], "ana");
+            EXPECT_EQ(d->data["rejected"], true);
+        }
+        if (const NetEvent* b = findEvent(ev, "qz:banned")) {
+            for (const char* key : {"account", "characterName", "reason", "message", "banUntil"})
+                EXPECT_TRUE(b->data[key].is_string()) << key;
+            EXPECT_EQ(b->data["banUntil"],
+                      std::string(c.user) == "banido" ? "permanente" : "20/12/2026 10:00");
+        }
+    }
+}
+
+TEST_F(NetThreadTest, RemoteCallOutcomesAndTheirOrder) {
+    signIn();
+    struct Case {
+        const char* method;
+        const char* reply;  // scripted reply, or empty for the default answer
+        Names expected;
+        const char* errorText;
+    };
+    const Case cases[] = {
+        {"plain", "", {"qz:rpcResult"}, nullptr},
+        {"withPushes",
+         R"({"ok": true, "result": {"x": 1}, "envelope": {"events": [{"name": "onSystemSay", "args": ["a"]}]}})",
+         {"onSystemSay", "qz:rpcResult"},
+         nullptr},
+        {"refused",
+         R"({"ok": false, "error": "Sem ouro.", "envelope": {"events": [{"name": "onA", "args": [1]}]},
+                        "deferred": {"events": [{"name": "onB", "args": [2]}]}})",
+         {"onA", "onB", "qz:rpcError", "qz:rpcResult"},
+         "Sem ouro."},
+        {"slow", R"({"ok": true, "result": 5, "delayMs": 400})", {"qz:netSlow", "qz:rpcResult"}, nullptr},
+        {"dropped", R"({"action": "close"})", {"qz:rpcNetFail"}, nullptr},
+        {"broken", R"({"status": 500, "raw": "boom"})", {"qz:rpcError", "qz:rpcResult"}, "HTTP 500"},
+        {"garbage",
+         R"({"raw": "{not json"})",
+         {"qz:rpcError", "qz:rpcResult"},
+         "Resposta inválida do servidor."},
+        {"bareDeferred",
+         R"({"ok": true, "deferred": [{"name": "onLater", "args": []}, {"args": 1}, {"name": "qz:forged"}]})",
+         {"onLater", "qz:rpcResult"},
+         nullptr},
+    };
+    qz::test::LogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        if (*c.reply)
+            control(json{{"op", "game-rpc"}, {"method", c.method}, {"reply", json::parse(c.reply)}}.dump());
+        net_->rpc(c.method, json::array({nullptr, 7}));
+        auto ev = events_->untilAny({"qz:rpcResult", "qz:rpcNetFail"});
+        ASSERT_EQ(namesOf(ev), c.expected);
+        for (const auto& e : ev) {
+            if (e.name.rfind("qz:", 0) != 0) continue;
+            EXPECT_EQ(e.data["method"], c.method) << e.name;
+            if (e.name == "qz:rpcResult") {
+                EXPECT_TRUE(e.data["ok"].is_boolean());
+            }
+            if (e.name == "qz:netSlow") {
+                EXPECT_TRUE(e.data["ms"].is_number_integer() && e.data["ms"].get<long long>() > 300);
+            }
+            if (e.name == "qz:rpcError") {
+                EXPECT_EQ(e.data["text"], c.errorText);
+            }
+        }
+        const bool failed = c.errorText != nullptr;
+        if (const NetEvent* r = findEvent(ev, "qz:rpcResult")) {
+            EXPECT_EQ(r->data["ok"].get<bool>(), !failed);
+        }
+    }
+    EXPECT_TRUE(log.contains("REDE lenta: slow em "));
+}
+
+TEST_F(NetThreadTest, EndedSessionGivesExactlyOneDisconnect) {
+    enterWorld();
+    control(R"({"op": "game-expire"})");
+    net_->rpc("first", json::array({nullptr}));
+    events_->until("qz:disconnected");
+    net_->rpc("second", json::array({nullptr}));
+    net_->apiRequest("/api/bootstrap/inventory", "qz:inventory", nullptr);
+    net_->rpc("third", json::array({nullptr}));
+    auto ev = events_->until("qz:rpcResult");
+    while (ev.back().data["method"] != "third") ev = events_->until("qz:rpcResult");
+    int disconnects = 0;
+    for (const auto& e : events_->seen()) disconnects += e.name == "qz:disconnected";
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_EQ(findEvent(events_->seen(), "qz:inventory"), nullptr);
+    EXPECT_EQ(net_->state(), NetThread::kIdle);
+
+    // A new sign-in starts a new session that can end once more.
+    signIn();
+    control(R"({"op": "game-expire"})");
+    net_->refreshWorlds();
+    events_->until("qz:disconnected");
+}
+
+TEST_F(NetThreadTest, MapChangeFetchesTheNewScene) {
+    enterWorld();
+    control(R"({"op": "game-offline", "value": true})");
+    auto ev = events_->until("qz:state");
+    while (!ev.back().data["offline"].get<bool>()) ev = events_->until("qz:state");
+    control(R"({"op": "game-map", "mapId": 1002, "posX": 80, "posY": 90})");
+    ev = events_->until("qz:map");
+    const json& m = ev.back().data;
+    EXPECT_EQ(m["scene"]["mapId"], 1002);
+    EXPECT_EQ(m["state"]["posX"], 80);
+    EXPECT_EQ(m["state"]["posY"], 90);
+}
+
+TEST_F(NetThreadTest, DocumentRequestsArriveUnderTheirTags) {
+    signIn();
+    net_->setRevision("r6");
+    net_->apiRequest("/api/bootstrap/inventory", "qz:inventory", nullptr);
+    auto ev = events_->until("qz:inventory");
+    EXPECT_EQ(ev.back().data["rev"], "r7");
+    EXPECT_TRUE(ev.back().data["inventory"].is_object());
+
+    net_->apiRequest("/api/bootstrap/battle-state", "qz:battleState", json{{"repair", true}});
+    ev = events_->until("qz:battleState");
+    ASSERT_EQ(namesOf(ev), (Names{"onBattleState", "qz:battleState"}));
+    EXPECT_TRUE(ev.back().data["envelope"]["events"].is_array());
+
+    // A failed request brings no event under its tag.
+    net_->apiRequest("/api/bootstrap/nao-existe", "qz:nada", nullptr);
+    net_->apiRequest("/api/bootstrap/shop", "qz:shop", json{{"shopId", 3}});
+    ev = events_->until("qz:shop");
+    EXPECT_EQ(ev.back().data["shop"]["shopId"], 3);
+    EXPECT_EQ(findEvent(events_->seen(), "qz:nada"), nullptr);
+
+    json inventoryBody, battleBody;
+    for (const auto& e : serverLog()) {
+        if (e["path"] == "/api/bootstrap/inventory") inventoryBody = e["body"];
+        if (e["path"] == "/api/bootstrap/battle-state") battleBody = e["body"];
+    }
+    EXPECT_EQ(inventoryBody, json({{"rev", "r6"}}));
+    EXPECT_EQ(battleBody, json({{"repair", true}, {"rev", "r6"}}));
+}
+
+TEST_F(NetThreadTest, LobbyRequests) {
+    signIn();
+    net_->chooseWorld(1);
+    events_->until("qz:characters");
+    net_->listLines();
+    EXPECT_TRUE(events_->until("qz:lines").back().data.is_array());
+    net_->createCharacter(2, 1, "Nova");
+    auto ev = events_->until("qz:characters");
+    EXPECT_EQ(ev.back().data["list"].size(), 2u);
+    net_->createCharacter(2, 1, "x");
+    ev = events_->until("qz:status");
+    EXPECT_EQ(ev.back().data["error"], true);
+    net_->chooseWorld(9);
+    EXPECT_EQ(events_->until("qz:status").back().data["text"], "Mundo inexistente.");
+
+    net_->playCharacter(101);
+    events_->until("qz:entered");
+    net_->changeLine(1);  // the current line: nothing is asked
+    net_->changeLine(2);
+    ev = events_->until("qz:line");
+    EXPECT_EQ(ev.back().data, json({{"ok", true}, {"lineId", 2}, {"sameChar", true}}));
+    net_->backToCharacters();
+    ev = events_->until("qz:characters");
+    EXPECT_EQ(ev.back().data["lineId"], 2);
+    EXPECT_EQ(net_->state(), NetThread::kLobby);
+    net_->playCharacter(101);
+    events_->until("qz:entered");
+    net_->backToWorlds();
+    events_->until("qz:worlds");
+    int lineRequests = 0, logoutCalls = 0;
+    for (const auto& e : serverLog()) {
+        lineRequests += e["path"] == "/api/bootstrap/change-line";
+        logoutCalls += e["path"] == "/api/rpc" && e["body"]["method"] == "logout";
+    }
+    EXPECT_EQ(lineRequests, 1);
+    EXPECT_EQ(logoutCalls, 2);
+
+    net_->logout();
+    net_->forgetDeviceToken("dt-qualquer");
+    net_->rpc("afterLogout", json::array({nullptr}));
+    ev = events_->until("qz:rpcResult");
+    EXPECT_EQ(ev.back().data["ok"], false);
+    EXPECT_EQ(findEvent(events_->seen(), "qz:disconnected"), nullptr);
+}
+
+TEST_F(NetThreadTest, MalformedRepliesNeverStopTheWorker) {
+    signIn();
+    qz::test::sharedService().script(R"([
+        {"path": "/api/bootstrap/enter", "times": 1, "json": {"ok": true, "scene": 5, "envelope": {"events": 3}}},
+        {"path": "/api/bootstrap/catalog", "times": 1, "body": "\u0000\u0001"},
+        {"path": "/api/poll", "times": 1, "body": "<html>"},
+        {"path": "/api/presence", "times": 1, "json": {"players": 5}}])");
+    net_->playCharacter(101);
+    auto ev = events_->until("qz:entered");
+    ASSERT_EQ(namesOf(ev), Names{"qz:entered"});
+    EXPECT_EQ(ev.back().data["scene"], 5);  // passed through; the game reads it defensively
+    EXPECT_TRUE(ev.back().data["character"].is_object());
+    control(R"({"op": "game-push", "events": [{"name": "onAfter", "args": [1]}, {"noName": 1}]})");
+    events_->until("onAfter");
+    events_->until("qz:presence");
+}
+
+TEST_F(NetThreadTest, ExceptionInOneRequestIsLoggedAndSkipped) {
+    signIn();
+    qz::test::LogCapture log;
+    // Text that is not UTF-8 cannot be serialised: the request throws.
+    net_->rpc("bad", json::array({std::string("\xff\xfe")}));
+    net_->rpc("good", json::array({nullptr}));
+    auto ev = events_->until("qz:rpcResult");
+    EXPECT_EQ(ev.back().data["method"], "good");
+    EXPECT_TRUE(log.contains("[net] excecao ignorada: "));
+}
+
+TEST_F(NetThreadTest, DestructorDoesNotWaitForCallsInFlight) {
+    signIn();
+    control(R"({"op": "game-rpc", "method": "stall", "reply": {"ok": true, "delayMs": 20000}})");
+    net_->rpc("stall", json::array({nullptr}));
+    for (int i = 0; i < 50; ++i) net_->rpc("queued", json::array({nullptr}));
+    // Wait until the service holds the call.
+    for (int i = 0; i < 2000; ++i) {
+        bool held = false;
+        for (const auto& e : serverLog())
+            held = held || (e["path"] == "/api/rpc" && e["body"]["method"] == "stall");
+        if (held) break;
+        SDL_Delay(5);
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    events_.reset();
+    net_.reset();
+    // Well before the held reply (20 s) or the call's own timeout (15 s).
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+}
+
+TEST(NetThreadPolling, IntervalByFlagsAndBackOff) {
+    struct Case {
+        bool battle, walking;
+        int failures, expected;
+    };
+    const Case cases[] = {{true, false, 0, 120},   {true, true, 0, 120},    {false, true, 0, 250},
+                          {false, false, 0, 550},  {false, false, 1, 1100}, {false, false, 3, 4400},
+                          {false, false, 4, 8000}, {true, false, 6, 7680},  {true, false, 7, 8000},
+                          {false, true, 50, 8000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NetThread::pollInterval(c.battle, c.walking, c.failures), c.expected)
+            << c.battle << c.walking << c.failures;
+}
+
+TEST(GameClientEnvelopes, OnlyWellFormedPushesAreDelivered) {
+    struct Case {
+        const char* reply;
+        Names expected;
+    };
+    const Case cases[] = {
+        {R"({"envelope": {"events": [{"name": "onA", "args": [1]}]}, "deferred": {"events": [{"name": "onB"}]}})",
+         {"onA", "onB"}},
+        {R"({"deferred": [{"name": "onB", "args": []}], "envelope": {"events": [{"name": "onA"}]}})",
+         {"onA", "onB"}},
+        {R"({"envelope": 5, "deferred": "x"})", {}},
+        {R"({"envelope": {"events": {"name": "onA"}}})", {}},
+        {R"({"envelope": {"events": [1, null, {"name": 5}, {"name": ""}, {"name": "qz:worlds"}, {"name": "onOk"}]}})",
+         {"onOk"}},
+        {R"([{"name": "onA"}])", {}},
+    };
+    for (const auto& c : cases) {
+        Names got;
+        qz::GameClient::deliverEvents(json::parse(c.reply), [&](const std::string& name, json args) {
+            got.push_back(name);
+            EXPECT_FALSE(args.is_null());
+        });
+        EXPECT_EQ(got, c.expected) << c.reply;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+"""Game-service routes of the fake service (docs/protocol.md, "Game service").
+
+A small, deterministic game: two worlds, one character per account, one map.
+Every session call needs "Authorization: Bearer <token>" of a live session;
+otherwise it answers 401 {"ok": false, "code": "session"}.
+
+Accounts: "ana" / "segredo1" (plays character 101 "Heroi"), "bia" / "senha2",
+"banido" / "x" (banned for good), "suspenso" / "x" (banned until a date).
+
+Control ops (POST /__control):
+    {"op": "game-reset"}                    back to the start state
+    {"op": "game-expire"}                   ends every session (the next call gets 401)
+    {"op": "game-push", "events": [{"name", "args"}, ...]}
+                                            delivered by the next poll
+    {"op": "game-map", "mapId": N, "posX"?, "posY"?}
+                                            moves the player (polls report it)
+    {"op": "game-rpc", "method": M, "reply": {...}}
+                                            the reply of every later call of M; keys:
+                                            "ok", "result", "error", "envelope", "deferred",
+                                            "status" (HTTP), "delayMs", "action": "close"
+                                            (drop the connection), "raw" (body text),
+                                            "times" (uses before it expires)
+    {"op": "game-offline", "value": bool}   "offline" of the state report
+    {"op": "game-log"}                      {"log": [{"path", "auth", "body"}, ...]}
+    {"op": "game-tokens"}                   {"tokens": {token: username}} (issued device tokens)
+"""
+
+import json
+import secrets
+import sys
+
+_service = sys.modules.get("__main__")
+if not hasattr(_service, "Response"):
+    import fake_service as _service  # noqa: E402
+Response = _service.Response
+json_response = _service.json_response
+
+USERS = {
+    "ana": {"password": "segredo1", "character": {"cid": 101, "name": "Heroi", "className": "Guerreiro",
+                                                  "level": 12, "classId": 1, "gender": 0}},
+    "bia": {"password": "senha2", "character": {"cid": 202, "name": "Maga", "className": "Maga",
+                                                "level": 3, "classId": 2, "gender": 1}},
+    "banido": {"password": "x", "ban": {"account": "banido", "characterName": "Vilao",
+                                        "reason": "trapaca", "message": "", "banUntil": None}},
+    "suspenso": {"password": "x", "ban": {"account": "suspenso", "characterName": "",
+                                          "reason": "", "message": "Suspenso por 3 dias.",
+                                          "banUntil": "20/12/2026 10:00"}},
+}
+
+WORLDS = [
+    {"id": 1, "name": "Orvel", "displayName": "Mundo 1", "clients": 12, "max": 50},
+    {"id": 2, "name": "Karsa", "displayName": "Mundo 2", "clients": 48, "max": 50},
+]
+
+SCENES = {
+    1001: {"mapId": 1001, "name": "Orvel Centro", "width": 2000, "height": 1500, "mapLocked": False,
+           "sceneObjects": [], "background": {"url": "/mapas/1001.jpg"},
+           "collision": {"url": "/mapas/1001.bin", "width": 250, "height": 188}},
+    1002: {"mapId": 1002, "name": "Floresta", "width": 2400, "height": 1600, "mapLocked": False,
+           "sceneObjects": [], "background": {"url": "/mapas/1002.jpg"},
+           "collision": {"url": "/mapas/1002.bin", "width": 300, "height": 200}},
+}
+
+CATALOG = {"classes": {"guerreiro": {"male": {
+    "geometry": {"frameWidth": 200, "frameHeight": 200, "midX": 100, "footY": 150, "realFootY": 160},
+    "motions": {"idle": {"directions": {"0": ["/corpo/guerreiro/idle/0/1.png"]}}}}}}}
+
+
+def fresh_game():
+    return {
+        "sessions": {},        # token -> {"user", "line", "char", "mapId", "posX", "posY", "events", "cursor"}
+        "device_tokens": {},   # token -> user
+        "rpc": {},             # method -> reply dict
+        "offline": False,
+        "log": [],
+    }
+
+
+def register(router, state):
+    with state.lock:
+        state.game = fresh_game()
+
+    def log(req, body):
+        auth = (req.headers.get("Authorization") or "").startswith("Bearer ")
+        with state.lock:
+            state.game["log"].append({"path": req.path, "auth": auth, "body": body})
+
+    def body_of(req):
+        body = req.json(None)
+        log(req, body)
+        return body if isinstance(body, dict) else None
+
+    def session_of(req):
+        header = req.headers.get("Authorization") or ""
+        if not header.startswith("Bearer "):
+            return None
+        with state.lock:
+            return state.game["sessions"].get(header[len("Bearer "):])
+
+    def expired():
+        return json_response({"ok": False, "code": "session", "error": "Sessão expirada."}, status=401)
+
+    def bad_request():
+        return json_response({"ok": False, "error": "pedido invalido"}, status=400)
+
+    def session_route(fn):
+        def handler(req):
+            body = body_of(req)
+            if body is None:
+                return bad_request()
+            sess = session_of(req)
+            if sess is None:
+                return expired()
+            return fn(req, body, sess)
+        return handler
+
+    def characters_of(user):
+        ch = USERS.get(user, {}).get("character")
+        return [dict(ch)] if ch else []
+
+    # ---- login and lobby ----
+
+    def login(req):
+        body = body_of(req)
+        if body is None or not isinstance(body.get("username"), str):
+            return bad_request()
+        user = body["username"].lower()
+        account = USERS.get(user)
+        device_token = body.get("deviceToken")
+        if isinstance(device_token, str) and device_token:
+            with state.lock:
+                owner = state.game["device_tokens"].get(device_token)
+            if owner != user:
+                return json_response({"ok": False, "code": "device-token-rejected",
+                                      "message": "Login salvo expirou."})
+        elif account is None or body.get("password") != account["password"]:
+            return json_response({"ok": False, "code": "credentials",
+                                  "message": "Usuário ou senha inválidos."})
+        if "ban" in account:
+            ban = account["ban"]
+            return json_response({"ok": False, "code": "banned", "message": "Conta banida.", "ban": ban})
+        token = "s-" + secrets.token_hex(12)
+        reply = {"ok": True, "token": token, "worlds": WORLDS}
+        with state.lock:
+            state.game["sessions"][token] = {"user": user, "line": 0, "char": None, "mapId": None,
+                                             "posX": 0, "posY": 0, "events": [], "cursor": 0}
+            if body.get("rememberDevice") is True and not device_token:
+                issued = "dt-" + secrets.token_hex(16)
+                state.game["device_tokens"][issued] = user
+                reply["deviceToken"] = issued
+        return json_response(reply)
+
+    def worlds(req, body, sess):
+        return {"ok": True, "worlds": WORLDS}
+
+    def lines(req, body, sess):
+        return {"ok": True, "lines": WORLDS}
+
+    def attach(req, body, sess):
+        line = body.get("lineId")
+        if not any(w["id"] == line for w in WORLDS):
+            return {"ok": False, "error": "Mundo inexistente."}
+        with state.lock:
+            sess["line"] = line
+        return {"ok": True, "lineId": line, "characters": characters_of(sess["user"])}
+
+    def create_character(req, body, sess):
+        name = body.get("name")
+        if not isinstance(name, str) or len(name) < 3:
+            return {"ok": False, "error": "Nome inválido."}
+        chars = characters_of(sess["user"]) + [{"cid": 900, "name": name, "className": "Novato", "level": 1,
+                                                "classId": body.get("classId", 0),
+                                                "gender": body.get("gender", 0)}]
+        return {"ok": True, "characters": chars}
+
+    def enter(req, body, sess):
+        cid = body.get("characterId")
+        chars = characters_of(sess["user"])
+        char = next((c for c in chars if c["cid"] == cid), None)
+        if char is None:
+            return {"ok": False, "error": "Personagem não encontrado."}
+        with state.lock:
+            sess.update({"char": cid, "mapId": 1001, "posX": 500, "posY": 400})
+            cursor = sess["cursor"]
+        return {"ok": True, "characterId": cid, "cursor": cursor,
+                "character": {"name": char["name"], "level": char["level"], "className": char["className"]},
+                "chosen": {"cData": {"name": char["name"]}, "cProp": {}, "starsData": {},
+                           "interfaceData": {"hotbarSlots": [{"i": 1, "t": "skill", "id": 7}],
+                                             "autoBattleConfig": {}}},
+                "state": {"posX": 500, "posY": 400, "posDir": 2},
+                "scene": SCENES[1001],
+                "envelope": {"events": [{"name": "onWelcome", "args": [{"text": "Bem-vindo"}]}]}}
+
+    def catalog(req, body, sess):
+        return dict(CATALOG, ok=True)
+
+    def scene(req, body, sess):
+        map_id = body.get("mapId")
+        if map_id not in SCENES:
+            return {"ok": False, "error": "Mapa inexistente."}
+        with state.lock:
+            pos = {"posX": sess["posX"], "posY": sess["posY"]}
+        return {"ok": True, "scene": SCENES[map_id], "state": pos}
+
+    def change_line(req, body, sess):
+        line = body.get("lineId")
+        if not any(w["id"] == line for w in WORLDS):
+            return {"ok": False, "lineId": sess["line"], "sameChar": True}
+        with state.lock:
+            sess["line"] = line
+        return {"ok": True, "lineId": line, "sameChar": True}
+
+    def logout(req):
+        body_of(req)
+        header = req.headers.get("Authorization") or ""
+        with state.lock:
+            state.game["sessions"].pop(header[len("Bearer "):], None)
+        return {"ok": True}
+
+    def forget(req):
+        body = body_of(req) or {}
+        with state.lock:
+            state.game["device_tokens"].pop(body.get("deviceToken"), None)
+        return {"ok": True}
+
+    # ---- in the world ----
+
+    def poll(req, body, sess):
+        with state.lock:
+            events = sess["events"]
+            sess["events"] = []
+            sess["cursor"] += len(events)
+            return {"ok": True, "cursor": sess["cursor"], "envelope": {"events": events},
+                    "state": {"mapId": sess["mapId"], "posX": sess["posX"], "posY": sess["posY"],
+                              "offline": state.game["offline"]}}
+
+    def presence(req, body, sess):
+        with state.lock:
+            map_id = sess["mapId"]
+        return {"ok": True, "players": [{"id": 555, "name": "Outro", "posX": 520, "posY": 410,
+                                         "posMapId": map_id}]}
+
+    def rpc(req, body, sess):
+        method = body.get("method")
+        args = body.get("args")
+        if not isinstance(method, str):
+            return bad_request()
+        with state.lock:
+            scripted = state.game["rpc"].get(method)
+            if scripted is not None and "times" in scripted:
+                scripted["times"] -= 1
+                if scripted["times"] <= 0:
+                    state.game["rpc"].pop(method, None)
+        if scripted is None:
+            return {"ok": True, "result": {"_result": [{"method": method, "args": args}]}}
+        delay = scripted.get("delayMs", 0)
+        if scripted.get("action") == "close":
+            return Response(200, action="close", delay_ms=delay)
+        if "raw" in scripted:
+            return Response(scripted.get("status", 200), scripted["raw"], delay_ms=delay,
+                            content_type="application/json")
+        reply = {k: v for k, v in scripted.items() if k in ("ok", "result", "error", "envelope", "deferred")}
+        return Response(scripted.get("status", 200), json.dumps(reply), delay_ms=delay,
+                        content_type="application/json")
+
+    # ---- bootstrap documents ----
+
+    def inventory(req, body, sess):
+        return {"ok": True, "rev": "r7", "inventory": {"items": [{"id": 1, "itemId": 20001, "count": 3}],
+                                                        "questItems": [], "petItems": [],
+                                                        "slotCapacity": 60, "openSlotCapacity": 40,
+                                                        "tempBag": []}}
+
+    def equipment(req, body, sess):
+        return {"ok": True, "equipment": {"weapon": {"itemId": 30001}}}
+
+    def battle_state(req, body, sess):
+        return {"ok": True, "envelope": {"events": [{"name": "onBattleState", "args": [{"round": 1}]}]}}
+
+    def shop(req, body, sess):
+        return {"ok": True, "shop": {"shopId": body.get("shopId", 0), "items": []}}
+
+    def help_doc(req, body, sess):
+        return {"ok": True, "help": {"topics": []}}
+
+    def inspect(req, body, sess):
+        return {"ok": True, "targetId": body.get("targetId"), "equipment": {}}
+
+    def world_map(req, body, sess):
+        return {"ok": True, "worldMap": {"destinations": [{"mapId": 1001, "name": "Orvel Centro", "level": 1},
+                                                          {"mapId": 1002, "name": "Floresta", "level": 10}],
+                                         "mapsById": {}}}
+
+    router.add("POST", "/api/bootstrap/login", login)
+    router.add("POST", "/api/bootstrap/logout", logout)
+    router.add("POST", "/api/bootstrap/device-token/forget", forget)
+    for path, fn in (("/api/bootstrap/worlds", worlds), ("/api/bootstrap/lines", lines),
+                     ("/api/bootstrap/attach", attach),
+                     ("/api/bootstrap/characters/create", create_character),
+                     ("/api/bootstrap/enter", enter), ("/api/bootstrap/catalog", catalog),
+                     ("/api/bootstrap/scene", scene), ("/api/bootstrap/change-line", change_line),
+                     ("/api/poll", poll), ("/api/presence", presence), ("/api/rpc", rpc),
+                     ("/api/bootstrap/inventory", inventory), ("/api/bootstrap/equipment", equipment),
+                     ("/api/bootstrap/battle-state", battle_state), ("/api/bootstrap/shop", shop),
+                     ("/api/bootstrap/help", help_doc), ("/api/bootstrap/inspect-equipment", inspect),
+                     ("/api/world-map/manifest", world_map)):
+        router.add("POST", path, session_route(fn))
+
+    # ---- control ----
+
+    def c_reset(st, cmd):
+        with st.lock:
+            st.game = fresh_game()
+        return {"ok": True}
+
+    def c_expire(st, cmd):
+        with st.lock:
+            st.game["sessions"].clear()
+        return {"ok": True}
+
+    def c_push(st, cmd):
+        with st.lock:
+            for sess in st.game["sessions"].values():
+                sess["events"].extend(cmd.get("events", []))
+        return {"ok": True}
+
+    def c_map(st, cmd):
+        with st.lock:
+            for sess in st.game["sessions"].values():
+                sess["mapId"] = cmd.get("mapId")
+                sess["posX"] = cmd.get("posX", sess["posX"])
+                sess["posY"] = cmd.get("posY", sess["posY"])
+        return {"ok": True}
+
+    def c_rpc(st, cmd):
+        with st.lock:
+            reply = dict(cmd.get("reply", {}))
+            st.game["rpc"][cmd.get("method")] = reply
+        return {"ok": True}
+
+    def c_offline(st, cmd):
+        with st.lock:
+            st.game["offline"] = bool(cmd.get("value"))
+        return {"ok": True}
+
+    def c_log(st, cmd):
+        with st.lock:
+            return {"log": list(st.game["log"])}
+
+    def c_tokens(st, cmd):
+        with st.lock:
+            return {"tokens": dict(st.game["device_tokens"])}
+
+    router.add_control("game-reset", c_reset)
+    router.add_control("game-expire", c_expire)
+    router.add_control("game-push", c_push)
+    router.add_control("game-map", c_map)
+    router.add_control("game-rpc", c_rpc)
+    router.add_control("game-offline", c_offline)
+    router.add_control("game-log", c_log)
+    router.add_control("game-tokens", c_tokens)
