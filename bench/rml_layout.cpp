@@ -1,0 +1,114 @@
+// Document layer cost per frame: a panel of 200 elements (100 absolutely
+// placed boxes, each holding a text label), laid out and painted from
+// scratch, unchanged, and with one property animated.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "rml/Rml.h"
+
+namespace {
+
+class FixedFonts : public Rml::FontEngineInterface {
+public:
+    Rml::FontFaceHandle getFontFaceHandle(const std::string&, float sizePx, bool bold, bool) override {
+        return static_cast<Rml::FontFaceHandle>(sizePx * 10) * 2 + (bold ? 1 : 0);
+    }
+    Rml::FontMetrics metrics(Rml::FontFaceHandle) override { return {9, 3, 14, 6}; }
+    float stringWidth(Rml::FontFaceHandle, std::string_view utf8, char32_t) override {
+        return static_cast<float>(utf8.size()) * 6.0f;
+    }
+};
+
+struct Panel {
+    FixedFonts fonts;
+    std::unique_ptr<Rml::Context> context;
+    Rml::ElementDocument* doc = nullptr;
+    Rml::DisplayList list;
+
+    Panel() {
+        context = Rml::CreateContext("bench", {1280, 720}, &fonts);
+        std::string body = R"(<div id="win" style="left:100dp; top:50dp; width:600dp; height:500dp; background-color:#06121bf2; border:1dp #c9a24a; border-radius:6dp;">)";
+        for (int i = 0; i < 100; ++i) {
+            char box[512];
+            std::snprintf(box, sizeof box,
+                          R"(<div class="slot hit" data-act="slot" data-id="%d" style="left:%.2fdp; top:%.2fdp; width:56.00dp; height:40.00dp;"><div class="tx" style="left:0dp; top:0dp; width:56dp; height:40dp; line-height:40dp; font-size:11dp; color:#e0ecec; text-align:center; font-effect:shadow(0 1dp #000);">Item %d</div></div>)",
+                          i, 4.0 + (i % 10) * 59.5, 4.0 + (i / 10) * 49.0, i);
+            body += box;
+        }
+        body += "</div>";
+        std::string rml = "<rml><head><style>div { position: absolute; } .slot { background-color: #ffffff20; } "
+                          ".slot:hover { background-color: #ffffff40; }</style></head><body>" + body + "</body></rml>";
+        doc = context->LoadDocumentFromMemory(rml, "bench.rml");
+        doc->Show();
+        context->Update();
+        context->Render(list);
+    }
+};
+
+void BM_FullLayoutAndPaint(benchmark::State& state) {
+    Panel p;
+    for (auto _ : state) {
+        p.context->markAllDirty();
+        p.context->Update();
+        p.context->Render(p.list);
+        benchmark::DoNotOptimize(p.list.commands.data());
+    }
+    state.counters["commands"] = static_cast<double>(p.list.commands.size());
+}
+BENCHMARK(BM_FullLayoutAndPaint);
+
+void BM_UnchangedFrame(benchmark::State& state) {
+    Panel p;
+    long long before = p.context->layoutCount();
+    for (auto _ : state) {
+        p.context->Update();
+        p.context->Render(p.list);
+        benchmark::DoNotOptimize(p.list.commands.data());
+    }
+    state.counters["relayouts"] = static_cast<double>(p.context->layoutCount() - before);
+}
+BENCHMARK(BM_UnchangedFrame);
+
+void BM_OneAnimatedProperty(benchmark::State& state) {
+    Panel p;
+    Rml::Element* target = p.doc->GetElementById("win")->GetChild(42);
+    int frame = 0;
+    for (auto _ : state) {
+        target->SetProperty("left", std::to_string(100 + (frame++ % 50)) + "dp");
+        p.context->Update();
+        p.context->Render(p.list);
+        benchmark::DoNotOptimize(p.list.commands.data());
+    }
+}
+BENCHMARK(BM_OneAnimatedProperty);
+
+// The start screens' backdrop: about 470 left/top/width/height/opacity
+// writes per frame on a hundred absolute sprites.
+void BM_BackdropPropertyWrites(benchmark::State& state) {
+    Panel p;
+    Rml::Element* win = p.doc->GetElementById("win");
+    int frame = 0;
+    char buf[32];
+    for (auto _ : state) {
+        ++frame;
+        for (int i = 0; i < 94; ++i) {
+            Rml::Element* e = win->GetChild(i);
+            std::snprintf(buf, sizeof buf, "%.2fdp", 4.0 + (i % 10) * 59.5 + (frame % 7));
+            e->SetProperty("left", buf);
+            std::snprintf(buf, sizeof buf, "%.2fdp", 4.0 + (i / 10) * 49.0 + (frame % 5));
+            e->SetProperty("top", buf);
+            e->SetProperty("width", "56.00dp");
+            e->SetProperty("height", "40.00dp");
+            std::snprintf(buf, sizeof buf, "%.2f", 0.5 + (frame % 10) * 0.05);
+            e->SetProperty("opacity", buf);
+        }
+        p.context->Update();
+        p.context->Render(p.list);
+        benchmark::DoNotOptimize(p.list.commands.data());
+    }
+}
+BENCHMARK(BM_BackdropPropertyWrites);
+
+} // namespace

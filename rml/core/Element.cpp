@@ -1,0 +1,622 @@
+#include "rml/core/Element.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "rml/core/Context.h"
+#include "rml/core/ElementDocument.h"
+#include "rml/core/ElementText.h"
+#include "rml/core/Log.h"
+#include "rml/dom/RmlParser.h"
+#include "rml/style/Selector.h"
+#include "rml/style/StyleSheet.h"
+
+namespace Rml {
+
+namespace {
+
+bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::vector<std::string> splitWords(const std::string& s) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && isSpace(s[i])) ++i;
+        size_t start = i;
+        while (i < s.size() && !isSpace(s[i])) ++i;
+        if (i > start) out.push_back(s.substr(start, i - start));
+    }
+    return out;
+}
+
+void serialize(const Element* e, std::string& out) {
+    for (const auto& child : e->children()) {
+        if (child->isText()) {
+            out += Dom::escapeText(static_cast<const ElementText*>(child.get())->GetText());
+            continue;
+        }
+        out += '<';
+        out += child->GetTagName();
+        for (const auto& [n, v] : child->GetAttributes()) {
+            out += ' ';
+            out += n;
+            out += "=\"";
+            out += Dom::escapeText(v);
+            out += '"';
+        }
+        if (child->children().empty()) {
+            out += "/>";
+            continue;
+        }
+        out += '>';
+        serialize(child.get(), out);
+        out += "</";
+        out += child->GetTagName();
+        out += '>';
+    }
+}
+
+// Longhand ids of a property name, shorthands expanded.
+std::vector<Style::PropertyId> longhands(const std::string& name) {
+    using P = Style::PropertyId;
+    if (name == "margin") return {P::MarginTop, P::MarginRight, P::MarginBottom, P::MarginLeft};
+    if (name == "padding") return {P::PaddingTop, P::PaddingRight, P::PaddingBottom, P::PaddingLeft};
+    if (name == "border-width") return {P::BorderTopWidth, P::BorderRightWidth, P::BorderBottomWidth, P::BorderLeftWidth};
+    if (name == "border-color") return {P::BorderTopColor, P::BorderRightColor, P::BorderBottomColor, P::BorderLeftColor};
+    if (name == "border-radius")
+        return {P::BorderTopLeftRadius, P::BorderTopRightRadius, P::BorderBottomRightRadius, P::BorderBottomLeftRadius};
+    if (name == "border")
+        return {P::BorderTopWidth, P::BorderRightWidth, P::BorderBottomWidth, P::BorderLeftWidth,
+                P::BorderTopColor, P::BorderRightColor, P::BorderBottomColor, P::BorderLeftColor};
+    if (name == "border-top") return {P::BorderTopWidth, P::BorderTopColor};
+    if (name == "border-right") return {P::BorderRightWidth, P::BorderRightColor};
+    if (name == "border-bottom") return {P::BorderBottomWidth, P::BorderBottomColor};
+    if (name == "border-left") return {P::BorderLeftWidth, P::BorderLeftColor};
+    if (name == "overflow") return {P::OverflowX, P::OverflowY};
+    if (name == "flex") return {P::FlexGrow, P::FlexShrink, P::FlexBasis};
+    if (name == "background") return {P::BackgroundColor};
+    P id;
+    if (Style::findProperty(name, id)) return {id};
+    return {};
+}
+
+} // namespace
+
+Element::Element(std::string tag) : tag_(std::move(tag)) {}
+Element::Element(std::string tag, bool isText) : tag_(std::move(tag)), isText_(isText) {}
+
+Element::~Element() {
+    *alive_ = false;
+    std::vector<Listener> listeners;
+    listeners.swap(listeners_);
+    for (auto& l : listeners)
+        if (l.listener) l.listener->OnDetach(this);
+}
+
+void Element::SetId(const std::string& id) { SetAttribute("id", id); }
+
+// ---- attributes ----------------------------------------------------------
+
+void Element::SetAttribute(const std::string& name, const std::string& value) {
+    bool found = false;
+    for (auto& a : attributes_)
+        if (a.first == name) {
+            if (a.second == value) return;
+            a.second = value;
+            found = true;
+            break;
+        }
+    if (!found) attributes_.emplace_back(name, value);
+    if (name == "id") {
+        id_ = value;
+    } else if (name == "class") {
+        classes_ = splitWords(value);
+    } else if (name == "style") {
+        applyStyleAttribute(value);
+    } else if (name == "disabled") {
+        disabled_ = true;
+    }
+    if (name == "src") markLayoutDirty();
+    markSelectorsDirty();
+    onAttributeChanged(name);
+}
+
+std::string Element::GetAttribute(const std::string& name, const std::string& defaultValue) const {
+    const std::string* v = GetAttributePtr(name);
+    return v ? *v : defaultValue;
+}
+
+float Element::GetAttribute(const std::string& name, float defaultValue) const {
+    const std::string* v = GetAttributePtr(name);
+    if (!v || v->empty()) return defaultValue;
+    char* end = nullptr;
+    float f = std::strtof(v->c_str(), &end);
+    while (end && *end && isSpace(*end)) ++end;
+    return (end == v->c_str() || *end) ? defaultValue : f;
+}
+
+int Element::GetAttribute(const std::string& name, int defaultValue) const {
+    const std::string* v = GetAttributePtr(name);
+    if (!v || v->empty()) return defaultValue;
+    char* end = nullptr;
+    long n = std::strtol(v->c_str(), &end, 10);
+    return (end == v->c_str() || *end) ? defaultValue : static_cast<int>(n);
+}
+
+const std::string* Element::GetAttributePtr(const std::string& name) const {
+    for (const auto& a : attributes_)
+        if (a.first == name) return &a.second;
+    return nullptr;
+}
+
+void Element::RemoveAttribute(const std::string& name) {
+    auto it = std::find_if(attributes_.begin(), attributes_.end(), [&](auto& a) { return a.first == name; });
+    if (it == attributes_.end()) return;
+    attributes_.erase(it);
+    if (name == "id") id_.clear();
+    else if (name == "class") classes_.clear();
+    else if (name == "style") applyStyleAttribute("");
+    else if (name == "disabled") disabled_ = false;
+    if (name == "src") markLayoutDirty();
+    markSelectorsDirty();
+    onAttributeChanged(name);
+}
+
+void Element::onAttributeChanged(const std::string&) {}
+
+void Element::applyStyleAttribute(const std::string& text) {
+    inlineStyle_ = Style::parseDeclarationBlock(text, "style de <" + tag_ + (id_.empty() ? "" : " id=" + id_) + ">");
+    markStyleDirty();
+}
+
+// ---- classes ---------------------------------------------------------------
+
+void Element::SetClass(const std::string& name, bool activate) {
+    auto it = std::find(classes_.begin(), classes_.end(), name);
+    if ((it != classes_.end()) == activate) return;
+    if (activate) classes_.push_back(name);
+    else classes_.erase(it);
+    std::string joined = GetClassNames();
+    bool found = false;
+    for (auto& a : attributes_)
+        if (a.first == "class") { a.second = joined; found = true; }
+    if (!found) attributes_.emplace_back("class", joined);
+    markSelectorsDirty();
+}
+
+bool Element::IsClassSet(const std::string& name) const {
+    return std::find(classes_.begin(), classes_.end(), name) != classes_.end();
+}
+
+void Element::SetClassNames(const std::string& names) { SetAttribute("class", names); }
+
+std::string Element::GetClassNames() const {
+    std::string out;
+    for (const auto& c : classes_) {
+        if (!out.empty()) out += ' ';
+        out += c;
+    }
+    return out;
+}
+
+bool Element::IsPseudoClassSet(const std::string& name) const {
+    if (name == "hover") return hover_;
+    if (name == "active") return active_;
+    if (name == "focus") return focus_;
+    if (name == "disabled") return disabled_;
+    return false;
+}
+
+void Element::setPseudoClass(const std::string& name, bool on) {
+    bool* flag = name == "hover" ? &hover_ : name == "active" ? &active_ : name == "focus" ? &focus_ : nullptr;
+    if (!flag || *flag == on) return;
+    *flag = on;
+    ElementDocument* d = GetOwnerDocument();
+    if (d && d->sheetUses(name)) markSelectorsDirty();
+}
+
+// ---- dirty flags -------------------------------------------------------------
+
+void Element::markStyleDirty(bool withDescendants) {
+    styleDirty_ = true;
+    if (withDescendants) {
+        childStyleDirty_ = true;
+        for (auto& c : children_) c->markStyleDirty(true);
+    }
+    for (Element* p = parent_; p && !p->childStyleDirty_; p = p->parent_) p->childStyleDirty_ = true;
+}
+
+void Element::markSelectorsDirty() {
+    selectorsDirty_ = true;
+    styleDirty_ = true;
+    if (!children_.empty()) {
+        childStyleDirty_ = true;
+        for (auto& c : children_)
+            if (!c->isText_) c->markSelectorsDirty();
+    }
+    for (Element* p = parent_; p && !p->childStyleDirty_; p = p->parent_) p->childStyleDirty_ = true;
+}
+
+void Element::markNeighboursDirty(size_t index) {
+    // Only the element at `index` and its direct siblings can change :first-child/:last-child.
+    auto mark = [](Element* e) {
+        if (e->isText_) return;
+        e->selectorsDirty_ = true;
+        e->markStyleDirty();
+    };
+    if (index >= children_.size()) return;
+    mark(children_[index].get());
+    if (index > 0) mark(children_[index - 1].get());
+    if (index + 1 < children_.size()) mark(children_[index + 1].get());
+}
+
+bool Element::isLayoutBoundary() const {
+    if (isDocument_) return true;
+    // An absolute box never moves anything else; with its containing block
+    // known from an earlier layout it can be laid out on its own.
+    return computed_.isOutOfFlow() && box_.containingBlock.x >= 0 && !styleDirty_;
+}
+
+void Element::markLayoutDirty() {
+    Element* e = this;
+    while (e && !e->isLayoutBoundary()) {
+        e->layoutDirty_ = true;
+        e = e->parent_;
+    }
+    if (!e) return;
+    e->layoutDirty_ = true;
+    for (Element* p = e->parent_; p && !p->childLayoutDirty_; p = p->parent_) p->childLayoutDirty_ = true;
+}
+
+void Element::ensureStyle() {
+    ElementDocument* d = GetOwnerDocument();
+    if (d && (d->styleDirty() || d->childStyleDirty())) d->UpdateDocument();
+}
+
+void Element::ensureLayout() {
+    ElementDocument* d = GetOwnerDocument();
+    if (d && (d->styleDirty() || d->childStyleDirty() || d->layoutDirty() || d->childLayoutDirty())) d->UpdateDocument();
+}
+
+// ---- tree ------------------------------------------------------------------------
+
+Element* Element::GetChild(int index) const {
+    if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
+    return children_[static_cast<size_t>(index)].get();
+}
+
+Element* Element::GetNextSibling() const {
+    if (!parent_) return nullptr;
+    auto& sib = parent_->children_;
+    for (size_t i = 0; i + 1 < sib.size(); ++i)
+        if (sib[i].get() == this) return sib[i + 1].get();
+    return nullptr;
+}
+
+Element* Element::GetPreviousSibling() const {
+    if (!parent_) return nullptr;
+    auto& sib = parent_->children_;
+    for (size_t i = 1; i < sib.size(); ++i)
+        if (sib[i].get() == this) return sib[i - 1].get();
+    return nullptr;
+}
+
+void Element::setOwnerDocument(ElementDocument* doc) {
+    document_ = doc;
+    for (auto& c : children_) c->setOwnerDocument(doc);
+}
+
+Element* Element::InsertBefore(ElementPtr child, Element* adjacent) {
+    if (!child) return nullptr;
+    Element* raw = child.get();
+    raw->parent_ = this;
+    raw->setOwnerDocument(isDocument_ ? static_cast<ElementDocument*>(this) : document_);
+    auto it = adjacent ? std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == adjacent; })
+                       : children_.end();
+    size_t index = static_cast<size_t>(children_.insert(it, std::move(child)) - children_.begin());
+    raw->box_ = Layout::LayoutBox();
+    raw->markSelectorsDirty();
+    raw->markStyleDirty(true);
+    markNeighboursDirty(index);  // :first-child/:last-child of the siblings
+    markLayoutDirty();
+    onChildrenChanged();
+    return raw;
+}
+
+Element* Element::AppendChild(ElementPtr child) { return InsertBefore(std::move(child), nullptr); }
+
+ElementPtr Element::RemoveChild(Element* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
+    if (it == children_.end()) return nullptr;
+    if (Context* ctx = GetContext()) ctx->onElementDetached(child);
+    ElementPtr out = std::move(*it);
+    size_t index = static_cast<size_t>(it - children_.begin());
+    children_.erase(it);
+    out->parent_ = nullptr;
+    out->setOwnerDocument(nullptr);
+    if (index < children_.size()) markNeighboursDirty(index);
+    else if (!children_.empty()) markNeighboursDirty(children_.size() - 1);
+    markLayoutDirty();
+    onChildrenChanged();
+    return out;
+}
+
+ElementDocument* Element::GetOwnerDocument() const {
+    return isDocument_ ? const_cast<ElementDocument*>(static_cast<const ElementDocument*>(this)) : document_;
+}
+
+Context* Element::GetContext() const {
+    ElementDocument* d = GetOwnerDocument();
+    return d ? d->GetContext() : nullptr;
+}
+
+// ---- markup ---------------------------------------------------------------------
+
+std::string Element::GetInnerRML() const {
+    std::string out;
+    serialize(this, out);
+    return out;
+}
+
+void Element::SetInnerRML(const std::string& rml) {
+    if (Context* ctx = GetContext()) {
+        for (auto& c : children_) {
+            ctx->onElementDetached(c.get());
+            ctx->discard(std::move(c));
+        }
+    }
+    children_.clear();
+    Dom::parseFragment(this, rml, "inner RML de <" + tag_ + (id_.empty() ? "" : " id=" + id_) + ">");
+    markSelectorsDirty();
+    markLayoutDirty();
+    onChildrenChanged();
+}
+
+Element* Element::GetElementById(const std::string& id) {
+    if (id.empty()) return nullptr;
+    for (auto& c : children_) {
+        if (c->isText_) continue;
+        if (c->id_ == id) return c.get();
+        if (Element* found = c->GetElementById(id)) return found;
+    }
+    return nullptr;
+}
+
+namespace {
+template <typename Fn> bool walkDescendants(Element* e, Fn&& fn) {
+    for (auto& c : e->children()) {
+        if (c->isText()) continue;
+        if (fn(c.get())) return true;
+        if (walkDescendants(c.get(), fn)) return true;
+    }
+    return false;
+}
+} // namespace
+
+Element* Element::QuerySelector(const std::string& selectors) {
+    std::vector<Style::ComplexSelector> sel;
+    if (!Style::parseSelectorList(selectors, sel)) {
+        logLine("seletor inválido: %.80s", selectors.c_str());
+        return nullptr;
+    }
+    Element* found = nullptr;
+    walkDescendants(this, [&](Element* e) {
+        if (Style::matchesAny(sel, e)) found = e;
+        return found != nullptr;
+    });
+    return found;
+}
+
+void Element::QuerySelectorAll(std::vector<Element*>& out, const std::string& selectors) {
+    out.clear();
+    std::vector<Style::ComplexSelector> sel;
+    if (!Style::parseSelectorList(selectors, sel)) {
+        logLine("seletor inválido: %.80s", selectors.c_str());
+        return;
+    }
+    walkDescendants(this, [&](Element* e) {
+        if (Style::matchesAny(sel, e)) out.push_back(e);
+        return false;
+    });
+}
+
+void Element::GetElementsByTagName(std::vector<Element*>& out, const std::string& tag) {
+    out.clear();
+    walkDescendants(this, [&](Element* e) {
+        if (e->tag_ == tag) out.push_back(e);
+        return false;
+    });
+}
+
+void Element::GetElementsByClassName(std::vector<Element*>& out, const std::string& className) {
+    out.clear();
+    walkDescendants(this, [&](Element* e) {
+        if (e->IsClassSet(className)) out.push_back(e);
+        return false;
+    });
+}
+
+// ---- style ------------------------------------------------------------------------
+
+bool Element::SetProperty(const std::string& name, const std::string& value) {
+    Style::Declarations decls;
+    bool unknown = false;
+    if (!Style::parseDeclaration(name, value, decls, &unknown)) {
+        if (unknown) logLine("propriedade desconhecida ignorada: %.60s", name.c_str());
+        else logLine("valor inválido ignorado: %.60s: %.80s", name.c_str(), value.c_str());
+        return false;
+    }
+    bool changed = false;
+    for (auto& d : decls) {
+        auto it = std::find_if(inlineStyle_.begin(), inlineStyle_.end(), [&](auto& x) { return x.first == d.first; });
+        if (it == inlineStyle_.end()) {
+            inlineStyle_.push_back(std::move(d));
+            changed = true;
+        } else if (!(it->second == d.second)) {
+            it->second = std::move(d.second);
+            changed = true;
+        }
+    }
+    if (changed) markStyleDirty();
+    return changed;
+}
+
+bool Element::IsPropertyUnchanged(const std::string& name, const std::string& value) const {
+    Style::Declarations decls;
+    if (!Style::parseDeclaration(name, value, decls)) return false;
+    for (auto& d : decls) {
+        auto it = std::find_if(inlineStyle_.begin(), inlineStyle_.end(), [&](auto& x) { return x.first == d.first; });
+        if (it == inlineStyle_.end() || !(it->second == d.second)) return false;
+    }
+    return true;
+}
+
+void Element::RemoveProperty(const std::string& name) {
+    bool changed = false;
+    for (auto id : longhands(name)) {
+        auto it = std::find_if(inlineStyle_.begin(), inlineStyle_.end(), [&](auto& x) { return x.first == id; });
+        if (it != inlineStyle_.end()) {
+            inlineStyle_.erase(it);
+            changed = true;
+        }
+    }
+    if (changed) markStyleDirty();
+}
+
+std::string Element::GetLocalProperty(const std::string& name) const {
+    Style::PropertyId id;
+    if (!Style::findProperty(name, id)) return {};
+    for (auto& d : inlineStyle_)
+        if (d.first == id) return Style::toText(d.second);
+    return {};
+}
+
+std::string Element::GetProperty(const std::string& name) {
+    Style::PropertyId id;
+    if (!Style::findProperty(name, id)) {
+        // A shorthand reads as its longhands, one value when they agree ("overflow: hidden").
+        std::vector<std::string> parts;
+        for (auto longhand : longhands(name)) parts.push_back(GetProperty(Style::propertyInfo(longhand).name));
+        if (parts.empty()) return {};
+        bool same = std::all_of(parts.begin(), parts.end(), [&](auto& p) { return p == parts[0]; });
+        if (same) return parts[0];
+        std::string joined;
+        for (auto& p : parts) joined += (joined.empty() ? "" : " ") + p;
+        return joined;
+    }
+    ensureStyle();
+    for (const Element* e = this; e; e = e->parent_) {
+        for (auto& d : e->inlineStyle_)
+            if (d.first == id) return Style::toText(d.second);
+        // Matched rules are kept in ascending priority.
+        for (auto it = e->matchedRules_.rbegin(); it != e->matchedRules_.rend(); ++it) {
+            auto* rule = static_cast<const Style::Rule*>(*it);
+            for (auto d = rule->declarations.rbegin(); d != rule->declarations.rend(); ++d)
+                if (d->first == id) return Style::toText(d->second);
+        }
+        if (!Style::propertyInfo(id).inherited) break;
+    }
+    return Style::toText(Style::initialValue(id));
+}
+
+const Style::ComputedValues& Element::GetComputedValues() {
+    ensureStyle();
+    return computed_;
+}
+
+// ---- focus and events ---------------------------------------------------------------
+
+bool Element::Focus() {
+    Context* ctx = GetContext();
+    if (!ctx || isText_) return false;
+    ctx->setFocusElement(this);
+    return ctx->GetFocusElement() == this;
+}
+
+void Element::Blur() {
+    Context* ctx = GetContext();
+    if (!ctx || ctx->GetFocusElement() != this) return;
+    ElementDocument* doc = GetOwnerDocument();
+    ctx->setFocusElement(doc != this ? doc : nullptr);
+}
+
+void Element::Click() { DispatchEvent("click", {}, true); }
+
+namespace {
+thread_local int dispatchDepth = 0;
+struct DispatchScope {
+    DispatchScope() { ++dispatchDepth; }
+    ~DispatchScope() { --dispatchDepth; }
+};
+} // namespace
+
+bool Element::dispatchInProgress() { return dispatchDepth > 0; }
+
+bool Element::DispatchEvent(const std::string& type, const Dictionary& parameters, bool bubbles) {
+    DispatchScope scope;
+    Event event(this, type, parameters, bubbles);
+    std::vector<std::pair<Element*, std::shared_ptr<bool>>> path;
+    for (Element* e = this; e; e = e->parent_) path.emplace_back(e, e->alive_);
+    event.setPhase(EventPhase::Capture);
+    for (size_t i = path.size(); i-- > 1;) {
+        if (!*path[i].second) continue;
+        event.setCurrentElement(path[i].first);
+        path[i].first->dispatchTo(event);
+        if (!event.IsPropagating()) return false;
+    }
+    event.setPhase(EventPhase::Target);
+    if (*path[0].second) {
+        event.setCurrentElement(this);
+        dispatchTo(event);
+        if (!event.IsPropagating()) return false;
+    }
+    if (bubbles) {
+        event.setPhase(EventPhase::Bubble);
+        for (size_t i = 1; i < path.size(); ++i) {
+            if (!*path[i].second) continue;
+            event.setCurrentElement(path[i].first);
+            path[i].first->dispatchTo(event);
+            if (!event.IsPropagating()) return false;
+        }
+    }
+    return true;
+}
+
+void Element::dispatchTo(Event& event) {
+    std::shared_ptr<bool> alive = alive_;
+    ++dispatching_;
+    for (size_t k = 0; k < listeners_.size(); ++k) {
+        Listener l = listeners_[k];
+        if (!l.listener || l.type != event.GetType()) continue;
+        EventPhase phase = event.GetPhase();
+        if (phase == EventPhase::Capture && !l.capture) continue;
+        if (phase == EventPhase::Bubble && l.capture) continue;
+        l.listener->ProcessEvent(event);
+        if (!*alive) return;
+        if (!event.IsImmediatePropagating()) break;
+    }
+    if (--dispatching_ == 0)
+        listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](auto& l) { return !l.listener; }),
+                         listeners_.end());
+}
+
+void Element::AddEventListener(const std::string& type, EventListener* listener, bool inCapturePhase) {
+    if (!listener) return;
+    listeners_.push_back({type, listener, inCapturePhase});
+    listener->OnAttach(this);
+}
+
+void Element::RemoveEventListener(const std::string& type, EventListener* listener, bool inCapturePhase) {
+    for (auto& l : listeners_)
+        if (l.listener == listener && l.type == type && l.capture == inCapturePhase) {
+            l.listener = nullptr;
+            if (dispatching_ == 0)
+                listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](auto& x) { return !x.listener; }),
+                                 listeners_.end());
+            listener->OnDetach(this);
+            return;
+        }
+}
+
+} // namespace Rml

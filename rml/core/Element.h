@@ -1,0 +1,229 @@
+#pragma once
+// A node of a document: tag, id, classes, attributes, inline style, children
+// (text is held by child text nodes whose tag is "#text", as in RmlUi), and
+// the geometry layout gave it. Public methods follow RmlUi's names; the
+// lowerCamelCase section at the end is the engine's own access.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rml/core/Event.h"
+#include "rml/core/EventListener.h"
+#include "rml/core/Types.h"
+#include "rml/layout/LayoutBox.h"
+#include "rml/style/ComputedValues.h"
+#include "rml/style/PropertyId.h"
+
+namespace Rml {
+
+class Context;
+class ElementDocument;
+class Element;
+using ElementPtr = std::unique_ptr<Element>;
+
+// One per-line box of an inline element, relative to its absolute offset.
+struct LineBox {
+    Vector2f offset;
+    Vector2f size;
+};
+
+class Element {
+public:
+    explicit Element(std::string tag);
+    virtual ~Element();
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+
+    // --- identity --------------------------------------------------------
+    const std::string& GetTagName() const { return tag_; }
+    const std::string& GetId() const { return id_; }
+    void SetId(const std::string& id);
+
+    // --- attributes ------------------------------------------------------
+    // "id", "class" and "style" are attributes too: setting them updates the
+    // id, the class list and the inline style.
+    void SetAttribute(const std::string& name, const std::string& value);
+    std::string GetAttribute(const std::string& name, const std::string& defaultValue = std::string()) const;
+    float GetAttribute(const std::string& name, float defaultValue) const;  // number form; default when absent or not a number
+    int GetAttribute(const std::string& name, int defaultValue) const;
+    double GetAttribute(const std::string& name, double defaultValue) const {
+        return GetAttribute(name, static_cast<float>(defaultValue));
+    }
+    const std::string* GetAttributePtr(const std::string& name) const;  // null when absent
+    bool HasAttribute(const std::string& name) const { return GetAttributePtr(name) != nullptr; }
+    void RemoveAttribute(const std::string& name);
+    const std::vector<std::pair<std::string, std::string>>& GetAttributes() const { return attributes_; }
+
+    // --- classes and pseudo-classes --------------------------------------
+    void SetClass(const std::string& name, bool activate);
+    bool IsClassSet(const std::string& name) const;
+    void SetClassNames(const std::string& names);  // replaces the whole list
+    std::string GetClassNames() const;
+    bool IsPseudoClassSet(const std::string& name) const;  // "hover", "active", "focus", "disabled"
+
+    // --- tree ------------------------------------------------------------
+    Element* GetParentNode() const { return parent_; }
+    int GetNumChildren() const { return static_cast<int>(children_.size()); }
+    Element* GetChild(int index) const;
+    Element* GetFirstChild() const { return children_.empty() ? nullptr : children_.front().get(); }
+    Element* GetLastChild() const { return children_.empty() ? nullptr : children_.back().get(); }
+    Element* GetNextSibling() const;
+    Element* GetPreviousSibling() const;
+    Element* AppendChild(ElementPtr child);
+    Element* InsertBefore(ElementPtr child, Element* adjacent);
+    ElementPtr RemoveChild(Element* child);
+    ElementDocument* GetOwnerDocument() const;
+    Context* GetContext() const;
+
+    // --- markup ----------------------------------------------------------
+    std::string GetInnerRML() const;
+    void GetInnerRML(std::string& out) const { out = GetInnerRML(); }
+    // Replaces all children with the parsed markup; ids inside are found at once.
+    void SetInnerRML(const std::string& rml);
+    Element* GetElementById(const std::string& id);
+    Element* QuerySelector(const std::string& selectors);
+    void QuerySelectorAll(std::vector<Element*>& out, const std::string& selectors);
+    void GetElementsByTagName(std::vector<Element*>& out, const std::string& tag);
+    void GetElementsByClassName(std::vector<Element*>& out, const std::string& className);
+
+    // --- style -----------------------------------------------------------
+    // Sets an inline declaration (shorthands expand), only when its parsed
+    // value differs from the current inline value. Returns true when it was
+    // stored (changed); false when unchanged, or when the declaration does
+    // not parse (logged; nothing changes then).
+    bool SetProperty(const std::string& name, const std::string& value);
+    // True when SetProperty would change nothing: every longhand of the
+    // parsed declaration already equals the inline value. False when it does
+    // not parse.
+    bool IsPropertyUnchanged(const std::string& name, const std::string& value) const;
+    void RemoveProperty(const std::string& name);
+    // Computed value as text, empty for an unknown name.
+    std::string GetProperty(const std::string& name);
+    // Inline value as text, empty when not set inline.
+    std::string GetLocalProperty(const std::string& name) const;
+    const Style::ComputedValues& GetComputedValues();
+
+    // --- focus and interaction ---------------------------------------------
+    bool Focus();
+    void Blur();
+    void Click();  // synthetic click: dispatches "click" here, bubbling
+    bool DispatchEvent(const std::string& type, const Dictionary& parameters = {}, bool bubbles = true);
+
+    // --- events ----------------------------------------------------------
+    void AddEventListener(const std::string& type, EventListener* listener, bool inCapturePhase = false);
+    void RemoveEventListener(const std::string& type, EventListener* listener, bool inCapturePhase = false);
+
+    // --- geometry (pixels; call after the context's Update) -----------------
+    Vector2f GetAbsoluteOffset();  // border-box corner
+    float GetAbsoluteLeft() { return GetAbsoluteOffset().x; }
+    float GetAbsoluteTop() { return GetAbsoluteOffset().y; }
+    float GetOffsetLeft();
+    float GetOffsetTop();
+    Element* GetOffsetParent();
+    float GetOffsetWidth();   // border box
+    float GetOffsetHeight();
+    float GetClientLeft();
+    float GetClientTop();
+    float GetClientWidth();   // padding box
+    float GetClientHeight();
+    float GetScrollLeft();
+    float GetScrollTop();
+    void SetScrollLeft(float v);
+    void SetScrollTop(float v);  // clamped to the scroll range
+    float GetScrollWidth();
+    float GetScrollHeight();
+    int GetNumBoxes();                 // 1 for block boxes; one per line for inline elements
+    LineBox GetBox(int index);         // relative to GetAbsoluteOffset()
+    // Own visibility (display and visibility), or together with ancestors.
+    bool IsVisible(bool includeAncestors = false);
+    bool IsPointWithinElement(Vector2f point);
+
+    // ======================= engine access =======================
+    bool isText() const { return isText_; }
+    virtual bool isFormControl() const { return false; }
+    bool isDocument() const { return isDocument_; }
+    std::vector<ElementPtr>& children() { return children_; }
+    const std::vector<ElementPtr>& children() const { return children_; }
+    const std::vector<std::string>& classes() const { return classes_; }
+    const Style::Declarations& inlineStyle() const { return inlineStyle_; }
+    Style::ComputedValues& computed() { return computed_; }
+    const Style::ComputedValues& computed() const { return computed_; }
+    Layout::LayoutBox& box() { return box_; }
+    const Layout::LayoutBox& box() const { return box_; }
+    Vector2f& scroll() { return scroll_; }
+    void setPseudoClass(const std::string& name, bool on);
+    bool hover() const { return hover_; }
+    bool active() const { return active_; }
+    bool focused() const { return focus_; }
+    bool disabled() const { return disabled_; }
+
+    // Dirty flags: style of this element, style somewhere below, layout.
+    bool styleDirty() const { return styleDirty_; }
+    bool childStyleDirty() const { return childStyleDirty_; }
+    bool layoutDirty() const { return layoutDirty_; }
+    bool childLayoutDirty() const { return childLayoutDirty_; }
+    void clearChildLayoutDirty() { childLayoutDirty_ = false; }
+    bool isLayoutBoundary() const;
+    // Brings style and layout of the owning document up to date if needed.
+    void ensureLayout();
+    void ensureStyle();
+    void markStyleDirty(bool withDescendants = false);
+    void markSelectorsDirty();  // this element and its subtree must re-match rules
+    void markNeighboursDirty(size_t index);
+    // Documents are hidden through this, whatever their style says.
+    virtual bool forcedHidden() const { return false; }
+    void markLayoutDirty();
+    void clearStyleDirty() { styleDirty_ = false; childStyleDirty_ = false; }
+    void clearLayoutDirty() { layoutDirty_ = false; }
+    void setLayoutDirtyFlag() { layoutDirty_ = true; }
+    std::vector<const void*>& matchedRules() { return matchedRules_; }
+    bool selectorsDirty() const { return selectorsDirty_; }
+    void setSelectorsDirty(bool d) { selectorsDirty_ = d; }
+
+    void dispatchTo(Event& event);  // runs this element's listeners for the event's phase
+    // True while any event is being dispatched on this thread.
+    static bool dispatchInProgress();
+    // Stays true while the element exists (dispatch survives listeners that
+    // destroy elements on the event path).
+    std::shared_ptr<bool> lifeToken() const { return alive_; }
+    void setOwnerDocument(ElementDocument* doc);
+    // Attribute hook for elements with behaviour (form controls).
+    virtual void onAttributeChanged(const std::string& name);
+    virtual void onChildrenChanged() {}
+
+protected:
+    Element(std::string tag, bool isText);
+    void applyStyleAttribute(const std::string& text);
+
+    std::string tag_;
+    std::string id_;
+    std::vector<std::string> classes_;
+    std::vector<std::pair<std::string, std::string>> attributes_;
+    Style::Declarations inlineStyle_;
+    Element* parent_ = nullptr;
+    ElementDocument* document_ = nullptr;
+    std::vector<ElementPtr> children_;
+    Style::ComputedValues computed_;
+    Layout::LayoutBox box_;
+    Vector2f scroll_;
+
+    struct Listener {
+        std::string type;
+        EventListener* listener;
+        bool capture;
+    };
+    std::vector<Listener> listeners_;
+    int dispatching_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::vector<const void*> matchedRules_;
+
+    bool isText_ = false;
+    bool isDocument_ = false;
+    bool hover_ = false, active_ = false, focus_ = false, disabled_ = false;
+    bool styleDirty_ = true, childStyleDirty_ = true, layoutDirty_ = true, selectorsDirty_ = true;
+    bool childLayoutDirty_ = false;
+};
+
+} // namespace Rml

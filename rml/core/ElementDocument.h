@@ -1,0 +1,59 @@
+#pragma once
+// One loaded document: the <body> element of an RML file, with its style
+// sheets and sprites. Documents load hidden; Show makes them visible.
+#include <memory>
+#include <string>
+
+#include "rml/core/Element.h"
+
+namespace Rml {
+
+namespace Style { class StyleSheet; }
+
+enum class ModalFlag { None, Modal, Keep };
+enum class FocusFlag { None, Document, Keep, Auto };
+
+class ElementDocument : public Element {
+public:
+    explicit ElementDocument(Context* context);
+    ~ElementDocument() override;
+
+    // Shows the document. With FocusFlag::Auto the element carrying the
+    // "autofocus" attribute takes the focus, else the document itself.
+    void Show(ModalFlag modal = ModalFlag::None, FocusFlag focus = FocusFlag::Auto);
+    void Hide();
+    // Removes the document from its context at the next Update.
+    void Close();
+    void PullToFront();
+    void PushToBack();
+    bool IsModal() const { return modal_; }
+
+    const std::string& GetSourceURL() const { return sourceUrl_; }
+    const std::string& GetTitle() const { return title_; }
+    ElementPtr CreateElement(const std::string& tag);
+    ElementPtr CreateTextNode(const std::string& text);
+    // Resolves style and layout of this document now (also done by Update).
+    void UpdateDocument();
+
+    Context* GetContext() const { return context_; }
+
+    // ---- engine access ----
+    void setSourceURL(const std::string& url) { sourceUrl_ = url; }
+    void setTitle(const std::string& t) { title_ = t; }
+    Style::StyleSheet& styleSheet() { return *sheet_; }
+    bool closing() const { return closing_; }
+    bool forcedHidden() const override { return !shown_; }
+    // Hover/active/focus pseudo-classes only restyle when some rule uses them.
+    bool sheetUses(const std::string& pseudo) const;
+
+private:
+    Context* context_;
+    std::string sourceUrl_;
+    std::string title_;
+    std::unique_ptr<Style::StyleSheet> sheet_;
+    bool modal_ = false;
+    bool closing_ = false;
+    bool shown_ = false;
+};
+
+} // namespace Rml

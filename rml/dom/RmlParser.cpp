@@ -1,0 +1,324 @@
+#include "rml/dom/RmlParser.h"
+
+#include <cctype>
+
+#include "rml/core/ElementDocument.h"
+#include "rml/core/ElementText.h"
+#include "rml/core/Log.h"
+#include "rml/forms/ElementFormControl.h"
+
+namespace Rml::Dom {
+
+namespace {
+
+// Deeper markup is flattened into the element at this depth, so that style
+// and layout recursion stay bounded whatever the input.
+constexpr size_t kMaxDepth = 200;
+
+bool isVoidTag(const std::string& t) {
+    return t == "br" || t == "img" || t == "input" || t == "link" || t == "meta" || t == "hr";
+}
+
+bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool isNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' || c == '.';
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+struct Problems {
+    int count = 0;
+    std::string first;
+    void add(const std::string& what) {
+        if (count++ == 0) first = what;
+    }
+    void report(const std::string& where) const {
+        if (count == 0) return;
+        if (count == 1)
+            logLine("RML malformado em %s: %s", where.c_str(), first.c_str());
+        else
+            logLine("RML malformado em %s: %s (e mais %d problemas)", where.c_str(), first.c_str(), count - 1);
+    }
+};
+
+struct Tag {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    bool closing = false;
+    bool selfClosing = false;
+};
+
+class Parser {
+public:
+    Parser(std::string_view src, Problems& problems) : s_(src), problems_(problems) {}
+
+    // Reads the next token. Returns false at the end. Text goes to `text`
+    // (decoded) with `isText` true; otherwise `tag` is filled.
+    bool next(bool& isText, std::string& text, Tag& tag) {
+        while (i_ < s_.size()) {
+            if (s_[i_] == '<') {
+                if (s_.compare(i_, 4, "<!--") == 0) {
+                    size_t end = s_.find("-->", i_ + 4);
+                    if (end == std::string_view::npos) {
+                        problems_.add("comentário não fechado");
+                        i_ = s_.size();
+                    } else {
+                        i_ = end + 3;
+                    }
+                    continue;
+                }
+                if (i_ + 1 < s_.size() && (s_[i_ + 1] == '!' || s_[i_ + 1] == '?')) {
+                    size_t end = s_.find('>', i_);
+                    i_ = end == std::string_view::npos ? s_.size() : end + 1;
+                    continue;
+                }
+                size_t save = i_;
+                if (readTag(tag)) {
+                    isText = false;
+                    return true;
+                }
+                i_ = save + 1;  // a lone '<' is text
+                problems_.add("'<' solto no texto");
+                isText = true;
+                text.assign(1, '<');
+                return true;
+            }
+            size_t end = s_.find('<', i_);
+            if (end == std::string_view::npos) end = s_.size();
+            bool bad = false;
+            text = decodeEntities(s_.substr(i_, end - i_), &bad);
+            if (bad) problems_.add("entidade inválida");
+            i_ = end;
+            isText = true;
+            return true;
+        }
+        return false;
+    }
+
+    // Raw text up to "</name" (for <style>), consuming the close tag.
+    std::string rawUntilClose(const std::string& name) {
+        std::string lowerSrc;
+        size_t pos = i_;
+        while (true) {
+            size_t lt = s_.find("</", pos);
+            if (lt == std::string_view::npos) {
+                problems_.add("<" + name + "> não fechado");
+                std::string out(s_.substr(i_));
+                i_ = s_.size();
+                return out;
+            }
+            if (lower(std::string(s_.substr(lt + 2, name.size()))) == name) {
+                std::string out(s_.substr(i_, lt - i_));
+                size_t gt = s_.find('>', lt);
+                i_ = gt == std::string_view::npos ? s_.size() : gt + 1;
+                return out;
+            }
+            pos = lt + 2;
+        }
+    }
+
+private:
+    void skipSpace() {
+        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
+    }
+
+    bool readTag(Tag& tag) {
+        tag = Tag();
+        ++i_;  // '<'
+        if (i_ < s_.size() && s_[i_] == '/') {
+            tag.closing = true;
+            ++i_;
+        }
+        if (i_ >= s_.size() || !isNameStart(s_[i_])) return false;
+        size_t start = i_;
+        while (i_ < s_.size() && isNameChar(s_[i_])) ++i_;
+        tag.name = lower(std::string(s_.substr(start, i_ - start)));
+        while (true) {
+            skipSpace();
+            if (i_ >= s_.size()) {
+                problems_.add("tag <" + tag.name + "> truncada");
+                return true;
+            }
+            char c = s_[i_];
+            if (c == '>') {
+                ++i_;
+                return true;
+            }
+            if (c == '/') {
+                ++i_;
+                skipSpace();
+                if (i_ < s_.size() && s_[i_] == '>') {
+                    ++i_;
+                    tag.selfClosing = true;
+                    return true;
+                }
+                continue;
+            }
+            if (c == '<') {  // "<div <span>": the tag ends here
+                problems_.add("tag <" + tag.name + "> sem '>'");
+                return true;
+            }
+            if (!isNameChar(c) && c != '@') {
+                problems_.add("caractere inesperado em <" + tag.name + ">");
+                ++i_;
+                continue;
+            }
+            size_t ns = i_;
+            while (i_ < s_.size() && (isNameChar(s_[i_]) || s_[i_] == '@')) ++i_;
+            std::string name = lower(std::string(s_.substr(ns, i_ - ns)));
+            skipSpace();
+            std::string value;
+            if (i_ < s_.size() && s_[i_] == '=') {
+                ++i_;
+                skipSpace();
+                if (i_ < s_.size() && (s_[i_] == '"' || s_[i_] == '\'')) {
+                    char q = s_[i_++];
+                    size_t end = s_.find(q, i_);
+                    if (end == std::string_view::npos) {
+                        problems_.add("atributo sem aspas de fechamento em <" + tag.name + ">");
+                        end = s_.size();
+                    }
+                    bool bad = false;
+                    value = decodeEntities(s_.substr(i_, end - i_), &bad);
+                    if (bad) problems_.add("entidade inválida");
+                    i_ = end < s_.size() ? end + 1 : end;
+                } else {
+                    size_t vs = i_;
+                    while (i_ < s_.size() && !std::isspace(static_cast<unsigned char>(s_[i_])) && s_[i_] != '>') ++i_;
+                    value = decodeEntities(s_.substr(vs, i_ - vs));
+                }
+            }
+            if (!tag.closing) {
+                bool dup = false;
+                for (auto& a : tag.attributes)
+                    if (a.first == name) dup = true;
+                if (!dup) tag.attributes.emplace_back(std::move(name), std::move(value));
+            }
+        }
+    }
+
+    std::string_view s_;
+    size_t i_ = 0;
+    Problems& problems_;
+};
+
+bool keepText(const std::string& text) {
+    if (text.empty()) return false;
+    bool allSpace = true, newline = false;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') newline = true;
+        if (!std::isspace(static_cast<unsigned char>(c))) allSpace = false;
+    }
+    // Indentation between tags is dropped; a lone space between inline tags stays.
+    return !(allSpace && newline);
+}
+
+// Builds the tree below `root`. In document mode the head elements are
+// collected into `head` and <body> attributes go to the root.
+void build(Element* root, std::string_view rml, Problems& problems, DocumentHead* head) {
+    Parser p(rml, problems);
+    std::vector<Element*> stack{root};
+    bool isText = false;
+    std::string text;
+    Tag tag;
+    bool inHead = false;
+    while (p.next(isText, text, tag)) {
+        if (isText) {
+            if (inHead) continue;
+            if (!keepText(text)) continue;
+            Element* top = stack.back();
+            // Merge with a preceding text node (text split by a stray '<').
+            if (Element* last = top->GetLastChild(); last && last->isText())
+                static_cast<ElementText*>(last)->SetText(static_cast<ElementText*>(last)->GetText() + text);
+            else
+                top->AppendChild(std::make_unique<ElementText>(text));
+            continue;
+        }
+        if (head) {
+            if (tag.name == "rml" || tag.name == "body") {
+                if (tag.name == "body" && !tag.closing)
+                    for (auto& [n, v] : tag.attributes) root->SetAttribute(n, v);
+                if (tag.name == "body" && !tag.closing) inHead = false;
+                continue;
+            }
+            if (tag.name == "head") {
+                inHead = !tag.closing && !tag.selfClosing;
+                continue;
+            }
+            if (tag.name == "title" && !tag.closing) {
+                if (!tag.selfClosing) head->title = decodeEntities(p.rawUntilClose("title"));
+                continue;
+            }
+            if (tag.name == "link" && !tag.closing) {
+                std::string href, type;
+                for (auto& [n, v] : tag.attributes) {
+                    if (n == "href") href = v;
+                    if (n == "type") type = v;
+                }
+                if (!href.empty() && (type.empty() || type == "text/rcss" || type == "text/css"))
+                    head->styles.push_back({true, href});
+                continue;
+            }
+            if (tag.name == "style" && !tag.closing) {
+                if (!tag.selfClosing) head->styles.push_back({false, p.rawUntilClose("style")});
+                continue;
+            }
+            if (inHead) continue;
+        }
+        if (tag.name == "style" || tag.name == "script") {
+            if (!tag.closing && !tag.selfClosing) p.rawUntilClose(tag.name);
+            problems.add("<" + tag.name + "> fora do cabeçalho ignorado");
+            continue;
+        }
+        if (tag.closing) {
+            if (isVoidTag(tag.name)) continue;  // "</br>" and friends
+            size_t k = stack.size();
+            while (k > 1 && stack[k - 1]->GetTagName() != tag.name) --k;
+            if (k <= 1) {
+                problems.add("</" + tag.name + "> sem abertura");
+                continue;
+            }
+            if (k != stack.size()) problems.add("<" + stack.back()->GetTagName() + "> fechado por </" + tag.name + ">");
+            stack.resize(k - 1);
+            continue;
+        }
+        ElementPtr e = createElement(tag.name);
+        for (auto& [n, v] : tag.attributes) e->SetAttribute(n, v);
+        Element* added = stack.back()->AppendChild(std::move(e));
+        if (!tag.selfClosing && !isVoidTag(tag.name)) {
+            if (stack.size() < kMaxDepth)
+                stack.push_back(added);
+            else
+                problems.add("aninhamento profundo demais");
+        }
+    }
+    if (stack.size() > 1) problems.add("<" + stack.back()->GetTagName() + "> não fechado");
+}
+
+} // namespace
+
+ElementPtr createElement(const std::string& tagIn) {
+    std::string tag = lower(tagIn);
+    if (tag == "input" || tag == "textarea") return std::make_unique<ElementFormControlInput>(tag);
+    if (tag == "select") return std::make_unique<ElementFormControl>(tag);
+    return std::make_unique<Element>(tag);
+}
+
+void parseFragment(Element* parent, std::string_view rml, const std::string& where) {
+    Problems problems;
+    build(parent, rml, problems, nullptr);
+    problems.report(where);
+}
+
+DocumentHead parseDocument(ElementDocument* document, std::string_view rml, const std::string& where) {
+    Problems problems;
+    DocumentHead head;
+    build(document, rml, problems, &head);
+    problems.report(where);
+    return head;
+}
+
+} // namespace Rml::Dom

@@ -1,0 +1,64 @@
+#pragma once
+// Shared between the block, inline and flex formatting code.
+#include <vector>
+
+#include "rml/Interfaces.h"
+#include "rml/core/Element.h"
+
+namespace Rml {
+class Context;
+}
+
+namespace Rml::Layout {
+
+struct LayoutContext {
+    Context* context = nullptr;
+    FontEngineInterface* fonts = nullptr;
+    float dpRatio = 1;
+    Vector2f viewport;
+};
+
+struct FloatBox {
+    float left, top, right, bottom;  // margin box in the container's border-box space
+    bool isLeft;
+};
+
+// Absolutely positioned descendants waiting for their containing block.
+using AbsList = std::vector<Element*>;
+
+struct ContentResult {
+    float height = 0;      // content height used by in-flow content
+    float maxRight = 0;    // furthest right edge of content, from the content-box left
+    float lastBaseline = -1;  // baseline of the last line box, from the content-box top
+};
+
+struct SizeRequest {
+    float cbWidth = 0;           // containing block width for percentages
+    float cbHeight = -1;         // containing block height, -1 when indefinite
+    float available = 0;         // margin-box width available
+    bool shrinkToFit = false;    // auto width shrinks to the content
+    float forcedWidth = -1;      // border-box width imposed by the caller (flex, stretched absolutes)
+    float forcedHeight = -1;     // border-box height imposed by the caller
+};
+
+// Sizes a box (margins, borders, paddings, width, height) and lays out its
+// content; the caller sets box().offset. `abs` receives absolutely
+// positioned descendants when this box is not itself positioned.
+void layoutBox(Element* e, const SizeRequest& request, LayoutContext& lc, AbsList* abs);
+// Content of a block container (block children and inline runs).
+ContentResult layoutBlockContent(Element* e, float contentX, float contentY, float contentWidth, float definiteHeight,
+                                 LayoutContext& lc, AbsList* abs);
+// A run of inline-level children [begin, end) of `container`, from line top `y`.
+ContentResult layoutInlineRun(Element* container, const std::vector<Element*>& items, float contentX, float y,
+                              float contentWidth, const std::vector<FloatBox>& floats, LayoutContext& lc, AbsList* abs);
+ContentResult layoutFlexContent(Element* e, float contentX, float contentY, float contentWidth, float definiteHeight,
+                                LayoutContext& lc, AbsList* abs);
+// Lays out the absolute boxes collected for the positioned element `cb`.
+void layoutAbsolutes(Element* cb, AbsList& list, LayoutContext& lc);
+// Marks a subtree as laid out (display:none parts are skipped by layout).
+void clearLayoutFlags(Element* e, bool hidden);
+
+bool isBlockLevel(const Element* e);
+void resolveEdges(Element* e, float cbWidth);
+
+} // namespace Rml::Layout

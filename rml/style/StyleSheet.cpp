@@ -1,0 +1,186 @@
+#include "rml/style/StyleSheet.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "rml/core/Log.h"
+
+namespace Rml::Style {
+
+namespace {
+
+std::string trim(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+    return s.substr(a, b - a);
+}
+
+std::string stripComments(const std::string& in) {
+    std::string out;
+    out.reserve(in.size());
+    for (size_t i = 0; i < in.size();) {
+        if (in.compare(i, 2, "/*") == 0) {
+            size_t end = in.find("*/", i + 2);
+            i = end == std::string::npos ? in.size() : end + 2;
+            out += ' ';
+        } else {
+            out += in[i++];
+        }
+    }
+    return out;
+}
+
+// Index just past the '}' closing the block whose '{' is at `open`.
+size_t blockEnd(const std::string& s, size_t open) {
+    int depth = 0;
+    for (size_t i = open; i < s.size(); ++i) {
+        if (s[i] == '{') ++depth;
+        else if (s[i] == '}' && --depth == 0) return i + 1;
+    }
+    return std::string::npos;
+}
+
+} // namespace
+
+StyleSheet::StyleSheet() = default;
+
+void StyleSheet::addRule(ComplexSelector sel, const Declarations& decls) {
+    Rule r;
+    r.selector = std::move(sel);
+    r.declarations = decls;
+    r.order = static_cast<int>(rules_.size());
+    pseudoUsed_ |= r.selector.pseudoUsed;
+    const CompoundSelector& subject = r.selector.parts[0];
+    int index = r.order;
+    if (!subject.id.empty()) byId_[subject.id].push_back(index);
+    else if (!subject.classes.empty()) byClass_[subject.classes[0]].push_back(index);
+    else if (!subject.tag.empty()) byTag_[subject.tag].push_back(index);
+    else other_.push_back(index);
+    rules_.push_back(std::move(r));
+}
+
+void StyleSheet::candidates(const std::string& tag, const std::string& id, const std::vector<std::string>& classes,
+                            std::vector<int>& out) const {
+    out.clear();
+    out.insert(out.end(), other_.begin(), other_.end());
+    auto add = [&](const std::unordered_map<std::string, std::vector<int>>& m, const std::string& key) {
+        auto it = m.find(key);
+        if (it != m.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    };
+    if (!id.empty()) add(byId_, id);
+    for (const auto& c : classes) add(byClass_, c);
+    add(byTag_, tag);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+const Sprite* StyleSheet::findSprite(const std::string& name) const {
+    auto it = sprites_.find(name);
+    return it == sprites_.end() ? nullptr : &it->second;
+}
+
+void StyleSheet::parseSpriteSheet(const std::string& name, const std::string& body, const std::string& where,
+                                  const std::string& baseDir) {
+    std::string src;
+    std::vector<std::pair<std::string, std::string>> entries;
+    size_t i = 0;
+    while (i < body.size()) {
+        size_t semi = body.find(';', i);
+        if (semi == std::string::npos) semi = body.size();
+        std::string decl = body.substr(i, semi - i);
+        i = semi + 1;
+        size_t colon = decl.find(':');
+        if (colon == std::string::npos) continue;
+        std::string key = trim(decl.substr(0, colon)), value = trim(decl.substr(colon + 1));
+        if (key == "src") src = value;
+        else if (key == "resolution") continue;
+        else entries.emplace_back(key, value);
+    }
+    if (src.empty()) {
+        logLine("@spritesheet %s sem src em %s", name.c_str(), where.c_str());
+        return;
+    }
+    if (!src.empty() && src[0] != '/' && src.find(':') == std::string::npos) src = baseDir + src;
+    for (auto& [key, value] : entries) {
+        float v[4];
+        int n = 0;
+        const char* p = value.c_str();
+        while (n < 4 && *p) {
+            char* end = nullptr;
+            v[n] = std::strtof(p, &end);
+            if (end == p) break;
+            ++n;
+            p = end;
+            while (*p && !std::isspace(static_cast<unsigned char>(*p))) ++p;  // unit
+            while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+        }
+        if (n != 4) {
+            logLine("sprite inválido %s em %s", key.c_str(), where.c_str());
+            continue;
+        }
+        sprites_[key] = Sprite{src, {v[0], v[1], v[2], v[3]}};
+    }
+}
+
+void StyleSheet::parse(const std::string& textIn, const std::string& where, const std::string& baseDir) {
+    const std::string text = stripComments(textIn);
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i >= text.size()) break;
+        if (text[i] == '}') {  // stray close brace
+            ++i;
+            continue;
+        }
+        size_t open = text.find('{', i);
+        size_t semi = text.find(';', i);
+        if (text[i] == '@' && semi != std::string::npos && (open == std::string::npos || semi < open)) {
+            i = semi + 1;  // @import-like statement: not supported
+            continue;
+        }
+        if (open == std::string::npos) {
+            logLine("folha de estilo truncada em %s", where.c_str());
+            break;
+        }
+        size_t end = blockEnd(text, open);
+        size_t bodyEnd = end - 1;  // the closing brace
+        if (end == std::string::npos) {
+            logLine("folha de estilo truncada em %s", where.c_str());
+            end = bodyEnd = text.size();
+        }
+        std::string prelude = trim(text.substr(i, open - i));
+        std::string body = text.substr(open + 1, bodyEnd - open - 1);
+        i = end;
+        if (!prelude.empty() && prelude[0] == '@') {
+            if (prelude.rfind("@spritesheet", 0) == 0)
+                parseSpriteSheet(trim(prelude.substr(12)), body, where, baseDir);
+            else
+                logLine("regra %s ignorada em %s", prelude.substr(0, 40).c_str(), where.c_str());
+            continue;
+        }
+        std::vector<ComplexSelector> selectors;
+        if (!parseSelectorList(prelude, selectors)) {
+            logLine("seletor inválido ignorado em %s: %.80s", where.c_str(), prelude.c_str());
+            continue;
+        }
+        Declarations decls = parseDeclarationBlock(body, where);
+        if (decls.empty()) continue;
+        for (auto& s : selectors) addRule(std::move(s), decls);
+    }
+}
+
+const char* defaultStyleSheetText() {
+    return R"(
+body { display: block; position: absolute; left: 0; top: 0; width: 100%; height: 100%; }
+div, p, h1, h2, h3, h4, h5, h6, form, ul, ol, li, table, tr, textarea, select { display: block; }
+h1, h2, h3, h4, h5, h6, b, strong { font-weight: bold; }
+i, em { font-style: italic; }
+img, input, button { display: inline-block; }
+input, textarea { focus: auto; }
+input[type="hidden"] { display: none; }
+)";
+}
+
+} // namespace Rml::Style

@@ -1,0 +1,96 @@
+#include "rml/text/GlyphAtlas.h"
+
+#include <algorithm>
+
+namespace Rml {
+
+GlyphAtlas::GlyphAtlas(int pageSize, int pageLimit)
+    : pageSize_(std::max(pageSize, 16)), pageLimit_(std::max(pageLimit, 1)) {}
+
+GlyphPage& GlyphAtlas::newPage() {
+    GlyphPage p;
+    p.width = pageSize_;
+    p.height = pageSize_;
+    p.rgba.assign(static_cast<std::size_t>(pageSize_) * static_cast<std::size_t>(pageSize_) * 4u, 0);
+    // A new page is uploaded whole so the texture never holds garbage.
+    p.dirtyX0 = 0;
+    p.dirtyY0 = 0;
+    p.dirtyX1 = pageSize_;
+    p.dirtyY1 = pageSize_;
+    pages_.push_back(std::move(p));
+    return pages_.back();
+}
+
+bool GlyphAtlas::place(GlyphPage& p, int w, int h, int& x, int& y) {
+    // Cells keep one clear pixel on each side (the shelf starts at 1 and each
+    // cell reserves w + 1), so linear filtering never bleeds between glyphs.
+    if (p.shelfX + w + 1 > p.width) {
+        p.shelfY += p.shelfHeight + 1;
+        p.shelfX = 1;
+        p.shelfHeight = 0;
+    }
+    if (p.shelfY + h + 1 > p.height || w + 2 > p.width) return false;
+    x = p.shelfX;
+    y = p.shelfY;
+    p.shelfX += w + 1;
+    p.shelfHeight = std::max(p.shelfHeight, h);
+    return true;
+}
+
+AtlasSlot GlyphAtlas::add(const std::uint8_t* coverage, int width, int height, int pitch) {
+    AtlasSlot slot;
+    if (width <= 0 || height <= 0 || width + 2 > pageSize_ || height + 2 > pageSize_) return slot;
+    int x = 0, y = 0;
+    int index = -1;
+    if (!pages_.empty() && place(pages_.back(), width, height, x, y)) {
+        index = pageCount() - 1;
+    } else if (pageCount() < pageLimit_) {
+        GlyphPage& p = newPage();
+        if (place(p, width, height, x, y)) index = pageCount() - 1;
+    }
+    if (index < 0) return slot;
+    GlyphPage& p = pages_[static_cast<std::size_t>(index)];
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* src = coverage + static_cast<std::ptrdiff_t>(row) * pitch;
+        std::uint8_t* dst = &p.rgba[(static_cast<std::size_t>(y + row) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4u];
+        for (int col = 0; col < width; ++col) {
+            std::uint8_t a = src[col];
+            dst[0] = a;
+            dst[1] = a;
+            dst[2] = a;
+            dst[3] = a;
+            dst += 4;
+        }
+    }
+    if (!p.dirty()) {
+        p.dirtyX0 = x; p.dirtyY0 = y; p.dirtyX1 = x + width; p.dirtyY1 = y + height;
+    } else {
+        p.dirtyX0 = std::min(p.dirtyX0, x);
+        p.dirtyY0 = std::min(p.dirtyY0, y);
+        p.dirtyX1 = std::max(p.dirtyX1, x + width);
+        p.dirtyY1 = std::max(p.dirtyY1, y + height);
+    }
+    slot.page = index;
+    slot.x = x;
+    slot.y = y;
+    return slot;
+}
+
+void GlyphAtlas::clear() {
+    pages_.clear();
+    ++generation_;
+}
+
+void GlyphAtlas::markAllDirty() {
+    for (GlyphPage& p : pages_) {
+        p.dirtyX0 = 0; p.dirtyY0 = 0; p.dirtyX1 = p.width; p.dirtyY1 = p.height;
+    }
+}
+
+void GlyphAtlas::clearDirty(int page) {
+    if (page < 0 || page >= pageCount()) return;
+    GlyphPage& p = pages_[static_cast<std::size_t>(page)];
+    p.dirtyX0 = p.dirtyY0 = p.dirtyX1 = p.dirtyY1 = 0;
+}
+
+} // namespace Rml

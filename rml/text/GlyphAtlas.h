@@ -1,0 +1,56 @@
+#pragma once
+// CPU-side glyph pages. Glyph coverage is stored as premultiplied white
+// (R = G = B = A = coverage) so that a vertex colour tints it directly. The
+// program uploads the dirty region of each page to its own texture.
+#include <cstdint>
+#include <vector>
+
+namespace Rml {
+
+struct GlyphPage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    // Region changed since the last clearDirty (x0 >= x1 when clean).
+    int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;
+    // Shelf packing state.
+    int shelfX = 1, shelfY = 1, shelfHeight = 0;
+
+    bool dirty() const { return dirtyX1 > dirtyX0 && dirtyY1 > dirtyY0; }
+};
+
+struct AtlasSlot {
+    int page = -1;   // -1: did not fit
+    int x = 0, y = 0;
+};
+
+class GlyphAtlas {
+public:
+    explicit GlyphAtlas(int pageSize = 1024, int pageLimit = 8);
+
+    // Places a coverage bitmap (one byte per pixel, `pitch` bytes per row)
+    // with one pixel of clear padding around it. When every page is full the
+    // answer has page -1; the owner then clears the atlas and its glyph cache.
+    AtlasSlot add(const std::uint8_t* coverage, int width, int height, int pitch);
+
+    void clear();                       // drops all pages (generation changes)
+    void markAllDirty();                // after the textures were lost
+    void clearDirty(int page);
+
+    int pageSize() const { return pageSize_; }
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    const GlyphPage& page(int i) const { return pages_[static_cast<std::size_t>(i)]; }
+    // Bumped by clear(); cached glyph positions of an older generation are stale.
+    std::uint32_t generation() const { return generation_; }
+
+private:
+    bool place(GlyphPage& p, int w, int h, int& x, int& y);
+    GlyphPage& newPage();
+
+    int pageSize_;
+    int pageLimit_;
+    std::vector<GlyphPage> pages_;
+    std::uint32_t generation_ = 0;
+};
+
+} // namespace Rml
