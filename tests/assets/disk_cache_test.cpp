@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "ContentHelpers.h"
+#include "net/LogCapture.h"
+#include "assets/AssetBatch.h"
+#include "assets/DiskCache.h"
+
+namespace qz {
+namespace {
+
+std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+
+void rewrite(const std::string& file, const std::function<void(std::vector<std::uint8_t>&)>& edit) {
+    std::vector<std::uint8_t> b;
+    ASSERT_TRUE(readFileBytes(file, b));
+    edit(b);
+    FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    if (!b.empty()) std::fwrite(b.data(), 1, b.size(), f);
+    std::fclose(f);
+}
+
+TEST(DiskCache, EntrySurvivesARestartAndKeysIncludeTheQuery) {
+    test::TempDir dir;
+    const auto payload = bytesOf("conteudo do arquivo");
+    {
+        DiskCache cache(dir.path() + "assets/");
+        ASSERT_TRUE(cache.write("/img/a.png?v=1", payload.data(), payload.size()));
+    }
+    DiskCache cache(dir.path() + "assets/");
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(cache.read("/img/a.png?v=1", out));
+    EXPECT_EQ(payload, out);
+    EXPECT_FALSE(cache.read("/img/a.png?v=2", out));
+    EXPECT_FALSE(cache.read("/img/a.png", out));
+    // Only the entry itself is left in the folder: no temporary files.
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path() + "assets/")) {
+        ++files;
+        EXPECT_EQ(".bin", e.path().extension().string());
+    }
+    EXPECT_EQ(1, files);
+}
+
+TEST(DiskCache, DamagedEntriesAreMissesAndGetDeleted) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> edit;
+    } cases[] = {
+        {"empty file", [](auto& b) { b.clear(); }},
+        {"torn write", [](auto& b) { b.resize(b.size() / 2); }},
+        {"trailer cut", [](auto& b) { b.resize(b.size() - 3); }},
+        {"payload byte flipped", [](auto& b) { b[2] ^= 0x40; }},
+        {"magic damaged", [](auto& b) { b.back() = 'X'; }},
+        {"byte appended", [](auto& b) { b.push_back(0); }},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        DiskCache cache(dir.path());
+        const auto payload = bytesOf("0123456789abcdefghijklmnopqrstuvwxyz");
+        ASSERT_TRUE(cache.write("/x.png", payload.data(), payload.size()));
+        const std::string file = cache.fileFor("/x.png");
+        rewrite(file, c.edit);
+        std::vector<std::uint8_t> out;
+        test::LogCapture log;
+        EXPECT_FALSE(cache.read("/x.png", out)) << c.name;
+        EXPECT_TRUE(log.contains("CACHE: entrada corrompida /x.png")) << c.name << ": " << log.all();
+        EXPECT_TRUE(out.empty()) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+    }
+}
+
+TEST(DiskCache, LeftoverTemporaryFilesAreNeverServedAndAreCleared) {
+    test::TempDir dir;
+    std::string file;
+    {
+        DiskCache cache(dir.path());
+        file = cache.fileFor("/y.png");
+    }
+    // A crash between write and rename leaves only the temporary file.
+    const auto payload = bytesOf("meio escrito");
+    ASSERT_TRUE(writeFileAtomic(file + ".tmp123.4", payload.data(), payload.size()));
+    DiskCache cache(dir.path());
+    std::vector<std::uint8_t> out;
+    EXPECT_FALSE(cache.read("/y.png", out));
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp123.4"));
+}
+
+TEST(AssetBatch, ReplyParsingKeepsCompleteEntries) {
+    const std::string full = encodeAssetBatch({{200, "/a.png", "AAAA"}, {404, "/b.png", ""}, {200, "/c.png", "CCCCCC"}});
+    struct Case {
+        const char* name;
+        std::string body;
+        bool ok;
+        std::size_t entries;
+    } cases[] = {
+        {"complete", full, true, 3},
+        {"last entry cut", full.substr(0, full.size() - 2), true, 2},
+        {"cut inside a path", full.substr(0, 8 + 8 + 3), true, 0},
+        {"no count", "QZB1", true, 0},
+        {"wrong magic", "QZB2" + full.substr(4), false, 0},
+        {"empty", "", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<AssetBatchEntry> entries;
+        EXPECT_EQ(c.ok, parseAssetBatch(c.body, entries)) << c.name;
+        EXPECT_EQ(c.entries, entries.size()) << c.name;
+    }
+    std::vector<AssetBatchEntry> entries;
+    ASSERT_TRUE(parseAssetBatch(full, entries));
+    EXPECT_EQ(404u, entries[1].status);
+    EXPECT_EQ("/c.png", entries[2].path);
+    EXPECT_EQ("CCCCCC", entries[2].data);
+}
+
+} // namespace
+} // namespace qz
