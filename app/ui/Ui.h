@@ -1,0 +1,126 @@
+#pragma once
+// The interface runtime: fonts, the document context, documents loaded by
+// file name from the interface directory, input routing, the density
+// independent pixel ratio, document stacking, interface images and the
+// drawing of the documents through the sprite renderer. Main thread only.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/render/GpuTexture.h"
+#include "rml/Rml.h"
+
+namespace Rml {
+class FontEngine;
+}
+
+namespace qz {
+
+class Renderer;
+class UiImageStore;
+class UiRenderBridge;
+
+struct SafeAreaInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;  // dp
+};
+
+class Ui {
+public:
+    Ui();
+    ~Ui();
+    Ui(const Ui&) = delete;
+    Ui& operator=(const Ui&) = delete;
+
+    // Fonts, context, image pools and drawing. False (logged) when no
+    // context could be made; the game then keeps to its own screens.
+    bool init(SDL_Window* window, Renderer& renderer, const std::string& uiDir);
+    void shutdown();
+    // Once per frame: window size and ratio into the context, style and
+    // layout of changed documents, the cursor.
+    void update();
+    // The renderer's hook: draws the visible documents.
+    void render();
+    // Mouse, wheel, keys and text input (positions in window pixels). True
+    // when the interface consumed the event.
+    bool processEvent(const SDL_Event& e);
+    // Drops every texture (glyph pages, images); they are made again on use.
+    void releaseTextures();
+
+    // Loads the document hidden; null (logged "UI: falha ao carregar %s%s")
+    // on failure or without a context.
+    Rml::ElementDocument* loadDocument(const std::string& fileName);
+    void showDocument(Rml::ElementDocument* document);
+    void hideDocument(Rml::ElementDocument* document);
+    bool isDocumentVisible(Rml::ElementDocument* document) const;
+    // Puts a visible document on top: z-index 30 and pulled to the front,
+    // unless it already is the topmost visible document of z-index 30.
+    void raiseDocument(Rml::ElementDocument* document);
+    // Another visible document above this one (higher z-index, or equal and
+    // later in order) overlaps its box / contains the point (window pixels).
+    bool isCovered(Rml::ElementDocument* document);
+    bool isCoveredAt(Rml::ElementDocument* document, float x, float y);
+
+    Rml::Context* context() const { return context_.get(); }
+    Rml::Element* hoverElement() const;
+    Rml::Element* focusElement() const;
+    // The "cursor" property of the hovered element ("" when none).
+    std::string hoverCursorName() const;
+
+    // Pixels per dp: display scale x stage fit x mobile density x interface
+    // scale; never 0.
+    float dpRatio() const;
+    // The window's display scale, 1 without a window or a positive value.
+    float displayScale() const;
+    SafeAreaInsets safeAreaInsets() const;
+    // The interface scale setting (1 by default); takes effect at update().
+    void setUiScale(float scale);
+    float uiScale() const { return uiScale_; }
+
+    Rml::FontEngine* fontEngine() const { return fonts_.get(); }
+    UiImageStore* images() const { return images_.get(); }
+    SDL_Window* window() const { return window_; }
+
+    // The interface directory, ending with a separator.
+    std::string uiDir;
+    // The family of the interface font ("Verdana" or "DejaVu Sans"), empty when none.
+    std::string fontFamily;
+    // Large-screen fit divided by stage fit, at most 1 (kept by the scale computation).
+    float contentFactor = 1.0f;
+
+private:
+    void updateScale();
+    void updateCursor();
+    int windowPixelWidth() const;
+    int windowPixelHeight() const;
+
+    SDL_Window* window_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    std::unique_ptr<Rml::FontEngine> fonts_;
+    std::unique_ptr<Rml::Context> context_;
+    std::unique_ptr<UiImageStore> images_;
+    std::unique_ptr<UiRenderBridge> bridge_;
+    Rml::DisplayList frameList_;  // reused every frame
+    float uiScale_ = 1.0f;
+    float stageFit_ = 1.0f;
+    float ratio_ = 1.0f;
+    bool mobile_ = false;
+};
+
+// The cursor that the interface shows for every cursor name but "text";
+// null gives the named system cursors back.
+void setCustomCursor(SDL_Cursor* cursor);
+SDL_Cursor* customCursor();
+// The cursor shown for a cursor name: the custom one unless the name is
+// "text", else the matching system cursor (null when the driver has none).
+SDL_Cursor* uiCursorFor(const std::string& name);
+// Frees the system cursors the runtime made (at shutdown).
+void releaseSystemCursors();
+
+// Maps an SDL key to the document layer's key identifier.
+Rml::Input::KeyIdentifier toRmlKey(SDL_Keycode key);
+int toRmlModifiers(Uint16 mod);
+
+} // namespace qz

@@ -1,0 +1,199 @@
+#include "app/ui/UiHelpers.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "rml/Rml.h"
+
+namespace qz {
+
+std::string escapeRml(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        switch (c) {
+        case '"': out += "&quot;"; break;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+std::uint64_t rmlTextHash(const std::string& text) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+namespace {
+
+// What was last set on an element and the shape it had right after, so a
+// later call can tell that nothing else replaced the content meanwhile.
+struct InnerRmlEntry {
+    std::uint64_t hash = 0;
+    std::size_t length = 0;
+    const Rml::ElementDocument* document = nullptr;
+    const Rml::Element* parent = nullptr;
+    int children = 0;
+    const Rml::Element* first = nullptr;
+    const Rml::Element* last = nullptr;
+};
+
+std::unordered_map<const Rml::Element*, InnerRmlEntry>& innerRmlCache() {
+    static std::unordered_map<const Rml::Element*, InnerRmlEntry> cache;
+    return cache;
+}
+
+bool holdsFormControl(const std::string& rml) {
+    return rml.find("<input") != std::string::npos || rml.find("<textarea") != std::string::npos ||
+           rml.find("<select") != std::string::npos;
+}
+
+Rml::Element* find(Rml::Element* root, const std::string& id) {
+    if (!root) return nullptr;
+    if (id.empty()) return root;
+    return root->GetElementById(id);
+}
+
+// A listener owned by its element: deleted when the element lets it go.
+class CallbackListener final : public Rml::EventListener {
+public:
+    explicit CallbackListener(std::function<void(Rml::Event&)> fn) : fn_(std::move(fn)) {}
+    void ProcessEvent(Rml::Event& event) override {
+        if (fn_) fn_(event);
+    }
+    void OnDetach(Rml::Element*) override { delete this; }
+
+private:
+    std::function<void(Rml::Event&)> fn_;
+};
+
+void attach(Rml::Element* element, const char* type, std::function<void(Rml::Event&)> fn) {
+    element->AddEventListener(type, new CallbackListener(std::move(fn)));
+}
+
+} // namespace
+
+std::size_t innerRmlCacheSize() { return innerRmlCache().size(); }
+void clearInnerRmlCache() { innerRmlCache().clear(); }
+
+void setInnerRmlCached(Rml::Element* element, const std::string& rml) {
+    if (!element) return;
+    auto& cache = innerRmlCache();
+    if (holdsFormControl(rml)) {
+        // Form controls keep typed text and focus only while untouched, so
+        // their markup is always set and never remembered.
+        cache.erase(element);
+        element->SetInnerRML(rml);
+        return;
+    }
+    const std::uint64_t hash = rmlTextHash(rml);
+    auto it = cache.find(element);
+    if (it != cache.end()) {
+        const InnerRmlEntry& e = it->second;
+        if (e.hash == hash && e.length == rml.size() && e.document == element->GetOwnerDocument() &&
+            e.parent == element->GetParentNode() && e.children == element->GetNumChildren() &&
+            e.first == element->GetFirstChild() && e.last == element->GetLastChild())
+            return;
+    }
+    element->SetInnerRML(rml);
+    if (it == cache.end() && cache.size() >= kInnerRmlCacheLimit) {
+        cache.clear();
+    }
+    InnerRmlEntry& e = cache[element];
+    e.hash = hash;
+    e.length = rml.size();
+    e.document = element->GetOwnerDocument();
+    e.parent = element->GetParentNode();
+    e.children = element->GetNumChildren();
+    e.first = element->GetFirstChild();
+    e.last = element->GetLastChild();
+}
+
+void setRmlById(Rml::Element* document, const std::string& id, const std::string& rml) {
+    if (!document) return;
+    if (Rml::Element* e = document->GetElementById(id)) setInnerRmlCached(e, rml);
+}
+
+void setTextById(Rml::Element* document, const std::string& id, const std::string& text) {
+    if (!document) return;
+    if (Rml::Element* e = document->GetElementById(id)) setInnerRmlCached(e, escapeRml(text));
+}
+
+void setClassById(Rml::Element* document, const std::string& id, const std::string& className, bool on) {
+    if (!document) return;
+    if (Rml::Element* e = document->GetElementById(id)) e->SetClass(className, on);
+}
+
+void setPropertyById(Rml::Element* document, const std::string& id, const std::string& name,
+                     const std::string& value) {
+    if (!document) return;
+    Rml::Element* e = document->GetElementById(id);
+    if (!e) return;
+    // An equal parsed value would restyle (and maybe relayout) for nothing.
+    if (e->IsPropertyUnchanged(name, value)) return;
+    e->SetProperty(name, value);
+}
+
+void setValueById(Rml::Element* document, const std::string& id, const std::string& value) {
+    if (!document) return;
+    Rml::Element* e = document->GetElementById(id);
+    if (!e) return;
+    if (e->isFormControl())
+        static_cast<Rml::ElementFormControl*>(e)->SetValue(value);
+    else
+        e->SetAttribute("value", value);
+}
+
+std::string getValueById(Rml::Element* document, const std::string& id) {
+    if (!document) return std::string();
+    Rml::Element* e = document->GetElementById(id);
+    if (!e) return std::string();
+    return e->GetAttribute("value");
+}
+
+void bindActions(Rml::Element* root, const std::string& elementId, ActionCallback callback) {
+    Rml::Element* bound = find(root, elementId);
+    if (!bound || !callback) return;
+    attach(bound, "click", [bound, cb = std::move(callback)](Rml::Event& event) {
+        for (Rml::Element* e = event.GetTargetElement(); e; e = e->GetParentNode()) {
+            if (const std::string* act = e->GetAttributePtr("data-act")) {
+                cb(*act, e->GetAttribute("data-id"));
+                return;
+            }
+            if (e == bound) return;
+        }
+    });
+}
+
+void bindClick(Rml::Element* document, const std::string& elementId, std::function<void()> callback) {
+    Rml::Element* e = find(document, elementId);
+    if (!e || !callback) return;
+    attach(e, "click", [cb = std::move(callback)](Rml::Event&) { cb(); });
+}
+
+void bindChange(Rml::Element* document, const std::string& elementId,
+                std::function<void(const std::string&)> callback) {
+    Rml::Element* e = find(document, elementId);
+    if (!e || !callback) return;
+    attach(e, "change", [cb = std::move(callback)](Rml::Event& event) {
+        cb(event.GetParameter<std::string>("value", std::string()));
+    });
+}
+
+void bindEnter(Rml::Element* document, const std::string& elementId, std::function<void()> callback) {
+    Rml::Element* e = find(document, elementId);
+    if (!e || !callback) return;
+    attach(e, "keydown", [cb = std::move(callback)](Rml::Event& event) {
+        int key = event.GetParameter<int>("key_identifier", 0);
+        if (key == Rml::Input::KI_RETURN || key == Rml::Input::KI_NUMPADENTER) cb();
+    });
+}
+
+} // namespace qz

@@ -1,0 +1,261 @@
+#include "app/ui/UiImages.h"
+
+#include <SDL.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "app/render/Renderer.h"
+#include "app/ui/WorkerPool.h"
+
+namespace qz {
+
+namespace {
+
+std::atomic<UiImageStore*> gActiveStore{nullptr};
+
+// Interface paths come from documents and from server data; a path that
+// climbs out of the interface directory is refused.
+bool safeRelativePath(const std::string& file) {
+    if (file.empty() || file.front() == '/' || file.find('\\') != std::string::npos) return false;
+    std::size_t start = 0;
+    while (start <= file.size()) {
+        std::size_t slash = file.find('/', start);
+        std::string part = file.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part == "..") return false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+} // namespace
+
+enum class ImageState { Queued, FileReady, Decoded, Failed };
+
+struct UiImageStore::Entry {
+    ImageState state = ImageState::Queued;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;  // until the texture is made
+    GpuTexture texture;
+};
+
+std::string uiImageKey(const std::string& path, const std::string& uiDir) {
+    std::string key = path;
+    if (!uiDir.empty() && key.size() > uiDir.size() && key.compare(0, uiDir.size(), uiDir) == 0)
+        key.erase(0, uiDir.size());
+    while (!key.empty() && key.front() == '/') key.erase(0, 1);
+    return key;
+}
+
+std::string uiImageFile(const std::string& key) {
+    std::size_t cut = key.find_first_of("#?");
+    return cut == std::string::npos ? key : key.substr(0, cut);
+}
+
+UiImageStore::UiImageStore(std::string uiDir, int decodeThreads) : uiDir_(std::move(uiDir)) {
+    if (decodeThreads <= 0) {
+        int cores = static_cast<int>(std::thread::hardware_concurrency());
+        decodeThreads = std::clamp(cores / 2, 2, 4);
+    }
+    decodeThreads = std::clamp(decodeThreads, 2, 4);
+    filePool_ = std::make_unique<WorkerPool>("arquivos da interface", 6);
+    decodePool_ = std::make_unique<WorkerPool>("imagens da interface", decodeThreads);
+}
+
+UiImageStore::~UiImageStore() {
+    if (gActiveStore.load() == this) gActiveStore.store(nullptr);
+    // Pools first: their jobs hold entries and call back into this store.
+    filePool_.reset();
+    decodePool_.reset();
+}
+
+void UiImageStore::setFetcher(Fetcher fetcher) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fetcher_ = std::move(fetcher);
+}
+
+std::shared_ptr<UiImageStore::Entry> UiImageStore::entryFor(const std::string& key, bool queue) {
+    std::shared_ptr<Entry> entry;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = entries_.find(key);
+        if (it != entries_.end()) return it->second;
+        if (!queue) return nullptr;
+        entry = std::make_shared<Entry>();
+        entries_.emplace(key, entry);
+    }
+    filePool_->post([this, key, entry] { readFile(key, entry); });
+    return entry;
+}
+
+void UiImageStore::readFile(const std::string& key, std::shared_ptr<Entry> entry) {
+    std::string file = uiImageFile(key);
+    std::vector<std::uint8_t> bytes;
+    bool ok = false;
+    const bool safe = safeRelativePath(file);
+    if (safe) {
+        ok = readWholeFile(uiDir_ + file, bytes) && !bytes.empty();
+        if (!ok) {
+            Fetcher fetch;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                fetch = fetcher_;
+            }
+            if (fetch) ok = fetch(key, bytes) && !bytes.empty();
+        }
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!ok) {
+        entry->state = ImageState::Failed;
+        if (safe)
+            SDL_Log("UI: imagem não carregada %s", key.c_str());
+        else
+            SDL_Log("UI: caminho de imagem recusado %s", key.c_str());
+        return;
+    }
+    entry->state = ImageState::FileReady;
+    decodePool_->post([this, key, entry, b = std::move(bytes)]() mutable { decode(key, entry, std::move(b)); });
+}
+
+void UiImageStore::decode(const std::string& key, std::shared_ptr<Entry> entry, std::vector<std::uint8_t> bytes) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    std::vector<std::uint8_t> pixels;
+    if (data && w > 0 && h > 0) {
+        std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        pixels.assign(data, data + count * 4);
+        premultiplyRgba(pixels.data(), count);
+        applyUiColorFilter(key, pixels.data(), w, h);
+    }
+    if (data) stbi_image_free(data);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (pixels.empty()) {
+        entry->state = ImageState::Failed;
+        SDL_Log("UI: imagem inválida %s", key.c_str());
+        return;
+    }
+    entry->width = w;
+    entry->height = h;
+    entry->pixels = std::move(pixels);
+    entry->state = ImageState::Decoded;
+}
+
+void UiImageStore::preload(const std::string& path) {
+    std::string key = uiImageKey(path, uiDir_);
+    if (key.empty()) return;
+    entryFor(key, true);
+}
+
+bool UiImageStore::isReady(const std::string& path) {
+    std::string key = uiImageKey(path, uiDir_);
+    auto entry = entryFor(key, false);
+    if (!entry) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entry->state == ImageState::FileReady ||
+           (entry->state == ImageState::Decoded && entry->width * entry->height > 1);
+}
+
+bool UiImageStore::imageSize(const std::string& path, int& width, int& height) {
+    std::string key = uiImageKey(path, uiDir_);
+    if (key.empty()) return false;
+    auto entry = entryFor(key, true);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (entry->state != ImageState::Decoded) return false;
+    width = entry->width;
+    height = entry->height;
+    return true;
+}
+
+UiImage UiImageStore::image(const std::string& path, Renderer& renderer) {
+    UiImage out;
+    std::string key = uiImageKey(path, uiDir_);
+    if (key.empty()) {
+        out.failed = true;
+        return out;
+    }
+    auto entry = entryFor(key, true);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (entry->state == ImageState::Failed) {
+        out.failed = true;
+        return out;
+    }
+    if (entry->state != ImageState::Decoded) return out;
+    if (!entry->texture && !entry->pixels.empty()) {
+        entry->texture = renderer.createTexture(entry->width, entry->height);
+        if (!entry->texture) {
+            entry->state = ImageState::Failed;
+            entry->pixels.clear();
+            out.failed = true;
+            return out;
+        }
+        renderer.uploadTexture(entry->texture, 0, 0, entry->width, entry->height, entry->pixels.data());
+        entry->pixels.clear();
+        entry->pixels.shrink_to_fit();
+    }
+    out.texture = entry->texture;
+    out.width = entry->width;
+    out.height = entry->height;
+    return out;
+}
+
+void UiImageStore::releaseTextures(Renderer& renderer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second->texture) {
+            renderer.releaseTexture(it->second->texture);
+            it = entries_.erase(it);  // read and decoded again on next use
+        } else {
+            ++it;
+        }
+    }
+}
+
+int UiImageStore::decodeThreadCount() const { return decodePool_->threadCount(); }
+int UiImageStore::fileThreadCount() const { return filePool_->threadCount(); }
+
+void UiImageStore::waitIdle() {
+    // A file job posts its decode job before finishing, so file pool first.
+    filePool_->waitIdle();
+    decodePool_->waitIdle();
+}
+
+void setActiveUiImageStore(UiImageStore* store) { gActiveStore.store(store); }
+UiImageStore* activeUiImageStore() { return gActiveStore.load(); }
+
+void preloadUiImage(const std::string& path) {
+    if (UiImageStore* s = activeUiImageStore()) s->preload(path);
+}
+
+bool isUiImageReady(const std::string& path) {
+    UiImageStore* s = activeUiImageStore();
+    return s && s->isReady(path);
+}
+
+std::string readyFramePath(const std::string& dir, int n, int count, const std::string& suffix,
+                           const std::string& fallback) {
+    auto frame = [&](int k) { return dir + std::to_string(k) + suffix; };
+    if (count <= 0) return frame(n);
+    for (int k = 0; k < count; ++k) preloadUiImage(frame(k));
+    if (isUiImageReady(frame(n))) return frame(n);
+    if (!fallback.empty() && fallback.compare(0, dir.size(), dir) == 0 && isUiImageReady(fallback)) return fallback;
+    int start = ((n % count) + count) % count;
+    for (int i = 1; i < count; ++i) {
+        int k = (start + i) % count;
+        if (isUiImageReady(frame(k))) return frame(k);
+    }
+    return frame(n);
+}
+
+} // namespace qz

@@ -1,0 +1,107 @@
+#pragma once
+// Interface images: files read from the interface directory (or fetched by
+// the program's content fetcher) on the interface-file pool, decoded to
+// premultiplied RGBA on the image-decoding pool, and turned into renderer
+// textures on the main thread when a document first draws them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/render/GpuTexture.h"
+
+namespace qz {
+
+class Renderer;
+class WorkerPool;
+
+// The "#cf=h<n>[,b<m>]" suffix of an interface image path.
+struct UiColorFilter {
+    bool active = false;
+    double hueDegrees = 0;   // n / 1000
+    double brightness = 1;   // m / 100, 1 without ",b"
+};
+UiColorFilter parseUiColorFilter(const std::string& path);
+// Recolours premultiplied RGBA pixels by the filter the path names; false
+// (pixels untouched) when the path carries none.
+bool applyUiColorFilter(const std::string& path, std::uint8_t* rgba, int width, int height);
+void applyUiColorFilter(const UiColorFilter& filter, std::uint8_t* rgba, std::size_t pixelCount);
+
+// Straight RGBA to premultiplied, in place.
+void premultiplyRgba(std::uint8_t* rgba, std::size_t pixelCount);
+
+// The cache key of an interface image: the interface directory prefix or a
+// leading "/" dropped; query and colour-filter suffix kept.
+std::string uiImageKey(const std::string& path, const std::string& uiDir);
+// The file part of a key: without "#..." and "?...".
+std::string uiImageFile(const std::string& key);
+
+struct UiImage {
+    GpuTexture texture;   // null while loading or after a failure
+    int width = 0;
+    int height = 0;
+    bool failed = false;
+};
+
+class UiImageStore {
+public:
+    // Fetches an interface file that is not in the interface directory (a
+    // content-server path, query included); false when it cannot be had.
+    // Runs on the interface-file pool.
+    using Fetcher = std::function<bool(const std::string& key, std::vector<std::uint8_t>& bytes)>;
+
+    // decodeThreads 0: half the processors, between 2 and 4.
+    explicit UiImageStore(std::string uiDir, int decodeThreads = 0);
+    ~UiImageStore();
+    UiImageStore(const UiImageStore&) = delete;
+    UiImageStore& operator=(const UiImageStore&) = delete;
+
+    void setFetcher(Fetcher fetcher);
+    const std::string& uiDir() const { return uiDir_; }
+
+    // Queues the image; a path already loaded or queued costs nothing.
+    void preload(const std::string& path);
+    // True when the file is in hand or the image is decoded with more than one pixel.
+    bool isReady(const std::string& path);
+    // Decoded size (false while unknown); queues the image when new.
+    bool imageSize(const std::string& path, int& width, int& height);
+    // Main thread: the texture (created on first call after decoding).
+    UiImage image(const std::string& path, Renderer& renderer);
+    // Releases every texture; the images load again when next used.
+    void releaseTextures(Renderer& renderer);
+
+    int decodeThreadCount() const;
+    int fileThreadCount() const;
+    // Blocks until both pools are idle (tests).
+    void waitIdle();
+
+private:
+    struct Entry;
+    std::shared_ptr<Entry> entryFor(const std::string& key, bool queue);
+    void readFile(const std::string& key, std::shared_ptr<Entry> entry);
+    void decode(const std::string& key, std::shared_ptr<Entry> entry, std::vector<std::uint8_t> bytes);
+
+    std::string uiDir_;
+    std::mutex mutex_;  // entries_ and every Entry's fields
+    std::unordered_map<std::string, std::shared_ptr<Entry>> entries_;
+    Fetcher fetcher_;
+    std::unique_ptr<WorkerPool> filePool_;
+    std::unique_ptr<WorkerPool> decodePool_;
+};
+
+// The store that the free helpers below use (the interface runtime's).
+void setActiveUiImageStore(UiImageStore* store);
+UiImageStore* activeUiImageStore();
+
+void preloadUiImage(const std::string& path);
+bool isUiImageReady(const std::string& path);
+// Queues frames dir + k + suffix (k = 0 .. count - 1); answers frame n when
+// ready, else the fallback when it lies in `dir` and is ready, else the next
+// ready frame after n (wrapping), else frame n.
+std::string readyFramePath(const std::string& dir, int n, int count, const std::string& suffix,
+                           const std::string& fallback = std::string());
+
+} // namespace qz

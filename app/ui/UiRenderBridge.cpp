@@ -1,0 +1,507 @@
+#include "app/ui/UiRenderBridge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "app/render/Renderer.h"
+#include "app/ui/UiImages.h"
+
+namespace qz {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kRampSize = 256;
+
+std::uint32_t packStraight(const Rml::Colourb& c) {
+    return static_cast<std::uint32_t>(c.red) | (static_cast<std::uint32_t>(c.green) << 8) |
+           (static_cast<std::uint32_t>(c.blue) << 16) | (static_cast<std::uint32_t>(c.alpha) << 24);
+}
+
+int cornerSegments(float radius) { return std::clamp(static_cast<int>(std::ceil(radius * 0.6f)), 2, 24); }
+
+// The outline of a rounded box, clockwise from the left end of the top-left
+// corner: `segments + 1` points per corner (corner order TL, TR, BR, BL).
+// Each corner's centre is `centre[i]` and its radii `rx[i]`, `ry[i]`.
+void roundedOutline(const Rml::Vector2f centre[4], const float rx[4], const float ry[4], int segments,
+                    std::vector<Rml::Vector2f>& out) {
+    out.clear();
+    for (int corner = 0; corner < 4; ++corner) {
+        float start = kPi + corner * kPi * 0.5f;
+        for (int s = 0; s <= segments; ++s) {
+            float a = start + (kPi * 0.5f) * static_cast<float>(s) / static_cast<float>(segments);
+            out.push_back({centre[corner].x + rx[corner] * std::cos(a), centre[corner].y + ry[corner] * std::sin(a)});
+        }
+    }
+}
+
+void clampRadii(const Rml::Rectanglef& r, const float in[4], float out[4]) {
+    float limit = std::max(0.0f, std::min(r.width, r.height) * 0.5f);
+    if (!std::isfinite(limit)) limit = 0;
+    for (int i = 0; i < 4; ++i) out[i] = std::isfinite(in[i]) ? std::clamp(in[i], 0.0f, limit) : 0.0f;
+}
+
+// Display lists come from documents the program does not control; shapes
+// with non-finite or absurd geometry are skipped rather than drawn.
+bool usable(const Rml::Rectanglef& r) {
+    const float limit = 1.0e6f;
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height) &&
+           std::fabs(r.x) < limit && std::fabs(r.y) < limit && r.width < limit && r.height < limit;
+}
+
+} // namespace
+
+UiRenderBridge::UiRenderBridge(Renderer& renderer, Rml::FontEngine& fonts, UiImageStore& images)
+    : renderer_(renderer), fonts_(fonts), images_(images) {}
+
+UiRenderBridge::~UiRenderBridge() { releaseTextures(); }
+
+void UiRenderBridge::releaseTextures() {
+    for (GpuTexture& t : glyphPages_)
+        if (t) renderer_.releaseTexture(t);
+    glyphPages_.clear();
+    for (auto& map : gradients_) {
+        for (auto& [key, tex] : map)
+            if (tex) renderer_.releaseTexture(tex);
+        map.clear();
+    }
+    if (edgeRamp_) renderer_.releaseTexture(edgeRamp_);
+    // The pages stay in memory; they are uploaded whole to new textures.
+    fonts_.atlas().markAllDirty();
+    images_.releaseTextures(renderer_);
+}
+
+std::uint32_t UiRenderBridge::pack(const Rml::Colourb& c) const {
+    Rml::Colourb out = c;
+    float opacity = opacities_.empty() ? 1.0f : opacities_.back();
+    if (opacity < 1.0f) out.alpha = static_cast<std::uint8_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * c.alpha));
+    return packStraight(out);
+}
+
+void UiRenderBridge::quad(const GpuTexture& tex, float x0, float y0, float x1, float y1, float u0, float v0,
+                          float u1, float v1, std::uint32_t colour) {
+    if (!tex || (colour >> 24) == 0) return;
+    const Rml::Matrix2f& m = transforms_.back();
+    if (m.isIdentity()) {
+        renderer_.drawQuad(tex, x0, y0, x1 - x0, y1 - y0, u0, v0, u1, v1, colour);
+        return;
+    }
+    Rml::Vector2f a = m.apply({x0, y0}), b = m.apply({x1, y0}), c = m.apply({x1, y1}), d = m.apply({x0, y1});
+    renderer_.drawQuadAt(tex, a.x, b.x, c.x, d.x, a.y, b.y, c.y, d.y, u0, v0, u1, v1, colour);
+}
+
+void UiRenderBridge::shape(Rml::Vector2f a, Rml::Vector2f b, Rml::Vector2f c, Rml::Vector2f d, std::uint32_t colour) {
+    if ((colour >> 24) == 0) return;
+    const Rml::Matrix2f& m = transforms_.back();
+    a = m.apply(a);
+    b = m.apply(b);
+    c = m.apply(c);
+    d = m.apply(d);
+    renderer_.drawQuadAt(renderer_.whiteTexture, a.x, b.x, c.x, d.x, a.y, b.y, c.y, d.y, 0.25f, 0.25f, 0.75f, 0.75f,
+                         colour);
+}
+
+const GpuTexture& UiRenderBridge::edgeRamp() {
+    if (!edgeRamp_) {
+        // Two texels, opaque then clear: sampled between their centres the
+        // coverage falls linearly from 1 to 0.
+        edgeRamp_ = renderer_.createTexture(2, 1);
+        const std::uint8_t px[8] = {255, 255, 255, 255, 0, 0, 0, 0};
+        if (edgeRamp_) renderer_.uploadTexture(edgeRamp_, 0, 0, 2, 1, px);
+    }
+    return edgeRamp_;
+}
+
+void UiRenderBridge::arcFringe(int corner, Rml::Vector2f centre, float rx, float ry, int segments, bool grow,
+                               std::uint32_t firstHalf, std::uint32_t secondHalf) {
+    if (rx <= 0 || ry <= 0) return;
+    const GpuTexture& ramp = edgeRamp();
+    if (!ramp) return;
+    const Rml::Matrix2f& m = transforms_.back();
+    const float sign = grow ? 1.0f : -1.0f;
+    const float start = kPi + corner * kPi * 0.5f;
+    // The soft edge tapers to nothing where the arc meets the straight
+    // sides, so it adds no bump at the joins.
+    auto point = [&](float t, bool outer) {
+        float a = start + (kPi * 0.5f) * t;
+        float d = outer ? sign * std::sin(kPi * t) : 0.0f;
+        float ex = std::max(rx + d, 0.0f), ey = std::max(ry + d, 0.0f);
+        return m.apply({centre.x + ex * std::cos(a), centre.y + ey * std::sin(a)});
+    };
+    for (int s = 0; s < segments; ++s) {
+        float t0 = static_cast<float>(s) / static_cast<float>(segments);
+        float t1 = static_cast<float>(s + 1) / static_cast<float>(segments);
+        std::uint32_t colour = (s * 2 < segments) ? firstHalf : secondHalf;
+        if ((colour >> 24) == 0) continue;
+        Rml::Vector2f p0 = point(t0, false), q0 = point(t0, true), q1 = point(t1, true), p1 = point(t1, false);
+        // p0 and p1 sit on the shape's edge (u 0.25: opaque), q0 and q1 up
+        // to one pixel away (u 0.75: clear).
+        renderer_.drawQuadAt(ramp, p0.x, q0.x, q1.x, p1.x, p0.y, q0.y, q1.y, p1.y, 0.25f, 0.5f, 0.75f, 0.5f, colour);
+    }
+}
+
+void UiRenderBridge::fillRect(const Rml::Rectanglef& r, std::uint32_t colour) {
+    if (!usable(r) || r.width <= 0 || r.height <= 0) return;
+    quad(renderer_.whiteTexture, r.x, r.y, r.x + r.width, r.y + r.height, 0.25f, 0.25f, 0.75f, 0.75f, colour);
+}
+
+void UiRenderBridge::fillRounded(const Rml::Rectanglef& r, const float radiiIn[4], std::uint32_t colour) {
+    if (!usable(r) || r.width <= 0 || r.height <= 0) return;
+    float radii[4];
+    clampRadii(r, radiiIn, radii);
+    if (radii[0] <= 0 && radii[1] <= 0 && radii[2] <= 0 && radii[3] <= 0) {
+        fillRect(r, colour);
+        return;
+    }
+    const Rml::Vector2f centre[4] = {{r.x + radii[0], r.y + radii[0]},
+                                     {r.x + r.width - radii[1], r.y + radii[1]},
+                                     {r.x + r.width - radii[2], r.y + r.height - radii[2]},
+                                     {r.x + radii[3], r.y + r.height - radii[3]}};
+    int segments = cornerSegments(*std::max_element(radii, radii + 4));
+    std::vector<Rml::Vector2f> pts;
+    roundedOutline(centre, radii, radii, segments, pts);
+    // A convex outline: a fan of triangles from the box centre.
+    Rml::Vector2f mid{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        const Rml::Vector2f& p = pts[i];
+        const Rml::Vector2f& q = pts[(i + 1) % pts.size()];
+        shape(mid, p, q, q, colour);
+    }
+    for (int corner = 0; corner < 4; ++corner)
+        arcFringe(corner, centre[corner], radii[corner], radii[corner], segments, true, colour, colour);
+}
+
+void UiRenderBridge::border(const Rml::BorderCommand& cmd) {
+    const Rml::Rectanglef& r = cmd.rect;
+    if (!usable(r)) return;
+    float w[4];  // top, right, bottom, left
+    for (int i = 0; i < 4; ++i) w[i] = std::isfinite(cmd.widths[i]) ? std::clamp(cmd.widths[i], 0.0f, 1.0e4f) : 0.0f;
+    if (w[0] <= 0 && w[1] <= 0 && w[2] <= 0 && w[3] <= 0) return;
+    float radii[4];
+    clampRadii(r, cmd.radii, radii);
+    // Outer corners and the inner (padding-edge) corners, each with its own
+    // centre and radii; a square corner is a zero radius at the corner point.
+    const float l = w[3], t = w[0], rt = w[1], b = w[2];
+    const Rml::Vector2f outerC[4] = {{r.x + radii[0], r.y + radii[0]},
+                                     {r.x + r.width - radii[1], r.y + radii[1]},
+                                     {r.x + r.width - radii[2], r.y + r.height - radii[2]},
+                                     {r.x + radii[3], r.y + r.height - radii[3]}};
+    const Rml::Vector2f innerC[4] = {{r.x + std::max(radii[0], l), r.y + std::max(radii[0], t)},
+                                     {r.x + r.width - std::max(radii[1], rt), r.y + std::max(radii[1], t)},
+                                     {r.x + r.width - std::max(radii[2], rt), r.y + r.height - std::max(radii[2], b)},
+                                     {r.x + std::max(radii[3], l), r.y + r.height - std::max(radii[3], b)}};
+    const float irx[4] = {std::max(radii[0] - l, 0.0f), std::max(radii[1] - rt, 0.0f), std::max(radii[2] - rt, 0.0f),
+                          std::max(radii[3] - l, 0.0f)};
+    const float iry[4] = {std::max(radii[0] - t, 0.0f), std::max(radii[1] - t, 0.0f), std::max(radii[2] - b, 0.0f),
+                          std::max(radii[3] - b, 0.0f)};
+    bool rounded = radii[0] > 0 || radii[1] > 0 || radii[2] > 0 || radii[3] > 0;
+    int segments = rounded ? cornerSegments(*std::max_element(radii, radii + 4)) : 2;
+    std::vector<Rml::Vector2f> outer, inner;
+    roundedOutline(outerC, radii, radii, segments, outer);
+    roundedOutline(innerC, irx, iry, segments, inner);
+    // Sides in outline order: each corner's first half belongs to the side
+    // before it, its second half to the side after it; the straight run
+    // after corner i is side (top, right, bottom, left)[i].
+    const std::uint32_t colours[4] = {pack(cmd.colours[0]), pack(cmd.colours[1]), pack(cmd.colours[2]),
+                                      pack(cmd.colours[3])};
+    const int sideAfter[4] = {0, 1, 2, 3};
+    const int sideBefore[4] = {3, 0, 1, 2};
+    const int perCorner = segments + 1;
+    const std::size_t n = outer.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t j = (i + 1) % n;
+        int corner = static_cast<int>(i) / perCorner;
+        int step = static_cast<int>(i) % perCorner;
+        int side;
+        if (step == segments)
+            side = sideAfter[corner];  // straight run to the next corner
+        else
+            side = (step * 2 < segments) ? sideBefore[corner] : sideAfter[corner];
+        if (w[side] <= 0) continue;
+        shape(outer[i], outer[j], inner[j], inner[i], colours[side]);
+    }
+    if (!rounded) return;
+    for (int corner = 0; corner < 4; ++corner) {
+        std::uint32_t before = w[sideBefore[corner]] > 0 ? colours[sideBefore[corner]] : 0;
+        std::uint32_t after = w[sideAfter[corner]] > 0 ? colours[sideAfter[corner]] : 0;
+        arcFringe(corner, outerC[corner], radii[corner], radii[corner], segments, true, before, after);
+        arcFringe(corner, innerC[corner], irx[corner], iry[corner], segments, false, before, after);
+    }
+}
+
+void UiRenderBridge::image(const Rml::ImageCommand& cmd) {
+    UiImage img = images_.image(cmd.image, renderer_);
+    if (!img.texture || img.width <= 0 || img.height <= 0) return;
+    Rml::Rectanglef dest, src;
+    if (!Rml::resolveImageFit(cmd, static_cast<float>(img.width), static_cast<float>(img.height), dest, src)) return;
+    if (!usable(dest) || !usable(src) || !usable(cmd.rect)) return;
+    if (src.width <= 0 || src.height <= 0 || dest.width <= 0 || dest.height <= 0) return;
+    const std::uint32_t colour = pack(cmd.colour);
+    const float iw = static_cast<float>(img.width), ih = static_cast<float>(img.height);
+    const float sx = dest.width / src.width, sy = dest.height / src.height;
+    float radii[4];
+    clampRadii(cmd.rect, cmd.radii, radii);
+    const bool rounded = radii[0] > 0 || radii[1] > 0 || radii[2] > 0 || radii[3] > 0;
+    // Repeating sources reach past the image: one quad per tile.
+    int tx0 = static_cast<int>(std::floor(src.x / iw)), tx1 = static_cast<int>(std::ceil((src.x + src.width) / iw));
+    int ty0 = static_cast<int>(std::floor(src.y / ih)), ty1 = static_cast<int>(std::ceil((src.y + src.height) / ih));
+    if (static_cast<long long>(tx1 - tx0) * (ty1 - ty0) > 4096) return;
+    for (int ty = ty0; ty < ty1; ++ty)
+        for (int tx = tx0; tx < tx1; ++tx) {
+            float cx0 = std::max(src.x, tx * iw), cx1 = std::min(src.x + src.width, (tx + 1) * iw);
+            float cy0 = std::max(src.y, ty * ih), cy1 = std::min(src.y + src.height, (ty + 1) * ih);
+            if (cx1 <= cx0 || cy1 <= cy0) continue;
+            const float x0 = dest.x + (cx0 - src.x) * sx, y0 = dest.y + (cy0 - src.y) * sy;
+            const float x1 = dest.x + (cx1 - src.x) * sx, y1 = dest.y + (cy1 - src.y) * sy;
+            float u0 = (cx0 - tx * iw) / iw, v0 = (cy0 - ty * ih) / ih;
+            float u1 = (cx1 - tx * iw) / iw, v1 = (cy1 - ty * ih) / ih;
+            // A part of an image (sprite, rect attribute) is sampled half a
+            // texel inside its cut edges so that filtering never pulls in
+            // the neighbouring pixels.
+            if (cx1 - cx0 > 1.0f) {
+                if (u0 > 0.0f) u0 += 0.5f / iw;
+                if (u1 < 1.0f) u1 -= 0.5f / iw;
+            }
+            if (cy1 - cy0 > 1.0f) {
+                if (v0 > 0.0f) v0 += 0.5f / ih;
+                if (v1 < 1.0f) v1 -= 0.5f / ih;
+            }
+            if (rounded)
+                roundedQuad(img.texture, x0, y0, x1, y1, u0, v0, u1, v1, colour, cmd.rect, radii);
+            else
+                quad(img.texture, x0, y0, x1, y1, u0, v0, u1, v1, colour);
+        }
+}
+
+void UiRenderBridge::roundedQuad(const GpuTexture& tex, float x0, float y0, float x1, float y1, float u0, float v0,
+                                 float u1, float v1, std::uint32_t colour, const Rml::Rectanglef& shape,
+                                 const float radii[4]) {
+    // Row bands of one pixel through the corner zones, each cut to the
+    // rounded outline, with texture coordinates following the cut.
+    const float top = shape.y, bottom = shape.y + shape.height;
+    const float topZone = top + std::max(radii[0], radii[1]);
+    const float bottomZone = bottom - std::max(radii[2], radii[3]);
+    auto inset = [](float r, float d) { return r - std::sqrt(std::max(r * r - d * d, 0.0f)); };
+    float y = std::max(y0, top);
+    const float yEnd = std::min(y1, bottom);
+    while (y < yEnd) {
+        float next;
+        if (y < topZone)
+            next = std::min(std::floor(y) + 1.0f, topZone);
+        else if (y < bottomZone)
+            next = bottomZone;
+        else
+            next = std::floor(y) + 1.0f;
+        next = std::min(std::max(next, y + 0.01f), yEnd);
+        const float yc = (y + next) * 0.5f;
+        float left = shape.x, right = shape.x + shape.width;
+        if (yc < top + radii[0]) left += inset(radii[0], top + radii[0] - yc);
+        else if (yc > bottom - radii[3]) left += inset(radii[3], yc - (bottom - radii[3]));
+        if (yc < top + radii[1]) right -= inset(radii[1], top + radii[1] - yc);
+        else if (yc > bottom - radii[2]) right -= inset(radii[2], yc - (bottom - radii[2]));
+        const float xa = std::max(x0, left), xb = std::min(x1, right);
+        if (xb > xa) {
+            auto u = [&](float x) { return u0 + (x - x0) / (x1 - x0) * (u1 - u0); };
+            auto v = [&](float yy) { return v0 + (yy - y0) / (y1 - y0) * (v1 - v0); };
+            quad(tex, xa, y, xb, next, u(xa), v(y), u(xb), v(next), colour);
+        }
+        y = next;
+    }
+}
+
+const GpuTexture& UiRenderBridge::gradientTexture(const Rml::Colourb& from, const Rml::Colourb& to, bool vertical) {
+    std::uint64_t key = (static_cast<std::uint64_t>(packStraight(from)) << 32) | packStraight(to);
+    auto& map = gradients_[vertical ? 1 : 0];
+    auto it = map.find(key);
+    if (it != map.end()) return it->second;
+    GpuTexture tex = vertical ? renderer_.createTexture(1, kRampSize) : renderer_.createTexture(kRampSize, 1);
+    if (tex) {
+        // Interpolated in straight alpha, stored premultiplied.
+        std::vector<std::uint8_t> px(kRampSize * 4);
+        for (int i = 0; i < kRampSize; ++i) {
+            float t = static_cast<float>(i) / (kRampSize - 1);
+            float a = from.alpha + (to.alpha - from.alpha) * t;
+            float rgb[3] = {from.red + (to.red - from.red) * t, from.green + (to.green - from.green) * t,
+                            from.blue + (to.blue - from.blue) * t};
+            for (int c = 0; c < 3; ++c) px[i * 4 + c] = static_cast<std::uint8_t>(std::lround(rgb[c] * a / 255.0f));
+            px[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(a));
+        }
+        if (vertical)
+            renderer_.uploadTexture(tex, 0, 0, 1, kRampSize, px.data());
+        else
+            renderer_.uploadTexture(tex, 0, 0, kRampSize, 1, px.data());
+    }
+    return map.emplace(key, tex).first->second;
+}
+
+void UiRenderBridge::gradient(const Rml::GradientCommand& cmd) {
+    const Rml::Rectanglef& r = cmd.rect;
+    if (!usable(r) || r.width <= 0 || r.height <= 0) return;
+    const GpuTexture& tex = gradientTexture(cmd.from, cmd.to, cmd.vertical);
+    // Texel centres at both ends so the end colours are exact.
+    const float e0 = 0.5f / kRampSize, e1 = 1.0f - 0.5f / kRampSize;
+    std::uint32_t colour = pack(Rml::Colourb{255, 255, 255, 255});
+    if (cmd.vertical)
+        quad(tex, r.x, r.y, r.x + r.width, r.y + r.height, 0.5f, e0, 0.5f, e1, colour);
+    else
+        quad(tex, r.x, r.y, r.x + r.width, r.y + r.height, e0, 0.5f, e1, 0.5f, colour);
+}
+
+const GpuTexture& UiRenderBridge::glyphPage(int page) {
+    static const GpuTexture none{};
+    if (page < 0 || page >= static_cast<int>(glyphPages_.size())) return none;
+    return glyphPages_[static_cast<std::size_t>(page)];
+}
+
+void UiRenderBridge::syncGlyphPages() {
+    Rml::GlyphAtlas& atlas = fonts_.atlas();
+    if (glyphPages_.size() < static_cast<std::size_t>(atlas.pageCount())) glyphPages_.resize(static_cast<std::size_t>(atlas.pageCount()));
+    std::vector<std::uint8_t> region;
+    for (int i = 0; i < atlas.pageCount(); ++i) {
+        const Rml::GlyphPage& page = atlas.page(i);
+        GpuTexture& tex = glyphPages_[static_cast<std::size_t>(i)];
+        if (!tex) {
+            tex = renderer_.createTexture(page.width, page.height);
+            if (!tex) continue;
+            atlas.markAllDirty();
+        }
+        if (!page.dirty()) continue;
+        int w = page.dirtyX1 - page.dirtyX0, h = page.dirtyY1 - page.dirtyY0;
+        region.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+        for (int row = 0; row < h; ++row) {
+            const std::uint8_t* src = &page.rgba[(static_cast<std::size_t>(page.dirtyY0 + row) * static_cast<std::size_t>(page.width) +
+                                                  static_cast<std::size_t>(page.dirtyX0)) * 4u];
+            std::copy(src, src + static_cast<std::size_t>(w) * 4u, region.begin() + static_cast<std::ptrdiff_t>(row) * w * 4);
+        }
+        renderer_.uploadTexture(tex, page.dirtyX0, page.dirtyY0, w, h, region.data());
+        atlas.clearDirty(i);
+    }
+}
+
+void UiRenderBridge::glyphRun(const Rml::GlyphRunCommand& cmd) {
+    if (cmd.face == 0 || cmd.text.empty()) return;
+    if (!std::isfinite(cmd.position.x) || !std::isfinite(cmd.position.y)) return;
+    auto drawVariant = [&](const Rml::GlyphVariant& variant, Rml::Vector2f offset, const Rml::Colourb& colour) {
+        glyphScratch_.clear();
+        fonts_.generateGlyphs(cmd.face, cmd.text, cmd.position.x + offset.x, cmd.position.y + offset.y, variant,
+                              glyphScratch_);
+        syncGlyphPages();
+        std::uint32_t c = pack(colour);
+        for (const Rml::GlyphQuad& q : glyphScratch_)
+            quad(glyphPage(q.page), q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, c);
+    };
+    for (const Rml::GlyphEffect& effect : cmd.effects) {
+        Rml::GlyphVariant variant;
+        Rml::Vector2f offset = effect.offset;
+        switch (effect.kind) {
+        case Rml::GlyphEffect::Kind::Shadow: variant.blur = effect.blur; break;
+        case Rml::GlyphEffect::Kind::Outline:
+            variant.outline = effect.width;
+            offset = {};
+            break;
+        case Rml::GlyphEffect::Kind::Glow:
+            variant.outline = effect.width;
+            variant.blur = effect.blur;
+            break;
+        }
+        drawVariant(variant, offset, effect.colour);
+    }
+    drawVariant({}, {}, cmd.colour);
+}
+
+void UiRenderBridge::applyClip() {
+    if (clips_.empty() || !clips_.back().active) {
+        renderer_.clearClipRect();
+        return;
+    }
+    const ClipState& c = clips_.back();
+    auto toInt = [](float v, bool up) {
+        if (!std::isfinite(v)) return 0;
+        return static_cast<int>(std::clamp(up ? std::ceil(v) : std::floor(v), -1.0e6f, 1.0e6f));
+    };
+    int x0 = toInt(c.x0, false), y0 = toInt(c.y0, false);
+    int x1 = toInt(c.x1, true), y1 = toInt(c.y1, true);
+    renderer_.setClipRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void UiRenderBridge::pushClip(const Rml::Rectanglef& r) {
+    // The clip is an axis-aligned screen rectangle: a rotated box clips to
+    // its bounding box.
+    const Rml::Matrix2f& m = transforms_.back();
+    Rml::Vector2f p[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.width, r.y}), m.apply({r.x + r.width, r.y + r.height}),
+                          m.apply({r.x, r.y + r.height})};
+    ClipState c;
+    c.active = true;
+    if (!usable(r)) {
+        clips_.push_back(c);  // an unusable clip shows nothing
+        applyClip();
+        return;
+    }
+    c.x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
+    c.x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    c.y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+    c.y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    if (!clips_.empty() && clips_.back().active) {
+        const ClipState& o = clips_.back();
+        c.x0 = std::max(c.x0, o.x0);
+        c.y0 = std::max(c.y0, o.y0);
+        c.x1 = std::max(c.x0, std::min(c.x1, o.x1));
+        c.y1 = std::max(c.y0, std::min(c.y1, o.y1));
+    }
+    clips_.push_back(c);
+    applyClip();
+}
+
+void UiRenderBridge::popClip() {
+    if (clips_.size() > 1) clips_.pop_back();
+    applyClip();
+}
+
+void UiRenderBridge::play(const Rml::DisplayList& list) {
+    transforms_.assign(1, Rml::Matrix2f{});
+    opacities_.assign(1, 1.0f);
+    clips_.assign(1, ClipState{});
+    renderer_.setScreenView();
+    renderer_.clearClipRect();
+    for (const Rml::DisplayCommand& command : list.commands) {
+        std::visit(
+            [&](const auto& cmd) {
+                using T = std::decay_t<decltype(cmd)>;
+                if constexpr (std::is_same_v<T, Rml::FillRectCommand>) {
+                    fillRect(cmd.rect, pack(cmd.colour));
+                } else if constexpr (std::is_same_v<T, Rml::FillRoundedRectCommand>) {
+                    fillRounded(cmd.rect, cmd.radii, pack(cmd.colour));
+                } else if constexpr (std::is_same_v<T, Rml::BorderCommand>) {
+                    border(cmd);
+                } else if constexpr (std::is_same_v<T, Rml::ImageCommand>) {
+                    image(cmd);
+                } else if constexpr (std::is_same_v<T, Rml::GradientCommand>) {
+                    gradient(cmd);
+                } else if constexpr (std::is_same_v<T, Rml::GlyphRunCommand>) {
+                    glyphRun(cmd);
+                } else if constexpr (std::is_same_v<T, Rml::PushClipCommand>) {
+                    pushClip(cmd.rect);
+                } else if constexpr (std::is_same_v<T, Rml::PopClipCommand>) {
+                    popClip();
+                } else if constexpr (std::is_same_v<T, Rml::PushTransformCommand>) {
+                    const Rml::Matrix2f& m = cmd.matrix;
+                    bool finite = std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) &&
+                                  std::isfinite(m.d) && std::isfinite(m.e) && std::isfinite(m.f);
+                    // A broken matrix collapses its content to nothing.
+                    transforms_.push_back(finite ? transforms_.back() * m : Rml::Matrix2f::scale(0, 0));
+                } else if constexpr (std::is_same_v<T, Rml::PopTransformCommand>) {
+                    if (transforms_.size() > 1) transforms_.pop_back();
+                } else if constexpr (std::is_same_v<T, Rml::PushOpacityCommand>) {
+                    float o = std::isfinite(cmd.opacity) ? std::clamp(cmd.opacity, 0.0f, 1.0f) : 0.0f;
+                    opacities_.push_back(opacities_.back() * o);
+                } else if constexpr (std::is_same_v<T, Rml::PopOpacityCommand>) {
+                    if (opacities_.size() > 1) opacities_.pop_back();
+                }
+            },
+            command);
+    }
+    renderer_.clearClipRect();
+}
+
+} // namespace qz

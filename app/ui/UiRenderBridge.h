@@ -1,0 +1,76 @@
+#pragma once
+// Plays the document layer's display list into the sprite renderer: solid
+// shapes with the white texture, glyphs from the font engine's pages, images
+// from the interface image store, gradients from small ramp textures. Clips
+// go to the renderer's clip rectangle, transforms to free-corner quads.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "app/render/GpuTexture.h"
+#include "rml/core/Types.h"
+#include "rml/paint/DisplayList.h"
+#include "rml/text/FontEngine.h"
+
+namespace qz {
+
+class Renderer;
+class UiImageStore;
+
+class UiRenderBridge {
+public:
+    UiRenderBridge(Renderer& renderer, Rml::FontEngine& fonts, UiImageStore& images);
+    ~UiRenderBridge();
+    UiRenderBridge(const UiRenderBridge&) = delete;
+    UiRenderBridge& operator=(const UiRenderBridge&) = delete;
+
+    void play(const Rml::DisplayList& list);
+    void releaseTextures();
+
+private:
+    struct ClipState {
+        bool active = false;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+
+    void fillRect(const Rml::Rectanglef& r, std::uint32_t colour);
+    void fillRounded(const Rml::Rectanglef& r, const float radii[4], std::uint32_t colour);
+    void border(const Rml::BorderCommand& cmd);
+    void image(const Rml::ImageCommand& cmd);
+    void gradient(const Rml::GradientCommand& cmd);
+    // A textured quad cut to a rounded box (images with border-radius).
+    void roundedQuad(const GpuTexture& tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                     float v1, std::uint32_t colour, const Rml::Rectanglef& shape, const float radii[4]);
+    void glyphRun(const Rml::GlyphRunCommand& cmd);
+    void pushClip(const Rml::Rectanglef& r);
+    void popClip();
+    void applyClip();
+
+    void quad(const GpuTexture& tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+              float v1, std::uint32_t colour);
+    // A flat shape given by four points (a triangle repeats its last point).
+    void shape(Rml::Vector2f a, Rml::Vector2f b, Rml::Vector2f c, Rml::Vector2f d, std::uint32_t colour);
+    // A one-pixel soft edge along a quarter ellipse (corner 0..3 clockwise
+    // from top-left), from radius (rx, ry) to one pixel further (grow) or
+    // closer to the centre, fading out; coloured per half like the border.
+    void arcFringe(int corner, Rml::Vector2f centre, float rx, float ry, int segments, bool grow,
+                   std::uint32_t firstHalf, std::uint32_t secondHalf);
+    const GpuTexture& edgeRamp();
+    std::uint32_t pack(const Rml::Colourb& c) const;
+    const GpuTexture& glyphPage(int page);
+    void syncGlyphPages();
+    const GpuTexture& gradientTexture(const Rml::Colourb& from, const Rml::Colourb& to, bool vertical);
+
+    Renderer& renderer_;
+    Rml::FontEngine& fonts_;
+    UiImageStore& images_;
+    std::vector<GpuTexture> glyphPages_;
+    std::unordered_map<std::uint64_t, GpuTexture> gradients_[2];  // horizontal, vertical
+    std::vector<Rml::Matrix2f> transforms_;
+    std::vector<float> opacities_;
+    std::vector<ClipState> clips_;
+    std::vector<Rml::GlyphQuad> glyphScratch_;
+    GpuTexture edgeRamp_;
+};
+
+} // namespace qz

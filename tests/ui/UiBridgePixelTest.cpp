@@ -1,0 +1,331 @@
+// The display-list player drawn through the real renderer, headless, and
+// compared with reference images.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/render/Renderer.h"
+#include "app/ui/UiImages.h"
+#include "app/ui/UiRenderBridge.h"
+#include "rml/paint/DisplayList.h"
+#include "rml/text/FontEngine.h"
+#include "ui/PixelCompare.h"
+
+namespace {
+
+constexpr int kW = 160;
+constexpr int kH = 120;
+
+Rml::Colourb col(int r, int g, int b, int a = 255) {
+    return Rml::Colourb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b),
+                        static_cast<std::uint8_t>(a)};
+}
+
+class BridgePixelTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        qz::Renderer::setWindowAttributes();
+        window = SDL_CreateWindow("ui-pixels", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        ASSERT_TRUE(renderer.init(window)) << renderer.lastError();
+        ASSERT_EQ(fonts.loadInterfaceFonts("/nonexistent/"), "DejaVu Sans");
+        dir = std::filesystem::temp_directory_path() / ("qz-ui-pixels-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "img");
+        writeChecker((dir / "img" / "checker.png").string());
+        images = std::make_unique<qz::UiImageStore>(dir.string() + "/");
+        bridge = std::make_unique<qz::UiRenderBridge>(renderer, fonts, *images);
+        renderer.setRenderHook([this] { bridge->play(list); });
+    }
+    void TearDown() override {
+        bridge.reset();
+        images.reset();
+        renderer.setRenderHook(nullptr);
+        renderer.shutdown();
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::filesystem::remove_all(dir);
+    }
+    // 8x8: red/blue quarters over a transparent corner.
+    static void writeChecker(const std::string& path) {
+        std::vector<std::uint8_t> px(8 * 8 * 4);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                std::uint8_t* p = &px[(y * 8 + x) * 4];
+                bool right = x >= 4, bottom = y >= 4;
+                if (right && bottom) { p[3] = 0; continue; }
+                p[0] = (right != bottom) ? 30 : 230;
+                p[1] = 40;
+                p[2] = (right != bottom) ? 220 : 30;
+                p[3] = 255;
+            }
+        stbi_write_png(path.c_str(), 8, 8, 4, px.data(), 8 * 4);
+    }
+
+    std::vector<std::uint8_t> draw() {
+        // Images are read on the pools; make them ready before the frame.
+        for (const auto& c : list.commands)
+            if (auto* img = std::get_if<Rml::ImageCommand>(&c)) images->preload(img->image);
+        images->waitIdle();
+        EXPECT_TRUE(renderer.beginFrame());
+        renderer.endFrame();
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> px = renderer.readPixels(w, h);
+        EXPECT_EQ(w, kW);
+        EXPECT_EQ(h, kH);
+        return px;
+    }
+
+    void background() { list.commands.push_back(Rml::FillRectCommand{{0, 0, kW, kH}, col(236, 232, 220)}); }
+    Rml::GlyphRunCommand text(const std::string& s, float x, float y, float size, Rml::Colourb c, bool bold = false) {
+        Rml::GlyphRunCommand g;
+        g.face = fonts.getFontFaceHandle("DejaVu Sans", size, bold, false);
+        g.sizePx = size;
+        g.position = {x, y};
+        g.text = s;
+        g.colour = c;
+        return g;
+    }
+
+    SDL_Window* window = nullptr;
+    qz::Renderer renderer;
+    Rml::FontEngine fonts;
+    std::filesystem::path dir;
+    std::unique_ptr<qz::UiImageStore> images;
+    std::unique_ptr<qz::UiRenderBridge> bridge;
+    Rml::DisplayList list;
+};
+
+struct Scene {
+    const char* name;
+    std::function<void(BridgePixelTest&)> build;
+};
+
+const Scene kScenes[] = {
+    {"text", [](BridgePixelTest& t) {
+         t.list.commands.push_back(t.text("Ol\xC3\xA1, Quorvane!", 6, 22, 16, col(20, 30, 60)));
+         t.list.commands.push_back(t.text("Negrito AV", 6, 46, 14, col(120, 20, 20), true));
+         t.list.commands.push_back(t.text("a\xC3\xA7\xC3\xA3o \xE2\x82\xAC 11px", 6, 66, 11, col(0, 0, 0)));
+         t.list.commands.push_back(t.text("translucido", 6, 92, 20, col(0, 90, 0, 128)));
+     }},
+    {"borders", [](BridgePixelTest& t) {
+         Rml::BorderCommand square;
+         square.rect = {8, 8, 40, 30};
+         for (int i = 0; i < 4; ++i) square.widths[i] = 4;
+         square.colours[0] = col(200, 0, 0);
+         square.colours[1] = col(0, 160, 0);
+         square.colours[2] = col(0, 0, 200);
+         square.colours[3] = col(220, 160, 0);
+         t.list.commands.push_back(square);
+         // A triangle: a zero-size box with one coloured side.
+         Rml::BorderCommand tri;
+         tri.rect = {60, 10, 24, 12};
+         tri.widths[0] = 12;
+         tri.widths[1] = 12;
+         tri.widths[3] = 12;
+         tri.colours[0] = col(90, 0, 140);
+         tri.colours[1] = col(0, 0, 0, 0);
+         tri.colours[3] = col(0, 0, 0, 0);
+         t.list.commands.push_back(tri);
+         Rml::FillRoundedRectCommand fill;
+         fill.rect = {96, 8, 56, 40};
+         for (float& r : fill.radii) r = 12;
+         fill.colour = col(40, 120, 200);
+         t.list.commands.push_back(fill);
+         Rml::BorderCommand ring;
+         ring.rect = {8, 56, 70, 56};
+         for (int i = 0; i < 4; ++i) {
+             ring.widths[i] = 3;
+             ring.colours[i] = col(30, 30, 30);
+             ring.radii[i] = i % 2 ? 4 : 18;
+         }
+         t.list.commands.push_back(ring);
+         Rml::FillRectCommand half{{96, 60, 56, 50}, col(200, 0, 0, 100)};
+         t.list.commands.push_back(half);
+     }},
+    {"gradients", [](BridgePixelTest& t) {
+         Rml::GradientCommand v;
+         v.rect = {8, 8, 64, 104};
+         v.vertical = true;
+         v.from = col(0x7a, 0x61, 0x28);
+         v.to = col(0x44, 0x34, 0x0f);
+         t.list.commands.push_back(v);
+         Rml::GradientCommand h;
+         h.rect = {80, 8, 72, 48};
+         h.vertical = false;
+         h.from = col(0xc4, 0x8f, 0x27);
+         h.to = col(0xff, 0xe0, 0x8a);
+         t.list.commands.push_back(h);
+         Rml::GradientCommand fade;
+         fade.rect = {80, 64, 72, 48};
+         fade.from = col(0xc9, 0xa2, 0x4a, 0);
+         fade.to = col(0xc9, 0xa2, 0x4a, 0xcc);
+         t.list.commands.push_back(fade);
+     }},
+    {"images", [](BridgePixelTest& t) {
+         Rml::ImageCommand fill;
+         fill.image = "img/checker.png";
+         fill.rect = {8, 8, 48, 48};
+         fill.colour = col(255, 255, 255);
+         t.list.commands.push_back(fill);
+         Rml::ImageCommand contain = fill;
+         contain.rect = {62, 8, 46, 24};
+         contain.fit = Rml::ImageFit::Contain;
+         t.list.commands.push_back(contain);
+         Rml::ImageCommand tinted = fill;
+         tinted.rect = {8, 64, 48, 48};
+         tinted.colour = col(255, 255, 255, 120);
+         t.list.commands.push_back(tinted);
+         Rml::ImageCommand filtered = fill;
+         filtered.image = "/img/checker.png#cf=h120000,b80";
+         filtered.rect = {64, 64, 40, 40};
+         t.list.commands.push_back(filtered);
+         Rml::ImageCommand part = fill;
+         part.rect = {112, 64, 40, 40};
+         part.source = {0, 0, 4, 8};
+         t.list.commands.push_back(part);
+         Rml::ImageCommand round = fill;
+         round.rect = {112, 8, 40, 40};
+         for (float& r : round.radii) r = 14;
+         t.list.commands.push_back(round);
+         Rml::ImageCommand missing = fill;
+         missing.image = "img/none.png";
+         t.list.commands.push_back(missing);
+     }},
+    {"opacity_transform", [](BridgePixelTest& t) {
+         t.list.commands.push_back(Rml::PushOpacityCommand{0.5f});
+         t.list.commands.push_back(Rml::FillRectCommand{{8, 8, 40, 40}, col(0, 0, 0)});
+         t.list.commands.push_back(Rml::PushOpacityCommand{0.5f});
+         t.list.commands.push_back(Rml::FillRectCommand{{28, 28, 40, 40}, col(200, 0, 0)});
+         t.list.commands.push_back(Rml::PopOpacityCommand{});
+         t.list.commands.push_back(Rml::PopOpacityCommand{});
+         // Rotated 30 degrees about the box centre (110, 30).
+         Rml::Matrix2f rot = Rml::Matrix2f::translate(110, 30) * Rml::Matrix2f::rotate(30 * 3.14159265f / 180) *
+                             Rml::Matrix2f::translate(-110, -30);
+         t.list.commands.push_back(Rml::PushTransformCommand{rot});
+         t.list.commands.push_back(Rml::FillRectCommand{{90, 15, 40, 30}, col(0, 120, 60)});
+         t.list.commands.push_back(Rml::PopTransformCommand{});
+         // Mirrored text: scaleX(-1) about x = 40.
+         Rml::Matrix2f mirror = Rml::Matrix2f::translate(40, 0) * Rml::Matrix2f::scale(-1, 1) *
+                                Rml::Matrix2f::translate(-40, 0);
+         t.list.commands.push_back(Rml::PushTransformCommand{mirror});
+         t.list.commands.push_back(t.text("Espelho", 8, 96, 15, col(0, 0, 120)));
+         t.list.commands.push_back(Rml::PopTransformCommand{});
+         // Clipped: only the left half of the bar shows.
+         t.list.commands.push_back(Rml::PushClipCommand{{90, 70, 30, 40}});
+         t.list.commands.push_back(Rml::FillRectCommand{{90, 80, 60, 20}, col(160, 0, 160)});
+         t.list.commands.push_back(Rml::PopClipCommand{});
+         t.list.commands.push_back(Rml::FillRectCommand{{90, 104, 60, 4}, col(0, 0, 0)});
+     }},
+    {"font_effects", [](BridgePixelTest& t) {
+         auto shadow = t.text("Sombra", 8, 26, 18, col(255, 255, 255));
+         Rml::GlyphEffect s;
+         s.kind = Rml::GlyphEffect::Kind::Shadow;
+         s.offset = {1, 2};
+         s.colour = col(0, 0, 0);
+         shadow.effects.push_back(s);
+         t.list.commands.push_back(shadow);
+         auto outline = t.text("Contorno", 8, 58, 18, col(255, 220, 80), true);
+         Rml::GlyphEffect o;
+         o.kind = Rml::GlyphEffect::Kind::Outline;
+         o.width = 1.5f;
+         o.colour = col(0x2a, 0x14, 0x00);
+         outline.effects.push_back(o);
+         t.list.commands.push_back(outline);
+         auto glow = t.text("Brilho", 8, 94, 20, col(255, 255, 255));
+         Rml::GlyphEffect g;
+         g.kind = Rml::GlyphEffect::Kind::Glow;
+         g.width = 0;
+         g.blur = 3;
+         g.colour = col(0xa3, 0x35, 0xee, 0xb3);
+         Rml::GlyphEffect s2 = s;
+         s2.offset = {0, 1};
+         glow.effects.push_back(g);
+         glow.effects.push_back(s2);
+         t.list.commands.push_back(glow);
+     }},
+};
+
+TEST_F(BridgePixelTest, ScenesMatchTheirReferences) {
+    for (const Scene& scene : kScenes) {
+        SCOPED_TRACE(scene.name);
+        list.clear();
+        background();
+        scene.build(*this);
+        std::vector<std::uint8_t> px = draw();
+        EXPECT_TRUE(qz::uitest::matchesReference(std::string("bridge_") + scene.name, px, kW, kH));
+    }
+}
+
+TEST_F(BridgePixelTest, BrokenListsDrawWhatIsSoundAndNeverCrash) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    background();
+    // Pops without pushes, unusable geometry, unknown faces and images.
+    list.commands.push_back(Rml::PopClipCommand{});
+    list.commands.push_back(Rml::PopTransformCommand{});
+    list.commands.push_back(Rml::PopOpacityCommand{});
+    list.commands.push_back(Rml::FillRectCommand{{nan, 0, 10, 10}, col(255, 0, 0)});
+    list.commands.push_back(Rml::FillRectCommand{{0, 0, inf, 10}, col(255, 0, 0)});
+    Rml::FillRoundedRectCommand round;
+    round.rect = {10, 10, 20, 20};
+    round.radii[0] = nan;
+    round.radii[1] = inf;
+    round.colour = col(0, 0, 200);
+    list.commands.push_back(round);
+    Rml::BorderCommand border;
+    border.rect = {40, 10, 20, 20};
+    border.widths[0] = nan;
+    border.widths[1] = -5;
+    border.widths[2] = 1e30f;
+    list.commands.push_back(border);
+    Rml::GlyphRunCommand glyphs = text("x", nan, 10, 12, col(0, 0, 0));
+    list.commands.push_back(glyphs);
+    glyphs = text("x", 10, 10, nan, col(0, 0, 0));
+    glyphs.face = 999;
+    list.commands.push_back(glyphs);
+    Rml::ImageCommand img;
+    img.image = "";
+    img.rect = {0, 0, 10, 10};
+    list.commands.push_back(img);
+    list.commands.push_back(Rml::PushClipCommand{{nan, nan, 5, 5}});
+    list.commands.push_back(Rml::FillRectCommand{{70, 10, 10, 10}, col(255, 0, 0)});  // clipped away
+    list.commands.push_back(Rml::PopClipCommand{});
+    list.commands.push_back(Rml::PushTransformCommand{Rml::Matrix2f{nan, 0, 0, 1, 0, 0}});
+    list.commands.push_back(Rml::FillRectCommand{{90, 10, 10, 10}, col(255, 0, 0)});  // collapsed
+    list.commands.push_back(Rml::PopTransformCommand{});
+    list.commands.push_back(Rml::PushOpacityCommand{nan});
+    list.commands.push_back(Rml::FillRectCommand{{110, 10, 10, 10}, col(255, 0, 0)});  // invisible
+    list.commands.push_back(Rml::PopOpacityCommand{});
+    list.commands.push_back(Rml::FillRectCommand{{130, 10, 10, 10}, col(0, 160, 0)});  // still drawn
+    std::vector<std::uint8_t> px = draw();
+    ASSERT_EQ(px.size(), static_cast<std::size_t>(kW * kH * 4));
+    auto pixel = [&](int x, int y) { return &px[(static_cast<std::size_t>(y) * kW + x) * 4]; };
+    for (int x : {75, 95, 115}) EXPECT_EQ(pixel(x, 15)[0], 236) << x;  // background
+    EXPECT_EQ(pixel(135, 15)[1], 160);
+    EXPECT_EQ(pixel(135, 15)[0], 0);
+}
+
+TEST_F(BridgePixelTest, GlyphPagesAndImagesComeBackAfterTexturesAreReleased) {
+    background();
+    list.commands.push_back(text("Volta", 8, 30, 18, col(0, 0, 0)));
+    Rml::ImageCommand img;
+    img.image = "img/checker.png";
+    img.rect = {100, 8, 40, 40};
+    img.colour = col(255, 255, 255);
+    list.commands.push_back(img);
+    std::vector<std::uint8_t> before = draw();
+    bridge->releaseTextures();
+    std::vector<std::uint8_t> after = draw();  // textures made and filled again in the same frame
+    EXPECT_EQ(before, after);
+}
+
+} // namespace

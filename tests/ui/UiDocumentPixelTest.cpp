@@ -1,0 +1,143 @@
+// Whole documents through the interface runtime: markup, style, layout,
+// painting and the renderer, headless, compared with reference images.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
+#include "app/ui/UiImages.h"
+#include "ui/PixelCompare.h"
+
+namespace {
+
+constexpr int kW = 240;
+constexpr int kH = 160;
+
+class DocumentPixelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        qz::Renderer::setWindowAttributes();
+        window = SDL_CreateWindow("ui-doc-pixels", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        ASSERT_TRUE(renderer.init(window)) << renderer.lastError();
+        dir = std::filesystem::temp_directory_path() / ("qz-ui-docpx-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "img");
+        // 4x4 image: orange left half, teal right half.
+        std::vector<std::uint8_t> px(4 * 4 * 4);
+        for (int i = 0; i < 16; ++i) {
+            bool right = (i % 4) >= 2;
+            px[i * 4 + 0] = right ? 20 : 240;
+            px[i * 4 + 1] = right ? 160 : 130;
+            px[i * 4 + 2] = right ? 150 : 20;
+            px[i * 4 + 3] = 255;
+        }
+        stbi_write_png((dir / "img" / "two.png").string().c_str(), 4, 4, 4, px.data(), 16);
+        ASSERT_TRUE(ui.init(window, renderer, dir.string() + "/"));
+        // The small test window would shrink the stage to 0.6; draw 1 px per dp.
+        ui.setUiScale(1.0f / 0.6f);
+        renderer.setRenderHook([this] { ui.render(); });
+    }
+    void TearDown() override {
+        renderer.setRenderHook(nullptr);
+        ui.shutdown();
+        renderer.shutdown();
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::filesystem::remove_all(dir);
+    }
+
+    std::vector<std::uint8_t> renderDocument(const std::string& name, const std::string& body, const std::string& style) {
+        std::ofstream(dir / name) << "<rml><head><style>body{position:absolute;left:0;top:0;width:" << kW
+                                  << "px;height:" << kH << "px;background-color:#ece8dc;font-family:DejaVu Sans;"
+                                  << "font-size:14px;color:#202020;}" << style << "</style></head><body>" << body
+                                  << "</body></rml>";
+        Rml::ElementDocument* doc = ui.loadDocument(name);
+        EXPECT_NE(doc, nullptr);
+        if (!doc) return {};
+        ui.showDocument(doc);
+        // The first frames start image reads; wait for them, then draw again.
+        for (int i = 0; i < 2; ++i) {
+            renderer.beginFrame();
+            ui.update();
+            renderer.endFrame();
+            ui.images()->waitIdle();
+        }
+        renderer.beginFrame();
+        ui.update();
+        renderer.endFrame();
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> out = renderer.readPixels(w, h);
+        EXPECT_EQ(w, kW);
+        EXPECT_EQ(h, kH);
+        ui.hideDocument(doc);
+        return out;
+    }
+
+    SDL_Window* window = nullptr;
+    qz::Renderer renderer;
+    qz::Ui ui;
+    std::filesystem::path dir;
+};
+
+struct Case {
+    const char* name;
+    const char* body;
+    const char* style;
+};
+
+const Case kCases[] = {
+    {"text",
+     "<div id=\"a\">Ol\xC3\xA1, <b>negrito</b> e <span class=\"r\">vermelho</span></div>"
+     "<div id=\"b\">Uma linha longa que quebra dentro da caixa estreita.</div>",
+     "#a{position:absolute;left:6dp;top:6dp;} .r{color:#c00000;}"
+     "#b{position:absolute;left:6dp;top:40dp;width:120dp;font-size:12dp;}"},
+    {"boxes",
+     "<div id=\"bd\"></div><div id=\"rd\"></div><div id=\"tri\"></div><div id=\"op\"></div>",
+     "#bd{position:absolute;left:8dp;top:8dp;width:60dp;height:40dp;border:3dp #1a4fa0;background-color:#ffffff;}"
+     "#rd{position:absolute;left:84dp;top:8dp;width:70dp;height:40dp;border-radius:10dp;background-color:#2f8f4f;}"
+     "#tri{position:absolute;left:170dp;top:12dp;width:0;height:0;border-top:16dp #8a2be2;"
+     "border-left:12dp transparent;border-right:12dp transparent;}"
+     "#op{position:absolute;left:8dp;top:70dp;width:100dp;height:60dp;background-color:#000000;opacity:0.4;}"},
+    {"decorators",
+     "<div id=\"g\"></div><div id=\"h\"></div><div id=\"i\"></div><img id=\"im\" src=\"img/two.png\"/>"
+     "<img id=\"half\" src=\"img/two.png\" rect=\"2 0 2 4\"/>",
+     "#g{position:absolute;left:8dp;top:8dp;width:60dp;height:80dp;decorator:vertical-gradient(#7a6128 #44340f);}"
+     "#h{position:absolute;left:80dp;top:8dp;width:80dp;height:30dp;decorator:horizontal-gradient(#c48f27 #ffe08a);}"
+     "#i{position:absolute;left:80dp;top:50dp;width:60dp;height:40dp;decorator:image(img/two.png fill);}"
+     "#im{position:absolute;left:170dp;top:50dp;width:40dp;height:40dp;}"
+     "#half{position:absolute;left:170dp;top:100dp;width:40dp;height:40dp;}"},
+    {"transforms",
+     "<div id=\"t1\"></div><div id=\"t2\">Espelho</div><div id=\"clip\"><div id=\"inner\"></div></div>",
+     "#t1{position:absolute;left:20dp;top:20dp;width:50dp;height:30dp;background-color:#c04000;"
+     "transform:rotate(20deg);}"
+     "#t2{position:absolute;left:100dp;top:20dp;width:80dp;height:20dp;transform:scaleX(-1);}"
+     "#clip{position:absolute;left:20dp;top:80dp;width:60dp;height:40dp;overflow:hidden;clip:always;"
+     "background-color:#d0d0d0;}"
+     "#inner{position:absolute;left:30dp;top:10dp;width:80dp;height:60dp;background-color:#0050a0;}"},
+    {"font_effects",
+     "<div id=\"s\">Sombra</div><div id=\"o\">Contorno</div><div id=\"g\">Brilho</div>",
+     "#s{position:absolute;left:8dp;top:6dp;font-size:20dp;color:#ffffff;font-effect:shadow(1dp 1dp #000000);}"
+     "#o{position:absolute;left:8dp;top:46dp;font-size:20dp;font-weight:bold;color:#ffe060;"
+     "font-effect:outline(1.5dp #2a1400);}"
+     "#g{position:absolute;left:8dp;top:90dp;font-size:20dp;color:#ffffff;"
+     "font-effect:glow(0dp 3dp 0dp 0dp #a335eeb3), shadow(0dp 1dp #000000);}"},
+};
+
+TEST_F(DocumentPixelTest, DocumentsMatchTheirReferences) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> px = renderDocument(std::string(c.name) + ".rml", c.body, c.style);
+        ASSERT_EQ(px.size(), static_cast<std::size_t>(kW * kH * 4));
+        EXPECT_TRUE(qz::uitest::matchesReference(std::string("doc_") + c.name, px, kW, kH));
+    }
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <stb_image_write.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ui/UiImages.h"
+
+namespace {
+
+using Px = std::array<std::uint8_t, 4>;
+
+TEST(UiColorFilter, RecoloursPremultipliedPixels) {
+    struct Case { const char* name; std::string path; Px in; Px out; };
+    const Case cases[] = {
+        {"no suffix leaves pixels", "img/a.png", {200, 100, 50, 255}, {200, 100, 50, 255}},
+        {"zero turn is identity", "img/a.png#cf=h0", {200, 100, 50, 255}, {200, 100, 50, 255}},
+        {"half turn of red", "img/a.png#cf=h180000", {255, 0, 0, 255}, {0, 109, 109, 255}},
+        {"brightness halves", "img/a.png#cf=h0,b50", {200, 100, 50, 255}, {100, 50, 25, 255}},
+        {"clamped to alpha", "img/a.png#cf=h0,b200", {100, 90, 10, 128}, {128, 128, 20, 128}},
+        {"transparent untouched", "img/a.png#cf=h90000,b300", {10, 20, 30, 0}, {10, 20, 30, 0}},
+        {"query before suffix", "npc/1.png?v=x#cf=h-180000", {255, 0, 0, 255}, {0, 109, 109, 255}},
+        {"malformed number ignored", "img/a.png#cf=hx", {1, 2, 3, 255}, {1, 2, 3, 255}},
+    };
+    for (const Case& c : cases) {
+        Px p = c.in;
+        qz::applyUiColorFilter(c.path, p.data(), 1, 1);
+        EXPECT_EQ(p, c.out) << c.name;
+    }
+    qz::UiColorFilter f = qz::parseUiColorFilter("x.png#cf=h123456,b80");
+    EXPECT_TRUE(f.active);
+    EXPECT_DOUBLE_EQ(f.hueDegrees, 123.456);
+    EXPECT_DOUBLE_EQ(f.brightness, 0.8);
+    EXPECT_FALSE(qz::applyUiColorFilter(std::string("x.png"), nullptr, 1, 1));
+}
+
+TEST(UiImageKeys, DropLeadingSlashAndInterfaceDirectory) {
+    EXPECT_EQ(qz::uiImageKey("/icon/item/I_1.png", "/srv/ui/"), "icon/item/I_1.png");
+    EXPECT_EQ(qz::uiImageKey("/srv/ui/img/x.png", "/srv/ui/"), "img/x.png");
+    EXPECT_EQ(qz::uiImageKey("img/x.png#cf=h5", "/srv/ui/"), "img/x.png#cf=h5");
+    EXPECT_EQ(qz::uiImageFile("npc/0.png?v=npc-hd-v42#cf=h1"), "npc/0.png");
+    EXPECT_EQ(qz::uiImageFile("img/x.png"), "img/x.png");
+}
+
+class UiImageStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("qz-ui-images-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "anim");
+        uiDir = dir.string() + "/";
+        for (int k : {1, 3}) writePng(uiDir + "anim/" + std::to_string(k) + ".png", 4, 4);
+        writePng(uiDir + "anim/tiny.png", 1, 1);
+        writePng(uiDir + "other.png", 2, 2);
+        std::FILE* f = std::fopen((uiDir + "anim/bad.png").c_str(), "wb");
+        std::fputs("not an image", f);
+        std::fclose(f);
+        store = std::make_unique<qz::UiImageStore>(uiDir);
+        qz::setActiveUiImageStore(store.get());
+    }
+    void TearDown() override {
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+    static void writePng(const std::string& path, int w, int h) {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4), 200);
+        ASSERT_NE(stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4), 0);
+    }
+    std::filesystem::path dir;
+    std::string uiDir;
+    std::unique_ptr<qz::UiImageStore> store;
+};
+
+TEST_F(UiImageStoreTest, PoolsHaveTheirSizes) {
+    EXPECT_EQ(store->fileThreadCount(), 6);
+    EXPECT_GE(store->decodeThreadCount(), 2);
+    EXPECT_LE(store->decodeThreadCount(), 4);
+}
+
+TEST_F(UiImageStoreTest, ReadinessFollowsFilesAndDecodedSize) {
+    EXPECT_FALSE(qz::isUiImageReady("anim/1.png"));  // never asked for
+    for (const char* p : {"/anim/1.png", "anim/tiny.png", "anim/bad.png", "anim/missing.png", "../etc/passwd"})
+        qz::preloadUiImage(p);
+    store->waitIdle();
+    EXPECT_TRUE(qz::isUiImageReady("anim/1.png"));
+    EXPECT_TRUE(qz::isUiImageReady(uiDir + "anim/1.png"));
+    EXPECT_FALSE(qz::isUiImageReady("anim/tiny.png"));    // one pixel does not count
+    EXPECT_FALSE(qz::isUiImageReady("anim/bad.png"));     // undecodable
+    EXPECT_FALSE(qz::isUiImageReady("anim/missing.png"));
+    EXPECT_FALSE(qz::isUiImageReady("../etc/passwd"));    // outside the interface directory
+    int w = 0, h = 0;
+    EXPECT_TRUE(store->imageSize("anim/1.png", w, h));
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(h, 4);
+}
+
+TEST_F(UiImageStoreTest, FetcherSuppliesFilesMissingLocally) {
+    std::vector<std::uint8_t> png;
+    {
+        std::FILE* f = std::fopen((uiDir + "other.png").c_str(), "rb");
+        int c;
+        while ((c = std::fgetc(f)) != EOF) png.push_back(static_cast<std::uint8_t>(c));
+        std::fclose(f);
+    }
+    std::string asked;
+    store->setFetcher([&](const std::string& key, std::vector<std::uint8_t>& out) {
+        asked = key;
+        out = png;
+        return true;
+    });
+    qz::preloadUiImage("/icon/item/I_7.png?v=3");
+    store->waitIdle();
+    EXPECT_EQ(asked, "icon/item/I_7.png?v=3");
+    EXPECT_TRUE(qz::isUiImageReady("icon/item/I_7.png?v=3"));
+}
+
+TEST_F(UiImageStoreTest, ReadyFramePathFallbackOrder) {
+    // Frames 1 and 3 of 0..4 exist; "other.png" is ready but outside "anim/".
+    qz::readyFramePath("anim/", 0, 5, ".png");
+    qz::preloadUiImage("other.png");
+    store->waitIdle();
+    struct Case { const char* name; int n; std::string fallback; std::string expected; };
+    const Case cases[] = {
+        {"asked frame ready", 3, "", "anim/3.png"},
+        {"ready fallback in the same directory", 0, "anim/3.png", "anim/3.png"},
+        {"fallback outside the directory ignored", 0, "other.png", "anim/1.png"},
+        {"fallback not ready ignored", 2, "anim/4.png", "anim/3.png"},
+        {"next ready frame after n", 2, "", "anim/3.png"},
+        {"wraps around", 4, "", "anim/1.png"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(qz::readyFramePath("anim/", c.n, 5, ".png", c.fallback), c.expected) << c.name;
+    EXPECT_EQ(qz::readyFramePath("none/", 2, 3, ".png"), "none/2.png");
+    store->waitIdle();
+    EXPECT_EQ(qz::readyFramePath("none/", 2, 3, ".png"), "none/2.png");  // nothing loads: frame n
+}
+
+TEST(UiImageStoreInactive, HelpersWithoutARuntimeAnswerSafely) {
+    qz::setActiveUiImageStore(nullptr);
+    qz::preloadUiImage("img/x.png");
+    EXPECT_FALSE(qz::isUiImageReady("img/x.png"));
+    EXPECT_EQ(qz::readyFramePath("d/", 1, 3, ".png", "d/0.png"), "d/1.png");
+}
+
+} // namespace
