@@ -1,2 +1,8 @@
-// Placeholder entry point; replaced by the application shell.
-int main() { return 0; }
+// Quorvane: the native client. The application shell (app/shell) runs the
+// program; main only hands over the command line.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include "app/shell/MainLoop.h"
+
+int main(int argc, char* argv[]) { return qz::runApp(argc, argv); }

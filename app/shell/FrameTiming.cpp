@@ -1,0 +1,40 @@
+#include "app/shell/FrameTiming.h"
+
+#include <cstdio>
+
+namespace qz {
+
+double clampFrameSeconds(double seconds) {
+    if (!(seconds > 0)) return 0;  // also catches NaN
+    return seconds > kMaxFrameSeconds ? kMaxFrameSeconds : seconds;
+}
+
+std::optional<std::string> hitchLine(double gapMs, bool hitchLog) {
+    if (!hitchLog || !(gapMs > kHitchGapMs)) return std::nullopt;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "HITCH %.0f ms", gapMs);
+    return std::string(buf);
+}
+
+std::optional<std::string> slowFrameLine(double workMs, const FrameWork& parts, bool hitchLog) {
+    double limit = hitchLog ? kSlowFrameMsHitchLog : kSlowFrameMs;
+    if (!(workMs > limit)) return std::nullopt;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "TRAVADA %.0f ms: jogo %.0f ms | telas %.0f ms | desenho %.0f ms",
+                  workMs, parts.gameMs, parts.screensMs, parts.drawMs);
+    return std::string(buf);
+}
+
+int stallSleepMs(bool minimised, bool frameBegun) {
+    if (minimised) return kMinimisedSleepMs;
+    if (!frameBegun) return kNoFrameSleepMs;
+    return 0;
+}
+
+double capWaitMs(int fpsCap, double frameElapsedMs) {
+    if (fpsCap <= 0 || fpsCap >= kUncappedFps) return 0;
+    double wait = 1000.0 / fpsCap - frameElapsedMs;
+    return wait > 0 ? wait : 0;
+}
+
+}  // namespace qz

@@ -1,0 +1,42 @@
+#pragma once
+// Frame timing rules of the main loop: the elapsed time handed to the game,
+// the slow-frame lines of the performance log and the pacing sleeps.
+#include <optional>
+#include <string>
+
+namespace qz {
+
+inline constexpr double kMaxFrameSeconds = 0.25;  // longer gaps (debugger, drag) count as this
+inline constexpr double kHitchGapMs = 40.0;
+inline constexpr double kSlowFrameMs = 60.0;
+inline constexpr double kSlowFrameMsHitchLog = 30.0;
+inline constexpr int kMinimisedSleepMs = 50;
+inline constexpr int kNoFrameSleepMs = 16;
+inline constexpr int kUncappedFps = 120;          // the cap value that means "no cap"
+
+// Seconds since the previous frame clamped to 0..kMaxFrameSeconds.
+double clampFrameSeconds(double seconds);
+
+// "HITCH %.0f ms" when logging hitches and the gap between two frames is over
+// 40 ms; nothing otherwise.
+std::optional<std::string> hitchLine(double gapMs, bool hitchLog);
+
+// Time spent in the three parts of one frame's work.
+struct FrameWork {
+    double gameMs = 0;    // game update
+    double screensMs = 0; // interface documents
+    double drawMs = 0;    // drawing and presenting
+};
+
+// "TRAVADA %.0f ms: jogo %.0f ms | telas %.0f ms | desenho %.0f ms" when the
+// frame's work took over 60 ms (30 ms when logging hitches).
+std::optional<std::string> slowFrameLine(double workMs, const FrameWork& parts, bool hitchLog);
+
+// Sleep before the cap: while minimised, or when no frame could be begun.
+int stallSleepMs(bool minimised, bool frameBegun);
+
+// Remaining milliseconds to wait so that a frame lasts 1000 / cap ms; 0 for
+// the "no cap" value, any cap outside 1..119 or a frame already long enough.
+double capWaitMs(int fpsCap, double frameElapsedMs);
+
+}  // namespace qz

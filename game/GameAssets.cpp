@@ -1,0 +1,221 @@
+// Finished downloads into the image cache and the atlases, the map
+// background as tiles and the walkability mask.
+#include "game/Game.h"
+
+#include <SDL.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/render/Renderer.h"
+#include "app/render/TextureAtlas.h"
+#include "app/ui/Ui.h"
+#include "assets/AssetLoader.h"
+#include "assets/AssetResult.h"
+
+namespace qz {
+
+namespace {
+
+constexpr int kTile = 2048;
+
+bool isSkillEffectKey(const std::string& key) { return key.find("/skill-effect/") != std::string::npos; }
+
+// Replaces the result's pixels by a local file's when it loads and decodes.
+bool replaceWithLocalFile(AssetResult& result, const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!px) return false;
+    result.data.assign(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(px);
+    result.width = w;
+    result.height = h;
+    result.handled = false;
+    return true;
+}
+
+Sprite clearedSprite() { return Sprite{}; }
+
+}  // namespace
+
+void Game::releaseBackgroundTiles() {
+    for (BackgroundTile& t : backgroundTiles) renderer->releaseTexture(t.texture);
+    backgroundTiles.clear();
+}
+
+bool Game::uploadBackgroundTiles(const std::uint8_t* rgba, int width, int height) {
+    const float sx = mapWidth / static_cast<float>(width), sy = mapHeight / static_cast<float>(height);
+    releaseBackgroundTiles();
+    bool failed = false;
+    std::vector<std::uint8_t> buffer;
+    for (int y0 = 0; y0 < height; y0 += kTile) {
+        for (int x0 = 0; x0 < width; x0 += kTile) {
+            const int w = std::min(width - x0, kTile), h = std::min(height - y0, kTile);
+            GpuTexture tex = renderer->createTexture(w, h);
+            if (!tex) {
+                failed = true;
+                continue;
+            }
+            buffer.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+            for (int row = 0; row < h; ++row) {
+                std::memcpy(&buffer[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 4],
+                            rgba + ((static_cast<std::size_t>(y0 + row) * static_cast<std::size_t>(width) + x0) * 4),
+                            static_cast<std::size_t>(w) * 4);
+            }
+            renderer->uploadTexture(tex, 0, 0, w, h, buffer.data());
+            backgroundTiles.push_back({tex, x0 * sx, y0 * sy, w * sx, h * sy});
+        }
+    }
+    return !failed;
+}
+
+void Game::uploadBackground(AssetResult& result) {
+    if (mapId == 300) {
+        const char* base = SDL_GetBasePath();
+        const std::string dir = base ? base : "";
+        if (base) SDL_free(const_cast<char*>(base));
+        replaceWithLocalFile(result, dir + "maps/orvel_center.jpg");
+    }
+    if (mapId == 9 && hasXmasCityBackground()) replaceWithLocalFile(result, ui->uiDir + "img/xmas/cidadela-bg.jpg");
+    if (const char* ground = SDL_getenv("QZ_GROUND_BG")) replaceWithLocalFile(result, ground);
+    if (result.width <= 0 || result.height <= 0 ||
+        result.data.size() < static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height) * 4) {
+        SDL_Log("Fundo do mapa invalido: %dx%d", result.width, result.height);
+        return;
+    }
+    if (!result.handled) filterMapBackground(result.data.data(), result.width, result.height);
+    buildWaterCells(result.data.data(), result.width, result.height);
+    buildGroundCells(result.data.data(), result.width, result.height);
+    if (uploadBackgroundTiles(result.data.data(), result.width, result.height)) return;
+    SDL_Log("Fundo do mapa sem memoria de video: liberando o atlas e tentando de novo");
+    releaseBackgroundTiles();
+    lastImageFlushAt = 0.0;
+    flushImageAtlas("fundo do mapa");
+    if (!uploadBackgroundTiles(result.data.data(), result.width, result.height)) releaseBackgroundTiles();
+}
+
+void Game::assetStep() {
+    if (!assets) return;
+    // 1. Network return: failed images are asked again at once.
+    const int s = assets->netState.load();
+    if (s != assetNetState) {
+        if (s == 1 && assetNetState == 2) {
+            int count = 0;
+            for (auto& [key, entry] : images) {
+                if (entry.state != 3) continue;
+                entry.retryAt = 0.0;
+                entry.failures = 0;
+                ++count;
+            }
+            if (count > 0) SDL_Log("Rede voltou: %d imagens pedidas de novo", count);
+        }
+        assetNetState = s;
+    }
+    // 2-3. Retries of the background and the mask.
+    if (backgroundRetryAt > 0.0 && gameTime >= backgroundRetryAt && !backgroundPath.empty()) {
+        backgroundRetryAt = 0.0;
+        backgroundRequestId = assets->requestImage(backgroundPath, "#bg", true);
+    }
+    if (maskRetryAt > 0.0 && gameTime >= maskRetryAt && !maskPath.empty()) {
+        maskRetryAt = 0.0;
+        maskRequestId = assets->requestFile(maskPath, true);
+    }
+
+    // 4.
+    std::vector<AssetResult> results;
+    assets->drainResults(results, mobile ? 12 : 24);
+    const Uint64 started = SDL_GetPerformanceCounter();
+    if (!results.empty()) {
+        assetResultsTotal += results.size();
+        lastAssetResultAt = gameTime;
+    }
+
+    // 5.
+    for (AssetResult& r : results) {
+        if (backgroundRequestId != 0 && r.id == backgroundRequestId) {
+            backgroundArrived = true;
+            if (!r.ok) {
+                backgroundRetryAt = gameTime + 3.0;
+                SDL_Log("Fundo do mapa falhou; tentando de novo em 3 s");
+            }
+        }
+        if (maskRequestId != 0 && r.id == maskRequestId) {
+            maskArrived = true;
+            if (r.ok) {
+                walkMask.assign(std::move(r.data), maskWidth, maskHeight);
+                walkMask.setWorldSize(mapWidth, mapHeight);
+                if (walkMask.empty()) SDL_Log("Mascara do mapa invalida: %s", maskPath.c_str());
+                for (SceneObject& o : sceneObjects) o.footprintStamped = false;
+            } else {
+                maskRetryAt = gameTime + 3.0;
+            }
+            continue;
+        }
+        auto req = imageRequests.find(r.id);
+        if (req != imageRequests.end()) {
+            const std::string key = req->second;
+            imageRequests.erase(req);
+            SpriteEntry& entry = images[key];
+            entry.state = 3;
+            entry.failures += 1;
+            entry.retryAt = gameTime + std::min(1.5 * entry.failures, 15.0);
+            if (!r.ok || r.width <= 0 || r.height <= 0) continue;
+            // 6. Placing the image.
+            if (!r.handled) adjustDecodedImage(r, key, false);
+            if (isSkillEffectKey(key)) {
+                Sprite sp = skillAtlas->addTrimmed(r.data.data(), r.width, r.height);
+                if (sp.page) {
+                    entry.sprite = sp;
+                    entry.state = 2;
+                } else {
+                    entry = SpriteEntry{};
+                }
+            } else if (key.find("#cf=d") != std::string::npos) {
+                Sprite sp = dyeAtlas->addTrimmed(r.data.data(), r.width, r.height);
+                if (!sp.page && dyeAtlas->full && recycleFullDyeAtlas())
+                    sp = dyeAtlas->addTrimmed(r.data.data(), r.width, r.height);
+                if (sp.page) {
+                    sp.scale = r.scale;
+                    entry.sprite = sp;
+                    entry.state = 2;
+                } else {
+                    entry.failures = 0;
+                    entry.retryAt = gameTime + 1.0;
+                    entry.sprite = clearedSprite();
+                }
+            } else {
+                Sprite sp = imageAtlas->addTrimmed(r.data.data(), r.width, r.height);
+                if (sp.page) {
+                    sp.scale = r.scale;
+                    entry.sprite = sp;
+                    entry.state = 2;
+                } else if (imageAtlas->full) {
+                    const bool recent = entry.lastUsed > 0.0 && gameTime - entry.lastUsed < 2.0;
+                    bool recycled = recycleFullAtlas(false);
+                    if (!recycled && recent) recycled = recycleFullAtlas(true);
+                    if (recycled) sp = imageAtlas->addTrimmed(r.data.data(), r.width, r.height);
+                    if (sp.page) {
+                        sp.scale = r.scale;
+                        entry.sprite = sp;
+                        entry.state = 2;
+                    } else if (recent) {
+                        entry.failures = 0;
+                        entry.retryAt = gameTime + (mobile ? 3.0 : 1.0);
+                    } else {
+                        entry = SpriteEntry{};
+                    }
+                }
+            }
+            continue;
+        }
+        if (backgroundRequestId != 0 && r.id == backgroundRequestId && r.ok) uploadBackground(r);
+    }
+
+    // 8.
+    const double ms = static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+    if (ms > 25.0) SDL_Log("imagens: %zu em %.0f ms no fio principal", results.size(), ms);
+}
+
+}  // namespace qz

@@ -1,0 +1,150 @@
+// The one door for everything the network thread reports: the dump hook, the
+// handlers that see every event, the panels, then one handler by name.
+#include "game/Game.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "app/ui/UiHelpers.h"
+#include "game/GameHelpers.h"
+#include "net/NetThread.h"
+
+namespace qz {
+
+namespace {
+
+void dumpEvent(const std::string& cacheDir, const NetEvent& event) {
+    const char* filter = SDL_getenv("QZ_DUMP_EV");
+    if (!filter || event.name.find(filter) == std::string::npos) return;
+    // Strict serialisation: text that is not UTF-8 throws and ends the event.
+    const std::string text = event.data.dump(1, ' ', false, nlohmann::json::error_handler_t::strict);
+    const std::string path = cacheDir + "ev_" + std::to_string(Game::dumpCounter) + "_" + event.name + ".json";
+    SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
+    if (out) {
+        SDL_RWwrite(out, text.data(), 1, text.size());
+        SDL_RWclose(out);
+    }
+    ++Game::dumpCounter;
+}
+
+const nlohmann::json* firstRecord(const nlohmann::json& data) {
+    if (data.is_array() && !data.empty() && data[0].is_object()) return &data[0];
+    return nullptr;
+}
+
+}  // namespace
+
+void Game::handleEvent(const NetEvent& event) {
+    const std::string& name = event.name;
+    const json& data = event.data;
+
+    // 1. Dump.
+    dumpEvent(cacheDir, event);
+
+    // 2. Timer of the long buff that asks for encounters.
+    if (name == "onAddLongBuff" || name == "upLongBuff") {
+        if (const json* rec = firstRecord(data)) {
+            const std::int64_t bid = rec->contains("bid") ? jsonInt64((*rec)["bid"])
+                                                          : (rec->contains("id") ? jsonInt64((*rec)["id"]) : 0);
+            if (bid == 80044) {
+                const float left = jsonFloatOr(*rec, "timeLeft", 0.0f);
+                encounterBuffEnd = left > 0.0f ? gameTime + left : 0.0;
+            }
+        }
+    }
+
+    // 3. Handlers that see every event.
+    mountListEvent(name, data);
+    levelUpEvent(event, data);
+    battleEvent(event, data);
+    skillsEvent(event, data);
+    npcShopEvent(event, data);
+    applyEnabledKeys(name, data);
+
+    // 4. Announcements.
+    if (name == "onAlchemyPrizeHighlight") {
+        queueAnnouncement(data);
+    } else if (name == "onBanAnnounce") {
+        const json& v = (data.is_array() && !data.empty()) ? data[0] : data;
+        if (v.is_object()) {
+            json copy = v;
+            copy["ban"] = true;
+            queueAnnouncement(copy);
+        }
+    } else if (name == "onSystemMidMsgOrNote") {
+        if (data.is_array() && !data.empty() && data[0].is_string() && !data[0].get_ref<const std::string&>().empty())
+            queueAnnouncement(json{{"message", data[0]}});
+    }
+
+    // 5. Every created panel.
+    sysPanelsEvent(event, data);
+
+    // 6. Alert box.
+    if (name == "onAlertBox" && data.is_array() && !data.empty() && data[0].is_string()) {
+        buttonModal(escapeRml(data[0].get<std::string>()), {{"cancel", "OK"}},
+                    [this](const std::string&, const std::string&) { modalClose(); }, 300.0f, "", "");
+    }
+
+    // 7.
+    tradeEvent(event, data);
+    messengerEvent(event, data);
+    groupEvent(name, data);
+
+    // 8. Exactly one handler by name.
+    if (handleLoginEvent(name, data)) return;
+    if (handleWorldEvent(name, data)) return;
+    if (name == "qz:rpcResult") {
+        onRpcResult(data);
+    } else if (name == "qz:netSlow") {
+        if (data.is_object()) {
+            const long long ms = data.value("ms", 0LL);
+            SDL_Log("REDE lenta: %s em %lld ms", jsonStringField(data, "method").c_str(), ms);
+        }
+    } else if (name == "qz:rpcNetFail") {
+        if (data.is_object()) onRpcNetFail(jsonStringField(data, "method"));
+    } else if (name == "qz:battleState") {
+        battleEnvelope(data);
+    }
+}
+
+void Game::onRpcResult(const json& data) {
+    if (!data.is_object()) return;
+    const std::string method = jsonStringField(data, "method");
+    const bool ok = data.value("ok", false);
+    const json result = data.contains("result") ? data["result"] : json();
+
+    applyServerClientPrefs(method, ok, result);
+    if (method == "syncMyLongBuffs") {
+        json list;
+        if (result.is_object() && result.contains("buffs")) list = result["buffs"];
+        else if (result.is_object() && result.contains("result") && result["result"].is_object())
+            list = result["result"].contains("buffs") ? result["result"]["buffs"] : json();
+        if (list.is_array()) {
+            for (const json& b : list) {
+                if (!b.is_object()) continue;
+                json copy = b;
+                copy["removable"] = true;
+                readBuffList(copy);
+            }
+        }
+    }
+    bagRpcResult(method, ok, result);
+    characterRpcResult(method, ok, result);
+    levelUpRpcResult(method, ok, result);
+    petRpcResult(method, ok, result);
+    marketRpcResult(method, ok, result);
+    questRpcResult(method, ok, result);
+    santNavigateResult(method, ok, result);
+    battleRpcResult(method, ok, result);
+    casinoRpcResult(method, ok, result);
+    sysPanelsRpcResult(method, ok, result);
+    onMoveRpcResult(method, ok, result);
+    skillLearnResult(method, ok, result);
+    tradeRpcResult(method, ok, result);
+    applyDayPhase(method, ok, result);
+    applyWeather(method, ok, result);
+    if (method == "syncMyLongBuffs") readLongBuffs(ok, result);
+}
+
+}  // namespace qz

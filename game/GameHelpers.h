@@ -1,0 +1,46 @@
+#pragma once
+// Resource-code paths, item icon colour filters and small defensive JSON
+// readers shared by the event handlers, the map loader and the windows.
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/render/Sprite.h"
+
+namespace qz {
+
+struct Actor;
+
+// True while the player's class and gender use the alternative skill icons.
+extern std::atomic<bool> altSkillIcons;
+
+std::string iconPath(const std::string& code);
+std::string resCodePath(const std::string& code);
+std::string itemIconHueSuffix(const nlohmann::json& item);
+
+// Hue of an item template in the built-in table; 0 when the id is not there.
+int iconHueForTemplate(std::int64_t templateId);
+
+std::int64_t jsonInt64(const nlohmann::json& value);
+float jsonFloatOr(const nlohmann::json& obj, const std::string& key, float fallback);
+std::string jsonStringField(const nlohmann::json& obj, const std::string& key);
+
+void placeActorAt(Actor& actor, float x, float y);
+
+// RGBA pixels (64 x 32) of the soft radial shadow drawn under actors.
+std::vector<std::uint8_t> shadowSpritePixels();
+
+// The sprite an actor was last drawn with and where its whole source image
+// went on screen; the pointer test reads it.
+struct ActorSpriteBox {
+    Sprite sprite;
+    float drawX = 0.0f, drawY = 0.0f, drawWidth = 0.0f, drawHeight = 0.0f;
+    float clipY = 1e9f;
+};
+
+bool boxContainsPoint(const ActorSpriteBox& box, float px, float py, float margin);
+
+}  // namespace qz

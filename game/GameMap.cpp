@@ -1,0 +1,471 @@
+// Entering the world, changes of map, state reports, catalogues and the
+// loading of a map scene description.
+#include "game/Game.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "app/render/TextureAtlas.h"
+#include "app/ui/Ui.h"
+#include "assets/AssetLoader.h"
+#include "panels/SysPanel.h"
+#include "game/GameHelpers.h"
+#include "game/GameServices.h"
+#include "net/NetThread.h"
+
+namespace qz {
+
+namespace {
+
+using json = nlohmann::json;
+
+const json& memberOr(const json& obj, const char* key, const json& fallback) {
+    if (obj.is_object()) {
+        auto it = obj.find(key);
+        if (it != obj.end()) return *it;
+    }
+    return fallback;
+}
+
+const json kEmptyObject = json::object();
+
+bool isRegularFile(const std::string& path) {
+    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+    if (!f) return false;
+    const Sint64 size = SDL_RWsize(f);
+    SDL_RWclose(f);
+    return size >= 0;
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+bool near40(float x, float y, float px, float py) { return std::fabs(x - px) < 40.0f && std::fabs(y - py) < 40.0f; }
+
+}  // namespace
+
+bool Game::handleWorldEvent(const std::string& name, const json& data) {
+    if (name == "qz:entered") {
+        onEntered(data);
+        return true;
+    }
+    if (name == "qz:map") {
+        loadMapScene(memberOr(data, "scene", kEmptyObject));
+        const json& st = memberOr(data, "state", kEmptyObject);
+        player.x = jsonFloatOr(st, "posX", 0.0f);
+        player.y = jsonFloatOr(st, "posY", 0.0f);
+        player.path.clear();
+        player.walking = false;
+        resetMoveState();
+        return true;
+    }
+    if (name == "onSceneEnter") {
+        if (screenState == 4 && data.is_array() && data.size() >= 3) {
+            player.x = jsonAsFloat(data[1]);
+            player.y = jsonAsFloat(data[2]);
+            player.path.clear();
+            player.walking = false;
+            resetMoveState();
+        }
+        return true;
+    }
+    if (name == "qz:state") {
+        const json obj = data.is_object() ? data : json::object();
+        offline = obj.value("offline", false);
+        pingMs = obj.value("pingMs", pingMs);
+        const float x = jsonFloatOr(obj, "posX", 0.0f), y = jsonFloatOr(obj, "posY", 0.0f);
+        const float dist = std::hypot(x - player.x, y - player.y);
+        if (!player.walking && !battleActive && playerIdleTime > 2.0 && dist > 24.0f) {
+            if (gameTime - positionSyncTime > 0.6) {
+                sendStandPosition();
+                positionSyncTime = gameTime + 3.0;
+            }
+        } else if (gameTime >= positionSyncTime) {
+            positionSyncTime = gameTime;
+        }
+        return true;
+    }
+    if (name == "qz:catalog") {
+        motionSets.clear();
+        const json& classes = memberOr(data, "classes", kEmptyObject);
+        if (classes.is_object()) {
+            for (auto it = classes.begin(); it != classes.end(); ++it) {
+                for (const char* word : {"male", "female"}) {
+                    const json& cls = it.value();
+                    if (!cls.is_object() || !cls.contains(word) || !cls[word].is_object()) continue;
+                    const json& e = cls[word];
+                    MotionSet set;
+                    if (e.contains("geometry")) {
+                        const json& g = e["geometry"];
+                        set.frameWidth = jsonFloatOr(g, "frameWidth", 200.0f);
+                        set.frameHeight = jsonFloatOr(g, "frameHeight", 200.0f);
+                        set.midX = jsonFloatOr(g, "midX", 100.0f);
+                        set.footY = jsonFloatOr(g, "footY", 150.0f);
+                        const float real = jsonFloatOr(g, "realFootY", 0.0f);
+                        set.realFootY = real <= 0.0f ? 164.0f : real;
+                    }
+                    static const char* const kStates[MotionSet::kStates] = {
+                        "idle", "walk", "run", "attack", "hurt", "defend", "death", "skill", "mountIdle"};
+                    for (int s = 0; s < MotionSet::kStates; ++s)
+                        readMotionDirections(e, kStates[s], set.frames[static_cast<std::size_t>(s)]);
+                    motionSets[it.key() + ":" + (word[0] == 'f' ? "f" : "m")] = std::move(set);
+                }
+            }
+        }
+        return true;
+    }
+    if (startsWith(name, "qz:decometa:")) {
+        storeDecoFrameCount(name.substr(12), data);
+        return true;
+    }
+    if (name == "qz:mapnames") {
+        if (data.is_object()) {
+            const json& p = (data.contains("worldMap") && data["worldMap"].is_object()) ? data["worldMap"] : data;
+            if (p.contains("destinations") && p["destinations"].is_array()) {
+                for (const json& d : p["destinations"]) {
+                    if (!d.is_object() || !d.contains("mapId") || !d["mapId"].is_number() || !d.contains("name") ||
+                        !d["name"].is_string())
+                        continue;
+                    const int level = (d.contains("level") && d["level"].is_number()) ? d["level"].get<int>() : 0;
+                    mapNames[static_cast<int>(d["mapId"].get<double>())] = {d["name"].get<std::string>(), level};
+                }
+            }
+        }
+        mapNamesLoaded = true;
+        return true;
+    }
+    return false;
+}
+
+void Game::onEntered(const json& data) {
+    // 1-3.
+    inWorld = true;
+    preloadBag();
+    if (net) net->apiRequest("/api/bootstrap/equipment", "qz:equipment", nullptr);
+    bodyBundlesLoaded = false;
+
+    // 4-5. A fresh player record.
+    player = Actor();
+    player.id = data.is_object() && data.contains("characterId") ? jsonInt64(data["characterId"]) : 0;
+    const json& chosen = memberOr(data, "chosen", json());
+    if (data.is_object() && data.contains("character")) {
+        const json& c = data["character"];
+        applyActorJson(player, c);
+        player.name = jsonStringField(c, "name");
+        playerLevel = static_cast<int>(jsonFloatOr(c, "level", jsonFloatOr(c, "lv", 1.0f)));
+        if (savedAccounts.contains(userName)) {
+            savedAccounts.updateCharacter(userName, player.name, jsonStringField(c, "className"), playerLevel);
+            renderSavedAccounts();
+        }
+    }
+    // 6-7.
+    if (chosen.is_object() && chosen.contains("cData")) {
+        applyActorJson(player, chosen["cData"]);
+        playerData = chosen["cData"];
+        playerProps = (chosen.contains("cProp") && chosen["cProp"].is_object()) ? chosen["cProp"] : json::object();
+    }
+    starsData = (chosen.is_object() && chosen.contains("starsData") && chosen["starsData"].is_object())
+                    ? chosen["starsData"]
+                    : json::object();
+
+    // 8. Nothing of the previous character survives.
+    titlesData = json::object();
+    mountState = json::object();
+    activePet = json::object();
+    inventory = json::object();
+    equipment = json::object();
+    pets = json::array();
+    player.mountResCode.clear();
+    player.mountMotion = nullptr;
+    if (net) net->setRevision("");
+    bagDirty = true;
+    resetMoveState();
+    fairyResCode.clear();
+    fairyAnimTime = 0.0;
+    hudLayoutDirty = true;
+
+    // 9. Hotbar.
+    hotbar.assign(30, HotbarSlot{});
+    const json& iface = memberOr(chosen, "interfaceData", json());
+    if (iface.is_object() && iface.contains("hotbarSlots") && iface["hotbarSlots"].is_array()) {
+        for (const json& s : iface["hotbarSlots"]) {
+            const int i = static_cast<int>(jsonFloatOr(s, "i", 0.0f));
+            if (i < 1 || i > 30) continue;
+            hotbar[static_cast<std::size_t>(i - 1)] = {jsonStringField(s, "t"),
+                                                       s.contains("id") ? jsonInt64(s["id"]) : 0};
+        }
+    }
+    // 10.
+    autoBattleConfig = nullptr;
+    interfaceDataLoaded = false;
+    if (iface.is_object()) {
+        interfaceDataLoaded = true;
+        if (iface.contains("autoBattleConfig") && iface["autoBattleConfig"].is_object())
+            autoBattleConfig = iface["autoBattleConfig"];
+    }
+    hotbarDirty = true;
+    statsDirty = true;
+
+    // 11. Position.
+    const json& st = memberOr(data, "state", kEmptyObject);
+    player.x = jsonFloatOr(st, "posX", 0.0f);
+    player.y = jsonFloatOr(st, "posY", 0.0f);
+    player.facing = static_cast<int>(jsonFloatOr(st, "posDir", 0.0f)) & 7;
+    cameraX = player.x;
+    cameraY = player.y;
+
+    // 12-13. The map, then the map screen.
+    loadMapScene(memberOr(data, "scene", kEmptyObject));
+    screenState = 4;
+
+    // 14. What the map screen needs next.
+    if (net) {
+        net->rpc("syncMyLongBuffs", json::array({nullptr}));
+        net->rpc("santidadeAutoState", json::array({nullptr}));
+        net->rpc("getClientPrefs", json::array({nullptr}));
+        net->rpc("vuzaraQuizReady", json::array({nullptr}));
+    }
+    // 15.
+    statusText.clear();
+    statusIsError = false;
+
+    // 16. Test hooks of the windows that exist in this build.
+    if (net && SDL_getenv("QZ_DUMP_INV")) net->apiRequest("/api/bootstrap/inventory", "qz:inventory", nullptr);
+    if (net && SDL_getenv("QZ_DUMP_EQ")) net->apiRequest("/api/bootstrap/equipment", "qz:equipment", nullptr);
+    if (const char* dress = SDL_getenv("QZ_FAKE_DRESS")) player.dressResCode = dress;
+    if (const char* mount = SDL_getenv("QZ_FAKE_MOUNT")) {
+        const std::string v = mount;
+        const std::size_t colon = v.find(':');
+        player.mountResCode = v.substr(0, colon);
+        player.mountMotion = nullptr;
+        if (colon != std::string::npos) player.facing = std::atoi(v.c_str() + colon + 1) & 7;
+    }
+    if (SDL_getenv("QZ_CHAT_OPEN")) chatOpen = true;
+    if (const char* fill = SDL_getenv("QZ_CHAT_FILL")) {
+        chatOpen = true;
+        const int n = std::clamp(std::atoi(fill), 1, 1000);
+        for (int i = 1; i <= n; ++i) {
+            std::string text = "mensagem " + std::to_string(i);
+            if (i % 5 == 0) text += " com um texto bem mais comprido para quebrar em duas linhas na caixa do chat";
+            addChatLine(i % 3 == 0 ? 1 : 0, "Jogador" + std::to_string(i % 7), text, 0, 0);
+        }
+    }
+    if (const char* size = SDL_getenv("QZ_CHAT_SIZE")) chatSizeStep = std::clamp(std::atoi(size), 0, 4);
+    if (!mobile) chatOpen = true;
+    if (SDL_getenv("QZ_HUD_TEST")) {
+        hudLayoutKind = 3;
+        hudTest = true;
+        hudDirty = true;
+        chatSizeStep = 2;
+        chatOpen = true;
+        hudLayoutDirty = true;
+    }
+}
+
+void Game::loadMapScene(const json& scene) {
+    // 1. A different map closes the NPC dialog.
+    const int newId = static_cast<int>(jsonFloatOr(scene, "mapId", 0.0f));
+    if (newId != mapId) {
+        npcDialogShown = false;
+        npcDialogDirty = true;
+        npcDialogNpcId = 0;
+    }
+    mapId = newId;
+
+    // 2.
+    mapLocked = scene.is_object() && scene.contains("mapLocked") && scene["mapLocked"].is_boolean() &&
+                scene["mapLocked"].get<bool>();
+    if (mapLocked) {
+        if (auto it = sysPanels.find("map"); it != sysPanels.end() && it->second) it->second->open = false;
+    }
+
+    // 3.
+    mapName = jsonStringField(scene, "name");
+    mapWidth = jsonFloatOr(scene, "width", 2000.0f);
+    mapHeight = jsonFloatOr(scene, "height", 1500.0f);
+
+    // 4. Forget the previous map.
+    freeRetiredTextures();
+    scenePlayers.clear();
+    sceneNpcs.clear();
+    sceneObjects.clear();
+    groundCellsA.clear();
+    groundCellsB.clear();
+    groundCols = groundRows = 0;
+
+    // 5. Objects of the description.
+    const json& objects = memberOr(scene, "sceneObjects", json());
+    if (objects.is_array()) {
+        for (const json& o : objects) {
+            if (!o.is_object()) continue;
+            SceneObject rec;
+            rec.url = jsonStringField(o, "url");
+            if (rec.url.empty()) continue;
+            const std::string res = jsonStringField(o, "resCode");
+            const float ox = jsonFloatOr(o, "x", 0.0f), oy = jsonFloatOr(o, "y", 0.0f);
+            if (mapId == 9) {
+                if (res == "2020020090011") continue;
+                if (res == "2020030000012" && hasXmasSantaArt()) continue;
+                if (res == "2020020010016" && hasXmasCityBackground()) continue;
+                if (res == "2020020090006" &&
+                    ((near40(ox, oy, 1804, 705) && hasXmasBannerArt()) ||
+                     ((near40(ox, oy, 1142, 1055) || near40(ox, oy, 1800, 1437)) && hasXmasCityBackground())))
+                    continue;
+            }
+            rec.x = ox;
+            rec.y = oy;
+            if (res == "seasonal-natal_boneco_grande") rec.x = 117, rec.y = 1237;
+            rec.flip = static_cast<int>(jsonFloatOr(o, "dir", 0.0f)) == 1;
+            rec.ground = startsWith(res, "2020040");
+            rec.marker = res == "2020120000000" || res == "2020020000000" || res == "2020030000013" ||
+                         startsWith(res, "20200202900");
+            if (o.contains("alpha") && o["alpha"].is_number())
+                rec.alpha = std::clamp(o["alpha"].get<float>(), 0.0f, 1.0f);
+            if (o.contains("fx") && o["fx"].is_object() && jsonStringField(o["fx"], "type") == "natal-star") {
+                const json& fx = o["fx"];
+                rec.star = true;
+                rec.starX = jsonFloatOr(fx, "x", 0.0f);
+                rec.starY = jsonFloatOr(fx, "y", 0.0f);
+                rec.glow = jsonFloatOr(fx, "glow", 220.0f);
+                rec.nucleusX = jsonFloatOr(fx, "nucleusX", rec.starX);
+                rec.nucleusY = jsonFloatOr(fx, "nucleusY", rec.starY - 36.0f);
+                rec.nucleusSize = jsonFloatOr(fx, "nucleusSize", 96.0f);
+                rec.nucleus = jsonStringField(fx, "nucleus");
+                if (rec.nucleus.empty()) rec.nucleus = "AGI";
+            }
+            sceneObjects.push_back(std::move(rec));
+        }
+    }
+
+    const std::string& uiDir = ui->uiDir;
+    auto uiObject = [](const char* url, float x, float y) {
+        SceneObject o;
+        o.url = url;
+        o.x = x;
+        o.y = y;
+        o.alpha = 1.0f;
+        return o;
+    };
+
+    // 6. Seasonal decorations of the city.
+    if (mapId == 9) {
+        const bool hasStar = std::any_of(sceneObjects.begin(), sceneObjects.end(), [](const SceneObject& o) { return o.star; });
+        if (!hasStar) {
+            SceneObject tree;
+            tree.url = "/seasonal-object/natal_arvore.png?v=18e9978d9f246a00";
+            tree.x = 1713, tree.y = 1099;
+            tree.star = true;
+            tree.starX = 1863, tree.starY = 1119, tree.glow = 230;
+            tree.nucleusX = 1863, tree.nucleusY = 1083, tree.nucleusSize = 96, tree.nucleus = "AGI";
+            sceneObjects.push_back(tree);
+        }
+        if (hasXmasSantaArt()) {
+            if (!hasXmasCityBackground()) {
+                SceneObject g = uiObject("ui:img/xmas/cidadela-sem-coluna.png", 2380, 1030);
+                g.ground = true;
+                sceneObjects.push_back(g);
+            }
+            SceneObject s = uiObject("ui:img/xmas/papai-noel.png", 2427, 1164);
+            s.depthSorted = true, s.height = 260, s.depthFactor = 0.9f;
+            s.footX = 2522, s.footY = 1400, s.footRadiusX = 80, s.footRadiusY = 28;
+            s.selfLight = 0.8f, s.warmGlow = true;
+            sceneObjects.push_back(s);
+        }
+        if (isRegularFile(uiDir + "img/xmas/estandarte-qz.png")) {
+            if (!hasXmasCityBackground()) {
+                SceneObject a = uiObject("ui:img/xmas/cidadela-sem-coluna-n.png", 1680, 690);
+                a.ground = true;
+                sceneObjects.push_back(a);
+                SceneObject b = uiObject("ui:img/xmas/estandarte-qz-sombra.png", 1578, 654);
+                b.ground = true;
+                sceneObjects.push_back(b);
+            }
+            SceneObject e = uiObject("ui:img/xmas/estandarte-qz.png", 1768, 654);
+            e.depthSorted = true, e.height = 417, e.depthFactor = 0.94f;
+            e.footX = 1865, e.footY = 1026, e.footRadiusX = 88, e.footRadiusY = 38;
+            sceneObjects.push_back(e);
+        }
+        if (hasXmasCityBackground()) {
+            struct Banner {
+                const char* image;
+                float x, y, depth, fx, fy, rx, ry;
+            };
+            static const Banner kBanners[] = {
+                {"img/xmas/estandarte-w.png", 1103, 992, 0.93f, 1200, 1380, 92, 34},
+                {"img/xmas/estandarte-s.png", 1763, 1376, 0.94f, 1860, 1746, 88, 36},
+            };
+            for (const Banner& b : kBanners) {
+                if (!isRegularFile(uiDir + b.image)) continue;
+                SceneObject o = uiObject("", b.x, b.y);
+                o.url = std::string("ui:") + b.image;
+                o.depthSorted = true, o.height = 417, o.depthFactor = b.depth;
+                o.footX = b.fx, o.footY = b.fy, o.footRadiusX = b.rx, o.footRadiusY = b.ry;
+                sceneObjects.push_back(o);
+            }
+        }
+    }
+
+    // 7. Christmas trees by map.
+    if (isRegularFile(uiDir + "img/xmas/dc-tree.png")) {
+        struct TreeRow {
+            int map;
+            float fx, fy, scale;
+        };
+        static const TreeRow kTrees[] = {{300, 2000, 1242, 1.0f}, {30, 1150, 1262, 0.75f}};
+        for (const TreeRow& t : kTrees) {
+            if (t.map != mapId) continue;
+            SceneObject o = uiObject("ui:img/xmas/dc-tree.png", t.fx - 0.5f * 424 * t.scale, t.fy - 0.855f * 632 * t.scale);
+            o.scale = t.scale;
+            o.footX = t.fx, o.footY = t.fy;
+            o.depthSorted = true, o.height = 632 * t.scale, o.depthFactor = 0.86f;
+            o.footRadiusX = 192 * t.scale, o.footRadiusY = 68 * t.scale, o.lights = 1;
+            sceneObjects.push_back(o);
+        }
+    }
+
+    // 8. Background path.
+    std::string bg;
+    const json& background = memberOr(scene, "background", json());
+    if (background.is_object()) {
+        for (const char* key : {"url", "assetPath", "hashedUrl"}) {
+            bg = jsonStringField(background, key);
+            if (!bg.empty()) break;
+        }
+    }
+
+    // 9. A nearly full atlas is emptied before the new map's images arrive.
+    if (imageAtlas && imageAtlas->pageCount() >= imageAtlas->pageLimit() - 1) flushImageAtlas("troca de mapa");
+
+    // 10. Background request.
+    backgroundRequestId = (!bg.empty() && assets) ? assets->requestImage(bg, "#bg", true) : 0;
+    backgroundPath = bg;
+    backgroundRetryAt = 0.0;
+    maskRetryAt = 0.0;
+
+    // 11. Walkability mask.
+    maskPath.clear();
+    walkMask.clear();
+    walkMask.setWorldSize(mapWidth, mapHeight);
+    maskRequestId = 0;
+    const json& collision = memberOr(scene, "collision", json());
+    if (collision.is_object()) {
+        maskWidth = static_cast<int>(jsonFloatOr(collision, "width", 0.0f));
+        maskHeight = static_cast<int>(jsonFloatOr(collision, "height", 0.0f));
+        const std::string url = jsonStringField(collision, "url");
+        if (!url.empty() && maskWidth > 0 && maskHeight > 0 && assets) {
+            maskRequestId = assets->requestFile(url, true);
+            maskPath = url;
+        }
+    }
+
+    // 12.
+    saveSceneJson(scene);
+    showLoadingScreen();
+    SDL_Log("Mapa %d carregado: %s (%.0fx%.0f, %zu objetos)", mapId, mapName.c_str(), mapWidth, mapHeight,
+            sceneObjects.size());
+}
+
+}  // namespace qz

@@ -1,0 +1,29 @@
+#pragma once
+// Free helpers of the world scene and the HUD code that the game core calls.
+// The bodies here are the smallest ones their callers can rely on.
+#include <array>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/SceneTypes.h"
+
+namespace qz {
+
+// "Versão " + build number, or "Versão dev".
+std::string versionLabel();
+// Switches the English language pack on or off.
+void useLanguagePack(bool on, const std::string& uiDir);
+bool languagePackOn();
+// Fills one state of a motion set from the entry's member of that name.
+void readMotionDirections(const nlohmann::json& entry, const std::string& stateName,
+                          std::array<std::vector<std::string>, 8>& state);
+// A number, or a numeric string parsed; 0 otherwise.
+float jsonAsFloat(const nlohmann::json& value);
+// The 8-way facing of a movement vector; the current facing for a zero vector.
+int facingFromDelta(float dx, float dy, int current);
+// Resets the interface zoom of hidden documents (per frame).
+void resetHiddenZoom();
+
+}  // namespace qz

@@ -1,0 +1,278 @@
+// One frame of the game: clocks, per-frame views, the performance beacon, the
+// event drain with its per-event guard, assets and movement.
+#include "game/Game.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <thread>
+
+#include "app/BenchScene.h"
+#include "app/render/Renderer.h"
+#include "app/render/TextureAtlas.h"
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "assets/Discord.h"
+#include "game/GameHelpers.h"
+#include "game/GameServices.h"
+#include "net/HttpClient.h"
+#include "net/NetThread.h"
+
+namespace qz {
+
+namespace {
+
+// A one-shot hook: reads its variable on first use.
+struct OnceHook {
+    bool read = false;
+    bool done = false;
+    std::string value;
+    bool set = false;
+    void load(const char* name) {
+        if (read) return;
+        read = true;
+        if (const char* v = SDL_getenv(name)) {
+            set = true;
+            value = v;
+        }
+    }
+};
+
+void sendBeacon(const std::string& baseUrl, const std::string& path) {
+    if (beaconBusy.exchange(true)) return;
+    try {
+        std::thread([baseUrl, path] {
+            (void)httpGet(baseUrl, path, 5);
+            beaconBusy.store(false);
+        }).detach();
+    } catch (const std::exception&) {
+        beaconBusy.store(false);
+    }
+}
+
+}  // namespace
+
+void Game::handleEvents(const std::vector<NetEvent>& events) {
+    for (const NetEvent& ev : events) {
+        try {
+            handleEvent(ev);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "[evento %s] excecao ignorada: %s\n", ev.name.c_str(), e.what());
+        }
+    }
+}
+
+void Game::update(double dt) {
+    // 1-2. Discord presence and its one-time reward.
+    if (screenState == 4 && hudPlayerLevel > 0) updateDiscordPresence(player.name, hudPlayerLevel);
+    if (screenState == 4 && takeDiscordCardShown() && net) net->rpc("discordReward", json::array({nullptr}));
+
+    // 3. Alternative skill icons.
+    const bool alt = player.classId == 7 && player.gender != 1;
+    if (alt != altSkillIcons.load()) {
+        altSkillIcons.store(alt);
+        skillsDirty = true;
+        hotbarDirty = true;
+    }
+
+    // 4. The connection-lost popup comes back whenever nothing covers it.
+    if (connectionLost && !isModalOpen()) showDisconnectPopup();
+    updateIdleTimers();
+    if (!pendingChatLink.empty() && gameTime >= pendingChatLinkAt) {
+        std::string link = std::move(pendingChatLink);
+        pendingChatLink.clear();
+        insertChatLink(link);
+    }
+    sfxTestTick();
+
+    // 8. Test hooks before the views.
+    static OnceHook secPwTest, banTest, secTest;
+    secPwTest.load("QZ_SECPW_TEST");
+    if (secPwTest.set && !secPwTest.done && gameTime > 2.5) {
+        secPwTest.done = true;
+        securityPasswordSetup();
+    }
+    if (SDL_getenv("QZ_TELE_TEST") && screenState != 4) syncNpc();
+    banTest.load("QZ_BAN_TEST");
+    if (banTest.set && !banTest.done && gameTime > 2.0) {
+        banTest.done = true;
+        handleEvent({"qz:banned", {{"account", "conta_teste"},
+                                   {"reason", "xingou outros jogadores no chat"},
+                                   {"banUntil", "permanente"}}});
+        handleEvent({"qz:failed", {{"text", "A conta conta_teste esta banida."}}});
+    }
+    secTest.load("QZ_SEC_TEST");
+    if (secTest.set && !secTest.done && gameTime > 2.0) {
+        secTest.done = true;
+        const int n = std::atoi(secTest.value.c_str());
+        const char* detail = n >= 3   ? "Este personagem foi banido permanentemente por seguranca."
+                             : n == 2 ? "Esta conta esta em risco de ban por tentar forcar comandos."
+                                      : "Comandos digitados no jogo foram removidos por seguranca.";
+        securityNotice({{"message", "Olá sou o Vuzara, tem certeza que deseja continuar com esse cheat? "
+                                    "Comandos digitados no chat foram desativados."},
+                        {"detail", detail},
+                        {"attemptCount", n},
+                        {"risk", n > 1},
+                        {"banned", n > 2},
+                        {"characterName", "PersonagemTeste"},
+                        {"banUntil", n >= 3 ? "permanente" : ""}});
+    }
+
+    // 9. Per-frame views.
+    updateCustomCursor();
+    syncSkillTip();
+    packageChoiceTestTick();
+
+    // 10. Zoom easing.
+    if (zoom != zoomTarget) {
+        zoom = zoom + (zoomTarget - zoom) * static_cast<float>(1.0 - std::exp(-14.0 * dt));
+        if (std::fabs(zoomTarget - zoom) < 0.001f) zoom = zoomTarget;
+    }
+
+    // 11. Start-screen scale.
+    if (!mobile) {
+        const float d = std::max(ui->dpRatio(), 0.5f);
+        const float s = std::min(static_cast<float>(renderer->windowHeight) / d * 0.74f / 430.0f,
+                                 static_cast<float>(renderer->windowWidth) / d * 0.78f / 932.0f);
+        if (std::fabs(s - loginStageScale) > 0.002f) {
+            loginStageScale = s;
+            char text[48];
+            std::snprintf(text, sizeof text, "scale(%.4f)", s);
+            if (worldsDoc) setPropertyById(worldsDoc, "wrap", "transform", text);
+            if (lobbyDoc) setPropertyById(lobbyDoc, "wrap", "transform", text);
+        }
+        pollLobbyStats();
+    }
+
+    // 12. Start screens and HUD.
+    refreshLoginScreen();
+    refreshHud();
+
+    // 13. Frame rate.
+    fpsFrames += 1;
+    fpsTime += dt;
+    if (fpsTime >= 1.0) {
+        fps = static_cast<int>(std::lround(fpsFrames / fpsTime));
+        fpsFrames = 0;
+        fpsTime = 0.0;
+    }
+
+    // 14. Clocks.
+    blinkClock += dt;
+    gameTime += dt;
+
+    updateMusic();
+    sendClientPrefs();
+    pollLongBuffs();
+    hotbarDragTest();
+
+    // 16. Performance beacon.
+    beaconTimer += dt;
+    if (beaconTimer >= 5.0 && screenState != 5) {
+        beaconTimer = 0.0;
+        char path[512];
+        const long long texMb =
+            imageAtlas ? (static_cast<long long>(imageAtlas->pageSize()) * imageAtlas->pageSize() *
+                          imageAtlas->pageCount()) >> 18
+                       : 0;
+        std::snprintf(path, sizeof path,
+                      "/__mcdbg?k=qzbg1&ev=nativegame&plat=%s&tela=%d&fps=%d&mapa=%d&x=%d&y=%d&jog=%zu&fundo=%zu"
+                      "&off=%d&dc=%d&q=%d&tex=%dMB&spr=%zu&masc=%d&cls=%d&dir=%d&and=%d&npc=%zu&obj=%zu&arma=%d"
+                      "&asa=%d",
+                      platform.c_str(), screenState, fps, mapId, static_cast<int>(player.x),
+                      static_cast<int>(player.y), scenePlayers.size(), backgroundTiles.size(), offline ? 1 : 0,
+                      renderer->frameBatches, renderer->frameQuads, static_cast<int>(texMb), images.size(),
+                      walkMask.empty() ? 0 : 1, player.classId, player.facing, player.walking ? 1 : 0,
+                      sceneNpcs.size(), sceneObjects.size(), player.weaponResCode.empty() ? 0 : 1,
+                      player.wingResCode.empty() ? 0 : 1);
+        sendBeacon(serverUrl, path);
+    }
+
+    // 17. The benchmark runs instead of everything below.
+    if (screenState == 5) {
+        if (bench) bench->update(dt);
+        return;
+    }
+
+    // 18. Events, each inside its own guard.
+    resetHiddenZoom();
+    std::vector<NetEvent> events;
+    if (net) net->drainEvents(events);
+    handleEvents(events);
+
+    // 19. Finished assets.
+    assetStep();
+
+    // 20-21.
+    vuzaraQuizTick();
+    static OnceHook quizFake, giftFake, quizResult;
+    const bool panelOffline = SDL_getenv("QZ_PANEL_OFFLINE") != nullptr;
+    quizFake.load("QZ_QUIZ_FAKE");
+    if (panelOffline && quizFake.set && !quizFake.done && gameTime > 3.0) {
+        quizFake.done = true;
+        const json quiz = json::parse(quizFake.value, nullptr, false);
+        if (quiz.is_object()) {
+            vuzaraQuiz(quiz);
+            quizDeadline = gameTime + 0.62 * quizTimeLimit;
+        }
+    }
+    giftFake.load("QZ_GIFT_FAKE");
+    if (panelOffline && giftFake.set && !giftFake.done && gameTime > 3.0) {
+        giftFake.done = true;
+        const json gift = json::parse(giftFake.value, nullptr, false);
+        if (gift.is_object()) mineGiftPopupPush(gift);
+    }
+    quizResult.load("QZ_QUIZ_FAKE_RESULT");
+    if (panelOffline && quizResult.set && !quizResult.done && gameTime > 7.0) {
+        quizResult.done = true;
+        const json result = json::parse(quizResult.value, nullptr, false);
+        if (result.is_object()) {
+            quizPick = result.contains("pick") && result["pick"].is_number()
+                           ? static_cast<int>(result["pick"].get<double>())
+                           : -1;
+            vuzaraQuizResult(result);
+            quizResultCloseAt = gameTime + 600.0;
+        }
+    }
+    static OnceHook leaveTest, sayCmd;
+    static std::string sayRest;
+    static double sayNext = 0.0;
+    leaveTest.load("QZ_TEST_LEAVE");
+    if (leaveTest.set && !leaveTest.done && screenState == 4 && gameTime > 9.0 && net) {
+        leaveTest.done = true;
+        leaveHookFired = true;
+        if (leaveTest.value == "worlds") net->backToWorlds();
+        else net->backToCharacters();
+    }
+    sayCmd.load("QZ_SAY_CMD");
+    if (sayCmd.set && screenState == 4 && gameTime > 9.0 && net) {
+        if (!sayCmd.done) {
+            sayCmd.done = true;
+            sayRest = sayCmd.value;
+        }
+        if (!sayRest.empty() && gameTime >= sayNext) {
+            const std::size_t semi = sayRest.find(';');
+            std::string item = sayRest.substr(0, semi);
+            sayRest = semi == std::string::npos ? std::string() : sayRest.substr(semi + 1);
+            if (!item.empty()) net->rpc("say", json::array({nullptr, 0, item}));
+            sayNext = gameTime + 2.0;
+        }
+    }
+
+    // 22-23. Movement and footprints in the map.
+    if (screenState == 4) {
+        movementStep(dt);
+        if (!walkMask.empty()) stampFootprints();
+    }
+
+    // 24. World environment views.
+    fakePlayersTick();
+    syncAnnouncementBanner();
+    syncLoadingScreen();
+    syncFireworks();
+}
+
+}  // namespace qz

@@ -1,0 +1,110 @@
+#pragma once
+// Value records of the map scene, the lobby and the image cache.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/render/GpuTexture.h"
+#include "app/render/Sprite.h"
+
+namespace qz {
+
+// One body's motion sheets: frame image paths per state (idle, walk, run,
+// attack, hurt, defend, death, skill, mountIdle) and facing 0..7.
+struct MotionSet {
+    static constexpr int kStates = 9;
+    float frameWidth = 200.0f;
+    float frameHeight = 200.0f;
+    float midX = 100.0f;
+    float footY = 150.0f;
+    float realFootY = 164.0f;
+    std::array<std::array<std::vector<std::string>, 8>, kStates> frames{};
+    int extraCount = 0;
+};
+
+struct MotionFrameCounts {
+    int walk = 0;
+    int run = 0;
+    int idle = 0;
+};
+
+// One placed object of the current map.
+struct SceneObject {
+    std::string url;
+    float x = 0.0f, y = 0.0f;
+    bool flip = false;
+    bool ground = false;
+    bool marker = false;
+    bool star = false;
+    float starX = 0.0f, starY = 0.0f;
+    float glow = 0.0f;
+    float nucleusX = 0.0f, nucleusY = 0.0f, nucleusSize = 0.0f;
+    std::string nucleus;
+    float alpha = 0.8f;
+    float height = 0.0f;
+    bool depthSorted = false;
+    float depthFactor = 0.84f;
+    float footX = 0.0f, footY = 0.0f;
+    float footRadiusX = 0.0f, footRadiusY = 0.0f;
+    int lights = 0;
+    float selfLight = 0.0f;
+    float scale = 1.0f;
+    bool warmGlow = false;
+    bool footprintStamped = false;
+};
+
+// One NPC of the scene (the fields the movement step needs; the scene code
+// adds its own).
+struct NpcRecord {
+    std::int64_t id = 0;
+    std::string name;
+    std::string resCode;
+    float x = 0.0f, y = 0.0f;
+    float targetX = 0.0f, targetY = 0.0f;
+    bool moving = false;
+    double walkTime = 0.0;
+    int facing = 0;
+    int state = 0;
+};
+
+// One character card of the character-select screen.
+struct LobbyCharacter {
+    std::int64_t id = 0;
+    std::string name;
+    std::string classLabel;
+    int level = 0;
+    int classId = 0;
+    int gender = 0;
+};
+
+// One world (line) of the world list.
+struct WorldEntry {
+    int id = 0;
+    std::string name;
+    int clients = 0;
+    int max = 0;
+};
+
+// Image cache entry: 0 not requested, 1 loading, 2 ready, 3 failed and waiting.
+struct SpriteEntry {
+    int state = 0;
+    Sprite sprite;
+    double retryAt = 0.0;
+    int failures = 0;
+    double lastUsed = 0.0;
+};
+
+// One uploaded piece of the map background, placed in world pixels.
+struct BackgroundTile {
+    GpuTexture texture;
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+};
+
+// One hotbar slot: its kind and the id of what it holds.
+struct HotbarSlot {
+    std::string kind;
+    std::int64_t id = 0;
+};
+
+}  // namespace qz

@@ -1,0 +1,64 @@
+// The parts of the panel base that are plain rules on values: which methods
+// only read, the repeat-suppression decision, reply unwrapping and the scale
+// arithmetic. Kept apart from the game object so the rules stand on their own.
+#include "panels/SysPanel.h"
+
+#include <algorithm>
+
+namespace qz {
+
+SysPanel::SysPanel() = default;
+
+SysPanel::~SysPanel() {
+    // Released in reverse order of the fields that own something; the
+    // document belongs to the interface context and stays.
+    tipTable.clear();
+    listDialog.reset();
+    previewWing.clear();
+    rpcCooldown.clear();
+}
+
+bool isReadOnlyMethod(const std::string& method) {
+    auto startsWith = [&](const char* prefix) { return method.rfind(prefix, 0) == 0; };
+    return startsWith("get") || startsWith("init") || startsWith("look") || startsWith("replay") ||
+           method.find("GetData") != std::string::npos;
+}
+
+bool admitRpc(std::map<std::string, double>& cooldown, const std::string& method, double now) {
+    if (isReadOnlyMethod(method)) return true;
+    auto it = cooldown.find(method);
+    if (it != cooldown.end() && it->second > now) return false;
+    cooldown[method] = now + kRpcRepeatWindow;
+    return true;
+}
+
+const nlohmann::json& unwrapResult(const nlohmann::json& reply) {
+    const nlohmann::json* r = &reply;
+    if (r->is_object()) {
+        auto it = r->find("_result");
+        if (it != r->end()) r = &*it;
+    }
+    if (r->is_array() && r->size() == 1 && (*r)[0].is_object()) r = &(*r)[0];
+    return *r;
+}
+
+nlohmann::json unwrapResultCopy(const nlohmann::json& value) {
+    return unwrapResult(value);
+}
+
+float panelFitScale(float width, float height, float screenWidthDp, float screenHeightDp) {
+    if (width <= 0.0f || height <= 0.0f) return 1.0f;
+    return std::min((screenHeightDp - 24.0f) / height, (screenWidthDp - 24.0f) / width);
+}
+
+float basePanelScale(float width, float height, float screenWidthDp, float screenHeightDp, bool autoEnlarge) {
+    if (width <= 0.0f || height <= 0.0f) return 1.0f;
+    const float fit = panelFitScale(width, height, screenWidthDp, screenHeightDp);
+    const float lower = std::clamp(fit, 0.5f, 1.0f);
+    if (!autoEnlarge) return lower;
+    const float grow = std::min({fit, 760.0f / width, 480.0f / height});
+    if (grow > 1.9f) return 1.9f;
+    return std::max(lower, grow);
+}
+
+}  // namespace qz

@@ -1,0 +1,51 @@
+// The parts of the panel base that reach the owning game: screen size, scale,
+// remote calls and messages.
+#include "panels/SysPanel.h"
+
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
+#include "game/Game.h"
+#include "net/NetThread.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace qz {
+
+float SysPanel::screenWidthDp() {
+    if (!game || !game->renderer) return 0.0f;
+    const float ratio = game->ui ? game->ui->dpRatio() : 1.0f;
+    return static_cast<float>(game->renderer->windowWidth) / ratio;
+}
+
+float SysPanel::screenHeightDp() {
+    if (!game || !game->renderer) return 0.0f;
+    const float ratio = game->ui ? game->ui->dpRatio() : 1.0f;
+    return static_cast<float>(game->renderer->windowHeight) / ratio;
+}
+
+float SysPanel::fitScale() {
+    return panelFitScale(width(), height(), screenWidthDp(), screenHeightDp());
+}
+
+float SysPanel::panelScale() {
+    return basePanelScale(width(), height(), screenWidthDp(), screenHeightDp(), autoEnlarge());
+}
+
+void SysPanel::sendRpc(const std::string& method, nlohmann::json args) {
+    if (!game) return;
+    if (!admitRpc(rpcCooldown, method, game->gameTime)) return;  // a repeat while the first is outstanding
+    if (game->net) game->net->rpc(method, std::move(args));
+}
+
+bool SysPanel::rpcPending(const std::string& method) {
+    auto it = rpcCooldown.find(method);
+    return it != rpcCooldown.end() && game && it->second > game->gameTime;
+}
+
+void SysPanel::say(const std::string& text) {
+    if (game) game->showToast(text);
+    if (std::getenv("QZ_SAY_LOG")) std::fprintf(stderr, "[say] %s\n", text.c_str());
+}
+
+}  // namespace qz

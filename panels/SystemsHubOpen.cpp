@@ -1,0 +1,83 @@
+// Opening and preloading panels by registry key. A panel is created the first
+// time its key is opened or preloaded and kept for the whole run; its
+// document is loaded once, hidden, and the per-frame view shows it.
+#include "panels/SysPanel.h"
+
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "game/Game.h"
+
+namespace qz {
+namespace {
+
+bool isCastleWarKey(const std::string& key) {
+    return key.size() >= 10 && key.compare(0, 10, "castle-war") == 0;
+}
+
+// Panels of one family may stay open side by side.
+bool sameFamily(const std::string& opened, const std::string& other) {
+    auto inPair = [](const std::string& k, const char* a, const char* b) { return k == a || k == b; };
+    if (inPair(opened, "pet-guard", "pet-guard-inside")) return inPair(other, "pet-guard", "pet-guard-inside");
+    if (inPair(opened, "pet-talent", "pet-talent-stones"))
+        return inPair(other, "pet-talent", "pet-talent-stones");
+    if (isCastleWarKey(opened)) return isCastleWarKey(other);
+    return false;
+}
+
+// The created panel for the key, made on first use; null when the key is not
+// registered. A panel whose document failed to load keeps a null document and
+// is never loaded again.
+SysPanel* panelFor(Game& game, const std::string& key) {
+    const PanelRegistry& registry = SysPanel::registry();
+    auto factory = registry.find(key);
+    if (factory == registry.end()) return nullptr;
+    std::shared_ptr<SysPanel>& slot = game.sysPanels[key];
+    if (slot) return slot.get();
+    slot = factory->second ? factory->second() : nullptr;
+    SysPanel* panel = slot.get();
+    if (!panel) return nullptr;
+    panel->game = &game;
+    panel->document = game.ui ? game.ui->loadDocument(panel->documentFile()) : nullptr;
+    if (panel->document) {
+        // Leaving the world destroys the panels while their documents stay in
+        // the interface context, so the click callback must not keep a bare
+        // pointer: a click on a stale document finds no panel and does nothing.
+        std::weak_ptr<SysPanel> weak = slot;
+        bindActions(panel->document, "", [weak](const std::string& act, const std::string& id) {
+            if (std::shared_ptr<SysPanel> target = weak.lock()) {
+                target->dirty = true;
+                target->action(act, id);
+            }
+        });
+    }
+    return panel;
+}
+
+}  // namespace
+
+bool Game::openSysPanel(const std::string& requestedKey) {
+    const std::string key = requestedKey == "robbery" ? std::string("castle-war-world") : requestedKey;
+    SysPanel* panel = panelFor(*this, key);
+    if (!panel || !panel->document) return false;
+    for (auto& [otherKey, other] : sysPanels) {
+        if (!other || other.get() == panel) continue;
+        if (other->staysOpen()) continue;
+        if (sameFamily(key, otherKey)) continue;
+        if (!other->open) continue;
+        other->open = false;
+        other->closed();
+    }
+    panel->open = true;
+    panel->dirty = true;
+    panel->opened();
+    return true;
+}
+
+bool Game::preloadSysPanel(const std::string& key) {
+    SysPanel* panel = panelFor(*this, key);
+    if (!panel || !panel->document) return false;
+    panel->preload();
+    return true;
+}
+
+}  // namespace qz

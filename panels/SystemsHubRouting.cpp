@@ -1,0 +1,217 @@
+// Events and remote-call results on their way to the panels. Every event
+// reaches every created panel; a few first open or preload the panel that
+// will show them. A result goes to the panels waiting for its method, or to
+// all when none waits.
+#include "panels/SysPanel.h"
+#include "panels/WingColourConfirm.h"
+
+#include "game/Game.h"
+#include "net/NetThread.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace qz {
+namespace {
+
+using json = nlohmann::json;
+
+// The record of a push: the payload itself, or the first element of a
+// non-empty array.
+const json& mainObject(const json& payload) {
+    return payload.is_array() && !payload.empty() ? payload.front() : payload;
+}
+
+// The last element of a non-empty array, else the payload.
+const json& lastOrSelf(const json& payload) {
+    return payload.is_array() && !payload.empty() ? payload.back() : payload;
+}
+
+// Defensive member readers: never throw, whatever the member holds.
+double numberOr(const json& object, const char* key, double fallback) {
+    if (!object.is_object()) return fallback;
+    auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    if (it->is_number()) return it->get<double>();
+    if (it->is_boolean()) return it->get<bool>() ? 1.0 : 0.0;
+    if (it->is_string()) {
+        const std::string& s = it->get_ref<const std::string&>();
+        return s.empty() ? fallback : std::atof(s.c_str());
+    }
+    return fallback;
+}
+
+std::string textOf(const json& object, const char* key) {
+    if (!object.is_object()) return {};
+    auto it = object.find(key);
+    if (it == object.end()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number()) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(it->get<double>()));
+        return buf;
+    }
+    return {};
+}
+
+bool hasEntry(const Game& game, const char* key) {
+    return game.sysPanels.count(key) != 0;
+}
+
+bool isOpen(const Game& game, const char* key) {
+    auto it = game.sysPanels.find(key);
+    return it != game.sysPanels.end() && it->second && it->second->open;
+}
+
+// Starts or ends a player's gathering activity shown in the scene.
+void trackActivity(Game& game, const json& payload, const char* flag, std::map<std::int64_t, double>& since) {
+    const json& record = mainObject(payload);
+    const auto id = static_cast<std::int64_t>(numberOr(record, "id", 0.0));
+    if (id <= 0) return;
+    if (numberOr(record, flag, 0.0) != 0.0)
+        since[id] = game.gameTime;
+    else
+        since.erase(id);
+}
+
+}  // namespace
+
+WingColourConfirm readWingColourConfirm(const json& payload, bool rmb) {
+    WingColourConfirm c;
+    c.rmb = rmb;
+    const bool isArray = payload.is_array();
+    const json first = isArray && !payload.empty() ? payload[0] : json();
+    const std::size_t argIndex = rmb ? 0 : 1;
+    c.args = isArray && payload.size() > argIndex ? payload[argIndex] : json();
+    if (rmb) {
+        c.message =
+            "Asas para manchas Requer Consumo 1a Ares Wings Dyeing Voucher, OK continue É isso?(Não altere "
+            "AsasOperação durante este Quarto)";
+    } else {
+        const long long cost = first.is_number() ? static_cast<long long>(first.get<double>()) : 0;
+        c.message = "Asas para manchas precisa Consumo" + std::to_string(cost) +
+                    "Cinco Choi Yu, OK continue É isso?(Não altere AsasOperação durante este Quarto)";
+    }
+    return c;
+}
+
+std::function<void(const std::string&, const std::string&)> wingColourHandler(Game* game, WingColourConfirm confirm) {
+    return [game, rmb = confirm.rmb, args = std::move(confirm.args)](const std::string& act, const std::string&) {
+        if (act == "go") {
+            game->modalClose();
+            if (game->net)
+                game->net->rpc(rmb ? "changeRMBWingColor" : "changeWingColor", json::array({nullptr, args}));
+        } else if (act == "cancel" || act == "outside") {
+            game->modalClose();
+        }
+    };
+}
+
+void Game::sysPanelsEvent(const NetEvent& event, const json& payload) {
+    const std::string& name = event.name;
+    if (name == "onLinkedPet") {
+        showLinkedPet(lastOrSelf(payload));
+    } else if (name == "onMonsterCard") {
+        showMonsterCard(lastOrSelf(payload));
+    } else if (name == "onTimeCardHint") {
+        timeCardHintUntil = gameTime + 1800.0;
+        const json& record = mainObject(payload);
+        // A "welcome" of another type is a malformed push: the typed read
+        // throws and the frame's per-event guard reports it.
+        if (record.is_object() && record.value("welcome", false)) openSysPanel("time-cards");
+    } else if (name == "onPackageChoice") {
+        packageChoiceOpen(mainObject(payload));
+    } else if (name == "onHMTXLPetFight" || name == "onHMTXLSMSG") {
+        if (!hasEntry(*this, "training-formation")) preloadSysPanel("training-formation");
+    } else if (name == "onWeddingInvite" || name == "onMarriageProposal") {
+        if (!hasEntry(*this, "marriage")) openSysPanel("marriage");
+    } else if (name == "onBrotherhoodOath") {
+        if (!hasEntry(*this, "brotherhood")) openSysPanel("brotherhood");
+    } else if (name == "onConcurso") {
+        const std::string ev = textOf(mainObject(payload), "ev");
+        if (!isOpen(*this, "questioning")) {
+            if (ev == "q")
+                openSysPanel("questioning");
+            else if (ev == "reg")
+                showToast("Concurso de Perguntas: inscrições abertas até as 20:07! Abra C. Respostas na janela "
+                          "Sistemas.");
+        }
+    } else if (name == "onCompeticao") {
+        const json& record = mainObject(payload);
+        if (record.is_object() && textOf(record, "ev") == "reg" && !hasEntry(*this, "competicao"))
+            showToast("Competição (Papel de Ouro): inscrições abertas até as 19:10! Abra Competição na janela "
+                      "Sistemas.");
+    } else if (name == "inviteByLeader" || name == "showPVPGroupResultAlert") {
+        if (!hasEntry(*this, "brave-battlefield")) preloadSysPanel("brave-battlefield");
+    } else if (name == "onScenePickaxe") {
+        trackActivity(*this, payload, "mining", miningSince);
+    } else if (name == "onSceneHerb") {
+        trackActivity(*this, payload, "herb", herbSince);
+    } else if (name == "onSceneFishing") {
+        trackActivity(*this, payload, "fishing", fishingSince);
+    } else if (name == "onGathering") {
+        auto it = sysPanels.find("gather");
+        if (it == sysPanels.end() || !it->second) openSysPanel("gather");
+    } else if (name == "productInit") {
+        if (!isOpen(*this, "mining")) openSysPanel("mining");
+    } else if (name == "onHarvestStart") {
+        if (!isOpen(*this, "harvest")) openSysPanel("harvest");
+    } else if (name == "initWbView" || name == "onUpdateWbResult" ||
+               (name == "onStartWb" && payload.is_array() && !payload.empty() && payload[0].is_boolean() &&
+                payload[0].get<bool>())) {
+        if (!hasEntry(*this, "world-boss")) preloadSysPanel("world-boss");
+    } else if (name == "onRoletaOpen") {
+        if (!isOpen(*this, "roleta")) openSysPanel("roleta");
+    } else if (name == "showColorPanel") {
+        npcDialogSuppressed = true;
+        openSysPanel("dye");
+    } else if (name == "sureChangeWingColor" || name == "sureChangeRMBWingColor") {
+        WingColourConfirm confirm = readWingColourConfirm(payload, name == "sureChangeRMBWingColor");
+        const std::string message = confirm.message;
+        confirmModal("", message, "SIM", "NÃO", wingColourHandler(this, std::move(confirm)), "");
+    } else if (name == "showWingColorPanel") {
+        openSysPanel("wing-color");
+    } else if (name == "onChangeCharColor") {
+        const json& record = mainObject(payload);
+        if (record.is_object()) {
+            const int hue = static_cast<int>(numberOr(record, "dyeHue", 0.0));
+            const std::string res = textOf(record, "visualRes");
+            if (!res.empty())
+                player.visualDyes[res] = hue;
+            else
+                player.bodyDyeHue = hue;
+        }
+    } else if (name == "onCrossContentionOpenSinglePanel" || name == "onCrossContentionOpenPointPanel") {
+        openSysPanel("castle-war");
+    }
+
+    // Entries are only ever added, so a panel opened from inside event() does
+    // not disturb the walk; one that sorts later still gets this event.
+    for (auto& [key, panel] : sysPanels)
+        if (panel) panel->event(name, payload);
+}
+
+void Game::sysPanelsRpcResult(const std::string& method, bool ok, const json& result) {
+    if (method == "getLinkedPet" && ok) showLinkedPet(unwrapResultCopy(result));
+    if (method == "getMonsterCard" && ok) showMonsterCard(unwrapResultCopy(result));
+    bool anyWaiting = false;
+    for (const auto& [key, panel] : sysPanels)
+        if (panel && panel->rpcCooldown.count(method)) {
+            anyWaiting = true;
+            break;
+        }
+    for (auto& [key, panel] : sysPanels) {
+        if (!panel) continue;
+        if (anyWaiting && !panel->rpcCooldown.count(method)) continue;
+        panel->rpcCooldown.erase(method);
+        panel->rpc(method, ok, result);
+    }
+}
+
+void Game::clearPanelRpcPending(const std::string& method) {
+    for (auto& [key, panel] : sysPanels)
+        if (panel) panel->rpcCooldown.erase(method);
+}
+
+}  // namespace qz

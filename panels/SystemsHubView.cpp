@@ -1,0 +1,275 @@
+// The per-frame view of the system panels: timed preloads after entering the
+// map, the automation hooks, then every created panel's document follows its
+// `open` flag, gets its scale and is rendered while shown.
+#include "panels/SysPanel.h"
+
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "app/ui/WindowDrag.h"
+#include "game/Game.h"
+#include "rml/Rml.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace qz {
+namespace {
+
+const char* envOrNull(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+std::vector<std::string> splitOn(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(sep, start);
+        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return parts;
+}
+
+// One step of the scripted interface sequence, given to every open panel.
+void runStep(Game& game, const std::string& step) {
+    if (step.rfind("ptr:", 0) == 0) {
+        int phase = 0;
+        float x = 0, y = 0;
+        if (std::sscanf(step.c_str() + 4, "%d,%f,%f", &phase, &x, &y) != 3) return;
+        for (auto& [key, panel] : game.sysPanels)
+            if (panel && panel->open) panel->pointer(phase, x, y);
+        return;
+    }
+    const std::size_t colon = step.find(':');
+    const std::string act = step.substr(0, colon);
+    const std::string id = colon == std::string::npos ? std::string() : step.substr(colon + 1);
+    for (auto& [key, panel] : game.sysPanels)
+        if (panel && panel->open) {
+            panel->dirty = true;
+            panel->action(act, id);
+        }
+}
+
+struct HookState {
+    bool openFired = false;
+    bool worldsFired = false;
+    bool tipFired = false;
+    std::vector<std::string> steps;
+    std::size_t nextStep = 0;
+    double nextStepAt = 0.0;
+    std::string shotDir;
+    int shotNumber = 0;
+    bool stepArmed = false;     // the "before" shot was asked for; run the step next frame
+    double afterShotAt = -1.0;  // when to ask for the "after" shot
+    bool dragRead = false;
+    std::vector<std::string> dragSegments;
+    std::size_t nextDrag = 0;
+    double nextDragAt = -1.0;
+    bool dragPending = false;  // a segment was pushed; report the offsets on the next tick
+};
+
+// Window pixels -> SDL's event coordinates (points).
+float pixelDensity(Game& game) {
+    SDL_Window* window = game.ui ? game.ui->window() : nullptr;
+    if (!window) return 1.0f;
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &pw, &ph);
+    return w > 0 && pw > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
+}
+
+void pushMouse(Uint32 window, Uint32 type, float x, float y, bool held = false) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = window;
+        e.motion.x = static_cast<Sint32>(std::lround(x));
+        e.motion.y = static_cast<Sint32>(std::lround(y));
+        e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+    } else {
+        e.button.windowID = window;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(std::lround(x));
+        e.button.y = static_cast<Sint32>(std::lround(y));
+    }
+    SDL_PushEvent(&e);
+}
+
+// QZ_WINDRAG: one drag segment per second through the real event path, then
+// the offsets every dragged document ended with.
+void runWindowDrag(Game& game, HookState& hooks, bool inMap) {
+    if (!hooks.dragRead) {
+        if (const char* list = envOrNull("QZ_WINDRAG")) {
+            hooks.dragRead = true;
+            hooks.dragSegments = splitOn(list, ';');
+        }
+    }
+    if (hooks.dragSegments.empty() || !inMap) return;
+    if (hooks.nextDragAt < 0.0) hooks.nextDragAt = game.gameTime + 1.0;
+    if (game.gameTime < hooks.nextDragAt) return;
+    hooks.nextDragAt = game.gameTime + 1.0;
+    if (hooks.dragPending && game.ui && game.ui->context()) {
+        hooks.dragPending = false;
+        for (Rml::ElementDocument* doc : game.ui->context()->documentsInStackingOrder()) {
+            const WindowOffset off = windowDragOffset(doc);
+            if (off.x != 0.0f || off.y != 0.0f)
+                SDL_Log("WINDRAG %s -> %.1f,%.1f", docFileName(doc).c_str(), off.x, off.y);
+        }
+    }
+    if (hooks.nextDrag >= hooks.dragSegments.size()) return;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const std::string& segment = hooks.dragSegments[hooks.nextDrag++];
+    if (std::sscanf(segment.c_str(), "%f,%f,%f,%f", &x0, &y0, &x1, &y1) != 4) return;
+    const float d = pixelDensity(game);
+    const Uint32 window = game.ui && game.ui->window() ? SDL_GetWindowID(game.ui->window()) : 0;
+    pushMouse(window, SDL_MOUSEMOTION, x0 / d, y0 / d);
+    pushMouse(window, SDL_MOUSEBUTTONDOWN, x0 / d, y0 / d);
+    if (x0 != x1 || y0 != y1)
+        for (int i = 1; i <= 8; ++i) {
+            const float t = static_cast<float>(i) / 8.0f;
+            pushMouse(window, SDL_MOUSEMOTION, (x0 + (x1 - x0) * t) / d, (y0 + (y1 - y0) * t) / d, true);
+        }
+    pushMouse(window, SDL_MOUSEBUTTONUP, x1 / d, y1 / d);
+    hooks.dragPending = true;
+}
+
+void requestShot(Game& game, const HookState& hooks, const char* stem) {
+    if (hooks.shotDir.empty() || !game.renderer) return;
+    game.renderer->requestScreenshot(hooks.shotDir + stem + std::to_string(hooks.shotNumber) + ".bmp");
+}
+
+void runHooks(Game& game, HookState& hooks, bool offline, bool inMap) {
+    const bool live = inMap || offline;
+    if (!hooks.openFired && live && game.gameTime > 8.0) {
+        if (const char* key = envOrNull("QZ_SYSPANEL")) {
+            hooks.openFired = true;
+            if (std::string(key) == "bag")
+                game.openBag();
+            else
+                game.openSysPanel(key);
+            if (const char* script = envOrNull("QZ_SYSPANEL_DO")) {
+                hooks.steps = splitOn(script, ';');
+                hooks.nextStepAt = game.gameTime + 3.0;
+                if (const char* dir = envOrNull("QZ_SEQ_SHOT")) hooks.shotDir = dir;
+            }
+        }
+    }
+    if (hooks.afterShotAt >= 0.0 && game.gameTime >= hooks.afterShotAt) {
+        requestShot(game, hooks, "/do");
+        hooks.afterShotAt = -1.0;
+    }
+    if (hooks.nextStep < hooks.steps.size() && game.gameTime >= hooks.nextStepAt) {
+        if (!hooks.shotDir.empty() && !hooks.stepArmed) {
+            // The frame drawn now still shows the state before the step.
+            ++hooks.shotNumber;
+            requestShot(game, hooks, "/passo");
+            hooks.stepArmed = true;
+        } else {
+            runStep(game, hooks.steps[hooks.nextStep++]);
+            hooks.stepArmed = false;
+            hooks.nextStepAt = game.gameTime + 1.5;
+            if (!hooks.shotDir.empty()) hooks.afterShotAt = game.gameTime + 0.75;
+        }
+    }
+    if (offline && !hooks.worldsFired && game.gameTime > 6.0) {
+        if (const char* counts = envOrNull("QZ_FAKE_WORLDS")) {
+            hooks.worldsFired = true;
+            nlohmann::json worlds = nlohmann::json::array();
+            int number = 0;
+            for (const std::string& part : splitOn(counts, ',')) {
+                ++number;
+                worlds.push_back({{"id", number},
+                                  {"name", "Mundo " + std::to_string(number)},
+                                  {"clients", std::atoi(part.c_str())},
+                                  {"max", 50}});
+            }
+            game.readWorldList(worlds);
+            game.renderWorldList();
+            game.screenState = 2;
+        }
+    }
+    runWindowDrag(game, hooks, inMap);
+    if (offline && !hooks.tipFired && game.gameTime > 8.0 && game.hudDoc && envOrNull("QZ_TIP_PREVIEW")) {
+        hooks.tipFired = true;
+        setRmlById(game.hudDoc, "wbtip", "<b>Bênção do Mundo</b><br/>Experiência +20%<br/>Restam 29:59");
+        setPropertyById(game.hudDoc, "wbtip", "display", "block");
+        setPropertyById(game.hudDoc, "wbtip", "top", "73dp");
+    }
+}
+
+std::string scaleText(float s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", s);
+    return buf;
+}
+
+}  // namespace
+
+void Game::syncSysPanels() {
+    static double mapEntryTime = -1.0;
+    static std::int64_t lastClanMailId = 0;
+    static std::int64_t lastForgeId = 0;
+    static const bool offline = envOrNull("QZ_PANEL_OFFLINE") != nullptr;
+    static HookState hooks;
+
+    // Timed preloads: clan and mail 3 s, forge 8 s after entering the map,
+    // once per character.
+    const bool inMap = screenState == 4;
+    const std::int64_t id = player.id;
+    if (!inMap) {
+        mapEntryTime = -1.0;
+    } else {
+        if (mapEntryTime < 0.0) mapEntryTime = gameTime;
+        if (id > 0 && id != lastClanMailId && gameTime - mapEntryTime > 3.0) {
+            lastClanMailId = id;
+            preloadSysPanel("clan");
+            preloadSysPanel("mail");
+        }
+    }
+    if (inMap && id > 0 && id != lastForgeId && mapEntryTime >= 0.0 && gameTime - mapEntryTime > 8.0) {
+        lastForgeId = id;
+        preloadSysPanel("forge");
+    }
+
+    linkTick();
+    runHooks(*this, hooks, offline, inMap);
+
+    for (auto& [key, panel] : sysPanels) {
+        if (!panel || !panel->document) continue;
+        Rml::ElementDocument* doc = panel->document;
+        const bool shown = (inMap || offline) && panel->open;
+        if (shown != doc->IsVisible(false)) {
+            if (shown)
+                doc->Show(Rml::ModalFlag::None, Rml::FocusFlag::Auto);
+            else
+                doc->Hide();
+            panel->dirty = true;
+        }
+        if (!shown) continue;
+        const float s = panel->panelScale();
+        if (std::fabs(s - panel->appliedScale) > 0.001f) {
+            panel->appliedScale = s;
+            if (Rml::Element* win = doc->GetElementById("win")) {
+                const bool unit = std::fabs(s - 1.0f) <= 0.001f;
+                win->SetProperty("transform", unit ? std::string("none") : "scale(" + scaleText(s) + ")");
+                win->SetAttribute("data-zoom", unit ? std::string("1.000") : scaleText(s));
+            }
+        }
+        panel->render();
+    }
+
+    syncItemTip();
+}
+
+}  // namespace qz

@@ -1,0 +1,273 @@
+// The event door: dump hook, per-event guard, shapes of payloads and the
+// handlers of the lobby and of entering the world.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/GameHelpers.h"
+#include "tests/game/GameFixture.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+std::vector<std::string> dumpFiles(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("ev_", 0) == 0) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class DispatchTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        makeGame();
+        Game::dumpCounter = 0;
+    }
+};
+
+TEST_F(DispatchTest, DumpHookWritesMatchingEventsNumberedFromZero) {
+    setEnv("QZ_DUMP_EV", "on");
+    game->handleEvent({"onSay", json::array({json{{"text", "olá"}}})});
+    game->handleEvent({"qz:worlds", json::array()});
+    game->handleEvent({"onNpcOn", json::array()});
+    EXPECT_EQ(dumpFiles(cache), (std::vector<std::string>{"ev_0_onSay.json", "ev_1_onNpcOn.json"}));
+    // UTF-8 is written as it stands, one space of indent per level.
+    EXPECT_EQ(readFile(cache / "ev_0_onSay.json"), "[\n {\n  \"text\": \"olá\"\n }\n]");
+
+    setEnv("QZ_DUMP_EV", "");
+    game->handleEvent({"qz:status", json{{"text", "x"}}});
+    EXPECT_TRUE(fs::exists(cache / "ev_2_qz:status.json"));
+}
+
+TEST_F(DispatchTest, DumpComesBeforeAHandlerThatThrows) {
+    setEnv("QZ_DUMP_EV", "qz:status");
+    EXPECT_THROW(game->handleEvent({"qz:status", json{{"text", "t"}, {"error", "sim"}}}), json::type_error);
+    EXPECT_TRUE(fs::exists(cache / "ev_0_qz:status.json"));
+    // The text field was read before the typed field threw; it stays.
+    EXPECT_EQ(game->statusText, "t");
+}
+
+TEST_F(DispatchTest, InvalidUtf8IsNotHandledWhileDumped) {
+    setEnv("QZ_DUMP_EV", "qz:status");
+    EXPECT_THROW(game->handleEvent({"qz:status", json{{"text", std::string("\xff\xfe")}}}), json::exception);
+    EXPECT_EQ(game->statusText, "");
+    unsetenv("QZ_DUMP_EV");
+    game->handleEvent({"qz:status", json{{"text", std::string("\xff")}}});
+    EXPECT_EQ(game->statusText, "\xff");
+}
+
+TEST_F(DispatchTest, GuardReportsTheFailedEventAndGoesOnWithTheNext) {
+    ::testing::internal::CaptureStderr();
+    game->handleEvents({{"qz:rpcResult", json{{"method", "m"}, {"ok", "sim"}}},
+                        {"qz:state", json{{"pingMs", "lento"}}},
+                        {"qz:status", json{{"text", "depois"}}}});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[evento qz:rpcResult] excecao ignorada: "), std::string::npos) << err;
+    EXPECT_NE(err.find("[evento qz:state] excecao ignorada: "), std::string::npos) << err;
+    EXPECT_EQ(game->statusText, "depois");
+}
+
+// Wrong JSON types in typed fields end only that event's handling.
+TEST_F(DispatchTest, TypedFieldsOfTheWrongTypeThrow) {
+    const std::vector<NetEvent> cases = {
+        {"qz:status", json{{"error", 1}}},
+        {"qz:line", json{{"lineId", "2"}}},
+        {"qz:line", json{{"ok", "true"}}},
+        {"qz:devicetoken", json{{"username", "ana"}, {"rejected", "sim"}}},
+        {"qz:characters", json{{"list", json::array()}, {"lineId", "3"}}},
+        {"qz:state", json{{"offline", 0}}},
+        {"qz:rpcResult", json{{"method", "x"}, {"ok", 1}}},
+        {"qz:netSlow", json{{"method", "x"}, {"ms", "9"}}},
+    };
+    for (const NetEvent& ev : cases)
+        EXPECT_THROW(game->handleEvent(ev), json::type_error) << ev.name << " " << ev.data.dump();
+}
+
+// Payloads of another shape, missing members and non-objects are no error.
+TEST_F(DispatchTest, UnexpectedShapesDoNothingHarmful) {
+    const std::vector<NetEvent> cases = {
+        {"qz:status", json("texto")},         {"qz:status", json::array({1, 2})},
+        {"qz:line", json(5)},                 {"qz:lines", json{{"a", 1}}},
+        {"qz:devicetoken", json::array()},    {"qz:failed", json(nullptr)},
+        {"qz:banned", json::array({"x"})},    {"qz:characters", json("lista")},
+        {"qz:characters", json::array({1, "x", nullptr, json::array()})},
+        {"qz:map", json(3)},                  {"onSceneEnter", json::array({1, 2})},
+        {"qz:state", json("x")},              {"qz:catalog", json{{"classes", json::array({1})}}},
+        {"qz:catalog", json::array()},        {"qz:mapnames", json("x")},
+        {"qz:decometa:7", json(nullptr)},     {"qz:rpcResult", json::array()},
+        {"qz:rpcNetFail", json(1)},           {"onAddLongBuff", json::array({1})},
+        {"onBanAnnounce", json::array({"texto"})},
+        {"onSystemMidMsgOrNote", json::array({7})},
+        {"onAlertBox", json::array({json::object()})},
+        {"semNome", json{{"x", 1}}},
+    };
+    for (const NetEvent& ev : cases) EXPECT_NO_THROW(game->handleEvent(ev)) << ev.name << " " << ev.data.dump();
+    EXPECT_TRUE(game->announcements.empty());
+    EXPECT_TRUE(game->motionSets.empty());
+    EXPECT_TRUE(game->mapNamesLoaded);
+}
+
+TEST_F(DispatchTest, EnteringWithANonObjectPayloadStillEntersWithDefaults) {
+    game->handleEvent({"qz:entered", json::array({1, 2})});
+    EXPECT_EQ(game->screenState, 4);
+    EXPECT_TRUE(game->inWorld);
+    EXPECT_EQ(game->mapId, 0);
+    EXPECT_FLOAT_EQ(game->mapWidth, 2000.0f);
+    EXPECT_EQ(game->backgroundRequestId, 0u);
+    EXPECT_TRUE(game->backgroundArrived);
+    EXPECT_TRUE(game->maskArrived);
+}
+
+TEST_F(DispatchTest, AnnouncementsAndAlerts) {
+    game->handleEvent({"onBanAnnounce", json::array({json{{"message", "fora"}}})});
+    game->handleEvent({"onSystemMidMsgOrNote", json::array({""})});
+    game->handleEvent({"onSystemMidMsgOrNote", json::array({"aviso"})});
+    ASSERT_EQ(game->announcements.size(), 2u);
+    EXPECT_EQ(game->announcements[0], (json{{"message", "fora"}, {"ban", true}}));
+    EXPECT_EQ(game->announcements[1], (json{{"message", "aviso"}}));
+    game->handleEvent({"onAlertBox", json::array({"<b>oi</b>"})});
+    EXPECT_TRUE(game->isModalOpen());
+}
+
+TEST_F(DispatchTest, LongBuffTimerUsesBidBeforeId) {
+    game->gameTime = 10.0;
+    game->handleEvent({"onAddLongBuff", json::array({json{{"id", 80044}, {"timeLeft", 30}}})});
+    EXPECT_DOUBLE_EQ(game->encounterBuffEnd, 40.0);
+    game->handleEvent({"upLongBuff", json::array({json{{"id", 80044}, {"bid", 5}, {"timeLeft", 99}}})});
+    EXPECT_DOUBLE_EQ(game->encounterBuffEnd, 40.0);
+    game->handleEvent({"upLongBuff", json::array({json{{"id", "80044"}, {"timeLeft", 0}}})});
+    EXPECT_DOUBLE_EQ(game->encounterBuffEnd, 0.0);
+}
+
+TEST_F(DispatchTest, StatusErrorReturnsFromConnectingToTheLastScreen) {
+    game->setScreenState(2);
+    game->screenState = 1;
+    game->handleEvent({"qz:status", json{{"text", "falhou"}, {"error", true}}});
+    EXPECT_EQ(game->screenState, 2);
+    EXPECT_TRUE(game->statusIsError);
+    game->setScreenState(3);
+    game->handleEvent({"qz:status", json{{"text", "x"}, {"error", true}}});
+    EXPECT_EQ(game->screenState, 3);
+}
+
+TEST_F(DispatchTest, BanTextReplacesTheNextFailureOnce) {
+    game->handleEvent({"qz:banned", json{{"account", "conta"}}});
+    game->handleEvent({"qz:failed", json{{"text", "Falha do servico"}}});
+    EXPECT_EQ(game->statusText, "Conta banida. Repense seus atos.");
+    EXPECT_EQ(game->screenState, 0);
+    EXPECT_TRUE(game->statusIsError);
+    game->handleEvent({"qz:failed", json{{"text", "Falha do servico"}}});
+    EXPECT_EQ(game->statusText, "Falha do servico");
+}
+
+TEST_F(DispatchTest, WorldListShowsTheWorldsScreenAndRemembersTheUser) {
+    game->userName = "ana";
+    game->password = "segredo1";
+    game->handleEvent({"qz:worlds", json::array({json{{"id", 4}, {"name", "A"}, {"clients", 1}, {"max", 9}}})});
+    EXPECT_EQ(game->screenState, 2);
+    EXPECT_EQ(game->password, "");
+    EXPECT_EQ(readFile(cache / "usuario.txt"), "ana");
+    ASSERT_EQ(game->worlds.size(), 1u);
+    EXPECT_EQ(game->worlds[0].id, 4);
+    EXPECT_EQ(game->lineId, 0);  // nothing chosen without an automated run
+}
+
+TEST_F(DispatchTest, CharacterListParsing) {
+    game->selectedCharacter = 4;
+    game->handleEvent({"qz:characters",
+                       json{{"lineId", 2},
+                            {"list", json::array({json{{"cid", "9"}, {"id", 7}, {"name", "A"}, {"classId", 3}},
+                                                  json{{"cid", 8}, {"name", "B"}, {"className", "Mágica"},
+                                                       {"lv", 5}, {"classId", 2}, {"gender", 1}}})}}});
+    ASSERT_EQ(game->characters.size(), 2u);
+    EXPECT_EQ(game->characters[0].id, 7);
+    EXPECT_EQ(game->characters[0].classLabel, "CLASSE 3");
+    EXPECT_EQ(game->characters[1].id, 8);
+    EXPECT_EQ(game->characters[1].classLabel, "Magica");
+    EXPECT_EQ(game->characters[1].level, 5);
+    EXPECT_EQ(game->characters[1].gender, 1);
+    EXPECT_EQ(game->selectedCharacter, 0);
+    EXPECT_EQ(game->selectedClass, 3);
+    EXPECT_EQ(game->currentLine, 2);
+    EXPECT_EQ(game->screenState, 3);
+
+    game->handleEvent({"qz:characters", json::object()});
+    EXPECT_TRUE(game->characters.empty());
+    EXPECT_EQ(game->screenState, 3);
+}
+
+TEST_F(DispatchTest, EnteringTheWorldAppliesTheCharacterAndTheScene) {
+    const json payload = {
+        {"characterId", "101"},
+        {"character", {{"name", "Heroi"}, {"lv", 12}, {"classId", 1}}},
+        {"chosen",
+         {{"cData", {{"name", "Heroi"}}},
+          {"interfaceData",
+           {{"hotbarSlots", json::array({json{{"i", 0}, {"t", "a"}, {"id", 1}}, json{{"i", "5"}, {"t", "skill"}, {"id", 7}},
+                                         json{{"i", 30}, {"t", "item"}, {"id", "99"}}, json{{"i", 31}, {"t", "x"}, {"id", 2}}})},
+            {"autoBattleConfig", {{"on", true}}}}}}},
+        {"state", {{"posX", 500}, {"posY", "400"}, {"posDir", 9}}},
+        {"scene", {{"mapId", 1001}, {"name", "Orvel"}, {"width", 3000}, {"height", 2000}}}};
+    game->handleEvent({"qz:entered", payload});
+    EXPECT_EQ(game->screenState, 4);
+    EXPECT_EQ(game->player.id, 101);
+    EXPECT_EQ(game->player.name, "Heroi");
+    EXPECT_EQ(game->playerLevel, 12);
+    EXPECT_FLOAT_EQ(game->player.x, 500.0f);
+    EXPECT_FLOAT_EQ(game->player.y, 400.0f);
+    EXPECT_EQ(game->player.facing, 1);
+    EXPECT_FLOAT_EQ(game->cameraX, 500.0f);
+    EXPECT_EQ(game->hotbar[4].kind, "skill");
+    EXPECT_EQ(game->hotbar[4].id, 7);
+    EXPECT_EQ(game->hotbar[29].id, 99);
+    EXPECT_EQ(game->hotbar[0].kind, "");
+    EXPECT_TRUE(game->interfaceDataLoaded);
+    EXPECT_EQ(game->autoBattleConfig, (json{{"on", true}}));
+    EXPECT_EQ(game->mapId, 1001);
+    EXPECT_EQ(game->mapName, "Orvel");
+    EXPECT_TRUE(fs::exists(cache / "scene-1001.json"));
+}
+
+TEST_F(DispatchTest, CatalogAndMapNames) {
+    game->handleEvent({"qz:catalog",
+                       json{{"classes",
+                             {{"guerreiro",
+                               {{"female",
+                                 {{"geometry", {{"frameWidth", 180}, {"realFootY", -3}}},
+                                  {"idle", {{"0", json::array({"/a.png", "/b.png"})}}}}}}}}}}});
+    ASSERT_EQ(game->motionSets.size(), 1u);
+    const MotionSet& set = game->motionSets.at("guerreiro:f");
+    EXPECT_FLOAT_EQ(set.frameWidth, 180.0f);
+    EXPECT_FLOAT_EQ(set.realFootY, 164.0f);
+    EXPECT_EQ(set.frames[0][0].size(), 2u);
+
+    game->handleEvent({"qz:mapnames",
+                       json{{"worldMap",
+                             {{"destinations", json::array({json{{"mapId", 9}, {"name", "Cidade"}, {"level", 10}},
+                                                            json{{"mapId", "3"}, {"name", "X"}}})}}}}});
+    ASSERT_EQ(game->mapNames.size(), 1u);
+    EXPECT_EQ(game->mapNames.at(9), std::make_pair(std::string("Cidade"), 10));
+}
+
+TEST_F(DispatchTest, StateReportCorrectsTheServiceOnlyAfterALastingDisagreement) {
+    game->handleEvent({"qz:entered", json{{"state", {{"posX", 100}, {"posY", 100}}}}});
+    game->playerIdleTime = 5.0;
+    game->gameTime = 10.0;
+    game->positionSyncTime = 10.0;
+    game->handleEvent({"qz:state", json{{"posX", 125}, {"posY", 100}, {"pingMs", 33}}});
+    EXPECT_DOUBLE_EQ(game->positionSyncTime, 10.0);  // 0 s of disagreement: nothing sent
+    EXPECT_EQ(game->pingMs, 33);
+    game->gameTime = 10.7;
+    game->playerIdleTime = 5.0;
+    game->handleEvent({"qz:state", json{{"posX", 125}, {"posY", 100}}});
+    EXPECT_DOUBLE_EQ(game->positionSyncTime, 13.7);
+    EXPECT_DOUBLE_EQ(game->playerIdleTime, 0.0);  // the stand position was sent
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -1,0 +1,166 @@
+// The real program, headless, against the fake service: an automated
+// sign-in from the login screen into the map, read back from the event
+// dumps, the log and what the service saw.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "support/FakeService.h"
+#include "tests/game/GameFixture.h"
+
+extern char** environ;
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+// Dumped events by number: "ev_<n>_<name>.json".
+std::map<int, std::string> dumpedEvents(const fs::path& dir) {
+    std::map<int, std::string> out;
+    static const std::regex name(R"(ev_(\d+)_(.+)\.json)");
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        std::smatch m;
+        const std::string f = e.path().filename().string();
+        if (std::regex_match(f, m, name)) out[std::stoi(m[1])] = m[2];
+    }
+    return out;
+}
+
+int firstNumberOf(const std::map<int, std::string>& events, const std::string& event) {
+    for (const auto& [n, name] : events)
+        if (name == event) return n;
+    return -1;
+}
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("QZ_BINARY");
+        binary = bin && *bin ? bin : "";
+        if (binary.empty() || !fs::exists(binary)) GTEST_SKIP() << "QZ_BINARY not set";
+        ASSERT_TRUE(service.running()) << service.error();
+        cache = fs::temp_directory_path() / ("qz-e2e-" + std::to_string(getpid()));
+        fs::remove_all(cache);
+        fs::create_directories(cache);
+    }
+    void TearDown() override {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        std::error_code ec;
+        fs::remove_all(cache, ec);
+    }
+
+    void start(const std::vector<std::string>& extra) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string v = *e;
+            if (v.rfind("QZ_BOT_", 0) == 0 || v.rfind("QZ_DUMP_EV=", 0) == 0) continue;
+            env.push_back(v);
+        }
+        for (const std::string& v : extra) env.push_back(v);
+        std::vector<char*> envp;
+        for (std::string& v : env) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        std::string arg0 = binary;
+        char* argv[] = {arg0.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string err = (cache / "stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    // Ends the program the way a window close does; its exit code.
+    int stop() {
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string binary;
+    FakeService service;
+    fs::path cache;
+    pid_t pid = -1;
+};
+
+TEST_F(EndToEndTest, BotSignsInChoosesWorldAndCharacterAndStaysInTheMap) {
+    start({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1", "QZ_SERVER=" + service.baseUrl(),
+           "QZ_UPDATE_URL=" + service.baseUrl(), "QZ_CACHE_DIR=" + cache.string(),
+           "QZ_UI_DIR=" + sourceDir() + "/ui", "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV="});
+
+    // Wait (bounded) until the map was entered and three state reports followed.
+    std::map<int, std::string> events;
+    for (int i = 0; i < 600; ++i) {
+        events = dumpedEvents(cache);
+        const int entered = firstNumberOf(events, "qz:entered");
+        int statesAfter = 0;
+        for (const auto& [n, name] : events)
+            if (entered >= 0 && n > entered && name == "qz:state") ++statesAfter;
+        if (statesAfter >= 3) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(stop(), 0);
+
+    const int worlds = firstNumberOf(events, "qz:worlds");
+    const int characters = firstNumberOf(events, "qz:characters");
+    const int entered = firstNumberOf(events, "qz:entered");
+    ASSERT_GE(worlds, 0);
+    ASSERT_GT(characters, worlds);
+    ASSERT_GT(entered, characters);
+    int statesAfter = 0;
+    for (const auto& [n, name] : events)
+        if (n > entered && name == "qz:state") ++statesAfter;
+    EXPECT_GE(statesAfter, 3);
+
+    const json enteredPayload = json::parse(readFile(cache / ("ev_" + std::to_string(entered) + "_qz:entered.json")));
+    EXPECT_EQ(enteredPayload["characterId"], 101);
+    EXPECT_EQ(enteredPayload["scene"]["mapId"], 1001);
+
+    // The world list remembered the user; the scene description was cached.
+    EXPECT_EQ(readFile(cache / "usuario.txt"), "ana");
+    EXPECT_TRUE(fs::exists(cache / "scene-1001.json"));
+    const std::string log = readFile(cache / "desempenho.log");
+    EXPECT_NE(log.find("Mapa 1001 carregado: Orvel Centro"), std::string::npos) << log;
+    EXPECT_EQ(readFile(cache / "stderr.txt").find("excecao ignorada"), std::string::npos);
+
+    // What the service saw: the first world and character chosen, the map
+    // screen's first calls (made right after switching to it) and the map files.
+    const json gameLog = json::parse(service.control(R"({"op": "game-log"})"))["log"];
+    bool chose = false, played = false, syncedBuffs = false;
+    for (const json& entry : gameLog) {
+        const std::string path = entry.value("path", "");
+        const json& body = entry["body"];
+        if (path == "/api/bootstrap/attach" && body.is_object() && body.value("lineId", 0) == 1) chose = true;
+        if (path == "/api/bootstrap/enter" && body.is_object() && body.value("characterId", 0) == 101) played = true;
+        if (body.is_object() && body.value("method", "") == "syncMyLongBuffs") syncedBuffs = true;
+    }
+    EXPECT_TRUE(chose);
+    EXPECT_TRUE(played);
+    EXPECT_TRUE(syncedBuffs);
+    const std::string mapLog = json::parse(service.control(R"({"op": "map-log"})"))["log"].dump();
+    EXPECT_NE(mapLog.find("GET /mapas/1001.jpg"), std::string::npos) << mapLog;
+    EXPECT_NE(mapLog.find("GET /mapas/1001.bin"), std::string::npos) << mapLog;
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -1,0 +1,124 @@
+#pragma once
+// A hidden window with a started renderer and interface runtime (the
+// documents of ui/), a private cache directory and a game object built on
+// them. The server defaults to a closed local port so nothing signs in.
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
+#include "game/Game.h"
+
+namespace qz::test {
+
+// Collects SDL_Log lines for the life of the object.
+class LogCapture {
+public:
+    LogCapture() {
+        SDL_LogGetOutputFunction(&oldFn_, &oldData_);
+        SDL_LogSetOutputFunction(&LogCapture::output, this);
+    }
+    ~LogCapture() { SDL_LogSetOutputFunction(oldFn_, oldData_); }
+    bool contains(const std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const std::string& l : lines_)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+private:
+    static void output(void* self, int, SDL_LogPriority, const char* message) {
+        auto* me = static_cast<LogCapture*>(self);
+        std::lock_guard<std::mutex> lock(me->mutex_);
+        me->lines_.emplace_back(message);
+    }
+    SDL_LogOutputFunction oldFn_ = nullptr;
+    void* oldData_ = nullptr;
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+inline std::string sourceDir() {
+    const char* s = std::getenv("QZ_SOURCE_DIR");
+    return s && *s ? s : QZ_SOURCE_DIR;
+}
+
+inline std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class GameTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 240;
+
+    // Environment variables a test sets are cleared again in TearDown.
+    void setEnv(const char* name, const char* value) {
+        setenv(name, value, 1);
+        envSet_.push_back(name);
+    }
+
+    void SetUp() override {
+        for (const char* v : {"QZ_BOT_USER", "QZ_BOT_PASS", "QZ_BOT_SAVED", "QZ_DUMP_EV", "QZ_STAY_WORLDS",
+                              "QZ_STAY_LOBBY", "QZ_BOT_CHAR", "QZ_ATLAS_PAGES"})
+            unsetenv(v);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        Renderer::setWindowAttributes();
+        window_ = SDL_CreateWindow("game-test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        ASSERT_TRUE(renderer.init(window_)) << renderer.lastError();
+        ASSERT_TRUE(ui.init(window_, renderer, sourceDir() + "/ui/"));
+        renderer.setRenderHook([this] { ui.render(); });
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        cache = std::filesystem::temp_directory_path() /
+                ("qz-game-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(cache);
+        std::filesystem::create_directories(cache);
+    }
+
+    void makeGame(const std::string& serverUrl = "http://127.0.0.1:9") {
+        game = std::make_unique<Game>(renderer, ui, serverUrl, cache.string() + "/", "linux", "segredo-local");
+    }
+
+    void TearDown() override {
+        game.reset();
+        renderer.setRenderHook(nullptr);
+        ui.shutdown();
+        renderer.shutdown();
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        for (const char* v : envSet_) unsetenv(v);
+        std::error_code ec;
+        std::filesystem::remove_all(cache, ec);
+    }
+
+    // One whole frame of the application: game update, interface, drawing.
+    void frame(double dt = 1.0 / 30.0) {
+        game->update(dt);
+        ui.update();
+        game->drawFrame();
+    }
+
+    Renderer renderer;
+    Ui ui;
+    std::unique_ptr<Game> game;
+    std::filesystem::path cache;
+
+private:
+    SDL_Window* window_ = nullptr;
+    std::vector<const char*> envSet_;
+};
+
+}  // namespace qz::test

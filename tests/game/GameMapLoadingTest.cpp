@@ -1,0 +1,186 @@
+// Map scene loading against the fake service: background tiles, the
+// walkability mask, and what a missing or corrupt file does.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/FakeService.h"
+#include "tests/game/GameFixture.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+json sceneOf(int mapId) {
+    return json{{"mapId", mapId},
+                {"name", "Orvel Centro"},
+                {"width", 2000},
+                {"height", 1500},
+                {"background", {{"url", "/mapas/" + std::to_string(mapId) + ".jpg"}}},
+                {"collision", {{"url", "/mapas/" + std::to_string(mapId) + ".bin"}, {"width", 250}, {"height", 188}}}};
+}
+
+class MapLoadingTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        ASSERT_TRUE(service.running()) << service.error();
+    }
+
+    // Runs whole frames until `done` holds; false when it never did.
+    bool pumpUntil(const std::function<bool()>& done, int maxFrames = 1500, double dt = 1.0 / 30.0) {
+        for (int i = 0; i < maxFrames; ++i) {
+            frame(dt);
+            if (done()) return true;
+            SDL_Delay(5);
+        }
+        return false;
+    }
+
+    void enterMap(int mapId) {
+        makeGame(service.baseUrl());
+        game->handleEvent({"qz:entered", json{{"characterId", 101},
+                                              {"state", {{"posX", 1000}, {"posY", 750}}},
+                                              {"scene", sceneOf(mapId)}}});
+        ASSERT_EQ(game->screenState, 4);
+    }
+
+    void setFiles(const std::string& background, const std::string& mask) {
+        service.control(R"({"op": "map-files", "mapId": 1001, "background": ")" + background + R"(", "mask": ")" +
+                        mask + R"("})");
+    }
+
+    FakeService service;
+    LogCapture log;
+};
+
+TEST_F(MapLoadingTest, BackgroundBecomesTilesAndMaskBecomesTheWalkGrid) {
+    setFiles("ok", "ok");
+    enterMap(1001);
+    ASSERT_TRUE(pumpUntil([&] { return !game->backgroundTiles.empty() && !game->walkMask.empty(); }));
+    ASSERT_EQ(game->backgroundTiles.size(), 1u);
+    const BackgroundTile& t = game->backgroundTiles[0];
+    EXPECT_FLOAT_EQ(t.width, 2000.0f);  // 400 px stretched over the 2000-wide map
+    EXPECT_FLOAT_EQ(t.height, 1500.0f);
+    EXPECT_EQ(game->walkMask.width(), 250);
+    EXPECT_EQ(game->walkMask.height(), 188);
+    EXPECT_FALSE(game->walkMask.walkable(1000.0f, 20.0f));  // the wall along the top
+    EXPECT_TRUE(game->walkMask.walkable(1000.0f, 750.0f));
+    EXPECT_TRUE(game->backgroundArrived);
+    EXPECT_TRUE(game->maskArrived);
+}
+
+TEST_F(MapLoadingTest, MissingBackgroundIsAskedAgainUntilItArrives) {
+    setFiles("missing", "ok");
+    enterMap(1001);
+    ASSERT_TRUE(pumpUntil([&] { return game->backgroundRetryAt > 0.0; }));
+    EXPECT_TRUE(log.contains("Fundo do mapa falhou; tentando de novo em 3 s"));
+    EXPECT_TRUE(game->backgroundTiles.empty());
+    EXPECT_EQ(game->screenState, 4);
+    // The file comes back; the retry three seconds of game time later finds it.
+    setFiles("ok", "ok");
+    ASSERT_TRUE(pumpUntil([&] { return !game->backgroundTiles.empty(); }, 600, 0.1));
+}
+
+TEST_F(MapLoadingTest, CorruptBackgroundLeavesTheMapWithoutTilesAndRetries) {
+    setFiles("corrupt", "ok");
+    enterMap(1001);
+    ASSERT_TRUE(pumpUntil([&] { return game->backgroundRetryAt > 0.0 && !game->walkMask.empty(); }));
+    EXPECT_TRUE(game->backgroundTiles.empty());
+    EXPECT_TRUE(log.contains("Fundo do mapa falhou; tentando de novo em 3 s"));
+    frame();  // drawing a map without a background is fine
+}
+
+TEST_F(MapLoadingTest, MissingMaskIsRetriedAndTheMapStaysWalkable) {
+    setFiles("ok", "missing");
+    enterMap(1001);
+    ASSERT_TRUE(pumpUntil([&] { return game->maskRetryAt > 0.0 && !game->backgroundTiles.empty(); }));
+    EXPECT_TRUE(game->walkMask.empty());
+    EXPECT_TRUE(game->walkMask.walkable(1000.0f, 20.0f));
+    setFiles("ok", "ok");
+    ASSERT_TRUE(pumpUntil([&] { return !game->walkMask.empty(); }, 600, 0.1));
+}
+
+TEST_F(MapLoadingTest, ShortMaskFileIsRefusedWithALogLine) {
+    setFiles("ok", "corrupt");
+    enterMap(1001);
+    ASSERT_TRUE(pumpUntil([&] { return game->maskArrived && !game->backgroundTiles.empty(); }));
+    EXPECT_TRUE(game->walkMask.empty());
+    EXPECT_TRUE(log.contains("Mascara do mapa invalida: /mapas/1001.bin"));
+    EXPECT_DOUBLE_EQ(game->maskRetryAt, 0.0);
+}
+
+TEST_F(MapLoadingTest, ImagesGoThroughTheCacheIntoTheAtlas) {
+    makeGame(service.baseUrl());
+    service.control(R"({"op": "content-png", "path": "/icon/item/ITEM_000001.png", "width": 8, "height": 6,
+                        "rgba": [200, 10, 10, 255]})");
+    EXPECT_EQ(game->fetchImage("/icon/item/ITEM_000001.png", true), nullptr);
+    EXPECT_EQ(game->fetchImage("/icon/item/ITEM_000404.png", true), nullptr);
+    ASSERT_TRUE(pumpUntil([&] {
+        return game->images["/icon/item/ITEM_000001.png"].state == 2 && game->images["/icon/item/ITEM_000404.png"].state == 3;
+    }));
+    const SpriteEntry& ok = game->images["/icon/item/ITEM_000001.png"];
+    EXPECT_EQ(ok.failures, 1);  // counted before the image was placed
+    EXPECT_EQ(ok.sprite.sourceWidth, 8);
+    EXPECT_TRUE(ok.sprite.page);
+    const SpriteEntry& missing = game->images["/icon/item/ITEM_000404.png"];
+    EXPECT_EQ(missing.failures, 1);
+    EXPECT_GT(missing.retryAt, game->gameTime);
+    EXPECT_LE(missing.retryAt, game->gameTime + 1.5);
+    EXPECT_NE(game->fetchImage("/icon/item/ITEM_000001.png", false), nullptr);
+    EXPECT_TRUE(game->imageRequests.empty());
+}
+
+TEST_F(MapLoadingTest, PerformanceBeaconEveryFiveSecondsOutsideTheBenchmark) {
+    makeGame(service.baseUrl());
+    game->update(4.9);
+    game->update(0.2);
+    bool seen = false;
+    for (int i = 0; i < 400 && !seen; ++i) {
+        seen = service.stats().find("GET /__mcdbg") != std::string::npos;
+        if (!seen) SDL_Delay(10);
+    }
+    EXPECT_TRUE(seen) << service.stats();
+    EXPECT_DOUBLE_EQ(game->beaconTimer, 0.0);
+    // In the benchmark state the timer keeps growing and nothing is sent.
+    game->screenState = 5;
+    game->update(6.0);
+    EXPECT_DOUBLE_EQ(game->beaconTimer, 6.0);
+}
+
+// The whole road from the login screen into the map, in process, and what
+// the map frame shows.
+TEST_F(MapLoadingTest, AutomatedSignInReachesTheMapAndDrawsIt) {
+    setFiles("ok", "ok");
+    setEnv("QZ_BOT_USER", "ana");
+    setEnv("QZ_BOT_PASS", "segredo1");
+    makeGame(service.baseUrl());
+    EXPECT_EQ(game->screenState, 1);  // the login was posted at construction
+    ASSERT_TRUE(pumpUntil([&] { return game->screenState == 4 && !game->backgroundTiles.empty(); }));
+    EXPECT_EQ(game->player.id, 101);
+    EXPECT_EQ(game->player.name, "Heroi");
+    EXPECT_EQ(game->mapId, 1001);
+    EXPECT_EQ(game->lineId, 1);
+    EXPECT_EQ(readFile(cache / "usuario.txt"), "ana");
+    EXPECT_FALSE(game->motionSets.empty());  // the catalogue arrived
+
+    frame();
+    frame();
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px = renderer.readPixels(w, h);
+    ASSERT_EQ(w, kWidth);
+    ASSERT_EQ(h, kHeight);
+    int field = 0, plaza = 0;
+    auto near = [](int a, int b) { return std::abs(a - b) <= 6; };
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        if (near(px[i], 40) && near(px[i + 1], 140) && near(px[i + 2], 70)) ++field;
+        if (near(px[i], 220) && near(px[i + 1], 190) && near(px[i + 2], 60)) ++plaza;
+    }
+    // The player stands at (500, 400), on the field west of the plaza; most
+    // of the frame is map art.
+    EXPECT_GT(field, kWidth * kHeight / 2) << "plaza " << plaza;
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -1,0 +1,32 @@
+// Messages a panel shows to the player.
+#include "HubFixture.h"
+
+#include <cstdlib>
+
+namespace {
+
+class PanelSayTest : public qz::test::HubFixture {};
+
+TEST_F(PanelSayTest, ShowsAToastAndLogsOnlyWhenAsked) {
+    registerPanel("test-say");
+    ASSERT_TRUE(game_->preloadSysPanel("test-say"));
+    qz::SysPanel* panel = game_->sysPanels.at("test-say").get();
+    game_->gameTime = 10.0;
+
+    ::unsetenv("QZ_SAY_LOG");
+    testing::internal::CaptureStderr();
+    panel->say("<b>Resgatado</b> com sucesso");
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("[say]"), std::string::npos);
+    EXPECT_EQ(game_->toastText, "Resgatado com sucesso");
+    EXPECT_DOUBLE_EQ(game_->toastUntil, 12.5);
+
+    ::setenv("QZ_SAY_LOG", "1", 1);
+    testing::internal::CaptureStderr();
+    panel->say("<b>Oi</b>");
+    const std::string err = testing::internal::GetCapturedStderr();
+    ::unsetenv("QZ_SAY_LOG");
+    EXPECT_NE(err.find("[say] <b>Oi</b>\n"), std::string::npos) << err;
+    EXPECT_EQ(game_->toastText, "Oi");
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+"""Map files of the fake service: the backgrounds and walkability masks that
+the scenes of routes_game.py name, generated when the service starts.
+
+    GET /mapas/<id>.jpg     background picture (a PNG; decoders sniff the format)
+    GET /mapas/<id>.bin     walkability mask, one byte per cell (1 walkable, 0 blocked),
+                            width x height cells as the scene's "collision" says
+
+Control op (POST /__control):
+    {"op": "map-files", "mapId"?: 1001, "background"?: MODE, "mask"?: MODE}
+        MODE "ok" (the generated file), "missing" (404) or "corrupt" (bytes that
+        are not a picture, or a mask shorter than its size)
+    {"op": "map-log"}       {"log": ["GET /mapas/1001.jpg", ...]} in arrival order
+"""
+
+import struct
+import sys
+import zlib
+
+_service = sys.modules.get("__main__")
+if not hasattr(_service, "Response"):
+    import fake_service as _service  # noqa: E402
+Response = _service.Response
+
+# Map id -> (background size in pixels, mask size in cells); the mask sizes
+# match the "collision" members of the scenes.
+MAPS = {1001: ((400, 300), (250, 188)), 1002: ((480, 320), (300, 200))}
+
+# Colours the tests look for in a screenshot of the map.
+FIELD = (40, 140, 70, 255)
+PLAZA = (220, 190, 60, 255)
+
+
+def png(width, height, pixel_at):
+    rows = bytearray()
+    for y in range(height):
+        rows += b"\x00"
+        for x in range(width):
+            rows += bytes(pixel_at(x, y))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(rows)))
+            + chunk(b"IEND", b""))
+
+
+def background(width, height):
+    def at(x, y):
+        inside = width // 3 <= x < 2 * width // 3 and height // 3 <= y < 2 * height // 3
+        return PLAZA if inside else FIELD
+    return png(width, height, at)
+
+
+def mask(width, height):
+    # Walkable everywhere except a wall across the top tenth of the map.
+    wall = height // 10
+    return bytes(0 if y < wall else 1 for y in range(height) for _ in range(width))
+
+
+def register(router, state):
+    with state.lock:
+        state.map_modes = {}   # (map id, "background" | "mask") -> mode
+        state.map_log = []
+
+    def mode_of(map_id, kind):
+        with state.lock:
+            return state.map_modes.get((map_id, kind), "ok")
+
+    def serve(req):
+        with state.lock:
+            state.map_log.append("GET " + req.path)
+        name = req.path[len("/mapas/"):]
+        stem, _, ext = name.partition(".")
+        try:
+            map_id = int(stem)
+        except ValueError:
+            return Response(404, b"not found")
+        if map_id not in MAPS or ext not in ("jpg", "bin"):
+            return Response(404, b"not found")
+        (bw, bh), (mw, mh) = MAPS[map_id]
+        kind = "background" if ext == "jpg" else "mask"
+        mode = mode_of(map_id, kind)
+        if mode == "missing":
+            return Response(404, b"not found")
+        if kind == "background":
+            data = b"this is not a picture" if mode == "corrupt" else background(bw, bh)
+        else:
+            data = mask(mw, mh)
+            if mode == "corrupt":
+                data = data[: len(data) // 3]
+        return Response(200, data, content_type="application/octet-stream")
+
+    router.add_prefix("GET", "/mapas/", serve)
+
+    def c_files(st, cmd):
+        map_id = int(cmd.get("mapId", 1001))
+        with state.lock:
+            for kind in ("background", "mask"):
+                if kind in cmd:
+                    state.map_modes[(map_id, kind)] = str(cmd[kind])
+        return {"ok": True}
+
+    def c_log(st, cmd):
+        with state.lock:
+            return {"log": list(state.map_log)}
+
+    router.add_control("map-files", c_files)
+    router.add_control("map-log", c_log)
