@@ -90,6 +90,7 @@ AssetLoader::~AssetLoader() {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
     }
+    abort_ = true;
     cacheCv_.notify_all();
     downloadCv_.notify_all();
     for (auto& t : threads_)
@@ -265,6 +266,7 @@ void AssetLoader::serveFromCache(AssetRequest req) {
 
 void AssetLoader::downloadLoop() {
     HttpClient http(baseUrl_);
+    http.setAbortFlag(&abort_);
     // Every loader request is signed while an asset-lock key exists; the
     // server decides which paths it checks.
     enableAccessSigning(http);
@@ -312,6 +314,7 @@ void AssetLoader::noteDownload(const std::string& label, double ms, bool answere
 void AssetLoader::downloadOne(HttpClient& http, AssetRequest req) {
     const auto t0 = std::chrono::steady_clock::now();
     HttpResponse r = http.get(wireTarget(req.path), kGetTimeoutMs);
+    if (r.status == 0 && abort_) return;  // the loader is going away
     const double ms = msSince(t0);
     noteDownload(req.path, ms, r.status != 0);
     if (r.status != 200) {
@@ -337,6 +340,7 @@ void AssetLoader::downloadBatch(HttpClient& http, std::vector<AssetRequest> reqs
     const std::string body = nlohmann::json{{"paths", paths}}.dump();
     const auto t0 = std::chrono::steady_clock::now();
     HttpResponse r = http.post(kBatchPath, body, "application/json", kBatchTimeoutMs);
+    if (r.status == 0 && abort_) return;  // the loader is going away
     const double ms = msSince(t0);
     char label[64];
     SDL_snprintf(label, sizeof label, "lote de %zu", paths.size());

@@ -117,6 +117,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable cacheCv_, downloadCv_;
     bool stop_ = false;
+    // Set by the destructor so a download in flight gives up at once instead
+    // of holding the join for its whole timeout.
+    std::atomic<bool> abort_{false};
     Stage cacheStage_, downloadStage_;
     std::deque<AssetResult> results_;
     std::unordered_set<std::string> prefetched_;

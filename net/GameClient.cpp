@@ -5,9 +5,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace qz {
 namespace {
@@ -74,56 +71,16 @@ struct GameClient::HttpOutcome {
 };
 
 GameClient::GameClient(const std::string& baseUrl)
-    : baseUrl_(baseUrl), http_(std::make_shared<HttpClient>(baseUrl)) {}
+    : http_(std::make_unique<HttpClient>(baseUrl)) {}
 GameClient::~GameClient() = default;
 
 void GameClient::setAbortFlag(const std::atomic<bool>* flag) {
-    abort_ = flag;
-#ifdef QZ_HTTP_HAS_ABORT
     http_->setAbortFlag(flag);
-#endif
 }
 
 GameClient::HttpOutcome GameClient::send(const std::string& path, const std::string& body, int timeoutMs,
                                          const std::vector<std::pair<std::string, std::string>>& headers) {
     HttpOutcome out;
-#ifndef QZ_HTTP_HAS_ABORT
-    if (abort_) {
-        // The HTTP client cannot be interrupted, so the exchange runs on a
-        // helper thread that owns a reference to the client; on shutdown this
-        // thread stops waiting for it and the helper finishes on its own.
-        if (abort_->load()) {
-            out.response.error = "abortado";
-            return out;
-        }
-        struct Pending {
-            std::mutex mutex;
-            std::condition_variable cv;
-            bool done = false;
-            HttpResponse response;
-        };
-        auto pending = std::make_shared<Pending>();
-        std::thread([pending, http = http_, path, body, timeoutMs, headers] {
-            HttpResponse r = http->post(path, body, "application/json", timeoutMs, headers);
-            std::lock_guard<std::mutex> lock(pending->mutex);
-            pending->response = std::move(r);
-            pending->done = true;
-            pending->cv.notify_all();
-        }).detach();
-        std::unique_lock<std::mutex> lock(pending->mutex);
-        while (!pending->done) {
-            pending->cv.wait_for(lock, std::chrono::milliseconds(50));
-            if (!pending->done && abort_->load()) {
-                // The abandoned exchange keeps the old connection; later calls get a new one.
-                http_ = std::make_shared<HttpClient>(baseUrl_);
-                out.response.error = "abortado";
-                return out;
-            }
-        }
-        out.response = std::move(pending->response);
-        return out;
-    }
-#endif
     out.response = http_->post(path, body, "application/json", timeoutMs, headers);
     return out;
 }

@@ -75,8 +75,8 @@ public:
     GameClient& operator=(const GameClient&) = delete;
 
     void setEventSink(EventSink sink) { sink_ = std::move(sink); }
-    // Makes a blocking call return early once *flag is set (when the HTTP
-    // layer supports it).
+    // Makes a blocking call return early (status 0, "abortado") once *flag is
+    // set from another thread.
     void setAbortFlag(const std::atomic<bool>* flag);
 
     const std::string& sessionToken() const { return token_; }
@@ -124,9 +124,7 @@ private:
     HttpOutcome send(const std::string& path, const std::string& body, int timeoutMs,
                      const std::vector<std::pair<std::string, std::string>>& headers);
 
-    std::string baseUrl_;
-    std::shared_ptr<HttpClient> http_;
-    const std::atomic<bool>* abort_ = nullptr;
+    std::unique_ptr<HttpClient> http_;
     EventSink sink_;
     std::string token_;
     std::string deviceId_;

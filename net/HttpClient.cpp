@@ -41,6 +41,8 @@ HttpResponse failure(std::string why) {
     return r;
 }
 
+constexpr const char* kAbortedError = "abortado";
+
 }  // namespace
 
 void setHttpGzipDecoder(HttpBodyDecoder decoder) {
@@ -186,7 +188,12 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& p
 
     bool retried = false;   // one silent retry on a dead kept-alive connection
     bool resigned = false;  // one re-send after a refused signature
+    const auto aborted = [this] { return abort_ && abort_->load(); };
     for (;;) {
+        if (aborted()) {
+            conn_.reset();
+            return failure(kAbortedError);
+        }
         HttpHeaders headers;
         headers.emplace_back("Host", hostHeader);
         headers.emplace_back("User-Agent", kUserAgent);
@@ -213,16 +220,23 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& p
         if (!conn_) {
             auto fresh = std::make_unique<HttpClientConnection>();
             std::string error;
-            if (!fresh->socket.connect(host_, port_, deadline, error)) return failure(error);
+            fresh->socket.setAbortFlag(abort_);
+            if (!fresh->socket.connect(host_, port_, deadline, error))
+                return failure(aborted() ? kAbortedError : error);
             ++connectionsOpened_;
             if (scheme_ == "https") {
                 fresh->tls = std::make_unique<TlsSession>();
                 if (!fresh->tls->handshake(fresh->socket, host_, deadline, error)) {
                     fresh->tls.reset();
-                    return failure(error);
+                    return failure(aborted() ? kAbortedError : error);
                 }
             }
             conn_ = std::move(fresh);
+        }
+        conn_->socket.setAbortFlag(abort_);
+        if (aborted()) {  // set while connecting: the request must not leave
+            conn_.reset();
+            return failure(kAbortedError);
         }
 
         // Send the whole request.
@@ -232,6 +246,10 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& p
             n = conn_->send(wire.data() + sent, wire.size() - sent, deadline);
             if (n <= 0) break;
             sent += static_cast<std::size_t>(n);
+        }
+        if (sent < wire.size() && (n == Socket::kAborted || aborted())) {
+            conn_.reset();
+            return failure(kAbortedError);
         }
         if (sent < wire.size()) {
             std::string why = n == Socket::kTimeout ? "tempo esgotado ao enviar a requisição"
@@ -250,6 +268,7 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& p
         HttpResponseParser parser(maxBodyBytes_, method == "HEAD");
         char buf[16384];
         bool timedOut = false;
+        bool abortedWait = false;
         bool closed = false;     // the connection cannot carry another request
         bool peerClosed = false; // the server ended the stream before the reply was whole
         std::string readError;
@@ -257,6 +276,10 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& p
             long got = conn_->recv(buf, sizeof buf, deadline);
             if (got == Socket::kTimeout) {
                 timedOut = true;
+                break;
+            }
+            if (got == Socket::kAborted) {
+                abortedWait = true;
                 break;
             }
             if (got <= 0) {
@@ -270,6 +293,10 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& p
             std::size_t used = parser.feed(buf, static_cast<std::size_t>(got));
             // Bytes beyond the response mean the stream is out of step.
             if (parser.done() && used < static_cast<std::size_t>(got)) closed = true;
+        }
+        if (abortedWait) {
+            conn_.reset();
+            return failure(kAbortedError);
         }
         if (timedOut) {
             conn_.reset();

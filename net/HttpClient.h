@@ -6,6 +6,7 @@
 // complete reply arrived) and `error` says why; any other status is the one the
 // server sent, with its headers and the (decoded) body.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -93,6 +94,13 @@ public:
     // Largest body accepted (after decoding); bigger replies fail with status 0.
     void setMaxBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
 
+    // Lets another thread cut a blocking get/post short: while *flag is set
+    // (nullptr = none) no request is sent, and a request already waiting to
+    // connect, handshake, send or receive closes its connection within about
+    // 50 ms and returns status 0 with error "abortado". Set it before calling.
+    void setAbortFlag(const std::atomic<bool>* flag) { abort_ = flag; }
+#define QZ_HTTP_HAS_ABORT 1
+
     // Closes the kept-alive connection, if any.
     void close();
     // Number of TCP connections this client has opened (diagnostics, tests).
@@ -112,6 +120,7 @@ private:
     std::string clockHeader_;
     HttpServerClock clockCallback_;
     HttpResignCheck resignCheck_;
+    const std::atomic<bool>* abort_ = nullptr;
     std::unique_ptr<HttpClientConnection> conn_;
     int connectionsOpened_ = 0;
 };

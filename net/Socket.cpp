@@ -21,21 +21,32 @@ int millisecondsUntil(Deadline deadline) {
 
 namespace {
 
-// Waits until `fd` is ready for `events` or the deadline passes; >0 ready,
-// 0 timeout, <0 error. Restarts after signals.
-int waitFor(int fd, short events, Deadline deadline) {
+// How often a wait wakes up to look at the abort flag.
+constexpr int kAbortCheckMs = 50;
+
+}  // namespace
+
+// Waits until `fd` is ready for `events`, the deadline passes or the abort
+// flag is set. Restarts after signals.
+int Socket::waitFor(int fd, short events, Deadline deadline) const {
     for (;;) {
+        if (isAborted()) return kWaitAborted;
+        int left = millisecondsUntil(deadline);
+        int slice = abort_ && left > kAbortCheckMs ? kAbortCheckMs : left;
         pollfd p{fd, events, 0};
-        int rc = ::poll(&p, 1, millisecondsUntil(deadline));
+        int rc = ::poll(&p, 1, slice);
         if (rc < 0 && errno == EINTR) continue;
+        if (rc == 0 && slice < left) continue;  // only a slice passed, not the deadline
         return rc;
     }
 }
 
-}  // namespace
-
 bool Socket::connect(const std::string& host, int port, Deadline deadline, std::string& error) {
     close();
+    if (isAborted()) {
+        error = "abortado";
+        return false;
+    }
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -54,6 +65,11 @@ bool Socket::connect(const std::string& host, int port, Deadline deadline, std::
         int ok = ::connect(fd, ai->ai_addr, ai->ai_addrlen);
         if (ok != 0 && errno == EINPROGRESS) {
             int w = waitFor(fd, POLLOUT, deadline);
+            if (w == kWaitAborted) {
+                ::close(fd);
+                error = "abortado";
+                break;
+            }
             if (w == 0) {
                 ::close(fd);
                 error = "tempo esgotado ao conectar a " + target;
@@ -90,7 +106,8 @@ long Socket::send(const void* data, std::size_t size, Deadline deadline) {
             lastError_ = std::strerror(errno);
             return kError;
         }
-        int w = waitFor(fd_, POLLOUT, deadline);
+        int w = waitFor(POLLOUT, deadline);
+        if (w == kWaitAborted) return kAborted;
         if (w == 0) return kTimeout;
         if (w < 0) {
             lastError_ = std::strerror(errno);
@@ -111,7 +128,8 @@ long Socket::recv(void* data, std::size_t size, Deadline deadline) {
             lastError_ = std::strerror(errno);
             return kError;
         }
-        int w = waitFor(fd_, POLLIN, deadline);
+        int w = waitFor(POLLIN, deadline);
+        if (w == kWaitAborted) return kAborted;
         if (w == 0) return kTimeout;
         if (w < 0) {
             lastError_ = std::strerror(errno);

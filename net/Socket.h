@@ -1,6 +1,7 @@
 #pragma once
 // A TCP connection over POSIX sockets with a deadline on every operation.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -17,6 +18,7 @@ public:
     // Results of send/recv besides a positive byte count (recv: 0 = peer closed).
     static constexpr long kError = -1;
     static constexpr long kTimeout = -2;
+    static constexpr long kAborted = -3;  // the abort flag was set while waiting
 
     Socket() = default;
     ~Socket() { close(); }
@@ -27,6 +29,11 @@ public:
     // the deadline (non-blocking connect + poll). On failure returns false and
     // describes why in `error`.
     bool connect(const std::string& host, int port, Deadline deadline, std::string& error);
+
+    // Every wait also watches `*flag` (nullptr = none) and gives up soon after
+    // it is set: connect fails with "abortado", send/recv return kAborted.
+    void setAbortFlag(const std::atomic<bool>* flag) { abort_ = flag; }
+    bool isAborted() const { return abort_ && abort_->load(); }
 
     // Sends up to `size` bytes, waiting for room until the deadline.
     long send(const void* data, std::size_t size, Deadline deadline);
@@ -44,7 +51,14 @@ public:
     void close();
 
 private:
+    // Same results as poll() on fd_ (>0 ready, 0 deadline passed, <0 error),
+    // or kWaitAborted once the abort flag is set.
+    static constexpr int kWaitAborted = -1000;
+    int waitFor(short events, Deadline deadline) const { return waitFor(fd_, events, deadline); }
+    int waitFor(int fd, short events, Deadline deadline) const;
+
     int fd_ = -1;
+    const std::atomic<bool>* abort_ = nullptr;
     std::string lastError_;
 };
 

@@ -140,6 +140,10 @@ bool TlsSession::handshake(Socket& socket, const std::string& host, Deadline dea
     mbedtls_ssl_set_bio(&s.ssl, &s, &Impl::sendCb, &Impl::recvCb, nullptr);
     while ((rc = mbedtls_ssl_handshake(&s.ssl)) != 0) {
         if (rc == MBEDTLS_ERR_SSL_WANT_READ || rc == MBEDTLS_ERR_SSL_WANT_WRITE) continue;
+        if (socket.isAborted()) {
+            error = "abortado";
+            return false;
+        }
         std::uint32_t flags = mbedtls_ssl_get_verify_result(&s.ssl);
         if (rc == MBEDTLS_ERR_X509_CERT_VERIFY_FAILED || (flags != 0 && flags != static_cast<std::uint32_t>(-1))) {
             error = "TLS: " + describeVerifyFlags(flags) + " (" + host + ")";
@@ -164,6 +168,7 @@ long TlsSession::send(const void* data, std::size_t size, Deadline deadline) {
         if (rc >= 0) return rc;
         if (rc == MBEDTLS_ERR_SSL_WANT_READ || rc == MBEDTLS_ERR_SSL_WANT_WRITE) continue;
         if (rc == MBEDTLS_ERR_SSL_TIMEOUT) return Socket::kTimeout;
+        if (s.socket->isAborted()) return Socket::kAborted;
         lastError_ = mbedError(rc);
         return Socket::kError;
     }
@@ -178,6 +183,7 @@ long TlsSession::recv(void* data, std::size_t size, Deadline deadline) {
         if (rc >= 0) return rc;
         if (rc == MBEDTLS_ERR_SSL_WANT_READ || rc == MBEDTLS_ERR_SSL_WANT_WRITE) continue;
         if (rc == MBEDTLS_ERR_SSL_TIMEOUT) return Socket::kTimeout;
+        if (s.socket->isAborted()) return Socket::kAborted;
         // A close alert, a bare TCP close and a reset all end the stream.
         if (rc == MBEDTLS_ERR_SSL_PEER_CLOSE_NOTIFY || rc == MBEDTLS_ERR_SSL_CONN_EOF ||
             rc == MBEDTLS_ERR_NET_CONN_RESET)

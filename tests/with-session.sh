@@ -12,6 +12,18 @@ export HOME_KEYRING_DIR="$XDG_DATA_HOME"
 # The login keyring is created and unlocked with a throwaway password.
 eval "$(printf 'qz-test' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
 eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
+# Wait until the login keyring answers as the unlocked default collection:
+# a client that stores before that would make the daemon ask for a new
+# default keyring through a prompt, which cannot appear here.
+for _ in $(seq 1 50); do
+  if gdbus call --session --dest org.freedesktop.secrets \
+       --object-path /org/freedesktop/secrets/aliases/default \
+       --method org.freedesktop.DBus.Properties.Get org.freedesktop.Secret.Collection Locked \
+       2>/dev/null | grep -q false; then
+    break
+  fi
+  sleep 0.1
+done
 set +e
 "$@"
 rc=$?

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -279,7 +280,10 @@ TEST_F(AssetLoaderTest, CountersAndTimingsAddUpAndReset) {
 }
 
 TEST_F(AssetLoaderTest, DestructorJoinsWithRequestsInFlight) {
-    srv().put("/t/slow.png", test::solidPng(1, 1, 1, 1, 1, 255), "", 300);
+    // The server holds this reply (gate never opened, then a long delay) for
+    // longer than the loader's own download timeout, so only an aborted
+    // download lets the destructor return in time.
+    srv().put("/t/slow.png", test::solidPng(1, 1, 1, 1, 1, 255), "nunca", 25000);
     for (int i = 0; i < 20; ++i) srv().put("/t/q" + std::to_string(i) + ".png", test::solidPng(1, 1, 1, 1, 1, 255));
     std::atomic<bool> destroyed{false};
     std::atomic<bool> late{false};
@@ -295,7 +299,13 @@ TEST_F(AssetLoaderTest, DestructorJoinsWithRequestsInFlight) {
         auto log = srv().log();
         return std::find(log.begin(), log.end(), "GET /t/slow.png") != log.end();
     }));
-    loader.reset();
+    auto destruction = std::async(std::launch::async, [&] { loader.reset(); });
+    // A bound against a hang, far below the 30 s download timeout and the
+    // server's hold: the destructor must not wait for the held reply.
+    const bool returned = destruction.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!returned) srv().openGate("nunca");
+    destruction.wait();
+    ASSERT_TRUE(returned) << "the destructor waited for the held download";
     destroyed = true;
     const int after = calls.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -261,6 +263,36 @@ TEST_F(HttpClientTest, ClientsOnSeparateThreadsWorkAtOnce) {
     }
     for (auto& th : threads) th.join();
     for (std::size_t t = 0; t < ok.size(); ++t) EXPECT_EQ(ok[t], 5) << "thread " << t;
+}
+
+TEST_F(HttpClientTest, AbortFlagEndsAHeldRequestAndBlocksNewOnes) {
+    std::atomic<bool> abort{false};
+    qz::HttpClient client(svc.baseUrl());
+    client.setAbortFlag(&abort);
+    // The server holds this reply longer than the client's own timeout.
+    auto pending = std::async(std::launch::async, [&] { return client.get("/__test/slow?ms=30000", 20000); });
+    for (int i = 0; i < 500 && requestsFor("GET /__test/slow") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(requestsFor("GET /__test/slow"), 1);
+    abort = true;
+    // A bound against a hang, far below the request's 20 s timeout: the call
+    // must come back because of the flag, not because time ran out.
+    ASSERT_EQ(pending.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    qz::HttpResponse held = pending.get();
+    EXPECT_EQ(held.status, 0);
+    EXPECT_EQ(held.error, "abortado");
+
+    // While the flag stays set nothing reaches the server.
+    qz::HttpResponse refused = client.post("/__test/echo", "{}", "application/json", 5000);
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_EQ(refused.error, "abortado");
+    EXPECT_EQ(requestsFor("POST /__test/echo"), 0);
+
+    // Cleared, the same client works again on a fresh connection.
+    abort = false;
+    qz::HttpResponse again = client.get("/__test/echo", 5000);
+    EXPECT_EQ(again.status, 200) << again.error;
+    EXPECT_EQ(client.connectionsOpened(), 2);
 }
 
 TEST(HttpClientAddress, RefusesUnusableAddresses) {
