@@ -67,32 +67,42 @@ CredentialVault::CredentialVault() {
 
 bool CredentialVault::store(const std::string& server, const std::string& user, const std::string& token) {
     if (!available_ || token.empty()) return false;
-    GError* error = nullptr;
     const std::string label = "Quorvane (" + user + ")";
-    gboolean ok = secret_password_store_sync(tokenSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                             token.c_str(), nullptr, &error, "server", server.c_str(),
-                                             "username", lower(user).c_str(), nullptr);
-    if (error) {
-        logError("gravar", error);
-        return false;
+    // The Secret Service is another process on the session bus and can drop
+    // one call under load; storing the same attributes again only replaces
+    // the item, so one more try costs nothing and keeps the player's token.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        GError* error = nullptr;
+        gboolean ok = secret_password_store_sync(tokenSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                                 token.c_str(), nullptr, &error, "server", server.c_str(),
+                                                 "username", lower(user).c_str(), nullptr);
+        if (error) {
+            logError("gravar", error);
+            continue;
+        }
+        if (ok) return true;
+        SDL_Log("Cofre: gravar nao confirmado (tentativa %d)", attempt + 1);
     }
-    return ok;
+    return false;
 }
 
 std::string CredentialVault::lookup(const std::string& server, const std::string& user) {
     if (!available_) return {};
-    GError* error = nullptr;
-    gchar* found = secret_password_lookup_sync(tokenSchema(), nullptr, &error, "server", server.c_str(),
-                                               "username", lower(user).c_str(), nullptr);
-    if (error) {
-        logError("ler", error);
-        if (found) secret_password_free(found);
-        return {};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        GError* error = nullptr;
+        gchar* found = secret_password_lookup_sync(tokenSchema(), nullptr, &error, "server", server.c_str(),
+                                                   "username", lower(user).c_str(), nullptr);
+        if (error) {
+            logError("ler", error);
+            if (found) secret_password_free(found);
+            continue;  // a failed call is not an answer: ask once more
+        }
+        if (!found) return {};
+        std::string token = found;
+        secret_password_free(found);  // wipes the copy libsecret made
+        return token;
     }
-    if (!found) return {};
-    std::string token = found;
-    secret_password_free(found);  // wipes the copy libsecret made
-    return token;
+    return {};
 }
 
 bool CredentialVault::remove(const std::string& server, const std::string& user) {

@@ -54,7 +54,7 @@ TEST_F(SavedAccountsTest, TokensLiveOnlyInTheVault) {
         accounts.remember("Ana", token);
         EXPECT_TRUE(accounts.contains("ANA"));
         EXPECT_FALSE(accounts.contains("bia"));
-        EXPECT_EQ(accounts.token("ana"), token);
+        EXPECT_EQ(accounts.token("ana"), token) << log.all();
         accounts.updateCharacter("aNa", "Heroi", "Guerreiro", 12);
     }
     EXPECT_TRUE(log.contains("Contas salvas: 0 (cofre ok)"));
