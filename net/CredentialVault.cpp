@@ -41,6 +41,9 @@ void logError(const char* what, GError* error) {
     g_error_free(error);
 }
 
+// Tries of one vault call that failed (see CredentialVault::store).
+constexpr int kVaultTries = 4;
+
 }  // namespace
 
 std::string vaultServerKey(const std::string& serverUrl) {
@@ -68,10 +71,12 @@ CredentialVault::CredentialVault() {
 bool CredentialVault::store(const std::string& server, const std::string& user, const std::string& token) {
     if (!available_ || token.empty()) return false;
     const std::string label = "Quorvane (" + user + ")";
-    // The Secret Service is another process on the session bus and can drop
-    // one call under load; storing the same attributes again only replaces
-    // the item, so one more try costs nothing and keeps the player's token.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // gnome-keyring reloads a keyring whose file changed on disk (its own
+    // writes included), and a call landing in that moment finds no
+    // collection. Storing the same attributes again only replaces the item,
+    // so a few short retries keep the player's token.
+    for (int attempt = 0; attempt < kVaultTries; ++attempt) {
+        if (attempt > 0) SDL_Delay(40u * static_cast<Uint32>(attempt));
         GError* error = nullptr;
         gboolean ok = secret_password_store_sync(tokenSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
                                                  token.c_str(), nullptr, &error, "server", server.c_str(),
@@ -88,7 +93,8 @@ bool CredentialVault::store(const std::string& server, const std::string& user, 
 
 std::string CredentialVault::lookup(const std::string& server, const std::string& user) {
     if (!available_) return {};
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < kVaultTries; ++attempt) {
+        if (attempt > 0) SDL_Delay(40u * static_cast<Uint32>(attempt));
         GError* error = nullptr;
         gchar* found = secret_password_lookup_sync(tokenSchema(), nullptr, &error, "server", server.c_str(),
                                                    "username", lower(user).c_str(), nullptr);
@@ -107,14 +113,19 @@ std::string CredentialVault::lookup(const std::string& server, const std::string
 
 bool CredentialVault::remove(const std::string& server, const std::string& user) {
     if (!available_) return false;
-    GError* error = nullptr;
-    gboolean removed = secret_password_clear_sync(tokenSchema(), nullptr, &error, "server", server.c_str(),
-                                                  "username", lower(user).c_str(), nullptr);
-    if (error) {
-        logError("apagar", error);
-        return false;
+    // A token that should be gone must not stay behind after one failed call.
+    for (int attempt = 0; attempt < kVaultTries; ++attempt) {
+        if (attempt > 0) SDL_Delay(40u * static_cast<Uint32>(attempt));
+        GError* error = nullptr;
+        gboolean removed = secret_password_clear_sync(tokenSchema(), nullptr, &error, "server", server.c_str(),
+                                                      "username", lower(user).c_str(), nullptr);
+        if (error) {
+            logError("apagar", error);
+            continue;
+        }
+        return removed;
     }
-    return removed;
+    return false;
 }
 
 }  // namespace qz
