@@ -24,6 +24,12 @@ for _ in $(seq 1 50); do
   fi
   sleep 0.1
 done
+# Tests store into the in-memory session collection: the file-backed login
+# keyring is reloaded by the daemon whenever its file changes, and under many
+# parallel test processes a call can land while it is gone.
+gdbus call --session --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets \
+  --method org.freedesktop.Secret.Service.SetAlias default /org/freedesktop/secrets/collection/session \
+  >/dev/null 2>&1 || true
 set +e
 "$@"
 rc=$?
