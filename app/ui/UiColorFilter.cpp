@@ -59,13 +59,4 @@ bool applyUiColorFilter(const std::string& path, std::uint8_t* rgba, int width, 
     return true;
 }
 
-void premultiplyRgba(std::uint8_t* rgba, std::size_t pixelCount) {
-    for (std::size_t i = 0; i < pixelCount; ++i) {
-        std::uint8_t* p = rgba + i * 4;
-        unsigned a = p[3];
-        if (a == 255) continue;
-        for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<std::uint8_t>((p[ch] * a + 127) / 255);
-    }
-}
-
 } // namespace qz

@@ -1,4 +1,5 @@
 #include "app/ui/UiImages.h"
+#include "assets/ImageDecode.h"
 
 #include <SDL.h>
 #include <stb_image.h>
@@ -136,7 +137,7 @@ void UiImageStore::decode(const std::string& key, std::shared_ptr<Entry> entry, 
     if (data && w > 0 && h > 0) {
         std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
         pixels.assign(data, data + count * 4);
-        premultiplyRgba(pixels.data(), count);
+        premultiplyAlpha(pixels.data(), count);
         applyUiColorFilter(key, pixels.data(), w, h);
     }
     if (data) stbi_image_free(data);

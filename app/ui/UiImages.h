@@ -30,8 +30,6 @@ UiColorFilter parseUiColorFilter(const std::string& path);
 bool applyUiColorFilter(const std::string& path, std::uint8_t* rgba, int width, int height);
 void applyUiColorFilter(const UiColorFilter& filter, std::uint8_t* rgba, std::size_t pixelCount);
 
-// Straight RGBA to premultiplied, in place.
-void premultiplyRgba(std::uint8_t* rgba, std::size_t pixelCount);
 
 // The cache key of an interface image: the interface directory prefix or a
 // leading "/" dropped; query and colour-filter suffix kept.
