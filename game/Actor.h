@@ -86,6 +86,9 @@ struct Actor {
     double walkTime = 0.0;
     bool extraFlag = true;
 
+    // Hue the body is drawn with; 0 means none.
+    int dyeHue() const;
+
     // Starts a walk along `points`; the walk clock restarts only for an actor
     // that was standing.
     void setPath(std::vector<Point> points) {

@@ -17,6 +17,7 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "assets/AssetLoader.h"
+#include "assets/UiContentFetch.h"
 #include "assets/AssetResult.h"
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
@@ -103,6 +104,8 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
     assets = new AssetLoader(serverUrl, cacheDir, isLowEndDesktop() ? 4 : 8);
     setAssetUiDir(ui->uiDir);
     assets->setCallback([this](AssetResult& result) { onAssetResult(result); });
+    // Content-server pictures named by interface documents come the same way.
+    if (ui->images()) uiContentFetch = UiContentFetch::install(*ui->images(), serverUrl, cacheDir);
 
     // 7.
     mobile = platform == "ios" || platform == "android";
@@ -229,6 +232,8 @@ Game::~Game() {
         delete b;
     }
     // 3. Asset loader: no asset callback runs after this.
+    if (uiContentFetch && ui && ui->images()) UiContentFetch::uninstall(*ui->images(), uiContentFetch);
+    uiContentFetch.reset();
     if (AssetLoader* a = assets) {
         assets = nullptr;
         delete a;

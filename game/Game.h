@@ -30,6 +30,7 @@
 #include "net/NetConfig.h"
 #include "net/NetEvent.h"
 #include "net/SavedAccounts.h"
+#include "panels/FlyToBag.h"
 
 namespace Rml {
 class ElementDocument;
@@ -41,6 +42,7 @@ class Renderer;
 class Ui;
 class NetThread;
 class AssetLoader;
+class UiContentFetch;
 class TextureAtlas;
 class BenchScene;
 class SysPanel;
@@ -230,6 +232,7 @@ public:
     std::vector<BackgroundTile> backgroundTiles;
     std::vector<GpuTexture> retiredTextures;
     double lastImageFlushAt = 0.0;
+    std::shared_ptr<UiContentFetch> uiContentFetch;  // content-server pictures of the documents
 
     // ---- movement and view --------------------------------------------------
     float cameraX = 0.0f;
@@ -437,6 +440,407 @@ public:
     std::map<std::int64_t, double> miningSince;
     std::map<std::int64_t, double> herbSince;
     std::map<std::int64_t, double> fishingSince;
+
+    // ---- entering hooks, start-screen bindings and HUD layouts ----
+    // Test hooks right after entering the map, and the timed ones they arm.
+    void runEnterHooks();
+    void resetWindowStateOnEnter();
+    void enterHooksTick();
+    // HUD layouts: the saved list and the active one; the editor works on a copy.
+    std::vector<HudLayout> hudLayouts = std::vector<HudLayout>(1);
+    int hudActive = 0;
+    std::vector<HudLayout> hudEditLayouts;
+    int hudEditIndex = 0;
+    int hudEditSelected = -1;  // block id, -1 for none
+    const HudLayoutItem& hudLayoutItem(int id) const;
+    void setHudItemScale(int id, float scale);
+    void hudSizeSliderChanged(const std::string& text);
+    void renameEditedLayout(const std::string& name);
+    // The connection-lost popup's answer: "dc-ok" goes back to the login screen.
+    void disconnectPopupAction(const std::string& act, const std::string& id);
+    void openHudEditor();
+    void editorAction(const std::string& act, const std::string& id);
+    // Character window.
+    bool characterOpen = false;
+    std::int64_t charSelectedItem = 0;
+    int charMode = 0;
+    int charSubMode = 0;
+    int charTab = 0;
+    bool charDetailOpen = false;
+    std::string charScript;
+    int starSel = 0;
+    void openCharacter();
+    void charTabSelect(int tab);
+    void characterAction(const std::string& act, const std::string& id);
+    // Pet window.
+    double petOpenAt = -1.0;  // game clock; below 0 when not scheduled
+    std::string petScript;
+    double petScriptAt = -1.0;
+    void openPet();
+    void petAction(const std::string& act, const std::string& id);
+    // Market and NPC shop.
+    bool marketOpen = false;
+    std::string marketScript;
+    double marketScriptAt = -1.0;
+    bool npcShopOpen = false;
+    int npcShopId = 0;
+    std::string npcShopTitle;
+    void openMarket();
+    void marketAction(const std::string& act, const std::string& id);
+    void openNpcShop(int shopId, const std::string& title);
+    // Bag window.
+    bool bagOpen = false;
+    std::int64_t bagSelected = 0;
+    std::int64_t bagMenuItem = 0;
+    float bagMenuX = 0.0f;
+    float bagMenuY = 0.0f;
+    std::int64_t bagPromptItem = 0;
+    std::int64_t bagPromptAmount = 0;
+    std::int64_t bagPromptMax = 0;
+    // Settings window.
+    bool configOpen = false;
+    int configTab = 0;
+
+    // ---- skill-effect atlas, core effects, bundles and measurement hooks ----
+    // Fairy frames the current and the next cast need: path -> keep-until
+    // (game clock). They count as in use when the skill atlas is trimmed.
+    std::map<std::string, double> pinnedFrames;
+    // Frees one page of the skill-effect atlas; false only without pages.
+    bool trimSkillAtlas();
+    // Empties the skill-effect atlas and forgets every image held in it.
+    void clearSkillAtlas();
+    // Caller key -> URL of the wing frame last returned for it.
+    std::unordered_map<std::uint64_t, std::string> lastBundleFrame;
+    const Sprite* weaponBundleSprite(const std::string& code, int facing, std::uint64_t key);
+    const Sprite* battleWingSprites(const std::string& wing, unsigned facing, std::uint64_t key, float& dx,
+                                    float& dy, int classId, int sex, const Sprite** second = nullptr);
+
+    // ---- scene records, labels and scene pushes ----
+    // State of one background fetch of an NPC's idle facing.
+    struct NpcFacingFetch {
+        std::shared_ptr<ThreadShared> shared;
+        std::string serverUrl;
+        std::string key;
+    };
+    // Adds or updates an NPC of the scene from a server record.
+    void readNpcJson(const json& record, std::int64_t defaultId);
+    // Adds or updates another player of the scene from a server record.
+    void upsertScenePlayer(const json& record);
+    // Body of the facing fetch thread; touches only its own state.
+    static void fetchNpcFacing(NpcFacingFetch state);
+    // Whether the client's own NPC corrections and extra NPCs are on; read
+    // from QZ_NPC_PREVIEW the first time it is asked.
+    bool npcPreviewOn();
+    int npcPreview_ = -1;
+    // Places one label line above an actor for this frame.
+    void drawActorLabel(const std::string& markup, const char* className, float x, float y, std::uint32_t color,
+                        bool anchorBottom, float opacity);
+    std::vector<LabelSlot> labelSlots;
+    std::size_t labelsUsed = 0;
+    bool outlinePass = false;
+    // Pushes about other players, NPCs, chat and forwarded prompts; answers
+    // whether the name was one of them.
+    bool handleScenePush(const std::string& name, const json& data);
+    double firstNpcTime = -1.0;  // game clock of the map's first NPC batch
+    std::vector<std::string> recentChat;  // last 6 chat lines, oldest first
+    std::unordered_map<std::int64_t, std::pair<std::string, double>> pendingBalloons;  // text, end time
+    double sysSayToastUntil = 0.0;
+    // Prompts and effects of later features that scene pushes open.
+    void showTimedBanner(const json& record);
+    void noSpeakerPrompt(const json& record);
+    void speakerChatPrompt(const json& record);
+    void intimacyPrompt(const json& record);
+    void microRadarOpen(const json& record);
+    void microRadarResults(const json& record);
+    void santEvent(const std::string& name, const json& data);
+    void playSound(const std::string& file);
+    void openFireworks(std::int64_t seed);
+    bool logTradeResult(const std::string& text);
+    // The chat log's lines (channel, speaker, text), oldest first.
+    const std::vector<std::tuple<int, std::string, std::string>>& chatLines() const { return chatLog_; }
+
+    // ---- player pushes, inventory, pets, skills and buffs ----
+    // Handlers of the player's own pushes and of the bag, pet, skill and buff
+    // documents (game/GamePlayerPushes.cpp, game/GameInventoryEvents.cpp);
+    // each answers whether the name was its own.
+    bool handlePlayerPush(const std::string& name, const json& data);
+    bool handleInventoryEvent(const std::string& name, const json& data);
+    // One skill definition as the service sends it.
+    struct SkillDef {
+        std::string iconCode, name, description;
+        int level = 0, kind = 0, type = 0, targetType = 0, targetNum = 1, areaAttack = -1;
+        double useMp = 0.0, useSp = 0.0;
+    };
+    // The texts of one buff definition.
+    struct BuffDef {
+        std::string iconCode, name, description;
+    };
+    // One buff of the player's buff list.
+    struct PlayerBuff {
+        std::string iconCode, name, description;
+        std::string emblem;
+        bool removable = false, permanent = false, negative = false;
+        int battles = 0;
+        double endTime = 0.0;
+    };
+    std::map<std::int64_t, SkillDef> skillTable;
+    std::map<std::int64_t, BuffDef> buffInfo;
+    std::map<std::int64_t, PlayerBuff> playerBuffs;
+    bool pkOpen = false;
+    std::string equippedCore;
+    std::string equippedCoreColour;
+    bool fairyFrameReady = false;
+    std::string balloonTheme;
+    bool characterDirty = false;       // character window and the player's look
+    bool characterPropsDirty = false;  // the character sheet re-reads the properties
+    bool petsDirty = false;
+    json petView = json::object();
+    int petSlotCount = 0;
+    int petSlotCost = 0;
+    double petDetailsAt = 0.0;      // at or below 0: not scheduled
+    double petListRefreshAt = 0.0;  // 0: not scheduled
+    json questGuide;
+    std::string questItemSignature;
+    bool petShown = false;          // the pet window is on screen
+    bool marketBagRefresh = false;  // the market window re-reads the bag
+    bool bagDragging = false;       // an item is being dragged in the bag
+    bool bagScriptDone = false;     // the scripted bag command ran
+    std::string rpcWaitMethod;      // the method the game waits for; empty when none
+    void applyAppearanceJson(Actor& actor, const json& record);
+    void applyDecoShow(Actor& actor, const json& record);
+    const MotionSet* bodyMotionFor(const Actor& actor) const;
+    void prefetchMotionSet(const MotionSet& set, const std::string& code);
+    std::string collectRewardItems() const;
+    void renderQuestGuide();
+    void bagUse(std::int64_t instanceId, bool flag);
+    void sortPets();
+    // The actor a push names: the player for its own id, else the other
+    // player of the scene with that id; null when there is none.
+    Actor* actorById(std::int64_t id);
+
+    // ---- HUD geometry, recovery, keyboard, language pack and settings files ----
+    // HUD block boxes in dp (game/HudGeometry.cpp); indices 0..11, 100+ = battle blocks.
+    void hudSlotRect(int index, float& x, float& y, float& width, float& height, bool applyLayout);
+    void hudDefaultScaledRect(int index, float& x, float& y, float& width, float& height);
+    float hudElementScale(int index);
+    void hudAnchoredPoint(int index, float px, float py, float& outX, float& outY);
+    bool hudItemOverlaps(int index);
+    // Kept by the HUD code (refresh, layout editor, battle HUD blocks).
+    float bottomInset = 0.0f;
+    bool hudEditorOpen = false;
+    bool hudEditBattleSet = false;
+    void hudItemRect(int kind, float& x, float& y, float& width, float& height, bool applyLayout);
+    // The four recover buttons of the HUD (game/GameRecovery.cpp).
+    void recoverByItems(const std::string& action);
+    // Keyboard (game/GameKeyboard.cpp) and the state it reads or writes.
+    std::string typedChat;
+    std::vector<std::string> chatHistory;
+    int chatHistoryIndex = 0;
+    bool focusChatRequest = false;
+    bool chatCaretToEnd = false;
+    bool uiHidden = false;
+    Rml::ElementDocument* modalDoc = nullptr;
+    std::function<void(const std::string&, const std::string&)> modalAction;
+    std::function<void(const std::string&, const std::string&)> hudAction;
+    bool bagPromptOpen = false;
+    int bagPromptKind = 0;
+    bool battleFinished = false;
+    bool petCommandTurn = false;
+    void sendChatInput();
+    void handleBackKey();
+    void openChat();
+    void handlePanelHotkey(SDL_Keycode key);
+    bool pressDefaultButton();
+    void bagItemAction(const std::string& action, const std::string& id);
+    void autoBattleTick();
+    void battleAction(const std::string& action, const std::string& id);
+    // Language pack and settings file (game/LanguagePack.cpp, game/GameSettingsFile.cpp).
+    static void loadLanguagePack(const std::string& path);
+    json settingsJson();
+    void applySettingsJson(const json& settings);
+    double settingsUploadAt = 0.0;  // game time of the scheduled server copy, 0 = none
+    // Mail button dragging (game/GameMailButton.cpp).
+    Point mailPos{-1.0f, -1.0f};
+    bool mailPlacePending = true;
+    bool mailDragArmed = false;
+    bool mailDragMoved = false;
+    Point mailDragStart{0.0f, 0.0f};
+    Point mailDragOrigin{0.0f, 0.0f};
+    double mailDragEndTime = -10.0;
+    void placeMailButtons();
+    bool mailButtonPointer(int phase, float x, float y);
+    void placePopupAt(const std::string& elementId, float relX, float relY, float sizeDp);
+
+    // ---- lobby side data, music, backdrop, world buffs and appearance codes ----
+    // Server statistics of the lobby document; one slot shared with every
+    // fetch thread, so a late reply outlives the game object safely.
+    struct LobbyStats {
+        std::mutex mutex;
+        int generation = 0;  // results stored so far
+        std::string body;    // last reply with status 200
+    };
+    // Login side panel: reply bodies of "/api/rankings", "/api/events" and
+    // "/api/updates" by slot; a slot stays empty unless its reply was 200.
+    struct LoginSide {
+        std::mutex mutex;
+        std::string bodies[3];
+    };
+    std::shared_ptr<LobbyStats> lobbyStats;
+    std::shared_ptr<LoginSide> loginSide;
+    double lobbyStatsAt = 0.0;
+    int lobbyStatsShown = 0;
+    double loginSideAt = 0.0;
+    void renderLoginSidePanel();
+    static void fetchLobbyStatsThread(std::shared_ptr<LobbyStats> slot, std::string baseUrl);
+    static void fetchLoginSideThread(std::shared_ptr<LoginSide> slot, std::string baseUrl, int index);
+    // One ranking card of the login side panel (HUD code; minimal body here).
+    std::string loginRankingRml(const json& rankings, const std::string& title, const std::string& currency,
+                                const std::string& key, bool scaled, float topDp);
+
+    // Background music: "LISTA", "batalha", "BOSS" or empty.
+    std::string musicTrack;
+    bool musicPlaying = false;
+    int musicVolumeApplied = -1;
+    int musicListIndex = 0;
+    double musicCheckAt = 0.0;
+    static void fetchMusicThread(std::string baseUrl, std::shared_ptr<ThreadShared> shared, std::string track,
+                                 std::string cachePath);
+    // Battle state the music reads (kept by the battle code; minimal here):
+    // combatants by battle position with their battle data, and the flag a
+    // battle reporting state 5 sets.
+    std::map<int, json> battleCombatants;
+    bool battleBusyFlag = false;
+    bool battleBusy() const;
+
+    // First-seen numbering of quests for the quest guide's ordering.
+    std::map<std::int64_t, std::int64_t> questSeenOrder;
+    std::int64_t questSeenCounter = 0;
+
+    // Start-screen backdrop: built flags of the login, world-list and lobby
+    // documents; the login screen's second form shows the taller panel.
+    bool backdropBuilt[3] = {false, false, false};
+    bool loginSecondForm = false;
+    void animateScreenBackdrop(Rml::ElementDocument* document, bool& built, float boxWidth, float boxHeight,
+                               bool fit, float fitWidth, float fitHeight);
+    // The side panel and the three backdrops, as the login refresh runs them.
+    void refreshStartScreenExtras();
+
+    // World-buff right click, package choice and pet-card helpers.
+    bool worldBuffClick(int phase);
+    void confirmPackageChoice();
+    void packageChoicePicked(std::int64_t itemId, const std::vector<int>& choiceIndexes, int row);
+    void petCardAddSkill(std::vector<struct SkillLine>& lines, const json& value);
+    // Package-choice window state (kept by the bag; declared here until it exists).
+    Rml::ElementDocument* packageChoiceDoc = nullptr;
+    json packageChoices = json::array();  // listed contents, each with "choiceIndex"
+    int packageChoiceSelected = -1;
+    std::int64_t packageChoiceItemId = 0;
+    // Minimal bodies of the bag's item use and the world scene's buff removal.
+    void useBagItem(std::int64_t instanceId, json extra);
+    void askRemoveWorldBuff(const std::string& buffId);
+
+    // ---- panel markup, dialogs, helpers, input, character look and item tooltip ----
+    // Item tooltip (panels/ItemTip.cpp): its document, loaded on first use,
+    // and the key of the content shown (empty while hidden).
+    Rml::ElementDocument* itemTipDoc = nullptr;
+    std::string itemTipKey;
+    void hideItemTip();
+    // Native overlays of the open panels over their documents (panels/SystemsHubInput.cpp).
+    void drawPanelOverlays();
+    // Wheel amount not yet turned into an emulated drag (one game object per process).
+    float wheelAccumulator = 0.0f;
+    // Set while a panel draws a character look: the figure's elf and pet are left out.
+    bool ownLookPreview = false;
+    // Kept by the windows that own them; smallest bodies in panels/ for now.
+    // Shared modal builders of the character window.
+    void inputModal(const std::string& messageMarkup, const std::string& inputMarkup,
+                    std::function<void(const std::string& act, const std::string& id)> handler);
+    void modalShow(const std::string& title, const std::string& messageMarkup, const std::string& bodyMarkup,
+                   const std::string& footerMarkup, std::function<void(const std::string& act, const std::string& id)> handler,
+                   float widthDp, float fontSizeDp, int style, const std::string& closeAction);
+    // Tooltip tables (data-tip key -> item) of game windows that are not panels.
+    std::map<std::string, json> petTips;
+    std::map<std::string, json> packChoiceTips;  // of packageChoiceDoc
+    Rml::ElementDocument* npcDoc = nullptr;
+    std::map<std::string, json> npcTips;
+    Rml::ElementDocument* questTipDoc = nullptr;
+    std::map<std::string, json> questTipTips;
+    // Bag lookups and the item tooltip body.
+    const json* findBagItem(std::int64_t instanceId);
+    json bagItemByTemplate(int templateId);
+    std::string itemTooltipRml(const json& item);
+    // Drag handlers of windows the wheel scrolls.
+    void npcShopPointer(int phase, float x, float y);
+    void npcDialogPointer(int phase, float x, float y);
+    void battlePointer(int phase, float x, float y);
+    // Actor drawing of the world scene.
+    void drawActor(const Actor& actor, bool ownFigure);
+    const Sprite* actorMotionFrame(const MotionSet& set, const Actor& actor);
+    const Sprite* fashionSprite(const Actor& actor);
+    void drawSpriteClipped(const Sprite& sprite, float x, float y, float w, float h, bool mirror, std::uint32_t colour,
+                           float clipLeft, float clipRight, float clipTop, float clipBottom);
+
+    // ---- systems window, favourites, scripted sequence, fly-to-bag and catalogue ----
+    // Systems window: a game-owned document (not a panel) listing the game
+    // systems as tiles; the favourites bar on the HUD; the fly-to-bag effect.
+    Rml::ElementDocument* systemsDoc = nullptr;
+    bool systemsOpen = false;
+    bool systemsDirty = false;
+    float systemsScroll = 0.0f;          // dp
+    bool systemsDragArmed = false;
+    bool systemsDragging = false;         // stays set after the release until the next press
+    float systemsPressY = 0.0f;           // dp
+    float systemsScrollAtPress = 0.0f;    // dp
+    json enabledSystems;                  // the service's "enabledKeys" once one arrived, else null
+    std::string systemsCategory = "all";
+    std::string systemsSearch;
+    std::vector<std::string> systemFavourites;  // pinned keys, oldest first, at most eight
+    std::string favBarSignature;
+    void openSystems();
+    void syncSystemsMenu();
+    void openFeatureByKey(const std::string& act, const std::string& id);
+    void systemsListDrag(int phase, float x, float y);
+    void syncFavBar();
+    void pollSystemsFetch();
+    void renderSystemsWindow();
+    void runScriptedSequence();
+    void runScriptedStep(const std::string& step);
+    void scriptedTap(Rml::ElementDocument* document);
+    // Fly-to-bag effect.
+    std::vector<FlyItem> flyActive;
+    std::vector<FlyItem> flyPending;
+    Rml::ElementDocument* flyDoc = nullptr;
+    double flyStart = 0.0;
+    Point flyFrom{0.0f, 0.0f};
+    Point flyTo{0.0f, 0.0f};
+    int flyShownMask = 0;
+    std::map<std::int64_t, int> flyCounts;
+    bool flyCountsValid = false;
+    double flyNotBefore = 0.0;
+    void flyInventoryGains(const json& inventory);
+    void startFlyToBag();
+    void syncFlyToBag();
+    // Delayed inventory reload, fired by syncFlyToBag.
+    bool inventoryReloadPending = false;
+    double inventoryReloadAt = 0.0;
+    void scheduleInventoryReload(double seconds);
+    // Read here, kept by the HUD, mail, bag, battle, character and pet code
+    // (smallest bodies in panels/ScriptedSequence.cpp and FlyToBag.cpp for now).
+    int mailUnread = 0;             // unread mail count (mail panel)
+    double mailHintUntil = 0.0;     // end of the HUD's new-mail glow
+    int hudBadgeState = 0;          // bit 1 unread mail, bit 2 time-card hint (HUD refresh)
+    Rml::ElementDocument* bagDoc = nullptr;
+    Rml::ElementDocument* charDoc = nullptr;
+    Rml::ElementDocument* petDoc = nullptr;
+    std::function<void(const std::string&, const std::string&)> starAddAction;  // constellation star addition view
+    float bagScale();
+    bool battleLayoutActive();
+    void bagTapTest(int cell);
+    void openCasino(bool silverRoom);
+    void openCombat();
+    void openMapPanel();
+    void openSkills();
+    void openStarAdd();
 
     // Process-wide event dump counter.
     static int dumpCounter;

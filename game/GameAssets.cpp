@@ -13,14 +13,13 @@
 #include "app/ui/Ui.h"
 #include "assets/AssetLoader.h"
 #include "assets/AssetResult.h"
+#include "game/SkillAtlas.h"
 
 namespace qz {
 
 namespace {
 
 constexpr int kTile = 2048;
-
-bool isSkillEffectKey(const std::string& key) { return key.find("/skill-effect/") != std::string::npos; }
 
 // Replaces the result's pixels by a local file's when it loads and decodes.
 bool replaceWithLocalFile(AssetResult& result, const std::string& path) {
@@ -163,8 +162,11 @@ void Game::assetStep() {
             if (!r.ok || r.width <= 0 || r.height <= 0) continue;
             // 6. Placing the image.
             if (!r.handled) adjustDecodedImage(r, key, false);
-            if (isSkillEffectKey(key)) {
+            if (isSkillEffectAsset(key)) {
                 Sprite sp = skillAtlas->addTrimmed(r.data.data(), r.width, r.height);
+                // One trim per insertion: a second failure waits for the next lookup.
+                if (!sp.page && skillAtlas->full && trimSkillAtlas())
+                    sp = skillAtlas->addTrimmed(r.data.data(), r.width, r.height);
                 if (sp.page) {
                     entry.sprite = sp;
                     entry.state = 2;

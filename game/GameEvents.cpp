@@ -28,11 +28,6 @@ void dumpEvent(const std::string& cacheDir, const NetEvent& event) {
     ++Game::dumpCounter;
 }
 
-const nlohmann::json* firstRecord(const nlohmann::json& data) {
-    if (data.is_array() && !data.empty() && data[0].is_object()) return &data[0];
-    return nullptr;
-}
-
 }  // namespace
 
 void Game::handleEvent(const NetEvent& event) {
@@ -94,6 +89,9 @@ void Game::handleEvent(const NetEvent& event) {
     // 8. Exactly one handler by name.
     if (handleLoginEvent(name, data)) return;
     if (handleWorldEvent(name, data)) return;
+    if (handlePlayerPush(name, data)) return;
+    if (handleInventoryEvent(name, data)) return;
+    if (handleScenePush(name, data)) return;
     if (name == "qz:rpcResult") {
         onRpcResult(data);
     } else if (name == "qz:netSlow") {

@@ -63,8 +63,6 @@ void Game::showLinkedPet(const json& pet) { (void)pet; }
 void Game::showMonsterCard(const json& monster) { (void)monster; }
 void Game::packageChoiceOpen(const json& package) { (void)package; }
 void Game::linkTick() {}
-void Game::preloadBag() {}
-void Game::openBag() {}
 void Game::storeDecoFrameCount(const std::string& decoId, const json& meta) { (void)decoId, (void)meta; }
 void Game::vuzaraQuizTick() {}
 

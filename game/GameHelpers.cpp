@@ -170,4 +170,14 @@ bool boxContainsPoint(const ActorSpriteBox& box, float px, float py, float margi
     return top - margin <= py && py < bottom + margin;
 }
 
+const nlohmann::json* firstRecord(const nlohmann::json& data) {
+    if (data.is_array() && !data.empty() && data[0].is_object()) return &data[0];
+    return nullptr;
+}
+
+const nlohmann::json* firstElement(const nlohmann::json& data) {
+    if (data.is_array() && !data.empty()) return &data[0];
+    return nullptr;
+}
+
 }  // namespace qz

@@ -28,6 +28,11 @@ std::int64_t jsonInt64(const nlohmann::json& value);
 float jsonFloatOr(const nlohmann::json& obj, const std::string& key, float fallback);
 std::string jsonStringField(const nlohmann::json& obj, const std::string& key);
 
+// The first element of a push payload (an array), or null; firstRecord
+// answers it only when that element is an object.
+const nlohmann::json* firstRecord(const nlohmann::json& data);
+const nlohmann::json* firstElement(const nlohmann::json& data);
+
 void placeActorAt(Actor& actor, float x, float y);
 
 // RGBA pixels (64 x 32) of the soft radial shadow drawn under actors.

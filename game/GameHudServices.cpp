@@ -25,8 +25,6 @@ namespace qz {
 
 namespace {
 
-bool packOn = false;
-
 void showIf(Ui& ui, Rml::ElementDocument* doc, bool shown) {
     if (!doc) return;
     if (shown && !ui.isDocumentVisible(doc)) ui.showDocument(doc);
@@ -39,13 +37,6 @@ std::string versionLabel() {
     const std::int64_t build = buildNumber();
     return build > 0 ? "Versão " + std::to_string(build) : std::string("Versão dev");
 }
-
-void useLanguagePack(bool on, const std::string& uiDir) {
-    (void)uiDir;
-    packOn = on;
-}
-
-bool languagePackOn() { return packOn; }
 
 void Game::setScreenState(int state) {
     screenState = state;
@@ -64,6 +55,7 @@ void Game::refreshLoginScreen() {
         setClassById(doc, "status", "error", statusIsError);
     }
     if (loginDoc) setClassById(loginDoc, "enter", "busy", screenState == 1);
+    refreshStartScreenExtras();
 }
 
 void Game::refreshHud() {
@@ -80,7 +72,20 @@ void Game::refreshHud() {
         setTextById(hudDoc, "fps", std::to_string(fps) + " FPS");
     }
     hotbarDirty = false;
+    if (mailPlacePending) placeMailButtons();
+    // The systems window and the favourites bar show the mail and time-card
+    // badges: a change of either redraws them.
+    const int badges = (mailUnread > 0 ? 1 : 0) | (gameTime < timeCardHintUntil ? 2 : 0);
+    if (badges != hudBadgeState) {
+        hudBadgeState = badges;
+        systemsDirty = true;
+        favBarSignature.clear();
+    }
     syncSysPanels();
+    if (hudDoc) {
+        syncFlyToBag();
+        syncSystemsMenu();
+    }
 }
 
 void Game::buildHud() {}
@@ -162,17 +167,7 @@ void Game::setRememberLogin(bool on) {
 void Game::showDisconnectPopup() {
     connectionLost = true;
     buttonModal("Conexão perdida.", {{"dc-ok", "OK"}},
-                [this](const std::string& act, const std::string&) {
-                    if (act != "dc-ok") return;
-                    connectionLost = false;
-                    modalClose();
-                    clearChatLog();
-                    resetMoveState();
-                    statusText = "Conexão perdida. Entre novamente para continuar.";
-                    statusIsError = true;
-                    setScreenState(0);
-                    updateCheckRequested = true;
-                },
+                [this](const std::string& act, const std::string& id) { disconnectPopupAction(act, id); },
                 300.0f, "", "");
 }
 
@@ -198,22 +193,6 @@ void Game::submitLogin() {
     statusText.clear();
     statusIsError = false;
     if (net) net->login(userName, password, rememberLogin);
-}
-
-void Game::loginWithSavedAccount(int index) {
-    const auto& list = savedAccounts.accounts();
-    if (index < 0 || index >= static_cast<int>(list.size())) return;
-    const std::string user = list[static_cast<std::size_t>(index)].username;
-    const std::string token = savedAccounts.token(user);
-    userName = user;
-    if (token.empty()) {
-        setSavedAccountsShown(false);
-        statusText = "Digite a senha para entrar.";
-        statusIsError = false;
-        return;
-    }
-    screenState = 1;
-    if (net) net->loginWithToken(user, token);
 }
 
 void Game::freeRetiredTextures() {
@@ -295,8 +274,6 @@ void Game::addChatLine(int channel, const std::string& speaker, const std::strin
 
 void Game::clearChatLog() { chatLog_.clear(); }
 void Game::insertChatLink(const std::string& token) { (void)token; }
-void Game::loadSettings() {}
-void Game::saveSettings() {}
 
 void Game::stepActorAlongPath(Actor& actor, float budget) {
     const float total = budget;
@@ -321,10 +298,6 @@ void Game::stepActorAlongPath(Actor& actor, float budget) {
     // The walk animation runs on the distance budget (240 px per second).
     if (actor.walking && was) actor.walkTime += total / 240.0f;
 }
-
-void Game::startLoginSideFetch() {}
-void Game::pollLobbyStats() {}
-void Game::updateMusic() {}
 
 bool Game::prefEnabled(const std::string& name) const {
     auto it = prefs.find(name);

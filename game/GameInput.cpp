@@ -12,7 +12,10 @@ bool Game::handlePointer(int phase, float x, float y) {
         else bench->pointerUp(x, y);
         return true;
     }
+    if (worldBuffClick(phase)) return true;
+    if (mailButtonPointer(phase, x, y)) return true;
     sysPanelsPointer(phase, x, y);
+    systemsListDrag(phase, x, y);
     return false;
 }
 
@@ -27,14 +30,10 @@ void Game::onMouseUp(float x, float y) {
     walkTo(wx, wy);
 }
 
-void Game::onKeyDown(SDL_Keycode key) { onArrowKey(key, true); }
-void Game::onTextInput(const char* text) { (void)text; }
 void Game::beginHudPinch() {}
 void Game::hudPinch(float ratio) { (void)ratio; }
 void Game::endHudPinch() {}
 bool Game::shiftClickLink(float x, float y) { (void)x, (void)y; return false; }
-
-void Game::flushImagesFor(const char* reason) { flushImageAtlas(reason ? reason : ""); }
 
 void Game::stopMoveInput() { resetMoveState(); }
 

@@ -322,35 +322,45 @@ void Game::bindLobbyDocument() {
     });
 }
 
+void Game::disconnectPopupAction(const std::string& act, const std::string& id) {
+    (void)id;
+    if (act != "dc-ok") return;
+    connectionLost = false;
+    modalClose();
+    clearChatLog();
+    resetMoveState();
+    statusText = "Conexão perdida. Entre novamente para continuar.";
+    statusIsError = true;
+    setScreenState(0);
+    updateCheckRequested = true;
+}
+
 void Game::bindConfigDocument() {
     Rml::ElementDocument* doc = configDoc;
-    struct Slider {
-        const char* id;
-        const char* label;
-        int* member;
-        int min, max;
-        const char* suffix;
-    };
-    const Slider sliders[] = {
-        {"r-fps", "v-fps", &fpsCap, 20, 120, ""},
-        {"r-speed", "v-speed", &speed, 1, 10, ""},
-        {"r-music", "v-music", &musicVolume, 0, 100, "%"},
-        {"r-sfx", "v-sfx", &sfxVolume, 0, 100, "%"},
-    };
-    for (const Slider& s : sliders) {
-        bindChange(doc, s.id, [this, s](const std::string& text) {
-            int v = static_cast<int>(std::lround(std::atof(text.c_str())));
-            v = std::clamp(v, s.min, s.max);
-            if (v == *s.member) return;
-            *s.member = v;
-            if (configDoc) setTextById(configDoc, s.label, std::to_string(v) + s.suffix);
+    bindChange(doc, "lname", [this](const std::string& text) { renameEditedLayout(text); });
+    bindChange(doc, "r-size", [this](const std::string& text) { hudSizeSliderChanged(text); });
+    // A slider row: the value is rounded and kept in range, shown with its
+    // suffix and saved; the shell picks up a new frame-rate cap every frame.
+    const auto slider = [this, doc](const char* id, const char* label, int* member, int min, int max,
+                                    const char* suffix) {
+        bindChange(doc, id, [this, label, member, min, max, suffix](const std::string& text) {
+            double raw = std::atof(text.c_str());
+            if (std::isnan(raw)) raw = 0.0;  // "nan" reads like any other non-number
+            const int v = static_cast<int>(std::clamp<double>(std::round(raw), min, max));
+            if (v == *member) return;
+            *member = v;
+            if (configDoc) setTextById(configDoc, label, std::to_string(v) + suffix);
             saveSettings();
         });
-    }
+    };
+    slider("r-fps", "v-fps", &fpsCap, 20, 120, "");
+    slider("r-speed", "v-speed", &speed, 1, 10, "");
     bindChange(doc, "r-bzoom", [this](const std::string& text) {
         battleZoom = static_cast<int>(std::lround(std::atof(text.c_str())));
         if (configDoc) setTextById(configDoc, "v-bzoom", std::to_string(battleZoom) + "%");
     });
+    slider("r-music", "v-music", &musicVolume, 0, 100, "%");
+    slider("r-sfx", "v-sfx", &sfxVolume, 0, 100, "%");
     bindActions(doc, "", [this](const std::string& act, const std::string&) {
         if (act == "close" && configDoc) ui->hideDocument(configDoc);
     });

@@ -180,6 +180,7 @@ void Game::onEntered(const json& data) {
     pets = json::array();
     player.mountResCode.clear();
     player.mountMotion = nullptr;
+    flyCountsValid = false;  // the next inventory is the baseline, not a gain
     if (net) net->setRevision("");
     bagDirty = true;
     resetMoveState();
@@ -232,37 +233,10 @@ void Game::onEntered(const json& data) {
     statusText.clear();
     statusIsError = false;
 
-    // 16. Test hooks of the windows that exist in this build.
-    if (net && SDL_getenv("QZ_DUMP_INV")) net->apiRequest("/api/bootstrap/inventory", "qz:inventory", nullptr);
-    if (net && SDL_getenv("QZ_DUMP_EQ")) net->apiRequest("/api/bootstrap/equipment", "qz:equipment", nullptr);
-    if (const char* dress = SDL_getenv("QZ_FAKE_DRESS")) player.dressResCode = dress;
-    if (const char* mount = SDL_getenv("QZ_FAKE_MOUNT")) {
-        const std::string v = mount;
-        const std::size_t colon = v.find(':');
-        player.mountResCode = v.substr(0, colon);
-        player.mountMotion = nullptr;
-        if (colon != std::string::npos) player.facing = std::atoi(v.c_str() + colon + 1) & 7;
-    }
-    if (SDL_getenv("QZ_CHAT_OPEN")) chatOpen = true;
-    if (const char* fill = SDL_getenv("QZ_CHAT_FILL")) {
-        chatOpen = true;
-        const int n = std::clamp(std::atoi(fill), 1, 1000);
-        for (int i = 1; i <= n; ++i) {
-            std::string text = "mensagem " + std::to_string(i);
-            if (i % 5 == 0) text += " com um texto bem mais comprido para quebrar em duas linhas na caixa do chat";
-            addChatLine(i % 3 == 0 ? 1 : 0, "Jogador" + std::to_string(i % 7), text, 0, 0);
-        }
-    }
-    if (const char* size = SDL_getenv("QZ_CHAT_SIZE")) chatSizeStep = std::clamp(std::atoi(size), 0, 4);
-    if (!mobile) chatOpen = true;
-    if (SDL_getenv("QZ_HUD_TEST")) {
-        hudLayoutKind = 3;
-        hudTest = true;
-        hudDirty = true;
-        chatSizeStep = 2;
-        chatOpen = true;
-        hudLayoutDirty = true;
-    }
+    // 16. Nothing the previous character left in the feature windows survives;
+    // then the test hooks.
+    resetWindowStateOnEnter();
+    runEnterHooks();
 }
 
 void Game::loadMapScene(const json& scene) {

@@ -7,14 +7,9 @@
 
 namespace qz {
 
-void Game::sysPanelsPointer(int phase, float x, float y) { (void)phase, (void)x, (void)y; }
-void Game::sysPanelsWheel(float x, float y, float amount) { (void)x, (void)y, (void)amount; }
-void Game::applyEnabledKeys(const std::string& name, const json& payload) { (void)name, (void)payload; }
 
 void Game::sendRpc(const std::string& method, json args) {
     if (net) net->rpc(method, std::move(args));
 }
-
-void Game::syncItemTip() {}
 
 }  // namespace qz

@@ -168,6 +168,7 @@ void Game::update(double dt) {
     sendClientPrefs();
     pollLongBuffs();
     hotbarDragTest();
+    enterHooksTick();
 
     // 16. Performance beacon.
     beaconTimer += dt;

@@ -90,6 +90,7 @@ void Game::drawWorld() {
         renderer->drawQuad(t.texture, t.x, t.y, t.width, t.height, 0, 0, 1, 1, 0xffffffffu);
     // The player's shadow marks where the figure stands until its body sheets arrive.
     renderer->drawQuad(shadowTexture, player.x - 32.0f, player.y - 16.0f, 64.0f, 32.0f, 0, 0, 1, 1, 0xffffffffu);
+    drawPanelOverlays();
 }
 
 void Game::flushImageAtlas(const std::string& reason) {
@@ -118,8 +119,6 @@ void Game::updateCustomCursor() {}
 void Game::sendClientPrefs() {}
 void Game::applyServerClientPrefs(const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }
 void Game::onMoveRpcResult(const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }
-void Game::readBuffList(const json& buff) { (void)buff; }
-
 void Game::onArrowKey(SDL_Keycode key, bool pressed) {
     switch (key) {
     case SDLK_UP: heldUp_ = pressed; break;

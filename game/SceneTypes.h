@@ -8,7 +8,21 @@
 #include "app/render/GpuTexture.h"
 #include "app/render/Sprite.h"
 
+namespace Rml {
+class Element;
+}
+
 namespace qz {
+
+// One pooled name label of the labels document and what was last written
+// into it, so unchanged texts and styles are not written again.
+struct LabelSlot {
+    Rml::Element* element = nullptr;
+    std::string text;
+    std::string classes;
+    std::string color;
+    float opacity = 1.0f;
+};
 
 // One body's motion sheets: frame image paths per state (idle, walk, run,
 // attack, hurt, defend, death, skill, mountIdle) and facing 0..7.
@@ -60,12 +74,18 @@ struct NpcRecord {
     std::int64_t id = 0;
     std::string name;
     std::string resCode;
+    std::string iconCode;
     float x = 0.0f, y = 0.0f;
     float targetX = 0.0f, targetY = 0.0f;
     bool moving = false;
+    bool placed = false;  // a position has been read at least once
     double walkTime = 0.0;
     int facing = 0;
-    int state = 0;
+    int npcType = 0;
+    int npcState = 0;
+    float scale = 1.0f;  // 0.5..2
+    std::string colorFilter;
+    int layer = 1;
 };
 
 // One character card of the character-select screen.

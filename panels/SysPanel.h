@@ -7,10 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Rml {
 class ElementDocument;
@@ -20,6 +25,8 @@ namespace qz {
 
 class Game;
 class SysPanel;
+struct Actor;
+struct Sprite;
 
 using PanelFactory = std::function<std::shared_ptr<SysPanel>()>;
 using PanelRegistry = std::map<std::string, PanelFactory>;
@@ -84,6 +91,35 @@ public:
     // Shows a server or panel message to the player as a toast.
     void say(const std::string& text);
 
+    // --- item tooltips in markup ---------------------------------------------
+    // " data-tip=\"KEY\"" for an item object (empty for anything else) and
+    // the item registered in tipTable under KEY, a hash of its content, so
+    // that rebuilding the same markup registers nothing new.
+    std::string tipAttr(const nlohmann::json& item);
+    // The markup with the item's tip attribute after its first tag name.
+    std::string withTip(std::string markup, const nlohmann::json& item);
+    // tipTable is emptied before a store once it holds more entries than this.
+    static constexpr std::size_t kTipTableLimit = 4000;
+
+    // --- native drawing inside drawOver ----------------------------------------
+    // The world-pixel box a figure (wings included) covers around its anchor.
+    void prepareCharacterLook(const Actor& actor, float& left, float& right, float& top, float& bottom);
+    // Draws a stripped copy of the figure with its anchor at window pixel
+    // (x, y); a given weapon code replaces the actor's.
+    void drawCharacterLook(const Actor& actor, float x, float y, float scale, int dir,
+                           const std::optional<std::string>& weapon = std::nullopt);
+    // Draws the player's own figure into a box `width` pixels wide whose
+    // top-left is (x, y); dyeHue -1 keeps the dyes.
+    void drawSelfPreview(float x, float y, float width, int dir, bool keepFashion, int dyeHue);
+    // How far (world pixels) the player's current figure rises above the
+    // standard height; 0 for a figure of standard height or without a frame.
+    float selfLookOverhang(int dir, bool keepFashion);
+    // The whole source image of the sprite mapped onto x, y, w, h (window
+    // pixels); a non-zero blend draws it additively.
+    void drawSprite(const Sprite& sprite, float x, float y, float w, float h, std::uint32_t colour, std::uint8_t blend);
+    // The same, showing only the cw x ch part from the top-left corner.
+    void drawSpriteCropped(const Sprite& sprite, float x, float y, float w, float h, float cw, float ch);
+
     // --- registry ------------------------------------------------------------
     // The process-wide key -> factory map, built on first use, so that it is
     // complete whatever order the panel source files are initialised in.
@@ -105,6 +141,40 @@ public:
 
 protected:
     SysPanel();
+
+    // --- dialogs on the game's shared modal --------------------------------
+    // Answers arrive later on the main thread. QZ_MODAL_AUTO (a test hook)
+    // answers confirmations and list choices at once without showing anything.
+    // callback(true) for OK, callback(false) for cancel or a click beside it.
+    void confirmBox(const std::string& title, const std::string& text, const std::string& okLabel,
+                    std::function<void(bool)> callback, bool raw = false, const std::string& cancelLabel = "Cancelar");
+    void askYes(const std::string& text, std::function<void()> onYes);
+    void goldConfirm(double amount, std::function<void()> onYes);
+    // callback(text) with the entered text trimmed of spaces, never empty.
+    void askText(const std::string& title, const std::string& prompt, std::function<void(const std::string&)> callback,
+                 bool password = false) const;
+    // callback(index) of the chosen option, -1 on cancel. Options are (label, note).
+    void pickList(const std::string& title, const std::string& text,
+                  const std::vector<std::pair<std::string, std::string>>& options, std::function<void(int)> callback,
+                  const std::string& confirmLabel = "Confirmar");
+    // The click handler of askText's modal.
+    void askTextClick(const std::string& act, const std::function<void(const std::string&)>& callback) const;
+
+public:
+    // The handlers the dialogs give the shared modal, exposed so that the
+    // answer rules can be exercised without a modal document.
+    using ModalHandler = std::function<void(const std::string& act, const std::string& id)>;
+    static ModalHandler confirmBoxHandler(Game* game, std::function<void(bool)> callback);
+    // State of one list dialog: selected index (-1 none) and game time of the last tap.
+    using ListState = std::shared_ptr<std::pair<int, double>>;
+    static ModalHandler pickListHandler(Game* game, ListState state, std::weak_ptr<std::function<void()>> rebuild,
+                                        std::function<void(int)> callback);
+    static std::string pickListBody(const std::vector<std::pair<std::string, std::string>>& options, int selected);
+    static std::string pickListFooter(int selected, const std::string& confirmLabel);
+    // The question goldConfirm asks.
+    static std::string goldConfirmText(double amount);
+    // The entry of askText with leading and trailing spaces removed.
+    static std::string trimSpaces(const std::string& text);
 };
 
 // Seconds of game time during which a repeated state-changing call is dropped.
@@ -128,6 +198,11 @@ nlohmann::json unwrapResultCopy(const nlohmann::json& value);
 // and the panels that replace panelScale share them.
 float panelFitScale(float width, float height, float screenWidthDp, float screenHeightDp);
 float basePanelScale(float width, float height, float screenWidthDp, float screenHeightDp, bool autoEnlarge);
+
+// The panel-local point (dp, origin at the top-left of the unscaled panel)
+// of a screen point (dp) for a panel centred in the window, moved by its
+// drag offset (dx, dy in dp) and scaled about its centre by panelScale().
+void panelLocalPoint(SysPanel& panel, float x, float y, float dx, float dy, float& localX, float& localY);
 
 // Registers one key at static-initialisation time:
 //   static const qz::PanelRegistrar reg("pet-guard", [] { return std::make_shared<PetGuardOut>(); });

@@ -2,8 +2,10 @@
 // map, the automation hooks, then every created panel's document follows its
 // `open` flag, gets its scale and is rendered while shown.
 #include "panels/SysPanel.h"
+#include "panels/SystemsHubMeasure.h"
 
 #include "app/render/Renderer.h"
+#include "app/shell/EventScaling.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
@@ -78,14 +80,7 @@ struct HookState {
 };
 
 // Window pixels -> SDL's event coordinates (points).
-float pixelDensity(Game& game) {
-    SDL_Window* window = game.ui ? game.ui->window() : nullptr;
-    if (!window) return 1.0f;
-    int w = 0, h = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    SDL_GL_GetDrawableSize(window, &pw, &ph);
-    return w > 0 && pw > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
-}
+float pixelDensity(Game& game) { return game.ui && game.ui->window() ? qz::pixelDensity(game.ui->window()) : 1.0f; }
 
 void pushMouse(Uint32 window, Uint32 type, float x, float y, bool held = false) {
     SDL_Event e{};
@@ -244,6 +239,7 @@ void Game::syncSysPanels() {
 
     linkTick();
     runHooks(*this, hooks, offline, inMap);
+    runMeasureHooks(*this, inMap);
 
     for (auto& [key, panel] : sysPanels) {
         if (!panel || !panel->document) continue;

@@ -6,6 +6,8 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 #include "app/render/RendererImpl.h"
 
@@ -165,14 +167,32 @@ void Renderer::endFrame() {
         screenshotPath_.clear();
         int w = 0, h = 0;
         std::vector<std::uint8_t> pixels;
-        if (!m.device.readScene(pixels, w, h) ||
-            !stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4))
+        if (!m.device.readScene(pixels, w, h) || !writeScreenshotFile(path, w, h, pixels))
             SDL_Log("Captura de tela falhou: %s", path.c_str());
     }
     m.device.present();
     m.batches.clear();
     m.vertices.clear();
     m.freeReleased();
+}
+
+namespace {
+
+bool endsWithNoCase(const std::string& text, const char* suffix) {
+    const std::size_t n = std::strlen(suffix);
+    if (text.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != suffix[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+// The test hooks name their shots ".bmp"; everything else is written as PNG.
+bool writeScreenshotFile(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) return false;
+    if (endsWithNoCase(path, ".bmp")) return stbi_write_bmp(path.c_str(), width, height, 4, rgba.data()) != 0;
+    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
 void Renderer::requestScreenshot(const std::string& path) { screenshotPath_ = path; }

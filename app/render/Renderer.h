@@ -24,6 +24,10 @@ struct TextureUpload {
     std::vector<std::uint8_t> pixels;
 };
 
+// Writes RGBA8 rows as the screenshot file named by the path: BMP for a
+// ".bmp" name, PNG otherwise. False when the file cannot be written.
+bool writeScreenshotFile(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+
 class Renderer {
 public:
     Renderer();

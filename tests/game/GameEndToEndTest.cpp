@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
+#include <stb_image.h>
 
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
@@ -106,7 +108,11 @@ protected:
 TEST_F(EndToEndTest, BotSignsInChoosesWorldAndCharacterAndStaysInTheMap) {
     start({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1", "QZ_SERVER=" + service.baseUrl(),
            "QZ_UPDATE_URL=" + service.baseUrl(), "QZ_CACHE_DIR=" + cache.string(),
-           "QZ_UI_DIR=" + sourceDir() + "/ui", "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV="});
+           "QZ_UI_DIR=" + sourceDir() + "/ui", "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV=",
+           // A step script with screenshots: no panel has this key, so the
+           // shot taken before its one step shows the bare map frame.
+           "QZ_SYSPANEL=sem-painel", "QZ_SYSPANEL_DO=nada", "QZ_SEQ_SHOT=" + (cache / "shots").string()});
+    fs::create_directories(cache / "shots");
 
     // Wait (bounded) until the map was entered and three state reports followed.
     std::map<int, std::string> events;
@@ -119,6 +125,10 @@ TEST_F(EndToEndTest, BotSignsInChoosesWorldAndCharacterAndStaysInTheMap) {
         if (statesAfter >= 3) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    // The script starts 8 s after start-up and its first shot follows 3 s later.
+    const fs::path shot = cache / "shots" / "passo1.bmp";
+    for (int i = 0; i < 600 && !fs::exists(shot); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let the writer finish the file
     EXPECT_EQ(stop(), 0);
 
     const int worlds = firstNumberOf(events, "qz:worlds");
@@ -160,6 +170,21 @@ TEST_F(EndToEndTest, BotSignsInChoosesWorldAndCharacterAndStaysInTheMap) {
     const std::string mapLog = json::parse(service.control(R"({"op": "map-log"})"))["log"].dump();
     EXPECT_NE(mapLog.find("GET /mapas/1001.jpg"), std::string::npos) << mapLog;
     EXPECT_NE(mapLog.find("GET /mapas/1001.bin"), std::string::npos) << mapLog;
+
+    // The map frame as the program saved it: mostly the service's field colour.
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << "no screenshot of the map frame";
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    long field = 0;
+    auto near = [](int a, int b) { return std::abs(a - b) <= 6; };
+    for (long i = 0; i < static_cast<long>(w) * h; ++i) {
+        const unsigned char* p = px + i * 4;
+        if (near(p[0], 40) && near(p[1], 140) && near(p[2], 70)) ++field;
+    }
+    stbi_image_free(px);
+    EXPECT_GT(field, static_cast<long>(w) * h / 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <unistd.h>
@@ -284,6 +285,38 @@ TEST_F(RendererFrame, ScreenshotWritesTheNextFrameToTheLastRequestedPath) {
     renderer.requestScreenshot((dir / "missing-dir" / "x.png").string());
     frame([] {});
     EXPECT_TRUE(log.contains("Captura de tela falhou"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(RendererFrame, ScreenshotFormatFollowsTheFileName) {
+    const auto dir = std::filesystem::temp_directory_path() / ("qz-shotfmt-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* name;
+        const char* magic;
+    };
+    for (const Case& c : {Case{"passo1.bmp", "BM"}, Case{"SHOT.BMP", "BM"}, Case{"frame.png", "\x89PNG"},
+                          Case{"noextension", "\x89PNG"}}) {
+        const std::string path = (dir / c.name).string();
+        renderer.requestScreenshot(path);
+        frame([&] { fill(0, 0, 32, 64, rgba(255, 128, 0)); });
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << c.name;
+        char head[4] = {};
+        const std::size_t got = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+        const std::size_t want = std::strlen(c.magic);
+        ASSERT_GE(got, want) << c.name;
+        EXPECT_EQ(std::string(head, want), c.magic) << c.name;
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr) << c.name;
+        EXPECT_EQ(w, kWidth);
+        EXPECT_EQ(h, kHeight);
+        EXPECT_EQ(px[0], 255) << c.name;
+        EXPECT_EQ(px[1], 128) << c.name;
+        stbi_image_free(px);
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,74 @@
+#include "assets/UiContentFetch.h"
+
+#include <SDL.h>
+
+#include "app/ui/UiImages.h"
+#include "net/AccessSigning.h"
+#include "net/HttpClient.h"
+#include "net/Security.h"
+
+namespace qz {
+
+namespace {
+
+constexpr int kTimeoutMs = 20000;
+
+std::string cacheDirFor(const std::string& cacheDir) {
+    if (cacheDir.empty()) return {};
+    return (cacheDir.back() == '/' ? cacheDir : cacheDir + "/") + "interface/";
+}
+
+}  // namespace
+
+UiContentFetch::UiContentFetch(std::string baseUrl, const std::string& cacheDir)
+    : baseUrl_(std::move(baseUrl)), cache_(cacheDirFor(cacheDir)) {
+    if (const char* cdn = SDL_getenv("QZ_CDN"); cdn && *cdn) baseUrl_ = cdn;
+}
+
+bool UiContentFetch::fetch(const std::string& key, std::vector<std::uint8_t>& bytes) {
+    if (abort_) return false;
+    // The colour filter is applied after decoding; it never reaches the server.
+    std::string target = key.substr(0, key.find('#'));
+    if (target.empty()) return false;
+    if (target[0] != '/') target.insert(target.begin(), '/');
+    // The copy on disk is kept as it came from the server (still locked when
+    // it was), like the asset cache does.
+    if (!(cache_.enabled() && cache_.read(target, bytes) && !bytes.empty())) {
+        HttpClient http(baseUrl_);
+        http.setAbortFlag(&abort_);
+        http.setKeepAlive(false);
+        enableAccessSigning(http);
+        HttpResponse r = http.get(target, kTimeoutMs);
+        if (r.status != 200) {
+            if (!abort_) {
+                if (r.status == 0) SDL_Log("UI: %s falhou: %s", target.c_str(), r.error.c_str());
+                else SDL_Log("UI: %s falhou (HTTP %d)", target.c_str(), r.status);
+            }
+            return false;
+        }
+        bytes.assign(r.body.begin(), r.body.end());
+        if (cache_.enabled() && !bytes.empty()) cache_.write(target, bytes.data(), bytes.size());
+    }
+    if (isLockedAsset(bytes) && !unlockAsset(bytes)) {
+        SDL_Log("ASSET: %s protegido e sem chave para abrir", target.c_str());
+        bytes.clear();
+        return false;
+    }
+    return !bytes.empty();
+}
+
+std::shared_ptr<UiContentFetch> UiContentFetch::install(UiImageStore& store, const std::string& baseUrl,
+                                                        const std::string& cacheDir) {
+    auto fetch = std::make_shared<UiContentFetch>(baseUrl, cacheDir);
+    store.setFetcher([fetch](const std::string& key, std::vector<std::uint8_t>& bytes) {
+        return fetch->fetch(key, bytes);
+    });
+    return fetch;
+}
+
+void UiContentFetch::uninstall(UiImageStore& store, const std::shared_ptr<UiContentFetch>& fetch) {
+    if (fetch) fetch->abort();
+    store.setFetcher(nullptr);
+}
+
+}  // namespace qz

@@ -1,0 +1,42 @@
+#pragma once
+// Interface images that name a content-server file (a "/icon/..." source in
+// a panel's markup) are not in the interface directory: the interface
+// runtime's file pool asks this fetcher for them. It answers from its own
+// disk cache or downloads the file once (signed, like every asset request)
+// and keeps a copy. Shared by pointer so a fetch still running on a pool
+// thread outlives the game object that installed it.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/DiskCache.h"
+
+namespace qz {
+
+class UiImageStore;
+
+class UiContentFetch {
+public:
+    // `cacheDir` empty: no disk copy is kept.
+    UiContentFetch(std::string baseUrl, const std::string& cacheDir);
+
+    // `key` is the interface image key (no leading '/', colour-filter suffix
+    // possibly attached). False when the file cannot be had.
+    bool fetch(const std::string& key, std::vector<std::uint8_t>& bytes);
+    // Fetches running or to come give up at once.
+    void abort() { abort_ = true; }
+
+    // Installs a fetcher on the store; `uninstall` before the owner goes away.
+    static std::shared_ptr<UiContentFetch> install(UiImageStore& store, const std::string& baseUrl,
+                                                   const std::string& cacheDir);
+    static void uninstall(UiImageStore& store, const std::shared_ptr<UiContentFetch>& fetch);
+
+private:
+    std::string baseUrl_;
+    DiskCache cache_;
+    std::atomic<bool> abort_{false};
+};
+
+}  // namespace qz

@@ -1,0 +1,192 @@
+// The animated backdrop of the three start screens: rising orbs behind
+// everything, motes drifting up beside the central panel and sparkles
+// running along its border. Built once per document, then moved every frame
+// from the game clock and a deterministic noise, so it keeps no state of its
+// own besides the built flags and the last fit of each document.
+#include "game/Game.h"
+#include "game/GameBackdrop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "rml/Rml.h"
+
+namespace qz {
+
+namespace {
+
+constexpr int kOrbs = 46;
+constexpr int kMotes = 26;
+constexpr int kSparkles = 22;
+const char* const kOrbImages[3] = {"img/l3-orb-g.png", "img/l3-orb-b.png", "img/l3-orb-y.png"};
+
+// Last fit applied per document, so a still window never relayouts the panel.
+std::map<const Rml::ElementDocument*, BackdropFit>& fitCache() {
+    static std::map<const Rml::ElementDocument*, BackdropFit> cache;
+    return cache;
+}
+
+std::string dp(double v) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1fdp", v);
+    return text;
+}
+
+std::string oneDecimal(double v) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    return text;
+}
+
+void placeBox(Rml::ElementDocument* doc, const std::string& id, double left, double top, double size,
+              double opacity) {
+    setPropertyById(doc, id, "left", dp(left));
+    setPropertyById(doc, id, "top", dp(top));
+    setPropertyById(doc, id, "width", dp(size));
+    setPropertyById(doc, id, "height", dp(size));
+    setPropertyById(doc, id, "opacity", oneDecimal(opacity));
+}
+
+float h01(std::uint32_t index, std::uint32_t salt) { return hashToUnit(index, salt); }
+
+}  // namespace
+
+float hashToUnit(std::uint32_t index, std::uint32_t salt) {
+    std::uint32_t h = salt * 668265263u + index * 374761393u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    // Rounded to float, values just below 1 would become 1: keep the range half-open.
+    const float v = static_cast<float>(static_cast<double>(h ^ (h >> 16)) * (1.0 / 4294967296.0));
+    return std::min(v, std::nextafter(1.0f, 0.0f));
+}
+
+BackdropFit backdropFit(float windowWidth, float windowHeight, float panelWidth, float panelHeight) {
+    const float k = std::max(windowHeight / 1072.0f, windowWidth / 1920.0f);
+    const float offset = (windowWidth - 1920.0f * k) / 2.0f;
+    const float x0 = 614.4f * k + offset;
+    const float x1 = 1305.6f * k + offset;
+    const float heightScale = 0.94f * windowHeight / (panelHeight + 30.0f);
+    const float widthScale = panelWidth > 0.0f ? 0.97f * (x1 - x0) / panelWidth : 1.25f;
+    float scale = std::min(heightScale, widthScale);
+    if (!std::isfinite(scale)) scale = 0.45f;
+    BackdropFit fit;
+    fit.scale = std::clamp(scale, 0.45f, 1.25f);
+    fit.centreX = (x0 + x1) / 2.0f;
+    return fit;
+}
+
+void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float boxWidth, float boxHeight, bool fit,
+                                 float fitWidth, float fitHeight) {
+    if (!doc) return;
+    const float ratio = ui ? ui->dpRatio() : 1.0f;
+    const float W = static_cast<float>(renderer ? renderer->windowWidth : 0) / (ratio > 0.0f ? ratio : 1.0f);
+    const float H = static_cast<float>(renderer ? renderer->windowHeight : 0) / (ratio > 0.0f ? ratio : 1.0f);
+    const float t = static_cast<float>(gameTime);
+
+    // 1. Images, once per document.
+    if (!built) {
+        std::string orbs;
+        for (int i = 0; i < kOrbs; ++i)
+            orbs += "<img id=\"orb" + std::to_string(i) + "\" src=\"" + kOrbImages[i % 3] + "\"/>";
+        setRmlById(doc, "bgfx", orbs);
+        std::string fx;
+        for (int j = 0; j < kMotes; ++j) fx += "<img id=\"mo" + std::to_string(j) + "\" src=\"img/l3-mote.png\"/>";
+        for (int i = 0; i < kSparkles; ++i)
+            fx += "<img id=\"sp" + std::to_string(i) + "\" src=\"img/l3-sparkle.png\"/>";
+        setRmlById(doc, "fx", fx);
+        // A document built afresh may sit where an older one was: forget its fit.
+        fitCache().erase(doc);
+        built = true;
+    }
+
+    // 2. Panel fit.
+    if (fit) {
+        const BackdropFit f = backdropFit(W, H, fitWidth, fitHeight);
+        auto& cache = fitCache();
+        auto it = cache.find(doc);
+        if (it == cache.end() || std::fabs(f.scale - it->second.scale) > 0.002f ||
+            std::fabs(f.centreX - it->second.centreX) > 0.5f) {
+            cache[doc] = f;
+            char scale[48];
+            std::snprintf(scale, sizeof scale, "scale(%.3f)", static_cast<double>(f.scale));
+            setPropertyById(doc, "stack", "left", dp(f.centreX));
+            setPropertyById(doc, "stack", "transform", scale);
+        }
+    }
+
+    // 3. Orbs.
+    for (int i = 0; i < kOrbs; ++i) {
+        const auto ui32 = static_cast<std::uint32_t>(i);
+        const double phase = t / (7.0 * h01(ui32, 21) + 7.0) + h01(ui32, 22);
+        const double cycle = std::floor(phase);
+        const double f = phase - cycle;
+        const auto c = static_cast<std::uint32_t>(static_cast<std::int64_t>(cycle));
+        const double u = 0.65 + 0.35 * std::sin((3.0 * h01(ui32, 26) + 3.0) * t + 1.3 * i);
+        const double s = (8.0 * h01(ui32, 27) + 7.0) * (0.8 + 0.4 * u);
+        const double y0 = (0.8 + 0.18 * h01(c + 71u * ui32, 24)) * H;
+        const double left = 14.0 * std::sin((h01(ui32, 25) + 0.7) * t + i) + h01(c + 131u * ui32, 23) * W - s / 2.0;
+        const double top = y0 - (y0 + 30.0) * f - s / 2.0;
+        const double opacity = std::max(0.0, std::min(6.0 * f, 1.0) * (1.0 - f) * u);
+        placeBox(doc, "orb" + std::to_string(i), left, top, s, opacity);
+    }
+
+    // 4. The frame around the panel.
+    setPropertyById(doc, "fx", "width", dp(boxWidth + 80.0));
+    setPropertyById(doc, "fx", "height", dp(boxHeight + 80.0));
+
+    // 5. Sparkles along the border, clockwise from the top-left corner.
+    const double P = 2.0 * (boxWidth + boxHeight);
+    for (int i = 0; i < kSparkles; ++i) {
+        const auto ui32 = static_cast<std::uint32_t>(i);
+        double p = P > 0.0 ? std::fmod((0.6 * h01(ui32, 1) + i) / 22.0 * P + (4.0 * h01(ui32, 2) + 5.0) * t, P) : 0.0;
+        if (p < 0.0) p += P;
+        double x = 0.0, y = 0.0;
+        if (p < boxWidth) {
+            x = p;
+        } else if (const double d = p - boxWidth; d < boxHeight) {
+            x = boxWidth, y = d;
+        } else if (const double d2 = d - boxHeight; d2 < boxWidth) {
+            x = boxWidth - d2, y = boxHeight;
+        } else {
+            x = 0.0, y = boxHeight - (d2 - boxWidth);
+        }
+        double b = std::sin((1.7 * h01(ui32, 3) + 1.3) * t + 6.283 * h01(ui32, 4));
+        b = b > 0.0 ? b * b : 0.0;
+        const double s = 18.0 * b + 10.0;
+        placeBox(doc, "sp" + std::to_string(i), x + 40.0 - s / 2.0, y + 40.0 - s / 2.0, s, b);
+    }
+
+    // 6. Motes rising along the left and right sides.
+    for (int j = 0; j < kMotes; ++j) {
+        const auto uj = static_cast<std::uint32_t>(j);
+        double g = std::fmod(t / (5.0 * h01(uj, 5) + 6.0) + h01(uj, 6), 1.0);
+        if (g < 0.0) g += 1.0;
+        double a = 40.0 * h01(uj, 7);
+        a = j % 2 == 0 ? a - 14.0 : a + boxWidth - 26.0;
+        const double x = a + 8.0 * std::sin((h01(uj, 8) + 0.8) * t + j);
+        const double y = (boxHeight + 20.0) - (boxHeight + 70.0) * g;
+        const double s = 5.0 * h01(uj, 9) + 4.0;
+        const double opacity = (0.55 + 0.45 * std::sin(j + 5.0 * t)) * std::sin(3.14159 * g);
+        placeBox(doc, "mo" + std::to_string(j), x + 40.0, y + 40.0, s, opacity);
+    }
+}
+
+void Game::refreshStartScreenExtras() {
+    if (screenState != 4 && screenState != 5) {
+        if (!mobile) renderLoginSidePanel();
+        const bool tall = registerMode || loginSecondForm;
+        animateScreenBackdrop(loginDoc, backdropBuilt[0], 460.0f, tall ? 344.0f : 268.0f, true, 500.0f,
+                              tall ? 448.0f : 408.0f);
+    }
+    if (worldsDoc && worldsDoc->IsVisible())
+        animateScreenBackdrop(worldsDoc, backdropBuilt[1], 360.0f, 312.0f, true, 392.0f, 476.0f);
+    if (lobbyDoc && lobbyDoc->IsVisible())
+        animateScreenBackdrop(lobbyDoc, backdropBuilt[2], 908.0f, 414.0f, false, 0.0f, 0.0f);
+}
+
+}  // namespace qz

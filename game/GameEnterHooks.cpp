@@ -1,0 +1,186 @@
+// What happens right after the player enters the map beyond the map itself:
+// the window state of the previous character is dropped, and the test hooks
+// (environment variables) open windows, fill the chat or arrange the HUD so
+// that automated runs and screenshots start from a known screen. The timed
+// hooks are fired from the frame by enterHooksTick.
+#include "game/Game.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "net/NetThread.h"
+
+namespace qz {
+
+namespace {
+
+// The value of a hook, or null when it is unset.
+const char* hook(const char* name) { return SDL_getenv(name); }
+
+std::int64_t decimal(const char* text) { return std::strtoll(text, nullptr, 10); }
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+void Game::resetWindowStateOnEnter() {
+    // Character window.
+    charSelectedItem = 0;
+    charMode = 0;
+    charSubMode = 0;
+    charTab = 0;
+    charDetailOpen = false;
+    charScript.clear();
+    starSel = 0;
+    // Bag window.
+    bagSelected = 0;
+    bagMenuItem = 0;
+    bagMenuX = 0.0f;
+    bagMenuY = 0.0f;
+    bagPromptOpen = false;
+    bagPromptKind = 0;
+    bagPromptItem = 0;
+    bagPromptAmount = 0;
+    bagPromptMax = 0;
+    // Market automation.
+    marketScript.clear();
+    marketScriptAt = -1.0;
+}
+
+void Game::runEnterHooks() {
+    if (net && hook("QZ_DUMP_INV")) net->apiRequest("/api/bootstrap/inventory", "qz:inventory", nullptr);
+    if (net && hook("QZ_DUMP_EQ")) net->apiRequest("/api/bootstrap/equipment", "qz:equipment", nullptr);
+    if (const char* sel = hook("QZ_CHAR_SEL")) {
+        openCharacter();
+        charSelectedItem = decimal(sel);
+        charMode = 3;
+    }
+    if (const char* script = hook("QZ_CHAR_DO")) {
+        openCharacter();
+        charMode = 3;
+        charSubMode = 2;
+        charScript = script;
+    }
+    if (const char* dress = hook("QZ_FAKE_DRESS")) player.dressResCode = dress;
+    if (const char* mount = hook("QZ_FAKE_MOUNT")) {
+        const std::string v = mount;
+        const std::size_t colon = v.find(':');
+        player.mountResCode = v.substr(0, colon);
+        player.mountMotion = nullptr;
+        if (colon != std::string::npos) player.facing = std::atoi(v.c_str() + colon + 1) & 7;
+    }
+    if (hook("QZ_PET_OPEN")) petOpenAt = gameTime + 7.0;
+    if (const char* script = hook("QZ_PET_DO")) {
+        petScript = script;
+        petScriptAt = gameTime + 10.5;
+    }
+    if (const char* shop = hook("QZ_NPCSHOP_OPEN")) {
+        const std::string v = shop;
+        const std::size_t colon = v.find(':');
+        openNpcShop(std::atoi(shop), colon == std::string::npos ? std::string("Loja de teste") : v.substr(colon + 1));
+    }
+    if (hook("QZ_MARKET_OPEN")) {
+        openMarket();
+        if (const char* script = hook("QZ_MARKET_DO")) {
+            marketScript = script;
+            marketScriptAt = gameTime + 2.0;
+        }
+    }
+    if (const char* open = hook("QZ_CHAR_OPEN")) {
+        openCharacter();
+        const std::string v = open;
+        if (v == "detail") characterAction("detail", "");
+        else if (v == "ac") charTabSelect(1);
+        else if (v == "star") charTabSelect(2);
+        else if (v == "atri") charTabSelect(3);
+        else if (v == "mount") charTabSelect(4);
+        if (const char* act = hook("QZ_CHAR_ACT")) charScript = std::string("act:") + act;
+        if (const char* star = hook("QZ_STAR_SEL")) starSel = static_cast<int>(std::clamp<std::int64_t>(decimal(star), 1, 12));
+    }
+    if (const char* bag = hook("QZ_BAG_OPEN")) {
+        openBag();
+        const std::int64_t item = decimal(bag);
+        bagSelected = item;
+        if (const char* test = hook("QZ_BAG_TEST")) {
+            const std::string v = test;
+            bagSelected = 0;
+            if (v == "menu") {
+                bagMenuItem = item;
+                bagMenuX = 900.0f;
+                bagMenuY = 400.0f;
+            } else {
+                bagPromptOpen = true;
+                if (v == "pass") {
+                    bagPromptKind = 3;
+                    bagPromptItem = item;
+                } else if (v == "petbuy") {
+                    bagPromptKind = 5;
+                } else {
+                    bagPromptKind = 2;
+                    bagPromptItem = item;
+                    bagPromptAmount = 999;
+                    bagPromptMax = 1998;
+                }
+            }
+        }
+    }
+    if (hook("QZ_CHAT_OPEN")) chatOpen = true;
+    if (const char* fill = hook("QZ_CHAT_FILL")) {
+        chatOpen = true;
+        const int n = static_cast<int>(std::clamp<std::int64_t>(decimal(fill), 1, 1000));
+        for (int i = 1; i <= n; ++i) {
+            std::string text = "mensagem " + std::to_string(i);
+            if (i % 5 == 0) text += " com um texto bem mais comprido para quebrar em duas linhas na caixa do chat";
+            addChatLine(i % 3 == 0 ? 1 : 0, "Jogador" + std::to_string(i % 7), text, 0, 0);
+        }
+    }
+    if (const char* size = hook("QZ_CHAT_SIZE")) chatSizeStep = static_cast<int>(std::clamp<std::int64_t>(decimal(size), 0, 4));
+    if (!mobile) chatOpen = true;
+    if (hook("QZ_CFG_OPEN")) {
+        configOpen = true;
+        configDirty = true;
+        if (const char* tab = hook("QZ_CFG_TAB")) configTab = static_cast<int>(std::clamp<std::int64_t>(decimal(tab), 0, 5));
+    }
+    if (hook("QZ_HUD_TEST")) {
+        hudLayoutKind = 3;
+        hudTest = true;
+        hudDirty = true;
+        chatSizeStep = 2;
+        chatOpen = true;
+        hudLayoutDirty = true;
+    }
+    if (const char* edit = hook("QZ_HUD_EDIT")) {
+        openHudEditor();
+        const std::string v = edit;
+        if (v == "sel") hudEditSelected = 9;
+        if (startsWith(v, "side")) hudEditSelected = 5;
+        if (v == "sidehz") editorAction("rotate", "");
+        if (v == "mirror") editorAction("mirror-all", "");
+        if (startsWith(v, "battle")) editorAction("tab", "1");
+        if (v == "battlesel") hudEditSelected = 100;
+    }
+}
+
+void Game::enterHooksTick() {
+    if (petOpenAt >= 0.0 && gameTime >= petOpenAt) {
+        petOpenAt = -1.0;
+        openPet();
+    }
+    if (petScriptAt >= 0.0 && gameTime >= petScriptAt) {
+        petScriptAt = -1.0;
+        const std::string script = std::move(petScript);
+        petScript.clear();
+        petAction(script, "");
+    }
+    if (marketScriptAt >= 0.0 && gameTime >= marketScriptAt) {
+        marketScriptAt = -1.0;
+        const std::string script = std::move(marketScript);
+        marketScript.clear();
+        marketAction(script, "");
+    }
+}
+
+}  // namespace qz

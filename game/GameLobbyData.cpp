@@ -1,0 +1,308 @@
+// Live data on the start screens: the lobby's server statistics (refreshed
+// every 15 s while the lobby shows), the login side panel (rankings, next
+// events, latest updates, fetched once) and the login with a saved account.
+// Fetches run on detached threads that only write into their shared slot;
+// the main thread polls the slot, parses and builds the markup.
+#include "game/Game.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "game/LobbyText.h"
+#include "net/HttpClient.h"
+#include "net/NetThread.h"
+#include "rml/Rml.h"
+
+namespace qz {
+
+namespace {
+
+constexpr double kStatsPeriod = 15.0;
+constexpr int kFetchTimeoutSeconds = 8;
+const char* const kSidePaths[3] = {"/api/rankings", "/api/events", "/api/updates"};
+
+std::string groupThousands(std::string digits) {
+    std::string out;
+    const std::size_t n = digits.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += '.';
+        out += digits[i];
+    }
+    return out;
+}
+
+// Typed reads that treat a value of another type as missing.
+std::string stringField(const nlohmann::json& obj, const char* key) {
+    auto it = obj.find(key);
+    return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+double numberField(const nlohmann::json& obj, const char* key) {
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->is_number()) return 0.0;
+    const double v = it->get<double>();
+    return std::isfinite(v) ? v : 0.0;
+}
+
+std::string upperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+nlohmann::json parseObjectOrEmpty(const std::string& body) {
+    nlohmann::json v = nlohmann::json::parse(body.empty() ? std::string("{}") : body, nullptr, false);
+    return v.is_object() ? v : nlohmann::json::object();
+}
+
+// The array under `key` of a reply object; empty when missing or mistyped.
+const nlohmann::json& arrayMember(const nlohmann::json& reply, const char* key) {
+    static const nlohmann::json empty = nlohmann::json::array();
+    if (!reply.is_object()) return empty;
+    auto it = reply.find(key);
+    return it != reply.end() && it->is_array() ? *it : empty;
+}
+
+}  // namespace
+
+std::string lobbyDisplayText(const nlohmann::json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_unsigned()) return groupThousands(std::to_string(value.get<std::uint64_t>()));
+    if (value.is_number_integer()) {
+        const std::int64_t v = value.get<std::int64_t>();
+        if (v >= 0) return groupThousands(std::to_string(v));
+        return "-" + groupThousands(std::to_string(v).substr(1));
+    }
+    if (value.is_number_float()) {
+        const double v = value.get<double>();
+        if (!std::isfinite(v)) return std::string();
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f", std::fabs(v));
+        std::string s = text;
+        const std::size_t dot = s.find('.');
+        std::string whole = s.substr(0, dot);
+        std::string frac = s.substr(dot + 1);
+        while (!frac.empty() && frac.back() == '0') frac.pop_back();
+        std::string out = (v < 0 && (whole != "0" || !frac.empty()) ? "-" : "") + groupThousands(whole);
+        if (!frac.empty()) out += "," + frac;
+        return out;
+    }
+    return std::string();
+}
+
+std::string lobbyStatsRowsRml(const nlohmann::json& stats) {
+    static const char* const kRows[5][2] = {{"Jogadores online", "online"},
+                                            {"Horário do servidor", "serverTime"},
+                                            {"Mundo", "world"},
+                                            {"Personagens", "characters"},
+                                            {"Contas", "accounts"}};
+    std::string rml;
+    for (int i = 0; i < 5; ++i) {
+        const auto it = stats.is_object() ? stats.find(kRows[i][1]) : stats.end();
+        const std::string value = stats.is_object() && it != stats.end() ? lobbyDisplayText(*it) : std::string();
+        rml += "<div class=\"sr\" style=\"top:" + std::to_string(62 + 36 * i) + "dp;\"><div class=\"k\">" +
+               kRows[i][0] + "</div><div class=\"" + (i == 0 ? "v on" : "v") + "\">" + escapeRml(value) +
+               "</div></div>";
+    }
+    return rml;
+}
+
+std::string countdownText(std::int64_t s) {
+    if (s < 0) s = 0;
+    char text[64];
+    if (s < 86400)
+        std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(s / 3600),
+                      static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
+    else
+        std::snprintf(text, sizeof text, "%lldd %lldh %02lldm", static_cast<long long>(s / 86400),
+                      static_cast<long long>(s / 3600 % 24), static_cast<long long>(s / 60 % 60));
+    return text;
+}
+
+std::string loginEventsCardRml(const nlohmann::json& eventsReply, std::int64_t nowMs) {
+    std::string rml =
+        "<div class=\"pcard\" style=\"top:0; height:180dp;\"><div class=\"ph\"><span class=\"pico\"></span>"
+        "Próximos Eventos</div>";
+    int row = 0;
+    for (const nlohmann::json& ev : arrayMember(eventsReply, "events")) {
+        if (row >= 2) break;
+        // A malformed element is left out rather than shown half empty.
+        if (!ev.is_object()) continue;
+        const std::string category = stringField(ev, "category");
+        const char* colour = category == "boss" ? "#c23a2c" : category == "pvp" ? "#d9822b" : "#3a7bd5";
+        const double startMs = numberField(ev, "startMs");
+        const double endMs = numberField(ev, "endMs");
+        const auto liveIt = ev.find("live");
+        const bool liveFlag = liveIt != ev.end() && liveIt->is_boolean() && liveIt->get<bool>();
+        const double now = static_cast<double>(nowMs);
+        const bool live = liveFlag || (startMs > 0 && now >= startMs && now < endMs);
+        std::string label, value;
+        if (live) {
+            value = "AO VIVO";
+        } else if (startMs > now) {
+            label = "COMEÇA EM";
+            value = countdownText(static_cast<std::int64_t>((startMs - now) / 1000.0));
+        } else {
+            // Over, or without a start: nothing to count down to, so the
+            // card gives its row to the next event.
+            continue;
+        }
+        char top[64];
+        std::snprintf(top, sizeof top, "%.1f", 54.0 + 62.0 * row);
+        rml += std::string("<div class=\"ev\" style=\"top:") + top + "dp;\"><div class=\"etag\" style=\"background-color:" +
+               colour + ";\">" + escapeRml(upperAscii(category)) + "</div><div class=\"en\">" +
+               escapeRml(stringField(ev, "name")) + "</div><div class=\"ei\">" + escapeRml(stringField(ev, "info")) +
+               "</div><div class=\"el\">" + label + "</div><div class=\"ec\">" + value + "</div></div>";
+        ++row;
+    }
+    return rml + "</div>";
+}
+
+std::string loginUpdatesCardRml(const nlohmann::json& updatesReply) {
+    std::string rml =
+        "<div class=\"pcard\" style=\"top:196dp; bottom:0;\"><div class=\"ph\"><span class=\"pico\"></span>"
+        "Atualizações</div>";
+    int row = 0;
+    for (const nlohmann::json& up : arrayMember(updatesReply, "updates")) {
+        if (row >= 5) break;
+        if (!up.is_object()) continue;
+        const std::string category = stringField(up, "category");
+        const char* colour = "#6b7280";
+        const char* tag = "AVISO";
+        if (category == "novidade") colour = "#2f9e55", tag = "NOVIDADE";
+        else if (category == "evento") colour = "#3a7bd5", tag = "EVENTO";
+        else if (category == "correcao") colour = "#d9822b", tag = "CORREÇÃO";
+        const std::string version = stringField(up, "version");
+        char top[64];
+        std::snprintf(top, sizeof top, "%.1f", 54.0 + 112.0 * row);
+        rml += std::string("<div class=\"up\" style=\"top:") + top +
+               "dp; height:104dp;\"><div class=\"utag\" style=\"background-color:" + colour + ";\">" + tag +
+               "</div><div class=\"uv\">" + (version.empty() ? std::string() : "v" + escapeRml(version)) +
+               "</div><div class=\"ud\">" + escapeRml(stringField(up, "date")) + "</div><div class=\"ut\">" +
+               escapeRml(stringField(up, "title")) + "</div><div class=\"ub\">" +
+               escapeRml(stringField(up, "body")) + "</div></div>";
+        ++row;
+    }
+    return rml + "</div>";
+}
+
+std::int64_t unixNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void Game::fetchLobbyStatsThread(std::shared_ptr<LobbyStats> slot, std::string baseUrl) {
+    const HttpResponse r = httpGet(baseUrl, "/api/server-stats", kFetchTimeoutSeconds);
+    if (r.status != 200) return;
+    std::lock_guard<std::mutex> lock(slot->mutex);
+    slot->body = r.body;
+    slot->generation += 1;
+}
+
+void Game::fetchLoginSideThread(std::shared_ptr<LoginSide> slot, std::string baseUrl, int index) {
+    if (index < 0 || index > 2) return;
+    const HttpResponse r = httpGet(baseUrl, kSidePaths[index], kFetchTimeoutSeconds);
+    if (r.status != 200) return;
+    std::lock_guard<std::mutex> lock(slot->mutex);
+    slot->bodies[index] = r.body;
+}
+
+void Game::pollLobbyStats() {
+    if (!lobbyDoc || mobile || !lobbyDoc->IsVisible()) return;
+    if (!lobbyStats || gameTime - lobbyStatsAt > kStatsPeriod) {
+        lobbyStatsAt = gameTime;
+        if (!lobbyStats) lobbyStats = std::make_shared<LobbyStats>();
+        std::thread(&Game::fetchLobbyStatsThread, lobbyStats, serverUrl).detach();
+    }
+    std::string body;
+    {
+        std::lock_guard<std::mutex> lock(lobbyStats->mutex);
+        if (lobbyStats->generation == lobbyStatsShown) return;
+        lobbyStatsShown = lobbyStats->generation;
+        body = lobbyStats->body;
+    }
+    const nlohmann::json stats = nlohmann::json::parse(body, nullptr, false);
+    if (!stats.is_object()) {
+        SDL_Log("UI: estatisticas do servidor invalidas (%zu bytes)", body.size());
+        return;
+    }
+    setRmlById(lobbyDoc, "srv-rows", lobbyStatsRowsRml(stats));
+}
+
+void Game::startLoginSideFetch() {
+    loginSide = std::make_shared<LoginSide>();
+    for (int i = 0; i < 3; ++i) std::thread(&Game::fetchLoginSideThread, loginSide, serverUrl, i).detach();
+}
+
+void Game::renderLoginSidePanel() {
+    if (!loginSide || !loginDoc) return;
+    if (gameTime - loginSideAt < 1.0) return;
+    loginSideAt = gameTime;
+    std::string bodies[3];
+    {
+        std::lock_guard<std::mutex> lock(loginSide->mutex);
+        for (int i = 0; i < 3; ++i) bodies[i] = loginSide->bodies[i];
+    }
+    const nlohmann::json rankings = parseObjectOrEmpty(bodies[0]);
+    const std::string left = loginRankingRml(rankings, "Maior Nível", "", "level", false, 0.0f) +
+                             loginRankingRml(rankings, "Maior Riqueza", "Prata", "money", true, 423.0f);
+    setRmlById(loginDoc, "pc-left", left);
+    const std::string right =
+        loginEventsCardRml(parseObjectOrEmpty(bodies[1]), unixNowMs()) + loginUpdatesCardRml(parseObjectOrEmpty(bodies[2]));
+    setRmlById(loginDoc, "pc-right", right);
+}
+
+// Minimal ranking card until the HUD code provides the full one: the title
+// and, for each row of the list under the key, its name and value.
+std::string Game::loginRankingRml(const json& rankings, const std::string& title, const std::string& currency,
+                                  const std::string& key, bool scaled, float topDp) {
+    (void)scaled;
+    char top[64];
+    std::snprintf(top, sizeof top, "%.2f", static_cast<double>(topDp));
+    std::string rml = std::string("<div class=\"pcard\" style=\"top:") + top +
+                      "dp; height:405dp;\"><div class=\"ph\"><span class=\"pico\"></span>" + escapeRml(title) +
+                      "</div>";
+    for (const json& row : arrayMember(rankings, key.c_str())) {
+        if (!row.is_object()) continue;
+        const auto v = row.find("value");
+        std::string value = v != row.end() ? lobbyDisplayText(*v) : std::string();
+        if (!currency.empty() && !value.empty()) value += " " + currency;
+        rml += "<div class=\"rr\"><div class=\"rn\">" + escapeRml(stringField(row, "name")) +
+               "</div><div class=\"rv\">" + escapeRml(value) + "</div></div>";
+    }
+    return rml + "</div>";
+}
+
+void Game::loginWithSavedAccount(int index) {
+    const auto& list = savedAccounts.accounts();
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size() || screenState != 0) return;
+    const SavedAccount account = list[static_cast<std::size_t>(index)];
+    userName = account.username;
+    const std::string token = account.hasToken ? savedAccounts.token(account.username) : std::string();
+    if (!token.empty()) {
+        password.clear();
+        screenState = 1;
+        statusText = "ENTRANDO COMO " + userName;
+        loginFocus = -1;
+        if (net) net->loginWithToken(userName, token);
+        return;
+    }
+    setSavedAccountsShown(false);
+    setRememberLogin(true);
+    if (loginDoc) {
+        setValueById(loginDoc, "pass", "");
+        if (Rml::Element* pass = loginDoc->GetElementById("pass")) pass->Focus();
+    }
+    statusText = "Digite a senha de " + userName + ".";
+}
+
+}  // namespace qz

@@ -1,0 +1,151 @@
+// Background music: the two-track playlist of the interface directory
+// outside battles, a battle or boss track (downloaded once into the cache
+// directory by a detached thread) during battles, nothing in the benchmark
+// or with music switched off.
+#include "game/Game.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "app/ui/Ui.h"
+#include "assets/Music.h"
+#include "net/HttpClient.h"
+
+namespace qz {
+
+namespace {
+
+const char* const kPlaylist[2] = {"audio/trilha_1_beneath_the_crystal_canopy.mp3",
+                                  "audio/trilha_2_call_of_the_yule_citadel.mp3"};
+// A track file this small is a failed or cut download, never music.
+constexpr std::uintmax_t kMinTrackBytes = 10000;
+constexpr int kTrackTimeoutSeconds = 60;
+
+bool backgroundMode() {
+    static const bool on = SDL_getenv("QZ_BACKGROUND") != nullptr;
+    return on;
+}
+
+int intField(const nlohmann::json& obj, const char* key) {
+    if (!obj.is_object()) return 0;
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->is_number()) return 0;
+    return static_cast<int>(it->get<double>());
+}
+
+}  // namespace
+
+bool Game::battleBusy() const { return battleActive || battleBusyFlag; }
+
+void Game::fetchMusicThread(std::string baseUrl, std::shared_ptr<ThreadShared> shared, std::string track,
+                            std::string cachePath) {
+    const HttpResponse r = httpGet(baseUrl, "/song/" + track + ".mp3", kTrackTimeoutSeconds);
+    std::lock_guard<std::mutex> lock(shared->musicMutex);
+    if (r.status == 200 && r.body.size() > kMinTrackBytes) {
+        // Written beside the target and renamed, so a player never opens half a file.
+        const std::string temp = cachePath + ".part";
+        bool written = false;
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
+            written = static_cast<bool>(out);
+        }
+        std::error_code ec;
+        if (written) std::filesystem::rename(temp, cachePath, ec);
+        if (written && !ec) {
+            shared->musicPresent.insert(track);
+        } else {
+            std::filesystem::remove(temp, ec);
+            SDL_Log("MUSICA: falha ao gravar %s", cachePath.c_str());
+        }
+    } else {
+        SDL_Log("MUSICA: download de %s falhou (HTTP %d, %zu bytes)", track.c_str(), r.status, r.body.size());
+    }
+    shared->musicFetching.erase(track);
+}
+
+void Game::updateMusic() {
+    // 1. What should play.
+    std::string choice = screenState == 5 ? std::string() : std::string("LISTA");
+    const bool inBattle = battleActive || (screenState == 4 && battleBusyFlag);
+    if (!choice.empty() && inBattle) {
+        choice = "batalha";
+        for (const auto& [position, combatant] : battleCombatants) {
+            if (position < 10 && intField(combatant, "bossFlag") == 1) {
+                choice = "BOSS";
+                break;
+            }
+        }
+    }
+    const bool wanted = prefEnabled("music") && !choice.empty();
+
+    // 3. Volume, whether or not anything plays.
+    if (musicVolume != musicVolumeApplied) {
+        musicVolumeApplied = musicVolume;
+        setMusicVolume(static_cast<float>(musicVolume) / 100.0f);
+    }
+
+    // 4. Silence.
+    if (!wanted) {
+        if (musicPlaying) {
+            stopMusic();
+            musicPlaying = false;
+            musicTrack.clear();
+        }
+        return;
+    }
+
+    // 5. Playlist.
+    if (choice == "LISTA") {
+        if (musicTrack == "LISTA" && musicPlaying) {
+            if (gameTime < musicCheckAt) return;
+            musicCheckAt = gameTime + 0.5;
+            if (!musicFinished()) return;
+        }
+        if (!musicTrack.empty()) musicListIndex = (musicListIndex + 1) % 2;
+        if (musicListIndex < 0 || musicListIndex > 1) musicListIndex = 0;
+        const char* entry = kPlaylist[musicListIndex];
+        SDL_Log("MUSICA LISTA faixa %d: %s", musicListIndex + 1, entry);
+        if (!backgroundMode()) playMusic((ui ? ui->uiDir : std::string()) + entry, false);
+        musicTrack = "LISTA";
+        musicPlaying = true;
+        musicCheckAt = gameTime + 1.0;
+        return;
+    }
+
+    // 6. Named track.
+    if (musicTrack == choice && musicPlaying) return;
+    const std::string path = cacheDir + "music_" + choice + ".mp3";
+    bool present = false;
+    {
+        std::lock_guard<std::mutex> lock(*musicMutex);
+        present = musicPresent->count(choice) > 0;
+    }
+    if (!present) {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (ec || size <= kMinTrackBytes) {
+            bool start = false;
+            {
+                std::lock_guard<std::mutex> lock(*musicMutex);
+                start = musicFetching->insert(choice).second;
+            }
+            if (start) std::thread(&Game::fetchMusicThread, serverUrl, threadShared, choice, path).detach();
+            return;
+        }
+        std::lock_guard<std::mutex> lock(*musicMutex);
+        musicPresent->insert(choice);
+    }
+    SDL_Log("MUSICA %s (%s)", choice.c_str(), backgroundMode() ? "muda no teste" : "tocando");
+    if (!backgroundMode()) playMusic(path, true);
+    musicTrack = choice;
+    musicPlaying = true;
+}
+
+}  // namespace qz

@@ -1,0 +1,486 @@
+// Pushes about the player's own character (and a few about other players'
+// looks): titles, properties, weapon, dress, sex, player killing, the
+// equipped core, guild emblem, fairy, companion pet, mount, flying and the
+// speech-balloon theme. Each push changes the game's data and marks the
+// views that must be rebuilt; the views themselves read the flags.
+#include "game/Game.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "game/GameHelpers.h"
+#include "net/NetThread.h"
+
+namespace qz {
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr std::uint32_t kTitleColour = 0xFF63E0FFu;
+constexpr std::uint32_t kSpecialTitleColour = 0xFFFF7DFFu;
+
+// The first record, or an empty object when there is none.
+const json& firstRecordOrEmpty(const json& data) {
+    static const json kEmpty = json::object();
+    const json* rec = firstRecord(data);
+    return rec ? *rec : kEmpty;
+}
+
+std::int64_t idField(const json& obj, const char* key) {
+    if (!obj.is_object()) return 0;
+    auto it = obj.find(key);
+    return it == obj.end() ? 0 : jsonInt64(*it);
+}
+
+int intField(const json& obj, const char* key, float fallback = 0.0f) {
+    return static_cast<int>(jsonFloatOr(obj, key, fallback));
+}
+
+// A resource code as text: a number written as a decimal integer, a string
+// unchanged, anything else empty.
+std::string codeText(const json& obj, const char* key) {
+    if (!obj.is_object()) return {};
+    auto it = obj.find(key);
+    if (it == obj.end()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number()) return std::to_string(static_cast<long long>(it->get<double>()));
+    return {};
+}
+
+// Keeps the characters a label can show (U+0020-U+007E, U+00A0-U+024F,
+// U+2010-U+201F) and trims the spaces at both ends. Broken sequences and
+// four-byte characters are dropped.
+std::string filterDisplayText(const std::string& text) {
+    std::string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        std::size_t len = 1;
+        std::uint32_t cp = 0;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+        } else {
+            ++i;  // a stray continuation byte
+            continue;
+        }
+        if (i + len > n) break;
+        bool valid = true;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if (!valid) {
+            ++i;
+            continue;
+        }
+        const bool keep = len < 4 && ((cp >= 0x20 && cp <= 0x7E) || (cp >= 0xA0 && cp <= 0x24F) ||
+                                      (cp >= 0x2010 && cp <= 0x201F));
+        if (keep) out.append(text, i, len);
+        i += len;
+    }
+    const std::size_t first = out.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const std::size_t last = out.find_last_not_of(' ');
+    return out.substr(first, last - first + 1);
+}
+
+// A number, or a string read as an integer ("0x" or "#" for hexadecimal);
+// the default when missing or unreadable.
+std::int64_t jsonIntOr(const json& obj, const char* key, std::int64_t fallback) {
+    if (!obj.is_object()) return fallback;
+    auto it = obj.find(key);
+    if (it == obj.end()) return fallback;
+    if (it->is_number()) return static_cast<std::int64_t>(it->get<double>());
+    if (!it->is_string()) return fallback;
+    const std::string& s = it->get_ref<const std::string&>();
+    const char* start = s.c_str();
+    int base = 10;
+    if (s.rfind("0x", 0) == 0 || s.rfind("0X", 0) == 0) {
+        start += 2;
+        base = 16;
+    } else if (s.rfind("#", 0) == 0) {
+        start += 1;
+        base = 16;
+    }
+    char* end = nullptr;
+    const long long v = std::strtoll(start, &end, base);
+    if (end == start) return fallback;
+    return v;
+}
+
+// Booleans as they are, numbers non-zero, strings true unless empty, "0"
+// or "false".
+bool jsonFlag(const json& obj, const char* key) {
+    if (!obj.is_object()) return false;
+    auto it = obj.find(key);
+    if (it == obj.end()) return false;
+    if (it->is_boolean()) return it->get<bool>();
+    if (it->is_number()) return it->get<double>() != 0.0;
+    if (it->is_string()) {
+        const std::string& s = it->get_ref<const std::string&>();
+        return !(s.empty() || s == "0" || s == "false");
+    }
+    return false;
+}
+
+// Core attribute names (and their short forms) to the upper-case code the
+// core effects use; an unknown name is upper-cased as it stands.
+std::string nucleusAttrColor(const std::string& attribute) {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"strength", "STR"}, {"str", "STR"},     {"vitality", "VIT"}, {"vit", "VIT"},
+        {"intelligence", "INT"}, {"int", "INT"}, {"wisdom", "WIS"},   {"wis", "WIS"},
+        {"agility", "AGI"},  {"agi", "AGI"},     {"black", "BLACK"},
+    };
+    std::string lower;
+    for (char c : attribute) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& [name, code] : kNames)
+        if (lower == name) return code;
+    std::string upper;
+    for (char c : attribute) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+// The guild emblem shown beside an actor: the "emblem" object while
+// "visible" (default on) is set; hidden otherwise.
+void readGuildEmblemJson(Game& game, Actor& actor, const json& value) {
+    (void)game;
+    if (!value.is_object()) return;
+    const bool visible = !value.contains("visible") || jsonFlag(value, "visible");
+    auto it = value.find("emblem");
+    if (visible && it != value.end() && it->is_object()) actor.guildEmblem = it->dump();
+    else if (!visible || value.contains("emblem")) actor.guildEmblem.clear();
+}
+
+// The flying mount's look: resource codes, frame count, speed, lift, scale.
+void readFlyerJson(Game& game, Actor& actor, const json& record) {
+    (void)game;
+    if (!record.is_object()) return;
+    if (record.contains("resCode")) actor.flyerResCode = codeText(record, "resCode");
+    if (record.contains("flyerResCode")) actor.flyerResCode = codeText(record, "flyerResCode");
+    if (record.contains("frontResCode")) actor.flyerFrontResCode = codeText(record, "frontResCode");
+    if (record.contains("frames")) actor.flyerFrames = intField(record, "frames", 26.0f);
+    if (record.contains("fps")) actor.flyerFps = jsonFloatOr(record, "fps", 15.0f);
+    if (record.contains("lift")) actor.flyerLift = jsonFloatOr(record, "lift", 105.0f);
+    if (record.contains("scale")) actor.flyerScale = jsonFloatOr(record, "scale", 1.0f);
+}
+
+// The companion pet's look; a null value (or anything but an object) clears it.
+void readDyeJson(Actor& actor, const json& value) {
+    if (!value.is_object()) {
+        actor.petResCode.clear();
+        actor.petId = 0;
+        actor.petDyeHue = 0;
+        actor.petMotion = nullptr;
+        return;
+    }
+    const std::string code = codeText(value, "resCode");
+    if (code != actor.petResCode) actor.petMotion = nullptr;
+    actor.petResCode = code;
+    actor.petId = idField(value, "id");
+    actor.petDyeHue = intField(value, "dyeHue");
+}
+
+// Text shown when the service refuses flight, by its reason.
+const char* flightRefusal(const std::string& reason) {
+    if (reason == "mapNotFlyable") return "Não é possível voar neste mapa.";
+    if (reason == "missingFlyDress") return "Você precisa de um item de voo equipado.";
+    return "Não foi possível voar.";
+}
+
+}  // namespace
+
+Actor* Game::actorById(std::int64_t id) {
+    if (id == player.id) return &player;
+    auto it = scenePlayers.find(id);
+    return it == scenePlayers.end() ? nullptr : &it->second;
+}
+
+void Game::applyAppearanceJson(Actor& actor, const json& record) {
+    if (!record.is_object()) return;
+    if (record.contains("wingHide")) actor.wingHide = jsonFlag(record, "wingHide");
+    if (record.contains("dressResCode")) actor.dressResCode = codeText(record, "dressResCode");
+    if (record.contains("wingResCode")) actor.wingResCode = codeText(record, "wingResCode");
+    actor.wingShown = actor.wingHide ? std::string() : actor.wingResCode;
+}
+
+void Game::applyDecoShow(Actor& actor, const json& record) {
+    // Decorations are not drawn on actors yet; nothing to keep.
+    (void)actor, (void)record;
+}
+
+const MotionSet* Game::bodyMotionFor(const Actor& actor) const {
+    const std::string base = std::to_string(actor.classId) + ":";
+    const char* own = actor.gender == 1 ? "f" : "m";
+    const char* other = actor.gender == 1 ? "m" : "f";
+    auto it = motionSets.find(base + own);
+    if (it == motionSets.end()) it = motionSets.find(base + other);
+    return it == motionSets.end() ? nullptr : &it->second;
+}
+
+void Game::prefetchMotionSet(const MotionSet& set, const std::string& code) {
+    // Weapon frame downloads are queued by the bundle code once it exists.
+    (void)set, (void)code;
+}
+
+bool Game::handlePlayerPush(const std::string& name, const json& data) {
+    if (name == "onTitleUpdate") {
+        const json* rec = firstRecord(data);
+        if (!rec || idField(*rec, "cid") != player.id) return true;
+        player.activeTitleName = filterDisplayText(jsonStringField(*rec, "activeTitleName"));
+        player.activeTitleColor =
+            static_cast<std::uint32_t>(jsonIntOr(*rec, "activeTitleColor", static_cast<std::int64_t>(kTitleColour)));
+        if (playerData.is_object()) {
+            playerData["activeTitleId"] = rec->contains("activeTitleId") ? (*rec)["activeTitleId"] : json("-1");
+            playerData["activeTitleName"] = player.activeTitleName;
+        }
+        characterDirty = true;
+        return true;
+    }
+    if (name == "onActTitleUpdate") {
+        const json* rec = firstRecord(data);
+        if (!rec || idField(*rec, "cid") != player.id) return true;
+        player.activeSpecialTitleName = filterDisplayText(jsonStringField(*rec, "activeSpecialTitleName"));
+        player.activeSpecialTitleColor = static_cast<std::uint32_t>(
+            jsonIntOr(*rec, "activeSpecialTitleColor", static_cast<std::int64_t>(kSpecialTitleColour)));
+        return true;
+    }
+    if (name == "onInitViewProp" || name == "onUPP" || name == "onPlayerLevelUp") {
+        const json* rec = firstRecord(data);
+        if (!rec) return true;
+        if (!playerProps.is_object()) playerProps = json::object();
+        for (auto it = rec->begin(); it != rec->end(); ++it) playerProps[it.key()] = it.value();
+        characterPropsDirty = true;
+        static const std::pair<const char*, const char*> kCurrent[] = {
+            {"currentHp", "hp"}, {"currentMp", "mp"}, {"currentSp", "sp"}};
+        for (const auto& [current, plain] : kCurrent)
+            if (rec->contains(current) && !rec->contains(plain)) playerProps[plain] = (*rec)[current];
+        statsDirty = true;
+        if (name == "onUPP") applyAppearanceJson(player, *rec);
+        applyDecoShow(player, *rec);
+        return true;
+    }
+    if (name == "onAppearanceVisibility") {
+        const json* rec = firstRecord(data);
+        if (!rec) return true;
+        if (!playerProps.is_object()) playerProps = json::object();
+        if (rec->contains("dressHide")) {
+            const json& v = (*rec)["dressHide"];
+            playerProps["dressHide"] = v.is_boolean() ? v.get<bool>() : false;
+        }
+        if (rec->contains("wingHide")) playerProps["wingHide"] = (*rec)["wingHide"];
+        characterDirty = true;
+        return true;
+    }
+    if (name == "onEquipOn" || name == "onEquipOff") {
+        const json* rec = firstRecord(data);
+        if (!rec || intField(*rec, "position") != 3) return true;
+        const std::int64_t id = idField(*rec, "cid");
+        Actor* actor = (id == 0 || id == player.id) ? &player : actorById(id);
+        if (!actor) return true;
+        const std::string code = name == "onEquipOn" ? jsonStringField(*rec, "resCode") : std::string();
+        applyActorJson(*actor, json{{"weaponResCode", code}});
+        if (actor == &player && !player.weaponResCode.empty()) {
+            if (const MotionSet* set = bodyMotionFor(player)) prefetchMotionSet(*set, player.weaponResCode);
+        }
+        return true;
+    }
+    if (name == "onSetRes") {
+        const json* p = firstElement(data);
+        if (!p || !p->is_object()) return true;
+        Actor* actor = actorById(idField(*p, "id"));
+        if (actor && p->contains("res")) applyAppearanceJson(*actor, json{{"dressResCode", (*p)["res"]}});
+        return true;
+    }
+    if (name == "onUpdateDressInto") {
+        json p;
+        if (const json* first = firstElement(data)) p = *first;
+        if (p.is_string()) p = json::parse(p.get<std::string>(), nullptr, false);
+        if (!p.is_object() || !playerData.is_object()) return true;
+        json d = playerData.contains("dressInfo") ? playerData["dressInfo"] : json();
+        if (d.is_string()) d = json::parse(d.get<std::string>(), nullptr, false);
+        if (!d.is_object()) d = json::object();
+        for (auto it = p.begin(); it != p.end(); ++it) d[it.key()] = it.value();
+        playerData["dressInfo"] = std::move(d);
+        characterDirty = true;
+        return true;
+    }
+    if (name == "onChangeCharSex") {
+        const json* rec = firstRecord(data);
+        if (!rec) return true;
+        player.gender = intField(*rec, "gender") == 1 ? 1 : 0;
+        statsDirty = true;
+        characterDirty = true;
+        return true;
+    }
+    if (name == "onPkState") {
+        const json* rec = firstRecord(data);
+        if (!rec) return true;
+        // Typed fields: a value of another type ends the event here.
+        pkOpen = rec->value("pkOpen", false);
+        player.pkRed = rec->value("pkRed", false);
+        player.pkPoints = intField(*rec, "pkPoints");
+        hudLayoutDirty = true;
+        return true;
+    }
+    if (name == "onForcePkConfirm") {
+        const json* first = firstElement(data);
+        if (!first) return true;
+        const std::int64_t target = jsonInt64(*first);
+        confirmModal("Forçar PK",
+                     "Forçar o PK deixará seu nome vermelho por 2 horas online, e todos poderão atacar você. "
+                     "Confirmar ataque?",
+                     "Sim", "Não",
+                     [this, target](const std::string& act, const std::string&) {
+                         modalClose();
+                         if (act != "go") return;
+                         rpcWaitMethod.clear();
+                         if (net) net->rpc("assassinate", json::array({nullptr, target, true}));
+                     },
+                     "");
+        return true;
+    }
+    if (name == "onNucleusPanel" || name == "onNucleusState") {
+        const json& rec = firstRecordOrEmpty(data);
+        if (!rec.contains("items") && !rec.contains("list")) return true;
+        json list = json::array();
+        auto items = rec.find("items");
+        auto listed = rec.find("list");
+        if (items != rec.end() && items->is_array()) list = *items;
+        else if (listed != rec.end() && listed->is_array()) list = *listed;
+        equippedCore.clear();
+        equippedCoreColour.clear();
+        for (const json& e : list) {
+            if (!e.is_object() || !jsonFlag(e, "equipped")) continue;
+            equippedCore = jsonStringField(e, "core");
+            if (equippedCore.empty()) equippedCore = "attribute-sun";
+            std::string attribute;
+            for (const char* key : {"lockedAttributeKey", "elementKey", "attributeKey", "attributeCode"}) {
+                attribute = jsonStringField(e, key);
+                if (!attribute.empty()) break;
+            }
+            if (attribute.empty()) attribute = "agility";
+            equippedCoreColour = nucleusAttrColor(attribute);
+            break;
+        }
+        return true;
+    }
+    if (name == "onGuildEmblemDisplayChanged") {
+        const json* first = firstElement(data);
+        readGuildEmblemJson(*this, player, first ? *first : data);
+        return true;
+    }
+    if (name == "onFairyOn" || name == "onFairyOff") {
+        const json& rec = firstRecordOrEmpty(data);
+        const std::int64_t id = idField(rec, "cid");
+        if (id != 0 && id != player.id) return true;
+        fairyResCode = name == "onFairyOn" ? codeText(rec, "resCode") : std::string();
+        fairyAnimTime = 0.0;
+        fairyFrameReady = false;
+        return true;
+    }
+    if (name == "onInitCharFairy") {
+        const json* rec = firstRecord(data);
+        if (!rec || !rec->contains("list") || !(*rec)["list"].is_array()) return true;
+        fairyResCode.clear();
+        fairyAnimTime = 0.0;
+        fairyFrameReady = false;
+        for (const json& e : (*rec)["list"])
+            if (e.is_object() && intField(e, "state") == 1) fairyResCode = codeText(e, "rc");
+        return true;
+    }
+    if (name == "onCreatePet" || name == "onCancelPet") {
+        const json* first = firstElement(data);
+        const json& value = first ? *first : data;
+        std::int64_t id = 0;
+        if (value.is_object()) id = idField(value, "cid");
+        else if (value.is_number()) id = static_cast<std::int64_t>(value.get<double>());
+        if (id == 0) return true;
+        if (Actor* actor = actorById(id)) {
+            const bool create = name == "onCreatePet" && value.is_object() && value.contains("petData");
+            readDyeJson(*actor, create ? value["petData"] : json());
+        }
+        if (id == player.id) petsDirty = true;
+        return true;
+    }
+    if (name == "onMountOn" || name == "onMountOff") {
+        const json* rec = firstRecord(data);
+        if (!rec) return true;
+        const std::int64_t id = idField(*rec, "cid");
+        std::string code;
+        if (name == "onMountOn") {
+            code = codeText(*rec, "resCode");
+            if (code == "0") code.clear();
+        }
+        if (Actor* actor = actorById(id)) {
+            if (actor->mountResCode != code) {
+                actor->mountResCode = code;
+                actor->mountMotion = nullptr;
+            }
+        }
+        if (id == player.id && mountState.is_object() && !mountState.empty()) {
+            mountState["on"] = code.empty() ? 0.0 : 1.0;
+            characterDirty = true;
+        }
+        return true;
+    }
+    if (name == "onFixFlyState") {
+        const json* rec = firstRecord(data);
+        if (!rec) return true;
+        const std::int64_t id = rec->contains("cid") ? idField(*rec, "cid") : idField(*rec, "id");
+        if (id != 0 && id != player.id) return true;
+        std::string flag;
+        if (rec->contains("flag") && (*rec)["flag"].is_string()) flag = (*rec)["flag"].get<std::string>();
+        else flag = rec->value("flag", false) ? "true" : "false";  // other types end the event
+        player.isFlying = flag == "true";
+        const std::string reason = jsonStringField(*rec, "reason");
+        if (!player.isFlying && !reason.empty()) {
+            toastText = flightRefusal(reason);
+            toastUntil = gameTime + 3.0;
+        }
+        return true;
+    }
+    if (name == "onFlyerOn") {
+        const json* rec = firstRecord(data);
+        if (!rec) return true;
+        const std::int64_t id = rec->contains("cid") ? idField(*rec, "cid") : idField(*rec, "id");
+        if (id != 0 && id != player.id) {
+            auto it = scenePlayers.find(id);
+            if (it != scenePlayers.end()) readFlyerJson(*this, it->second, *rec);
+        } else {
+            readFlyerJson(*this, player, *rec);
+        }
+        return true;
+    }
+    if (name == "onBeginFlying" || name == "onStopFlying") {
+        const json* rec = firstRecord(data);
+        if (!rec) return true;
+        if (Actor* actor = actorById(idField(*rec, "id"))) actor->isFlying = name == "onBeginFlying";
+        return true;
+    }
+    if (name == "onDialogBalloons") {
+        const std::string theme = jsonStringField(firstRecordOrEmpty(data), "activeTheme");
+        if (!theme.empty()) balloonTheme = theme;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace qz

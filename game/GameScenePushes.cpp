@@ -1,0 +1,305 @@
+// The service's pushes about the map scene: other players appearing, moving,
+// jumping and leaving; NPCs created, reloaded, switched off and changing
+// state; chat lines with their speech balloons and system messages; and the
+// pushes that only open a prompt of another feature.
+#include "game/Game.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/GameHelpers.h"
+
+namespace qz {
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr std::size_t kRecentChatLines = 6;
+constexpr double kBalloonSeconds = 6.5;
+
+// Extra NPCs the client shows by itself on the elf village (map 301).
+struct ElfPreviewNpc {
+    std::int64_t id;
+    const char* name;
+    const char* resCode;
+    float x, y;
+    int npcType;
+};
+
+constexpr ElfPreviewNpc kElfPreview[] = {
+    {9328, "Arqueiro Bibliotecário", "pc:7:0", 1430.0f, 592.0f, 2},
+    {9329, "Elite Élfica", "pc:7:1", 840.0f, 900.0f, 19},
+    {9330, "Elfo Instrutor", "pc:7:0", 1260.0f, 830.0f, 11},
+    {9331, "Chefe Elfo do Conselho", "pc:7:0", 880.0f, 560.0f, 6},
+};
+
+// Extra NPCs of map 300; positions for a map 4000 pixels wide.
+struct CityPreviewNpc {
+    std::int64_t id;
+    const char* name;
+    const char* resCode;
+    const char* iconCode;
+    float x, y;
+};
+
+constexpr CityPreviewNpc kCityPreview[] = {
+    {9302, "Boi da Prata", "2060100100001", "3060100100001", 577.0f, 1204.0f},
+    {9303, "Agente do Nucleo", "2060100100013", "3060100100013", 1155.0f, 2073.0f},
+    {9310, "Casamenteira Celeste", "2060100100000", "3060100100000", 2960.0f, 2040.0f},
+};
+
+// The integer of a number field; out-of-range values saturate instead of
+// overflowing.
+int intField(const json& obj, const char* key, float fallback = 0.0f) {
+    const float v = jsonFloatOr(obj, key, fallback);
+    if (!std::isfinite(v)) return 0;
+    if (v >= 2.0e9f) return 2000000000;
+    if (v <= -2.0e9f) return -2000000000;
+    return static_cast<int>(v);
+}
+
+std::int64_t idField(const json& obj, const char* key) {
+    if (!obj.is_object()) return 0;
+    auto it = obj.find(key);
+    return it == obj.end() ? 0 : jsonInt64(*it);
+}
+
+// A route coordinate as a float; absurd magnitudes are held to the float
+// range so a broken route cannot produce undefined conversions.
+float coordinate(double v) {
+    if (std::isnan(v)) return 0.0f;
+    return static_cast<float>(std::clamp(v, -1.0e30, 1.0e30));
+}
+
+const char* channelPrefix(int channel) {
+    switch (channel) {
+    case 1: return "[MUNDO] ";
+    case 2: return "[CLA] ";
+    case 3: return "[GRUPO] ";
+    case 4: return "[PM] ";
+    default: return "";
+    }
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+void pushRecent(std::vector<std::string>& recent, std::string line) {
+    recent.push_back(std::move(line));
+    while (recent.size() > kRecentChatLines) recent.erase(recent.begin());
+}
+
+}  // namespace
+
+bool Game::handleScenePush(const std::string& name, const json& data) {
+    // ---- other players ----------------------------------------------------
+    if (name == "qz:presence") {
+        for (auto& [id, actor] : scenePlayers) actor.extraFlag = false;
+        if (data.is_array())
+            for (const json& rec : data) upsertScenePlayer(rec);
+        for (auto it = scenePlayers.begin(); it != scenePlayers.end();) {
+            if (!it->second.extraFlag && it->first >= 0) it = scenePlayers.erase(it);
+            else ++it;
+        }
+        return true;
+    }
+    if (name == "onCreateChars" || name == "onCreateCharactor" || name == "onScenePlayerEntered") {
+        const json* e = firstElement(data);
+        if (!e) return true;
+        if (e->is_array()) {
+            for (const json& rec : *e) upsertScenePlayer(rec);
+        } else if (e->is_object()) {
+            if (e->contains("id")) upsertScenePlayer(*e);
+            else
+                for (const auto& [key, rec] : e->items()) upsertScenePlayer(rec);
+        }
+        return true;
+    }
+    if (name == "onDestroyCharactor") {
+        if (const json* e = firstElement(data)) scenePlayers.erase(jsonInt64(*e));
+        return true;
+    }
+    if (name == "onCR") {
+        const json* rec = firstRecord(data);
+        if (!rec) return true;
+        const std::int64_t id = idField(*rec, "id");
+        if (id == player.id) return true;
+        auto it = scenePlayers.find(id);
+        if (it == scenePlayers.end()) return true;
+        Actor& actor = it->second;
+        std::vector<Point> route;
+        auto routeIt = rec->find("route");
+        if (routeIt != rec->end() && routeIt->is_array()) {
+            for (const json& p : *routeIt) {
+                if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number()) continue;
+                route.emplace_back(coordinate(p[0].get<double>()), coordinate(p[1].get<double>()));
+            }
+        }
+        if (route.size() >= 2) {
+            // A route that starts far from where we show the player means we
+            // missed its earlier moves: jump to the start instead of walking
+            // across the map.
+            const float d = std::hypot(route.front().first - actor.x, route.front().second - actor.y);
+            if (d > 500.0f) placeActorAt(actor, route.front().first, route.front().second);
+            route.erase(route.begin());
+        } else if (route.empty()) {
+            route.emplace_back(jsonFloatOr(*rec, "x", 0.0f), jsonFloatOr(*rec, "y", 0.0f));
+        }
+        actor.setPath(std::move(route));
+        return true;
+    }
+    if (name == "onCharTeleport2") {
+        const json* rec = firstRecord(data);
+        if (!rec) return true;
+        const std::int64_t id = rec->contains("cid") ? idField(*rec, "cid") : idField(*rec, "id");
+        auto it = scenePlayers.find(id);
+        if (it != scenePlayers.end())
+            placeActorAt(it->second, jsonFloatOr(*rec, "posX", 0.0f), jsonFloatOr(*rec, "posY", 0.0f));
+        return true;
+    }
+
+    // ---- NPCs ---------------------------------------------------------------
+    if (name == "onCreateNpcs") {
+        const json* rec = firstRecord(data);
+        if (!rec) return true;
+        if (firstNpcTime < 0.0) firstNpcTime = gameTime;
+        for (const auto& [key, value] : rec->items())
+            readNpcJson(value, std::strtoll(key.c_str(), nullptr, 10));
+        if (!npcPreviewOn()) return true;
+        if (mapId == 301) {
+            // The service's own stand-ins for these NPCs are replaced by the
+            // client's.
+            for (std::int64_t id = 9320; id <= 9325; ++id) sceneNpcs.erase(id);
+            for (const ElfPreviewNpc& row : kElfPreview) {
+                if (sceneNpcs.count(row.id)) continue;
+                readNpcJson(json{{"nid", row.id},
+                                 {"name", row.name},
+                                 {"resCode", row.resCode},
+                                 {"iconCode", "3060090000011"},
+                                 {"x", row.x},
+                                 {"y", row.y},
+                                 {"posDir", 0},
+                                 {"npcType", row.npcType}},
+                            row.id);
+            }
+        } else if (mapId == 300) {
+            const float s = mapWidth > 100.0f ? mapWidth / 4000.0f : 1.0f;
+            for (const CityPreviewNpc& row : kCityPreview) {
+                if (sceneNpcs.count(row.id)) continue;
+                readNpcJson(json{{"nid", row.id},
+                                 {"name", row.name},
+                                 {"resCode", row.resCode},
+                                 {"iconCode", row.iconCode},
+                                 {"x", s * row.x},
+                                 {"y", s * row.y},
+                                 {"posDir", 0},
+                                 {"npcType", 1}},
+                            row.id);
+            }
+        }
+        return true;
+    }
+    if (name == "onNpcOn" || name == "onNpcReload") {
+        if (const json* e = firstElement(data)) readNpcJson(*e, 0);
+        return true;
+    }
+    if (name == "onNpcOff") {
+        if (const json* e = firstElement(data)) sceneNpcs.erase(jsonInt64(*e));
+        return true;
+    }
+    if (name == "onSetNpcState") {
+        if (!data.is_array() || data.size() < 2) return true;
+        const std::int64_t id = jsonInt64(data[0]);
+        if (id == 0) return true;  // no NPC has id 0; a broken push must not invent one
+        sceneNpcs[id].npcState = static_cast<int>(jsonInt64(data[1]));
+        return true;
+    }
+
+    // ---- chat -----------------------------------------------------------------
+    if (name == "onSay") {
+        const json* rec = firstRecord(data);
+        if (!rec) return true;
+        const std::string msg = jsonStringField(*rec, "msg");
+        if (msg.empty()) return true;
+        const std::string speakerName = jsonStringField(*rec, "name");
+        const int channel = intField(*rec, "channelId");
+        pushRecent(recentChat, channelPrefix(channel) + speakerName + ": " + msg);
+        const std::int64_t speaker = idField(*rec, "id");
+        if (channel == 4 && !prefEnabled("allowPrivateMessages")) return true;
+        addChatLine(channel, speakerName, msg, speaker, intField(*rec, "pmLevel"));
+        if (channel == 0) {
+            Actor* actor = nullptr;
+            if (speaker == player.id) actor = &player;
+            else if (auto it = scenePlayers.find(speaker); it != scenePlayers.end()) actor = &it->second;
+            if (actor) {
+                actor->speechText = msg;
+                actor->speechUntil = gameTime + kBalloonSeconds;
+                actor->speechSince = gameTime;
+            }
+            // Kept also for a speaker drawn later, e.g. one the presence
+            // list has not delivered yet.
+            pendingBalloons[speaker] = {msg, gameTime + kBalloonSeconds};
+        }
+        return true;
+    }
+    if (name == "onSystemSay") {
+        const json* e = firstElement(data);
+        if (!e || !e->is_string()) return true;
+        const std::string& s = e->get_ref<const std::string&>();
+        if ((bagOpen || gameTime < sysSayToastUntil) && !startsWith(s, "Troca: voce ") && !startsWith(s, "[ ") &&
+            !startsWith(s, "Pacote aberto"))
+            showToast(s);
+        pushRecent(recentChat, "* " + s);
+        if (!logTradeResult(s)) addChatLine(7, "", s, 0, 0);
+        return true;
+    }
+
+    // ---- pushes forwarded to other features --------------------------------
+    const json* first = firstElement(data);
+    const json arg = first ? *first : json::object();
+    if (name == "onSecurityPasswordSetup") securityPasswordSetup();
+    else if (name == "onVuzaraQuiz") vuzaraQuiz(arg);
+    else if (name == "onVuzaraQuizResult") vuzaraQuizResult(arg);
+    else if (name == "onVuzaraSecurityPopup") securityNotice(arg);
+    else if (name == "onSuperSpeaker") showTimedBanner(arg);
+    else if (name == "onNoSpeaker") noSpeakerPrompt(arg);
+    else if (name == "onSuperSpeakerPrompt") speakerChatPrompt(arg);
+    else if (name == "onIntimacyPrompt") intimacyPrompt(arg);
+    else if (name == "onMicroRadarPrompt") microRadarOpen(arg);
+    else if (name == "onMicroRadarResult") microRadarResults(arg);
+    else if (name == "onSantidadePopup" || name == "onSantidadeAuto" || name == "onSantidadeGain") santEvent(name, data);
+    else if (name == "onMineGiftPopup") mineGiftPopupPush(arg);
+    else if (name == "onServerXpAnnounce") playSound("xp_anuncio.wav");
+    else if (name == "onFestivalFireworks") {
+        const json& source = first ? *first : data;
+        const float fallback = static_cast<float>(SDL_GetTicks() & 0xffffu);
+        openFireworks(intField(source, "seed", fallback));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// ---- smallest forms of prompts and effects that later features own ---------
+
+void Game::showTimedBanner(const json& record) { (void)record; }
+void Game::noSpeakerPrompt(const json& record) { (void)record; }
+void Game::speakerChatPrompt(const json& record) { (void)record; }
+void Game::intimacyPrompt(const json& record) { (void)record; }
+void Game::microRadarOpen(const json& record) { (void)record; }
+void Game::microRadarResults(const json& record) { (void)record; }
+void Game::santEvent(const std::string& name, const json& data) { (void)name, (void)data; }
+void Game::playSound(const std::string& file) { (void)file; }
+void Game::openFireworks(std::int64_t seed) { (void)seed; }
+bool Game::logTradeResult(const std::string& text) {
+    (void)text;
+    return false;
+}
+
+}  // namespace qz

@@ -1,0 +1,146 @@
+// The client settings file "hud.json" in the cache directory: read once at
+// construction, rewritten after every settings change. The document is also
+// the wire form of the server copy, so the same reading rules serve both.
+#include "game/Game.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace qz {
+
+namespace {
+
+bool isMobileWord(const std::string& platform) { return platform == "ios" || platform == "android"; }
+bool isDesktopWord(const std::string& platform) {
+    return platform == "windows" || platform == "mac" || platform == "linux";
+}
+
+// Integer member of the document: any JSON number, truncated; other types
+// leave the value as it is (a damaged file must not stop the game).
+bool readInt(const nlohmann::json& doc, const char* key, int& out) {
+    auto it = doc.find(key);
+    if (it == doc.end() || !it->is_number()) return false;
+    const double v = it->get<double>();
+    if (!std::isfinite(v)) return false;
+    out = static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
+    return true;
+}
+
+bool readBool(const nlohmann::json& doc, const char* key, bool& out) {
+    auto it = doc.find(key);
+    if (it == doc.end() || !it->is_boolean()) return false;
+    out = it->get<bool>();
+    return true;
+}
+
+// A position: exactly two numbers, each clamped to 0..1.
+bool readPosition(const nlohmann::json& doc, const char* key, Game::Point& out) {
+    auto it = doc.find(key);
+    if (it == doc.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+        return false;
+    const double x = (*it)[0].get<double>(), y = (*it)[1].get<double>();
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    out = {static_cast<float>(std::clamp(x, 0.0, 1.0)), static_cast<float>(std::clamp(y, 0.0, 1.0))};
+    return true;
+}
+
+}  // namespace
+
+Game::json Game::settingsJson() {
+    json doc = json::object();
+    doc["quality"] = quality;
+    doc["fxLevel"] = fxLevel;
+    doc["fps"] = fpsCap;
+    if (isMobileWord(platform)) doc["fpsMob"] = 1;
+    if (isDesktopWord(platform)) doc["fpsPc"] = 1;
+    doc["speed"] = speed;
+    doc["battleZoom"] = battleZoom;
+    doc["battleZoomDef"] = 70;
+    doc["musicVol"] = musicVolume;
+    doc["sfxVol"] = sfxVolume;
+    doc["sfx"] = sfxOn;
+    doc["chatSize"] = chatSizeStep;
+    if (mailPos.first >= 0.0f && mailPos.second >= 0.0f)
+        doc["mailPos"] = json::array({static_cast<double>(mailPos.first), static_cast<double>(mailPos.second)});
+    json opt = json::object();
+    for (const auto& [name, on] : prefs) opt[name] = on;
+    doc["opt"] = opt;
+    doc["sysFavs"] = systemFavourites;
+    return doc;
+}
+
+void Game::applySettingsJson(const json& settings) {
+    if (!settings.is_object()) return;
+    int v = 0;
+    if (readInt(settings, "quality", v)) quality = std::clamp(v, 0, 2);
+    fxLevel = readInt(settings, "fxLevel", v) ? std::clamp(v, 0, 2) : 2;
+    const int fpsDefault = isMobileWord(platform) || isDesktopWord(platform) ? 60 : 120;
+    fpsCap = readInt(settings, "fps", v) ? std::clamp(v, 20, 120) : fpsDefault;
+    speed = readInt(settings, "speed", v) ? std::clamp(v, 1, 10) : 1;
+    battleZoom = readInt(settings, "battleZoom", v) ? std::clamp(v / 5 * 5, 50, 130) : 70;
+    musicVolume = readInt(settings, "musicVol", v) ? std::clamp(v, 0, 100) : 45;
+    sfxVolume = readInt(settings, "sfxVol", v) ? std::clamp(v, 0, 100) : 70;
+    bool b = true;
+    sfxOn = readBool(settings, "sfx", b) ? b : true;
+    chatSizeStep = readInt(settings, "chatSize", v) ? std::clamp(v, 0, 4) : 1;
+    Point pos;
+    if (readPosition(settings, "mailPos", pos)) mailPos = pos;
+    if (auto opt = settings.find("opt"); opt != settings.end() && opt->is_object())
+        for (const auto& [name, value] : opt->items()) {
+            auto flag = prefs.find(name);
+            if (flag != prefs.end() && value.is_boolean()) flag->second = value.get<bool>();
+        }
+    systemFavourites.clear();
+    if (auto favs = settings.find("sysFavs"); favs != settings.end() && favs->is_array())
+        for (const json& key : *favs)
+            if (key.is_string() && systemFavourites.size() < 8) systemFavourites.push_back(key.get<std::string>());
+    mailPlacePending = true;
+}
+
+void Game::loadSettings() {
+    const std::string path = cacheDir + "hud.json";
+    std::size_t size = 0;
+    void* data = SDL_LoadFile(path.c_str(), &size);
+    if (!data) {
+        SDL_Log("Configuracoes: %s ausente, usando os valores padrao", path.c_str());
+        return;
+    }
+    const char* text = static_cast<const char*>(data);
+    const json doc = json::parse(text, text + size, nullptr, false, false);
+    SDL_free(data);
+    if (!doc.is_object()) {
+        SDL_Log("Configuracoes: %s invalido, usando os valores padrao", path.c_str());
+        return;
+    }
+    try {
+        applySettingsJson(doc);
+    } catch (const std::exception& e) {
+        SDL_Log("Configuracoes: %s com valor invalido (%s)", path.c_str(), e.what());
+    }
+}
+
+void Game::saveSettings() {
+    const std::string path = cacheDir + "hud.json";
+    const std::string temp = path + ".tmp";
+    const std::string text = settingsJson().dump(-1, ' ', false, json::error_handler_t::replace);
+    // Written beside the file and renamed over it, so a crash mid-write never
+    // leaves a truncated settings file behind.
+    bool ok = false;
+    if (std::FILE* f = std::fopen(temp.c_str(), "wb")) {
+        ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        ok = std::fflush(f) == 0 && ok;
+        ok = std::fclose(f) == 0 && ok;
+    }
+    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::remove(temp.c_str());
+        SDL_Log("Configuracoes: falha ao gravar %s", path.c_str());
+    }
+    settingsUploadAt = gameTime + 1.5;
+}
+
+}  // namespace qz

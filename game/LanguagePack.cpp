@@ -1,0 +1,105 @@
+// Loading of the English language pack ("QZL1" + scrambled JSON body) into
+// the process-wide translation table, and the on/off switch of the pack.
+#include "game/LanguagePack.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "game/Game.h"
+#include "game/GameServices.h"
+
+namespace qz {
+
+TranslationTable translationTable;
+
+namespace {
+
+bool packOn = false;
+bool packLoaded = false;  // the pack is read at most once per run
+
+}  // namespace
+
+std::string scrambleLanguagePack(const std::string& body) {
+    std::string out = body;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<char>(out[i] ^ kLanguagePackKey[i % kLanguagePackKeySize]);
+    return out;
+}
+
+std::string languagePackSection(const std::string& memberName) {
+    const std::size_t slash = memberName.rfind('/');
+    std::string section = slash == std::string::npos ? memberName : memberName.substr(slash + 1);
+    if (section.size() > 4) {
+        const std::size_t dot = section.find(".json");
+        if (dot != std::string::npos) section.resize(dot);
+    }
+    return section;
+}
+
+std::string translateText(const std::string& section, const std::string& key, const std::string& source,
+                          const std::string& fallback) {
+    if (!packOn) return fallback;
+    auto s = translationTable.find(section);
+    if (s == translationTable.end()) return fallback;
+    auto k = s->second.find(key);
+    if (k == s->second.end()) return fallback;
+    auto t = k->second.find(source);
+    return t == k->second.end() ? fallback : t->second;
+}
+
+void useLanguagePack(bool on, const std::string& uiDir) {
+    packOn = on;
+    if (!on || packLoaded) return;
+    packLoaded = true;
+    std::string path = uiDir;
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    if (path.empty()) path = "/";
+    Game::loadLanguagePack(path + "lang/en.pack");
+}
+
+bool languagePackOn() { return packOn; }
+
+LanguagePackResult mergeLanguagePack(const std::string& bytes) {
+    if (bytes.size() <= 4 || bytes.compare(0, 4, "QZL1") != 0) return LanguagePackResult::BadHeader;
+    const nlohmann::json root = nlohmann::json::parse(scrambleLanguagePack(bytes.substr(4)), nullptr, false, false);
+    if (!root.is_object()) return LanguagePackResult::BadBody;
+    for (const auto& [name, sectionValue] : root.items()) {
+        if (!sectionValue.is_object()) continue;
+        const std::string section = languagePackSection(name);
+        for (const auto& [key, entries] : sectionValue.items()) {
+            if (!entries.is_object()) continue;
+            for (const auto& [source, translated] : entries.items())
+                if (translated.is_string()) translationTable[section][key][source] = translated.get<std::string>();
+        }
+    }
+    return LanguagePackResult::Merged;
+}
+
+void Game::loadLanguagePack(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return;  // no pack: every text stays built in
+    std::string bytes;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return;
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        bytes.clear();
+    }
+    switch (mergeLanguagePack(bytes)) {
+        case LanguagePackResult::BadHeader:
+            SDL_Log("Idioma: pacote ignorado (sem cabecalho QZL1): %s", path.c_str());
+            break;
+        case LanguagePackResult::BadBody:
+            SDL_Log("Idioma: pacote ignorado (conteudo invalido): %s", path.c_str());
+            break;
+        case LanguagePackResult::Merged: break;
+    }
+}
+
+}  // namespace qz

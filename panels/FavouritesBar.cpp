@@ -1,0 +1,60 @@
+// The favourites bar of the HUD: one icon button per pinned system that the
+// service enables, rebuilt only when what it shows changes.
+#include <cstdio>
+#include <string>
+
+#include "app/ui/UiHelpers.h"
+#include "game/Game.h"
+#include "panels/SystemsCatalogue.h"
+#include "rml/Rml.h"
+
+namespace qz {
+
+namespace {
+
+std::string dp(float value) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.2fdp", static_cast<double>(value));
+    return buf;
+}
+
+}  // namespace
+
+void Game::syncFavBar() {
+    if (!hudDoc) return;
+    const bool listed = enabledSystems.is_array();
+    // The signature describes everything the bar shows; a rebuild happens
+    // only when it changes (the HUD empties it when its badges change).
+    std::string signature = std::to_string(playerLevel) + "|" + std::to_string(hudBadgeState) + "|" +
+                            (listed ? enabledSystems.dump() : std::string("*"));
+    std::string content;
+    int n = 0;
+    for (const std::string& key : systemFavourites) {
+        const SystemEntry* entry = findSystemEntry(key);
+        if (!entry) continue;
+        if (listed && !systemAlwaysEnabled(key)) {
+            bool held = false;
+            for (const auto& v : enabledSystems)
+                if (v.is_string() && v.get_ref<const std::string&>() == key) held = true;
+            if (!held) continue;
+        }
+        signature += "," + key;
+        const bool dot = (key == "mail" && mailUnread > 0) || (key == "time-cards" && gameTime < timeCardHintUntil);
+        content += "<button class=\"fb hit\" data-act=\"fav-open\" data-id=\"" + escapeRml(key) + "\" style=\"left:" +
+                   dp(static_cast<float>(n) * 34.0f + 3.0f) + ";\"><div class=\"ic\"></div><img src=\"" +
+                   escapeRml(entry->icon) + "\"/><span class=\"n\">" + escapeRml(entry->label) + "</span>" +
+                   (dot ? "<div class=\"ndot\"></div>" : "") + "</button>";
+        ++n;
+    }
+    if (signature == favBarSignature) return;
+    favBarSignature = signature;
+    setRmlById(hudDoc, "favbar-in", content);
+    const float width = n == 0 ? 36.0f : static_cast<float>(n) * 34.0f + 6.0f;
+    setPropertyById(hudDoc, "favbar", "width", dp(width));
+    const float w = n == 0 ? 40.0f : static_cast<float>(n) * 34.0f + 10.0f;
+    setPropertyById(hudDoc, "favs-toggle", "left", dp(w * 0.5f + 316.0f - 9.0f));
+    setClassById(hudDoc, "favbar", "empty", n == 0);
+    setClassById(hudDoc, "favs-toggle", "empty", n == 0);
+}
+
+}  // namespace qz

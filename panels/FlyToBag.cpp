@@ -1,0 +1,391 @@
+// The fly-to-bag effect: whatever grew between two inventory documents
+// flies as item icons from the pet card (or the open bag) into the bag
+// button of the HUD, up to eight at a time; a ring pulses as they land.
+// Also fires the delayed inventory reload that other code schedules.
+#include "panels/FlyToBag.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "app/ui/UiImages.h"
+#include "app/ui/WindowDrag.h"
+#include "game/Game.h"
+#include "game/GameHelpers.h"
+#include "net/NetThread.h"
+#include "panels/SystemsCatalogue.h"
+#include "rml/Rml.h"
+
+namespace qz {
+
+namespace {
+
+constexpr int kSlots = 8;
+constexpr double kStagger = 0.09, kRise = 0.24, kSwoop = 0.66, kRing = 0.38;
+constexpr double kLand = kRise + kSwoop;
+
+const char* const kArrays[] = {"items", "questItems", "petItems"};
+
+// Read once per run: every time of the animation is multiplied by it.
+double slowFactor = -1.0;
+// Next demonstration time; below 0 until the demonstration first runs.
+double demoAt = -1.0;
+
+double flySlow() {
+    if (slowFactor < 0.0) {
+        const char* v = std::getenv("QZ_FLYFX_SLOW");
+        slowFactor = v ? std::max(std::atof(v), 1.0) : 1.0;
+        if (!std::isfinite(slowFactor)) slowFactor = 1.0;
+    }
+    return slowFactor;
+}
+
+// A number, or a string read as a decimal number; anything else is 0.
+double numberOf(const nlohmann::json& v) {
+    if (v.is_number()) return v.get<double>();
+    if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        char* end = nullptr;
+        const double d = std::strtod(s.c_str(), &end);
+        if (end != s.c_str() && std::isfinite(d)) return d;
+    }
+    return 0.0;
+}
+
+std::int64_t integerOf(const nlohmann::json& v) {
+    const double d = numberOf(v);
+    if (!(d > -9.0e18 && d < 9.0e18)) return 0;
+    return static_cast<std::int64_t>(d);
+}
+
+const nlohmann::json& member(const nlohmann::json& obj, const char* key) {
+    static const nlohmann::json none;
+    if (!obj.is_object()) return none;
+    auto it = obj.find(key);
+    return it == obj.end() ? none : *it;
+}
+
+std::string px(float v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.1fpx", static_cast<double>(v));
+    return buf;
+}
+
+void setStyle(Rml::Element* e, const char* name, const std::string& value) {
+    if (e) e->SetProperty(name, value);
+}
+
+}  // namespace
+
+std::int64_t flyItemId(const nlohmann::json& item) {
+    const std::int64_t templateId = integerOf(member(item, "templateId"));
+    if (templateId >= 1) return templateId;
+    return integerOf(member(item, "itemId"));
+}
+
+int flyItemStack(const nlohmann::json& item) {
+    for (const char* key : {"stackNum", "count", "num"}) {
+        const std::int64_t n = integerOf(member(item, key));
+        if (n >= 1) return static_cast<int>(std::min<std::int64_t>(n, 1000000000));
+    }
+    return 1;
+}
+
+std::string flyItemIcon(const nlohmann::json& item) {
+    const nlohmann::json& path = member(item, "iconPath");
+    std::string icon;
+    if (path.is_string())
+        icon = path.get<std::string>();
+    else if (path.is_number_integer())
+        icon = path.dump();
+    if (!icon.empty()) return icon;
+    const nlohmann::json& code = member(item, "iconCode");
+    if (code.is_string()) return iconPath(code.get<std::string>());
+    if (code.is_number_integer()) return iconPath(code.dump());
+    return {};
+}
+
+int flyItemQuality(const nlohmann::json& item) {
+    for (const char* key : {"color", "colorCode", "quality", "q", "qualityType"}) {
+        const nlohmann::json& v = member(item, key);
+        if (!v.is_number() && !v.is_string()) continue;
+        const double d = numberOf(v);
+        if (d >= 1.0 && d <= 6.0) return static_cast<int>(d);
+    }
+    return 0;
+}
+
+std::string itemQualityColour(int quality) {
+    static const char* const kColours[] = {"#1aff1a", "#1f6bff", "#c03bff", "#ff6a00", "#ff2020", "#f4f7ff"};
+    if (quality >= 1 && quality <= 6) return kColours[quality - 1];
+    return "#ffd36a";
+}
+
+std::map<std::int64_t, int> countInventoryItems(const nlohmann::json& inventory) {
+    std::map<std::int64_t, int> counts;
+    for (const char* name : kArrays) {
+        const nlohmann::json& list = member(inventory, name);
+        if (!list.is_array()) continue;
+        for (const nlohmann::json& item : list) {
+            const std::int64_t id = flyItemId(item);
+            if (id < 1) continue;
+            int& total = counts[id];
+            total = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(total) + flyItemStack(item),
+                                                            2000000000));
+        }
+    }
+    return counts;
+}
+
+void Game::scheduleInventoryReload(double seconds) {
+    inventoryReloadPending = true;
+    inventoryReloadAt = gameTime + seconds;
+}
+
+void Game::flyInventoryGains(const json& inventory) {
+    const std::map<std::int64_t, int> counts = countInventoryItems(inventory);
+    std::vector<FlyItem> gains;
+    if (flyCountsValid && gameTime >= flyNotBefore) {
+        std::set<std::int64_t> taken;
+        for (const char* name : kArrays) {
+            const json& list = member(inventory, name);
+            if (!list.is_array()) continue;
+            for (const json& item : list) {
+                const std::int64_t id = flyItemId(item);
+                if (id < 1 || taken.count(id) || gains.size() >= kSlots) continue;
+                auto now = counts.find(id);
+                auto before = flyCounts.find(id);
+                const long long gain = static_cast<long long>(now == counts.end() ? 0 : now->second) -
+                                       (before == flyCounts.end() ? 0 : before->second);
+                if (gain <= 0) continue;
+                taken.insert(id);
+                const std::string icon = flyItemIcon(item);
+                if (icon.empty()) continue;
+                gains.push_back({icon, gain == 1 ? std::string() : "x" + std::to_string(gain),
+                                 itemQualityColour(flyItemQuality(item))});
+            }
+        }
+    }
+    flyCounts = counts;
+    flyCountsValid = true;
+    if (gains.empty()) return;
+    if (flyActive.empty()) {
+        flyActive = std::move(gains);
+        startFlyToBag();
+        return;
+    }
+    for (FlyItem& item : gains) {
+        if (flyPending.size() >= kSlots) break;
+        flyPending.push_back(std::move(item));
+    }
+}
+
+void Game::startFlyToBag() {
+    if (flyActive.empty()) return;
+    if (!flyDoc && ui) flyDoc = ui->loadDocument("flyfx.rml");
+    if (!flyDoc) {
+        flyActive.clear();
+        return;
+    }
+    const float s = std::max(ui->dpRatio(), 0.5f);
+    const float W = renderer ? static_cast<float>(renderer->pixelWidth()) : 0.0f;
+    const float H = renderer ? static_cast<float>(renderer->pixelHeight()) : 0.0f;
+    const bool hudPoints = hudDoc && screenState == 4 && !battleLayoutActive();
+
+    // A point of a HUD block's default box, mirrored with the block and
+    // moved with the layout, in pixels.
+    auto blockPoint = [&](int block, float x, float y) {
+        if (hudLayoutItem(block).mirror) {
+            float bx = 0, by = 0, bw = 0, bh = 0;
+            hudSlotRect(block, bx, by, bw, bh, false);
+            x = 2.0f * (bx + bw * 0.5f) - x;
+        }
+        float ox = x, oy = y;
+        hudAnchoredPoint(block, x, y, ox, oy);
+        return Point{ox * s, oy * s};
+    };
+
+    if (bagOpen && bagDoc && ui->isDocumentVisible(bagDoc)) {
+        const float scale = bagScale();
+        const WindowOffset drag = windowDragOffset(bagDoc);
+        const float left = W / s * 0.5f - 200.0f * scale + drag.x;
+        const float top = H / s * 0.5f - 376.0f * scale + drag.y;
+        flyFrom = {(left + 200.0f * scale) * s, (top + 542.0f * scale) * s};
+    } else if (hudPoints && !hudLayoutItem(1).hidden) {
+        flyFrom = blockPoint(1, 51.5f, 66.5f);
+    } else {
+        flyFrom = {W * 0.5f, H * 0.55f};
+    }
+    if (hudPoints && !hudLayoutItem(7).hidden)
+        flyTo = blockPoint(7, W / s - 277.0f - 20.5f, H / s - std::max(bottomInset, 0.0f) - 18.0f);
+    else
+        flyTo = {W * 0.5f, H - s * 30.0f};
+
+    for (int j = 0; j < kSlots; ++j) {
+        const std::string n = std::to_string(j);
+        setPropertyById(flyDoc, "f" + n, "display", "none");
+        if (j >= static_cast<int>(flyActive.size())) continue;
+        const FlyItem& item = flyActive[static_cast<std::size_t>(j)];
+        preloadUiImage(item.icon);
+        if (Rml::Element* img = flyDoc->GetElementById("fi" + n)) img->SetAttribute("src", item.icon);
+        setTextById(flyDoc, "fq" + n, item.count);
+        setPropertyById(flyDoc, "fr" + n, "border-color", item.colour);
+    }
+    setPropertyById(flyDoc, "ring", "display", "none");
+    flyShownMask = 0;
+    flyStart = gameTime;
+    ui->showDocument(flyDoc);
+}
+
+void Game::syncFlyToBag() {
+    // Demonstration: repeatedly flies the first items of the inventory.
+    if (const char* demo = std::getenv("QZ_FLYFX_DEMO");
+        demo && screenState == 4 && inventory.is_object() && inventory.contains("items")) {
+        if (demoAt < 0.0) demoAt = std::max(std::atof(demo), gameTime + 3.0);
+        if (!bagOpen && gameTime >= demoAt - 3.0 && !std::getenv("QZ_FLYFX_CLOSED")) openBag();
+        if (gameTime >= demoAt) {
+            demoAt = gameTime + 4.0 * flySlow();
+            flyCounts.clear();
+            flyCountsValid = true;
+            flyNotBefore = 0.0;
+            json items = json::array();
+            for (const char* name : kArrays) {
+                const json& list = member(inventory, name);
+                if (!list.is_array()) continue;
+                for (const json& item : list) {
+                    if (items.size() >= 5) break;
+                    const json& path = member(item, "iconPath");
+                    if (flyItemId(item) >= 1 && path.is_string() && !path.get_ref<const std::string&>().empty())
+                        items.push_back(item);
+                }
+            }
+            flyInventoryGains(json{{"items", items}});
+            flyCounts = countInventoryItems(inventory);
+        }
+    }
+
+    // The delayed inventory reload; an open bag reloads by itself.
+    if (inventoryReloadPending) {
+        if (bagOpen || screenState != 4) {
+            inventoryReloadPending = false;
+        } else if (gameTime >= inventoryReloadAt) {
+            inventoryReloadPending = false;
+            if (net) net->apiRequest("/api/bootstrap/inventory", "qz:inventory", nullptr);
+        }
+    }
+
+    if (flyActive.empty() || !flyDoc || !ui) return;
+    const float s = std::max(ui->dpRatio(), 0.5f);
+    const int n = static_cast<int>(flyActive.size());
+    const double t = (gameTime - flyStart) / flySlow();
+    const float h = 17.0f * s;
+    const Point p0 = flyFrom, p1 = flyTo;
+    int landed = 0;
+    for (int j = 0; j < n; ++j) {
+        Rml::Element* slot = flyDoc->GetElementById("f" + std::to_string(j));
+        if (!slot) continue;
+        const double c = t - kStagger * j;
+        if (c >= kLand) {
+            ++landed;
+            if (flyShownMask & (1 << j)) {
+                flyShownMask &= ~(1 << j);
+                setStyle(slot, "display", "none");
+            }
+            continue;
+        }
+        if (c < 0.0) continue;
+        const float fx = p0.first + std::min(150.0f / static_cast<float>(std::max(n, 1)), 30.0f) *
+                                        (static_cast<float>(j) - static_cast<float>(n - 1) * 0.5f) * s;
+        const float fy = p0.second - 38.0f * s;
+        float x = 0, y = 0, scale = 1, opacity = 1;
+        if (c < kRise) {
+            const float e = 1.0f - static_cast<float>(std::pow(1.0 - c / kRise, 3.0));
+            x = p0.first + (fx - p0.first) * e;
+            y = p0.second + (fy - p0.second) * e;
+            scale = 0.35f + 0.8f * e;
+            opacity = static_cast<float>(std::min(c / 0.12, 1.0));
+        } else {
+            const float u = static_cast<float>((c - kRise) / kSwoop);
+            const float l = (0.4f * u + 0.6f) * u * u;
+            const float kx = fx + (p1.first - fx) * 0.25f;
+            const float ky = std::min(p1.second, fy) - 70.0f * s;
+            const float a = (1.0f - l) * (1.0f - l), b = 2.0f * (1.0f - l) * l, d = l * l;
+            x = a * fx + b * kx + d * p1.first;
+            y = a * fy + b * ky + d * p1.second;
+            scale = 1.15f - 0.65f * l;
+            opacity = l <= 0.85f ? 1.0f : 1.0f - (l - 0.85f) / 0.15f * 0.6f;
+        }
+        if (!(flyShownMask & (1 << j))) {
+            flyShownMask |= 1 << j;
+            setStyle(slot, "display", "block");
+        }
+        char buf[48];
+        setStyle(slot, "left", px(x - h));
+        setStyle(slot, "top", px(y - h));
+        std::snprintf(buf, sizeof buf, "scale(%.3f)", static_cast<double>(scale));
+        setStyle(slot, "transform", buf);
+        std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(opacity));
+        setStyle(slot, "opacity", buf);
+    }
+    if (landed > 0) {
+        const double u = (t - ((landed - 1) * kStagger + kLand)) / kRing;
+        if (u >= 0.0 && u < 1.0) {
+            const float v = static_cast<float>(1.0 - u);
+            const float size = ((1.0f - v * v * v) * 34.0f + 26.0f) * s;
+            if (Rml::Element* ring = flyDoc->GetElementById("ring")) {
+                setStyle(ring, "left", px(p1.first - size * 0.5f));
+                setStyle(ring, "top", px(p1.second - size * 0.5f));
+                setStyle(ring, "width", px(size));
+                setStyle(ring, "height", px(size));
+                setStyle(ring, "border-radius", px(size * 0.5f));
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v * 0.95f));
+                setStyle(ring, "opacity", buf);
+                setStyle(ring, "display", "block");
+            }
+        }
+    }
+    if (t > (n - 1) * kStagger + kLand + kRing) {
+        flyActive.clear();
+        setPropertyById(flyDoc, "ring", "display", "none");
+        for (int j = 0; j < kSlots; ++j) setPropertyById(flyDoc, "f" + std::to_string(j), "display", "none");
+        flyShownMask = 0;
+        if (flyPending.empty()) {
+            ui->hideDocument(flyDoc);
+        } else {
+            flyActive = std::move(flyPending);
+            flyPending.clear();
+            startFlyToBag();
+        }
+    }
+}
+
+// The bag window's scale (owned by the bag code; its documented rule).
+float Game::bagScale() {
+    if (mobile) return 1.0f;
+    const float r = std::max(ui ? ui->dpRatio() : 1.0f, 0.5f);
+    const float heightDp = (renderer ? static_cast<float>(renderer->pixelHeight()) : 0.0f) / r;
+    return std::clamp(heightDp * 0.8f / 752.0f, 0.6f, 1.0f);
+}
+
+// Owned by the HUD code: a battle HUD is in use.
+bool Game::battleLayoutActive() { return battleActive; }
+
+}  // namespace qz
+
+namespace qz {
+
+void resetFlyDemoState() {
+    slowFactor = -1.0;
+    demoAt = -1.0;
+}
+
+}  // namespace qz

@@ -1,0 +1,48 @@
+#pragma once
+// Builders of the markup fragments panels write on every rebuild: placed
+// boxes, transparent click areas, text labels and the attributes that make an
+// element show an item tooltip ("data-tip") or act as an item link
+// ("data-link"). Sizes are dp with two decimals; texts are escaped, action
+// names, colours, alignments and extra styles go in unchanged (literals only).
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace qz {
+
+// "left:Xdp; top:Ydp; width:Wdp; height:Hdp;" with every value times the scale.
+std::string boxStyle(float x, float y, float w, float h, float scale);
+std::string plainBoxStyle(float x, float y, float w, float h);
+// A transparent button carrying data-act / data-id over the box.
+std::string hitButton(float x, float y, float w, float h, const std::string& act, const std::string& id, float scale);
+// A placed text label: one line centred by its box height unless wrap is set.
+std::string textDiv(float x, float y, float w, float h, float fontSize, const char* color, const std::string& text,
+                    const char* align, bool bold, float scale, bool wrap, const char* extraStyle);
+// The chat link token of an item record (empty without a positive id).
+std::string itemLinkFromJson(const nlohmann::json& item);
+// The markup with the data-link attribute of the token in its first tag.
+std::string withItemLink(std::string markup, const std::string& token);
+// Escaped text with each newline written as "<br/>".
+std::string nlToHtmlBr(const std::string& text);
+
+// Inserts the attribute at the first space of markup that starts with "<"
+// (right after the first tag name); anything else is returned unchanged.
+std::string insertFirstTagAttr(std::string markup, const std::string& attribute);
+// 64-bit FNV-1a of the bytes.
+std::uint64_t fnv1a64(const std::string& bytes);
+// The compact JSON text the tooltip keys hash (UTF-8 kept, no spaces).
+std::string compactJson(const nlohmann::json& value);
+
+// The chat's item link syntax, which the panels write into data-link
+// attributes and the item tooltip reads back:
+//   "[item:" id ":" quality ":" label ["#" icon] "]"
+std::string cleanLinkLabel(std::string label, const char* fallback);
+bool isIconCode(const std::string& text);
+std::string itemLinkToken(long long id, int quality, const std::string& label, const std::string& icon);
+// " data-link=\"TOKEN\"" with the token escaped; empty for an empty token.
+std::string dataLinkAttr(const std::string& token);
+// True (outputs written) when the whole text is one item token.
+bool parseItemLinkToken(const std::string& text, long long& id, int& quality, std::string& label, std::string& icon);
+
+}  // namespace qz

@@ -1,0 +1,253 @@
+// A test and automation hook: QZ_OPEN_SEQ holds comma-separated interface
+// steps that run one every 2.5 s of game time once the game is in the map;
+// QZ_SYS_OPEN opens the systems window once by itself. Nothing happens when
+// neither is set.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "game/Game.h"
+#include "game/GameHelpers.h"
+#include "panels/FlyToBag.h"
+#include "panels/SysPanel.h"
+#include "panels/SystemsCatalogue.h"
+#include "rml/Rml.h"
+
+namespace qz {
+
+namespace {
+
+struct ScriptState {
+    bool read = false;
+    std::vector<std::string> steps;
+    std::size_t next = 0;
+    double notBefore = 0.0;
+    bool autoOpened = false;
+};
+
+ScriptState script;
+
+std::vector<std::string> splitSteps(const char* text) {
+    std::vector<std::string> steps;
+    std::string current;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p == ',') {
+            if (!current.empty()) steps.push_back(current);
+            current.clear();
+        } else {
+            current += *p;
+        }
+    }
+    if (!current.empty()) steps.push_back(current);
+    return steps;
+}
+
+bool startsWith(const std::string& text, const char* prefix, std::string& rest) {
+    const std::size_t n = std::char_traits<char>::length(prefix);
+    if (text.compare(0, n, prefix) != 0) return false;
+    rest = text.substr(n);
+    return true;
+}
+
+// "A[:I]": the action up to the next ':' and the id after it (empty when none).
+void splitActionId(const std::string& text, std::string& act, std::string& id) {
+    const std::size_t colon = text.find(':');
+    act = text.substr(0, colon);
+    id = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+}
+
+void dumpModal(Rml::ElementDocument* modal) {
+    for (const char* id : {"box", "head", "msg", "body", "foot"}) {
+        Rml::Element* e = modal->GetElementById(id);
+        if (!e) continue;
+        const Rml::Vector2f at = e->GetAbsoluteOffset();
+        const std::string rml = e->GetInnerRML().substr(0, 160);
+        SDL_Log("MDUMP %s vis=%d x=%.1f y=%.1f w=%.1f h=%.1f kids=%d rml=%s", id, e->IsVisible(true) ? 1 : 0,
+                static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(e->GetOffsetWidth()),
+                static_cast<double>(e->GetOffsetHeight()), e->GetNumChildren(), rml.c_str());
+    }
+    if (Rml::Element* foot = modal->GetElementById("foot")) {
+        for (int i = 0; i < foot->GetNumChildren(); ++i) {
+            Rml::Element* c = foot->GetChild(i);
+            if (!c) continue;
+            const Rml::Vector2f at = c->GetAbsoluteOffset();
+            SDL_Log("MDUMP foot[%d] <%s> x=%.1f y=%.1f w=%.1f h=%.1f vis=%d", i, c->GetTagName().c_str(),
+                    static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(c->GetOffsetWidth()),
+                    static_cast<double>(c->GetOffsetHeight()), c->IsVisible(true) ? 1 : 0);
+        }
+    }
+}
+
+}  // namespace
+
+void resetSystemsScriptState() {
+    script = ScriptState{};
+    resetFlyDemoState();
+}
+
+void Game::runScriptedSequence() {
+    if (!script.read) {
+        script.read = true;
+        script.steps = splitSteps(std::getenv("QZ_OPEN_SEQ"));
+    }
+    if (script.next < script.steps.size() && screenState == 4 && gameTime > 12.0 && gameTime >= script.notBefore) {
+        const std::size_t index = script.next++;
+        const std::string step = script.steps[index];
+        script.notBefore = gameTime + 2.5;
+        SDL_Log("OPEN %s", step.c_str());
+        if (const char* shots = std::getenv("QZ_SEQ_SHOT"); shots && renderer)
+            renderer->requestScreenshot(std::string(shots) + "/passo" + std::to_string(index) + ".bmp");
+        runScriptedStep(step);
+    }
+    if (std::getenv("QZ_SYS_OPEN") && !script.autoOpened && screenState == 4 && gameTime > 8.0) {
+        script.autoOpened = true;
+        openSystems();
+        if (const char* scroll = std::getenv("QZ_SYS_SCROLL")) systemsScroll = static_cast<float>(std::atof(scroll));
+    }
+}
+
+void Game::runScriptedStep(const std::string& step) {
+    std::string rest, act, id;
+    if (step == "bag") {
+        openBag();
+    } else if (step == "market") {
+        openMarket();
+    } else if (step == "systems") {
+        openSystems();
+    } else if (step == "casino") {
+        openCasino(false);
+    } else if (step == "map") {
+        openMapPanel();
+    } else if (step == "pet") {
+        openPet();
+    } else if (step == "skills") {
+        openSkills();
+    } else if (step == "char") {
+        openCharacter();
+    } else if (step == "combat") {
+        openCombat();
+    } else if (startsWith(step, "key:", rest)) {
+        onKeyDown(SDL_GetKeyFromName(rest.c_str()));
+    } else if (startsWith(step, "cmode:", rest)) {
+        charTabSelect(std::atoi(rest.c_str()));
+    } else if (startsWith(step, "qact:", rest)) {
+        splitActionId(rest, act, id);
+        if (starAddAction) starAddAction(act, id);
+    } else if (step == "starqual") {
+        openStarAdd();
+    } else if (startsWith(step, "hud:", rest)) {
+        if (hudAction) hudAction(rest, "");
+    } else if (startsWith(step, "mset:", rest)) {
+        const std::size_t eq = rest.find('=');
+        if (modalDoc && eq != std::string::npos) setValueById(modalDoc, rest.substr(0, eq), rest.substr(eq + 1));
+    } else if (startsWith(step, "mact:", rest)) {
+        splitActionId(rest, act, id);
+        if (modalAction) modalAction(act, id);
+    } else if (startsWith(step, "buse:", rest)) {
+        const int templateId = std::atoi(rest.c_str());
+        long long instance = 0;
+        auto items = inventory.is_object() ? inventory.find("items") : inventory.end();
+        if (items != inventory.end() && items->is_array()) {
+            for (const json& item : *items) {
+                if (!item.is_object()) continue;
+                auto tid = item.find("templateId");
+                if (tid == item.end() || !tid->is_number()) continue;
+                if (static_cast<int>(tid->get<double>()) != templateId) continue;
+                instance = static_cast<long long>(jsonInt64(item.value("instanceId", json())));
+                break;
+            }
+        }
+        SDL_Log("BUSE tid=%d inst=%lld", templateId, instance);
+        if (instance >= 1) bagUse(instance, false);
+    } else if (startsWith(step, "bact:", rest)) {
+        bagItemAction(rest, "");
+    } else if (startsWith(step, "btap:", rest)) {
+        bagTapTest(std::atoi(rest.c_str()));
+    } else if (startsWith(step, "petact:", rest)) {
+        splitActionId(rest, act, id);
+        petAction(act, id);
+    } else if (startsWith(step, "mclass:", rest)) {
+        if (modalDoc) setClassById(modalDoc, "box", rest, true);
+    } else if (step == "mdump" && modalDoc) {
+        dumpModal(modalDoc);
+    } else if (startsWith(step, "sysact:", rest)) {
+        splitActionId(rest, act, id);
+        openFeatureByKey(act, id);
+    } else if (startsWith(step, "pact:", rest)) {
+        const std::size_t colon = rest.find(':');
+        if (colon == std::string::npos) return;
+        auto it = sysPanels.find(rest.substr(0, colon));
+        if (it == sysPanels.end() || !it->second) return;
+        splitActionId(rest.substr(colon + 1), act, id);
+        it->second->action(act, id);
+    } else if (startsWith(step, "sysq:", rest)) {
+        systemsSearch = rest;
+        setValueById(systemsDoc, "srch", rest);
+        systemsDirty = true;
+    } else if (step == "tap:char") {
+        scriptedTap(charDoc);
+    } else if (step == "tap:pet") {
+        scriptedTap(petDoc);
+    } else if (step == "tap:bag") {
+        scriptedTap(bagDoc);
+    } else {
+        openSysPanel(step);
+    }
+}
+
+void Game::scriptedTap(Rml::ElementDocument* document) {
+    if (!document) return;
+    Rml::Element* target = nullptr;
+    for (int i = 0; i < document->GetNumChildren() && !target; ++i) {
+        Rml::Element* child = document->GetChild(i);
+        if (child && !child->isText() && child->IsVisible() && child->GetOffsetWidth() > 1.0f) target = child;
+    }
+    float scale = 1.0f;
+    Uint32 windowId = 0;
+    if (SDL_Window* window = ui ? ui->window() : nullptr) {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GetWindowSizeInPixels(window, &pw, &ph);
+        scale = w < 2 ? 1.0f : static_cast<float>(pw) / static_cast<float>(w);
+        if (scale <= 0.0f) scale = 1.0f;
+        windowId = SDL_GetWindowID(window);
+    }
+    if (!target) return;
+    const Rml::Vector2f at = target->GetAbsoluteOffset();
+    const int x = static_cast<int>((at.x + 16.0f) / scale);
+    const int y = static_cast<int>((at.y + 4.0f) / scale);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = windowId;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+    for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
+        SDL_Event b{};
+        b.type = type;
+        b.button.windowID = windowId;
+        b.button.button = SDL_BUTTON_LEFT;
+        b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        b.button.clicks = 1;
+        b.button.x = x;
+        b.button.y = y;
+        SDL_PushEvent(&b);
+    }
+}
+
+// Windows of other features that the steps open; their own code replaces
+// these smallest bodies.
+void Game::openCasino(bool silverRoom) { (void)silverRoom; }
+void Game::openCombat() {}
+void Game::openMapPanel() {}
+void Game::openSkills() {}
+void Game::openStarAdd() {}
+void Game::bagTapTest(int cell) { (void)cell; }
+
+}  // namespace qz

@@ -1,0 +1,307 @@
+// The systems window: a game-owned document of icon tiles, one per enabled
+// game system, with categories, a search field, a favourites strip, badges
+// and a star per tile. The list of enabled systems comes from the game
+// service through a detached one-shot fetch each time the window opens.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "app/ui/WindowDrag.h"
+#include "game/Game.h"
+#include "net/HttpClient.h"
+#include "net/NetThread.h"
+#include "panels/SystemsCatalogue.h"
+#include "rml/Rml.h"
+
+namespace qz {
+
+namespace {
+
+constexpr float kWindowWidth = 405.5f;
+constexpr float kWindowHeight = 297.5f;
+constexpr float kGridLeft = 98.0f, kGridRight = 403.0f, kGridTop = 72.0f, kGridBottom = 261.0f;
+constexpr float kGridHeight = 189.0f;
+constexpr float kDragThreshold = 6.0f;
+
+// Result slot of one fetch of the enabled list; the fetch thread and the
+// main thread each hold a reference, so it outlives whichever ends last.
+struct SysFetch {
+    std::mutex mutex;
+    bool done = false;
+    std::string body;  // the reply body when the status was 200
+};
+
+// The outstanding fetch (empty when none). Replacing it abandons the older
+// one: its thread still finishes into its own slot, which nobody reads.
+std::shared_ptr<SysFetch> currentFetch;
+
+std::string dp(float value) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.2fdp", static_cast<double>(value));
+    return buf;
+}
+
+bool enabledHolds(const nlohmann::json& enabled, const std::string& key) {
+    for (const auto& v : enabled)
+        if (v.is_string() && v.get_ref<const std::string&>() == key) return true;
+    return false;
+}
+
+struct CategoryRow {
+    std::string id;
+    std::string label;
+    std::size_t count;
+};
+
+}  // namespace
+
+bool systemsFetchPending() { return currentFetch != nullptr; }
+
+void Game::openSystems() {
+    if (!systemsDoc && ui) {
+        systemsDoc = ui->loadDocument("systems.rml");
+        if (systemsDoc) {
+            bindActions(systemsDoc, "",
+                        [this](const std::string& act, const std::string& id) { openFeatureByKey(act, id); });
+            bindChange(systemsDoc, "srch", [this](const std::string& value) {
+                if (value == systemsSearch) return;
+                systemsSearch = value;
+                systemsScroll = 0.0f;
+                systemsDirty = true;
+            });
+        }
+    }
+    if (!systemsDoc) return;
+    systemsOpen = true;
+    systemsDirty = true;
+    systemsScroll = 0.0f;
+
+    auto slot = std::make_shared<SysFetch>();
+    currentFetch = slot;
+    std::thread([slot, base = serverUrl] {
+        HttpResponse reply = httpGet(base, "/api/system-panel", 10);
+        std::lock_guard<std::mutex> lock(slot->mutex);
+        slot->done = true;
+        if (reply.status == 200) slot->body = std::move(reply.body);
+    }).detach();
+}
+
+void Game::pollSystemsFetch() {
+    if (!currentFetch) return;
+    std::string body;
+    bool done = false;
+    {
+        std::lock_guard<std::mutex> lock(currentFetch->mutex);
+        done = currentFetch->done;
+        if (done) body = currentFetch->body;
+    }
+    if (!done) return;
+    currentFetch.reset();
+    json reply = json::parse(body, nullptr, false);
+    if (reply.is_object()) applyEnabledKeys("qz:syspanel", reply);
+}
+
+void Game::applyEnabledKeys(const std::string& name, const json& payload) {
+    if (name != "qz:syspanel" || !payload.is_object()) return;
+    auto ok = payload.find("ok");
+    if (ok != payload.end() && ok->is_boolean() && !ok->get<bool>()) return;
+    auto keys = payload.find("enabledKeys");
+    if (keys == payload.end() || !keys->is_array()) return;
+    enabledSystems = *keys;
+    systemsDirty = true;
+}
+
+void Game::syncSystemsMenu() {
+    syncFavBar();
+    if (petListRefreshAt > 0.0 && gameTime >= petListRefreshAt && screenState == 4) {
+        petListRefreshAt = 0.0;
+        if (net) net->rpc("initViewPetMngP", json::array({nullptr}));
+    }
+    runScriptedSequence();
+    pollSystemsFetch();
+    renderSystemsWindow();
+}
+
+void Game::renderSystemsWindow() {
+    if (!systemsDoc || !ui) return;
+    const bool shown = screenState == 4 && systemsOpen;
+    if (shown != ui->isDocumentVisible(systemsDoc)) {
+        if (shown)
+            ui->showDocument(systemsDoc);
+        else
+            ui->hideDocument(systemsDoc);
+        systemsDirty = true;
+    }
+    if (!shown || !systemsDirty) return;
+    systemsDirty = false;
+
+    // Enabled entries (E) in catalogue order, then the pinned ones (F).
+    const bool listed = enabledSystems.is_array();
+    std::vector<const SystemEntry*> enabled;
+    for (const SystemEntry& e : systemCatalogue()) {
+        const std::string key = e.key;
+        if (key == "fairy" && playerLevel < 70) continue;
+        if (!listed || systemAlwaysEnabled(key) || enabledHolds(enabledSystems, key)) enabled.push_back(&e);
+    }
+    std::vector<const SystemEntry*> favourites;
+    for (const std::string& key : systemFavourites) {
+        auto it = std::find_if(enabled.begin(), enabled.end(), [&](const SystemEntry* e) { return key == e->key; });
+        if (it != enabled.end()) favourites.push_back(*it);
+    }
+
+    std::vector<CategoryRow> rows = {{"all", "Todos", enabled.size()}, {"favs", "Favoritos", favourites.size()}};
+    for (const SystemCategory& c : systemCategories()) {
+        const std::size_t n = static_cast<std::size_t>(std::count_if(
+            enabled.begin(), enabled.end(), [&](const SystemEntry* e) { return systemCategoryOf(e->key) == c.id; }));
+        if (n > 0) rows.push_back({c.id, c.label, n});
+    }
+    if (std::none_of(rows.begin(), rows.end(), [&](const CategoryRow& r) { return r.id == systemsCategory; }))
+        systemsCategory = "all";
+
+    const std::string search = foldSearchText(systemsSearch);
+    std::vector<const SystemEntry*> shownList;
+    if (!search.empty()) {
+        for (const SystemEntry* e : enabled)
+            if (foldSearchText(systemDisplayLabel(*e)).find(search) != std::string::npos) shownList.push_back(e);
+    } else if (systemsCategory == "all") {
+        shownList = enabled;
+    } else if (systemsCategory == "favs") {
+        shownList = favourites;
+    } else {
+        for (const SystemEntry* e : enabled)
+            if (systemCategoryOf(e->key) == systemsCategory) shownList.push_back(e);
+    }
+
+    std::string cats;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool on = rows[i].id == systemsCategory && systemsSearch.empty();
+        cats += "<button class=\"cat hit" + std::string(on ? " on" : "") + "\" data-act=\"cat\" data-id=\"" +
+                escapeRml(rows[i].id) + "\" style=\"top:" + dp(static_cast<float>(i) * 24.0f + 3.0f) +
+                ";\"><span class=\"l\">" + escapeRml(rows[i].label) + "</span><span class=\"c\">" +
+                std::to_string(rows[i].count) + "</span></button>";
+    }
+    setRmlById(systemsDoc, "cats", cats);
+
+    std::string favs = "<span class=\"lb\">Favoritos</span>";
+    if (favourites.empty()) {
+        favs += "<span class=\"em\">Toque na estrela de um sistema para fixá-lo aqui.</span>";
+    } else {
+        for (std::size_t i = 0; i < favourites.size(); ++i) {
+            favs += "<button class=\"fv hit\" data-act=\"sys\" data-id=\"" + escapeRml(favourites[i]->key) +
+                    "\" style=\"left:" + dp(static_cast<float>(i) * 27.0f + 40.0f) +
+                    ";\"><div class=\"ic\"></div><img src=\"" + escapeRml(favourites[i]->icon) + "\"/></button>";
+        }
+    }
+    setRmlById(systemsDoc, "favs", favs);
+
+    setPropertyById(systemsDoc, "ph", "display", systemsSearch.empty() ? "block" : "none");
+    setPropertyById(systemsDoc, "empty", "display", shownList.empty() ? "block" : "none");
+
+    const int rowCount = (static_cast<int>(shownList.size()) + 3) / 4;
+    const float limit = static_cast<float>(rowCount) * 60.0f + 6.0f - kGridHeight;
+    systemsScroll = limit > 0.0f ? std::clamp(systemsScroll, 0.0f, limit) : 0.0f;
+
+    std::string grid;
+    for (std::size_t i = 0; i < shownList.size(); ++i) {
+        const SystemEntry& e = *shownList[i];
+        const float x = static_cast<float>(i % 4) * 75.0f + 3.0f;
+        const float y = static_cast<float>(i / 4) * 60.0f + 3.0f - systemsScroll;
+        // Tiles outside the visible band stay out of the markup.
+        if (y + 58.0f < -6.0f || y > 195.0f) continue;
+        const std::string key = escapeRml(e.key);
+        const bool pinned =
+            std::find(systemFavourites.begin(), systemFavourites.end(), e.key) != systemFavourites.end();
+        grid += "<button class=\"tl hit\" data-act=\"sys\" data-id=\"" + key + "\" style=\"left:" + dp(x) +
+                "; top:" + dp(y) + ";\"><div class=\"ic\"></div><img src=\"" + escapeRml(e.icon) +
+                "\"/><div class=\"n\">" + escapeRml(systemDisplayLabel(e)) + "</div>" +
+                systemBadgeRml(e.key, mailUnread, gameTime, timeCardHintUntil) + "</button>";
+        grid += "<button class=\"st hit\" data-act=\"fav\" data-id=\"" + key + "\" style=\"left:" + dp(x + 59.0f) +
+                "; top:" + dp(y + 2.0f) + ";\"><img src=\"img/" + std::string(pinned ? "star-on" : "star-off") +
+                ".png\" style=\"left:0; top:0; width:12dp; height:12dp;\"/></button>";
+    }
+    setRmlById(systemsDoc, "grid", grid);
+}
+
+void Game::openFeatureByKey(const std::string& act, const std::string& id) {
+    systemsDirty = true;
+    if (act == "close") {
+        systemsOpen = false;
+    } else if (act == "cat") {
+        systemsCategory = id;
+        systemsSearch.clear();
+        systemsScroll = 0.0f;
+        setValueById(systemsDoc, "srch", "");
+    } else if (act == "fav") {
+        if (systemsDragging) return;
+        auto it = std::find(systemFavourites.begin(), systemFavourites.end(), id);
+        if (it != systemFavourites.end()) {
+            systemFavourites.erase(it);
+        } else {
+            systemFavourites.push_back(id);
+            if (systemFavourites.size() > 8) systemFavourites.erase(systemFavourites.begin());
+        }
+        saveSettings();
+    } else if (act == "sys") {
+        if (systemsDragging) return;
+        if (id == "casino") {
+            systemsOpen = false;
+            openCasino(false);
+        } else if (id == "battle") {
+            systemsOpen = false;
+            openCombat();
+        } else if (id == "palace") {
+            systemsOpen = false;
+            openCharacter();
+        } else if (id == "world-boss") {
+            systemsOpen = false;
+            preloadSysPanel("world-boss");
+            if (net) net->rpc("canEnterWbMap", json::array({nullptr, player.id}));
+        } else {
+            if (id == "time-cards") timeCardHintUntil = 0.0;
+            if (id == "mail") mailHintUntil = 0.0;
+            if (openSysPanel(id))
+                systemsOpen = false;
+            else
+                showToast("Este sistema ainda nao chegou ao app.");
+        }
+    }
+}
+
+void Game::systemsListDrag(int phase, float x, float y) {
+    if (!systemsOpen || !systemsDoc || isModalOpen()) {
+        systemsDragArmed = false;
+        return;
+    }
+    const float r = ui ? ui->dpRatio() : 1.0f;
+    const float w = renderer ? static_cast<float>(renderer->pixelWidth()) : 0.0f;
+    const float h = renderer ? static_cast<float>(renderer->pixelHeight()) : 0.0f;
+    const WindowOffset offset = windowDragOffset(systemsDoc);
+    const float wx = x / r - (w / r - kWindowWidth) * 0.5f - offset.x;
+    const float wy = y / r - (h / r - kWindowHeight) * 0.5f - offset.y;
+    if (phase == 0) {
+        systemsDragArmed = wx >= kGridLeft && wx <= kGridRight && wy >= kGridTop && wy <= kGridBottom;
+        systemsPressY = wy;
+        systemsScrollAtPress = systemsScroll;
+        systemsDragging = false;
+        return;
+    }
+    if (!systemsDragArmed) return;
+    if (std::abs(wy - systemsPressY) > kDragThreshold) systemsDragging = true;
+    if (systemsDragging) {
+        systemsScroll = systemsScrollAtPress - (wy - systemsPressY);
+        systemsDirty = true;
+    }
+    if (phase == 2) systemsDragArmed = false;
+}
+
+}  // namespace qz

@@ -1,0 +1,101 @@
+// Content-server pictures of interface documents: fetched once through the
+// interface image store's file pool, kept on disk, never sent with their
+// colour-filter suffix, and refused or logged when they cannot be had.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/ui/UiImages.h"
+#include "assets/UiContentFetch.h"
+#include "tests/assets/ContentHelpers.h"
+#include "net/LogCapture.h"
+
+namespace qz::test {
+namespace {
+
+class UiContentFetchTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.running()) << server.service().error(); }
+
+    int requestsFor(const std::string& path) {
+        int n = 0;
+        for (const std::string& line : server.log())
+            if (line == "GET " + path) ++n;
+        return n;
+    }
+
+    ContentServer server;
+    TempDir uiDir;
+    TempDir cache;
+};
+
+TEST_F(UiContentFetchTest, PictureIsDownloadedOnceThenServedFromTheDisk) {
+    server.put("/icon/item/ITEM_000123.png", solidPng(4, 2, 200, 10, 10, 255));
+    {
+        UiImageStore store(uiDir.path(), 2);
+        auto fetch = UiContentFetch::install(store, server.url(), cache.path());
+        int w = 0, h = 0;
+        store.preload("/icon/item/ITEM_000123.png#cf=h30000");
+        store.waitIdle();
+        ASSERT_TRUE(store.imageSize("/icon/item/ITEM_000123.png#cf=h30000", w, h));
+        EXPECT_EQ(w, 4);
+        EXPECT_EQ(h, 2);
+        UiContentFetch::uninstall(store, fetch);
+    }
+    // The suffix stayed on this side; the request carried the bare path.
+    EXPECT_EQ(requestsFor("/icon/item/ITEM_000123.png"), 1);
+
+    // A later run with the server gone still has the picture.
+    server.control({{"op", "content-drop"}, {"path", "/icon/item/ITEM_000123.png"}});
+    UiImageStore store(uiDir.path(), 2);
+    auto fetch = UiContentFetch::install(store, "https://127.0.0.1:1", cache.path());
+    store.preload("/icon/item/ITEM_000123.png");
+    store.waitIdle();
+    EXPECT_TRUE(store.isReady("/icon/item/ITEM_000123.png"));
+    UiContentFetch::uninstall(store, fetch);
+}
+
+TEST_F(UiContentFetchTest, FailuresAreLoggedAndNothingIsKept) {
+    LogCapture log;
+    UiImageStore store(uiDir.path(), 2);
+    auto fetch = UiContentFetch::install(store, server.url(), cache.path());
+    struct Case {
+        const char* path;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"/icon/missing.png", "UI: /icon/missing.png falhou (HTTP 404)"},
+        {"/icon/../../segredo.png", "UI: caminho de imagem recusado"},
+    };
+    for (const Case& c : cases) {
+        store.preload(c.path);
+        store.waitIdle();
+        int w = 0, h = 0;
+        EXPECT_FALSE(store.imageSize(c.path, w, h)) << c.path;
+        EXPECT_TRUE(log.contains(c.logged)) << c.path;
+    }
+    for (const std::string& line : server.log()) EXPECT_EQ(line.find("segredo"), std::string::npos) << line;
+    const std::filesystem::path kept = std::filesystem::path(cache.path()) / "interface";
+    EXPECT_TRUE(!std::filesystem::exists(kept) || std::filesystem::is_empty(kept));
+
+    // Broken bytes are fetched but fail to decode, with the store's own line.
+    server.put("/icon/quebrada.png", "isto nao e uma imagem");
+    store.preload("/icon/quebrada.png");
+    store.waitIdle();
+    EXPECT_TRUE(log.contains("UI: imagem inválida icon/quebrada.png"));
+    UiContentFetch::uninstall(store, fetch);
+}
+
+TEST_F(UiContentFetchTest, AbortedFetcherAsksNothing) {
+    server.put("/icon/depois.png", solidPng(2, 2, 1, 2, 3, 255));
+    UiImageStore store(uiDir.path(), 2);
+    auto fetch = UiContentFetch::install(store, server.url(), cache.path());
+    fetch->abort();
+    std::vector<std::uint8_t> bytes;
+    EXPECT_FALSE(fetch->fetch("icon/depois.png", bytes));
+    EXPECT_EQ(requestsFor("/icon/depois.png"), 0);
+    UiContentFetch::uninstall(store, fetch);
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -1,0 +1,176 @@
+// The start-screen backdrop: images built once, the panel fit with its
+// thresholds, sparkles on the panel border, and the registration frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "app/ui/UiHelpers.h"
+#include "game/GameBackdrop.h"
+#include "rml/Rml.h"
+#include "tests/game/GameFixture.h"
+
+namespace qz {
+namespace {
+
+// The first number in a property's text ("12.5dp", "scale(1.25)").
+double numberIn(const std::string& text) {
+    const std::size_t at = text.find_first_of("-0123456789.");
+    return at == std::string::npos ? std::nan("") : std::strtod(text.c_str() + at, nullptr);
+}
+
+double prop(Rml::ElementDocument* doc, const std::string& id, const std::string& name) {
+    Rml::Element* e = doc->GetElementById(id);
+    return e ? numberIn(e->GetLocalProperty(name)) : std::nan("");
+}
+
+TEST(BackdropNoise, MatchesTheHashAndStaysInRange) {
+    struct Case {
+        std::uint32_t index, salt;
+        double expected;
+    };
+    // Reference values of the 32-bit hash computed independently.
+    const Case cases[] = {{0, 0, 0.0}, {1, 21, 0.10568066220730543}, {45, 27, 0.703044593334198},
+                          {7, 131, 0.7634121857117862}};
+    for (const Case& c : cases) EXPECT_NEAR(hashToUnit(c.index, c.salt), c.expected, 1e-6) << c.index;
+    for (std::uint32_t i = 0; i < 20000; ++i) {
+        const float v = hashToUnit(i * 2654435761u, i);
+        ASSERT_GE(v, 0.0f);
+        ASSERT_LT(v, 1.0f);
+    }
+    EXPECT_LT(hashToUnit(4294967295u, 3), 1.0f);
+}
+
+TEST(BackdropFit, ScaleAndCentreOfThePanel) {
+    struct Case {
+        const char* name;
+        float w, h, panelW, panelH, scale, centre;
+    };
+    const Case cases[] = {
+        {"1920 x 1072 login clamps to 1.25", 1920, 1072, 500, 408, 1.25f, 960.0f},
+        {"tiny window never below 0.45", 200, 120, 500, 408, 0.45f, 100.0f},
+        {"1280 x 720 world list: width limits", 1280, 720, 392, 476, 1.14875f, 640.0f},
+        {"wide window: width limits", 1600, 800, 500, 408, 1.11744f, 800.0f},
+        {"low window: height limits", 1600, 400, 500, 408, 0.94f * 400 / 438, 800.0f},
+    };
+    for (const Case& c : cases) {
+        const BackdropFit f = backdropFit(c.w, c.h, c.panelW, c.panelH);
+        EXPECT_NEAR(f.scale, c.scale, 1e-3) << c.name;
+        EXPECT_NEAR(f.centreX, c.centre, 1e-2) << c.name;
+    }
+}
+
+class BackdropTest : public test::GameTest {
+protected:
+    void SetUp() override {
+        test::GameTest::SetUp();
+        makeGame();
+        doc = game->loginDoc;
+        ASSERT_NE(doc, nullptr);
+    }
+    void animate(float boxH = 268, float fitH = 408) {
+        game->animateScreenBackdrop(doc, built, 460, boxH, true, 500, fitH);
+    }
+    Rml::ElementDocument* doc = nullptr;
+    bool built = false;
+};
+
+TEST_F(BackdropTest, ImagesAreBuiltOncePerDocument) {
+    animate();
+    EXPECT_TRUE(built);
+    Rml::Element* bg = doc->GetElementById("bgfx");
+    Rml::Element* fx = doc->GetElementById("fx");
+    ASSERT_TRUE(bg && fx);
+    EXPECT_EQ(bg->GetNumChildren(), 46);
+    EXPECT_EQ(fx->GetNumChildren(), 48);
+    EXPECT_NE(doc->GetElementById("orb45"), nullptr);
+    EXPECT_NE(doc->GetElementById("mo25"), nullptr);
+    EXPECT_NE(doc->GetElementById("sp21"), nullptr);
+    EXPECT_EQ(doc->GetElementById("orb1")->GetAttribute("src", std::string()), "img/l3-orb-b.png");
+    Rml::Element* orb0 = doc->GetElementById("orb0");
+    game->gameTime = 3.5;
+    animate();
+    EXPECT_EQ(doc->GetElementById("orb0"), orb0) << "a second frame only moves the images";
+    game->animateScreenBackdrop(nullptr, built, 460, 268, true, 500, 408);  // no document: nothing
+}
+
+TEST_F(BackdropTest, SparklesRunOnThePanelBorderAndOpacitiesStayInRange) {
+    for (double t : {0.0, 1.7, 12.25, 300.0}) {
+        game->gameTime = t;
+        animate();
+        for (int i = 0; i < 22; ++i) {
+            const std::string id = "sp" + std::to_string(i);
+            const double s = prop(doc, id, "width");
+            const double x = prop(doc, id, "left") + s / 2 - 40;
+            const double y = prop(doc, id, "top") + s / 2 - 40;
+            const bool onEdge = std::fabs(x) < 0.2 || std::fabs(x - 460) < 0.2 || std::fabs(y) < 0.2 ||
+                                std::fabs(y - 268) < 0.2;
+            EXPECT_TRUE(onEdge) << id << " at t=" << t << ": " << x << "," << y;
+            EXPECT_GE(s, 10 - 0.05) << id;
+            EXPECT_LE(s, 28 + 0.05) << id;
+        }
+        for (const char* prefix : {"orb", "mo", "sp"}) {
+            for (int i = 0; i < 22; ++i) {
+                const double o = prop(doc, prefix + std::to_string(i), "opacity");
+                EXPECT_GE(o, 0.0) << prefix << i;
+                EXPECT_LE(o, 1.0) << prefix << i;
+            }
+        }
+    }
+    EXPECT_NEAR(prop(doc, "fx", "width"), 540, 0.05);
+    EXPECT_NEAR(prop(doc, "fx", "height"), 348, 0.05);
+}
+
+TEST_F(BackdropTest, StackIsTouchedOnlyWhenTheFitMovesPastItsThresholds) {
+    animate();
+    const float ratio = ui.dpRatio();
+    const BackdropFit expected = backdropFit(renderer.windowWidth / ratio, renderer.windowHeight / ratio, 500, 408);
+    EXPECT_NEAR(prop(doc, "stack", "left"), expected.centreX, 0.06);
+    EXPECT_NEAR(prop(doc, "stack", "transform"), expected.scale, 0.0006);
+
+    // A marker shows whether the fit writes again. A change of the panel
+    // size moves the scale by about 0.1 % (under 0.002) and the centre not at all.
+    setPropertyById(doc, "stack", "left", "1234dp");
+    ASSERT_LT(std::fabs(backdropFit(renderer.windowWidth / ratio, renderer.windowHeight / ratio, 500.5f, 408).scale -
+                        expected.scale),
+              0.002f);
+    game->animateScreenBackdrop(doc, built, 460, 268, true, 500.5f, 408);
+    EXPECT_NEAR(prop(doc, "stack", "left"), 1234, 0.01);
+    // A larger window moves the centre: written again.
+    const int width = renderer.windowWidth;
+    renderer.windowWidth = width + 40;
+    animate();
+    EXPECT_NEAR(prop(doc, "stack", "left"), (width + 40) / ratio / 2, 0.06);
+    renderer.windowWidth = width;
+}
+
+TEST_F(BackdropTest, RegistrationUsesTheTallerFrameOnTheNextFrame) {
+    game->screenState = 0;
+    game->refreshStartScreenExtras();
+    EXPECT_NEAR(prop(doc, "fx", "height"), 268 + 80, 0.05);
+    game->setRegisterMode(true);
+    game->refreshStartScreenExtras();
+    EXPECT_NEAR(prop(doc, "fx", "height"), 344 + 80, 0.05);
+    const float ratio = ui.dpRatio();
+    const BackdropFit tall = backdropFit(renderer.windowWidth / ratio, renderer.windowHeight / ratio, 500, 448);
+    EXPECT_NEAR(prop(doc, "stack", "transform"), tall.scale, 0.0006);
+}
+
+TEST_F(BackdropTest, LobbyAnimatesWithoutScalingItsPanel) {
+    Rml::ElementDocument* lobby = game->lobbyDoc;
+    ASSERT_NE(lobby, nullptr);
+    game->screenState = 0;
+    game->refreshStartScreenExtras();
+    EXPECT_EQ(lobby->GetElementById("orb0"), nullptr) << "hidden: not built";
+    ui.showDocument(lobby);
+    game->refreshStartScreenExtras();
+    EXPECT_NE(lobby->GetElementById("orb0"), nullptr);
+    EXPECT_FALSE(std::isnan(prop(lobby, "orb0", "top")));
+    EXPECT_NEAR(prop(lobby, "fx", "width"), 988, 0.05);
+    EXPECT_EQ(lobby->GetElementById("wrap")->GetLocalProperty("left"), "");
+    EXPECT_TRUE(game->backdropBuilt[2]);
+}
+
+}  // namespace
+}  // namespace qz

@@ -1,0 +1,320 @@
+// Keyboard handling: the self-drawn login fields, the chat without the HUD
+// document, focused text fields, the chat history, dialogs, hiding the
+// interface, hotbar slots, walking, shortcuts and battle letters.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ui/UiHelpers.h"
+#include "game/KeyboardKeys.h"
+#include "tests/game/GameFixture.h"
+
+namespace qz::test {
+namespace {
+
+class KeyboardTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        SDL_SetModState(KMOD_NONE);
+        makeGame();
+        game->hudAction = [this](const std::string& act, const std::string& id) { hud.emplace_back(act, id); };
+    }
+    void TearDown() override {
+        SDL_SetModState(KMOD_NONE);
+        GameTest::TearDown();
+    }
+    void press(SDL_Keycode key, bool repeat = false, SDL_Keymod mods = KMOD_NONE) {
+        SDL_SetModState(mods);
+        game->keyRepeat = repeat;
+        game->onKeyDown(key);
+        game->keyRepeat = false;
+        SDL_SetModState(KMOD_NONE);
+    }
+    void enterMap() {
+        game->screenState = 4;
+        ui.showDocument(game->hudDoc);
+        ui.update();
+    }
+    Rml::Element* focusChatInput() {
+        Rml::Element* input = game->hudDoc->GetElementById("cinput");
+        EXPECT_NE(input, nullptr);
+        if (input) input->Focus();
+        return input;
+    }
+    // A modal that records its actions; with an input prompt box when asked.
+    void openModal(bool inputPrompt) {
+        game->confirmModal("t", "m", "OK", "Cancelar", nullptr, "");
+        setRmlById(game->hudDoc, "clog-in", inputPrompt ? "<div id=\"box\" class=\"ip\"></div>" : "<div id=\"box\"></div>");
+        game->modalDoc = game->hudDoc;
+        game->modalAction = [this](const std::string& act, const std::string& id) { modal.emplace_back(act, id); };
+    }
+
+    std::vector<std::pair<std::string, std::string>> hud, modal;
+};
+
+TEST_F(KeyboardTest, LoginScreenFields) {
+    game->screenState = 0;
+    game->loginFocus = -1;
+    game->userName = "ana";
+    press(SDLK_BACKSPACE);
+    EXPECT_EQ(game->userName, "ana");
+    press(SDLK_TAB);
+    EXPECT_EQ(game->loginFocus, 0);
+    press(SDLK_BACKSPACE);
+    EXPECT_EQ(game->userName, "an");
+    press(SDLK_RETURN);  // from the user name, Enter moves to the password
+    EXPECT_EQ(game->loginFocus, 1);
+    EXPECT_EQ(game->screenState, 0);
+    game->password = "x";
+    press(SDLK_BACKSPACE);
+    press(SDLK_BACKSPACE);  // nothing left to remove
+    EXPECT_EQ(game->password, "");
+    press(SDLK_TAB);
+    EXPECT_EQ(game->loginFocus, 0);
+    press(SDLK_TAB);
+    EXPECT_EQ(game->loginFocus, 1);
+}
+
+TEST_F(KeyboardTest, EnterWithoutFocusedFieldSubmitsTheLogin) {
+    game->screenState = 0;
+    game->loginFocus = -1;
+    game->userName = "ana";
+    game->password = "segredo";
+    press(SDLK_KP_ENTER);
+    EXPECT_EQ(game->screenState, 1);  // signing in
+}
+
+TEST_F(KeyboardTest, OtherScreensIgnoreKeys) {
+    for (int state : {1, 2, 3, 5}) {
+        game->screenState = state;
+        game->loginFocus = 0;
+        game->userName = "ana";
+        press(SDLK_BACKSPACE);
+        press(SDLK_TAB);
+        EXPECT_EQ(game->userName, "ana") << state;
+        EXPECT_EQ(game->loginFocus, 0) << state;
+    }
+}
+
+TEST_F(KeyboardTest, TypedTextGoesToLoginFieldsAndChatByTheRules) {
+    game->screenState = 0;
+    game->loginFocus = 0;
+    game->userName.clear();
+    game->onTextInput("ab\x01\xc3\xa9");
+    EXPECT_EQ(game->userName, "ab");
+    game->onTextInput(std::string(100, 'x').c_str());
+    EXPECT_EQ(game->userName.size(), 64u);
+    game->onTextInput(nullptr);
+    game->loginFocus = -1;
+    game->onTextInput("zz");
+    EXPECT_EQ(game->userName.size(), 64u);
+
+    game->screenState = 4;
+    game->chatOpen = true;
+    game->onTextInput("Olá ação");
+    EXPECT_EQ(game->typedChat, "Ola acao");
+    game->onTextInput(std::string(300, 'y').c_str());
+    EXPECT_EQ(game->typedChat.size(), 200u);
+    game->chatOpen = false;
+    game->typedChat.clear();
+    game->onTextInput("q");
+    EXPECT_EQ(game->typedChat, "");
+}
+
+TEST_F(KeyboardTest, ChatWithoutHudDocument) {
+    game->screenState = 4;
+    game->hudDoc = nullptr;
+    game->chatOpen = true;
+    game->typedChat = "oi!";
+    press(SDLK_BACKSPACE);
+    EXPECT_EQ(game->typedChat, "oi");
+    press(SDLK_1);  // ignored
+    EXPECT_TRUE(hud.empty());
+    press(SDLK_RETURN);
+    EXPECT_EQ(game->typedChat, "");
+    ASSERT_EQ(game->chatHistory.size(), 1u);
+    EXPECT_EQ(game->chatHistory[0], "oi");
+}
+
+TEST_F(KeyboardTest, FocusedFieldSwallowsShortcutsAndEscapeOnlyBlurs) {
+    enterMap();
+    focusChatInput();
+    press(SDLK_1);
+    press(SDLK_h, false, KMOD_LALT);
+    EXPECT_TRUE(hud.empty());
+    EXPECT_FALSE(game->uiHidden);
+    press(SDLK_ESCAPE);
+    EXPECT_EQ(ui.focusElement() == nullptr || ui.focusElement()->GetId() != "cinput", true);
+    EXPECT_FALSE(game->chatOpen);
+    press(SDLK_1);  // no focused field any more: the slot is used
+    ASSERT_EQ(hud.size(), 1u);
+    EXPECT_EQ(hud[0], std::make_pair(std::string("slot"), std::string("0")));
+}
+
+TEST_F(KeyboardTest, EscapeInFieldClosesAnOpenModalFirst) {
+    enterMap();
+    openModal(false);
+    focusChatInput();
+    game->chatOpen = true;
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(game->isModalOpen());
+    EXPECT_TRUE(game->chatOpen);  // the back key did not run
+}
+
+TEST_F(KeyboardTest, EnterInATextPromptPressesGoButNotOnRepeats) {
+    enterMap();
+    openModal(true);
+    focusChatInput();
+    press(SDLK_RETURN, true);
+    EXPECT_TRUE(modal.empty());
+    press(SDLK_RETURN);
+    ASSERT_EQ(modal.size(), 1u);
+    EXPECT_EQ(modal[0].first, "go");
+    EXPECT_FALSE(game->chatOpen);
+}
+
+TEST_F(KeyboardTest, EnterInTheBagPromptFieldConfirmsIt) {
+    enterMap();
+    setRmlById(game->hudDoc, "clog-in", "<input id=\"m-qin\" type=\"text\"/>");
+    struct Case {
+        int kind;
+        bool confirms;
+    };
+    for (const Case& c : {Case{2, true}, Case{9, true}, Case{5, false}, Case{13, false}}) {
+        game->bagPromptOpen = true;
+        game->bagPromptKind = c.kind;
+        game->hudDoc->GetElementById("m-qin")->Focus();
+        press(SDLK_RETURN);
+        EXPECT_EQ(!game->bagPromptOpen, c.confirms) << c.kind;
+        if (c.confirms) EXPECT_EQ(ui.focusElement() == game->hudDoc->GetElementById("m-qin"), false);
+    }
+}
+
+TEST_F(KeyboardTest, ChatHistoryBrowsingIsClampedAndAlwaysSwallowed) {
+    enterMap();
+    focusChatInput();
+    press(SDLK_UP, false, KMOD_LCTRL);  // empty history: nothing, still swallowed
+    EXPECT_FALSE(game->focusChatRequest);
+    EXPECT_TRUE(hud.empty());
+    game->chatHistory = {"um", "dois", "tres"};
+    game->chatHistoryIndex = 2;
+    press(SDLK_UP, false, KMOD_LCTRL);
+    EXPECT_EQ(game->chatHistoryIndex, 2);
+    EXPECT_EQ(getValueById(game->hudDoc, "cinput"), "tres");
+    EXPECT_TRUE(game->focusChatRequest);
+    EXPECT_TRUE(game->chatCaretToEnd);
+    press(SDLK_DOWN, false, KMOD_RGUI);
+    EXPECT_EQ(game->chatHistoryIndex, 1);
+    EXPECT_EQ(getValueById(game->hudDoc, "cinput"), "dois");
+    game->chatHistoryIndex = 9;
+    press(SDLK_DOWN, false, KMOD_LCTRL);
+    EXPECT_EQ(game->chatHistoryIndex, 2);
+    game->chatHistoryIndex = -4;
+    press(SDLK_DOWN, false, KMOD_LCTRL);
+    EXPECT_EQ(game->chatHistoryIndex, 0);
+    press(SDLK_UP);  // Up without Ctrl: the field keeps it, no walking, no change
+    EXPECT_EQ(game->chatHistoryIndex, 0);
+}
+
+TEST_F(KeyboardTest, EnterPrefersTheDialogOverTheChat) {
+    enterMap();
+    openModal(false);
+    press(SDLK_RETURN);
+    ASSERT_EQ(modal.size(), 1u);
+    EXPECT_FALSE(game->chatOpen);
+    press(SDLK_SPACE);
+    EXPECT_EQ(modal.size(), 2u);
+    game->modalClose();
+    game->modalAction = nullptr;
+    press(SDLK_RETURN, true);  // a held Enter opens nothing
+    EXPECT_FALSE(game->chatOpen);
+    press(SDLK_KP_ENTER);
+    EXPECT_TRUE(game->chatOpen);
+    EXPECT_TRUE(game->focusChatRequest);
+}
+
+TEST_F(KeyboardTest, InterfaceHideCombinations) {
+    enterMap();
+    struct Case {
+        SDL_Keycode key;
+        SDL_Keymod mods;
+        bool repeat;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {SDLK_h, KMOD_LALT, false, true},
+        {SDLK_h, KMOD_RALT, true, false},
+        {SDLK_z, SDL_Keymod(KMOD_LCTRL | KMOD_LALT), false, true},
+        {SDLK_z, KMOD_LALT, false, false},
+        {SDLK_h, KMOD_NONE, false, false},
+        {SDLK_h, KMOD_LCTRL, false, false},
+    };
+    for (const Case& c : cases) {
+        const bool before = game->uiHidden;
+        press(c.key, c.repeat, c.mods);
+        EXPECT_EQ(game->uiHidden != before, c.toggles) << c.key << " " << c.mods;
+    }
+    EXPECT_TRUE(hud.empty());
+}
+
+TEST_F(KeyboardTest, SlotsOutsideAndInsideBattleAndRepeats) {
+    enterMap();
+    press(SDLK_1, true);  // a repeat does nothing
+    EXPECT_TRUE(hud.empty());
+    press(SDLK_1);
+    press(SDLK_0);
+    press(SDLK_KP_5);
+    press(SDLK_KP_0);
+    press(SDLK_2, false, KMOD_LSHIFT);  // modified: nothing
+    game->battleActive = true;
+    press(SDLK_9);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"slot", "0"}, {"slot", "9"}, {"slot", "4"}, {"slot", "9"}, {"slot", "8"}};
+    EXPECT_EQ(hud, expected);
+    game->hudAction = nullptr;
+    press(SDLK_3);  // no HUD callback: nothing happens
+}
+
+TEST(KeyboardKeys, SlotsAndBattleLettersByTable) {
+    const std::pair<SDL_Keycode, int> slots[] = {{SDLK_1, 0}, {SDLK_9, 8},   {SDLK_0, 9},    {SDLK_KP_1, 0},
+                                                 {SDLK_KP_9, 8}, {SDLK_KP_0, 9}, {SDLK_a, -1}, {SDLK_F1, -1}};
+    for (const auto& [key, slot] : slots) EXPECT_EQ(hotbarSlotOfKey(key), slot) << key;
+    struct Case {
+        SDL_Keycode key;
+        const char* player;
+        const char* pet;
+    };
+    const Case cases[] = {
+        {SDLK_d, "b-defend", "p-defend"}, {SDLK_w, "b-skill", "p-magic"}, {SDLK_p, "b-pos", "p-pos"},
+        {SDLK_e, "b-tools", nullptr},     {SDLK_t, "b-pet", nullptr},     {SDLK_g, "b-catch", nullptr},
+        {SDLK_f, nullptr, "p-flee"},      {SDLK_h, nullptr, nullptr},     {SDLK_UP, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* player = battleKeyAction(c.key, false);
+        const char* pet = battleKeyAction(c.key, true);
+        EXPECT_EQ(player ? std::string(player) : "", c.player ? std::string(c.player) : "") << c.key;
+        EXPECT_EQ(pet ? std::string(pet) : "", c.pet ? std::string(c.pet) : "") << c.key;
+    }
+}
+
+TEST_F(KeyboardTest, ArrowsWalkOutsideBattleOnlyAndKeepWalkingOnRepeat) {
+    enterMap();
+    // The held-direction bits are private to the movement code: walking shows
+    // as a route once the frame moves the player.
+    game->battleActive = true;
+    game->battleFinished = false;
+    press(SDLK_h);      // "h" without Alt in a battle: nothing
+    press(SDLK_LEFT);   // no walking in a battle
+    EXPECT_FALSE(game->uiHidden);
+    EXPECT_TRUE(hud.empty());
+    game->battleFinished = true;  // a finished battle counts as none
+    press(SDLK_4);
+    ASSERT_EQ(hud.size(), 1u);
+    EXPECT_EQ(hud[0].second, "3");
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -1,0 +1,206 @@
+// The scripted interface sequence (QZ_OPEN_SEQ) and the automatic open of
+// the systems window (QZ_SYS_OPEN): timing, step parsing and dispatch.
+#include "HubFixture.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "../game/GameFixture.h"
+#include "app/ui/UiHelpers.h"
+#include "panels/SystemsCatalogue.h"
+
+namespace {
+
+using qz::test::LogCapture;
+using qz::test::panelLog;
+using Log = std::vector<std::string>;
+
+class ScriptedSequenceTest : public qz::test::HubFixture {
+protected:
+    void SetUp() override {
+        for (const char* v : kVariables) unsetenv(v);
+        HubFixture::SetUp();
+        qz::resetSystemsScriptState();
+        write("systems.rml", qz::test::readFile(qz::test::sourceDir() + "/ui/systems.rml"));
+        game_->screenState = 4;
+    }
+    void TearDown() override {
+        for (const char* v : kVariables) unsetenv(v);
+        qz::resetSystemsScriptState();
+        HubFixture::TearDown();
+    }
+
+    // Runs the per-frame view at game time t.
+    void frameAt(double t) {
+        game_->gameTime = t;
+        game_->syncSystemsMenu();
+    }
+
+    static constexpr const char* kVariables[] = {"QZ_OPEN_SEQ", "QZ_SEQ_SHOT", "QZ_SYS_OPEN", "QZ_SYS_SCROLL"};
+};
+
+TEST_F(ScriptedSequenceTest, StepsRunOneEveryTwoAndAHalfSecondsAfterTwelve) {
+    setenv("QZ_OPEN_SEQ", "bag,,mail", 1);
+    registerPanel("mail");
+    LogCapture log;
+    frameAt(12.0);  // the clock must be above 12 s
+    EXPECT_FALSE(log.contains("OPEN bag"));
+    frameAt(12.1);
+    EXPECT_TRUE(log.contains("OPEN bag"));
+    EXPECT_FALSE(log.contains("OPEN mail"));
+    frameAt(14.5);
+    EXPECT_FALSE(isOpen("mail"));
+    frameAt(14.6);
+    EXPECT_TRUE(log.contains("OPEN mail"));
+    EXPECT_TRUE(isOpen("mail"));
+    // Nothing repeats and the empty step was dropped.
+    panelLog().clear();
+    for (double t = 15.0; t < 30.0; t += 1.0) frameAt(t);
+    EXPECT_TRUE(panelLog().empty());
+}
+
+TEST_F(ScriptedSequenceTest, LeavingTheMapPausesTheSequence) {
+    setenv("QZ_OPEN_SEQ", "mail", 1);
+    registerPanel("mail");
+    game_->screenState = 3;
+    frameAt(20.0);
+    EXPECT_FALSE(isOpen("mail"));
+    game_->screenState = 4;
+    frameAt(20.1);
+    EXPECT_TRUE(isOpen("mail"));
+}
+
+TEST_F(ScriptedSequenceTest, SplittingKeepsSpacesAndDropsEmptySteps) {
+    setenv("QZ_OPEN_SEQ", ",, mail ,mail,", 1);
+    registerPanel("mail");
+    LogCapture log;
+    frameAt(13.0);
+    EXPECT_TRUE(log.contains("OPEN  mail "));
+    EXPECT_FALSE(isOpen("mail"));  // " mail " is not the key "mail"
+    frameAt(15.5);
+    EXPECT_TRUE(isOpen("mail"));
+}
+
+TEST_F(ScriptedSequenceTest, StepsDispatchToTheirTargets) {
+    struct Case {
+        const char* step;
+        std::function<void(qz::Game&)> check;
+    };
+    registerPanel("test-claim");
+    const std::vector<Case> cases = {
+        {"sysact:fav:mail",
+         [](qz::Game& g) { EXPECT_EQ(g.systemFavourites, std::vector<std::string>{"mail"}); }},
+        {"sysq:balo",
+         [](qz::Game& g) {
+             EXPECT_EQ(g.systemsSearch, "balo");
+             EXPECT_TRUE(g.systemsDirty);
+         }},
+        {"systems", [](qz::Game& g) { EXPECT_TRUE(g.systemsOpen); }},
+        {"sysact:close", [](qz::Game& g) { EXPECT_FALSE(g.systemsOpen); }},
+    };
+    for (const Case& c : cases) {
+        qz::resetSystemsScriptState();
+        setenv("QZ_OPEN_SEQ", c.step, 1);
+        frameAt(13.0 + game_->gameTime);
+        c.check(*game_);
+    }
+}
+
+TEST_F(ScriptedSequenceTest, PanelActionStepsReachOnlyCreatedPanels) {
+    registerPanel("clan");
+    setenv("QZ_OPEN_SEQ", "pact:clan:buy:7,pact:clan,pact:nunca:buy", 1);
+    frameAt(13.0);
+    EXPECT_TRUE(panelLog().empty());  // never opened or preloaded: nothing
+    ASSERT_TRUE(game_->preloadSysPanel("clan"));
+    panel("clan")->dirty = false;
+    panelLog().clear();
+    qz::resetSystemsScriptState();
+    frameAt(13.1);
+    frameAt(15.7);  // "pact:clan" has no ':' after the key
+    frameAt(18.3);
+    EXPECT_EQ(panelLog(), Log{"clan:action:buy:7:clean"});
+}
+
+TEST_F(ScriptedSequenceTest, ModalStepsNeedTheModalDocument) {
+    registerPanel("mdump");
+    LogCapture log;
+    setenv("QZ_OPEN_SEQ", "mdump,mclass:big,mset:m-in=5,mact:ok:2", 1);
+    for (double t = 13.0; t < 23.0; t += 2.5) frameAt(t);
+    EXPECT_TRUE(isOpen("mdump"));  // without a modal document "mdump" is a panel key
+    EXPECT_FALSE(log.contains("MDUMP"));
+
+    write("modal.rml",
+          "<rml><body><div id=\"box\"><div id=\"head\">t</div><div id=\"msg\">m</div>"
+          "<div id=\"foot\"><button>ok</button><button>nao</button></div><input id=\"m-in\" type=\"text\"/></div>"
+          "</body></rml>");
+    game_->modalDoc = ui_->loadDocument("modal.rml");
+    ASSERT_NE(game_->modalDoc, nullptr);
+    std::vector<std::string> acts;
+    game_->modalAction = [&](const std::string& a, const std::string& i) { acts.push_back(a + "|" + i); };
+    qz::resetSystemsScriptState();
+    for (double t = 30.0; t < 40.0; t += 2.5) frameAt(t);
+    EXPECT_TRUE(log.contains("MDUMP box vis="));
+    EXPECT_TRUE(log.contains("MDUMP foot[1] <button>"));
+    EXPECT_TRUE(game_->modalDoc->GetElementById("box")->IsClassSet("big"));
+    EXPECT_EQ(qz::getValueById(game_->modalDoc, "m-in"), "5");
+    EXPECT_EQ(acts, std::vector<std::string>{"ok|2"});
+    game_->modalAction = nullptr;
+}
+
+TEST_F(ScriptedSequenceTest, BagUseStepFindsTheInstanceOfATemplate) {
+    game_->inventory = nlohmann::json::parse(
+        R"({"items": [{"templateId": "9"}, {"templateId": 9.7, "instanceId": 0}, {"templateId": 9, "instanceId": 44}]})");
+    LogCapture log;
+    setenv("QZ_OPEN_SEQ", "buse:9,buse:3", 1);
+    frameAt(13.0);
+    EXPECT_TRUE(log.contains("BUSE tid=9 inst=0"));  // the first numeric match has instance 0
+    frameAt(15.6);
+    EXPECT_TRUE(log.contains("BUSE tid=3 inst=0"));
+}
+
+TEST_F(ScriptedSequenceTest, AutomaticOpenOfTheSystemsWindow) {
+    setenv("QZ_SYS_OPEN", "1", 1);
+    setenv("QZ_SYS_SCROLL", "42.5", 1);
+    frameAt(8.0);
+    EXPECT_FALSE(game_->systemsOpen);
+    frameAt(8.1);
+    EXPECT_TRUE(game_->systemsOpen);
+    EXPECT_NE(game_->systemsDoc, nullptr);
+    game_->openFeatureByKey("close", "");
+    frameAt(30.0);
+    EXPECT_FALSE(game_->systemsOpen);  // only once
+}
+
+TEST_F(ScriptedSequenceTest, TapWithoutADocumentPushesNothing) {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    setenv("QZ_OPEN_SEQ", "tap:char,tap:pet,tap:bag", 1);
+    for (double t = 13.0; t < 21.0; t += 2.5) frameAt(t);
+    SDL_PumpEvents();
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP), 0);
+}
+
+TEST_F(ScriptedSequenceTest, TapPushesAClickOnTheFirstVisibleChild) {
+    write("bagtap.rml",
+          "<rml><head><style>body{position:absolute;left:0;top:0;width:400px;height:300px;}"
+          "#a{display:none;} #b{position:absolute;left:100px;top:50px;width:80px;height:40px;}</style></head>"
+          "<body><div id=\"a\">x</div><div id=\"b\">y</div></body></rml>");
+    game_->bagDoc = ui_->loadDocument("bagtap.rml");
+    ASSERT_NE(game_->bagDoc, nullptr);
+    ui_->showDocument(game_->bagDoc);
+    ui_->update();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    setenv("QZ_OPEN_SEQ", "tap:bag", 1);
+    frameAt(13.0);
+    SDL_Event events[8];
+    const int n = SDL_PeepEvents(events, 8, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(events[0].type, static_cast<Uint32>(SDL_MOUSEMOTION));
+    EXPECT_EQ(events[1].type, static_cast<Uint32>(SDL_MOUSEBUTTONDOWN));
+    EXPECT_EQ(events[2].type, static_cast<Uint32>(SDL_MOUSEBUTTONUP));
+    EXPECT_EQ(events[1].button.button, SDL_BUTTON_LEFT);
+    EXPECT_EQ(events[1].button.clicks, 1);
+    EXPECT_EQ(events[1].button.x, 116);
+    EXPECT_EQ(events[1].button.y, 54);
+}
+
+}  // namespace

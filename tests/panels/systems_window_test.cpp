@@ -1,0 +1,527 @@
+// The systems window: which systems it lists (enabled list, level, search,
+// categories), its actions (pins, opening, closing), the drag scrolling of
+// the tile grid and the fetch of the enabled list from the service.
+#include "HubFixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "../game/GameFixture.h"
+#include "../support/FakeService.h"
+#include "app/ui/UiHelpers.h"
+#include "panels/SystemsCatalogue.h"
+
+namespace {
+
+using Keys = std::vector<std::string>;
+
+class SystemsWindowTest : public qz::test::HubFixture {
+protected:
+    void SetUp() override {
+        HubFixture::SetUp();
+        qz::resetSystemsScriptState();
+        write("systems.rml", qz::test::readFile(qz::test::sourceDir() + "/ui/systems.rml"));
+        game_->screenState = 4;
+        game_->playerLevel = 80;
+    }
+
+    Rml::ElementDocument* openWindow() {
+        game_->openSystems();
+        game_->syncSystemsMenu();
+        return game_->systemsDoc;
+    }
+
+    // How the document layer writes back a "%.2fdp" style value.
+    static std::string dpText(float v) {
+        Rml::ElementPtr probe = std::make_unique<Rml::Element>("div");
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2fdp", static_cast<double>(v));
+        probe->SetProperty("left", buf);
+        return probe->GetLocalProperty("left");
+    }
+
+    // Rebuilds the view now.
+    void rebuild() {
+        game_->systemsDirty = true;
+        game_->syncSystemsMenu();
+    }
+
+    std::vector<Rml::Element*> elements(const std::string& containerId, const std::string& selector) {
+        std::vector<Rml::Element*> out;
+        if (!game_->systemsDoc) return out;
+        Rml::Element* c = game_->systemsDoc->GetElementById(containerId);
+        if (c) c->QuerySelectorAll(out, selector);
+        return out;
+    }
+
+    Keys tileKeys() {
+        Keys keys;
+        for (Rml::Element* e : elements("grid", ".tl")) keys.push_back(e->GetAttribute("data-id", std::string()));
+        return keys;
+    }
+
+    // Category id -> count shown on its button.
+    std::map<std::string, std::string> categoryCounts() {
+        std::map<std::string, std::string> out;
+        for (Rml::Element* b : elements("cats", ".cat")) {
+            std::vector<Rml::Element*> c;
+            b->QuerySelectorAll(c, ".c");
+            out[b->GetAttribute("data-id", std::string())] = c.empty() ? "?" : c[0]->GetInnerRML();
+        }
+        return out;
+    }
+
+    Keys categoriesOn() {
+        Keys on;
+        for (Rml::Element* b : elements("cats", ".cat"))
+            if (b->IsClassSet("on")) on.push_back(b->GetAttribute("data-id", std::string()));
+        return on;
+    }
+
+    // Window pixels of a point given in window dp (no drag offset).
+    std::pair<float, float> pixelsOf(float wx, float wy) {
+        const float r = ui_->dpRatio();
+        const float w = static_cast<float>(renderer_->pixelWidth());
+        const float h = static_cast<float>(renderer_->pixelHeight());
+        return {(wx + (w / r - 405.5f) * 0.5f) * r, (wy + (h / r - 297.5f) * 0.5f) * r};
+    }
+
+    void pointer(int phase, float wx, float wy) {
+        auto [x, y] = pixelsOf(wx, wy);
+        game_->systemsListDrag(phase, x, y);
+    }
+};
+
+TEST_F(SystemsWindowTest, BeforeAnyReplyEveryEntryIsListedAndAnEmptyListLeavesTheFourAlwaysShown) {
+    ASSERT_NE(openWindow(), nullptr);
+    EXPECT_TRUE(ui_->isDocumentVisible(game_->systemsDoc));
+    EXPECT_EQ(categoryCounts()["all"], "61");
+
+    game_->applyEnabledKeys("qz:syspanel", nlohmann::json::parse(R"({"ok": true, "enabledKeys": []})"));
+    EXPECT_TRUE(game_->systemsDirty);
+    game_->syncSystemsMenu();
+    EXPECT_EQ(tileKeys(), (Keys{"mail", "time-cards", "world-boss", "achievements"}));
+    const auto counts = categoryCounts();
+    EXPECT_EQ(counts.size(), 4u);  // all, favs, main, events
+    EXPECT_EQ(counts.at("all"), "4");
+    EXPECT_EQ(counts.at("favs"), "0");
+    EXPECT_EQ(counts.at("main"), "2");
+    EXPECT_EQ(counts.at("events"), "2");
+}
+
+TEST_F(SystemsWindowTest, EnabledListPayloadsThatChangeNothing) {
+    ASSERT_NE(openWindow(), nullptr);
+    game_->applyEnabledKeys("qz:syspanel", nlohmann::json::parse(R"({"enabledKeys": ["pray"]})"));
+    const nlohmann::json before = game_->enabledSystems;
+    struct Case {
+        const char* name;
+        const char* payload;
+    } cases[] = {
+        {"qz:syspanelx", R"({"enabledKeys": []})"},
+        {"onSysPanel", R"({"enabledKeys": []})"},
+        {"qz:syspanel", R"({"ok": false, "enabledKeys": []})"},
+        {"qz:syspanel", R"({"ok": true})"},
+        {"qz:syspanel", R"({"enabledKeys": "mail"})"},
+        {"qz:syspanel", R"([{"enabledKeys": []}])"},
+        {"qz:syspanel", R"(null)"},
+    };
+    for (const Case& c : cases) {
+        game_->systemsDirty = false;
+        game_->applyEnabledKeys(c.name, nlohmann::json::parse(c.payload));
+        EXPECT_EQ(game_->enabledSystems, before) << c.name << " " << c.payload;
+        EXPECT_FALSE(game_->systemsDirty) << c.payload;
+    }
+    // "ok" of another type does not veto the list.
+    game_->applyEnabledKeys("qz:syspanel", nlohmann::json::parse(R"({"ok": 0, "enabledKeys": ["x"]})"));
+    EXPECT_EQ(game_->enabledSystems, nlohmann::json::parse(R"(["x"])"));
+}
+
+TEST_F(SystemsWindowTest, FairyNeedsLevelSeventyEvenWhenEnabled) {
+    game_->enabledSystems = nlohmann::json::parse(R"(["fairy", 5, null])");
+    for (int level : {1, 69, 70, 120}) {
+        game_->playerLevel = level;
+        if (!game_->systemsDoc) openWindow();
+        rebuild();
+        const Keys keys = tileKeys();
+        const bool listed = std::find(keys.begin(), keys.end(), "fairy") != keys.end();
+        EXPECT_EQ(listed, level >= 70) << level;
+        EXPECT_EQ(keys.size(), level >= 70 ? 5u : 4u) << level;
+    }
+    game_->enabledSystems = nullptr;
+    game_->playerLevel = 69;
+    rebuild();
+    EXPECT_EQ(categoryCounts()["all"], "60");
+}
+
+TEST_F(SystemsWindowTest, SelectedCategoryFallsBackToAllWhenItLosesEveryEntry) {
+    ASSERT_NE(openWindow(), nullptr);
+    game_->openFeatureByKey("cat", "pet");
+    game_->syncSystemsMenu();
+    EXPECT_EQ(categoriesOn(), Keys{"pet"});
+    EXPECT_EQ(tileKeys().front(), "pet-arena");
+
+    game_->applyEnabledKeys("qz:syspanel", nlohmann::json::parse(R"({"enabledKeys": ["combine"]})"));
+    game_->syncSystemsMenu();
+    EXPECT_EQ(game_->systemsCategory, "all");
+    EXPECT_EQ(categoriesOn(), Keys{"all"});
+    EXPECT_EQ(tileKeys(), (Keys{"mail", "time-cards", "world-boss", "combine", "achievements"}));
+    // An unknown category id also falls back.
+    game_->openFeatureByKey("cat", "nao-existe");
+    game_->syncSystemsMenu();
+    EXPECT_EQ(game_->systemsCategory, "all");
+}
+
+TEST_F(SystemsWindowTest, SearchFoldsAccentsCaseAndSpacesAndIgnoresCategories) {
+    ASSERT_NE(openWindow(), nullptr);
+    game_->openFeatureByKey("cat", "main");
+    for (const char* typed : {"coracao", "CORACAO", "CORAÇÃO", "Coração", "  coracao  ", "oração mon"}) {
+        game_->systemsSearch = typed;
+        rebuild();
+        EXPECT_EQ(tileKeys(), Keys{"monster-heart"}) << typed;
+        EXPECT_TRUE(categoriesOn().empty()) << typed;
+        EXPECT_EQ(game_->systemsDoc->GetElementById("ph")->GetLocalProperty("display"), "none");
+        EXPECT_EQ(game_->systemsDoc->GetElementById("empty")->GetLocalProperty("display"), "none");
+    }
+    game_->systemsSearch = "zzz";
+    rebuild();
+    EXPECT_TRUE(tileKeys().empty());
+    EXPECT_EQ(game_->systemsDoc->GetElementById("empty")->GetLocalProperty("display"), "block");
+    // Choosing a category clears the search.
+    game_->openFeatureByKey("cat", "main");
+    EXPECT_EQ(game_->systemsSearch, "");
+    game_->syncSystemsMenu();
+    EXPECT_EQ(tileKeys(), (Keys{"mail", "time-cards"}));
+    EXPECT_EQ(categoriesOn(), Keys{"main"});
+    EXPECT_EQ(game_->systemsDoc->GetElementById("ph")->GetLocalProperty("display"), "block");
+}
+
+TEST_F(SystemsWindowTest, PinsKeepEightAndAToggleUnpins) {
+    ASSERT_NE(openWindow(), nullptr);
+    const Keys nine = {"mail", "pray", "combine", "alchemy", "enigma", "guess", "puzzle", "palace", "modas"};
+    for (const std::string& k : nine) game_->openFeatureByKey("fav", k);
+    EXPECT_EQ(game_->systemFavourites, (Keys{"pray", "combine", "alchemy", "enigma", "guess", "puzzle", "palace",
+                                             "modas"}));
+    game_->openFeatureByKey("fav", "enigma");
+    EXPECT_EQ(game_->systemFavourites,
+              (Keys{"pray", "combine", "alchemy", "guess", "puzzle", "palace", "modas"}));
+    // A pin made while a drag is on is ignored.
+    game_->systemsDragging = true;
+    game_->openFeatureByKey("fav", "mail");
+    EXPECT_EQ(game_->systemFavourites.size(), 7u);
+    game_->systemsDragging = false;
+
+    game_->openFeatureByKey("cat", "favs");
+    game_->syncSystemsMenu();
+    EXPECT_EQ(tileKeys(), (Keys{"pray", "combine", "alchemy", "guess", "puzzle", "palace", "modas"}));
+    EXPECT_EQ(elements("favs", ".fv").size(), 7u);
+    // The star of a pinned tile is lit.
+    for (Rml::Element* star : elements("grid", ".st img"))
+        EXPECT_EQ(star->GetAttribute("src", std::string()), "img/star-on.png");
+    // A pinned key the service does not enable stays pinned but is not shown.
+    game_->applyEnabledKeys("qz:syspanel", nlohmann::json::parse(R"({"enabledKeys": ["pray"]})"));
+    game_->syncSystemsMenu();
+    EXPECT_EQ(tileKeys(), Keys{"pray"});
+    EXPECT_EQ(game_->systemFavourites.size(), 7u);
+}
+
+TEST_F(SystemsWindowTest, EmptyFavouritesStripShowsTheHint) {
+    ASSERT_NE(openWindow(), nullptr);
+    auto hint = elements("favs", ".em");
+    ASSERT_EQ(hint.size(), 1u);
+    EXPECT_EQ(hint[0]->GetInnerRML(), "Toque na estrela de um sistema para fixá-lo aqui.");
+}
+
+TEST_F(SystemsWindowTest, MailBadgeCountsUpToNinetyNine) {
+    ASSERT_NE(openWindow(), nullptr);
+    for (auto [unread, text] : std::vector<std::pair<int, std::string>>{{99, "99"}, {100, "99+"}, {5000, "99+"}}) {
+        game_->mailUnread = unread;
+        rebuild();
+        auto badges = elements("grid", ".nd");
+        ASSERT_EQ(badges.size(), 1u);
+        EXPECT_EQ(badges[0]->GetInnerRML(), text);
+    }
+    game_->mailUnread = 0;
+    game_->timeCardHintUntil = game_->gameTime + 10.0;
+    rebuild();
+    auto dots = elements("grid", ".nd");
+    ASSERT_EQ(dots.size(), 1u);
+    EXPECT_EQ(dots[0]->GetParentNode()->GetAttribute("data-id", std::string()), "time-cards");
+}
+
+TEST_F(SystemsWindowTest, TileMarkupPlacesTilesAndLeavesOutThoseBelowTheBand) {
+    ASSERT_NE(openWindow(), nullptr);
+    auto tiles = elements("grid", ".tl");
+    // Rows at y = 3, 63, 123, 183 are inside the band; 243 > 195 is not.
+    ASSERT_EQ(tiles.size(), 16u);
+    // Tile 5: column 1, row 1.
+    EXPECT_EQ(tiles[5]->GetLocalProperty("left"), dpText(78.0f));
+    EXPECT_EQ(tiles[5]->GetLocalProperty("top"), dpText(63.0f));
+    EXPECT_EQ(tiles[0]->GetAttribute("data-id", std::string()), "mail");
+    auto stars = elements("grid", ".st");
+    ASSERT_EQ(stars.size(), 16u);
+    EXPECT_EQ(stars[5]->GetAttribute("data-act", std::string()), "fav");
+    EXPECT_EQ(stars[5]->GetLocalProperty("left"), dpText(137.0f));
+    EXPECT_EQ(stars[5]->GetLocalProperty("top"), dpText(65.0f));
+    auto cats = elements("cats", ".cat");
+    ASSERT_GE(cats.size(), 3u);
+    EXPECT_EQ(cats[2]->GetLocalProperty("top"), dpText(51.0f));
+
+    game_->systemsScroll = 130.0f;
+    rebuild();
+    tiles = elements("grid", ".tl");
+    // y = row * 60 + 3 - 130: row 1 ends at -9 (< -6) and row 6 starts at 233 (> 195): rows 2..5 stay.
+    ASSERT_FALSE(tiles.empty());
+    EXPECT_EQ(tiles.front()->GetAttribute("data-id", std::string()), qz::systemCatalogue()[8].key);
+    EXPECT_EQ(tiles.size(), 16u);
+}
+
+TEST_F(SystemsWindowTest, ScrollIsClampedAndShortListsCannotScroll) {
+    ASSERT_NE(openWindow(), nullptr);
+    game_->systemsScroll = 5000.0f;
+    rebuild();
+    // 61 entries: 16 rows, limit 16 * 60 + 6 - 189.
+    EXPECT_FLOAT_EQ(game_->systemsScroll, 16 * 60 + 6 - 189);
+    game_->systemsScroll = -40.0f;
+    rebuild();
+    EXPECT_FLOAT_EQ(game_->systemsScroll, 0.0f);
+
+    game_->applyEnabledKeys("qz:syspanel", nlohmann::json::parse(R"({"enabledKeys": ["pray"]})"));
+    game_->systemsScroll = 50.0f;
+    game_->syncSystemsMenu();
+    EXPECT_EQ(tileKeys().size(), 5u);
+    EXPECT_FLOAT_EQ(game_->systemsScroll, 0.0f);
+}
+
+TEST_F(SystemsWindowTest, SmallMovesClickAndLargerMovesScroll) {
+    registerPanel("mail");
+    ASSERT_NE(openWindow(), nullptr);
+    game_->systemsScroll = 20.0f;
+    rebuild();
+    // Press at the grid's top edge, wiggle within 6 dp, release: no scroll,
+    // and the click of the release opens the tile.
+    pointer(0, 150.0f, 72.0f);
+    EXPECT_TRUE(game_->systemsDragArmed);
+    for (float dy : {3.0f, -6.0f, 6.0f}) pointer(1, 150.0f, 72.0f + dy);
+    pointer(2, 150.0f, 78.0f);
+    EXPECT_FALSE(game_->systemsDragging);
+    EXPECT_FALSE(game_->systemsDragArmed);
+    EXPECT_FLOAT_EQ(game_->systemsScroll, 20.0f);
+    game_->openFeatureByKey("sys", "mail");
+    EXPECT_TRUE(isOpen("mail"));
+    EXPECT_FALSE(game_->systemsOpen);
+
+    // Reopen; 7 dp upwards scrolls by the full 7 dp and the release opens nothing.
+    game_->openSystems();
+    game_->syncSystemsMenu();
+    game_->sysPanels.clear();
+    pointer(0, 150.0f, 200.0f);
+    pointer(1, 150.0f, 193.0f);
+    EXPECT_TRUE(game_->systemsDragging);
+    EXPECT_FLOAT_EQ(game_->systemsScroll, 7.0f);
+    EXPECT_TRUE(game_->systemsDirty);
+    pointer(2, 150.0f, 193.0f);
+    game_->openFeatureByKey("sys", "mail");
+    game_->openFeatureByKey("fav", "mail");
+    EXPECT_TRUE(game_->sysPanels.empty());
+    EXPECT_TRUE(game_->systemFavourites.empty());
+    EXPECT_TRUE(game_->systemsOpen);
+    // The next press clears the drag.
+    pointer(0, 10.0f, 10.0f);
+    EXPECT_FALSE(game_->systemsDragging);
+    EXPECT_FALSE(game_->systemsDragArmed);
+}
+
+TEST_F(SystemsWindowTest, PressOutsideTheGridOrWithTheWindowClosedNeverScrolls) {
+    ASSERT_NE(openWindow(), nullptr);
+    struct Case {
+        float x, y;
+    } outside[] = {{97.0f, 100.0f}, {404.0f, 100.0f}, {150.0f, 71.0f}, {150.0f, 262.0f}};
+    for (const Case& c : outside) {
+        pointer(0, c.x, c.y);
+        EXPECT_FALSE(game_->systemsDragArmed) << c.x << "," << c.y;
+        pointer(1, c.x, c.y - 50.0f);
+        EXPECT_FLOAT_EQ(game_->systemsScroll, 0.0f);
+        pointer(2, c.x, c.y - 50.0f);
+    }
+    game_->openFeatureByKey("close", "");
+    EXPECT_FALSE(game_->systemsOpen);
+    pointer(0, 150.0f, 100.0f);
+    EXPECT_FALSE(game_->systemsDragArmed);
+}
+
+TEST_F(SystemsWindowTest, SysActionsOpenPanelsOrSayNotYet) {
+    registerPanel("time-cards");
+    ASSERT_NE(openWindow(), nullptr);
+    game_->timeCardHintUntil = 99.0;
+    game_->mailHintUntil = 99.0;
+    game_->openFeatureByKey("sys", "time-cards");
+    EXPECT_TRUE(isOpen("time-cards"));
+    EXPECT_FALSE(game_->systemsOpen);
+    EXPECT_EQ(game_->timeCardHintUntil, 0.0);
+    EXPECT_EQ(game_->mailHintUntil, 99.0);
+
+    game_->openSystems();
+    game_->openFeatureByKey("sys", "nao-existe");
+    EXPECT_TRUE(game_->systemsOpen);
+    EXPECT_EQ(game_->toastText, "Este sistema ainda nao chegou ao app.");
+    game_->openFeatureByKey("sys", "mail");  // not registered here
+    EXPECT_EQ(game_->mailHintUntil, 0.0);
+    EXPECT_TRUE(game_->systemsOpen);
+
+    for (const char* special : {"casino", "battle", "palace", "world-boss"}) {
+        game_->openSystems();
+        game_->openFeatureByKey("sys", special);
+        EXPECT_FALSE(game_->systemsOpen) << special;
+    }
+    game_->openSystems();
+    game_->openFeatureByKey("other", "mail");
+    EXPECT_TRUE(game_->systemsOpen);
+    EXPECT_TRUE(game_->systemsDirty);
+}
+
+TEST_F(SystemsWindowTest, LeavingTheMapHidesTheWindowWithoutClosingIt) {
+    ASSERT_NE(openWindow(), nullptr);
+    game_->screenState = 3;
+    game_->syncSystemsMenu();
+    EXPECT_FALSE(ui_->isDocumentVisible(game_->systemsDoc));
+    EXPECT_TRUE(game_->systemsOpen);
+    game_->screenState = 4;
+    game_->syncSystemsMenu();
+    EXPECT_TRUE(ui_->isDocumentVisible(game_->systemsDoc));
+    // A plain frame rebuilds nothing.
+    Rml::Element* grid = game_->systemsDoc->GetElementById("grid");
+    grid->SetInnerRML("<div id=\"marca\"></div>");
+    game_->syncSystemsMenu();
+    EXPECT_NE(game_->systemsDoc->GetElementById("marca"), nullptr);
+}
+
+TEST_F(SystemsWindowTest, SearchFieldChangesRebuildTheList) {
+    ASSERT_NE(openWindow(), nullptr);
+    game_->systemsScroll = 30.0f;
+    Rml::Element* field = game_->systemsDoc->GetElementById("srch");
+    ASSERT_NE(field, nullptr);
+    field->DispatchEvent("change", {{"value", "balo"}});
+    EXPECT_EQ(game_->systemsSearch, "balo");
+    EXPECT_FLOAT_EQ(game_->systemsScroll, 0.0f);
+    game_->syncSystemsMenu();
+    EXPECT_EQ(tileKeys(), Keys{"dialog-balloons"});
+}
+
+TEST_F(SystemsWindowTest, MissingDocumentOpensNothing) {
+    std::filesystem::remove(dir_ / "ui" / "systems.rml");
+    game_->openSystems();
+    EXPECT_EQ(game_->systemsDoc, nullptr);
+    EXPECT_FALSE(game_->systemsOpen);
+    game_->syncSystemsMenu();  // no document: nothing to do, nothing to crash
+    game_->systemsListDrag(0, 1.0f, 1.0f);
+    EXPECT_FALSE(game_->systemsDragArmed);
+    // Once the document is there, the next call opens it.
+    write("systems.rml", qz::test::readFile(qz::test::sourceDir() + "/ui/systems.rml"));
+    game_->openSystems();
+    EXPECT_NE(game_->systemsDoc, nullptr);
+    EXPECT_TRUE(game_->systemsOpen);
+}
+
+TEST_F(SystemsWindowTest, PetListRefreshRunsOnceWhenDueInTheMap) {
+    game_->petListRefreshAt = game_->gameTime + 0.6;
+    game_->syncSystemsMenu();
+    EXPECT_GT(game_->petListRefreshAt, 0.0);
+    game_->gameTime += 0.7;
+    game_->screenState = 3;
+    game_->syncSystemsMenu();
+    EXPECT_GT(game_->petListRefreshAt, 0.0);  // waits for the map
+    game_->screenState = 4;
+    game_->syncSystemsMenu();
+    EXPECT_EQ(game_->petListRefreshAt, 0.0);
+}
+
+TEST_F(SystemsWindowTest, TheHudRefreshDrivesTheWindowOnlyWhileTheHudExists) {
+    game_->openSystems();
+    ASSERT_NE(game_->systemsDoc, nullptr);
+    game_->refreshHud();  // no HUD document: the window view does not run
+    EXPECT_FALSE(ui_->isDocumentVisible(game_->systemsDoc));
+    write("hudmin.rml", "<rml><body><div id=\"favbar\"><div id=\"favbar-in\"></div></div></body></rml>");
+    game_->hudDoc = ui_->loadDocument("hudmin.rml");
+    ASSERT_NE(game_->hudDoc, nullptr);
+    game_->refreshHud();
+    EXPECT_TRUE(ui_->isDocumentVisible(game_->systemsDoc));
+    EXPECT_FALSE(game_->favBarSignature.empty());
+}
+
+TEST_F(SystemsWindowTest, ChoosingACategoryEmptiesTheSearchField) {
+    ASSERT_NE(openWindow(), nullptr);
+    qz::setValueById(game_->systemsDoc, "srch", "abc");
+    game_->systemsSearch = "abc";
+    game_->openFeatureByKey("cat", "look");
+    EXPECT_EQ(qz::getValueById(game_->systemsDoc, "srch"), "");
+    EXPECT_EQ(game_->systemsCategory, "look");
+    EXPECT_FLOAT_EQ(game_->systemsScroll, 0.0f);
+}
+
+// The enabled list fetched from the service when the window opens.
+class SystemsFetchTest : public SystemsWindowTest {
+protected:
+    std::string serverUrl() override {
+        if (!service_) service_ = std::make_unique<qz::test::FakeService>();
+        return service_->baseUrl();
+    }
+
+    // Polls frames until the outstanding fetch has been read (bounded by
+    // the fetch's own 10 s timeout).
+    void waitForFetch() {
+        for (int i = 0; i < 1200 && qz::systemsFetchPending(); ++i) {
+            game_->syncSystemsMenu();
+            if (qz::systemsFetchPending()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_FALSE(qz::systemsFetchPending());
+    }
+
+    std::unique_ptr<qz::test::FakeService> service_;
+};
+
+TEST_F(SystemsFetchTest, ReplyReplacesTheEnabledListAndBrokenRepliesKeepIt) {
+    ASSERT_TRUE(service_ && service_->running()) << (service_ ? service_->error() : "");
+    service_->script(R"([{"path": "/api/system-panel", "times": 1, "json": {"ok": true, "enabledKeys": ["pray"]}}])");
+    ASSERT_NE(openWindow(), nullptr);
+    waitForFetch();
+    EXPECT_EQ(game_->enabledSystems, nlohmann::json::parse(R"(["pray"])"));
+    EXPECT_EQ(tileKeys(), (Keys{"mail", "time-cards", "world-boss", "pray", "achievements"}));
+
+    struct Case {
+        const char* rule;
+    } broken[] = {
+        {R"([{"path": "/api/system-panel", "times": 1, "status": 500, "json": {"enabledKeys": []}}])"},
+        {R"([{"path": "/api/system-panel", "times": 1, "body": "{nao e json"}])"},
+        {R"([{"path": "/api/system-panel", "times": 1, "json": {"ok": false, "enabledKeys": []}}])"},
+        {R"([{"path": "/api/system-panel", "times": 1, "json": ["mail"]}])"},
+        {R"([{"path": "/api/system-panel", "times": 1, "action": "close"}])"},
+    };
+    for (const Case& c : broken) {
+        service_->script(c.rule);
+        game_->openSystems();
+        waitForFetch();
+        EXPECT_EQ(game_->enabledSystems, nlohmann::json::parse(R"(["pray"])")) << c.rule;
+    }
+}
+
+TEST_F(SystemsFetchTest, OpeningAgainAbandonsTheOutstandingFetch) {
+    ASSERT_TRUE(service_ && service_->running()) << (service_ ? service_->error() : "");
+    service_->script(R"([{"path": "/api/system-panel", "times": 1, "delayMs": 400, "json": {"enabledKeys": ["pray"]}},
+                         {"path": "/api/system-panel", "times": 1, "json": {"enabledKeys": ["combine"]}}])");
+    ASSERT_NE(openWindow(), nullptr);
+    // Open again once the first request has reached the service, so that
+    // it is the one held by the slow rule.
+    for (int i = 0; i < 500 && service_->stats().find("/api/system-panel") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    game_->openSystems();
+    waitForFetch();
+    EXPECT_EQ(game_->enabledSystems, nlohmann::json::parse(R"(["combine"])"));
+    // The slow first reply lands in its own slot, which nobody reads.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    for (int i = 0; i < 5; ++i) game_->syncSystemsMenu();
+    EXPECT_EQ(game_->enabledSystems, nlohmann::json::parse(R"(["combine"])"));
+}
+
+}  // namespace
