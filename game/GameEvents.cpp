@@ -19,7 +19,12 @@ void dumpEvent(const std::string& cacheDir, const NetEvent& event) {
     if (!filter || event.name.find(filter) == std::string::npos) return;
     // Strict serialisation: text that is not UTF-8 throws and ends the event.
     const std::string text = event.data.dump(1, ' ', false, nlohmann::json::error_handler_t::strict);
-    const std::string path = cacheDir + "ev_" + std::to_string(Game::dumpCounter) + "_" + event.name + ".json";
+    // A pushed name comes from the server: it names a file in the cache
+    // directory and never a path out of it.
+    std::string name = event.name;
+    for (char& c : name)
+        if (c == '/' || c == '\\' || c == '\0') c = '_';
+    const std::string path = cacheDir + "ev_" + std::to_string(Game::dumpCounter) + "_" + name + ".json";
     SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
     if (out) {
         SDL_RWwrite(out, text.data(), 1, text.size());

@@ -42,6 +42,11 @@ TEST_F(DispatchTest, DumpHookWritesMatchingEventsNumberedFromZero) {
     setEnv("QZ_DUMP_EV", "");
     game->handleEvent({"qz:status", json{{"text", "x"}}});
     EXPECT_TRUE(fs::exists(cache / "ev_2_qz:status.json"));
+
+    // A pushed name never leads the file out of the cache directory.
+    game->handleEvent({"../../fora", json::array()});
+    EXPECT_TRUE(fs::exists(cache / "ev_3_.._.._fora.json"));
+    EXPECT_FALSE(fs::exists(cache.parent_path().parent_path() / "fora.json"));
 }
 
 TEST_F(DispatchTest, DumpComesBeforeAHandlerThatThrows) {

@@ -189,7 +189,9 @@ TEST_F(KeyboardTest, EnterInTheBagPromptFieldConfirmsIt) {
         game->hudDoc->GetElementById("m-qin")->Focus();
         press(SDLK_RETURN);
         EXPECT_EQ(!game->bagPromptOpen, c.confirms) << c.kind;
-        if (c.confirms) EXPECT_EQ(ui.focusElement() == game->hudDoc->GetElementById("m-qin"), false);
+        if (c.confirms) {
+            EXPECT_NE(ui.focusElement(), game->hudDoc->GetElementById("m-qin")) << c.kind;
+        }
     }
 }
 
