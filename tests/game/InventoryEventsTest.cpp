@@ -9,6 +9,7 @@
 #include "net/NetThread.h"
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/ServiceCalls.h"
 
 namespace qz::test {
 namespace {
@@ -326,28 +327,7 @@ protected:
         makeGame(service.baseUrl());
     }
 
-    std::vector<json> rpcBodies() {
-        std::vector<json> out;
-        const json log = json::parse(service.control(R"({"op": "game-log"})"), nullptr, false);
-        if (!log.is_object() || !log["log"].is_array()) return out;
-        for (const json& entry : log["log"])
-            if (entry.value("path", "") == "/api/rpc" && entry["body"].is_object()) out.push_back(entry["body"]);
-        return out;
-    }
-
-    // Sends a marker call and waits until the service saw it; calls go out
-    // in order, so every earlier one has arrived by then.
-    std::vector<json> rpcsUpToMarker() {
-        game->net->rpc("marcador", json::array({nullptr}));
-        for (int i = 0; i < 1000; ++i) {  // hang guard only
-            std::vector<json> bodies = rpcBodies();
-            for (const json& b : bodies)
-                if (b.value("method", "") == "marcador") return bodies;
-            SDL_Delay(10);
-        }
-        ADD_FAILURE() << "the marker call never arrived";
-        return {};
-    }
+    std::vector<json> rpcsUpToMarker() { return test::rpcsUpToMarker(*game, service); }
 
     static std::vector<json> callsOf(const std::vector<json>& bodies, const std::string& method) {
         std::vector<json> out;

@@ -11,6 +11,7 @@
 #include "net/NetThread.h"
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/ServiceCalls.h"
 
 namespace qz::test {
 
@@ -454,29 +455,7 @@ protected:
         game->player.id = kOwnId;
     }
 
-    // Remote calls the service received, in order.
-    std::vector<json> rpcBodies() {
-        std::vector<json> out;
-        const json log = json::parse(service.control(R"({"op": "game-log"})"), nullptr, false);
-        if (!log.is_object() || !log["log"].is_array()) return out;
-        for (const json& entry : log["log"])
-            if (entry.value("path", "") == "/api/rpc" && entry["body"].is_object()) out.push_back(entry["body"]);
-        return out;
-    }
-
-    // Sends a marker call and waits until the service saw it; the calls go
-    // out one after another, so everything sent before it has arrived too.
-    std::vector<json> rpcsUpToMarker() {
-        game->net->rpc("marcador", json::array({nullptr}));
-        for (int i = 0; i < 1000; ++i) {  // hang guard only
-            std::vector<json> bodies = rpcBodies();
-            for (const json& b : bodies)
-                if (b.value("method", "") == "marcador") return bodies;
-            SDL_Delay(10);
-        }
-        ADD_FAILURE() << "the marker call never arrived";
-        return {};
-    }
+    std::vector<json> rpcsUpToMarker() { return test::rpcsUpToMarker(*game, service); }
 
     static int countOf(const std::vector<json>& bodies, const std::string& method) {
         int n = 0;
