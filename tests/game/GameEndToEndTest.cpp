@@ -187,5 +187,55 @@ TEST_F(EndToEndTest, BotSignsInChoosesWorldAndCharacterAndStaysInTheMap) {
     EXPECT_GT(field, static_cast<long>(w) * h / 2);
 }
 
+// The world list as the program draws it after a real sign-in, saved by its
+// own screenshot hook: the panel (found by its gold border on the middle
+// row) lies wholly inside the window with its centre on the window's centre.
+TEST_F(EndToEndTest, WorldListPanelIsCentredAtEveryWindowSize) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{1280, 720}, Size{1600, 900}, Size{800, 600}}) {
+        const std::string label = std::to_string(size.width) + "x" + std::to_string(size.height);
+        SCOPED_TRACE(label);
+        const fs::path shots = cache / ("shots-" + label);
+        fs::create_directories(shots);
+        fs::create_directories(cache / label);
+        // Offline panel hooks take the screenshot outside the map; no panel
+        // has the key, so the shot shows the world list the sign-in reached.
+        start({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1", "QZ_WINDOW=" + label,
+               "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
+               "QZ_CACHE_DIR=" + (cache / label).string() + "/", "QZ_UI_DIR=" + sourceDir() + "/ui",
+               "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_STAY_WORLDS=1", "QZ_PANEL_OFFLINE=1",
+               "QZ_SYSPANEL=sem-painel", "QZ_SYSPANEL_DO=nada", "QZ_SEQ_SHOT=" + shots.string()});
+        const fs::path shot = shots / "do1.bmp";
+        for (int i = 0; i < 600 && !fs::exists(shot); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let the writer finish the file
+        EXPECT_EQ(stop(), 0);
+        EXPECT_EQ(readFile(cache / label / "usuario.txt"), "ana") << "the sign-in did not reach the world list";
+
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr) << "no screenshot of the world list";
+        EXPECT_EQ(w, size.width);
+        EXPECT_EQ(h, size.height);
+        auto gold = [&](int x, int y) {
+            const unsigned char* p = px + (static_cast<long>(y) * w + x) * 4;
+            return std::abs(p[0] - 0xc9) <= 12 && std::abs(p[1] - 0xa4) <= 12 && std::abs(p[2] - 0x5c) <= 12;
+        };
+        int left = -1, right = -1;
+        for (int x = 0; x < w; ++x)
+            if (gold(x, h / 2)) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        stbi_image_free(px);
+        ASSERT_GE(left, 0) << "no panel border on the middle row";
+        EXPECT_GT(left, 0) << "panel cut off on the left";
+        EXPECT_LT(right, w - 1) << "panel cut off on the right";
+        EXPECT_GT(right - left, w / 5) << "both borders of the panel";
+        EXPECT_NEAR((left + right) / 2.0, (w - 1) / 2.0, 3.0) << "panel from x=" << left << " to x=" << right;
+    }
+}
+
 }  // namespace
 }  // namespace qz::test
