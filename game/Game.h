@@ -24,9 +24,9 @@
 #include "app/render/GpuTexture.h"
 #include "app/render/Sprite.h"
 #include "game/Actor.h"
-#include "game/HudLayout.h"
+#include "hud/HudLayout.h"
 #include "game/SceneTypes.h"
-#include "game/WalkMask.h"
+#include "world/WalkMask.h"
 #include "net/NetConfig.h"
 #include "net/NetEvent.h"
 #include "net/SavedAccounts.h"
@@ -619,7 +619,7 @@ public:
     Actor* actorById(std::int64_t id);
 
     // ---- HUD geometry, recovery, keyboard, language pack and settings files ----
-    // HUD block boxes in dp (game/HudGeometry.cpp); indices 0..11, 100+ = battle blocks.
+    // HUD block boxes in dp (hud/HudGeometry.cpp); indices 0..11, 100+ = battle blocks.
     void hudSlotRect(int index, float& x, float& y, float& width, float& height, bool applyLayout);
     void hudDefaultScaledRect(int index, float& x, float& y, float& width, float& height);
     float hudElementScale(int index);
@@ -630,7 +630,7 @@ public:
     bool hudEditorOpen = false;
     bool hudEditBattleSet = false;
     void hudItemRect(int kind, float& x, float& y, float& width, float& height, bool applyLayout);
-    // The four recover buttons of the HUD (game/GameRecovery.cpp).
+    // The four recover buttons of the HUD (hud/HudRecovery.cpp).
     void recoverByItems(const std::string& action);
     // Keyboard (game/GameKeyboard.cpp) and the state it reads or writes.
     std::string typedChat;
@@ -659,7 +659,7 @@ public:
     json settingsJson();
     void applySettingsJson(const json& settings);
     double settingsUploadAt = 0.0;  // game time of the scheduled server copy, 0 = none
-    // Mail button dragging (game/GameMailButton.cpp).
+    // Mail button dragging (hud/MailButton.cpp).
     Point mailPos{-1.0f, -1.0f};
     bool mailPlacePending = true;
     bool mailDragArmed = false;

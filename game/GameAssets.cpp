@@ -13,7 +13,7 @@
 #include "app/ui/Ui.h"
 #include "assets/AssetLoader.h"
 #include "assets/AssetResult.h"
-#include "game/SkillAtlas.h"
+#include "battle/SkillAtlas.h"
 
 namespace qz {
 
@@ -218,6 +218,12 @@ void Game::assetStep() {
     const double ms = static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
                       static_cast<double>(SDL_GetPerformanceFrequency());
     if (ms > 25.0) SDL_Log("imagens: %zu em %.0f ms no fio principal", results.size(), ms);
+}
+
+void Game::flushImagesFor(const char* reason) {
+    if (!mobile || !imageAtlas) return;
+    lastImageFlushAt = 0.0;  // the flush must not be refused as too recent
+    flushImageAtlas(reason ? reason : "");
 }
 
 }  // namespace qz

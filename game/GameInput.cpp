@@ -19,22 +19,4 @@ bool Game::handlePointer(int phase, float x, float y) {
     return false;
 }
 
-void Game::onMouseDown(float x, float y) { (void)x, (void)y; }
-void Game::onMouseMove(float x, float y) { (void)x, (void)y; }
-
-void Game::onMouseUp(float x, float y) {
-    if (screenState != 4) return;
-    // A click on the map walks there.
-    const float wx = viewLeft + x / (viewScale > 0.0f ? viewScale : 1.0f);
-    const float wy = viewTop + y / (viewScale > 0.0f ? viewScale : 1.0f);
-    walkTo(wx, wy);
-}
-
-void Game::beginHudPinch() {}
-void Game::hudPinch(float ratio) { (void)ratio; }
-void Game::endHudPinch() {}
-bool Game::shiftClickLink(float x, float y) { (void)x, (void)y; return false; }
-
-void Game::stopMoveInput() { resetMoveState(); }
-
 }  // namespace qz

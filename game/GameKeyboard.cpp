@@ -184,25 +184,7 @@ void Game::onTextInput(const char* text) {
     }
 }
 
-// ---- smallest bodies of the chat, back-key, dialog, bag and battle calls the
-// keyboard makes; the HUD, bag and battle code replace them with theirs ----
-
-void Game::openChat() {
-    chatOpen = true;
-    if (hudDoc) focusChatRequest = true;
-}
-
-void Game::sendChatInput() {
-    // Without the chat code there is nobody to send to: the text only joins
-    // the history the keyboard browses.
-    std::string text = hudDoc ? getValueById(hudDoc, "cinput") : typedChat;
-    if (!text.empty()) {
-        chatHistory.push_back(text);
-        chatHistoryIndex = static_cast<int>(chatHistory.size());
-    }
-    if (hudDoc) setValueById(hudDoc, "cinput", "");
-    typedChat.clear();
-}
+// ---- the back key, panel hotkeys and the dialogs' default button ----
 
 void Game::handleBackKey() {
     if (isModalOpen()) modalClose();
@@ -218,13 +200,5 @@ bool Game::pressDefaultButton() {
     action("go", "");
     return true;
 }
-
-void Game::bagItemAction(const std::string& action, const std::string& id) {
-    (void)id;
-    if (action == "m-ok") bagPromptOpen = false;
-}
-
-void Game::autoBattleTick() {}
-void Game::battleAction(const std::string& action, const std::string& id) { (void)action, (void)id; }
 
 }  // namespace qz

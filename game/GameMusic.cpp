@@ -41,8 +41,6 @@ int intField(const nlohmann::json& obj, const char* key) {
 
 }  // namespace
 
-bool Game::battleBusy() const { return battleActive || battleBusyFlag; }
-
 void Game::fetchMusicThread(std::string baseUrl, std::shared_ptr<ThreadShared> shared, std::string track,
                             std::string cachePath) {
     const HttpResponse r = httpGet(baseUrl, "/song/" + track + ".mp3", kTrackTimeoutSeconds);

@@ -221,25 +221,6 @@ void Game::applyAppearanceJson(Actor& actor, const json& record) {
     actor.wingShown = actor.wingHide ? std::string() : actor.wingResCode;
 }
 
-void Game::applyDecoShow(Actor& actor, const json& record) {
-    // Decorations are not drawn on actors yet; nothing to keep.
-    (void)actor, (void)record;
-}
-
-const MotionSet* Game::bodyMotionFor(const Actor& actor) const {
-    const std::string base = std::to_string(actor.classId) + ":";
-    const char* own = actor.gender == 1 ? "f" : "m";
-    const char* other = actor.gender == 1 ? "m" : "f";
-    auto it = motionSets.find(base + own);
-    if (it == motionSets.end()) it = motionSets.find(base + other);
-    return it == motionSets.end() ? nullptr : &it->second;
-}
-
-void Game::prefetchMotionSet(const MotionSet& set, const std::string& code) {
-    // Weapon frame downloads are queued by the bundle code once it exists.
-    (void)set, (void)code;
-}
-
 bool Game::handlePlayerPush(const std::string& name, const json& data) {
     if (name == "onTitleUpdate") {
         const json* rec = firstRecord(data);

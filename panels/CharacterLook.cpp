@@ -2,7 +2,7 @@
 #include "panels/CharacterLook.h"
 
 #include "app/render/Renderer.h"
-#include "game/AppearanceCodes.h"
+#include "world/AppearanceCodes.h"
 #include "game/Game.h"
 #include "panels/SysPanel.h"
 

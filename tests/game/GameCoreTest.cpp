@@ -8,7 +8,7 @@
 #include "app/render/TextureAtlas.h"
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
-#include "game/WalkMask.h"
+#include "world/WalkMask.h"
 #include "assets/AssetResult.h"
 #include "app/BenchScene.h"
 #include "tests/game/GameFixture.h"

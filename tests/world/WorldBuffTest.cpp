@@ -9,7 +9,7 @@
 
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
-#include "game/GameWorldBuffs.h"
+#include "world/WorldBuffs.h"
 #include "net/NetThread.h"
 #include "rml/Rml.h"
 #include "support/FakeService.h"

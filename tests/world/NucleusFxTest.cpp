@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
-#include "game/NucleusFx.h"
+#include "tests/game/GameFixture.h"
+#include "world/NucleusFx.h"
 
 namespace qz::test {
 namespace {

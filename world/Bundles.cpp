@@ -2,13 +2,13 @@
 // clock; while later frames are still loading the newest ready earlier
 // frame (or the one last shown for the same caller) stands in, so a wing
 // never flickers away.
-#include "game/Bundles.h"
+#include "world/Bundles.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "game/AppearanceCodes.h"
+#include "world/AppearanceCodes.h"
 #include "game/Game.h"
 
 namespace qz {

@@ -1,6 +1,6 @@
 // Which layout item a HUD block uses, and the game's reading and sizing of
 // the items of the active (or edited) layout.
-#include "game/HudLayout.h"
+#include "hud/HudLayout.h"
 
 #include <algorithm>
 #include <cmath>

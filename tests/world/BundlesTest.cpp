@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "GameFixture.h"
-#include "game/AppearanceCodes.h"
-#include "game/Bundles.h"
+#include "tests/game/GameFixture.h"
+#include "world/AppearanceCodes.h"
+#include "world/Bundles.h"
 
 namespace qz::test {
 namespace {

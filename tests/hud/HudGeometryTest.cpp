@@ -2,7 +2,7 @@
 // reference edge and the overlap test of the layout editor.
 #include <gtest/gtest.h>
 
-#include "game/HudGeometry.h"
+#include "hud/HudGeometry.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz::test {

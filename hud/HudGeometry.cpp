@@ -1,6 +1,6 @@
 // HUD block geometry: built-in boxes, automatic scale, layout placement and
 // the overlap test of the layout editor.
-#include "game/HudGeometry.h"
+#include "hud/HudGeometry.h"
 
 #include <SDL.h>
 

@@ -161,4 +161,17 @@ void Game::fetchNpcFacing(NpcFacingFetch state) {
     state.shared->npcFacing[state.key] = std::clamp(facing, 0, 7);
 }
 
+void Game::applyActorJson(Actor& actor, const json& record) {
+    if (!record.is_object()) return;
+    if (record.contains("name")) actor.name = jsonStringField(record, "name");
+    const int cls = static_cast<int>(jsonFloatOr(record, "classId", 0.0f));
+    if (cls > 0) actor.classId = cls;
+    if (record.contains("gender")) actor.gender = static_cast<int>(jsonFloatOr(record, "gender", 0.0f));
+    else if (record.contains("sex")) actor.gender = static_cast<int>(jsonFloatOr(record, "sex", 0.0f));
+    if (record.contains("weaponResCode")) actor.weaponResCode = jsonStringField(record, "weaponResCode");
+    if (record.contains("wingResCode")) actor.wingResCode = jsonStringField(record, "wingResCode");
+    if (record.contains("dressResCode")) actor.dressResCode = jsonStringField(record, "dressResCode");
+    actor.wingShown = actor.wingHide ? std::string() : actor.wingResCode;
+}
+
 }  // namespace qz

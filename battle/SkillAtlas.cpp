@@ -2,7 +2,7 @@
 // own. When it is full one page is given back (the one the current and the
 // next cast need least and that was drawn least recently); a battle start
 // empties it.
-#include "game/SkillAtlas.h"
+#include "battle/SkillAtlas.h"
 
 #include <SDL.h>
 

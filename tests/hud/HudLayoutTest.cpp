@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "game/HudLayout.h"
+#include "hud/HudLayout.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz::test {

@@ -1,5 +1,5 @@
 // Composite wing codes, facings and soft colour regions.
-#include "game/AppearanceCodes.h"
+#include "world/AppearanceCodes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -72,12 +72,6 @@ bool Game::mailButtonPointer(int phase, float x, float y) {
     return true;
 }
 
-void Game::flushImagesFor(const char* reason) {
-    if (!mobile || !imageAtlas) return;
-    lastImageFlushAt = 0.0;  // the flush must not be refused as too recent
-    flushImageAtlas(reason ? reason : "");
-}
-
 // Smallest placement the HUD code relies on until its own lands: the element
 // is centred on the point, kept inside the window; a negative position leaves
 // the element where its document puts it.

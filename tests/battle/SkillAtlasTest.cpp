@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "tests/game/GameFixture.h"
 #include "app/render/TextureAtlas.h"
 #include "assets/DiskCache.h"
-#include "game/SkillAtlas.h"
+#include "battle/SkillAtlas.h"
 
 namespace qz::test {
 namespace {

@@ -6,7 +6,7 @@
 // agree to the fraction of a dp.
 #include <array>
 
-#include "game/HudLayout.h"
+#include "hud/HudLayout.h"
 
 namespace qz {
 

@@ -147,4 +147,61 @@ void Game::drawFrame() {
     renderer->endFrame();
 }
 
+void Game::sendStandPosition() {
+    if (net)
+        net->rpc("move", json::array({nullptr, json::array({json::array({player.x, player.y})}), player.facing}));
+    playerIdleTime = 0.0;
+}
+
+void Game::sendWalkRoute(const std::vector<Point>& path) {
+    json points = json::array();
+    for (const Point& p : path) points.push_back(json::array({p.first, p.second}));
+    if (net) net->rpc("move", json::array({nullptr, points, player.facing}));
+    playerIdleTime = 0.0;
+}
+
+void Game::stepActorAlongPath(Actor& actor, float budget) {
+    const float total = budget;
+    while (budget > 0.0f && !actor.path.empty()) {
+        const auto [tx, ty] = actor.path.front();
+        const float dx = tx - actor.x, dy = ty - actor.y;
+        const float dist = std::hypot(dx, dy);
+        if (dist > 0.0f) actor.facing = facingFromDelta(dx, dy, actor.facing);
+        if (dist <= budget) {
+            actor.x = tx;
+            actor.y = ty;
+            budget -= dist;
+            actor.path.erase(actor.path.begin());
+        } else {
+            actor.x += dx / dist * budget;
+            actor.y += dy / dist * budget;
+            budget = 0.0f;
+        }
+    }
+    const bool was = actor.walking;
+    actor.walking = !actor.path.empty();
+    // The walk animation runs on the distance budget (240 px per second).
+    if (actor.walking && was) actor.walkTime += total / 240.0f;
+}
+
+void Game::resetMoveState() {
+    heldUp_ = heldDown_ = heldLeft_ = heldRight_ = false;
+}
+
+void Game::stepPlayerMovement() {}
+
+void Game::updateIdleTimers() {}
+
+void Game::onMoveRpcResult(const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }
+
+void Game::onArrowKey(SDL_Keycode key, bool pressed) {
+    switch (key) {
+    case SDLK_UP: heldUp_ = pressed; break;
+    case SDLK_DOWN: heldDown_ = pressed; break;
+    case SDLK_LEFT: heldLeft_ = pressed; break;
+    case SDLK_RIGHT: heldRight_ = pressed; break;
+    default: break;
+    }
+}
+
 }  // namespace qz

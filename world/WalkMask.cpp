@@ -1,4 +1,4 @@
-#include "game/WalkMask.h"
+#include "world/WalkMask.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/render/Renderer.h"
-#include "game/ActorLabels.h"
+#include "world/ActorLabels.h"
 #include "game/Game.h"
 #include "rml/core/Element.h"
 #include "rml/core/ElementDocument.h"

@@ -1,6 +1,4 @@
-// Start-screen views, status line, toasts, image cache and the other calls
-// the game core makes into the HUD and settings code. The bodies here are the
-// small ones the start screens and the map entry need.
+// Start-screen views, the status line, the image cache and leaving the world.
 #include "game/Game.h"
 
 #include <SDL.h>
@@ -57,38 +55,6 @@ void Game::refreshLoginScreen() {
     if (loginDoc) setClassById(loginDoc, "enter", "busy", screenState == 1);
     refreshStartScreenExtras();
 }
-
-void Game::refreshHud() {
-    showIf(*ui, hudDoc, screenState == 4);
-    showIf(*ui, labelsDoc, screenState == 4);
-    hudPlayerLevel = screenState == 4 ? playerLevel : 0;
-    if (hudDoc && screenState == 4) {
-        setTextById(hudDoc, "pname", player.name);
-        setTextById(hudDoc, "lvl", std::to_string(playerLevel));
-        setTextById(hudDoc, "loctext", mapName);
-        char ping[32];
-        std::snprintf(ping, sizeof ping, "%d ms", pingMs);
-        setTextById(hudDoc, "ping", ping);
-        setTextById(hudDoc, "fps", std::to_string(fps) + " FPS");
-    }
-    hotbarDirty = false;
-    if (mailPlacePending) placeMailButtons();
-    // The systems window and the favourites bar show the mail and time-card
-    // badges: a change of either redraws them.
-    const int badges = (mailUnread > 0 ? 1 : 0) | (gameTime < timeCardHintUntil ? 2 : 0);
-    if (badges != hudBadgeState) {
-        hudBadgeState = badges;
-        systemsDirty = true;
-        favBarSignature.clear();
-    }
-    syncSysPanels();
-    if (hudDoc) {
-        syncFlyToBag();
-        syncSystemsMenu();
-    }
-}
-
-void Game::buildHud() {}
 
 void Game::renderWorldList() {
     if (!worldsDoc) return;
@@ -171,18 +137,6 @@ void Game::showDisconnectPopup() {
                 300.0f, "", "");
 }
 
-void Game::showToast(const std::string& text) {
-    std::string plain;
-    bool inTag = false;
-    for (char c : text) {
-        if (c == '<') inTag = true;
-        else if (c == '>' && inTag) inTag = false;
-        else if (!inTag) plain += c;
-    }
-    toastText = plain;
-    toastUntil = gameTime + 2.5;
-}
-
 void Game::submitLogin() {
     if (userName.empty() || password.empty()) {
         statusText = "DIGITE USUARIO E SENHA";
@@ -198,35 +152,6 @@ void Game::submitLogin() {
 void Game::freeRetiredTextures() {
     for (GpuTexture& t : retiredTextures) renderer->releaseTexture(t);
     retiredTextures.clear();
-}
-
-bool Game::recycleFullDyeAtlas() { return false; }
-
-bool Game::hasXmasCityBackground() {
-    static const bool present = [this] {
-        SDL_RWops* f = SDL_RWFromFile((ui->uiDir + "img/xmas/cidadela-bg.jpg").c_str(), "rb");
-        if (f) SDL_RWclose(f);
-        return f != nullptr;
-    }();
-    return present;
-}
-
-bool Game::hasXmasSantaArt() {
-    static const bool present = [this] {
-        SDL_RWops* f = SDL_RWFromFile((ui->uiDir + "img/xmas/papai-noel.png").c_str(), "rb");
-        if (f) SDL_RWclose(f);
-        return f != nullptr;
-    }();
-    return present;
-}
-
-bool Game::hasXmasBannerArt() {
-    static const bool present = [this] {
-        SDL_RWops* f = SDL_RWFromFile((ui->uiDir + "img/xmas/estandarte-qz.png").c_str(), "rb");
-        if (f) SDL_RWclose(f);
-        return f != nullptr;
-    }();
-    return present;
 }
 
 const Sprite* Game::fetchImage(const std::string& key, bool urgent) {
@@ -249,55 +174,7 @@ void Game::adjustDecodedImage(AssetResult& result, const std::string& key, bool 
     result.handled = true;
 }
 
-void Game::sendStandPosition() {
-    if (net)
-        net->rpc("move", json::array({nullptr, json::array({json::array({player.x, player.y})}), player.facing}));
-    playerIdleTime = 0.0;
-}
-
-void Game::sendWalkRoute(const std::vector<Point>& path) {
-    json points = json::array();
-    for (const Point& p : path) points.push_back(json::array({p.first, p.second}));
-    if (net) net->rpc("move", json::array({nullptr, points, player.facing}));
-    playerIdleTime = 0.0;
-}
-
-void Game::readLongBuffs(bool ok, const json& result) { (void)ok, (void)result; }
-void Game::pollLongBuffs() {}
 void Game::onRpcNetFail(const std::string& method) { clearPanelRpcPending(method); }
-
-void Game::addChatLine(int channel, const std::string& speaker, const std::string& text, std::int64_t speakerId,
-                       int level) {
-    (void)speakerId, (void)level;
-    chatLog_.emplace_back(channel, speaker, text);
-}
-
-void Game::clearChatLog() { chatLog_.clear(); }
-void Game::insertChatLink(const std::string& token) { (void)token; }
-
-void Game::stepActorAlongPath(Actor& actor, float budget) {
-    const float total = budget;
-    while (budget > 0.0f && !actor.path.empty()) {
-        const auto [tx, ty] = actor.path.front();
-        const float dx = tx - actor.x, dy = ty - actor.y;
-        const float dist = std::hypot(dx, dy);
-        if (dist > 0.0f) actor.facing = facingFromDelta(dx, dy, actor.facing);
-        if (dist <= budget) {
-            actor.x = tx;
-            actor.y = ty;
-            budget -= dist;
-            actor.path.erase(actor.path.begin());
-        } else {
-            actor.x += dx / dist * budget;
-            actor.y += dy / dist * budget;
-            budget = 0.0f;
-        }
-    }
-    const bool was = actor.walking;
-    actor.walking = !actor.path.empty();
-    // The walk animation runs on the distance budget (240 px per second).
-    if (actor.walking && was) actor.walkTime += total / 240.0f;
-}
 
 bool Game::prefEnabled(const std::string& name) const {
     auto it = prefs.find(name);

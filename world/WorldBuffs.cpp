@@ -1,7 +1,7 @@
 // The right click on a world buff of the HUD, the two ways of confirming a
 // package choice, and the helpers of the pet card and item tooltip.
 #include "game/Game.h"
-#include "game/GameWorldBuffs.h"
+#include "world/WorldBuffs.h"
 
 #include <SDL.h>
 
@@ -228,5 +228,9 @@ void Game::useBagItem(std::int64_t instanceId, json extra) {
 }
 
 void Game::askRemoveWorldBuff(const std::string& buffId) { (void)buffId; }
+
+void Game::readLongBuffs(bool ok, const json& result) { (void)ok, (void)result; }
+
+void Game::pollLongBuffs() {}
 
 }  // namespace qz

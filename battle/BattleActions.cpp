@@ -1,0 +1,20 @@
+// Battle actions chosen by keys, buttons and the hotbar, and whether a
+// battle keeps the client busy.
+#include "game/Game.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <string>
+
+#include "app/render/BitmapFont.h"
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "game/KeyboardKeys.h"
+
+namespace qz {
+
+void Game::battleAction(const std::string& action, const std::string& id) { (void)action, (void)id; }
+
+bool Game::battleBusy() const { return battleActive || battleBusyFlag; }
+
+}  // namespace qz

@@ -1,0 +1,24 @@
+// Ground and water cells read from a map's background, and the background's
+// colour filter.
+#include "game/Game.h"
+
+#include <SDL.h>
+#include <cmath>
+#include <string>
+
+#include "app/render/Renderer.h"
+#include "app/render/TextureAtlas.h"
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "game/GameHelpers.h"
+#include "game/GameServices.h"
+
+namespace qz {
+
+void Game::filterMapBackground(std::uint8_t* rgba, int width, int height) { (void)rgba, (void)width, (void)height; }
+
+void Game::buildWaterCells(const std::uint8_t* rgba, int width, int height) { (void)rgba, (void)width, (void)height; }
+
+void Game::buildGroundCells(const std::uint8_t* rgba, int width, int height) { (void)rgba, (void)width, (void)height; }
+
+}  // namespace qz
