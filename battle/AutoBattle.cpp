@@ -9,9 +9,10 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/KeyboardKeys.h"
+#include "battle/Battle.h"
 
 namespace qz {
 
-void Game::autoBattleTick() {}
+void autoBattleTick(Game&) {}
 
 }  // namespace qz

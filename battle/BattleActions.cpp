@@ -10,11 +10,13 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/KeyboardKeys.h"
+#include "battle/BattleState.h"
+#include "battle/Battle.h"
 
 namespace qz {
 
-void Game::battleAction(const std::string& action, const std::string& id) { (void)action, (void)id; }
+void battleAction(Game&, const std::string& action, const std::string& id) { (void)action, (void)id; }
 
-bool Game::battleBusy() const { return battleActive || battleBusyFlag; }
+bool battleBusy(const Game& game) { return game.battle->battleActive || game.battle->battleBusyFlag; }
 
 }  // namespace qz

@@ -6,7 +6,7 @@
 namespace qz {
 
 bool Game::handlePointer(int phase, float x, float y) {
-    if (screenState == 5 && bench) {
+    if (screenState == kScreenBenchmark && bench) {
         if (phase == 0) bench->pointerDown(x, y);
         else if (phase == 1) bench->pointerMove(x, y);
         else bench->pointerUp(x, y);

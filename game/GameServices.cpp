@@ -13,6 +13,7 @@
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
+#include "world/WorldState.h"
 
 namespace qz {
 
@@ -70,7 +71,7 @@ void Game::saveSceneJson(const json& scene) {
     for (const char* key : {"mapId", "name", "width", "height", "sceneObjects"})
         if (scene.contains(key)) out[key] = scene[key];
     const std::string text = out.dump(-1, ' ', false, json::error_handler_t::replace);
-    SDL_RWops* f = SDL_RWFromFile((cacheDir + "scene-" + std::to_string(mapId) + ".json").c_str(), "wb");
+    SDL_RWops* f = SDL_RWFromFile((cacheDir + "scene-" + std::to_string(world->mapId) + ".json").c_str(), "wb");
     if (!f) return;
     SDL_RWwrite(f, text.data(), 1, text.size());
     SDL_RWclose(f);

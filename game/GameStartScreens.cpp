@@ -18,10 +18,9 @@
 #include "game/GameServices.h"
 #include "net/NetThread.h"
 #include "panels/SysPanel.h"
+#include "world/WorldState.h"
 
 namespace qz {
-
-namespace {
 
 void showIf(Ui& ui, Rml::ElementDocument* doc, bool shown) {
     if (!doc) return;
@@ -29,21 +28,19 @@ void showIf(Ui& ui, Rml::ElementDocument* doc, bool shown) {
     else if (!shown && ui.isDocumentVisible(doc)) ui.hideDocument(doc);
 }
 
-}  // namespace
-
 std::string versionLabel() {
     const std::int64_t build = buildNumber();
     return build > 0 ? "Versão " + std::to_string(build) : std::string("Versão dev");
 }
 
-void Game::setScreenState(int state) {
+void Game::setScreenState(ScreenState state) {
     screenState = state;
     lastScreenState = state;
 }
 
 void Game::refreshLoginScreen() {
     // The settled start screen: while connecting, the one it came from.
-    const int shown = screenState == 1 ? lastScreenState : screenState;
+    const int shown = screenState == kScreenConnecting ? lastScreenState : screenState;
     showIf(*ui, loginDoc, shown == 0);
     showIf(*ui, worldsDoc, shown == 2);
     showIf(*ui, lobbyDoc, shown == 3);
@@ -52,7 +49,7 @@ void Game::refreshLoginScreen() {
         setTextById(doc, "status", statusText);
         setClassById(doc, "status", "error", statusIsError);
     }
-    if (loginDoc) setClassById(loginDoc, "enter", "busy", screenState == 1);
+    if (loginDoc) setClassById(loginDoc, "enter", "busy", screenState == kScreenConnecting);
     refreshStartScreenExtras();
 }
 
@@ -143,7 +140,7 @@ void Game::submitLogin() {
         statusIsError = true;
         return;
     }
-    screenState = 1;
+    screenState = kScreenConnecting;
     statusText.clear();
     statusIsError = false;
     if (net) net->login(userName, password, rememberLogin);
@@ -200,13 +197,13 @@ void Game::clearWorld() {
         }
     }
     sysPanels.clear();
-    scenePlayers.clear();
-    sceneNpcs.clear();
-    sceneObjects.clear();
+    world->scenePlayers.clear();
+    world->sceneNpcs.clear();
+    world->sceneObjects.clear();
     player.path.clear();
     player.walking = false;
     releaseBackgroundTiles();
-    walkMask.clear();
+    world->walkMask.clear();
 }
 
 }  // namespace qz

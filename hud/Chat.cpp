@@ -17,34 +17,36 @@
 #include "game/GameServices.h"
 #include "net/NetThread.h"
 #include "panels/SysPanel.h"
+#include "hud/HudState.h"
+#include "hud/Hud.h"
 
 namespace qz {
 
 void Game::addChatLine(int channel, const std::string& speaker, const std::string& text, std::int64_t speakerId,
                        int level) {
     (void)speakerId, (void)level;
-    chatLog_.emplace_back(channel, speaker, text);
+    hud->chatLog.emplace_back(channel, speaker, text);
 }
 
-void Game::clearChatLog() { chatLog_.clear(); }
+void clearChatLog(Game& game) { game.hud->chatLog.clear(); }
 
-void Game::insertChatLink(const std::string& token) { (void)token; }
+void insertChatLink(Game&, const std::string& token) { (void)token; }
 
-void Game::openChat() {
-    chatOpen = true;
-    if (hudDoc) focusChatRequest = true;
+void openChat(Game& game) {
+    game.hud->chatOpen = true;
+    if (game.hudDoc) game.hud->focusChatRequest = true;
 }
 
-void Game::sendChatInput() {
+void sendChatInput(Game& game) {
     // Without the chat code there is nobody to send to: the text only joins
     // the history the keyboard browses.
-    std::string text = hudDoc ? getValueById(hudDoc, "cinput") : typedChat;
+    std::string text = game.hudDoc ? getValueById(game.hudDoc, "cinput") : game.hud->typedChat;
     if (!text.empty()) {
-        chatHistory.push_back(text);
-        chatHistoryIndex = static_cast<int>(chatHistory.size());
+        game.hud->chatHistory.push_back(text);
+        game.hud->chatHistoryIndex = static_cast<int>(game.hud->chatHistory.size());
     }
-    if (hudDoc) setValueById(hudDoc, "cinput", "");
-    typedChat.clear();
+    if (game.hudDoc) setValueById(game.hudDoc, "cinput", "");
+    game.hud->typedChat.clear();
 }
 
 bool Game::shiftClickLink(float x, float y) { (void)x, (void)y; return false; }

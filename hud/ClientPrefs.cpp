@@ -11,10 +11,11 @@
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
+#include "hud/Hud.h"
 
 namespace qz {
 
-void Game::sendClientPrefs() {}
+void sendClientPrefs(Game&) {}
 
 void Game::applyServerClientPrefs(const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }
 

@@ -9,6 +9,8 @@
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
 #include "game/Game.h"
+#include "hud/HudState.h"
+#include "hud/Hud.h"
 
 namespace qz {
 
@@ -35,9 +37,8 @@ bool validIndex(int index) { return index >= 0 && index < kHudBlockCount; }
 
 float dpOf(const HudMetrics& m) { return std::max(m.dpRatio, 0.5f); }
 
-void anchorCorner(const HudMetrics& m, int anchor, float& cx, float& cy) {
-    cx = anchor == 1 || anchor == 2 ? hudWidthDp(m) : 0.0f;
-    cy = anchor == 2 || anchor == 3 ? hudHeightDp(m) : 0.0f;
+HudPoint anchorCorner(const HudMetrics& m, int anchor) {
+    return {anchor == 1 || anchor == 2 ? hudWidthDp(m) : 0.0f, anchor == 2 || anchor == 3 ? hudHeightDp(m) : 0.0f};
 }
 
 }  // namespace
@@ -74,33 +75,30 @@ HudBox hudDefaultScaledBox(const HudMetrics& m, int index) {
     if (!validIndex(index)) return {};
     const HudBox box = hudDefaultBox(m, index, false);
     const float t = hudAutoScale(m, index);
-    float cx = 0, cy = 0;
-    anchorCorner(m, hudBlockTable[static_cast<std::size_t>(index)].anchor, cx, cy);
+    const auto [cx, cy] = anchorCorner(m, hudBlockTable[static_cast<std::size_t>(index)].anchor);
     return {(box.x - cx) * t + cx, (box.y - cy) * t + cy, box.width * t, box.height * t};
 }
 
-void hudLayoutPoint(const HudMetrics& m, int index, const HudLayoutItem& item, float px, float py, float& outX,
-                    float& outY) {
-    outX = px;
-    outY = py;
-    if (!validIndex(index)) return;
+HudPoint hudLayoutPoint(const HudMetrics& m, int index, const HudLayoutItem& item, float px, float py) {
+    if (!validIndex(index)) return {px, py};
     const float t = hudAutoScale(m, index);
     const HudBox box = hudDefaultBox(m, index, item.horiz);
-    float cx = 0, cy = 0;
-    anchorCorner(m, hudBlockTable[static_cast<std::size_t>(index)].anchor, cx, cy);
+    const auto [cx, cy] = anchorCorner(m, hudBlockTable[static_cast<std::size_t>(index)].anchor);
     // The player's zoom grows the block about the edge facing the nearer border.
     const float ex = hudWidthDp(m) / 2.0f > box.x + box.width / 2.0f ? box.x : box.x + box.width;
     const float ey = hudHeightDp(m) / 2.0f > box.y + box.height / 2.0f ? box.y : box.y + box.height;
     const float rx = (ex - cx) * t + cx, ry = (ey - cy) * t + cy;
-    outX = ((px - cx) * t + cx - rx) * item.scale + rx + static_cast<float>(item.dx);
-    outY = ((py - cy) * t + cy - ry) * item.scale + ry + static_cast<float>(item.dy);
+    return {((px - cx) * t + cx - rx) * item.scale + rx + static_cast<float>(item.dx),
+            ((py - cy) * t + cy - ry) * item.scale + ry + static_cast<float>(item.dy)};
 }
 
 HudBox hudLaidOutBox(const HudMetrics& m, int index, const HudLayoutItem& item, bool applyLayout) {
     HudBox box = hudDefaultBox(m, index, item.horiz);
     if (!applyLayout || !validIndex(index)) return box;
     const float t = hudAutoScale(m, index) * item.scale;
-    hudLayoutPoint(m, index, item, box.x, box.y, box.x, box.y);
+    const HudPoint corner = hudLayoutPoint(m, index, item, box.x, box.y);
+    box.x = corner.x;
+    box.y = corner.y;
     box.width *= t;
     box.height *= t;
     return box;
@@ -125,42 +123,35 @@ HudMetrics metricsOf(const Game& game) {
     }
     SDL_DisplayMode mode;
     if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0) m.displayWidthPx = mode.w;
-    m.bottomInset = game.bottomInset;
+    m.bottomInset = game.hud->bottomInset;
     m.mobile = game.mobile;
     return m;
 }
 
 }  // namespace
 
-void Game::hudSlotRect(int index, float& x, float& y, float& width, float& height, bool applyLayout) {
-    if (index >= 100) {
-        hudItemRect(index - 100, x, y, width, height, applyLayout);
-        return;
-    }
-    const HudBox box = hudLaidOutBox(metricsOf(*this), index, hudLayoutItem(index), applyLayout);
-    x = box.x, y = box.y, width = box.width, height = box.height;
+HudBox hudSlotRect(Game& game, int index, bool applyLayout) {
+    if (index >= 100) return hudItemRect(game, index - 100, applyLayout);
+    return hudLaidOutBox(metricsOf(game), index, hudLayoutItem(game, index), applyLayout);
 }
 
-void Game::hudDefaultScaledRect(int index, float& x, float& y, float& width, float& height) {
-    const HudBox box = hudDefaultScaledBox(metricsOf(*this), index);
-    x = box.x, y = box.y, width = box.width, height = box.height;
+HudBox hudDefaultScaledRect(Game& game, int index) { return hudDefaultScaledBox(metricsOf(game), index); }
+
+float hudElementScale(Game& game, int index) { return hudAutoScale(metricsOf(game), index); }
+
+HudPoint hudAnchoredPoint(Game& game, int index, float px, float py) {
+    return hudLayoutPoint(metricsOf(game), index, hudLayoutItem(game, index), px, py);
 }
 
-float Game::hudElementScale(int index) { return hudAutoScale(metricsOf(*this), index); }
-
-void Game::hudAnchoredPoint(int index, float px, float py, float& outX, float& outY) {
-    hudLayoutPoint(metricsOf(*this), index, hudLayoutItem(index), px, py, outX, outY);
-}
-
-bool Game::hudItemOverlaps(int index) {
-    if ((hudEditorOpen && hudEditBattleSet) || index < 0 || index >= kHudBlockCount) return false;
-    if (hudLayoutItem(index).hidden) return false;
-    const HudMetrics m = metricsOf(*this);
-    const HudBox a = hudLaidOutBox(m, index, hudLayoutItem(index), true);
+bool hudItemOverlaps(Game& game, int index) {
+    if ((game.hud->hudEditorOpen && game.hud->hudEditBattleSet) || index < 0 || index >= kHudBlockCount) return false;
+    if (hudLayoutItem(game, index).hidden) return false;
+    const HudMetrics m = metricsOf(game);
+    const HudBox a = hudLaidOutBox(m, index, hudLayoutItem(game, index), true);
     const HudBox a0 = hudDefaultScaledBox(m, index);
     for (int i = 0; i < kHudBlockCount; ++i) {
-        if (i == index || hudLayoutItem(i).hidden) continue;
-        if (!hudBoxesOverlap(a, hudLaidOutBox(m, i, hudLayoutItem(i), true))) continue;
+        if (i == index || hudLayoutItem(game, i).hidden) continue;
+        if (!hudBoxesOverlap(a, hudLaidOutBox(m, i, hudLayoutItem(game, i), true))) continue;
         // Blocks that already overlap in the built-in layout may keep doing so.
         if (!hudBoxesOverlap(a0, hudDefaultScaledBox(m, i))) return true;
     }
@@ -169,9 +160,9 @@ bool Game::hudItemOverlaps(int index) {
 
 // Smallest answer for the battle HUD blocks until the battle HUD places them:
 // an empty box at the origin.
-void Game::hudItemRect(int kind, float& x, float& y, float& width, float& height, bool applyLayout) {
+HudBox hudItemRect(Game&, int kind, bool applyLayout) {
     (void)kind, (void)applyLayout;
-    x = y = width = height = 0.0f;
+    return {};
 }
 
 }  // namespace qz

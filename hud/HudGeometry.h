@@ -10,6 +10,8 @@
 
 namespace qz {
 
+class Game;
+
 struct HudBlockRow {
     const char* elementId;
     const char* label;
@@ -25,6 +27,9 @@ extern const std::array<HudBlockRow, kHudBlockCount> hudBlockTable;
 
 struct HudBox {
     float x = 0, y = 0, width = 0, height = 0;
+};
+struct HudPoint {
+    float x = 0, y = 0;
 };
 
 // What the geometry reads from the window, the interface and the platform.
@@ -48,11 +53,21 @@ HudBox hudDefaultBox(const HudMetrics& m, int index, bool horizontal);
 // The default box scaled about its anchor corner, without layout offsets.
 HudBox hudDefaultScaledBox(const HudMetrics& m, int index);
 // Where a point of the block's default box lands with the auto scale and the item applied.
-void hudLayoutPoint(const HudMetrics& m, int index, const HudLayoutItem& item, float px, float py, float& outX,
-                    float& outY);
+HudPoint hudLayoutPoint(const HudMetrics& m, int index, const HudLayoutItem& item, float px, float py);
 // The block's box, with or without the layout item applied.
 HudBox hudLaidOutBox(const HudMetrics& m, int index, const HudLayoutItem& item, bool applyLayout);
 // Boxes that overlap by more than half a dp on both axes.
 bool hudBoxesOverlap(const HudBox& a, const HudBox& b);
+
+// The same boxes for the running game, in dp: indices 0..11 are the HUD
+// blocks, 100 and above the battle blocks.
+HudBox hudSlotRect(Game& game, int index, bool applyLayout);
+HudBox hudDefaultScaledRect(Game& game, int index);
+float hudElementScale(Game& game, int index);
+HudPoint hudAnchoredPoint(Game& game, int index, float px, float py);
+// Whether the block, as laid out, covers another one it did not cover by default.
+bool hudItemOverlaps(Game& game, int index);
+// The battle HUD block of a kind.
+HudBox hudItemRect(Game& game, int kind, bool applyLayout);
 
 }  // namespace qz

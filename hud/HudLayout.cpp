@@ -7,6 +7,10 @@
 #include <cstdlib>
 
 #include "game/Game.h"
+#include "battle/BattleState.h"
+#include "hud/HudState.h"
+#include "hud/Hud.h"
+#include "hud/HudGeometry.h"
 
 namespace qz {
 
@@ -32,54 +36,54 @@ namespace {
 // The layout the HUD shows now: the editor's working copy while it is open.
 template <typename G>
 auto* currentLayout(G& game) {
-    auto& list = game.hudEditorOpen ? game.hudEditLayouts : game.hudLayouts;
-    const int index = game.hudEditorOpen ? game.hudEditIndex : game.hudActive;
+    auto& list = game.hud->hudEditorOpen ? game.hud->hudEditLayouts : game.hud->hudLayouts;
+    const int index = game.hud->hudEditorOpen ? game.hud->hudEditIndex : game.hud->hudActive;
     using Ptr = decltype(&list[0]);
     if (index < 0 || index >= static_cast<int>(list.size())) return static_cast<Ptr>(nullptr);
     return &list[static_cast<std::size_t>(index)];
 }
 
 bool battleLayoutApplies(const Game& game) {
-    return game.battleActive || (game.hudEditorOpen && game.hudEditBattleSet);
+    return game.battle->battleActive || (game.hud->hudEditorOpen && game.hud->hudEditBattleSet);
 }
 
 }  // namespace
 
-const HudLayoutItem& Game::hudLayoutItem(int id) const {
-    const int index = hudLayoutItemIndex(id, battleLayoutApplies(*this));
-    const HudLayout* layout = currentLayout(*this);
+const HudLayoutItem& hudLayoutItem(const Game& game, int id) {
+    const int index = hudLayoutItemIndex(id, battleLayoutApplies(game));
+    const HudLayout* layout = currentLayout(game);
     if (index < 0 || !layout) return kDefaultItem;
     return layout->items[static_cast<std::size_t>(index)];
 }
 
-void Game::setHudItemScale(int id, float scale) {
-    const int index = hudLayoutItemIndex(id, battleLayoutApplies(*this));
-    HudLayout* layout = currentLayout(*this);
+void setHudItemScale(Game& game, int id, float scale) {
+    const int index = hudLayoutItemIndex(id, battleLayoutApplies(game));
+    HudLayout* layout = currentLayout(game);
     if (index < 0 || !layout || !std::isfinite(scale)) return;
     float& current = layout->items[static_cast<std::size_t>(index)].scale;
     const float old = current;
     current = std::clamp(scale, 0.5f, 1.6f);
-    if (hudItemOverlaps(id)) {
+    if (hudItemOverlaps(game, id)) {
         current = old;
-        showToast("Este item não pode sobrepor outro.");
+        game.showToast("Este item não pode sobrepor outro.");
     }
 }
 
-void Game::hudSizeSliderChanged(const std::string& text) {
-    if (!hudEditorOpen || hudEditSelected < 0) return;
+void hudSizeSliderChanged(Game& game, const std::string& text) {
+    if (!game.hud->hudEditorOpen || game.hud->hudEditSelected < 0) return;
     double raw = std::atof(text.c_str());
     if (std::isnan(raw)) raw = 0.0;  // "nan" reads like any other non-number
     const float value = static_cast<float>(std::clamp(raw / 100.0, 0.5, 1.6));
-    if (std::fabs(value - hudLayoutItem(hudEditSelected).scale) < 0.004f) return;
-    setHudItemScale(hudEditSelected, value);
-    configDirty = true;
-    hudLayoutDirty = true;
+    if (std::fabs(value - hudLayoutItem(game, game.hud->hudEditSelected).scale) < 0.004f) return;
+    setHudItemScale(game, game.hud->hudEditSelected, value);
+    game.hud->configDirty = true;
+    game.hud->hudLayoutDirty = true;
 }
 
-void Game::renameEditedLayout(const std::string& name) {
-    if (!hudEditorOpen || hudEditIndex < 0 || hudEditIndex >= static_cast<int>(hudEditLayouts.size())) return;
-    hudEditLayouts[static_cast<std::size_t>(hudEditIndex)].name = name;
-    configDirty = true;
+void renameEditedLayout(Game& game, const std::string& name) {
+    if (!game.hud->hudEditorOpen || game.hud->hudEditIndex < 0 || game.hud->hudEditIndex >= static_cast<int>(game.hud->hudEditLayouts.size())) return;
+    game.hud->hudEditLayouts[static_cast<std::size_t>(game.hud->hudEditIndex)].name = name;
+    game.hud->configDirty = true;
 }
 
 }  // namespace qz

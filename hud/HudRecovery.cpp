@@ -9,8 +9,11 @@
 
 #include "game/GameHelpers.h"
 #include "net/NetThread.h"
+#include "hud/Hud.h"
 
 namespace qz {
+
+using json = nlohmann::json;
 
 namespace {
 
@@ -30,34 +33,34 @@ std::int64_t instanceIdOf(const nlohmann::json& item) {
 
 }  // namespace
 
-void Game::recoverByItems(const std::string& action) {
+void recoverByItems(Game& game, const std::string& action) {
     const bool mana = action == "rec-mp" || action == "rec-pmp";
     const bool pet = action == "rec-php" || action == "rec-pmp";
 
     json list = json::array();
-    const bool hasItems = inventory.is_object() && inventory.contains("items");
-    if (hasItems && inventory["items"].is_array())
-        for (const json& item : inventory["items"])
+    const bool hasItems = game.inventory.is_object() && game.inventory.contains("items");
+    if (hasItems && game.inventory["items"].is_array())
+        for (const json& item : game.inventory["items"])
             if (const std::int64_t sid = instanceIdOf(item); sid > 0) list.push_back({{"sid", sid}});
 
     if (list.empty()) {
         if (hasItems) {
-            showToast("Bolsa vazia.");
+            game.showToast("Bolsa vazia.");
         } else {
             // The bag was never loaded: fetch it; the player presses again.
-            if (net) net->apiRequest("/api/bootstrap/inventory", "qz:inventory", nullptr);
-            showToast("Carregando a bolsa...");
+            if (game.net) game.net->apiRequest("/api/bootstrap/inventory", "qz:inventory", nullptr);
+            game.showToast("Carregando a bolsa...");
         }
         return;
     }
 
     double amount = -1.0;
     if (!pet) {
-        const double v = jsonFloatOr(playerProps, mana ? "mp" : "hp", 0.0);
+        const double v = jsonFloatOr(game.playerProps, mana ? "mp" : "hp", 0.0);
         amount = std::round(std::max(std::isfinite(v) ? v : 0.0, 0.0));
     }
-    if (net)
-        net->rpc(mana ? "fullMpRecoverByItem" : "fullHpRecoverByItem", json::array({pet ? 2 : 1, amount, list}));
+    if (game.net)
+        game.net->rpc(mana ? "fullMpRecoverByItem" : "fullHpRecoverByItem", json::array({pet ? 2 : 1, amount, list}));
 }
 
 }  // namespace qz

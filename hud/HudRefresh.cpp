@@ -17,29 +17,33 @@
 #include "game/GameServices.h"
 #include "net/NetThread.h"
 #include "panels/SysPanel.h"
+#include "battle/BattleState.h"
+#include "hud/HudState.h"
+#include "world/WorldState.h"
+#include "hud/Hud.h"
 
 namespace qz {
 
 void Game::refreshHud() {
-    showIf(*ui, hudDoc, screenState == 4);
-    showIf(*ui, labelsDoc, screenState == 4);
-    hudPlayerLevel = screenState == 4 ? playerLevel : 0;
-    if (hudDoc && screenState == 4) {
+    showIf(*ui, hudDoc, screenState == kScreenMap);
+    showIf(*ui, labelsDoc, screenState == kScreenMap);
+    hudPlayerLevel = screenState == kScreenMap ? playerLevel : 0;
+    if (hudDoc && screenState == kScreenMap) {
         setTextById(hudDoc, "pname", player.name);
         setTextById(hudDoc, "lvl", std::to_string(playerLevel));
-        setTextById(hudDoc, "loctext", mapName);
+        setTextById(hudDoc, "loctext", world->mapName);
         char ping[32];
         std::snprintf(ping, sizeof ping, "%d ms", pingMs);
         setTextById(hudDoc, "ping", ping);
         setTextById(hudDoc, "fps", std::to_string(fps) + " FPS");
     }
-    hotbarDirty = false;
-    if (mailPlacePending) placeMailButtons();
+    battle->hotbarDirty = false;
+    if (hud->mailPlacePending) placeMailButtons(*this);
     // The systems window and the favourites bar show the mail and time-card
     // badges: a change of either redraws them.
     const int badges = (mailUnread > 0 ? 1 : 0) | (gameTime < timeCardHintUntil ? 2 : 0);
-    if (badges != hudBadgeState) {
-        hudBadgeState = badges;
+    if (badges != hud->hudBadgeState) {
+        hud->hudBadgeState = badges;
         systemsDirty = true;
         favBarSignature.clear();
     }
@@ -50,7 +54,7 @@ void Game::refreshHud() {
     }
 }
 
-void Game::buildHud() {}
+void buildHud(Game&) {}
 
 void Game::showToast(const std::string& text) {
     std::string plain;
@@ -60,8 +64,8 @@ void Game::showToast(const std::string& text) {
         else if (c == '>' && inTag) inTag = false;
         else if (!inTag) plain += c;
     }
-    toastText = plain;
-    toastUntil = gameTime + 2.5;
+    hud->toastText = plain;
+    hud->toastUntil = gameTime + 2.5;
 }
 
 }  // namespace qz

@@ -12,6 +12,9 @@
 #include "game/Game.h"
 #include "rml/core/Element.h"
 #include "rml/core/ElementDocument.h"
+#include "hud/HudState.h"
+#include "world/WorldState.h"
+#include "world/World.h"
 
 namespace qz {
 
@@ -42,14 +45,14 @@ std::string vipTagRml(int level) {
 
 std::string worldLabel(int world) { return "Mundo " + std::to_string(world); }
 
-void Game::drawActorLabel(const std::string& markup, const char* className, float x, float y, std::uint32_t color,
+void drawActorLabel(Game& game, const std::string& markup, const char* className, float x, float y, std::uint32_t color,
                           bool anchorBottom, float opacity) {
     if (!className) className = "";
-    if (prefEnabled("hideNames") && isNameClass(className)) return;
-    if (uiHidden || outlinePass) return;
+    if (game.prefEnabled("hideNames") && isNameClass(className)) return;
+    if (game.hud->uiHidden || game.world->outlinePass) return;
 
-    if (!labelsDoc) {
-        if (!renderer) return;
+    if (!game.labelsDoc) {
+        if (!game.renderer) return;
         const float size = std::strcmp(className, "title") == 0      ? 11.0f
                            : std::strcmp(className, "subtitle") == 0 ? 10.0f
                                                                      : 13.0f;
@@ -59,18 +62,18 @@ void Game::drawActorLabel(const std::string& markup, const char* className, floa
         if (text.find('<') != std::string::npos) text = "Quest";
         const float left = x - static_cast<float>(text.size()) * size * 0.5f;
         const float top = anchorBottom ? y - size : y;
-        drawAsciiText(fontTexture, *renderer, left, top, size, text, color, true);
+        drawAsciiText(game.fontTexture, *game.renderer, left, top, size, text, color, true);
         return;
     }
 
-    if (labelsUsed >= labelSlots.size()) {
+    if (game.world->labelsUsed >= game.world->labelSlots.size()) {
         LabelSlot slot;
-        Rml::ElementPtr created = labelsDoc->CreateElement("div");
-        if (created) slot.element = labelsDoc->AppendChild(std::move(created));
-        labelSlots.push_back(std::move(slot));
+        Rml::ElementPtr created = game.labelsDoc->CreateElement("div");
+        if (created) slot.element = game.labelsDoc->AppendChild(std::move(created));
+        game.world->labelSlots.push_back(std::move(slot));
     }
-    LabelSlot& slot = labelSlots[labelsUsed];
-    ++labelsUsed;
+    LabelSlot& slot = game.world->labelSlots[game.world->labelsUsed];
+    ++game.world->labelsUsed;
     Rml::Element* el = slot.element;
     if (!el) return;
 
@@ -94,8 +97,8 @@ void Game::drawActorLabel(const std::string& markup, const char* className, floa
         std::snprintf(buf, sizeof buf, "%f", static_cast<double>(opacity));
         el->SetProperty("opacity", buf);
     }
-    const double tx = static_cast<double>((x - viewLeft) * viewScale);
-    const double ty = static_cast<double>((y - viewTop) * viewScale);
+    const double tx = static_cast<double>((x - game.world->viewLeft) * game.world->viewScale);
+    const double ty = static_cast<double>((y - game.world->viewTop) * game.world->viewScale);
     std::snprintf(buf, sizeof buf,
                   anchorBottom ? "translate(%.1fpx, %.1fpx) translateY(-100%%)" : "translate(%.1fpx, %.1fpx)", tx, ty);
     el->SetProperty("transform", buf);

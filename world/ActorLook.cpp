@@ -9,24 +9,27 @@
 
 #include "game/GameHelpers.h"
 #include "net/NetThread.h"
+#include "world/World.h"
 
 namespace qz {
 
-void Game::applyDecoShow(Actor& actor, const json& record) {
+using json = nlohmann::json;
+
+void applyDecoShow(Game&, Actor& actor, const json& record) {
     // Decorations are not drawn on actors yet; nothing to keep.
     (void)actor, (void)record;
 }
 
-const MotionSet* Game::bodyMotionFor(const Actor& actor) const {
+const MotionSet* bodyMotionFor(const Game& game, const Actor& actor) {
     const std::string base = std::to_string(actor.classId) + ":";
     const char* own = actor.gender == 1 ? "f" : "m";
     const char* other = actor.gender == 1 ? "m" : "f";
-    auto it = motionSets.find(base + own);
-    if (it == motionSets.end()) it = motionSets.find(base + other);
-    return it == motionSets.end() ? nullptr : &it->second;
+    auto it = game.motionSets.find(base + own);
+    if (it == game.motionSets.end()) it = game.motionSets.find(base + other);
+    return it == game.motionSets.end() ? nullptr : &it->second;
 }
 
-void Game::prefetchMotionSet(const MotionSet& set, const std::string& code) {
+void prefetchMotionSet(Game&, const MotionSet& set, const std::string& code) {
     // Weapon frame downloads are queued by the bundle code once it exists.
     (void)set, (void)code;
 }

@@ -11,29 +11,30 @@
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
+#include "world/World.h"
 
 namespace qz {
 
-void Game::flushImageAtlas(const std::string& reason) {
-    if (lastImageFlushAt > 0.0 && gameTime - lastImageFlushAt < 10.0) {
-        for (auto& [key, e] : images)
-            if (e.state == 3) e.retryAt = gameTime + 10.0;
+void flushImageAtlas(Game& game, const std::string& reason) {
+    if (game.lastImageFlushAt > 0.0 && game.gameTime - game.lastImageFlushAt < 10.0) {
+        for (auto& [key, e] : game.images)
+            if (e.state == 3) e.retryAt = game.gameTime + 10.0;
         return;
     }
-    const std::size_t count = images.size();
-    images.clear();
-    imageRequests.clear();
-    if (imageAtlas) imageAtlas->clear();
-    if (dyeAtlas) dyeAtlas->clear();
-    lastImageFlushAt = gameTime;
+    const std::size_t count = game.images.size();
+    game.images.clear();
+    game.imageRequests.clear();
+    if (game.imageAtlas) game.imageAtlas->clear();
+    if (game.dyeAtlas) game.dyeAtlas->clear();
+    game.lastImageFlushAt = game.gameTime;
     SDL_Log("Atlas liberado (%s): %zu imagens serao pedidas de novo", reason.c_str(), count);
 }
 
-bool Game::recycleFullAtlas(bool force) {
+bool recycleFullAtlas(Game&, bool force) {
     (void)force;
     return false;
 }
 
-bool Game::recycleFullDyeAtlas() { return false; }
+bool recycleFullDyeAtlas(Game&) { return false; }
 
 }  // namespace qz

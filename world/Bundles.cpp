@@ -10,6 +10,8 @@
 
 #include "world/AppearanceCodes.h"
 #include "game/Game.h"
+#include "world/WorldState.h"
+#include "world/World.h"
 
 namespace qz {
 
@@ -95,40 +97,40 @@ int dualFacing(unsigned facing) {
     return kDual[facing & 7u];
 }
 
-const Sprite* Game::weaponBundleSprite(const std::string& code, int facing, std::uint64_t key) {
-    const double clock = std::max(gameTime, 0.0);
+const Sprite* weaponBundleSprite(Game& game, const std::string& code, int facing, std::uint64_t key) {
+    const double clock = std::max(game.gameTime, 0.0);
     const int n = static_cast<int>(std::fmod(std::floor(clock / kWingStep) * 2.0, kWingFrameSpan));
     const std::string base = "/weapon-bundles/" + code + "/idle/" + std::to_string(facing) + "/";
     auto url = [&](int frame) { return base + std::to_string(frame) + kWingSuffix; };
 
     // Every frame is asked for from the first draw on.
-    for (int i = 0; i < kWingFrameSpan; i += 2) fetchImage(url(i), false);
+    for (int i = 0; i < kWingFrameSpan; i += 2) game.fetchImage(url(i), false);
 
-    const Sprite* found = fetchImage(url(n), false);
+    const Sprite* found = game.fetchImage(url(n), false);
     for (int back = 1; !found && back < kWingFrames; ++back) {
         const int frame = ((n - 2 * back) % kWingFrameSpan + kWingFrameSpan) % kWingFrameSpan;
-        const auto it = images.find(url(frame));
-        if (it != images.end() && it->second.state == 2) found = &it->second.sprite;
+        const auto it = game.images.find(url(frame));
+        if (it != game.images.end() && it->second.state == 2) found = &it->second.sprite;
     }
     if (!found) {
-        const auto last = lastBundleFrame.find(key);
-        if (last == lastBundleFrame.end()) return nullptr;
-        const auto it = images.find(last->second);
-        return it != images.end() && it->second.state == 2 ? &it->second.sprite : nullptr;
+        const auto last = game.world->lastBundleFrame.find(key);
+        if (last == game.world->lastBundleFrame.end()) return nullptr;
+        const auto it = game.images.find(last->second);
+        return it != game.images.end() && it->second.state == 2 ? &it->second.sprite : nullptr;
     }
     for (int back = 0; back < kWingFrames; ++back) {
         const int frame = ((n - 2 * back) % kWingFrameSpan + kWingFrameSpan) % kWingFrameSpan;
         const std::string path = url(frame);
-        const auto it = images.find(path);
-        if (it != images.end() && &it->second.sprite == found) {
-            lastBundleFrame[key] = path;
+        const auto it = game.images.find(path);
+        if (it != game.images.end() && &it->second.sprite == found) {
+            game.world->lastBundleFrame[key] = path;
             break;
         }
     }
     return found;
 }
 
-const Sprite* Game::battleWingSprites(const std::string& wing, unsigned facing, std::uint64_t key, float& dx,
+const Sprite* battleWingSprites(Game& game, const std::string& wing, unsigned facing, std::uint64_t key, float& dx,
                                       float& dy, int classId, int sex, const Sprite** second) {
     dx = dy = 0.0f;
     if (second) *second = nullptr;
@@ -137,11 +139,11 @@ const Sprite* Game::battleWingSprites(const std::string& wing, unsigned facing, 
     std::string first, other;
     if (wingBundleNames(wing, first, other)) {
         const int dual = dualFacing(facing);
-        const Sprite* secondSprite = weaponBundleSprite(other, dual, key ^ (1ULL << 61));
+        const Sprite* secondSprite = weaponBundleSprite(game, other, dual, key ^ (1ULL << 61));
         if (second) *second = secondSprite;
-        return weaponBundleSprite(first, dual, key ^ (1ULL << 60));
+        return weaponBundleSprite(game, first, dual, key ^ (1ULL << 60));
     }
-    return weaponBundleSprite(wing, static_cast<int>(facing & 7u), key ^ (1ULL << 60));
+    return weaponBundleSprite(game, wing, static_cast<int>(facing & 7u), key ^ (1ULL << 60));
 }
 
 }  // namespace qz

@@ -18,42 +18,45 @@
 #include "game/GameServices.h"
 #include "net/NetThread.h"
 #include "panels/SysPanel.h"
+#include "world/World.h"
 
 namespace qz {
 
-bool Game::hasXmasCityBackground() {
-    static const bool present = [this] {
-        SDL_RWops* f = SDL_RWFromFile((ui->uiDir + "img/xmas/cidadela-bg.jpg").c_str(), "rb");
+using json = nlohmann::json;
+
+bool hasXmasCityBackground(Game& game) {
+    static const bool present = [&game] {
+        SDL_RWops* f = SDL_RWFromFile((game.ui->uiDir + "img/xmas/cidadela-bg.jpg").c_str(), "rb");
         if (f) SDL_RWclose(f);
         return f != nullptr;
     }();
     return present;
 }
 
-bool Game::hasXmasSantaArt() {
-    static const bool present = [this] {
-        SDL_RWops* f = SDL_RWFromFile((ui->uiDir + "img/xmas/papai-noel.png").c_str(), "rb");
+bool hasXmasSantaArt(Game& game) {
+    static const bool present = [&game] {
+        SDL_RWops* f = SDL_RWFromFile((game.ui->uiDir + "img/xmas/papai-noel.png").c_str(), "rb");
         if (f) SDL_RWclose(f);
         return f != nullptr;
     }();
     return present;
 }
 
-bool Game::hasXmasBannerArt() {
-    static const bool present = [this] {
-        SDL_RWops* f = SDL_RWFromFile((ui->uiDir + "img/xmas/estandarte-qz.png").c_str(), "rb");
+bool hasXmasBannerArt(Game& game) {
+    static const bool present = [&game] {
+        SDL_RWops* f = SDL_RWFromFile((game.ui->uiDir + "img/xmas/estandarte-qz.png").c_str(), "rb");
         if (f) SDL_RWclose(f);
         return f != nullptr;
     }();
     return present;
 }
 
-void Game::syncFireworks() {}
+void syncFireworks(Game&) {}
 
-void Game::fakePlayersTick() {}
+void fakePlayersTick(Game&) {}
 
-void Game::applyDayPhase(const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }
+void applyDayPhase(Game&, const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }
 
-void Game::applyWeather(const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }
+void applyWeather(Game&, const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }
 
 }  // namespace qz

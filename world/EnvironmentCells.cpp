@@ -12,13 +12,14 @@
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
+#include "world/World.h"
 
 namespace qz {
 
-void Game::filterMapBackground(std::uint8_t* rgba, int width, int height) { (void)rgba, (void)width, (void)height; }
+void filterMapBackground(Game&, std::uint8_t* rgba, int width, int height) { (void)rgba, (void)width, (void)height; }
 
-void Game::buildWaterCells(const std::uint8_t* rgba, int width, int height) { (void)rgba, (void)width, (void)height; }
+void buildWaterCells(Game&, const std::uint8_t* rgba, int width, int height) { (void)rgba, (void)width, (void)height; }
 
-void Game::buildGroundCells(const std::uint8_t* rgba, int width, int height) { (void)rgba, (void)width, (void)height; }
+void buildGroundCells(Game&, const std::uint8_t* rgba, int width, int height) { (void)rgba, (void)width, (void)height; }
 
 }  // namespace qz

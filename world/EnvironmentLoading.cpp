@@ -12,23 +12,27 @@
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
+#include "world/WorldState.h"
+#include "world/World.h"
 
 namespace qz {
 
-void Game::queueAnnouncement(const json& record) {
+using json = nlohmann::json;
+
+void queueAnnouncement(Game& game, const json& record) {
     const json& r = (record.is_array() && !record.empty()) ? record.back() : record;
     if (!r.is_object()) return;
-    announcements.push_back(r);
-    if (announcements.size() > 12) announcements.erase(announcements.begin());
+    game.world->announcements.push_back(r);
+    if (game.world->announcements.size() > 12) game.world->announcements.erase(game.world->announcements.begin());
 }
 
-void Game::showLoadingScreen() {
-    if (backgroundRequestId == 0) backgroundArrived = true;
-    if (maskRequestId == 0) maskArrived = true;
+void showLoadingScreen(Game& game) {
+    if (game.world->backgroundRequestId == 0) game.world->backgroundArrived = true;
+    if (game.world->maskRequestId == 0) game.world->maskArrived = true;
 }
 
-void Game::syncLoadingScreen() {}
+void syncLoadingScreen(Game&) {}
 
-void Game::syncAnnouncementBanner() {}
+void syncAnnouncementBanner(Game&) {}
 
 }  // namespace qz

@@ -13,33 +13,39 @@
 #include "app/ui/Ui.h"
 #include "game/GameServices.h"
 #include "net/NetThread.h"
+#include "battle/BattleState.h"
+#include "world/WorldFrame.h"
+#include "world/WorldState.h"
+#include "world/World.h"
 
 namespace qz {
 
-float Game::worldView(float& left, float& top, float& scale) {
-    const float W = static_cast<float>(renderer->windowWidth), H = static_cast<float>(renderer->windowHeight);
-    const float d = std::max(ui->displayScale(), 0.25f);
+using json = nlohmann::json;
+using Point = Game::Point;
+
+WorldView worldView(Game& game) {
+    const WorldState* world = game.world.get();
+    const float W = static_cast<float>(game.renderer->windowWidth), H = static_cast<float>(game.renderer->windowHeight);
+    const float d = std::max(game.ui->displayScale(), 0.25f);
     const float w = W / d, h = H / d;
-    static const bool windows = platform == "windows";
+    static const bool windows = game.platform == "windows";
     const float base = windows ? std::min(h / 1080.0f, w / 1920.0f) * 1.3314695f
                                : std::max(std::min(h / 570.0f, w / 900.0f) * 0.72f, 1.0f) * 0.976f;
-    const float cover = std::max(h / std::max(mapHeight, 1.0f), w / std::max(mapWidth, 1.0f));
-    scale = std::max(base, cover) * d * zoom;
+    const float cover = std::max(h / std::max(world->mapHeight, 1.0f), w / std::max(world->mapWidth, 1.0f));
+    const float scale = std::max(base, cover) * d * world->zoom;
     const float vw = scale > 0.0f ? W / scale : 0.0f, vh = scale > 0.0f ? H / scale : 0.0f;
-    const float cx = mapWidth > vw ? std::clamp(cameraX, vw / 2.0f, mapWidth - vw / 2.0f) : mapWidth / 2.0f;
-    const float cy = mapHeight > vh ? std::clamp(cameraY, vh / 2.0f, mapHeight - vh / 2.0f) : mapHeight / 2.0f;
-    left = cx - vw / 2.0f;
-    top = cy - vh / 2.0f;
-    return top;
+    const float cx = world->mapWidth > vw ? std::clamp(world->cameraX, vw / 2.0f, world->mapWidth - vw / 2.0f) : world->mapWidth / 2.0f;
+    const float cy = world->mapHeight > vh ? std::clamp(world->cameraY, vh / 2.0f, world->mapHeight - vh / 2.0f) : world->mapHeight / 2.0f;
+    return {cx - vw / 2.0f, cy - vh / 2.0f, scale};
 }
 
-void Game::walkTo(float x, float y) {
-    std::vector<Point> path = player.isFlying ? std::vector<Point>{{player.x, player.y}, {x, y}}
-                                              : walkMask.findPath({player.x, player.y}, {x, y});
+void walkTo(Game& game, float x, float y) {
+    std::vector<Point> path = game.player.isFlying ? std::vector<Point>{{game.player.x, game.player.y}, {x, y}}
+                                              : game.world->walkMask.findPath({game.player.x, game.player.y}, {x, y});
     if (path.empty()) return;
-    sendWalkRoute(path);
+    sendWalkRoute(game, path);
     path.erase(path.begin());
-    player.setPath(std::move(path));
+    game.player.setPath(std::move(path));
 }
 
 void Game::movementStep(double dt) {
@@ -52,14 +58,14 @@ void Game::movementStep(double dt) {
         if (wings && !wings->is_null() && net) net->rpc("checkLimitWingEffect", json::array({nullptr}));
     }
     // 2-3. The player.
-    const float animFactor = static_cast<float>((speed - 1) / 9.0 * 0.5 + 1.0) * (battleActive ? 1.5f : 1.0f);
-    stepActorAlongPath(player, 240.0f * static_cast<float>(dt) * animFactor);
-    stepPlayerMovement();
+    const float animFactor = static_cast<float>((speed - 1) / 9.0 * 0.5 + 1.0) * (battle->battleActive ? 1.5f : 1.0f);
+    stepActorAlongPath(*this, player, 240.0f * static_cast<float>(dt) * animFactor);
+    stepPlayerMovement(*this);
     // 4. Other players.
-    for (auto& [id, actor] : scenePlayers) stepActorAlongPath(actor, 240.0f * static_cast<float>(dt));
+    for (auto& [id, actor] : world->scenePlayers) stepActorAlongPath(*this, actor, 240.0f * static_cast<float>(dt));
     // 5. NPC gliding.
     const float step = 55.0f * static_cast<float>(dt);
-    for (auto& [id, npc] : sceneNpcs) {
+    for (auto& [id, npc] : world->sceneNpcs) {
         if (!npc.moving) continue;
         const float dx = npc.targetX - npc.x, dy = npc.targetY - npc.y;
         const float dist = std::hypot(dx, dy);
@@ -99,37 +105,37 @@ void Game::movementStep(double dt) {
     }
     // 10. Automatic walking for soak runs.
     static const bool autowalk = SDL_getenv("QZ_AUTOWALK") != nullptr;
-    if (autowalk && !player.walking && playerIdleTime > 4.0) {
+    if (autowalk && !player.walking && world->playerIdleTime > 4.0) {
         const double a = std::fmod(gameTime * 1.7, 6.283);
-        const float tx = std::clamp(player.x + static_cast<float>(std::cos(a) * 260.0), 0.0f, mapWidth);
-        const float ty = std::clamp(player.y + static_cast<float>(std::sin(a) * 260.0), 0.0f, mapHeight);
-        std::vector<Point> path = walkMask.findPath({player.x, player.y}, {tx, ty});
+        const float tx = std::clamp(player.x + static_cast<float>(std::cos(a) * 260.0), 0.0f, world->mapWidth);
+        const float ty = std::clamp(player.y + static_cast<float>(std::sin(a) * 260.0), 0.0f, world->mapHeight);
+        std::vector<Point> path = world->walkMask.findPath({player.x, player.y}, {tx, ty});
         if (!path.empty()) {
-            sendWalkRoute(path);
+            sendWalkRoute(*this, path);
             path.erase(path.begin());
             player.setPath(std::move(path));
         }
     }
     // 11. Camera.
     const float k = static_cast<float>(1.0 - std::exp(-8.0 * dt));
-    cameraX += (player.x - cameraX) * k;
-    cameraY += (player.y - cameraY) * k;
+    world->cameraX += (player.x - world->cameraX) * k;
+    world->cameraY += (player.y - world->cameraY) * k;
     // 12.
-    playerIdleTime += dt;
+    world->playerIdleTime += dt;
 }
 
-void Game::stampFootprints() {
-    for (SceneObject& o : sceneObjects) {
+void stampFootprints(Game& game) {
+    for (SceneObject& o : game.world->sceneObjects) {
         if (o.footprintStamped) continue;
         if (o.footRadiusX > 0.0f) {
-            walkMask.blockEllipse(o.footX, o.footY, o.footRadiusX, o.footRadiusY);
+            game.world->walkMask.blockEllipse(o.footX, o.footY, o.footRadiusX, o.footRadiusY);
             o.footprintStamped = true;
         } else if (o.star) {
-            const Sprite* s = fetchImage(o.url, false);
+            const Sprite* s = game.fetchImage(o.url, false);
             if (s && s->sourceWidth > 0) {
                 const float w = static_cast<float>(s->sourceWidth), h = static_cast<float>(s->sourceHeight);
                 o.height = h;
-                walkMask.blockEllipse(o.x + 0.5f * w, o.y + 0.84f * h, 0.45f * w, 0.13f * h);
+                game.world->walkMask.blockEllipse(o.x + 0.5f * w, o.y + 0.84f * h, 0.45f * w, 0.13f * h);
                 o.footprintStamped = true;
             }
         }
@@ -137,30 +143,30 @@ void Game::stampFootprints() {
 }
 
 void Game::drawFrame() {
-    if (screenState == 5 && bench) {
+    if (screenState == kScreenBenchmark && bench) {
         bench->drawOverlay();
         return;
     }
     if (!renderer->beginFrame()) return;
-    if (screenState == 4) drawWorld();
+    if (screenState == kScreenMap) drawWorld();
     renderer->setScreenView();
     renderer->endFrame();
 }
 
-void Game::sendStandPosition() {
-    if (net)
-        net->rpc("move", json::array({nullptr, json::array({json::array({player.x, player.y})}), player.facing}));
-    playerIdleTime = 0.0;
+void sendStandPosition(Game& game) {
+    if (game.net)
+        game.net->rpc("move", json::array({nullptr, json::array({json::array({game.player.x, game.player.y})}), game.player.facing}));
+    game.world->playerIdleTime = 0.0;
 }
 
-void Game::sendWalkRoute(const std::vector<Point>& path) {
+void sendWalkRoute(Game& game, const std::vector<Point>& path) {
     json points = json::array();
     for (const Point& p : path) points.push_back(json::array({p.first, p.second}));
-    if (net) net->rpc("move", json::array({nullptr, points, player.facing}));
-    playerIdleTime = 0.0;
+    if (game.net) game.net->rpc("move", json::array({nullptr, points, game.player.facing}));
+    game.world->playerIdleTime = 0.0;
 }
 
-void Game::stepActorAlongPath(Actor& actor, float budget) {
+void stepActorAlongPath(Game&, Actor& actor, float budget) {
     const float total = budget;
     while (budget > 0.0f && !actor.path.empty()) {
         const auto [tx, ty] = actor.path.front();
@@ -184,22 +190,22 @@ void Game::stepActorAlongPath(Actor& actor, float budget) {
     if (actor.walking && was) actor.walkTime += total / 240.0f;
 }
 
-void Game::resetMoveState() {
-    heldUp_ = heldDown_ = heldLeft_ = heldRight_ = false;
+void resetMoveState(Game& game) {
+    game.world->heldUp = game.world->heldDown = game.world->heldLeft = game.world->heldRight = false;
 }
 
-void Game::stepPlayerMovement() {}
+void stepPlayerMovement(Game&) {}
 
-void Game::updateIdleTimers() {}
+void updateIdleTimers(Game&) {}
 
 void Game::onMoveRpcResult(const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }
 
 void Game::onArrowKey(SDL_Keycode key, bool pressed) {
     switch (key) {
-    case SDLK_UP: heldUp_ = pressed; break;
-    case SDLK_DOWN: heldDown_ = pressed; break;
-    case SDLK_LEFT: heldLeft_ = pressed; break;
-    case SDLK_RIGHT: heldRight_ = pressed; break;
+    case SDLK_UP: world->heldUp = pressed; break;
+    case SDLK_DOWN: world->heldDown = pressed; break;
+    case SDLK_LEFT: world->heldLeft = pressed; break;
+    case SDLK_RIGHT: world->heldRight = pressed; break;
     default: break;
     }
 }

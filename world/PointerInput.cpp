@@ -11,23 +11,25 @@
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
+#include "world/WorldState.h"
+#include "world/World.h"
 
 namespace qz {
 
-void Game::updateCustomCursor() {}
+void updateCustomCursor(Game&) {}
 
 void Game::onMouseDown(float x, float y) { (void)x, (void)y; }
 
 void Game::onMouseMove(float x, float y) { (void)x, (void)y; }
 
 void Game::onMouseUp(float x, float y) {
-    if (screenState != 4) return;
+    if (screenState != kScreenMap) return;
     // A click on the map walks there.
-    const float wx = viewLeft + x / (viewScale > 0.0f ? viewScale : 1.0f);
-    const float wy = viewTop + y / (viewScale > 0.0f ? viewScale : 1.0f);
-    walkTo(wx, wy);
+    const float wx = world->viewLeft + x / (world->viewScale > 0.0f ? world->viewScale : 1.0f);
+    const float wy = world->viewTop + y / (world->viewScale > 0.0f ? world->viewScale : 1.0f);
+    walkTo(*this, wx, wy);
 }
 
-void Game::stopMoveInput() { resetMoveState(); }
+void Game::stopMoveInput() { resetMoveState(*this); }
 
 }  // namespace qz

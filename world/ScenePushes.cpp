@@ -10,16 +10,22 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "game/GameHelpers.h"
+#include "hud/HudState.h"
+#include "world/WorldState.h"
+#include "world/World.h"
 
 namespace qz {
 
 namespace {
 
 using json = nlohmann::json;
+using Point = Game::Point;
 
 constexpr std::size_t kRecentChatLines = 6;
 constexpr double kBalloonSeconds = 6.5;
@@ -97,207 +103,313 @@ void pushRecent(std::vector<std::string>& recent, std::string line) {
 
 }  // namespace
 
-bool Game::handleScenePush(const std::string& name, const json& data) {
-    // ---- other players ----------------------------------------------------
-    if (name == "qz:presence") {
-        for (auto& [id, actor] : scenePlayers) actor.extraFlag = false;
-        if (data.is_array())
-            for (const json& rec : data) upsertScenePlayer(rec);
-        for (auto it = scenePlayers.begin(); it != scenePlayers.end();) {
-            if (!it->second.extraFlag && it->first >= 0) it = scenePlayers.erase(it);
-            else ++it;
-        }
-        return true;
-    }
-    if (name == "onCreateChars" || name == "onCreateCharactor" || name == "onScenePlayerEntered") {
-        const json* e = firstElement(data);
-        if (!e) return true;
-        if (e->is_array()) {
-            for (const json& rec : *e) upsertScenePlayer(rec);
-        } else if (e->is_object()) {
-            if (e->contains("id")) upsertScenePlayer(*e);
-            else
-                for (const auto& [key, rec] : e->items()) upsertScenePlayer(rec);
-        }
-        return true;
-    }
-    if (name == "onDestroyCharactor") {
-        if (const json* e = firstElement(data)) scenePlayers.erase(jsonInt64(*e));
-        return true;
-    }
-    if (name == "onCR") {
-        const json* rec = firstRecord(data);
-        if (!rec) return true;
-        const std::int64_t id = idField(*rec, "id");
-        if (id == player.id) return true;
-        auto it = scenePlayers.find(id);
-        if (it == scenePlayers.end()) return true;
-        Actor& actor = it->second;
-        std::vector<Point> route;
-        auto routeIt = rec->find("route");
-        if (routeIt != rec->end() && routeIt->is_array()) {
-            for (const json& p : *routeIt) {
-                if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number()) continue;
-                route.emplace_back(coordinate(p[0].get<double>()), coordinate(p[1].get<double>()));
-            }
-        }
-        if (route.size() >= 2) {
-            // A route that starts far from where we show the player means we
-            // missed its earlier moves: jump to the start instead of walking
-            // across the map.
-            const float d = std::hypot(route.front().first - actor.x, route.front().second - actor.y);
-            if (d > 500.0f) placeActorAt(actor, route.front().first, route.front().second);
-            route.erase(route.begin());
-        } else if (route.empty()) {
-            route.emplace_back(jsonFloatOr(*rec, "x", 0.0f), jsonFloatOr(*rec, "y", 0.0f));
-        }
-        actor.setPath(std::move(route));
-        return true;
-    }
-    if (name == "onCharTeleport2") {
-        const json* rec = firstRecord(data);
-        if (!rec) return true;
-        const std::int64_t id = rec->contains("cid") ? idField(*rec, "cid") : idField(*rec, "id");
-        auto it = scenePlayers.find(id);
-        if (it != scenePlayers.end())
-            placeActorAt(it->second, jsonFloatOr(*rec, "posX", 0.0f), jsonFloatOr(*rec, "posY", 0.0f));
-        return true;
-    }
+namespace {
 
-    // ---- NPCs ---------------------------------------------------------------
-    if (name == "onCreateNpcs") {
-        const json* rec = firstRecord(data);
-        if (!rec) return true;
-        if (firstNpcTime < 0.0) firstNpcTime = gameTime;
-        for (const auto& [key, value] : rec->items())
-            readNpcJson(value, std::strtoll(key.c_str(), nullptr, 10));
-        if (!npcPreviewOn()) return true;
-        if (mapId == 301) {
-            // The service's own stand-ins for these NPCs are replaced by the
-            // client's.
-            for (std::int64_t id = 9320; id <= 9325; ++id) sceneNpcs.erase(id);
-            for (const ElfPreviewNpc& row : kElfPreview) {
-                if (sceneNpcs.count(row.id)) continue;
-                readNpcJson(json{{"nid", row.id},
-                                 {"name", row.name},
-                                 {"resCode", row.resCode},
-                                 {"iconCode", "3060090000011"},
-                                 {"x", row.x},
-                                 {"y", row.y},
-                                 {"posDir", 0},
-                                 {"npcType", row.npcType}},
-                            row.id);
-            }
-        } else if (mapId == 300) {
-            const float s = mapWidth > 100.0f ? mapWidth / 4000.0f : 1.0f;
-            for (const CityPreviewNpc& row : kCityPreview) {
-                if (sceneNpcs.count(row.id)) continue;
-                readNpcJson(json{{"nid", row.id},
-                                 {"name", row.name},
-                                 {"resCode", row.resCode},
-                                 {"iconCode", row.iconCode},
-                                 {"x", s * row.x},
-                                 {"y", s * row.y},
-                                 {"posDir", 0},
-                                 {"npcType", 1}},
-                            row.id);
-            }
-        }
-        return true;
-    }
-    if (name == "onNpcOn" || name == "onNpcReload") {
-        if (const json* e = firstElement(data)) readNpcJson(*e, 0);
-        return true;
-    }
-    if (name == "onNpcOff") {
-        if (const json* e = firstElement(data)) sceneNpcs.erase(jsonInt64(*e));
-        return true;
-    }
-    if (name == "onSetNpcState") {
-        if (!data.is_array() || data.size() < 2) return true;
-        const std::int64_t id = jsonInt64(data[0]);
-        if (id == 0) return true;  // no NPC has id 0; a broken push must not invent one
-        sceneNpcs[id].npcState = static_cast<int>(jsonInt64(data[1]));
-        return true;
-    }
-
-    // ---- chat -----------------------------------------------------------------
-    if (name == "onSay") {
-        const json* rec = firstRecord(data);
-        if (!rec) return true;
-        const std::string msg = jsonStringField(*rec, "msg");
-        if (msg.empty()) return true;
-        const std::string speakerName = jsonStringField(*rec, "name");
-        const int channel = intField(*rec, "channelId");
-        pushRecent(recentChat, channelPrefix(channel) + speakerName + ": " + msg);
-        const std::int64_t speaker = idField(*rec, "id");
-        if (channel == 4 && !prefEnabled("allowPrivateMessages")) return true;
-        addChatLine(channel, speakerName, msg, speaker, intField(*rec, "pmLevel"));
-        if (channel == 0) {
-            Actor* actor = nullptr;
-            if (speaker == player.id) actor = &player;
-            else if (auto it = scenePlayers.find(speaker); it != scenePlayers.end()) actor = &it->second;
-            if (actor) {
-                actor->speechText = msg;
-                actor->speechUntil = gameTime + kBalloonSeconds;
-                actor->speechSince = gameTime;
-            }
-            // Kept also for a speaker drawn later, e.g. one the presence
-            // list has not delivered yet.
-            pendingBalloons[speaker] = {msg, gameTime + kBalloonSeconds};
-        }
-        return true;
-    }
-    if (name == "onSystemSay") {
-        const json* e = firstElement(data);
-        if (!e || !e->is_string()) return true;
-        const std::string& s = e->get_ref<const std::string&>();
-        if ((bagOpen || gameTime < sysSayToastUntil) && !startsWith(s, "Troca: voce ") && !startsWith(s, "[ ") &&
-            !startsWith(s, "Pacote aberto"))
-            showToast(s);
-        pushRecent(recentChat, "* " + s);
-        if (!logTradeResult(s)) addChatLine(7, "", s, 0, 0);
-        return true;
-    }
-
-    // ---- pushes forwarded to other features --------------------------------
-    const json* first = firstElement(data);
-    const json arg = first ? *first : json::object();
-    if (name == "onSecurityPasswordSetup") securityPasswordSetup();
-    else if (name == "onVuzaraQuiz") vuzaraQuiz(arg);
-    else if (name == "onVuzaraQuizResult") vuzaraQuizResult(arg);
-    else if (name == "onVuzaraSecurityPopup") securityNotice(arg);
-    else if (name == "onSuperSpeaker") showTimedBanner(arg);
-    else if (name == "onNoSpeaker") noSpeakerPrompt(arg);
-    else if (name == "onSuperSpeakerPrompt") speakerChatPrompt(arg);
-    else if (name == "onIntimacyPrompt") intimacyPrompt(arg);
-    else if (name == "onMicroRadarPrompt") microRadarOpen(arg);
-    else if (name == "onMicroRadarResult") microRadarResults(arg);
-    else if (name == "onSantidadePopup" || name == "onSantidadeAuto" || name == "onSantidadeGain") santEvent(name, data);
-    else if (name == "onMineGiftPopup") mineGiftPopupPush(arg);
-    else if (name == "onServerXpAnnounce") playSound("xp_anuncio.wav");
-    else if (name == "onFestivalFireworks") {
-        const json& source = first ? *first : data;
-        const float fallback = static_cast<float>(SDL_GetTicks() & 0xffffu);
-        openFireworks(intField(source, "seed", fallback));
-    } else {
-        return false;
+// ---- other players
+bool qzPresence(Game& game, const std::string&, const json& data) {
+    for (auto& [id, actor] : game.world->scenePlayers) actor.extraFlag = false;
+    if (data.is_array())
+        for (const json& rec : data) upsertScenePlayer(game, rec);
+    for (auto it = game.world->scenePlayers.begin(); it != game.world->scenePlayers.end();) {
+        if (!it->second.extraFlag && it->first >= 0) it = game.world->scenePlayers.erase(it);
+        else ++it;
     }
     return true;
 }
 
+bool onCreateChars(Game& game, const std::string&, const json& data) {
+    const json* e = firstElement(data);
+    if (!e) return true;
+    if (e->is_array()) {
+        for (const json& rec : *e) upsertScenePlayer(game, rec);
+    } else if (e->is_object()) {
+        if (e->contains("id")) upsertScenePlayer(game, *e);
+        else
+            for (const auto& [key, rec] : e->items()) upsertScenePlayer(game, rec);
+    }
+    return true;
+}
+
+bool onDestroyCharactor(Game& game, const std::string&, const json& data) {
+    if (const json* e = firstElement(data)) game.world->scenePlayers.erase(jsonInt64(*e));
+    return true;
+}
+
+bool onCR(Game& game, const std::string&, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec) return true;
+    const std::int64_t id = idField(*rec, "id");
+    if (id == game.player.id) return true;
+    auto it = game.world->scenePlayers.find(id);
+    if (it == game.world->scenePlayers.end()) return true;
+    Actor& actor = it->second;
+    std::vector<Point> route;
+    auto routeIt = rec->find("route");
+    if (routeIt != rec->end() && routeIt->is_array()) {
+        for (const json& p : *routeIt) {
+            if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number()) continue;
+            route.emplace_back(coordinate(p[0].get<double>()), coordinate(p[1].get<double>()));
+        }
+    }
+    if (route.size() >= 2) {
+        // A route that starts far from where we show the player means we
+        // missed its earlier moves: jump to the start instead of walking
+        // across the map.
+        const float d = std::hypot(route.front().first - actor.x, route.front().second - actor.y);
+        if (d > 500.0f) placeActorAt(actor, route.front().first, route.front().second);
+        route.erase(route.begin());
+    } else if (route.empty()) {
+        route.emplace_back(jsonFloatOr(*rec, "x", 0.0f), jsonFloatOr(*rec, "y", 0.0f));
+    }
+    actor.setPath(std::move(route));
+    return true;
+}
+
+bool onCharTeleport2(Game& game, const std::string&, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec) return true;
+    const std::int64_t id = rec->contains("cid") ? idField(*rec, "cid") : idField(*rec, "id");
+    auto it = game.world->scenePlayers.find(id);
+    if (it != game.world->scenePlayers.end())
+        placeActorAt(it->second, jsonFloatOr(*rec, "posX", 0.0f), jsonFloatOr(*rec, "posY", 0.0f));
+    return true;
+}
+
+// ---- NPCs
+bool onCreateNpcs(Game& game, const std::string&, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec) return true;
+    if (game.world->firstNpcTime < 0.0) game.world->firstNpcTime = game.gameTime;
+    for (const auto& [key, value] : rec->items())
+        readNpcJson(game, value, std::strtoll(key.c_str(), nullptr, 10));
+    if (!npcPreviewOn(game)) return true;
+    if (game.world->mapId == 301) {
+        // The service's own stand-ins for these NPCs are replaced by the
+        // client's.
+        for (std::int64_t id = 9320; id <= 9325; ++id) game.world->sceneNpcs.erase(id);
+        for (const ElfPreviewNpc& row : kElfPreview) {
+            if (game.world->sceneNpcs.count(row.id)) continue;
+            readNpcJson(game, json{{"nid", row.id},
+                             {"name", row.name},
+                             {"resCode", row.resCode},
+                             {"iconCode", "3060090000011"},
+                             {"x", row.x},
+                             {"y", row.y},
+                             {"posDir", 0},
+                             {"npcType", row.npcType}},
+                        row.id);
+        }
+    } else if (game.world->mapId == 300) {
+        const float s = game.world->mapWidth > 100.0f ? game.world->mapWidth / 4000.0f : 1.0f;
+        for (const CityPreviewNpc& row : kCityPreview) {
+            if (game.world->sceneNpcs.count(row.id)) continue;
+            readNpcJson(game, json{{"nid", row.id},
+                             {"name", row.name},
+                             {"resCode", row.resCode},
+                             {"iconCode", row.iconCode},
+                             {"x", s * row.x},
+                             {"y", s * row.y},
+                             {"posDir", 0},
+                             {"npcType", 1}},
+                        row.id);
+        }
+    }
+    return true;
+}
+
+bool onNpcOn(Game& game, const std::string&, const json& data) {
+    if (const json* e = firstElement(data)) readNpcJson(game, *e, 0);
+    return true;
+}
+
+bool onNpcOff(Game& game, const std::string&, const json& data) {
+    if (const json* e = firstElement(data)) game.world->sceneNpcs.erase(jsonInt64(*e));
+    return true;
+}
+
+bool onSetNpcState(Game& game, const std::string&, const json& data) {
+    if (!data.is_array() || data.size() < 2) return true;
+    const std::int64_t id = jsonInt64(data[0]);
+    if (id == 0) return true;  // no NPC has id 0; a broken push must not invent one
+    game.world->sceneNpcs[id].npcState = static_cast<int>(jsonInt64(data[1]));
+    return true;
+}
+
+// ---- chat
+bool onSay(Game& game, const std::string&, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec) return true;
+    const std::string msg = jsonStringField(*rec, "msg");
+    if (msg.empty()) return true;
+    const std::string speakerName = jsonStringField(*rec, "name");
+    const int channel = intField(*rec, "channelId");
+    pushRecent(game.hud->recentChat, channelPrefix(channel) + speakerName + ": " + msg);
+    const std::int64_t speaker = idField(*rec, "id");
+    if (channel == 4 && !game.prefEnabled("allowPrivateMessages")) return true;
+    game.addChatLine(channel, speakerName, msg, speaker, intField(*rec, "pmLevel"));
+    if (channel == 0) {
+        Actor* actor = nullptr;
+        if (speaker == game.player.id) actor = &game.player;
+        else if (auto it = game.world->scenePlayers.find(speaker); it != game.world->scenePlayers.end()) actor = &it->second;
+        if (actor) {
+            actor->speechText = msg;
+            actor->speechUntil = game.gameTime + kBalloonSeconds;
+            actor->speechSince = game.gameTime;
+        }
+        // Kept also for a speaker drawn later, e.g. one the presence
+        // list has not delivered yet.
+        game.world->pendingBalloons[speaker] = {msg, game.gameTime + kBalloonSeconds};
+    }
+    return true;
+}
+
+bool onSystemSay(Game& game, const std::string&, const json& data) {
+    const json* e = firstElement(data);
+    if (!e || !e->is_string()) return true;
+    const std::string& s = e->get_ref<const std::string&>();
+    if ((game.bagOpen || game.gameTime < game.world->sysSayToastUntil) && !startsWith(s, "Troca: voce ") && !startsWith(s, "[ ") &&
+        !startsWith(s, "Pacote aberto"))
+        game.showToast(s);
+    pushRecent(game.hud->recentChat, "* " + s);
+    if (!logTradeResult(game, s)) game.addChatLine(7, "", s, 0, 0);
+    return true;
+}
+
+// ---- pushes forwarded to other features ----
+// The first element of the push, or an empty object.
+json firstArg(const json& data) {
+    const json* first = firstElement(data);
+    return first ? *first : json::object();
+}
+
+bool onSecurityPasswordSetup(Game& game, const std::string&, const json&) {
+    game.securityPasswordSetup();
+    return true;
+}
+
+
+bool onVuzaraQuiz(Game& game, const std::string&, const json& data) {
+    game.vuzaraQuiz(firstArg(data));
+    return true;
+}
+
+bool onVuzaraQuizResult(Game& game, const std::string&, const json& data) {
+    game.vuzaraQuizResult(firstArg(data));
+    return true;
+}
+
+bool onVuzaraSecurityPopup(Game& game, const std::string&, const json& data) {
+    game.securityNotice(firstArg(data));
+    return true;
+}
+
+bool onSuperSpeaker(Game& game, const std::string&, const json& data) {
+    showTimedBanner(game, firstArg(data));
+    return true;
+}
+
+bool onNoSpeaker(Game& game, const std::string&, const json& data) {
+    noSpeakerPrompt(game, firstArg(data));
+    return true;
+}
+
+bool onSuperSpeakerPrompt(Game& game, const std::string&, const json& data) {
+    speakerChatPrompt(game, firstArg(data));
+    return true;
+}
+
+bool onIntimacyPrompt(Game& game, const std::string&, const json& data) {
+    intimacyPrompt(game, firstArg(data));
+    return true;
+}
+
+bool onMicroRadarPrompt(Game& game, const std::string&, const json& data) {
+    microRadarOpen(game, firstArg(data));
+    return true;
+}
+
+bool onMicroRadarResult(Game& game, const std::string&, const json& data) {
+    microRadarResults(game, firstArg(data));
+    return true;
+}
+
+bool onMineGiftPopup(Game& game, const std::string&, const json& data) {
+    game.mineGiftPopupPush(firstArg(data));
+    return true;
+}
+
+bool onSantidade(Game& game, const std::string& name, const json& data) {
+    santEvent(game, name, data);
+    return true;
+}
+
+bool onServerXpAnnounce(Game& game, const std::string&, const json&) {
+    playSound(game, "xp_anuncio.wav");
+    return true;
+}
+
+bool onFestivalFireworks(Game& game, const std::string&, const json& data) {
+    const json* first = firstElement(data);
+    const json& source = first ? *first : data;
+    const float fallback = static_cast<float>(SDL_GetTicks() & 0xffffu);
+    openFireworks(game, intField(source, "seed", fallback));
+    return true;
+}
+
+using PushHandler = bool (*)(Game&, const std::string&, const json&);
+const std::unordered_map<std::string_view, PushHandler> kScenePushes = {
+    {"qz:presence", qzPresence},
+    {"onCreateChars", onCreateChars},
+    {"onCreateCharactor", onCreateChars},
+    {"onScenePlayerEntered", onCreateChars},
+    {"onDestroyCharactor", onDestroyCharactor},
+    {"onCR", onCR},
+    {"onCharTeleport2", onCharTeleport2},
+    {"onCreateNpcs", onCreateNpcs},
+    {"onNpcOn", onNpcOn},
+    {"onNpcReload", onNpcOn},
+    {"onNpcOff", onNpcOff},
+    {"onSetNpcState", onSetNpcState},
+    {"onSay", onSay},
+    {"onSystemSay", onSystemSay},
+    {"onSecurityPasswordSetup", onSecurityPasswordSetup},
+    {"onVuzaraQuiz", onVuzaraQuiz},
+    {"onVuzaraQuizResult", onVuzaraQuizResult},
+    {"onVuzaraSecurityPopup", onVuzaraSecurityPopup},
+    {"onSuperSpeaker", onSuperSpeaker},
+    {"onNoSpeaker", onNoSpeaker},
+    {"onSuperSpeakerPrompt", onSuperSpeakerPrompt},
+    {"onIntimacyPrompt", onIntimacyPrompt},
+    {"onMicroRadarPrompt", onMicroRadarPrompt},
+    {"onMicroRadarResult", onMicroRadarResult},
+    {"onSantidadePopup", onSantidade},
+    {"onSantidadeAuto", onSantidade},
+    {"onSantidadeGain", onSantidade},
+    {"onMineGiftPopup", onMineGiftPopup},
+    {"onServerXpAnnounce", onServerXpAnnounce},
+    {"onFestivalFireworks", onFestivalFireworks},
+};
+
+}  // namespace
+
+bool Game::handleScenePush(const std::string& name, const json& data) {
+    const auto it = kScenePushes.find(name);
+    if (it != kScenePushes.end()) return it->second(*this, name, data);
+    return false;
+}
+
 // ---- smallest forms of prompts and effects that later features own ---------
 
-void Game::showTimedBanner(const json& record) { (void)record; }
-void Game::noSpeakerPrompt(const json& record) { (void)record; }
-void Game::speakerChatPrompt(const json& record) { (void)record; }
-void Game::intimacyPrompt(const json& record) { (void)record; }
-void Game::microRadarOpen(const json& record) { (void)record; }
-void Game::microRadarResults(const json& record) { (void)record; }
-void Game::santEvent(const std::string& name, const json& data) { (void)name, (void)data; }
-void Game::playSound(const std::string& file) { (void)file; }
-void Game::openFireworks(std::int64_t seed) { (void)seed; }
-bool Game::logTradeResult(const std::string& text) {
+void showTimedBanner(Game&, const json& record) { (void)record; }
+void noSpeakerPrompt(Game&, const json& record) { (void)record; }
+void speakerChatPrompt(Game&, const json& record) { (void)record; }
+void intimacyPrompt(Game&, const json& record) { (void)record; }
+void microRadarOpen(Game&, const json& record) { (void)record; }
+void microRadarResults(Game&, const json& record) { (void)record; }
+void santEvent(Game&, const std::string& name, const json& data) { (void)name, (void)data; }
+void playSound(Game&, const std::string& file) { (void)file; }
+void openFireworks(Game&, std::int64_t seed) { (void)seed; }
+bool logTradeResult(Game&, const std::string& text) {
     (void)text;
     return false;
 }

@@ -14,8 +14,12 @@
 #include "game/GameHelpers.h"
 #include "game/LanguagePack.h"
 #include "net/HttpClient.h"
+#include "world/WorldState.h"
+#include "world/World.h"
 
 namespace qz {
+
+using json = nlohmann::json;
 
 namespace {
 
@@ -44,22 +48,22 @@ int memberInt(const nlohmann::json& obj, const char* key, int fallback) {
 
 }  // namespace
 
-bool Game::npcPreviewOn() {
-    if (npcPreview_ < 0) {
+bool npcPreviewOn(Game& game) {
+    if (game.world->npcPreview < 0) {
         const char* v = SDL_getenv("QZ_NPC_PREVIEW");
-        npcPreview_ = (v && std::strcmp(v, "0") == 0) ? 0 : 1;
+        game.world->npcPreview = (v && std::strcmp(v, "0") == 0) ? 0 : 1;
     }
-    return npcPreview_ == 1;
+    return game.world->npcPreview == 1;
 }
 
-void Game::readNpcJson(const json& record, std::int64_t defaultId) {
+void readNpcJson(Game& game, const json& record, std::int64_t defaultId) {
     if (!record.is_object()) return;
     std::int64_t id = record.contains("nid") ? jsonInt64(record["nid"]) : 0;
     if (id == 0 && record.contains("id")) id = jsonInt64(record["id"]);
     if (id == 0) id = defaultId;
     if (id == 0) return;
 
-    NpcRecord& npc = sceneNpcs[id];
+    NpcRecord& npc = game.world->sceneNpcs[id];
     npc.id = id;
 
     const std::string name = translateText("tbl_npc", std::to_string(id), "name", jsonStringField(record, "name"));
@@ -97,7 +101,7 @@ void Game::readNpcJson(const json& record, std::int64_t defaultId) {
     if (record.contains("colorFilter")) npc.colorFilter = jsonStringField(record, "colorFilter");
     if (record.contains("layer")) npc.layer = memberInt(record, "layer", 1);
 
-    if (npcPreviewOn()) {
+    if (npcPreviewOn(game)) {
         for (const NpcCorrection& c : kNpcCorrections) {
             if (c.id != id) continue;
             if (*c.name) npc.name = c.name;
@@ -108,26 +112,26 @@ void Game::readNpcJson(const json& record, std::int64_t defaultId) {
     }
 }
 
-void Game::upsertScenePlayer(const json& record) {
+void upsertScenePlayer(Game& game, const json& record) {
     if (!record.is_object()) return;
     const std::int64_t id = record.contains("id") ? jsonInt64(record["id"]) : 0;
-    if (id == 0 || id == player.id) return;
-    if (record.contains("posMapId") && mapId > 0 && memberInt(record, "posMapId", 0) != mapId) return;
+    if (id == 0 || id == game.player.id) return;
+    if (record.contains("posMapId") && game.world->mapId > 0 && memberInt(record, "posMapId", 0) != game.world->mapId) return;
 
     const float x = jsonFloatOr(record, "posX", jsonFloatOr(record, "x", 0.0f));
     const float y = jsonFloatOr(record, "posY", jsonFloatOr(record, "y", 0.0f));
 
-    auto it = scenePlayers.find(id);
-    if (it == scenePlayers.end()) {
+    auto it = game.world->scenePlayers.find(id);
+    if (it == game.world->scenePlayers.end()) {
         Actor fresh;
         fresh.id = id;
         fresh.x = x;
         fresh.y = y;
         fresh.facing = memberInt(record, "posDir", 0) & 7;
-        it = scenePlayers.emplace(id, std::move(fresh)).first;
+        it = game.world->scenePlayers.emplace(id, std::move(fresh)).first;
     }
     Actor& actor = it->second;
-    applyActorJson(actor, record);
+    applyActorJson(game, actor, record);
     actor.extraFlag = true;  // seen by this presence round
 
     if (actor.walking) return;
@@ -161,7 +165,7 @@ void Game::fetchNpcFacing(NpcFacingFetch state) {
     state.shared->npcFacing[state.key] = std::clamp(facing, 0, 7);
 }
 
-void Game::applyActorJson(Actor& actor, const json& record) {
+void applyActorJson(Game& game, Actor& actor, const json& record) {
     if (!record.is_object()) return;
     if (record.contains("name")) actor.name = jsonStringField(record, "name");
     const int cls = static_cast<int>(jsonFloatOr(record, "classId", 0.0f));

@@ -17,8 +17,12 @@
 #include "game/GameHelpers.h"
 #include "net/NetThread.h"
 #include "rml/Rml.h"
+#include "battle/BattleState.h"
+#include "world/World.h"
 
 namespace qz {
+
+using json = nlohmann::json;
 
 namespace {
 
@@ -149,11 +153,11 @@ bool insideCentredWindow(float x, float y, float w, float h, float windowWidth, 
 }
 
 bool Game::worldBuffClick(int phase) {
-    if (phase != 0 || mobile || lastMouseButton != SDL_BUTTON_RIGHT || screenState != 4) return false;
+    if (phase != 0 || mobile || lastMouseButton != SDL_BUTTON_RIGHT || screenState != kScreenMap) return false;
     if (!hudDoc || !ui || !ui->isDocumentVisible(hudDoc)) return false;
     for (Rml::Element* e = ui->hoverElement(); e; e = e->GetParentNode()) {
         if (!e->IsClassSet("wb")) continue;
-        askRemoveWorldBuff(e->GetAttribute("data-id", std::string()));
+        askRemoveWorldBuff(*this, e->GetAttribute("data-id", std::string()));
         return true;
     }
     return false;
@@ -194,8 +198,8 @@ void Game::petCardAddSkill(std::vector<SkillLine>& lines, const json& value) {
     for (const SkillLine& l : lines)
         if (l.id == id) return;
 
-    const auto known = skillTable.find(id);
-    const SkillDef* def = known == skillTable.end() ? nullptr : &known->second;
+    const auto known = battle->skillTable.find(id);
+    const SkillDef* def = known == battle->skillTable.end() ? nullptr : &known->second;
     const BuiltInSkill* row = builtInSkill(id);
 
     SkillLine line;
@@ -227,10 +231,10 @@ void Game::useBagItem(std::int64_t instanceId, json extra) {
     if (net) net->rpc("useItem", json::array({nullptr, extra}));
 }
 
-void Game::askRemoveWorldBuff(const std::string& buffId) { (void)buffId; }
+void askRemoveWorldBuff(Game&, const std::string& buffId) { (void)buffId; }
 
-void Game::readLongBuffs(bool ok, const json& result) { (void)ok, (void)result; }
+void readLongBuffs(Game&, bool ok, const json& result) { (void)ok, (void)result; }
 
-void Game::pollLongBuffs() {}
+void pollLongBuffs(Game&) {}
 
 }  // namespace qz

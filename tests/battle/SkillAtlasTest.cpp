@@ -13,6 +13,8 @@
 #include "app/render/TextureAtlas.h"
 #include "assets/DiskCache.h"
 #include "battle/SkillAtlas.h"
+#include "battle/BattleState.h"
+#include "battle/Battle.h"
 
 namespace qz::test {
 namespace {
@@ -122,18 +124,18 @@ TEST_P(SkillAtlasTrim, FreesTheLeastNeededPage) {
         for (int k = 0; k < c.pinned[at]; ++k) {
             const std::string path = "/skill-effect/7710/p" + std::to_string(p) + "-pin" + std::to_string(k) + ".png";
             placeOnPage(path, p, 0.5);
-            game->pinnedFrames[path] = 25.0;
+            game->battle->pinnedFrames[path] = 25.0;
         }
         // An expired pin never counts.
         const std::string stale = "/skill-effect/7710/p" + std::to_string(p) + "-stale.png";
         placeOnPage(stale, p, 0.5);
-        game->pinnedFrames[stale] = 19.0;
+        game->battle->pinnedFrames[stale] = 19.0;
     }
     SpriteEntry& elsewhere = game->images["/elsewhere.png"];  // not in the skill atlas
     elsewhere.state = 2;
 
     LogCapture log;
-    ASSERT_TRUE(game->trimSkillAtlas());
+    ASSERT_TRUE(trimSkillAtlas(*game));
     for (auto& [path, e] : game->images) {
         if (path == "/elsewhere.png") continue;
         const std::string tag = "/p" + std::to_string(c.expectedPage) + "-";
@@ -167,25 +169,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SkillAtlasTest, TrimWithoutPagesAnswersFalse) {
     makeGame();
     useSmallAtlas(3, 0);
-    EXPECT_FALSE(game->trimSkillAtlas());
+    EXPECT_FALSE(trimSkillAtlas(*game));
     delete game->skillAtlas;
     game->skillAtlas = nullptr;
-    EXPECT_FALSE(game->trimSkillAtlas());
-    game->clearSkillAtlas();  // no atlas: nothing to do, no crash
+    EXPECT_FALSE(trimSkillAtlas(*game));
+    clearSkillAtlas(*game);  // no atlas: nothing to do, no crash
 }
 
 TEST_F(SkillAtlasTest, ClearForgetsEveryFrameAndEveryPin) {
     makeGame();
     useSmallAtlas(2, 2);
     game->skillAtlas->full = true;
-    game->pinnedFrames["/skill-effect/7710/1.png"] = 99.0;
+    game->battle->pinnedFrames["/skill-effect/7710/1.png"] = 99.0;
     SpriteEntry elsewhere;
     elsewhere.state = 2;
     elsewhere.sprite.page = renderer.whiteTexture;
     game->images["/elsewhere.png"] = elsewhere;
 
-    game->clearSkillAtlas();
-    EXPECT_TRUE(game->pinnedFrames.empty());
+    clearSkillAtlas(*game);
+    EXPECT_TRUE(game->battle->pinnedFrames.empty());
     EXPECT_EQ(game->skillAtlas->pageCount(), 1);
     EXPECT_EQ(game->skillAtlas->pages[0].images, 0);
     EXPECT_FALSE(game->skillAtlas->full);

@@ -4,6 +4,7 @@
 
 #include "hud/HudGeometry.h"
 #include "tests/game/GameFixture.h"
+#include "hud/HudState.h"
 
 namespace qz::test {
 namespace {
@@ -186,19 +187,11 @@ protected:
         makeGame();
         renderer.windowWidth = 1920;
         renderer.windowHeight = 1080;
-        game->hudActive = 0;
+        game->hud->hudActive = 0;
     }
-    HudBox slot(int index) {
-        HudBox b;
-        game->hudSlotRect(index, b.x, b.y, b.width, b.height, true);
-        return b;
-    }
-    HudBox defaults(int index) {
-        HudBox b;
-        game->hudDefaultScaledRect(index, b.x, b.y, b.width, b.height);
-        return b;
-    }
-    HudLayoutItem& item(int index) { return game->hudLayouts[0].items[static_cast<std::size_t>(index)]; }
+    HudBox slot(int index) { return hudSlotRect(*game, index, true); }
+    HudBox defaults(int index) { return hudDefaultScaledRect(*game, index); }
+    HudLayoutItem& item(int index) { return game->hud->hudLayouts[0].items[static_cast<std::size_t>(index)]; }
     void moveOnto(int index, int target) {
         const HudBox from = slot(index), to = slot(target);
         item(index).dx = static_cast<int>(to.x - from.x);
@@ -209,47 +202,45 @@ protected:
 TEST_F(HudGameTest, MovedBlocksOverlapOnlyWhenTheirDefaultsDoNot) {
     ASSERT_FALSE(hudBoxesOverlap(defaults(6), defaults(9)));
     ASSERT_TRUE(hudBoxesOverlap(defaults(8), defaults(9)));
-    EXPECT_FALSE(game->hudItemOverlaps(6));
+    EXPECT_FALSE(hudItemOverlaps(*game, 6));
     moveOnto(6, 9);
-    EXPECT_TRUE(game->hudItemOverlaps(6));
+    EXPECT_TRUE(hudItemOverlaps(*game, 6));
     // A hidden block is never covered, nor does it cover.
     item(9).hidden = true;
-    EXPECT_FALSE(game->hudItemOverlaps(6));
+    EXPECT_FALSE(hudItemOverlaps(*game, 6));
     item(9).hidden = false;
     item(6).hidden = true;
-    EXPECT_FALSE(game->hudItemOverlaps(6));
+    EXPECT_FALSE(hudItemOverlaps(*game, 6));
     item(6).hidden = false;
     // The chat icon may sit anywhere on the chat.
     item(6) = HudLayoutItem{};
     moveOnto(8, 9);
-    EXPECT_FALSE(game->hudItemOverlaps(8));
+    EXPECT_FALSE(hudItemOverlaps(*game, 8));
     // Editing the battle set, and indices outside the table, answer false.
-    game->hudEditorOpen = true;
-    game->hudEditBattleSet = true;
-    EXPECT_FALSE(game->hudItemOverlaps(6));
-    game->hudEditorOpen = false;
-    game->hudEditBattleSet = false;
-    EXPECT_FALSE(game->hudItemOverlaps(12));
-    EXPECT_FALSE(game->hudItemOverlaps(-1));
+    game->hud->hudEditorOpen = true;
+    game->hud->hudEditBattleSet = true;
+    EXPECT_FALSE(hudItemOverlaps(*game, 6));
+    game->hud->hudEditorOpen = false;
+    game->hud->hudEditBattleSet = false;
+    EXPECT_FALSE(hudItemOverlaps(*game, 12));
+    EXPECT_FALSE(hudItemOverlaps(*game, -1));
 }
 
 TEST_F(HudGameTest, BattleIndicesGoToTheBattleBlocksAndMobileScaleIsOne) {
-    HudBox expected, got;
-    game->hudItemRect(3, expected.x, expected.y, expected.width, expected.height, true);
-    game->hudSlotRect(103, got.x, got.y, got.width, got.height, true);
+    const HudBox expected = hudItemRect(*game, 3, true);
+    const HudBox got = hudSlotRect(*game, 103, true);
     EXPECT_FLOAT_EQ(got.x, expected.x);
     EXPECT_FLOAT_EQ(got.y, expected.y);
     EXPECT_FLOAT_EQ(got.width, expected.width);
     EXPECT_FLOAT_EQ(got.height, expected.height);
     game->mobile = true;
-    for (int i = 0; i < kHudBlockCount; ++i) EXPECT_FLOAT_EQ(game->hudElementScale(i), 1.0f) << i;
+    for (int i = 0; i < kHudBlockCount; ++i) EXPECT_FLOAT_EQ(hudElementScale(*game, i), 1.0f) << i;
     game->mobile = false;
     // The anchored point of a box corner is the laid-out box corner.
     item(2).scale = 1.3f;
     item(2).dx = 7;
-    float x = 0, y = 0, bx = 0, by = 0, w = 0, h = 0;
-    game->hudSlotRect(2, bx, by, w, h, false);
-    game->hudAnchoredPoint(2, bx, by, x, y);
+    const HudBox box = hudSlotRect(*game, 2, false);
+    const auto [x, y] = hudAnchoredPoint(*game, 2, box.x, box.y);
     const HudBox laid = slot(2);
     EXPECT_FLOAT_EQ(x, laid.x);
     EXPECT_FLOAT_EQ(y, laid.y);

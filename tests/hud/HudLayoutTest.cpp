@@ -9,6 +9,10 @@
 
 #include "hud/HudLayout.h"
 #include "tests/game/GameFixture.h"
+#include "battle/BattleState.h"
+#include "hud/HudState.h"
+#include "hud/Hud.h"
+#include "hud/HudGeometry.h"
 
 namespace qz::test {
 namespace {
@@ -69,91 +73,91 @@ using HudLayoutGame = GameTest;
 TEST_F(HudLayoutGame, FreshLayoutReadsDefaultForEveryBlockInAndOutOfBattle) {
     makeGame();
     for (bool battle : {false, true}) {
-        game->battleActive = battle;
-        for (int id = 0; id <= 11; ++id) EXPECT_TRUE(isDefault(game->hudLayoutItem(id))) << id;
-        for (int id = 100; id <= 106; ++id) EXPECT_TRUE(isDefault(game->hudLayoutItem(id))) << id;
+        game->battle->battleActive = battle;
+        for (int id = 0; id <= 11; ++id) EXPECT_TRUE(isDefault(hudLayoutItem(*game, id))) << id;
+        for (int id = 100; id <= 106; ++id) EXPECT_TRUE(isDefault(hudLayoutItem(*game, id))) << id;
     }
 }
 
 TEST_F(HudLayoutGame, BattleItemMovesBlockEightButNotBlockTwenty) {
     makeGame();
-    game->hudLayouts[0].items[20].dx = 30;
-    game->hudLayouts[0].items[8].dx = 4;
-    EXPECT_EQ(game->hudLayoutItem(8).dx, 4);  // no battle: the map item
-    game->battleActive = true;
-    EXPECT_EQ(game->hudLayoutItem(8).dx, 30);
-    EXPECT_TRUE(isDefault(game->hudLayoutItem(20)));  // no block has the id 20
-    game->battleActive = false;
+    game->hud->hudLayouts[0].items[20].dx = 30;
+    game->hud->hudLayouts[0].items[8].dx = 4;
+    EXPECT_EQ(hudLayoutItem(*game, 8).dx, 4);  // no battle: the map item
+    game->battle->battleActive = true;
+    EXPECT_EQ(hudLayoutItem(*game, 8).dx, 30);
+    EXPECT_TRUE(isDefault(hudLayoutItem(*game, 20)));  // no block has the id 20
+    game->battle->battleActive = false;
 
     // The editor's battle set applies the same way, on the editor's copy.
     game->openHudEditor();
-    game->hudEditBattleSet = true;
-    EXPECT_EQ(game->hudLayoutItem(8).dx, 30);
-    game->hudEditBattleSet = false;
-    EXPECT_EQ(game->hudLayoutItem(8).dx, 4);
+    game->hud->hudEditBattleSet = true;
+    EXPECT_EQ(hudLayoutItem(*game, 8).dx, 30);
+    game->hud->hudEditBattleSet = false;
+    EXPECT_EQ(hudLayoutItem(*game, 8).dx, 4);
 }
 
 TEST_F(HudLayoutGame, ActiveLayoutOutsideTheListReadsTheDefault) {
     makeGame();
-    game->hudLayouts[0].items[3].dy = 12;
-    game->hudActive = 4;
-    EXPECT_TRUE(isDefault(game->hudLayoutItem(3)));
-    game->hudActive = -1;
-    EXPECT_TRUE(isDefault(game->hudLayoutItem(3)));
-    game->hudLayouts.clear();
-    game->hudActive = 0;
-    EXPECT_TRUE(isDefault(game->hudLayoutItem(3)));
-    game->setHudItemScale(3, 1.2f);  // nothing to size; must not fail
-    EXPECT_TRUE(isDefault(game->hudLayoutItem(3)));
+    game->hud->hudLayouts[0].items[3].dy = 12;
+    game->hud->hudActive = 4;
+    EXPECT_TRUE(isDefault(hudLayoutItem(*game, 3)));
+    game->hud->hudActive = -1;
+    EXPECT_TRUE(isDefault(hudLayoutItem(*game, 3)));
+    game->hud->hudLayouts.clear();
+    game->hud->hudActive = 0;
+    EXPECT_TRUE(isDefault(hudLayoutItem(*game, 3)));
+    setHudItemScale(*game, 3, 1.2f);  // nothing to size; must not fail
+    EXPECT_TRUE(isDefault(hudLayoutItem(*game, 3)));
 }
 
 TEST_F(HudLayoutGame, EditorWorksOnACopyOfTheActiveLayout) {
     makeGame();
-    game->hudLayouts.resize(2);
-    game->hudLayouts[1].name = "Batalha";
-    game->hudLayouts[1].items[24].dx = 7;
-    game->hudActive = 1;
+    game->hud->hudLayouts.resize(2);
+    game->hud->hudLayouts[1].name = "Batalha";
+    game->hud->hudLayouts[1].items[24].dx = 7;
+    game->hud->hudActive = 1;
     game->openHudEditor();
-    EXPECT_TRUE(game->hudEditorOpen);
-    EXPECT_EQ(game->hudEditIndex, 1);
-    EXPECT_EQ(game->hudEditSelected, -1);
-    EXPECT_EQ(game->hudLayoutItem(100).dx, 7);
-    game->setHudItemScale(100, 1.25f);
-    EXPECT_FLOAT_EQ(game->hudLayoutItem(100).scale, 1.25f);
-    EXPECT_FLOAT_EQ(game->hudLayouts[1].items[24].scale, 1.0f);
+    EXPECT_TRUE(game->hud->hudEditorOpen);
+    EXPECT_EQ(game->hud->hudEditIndex, 1);
+    EXPECT_EQ(game->hud->hudEditSelected, -1);
+    EXPECT_EQ(hudLayoutItem(*game, 100).dx, 7);
+    setHudItemScale(*game, 100, 1.25f);
+    EXPECT_FLOAT_EQ(hudLayoutItem(*game, 100).scale, 1.25f);
+    EXPECT_FLOAT_EQ(game->hud->hudLayouts[1].items[24].scale, 1.0f);
 }
 
 TEST_F(HudLayoutGame, ItemScaleIsKeptInRangeAndTheSharedDefaultIsNeverWritten) {
     makeGame();
-    game->setHudItemScale(100, 3.0f);
-    EXPECT_FLOAT_EQ(game->hudLayoutItem(100).scale, 1.6f);
-    game->setHudItemScale(100, 0.1f);
-    EXPECT_FLOAT_EQ(game->hudLayoutItem(100).scale, 0.5f);
-    game->setHudItemScale(100, std::numeric_limits<float>::quiet_NaN());
-    EXPECT_FLOAT_EQ(game->hudLayoutItem(100).scale, 0.5f);
-    game->setHudItemScale(20, 1.4f);
-    game->setHudItemScale(55, 1.4f);
-    EXPECT_FLOAT_EQ(game->hudLayoutItem(20).scale, 1.0f);
-    EXPECT_FLOAT_EQ(game->hudLayoutItem(55).scale, 1.0f);
+    setHudItemScale(*game, 100, 3.0f);
+    EXPECT_FLOAT_EQ(hudLayoutItem(*game, 100).scale, 1.6f);
+    setHudItemScale(*game, 100, 0.1f);
+    EXPECT_FLOAT_EQ(hudLayoutItem(*game, 100).scale, 0.5f);
+    setHudItemScale(*game, 100, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(hudLayoutItem(*game, 100).scale, 0.5f);
+    setHudItemScale(*game, 20, 1.4f);
+    setHudItemScale(*game, 55, 1.4f);
+    EXPECT_FLOAT_EQ(hudLayoutItem(*game, 20).scale, 1.0f);
+    EXPECT_FLOAT_EQ(hudLayoutItem(*game, 55).scale, 1.0f);
 }
 
 TEST_F(HudLayoutGame, ScaleThatWouldOverlapAnotherBlockIsRefused) {
     makeGame();
     frame();  // the geometry reads the window size of a drawn frame
     game->openHudEditor();
-    HudLayout& edited = game->hudEditLayouts.at(static_cast<std::size_t>(game->hudEditIndex));
+    HudLayout& edited = game->hud->hudEditLayouts.at(static_cast<std::size_t>(game->hud->hudEditIndex));
     // Find a map block that grown to the largest size runs into a neighbour.
     int block = -1;
     for (int id = 0; id <= 11 && block < 0; ++id) {
         edited.items[static_cast<std::size_t>(id)].scale = 1.6f;
-        if (game->hudItemOverlaps(id)) block = id;
+        if (hudItemOverlaps(*game, id)) block = id;
         edited.items[static_cast<std::size_t>(id)].scale = 1.0f;
     }
     if (block < 0) GTEST_SKIP() << "no block overlaps another at this window size";
-    game->toastText.clear();
-    game->setHudItemScale(block, 1.6f);
-    EXPECT_FLOAT_EQ(game->hudLayoutItem(block).scale, 1.0f);
-    EXPECT_EQ(game->toastText, "Este item não pode sobrepor outro.");
+    game->hud->toastText.clear();
+    setHudItemScale(*game, block, 1.6f);
+    EXPECT_FLOAT_EQ(hudLayoutItem(*game, block).scale, 1.0f);
+    EXPECT_EQ(game->hud->toastText, "Este item não pode sobrepor outro.");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "app/ui/UiHelpers.h"
 #include "tests/game/GameFixture.h"
+#include "hud/HudState.h"
+#include "hud/Hud.h"
 
 namespace qz::test {
 namespace {
@@ -15,7 +17,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         makeGame();
-        game->screenState = 4;
+        game->screenState = kScreenMap;
         game->lastMouseButton = 1;
         setRmlById(game->hudDoc, "b-player",
                    "<div id=\"mail\" style=\"position: absolute; left: 20px; top: 30px; width: 30px; height: 30px;\">"
@@ -37,12 +39,12 @@ protected:
 
 TEST_F(MailButtonTest, PressAndReleaseWithoutMovingIsAPlainClick) {
     EXPECT_FALSE(pointer(0, left + 5, top + 5));
-    EXPECT_TRUE(game->mailDragArmed);
+    EXPECT_TRUE(game->hud->mailDragArmed);
     EXPECT_FALSE(pointer(1, left + 6, top + 6));  // below 6 s pixels: not consumed
     EXPECT_FALSE(pointer(2, left + 6, top + 6));
-    EXPECT_FALSE(game->mailDragArmed);
+    EXPECT_FALSE(game->hud->mailDragArmed);
     EXPECT_FALSE(std::filesystem::exists(cache / "hud.json"));
-    EXPECT_FLOAT_EQ(game->mailPos.first, -1.0f);
+    EXPECT_FLOAT_EQ(game->hud->mailPos.first, -1.0f);
 }
 
 TEST_F(MailButtonTest, DragMovesTheButtonsAndSavesThePlace) {
@@ -50,15 +52,15 @@ TEST_F(MailButtonTest, DragMovesTheButtonsAndSavesThePlace) {
     const float w = static_cast<float>(renderer.windowWidth), h = static_cast<float>(renderer.windowHeight);
     EXPECT_FALSE(pointer(0, left, top + 30));  // edges count as inside
     EXPECT_TRUE(pointer(1, left + 40, top + 30 + 20));
-    EXPECT_NEAR(game->mailPos.first, (40 + left + 15 * s) / w, 1e-5f);
-    EXPECT_NEAR(game->mailPos.second, (20 + top + 15 * s) / h, 1e-5f);
+    EXPECT_NEAR(game->hud->mailPos.first, (40 + left + 15 * s) / w, 1e-5f);
+    EXPECT_NEAR(game->hud->mailPos.second, (20 + top + 15 * s) / h, 1e-5f);
     EXPECT_TRUE(pointer(1, left + 41, top + 30 + 20));  // once moving, every step is taken
     EXPECT_TRUE(pointer(2, left + 41, top + 30 + 20));
-    EXPECT_DOUBLE_EQ(game->mailDragEndTime, 3.0);
-    EXPECT_FALSE(game->mailDragMoved);
+    EXPECT_DOUBLE_EQ(game->hud->mailDragEndTime, 3.0);
+    EXPECT_FALSE(game->hud->mailDragMoved);
     const json saved = json::parse(readFile(cache / "hud.json"));
     ASSERT_TRUE(saved["mailPos"].is_array());
-    EXPECT_NEAR(saved["mailPos"][0].get<double>(), game->mailPos.first, 1e-5);
+    EXPECT_NEAR(saved["mailPos"][0].get<double>(), game->hud->mailPos.first, 1e-5);
     // The time-card button was placed beside the mail button.
     EXPECT_NE(game->hudDoc->GetElementById("tcard")->GetLocalProperty("left"), "");
 }
@@ -66,11 +68,11 @@ TEST_F(MailButtonTest, DragMovesTheButtonsAndSavesThePlace) {
 TEST_F(MailButtonTest, DragOutsideTheWindowStopsAtTheEdges) {
     pointer(0, left + 5, top + 5);
     pointer(1, -5000, 9000);
-    EXPECT_FLOAT_EQ(game->mailPos.first, 0.0f);
-    EXPECT_FLOAT_EQ(game->mailPos.second, 1.0f);
+    EXPECT_FLOAT_EQ(game->hud->mailPos.first, 0.0f);
+    EXPECT_FLOAT_EQ(game->hud->mailPos.second, 1.0f);
     pointer(1, 9000, -5000);
-    EXPECT_FLOAT_EQ(game->mailPos.first, 1.0f);
-    EXPECT_FLOAT_EQ(game->mailPos.second, 0.0f);
+    EXPECT_FLOAT_EQ(game->hud->mailPos.first, 1.0f);
+    EXPECT_FLOAT_EQ(game->hud->mailPos.second, 0.0f);
     EXPECT_TRUE(pointer(2, 9000, -5000));
 }
 
@@ -89,32 +91,32 @@ TEST_F(MailButtonTest, PressesThatDoNotArmADrag) {
         {"outside the button", 4, 1, false, false, 60},
     };
     for (const Case& c : cases) {
-        game->screenState = c.screen;
+        game->screenState = static_cast<ScreenState>(c.screen);
         game->lastMouseButton = c.button;
-        game->hudEditorOpen = c.editor;
+        game->hud->hudEditorOpen = c.editor;
         game->mobile = c.mobile;
         pointer(0, left + c.dx, top + 5);
-        EXPECT_EQ(game->mailDragArmed, std::string(c.name) == "right button on mobile arms") << c.name;
-        EXPECT_FALSE(pointer(1, left + 200, top + 200) && !game->mailDragArmed) << c.name;
+        EXPECT_EQ(game->hud->mailDragArmed, std::string(c.name) == "right button on mobile arms") << c.name;
+        EXPECT_FALSE(pointer(1, left + 200, top + 200) && !game->hud->mailDragArmed) << c.name;
         pointer(2, left + 200, top + 200);
     }
     // A hidden button is not dragged either.
-    game->screenState = 4;
+    game->screenState = kScreenMap;
     game->lastMouseButton = 1;
-    game->hudEditorOpen = false;
+    game->hud->hudEditorOpen = false;
     game->mobile = false;
     mail->SetProperty("display", "none");
     pointer(0, left + 5, top + 5);
-    EXPECT_FALSE(game->mailDragArmed);
+    EXPECT_FALSE(game->hud->mailDragArmed);
 }
 
 TEST_F(MailButtonTest, UnplacedMailLeavesTheTimeCardAlone) {
-    game->mailPlacePending = true;
-    game->placeMailButtons();
-    EXPECT_FALSE(game->mailPlacePending);
+    game->hud->mailPlacePending = true;
+    placeMailButtons(*game);
+    EXPECT_FALSE(game->hud->mailPlacePending);
     EXPECT_EQ(game->hudDoc->GetElementById("tcard")->GetLocalProperty("left"), "0px");
-    game->mailPos = {0.0f, 0.5f};  // at the left edge the time card goes to the right
-    game->placeMailButtons();
+    game->hud->mailPos = {0.0f, 0.5f};  // at the left edge the time card goes to the right
+    placeMailButtons(*game);
     const float tcardLeft = std::stof(game->hudDoc->GetElementById("tcard")->GetLocalProperty("left"));
     const float mailLeft = std::stof(mail->GetLocalProperty("left"));
     EXPECT_GT(tcardLeft, mailLeft);

@@ -9,6 +9,8 @@
 #include "net/NetThread.h"
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
+#include "hud/HudState.h"
+#include "hud/Hud.h"
 
 namespace qz::test {
 namespace {
@@ -84,7 +86,7 @@ TEST_F(RecoveryTest, ButtonsSendTheWholeBagWithTheRightArguments) {
                         {{{"instanceId", 7}}, {{"instanceId", "123"}}, {{"instanceId", 0}}, {{"instanceId", -4}},
                          {{"name", "sem id"}}, {{"instanceId", true}}, {{"instanceId", 9.0}}, "texto"}}};
     game->playerProps = {{"hp", 12.5}, {"mp", "40"}};
-    for (const char* action : {"rec-hp", "rec-mp", "rec-php", "rec-pmp", "outra"}) game->recoverByItems(action);
+    for (const char* action : {"rec-hp", "rec-mp", "rec-php", "rec-pmp", "outra"}) recoverByItems(*game, action);
     const json list = json::array({{{"sid", 7}}, {{"sid", 123}}, {{"sid", 9}}});
     const std::vector<json> calls = recoverCalls();
     ASSERT_EQ(calls.size(), 5u);
@@ -112,11 +114,11 @@ TEST_F(RecoveryTest, ButtonsSendTheWholeBagWithTheRightArguments) {
 TEST_F(RecoveryTest, MissingOrNegativeValuesSendZeroAndThePetIgnoresThem) {
     game->inventory = {{"items", {{{"instanceId", 5}}}}};
     game->playerProps = json::object();
-    game->recoverByItems("rec-hp");
+    recoverByItems(*game, "rec-hp");
     game->playerProps = {{"hp", -30}};
-    game->recoverByItems("rec-hp");
+    recoverByItems(*game, "rec-hp");
     game->playerProps = json("não é objeto");
-    game->recoverByItems("rec-pmp");
+    recoverByItems(*game, "rec-pmp");
     const std::vector<json> calls = recoverCalls();
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0]["args"][1], 0.0);
@@ -141,10 +143,10 @@ TEST_F(RecoveryTest, EmptyBagOnlyToastsAndAMissingBagIsRequested) {
     };
     for (const Case& c : cases) {
         service.control(R"({"op": "game-reset"})");
-        game->toastText.clear();
+        game->hud->toastText.clear();
         game->inventory = c.inventory;
-        game->recoverByItems("rec-hp");
-        EXPECT_EQ(game->toastText, c.toast) << c.inventory.dump();
+        recoverByItems(*game, "rec-hp");
+        EXPECT_EQ(game->hud->toastText, c.toast) << c.inventory.dump();
         EXPECT_EQ(inventoryRequests(), c.requests) << c.inventory.dump();
         EXPECT_TRUE(recoverCalls().empty()) << c.inventory.dump();
     }

@@ -13,6 +13,9 @@
 #include "rml/core/Element.h"
 #include "rml/core/ElementDocument.h"
 #include "tests/game/GameFixture.h"
+#include "hud/HudState.h"
+#include "world/WorldState.h"
+#include "world/World.h"
 
 namespace qz::test {
 namespace {
@@ -23,13 +26,13 @@ protected:
         GameTest::SetUp();
         makeGame();
         ASSERT_NE(game->labelsDoc, nullptr);
-        game->viewLeft = 100.0f;
-        game->viewTop = 50.0f;
-        game->viewScale = 2.0f;
+        game->world->viewLeft = 100.0f;
+        game->world->viewTop = 50.0f;
+        game->world->viewScale = 2.0f;
     }
     // One frame of the world drawing as far as labels go.
-    void beginLabels() { game->labelsUsed = 0; }
-    Rml::Element* slotElement(std::size_t i) { return game->labelSlots.at(i).element; }
+    void beginLabels() { game->world->labelsUsed = 0; }
+    Rml::Element* slotElement(std::size_t i) { return game->world->labelSlots.at(i).element; }
 };
 
 TEST_F(ActorLabelsTest, HiddenNamesUiAndOutlinePassSkipLabels) {
@@ -46,20 +49,20 @@ TEST_F(ActorLabelsTest, HiddenNamesUiAndOutlinePassSkipLabels) {
     };
     for (const Case& c : cases) {
         game->prefs["hideNames"] = c.hideNames;
-        game->uiHidden = c.uiHidden;
-        game->outlinePass = c.outline;
+        game->hud->uiHidden = c.uiHidden;
+        game->world->outlinePass = c.outline;
         beginLabels();
-        game->drawActorLabel("Ana", c.className, 0, 0, 0xffffffffu, false, 1.0f);
-        EXPECT_EQ(game->labelsUsed, c.placed ? 1u : 0u)
+        drawActorLabel(*game, "Ana", c.className, 0, 0, 0xffffffffu, false, 1.0f);
+        EXPECT_EQ(game->world->labelsUsed, c.placed ? 1u : 0u)
             << c.className << " hide=" << c.hideNames << " ui=" << c.uiHidden << " outline=" << c.outline;
     }
 }
 
 TEST_F(ActorLabelsTest, SlotWritesClassMarkupColourOpacityAndTransform) {
     beginLabels();
-    game->drawActorLabel("<span>Ana</span>", "name", 110.0f, 60.5f, 0xff332211u, false, 0.5f);
-    game->drawActorLabel("Guilda", "guild", 150.0f, 40.0f, 0x00a0b0c0u, true, 1.0f);
-    ASSERT_EQ(game->labelSlots.size(), 2u);
+    drawActorLabel(*game, "<span>Ana</span>", "name", 110.0f, 60.5f, 0xff332211u, false, 0.5f);
+    drawActorLabel(*game, "Guilda", "guild", 150.0f, 40.0f, 0x00a0b0c0u, true, 1.0f);
+    ASSERT_EQ(game->world->labelSlots.size(), 2u);
     Rml::Element* a = slotElement(0);
     Rml::Element* b = slotElement(1);
     ASSERT_NE(a, nullptr);
@@ -68,8 +71,8 @@ TEST_F(ActorLabelsTest, SlotWritesClassMarkupColourOpacityAndTransform) {
     EXPECT_EQ(a->GetTagName(), "div");
     EXPECT_EQ(a->GetClassNames(), "lb name");
     EXPECT_EQ(a->GetInnerRML(), "<span>Ana</span>");
-    EXPECT_EQ(game->labelSlots[0].color, "#112233");
-    EXPECT_EQ(game->labelSlots[1].color, "#c0b0a0");
+    EXPECT_EQ(game->world->labelSlots[0].color, "#112233");
+    EXPECT_EQ(game->world->labelSlots[1].color, "#c0b0a0");
     EXPECT_TRUE(a->IsPropertyUnchanged("color", "#112233"));
     EXPECT_TRUE(a->IsPropertyUnchanged("opacity", "0.500000"));
     EXPECT_TRUE(a->IsPropertyUnchanged("transform", "translate(20.0px, 21.0px)"));
@@ -79,8 +82,8 @@ TEST_F(ActorLabelsTest, SlotWritesClassMarkupColourOpacityAndTransform) {
 
 TEST_F(ActorLabelsTest, SecondIdenticalFrameRewritesOnlyTransforms) {
     beginLabels();
-    game->drawActorLabel("Ana", "name", 110.0f, 60.0f, 0xff0000ffu, false, 1.0f);
-    game->drawActorLabel("Bia", "title", 120.0f, 60.0f, 0xff00ff00u, false, 0.75f);
+    drawActorLabel(*game, "Ana", "name", 110.0f, 60.0f, 0xff0000ffu, false, 1.0f);
+    drawActorLabel(*game, "Bia", "title", 120.0f, 60.0f, 0xff00ff00u, false, 0.75f);
     // Anything written again would overwrite these marks.
     for (std::size_t i = 0; i < 2; ++i) {
         Rml::Element* el = slotElement(i);
@@ -89,10 +92,10 @@ TEST_F(ActorLabelsTest, SecondIdenticalFrameRewritesOnlyTransforms) {
         el->SetProperty("color", "#010203");
         el->SetProperty("opacity", "0.25");
     }
-    game->viewLeft = 90.0f;
+    game->world->viewLeft = 90.0f;
     beginLabels();
-    game->drawActorLabel("Ana", "name", 110.0f, 60.0f, 0xff0000ffu, false, 1.0f);
-    game->drawActorLabel("Bia", "title", 120.0f, 60.0f, 0xff00ff00u, false, 0.75f);
+    drawActorLabel(*game, "Ana", "name", 110.0f, 60.0f, 0xff0000ffu, false, 1.0f);
+    drawActorLabel(*game, "Bia", "title", 120.0f, 60.0f, 0xff00ff00u, false, 0.75f);
     for (std::size_t i = 0; i < 2; ++i) {
         Rml::Element* el = slotElement(i);
         EXPECT_EQ(el->GetInnerRML(), "marca") << i;
@@ -105,7 +108,7 @@ TEST_F(ActorLabelsTest, SecondIdenticalFrameRewritesOnlyTransforms) {
 
     // A changed text is written; the rest of the slot stays.
     beginLabels();
-    game->drawActorLabel("Carla", "name", 110.0f, 60.0f, 0xff0000ffu, false, 1.0f);
+    drawActorLabel(*game, "Carla", "name", 110.0f, 60.0f, 0xff0000ffu, false, 1.0f);
     EXPECT_EQ(slotElement(0)->GetInnerRML(), "Carla");
     EXPECT_EQ(slotElement(0)->GetClassNames(), "marca");
 }
@@ -117,10 +120,10 @@ TEST_F(ActorLabelsTest, PoolGrowsByOneElementPerExtraLabel) {
     for (std::size_t count : frames) {
         beginLabels();
         for (std::size_t i = 0; i < count; ++i)
-            game->drawActorLabel("L" + std::to_string(i), "name", 0, 0, 0xffffffffu, false, 1.0f);
+            drawActorLabel(*game, "L" + std::to_string(i), "name", 0, 0, 0xffffffffu, false, 1.0f);
         largest = std::max(largest, count);
-        EXPECT_EQ(game->labelsUsed, count);
-        EXPECT_EQ(game->labelSlots.size(), largest);
+        EXPECT_EQ(game->world->labelsUsed, count);
+        EXPECT_EQ(game->world->labelSlots.size(), largest);
         EXPECT_EQ(game->labelsDoc->GetNumChildren(), before + static_cast<int>(largest));
     }
     EXPECT_EQ(slotElement(4)->GetInnerRML(), "L4");
@@ -142,11 +145,11 @@ TEST_F(ActorLabelsTest, WithoutLabelsDocumentBitmapFontDrawsFoldedTextOrQuest) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(renderer.beginFrame());
-        game->drawActorLabel(c.markup, c.className, 100.0f, 80.0f, 0xffffffffu, true, 1.0f);
+        drawActorLabel(*game, c.markup, c.className, 100.0f, 80.0f, 0xffffffffu, true, 1.0f);
         renderer.endFrame();
         EXPECT_EQ(renderer.frameQuads, c.quads) << c.markup;
     }
-    EXPECT_TRUE(game->labelSlots.empty());
+    EXPECT_TRUE(game->world->labelSlots.empty());
 }
 
 TEST(VipTag, LevelsOneToNineCarryTheirColour) {

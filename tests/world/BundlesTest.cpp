@@ -11,6 +11,8 @@
 #include "tests/game/GameFixture.h"
 #include "world/AppearanceCodes.h"
 #include "world/Bundles.h"
+#include "world/WorldState.h"
+#include "world/World.h"
 
 namespace qz::test {
 namespace {
@@ -196,7 +198,7 @@ TEST_F(WingFrames, CurrentFrameFollowsTheClock) {
     ready("2070390050001", 4, 0, 86);
     for (const ClockCase& c : {ClockCase{0.0, 0}, ClockCase{1.0, 30}, ClockCase{3.0, 2}, ClockCase{0.07, 2}}) {
         game->gameTime = c.clock;
-        const Sprite* s = game->weaponBundleSprite("2070390050001", 4, 1);
+        const Sprite* s = weaponBundleSprite(*game, "2070390050001", 4, 1);
         ASSERT_NE(s, nullptr) << c.clock;
         EXPECT_EQ(s->width, c.frame + 1) << c.clock;
     }
@@ -205,10 +207,10 @@ TEST_F(WingFrames, CurrentFrameFollowsTheClock) {
 TEST_F(WingFrames, ANotYetLoadedFrameFallsBackToTheNewestReadyOne) {
     ready("2070390050001", 0, 0, 28);
     game->gameTime = 1.0;  // frame 30
-    const Sprite* s = game->weaponBundleSprite("2070390050001", 0, 42);
+    const Sprite* s = weaponBundleSprite(*game, "2070390050001", 0, 42);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->width, 29);
-    EXPECT_EQ(game->lastBundleFrame[42], wingUrl("2070390050001", 0, 28));
+    EXPECT_EQ(game->world->lastBundleFrame[42], wingUrl("2070390050001", 0, 28));
     // Every frame was asked for from the first draw on.
     for (int f = 30; f <= 86; f += 2) EXPECT_EQ(game->images[wingUrl("2070390050001", 0, f)].state, 1) << f;
 }
@@ -216,7 +218,7 @@ TEST_F(WingFrames, ANotYetLoadedFrameFallsBackToTheNewestReadyOne) {
 TEST_F(WingFrames, FallbackWrapsBelowFrameZero) {
     ready("2070390050001", 1, 86, 86);
     game->gameTime = 3.0;  // frame 2
-    const Sprite* s = game->weaponBundleSprite("2070390050001", 1, 5);
+    const Sprite* s = weaponBundleSprite(*game, "2070390050001", 1, 5);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->width, 87);
 }
@@ -225,14 +227,14 @@ TEST_F(WingFrames, NothingReadyUsesTheFrameLastShownForTheKey) {
     SpriteEntry& remembered = game->images["/elsewhere/wing.png"];
     remembered.state = 2;
     remembered.sprite.width = 99;
-    game->lastBundleFrame[7] = "/elsewhere/wing.png";
+    game->world->lastBundleFrame[7] = "/elsewhere/wing.png";
     game->gameTime = 1.0;
-    const Sprite* s = game->weaponBundleSprite("2070390050002", 0, 7);
+    const Sprite* s = weaponBundleSprite(*game, "2070390050002", 0, 7);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->width, 99);
     remembered.state = 0;  // flushed meanwhile
-    EXPECT_EQ(game->weaponBundleSprite("2070390050002", 0, 7), nullptr);
-    EXPECT_EQ(game->weaponBundleSprite("2070390050002", 0, 8), nullptr) << "an unknown key has nothing to show";
+    EXPECT_EQ(weaponBundleSprite(*game, "2070390050002", 0, 7), nullptr);
+    EXPECT_EQ(weaponBundleSprite(*game, "2070390050002", 0, 8), nullptr) << "an unknown key has nothing to show";
 }
 
 TEST_F(WingFrames, CompositeWingUsesTheDualFacingForBothHalves) {
@@ -241,13 +243,13 @@ TEST_F(WingFrames, CompositeWingUsesTheDualFacingForBothHalves) {
     game->gameTime = 0.0;
     float dx = 9.0f, dy = 9.0f;
     const Sprite* second = nullptr;
-    const Sprite* main = game->battleWingSprites("2070390099123", 6, 100, dx, dy, 1, 0, &second);
+    const Sprite* main = battleWingSprites(*game, "2070390099123", 6, 100, dx, dy, 1, 0, &second);
     ASSERT_NE(main, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(main, &game->images[wingUrl("2070390003123", 2, 0)].sprite);
     EXPECT_EQ(second, &game->images[wingUrl("2070390002123", 2, 0)].sprite);
-    EXPECT_EQ(game->lastBundleFrame[100ULL ^ (1ULL << 60)], wingUrl("2070390003123", 2, 0));
-    EXPECT_EQ(game->lastBundleFrame[100ULL ^ (1ULL << 61)], wingUrl("2070390002123", 2, 0));
+    EXPECT_EQ(game->world->lastBundleFrame[100ULL ^ (1ULL << 60)], wingUrl("2070390003123", 2, 0));
+    EXPECT_EQ(game->world->lastBundleFrame[100ULL ^ (1ULL << 61)], wingUrl("2070390002123", 2, 0));
     EXPECT_FLOAT_EQ(dx, 0.0f);  // the default body has no paste row
     EXPECT_FLOAT_EQ(dy, 0.0f);
 }
@@ -256,12 +258,12 @@ TEST_F(WingFrames, PlainAndEmptyWings) {
     ready("2070390050009", 5, 0, 86);
     float dx = 0.0f, dy = 0.0f;
     const Sprite* second = &game->images["x"].sprite;
-    const Sprite* main = game->battleWingSprites("2070390050009", 13, 3, dx, dy, 2, 1, &second);
+    const Sprite* main = battleWingSprites(*game, "2070390050009", 13, 3, dx, dy, 2, 1, &second);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(second, nullptr);
-    EXPECT_EQ(game->lastBundleFrame[3ULL ^ (1ULL << 60)], wingUrl("2070390050009", 5, 0));
+    EXPECT_EQ(game->world->lastBundleFrame[3ULL ^ (1ULL << 60)], wingUrl("2070390050009", 5, 0));
     dx = dy = 4.0f;
-    EXPECT_EQ(game->battleWingSprites("", 0, 3, dx, dy, 1, 0, nullptr), nullptr);
+    EXPECT_EQ(battleWingSprites(*game, "", 0, 3, dx, dy, 1, 0, nullptr), nullptr);
     EXPECT_FLOAT_EQ(dx, 0.0f);
     EXPECT_FLOAT_EQ(dy, 0.0f);
 }

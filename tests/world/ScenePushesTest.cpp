@@ -11,6 +11,9 @@
 
 #include "game/Game.h"
 #include "tests/game/GameFixture.h"
+#include "hud/HudState.h"
+#include "world/WorldState.h"
+#include "hud/Hud.h"
 
 namespace qz::test {
 namespace {
@@ -26,7 +29,7 @@ protected:
     void start() {
         makeGame();
         game->player.id = 1000;
-        game->mapId = 8;
+        game->world->mapId = 8;
         game->gameTime = 50.0;
     }
     void send(const std::string& name, const json& data) { game->handleEvent(NetEvent{name, data}); }
@@ -35,16 +38,16 @@ protected:
         a.id = id;
         a.x = x;
         a.y = y;
-        game->scenePlayers[id] = a;
+        game->world->scenePlayers[id] = a;
     }
     std::set<std::int64_t> playerIds() {
         std::set<std::int64_t> ids;
-        for (const auto& [id, a] : game->scenePlayers) ids.insert(id);
+        for (const auto& [id, a] : game->world->scenePlayers) ids.insert(id);
         return ids;
     }
     std::set<std::int64_t> npcIds() {
         std::set<std::int64_t> ids;
-        for (const auto& [id, n] : game->sceneNpcs) ids.insert(id);
+        for (const auto& [id, n] : game->world->sceneNpcs) ids.insert(id);
         return ids;
     }
 };
@@ -63,11 +66,11 @@ TEST_F(ScenePushesTest, PresenceKeepsListedAndNegativeIdsOnly) {
         {R"(null)", {-5}},
     };
     for (const Case& c : cases) {
-        game->scenePlayers.clear();
+        game->world->scenePlayers.clear();
         for (std::int64_t id : {0, 1, 2, -5}) addPlayer(id);
         send("qz:presence", json::parse(c.payload));
         EXPECT_EQ(playerIds(), c.left) << c.payload;
-        for (const auto& [id, a] : game->scenePlayers)
+        for (const auto& [id, a] : game->world->scenePlayers)
             if (id >= 0) {
                 EXPECT_TRUE(a.extraFlag) << c.payload << " id " << id;
             }
@@ -91,7 +94,7 @@ TEST_F(ScenePushesTest, CreateCharsAcceptsListObjectMapAndSingleRecord) {
         {"onCreateChars", R"([[{"id": 1000}]])", {}},
     };
     for (const Case& c : cases) {
-        game->scenePlayers.clear();
+        game->world->scenePlayers.clear();
         send(c.name, json::parse(c.payload));
         EXPECT_EQ(playerIds(), c.ids) << c.name << " " << c.payload;
     }
@@ -106,7 +109,7 @@ TEST_F(ScenePushesTest, DestroyRemovesOnlyTheNamedPlayer) {
     const Case cases[] = {{"[2]", {1, 3}}, {R"(["3"])", {1, 2}}, {"[]", {1, 2, 3}},
                           {"[99]", {1, 2, 3}}, {"2", {1, 2, 3}}, {"[null]", {1, 2, 3}}};
     for (const Case& c : cases) {
-        game->scenePlayers.clear();
+        game->world->scenePlayers.clear();
         for (std::int64_t id : {1, 2, 3}) addPlayer(id);
         send("onDestroyCharactor", json::parse(c.payload));
         EXPECT_EQ(playerIds(), c.left) << c.payload;
@@ -129,10 +132,10 @@ TEST_F(ScenePushesTest, RouteJumpsToAFarStartAndWalksTheRest) {
         {R"({"id": 7, "route": [[9, 9, 9], [600, 0, 1], ["q"]]})", 0.0f, {{600, 0}}},
     };
     for (const Case& c : cases) {
-        game->scenePlayers.clear();
+        game->world->scenePlayers.clear();
         addPlayer(7);
         send("onCR", json::array({json::parse(c.record)}));
-        const Actor& a = game->scenePlayers.at(7);
+        const Actor& a = game->world->scenePlayers.at(7);
         EXPECT_FLOAT_EQ(a.x, c.x) << c.record;
         EXPECT_EQ(a.path, c.path) << c.record;
         EXPECT_TRUE(a.walking) << c.record;
@@ -143,7 +146,7 @@ TEST_F(ScenePushesTest, RouteJumpsToAFarStartAndWalksTheRest) {
     EXPECT_FLOAT_EQ(game->player.x, 5.0f);
     EXPECT_TRUE(game->player.path.empty());
     send("onCR", json::parse(R"([{"id": 8, "route": [[900, 0], [950, 0]]}])"));
-    EXPECT_EQ(game->scenePlayers.count(8), 0u);
+    EXPECT_EQ(game->world->scenePlayers.count(8), 0u);
 }
 
 TEST_F(ScenePushesTest, TeleportPlacesAKnownOtherPlayer) {
@@ -160,14 +163,14 @@ TEST_F(ScenePushesTest, TeleportPlacesAKnownOtherPlayer) {
         {R"({"id": 1000, "posX": 11, "posY": 12})", 0},
     };
     for (const Case& c : cases) {
-        game->scenePlayers.clear();
+        game->world->scenePlayers.clear();
         addPlayer(7);
         addPlayer(8);
-        game->scenePlayers[7].setPath({{300, 300}});
+        game->world->scenePlayers[7].setPath({{300, 300}});
         game->player.x = 0.0f;
         send("onCharTeleport2", json::array({json::parse(c.record)}));
         for (std::int64_t id : {7, 8}) {
-            const Actor& a = game->scenePlayers.at(id);
+            const Actor& a = game->world->scenePlayers.at(id);
             if (id == c.moved) {
                 EXPECT_FLOAT_EQ(a.x, 11.0f) << c.record;
                 EXPECT_FLOAT_EQ(a.y, 12.0f) << c.record;
@@ -183,17 +186,17 @@ TEST_F(ScenePushesTest, TeleportPlacesAKnownOtherPlayer) {
 
 TEST_F(ScenePushesTest, NpcBatchUsesKeysAsIdsAndStampsTheFirstBatch) {
     start();
-    EXPECT_LT(game->firstNpcTime, 0.0);
+    EXPECT_LT(game->world->firstNpcTime, 0.0);
     send("onCreateNpcs", json::parse(R"([{"12": {"name": "Ferreiro", "x": 5, "y": 6}, "x": {"nid": 13},
                                          "14": "junk", "15": {"nid": 16}}])"));
-    EXPECT_DOUBLE_EQ(game->firstNpcTime, 50.0);
+    EXPECT_DOUBLE_EQ(game->world->firstNpcTime, 50.0);
     EXPECT_EQ(npcIds(), (std::set<std::int64_t>{12, 13, 16}));
-    EXPECT_EQ(game->sceneNpcs.at(12).name, "Ferreiro");
+    EXPECT_EQ(game->world->sceneNpcs.at(12).name, "Ferreiro");
     game->gameTime = 60.0;
     send("onCreateNpcs", json::parse(R"([{"20": {}}])"));
-    EXPECT_DOUBLE_EQ(game->firstNpcTime, 50.0) << "only the first batch sets it";
+    EXPECT_DOUBLE_EQ(game->world->firstNpcTime, 50.0) << "only the first batch sets it";
     send("onCreateNpcs", json::parse(R"(["no record"])"));
-    EXPECT_EQ(game->sceneNpcs.size(), 4u);
+    EXPECT_EQ(game->world->sceneNpcs.size(), 4u);
 }
 
 TEST_F(ScenePushesTest, ElfVillageShowsPreviewNpcsUnlessSwitchedOff) {
@@ -208,15 +211,15 @@ TEST_F(ScenePushesTest, ElfVillageShowsPreviewNpcsUnlessSwitchedOff) {
         if (c.preview) setEnv("QZ_NPC_PREVIEW", c.preview);
         else unsetenv("QZ_NPC_PREVIEW");
         start();
-        game->mapId = 301;
+        game->world->mapId = 301;
         json batch = json::object();
         for (std::int64_t id : serviceIds) batch[std::to_string(id)] = json{{"name", "Servico"}, {"x", 1}, {"y", 1}};
         send("onCreateNpcs", json::array({batch}));
         const std::string label = c.preview ? c.preview : "(unset)";
         if (c.on) {
             EXPECT_EQ(npcIds(), (std::set<std::int64_t>{9326, 9328, 9329, 9330, 9331})) << label;
-            EXPECT_EQ(game->sceneNpcs.at(9328).name, "Servico") << label << ": a present id is skipped";
-            const NpcRecord& elite = game->sceneNpcs.at(9329);
+            EXPECT_EQ(game->world->sceneNpcs.at(9328).name, "Servico") << label << ": a present id is skipped";
+            const NpcRecord& elite = game->world->sceneNpcs.at(9329);
             EXPECT_EQ(elite.name, "Elite Élfica");
             EXPECT_EQ(elite.resCode, "pc:7:1");
             EXPECT_EQ(elite.iconCode, "3060090000011");
@@ -239,17 +242,17 @@ TEST_F(ScenePushesTest, CityPreviewNpcsScaleWithTheMapWidth) {
     for (const Case& c : cases) {
         game.reset();
         start();
-        game->mapId = 300;
-        game->mapWidth = c.width;
+        game->world->mapId = 300;
+        game->world->mapWidth = c.width;
         send("onCreateNpcs", json::parse(R"([{"9303": {"name": "Do servico", "x": 1, "y": 2}, "9320": {}}])"));
         EXPECT_EQ(npcIds(), (std::set<std::int64_t>{9302, 9303, 9310, 9320})) << c.width;
-        const NpcRecord& boi = game->sceneNpcs.at(9302);
+        const NpcRecord& boi = game->world->sceneNpcs.at(9302);
         EXPECT_EQ(boi.name, "Boi da Prata");
         EXPECT_EQ(boi.iconCode, "3060100100001");
         EXPECT_EQ(boi.npcType, 1);
         EXPECT_FLOAT_EQ(boi.x, c.boiX) << c.width;
         EXPECT_FLOAT_EQ(boi.y, c.boiY) << c.width;
-        EXPECT_EQ(game->sceneNpcs.at(9303).name, "Do servico");
+        EXPECT_EQ(game->world->sceneNpcs.at(9303).name, "Do servico");
     }
     // No preview on other maps.
     game.reset();
@@ -265,18 +268,18 @@ TEST_F(ScenePushesTest, NpcOnReloadOffAndState) {
     send("onNpcOn", json::parse(R"([{"name": "Sem id"}])"));
     send("onNpcOn", json::parse(R"([])"));
     ASSERT_EQ(npcIds(), (std::set<std::int64_t>{40}));
-    EXPECT_EQ(game->sceneNpcs.at(40).name, "Guarda Velho");
+    EXPECT_EQ(game->world->sceneNpcs.at(40).name, "Guarda Velho");
 
     send("onSetNpcState", json::parse(R"([40, 3])"));
-    EXPECT_EQ(game->sceneNpcs.at(40).npcState, 3);
-    EXPECT_EQ(game->sceneNpcs.at(40).name, "Guarda Velho");
+    EXPECT_EQ(game->world->sceneNpcs.at(40).npcState, 3);
+    EXPECT_EQ(game->world->sceneNpcs.at(40).name, "Guarda Velho");
     send("onSetNpcState", json::parse(R"(["41", "2"])"));
-    ASSERT_EQ(game->sceneNpcs.count(41), 1u) << "an unknown NPC gets a record";
-    EXPECT_EQ(game->sceneNpcs.at(41).npcState, 2);
-    EXPECT_TRUE(game->sceneNpcs.at(41).name.empty());
+    ASSERT_EQ(game->world->sceneNpcs.count(41), 1u) << "an unknown NPC gets a record";
+    EXPECT_EQ(game->world->sceneNpcs.at(41).npcState, 2);
+    EXPECT_TRUE(game->world->sceneNpcs.at(41).name.empty());
     for (const char* bad : {"[40]", "{}", "[null, 5]", "[\"x\", 1]"}) send("onSetNpcState", json::parse(bad));
     EXPECT_EQ(npcIds(), (std::set<std::int64_t>{40, 41}));
-    EXPECT_EQ(game->sceneNpcs.at(40).npcState, 3);
+    EXPECT_EQ(game->world->sceneNpcs.at(40).npcState, 3);
 
     send("onNpcOff", json::parse("[40]"));
     send("onNpcOff", json::parse("[99]"));
@@ -307,28 +310,28 @@ TEST_F(ScenePushesTest, SayReachesRecentListChatLogAndBalloons) {
         {R"({"msg": "longe", "name": "Fred", "channelId": 0, "id": 55})", "Fred: longe", true, 55},
     };
     for (const Case& c : cases) {
-        game->recentChat.clear();
-        game->pendingBalloons.clear();
-        game->clearChatLog();
+        game->hud->recentChat.clear();
+        game->world->pendingBalloons.clear();
+        clearChatLog(*game);
         game->player.speechText.clear();
-        game->scenePlayers.at(7).speechText.clear();
+        game->world->scenePlayers.at(7).speechText.clear();
         send("onSay", json::array({json::parse(c.record)}));
         if (c.recent) {
-            ASSERT_EQ(game->recentChat.size(), 1u) << c.record;
-            EXPECT_EQ(game->recentChat.back(), c.recent);
+            ASSERT_EQ(game->hud->recentChat.size(), 1u) << c.record;
+            EXPECT_EQ(game->hud->recentChat.back(), c.recent);
         } else {
-            EXPECT_TRUE(game->recentChat.empty()) << c.record;
+            EXPECT_TRUE(game->hud->recentChat.empty()) << c.record;
         }
-        EXPECT_EQ(game->chatLines().size(), c.logged ? 1u : 0u) << c.record;
+        EXPECT_EQ(game->hud->chatLog.size(), c.logged ? 1u : 0u) << c.record;
         if (c.balloonFor) {
-            ASSERT_EQ(game->pendingBalloons.count(c.balloonFor), 1u) << c.record;
-            EXPECT_DOUBLE_EQ(game->pendingBalloons.at(c.balloonFor).second, 56.5) << c.record;
-            EXPECT_EQ(game->pendingBalloons.size(), 1u);
+            ASSERT_EQ(game->world->pendingBalloons.count(c.balloonFor), 1u) << c.record;
+            EXPECT_DOUBLE_EQ(game->world->pendingBalloons.at(c.balloonFor).second, 56.5) << c.record;
+            EXPECT_EQ(game->world->pendingBalloons.size(), 1u);
         } else {
-            EXPECT_TRUE(game->pendingBalloons.empty()) << c.record;
+            EXPECT_TRUE(game->world->pendingBalloons.empty()) << c.record;
         }
         const Actor* speaker = c.balloonFor == 1000 ? &game->player
-                               : c.balloonFor == 7  ? &game->scenePlayers.at(7)
+                               : c.balloonFor == 7  ? &game->world->scenePlayers.at(7)
                                                     : nullptr;
         if (speaker) {
             EXPECT_EQ(speaker->speechText, json::parse(c.record)["msg"].get<std::string>());
@@ -336,27 +339,27 @@ TEST_F(ScenePushesTest, SayReachesRecentListChatLogAndBalloons) {
             EXPECT_DOUBLE_EQ(speaker->speechSince, 50.0);
         }
     }
-    EXPECT_EQ(game->scenePlayers.count(55), 0u) << "a balloon does not create a player";
+    EXPECT_EQ(game->world->scenePlayers.count(55), 0u) << "a balloon does not create a player";
 
     // With private messages allowed the whisper reaches the log.
     game->prefs["allowPrivateMessages"] = true;
-    game->clearChatLog();
+    clearChatLog(*game);
     send("onSay", json::parse(R"([{"msg": "psiu", "name": "Caio", "channelId": 4, "id": 7}])"));
-    ASSERT_EQ(game->chatLines().size(), 1u);
-    EXPECT_EQ(game->chatLines()[0], std::make_tuple(4, std::string("Caio"), std::string("psiu")));
+    ASSERT_EQ(game->hud->chatLog.size(), 1u);
+    EXPECT_EQ(game->hud->chatLog[0], std::make_tuple(4, std::string("Caio"), std::string("psiu")));
 }
 
 TEST_F(ScenePushesTest, RecentChatKeepsTheLastSixLines) {
     start();
     for (int i = 1; i <= 7; ++i)
         send("onSay", json::array({json{{"msg", "m" + std::to_string(i)}, {"name", "A"}, {"channelId", 1}}}));
-    ASSERT_EQ(game->recentChat.size(), 6u);
-    EXPECT_EQ(game->recentChat.front(), "[MUNDO] A: m2");
-    EXPECT_EQ(game->recentChat.back(), "[MUNDO] A: m7");
+    ASSERT_EQ(game->hud->recentChat.size(), 6u);
+    EXPECT_EQ(game->hud->recentChat.front(), "[MUNDO] A: m2");
+    EXPECT_EQ(game->hud->recentChat.back(), "[MUNDO] A: m7");
     send("onSystemSay", json::parse(R"(["aviso"])"));
-    ASSERT_EQ(game->recentChat.size(), 6u);
-    EXPECT_EQ(game->recentChat.front(), "[MUNDO] A: m3");
-    EXPECT_EQ(game->recentChat.back(), "* aviso");
+    ASSERT_EQ(game->hud->recentChat.size(), 6u);
+    EXPECT_EQ(game->hud->recentChat.front(), "[MUNDO] A: m3");
+    EXPECT_EQ(game->hud->recentChat.back(), "* aviso");
 }
 
 TEST_F(ScenePushesTest, SystemSayToastsOnlyWhileBagOpenOrPetWindowAsks) {
@@ -379,21 +382,21 @@ TEST_F(ScenePushesTest, SystemSayToastsOnlyWhileBagOpenOrPetWindowAsks) {
     };
     for (const Case& c : cases) {
         game->bagOpen = c.bagOpen;
-        game->sysSayToastUntil = c.toastUntil;
-        game->toastText.clear();
-        game->clearChatLog();
+        game->world->sysSayToastUntil = c.toastUntil;
+        game->hud->toastText.clear();
+        clearChatLog(*game);
         send("onSystemSay", json::array({c.text}));
-        EXPECT_EQ(!game->toastText.empty(), c.toast) << c.text;
+        EXPECT_EQ(!game->hud->toastText.empty(), c.toast) << c.text;
         if (c.toast) {
-            EXPECT_EQ(game->toastText, c.text);
+            EXPECT_EQ(game->hud->toastText, c.text);
         }
-        ASSERT_EQ(game->chatLines().size(), 1u) << c.text << ": the chat always gets it";
-        EXPECT_EQ(game->chatLines()[0], std::make_tuple(7, std::string(), std::string(c.text)));
-        EXPECT_EQ(game->recentChat.back(), std::string("* ") + c.text);
+        ASSERT_EQ(game->hud->chatLog.size(), 1u) << c.text << ": the chat always gets it";
+        EXPECT_EQ(game->hud->chatLog[0], std::make_tuple(7, std::string(), std::string(c.text)));
+        EXPECT_EQ(game->hud->recentChat.back(), std::string("* ") + c.text);
     }
-    game->clearChatLog();
+    clearChatLog(*game);
     for (const char* bad : {"[]", "[5]", "\"x\"", "[null]", "{}"}) send("onSystemSay", json::parse(bad));
-    EXPECT_TRUE(game->chatLines().empty());
+    EXPECT_TRUE(game->hud->chatLog.empty());
 }
 
 TEST_F(ScenePushesTest, EveryScenePushIsClaimedAndSurvivesBadPayloads) {

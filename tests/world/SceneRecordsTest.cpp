@@ -11,6 +11,8 @@
 #include "game/Game.h"
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
+#include "world/WorldState.h"
+#include "world/World.h"
 
 namespace qz::test {
 namespace {
@@ -25,41 +27,41 @@ protected:
     }
     void start() {
         makeGame();
-        game->mapId = 8;
+        game->world->mapId = 8;
     }
-    const NpcRecord& npc(std::int64_t id) { return game->sceneNpcs.at(id); }
+    const NpcRecord& npc(std::int64_t id) { return game->world->sceneNpcs.at(id); }
 };
 
 TEST_F(SceneRecordsTest, NpcFirstPositionPlacesThenWalkGlidesOnlyBeyondOnePixel) {
     start();
-    game->readNpcJson(json{{"id", 12}, {"x", 100}, {"y", 50}}, 0);
-    ASSERT_EQ(game->sceneNpcs.count(12), 1u);
+    readNpcJson(*game, json{{"id", 12}, {"x", 100}, {"y", 50}}, 0);
+    ASSERT_EQ(game->world->sceneNpcs.count(12), 1u);
     EXPECT_EQ(npc(12).id, 12);
     EXPECT_TRUE(npc(12).placed);
     EXPECT_FALSE(npc(12).moving);
     EXPECT_FLOAT_EQ(npc(12).x, 100.0f);
     EXPECT_FLOAT_EQ(npc(12).y, 50.0f);
 
-    game->readNpcJson(json{{"id", 12}, {"x", 130}, {"y", 50}, {"walk", 1}}, 0);
+    readNpcJson(*game, json{{"id", 12}, {"x", 130}, {"y", 50}, {"walk", 1}}, 0);
     EXPECT_TRUE(npc(12).moving);
     EXPECT_FLOAT_EQ(npc(12).x, 100.0f) << "a glide starts where the NPC stands";
     EXPECT_FLOAT_EQ(npc(12).targetX, 130.0f);
     EXPECT_FLOAT_EQ(npc(12).targetY, 50.0f);
 
     // Arrival, as the movement step leaves it.
-    NpcRecord& arrived = game->sceneNpcs.at(12);
+    NpcRecord& arrived = game->world->sceneNpcs.at(12);
     arrived.x = arrived.targetX;
     arrived.moving = false;
-    game->readNpcJson(json{{"id", 12}, {"x", 130.5}, {"y", 50}, {"walk", 1}}, 0);
+    readNpcJson(*game, json{{"id", 12}, {"x", 130.5}, {"y", 50}, {"walk", 1}}, 0);
     EXPECT_FALSE(npc(12).moving) << "half a pixel is no walk";
     EXPECT_FLOAT_EQ(npc(12).targetX, 130.5f);
 
     // Without "walk", or with "walk" 0, a placed NPC is moved at once.
-    game->readNpcJson(json{{"id", 12}, {"x", 400}, {"walk", 0}}, 0);
+    readNpcJson(*game, json{{"id", 12}, {"x", 400}, {"walk", 0}}, 0);
     EXPECT_FALSE(npc(12).moving);
     EXPECT_FLOAT_EQ(npc(12).x, 400.0f);
     EXPECT_FLOAT_EQ(npc(12).y, 50.0f) << "a missing y keeps the current one";
-    game->readNpcJson(json{{"id", 12}, {"y", 70}}, 0);
+    readNpcJson(*game, json{{"id", 12}, {"y", 70}}, 0);
     EXPECT_FLOAT_EQ(npc(12).x, 400.0f);
     EXPECT_FLOAT_EQ(npc(12).y, 70.0f);
 }
@@ -82,14 +84,14 @@ TEST_F(SceneRecordsTest, NpcIdComesFromNidThenIdThenDefault) {
         {R"(null)", 9, 0},
     };
     for (const Case& c : cases) {
-        game->sceneNpcs.clear();
-        game->readNpcJson(json::parse(c.record), c.defaultId);
+        game->world->sceneNpcs.clear();
+        readNpcJson(*game, json::parse(c.record), c.defaultId);
         if (c.expected == 0) {
-            EXPECT_TRUE(game->sceneNpcs.empty()) << c.record;
+            EXPECT_TRUE(game->world->sceneNpcs.empty()) << c.record;
         } else {
-            ASSERT_EQ(game->sceneNpcs.size(), 1u) << c.record;
-            EXPECT_EQ(game->sceneNpcs.begin()->first, c.expected) << c.record;
-            EXPECT_EQ(game->sceneNpcs.begin()->second.id, c.expected) << c.record;
+            ASSERT_EQ(game->world->sceneNpcs.size(), 1u) << c.record;
+            EXPECT_EQ(game->world->sceneNpcs.begin()->first, c.expected) << c.record;
+            EXPECT_EQ(game->world->sceneNpcs.begin()->second.id, c.expected) << c.record;
         }
     }
 }
@@ -117,8 +119,8 @@ TEST_F(SceneRecordsTest, NpcFieldsAreClampedAndEmptyTextsKeepOldValues) {
         {R"({"posDir": "nan", "layer": "inf", "scale": "nan"})", 0, 1.0f, 1, 0},
     };
     for (const Case& c : cases) {
-        game->sceneNpcs.clear();
-        game->readNpcJson(json::parse(c.record), 40);
+        game->world->sceneNpcs.clear();
+        readNpcJson(*game, json::parse(c.record), 40);
         const NpcRecord& n = npc(40);
         EXPECT_EQ(n.facing, c.facing) << c.record;
         EXPECT_FLOAT_EQ(n.scale, c.scale) << c.record;
@@ -127,10 +129,10 @@ TEST_F(SceneRecordsTest, NpcFieldsAreClampedAndEmptyTextsKeepOldValues) {
         EXPECT_FALSE(n.placed) << c.record;
     }
 
-    game->readNpcJson(json{{"id", 41}, {"name", "Ferreiro"}, {"resCode", "2060"}, {"iconCode", "3060"},
+    readNpcJson(*game, json{{"id", 41}, {"name", "Ferreiro"}, {"resCode", "2060"}, {"iconCode", "3060"},
                            {"colorFilter", "gray"}},
                       0);
-    game->readNpcJson(json{{"id", 41}, {"name", ""}, {"resCode", 5}, {"iconCode", ""}, {"colorFilter", 3}}, 0);
+    readNpcJson(*game, json{{"id", 41}, {"name", ""}, {"resCode", 5}, {"iconCode", ""}, {"colorFilter", 3}}, 0);
     EXPECT_EQ(npc(41).name, "Ferreiro");
     EXPECT_EQ(npc(41).resCode, "2060");
     EXPECT_EQ(npc(41).iconCode, "3060");
@@ -150,9 +152,9 @@ TEST_F(SceneRecordsTest, BuiltInCorrectionsFollowThePreviewSwitch) {
         start();
         const std::string label = c.preview ? c.preview : "(unset)";
         for (int round = 0; round < 2; ++round) {
-            game->readNpcJson(json{{"nid", 951}, {"name", "Gato"}, {"resCode", "111"}, {"x", 10 + round}, {"y", 20}},
+            readNpcJson(*game, json{{"nid", 951}, {"name", "Gato"}, {"resCode", "111"}, {"x", 10 + round}, {"y", 20}},
                               0);
-            game->readNpcJson(json{{"nid", 455}, {"name", "Guarda"}, {"x", 1}, {"y", 2}}, 0);
+            readNpcJson(*game, json{{"nid", 455}, {"name", "Guarda"}, {"x", 1}, {"y", 2}}, 0);
             if (c.corrected) {
                 EXPECT_EQ(npc(951).name, "Tigrinho") << label;
                 EXPECT_EQ(npc(951).resCode, "2060100100015") << label;
@@ -189,18 +191,18 @@ TEST_F(SceneRecordsTest, PlayerOfAnotherMapIsIgnoredUnlessNoMapIsKnown) {
     };
     game->player.id = 77;
     for (const Case& c : cases) {
-        game->scenePlayers.clear();
-        game->mapId = c.mapId;
-        game->upsertScenePlayer(json::parse(c.record));
-        EXPECT_EQ(game->scenePlayers.count(30) == 1, c.taken) << c.record << " on map " << c.mapId;
-        EXPECT_EQ(game->scenePlayers.count(77), 0u);
+        game->world->scenePlayers.clear();
+        game->world->mapId = c.mapId;
+        upsertScenePlayer(*game, json::parse(c.record));
+        EXPECT_EQ(game->world->scenePlayers.count(30) == 1, c.taken) << c.record << " on map " << c.mapId;
+        EXPECT_EQ(game->world->scenePlayers.count(77), 0u);
     }
 }
 
 TEST_F(SceneRecordsTest, NewPlayerTakesPositionFacingAndSeenMark) {
     start();
-    game->upsertScenePlayer(json{{"id", 31}, {"x", 15}, {"y", 25}, {"posDir", 13}, {"name", "Ana"}});
-    const Actor& a = game->scenePlayers.at(31);
+    upsertScenePlayer(*game, json{{"id", 31}, {"x", 15}, {"y", 25}, {"posDir", 13}, {"name", "Ana"}});
+    const Actor& a = game->world->scenePlayers.at(31);
     EXPECT_EQ(a.id, 31);
     EXPECT_FLOAT_EQ(a.x, 15.0f);
     EXPECT_FLOAT_EQ(a.y, 25.0f);
@@ -209,9 +211,9 @@ TEST_F(SceneRecordsTest, NewPlayerTakesPositionFacingAndSeenMark) {
     EXPECT_TRUE(a.extraFlag);
     EXPECT_FALSE(a.walking);
 
-    game->upsertScenePlayer(json{{"id", 32}, {"posX", 40}, {"x", 99}});
-    EXPECT_FLOAT_EQ(game->scenePlayers.at(32).x, 40.0f) << "posX before x";
-    EXPECT_FLOAT_EQ(game->scenePlayers.at(32).y, 0.0f);
+    upsertScenePlayer(*game, json{{"id", 32}, {"posX", 40}, {"x", 99}});
+    EXPECT_FLOAT_EQ(game->world->scenePlayers.at(32).x, 40.0f) << "posX before x";
+    EXPECT_FLOAT_EQ(game->world->scenePlayers.at(32).y, 0.0f);
 }
 
 TEST_F(SceneRecordsTest, KnownPlayerWalksJumpsOrStaysByDistance) {
@@ -229,10 +231,10 @@ TEST_F(SceneRecordsTest, KnownPlayerWalksJumpsOrStaysByDistance) {
         {40.0f, false, 0.0f},
     };
     for (const Case& c : cases) {
-        game->scenePlayers.clear();
-        game->upsertScenePlayer(json{{"id", 50}, {"posX", 0}, {"posY", 0}});
-        game->upsertScenePlayer(json{{"id", 50}, {"posX", c.toX}, {"posY", 0}});
-        const Actor& a = game->scenePlayers.at(50);
+        game->world->scenePlayers.clear();
+        upsertScenePlayer(*game, json{{"id", 50}, {"posX", 0}, {"posY", 0}});
+        upsertScenePlayer(*game, json{{"id", 50}, {"posX", c.toX}, {"posY", 0}});
+        const Actor& a = game->world->scenePlayers.at(50);
         EXPECT_EQ(a.walking, c.walking) << c.toX;
         EXPECT_FLOAT_EQ(a.x, c.endX) << c.toX;
         if (c.walking) {
@@ -244,11 +246,11 @@ TEST_F(SceneRecordsTest, KnownPlayerWalksJumpsOrStaysByDistance) {
     }
 
     // A walking player stays on its path whatever the record says.
-    game->scenePlayers.clear();
-    game->upsertScenePlayer(json{{"id", 51}, {"posX", 0}, {"posY", 0}});
-    game->upsertScenePlayer(json{{"id", 51}, {"posX", 100}, {"posY", 0}});
-    game->upsertScenePlayer(json{{"id", 51}, {"posX", 5000}, {"posY", 0}});
-    const Actor& w = game->scenePlayers.at(51);
+    game->world->scenePlayers.clear();
+    upsertScenePlayer(*game, json{{"id", 51}, {"posX", 0}, {"posY", 0}});
+    upsertScenePlayer(*game, json{{"id", 51}, {"posX", 100}, {"posY", 0}});
+    upsertScenePlayer(*game, json{{"id", 51}, {"posX", 5000}, {"posY", 0}});
+    const Actor& w = game->world->scenePlayers.at(51);
     EXPECT_TRUE(w.walking);
     EXPECT_FLOAT_EQ(w.x, 0.0f);
     ASSERT_EQ(w.path.size(), 1u);

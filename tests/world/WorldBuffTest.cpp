@@ -14,6 +14,7 @@
 #include "rml/Rml.h"
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
+#include "battle/BattleState.h"
 
 namespace qz {
 namespace {
@@ -91,11 +92,11 @@ TEST_F(PetCardSkillTest, BuiltInSkillFillsWhatTheTableLacks) {
 }
 
 TEST_F(PetCardSkillTest, IdSourcesNamesAndFallbacks) {
-    Game::SkillDef def;
+    SkillDef def;
     def.name = "  Golpe da Tabela \n";
     def.iconCode = "4140200100001";
     def.description = "Da tabela.";
-    game->skillTable[6936] = def;
+    game->battle->skillTable[6936] = def;
     struct Case {
         const char* name;
         json value;
@@ -144,7 +145,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         makeGame();
-        game->screenState = 4;
+        game->screenState = kScreenMap;
         frame();  // shows the HUD
         ASSERT_TRUE(ui.isDocumentVisible(game->hudDoc));
         setRmlById(game->hudDoc, "b-player",
@@ -178,11 +179,11 @@ TEST_F(WorldBuffClickTest, RightPressOnABuffIsConsumedOthersAreNot) {
     for (const Case& c : cases) {
         game->lastMouseButton = c.button;
         game->mobile = c.mobile;
-        game->screenState = c.state;
+        game->screenState = static_cast<ScreenState>(c.state);
         EXPECT_EQ(game->worldBuffClick(c.phase), c.consumed) << c.name;
     }
     game->mobile = false;
-    game->screenState = 4;
+    game->screenState = kScreenMap;
     game->lastMouseButton = SDL_BUTTON_RIGHT;
     EXPECT_TRUE(game->handlePointer(0, 1, 1)) << "the pointer chain stops at the buff";
 }
