@@ -165,7 +165,7 @@ void Game::fetchNpcFacing(NpcFacingFetch state) {
     state.shared->npcFacing[state.key] = std::clamp(facing, 0, 7);
 }
 
-void applyActorJson(Game& game, Actor& actor, const json& record) {
+void applyActorJson(Game&, Actor& actor, const json& record) {
     if (!record.is_object()) return;
     if (record.contains("name")) actor.name = jsonStringField(record, "name");
     const int cls = static_cast<int>(jsonFloatOr(record, "classId", 0.0f));
