@@ -19,9 +19,14 @@
 #include "assets/AssetLoader.h"
 #include "assets/UiContentFetch.h"
 #include "assets/AssetResult.h"
+#include "battle/BattleState.h"
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
+#include "hud/HudState.h"
 #include "net/NetThread.h"
+#include "world/WorldState.h"
+#include "hud/Hud.h"
+#include "world/World.h"
 
 namespace qz {
 
@@ -78,7 +83,10 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
       ui(&uiRef),
       serverUrl(std::move(serverUrlArg)),
       cacheDir(std::move(cacheDirArg)),
-      platform(std::move(platformArg)) {
+      platform(std::move(platformArg)),
+      world(std::make_unique<WorldState>()),
+      hud(std::make_unique<HudState>()),
+      battle(std::make_unique<BattleState>()) {
     // 2. State shared with fetch threads.
     threadShared = std::make_shared<ThreadShared>();
     musicPresent = &threadShared->musicPresent;
@@ -184,7 +192,7 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
     labelsDoc = ui->loadDocument("labels.rml");
     hudDoc = ui->loadDocument("hud.rml");
     if (hudDoc) {
-        buildHud();
+        buildHud(*this);
         ui->hideDocument(hudDoc);
     }
 
@@ -257,7 +265,7 @@ void Game::onAssetResult(AssetResult& result) {
     const std::string& tag = result.tag;
     if (tag == "#bg") {
         if (result.ok && result.image) {
-            filterMapBackground(result.data.data(), result.width, result.height);
+            filterMapBackground(*this, result.data.data(), result.width, result.height);
             result.handled = true;
         }
         return;

@@ -12,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <tuple>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -24,9 +23,7 @@
 #include "app/render/GpuTexture.h"
 #include "app/render/Sprite.h"
 #include "game/Actor.h"
-#include "game/HudLayout.h"
 #include "game/SceneTypes.h"
-#include "game/WalkMask.h"
 #include "net/NetConfig.h"
 #include "net/NetEvent.h"
 #include "net/SavedAccounts.h"
@@ -47,11 +44,25 @@ class TextureAtlas;
 class BenchScene;
 class SysPanel;
 struct AssetResult;
+struct WorldState;
+struct HudState;
+struct BattleState;
 
 // Set while a performance beacon request is in flight.
 extern std::atomic<bool> beaconBusy;
 // Level the HUD shows; written by the HUD refresh.
 extern int hudPlayerLevel;
+
+// The screen the game shows. The numbers are fixed: the shell and the tests
+// compare them.
+enum ScreenState : int {
+    kScreenLogin = 0,
+    kScreenConnecting = 1,
+    kScreenWorlds = 2,
+    kScreenCharacters = 3,
+    kScreenMap = 4,
+    kScreenBenchmark = 5,
+};
 
 class Game {
 public:
@@ -119,7 +130,7 @@ public:
     GpuTexture shadowTexture;
     double gameTime = 0.0;
     BenchScene* bench = nullptr;
-    int screenState = 0;  // 0 login, 1 connecting, 2 worlds, 3 characters, 4 map, 5 benchmark
+    ScreenState screenState = kScreenLogin;
     std::string userName;
     std::string password;
     std::string statusText;
@@ -137,20 +148,48 @@ public:
     std::mutex* motionMutex = nullptr;
     std::map<std::string, int>* npcFacing = nullptr;
 
+    // ---- world scene, movement and environment (world/) ---------------------
+    std::unique_ptr<WorldState> world;
+    // Pushes about other players, NPCs, chat and forwarded prompts; answers
+    // whether the name was one of them.
+    bool handleScenePush(const std::string& name, const json& data);
+    void drawWorld();
+    void movementStep(double dt);
+    void onMoveRpcResult(const std::string& method, bool ok, const json& result);
+    // World-buff right click; true when the click was taken.
+    bool worldBuffClick(int phase);
+    void onArrowKey(SDL_Keycode key, bool pressed);
+    // The actor a push names: the player for its own id, else the other
+    // player of the scene with that id; null when there is none.
+    Actor* actorById(std::int64_t id);
+
+    // ---- HUD, chat and settings window (hud/) --------------------------------
+    std::unique_ptr<HudState> hud;
+    void refreshHud();
+    void showToast(const std::string& text);
+    void addChatLine(int channel, const std::string& speaker, const std::string& text, std::int64_t speakerId,
+                     int level);
+    void applyServerClientPrefs(const std::string& method, bool ok, const json& result);
+    bool mailButtonPointer(int phase, float x, float y);
+    void beginHudPinch();
+    void hudPinch(float ratio);
+    void endHudPinch();
+    bool shiftClickLink(float x, float y);
+
+    // ---- battle, skills and hotbar (battle/) ---------------------------------
+    std::unique_ptr<BattleState> battle;
+
     // ---- start screens and session ----------------------------------------
-    int lastScreenState = 0;
+    ScreenState lastScreenState = kScreenLogin;
     bool bannedNotice = false;
     bool inWorld = false;
     bool offline = false;
     int currentLine = 0;
-    bool hudDirty = false;
     bool registerMode = false;
     bool savedAccountsShown = false;
     std::vector<WorldEntry> worlds;
     bool connectionLost = false;
     bool updateCheckRequested = false;
-    std::string toastText;
-    double toastUntil = 0.0;
     bool leaveHookFired = false;  // the leave test hook went off
 
     // ---- player and character data ----------------------------------------
@@ -163,84 +202,33 @@ public:
     json activePet = json::object();
     json equipment = json::object();
     json pets = json::array();
-    std::vector<HotbarSlot> hotbar = std::vector<HotbarSlot>(30);
-    json autoBattleConfig;  // null when none
     bool interfaceDataLoaded = false;
     bool bagDirty = false;
     bool statsDirty = false;
-    bool hudLayoutDirty = false;
-    bool hotbarDirty = false;
-    bool skillsDirty = false;
-    bool configDirty = false;
     int pingMs = 0;
-    double positionSyncTime = 0.0;
-    std::map<int, std::pair<std::string, int>> mapNames;
-    bool mapNamesLoaded = false;
     std::string fairyResCode;
     double fairyAnimTime = 0.0;
-    double encounterBuffEnd = 0.0;
-    bool battleActive = false;
-    bool chatOpen = false;
-    int chatSizeStep = 1;
-    int hudLayoutKind = 0;
-    bool hudTest = false;
-    bool bodyBundlesLoaded = false;
-    std::vector<json> announcements;  // queued banner records
 
     // ---- frame --------------------------------------------------------------
-    float zoom = 1.0f;
-    float zoomTarget = 1.0f;
     float loginStageScale = 0.0f;
     int fps = 0;
     int fpsFrames = 0;
     double fpsTime = 0.0;
     double blinkClock = 0.0;
     double beaconTimer = 0.0;
-    std::string pendingChatLink;
-    double pendingChatLinkAt = 0.0;
 
-    // ---- map scene ----------------------------------------------------------
-    int mapId = 0;
-    bool mapLocked = false;
-    std::string mapName;
-    float mapWidth = 2000.0f;
-    float mapHeight = 1500.0f;
-    std::vector<SceneObject> sceneObjects;
-    std::string backgroundPath;
-    std::uint64_t backgroundRequestId = 0;
-    double backgroundRetryAt = 0.0;
-    double maskRetryAt = 0.0;
-    std::string maskPath;
-    std::uint64_t maskRequestId = 0;
-    int maskWidth = 0;
-    int maskHeight = 0;
-    WalkMask walkMask;
+    // ---- NPC dialog -----------------------------------------------------------
     bool npcDialogShown = false;
     bool npcDialogDirty = false;
     std::int64_t npcDialogNpcId = 0;
-    int groundCols = 0;
-    int groundRows = 0;
-    std::vector<int> groundCellsA;
-    std::vector<int> groundCellsB;
 
     // ---- assets -------------------------------------------------------------
     int assetNetState = 0;
     std::uint64_t assetResultsTotal = 0;
     double lastAssetResultAt = 0.0;
-    bool backgroundArrived = false;
-    bool maskArrived = false;
-    std::vector<BackgroundTile> backgroundTiles;
     std::vector<GpuTexture> retiredTextures;
     double lastImageFlushAt = 0.0;
     std::shared_ptr<UiContentFetch> uiContentFetch;  // content-server pictures of the documents
-
-    // ---- movement and view --------------------------------------------------
-    float cameraX = 0.0f;
-    float cameraY = 0.0f;
-    double playerIdleTime = 0.0;
-    std::map<std::int64_t, Actor> scenePlayers;
-    std::map<std::int64_t, NpcRecord> sceneNpcs;
-    float viewLeft = 0.0f, viewTop = 0.0f, viewScale = 1.0f;
 
     // ---- input (application shell) -----------------------------------------
     bool keyRepeat = false;
@@ -260,10 +248,6 @@ public:
     void handleEvents(const std::vector<NetEvent>& events);
     void drawFrame();
     void assetStep();
-    void movementStep(double dt);
-    void stampFootprints();
-    float worldView(float& left, float& top, float& scale);
-    void walkTo(float x, float y);
 
     // ---- event families -----------------------------------------------------
     bool handleLoginEvent(const std::string& name, const json& data);
@@ -286,7 +270,7 @@ public:
     void writeRememberedUser();
 
     // ---- services of the HUD and settings code, kept minimal here ----------
-    void setScreenState(int state);
+    void setScreenState(ScreenState state);
     void clearWorld();
     void renderWorldList();
     void renderCharacterSelect();
@@ -295,30 +279,14 @@ public:
     void setSavedAccountsShown(bool shown);
     void setRememberLogin(bool on);
     void showDisconnectPopup();
-    void showToast(const std::string& text);
     void submitLogin();
     void refreshLoginScreen();
-    void refreshHud();
-    void buildHud();
     void freeRetiredTextures();
-    bool recycleFullDyeAtlas();
-    bool hasXmasCityBackground();
-    bool hasXmasSantaArt();
-    bool hasXmasBannerArt();
     const Sprite* fetchImage(const std::string& key, bool urgent);
     void adjustDecodedImage(AssetResult& result, const std::string& key, bool flag);
-    void sendStandPosition();
-    void sendWalkRoute(const std::vector<Point>& path);
-    void readLongBuffs(bool ok, const json& result);
-    void pollLongBuffs();
     void onRpcNetFail(const std::string& method);
-    void addChatLine(int channel, const std::string& speaker, const std::string& text, std::int64_t speakerId,
-                     int level);
-    void clearChatLog();
-    void insertChatLink(const std::string& token);
     void loadSettings();
     void saveSettings();
-    void stepActorAlongPath(Actor& actor, float budget);
     void loginWithSavedAccount(int index);
     void startLoginSideFetch();
     void pollLobbyStats();
@@ -326,33 +294,10 @@ public:
     bool prefEnabled(const std::string& name) const;
 
     // ---- services of the world scene and environment, kept minimal here ----
-    void applyActorJson(Actor& actor, const json& record);
-    void resetMoveState();
     void readWorldList(const json& list);
     void refreshLoginTexts();
-    void drawWorld();
-    void flushImageAtlas(const std::string& reason);
-    bool recycleFullAtlas(bool force);
-    void stepPlayerMovement();
-    void updateIdleTimers();
-    void updateCustomCursor();
-    void sendClientPrefs();
-    void applyServerClientPrefs(const std::string& method, bool ok, const json& result);
-    void onMoveRpcResult(const std::string& method, bool ok, const json& result);
     void readBuffList(const json& buff);
-    void onArrowKey(SDL_Keycode key, bool pressed);
-    void filterMapBackground(std::uint8_t* rgba, int width, int height);
-    void buildWaterCells(const std::uint8_t* rgba, int width, int height);
-    void buildGroundCells(const std::uint8_t* rgba, int width, int height);
-    void queueAnnouncement(const json& record);
     void saveSceneJson(const json& scene);
-    void showLoadingScreen();
-    void syncLoadingScreen();
-    void syncAnnouncementBanner();
-    void syncFireworks();
-    void fakePlayersTick();
-    void applyDayPhase(const std::string& method, bool ok, const json& result);
-    void applyWeather(const std::string& method, bool ok, const json& result);
 
     // ---- services of the feature windows, kept minimal here -----------------
     void mountListEvent(const std::string& name, const json& data);
@@ -416,10 +361,6 @@ public:
     void onMouseUp(float x, float y);
     void onKeyDown(SDL_Keycode key);
     void onTextInput(const char* text);
-    void beginHudPinch();
-    void hudPinch(float ratio);
-    void endHudPinch();
-    bool shiftClickLink(float x, float y);
     void flushImagesFor(const char* reason);
     void stopMoveInput();
 
@@ -441,21 +382,11 @@ public:
     std::map<std::int64_t, double> herbSince;
     std::map<std::int64_t, double> fishingSince;
 
-    // ---- entering hooks, start-screen bindings and HUD layouts ----
+    // ---- entering hooks and start-screen bindings ----
     // Test hooks right after entering the map, and the timed ones they arm.
     void runEnterHooks();
     void resetWindowStateOnEnter();
     void enterHooksTick();
-    // HUD layouts: the saved list and the active one; the editor works on a copy.
-    std::vector<HudLayout> hudLayouts = std::vector<HudLayout>(1);
-    int hudActive = 0;
-    std::vector<HudLayout> hudEditLayouts;
-    int hudEditIndex = 0;
-    int hudEditSelected = -1;  // block id, -1 for none
-    const HudLayoutItem& hudLayoutItem(int id) const;
-    void setHudItemScale(int id, float scale);
-    void hudSizeSliderChanged(const std::string& text);
-    void renameEditedLayout(const std::string& name);
     // The connection-lost popup's answer: "dc-ok" goes back to the login screen.
     void disconnectPopupAction(const std::string& act, const std::string& id);
     void openHudEditor();
@@ -497,67 +428,16 @@ public:
     std::int64_t bagPromptItem = 0;
     std::int64_t bagPromptAmount = 0;
     std::int64_t bagPromptMax = 0;
-    // Settings window.
-    bool configOpen = false;
-    int configTab = 0;
 
-    // ---- skill-effect atlas, core effects, bundles and measurement hooks ----
-    // Fairy frames the current and the next cast need: path -> keep-until
-    // (game clock). They count as in use when the skill atlas is trimmed.
-    std::map<std::string, double> pinnedFrames;
-    // Frees one page of the skill-effect atlas; false only without pages.
-    bool trimSkillAtlas();
-    // Empties the skill-effect atlas and forgets every image held in it.
-    void clearSkillAtlas();
-    // Caller key -> URL of the wing frame last returned for it.
-    std::unordered_map<std::uint64_t, std::string> lastBundleFrame;
-    const Sprite* weaponBundleSprite(const std::string& code, int facing, std::uint64_t key);
-    const Sprite* battleWingSprites(const std::string& wing, unsigned facing, std::uint64_t key, float& dx,
-                                    float& dy, int classId, int sex, const Sprite** second = nullptr);
-
-    // ---- scene records, labels and scene pushes ----
+    // ---- NPC facing fetch ----
     // State of one background fetch of an NPC's idle facing.
     struct NpcFacingFetch {
         std::shared_ptr<ThreadShared> shared;
         std::string serverUrl;
         std::string key;
     };
-    // Adds or updates an NPC of the scene from a server record.
-    void readNpcJson(const json& record, std::int64_t defaultId);
-    // Adds or updates another player of the scene from a server record.
-    void upsertScenePlayer(const json& record);
     // Body of the facing fetch thread; touches only its own state.
     static void fetchNpcFacing(NpcFacingFetch state);
-    // Whether the client's own NPC corrections and extra NPCs are on; read
-    // from QZ_NPC_PREVIEW the first time it is asked.
-    bool npcPreviewOn();
-    int npcPreview_ = -1;
-    // Places one label line above an actor for this frame.
-    void drawActorLabel(const std::string& markup, const char* className, float x, float y, std::uint32_t color,
-                        bool anchorBottom, float opacity);
-    std::vector<LabelSlot> labelSlots;
-    std::size_t labelsUsed = 0;
-    bool outlinePass = false;
-    // Pushes about other players, NPCs, chat and forwarded prompts; answers
-    // whether the name was one of them.
-    bool handleScenePush(const std::string& name, const json& data);
-    double firstNpcTime = -1.0;  // game clock of the map's first NPC batch
-    std::vector<std::string> recentChat;  // last 6 chat lines, oldest first
-    std::unordered_map<std::int64_t, std::pair<std::string, double>> pendingBalloons;  // text, end time
-    double sysSayToastUntil = 0.0;
-    // Prompts and effects of later features that scene pushes open.
-    void showTimedBanner(const json& record);
-    void noSpeakerPrompt(const json& record);
-    void speakerChatPrompt(const json& record);
-    void intimacyPrompt(const json& record);
-    void microRadarOpen(const json& record);
-    void microRadarResults(const json& record);
-    void santEvent(const std::string& name, const json& data);
-    void playSound(const std::string& file);
-    void openFireworks(std::int64_t seed);
-    bool logTradeResult(const std::string& text);
-    // The chat log's lines (channel, speaker, text), oldest first.
-    const std::vector<std::tuple<int, std::string, std::string>>& chatLines() const { return chatLog_; }
 
     // ---- player pushes, inventory, pets, skills and buffs ----
     // Handlers of the player's own pushes and of the bag, pet, skill and buff
@@ -565,28 +445,6 @@ public:
     // each answers whether the name was its own.
     bool handlePlayerPush(const std::string& name, const json& data);
     bool handleInventoryEvent(const std::string& name, const json& data);
-    // One skill definition as the service sends it.
-    struct SkillDef {
-        std::string iconCode, name, description;
-        int level = 0, kind = 0, type = 0, targetType = 0, targetNum = 1, areaAttack = -1;
-        double useMp = 0.0, useSp = 0.0;
-    };
-    // The texts of one buff definition.
-    struct BuffDef {
-        std::string iconCode, name, description;
-    };
-    // One buff of the player's buff list.
-    struct PlayerBuff {
-        std::string iconCode, name, description;
-        std::string emblem;
-        bool removable = false, permanent = false, negative = false;
-        int battles = 0;
-        double endTime = 0.0;
-    };
-    std::map<std::int64_t, SkillDef> skillTable;
-    std::map<std::int64_t, BuffDef> buffInfo;
-    std::map<std::int64_t, PlayerBuff> playerBuffs;
-    bool pkOpen = false;
     std::string equippedCore;
     std::string equippedCoreColour;
     bool fairyFrameReady = false;
@@ -599,79 +457,35 @@ public:
     int petSlotCost = 0;
     double petDetailsAt = 0.0;      // at or below 0: not scheduled
     double petListRefreshAt = 0.0;  // 0: not scheduled
-    json questGuide;
-    std::string questItemSignature;
     bool petShown = false;          // the pet window is on screen
     bool marketBagRefresh = false;  // the market window re-reads the bag
     bool bagDragging = false;       // an item is being dragged in the bag
     bool bagScriptDone = false;     // the scripted bag command ran
     std::string rpcWaitMethod;      // the method the game waits for; empty when none
     void applyAppearanceJson(Actor& actor, const json& record);
-    void applyDecoShow(Actor& actor, const json& record);
-    const MotionSet* bodyMotionFor(const Actor& actor) const;
-    void prefetchMotionSet(const MotionSet& set, const std::string& code);
     std::string collectRewardItems() const;
     void renderQuestGuide();
     void bagUse(std::int64_t instanceId, bool flag);
     void sortPets();
-    // The actor a push names: the player for its own id, else the other
-    // player of the scene with that id; null when there is none.
-    Actor* actorById(std::int64_t id);
 
-    // ---- HUD geometry, recovery, keyboard, language pack and settings files ----
-    // HUD block boxes in dp (game/HudGeometry.cpp); indices 0..11, 100+ = battle blocks.
-    void hudSlotRect(int index, float& x, float& y, float& width, float& height, bool applyLayout);
-    void hudDefaultScaledRect(int index, float& x, float& y, float& width, float& height);
-    float hudElementScale(int index);
-    void hudAnchoredPoint(int index, float px, float py, float& outX, float& outY);
-    bool hudItemOverlaps(int index);
-    // Kept by the HUD code (refresh, layout editor, battle HUD blocks).
-    float bottomInset = 0.0f;
-    bool hudEditorOpen = false;
-    bool hudEditBattleSet = false;
-    void hudItemRect(int kind, float& x, float& y, float& width, float& height, bool applyLayout);
-    // The four recover buttons of the HUD (game/GameRecovery.cpp).
-    void recoverByItems(const std::string& action);
+    // ---- keyboard, language pack and settings files ----
     // Keyboard (game/GameKeyboard.cpp) and the state it reads or writes.
-    std::string typedChat;
-    std::vector<std::string> chatHistory;
-    int chatHistoryIndex = 0;
-    bool focusChatRequest = false;
-    bool chatCaretToEnd = false;
-    bool uiHidden = false;
     Rml::ElementDocument* modalDoc = nullptr;
     std::function<void(const std::string&, const std::string&)> modalAction;
     std::function<void(const std::string&, const std::string&)> hudAction;
     bool bagPromptOpen = false;
     int bagPromptKind = 0;
-    bool battleFinished = false;
-    bool petCommandTurn = false;
-    void sendChatInput();
     void handleBackKey();
-    void openChat();
     void handlePanelHotkey(SDL_Keycode key);
     bool pressDefaultButton();
     void bagItemAction(const std::string& action, const std::string& id);
-    void autoBattleTick();
-    void battleAction(const std::string& action, const std::string& id);
     // Language pack and settings file (game/LanguagePack.cpp, game/GameSettingsFile.cpp).
     static void loadLanguagePack(const std::string& path);
     json settingsJson();
     void applySettingsJson(const json& settings);
     double settingsUploadAt = 0.0;  // game time of the scheduled server copy, 0 = none
-    // Mail button dragging (game/GameMailButton.cpp).
-    Point mailPos{-1.0f, -1.0f};
-    bool mailPlacePending = true;
-    bool mailDragArmed = false;
-    bool mailDragMoved = false;
-    Point mailDragStart{0.0f, 0.0f};
-    Point mailDragOrigin{0.0f, 0.0f};
-    double mailDragEndTime = -10.0;
-    void placeMailButtons();
-    bool mailButtonPointer(int phase, float x, float y);
-    void placePopupAt(const std::string& elementId, float relX, float relY, float sizeDp);
 
-    // ---- lobby side data, music, backdrop, world buffs and appearance codes ----
+    // ---- lobby side data, music and backdrop ----
     // Server statistics of the lobby document; one slot shared with every
     // fetch thread, so a late reply outlives the game object safely.
     struct LobbyStats {
@@ -705,12 +519,6 @@ public:
     double musicCheckAt = 0.0;
     static void fetchMusicThread(std::string baseUrl, std::shared_ptr<ThreadShared> shared, std::string track,
                                  std::string cachePath);
-    // Battle state the music reads (kept by the battle code; minimal here):
-    // combatants by battle position with their battle data, and the flag a
-    // battle reporting state 5 sets.
-    std::map<int, json> battleCombatants;
-    bool battleBusyFlag = false;
-    bool battleBusy() const;
 
     // First-seen numbering of quests for the quest guide's ordering.
     std::map<std::int64_t, std::int64_t> questSeenOrder;
@@ -725,8 +533,6 @@ public:
     // The side panel and the three backdrops, as the login refresh runs them.
     void refreshStartScreenExtras();
 
-    // World-buff right click, package choice and pet-card helpers.
-    bool worldBuffClick(int phase);
     void confirmPackageChoice();
     void packageChoicePicked(std::int64_t itemId, const std::vector<int>& choiceIndexes, int row);
     void petCardAddSkill(std::vector<struct SkillLine>& lines, const json& value);
@@ -735,9 +541,8 @@ public:
     json packageChoices = json::array();  // listed contents, each with "choiceIndex"
     int packageChoiceSelected = -1;
     std::int64_t packageChoiceItemId = 0;
-    // Minimal bodies of the bag's item use and the world scene's buff removal.
+    // Minimal body of the bag's item use.
     void useBagItem(std::int64_t instanceId, json extra);
-    void askRemoveWorldBuff(const std::string& buffId);
 
     // ---- panel markup, dialogs, helpers, input, character look and item tooltip ----
     // Item tooltip (panels/ItemTip.cpp): its document, loaded on first use,
@@ -828,7 +633,6 @@ public:
     // (smallest bodies in panels/ScriptedSequence.cpp and FlyToBag.cpp for now).
     int mailUnread = 0;             // unread mail count (mail panel)
     double mailHintUntil = 0.0;     // end of the HUD's new-mail glow
-    int hudBadgeState = 0;          // bit 1 unread mail, bit 2 time-card hint (HUD refresh)
     Rml::ElementDocument* bagDoc = nullptr;
     Rml::ElementDocument* charDoc = nullptr;
     Rml::ElementDocument* petDoc = nullptr;
@@ -852,8 +656,6 @@ private:
         std::string message;
     };
     ModalState modal_;
-    std::vector<std::tuple<int, std::string, std::string>> chatLog_;
-    bool heldUp_ = false, heldDown_ = false, heldLeft_ = false, heldRight_ = false;
 };
 
 }  // namespace qz

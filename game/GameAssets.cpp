@@ -13,7 +13,10 @@
 #include "app/ui/Ui.h"
 #include "assets/AssetLoader.h"
 #include "assets/AssetResult.h"
-#include "game/SkillAtlas.h"
+#include "battle/SkillAtlas.h"
+#include "world/WorldState.h"
+#include "battle/Battle.h"
+#include "world/World.h"
 
 namespace qz {
 
@@ -39,12 +42,12 @@ Sprite clearedSprite() { return Sprite{}; }
 }  // namespace
 
 void Game::releaseBackgroundTiles() {
-    for (BackgroundTile& t : backgroundTiles) renderer->releaseTexture(t.texture);
-    backgroundTiles.clear();
+    for (BackgroundTile& t : world->backgroundTiles) renderer->releaseTexture(t.texture);
+    world->backgroundTiles.clear();
 }
 
 bool Game::uploadBackgroundTiles(const std::uint8_t* rgba, int width, int height) {
-    const float sx = mapWidth / static_cast<float>(width), sy = mapHeight / static_cast<float>(height);
+    const float sx = world->mapWidth / static_cast<float>(width), sy = world->mapHeight / static_cast<float>(height);
     releaseBackgroundTiles();
     bool failed = false;
     std::vector<std::uint8_t> buffer;
@@ -63,34 +66,34 @@ bool Game::uploadBackgroundTiles(const std::uint8_t* rgba, int width, int height
                             static_cast<std::size_t>(w) * 4);
             }
             renderer->uploadTexture(tex, 0, 0, w, h, buffer.data());
-            backgroundTiles.push_back({tex, x0 * sx, y0 * sy, w * sx, h * sy});
+            world->backgroundTiles.push_back({tex, x0 * sx, y0 * sy, w * sx, h * sy});
         }
     }
     return !failed;
 }
 
 void Game::uploadBackground(AssetResult& result) {
-    if (mapId == 300) {
+    if (world->mapId == 300) {
         const char* base = SDL_GetBasePath();
         const std::string dir = base ? base : "";
         if (base) SDL_free(const_cast<char*>(base));
         replaceWithLocalFile(result, dir + "maps/orvel_center.jpg");
     }
-    if (mapId == 9 && hasXmasCityBackground()) replaceWithLocalFile(result, ui->uiDir + "img/xmas/cidadela-bg.jpg");
+    if (world->mapId == 9 && hasXmasCityBackground(*this)) replaceWithLocalFile(result, ui->uiDir + "img/xmas/cidadela-bg.jpg");
     if (const char* ground = SDL_getenv("QZ_GROUND_BG")) replaceWithLocalFile(result, ground);
     if (result.width <= 0 || result.height <= 0 ||
         result.data.size() < static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height) * 4) {
         SDL_Log("Fundo do mapa invalido: %dx%d", result.width, result.height);
         return;
     }
-    if (!result.handled) filterMapBackground(result.data.data(), result.width, result.height);
-    buildWaterCells(result.data.data(), result.width, result.height);
-    buildGroundCells(result.data.data(), result.width, result.height);
+    if (!result.handled) filterMapBackground(*this, result.data.data(), result.width, result.height);
+    buildWaterCells(*this, result.data.data(), result.width, result.height);
+    buildGroundCells(*this, result.data.data(), result.width, result.height);
     if (uploadBackgroundTiles(result.data.data(), result.width, result.height)) return;
     SDL_Log("Fundo do mapa sem memoria de video: liberando o atlas e tentando de novo");
     releaseBackgroundTiles();
     lastImageFlushAt = 0.0;
-    flushImageAtlas("fundo do mapa");
+    flushImageAtlas(*this, "fundo do mapa");
     if (!uploadBackgroundTiles(result.data.data(), result.width, result.height)) releaseBackgroundTiles();
 }
 
@@ -112,13 +115,13 @@ void Game::assetStep() {
         assetNetState = s;
     }
     // 2-3. Retries of the background and the mask.
-    if (backgroundRetryAt > 0.0 && gameTime >= backgroundRetryAt && !backgroundPath.empty()) {
-        backgroundRetryAt = 0.0;
-        backgroundRequestId = assets->requestImage(backgroundPath, "#bg", true);
+    if (world->backgroundRetryAt > 0.0 && gameTime >= world->backgroundRetryAt && !world->backgroundPath.empty()) {
+        world->backgroundRetryAt = 0.0;
+        world->backgroundRequestId = assets->requestImage(world->backgroundPath, "#bg", true);
     }
-    if (maskRetryAt > 0.0 && gameTime >= maskRetryAt && !maskPath.empty()) {
-        maskRetryAt = 0.0;
-        maskRequestId = assets->requestFile(maskPath, true);
+    if (world->maskRetryAt > 0.0 && gameTime >= world->maskRetryAt && !world->maskPath.empty()) {
+        world->maskRetryAt = 0.0;
+        world->maskRequestId = assets->requestFile(world->maskPath, true);
     }
 
     // 4.
@@ -132,22 +135,22 @@ void Game::assetStep() {
 
     // 5.
     for (AssetResult& r : results) {
-        if (backgroundRequestId != 0 && r.id == backgroundRequestId) {
-            backgroundArrived = true;
+        if (world->backgroundRequestId != 0 && r.id == world->backgroundRequestId) {
+            world->backgroundArrived = true;
             if (!r.ok) {
-                backgroundRetryAt = gameTime + 3.0;
+                world->backgroundRetryAt = gameTime + 3.0;
                 SDL_Log("Fundo do mapa falhou; tentando de novo em 3 s");
             }
         }
-        if (maskRequestId != 0 && r.id == maskRequestId) {
-            maskArrived = true;
+        if (world->maskRequestId != 0 && r.id == world->maskRequestId) {
+            world->maskArrived = true;
             if (r.ok) {
-                walkMask.assign(std::move(r.data), maskWidth, maskHeight);
-                walkMask.setWorldSize(mapWidth, mapHeight);
-                if (walkMask.empty()) SDL_Log("Mascara do mapa invalida: %s", maskPath.c_str());
-                for (SceneObject& o : sceneObjects) o.footprintStamped = false;
+                world->walkMask.assign(std::move(r.data), world->maskWidth, world->maskHeight);
+                world->walkMask.setWorldSize(world->mapWidth, world->mapHeight);
+                if (world->walkMask.empty()) SDL_Log("Mascara do mapa invalida: %s", world->maskPath.c_str());
+                for (SceneObject& o : world->sceneObjects) o.footprintStamped = false;
             } else {
-                maskRetryAt = gameTime + 3.0;
+                world->maskRetryAt = gameTime + 3.0;
             }
             continue;
         }
@@ -165,7 +168,7 @@ void Game::assetStep() {
             if (isSkillEffectAsset(key)) {
                 Sprite sp = skillAtlas->addTrimmed(r.data.data(), r.width, r.height);
                 // One trim per insertion: a second failure waits for the next lookup.
-                if (!sp.page && skillAtlas->full && trimSkillAtlas())
+                if (!sp.page && skillAtlas->full && trimSkillAtlas(*this))
                     sp = skillAtlas->addTrimmed(r.data.data(), r.width, r.height);
                 if (sp.page) {
                     entry.sprite = sp;
@@ -175,7 +178,7 @@ void Game::assetStep() {
                 }
             } else if (key.find("#cf=d") != std::string::npos) {
                 Sprite sp = dyeAtlas->addTrimmed(r.data.data(), r.width, r.height);
-                if (!sp.page && dyeAtlas->full && recycleFullDyeAtlas())
+                if (!sp.page && dyeAtlas->full && recycleFullDyeAtlas(*this))
                     sp = dyeAtlas->addTrimmed(r.data.data(), r.width, r.height);
                 if (sp.page) {
                     sp.scale = r.scale;
@@ -194,8 +197,8 @@ void Game::assetStep() {
                     entry.state = 2;
                 } else if (imageAtlas->full) {
                     const bool recent = entry.lastUsed > 0.0 && gameTime - entry.lastUsed < 2.0;
-                    bool recycled = recycleFullAtlas(false);
-                    if (!recycled && recent) recycled = recycleFullAtlas(true);
+                    bool recycled = recycleFullAtlas(*this, false);
+                    if (!recycled && recent) recycled = recycleFullAtlas(*this, true);
                     if (recycled) sp = imageAtlas->addTrimmed(r.data.data(), r.width, r.height);
                     if (sp.page) {
                         sp.scale = r.scale;
@@ -211,13 +214,19 @@ void Game::assetStep() {
             }
             continue;
         }
-        if (backgroundRequestId != 0 && r.id == backgroundRequestId && r.ok) uploadBackground(r);
+        if (world->backgroundRequestId != 0 && r.id == world->backgroundRequestId && r.ok) uploadBackground(r);
     }
 
     // 8.
     const double ms = static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
                       static_cast<double>(SDL_GetPerformanceFrequency());
     if (ms > 25.0) SDL_Log("imagens: %zu em %.0f ms no fio principal", results.size(), ms);
+}
+
+void Game::flushImagesFor(const char* reason) {
+    if (!mobile || !imageAtlas) return;
+    lastImageFlushAt = 0.0;  // the flush must not be refused as too recent
+    flushImageAtlas(*this, reason ? reason : "");
 }
 
 }  // namespace qz

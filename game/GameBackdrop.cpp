@@ -177,7 +177,7 @@ void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float b
 }
 
 void Game::refreshStartScreenExtras() {
-    if (screenState != 4 && screenState != 5) {
+    if (screenState != kScreenMap && screenState != kScreenBenchmark) {
         if (!mobile) renderLoginSidePanel();
         const bool tall = registerMode || loginSecondForm;
         animateScreenBackdrop(loginDoc, backdropBuilt[0], 460.0f, tall ? 344.0f : 268.0f, true, 500.0f,

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "net/NetThread.h"
+#include "hud/HudState.h"
 
 namespace qz {
 
@@ -127,9 +128,9 @@ void Game::runEnterHooks() {
             }
         }
     }
-    if (hook("QZ_CHAT_OPEN")) chatOpen = true;
+    if (hook("QZ_CHAT_OPEN")) hud->chatOpen = true;
     if (const char* fill = hook("QZ_CHAT_FILL")) {
-        chatOpen = true;
+        hud->chatOpen = true;
         const int n = static_cast<int>(std::clamp<std::int64_t>(decimal(fill), 1, 1000));
         for (int i = 1; i <= n; ++i) {
             std::string text = "mensagem " + std::to_string(i);
@@ -137,30 +138,30 @@ void Game::runEnterHooks() {
             addChatLine(i % 3 == 0 ? 1 : 0, "Jogador" + std::to_string(i % 7), text, 0, 0);
         }
     }
-    if (const char* size = hook("QZ_CHAT_SIZE")) chatSizeStep = static_cast<int>(std::clamp<std::int64_t>(decimal(size), 0, 4));
-    if (!mobile) chatOpen = true;
+    if (const char* size = hook("QZ_CHAT_SIZE")) hud->chatSizeStep = static_cast<int>(std::clamp<std::int64_t>(decimal(size), 0, 4));
+    if (!mobile) hud->chatOpen = true;
     if (hook("QZ_CFG_OPEN")) {
-        configOpen = true;
-        configDirty = true;
-        if (const char* tab = hook("QZ_CFG_TAB")) configTab = static_cast<int>(std::clamp<std::int64_t>(decimal(tab), 0, 5));
+        hud->configOpen = true;
+        hud->configDirty = true;
+        if (const char* tab = hook("QZ_CFG_TAB")) hud->configTab = static_cast<int>(std::clamp<std::int64_t>(decimal(tab), 0, 5));
     }
     if (hook("QZ_HUD_TEST")) {
-        hudLayoutKind = 3;
-        hudTest = true;
-        hudDirty = true;
-        chatSizeStep = 2;
-        chatOpen = true;
-        hudLayoutDirty = true;
+        hud->hudLayoutKind = 3;
+        hud->hudTest = true;
+        hud->hudDirty = true;
+        hud->chatSizeStep = 2;
+        hud->chatOpen = true;
+        hud->hudLayoutDirty = true;
     }
     if (const char* edit = hook("QZ_HUD_EDIT")) {
         openHudEditor();
         const std::string v = edit;
-        if (v == "sel") hudEditSelected = 9;
-        if (startsWith(v, "side")) hudEditSelected = 5;
+        if (v == "sel") hud->hudEditSelected = 9;
+        if (startsWith(v, "side")) hud->hudEditSelected = 5;
         if (v == "sidehz") editorAction("rotate", "");
         if (v == "mirror") editorAction("mirror-all", "");
         if (startsWith(v, "battle")) editorAction("tab", "1");
-        if (v == "battlesel") hudEditSelected = 100;
+        if (v == "battlesel") hud->hudEditSelected = 100;
     }
 }
 

@@ -5,12 +5,18 @@
 #include <SDL.h>
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
 #include "net/NetThread.h"
+#include "world/WorldState.h"
+#include "world/World.h"
 
 namespace qz {
+
+using json = nlohmann::json;
 
 namespace {
 
@@ -33,6 +39,54 @@ void dumpEvent(const std::string& cacheDir, const NetEvent& event) {
     ++Game::dumpCounter;
 }
 
+using EventHandler = void (*)(Game&, const nlohmann::json&);
+
+// Announcement banners the event frame queues before the panels see the event.
+void onAlchemyPrizeHighlight(Game& game, const nlohmann::json& data) { queueAnnouncement(game, data); }
+
+void onBanAnnounce(Game& game, const nlohmann::json& data) {
+    const nlohmann::json& v = (data.is_array() && !data.empty()) ? data[0] : data;
+    if (v.is_object()) {
+        nlohmann::json copy = v;
+        copy["ban"] = true;
+        queueAnnouncement(game, copy);
+    }
+}
+
+void onSystemMidMsgOrNote(Game& game, const nlohmann::json& data) {
+    if (data.is_array() && !data.empty() && data[0].is_string() && !data[0].get_ref<const std::string&>().empty())
+        queueAnnouncement(game, nlohmann::json{{"message", data[0]}});
+}
+
+const std::unordered_map<std::string_view, EventHandler> kAnnouncements = {
+    {"onAlchemyPrizeHighlight", onAlchemyPrizeHighlight},
+    {"onBanAnnounce", onBanAnnounce},
+    {"onSystemMidMsgOrNote", onSystemMidMsgOrNote},
+};
+
+// The network thread's own reports, when no family handler took the event.
+void qzRpcResult(Game& game, const nlohmann::json& data) { game.onRpcResult(data); }
+
+void qzNetSlow(Game&, const nlohmann::json& data) {
+    if (data.is_object()) {
+        const long long ms = data.value("ms", 0LL);
+        SDL_Log("REDE lenta: %s em %lld ms", jsonStringField(data, "method").c_str(), ms);
+    }
+}
+
+void qzRpcNetFail(Game& game, const nlohmann::json& data) {
+    if (data.is_object()) game.onRpcNetFail(jsonStringField(data, "method"));
+}
+
+void qzBattleState(Game& game, const nlohmann::json& data) { game.battleEnvelope(data); }
+
+const std::unordered_map<std::string_view, EventHandler> kCoreEvents = {
+    {"qz:rpcResult", qzRpcResult},
+    {"qz:netSlow", qzNetSlow},
+    {"qz:rpcNetFail", qzRpcNetFail},
+    {"qz:battleState", qzBattleState},
+};
+
 }  // namespace
 
 void Game::handleEvent(const NetEvent& event) {
@@ -49,7 +103,7 @@ void Game::handleEvent(const NetEvent& event) {
                                                           : (rec->contains("id") ? jsonInt64((*rec)["id"]) : 0);
             if (bid == 80044) {
                 const float left = jsonFloatOr(*rec, "timeLeft", 0.0f);
-                encounterBuffEnd = left > 0.0f ? gameTime + left : 0.0;
+                world->encounterBuffEnd = left > 0.0f ? gameTime + left : 0.0;
             }
         }
     }
@@ -63,19 +117,7 @@ void Game::handleEvent(const NetEvent& event) {
     applyEnabledKeys(name, data);
 
     // 4. Announcements.
-    if (name == "onAlchemyPrizeHighlight") {
-        queueAnnouncement(data);
-    } else if (name == "onBanAnnounce") {
-        const json& v = (data.is_array() && !data.empty()) ? data[0] : data;
-        if (v.is_object()) {
-            json copy = v;
-            copy["ban"] = true;
-            queueAnnouncement(copy);
-        }
-    } else if (name == "onSystemMidMsgOrNote") {
-        if (data.is_array() && !data.empty() && data[0].is_string() && !data[0].get_ref<const std::string&>().empty())
-            queueAnnouncement(json{{"message", data[0]}});
-    }
+    if (const auto it = kAnnouncements.find(name); it != kAnnouncements.end()) it->second(*this, data);
 
     // 5. Every created panel.
     sysPanelsEvent(event, data);
@@ -97,18 +139,7 @@ void Game::handleEvent(const NetEvent& event) {
     if (handlePlayerPush(name, data)) return;
     if (handleInventoryEvent(name, data)) return;
     if (handleScenePush(name, data)) return;
-    if (name == "qz:rpcResult") {
-        onRpcResult(data);
-    } else if (name == "qz:netSlow") {
-        if (data.is_object()) {
-            const long long ms = data.value("ms", 0LL);
-            SDL_Log("REDE lenta: %s em %lld ms", jsonStringField(data, "method").c_str(), ms);
-        }
-    } else if (name == "qz:rpcNetFail") {
-        if (data.is_object()) onRpcNetFail(jsonStringField(data, "method"));
-    } else if (name == "qz:battleState") {
-        battleEnvelope(data);
-    }
+    if (const auto it = kCoreEvents.find(name); it != kCoreEvents.end()) it->second(*this, data);
 }
 
 void Game::onRpcResult(const json& data) {
@@ -145,9 +176,9 @@ void Game::onRpcResult(const json& data) {
     onMoveRpcResult(method, ok, result);
     skillLearnResult(method, ok, result);
     tradeRpcResult(method, ok, result);
-    applyDayPhase(method, ok, result);
-    applyWeather(method, ok, result);
-    if (method == "syncMyLongBuffs") readLongBuffs(ok, result);
+    applyDayPhase(*this, method, ok, result);
+    applyWeather(*this, method, ok, result);
+    if (method == "syncMyLongBuffs") readLongBuffs(*this, ok, result);
 }
 
 }  // namespace qz

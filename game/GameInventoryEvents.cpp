@@ -16,6 +16,8 @@
 
 #include "game/GameHelpers.h"
 #include "net/NetThread.h"
+#include "battle/BattleState.h"
+#include "hud/HudState.h"
 
 namespace qz {
 
@@ -97,8 +99,8 @@ bool Game::handleInventoryEvent(const std::string& name, const json& data) {
             const auto rev = data.find("rev");
             if (net) net->setRevision(rev != data.end() && rev->is_string() ? rev->get<std::string>() : std::string());
             std::string signature = collectRewardItems();
-            if (signature != questItemSignature) {
-                questItemSignature = std::move(signature);
+            if (signature != hud->questItemSignature) {
+                hud->questItemSignature = std::move(signature);
                 if (net) net->rpc("syncQuestGuide", json::array({nullptr}));
             }
         }
@@ -161,18 +163,18 @@ bool Game::handleInventoryEvent(const std::string& name, const json& data) {
             skill.areaAttack = intField(inst, "areaAttack", -1.0);
             skill.useMp = numberField(inst, "useMp");
             skill.useSp = numberField(inst, "useSp");
-            skillTable[key] = std::move(skill);
-            hotbarDirty = true;
+            battle->skillTable[key] = std::move(skill);
+            battle->hotbarDirty = true;
         } else if (kind == 66) {
             BuffDef def{iconCodeText(inst), jsonStringField(inst, "name"),
                         firstNonEmptyText(inst, {"description", "desc", "info"})};
-            auto own = playerBuffs.find(key);
-            if (own != playerBuffs.end()) {
+            auto own = battle->playerBuffs.find(key);
+            if (own != battle->playerBuffs.end()) {
                 if (own->second.iconCode.empty()) own->second.iconCode = def.iconCode;
                 if (own->second.name.empty()) own->second.name = def.name;
                 if (own->second.description.empty()) own->second.description = def.description;
             }
-            buffInfo[key] = std::move(def);
+            battle->buffInfo[key] = std::move(def);
         }
         return true;
     }
@@ -231,7 +233,7 @@ bool Game::handleInventoryEvent(const std::string& name, const json& data) {
             sortPets();
             if (needDetails && petShown && petDetailsAt <= 0.0) petDetailsAt = gameTime + 3.2;
             bagDirty = true;
-            hotbarDirty = true;
+            battle->hotbarDirty = true;
             petView = r;
             petsDirty = true;
             if (const char* path = envOrNull("QZ_DUMP_PETS")) dumpJsonTo(path, r);
@@ -273,9 +275,9 @@ bool Game::handleInventoryEvent(const std::string& name, const json& data) {
     if (name == "onManuallyShowQuestPanel" || name == "onQuestGuideSync") {
         const json* rec = firstRecord(data);
         if (!rec || !rec->contains("accepted")) return true;
-        questGuide = (*rec)["accepted"];
+        hud->questGuide = (*rec)["accepted"];
         renderQuestGuide();
-        questItemSignature = collectRewardItems();
+        hud->questItemSignature = collectRewardItems();
         return true;
     }
     return false;
@@ -284,7 +286,7 @@ bool Game::handleInventoryEvent(const std::string& name, const json& data) {
 // For every item requirement of the accepted quests, the item id and how
 // many of it the bag holds: "id:count;" in quest and requirement order.
 std::string Game::collectRewardItems() const {
-    if (!questGuide.is_array() && !questGuide.is_object()) return {};
+    if (!hud->questGuide.is_array() && !hud->questGuide.is_object()) return {};
     auto countOf = [this](std::int64_t id, std::int64_t type) {
         std::int64_t count = 0;
         if (!inventory.is_object()) return count;
@@ -302,7 +304,7 @@ std::string Game::collectRewardItems() const {
         return count;
     };
     std::string out;
-    for (const json& quest : questGuide) {
+    for (const json& quest : hud->questGuide) {
         if (!quest.is_object()) continue;
         auto progress = quest.find("requirementProgress");
         if (progress == quest.end() || !(progress->is_object() || progress->is_array())) continue;
@@ -353,10 +355,10 @@ void Game::readBuffList(const json& buff) {
                            timeLeft >= 2592000.0;
     const bool timed = !permanent && battles <= 0;
     if (timed && !(timeLeft > 0.0)) {
-        playerBuffs.erase(id);
+        battle->playerBuffs.erase(id);
         return;
     }
-    PlayerBuff& entry = playerBuffs[id];
+    PlayerBuff& entry = battle->playerBuffs[id];
     if (buff.contains("iconCode")) entry.iconCode = iconCodeText(buff);
     if (buff.contains("name")) entry.name = jsonStringField(buff, "name");
     if (buff.contains("desc")) entry.description = jsonStringField(buff, "desc");

@@ -15,6 +15,10 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/KeyboardKeys.h"
+#include "battle/BattleState.h"
+#include "hud/HudState.h"
+#include "battle/Battle.h"
+#include "hud/Hud.h"
 
 namespace qz {
 
@@ -58,8 +62,8 @@ const char* battleKeyAction(SDL_Keycode key, bool petTurn) {
 }
 
 void Game::onKeyDown(SDL_Keycode key) {
-    if (screenState != 4) {
-        if (screenState != 0) return;
+    if (screenState != kScreenMap) {
+        if (screenState != kScreenLogin) return;
         if (key == SDLK_BACKSPACE) {
             if (loginFocus >= 0) {
                 std::string& field = loginFocus == 0 ? userName : password;
@@ -74,11 +78,11 @@ void Game::onKeyDown(SDL_Keycode key) {
         return;
     }
 
-    if (chatOpen && !hudDoc) {
+    if (hud->chatOpen && !hudDoc) {
         if (key == SDLK_BACKSPACE) {
-            if (!typedChat.empty()) typedChat.pop_back();
+            if (!hud->typedChat.empty()) hud->typedChat.pop_back();
         } else if (isEnter(key)) {
-            sendChatInput();
+            sendChatInput(*this);
         }
         return;
     }
@@ -110,12 +114,12 @@ void Game::onKeyDown(SDL_Keycode key) {
             return;
         }
         if ((key == SDLK_UP || key == SDLK_DOWN) && (ctrl || gui) && focused->GetId() == "cinput" && hudDoc &&
-            !chatHistory.empty()) {
-            const int top = static_cast<int>(chatHistory.size()) - 1;
-            chatHistoryIndex = std::clamp(chatHistoryIndex + (key == SDLK_UP ? 1 : -1), 0, top);
-            setValueById(hudDoc, "cinput", chatHistory[static_cast<std::size_t>(chatHistoryIndex)]);
-            focusChatRequest = true;
-            chatCaretToEnd = true;
+            !hud->chatHistory.empty()) {
+            const int top = static_cast<int>(hud->chatHistory.size()) - 1;
+            hud->chatHistoryIndex = std::clamp(hud->chatHistoryIndex + (key == SDLK_UP ? 1 : -1), 0, top);
+            setValueById(hudDoc, "cinput", hud->chatHistory[static_cast<std::size_t>(hud->chatHistoryIndex)]);
+            hud->focusChatRequest = true;
+            hud->chatCaretToEnd = true;
         }
         return;
     }
@@ -127,13 +131,13 @@ void Game::onKeyDown(SDL_Keycode key) {
     }
     if ((isEnter(key) || key == SDLK_SPACE) && pressDefaultButton()) return;
     if (isEnter(key)) {
-        if (!keyRepeat) openChat();
+        if (!keyRepeat) openChat(*this);
         return;
     }
 
     // 5. Alt+H and Ctrl+Alt+Z hide or show the interface.
     if ((key == SDLK_h || (key == SDLK_z && ctrl)) && alt) {
-        if (!keyRepeat) uiHidden = !uiHidden;
+        if (!keyRepeat) hud->uiHidden = !hud->uiHidden;
         return;
     }
     // 6-7. Other modified keys do nothing; only the arrows react to repeats.
@@ -144,7 +148,7 @@ void Game::onKeyDown(SDL_Keycode key) {
     }
 
     const int slot = hotbarSlotOfKey(key);
-    if (!battleActive || battleFinished) {
+    if (!battle->battleActive || battle->battleFinished) {
         if (slot >= 0) {
             if (hudAction) hudAction("slot", std::to_string(slot));
         } else if (key == SDLK_RIGHT || key == SDLK_LEFT || key == SDLK_DOWN || key == SDLK_UP) {
@@ -160,53 +164,35 @@ void Game::onKeyDown(SDL_Keycode key) {
         return;
     }
     if (key == SDLK_a) {
-        autoBattleTick();
+        autoBattleTick(*this);
         return;
     }
-    const char* action = battleKeyAction(key, petCommandTurn);
-    if (action) battleAction(action, "");
+    const char* action = battleKeyAction(key, battle->petCommandTurn);
+    if (action) battleAction(*this, action, "");
 }
 
 void Game::onTextInput(const char* text) {
     if (!text) return;
-    if (screenState == 0) {
+    if (screenState == kScreenLogin) {
         if (loginFocus != 0 && loginFocus != 1) return;
         std::string& field = loginFocus == 0 ? userName : password;
         for (const char* p = text; *p; ++p) {
             const unsigned char c = static_cast<unsigned char>(*p);
             if (c >= 0x20 && c <= 0x7E && field.size() < 64) field.push_back(static_cast<char>(c));
         }
-    } else if (screenState == 4 && chatOpen) {
+    } else if (screenState == kScreenMap && hud->chatOpen) {
         for (char c : foldToAscii(text)) {
             const unsigned char u = static_cast<unsigned char>(c);
-            if (u >= 0x20 && u <= 0x7E && typedChat.size() < 200) typedChat.push_back(c);
+            if (u >= 0x20 && u <= 0x7E && hud->typedChat.size() < 200) hud->typedChat.push_back(c);
         }
     }
 }
 
-// ---- smallest bodies of the chat, back-key, dialog, bag and battle calls the
-// keyboard makes; the HUD, bag and battle code replace them with theirs ----
-
-void Game::openChat() {
-    chatOpen = true;
-    if (hudDoc) focusChatRequest = true;
-}
-
-void Game::sendChatInput() {
-    // Without the chat code there is nobody to send to: the text only joins
-    // the history the keyboard browses.
-    std::string text = hudDoc ? getValueById(hudDoc, "cinput") : typedChat;
-    if (!text.empty()) {
-        chatHistory.push_back(text);
-        chatHistoryIndex = static_cast<int>(chatHistory.size());
-    }
-    if (hudDoc) setValueById(hudDoc, "cinput", "");
-    typedChat.clear();
-}
+// ---- the back key, panel hotkeys and the dialogs' default button ----
 
 void Game::handleBackKey() {
     if (isModalOpen()) modalClose();
-    else if (chatOpen) chatOpen = false;
+    else if (hud->chatOpen) hud->chatOpen = false;
 }
 
 void Game::handlePanelHotkey(SDL_Keycode key) { (void)key; }
@@ -218,13 +204,5 @@ bool Game::pressDefaultButton() {
     action("go", "");
     return true;
 }
-
-void Game::bagItemAction(const std::string& action, const std::string& id) {
-    (void)id;
-    if (action == "m-ok") bagPromptOpen = false;
-}
-
-void Game::autoBattleTick() {}
-void Game::battleAction(const std::string& action, const std::string& id) { (void)action, (void)id; }
 
 }  // namespace qz

@@ -284,13 +284,13 @@ std::string Game::loginRankingRml(const json& rankings, const std::string& title
 
 void Game::loginWithSavedAccount(int index) {
     const auto& list = savedAccounts.accounts();
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size() || screenState != 0) return;
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size() || screenState != kScreenLogin) return;
     const SavedAccount account = list[static_cast<std::size_t>(index)];
     userName = account.username;
     const std::string token = account.hasToken ? savedAccounts.token(account.username) : std::string();
     if (!token.empty()) {
         password.clear();
-        screenState = 1;
+        screenState = kScreenConnecting;
         statusText = "ENTRANDO COMO " + userName;
         loginFocus = -1;
         if (net) net->loginWithToken(userName, token);

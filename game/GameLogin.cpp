@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <string_view>
 
 #include "app/BenchScene.h"
 #include "app/render/BitmapFont.h"
@@ -16,8 +18,13 @@
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
 #include "net/NetThread.h"
+#include "hud/HudState.h"
+#include "hud/Hud.h"
+#include "world/World.h"
 
 namespace qz {
+
+using json = nlohmann::json;
 
 namespace {
 
@@ -32,142 +39,172 @@ void Game::writeRememberedUser() {
     SDL_RWclose(out);
 }
 
+namespace {
+
+bool qzStatus(Game& game, const std::string&, const json& data) {
+    game.statusText = jsonStringField(data, "text");
+    game.statusIsError = data.is_object() ? data.value("error", false) : false;
+    if (game.statusIsError && game.screenState == kScreenConnecting) game.screenState = game.lastScreenState;
+    return true;
+}
+
+bool qzLines(Game& game, const std::string&, const json& data) {
+    game.readWorldList(data);
+    game.hud->hudDirty = true;
+    return true;
+}
+
+bool qzLine(Game& game, const std::string&, const json& data) {
+    const json obj = data.is_object() ? data : json::object();
+    if (!obj.value("sameChar", true)) game.clearWorld();
+    const int old = game.currentLine;
+    game.currentLine = obj.value("lineId", old);
+    if (obj.value("ok", true)) {
+        if (game.currentLine != old) game.showToast("Você está no MUNDO " + std::to_string(game.currentLine) + ".");
+    } else {
+        game.showToast("Não foi possível entrar neste mundo.");
+    }
+    game.hud->hudDirty = true;
+    return true;
+}
+
+bool qzWorlds(Game& game, const std::string&, const json& data) {
+    if (game.inWorld) clearChatLog(game);
+    game.clearWorld();
+    game.readWorldList(data);
+    game.statusText.clear();
+    game.statusIsError = false;
+    game.writeRememberedUser();
+    std::fill(game.password.begin(), game.password.end(), '\0');
+    game.password.clear();
+    if (game.worldsDoc) {
+        game.renderWorldList();
+        game.setScreenState(kScreenWorlds);
+        if (!botRun() || SDL_getenv("QZ_STAY_WORLDS") || game.leaveHookFired) return true;
+    }
+    if (!game.worlds.empty() && game.net) {
+        game.lineId = game.worlds.front().id;
+        game.net->chooseWorld(game.lineId);
+    }
+    return true;
+}
+
+bool qzRegistered(Game& game, const std::string&, const json&) {
+    game.setRegisterMode(false);
+    game.statusText = "CONTA CRIADA! ENTRANDO...";
+    return true;
+}
+
+bool qzDevicetoken(Game& game, const std::string&, const json& data) {
+    const std::string user = jsonStringField(data, "username");
+    const bool rejected = data.is_object() ? data.value("rejected", false) : false;
+    if (rejected) {
+        game.savedAccounts.dropToken(user);
+        game.renderSavedAccounts();
+        game.setSavedAccountsShown(false);
+        game.setRememberLogin(true);
+        game.userName = user;
+        if (game.loginDoc) setValueById(game.loginDoc, "user", user);
+        game.statusText = "Login salvo expirou. Digite a senha para entrar de novo.";
+    } else {
+        game.savedAccounts.remember(user, jsonStringField(data, "token"));
+        game.renderSavedAccounts();
+    }
+    return true;
+}
+
+bool qzFailed(Game& game, const std::string&, const json& data) {
+    clearChatLog(game);
+    resetMoveState(game);
+    game.statusText = jsonStringField(data, "text");
+    if (game.bannedNotice) game.statusText = "Conta banida. Repense seus atos.";
+    game.bannedNotice = false;
+    game.statusIsError = true;
+    game.setScreenState(kScreenLogin);
+    return true;
+}
+
+bool qzBanned(Game& game, const std::string&, const json& data) {
+    game.bannedNotice = true;
+    const std::string account = jsonStringField(data, "account");
+    const std::string character = jsonStringField(data, "characterName");
+    const std::string reason = jsonStringField(data, "reason");
+    std::string message = jsonStringField(data, "message");
+    if (message.empty())
+        message = "Você foi banido, repense seus atos, a comunidade não aceita esse tipo de comportamento.";
+    game.securityNotice({{"banned", true},
+                    {"who", "BANIMENTO"},
+                    {"message", message},
+                    {"detail", "Motivo: " + (reason.empty() ? std::string("não informado") : reason)},
+                    {"statLabel", character.empty() ? "CONTA" : "PERSONAGEM"},
+                    {"characterName", character.empty() ? account : character},
+                    {"banUntil", jsonStringField(data, "banUntil")},
+                    {"noChat", true}});
+    return true;
+}
+
+bool qzDisconnected(Game& game, const std::string&, const json&) {
+    game.offline = false;
+    game.statusText.clear();
+    game.showDisconnectPopup();
+    return true;
+}
+
+bool qzCharacters(Game& game, const std::string&, const json& data) {
+    if (game.inWorld) clearChatLog(game);
+    game.clearWorld();
+    game.characters.clear();
+    json list = data;
+    if (data.is_object()) list = data.contains("list") ? data["list"] : json::array();
+    if (list.is_array()) {
+        for (const json& c : list) {
+            LobbyCharacter ch;
+            if (c.is_object() && c.contains("cid") && c["cid"].is_number()) ch.id = jsonInt64(c["cid"]);
+            else if (c.is_object() && c.contains("id")) ch.id = jsonInt64(c["id"]);
+            ch.name = jsonStringField(c, "name");
+            ch.classLabel = foldToAscii(jsonStringField(c, "className"));
+            if (ch.classLabel.empty()) ch.classLabel = foldToAscii(jsonStringField(c, "profession"));
+            if (ch.classLabel.empty())
+                ch.classLabel = "CLASSE " + std::to_string(static_cast<int>(jsonFloatOr(c, "classId", 0.0f)));
+            ch.level = static_cast<int>(jsonFloatOr(c, "level", jsonFloatOr(c, "lv", 0.0f)));
+            ch.classId = static_cast<int>(jsonFloatOr(c, "classId", 0.0f));
+            ch.gender = static_cast<int>(jsonFloatOr(c, "gender", 0.0f));
+            game.characters.push_back(std::move(ch));
+        }
+    }
+    if (data.is_object()) game.currentLine = data.value("lineId", game.currentLine);
+    if (!game.statusIsError) game.statusText.clear();
+    if (game.selectedCharacter >= static_cast<int>(game.characters.size())) game.selectedCharacter = 0;
+    if (!game.characters.empty() && game.selectedCharacter >= 0) game.selectedClass = game.characters[static_cast<std::size_t>(game.selectedCharacter)].classId;
+    game.setScreenState(kScreenCharacters);
+    game.renderCharacterSelect();
+    if (botRun() && !SDL_getenv("QZ_STAY_LOBBY") && !game.leaveHookFired && !game.characters.empty() && game.net) {
+        game.screenState = kScreenConnecting;
+        const char* chosen = SDL_getenv("QZ_BOT_CHAR");
+        game.net->playCharacter(chosen ? std::atoll(chosen) : game.characters.front().id);
+    }
+    return true;
+}
+
+using PushHandler = bool (*)(Game&, const std::string&, const json&);
+const std::unordered_map<std::string_view, PushHandler> kLoginEvents = {
+    {"qz:status", qzStatus},
+    {"qz:lines", qzLines},
+    {"qz:line", qzLine},
+    {"qz:worlds", qzWorlds},
+    {"qz:registered", qzRegistered},
+    {"qz:devicetoken", qzDevicetoken},
+    {"qz:failed", qzFailed},
+    {"qz:banned", qzBanned},
+    {"qz:disconnected", qzDisconnected},
+    {"qz:characters", qzCharacters},
+};
+
+}  // namespace
+
 bool Game::handleLoginEvent(const std::string& name, const json& data) {
-    if (name == "qz:status") {
-        statusText = jsonStringField(data, "text");
-        statusIsError = data.is_object() ? data.value("error", false) : false;
-        if (statusIsError && screenState == 1) screenState = lastScreenState;
-        return true;
-    }
-    if (name == "qz:lines") {
-        readWorldList(data);
-        hudDirty = true;
-        return true;
-    }
-    if (name == "qz:line") {
-        const json obj = data.is_object() ? data : json::object();
-        if (!obj.value("sameChar", true)) clearWorld();
-        const int old = currentLine;
-        currentLine = obj.value("lineId", old);
-        if (obj.value("ok", true)) {
-            if (currentLine != old) showToast("Você está no MUNDO " + std::to_string(currentLine) + ".");
-        } else {
-            showToast("Não foi possível entrar neste mundo.");
-        }
-        hudDirty = true;
-        return true;
-    }
-    if (name == "qz:worlds") {
-        if (inWorld) clearChatLog();
-        clearWorld();
-        readWorldList(data);
-        statusText.clear();
-        statusIsError = false;
-        writeRememberedUser();
-        std::fill(password.begin(), password.end(), '\0');
-        password.clear();
-        if (worldsDoc) {
-            renderWorldList();
-            setScreenState(2);
-            if (!botRun() || SDL_getenv("QZ_STAY_WORLDS") || leaveHookFired) return true;
-        }
-        if (!worlds.empty() && net) {
-            lineId = worlds.front().id;
-            net->chooseWorld(lineId);
-        }
-        return true;
-    }
-    if (name == "qz:registered") {
-        setRegisterMode(false);
-        statusText = "CONTA CRIADA! ENTRANDO...";
-        return true;
-    }
-    if (name == "qz:devicetoken") {
-        const std::string user = jsonStringField(data, "username");
-        const bool rejected = data.is_object() ? data.value("rejected", false) : false;
-        if (rejected) {
-            savedAccounts.dropToken(user);
-            renderSavedAccounts();
-            setSavedAccountsShown(false);
-            setRememberLogin(true);
-            userName = user;
-            if (loginDoc) setValueById(loginDoc, "user", user);
-            statusText = "Login salvo expirou. Digite a senha para entrar de novo.";
-        } else {
-            savedAccounts.remember(user, jsonStringField(data, "token"));
-            renderSavedAccounts();
-        }
-        return true;
-    }
-    if (name == "qz:failed") {
-        clearChatLog();
-        resetMoveState();
-        statusText = jsonStringField(data, "text");
-        if (bannedNotice) statusText = "Conta banida. Repense seus atos.";
-        bannedNotice = false;
-        statusIsError = true;
-        setScreenState(0);
-        return true;
-    }
-    if (name == "qz:banned") {
-        bannedNotice = true;
-        const std::string account = jsonStringField(data, "account");
-        const std::string character = jsonStringField(data, "characterName");
-        const std::string reason = jsonStringField(data, "reason");
-        std::string message = jsonStringField(data, "message");
-        if (message.empty())
-            message = "Você foi banido, repense seus atos, a comunidade não aceita esse tipo de comportamento.";
-        securityNotice({{"banned", true},
-                        {"who", "BANIMENTO"},
-                        {"message", message},
-                        {"detail", "Motivo: " + (reason.empty() ? std::string("não informado") : reason)},
-                        {"statLabel", character.empty() ? "CONTA" : "PERSONAGEM"},
-                        {"characterName", character.empty() ? account : character},
-                        {"banUntil", jsonStringField(data, "banUntil")},
-                        {"noChat", true}});
-        return true;
-    }
-    if (name == "qz:disconnected") {
-        offline = false;
-        statusText.clear();
-        showDisconnectPopup();
-        return true;
-    }
-    if (name == "qz:characters") {
-        if (inWorld) clearChatLog();
-        clearWorld();
-        characters.clear();
-        json list = data;
-        if (data.is_object()) list = data.contains("list") ? data["list"] : json::array();
-        if (list.is_array()) {
-            for (const json& c : list) {
-                LobbyCharacter ch;
-                if (c.is_object() && c.contains("cid") && c["cid"].is_number()) ch.id = jsonInt64(c["cid"]);
-                else if (c.is_object() && c.contains("id")) ch.id = jsonInt64(c["id"]);
-                ch.name = jsonStringField(c, "name");
-                ch.classLabel = foldToAscii(jsonStringField(c, "className"));
-                if (ch.classLabel.empty()) ch.classLabel = foldToAscii(jsonStringField(c, "profession"));
-                if (ch.classLabel.empty())
-                    ch.classLabel = "CLASSE " + std::to_string(static_cast<int>(jsonFloatOr(c, "classId", 0.0f)));
-                ch.level = static_cast<int>(jsonFloatOr(c, "level", jsonFloatOr(c, "lv", 0.0f)));
-                ch.classId = static_cast<int>(jsonFloatOr(c, "classId", 0.0f));
-                ch.gender = static_cast<int>(jsonFloatOr(c, "gender", 0.0f));
-                characters.push_back(std::move(ch));
-            }
-        }
-        if (data.is_object()) currentLine = data.value("lineId", currentLine);
-        if (!statusIsError) statusText.clear();
-        if (selectedCharacter >= static_cast<int>(characters.size())) selectedCharacter = 0;
-        if (!characters.empty() && selectedCharacter >= 0) selectedClass = characters[static_cast<std::size_t>(selectedCharacter)].classId;
-        setScreenState(3);
-        renderCharacterSelect();
-        if (botRun() && !SDL_getenv("QZ_STAY_LOBBY") && !leaveHookFired && !characters.empty() && net) {
-            screenState = 1;
-            const char* chosen = SDL_getenv("QZ_BOT_CHAR");
-            net->playCharacter(chosen ? std::atoll(chosen) : characters.front().id);
-        }
-        return true;
-    }
+    const auto it = kLoginEvents.find(name);
+    if (it != kLoginEvents.end()) return it->second(*this, name, data);
     return false;
 }
 
@@ -191,31 +228,31 @@ void Game::bindLoginDocument() {
     bindClick(doc, "enter", [this] { loginButton(); });
     setClassById(doc, "reg", "off", true);
     bindClick(doc, "reg", [this] {
-        if (screenState != 0) return;
+        if (screenState != kScreenLogin) return;
         statusText = "CADASTRO DE CONTAS FECHADO NO MOMENTO";
         statusIsError = true;
     });
     bindClick(doc, "remember", [this] { setRememberLogin(!rememberLogin); });
     bindClick(doc, "savedbtn", [this] {
-        if (screenState == 0 && !savedAccounts.accounts().empty()) setSavedAccountsShown(true);
+        if (screenState == kScreenLogin && !savedAccounts.accounts().empty()) setSavedAccountsShown(true);
     });
     bindClick(doc, "other", [this] {
-        if (screenState == 0) setSavedAccountsShown(false);
+        if (screenState == kScreenLogin) setSavedAccountsShown(false);
     });
     bindClick(doc, "flag-br", [this] {
-        if (screenState != 0 || !english) return;
+        if (screenState != kScreenLogin || !english) return;
         english = false;
         useLanguagePack(false, ui->uiDir);
         refreshLoginTexts();
     });
     bindClick(doc, "flag-us", [this] {
-        if (screenState != 0 || english) return;
+        if (screenState != kScreenLogin || english) return;
         english = true;
         useLanguagePack(true, ui->uiDir);
         refreshLoginTexts();
     });
     bindActions(doc, "slist", [this](const std::string& act, const std::string& id) {
-        if (screenState != 0) return;
+        if (screenState != kScreenLogin) return;
         const int index = std::atoi(id.c_str());
         if (index < 0 || index >= static_cast<int>(savedAccounts.accounts().size())) return;
         if (act == "go") {
@@ -243,7 +280,7 @@ void Game::startBenchmark() {
     BenchScene* old = bench;
     bench = fresh;
     delete old;
-    screenState = 5;
+    screenState = kScreenBenchmark;
 }
 
 void Game::bindWorldsDocument() {
@@ -260,7 +297,7 @@ void Game::playSelectedCharacter() {
     if (selectedCharacter >= 0 && selectedCharacter < static_cast<int>(characters.size())) {
         statusText = "Entrando no mapa...";
         statusIsError = false;
-        screenState = 1;
+        screenState = kScreenConnecting;
         if (net) net->playCharacter(characters[static_cast<std::size_t>(selectedCharacter)].id);
     } else {
         statusText = "Crie um personagem para jogar.";
@@ -327,18 +364,18 @@ void Game::disconnectPopupAction(const std::string& act, const std::string& id) 
     if (act != "dc-ok") return;
     connectionLost = false;
     modalClose();
-    clearChatLog();
-    resetMoveState();
+    clearChatLog(*this);
+    resetMoveState(*this);
     statusText = "Conexão perdida. Entre novamente para continuar.";
     statusIsError = true;
-    setScreenState(0);
+    setScreenState(kScreenLogin);
     updateCheckRequested = true;
 }
 
 void Game::bindConfigDocument() {
     Rml::ElementDocument* doc = configDoc;
-    bindChange(doc, "lname", [this](const std::string& text) { renameEditedLayout(text); });
-    bindChange(doc, "r-size", [this](const std::string& text) { hudSizeSliderChanged(text); });
+    bindChange(doc, "lname", [this](const std::string& text) { renameEditedLayout(*this, text); });
+    bindChange(doc, "r-size", [this](const std::string& text) { hudSizeSliderChanged(*this, text); });
     // A slider row: the value is rounded and kept in range, shown with its
     // suffix and saved; the shell picks up a new frame-rate cap every frame.
     const auto slider = [this, doc](const char* id, const char* label, int* member, int min, int max,

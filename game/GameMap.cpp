@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <string_view>
 
 #include "app/render/TextureAtlas.h"
 #include "app/ui/Ui.h"
@@ -16,6 +18,10 @@
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
 #include "net/NetThread.h"
+#include "battle/BattleState.h"
+#include "hud/HudState.h"
+#include "world/WorldState.h"
+#include "world/World.h"
 
 namespace qz {
 
@@ -47,94 +53,117 @@ bool near40(float x, float y, float px, float py) { return std::fabs(x - px) < 4
 
 }  // namespace
 
-bool Game::handleWorldEvent(const std::string& name, const json& data) {
-    if (name == "qz:entered") {
-        onEntered(data);
-        return true;
+namespace {
+
+bool qzEntered(Game& game, const std::string&, const json& data) {
+    game.onEntered(data);
+    return true;
+}
+
+bool qzMap(Game& game, const std::string&, const json& data) {
+    game.loadMapScene(memberOr(data, "scene", kEmptyObject));
+    const json& st = memberOr(data, "state", kEmptyObject);
+    game.player.x = jsonFloatOr(st, "posX", 0.0f);
+    game.player.y = jsonFloatOr(st, "posY", 0.0f);
+    game.player.path.clear();
+    game.player.walking = false;
+    resetMoveState(game);
+    return true;
+}
+
+bool onSceneEnter(Game& game, const std::string&, const json& data) {
+    if (game.screenState == kScreenMap && data.is_array() && data.size() >= 3) {
+        game.player.x = jsonAsFloat(data[1]);
+        game.player.y = jsonAsFloat(data[2]);
+        game.player.path.clear();
+        game.player.walking = false;
+        resetMoveState(game);
     }
-    if (name == "qz:map") {
-        loadMapScene(memberOr(data, "scene", kEmptyObject));
-        const json& st = memberOr(data, "state", kEmptyObject);
-        player.x = jsonFloatOr(st, "posX", 0.0f);
-        player.y = jsonFloatOr(st, "posY", 0.0f);
-        player.path.clear();
-        player.walking = false;
-        resetMoveState();
-        return true;
-    }
-    if (name == "onSceneEnter") {
-        if (screenState == 4 && data.is_array() && data.size() >= 3) {
-            player.x = jsonAsFloat(data[1]);
-            player.y = jsonAsFloat(data[2]);
-            player.path.clear();
-            player.walking = false;
-            resetMoveState();
+    return true;
+}
+
+bool qzState(Game& game, const std::string&, const json& data) {
+    const json obj = data.is_object() ? data : json::object();
+    game.offline = obj.value("offline", false);
+    game.pingMs = obj.value("pingMs", game.pingMs);
+    const float x = jsonFloatOr(obj, "posX", 0.0f), y = jsonFloatOr(obj, "posY", 0.0f);
+    const float dist = std::hypot(x - game.player.x, y - game.player.y);
+    if (!game.player.walking && !game.battle->battleActive && game.world->playerIdleTime > 2.0 && dist > 24.0f) {
+        if (game.gameTime - game.world->positionSyncTime > 0.6) {
+            sendStandPosition(game);
+            game.world->positionSyncTime = game.gameTime + 3.0;
         }
-        return true;
+    } else if (game.gameTime >= game.world->positionSyncTime) {
+        game.world->positionSyncTime = game.gameTime;
     }
-    if (name == "qz:state") {
-        const json obj = data.is_object() ? data : json::object();
-        offline = obj.value("offline", false);
-        pingMs = obj.value("pingMs", pingMs);
-        const float x = jsonFloatOr(obj, "posX", 0.0f), y = jsonFloatOr(obj, "posY", 0.0f);
-        const float dist = std::hypot(x - player.x, y - player.y);
-        if (!player.walking && !battleActive && playerIdleTime > 2.0 && dist > 24.0f) {
-            if (gameTime - positionSyncTime > 0.6) {
-                sendStandPosition();
-                positionSyncTime = gameTime + 3.0;
-            }
-        } else if (gameTime >= positionSyncTime) {
-            positionSyncTime = gameTime;
-        }
-        return true;
-    }
-    if (name == "qz:catalog") {
-        motionSets.clear();
-        const json& classes = memberOr(data, "classes", kEmptyObject);
-        if (classes.is_object()) {
-            for (auto it = classes.begin(); it != classes.end(); ++it) {
-                for (const char* word : {"male", "female"}) {
-                    const json& cls = it.value();
-                    if (!cls.is_object() || !cls.contains(word) || !cls[word].is_object()) continue;
-                    const json& e = cls[word];
-                    MotionSet set;
-                    if (e.contains("geometry")) {
-                        const json& g = e["geometry"];
-                        set.frameWidth = jsonFloatOr(g, "frameWidth", 200.0f);
-                        set.frameHeight = jsonFloatOr(g, "frameHeight", 200.0f);
-                        set.midX = jsonFloatOr(g, "midX", 100.0f);
-                        set.footY = jsonFloatOr(g, "footY", 150.0f);
-                        const float real = jsonFloatOr(g, "realFootY", 0.0f);
-                        set.realFootY = real <= 0.0f ? 164.0f : real;
-                    }
-                    static const char* const kStates[MotionSet::kStates] = {
-                        "idle", "walk", "run", "attack", "hurt", "defend", "death", "skill", "mountIdle"};
-                    for (int s = 0; s < MotionSet::kStates; ++s)
-                        readMotionDirections(e, kStates[s], set.frames[static_cast<std::size_t>(s)]);
-                    motionSets[it.key() + ":" + (word[0] == 'f' ? "f" : "m")] = std::move(set);
+    return true;
+}
+
+bool qzCatalog(Game& game, const std::string&, const json& data) {
+    game.motionSets.clear();
+    const json& classes = memberOr(data, "classes", kEmptyObject);
+    if (classes.is_object()) {
+        for (auto it = classes.begin(); it != classes.end(); ++it) {
+            for (const char* word : {"male", "female"}) {
+                const json& cls = it.value();
+                if (!cls.is_object() || !cls.contains(word) || !cls[word].is_object()) continue;
+                const json& e = cls[word];
+                MotionSet set;
+                if (e.contains("geometry")) {
+                    const json& g = e["geometry"];
+                    set.frameWidth = jsonFloatOr(g, "frameWidth", 200.0f);
+                    set.frameHeight = jsonFloatOr(g, "frameHeight", 200.0f);
+                    set.midX = jsonFloatOr(g, "midX", 100.0f);
+                    set.footY = jsonFloatOr(g, "footY", 150.0f);
+                    const float real = jsonFloatOr(g, "realFootY", 0.0f);
+                    set.realFootY = real <= 0.0f ? 164.0f : real;
                 }
+                static const char* const kStates[MotionSet::kStates] = {
+                    "idle", "walk", "run", "attack", "hurt", "defend", "death", "skill", "mountIdle"};
+                for (int s = 0; s < MotionSet::kStates; ++s)
+                    readMotionDirections(e, kStates[s], set.frames[static_cast<std::size_t>(s)]);
+                game.motionSets[it.key() + ":" + (word[0] == 'f' ? "f" : "m")] = std::move(set);
             }
         }
-        return true;
     }
+    return true;
+}
+
+bool qzMapnames(Game& game, const std::string&, const json& data) {
+    if (data.is_object()) {
+        const json& p = (data.contains("worldMap") && data["worldMap"].is_object()) ? data["worldMap"] : data;
+        if (p.contains("destinations") && p["destinations"].is_array()) {
+            for (const json& d : p["destinations"]) {
+                if (!d.is_object() || !d.contains("mapId") || !d["mapId"].is_number() || !d.contains("name") ||
+                    !d["name"].is_string())
+                    continue;
+                const int level = (d.contains("level") && d["level"].is_number()) ? d["level"].get<int>() : 0;
+                game.world->mapNames[static_cast<int>(d["mapId"].get<double>())] = {d["name"].get<std::string>(), level};
+            }
+        }
+    }
+    game.world->mapNamesLoaded = true;
+    return true;
+}
+
+using PushHandler = bool (*)(Game&, const std::string&, const json&);
+const std::unordered_map<std::string_view, PushHandler> kWorldEvents = {
+    {"qz:entered", qzEntered},
+    {"qz:map", qzMap},
+    {"onSceneEnter", onSceneEnter},
+    {"qz:state", qzState},
+    {"qz:catalog", qzCatalog},
+    {"qz:mapnames", qzMapnames},
+};
+
+}  // namespace
+
+bool Game::handleWorldEvent(const std::string& name, const json& data) {
+    const auto it = kWorldEvents.find(name);
+    if (it != kWorldEvents.end()) return it->second(*this, name, data);
+    // Frame counts of decorations, one event per decoration.
     if (startsWith(name, "qz:decometa:")) {
         storeDecoFrameCount(name.substr(12), data);
-        return true;
-    }
-    if (name == "qz:mapnames") {
-        if (data.is_object()) {
-            const json& p = (data.contains("worldMap") && data["worldMap"].is_object()) ? data["worldMap"] : data;
-            if (p.contains("destinations") && p["destinations"].is_array()) {
-                for (const json& d : p["destinations"]) {
-                    if (!d.is_object() || !d.contains("mapId") || !d["mapId"].is_number() || !d.contains("name") ||
-                        !d["name"].is_string())
-                        continue;
-                    const int level = (d.contains("level") && d["level"].is_number()) ? d["level"].get<int>() : 0;
-                    mapNames[static_cast<int>(d["mapId"].get<double>())] = {d["name"].get<std::string>(), level};
-                }
-            }
-        }
-        mapNamesLoaded = true;
         return true;
     }
     return false;
@@ -145,7 +174,7 @@ void Game::onEntered(const json& data) {
     inWorld = true;
     preloadBag();
     if (net) net->apiRequest("/api/bootstrap/equipment", "qz:equipment", nullptr);
-    bodyBundlesLoaded = false;
+    world->bodyBundlesLoaded = false;
 
     // 4-5. A fresh player record.
     player = Actor();
@@ -153,7 +182,7 @@ void Game::onEntered(const json& data) {
     const json& chosen = memberOr(data, "chosen", json());
     if (data.is_object() && data.contains("character")) {
         const json& c = data["character"];
-        applyActorJson(player, c);
+        applyActorJson(*this, player, c);
         player.name = jsonStringField(c, "name");
         playerLevel = static_cast<int>(jsonFloatOr(c, "level", jsonFloatOr(c, "lv", 1.0f)));
         if (savedAccounts.contains(userName)) {
@@ -163,7 +192,7 @@ void Game::onEntered(const json& data) {
     }
     // 6-7.
     if (chosen.is_object() && chosen.contains("cData")) {
-        applyActorJson(player, chosen["cData"]);
+        applyActorJson(*this, player, chosen["cData"]);
         playerData = chosen["cData"];
         playerProps = (chosen.contains("cProp") && chosen["cProp"].is_object()) ? chosen["cProp"] : json::object();
     }
@@ -183,31 +212,31 @@ void Game::onEntered(const json& data) {
     flyCountsValid = false;  // the next inventory is the baseline, not a gain
     if (net) net->setRevision("");
     bagDirty = true;
-    resetMoveState();
+    resetMoveState(*this);
     fairyResCode.clear();
     fairyAnimTime = 0.0;
-    hudLayoutDirty = true;
+    hud->hudLayoutDirty = true;
 
     // 9. Hotbar.
-    hotbar.assign(30, HotbarSlot{});
+    battle->hotbar.assign(30, HotbarSlot{});
     const json& iface = memberOr(chosen, "interfaceData", json());
     if (iface.is_object() && iface.contains("hotbarSlots") && iface["hotbarSlots"].is_array()) {
         for (const json& s : iface["hotbarSlots"]) {
             const int i = static_cast<int>(jsonFloatOr(s, "i", 0.0f));
             if (i < 1 || i > 30) continue;
-            hotbar[static_cast<std::size_t>(i - 1)] = {jsonStringField(s, "t"),
+            battle->hotbar[static_cast<std::size_t>(i - 1)] = {jsonStringField(s, "t"),
                                                        s.contains("id") ? jsonInt64(s["id"]) : 0};
         }
     }
     // 10.
-    autoBattleConfig = nullptr;
+    battle->autoBattleConfig = nullptr;
     interfaceDataLoaded = false;
     if (iface.is_object()) {
         interfaceDataLoaded = true;
         if (iface.contains("autoBattleConfig") && iface["autoBattleConfig"].is_object())
-            autoBattleConfig = iface["autoBattleConfig"];
+            battle->autoBattleConfig = iface["autoBattleConfig"];
     }
-    hotbarDirty = true;
+    battle->hotbarDirty = true;
     statsDirty = true;
 
     // 11. Position.
@@ -215,12 +244,12 @@ void Game::onEntered(const json& data) {
     player.x = jsonFloatOr(st, "posX", 0.0f);
     player.y = jsonFloatOr(st, "posY", 0.0f);
     player.facing = static_cast<int>(jsonFloatOr(st, "posDir", 0.0f)) & 7;
-    cameraX = player.x;
-    cameraY = player.y;
+    world->cameraX = player.x;
+    world->cameraY = player.y;
 
     // 12-13. The map, then the map screen.
     loadMapScene(memberOr(data, "scene", kEmptyObject));
-    screenState = 4;
+    screenState = kScreenMap;
 
     // 14. What the map screen needs next.
     if (net) {
@@ -242,33 +271,33 @@ void Game::onEntered(const json& data) {
 void Game::loadMapScene(const json& scene) {
     // 1. A different map closes the NPC dialog.
     const int newId = static_cast<int>(jsonFloatOr(scene, "mapId", 0.0f));
-    if (newId != mapId) {
+    if (newId != world->mapId) {
         npcDialogShown = false;
         npcDialogDirty = true;
         npcDialogNpcId = 0;
     }
-    mapId = newId;
+    world->mapId = newId;
 
     // 2.
-    mapLocked = scene.is_object() && scene.contains("mapLocked") && scene["mapLocked"].is_boolean() &&
+    world->mapLocked = scene.is_object() && scene.contains("mapLocked") && scene["mapLocked"].is_boolean() &&
                 scene["mapLocked"].get<bool>();
-    if (mapLocked) {
+    if (world->mapLocked) {
         if (auto it = sysPanels.find("map"); it != sysPanels.end() && it->second) it->second->open = false;
     }
 
     // 3.
-    mapName = jsonStringField(scene, "name");
-    mapWidth = jsonFloatOr(scene, "width", 2000.0f);
-    mapHeight = jsonFloatOr(scene, "height", 1500.0f);
+    world->mapName = jsonStringField(scene, "name");
+    world->mapWidth = jsonFloatOr(scene, "width", 2000.0f);
+    world->mapHeight = jsonFloatOr(scene, "height", 1500.0f);
 
     // 4. Forget the previous map.
     freeRetiredTextures();
-    scenePlayers.clear();
-    sceneNpcs.clear();
-    sceneObjects.clear();
-    groundCellsA.clear();
-    groundCellsB.clear();
-    groundCols = groundRows = 0;
+    world->scenePlayers.clear();
+    world->sceneNpcs.clear();
+    world->sceneObjects.clear();
+    world->groundCellsA.clear();
+    world->groundCellsB.clear();
+    world->groundCols = world->groundRows = 0;
 
     // 5. Objects of the description.
     const json& objects = memberOr(scene, "sceneObjects", json());
@@ -280,13 +309,13 @@ void Game::loadMapScene(const json& scene) {
             if (rec.url.empty()) continue;
             const std::string res = jsonStringField(o, "resCode");
             const float ox = jsonFloatOr(o, "x", 0.0f), oy = jsonFloatOr(o, "y", 0.0f);
-            if (mapId == 9) {
+            if (world->mapId == 9) {
                 if (res == "2020020090011") continue;
-                if (res == "2020030000012" && hasXmasSantaArt()) continue;
-                if (res == "2020020010016" && hasXmasCityBackground()) continue;
+                if (res == "2020030000012" && hasXmasSantaArt(*this)) continue;
+                if (res == "2020020010016" && hasXmasCityBackground(*this)) continue;
                 if (res == "2020020090006" &&
-                    ((near40(ox, oy, 1804, 705) && hasXmasBannerArt()) ||
-                     ((near40(ox, oy, 1142, 1055) || near40(ox, oy, 1800, 1437)) && hasXmasCityBackground())))
+                    ((near40(ox, oy, 1804, 705) && hasXmasBannerArt(*this)) ||
+                     ((near40(ox, oy, 1142, 1055) || near40(ox, oy, 1800, 1437)) && hasXmasCityBackground(*this))))
                     continue;
             }
             rec.x = ox;
@@ -310,7 +339,7 @@ void Game::loadMapScene(const json& scene) {
                 rec.nucleus = jsonStringField(fx, "nucleus");
                 if (rec.nucleus.empty()) rec.nucleus = "AGI";
             }
-            sceneObjects.push_back(std::move(rec));
+            world->sceneObjects.push_back(std::move(rec));
         }
     }
 
@@ -325,8 +354,8 @@ void Game::loadMapScene(const json& scene) {
     };
 
     // 6. Seasonal decorations of the city.
-    if (mapId == 9) {
-        const bool hasStar = std::any_of(sceneObjects.begin(), sceneObjects.end(), [](const SceneObject& o) { return o.star; });
+    if (world->mapId == 9) {
+        const bool hasStar = std::any_of(world->sceneObjects.begin(), world->sceneObjects.end(), [](const SceneObject& o) { return o.star; });
         if (!hasStar) {
             SceneObject tree;
             tree.url = "/seasonal-object/natal_arvore.png?v=18e9978d9f246a00";
@@ -334,35 +363,35 @@ void Game::loadMapScene(const json& scene) {
             tree.star = true;
             tree.starX = 1863, tree.starY = 1119, tree.glow = 230;
             tree.nucleusX = 1863, tree.nucleusY = 1083, tree.nucleusSize = 96, tree.nucleus = "AGI";
-            sceneObjects.push_back(tree);
+            world->sceneObjects.push_back(tree);
         }
-        if (hasXmasSantaArt()) {
-            if (!hasXmasCityBackground()) {
+        if (hasXmasSantaArt(*this)) {
+            if (!hasXmasCityBackground(*this)) {
                 SceneObject g = uiObject("ui:img/xmas/cidadela-sem-coluna.png", 2380, 1030);
                 g.ground = true;
-                sceneObjects.push_back(g);
+                world->sceneObjects.push_back(g);
             }
             SceneObject s = uiObject("ui:img/xmas/papai-noel.png", 2427, 1164);
             s.depthSorted = true, s.height = 260, s.depthFactor = 0.9f;
             s.footX = 2522, s.footY = 1400, s.footRadiusX = 80, s.footRadiusY = 28;
             s.selfLight = 0.8f, s.warmGlow = true;
-            sceneObjects.push_back(s);
+            world->sceneObjects.push_back(s);
         }
         if (isRegularFile(uiDir + "img/xmas/estandarte-qz.png")) {
-            if (!hasXmasCityBackground()) {
+            if (!hasXmasCityBackground(*this)) {
                 SceneObject a = uiObject("ui:img/xmas/cidadela-sem-coluna-n.png", 1680, 690);
                 a.ground = true;
-                sceneObjects.push_back(a);
+                world->sceneObjects.push_back(a);
                 SceneObject b = uiObject("ui:img/xmas/estandarte-qz-sombra.png", 1578, 654);
                 b.ground = true;
-                sceneObjects.push_back(b);
+                world->sceneObjects.push_back(b);
             }
             SceneObject e = uiObject("ui:img/xmas/estandarte-qz.png", 1768, 654);
             e.depthSorted = true, e.height = 417, e.depthFactor = 0.94f;
             e.footX = 1865, e.footY = 1026, e.footRadiusX = 88, e.footRadiusY = 38;
-            sceneObjects.push_back(e);
+            world->sceneObjects.push_back(e);
         }
-        if (hasXmasCityBackground()) {
+        if (hasXmasCityBackground(*this)) {
             struct Banner {
                 const char* image;
                 float x, y, depth, fx, fy, rx, ry;
@@ -377,7 +406,7 @@ void Game::loadMapScene(const json& scene) {
                 o.url = std::string("ui:") + b.image;
                 o.depthSorted = true, o.height = 417, o.depthFactor = b.depth;
                 o.footX = b.fx, o.footY = b.fy, o.footRadiusX = b.rx, o.footRadiusY = b.ry;
-                sceneObjects.push_back(o);
+                world->sceneObjects.push_back(o);
             }
         }
     }
@@ -390,13 +419,13 @@ void Game::loadMapScene(const json& scene) {
         };
         static const TreeRow kTrees[] = {{300, 2000, 1242, 1.0f}, {30, 1150, 1262, 0.75f}};
         for (const TreeRow& t : kTrees) {
-            if (t.map != mapId) continue;
+            if (t.map != world->mapId) continue;
             SceneObject o = uiObject("ui:img/xmas/dc-tree.png", t.fx - 0.5f * 424 * t.scale, t.fy - 0.855f * 632 * t.scale);
             o.scale = t.scale;
             o.footX = t.fx, o.footY = t.fy;
             o.depthSorted = true, o.height = 632 * t.scale, o.depthFactor = 0.86f;
             o.footRadiusX = 192 * t.scale, o.footRadiusY = 68 * t.scale, o.lights = 1;
-            sceneObjects.push_back(o);
+            world->sceneObjects.push_back(o);
         }
     }
 
@@ -411,35 +440,35 @@ void Game::loadMapScene(const json& scene) {
     }
 
     // 9. A nearly full atlas is emptied before the new map's images arrive.
-    if (imageAtlas && imageAtlas->pageCount() >= imageAtlas->pageLimit() - 1) flushImageAtlas("troca de mapa");
+    if (imageAtlas && imageAtlas->pageCount() >= imageAtlas->pageLimit() - 1) flushImageAtlas(*this, "troca de mapa");
 
     // 10. Background request.
-    backgroundRequestId = (!bg.empty() && assets) ? assets->requestImage(bg, "#bg", true) : 0;
-    backgroundPath = bg;
-    backgroundRetryAt = 0.0;
-    maskRetryAt = 0.0;
+    world->backgroundRequestId = (!bg.empty() && assets) ? assets->requestImage(bg, "#bg", true) : 0;
+    world->backgroundPath = bg;
+    world->backgroundRetryAt = 0.0;
+    world->maskRetryAt = 0.0;
 
     // 11. Walkability mask.
-    maskPath.clear();
-    walkMask.clear();
-    walkMask.setWorldSize(mapWidth, mapHeight);
-    maskRequestId = 0;
+    world->maskPath.clear();
+    world->walkMask.clear();
+    world->walkMask.setWorldSize(world->mapWidth, world->mapHeight);
+    world->maskRequestId = 0;
     const json& collision = memberOr(scene, "collision", json());
     if (collision.is_object()) {
-        maskWidth = static_cast<int>(jsonFloatOr(collision, "width", 0.0f));
-        maskHeight = static_cast<int>(jsonFloatOr(collision, "height", 0.0f));
+        world->maskWidth = static_cast<int>(jsonFloatOr(collision, "width", 0.0f));
+        world->maskHeight = static_cast<int>(jsonFloatOr(collision, "height", 0.0f));
         const std::string url = jsonStringField(collision, "url");
-        if (!url.empty() && maskWidth > 0 && maskHeight > 0 && assets) {
-            maskRequestId = assets->requestFile(url, true);
-            maskPath = url;
+        if (!url.empty() && world->maskWidth > 0 && world->maskHeight > 0 && assets) {
+            world->maskRequestId = assets->requestFile(url, true);
+            world->maskPath = url;
         }
     }
 
     // 12.
     saveSceneJson(scene);
-    showLoadingScreen();
-    SDL_Log("Mapa %d carregado: %s (%.0fx%.0f, %zu objetos)", mapId, mapName.c_str(), mapWidth, mapHeight,
-            sceneObjects.size());
+    showLoadingScreen(*this);
+    SDL_Log("Mapa %d carregado: %s (%.0fx%.0f, %zu objetos)", world->mapId, world->mapName.c_str(), world->mapWidth, world->mapHeight,
+            world->sceneObjects.size());
 }
 
 }  // namespace qz

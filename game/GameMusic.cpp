@@ -16,6 +16,7 @@
 #include "app/ui/Ui.h"
 #include "assets/Music.h"
 #include "net/HttpClient.h"
+#include "battle/BattleState.h"
 
 namespace qz {
 
@@ -40,8 +41,6 @@ int intField(const nlohmann::json& obj, const char* key) {
 }
 
 }  // namespace
-
-bool Game::battleBusy() const { return battleActive || battleBusyFlag; }
 
 void Game::fetchMusicThread(std::string baseUrl, std::shared_ptr<ThreadShared> shared, std::string track,
                             std::string cachePath) {
@@ -72,11 +71,11 @@ void Game::fetchMusicThread(std::string baseUrl, std::shared_ptr<ThreadShared> s
 
 void Game::updateMusic() {
     // 1. What should play.
-    std::string choice = screenState == 5 ? std::string() : std::string("LISTA");
-    const bool inBattle = battleActive || (screenState == 4 && battleBusyFlag);
+    std::string choice = screenState == kScreenBenchmark ? std::string() : std::string("LISTA");
+    const bool inBattle = battle->battleActive || (screenState == kScreenMap && battle->battleBusyFlag);
     if (!choice.empty() && inBattle) {
         choice = "batalha";
-        for (const auto& [position, combatant] : battleCombatants) {
+        for (const auto& [position, combatant] : battle->battleCombatants) {
             if (position < 10 && intField(combatant, "bossFlag") == 1) {
                 choice = "BOSS";
                 break;

@@ -11,9 +11,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <string_view>
 
 #include "game/GameHelpers.h"
 #include "net/NetThread.h"
+#include "battle/BattleState.h"
+#include "hud/HudState.h"
+#include "world/WorldState.h"
+#include "world/World.h"
 
 namespace qz {
 
@@ -209,8 +215,8 @@ const char* flightRefusal(const std::string& reason) {
 
 Actor* Game::actorById(std::int64_t id) {
     if (id == player.id) return &player;
-    auto it = scenePlayers.find(id);
-    return it == scenePlayers.end() ? nullptr : &it->second;
+    auto it = world->scenePlayers.find(id);
+    return it == world->scenePlayers.end() ? nullptr : &it->second;
 }
 
 void Game::applyAppearanceJson(Actor& actor, const json& record) {
@@ -221,265 +227,304 @@ void Game::applyAppearanceJson(Actor& actor, const json& record) {
     actor.wingShown = actor.wingHide ? std::string() : actor.wingResCode;
 }
 
-void Game::applyDecoShow(Actor& actor, const json& record) {
-    // Decorations are not drawn on actors yet; nothing to keep.
-    (void)actor, (void)record;
+namespace {
+
+bool onTitleUpdate(Game& game, const std::string&, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec || idField(*rec, "cid") != game.player.id) return true;
+    game.player.activeTitleName = filterDisplayText(jsonStringField(*rec, "activeTitleName"));
+    game.player.activeTitleColor =
+        static_cast<std::uint32_t>(jsonIntOr(*rec, "activeTitleColor", static_cast<std::int64_t>(kTitleColour)));
+    if (game.playerData.is_object()) {
+        game.playerData["activeTitleId"] = rec->contains("activeTitleId") ? (*rec)["activeTitleId"] : json("-1");
+        game.playerData["activeTitleName"] = game.player.activeTitleName;
+    }
+    game.characterDirty = true;
+    return true;
 }
 
-const MotionSet* Game::bodyMotionFor(const Actor& actor) const {
-    const std::string base = std::to_string(actor.classId) + ":";
-    const char* own = actor.gender == 1 ? "f" : "m";
-    const char* other = actor.gender == 1 ? "m" : "f";
-    auto it = motionSets.find(base + own);
-    if (it == motionSets.end()) it = motionSets.find(base + other);
-    return it == motionSets.end() ? nullptr : &it->second;
+bool onActTitleUpdate(Game& game, const std::string&, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec || idField(*rec, "cid") != game.player.id) return true;
+    game.player.activeSpecialTitleName = filterDisplayText(jsonStringField(*rec, "activeSpecialTitleName"));
+    game.player.activeSpecialTitleColor = static_cast<std::uint32_t>(
+        jsonIntOr(*rec, "activeSpecialTitleColor", static_cast<std::int64_t>(kSpecialTitleColour)));
+    return true;
 }
 
-void Game::prefetchMotionSet(const MotionSet& set, const std::string& code) {
-    // Weapon frame downloads are queued by the bundle code once it exists.
-    (void)set, (void)code;
+bool onInitViewProp(Game& game, const std::string& name, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec) return true;
+    if (!game.playerProps.is_object()) game.playerProps = json::object();
+    for (auto it = rec->begin(); it != rec->end(); ++it) game.playerProps[it.key()] = it.value();
+    game.characterPropsDirty = true;
+    static const std::pair<const char*, const char*> kCurrent[] = {
+        {"currentHp", "hp"}, {"currentMp", "mp"}, {"currentSp", "sp"}};
+    for (const auto& [current, plain] : kCurrent)
+        if (rec->contains(current) && !rec->contains(plain)) game.playerProps[plain] = (*rec)[current];
+    game.statsDirty = true;
+    if (name == "onUPP") game.applyAppearanceJson(game.player, *rec);
+    applyDecoShow(game, game.player, *rec);
+    return true;
 }
+
+bool onAppearanceVisibility(Game& game, const std::string&, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec) return true;
+    if (!game.playerProps.is_object()) game.playerProps = json::object();
+    if (rec->contains("dressHide")) {
+        const json& v = (*rec)["dressHide"];
+        game.playerProps["dressHide"] = v.is_boolean() ? v.get<bool>() : false;
+    }
+    if (rec->contains("wingHide")) game.playerProps["wingHide"] = (*rec)["wingHide"];
+    game.characterDirty = true;
+    return true;
+}
+
+bool onEquipOn(Game& game, const std::string& name, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec || intField(*rec, "position") != 3) return true;
+    const std::int64_t id = idField(*rec, "cid");
+    Actor* actor = (id == 0 || id == game.player.id) ? &game.player : game.actorById(id);
+    if (!actor) return true;
+    const std::string code = name == "onEquipOn" ? jsonStringField(*rec, "resCode") : std::string();
+    applyActorJson(game, *actor, json{{"weaponResCode", code}});
+    if (actor == &game.player && !game.player.weaponResCode.empty()) {
+        if (const MotionSet* set = bodyMotionFor(game, game.player)) prefetchMotionSet(game, *set, game.player.weaponResCode);
+    }
+    return true;
+}
+
+bool onSetRes(Game& game, const std::string&, const json& data) {
+    const json* p = firstElement(data);
+    if (!p || !p->is_object()) return true;
+    Actor* actor = game.actorById(idField(*p, "id"));
+    if (actor && p->contains("res")) game.applyAppearanceJson(*actor, json{{"dressResCode", (*p)["res"]}});
+    return true;
+}
+
+bool onUpdateDressInto(Game& game, const std::string&, const json& data) {
+    json p;
+    if (const json* first = firstElement(data)) p = *first;
+    if (p.is_string()) p = json::parse(p.get<std::string>(), nullptr, false);
+    if (!p.is_object() || !game.playerData.is_object()) return true;
+    json d = game.playerData.contains("dressInfo") ? game.playerData["dressInfo"] : json();
+    if (d.is_string()) d = json::parse(d.get<std::string>(), nullptr, false);
+    if (!d.is_object()) d = json::object();
+    for (auto it = p.begin(); it != p.end(); ++it) d[it.key()] = it.value();
+    game.playerData["dressInfo"] = std::move(d);
+    game.characterDirty = true;
+    return true;
+}
+
+bool onChangeCharSex(Game& game, const std::string&, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec) return true;
+    game.player.gender = intField(*rec, "gender") == 1 ? 1 : 0;
+    game.statsDirty = true;
+    game.characterDirty = true;
+    return true;
+}
+
+bool onPkState(Game& game, const std::string&, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec) return true;
+    // Typed fields: a value of another type ends the event here.
+    game.battle->pkOpen = rec->value("pkOpen", false);
+    game.player.pkRed = rec->value("pkRed", false);
+    game.player.pkPoints = intField(*rec, "pkPoints");
+    game.hud->hudLayoutDirty = true;
+    return true;
+}
+
+bool onForcePkConfirm(Game& game, const std::string&, const json& data) {
+    const json* first = firstElement(data);
+    if (!first) return true;
+    const std::int64_t target = jsonInt64(*first);
+    game.confirmModal("Forçar PK",
+                 "Forçar o PK deixará seu nome vermelho por 2 horas online, e todos poderão atacar você. "
+                 "Confirmar ataque?",
+                 "Sim", "Não",
+                 [&game, target](const std::string& act, const std::string&) {
+                     game.modalClose();
+                     if (act != "go") return;
+                     game.rpcWaitMethod.clear();
+                     if (game.net) game.net->rpc("assassinate", json::array({nullptr, target, true}));
+                 },
+                 "");
+    return true;
+}
+
+bool onNucleusPanel(Game& game, const std::string&, const json& data) {
+    const json& rec = firstRecordOrEmpty(data);
+    if (!rec.contains("items") && !rec.contains("list")) return true;
+    json list = json::array();
+    auto items = rec.find("items");
+    auto listed = rec.find("list");
+    if (items != rec.end() && items->is_array()) list = *items;
+    else if (listed != rec.end() && listed->is_array()) list = *listed;
+    game.equippedCore.clear();
+    game.equippedCoreColour.clear();
+    for (const json& e : list) {
+        if (!e.is_object() || !jsonFlag(e, "equipped")) continue;
+        game.equippedCore = jsonStringField(e, "core");
+        if (game.equippedCore.empty()) game.equippedCore = "attribute-sun";
+        std::string attribute;
+        for (const char* key : {"lockedAttributeKey", "elementKey", "attributeKey", "attributeCode"}) {
+            attribute = jsonStringField(e, key);
+            if (!attribute.empty()) break;
+        }
+        if (attribute.empty()) attribute = "agility";
+        game.equippedCoreColour = nucleusAttrColor(attribute);
+        break;
+    }
+    return true;
+}
+
+bool onGuildEmblemDisplayChanged(Game& game, const std::string&, const json& data) {
+    const json* first = firstElement(data);
+    readGuildEmblemJson(game, game.player, first ? *first : data);
+    return true;
+}
+
+bool onFairyOn(Game& game, const std::string& name, const json& data) {
+    const json& rec = firstRecordOrEmpty(data);
+    const std::int64_t id = idField(rec, "cid");
+    if (id != 0 && id != game.player.id) return true;
+    game.fairyResCode = name == "onFairyOn" ? codeText(rec, "resCode") : std::string();
+    game.fairyAnimTime = 0.0;
+    game.fairyFrameReady = false;
+    return true;
+}
+
+bool onInitCharFairy(Game& game, const std::string&, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec || !rec->contains("list") || !(*rec)["list"].is_array()) return true;
+    game.fairyResCode.clear();
+    game.fairyAnimTime = 0.0;
+    game.fairyFrameReady = false;
+    for (const json& e : (*rec)["list"])
+        if (e.is_object() && intField(e, "state") == 1) game.fairyResCode = codeText(e, "rc");
+    return true;
+}
+
+bool onCreatePet(Game& game, const std::string& name, const json& data) {
+    const json* first = firstElement(data);
+    const json& value = first ? *first : data;
+    std::int64_t id = 0;
+    if (value.is_object()) id = idField(value, "cid");
+    else if (value.is_number()) id = static_cast<std::int64_t>(value.get<double>());
+    if (id == 0) return true;
+    if (Actor* actor = game.actorById(id)) {
+        const bool create = name == "onCreatePet" && value.is_object() && value.contains("petData");
+        readDyeJson(*actor, create ? value["petData"] : json());
+    }
+    if (id == game.player.id) game.petsDirty = true;
+    return true;
+}
+
+bool onMountOn(Game& game, const std::string& name, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec) return true;
+    const std::int64_t id = idField(*rec, "cid");
+    std::string code;
+    if (name == "onMountOn") {
+        code = codeText(*rec, "resCode");
+        if (code == "0") code.clear();
+    }
+    if (Actor* actor = game.actorById(id)) {
+        if (actor->mountResCode != code) {
+            actor->mountResCode = code;
+            actor->mountMotion = nullptr;
+        }
+    }
+    if (id == game.player.id && game.mountState.is_object() && !game.mountState.empty()) {
+        game.mountState["on"] = code.empty() ? 0.0 : 1.0;
+        game.characterDirty = true;
+    }
+    return true;
+}
+
+bool onFixFlyState(Game& game, const std::string&, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec) return true;
+    const std::int64_t id = rec->contains("cid") ? idField(*rec, "cid") : idField(*rec, "id");
+    if (id != 0 && id != game.player.id) return true;
+    std::string flag;
+    if (rec->contains("flag") && (*rec)["flag"].is_string()) flag = (*rec)["flag"].get<std::string>();
+    else flag = rec->value("flag", false) ? "true" : "false";  // other types end the event
+    game.player.isFlying = flag == "true";
+    const std::string reason = jsonStringField(*rec, "reason");
+    if (!game.player.isFlying && !reason.empty()) {
+        game.hud->toastText = flightRefusal(reason);
+        game.hud->toastUntil = game.gameTime + 3.0;
+    }
+    return true;
+}
+
+bool onFlyerOn(Game& game, const std::string&, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec) return true;
+    const std::int64_t id = rec->contains("cid") ? idField(*rec, "cid") : idField(*rec, "id");
+    if (id != 0 && id != game.player.id) {
+        auto it = game.world->scenePlayers.find(id);
+        if (it != game.world->scenePlayers.end()) readFlyerJson(game, it->second, *rec);
+    } else {
+        readFlyerJson(game, game.player, *rec);
+    }
+    return true;
+}
+
+bool onBeginFlying(Game& game, const std::string& name, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec) return true;
+    if (Actor* actor = game.actorById(idField(*rec, "id"))) actor->isFlying = name == "onBeginFlying";
+    return true;
+}
+
+bool onDialogBalloons(Game& game, const std::string&, const json& data) {
+    const std::string theme = jsonStringField(firstRecordOrEmpty(data), "activeTheme");
+    if (!theme.empty()) game.balloonTheme = theme;
+    return true;
+}
+
+using PushHandler = bool (*)(Game&, const std::string&, const json&);
+const std::unordered_map<std::string_view, PushHandler> kPlayerPushes = {
+    {"onTitleUpdate", onTitleUpdate},
+    {"onActTitleUpdate", onActTitleUpdate},
+    {"onInitViewProp", onInitViewProp},
+    {"onUPP", onInitViewProp},
+    {"onPlayerLevelUp", onInitViewProp},
+    {"onAppearanceVisibility", onAppearanceVisibility},
+    {"onEquipOn", onEquipOn},
+    {"onEquipOff", onEquipOn},
+    {"onSetRes", onSetRes},
+    {"onUpdateDressInto", onUpdateDressInto},
+    {"onChangeCharSex", onChangeCharSex},
+    {"onPkState", onPkState},
+    {"onForcePkConfirm", onForcePkConfirm},
+    {"onNucleusPanel", onNucleusPanel},
+    {"onNucleusState", onNucleusPanel},
+    {"onGuildEmblemDisplayChanged", onGuildEmblemDisplayChanged},
+    {"onFairyOn", onFairyOn},
+    {"onFairyOff", onFairyOn},
+    {"onInitCharFairy", onInitCharFairy},
+    {"onCreatePet", onCreatePet},
+    {"onCancelPet", onCreatePet},
+    {"onMountOn", onMountOn},
+    {"onMountOff", onMountOn},
+    {"onFixFlyState", onFixFlyState},
+    {"onFlyerOn", onFlyerOn},
+    {"onBeginFlying", onBeginFlying},
+    {"onStopFlying", onBeginFlying},
+    {"onDialogBalloons", onDialogBalloons},
+};
+
+}  // namespace
 
 bool Game::handlePlayerPush(const std::string& name, const json& data) {
-    if (name == "onTitleUpdate") {
-        const json* rec = firstRecord(data);
-        if (!rec || idField(*rec, "cid") != player.id) return true;
-        player.activeTitleName = filterDisplayText(jsonStringField(*rec, "activeTitleName"));
-        player.activeTitleColor =
-            static_cast<std::uint32_t>(jsonIntOr(*rec, "activeTitleColor", static_cast<std::int64_t>(kTitleColour)));
-        if (playerData.is_object()) {
-            playerData["activeTitleId"] = rec->contains("activeTitleId") ? (*rec)["activeTitleId"] : json("-1");
-            playerData["activeTitleName"] = player.activeTitleName;
-        }
-        characterDirty = true;
-        return true;
-    }
-    if (name == "onActTitleUpdate") {
-        const json* rec = firstRecord(data);
-        if (!rec || idField(*rec, "cid") != player.id) return true;
-        player.activeSpecialTitleName = filterDisplayText(jsonStringField(*rec, "activeSpecialTitleName"));
-        player.activeSpecialTitleColor = static_cast<std::uint32_t>(
-            jsonIntOr(*rec, "activeSpecialTitleColor", static_cast<std::int64_t>(kSpecialTitleColour)));
-        return true;
-    }
-    if (name == "onInitViewProp" || name == "onUPP" || name == "onPlayerLevelUp") {
-        const json* rec = firstRecord(data);
-        if (!rec) return true;
-        if (!playerProps.is_object()) playerProps = json::object();
-        for (auto it = rec->begin(); it != rec->end(); ++it) playerProps[it.key()] = it.value();
-        characterPropsDirty = true;
-        static const std::pair<const char*, const char*> kCurrent[] = {
-            {"currentHp", "hp"}, {"currentMp", "mp"}, {"currentSp", "sp"}};
-        for (const auto& [current, plain] : kCurrent)
-            if (rec->contains(current) && !rec->contains(plain)) playerProps[plain] = (*rec)[current];
-        statsDirty = true;
-        if (name == "onUPP") applyAppearanceJson(player, *rec);
-        applyDecoShow(player, *rec);
-        return true;
-    }
-    if (name == "onAppearanceVisibility") {
-        const json* rec = firstRecord(data);
-        if (!rec) return true;
-        if (!playerProps.is_object()) playerProps = json::object();
-        if (rec->contains("dressHide")) {
-            const json& v = (*rec)["dressHide"];
-            playerProps["dressHide"] = v.is_boolean() ? v.get<bool>() : false;
-        }
-        if (rec->contains("wingHide")) playerProps["wingHide"] = (*rec)["wingHide"];
-        characterDirty = true;
-        return true;
-    }
-    if (name == "onEquipOn" || name == "onEquipOff") {
-        const json* rec = firstRecord(data);
-        if (!rec || intField(*rec, "position") != 3) return true;
-        const std::int64_t id = idField(*rec, "cid");
-        Actor* actor = (id == 0 || id == player.id) ? &player : actorById(id);
-        if (!actor) return true;
-        const std::string code = name == "onEquipOn" ? jsonStringField(*rec, "resCode") : std::string();
-        applyActorJson(*actor, json{{"weaponResCode", code}});
-        if (actor == &player && !player.weaponResCode.empty()) {
-            if (const MotionSet* set = bodyMotionFor(player)) prefetchMotionSet(*set, player.weaponResCode);
-        }
-        return true;
-    }
-    if (name == "onSetRes") {
-        const json* p = firstElement(data);
-        if (!p || !p->is_object()) return true;
-        Actor* actor = actorById(idField(*p, "id"));
-        if (actor && p->contains("res")) applyAppearanceJson(*actor, json{{"dressResCode", (*p)["res"]}});
-        return true;
-    }
-    if (name == "onUpdateDressInto") {
-        json p;
-        if (const json* first = firstElement(data)) p = *first;
-        if (p.is_string()) p = json::parse(p.get<std::string>(), nullptr, false);
-        if (!p.is_object() || !playerData.is_object()) return true;
-        json d = playerData.contains("dressInfo") ? playerData["dressInfo"] : json();
-        if (d.is_string()) d = json::parse(d.get<std::string>(), nullptr, false);
-        if (!d.is_object()) d = json::object();
-        for (auto it = p.begin(); it != p.end(); ++it) d[it.key()] = it.value();
-        playerData["dressInfo"] = std::move(d);
-        characterDirty = true;
-        return true;
-    }
-    if (name == "onChangeCharSex") {
-        const json* rec = firstRecord(data);
-        if (!rec) return true;
-        player.gender = intField(*rec, "gender") == 1 ? 1 : 0;
-        statsDirty = true;
-        characterDirty = true;
-        return true;
-    }
-    if (name == "onPkState") {
-        const json* rec = firstRecord(data);
-        if (!rec) return true;
-        // Typed fields: a value of another type ends the event here.
-        pkOpen = rec->value("pkOpen", false);
-        player.pkRed = rec->value("pkRed", false);
-        player.pkPoints = intField(*rec, "pkPoints");
-        hudLayoutDirty = true;
-        return true;
-    }
-    if (name == "onForcePkConfirm") {
-        const json* first = firstElement(data);
-        if (!first) return true;
-        const std::int64_t target = jsonInt64(*first);
-        confirmModal("Forçar PK",
-                     "Forçar o PK deixará seu nome vermelho por 2 horas online, e todos poderão atacar você. "
-                     "Confirmar ataque?",
-                     "Sim", "Não",
-                     [this, target](const std::string& act, const std::string&) {
-                         modalClose();
-                         if (act != "go") return;
-                         rpcWaitMethod.clear();
-                         if (net) net->rpc("assassinate", json::array({nullptr, target, true}));
-                     },
-                     "");
-        return true;
-    }
-    if (name == "onNucleusPanel" || name == "onNucleusState") {
-        const json& rec = firstRecordOrEmpty(data);
-        if (!rec.contains("items") && !rec.contains("list")) return true;
-        json list = json::array();
-        auto items = rec.find("items");
-        auto listed = rec.find("list");
-        if (items != rec.end() && items->is_array()) list = *items;
-        else if (listed != rec.end() && listed->is_array()) list = *listed;
-        equippedCore.clear();
-        equippedCoreColour.clear();
-        for (const json& e : list) {
-            if (!e.is_object() || !jsonFlag(e, "equipped")) continue;
-            equippedCore = jsonStringField(e, "core");
-            if (equippedCore.empty()) equippedCore = "attribute-sun";
-            std::string attribute;
-            for (const char* key : {"lockedAttributeKey", "elementKey", "attributeKey", "attributeCode"}) {
-                attribute = jsonStringField(e, key);
-                if (!attribute.empty()) break;
-            }
-            if (attribute.empty()) attribute = "agility";
-            equippedCoreColour = nucleusAttrColor(attribute);
-            break;
-        }
-        return true;
-    }
-    if (name == "onGuildEmblemDisplayChanged") {
-        const json* first = firstElement(data);
-        readGuildEmblemJson(*this, player, first ? *first : data);
-        return true;
-    }
-    if (name == "onFairyOn" || name == "onFairyOff") {
-        const json& rec = firstRecordOrEmpty(data);
-        const std::int64_t id = idField(rec, "cid");
-        if (id != 0 && id != player.id) return true;
-        fairyResCode = name == "onFairyOn" ? codeText(rec, "resCode") : std::string();
-        fairyAnimTime = 0.0;
-        fairyFrameReady = false;
-        return true;
-    }
-    if (name == "onInitCharFairy") {
-        const json* rec = firstRecord(data);
-        if (!rec || !rec->contains("list") || !(*rec)["list"].is_array()) return true;
-        fairyResCode.clear();
-        fairyAnimTime = 0.0;
-        fairyFrameReady = false;
-        for (const json& e : (*rec)["list"])
-            if (e.is_object() && intField(e, "state") == 1) fairyResCode = codeText(e, "rc");
-        return true;
-    }
-    if (name == "onCreatePet" || name == "onCancelPet") {
-        const json* first = firstElement(data);
-        const json& value = first ? *first : data;
-        std::int64_t id = 0;
-        if (value.is_object()) id = idField(value, "cid");
-        else if (value.is_number()) id = static_cast<std::int64_t>(value.get<double>());
-        if (id == 0) return true;
-        if (Actor* actor = actorById(id)) {
-            const bool create = name == "onCreatePet" && value.is_object() && value.contains("petData");
-            readDyeJson(*actor, create ? value["petData"] : json());
-        }
-        if (id == player.id) petsDirty = true;
-        return true;
-    }
-    if (name == "onMountOn" || name == "onMountOff") {
-        const json* rec = firstRecord(data);
-        if (!rec) return true;
-        const std::int64_t id = idField(*rec, "cid");
-        std::string code;
-        if (name == "onMountOn") {
-            code = codeText(*rec, "resCode");
-            if (code == "0") code.clear();
-        }
-        if (Actor* actor = actorById(id)) {
-            if (actor->mountResCode != code) {
-                actor->mountResCode = code;
-                actor->mountMotion = nullptr;
-            }
-        }
-        if (id == player.id && mountState.is_object() && !mountState.empty()) {
-            mountState["on"] = code.empty() ? 0.0 : 1.0;
-            characterDirty = true;
-        }
-        return true;
-    }
-    if (name == "onFixFlyState") {
-        const json* rec = firstRecord(data);
-        if (!rec) return true;
-        const std::int64_t id = rec->contains("cid") ? idField(*rec, "cid") : idField(*rec, "id");
-        if (id != 0 && id != player.id) return true;
-        std::string flag;
-        if (rec->contains("flag") && (*rec)["flag"].is_string()) flag = (*rec)["flag"].get<std::string>();
-        else flag = rec->value("flag", false) ? "true" : "false";  // other types end the event
-        player.isFlying = flag == "true";
-        const std::string reason = jsonStringField(*rec, "reason");
-        if (!player.isFlying && !reason.empty()) {
-            toastText = flightRefusal(reason);
-            toastUntil = gameTime + 3.0;
-        }
-        return true;
-    }
-    if (name == "onFlyerOn") {
-        const json* rec = firstRecord(data);
-        if (!rec) return true;
-        const std::int64_t id = rec->contains("cid") ? idField(*rec, "cid") : idField(*rec, "id");
-        if (id != 0 && id != player.id) {
-            auto it = scenePlayers.find(id);
-            if (it != scenePlayers.end()) readFlyerJson(*this, it->second, *rec);
-        } else {
-            readFlyerJson(*this, player, *rec);
-        }
-        return true;
-    }
-    if (name == "onBeginFlying" || name == "onStopFlying") {
-        const json* rec = firstRecord(data);
-        if (!rec) return true;
-        if (Actor* actor = actorById(idField(*rec, "id"))) actor->isFlying = name == "onBeginFlying";
-        return true;
-    }
-    if (name == "onDialogBalloons") {
-        const std::string theme = jsonStringField(firstRecordOrEmpty(data), "activeTheme");
-        if (!theme.empty()) balloonTheme = theme;
-        return true;
-    }
+    const auto it = kPlayerPushes.find(name);
+    if (it != kPlayerPushes.end()) return it->second(*this, name, data);
     return false;
 }
 

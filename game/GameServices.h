@@ -9,8 +9,16 @@
 
 #include "game/SceneTypes.h"
 
+namespace Rml {
+class ElementDocument;
+}
+
 namespace qz {
 
+class Ui;
+
+// Shows or hides a document; nothing for a null one.
+void showIf(Ui& ui, Rml::ElementDocument* doc, bool shown);
 // "Versão " + build number, or "Versão dev".
 std::string versionLabel();
 // Switches the English language pack on or off.

@@ -2,6 +2,7 @@
 // construction, rewritten after every settings change. The document is also
 // the wire form of the server copy, so the same reading rules serve both.
 #include "game/Game.h"
+#include "hud/HudState.h"
 
 #include <SDL.h>
 
@@ -63,9 +64,9 @@ Game::json Game::settingsJson() {
     doc["musicVol"] = musicVolume;
     doc["sfxVol"] = sfxVolume;
     doc["sfx"] = sfxOn;
-    doc["chatSize"] = chatSizeStep;
-    if (mailPos.first >= 0.0f && mailPos.second >= 0.0f)
-        doc["mailPos"] = json::array({static_cast<double>(mailPos.first), static_cast<double>(mailPos.second)});
+    doc["chatSize"] = hud->chatSizeStep;
+    if (hud->mailPos.first >= 0.0f && hud->mailPos.second >= 0.0f)
+        doc["mailPos"] = json::array({static_cast<double>(hud->mailPos.first), static_cast<double>(hud->mailPos.second)});
     json opt = json::object();
     for (const auto& [name, on] : prefs) opt[name] = on;
     doc["opt"] = opt;
@@ -86,9 +87,9 @@ void Game::applySettingsJson(const json& settings) {
     sfxVolume = readInt(settings, "sfxVol", v) ? std::clamp(v, 0, 100) : 70;
     bool b = true;
     sfxOn = readBool(settings, "sfx", b) ? b : true;
-    chatSizeStep = readInt(settings, "chatSize", v) ? std::clamp(v, 0, 4) : 1;
+    hud->chatSizeStep = readInt(settings, "chatSize", v) ? std::clamp(v, 0, 4) : 1;
     Point pos;
-    if (readPosition(settings, "mailPos", pos)) mailPos = pos;
+    if (readPosition(settings, "mailPos", pos)) hud->mailPos = pos;
     if (auto opt = settings.find("opt"); opt != settings.end() && opt->is_object())
         for (const auto& [name, value] : opt->items()) {
             auto flag = prefs.find(name);
@@ -98,7 +99,7 @@ void Game::applySettingsJson(const json& settings) {
     if (auto favs = settings.find("sysFavs"); favs != settings.end() && favs->is_array())
         for (const json& key : *favs)
             if (key.is_string() && systemFavourites.size() < 8) systemFavourites.push_back(key.get<std::string>());
-    mailPlacePending = true;
+    hud->mailPlacePending = true;
 }
 
 void Game::loadSettings() {

@@ -20,6 +20,11 @@
 #include "game/GameServices.h"
 #include "net/HttpClient.h"
 #include "net/NetThread.h"
+#include "battle/BattleState.h"
+#include "hud/HudState.h"
+#include "world/WorldState.h"
+#include "hud/Hud.h"
+#include "world/World.h"
 
 namespace qz {
 
@@ -67,24 +72,24 @@ void Game::handleEvents(const std::vector<NetEvent>& events) {
 
 void Game::update(double dt) {
     // 1-2. Discord presence and its one-time reward.
-    if (screenState == 4 && hudPlayerLevel > 0) updateDiscordPresence(player.name, hudPlayerLevel);
-    if (screenState == 4 && takeDiscordCardShown() && net) net->rpc("discordReward", json::array({nullptr}));
+    if (screenState == kScreenMap && hudPlayerLevel > 0) updateDiscordPresence(player.name, hudPlayerLevel);
+    if (screenState == kScreenMap && takeDiscordCardShown() && net) net->rpc("discordReward", json::array({nullptr}));
 
     // 3. Alternative skill icons.
     const bool alt = player.classId == 7 && player.gender != 1;
     if (alt != altSkillIcons.load()) {
         altSkillIcons.store(alt);
-        skillsDirty = true;
-        hotbarDirty = true;
+        battle->skillsDirty = true;
+        battle->hotbarDirty = true;
     }
 
     // 4. The connection-lost popup comes back whenever nothing covers it.
     if (connectionLost && !isModalOpen()) showDisconnectPopup();
-    updateIdleTimers();
-    if (!pendingChatLink.empty() && gameTime >= pendingChatLinkAt) {
-        std::string link = std::move(pendingChatLink);
-        pendingChatLink.clear();
-        insertChatLink(link);
+    updateIdleTimers(*this);
+    if (!hud->pendingChatLink.empty() && gameTime >= hud->pendingChatLinkAt) {
+        std::string link = std::move(hud->pendingChatLink);
+        hud->pendingChatLink.clear();
+        insertChatLink(*this, link);
     }
     sfxTestTick();
 
@@ -95,7 +100,7 @@ void Game::update(double dt) {
         secPwTest.done = true;
         securityPasswordSetup();
     }
-    if (SDL_getenv("QZ_TELE_TEST") && screenState != 4) syncNpc();
+    if (SDL_getenv("QZ_TELE_TEST") && screenState != kScreenMap) syncNpc();
     banTest.load("QZ_BAN_TEST");
     if (banTest.set && !banTest.done && gameTime > 2.0) {
         banTest.done = true;
@@ -122,14 +127,14 @@ void Game::update(double dt) {
     }
 
     // 9. Per-frame views.
-    updateCustomCursor();
+    updateCustomCursor(*this);
     syncSkillTip();
     packageChoiceTestTick();
 
     // 10. Zoom easing.
-    if (zoom != zoomTarget) {
-        zoom = zoom + (zoomTarget - zoom) * static_cast<float>(1.0 - std::exp(-14.0 * dt));
-        if (std::fabs(zoomTarget - zoom) < 0.001f) zoom = zoomTarget;
+    if (world->zoom != world->zoomTarget) {
+        world->zoom = world->zoom + (world->zoomTarget - world->zoom) * static_cast<float>(1.0 - std::exp(-14.0 * dt));
+        if (std::fabs(world->zoomTarget - world->zoom) < 0.001f) world->zoom = world->zoomTarget;
     }
 
     // 11. Start-screen scale.
@@ -165,14 +170,14 @@ void Game::update(double dt) {
     gameTime += dt;
 
     updateMusic();
-    sendClientPrefs();
-    pollLongBuffs();
+    sendClientPrefs(*this);
+    pollLongBuffs(*this);
     hotbarDragTest();
     enterHooksTick();
 
     // 16. Performance beacon.
     beaconTimer += dt;
-    if (beaconTimer >= 5.0 && screenState != 5) {
+    if (beaconTimer >= 5.0 && screenState != kScreenBenchmark) {
         beaconTimer = 0.0;
         char path[512];
         const long long texMb =
@@ -183,17 +188,17 @@ void Game::update(double dt) {
                       "/__mcdbg?k=qzbg1&ev=nativegame&plat=%s&tela=%d&fps=%d&mapa=%d&x=%d&y=%d&jog=%zu&fundo=%zu"
                       "&off=%d&dc=%d&q=%d&tex=%dMB&spr=%zu&masc=%d&cls=%d&dir=%d&and=%d&npc=%zu&obj=%zu&arma=%d"
                       "&asa=%d",
-                      platform.c_str(), screenState, fps, mapId, static_cast<int>(player.x),
-                      static_cast<int>(player.y), scenePlayers.size(), backgroundTiles.size(), offline ? 1 : 0,
+                      platform.c_str(), static_cast<int>(screenState), fps, world->mapId, static_cast<int>(player.x),
+                      static_cast<int>(player.y), world->scenePlayers.size(), world->backgroundTiles.size(), offline ? 1 : 0,
                       renderer->frameBatches, renderer->frameQuads, static_cast<int>(texMb), images.size(),
-                      walkMask.empty() ? 0 : 1, player.classId, player.facing, player.walking ? 1 : 0,
-                      sceneNpcs.size(), sceneObjects.size(), player.weaponResCode.empty() ? 0 : 1,
+                      world->walkMask.empty() ? 0 : 1, player.classId, player.facing, player.walking ? 1 : 0,
+                      world->sceneNpcs.size(), world->sceneObjects.size(), player.weaponResCode.empty() ? 0 : 1,
                       player.wingResCode.empty() ? 0 : 1);
         sendBeacon(serverUrl, path);
     }
 
     // 17. The benchmark runs instead of everything below.
-    if (screenState == 5) {
+    if (screenState == kScreenBenchmark) {
         if (bench) bench->update(dt);
         return;
     }
@@ -242,14 +247,14 @@ void Game::update(double dt) {
     static std::string sayRest;
     static double sayNext = 0.0;
     leaveTest.load("QZ_TEST_LEAVE");
-    if (leaveTest.set && !leaveTest.done && screenState == 4 && gameTime > 9.0 && net) {
+    if (leaveTest.set && !leaveTest.done && screenState == kScreenMap && gameTime > 9.0 && net) {
         leaveTest.done = true;
         leaveHookFired = true;
         if (leaveTest.value == "worlds") net->backToWorlds();
         else net->backToCharacters();
     }
     sayCmd.load("QZ_SAY_CMD");
-    if (sayCmd.set && screenState == 4 && gameTime > 9.0 && net) {
+    if (sayCmd.set && screenState == kScreenMap && gameTime > 9.0 && net) {
         if (!sayCmd.done) {
             sayCmd.done = true;
             sayRest = sayCmd.value;
@@ -264,16 +269,16 @@ void Game::update(double dt) {
     }
 
     // 22-23. Movement and footprints in the map.
-    if (screenState == 4) {
+    if (screenState == kScreenMap) {
         movementStep(dt);
-        if (!walkMask.empty()) stampFootprints();
+        if (!world->walkMask.empty()) stampFootprints(*this);
     }
 
     // 24. World environment views.
-    fakePlayersTick();
-    syncAnnouncementBanner();
-    syncLoadingScreen();
-    syncFireworks();
+    fakePlayersTick(*this);
+    syncAnnouncementBanner(*this);
+    syncLoadingScreen(*this);
+    syncFireworks(*this);
 }
 
 }  // namespace qz

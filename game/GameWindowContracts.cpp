@@ -7,6 +7,8 @@
 #include <string>
 
 #include "net/NetThread.h"
+#include "battle/BattleState.h"
+#include "hud/HudState.h"
 
 namespace qz {
 
@@ -71,36 +73,36 @@ void Game::openBag() {
 // ---- HUD layout editor -----------------------------------------------------------
 
 void Game::openHudEditor() {
-    hudEditLayouts = hudLayouts;
-    hudEditIndex = hudActive;
-    hudEditorOpen = true;
-    hudEditBattleSet = false;
-    hudEditSelected = -1;
-    hudDirty = true;
-    hudLayoutDirty = true;
-    configDirty = true;
+    hud->hudEditLayouts = hud->hudLayouts;
+    hud->hudEditIndex = hud->hudActive;
+    hud->hudEditorOpen = true;
+    hud->hudEditBattleSet = false;
+    hud->hudEditSelected = -1;
+    hud->hudDirty = true;
+    hud->hudLayoutDirty = true;
+    hud->configDirty = true;
 }
 
 void Game::editorAction(const std::string& act, const std::string& id) {
-    if (!hudEditorOpen || hudEditIndex < 0 || hudEditIndex >= static_cast<int>(hudEditLayouts.size())) return;
-    HudLayout& layout = hudEditLayouts[static_cast<std::size_t>(hudEditIndex)];
+    if (!hud->hudEditorOpen || hud->hudEditIndex < 0 || hud->hudEditIndex >= static_cast<int>(hud->hudEditLayouts.size())) return;
+    HudLayout& layout = hud->hudEditLayouts[static_cast<std::size_t>(hud->hudEditIndex)];
     if (act == "tab") {
-        hudEditBattleSet = id == "1";
-        hudEditSelected = -1;
+        hud->hudEditBattleSet = id == "1";
+        hud->hudEditSelected = -1;
     } else if (act == "rotate") {
-        const int index = hudLayoutItemIndex(hudEditSelected, battleActive || hudEditBattleSet);
+        const int index = hudLayoutItemIndex(hud->hudEditSelected, battle->battleActive || hud->hudEditBattleSet);
         if (index < 0) return;
         layout.items[static_cast<std::size_t>(index)].horiz = !layout.items[static_cast<std::size_t>(index)].horiz;
     } else if (act == "mirror-all") {
         for (int block = 0; block <= 11; ++block) {
-            const int index = hudLayoutItemIndex(block, battleActive || hudEditBattleSet);
+            const int index = hudLayoutItemIndex(block, battle->battleActive || hud->hudEditBattleSet);
             layout.items[static_cast<std::size_t>(index)].mirror = !layout.items[static_cast<std::size_t>(index)].mirror;
         }
     } else {
         return;
     }
-    hudLayoutDirty = true;
-    configDirty = true;
+    hud->hudLayoutDirty = true;
+    hud->configDirty = true;
 }
 
 }  // namespace qz

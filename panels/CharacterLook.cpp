@@ -2,9 +2,10 @@
 #include "panels/CharacterLook.h"
 
 #include "app/render/Renderer.h"
-#include "game/AppearanceCodes.h"
+#include "world/AppearanceCodes.h"
 #include "game/Game.h"
 #include "panels/SysPanel.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,7 +96,7 @@ void SysPanel::prepareCharacterLook(const Actor& actor, float& left, float& righ
     top = -150.0f;
     bottom = 8.0f;
     if (!game || actor.wingShown.empty() || !game->prefEnabled("showWings")) return;
-    const MotionSet* motion = game->bodyMotionFor(actor);
+    const MotionSet* motion = bodyMotionFor(*game, actor);
     if (!motion) return;
     const float o = (motion->footY - motion->realFootY) * 1.1f + 3.96f - 302.5f;
     const auto key = static_cast<std::uint64_t>(lookCopyId(actor.id));
@@ -103,7 +104,7 @@ void SysPanel::prepareCharacterLook(const Actor& actor, float& left, float& righ
     float wl, wr, wt, wb;
     std::string first, second;
     if (wingBundleNames(actor.wingShown, first, second)) {
-        game->weaponBundleSprite(first, facing, key);  // starts the download; the box does not depend on it
+        weaponBundleSprite(*game, first, facing, key);  // starts the download; the box does not depend on it
         const std::string& code = actor.wingShown;
         const bool plain = code.size() < 3 || code.compare(code.size() - 3, 3, "001") == 0;
         const float k = plain ? 1.0f : 1.45f;
@@ -112,7 +113,7 @@ void SysPanel::prepareCharacterLook(const Actor& actor, float& left, float& righ
         wt = o + 275.0f - 275.0f * k;
         wb = o + 275.0f + 143.0f * k;
     } else {
-        const Sprite* wing = game->weaponBundleSprite(actor.wingShown, facing, key);
+        const Sprite* wing = weaponBundleSprite(*game, actor.wingShown, facing, key);
         if (!wing || wing->sourceWidth <= 0 || wing->sourceHeight <= 0) {
             wl = -70.0f;
             wr = 70.0f;
@@ -139,9 +140,9 @@ void SysPanel::prepareCharacterLook(const Actor& actor, float& left, float& righ
 void SysPanel::drawCharacterLook(const Actor& actor, float x, float y, float scale, int dir,
                                  const std::optional<std::string>& weapon) {
     if (!game || !game->renderer || !(scale > 0.0f) || !std::isfinite(scale)) return;
-    const MotionSet* motion = game->bodyMotionFor(actor);
+    const MotionSet* motion = bodyMotionFor(*game, actor);
     Actor copy = characterLookCopy(actor, dir, weapon);
-    if (motion && !copy.weaponResCode.empty()) game->prefetchMotionSet(*motion, copy.weaponResCode);
+    if (motion && !copy.weaponResCode.empty()) prefetchMotionSet(*game, *motion, copy.weaponResCode);
     const bool previous = game->ownLookPreview;
     game->ownLookPreview = true;
     game->renderer->setCamera(-x / scale, -y / scale, scale);
@@ -153,7 +154,7 @@ void SysPanel::drawCharacterLook(const Actor& actor, float x, float y, float sca
 void SysPanel::drawSelfPreview(float x, float y, float width, int dir, bool keepFashion, int dyeHue) {
     if (!game || !game->renderer) return;
     float ax = 0.0f, ay = 0.0f, s = 0.0f;
-    if (!selfPreviewPlacement(game->bodyMotionFor(game->player), x, y, width, ax, ay, s)) return;
+    if (!selfPreviewPlacement(bodyMotionFor(*game, game->player), x, y, width, ax, ay, s)) return;
     Actor copy = selfPreviewCopy(game->player, dir, keepFashion, dyeHue, previewWing);
     game->renderer->setCamera(-ax / s, -ay / s, s);
     game->drawActor(copy, true);
@@ -170,7 +171,7 @@ float SysPanel::selfLookOverhang(int dir, bool keepFashion) {
     copy.isFlying = false;
     copy.dead = false;
     if (!keepFashion) copy.dressResCode.clear();
-    const MotionSet* motion = game->bodyMotionFor(copy);
+    const MotionSet* motion = bodyMotionFor(*game, copy);
     const Sprite* frame = nullptr;
     if (!copy.dressResCode.empty()) {
         frame = game->fashionSprite(copy);

@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "panels/SystemsCatalogue.h"
 #include "rml/Rml.h"
+#include "hud/HudState.h"
 
 namespace qz {
 
@@ -25,7 +26,7 @@ void Game::syncFavBar() {
     const bool listed = enabledSystems.is_array();
     // The signature describes everything the bar shows; a rebuild happens
     // only when it changes (the HUD empties it when its badges change).
-    std::string signature = std::to_string(playerLevel) + "|" + std::to_string(hudBadgeState) + "|" +
+    std::string signature = std::to_string(playerLevel) + "|" + std::to_string(hud->hudBadgeState) + "|" +
                             (listed ? enabledSystems.dump() : std::string("*"));
     std::string content;
     int n = 0;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/render/Renderer.h"
+#include "hud/HudGeometry.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/UiImages.h"
@@ -23,6 +24,9 @@
 #include "net/NetThread.h"
 #include "panels/SystemsCatalogue.h"
 #include "rml/Rml.h"
+#include "battle/BattleState.h"
+#include "hud/HudState.h"
+#include "hud/Hud.h"
 
 namespace qz {
 
@@ -198,19 +202,17 @@ void Game::startFlyToBag() {
     const float s = std::max(ui->dpRatio(), 0.5f);
     const float W = renderer ? static_cast<float>(renderer->pixelWidth()) : 0.0f;
     const float H = renderer ? static_cast<float>(renderer->pixelHeight()) : 0.0f;
-    const bool hudPoints = hudDoc && screenState == 4 && !battleLayoutActive();
+    const bool hudPoints = hudDoc && screenState == kScreenMap && !battleLayoutActive();
 
     // A point of a HUD block's default box, mirrored with the block and
     // moved with the layout, in pixels.
     auto blockPoint = [&](int block, float x, float y) {
-        if (hudLayoutItem(block).mirror) {
-            float bx = 0, by = 0, bw = 0, bh = 0;
-            hudSlotRect(block, bx, by, bw, bh, false);
-            x = 2.0f * (bx + bw * 0.5f) - x;
+        if (hudLayoutItem(*this, block).mirror) {
+            const HudBox box = hudSlotRect(*this, block, false);
+            x = 2.0f * (box.x + box.width * 0.5f) - x;
         }
-        float ox = x, oy = y;
-        hudAnchoredPoint(block, x, y, ox, oy);
-        return Point{ox * s, oy * s};
+        const HudPoint p = hudAnchoredPoint(*this, block, x, y);
+        return Point{p.x * s, p.y * s};
     };
 
     if (bagOpen && bagDoc && ui->isDocumentVisible(bagDoc)) {
@@ -219,13 +221,13 @@ void Game::startFlyToBag() {
         const float left = W / s * 0.5f - 200.0f * scale + drag.x;
         const float top = H / s * 0.5f - 376.0f * scale + drag.y;
         flyFrom = {(left + 200.0f * scale) * s, (top + 542.0f * scale) * s};
-    } else if (hudPoints && !hudLayoutItem(1).hidden) {
+    } else if (hudPoints && !hudLayoutItem(*this, 1).hidden) {
         flyFrom = blockPoint(1, 51.5f, 66.5f);
     } else {
         flyFrom = {W * 0.5f, H * 0.55f};
     }
-    if (hudPoints && !hudLayoutItem(7).hidden)
-        flyTo = blockPoint(7, W / s - 277.0f - 20.5f, H / s - std::max(bottomInset, 0.0f) - 18.0f);
+    if (hudPoints && !hudLayoutItem(*this, 7).hidden)
+        flyTo = blockPoint(7, W / s - 277.0f - 20.5f, H / s - std::max(hud->bottomInset, 0.0f) - 18.0f);
     else
         flyTo = {W * 0.5f, H - s * 30.0f};
 
@@ -248,7 +250,7 @@ void Game::startFlyToBag() {
 void Game::syncFlyToBag() {
     // Demonstration: repeatedly flies the first items of the inventory.
     if (const char* demo = std::getenv("QZ_FLYFX_DEMO");
-        demo && screenState == 4 && inventory.is_object() && inventory.contains("items")) {
+        demo && screenState == kScreenMap && inventory.is_object() && inventory.contains("items")) {
         if (demoAt < 0.0) demoAt = std::max(std::atof(demo), gameTime + 3.0);
         if (!bagOpen && gameTime >= demoAt - 3.0 && !std::getenv("QZ_FLYFX_CLOSED")) openBag();
         if (gameTime >= demoAt) {
@@ -274,7 +276,7 @@ void Game::syncFlyToBag() {
 
     // The delayed inventory reload; an open bag reloads by itself.
     if (inventoryReloadPending) {
-        if (bagOpen || screenState != 4) {
+        if (bagOpen || screenState != kScreenMap) {
             inventoryReloadPending = false;
         } else if (gameTime >= inventoryReloadAt) {
             inventoryReloadPending = false;
@@ -377,7 +379,7 @@ float Game::bagScale() {
 }
 
 // Owned by the HUD code: a battle HUD is in use.
-bool Game::battleLayoutActive() { return battleActive; }
+bool Game::battleLayoutActive() { return battle->battleActive; }
 
 }  // namespace qz
 

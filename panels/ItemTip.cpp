@@ -214,7 +214,7 @@ void Game::hideItemTip() {
 
 void itemTipStep(Game& game, float px, float py, bool leftHeld, bool testPoint, bool offlineTest) {
     if (!game.ui || !game.ui->context()) return;
-    const bool allowed = (!game.mobile || testPoint) && !leftHeld && (game.screenState == 4 || offlineTest) &&
+    const bool allowed = (!game.mobile || testPoint) && !leftHeld && (game.screenState == kScreenMap || offlineTest) &&
                          !game.isModalOpen();
     if (!allowed) return game.hideItemTip();
 

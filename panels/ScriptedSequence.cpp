@@ -96,7 +96,7 @@ void Game::runScriptedSequence() {
         script.read = true;
         script.steps = splitSteps(std::getenv("QZ_OPEN_SEQ"));
     }
-    if (script.next < script.steps.size() && screenState == 4 && gameTime > 12.0 && gameTime >= script.notBefore) {
+    if (script.next < script.steps.size() && screenState == kScreenMap && gameTime > 12.0 && gameTime >= script.notBefore) {
         const std::size_t index = script.next++;
         const std::string step = script.steps[index];
         script.notBefore = gameTime + 2.5;
@@ -105,7 +105,7 @@ void Game::runScriptedSequence() {
             renderer->requestScreenshot(std::string(shots) + "/passo" + std::to_string(index) + ".bmp");
         runScriptedStep(step);
     }
-    if (std::getenv("QZ_SYS_OPEN") && !script.autoOpened && screenState == 4 && gameTime > 8.0) {
+    if (std::getenv("QZ_SYS_OPEN") && !script.autoOpened && screenState == kScreenMap && gameTime > 8.0) {
         script.autoOpened = true;
         openSystems();
         if (const char* scroll = std::getenv("QZ_SYS_SCROLL")) systemsScroll = static_cast<float>(std::atof(scroll));

@@ -51,7 +51,7 @@ void Game::sysPanelsPointer(int phase, float x, float y) {
 }
 
 void Game::sysPanelsWheel(float x, float y, float amount) {
-    if (screenState != 4 || amount == 0.0f || !std::isfinite(amount)) return;
+    if (screenState != kScreenMap || amount == 0.0f || !std::isfinite(amount)) return;
     wheelAccumulator += amount;
     if (std::fabs(wheelAccumulator) < 20.0f) return;
     const float t = wheelAccumulator;
@@ -79,7 +79,7 @@ void Game::sysPanelsWheel(float x, float y, float amount) {
 }
 
 void Game::drawPanelOverlays() {
-    if (screenState != 4 || isModalOpen() || !renderer || !ui) return;
+    if (screenState != kScreenMap || isModalOpen() || !renderer || !ui) return;
     std::vector<SysPanel*> panels;
     for (auto& [key, panel] : sysPanels) {
         (void)key;

@@ -17,6 +17,8 @@
 #include "app/ui/WindowDrag.h"
 #include "game/Game.h"
 #include "rml/Rml.h"
+#include "world/WorldState.h"
+#include "world/World.h"
 
 namespace qz {
 
@@ -152,7 +154,7 @@ void MeasureHooks::runFakeWedding(Game& game, bool inMap) {
         SDL_Log("QZ_FAKE_WEDDING: etapa '%s' sem NPCs de teste (use 3, 4 ou 10)", value);
         return;
     }
-    for (const nlohmann::json& npc : npcs) game.readNpcJson(npc, npc["id"].get<std::int64_t>());
+    for (const nlohmann::json& npc : npcs) readNpcJson(game, npc, npc["id"].get<std::int64_t>());
     SDL_Log("QZ_FAKE_WEDDING: etapa %ld, %zu NPCs de teste perto de %.0f,%.0f", stage, npcs.size(), game.player.x,
             game.player.y);
 }
@@ -166,8 +168,8 @@ void MeasureHooks::runZoomTest(Game& game) {
 void MeasureHooks::runZoomStep(Game& game, int step) {
     const float width = game.renderer ? static_cast<float>(game.renderer->windowWidth) : 0.0f;
     const float height = game.renderer ? static_cast<float>(game.renderer->windowHeight) : 0.0f;
-    const float cover = game.mapWidth > 0.0f && game.mapHeight > 0.0f
-                            ? std::max(width / game.mapWidth, height / game.mapHeight)
+    const float cover = game.world->mapWidth > 0.0f && game.world->mapHeight > 0.0f
+                            ? std::max(width / game.world->mapWidth, height / game.world->mapHeight)
                             : 0.0f;
     // A point of the world that no document covers, scanned from the centre out.
     Rml::Context* context = game.ui ? game.ui->context() : nullptr;
@@ -189,7 +191,7 @@ void MeasureHooks::runZoomStep(Game& game, int step) {
     else
         std::snprintf(extra, sizeof extra, " ponto_livre=nenhum");
     const std::string hover = describe(game.ui ? game.ui->hoverElement() : nullptr);
-    SDL_Log("ZOOMTEST etapa %d zoom=%.3f escala=%.3f escala_cobre_tela=%.3f%s", step, game.zoom, game.viewScale,
+    SDL_Log("ZOOMTEST etapa %d zoom=%.3f escala=%.3f escala_cobre_tela=%.3f%s", step, game.world->zoom, game.world->viewScale,
             cover, (" sob_mouse=" + hover + extra).c_str());
     // Zoom in on the first steps, out on the later ones.
     const int amount = step <= 2 ? 1 : -1;

@@ -191,7 +191,7 @@ void runHooks(Game& game, HookState& hooks, bool offline, bool inMap) {
             }
             game.readWorldList(worlds);
             game.renderWorldList();
-            game.screenState = 2;
+            game.screenState = kScreenWorlds;
         }
     }
     runWindowDrag(game, hooks, inMap);
@@ -220,7 +220,7 @@ void Game::syncSysPanels() {
 
     // Timed preloads: clan and mail 3 s, forge 8 s after entering the map,
     // once per character.
-    const bool inMap = screenState == 4;
+    const bool inMap = screenState == kScreenMap;
     const std::int64_t id = player.id;
     if (!inMap) {
         mapEntryTime = -1.0;

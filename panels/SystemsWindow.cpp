@@ -123,7 +123,7 @@ void Game::applyEnabledKeys(const std::string& name, const json& payload) {
 
 void Game::syncSystemsMenu() {
     syncFavBar();
-    if (petListRefreshAt > 0.0 && gameTime >= petListRefreshAt && screenState == 4) {
+    if (petListRefreshAt > 0.0 && gameTime >= petListRefreshAt && screenState == kScreenMap) {
         petListRefreshAt = 0.0;
         if (net) net->rpc("initViewPetMngP", json::array({nullptr}));
     }
@@ -134,7 +134,7 @@ void Game::syncSystemsMenu() {
 
 void Game::renderSystemsWindow() {
     if (!systemsDoc || !ui) return;
-    const bool shown = screenState == 4 && systemsOpen;
+    const bool shown = screenState == kScreenMap && systemsOpen;
     if (shown != ui->isDocumentVisible(systemsDoc)) {
         if (shown)
             ui->showDocument(systemsDoc);

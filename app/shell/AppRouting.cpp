@@ -61,7 +61,7 @@ int pointerPhase(Uint32 type) {
 // own login screen).
 bool gameTakesConsumedEvents(const AppState& app) {
     if (!app.game) return false;
-    return app.game->screenState == 4 || app.game->screenState == 5 || !app.game->loginDoc;
+    return app.game->screenState == kScreenMap || app.game->screenState == kScreenBenchmark || !app.game->loginDoc;
 }
 
 void routeToGame(AppState& app, const SDL_Event& e) {

@@ -146,7 +146,7 @@ TEST_F(BackdropTest, StackIsTouchedOnlyWhenTheFitMovesPastItsThresholds) {
 }
 
 TEST_F(BackdropTest, RegistrationUsesTheTallerFrameOnTheNextFrame) {
-    game->screenState = 0;
+    game->screenState = kScreenLogin;
     game->refreshStartScreenExtras();
     EXPECT_NEAR(prop(doc, "fx", "height"), 268 + 80, 0.05);
     game->setRegisterMode(true);
@@ -160,7 +160,7 @@ TEST_F(BackdropTest, RegistrationUsesTheTallerFrameOnTheNextFrame) {
 TEST_F(BackdropTest, LobbyAnimatesWithoutScalingItsPanel) {
     Rml::ElementDocument* lobby = game->lobbyDoc;
     ASSERT_NE(lobby, nullptr);
-    game->screenState = 0;
+    game->screenState = kScreenLogin;
     game->refreshStartScreenExtras();
     EXPECT_EQ(lobby->GetElementById("orb0"), nullptr) << "hidden: not built";
     ui.showDocument(lobby);

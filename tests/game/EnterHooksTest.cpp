@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/game/GameFixture.h"
+#include "hud/HudState.h"
 
 namespace qz::test {
 namespace {
@@ -44,7 +45,7 @@ struct HookCase {
 void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }
 
 const HudLayoutItem& editedItem(const Game& g, int index) {
-    return g.hudEditLayouts.at(static_cast<std::size_t>(g.hudEditIndex)).items[static_cast<std::size_t>(index)];
+    return g.hud->hudEditLayouts.at(static_cast<std::size_t>(g.hud->hudEditIndex)).items[static_cast<std::size_t>(index)];
 }
 
 const HookCase kHookCases[] = {
@@ -165,61 +166,61 @@ const HookCase kHookCases[] = {
      }},
     {"ConfigOpen", {{"QZ_CFG_OPEN", "1"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.configOpen);
-         EXPECT_TRUE(g.configDirty);
-         EXPECT_EQ(g.configTab, 0);
+         EXPECT_TRUE(g.hud->configOpen);
+         EXPECT_TRUE(g.hud->configDirty);
+         EXPECT_EQ(g.hud->configTab, 0);
      }},
-    {"ConfigTabAboveFive", {{"QZ_CFG_OPEN", "1"}, {"QZ_CFG_TAB", "9"}}, [](const Game& g) { EXPECT_EQ(g.configTab, 5); }},
-    {"ConfigTabBelowZero", {{"QZ_CFG_OPEN", "1"}, {"QZ_CFG_TAB", "-2"}}, [](const Game& g) { EXPECT_EQ(g.configTab, 0); }},
+    {"ConfigTabAboveFive", {{"QZ_CFG_OPEN", "1"}, {"QZ_CFG_TAB", "9"}}, [](const Game& g) { EXPECT_EQ(g.hud->configTab, 5); }},
+    {"ConfigTabBelowZero", {{"QZ_CFG_OPEN", "1"}, {"QZ_CFG_TAB", "-2"}}, [](const Game& g) { EXPECT_EQ(g.hud->configTab, 0); }},
     {"ConfigTabNeedsTheOpenHook", {{"QZ_CFG_TAB", "3"}},
      [](const Game& g) {
-         EXPECT_FALSE(g.configOpen);
-         EXPECT_EQ(g.configTab, 0);
+         EXPECT_FALSE(g.hud->configOpen);
+         EXPECT_EQ(g.hud->configTab, 0);
      }},
     {"HudTestComesAfterTheChatSize", {{"QZ_CHAT_SIZE", "0"}, {"QZ_HUD_TEST", "1"}},
      [](const Game& g) {
-         EXPECT_EQ(g.chatSizeStep, 2);
-         EXPECT_EQ(g.hudLayoutKind, 3);
-         EXPECT_TRUE(g.hudTest);
+         EXPECT_EQ(g.hud->chatSizeStep, 2);
+         EXPECT_EQ(g.hud->hudLayoutKind, 3);
+         EXPECT_TRUE(g.hud->hudTest);
      }},
-    {"ChatSizeIsClamped", {{"QZ_CHAT_SIZE", "99999999999"}}, [](const Game& g) { EXPECT_EQ(g.chatSizeStep, 4); }},
+    {"ChatSizeIsClamped", {{"QZ_CHAT_SIZE", "99999999999"}}, [](const Game& g) { EXPECT_EQ(g.hud->chatSizeStep, 4); }},
     {"HudEditSel", {{"QZ_HUD_EDIT", "sel"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.hudEditorOpen);
-         EXPECT_FALSE(g.hudEditBattleSet);
-         EXPECT_EQ(g.hudEditSelected, 9);
+         EXPECT_TRUE(g.hud->hudEditorOpen);
+         EXPECT_FALSE(g.hud->hudEditBattleSet);
+         EXPECT_EQ(g.hud->hudEditSelected, 9);
      }},
     {"HudEditSide", {{"QZ_HUD_EDIT", "side"}},
      [](const Game& g) {
-         EXPECT_EQ(g.hudEditSelected, 5);
+         EXPECT_EQ(g.hud->hudEditSelected, 5);
          EXPECT_FALSE(editedItem(g, 5).horiz);
      }},
     {"HudEditSideRotated", {{"QZ_HUD_EDIT", "sidehz"}},
      [](const Game& g) {
-         EXPECT_EQ(g.hudEditSelected, 5);
+         EXPECT_EQ(g.hud->hudEditSelected, 5);
          EXPECT_TRUE(editedItem(g, 5).horiz);
-         EXPECT_FALSE(g.hudLayouts[0].items[5].horiz);  // only the editor's copy changes
+         EXPECT_FALSE(g.hud->hudLayouts[0].items[5].horiz);  // only the editor's copy changes
      }},
     {"HudEditMirror", {{"QZ_HUD_EDIT", "mirror"}},
      [](const Game& g) {
-         EXPECT_EQ(g.hudEditSelected, -1);
+         EXPECT_EQ(g.hud->hudEditSelected, -1);
          for (int i = 0; i <= 11; ++i) EXPECT_TRUE(editedItem(g, i).mirror) << i;
      }},
     {"HudEditBattleTab", {{"QZ_HUD_EDIT", "battle"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.hudEditBattleSet);
-         EXPECT_EQ(g.hudEditSelected, -1);
+         EXPECT_TRUE(g.hud->hudEditBattleSet);
+         EXPECT_EQ(g.hud->hudEditSelected, -1);
      }},
     {"HudEditBattleSelection", {{"QZ_HUD_EDIT", "battlesel"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.hudEditBattleSet);
-         EXPECT_EQ(g.hudEditSelected, 100);
+         EXPECT_TRUE(g.hud->hudEditBattleSet);
+         EXPECT_EQ(g.hud->hudEditSelected, 100);
      }},
     {"HudEditUnknownValueOnlyOpens", {{"QZ_HUD_EDIT", "xyz"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.hudEditorOpen);
-         EXPECT_EQ(g.hudEditSelected, -1);
-         EXPECT_FALSE(g.hudEditBattleSet);
+         EXPECT_TRUE(g.hud->hudEditorOpen);
+         EXPECT_EQ(g.hud->hudEditSelected, -1);
+         EXPECT_FALSE(g.hud->hudEditBattleSet);
      }},
     {"NoHooksOpenNothing", {},
      [](const Game& g) {
@@ -227,11 +228,11 @@ const HookCase kHookCases[] = {
          EXPECT_FALSE(g.bagOpen);
          EXPECT_FALSE(g.marketOpen);
          EXPECT_FALSE(g.npcShopOpen);
-         EXPECT_FALSE(g.configOpen);
-         EXPECT_FALSE(g.hudEditorOpen);
+         EXPECT_FALSE(g.hud->configOpen);
+         EXPECT_FALSE(g.hud->hudEditorOpen);
          EXPECT_LT(g.petOpenAt, 0.0);
          EXPECT_LT(g.petScriptAt, 0.0);
-         EXPECT_TRUE(g.chatOpen);  // desktop
+         EXPECT_TRUE(g.hud->chatOpen);  // desktop
      }},
 };
 

@@ -8,10 +8,13 @@
 #include "app/render/TextureAtlas.h"
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
-#include "game/WalkMask.h"
+#include "world/WalkMask.h"
 #include "assets/AssetResult.h"
 #include "app/BenchScene.h"
 #include "tests/game/GameFixture.h"
+#include "world/WorldFrame.h"
+#include "world/WorldState.h"
+#include "world/World.h"
 
 namespace qz::test {
 namespace {
@@ -89,12 +92,12 @@ TEST_F(UpdateTest, ClockAndFrameRate) {
 
 TEST_F(UpdateTest, ZoomEasesTowardItsTargetAndSnaps) {
     makeGame();
-    game->zoom = 1.0f;
-    game->zoomTarget = 2.0f;
+    game->world->zoom = 1.0f;
+    game->world->zoomTarget = 2.0f;
     game->update(0.1);
-    EXPECT_NEAR(game->zoom, 1.0f + (1.0f - std::exp(-1.4f)), 1e-4);
+    EXPECT_NEAR(game->world->zoom, 1.0f + (1.0f - std::exp(-1.4f)), 1e-4);
     for (int i = 0; i < 40; ++i) game->update(0.1);
-    EXPECT_EQ(game->zoom, 2.0f);
+    EXPECT_EQ(game->world->zoom, 2.0f);
 }
 
 TEST_F(UpdateTest, StartScreenScaleIsWrittenWithFourDecimals) {
@@ -127,10 +130,10 @@ TEST_F(BindingTest, RegistrationIsClosedOnlyOnTheLoginScreen) {
     Rml::Element* reg = game->loginDoc->GetElementById("reg");
     ASSERT_NE(reg, nullptr);
     EXPECT_TRUE(reg->IsClassSet("off"));
-    game->screenState = 1;
+    game->screenState = kScreenConnecting;
     reg->Click();
     EXPECT_EQ(game->statusText, "");
-    game->screenState = 0;
+    game->screenState = kScreenLogin;
     reg->Click();
     EXPECT_EQ(game->statusText, "CADASTRO DE CONTAS FECHADO NO MOMENTO");
     EXPECT_TRUE(game->statusIsError);
@@ -177,24 +180,24 @@ using SceneTest = GameTest;
 TEST_F(SceneTest, EmptySceneTakesTheDefaults) {
     makeGame();
     game->loadMapScene(json::object());
-    EXPECT_EQ(game->mapId, 0);
-    EXPECT_EQ(game->mapName, "");
-    EXPECT_FLOAT_EQ(game->mapWidth, 2000.0f);
-    EXPECT_FLOAT_EQ(game->mapHeight, 1500.0f);
-    EXPECT_TRUE(game->sceneObjects.empty());
-    EXPECT_EQ(game->backgroundRequestId, 0u);
-    EXPECT_EQ(game->maskRequestId, 0u);
+    EXPECT_EQ(game->world->mapId, 0);
+    EXPECT_EQ(game->world->mapName, "");
+    EXPECT_FLOAT_EQ(game->world->mapWidth, 2000.0f);
+    EXPECT_FLOAT_EQ(game->world->mapHeight, 1500.0f);
+    EXPECT_TRUE(game->world->sceneObjects.empty());
+    EXPECT_EQ(game->world->backgroundRequestId, 0u);
+    EXPECT_EQ(game->world->maskRequestId, 0u);
 }
 
 TEST_F(SceneTest, ObjectsLockAndRequests) {
     makeGame();
     game->npcDialogShown = true;
     game->loadMapScene(json{{"mapId", 5}, {"mapLocked", 1}});
-    EXPECT_FALSE(game->mapLocked);
+    EXPECT_FALSE(game->world->mapLocked);
     EXPECT_FALSE(game->npcDialogShown);
     game->npcDialogShown = true;
     game->loadMapScene(json{{"mapId", 5}, {"mapLocked", true}});
-    EXPECT_TRUE(game->mapLocked);
+    EXPECT_TRUE(game->world->mapLocked);
     EXPECT_TRUE(game->npcDialogShown);  // same map: the dialog stays
 
     game->loadMapScene(json{
@@ -206,43 +209,42 @@ TEST_F(SceneTest, ObjectsLockAndRequests) {
                       json{{"url", "/e.png"}, {"fx", {{"type", "natal-star"}, {"x", 10}, {"y", 50}}}}})},
         {"background", {{"url", ""}, {"assetPath", "/fundo.jpg"}}},
         {"collision", {{"url", "/m.bin"}, {"width", 0}, {"height", 10}}}});
-    ASSERT_EQ(game->sceneObjects.size(), 4u);  // empty url, non-object and the dropped code skipped
-    EXPECT_FLOAT_EQ(game->sceneObjects[0].alpha, 1.0f);
-    EXPECT_TRUE(game->sceneObjects[0].flip);
-    EXPECT_TRUE(game->sceneObjects[0].ground);
-    EXPECT_FLOAT_EQ(game->sceneObjects[1].alpha, 0.0f);
-    EXPECT_FLOAT_EQ(game->sceneObjects[2].alpha, 0.8f);
-    const SceneObject& star = game->sceneObjects[3];
+    ASSERT_EQ(game->world->sceneObjects.size(), 4u);  // empty url, non-object and the dropped code skipped
+    EXPECT_FLOAT_EQ(game->world->sceneObjects[0].alpha, 1.0f);
+    EXPECT_TRUE(game->world->sceneObjects[0].flip);
+    EXPECT_TRUE(game->world->sceneObjects[0].ground);
+    EXPECT_FLOAT_EQ(game->world->sceneObjects[1].alpha, 0.0f);
+    EXPECT_FLOAT_EQ(game->world->sceneObjects[2].alpha, 0.8f);
+    const SceneObject& star = game->world->sceneObjects[3];
     EXPECT_TRUE(star.star);
     EXPECT_FLOAT_EQ(star.glow, 220.0f);
     EXPECT_FLOAT_EQ(star.nucleusY, 14.0f);
     EXPECT_EQ(star.nucleus, "AGI");
-    EXPECT_EQ(game->backgroundPath, "/fundo.jpg");
-    EXPECT_NE(game->backgroundRequestId, 0u);
-    EXPECT_EQ(game->maskWidth, 0);
-    EXPECT_EQ(game->maskHeight, 10);
-    EXPECT_EQ(game->maskRequestId, 0u);
-    EXPECT_TRUE(game->walkMask.empty());
+    EXPECT_EQ(game->world->backgroundPath, "/fundo.jpg");
+    EXPECT_NE(game->world->backgroundRequestId, 0u);
+    EXPECT_EQ(game->world->maskWidth, 0);
+    EXPECT_EQ(game->world->maskHeight, 10);
+    EXPECT_EQ(game->world->maskRequestId, 0u);
+    EXPECT_TRUE(game->world->walkMask.empty());
 }
 
 TEST_F(SceneTest, CityGetsTheBuiltInTreeWhenNoObjectCarriesAStar) {
     makeGame();
     game->loadMapScene(json{{"mapId", 9}, {"sceneObjects", json::array({json{{"url", "/x.png"}}})}});
-    ASSERT_EQ(game->sceneObjects.size(), 2u);
-    EXPECT_EQ(game->sceneObjects[1].url, "/seasonal-object/natal_arvore.png?v=18e9978d9f246a00");
-    EXPECT_TRUE(game->sceneObjects[1].star);
+    ASSERT_EQ(game->world->sceneObjects.size(), 2u);
+    EXPECT_EQ(game->world->sceneObjects[1].url, "/seasonal-object/natal_arvore.png?v=18e9978d9f246a00");
+    EXPECT_TRUE(game->world->sceneObjects[1].star);
 }
 
 TEST_F(SceneTest, WorldViewOnLinux) {
     makeGame();
-    game->mapWidth = 3000;
-    game->mapHeight = 2000;
-    game->cameraX = 0;
-    game->cameraY = 0;
-    game->zoom = 1.0f;
+    game->world->mapWidth = 3000;
+    game->world->mapHeight = 2000;
+    game->world->cameraX = 0;
+    game->world->cameraY = 0;
+    game->world->zoom = 1.0f;
     frame();  // the renderer reads the window size at the start of a frame
-    float left = -1, top = -1, scale = 0;
-    game->worldView(left, top, scale);
+    const auto [left, top, scale] = worldView(*game);
     const float d = std::max(ui.displayScale(), 0.25f);
     const float base = std::max(std::min(kHeight / d / 570.0f, kWidth / d / 900.0f) * 0.72f, 1.0f) * 0.976f;
     EXPECT_NEAR(scale, base * d, 1e-5);
@@ -336,17 +338,17 @@ TEST_F(MovementTest, NpcGlidesAndCameraFollowsThePlayer) {
     npc.targetX = 30;
     npc.targetY = 0;
     npc.moving = true;
-    game->sceneNpcs[1] = npc;
+    game->world->sceneNpcs[1] = npc;
     game->player.x = 300;
     game->update(0.5);
-    const NpcRecord& n = game->sceneNpcs[1];
+    const NpcRecord& n = game->world->sceneNpcs[1];
     EXPECT_NEAR(n.x, 27.5f, 1e-4);
     EXPECT_TRUE(n.moving);
     EXPECT_DOUBLE_EQ(n.walkTime, 0.5);
-    EXPECT_NEAR(game->cameraX, 100.0f + 200.0f * (1.0f - std::exp(-4.0f)), 1e-3);
+    EXPECT_NEAR(game->world->cameraX, 100.0f + 200.0f * (1.0f - std::exp(-4.0f)), 1e-3);
     game->update(0.5);
-    EXPECT_FLOAT_EQ(game->sceneNpcs[1].x, 30.0f);
-    EXPECT_FALSE(game->sceneNpcs[1].moving);
+    EXPECT_FLOAT_EQ(game->world->sceneNpcs[1].x, 30.0f);
+    EXPECT_FALSE(game->world->sceneNpcs[1].moving);
 }
 
 TEST_F(MovementTest, FlyingWalkIsAStraightSegment) {
@@ -354,12 +356,12 @@ TEST_F(MovementTest, FlyingWalkIsAStraightSegment) {
     game->player.x = 10;
     game->player.y = 10;
     game->player.isFlying = true;
-    game->playerIdleTime = 7.0;
-    game->walkTo(500, 20);
+    game->world->playerIdleTime = 7.0;
+    walkTo(*game, 500, 20);
     ASSERT_EQ(game->player.path.size(), 1u);
     EXPECT_FLOAT_EQ(game->player.path[0].first, 500.0f);
     EXPECT_TRUE(game->player.walking);
-    EXPECT_DOUBLE_EQ(game->playerIdleTime, 0.0);  // the route was sent
+    EXPECT_DOUBLE_EQ(game->world->playerIdleTime, 0.0);  // the route was sent
 }
 
 }  // namespace

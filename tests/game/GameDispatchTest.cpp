@@ -6,6 +6,8 @@
 
 #include "game/GameHelpers.h"
 #include "tests/game/GameFixture.h"
+#include "battle/BattleState.h"
+#include "world/WorldState.h"
 
 namespace qz::test {
 namespace {
@@ -112,29 +114,29 @@ TEST_F(DispatchTest, UnexpectedShapesDoNothingHarmful) {
         {"semNome", json{{"x", 1}}},
     };
     for (const NetEvent& ev : cases) EXPECT_NO_THROW(game->handleEvent(ev)) << ev.name << " " << ev.data.dump();
-    EXPECT_TRUE(game->announcements.empty());
+    EXPECT_TRUE(game->world->announcements.empty());
     EXPECT_TRUE(game->motionSets.empty());
-    EXPECT_TRUE(game->mapNamesLoaded);
+    EXPECT_TRUE(game->world->mapNamesLoaded);
 }
 
 TEST_F(DispatchTest, EnteringWithANonObjectPayloadStillEntersWithDefaults) {
     game->handleEvent({"qz:entered", json::array({1, 2})});
     EXPECT_EQ(game->screenState, 4);
     EXPECT_TRUE(game->inWorld);
-    EXPECT_EQ(game->mapId, 0);
-    EXPECT_FLOAT_EQ(game->mapWidth, 2000.0f);
-    EXPECT_EQ(game->backgroundRequestId, 0u);
-    EXPECT_TRUE(game->backgroundArrived);
-    EXPECT_TRUE(game->maskArrived);
+    EXPECT_EQ(game->world->mapId, 0);
+    EXPECT_FLOAT_EQ(game->world->mapWidth, 2000.0f);
+    EXPECT_EQ(game->world->backgroundRequestId, 0u);
+    EXPECT_TRUE(game->world->backgroundArrived);
+    EXPECT_TRUE(game->world->maskArrived);
 }
 
 TEST_F(DispatchTest, AnnouncementsAndAlerts) {
     game->handleEvent({"onBanAnnounce", json::array({json{{"message", "fora"}}})});
     game->handleEvent({"onSystemMidMsgOrNote", json::array({""})});
     game->handleEvent({"onSystemMidMsgOrNote", json::array({"aviso"})});
-    ASSERT_EQ(game->announcements.size(), 2u);
-    EXPECT_EQ(game->announcements[0], (json{{"message", "fora"}, {"ban", true}}));
-    EXPECT_EQ(game->announcements[1], (json{{"message", "aviso"}}));
+    ASSERT_EQ(game->world->announcements.size(), 2u);
+    EXPECT_EQ(game->world->announcements[0], (json{{"message", "fora"}, {"ban", true}}));
+    EXPECT_EQ(game->world->announcements[1], (json{{"message", "aviso"}}));
     game->handleEvent({"onAlertBox", json::array({"<b>oi</b>"})});
     EXPECT_TRUE(game->isModalOpen());
 }
@@ -142,20 +144,20 @@ TEST_F(DispatchTest, AnnouncementsAndAlerts) {
 TEST_F(DispatchTest, LongBuffTimerUsesBidBeforeId) {
     game->gameTime = 10.0;
     game->handleEvent({"onAddLongBuff", json::array({json{{"id", 80044}, {"timeLeft", 30}}})});
-    EXPECT_DOUBLE_EQ(game->encounterBuffEnd, 40.0);
+    EXPECT_DOUBLE_EQ(game->world->encounterBuffEnd, 40.0);
     game->handleEvent({"upLongBuff", json::array({json{{"id", 80044}, {"bid", 5}, {"timeLeft", 99}}})});
-    EXPECT_DOUBLE_EQ(game->encounterBuffEnd, 40.0);
+    EXPECT_DOUBLE_EQ(game->world->encounterBuffEnd, 40.0);
     game->handleEvent({"upLongBuff", json::array({json{{"id", "80044"}, {"timeLeft", 0}}})});
-    EXPECT_DOUBLE_EQ(game->encounterBuffEnd, 0.0);
+    EXPECT_DOUBLE_EQ(game->world->encounterBuffEnd, 0.0);
 }
 
 TEST_F(DispatchTest, StatusErrorReturnsFromConnectingToTheLastScreen) {
-    game->setScreenState(2);
-    game->screenState = 1;
+    game->setScreenState(kScreenWorlds);
+    game->screenState = kScreenConnecting;
     game->handleEvent({"qz:status", json{{"text", "falhou"}, {"error", true}}});
     EXPECT_EQ(game->screenState, 2);
     EXPECT_TRUE(game->statusIsError);
-    game->setScreenState(3);
+    game->setScreenState(kScreenCharacters);
     game->handleEvent({"qz:status", json{{"text", "x"}, {"error", true}}});
     EXPECT_EQ(game->screenState, 3);
 }
@@ -226,15 +228,15 @@ TEST_F(DispatchTest, EnteringTheWorldAppliesTheCharacterAndTheScene) {
     EXPECT_FLOAT_EQ(game->player.x, 500.0f);
     EXPECT_FLOAT_EQ(game->player.y, 400.0f);
     EXPECT_EQ(game->player.facing, 1);
-    EXPECT_FLOAT_EQ(game->cameraX, 500.0f);
-    EXPECT_EQ(game->hotbar[4].kind, "skill");
-    EXPECT_EQ(game->hotbar[4].id, 7);
-    EXPECT_EQ(game->hotbar[29].id, 99);
-    EXPECT_EQ(game->hotbar[0].kind, "");
+    EXPECT_FLOAT_EQ(game->world->cameraX, 500.0f);
+    EXPECT_EQ(game->battle->hotbar[4].kind, "skill");
+    EXPECT_EQ(game->battle->hotbar[4].id, 7);
+    EXPECT_EQ(game->battle->hotbar[29].id, 99);
+    EXPECT_EQ(game->battle->hotbar[0].kind, "");
     EXPECT_TRUE(game->interfaceDataLoaded);
-    EXPECT_EQ(game->autoBattleConfig, (json{{"on", true}}));
-    EXPECT_EQ(game->mapId, 1001);
-    EXPECT_EQ(game->mapName, "Orvel");
+    EXPECT_EQ(game->battle->autoBattleConfig, (json{{"on", true}}));
+    EXPECT_EQ(game->world->mapId, 1001);
+    EXPECT_EQ(game->world->mapName, "Orvel");
     EXPECT_TRUE(fs::exists(cache / "scene-1001.json"));
 }
 
@@ -255,23 +257,23 @@ TEST_F(DispatchTest, CatalogAndMapNames) {
                        json{{"worldMap",
                              {{"destinations", json::array({json{{"mapId", 9}, {"name", "Cidade"}, {"level", 10}},
                                                             json{{"mapId", "3"}, {"name", "X"}}})}}}}});
-    ASSERT_EQ(game->mapNames.size(), 1u);
-    EXPECT_EQ(game->mapNames.at(9), std::make_pair(std::string("Cidade"), 10));
+    ASSERT_EQ(game->world->mapNames.size(), 1u);
+    EXPECT_EQ(game->world->mapNames.at(9), std::make_pair(std::string("Cidade"), 10));
 }
 
 TEST_F(DispatchTest, StateReportCorrectsTheServiceOnlyAfterALastingDisagreement) {
     game->handleEvent({"qz:entered", json{{"state", {{"posX", 100}, {"posY", 100}}}}});
-    game->playerIdleTime = 5.0;
+    game->world->playerIdleTime = 5.0;
     game->gameTime = 10.0;
-    game->positionSyncTime = 10.0;
+    game->world->positionSyncTime = 10.0;
     game->handleEvent({"qz:state", json{{"posX", 125}, {"posY", 100}, {"pingMs", 33}}});
-    EXPECT_DOUBLE_EQ(game->positionSyncTime, 10.0);  // 0 s of disagreement: nothing sent
+    EXPECT_DOUBLE_EQ(game->world->positionSyncTime, 10.0);  // 0 s of disagreement: nothing sent
     EXPECT_EQ(game->pingMs, 33);
     game->gameTime = 10.7;
-    game->playerIdleTime = 5.0;
+    game->world->playerIdleTime = 5.0;
     game->handleEvent({"qz:state", json{{"posX", 125}, {"posY", 100}}});
-    EXPECT_DOUBLE_EQ(game->positionSyncTime, 13.7);
-    EXPECT_DOUBLE_EQ(game->playerIdleTime, 0.0);  // the stand position was sent
+    EXPECT_DOUBLE_EQ(game->world->positionSyncTime, 13.7);
+    EXPECT_DOUBLE_EQ(game->world->playerIdleTime, 0.0);  // the stand position was sent
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "game/Actor.h"
 #include "game/GameHelpers.h"
-#include "game/WalkMask.h"
+#include "world/WalkMask.h"
 
 namespace qz {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
+#include "world/WorldState.h"
 
 namespace qz::test {
 namespace {
@@ -58,36 +59,36 @@ protected:
 TEST_F(MapLoadingTest, BackgroundBecomesTilesAndMaskBecomesTheWalkGrid) {
     setFiles("ok", "ok");
     enterMap(1001);
-    ASSERT_TRUE(pumpUntil([&] { return !game->backgroundTiles.empty() && !game->walkMask.empty(); }));
-    ASSERT_EQ(game->backgroundTiles.size(), 1u);
-    const BackgroundTile& t = game->backgroundTiles[0];
+    ASSERT_TRUE(pumpUntil([&] { return !game->world->backgroundTiles.empty() && !game->world->walkMask.empty(); }));
+    ASSERT_EQ(game->world->backgroundTiles.size(), 1u);
+    const BackgroundTile& t = game->world->backgroundTiles[0];
     EXPECT_FLOAT_EQ(t.width, 2000.0f);  // 400 px stretched over the 2000-wide map
     EXPECT_FLOAT_EQ(t.height, 1500.0f);
-    EXPECT_EQ(game->walkMask.width(), 250);
-    EXPECT_EQ(game->walkMask.height(), 188);
-    EXPECT_FALSE(game->walkMask.walkable(1000.0f, 20.0f));  // the wall along the top
-    EXPECT_TRUE(game->walkMask.walkable(1000.0f, 750.0f));
-    EXPECT_TRUE(game->backgroundArrived);
-    EXPECT_TRUE(game->maskArrived);
+    EXPECT_EQ(game->world->walkMask.width(), 250);
+    EXPECT_EQ(game->world->walkMask.height(), 188);
+    EXPECT_FALSE(game->world->walkMask.walkable(1000.0f, 20.0f));  // the wall along the top
+    EXPECT_TRUE(game->world->walkMask.walkable(1000.0f, 750.0f));
+    EXPECT_TRUE(game->world->backgroundArrived);
+    EXPECT_TRUE(game->world->maskArrived);
 }
 
 TEST_F(MapLoadingTest, MissingBackgroundIsAskedAgainUntilItArrives) {
     setFiles("missing", "ok");
     enterMap(1001);
-    ASSERT_TRUE(pumpUntil([&] { return game->backgroundRetryAt > 0.0; }));
+    ASSERT_TRUE(pumpUntil([&] { return game->world->backgroundRetryAt > 0.0; }));
     EXPECT_TRUE(log.contains("Fundo do mapa falhou; tentando de novo em 3 s"));
-    EXPECT_TRUE(game->backgroundTiles.empty());
+    EXPECT_TRUE(game->world->backgroundTiles.empty());
     EXPECT_EQ(game->screenState, 4);
     // The file comes back; the retry three seconds of game time later finds it.
     setFiles("ok", "ok");
-    ASSERT_TRUE(pumpUntil([&] { return !game->backgroundTiles.empty(); }, 600, 0.1));
+    ASSERT_TRUE(pumpUntil([&] { return !game->world->backgroundTiles.empty(); }, 600, 0.1));
 }
 
 TEST_F(MapLoadingTest, CorruptBackgroundLeavesTheMapWithoutTilesAndRetries) {
     setFiles("corrupt", "ok");
     enterMap(1001);
-    ASSERT_TRUE(pumpUntil([&] { return game->backgroundRetryAt > 0.0 && !game->walkMask.empty(); }));
-    EXPECT_TRUE(game->backgroundTiles.empty());
+    ASSERT_TRUE(pumpUntil([&] { return game->world->backgroundRetryAt > 0.0 && !game->world->walkMask.empty(); }));
+    EXPECT_TRUE(game->world->backgroundTiles.empty());
     EXPECT_TRUE(log.contains("Fundo do mapa falhou; tentando de novo em 3 s"));
     frame();  // drawing a map without a background is fine
 }
@@ -95,20 +96,20 @@ TEST_F(MapLoadingTest, CorruptBackgroundLeavesTheMapWithoutTilesAndRetries) {
 TEST_F(MapLoadingTest, MissingMaskIsRetriedAndTheMapStaysWalkable) {
     setFiles("ok", "missing");
     enterMap(1001);
-    ASSERT_TRUE(pumpUntil([&] { return game->maskRetryAt > 0.0 && !game->backgroundTiles.empty(); }));
-    EXPECT_TRUE(game->walkMask.empty());
-    EXPECT_TRUE(game->walkMask.walkable(1000.0f, 20.0f));
+    ASSERT_TRUE(pumpUntil([&] { return game->world->maskRetryAt > 0.0 && !game->world->backgroundTiles.empty(); }));
+    EXPECT_TRUE(game->world->walkMask.empty());
+    EXPECT_TRUE(game->world->walkMask.walkable(1000.0f, 20.0f));
     setFiles("ok", "ok");
-    ASSERT_TRUE(pumpUntil([&] { return !game->walkMask.empty(); }, 600, 0.1));
+    ASSERT_TRUE(pumpUntil([&] { return !game->world->walkMask.empty(); }, 600, 0.1));
 }
 
 TEST_F(MapLoadingTest, ShortMaskFileIsRefusedWithALogLine) {
     setFiles("ok", "corrupt");
     enterMap(1001);
-    ASSERT_TRUE(pumpUntil([&] { return game->maskArrived && !game->backgroundTiles.empty(); }));
-    EXPECT_TRUE(game->walkMask.empty());
+    ASSERT_TRUE(pumpUntil([&] { return game->world->maskArrived && !game->world->backgroundTiles.empty(); }));
+    EXPECT_TRUE(game->world->walkMask.empty());
     EXPECT_TRUE(log.contains("Mascara do mapa invalida: /mapas/1001.bin"));
-    EXPECT_DOUBLE_EQ(game->maskRetryAt, 0.0);
+    EXPECT_DOUBLE_EQ(game->world->maskRetryAt, 0.0);
 }
 
 TEST_F(MapLoadingTest, ImagesGoThroughTheCacheIntoTheAtlas) {
@@ -144,7 +145,7 @@ TEST_F(MapLoadingTest, PerformanceBeaconEveryFiveSecondsOutsideTheBenchmark) {
     EXPECT_TRUE(seen) << service.stats();
     EXPECT_DOUBLE_EQ(game->beaconTimer, 0.0);
     // In the benchmark state the timer keeps growing and nothing is sent.
-    game->screenState = 5;
+    game->screenState = kScreenBenchmark;
     game->update(6.0);
     EXPECT_DOUBLE_EQ(game->beaconTimer, 6.0);
 }
@@ -157,10 +158,10 @@ TEST_F(MapLoadingTest, AutomatedSignInReachesTheMapAndDrawsIt) {
     setEnv("QZ_BOT_PASS", "segredo1");
     makeGame(service.baseUrl());
     EXPECT_EQ(game->screenState, 1);  // the login was posted at construction
-    ASSERT_TRUE(pumpUntil([&] { return game->screenState == 4 && !game->backgroundTiles.empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenMap && !game->world->backgroundTiles.empty(); }));
     EXPECT_EQ(game->player.id, 101);
     EXPECT_EQ(game->player.name, "Heroi");
-    EXPECT_EQ(game->mapId, 1001);
+    EXPECT_EQ(game->world->mapId, 1001);
     EXPECT_EQ(game->lineId, 1);
     EXPECT_EQ(readFile(cache / "usuario.txt"), "ana");
     EXPECT_FALSE(game->motionSets.empty());  // the catalogue arrived

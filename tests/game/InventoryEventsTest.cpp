@@ -10,6 +10,8 @@
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/ServiceCalls.h"
+#include "battle/BattleState.h"
+#include "hud/HudState.h"
 
 namespace qz::test {
 namespace {
@@ -135,12 +137,12 @@ TEST_F(InventoryEventsTest, QuestItemSignatureCountsRequiredItems) {
     for (const Case& c : cases) {
         game->inventory = c.inventory;
         push("onQuestGuideSync", args({{"accepted", c.accepted}}));
-        EXPECT_EQ(game->questGuide, c.accepted);
-        EXPECT_EQ(game->questItemSignature, c.signature) << c.accepted.dump();
+        EXPECT_EQ(game->hud->questGuide, c.accepted);
+        EXPECT_EQ(game->hud->questItemSignature, c.signature) << c.accepted.dump();
     }
-    game->questItemSignature = "x";
+    game->hud->questItemSignature = "x";
     push("onManuallyShowQuestPanel", args({{"outra", 1}}));
-    EXPECT_EQ(game->questItemSignature, "x");
+    EXPECT_EQ(game->hud->questItemSignature, "x");
 }
 
 TEST_F(InventoryEventsTest, SkillDefinitionsAreStoredWithTheirDefaults) {
@@ -148,8 +150,8 @@ TEST_F(InventoryEventsTest, SkillDefinitionsAreStoredWithTheirDefaults) {
                                    {"inst", {{"iconCode", 4140200171401LL}, {"lv", 4}, {"name", "Golpe"},
                                              {"desc", "forte"}, {"kind", 2}, {"type", "3"}, {"targetType", 1},
                                              {"useMp", 12.5}, {"useSp", "0.25"}}}}));
-    ASSERT_EQ(game->skillTable.count(31), 1u);
-    const Game::SkillDef& s = game->skillTable[31];
+    ASSERT_EQ(game->battle->skillTable.count(31), 1u);
+    const SkillDef& s = game->battle->skillTable[31];
     EXPECT_EQ(s.iconCode, "4140200171401");
     EXPECT_EQ(s.level, 4);
     EXPECT_EQ(s.name, "Golpe");
@@ -161,38 +163,38 @@ TEST_F(InventoryEventsTest, SkillDefinitionsAreStoredWithTheirDefaults) {
     EXPECT_EQ(s.areaAttack, -1);
     EXPECT_DOUBLE_EQ(s.useMp, 12.5);
     EXPECT_DOUBLE_EQ(s.useSp, 0.25);
-    EXPECT_TRUE(game->hotbarDirty);
+    EXPECT_TRUE(game->battle->hotbarDirty);
 
     push("onNewDataPackage", args({{"type", 140}, {"index", 31},
                                    {"inst", {{"iconCode", "abc"}, {"level", 9}, {"lv", 2}, {"description", ""},
                                              {"info", "info"}, {"targetNum", 3}, {"areaAttack", 0}}}}));
-    EXPECT_EQ(game->skillTable[31].iconCode, "abc");
-    EXPECT_EQ(game->skillTable[31].level, 9);
-    EXPECT_EQ(game->skillTable[31].description, "info");
-    EXPECT_EQ(game->skillTable[31].targetNum, 3);
-    EXPECT_EQ(game->skillTable[31].areaAttack, 0);
-    EXPECT_EQ(game->skillTable[31].name, "");  // replaced whole
+    EXPECT_EQ(game->battle->skillTable[31].iconCode, "abc");
+    EXPECT_EQ(game->battle->skillTable[31].level, 9);
+    EXPECT_EQ(game->battle->skillTable[31].description, "info");
+    EXPECT_EQ(game->battle->skillTable[31].targetNum, 3);
+    EXPECT_EQ(game->battle->skillTable[31].areaAttack, 0);
+    EXPECT_EQ(game->battle->skillTable[31].name, "");  // replaced whole
 
     push("onNewDataPackage", args({{"type", 52}, {"index", 40}, {"inst", "texto"}}));
     push("onNewDataPackage", args({{"type", 53}, {"index", 41}, {"inst", json::object()}}));
-    EXPECT_EQ(game->skillTable.size(), 1u);
-    EXPECT_TRUE(game->buffInfo.empty());
+    EXPECT_EQ(game->battle->skillTable.size(), 1u);
+    EXPECT_TRUE(game->battle->buffInfo.empty());
 }
 
 TEST_F(InventoryEventsTest, BuffDefinitionFillsOnlyEmptyTextsOfThePlayersBuff) {
-    Game::PlayerBuff named;
+    PlayerBuff named;
     named.name = "Meu nome";
-    game->playerBuffs[66001] = named;
-    game->playerBuffs[66002] = Game::PlayerBuff{};
+    game->battle->playerBuffs[66001] = named;
+    game->battle->playerBuffs[66002] = PlayerBuff{};
     for (int id : {66001, 66002})
         push("onNewDataPackage", args({{"type", 66}, {"index", id},
                                        {"inst", {{"iconCode", 55}, {"name", "Bênção"}, {"desc", "cura"}}}}));
-    EXPECT_EQ(game->playerBuffs[66001].name, "Meu nome");
-    EXPECT_EQ(game->playerBuffs[66001].iconCode, "55");
-    EXPECT_EQ(game->playerBuffs[66002].name, "Bênção");
-    EXPECT_EQ(game->playerBuffs[66002].description, "cura");
-    EXPECT_EQ(game->buffInfo[66001].name, "Bênção");
-    EXPECT_TRUE(game->skillTable.empty());
+    EXPECT_EQ(game->battle->playerBuffs[66001].name, "Meu nome");
+    EXPECT_EQ(game->battle->playerBuffs[66001].iconCode, "55");
+    EXPECT_EQ(game->battle->playerBuffs[66002].name, "Bênção");
+    EXPECT_EQ(game->battle->playerBuffs[66002].description, "cura");
+    EXPECT_EQ(game->battle->buffInfo[66001].name, "Bênção");
+    EXPECT_TRUE(game->battle->skillTable.empty());
 }
 
 TEST_F(InventoryEventsTest, PetSlotsAndReloads) {
@@ -222,7 +224,7 @@ TEST_F(InventoryEventsTest, PetViewFromDataIsOrderedByNumericKey) {
     EXPECT_EQ(petIds(game->pets), (std::vector<std::int64_t>{2, 7, 10}));
     EXPECT_TRUE(game->petsDirty);
     EXPECT_TRUE(game->bagDirty);
-    EXPECT_TRUE(game->hotbarDirty);
+    EXPECT_TRUE(game->battle->hotbarDirty);
     EXPECT_TRUE(game->statsDirty);
     EXPECT_EQ(game->petView["data"].size(), 4u);
 }
@@ -296,11 +298,11 @@ TEST_F(InventoryEventsTest, PetUpdatesNeedATextKey) {
 TEST_F(InventoryEventsTest, LongBuffsGoIntoThePlayersBuffList) {
     push("onAddLongBuff", args({{"bid", 7001}, {"name", "Sorte"}, {"timeLeft", 60}}));
     push("upLongBuff", json{{"id", 7002}, {"name", "Força"}, {"permanent", true}});
-    ASSERT_EQ(game->playerBuffs.count(7001), 1u);
-    EXPECT_EQ(game->playerBuffs[7001].name, "Sorte");
-    EXPECT_EQ(game->playerBuffs.count(7002), 1u);
+    ASSERT_EQ(game->battle->playerBuffs.count(7001), 1u);
+    EXPECT_EQ(game->battle->playerBuffs[7001].name, "Sorte");
+    EXPECT_EQ(game->battle->playerBuffs.count(7002), 1u);
     push("upLongBuff", json::array({"x"}));
-    EXPECT_EQ(game->playerBuffs.size(), 2u);
+    EXPECT_EQ(game->battle->playerBuffs.size(), 2u);
 }
 
 TEST_F(InventoryEventsTest, PayloadsOfOtherShapesAreIgnored) {
@@ -314,7 +316,7 @@ TEST_F(InventoryEventsTest, PayloadsOfOtherShapesAreIgnored) {
     for (const std::string& name : names)
         for (const json& p : payloads) EXPECT_NO_THROW(push(name, p)) << name << " " << p.dump();
     EXPECT_TRUE(game->equipment.empty());
-    EXPECT_TRUE(game->skillTable.empty());
+    EXPECT_TRUE(game->battle->skillTable.empty());
 }
 
 // What the service is asked for after an inventory arrives.
@@ -351,7 +353,7 @@ TEST_F(InventoryCallsTest, QuestGuideIsSyncedOnlyWhenRequiredCountsChange) {
     const std::vector<json> syncs = callsOf(bodies, "syncQuestGuide");
     ASSERT_EQ(syncs.size(), 1u);
     EXPECT_EQ(syncs[0]["args"], json::array({nullptr}));
-    EXPECT_EQ(game->questItemSignature, "7:2;");
+    EXPECT_EQ(game->hud->questItemSignature, "7:2;");
 }
 
 TEST_F(InventoryCallsTest, ScriptedBagMoveRunsOnceAndSchedulesAReload) {

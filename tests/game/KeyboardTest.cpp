@@ -10,6 +10,8 @@
 #include "app/ui/UiHelpers.h"
 #include "game/KeyboardKeys.h"
 #include "tests/game/GameFixture.h"
+#include "battle/BattleState.h"
+#include "hud/HudState.h"
 
 namespace qz::test {
 namespace {
@@ -34,7 +36,7 @@ protected:
         SDL_SetModState(KMOD_NONE);
     }
     void enterMap() {
-        game->screenState = 4;
+        game->screenState = kScreenMap;
         ui.showDocument(game->hudDoc);
         ui.update();
     }
@@ -56,7 +58,7 @@ protected:
 };
 
 TEST_F(KeyboardTest, LoginScreenFields) {
-    game->screenState = 0;
+    game->screenState = kScreenLogin;
     game->loginFocus = -1;
     game->userName = "ana";
     press(SDLK_BACKSPACE);
@@ -79,7 +81,7 @@ TEST_F(KeyboardTest, LoginScreenFields) {
 }
 
 TEST_F(KeyboardTest, EnterWithoutFocusedFieldSubmitsTheLogin) {
-    game->screenState = 0;
+    game->screenState = kScreenLogin;
     game->loginFocus = -1;
     game->userName = "ana";
     game->password = "segredo";
@@ -89,7 +91,7 @@ TEST_F(KeyboardTest, EnterWithoutFocusedFieldSubmitsTheLogin) {
 
 TEST_F(KeyboardTest, OtherScreensIgnoreKeys) {
     for (int state : {1, 2, 3, 5}) {
-        game->screenState = state;
+        game->screenState = static_cast<ScreenState>(state);
         game->loginFocus = 0;
         game->userName = "ana";
         press(SDLK_BACKSPACE);
@@ -100,7 +102,7 @@ TEST_F(KeyboardTest, OtherScreensIgnoreKeys) {
 }
 
 TEST_F(KeyboardTest, TypedTextGoesToLoginFieldsAndChatByTheRules) {
-    game->screenState = 0;
+    game->screenState = kScreenLogin;
     game->loginFocus = 0;
     game->userName.clear();
     game->onTextInput("ab\x01\xc3\xa9");
@@ -112,31 +114,31 @@ TEST_F(KeyboardTest, TypedTextGoesToLoginFieldsAndChatByTheRules) {
     game->onTextInput("zz");
     EXPECT_EQ(game->userName.size(), 64u);
 
-    game->screenState = 4;
-    game->chatOpen = true;
+    game->screenState = kScreenMap;
+    game->hud->chatOpen = true;
     game->onTextInput("Olá ação");
-    EXPECT_EQ(game->typedChat, "Ola acao");
+    EXPECT_EQ(game->hud->typedChat, "Ola acao");
     game->onTextInput(std::string(300, 'y').c_str());
-    EXPECT_EQ(game->typedChat.size(), 200u);
-    game->chatOpen = false;
-    game->typedChat.clear();
+    EXPECT_EQ(game->hud->typedChat.size(), 200u);
+    game->hud->chatOpen = false;
+    game->hud->typedChat.clear();
     game->onTextInput("q");
-    EXPECT_EQ(game->typedChat, "");
+    EXPECT_EQ(game->hud->typedChat, "");
 }
 
 TEST_F(KeyboardTest, ChatWithoutHudDocument) {
-    game->screenState = 4;
+    game->screenState = kScreenMap;
     game->hudDoc = nullptr;
-    game->chatOpen = true;
-    game->typedChat = "oi!";
+    game->hud->chatOpen = true;
+    game->hud->typedChat = "oi!";
     press(SDLK_BACKSPACE);
-    EXPECT_EQ(game->typedChat, "oi");
+    EXPECT_EQ(game->hud->typedChat, "oi");
     press(SDLK_1);  // ignored
     EXPECT_TRUE(hud.empty());
     press(SDLK_RETURN);
-    EXPECT_EQ(game->typedChat, "");
-    ASSERT_EQ(game->chatHistory.size(), 1u);
-    EXPECT_EQ(game->chatHistory[0], "oi");
+    EXPECT_EQ(game->hud->typedChat, "");
+    ASSERT_EQ(game->hud->chatHistory.size(), 1u);
+    EXPECT_EQ(game->hud->chatHistory[0], "oi");
 }
 
 TEST_F(KeyboardTest, FocusedFieldSwallowsShortcutsAndEscapeOnlyBlurs) {
@@ -145,10 +147,10 @@ TEST_F(KeyboardTest, FocusedFieldSwallowsShortcutsAndEscapeOnlyBlurs) {
     press(SDLK_1);
     press(SDLK_h, false, KMOD_LALT);
     EXPECT_TRUE(hud.empty());
-    EXPECT_FALSE(game->uiHidden);
+    EXPECT_FALSE(game->hud->uiHidden);
     press(SDLK_ESCAPE);
     EXPECT_EQ(ui.focusElement() == nullptr || ui.focusElement()->GetId() != "cinput", true);
-    EXPECT_FALSE(game->chatOpen);
+    EXPECT_FALSE(game->hud->chatOpen);
     press(SDLK_1);  // no focused field any more: the slot is used
     ASSERT_EQ(hud.size(), 1u);
     EXPECT_EQ(hud[0], std::make_pair(std::string("slot"), std::string("0")));
@@ -158,10 +160,10 @@ TEST_F(KeyboardTest, EscapeInFieldClosesAnOpenModalFirst) {
     enterMap();
     openModal(false);
     focusChatInput();
-    game->chatOpen = true;
+    game->hud->chatOpen = true;
     press(SDLK_ESCAPE);
     EXPECT_FALSE(game->isModalOpen());
-    EXPECT_TRUE(game->chatOpen);  // the back key did not run
+    EXPECT_TRUE(game->hud->chatOpen);  // the back key did not run
 }
 
 TEST_F(KeyboardTest, EnterInATextPromptPressesGoButNotOnRepeats) {
@@ -173,7 +175,7 @@ TEST_F(KeyboardTest, EnterInATextPromptPressesGoButNotOnRepeats) {
     press(SDLK_RETURN);
     ASSERT_EQ(modal.size(), 1u);
     EXPECT_EQ(modal[0].first, "go");
-    EXPECT_FALSE(game->chatOpen);
+    EXPECT_FALSE(game->hud->chatOpen);
 }
 
 TEST_F(KeyboardTest, EnterInTheBagPromptFieldConfirmsIt) {
@@ -199,26 +201,26 @@ TEST_F(KeyboardTest, ChatHistoryBrowsingIsClampedAndAlwaysSwallowed) {
     enterMap();
     focusChatInput();
     press(SDLK_UP, false, KMOD_LCTRL);  // empty history: nothing, still swallowed
-    EXPECT_FALSE(game->focusChatRequest);
+    EXPECT_FALSE(game->hud->focusChatRequest);
     EXPECT_TRUE(hud.empty());
-    game->chatHistory = {"um", "dois", "tres"};
-    game->chatHistoryIndex = 2;
+    game->hud->chatHistory = {"um", "dois", "tres"};
+    game->hud->chatHistoryIndex = 2;
     press(SDLK_UP, false, KMOD_LCTRL);
-    EXPECT_EQ(game->chatHistoryIndex, 2);
+    EXPECT_EQ(game->hud->chatHistoryIndex, 2);
     EXPECT_EQ(getValueById(game->hudDoc, "cinput"), "tres");
-    EXPECT_TRUE(game->focusChatRequest);
-    EXPECT_TRUE(game->chatCaretToEnd);
+    EXPECT_TRUE(game->hud->focusChatRequest);
+    EXPECT_TRUE(game->hud->chatCaretToEnd);
     press(SDLK_DOWN, false, KMOD_RGUI);
-    EXPECT_EQ(game->chatHistoryIndex, 1);
+    EXPECT_EQ(game->hud->chatHistoryIndex, 1);
     EXPECT_EQ(getValueById(game->hudDoc, "cinput"), "dois");
-    game->chatHistoryIndex = 9;
+    game->hud->chatHistoryIndex = 9;
     press(SDLK_DOWN, false, KMOD_LCTRL);
-    EXPECT_EQ(game->chatHistoryIndex, 2);
-    game->chatHistoryIndex = -4;
+    EXPECT_EQ(game->hud->chatHistoryIndex, 2);
+    game->hud->chatHistoryIndex = -4;
     press(SDLK_DOWN, false, KMOD_LCTRL);
-    EXPECT_EQ(game->chatHistoryIndex, 0);
+    EXPECT_EQ(game->hud->chatHistoryIndex, 0);
     press(SDLK_UP);  // Up without Ctrl: the field keeps it, no walking, no change
-    EXPECT_EQ(game->chatHistoryIndex, 0);
+    EXPECT_EQ(game->hud->chatHistoryIndex, 0);
 }
 
 TEST_F(KeyboardTest, EnterPrefersTheDialogOverTheChat) {
@@ -226,16 +228,16 @@ TEST_F(KeyboardTest, EnterPrefersTheDialogOverTheChat) {
     openModal(false);
     press(SDLK_RETURN);
     ASSERT_EQ(modal.size(), 1u);
-    EXPECT_FALSE(game->chatOpen);
+    EXPECT_FALSE(game->hud->chatOpen);
     press(SDLK_SPACE);
     EXPECT_EQ(modal.size(), 2u);
     game->modalClose();
     game->modalAction = nullptr;
     press(SDLK_RETURN, true);  // a held Enter opens nothing
-    EXPECT_FALSE(game->chatOpen);
+    EXPECT_FALSE(game->hud->chatOpen);
     press(SDLK_KP_ENTER);
-    EXPECT_TRUE(game->chatOpen);
-    EXPECT_TRUE(game->focusChatRequest);
+    EXPECT_TRUE(game->hud->chatOpen);
+    EXPECT_TRUE(game->hud->focusChatRequest);
 }
 
 TEST_F(KeyboardTest, InterfaceHideCombinations) {
@@ -255,9 +257,9 @@ TEST_F(KeyboardTest, InterfaceHideCombinations) {
         {SDLK_h, KMOD_LCTRL, false, false},
     };
     for (const Case& c : cases) {
-        const bool before = game->uiHidden;
+        const bool before = game->hud->uiHidden;
         press(c.key, c.repeat, c.mods);
-        EXPECT_EQ(game->uiHidden != before, c.toggles) << c.key << " " << c.mods;
+        EXPECT_EQ(game->hud->uiHidden != before, c.toggles) << c.key << " " << c.mods;
     }
     EXPECT_TRUE(hud.empty());
 }
@@ -271,7 +273,7 @@ TEST_F(KeyboardTest, SlotsOutsideAndInsideBattleAndRepeats) {
     press(SDLK_KP_5);
     press(SDLK_KP_0);
     press(SDLK_2, false, KMOD_LSHIFT);  // modified: nothing
-    game->battleActive = true;
+    game->battle->battleActive = true;
     press(SDLK_9);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"slot", "0"}, {"slot", "9"}, {"slot", "4"}, {"slot", "9"}, {"slot", "8"}};
@@ -306,13 +308,13 @@ TEST_F(KeyboardTest, ArrowsWalkOutsideBattleOnlyAndKeepWalkingOnRepeat) {
     enterMap();
     // The held-direction bits are private to the movement code: walking shows
     // as a route once the frame moves the player.
-    game->battleActive = true;
-    game->battleFinished = false;
+    game->battle->battleActive = true;
+    game->battle->battleFinished = false;
     press(SDLK_h);      // "h" without Alt in a battle: nothing
     press(SDLK_LEFT);   // no walking in a battle
-    EXPECT_FALSE(game->uiHidden);
+    EXPECT_FALSE(game->hud->uiHidden);
     EXPECT_TRUE(hud.empty());
-    game->battleFinished = true;  // a finished battle counts as none
+    game->battle->battleFinished = true;  // a finished battle counts as none
     press(SDLK_4);
     ASSERT_EQ(hud.size(), 1u);
     EXPECT_EQ(hud[0].second, "3");

@@ -271,7 +271,7 @@ TEST_F(LobbyDataTest, SavedAccountLoginIgnoresBadIndexesAndStates) {
     };
     const Case cases[] = {{"past the end", 1, 0}, {"negative", -1, 0}, {"connecting", 0, 1}, {"in the map", 0, 4}};
     for (const Case& c : cases) {
-        game->screenState = c.state;
+        game->screenState = static_cast<ScreenState>(c.state);
         game->statusText = "antes";
         game->userName = "outro";
         game->loginWithSavedAccount(c.index);

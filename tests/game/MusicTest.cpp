@@ -10,6 +10,8 @@
 
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
+#include "battle/BattleState.h"
+#include "battle/Battle.h"
 
 namespace qz {
 namespace {
@@ -99,7 +101,7 @@ TEST_F(MusicTest, PlaylistIsNotRestartedWhileItsTrackPlays) {
 }
 
 TEST_F(MusicTest, BenchmarkPlaysNothing) {
-    game->screenState = 5;
+    game->screenState = kScreenBenchmark;
     game->updateMusic();
     EXPECT_TRUE(game->musicTrack.empty());
     EXPECT_FALSE(game->musicPlaying);
@@ -109,8 +111,8 @@ TEST_F(MusicTest, BenchmarkPlaysNothing) {
 TEST_F(MusicTest, BattleTrackStartsAfterItsDownloadAndThePlaylistAdvancesAfterwards) {
     game->updateMusic();
     ASSERT_EQ(game->musicTrack, "LISTA");
-    game->screenState = 4;
-    game->battleActive = true;
+    game->screenState = kScreenMap;
+    game->battle->battleActive = true;
     game->updateMusic();  // not cached: the playlist goes on while it downloads
     EXPECT_EQ(game->musicTrack, "LISTA");
     ASSERT_TRUE(downloadsDone());
@@ -120,7 +122,7 @@ TEST_F(MusicTest, BattleTrackStartsAfterItsDownloadAndThePlaylistAdvancesAfterwa
     EXPECT_EQ(game->musicTrack, "batalha");
     EXPECT_TRUE(log.contains("MUSICA batalha (tocando)"));
 
-    game->battleActive = false;
+    game->battle->battleActive = false;
     game->updateMusic();
     EXPECT_EQ(game->musicTrack, "LISTA");
     EXPECT_EQ(game->musicListIndex, 1);
@@ -130,11 +132,11 @@ TEST_F(MusicTest, BattleTrackStartsAfterItsDownloadAndThePlaylistAdvancesAfterwa
 TEST_F(MusicTest, LeavingTheBattleBeforeTheTrackArrivesKeepsThePlaylistTrack) {
     service.script(R"([{"prefix": "/song/", "status": 404, "body": "nada"}])");
     game->updateMusic();
-    game->battleActive = true;
+    game->battle->battleActive = true;
     game->updateMusic();
     ASSERT_TRUE(downloadsDone());
     EXPECT_FALSE(std::filesystem::exists(trackFile("batalha")));
-    game->battleActive = false;
+    game->battle->battleActive = false;
     game->updateMusic();
     EXPECT_EQ(game->musicTrack, "LISTA");
     EXPECT_EQ(game->musicListIndex, 0);
@@ -157,8 +159,8 @@ TEST_F(MusicTest, SmallOrFailedTracksAreFetchedAgain) {
         service.control(R"({"op": "reset"})");
         service.script(rule);
         std::filesystem::remove(trackFile("BOSS"));
-        game->battleActive = true;
-        game->battleCombatants = {{2, json{{"bossFlag", 1}}}};
+        game->battle->battleActive = true;
+        game->battle->battleCombatants = {{2, json{{"bossFlag", 1}}}};
         game->updateMusic();
         ASSERT_TRUE(downloadsDone()) << c.name;
         EXPECT_FALSE(std::filesystem::exists(trackFile("BOSS"))) << c.name;
@@ -168,7 +170,7 @@ TEST_F(MusicTest, SmallOrFailedTracksAreFetchedAgain) {
         EXPECT_EQ(songRequests("BOSS"), 2) << c.name;
         game->updateMusic();
         EXPECT_EQ(game->musicTrack, "BOSS") << c.name;
-        game->battleActive = false;
+        game->battle->battleActive = false;
         game->updateMusic();
         {
             std::lock_guard<std::mutex> lock(*game->musicMutex);
@@ -179,7 +181,7 @@ TEST_F(MusicTest, SmallOrFailedTracksAreFetchedAgain) {
 
 TEST_F(MusicTest, CachedTrackOfTenThousandBytesOrLessIsDownloadedAgain) {
     writeTrack("batalha", 10000);
-    game->battleActive = true;
+    game->battle->battleActive = true;
     game->updateMusic();
     ASSERT_TRUE(downloadsDone());
     EXPECT_EQ(songRequests("batalha"), 1);
@@ -189,11 +191,11 @@ TEST_F(MusicTest, CachedTrackOfTenThousandBytesOrLessIsDownloadedAgain) {
 TEST_F(MusicTest, BossAndBattleTracksSwitchAtOnceWhenCached) {
     writeTrack("batalha", 20000);
     writeTrack("BOSS", 20000);
-    game->battleActive = true;
-    game->battleCombatants = {{3, json{{"bossFlag", 0}}}, {12, json{{"bossFlag", 1}}}};  // own side: no boss
+    game->battle->battleActive = true;
+    game->battle->battleCombatants = {{3, json{{"bossFlag", 0}}}, {12, json{{"bossFlag", 1}}}};  // own side: no boss
     game->updateMusic();
     EXPECT_EQ(game->musicTrack, "batalha");
-    game->battleCombatants[5] = json{{"bossFlag", 1}};
+    game->battle->battleCombatants[5] = json{{"bossFlag", 1}};
     game->updateMusic();
     EXPECT_EQ(game->musicTrack, "BOSS");
     EXPECT_TRUE(log.contains("MUSICA BOSS (tocando)"));
@@ -202,20 +204,20 @@ TEST_F(MusicTest, BossAndBattleTracksSwitchAtOnceWhenCached) {
 
 TEST_F(MusicTest, SecondBattleFlagCountsOnlyInTheMap) {
     writeTrack("batalha", 20000);
-    game->battleBusyFlag = true;
-    game->screenState = 3;
+    game->battle->battleBusyFlag = true;
+    game->screenState = kScreenCharacters;
     game->updateMusic();
     EXPECT_EQ(game->musicTrack, "LISTA");
-    game->screenState = 4;
+    game->screenState = kScreenMap;
     game->updateMusic();
     EXPECT_EQ(game->musicTrack, "batalha");
-    EXPECT_TRUE(game->battleBusy());
+    EXPECT_TRUE(battleBusy(*game));
 }
 
 TEST_F(MusicTest, MalformedCombatantsAreNoBoss) {
     writeTrack("batalha", 20000);
-    game->battleActive = true;
-    game->battleCombatants = {{1, json("lixo")}, {2, json{{"bossFlag", "1"}}}, {-3, json::array()}};
+    game->battle->battleActive = true;
+    game->battle->battleCombatants = {{1, json("lixo")}, {2, json{{"bossFlag", "1"}}}, {-3, json::array()}};
     game->updateMusic();
     EXPECT_EQ(game->musicTrack, "batalha");
 }

@@ -12,6 +12,10 @@
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/ServiceCalls.h"
+#include "battle/BattleState.h"
+#include "hud/HudState.h"
+#include "world/WorldState.h"
+#include "world/World.h"
 
 namespace qz::test {
 
@@ -55,11 +59,11 @@ protected:
         game->player.id = kOwnId;
         Actor other;
         other.id = kOtherId;
-        game->scenePlayers[kOtherId] = other;
+        game->world->scenePlayers[kOtherId] = other;
     }
     void push(const std::string& name, const json& data) { game->handleEvent({name, data}); }
     static json args(const json& record) { return json::array({record}); }
-    Actor& other() { return game->scenePlayers[kOtherId]; }
+    Actor& other() { return game->world->scenePlayers[kOtherId]; }
 };
 
 TEST_F(PlayerPushesTest, TitleOfAnotherPlayerChangesNothing) {
@@ -198,16 +202,16 @@ TEST_F(PlayerPushesTest, SexIsOneOnlyForOne) {
 
 TEST_F(PlayerPushesTest, PlayerKillingStateAndItsTypedFlags) {
     push("onPkState", args({{"pkOpen", true}, {"pkRed", true}, {"pkPoints", "12"}}));
-    EXPECT_TRUE(game->pkOpen);
+    EXPECT_TRUE(game->battle->pkOpen);
     EXPECT_TRUE(game->player.pkRed);
     EXPECT_EQ(game->player.pkPoints, 12);
-    EXPECT_TRUE(game->hudLayoutDirty);
+    EXPECT_TRUE(game->hud->hudLayoutDirty);
 
-    game->hudLayoutDirty = false;
+    game->hud->hudLayoutDirty = false;
     EXPECT_THROW(push("onPkState", args({{"pkOpen", false}, {"pkRed", "sim"}})), json::type_error);
-    EXPECT_FALSE(game->pkOpen);       // read before the failing field
+    EXPECT_FALSE(game->battle->pkOpen);       // read before the failing field
     EXPECT_TRUE(game->player.pkRed);  // unchanged
-    EXPECT_FALSE(game->hudLayoutDirty);
+    EXPECT_FALSE(game->hud->hudLayoutDirty);
 }
 
 TEST_F(PlayerPushesTest, CoreListsPickTheFirstEquippedEntry) {
@@ -335,13 +339,13 @@ TEST_F(PlayerPushesTest, FlightStateAndRefusalToasts) {
     };
     for (const Case& c : cases) {
         game->player.isFlying = c.before;
-        game->toastText.clear();
-        game->toastUntil = 0.0;
+        game->hud->toastText.clear();
+        game->hud->toastUntil = 0.0;
         game->gameTime = 50.0;
         push("onFixFlyState", args(c.record));
         EXPECT_EQ(game->player.isFlying, c.flying) << c.record.dump();
-        EXPECT_EQ(game->toastText, c.toast) << c.record.dump();
-        EXPECT_EQ(game->toastUntil, c.toast.empty() ? 0.0 : 53.0) << c.record.dump();
+        EXPECT_EQ(game->hud->toastText, c.toast) << c.record.dump();
+        EXPECT_EQ(game->hud->toastUntil, c.toast.empty() ? 0.0 : 53.0) << c.record.dump();
     }
     EXPECT_THROW(push("onFixFlyState", args({{"cid", kOwnId}, {"flag", 1}})), json::type_error);
 }
@@ -393,7 +397,7 @@ TEST_F(PlayerPushesTest, PayloadsOfOtherShapesAreIgnored) {
         for (const json& p : payloads) EXPECT_NO_THROW(push(name, p)) << name << " " << p.dump();
     EXPECT_EQ(game->player.activeTitleName, "");
     EXPECT_EQ(game->player.weaponResCode, "");
-    EXPECT_FALSE(game->pkOpen);
+    EXPECT_FALSE(game->battle->pkOpen);
     EXPECT_EQ(game->playerData, json("não é objeto"));
 }
 
@@ -426,7 +430,7 @@ TEST_F(PlayerPushesTest, BodyMotionIsLookedUpByClassAndSexWithTheOtherSexAsFallb
         Actor actor;
         actor.classId = c.classId;
         actor.gender = c.gender;
-        const MotionSet* set = game->bodyMotionFor(actor);
+        const MotionSet* set = bodyMotionFor(*game, actor);
         if (c.width == 0.0f) {
             EXPECT_EQ(set, nullptr) << c.classId;
         } else {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "tests/game/GameFixture.h"
+#include "hud/HudState.h"
 
 namespace qz::test {
 namespace {
@@ -21,7 +22,7 @@ TEST_F(SettingsFileTest, SavedSettingsAreReadBackByTheNextGame) {
     game->musicVolume = 10;
     game->sfxOn = false;
     game->prefs["hideNames"] = true;
-    game->mailPos = {0.25f, 0.75f};
+    game->hud->mailPos = {0.25f, 0.75f};
     game->gameTime = 7.0;
     game->saveSettings();
     EXPECT_DOUBLE_EQ(game->settingsUploadAt, 8.5);
@@ -39,9 +40,9 @@ TEST_F(SettingsFileTest, SavedSettingsAreReadBackByTheNextGame) {
     EXPECT_EQ(game->musicVolume, 10);
     EXPECT_FALSE(game->sfxOn);
     EXPECT_TRUE(game->prefEnabled("hideNames"));
-    EXPECT_FLOAT_EQ(game->mailPos.first, 0.25f);
-    EXPECT_FLOAT_EQ(game->mailPos.second, 0.75f);
-    EXPECT_TRUE(game->mailPlacePending);
+    EXPECT_FLOAT_EQ(game->hud->mailPos.first, 0.25f);
+    EXPECT_FLOAT_EQ(game->hud->mailPos.second, 0.75f);
+    EXPECT_TRUE(game->hud->mailPlacePending);
 }
 
 TEST_F(SettingsFileTest, UnplacedMailButtonIsNotWritten) {
@@ -91,14 +92,14 @@ TEST_F(SettingsFileTest, ValuesAreClampedAndWrongTypesAreSkipped) {
         EXPECT_EQ(game->battleZoom, c.zoom) << c.doc.dump();
         EXPECT_EQ(game->musicVolume, c.music) << c.doc.dump();
     }
-    game->mailPos = {-1, -1};
+    game->hud->mailPos = {-1, -1};
     for (const json& bad : {json::array({0.5}), json::array({0.5, "x"}), json("0.5"), json::array({1, 2, 3})}) {
         game->applySettingsJson({{"mailPos", bad}});
-        EXPECT_FLOAT_EQ(game->mailPos.first, -1.0f) << bad.dump();
+        EXPECT_FLOAT_EQ(game->hud->mailPos.first, -1.0f) << bad.dump();
     }
     game->applySettingsJson({{"mailPos", {-3, 7.5}}});
-    EXPECT_FLOAT_EQ(game->mailPos.first, 0.0f);
-    EXPECT_FLOAT_EQ(game->mailPos.second, 1.0f);
+    EXPECT_FLOAT_EQ(game->hud->mailPos.first, 0.0f);
+    EXPECT_FLOAT_EQ(game->hud->mailPos.second, 1.0f);
     game->applySettingsJson({{"opt", {{"hideNames", 1}, {"inventada", true}, {"music", false}}}});
     EXPECT_FALSE(game->prefEnabled("hideNames"));
     EXPECT_FALSE(game->prefEnabled("inventada"));

@@ -13,6 +13,7 @@
 #include "game/GameServices.h"
 #include "rml/Rml.h"
 #include "tests/game/GameFixture.h"
+#include "hud/HudState.h"
 
 namespace qz::test {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(StartBindings, LanguageFlagsSwitchThePackWhichIsReadOnlyOnce) {
     EXPECT_EQ(reads.count(), readsAtFirstSwitch);
 
     // Away from the login screen the flags do nothing.
-    game->screenState = 1;
+    game->screenState = kScreenConnecting;
     br->Click();
     EXPECT_TRUE(game->english);
 }
@@ -171,11 +172,11 @@ protected:
     HudLayoutItem& openEditorOnBattleBlock() {
         makeGame();
         game->openHudEditor();
-        game->hudEditBattleSet = true;
-        game->hudEditSelected = 100;
-        game->configDirty = false;
-        game->hudLayoutDirty = false;
-        return game->hudEditLayouts.at(static_cast<std::size_t>(game->hudEditIndex)).items[24];
+        game->hud->hudEditBattleSet = true;
+        game->hud->hudEditSelected = 100;
+        game->hud->configDirty = false;
+        game->hud->hudLayoutDirty = false;
+        return game->hud->hudEditLayouts.at(static_cast<std::size_t>(game->hud->hudEditIndex)).items[24];
     }
     void slide(const char* text) {
         game->configDoc->GetElementById("r-size")->DispatchEvent("change", {{"value", text}});
@@ -188,8 +189,8 @@ TEST_P(HudSizeSlider, ScaleOfTheSelectedItem) {
     item.scale = c.start;
     slide(c.text);
     EXPECT_NEAR(item.scale, c.scale, 1e-5);
-    EXPECT_EQ(game->configDirty, c.marked);
-    EXPECT_EQ(game->hudLayoutDirty, c.marked);
+    EXPECT_EQ(game->hud->configDirty, c.marked);
+    EXPECT_EQ(game->hud->hudLayoutDirty, c.marked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HudSizeSlider, ::testing::ValuesIn(kSizeCases),
@@ -197,20 +198,20 @@ INSTANTIATE_TEST_SUITE_P(Table, HudSizeSlider, ::testing::ValuesIn(kSizeCases),
 
 TEST_F(HudSizeSlider, NeedsTheOpenEditorAndASelection) {
     HudLayoutItem& item = openEditorOnBattleBlock();
-    game->hudEditSelected = -1;
+    game->hud->hudEditSelected = -1;
     slide("150");
     EXPECT_FLOAT_EQ(item.scale, 1.0f);
-    game->hudEditSelected = 100;
-    game->hudEditorOpen = false;
+    game->hud->hudEditSelected = 100;
+    game->hud->hudEditorOpen = false;
     slide("150");
     EXPECT_FLOAT_EQ(item.scale, 1.0f);
-    EXPECT_FALSE(game->configDirty);
-    EXPECT_FALSE(game->hudLayoutDirty);
+    EXPECT_FALSE(game->hud->configDirty);
+    EXPECT_FALSE(game->hud->hudLayoutDirty);
 }
 
 TEST_F(StartBindings, DisconnectPopupOkGoesBackToTheLogin) {
     makeGame();
-    game->screenState = 4;
+    game->screenState = kScreenMap;
     game->showDisconnectPopup();
     ASSERT_TRUE(game->isModalOpen());
     game->disconnectPopupAction("outside", "");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "panels/SystemsCatalogue.h"
+#include "hud/HudState.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
         write("hudfav.rml", kHud);
         game_->hudDoc = ui_->loadDocument("hudfav.rml");
         ASSERT_NE(game_->hudDoc, nullptr);
-        game_->screenState = 4;
+        game_->screenState = qz::kScreenMap;
         game_->playerLevel = 50;
     }
 
@@ -113,7 +114,7 @@ TEST_F(FavouritesBarTest, RebuildsOnlyWhenTheSignatureChanges) {
     EXPECT_TRUE(dots.empty());
 
     // The HUD refresh changes its badge state and empties the signature.
-    game_->hudBadgeState = 1;
+    game_->hud->hudBadgeState = 1;
     game_->favBarSignature.clear();
     game_->syncFavBar();
     byId("favbar-in")->QuerySelectorAll(dots, ".ndot");

@@ -29,7 +29,7 @@ protected:
         unsetenv("QZ_FLYFX_DEMO");
         qz::resetSystemsScriptState();
         write("flyfx.rml", qz::test::readFile(qz::test::sourceDir() + "/ui/flyfx.rml"));
-        game_->screenState = 4;
+        game_->screenState = qz::kScreenMap;
         game_->gameTime = 100.0;
     }
     void TearDown() override {
@@ -271,7 +271,7 @@ TEST_F(FlyToBagTest, DelayedInventoryReload) {
     };
     for (const Case& c : cases) {
         game_->bagOpen = c.bagOpen;
-        game_->screenState = c.state;
+        game_->screenState = static_cast<qz::ScreenState>(c.state);
         const double t0 = game_->gameTime;
         game_->scheduleInventoryReload(0.4);
         EXPECT_TRUE(game_->inventoryReloadPending);

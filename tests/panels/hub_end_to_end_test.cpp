@@ -32,7 +32,7 @@ protected:
         collector_->until("qz:characters");
         game_->net->playCharacter(101);
         collector_->until("qz:entered");
-        game_->screenState = 4;
+        game_->screenState = qz::kScreenMap;
     }
     void TearDown() override {
         collector_.reset();

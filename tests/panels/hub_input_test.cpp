@@ -39,7 +39,7 @@ class HubInputTest : public HubFixture {
 protected:
     void SetUp() override {
         HubFixture::SetUp();
-        game_->screenState = 4;
+        game_->screenState = qz::kScreenMap;
         ratio_ = ui_->dpRatio();
     }
     // Registers and opens an input panel, shown by one frame of the view.
@@ -156,7 +156,7 @@ TEST_F(HubInputTest, WheelSkipsPanelsThatDoNotScrollAndWorksOnlyInTheMap) {
     EXPECT_FLOAT_EQ(game_->wheelAccumulator, 0) << "the drag still went to the game's own lists";
 
     InputPanel* q = openPanel("mapa", 400, 300, 1.0f, true);
-    game_->screenState = 3;
+    game_->screenState = qz::kScreenCharacters;
     game_->sysPanelsWheel(100, 100, -48);
     game_->sysPanelsWheel(100, 100, 0);
     EXPECT_TRUE(q->events.empty());
@@ -175,9 +175,9 @@ TEST_F(HubInputTest, OverlayDrawnAtThePanelCornerOnlyWhenVisibleAndUncovered) {
     EXPECT_NEAR(p->overlayScale, 0.5f * ratio_, 0.0001f);
 
     p->overlays.clear();
-    game_->screenState = 3;
+    game_->screenState = qz::kScreenCharacters;
     game_->drawPanelOverlays();
-    game_->screenState = 4;
+    game_->screenState = qz::kScreenMap;
     game_->confirmModal("t", "m", "OK", "Cancelar", [](const std::string&, const std::string&) {}, "");
     game_->drawPanelOverlays();
     game_->modalClose();

@@ -12,6 +12,7 @@
 #include "../game/GameFixture.h"
 #include "app/ui/WindowDrag.h"
 #include "panels/SystemsHubMeasure.h"
+#include "world/WorldState.h"
 
 namespace {
 
@@ -84,19 +85,19 @@ TEST_F(MeasureHooksTest, FakeWeddingWaitsForTheMapTheClockAndThePlayer) {
     runAt(9.5, false);  // not in the map
     game_->player.x = 0.0f;
     runAt(9.6);  // not placed yet
-    EXPECT_TRUE(game_->sceneNpcs.empty());
+    EXPECT_TRUE(game_->world->sceneNpcs.empty());
     game_->player.x = 500.0f;
     runAt(9.7);
-    ASSERT_EQ(game_->sceneNpcs.size(), 8u);
-    for (const auto& [id, npc] : game_->sceneNpcs) {
+    ASSERT_EQ(game_->world->sceneNpcs.size(), 8u);
+    for (const auto& [id, npc] : game_->world->sceneNpcs) {
         EXPECT_EQ(npc.name, "Mina de Doces");
         const double dx = (npc.x - 500.0) / 230.0, dy = (npc.y - 400.0) / 150.0;
         EXPECT_NEAR(dx * dx + dy * dy, 1.0, 1e-3);
     }
     EXPECT_TRUE(log.contains("QZ_FAKE_WEDDING: etapa 3, 8 NPCs de teste"));
-    game_->sceneNpcs.clear();
+    game_->world->sceneNpcs.clear();
     runAt(12.0);
-    EXPECT_TRUE(game_->sceneNpcs.empty()) << "the hook fires once";
+    EXPECT_TRUE(game_->world->sceneNpcs.empty()) << "the hook fires once";
 }
 
 TEST_F(MeasureHooksTest, FakeWeddingWithAnUnknownStageOnlyLogs) {
@@ -107,14 +108,14 @@ TEST_F(MeasureHooksTest, FakeWeddingWithAnUnknownStageOnlyLogs) {
         game_->player.x = 10.0f;
         game_->gameTime = 10.0;
         fresh.run(*game_, true);
-        EXPECT_TRUE(game_->sceneNpcs.empty()) << value;
+        EXPECT_TRUE(game_->world->sceneNpcs.empty()) << value;
         EXPECT_TRUE(log.contains("sem NPCs de teste")) << value;
     }
 }
 
 TEST_F(MeasureHooksTest, ZoomTestLogsFiveStepsAndPushesWheelInput) {
     setenv("QZ_ZOOM_TEST", "1", 1);
-    game_->zoom = 1.25f;
+    game_->world->zoom = 1.25f;
     runAt(2.0, false);
     runAt(3.0);  // first map entry
     LogCapture log;

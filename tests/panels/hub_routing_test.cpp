@@ -1,6 +1,7 @@
 // Events and remote-call results on their way to the panels, and the
 // repeat suppression of a panel's own calls.
 #include "HubFixture.h"
+#include "hud/HudState.h"
 
 using nlohmann::json;
 using qz::NetEvent;
@@ -168,20 +169,20 @@ TEST_F(HubRoutingTest, RegistrationToasts) {
     const std::string contest =
         "Competição (Papel de Ouro): inscrições abertas até as 19:10! Abra Competição na janela Sistemas.";
     send("onConcurso", R"({"ev": "reg"})");
-    EXPECT_EQ(game_->toastText, quiz);
-    game_->toastText.clear();
+    EXPECT_EQ(game_->hud->toastText, quiz);
+    game_->hud->toastText.clear();
     ASSERT_TRUE(game_->openSysPanel("questioning"));
     send("onConcurso", R"({"ev": "reg"})");
-    EXPECT_EQ(game_->toastText, "") << "no toast while the quiz panel is open";
+    EXPECT_EQ(game_->hud->toastText, "") << "no toast while the quiz panel is open";
 
     send("onCompeticao", R"([{"ev": "reg"}])");
-    EXPECT_EQ(game_->toastText, contest);
-    game_->toastText.clear();
+    EXPECT_EQ(game_->hud->toastText, contest);
+    game_->hud->toastText.clear();
     send("onCompeticao", R"({"ev": "q"})");
-    EXPECT_EQ(game_->toastText, "");
+    EXPECT_EQ(game_->hud->toastText, "");
     ASSERT_TRUE(game_->preloadSysPanel("competicao"));  // created once: never again
     send("onCompeticao", R"({"ev": "reg"})");
-    EXPECT_EQ(game_->toastText, "");
+    EXPECT_EQ(game_->hud->toastText, "");
 }
 
 TEST_F(HubRoutingTest, ColourPanelSuppressesTheNpcDialog) {

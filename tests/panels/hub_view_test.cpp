@@ -15,7 +15,7 @@ protected:
         HubFixture::SetUp();
         for (const char* key : {"zeta", "alpha", "mid", "clan", "mail", "forge"}) registerPanel(key);
         registerPanel("plain", PanelSpec{.document = "nowin.rml"});
-        game_->screenState = 4;
+        game_->screenState = qz::kScreenMap;
         game_->player.id = 0;
     }
     // One frame of the view (the game clock moves by dt first).
@@ -70,14 +70,14 @@ TEST_F(HubViewTest, ClosedByAnotherOpenIsHiddenAndMarkedDirty) {
 TEST_F(HubViewTest, LeavingTheMapHidesButKeepsTheOpenFlag) {
     ASSERT_TRUE(game_->openSysPanel("alpha"));
     frame();
-    game_->screenState = 0;
+    game_->screenState = qz::kScreenLogin;
     panelLog().clear();
     frame();
     auto* alpha = panel("alpha");
     EXPECT_FALSE(alpha->document->IsVisible(false));
     EXPECT_TRUE(alpha->open);
     EXPECT_TRUE(panelLog().empty());
-    game_->screenState = 4;
+    game_->screenState = qz::kScreenMap;
     frame();
     EXPECT_TRUE(alpha->document->IsVisible(false));
     EXPECT_EQ(panelLog(), Log{"alpha:render:dirty"});
@@ -145,16 +145,16 @@ TEST_F(HubViewTest, DocumentWithoutWinIsShownAndRenderedButNotScaled) {
 TEST_F(HubViewTest, TimedPreloadsOncePerCharacter) {
     // The timing state belongs to the process; this test alone uses these ids.
     game_->gameTime = 100.0;
-    game_->screenState = 0;
+    game_->screenState = qz::kScreenLogin;
     frame();
-    game_->screenState = 4;
+    game_->screenState = qz::kScreenMap;
     game_->player.id = 0;
     for (int i = 0; i < 5; ++i) frame(1.0);
     EXPECT_TRUE(game_->sysPanels.empty()) << "nothing before a character is chosen";
 
-    game_->screenState = 0;
+    game_->screenState = qz::kScreenLogin;
     frame();
-    game_->screenState = 4;
+    game_->screenState = qz::kScreenMap;
     game_->player.id = 9012;
     frame(0.5);  // map entry
     frame(2.0);
@@ -172,14 +172,14 @@ TEST_F(HubViewTest, TimedPreloadsOncePerCharacter) {
 
     // Same character again: nothing; another character: all three again.
     panelLog().clear();
-    game_->screenState = 3;
+    game_->screenState = qz::kScreenCharacters;
     frame();
-    game_->screenState = 4;
+    game_->screenState = qz::kScreenMap;
     for (int i = 0; i < 10; ++i) frame(1.0);
     EXPECT_TRUE(panelLog().empty());
-    game_->screenState = 3;
+    game_->screenState = qz::kScreenCharacters;
     frame();
-    game_->screenState = 4;
+    game_->screenState = qz::kScreenMap;
     game_->player.id = 9013;
     for (int i = 0; i < 10; ++i) frame(1.0);
     EXPECT_EQ(panelLog(), (Log{"clan:preload", "mail:preload", "forge:preload"}));

@@ -59,7 +59,7 @@ protected:
         write("itemtip.rml", text.str());
         write("tips.rml", kTipsDocument);
         registerPanel("tips", PanelSpec{.document = "tips.rml"});
-        game_->screenState = 4;
+        game_->screenState = qz::kScreenMap;
         ASSERT_TRUE(game_->openSysPanel("tips"));
         panel_ = panel("tips");
         panel_->scaleOverride = 1.0f;
@@ -132,7 +132,7 @@ TEST_F(ItemTipTest, HiddenWhileHeldOnMobileUnderAModalOrOutsideTheMap) {
     EXPECT_FALSE(shown()) << "modal open";
     game_->modalClose();
 
-    game_->screenState = 3;
+    game_->screenState = qz::kScreenCharacters;
     hoverAt(35, 35);
     EXPECT_FALSE(shown()) << "outside the map";
     hoverAt(35, 35, false, true, true);

@@ -1,5 +1,6 @@
 // Messages a panel shows to the player.
 #include "HubFixture.h"
+#include "hud/HudState.h"
 
 #include <cstdlib>
 
@@ -17,8 +18,8 @@ TEST_F(PanelSayTest, ShowsAToastAndLogsOnlyWhenAsked) {
     testing::internal::CaptureStderr();
     panel->say("<b>Resgatado</b> com sucesso");
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("[say]"), std::string::npos);
-    EXPECT_EQ(game_->toastText, "Resgatado com sucesso");
-    EXPECT_DOUBLE_EQ(game_->toastUntil, 12.5);
+    EXPECT_EQ(game_->hud->toastText, "Resgatado com sucesso");
+    EXPECT_DOUBLE_EQ(game_->hud->toastUntil, 12.5);
 
     ::setenv("QZ_SAY_LOG", "1", 1);
     testing::internal::CaptureStderr();
@@ -26,7 +27,7 @@ TEST_F(PanelSayTest, ShowsAToastAndLogsOnlyWhenAsked) {
     const std::string err = testing::internal::GetCapturedStderr();
     ::unsetenv("QZ_SAY_LOG");
     EXPECT_NE(err.find("[say] <b>Oi</b>\n"), std::string::npos) << err;
-    EXPECT_EQ(game_->toastText, "Oi");
+    EXPECT_EQ(game_->hud->toastText, "Oi");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ protected:
         HubFixture::SetUp();
         qz::resetSystemsScriptState();
         write("systems.rml", qz::test::readFile(qz::test::sourceDir() + "/ui/systems.rml"));
-        game_->screenState = 4;
+        game_->screenState = qz::kScreenMap;
     }
     void TearDown() override {
         for (const char* v : kVariables) unsetenv(v);
@@ -62,10 +62,10 @@ TEST_F(ScriptedSequenceTest, StepsRunOneEveryTwoAndAHalfSecondsAfterTwelve) {
 TEST_F(ScriptedSequenceTest, LeavingTheMapPausesTheSequence) {
     setenv("QZ_OPEN_SEQ", "mail", 1);
     registerPanel("mail");
-    game_->screenState = 3;
+    game_->screenState = qz::kScreenCharacters;
     frameAt(20.0);
     EXPECT_FALSE(isOpen("mail"));
-    game_->screenState = 4;
+    game_->screenState = qz::kScreenMap;
     frameAt(20.1);
     EXPECT_TRUE(isOpen("mail"));
 }

@@ -12,6 +12,7 @@
 #include "../support/FakeService.h"
 #include "app/ui/UiHelpers.h"
 #include "panels/SystemsCatalogue.h"
+#include "hud/HudState.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
         HubFixture::SetUp();
         qz::resetSystemsScriptState();
         write("systems.rml", qz::test::readFile(qz::test::sourceDir() + "/ui/systems.rml"));
-        game_->screenState = 4;
+        game_->screenState = qz::kScreenMap;
         game_->playerLevel = 80;
     }
 
@@ -365,7 +366,7 @@ TEST_F(SystemsWindowTest, SysActionsOpenPanelsOrSayNotYet) {
     game_->openSystems();
     game_->openFeatureByKey("sys", "nao-existe");
     EXPECT_TRUE(game_->systemsOpen);
-    EXPECT_EQ(game_->toastText, "Este sistema ainda nao chegou ao app.");
+    EXPECT_EQ(game_->hud->toastText, "Este sistema ainda nao chegou ao app.");
     game_->openFeatureByKey("sys", "mail");  // not registered here
     EXPECT_EQ(game_->mailHintUntil, 0.0);
     EXPECT_TRUE(game_->systemsOpen);
@@ -383,11 +384,11 @@ TEST_F(SystemsWindowTest, SysActionsOpenPanelsOrSayNotYet) {
 
 TEST_F(SystemsWindowTest, LeavingTheMapHidesTheWindowWithoutClosingIt) {
     ASSERT_NE(openWindow(), nullptr);
-    game_->screenState = 3;
+    game_->screenState = qz::kScreenCharacters;
     game_->syncSystemsMenu();
     EXPECT_FALSE(ui_->isDocumentVisible(game_->systemsDoc));
     EXPECT_TRUE(game_->systemsOpen);
-    game_->screenState = 4;
+    game_->screenState = qz::kScreenMap;
     game_->syncSystemsMenu();
     EXPECT_TRUE(ui_->isDocumentVisible(game_->systemsDoc));
     // A plain frame rebuilds nothing.
@@ -429,10 +430,10 @@ TEST_F(SystemsWindowTest, PetListRefreshRunsOnceWhenDueInTheMap) {
     game_->syncSystemsMenu();
     EXPECT_GT(game_->petListRefreshAt, 0.0);
     game_->gameTime += 0.7;
-    game_->screenState = 3;
+    game_->screenState = qz::kScreenCharacters;
     game_->syncSystemsMenu();
     EXPECT_GT(game_->petListRefreshAt, 0.0);  // waits for the map
-    game_->screenState = 4;
+    game_->screenState = qz::kScreenMap;
     game_->syncSystemsMenu();
     EXPECT_EQ(game_->petListRefreshAt, 0.0);
 }

@@ -1,0 +1,22 @@
+// Battle actions chosen by keys, buttons and the hotbar, and whether a
+// battle keeps the client busy.
+#include "game/Game.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <string>
+
+#include "app/render/BitmapFont.h"
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "game/KeyboardKeys.h"
+#include "battle/BattleState.h"
+#include "battle/Battle.h"
+
+namespace qz {
+
+void battleAction(Game&, const std::string& action, const std::string& id) { (void)action, (void)id; }
+
+bool battleBusy(const Game& game) { return game.battle->battleActive || game.battle->battleBusyFlag; }
+
+}  // namespace qz

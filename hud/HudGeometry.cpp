@@ -1,0 +1,168 @@
+// HUD block geometry: built-in boxes, automatic scale, layout placement and
+// the overlap test of the layout editor.
+#include "hud/HudGeometry.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
+#include "game/Game.h"
+#include "hud/HudState.h"
+#include "hud/Hud.h"
+
+namespace qz {
+
+const std::array<HudBlockRow, kHudBlockCount> hudBlockTable = {{
+    {"b-player", "Personagem", 0, 28, 4, 199, 51, 1.66f, false},
+    {"b-pet", "Mascote", 0, 28, 46, 197, 44, 1.66f, false},
+    {"b-loc", "Local e ping", 0, 28, 88, 238, 38, 1.66f, false},
+    {"b-guide", "Guia de missão", 1, 190, 140, 160, 198, 1.5f, false},
+    {"b-quick", "Atalhos e Mercado", 1, 48, 2, 166, 93, 1.25f, false},
+    {"b-side", "Barra lateral", 1, 16, 77, 116, 268, 1.63f, true},
+    {"b-hotbar", "Hotbar", 2, 27, 31, 356, 40, 1.47f, false},
+    {"b-nav", "Barra de navegação", 2, 27, 0, 332, 33, 1.52f, false},
+    {"b-chaticon", "Ícone do chat", 3, 32, 8, 40, 42, 1.4f, false},
+    {"b-chat", "Chat", 3, 28, 3, 294, 132, 1.6f, false},
+    {"b-buffs", "Buffs", 0, 32, 52, 168, 16, 1.66f, false},
+    {"b-favs", "Sistemas fixados", 0, 316, 3, 300, 40, 1.66f, false},
+}};
+
+namespace {
+
+constexpr int kSideBar = 5;
+
+bool validIndex(int index) { return index >= 0 && index < kHudBlockCount; }
+
+float dpOf(const HudMetrics& m) { return std::max(m.dpRatio, 0.5f); }
+
+HudPoint anchorCorner(const HudMetrics& m, int anchor) {
+    return {anchor == 1 || anchor == 2 ? hudWidthDp(m) : 0.0f, anchor == 2 || anchor == 3 ? hudHeightDp(m) : 0.0f};
+}
+
+}  // namespace
+
+float hudWidthDp(const HudMetrics& m) { return m.windowWidthPx / dpOf(m); }
+
+float hudHeightDp(const HudMetrics& m) { return m.windowHeightPx / dpOf(m) - std::max(m.bottomInset, 0.0f); }
+
+float hudAutoScale(const HudMetrics& m, int index) {
+    if (m.mobile || !validIndex(index)) return 1.0f;
+    const float c = m.contentFactor;
+    const float widthDp = m.windowWidthPx / std::max(m.dpRatio * c, 0.5f);
+    const float display = m.displayWidthPx > 0 ? static_cast<float>(std::max(m.displayWidthPx, 900)) : 1920.0f;
+    const float r = std::min(widthDp / display, 1.0f);
+    const float k = std::max(0.92f - (1.0f - r) * 0.42f, 0.78f);
+    const float s = std::clamp(widthDp / (k * display), 0.4f, 1.3f);
+    return s * hudBlockTable[static_cast<std::size_t>(index)].baseScale / 0.98f * c;
+}
+
+HudBox hudDefaultBox(const HudMetrics& m, int index, bool horizontal) {
+    if (!validIndex(index)) return {};
+    const HudBlockRow& row = hudBlockTable[static_cast<std::size_t>(index)];
+    float x = row.x, y = row.y, w = row.width, h = row.height;
+    if (index == kSideBar && horizontal) x = 18, y = 77, w = 509, h = 44;
+    HudBox box;
+    box.width = w;
+    box.height = h;
+    box.x = row.anchor == 1 || row.anchor == 2 ? hudWidthDp(m) - x - w : x;
+    box.y = row.anchor == 2 || row.anchor == 3 ? hudHeightDp(m) - y - h : y;
+    return box;
+}
+
+HudBox hudDefaultScaledBox(const HudMetrics& m, int index) {
+    if (!validIndex(index)) return {};
+    const HudBox box = hudDefaultBox(m, index, false);
+    const float t = hudAutoScale(m, index);
+    const auto [cx, cy] = anchorCorner(m, hudBlockTable[static_cast<std::size_t>(index)].anchor);
+    return {(box.x - cx) * t + cx, (box.y - cy) * t + cy, box.width * t, box.height * t};
+}
+
+HudPoint hudLayoutPoint(const HudMetrics& m, int index, const HudLayoutItem& item, float px, float py) {
+    if (!validIndex(index)) return {px, py};
+    const float t = hudAutoScale(m, index);
+    const HudBox box = hudDefaultBox(m, index, item.horiz);
+    const auto [cx, cy] = anchorCorner(m, hudBlockTable[static_cast<std::size_t>(index)].anchor);
+    // The player's zoom grows the block about the edge facing the nearer border.
+    const float ex = hudWidthDp(m) / 2.0f > box.x + box.width / 2.0f ? box.x : box.x + box.width;
+    const float ey = hudHeightDp(m) / 2.0f > box.y + box.height / 2.0f ? box.y : box.y + box.height;
+    const float rx = (ex - cx) * t + cx, ry = (ey - cy) * t + cy;
+    return {((px - cx) * t + cx - rx) * item.scale + rx + static_cast<float>(item.dx),
+            ((py - cy) * t + cy - ry) * item.scale + ry + static_cast<float>(item.dy)};
+}
+
+HudBox hudLaidOutBox(const HudMetrics& m, int index, const HudLayoutItem& item, bool applyLayout) {
+    HudBox box = hudDefaultBox(m, index, item.horiz);
+    if (!applyLayout || !validIndex(index)) return box;
+    const float t = hudAutoScale(m, index) * item.scale;
+    const HudPoint corner = hudLayoutPoint(m, index, item, box.x, box.y);
+    box.x = corner.x;
+    box.y = corner.y;
+    box.width *= t;
+    box.height *= t;
+    return box;
+}
+
+bool hudBoxesOverlap(const HudBox& a, const HudBox& b) {
+    return a.x < b.x + b.width - 0.5f && b.x < a.x + a.width - 0.5f && a.y < b.y + b.height - 0.5f &&
+           b.y < a.y + a.height - 0.5f;
+}
+
+namespace {
+
+HudMetrics metricsOf(const Game& game) {
+    HudMetrics m;
+    if (game.renderer) {
+        m.windowWidthPx = static_cast<float>(game.renderer->windowWidth);
+        m.windowHeightPx = static_cast<float>(game.renderer->windowHeight);
+    }
+    if (game.ui) {
+        m.dpRatio = game.ui->dpRatio();
+        m.contentFactor = game.ui->contentFactor;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0) m.displayWidthPx = mode.w;
+    m.bottomInset = game.hud->bottomInset;
+    m.mobile = game.mobile;
+    return m;
+}
+
+}  // namespace
+
+HudBox hudSlotRect(Game& game, int index, bool applyLayout) {
+    if (index >= 100) return hudItemRect(game, index - 100, applyLayout);
+    return hudLaidOutBox(metricsOf(game), index, hudLayoutItem(game, index), applyLayout);
+}
+
+HudBox hudDefaultScaledRect(Game& game, int index) { return hudDefaultScaledBox(metricsOf(game), index); }
+
+float hudElementScale(Game& game, int index) { return hudAutoScale(metricsOf(game), index); }
+
+HudPoint hudAnchoredPoint(Game& game, int index, float px, float py) {
+    return hudLayoutPoint(metricsOf(game), index, hudLayoutItem(game, index), px, py);
+}
+
+bool hudItemOverlaps(Game& game, int index) {
+    if ((game.hud->hudEditorOpen && game.hud->hudEditBattleSet) || index < 0 || index >= kHudBlockCount) return false;
+    if (hudLayoutItem(game, index).hidden) return false;
+    const HudMetrics m = metricsOf(game);
+    const HudBox a = hudLaidOutBox(m, index, hudLayoutItem(game, index), true);
+    const HudBox a0 = hudDefaultScaledBox(m, index);
+    for (int i = 0; i < kHudBlockCount; ++i) {
+        if (i == index || hudLayoutItem(game, i).hidden) continue;
+        if (!hudBoxesOverlap(a, hudLaidOutBox(m, i, hudLayoutItem(game, i), true))) continue;
+        // Blocks that already overlap in the built-in layout may keep doing so.
+        if (!hudBoxesOverlap(a0, hudDefaultScaledBox(m, i))) return true;
+    }
+    return false;
+}
+
+// Smallest answer for the battle HUD blocks until the battle HUD places them:
+// an empty box at the origin.
+HudBox hudItemRect(Game&, int kind, bool applyLayout) {
+    (void)kind, (void)applyLayout;
+    return {};
+}
+
+}  // namespace qz

@@ -1,0 +1,73 @@
+#pragma once
+// The twelve HUD blocks: their built-in boxes, the automatic scale that grows
+// them with the window, and where a point of a block lands once the player's
+// layout (offset and zoom) is applied. The HUD, its layout editor, the battle
+// slots and the fly-to-bag effect all place things with these, so they must
+// agree to the fraction of a dp.
+#include <array>
+
+#include "hud/HudLayout.h"
+
+namespace qz {
+
+class Game;
+
+struct HudBlockRow {
+    const char* elementId;
+    const char* label;
+    int anchor;  // 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left
+    float x, y;  // dp from the anchored edges
+    float width, height;
+    float baseScale;
+    bool sideAnchor;  // kept at its distance from its side by the layout clamp
+};
+
+inline constexpr int kHudBlockCount = 12;
+extern const std::array<HudBlockRow, kHudBlockCount> hudBlockTable;
+
+struct HudBox {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+struct HudPoint {
+    float x = 0, y = 0;
+};
+
+// What the geometry reads from the window, the interface and the platform.
+struct HudMetrics {
+    float windowWidthPx = 0;
+    float windowHeightPx = 0;
+    float dpRatio = 1;
+    float contentFactor = 1;
+    int displayWidthPx = 0;  // primary display mode; 0 = unknown
+    float bottomInset = 0;   // dp
+    bool mobile = false;
+};
+
+// Window width and usable height in dp.
+float hudWidthDp(const HudMetrics& m);
+float hudHeightDp(const HudMetrics& m);
+// The automatic scale of a block (1 on mobile or for an index outside 0..11).
+float hudAutoScale(const HudMetrics& m, int index);
+// The block's unscaled default box; block 5 takes its horizontal form when asked.
+HudBox hudDefaultBox(const HudMetrics& m, int index, bool horizontal);
+// The default box scaled about its anchor corner, without layout offsets.
+HudBox hudDefaultScaledBox(const HudMetrics& m, int index);
+// Where a point of the block's default box lands with the auto scale and the item applied.
+HudPoint hudLayoutPoint(const HudMetrics& m, int index, const HudLayoutItem& item, float px, float py);
+// The block's box, with or without the layout item applied.
+HudBox hudLaidOutBox(const HudMetrics& m, int index, const HudLayoutItem& item, bool applyLayout);
+// Boxes that overlap by more than half a dp on both axes.
+bool hudBoxesOverlap(const HudBox& a, const HudBox& b);
+
+// The same boxes for the running game, in dp: indices 0..11 are the HUD
+// blocks, 100 and above the battle blocks.
+HudBox hudSlotRect(Game& game, int index, bool applyLayout);
+HudBox hudDefaultScaledRect(Game& game, int index);
+float hudElementScale(Game& game, int index);
+HudPoint hudAnchoredPoint(Game& game, int index, float px, float py);
+// Whether the block, as laid out, covers another one it did not cover by default.
+bool hudItemOverlaps(Game& game, int index);
+// The battle HUD block of a kind.
+HudBox hudItemRect(Game& game, int kind, bool applyLayout);
+
+}  // namespace qz

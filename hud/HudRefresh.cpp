@@ -1,0 +1,71 @@
+// The HUD's per-frame refresh and its toast line.
+#include "game/Game.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/render/TextureAtlas.h"
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "assets/AssetLoader.h"
+#include "assets/AssetResult.h"
+#include "assets/BuildNumber.h"
+#include "game/GameServices.h"
+#include "net/NetThread.h"
+#include "panels/SysPanel.h"
+#include "battle/BattleState.h"
+#include "hud/HudState.h"
+#include "world/WorldState.h"
+#include "hud/Hud.h"
+
+namespace qz {
+
+void Game::refreshHud() {
+    showIf(*ui, hudDoc, screenState == kScreenMap);
+    showIf(*ui, labelsDoc, screenState == kScreenMap);
+    hudPlayerLevel = screenState == kScreenMap ? playerLevel : 0;
+    if (hudDoc && screenState == kScreenMap) {
+        setTextById(hudDoc, "pname", player.name);
+        setTextById(hudDoc, "lvl", std::to_string(playerLevel));
+        setTextById(hudDoc, "loctext", world->mapName);
+        char ping[32];
+        std::snprintf(ping, sizeof ping, "%d ms", pingMs);
+        setTextById(hudDoc, "ping", ping);
+        setTextById(hudDoc, "fps", std::to_string(fps) + " FPS");
+    }
+    battle->hotbarDirty = false;
+    if (hud->mailPlacePending) placeMailButtons(*this);
+    // The systems window and the favourites bar show the mail and time-card
+    // badges: a change of either redraws them.
+    const int badges = (mailUnread > 0 ? 1 : 0) | (gameTime < timeCardHintUntil ? 2 : 0);
+    if (badges != hud->hudBadgeState) {
+        hud->hudBadgeState = badges;
+        systemsDirty = true;
+        favBarSignature.clear();
+    }
+    syncSysPanels();
+    if (hudDoc) {
+        syncFlyToBag();
+        syncSystemsMenu();
+    }
+}
+
+void buildHud(Game&) {}
+
+void Game::showToast(const std::string& text) {
+    std::string plain;
+    bool inTag = false;
+    for (char c : text) {
+        if (c == '<') inTag = true;
+        else if (c == '>' && inTag) inTag = false;
+        else if (!inTag) plain += c;
+    }
+    hud->toastText = plain;
+    hud->toastUntil = gameTime + 2.5;
+}
+
+}  // namespace qz

@@ -1,0 +1,13 @@
+// Answers of the bag's item prompts.
+#include "game/Game.h"
+
+#include <string>
+
+namespace qz {
+
+void Game::bagItemAction(const std::string& action, const std::string& id) {
+    (void)id;
+    if (action == "m-ok") bagPromptOpen = false;
+}
+
+}  // namespace qz

@@ -1,0 +1,164 @@
+// HUD layout records, the item each HUD block uses, and the sizing of an
+// item from the editor.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "hud/HudLayout.h"
+#include "tests/game/GameFixture.h"
+#include "battle/BattleState.h"
+#include "hud/HudState.h"
+#include "hud/Hud.h"
+#include "hud/HudGeometry.h"
+
+namespace qz::test {
+namespace {
+
+bool isDefault(const HudLayoutItem& item) {
+    return item.dx == 0 && item.dy == 0 && item.scale == 1.0f && !item.hidden && !item.mirror && !item.horiz;
+}
+
+TEST(HudLayoutRecord, FreshLayoutHasANameless31DefaultItems) {
+    const HudLayout layout;
+    EXPECT_EQ(layout.name, "");
+    ASSERT_EQ(layout.items.size(), 31u);
+    for (const HudLayoutItem& item : layout.items) EXPECT_TRUE(isDefault(item));
+}
+
+TEST(HudLayoutRecord, CopiesCarryTheNameAndEveryItemIndependently) {
+    HudLayout a;
+    a.name = "Minha tela";
+    a.items[0].dx = 5;
+    a.items[17].hidden = true;  // an item without a block still travels with the layout
+    a.items[30].scale = 1.3f;
+    HudLayout b = a;
+    b.items[0].dx = 9;
+    EXPECT_EQ(b.name, "Minha tela");
+    EXPECT_TRUE(b.items[17].hidden);
+    EXPECT_FLOAT_EQ(b.items[30].scale, 1.3f);
+    EXPECT_EQ(a.items[0].dx, 5);
+    HudLayout c;
+    c = a;
+    EXPECT_EQ(c.name, a.name);
+    const HudLayout d = std::move(c);
+    EXPECT_EQ(d.name, "Minha tela");
+    EXPECT_TRUE(d.items[17].hidden);
+}
+
+struct IndexCase {
+    int block;
+    bool battle;
+    int item;
+};
+
+class HudItemIndex : public ::testing::TestWithParam<IndexCase> {};
+
+TEST_P(HudItemIndex, BlockToItem) {
+    EXPECT_EQ(hudLayoutItemIndex(GetParam().block, GetParam().battle), GetParam().item);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HudItemIndex,
+    ::testing::Values(IndexCase{0, false, 0}, IndexCase{0, true, 0}, IndexCase{6, false, 6}, IndexCase{6, true, 18},
+                      IndexCase{7, true, 7}, IndexCase{8, false, 8}, IndexCase{8, true, 20}, IndexCase{9, true, 21},
+                      IndexCase{11, true, 11}, IndexCase{100, false, 24}, IndexCase{106, true, 30},
+                      IndexCase{12, false, -1}, IndexCase{18, true, -1}, IndexCase{20, true, -1},
+                      IndexCase{99, false, -1}, IndexCase{107, false, -1}, IndexCase{-1, false, -1}));
+
+using HudLayoutGame = GameTest;
+
+TEST_F(HudLayoutGame, FreshLayoutReadsDefaultForEveryBlockInAndOutOfBattle) {
+    makeGame();
+    for (bool battle : {false, true}) {
+        game->battle->battleActive = battle;
+        for (int id = 0; id <= 11; ++id) EXPECT_TRUE(isDefault(hudLayoutItem(*game, id))) << id;
+        for (int id = 100; id <= 106; ++id) EXPECT_TRUE(isDefault(hudLayoutItem(*game, id))) << id;
+    }
+}
+
+TEST_F(HudLayoutGame, BattleItemMovesBlockEightButNotBlockTwenty) {
+    makeGame();
+    game->hud->hudLayouts[0].items[20].dx = 30;
+    game->hud->hudLayouts[0].items[8].dx = 4;
+    EXPECT_EQ(hudLayoutItem(*game, 8).dx, 4);  // no battle: the map item
+    game->battle->battleActive = true;
+    EXPECT_EQ(hudLayoutItem(*game, 8).dx, 30);
+    EXPECT_TRUE(isDefault(hudLayoutItem(*game, 20)));  // no block has the id 20
+    game->battle->battleActive = false;
+
+    // The editor's battle set applies the same way, on the editor's copy.
+    game->openHudEditor();
+    game->hud->hudEditBattleSet = true;
+    EXPECT_EQ(hudLayoutItem(*game, 8).dx, 30);
+    game->hud->hudEditBattleSet = false;
+    EXPECT_EQ(hudLayoutItem(*game, 8).dx, 4);
+}
+
+TEST_F(HudLayoutGame, ActiveLayoutOutsideTheListReadsTheDefault) {
+    makeGame();
+    game->hud->hudLayouts[0].items[3].dy = 12;
+    game->hud->hudActive = 4;
+    EXPECT_TRUE(isDefault(hudLayoutItem(*game, 3)));
+    game->hud->hudActive = -1;
+    EXPECT_TRUE(isDefault(hudLayoutItem(*game, 3)));
+    game->hud->hudLayouts.clear();
+    game->hud->hudActive = 0;
+    EXPECT_TRUE(isDefault(hudLayoutItem(*game, 3)));
+    setHudItemScale(*game, 3, 1.2f);  // nothing to size; must not fail
+    EXPECT_TRUE(isDefault(hudLayoutItem(*game, 3)));
+}
+
+TEST_F(HudLayoutGame, EditorWorksOnACopyOfTheActiveLayout) {
+    makeGame();
+    game->hud->hudLayouts.resize(2);
+    game->hud->hudLayouts[1].name = "Batalha";
+    game->hud->hudLayouts[1].items[24].dx = 7;
+    game->hud->hudActive = 1;
+    game->openHudEditor();
+    EXPECT_TRUE(game->hud->hudEditorOpen);
+    EXPECT_EQ(game->hud->hudEditIndex, 1);
+    EXPECT_EQ(game->hud->hudEditSelected, -1);
+    EXPECT_EQ(hudLayoutItem(*game, 100).dx, 7);
+    setHudItemScale(*game, 100, 1.25f);
+    EXPECT_FLOAT_EQ(hudLayoutItem(*game, 100).scale, 1.25f);
+    EXPECT_FLOAT_EQ(game->hud->hudLayouts[1].items[24].scale, 1.0f);
+}
+
+TEST_F(HudLayoutGame, ItemScaleIsKeptInRangeAndTheSharedDefaultIsNeverWritten) {
+    makeGame();
+    setHudItemScale(*game, 100, 3.0f);
+    EXPECT_FLOAT_EQ(hudLayoutItem(*game, 100).scale, 1.6f);
+    setHudItemScale(*game, 100, 0.1f);
+    EXPECT_FLOAT_EQ(hudLayoutItem(*game, 100).scale, 0.5f);
+    setHudItemScale(*game, 100, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(hudLayoutItem(*game, 100).scale, 0.5f);
+    setHudItemScale(*game, 20, 1.4f);
+    setHudItemScale(*game, 55, 1.4f);
+    EXPECT_FLOAT_EQ(hudLayoutItem(*game, 20).scale, 1.0f);
+    EXPECT_FLOAT_EQ(hudLayoutItem(*game, 55).scale, 1.0f);
+}
+
+TEST_F(HudLayoutGame, ScaleThatWouldOverlapAnotherBlockIsRefused) {
+    makeGame();
+    frame();  // the geometry reads the window size of a drawn frame
+    game->openHudEditor();
+    HudLayout& edited = game->hud->hudEditLayouts.at(static_cast<std::size_t>(game->hud->hudEditIndex));
+    // Find a map block that grown to the largest size runs into a neighbour.
+    int block = -1;
+    for (int id = 0; id <= 11 && block < 0; ++id) {
+        edited.items[static_cast<std::size_t>(id)].scale = 1.6f;
+        if (hudItemOverlaps(*game, id)) block = id;
+        edited.items[static_cast<std::size_t>(id)].scale = 1.0f;
+    }
+    if (block < 0) GTEST_SKIP() << "no block overlaps another at this window size";
+    game->hud->toastText.clear();
+    setHudItemScale(*game, block, 1.6f);
+    EXPECT_FLOAT_EQ(hudLayoutItem(*game, block).scale, 1.0f);
+    EXPECT_EQ(game->hud->toastText, "Este item não pode sobrepor outro.");
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -1,0 +1,183 @@
+// Labels above actors: which labels are placed, what a slot writes into its
+// element and when, the pool's growth, the bitmap-font fallback, and the VIP
+// tag and world label texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/render/Renderer.h"
+#include "world/ActorLabels.h"
+#include "game/Game.h"
+#include "rml/core/Element.h"
+#include "rml/core/ElementDocument.h"
+#include "tests/game/GameFixture.h"
+#include "hud/HudState.h"
+#include "world/WorldState.h"
+#include "world/World.h"
+
+namespace qz::test {
+namespace {
+
+class ActorLabelsTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        makeGame();
+        ASSERT_NE(game->labelsDoc, nullptr);
+        game->world->viewLeft = 100.0f;
+        game->world->viewTop = 50.0f;
+        game->world->viewScale = 2.0f;
+    }
+    // One frame of the world drawing as far as labels go.
+    void beginLabels() { game->world->labelsUsed = 0; }
+    Rml::Element* slotElement(std::size_t i) { return game->world->labelSlots.at(i).element; }
+};
+
+TEST_F(ActorLabelsTest, HiddenNamesUiAndOutlinePassSkipLabels) {
+    struct Case {
+        bool hideNames, uiHidden, outline;
+        const char* className;
+        bool placed;
+    };
+    const Case cases[] = {
+        {true, false, false, "guild", true},    {true, false, false, "name", false},
+        {true, false, false, "title", false},   {true, false, false, "subtitle", false},
+        {false, false, false, "name", true},    {false, true, false, "guild", false},
+        {false, false, true, "name", false},    {false, false, false, "", true},
+    };
+    for (const Case& c : cases) {
+        game->prefs["hideNames"] = c.hideNames;
+        game->hud->uiHidden = c.uiHidden;
+        game->world->outlinePass = c.outline;
+        beginLabels();
+        drawActorLabel(*game, "Ana", c.className, 0, 0, 0xffffffffu, false, 1.0f);
+        EXPECT_EQ(game->world->labelsUsed, c.placed ? 1u : 0u)
+            << c.className << " hide=" << c.hideNames << " ui=" << c.uiHidden << " outline=" << c.outline;
+    }
+}
+
+TEST_F(ActorLabelsTest, SlotWritesClassMarkupColourOpacityAndTransform) {
+    beginLabels();
+    drawActorLabel(*game, "<span>Ana</span>", "name", 110.0f, 60.5f, 0xff332211u, false, 0.5f);
+    drawActorLabel(*game, "Guilda", "guild", 150.0f, 40.0f, 0x00a0b0c0u, true, 1.0f);
+    ASSERT_EQ(game->world->labelSlots.size(), 2u);
+    Rml::Element* a = slotElement(0);
+    Rml::Element* b = slotElement(1);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->GetParentNode(), game->labelsDoc);
+    EXPECT_EQ(a->GetTagName(), "div");
+    EXPECT_EQ(a->GetClassNames(), "lb name");
+    EXPECT_EQ(a->GetInnerRML(), "<span>Ana</span>");
+    EXPECT_EQ(game->world->labelSlots[0].color, "#112233");
+    EXPECT_EQ(game->world->labelSlots[1].color, "#c0b0a0");
+    EXPECT_TRUE(a->IsPropertyUnchanged("color", "#112233"));
+    EXPECT_TRUE(a->IsPropertyUnchanged("opacity", "0.500000"));
+    EXPECT_TRUE(a->IsPropertyUnchanged("transform", "translate(20.0px, 21.0px)"));
+    EXPECT_EQ(b->GetClassNames(), "lb guild");
+    EXPECT_TRUE(b->IsPropertyUnchanged("transform", "translate(100.0px, -20.0px) translateY(-100%)"));
+}
+
+TEST_F(ActorLabelsTest, SecondIdenticalFrameRewritesOnlyTransforms) {
+    beginLabels();
+    drawActorLabel(*game, "Ana", "name", 110.0f, 60.0f, 0xff0000ffu, false, 1.0f);
+    drawActorLabel(*game, "Bia", "title", 120.0f, 60.0f, 0xff00ff00u, false, 0.75f);
+    // Anything written again would overwrite these marks.
+    for (std::size_t i = 0; i < 2; ++i) {
+        Rml::Element* el = slotElement(i);
+        el->SetInnerRML("marca");
+        el->SetClassNames("marca");
+        el->SetProperty("color", "#010203");
+        el->SetProperty("opacity", "0.25");
+    }
+    game->world->viewLeft = 90.0f;
+    beginLabels();
+    drawActorLabel(*game, "Ana", "name", 110.0f, 60.0f, 0xff0000ffu, false, 1.0f);
+    drawActorLabel(*game, "Bia", "title", 120.0f, 60.0f, 0xff00ff00u, false, 0.75f);
+    for (std::size_t i = 0; i < 2; ++i) {
+        Rml::Element* el = slotElement(i);
+        EXPECT_EQ(el->GetInnerRML(), "marca") << i;
+        EXPECT_EQ(el->GetClassNames(), "marca") << i;
+        EXPECT_TRUE(el->IsPropertyUnchanged("color", "#010203")) << i;
+        EXPECT_TRUE(el->IsPropertyUnchanged("opacity", "0.25")) << i;
+    }
+    EXPECT_TRUE(slotElement(0)->IsPropertyUnchanged("transform", "translate(40.0px, 20.0px)"));
+    EXPECT_TRUE(slotElement(1)->IsPropertyUnchanged("transform", "translate(60.0px, 20.0px)"));
+
+    // A changed text is written; the rest of the slot stays.
+    beginLabels();
+    drawActorLabel(*game, "Carla", "name", 110.0f, 60.0f, 0xff0000ffu, false, 1.0f);
+    EXPECT_EQ(slotElement(0)->GetInnerRML(), "Carla");
+    EXPECT_EQ(slotElement(0)->GetClassNames(), "marca");
+}
+
+TEST_F(ActorLabelsTest, PoolGrowsByOneElementPerExtraLabel) {
+    const int before = game->labelsDoc->GetNumChildren();
+    const std::size_t frames[] = {2, 1, 5, 3};
+    std::size_t largest = 0;
+    for (std::size_t count : frames) {
+        beginLabels();
+        for (std::size_t i = 0; i < count; ++i)
+            drawActorLabel(*game, "L" + std::to_string(i), "name", 0, 0, 0xffffffffu, false, 1.0f);
+        largest = std::max(largest, count);
+        EXPECT_EQ(game->world->labelsUsed, count);
+        EXPECT_EQ(game->world->labelSlots.size(), largest);
+        EXPECT_EQ(game->labelsDoc->GetNumChildren(), before + static_cast<int>(largest));
+    }
+    EXPECT_EQ(slotElement(4)->GetInnerRML(), "L4");
+}
+
+TEST_F(ActorLabelsTest, WithoutLabelsDocumentBitmapFontDrawsFoldedTextOrQuest) {
+    renderer.setRenderHook(nullptr);  // count only the labels' quads
+    game->labelsDoc = nullptr;
+    struct Case {
+        const char* markup;
+        const char* className;
+        int quads;  // visible characters, twice for the shadow
+    };
+    const Case cases[] = {
+        {"Ana Bia", "name", 12},
+        {"Joa\xc3\xa3o", "name", 10},  // folded to "Joao"
+        {"<span>Mestre</span>", "title", 10},
+        {"Eu <3 voce", "subtitle", 10},  // any '<' gives "Quest"
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(renderer.beginFrame());
+        drawActorLabel(*game, c.markup, c.className, 100.0f, 80.0f, 0xffffffffu, true, 1.0f);
+        renderer.endFrame();
+        EXPECT_EQ(renderer.frameQuads, c.quads) << c.markup;
+    }
+    EXPECT_TRUE(game->world->labelSlots.empty());
+}
+
+TEST(VipTag, LevelsOneToNineCarryTheirColour) {
+    struct Case {
+        int level;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, ""},
+        {10, ""},
+        {-1, ""},
+        {3, "<span style=\"color: #35d2ff;\">VIP3</span> "},
+        {1, "<span style=\"color: #ffffff;\">VIP1</span> "},
+        {9, "<span style=\"color: #fff94d;\">VIP9</span> "},
+        {8, "<span style=\"color: #1a1d24; font-effect: outline(1dp #e0eeffc8);\">VIP8</span> "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vipTagRml(c.level), c.expected) << c.level;
+    for (int level = 1; level <= 9; ++level) {
+        EXPECT_EQ(vipTagRml(level).find("outline") != std::string::npos, level == 8) << level;
+        EXPECT_NE(vipTagRml(level).find(">VIP" + std::to_string(level) + "</span> "), std::string::npos);
+    }
+}
+
+TEST(WorldLabel, IsMundoAndTheNumber) {
+    EXPECT_EQ(worldLabel(12), "Mundo 12");
+    EXPECT_EQ(worldLabel(-1), "Mundo -1");
+    EXPECT_EQ(worldLabel(0), "Mundo 0");
+}
+
+}  // namespace
+}  // namespace qz::test

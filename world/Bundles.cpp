@@ -1,0 +1,149 @@
+// Weapon and wing bundle frames. A wing's idle animation runs on the game
+// clock; while later frames are still loading the newest ready earlier
+// frame (or the one last shown for the same caller) stands in, so a wing
+// never flickers away.
+#include "world/Bundles.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "world/AppearanceCodes.h"
+#include "game/Game.h"
+#include "world/WorldState.h"
+#include "world/World.h"
+
+namespace qz {
+
+namespace {
+
+constexpr int kWingFrames = 44;      // idle frames 0, 2, ..., 86
+constexpr int kWingFrameSpan = 88;
+constexpr double kWingStep = 0.066;  // seconds per frame
+
+constexpr const char* kWingSuffix =
+    ".png?wingRenderer=legacy&av=25&pasteShiftX=80&pasteShiftY=124&frameWidth=360&frameHeight=380&midX=178"
+    "&footY=275";
+
+struct PasteRow {
+    std::int64_t body;
+    std::array<std::array<std::int8_t, 2>, 8> offset;  // per facing: dx, dy
+};
+
+// Wing placement per body resource code (sorted), and the extra offset
+// while walking on foot. Only the rows the client ships with are listed;
+// a body in neither table is drawn without an offset.
+constexpr PasteRow kPasteA[] = {
+    {2050070000001, {{{0, -7}, {0, -7}, {-3, -2}, {-2, -2}, {0, -4}, {-1, -4}, {1, -3}, {-2, -7}}}},
+    {2050070000002, {{{2, -7}, {1, -8}, {-3, -2}, {-2, -1}, {0, -2}, {1, -2}, {4, -3}, {-1, -4}}}},
+    {2060100200171, {{{3, 0}, {0, 0}, {-6, 0}, {-4, 0}, {0, 0}, {4, 0}, {5, 0}, {-3, 0}}}},
+};
+constexpr PasteRow kPasteB[] = {
+    {2050070000001, {{{2, 2}, {6, 4}, {14, -1}, {8, -6}, {-2, -7}, {-8, -5}, {-14, -1}, {-6, 2}}}},
+};
+
+template <std::size_t N>
+const PasteRow* findRow(const PasteRow (&table)[N], std::int64_t body) {
+    const PasteRow* end = table + N;
+    const PasteRow* at =
+        std::lower_bound(table, end, body, [](const PasteRow& row, std::int64_t code) { return row.body < code; });
+    return at != end && at->body == body ? at : nullptr;
+}
+
+constexpr const char* kSmallWeapons[] = {"2070470000511", "2070470000521", "2070470000611", "2070470000621"};
+
+}  // namespace
+
+std::string weaponBundleFrameUrl(const MotionSet& body, const std::string& bundleId, const char* motion, int facing,
+                                 const std::string& bodyFramePath) {
+    const std::size_t slash = bodyFramePath.rfind('/');
+    std::string stem = slash == std::string::npos ? bodyFramePath : bodyFramePath.substr(slash + 1);
+    const std::size_t png = stem.find(".png");
+    if (png != std::string::npos) stem.resize(png);
+    return "/weapon-bundles/" + bundleId + "/" + (motion ? motion : "") + "/" + std::to_string(facing) + "/" + stem +
+           ".png?weaponRenderer=4&weaponFrame=" + stem + "&frameWidth=200&frameHeight=200&midX=" +
+           std::to_string(static_cast<int>(body.midX)) + "&footY=" + std::to_string(static_cast<int>(body.footY)) +
+           "&av=13";
+}
+
+void wingPasteOffset(std::int64_t bodyCode, unsigned facing, bool walkingOnFoot, float& dx, float& dy) {
+    const unsigned f = facing & 7u;
+    if (const PasteRow* row = findRow(kPasteA, bodyCode)) {
+        dx += row->offset[f][0];
+        dy += row->offset[f][1];
+    }
+    if (!walkingOnFoot) return;
+    if (const PasteRow* row = findRow(kPasteB, bodyCode)) {
+        dx += row->offset[f][0];
+        dy += row->offset[f][1];
+    }
+}
+
+std::int64_t defaultBodyResCode(int classId, int sex) {
+    static constexpr int kClassOffset[] = {1, 6, 2, 5, 3, 4};
+    if (classId < 1 || classId > 6) return 0;
+    return (sex == 1 ? 2050080000100LL : 2050070000100LL) + kClassOffset[classId - 1];
+}
+
+float weaponMotionScale(const std::string& code, const std::string& motion) {
+    if (motion == "attack" || motion == "skill") return 1.0f;
+    for (const char* small : kSmallWeapons)
+        if (code == small) return 0.6f;
+    return 1.0f;
+}
+
+int dualFacing(unsigned facing) {
+    static constexpr int kDual[] = {0, 1, 2, 3, 4, 3, 2, 1};
+    return kDual[facing & 7u];
+}
+
+const Sprite* weaponBundleSprite(Game& game, const std::string& code, int facing, std::uint64_t key) {
+    const double clock = std::max(game.gameTime, 0.0);
+    const int n = static_cast<int>(std::fmod(std::floor(clock / kWingStep) * 2.0, kWingFrameSpan));
+    const std::string base = "/weapon-bundles/" + code + "/idle/" + std::to_string(facing) + "/";
+    auto url = [&](int frame) { return base + std::to_string(frame) + kWingSuffix; };
+
+    // Every frame is asked for from the first draw on.
+    for (int i = 0; i < kWingFrameSpan; i += 2) game.fetchImage(url(i), false);
+
+    const Sprite* found = game.fetchImage(url(n), false);
+    for (int back = 1; !found && back < kWingFrames; ++back) {
+        const int frame = ((n - 2 * back) % kWingFrameSpan + kWingFrameSpan) % kWingFrameSpan;
+        const auto it = game.images.find(url(frame));
+        if (it != game.images.end() && it->second.state == 2) found = &it->second.sprite;
+    }
+    if (!found) {
+        const auto last = game.world->lastBundleFrame.find(key);
+        if (last == game.world->lastBundleFrame.end()) return nullptr;
+        const auto it = game.images.find(last->second);
+        return it != game.images.end() && it->second.state == 2 ? &it->second.sprite : nullptr;
+    }
+    for (int back = 0; back < kWingFrames; ++back) {
+        const int frame = ((n - 2 * back) % kWingFrameSpan + kWingFrameSpan) % kWingFrameSpan;
+        const std::string path = url(frame);
+        const auto it = game.images.find(path);
+        if (it != game.images.end() && &it->second.sprite == found) {
+            game.world->lastBundleFrame[key] = path;
+            break;
+        }
+    }
+    return found;
+}
+
+const Sprite* battleWingSprites(Game& game, const std::string& wing, unsigned facing, std::uint64_t key, float& dx,
+                                      float& dy, int classId, int sex, const Sprite** second) {
+    dx = dy = 0.0f;
+    if (second) *second = nullptr;
+    if (wing.empty()) return nullptr;
+    wingPasteOffset(defaultBodyResCode(classId, sex), facing, false, dx, dy);
+    std::string first, other;
+    if (wingBundleNames(wing, first, other)) {
+        const int dual = dualFacing(facing);
+        const Sprite* secondSprite = weaponBundleSprite(game, other, dual, key ^ (1ULL << 61));
+        if (second) *second = secondSprite;
+        return weaponBundleSprite(game, first, dual, key ^ (1ULL << 60));
+    }
+    return weaponBundleSprite(game, wing, static_cast<int>(facing & 7u), key ^ (1ULL << 60));
+}
+
+}  // namespace qz

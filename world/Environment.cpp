@@ -1,0 +1,62 @@
+// The world environment: weather, day phase, fireworks, the fake players of
+// quiet maps and the seasonal art the city uses when it is present.
+#include "game/Game.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/render/TextureAtlas.h"
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "assets/AssetLoader.h"
+#include "assets/AssetResult.h"
+#include "assets/BuildNumber.h"
+#include "game/GameServices.h"
+#include "net/NetThread.h"
+#include "panels/SysPanel.h"
+#include "world/World.h"
+
+namespace qz {
+
+using json = nlohmann::json;
+
+bool hasXmasCityBackground(Game& game) {
+    static const bool present = [&game] {
+        SDL_RWops* f = SDL_RWFromFile((game.ui->uiDir + "img/xmas/cidadela-bg.jpg").c_str(), "rb");
+        if (f) SDL_RWclose(f);
+        return f != nullptr;
+    }();
+    return present;
+}
+
+bool hasXmasSantaArt(Game& game) {
+    static const bool present = [&game] {
+        SDL_RWops* f = SDL_RWFromFile((game.ui->uiDir + "img/xmas/papai-noel.png").c_str(), "rb");
+        if (f) SDL_RWclose(f);
+        return f != nullptr;
+    }();
+    return present;
+}
+
+bool hasXmasBannerArt(Game& game) {
+    static const bool present = [&game] {
+        SDL_RWops* f = SDL_RWFromFile((game.ui->uiDir + "img/xmas/estandarte-qz.png").c_str(), "rb");
+        if (f) SDL_RWclose(f);
+        return f != nullptr;
+    }();
+    return present;
+}
+
+void syncFireworks(Game&) {}
+
+void fakePlayersTick(Game&) {}
+
+void applyDayPhase(Game&, const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }
+
+void applyWeather(Game&, const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }
+
+}  // namespace qz

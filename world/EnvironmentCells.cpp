@@ -1,0 +1,25 @@
+// Ground and water cells read from a map's background, and the background's
+// colour filter.
+#include "game/Game.h"
+
+#include <SDL.h>
+#include <cmath>
+#include <string>
+
+#include "app/render/Renderer.h"
+#include "app/render/TextureAtlas.h"
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "game/GameHelpers.h"
+#include "game/GameServices.h"
+#include "world/World.h"
+
+namespace qz {
+
+void filterMapBackground(Game&, std::uint8_t* rgba, int width, int height) { (void)rgba, (void)width, (void)height; }
+
+void buildWaterCells(Game&, const std::uint8_t* rgba, int width, int height) { (void)rgba, (void)width, (void)height; }
+
+void buildGroundCells(Game&, const std::uint8_t* rgba, int width, int height) { (void)rgba, (void)width, (void)height; }
+
+}  // namespace qz

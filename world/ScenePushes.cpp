@@ -1,0 +1,417 @@
+// The service's pushes about the map scene: other players appearing, moving,
+// jumping and leaving; NPCs created, reloaded, switched off and changing
+// state; chat lines with their speech balloons and system messages; and the
+// pushes that only open a prompt of another feature.
+#include "game/Game.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/GameHelpers.h"
+#include "hud/HudState.h"
+#include "world/WorldState.h"
+#include "world/World.h"
+
+namespace qz {
+
+namespace {
+
+using json = nlohmann::json;
+using Point = Game::Point;
+
+constexpr std::size_t kRecentChatLines = 6;
+constexpr double kBalloonSeconds = 6.5;
+
+// Extra NPCs the client shows by itself on the elf village (map 301).
+struct ElfPreviewNpc {
+    std::int64_t id;
+    const char* name;
+    const char* resCode;
+    float x, y;
+    int npcType;
+};
+
+constexpr ElfPreviewNpc kElfPreview[] = {
+    {9328, "Arqueiro Bibliotecário", "pc:7:0", 1430.0f, 592.0f, 2},
+    {9329, "Elite Élfica", "pc:7:1", 840.0f, 900.0f, 19},
+    {9330, "Elfo Instrutor", "pc:7:0", 1260.0f, 830.0f, 11},
+    {9331, "Chefe Elfo do Conselho", "pc:7:0", 880.0f, 560.0f, 6},
+};
+
+// Extra NPCs of map 300; positions for a map 4000 pixels wide.
+struct CityPreviewNpc {
+    std::int64_t id;
+    const char* name;
+    const char* resCode;
+    const char* iconCode;
+    float x, y;
+};
+
+constexpr CityPreviewNpc kCityPreview[] = {
+    {9302, "Boi da Prata", "2060100100001", "3060100100001", 577.0f, 1204.0f},
+    {9303, "Agente do Nucleo", "2060100100013", "3060100100013", 1155.0f, 2073.0f},
+    {9310, "Casamenteira Celeste", "2060100100000", "3060100100000", 2960.0f, 2040.0f},
+};
+
+// The integer of a number field; out-of-range values saturate instead of
+// overflowing.
+int intField(const json& obj, const char* key, float fallback = 0.0f) {
+    const float v = jsonFloatOr(obj, key, fallback);
+    if (!std::isfinite(v)) return 0;
+    if (v >= 2.0e9f) return 2000000000;
+    if (v <= -2.0e9f) return -2000000000;
+    return static_cast<int>(v);
+}
+
+std::int64_t idField(const json& obj, const char* key) {
+    if (!obj.is_object()) return 0;
+    auto it = obj.find(key);
+    return it == obj.end() ? 0 : jsonInt64(*it);
+}
+
+// A route coordinate as a float; absurd magnitudes are held to the float
+// range so a broken route cannot produce undefined conversions.
+float coordinate(double v) {
+    if (std::isnan(v)) return 0.0f;
+    return static_cast<float>(std::clamp(v, -1.0e30, 1.0e30));
+}
+
+const char* channelPrefix(int channel) {
+    switch (channel) {
+    case 1: return "[MUNDO] ";
+    case 2: return "[CLA] ";
+    case 3: return "[GRUPO] ";
+    case 4: return "[PM] ";
+    default: return "";
+    }
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+void pushRecent(std::vector<std::string>& recent, std::string line) {
+    recent.push_back(std::move(line));
+    while (recent.size() > kRecentChatLines) recent.erase(recent.begin());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- other players
+bool qzPresence(Game& game, const std::string&, const json& data) {
+    for (auto& [id, actor] : game.world->scenePlayers) actor.extraFlag = false;
+    if (data.is_array())
+        for (const json& rec : data) upsertScenePlayer(game, rec);
+    for (auto it = game.world->scenePlayers.begin(); it != game.world->scenePlayers.end();) {
+        if (!it->second.extraFlag && it->first >= 0) it = game.world->scenePlayers.erase(it);
+        else ++it;
+    }
+    return true;
+}
+
+bool onCreateChars(Game& game, const std::string&, const json& data) {
+    const json* e = firstElement(data);
+    if (!e) return true;
+    if (e->is_array()) {
+        for (const json& rec : *e) upsertScenePlayer(game, rec);
+    } else if (e->is_object()) {
+        if (e->contains("id")) upsertScenePlayer(game, *e);
+        else
+            for (const auto& [key, rec] : e->items()) upsertScenePlayer(game, rec);
+    }
+    return true;
+}
+
+bool onDestroyCharactor(Game& game, const std::string&, const json& data) {
+    if (const json* e = firstElement(data)) game.world->scenePlayers.erase(jsonInt64(*e));
+    return true;
+}
+
+bool onCR(Game& game, const std::string&, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec) return true;
+    const std::int64_t id = idField(*rec, "id");
+    if (id == game.player.id) return true;
+    auto it = game.world->scenePlayers.find(id);
+    if (it == game.world->scenePlayers.end()) return true;
+    Actor& actor = it->second;
+    std::vector<Point> route;
+    auto routeIt = rec->find("route");
+    if (routeIt != rec->end() && routeIt->is_array()) {
+        for (const json& p : *routeIt) {
+            if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number()) continue;
+            route.emplace_back(coordinate(p[0].get<double>()), coordinate(p[1].get<double>()));
+        }
+    }
+    if (route.size() >= 2) {
+        // A route that starts far from where we show the player means we
+        // missed its earlier moves: jump to the start instead of walking
+        // across the map.
+        const float d = std::hypot(route.front().first - actor.x, route.front().second - actor.y);
+        if (d > 500.0f) placeActorAt(actor, route.front().first, route.front().second);
+        route.erase(route.begin());
+    } else if (route.empty()) {
+        route.emplace_back(jsonFloatOr(*rec, "x", 0.0f), jsonFloatOr(*rec, "y", 0.0f));
+    }
+    actor.setPath(std::move(route));
+    return true;
+}
+
+bool onCharTeleport2(Game& game, const std::string&, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec) return true;
+    const std::int64_t id = rec->contains("cid") ? idField(*rec, "cid") : idField(*rec, "id");
+    auto it = game.world->scenePlayers.find(id);
+    if (it != game.world->scenePlayers.end())
+        placeActorAt(it->second, jsonFloatOr(*rec, "posX", 0.0f), jsonFloatOr(*rec, "posY", 0.0f));
+    return true;
+}
+
+// ---- NPCs
+bool onCreateNpcs(Game& game, const std::string&, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec) return true;
+    if (game.world->firstNpcTime < 0.0) game.world->firstNpcTime = game.gameTime;
+    for (const auto& [key, value] : rec->items())
+        readNpcJson(game, value, std::strtoll(key.c_str(), nullptr, 10));
+    if (!npcPreviewOn(game)) return true;
+    if (game.world->mapId == 301) {
+        // The service's own stand-ins for these NPCs are replaced by the
+        // client's.
+        for (std::int64_t id = 9320; id <= 9325; ++id) game.world->sceneNpcs.erase(id);
+        for (const ElfPreviewNpc& row : kElfPreview) {
+            if (game.world->sceneNpcs.count(row.id)) continue;
+            readNpcJson(game, json{{"nid", row.id},
+                             {"name", row.name},
+                             {"resCode", row.resCode},
+                             {"iconCode", "3060090000011"},
+                             {"x", row.x},
+                             {"y", row.y},
+                             {"posDir", 0},
+                             {"npcType", row.npcType}},
+                        row.id);
+        }
+    } else if (game.world->mapId == 300) {
+        const float s = game.world->mapWidth > 100.0f ? game.world->mapWidth / 4000.0f : 1.0f;
+        for (const CityPreviewNpc& row : kCityPreview) {
+            if (game.world->sceneNpcs.count(row.id)) continue;
+            readNpcJson(game, json{{"nid", row.id},
+                             {"name", row.name},
+                             {"resCode", row.resCode},
+                             {"iconCode", row.iconCode},
+                             {"x", s * row.x},
+                             {"y", s * row.y},
+                             {"posDir", 0},
+                             {"npcType", 1}},
+                        row.id);
+        }
+    }
+    return true;
+}
+
+bool onNpcOn(Game& game, const std::string&, const json& data) {
+    if (const json* e = firstElement(data)) readNpcJson(game, *e, 0);
+    return true;
+}
+
+bool onNpcOff(Game& game, const std::string&, const json& data) {
+    if (const json* e = firstElement(data)) game.world->sceneNpcs.erase(jsonInt64(*e));
+    return true;
+}
+
+bool onSetNpcState(Game& game, const std::string&, const json& data) {
+    if (!data.is_array() || data.size() < 2) return true;
+    const std::int64_t id = jsonInt64(data[0]);
+    if (id == 0) return true;  // no NPC has id 0; a broken push must not invent one
+    game.world->sceneNpcs[id].npcState = static_cast<int>(jsonInt64(data[1]));
+    return true;
+}
+
+// ---- chat
+bool onSay(Game& game, const std::string&, const json& data) {
+    const json* rec = firstRecord(data);
+    if (!rec) return true;
+    const std::string msg = jsonStringField(*rec, "msg");
+    if (msg.empty()) return true;
+    const std::string speakerName = jsonStringField(*rec, "name");
+    const int channel = intField(*rec, "channelId");
+    pushRecent(game.hud->recentChat, channelPrefix(channel) + speakerName + ": " + msg);
+    const std::int64_t speaker = idField(*rec, "id");
+    if (channel == 4 && !game.prefEnabled("allowPrivateMessages")) return true;
+    game.addChatLine(channel, speakerName, msg, speaker, intField(*rec, "pmLevel"));
+    if (channel == 0) {
+        Actor* actor = nullptr;
+        if (speaker == game.player.id) actor = &game.player;
+        else if (auto it = game.world->scenePlayers.find(speaker); it != game.world->scenePlayers.end()) actor = &it->second;
+        if (actor) {
+            actor->speechText = msg;
+            actor->speechUntil = game.gameTime + kBalloonSeconds;
+            actor->speechSince = game.gameTime;
+        }
+        // Kept also for a speaker drawn later, e.g. one the presence
+        // list has not delivered yet.
+        game.world->pendingBalloons[speaker] = {msg, game.gameTime + kBalloonSeconds};
+    }
+    return true;
+}
+
+bool onSystemSay(Game& game, const std::string&, const json& data) {
+    const json* e = firstElement(data);
+    if (!e || !e->is_string()) return true;
+    const std::string& s = e->get_ref<const std::string&>();
+    if ((game.bagOpen || game.gameTime < game.world->sysSayToastUntil) && !startsWith(s, "Troca: voce ") && !startsWith(s, "[ ") &&
+        !startsWith(s, "Pacote aberto"))
+        game.showToast(s);
+    pushRecent(game.hud->recentChat, "* " + s);
+    if (!logTradeResult(game, s)) game.addChatLine(7, "", s, 0, 0);
+    return true;
+}
+
+// ---- pushes forwarded to other features ----
+// The first element of the push, or an empty object.
+json firstArg(const json& data) {
+    const json* first = firstElement(data);
+    return first ? *first : json::object();
+}
+
+bool onSecurityPasswordSetup(Game& game, const std::string&, const json&) {
+    game.securityPasswordSetup();
+    return true;
+}
+
+
+bool onVuzaraQuiz(Game& game, const std::string&, const json& data) {
+    game.vuzaraQuiz(firstArg(data));
+    return true;
+}
+
+bool onVuzaraQuizResult(Game& game, const std::string&, const json& data) {
+    game.vuzaraQuizResult(firstArg(data));
+    return true;
+}
+
+bool onVuzaraSecurityPopup(Game& game, const std::string&, const json& data) {
+    game.securityNotice(firstArg(data));
+    return true;
+}
+
+bool onSuperSpeaker(Game& game, const std::string&, const json& data) {
+    showTimedBanner(game, firstArg(data));
+    return true;
+}
+
+bool onNoSpeaker(Game& game, const std::string&, const json& data) {
+    noSpeakerPrompt(game, firstArg(data));
+    return true;
+}
+
+bool onSuperSpeakerPrompt(Game& game, const std::string&, const json& data) {
+    speakerChatPrompt(game, firstArg(data));
+    return true;
+}
+
+bool onIntimacyPrompt(Game& game, const std::string&, const json& data) {
+    intimacyPrompt(game, firstArg(data));
+    return true;
+}
+
+bool onMicroRadarPrompt(Game& game, const std::string&, const json& data) {
+    microRadarOpen(game, firstArg(data));
+    return true;
+}
+
+bool onMicroRadarResult(Game& game, const std::string&, const json& data) {
+    microRadarResults(game, firstArg(data));
+    return true;
+}
+
+bool onMineGiftPopup(Game& game, const std::string&, const json& data) {
+    game.mineGiftPopupPush(firstArg(data));
+    return true;
+}
+
+bool onSantidade(Game& game, const std::string& name, const json& data) {
+    santEvent(game, name, data);
+    return true;
+}
+
+bool onServerXpAnnounce(Game& game, const std::string&, const json&) {
+    playSound(game, "xp_anuncio.wav");
+    return true;
+}
+
+bool onFestivalFireworks(Game& game, const std::string&, const json& data) {
+    const json* first = firstElement(data);
+    const json& source = first ? *first : data;
+    const float fallback = static_cast<float>(SDL_GetTicks() & 0xffffu);
+    openFireworks(game, intField(source, "seed", fallback));
+    return true;
+}
+
+using PushHandler = bool (*)(Game&, const std::string&, const json&);
+const std::unordered_map<std::string_view, PushHandler> kScenePushes = {
+    {"qz:presence", qzPresence},
+    {"onCreateChars", onCreateChars},
+    {"onCreateCharactor", onCreateChars},
+    {"onScenePlayerEntered", onCreateChars},
+    {"onDestroyCharactor", onDestroyCharactor},
+    {"onCR", onCR},
+    {"onCharTeleport2", onCharTeleport2},
+    {"onCreateNpcs", onCreateNpcs},
+    {"onNpcOn", onNpcOn},
+    {"onNpcReload", onNpcOn},
+    {"onNpcOff", onNpcOff},
+    {"onSetNpcState", onSetNpcState},
+    {"onSay", onSay},
+    {"onSystemSay", onSystemSay},
+    {"onSecurityPasswordSetup", onSecurityPasswordSetup},
+    {"onVuzaraQuiz", onVuzaraQuiz},
+    {"onVuzaraQuizResult", onVuzaraQuizResult},
+    {"onVuzaraSecurityPopup", onVuzaraSecurityPopup},
+    {"onSuperSpeaker", onSuperSpeaker},
+    {"onNoSpeaker", onNoSpeaker},
+    {"onSuperSpeakerPrompt", onSuperSpeakerPrompt},
+    {"onIntimacyPrompt", onIntimacyPrompt},
+    {"onMicroRadarPrompt", onMicroRadarPrompt},
+    {"onMicroRadarResult", onMicroRadarResult},
+    {"onSantidadePopup", onSantidade},
+    {"onSantidadeAuto", onSantidade},
+    {"onSantidadeGain", onSantidade},
+    {"onMineGiftPopup", onMineGiftPopup},
+    {"onServerXpAnnounce", onServerXpAnnounce},
+    {"onFestivalFireworks", onFestivalFireworks},
+};
+
+}  // namespace
+
+bool Game::handleScenePush(const std::string& name, const json& data) {
+    const auto it = kScenePushes.find(name);
+    if (it != kScenePushes.end()) return it->second(*this, name, data);
+    return false;
+}
+
+// ---- smallest forms of prompts and effects that later features own ---------
+
+void showTimedBanner(Game&, const json& record) { (void)record; }
+void noSpeakerPrompt(Game&, const json& record) { (void)record; }
+void speakerChatPrompt(Game&, const json& record) { (void)record; }
+void intimacyPrompt(Game&, const json& record) { (void)record; }
+void microRadarOpen(Game&, const json& record) { (void)record; }
+void microRadarResults(Game&, const json& record) { (void)record; }
+void santEvent(Game&, const std::string& name, const json& data) { (void)name, (void)data; }
+void playSound(Game&, const std::string& file) { (void)file; }
+void openFireworks(Game&, std::int64_t seed) { (void)seed; }
+bool logTradeResult(Game&, const std::string& text) {
+    (void)text;
+    return false;
+}
+
+}  // namespace qz

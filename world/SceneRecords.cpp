@@ -1,0 +1,181 @@
+// Turns the service's NPC and player records into the scene's own records,
+// chooses between glide, walk and jump for a position change, and fetches an
+// NPC's idle facing in the background.
+#include "game/Game.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "game/GameHelpers.h"
+#include "game/LanguagePack.h"
+#include "net/HttpClient.h"
+#include "world/WorldState.h"
+#include "world/World.h"
+
+namespace qz {
+
+using json = nlohmann::json;
+
+namespace {
+
+// A few NPCs whose server records are known to be wrong on the live maps:
+// stand-ins until the service data is fixed. Empty texts keep the record's.
+struct NpcCorrection {
+    std::int64_t id;
+    const char* name;
+    const char* resCode;
+    float x, y;
+};
+
+constexpr NpcCorrection kNpcCorrections[] = {
+    {951, "Tigrinho", "2060100100015", 670.0f, 830.0f},
+    {455, "", "", 1060.0f, 578.0f},
+    {9300, "", "", 1514.0f, 1167.0f},
+};
+
+// Number member truncated to int; `fallback` when it is not a number.
+int memberInt(const nlohmann::json& obj, const char* key, int fallback) {
+    const float v = jsonFloatOr(obj, key, static_cast<float>(fallback));
+    if (!std::isfinite(v)) return fallback;
+    const float clamped = std::clamp(v, -2.0e9f, 2.0e9f);
+    return static_cast<int>(clamped);
+}
+
+}  // namespace
+
+bool npcPreviewOn(Game& game) {
+    if (game.world->npcPreview < 0) {
+        const char* v = SDL_getenv("QZ_NPC_PREVIEW");
+        game.world->npcPreview = (v && std::strcmp(v, "0") == 0) ? 0 : 1;
+    }
+    return game.world->npcPreview == 1;
+}
+
+void readNpcJson(Game& game, const json& record, std::int64_t defaultId) {
+    if (!record.is_object()) return;
+    std::int64_t id = record.contains("nid") ? jsonInt64(record["nid"]) : 0;
+    if (id == 0 && record.contains("id")) id = jsonInt64(record["id"]);
+    if (id == 0) id = defaultId;
+    if (id == 0) return;
+
+    NpcRecord& npc = game.world->sceneNpcs[id];
+    npc.id = id;
+
+    const std::string name = translateText("tbl_npc", std::to_string(id), "name", jsonStringField(record, "name"));
+    if (!name.empty()) npc.name = name;
+    const std::string resCode = jsonStringField(record, "resCode");
+    if (!resCode.empty()) npc.resCode = resCode;
+    const std::string iconCode = jsonStringField(record, "iconCode");
+    if (!iconCode.empty()) npc.iconCode = iconCode;
+
+    const bool hasX = record.contains("x"), hasY = record.contains("y");
+    if (hasX || hasY) {
+        const float u = hasX ? jsonFloatOr(record, "x", 0.0f) : npc.x;
+        const float v = hasY ? jsonFloatOr(record, "y", 0.0f) : npc.y;
+        if (npc.placed && record.contains("walk") && jsonFloatOr(record, "walk", 0.0f) > 0.0f) {
+            // The NPC glides there from where it stands; the movement step
+            // carries it along.
+            npc.moving = std::fabs(u - npc.x) + std::fabs(v - npc.y) > 1.0f;
+        } else {
+            npc.x = u;
+            npc.y = v;
+            npc.moving = false;
+        }
+        npc.targetX = u;
+        npc.targetY = v;
+        npc.placed = true;
+    }
+
+    if (record.contains("posDir")) npc.facing = std::clamp(memberInt(record, "posDir", 0), 0, 7);
+    if (record.contains("npcType")) npc.npcType = memberInt(record, "npcType", 0);
+    if (record.contains("scale")) {
+        float s = jsonFloatOr(record, "scale", 1.0f);
+        if (!std::isfinite(s)) s = 1.0f;
+        npc.scale = std::clamp(s, 0.5f, 2.0f);
+    }
+    if (record.contains("colorFilter")) npc.colorFilter = jsonStringField(record, "colorFilter");
+    if (record.contains("layer")) npc.layer = memberInt(record, "layer", 1);
+
+    if (npcPreviewOn(game)) {
+        for (const NpcCorrection& c : kNpcCorrections) {
+            if (c.id != id) continue;
+            if (*c.name) npc.name = c.name;
+            if (*c.resCode) npc.resCode = c.resCode;
+            npc.x = c.x;
+            npc.y = c.y;
+        }
+    }
+}
+
+void upsertScenePlayer(Game& game, const json& record) {
+    if (!record.is_object()) return;
+    const std::int64_t id = record.contains("id") ? jsonInt64(record["id"]) : 0;
+    if (id == 0 || id == game.player.id) return;
+    if (record.contains("posMapId") && game.world->mapId > 0 && memberInt(record, "posMapId", 0) != game.world->mapId) return;
+
+    const float x = jsonFloatOr(record, "posX", jsonFloatOr(record, "x", 0.0f));
+    const float y = jsonFloatOr(record, "posY", jsonFloatOr(record, "y", 0.0f));
+
+    auto it = game.world->scenePlayers.find(id);
+    if (it == game.world->scenePlayers.end()) {
+        Actor fresh;
+        fresh.id = id;
+        fresh.x = x;
+        fresh.y = y;
+        fresh.facing = memberInt(record, "posDir", 0) & 7;
+        it = game.world->scenePlayers.emplace(id, std::move(fresh)).first;
+    }
+    Actor& actor = it->second;
+    applyActorJson(game, actor, record);
+    actor.extraFlag = true;  // seen by this presence round
+
+    if (actor.walking) return;
+    const float d = std::hypot(x - actor.x, y - actor.y);
+    if (d > 600.0f) {
+        placeActorAt(actor, x, y);
+    } else if (d > 40.0f) {
+        actor.setPath({{x, y}});
+    }
+}
+
+int Actor::dyeHue() const {
+    if (dressResCode.empty()) return bodyDyeHue;
+    auto it = visualDyes.find(dressResCode);
+    return it == visualDyes.end() ? 0 : it->second;
+}
+
+void Game::fetchNpcFacing(NpcFacingFetch state) {
+    if (!state.shared) return;
+    const std::string path = "/npc-pet-facing/" + state.key + ".json?v=npc-hd-v42&facing=2";
+    const HttpResponse response = httpGet(state.serverUrl, path, 6);
+    if (response.status < 200 || response.status >= 300) return;
+    const json body = json::parse(response.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) return;
+    auto it = body.find("enemyIdleDirection");
+    if (it == body.end() || !it->is_number()) return;
+    const double raw = it->get<double>();
+    if (!std::isfinite(raw)) return;
+    const int facing = static_cast<int>(std::clamp(raw, -1.0, 8.0));
+    std::lock_guard<std::mutex> lock(state.shared->motionMutex);
+    state.shared->npcFacing[state.key] = std::clamp(facing, 0, 7);
+}
+
+void applyActorJson(Game&, Actor& actor, const json& record) {
+    if (!record.is_object()) return;
+    if (record.contains("name")) actor.name = jsonStringField(record, "name");
+    const int cls = static_cast<int>(jsonFloatOr(record, "classId", 0.0f));
+    if (cls > 0) actor.classId = cls;
+    if (record.contains("gender")) actor.gender = static_cast<int>(jsonFloatOr(record, "gender", 0.0f));
+    else if (record.contains("sex")) actor.gender = static_cast<int>(jsonFloatOr(record, "sex", 0.0f));
+    if (record.contains("weaponResCode")) actor.weaponResCode = jsonStringField(record, "weaponResCode");
+    if (record.contains("wingResCode")) actor.wingResCode = jsonStringField(record, "wingResCode");
+    if (record.contains("dressResCode")) actor.dressResCode = jsonStringField(record, "dressResCode");
+    actor.wingShown = actor.wingHide ? std::string() : actor.wingResCode;
+}
+
+}  // namespace qz

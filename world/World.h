@@ -1,0 +1,88 @@
+#pragma once
+// The world scene, movement and environment as the rest of the game calls
+// them: free functions on the game object, so that the scene grows here and
+// not in the game's own header.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace qz {
+
+class Game;
+struct Actor;
+struct MotionSet;
+struct Sprite;
+
+// ---- scene records and looks ----
+// Adds or updates an NPC of the scene from a server record.
+void readNpcJson(Game& game, const nlohmann::json& record, std::int64_t defaultId);
+// Adds or updates another player of the scene from a server record.
+void upsertScenePlayer(Game& game, const nlohmann::json& record);
+void applyActorJson(Game& game, Actor& actor, const nlohmann::json& record);
+void applyDecoShow(Game& game, Actor& actor, const nlohmann::json& record);
+const MotionSet* bodyMotionFor(const Game& game, const Actor& actor);
+void prefetchMotionSet(Game& game, const MotionSet& set, const std::string& code);
+// Whether the client's own NPC corrections and extra NPCs are on; read
+// from QZ_NPC_PREVIEW the first time it is asked.
+bool npcPreviewOn(Game& game);
+// Places one label line above an actor for this frame.
+void drawActorLabel(Game& game, const std::string& markup, const char* className, float x, float y,
+                    std::uint32_t color, bool anchorBottom, float opacity);
+// Weapon and wing frames; the key names the caller, whose last wing frame is kept.
+const Sprite* weaponBundleSprite(Game& game, const std::string& code, int facing, std::uint64_t key);
+const Sprite* battleWingSprites(Game& game, const std::string& wing, unsigned facing, std::uint64_t key, float& dx,
+                                float& dy, int classId, int sex, const Sprite** second = nullptr);
+
+// ---- movement ----
+void walkTo(Game& game, float x, float y);
+void stampFootprints(Game& game);
+void stepActorAlongPath(Game& game, Actor& actor, float budget);
+void stepPlayerMovement(Game& game);
+void resetMoveState(Game& game);
+void updateIdleTimers(Game& game);
+void updateCustomCursor(Game& game);
+void sendStandPosition(Game& game);
+void sendWalkRoute(Game& game, const std::vector<std::pair<float, float>>& path);
+
+// ---- image atlases ----
+void flushImageAtlas(Game& game, const std::string& reason);
+bool recycleFullAtlas(Game& game, bool force);
+bool recycleFullDyeAtlas(Game& game);
+
+// ---- world buffs ----
+void readLongBuffs(Game& game, bool ok, const nlohmann::json& result);
+void pollLongBuffs(Game& game);
+void askRemoveWorldBuff(Game& game, const std::string& buffId);
+
+// ---- environment ----
+void filterMapBackground(Game& game, std::uint8_t* rgba, int width, int height);
+void buildWaterCells(Game& game, const std::uint8_t* rgba, int width, int height);
+void buildGroundCells(Game& game, const std::uint8_t* rgba, int width, int height);
+void showLoadingScreen(Game& game);
+void syncLoadingScreen(Game& game);
+void queueAnnouncement(Game& game, const nlohmann::json& record);
+void syncAnnouncementBanner(Game& game);
+void syncFireworks(Game& game);
+void fakePlayersTick(Game& game);
+void applyDayPhase(Game& game, const std::string& method, bool ok, const nlohmann::json& result);
+void applyWeather(Game& game, const std::string& method, bool ok, const nlohmann::json& result);
+bool hasXmasCityBackground(Game& game);
+bool hasXmasSantaArt(Game& game);
+bool hasXmasBannerArt(Game& game);
+
+// ---- prompts and effects of later features that scene pushes open ----
+void showTimedBanner(Game& game, const nlohmann::json& record);
+void noSpeakerPrompt(Game& game, const nlohmann::json& record);
+void speakerChatPrompt(Game& game, const nlohmann::json& record);
+void intimacyPrompt(Game& game, const nlohmann::json& record);
+void microRadarOpen(Game& game, const nlohmann::json& record);
+void microRadarResults(Game& game, const nlohmann::json& record);
+void santEvent(Game& game, const std::string& name, const nlohmann::json& data);
+void playSound(Game& game, const std::string& file);
+void openFireworks(Game& game, std::int64_t seed);
+bool logTradeResult(Game& game, const std::string& text);
+
+}  // namespace qz

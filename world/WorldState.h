@@ -1,0 +1,82 @@
+#pragma once
+// What the world scene keeps between frames: the map and its background,
+// the other players and NPCs, movement and the view, labels, weapon and wing
+// frames and the environment's queued announcements.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/Actor.h"
+#include "game/SceneTypes.h"
+#include "world/WalkMask.h"
+
+namespace qz {
+
+struct WorldState {
+    // Map scene.
+    int mapId = 0;
+    bool mapLocked = false;
+    std::string mapName;
+    float mapWidth = 2000.0f;
+    float mapHeight = 1500.0f;
+    std::vector<SceneObject> sceneObjects;
+    std::string backgroundPath;
+    std::uint64_t backgroundRequestId = 0;
+    double backgroundRetryAt = 0.0;
+    double maskRetryAt = 0.0;
+    std::string maskPath;
+    std::uint64_t maskRequestId = 0;
+    int maskWidth = 0;
+    int maskHeight = 0;
+    WalkMask walkMask;
+    int groundCols = 0;
+    int groundRows = 0;
+    std::vector<int> groundCellsA;
+    std::vector<int> groundCellsB;
+    bool backgroundArrived = false;
+    bool maskArrived = false;
+    std::vector<BackgroundTile> backgroundTiles;
+    std::map<int, std::pair<std::string, int>> mapNames;
+    bool mapNamesLoaded = false;
+    bool bodyBundlesLoaded = false;
+
+    // Movement and view.
+    float cameraX = 0.0f;
+    float cameraY = 0.0f;
+    double playerIdleTime = 0.0;
+    float viewLeft = 0.0f, viewTop = 0.0f, viewScale = 1.0f;
+    float zoom = 1.0f;
+    float zoomTarget = 1.0f;
+    double positionSyncTime = 0.0;
+    double encounterBuffEnd = 0.0;
+    bool heldUp = false, heldDown = false, heldLeft = false, heldRight = false;
+
+    // Other players and NPCs of the scene.
+    std::map<std::int64_t, Actor> scenePlayers;
+    std::map<std::int64_t, NpcRecord> sceneNpcs;
+    // Whether the client's own NPC corrections and extra NPCs are on; read
+    // from QZ_NPC_PREVIEW the first time it is asked (-1: not yet).
+    int npcPreview = -1;
+    double firstNpcTime = -1.0;  // game clock of the map's first NPC batch
+    std::unordered_map<std::int64_t, std::pair<std::string, double>> pendingBalloons;  // text, end time
+    double sysSayToastUntil = 0.0;
+
+    // Labels placed above the actors this frame.
+    std::vector<LabelSlot> labelSlots;
+    std::size_t labelsUsed = 0;
+    bool outlinePass = false;
+
+    // Caller key -> URL of the wing frame last returned for it.
+    std::unordered_map<std::uint64_t, std::string> lastBundleFrame;
+
+    // Environment: queued banner records.
+    std::vector<nlohmann::json> announcements;
+};
+
+}  // namespace qz
