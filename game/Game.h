@@ -23,6 +23,7 @@
 
 #include "app/render/GpuTexture.h"
 #include "app/render/Sprite.h"
+#include "app/shell/ShellGame.h"
 #include "game/Actor.h"
 #include "game/HudLayout.h"
 #include "game/SceneTypes.h"
@@ -53,7 +54,7 @@ extern std::atomic<bool> beaconBusy;
 // Level the HUD shows; written by the HUD refresh.
 extern int hudPlayerLevel;
 
-class Game {
+class Game : public ShellGame {
 public:
     using json = nlohmann::json;
     using Point = std::pair<float, float>;
@@ -254,11 +255,11 @@ public:
     void onAssetResult(AssetResult& result);  // worker thread
 
     // ---- frame and events ---------------------------------------------------
-    void update(double dt);
+    void update(double dt) override;
     void handleEvent(const NetEvent& event);
     // Hands every event to handleEvent inside its own exception guard.
     void handleEvents(const std::vector<NetEvent>& events);
-    void drawFrame();
+    void drawFrame() override;
     void assetStep();
     void movementStep(double dt);
     void stampFootprints();
@@ -340,7 +341,7 @@ public:
     void applyServerClientPrefs(const std::string& method, bool ok, const json& result);
     void onMoveRpcResult(const std::string& method, bool ok, const json& result);
     void readBuffList(const json& buff);
-    void onArrowKey(SDL_Keycode key, bool pressed);
+    void onArrowKey(SDL_Keycode key, bool pressed) override;
     void filterMapBackground(std::uint8_t* rgba, int width, int height);
     void buildWaterCells(const std::uint8_t* rgba, int width, int height);
     void buildGroundCells(const std::uint8_t* rgba, int width, int height);
@@ -410,18 +411,23 @@ public:
     void hotbarDragTest();
 
     // ---- pointer, keys and lifecycle hooks of the application shell ---------
-    bool handlePointer(int phase, float x, float y);
-    void onMouseDown(float x, float y);
-    void onMouseMove(float x, float y);
-    void onMouseUp(float x, float y);
+    bool handlePointer(int phase, float x, float y) override;
+    void onMouseDown(float x, float y) override;
+    void onMouseMove(float x, float y) override;
+    void onMouseUp(float x, float y) override;
     void onKeyDown(SDL_Keycode key);
-    void onTextInput(const char* text);
-    void beginHudPinch();
-    void hudPinch(float ratio);
-    void endHudPinch();
-    bool shiftClickLink(float x, float y);
-    void flushImagesFor(const char* reason);
-    void stopMoveInput();
+    void onTextInput(const char* text) override;
+    void beginHudPinch() override;
+    void hudPinch(float ratio) override;
+    void endHudPinch() override;
+    bool shiftClickLink(float x, float y) override;
+    void flushImagesFor(const char* reason) override;
+    void stopMoveInput() override;
+    int frameRateCap() const override;
+    bool takeUpdateCheckRequest() override;
+    bool takesConsumedEvents() const override;
+    void keyPressed(SDL_Keycode key, bool repeat) override;
+    void mouseButtonPressed(int button, int clicks, bool shift) override;
 
     // ---- panel hub (implemented with the panel framework in panels/) --------
     bool openSysPanel(const std::string& key);
@@ -430,7 +436,7 @@ public:
     void sysPanelsEvent(const NetEvent& event, const json& payload);
     void sysPanelsRpcResult(const std::string& method, bool ok, const json& result);
     void sysPanelsPointer(int phase, float x, float y);
-    void sysPanelsWheel(float x, float y, float amount);
+    void sysPanelsWheel(float x, float y, float amount) override;
     void clearPanelRpcPending(const std::string& method);
     void applyEnabledKeys(const std::string& name, const json& payload);
     void sendRpc(const std::string& method, json args);
