@@ -15,12 +15,12 @@ namespace qz {
 
 namespace {
 
-constexpr int kManifestTimeoutMs = 15000;
+constexpr int kUiManifestTimeoutMs = 15000;
 constexpr int kObjectTimeoutMs = 30000;
-constexpr const char* kManifestPath = "/ui/manifest.json";
+constexpr const char* kUiManifestPath = "/ui/manifest.json";
 constexpr const char* kMarker = ".completo";
 
-bool isHex64(const std::string& s) {
+bool isLowerHex64(const std::string& s) {
     if (s.size() != 64) return false;
     for (char c : s)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
@@ -126,7 +126,7 @@ bool parseUiManifest(const std::string& text, std::string& version, std::vector<
                 e.size = s->get<std::uint64_t>();
             }
         }
-        if (!ok || !isHex64(e.sha256)) {
+        if (!ok || !isLowerHex64(e.sha256)) {
             SDL_Log("UI: entrada invalida no manifesto ignorada");
             ++refused;
             continue;
@@ -167,7 +167,7 @@ bool syncInterfaceFiles(const std::string& serverUrl, const std::string& cacheDi
     };
 
     HttpClient http(serverUrl);
-    HttpResponse r = http.get(kManifestPath, kManifestTimeoutMs);
+    HttpResponse r = http.get(kUiManifestPath, kUiManifestTimeoutMs);
     if (r.status != 200) {
         const std::string why = r.status == 0 ? r.error : "HTTP " + std::to_string(r.status);
         SDL_Log("UI: manifesto da interface indisponivel (%s)", why.c_str());

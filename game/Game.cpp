@@ -17,7 +17,7 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "assets/AssetLoader.h"
-#include "assets/UiContentFetch.h"
+#include "app/ui/UiContentFetch.h"
 #include "assets/AssetResult.h"
 #include "battle/BattleState.h"
 #include "game/GameHelpers.h"

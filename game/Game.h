@@ -22,6 +22,7 @@
 
 #include "app/render/GpuTexture.h"
 #include "app/render/Sprite.h"
+#include "app/shell/ShellGame.h"
 #include "game/Actor.h"
 #include "game/SceneTypes.h"
 #include "net/NetConfig.h"
@@ -64,7 +65,7 @@ enum ScreenState : int {
     kScreenBenchmark = 5,
 };
 
-class Game {
+class Game : public ShellGame {
 public:
     using json = nlohmann::json;
     using Point = std::pair<float, float>;
@@ -158,7 +159,7 @@ public:
     void onMoveRpcResult(const std::string& method, bool ok, const json& result);
     // World-buff right click; true when the click was taken.
     bool worldBuffClick(int phase);
-    void onArrowKey(SDL_Keycode key, bool pressed);
+    void onArrowKey(SDL_Keycode key, bool pressed) override;
     // The actor a push names: the player for its own id, else the other
     // player of the scene with that id; null when there is none.
     Actor* actorById(std::int64_t id);
@@ -171,10 +172,10 @@ public:
                      int level);
     void applyServerClientPrefs(const std::string& method, bool ok, const json& result);
     bool mailButtonPointer(int phase, float x, float y);
-    void beginHudPinch();
-    void hudPinch(float ratio);
-    void endHudPinch();
-    bool shiftClickLink(float x, float y);
+    void beginHudPinch() override;
+    void hudPinch(float ratio) override;
+    void endHudPinch() override;
+    bool shiftClickLink(float x, float y) override;
 
     // ---- battle, skills and hotbar (battle/) ---------------------------------
     std::unique_ptr<BattleState> battle;
@@ -242,11 +243,11 @@ public:
     void onAssetResult(AssetResult& result);  // worker thread
 
     // ---- frame and events ---------------------------------------------------
-    void update(double dt);
+    void update(double dt) override;
     void handleEvent(const NetEvent& event);
     // Hands every event to handleEvent inside its own exception guard.
     void handleEvents(const std::vector<NetEvent>& events);
-    void drawFrame();
+    void drawFrame() override;
     void assetStep();
 
     // ---- event families -----------------------------------------------------
@@ -355,14 +356,19 @@ public:
     void hotbarDragTest();
 
     // ---- pointer, keys and lifecycle hooks of the application shell ---------
-    bool handlePointer(int phase, float x, float y);
-    void onMouseDown(float x, float y);
-    void onMouseMove(float x, float y);
-    void onMouseUp(float x, float y);
+    bool handlePointer(int phase, float x, float y) override;
+    void onMouseDown(float x, float y) override;
+    void onMouseMove(float x, float y) override;
+    void onMouseUp(float x, float y) override;
     void onKeyDown(SDL_Keycode key);
-    void onTextInput(const char* text);
-    void flushImagesFor(const char* reason);
-    void stopMoveInput();
+    void onTextInput(const char* text) override;
+    void flushImagesFor(const char* reason) override;
+    void stopMoveInput() override;
+    int frameRateCap() const override;
+    bool takeUpdateCheckRequest() override;
+    bool takesConsumedEvents() const override;
+    void keyPressed(SDL_Keycode key, bool repeat) override;
+    void mouseButtonPressed(int button, int clicks, bool shift) override;
 
     // ---- panel hub (implemented with the panel framework in panels/) --------
     bool openSysPanel(const std::string& key);
@@ -371,7 +377,7 @@ public:
     void sysPanelsEvent(const NetEvent& event, const json& payload);
     void sysPanelsRpcResult(const std::string& method, bool ok, const json& result);
     void sysPanelsPointer(int phase, float x, float y);
-    void sysPanelsWheel(float x, float y, float amount);
+    void sysPanelsWheel(float x, float y, float amount) override;
     void clearPanelRpcPending(const std::string& method);
     void applyEnabledKeys(const std::string& name, const json& payload);
     void sendRpc(const std::string& method, json args);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "net/AsciiCase.h"
+
 namespace qz {
 namespace {
 
@@ -28,11 +30,6 @@ const SecretSchema* tokenSchema() {
     return &schema;
 }
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
 // The Secret Service's messages never contain the secret; only the domain and
 // the message text are logged.
 void logError(const char* what, GError* error) {
@@ -51,7 +48,7 @@ std::string vaultServerKey(const std::string& serverUrl) {
     if (auto p = rest.find("://"); p != std::string::npos) rest = rest.substr(p + 3);
     if (auto p = rest.find_first_of("/?#"); p != std::string::npos) rest = rest.substr(0, p);
     if (auto p = rest.rfind('@'); p != std::string::npos) rest = rest.substr(p + 1);
-    return lower(rest);
+    return asciiLower(rest);
 }
 
 CredentialVault::CredentialVault() {
@@ -80,7 +77,7 @@ bool CredentialVault::store(const std::string& server, const std::string& user, 
         GError* error = nullptr;
         gboolean ok = secret_password_store_sync(tokenSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
                                                  token.c_str(), nullptr, &error, "server", server.c_str(),
-                                                 "username", lower(user).c_str(), nullptr);
+                                                 "username", asciiLower(user).c_str(), nullptr);
         if (error) {
             logError("gravar", error);
             continue;
@@ -97,7 +94,7 @@ std::string CredentialVault::lookup(const std::string& server, const std::string
         if (attempt > 0) SDL_Delay(40u * static_cast<Uint32>(attempt));
         GError* error = nullptr;
         gchar* found = secret_password_lookup_sync(tokenSchema(), nullptr, &error, "server", server.c_str(),
-                                                   "username", lower(user).c_str(), nullptr);
+                                                   "username", asciiLower(user).c_str(), nullptr);
         if (error) {
             logError("ler", error);
             if (found) secret_password_free(found);
@@ -118,7 +115,7 @@ bool CredentialVault::remove(const std::string& server, const std::string& user)
         if (attempt > 0) SDL_Delay(40u * static_cast<Uint32>(attempt));
         GError* error = nullptr;
         gboolean removed = secret_password_clear_sync(tokenSchema(), nullptr, &error, "server", server.c_str(),
-                                                      "username", lower(user).c_str(), nullptr);
+                                                      "username", asciiLower(user).c_str(), nullptr);
         if (error) {
             logError("apagar", error);
             continue;

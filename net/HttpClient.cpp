@@ -6,6 +6,7 @@
 #include <cctype>
 #include <mutex>
 
+#include "net/AsciiCase.h"
 #include "net/HttpParser.h"
 #include "net/Socket.h"
 #include "net/Tls.h"
@@ -22,13 +23,8 @@ HttpBodyDecoder gzipDecoder() {
     return gGzipDecoder;
 }
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool isLoopbackHost(const std::string& host) {
-    return host == "127.0.0.1" || host == "::1" || lower(host) == "localhost";
+    return host == "127.0.0.1" || host == "::1" || asciiLower(host) == "localhost";
 }
 
 bool hasControlChars(const std::string& s) {
@@ -331,7 +327,7 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& p
         response.body = std::move(parser.body());
 
         if (const std::string* enc = response.header("Content-Encoding")) {
-            std::string coding = lower(*enc);
+            std::string coding = asciiLower(*enc);
             if (coding == "gzip" || coding == "x-gzip") {
                 std::string decoded;
                 if (!decoder) return failure("resposta compactada sem decodificador gzip");

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "net/AsciiCase.h"
+
 namespace qz {
 
 namespace {
@@ -13,12 +15,6 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 std::string_view trim(std::string_view s) {
@@ -147,7 +143,7 @@ void HttpResponseParser::onHeadersEnd() {
         // A length next to a transfer coding is ignored, and such a reply is
         // never followed by another on the same connection.
         if (findHttpHeader(headers_, "Content-Length")) keepAlive_ = false;
-        std::string codings = lower(*te);
+        std::string codings = asciiLower(*te);
         std::size_t lastComma = codings.rfind(',');
         std::string last(trim(std::string_view(codings).substr(lastComma == std::string::npos ? 0 : lastComma + 1)));
         if (last == "chunked") {

@@ -1,5 +1,6 @@
 #include "net/SavedAccounts.h"
 
+#include "net/AsciiCase.h"
 #include "net/CredentialVault.h"
 
 #include <SDL.h>
@@ -21,13 +22,8 @@
 namespace qz {
 namespace {
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
 bool sameUser(const std::string& a, const std::string& b) {
-    return lower(a) == lower(b);
+    return asciiLower(a) == asciiLower(b);
 }
 
 std::int64_t nowSeconds() {

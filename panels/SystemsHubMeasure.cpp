@@ -12,7 +12,7 @@
 #include <numeric>
 
 #include "app/render/Renderer.h"
-#include "app/shell/EventScaling.h"
+#include "app/ui/EventScaling.h"
 #include "app/ui/Ui.h"
 #include "app/ui/WindowDrag.h"
 #include "game/Game.h"

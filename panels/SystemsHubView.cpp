@@ -5,7 +5,7 @@
 #include "panels/SystemsHubMeasure.h"
 
 #include "app/render/Renderer.h"
-#include "app/shell/EventScaling.h"
+#include "app/ui/EventScaling.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"

@@ -16,7 +16,7 @@
 #include "app/shell/StartupFailure.h"
 #include "app/shell/WindowIcon.h"
 #include "app/gpu/Device.h"
-#include "assets/UiSync.h"
+#include "app/shell/UiSync.h"
 #include "net/Gzip.h"
 #include "net/NetConfig.h"
 #include "net/Security.h"
@@ -179,8 +179,7 @@ qz::AppResult SDL_AppInit(void** appstate, int argc, char* argv[]) {
 
     // 11. Interface drawing inside the frame, the game, the update check.
     app->renderer.setRenderHook([app] { app->ui.render(); });
-    app->game = std::make_unique<qz::Game>(app->renderer, app->ui, app->serverUrl, app->cacheDir, app->platform,
-                                           app->launcherSecret);
+    app->game = qz::makeGame(app->renderer, app->ui, app->serverUrl, app->cacheDir, app->platform, app->launcherSecret);
     app->updater.start(app->cacheDir, app->platform);
 
     const double ms = static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /

@@ -1,7 +1,7 @@
 // Frame and input routing between the shell, the updater, the interface
 // runtime and the game object.
 //
-// The game object (app.game, a qz::Game) exists for the whole frame loop;
+// The game object (app.game, seen through ShellGame) exists for the whole frame loop;
 // every call below is guarded so a failed start-up that never built it still
 // quits cleanly.
 #include <SDL.h>
@@ -9,7 +9,7 @@
 #include "app/shell/AppCallbacks.h"
 #include "app/shell/AppRouting.h"
 #include "app/shell/AppState.h"
-#include "app/shell/EventScaling.h"
+#include "app/ui/EventScaling.h"
 #include "app/shell/TouchTracker.h"
 
 namespace qz {
@@ -21,11 +21,8 @@ bool updaterFinished(AppState& app) {
 void updateGame(AppState& app) {
     if (!app.game) return;
     app.game->update(app.frameSeconds);
-    app.fpsCap = app.game->fpsCap;
-    if (app.game->updateCheckRequested) {
-        app.game->updateCheckRequested = false;
-        app.updater.checkAgain();
-    }
+    app.fpsCap = app.game->frameRateCap();
+    if (app.game->takeUpdateCheckRequest()) app.updater.checkAgain();
 }
 
 void updateScreens(AppState& app) {
@@ -61,16 +58,14 @@ int pointerPhase(Uint32 type) {
 // own login screen).
 bool gameTakesConsumedEvents(const AppState& app) {
     if (!app.game) return false;
-    return app.game->screenState == kScreenMap || app.game->screenState == kScreenBenchmark || !app.game->loginDoc;
+    return app.game->takesConsumedEvents();
 }
 
 void routeToGame(AppState& app, const SDL_Event& e) {
     if (!app.game) return;
     switch (e.type) {
     case SDL_KEYDOWN:
-        app.game->keyRepeat = e.key.repeat != 0;
-        app.game->onKeyDown(e.key.keysym.sym);
-        app.game->keyRepeat = false;
+        app.game->keyPressed(e.key.keysym.sym, e.key.repeat != 0);
         break;
     case SDL_TEXTINPUT:
         app.game->onTextInput(e.text.text);
@@ -193,9 +188,7 @@ qz::AppResult SDL_AppEvent(void* appstate, SDL_Event* event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (app.game && e.button.which != SDL_TOUCH_MOUSEID) {
-            app.game->lastMouseButton = e.button.button;  // 1 left, 2 middle, 3 right
-            app.game->lastMouseClicks = e.button.clicks;
-            app.game->lastMouseShift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+            app.game->mouseButtonPressed(e.button.button, e.button.clicks, (SDL_GetModState() & KMOD_SHIFT) != 0);
             if (e.button.button == SDL_BUTTON_LEFT && (SDL_GetModState() & KMOD_SHIFT) &&
                 app.game->shiftClickLink(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))
                 return AppResult::Continue;

@@ -11,10 +11,10 @@
 #include "app/render/Renderer.h"
 #include "app/shell/FrameTiming.h"
 #include "app/shell/LogMirror.h"
+#include "app/shell/ShellGame.h"
 #include "app/shell/TouchTracker.h"
 #include "app/ui/Ui.h"
 #include "assets/Updater.h"
-#include "game/Game.h"
 
 namespace qz {
 
@@ -25,7 +25,7 @@ struct AppState {
     Updater updater;
     // The game object, constructed at the end of start-up and deleted first
     // at quit; AppRouting.cpp routes frames and input to it.
-    std::unique_ptr<Game> game;
+    std::unique_ptr<ShellGame> game;
 
     // Not owned: the mirror outlives the state so that a detached worker that
     // logs during shutdown never reaches a destroyed object.

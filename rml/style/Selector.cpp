@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "rml/core/Element.h"
+#include "rml/style/StyleText.h"
 
 namespace Rml::Style {
 
@@ -10,11 +11,6 @@ namespace {
 
 bool isNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || (static_cast<unsigned char>(c) >= 0x80);
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 struct Reader {

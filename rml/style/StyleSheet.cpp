@@ -5,17 +5,11 @@
 #include <cstdlib>
 
 #include "rml/core/Log.h"
+#include "rml/style/StyleText.h"
 
 namespace Rml::Style {
 
 namespace {
-
-std::string trim(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-    return s.substr(a, b - a);
-}
 
 std::string stripComments(const std::string& in) {
     std::string out;

@@ -8,6 +8,7 @@
 
 #include "rml/core/Log.h"
 #include "rml/style/PropertyId.h"
+#include "rml/style/StyleText.h"
 
 namespace Rml::Style {
 
@@ -18,18 +19,6 @@ const PropertyInfo kInfo[] = {
 #include "rml/style/Properties.def"
 #undef RML_PROPERTY
 };
-
-std::string trim(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-    return s.substr(a, b - a);
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Splits at top-level separators: whitespace (when `sep` is ' ') or the given
 // character; parentheses and quotes group.

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/ui/UiImages.h"
-#include "assets/UiContentFetch.h"
+#include "app/ui/UiContentFetch.h"
 #include "tests/assets/ContentHelpers.h"
 #include "net/LogCapture.h"
 

@@ -9,7 +9,7 @@
 #include "ContentHelpers.h"
 #include "assets/DiskCache.h"
 #include "app/render/Renderer.h"
-#include "assets/UiSync.h"
+#include "app/shell/UiSync.h"
 #include "assets/UiSyncFiles.h"
 #include "net/LogCapture.h"
 #include "net/NetConfig.h"

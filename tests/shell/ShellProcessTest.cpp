@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& p) {
+std::string readText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -123,7 +123,7 @@ TEST_F(ShellProcess, RunsFramesAndEndsCleanlyOnSigterm) {
     bool framed = false;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     while (!framed && std::chrono::steady_clock::now() < until) {
-        framed = readAll(log).find("INICIO: primeiro quadro") != std::string::npos;
+        framed = readText(log).find("INICIO: primeiro quadro") != std::string::npos;
         if (!framed) {
             int status = 0;
             if (waitpid(c.pid, &status, WNOHANG) == c.pid) break;  // ended early
@@ -131,12 +131,12 @@ TEST_F(ShellProcess, RunsFramesAndEndsCleanlyOnSigterm) {
         }
     }
     if (!framed) kill(c.pid, SIGKILL);
-    ASSERT_TRUE(framed) << "log:\n" << readAll(log) << "\nstderr:\n" << readAll(root_ / "stderr.txt");
+    ASSERT_TRUE(framed) << "log:\n" << readText(log) << "\nstderr:\n" << readText(root_ / "stderr.txt");
 
     kill(c.pid, SIGTERM);
-    EXPECT_EQ(waitExit(c.pid, std::chrono::seconds(30)), 0) << readAll(root_ / "stderr.txt");
+    EXPECT_EQ(waitExit(c.pid, std::chrono::seconds(30)), 0) << readText(root_ / "stderr.txt");
 
-    const std::string text = readAll(log);
+    const std::string text = readText(log);
     EXPECT_NE(text.find("janela 640x360, plataforma linux"), std::string::npos) << text;
     EXPECT_NE(text.find("FIM: encerrado"), std::string::npos) << text;
     ASSERT_FALSE(text.empty());
@@ -179,9 +179,9 @@ TEST_F(ShellProcess, StartupFailuresExitNonZeroWithThePortugueseText) {
         const int code = waitExit(child.pid, std::chrono::seconds(60));
         EXPECT_NE(code, 0);
         EXPECT_NE(code, -1) << "still running";
-        EXPECT_NE(readAll(err).find(c.text), std::string::npos) << readAll(err);
+        EXPECT_NE(readText(err).find(c.text), std::string::npos) << readText(err);
         if (c.inPerformanceLog) {
-            EXPECT_NE(readAll(cache / "desempenho.log").find(c.text), std::string::npos);
+            EXPECT_NE(readText(cache / "desempenho.log").find(c.text), std::string::npos);
         }
     }
 }
@@ -196,14 +196,14 @@ TEST_F(ShellProcess, MalformedWindowSizeFallsBackTo1280x720) {
     bool started = false;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     while (!started && std::chrono::steady_clock::now() < until) {
-        started = readAll(log).find("INICIO: pronto") != std::string::npos;
+        started = readText(log).find("INICIO: pronto") != std::string::npos;
         if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     kill(c.pid, SIGTERM);
     EXPECT_EQ(waitExit(c.pid, std::chrono::seconds(30)), 0);
-    ASSERT_TRUE(started) << readAll(root_ / "stderr.txt");
-    EXPECT_NE(readAll(log).find("janela 1280x720"), std::string::npos) << readAll(log);
-    EXPECT_NE(readAll(root_ / "stderr.txt").find("QZ_WINDOW invalido (grande)"), std::string::npos);
+    ASSERT_TRUE(started) << readText(root_ / "stderr.txt");
+    EXPECT_NE(readText(log).find("janela 1280x720"), std::string::npos) << readText(log);
+    EXPECT_NE(readText(root_ / "stderr.txt").find("QZ_WINDOW invalido (grande)"), std::string::npos);
 }
 
 }  // namespace

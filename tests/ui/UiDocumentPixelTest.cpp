@@ -17,15 +17,15 @@
 
 namespace {
 
-constexpr int kW = 240;
-constexpr int kH = 160;
+constexpr int kDocW = 240;
+constexpr int kDocH = 160;
 
 class DocumentPixelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         qz::Renderer::setWindowAttributes();
-        window = SDL_CreateWindow("ui-doc-pixels", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        window = SDL_CreateWindow("ui-doc-pixels", 0, 0, kDocW, kDocH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         ASSERT_TRUE(renderer.init(window)) << renderer.lastError();
         dir = std::filesystem::temp_directory_path() / ("qz-ui-docpx-" + std::to_string(::getpid()));
@@ -55,8 +55,8 @@ protected:
     }
 
     std::vector<std::uint8_t> renderDocument(const std::string& name, const std::string& body, const std::string& style) {
-        std::ofstream(dir / name) << "<rml><head><style>body{position:absolute;left:0;top:0;width:" << kW
-                                  << "px;height:" << kH << "px;background-color:#ece8dc;font-family:DejaVu Sans;"
+        std::ofstream(dir / name) << "<rml><head><style>body{position:absolute;left:0;top:0;width:" << kDocW
+                                  << "px;height:" << kDocH << "px;background-color:#ece8dc;font-family:DejaVu Sans;"
                                   << "font-size:14px;color:#202020;}" << style << "</style></head><body>" << body
                                   << "</body></rml>";
         Rml::ElementDocument* doc = ui.loadDocument(name);
@@ -75,8 +75,8 @@ protected:
         renderer.endFrame();
         int w = 0, h = 0;
         std::vector<std::uint8_t> out = renderer.readPixels(w, h);
-        EXPECT_EQ(w, kW);
-        EXPECT_EQ(h, kH);
+        EXPECT_EQ(w, kDocW);
+        EXPECT_EQ(h, kDocH);
         ui.hideDocument(doc);
         return out;
     }
@@ -135,8 +135,8 @@ TEST_F(DocumentPixelTest, DocumentsMatchTheirReferences) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         std::vector<std::uint8_t> px = renderDocument(std::string(c.name) + ".rml", c.body, c.style);
-        ASSERT_EQ(px.size(), static_cast<std::size_t>(kW * kH * 4));
-        EXPECT_TRUE(qz::uitest::matchesReference(std::string("doc_") + c.name, px, kW, kH));
+        ASSERT_EQ(px.size(), static_cast<std::size_t>(kDocW * kDocH * 4));
+        EXPECT_TRUE(qz::uitest::matchesReference(std::string("doc_") + c.name, px, kDocW, kDocH));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "assets/UiSync.h"
+#include "app/shell/UiSync.h"
 
 #include <algorithm>
 #include <thread>

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "app/shell/EventScaling.h"
+#include "app/ui/EventScaling.h"
 
 namespace {
 

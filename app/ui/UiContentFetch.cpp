@@ -1,4 +1,4 @@
-#include "assets/UiContentFetch.h"
+#include "app/ui/UiContentFetch.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "app/shell/EventScaling.h"
+#include "app/ui/EventScaling.h"
 
 #include <cmath>
 

@@ -1,0 +1,105 @@
+# Cold-build speed: debug information only where it helps, a faster linker,
+# precompiled headers and unity batches. The helpers here are used by the
+# top-level CMakeLists.txt and by tests/ and bench/.
+
+option(QZ_UNITY "Unity build of the stable lower layers and the test programs" ON)
+option(QZ_UNITY_FEATURES "Unity build also for app/shell, game/, panels/ and the feature folders" OFF)
+option(QZ_PCH "Precompiled headers (standard library, SDL, JSON; GoogleTest for tests)" ON)
+set(QZ_DEBUG_INFO "lines" CACHE STRING
+    "Debug information of the libraries and programs: none, lines (enough for backtraces and sanitizer reports) or full")
+set_property(CACHE QZ_DEBUG_INFO PROPERTY STRINGS none lines full)
+
+# RelWithDebInfo would put full -g on every object, tests included; the
+# choice above replaces it. Tests and benchmarks get none: their failures
+# name the file and line themselves.
+string(REGEX REPLACE "(^| )-g[0-9]*( |$)" " " CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+string(REGEX REPLACE "(^| )-g[0-9]*( |$)" " " CMAKE_C_FLAGS_RELWITHDEBINFO "${CMAKE_C_FLAGS_RELWITHDEBINFO}")
+if(QZ_DEBUG_INFO STREQUAL "full")
+  set(QZ_DEBUG_FLAGS -g)
+elseif(QZ_DEBUG_INFO STREQUAL "lines")
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(QZ_DEBUG_FLAGS -gline-tables-only)
+  else()
+    set(QZ_DEBUG_FLAGS -g1)
+  endif()
+else()
+  set(QZ_DEBUG_FLAGS)
+endif()
+
+# lld links the large test programs several times faster than GNU ld.
+find_program(QZ_LLD ld.lld)
+if(QZ_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+set(QZ_PCH_HEADERS
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+  <deque> <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional> <set> <sstream>
+  <string> <string_view> <thread> <unordered_map> <unordered_set> <utility> <vector>
+  <SDL.h> <nlohmann/json.hpp>)
+
+# One precompiled header shared by every library (same flags everywhere), so
+# it is compiled once per tree. Its owner is a one-file object library, so a
+# program that links only the lower layers does not build anything else.
+if(QZ_PCH)
+  set(pch_src "${CMAKE_BINARY_DIR}/generated/qz_pch.cpp")
+  file(WRITE "${pch_src}.in" "// Owner of the shared precompiled header.\n")
+  configure_file("${pch_src}.in" "${pch_src}" COPYONLY)
+  add_library(qz_pch OBJECT "${pch_src}")
+  target_compile_options(qz_pch PRIVATE ${QZ_WARNINGS} ${QZ_DEBUG_FLAGS})
+  target_link_libraries(qz_pch PRIVATE qz_deps)
+  target_precompile_headers(qz_pch PRIVATE ${QZ_PCH_HEADERS})
+endif()
+
+# Folders whose file-local helpers may share names while files move in.
+set(QZ_FEATURE_UNITY_DIRS app/shell game panels world hud inventory battle character market quests social)
+
+# qz_layer(<name> [RECURSE dirs...] [FLAT dirs...] [DEPS libs...] [EXTRA files...] [FEATURES])
+# A static library from every .cpp under the RECURSE folders and directly in
+# the FLAT folders (app/main.cpp excluded). FEATURES marks the library that
+# holds the moving folders: unity only with QZ_UNITY_FEATURES.
+function(qz_layer name)
+  cmake_parse_arguments(L "FEATURES" "" "RECURSE;FLAT;DEPS;EXTRA" ${ARGN})
+  set(globs)
+  foreach(d ${L_RECURSE})
+    list(APPEND globs "${CMAKE_SOURCE_DIR}/${d}/*.cpp")
+  endforeach()
+  set(srcs)
+  if(globs)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${globs})
+  endif()
+  foreach(d ${L_FLAT})
+    file(GLOB flat CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${d}/*.cpp")
+    list(APPEND srcs ${flat})
+  endforeach()
+  list(FILTER srcs EXCLUDE REGEX ".*/app/main\\.cpp$")
+  list(APPEND srcs ${L_EXTRA})
+  if(NOT srcs)
+    # An empty layer (util/ before its first file) is a header-only target.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE qz_deps ${L_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_compile_options(${name} PRIVATE ${QZ_WARNINGS} ${QZ_DEBUG_FLAGS})
+  target_link_libraries(${name} PUBLIC qz_deps ${L_DEPS})
+  if(QZ_PCH)
+    target_precompile_headers(${name} REUSE_FROM qz_pch)
+  endif()
+  if(QZ_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(L_FEATURES AND NOT QZ_UNITY_FEATURES)
+      set(moving ${srcs})
+      list(JOIN QZ_FEATURE_UNITY_DIRS "|" alternatives)
+      list(FILTER moving INCLUDE REGEX "^${CMAKE_SOURCE_DIR}/(${alternatives})/")
+      set_source_files_properties(${moving} TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endif()
+  # The generated CA bundle is one large array: compiled alone.
+  foreach(e ${L_EXTRA})
+    set_source_files_properties(${e} TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+  endforeach()
+  if(QZ_FUZZ)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
+endfunction()
