@@ -14,6 +14,7 @@
 #include "assets/AssetLoader.h"
 #include "assets/AssetResult.h"
 #include "game/SkillAtlas.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -77,7 +78,7 @@ void Game::uploadBackground(AssetResult& result) {
         replaceWithLocalFile(result, dir + "maps/orvel_center.jpg");
     }
     if (mapId == 9 && hasXmasCityBackground()) replaceWithLocalFile(result, ui->uiDir + "img/xmas/cidadela-bg.jpg");
-    if (const char* ground = SDL_getenv("QZ_GROUND_BG")) replaceWithLocalFile(result, ground);
+    if (const char* ground = testHooks().groundBg.get()) replaceWithLocalFile(result, ground);
     if (result.width <= 0 || result.height <= 0 ||
         result.data.size() < static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height) * 4) {
         SDL_Log("Fundo do mapa invalido: %dx%d", result.width, result.height);

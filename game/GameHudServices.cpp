@@ -20,6 +20,7 @@
 #include "game/GameServices.h"
 #include "net/NetThread.h"
 #include "panels/SysPanel.h"
+#include "util/Escape.h"
 
 namespace qz {
 

@@ -16,12 +16,14 @@
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
 #include "net/NetThread.h"
+#include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
 namespace {
 
-bool botRun() { return SDL_getenv("QZ_BOT_USER") || SDL_getenv("QZ_BOT_SAVED"); }
+bool botRun() { return testHooks().botUser.get() || testHooks().botSaved.get(); }
 
 }  // namespace
 
@@ -34,7 +36,7 @@ void Game::writeRememberedUser() {
 
 bool Game::handleLoginEvent(const std::string& name, const json& data) {
     if (name == "qz:status") {
-        statusText = jsonStringField(data, "text");
+        statusText = jsonString(data, "text");
         statusIsError = data.is_object() ? data.value("error", false) : false;
         if (statusIsError && screenState == 1) screenState = lastScreenState;
         return true;
@@ -69,7 +71,7 @@ bool Game::handleLoginEvent(const std::string& name, const json& data) {
         if (worldsDoc) {
             renderWorldList();
             setScreenState(2);
-            if (!botRun() || SDL_getenv("QZ_STAY_WORLDS") || leaveHookFired) return true;
+            if (!botRun() || testHooks().stayWorlds.get() || leaveHookFired) return true;
         }
         if (!worlds.empty() && net) {
             lineId = worlds.front().id;
@@ -83,7 +85,7 @@ bool Game::handleLoginEvent(const std::string& name, const json& data) {
         return true;
     }
     if (name == "qz:devicetoken") {
-        const std::string user = jsonStringField(data, "username");
+        const std::string user = jsonString(data, "username");
         const bool rejected = data.is_object() ? data.value("rejected", false) : false;
         if (rejected) {
             savedAccounts.dropToken(user);
@@ -94,7 +96,7 @@ bool Game::handleLoginEvent(const std::string& name, const json& data) {
             if (loginDoc) setValueById(loginDoc, "user", user);
             statusText = "Login salvo expirou. Digite a senha para entrar de novo.";
         } else {
-            savedAccounts.remember(user, jsonStringField(data, "token"));
+            savedAccounts.remember(user, jsonString(data, "token"));
             renderSavedAccounts();
         }
         return true;
@@ -102,7 +104,7 @@ bool Game::handleLoginEvent(const std::string& name, const json& data) {
     if (name == "qz:failed") {
         clearChatLog();
         resetMoveState();
-        statusText = jsonStringField(data, "text");
+        statusText = jsonString(data, "text");
         if (bannedNotice) statusText = "Conta banida. Repense seus atos.";
         bannedNotice = false;
         statusIsError = true;
@@ -111,10 +113,10 @@ bool Game::handleLoginEvent(const std::string& name, const json& data) {
     }
     if (name == "qz:banned") {
         bannedNotice = true;
-        const std::string account = jsonStringField(data, "account");
-        const std::string character = jsonStringField(data, "characterName");
-        const std::string reason = jsonStringField(data, "reason");
-        std::string message = jsonStringField(data, "message");
+        const std::string account = jsonString(data, "account");
+        const std::string character = jsonString(data, "characterName");
+        const std::string reason = jsonString(data, "reason");
+        std::string message = jsonString(data, "message");
         if (message.empty())
             message = "Você foi banido, repense seus atos, a comunidade não aceita esse tipo de comportamento.";
         securityNotice({{"banned", true},
@@ -123,7 +125,7 @@ bool Game::handleLoginEvent(const std::string& name, const json& data) {
                         {"detail", "Motivo: " + (reason.empty() ? std::string("não informado") : reason)},
                         {"statLabel", character.empty() ? "CONTA" : "PERSONAGEM"},
                         {"characterName", character.empty() ? account : character},
-                        {"banUntil", jsonStringField(data, "banUntil")},
+                        {"banUntil", jsonString(data, "banUntil")},
                         {"noChat", true}});
         return true;
     }
@@ -142,16 +144,16 @@ bool Game::handleLoginEvent(const std::string& name, const json& data) {
         if (list.is_array()) {
             for (const json& c : list) {
                 LobbyCharacter ch;
-                if (c.is_object() && c.contains("cid") && c["cid"].is_number()) ch.id = jsonInt64(c["cid"]);
-                else if (c.is_object() && c.contains("id")) ch.id = jsonInt64(c["id"]);
-                ch.name = jsonStringField(c, "name");
-                ch.classLabel = foldToAscii(jsonStringField(c, "className"));
-                if (ch.classLabel.empty()) ch.classLabel = foldToAscii(jsonStringField(c, "profession"));
+                if (c.is_object() && c.contains("cid") && c["cid"].is_number()) ch.id = jsonAsId(c["cid"]);
+                else if (c.is_object() && c.contains("id")) ch.id = jsonAsId(c["id"]);
+                ch.name = jsonString(c, "name");
+                ch.classLabel = foldToAscii(jsonString(c, "className"));
+                if (ch.classLabel.empty()) ch.classLabel = foldToAscii(jsonString(c, "profession"));
                 if (ch.classLabel.empty())
-                    ch.classLabel = "CLASSE " + std::to_string(static_cast<int>(jsonFloatOr(c, "classId", 0.0f)));
-                ch.level = static_cast<int>(jsonFloatOr(c, "level", jsonFloatOr(c, "lv", 0.0f)));
-                ch.classId = static_cast<int>(jsonFloatOr(c, "classId", 0.0f));
-                ch.gender = static_cast<int>(jsonFloatOr(c, "gender", 0.0f));
+                    ch.classLabel = "CLASSE " + std::to_string(jsonInt(c, "classId", 0, kJsonDecimalText));
+                ch.level = jsonInt(c, "level", jsonInt(c, "lv", 0, kJsonDecimalText), kJsonDecimalText);
+                ch.classId = jsonInt(c, "classId", 0, kJsonDecimalText);
+                ch.gender = jsonInt(c, "gender", 0, kJsonDecimalText);
                 characters.push_back(std::move(ch));
             }
         }
@@ -161,9 +163,9 @@ bool Game::handleLoginEvent(const std::string& name, const json& data) {
         if (!characters.empty() && selectedCharacter >= 0) selectedClass = characters[static_cast<std::size_t>(selectedCharacter)].classId;
         setScreenState(3);
         renderCharacterSelect();
-        if (botRun() && !SDL_getenv("QZ_STAY_LOBBY") && !leaveHookFired && !characters.empty() && net) {
+        if (botRun() && !testHooks().stayLobby && !leaveHookFired && !characters.empty() && net) {
             screenState = 1;
-            const char* chosen = SDL_getenv("QZ_BOT_CHAR");
+            const char* chosen = testHooks().botChar.get();
             net->playCharacter(chosen ? std::atoll(chosen) : characters.front().id);
         }
         return true;
@@ -228,7 +230,7 @@ void Game::bindLoginDocument() {
     });
     setRememberLogin(mobile);
     renderSavedAccounts();
-    if (!savedAccounts.accounts().empty() && !SDL_getenv("QZ_BOT_USER")) setSavedAccountsShown(true);
+    if (!savedAccounts.accounts().empty() && !testHooks().botUser) setSavedAccountsShown(true);
     for (const char* field : {"user", "email", "pass", "conf"}) {
         bindEnter(doc, field, [this] {
             if (!loginDoc) return;

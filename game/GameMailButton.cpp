@@ -9,18 +9,13 @@
 #include "app/render/Renderer.h"
 #include "app/render/TextureAtlas.h"
 #include "app/ui/Ui.h"
+#include "util/Format.h"
 
 namespace qz {
 
 namespace {
 
 float interfaceScale(Ui* ui) { return std::max(ui ? ui->dpRatio() : 1.0f, 0.5f); }
-
-std::string dpText(float v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2fdp", v);
-    return buffer;
-}
 
 }  // namespace
 
@@ -91,8 +86,8 @@ void Game::placePopupAt(const std::string& elementId, float relX, float relY, fl
     const float left = std::clamp(relX * widthDp - sizeDp / 2.0f, 0.0f, widthDp - sizeDp);
     const float top = std::clamp(relY * heightDp - sizeDp / 2.0f, 0.0f, heightDp - sizeDp);
     element->SetProperty("position", "absolute");
-    element->SetProperty("left", dpText(left));
-    element->SetProperty("top", dpText(top));
+    element->SetProperty("left", formatDp(left));
+    element->SetProperty("top", formatDp(top));
 }
 
 }  // namespace qz

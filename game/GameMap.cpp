@@ -16,22 +16,13 @@
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
 #include "net/NetThread.h"
+#include "util/Json.h"
 
 namespace qz {
 
 namespace {
 
 using json = nlohmann::json;
-
-const json& memberOr(const json& obj, const char* key, const json& fallback) {
-    if (obj.is_object()) {
-        auto it = obj.find(key);
-        if (it != obj.end()) return *it;
-    }
-    return fallback;
-}
-
-const json kEmptyObject = json::object();
 
 bool isRegularFile(const std::string& path) {
     SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
@@ -53,10 +44,10 @@ bool Game::handleWorldEvent(const std::string& name, const json& data) {
         return true;
     }
     if (name == "qz:map") {
-        loadMapScene(memberOr(data, "scene", kEmptyObject));
-        const json& st = memberOr(data, "state", kEmptyObject);
-        player.x = jsonFloatOr(st, "posX", 0.0f);
-        player.y = jsonFloatOr(st, "posY", 0.0f);
+        loadMapScene(jsonMember(data, "scene"));
+        const json& st = jsonMember(data, "state");
+        player.x = jsonFloat(st, "posX", 0.0f, kJsonDecimalText);
+        player.y = jsonFloat(st, "posY", 0.0f, kJsonDecimalText);
         player.path.clear();
         player.walking = false;
         resetMoveState();
@@ -64,8 +55,8 @@ bool Game::handleWorldEvent(const std::string& name, const json& data) {
     }
     if (name == "onSceneEnter") {
         if (screenState == 4 && data.is_array() && data.size() >= 3) {
-            player.x = jsonAsFloat(data[1]);
-            player.y = jsonAsFloat(data[2]);
+            player.x = jsonAsFloat(data[1], 0.0f, kJsonDecimalText);
+            player.y = jsonAsFloat(data[2], 0.0f, kJsonDecimalText);
             player.path.clear();
             player.walking = false;
             resetMoveState();
@@ -76,7 +67,8 @@ bool Game::handleWorldEvent(const std::string& name, const json& data) {
         const json obj = data.is_object() ? data : json::object();
         offline = obj.value("offline", false);
         pingMs = obj.value("pingMs", pingMs);
-        const float x = jsonFloatOr(obj, "posX", 0.0f), y = jsonFloatOr(obj, "posY", 0.0f);
+        const float x = jsonFloat(obj, "posX", 0.0f, kJsonDecimalText);
+        const float y = jsonFloat(obj, "posY", 0.0f, kJsonDecimalText);
         const float dist = std::hypot(x - player.x, y - player.y);
         if (!player.walking && !battleActive && playerIdleTime > 2.0 && dist > 24.0f) {
             if (gameTime - positionSyncTime > 0.6) {
@@ -90,7 +82,7 @@ bool Game::handleWorldEvent(const std::string& name, const json& data) {
     }
     if (name == "qz:catalog") {
         motionSets.clear();
-        const json& classes = memberOr(data, "classes", kEmptyObject);
+        const json& classes = jsonMember(data, "classes");
         if (classes.is_object()) {
             for (auto it = classes.begin(); it != classes.end(); ++it) {
                 for (const char* word : {"male", "female"}) {
@@ -100,11 +92,11 @@ bool Game::handleWorldEvent(const std::string& name, const json& data) {
                     MotionSet set;
                     if (e.contains("geometry")) {
                         const json& g = e["geometry"];
-                        set.frameWidth = jsonFloatOr(g, "frameWidth", 200.0f);
-                        set.frameHeight = jsonFloatOr(g, "frameHeight", 200.0f);
-                        set.midX = jsonFloatOr(g, "midX", 100.0f);
-                        set.footY = jsonFloatOr(g, "footY", 150.0f);
-                        const float real = jsonFloatOr(g, "realFootY", 0.0f);
+                        set.frameWidth = jsonFloat(g, "frameWidth", 200.0f, kJsonDecimalText);
+                        set.frameHeight = jsonFloat(g, "frameHeight", 200.0f, kJsonDecimalText);
+                        set.midX = jsonFloat(g, "midX", 100.0f, kJsonDecimalText);
+                        set.footY = jsonFloat(g, "footY", 150.0f, kJsonDecimalText);
+                        const float real = jsonFloat(g, "realFootY", 0.0f, kJsonDecimalText);
                         set.realFootY = real <= 0.0f ? 164.0f : real;
                     }
                     static const char* const kStates[MotionSet::kStates] = {
@@ -149,15 +141,15 @@ void Game::onEntered(const json& data) {
 
     // 4-5. A fresh player record.
     player = Actor();
-    player.id = data.is_object() && data.contains("characterId") ? jsonInt64(data["characterId"]) : 0;
-    const json& chosen = memberOr(data, "chosen", json());
+    player.id = data.is_object() && data.contains("characterId") ? jsonAsId(data["characterId"]) : 0;
+    const json& chosen = jsonMember(data, "chosen");
     if (data.is_object() && data.contains("character")) {
         const json& c = data["character"];
         applyActorJson(player, c);
-        player.name = jsonStringField(c, "name");
-        playerLevel = static_cast<int>(jsonFloatOr(c, "level", jsonFloatOr(c, "lv", 1.0f)));
+        player.name = jsonString(c, "name");
+        playerLevel = jsonInt(c, "level", jsonInt(c, "lv", 1, kJsonDecimalText), kJsonDecimalText);
         if (savedAccounts.contains(userName)) {
-            savedAccounts.updateCharacter(userName, player.name, jsonStringField(c, "className"), playerLevel);
+            savedAccounts.updateCharacter(userName, player.name, jsonString(c, "className"), playerLevel);
             renderSavedAccounts();
         }
     }
@@ -190,13 +182,13 @@ void Game::onEntered(const json& data) {
 
     // 9. Hotbar.
     hotbar.assign(30, HotbarSlot{});
-    const json& iface = memberOr(chosen, "interfaceData", json());
+    const json& iface = jsonMember(chosen, "interfaceData");
     if (iface.is_object() && iface.contains("hotbarSlots") && iface["hotbarSlots"].is_array()) {
         for (const json& s : iface["hotbarSlots"]) {
-            const int i = static_cast<int>(jsonFloatOr(s, "i", 0.0f));
+            const int i = jsonInt(s, "i", 0, kJsonDecimalText);
             if (i < 1 || i > 30) continue;
-            hotbar[static_cast<std::size_t>(i - 1)] = {jsonStringField(s, "t"),
-                                                       s.contains("id") ? jsonInt64(s["id"]) : 0};
+            hotbar[static_cast<std::size_t>(i - 1)] = {jsonString(s, "t"),
+                                                       s.contains("id") ? jsonAsId(s["id"]) : 0};
         }
     }
     // 10.
@@ -211,15 +203,15 @@ void Game::onEntered(const json& data) {
     statsDirty = true;
 
     // 11. Position.
-    const json& st = memberOr(data, "state", kEmptyObject);
-    player.x = jsonFloatOr(st, "posX", 0.0f);
-    player.y = jsonFloatOr(st, "posY", 0.0f);
-    player.facing = static_cast<int>(jsonFloatOr(st, "posDir", 0.0f)) & 7;
+    const json& st = jsonMember(data, "state");
+    player.x = jsonFloat(st, "posX", 0.0f, kJsonDecimalText);
+    player.y = jsonFloat(st, "posY", 0.0f, kJsonDecimalText);
+    player.facing = jsonInt(st, "posDir", 0, kJsonDecimalText) & 7;
     cameraX = player.x;
     cameraY = player.y;
 
     // 12-13. The map, then the map screen.
-    loadMapScene(memberOr(data, "scene", kEmptyObject));
+    loadMapScene(jsonMember(data, "scene"));
     screenState = 4;
 
     // 14. What the map screen needs next.
@@ -241,7 +233,7 @@ void Game::onEntered(const json& data) {
 
 void Game::loadMapScene(const json& scene) {
     // 1. A different map closes the NPC dialog.
-    const int newId = static_cast<int>(jsonFloatOr(scene, "mapId", 0.0f));
+    const int newId = jsonInt(scene, "mapId", 0, kJsonDecimalText);
     if (newId != mapId) {
         npcDialogShown = false;
         npcDialogDirty = true;
@@ -257,9 +249,9 @@ void Game::loadMapScene(const json& scene) {
     }
 
     // 3.
-    mapName = jsonStringField(scene, "name");
-    mapWidth = jsonFloatOr(scene, "width", 2000.0f);
-    mapHeight = jsonFloatOr(scene, "height", 1500.0f);
+    mapName = jsonString(scene, "name");
+    mapWidth = jsonFloat(scene, "width", 2000.0f, kJsonDecimalText);
+    mapHeight = jsonFloat(scene, "height", 1500.0f, kJsonDecimalText);
 
     // 4. Forget the previous map.
     freeRetiredTextures();
@@ -271,15 +263,15 @@ void Game::loadMapScene(const json& scene) {
     groundCols = groundRows = 0;
 
     // 5. Objects of the description.
-    const json& objects = memberOr(scene, "sceneObjects", json());
+    const json& objects = jsonMember(scene, "sceneObjects");
     if (objects.is_array()) {
         for (const json& o : objects) {
             if (!o.is_object()) continue;
             SceneObject rec;
-            rec.url = jsonStringField(o, "url");
+            rec.url = jsonString(o, "url");
             if (rec.url.empty()) continue;
-            const std::string res = jsonStringField(o, "resCode");
-            const float ox = jsonFloatOr(o, "x", 0.0f), oy = jsonFloatOr(o, "y", 0.0f);
+            const std::string res = jsonString(o, "resCode");
+            const float ox = jsonFloat(o, "x", 0.0f, kJsonDecimalText), oy = jsonFloat(o, "y", 0.0f, kJsonDecimalText);
             if (mapId == 9) {
                 if (res == "2020020090011") continue;
                 if (res == "2020030000012" && hasXmasSantaArt()) continue;
@@ -292,22 +284,22 @@ void Game::loadMapScene(const json& scene) {
             rec.x = ox;
             rec.y = oy;
             if (res == "seasonal-natal_boneco_grande") rec.x = 117, rec.y = 1237;
-            rec.flip = static_cast<int>(jsonFloatOr(o, "dir", 0.0f)) == 1;
+            rec.flip = jsonInt(o, "dir", 0, kJsonDecimalText) == 1;
             rec.ground = startsWith(res, "2020040");
             rec.marker = res == "2020120000000" || res == "2020020000000" || res == "2020030000013" ||
                          startsWith(res, "20200202900");
             if (o.contains("alpha") && o["alpha"].is_number())
                 rec.alpha = std::clamp(o["alpha"].get<float>(), 0.0f, 1.0f);
-            if (o.contains("fx") && o["fx"].is_object() && jsonStringField(o["fx"], "type") == "natal-star") {
+            if (o.contains("fx") && o["fx"].is_object() && jsonString(o["fx"], "type") == "natal-star") {
                 const json& fx = o["fx"];
                 rec.star = true;
-                rec.starX = jsonFloatOr(fx, "x", 0.0f);
-                rec.starY = jsonFloatOr(fx, "y", 0.0f);
-                rec.glow = jsonFloatOr(fx, "glow", 220.0f);
-                rec.nucleusX = jsonFloatOr(fx, "nucleusX", rec.starX);
-                rec.nucleusY = jsonFloatOr(fx, "nucleusY", rec.starY - 36.0f);
-                rec.nucleusSize = jsonFloatOr(fx, "nucleusSize", 96.0f);
-                rec.nucleus = jsonStringField(fx, "nucleus");
+                rec.starX = jsonFloat(fx, "x", 0.0f, kJsonDecimalText);
+                rec.starY = jsonFloat(fx, "y", 0.0f, kJsonDecimalText);
+                rec.glow = jsonFloat(fx, "glow", 220.0f, kJsonDecimalText);
+                rec.nucleusX = jsonFloat(fx, "nucleusX", rec.starX, kJsonDecimalText);
+                rec.nucleusY = jsonFloat(fx, "nucleusY", rec.starY - 36.0f, kJsonDecimalText);
+                rec.nucleusSize = jsonFloat(fx, "nucleusSize", 96.0f, kJsonDecimalText);
+                rec.nucleus = jsonString(fx, "nucleus");
                 if (rec.nucleus.empty()) rec.nucleus = "AGI";
             }
             sceneObjects.push_back(std::move(rec));
@@ -402,10 +394,10 @@ void Game::loadMapScene(const json& scene) {
 
     // 8. Background path.
     std::string bg;
-    const json& background = memberOr(scene, "background", json());
+    const json& background = jsonMember(scene, "background");
     if (background.is_object()) {
         for (const char* key : {"url", "assetPath", "hashedUrl"}) {
-            bg = jsonStringField(background, key);
+            bg = jsonString(background, key);
             if (!bg.empty()) break;
         }
     }
@@ -424,11 +416,11 @@ void Game::loadMapScene(const json& scene) {
     walkMask.clear();
     walkMask.setWorldSize(mapWidth, mapHeight);
     maskRequestId = 0;
-    const json& collision = memberOr(scene, "collision", json());
+    const json& collision = jsonMember(scene, "collision");
     if (collision.is_object()) {
-        maskWidth = static_cast<int>(jsonFloatOr(collision, "width", 0.0f));
-        maskHeight = static_cast<int>(jsonFloatOr(collision, "height", 0.0f));
-        const std::string url = jsonStringField(collision, "url");
+        maskWidth = jsonInt(collision, "width", 0, kJsonDecimalText);
+        maskHeight = jsonInt(collision, "height", 0, kJsonDecimalText);
+        const std::string url = jsonString(collision, "url");
         if (!url.empty() && maskWidth > 0 && maskHeight > 0 && assets) {
             maskRequestId = assets->requestFile(url, true);
             maskPath = url;

@@ -13,6 +13,7 @@
 #include "app/ui/Ui.h"
 #include "game/GameServices.h"
 #include "net/NetThread.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -83,7 +84,7 @@ void Game::movementStep(double dt) {
     static int flyPhase = 0;
     if (!flyRead) {
         flyRead = true;
-        if (const char* v = SDL_getenv("QZ_FLY_TEST")) flyValue = v;
+        if (const char* v = testHooks().flyTest.get()) flyValue = v;
     }
     if (!flyValue.empty() && player.id > 0 && net) {
         if (flyStart < 0.0) flyStart = gameTime + 4.0;
@@ -98,7 +99,7 @@ void Game::movementStep(double dt) {
         }
     }
     // 10. Automatic walking for soak runs.
-    static const bool autowalk = SDL_getenv("QZ_AUTOWALK") != nullptr;
+    const bool autowalk = testHooks().autowalk.set;
     if (autowalk && !player.walking && playerIdleTime > 4.0) {
         const double a = std::fmod(gameTime * 1.7, 6.283);
         const float tx = std::clamp(player.x + static_cast<float>(std::cos(a) * 260.0), 0.0f, mapWidth);

@@ -9,6 +9,7 @@
 
 #include "game/GameHelpers.h"
 #include "net/NetThread.h"
+#include "util/Json.h"
 
 namespace qz {
 
@@ -53,7 +54,7 @@ void Game::recoverByItems(const std::string& action) {
 
     double amount = -1.0;
     if (!pet) {
-        const double v = jsonFloatOr(playerProps, mana ? "mp" : "hp", 0.0);
+        const double v = jsonDouble(playerProps, mana ? "mp" : "hp", 0.0, kJsonDecimalText);
         amount = std::round(std::max(std::isfinite(v) ? v : 0.0, 0.0));
     }
     if (net)

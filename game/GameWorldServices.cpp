@@ -13,14 +13,9 @@
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
+#include "util/Json.h"
 
 namespace qz {
-
-float jsonAsFloat(const nlohmann::json& value) {
-    if (value.is_number()) return value.get<float>();
-    if (value.is_string()) return static_cast<float>(std::atof(value.get_ref<const std::string&>().c_str()));
-    return 0.0f;
-}
 
 int facingFromDelta(float dx, float dy, int current) {
     if (dx == 0.0f && dy == 0.0f) return current;
@@ -47,14 +42,14 @@ void resetHiddenZoom() {}
 
 void Game::applyActorJson(Actor& actor, const json& record) {
     if (!record.is_object()) return;
-    if (record.contains("name")) actor.name = jsonStringField(record, "name");
-    const int cls = static_cast<int>(jsonFloatOr(record, "classId", 0.0f));
+    if (record.contains("name")) actor.name = jsonString(record, "name");
+    const int cls = jsonInt(record, "classId", 0, kJsonDecimalText);
     if (cls > 0) actor.classId = cls;
-    if (record.contains("gender")) actor.gender = static_cast<int>(jsonFloatOr(record, "gender", 0.0f));
-    else if (record.contains("sex")) actor.gender = static_cast<int>(jsonFloatOr(record, "sex", 0.0f));
-    if (record.contains("weaponResCode")) actor.weaponResCode = jsonStringField(record, "weaponResCode");
-    if (record.contains("wingResCode")) actor.wingResCode = jsonStringField(record, "wingResCode");
-    if (record.contains("dressResCode")) actor.dressResCode = jsonStringField(record, "dressResCode");
+    if (record.contains("gender")) actor.gender = jsonInt(record, "gender", 0, kJsonDecimalText);
+    else if (record.contains("sex")) actor.gender = jsonInt(record, "sex", 0, kJsonDecimalText);
+    if (record.contains("weaponResCode")) actor.weaponResCode = jsonString(record, "weaponResCode");
+    if (record.contains("wingResCode")) actor.wingResCode = jsonString(record, "wingResCode");
+    if (record.contains("dressResCode")) actor.dressResCode = jsonString(record, "dressResCode");
     actor.wingShown = actor.wingHide ? std::string() : actor.wingResCode;
 }
 
@@ -68,10 +63,10 @@ void Game::readWorldList(const json& list) {
     for (const json& w : list) {
         if (!w.is_object()) continue;
         WorldEntry e;
-        e.id = static_cast<int>(jsonFloatOr(w, "id", 0.0f));
-        e.name = jsonStringField(w, "name");
-        e.clients = static_cast<int>(jsonFloatOr(w, "clients", 0.0f));
-        e.max = static_cast<int>(jsonFloatOr(w, "max", 0.0f));
+        e.id = jsonInt(w, "id", 0, kJsonDecimalText);
+        e.name = jsonString(w, "name");
+        e.clients = jsonInt(w, "clients", 0, kJsonDecimalText);
+        e.max = jsonInt(w, "max", 0, kJsonDecimalText);
         worlds.push_back(std::move(e));
     }
 }
