@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/game/GameFixture.h"
+#include "util/TestHooks.h"
 
 namespace qz::test {
 namespace {
@@ -26,6 +27,7 @@ class EnterHooksTest : public GameTest {
 protected:
     void SetUp() override {
         for (const char* name : kHookNames) unsetenv(name);
+        qz::reloadTestHooksForTest();
         GameTest::SetUp();
     }
     void enter() { game->handleEvent({"qz:entered", json::object()}); }

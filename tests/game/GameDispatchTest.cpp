@@ -6,6 +6,7 @@
 
 #include "game/GameHelpers.h"
 #include "tests/game/GameFixture.h"
+#include "util/TestHooks.h"
 
 namespace qz::test {
 namespace {
@@ -62,6 +63,7 @@ TEST_F(DispatchTest, InvalidUtf8IsNotHandledWhileDumped) {
     EXPECT_THROW(game->handleEvent({"qz:status", json{{"text", std::string("\xff\xfe")}}}), json::exception);
     EXPECT_EQ(game->statusText, "");
     unsetenv("QZ_DUMP_EV");
+    qz::reloadTestHooksForTest();
     game->handleEvent({"qz:status", json{{"text", std::string("\xff")}}});
     EXPECT_EQ(game->statusText, "\xff");
 }

@@ -10,6 +10,7 @@
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/ServiceCalls.h"
+#include "util/TestHooks.h"
 
 namespace qz::test {
 namespace {
@@ -31,6 +32,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         for (const char* v : {"QZ_DUMP_EQ", "QZ_DUMP_INV", "QZ_DUMP_PETS", "QZ_TEMPBAG_FAKE", "QZ_BAG_DO"}) unsetenv(v);
+        qz::reloadTestHooksForTest();
         makeGame();
     }
     void push(const std::string& name, const json& data) { game->handleEvent({name, data}); }
@@ -323,6 +325,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         for (const char* v : {"QZ_DUMP_EQ", "QZ_DUMP_INV", "QZ_DUMP_PETS", "QZ_TEMPBAG_FAKE", "QZ_BAG_DO"}) unsetenv(v);
+        qz::reloadTestHooksForTest();
         ASSERT_TRUE(service.running()) << service.error();
         makeGame(service.baseUrl());
     }

@@ -11,6 +11,7 @@
 
 #include "game/Game.h"
 #include "tests/game/GameFixture.h"
+#include "util/TestHooks.h"
 
 namespace qz::test {
 namespace {
@@ -22,6 +23,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         unsetenv("QZ_NPC_PREVIEW");
+        qz::reloadTestHooksForTest();
     }
     void start() {
         makeGame();
@@ -207,6 +209,7 @@ TEST_F(ScenePushesTest, ElfVillageShowsPreviewNpcsUnlessSwitchedOff) {
         game.reset();
         if (c.preview) setEnv("QZ_NPC_PREVIEW", c.preview);
         else unsetenv("QZ_NPC_PREVIEW");
+        qz::reloadTestHooksForTest();
         start();
         game->mapId = 301;
         json batch = json::object();

@@ -11,6 +11,7 @@
 #include "game/Game.h"
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
+#include "util/TestHooks.h"
 
 namespace qz::test {
 namespace {
@@ -22,6 +23,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         unsetenv("QZ_NPC_PREVIEW");
+        qz::reloadTestHooksForTest();
     }
     void start() {
         makeGame();
@@ -147,6 +149,7 @@ TEST_F(SceneRecordsTest, BuiltInCorrectionsFollowThePreviewSwitch) {
         game.reset();
         if (c.preview) setEnv("QZ_NPC_PREVIEW", c.preview);
         else unsetenv("QZ_NPC_PREVIEW");
+        qz::reloadTestHooksForTest();
         start();
         const std::string label = c.preview ? c.preview : "(unset)";
         for (int round = 0; round < 2; ++round) {

@@ -10,6 +10,7 @@
 #include "app/ui/Ui.h"
 #include "app/ui/WindowDrag.h"
 #include "rml/Rml.h"
+#include "util/Format.h"
 
 namespace {
 
