@@ -43,6 +43,7 @@ std::string readAll(const std::filesystem::path& p) {
 class LogMirrorTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        SDL_LogGetOutputFunction(&captureFn_, &captureData_);
         dir_ = std::filesystem::temp_directory_path() /
                ("qz_logmirror_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -52,6 +53,9 @@ protected:
         std::filesystem::remove_all(dir_);
     }
     qz::test::LogCapture captured_;
+    // The output function the capture installed, read before any mirror.
+    SDL_LogOutputFunction captureFn_ = nullptr;
+    void* captureData_ = nullptr;
     std::filesystem::path dir_;
 };
 
@@ -94,7 +98,8 @@ TEST_F(LogMirrorTest, UnwritablePathLeavesSdlOutputAlone) {
     SDL_LogOutputFunction fn = nullptr;
     void* data = nullptr;
     SDL_LogGetOutputFunction(&fn, &data);
-    EXPECT_EQ(fn, &captureOutput);
+    EXPECT_EQ(fn, captureFn_);
+    EXPECT_EQ(data, captureData_);
     SDL_Log("ainda aqui");
     EXPECT_EQ(captured_.lines(), std::vector<std::string>{"ainda aqui"});
 }

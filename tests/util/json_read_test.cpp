@@ -210,7 +210,9 @@ TEST(JsonRead, IdsAreNumbersOrDecimalTextReadExactly) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.literal);
         EXPECT_EQ(qz::jsonId(holder(row.literal), "v"), row.id);
-        if (*row.literal) EXPECT_EQ(qz::jsonAsId(json::parse(row.literal)), row.id);
+        if (*row.literal) {
+            EXPECT_EQ(qz::jsonAsId(json::parse(row.literal)), row.id);
+        }
     }
 }
 
