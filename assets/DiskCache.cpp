@@ -101,7 +101,7 @@ DiskCache::DiskCache(std::string dir) : dir_(std::move(dir)) {
 
 std::string DiskCache::fileFor(const std::string& path) const {
     char name[32];
-    std::snprintf(name, sizeof name, "%016" PRIx64 ".bin", fnv1a64(path.data(), path.size()));
+    std::snprintf(name, sizeof name, "%016" PRIx64 ".bin", fnv1a64(path));
     return dir_ + name;
 }
 

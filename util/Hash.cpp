@@ -2,16 +2,17 @@
 
 namespace qz {
 
-std::uint64_t fnv1a64(const void* data, std::size_t size, std::uint64_t seed) {
-    const auto* p = static_cast<const unsigned char*>(data);
+std::uint64_t fnv1a64(const std::uint8_t* data, std::size_t size, std::uint64_t seed) {
     std::uint64_t h = seed;
     for (std::size_t i = 0; i < size; ++i) {
-        h ^= p[i];
+        h ^= data[i];
         h *= 0x100000001b3ULL;
     }
     return h;
 }
 
-std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t seed) { return fnv1a64(bytes.data(), bytes.size(), seed); }
+std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t seed) {
+    return fnv1a64(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), seed);
+}
 
 }  // namespace qz

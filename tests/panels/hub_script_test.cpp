@@ -23,6 +23,7 @@ TEST_F(HubScriptTest, StepsReachEveryOpenPanel) {
     ::setenv("QZ_SYSPANEL", "test-script", 1);
     qz::reloadTestHooksForTest();
     ::setenv("QZ_SYSPANEL_DO", "close;ptr:0,10,20;ptr:x;buy:9:extra", 1);
+    qz::reloadTestHooksForTest();
     game_->screenState = 4;
     game_->gameTime = 100.0;
     game_->syncSysPanels();
@@ -80,6 +81,7 @@ TEST_F(HubScriptTest, WindowDragSegmentsArePushedOncePerSecond) {
     if (ran) GTEST_SKIP() << "the hook reads its list once per process";
     ran = true;
     ::setenv("QZ_WINDRAG", "10,20,90,20;bad;5,5,5,5", 1);
+    qz::reloadTestHooksForTest();
     game_->screenState = 4;
     game_->gameTime = 300.0;
     std::vector<SDL_Event> events;

@@ -19,11 +19,20 @@ constexpr std::int64_t kI64Min = std::numeric_limits<std::int64_t>::min();
 constexpr int kIntMax = std::numeric_limits<int>::max();
 constexpr int kIntMin = std::numeric_limits<int>::min();
 
+// A value from its JSON text; "inf" and "-inf" stand for the infinite
+// numbers a value built in-process can hold (the parser refuses them).
+json value(const char* literal) {
+    const double inf = std::numeric_limits<double>::infinity();
+    if (std::string(literal) == "inf") return json(inf);
+    if (std::string(literal) == "-inf") return json(-inf);
+    return json::parse(literal);
+}
+
 // The object every row reads "v" from; a row whose text is empty reads from
 // an object without the member.
 json holder(const char* literal) {
     json obj = json::object();
-    if (*literal) obj["v"] = json::parse(literal);
+    if (*literal) obj["v"] = value(literal);
     return obj;
 }
 
@@ -49,8 +58,8 @@ const IntRow kIntRows[] = {
     {"-3e9", qz::kJsonNumbersOnly, -3000000000, kIntMin},
     {"1e308", qz::kJsonNumbersOnly, kI64Max, kIntMax},
     {"-1e308", qz::kJsonNumbersOnly, kI64Min, kIntMin},
-    {"1e400", qz::kJsonNumbersOnly, -7, -7},      // parses to infinity
-    {"-1e400", qz::kJsonNumbersOnly, -7, -7},
+    {"inf", qz::kJsonNumbersOnly, -7, -7},
+    {"-inf", qz::kJsonNumbersOnly, -7, -7},
     {"true", qz::kJsonNumbersOnly, -7, -7},
     {"true", qz::kJsonLoose, 1, 1},
     {"false", qz::kJsonLoose, 0, 0},
@@ -100,8 +109,8 @@ const RealRow kRealRows[] = {
     {"16777217", qz::kJsonNumbersOnly, 16777217.0, 16777216.0f},
     {"1e308", qz::kJsonNumbersOnly, 1e308, FLT_MAX},    // beyond float: the largest float
     {"-1e308", qz::kJsonNumbersOnly, -1e308, -FLT_MAX},
-    {"1e400", qz::kJsonNumbersOnly, -7.0, -7.0f},
-    {"-1e400", qz::kJsonNumbersOnly, -7.0, -7.0f},
+    {"inf", qz::kJsonNumbersOnly, -7.0, -7.0f},
+    {"-inf", qz::kJsonNumbersOnly, -7.0, -7.0f},
     {"\"2.5\"", qz::kJsonNumbersOnly, -7.0, -7.0f},
     {"\"2.5\"", qz::kJsonDecimalText, 2.5, 2.5f},
     {"\" 3x\"", qz::kJsonDecimalText, 3.0, 3.0f},
@@ -131,7 +140,7 @@ struct BoolRow {
 
 const BoolRow kBoolRows[] = {
     {"", true, true},           {"null", true, true},      {"false", false, false}, {"true", true, true},
-    {"0", true, false},         {"2", true, true},         {"1e400", true, true},   {"\"\"", true, false},
+    {"0", true, false},         {"2", true, true},         {"inf", true, true},   {"\"\"", true, false},
     {"\"0\"", true, false},     {"\"false\"", true, false}, {"\"no\"", true, true}, {"[]", true, true},
 };
 
@@ -204,14 +213,14 @@ TEST(JsonRead, IdsAreNumbersOrDecimalTextReadExactly) {
         std::int64_t id;
     } rows[] = {
         {"", 0},          {"null", 0},     {"41", 41},          {"41.9", 41}, {"\"41\"", 41}, {"\"-12abc\"", -12},
-        {"\"1e3\"", 1},   {"true", 0},     {"[41]", 0},         {"1e400", 0}, {"1e308", kI64Max},
+        {"\"1e3\"", 1},   {"true", 0},     {"[41]", 0},         {"inf", 0}, {"1e308", kI64Max},
         {"\"9007199254740993\"", 9007199254740993},             {"9007199254740993", 9007199254740993},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.literal);
         EXPECT_EQ(qz::jsonId(holder(row.literal), "v"), row.id);
         if (*row.literal) {
-            EXPECT_EQ(qz::jsonAsId(json::parse(row.literal)), row.id);
+            EXPECT_EQ(qz::jsonAsId(value(row.literal)), row.id);
         }
     }
 }

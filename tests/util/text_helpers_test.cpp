@@ -38,7 +38,8 @@ TEST(Fnv1a64, KnownValues) {
     };
     for (const auto& row : rows) {
         EXPECT_EQ(qz::fnv1a64(row.bytes), row.hash) << row.bytes;
-        EXPECT_EQ(qz::fnv1a64(row.bytes.data(), row.bytes.size()), row.hash) << row.bytes;
+        EXPECT_EQ(qz::fnv1a64(reinterpret_cast<const std::uint8_t*>(row.bytes.data()), row.bytes.size()), row.hash)
+            << row.bytes;
     }
 }
 
