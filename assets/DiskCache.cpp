@@ -1,4 +1,5 @@
 #include "assets/DiskCache.h"
+#include "util/Hash.h"
 
 #include <atomic>
 #include <cerrno>
@@ -45,16 +46,6 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
 std::atomic<std::uint64_t> g_tempCounter{0};
 
 } // namespace
-
-std::uint64_t fnv1a64(const void* data, std::size_t size, std::uint64_t seed) {
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    std::uint64_t h = seed;
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= p[i];
-        h *= 0x100000001b3ULL;
-    }
-    return h;
-}
 
 static bool writeFileAtomicParts(const std::string& target, const std::uint8_t* a, std::size_t an,
                                  const std::uint8_t* b, std::size_t bn) {
@@ -110,7 +101,7 @@ DiskCache::DiskCache(std::string dir) : dir_(std::move(dir)) {
 
 std::string DiskCache::fileFor(const std::string& path) const {
     char name[32];
-    std::snprintf(name, sizeof name, "%016" PRIx64 ".bin", fnv1a64(path.data(), path.size()));
+    std::snprintf(name, sizeof name, "%016" PRIx64 ".bin", fnv1a64(path));
     return dir_ + name;
 }
 

@@ -11,8 +11,6 @@
 
 namespace qz {
 
-std::uint64_t fnv1a64(const void* data, std::size_t size, std::uint64_t seed = 0xcbf29ce484222325ULL);
-
 // Writes the bytes to a unique temporary file beside `target` and renames it
 // over `target`, so readers see either the old file or the complete new one.
 // Creates missing parent directories. False (nothing left behind) on failure.

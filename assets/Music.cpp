@@ -1,6 +1,7 @@
 #include "assets/Music.h"
 
 #include "assets/AudioDevice.h"
+#include "util/TestHooks.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -20,7 +21,7 @@ int mixerVolume() { return static_cast<int>(std::lround(g_volume * MIX_MAX_VOLUM
 } // namespace
 
 void playMusic(const std::string& path, bool loop) {
-    if (std::getenv("QZ_BACKGROUND")) return;
+    if (testHooks().background) return;
     stopMusic();
     if (!openAudioDevice()) {
         SDL_Log("MUSICA: nao abriu %s", path.c_str());

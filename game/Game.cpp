@@ -27,6 +27,7 @@
 #include "world/WorldState.h"
 #include "hud/Hud.h"
 #include "world/World.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -35,13 +36,6 @@ int hudPlayerLevel = 0;
 int Game::dumpCounter = 0;
 
 namespace {
-
-const char* envOrNull(const char* name) { return SDL_getenv(name); }
-
-bool envNonEmpty(const char* name) {
-    const char* v = SDL_getenv(name);
-    return v && *v;
-}
 
 // The 22 named preferences with their defaults, in insertion order.
 constexpr std::pair<const char*, bool> kPreferences[] = {
@@ -128,7 +122,7 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
         else imageLimit = 12, skillLimit = 10, dyeLimit = 6;
         SDL_Log("Atlas do celular: RAM %d MB -> %d/%d/%d paginas", ram, imageLimit, skillLimit, dyeLimit);
     }
-    if (const char* pages = envOrNull("QZ_ATLAS_PAGES")) imageLimit = std::max(1, std::atoi(pages));
+    if (const char* pages = testHooks().atlasPages.get()) imageLimit = std::max(1, std::atoi(pages));
     imageAtlas = new TextureAtlas(*renderer, pageSize, imageLimit);
     skillAtlas = new TextureAtlas(*renderer, pageSize, skillLimit, true);
     dyeAtlas = new TextureAtlas(*renderer, pageSize, dyeLimit);
@@ -167,15 +161,15 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
         setTextById(loginDoc, "ver", versionLabel());
         setTextById(loginDoc, "server", serverUrl);
         refreshLoginTexts();
-        if (const char* lang = envOrNull("QZ_LANG_TESTE"); lang && std::strcmp(lang, "en") == 0) {
+        if (const char* lang = testHooks().langTeste.get(); lang && std::strcmp(lang, "en") == 0) {
             english = true;
             useLanguagePack(true, ui->uiDir);
             refreshLoginTexts();
         }
         bindLoginDocument();
         ui->showDocument(loginDoc);
-        if (envOrNull("QZ_LOGIN_REG")) setRegisterMode(true);
-        if (const char* preview = envOrNull("QZ_MENU_PREVIEW")) menuPreview = preview;
+        if (testHooks().loginReg) setRegisterMode(true);
+        if (const char* preview = testHooks().menuPreview.get()) menuPreview = preview;
     }
 
     // 12. World list and lobby.
@@ -210,12 +204,12 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
     bindConfigDocument();
 
     // 17. Automated sign-in hooks.
-    if (envNonEmpty("QZ_BOT_USER") && envNonEmpty("QZ_BOT_PASS")) {
-        userName = SDL_getenv("QZ_BOT_USER");
-        password = SDL_getenv("QZ_BOT_PASS");
-        if (envOrNull("QZ_BOT_REMEMBER")) setRememberLogin(true);
+    if (testHooks().botUser.nonEmpty() && testHooks().botPass.nonEmpty()) {
+        userName = testHooks().botUser.get();
+        password = testHooks().botPass.get();
+        if (testHooks().botRemember) setRememberLogin(true);
         submitLogin();
-    } else if (const char* saved = envOrNull("QZ_BOT_SAVED")) {
+    } else if (const char* saved = testHooks().botSaved.get()) {
         int index = 0;
         if (std::isdigit(static_cast<unsigned char>(saved[0]))) {
             index = std::atoi(saved);

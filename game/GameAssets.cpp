@@ -17,6 +17,7 @@
 #include "world/WorldState.h"
 #include "battle/Battle.h"
 #include "world/World.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -80,7 +81,7 @@ void Game::uploadBackground(AssetResult& result) {
         replaceWithLocalFile(result, dir + "maps/orvel_center.jpg");
     }
     if (world->mapId == 9 && hasXmasCityBackground(*this)) replaceWithLocalFile(result, ui->uiDir + "img/xmas/cidadela-bg.jpg");
-    if (const char* ground = SDL_getenv("QZ_GROUND_BG")) replaceWithLocalFile(result, ground);
+    if (const char* ground = testHooks().groundBg.get()) replaceWithLocalFile(result, ground);
     if (result.width <= 0 || result.height <= 0 ||
         result.data.size() < static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height) * 4) {
         SDL_Log("Fundo do mapa invalido: %dx%d", result.width, result.height);

@@ -16,6 +16,7 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "rml/Rml.h"
+#include "util/Format.h"
 
 namespace qz {
 
@@ -32,12 +33,6 @@ std::map<const Rml::ElementDocument*, BackdropFit>& fitCache() {
     return cache;
 }
 
-std::string dp(double v) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.1fdp", v);
-    return text;
-}
-
 std::string oneDecimal(double v) {
     char text[48];
     std::snprintf(text, sizeof text, "%.1f", v);
@@ -46,10 +41,10 @@ std::string oneDecimal(double v) {
 
 void placeBox(Rml::ElementDocument* doc, const std::string& id, double left, double top, double size,
               double opacity) {
-    setPropertyById(doc, id, "left", dp(left));
-    setPropertyById(doc, id, "top", dp(top));
-    setPropertyById(doc, id, "width", dp(size));
-    setPropertyById(doc, id, "height", dp(size));
+    setPropertyById(doc, id, "left", formatDp(left, 1));
+    setPropertyById(doc, id, "top", formatDp(top, 1));
+    setPropertyById(doc, id, "width", formatDp(size, 1));
+    setPropertyById(doc, id, "height", formatDp(size, 1));
     setPropertyById(doc, id, "opacity", oneDecimal(opacity));
 }
 
@@ -114,7 +109,7 @@ void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float b
             cache[doc] = f;
             char scale[48];
             std::snprintf(scale, sizeof scale, "scale(%.3f)", static_cast<double>(f.scale));
-            setPropertyById(doc, "stack", "left", dp(f.centreX));
+            setPropertyById(doc, "stack", "left", formatDp(f.centreX, 1));
             setPropertyById(doc, "stack", "transform", scale);
         }
     }
@@ -136,8 +131,8 @@ void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float b
     }
 
     // 4. The frame around the panel.
-    setPropertyById(doc, "fx", "width", dp(boxWidth + 80.0));
-    setPropertyById(doc, "fx", "height", dp(boxHeight + 80.0));
+    setPropertyById(doc, "fx", "width", formatDp(boxWidth + 80.0, 1));
+    setPropertyById(doc, "fx", "height", formatDp(boxHeight + 80.0, 1));
 
     // 5. Sparkles along the border, clockwise from the top-left corner.
     const double P = 2.0 * (boxWidth + boxHeight);

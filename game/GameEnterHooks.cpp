@@ -13,13 +13,11 @@
 
 #include "net/NetThread.h"
 #include "hud/HudState.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
 namespace {
-
-// The value of a hook, or null when it is unset.
-const char* hook(const char* name) { return SDL_getenv(name); }
 
 std::int64_t decimal(const char* text) { return std::strtoll(text, nullptr, 10); }
 
@@ -52,45 +50,45 @@ void Game::resetWindowStateOnEnter() {
 }
 
 void Game::runEnterHooks() {
-    if (net && hook("QZ_DUMP_INV")) net->apiRequest("/api/bootstrap/inventory", "qz:inventory", nullptr);
-    if (net && hook("QZ_DUMP_EQ")) net->apiRequest("/api/bootstrap/equipment", "qz:equipment", nullptr);
-    if (const char* sel = hook("QZ_CHAR_SEL")) {
+    if (net && testHooks().dumpInv.get()) net->apiRequest("/api/bootstrap/inventory", "qz:inventory", nullptr);
+    if (net && testHooks().dumpEq.get()) net->apiRequest("/api/bootstrap/equipment", "qz:equipment", nullptr);
+    if (const char* sel = testHooks().charSel.get()) {
         openCharacter();
         charSelectedItem = decimal(sel);
         charMode = 3;
     }
-    if (const char* script = hook("QZ_CHAR_DO")) {
+    if (const char* script = testHooks().charDo.get()) {
         openCharacter();
         charMode = 3;
         charSubMode = 2;
         charScript = script;
     }
-    if (const char* dress = hook("QZ_FAKE_DRESS")) player.dressResCode = dress;
-    if (const char* mount = hook("QZ_FAKE_MOUNT")) {
+    if (const char* dress = testHooks().fakeDress.get()) player.dressResCode = dress;
+    if (const char* mount = testHooks().fakeMount.get()) {
         const std::string v = mount;
         const std::size_t colon = v.find(':');
         player.mountResCode = v.substr(0, colon);
         player.mountMotion = nullptr;
         if (colon != std::string::npos) player.facing = std::atoi(v.c_str() + colon + 1) & 7;
     }
-    if (hook("QZ_PET_OPEN")) petOpenAt = gameTime + 7.0;
-    if (const char* script = hook("QZ_PET_DO")) {
+    if (testHooks().petOpen) petOpenAt = gameTime + 7.0;
+    if (const char* script = testHooks().petDo.get()) {
         petScript = script;
         petScriptAt = gameTime + 10.5;
     }
-    if (const char* shop = hook("QZ_NPCSHOP_OPEN")) {
+    if (const char* shop = testHooks().npcshopOpen.get()) {
         const std::string v = shop;
         const std::size_t colon = v.find(':');
         openNpcShop(std::atoi(shop), colon == std::string::npos ? std::string("Loja de teste") : v.substr(colon + 1));
     }
-    if (hook("QZ_MARKET_OPEN")) {
+    if (testHooks().marketOpen) {
         openMarket();
-        if (const char* script = hook("QZ_MARKET_DO")) {
+        if (const char* script = testHooks().marketDo.get()) {
             marketScript = script;
             marketScriptAt = gameTime + 2.0;
         }
     }
-    if (const char* open = hook("QZ_CHAR_OPEN")) {
+    if (const char* open = testHooks().charOpen.get()) {
         openCharacter();
         const std::string v = open;
         if (v == "detail") characterAction("detail", "");
@@ -98,14 +96,14 @@ void Game::runEnterHooks() {
         else if (v == "star") charTabSelect(2);
         else if (v == "atri") charTabSelect(3);
         else if (v == "mount") charTabSelect(4);
-        if (const char* act = hook("QZ_CHAR_ACT")) charScript = std::string("act:") + act;
-        if (const char* star = hook("QZ_STAR_SEL")) starSel = static_cast<int>(std::clamp<std::int64_t>(decimal(star), 1, 12));
+        if (const char* act = testHooks().charAct.get()) charScript = std::string("act:") + act;
+        if (const char* star = testHooks().starSel.get()) starSel = static_cast<int>(std::clamp<std::int64_t>(decimal(star), 1, 12));
     }
-    if (const char* bag = hook("QZ_BAG_OPEN")) {
+    if (const char* bag = testHooks().bagOpen.get()) {
         openBag();
         const std::int64_t item = decimal(bag);
         bagSelected = item;
-        if (const char* test = hook("QZ_BAG_TEST")) {
+        if (const char* test = testHooks().bagTest.get()) {
             const std::string v = test;
             bagSelected = 0;
             if (v == "menu") {
@@ -128,8 +126,8 @@ void Game::runEnterHooks() {
             }
         }
     }
-    if (hook("QZ_CHAT_OPEN")) hud->chatOpen = true;
-    if (const char* fill = hook("QZ_CHAT_FILL")) {
+    if (testHooks().chatOpen) hud->chatOpen = true;
+    if (const char* fill = testHooks().chatFill.get()) {
         hud->chatOpen = true;
         const int n = static_cast<int>(std::clamp<std::int64_t>(decimal(fill), 1, 1000));
         for (int i = 1; i <= n; ++i) {
@@ -138,14 +136,14 @@ void Game::runEnterHooks() {
             addChatLine(i % 3 == 0 ? 1 : 0, "Jogador" + std::to_string(i % 7), text, 0, 0);
         }
     }
-    if (const char* size = hook("QZ_CHAT_SIZE")) hud->chatSizeStep = static_cast<int>(std::clamp<std::int64_t>(decimal(size), 0, 4));
+    if (const char* size = testHooks().chatSize.get()) hud->chatSizeStep = static_cast<int>(std::clamp<std::int64_t>(decimal(size), 0, 4));
     if (!mobile) hud->chatOpen = true;
-    if (hook("QZ_CFG_OPEN")) {
+    if (testHooks().cfgOpen) {
         hud->configOpen = true;
         hud->configDirty = true;
-        if (const char* tab = hook("QZ_CFG_TAB")) hud->configTab = static_cast<int>(std::clamp<std::int64_t>(decimal(tab), 0, 5));
+        if (const char* tab = testHooks().cfgTab.get()) hud->configTab = static_cast<int>(std::clamp<std::int64_t>(decimal(tab), 0, 5));
     }
-    if (hook("QZ_HUD_TEST")) {
+    if (testHooks().hudTest) {
         hud->hudLayoutKind = 3;
         hud->hudTest = true;
         hud->hudDirty = true;
@@ -153,7 +151,7 @@ void Game::runEnterHooks() {
         hud->chatOpen = true;
         hud->hudLayoutDirty = true;
     }
-    if (const char* edit = hook("QZ_HUD_EDIT")) {
+    if (const char* edit = testHooks().hudEdit.get()) {
         openHudEditor();
         const std::string v = edit;
         if (v == "sel") hud->hudEditSelected = 9;

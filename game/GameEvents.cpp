@@ -13,6 +13,9 @@
 #include "net/NetThread.h"
 #include "world/WorldState.h"
 #include "world/World.h"
+#include "util/Json.h"
+#include "util/Escape.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -21,7 +24,7 @@ using json = nlohmann::json;
 namespace {
 
 void dumpEvent(const std::string& cacheDir, const NetEvent& event) {
-    const char* filter = SDL_getenv("QZ_DUMP_EV");
+    const char* filter = testHooks().dumpEv.get();
     if (!filter || event.name.find(filter) == std::string::npos) return;
     // Strict serialisation: text that is not UTF-8 throws and ends the event.
     const std::string text = event.data.dump(1, ' ', false, nlohmann::json::error_handler_t::strict);
@@ -70,12 +73,12 @@ void qzRpcResult(Game& game, const nlohmann::json& data) { game.onRpcResult(data
 void qzNetSlow(Game&, const nlohmann::json& data) {
     if (data.is_object()) {
         const long long ms = data.value("ms", 0LL);
-        SDL_Log("REDE lenta: %s em %lld ms", jsonStringField(data, "method").c_str(), ms);
+        SDL_Log("REDE lenta: %s em %lld ms", jsonString(data, "method").c_str(), ms);
     }
 }
 
 void qzRpcNetFail(Game& game, const nlohmann::json& data) {
-    if (data.is_object()) game.onRpcNetFail(jsonStringField(data, "method"));
+    if (data.is_object()) game.onRpcNetFail(jsonString(data, "method"));
 }
 
 void qzBattleState(Game& game, const nlohmann::json& data) { game.battleEnvelope(data); }
@@ -99,10 +102,10 @@ void Game::handleEvent(const NetEvent& event) {
     // 2. Timer of the long buff that asks for encounters.
     if (name == "onAddLongBuff" || name == "upLongBuff") {
         if (const json* rec = firstRecord(data)) {
-            const std::int64_t bid = rec->contains("bid") ? jsonInt64((*rec)["bid"])
-                                                          : (rec->contains("id") ? jsonInt64((*rec)["id"]) : 0);
+            const std::int64_t bid = rec->contains("bid") ? jsonAsId((*rec)["bid"])
+                                                          : (rec->contains("id") ? jsonAsId((*rec)["id"]) : 0);
             if (bid == 80044) {
-                const float left = jsonFloatOr(*rec, "timeLeft", 0.0f);
+                const float left = jsonFloat(*rec, "timeLeft", 0.0f, kJsonDecimalText);
                 world->encounterBuffEnd = left > 0.0f ? gameTime + left : 0.0;
             }
         }
@@ -144,7 +147,7 @@ void Game::handleEvent(const NetEvent& event) {
 
 void Game::onRpcResult(const json& data) {
     if (!data.is_object()) return;
-    const std::string method = jsonStringField(data, "method");
+    const std::string method = jsonString(data, "method");
     const bool ok = data.value("ok", false);
     const json result = data.contains("result") ? data["result"] : json();
 

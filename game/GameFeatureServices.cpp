@@ -5,6 +5,7 @@
 #include "game/Game.h"
 
 #include "game/GameHelpers.h"
+#include "util/Json.h"
 
 namespace qz {
 
@@ -67,7 +68,7 @@ void Game::storeDecoFrameCount(const std::string& decoId, const json& meta) { (v
 void Game::vuzaraQuizTick() {}
 
 void Game::vuzaraQuiz(const json& quiz) {
-    quizTimeLimit = quiz.is_object() ? jsonFloatOr(quiz, "timeLimit", 0.0f) : 0.0;
+    quizTimeLimit = quiz.is_object() ? jsonFloat(quiz, "timeLimit", 0.0f, kJsonDecimalText) : 0.0;
     quizDeadline = gameTime + quizTimeLimit;
 }
 

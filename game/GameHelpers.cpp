@@ -7,6 +7,7 @@
 #include <map>
 
 #include "game/Actor.h"
+#include "util/Json.h"
 
 namespace qz {
 
@@ -58,12 +59,6 @@ constexpr HueRow kIconHueTable[] = {
     {7039, 20}, {7040, 20}, {7041, 20}, {8006, 180},
 };
 
-std::int64_t int64OfMember(const nlohmann::json& obj, const char* key) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return 0;
-    return jsonInt64(*it);
-}
-
 }  // namespace
 
 int iconHueForTemplate(std::int64_t templateId) {
@@ -110,7 +105,7 @@ std::string itemIconHueSuffix(const nlohmann::json& item) {
         const std::string& code = ic->get_ref<const std::string&>();
         if (code.size() < 4 || code.compare(0, 4, "4030") != 0) return {};
     }
-    int hue = static_cast<int>(static_cast<std::int32_t>(int64OfMember(item, "iconHue")));
+    int hue = static_cast<int>(static_cast<std::int32_t>(jsonId(item, "iconHue")));
     bool type18 = false;
     if (auto tt = item.find("templateType"); tt != item.end()) {
         if (tt->is_string()) type18 = tt->get_ref<const std::string&>() == "18";
@@ -118,7 +113,7 @@ std::string itemIconHueSuffix(const nlohmann::json& item) {
     }
     if (hue == 0 && !item.contains("iconHue") && !type18) {
         for (const char* key : {"templateId", "tid", "itemId", "tplId"}) {
-            const std::int64_t id = int64OfMember(item, key);
+            const std::int64_t id = jsonId(item, key);
             if (id > 0) {
                 hue = iconHueForTemplate(id);
                 break;
@@ -128,28 +123,6 @@ std::string itemIconHueSuffix(const nlohmann::json& item) {
     if (hue == 0) return {};
     const std::int32_t thousandths = static_cast<std::int32_t>(static_cast<std::uint32_t>(hue) * 1000u);
     return "#cf=h" + std::to_string(thousandths);
-}
-
-std::int64_t jsonInt64(const nlohmann::json& value) {
-    if (value.is_string()) return std::atoll(value.get_ref<const std::string&>().c_str());
-    if (value.is_number()) return static_cast<std::int64_t>(value.get<double>());
-    return 0;
-}
-
-float jsonFloatOr(const nlohmann::json& obj, const std::string& key, float fallback) {
-    if (!obj.is_object()) return fallback;
-    auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
-    if (it->is_number()) return it->get<float>();
-    if (it->is_string()) return static_cast<float>(std::atof(it->get_ref<const std::string&>().c_str()));
-    return fallback;
-}
-
-std::string jsonStringField(const nlohmann::json& obj, const std::string& key) {
-    if (!obj.is_object()) return {};
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_string()) return {};
-    return it->get<std::string>();
 }
 
 void placeActorAt(Actor& actor, float x, float y) {

@@ -24,10 +24,6 @@ std::string itemIconHueSuffix(const nlohmann::json& item);
 // Hue of an item template in the built-in table; 0 when the id is not there.
 int iconHueForTemplate(std::int64_t templateId);
 
-std::int64_t jsonInt64(const nlohmann::json& value);
-float jsonFloatOr(const nlohmann::json& obj, const std::string& key, float fallback);
-std::string jsonStringField(const nlohmann::json& obj, const std::string& key);
-
 // The first element of a push payload (an array), or null; firstRecord
 // answers it only when that element is an object.
 const nlohmann::json* firstRecord(const nlohmann::json& data);

@@ -18,6 +18,8 @@
 #include "net/NetThread.h"
 #include "battle/BattleState.h"
 #include "hud/HudState.h"
+#include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -25,37 +27,16 @@ namespace {
 
 using json = nlohmann::json;
 
-std::int64_t idField(const json& obj, const char* key) {
-    if (!obj.is_object()) return 0;
-    auto it = obj.find(key);
-    return it == obj.end() ? 0 : jsonInt64(*it);
-}
-
-// A number field kept as a double: a JSON number, a string read as a
-// decimal number, anything else the default.
-double numberField(const json& obj, const char* key, double fallback = 0.0) {
-    if (!obj.is_object()) return fallback;
-    auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
-    if (it->is_number()) return it->get<double>();
-    if (it->is_string()) return std::atof(it->get_ref<const std::string&>().c_str());
-    return fallback;
-}
-
-int intField(const json& obj, const char* key, double fallback = 0.0) {
-    return static_cast<int>(numberField(obj, key, fallback));
-}
-
 // An icon code as text: a number written as a decimal integer, else the text field.
 std::string iconCodeText(const json& obj) {
     auto it = obj.find("iconCode");
     if (it != obj.end() && it->is_number()) return std::to_string(static_cast<long long>(it->get<double>()));
-    return jsonStringField(obj, "iconCode");
+    return jsonString(obj, "iconCode");
 }
 
 std::string firstNonEmptyText(const json& obj, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
-        std::string text = jsonStringField(obj, key);
+        std::string text = jsonString(obj, key);
         if (!text.empty()) return text;
     }
     return {};
@@ -73,7 +54,6 @@ void dumpJsonTo(const char* path, const json& value) {
     SDL_RWclose(out);
 }
 
-const char* envOrNull(const char* name) { return SDL_getenv(name); }
 
 }  // namespace
 
@@ -82,7 +62,7 @@ bool Game::handleInventoryEvent(const std::string& name, const json& data) {
         if (!data.is_object() || !data.contains("equipment") || !data["equipment"].is_object()) return true;
         equipment = data["equipment"];
         characterDirty = true;
-        if (const char* path = envOrNull("QZ_DUMP_EQ"))
+        if (const char* path = testHooks().dumpEq.get())
             dumpJsonTo(path, json{{"equipment", equipment}, {"props", playerProps}, {"cdata", playerData}});
         return true;
     }
@@ -104,7 +84,7 @@ bool Game::handleInventoryEvent(const std::string& name, const json& data) {
                 if (net) net->rpc("syncQuestGuide", json::array({nullptr}));
             }
         }
-        if (const char* fake = envOrNull("QZ_TEMPBAG_FAKE")) {
+        if (const char* fake = testHooks().tempbagFake.get()) {
             if (inventory.is_object() && inventory.contains("items") && inventory["items"].is_array()) {
                 const json& items = inventory["items"];
                 const long long n = std::max(0LL, std::atoll(fake));
@@ -118,7 +98,7 @@ bool Game::handleInventoryEvent(const std::string& name, const json& data) {
                 inventory["tempBag"] = std::move(temp);
             }
         }
-        if (const char* script = envOrNull("QZ_BAG_DO"); script && !bagScriptDone) {
+        if (const char* script = testHooks().bagDo.get(); script && !bagScriptDone) {
             bagScriptDone = true;
             char word[16] = {0};
             long long a = 0, b = 0;
@@ -139,34 +119,34 @@ bool Game::handleInventoryEvent(const std::string& name, const json& data) {
                 }
             }
         }
-        if (const char* path = envOrNull("QZ_DUMP_INV")) dumpJsonTo(path, fresh);
+        if (const char* path = testHooks().dumpInv.get()) dumpJsonTo(path, fresh);
         return true;
     }
     if (name == "onNewDataPackage") {
         const json* rec = firstRecord(data);
         if (!rec) return true;
-        const int kind = intField(*rec, "type");
-        const std::int64_t key = idField(*rec, "index");
+        const int kind = jsonInt(*rec, "type", 0, kJsonDecimalText);
+        const std::int64_t key = jsonId(*rec, "index");
         auto instIt = rec->find("inst");
         if (instIt == rec->end() || !instIt->is_object()) return true;
         const json& inst = *instIt;
         if (kind == 52 || kind == 140) {
             SkillDef skill;
             skill.iconCode = iconCodeText(inst);
-            skill.level = intField(inst, "level", numberField(inst, "lv"));
-            skill.name = jsonStringField(inst, "name");
+            skill.level = jsonInt(inst, "level", jsonInt(inst, "lv", 0, kJsonDecimalText), kJsonDecimalText);
+            skill.name = jsonString(inst, "name");
             skill.description = firstNonEmptyText(inst, {"description", "desc", "info"});
-            skill.kind = intField(inst, "kind");
-            skill.type = intField(inst, "type");
-            skill.targetType = intField(inst, "targetType");
-            skill.targetNum = intField(inst, "targetNum", 1.0);
-            skill.areaAttack = intField(inst, "areaAttack", -1.0);
-            skill.useMp = numberField(inst, "useMp");
-            skill.useSp = numberField(inst, "useSp");
+            skill.kind = jsonInt(inst, "kind", 0, kJsonDecimalText);
+            skill.type = jsonInt(inst, "type", 0, kJsonDecimalText);
+            skill.targetType = jsonInt(inst, "targetType", 0, kJsonDecimalText);
+            skill.targetNum = jsonInt(inst, "targetNum", 1, kJsonDecimalText);
+            skill.areaAttack = jsonInt(inst, "areaAttack", -1, kJsonDecimalText);
+            skill.useMp = jsonDouble(inst, "useMp", 0.0, kJsonDecimalText);
+            skill.useSp = jsonDouble(inst, "useSp", 0.0, kJsonDecimalText);
             battle->skillTable[key] = std::move(skill);
             battle->hotbarDirty = true;
         } else if (kind == 66) {
-            BuffDef def{iconCodeText(inst), jsonStringField(inst, "name"),
+            BuffDef def{iconCodeText(inst), jsonString(inst, "name"),
                         firstNonEmptyText(inst, {"description", "desc", "info"})};
             auto own = battle->playerBuffs.find(key);
             if (own != battle->playerBuffs.end()) {
@@ -181,10 +161,10 @@ bool Game::handleInventoryEvent(const std::string& name, const json& data) {
     if (name == "onInitPetSolt") {
         const json* rec = firstRecord(data);
         if (!rec) return true;
-        double slots = numberField(*rec, "openNum");
-        if (!(slots > 0.0)) slots = numberField(*rec, "petMaxNum");
+        double slots = jsonDouble(*rec, "openNum", 0.0, kJsonDecimalText);
+        if (!(slots > 0.0)) slots = jsonDouble(*rec, "petMaxNum", 0.0, kJsonDecimalText);
         if (slots > 0.0) petSlotCount = static_cast<int>(slots);
-        const double cost = numberField(*rec, "openCost");
+        const double cost = jsonDouble(*rec, "openCost", 0.0, kJsonDecimalText);
         if (cost > 0.0) petSlotCost = static_cast<int>(cost);
         bagDirty = true;
         scheduleInventoryReload(0.3);
@@ -220,9 +200,9 @@ bool Game::handleInventoryEvent(const std::string& name, const json& data) {
                 if (!p.is_object()) continue;
                 if (!p.contains("attStrength") && !p.contains("property")) needDetails = true;
                 if (!pets.is_array()) continue;
-                const std::int64_t id = idField(p, "id");
+                const std::int64_t id = jsonId(p, "id");
                 for (const json& old : pets) {
-                    if (!old.is_object() || idField(old, "id") != id) continue;
+                    if (!old.is_object() || jsonId(old, "id") != id) continue;
                     json merged = old;
                     for (auto m = p.begin(); m != p.end(); ++m) merged[m.key()] = m.value();
                     p = std::move(merged);
@@ -236,12 +216,12 @@ bool Game::handleInventoryEvent(const std::string& name, const json& data) {
             battle->hotbarDirty = true;
             petView = r;
             petsDirty = true;
-            if (const char* path = envOrNull("QZ_DUMP_PETS")) dumpJsonTo(path, r);
-            const std::int64_t activeId = idField(r, "activePetId");
+            if (const char* path = testHooks().dumpPets.get()) dumpJsonTo(path, r);
+            const std::int64_t activeId = jsonId(r, "activePetId");
             if (pets.is_array()) {
                 for (const json& p : pets) {
-                    if (!p.is_object() || !(numberField(p, "state") > 0.0)) continue;
-                    if (activePet.empty() || idField(p, "id") == activeId) activePet = p;
+                    if (!p.is_object() || !(jsonDouble(p, "state", 0.0, kJsonDecimalText) > 0.0)) continue;
+                    if (activePet.empty() || jsonId(p, "id") == activeId) activePet = p;
                 }
             }
         }
@@ -250,15 +230,15 @@ bool Game::handleInventoryEvent(const std::string& name, const json& data) {
     }
     if (name == "onUpdatePet") {
         if (!data.is_array() || data.size() < 3 || !data[1].is_string()) return true;
-        const std::int64_t id = jsonInt64(data[0]);
+        const std::int64_t id = jsonAsId(data[0]);
         const std::string& key = data[1].get_ref<const std::string&>();
-        if (!activePet.empty() && id == idField(activePet, "id")) {
+        if (!activePet.empty() && id == jsonId(activePet, "id")) {
             activePet[key] = data[2];
             statsDirty = true;
         }
         if (pets.is_array()) {
             for (json& p : pets) {
-                if (!p.is_object() || idField(p, "id") != id) continue;
+                if (!p.is_object() || jsonId(p, "id") != id) continue;
                 p[key] = data[2];
                 petsDirty = true;
                 bagDirty = true;
@@ -294,10 +274,12 @@ std::string Game::collectRewardItems() const {
             auto list = inventory.find(listName);
             if (list == inventory.end() || !list->is_array()) continue;
             for (const json& entry : *list) {
-                if (!entry.is_object() || idField(entry, "templateId") != id) continue;
-                if (static_cast<std::int64_t>(numberField(entry, "templateType", 28.0)) != type) continue;
+                if (!entry.is_object() || jsonId(entry, "templateId") != id) continue;
+                if (jsonInt64(entry, "templateType", 28, kJsonDecimalText) != type) continue;
                 const double stack =
-                    numberField(entry, "stackNum", numberField(entry, "count", numberField(entry, "num", 1.0)));
+                    jsonDouble(entry, "stackNum",
+                               jsonDouble(entry, "count", jsonDouble(entry, "num", 1.0, kJsonDecimalText), kJsonDecimalText),
+                               kJsonDecimalText);
                 count += std::max<std::int64_t>(1, static_cast<std::int64_t>(stack));
             }
         }
@@ -314,8 +296,8 @@ std::string Game::collectRewardItems() const {
             const bool itemKind = (kind.is_number() && kind.get<double>() == 1.0) ||
                                   (kind.is_string() && std::atof(kind.get_ref<const std::string&>().c_str()) == 1.0);
             if (!itemKind) continue;
-            const std::int64_t id = idField(req, "itemId");
-            const std::int64_t type = intField(req, "type") == 19 ? 18 : 28;
+            const std::int64_t id = jsonId(req, "itemId");
+            const std::int64_t type = jsonInt(req, "type", 0, kJsonDecimalText) == 19 ? 18 : 28;
             out += std::to_string(id) + ":" + std::to_string(countOf(id, type)) + ";";
         }
     }
@@ -347,10 +329,10 @@ void Game::sortPets() {
 
 void Game::readBuffList(const json& buff) {
     if (!buff.is_object()) return;
-    const std::int64_t id = buff.contains("bid") ? idField(buff, "bid") : idField(buff, "id");
+    const std::int64_t id = buff.contains("bid") ? jsonId(buff, "bid") : jsonId(buff, "id");
     if (id <= 0) return;
-    const double timeLeft = numberField(buff, "timeLeft");
-    const int battles = intField(buff, "battles");
+    const double timeLeft = jsonDouble(buff, "timeLeft", 0.0, kJsonDecimalText);
+    const int battles = jsonInt(buff, "battles", 0, kJsonDecimalText);
     const bool permanent = (buff.contains("permanent") && buff["permanent"].is_boolean() && buff["permanent"].get<bool>()) ||
                            timeLeft >= 2592000.0;
     const bool timed = !permanent && battles <= 0;
@@ -360,9 +342,9 @@ void Game::readBuffList(const json& buff) {
     }
     PlayerBuff& entry = battle->playerBuffs[id];
     if (buff.contains("iconCode")) entry.iconCode = iconCodeText(buff);
-    if (buff.contains("name")) entry.name = jsonStringField(buff, "name");
-    if (buff.contains("desc")) entry.description = jsonStringField(buff, "desc");
-    else if (buff.contains("description")) entry.description = jsonStringField(buff, "description");
+    if (buff.contains("name")) entry.name = jsonString(buff, "name");
+    if (buff.contains("desc")) entry.description = jsonString(buff, "desc");
+    else if (buff.contains("description")) entry.description = jsonString(buff, "description");
     if (buff.contains("emblem") && buff["emblem"].is_object()) entry.emblem = buff["emblem"].dump();
     if (buff.contains("removable") && buff["removable"].is_boolean()) entry.removable = buff["removable"].get<bool>();
     entry.negative = (buff.contains("negative") && buff["negative"].is_boolean() && buff["negative"].get<bool>()) ||

@@ -20,6 +20,8 @@
 #include "net/HttpClient.h"
 #include "net/NetThread.h"
 #include "rml/Rml.h"
+#include "util/Json.h"
+#include "util/Escape.h"
 
 namespace qz {
 
@@ -37,19 +39,6 @@ std::string groupThousands(std::string digits) {
         out += digits[i];
     }
     return out;
-}
-
-// Typed reads that treat a value of another type as missing.
-std::string stringField(const nlohmann::json& obj, const char* key) {
-    auto it = obj.find(key);
-    return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-double numberField(const nlohmann::json& obj, const char* key) {
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_number()) return 0.0;
-    const double v = it->get<double>();
-    return std::isfinite(v) ? v : 0.0;
 }
 
 std::string upperAscii(std::string text) {
@@ -136,10 +125,10 @@ std::string loginEventsCardRml(const nlohmann::json& eventsReply, std::int64_t n
         if (row >= 2) break;
         // A malformed element is left out rather than shown half empty.
         if (!ev.is_object()) continue;
-        const std::string category = stringField(ev, "category");
+        const std::string category = jsonString(ev, "category");
         const char* colour = category == "boss" ? "#c23a2c" : category == "pvp" ? "#d9822b" : "#3a7bd5";
-        const double startMs = numberField(ev, "startMs");
-        const double endMs = numberField(ev, "endMs");
+        const double startMs = jsonDouble(ev, "startMs");
+        const double endMs = jsonDouble(ev, "endMs");
         const auto liveIt = ev.find("live");
         const bool liveFlag = liveIt != ev.end() && liveIt->is_boolean() && liveIt->get<bool>();
         const double now = static_cast<double>(nowMs);
@@ -159,7 +148,7 @@ std::string loginEventsCardRml(const nlohmann::json& eventsReply, std::int64_t n
         std::snprintf(top, sizeof top, "%.1f", 54.0 + 62.0 * row);
         rml += std::string("<div class=\"ev\" style=\"top:") + top + "dp;\"><div class=\"etag\" style=\"background-color:" +
                colour + ";\">" + escapeRml(upperAscii(category)) + "</div><div class=\"en\">" +
-               escapeRml(stringField(ev, "name")) + "</div><div class=\"ei\">" + escapeRml(stringField(ev, "info")) +
+               escapeRml(jsonString(ev, "name")) + "</div><div class=\"ei\">" + escapeRml(jsonString(ev, "info")) +
                "</div><div class=\"el\">" + label + "</div><div class=\"ec\">" + value + "</div></div>";
         ++row;
     }
@@ -174,21 +163,21 @@ std::string loginUpdatesCardRml(const nlohmann::json& updatesReply) {
     for (const nlohmann::json& up : arrayMember(updatesReply, "updates")) {
         if (row >= 5) break;
         if (!up.is_object()) continue;
-        const std::string category = stringField(up, "category");
+        const std::string category = jsonString(up, "category");
         const char* colour = "#6b7280";
         const char* tag = "AVISO";
         if (category == "novidade") colour = "#2f9e55", tag = "NOVIDADE";
         else if (category == "evento") colour = "#3a7bd5", tag = "EVENTO";
         else if (category == "correcao") colour = "#d9822b", tag = "CORREÇÃO";
-        const std::string version = stringField(up, "version");
+        const std::string version = jsonString(up, "version");
         char top[64];
         std::snprintf(top, sizeof top, "%.1f", 54.0 + 112.0 * row);
         rml += std::string("<div class=\"up\" style=\"top:") + top +
                "dp; height:104dp;\"><div class=\"utag\" style=\"background-color:" + colour + ";\">" + tag +
                "</div><div class=\"uv\">" + (version.empty() ? std::string() : "v" + escapeRml(version)) +
-               "</div><div class=\"ud\">" + escapeRml(stringField(up, "date")) + "</div><div class=\"ut\">" +
-               escapeRml(stringField(up, "title")) + "</div><div class=\"ub\">" +
-               escapeRml(stringField(up, "body")) + "</div></div>";
+               "</div><div class=\"ud\">" + escapeRml(jsonString(up, "date")) + "</div><div class=\"ut\">" +
+               escapeRml(jsonString(up, "title")) + "</div><div class=\"ub\">" +
+               escapeRml(jsonString(up, "body")) + "</div></div>";
         ++row;
     }
     return rml + "</div>";
@@ -276,7 +265,7 @@ std::string Game::loginRankingRml(const json& rankings, const std::string& title
         const auto v = row.find("value");
         std::string value = v != row.end() ? lobbyDisplayText(*v) : std::string();
         if (!currency.empty() && !value.empty()) value += " " + currency;
-        rml += "<div class=\"rr\"><div class=\"rn\">" + escapeRml(stringField(row, "name")) +
+        rml += "<div class=\"rr\"><div class=\"rn\">" + escapeRml(jsonString(row, "name")) +
                "</div><div class=\"rv\">" + escapeRml(value) + "</div></div>";
     }
     return rml + "</div>";

@@ -21,6 +21,8 @@
 #include "hud/HudState.h"
 #include "hud/Hud.h"
 #include "world/World.h"
+#include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -28,7 +30,7 @@ using json = nlohmann::json;
 
 namespace {
 
-bool botRun() { return SDL_getenv("QZ_BOT_USER") || SDL_getenv("QZ_BOT_SAVED"); }
+bool botRun() { return testHooks().botUser.get() || testHooks().botSaved.get(); }
 
 }  // namespace
 
@@ -42,7 +44,7 @@ void Game::writeRememberedUser() {
 namespace {
 
 bool qzStatus(Game& game, const std::string&, const json& data) {
-    game.statusText = jsonStringField(data, "text");
+    game.statusText = jsonString(data, "text");
     game.statusIsError = data.is_object() ? data.value("error", false) : false;
     if (game.statusIsError && game.screenState == kScreenConnecting) game.screenState = game.lastScreenState;
     return true;
@@ -80,7 +82,7 @@ bool qzWorlds(Game& game, const std::string&, const json& data) {
     if (game.worldsDoc) {
         game.renderWorldList();
         game.setScreenState(kScreenWorlds);
-        if (!botRun() || SDL_getenv("QZ_STAY_WORLDS") || game.leaveHookFired) return true;
+        if (!botRun() || testHooks().stayWorlds.get() || game.leaveHookFired) return true;
     }
     if (!game.worlds.empty() && game.net) {
         game.lineId = game.worlds.front().id;
@@ -96,7 +98,7 @@ bool qzRegistered(Game& game, const std::string&, const json&) {
 }
 
 bool qzDevicetoken(Game& game, const std::string&, const json& data) {
-    const std::string user = jsonStringField(data, "username");
+    const std::string user = jsonString(data, "username");
     const bool rejected = data.is_object() ? data.value("rejected", false) : false;
     if (rejected) {
         game.savedAccounts.dropToken(user);
@@ -107,7 +109,7 @@ bool qzDevicetoken(Game& game, const std::string&, const json& data) {
         if (game.loginDoc) setValueById(game.loginDoc, "user", user);
         game.statusText = "Login salvo expirou. Digite a senha para entrar de novo.";
     } else {
-        game.savedAccounts.remember(user, jsonStringField(data, "token"));
+        game.savedAccounts.remember(user, jsonString(data, "token"));
         game.renderSavedAccounts();
     }
     return true;
@@ -116,7 +118,7 @@ bool qzDevicetoken(Game& game, const std::string&, const json& data) {
 bool qzFailed(Game& game, const std::string&, const json& data) {
     clearChatLog(game);
     resetMoveState(game);
-    game.statusText = jsonStringField(data, "text");
+    game.statusText = jsonString(data, "text");
     if (game.bannedNotice) game.statusText = "Conta banida. Repense seus atos.";
     game.bannedNotice = false;
     game.statusIsError = true;
@@ -126,10 +128,10 @@ bool qzFailed(Game& game, const std::string&, const json& data) {
 
 bool qzBanned(Game& game, const std::string&, const json& data) {
     game.bannedNotice = true;
-    const std::string account = jsonStringField(data, "account");
-    const std::string character = jsonStringField(data, "characterName");
-    const std::string reason = jsonStringField(data, "reason");
-    std::string message = jsonStringField(data, "message");
+    const std::string account = jsonString(data, "account");
+    const std::string character = jsonString(data, "characterName");
+    const std::string reason = jsonString(data, "reason");
+    std::string message = jsonString(data, "message");
     if (message.empty())
         message = "Você foi banido, repense seus atos, a comunidade não aceita esse tipo de comportamento.";
     game.securityNotice({{"banned", true},
@@ -138,7 +140,7 @@ bool qzBanned(Game& game, const std::string&, const json& data) {
                     {"detail", "Motivo: " + (reason.empty() ? std::string("não informado") : reason)},
                     {"statLabel", character.empty() ? "CONTA" : "PERSONAGEM"},
                     {"characterName", character.empty() ? account : character},
-                    {"banUntil", jsonStringField(data, "banUntil")},
+                    {"banUntil", jsonString(data, "banUntil")},
                     {"noChat", true}});
     return true;
 }
@@ -159,16 +161,16 @@ bool qzCharacters(Game& game, const std::string&, const json& data) {
     if (list.is_array()) {
         for (const json& c : list) {
             LobbyCharacter ch;
-            if (c.is_object() && c.contains("cid") && c["cid"].is_number()) ch.id = jsonInt64(c["cid"]);
-            else if (c.is_object() && c.contains("id")) ch.id = jsonInt64(c["id"]);
-            ch.name = jsonStringField(c, "name");
-            ch.classLabel = foldToAscii(jsonStringField(c, "className"));
-            if (ch.classLabel.empty()) ch.classLabel = foldToAscii(jsonStringField(c, "profession"));
+            if (c.is_object() && c.contains("cid") && c["cid"].is_number()) ch.id = jsonAsId(c["cid"]);
+            else if (c.is_object() && c.contains("id")) ch.id = jsonAsId(c["id"]);
+            ch.name = jsonString(c, "name");
+            ch.classLabel = foldToAscii(jsonString(c, "className"));
+            if (ch.classLabel.empty()) ch.classLabel = foldToAscii(jsonString(c, "profession"));
             if (ch.classLabel.empty())
-                ch.classLabel = "CLASSE " + std::to_string(static_cast<int>(jsonFloatOr(c, "classId", 0.0f)));
-            ch.level = static_cast<int>(jsonFloatOr(c, "level", jsonFloatOr(c, "lv", 0.0f)));
-            ch.classId = static_cast<int>(jsonFloatOr(c, "classId", 0.0f));
-            ch.gender = static_cast<int>(jsonFloatOr(c, "gender", 0.0f));
+                ch.classLabel = "CLASSE " + std::to_string(jsonInt(c, "classId", 0, kJsonDecimalText));
+            ch.level = jsonInt(c, "level", jsonInt(c, "lv", 0, kJsonDecimalText), kJsonDecimalText);
+            ch.classId = jsonInt(c, "classId", 0, kJsonDecimalText);
+            ch.gender = jsonInt(c, "gender", 0, kJsonDecimalText);
             game.characters.push_back(std::move(ch));
         }
     }
@@ -178,9 +180,9 @@ bool qzCharacters(Game& game, const std::string&, const json& data) {
     if (!game.characters.empty() && game.selectedCharacter >= 0) game.selectedClass = game.characters[static_cast<std::size_t>(game.selectedCharacter)].classId;
     game.setScreenState(kScreenCharacters);
     game.renderCharacterSelect();
-    if (botRun() && !SDL_getenv("QZ_STAY_LOBBY") && !game.leaveHookFired && !game.characters.empty() && game.net) {
+    if (botRun() && !testHooks().stayLobby && !game.leaveHookFired && !game.characters.empty() && game.net) {
         game.screenState = kScreenConnecting;
-        const char* chosen = SDL_getenv("QZ_BOT_CHAR");
+        const char* chosen = testHooks().botChar.get();
         game.net->playCharacter(chosen ? std::atoll(chosen) : game.characters.front().id);
     }
     return true;
@@ -265,7 +267,7 @@ void Game::bindLoginDocument() {
     });
     setRememberLogin(mobile);
     renderSavedAccounts();
-    if (!savedAccounts.accounts().empty() && !SDL_getenv("QZ_BOT_USER")) setSavedAccountsShown(true);
+    if (!savedAccounts.accounts().empty() && !testHooks().botUser) setSavedAccountsShown(true);
     for (const char* field : {"user", "email", "pass", "conf"}) {
         bindEnter(doc, field, [this] {
             if (!loginDoc) return;

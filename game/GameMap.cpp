@@ -22,22 +22,13 @@
 #include "hud/HudState.h"
 #include "world/WorldState.h"
 #include "world/World.h"
+#include "util/Json.h"
 
 namespace qz {
 
 namespace {
 
 using json = nlohmann::json;
-
-const json& memberOr(const json& obj, const char* key, const json& fallback) {
-    if (obj.is_object()) {
-        auto it = obj.find(key);
-        if (it != obj.end()) return *it;
-    }
-    return fallback;
-}
-
-const json kEmptyObject = json::object();
 
 bool isRegularFile(const std::string& path) {
     SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
@@ -61,10 +52,10 @@ bool qzEntered(Game& game, const std::string&, const json& data) {
 }
 
 bool qzMap(Game& game, const std::string&, const json& data) {
-    game.loadMapScene(memberOr(data, "scene", kEmptyObject));
-    const json& st = memberOr(data, "state", kEmptyObject);
-    game.player.x = jsonFloatOr(st, "posX", 0.0f);
-    game.player.y = jsonFloatOr(st, "posY", 0.0f);
+    game.loadMapScene(jsonMember(data, "scene"));
+    const json& st = jsonMember(data, "state");
+    game.player.x = jsonFloat(st, "posX", 0.0f, kJsonDecimalText);
+    game.player.y = jsonFloat(st, "posY", 0.0f, kJsonDecimalText);
     game.player.path.clear();
     game.player.walking = false;
     resetMoveState(game);
@@ -73,8 +64,8 @@ bool qzMap(Game& game, const std::string&, const json& data) {
 
 bool onSceneEnter(Game& game, const std::string&, const json& data) {
     if (game.screenState == kScreenMap && data.is_array() && data.size() >= 3) {
-        game.player.x = jsonAsFloat(data[1]);
-        game.player.y = jsonAsFloat(data[2]);
+        game.player.x = jsonAsFloat(data[1], 0.0f, kJsonDecimalText);
+        game.player.y = jsonAsFloat(data[2], 0.0f, kJsonDecimalText);
         game.player.path.clear();
         game.player.walking = false;
         resetMoveState(game);
@@ -86,7 +77,8 @@ bool qzState(Game& game, const std::string&, const json& data) {
     const json obj = data.is_object() ? data : json::object();
     game.offline = obj.value("offline", false);
     game.pingMs = obj.value("pingMs", game.pingMs);
-    const float x = jsonFloatOr(obj, "posX", 0.0f), y = jsonFloatOr(obj, "posY", 0.0f);
+    const float x = jsonFloat(obj, "posX", 0.0f, kJsonDecimalText);
+    const float y = jsonFloat(obj, "posY", 0.0f, kJsonDecimalText);
     const float dist = std::hypot(x - game.player.x, y - game.player.y);
     if (!game.player.walking && !game.battle->battleActive && game.world->playerIdleTime > 2.0 && dist > 24.0f) {
         if (game.gameTime - game.world->positionSyncTime > 0.6) {
@@ -101,7 +93,7 @@ bool qzState(Game& game, const std::string&, const json& data) {
 
 bool qzCatalog(Game& game, const std::string&, const json& data) {
     game.motionSets.clear();
-    const json& classes = memberOr(data, "classes", kEmptyObject);
+    const json& classes = jsonMember(data, "classes");
     if (classes.is_object()) {
         for (auto it = classes.begin(); it != classes.end(); ++it) {
             for (const char* word : {"male", "female"}) {
@@ -111,11 +103,11 @@ bool qzCatalog(Game& game, const std::string&, const json& data) {
                 MotionSet set;
                 if (e.contains("geometry")) {
                     const json& g = e["geometry"];
-                    set.frameWidth = jsonFloatOr(g, "frameWidth", 200.0f);
-                    set.frameHeight = jsonFloatOr(g, "frameHeight", 200.0f);
-                    set.midX = jsonFloatOr(g, "midX", 100.0f);
-                    set.footY = jsonFloatOr(g, "footY", 150.0f);
-                    const float real = jsonFloatOr(g, "realFootY", 0.0f);
+                    set.frameWidth = jsonFloat(g, "frameWidth", 200.0f, kJsonDecimalText);
+                    set.frameHeight = jsonFloat(g, "frameHeight", 200.0f, kJsonDecimalText);
+                    set.midX = jsonFloat(g, "midX", 100.0f, kJsonDecimalText);
+                    set.footY = jsonFloat(g, "footY", 150.0f, kJsonDecimalText);
+                    const float real = jsonFloat(g, "realFootY", 0.0f, kJsonDecimalText);
                     set.realFootY = real <= 0.0f ? 164.0f : real;
                 }
                 static const char* const kStates[MotionSet::kStates] = {
@@ -178,15 +170,15 @@ void Game::onEntered(const json& data) {
 
     // 4-5. A fresh player record.
     player = Actor();
-    player.id = data.is_object() && data.contains("characterId") ? jsonInt64(data["characterId"]) : 0;
-    const json& chosen = memberOr(data, "chosen", json());
+    player.id = data.is_object() && data.contains("characterId") ? jsonAsId(data["characterId"]) : 0;
+    const json& chosen = jsonMember(data, "chosen");
     if (data.is_object() && data.contains("character")) {
         const json& c = data["character"];
         applyActorJson(*this, player, c);
-        player.name = jsonStringField(c, "name");
-        playerLevel = static_cast<int>(jsonFloatOr(c, "level", jsonFloatOr(c, "lv", 1.0f)));
+        player.name = jsonString(c, "name");
+        playerLevel = jsonInt(c, "level", jsonInt(c, "lv", 1, kJsonDecimalText), kJsonDecimalText);
         if (savedAccounts.contains(userName)) {
-            savedAccounts.updateCharacter(userName, player.name, jsonStringField(c, "className"), playerLevel);
+            savedAccounts.updateCharacter(userName, player.name, jsonString(c, "className"), playerLevel);
             renderSavedAccounts();
         }
     }
@@ -219,13 +211,13 @@ void Game::onEntered(const json& data) {
 
     // 9. Hotbar.
     battle->hotbar.assign(30, HotbarSlot{});
-    const json& iface = memberOr(chosen, "interfaceData", json());
+    const json& iface = jsonMember(chosen, "interfaceData");
     if (iface.is_object() && iface.contains("hotbarSlots") && iface["hotbarSlots"].is_array()) {
         for (const json& s : iface["hotbarSlots"]) {
-            const int i = static_cast<int>(jsonFloatOr(s, "i", 0.0f));
+            const int i = jsonInt(s, "i", 0, kJsonDecimalText);
             if (i < 1 || i > 30) continue;
-            battle->hotbar[static_cast<std::size_t>(i - 1)] = {jsonStringField(s, "t"),
-                                                       s.contains("id") ? jsonInt64(s["id"]) : 0};
+            battle->hotbar[static_cast<std::size_t>(i - 1)] = {jsonString(s, "t"),
+                                                       s.contains("id") ? jsonAsId(s["id"]) : 0};
         }
     }
     // 10.
@@ -240,15 +232,15 @@ void Game::onEntered(const json& data) {
     statsDirty = true;
 
     // 11. Position.
-    const json& st = memberOr(data, "state", kEmptyObject);
-    player.x = jsonFloatOr(st, "posX", 0.0f);
-    player.y = jsonFloatOr(st, "posY", 0.0f);
-    player.facing = static_cast<int>(jsonFloatOr(st, "posDir", 0.0f)) & 7;
+    const json& st = jsonMember(data, "state");
+    player.x = jsonFloat(st, "posX", 0.0f, kJsonDecimalText);
+    player.y = jsonFloat(st, "posY", 0.0f, kJsonDecimalText);
+    player.facing = jsonInt(st, "posDir", 0, kJsonDecimalText) & 7;
     world->cameraX = player.x;
     world->cameraY = player.y;
 
     // 12-13. The map, then the map screen.
-    loadMapScene(memberOr(data, "scene", kEmptyObject));
+    loadMapScene(jsonMember(data, "scene"));
     screenState = kScreenMap;
 
     // 14. What the map screen needs next.
@@ -270,7 +262,7 @@ void Game::onEntered(const json& data) {
 
 void Game::loadMapScene(const json& scene) {
     // 1. A different map closes the NPC dialog.
-    const int newId = static_cast<int>(jsonFloatOr(scene, "mapId", 0.0f));
+    const int newId = jsonInt(scene, "mapId", 0, kJsonDecimalText);
     if (newId != world->mapId) {
         npcDialogShown = false;
         npcDialogDirty = true;
@@ -286,9 +278,9 @@ void Game::loadMapScene(const json& scene) {
     }
 
     // 3.
-    world->mapName = jsonStringField(scene, "name");
-    world->mapWidth = jsonFloatOr(scene, "width", 2000.0f);
-    world->mapHeight = jsonFloatOr(scene, "height", 1500.0f);
+    world->mapName = jsonString(scene, "name");
+    world->mapWidth = jsonFloat(scene, "width", 2000.0f, kJsonDecimalText);
+    world->mapHeight = jsonFloat(scene, "height", 1500.0f, kJsonDecimalText);
 
     // 4. Forget the previous map.
     freeRetiredTextures();
@@ -300,15 +292,15 @@ void Game::loadMapScene(const json& scene) {
     world->groundCols = world->groundRows = 0;
 
     // 5. Objects of the description.
-    const json& objects = memberOr(scene, "sceneObjects", json());
+    const json& objects = jsonMember(scene, "sceneObjects");
     if (objects.is_array()) {
         for (const json& o : objects) {
             if (!o.is_object()) continue;
             SceneObject rec;
-            rec.url = jsonStringField(o, "url");
+            rec.url = jsonString(o, "url");
             if (rec.url.empty()) continue;
-            const std::string res = jsonStringField(o, "resCode");
-            const float ox = jsonFloatOr(o, "x", 0.0f), oy = jsonFloatOr(o, "y", 0.0f);
+            const std::string res = jsonString(o, "resCode");
+            const float ox = jsonFloat(o, "x", 0.0f, kJsonDecimalText), oy = jsonFloat(o, "y", 0.0f, kJsonDecimalText);
             if (world->mapId == 9) {
                 if (res == "2020020090011") continue;
                 if (res == "2020030000012" && hasXmasSantaArt(*this)) continue;
@@ -321,22 +313,22 @@ void Game::loadMapScene(const json& scene) {
             rec.x = ox;
             rec.y = oy;
             if (res == "seasonal-natal_boneco_grande") rec.x = 117, rec.y = 1237;
-            rec.flip = static_cast<int>(jsonFloatOr(o, "dir", 0.0f)) == 1;
+            rec.flip = jsonInt(o, "dir", 0, kJsonDecimalText) == 1;
             rec.ground = startsWith(res, "2020040");
             rec.marker = res == "2020120000000" || res == "2020020000000" || res == "2020030000013" ||
                          startsWith(res, "20200202900");
             if (o.contains("alpha") && o["alpha"].is_number())
                 rec.alpha = std::clamp(o["alpha"].get<float>(), 0.0f, 1.0f);
-            if (o.contains("fx") && o["fx"].is_object() && jsonStringField(o["fx"], "type") == "natal-star") {
+            if (o.contains("fx") && o["fx"].is_object() && jsonString(o["fx"], "type") == "natal-star") {
                 const json& fx = o["fx"];
                 rec.star = true;
-                rec.starX = jsonFloatOr(fx, "x", 0.0f);
-                rec.starY = jsonFloatOr(fx, "y", 0.0f);
-                rec.glow = jsonFloatOr(fx, "glow", 220.0f);
-                rec.nucleusX = jsonFloatOr(fx, "nucleusX", rec.starX);
-                rec.nucleusY = jsonFloatOr(fx, "nucleusY", rec.starY - 36.0f);
-                rec.nucleusSize = jsonFloatOr(fx, "nucleusSize", 96.0f);
-                rec.nucleus = jsonStringField(fx, "nucleus");
+                rec.starX = jsonFloat(fx, "x", 0.0f, kJsonDecimalText);
+                rec.starY = jsonFloat(fx, "y", 0.0f, kJsonDecimalText);
+                rec.glow = jsonFloat(fx, "glow", 220.0f, kJsonDecimalText);
+                rec.nucleusX = jsonFloat(fx, "nucleusX", rec.starX, kJsonDecimalText);
+                rec.nucleusY = jsonFloat(fx, "nucleusY", rec.starY - 36.0f, kJsonDecimalText);
+                rec.nucleusSize = jsonFloat(fx, "nucleusSize", 96.0f, kJsonDecimalText);
+                rec.nucleus = jsonString(fx, "nucleus");
                 if (rec.nucleus.empty()) rec.nucleus = "AGI";
             }
             world->sceneObjects.push_back(std::move(rec));
@@ -431,10 +423,10 @@ void Game::loadMapScene(const json& scene) {
 
     // 8. Background path.
     std::string bg;
-    const json& background = memberOr(scene, "background", json());
+    const json& background = jsonMember(scene, "background");
     if (background.is_object()) {
         for (const char* key : {"url", "assetPath", "hashedUrl"}) {
-            bg = jsonStringField(background, key);
+            bg = jsonString(background, key);
             if (!bg.empty()) break;
         }
     }
@@ -453,11 +445,11 @@ void Game::loadMapScene(const json& scene) {
     world->walkMask.clear();
     world->walkMask.setWorldSize(world->mapWidth, world->mapHeight);
     world->maskRequestId = 0;
-    const json& collision = memberOr(scene, "collision", json());
+    const json& collision = jsonMember(scene, "collision");
     if (collision.is_object()) {
-        world->maskWidth = static_cast<int>(jsonFloatOr(collision, "width", 0.0f));
-        world->maskHeight = static_cast<int>(jsonFloatOr(collision, "height", 0.0f));
-        const std::string url = jsonStringField(collision, "url");
+        world->maskWidth = jsonInt(collision, "width", 0, kJsonDecimalText);
+        world->maskHeight = jsonInt(collision, "height", 0, kJsonDecimalText);
+        const std::string url = jsonString(collision, "url");
         if (!url.empty() && world->maskWidth > 0 && world->maskHeight > 0 && assets) {
             world->maskRequestId = assets->requestFile(url, true);
             world->maskPath = url;

@@ -17,6 +17,8 @@
 #include "assets/Music.h"
 #include "net/HttpClient.h"
 #include "battle/BattleState.h"
+#include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -27,18 +29,6 @@ const char* const kPlaylist[2] = {"audio/trilha_1_beneath_the_crystal_canopy.mp3
 // A track file this small is a failed or cut download, never music.
 constexpr std::uintmax_t kMinTrackBytes = 10000;
 constexpr int kTrackTimeoutSeconds = 60;
-
-bool backgroundMode() {
-    static const bool on = SDL_getenv("QZ_BACKGROUND") != nullptr;
-    return on;
-}
-
-int intField(const nlohmann::json& obj, const char* key) {
-    if (!obj.is_object()) return 0;
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_number()) return 0;
-    return static_cast<int>(it->get<double>());
-}
 
 }  // namespace
 
@@ -76,7 +66,7 @@ void Game::updateMusic() {
     if (!choice.empty() && inBattle) {
         choice = "batalha";
         for (const auto& [position, combatant] : battle->battleCombatants) {
-            if (position < 10 && intField(combatant, "bossFlag") == 1) {
+            if (position < 10 && jsonInt(combatant, "bossFlag") == 1) {
                 choice = "BOSS";
                 break;
             }
@@ -111,7 +101,7 @@ void Game::updateMusic() {
         if (musicListIndex < 0 || musicListIndex > 1) musicListIndex = 0;
         const char* entry = kPlaylist[musicListIndex];
         SDL_Log("MUSICA LISTA faixa %d: %s", musicListIndex + 1, entry);
-        if (!backgroundMode()) playMusic((ui ? ui->uiDir : std::string()) + entry, false);
+        if (!testHooks().background.set) playMusic((ui ? ui->uiDir : std::string()) + entry, false);
         musicTrack = "LISTA";
         musicPlaying = true;
         musicCheckAt = gameTime + 1.0;
@@ -141,8 +131,8 @@ void Game::updateMusic() {
         std::lock_guard<std::mutex> lock(*musicMutex);
         musicPresent->insert(choice);
     }
-    SDL_Log("MUSICA %s (%s)", choice.c_str(), backgroundMode() ? "muda no teste" : "tocando");
-    if (!backgroundMode()) playMusic(path, true);
+    SDL_Log("MUSICA %s (%s)", choice.c_str(), testHooks().background.set ? "muda no teste" : "tocando");
+    if (!testHooks().background.set) playMusic(path, true);
     musicTrack = choice;
     musicPlaying = true;
 }

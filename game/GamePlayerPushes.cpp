@@ -20,6 +20,7 @@
 #include "hud/HudState.h"
 #include "world/WorldState.h"
 #include "world/World.h"
+#include "util/Json.h"
 
 namespace qz {
 
@@ -35,16 +36,6 @@ const json& firstRecordOrEmpty(const json& data) {
     static const json kEmpty = json::object();
     const json* rec = firstRecord(data);
     return rec ? *rec : kEmpty;
-}
-
-std::int64_t idField(const json& obj, const char* key) {
-    if (!obj.is_object()) return 0;
-    auto it = obj.find(key);
-    return it == obj.end() ? 0 : jsonInt64(*it);
-}
-
-int intField(const json& obj, const char* key, float fallback = 0.0f) {
-    return static_cast<int>(jsonFloatOr(obj, key, fallback));
 }
 
 // A resource code as text: a number written as a decimal integer, a string
@@ -108,45 +99,6 @@ std::string filterDisplayText(const std::string& text) {
     return out.substr(first, last - first + 1);
 }
 
-// A number, or a string read as an integer ("0x" or "#" for hexadecimal);
-// the default when missing or unreadable.
-std::int64_t jsonIntOr(const json& obj, const char* key, std::int64_t fallback) {
-    if (!obj.is_object()) return fallback;
-    auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
-    if (it->is_number()) return static_cast<std::int64_t>(it->get<double>());
-    if (!it->is_string()) return fallback;
-    const std::string& s = it->get_ref<const std::string&>();
-    const char* start = s.c_str();
-    int base = 10;
-    if (s.rfind("0x", 0) == 0 || s.rfind("0X", 0) == 0) {
-        start += 2;
-        base = 16;
-    } else if (s.rfind("#", 0) == 0) {
-        start += 1;
-        base = 16;
-    }
-    char* end = nullptr;
-    const long long v = std::strtoll(start, &end, base);
-    if (end == start) return fallback;
-    return v;
-}
-
-// Booleans as they are, numbers non-zero, strings true unless empty, "0"
-// or "false".
-bool jsonFlag(const json& obj, const char* key) {
-    if (!obj.is_object()) return false;
-    auto it = obj.find(key);
-    if (it == obj.end()) return false;
-    if (it->is_boolean()) return it->get<bool>();
-    if (it->is_number()) return it->get<double>() != 0.0;
-    if (it->is_string()) {
-        const std::string& s = it->get_ref<const std::string&>();
-        return !(s.empty() || s == "0" || s == "false");
-    }
-    return false;
-}
-
 // Core attribute names (and their short forms) to the upper-case code the
 // core effects use; an unknown name is upper-cased as it stands.
 std::string nucleusAttrColor(const std::string& attribute) {
@@ -169,7 +121,7 @@ std::string nucleusAttrColor(const std::string& attribute) {
 void readGuildEmblemJson(Game& game, Actor& actor, const json& value) {
     (void)game;
     if (!value.is_object()) return;
-    const bool visible = !value.contains("visible") || jsonFlag(value, "visible");
+    const bool visible = !value.contains("visible") || jsonBool(value, "visible", false, JsonTruth::Loose);
     auto it = value.find("emblem");
     if (visible && it != value.end() && it->is_object()) actor.guildEmblem = it->dump();
     else if (!visible || value.contains("emblem")) actor.guildEmblem.clear();
@@ -182,10 +134,10 @@ void readFlyerJson(Game& game, Actor& actor, const json& record) {
     if (record.contains("resCode")) actor.flyerResCode = codeText(record, "resCode");
     if (record.contains("flyerResCode")) actor.flyerResCode = codeText(record, "flyerResCode");
     if (record.contains("frontResCode")) actor.flyerFrontResCode = codeText(record, "frontResCode");
-    if (record.contains("frames")) actor.flyerFrames = intField(record, "frames", 26.0f);
-    if (record.contains("fps")) actor.flyerFps = jsonFloatOr(record, "fps", 15.0f);
-    if (record.contains("lift")) actor.flyerLift = jsonFloatOr(record, "lift", 105.0f);
-    if (record.contains("scale")) actor.flyerScale = jsonFloatOr(record, "scale", 1.0f);
+    if (record.contains("frames")) actor.flyerFrames = jsonInt(record, "frames", 26, kJsonDecimalText);
+    if (record.contains("fps")) actor.flyerFps = jsonFloat(record, "fps", 15.0f, kJsonDecimalText);
+    if (record.contains("lift")) actor.flyerLift = jsonFloat(record, "lift", 105.0f, kJsonDecimalText);
+    if (record.contains("scale")) actor.flyerScale = jsonFloat(record, "scale", 1.0f, kJsonDecimalText);
 }
 
 // The companion pet's look; a null value (or anything but an object) clears it.
@@ -200,8 +152,8 @@ void readDyeJson(Actor& actor, const json& value) {
     const std::string code = codeText(value, "resCode");
     if (code != actor.petResCode) actor.petMotion = nullptr;
     actor.petResCode = code;
-    actor.petId = idField(value, "id");
-    actor.petDyeHue = intField(value, "dyeHue");
+    actor.petId = jsonId(value, "id");
+    actor.petDyeHue = jsonInt(value, "dyeHue", 0, kJsonDecimalText);
 }
 
 // Text shown when the service refuses flight, by its reason.
@@ -221,7 +173,7 @@ Actor* Game::actorById(std::int64_t id) {
 
 void Game::applyAppearanceJson(Actor& actor, const json& record) {
     if (!record.is_object()) return;
-    if (record.contains("wingHide")) actor.wingHide = jsonFlag(record, "wingHide");
+    if (record.contains("wingHide")) actor.wingHide = jsonBool(record, "wingHide", false, JsonTruth::Loose);
     if (record.contains("dressResCode")) actor.dressResCode = codeText(record, "dressResCode");
     if (record.contains("wingResCode")) actor.wingResCode = codeText(record, "wingResCode");
     actor.wingShown = actor.wingHide ? std::string() : actor.wingResCode;
@@ -231,10 +183,11 @@ namespace {
 
 bool onTitleUpdate(Game& game, const std::string&, const json& data) {
     const json* rec = firstRecord(data);
-    if (!rec || idField(*rec, "cid") != game.player.id) return true;
-    game.player.activeTitleName = filterDisplayText(jsonStringField(*rec, "activeTitleName"));
+    if (!rec || jsonId(*rec, "cid") != game.player.id) return true;
+    game.player.activeTitleName = filterDisplayText(jsonString(*rec, "activeTitleName"));
     game.player.activeTitleColor =
-        static_cast<std::uint32_t>(jsonIntOr(*rec, "activeTitleColor", static_cast<std::int64_t>(kTitleColour)));
+        static_cast<std::uint32_t>(jsonInt64(*rec, "activeTitleColor", static_cast<std::int64_t>(kTitleColour),
+                                             kJsonIntegerOrHexText));
     if (game.playerData.is_object()) {
         game.playerData["activeTitleId"] = rec->contains("activeTitleId") ? (*rec)["activeTitleId"] : json("-1");
         game.playerData["activeTitleName"] = game.player.activeTitleName;
@@ -245,10 +198,11 @@ bool onTitleUpdate(Game& game, const std::string&, const json& data) {
 
 bool onActTitleUpdate(Game& game, const std::string&, const json& data) {
     const json* rec = firstRecord(data);
-    if (!rec || idField(*rec, "cid") != game.player.id) return true;
-    game.player.activeSpecialTitleName = filterDisplayText(jsonStringField(*rec, "activeSpecialTitleName"));
+    if (!rec || jsonId(*rec, "cid") != game.player.id) return true;
+    game.player.activeSpecialTitleName = filterDisplayText(jsonString(*rec, "activeSpecialTitleName"));
     game.player.activeSpecialTitleColor = static_cast<std::uint32_t>(
-        jsonIntOr(*rec, "activeSpecialTitleColor", static_cast<std::int64_t>(kSpecialTitleColour)));
+        jsonInt64(*rec, "activeSpecialTitleColor", static_cast<std::int64_t>(kSpecialTitleColour),
+                  kJsonIntegerOrHexText));
     return true;
 }
 
@@ -283,11 +237,11 @@ bool onAppearanceVisibility(Game& game, const std::string&, const json& data) {
 
 bool onEquipOn(Game& game, const std::string& name, const json& data) {
     const json* rec = firstRecord(data);
-    if (!rec || intField(*rec, "position") != 3) return true;
-    const std::int64_t id = idField(*rec, "cid");
+    if (!rec || jsonInt(*rec, "position", 0, kJsonDecimalText) != 3) return true;
+    const std::int64_t id = jsonId(*rec, "cid");
     Actor* actor = (id == 0 || id == game.player.id) ? &game.player : game.actorById(id);
     if (!actor) return true;
-    const std::string code = name == "onEquipOn" ? jsonStringField(*rec, "resCode") : std::string();
+    const std::string code = name == "onEquipOn" ? jsonString(*rec, "resCode") : std::string();
     applyActorJson(game, *actor, json{{"weaponResCode", code}});
     if (actor == &game.player && !game.player.weaponResCode.empty()) {
         if (const MotionSet* set = bodyMotionFor(game, game.player)) prefetchMotionSet(game, *set, game.player.weaponResCode);
@@ -298,7 +252,7 @@ bool onEquipOn(Game& game, const std::string& name, const json& data) {
 bool onSetRes(Game& game, const std::string&, const json& data) {
     const json* p = firstElement(data);
     if (!p || !p->is_object()) return true;
-    Actor* actor = game.actorById(idField(*p, "id"));
+    Actor* actor = game.actorById(jsonId(*p, "id"));
     if (actor && p->contains("res")) game.applyAppearanceJson(*actor, json{{"dressResCode", (*p)["res"]}});
     return true;
 }
@@ -320,7 +274,7 @@ bool onUpdateDressInto(Game& game, const std::string&, const json& data) {
 bool onChangeCharSex(Game& game, const std::string&, const json& data) {
     const json* rec = firstRecord(data);
     if (!rec) return true;
-    game.player.gender = intField(*rec, "gender") == 1 ? 1 : 0;
+    game.player.gender = jsonInt(*rec, "gender", 0, kJsonDecimalText) == 1 ? 1 : 0;
     game.statsDirty = true;
     game.characterDirty = true;
     return true;
@@ -332,7 +286,7 @@ bool onPkState(Game& game, const std::string&, const json& data) {
     // Typed fields: a value of another type ends the event here.
     game.battle->pkOpen = rec->value("pkOpen", false);
     game.player.pkRed = rec->value("pkRed", false);
-    game.player.pkPoints = intField(*rec, "pkPoints");
+    game.player.pkPoints = jsonInt(*rec, "pkPoints", 0, kJsonDecimalText);
     game.hud->hudLayoutDirty = true;
     return true;
 }
@@ -340,7 +294,7 @@ bool onPkState(Game& game, const std::string&, const json& data) {
 bool onForcePkConfirm(Game& game, const std::string&, const json& data) {
     const json* first = firstElement(data);
     if (!first) return true;
-    const std::int64_t target = jsonInt64(*first);
+    const std::int64_t target = jsonAsId(*first);
     game.confirmModal("Forçar PK",
                  "Forçar o PK deixará seu nome vermelho por 2 horas online, e todos poderão atacar você. "
                  "Confirmar ataque?",
@@ -366,12 +320,12 @@ bool onNucleusPanel(Game& game, const std::string&, const json& data) {
     game.equippedCore.clear();
     game.equippedCoreColour.clear();
     for (const json& e : list) {
-        if (!e.is_object() || !jsonFlag(e, "equipped")) continue;
-        game.equippedCore = jsonStringField(e, "core");
+        if (!e.is_object() || !jsonBool(e, "equipped", false, JsonTruth::Loose)) continue;
+        game.equippedCore = jsonString(e, "core");
         if (game.equippedCore.empty()) game.equippedCore = "attribute-sun";
         std::string attribute;
         for (const char* key : {"lockedAttributeKey", "elementKey", "attributeKey", "attributeCode"}) {
-            attribute = jsonStringField(e, key);
+            attribute = jsonString(e, key);
             if (!attribute.empty()) break;
         }
         if (attribute.empty()) attribute = "agility";
@@ -389,7 +343,7 @@ bool onGuildEmblemDisplayChanged(Game& game, const std::string&, const json& dat
 
 bool onFairyOn(Game& game, const std::string& name, const json& data) {
     const json& rec = firstRecordOrEmpty(data);
-    const std::int64_t id = idField(rec, "cid");
+    const std::int64_t id = jsonId(rec, "cid");
     if (id != 0 && id != game.player.id) return true;
     game.fairyResCode = name == "onFairyOn" ? codeText(rec, "resCode") : std::string();
     game.fairyAnimTime = 0.0;
@@ -404,7 +358,7 @@ bool onInitCharFairy(Game& game, const std::string&, const json& data) {
     game.fairyAnimTime = 0.0;
     game.fairyFrameReady = false;
     for (const json& e : (*rec)["list"])
-        if (e.is_object() && intField(e, "state") == 1) game.fairyResCode = codeText(e, "rc");
+        if (e.is_object() && jsonInt(e, "state", 0, kJsonDecimalText) == 1) game.fairyResCode = codeText(e, "rc");
     return true;
 }
 
@@ -412,7 +366,7 @@ bool onCreatePet(Game& game, const std::string& name, const json& data) {
     const json* first = firstElement(data);
     const json& value = first ? *first : data;
     std::int64_t id = 0;
-    if (value.is_object()) id = idField(value, "cid");
+    if (value.is_object()) id = jsonId(value, "cid");
     else if (value.is_number()) id = static_cast<std::int64_t>(value.get<double>());
     if (id == 0) return true;
     if (Actor* actor = game.actorById(id)) {
@@ -426,7 +380,7 @@ bool onCreatePet(Game& game, const std::string& name, const json& data) {
 bool onMountOn(Game& game, const std::string& name, const json& data) {
     const json* rec = firstRecord(data);
     if (!rec) return true;
-    const std::int64_t id = idField(*rec, "cid");
+    const std::int64_t id = jsonId(*rec, "cid");
     std::string code;
     if (name == "onMountOn") {
         code = codeText(*rec, "resCode");
@@ -448,13 +402,13 @@ bool onMountOn(Game& game, const std::string& name, const json& data) {
 bool onFixFlyState(Game& game, const std::string&, const json& data) {
     const json* rec = firstRecord(data);
     if (!rec) return true;
-    const std::int64_t id = rec->contains("cid") ? idField(*rec, "cid") : idField(*rec, "id");
+    const std::int64_t id = rec->contains("cid") ? jsonId(*rec, "cid") : jsonId(*rec, "id");
     if (id != 0 && id != game.player.id) return true;
     std::string flag;
     if (rec->contains("flag") && (*rec)["flag"].is_string()) flag = (*rec)["flag"].get<std::string>();
     else flag = rec->value("flag", false) ? "true" : "false";  // other types end the event
     game.player.isFlying = flag == "true";
-    const std::string reason = jsonStringField(*rec, "reason");
+    const std::string reason = jsonString(*rec, "reason");
     if (!game.player.isFlying && !reason.empty()) {
         game.hud->toastText = flightRefusal(reason);
         game.hud->toastUntil = game.gameTime + 3.0;
@@ -465,7 +419,7 @@ bool onFixFlyState(Game& game, const std::string&, const json& data) {
 bool onFlyerOn(Game& game, const std::string&, const json& data) {
     const json* rec = firstRecord(data);
     if (!rec) return true;
-    const std::int64_t id = rec->contains("cid") ? idField(*rec, "cid") : idField(*rec, "id");
+    const std::int64_t id = rec->contains("cid") ? jsonId(*rec, "cid") : jsonId(*rec, "id");
     if (id != 0 && id != game.player.id) {
         auto it = game.world->scenePlayers.find(id);
         if (it != game.world->scenePlayers.end()) readFlyerJson(game, it->second, *rec);
@@ -478,12 +432,12 @@ bool onFlyerOn(Game& game, const std::string&, const json& data) {
 bool onBeginFlying(Game& game, const std::string& name, const json& data) {
     const json* rec = firstRecord(data);
     if (!rec) return true;
-    if (Actor* actor = game.actorById(idField(*rec, "id"))) actor->isFlying = name == "onBeginFlying";
+    if (Actor* actor = game.actorById(jsonId(*rec, "id"))) actor->isFlying = name == "onBeginFlying";
     return true;
 }
 
 bool onDialogBalloons(Game& game, const std::string&, const json& data) {
-    const std::string theme = jsonStringField(firstRecordOrEmpty(data), "activeTheme");
+    const std::string theme = jsonString(firstRecordOrEmpty(data), "activeTheme");
     if (!theme.empty()) game.balloonTheme = theme;
     return true;
 }

@@ -14,14 +14,9 @@
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
 #include "world/WorldState.h"
+#include "util/Json.h"
 
 namespace qz {
-
-float jsonAsFloat(const nlohmann::json& value) {
-    if (value.is_number()) return value.get<float>();
-    if (value.is_string()) return static_cast<float>(std::atof(value.get_ref<const std::string&>().c_str()));
-    return 0.0f;
-}
 
 int facingFromDelta(float dx, float dy, int current) {
     if (dx == 0.0f && dy == 0.0f) return current;
@@ -52,10 +47,10 @@ void Game::readWorldList(const json& list) {
     for (const json& w : list) {
         if (!w.is_object()) continue;
         WorldEntry e;
-        e.id = static_cast<int>(jsonFloatOr(w, "id", 0.0f));
-        e.name = jsonStringField(w, "name");
-        e.clients = static_cast<int>(jsonFloatOr(w, "clients", 0.0f));
-        e.max = static_cast<int>(jsonFloatOr(w, "max", 0.0f));
+        e.id = jsonInt(w, "id", 0, kJsonDecimalText);
+        e.name = jsonString(w, "name");
+        e.clients = jsonInt(w, "clients", 0, kJsonDecimalText);
+        e.max = jsonInt(w, "max", 0, kJsonDecimalText);
         worlds.push_back(std::move(e));
     }
 }

@@ -27,8 +27,6 @@ bool languagePackOn();
 // Fills one state of a motion set from the entry's member of that name.
 void readMotionDirections(const nlohmann::json& entry, const std::string& stateName,
                           std::array<std::vector<std::string>, 8>& state);
-// A number, or a numeric string parsed; 0 otherwise.
-float jsonAsFloat(const nlohmann::json& value);
 // The 8-way facing of a movement vector; the current facing for a zero vector.
 int facingFromDelta(float dx, float dy, int current);
 // Resets the interface zoom of hidden documents (per frame).

@@ -3,6 +3,7 @@
 // the wire form of the server copy, so the same reading rules serve both.
 #include "game/Game.h"
 #include "hud/HudState.h"
+#include "util/Json.h"
 
 #include <SDL.h>
 
@@ -18,24 +19,6 @@ namespace {
 bool isMobileWord(const std::string& platform) { return platform == "ios" || platform == "android"; }
 bool isDesktopWord(const std::string& platform) {
     return platform == "windows" || platform == "mac" || platform == "linux";
-}
-
-// Integer member of the document: any JSON number, truncated; other types
-// leave the value as it is (a damaged file must not stop the game).
-bool readInt(const nlohmann::json& doc, const char* key, int& out) {
-    auto it = doc.find(key);
-    if (it == doc.end() || !it->is_number()) return false;
-    const double v = it->get<double>();
-    if (!std::isfinite(v)) return false;
-    out = static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
-    return true;
-}
-
-bool readBool(const nlohmann::json& doc, const char* key, bool& out) {
-    auto it = doc.find(key);
-    if (it == doc.end() || !it->is_boolean()) return false;
-    out = it->get<bool>();
-    return true;
 }
 
 // A position: exactly two numbers, each clamped to 0..1.
@@ -76,18 +59,16 @@ Game::json Game::settingsJson() {
 
 void Game::applySettingsJson(const json& settings) {
     if (!settings.is_object()) return;
-    int v = 0;
-    if (readInt(settings, "quality", v)) quality = std::clamp(v, 0, 2);
-    fxLevel = readInt(settings, "fxLevel", v) ? std::clamp(v, 0, 2) : 2;
+    quality = std::clamp(jsonInt(settings, "quality", quality), 0, 2);
+    fxLevel = std::clamp(jsonInt(settings, "fxLevel", 2), 0, 2);
     const int fpsDefault = isMobileWord(platform) || isDesktopWord(platform) ? 60 : 120;
-    fpsCap = readInt(settings, "fps", v) ? std::clamp(v, 20, 120) : fpsDefault;
-    speed = readInt(settings, "speed", v) ? std::clamp(v, 1, 10) : 1;
-    battleZoom = readInt(settings, "battleZoom", v) ? std::clamp(v / 5 * 5, 50, 130) : 70;
-    musicVolume = readInt(settings, "musicVol", v) ? std::clamp(v, 0, 100) : 45;
-    sfxVolume = readInt(settings, "sfxVol", v) ? std::clamp(v, 0, 100) : 70;
-    bool b = true;
-    sfxOn = readBool(settings, "sfx", b) ? b : true;
-    hud->chatSizeStep = readInt(settings, "chatSize", v) ? std::clamp(v, 0, 4) : 1;
+    fpsCap = std::clamp(jsonInt(settings, "fps", fpsDefault), 20, 120);
+    speed = std::clamp(jsonInt(settings, "speed", 1), 1, 10);
+    battleZoom = std::clamp(jsonInt(settings, "battleZoom", 70) / 5 * 5, 50, 130);
+    musicVolume = std::clamp(jsonInt(settings, "musicVol", 45), 0, 100);
+    sfxVolume = std::clamp(jsonInt(settings, "sfxVol", 70), 0, 100);
+    sfxOn = jsonBool(settings, "sfx", true);
+    hud->chatSizeStep = std::clamp(jsonInt(settings, "chatSize", 1), 0, 4);
     Point pos;
     if (readPosition(settings, "mailPos", pos)) hud->mailPos = pos;
     if (auto opt = settings.find("opt"); opt != settings.end() && opt->is_object())

@@ -19,6 +19,7 @@
 #include "net/NetThread.h"
 #include "panels/SysPanel.h"
 #include "world/WorldState.h"
+#include "util/Escape.h"
 
 namespace qz {
 

@@ -25,26 +25,12 @@
 #include "world/WorldState.h"
 #include "hud/Hud.h"
 #include "world/World.h"
+#include "util/TestHooks.h"
+#include "util/Json.h"
 
 namespace qz {
 
 namespace {
-
-// A one-shot hook: reads its variable on first use.
-struct OnceHook {
-    bool read = false;
-    bool done = false;
-    std::string value;
-    bool set = false;
-    void load(const char* name) {
-        if (read) return;
-        read = true;
-        if (const char* v = SDL_getenv(name)) {
-            set = true;
-            value = v;
-        }
-    }
-};
 
 void sendBeacon(const std::string& baseUrl, const std::string& path) {
     if (beaconBusy.exchange(true)) return;
@@ -94,25 +80,19 @@ void Game::update(double dt) {
     sfxTestTick();
 
     // 8. Test hooks before the views.
-    static OnceHook secPwTest, banTest, secTest;
-    secPwTest.load("QZ_SECPW_TEST");
-    if (secPwTest.set && !secPwTest.done && gameTime > 2.5) {
-        secPwTest.done = true;
+    const TestHooks& hooks = testHooks();
+    if (hooks.secpwTest && gameTime > 2.5 && hooks.secpwTest.fireOnce()) {
         securityPasswordSetup();
     }
-    if (SDL_getenv("QZ_TELE_TEST") && screenState != kScreenMap) syncNpc();
-    banTest.load("QZ_BAN_TEST");
-    if (banTest.set && !banTest.done && gameTime > 2.0) {
-        banTest.done = true;
+    if (hooks.teleTest && screenState != kScreenMap) syncNpc();
+    if (hooks.banTest && gameTime > 2.0 && hooks.banTest.fireOnce()) {
         handleEvent({"qz:banned", {{"account", "conta_teste"},
                                    {"reason", "xingou outros jogadores no chat"},
                                    {"banUntil", "permanente"}}});
         handleEvent({"qz:failed", {{"text", "A conta conta_teste esta banida."}}});
     }
-    secTest.load("QZ_SEC_TEST");
-    if (secTest.set && !secTest.done && gameTime > 2.0) {
-        secTest.done = true;
-        const int n = std::atoi(secTest.value.c_str());
+    if (hooks.secTest && gameTime > 2.0 && hooks.secTest.fireOnce()) {
+        const int n = std::atoi(hooks.secTest.value.c_str());
         const char* detail = n >= 3   ? "Este personagem foi banido permanentemente por seguranca."
                              : n == 2 ? "Esta conta esta em risco de ban por tentar forcar comandos."
                                       : "Comandos digitados no jogo foram removidos por seguranca.";
@@ -214,51 +194,35 @@ void Game::update(double dt) {
 
     // 20-21.
     vuzaraQuizTick();
-    static OnceHook quizFake, giftFake, quizResult;
-    const bool panelOffline = SDL_getenv("QZ_PANEL_OFFLINE") != nullptr;
-    quizFake.load("QZ_QUIZ_FAKE");
-    if (panelOffline && quizFake.set && !quizFake.done && gameTime > 3.0) {
-        quizFake.done = true;
-        const json quiz = json::parse(quizFake.value, nullptr, false);
+    const bool panelOffline = hooks.panelOffline.set;
+    if (panelOffline && hooks.quizFake && gameTime > 3.0 && hooks.quizFake.fireOnce()) {
+        const json quiz = json::parse(hooks.quizFake.value, nullptr, false);
         if (quiz.is_object()) {
             vuzaraQuiz(quiz);
             quizDeadline = gameTime + 0.62 * quizTimeLimit;
         }
     }
-    giftFake.load("QZ_GIFT_FAKE");
-    if (panelOffline && giftFake.set && !giftFake.done && gameTime > 3.0) {
-        giftFake.done = true;
-        const json gift = json::parse(giftFake.value, nullptr, false);
+    if (panelOffline && hooks.giftFake && gameTime > 3.0 && hooks.giftFake.fireOnce()) {
+        const json gift = json::parse(hooks.giftFake.value, nullptr, false);
         if (gift.is_object()) mineGiftPopupPush(gift);
     }
-    quizResult.load("QZ_QUIZ_FAKE_RESULT");
-    if (panelOffline && quizResult.set && !quizResult.done && gameTime > 7.0) {
-        quizResult.done = true;
-        const json result = json::parse(quizResult.value, nullptr, false);
+    if (panelOffline && hooks.quizFakeResult && gameTime > 7.0 && hooks.quizFakeResult.fireOnce()) {
+        const json result = json::parse(hooks.quizFakeResult.value, nullptr, false);
         if (result.is_object()) {
-            quizPick = result.contains("pick") && result["pick"].is_number()
-                           ? static_cast<int>(result["pick"].get<double>())
-                           : -1;
+            quizPick = jsonInt(result, "pick", -1);
             vuzaraQuizResult(result);
             quizResultCloseAt = gameTime + 600.0;
         }
     }
-    static OnceHook leaveTest, sayCmd;
     static std::string sayRest;
     static double sayNext = 0.0;
-    leaveTest.load("QZ_TEST_LEAVE");
-    if (leaveTest.set && !leaveTest.done && screenState == kScreenMap && gameTime > 9.0 && net) {
-        leaveTest.done = true;
+    if (hooks.testLeave && screenState == kScreenMap && gameTime > 9.0 && net && hooks.testLeave.fireOnce()) {
         leaveHookFired = true;
-        if (leaveTest.value == "worlds") net->backToWorlds();
+        if (hooks.testLeave.value == "worlds") net->backToWorlds();
         else net->backToCharacters();
     }
-    sayCmd.load("QZ_SAY_CMD");
-    if (sayCmd.set && screenState == kScreenMap && gameTime > 9.0 && net) {
-        if (!sayCmd.done) {
-            sayCmd.done = true;
-            sayRest = sayCmd.value;
-        }
+    if (hooks.sayCmd && screenState == kScreenMap && gameTime > 9.0 && net) {
+        if (hooks.sayCmd.fireOnce()) sayRest = hooks.sayCmd.value;
         if (!sayRest.empty() && gameTime >= sayNext) {
             const std::size_t semi = sayRest.find(';');
             std::string item = sayRest.substr(0, semi);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "app/ui/UiHelpers.h"
+#include "util/Json.h"
+#include "util/Escape.h"
 
 namespace qz {
 
@@ -93,8 +95,8 @@ void appendTipCell(std::string& markup, float left, float top, float width, cons
 }
 
 std::string tooltipGrowthLines(const nlohmann::json& item) {
-    const int growth = static_cast<int>(jsonNumberOr(item, "reqGrowth", 0));
-    const int level = static_cast<int>(jsonNumberOr(item, "reqLevel", 0));
+    const int growth = jsonInt(item, "reqGrowth", 0, kJsonLoose);
+    const int level = jsonInt(item, "reqLevel", 0, kJsonLoose);
     if (growth <= 0 && level <= 1) return "";
     std::string req;
     if (growth > 0) req = "crescimento da arma " + std::to_string(growth);
@@ -103,8 +105,8 @@ std::string tooltipGrowthLines(const nlohmann::json& item) {
         req += "nível do personagem " + std::to_string(level);
     }
     std::string lead = "Libera com ";
-    if (jsonNumberOr(item, "level", 0) > 0) {
-        const int next = std::clamp(static_cast<int>(jsonNumberOr(item, "nextLevel", 0)), 1, 9);
+    if (jsonDouble(item, "level", 0, kJsonLoose) > 0) {
+        const int next = std::clamp(jsonInt(item, "nextLevel", 0, kJsonLoose), 1, 9);
         lead = "Nv " + std::string(static_cast<std::size_t>(next), 'I') + " libera com ";
     }
     return tipLineDiv("color: #ffcf66; opacity: 0.72; font-size: 9dp; margin-left: 10dp;",
@@ -114,19 +116,6 @@ std::string tooltipGrowthLines(const nlohmann::json& item) {
 std::string tooltipActiveLines(bool active, const std::string& text) {
     return std::string("<div class=\"ln\"><span class=\"bdg") + (active ? " on\">[Ativo] " : "\">[Inativo] ") +
            "</span>" + escapeRml(text) + "</div>";
-}
-
-double jsonNumberOr(const nlohmann::json& value, const std::string& key, double fallback) {
-    if (!value.is_object()) return fallback;
-    auto it = value.find(key);
-    if (it == value.end()) return fallback;
-    if (it->is_string()) {
-        const std::string& text = it->get_ref<const std::string&>();
-        return text.empty() ? fallback : std::atof(text.c_str());
-    }
-    if (it->is_boolean()) return it->get<bool>() ? 1.0 : 0.0;
-    if (it->is_number()) return it->get<double>();
-    return fallback;
 }
 
 std::string jsonFieldText(const nlohmann::json& value, const std::string& key) {

@@ -27,8 +27,6 @@ void appendTipCell(std::string& markup, float left, float top, float width, cons
 std::string tooltipGrowthLines(const nlohmann::json& item);
 // One effect line with its [Ativo] / [Inativo] badge.
 std::string tooltipActiveLines(bool active, const std::string& text);
-// Number of a member: numeric strings through atof, booleans as 1/0, else the default.
-double jsonNumberOr(const nlohmann::json& value, const std::string& key, double fallback);
 // Text of a member: strings as they are, integers in decimal, floats with %g, else "".
 std::string jsonFieldText(const nlohmann::json& value, const std::string& key);
 

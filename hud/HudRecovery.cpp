@@ -10,6 +10,7 @@
 #include "game/GameHelpers.h"
 #include "net/NetThread.h"
 #include "hud/Hud.h"
+#include "util/Json.h"
 
 namespace qz {
 
@@ -56,7 +57,7 @@ void recoverByItems(Game& game, const std::string& action) {
 
     double amount = -1.0;
     if (!pet) {
-        const double v = jsonFloatOr(game.playerProps, mana ? "mp" : "hp", 0.0);
+        const double v = jsonDouble(game.playerProps, mana ? "mp" : "hp", 0.0, kJsonDecimalText);
         amount = std::round(std::max(std::isfinite(v) ? v : 0.0, 0.0));
     }
     if (game.net)

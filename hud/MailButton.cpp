@@ -11,18 +11,13 @@
 #include "app/ui/Ui.h"
 #include "hud/HudState.h"
 #include "hud/Hud.h"
+#include "util/Format.h"
 
 namespace qz {
 
 namespace {
 
 float interfaceScale(Ui* ui) { return std::max(ui ? ui->dpRatio() : 1.0f, 0.5f); }
-
-std::string dpText(float v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2fdp", v);
-    return buffer;
-}
 
 }  // namespace
 
@@ -87,8 +82,8 @@ void placePopupAt(Game& game, const std::string& elementId, float relX, float re
     const float left = std::clamp(relX * widthDp - sizeDp / 2.0f, 0.0f, widthDp - sizeDp);
     const float top = std::clamp(relY * heightDp - sizeDp / 2.0f, 0.0f, heightDp - sizeDp);
     element->SetProperty("position", "absolute");
-    element->SetProperty("left", dpText(left));
-    element->SetProperty("top", dpText(top));
+    element->SetProperty("left", formatDp(left));
+    element->SetProperty("top", formatDp(top));
 }
 
 }  // namespace qz

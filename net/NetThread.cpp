@@ -1,6 +1,7 @@
 #include "net/NetThread.h"
 
 #include "net/GameClient.h"
+#include "util/Json.h"
 
 #include <SDL.h>
 
@@ -13,28 +14,6 @@ namespace {
 
 constexpr const char* kInventoryPath = "/api/bootstrap/inventory";
 constexpr const char* kNoAnswer = "Sem resposta do servidor.";
-
-std::string textField(const nlohmann::json& obj, const char* key, const std::string& fallback = {}) {
-    if (!obj.is_object()) return fallback;
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_string()) return fallback;
-    return it->get<std::string>();
-}
-
-nlohmann::json member(const nlohmann::json& obj, const char* key, nlohmann::json fallback) {
-    if (!obj.is_object()) return fallback;
-    auto it = obj.find(key);
-    if (it == obj.end() || it->is_null()) return fallback;
-    return *it;
-}
-
-bool intField(const nlohmann::json& obj, const char* key, std::int64_t& out) {
-    if (!obj.is_object()) return false;
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_number()) return false;
-    out = it->is_number_float() ? static_cast<std::int64_t>(it->get<double>()) : it->get<std::int64_t>();
-    return true;
-}
 
 // A ban without an end arrives as null, 0 or nothing; the game shows it as
 // "permanente".
@@ -244,7 +223,7 @@ void NetThread::handle(NetRequest& request) {
         case kNetBackToCharacters: doLeave(false); break;
         case kNetBackToWorlds: doLeave(true); break;
         case kNetLogout: doLogout(); break;
-        case kNetForgetDeviceToken: client_->forgetDeviceToken(textField(request.args, "deviceToken")); break;
+        case kNetForgetDeviceToken: client_->forgetDeviceToken(jsonString(request.args, "deviceToken")); break;
         default: SDL_Log("[net] pedido desconhecido %d ignorado", request.kind); break;
     }
 }
@@ -290,9 +269,9 @@ void NetThread::statusError(const std::string& text) {
 // ---- sign-in and lobby ----
 
 void NetThread::doLogin(NetRequest& request) {
-    const std::string user = textField(request.args, "username");
-    std::string password = textField(request.args, "password");
-    const std::string deviceToken = textField(request.args, "deviceToken");
+    const std::string user = jsonString(request.args, "username");
+    std::string password = jsonString(request.args, "password");
+    const std::string deviceToken = jsonString(request.args, "deviceToken");
     const bool remember = request.args.value("remember", false);
     request.args = nullptr;  // the password lives no longer than needed
 
@@ -316,7 +295,7 @@ void NetThread::doLogin(NetRequest& request) {
     if (reply.ok() && client_->hasSession()) {
         publishToken();
         state_ = kLobby;
-        std::string issued = textField(reply.body, "deviceToken");
+        std::string issued = jsonString(reply.body, "deviceToken");
         if (!issued.empty())
             pushEvent("qz:devicetoken", {{"username", user}, {"token", issued}, {"rejected", false}});
         auto worlds = reply.body.find("worlds");
@@ -332,18 +311,18 @@ void NetThread::doLogin(NetRequest& request) {
         pushEvent("qz:failed", {{"text", "Resposta inválida do servidor."}});
         return;
     }
-    const std::string code = textField(reply.body, "code");
+    const std::string code = jsonString(reply.body, "code");
     if (code == "device-token-rejected") {
         pushEvent("qz:devicetoken", {{"username", user}, {"token", ""}, {"rejected", true}});
         statusError("Login salvo expirou. Digite a senha para entrar de novo.");
         return;
     }
-    const nlohmann::json ban = member(reply.body, "ban", nlohmann::json());
+    const nlohmann::json ban = jsonMemberOr(reply.body, "ban", nlohmann::json());
     if (ban.is_object() || code == "banned") {
-        pushEvent("qz:banned", {{"account", textField(ban, "account", user)},
-                                {"characterName", textField(ban, "characterName")},
-                                {"reason", textField(ban, "reason")},
-                                {"message", textField(ban, "message", textField(reply.body, "message"))},
+        pushEvent("qz:banned", {{"account", jsonString(ban, "account", user)},
+                                {"characterName", jsonString(ban, "characterName")},
+                                {"reason", jsonString(ban, "reason")},
+                                {"message", jsonString(ban, "message", jsonString(reply.body, "message"))},
                                 {"banUntil", banUntilText(ban)}});
         pushEvent("qz:failed", {{"text", reply.errorText("Conta banida.")}});
         return;
@@ -359,7 +338,7 @@ void NetThread::emitWorlds(const nlohmann::json& worlds) {
 }
 
 void NetThread::emitCharacters(const GameReply& reply) {
-    nlohmann::json list = member(reply.body, "characters", nlohmann::json::array());
+    nlohmann::json list = jsonMemberOr(reply.body, "characters", nlohmann::json::array());
     if (!list.is_array()) list = nlohmann::json::array();
     pushEvent("qz:characters", {{"list", std::move(list)}, {"lineId", currentLine_}});
 }
@@ -368,7 +347,7 @@ void NetThread::doWorlds() {
     GameReply reply = client_->worlds();
     if (stop_ || checkExpired(reply)) return;
     if (reply.ok())
-        emitWorlds(member(reply.body, "worlds", nlohmann::json::array()));
+        emitWorlds(jsonMemberOr(reply.body, "worlds", nlohmann::json::array()));
     else
         statusError(reply.answered() ? reply.errorText("Não foi possível listar os mundos.") : kNoAnswer);
 }
@@ -376,7 +355,7 @@ void NetThread::doWorlds() {
 void NetThread::doLines() {
     GameReply reply = client_->lines();
     if (stop_ || checkExpired(reply)) return;
-    nlohmann::json lines = member(reply.body, "lines", nlohmann::json::array());
+    nlohmann::json lines = jsonMemberOr(reply.body, "lines", nlohmann::json::array());
     if (reply.ok())
         pushEvent("qz:lines", lines.is_array() ? lines : nlohmann::json::array());
     else
@@ -391,7 +370,7 @@ void NetThread::doChooseWorld(int lineId) {
         return;
     }
     std::int64_t line = lineId;
-    intField(reply.body, "lineId", line);
+    line = jsonInt64(reply.body, "lineId", line);
     currentLine_ = static_cast<int>(line);
     state_ = kLobby;
     emitCharacters(reply);
@@ -403,7 +382,7 @@ void NetThread::doChangeLine(int lineId) {
     if (stop_ || checkExpired(reply)) return;
     const bool ok = reply.ok();
     std::int64_t line = ok ? lineId : currentLine_;
-    intField(reply.body, "lineId", line);
+    line = jsonInt64(reply.body, "lineId", line);
     bool sameChar = true;
     if (reply.isObject() && reply.body.contains("sameChar") && reply.body["sameChar"].is_boolean())
         sameChar = reply.body["sameChar"].get<bool>();
@@ -418,7 +397,7 @@ void NetThread::doChangeLine(int lineId) {
 
 void NetThread::doCreateCharacter(const NetRequest& request) {
     GameReply reply = client_->createCharacter(
-        request.args.value("classId", 0), request.args.value("gender", 0), textField(request.args, "name"));
+        request.args.value("classId", 0), request.args.value("gender", 0), jsonString(request.args, "name"));
     if (stop_ || checkExpired(reply)) return;
     if (reply.ok())
         emitCharacters(reply);
@@ -444,15 +423,14 @@ void NetThread::doPlayCharacter(std::int64_t characterId) {
     }
     const nlohmann::json& body = reply.body;
     std::int64_t id = characterId;
-    intField(body, "characterId", id);
-    nlohmann::json scene = member(body, "scene", nlohmann::json::object());
+    id = jsonInt64(body, "characterId", id);
+    nlohmann::json scene = jsonMemberOr(body, "scene", nlohmann::json::object());
     pushEvent("qz:entered", {{"characterId", id},
-                             {"character", member(body, "character", nlohmann::json::object())},
-                             {"chosen", member(body, "chosen", nlohmann::json::object())},
-                             {"state", member(body, "state", nlohmann::json::object())},
+                             {"character", jsonMemberOr(body, "character", nlohmann::json::object())},
+                             {"chosen", jsonMemberOr(body, "chosen", nlohmann::json::object())},
+                             {"state", jsonMemberOr(body, "state", nlohmann::json::object())},
                              {"scene", scene}});
-    currentMapId_ = -1;
-    intField(scene, "mapId", currentMapId_);
+    currentMapId_ = jsonInt64(scene, "mapId", -1);
     inWorld_ = true;
     state_ = kInWorld;
     pollFailures_ = 0;
@@ -498,7 +476,7 @@ void NetThread::doRpc(const NetRequest& request) {
         pushEvent("qz:rpcNetFail", {{"method", method}});
         return;
     }
-    nlohmann::json result = member(reply.body, "result", nlohmann::json());
+    nlohmann::json result = jsonMemberOr(reply.body, "result", nlohmann::json());
     if (reply.ok()) {
         pushEvent("qz:rpcResult", {{"method", method}, {"ok", true}, {"result", std::move(result)}});
         return;
@@ -556,7 +534,7 @@ void NetThread::pollNow() {
     pollFailures_ = 0;
     nextPoll_ = now + std::chrono::milliseconds(pollInterval(inBattle.load() != 0, walking.load() != 0, 0));
 
-    const nlohmann::json st = member(reply.body, "state", nlohmann::json());
+    const nlohmann::json st = jsonMemberOr(reply.body, "state", nlohmann::json());
     if (!st.is_object()) return;
     bool offline = st.contains("offline") && st["offline"].is_boolean() && st["offline"].get<bool>();
     nlohmann::json report = {{"offline", offline}, {"pingMs", reply.elapsedMs}};
@@ -569,8 +547,9 @@ void NetThread::pollNow() {
     }
     pushEvent("qz:state", std::move(report));
 
-    std::int64_t mapId = -1;
-    if (intField(st, "mapId", mapId) && mapId != currentMapId_) {
+    const nlohmann::json& mapField = jsonMember(st, "mapId");
+    const std::int64_t mapId = jsonAsInt64(mapField, -1);
+    if (mapField.is_number() && mapId != currentMapId_) {
         if (currentMapId_ < 0) {
             currentMapId_ = mapId;
             return;
@@ -579,9 +558,9 @@ void NetThread::pollNow() {
         if (stop_ || checkExpired(scene)) return;
         if (!scene.ok()) return;  // tried again on the next poll
         currentMapId_ = mapId;
-        nlohmann::json sceneState = member(scene.body, "state", pos);
+        nlohmann::json sceneState = jsonMemberOr(scene.body, "state", pos);
         if (!sceneState.is_object()) sceneState = pos;
-        pushEvent("qz:map", {{"scene", member(scene.body, "scene", nlohmann::json::object())},
+        pushEvent("qz:map", {{"scene", jsonMemberOr(scene.body, "scene", nlohmann::json::object())},
                              {"state", std::move(sceneState)}});
     }
 }
@@ -591,7 +570,7 @@ void NetThread::presenceNow() {
     GameReply reply = client_->presence();
     if (stop_ || checkExpired(reply)) return;
     if (!reply.ok()) return;
-    nlohmann::json players = member(reply.body, "players", nlohmann::json());
+    nlohmann::json players = jsonMemberOr(reply.body, "players", nlohmann::json());
     if (players.is_array())
         pushEvent("qz:presence", std::move(players));
     else

@@ -8,16 +8,12 @@
 #include "panels/SystemsCatalogue.h"
 #include "rml/Rml.h"
 #include "hud/HudState.h"
+#include "util/Escape.h"
+#include "util/Format.h"
 
 namespace qz {
 
 namespace {
-
-std::string dp(float value) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.2fdp", static_cast<double>(value));
-    return buf;
-}
 
 }  // namespace
 
@@ -42,7 +38,7 @@ void Game::syncFavBar() {
         signature += "," + key;
         const bool dot = (key == "mail" && mailUnread > 0) || (key == "time-cards" && gameTime < timeCardHintUntil);
         content += "<button class=\"fb hit\" data-act=\"fav-open\" data-id=\"" + escapeRml(key) + "\" style=\"left:" +
-                   dp(static_cast<float>(n) * 34.0f + 3.0f) + ";\"><div class=\"ic\"></div><img src=\"" +
+                   formatDp(static_cast<float>(n) * 34.0f + 3.0f) + ";\"><div class=\"ic\"></div><img src=\"" +
                    escapeRml(entry->icon) + "\"/><span class=\"n\">" + escapeRml(entry->label) + "</span>" +
                    (dot ? "<div class=\"ndot\"></div>" : "") + "</button>";
         ++n;
@@ -51,9 +47,9 @@ void Game::syncFavBar() {
     favBarSignature = signature;
     setRmlById(hudDoc, "favbar-in", content);
     const float width = n == 0 ? 36.0f : static_cast<float>(n) * 34.0f + 6.0f;
-    setPropertyById(hudDoc, "favbar", "width", dp(width));
+    setPropertyById(hudDoc, "favbar", "width", formatDp(width));
     const float w = n == 0 ? 40.0f : static_cast<float>(n) * 34.0f + 10.0f;
-    setPropertyById(hudDoc, "favs-toggle", "left", dp(w * 0.5f + 316.0f - 9.0f));
+    setPropertyById(hudDoc, "favs-toggle", "left", formatDp(w * 0.5f + 316.0f - 9.0f));
     setClassById(hudDoc, "favbar", "empty", n == 0);
     setClassById(hudDoc, "favs-toggle", "empty", n == 0);
 }

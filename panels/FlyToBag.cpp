@@ -27,6 +27,8 @@
 #include "battle/BattleState.h"
 #include "hud/HudState.h"
 #include "hud/Hud.h"
+#include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -45,36 +47,17 @@ double demoAt = -1.0;
 
 double flySlow() {
     if (slowFactor < 0.0) {
-        const char* v = std::getenv("QZ_FLYFX_SLOW");
+        const char* v = testHooks().flyfxSlow.get();
         slowFactor = v ? std::max(std::atof(v), 1.0) : 1.0;
         if (!std::isfinite(slowFactor)) slowFactor = 1.0;
     }
     return slowFactor;
 }
 
-// A number, or a string read as a decimal number; anything else is 0.
-double numberOf(const nlohmann::json& v) {
-    if (v.is_number()) return v.get<double>();
-    if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
-        char* end = nullptr;
-        const double d = std::strtod(s.c_str(), &end);
-        if (end != s.c_str() && std::isfinite(d)) return d;
-    }
-    return 0.0;
-}
-
 std::int64_t integerOf(const nlohmann::json& v) {
-    const double d = numberOf(v);
+    const double d = jsonAsDouble(v, 0.0, kJsonDecimalText);
     if (!(d > -9.0e18 && d < 9.0e18)) return 0;
     return static_cast<std::int64_t>(d);
-}
-
-const nlohmann::json& member(const nlohmann::json& obj, const char* key) {
-    static const nlohmann::json none;
-    if (!obj.is_object()) return none;
-    auto it = obj.find(key);
-    return it == obj.end() ? none : *it;
 }
 
 std::string px(float v) {
@@ -90,28 +73,28 @@ void setStyle(Rml::Element* e, const char* name, const std::string& value) {
 }  // namespace
 
 std::int64_t flyItemId(const nlohmann::json& item) {
-    const std::int64_t templateId = integerOf(member(item, "templateId"));
+    const std::int64_t templateId = integerOf(jsonMember(item, "templateId"));
     if (templateId >= 1) return templateId;
-    return integerOf(member(item, "itemId"));
+    return integerOf(jsonMember(item, "itemId"));
 }
 
 int flyItemStack(const nlohmann::json& item) {
     for (const char* key : {"stackNum", "count", "num"}) {
-        const std::int64_t n = integerOf(member(item, key));
+        const std::int64_t n = integerOf(jsonMember(item, key));
         if (n >= 1) return static_cast<int>(std::min<std::int64_t>(n, 1000000000));
     }
     return 1;
 }
 
 std::string flyItemIcon(const nlohmann::json& item) {
-    const nlohmann::json& path = member(item, "iconPath");
+    const nlohmann::json& path = jsonMember(item, "iconPath");
     std::string icon;
     if (path.is_string())
         icon = path.get<std::string>();
     else if (path.is_number_integer())
         icon = path.dump();
     if (!icon.empty()) return icon;
-    const nlohmann::json& code = member(item, "iconCode");
+    const nlohmann::json& code = jsonMember(item, "iconCode");
     if (code.is_string()) return iconPath(code.get<std::string>());
     if (code.is_number_integer()) return iconPath(code.dump());
     return {};
@@ -119,9 +102,9 @@ std::string flyItemIcon(const nlohmann::json& item) {
 
 int flyItemQuality(const nlohmann::json& item) {
     for (const char* key : {"color", "colorCode", "quality", "q", "qualityType"}) {
-        const nlohmann::json& v = member(item, key);
+        const nlohmann::json& v = jsonMember(item, key);
         if (!v.is_number() && !v.is_string()) continue;
-        const double d = numberOf(v);
+        const double d = jsonAsDouble(v, 0.0, kJsonDecimalText);
         if (d >= 1.0 && d <= 6.0) return static_cast<int>(d);
     }
     return 0;
@@ -136,7 +119,7 @@ std::string itemQualityColour(int quality) {
 std::map<std::int64_t, int> countInventoryItems(const nlohmann::json& inventory) {
     std::map<std::int64_t, int> counts;
     for (const char* name : kArrays) {
-        const nlohmann::json& list = member(inventory, name);
+        const nlohmann::json& list = jsonMember(inventory, name);
         if (!list.is_array()) continue;
         for (const nlohmann::json& item : list) {
             const std::int64_t id = flyItemId(item);
@@ -160,7 +143,7 @@ void Game::flyInventoryGains(const json& inventory) {
     if (flyCountsValid && gameTime >= flyNotBefore) {
         std::set<std::int64_t> taken;
         for (const char* name : kArrays) {
-            const json& list = member(inventory, name);
+            const json& list = jsonMember(inventory, name);
             if (!list.is_array()) continue;
             for (const json& item : list) {
                 const std::int64_t id = flyItemId(item);
@@ -249,10 +232,10 @@ void Game::startFlyToBag() {
 
 void Game::syncFlyToBag() {
     // Demonstration: repeatedly flies the first items of the inventory.
-    if (const char* demo = std::getenv("QZ_FLYFX_DEMO");
+    if (const char* demo = testHooks().flyfxDemo.get();
         demo && screenState == kScreenMap && inventory.is_object() && inventory.contains("items")) {
         if (demoAt < 0.0) demoAt = std::max(std::atof(demo), gameTime + 3.0);
-        if (!bagOpen && gameTime >= demoAt - 3.0 && !std::getenv("QZ_FLYFX_CLOSED")) openBag();
+        if (!bagOpen && gameTime >= demoAt - 3.0 && !testHooks().flyfxClosed) openBag();
         if (gameTime >= demoAt) {
             demoAt = gameTime + 4.0 * flySlow();
             flyCounts.clear();
@@ -260,11 +243,11 @@ void Game::syncFlyToBag() {
             flyNotBefore = 0.0;
             json items = json::array();
             for (const char* name : kArrays) {
-                const json& list = member(inventory, name);
+                const json& list = jsonMember(inventory, name);
                 if (!list.is_array()) continue;
                 for (const json& item : list) {
                     if (items.size() >= 5) break;
-                    const json& path = member(item, "iconPath");
+                    const json& path = jsonMember(item, "iconPath");
                     if (flyItemId(item) >= 1 && path.is_string() && !path.get_ref<const std::string&>().empty())
                         items.push_back(item);
                 }

@@ -13,6 +13,11 @@
 #include "panels/PanelText.h"
 #include "panels/SysPanel.h"
 #include "rml/Rml.h"
+#include "util/Json.h"
+#include "util/Hash.h"
+#include "util/Escape.h"
+#include "util/Format.h"
+#include "util/TestHooks.h"
 
 #include <SDL.h>
 
@@ -132,9 +137,9 @@ void placeTip(Game& game, Rml::Element* target) {
     if (left + kTipWidthDp + 10.0f > screenW) left = std::max(x / dp - kTipWidthDp - 14.0f, 10.0f);
     float top = y / dp - 6.0f;
     if (th > 0.0f && top + th + 10.0f > screenH) top = std::max(screenH - th - 10.0f, 10.0f);
-    setPropertyById(game.itemTipDoc, "itip", "left", fmtFloat2(left) + "dp");
-    setPropertyById(game.itemTipDoc, "itip", "top", fmtFloat2(top) + "dp");
-    setPropertyById(game.itemTipDoc, "itip", "max-height", fmtFloat2(screenH - 20.0f) + "dp");
+    setPropertyById(game.itemTipDoc, "itip", "left", formatDp(left));
+    setPropertyById(game.itemTipDoc, "itip", "top", formatDp(top));
+    setPropertyById(game.itemTipDoc, "itip", "max-height", formatDp(screenH - 20.0f));
 }
 
 }  // namespace
@@ -274,8 +279,8 @@ void Game::syncItemTip() {
         ui->showDocument(itemTipDoc);
     }
     // Test hooks, read once.
-    static const char* const testAt = std::getenv("QZ_ITEMTIP_AT");
-    static const bool offlinePanels = std::getenv("QZ_PANEL_OFFLINE") != nullptr;
+    const char* const testAt = testHooks().itemtipAt.get();
+    const bool offlinePanels = testHooks().panelOffline.set;
     float px = 0.0f, py = 0.0f;
     bool leftHeld = false;
     if (testAt) {
@@ -314,7 +319,8 @@ nlohmann::json Game::bagItemByTemplate(int templateId) {
         if (it == inventory.end() || !it->is_array()) continue;
         for (const nlohmann::json& item : *it) {
             if (!item.is_object()) continue;
-            const double t = jsonNumOr(item, "templateId", jsonNumOr(item, "template_id", 0.0));
+            const double t =
+                jsonDouble(item, "templateId", jsonDouble(item, "template_id", 0.0, kJsonLoose), kJsonLoose);
             if (templateId != 0 && static_cast<long long>(t) == templateId) return item;
         }
     }
@@ -322,7 +328,7 @@ nlohmann::json Game::bagItemByTemplate(int templateId) {
 }
 
 std::string Game::itemTooltipRml(const nlohmann::json& item) {
-    return "<div class=\"name\">" + escRml(jsonStr(item, "name")) + "</div>";
+    return "<div class=\"name\">" + escapeRml(jsonStr(item, "name")) + "</div>";
 }
 
 }  // namespace qz

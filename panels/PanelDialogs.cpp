@@ -9,6 +9,8 @@
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
+#include "util/Escape.h"
+#include "util/TestHooks.h"
 
 #include <cstdlib>
 #include <string>
@@ -23,9 +25,6 @@ constexpr double kDoubleTapWindow = 0.45;
 const char* kPasswordInput =
     "<input id=\"m-in\" class=\"text\" type=\"password\" maxlength=\"24\" style=\"width: 100%;\"/>";
 const char* kTextInput = "<input id=\"m-in\" class=\"text\" type=\"text\" maxlength=\"24\"/>";
-
-// QZ_MODAL_AUTO, read at every call: null when unset.
-const char* modalAuto() { return std::getenv("QZ_MODAL_AUTO"); }
 
 std::function<void(bool)> yesWrapper(std::function<void()> onYes) {
     return [onYes = std::move(onYes)](bool yes) {
@@ -53,7 +52,7 @@ SysPanel::ModalHandler SysPanel::confirmBoxHandler(Game* game, std::function<voi
 
 void SysPanel::confirmBox(const std::string& title, const std::string& text, const std::string& okLabel,
                           std::function<void(bool)> callback, bool raw, const std::string& cancelLabel) {
-    if (const char* automatic = modalAuto()) {
+    if (const char* automatic = testHooks().modalAuto.get()) {
         if (callback) callback(std::atoi(automatic) > 0);
         return;
     }
@@ -129,9 +128,9 @@ std::string SysPanel::pickListBody(const std::vector<std::pair<std::string, std:
     for (std::size_t i = 0; i < options.size(); ++i) {
         body += "<button class=\"opt";
         if (static_cast<int>(i) == selected) body += " selected";
-        body += "\" data-act=\"opt\" data-id=\"" + std::to_string(i) + "\"><span class=\"l\">" + escRml(options[i].first) +
+        body += "\" data-act=\"opt\" data-id=\"" + std::to_string(i) + "\"><span class=\"l\">" + escapeRml(options[i].first) +
                 "</span>";
-        if (!options[i].second.empty()) body += "<small class=\"b\">" + escRml(options[i].second) + "</small>";
+        if (!options[i].second.empty()) body += "<small class=\"b\">" + escapeRml(options[i].second) + "</small>";
         body += "</button>";
     }
     body += "</div>";
@@ -141,7 +140,7 @@ std::string SysPanel::pickListBody(const std::vector<std::pair<std::string, std:
 std::string SysPanel::pickListFooter(int selected, const std::string& confirmLabel) {
     std::string footer = "<button class=\"btn\" data-act=\"cancel\">Cancelar</button><button class=\"btn primary";
     if (selected < 0) footer += " off";
-    footer += "\" data-act=\"go\">" + escRml(confirmLabel) + "</button>";
+    footer += "\" data-act=\"go\">" + escapeRml(confirmLabel) + "</button>";
     return footer;
 }
 
@@ -175,7 +174,7 @@ SysPanel::ModalHandler SysPanel::pickListHandler(Game* game, ListState state,
 void SysPanel::pickList(const std::string& title, const std::string& text,
                         const std::vector<std::pair<std::string, std::string>>& options,
                         std::function<void(int)> callback, const std::string& confirmLabel) {
-    if (const char* automatic = modalAuto()) {
+    if (const char* automatic = testHooks().modalAuto.get()) {
         if (callback) callback(std::atoi(automatic) - 1);
         return;
     }

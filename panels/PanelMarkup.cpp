@@ -4,6 +4,9 @@
 
 #include "panels/PanelText.h"
 #include "panels/SysPanel.h"
+#include "util/Hash.h"
+#include "util/Escape.h"
+#include "util/Format.h"
 
 #include <cctype>
 #include <climits>
@@ -19,12 +22,12 @@ std::string boxStyle(float x, float y, float w, float h, float scale) {
 }
 
 std::string plainBoxStyle(float x, float y, float w, float h) {
-    return "left:" + fmtFloat2(x) + "dp; top:" + fmtFloat2(y) + "dp; width:" + fmtFloat2(w) + "dp; height:" +
-           fmtFloat2(h) + "dp;";
+    return "left:" + formatDp(x) + "; top:" + formatDp(y) + "; width:" + formatDp(w) + "; height:" +
+           formatDp(h) + ";";
 }
 
 std::string hitButton(float x, float y, float w, float h, const std::string& act, const std::string& id, float scale) {
-    return "<button class=\"hit\" data-act=\"" + act + "\" data-id=\"" + escRml(id) + "\" style=\"" +
+    return "<button class=\"hit\" data-act=\"" + act + "\" data-id=\"" + escapeRml(id) + "\" style=\"" +
            boxStyle(x, y, w, h, scale) + "\"/>";
 }
 
@@ -33,7 +36,7 @@ std::string textDiv(float x, float y, float w, float h, float fontSize, const ch
     const float lineHeight = scale * (wrap ? fontSize * 1.25f : h);
     std::string out = "<div class=\"tx\" style=\"";
     out += boxStyle(x, y, w, h, scale);
-    out += "line-height:" + fmtFloat2(lineHeight) + "dp; font-size:" + fmtFloat2(scale * fontSize) + "dp; color:";
+    out += "line-height:" + formatDp(lineHeight) + "; font-size:" + formatDp(scale * fontSize) + "; color:";
     out += color ? color : "";
     out += "; text-align:";
     out += align ? align : "";
@@ -43,12 +46,12 @@ std::string textDiv(float x, float y, float w, float h, float fontSize, const ch
     out += wrap ? "normal" : "nowrap";
     out += "; overflow:hidden;";
     out += extraStyle ? extraStyle : "";
-    out += "\">" + escRml(text) + "</div>";
+    out += "\">" + escapeRml(text) + "</div>";
     return out;
 }
 
 std::string nlToHtmlBr(const std::string& text) {
-    const std::string escaped = escRml(text);
+    const std::string escaped = escapeRml(text);
     std::string out;
     out.reserve(escaped.size());
     for (char c : escaped) {
@@ -66,15 +69,6 @@ std::string insertFirstTagAttr(std::string markup, const std::string& attribute)
     if (space == std::string::npos) return markup;
     markup.insert(space, attribute);
     return markup;
-}
-
-std::uint64_t fnv1a64(const std::string& bytes) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 0x100000001b3ull;
-    }
-    return h;
 }
 
 std::string compactJson(const nlohmann::json& value) {
@@ -190,7 +184,7 @@ std::string itemLinkToken(long long id, int quality, const std::string& label, c
 
 std::string dataLinkAttr(const std::string& token) {
     if (token.empty()) return {};
-    return " data-link=\"" + escRml(token) + "\"";
+    return " data-link=\"" + escapeRml(token) + "\"";
 }
 
 namespace {

@@ -29,8 +29,6 @@ std::string nlToHtmlBr(const std::string& text);
 // Inserts the attribute at the first space of markup that starts with "<"
 // (right after the first tag name); anything else is returned unchanged.
 std::string insertFirstTagAttr(std::string markup, const std::string& attribute);
-// 64-bit FNV-1a of the bytes.
-std::uint64_t fnv1a64(const std::string& bytes);
 // The compact JSON text the tooltip keys hash (UTF-8 kept, no spaces).
 std::string compactJson(const nlohmann::json& value);
 

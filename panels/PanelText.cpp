@@ -2,27 +2,13 @@
 #include "panels/PanelText.h"
 
 #include "app/ui/UiHelpers.h"
+#include "util/Json.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace qz {
-
-double jsonNumOr(const nlohmann::json& object, const char* key, double fallback) {
-    if (!object.is_object() || !key) return fallback;
-    auto it = object.find(key);
-    if (it == object.end()) return fallback;
-    const nlohmann::json& v = *it;
-    if (v.is_number()) return v.get<double>();
-    if (v.is_boolean()) return v.get<bool>() ? 1.0 : 0.0;
-    if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
-        if (s.empty()) return fallback;
-        return std::atof(s.c_str());
-    }
-    return fallback;
-}
 
 std::string jsonStr(const nlohmann::json& object, const char* key) {
     if (!object.is_object() || !key) return {};
@@ -118,8 +104,6 @@ std::string ellipsizeText(const std::string& text, float maxWidth, float fontSiz
     }
     return text.substr(0, cut) + "...";
 }
-
-std::string escRml(const std::string& text) { return escapeRml(text); }
 
 std::string fmtFloat2(float value) {
     char buf[64];

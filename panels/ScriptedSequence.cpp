@@ -18,6 +18,8 @@
 #include "panels/SysPanel.h"
 #include "panels/SystemsCatalogue.h"
 #include "rml/Rml.h"
+#include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -94,21 +96,21 @@ void resetSystemsScriptState() {
 void Game::runScriptedSequence() {
     if (!script.read) {
         script.read = true;
-        script.steps = splitSteps(std::getenv("QZ_OPEN_SEQ"));
+        script.steps = splitSteps(testHooks().openSeq.get());
     }
     if (script.next < script.steps.size() && screenState == kScreenMap && gameTime > 12.0 && gameTime >= script.notBefore) {
         const std::size_t index = script.next++;
         const std::string step = script.steps[index];
         script.notBefore = gameTime + 2.5;
         SDL_Log("OPEN %s", step.c_str());
-        if (const char* shots = std::getenv("QZ_SEQ_SHOT"); shots && renderer)
+        if (const char* shots = testHooks().seqShot.get(); shots && renderer)
             renderer->requestScreenshot(std::string(shots) + "/passo" + std::to_string(index) + ".bmp");
         runScriptedStep(step);
     }
-    if (std::getenv("QZ_SYS_OPEN") && !script.autoOpened && screenState == kScreenMap && gameTime > 8.0) {
+    if (testHooks().sysOpen.get() && !script.autoOpened && screenState == kScreenMap && gameTime > 8.0) {
         script.autoOpened = true;
         openSystems();
-        if (const char* scroll = std::getenv("QZ_SYS_SCROLL")) systemsScroll = static_cast<float>(std::atof(scroll));
+        if (const char* scroll = testHooks().sysScroll.get()) systemsScroll = static_cast<float>(std::atof(scroll));
     }
 }
 
@@ -159,7 +161,7 @@ void Game::runScriptedStep(const std::string& step) {
                 auto tid = item.find("templateId");
                 if (tid == item.end() || !tid->is_number()) continue;
                 if (static_cast<int>(tid->get<double>()) != templateId) continue;
-                instance = static_cast<long long>(jsonInt64(item.value("instanceId", json())));
+                instance = static_cast<long long>(jsonAsId(item.value("instanceId", json())));
                 break;
             }
         }

@@ -6,6 +6,7 @@
 #include "app/ui/Ui.h"
 #include "game/Game.h"
 #include "net/NetThread.h"
+#include "util/TestHooks.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +46,7 @@ bool SysPanel::rpcPending(const std::string& method) {
 
 void SysPanel::say(const std::string& text) {
     if (game) game->showToast(text);
-    if (std::getenv("QZ_SAY_LOG")) std::fprintf(stderr, "[say] %s\n", text.c_str());
+    if (testHooks().sayLog) std::fprintf(stderr, "[say] %s\n", text.c_str());
 }
 
 }  // namespace qz

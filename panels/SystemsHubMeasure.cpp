@@ -19,6 +19,7 @@
 #include "rml/Rml.h"
 #include "world/WorldState.h"
 #include "world/World.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -31,11 +32,6 @@ constexpr int kZoomSteps = 5;
 constexpr double kBenchAfter = 12.0;      // after the first map entry
 constexpr int kBenchFrames = 90;
 constexpr int kDefaultBenchSteps = 60;
-
-const char* envOrNull(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : nullptr;
-}
 
 double msSince(std::uint64_t start) {
     return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
@@ -142,7 +138,7 @@ void MeasureHooks::run(Game& game, bool inMap) {
 
 void MeasureHooks::runFakeWedding(Game& game, bool inMap) {
     if (weddingDone_ || !inMap || game.gameTime <= kWeddingAfter || game.player.x <= 0.0f) return;
-    const char* value = envOrNull("QZ_FAKE_WEDDING");
+    const char* value = testHooks().fakeWedding.nonEmpty();
     if (!value) return;
     weddingDone_ = true;
     char* end = nullptr;
@@ -160,7 +156,7 @@ void MeasureHooks::runFakeWedding(Game& game, bool inMap) {
 }
 
 void MeasureHooks::runZoomTest(Game& game) {
-    if (zoomSteps_ >= kZoomSteps || !envOrNull("QZ_ZOOM_TEST")) return;
+    if (zoomSteps_ >= kZoomSteps || !testHooks().zoomTest.nonEmpty()) return;
     if (game.gameTime < firstMapEntry_ + kZoomAfter + kZoomStepEvery * zoomSteps_) return;
     runZoomStep(game, ++zoomSteps_);
 }
@@ -210,7 +206,7 @@ void MeasureHooks::runZoomStep(Game& game, int step) {
 void MeasureHooks::runWindowDragBench(Game& game) {
     if (benchPhase_ == 3) return;
     if (benchPhase_ == 0) {
-        const char* value = envOrNull("QZ_WINDRAG_BENCH");
+        const char* value = testHooks().windragBench.nonEmpty();
         if (!value || game.gameTime < firstMapEntry_ + kBenchAfter) return;
         const std::string text = value;
         benchChar_ = text.rfind("char", 0) == 0;
@@ -223,7 +219,7 @@ void MeasureHooks::runWindowDragBench(Game& game) {
 }
 
 void MeasureHooks::benchDrag(Game& game) {
-    const std::string text = envOrNull("QZ_WINDRAG_BENCH");
+    const std::string text = testHooks().windragBench.nonEmpty();
     int steps = kDefaultBenchSteps;
     const std::size_t comma = text.find(',');
     if (comma != std::string::npos) {

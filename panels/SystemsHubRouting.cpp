@@ -7,6 +7,7 @@
 
 #include "game/Game.h"
 #include "net/NetThread.h"
+#include "util/Json.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,20 +27,6 @@ const json& mainObject(const json& payload) {
 // The last element of a non-empty array, else the payload.
 const json& lastOrSelf(const json& payload) {
     return payload.is_array() && !payload.empty() ? payload.back() : payload;
-}
-
-// Defensive member readers: never throw, whatever the member holds.
-double numberOr(const json& object, const char* key, double fallback) {
-    if (!object.is_object()) return fallback;
-    auto it = object.find(key);
-    if (it == object.end()) return fallback;
-    if (it->is_number()) return it->get<double>();
-    if (it->is_boolean()) return it->get<bool>() ? 1.0 : 0.0;
-    if (it->is_string()) {
-        const std::string& s = it->get_ref<const std::string&>();
-        return s.empty() ? fallback : std::atof(s.c_str());
-    }
-    return fallback;
 }
 
 std::string textOf(const json& object, const char* key) {
@@ -67,9 +54,9 @@ bool isOpen(const Game& game, const char* key) {
 // Starts or ends a player's gathering activity shown in the scene.
 void trackActivity(Game& game, const json& payload, const char* flag, std::map<std::int64_t, double>& since) {
     const json& record = mainObject(payload);
-    const auto id = static_cast<std::int64_t>(numberOr(record, "id", 0.0));
+    const auto id = jsonInt64(record, "id", 0, kJsonLoose);
     if (id <= 0) return;
-    if (numberOr(record, flag, 0.0) != 0.0)
+    if (jsonDouble(record, flag, 0.0, kJsonLoose) != 0.0)
         since[id] = game.gameTime;
     else
         since.erase(id);
@@ -175,7 +162,7 @@ void Game::sysPanelsEvent(const NetEvent& event, const json& payload) {
     } else if (name == "onChangeCharColor") {
         const json& record = mainObject(payload);
         if (record.is_object()) {
-            const int hue = static_cast<int>(numberOr(record, "dyeHue", 0.0));
+            const int hue = jsonInt(record, "dyeHue", 0, kJsonLoose);
             const std::string res = textOf(record, "visualRes");
             if (!res.empty())
                 player.visualDyes[res] = hue;

@@ -11,6 +11,7 @@
 #include "app/ui/WindowDrag.h"
 #include "game/Game.h"
 #include "rml/Rml.h"
+#include "util/TestHooks.h"
 
 #include <SDL.h>
 
@@ -23,11 +24,6 @@
 
 namespace qz {
 namespace {
-
-const char* envOrNull(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : nullptr;
-}
 
 std::vector<std::string> splitOn(const std::string& text, char sep) {
     std::vector<std::string> parts;
@@ -105,7 +101,7 @@ void pushMouse(Uint32 window, Uint32 type, float x, float y, bool held = false) 
 // the offsets every dragged document ended with.
 void runWindowDrag(Game& game, HookState& hooks, bool inMap) {
     if (!hooks.dragRead) {
-        if (const char* list = envOrNull("QZ_WINDRAG")) {
+        if (const char* list = testHooks().windrag.nonEmpty()) {
             hooks.dragRead = true;
             hooks.dragSegments = splitOn(list, ';');
         }
@@ -147,16 +143,16 @@ void requestShot(Game& game, const HookState& hooks, const char* stem) {
 void runHooks(Game& game, HookState& hooks, bool offline, bool inMap) {
     const bool live = inMap || offline;
     if (!hooks.openFired && live && game.gameTime > 8.0) {
-        if (const char* key = envOrNull("QZ_SYSPANEL")) {
+        if (const char* key = testHooks().syspanel.nonEmpty()) {
             hooks.openFired = true;
             if (std::string(key) == "bag")
                 game.openBag();
             else
                 game.openSysPanel(key);
-            if (const char* script = envOrNull("QZ_SYSPANEL_DO")) {
+            if (const char* script = testHooks().syspanelDo.nonEmpty()) {
                 hooks.steps = splitOn(script, ';');
                 hooks.nextStepAt = game.gameTime + 3.0;
-                if (const char* dir = envOrNull("QZ_SEQ_SHOT")) hooks.shotDir = dir;
+                if (const char* dir = testHooks().seqShot.nonEmpty()) hooks.shotDir = dir;
             }
         }
     }
@@ -178,7 +174,7 @@ void runHooks(Game& game, HookState& hooks, bool offline, bool inMap) {
         }
     }
     if (offline && !hooks.worldsFired && game.gameTime > 6.0) {
-        if (const char* counts = envOrNull("QZ_FAKE_WORLDS")) {
+        if (const char* counts = testHooks().fakeWorlds.nonEmpty()) {
             hooks.worldsFired = true;
             nlohmann::json worlds = nlohmann::json::array();
             int number = 0;
@@ -195,7 +191,7 @@ void runHooks(Game& game, HookState& hooks, bool offline, bool inMap) {
         }
     }
     runWindowDrag(game, hooks, inMap);
-    if (offline && !hooks.tipFired && game.gameTime > 8.0 && game.hudDoc && envOrNull("QZ_TIP_PREVIEW")) {
+    if (offline && !hooks.tipFired && game.gameTime > 8.0 && game.hudDoc && testHooks().tipPreview.nonEmpty()) {
         hooks.tipFired = true;
         setRmlById(game.hudDoc, "wbtip", "<b>Bênção do Mundo</b><br/>Experiência +20%<br/>Restam 29:59");
         setPropertyById(game.hudDoc, "wbtip", "display", "block");
@@ -215,7 +211,7 @@ void Game::syncSysPanels() {
     static double mapEntryTime = -1.0;
     static std::int64_t lastClanMailId = 0;
     static std::int64_t lastForgeId = 0;
-    static const bool offline = envOrNull("QZ_PANEL_OFFLINE") != nullptr;
+    const bool offline = testHooks().panelOffline.nonEmpty() != nullptr;
     static HookState hooks;
 
     // Timed preloads: clan and mail 3 s, forge 8 s after entering the map,

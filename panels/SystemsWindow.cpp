@@ -22,6 +22,8 @@
 #include "net/NetThread.h"
 #include "panels/SystemsCatalogue.h"
 #include "rml/Rml.h"
+#include "util/Escape.h"
+#include "util/Format.h"
 
 namespace qz {
 
@@ -44,12 +46,6 @@ struct SysFetch {
 // The outstanding fetch (empty when none). Replacing it abandons the older
 // one: its thread still finishes into its own slot, which nobody reads.
 std::shared_ptr<SysFetch> currentFetch;
-
-std::string dp(float value) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.2fdp", static_cast<double>(value));
-    return buf;
-}
 
 bool enabledHolds(const nlohmann::json& enabled, const std::string& key) {
     for (const auto& v : enabled)
@@ -186,7 +182,7 @@ void Game::renderSystemsWindow() {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const bool on = rows[i].id == systemsCategory && systemsSearch.empty();
         cats += "<button class=\"cat hit" + std::string(on ? " on" : "") + "\" data-act=\"cat\" data-id=\"" +
-                escapeRml(rows[i].id) + "\" style=\"top:" + dp(static_cast<float>(i) * 24.0f + 3.0f) +
+                escapeRml(rows[i].id) + "\" style=\"top:" + formatDp(static_cast<float>(i) * 24.0f + 3.0f) +
                 ";\"><span class=\"l\">" + escapeRml(rows[i].label) + "</span><span class=\"c\">" +
                 std::to_string(rows[i].count) + "</span></button>";
     }
@@ -198,7 +194,7 @@ void Game::renderSystemsWindow() {
     } else {
         for (std::size_t i = 0; i < favourites.size(); ++i) {
             favs += "<button class=\"fv hit\" data-act=\"sys\" data-id=\"" + escapeRml(favourites[i]->key) +
-                    "\" style=\"left:" + dp(static_cast<float>(i) * 27.0f + 40.0f) +
+                    "\" style=\"left:" + formatDp(static_cast<float>(i) * 27.0f + 40.0f) +
                     ";\"><div class=\"ic\"></div><img src=\"" + escapeRml(favourites[i]->icon) + "\"/></button>";
         }
     }
@@ -221,12 +217,12 @@ void Game::renderSystemsWindow() {
         const std::string key = escapeRml(e.key);
         const bool pinned =
             std::find(systemFavourites.begin(), systemFavourites.end(), e.key) != systemFavourites.end();
-        grid += "<button class=\"tl hit\" data-act=\"sys\" data-id=\"" + key + "\" style=\"left:" + dp(x) +
-                "; top:" + dp(y) + ";\"><div class=\"ic\"></div><img src=\"" + escapeRml(e.icon) +
+        grid += "<button class=\"tl hit\" data-act=\"sys\" data-id=\"" + key + "\" style=\"left:" + formatDp(x) +
+                "; top:" + formatDp(y) + ";\"><div class=\"ic\"></div><img src=\"" + escapeRml(e.icon) +
                 "\"/><div class=\"n\">" + escapeRml(systemDisplayLabel(e)) + "</div>" +
                 systemBadgeRml(e.key, mailUnread, gameTime, timeCardHintUntil) + "</button>";
-        grid += "<button class=\"st hit\" data-act=\"fav\" data-id=\"" + key + "\" style=\"left:" + dp(x + 59.0f) +
-                "; top:" + dp(y + 2.0f) + ";\"><img src=\"img/" + std::string(pinned ? "star-on" : "star-off") +
+        grid += "<button class=\"st hit\" data-act=\"fav\" data-id=\"" + key + "\" style=\"left:" + formatDp(x + 59.0f) +
+                "; top:" + formatDp(y + 2.0f) + ";\"><img src=\"img/" + std::string(pinned ? "star-on" : "star-off") +
                 ".png\" style=\"left:0; top:0; width:12dp; height:12dp;\"/></button>";
     }
     setRmlById(systemsDoc, "grid", grid);

@@ -17,6 +17,7 @@
 #include "world/WorldFrame.h"
 #include "world/WorldState.h"
 #include "world/World.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -89,7 +90,7 @@ void Game::movementStep(double dt) {
     static int flyPhase = 0;
     if (!flyRead) {
         flyRead = true;
-        if (const char* v = SDL_getenv("QZ_FLY_TEST")) flyValue = v;
+        if (const char* v = testHooks().flyTest.get()) flyValue = v;
     }
     if (!flyValue.empty() && player.id > 0 && net) {
         if (flyStart < 0.0) flyStart = gameTime + 4.0;
@@ -104,7 +105,7 @@ void Game::movementStep(double dt) {
         }
     }
     // 10. Automatic walking for soak runs.
-    static const bool autowalk = SDL_getenv("QZ_AUTOWALK") != nullptr;
+    const bool autowalk = testHooks().autowalk.set;
     if (autowalk && !player.walking && world->playerIdleTime > 4.0) {
         const double a = std::fmod(gameTime * 1.7, 6.283);
         const float tx = std::clamp(player.x + static_cast<float>(std::cos(a) * 260.0), 0.0f, world->mapWidth);

@@ -19,6 +19,7 @@
 #include "hud/HudState.h"
 #include "world/WorldState.h"
 #include "world/World.h"
+#include "util/Json.h"
 
 namespace qz {
 
@@ -60,22 +61,6 @@ constexpr CityPreviewNpc kCityPreview[] = {
     {9303, "Agente do Nucleo", "2060100100013", "3060100100013", 1155.0f, 2073.0f},
     {9310, "Casamenteira Celeste", "2060100100000", "3060100100000", 2960.0f, 2040.0f},
 };
-
-// The integer of a number field; out-of-range values saturate instead of
-// overflowing.
-int intField(const json& obj, const char* key, float fallback = 0.0f) {
-    const float v = jsonFloatOr(obj, key, fallback);
-    if (!std::isfinite(v)) return 0;
-    if (v >= 2.0e9f) return 2000000000;
-    if (v <= -2.0e9f) return -2000000000;
-    return static_cast<int>(v);
-}
-
-std::int64_t idField(const json& obj, const char* key) {
-    if (!obj.is_object()) return 0;
-    auto it = obj.find(key);
-    return it == obj.end() ? 0 : jsonInt64(*it);
-}
 
 // A route coordinate as a float; absurd magnitudes are held to the float
 // range so a broken route cannot produce undefined conversions.
@@ -131,14 +116,14 @@ bool onCreateChars(Game& game, const std::string&, const json& data) {
 }
 
 bool onDestroyCharactor(Game& game, const std::string&, const json& data) {
-    if (const json* e = firstElement(data)) game.world->scenePlayers.erase(jsonInt64(*e));
+    if (const json* e = firstElement(data)) game.world->scenePlayers.erase(jsonAsId(*e));
     return true;
 }
 
 bool onCR(Game& game, const std::string&, const json& data) {
     const json* rec = firstRecord(data);
     if (!rec) return true;
-    const std::int64_t id = idField(*rec, "id");
+    const std::int64_t id = jsonId(*rec, "id");
     if (id == game.player.id) return true;
     auto it = game.world->scenePlayers.find(id);
     if (it == game.world->scenePlayers.end()) return true;
@@ -159,7 +144,8 @@ bool onCR(Game& game, const std::string&, const json& data) {
         if (d > 500.0f) placeActorAt(actor, route.front().first, route.front().second);
         route.erase(route.begin());
     } else if (route.empty()) {
-        route.emplace_back(jsonFloatOr(*rec, "x", 0.0f), jsonFloatOr(*rec, "y", 0.0f));
+        route.emplace_back(jsonFloat(*rec, "x", 0.0f, kJsonDecimalText),
+                           jsonFloat(*rec, "y", 0.0f, kJsonDecimalText));
     }
     actor.setPath(std::move(route));
     return true;
@@ -168,10 +154,11 @@ bool onCR(Game& game, const std::string&, const json& data) {
 bool onCharTeleport2(Game& game, const std::string&, const json& data) {
     const json* rec = firstRecord(data);
     if (!rec) return true;
-    const std::int64_t id = rec->contains("cid") ? idField(*rec, "cid") : idField(*rec, "id");
+    const std::int64_t id = rec->contains("cid") ? jsonId(*rec, "cid") : jsonId(*rec, "id");
     auto it = game.world->scenePlayers.find(id);
     if (it != game.world->scenePlayers.end())
-        placeActorAt(it->second, jsonFloatOr(*rec, "posX", 0.0f), jsonFloatOr(*rec, "posY", 0.0f));
+        placeActorAt(it->second, jsonFloat(*rec, "posX", 0.0f, kJsonDecimalText),
+                     jsonFloat(*rec, "posY", 0.0f, kJsonDecimalText));
     return true;
 }
 
@@ -223,15 +210,15 @@ bool onNpcOn(Game& game, const std::string&, const json& data) {
 }
 
 bool onNpcOff(Game& game, const std::string&, const json& data) {
-    if (const json* e = firstElement(data)) game.world->sceneNpcs.erase(jsonInt64(*e));
+    if (const json* e = firstElement(data)) game.world->sceneNpcs.erase(jsonAsId(*e));
     return true;
 }
 
 bool onSetNpcState(Game& game, const std::string&, const json& data) {
     if (!data.is_array() || data.size() < 2) return true;
-    const std::int64_t id = jsonInt64(data[0]);
+    const std::int64_t id = jsonAsId(data[0]);
     if (id == 0) return true;  // no NPC has id 0; a broken push must not invent one
-    game.world->sceneNpcs[id].npcState = static_cast<int>(jsonInt64(data[1]));
+    game.world->sceneNpcs[id].npcState = static_cast<int>(jsonAsId(data[1]));
     return true;
 }
 
@@ -239,14 +226,14 @@ bool onSetNpcState(Game& game, const std::string&, const json& data) {
 bool onSay(Game& game, const std::string&, const json& data) {
     const json* rec = firstRecord(data);
     if (!rec) return true;
-    const std::string msg = jsonStringField(*rec, "msg");
+    const std::string msg = jsonString(*rec, "msg");
     if (msg.empty()) return true;
-    const std::string speakerName = jsonStringField(*rec, "name");
-    const int channel = intField(*rec, "channelId");
+    const std::string speakerName = jsonString(*rec, "name");
+    const int channel = jsonInt(*rec, "channelId", 0, kJsonDecimalText);
     pushRecent(game.hud->recentChat, channelPrefix(channel) + speakerName + ": " + msg);
-    const std::int64_t speaker = idField(*rec, "id");
+    const std::int64_t speaker = jsonId(*rec, "id");
     if (channel == 4 && !game.prefEnabled("allowPrivateMessages")) return true;
-    game.addChatLine(channel, speakerName, msg, speaker, intField(*rec, "pmLevel"));
+    game.addChatLine(channel, speakerName, msg, speaker, jsonInt(*rec, "pmLevel", 0, kJsonDecimalText));
     if (channel == 0) {
         Actor* actor = nullptr;
         if (speaker == game.player.id) actor = &game.player;
@@ -351,8 +338,8 @@ bool onServerXpAnnounce(Game& game, const std::string&, const json&) {
 bool onFestivalFireworks(Game& game, const std::string&, const json& data) {
     const json* first = firstElement(data);
     const json& source = first ? *first : data;
-    const float fallback = static_cast<float>(SDL_GetTicks() & 0xffffu);
-    openFireworks(game, intField(source, "seed", fallback));
+    const int fallback = static_cast<int>(SDL_GetTicks() & 0xffffu);
+    openFireworks(game, jsonInt(source, "seed", fallback, kJsonDecimalText));
     return true;
 }
 

@@ -16,6 +16,8 @@
 #include "net/HttpClient.h"
 #include "world/WorldState.h"
 #include "world/World.h"
+#include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -38,19 +40,11 @@ constexpr NpcCorrection kNpcCorrections[] = {
     {9300, "", "", 1514.0f, 1167.0f},
 };
 
-// Number member truncated to int; `fallback` when it is not a number.
-int memberInt(const nlohmann::json& obj, const char* key, int fallback) {
-    const float v = jsonFloatOr(obj, key, static_cast<float>(fallback));
-    if (!std::isfinite(v)) return fallback;
-    const float clamped = std::clamp(v, -2.0e9f, 2.0e9f);
-    return static_cast<int>(clamped);
-}
-
 }  // namespace
 
 bool npcPreviewOn(Game& game) {
     if (game.world->npcPreview < 0) {
-        const char* v = SDL_getenv("QZ_NPC_PREVIEW");
+        const char* v = testHooks().npcPreview.get();
         game.world->npcPreview = (v && std::strcmp(v, "0") == 0) ? 0 : 1;
     }
     return game.world->npcPreview == 1;
@@ -58,26 +52,26 @@ bool npcPreviewOn(Game& game) {
 
 void readNpcJson(Game& game, const json& record, std::int64_t defaultId) {
     if (!record.is_object()) return;
-    std::int64_t id = record.contains("nid") ? jsonInt64(record["nid"]) : 0;
-    if (id == 0 && record.contains("id")) id = jsonInt64(record["id"]);
+    std::int64_t id = record.contains("nid") ? jsonAsId(record["nid"]) : 0;
+    if (id == 0 && record.contains("id")) id = jsonAsId(record["id"]);
     if (id == 0) id = defaultId;
     if (id == 0) return;
 
     NpcRecord& npc = game.world->sceneNpcs[id];
     npc.id = id;
 
-    const std::string name = translateText("tbl_npc", std::to_string(id), "name", jsonStringField(record, "name"));
+    const std::string name = translateText("tbl_npc", std::to_string(id), "name", jsonString(record, "name"));
     if (!name.empty()) npc.name = name;
-    const std::string resCode = jsonStringField(record, "resCode");
+    const std::string resCode = jsonString(record, "resCode");
     if (!resCode.empty()) npc.resCode = resCode;
-    const std::string iconCode = jsonStringField(record, "iconCode");
+    const std::string iconCode = jsonString(record, "iconCode");
     if (!iconCode.empty()) npc.iconCode = iconCode;
 
     const bool hasX = record.contains("x"), hasY = record.contains("y");
     if (hasX || hasY) {
-        const float u = hasX ? jsonFloatOr(record, "x", 0.0f) : npc.x;
-        const float v = hasY ? jsonFloatOr(record, "y", 0.0f) : npc.y;
-        if (npc.placed && record.contains("walk") && jsonFloatOr(record, "walk", 0.0f) > 0.0f) {
+        const float u = hasX ? jsonFloat(record, "x", 0.0f, kJsonDecimalText) : npc.x;
+        const float v = hasY ? jsonFloat(record, "y", 0.0f, kJsonDecimalText) : npc.y;
+        if (npc.placed && record.contains("walk") && jsonFloat(record, "walk", 0.0f, kJsonDecimalText) > 0.0f) {
             // The NPC glides there from where it stands; the movement step
             // carries it along.
             npc.moving = std::fabs(u - npc.x) + std::fabs(v - npc.y) > 1.0f;
@@ -91,15 +85,16 @@ void readNpcJson(Game& game, const json& record, std::int64_t defaultId) {
         npc.placed = true;
     }
 
-    if (record.contains("posDir")) npc.facing = std::clamp(memberInt(record, "posDir", 0), 0, 7);
-    if (record.contains("npcType")) npc.npcType = memberInt(record, "npcType", 0);
+    if (record.contains("posDir")) npc.facing = std::clamp(jsonInt(record, "posDir", 0, kJsonDecimalText), 0, 7);
+    if (record.contains("npcType")) npc.npcType = jsonInt(record, "npcType", 0, kJsonDecimalText);
     if (record.contains("scale")) {
-        float s = jsonFloatOr(record, "scale", 1.0f);
+        float s = jsonFloat(record, "scale", 1.0f, kJsonDecimalText);
         if (!std::isfinite(s)) s = 1.0f;
         npc.scale = std::clamp(s, 0.5f, 2.0f);
     }
-    if (record.contains("colorFilter")) npc.colorFilter = jsonStringField(record, "colorFilter");
-    if (record.contains("layer")) npc.layer = memberInt(record, "layer", 1);
+    if (record.contains("colorFilter")) npc.colorFilter = jsonString(record, "colorFilter");
+    if (record.contains("layer"))
+        npc.layer = std::clamp(jsonInt(record, "layer", 1, kJsonDecimalText), -2000000000, 2000000000);
 
     if (npcPreviewOn(game)) {
         for (const NpcCorrection& c : kNpcCorrections) {
@@ -114,12 +109,12 @@ void readNpcJson(Game& game, const json& record, std::int64_t defaultId) {
 
 void upsertScenePlayer(Game& game, const json& record) {
     if (!record.is_object()) return;
-    const std::int64_t id = record.contains("id") ? jsonInt64(record["id"]) : 0;
+    const std::int64_t id = record.contains("id") ? jsonAsId(record["id"]) : 0;
     if (id == 0 || id == game.player.id) return;
-    if (record.contains("posMapId") && game.world->mapId > 0 && memberInt(record, "posMapId", 0) != game.world->mapId) return;
+    if (record.contains("posMapId") && game.world->mapId > 0 && jsonInt(record, "posMapId", 0, kJsonDecimalText) != game.world->mapId) return;
 
-    const float x = jsonFloatOr(record, "posX", jsonFloatOr(record, "x", 0.0f));
-    const float y = jsonFloatOr(record, "posY", jsonFloatOr(record, "y", 0.0f));
+    const float x = jsonFloat(record, "posX", jsonFloat(record, "x", 0.0f, kJsonDecimalText), kJsonDecimalText);
+    const float y = jsonFloat(record, "posY", jsonFloat(record, "y", 0.0f, kJsonDecimalText), kJsonDecimalText);
 
     auto it = game.world->scenePlayers.find(id);
     if (it == game.world->scenePlayers.end()) {
@@ -127,7 +122,7 @@ void upsertScenePlayer(Game& game, const json& record) {
         fresh.id = id;
         fresh.x = x;
         fresh.y = y;
-        fresh.facing = memberInt(record, "posDir", 0) & 7;
+        fresh.facing = jsonInt(record, "posDir", 0, kJsonDecimalText) & 7;
         it = game.world->scenePlayers.emplace(id, std::move(fresh)).first;
     }
     Actor& actor = it->second;
@@ -167,14 +162,14 @@ void Game::fetchNpcFacing(NpcFacingFetch state) {
 
 void applyActorJson(Game&, Actor& actor, const json& record) {
     if (!record.is_object()) return;
-    if (record.contains("name")) actor.name = jsonStringField(record, "name");
-    const int cls = static_cast<int>(jsonFloatOr(record, "classId", 0.0f));
+    if (record.contains("name")) actor.name = jsonString(record, "name");
+    const int cls = jsonInt(record, "classId", 0, kJsonDecimalText);
     if (cls > 0) actor.classId = cls;
-    if (record.contains("gender")) actor.gender = static_cast<int>(jsonFloatOr(record, "gender", 0.0f));
-    else if (record.contains("sex")) actor.gender = static_cast<int>(jsonFloatOr(record, "sex", 0.0f));
-    if (record.contains("weaponResCode")) actor.weaponResCode = jsonStringField(record, "weaponResCode");
-    if (record.contains("wingResCode")) actor.wingResCode = jsonStringField(record, "wingResCode");
-    if (record.contains("dressResCode")) actor.dressResCode = jsonStringField(record, "dressResCode");
+    if (record.contains("gender")) actor.gender = jsonInt(record, "gender", 0, kJsonDecimalText);
+    else if (record.contains("sex")) actor.gender = jsonInt(record, "sex", 0, kJsonDecimalText);
+    if (record.contains("weaponResCode")) actor.weaponResCode = jsonString(record, "weaponResCode");
+    if (record.contains("wingResCode")) actor.wingResCode = jsonString(record, "wingResCode");
+    if (record.contains("dressResCode")) actor.dressResCode = jsonString(record, "dressResCode");
     actor.wingShown = actor.wingHide ? std::string() : actor.wingResCode;
 }
 

@@ -4,32 +4,10 @@
 #include <unordered_map>
 
 #include "rml/Rml.h"
+#include "util/Hash.h"
+#include "util/Escape.h"
 
 namespace qz {
-
-std::string escapeRml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (char c : text) {
-        switch (c) {
-        case '"': out += "&quot;"; break;
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c; break;
-        }
-    }
-    return out;
-}
-
-std::uint64_t rmlTextHash(const std::string& text) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
 
 namespace {
 
@@ -93,7 +71,7 @@ void setInnerRmlCached(Rml::Element* element, const std::string& rml) {
         element->SetInnerRML(rml);
         return;
     }
-    const std::uint64_t hash = rmlTextHash(rml);
+    const std::uint64_t hash = fnv1a64(rml);
     auto it = cache.find(element);
     if (it != cache.end()) {
         const InnerRmlEntry& e = it->second;

@@ -15,16 +15,11 @@ class Element;
 
 namespace qz {
 
-// Copy with '"', '&', '<' and '>' written as entities; other bytes unchanged.
-std::string escapeRml(const std::string& text);
-
 // Sets the element's inner RML unless the same text (64-bit FNV-1a and
 // length) was the last one set on it and the element still has the same
 // document, parent, child count and first/last child. Markup holding
 // "<input", "<textarea" or "<select" is always set and not cached.
 void setInnerRmlCached(Rml::Element* element, const std::string& rml);
-// 64-bit FNV-1a of the text (the key of the inner-RML cache).
-std::uint64_t rmlTextHash(const std::string& text);
 // Cache introspection for tests.
 std::size_t innerRmlCacheSize();
 void clearInnerRmlCache();

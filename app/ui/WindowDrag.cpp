@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "rml/Rml.h"
+#include "util/Format.h"
 
 namespace qz {
 
@@ -41,12 +42,6 @@ bool isDocumentNamed(Rml::ElementDocument* doc, const char* a, const char* b = n
 }
 
 } // namespace
-
-std::string formatDp(float value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2fdp", static_cast<double>(value));
-    return buf;
-}
 
 std::string docFileName(Rml::ElementDocument* document) {
     if (!document) return std::string();

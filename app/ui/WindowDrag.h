@@ -26,7 +26,6 @@ void applyDocOffsetIfPresent(Rml::ElementDocument* document, WindowOffset offset
 WindowOffset windowDragOffset(Rml::ElementDocument* document);
 // "left" and "top" of the element, in dp.
 void setPropertyDp(Rml::Element* element, WindowOffset position);
-std::string formatDp(float value);  // "%.2fdp"
 std::string docFileName(Rml::ElementDocument* document);
 
 void resetWindowDrag();

@@ -11,6 +11,7 @@
 #include "rml/dom/RmlParser.h"
 #include "rml/style/Selector.h"
 #include "rml/style/StyleSheet.h"
+#include "util/Escape.h"
 
 namespace Rml {
 
@@ -33,7 +34,7 @@ std::vector<std::string> splitWords(const std::string& s) {
 void serialize(const Element* e, std::string& out) {
     for (const auto& child : e->children()) {
         if (child->isText()) {
-            out += Dom::escapeText(static_cast<const ElementText*>(child.get())->GetText());
+            out += qz::escapeRml(static_cast<const ElementText*>(child.get())->GetText());
             continue;
         }
         out += '<';
@@ -42,7 +43,7 @@ void serialize(const Element* e, std::string& out) {
             out += ' ';
             out += n;
             out += "=\"";
-            out += Dom::escapeText(v);
+            out += qz::escapeRml(v);
             out += '"';
         }
         if (child->children().empty()) {

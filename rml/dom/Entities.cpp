@@ -74,19 +74,4 @@ std::string decodeEntities(std::string_view text, bool* bad) {
     return out;
 }
 
-std::string escapeText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (char c : text) {
-        switch (c) {
-        case '"': out += "&quot;"; break;
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace Rml::Dom

@@ -36,8 +36,6 @@ DocumentHead parseDocument(ElementDocument* document, std::string_view rml, cons
 // Decodes entities; `bad` is set when an entity could not be decoded (it is
 // then kept literally).
 std::string decodeEntities(std::string_view text, bool* bad = nullptr);
-// Markup escaping of text and attribute values (" & < >).
-std::string escapeText(std::string_view text);
 
 // Element creation by tag: form controls for input/textarea/select.
 ElementPtr createElement(const std::string& tag);

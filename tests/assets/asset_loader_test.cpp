@@ -11,7 +11,7 @@
 #include "ContentHelpers.h"
 #include "assets/AssetLoader.h"
 #include "assets/DiskCache.h"
-#include "net/LogCapture.h"
+#include "support/LogCapture.h"
 #include "net/Security.h"
 
 namespace qz {

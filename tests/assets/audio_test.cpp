@@ -73,7 +73,7 @@ TEST_F(AudioTest, MusicThatCannotBeOpenedLogsThePath) {
     for (const std::string& path : cases) {
         LogCapture log;
         qz::playMusic(path, true);
-        EXPECT_TRUE(log.contains("MUSICA: nao abriu " + path)) << path;
+        EXPECT_TRUE(log.hasLine("MUSICA: nao abriu " + path)) << path;
         EXPECT_FALSE(qz::musicFinished()) << "no track is open after a failed open";
     }
 }

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "ContentHelpers.h"
-#include "net/LogCapture.h"
+#include "support/LogCapture.h"
 #include "assets/AssetBatch.h"
 #include "assets/DiskCache.h"
 

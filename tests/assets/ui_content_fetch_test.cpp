@@ -8,7 +8,7 @@
 #include "app/ui/UiImages.h"
 #include "app/ui/UiContentFetch.h"
 #include "tests/assets/ContentHelpers.h"
-#include "net/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace qz::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "app/render/Renderer.h"
 #include "app/shell/UiSync.h"
 #include "assets/UiSyncFiles.h"
-#include "net/LogCapture.h"
+#include "support/LogCapture.h"
 #include "net/NetConfig.h"
 
 namespace qz {

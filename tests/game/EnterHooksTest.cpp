@@ -11,6 +11,7 @@
 
 #include "tests/game/GameFixture.h"
 #include "hud/HudState.h"
+#include "util/TestHooks.h"
 
 namespace qz::test {
 namespace {
@@ -27,6 +28,7 @@ class EnterHooksTest : public GameTest {
 protected:
     void SetUp() override {
         for (const char* name : kHookNames) unsetenv(name);
+        qz::reloadTestHooksForTest();
         GameTest::SetUp();
     }
     void enter() { game->handleEvent({"qz:entered", json::object()}); }

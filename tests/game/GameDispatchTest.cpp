@@ -8,6 +8,7 @@
 #include "tests/game/GameFixture.h"
 #include "battle/BattleState.h"
 #include "world/WorldState.h"
+#include "util/TestHooks.h"
 
 namespace qz::test {
 namespace {
@@ -64,6 +65,7 @@ TEST_F(DispatchTest, InvalidUtf8IsNotHandledWhileDumped) {
     EXPECT_THROW(game->handleEvent({"qz:status", json{{"text", std::string("\xff\xfe")}}}), json::exception);
     EXPECT_EQ(game->statusText, "");
     unsetenv("QZ_DUMP_EV");
+    qz::reloadTestHooksForTest();
     game->handleEvent({"qz:status", json{{"text", std::string("\xff")}}});
     EXPECT_EQ(game->statusText, "\xff");
 }

@@ -17,35 +17,10 @@
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
 #include "game/Game.h"
+#include "support/LogCapture.h"
+#include "util/TestHooks.h"
 
 namespace qz::test {
-
-// Collects SDL_Log lines for the life of the object.
-class LogCapture {
-public:
-    LogCapture() {
-        SDL_LogGetOutputFunction(&oldFn_, &oldData_);
-        SDL_LogSetOutputFunction(&LogCapture::output, this);
-    }
-    ~LogCapture() { SDL_LogSetOutputFunction(oldFn_, oldData_); }
-    bool contains(const std::string& text) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const std::string& l : lines_)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    static void output(void* self, int, SDL_LogPriority, const char* message) {
-        auto* me = static_cast<LogCapture*>(self);
-        std::lock_guard<std::mutex> lock(me->mutex_);
-        me->lines_.emplace_back(message);
-    }
-    SDL_LogOutputFunction oldFn_ = nullptr;
-    void* oldData_ = nullptr;
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
 
 inline std::string sourceDir() {
     const char* s = std::getenv("QZ_SOURCE_DIR");
@@ -67,6 +42,7 @@ protected:
     // Environment variables a test sets are cleared again in TearDown.
     void setEnv(const char* name, const char* value) {
         setenv(name, value, 1);
+        qz::reloadTestHooksForTest();
         envSet_.push_back(name);
     }
 
@@ -74,6 +50,7 @@ protected:
         for (const char* v : {"QZ_BOT_USER", "QZ_BOT_PASS", "QZ_BOT_SAVED", "QZ_DUMP_EV", "QZ_STAY_WORLDS",
                               "QZ_STAY_LOBBY", "QZ_BOT_CHAR", "QZ_ATLAS_PAGES"})
             unsetenv(v);
+        qz::reloadTestHooksForTest();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         Renderer::setWindowAttributes();
         window_ = SDL_CreateWindow("game-test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -100,6 +77,7 @@ protected:
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         for (const char* v : envSet_) unsetenv(v);
+        qz::reloadTestHooksForTest();
         std::error_code ec;
         std::filesystem::remove_all(cache, ec);
     }

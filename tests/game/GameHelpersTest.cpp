@@ -4,6 +4,7 @@
 #include "game/Actor.h"
 #include "game/GameHelpers.h"
 #include "world/WalkMask.h"
+#include "util/Json.h"
 
 namespace qz {
 namespace {
@@ -65,22 +66,22 @@ TEST(ItemIconHueSuffix, SampleItems) {
 
 TEST(JsonReaders, NeverThrowAndTakeTheirDefaults) {
     const json obj = {{"s", "x"}, {"n", "2.5"}, {"b", true}, {"a", json::array()}, {"f", 3.25}};
-    EXPECT_FLOAT_EQ(jsonFloatOr(obj, "s", 7.0f), 0.0f);
-    EXPECT_FLOAT_EQ(jsonFloatOr(obj, "n", 7.0f), 2.5f);
-    EXPECT_FLOAT_EQ(jsonFloatOr(obj, "b", 7.0f), 7.0f);
-    EXPECT_FLOAT_EQ(jsonFloatOr(obj, "a", 7.0f), 7.0f);
-    EXPECT_FLOAT_EQ(jsonFloatOr(obj, "f", 7.0f), 3.25f);
-    EXPECT_FLOAT_EQ(jsonFloatOr(obj, "missing", 7.0f), 7.0f);
-    EXPECT_FLOAT_EQ(jsonFloatOr(json::array({1}), "f", 7.0f), 7.0f);
-    EXPECT_EQ(jsonStringField(obj, "s"), "x");
-    EXPECT_EQ(jsonStringField(obj, "f"), "");
-    EXPECT_EQ(jsonStringField(json("s"), "s"), "");
-    EXPECT_EQ(jsonInt64(json("-12abc")), -12);
-    EXPECT_EQ(jsonInt64(json(3.9)), 3);
-    EXPECT_EQ(jsonInt64(json(-3.9)), -3);
-    EXPECT_EQ(jsonInt64(json(true)), 0);
-    EXPECT_EQ(jsonInt64(json(nullptr)), 0);
-    EXPECT_EQ(jsonInt64(json(9007199254740993ULL)), 9007199254740992LL);
+    EXPECT_FLOAT_EQ(jsonFloat(obj, "s", 7.0f, kJsonDecimalText), 0.0f);
+    EXPECT_FLOAT_EQ(jsonFloat(obj, "n", 7.0f, kJsonDecimalText), 2.5f);
+    EXPECT_FLOAT_EQ(jsonFloat(obj, "b", 7.0f, kJsonDecimalText), 7.0f);
+    EXPECT_FLOAT_EQ(jsonFloat(obj, "a", 7.0f, kJsonDecimalText), 7.0f);
+    EXPECT_FLOAT_EQ(jsonFloat(obj, "f", 7.0f, kJsonDecimalText), 3.25f);
+    EXPECT_FLOAT_EQ(jsonFloat(obj, "missing", 7.0f, kJsonDecimalText), 7.0f);
+    EXPECT_FLOAT_EQ(jsonFloat(json::array({1}), "f", 7.0f, kJsonDecimalText), 7.0f);
+    EXPECT_EQ(jsonString(obj, "s"), "x");
+    EXPECT_EQ(jsonString(obj, "f"), "");
+    EXPECT_EQ(jsonString(json("s"), "s"), "");
+    EXPECT_EQ(jsonAsId(json("-12abc")), -12);
+    EXPECT_EQ(jsonAsId(json(3.9)), 3);
+    EXPECT_EQ(jsonAsId(json(-3.9)), -3);
+    EXPECT_EQ(jsonAsId(json(true)), 0);
+    EXPECT_EQ(jsonAsId(json(nullptr)), 0);
+    EXPECT_EQ(jsonAsId(json(9007199254740993ULL)), 9007199254740993LL);  // every digit kept
 }
 
 TEST(BoxContainsPoint, EdgesOfTheDrawnSprite) {

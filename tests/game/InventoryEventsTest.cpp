@@ -12,6 +12,7 @@
 #include "tests/game/ServiceCalls.h"
 #include "battle/BattleState.h"
 #include "hud/HudState.h"
+#include "util/TestHooks.h"
 
 namespace qz::test {
 namespace {
@@ -33,6 +34,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         for (const char* v : {"QZ_DUMP_EQ", "QZ_DUMP_INV", "QZ_DUMP_PETS", "QZ_TEMPBAG_FAKE", "QZ_BAG_DO"}) unsetenv(v);
+        qz::reloadTestHooksForTest();
         makeGame();
     }
     void push(const std::string& name, const json& data) { game->handleEvent({name, data}); }
@@ -325,6 +327,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         for (const char* v : {"QZ_DUMP_EQ", "QZ_DUMP_INV", "QZ_DUMP_PETS", "QZ_TEMPBAG_FAKE", "QZ_BAG_DO"}) unsetenv(v);
+        qz::reloadTestHooksForTest();
         ASSERT_TRUE(service.running()) << service.error();
         makeGame(service.baseUrl());
     }

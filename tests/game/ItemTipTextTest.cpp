@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/ItemTipText.h"
+#include "util/Json.h"
 
 namespace qz::test {
 namespace {
@@ -109,9 +110,9 @@ TEST(JsonReaders, NumberOrByTable) {
     };
     const std::vector<Case> cases = {{"empty", 7}, {"num", 12.5}, {"text", 12}, {"yes", 1}, {"no", 0},
                                      {"arr", 7},   {"nul", 7},    {"missing", 7}};
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(jsonNumberOr(obj, c.key, 7), c.expected) << c.key;
-    EXPECT_DOUBLE_EQ(jsonNumberOr(json::array({1}), "0", 7), 7);
-    EXPECT_DOUBLE_EQ(jsonNumberOr(json(3), "x", 7), 7);
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(jsonDouble(obj, c.key, 7, kJsonLoose), c.expected) << c.key;
+    EXPECT_DOUBLE_EQ(jsonDouble(json::array({1}), "0", 7, kJsonLoose), 7);
+    EXPECT_DOUBLE_EQ(jsonDouble(json(3), "x", 7, kJsonLoose), 7);
 }
 
 TEST(JsonReaders, FieldTextByTable) {

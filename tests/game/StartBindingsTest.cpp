@@ -20,32 +20,6 @@ namespace {
 
 using json = nlohmann::json;
 
-// Counts the SDL_Log lines that hold a text, for the life of the object.
-class LogCounter {
-public:
-    explicit LogCounter(std::string text) : text_(std::move(text)) {
-        SDL_LogGetOutputFunction(&oldFn_, &oldData_);
-        SDL_LogSetOutputFunction(&LogCounter::output, this);
-    }
-    ~LogCounter() { SDL_LogSetOutputFunction(oldFn_, oldData_); }
-    int count() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return count_;
-    }
-
-private:
-    static void output(void* self, int, SDL_LogPriority, const char* message) {
-        auto* me = static_cast<LogCounter*>(self);
-        std::lock_guard<std::mutex> lock(me->mutex_);
-        if (std::string(message).find(me->text_) != std::string::npos) ++me->count_;
-    }
-    std::string text_;
-    SDL_LogOutputFunction oldFn_ = nullptr;
-    void* oldData_ = nullptr;
-    std::mutex mutex_;
-    int count_ = 0;
-};
-
 using StartBindings = GameTest;
 
 TEST_F(StartBindings, LanguageFlagsSwitchThePackWhichIsReadOnlyOnce) {
@@ -56,7 +30,8 @@ TEST_F(StartBindings, LanguageFlagsSwitchThePackWhichIsReadOnlyOnce) {
     std::ofstream(uiDir / "lang" / "en.pack") << "nao e um pacote";
     makeGame();
     ui.uiDir = uiDir.string();
-    LogCounter reads("Idioma: pacote ignorado");
+    LogCapture log;
+    const auto reads = [&] { return log.countContaining("Idioma: pacote ignorado"); };
     Rml::Element* us = game->loginDoc->GetElementById("flag-us");
     Rml::Element* br = game->loginDoc->GetElementById("flag-br");
     ASSERT_NE(us, nullptr);
@@ -67,12 +42,12 @@ TEST_F(StartBindings, LanguageFlagsSwitchThePackWhichIsReadOnlyOnce) {
     EXPECT_TRUE(languagePackOn());
     // The pack is read once per process: here, unless an earlier test in the
     // same process switched it on already.
-    const int readsAtFirstSwitch = reads.count();
+    const int readsAtFirstSwitch = reads();
     EXPECT_LE(readsAtFirstSwitch, 1);
     us->Click();
     EXPECT_TRUE(game->english);
     EXPECT_TRUE(languagePackOn());
-    EXPECT_EQ(reads.count(), readsAtFirstSwitch);
+    EXPECT_EQ(reads(), readsAtFirstSwitch);
 
     br->Click();
     EXPECT_FALSE(game->english);
@@ -83,7 +58,7 @@ TEST_F(StartBindings, LanguageFlagsSwitchThePackWhichIsReadOnlyOnce) {
     us->Click();
     EXPECT_TRUE(game->english);
     EXPECT_TRUE(languagePackOn());
-    EXPECT_EQ(reads.count(), readsAtFirstSwitch);
+    EXPECT_EQ(reads(), readsAtFirstSwitch);
 
     // Away from the login screen the flags do nothing.
     game->screenState = kScreenConnecting;

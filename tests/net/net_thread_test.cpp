@@ -1,6 +1,6 @@
 #include "net/GameClient.h"
 #include "net/NetThread.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "NetTestSupport.h"
 
 #include <gtest/gtest.h>

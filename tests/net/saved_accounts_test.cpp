@@ -1,5 +1,5 @@
 #include "net/SavedAccounts.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

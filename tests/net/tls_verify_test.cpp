@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "net/HttpClient.h"
 #include "net/Tls.h"
 #include "support/FakeService.h"

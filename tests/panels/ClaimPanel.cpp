@@ -2,6 +2,7 @@
 
 #include "app/ui/UiHelpers.h"
 #include "rml/Rml.h"
+#include "util/Escape.h"
 
 namespace qz::test {
 namespace {

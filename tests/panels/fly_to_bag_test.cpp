@@ -10,6 +10,7 @@
 
 #include "panels/FlyToBag.h"
 #include "panels/SystemsCatalogue.h"
+#include "util/TestHooks.h"
 
 namespace {
 
@@ -26,7 +27,9 @@ protected:
     void SetUp() override {
         HubFixture::SetUp();
         unsetenv("QZ_FLYFX_SLOW");
+        qz::reloadTestHooksForTest();
         unsetenv("QZ_FLYFX_DEMO");
+        qz::reloadTestHooksForTest();
         qz::resetSystemsScriptState();
         write("flyfx.rml", qz::test::readFile(qz::test::sourceDir() + "/ui/flyfx.rml"));
         game_->screenState = qz::kScreenMap;
@@ -34,8 +37,11 @@ protected:
     }
     void TearDown() override {
         unsetenv("QZ_FLYFX_SLOW");
+        qz::reloadTestHooksForTest();
         unsetenv("QZ_FLYFX_DEMO");
+        qz::reloadTestHooksForTest();
         unsetenv("QZ_FLYFX_CLOSED");
+        qz::reloadTestHooksForTest();
         qz::resetSystemsScriptState();
         HubFixture::TearDown();
     }
@@ -234,6 +240,7 @@ TEST_F(FlyToBagTest, SlotsRiseSwoopLandAndTheRingPulses) {
 
 TEST_F(FlyToBagTest, SlowFactorFourStretchesAOneItemWaveToFiveSeconds) {
     setenv("QZ_FLYFX_SLOW", "4", 1);
+    qz::reloadTestHooksForTest();
     qz::resetSystemsScriptState();
     baseline(inventoryOf(json::array()));
     game_->flyInventoryGains(inventoryOf({item(5, 1)}));
@@ -248,6 +255,7 @@ TEST_F(FlyToBagTest, SlowFactorFourStretchesAOneItemWaveToFiveSeconds) {
 
 TEST_F(FlyToBagTest, SlowFactorBelowOneCountsAsOne) {
     setenv("QZ_FLYFX_SLOW", "0.1", 1);
+    qz::reloadTestHooksForTest();
     qz::resetSystemsScriptState();
     baseline(inventoryOf(json::array()));
     game_->flyInventoryGains(inventoryOf({item(5, 1)}));
@@ -285,7 +293,9 @@ TEST_F(FlyToBagTest, DelayedInventoryReload) {
 
 TEST_F(FlyToBagTest, DemonstrationFliesTheFirstFiveItems) {
     setenv("QZ_FLYFX_DEMO", "0", 1);
+    qz::reloadTestHooksForTest();
     setenv("QZ_FLYFX_CLOSED", "1", 1);
+    qz::reloadTestHooksForTest();
     qz::resetSystemsScriptState();
     json items = json::array();
     for (int t = 1; t <= 7; ++t) items.push_back(item(t, 2));
@@ -299,6 +309,7 @@ TEST_F(FlyToBagTest, DemonstrationFliesTheFirstFiveItems) {
     EXPECT_EQ(game_->flyActive[0].count, "x2");
     EXPECT_EQ(game_->flyCounts.size(), 8u);
     unsetenv("QZ_FLYFX_CLOSED");
+    qz::reloadTestHooksForTest();
 }
 
 }  // namespace

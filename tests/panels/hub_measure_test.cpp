@@ -13,6 +13,7 @@
 #include "app/ui/WindowDrag.h"
 #include "panels/SystemsHubMeasure.h"
 #include "world/WorldState.h"
+#include "util/TestHooks.h"
 
 namespace {
 
@@ -59,11 +60,13 @@ class MeasureHooksTest : public qz::test::HubFixture {
 protected:
     void SetUp() override {
         for (const char* v : kVariables) unsetenv(v);
+        qz::reloadTestHooksForTest();
         HubFixture::SetUp();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void TearDown() override {
         for (const char* v : kVariables) unsetenv(v);
+        qz::reloadTestHooksForTest();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         HubFixture::TearDown();
     }
@@ -78,6 +81,7 @@ protected:
 
 TEST_F(MeasureHooksTest, FakeWeddingWaitsForTheMapTheClockAndThePlayer) {
     setenv("QZ_FAKE_WEDDING", "3", 1);
+    qz::reloadTestHooksForTest();
     LogCapture log;
     game_->player.x = 500.0f;
     game_->player.y = 400.0f;
@@ -104,6 +108,7 @@ TEST_F(MeasureHooksTest, FakeWeddingWithAnUnknownStageOnlyLogs) {
     for (const char* value : {"banana", "5", "3x"}) {
         qz::MeasureHooks fresh;
         setenv("QZ_FAKE_WEDDING", value, 1);
+        qz::reloadTestHooksForTest();
         LogCapture log;
         game_->player.x = 10.0f;
         game_->gameTime = 10.0;
@@ -115,6 +120,7 @@ TEST_F(MeasureHooksTest, FakeWeddingWithAnUnknownStageOnlyLogs) {
 
 TEST_F(MeasureHooksTest, ZoomTestLogsFiveStepsAndPushesWheelInput) {
     setenv("QZ_ZOOM_TEST", "1", 1);
+    qz::reloadTestHooksForTest();
     game_->world->zoom = 1.25f;
     runAt(2.0, false);
     runAt(3.0);  // first map entry
@@ -137,6 +143,7 @@ TEST_F(MeasureHooksTest, ZoomTestLogsFiveStepsAndPushesWheelInput) {
 
 TEST_F(MeasureHooksTest, WindowDragBenchWithoutTheWindowSaysSo) {
     setenv("QZ_WINDRAG_BENCH", "bag", 1);
+    qz::reloadTestHooksForTest();
     LogCapture log;
     runAt(1.0);
     runAt(12.9);
@@ -161,6 +168,7 @@ TEST_F(MeasureHooksTest, WindowDragBenchMovesTheCharacterWindow) {
     ui_->showDocument(doc);
     ui_->update();
     setenv("QZ_WINDRAG_BENCH", "char,10", 1);
+    qz::reloadTestHooksForTest();
     LogCapture log;
     runAt(0.5);
     runAt(12.5);

@@ -3,6 +3,7 @@
 // panel one step every 1.5 s, starting 3 s later. The hook fires once per
 // process, so this file holds the only test that sets it.
 #include "HubFixture.h"
+#include "util/TestHooks.h"
 
 #include <cstdlib>
 
@@ -20,12 +21,16 @@ TEST_F(HubScriptTest, StepsReachEveryOpenPanel) {
     registerPanel("test-script");
     registerPanel("test-script-b");
     ::setenv("QZ_SYSPANEL", "test-script", 1);
+    qz::reloadTestHooksForTest();
     ::setenv("QZ_SYSPANEL_DO", "close;ptr:0,10,20;ptr:x;buy:9:extra", 1);
+    qz::reloadTestHooksForTest();
     game_->screenState = qz::kScreenMap;
     game_->gameTime = 100.0;
     game_->syncSysPanels();
     ::unsetenv("QZ_SYSPANEL");
+    qz::reloadTestHooksForTest();
     ::unsetenv("QZ_SYSPANEL_DO");
+    qz::reloadTestHooksForTest();
     ASSERT_TRUE(panel("test-script") && panel("test-script")->open);
     ASSERT_TRUE(game_->preloadSysPanel("test-script-b"));
     panel("test-script-b")->open = true;  // a second open panel gets the steps too
@@ -76,6 +81,7 @@ TEST_F(HubScriptTest, WindowDragSegmentsArePushedOncePerSecond) {
     if (ran) GTEST_SKIP() << "the hook reads its list once per process";
     ran = true;
     ::setenv("QZ_WINDRAG", "10,20,90,20;bad;5,5,5,5", 1);
+    qz::reloadTestHooksForTest();
     game_->screenState = qz::kScreenMap;
     game_->gameTime = 300.0;
     std::vector<SDL_Event> events;
@@ -83,6 +89,7 @@ TEST_F(HubScriptTest, WindowDragSegmentsArePushedOncePerSecond) {
     events.clear();
     game_->syncSysPanels();
     ::unsetenv("QZ_WINDRAG");
+    qz::reloadTestHooksForTest();
     EXPECT_EQ(takeMouseEvents(events), 0);
     game_->gameTime = 301.0;
     game_->syncSysPanels();

@@ -6,6 +6,7 @@
 #include "app/ui/UiHelpers.h"
 #include "panels/ItemTip.h"
 #include "panels/PanelMarkup.h"
+#include "util/Hash.h"
 
 #include <gtest/gtest.h>
 

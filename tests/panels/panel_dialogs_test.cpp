@@ -5,6 +5,7 @@
 
 #include "app/ui/UiHelpers.h"
 #include "panels/SysPanel.h"
+#include "util/TestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ public:
 // Sets QZ_MODAL_AUTO for one scope.
 class ModalAuto {
 public:
-    explicit ModalAuto(const char* value) { setenv("QZ_MODAL_AUTO", value, 1); }
-    ~ModalAuto() { unsetenv("QZ_MODAL_AUTO"); }
+    explicit ModalAuto(const char* value) { setenv("QZ_MODAL_AUTO", value, 1); qz::reloadTestHooksForTest(); }
+    ~ModalAuto() { unsetenv("QZ_MODAL_AUTO"); qz::reloadTestHooksForTest(); }
 };
 
 class DialogTest : public HubFixture {
@@ -42,6 +43,7 @@ protected:
     void SetUp() override {
         HubFixture::SetUp();
         unsetenv("QZ_MODAL_AUTO");
+        qz::reloadTestHooksForTest();
         panel_.game = game_.get();
     }
     DialogPanel panel_;

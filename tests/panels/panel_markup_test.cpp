@@ -1,6 +1,7 @@
 // Markup fragments, tooltip registration and item link tokens of the panels.
 #include "panels/PanelMarkup.h"
 #include "panels/SysPanel.h"
+#include "util/Hash.h"
 
 #include <gtest/gtest.h>
 
@@ -90,11 +91,6 @@ TEST(TipAttr, SameItemSameKeyAndTheTableIsBounded) {
 TEST(TipAttr, InvalidUtf8NameDoesNotThrow) {
     BarePanel panel;
     EXPECT_NO_THROW(EXPECT_FALSE(panel.tipAttr(json{{"name", std::string("\xff\xfe")}}).empty()));
-}
-
-TEST(Fnv1a64, KnownValues) {
-    EXPECT_EQ(fnv1a64(""), 0xcbf29ce484222325ull);
-    EXPECT_EQ(fnv1a64("a"), 0xaf63dc4c8601ec8cull);
 }
 
 TEST(ItemLinkFromJson, PicksIdQualityLabelAndIcon) {

@@ -1,5 +1,6 @@
 // JSON readers and number/text formatting shared by every panel's markup.
 #include "panels/PanelText.h"
+#include "util/Json.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,13 @@ TEST(JsonNumOr, ReadsEachMemberTypeWithFallback) {
         {"plain number", json(5), -1.0},
         {"binary", json{{"n", json::binary({1, 2})}}, -1.0},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(jsonNumOr(c.object, "n", -1.0), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(jsonDouble(c.object, "n", -1.0, kJsonLoose), c.expected) << c.name;
 }
 
 TEST(JsonNumOr, NeverChangesTheObject) {
     const json object = {{"a", 1}};
     json copy = object;
-    jsonNumOr(copy, "n", 0.0);
+    jsonDouble(copy, "n", 0.0, kJsonLoose);
     jsonStr(copy, "n");
     EXPECT_EQ(copy, object);
 }
@@ -102,11 +103,6 @@ TEST(EllipsizeText, CutsAtEstimatedWidthWithoutSplittingCharacters) {
         {"MMMM", 1, 10, "..."},
     };
     for (const auto& c : cases) EXPECT_EQ(ellipsizeText(c.text, c.maxWidth, c.fontSize), c.expected) << c.text;
-}
-
-TEST(EscRml, EscapesTheFourSpecialCharacters) {
-    EXPECT_EQ(escRml("a\"b&c<d>e'f"), "a&quot;b&amp;c&lt;d&gt;e'f");
-    EXPECT_EQ(escRml(""), "");
 }
 
 TEST(FmtFloat2, TwoDecimals) {

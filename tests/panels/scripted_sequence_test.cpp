@@ -8,6 +8,7 @@
 #include "../game/GameFixture.h"
 #include "app/ui/UiHelpers.h"
 #include "panels/SystemsCatalogue.h"
+#include "util/TestHooks.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ class ScriptedSequenceTest : public qz::test::HubFixture {
 protected:
     void SetUp() override {
         for (const char* v : kVariables) unsetenv(v);
+        qz::reloadTestHooksForTest();
         HubFixture::SetUp();
         qz::resetSystemsScriptState();
         write("systems.rml", qz::test::readFile(qz::test::sourceDir() + "/ui/systems.rml"));
@@ -26,6 +28,7 @@ protected:
     }
     void TearDown() override {
         for (const char* v : kVariables) unsetenv(v);
+        qz::reloadTestHooksForTest();
         qz::resetSystemsScriptState();
         HubFixture::TearDown();
     }
@@ -41,6 +44,7 @@ protected:
 
 TEST_F(ScriptedSequenceTest, StepsRunOneEveryTwoAndAHalfSecondsAfterTwelve) {
     setenv("QZ_OPEN_SEQ", "bag,,mail", 1);
+    qz::reloadTestHooksForTest();
     registerPanel("mail");
     LogCapture log;
     frameAt(12.0);  // the clock must be above 12 s
@@ -61,6 +65,7 @@ TEST_F(ScriptedSequenceTest, StepsRunOneEveryTwoAndAHalfSecondsAfterTwelve) {
 
 TEST_F(ScriptedSequenceTest, LeavingTheMapPausesTheSequence) {
     setenv("QZ_OPEN_SEQ", "mail", 1);
+    qz::reloadTestHooksForTest();
     registerPanel("mail");
     game_->screenState = qz::kScreenCharacters;
     frameAt(20.0);
@@ -72,6 +77,7 @@ TEST_F(ScriptedSequenceTest, LeavingTheMapPausesTheSequence) {
 
 TEST_F(ScriptedSequenceTest, SplittingKeepsSpacesAndDropsEmptySteps) {
     setenv("QZ_OPEN_SEQ", ",, mail ,mail,", 1);
+    qz::reloadTestHooksForTest();
     registerPanel("mail");
     LogCapture log;
     frameAt(13.0);
@@ -101,6 +107,7 @@ TEST_F(ScriptedSequenceTest, StepsDispatchToTheirTargets) {
     for (const Case& c : cases) {
         qz::resetSystemsScriptState();
         setenv("QZ_OPEN_SEQ", c.step, 1);
+        qz::reloadTestHooksForTest();
         frameAt(13.0 + game_->gameTime);
         c.check(*game_);
     }
@@ -109,6 +116,7 @@ TEST_F(ScriptedSequenceTest, StepsDispatchToTheirTargets) {
 TEST_F(ScriptedSequenceTest, PanelActionStepsReachOnlyCreatedPanels) {
     registerPanel("clan");
     setenv("QZ_OPEN_SEQ", "pact:clan:buy:7,pact:clan,pact:nunca:buy", 1);
+    qz::reloadTestHooksForTest();
     frameAt(13.0);
     EXPECT_TRUE(panelLog().empty());  // never opened or preloaded: nothing
     ASSERT_TRUE(game_->preloadSysPanel("clan"));
@@ -125,6 +133,7 @@ TEST_F(ScriptedSequenceTest, ModalStepsNeedTheModalDocument) {
     registerPanel("mdump");
     LogCapture log;
     setenv("QZ_OPEN_SEQ", "mdump,mclass:big,mset:m-in=5,mact:ok:2", 1);
+    qz::reloadTestHooksForTest();
     for (double t = 13.0; t < 23.0; t += 2.5) frameAt(t);
     EXPECT_TRUE(isOpen("mdump"));  // without a modal document "mdump" is a panel key
     EXPECT_FALSE(log.contains("MDUMP"));
@@ -152,6 +161,7 @@ TEST_F(ScriptedSequenceTest, BagUseStepFindsTheInstanceOfATemplate) {
         R"({"items": [{"templateId": "9"}, {"templateId": 9.7, "instanceId": 0}, {"templateId": 9, "instanceId": 44}]})");
     LogCapture log;
     setenv("QZ_OPEN_SEQ", "buse:9,buse:3", 1);
+    qz::reloadTestHooksForTest();
     frameAt(13.0);
     EXPECT_TRUE(log.contains("BUSE tid=9 inst=0"));  // the first numeric match has instance 0
     frameAt(15.6);
@@ -160,7 +170,9 @@ TEST_F(ScriptedSequenceTest, BagUseStepFindsTheInstanceOfATemplate) {
 
 TEST_F(ScriptedSequenceTest, AutomaticOpenOfTheSystemsWindow) {
     setenv("QZ_SYS_OPEN", "1", 1);
+    qz::reloadTestHooksForTest();
     setenv("QZ_SYS_SCROLL", "42.5", 1);
+    qz::reloadTestHooksForTest();
     frameAt(8.0);
     EXPECT_FALSE(game_->systemsOpen);
     frameAt(8.1);
@@ -174,6 +186,7 @@ TEST_F(ScriptedSequenceTest, AutomaticOpenOfTheSystemsWindow) {
 TEST_F(ScriptedSequenceTest, TapWithoutADocumentPushesNothing) {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     setenv("QZ_OPEN_SEQ", "tap:char,tap:pet,tap:bag", 1);
+    qz::reloadTestHooksForTest();
     for (double t = 13.0; t < 21.0; t += 2.5) frameAt(t);
     SDL_PumpEvents();
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP), 0);
@@ -190,6 +203,7 @@ TEST_F(ScriptedSequenceTest, TapPushesAClickOnTheFirstVisibleChild) {
     ui_->update();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     setenv("QZ_OPEN_SEQ", "tap:bag", 1);
+    qz::reloadTestHooksForTest();
     frameAt(13.0);
     SDL_Event events[8];
     const int n = SDL_PeepEvents(events, 8, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/render/Renderer.h"
+#include "support/LogCapture.h"
 
 namespace qz::test {
 
@@ -82,26 +83,4 @@ protected:
     } while (0)
 
 // Collects SDL log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        SDL_LogGetOutputFunction(&previous_, &previousData_);
-        SDL_LogSetOutputFunction(&LogCapture::output, this);
-    }
-    ~LogCapture() { SDL_LogSetOutputFunction(previous_, previousData_); }
-    bool contains(const std::string& text) const {
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    static void output(void* self, int, SDL_LogPriority, const char* message) {
-        static_cast<LogCapture*>(self)->lines.emplace_back(message);
-    }
-    SDL_LogOutputFunction previous_ = nullptr;
-    void* previousData_ = nullptr;
-};
-
 } // namespace qz::test

@@ -236,7 +236,7 @@ TEST_F(RendererFrame, UploadsOutsideTheTextureAreDroppedWithALogLine) {
     shortBuffer.pixels.resize(10);
     renderer.uploadTexture(std::move(shortBuffer));
     EXPECT_EQ(renderer.pendingUploadCount(), 0);
-    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines().size(), 2u);
     EXPECT_TRUE(log.contains("Textura: envio ignorado"));
 }
 

@@ -112,7 +112,7 @@ TEST_F(AtlasTest, BadImagesGiveEmptySpritesWithoutFillingTheAtlas) {
     EXPECT_FALSE(atlas.addTrimmed(px.data(), 0, 4).page);
     EXPECT_FALSE(add(atlas, 63, 10).page);   // wider than a page with its padding
     EXPECT_FALSE(atlas.full);
-    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.lines().size(), 3u);
     EXPECT_TRUE(add(atlas, 62, 10).page);
 }
 

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "rml/Rml.h"
+#include "support/LogCapture.h"
 
 namespace rmltest {
+
+using qz::test::LogCapture;
 
 class FakeFontEngine : public Rml::FontEngineInterface {
 public:
@@ -31,30 +34,6 @@ public:
 };
 
 // Captures SDL_Log output while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        SDL_LogGetOutputFunction(&previous_, &previousData_);
-        SDL_LogSetOutputFunction(&LogCapture::output, this);
-    }
-    ~LogCapture() { SDL_LogSetOutputFunction(previous_, previousData_); }
-    const std::vector<std::string>& lines() const { return lines_; }
-    bool contains(const std::string& text) const {
-        for (auto& l : lines_)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    void clear() { lines_.clear(); }
-
-private:
-    static void output(void* self, int, SDL_LogPriority, const char* message) {
-        static_cast<LogCapture*>(self)->lines_.push_back(message);
-    }
-    SDL_LogOutputFunction previous_ = nullptr;
-    void* previousData_ = nullptr;
-    std::vector<std::string> lines_;
-};
-
 // A context of 800 x 600 px with in-memory files.
 struct ContextFixture {
     FakeFontEngine fonts;

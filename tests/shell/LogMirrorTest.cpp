@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/shell/LogMirror.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -39,32 +40,23 @@ std::string readAll(const std::filesystem::path& p) {
     return ss.str();
 }
 
-struct Captured {
-    std::vector<std::string> messages;
-};
-
-void captureOutput(void* userdata, int, SDL_LogPriority, const char* message) {
-    static_cast<Captured*>(userdata)->messages.push_back(message);
-}
-
 class LogMirrorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SDL_LogGetOutputFunction(&savedFn_, &savedData_);
-        SDL_LogSetOutputFunction(&captureOutput, &captured_);
+        SDL_LogGetOutputFunction(&captureFn_, &captureData_);
         dir_ = std::filesystem::temp_directory_path() /
                ("qz_logmirror_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override {
-        SDL_LogSetOutputFunction(savedFn_, savedData_);
         std::filesystem::remove_all(dir_);
     }
-    Captured captured_;
+    qz::test::LogCapture captured_;
+    // The output function the capture installed, read before any mirror.
+    SDL_LogOutputFunction captureFn_ = nullptr;
+    void* captureData_ = nullptr;
     std::filesystem::path dir_;
-    SDL_LogOutputFunction savedFn_ = nullptr;
-    void* savedData_ = nullptr;
 };
 
 TEST_F(LogMirrorTest, WritesEachMessageFlushedAndStillHandsItOn) {
@@ -91,12 +83,12 @@ TEST_F(LogMirrorTest, WritesEachMessageFlushedAndStillHandsItOn) {
     double stamp = std::stod(first.substr(1, 8));
     EXPECT_GE(stamp, 2.0);  // seconds since the start given, not since open
 
-    EXPECT_EQ(captured_.messages, (std::vector<std::string>{"UI: primeira 1", "REDE lenta: login em 450 ms"}));
+    EXPECT_EQ(captured_.lines(), (std::vector<std::string>{"UI: primeira 1", "REDE lenta: login em 450 ms"}));
 
     mirror.close();
     SDL_Log("depois");
     EXPECT_EQ(readAll(path), text);  // nothing more after close
-    EXPECT_EQ(captured_.messages.back(), "depois");  // previous output restored
+    EXPECT_EQ(captured_.lines().back(), "depois");  // previous output restored
 }
 
 TEST_F(LogMirrorTest, UnwritablePathLeavesSdlOutputAlone) {
@@ -106,9 +98,10 @@ TEST_F(LogMirrorTest, UnwritablePathLeavesSdlOutputAlone) {
     SDL_LogOutputFunction fn = nullptr;
     void* data = nullptr;
     SDL_LogGetOutputFunction(&fn, &data);
-    EXPECT_EQ(fn, &captureOutput);
+    EXPECT_EQ(fn, captureFn_);
+    EXPECT_EQ(data, captureData_);
     SDL_Log("ainda aqui");
-    EXPECT_EQ(captured_.messages, std::vector<std::string>{"ainda aqui"});
+    EXPECT_EQ(captured_.lines(), std::vector<std::string>{"ainda aqui"});
 }
 
 TEST_F(LogMirrorTest, DestroyingAnOpenMirrorRestoresTheOutput) {
@@ -117,7 +110,7 @@ TEST_F(LogMirrorTest, DestroyingAnOpenMirrorRestoresTheOutput) {
         ASSERT_TRUE(mirror.open((dir_ / "a.log").string()));
     }
     SDL_Log("sem espelho");
-    EXPECT_EQ(captured_.messages, std::vector<std::string>{"sem espelho"});
+    EXPECT_EQ(captured_.lines(), std::vector<std::string>{"sem espelho"});
 }
 
 }  // namespace

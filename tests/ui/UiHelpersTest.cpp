@@ -41,26 +41,6 @@ protected:
     Rml::ElementDocument* doc = nullptr;
 };
 
-TEST(EscapeRml, EscapesOnlyTheFourSpecialCharacters) {
-    struct Case { std::string in, out; };
-    const Case cases[] = {
-        {"", ""},
-        {"plain", "plain"},
-        {"a < b > c", "a &lt; b &gt; c"},
-        {"\"x\" & 'y'", "&quot;x&quot; &amp; 'y'"},
-        {"&amp;", "&amp;amp;"},
-        {"a\xC3\xA7\xC3\xA3o \xE2\x82\xAC", "a\xC3\xA7\xC3\xA3o \xE2\x82\xAC"},
-        {std::string("nul\0x", 5), std::string("nul\0x", 5)},
-    };
-    for (const Case& c : cases) EXPECT_EQ(qz::escapeRml(c.in), c.out) << c.in;
-}
-
-TEST(RmlTextHash, IsFnv1a64) {
-    EXPECT_EQ(qz::rmlTextHash(""), 0xcbf29ce484222325ull);
-    EXPECT_EQ(qz::rmlTextHash("a"), 0xaf63dc4c8601ec8cull);
-    EXPECT_EQ(qz::rmlTextHash("foobar"), 0x85944171f73967e8ull);
-}
-
 TEST_F(HelpersTest, InnerRmlCacheSkipsOnlyAnUnchangedRepeat) {
     Rml::Element* dyn = doc->GetElementById("dyn");
     struct Step {

@@ -11,35 +11,16 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "rml/text/FontEngine.h"
+#include "support/LogCapture.h"
 
 namespace {
-
-class LogLines {
-public:
-    LogLines() {
-        SDL_LogGetOutputFunction(&prev_, &prevData_);
-        SDL_LogSetOutputFunction(&LogLines::out, this);
-    }
-    ~LogLines() { SDL_LogSetOutputFunction(prev_, prevData_); }
-    bool has(const std::string& s) const {
-        for (const auto& l : lines)
-            if (l.find(s) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    static void out(void* self, int, SDL_LogPriority, const char* m) { static_cast<LogLines*>(self)->lines.emplace_back(m); }
-    SDL_LogOutputFunction prev_ = nullptr;
-    void* prevData_ = nullptr;
-};
 
 TEST(UiWithoutContext, AnswersSafely) {
     qz::Ui ui;
     ui.uiDir = "/srv/ui/";
-    LogLines log;
+    qz::test::LogCapture log;
     EXPECT_EQ(ui.loadDocument("login.rml"), nullptr);
-    EXPECT_TRUE(log.has("UI: falha ao carregar /srv/ui/login.rml"));
+    EXPECT_TRUE(log.contains("UI: falha ao carregar /srv/ui/login.rml"));
     EXPECT_GT(ui.dpRatio(), 0.0f);
     EXPECT_EQ(ui.displayScale(), 1.0f);
     qz::SafeAreaInsets s = ui.safeAreaInsets();
@@ -122,9 +103,9 @@ TEST_F(UiRuntimeTest, LoadsFontsAndDocumentsFromTheInterfaceDirectory) {
     ASSERT_NE(a, nullptr);
     EXPECT_FALSE(a->IsVisible());
     EXPECT_NE(ui.loadDocument("broken.rml"), nullptr);  // recovered, not fatal
-    LogLines log;
+    qz::test::LogCapture log;
     EXPECT_EQ(ui.loadDocument("missing.rml"), nullptr);
-    EXPECT_TRUE(log.has("UI: falha ao carregar " + ui.uiDir + "missing.rml"));
+    EXPECT_TRUE(log.contains("UI: falha ao carregar " + ui.uiDir + "missing.rml"));
 }
 
 TEST_F(UiRuntimeTest, StackingRaiseAndCover) {

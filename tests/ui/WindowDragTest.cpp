@@ -11,6 +11,7 @@
 #include "app/ui/WindowDrag.h"
 #include "rml/Rml.h"
 #include "hud/HudState.h"
+#include "util/Format.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "hud/HudState.h"
 #include "world/WorldState.h"
 #include "hud/Hud.h"
+#include "util/TestHooks.h"
 
 namespace qz::test {
 namespace {
@@ -25,6 +26,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         unsetenv("QZ_NPC_PREVIEW");
+        qz::reloadTestHooksForTest();
     }
     void start() {
         makeGame();
@@ -210,6 +212,7 @@ TEST_F(ScenePushesTest, ElfVillageShowsPreviewNpcsUnlessSwitchedOff) {
         game.reset();
         if (c.preview) setEnv("QZ_NPC_PREVIEW", c.preview);
         else unsetenv("QZ_NPC_PREVIEW");
+        qz::reloadTestHooksForTest();
         start();
         game->world->mapId = 301;
         json batch = json::object();

@@ -13,6 +13,7 @@
 #include "tests/game/GameFixture.h"
 #include "world/WorldState.h"
 #include "world/World.h"
+#include "util/TestHooks.h"
 
 namespace qz::test {
 namespace {
@@ -24,6 +25,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         unsetenv("QZ_NPC_PREVIEW");
+        qz::reloadTestHooksForTest();
     }
     void start() {
         makeGame();
@@ -149,6 +151,7 @@ TEST_F(SceneRecordsTest, BuiltInCorrectionsFollowThePreviewSwitch) {
         game.reset();
         if (c.preview) setEnv("QZ_NPC_PREVIEW", c.preview);
         else unsetenv("QZ_NPC_PREVIEW");
+        qz::reloadTestHooksForTest();
         start();
         const std::string label = c.preview ? c.preview : "(unset)";
         for (int round = 0; round < 2; ++round) {

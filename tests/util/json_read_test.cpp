@@ -1,0 +1,228 @@
+#include "util/Json.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+using qz::JsonNumberRules;
+
+constexpr std::int64_t kI64Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kI64Min = std::numeric_limits<std::int64_t>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+
+// A value from its JSON text; "inf" and "-inf" stand for the infinite
+// numbers a value built in-process can hold (the parser refuses them).
+json value(const char* literal) {
+    const double inf = std::numeric_limits<double>::infinity();
+    if (std::string(literal) == "inf") return json(inf);
+    if (std::string(literal) == "-inf") return json(-inf);
+    return json::parse(literal);
+}
+
+// The object every row reads "v" from; a row whose text is empty reads from
+// an object without the member.
+json holder(const char* literal) {
+    json obj = json::object();
+    if (*literal) obj["v"] = value(literal);
+    return obj;
+}
+
+struct IntRow {
+    const char* literal;  // JSON text of the member, "" when it is missing
+    JsonNumberRules rules;
+    std::int64_t int64;   // jsonInt64 with default -7
+    int int32;            // jsonInt with default -7
+};
+
+const IntRow kIntRows[] = {
+    {"", qz::kJsonNumbersOnly, -7, -7},
+    {"null", qz::kJsonNumbersOnly, -7, -7},
+    {"42", qz::kJsonNumbersOnly, 42, 42},
+    {"-42", qz::kJsonNumbersOnly, -42, -42},
+    {"12.9", qz::kJsonNumbersOnly, 12, 12},      // truncates toward zero
+    {"-12.9", qz::kJsonNumbersOnly, -12, -12},
+    {"16777217", qz::kJsonNumbersOnly, 16777217, 16777217},  // above 2^24 nothing is lost
+    {"9007199254740993", qz::kJsonNumbersOnly, 9007199254740993, kIntMax},  // above 2^53 too
+    {"18446744073709551615", qz::kJsonNumbersOnly, kI64Max, kIntMax},
+    {"-9223372036854775808", qz::kJsonNumbersOnly, kI64Min, kIntMin},
+    {"3e9", qz::kJsonNumbersOnly, 3000000000, kIntMax},
+    {"-3e9", qz::kJsonNumbersOnly, -3000000000, kIntMin},
+    {"1e308", qz::kJsonNumbersOnly, kI64Max, kIntMax},
+    {"-1e308", qz::kJsonNumbersOnly, kI64Min, kIntMin},
+    {"inf", qz::kJsonNumbersOnly, -7, -7},
+    {"-inf", qz::kJsonNumbersOnly, -7, -7},
+    {"true", qz::kJsonNumbersOnly, -7, -7},
+    {"true", qz::kJsonLoose, 1, 1},
+    {"false", qz::kJsonLoose, 0, 0},
+    {"\"12\"", qz::kJsonNumbersOnly, -7, -7},
+    {"\"12.7\"", qz::kJsonDecimalText, 12, 12},
+    {"\"1e3\"", qz::kJsonDecimalText, 1000, 1000},
+    {"\"1e3\"", qz::kJsonIntegerText, 1, 1},
+    {"\"9007199254740993\"", qz::kJsonIntegerText, 9007199254740993, kIntMax},
+    {"\"99999999999999999999\"", qz::kJsonIntegerText, kI64Max, kIntMax},
+    {"\"1e999\"", qz::kJsonDecimalText, -7, -7},
+    {"\"abc\"", qz::kJsonDecimalText, 0, 0},
+    {"\"abc\"", qz::kJsonIntegerText, 0, 0},
+    {"\"\"", qz::kJsonDecimalText, 0, 0},
+    {"\"\"", qz::kJsonLoose, -7, -7},
+    {"\"0xFF\"", qz::kJsonIntegerOrHexText, 255, 255},
+    {"\"#ff00ff\"", qz::kJsonIntegerOrHexText, 0xff00ff, 0xff00ff},
+    {"\"255\"", qz::kJsonIntegerOrHexText, 255, 255},
+    {"\"zz\"", qz::kJsonIntegerOrHexText, -7, -7},
+    {"[1]", qz::kJsonLoose, -7, -7},
+    {"{\"v\":1}", qz::kJsonLoose, -7, -7},
+};
+
+TEST(JsonRead, IntegersTruncateSaturateAndFallBack) {
+    for (const IntRow& row : kIntRows) {
+        SCOPED_TRACE(row.literal);
+        const json obj = holder(row.literal);
+        EXPECT_EQ(qz::jsonInt64(obj, "v", -7, row.rules), row.int64);
+        EXPECT_EQ(qz::jsonInt(obj, "v", -7, row.rules), row.int32);
+        if (const json* v = qz::jsonFind(obj, "v")) {
+            EXPECT_EQ(qz::jsonAsInt64(*v, -7, row.rules), row.int64);
+            EXPECT_EQ(qz::jsonAsInt(*v, -7, row.rules), row.int32);
+        }
+    }
+}
+
+struct RealRow {
+    const char* literal;
+    JsonNumberRules rules;
+    double real;   // jsonDouble with default -7
+    float single;  // jsonFloat with default -7
+};
+
+const RealRow kRealRows[] = {
+    {"", qz::kJsonNumbersOnly, -7.0, -7.0f},
+    {"null", qz::kJsonNumbersOnly, -7.0, -7.0f},
+    {"2.5", qz::kJsonNumbersOnly, 2.5, 2.5f},
+    {"16777217", qz::kJsonNumbersOnly, 16777217.0, 16777216.0f},
+    {"1e308", qz::kJsonNumbersOnly, 1e308, FLT_MAX},    // beyond float: the largest float
+    {"-1e308", qz::kJsonNumbersOnly, -1e308, -FLT_MAX},
+    {"inf", qz::kJsonNumbersOnly, -7.0, -7.0f},
+    {"-inf", qz::kJsonNumbersOnly, -7.0, -7.0f},
+    {"\"2.5\"", qz::kJsonNumbersOnly, -7.0, -7.0f},
+    {"\"2.5\"", qz::kJsonDecimalText, 2.5, 2.5f},
+    {"\" 3x\"", qz::kJsonDecimalText, 3.0, 3.0f},
+    {"\"\"", qz::kJsonDecimalText, 0.0, 0.0f},
+    {"\"\"", qz::kJsonLoose, -7.0, -7.0f},
+    {"\"nan\"", qz::kJsonDecimalText, -7.0, -7.0f},
+    {"\"inf\"", qz::kJsonLoose, -7.0, -7.0f},
+    {"true", qz::kJsonDecimalText, -7.0, -7.0f},
+    {"true", qz::kJsonLoose, 1.0, 1.0f},
+    {"[]", qz::kJsonLoose, -7.0, -7.0f},
+};
+
+TEST(JsonRead, RealsKeepPrecisionAndStayFinite) {
+    for (const RealRow& row : kRealRows) {
+        SCOPED_TRACE(row.literal);
+        const json obj = holder(row.literal);
+        EXPECT_EQ(qz::jsonDouble(obj, "v", -7.0, row.rules), row.real);
+        EXPECT_EQ(qz::jsonFloat(obj, "v", -7.0f, row.rules), row.single);
+    }
+}
+
+struct BoolRow {
+    const char* literal;
+    bool strict;  // default true
+    bool loose;   // default true
+};
+
+const BoolRow kBoolRows[] = {
+    {"", true, true},           {"null", true, true},      {"false", false, false}, {"true", true, true},
+    {"0", true, false},         {"2", true, true},         {"inf", true, true},   {"\"\"", true, false},
+    {"\"0\"", true, false},     {"\"false\"", true, false}, {"\"no\"", true, true}, {"[]", true, true},
+};
+
+TEST(JsonRead, BooleansStrictOrLoose) {
+    for (const BoolRow& row : kBoolRows) {
+        SCOPED_TRACE(row.literal);
+        const json obj = holder(row.literal);
+        EXPECT_EQ(qz::jsonBool(obj, "v", true), row.strict);
+        EXPECT_EQ(qz::jsonBool(obj, "v", true, qz::JsonTruth::Loose), row.loose);
+    }
+}
+
+struct StringRow {
+    const char* literal;
+    const char* text;  // default "d"
+};
+
+const StringRow kStringRows[] = {
+    {"", "d"}, {"null", "d"}, {"\"\"", ""}, {"\"a<b\"", "a<b"}, {"12", "d"}, {"true", "d"}, {"[\"x\"]", "d"},
+};
+
+TEST(JsonRead, StringsOnlyFromStrings) {
+    for (const StringRow& row : kStringRows) {
+        SCOPED_TRACE(row.literal);
+        EXPECT_EQ(qz::jsonString(holder(row.literal), "v", "d"), row.text);
+    }
+}
+
+TEST(JsonRead, AnythingButAnObjectHasNoMembers) {
+    for (const char* literal : {"null", "3", "\"v\"", "[{\"v\":1}]", "true"}) {
+        SCOPED_TRACE(literal);
+        const json value = json::parse(literal);
+        EXPECT_EQ(qz::jsonFind(value, "v"), nullptr);
+        EXPECT_TRUE(qz::jsonMember(value, "v").is_null());
+        EXPECT_EQ(qz::jsonInt(value, "v", 5), 5);
+        EXPECT_EQ(qz::jsonDouble(value, "v", 5.0, qz::kJsonLoose), 5.0);
+        EXPECT_EQ(qz::jsonString(value, "v", "d"), "d");
+    }
+}
+
+TEST(JsonRead, MemberIsTheStoredValueOrOneSharedNull) {
+    const json obj = {{"scene", {{"id", 3}}}};
+    EXPECT_EQ(&qz::jsonMember(obj, "scene"), &obj["scene"]);
+    // The missing case is a value that outlives the call, the same every time.
+    const json& missing = qz::jsonMember(obj, "state");
+    EXPECT_TRUE(missing.is_null());
+    EXPECT_EQ(&missing, &qz::jsonMember(json::array(), "x"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JsonRead, MemberOrCopiesOrFallsBackOnMissingAndNull) {
+    const json obj = {{"list", {1, 2}}, {"none", nullptr}, {"zero", 0}};
+    EXPECT_EQ(qz::jsonMemberOr(obj, "list", json::array()), json({1, 2}));
+    EXPECT_EQ(qz::jsonMemberOr(obj, "none", json::array()), json::array());
+    EXPECT_EQ(qz::jsonMemberOr(obj, "gone", json::object()), json::object());
+    EXPECT_EQ(qz::jsonMemberOr(obj, "zero", json::array()), json(0));
+    EXPECT_EQ(qz::jsonMemberOr(json(5), "list", json("d")), json("d"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JsonRead, IdsAreNumbersOrDecimalTextReadExactly) {
+    const struct {
+        const char* literal;
+        std::int64_t id;
+    } rows[] = {
+        {"", 0},          {"null", 0},     {"41", 41},          {"41.9", 41}, {"\"41\"", 41}, {"\"-12abc\"", -12},
+        {"\"1e3\"", 1},   {"true", 0},     {"[41]", 0},         {"inf", 0}, {"1e308", kI64Max},
+        {"\"9007199254740993\"", 9007199254740993},             {"9007199254740993", 9007199254740993},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.literal);
+        EXPECT_EQ(qz::jsonId(holder(row.literal), "v"), row.id);
+        if (*row.literal) {
+            EXPECT_EQ(qz::jsonAsId(value(row.literal)), row.id);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include "util/Json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace qz {
+namespace {
+
+using json = nlohmann::json;
+
+// A number as read: integers stay exact, decimals are finite.
+struct Number {
+    bool found = false;
+    bool integral = false;
+    std::int64_t whole = 0;
+    double real = 0.0;
+};
+
+Number integral(std::int64_t v) { return {true, true, v, static_cast<double>(v)}; }
+
+Number real(double v) {
+    if (!std::isfinite(v)) return {};
+    return {true, false, 0, v};
+}
+
+Number fromText(const std::string& s, JsonNumberRules rules) {
+    if (rules.text == JsonText::Ignore) return {};
+    if (s.empty() && rules.emptyTextIsDefault) return {};
+    switch (rules.text) {
+    case JsonText::Decimal: return real(std::strtod(s.c_str(), nullptr));
+    case JsonText::Integer: return integral(std::strtoll(s.c_str(), nullptr, 10));
+    case JsonText::IntegerOrHex: {
+        const char* start = s.c_str();
+        int base = 10;
+        if (s.rfind("0x", 0) == 0 || s.rfind("0X", 0) == 0) {
+            start += 2;
+            base = 16;
+        } else if (s.rfind('#', 0) == 0) {
+            start += 1;
+            base = 16;
+        }
+        char* end = nullptr;
+        const long long v = std::strtoll(start, &end, base);
+        if (end == start) return {};
+        return integral(v);
+    }
+    case JsonText::Ignore: break;
+    }
+    return {};
+}
+
+Number readNumber(const json& v, JsonNumberRules rules) {
+    if (v.is_number_unsigned()) {
+        const std::uint64_t u = v.get<std::uint64_t>();
+        constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+        Number n = integral(static_cast<std::int64_t>(std::min(u, kMax)));
+        n.real = static_cast<double>(u);
+        return n;
+    }
+    if (v.is_number_integer()) return integral(v.get<std::int64_t>());
+    if (v.is_number_float()) return real(v.get<double>());
+    if (v.is_boolean()) return rules.booleans ? integral(v.get<bool>() ? 1 : 0) : Number{};
+    if (v.is_string()) return fromText(v.get_ref<const std::string&>(), rules);
+    return {};
+}
+
+std::int64_t toInt64(const Number& n) {
+    if (n.integral) return n.whole;
+    // 2^63 is exact as a double; everything at or beyond it saturates.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (n.real >= kLimit) return std::numeric_limits<std::int64_t>::max();
+    if (n.real < -kLimit) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(n.real);
+}
+
+// The member read by `read`, or the fallback when there is no such member.
+template <typename T, typename Read>
+T readMember(const json& obj, std::string_view key, T fallback, Read read) {
+    if (!obj.is_object()) return fallback;
+    auto it = obj.find(key);
+    return it == obj.end() ? fallback : read(*it);
+}
+
+const json& nullValue() {
+    static const json kNull;
+    return kNull;
+}
+
+}  // namespace
+
+const json* jsonFind(const json& obj, std::string_view key) {
+    if (!obj.is_object()) return nullptr;
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+const json& jsonMember(const json& obj, std::string_view key) {
+    const json* v = jsonFind(obj, key);
+    return v ? *v : nullValue();
+}
+
+json jsonMemberOr(const json& obj, std::string_view key, json fallback) {
+    const json* v = jsonFind(obj, key);
+    return v && !v->is_null() ? *v : fallback;
+}
+
+double jsonAsDouble(const json& value, double fallback, JsonNumberRules rules) {
+    const Number n = readNumber(value, rules);
+    return n.found ? n.real : fallback;
+}
+
+float jsonAsFloat(const json& value, float fallback, JsonNumberRules rules) {
+    const Number n = readNumber(value, rules);
+    if (!n.found) return fallback;
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(n.real, -kMax, kMax));
+}
+
+std::int64_t jsonAsInt64(const json& value, std::int64_t fallback, JsonNumberRules rules) {
+    const Number n = readNumber(value, rules);
+    return n.found ? toInt64(n) : fallback;
+}
+
+int jsonAsInt(const json& value, int fallback, JsonNumberRules rules) {
+    const Number n = readNumber(value, rules);
+    if (!n.found) return fallback;
+    const std::int64_t v = toInt64(n);
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+std::int64_t jsonAsId(const json& value) { return jsonAsInt64(value, 0, kJsonIntegerText); }
+
+bool jsonAsBool(const json& value, bool fallback, JsonTruth truth) {
+    if (value.is_boolean()) return value.get<bool>();
+    if (truth == JsonTruth::Strict) return fallback;
+    if (value.is_number()) return value.get<double>() != 0.0;
+    if (value.is_string()) {
+        const std::string& s = value.get_ref<const std::string&>();
+        return !(s.empty() || s == "0" || s == "false");
+    }
+    return fallback;
+}
+
+std::string jsonAsString(const json& value, const std::string& fallback) {
+    return value.is_string() ? value.get<std::string>() : fallback;
+}
+
+double jsonDouble(const json& obj, std::string_view key, double fallback, JsonNumberRules rules) {
+    return readMember(obj, key, fallback, [&](const json& v) { return jsonAsDouble(v, fallback, rules); });
+}
+
+float jsonFloat(const json& obj, std::string_view key, float fallback, JsonNumberRules rules) {
+    return readMember(obj, key, fallback, [&](const json& v) { return jsonAsFloat(v, fallback, rules); });
+}
+
+std::int64_t jsonInt64(const json& obj, std::string_view key, std::int64_t fallback, JsonNumberRules rules) {
+    return readMember(obj, key, fallback, [&](const json& v) { return jsonAsInt64(v, fallback, rules); });
+}
+
+std::int64_t jsonId(const json& obj, std::string_view key) { return jsonInt64(obj, key, 0, kJsonIntegerText); }
+
+int jsonInt(const json& obj, std::string_view key, int fallback, JsonNumberRules rules) {
+    return readMember(obj, key, fallback, [&](const json& v) { return jsonAsInt(v, fallback, rules); });
+}
+
+bool jsonBool(const json& obj, std::string_view key, bool fallback, JsonTruth truth) {
+    return readMember(obj, key, fallback, [&](const json& v) { return jsonAsBool(v, fallback, truth); });
+}
+
+std::string jsonString(const json& obj, std::string_view key, const std::string& fallback) {
+    const json* v = jsonFind(obj, key);
+    return v ? jsonAsString(*v, fallback) : fallback;
+}
+
+}  // namespace qz

@@ -1,0 +1,82 @@
+#pragma once
+// The one way the program reads members of JSON it did not write itself
+// (server replies, pushes, files on disk). Every reader is total: a missing
+// member, a value of the wrong type or a value out of range gives the
+// caller's default or a clamped value, never an exception or an undefined
+// conversion.
+//
+// Numbers: integer JSON numbers are read exactly; a conversion to an integer
+// truncates toward zero and saturates at the target type's range; a value
+// that is not finite (a huge literal parses to infinity) gives the default.
+// A float read saturates at the largest finite float.
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qz {
+
+// What a number read makes of a string member.
+enum class JsonText : std::uint8_t {
+    Ignore,        // a string is not a number: the default
+    Decimal,       // the leading decimal number as strtod reads it ("12.5x" -> 12.5); none -> 0
+    Integer,       // the leading base-10 integer as strtoll reads it ("12.9" -> 12, "1e3" -> 1); none -> 0
+    IntegerOrHex,  // as Integer, but a "0x", "0X" or "#" prefix reads base 16; no digits -> the default
+};
+
+struct JsonNumberRules {
+    JsonText text = JsonText::Ignore;
+    bool emptyTextIsDefault = false;  // "" gives the default instead of 0
+    bool booleans = false;            // true -> 1, false -> 0 instead of the default
+};
+
+// Only JSON numbers count.
+inline constexpr JsonNumberRules kJsonNumbersOnly{};
+// Numbers, and strings holding a decimal number.
+inline constexpr JsonNumberRules kJsonDecimalText{JsonText::Decimal, false, false};
+// Numbers, and strings holding a base-10 integer (ids sent as text keep every digit).
+inline constexpr JsonNumberRules kJsonIntegerText{JsonText::Integer, false, false};
+// Numbers, colour-like strings ("0xFF00FF", "#ff00ff", "255"), nothing else.
+inline constexpr JsonNumberRules kJsonIntegerOrHexText{JsonText::IntegerOrHex, false, false};
+// Numbers, decimal strings (the empty string is the default) and booleans.
+inline constexpr JsonNumberRules kJsonLoose{JsonText::Decimal, true, true};
+
+// How a bool read treats values that are not JSON booleans.
+enum class JsonTruth : std::uint8_t {
+    Strict,  // only true and false; anything else the default
+    Loose,   // numbers: non-zero; strings: all but "", "0" and "false"; anything else the default
+};
+
+// The member `key` of `obj`; null when `obj` is not an object or has no such member.
+const nlohmann::json* jsonFind(const nlohmann::json& obj, std::string_view key);
+// The member `key` of `obj`, or a static null value (never a temporary).
+const nlohmann::json& jsonMember(const nlohmann::json& obj, std::string_view key);
+// A copy of the member `key` of `obj`, or `fallback` when it is missing or null.
+nlohmann::json jsonMemberOr(const nlohmann::json& obj, std::string_view key, nlohmann::json fallback);
+
+// Readers of one value.
+double jsonAsDouble(const nlohmann::json& value, double fallback = 0.0, JsonNumberRules rules = {});
+float jsonAsFloat(const nlohmann::json& value, float fallback = 0.0f, JsonNumberRules rules = {});
+std::int64_t jsonAsInt64(const nlohmann::json& value, std::int64_t fallback = 0, JsonNumberRules rules = {});
+int jsonAsInt(const nlohmann::json& value, int fallback = 0, JsonNumberRules rules = {});
+// An id: a JSON number or base-10 text, read exactly; 0 for anything else.
+std::int64_t jsonAsId(const nlohmann::json& value);
+bool jsonAsBool(const nlohmann::json& value, bool fallback = false, JsonTruth truth = JsonTruth::Strict);
+std::string jsonAsString(const nlohmann::json& value, const std::string& fallback = {});
+
+// Readers of the member `key` of `obj` (the default when it is missing or
+// `obj` is not an object).
+double jsonDouble(const nlohmann::json& obj, std::string_view key, double fallback = 0.0, JsonNumberRules rules = {});
+float jsonFloat(const nlohmann::json& obj, std::string_view key, float fallback = 0.0f, JsonNumberRules rules = {});
+std::int64_t jsonInt64(const nlohmann::json& obj, std::string_view key, std::int64_t fallback = 0,
+                       JsonNumberRules rules = {});
+std::int64_t jsonId(const nlohmann::json& obj, std::string_view key);
+int jsonInt(const nlohmann::json& obj, std::string_view key, int fallback = 0, JsonNumberRules rules = {});
+bool jsonBool(const nlohmann::json& obj, std::string_view key, bool fallback = false,
+              JsonTruth truth = JsonTruth::Strict);
+// Only JSON strings; anything else the default.
+std::string jsonString(const nlohmann::json& obj, std::string_view key, const std::string& fallback = {});
+
+}  // namespace qz

@@ -1,0 +1,118 @@
+#pragma once
+// The QZ_* variables that drive automated runs, screenshots and measurements,
+// read from the environment once, on first use, into one record. Each field
+// is named after its variable (QZ_BOT_USER -> botUser).
+
+#include <string>
+
+namespace qz {
+
+// One variable as it was found.
+struct EnvHook {
+    bool set = false;    // present, perhaps empty
+    std::string value;
+
+    explicit operator bool() const { return set; }
+    // The value as getenv gives it: null when unset.
+    const char* get() const { return set ? value.c_str() : nullptr; }
+    // The value, or null when unset or empty.
+    const char* nonEmpty() const { return set && !value.empty() ? value.c_str() : nullptr; }
+    // True once per process (per reload), and only when the variable is set:
+    // one-shot hooks fire through it.
+    bool fireOnce() const {
+        if (!set || fired_) return false;
+        fired_ = true;
+        return true;
+    }
+
+private:
+    mutable bool fired_ = false;
+};
+
+struct TestHooks {
+    // Signing in without a person: the bot account, saved account, character and where it stops.
+    EnvHook botUser;  // QZ_BOT_USER: account name the bot signs in with
+    EnvHook botPass;  // QZ_BOT_PASS: its password
+    EnvHook botRemember;  // QZ_BOT_REMEMBER: ticks "remember me"
+    EnvHook botSaved;  // QZ_BOT_SAVED: signs in with this saved account instead
+    EnvHook botChar;  // QZ_BOT_CHAR: name of the character to enter
+    EnvHook stayWorlds;  // QZ_STAY_WORLDS: the bot stops at the world list
+    EnvHook stayLobby;  // QZ_STAY_LOBBY: the bot stops at the character list
+    EnvHook testLeave;  // QZ_TEST_LEAVE: leaves the map after a while ("worlds": back to the world list)
+    EnvHook loginReg;  // QZ_LOGIN_REG: opens the login screen in register mode
+    EnvHook menuPreview;  // QZ_MENU_PREVIEW: start document shown for a screenshot
+    EnvHook langTeste;  // QZ_LANG_TESTE: "en" switches the language pack on at start
+
+    // Windows opened or driven right after entering the map.
+    EnvHook charSel;  // QZ_CHAR_SEL: character window: selected item
+    EnvHook charDo;  // QZ_CHAR_DO: character window: script
+    EnvHook charOpen;  // QZ_CHAR_OPEN: opens the character window
+    EnvHook charAct;  // QZ_CHAR_ACT: character window: action
+    EnvHook starSel;  // QZ_STAR_SEL: character window: selected star (1-12)
+    EnvHook petOpen;  // QZ_PET_OPEN: opens the pet window
+    EnvHook petDo;  // QZ_PET_DO: pet window: script
+    EnvHook npcshopOpen;  // QZ_NPCSHOP_OPEN: opens this NPC shop
+    EnvHook marketOpen;  // QZ_MARKET_OPEN: opens the market
+    EnvHook marketDo;  // QZ_MARKET_DO: market: script
+    EnvHook bagOpen;  // QZ_BAG_OPEN: opens the bag
+    EnvHook bagTest;  // QZ_BAG_TEST: bag: test layout
+    EnvHook bagDo;  // QZ_BAG_DO: bag: script run when the inventory arrives
+    EnvHook chatOpen;  // QZ_CHAT_OPEN: opens the chat
+    EnvHook chatFill;  // QZ_CHAT_FILL: fills the chat with lines
+    EnvHook chatSize;  // QZ_CHAT_SIZE: chat size step (0-4)
+    EnvHook cfgOpen;  // QZ_CFG_OPEN: opens the settings window
+    EnvHook cfgTab;  // QZ_CFG_TAB: settings tab (0-5)
+    EnvHook hudTest;  // QZ_HUD_TEST: HUD test arrangement
+    EnvHook hudEdit;  // QZ_HUD_EDIT: HUD edit mode script
+    EnvHook fakeDress;  // QZ_FAKE_DRESS: outfit resource code worn
+    EnvHook fakeMount;  // QZ_FAKE_MOUNT: mount shown
+    EnvHook syspanel;  // QZ_SYSPANEL: systems panel opened by key
+    EnvHook syspanelDo;  // QZ_SYSPANEL_DO: systems panel: script
+    EnvHook sysOpen;  // QZ_SYS_OPEN: opens the systems window
+    EnvHook sysScroll;  // QZ_SYS_SCROLL: systems window scroll
+    EnvHook openSeq;  // QZ_OPEN_SEQ: scripted sequence of window steps
+    EnvHook seqShot;  // QZ_SEQ_SHOT: directory for the sequence's screenshots
+    EnvHook modalAuto;  // QZ_MODAL_AUTO: answers modal dialogs by itself
+    EnvHook windrag;  // QZ_WINDRAG: window drags to replay
+    EnvHook itemtipAt;  // QZ_ITEMTIP_AT: "x,y" where an item tooltip is shown
+    EnvHook tipPreview;  // QZ_TIP_PREVIEW: shows a tooltip preview
+
+    // Server pushes and replies made up on the spot.
+    EnvHook panelOffline;  // QZ_PANEL_OFFLINE: panels work without the service
+    EnvHook secpwTest;  // QZ_SECPW_TEST: security password setup popup
+    EnvHook banTest;  // QZ_BAN_TEST: ban notice
+    EnvHook secTest;  // QZ_SEC_TEST: security notices (count)
+    EnvHook quizFake;  // QZ_QUIZ_FAKE: quiz (JSON)
+    EnvHook giftFake;  // QZ_GIFT_FAKE: gift popup (JSON)
+    EnvHook quizFakeResult;  // QZ_QUIZ_FAKE_RESULT: quiz result (JSON)
+    EnvHook sayCmd;  // QZ_SAY_CMD: chat commands sent
+    EnvHook tempbagFake;  // QZ_TEMPBAG_FAKE: temporary bag contents
+    EnvHook fakeWorlds;  // QZ_FAKE_WORLDS: world list player counts
+    EnvHook fakeWedding;  // QZ_FAKE_WEDDING: wedding stage with test NPCs
+    EnvHook teleTest;  // QZ_TELE_TEST: NPC sync outside the map
+    EnvHook npcPreview;  // QZ_NPC_PREVIEW: "0" hides the built-in preview NPCs
+    EnvHook flyTest;  // QZ_FLY_TEST: flight value used
+    EnvHook autowalk;  // QZ_AUTOWALK: the player walks by itself
+    EnvHook groundBg;  // QZ_GROUND_BG: local file used as the map ground
+    EnvHook flyfxDemo;  // QZ_FLYFX_DEMO: item fly-to-bag demo at this time
+    EnvHook flyfxClosed;  // QZ_FLYFX_CLOSED: the demo keeps the bag closed
+    EnvHook flyfxSlow;  // QZ_FLYFX_SLOW: slows the fly-to-bag effect
+
+    // Dumps, logs and measurements.
+    EnvHook dumpEv;  // QZ_DUMP_EV: event names written to the log (filter)
+    EnvHook dumpInv;  // QZ_DUMP_INV: inventory dump file
+    EnvHook dumpEq;  // QZ_DUMP_EQ: equipment dump file
+    EnvHook dumpPets;  // QZ_DUMP_PETS: pets dump file
+    EnvHook sayLog;  // QZ_SAY_LOG: chat lines also on stderr
+    EnvHook zoomTest;  // QZ_ZOOM_TEST: interface zoom steps measured
+    EnvHook windragBench;  // QZ_WINDRAG_BENCH: window drag benchmark
+    EnvHook atlasPages;  // QZ_ATLAS_PAGES: texture atlas page limit
+    EnvHook background;  // QZ_BACKGROUND: runs without music (background run)
+};
+
+const TestHooks& testHooks();
+// Reads the environment again; for tests that change a variable in-process.
+// Pointers taken from the old record dangle afterwards.
+void reloadTestHooksForTest();
+
+}  // namespace qz
