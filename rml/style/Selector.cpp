@@ -1,5 +1,6 @@
 #include "rml/style/Selector.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "rml/core/Element.h"
@@ -176,15 +177,86 @@ bool matchesCompound(const CompoundSelector& c, const Element* e) {
     return true;
 }
 
-bool matchFrom(const ComplexSelector& s, size_t part, const Element* e) {
-    if (!matchesCompound(s.parts[part], e)) return false;
-    if (part + 1 == s.parts.size()) return true;
-    const Element* p = e->GetParentNode();
-    if (s.childOf[part]) return p && matchFrom(s, part + 1, p);
-    for (; p; p = p->GetParentNode())
-        if (matchFrom(s, part + 1, p)) return true;
-    return false;
-}
+// Right-to-left matching of parts[1..] against the ancestors of a subject
+// that already matched parts[0]. A descendant step can be placed at any
+// higher ancestor, so a plain backtracking search over several of them
+// explores every placement: exponential in the number of steps over a deep
+// tree. Whether parts[k..] can match with parts[k] placed on a given ancestor
+// does not depend on how that placement was reached, so each (part, ancestor)
+// pair that failed is remembered and never searched again: at most
+// parts x depth placements, each scanning at most depth candidates. The
+// search keeps its own stack, so neither a long selector nor a deep tree
+// deepens the call stack.
+class AncestorMatcher {
+public:
+    bool run(const ComplexSelector& s, const Element* subject) {
+        rows_ = s.parts.size();
+        chain_.assign(1, subject);
+        rootReached_ = false;
+        if (failed_.size() < rows_) failed_.resize(rows_, 0);
+        if (++generation_ == 0) {  // wrapped: forget every old mark
+            std::fill(failed_.begin(), failed_.end(), 0);
+            generation_ = 1;
+        }
+        stack_.clear();
+        stack_.push_back({0, 0, 1});
+        while (!stack_.empty()) {
+            Frame& f = stack_.back();
+            const size_t part = f.part + 1;
+            // Candidates for parts[part]: only the parent after a child
+            // step, every higher ancestor after a descendant step.
+            const size_t at = f.next++;
+            const Element* candidate = (s.childOf[f.part] && at > f.dist + 1) ? nullptr : ancestor(at);
+            if (!candidate) {
+                markFailed(f.part, f.dist);
+                stack_.pop_back();
+                continue;
+            }
+            if (isFailed(part, at)) continue;
+            if (!matchesCompound(s.parts[part], candidate)) {
+                markFailed(part, at);
+                continue;
+            }
+            if (part + 1 == rows_) return true;
+            stack_.push_back({part, at, at + 1});
+        }
+        return false;
+    }
+
+private:
+    struct Frame {
+        size_t part;  // parts[part] matched on the ancestor `dist` levels up
+        size_t dist;
+        size_t next;  // next ancestor to try for parts[part + 1]
+    };
+
+    // The subject's ancestor `d` levels up (0 = the subject), or null above
+    // the root; walked only as far as the search asks.
+    const Element* ancestor(size_t d) {
+        while (chain_.size() <= d && !rootReached_) {
+            const Element* p = chain_.back()->GetParentNode();
+            if (!p) {
+                rootReached_ = true;
+                break;
+            }
+            chain_.push_back(p);
+            if (failed_.size() < chain_.size() * rows_) failed_.resize(chain_.size() * rows_, 0);
+        }
+        return d < chain_.size() ? chain_[d] : nullptr;
+    }
+    bool isFailed(size_t part, size_t dist) const { return failed_[dist * rows_ + part] == generation_; }
+    void markFailed(size_t part, size_t dist) {
+        if (failed_.size() < (dist + 1) * rows_) failed_.resize((dist + 1) * rows_, 0);
+        failed_[dist * rows_ + part] = generation_;
+    }
+
+    std::vector<const Element*> chain_;
+    bool rootReached_ = false;
+    size_t rows_ = 0;
+    std::vector<Frame> stack_;
+    std::vector<unsigned> failed_;  // == generation_: that placement leads to no match
+    unsigned generation_ = 0;
+};
 
 } // namespace
 
@@ -225,7 +297,12 @@ bool parseSelectorList(const std::string& text, std::vector<ComplexSelector>& ou
 }
 
 bool matches(const ComplexSelector& selector, const Element* element) {
-    return !selector.parts.empty() && matchFrom(selector, 0, element);
+    if (selector.parts.empty() || !matchesCompound(selector.parts[0], element)) return false;
+    if (selector.parts.size() == 1) return true;
+    // Reused between calls: matching runs once per rule and element in every
+    // style pass, and allocating there would cost more than the search.
+    thread_local AncestorMatcher matcher;
+    return matcher.run(selector, element);
 }
 
 bool matchesAny(const std::vector<ComplexSelector>& selectors, const Element* element) {
