@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "rml/core/Element.h"
 
@@ -33,6 +34,12 @@ struct Reader {
     }
 };
 
+// Saturates: a selector of a few hundred thousand ids would overflow.
+void addSpecificity(int& specificity, int amount) {
+    specificity = specificity > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max()
+                                                                           : specificity + amount;
+}
+
 bool parseCompound(Reader& r, CompoundSelector& c, int& specificity, unsigned& pseudoUsed) {
     bool any = false;
     if (r.peek() == '*') {
@@ -40,7 +47,7 @@ bool parseCompound(Reader& r, CompoundSelector& c, int& specificity, unsigned& p
         any = true;
     } else if (isNameChar(r.peek())) {
         c.tag = lower(r.name());
-        specificity += 1;
+        addSpecificity(specificity, 1);
         any = true;
     }
     while (!r.done()) {
@@ -49,13 +56,13 @@ bool parseCompound(Reader& r, CompoundSelector& c, int& specificity, unsigned& p
             ++r.i;
             c.id = r.name();
             if (c.id.empty()) return false;
-            specificity += 10000;
+            addSpecificity(specificity, 10000);
         } else if (ch == '.') {
             ++r.i;
             std::string n = r.name();
             if (n.empty()) return false;
             c.classes.push_back(n);
-            specificity += 100;
+            addSpecificity(specificity, 100);
         } else if (ch == '[') {
             ++r.i;
             r.skipSpace();
@@ -97,7 +104,7 @@ bool parseCompound(Reader& r, CompoundSelector& c, int& specificity, unsigned& p
                 ++r.i;
             }
             c.attributes.push_back(a);
-            specificity += 100;
+            addSpecificity(specificity, 100);
         } else if (ch == ':') {
             ++r.i;
             std::string p = lower(r.name());
@@ -110,7 +117,7 @@ bool parseCompound(Reader& r, CompoundSelector& c, int& specificity, unsigned& p
             if (!bit) return false;
             c.pseudo |= bit;
             pseudoUsed |= bit;
-            specificity += 100;
+            addSpecificity(specificity, 100);
         } else {
             break;
         }
