@@ -170,13 +170,16 @@ bool matchesCompound(const CompoundSelector& c, const Element* e) {
         if (c.pseudo & (PseudoFirstChild | PseudoLastChild)) {
             const Element* p = e->GetParentNode();
             if (!p) return false;
+            // From each end to the nearest element: text nodes are merged
+            // when read, so this stops at once instead of visiting every
+            // sibling (which made a long list of siblings quadratic).
+            const auto& siblings = p->children();
             const Element* first = nullptr;
             const Element* last = nullptr;
-            for (const auto& ch : p->children())
-                if (!ch->isText()) {
-                    if (!first) first = ch.get();
-                    last = ch.get();
-                }
+            for (auto it = siblings.begin(); it != siblings.end() && !first; ++it)
+                if (!(*it)->isText()) first = it->get();
+            for (auto it = siblings.rbegin(); it != siblings.rend() && !last; ++it)
+                if (!(*it)->isText()) last = it->get();
             if ((c.pseudo & PseudoFirstChild) && first != e) return false;
             if ((c.pseudo & PseudoLastChild) && last != e) return false;
         }
@@ -190,10 +193,12 @@ bool matchesCompound(const CompoundSelector& c, const Element* e) {
 // explores every placement: exponential in the number of steps over a deep
 // tree. Whether parts[k..] can match with parts[k] placed on a given ancestor
 // does not depend on how that placement was reached, so each (part, ancestor)
-// pair that failed is remembered and never searched again: at most
-// parts x depth placements, each scanning at most depth candidates. The
-// search keeps its own stack, so neither a long selector nor a deep tree
-// deepens the call stack.
+// pair that failed is remembered and never searched again. After a
+// descendant step the candidates of a placement are all the ancestors above
+// it, so once a placement of parts[k] failed, every placement of parts[k]
+// higher up fails too (its candidates are a subset): each part then costs
+// one scan of the ancestors, parts x depth in all. The search keeps its own
+// stack, so neither a long selector nor a deep tree deepens the call stack.
 class AncestorMatcher {
 public:
     bool run(const ComplexSelector& s, const Element* subject) {
@@ -201,6 +206,7 @@ public:
         chain_.assign(1, subject);
         rootReached_ = false;
         if (failed_.size() < rows_) failed_.resize(rows_, 0);
+        failedFrom_.assign(rows_, kNone);
         if (++generation_ == 0) {  // wrapped: forget every old mark
             std::fill(failed_.begin(), failed_.end(), 0);
             generation_ = 1;
@@ -216,10 +222,12 @@ public:
             const Element* candidate = (s.childOf[f.part] && at > f.dist + 1) ? nullptr : ancestor(at);
             if (!candidate) {
                 markFailed(f.part, f.dist);
+                if (!s.childOf[f.part]) failedFrom_[f.part] = std::min(failedFrom_[f.part], f.dist);
                 stack_.pop_back();
                 continue;
             }
             if (isFailed(part, at)) continue;
+            if (part + 1 < rows_ && !s.childOf[part] && at >= failedFrom_[part]) continue;
             if (!matchesCompound(s.parts[part], candidate)) {
                 markFailed(part, at);
                 continue;
@@ -257,7 +265,9 @@ private:
         failed_[dist * rows_ + part] = generation_;
     }
 
+    static constexpr size_t kNone = static_cast<size_t>(-1);
     std::vector<const Element*> chain_;
+    std::vector<size_t> failedFrom_;  // after a descendant step: parts[k] fails at this ancestor and above
     bool rootReached_ = false;
     size_t rows_ = 0;
     std::vector<Frame> stack_;
