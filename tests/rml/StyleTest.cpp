@@ -10,6 +10,15 @@ namespace {
 
 using rmltest::ContextFixture;
 
+// Ids of the elements a selector finds, in document order.
+std::vector<std::string> idsMatching(Rml::ElementDocument* doc, const std::string& selector) {
+    std::vector<Rml::Element*> found;
+    doc->QuerySelectorAll(found, selector);
+    std::vector<std::string> ids;
+    for (auto* e : found) ids.push_back(e->GetId());
+    return ids;
+}
+
 const char* kTree = R"(
   <div id="panel" class="win big">
     <div id="row" class="row" data-act="go">
@@ -45,13 +54,7 @@ TEST(RmlStyle, SelectorMatchingTable) {
         {"*.big", {"panel"}},
         {"div.row span:hover", {}},
     };
-    for (const Case& c : cases) {
-        std::vector<Rml::Element*> found;
-        doc->QuerySelectorAll(found, c.selector);
-        std::vector<std::string> ids;
-        for (auto* e : found) ids.push_back(e->GetId());
-        EXPECT_EQ(ids, c.ids) << c.selector;
-    }
+    for (const Case& c : cases) EXPECT_EQ(idsMatching(doc, c.selector), c.ids) << c.selector;
     EXPECT_EQ(doc->QuerySelector(".lk")->GetId(), "a") << "first in document order";
     EXPECT_EQ(doc->QuerySelector("#nothing"), nullptr);
 }
@@ -98,13 +101,7 @@ TEST(RmlStyle, SelectorCombinatorTable) {
         {".a + .c", {}},
         {"#q ~ .c", {}},
     };
-    for (const Case& c : cases) {
-        std::vector<Rml::Element*> found;
-        doc->QuerySelectorAll(found, c.selector);
-        std::vector<std::string> ids;
-        for (auto* e : found) ids.push_back(e->GetId());
-        EXPECT_EQ(ids, c.ids) << c.selector;
-    }
+    for (const Case& c : cases) EXPECT_EQ(idsMatching(doc, c.selector), c.ids) << c.selector;
 }
 
 // Descendant steps that can each sit at any of 50 depths: a search that
@@ -131,13 +128,7 @@ TEST(RmlStyle, DeepDescendantSelectorsMatch) {
         {"x div div div div div div div div div div div div div div div p", {"deep"}},
         {"p div div div div div p", {}},
     };
-    for (const Case& c : cases) {
-        std::vector<Rml::Element*> found;
-        doc->QuerySelectorAll(found, c.selector);
-        std::vector<std::string> ids;
-        for (auto* e : found) ids.push_back(e->GetId());
-        EXPECT_EQ(ids, c.ids) << c.selector;
-    }
+    for (const Case& c : cases) EXPECT_EQ(idsMatching(doc, c.selector), c.ids) << c.selector;
     Rml::Element* deep = doc->GetElementById("deep");
     EXPECT_EQ(deep->GetProperty("width"), "7px");
     EXPECT_EQ(deep->GetProperty("height"), "auto");
