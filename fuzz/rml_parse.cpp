@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the markup reader as a whole document, lays it out
 // and paints it, then sets the same bytes as inner markup of an element.
+#include <SDL.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +22,22 @@ public:
 };
 
 } // namespace
+
+// The document layer logs every repair it makes; writing those lines to
+// stderr would cost more than parsing the input (the lines are still
+// formatted, only not printed).
+// Every input allocates thousands of small nodes: recording a deep stack per
+// allocation and filling each block would cost more than the target itself.
+// Reports keep a short allocation stack; the quarantine still catches a use
+// after free within the same input.
+extern "C" const char* __asan_default_options() {
+    return "malloc_context_size=4:max_malloc_fill_size=0:quarantine_size_mb=32";
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_CRITICAL);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FixedFonts fonts;

@@ -75,8 +75,14 @@ bool Context::queryImageSize(const std::string& source, Vector2i& size) const {
 }
 
 void Context::notePendingImage(Element* image) {
-    for (auto& p : pendingImages_)
-        if (p.first == image && *p.second) return;
+    // Every layout notes every image still without a size: a look-up, not a
+    // scan, keeps a document of many images linear.
+    auto [it, added] = pendingImageIndex_.try_emplace(image, pendingImages_.size());
+    if (!added) {
+        auto& entry = pendingImages_[it->second];
+        if (*entry.second) return;
+        it->second = pendingImages_.size();  // an element that ended left its address to this one
+    }
     pendingImages_.emplace_back(image, image->lifeToken());
 }
 
@@ -177,18 +183,22 @@ bool Context::Update() {
         else ++i;
     }
     // Images whose size became known since the last layout.
-    for (size_t i = 0; i < pendingImages_.size();) {
+    // Kept entries move down in place (one pass, order kept).
+    size_t kept = 0;
+    pendingImageIndex_.clear();
+    for (size_t i = 0; i < pendingImages_.size(); ++i) {
         auto& [el, alive] = pendingImages_[i];
         Vector2i size;
-        if (!*alive) {
-            pendingImages_.erase(pendingImages_.begin() + static_cast<long>(i));
-        } else if (queryImageSize(el->GetAttribute("src"), size) && size.x > 0 && size.y > 0) {
+        if (!*alive) continue;
+        if (queryImageSize(el->GetAttribute("src"), size) && size.x > 0 && size.y > 0) {
             el->markLayoutDirty();
-            pendingImages_.erase(pendingImages_.begin() + static_cast<long>(i));
-        } else {
-            ++i;
+            continue;
         }
+        if (kept != i) pendingImages_[kept] = std::move(pendingImages_[i]);
+        pendingImageIndex_[pendingImages_[kept].first] = kept;
+        ++kept;
     }
+    pendingImages_.resize(kept);
     for (auto& d : documents_) d->UpdateDocument();
     updateHover();
     return true;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "rml/Interfaces.h"
@@ -119,6 +120,7 @@ private:
     long long layoutPasses_ = 0;
     int buttonsDown_ = 0;
     std::vector<std::pair<Element*, std::shared_ptr<bool>>> pendingImages_;
+    std::unordered_map<const Element*, size_t> pendingImageIndex_;  // into pendingImages_
     std::vector<ElementPtr> graveyard_;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string_view>
+#include <unordered_map>
 
 #include "rml/core/Context.h"
 #include "rml/core/ElementDocument.h"
@@ -121,6 +123,49 @@ void Element::SetAttribute(const std::string& name, const std::string& value) {
     if (name == "src") markLayoutDirty();
     markSelectorsDirty();
     onAttributeChanged(name);
+}
+
+void Element::SetAttributes(const std::vector<std::pair<std::string, std::string>>& attributes) {
+    if (attributes.size() < 8) {
+        for (const auto& [name, value] : attributes) SetAttribute(name, value);
+        return;
+    }
+    // One table of the names instead of a scan of the list per attribute, and
+    // one selector invalidation at the end instead of one per attribute.
+    // The reserve keeps the table's views of the names valid while appending.
+    attributes_.reserve(attributes_.size() + attributes.size());
+    std::unordered_map<std::string_view, size_t> index;
+    index.reserve(attributes_.size() + attributes.size());
+    for (size_t i = 0; i < attributes_.size(); ++i) index.emplace(attributes_[i].first, i);
+    std::vector<size_t> changed;
+    for (size_t k = 0; k < attributes.size(); ++k) {
+        const auto& [name, value] = attributes[k];
+        if (auto it = index.find(name); it != index.end()) {
+            std::string& current = attributes_[it->second].second;
+            if (current == value) continue;
+            current = value;
+        } else {
+            attributes_.emplace_back(name, value);
+            index.emplace(attributes_.back().first, attributes_.size() - 1);
+        }
+        changed.push_back(k);
+    }
+    if (changed.empty()) return;
+    for (size_t k : changed) {
+        const auto& [name, value] = attributes[k];
+        if (name == "id") {
+            id_ = value;
+        } else if (name == "class") {
+            classes_ = splitWords(value);
+        } else if (name == "style") {
+            applyStyleAttribute(value);
+        } else if (name == "disabled") {
+            disabled_ = true;
+        }
+        if (name == "src") markLayoutDirty();
+    }
+    markSelectorsDirty();
+    for (size_t k : changed) onAttributeChanged(attributes[k].first);
 }
 
 std::string Element::GetAttribute(const std::string& name, const std::string& defaultValue) const {

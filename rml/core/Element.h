@@ -45,6 +45,9 @@ public:
     // "id", "class" and "style" are attributes too: setting them updates the
     // id, the class list and the inline style.
     void SetAttribute(const std::string& name, const std::string& value);
+    // The same as SetAttribute for each pair in turn, in time linear in the
+    // number of pairs (the markup reader sets a tag's attributes this way).
+    void SetAttributes(const std::vector<std::pair<std::string, std::string>>& attributes);
     std::string GetAttribute(const std::string& name, const std::string& defaultValue = std::string()) const;
     float GetAttribute(const std::string& name, float defaultValue) const;  // number form; default when absent or not a number
     int GetAttribute(const std::string& name, int defaultValue) const;

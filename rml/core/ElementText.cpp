@@ -10,4 +10,10 @@ void ElementText::SetText(const std::string& text) {
     markLayoutDirty();
 }
 
+void ElementText::AppendText(std::string_view text) {
+    if (text.empty()) return;
+    text_ += text;
+    markLayoutDirty();
+}
+
 } // namespace Rml

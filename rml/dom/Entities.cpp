@@ -33,7 +33,9 @@ std::string decodeEntities(std::string_view text, bool* bad) {
             out += c;
             continue;
         }
-        size_t semi = text.find(';', i + 1);
+        // Only a short name can follow: looking no further keeps a run of
+        // '&' without ';' linear.
+        size_t semi = text.substr(0, i + 13).find(';', i + 1);
         if (semi == std::string_view::npos || semi - i > 12 || semi == i + 1) {
             if (bad) *bad = true;
             out += c;

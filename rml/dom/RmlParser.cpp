@@ -1,6 +1,8 @@
 #include "rml/dom/RmlParser.h"
 
 #include <cctype>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "rml/core/ElementDocument.h"
 #include "rml/core/ElementText.h"
@@ -125,8 +127,23 @@ private:
         while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
     }
 
+    // The first of repeated attributes wins. A tag with many attributes
+    // checks against a set of the names, so the check stays constant-time.
+    bool isNewAttribute(const Tag& tag, const std::string& name) {
+        constexpr size_t kScanLimit = 16;
+        if (tag.attributes.size() < kScanLimit) {
+            for (const auto& a : tag.attributes)
+                if (a.first == name) return false;
+            return true;
+        }
+        if (seen_.empty())
+            for (const auto& a : tag.attributes) seen_.insert(a.first);
+        return seen_.insert(name).second;
+    }
+
     bool readTag(Tag& tag) {
         tag = Tag();
+        if (!seen_.empty()) seen_ = {};  // a fresh set: clearing a large one would cost its bucket count
         ++i_;  // '<'
         if (i_ < s_.size() && s_[i_] == '/') {
             tag.closing = true;
@@ -191,18 +208,14 @@ private:
                     value = decodeEntities(s_.substr(vs, i_ - vs));
                 }
             }
-            if (!tag.closing) {
-                bool dup = false;
-                for (auto& a : tag.attributes)
-                    if (a.first == name) dup = true;
-                if (!dup) tag.attributes.emplace_back(std::move(name), std::move(value));
-            }
+            if (!tag.closing && isNewAttribute(tag, name)) tag.attributes.emplace_back(std::move(name), std::move(value));
         }
     }
 
     std::string_view s_;
     size_t i_ = 0;
     Problems& problems_;
+    std::unordered_set<std::string> seen_;  // attribute names of the tag being read, once it has many
 };
 
 bool keepText(const std::string& text) {
@@ -225,22 +238,39 @@ void build(Element* root, std::string_view rml, Problems& problems, DocumentHead
     std::string text;
     Tag tag;
     bool inHead = false;
+    // Text runs are collected here and go into the tree before the next tag
+    // is handled, merged with a preceding text node (text split by stray
+    // '<' or by tags that add nothing): appending, never rebuilding the
+    // merged text, keeps the cost linear in the input.
+    std::string pending;
+    auto flushText = [&] {
+        if (pending.empty()) return;
+        Element* top = stack.back();
+        if (Element* last = top->GetLastChild(); last && last->isText())
+            static_cast<ElementText*>(last)->AppendText(pending);
+        else
+            top->AppendChild(std::make_unique<ElementText>(pending));
+        pending.clear();
+    };
+    // How many elements of each tag are open: a close tag that matches none
+    // is known stray without a walk down the stack.
+    std::unordered_map<std::string, size_t> openCount;
+    // <body> attributes go to the root once the tree is built: setting them
+    // on a root that already has children would invalidate the whole tree
+    // per <body> tag.
+    std::vector<std::pair<std::string, std::string>> bodyAttributes;
     while (p.next(isText, text, tag)) {
         if (isText) {
             if (inHead) continue;
             if (!keepText(text)) continue;
-            Element* top = stack.back();
-            // Merge with a preceding text node (text split by a stray '<').
-            if (Element* last = top->GetLastChild(); last && last->isText())
-                static_cast<ElementText*>(last)->SetText(static_cast<ElementText*>(last)->GetText() + text);
-            else
-                top->AppendChild(std::make_unique<ElementText>(text));
+            pending += text;
             continue;
         }
+        flushText();
         if (head) {
             if (tag.name == "rml" || tag.name == "body") {
                 if (tag.name == "body" && !tag.closing)
-                    for (auto& [n, v] : tag.attributes) root->SetAttribute(n, v);
+                    bodyAttributes.insert(bodyAttributes.end(), tag.attributes.begin(), tag.attributes.end());
                 if (tag.name == "body" && !tag.closing) inHead = false;
                 continue;
             }
@@ -275,26 +305,31 @@ void build(Element* root, std::string_view rml, Problems& problems, DocumentHead
         }
         if (tag.closing) {
             if (isVoidTag(tag.name)) continue;  // "</br>" and friends
-            size_t k = stack.size();
-            while (k > 1 && stack[k - 1]->GetTagName() != tag.name) --k;
-            if (k <= 1) {
+            auto open = openCount.find(tag.name);
+            if (open == openCount.end() || open->second == 0) {
                 problems.add("</" + tag.name + "> sem abertura");
                 continue;
             }
+            size_t k = stack.size();
+            while (k > 1 && stack[k - 1]->GetTagName() != tag.name) --k;
             if (k != stack.size()) problems.add("<" + stack.back()->GetTagName() + "> fechado por </" + tag.name + ">");
+            for (size_t j = k - 1; j < stack.size(); ++j) --openCount[stack[j]->GetTagName()];
             stack.resize(k - 1);
             continue;
         }
         ElementPtr e = createElement(tag.name);
-        for (auto& [n, v] : tag.attributes) e->SetAttribute(n, v);
+        e->SetAttributes(tag.attributes);
         Element* added = stack.back()->AppendChild(std::move(e));
         if (!tag.selfClosing && !isVoidTag(tag.name)) {
-            if (stack.size() < kMaxDepth)
+            if (stack.size() < kMaxDepth) {
                 stack.push_back(added);
-            else
+                ++openCount[added->GetTagName()];
+            } else
                 problems.add("aninhamento profundo demais");
         }
     }
+    flushText();
+    if (!bodyAttributes.empty()) root->SetAttributes(bodyAttributes);
     if (stack.size() > 1) problems.add("<" + stack.back()->GetTagName() + "> não fechado");
 }
 

@@ -1,6 +1,8 @@
 #include "rml/style/Selector.h"
 
+#include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "rml/core/Element.h"
 #include "rml/style/StyleText.h"
@@ -28,6 +30,12 @@ struct Reader {
     }
 };
 
+// Saturates: a selector of a few hundred thousand ids would overflow.
+void addSpecificity(int& specificity, int amount) {
+    specificity = specificity > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max()
+                                                                           : specificity + amount;
+}
+
 bool parseCompound(Reader& r, CompoundSelector& c, int& specificity, unsigned& pseudoUsed) {
     bool any = false;
     if (r.peek() == '*') {
@@ -35,7 +43,7 @@ bool parseCompound(Reader& r, CompoundSelector& c, int& specificity, unsigned& p
         any = true;
     } else if (isNameChar(r.peek())) {
         c.tag = lower(r.name());
-        specificity += 1;
+        addSpecificity(specificity, 1);
         any = true;
     }
     while (!r.done()) {
@@ -44,13 +52,13 @@ bool parseCompound(Reader& r, CompoundSelector& c, int& specificity, unsigned& p
             ++r.i;
             c.id = r.name();
             if (c.id.empty()) return false;
-            specificity += 10000;
+            addSpecificity(specificity, 10000);
         } else if (ch == '.') {
             ++r.i;
             std::string n = r.name();
             if (n.empty()) return false;
             c.classes.push_back(n);
-            specificity += 100;
+            addSpecificity(specificity, 100);
         } else if (ch == '[') {
             ++r.i;
             r.skipSpace();
@@ -92,7 +100,7 @@ bool parseCompound(Reader& r, CompoundSelector& c, int& specificity, unsigned& p
                 ++r.i;
             }
             c.attributes.push_back(a);
-            specificity += 100;
+            addSpecificity(specificity, 100);
         } else if (ch == ':') {
             ++r.i;
             std::string p = lower(r.name());
@@ -105,7 +113,7 @@ bool parseCompound(Reader& r, CompoundSelector& c, int& specificity, unsigned& p
             if (!bit) return false;
             c.pseudo |= bit;
             pseudoUsed |= bit;
-            specificity += 100;
+            addSpecificity(specificity, 100);
         } else {
             break;
         }
@@ -158,13 +166,16 @@ bool matchesCompound(const CompoundSelector& c, const Element* e) {
         if (c.pseudo & (PseudoFirstChild | PseudoLastChild)) {
             const Element* p = e->GetParentNode();
             if (!p) return false;
+            // From each end to the nearest element: text nodes are merged
+            // when read, so this stops at once instead of visiting every
+            // sibling (which made a long list of siblings quadratic).
+            const auto& siblings = p->children();
             const Element* first = nullptr;
             const Element* last = nullptr;
-            for (const auto& ch : p->children())
-                if (!ch->isText()) {
-                    if (!first) first = ch.get();
-                    last = ch.get();
-                }
+            for (auto it = siblings.begin(); it != siblings.end() && !first; ++it)
+                if (!(*it)->isText()) first = it->get();
+            for (auto it = siblings.rbegin(); it != siblings.rend() && !last; ++it)
+                if (!(*it)->isText()) last = it->get();
             if ((c.pseudo & PseudoFirstChild) && first != e) return false;
             if ((c.pseudo & PseudoLastChild) && last != e) return false;
         }
@@ -172,15 +183,93 @@ bool matchesCompound(const CompoundSelector& c, const Element* e) {
     return true;
 }
 
-bool matchFrom(const ComplexSelector& s, size_t part, const Element* e) {
-    if (!matchesCompound(s.parts[part], e)) return false;
-    if (part + 1 == s.parts.size()) return true;
-    const Element* p = e->GetParentNode();
-    if (s.childOf[part]) return p && matchFrom(s, part + 1, p);
-    for (; p; p = p->GetParentNode())
-        if (matchFrom(s, part + 1, p)) return true;
-    return false;
-}
+// Right-to-left matching of parts[1..] against the ancestors of a subject
+// that already matched parts[0]. A descendant step can be placed at any
+// higher ancestor, so a plain backtracking search over several of them
+// explores every placement: exponential in the number of steps over a deep
+// tree. Whether parts[k..] can match with parts[k] placed on a given ancestor
+// does not depend on how that placement was reached, so each (part, ancestor)
+// pair that failed is remembered and never searched again. After a
+// descendant step the candidates of a placement are all the ancestors above
+// it, so once a placement of parts[k] failed, every placement of parts[k]
+// higher up fails too (its candidates are a subset): each part then costs
+// one scan of the ancestors, parts x depth in all. The search keeps its own
+// stack, so neither a long selector nor a deep tree deepens the call stack.
+class AncestorMatcher {
+public:
+    bool run(const ComplexSelector& s, const Element* subject) {
+        rows_ = s.parts.size();
+        chain_.assign(1, subject);
+        rootReached_ = false;
+        if (failed_.size() < rows_) failed_.resize(rows_, 0);
+        failedFrom_.assign(rows_, kNone);
+        if (++generation_ == 0) {  // wrapped: forget every old mark
+            std::fill(failed_.begin(), failed_.end(), 0);
+            generation_ = 1;
+        }
+        stack_.clear();
+        stack_.push_back({0, 0, 1});
+        while (!stack_.empty()) {
+            Frame& f = stack_.back();
+            const size_t part = f.part + 1;
+            // Candidates for parts[part]: only the parent after a child
+            // step, every higher ancestor after a descendant step.
+            const size_t at = f.next++;
+            const Element* candidate = (s.childOf[f.part] && at > f.dist + 1) ? nullptr : ancestor(at);
+            if (!candidate) {
+                markFailed(f.part, f.dist);
+                if (!s.childOf[f.part]) failedFrom_[f.part] = std::min(failedFrom_[f.part], f.dist);
+                stack_.pop_back();
+                continue;
+            }
+            if (isFailed(part, at)) continue;
+            if (part + 1 < rows_ && !s.childOf[part] && at >= failedFrom_[part]) continue;
+            if (!matchesCompound(s.parts[part], candidate)) {
+                markFailed(part, at);
+                continue;
+            }
+            if (part + 1 == rows_) return true;
+            stack_.push_back({part, at, at + 1});
+        }
+        return false;
+    }
+
+private:
+    struct Frame {
+        size_t part;  // parts[part] matched on the ancestor `dist` levels up
+        size_t dist;
+        size_t next;  // next ancestor to try for parts[part + 1]
+    };
+
+    // The subject's ancestor `d` levels up (0 = the subject), or null above
+    // the root; walked only as far as the search asks.
+    const Element* ancestor(size_t d) {
+        while (chain_.size() <= d && !rootReached_) {
+            const Element* p = chain_.back()->GetParentNode();
+            if (!p) {
+                rootReached_ = true;
+                break;
+            }
+            chain_.push_back(p);
+            if (failed_.size() < chain_.size() * rows_) failed_.resize(chain_.size() * rows_, 0);
+        }
+        return d < chain_.size() ? chain_[d] : nullptr;
+    }
+    bool isFailed(size_t part, size_t dist) const { return failed_[dist * rows_ + part] == generation_; }
+    void markFailed(size_t part, size_t dist) {
+        if (failed_.size() < (dist + 1) * rows_) failed_.resize((dist + 1) * rows_, 0);
+        failed_[dist * rows_ + part] = generation_;
+    }
+
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    std::vector<const Element*> chain_;
+    std::vector<size_t> failedFrom_;  // after a descendant step: parts[k] fails at this ancestor and above
+    bool rootReached_ = false;
+    size_t rows_ = 0;
+    std::vector<Frame> stack_;
+    std::vector<unsigned> failed_;  // == generation_: that placement leads to no match
+    unsigned generation_ = 0;
+};
 
 } // namespace
 
@@ -221,7 +310,12 @@ bool parseSelectorList(const std::string& text, std::vector<ComplexSelector>& ou
 }
 
 bool matches(const ComplexSelector& selector, const Element* element) {
-    return !selector.parts.empty() && matchFrom(selector, 0, element);
+    if (selector.parts.empty() || !matchesCompound(selector.parts[0], element)) return false;
+    if (selector.parts.size() == 1) return true;
+    // Reused between calls: matching runs once per rule and element in every
+    // style pass, and allocating there would cost more than the search.
+    thread_local AncestorMatcher matcher;
+    return matcher.run(selector, element);
 }
 
 bool matchesAny(const std::vector<ComplexSelector>& selectors, const Element* element) {

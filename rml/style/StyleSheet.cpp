@@ -129,8 +129,10 @@ void StyleSheet::parse(const std::string& textIn, const std::string& where, cons
             continue;
         }
         size_t open = text.find('{', i);
-        size_t semi = text.find(';', i);
-        if (text[i] == '@' && semi != std::string::npos && (open == std::string::npos || semi < open)) {
+        // Looked for only before an at-rule: a search per rule through a
+        // sheet without ';' would be quadratic.
+        size_t semi = text[i] == '@' ? text.find(';', i) : std::string::npos;
+        if (semi != std::string::npos && (open == std::string::npos || semi < open)) {
             i = semi + 1;  // @import-like statement: not supported
             continue;
         }

@@ -129,6 +129,81 @@ TEST(RmlParser, ElementCreationAndAttributes) {
     EXPECT_FALSE(e->HasAttribute("data-zoom"));
 }
 
+// Inputs whose naive handling costs a scan or a copy per item: they read the
+// same as before (first of repeated attributes wins; text split by stray
+// '<' or by tags that add nothing is one text node).
+TEST(RmlParser, RepetitiveMarkupReadsAsItsParts) {
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    std::string manyAttributes = "<div", manyAttributesOut = "<div";
+    for (int i = 0; i < 7000; ++i) {
+        manyAttributes += " data-a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        manyAttributesOut += " data-a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    }
+    for (int i = 0; i < 7000; i += 700) manyAttributes += " data-a" + std::to_string(i) + "=\"again\"";
+    manyAttributes += " DATA-A1=\"upper\" id=\"m\" id=\"n\">t</div>";
+    manyAttributesOut += " id=\"m\">t</div>";
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"many attributes", manyAttributes, manyAttributesOut},
+        {"stray '<'", "<p>" + std::string(65536, '<') + "</p>", "<p>" + repeat("&lt;", 65536) + "</p>"},
+        {"stray '<' between words", repeat("a < ", 5000) + "b", repeat("a &lt; ", 5000) + "b"},
+        {"text between ignored tags", repeat("a</br>", 5000) + repeat("b</i>", 5000),
+         std::string(5000, 'a') + std::string(5000, 'b')},
+        {"stray close tags in deep nesting", repeat("<div>", 150) + repeat("x</p>", 5000) + repeat("</div>", 150),
+         repeat("<div>", 149) + "<div>" + std::string(5000, 'x') + "</div>" + repeat("</div>", 149)},
+        {"'&' without ';'", std::string(20000, '&') + "&amp;", repeat("&amp;", 20001)},
+        {"entities", repeat("&lt;&#65;&#x42;&nbsp;", 5000), repeat("&lt;AB\xC2\xA0", 5000)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(reparse(c.in), c.out) << c.name;
+}
+
+// Setting attributes together reads the same as setting them one by one.
+TEST(RmlParser, SetAttributesEqualsOneByOne) {
+    ContextFixture f;
+    auto* doc = f.load(R"(<div id="host"/>)");
+    std::vector<std::pair<std::string, std::string>> attributes = {
+        {"class", "lb name"}, {"data-a", "1"}, {"id", "first"}, {"style", "width: 5px; height: 2px;"},
+        {"data-b", "2"},      {"disabled", ""}, {"data-a", "3"}, {"data-c", "4"},
+        {"class", "lb"},      {"id", "second"}, {"data-b", "2"}, {"src", "a.png"},
+    };
+    Rml::Element* host = doc->GetElementById("host");
+    Rml::Element* together = host->AppendChild(doc->CreateElement("input"));
+    Rml::Element* oneByOne = host->AppendChild(doc->CreateElement("input"));
+    together->SetAttribute("data-c", "0");
+    oneByOne->SetAttribute("data-c", "0");
+    together->SetAttributes(attributes);
+    for (const auto& [n, v] : attributes) oneByOne->SetAttribute(n, v);
+    f.context->Update();
+    EXPECT_EQ(together->GetAttributes(), oneByOne->GetAttributes());
+    EXPECT_EQ(together->GetId(), "second");
+    EXPECT_EQ(together->GetClassNames(), oneByOne->GetClassNames());
+    EXPECT_TRUE(together->IsPseudoClassSet("disabled"));
+    EXPECT_EQ(together->GetProperty("width"), "5px");
+    EXPECT_EQ(together->GetProperty("height"), oneByOne->GetProperty("height"));
+}
+
+// Attributes of every <body> tag go to the document, later tags winning.
+TEST(RmlParser, RepeatedBodyTagsSetDocumentAttributes) {
+    ContextFixture f;
+    f.files["d.rml"] = R"(<rml><head></head><body id="a" class="pc" data-x="1"><div id="w"/></body>)"
+                       R"(<body id="b" data-y="2"><p id="v">t</p></body></rml>)";
+    auto* doc = f.context->LoadDocument("d.rml");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetId(), "b");
+    EXPECT_TRUE(doc->IsClassSet("pc"));
+    EXPECT_EQ(doc->GetAttribute("data-x"), "1");
+    EXPECT_EQ(doc->GetAttribute("data-y"), "2");
+    EXPECT_NE(doc->GetElementById("w"), nullptr);
+    EXPECT_NE(doc->GetElementById("v"), nullptr);
+}
+
 TEST(RmlParser, HugeAndDeepMarkupNeverCrashes) {
     ContextFixture f;
     auto* doc = f.load(R"(<div id="host" style="position:absolute; width:300px;"/>)");

@@ -10,6 +10,15 @@ namespace {
 
 using rmltest::ContextFixture;
 
+// Ids of the elements a selector finds, in document order.
+std::vector<std::string> idsMatching(Rml::ElementDocument* doc, const std::string& selector) {
+    std::vector<Rml::Element*> found;
+    doc->QuerySelectorAll(found, selector);
+    std::vector<std::string> ids;
+    for (auto* e : found) ids.push_back(e->GetId());
+    return ids;
+}
+
 const char* kTree = R"(
   <div id="panel" class="win big">
     <div id="row" class="row" data-act="go">
@@ -45,15 +54,84 @@ TEST(RmlStyle, SelectorMatchingTable) {
         {"*.big", {"panel"}},
         {"div.row span:hover", {}},
     };
-    for (const Case& c : cases) {
-        std::vector<Rml::Element*> found;
-        doc->QuerySelectorAll(found, c.selector);
-        std::vector<std::string> ids;
-        for (auto* e : found) ids.push_back(e->GetId());
-        EXPECT_EQ(ids, c.ids) << c.selector;
-    }
+    for (const Case& c : cases) EXPECT_EQ(idsMatching(doc, c.selector), c.ids) << c.selector;
     EXPECT_EQ(doc->QuerySelector(".lk")->GetId(), "a") << "first in document order";
     EXPECT_EQ(doc->QuerySelector("#nothing"), nullptr);
+}
+
+// Combinators over a tree where the nearest ancestor matching a step is not
+// always the one that completes the selector (r under .b > .a .c needs o,
+// not q), plus the sibling relations the language has (:first-child,
+// :last-child); sibling combinators are not part of it and select nothing.
+TEST(RmlStyle, SelectorCombinatorTable) {
+    ContextFixture f;
+    auto* doc = f.load(R"(
+      <div id="w" class="b">
+        <div id="o" class="a">
+          <div id="p" class="x">
+            <div id="q" class="a"><span id="r" class="c">r</span></div>
+            <span id="s" class="c">s</span>
+          </div>
+        </div>
+      </div>)");
+    struct Case {
+        const char* selector;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {".a .c", {"r", "s"}},
+        {".a > .c", {"r"}},
+        {".b > .a .c", {"r", "s"}},
+        {".x > .a > .c", {"r"}},
+        {".a .a .c", {"r"}},
+        {".b .a .a .c", {"r"}},
+        {".a > .a .c", {}},
+        {".b > .a > .x > .a > .c", {"r"}},
+        {".b > .a > .x .c", {"r", "s"}},
+        {".b .x > .c", {"s"}},
+        {".x .b .c", {}},
+        {"#w span", {"r", "s"}},
+        {"#w > span", {}},
+        {"div div div span", {"r", "s"}},
+        {"div div div div span", {"r"}},
+        {"#w div div div div span", {}},
+        {"span:first-child", {"r"}},
+        {".c:last-child", {"r", "s"}},
+        {"div:first-child > .c:last-child", {"r", "s"}},
+        {".x > span:first-child", {}},
+        {".a + .c", {}},
+        {"#q ~ .c", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(idsMatching(doc, c.selector), c.ids) << c.selector;
+}
+
+// Descendant steps that can each sit at any of 50 depths: a search that
+// tries every placement never finishes, so these rows only complete when
+// matching remembers the placements that already failed.
+TEST(RmlStyle, DeepDescendantSelectorsMatch) {
+    std::string body = R"(<x id="top">)";
+    for (int i = 0; i < 50; ++i) body += "<div>";
+    body += R"(<p id="deep">t</p>)";
+    for (int i = 0; i < 50; ++i) body += "</div>";
+    body += "</x>";
+    ContextFixture f;
+    auto* doc = f.load(body, "x div div div div div p { width: 7px; } y div div div div div div p { height: 9px; }");
+    struct Case {
+        const char* selector;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"x div div div div div p", {"deep"}},
+        {"y div div div div div p", {}},
+        {"x div div div div div span", {}},
+        {"div div div div div div x p", {}},
+        {"x > div > div div div div div > p", {"deep"}},
+        {"x > div > div div div div > div > div > div > div > p", {"deep"}},
+        {"x div div div div div div div div div div div div div div div p", {"deep"}},
+        {"p div div div div div p", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(idsMatching(doc, c.selector), c.ids) << c.selector;
+    Rml::Element* deep = doc->GetElementById("deep");
+    EXPECT_EQ(deep->GetProperty("width"), "7px");
+    EXPECT_EQ(deep->GetProperty("height"), "auto");
 }
 
 TEST(RmlStyle, CascadeTable) {
