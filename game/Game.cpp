@@ -1,5 +1,6 @@
 // Construction and teardown of the game object.
 #include "game/Game.h"
+#include "panels/FeatureStates.h"
 
 #include <SDL.h>
 
@@ -79,6 +80,7 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
       serverUrl(std::move(serverUrlArg)),
       cacheDir(std::move(cacheDirArg)),
       platform(std::move(platformArg)) {
+    createFeatureStates();
     // 2. State shared with fetch threads.
     threadShared = std::make_shared<ThreadShared>();
     musicPresent = &threadShared->musicPresent;

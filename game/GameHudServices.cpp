@@ -2,6 +2,9 @@
 // the game core makes into the HUD and settings code. The bodies here are the
 // small ones the start screens and the map entry need.
 #include "game/Game.h"
+#include "panels/SystemsState.h"
+#include "panels/vip/VipState.h"
+#include "social/SocialState.h"
 
 #include <SDL.h>
 
@@ -75,11 +78,11 @@ void Game::refreshHud() {
     if (mailPlacePending) placeMailButtons();
     // The systems window and the favourites bar show the mail and time-card
     // badges: a change of either redraws them.
-    const int badges = (mailUnread > 0 ? 1 : 0) | (gameTime < timeCardHintUntil ? 2 : 0);
+    const int badges = (socialState->mailUnread > 0 ? 1 : 0) | (gameTime < vipState->timeCardHintUntil ? 2 : 0);
     if (badges != hudBadgeState) {
         hudBadgeState = badges;
-        systemsDirty = true;
-        favBarSignature.clear();
+        systemsState->systemsDirty = true;
+        systemsState->favBarSignature.clear();
     }
     syncSysPanels();
     if (hudDoc) {

@@ -4,6 +4,11 @@
 // speech-balloon theme. Each push changes the game's data and marks the
 // views that must be rebuilt; the views themselves read the flags.
 #include "game/Game.h"
+#include "character/CharacterState.h"
+#include "panels/appearance/AppearanceState.h"
+#include "panels/decorations/DecorationsState.h"
+#include "panels/fairies/FairiesState.h"
+#include "panels/pets/PetsState.h"
 
 #include <SDL.h>
 
@@ -251,7 +256,7 @@ bool Game::handlePlayerPush(const std::string& name, const json& data) {
             playerData["activeTitleId"] = rec->contains("activeTitleId") ? (*rec)["activeTitleId"] : json("-1");
             playerData["activeTitleName"] = player.activeTitleName;
         }
-        characterDirty = true;
+        characterState->characterDirty = true;
         return true;
     }
     if (name == "onActTitleUpdate") {
@@ -267,12 +272,12 @@ bool Game::handlePlayerPush(const std::string& name, const json& data) {
         if (!rec) return true;
         if (!playerProps.is_object()) playerProps = json::object();
         for (auto it = rec->begin(); it != rec->end(); ++it) playerProps[it.key()] = it.value();
-        characterPropsDirty = true;
+        characterState->characterPropsDirty = true;
         static const std::pair<const char*, const char*> kCurrent[] = {
             {"currentHp", "hp"}, {"currentMp", "mp"}, {"currentSp", "sp"}};
         for (const auto& [current, plain] : kCurrent)
             if (rec->contains(current) && !rec->contains(plain)) playerProps[plain] = (*rec)[current];
-        statsDirty = true;
+        characterState->statsDirty = true;
         if (name == "onUPP") applyAppearanceJson(player, *rec);
         applyDecoShow(player, *rec);
         return true;
@@ -286,7 +291,7 @@ bool Game::handlePlayerPush(const std::string& name, const json& data) {
             playerProps["dressHide"] = v.is_boolean() ? v.get<bool>() : false;
         }
         if (rec->contains("wingHide")) playerProps["wingHide"] = (*rec)["wingHide"];
-        characterDirty = true;
+        characterState->characterDirty = true;
         return true;
     }
     if (name == "onEquipOn" || name == "onEquipOff") {
@@ -319,15 +324,15 @@ bool Game::handlePlayerPush(const std::string& name, const json& data) {
         if (!d.is_object()) d = json::object();
         for (auto it = p.begin(); it != p.end(); ++it) d[it.key()] = it.value();
         playerData["dressInfo"] = std::move(d);
-        characterDirty = true;
+        characterState->characterDirty = true;
         return true;
     }
     if (name == "onChangeCharSex") {
         const json* rec = firstRecord(data);
         if (!rec) return true;
         player.gender = intField(*rec, "gender") == 1 ? 1 : 0;
-        statsDirty = true;
-        characterDirty = true;
+        characterState->statsDirty = true;
+        characterState->characterDirty = true;
         return true;
     }
     if (name == "onPkState") {
@@ -365,19 +370,19 @@ bool Game::handlePlayerPush(const std::string& name, const json& data) {
         auto listed = rec.find("list");
         if (items != rec.end() && items->is_array()) list = *items;
         else if (listed != rec.end() && listed->is_array()) list = *listed;
-        equippedCore.clear();
-        equippedCoreColour.clear();
+        decorationsState->equippedCore.clear();
+        decorationsState->equippedCoreColour.clear();
         for (const json& e : list) {
             if (!e.is_object() || !jsonFlag(e, "equipped")) continue;
-            equippedCore = jsonStringField(e, "core");
-            if (equippedCore.empty()) equippedCore = "attribute-sun";
+            decorationsState->equippedCore = jsonStringField(e, "core");
+            if (decorationsState->equippedCore.empty()) decorationsState->equippedCore = "attribute-sun";
             std::string attribute;
             for (const char* key : {"lockedAttributeKey", "elementKey", "attributeKey", "attributeCode"}) {
                 attribute = jsonStringField(e, key);
                 if (!attribute.empty()) break;
             }
             if (attribute.empty()) attribute = "agility";
-            equippedCoreColour = nucleusAttrColor(attribute);
+            decorationsState->equippedCoreColour = nucleusAttrColor(attribute);
             break;
         }
         return true;
@@ -391,19 +396,19 @@ bool Game::handlePlayerPush(const std::string& name, const json& data) {
         const json& rec = firstRecordOrEmpty(data);
         const std::int64_t id = idField(rec, "cid");
         if (id != 0 && id != player.id) return true;
-        fairyResCode = name == "onFairyOn" ? codeText(rec, "resCode") : std::string();
-        fairyAnimTime = 0.0;
-        fairyFrameReady = false;
+        fairiesState->fairyResCode = name == "onFairyOn" ? codeText(rec, "resCode") : std::string();
+        fairiesState->fairyAnimTime = 0.0;
+        fairiesState->fairyFrameReady = false;
         return true;
     }
     if (name == "onInitCharFairy") {
         const json* rec = firstRecord(data);
         if (!rec || !rec->contains("list") || !(*rec)["list"].is_array()) return true;
-        fairyResCode.clear();
-        fairyAnimTime = 0.0;
-        fairyFrameReady = false;
+        fairiesState->fairyResCode.clear();
+        fairiesState->fairyAnimTime = 0.0;
+        fairiesState->fairyFrameReady = false;
         for (const json& e : (*rec)["list"])
-            if (e.is_object() && intField(e, "state") == 1) fairyResCode = codeText(e, "rc");
+            if (e.is_object() && intField(e, "state") == 1) fairiesState->fairyResCode = codeText(e, "rc");
         return true;
     }
     if (name == "onCreatePet" || name == "onCancelPet") {
@@ -417,7 +422,7 @@ bool Game::handlePlayerPush(const std::string& name, const json& data) {
             const bool create = name == "onCreatePet" && value.is_object() && value.contains("petData");
             readDyeJson(*actor, create ? value["petData"] : json());
         }
-        if (id == player.id) petsDirty = true;
+        if (id == player.id) petsState->petsDirty = true;
         return true;
     }
     if (name == "onMountOn" || name == "onMountOff") {
@@ -435,9 +440,9 @@ bool Game::handlePlayerPush(const std::string& name, const json& data) {
                 actor->mountMotion = nullptr;
             }
         }
-        if (id == player.id && mountState.is_object() && !mountState.empty()) {
-            mountState["on"] = code.empty() ? 0.0 : 1.0;
-            characterDirty = true;
+        if (id == player.id && appearanceState->mountState.is_object() && !appearanceState->mountState.empty()) {
+            appearanceState->mountState["on"] = code.empty() ? 0.0 : 1.0;
+            characterState->characterDirty = true;
         }
         return true;
     }
@@ -477,7 +482,7 @@ bool Game::handlePlayerPush(const std::string& name, const json& data) {
     }
     if (name == "onDialogBalloons") {
         const std::string theme = jsonStringField(firstRecordOrEmpty(data), "activeTheme");
-        if (!theme.empty()) balloonTheme = theme;
+        if (!theme.empty()) appearanceState->balloonTheme = theme;
         return true;
     }
     return false;

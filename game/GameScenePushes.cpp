@@ -3,6 +3,7 @@
 // state; chat lines with their speech balloons and system messages; and the
 // pushes that only open a prompt of another feature.
 #include "game/Game.h"
+#include "inventory/InventoryState.h"
 
 #include <SDL.h>
 
@@ -252,7 +253,7 @@ bool Game::handleScenePush(const std::string& name, const json& data) {
         const json* e = firstElement(data);
         if (!e || !e->is_string()) return true;
         const std::string& s = e->get_ref<const std::string&>();
-        if ((bagOpen || gameTime < sysSayToastUntil) && !startsWith(s, "Troca: voce ") && !startsWith(s, "[ ") &&
+        if ((inventoryState->bagOpen || gameTime < sysSayToastUntil) && !startsWith(s, "Troca: voce ") && !startsWith(s, "[ ") &&
             !startsWith(s, "Pacote aberto"))
             showToast(s);
         pushRecent(recentChat, "* " + s);

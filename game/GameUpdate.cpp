@@ -1,6 +1,7 @@
 // One frame of the game: clocks, per-frame views, the performance beacon, the
 // event drain with its per-event guard, assets and movement.
 #include "game/Game.h"
+#include "panels/events/EventsState.h"
 
 #include <SDL.h>
 
@@ -217,7 +218,7 @@ void Game::update(double dt) {
         const json quiz = json::parse(quizFake.value, nullptr, false);
         if (quiz.is_object()) {
             vuzaraQuiz(quiz);
-            quizDeadline = gameTime + 0.62 * quizTimeLimit;
+            eventsState->quizDeadline = gameTime + 0.62 * eventsState->quizTimeLimit;
         }
     }
     giftFake.load("QZ_GIFT_FAKE");
@@ -231,11 +232,11 @@ void Game::update(double dt) {
         quizResult.done = true;
         const json result = json::parse(quizResult.value, nullptr, false);
         if (result.is_object()) {
-            quizPick = result.contains("pick") && result["pick"].is_number()
+            eventsState->quizPick = result.contains("pick") && result["pick"].is_number()
                            ? static_cast<int>(result["pick"].get<double>())
                            : -1;
             vuzaraQuizResult(result);
-            quizResultCloseAt = gameTime + 600.0;
+            eventsState->quizResultCloseAt = gameTime + 600.0;
         }
     }
     static OnceHook leaveTest, sayCmd;

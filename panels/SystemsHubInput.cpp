@@ -104,10 +104,4 @@ void Game::drawPanelOverlays() {
     }
 }
 
-// ---- drag handlers of windows that do not exist yet (smallest bodies) -------
-
-void Game::npcShopPointer(int phase, float x, float y) { (void)phase, (void)x, (void)y; }
-void Game::npcDialogPointer(int phase, float x, float y) { (void)phase, (void)x, (void)y; }
-void Game::battlePointer(int phase, float x, float y) { (void)phase, (void)x, (void)y; }
-
 }  // namespace qz
