@@ -158,13 +158,9 @@ void onPetSlots(Game& g, const json& data) {
     g.scheduleInventoryReload(0.3);
 }
 
-void onBagPagesOpen(Game& g, const json& data) {
-    g.scheduleInventoryReload(0.1);
-}
+void onBagPagesOpen(Game& g, const json&) { g.scheduleInventoryReload(0.1); }
 
-void onAddPet(Game& g, const json& data) {
-    g.petsState->petListRefreshAt = g.gameTime + 0.6;
-}
+void onAddPet(Game& g, const json&) { g.petsState->petListRefreshAt = g.gameTime + 0.6; }
 
 void onPetList(Game& g, const json& data) {
     g.petsState->activePet = json::object();
