@@ -3,6 +3,7 @@
 // the wire form of the server copy, so the same reading rules serve both.
 #include "game/Game.h"
 #include "hud/HudState.h"
+#include "panels/SystemsState.h"
 
 #include <SDL.h>
 
@@ -70,7 +71,7 @@ Game::json Game::settingsJson() {
     json opt = json::object();
     for (const auto& [name, on] : prefs) opt[name] = on;
     doc["opt"] = opt;
-    doc["sysFavs"] = systemFavourites;
+    doc["sysFavs"] = systemsState->systemFavourites;
     return doc;
 }
 
@@ -95,10 +96,10 @@ void Game::applySettingsJson(const json& settings) {
             auto flag = prefs.find(name);
             if (flag != prefs.end() && value.is_boolean()) flag->second = value.get<bool>();
         }
-    systemFavourites.clear();
+    systemsState->systemFavourites.clear();
     if (auto favs = settings.find("sysFavs"); favs != settings.end() && favs->is_array())
         for (const json& key : *favs)
-            if (key.is_string() && systemFavourites.size() < 8) systemFavourites.push_back(key.get<std::string>());
+            if (key.is_string() && systemsState->systemFavourites.size() < 8) systemsState->systemFavourites.push_back(key.get<std::string>());
     hud->mailPlacePending = true;
 }
 

@@ -1,6 +1,8 @@
 // One frame of the game: clocks, per-frame views, the performance beacon, the
 // event drain with its per-event guard, assets and movement.
 #include "game/Game.h"
+#include "battle/Battle.h"
+#include "panels/events/EventsState.h"
 
 #include <SDL.h>
 
@@ -128,7 +130,7 @@ void Game::update(double dt) {
 
     // 9. Per-frame views.
     updateCustomCursor(*this);
-    syncSkillTip();
+    syncSkillTip(*this);
     packageChoiceTestTick();
 
     // 10. Zoom easing.
@@ -172,7 +174,7 @@ void Game::update(double dt) {
     updateMusic();
     sendClientPrefs(*this);
     pollLongBuffs(*this);
-    hotbarDragTest();
+    hotbarDragTest(*this);
     enterHooksTick();
 
     // 16. Performance beacon.
@@ -222,7 +224,7 @@ void Game::update(double dt) {
         const json quiz = json::parse(quizFake.value, nullptr, false);
         if (quiz.is_object()) {
             vuzaraQuiz(quiz);
-            quizDeadline = gameTime + 0.62 * quizTimeLimit;
+            eventsState->quizDeadline = gameTime + 0.62 * eventsState->quizTimeLimit;
         }
     }
     giftFake.load("QZ_GIFT_FAKE");
@@ -236,11 +238,11 @@ void Game::update(double dt) {
         quizResult.done = true;
         const json result = json::parse(quizResult.value, nullptr, false);
         if (result.is_object()) {
-            quizPick = result.contains("pick") && result["pick"].is_number()
+            eventsState->quizPick = result.contains("pick") && result["pick"].is_number()
                            ? static_cast<int>(result["pick"].get<double>())
                            : -1;
             vuzaraQuizResult(result);
-            quizResultCloseAt = gameTime + 600.0;
+            eventsState->quizResultCloseAt = gameTime + 600.0;
         }
     }
     static OnceHook leaveTest, sayCmd;

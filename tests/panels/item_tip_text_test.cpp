@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ItemTipText.h"
+#include "panels/ItemTipText.h"
 
 namespace qz::test {
 namespace {
