@@ -2,9 +2,12 @@
 // The battle code as the rest of the game calls it.
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace qz {
 
 class Game;
+struct NetEvent;
 
 // Whether a battle keeps the client busy (the music reads it).
 bool battleBusy(const Game& game);
@@ -14,5 +17,21 @@ void autoBattleTick(Game& game);
 bool trimSkillAtlas(Game& game);
 // Empties the skill-effect atlas and forgets every image held in it.
 void clearSkillAtlas(Game& game);
+// What the game core and the panels ask of the battle: its pushes, the
+// answers to its calls, its windows, its pointer, its effect textures and
+// its test hooks.
+void battleEvent(Game& game, const NetEvent& event, const nlohmann::json& data);
+void skillsEvent(Game& game, const NetEvent& event, const nlohmann::json& data);
+void battleRpcResult(Game& game, const std::string& method, bool ok, const nlohmann::json& result);
+void skillLearnResult(Game& game, const std::string& method, bool ok, const nlohmann::json& result);
+void battleEnvelope(Game& game, const nlohmann::json& data);
+void makeFxTextures(Game& game);
+void syncSkillTip(Game& game);
+void hotbarDragTest(Game& game);
+void openCombat(Game& game);
+void openSkills(Game& game);
+void battlePointer(Game& game, int phase, float x, float y);
+// A battle HUD is in use.
+bool battleLayoutActive(Game& game);
 
 }  // namespace qz

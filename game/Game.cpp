@@ -1,5 +1,7 @@
 // Construction and teardown of the game object.
 #include "game/Game.h"
+#include "battle/Battle.h"
+#include "panels/FeatureStates.h"
 
 #include <SDL.h>
 
@@ -81,6 +83,7 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
       world(std::make_unique<WorldState>()),
       hud(std::make_unique<HudState>()),
       battle(std::make_unique<BattleState>()) {
+    createFeatureStates();
     // 2. State shared with fetch threads.
     threadShared = std::make_shared<ThreadShared>();
     musicPresent = &threadShared->musicPresent;
@@ -100,7 +103,7 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
     }
 
     // 5. Generated effect textures.
-    makeFxTextures();
+    makeFxTextures(*this);
 
     // 6. Asset loader.
     assets = new AssetLoader(serverUrl, cacheDir, isLowEndDesktop() ? 4 : 8);

@@ -28,7 +28,6 @@
 #include "net/NetConfig.h"
 #include "net/NetEvent.h"
 #include "net/SavedAccounts.h"
-#include "panels/FlyToBag.h"
 
 namespace Rml {
 class ElementDocument;
@@ -48,6 +47,19 @@ struct AssetResult;
 struct WorldState;
 struct HudState;
 struct BattleState;
+struct InventoryState;
+struct CharacterState;
+struct MarketState;
+struct QuestsState;
+struct SocialState;
+struct SystemsState;
+struct PetsState;
+struct AppearanceState;
+struct DecorationsState;
+struct FairiesState;
+struct FarmState;
+struct EventsState;
+struct VipState;
 
 // Set while a performance beacon request is in flight.
 extern std::atomic<bool> beaconBusy;
@@ -197,18 +209,8 @@ public:
     int playerLevel = 0;
     json playerData = json::object();
     json playerProps = json::object();
-    json starsData = json::object();
-    json titlesData = json::object();
-    json mountState = json::object();
-    json activePet = json::object();
-    json equipment = json::object();
-    json pets = json::array();
     bool interfaceDataLoaded = false;
-    bool bagDirty = false;
-    bool statsDirty = false;
     int pingMs = 0;
-    std::string fairyResCode;
-    double fairyAnimTime = 0.0;
 
     // ---- frame --------------------------------------------------------------
     float loginStageScale = 0.0f;
@@ -217,11 +219,6 @@ public:
     double fpsTime = 0.0;
     double blinkClock = 0.0;
     double beaconTimer = 0.0;
-
-    // ---- NPC dialog -----------------------------------------------------------
-    bool npcDialogShown = false;
-    bool npcDialogDirty = false;
-    std::int64_t npcDialogNpcId = 0;
 
     // ---- assets -------------------------------------------------------------
     int assetNetState = 0;
@@ -301,59 +298,10 @@ public:
     void saveSceneJson(const json& scene);
 
     // ---- services of the feature windows, kept minimal here -----------------
-    void mountListEvent(const std::string& name, const json& data);
-    void levelUpEvent(const NetEvent& event, const json& data);
-    void battleEvent(const NetEvent& event, const json& data);
-    void skillsEvent(const NetEvent& event, const json& data);
-    void npcShopEvent(const NetEvent& event, const json& data);
-    void tradeEvent(const NetEvent& event, const json& data);
-    void messengerEvent(const NetEvent& event, const json& data);
-    void groupEvent(const std::string& name, const json& data);
-    void bagRpcResult(const std::string& method, bool ok, const json& result);
-    void characterRpcResult(const std::string& method, bool ok, const json& result);
-    void levelUpRpcResult(const std::string& method, bool ok, const json& result);
-    void petRpcResult(const std::string& method, bool ok, const json& result);
-    void marketRpcResult(const std::string& method, bool ok, const json& result);
-    void questRpcResult(const std::string& method, bool ok, const json& result);
-    void santNavigateResult(const std::string& method, bool ok, const json& result);
-    void battleRpcResult(const std::string& method, bool ok, const json& result);
-    void casinoRpcResult(const std::string& method, bool ok, const json& result);
-    void skillLearnResult(const std::string& method, bool ok, const json& result);
-    void tradeRpcResult(const std::string& method, bool ok, const json& result);
-    void battleEnvelope(const json& data);
-    void buttonModal(const std::string& message, const std::vector<std::pair<std::string, std::string>>& buttons,
-                     std::function<void(const std::string&, const std::string&)> callback, float widthDp,
-                     const std::string& inputMarkup, const std::string& title);
-    void modalClose();
-    void confirmModal(const std::string& title, const std::string& messageMarkup, const std::string& okLabel,
-                      const std::string& cancelLabel,
-                      std::function<void(const std::string& act, const std::string& id)> handler,
-                      const std::string& inputMarkup);
-    void showLinkedPet(const json& pet);
-    void showMonsterCard(const json& monster);
-    void packageChoiceOpen(const json& package);
     void linkTick();
-    bool npcDialogSuppressed = false;  // an NPC click result does not reopen the dialog
-    bool isModalOpen() const;
-    void preloadBag();
-    void openBag();
-    void storeDecoFrameCount(const std::string& decoId, const json& meta);
-    void vuzaraQuizTick();
-    void vuzaraQuiz(const json& quiz);
-    void vuzaraQuizResult(const json& result);
-    void mineGiftPopupPush(const json& gift);
     void securityPasswordSetup();
-    void syncNpc();
-    double quizDeadline = 0.0;
-    double quizTimeLimit = 0.0;
-    int quizPick = -1;
-    double quizResultCloseAt = 0.0;
     void securityNotice(const json& notice);
-    void makeFxTextures();
-    void syncSkillTip();
-    void packageChoiceTestTick();
     void sfxTestTick();
-    void hotbarDragTest();
 
     // ---- pointer, keys and lifecycle hooks of the application shell ---------
     bool handlePointer(int phase, float x, float y) override;
@@ -370,24 +318,6 @@ public:
     void keyPressed(SDL_Keycode key, bool repeat) override;
     void mouseButtonPressed(int button, int clicks, bool shift) override;
 
-    // ---- panel hub (implemented with the panel framework in panels/) --------
-    bool openSysPanel(const std::string& key);
-    bool preloadSysPanel(const std::string& key);
-    void syncSysPanels();
-    void sysPanelsEvent(const NetEvent& event, const json& payload);
-    void sysPanelsRpcResult(const std::string& method, bool ok, const json& result);
-    void sysPanelsPointer(int phase, float x, float y);
-    void sysPanelsWheel(float x, float y, float amount) override;
-    void clearPanelRpcPending(const std::string& method);
-    void applyEnabledKeys(const std::string& name, const json& payload);
-    void sendRpc(const std::string& method, json args);
-    void syncItemTip();
-    // Written by the panel hub.
-    double timeCardHintUntil = 0.0;
-    std::map<std::int64_t, double> miningSince;
-    std::map<std::int64_t, double> herbSince;
-    std::map<std::int64_t, double> fishingSince;
-
     // ---- entering hooks and start-screen bindings ----
     // Test hooks right after entering the map, and the timed ones they arm.
     void runEnterHooks();
@@ -397,43 +327,6 @@ public:
     void disconnectPopupAction(const std::string& act, const std::string& id);
     void openHudEditor();
     void editorAction(const std::string& act, const std::string& id);
-    // Character window.
-    bool characterOpen = false;
-    std::int64_t charSelectedItem = 0;
-    int charMode = 0;
-    int charSubMode = 0;
-    int charTab = 0;
-    bool charDetailOpen = false;
-    std::string charScript;
-    int starSel = 0;
-    void openCharacter();
-    void charTabSelect(int tab);
-    void characterAction(const std::string& act, const std::string& id);
-    // Pet window.
-    double petOpenAt = -1.0;  // game clock; below 0 when not scheduled
-    std::string petScript;
-    double petScriptAt = -1.0;
-    void openPet();
-    void petAction(const std::string& act, const std::string& id);
-    // Market and NPC shop.
-    bool marketOpen = false;
-    std::string marketScript;
-    double marketScriptAt = -1.0;
-    bool npcShopOpen = false;
-    int npcShopId = 0;
-    std::string npcShopTitle;
-    void openMarket();
-    void marketAction(const std::string& act, const std::string& id);
-    void openNpcShop(int shopId, const std::string& title);
-    // Bag window.
-    bool bagOpen = false;
-    std::int64_t bagSelected = 0;
-    std::int64_t bagMenuItem = 0;
-    float bagMenuX = 0.0f;
-    float bagMenuY = 0.0f;
-    std::int64_t bagPromptItem = 0;
-    std::int64_t bagPromptAmount = 0;
-    std::int64_t bagPromptMax = 0;
 
     // ---- NPC facing fetch ----
     // State of one background fetch of an NPC's idle facing.
@@ -445,42 +338,18 @@ public:
     // Body of the facing fetch thread; touches only its own state.
     static void fetchNpcFacing(NpcFacingFetch state);
 
-    // ---- player pushes, inventory, pets, skills and buffs ----
-    // Handlers of the player's own pushes and of the bag, pet, skill and buff
-    // documents (game/GamePlayerPushes.cpp, game/GameInventoryEvents.cpp);
-    // each answers whether the name was its own.
+    // ---- player pushes ----
+    // Handler of the player's own pushes (game/GamePlayerPushes.cpp); answers
+    // whether the name was its own.
     bool handlePlayerPush(const std::string& name, const json& data);
-    bool handleInventoryEvent(const std::string& name, const json& data);
-    std::string equippedCore;
-    std::string equippedCoreColour;
-    bool fairyFrameReady = false;
-    std::string balloonTheme;
-    bool characterDirty = false;       // character window and the player's look
-    bool characterPropsDirty = false;  // the character sheet re-reads the properties
-    bool petsDirty = false;
-    json petView = json::object();
-    int petSlotCount = 0;
-    int petSlotCost = 0;
-    double petDetailsAt = 0.0;      // at or below 0: not scheduled
-    double petListRefreshAt = 0.0;  // 0: not scheduled
-    bool petShown = false;          // the pet window is on screen
-    bool marketBagRefresh = false;  // the market window re-reads the bag
-    bool bagDragging = false;       // an item is being dragged in the bag
-    bool bagScriptDone = false;     // the scripted bag command ran
     std::string rpcWaitMethod;      // the method the game waits for; empty when none
     void applyAppearanceJson(Actor& actor, const json& record);
     std::string collectRewardItems() const;
     void renderQuestGuide();
-    void bagUse(std::int64_t instanceId, bool flag);
-    void sortPets();
 
     // ---- keyboard, language pack and settings files ----
     // Keyboard (game/GameKeyboard.cpp) and the state it reads or writes.
-    Rml::ElementDocument* modalDoc = nullptr;
-    std::function<void(const std::string&, const std::string&)> modalAction;
     std::function<void(const std::string&, const std::string&)> hudAction;
-    bool bagPromptOpen = false;
-    int bagPromptKind = 0;
     void handleBackKey();
     void handlePanelHotkey(SDL_Keycode key);
     bool pressDefaultButton();
@@ -526,10 +395,6 @@ public:
     static void fetchMusicThread(std::string baseUrl, std::shared_ptr<ThreadShared> shared, std::string track,
                                  std::string cachePath);
 
-    // First-seen numbering of quests for the quest guide's ordering.
-    std::map<std::int64_t, std::int64_t> questSeenOrder;
-    std::int64_t questSeenCounter = 0;
-
     // Start-screen backdrop: built flags of the login, world-list and lobby
     // documents; the login screen's second form shows the taller panel.
     bool backdropBuilt[3] = {false, false, false};
@@ -542,126 +407,133 @@ public:
     void confirmPackageChoice();
     void packageChoicePicked(std::int64_t itemId, const std::vector<int>& choiceIndexes, int row);
     void petCardAddSkill(std::vector<struct SkillLine>& lines, const json& value);
-    // Package-choice window state (kept by the bag; declared here until it exists).
-    Rml::ElementDocument* packageChoiceDoc = nullptr;
-    json packageChoices = json::array();  // listed contents, each with "choiceIndex"
-    int packageChoiceSelected = -1;
-    std::int64_t packageChoiceItemId = 0;
     // Minimal body of the bag's item use.
     void useBagItem(std::int64_t instanceId, json extra);
-
-    // ---- panel markup, dialogs, helpers, input, character look and item tooltip ----
-    // Item tooltip (panels/ItemTip.cpp): its document, loaded on first use,
-    // and the key of the content shown (empty while hidden).
-    Rml::ElementDocument* itemTipDoc = nullptr;
-    std::string itemTipKey;
-    void hideItemTip();
-    // Native overlays of the open panels over their documents (panels/SystemsHubInput.cpp).
-    void drawPanelOverlays();
-    // Wheel amount not yet turned into an emulated drag (one game object per process).
-    float wheelAccumulator = 0.0f;
-    // Set while a panel draws a character look: the figure's elf and pet are left out.
-    bool ownLookPreview = false;
-    // Kept by the windows that own them; smallest bodies in panels/ for now.
-    // Shared modal builders of the character window.
-    void inputModal(const std::string& messageMarkup, const std::string& inputMarkup,
-                    std::function<void(const std::string& act, const std::string& id)> handler);
-    void modalShow(const std::string& title, const std::string& messageMarkup, const std::string& bodyMarkup,
-                   const std::string& footerMarkup, std::function<void(const std::string& act, const std::string& id)> handler,
-                   float widthDp, float fontSizeDp, int style, const std::string& closeAction);
-    // Tooltip tables (data-tip key -> item) of game windows that are not panels.
-    std::map<std::string, json> petTips;
-    std::map<std::string, json> packChoiceTips;  // of packageChoiceDoc
-    Rml::ElementDocument* npcDoc = nullptr;
-    std::map<std::string, json> npcTips;
-    Rml::ElementDocument* questTipDoc = nullptr;
-    std::map<std::string, json> questTipTips;
-    // Bag lookups and the item tooltip body.
-    const json* findBagItem(std::int64_t instanceId);
-    json bagItemByTemplate(int templateId);
-    std::string itemTooltipRml(const json& item);
-    // Drag handlers of windows the wheel scrolls.
-    void npcShopPointer(int phase, float x, float y);
-    void npcDialogPointer(int phase, float x, float y);
-    void battlePointer(int phase, float x, float y);
-    // Actor drawing of the world scene.
-    void drawActor(const Actor& actor, bool ownFigure);
-    const Sprite* actorMotionFrame(const MotionSet& set, const Actor& actor);
-    const Sprite* fashionSprite(const Actor& actor);
-    void drawSpriteClipped(const Sprite& sprite, float x, float y, float w, float h, bool mirror, std::uint32_t colour,
-                           float clipLeft, float clipRight, float clipTop, float clipBottom);
-
-    // ---- systems window, favourites, scripted sequence, fly-to-bag and catalogue ----
-    // Systems window: a game-owned document (not a panel) listing the game
-    // systems as tiles; the favourites bar on the HUD; the fly-to-bag effect.
-    Rml::ElementDocument* systemsDoc = nullptr;
-    bool systemsOpen = false;
-    bool systemsDirty = false;
-    float systemsScroll = 0.0f;          // dp
-    bool systemsDragArmed = false;
-    bool systemsDragging = false;         // stays set after the release until the next press
-    float systemsPressY = 0.0f;           // dp
-    float systemsScrollAtPress = 0.0f;    // dp
-    json enabledSystems;                  // the service's "enabledKeys" once one arrived, else null
-    std::string systemsCategory = "all";
-    std::string systemsSearch;
-    std::vector<std::string> systemFavourites;  // pinned keys, oldest first, at most eight
-    std::string favBarSignature;
-    void openSystems();
-    void syncSystemsMenu();
-    void openFeatureByKey(const std::string& act, const std::string& id);
-    void systemsListDrag(int phase, float x, float y);
-    void syncFavBar();
-    void pollSystemsFetch();
-    void renderSystemsWindow();
-    void runScriptedSequence();
-    void runScriptedStep(const std::string& step);
-    void scriptedTap(Rml::ElementDocument* document);
-    // Fly-to-bag effect.
-    std::vector<FlyItem> flyActive;
-    std::vector<FlyItem> flyPending;
-    Rml::ElementDocument* flyDoc = nullptr;
-    double flyStart = 0.0;
-    Point flyFrom{0.0f, 0.0f};
-    Point flyTo{0.0f, 0.0f};
-    int flyShownMask = 0;
-    std::map<std::int64_t, int> flyCounts;
-    bool flyCountsValid = false;
-    double flyNotBefore = 0.0;
-    void flyInventoryGains(const json& inventory);
-    void startFlyToBag();
-    void syncFlyToBag();
-    // Delayed inventory reload, fired by syncFlyToBag.
-    bool inventoryReloadPending = false;
-    double inventoryReloadAt = 0.0;
-    void scheduleInventoryReload(double seconds);
-    // Read here, kept by the HUD, mail, bag, battle, character and pet code
-    // (smallest bodies in panels/ScriptedSequence.cpp and FlyToBag.cpp for now).
-    int mailUnread = 0;             // unread mail count (mail panel)
-    double mailHintUntil = 0.0;     // end of the HUD's new-mail glow
-    Rml::ElementDocument* bagDoc = nullptr;
-    Rml::ElementDocument* charDoc = nullptr;
-    Rml::ElementDocument* petDoc = nullptr;
-    std::function<void(const std::string&, const std::string&)> starAddAction;  // constellation star addition view
-    float bagScale();
-    bool battleLayoutActive();
-    void bagTapTest(int cell);
-    void openCasino(bool silverRoom);
-    void openCombat();
-    void openMapPanel();
-    void openSkills();
-    void openStarAdd();
 
     // Process-wide event dump counter.
     static int dumpCounter;
 
-private:
-    struct ModalState {
-        bool open = false;
-        std::function<void(const std::string&, const std::string&)> action;
-        std::string message;
-    };
-    ModalState modal_;
+    // ---- inventory (inventory/) ----
+    std::unique_ptr<InventoryState> inventoryState;
+    bool handleInventoryEvent(const std::string& name, const json& data);
+    void bagRpcResult(const std::string& method, bool ok, const json& result);
+    void openBag();
+    void preloadBag();
+    void bagUse(std::int64_t instanceId, bool flag);
+    float bagScale();
+    void bagTapTest(int cell);
+    const json* findBagItem(std::int64_t instanceId);
+    json bagItemByTemplate(int templateId);
+    void packageChoiceOpen(const json& package);
+    void packageChoiceTestTick();
+    // Item tooltip (panels/ItemTip.cpp) and the fly-to-bag effect (panels/FlyToBag.cpp).
+    std::string itemTooltipRml(const json& item);
+    void syncItemTip();
+    void hideItemTip();
+    void flyInventoryGains(const json& inventory);
+    void startFlyToBag();
+    void syncFlyToBag();
+    void scheduleInventoryReload(double seconds);
+
+    // ---- character and the shared modal dialogs (character/) ----
+    std::unique_ptr<CharacterState> characterState;
+    void openCharacter();
+    void charTabSelect(int tab);
+    void characterAction(const std::string& act, const std::string& id);
+    void characterRpcResult(const std::string& method, bool ok, const json& result);
+    void levelUpEvent(const NetEvent& event, const json& data);
+    void levelUpRpcResult(const std::string& method, bool ok, const json& result);
+    void mountListEvent(const std::string& name, const json& data);
+    void openStarAdd();
+    using ModalHandler = std::function<void(const std::string& act, const std::string& id)>;
+    void buttonModal(const std::string& message, const std::vector<std::pair<std::string, std::string>>& buttons,
+                     ModalHandler callback, float widthDp, const std::string& inputMarkup, const std::string& title);
+    void confirmModal(const std::string& title, const std::string& messageMarkup, const std::string& okLabel,
+                      const std::string& cancelLabel, ModalHandler handler, const std::string& inputMarkup);
+    void inputModal(const std::string& messageMarkup, const std::string& inputMarkup, ModalHandler handler);
+    void modalShow(const std::string& title, const std::string& messageMarkup, const std::string& bodyMarkup,
+                   const std::string& footerMarkup, ModalHandler handler, float widthDp, float fontSizeDp, int style,
+                   const std::string& closeAction);
+    void modalClose();
+    bool isModalOpen() const;
+
+    // ---- market (market/) ----
+    std::unique_ptr<MarketState> marketState;
+    void openMarket();
+    void marketAction(const std::string& act, const std::string& id);
+    void marketRpcResult(const std::string& method, bool ok, const json& result);
+    void openNpcShop(int shopId, const std::string& title);
+    void npcShopEvent(const NetEvent& event, const json& data);
+    void npcShopPointer(int phase, float x, float y);
+    void tradeEvent(const NetEvent& event, const json& data);
+    void tradeRpcResult(const std::string& method, bool ok, const json& result);
+    void openCasino(bool silverRoom);
+    void casinoRpcResult(const std::string& method, bool ok, const json& result);
+
+    // ---- NPCs and quests (quests/) ----
+    std::unique_ptr<QuestsState> questsState;
+    void syncNpc();
+    void npcDialogPointer(int phase, float x, float y);
+    void questRpcResult(const std::string& method, bool ok, const json& result);
+    void santNavigateResult(const std::string& method, bool ok, const json& result);
+
+    // ---- social (social/) ----
+    std::unique_ptr<SocialState> socialState;
+    void messengerEvent(const NetEvent& event, const json& data);
+    void groupEvent(const std::string& name, const json& data);
+
+    // ---- panel framework: panel hub, systems window, favourites, scripted sequence (panels/) ----
+    std::unique_ptr<SystemsState> systemsState;
+    bool openSysPanel(const std::string& key);
+    bool preloadSysPanel(const std::string& key);
+    void sysPanelsEvent(const NetEvent& event, const json& payload);
+    void sysPanelsRpcResult(const std::string& method, bool ok, const json& result);
+    void syncSysPanels();
+    void sysPanelsPointer(int phase, float x, float y);
+    void sysPanelsWheel(float x, float y, float amount) override;
+    void drawPanelOverlays();
+    void clearPanelRpcPending(const std::string& method);
+    void applyEnabledKeys(const std::string& name, const json& payload);
+    void sendRpc(const std::string& method, json args);
+    void openSystems();
+    void openFeatureByKey(const std::string& act, const std::string& id);
+    void syncSystemsMenu();
+    void renderSystemsWindow();
+    void pollSystemsFetch();
+    void systemsListDrag(int phase, float x, float y);
+    void syncFavBar();
+    void runScriptedSequence();
+    void runScriptedStep(const std::string& step);
+    void scriptedTap(Rml::ElementDocument* document);
+    // Wheel amount not yet turned into an emulated drag (one game object per process).
+    float wheelAccumulator = 0.0f;
+    // Set while a panel draws a character look: the figure's elf and pet are left out.
+    bool ownLookPreview = false;
+
+    // ---- pets (panels/pets/) ----
+    std::unique_ptr<PetsState> petsState;
+    void openPet();
+    void petAction(const std::string& act, const std::string& id);
+    void petRpcResult(const std::string& method, bool ok, const json& result);
+    void showLinkedPet(const json& pet);
+    void sortPets();
+
+    // ---- appearance, decorations, fairies, farm, events, minigames, VIP (panels/<feature>/) ----
+    std::unique_ptr<AppearanceState> appearanceState;
+    std::unique_ptr<DecorationsState> decorationsState;
+    void storeDecoFrameCount(const std::string& decoId, const json& meta);
+    std::unique_ptr<FairiesState> fairiesState;
+    std::unique_ptr<FarmState> farmState;
+    void mineGiftPopupPush(const json& gift);
+    std::unique_ptr<EventsState> eventsState;
+    void vuzaraQuiz(const json& quiz);
+    void vuzaraQuizResult(const json& result);
+    void vuzaraQuizTick();
+    void showMonsterCard(const json& monster);
+    std::unique_ptr<VipState> vipState;
+    // Creates every state above (panels/FeatureStates.cpp); the constructor calls it first.
+    void createFeatureStates();
+
 };
 
 }  // namespace qz

@@ -4,6 +4,10 @@
 // that automated runs and screenshots start from a known screen. The timed
 // hooks are fired from the frame by enterHooksTick.
 #include "game/Game.h"
+#include "panels/pets/PetsState.h"
+#include "character/CharacterState.h"
+#include "inventory/InventoryState.h"
+#include "market/MarketState.h"
 
 #include <SDL.h>
 
@@ -27,26 +31,26 @@ bool startsWith(const std::string& text, const char* prefix) { return text.rfind
 
 void Game::resetWindowStateOnEnter() {
     // Character window.
-    charSelectedItem = 0;
-    charMode = 0;
-    charSubMode = 0;
-    charTab = 0;
-    charDetailOpen = false;
-    charScript.clear();
-    starSel = 0;
+    characterState->charSelectedItem = 0;
+    characterState->charMode = 0;
+    characterState->charSubMode = 0;
+    characterState->charTab = 0;
+    characterState->charDetailOpen = false;
+    characterState->charScript.clear();
+    characterState->starSel = 0;
     // Bag window.
-    bagSelected = 0;
-    bagMenuItem = 0;
-    bagMenuX = 0.0f;
-    bagMenuY = 0.0f;
-    bagPromptOpen = false;
-    bagPromptKind = 0;
-    bagPromptItem = 0;
-    bagPromptAmount = 0;
-    bagPromptMax = 0;
+    inventoryState->bagSelected = 0;
+    inventoryState->bagMenuItem = 0;
+    inventoryState->bagMenuX = 0.0f;
+    inventoryState->bagMenuY = 0.0f;
+    inventoryState->bagPromptOpen = false;
+    inventoryState->bagPromptKind = 0;
+    inventoryState->bagPromptItem = 0;
+    inventoryState->bagPromptAmount = 0;
+    inventoryState->bagPromptMax = 0;
     // Market automation.
-    marketScript.clear();
-    marketScriptAt = -1.0;
+    marketState->marketScript.clear();
+    marketState->marketScriptAt = -1.0;
 }
 
 void Game::runEnterHooks() {
@@ -54,14 +58,14 @@ void Game::runEnterHooks() {
     if (net && testHooks().dumpEq.get()) net->apiRequest("/api/bootstrap/equipment", "qz:equipment", nullptr);
     if (const char* sel = testHooks().charSel.get()) {
         openCharacter();
-        charSelectedItem = decimal(sel);
-        charMode = 3;
+        characterState->charSelectedItem = decimal(sel);
+        characterState->charMode = 3;
     }
     if (const char* script = testHooks().charDo.get()) {
         openCharacter();
-        charMode = 3;
-        charSubMode = 2;
-        charScript = script;
+        characterState->charMode = 3;
+        characterState->charSubMode = 2;
+        characterState->charScript = script;
     }
     if (const char* dress = testHooks().fakeDress.get()) player.dressResCode = dress;
     if (const char* mount = testHooks().fakeMount.get()) {
@@ -71,10 +75,10 @@ void Game::runEnterHooks() {
         player.mountMotion = nullptr;
         if (colon != std::string::npos) player.facing = std::atoi(v.c_str() + colon + 1) & 7;
     }
-    if (testHooks().petOpen) petOpenAt = gameTime + 7.0;
+    if (testHooks().petOpen) petsState->petOpenAt = gameTime + 7.0;
     if (const char* script = testHooks().petDo.get()) {
-        petScript = script;
-        petScriptAt = gameTime + 10.5;
+        petsState->petScript = script;
+        petsState->petScriptAt = gameTime + 10.5;
     }
     if (const char* shop = testHooks().npcshopOpen.get()) {
         const std::string v = shop;
@@ -84,8 +88,8 @@ void Game::runEnterHooks() {
     if (testHooks().marketOpen) {
         openMarket();
         if (const char* script = testHooks().marketDo.get()) {
-            marketScript = script;
-            marketScriptAt = gameTime + 2.0;
+            marketState->marketScript = script;
+            marketState->marketScriptAt = gameTime + 2.0;
         }
     }
     if (const char* open = testHooks().charOpen.get()) {
@@ -96,32 +100,32 @@ void Game::runEnterHooks() {
         else if (v == "star") charTabSelect(2);
         else if (v == "atri") charTabSelect(3);
         else if (v == "mount") charTabSelect(4);
-        if (const char* act = testHooks().charAct.get()) charScript = std::string("act:") + act;
-        if (const char* star = testHooks().starSel.get()) starSel = static_cast<int>(std::clamp<std::int64_t>(decimal(star), 1, 12));
+        if (const char* act = testHooks().charAct.get()) characterState->charScript = std::string("act:") + act;
+        if (const char* star = testHooks().starSel.get()) characterState->starSel = static_cast<int>(std::clamp<std::int64_t>(decimal(star), 1, 12));
     }
     if (const char* bag = testHooks().bagOpen.get()) {
         openBag();
         const std::int64_t item = decimal(bag);
-        bagSelected = item;
+        inventoryState->bagSelected = item;
         if (const char* test = testHooks().bagTest.get()) {
             const std::string v = test;
-            bagSelected = 0;
+            inventoryState->bagSelected = 0;
             if (v == "menu") {
-                bagMenuItem = item;
-                bagMenuX = 900.0f;
-                bagMenuY = 400.0f;
+                inventoryState->bagMenuItem = item;
+                inventoryState->bagMenuX = 900.0f;
+                inventoryState->bagMenuY = 400.0f;
             } else {
-                bagPromptOpen = true;
+                inventoryState->bagPromptOpen = true;
                 if (v == "pass") {
-                    bagPromptKind = 3;
-                    bagPromptItem = item;
+                    inventoryState->bagPromptKind = 3;
+                    inventoryState->bagPromptItem = item;
                 } else if (v == "petbuy") {
-                    bagPromptKind = 5;
+                    inventoryState->bagPromptKind = 5;
                 } else {
-                    bagPromptKind = 2;
-                    bagPromptItem = item;
-                    bagPromptAmount = 999;
-                    bagPromptMax = 1998;
+                    inventoryState->bagPromptKind = 2;
+                    inventoryState->bagPromptItem = item;
+                    inventoryState->bagPromptAmount = 999;
+                    inventoryState->bagPromptMax = 1998;
                 }
             }
         }
@@ -164,20 +168,20 @@ void Game::runEnterHooks() {
 }
 
 void Game::enterHooksTick() {
-    if (petOpenAt >= 0.0 && gameTime >= petOpenAt) {
-        petOpenAt = -1.0;
+    if (petsState->petOpenAt >= 0.0 && gameTime >= petsState->petOpenAt) {
+        petsState->petOpenAt = -1.0;
         openPet();
     }
-    if (petScriptAt >= 0.0 && gameTime >= petScriptAt) {
-        petScriptAt = -1.0;
-        const std::string script = std::move(petScript);
-        petScript.clear();
+    if (petsState->petScriptAt >= 0.0 && gameTime >= petsState->petScriptAt) {
+        petsState->petScriptAt = -1.0;
+        const std::string script = std::move(petsState->petScript);
+        petsState->petScript.clear();
         petAction(script, "");
     }
-    if (marketScriptAt >= 0.0 && gameTime >= marketScriptAt) {
-        marketScriptAt = -1.0;
-        const std::string script = std::move(marketScript);
-        marketScript.clear();
+    if (marketState->marketScriptAt >= 0.0 && gameTime >= marketState->marketScriptAt) {
+        marketState->marketScriptAt = -1.0;
+        const std::string script = std::move(marketState->marketScript);
+        marketState->marketScript.clear();
         marketAction(script, "");
     }
 }

@@ -1,6 +1,7 @@
 // The one door for everything the network thread reports: the dump hook, the
 // handlers that see every event, the panels, then one handler by name.
 #include "game/Game.h"
+#include "battle/Battle.h"
 
 #include <SDL.h>
 
@@ -81,7 +82,7 @@ void qzRpcNetFail(Game& game, const nlohmann::json& data) {
     if (data.is_object()) game.onRpcNetFail(jsonString(data, "method"));
 }
 
-void qzBattleState(Game& game, const nlohmann::json& data) { game.battleEnvelope(data); }
+void qzBattleState(Game& game, const nlohmann::json& data) { battleEnvelope(game, data); }
 
 const std::unordered_map<std::string_view, EventHandler> kCoreEvents = {
     {"qz:rpcResult", qzRpcResult},
@@ -114,8 +115,8 @@ void Game::handleEvent(const NetEvent& event) {
     // 3. Handlers that see every event.
     mountListEvent(name, data);
     levelUpEvent(event, data);
-    battleEvent(event, data);
-    skillsEvent(event, data);
+    battleEvent(*this, event, data);
+    skillsEvent(*this, event, data);
     npcShopEvent(event, data);
     applyEnabledKeys(name, data);
 
@@ -173,11 +174,11 @@ void Game::onRpcResult(const json& data) {
     marketRpcResult(method, ok, result);
     questRpcResult(method, ok, result);
     santNavigateResult(method, ok, result);
-    battleRpcResult(method, ok, result);
+    battleRpcResult(*this, method, ok, result);
     casinoRpcResult(method, ok, result);
     sysPanelsRpcResult(method, ok, result);
     onMoveRpcResult(method, ok, result);
-    skillLearnResult(method, ok, result);
+    skillLearnResult(*this, method, ok, result);
     tradeRpcResult(method, ok, result);
     applyDayPhase(*this, method, ok, result);
     applyWeather(*this, method, ok, result);

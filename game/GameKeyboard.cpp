@@ -5,6 +5,8 @@
 // The order of the checks matters: a focused text field swallows keys before
 // any shortcut, and an open dialog claims Enter before the chat does.
 #include "game/Game.h"
+#include "character/CharacterState.h"
+#include "inventory/InventoryState.h"
 
 #include <SDL.h>
 
@@ -95,14 +97,14 @@ void Game::onKeyDown(SDL_Keycode key) {
     Rml::Element* focused = ui && ui->context() ? ui->focusElement() : nullptr;
     if (focused && isTextFieldTag(focused->GetTagName())) {
         if (isEnter(key) && !keyRepeat) {
-            Rml::Element* box = modalDoc ? modalDoc->GetElementById("box") : nullptr;
-            if (isModalOpen() && modalAction && box && box->IsClassSet("ip")) {
-                auto action = modalAction;  // the call may replace the dialog
+            Rml::Element* box = characterState->modalDoc ? characterState->modalDoc->GetElementById("box") : nullptr;
+            if (isModalOpen() && characterState->modalAction && box && box->IsClassSet("ip")) {
+                auto action = characterState->modalAction;  // the call may replace the dialog
                 action("go", "");
                 return;
             }
             const std::string& id = focused->GetId();
-            if (bagPromptOpen && bagPromptTakesEnter(bagPromptKind) && (id == "m-pass" || id == "m-qin")) {
+            if (inventoryState->bagPromptOpen && bagPromptTakesEnter(inventoryState->bagPromptKind) && (id == "m-pass" || id == "m-qin")) {
                 focused->Blur();
                 bagItemAction("m-ok", "");
                 return;
@@ -198,9 +200,9 @@ void Game::handleBackKey() {
 void Game::handlePanelHotkey(SDL_Keycode key) { (void)key; }
 
 bool Game::pressDefaultButton() {
-    if (!isModalOpen() || !modalAction) return false;
+    if (!isModalOpen() || !characterState->modalAction) return false;
     if (keyRepeat) return true;
-    auto action = modalAction;
+    auto action = characterState->modalAction;
     action("go", "");
     return true;
 }

@@ -1,6 +1,12 @@
 // Entering the world, changes of map, state reports, catalogues and the
 // loading of a map scene description.
 #include "game/Game.h"
+#include "panels/pets/PetsState.h"
+#include "character/CharacterState.h"
+#include "inventory/InventoryState.h"
+#include "panels/appearance/AppearanceState.h"
+#include "panels/fairies/FairiesState.h"
+#include "quests/QuestsState.h"
 
 #include <SDL.h>
 
@@ -188,25 +194,25 @@ void Game::onEntered(const json& data) {
         playerData = chosen["cData"];
         playerProps = (chosen.contains("cProp") && chosen["cProp"].is_object()) ? chosen["cProp"] : json::object();
     }
-    starsData = (chosen.is_object() && chosen.contains("starsData") && chosen["starsData"].is_object())
+    characterState->starsData = (chosen.is_object() && chosen.contains("starsData") && chosen["starsData"].is_object())
                     ? chosen["starsData"]
                     : json::object();
 
     // 8. Nothing of the previous character survives.
-    titlesData = json::object();
-    mountState = json::object();
-    activePet = json::object();
+    characterState->titlesData = json::object();
+    appearanceState->mountState = json::object();
+    petsState->activePet = json::object();
     inventory = json::object();
-    equipment = json::object();
-    pets = json::array();
+    characterState->equipment = json::object();
+    petsState->pets = json::array();
     player.mountResCode.clear();
     player.mountMotion = nullptr;
-    flyCountsValid = false;  // the next inventory is the baseline, not a gain
+    inventoryState->flyCountsValid = false;  // the next inventory is the baseline, not a gain
     if (net) net->setRevision("");
-    bagDirty = true;
+    inventoryState->bagDirty = true;
     resetMoveState(*this);
-    fairyResCode.clear();
-    fairyAnimTime = 0.0;
+    fairiesState->fairyResCode.clear();
+    fairiesState->fairyAnimTime = 0.0;
     hud->hudLayoutDirty = true;
 
     // 9. Hotbar.
@@ -229,7 +235,7 @@ void Game::onEntered(const json& data) {
             battle->autoBattleConfig = iface["autoBattleConfig"];
     }
     battle->hotbarDirty = true;
-    statsDirty = true;
+    characterState->statsDirty = true;
 
     // 11. Position.
     const json& st = jsonMember(data, "state");
@@ -264,9 +270,9 @@ void Game::loadMapScene(const json& scene) {
     // 1. A different map closes the NPC dialog.
     const int newId = jsonInt(scene, "mapId", 0, kJsonDecimalText);
     if (newId != world->mapId) {
-        npcDialogShown = false;
-        npcDialogDirty = true;
-        npcDialogNpcId = 0;
+        questsState->npcDialogShown = false;
+        questsState->npcDialogDirty = true;
+        questsState->npcDialogNpcId = 0;
     }
     world->mapId = newId;
 

@@ -4,6 +4,11 @@
 // speech-balloon theme. Each push changes the game's data and marks the
 // views that must be rebuilt; the views themselves read the flags.
 #include "game/Game.h"
+#include "panels/pets/PetsState.h"
+#include "character/CharacterState.h"
+#include "panels/appearance/AppearanceState.h"
+#include "panels/decorations/DecorationsState.h"
+#include "panels/fairies/FairiesState.h"
 
 #include <SDL.h>
 
@@ -192,7 +197,7 @@ bool onTitleUpdate(Game& game, const std::string&, const json& data) {
         game.playerData["activeTitleId"] = rec->contains("activeTitleId") ? (*rec)["activeTitleId"] : json("-1");
         game.playerData["activeTitleName"] = game.player.activeTitleName;
     }
-    game.characterDirty = true;
+    game.characterState->characterDirty = true;
     return true;
 }
 
@@ -211,12 +216,12 @@ bool onInitViewProp(Game& game, const std::string& name, const json& data) {
     if (!rec) return true;
     if (!game.playerProps.is_object()) game.playerProps = json::object();
     for (auto it = rec->begin(); it != rec->end(); ++it) game.playerProps[it.key()] = it.value();
-    game.characterPropsDirty = true;
+    game.characterState->characterPropsDirty = true;
     static const std::pair<const char*, const char*> kCurrent[] = {
         {"currentHp", "hp"}, {"currentMp", "mp"}, {"currentSp", "sp"}};
     for (const auto& [current, plain] : kCurrent)
         if (rec->contains(current) && !rec->contains(plain)) game.playerProps[plain] = (*rec)[current];
-    game.statsDirty = true;
+    game.characterState->statsDirty = true;
     if (name == "onUPP") game.applyAppearanceJson(game.player, *rec);
     applyDecoShow(game, game.player, *rec);
     return true;
@@ -231,7 +236,7 @@ bool onAppearanceVisibility(Game& game, const std::string&, const json& data) {
         game.playerProps["dressHide"] = v.is_boolean() ? v.get<bool>() : false;
     }
     if (rec->contains("wingHide")) game.playerProps["wingHide"] = (*rec)["wingHide"];
-    game.characterDirty = true;
+    game.characterState->characterDirty = true;
     return true;
 }
 
@@ -267,7 +272,7 @@ bool onUpdateDressInto(Game& game, const std::string&, const json& data) {
     if (!d.is_object()) d = json::object();
     for (auto it = p.begin(); it != p.end(); ++it) d[it.key()] = it.value();
     game.playerData["dressInfo"] = std::move(d);
-    game.characterDirty = true;
+    game.characterState->characterDirty = true;
     return true;
 }
 
@@ -275,8 +280,8 @@ bool onChangeCharSex(Game& game, const std::string&, const json& data) {
     const json* rec = firstRecord(data);
     if (!rec) return true;
     game.player.gender = jsonInt(*rec, "gender", 0, kJsonDecimalText) == 1 ? 1 : 0;
-    game.statsDirty = true;
-    game.characterDirty = true;
+    game.characterState->statsDirty = true;
+    game.characterState->characterDirty = true;
     return true;
 }
 
@@ -317,19 +322,19 @@ bool onNucleusPanel(Game& game, const std::string&, const json& data) {
     auto listed = rec.find("list");
     if (items != rec.end() && items->is_array()) list = *items;
     else if (listed != rec.end() && listed->is_array()) list = *listed;
-    game.equippedCore.clear();
-    game.equippedCoreColour.clear();
+    game.decorationsState->equippedCore.clear();
+    game.decorationsState->equippedCoreColour.clear();
     for (const json& e : list) {
         if (!e.is_object() || !jsonBool(e, "equipped", false, JsonTruth::Loose)) continue;
-        game.equippedCore = jsonString(e, "core");
-        if (game.equippedCore.empty()) game.equippedCore = "attribute-sun";
+        game.decorationsState->equippedCore = jsonString(e, "core");
+        if (game.decorationsState->equippedCore.empty()) game.decorationsState->equippedCore = "attribute-sun";
         std::string attribute;
         for (const char* key : {"lockedAttributeKey", "elementKey", "attributeKey", "attributeCode"}) {
             attribute = jsonString(e, key);
             if (!attribute.empty()) break;
         }
         if (attribute.empty()) attribute = "agility";
-        game.equippedCoreColour = nucleusAttrColor(attribute);
+        game.decorationsState->equippedCoreColour = nucleusAttrColor(attribute);
         break;
     }
     return true;
@@ -345,20 +350,20 @@ bool onFairyOn(Game& game, const std::string& name, const json& data) {
     const json& rec = firstRecordOrEmpty(data);
     const std::int64_t id = jsonId(rec, "cid");
     if (id != 0 && id != game.player.id) return true;
-    game.fairyResCode = name == "onFairyOn" ? codeText(rec, "resCode") : std::string();
-    game.fairyAnimTime = 0.0;
-    game.fairyFrameReady = false;
+    game.fairiesState->fairyResCode = name == "onFairyOn" ? codeText(rec, "resCode") : std::string();
+    game.fairiesState->fairyAnimTime = 0.0;
+    game.fairiesState->fairyFrameReady = false;
     return true;
 }
 
 bool onInitCharFairy(Game& game, const std::string&, const json& data) {
     const json* rec = firstRecord(data);
     if (!rec || !rec->contains("list") || !(*rec)["list"].is_array()) return true;
-    game.fairyResCode.clear();
-    game.fairyAnimTime = 0.0;
-    game.fairyFrameReady = false;
+    game.fairiesState->fairyResCode.clear();
+    game.fairiesState->fairyAnimTime = 0.0;
+    game.fairiesState->fairyFrameReady = false;
     for (const json& e : (*rec)["list"])
-        if (e.is_object() && jsonInt(e, "state", 0, kJsonDecimalText) == 1) game.fairyResCode = codeText(e, "rc");
+        if (e.is_object() && jsonInt(e, "state", 0, kJsonDecimalText) == 1) game.fairiesState->fairyResCode = codeText(e, "rc");
     return true;
 }
 
@@ -373,7 +378,7 @@ bool onCreatePet(Game& game, const std::string& name, const json& data) {
         const bool create = name == "onCreatePet" && value.is_object() && value.contains("petData");
         readDyeJson(*actor, create ? value["petData"] : json());
     }
-    if (id == game.player.id) game.petsDirty = true;
+    if (id == game.player.id) game.petsState->petsDirty = true;
     return true;
 }
 
@@ -392,9 +397,9 @@ bool onMountOn(Game& game, const std::string& name, const json& data) {
             actor->mountMotion = nullptr;
         }
     }
-    if (id == game.player.id && game.mountState.is_object() && !game.mountState.empty()) {
-        game.mountState["on"] = code.empty() ? 0.0 : 1.0;
-        game.characterDirty = true;
+    if (id == game.player.id && game.appearanceState->mountState.is_object() && !game.appearanceState->mountState.empty()) {
+        game.appearanceState->mountState["on"] = code.empty() ? 0.0 : 1.0;
+        game.characterState->characterDirty = true;
     }
     return true;
 }
@@ -438,7 +443,7 @@ bool onBeginFlying(Game& game, const std::string& name, const json& data) {
 
 bool onDialogBalloons(Game& game, const std::string&, const json& data) {
     const std::string theme = jsonString(firstRecordOrEmpty(data), "activeTheme");
-    if (!theme.empty()) game.balloonTheme = theme;
+    if (!theme.empty()) game.appearanceState->balloonTheme = theme;
     return true;
 }
 

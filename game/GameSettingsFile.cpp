@@ -4,6 +4,7 @@
 #include "game/Game.h"
 #include "hud/HudState.h"
 #include "util/Json.h"
+#include "panels/SystemsState.h"
 
 #include <SDL.h>
 
@@ -53,7 +54,7 @@ Game::json Game::settingsJson() {
     json opt = json::object();
     for (const auto& [name, on] : prefs) opt[name] = on;
     doc["opt"] = opt;
-    doc["sysFavs"] = systemFavourites;
+    doc["sysFavs"] = systemsState->systemFavourites;
     return doc;
 }
 
@@ -76,10 +77,10 @@ void Game::applySettingsJson(const json& settings) {
             auto flag = prefs.find(name);
             if (flag != prefs.end() && value.is_boolean()) flag->second = value.get<bool>();
         }
-    systemFavourites.clear();
+    systemsState->systemFavourites.clear();
     if (auto favs = settings.find("sysFavs"); favs != settings.end() && favs->is_array())
         for (const json& key : *favs)
-            if (key.is_string() && systemFavourites.size() < 8) systemFavourites.push_back(key.get<std::string>());
+            if (key.is_string() && systemsState->systemFavourites.size() < 8) systemsState->systemFavourites.push_back(key.get<std::string>());
     hud->mailPlacePending = true;
 }
 

@@ -1,6 +1,8 @@
 // One frame of the game: clocks, per-frame views, the performance beacon, the
 // event drain with its per-event guard, assets and movement.
 #include "game/Game.h"
+#include "battle/Battle.h"
+#include "panels/events/EventsState.h"
 
 #include <SDL.h>
 
@@ -108,7 +110,7 @@ void Game::update(double dt) {
 
     // 9. Per-frame views.
     updateCustomCursor(*this);
-    syncSkillTip();
+    syncSkillTip(*this);
     packageChoiceTestTick();
 
     // 10. Zoom easing.
@@ -152,7 +154,7 @@ void Game::update(double dt) {
     updateMusic();
     sendClientPrefs(*this);
     pollLongBuffs(*this);
-    hotbarDragTest();
+    hotbarDragTest(*this);
     enterHooksTick();
 
     // 16. Performance beacon.
@@ -199,7 +201,7 @@ void Game::update(double dt) {
         const json quiz = json::parse(hooks.quizFake.value, nullptr, false);
         if (quiz.is_object()) {
             vuzaraQuiz(quiz);
-            quizDeadline = gameTime + 0.62 * quizTimeLimit;
+            eventsState->quizDeadline = gameTime + 0.62 * eventsState->quizTimeLimit;
         }
     }
     if (panelOffline && hooks.giftFake && gameTime > 3.0 && hooks.giftFake.fireOnce()) {
@@ -209,9 +211,9 @@ void Game::update(double dt) {
     if (panelOffline && hooks.quizFakeResult && gameTime > 7.0 && hooks.quizFakeResult.fireOnce()) {
         const json result = json::parse(hooks.quizFakeResult.value, nullptr, false);
         if (result.is_object()) {
-            quizPick = jsonInt(result, "pick", -1);
+            eventsState->quizPick = jsonInt(result, "pick", -1);
             vuzaraQuizResult(result);
-            quizResultCloseAt = gameTime + 600.0;
+            eventsState->quizResultCloseAt = gameTime + 600.0;
         }
     }
     static std::string sayRest;

@@ -1,5 +1,8 @@
 // The HUD's per-frame refresh and its toast line.
 #include "game/Game.h"
+#include "panels/vip/VipState.h"
+#include "panels/SystemsState.h"
+#include "social/SocialState.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -41,11 +44,11 @@ void Game::refreshHud() {
     if (hud->mailPlacePending) placeMailButtons(*this);
     // The systems window and the favourites bar show the mail and time-card
     // badges: a change of either redraws them.
-    const int badges = (mailUnread > 0 ? 1 : 0) | (gameTime < timeCardHintUntil ? 2 : 0);
+    const int badges = (socialState->mailUnread > 0 ? 1 : 0) | (gameTime < vipState->timeCardHintUntil ? 2 : 0);
     if (badges != hud->hudBadgeState) {
         hud->hudBadgeState = badges;
-        systemsDirty = true;
-        favBarSignature.clear();
+        systemsState->systemsDirty = true;
+        systemsState->favBarSignature.clear();
     }
     syncSysPanels();
     if (hudDoc) {

@@ -1,5 +1,6 @@
 // Answers of the bag's item prompts.
 #include "game/Game.h"
+#include "inventory/InventoryState.h"
 
 #include <string>
 
@@ -7,7 +8,7 @@ namespace qz {
 
 void Game::bagItemAction(const std::string& action, const std::string& id) {
     (void)id;
-    if (action == "m-ok") bagPromptOpen = false;
+    if (action == "m-ok") inventoryState->bagPromptOpen = false;
 }
 
 }  // namespace qz

@@ -146,7 +146,7 @@ void SysPanel::drawCharacterLook(const Actor& actor, float x, float y, float sca
     const bool previous = game->ownLookPreview;
     game->ownLookPreview = true;
     game->renderer->setCamera(-x / scale, -y / scale, scale);
-    game->drawActor(copy, true);
+    drawActor(*game, copy, true);
     game->renderer->setScreenView();
     game->ownLookPreview = previous;
 }
@@ -157,7 +157,7 @@ void SysPanel::drawSelfPreview(float x, float y, float width, int dir, bool keep
     if (!selfPreviewPlacement(bodyMotionFor(*game, game->player), x, y, width, ax, ay, s)) return;
     Actor copy = selfPreviewCopy(game->player, dir, keepFashion, dyeHue, previewWing);
     game->renderer->setCamera(-ax / s, -ay / s, s);
-    game->drawActor(copy, true);
+    drawActor(*game, copy, true);
     game->renderer->setScreenView();
 }
 
@@ -174,10 +174,10 @@ float SysPanel::selfLookOverhang(int dir, bool keepFashion) {
     const MotionSet* motion = bodyMotionFor(*game, copy);
     const Sprite* frame = nullptr;
     if (!copy.dressResCode.empty()) {
-        frame = game->fashionSprite(copy);
+        frame = fashionSprite(*game, copy);
     } else {
         if (!motion) return 0.0f;
-        frame = game->actorMotionFrame(*motion, copy);
+        frame = actorMotionFrame(*game, *motion, copy);
     }
     if (!frame) return 0.0f;
     return overhangOfFrame(motion ? motion->frameHeight : 200.0f, *frame);
@@ -195,46 +195,7 @@ void SysPanel::drawSprite(const Sprite& sprite, float x, float y, float w, float
 
 void SysPanel::drawSpriteCropped(const Sprite& sprite, float x, float y, float w, float h, float cw, float ch) {
     if (!game) return;
-    game->drawSpriteClipped(sprite, x, y, w, h, false, 0xffffffffu, x, x + cw, y, y + ch);
-}
-
-// ---- actor drawing of the world scene (smallest bodies) ------------------------
-
-void Game::drawActor(const Actor& actor, bool ownFigure) { (void)actor, (void)ownFigure; }
-const Sprite* Game::actorMotionFrame(const MotionSet& set, const Actor& actor) {
-    (void)set, (void)actor;
-    return nullptr;
-}
-const Sprite* Game::fashionSprite(const Actor& actor) {
-    (void)actor;
-    return nullptr;
-}
-
-void Game::drawSpriteClipped(const Sprite& sprite, float x, float y, float w, float h, bool mirror,
-                             std::uint32_t colour, float clipLeft, float clipRight, float clipTop, float clipBottom) {
-    if (!renderer || !sprite.page || sprite.sourceWidth <= 0 || sprite.sourceHeight <= 0) return;
-    const float sx = w / static_cast<float>(sprite.sourceWidth);
-    const float sy = h / static_cast<float>(sprite.sourceHeight);
-    const float tw = static_cast<float>(sprite.width) * sx, th = static_cast<float>(sprite.height) * sy;
-    if (!(tw > 0.0f) || !(th > 0.0f)) return;
-    // The trimmed image's place; mirroring flips it inside the whole frame.
-    const float left = mirror ? x + w - (static_cast<float>(sprite.trimX) * sx + tw) : x + static_cast<float>(sprite.trimX) * sx;
-    const float top = y + static_cast<float>(sprite.trimY) * sy;
-    const float x0 = std::max(left, clipLeft), x1 = std::min(left + tw, clipRight);
-    const float y0 = std::max(top, clipTop), y1 = std::min(top + th, clipBottom);
-    if (!(x1 > x0) || !(y1 > y0)) return;
-    const float du = sprite.u1 - sprite.u0, dv = sprite.v1 - sprite.v0;
-    float fu0 = (x0 - left) / tw, fu1 = (x1 - left) / tw;
-    if (mirror) {
-        // The quad is drawn mirrored, so the visible screen span maps to the
-        // opposite end of the texture row.
-        const float a = 1.0f - fu1, b = 1.0f - fu0;
-        fu0 = a;
-        fu1 = b;
-    }
-    const float fv0 = (y0 - top) / th, fv1 = (y1 - top) / th;
-    renderer->drawQuad(sprite, x0, y0, x1 - x0, y1 - y0, sprite.u0 + du * fu0, sprite.v0 + dv * fv0,
-                       sprite.u0 + du * fu1, sprite.v0 + dv * fv1, colour, mirror);
+    drawSpriteClipped(*game, sprite, x, y, w, h, false, 0xffffffffu, x, x + cw, y, y + ch);
 }
 
 }  // namespace qz

@@ -5,6 +5,9 @@
 
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
+#include "panels/SystemsState.h"
+#include "panels/vip/VipState.h"
+#include "social/SocialState.h"
 #include "panels/SystemsCatalogue.h"
 #include "rml/Rml.h"
 #include "hud/HudState.h"
@@ -19,32 +22,32 @@ namespace {
 
 void Game::syncFavBar() {
     if (!hudDoc) return;
-    const bool listed = enabledSystems.is_array();
+    const bool listed = systemsState->enabledSystems.is_array();
     // The signature describes everything the bar shows; a rebuild happens
     // only when it changes (the HUD empties it when its badges change).
     std::string signature = std::to_string(playerLevel) + "|" + std::to_string(hud->hudBadgeState) + "|" +
-                            (listed ? enabledSystems.dump() : std::string("*"));
+                            (listed ? systemsState->enabledSystems.dump() : std::string("*"));
     std::string content;
     int n = 0;
-    for (const std::string& key : systemFavourites) {
+    for (const std::string& key : systemsState->systemFavourites) {
         const SystemEntry* entry = findSystemEntry(key);
         if (!entry) continue;
         if (listed && !systemAlwaysEnabled(key)) {
             bool held = false;
-            for (const auto& v : enabledSystems)
+            for (const auto& v : systemsState->enabledSystems)
                 if (v.is_string() && v.get_ref<const std::string&>() == key) held = true;
             if (!held) continue;
         }
         signature += "," + key;
-        const bool dot = (key == "mail" && mailUnread > 0) || (key == "time-cards" && gameTime < timeCardHintUntil);
+        const bool dot = (key == "mail" && socialState->mailUnread > 0) || (key == "time-cards" && gameTime < vipState->timeCardHintUntil);
         content += "<button class=\"fb hit\" data-act=\"fav-open\" data-id=\"" + escapeRml(key) + "\" style=\"left:" +
                    formatDp(static_cast<float>(n) * 34.0f + 3.0f) + ";\"><div class=\"ic\"></div><img src=\"" +
                    escapeRml(entry->icon) + "\"/><span class=\"n\">" + escapeRml(entry->label) + "</span>" +
                    (dot ? "<div class=\"ndot\"></div>" : "") + "</button>";
         ++n;
     }
-    if (signature == favBarSignature) return;
-    favBarSignature = signature;
+    if (signature == systemsState->favBarSignature) return;
+    systemsState->favBarSignature = signature;
     setRmlById(hudDoc, "favbar-in", content);
     const float width = n == 0 ? 36.0f : static_cast<float>(n) * 34.0f + 6.0f;
     setPropertyById(hudDoc, "favbar", "width", formatDp(width));

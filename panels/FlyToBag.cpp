@@ -20,6 +20,8 @@
 #include "app/ui/UiImages.h"
 #include "app/ui/WindowDrag.h"
 #include "game/Game.h"
+#include "battle/Battle.h"
+#include "inventory/InventoryState.h"
 #include "game/GameHelpers.h"
 #include "net/NetThread.h"
 #include "panels/SystemsCatalogue.h"
@@ -133,14 +135,14 @@ std::map<std::int64_t, int> countInventoryItems(const nlohmann::json& inventory)
 }
 
 void Game::scheduleInventoryReload(double seconds) {
-    inventoryReloadPending = true;
-    inventoryReloadAt = gameTime + seconds;
+    inventoryState->inventoryReloadPending = true;
+    inventoryState->inventoryReloadAt = gameTime + seconds;
 }
 
 void Game::flyInventoryGains(const json& inventory) {
     const std::map<std::int64_t, int> counts = countInventoryItems(inventory);
     std::vector<FlyItem> gains;
-    if (flyCountsValid && gameTime >= flyNotBefore) {
+    if (inventoryState->flyCountsValid && gameTime >= inventoryState->flyNotBefore) {
         std::set<std::int64_t> taken;
         for (const char* name : kArrays) {
             const json& list = jsonMember(inventory, name);
@@ -149,9 +151,9 @@ void Game::flyInventoryGains(const json& inventory) {
                 const std::int64_t id = flyItemId(item);
                 if (id < 1 || taken.count(id) || gains.size() >= kSlots) continue;
                 auto now = counts.find(id);
-                auto before = flyCounts.find(id);
+                auto before = inventoryState->flyCounts.find(id);
                 const long long gain = static_cast<long long>(now == counts.end() ? 0 : now->second) -
-                                       (before == flyCounts.end() ? 0 : before->second);
+                                       (before == inventoryState->flyCounts.end() ? 0 : before->second);
                 if (gain <= 0) continue;
                 taken.insert(id);
                 const std::string icon = flyItemIcon(item);
@@ -161,31 +163,31 @@ void Game::flyInventoryGains(const json& inventory) {
             }
         }
     }
-    flyCounts = counts;
-    flyCountsValid = true;
+    inventoryState->flyCounts = counts;
+    inventoryState->flyCountsValid = true;
     if (gains.empty()) return;
-    if (flyActive.empty()) {
-        flyActive = std::move(gains);
+    if (inventoryState->flyActive.empty()) {
+        inventoryState->flyActive = std::move(gains);
         startFlyToBag();
         return;
     }
     for (FlyItem& item : gains) {
-        if (flyPending.size() >= kSlots) break;
-        flyPending.push_back(std::move(item));
+        if (inventoryState->flyPending.size() >= kSlots) break;
+        inventoryState->flyPending.push_back(std::move(item));
     }
 }
 
 void Game::startFlyToBag() {
-    if (flyActive.empty()) return;
-    if (!flyDoc && ui) flyDoc = ui->loadDocument("flyfx.rml");
-    if (!flyDoc) {
-        flyActive.clear();
+    if (inventoryState->flyActive.empty()) return;
+    if (!inventoryState->flyDoc && ui) inventoryState->flyDoc = ui->loadDocument("flyfx.rml");
+    if (!inventoryState->flyDoc) {
+        inventoryState->flyActive.clear();
         return;
     }
     const float s = std::max(ui->dpRatio(), 0.5f);
     const float W = renderer ? static_cast<float>(renderer->pixelWidth()) : 0.0f;
     const float H = renderer ? static_cast<float>(renderer->pixelHeight()) : 0.0f;
-    const bool hudPoints = hudDoc && screenState == kScreenMap && !battleLayoutActive();
+    const bool hudPoints = hudDoc && screenState == kScreenMap && !battleLayoutActive(*this);
 
     // A point of a HUD block's default box, mirrored with the block and
     // moved with the layout, in pixels.
@@ -198,36 +200,36 @@ void Game::startFlyToBag() {
         return Point{p.x * s, p.y * s};
     };
 
-    if (bagOpen && bagDoc && ui->isDocumentVisible(bagDoc)) {
+    if (inventoryState->bagOpen && inventoryState->bagDoc && ui->isDocumentVisible(inventoryState->bagDoc)) {
         const float scale = bagScale();
-        const WindowOffset drag = windowDragOffset(bagDoc);
+        const WindowOffset drag = windowDragOffset(inventoryState->bagDoc);
         const float left = W / s * 0.5f - 200.0f * scale + drag.x;
         const float top = H / s * 0.5f - 376.0f * scale + drag.y;
-        flyFrom = {(left + 200.0f * scale) * s, (top + 542.0f * scale) * s};
+        inventoryState->flyFrom = {(left + 200.0f * scale) * s, (top + 542.0f * scale) * s};
     } else if (hudPoints && !hudLayoutItem(*this, 1).hidden) {
-        flyFrom = blockPoint(1, 51.5f, 66.5f);
+        inventoryState->flyFrom = blockPoint(1, 51.5f, 66.5f);
     } else {
-        flyFrom = {W * 0.5f, H * 0.55f};
+        inventoryState->flyFrom = {W * 0.5f, H * 0.55f};
     }
     if (hudPoints && !hudLayoutItem(*this, 7).hidden)
-        flyTo = blockPoint(7, W / s - 277.0f - 20.5f, H / s - std::max(hud->bottomInset, 0.0f) - 18.0f);
+        inventoryState->flyTo = blockPoint(7, W / s - 277.0f - 20.5f, H / s - std::max(hud->bottomInset, 0.0f) - 18.0f);
     else
-        flyTo = {W * 0.5f, H - s * 30.0f};
+        inventoryState->flyTo = {W * 0.5f, H - s * 30.0f};
 
     for (int j = 0; j < kSlots; ++j) {
         const std::string n = std::to_string(j);
-        setPropertyById(flyDoc, "f" + n, "display", "none");
-        if (j >= static_cast<int>(flyActive.size())) continue;
-        const FlyItem& item = flyActive[static_cast<std::size_t>(j)];
+        setPropertyById(inventoryState->flyDoc, "f" + n, "display", "none");
+        if (j >= static_cast<int>(inventoryState->flyActive.size())) continue;
+        const FlyItem& item = inventoryState->flyActive[static_cast<std::size_t>(j)];
         preloadUiImage(item.icon);
-        if (Rml::Element* img = flyDoc->GetElementById("fi" + n)) img->SetAttribute("src", item.icon);
-        setTextById(flyDoc, "fq" + n, item.count);
-        setPropertyById(flyDoc, "fr" + n, "border-color", item.colour);
+        if (Rml::Element* img = inventoryState->flyDoc->GetElementById("fi" + n)) img->SetAttribute("src", item.icon);
+        setTextById(inventoryState->flyDoc, "fq" + n, item.count);
+        setPropertyById(inventoryState->flyDoc, "fr" + n, "border-color", item.colour);
     }
-    setPropertyById(flyDoc, "ring", "display", "none");
-    flyShownMask = 0;
-    flyStart = gameTime;
-    ui->showDocument(flyDoc);
+    setPropertyById(inventoryState->flyDoc, "ring", "display", "none");
+    inventoryState->flyShownMask = 0;
+    inventoryState->flyStart = gameTime;
+    ui->showDocument(inventoryState->flyDoc);
 }
 
 void Game::syncFlyToBag() {
@@ -235,12 +237,12 @@ void Game::syncFlyToBag() {
     if (const char* demo = testHooks().flyfxDemo.get();
         demo && screenState == kScreenMap && inventory.is_object() && inventory.contains("items")) {
         if (demoAt < 0.0) demoAt = std::max(std::atof(demo), gameTime + 3.0);
-        if (!bagOpen && gameTime >= demoAt - 3.0 && !testHooks().flyfxClosed) openBag();
+        if (!inventoryState->bagOpen && gameTime >= demoAt - 3.0 && !testHooks().flyfxClosed) openBag();
         if (gameTime >= demoAt) {
             demoAt = gameTime + 4.0 * flySlow();
-            flyCounts.clear();
-            flyCountsValid = true;
-            flyNotBefore = 0.0;
+            inventoryState->flyCounts.clear();
+            inventoryState->flyCountsValid = true;
+            inventoryState->flyNotBefore = 0.0;
             json items = json::array();
             for (const char* name : kArrays) {
                 const json& list = jsonMember(inventory, name);
@@ -253,35 +255,35 @@ void Game::syncFlyToBag() {
                 }
             }
             flyInventoryGains(json{{"items", items}});
-            flyCounts = countInventoryItems(inventory);
+            inventoryState->flyCounts = countInventoryItems(inventory);
         }
     }
 
     // The delayed inventory reload; an open bag reloads by itself.
-    if (inventoryReloadPending) {
-        if (bagOpen || screenState != kScreenMap) {
-            inventoryReloadPending = false;
-        } else if (gameTime >= inventoryReloadAt) {
-            inventoryReloadPending = false;
+    if (inventoryState->inventoryReloadPending) {
+        if (inventoryState->bagOpen || screenState != kScreenMap) {
+            inventoryState->inventoryReloadPending = false;
+        } else if (gameTime >= inventoryState->inventoryReloadAt) {
+            inventoryState->inventoryReloadPending = false;
             if (net) net->apiRequest("/api/bootstrap/inventory", "qz:inventory", nullptr);
         }
     }
 
-    if (flyActive.empty() || !flyDoc || !ui) return;
+    if (inventoryState->flyActive.empty() || !inventoryState->flyDoc || !ui) return;
     const float s = std::max(ui->dpRatio(), 0.5f);
-    const int n = static_cast<int>(flyActive.size());
-    const double t = (gameTime - flyStart) / flySlow();
+    const int n = static_cast<int>(inventoryState->flyActive.size());
+    const double t = (gameTime - inventoryState->flyStart) / flySlow();
     const float h = 17.0f * s;
-    const Point p0 = flyFrom, p1 = flyTo;
+    const Point p0 = inventoryState->flyFrom, p1 = inventoryState->flyTo;
     int landed = 0;
     for (int j = 0; j < n; ++j) {
-        Rml::Element* slot = flyDoc->GetElementById("f" + std::to_string(j));
+        Rml::Element* slot = inventoryState->flyDoc->GetElementById("f" + std::to_string(j));
         if (!slot) continue;
         const double c = t - kStagger * j;
         if (c >= kLand) {
             ++landed;
-            if (flyShownMask & (1 << j)) {
-                flyShownMask &= ~(1 << j);
+            if (inventoryState->flyShownMask & (1 << j)) {
+                inventoryState->flyShownMask &= ~(1 << j);
                 setStyle(slot, "display", "none");
             }
             continue;
@@ -308,8 +310,8 @@ void Game::syncFlyToBag() {
             scale = 1.15f - 0.65f * l;
             opacity = l <= 0.85f ? 1.0f : 1.0f - (l - 0.85f) / 0.15f * 0.6f;
         }
-        if (!(flyShownMask & (1 << j))) {
-            flyShownMask |= 1 << j;
+        if (!(inventoryState->flyShownMask & (1 << j))) {
+            inventoryState->flyShownMask |= 1 << j;
             setStyle(slot, "display", "block");
         }
         char buf[48];
@@ -325,7 +327,7 @@ void Game::syncFlyToBag() {
         if (u >= 0.0 && u < 1.0) {
             const float v = static_cast<float>(1.0 - u);
             const float size = ((1.0f - v * v * v) * 34.0f + 26.0f) * s;
-            if (Rml::Element* ring = flyDoc->GetElementById("ring")) {
+            if (Rml::Element* ring = inventoryState->flyDoc->GetElementById("ring")) {
                 setStyle(ring, "left", px(p1.first - size * 0.5f));
                 setStyle(ring, "top", px(p1.second - size * 0.5f));
                 setStyle(ring, "width", px(size));
@@ -339,30 +341,19 @@ void Game::syncFlyToBag() {
         }
     }
     if (t > (n - 1) * kStagger + kLand + kRing) {
-        flyActive.clear();
-        setPropertyById(flyDoc, "ring", "display", "none");
-        for (int j = 0; j < kSlots; ++j) setPropertyById(flyDoc, "f" + std::to_string(j), "display", "none");
-        flyShownMask = 0;
-        if (flyPending.empty()) {
-            ui->hideDocument(flyDoc);
+        inventoryState->flyActive.clear();
+        setPropertyById(inventoryState->flyDoc, "ring", "display", "none");
+        for (int j = 0; j < kSlots; ++j) setPropertyById(inventoryState->flyDoc, "f" + std::to_string(j), "display", "none");
+        inventoryState->flyShownMask = 0;
+        if (inventoryState->flyPending.empty()) {
+            ui->hideDocument(inventoryState->flyDoc);
         } else {
-            flyActive = std::move(flyPending);
-            flyPending.clear();
+            inventoryState->flyActive = std::move(inventoryState->flyPending);
+            inventoryState->flyPending.clear();
             startFlyToBag();
         }
     }
 }
-
-// The bag window's scale (owned by the bag code; its documented rule).
-float Game::bagScale() {
-    if (mobile) return 1.0f;
-    const float r = std::max(ui ? ui->dpRatio() : 1.0f, 0.5f);
-    const float heightDp = (renderer ? static_cast<float>(renderer->pixelHeight()) : 0.0f) / r;
-    return std::clamp(heightDp * 0.8f / 752.0f, 0.6f, 1.0f);
-}
-
-// Owned by the HUD code: a battle HUD is in use.
-bool Game::battleLayoutActive() { return battle->battleActive; }
 
 }  // namespace qz
 

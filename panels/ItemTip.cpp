@@ -9,6 +9,10 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
+#include "panels/pets/PetsState.h"
+#include "character/CharacterState.h"
+#include "inventory/InventoryState.h"
+#include "quests/QuestsState.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "panels/SysPanel.h"
@@ -61,10 +65,10 @@ const std::map<std::string, nlohmann::json>* tableFor(Game& game, Rml::ElementDo
             return &panel->tipTable;
     }
     auto visibleIs = [&](Rml::ElementDocument* doc) { return doc && doc == hovered && game.ui->isDocumentVisible(doc); };
-    if (game.petShown && visibleIs(game.petDoc)) return &game.petTips;
-    if (visibleIs(game.packageChoiceDoc)) return &game.packChoiceTips;
-    if (visibleIs(game.npcDoc)) return &game.npcTips;
-    if (visibleIs(game.questTipDoc)) return &game.questTipTips;
+    if (game.petsState->petShown && visibleIs(game.petsState->petDoc)) return &game.petsState->petTips;
+    if (visibleIs(game.inventoryState->packageChoiceDoc)) return &game.inventoryState->packChoiceTips;
+    if (visibleIs(game.questsState->npcDoc)) return &game.questsState->npcTips;
+    if (visibleIs(game.questsState->questTipDoc)) return &game.questsState->questTipTips;
     return nullptr;
 }
 
@@ -113,11 +117,11 @@ Rml::Element* targetBySelector(Rml::ElementDocument* document, float px, float p
 const nlohmann::json* liveItem(Game& game, std::int64_t id) {
     if (id <= 0) return nullptr;
     if (const nlohmann::json* bag = game.findBagItem(id)) return bag;
-    return findSlotItem(game.equipment, id);
+    return findSlotItem(game.characterState->equipment, id);
 }
 
 void placeTip(Game& game, Rml::Element* target) {
-    Rml::Element* tip = game.itemTipDoc ? game.itemTipDoc->GetElementById("itip") : nullptr;
+    Rml::Element* tip = game.inventoryState->itemTipDoc ? game.inventoryState->itemTipDoc->GetElementById("itip") : nullptr;
     if (!tip || !game.renderer) return;
     const float dp = std::max(game.ui->dpRatio(), 0.5f);
     const float screenW = static_cast<float>(game.renderer->windowWidth) / dp;
@@ -137,9 +141,9 @@ void placeTip(Game& game, Rml::Element* target) {
     if (left + kTipWidthDp + 10.0f > screenW) left = std::max(x / dp - kTipWidthDp - 14.0f, 10.0f);
     float top = y / dp - 6.0f;
     if (th > 0.0f && top + th + 10.0f > screenH) top = std::max(screenH - th - 10.0f, 10.0f);
-    setPropertyById(game.itemTipDoc, "itip", "left", formatDp(left));
-    setPropertyById(game.itemTipDoc, "itip", "top", formatDp(top));
-    setPropertyById(game.itemTipDoc, "itip", "max-height", formatDp(screenH - 20.0f));
+    setPropertyById(game.inventoryState->itemTipDoc, "itip", "left", formatDp(left));
+    setPropertyById(game.inventoryState->itemTipDoc, "itip", "top", formatDp(top));
+    setPropertyById(game.inventoryState->itemTipDoc, "itip", "max-height", formatDp(screenH - 20.0f));
 }
 
 }  // namespace
@@ -212,9 +216,9 @@ bool parseItemTipAt(const char* text, float& x, float& y) {
 }
 
 void Game::hideItemTip() {
-    if (itemTipKey.empty()) return;
-    itemTipKey.clear();
-    if (itemTipDoc) setPropertyById(itemTipDoc, "itip", "display", "none");
+    if (inventoryState->itemTipKey.empty()) return;
+    inventoryState->itemTipKey.clear();
+    if (inventoryState->itemTipDoc) setPropertyById(inventoryState->itemTipDoc, "itip", "display", "none");
 }
 
 void itemTipStep(Game& game, float px, float py, bool leftHeld, bool testPoint, bool offlineTest) {
@@ -262,21 +266,21 @@ void itemTipStep(Game& game, float px, float py, bool leftHeld, bool testPoint, 
     }
 
     const std::string key = dataText + "|" + std::to_string(fnv1a64(compactJson(item)));
-    if (key != game.itemTipKey) {
-        game.itemTipKey = key;
-        setRmlById(game.itemTipDoc, "itip-in", game.itemTooltipRml(item));
-        setPropertyById(game.itemTipDoc, "itip", "display", "block");
-        game.itemTipDoc->PullToFront();
+    if (key != game.inventoryState->itemTipKey) {
+        game.inventoryState->itemTipKey = key;
+        setRmlById(game.inventoryState->itemTipDoc, "itip-in", game.itemTooltipRml(item));
+        setPropertyById(game.inventoryState->itemTipDoc, "itip", "display", "block");
+        game.inventoryState->itemTipDoc->PullToFront();
     }
     placeTip(game, target);
 }
 
 void Game::syncItemTip() {
     if (!ui || !ui->context()) return;
-    if (!itemTipDoc) {
-        itemTipDoc = ui->loadDocument("itemtip.rml");
-        if (!itemTipDoc) return;  // tried again next frame
-        ui->showDocument(itemTipDoc);
+    if (!inventoryState->itemTipDoc) {
+        inventoryState->itemTipDoc = ui->loadDocument("itemtip.rml");
+        if (!inventoryState->itemTipDoc) return;  // tried again next frame
+        ui->showDocument(inventoryState->itemTipDoc);
     }
     // Test hooks, read once.
     const char* const testAt = testHooks().itemtipAt.get();

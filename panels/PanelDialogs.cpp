@@ -6,6 +6,7 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
+#include "character/CharacterState.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
@@ -92,7 +93,7 @@ void answerTextEntry(Game* game, const std::string& act, const std::function<voi
     }
     if (act != "go") return;
     const std::string entered =
-        SysPanel::trimSpaces(game->modalDoc ? getValueById(game->modalDoc, "m-in") : std::string());
+        SysPanel::trimSpaces(game->characterState->modalDoc ? getValueById(game->characterState->modalDoc, "m-in") : std::string());
     if (entered.empty()) return;  // refused silently; the dialog stays open
     auto keep = callback;
     game->modalClose();
@@ -115,8 +116,8 @@ void SysPanel::askText(const std::string& title, const std::string& prompt,
     };
     if (password) {
         game->confirmModal(title, message, "OK", "Cancelar", std::move(handler), kPasswordInput);
-        if (game->modalDoc && game->ui && game->ui->context()) {
-            if (Rml::Element* input = game->modalDoc->GetElementById("m-in")) input->Focus();
+        if (game->characterState->modalDoc && game->ui && game->ui->context()) {
+            if (Rml::Element* input = game->characterState->modalDoc->GetElementById("m-in")) input->Focus();
         }
     } else {
         game->inputModal(message, kTextInput, std::move(handler));
@@ -190,22 +191,6 @@ void SysPanel::pickList(const std::string& title, const std::string& text,
     };
     listDialog = rebuild;  // replaces (and releases) any earlier list dialog
     (*rebuild)();
-}
-
-// ---- shared modal builders of the character window (smallest bodies) ------
-
-void Game::inputModal(const std::string& messageMarkup, const std::string& inputMarkup,
-                      std::function<void(const std::string& act, const std::string& id)> handler) {
-    buttonModal(messageMarkup, {{"go", "Confirmar"}, {"cancel", "Cancelar"}}, std::move(handler), 250.0f, inputMarkup,
-                "Por favor, digite");
-}
-
-void Game::modalShow(const std::string& title, const std::string& messageMarkup, const std::string& bodyMarkup,
-                     const std::string& footerMarkup,
-                     std::function<void(const std::string& act, const std::string& id)> handler, float widthDp,
-                     float fontSizeDp, int style, const std::string& closeAction) {
-    (void)bodyMarkup, (void)footerMarkup, (void)fontSizeDp, (void)style, (void)closeAction;
-    buttonModal(messageMarkup, {}, std::move(handler), widthDp, "", title);
 }
 
 }  // namespace qz

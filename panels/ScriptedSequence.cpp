@@ -13,6 +13,12 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
+#include "world/World.h"
+#include "battle/Battle.h"
+#include "panels/pets/PetsState.h"
+#include "character/CharacterState.h"
+#include "inventory/InventoryState.h"
+#include "panels/SystemsState.h"
 #include "game/GameHelpers.h"
 #include "panels/FlyToBag.h"
 #include "panels/SysPanel.h"
@@ -110,7 +116,7 @@ void Game::runScriptedSequence() {
     if (testHooks().sysOpen.get() && !script.autoOpened && screenState == kScreenMap && gameTime > 8.0) {
         script.autoOpened = true;
         openSystems();
-        if (const char* scroll = testHooks().sysScroll.get()) systemsScroll = static_cast<float>(std::atof(scroll));
+        if (const char* scroll = testHooks().sysScroll.get()) systemsState->systemsScroll = static_cast<float>(std::atof(scroll));
     }
 }
 
@@ -125,32 +131,32 @@ void Game::runScriptedStep(const std::string& step) {
     } else if (step == "casino") {
         openCasino(false);
     } else if (step == "map") {
-        openMapPanel();
+        openMapPanel(*this);
     } else if (step == "pet") {
         openPet();
     } else if (step == "skills") {
-        openSkills();
+        openSkills(*this);
     } else if (step == "char") {
         openCharacter();
     } else if (step == "combat") {
-        openCombat();
+        openCombat(*this);
     } else if (startsWith(step, "key:", rest)) {
         onKeyDown(SDL_GetKeyFromName(rest.c_str()));
     } else if (startsWith(step, "cmode:", rest)) {
         charTabSelect(std::atoi(rest.c_str()));
     } else if (startsWith(step, "qact:", rest)) {
         splitActionId(rest, act, id);
-        if (starAddAction) starAddAction(act, id);
+        if (characterState->starAddAction) characterState->starAddAction(act, id);
     } else if (step == "starqual") {
         openStarAdd();
     } else if (startsWith(step, "hud:", rest)) {
         if (hudAction) hudAction(rest, "");
     } else if (startsWith(step, "mset:", rest)) {
         const std::size_t eq = rest.find('=');
-        if (modalDoc && eq != std::string::npos) setValueById(modalDoc, rest.substr(0, eq), rest.substr(eq + 1));
+        if (characterState->modalDoc && eq != std::string::npos) setValueById(characterState->modalDoc, rest.substr(0, eq), rest.substr(eq + 1));
     } else if (startsWith(step, "mact:", rest)) {
         splitActionId(rest, act, id);
-        if (modalAction) modalAction(act, id);
+        if (characterState->modalAction) characterState->modalAction(act, id);
     } else if (startsWith(step, "buse:", rest)) {
         const int templateId = std::atoi(rest.c_str());
         long long instance = 0;
@@ -175,9 +181,9 @@ void Game::runScriptedStep(const std::string& step) {
         splitActionId(rest, act, id);
         petAction(act, id);
     } else if (startsWith(step, "mclass:", rest)) {
-        if (modalDoc) setClassById(modalDoc, "box", rest, true);
-    } else if (step == "mdump" && modalDoc) {
-        dumpModal(modalDoc);
+        if (characterState->modalDoc) setClassById(characterState->modalDoc, "box", rest, true);
+    } else if (step == "mdump" && characterState->modalDoc) {
+        dumpModal(characterState->modalDoc);
     } else if (startsWith(step, "sysact:", rest)) {
         splitActionId(rest, act, id);
         openFeatureByKey(act, id);
@@ -189,15 +195,15 @@ void Game::runScriptedStep(const std::string& step) {
         splitActionId(rest.substr(colon + 1), act, id);
         it->second->action(act, id);
     } else if (startsWith(step, "sysq:", rest)) {
-        systemsSearch = rest;
-        setValueById(systemsDoc, "srch", rest);
-        systemsDirty = true;
+        systemsState->systemsSearch = rest;
+        setValueById(systemsState->systemsDoc, "srch", rest);
+        systemsState->systemsDirty = true;
     } else if (step == "tap:char") {
-        scriptedTap(charDoc);
+        scriptedTap(characterState->charDoc);
     } else if (step == "tap:pet") {
-        scriptedTap(petDoc);
+        scriptedTap(petsState->petDoc);
     } else if (step == "tap:bag") {
-        scriptedTap(bagDoc);
+        scriptedTap(inventoryState->bagDoc);
     } else {
         openSysPanel(step);
     }
@@ -242,14 +248,5 @@ void Game::scriptedTap(Rml::ElementDocument* document) {
         SDL_PushEvent(&b);
     }
 }
-
-// Windows of other features that the steps open; their own code replaces
-// these smallest bodies.
-void Game::openCasino(bool silverRoom) { (void)silverRoom; }
-void Game::openCombat() {}
-void Game::openMapPanel() {}
-void Game::openSkills() {}
-void Game::openStarAdd() {}
-void Game::bagTapTest(int cell) { (void)cell; }
 
 }  // namespace qz

@@ -204,6 +204,30 @@ float basePanelScale(float width, float height, float screenWidthDp, float scree
 // drag offset (dx, dy in dp) and scaled about its centre by panelScale().
 void panelLocalPoint(SysPanel& panel, float x, float y, float dx, float dy, float& localX, float& localY);
 
+// Panels of one family may stay open side by side: the listed keys, and
+// every key that begins with one of the prefixes.
+struct PanelFamily {
+    std::vector<std::string> keys;
+    std::vector<std::string> prefixes;
+    bool holds(const std::string& key) const;
+};
+// Called from a feature folder's registration function.
+void addPanelFamily(PanelFamily family);
+// A key that opens the panel of another key.
+void addPanelAlias(const std::string& alias, const std::string& key);
+// The registered families and aliases (the registry is filled first).
+const std::vector<PanelFamily>& panelFamilies();
+// The key a requested key opens: its alias target, else itself.
+std::string resolvePanelAlias(const std::string& key);
+// Whether a panel opened under `opened` leaves the open `other` in place.
+bool panelsShareFamily(const std::string& opened, const std::string& other);
+
+// One registration function per feature folder of panels/, listed in
+// panels/PanelFeatures.inc.
+#define QZ_PANEL_FEATURE(Name) void register##Name##Panels(PanelRegistry& registry);
+#include "panels/PanelFeatures.inc"
+#undef QZ_PANEL_FEATURE
+
 // Registers one key at static-initialisation time:
 //   static const qz::PanelRegistrar reg("pet-guard", [] { return std::make_shared<PetGuardOut>(); });
 struct PanelRegistrar {

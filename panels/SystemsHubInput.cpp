@@ -7,6 +7,7 @@
 #include "app/ui/Ui.h"
 #include "app/ui/WindowDrag.h"
 #include "game/Game.h"
+#include "battle/Battle.h"
 #include "rml/Rml.h"
 
 #include <algorithm>
@@ -59,11 +60,17 @@ void Game::sysPanelsWheel(float x, float y, float amount) {
     const float ratio = std::max(ui ? ui->dpRatio() : 1.0f, 0.5f);
     const float y1 = y - t * ratio;
 
-    using Handler = void (Game::*)(int, float, float);
-    for (Handler handler : {&Game::systemsListDrag, &Game::npcShopPointer, &Game::npcDialogPointer, &Game::battlePointer}) {
-        (this->*handler)(0, x, y);
-        (this->*handler)(1, x, y1);
-        (this->*handler)(2, x, y1);
+    using Handler = void (*)(Game&, int, float, float);
+    const Handler handlers[] = {
+        [](Game& g, int phase, float px, float py) { g.systemsListDrag(phase, px, py); },
+        [](Game& g, int phase, float px, float py) { g.npcShopPointer(phase, px, py); },
+        [](Game& g, int phase, float px, float py) { g.npcDialogPointer(phase, px, py); },
+        [](Game& g, int phase, float px, float py) { battlePointer(g, phase, px, py); },
+    };
+    for (Handler handler : handlers) {
+        handler(*this, 0, x, y);
+        handler(*this, 1, x, y1);
+        handler(*this, 2, x, y1);
     }
 
     for (SysPanel* panel : inputPanels(*this)) {
@@ -103,11 +110,5 @@ void Game::drawPanelOverlays() {
         renderer->setScreenView();
     }
 }
-
-// ---- drag handlers of windows that do not exist yet (smallest bodies) -------
-
-void Game::npcShopPointer(int phase, float x, float y) { (void)phase, (void)x, (void)y; }
-void Game::npcDialogPointer(int phase, float x, float y) { (void)phase, (void)x, (void)y; }
-void Game::battlePointer(int phase, float x, float y) { (void)phase, (void)x, (void)y; }
 
 }  // namespace qz

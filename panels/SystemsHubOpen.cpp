@@ -10,20 +10,6 @@
 namespace qz {
 namespace {
 
-bool isCastleWarKey(const std::string& key) {
-    return key.size() >= 10 && key.compare(0, 10, "castle-war") == 0;
-}
-
-// Panels of one family may stay open side by side.
-bool sameFamily(const std::string& opened, const std::string& other) {
-    auto inPair = [](const std::string& k, const char* a, const char* b) { return k == a || k == b; };
-    if (inPair(opened, "pet-guard", "pet-guard-inside")) return inPair(other, "pet-guard", "pet-guard-inside");
-    if (inPair(opened, "pet-talent", "pet-talent-stones"))
-        return inPair(other, "pet-talent", "pet-talent-stones");
-    if (isCastleWarKey(opened)) return isCastleWarKey(other);
-    return false;
-}
-
 // The created panel for the key, made on first use; null when the key is not
 // registered. A panel whose document failed to load keeps a null document and
 // is never loaded again.
@@ -56,13 +42,13 @@ SysPanel* panelFor(Game& game, const std::string& key) {
 }  // namespace
 
 bool Game::openSysPanel(const std::string& requestedKey) {
-    const std::string key = requestedKey == "robbery" ? std::string("castle-war-world") : requestedKey;
+    const std::string key = resolvePanelAlias(requestedKey);
     SysPanel* panel = panelFor(*this, key);
     if (!panel || !panel->document) return false;
     for (auto& [otherKey, other] : sysPanels) {
         if (!other || other.get() == panel) continue;
         if (other->staysOpen()) continue;
-        if (sameFamily(key, otherKey)) continue;
+        if (panelsShareFamily(key, otherKey)) continue;
         if (!other->open) continue;
         other->open = false;
         other->closed();

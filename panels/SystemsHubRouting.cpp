@@ -6,12 +6,17 @@
 #include "panels/WingColourConfirm.h"
 
 #include "game/Game.h"
+#include "panels/farm/FarmState.h"
+#include "panels/vip/VipState.h"
+#include "quests/QuestsState.h"
 #include "net/NetThread.h"
 #include "util/Json.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <unordered_map>
 
 namespace qz {
 namespace {
@@ -95,6 +100,159 @@ std::function<void(const std::string&, const std::string&)> wingColourHandler(Ga
     };
 }
 
+// Pushes that open, preload or feed something before every panel sees them.
+namespace {
+
+void onLinkedPet(Game& g, const std::string&, const json& payload) { g.showLinkedPet(lastOrSelf(payload)); }
+
+void onMonsterCard(Game& g, const std::string&, const json& payload) { g.showMonsterCard(lastOrSelf(payload)); }
+
+void onTimeCardHint(Game& g, const std::string&, const json& payload) {
+    g.vipState->timeCardHintUntil = g.gameTime + 1800.0;
+    const json& record = mainObject(payload);
+    // A "welcome" of another type is a malformed push: the typed read
+    // throws and the frame's per-event guard reports it.
+    if (record.is_object() && record.value("welcome", false)) g.openSysPanel("time-cards");
+}
+
+void onPackageChoice(Game& g, const std::string&, const json& payload) { g.packageChoiceOpen(mainObject(payload)); }
+
+void preloadTrainingFormation(Game& g, const std::string&, const json&) {
+    if (!hasEntry(g, "training-formation")) g.preloadSysPanel("training-formation");
+}
+
+void openMarriage(Game& g, const std::string&, const json&) {
+    if (!hasEntry(g, "marriage")) g.openSysPanel("marriage");
+}
+
+void openBrotherhood(Game& g, const std::string&, const json&) {
+    if (!hasEntry(g, "brotherhood")) g.openSysPanel("brotherhood");
+}
+
+void onConcurso(Game& g, const std::string&, const json& payload) {
+    const std::string ev = textOf(mainObject(payload), "ev");
+    if (!isOpen(g, "questioning")) {
+        if (ev == "q")
+            g.openSysPanel("questioning");
+        else if (ev == "reg")
+            g.showToast("Concurso de Perguntas: inscrições abertas até as 20:07! Abra C. Respostas na janela "
+                        "Sistemas.");
+    }
+}
+
+void onCompeticao(Game& g, const std::string&, const json& payload) {
+    const json& record = mainObject(payload);
+    if (record.is_object() && textOf(record, "ev") == "reg" && !hasEntry(g, "competicao"))
+        g.showToast("Competição (Papel de Ouro): inscrições abertas até as 19:10! Abra Competição na janela "
+                    "Sistemas.");
+}
+
+void preloadBraveBattlefield(Game& g, const std::string&, const json&) {
+    if (!hasEntry(g, "brave-battlefield")) g.preloadSysPanel("brave-battlefield");
+}
+
+void onScenePickaxe(Game& g, const std::string&, const json& payload) {
+    trackActivity(g, payload, "mining", g.farmState->miningSince);
+}
+
+void onSceneHerb(Game& g, const std::string&, const json& payload) {
+    trackActivity(g, payload, "herb", g.farmState->herbSince);
+}
+
+void onSceneFishing(Game& g, const std::string&, const json& payload) {
+    trackActivity(g, payload, "fishing", g.farmState->fishingSince);
+}
+
+void onGathering(Game& g, const std::string&, const json&) {
+    auto it = g.sysPanels.find("gather");
+    if (it == g.sysPanels.end() || !it->second) g.openSysPanel("gather");
+}
+
+void onProductInit(Game& g, const std::string&, const json&) {
+    if (!isOpen(g, "mining")) g.openSysPanel("mining");
+}
+
+void onHarvestStart(Game& g, const std::string&, const json&) {
+    if (!isOpen(g, "harvest")) g.openSysPanel("harvest");
+}
+
+void preloadWorldBoss(Game& g, const std::string&, const json&) {
+    if (!hasEntry(g, "world-boss")) g.preloadSysPanel("world-boss");
+}
+
+// Only a start that reports true.
+void onStartWb(Game& g, const std::string& name, const json& payload) {
+    if (payload.is_array() && !payload.empty() && payload[0].is_boolean() && payload[0].get<bool>())
+        preloadWorldBoss(g, name, payload);
+}
+
+void onRoletaOpen(Game& g, const std::string&, const json&) {
+    if (!isOpen(g, "roleta")) g.openSysPanel("roleta");
+}
+
+void showColorPanel(Game& g, const std::string&, const json&) {
+    g.questsState->npcDialogSuppressed = true;
+    g.openSysPanel("dye");
+}
+
+void sureChangeWingColor(Game& g, const std::string& name, const json& payload) {
+    WingColourConfirm confirm = readWingColourConfirm(payload, name == "sureChangeRMBWingColor");
+    const std::string message = confirm.message;
+    g.confirmModal("", message, "SIM", "NÃO", wingColourHandler(&g, std::move(confirm)), "");
+}
+
+void showWingColorPanel(Game& g, const std::string&, const json&) { g.openSysPanel("wing-color"); }
+
+void onChangeCharColor(Game& g, const std::string&, const json& payload) {
+    const json& record = mainObject(payload);
+    if (record.is_object()) {
+        const int hue = jsonInt(record, "dyeHue", 0, kJsonLoose);
+        const std::string res = textOf(record, "visualRes");
+        if (!res.empty())
+            g.player.visualDyes[res] = hue;
+        else
+            g.player.bodyDyeHue = hue;
+    }
+}
+
+void openCastleWar(Game& g, const std::string&, const json&) { g.openSysPanel("castle-war"); }
+
+using HubPush = void (*)(Game&, const std::string&, const json&);
+const std::unordered_map<std::string_view, HubPush> kHubPushes = {
+    {"onLinkedPet", onLinkedPet},
+    {"onMonsterCard", onMonsterCard},
+    {"onTimeCardHint", onTimeCardHint},
+    {"onPackageChoice", onPackageChoice},
+    {"onHMTXLPetFight", preloadTrainingFormation},
+    {"onHMTXLSMSG", preloadTrainingFormation},
+    {"onWeddingInvite", openMarriage},
+    {"onMarriageProposal", openMarriage},
+    {"onBrotherhoodOath", openBrotherhood},
+    {"onConcurso", onConcurso},
+    {"onCompeticao", onCompeticao},
+    {"inviteByLeader", preloadBraveBattlefield},
+    {"showPVPGroupResultAlert", preloadBraveBattlefield},
+    {"onScenePickaxe", onScenePickaxe},
+    {"onSceneHerb", onSceneHerb},
+    {"onSceneFishing", onSceneFishing},
+    {"onGathering", onGathering},
+    {"productInit", onProductInit},
+    {"onHarvestStart", onHarvestStart},
+    {"initWbView", preloadWorldBoss},
+    {"onUpdateWbResult", preloadWorldBoss},
+    {"onStartWb", onStartWb},
+    {"onRoletaOpen", onRoletaOpen},
+    {"showColorPanel", showColorPanel},
+    {"sureChangeWingColor", sureChangeWingColor},
+    {"sureChangeRMBWingColor", sureChangeWingColor},
+    {"showWingColorPanel", showWingColorPanel},
+    {"onChangeCharColor", onChangeCharColor},
+    {"onCrossContentionOpenSinglePanel", openCastleWar},
+    {"onCrossContentionOpenPointPanel", openCastleWar},
+};
+
+}  // namespace
+
 void Game::sysPanelsEvent(const NetEvent& event, const json& payload) {
     const std::string& name = event.name;
     if (name == "onLinkedPet") {
@@ -102,7 +260,7 @@ void Game::sysPanelsEvent(const NetEvent& event, const json& payload) {
     } else if (name == "onMonsterCard") {
         showMonsterCard(lastOrSelf(payload));
     } else if (name == "onTimeCardHint") {
-        timeCardHintUntil = gameTime + 1800.0;
+        vipState->timeCardHintUntil = gameTime + 1800.0;
         const json& record = mainObject(payload);
         // A "welcome" of another type is a malformed push: the typed read
         // throws and the frame's per-event guard reports it.
@@ -132,11 +290,11 @@ void Game::sysPanelsEvent(const NetEvent& event, const json& payload) {
     } else if (name == "inviteByLeader" || name == "showPVPGroupResultAlert") {
         if (!hasEntry(*this, "brave-battlefield")) preloadSysPanel("brave-battlefield");
     } else if (name == "onScenePickaxe") {
-        trackActivity(*this, payload, "mining", miningSince);
+        trackActivity(*this, payload, "mining", farmState->miningSince);
     } else if (name == "onSceneHerb") {
-        trackActivity(*this, payload, "herb", herbSince);
+        trackActivity(*this, payload, "herb", farmState->herbSince);
     } else if (name == "onSceneFishing") {
-        trackActivity(*this, payload, "fishing", fishingSince);
+        trackActivity(*this, payload, "fishing", farmState->fishingSince);
     } else if (name == "onGathering") {
         auto it = sysPanels.find("gather");
         if (it == sysPanels.end() || !it->second) openSysPanel("gather");
@@ -151,7 +309,7 @@ void Game::sysPanelsEvent(const NetEvent& event, const json& payload) {
     } else if (name == "onRoletaOpen") {
         if (!isOpen(*this, "roleta")) openSysPanel("roleta");
     } else if (name == "showColorPanel") {
-        npcDialogSuppressed = true;
+        questsState->npcDialogSuppressed = true;
         openSysPanel("dye");
     } else if (name == "sureChangeWingColor" || name == "sureChangeRMBWingColor") {
         WingColourConfirm confirm = readWingColourConfirm(payload, name == "sureChangeRMBWingColor");

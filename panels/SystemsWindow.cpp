@@ -18,6 +18,11 @@
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
 #include "game/Game.h"
+#include "battle/Battle.h"
+#include "panels/pets/PetsState.h"
+#include "panels/SystemsState.h"
+#include "panels/vip/VipState.h"
+#include "social/SocialState.h"
 #include "net/HttpClient.h"
 #include "net/NetThread.h"
 #include "panels/SystemsCatalogue.h"
@@ -64,23 +69,23 @@ struct CategoryRow {
 bool systemsFetchPending() { return currentFetch != nullptr; }
 
 void Game::openSystems() {
-    if (!systemsDoc && ui) {
-        systemsDoc = ui->loadDocument("systems.rml");
-        if (systemsDoc) {
-            bindActions(systemsDoc, "",
+    if (!systemsState->systemsDoc && ui) {
+        systemsState->systemsDoc = ui->loadDocument("systems.rml");
+        if (systemsState->systemsDoc) {
+            bindActions(systemsState->systemsDoc, "",
                         [this](const std::string& act, const std::string& id) { openFeatureByKey(act, id); });
-            bindChange(systemsDoc, "srch", [this](const std::string& value) {
-                if (value == systemsSearch) return;
-                systemsSearch = value;
-                systemsScroll = 0.0f;
-                systemsDirty = true;
+            bindChange(systemsState->systemsDoc, "srch", [this](const std::string& value) {
+                if (value == systemsState->systemsSearch) return;
+                systemsState->systemsSearch = value;
+                systemsState->systemsScroll = 0.0f;
+                systemsState->systemsDirty = true;
             });
         }
     }
-    if (!systemsDoc) return;
-    systemsOpen = true;
-    systemsDirty = true;
-    systemsScroll = 0.0f;
+    if (!systemsState->systemsDoc) return;
+    systemsState->systemsOpen = true;
+    systemsState->systemsDirty = true;
+    systemsState->systemsScroll = 0.0f;
 
     auto slot = std::make_shared<SysFetch>();
     currentFetch = slot;
@@ -113,14 +118,14 @@ void Game::applyEnabledKeys(const std::string& name, const json& payload) {
     if (ok != payload.end() && ok->is_boolean() && !ok->get<bool>()) return;
     auto keys = payload.find("enabledKeys");
     if (keys == payload.end() || !keys->is_array()) return;
-    enabledSystems = *keys;
-    systemsDirty = true;
+    systemsState->enabledSystems = *keys;
+    systemsState->systemsDirty = true;
 }
 
 void Game::syncSystemsMenu() {
     syncFavBar();
-    if (petListRefreshAt > 0.0 && gameTime >= petListRefreshAt && screenState == kScreenMap) {
-        petListRefreshAt = 0.0;
+    if (petsState->petListRefreshAt > 0.0 && gameTime >= petsState->petListRefreshAt && screenState == kScreenMap) {
+        petsState->petListRefreshAt = 0.0;
         if (net) net->rpc("initViewPetMngP", json::array({nullptr}));
     }
     runScriptedSequence();
@@ -129,28 +134,28 @@ void Game::syncSystemsMenu() {
 }
 
 void Game::renderSystemsWindow() {
-    if (!systemsDoc || !ui) return;
-    const bool shown = screenState == kScreenMap && systemsOpen;
-    if (shown != ui->isDocumentVisible(systemsDoc)) {
+    if (!systemsState->systemsDoc || !ui) return;
+    const bool shown = screenState == kScreenMap && systemsState->systemsOpen;
+    if (shown != ui->isDocumentVisible(systemsState->systemsDoc)) {
         if (shown)
-            ui->showDocument(systemsDoc);
+            ui->showDocument(systemsState->systemsDoc);
         else
-            ui->hideDocument(systemsDoc);
-        systemsDirty = true;
+            ui->hideDocument(systemsState->systemsDoc);
+        systemsState->systemsDirty = true;
     }
-    if (!shown || !systemsDirty) return;
-    systemsDirty = false;
+    if (!shown || !systemsState->systemsDirty) return;
+    systemsState->systemsDirty = false;
 
     // Enabled entries (E) in catalogue order, then the pinned ones (F).
-    const bool listed = enabledSystems.is_array();
+    const bool listed = systemsState->enabledSystems.is_array();
     std::vector<const SystemEntry*> enabled;
     for (const SystemEntry& e : systemCatalogue()) {
         const std::string key = e.key;
         if (key == "fairy" && playerLevel < 70) continue;
-        if (!listed || systemAlwaysEnabled(key) || enabledHolds(enabledSystems, key)) enabled.push_back(&e);
+        if (!listed || systemAlwaysEnabled(key) || enabledHolds(systemsState->enabledSystems, key)) enabled.push_back(&e);
     }
     std::vector<const SystemEntry*> favourites;
-    for (const std::string& key : systemFavourites) {
+    for (const std::string& key : systemsState->systemFavourites) {
         auto it = std::find_if(enabled.begin(), enabled.end(), [&](const SystemEntry* e) { return key == e->key; });
         if (it != enabled.end()) favourites.push_back(*it);
     }
@@ -161,32 +166,32 @@ void Game::renderSystemsWindow() {
             enabled.begin(), enabled.end(), [&](const SystemEntry* e) { return systemCategoryOf(e->key) == c.id; }));
         if (n > 0) rows.push_back({c.id, c.label, n});
     }
-    if (std::none_of(rows.begin(), rows.end(), [&](const CategoryRow& r) { return r.id == systemsCategory; }))
-        systemsCategory = "all";
+    if (std::none_of(rows.begin(), rows.end(), [&](const CategoryRow& r) { return r.id == systemsState->systemsCategory; }))
+        systemsState->systemsCategory = "all";
 
-    const std::string search = foldSearchText(systemsSearch);
+    const std::string search = foldSearchText(systemsState->systemsSearch);
     std::vector<const SystemEntry*> shownList;
     if (!search.empty()) {
         for (const SystemEntry* e : enabled)
             if (foldSearchText(systemDisplayLabel(*e)).find(search) != std::string::npos) shownList.push_back(e);
-    } else if (systemsCategory == "all") {
+    } else if (systemsState->systemsCategory == "all") {
         shownList = enabled;
-    } else if (systemsCategory == "favs") {
+    } else if (systemsState->systemsCategory == "favs") {
         shownList = favourites;
     } else {
         for (const SystemEntry* e : enabled)
-            if (systemCategoryOf(e->key) == systemsCategory) shownList.push_back(e);
+            if (systemCategoryOf(e->key) == systemsState->systemsCategory) shownList.push_back(e);
     }
 
     std::string cats;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const bool on = rows[i].id == systemsCategory && systemsSearch.empty();
+        const bool on = rows[i].id == systemsState->systemsCategory && systemsState->systemsSearch.empty();
         cats += "<button class=\"cat hit" + std::string(on ? " on" : "") + "\" data-act=\"cat\" data-id=\"" +
                 escapeRml(rows[i].id) + "\" style=\"top:" + formatDp(static_cast<float>(i) * 24.0f + 3.0f) +
                 ";\"><span class=\"l\">" + escapeRml(rows[i].label) + "</span><span class=\"c\">" +
                 std::to_string(rows[i].count) + "</span></button>";
     }
-    setRmlById(systemsDoc, "cats", cats);
+    setRmlById(systemsState->systemsDoc, "cats", cats);
 
     std::string favs = "<span class=\"lb\">Favoritos</span>";
     if (favourites.empty()) {
@@ -198,75 +203,75 @@ void Game::renderSystemsWindow() {
                     ";\"><div class=\"ic\"></div><img src=\"" + escapeRml(favourites[i]->icon) + "\"/></button>";
         }
     }
-    setRmlById(systemsDoc, "favs", favs);
+    setRmlById(systemsState->systemsDoc, "favs", favs);
 
-    setPropertyById(systemsDoc, "ph", "display", systemsSearch.empty() ? "block" : "none");
-    setPropertyById(systemsDoc, "empty", "display", shownList.empty() ? "block" : "none");
+    setPropertyById(systemsState->systemsDoc, "ph", "display", systemsState->systemsSearch.empty() ? "block" : "none");
+    setPropertyById(systemsState->systemsDoc, "empty", "display", shownList.empty() ? "block" : "none");
 
     const int rowCount = (static_cast<int>(shownList.size()) + 3) / 4;
     const float limit = static_cast<float>(rowCount) * 60.0f + 6.0f - kGridHeight;
-    systemsScroll = limit > 0.0f ? std::clamp(systemsScroll, 0.0f, limit) : 0.0f;
+    systemsState->systemsScroll = limit > 0.0f ? std::clamp(systemsState->systemsScroll, 0.0f, limit) : 0.0f;
 
     std::string grid;
     for (std::size_t i = 0; i < shownList.size(); ++i) {
         const SystemEntry& e = *shownList[i];
         const float x = static_cast<float>(i % 4) * 75.0f + 3.0f;
-        const float y = static_cast<float>(i / 4) * 60.0f + 3.0f - systemsScroll;
+        const float y = static_cast<float>(i / 4) * 60.0f + 3.0f - systemsState->systemsScroll;
         // Tiles outside the visible band stay out of the markup.
         if (y + 58.0f < -6.0f || y > 195.0f) continue;
         const std::string key = escapeRml(e.key);
         const bool pinned =
-            std::find(systemFavourites.begin(), systemFavourites.end(), e.key) != systemFavourites.end();
+            std::find(systemsState->systemFavourites.begin(), systemsState->systemFavourites.end(), e.key) != systemsState->systemFavourites.end();
         grid += "<button class=\"tl hit\" data-act=\"sys\" data-id=\"" + key + "\" style=\"left:" + formatDp(x) +
                 "; top:" + formatDp(y) + ";\"><div class=\"ic\"></div><img src=\"" + escapeRml(e.icon) +
                 "\"/><div class=\"n\">" + escapeRml(systemDisplayLabel(e)) + "</div>" +
-                systemBadgeRml(e.key, mailUnread, gameTime, timeCardHintUntil) + "</button>";
+                systemBadgeRml(e.key, socialState->mailUnread, gameTime, vipState->timeCardHintUntil) + "</button>";
         grid += "<button class=\"st hit\" data-act=\"fav\" data-id=\"" + key + "\" style=\"left:" + formatDp(x + 59.0f) +
                 "; top:" + formatDp(y + 2.0f) + ";\"><img src=\"img/" + std::string(pinned ? "star-on" : "star-off") +
                 ".png\" style=\"left:0; top:0; width:12dp; height:12dp;\"/></button>";
     }
-    setRmlById(systemsDoc, "grid", grid);
+    setRmlById(systemsState->systemsDoc, "grid", grid);
 }
 
 void Game::openFeatureByKey(const std::string& act, const std::string& id) {
-    systemsDirty = true;
+    systemsState->systemsDirty = true;
     if (act == "close") {
-        systemsOpen = false;
+        systemsState->systemsOpen = false;
     } else if (act == "cat") {
-        systemsCategory = id;
-        systemsSearch.clear();
-        systemsScroll = 0.0f;
-        setValueById(systemsDoc, "srch", "");
+        systemsState->systemsCategory = id;
+        systemsState->systemsSearch.clear();
+        systemsState->systemsScroll = 0.0f;
+        setValueById(systemsState->systemsDoc, "srch", "");
     } else if (act == "fav") {
-        if (systemsDragging) return;
-        auto it = std::find(systemFavourites.begin(), systemFavourites.end(), id);
-        if (it != systemFavourites.end()) {
-            systemFavourites.erase(it);
+        if (systemsState->systemsDragging) return;
+        auto it = std::find(systemsState->systemFavourites.begin(), systemsState->systemFavourites.end(), id);
+        if (it != systemsState->systemFavourites.end()) {
+            systemsState->systemFavourites.erase(it);
         } else {
-            systemFavourites.push_back(id);
-            if (systemFavourites.size() > 8) systemFavourites.erase(systemFavourites.begin());
+            systemsState->systemFavourites.push_back(id);
+            if (systemsState->systemFavourites.size() > 8) systemsState->systemFavourites.erase(systemsState->systemFavourites.begin());
         }
         saveSettings();
     } else if (act == "sys") {
-        if (systemsDragging) return;
+        if (systemsState->systemsDragging) return;
         if (id == "casino") {
-            systemsOpen = false;
+            systemsState->systemsOpen = false;
             openCasino(false);
         } else if (id == "battle") {
-            systemsOpen = false;
-            openCombat();
+            systemsState->systemsOpen = false;
+            openCombat(*this);
         } else if (id == "palace") {
-            systemsOpen = false;
+            systemsState->systemsOpen = false;
             openCharacter();
         } else if (id == "world-boss") {
-            systemsOpen = false;
+            systemsState->systemsOpen = false;
             preloadSysPanel("world-boss");
             if (net) net->rpc("canEnterWbMap", json::array({nullptr, player.id}));
         } else {
-            if (id == "time-cards") timeCardHintUntil = 0.0;
-            if (id == "mail") mailHintUntil = 0.0;
+            if (id == "time-cards") vipState->timeCardHintUntil = 0.0;
+            if (id == "mail") socialState->mailHintUntil = 0.0;
             if (openSysPanel(id))
-                systemsOpen = false;
+                systemsState->systemsOpen = false;
             else
                 showToast("Este sistema ainda nao chegou ao app.");
         }
@@ -274,30 +279,30 @@ void Game::openFeatureByKey(const std::string& act, const std::string& id) {
 }
 
 void Game::systemsListDrag(int phase, float x, float y) {
-    if (!systemsOpen || !systemsDoc || isModalOpen()) {
-        systemsDragArmed = false;
+    if (!systemsState->systemsOpen || !systemsState->systemsDoc || isModalOpen()) {
+        systemsState->systemsDragArmed = false;
         return;
     }
     const float r = ui ? ui->dpRatio() : 1.0f;
     const float w = renderer ? static_cast<float>(renderer->pixelWidth()) : 0.0f;
     const float h = renderer ? static_cast<float>(renderer->pixelHeight()) : 0.0f;
-    const WindowOffset offset = windowDragOffset(systemsDoc);
+    const WindowOffset offset = windowDragOffset(systemsState->systemsDoc);
     const float wx = x / r - (w / r - kWindowWidth) * 0.5f - offset.x;
     const float wy = y / r - (h / r - kWindowHeight) * 0.5f - offset.y;
     if (phase == 0) {
-        systemsDragArmed = wx >= kGridLeft && wx <= kGridRight && wy >= kGridTop && wy <= kGridBottom;
-        systemsPressY = wy;
-        systemsScrollAtPress = systemsScroll;
-        systemsDragging = false;
+        systemsState->systemsDragArmed = wx >= kGridLeft && wx <= kGridRight && wy >= kGridTop && wy <= kGridBottom;
+        systemsState->systemsPressY = wy;
+        systemsState->systemsScrollAtPress = systemsState->systemsScroll;
+        systemsState->systemsDragging = false;
         return;
     }
-    if (!systemsDragArmed) return;
-    if (std::abs(wy - systemsPressY) > kDragThreshold) systemsDragging = true;
-    if (systemsDragging) {
-        systemsScroll = systemsScrollAtPress - (wy - systemsPressY);
-        systemsDirty = true;
+    if (!systemsState->systemsDragArmed) return;
+    if (std::abs(wy - systemsState->systemsPressY) > kDragThreshold) systemsState->systemsDragging = true;
+    if (systemsState->systemsDragging) {
+        systemsState->systemsScroll = systemsState->systemsScrollAtPress - (wy - systemsState->systemsPressY);
+        systemsState->systemsDirty = true;
     }
-    if (phase == 2) systemsDragArmed = false;
+    if (phase == 2) systemsState->systemsDragArmed = false;
 }
 
 }  // namespace qz

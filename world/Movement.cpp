@@ -1,6 +1,7 @@
 // Movement step in the map, the world view, walks of the player and the
 // frame drawing entry of the application shell.
 #include "game/Game.h"
+#include "character/CharacterState.h"
 
 #include <SDL.h>
 
@@ -55,7 +56,7 @@ void Game::movementStep(double dt) {
     if (gameTime >= wingCheckAt) {
         wingCheckAt = gameTime + 60.0;
         const json* wings = nullptr;
-        if (equipment.is_object() && equipment.contains("22")) wings = &equipment["22"];
+        if (characterState->equipment.is_object() && characterState->equipment.contains("22")) wings = &characterState->equipment["22"];
         if (wings && !wings->is_null() && net) net->rpc("checkLimitWingEffect", json::array({nullptr}));
     }
     // 2-3. The player.

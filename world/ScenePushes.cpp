@@ -3,6 +3,7 @@
 // state; chat lines with their speech balloons and system messages; and the
 // pushes that only open a prompt of another feature.
 #include "game/Game.h"
+#include "inventory/InventoryState.h"
 
 #include <SDL.h>
 
@@ -254,7 +255,7 @@ bool onSystemSay(Game& game, const std::string&, const json& data) {
     const json* e = firstElement(data);
     if (!e || !e->is_string()) return true;
     const std::string& s = e->get_ref<const std::string&>();
-    if ((game.bagOpen || game.gameTime < game.world->sysSayToastUntil) && !startsWith(s, "Troca: voce ") && !startsWith(s, "[ ") &&
+    if ((game.inventoryState->bagOpen || game.gameTime < game.world->sysSayToastUntil) && !startsWith(s, "Troca: voce ") && !startsWith(s, "[ ") &&
         !startsWith(s, "Pacote aberto"))
         game.showToast(s);
     pushRecent(game.hud->recentChat, "* " + s);

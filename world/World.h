@@ -36,6 +36,15 @@ const Sprite* weaponBundleSprite(Game& game, const std::string& code, int facing
 const Sprite* battleWingSprites(Game& game, const std::string& wing, unsigned facing, std::uint64_t key, float& dx,
                                 float& dy, int classId, int sex, const Sprite** second = nullptr);
 
+// ---- actor drawing and the world-map panel ----
+void drawActor(Game& game, const Actor& actor, bool ownFigure);
+const Sprite* actorMotionFrame(Game& game, const MotionSet& set, const Actor& actor);
+const Sprite* fashionSprite(Game& game, const Actor& actor);
+// Draws a sprite scaled into a box and clipped to a rectangle (panels draw looks with it).
+void drawSpriteClipped(Game& game, const Sprite& sprite, float x, float y, float w, float h, bool mirror,
+                       std::uint32_t colour, float clipLeft, float clipRight, float clipTop, float clipBottom);
+void openMapPanel(Game& game);
+
 // ---- movement ----
 void walkTo(Game& game, float x, float y);
 void stampFootprints(Game& game);

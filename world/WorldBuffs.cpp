@@ -2,6 +2,7 @@
 // package choice, and the helpers of the pet card and item tooltip.
 #include "game/Game.h"
 #include "world/WorldBuffs.h"
+#include "inventory/InventoryState.h"
 
 #include <SDL.h>
 
@@ -164,15 +165,15 @@ bool Game::worldBuffClick(int phase) {
 }
 
 void Game::confirmPackageChoice() {
-    if (!packageChoices.is_array() || packageChoiceSelected < 0 ||
-        static_cast<std::size_t>(packageChoiceSelected) >= packageChoices.size())
+    if (!inventoryState->packageChoices.is_array() || inventoryState->packageChoiceSelected < 0 ||
+        static_cast<std::size_t>(inventoryState->packageChoiceSelected) >= inventoryState->packageChoices.size())
         return;
-    const json& entry = packageChoices[static_cast<std::size_t>(packageChoiceSelected)];
+    const json& entry = inventoryState->packageChoices[static_cast<std::size_t>(inventoryState->packageChoiceSelected)];
     const auto c = truncatedId(entry.is_object() && entry.contains("choiceIndex")
                                    ? jsonNumberValue(entry["choiceIndex"], 0.0)
                                    : 0.0);
-    if (packageChoiceDoc && ui) ui->hideDocument(packageChoiceDoc);
-    useBagItem(packageChoiceItemId, json{{"choiceIndex", c}});
+    if (inventoryState->packageChoiceDoc && ui) ui->hideDocument(inventoryState->packageChoiceDoc);
+    useBagItem(inventoryState->packageChoiceItemId, json{{"choiceIndex", c}});
 }
 
 void Game::packageChoicePicked(std::int64_t itemId, const std::vector<int>& choiceIndexes, int row) {

@@ -12,6 +12,11 @@
 #include "tests/game/GameFixture.h"
 #include "hud/HudState.h"
 #include "util/TestHooks.h"
+#include "character/CharacterState.h"
+#include "inventory/InventoryState.h"
+#include "market/MarketState.h"
+#include "quests/QuestsState.h"
+#include "panels/pets/PetsState.h"
 
 namespace qz::test {
 namespace {
@@ -53,118 +58,118 @@ const HudLayoutItem& editedItem(const Game& g, int index) {
 const HookCase kHookCases[] = {
     {"CharSelSelectsTheItemInModeThree", {{"QZ_CHAR_SEL", "4711"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.characterOpen);
-         EXPECT_EQ(g.charSelectedItem, 4711);
-         EXPECT_EQ(g.charMode, 3);
-         EXPECT_EQ(g.charSubMode, 0);
+         EXPECT_TRUE(g.characterState->characterOpen);
+         EXPECT_EQ(g.characterState->charSelectedItem, 4711);
+         EXPECT_EQ(g.characterState->charMode, 3);
+         EXPECT_EQ(g.characterState->charSubMode, 0);
      }},
     {"CharSelNotANumberSelectsNothing", {{"QZ_CHAR_SEL", "abc"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.characterOpen);
-         EXPECT_EQ(g.charSelectedItem, 0);
+         EXPECT_TRUE(g.characterState->characterOpen);
+         EXPECT_EQ(g.characterState->charSelectedItem, 0);
      }},
     {"CharDoIsTheScriptOfSubModeTwo", {{"QZ_CHAR_DO", "equip:12"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.characterOpen);
-         EXPECT_EQ(g.charMode, 3);
-         EXPECT_EQ(g.charSubMode, 2);
-         EXPECT_EQ(g.charScript, "equip:12");
+         EXPECT_TRUE(g.characterState->characterOpen);
+         EXPECT_EQ(g.characterState->charMode, 3);
+         EXPECT_EQ(g.characterState->charSubMode, 2);
+         EXPECT_EQ(g.characterState->charScript, "equip:12");
      }},
     {"CharOpenDetailRunsTheDetailAction", {{"QZ_CHAR_OPEN", "detail"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.characterOpen);
-         EXPECT_TRUE(g.charDetailOpen);
-         EXPECT_EQ(g.charTab, 0);
+         EXPECT_TRUE(g.characterState->characterOpen);
+         EXPECT_TRUE(g.characterState->charDetailOpen);
+         EXPECT_EQ(g.characterState->charTab, 0);
      }},
-    {"CharOpenAc", {{"QZ_CHAR_OPEN", "ac"}}, [](const Game& g) { EXPECT_EQ(g.charTab, 1); }},
-    {"CharOpenStar", {{"QZ_CHAR_OPEN", "star"}}, [](const Game& g) { EXPECT_EQ(g.charTab, 2); }},
-    {"CharOpenAtri", {{"QZ_CHAR_OPEN", "atri"}}, [](const Game& g) { EXPECT_EQ(g.charTab, 3); }},
-    {"CharOpenMount", {{"QZ_CHAR_OPEN", "mount"}}, [](const Game& g) { EXPECT_EQ(g.charTab, 4); }},
+    {"CharOpenAc", {{"QZ_CHAR_OPEN", "ac"}}, [](const Game& g) { EXPECT_EQ(g.characterState->charTab, 1); }},
+    {"CharOpenStar", {{"QZ_CHAR_OPEN", "star"}}, [](const Game& g) { EXPECT_EQ(g.characterState->charTab, 2); }},
+    {"CharOpenAtri", {{"QZ_CHAR_OPEN", "atri"}}, [](const Game& g) { EXPECT_EQ(g.characterState->charTab, 3); }},
+    {"CharOpenMount", {{"QZ_CHAR_OPEN", "mount"}}, [](const Game& g) { EXPECT_EQ(g.characterState->charTab, 4); }},
     {"CharOpenWithActAndHighStar", {{"QZ_CHAR_OPEN", "1"}, {"QZ_CHAR_ACT", "wear"}, {"QZ_STAR_SEL", "40"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.characterOpen);
-         EXPECT_FALSE(g.charDetailOpen);
-         EXPECT_EQ(g.charTab, 0);
-         EXPECT_EQ(g.charScript, "act:wear");
-         EXPECT_EQ(g.starSel, 12);
+         EXPECT_TRUE(g.characterState->characterOpen);
+         EXPECT_FALSE(g.characterState->charDetailOpen);
+         EXPECT_EQ(g.characterState->charTab, 0);
+         EXPECT_EQ(g.characterState->charScript, "act:wear");
+         EXPECT_EQ(g.characterState->starSel, 12);
      }},
     {"StarSelBelowOneIsOne", {{"QZ_CHAR_OPEN", "1"}, {"QZ_STAR_SEL", "-4"}},
-     [](const Game& g) { EXPECT_EQ(g.starSel, 1); }},
+     [](const Game& g) { EXPECT_EQ(g.characterState->starSel, 1); }},
     {"ActAndStarNeedTheCharacterHook", {{"QZ_CHAR_ACT", "wear"}, {"QZ_STAR_SEL", "5"}},
      [](const Game& g) {
-         EXPECT_FALSE(g.characterOpen);
-         EXPECT_EQ(g.charScript, "");
-         EXPECT_EQ(g.starSel, 0);
+         EXPECT_FALSE(g.characterState->characterOpen);
+         EXPECT_EQ(g.characterState->charScript, "");
+         EXPECT_EQ(g.characterState->starSel, 0);
      }},
     {"NpcShopWithTitle", {{"QZ_NPCSHOP_OPEN", "12:Armas e Escudos"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.npcShopOpen);
-         EXPECT_EQ(g.npcShopId, 12);
-         EXPECT_EQ(g.npcShopTitle, "Armas e Escudos");
-         EXPECT_TRUE(g.bagOpen);  // the shop sells from the bag
-         EXPECT_TRUE(g.npcDialogSuppressed);
+         EXPECT_TRUE(g.marketState->npcShopOpen);
+         EXPECT_EQ(g.marketState->npcShopId, 12);
+         EXPECT_EQ(g.marketState->npcShopTitle, "Armas e Escudos");
+         EXPECT_TRUE(g.inventoryState->bagOpen);  // the shop sells from the bag
+         EXPECT_TRUE(g.questsState->npcDialogSuppressed);
      }},
     {"NpcShopDefaultTitle", {{"QZ_NPCSHOP_OPEN", "7"}},
      [](const Game& g) {
-         EXPECT_EQ(g.npcShopId, 7);
-         EXPECT_EQ(g.npcShopTitle, "Loja de teste");
+         EXPECT_EQ(g.marketState->npcShopId, 7);
+         EXPECT_EQ(g.marketState->npcShopTitle, "Loja de teste");
      }},
     {"NpcShopWithoutAnIdStaysClosed", {{"QZ_NPCSHOP_OPEN", "loja:Armas"}},
      [](const Game& g) {
-         EXPECT_FALSE(g.npcShopOpen);
-         EXPECT_FALSE(g.bagOpen);
+         EXPECT_FALSE(g.marketState->npcShopOpen);
+         EXPECT_FALSE(g.inventoryState->bagOpen);
      }},
     {"MarketOpenWithoutScript", {{"QZ_MARKET_OPEN", "1"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.marketOpen);
-         EXPECT_EQ(g.marketScript, "");
-         EXPECT_LT(g.marketScriptAt, 0.0);
+         EXPECT_TRUE(g.marketState->marketOpen);
+         EXPECT_EQ(g.marketState->marketScript, "");
+         EXPECT_LT(g.marketState->marketScriptAt, 0.0);
      }},
     {"MarketScriptNeedsTheMarketHook", {{"QZ_MARKET_DO", "buy:3"}},
      [](const Game& g) {
-         EXPECT_FALSE(g.marketOpen);
-         EXPECT_EQ(g.marketScript, "");
-         EXPECT_LT(g.marketScriptAt, 0.0);
+         EXPECT_FALSE(g.marketState->marketOpen);
+         EXPECT_EQ(g.marketState->marketScript, "");
+         EXPECT_LT(g.marketState->marketScriptAt, 0.0);
      }},
     {"BagOpenSelectsTheItem", {{"QZ_BAG_OPEN", "55"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.bagOpen);
-         EXPECT_EQ(g.bagSelected, 55);
-         EXPECT_FALSE(g.bagPromptOpen);
-         EXPECT_EQ(g.bagMenuItem, 0);
+         EXPECT_TRUE(g.inventoryState->bagOpen);
+         EXPECT_EQ(g.inventoryState->bagSelected, 55);
+         EXPECT_FALSE(g.inventoryState->bagPromptOpen);
+         EXPECT_EQ(g.inventoryState->bagMenuItem, 0);
      }},
     {"BagMenu", {{"QZ_BAG_OPEN", "55"}, {"QZ_BAG_TEST", "menu"}},
      [](const Game& g) {
-         EXPECT_EQ(g.bagSelected, 0);
-         EXPECT_EQ(g.bagMenuItem, 55);
-         EXPECT_FLOAT_EQ(g.bagMenuX, 900.0f);
-         EXPECT_FLOAT_EQ(g.bagMenuY, 400.0f);
-         EXPECT_FALSE(g.bagPromptOpen);
+         EXPECT_EQ(g.inventoryState->bagSelected, 0);
+         EXPECT_EQ(g.inventoryState->bagMenuItem, 55);
+         EXPECT_FLOAT_EQ(g.inventoryState->bagMenuX, 900.0f);
+         EXPECT_FLOAT_EQ(g.inventoryState->bagMenuY, 400.0f);
+         EXPECT_FALSE(g.inventoryState->bagPromptOpen);
      }},
     {"BagPassPrompt", {{"QZ_BAG_OPEN", "55"}, {"QZ_BAG_TEST", "pass"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.bagPromptOpen);
-         EXPECT_EQ(g.bagPromptKind, 3);
-         EXPECT_EQ(g.bagPromptItem, 55);
+         EXPECT_TRUE(g.inventoryState->bagPromptOpen);
+         EXPECT_EQ(g.inventoryState->bagPromptKind, 3);
+         EXPECT_EQ(g.inventoryState->bagPromptItem, 55);
      }},
     {"BagPetBuyPrompt", {{"QZ_BAG_OPEN", "55"}, {"QZ_BAG_TEST", "petbuy"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.bagPromptOpen);
-         EXPECT_EQ(g.bagPromptKind, 5);
+         EXPECT_TRUE(g.inventoryState->bagPromptOpen);
+         EXPECT_EQ(g.inventoryState->bagPromptKind, 5);
      }},
     {"BagAmountPrompt", {{"QZ_BAG_OPEN", "55"}, {"QZ_BAG_TEST", "split"}},
      [](const Game& g) {
-         EXPECT_EQ(g.bagSelected, 0);
-         EXPECT_TRUE(g.bagPromptOpen);
-         EXPECT_EQ(g.bagPromptKind, 2);
-         EXPECT_EQ(g.bagPromptItem, 55);
-         EXPECT_EQ(g.bagPromptAmount, 999);
-         EXPECT_EQ(g.bagPromptMax, 1998);
+         EXPECT_EQ(g.inventoryState->bagSelected, 0);
+         EXPECT_TRUE(g.inventoryState->bagPromptOpen);
+         EXPECT_EQ(g.inventoryState->bagPromptKind, 2);
+         EXPECT_EQ(g.inventoryState->bagPromptItem, 55);
+         EXPECT_EQ(g.inventoryState->bagPromptAmount, 999);
+         EXPECT_EQ(g.inventoryState->bagPromptMax, 1998);
      }},
     {"BagTestNeedsTheBagHook", {{"QZ_BAG_TEST", "menu"}},
      [](const Game& g) {
-         EXPECT_FALSE(g.bagOpen);
-         EXPECT_EQ(g.bagMenuItem, 0);
+         EXPECT_FALSE(g.inventoryState->bagOpen);
+         EXPECT_EQ(g.inventoryState->bagMenuItem, 0);
      }},
     {"ConfigOpen", {{"QZ_CFG_OPEN", "1"}},
      [](const Game& g) {
@@ -226,14 +231,14 @@ const HookCase kHookCases[] = {
      }},
     {"NoHooksOpenNothing", {},
      [](const Game& g) {
-         EXPECT_FALSE(g.characterOpen);
-         EXPECT_FALSE(g.bagOpen);
-         EXPECT_FALSE(g.marketOpen);
-         EXPECT_FALSE(g.npcShopOpen);
+         EXPECT_FALSE(g.characterState->characterOpen);
+         EXPECT_FALSE(g.inventoryState->bagOpen);
+         EXPECT_FALSE(g.marketState->marketOpen);
+         EXPECT_FALSE(g.marketState->npcShopOpen);
          EXPECT_FALSE(g.hud->configOpen);
          EXPECT_FALSE(g.hud->hudEditorOpen);
-         EXPECT_LT(g.petOpenAt, 0.0);
-         EXPECT_LT(g.petScriptAt, 0.0);
+         EXPECT_LT(g.petsState->petOpenAt, 0.0);
+         EXPECT_LT(g.petsState->petScriptAt, 0.0);
          EXPECT_TRUE(g.hud->chatOpen);  // desktop
      }},
 };
@@ -260,74 +265,74 @@ TEST_F(EnterHooksTest, TimedHooksFireFromTheFrameAtTheirGameTime) {
     runUntil(1.0);
     const double t0 = game->gameTime;
     enter();
-    EXPECT_TRUE(game->marketOpen);
-    EXPECT_DOUBLE_EQ(game->marketScriptAt, t0 + 2.0);
-    EXPECT_DOUBLE_EQ(game->petOpenAt, t0 + 7.0);
-    EXPECT_DOUBLE_EQ(game->petScriptAt, t0 + 10.5);
-    EXPECT_FALSE(game->petShown);
+    EXPECT_TRUE(game->marketState->marketOpen);
+    EXPECT_DOUBLE_EQ(game->marketState->marketScriptAt, t0 + 2.0);
+    EXPECT_DOUBLE_EQ(game->petsState->petOpenAt, t0 + 7.0);
+    EXPECT_DOUBLE_EQ(game->petsState->petScriptAt, t0 + 10.5);
+    EXPECT_FALSE(game->petsState->petShown);
 
     runUntil(t0 + 1.9);
-    EXPECT_EQ(game->marketScript, "buy:3");
+    EXPECT_EQ(game->marketState->marketScript, "buy:3");
     runUntil(t0 + 2.1);
-    EXPECT_LT(game->marketScriptAt, 0.0);  // ran once
-    EXPECT_EQ(game->marketScript, "");
+    EXPECT_LT(game->marketState->marketScriptAt, 0.0);  // ran once
+    EXPECT_EQ(game->marketState->marketScript, "");
 
     runUntil(t0 + 6.9);
-    EXPECT_FALSE(game->petShown);
+    EXPECT_FALSE(game->petsState->petShown);
     runUntil(t0 + 7.1);
-    EXPECT_TRUE(game->petShown);
-    EXPECT_LT(game->petOpenAt, 0.0);
-    EXPECT_EQ(game->petScript, "feed");
+    EXPECT_TRUE(game->petsState->petShown);
+    EXPECT_LT(game->petsState->petOpenAt, 0.0);
+    EXPECT_EQ(game->petsState->petScript, "feed");
 
     runUntil(t0 + 10.4);
-    EXPECT_EQ(game->petScript, "feed");
+    EXPECT_EQ(game->petsState->petScript, "feed");
     runUntil(t0 + 10.6);
-    EXPECT_LT(game->petScriptAt, 0.0);
-    EXPECT_EQ(game->petScript, "");
+    EXPECT_LT(game->petsState->petScriptAt, 0.0);
+    EXPECT_EQ(game->petsState->petScript, "");
 
     // Fired hooks do not come back.
-    game->petShown = false;
+    game->petsState->petShown = false;
     runUntil(t0 + 20.0);
-    EXPECT_FALSE(game->petShown);
+    EXPECT_FALSE(game->petsState->petShown);
 }
 
 TEST_F(EnterHooksTest, NothingOfThePreviousCharactersWindowsSurvivesEntering) {
     makeGame();
     enter();
-    game->charSelectedItem = 9;
-    game->charMode = 3;
-    game->charSubMode = 2;
-    game->charTab = 4;
-    game->charScript = "act:x";
-    game->starSel = 7;
-    game->bagSelected = 5;
-    game->bagMenuItem = 5;
-    game->bagMenuX = 10.0f;
-    game->bagPromptOpen = true;
-    game->bagPromptKind = 2;
-    game->bagPromptItem = 5;
-    game->bagPromptAmount = 3;
-    game->bagPromptMax = 6;
-    game->marketScript = "buy:1";
-    game->marketScriptAt = game->gameTime + 100.0;
+    game->characterState->charSelectedItem = 9;
+    game->characterState->charMode = 3;
+    game->characterState->charSubMode = 2;
+    game->characterState->charTab = 4;
+    game->characterState->charScript = "act:x";
+    game->characterState->starSel = 7;
+    game->inventoryState->bagSelected = 5;
+    game->inventoryState->bagMenuItem = 5;
+    game->inventoryState->bagMenuX = 10.0f;
+    game->inventoryState->bagPromptOpen = true;
+    game->inventoryState->bagPromptKind = 2;
+    game->inventoryState->bagPromptItem = 5;
+    game->inventoryState->bagPromptAmount = 3;
+    game->inventoryState->bagPromptMax = 6;
+    game->marketState->marketScript = "buy:1";
+    game->marketState->marketScriptAt = game->gameTime + 100.0;
 
     enter();
-    EXPECT_EQ(game->charSelectedItem, 0);
-    EXPECT_EQ(game->charMode, 0);
-    EXPECT_EQ(game->charSubMode, 0);
-    EXPECT_EQ(game->charTab, 0);
-    EXPECT_EQ(game->charScript, "");
-    EXPECT_EQ(game->starSel, 0);
-    EXPECT_EQ(game->bagSelected, 0);
-    EXPECT_EQ(game->bagMenuItem, 0);
-    EXPECT_FLOAT_EQ(game->bagMenuX, 0.0f);
-    EXPECT_FALSE(game->bagPromptOpen);
-    EXPECT_EQ(game->bagPromptKind, 0);
-    EXPECT_EQ(game->bagPromptItem, 0);
-    EXPECT_EQ(game->bagPromptAmount, 0);
-    EXPECT_EQ(game->bagPromptMax, 0);
-    EXPECT_EQ(game->marketScript, "");
-    EXPECT_LT(game->marketScriptAt, 0.0);
+    EXPECT_EQ(game->characterState->charSelectedItem, 0);
+    EXPECT_EQ(game->characterState->charMode, 0);
+    EXPECT_EQ(game->characterState->charSubMode, 0);
+    EXPECT_EQ(game->characterState->charTab, 0);
+    EXPECT_EQ(game->characterState->charScript, "");
+    EXPECT_EQ(game->characterState->starSel, 0);
+    EXPECT_EQ(game->inventoryState->bagSelected, 0);
+    EXPECT_EQ(game->inventoryState->bagMenuItem, 0);
+    EXPECT_FLOAT_EQ(game->inventoryState->bagMenuX, 0.0f);
+    EXPECT_FALSE(game->inventoryState->bagPromptOpen);
+    EXPECT_EQ(game->inventoryState->bagPromptKind, 0);
+    EXPECT_EQ(game->inventoryState->bagPromptItem, 0);
+    EXPECT_EQ(game->inventoryState->bagPromptAmount, 0);
+    EXPECT_EQ(game->inventoryState->bagPromptMax, 0);
+    EXPECT_EQ(game->marketState->marketScript, "");
+    EXPECT_LT(game->marketState->marketScriptAt, 0.0);
 }
 
 TEST_F(EnterHooksTest, FakeMountTakesTheCodeAndTheFacingAfterTheColon) {

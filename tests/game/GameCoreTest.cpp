@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/render/TextureAtlas.h"
+#include "quests/QuestsState.h"
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
 #include "world/WalkMask.h"
@@ -191,14 +192,14 @@ TEST_F(SceneTest, EmptySceneTakesTheDefaults) {
 
 TEST_F(SceneTest, ObjectsLockAndRequests) {
     makeGame();
-    game->npcDialogShown = true;
+    game->questsState->npcDialogShown = true;
     game->loadMapScene(json{{"mapId", 5}, {"mapLocked", 1}});
     EXPECT_FALSE(game->world->mapLocked);
-    EXPECT_FALSE(game->npcDialogShown);
-    game->npcDialogShown = true;
+    EXPECT_FALSE(game->questsState->npcDialogShown);
+    game->questsState->npcDialogShown = true;
     game->loadMapScene(json{{"mapId", 5}, {"mapLocked", true}});
     EXPECT_TRUE(game->world->mapLocked);
-    EXPECT_TRUE(game->npcDialogShown);  // same map: the dialog stays
+    EXPECT_TRUE(game->questsState->npcDialogShown);  // same map: the dialog stays
 
     game->loadMapScene(json{
         {"mapId", 9},

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "net/NetThread.h"
+#include "character/CharacterState.h"
+#include "inventory/InventoryState.h"
+#include "panels/pets/PetsState.h"
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/ServiceCalls.h"
@@ -51,18 +54,18 @@ TEST_F(InventoryEventsTest, EquipmentIsStoredAndDumped) {
     setEnv("QZ_DUMP_EQ", path.c_str());
     game->playerProps = json{{"hp", 5}};
     push("qz:equipment", json{{"equipment", {{"weapon", {{"itemId", 3}}}}}});
-    EXPECT_EQ(game->equipment, (json{{"weapon", {{"itemId", 3}}}}));
-    EXPECT_TRUE(game->characterDirty);
+    EXPECT_EQ(game->characterState->equipment, (json{{"weapon", {{"itemId", 3}}}}));
+    EXPECT_TRUE(game->characterState->characterDirty);
     const json dumped = json::parse(readFile(path));
-    EXPECT_EQ(dumped["equipment"], game->equipment);
+    EXPECT_EQ(dumped["equipment"], game->characterState->equipment);
     EXPECT_EQ(dumped["props"], game->playerProps);
     EXPECT_EQ(dumped["cdata"], game->playerData);
     EXPECT_NE(readFile(path).find("\n \"cdata\""), std::string::npos);  // one space per level
 
-    game->characterDirty = false;
+    game->characterState->characterDirty = false;
     for (const json& bad : {json::array(), json{{"equipment", 3}}, json{{"x", 1}}}) push("qz:equipment", bad);
-    EXPECT_EQ(game->equipment, (json{{"weapon", {{"itemId", 3}}}}));
-    EXPECT_FALSE(game->characterDirty);
+    EXPECT_EQ(game->characterState->equipment, (json{{"weapon", {{"itemId", 3}}}}));
+    EXPECT_FALSE(game->characterState->characterDirty);
 }
 
 TEST_F(InventoryEventsTest, InventoryReplacesTheBagAndMarksItsViews) {
@@ -70,19 +73,19 @@ TEST_F(InventoryEventsTest, InventoryReplacesTheBagAndMarksItsViews) {
     setEnv("QZ_DUMP_INV", path.c_str());
     push("qz:inventory", inventoryEvent({{"items", items(2)}}));
     EXPECT_EQ(game->inventory["items"].size(), 2u);
-    EXPECT_TRUE(game->bagDirty);
-    EXPECT_TRUE(game->marketBagRefresh);
+    EXPECT_TRUE(game->inventoryState->bagDirty);
+    EXPECT_TRUE(game->inventoryState->marketBagRefresh);
     EXPECT_EQ(json::parse(readFile(path)), (json{{"items", items(2)}}));
 }
 
 TEST_F(InventoryEventsTest, InventoryDuringABagDragIsDropped) {
     game->inventory = json{{"items", items(1)}};
-    game->bagDragging = true;
+    game->inventoryState->bagDragging = true;
     push("qz:inventory", inventoryEvent({{"items", items(5)}}));
     EXPECT_EQ(game->inventory["items"].size(), 1u);
-    EXPECT_FALSE(game->bagDirty);
-    EXPECT_FALSE(game->marketBagRefresh);
-    game->bagDragging = false;
+    EXPECT_FALSE(game->inventoryState->bagDirty);
+    EXPECT_FALSE(game->inventoryState->marketBagRefresh);
+    game->inventoryState->bagDragging = false;
     push("qz:inventory", inventoryEvent({{"items", items(5)}}));
     EXPECT_EQ(game->inventory["items"].size(), 5u);
 }
@@ -202,53 +205,53 @@ TEST_F(InventoryEventsTest, BuffDefinitionFillsOnlyEmptyTextsOfThePlayersBuff) {
 TEST_F(InventoryEventsTest, PetSlotsAndReloads) {
     game->gameTime = 10.0;
     push("onInitPetSolt", args({{"openNum", 0}, {"petMaxNum", "6"}, {"openCost", 0}}));
-    EXPECT_EQ(game->petSlotCount, 6);
-    EXPECT_EQ(game->petSlotCost, 0);
-    EXPECT_TRUE(game->bagDirty);
-    EXPECT_TRUE(game->inventoryReloadPending);
-    EXPECT_DOUBLE_EQ(game->inventoryReloadAt, 10.3);
+    EXPECT_EQ(game->petsState->petSlotCount, 6);
+    EXPECT_EQ(game->petsState->petSlotCost, 0);
+    EXPECT_TRUE(game->inventoryState->bagDirty);
+    EXPECT_TRUE(game->inventoryState->inventoryReloadPending);
+    EXPECT_DOUBLE_EQ(game->inventoryState->inventoryReloadAt, 10.3);
     push("onInitPetSolt", args({{"openNum", 4}, {"petMaxNum", 6}, {"openCost", 500}}));
-    EXPECT_EQ(game->petSlotCount, 4);
-    EXPECT_EQ(game->petSlotCost, 500);
+    EXPECT_EQ(game->petsState->petSlotCount, 4);
+    EXPECT_EQ(game->petsState->petSlotCost, 500);
     push("onInitPetSolt", args({{"openNum", -1}}));
-    EXPECT_EQ(game->petSlotCount, 4);
+    EXPECT_EQ(game->petsState->petSlotCount, 4);
 
     push("onBagPagesOpen", json::array());
-    EXPECT_DOUBLE_EQ(game->inventoryReloadAt, 10.1);
+    EXPECT_DOUBLE_EQ(game->inventoryState->inventoryReloadAt, 10.1);
     push("onAddPet", json::array());
-    EXPECT_DOUBLE_EQ(game->petListRefreshAt, 10.6);
+    EXPECT_DOUBLE_EQ(game->petsState->petListRefreshAt, 10.6);
 }
 
 TEST_F(InventoryEventsTest, PetViewFromDataIsOrderedByNumericKey) {
     push("onInitViewPetMngP", args({{"list", json::array()},
                                     {"data", {{"10", {{"id", 10}}}, {"2", {{"id", 2}}}, {"7", {{"id", 7}}},
                                               {"9", "não é pet"}}}}));
-    EXPECT_EQ(petIds(game->pets), (std::vector<std::int64_t>{2, 7, 10}));
-    EXPECT_TRUE(game->petsDirty);
-    EXPECT_TRUE(game->bagDirty);
+    EXPECT_EQ(petIds(game->petsState->pets), (std::vector<std::int64_t>{2, 7, 10}));
+    EXPECT_TRUE(game->petsState->petsDirty);
+    EXPECT_TRUE(game->inventoryState->bagDirty);
     EXPECT_TRUE(game->battle->hotbarDirty);
-    EXPECT_TRUE(game->statsDirty);
-    EXPECT_EQ(game->petView["data"].size(), 4u);
+    EXPECT_TRUE(game->characterState->statsDirty);
+    EXPECT_EQ(game->petsState->petView["data"].size(), 4u);
 }
 
 TEST_F(InventoryEventsTest, NewPetListKeepsOldAttributesAndAsksForDetailsOnce) {
     game->gameTime = 5.0;
-    game->pets = json::array({{{"id", 1}, {"attStrength", 40}, {"name", "velho"}}});
-    game->petShown = true;
+    game->petsState->pets = json::array({{{"id", 1}, {"attStrength", 40}, {"name", "velho"}}});
+    game->petsState->petShown = true;
     push("onInitViewPetMngP", args({{"list", json::array({{{"id", "1"}, {"name", "novo"}}, {{"id", 2}, {"property", 1}}})}}));
-    ASSERT_EQ(game->pets.size(), 2u);
-    EXPECT_EQ(game->pets[0]["attStrength"], 40);
-    EXPECT_EQ(game->pets[0]["name"], "novo");
-    EXPECT_DOUBLE_EQ(game->petDetailsAt, 8.2);
+    ASSERT_EQ(game->petsState->pets.size(), 2u);
+    EXPECT_EQ(game->petsState->pets[0]["attStrength"], 40);
+    EXPECT_EQ(game->petsState->pets[0]["name"], "novo");
+    EXPECT_DOUBLE_EQ(game->petsState->petDetailsAt, 8.2);
 
     game->gameTime = 6.0;
     push("onInitViewPetMngP", args({{"list", json::array({{{"id", 3}}})}}));
-    EXPECT_DOUBLE_EQ(game->petDetailsAt, 8.2);  // already scheduled
+    EXPECT_DOUBLE_EQ(game->petsState->petDetailsAt, 8.2);  // already scheduled
 
-    game->petDetailsAt = 0.0;
-    game->petShown = false;
+    game->petsState->petDetailsAt = 0.0;
+    game->petsState->petShown = false;
     push("onInitViewPetMngP", args({{"list", json::array({{{"id", 4}}})}}));
-    EXPECT_DOUBLE_EQ(game->petDetailsAt, 0.0);
+    EXPECT_DOUBLE_EQ(game->petsState->petDetailsAt, 0.0);
 }
 
 TEST_F(InventoryEventsTest, FightingPetIsTheNamedOneOnlyWhenItFights) {
@@ -262,11 +265,11 @@ TEST_F(InventoryEventsTest, FightingPetIsTheNamedOneOnlyWhenItFights) {
     const std::vector<Case> cases = {{1, 2}, {3, 3}, {"3", 3}, {99, 2}, {nullptr, 2}};
     for (const Case& c : cases) {
         push("onInitViewPetMngP", args({{"list", list}, {"activePetId", c.activeId}}));
-        EXPECT_EQ(game->activePet.value("id", std::int64_t{-1}), c.expected) << c.activeId.dump();
+        EXPECT_EQ(game->petsState->activePet.value("id", std::int64_t{-1}), c.expected) << c.activeId.dump();
     }
     push("onInitViewPetMngP", json::array());
-    EXPECT_TRUE(game->activePet.empty());
-    EXPECT_EQ(game->pets.size(), 3u);
+    EXPECT_TRUE(game->petsState->activePet.empty());
+    EXPECT_EQ(game->petsState->pets.size(), 3u);
 }
 
 TEST_F(InventoryEventsTest, PetViewIsDumped) {
@@ -278,23 +281,23 @@ TEST_F(InventoryEventsTest, PetViewIsDumped) {
 }
 
 TEST_F(InventoryEventsTest, PetUpdatesNeedATextKey) {
-    game->pets = json::array({{{"id", 4}, {"hp", 1}}, {{"id", 5}, {"hp", 1}}});
-    game->activePet = json{{"id", 5}, {"hp", 1}};
+    game->petsState->pets = json::array({{{"id", 4}, {"hp", 1}}, {{"id", 5}, {"hp", 1}}});
+    game->petsState->activePet = json{{"id", 5}, {"hp", 1}};
     push("onUpdatePet", json::array({5, 7, 99}));
     push("onUpdatePet", json::array({5, "hp"}));
     push("onUpdatePet", json{{"0", 5}});
-    EXPECT_EQ(game->activePet["hp"], 1);
-    EXPECT_EQ(game->pets[1]["hp"], 1);
-    EXPECT_FALSE(game->petsDirty);
-    EXPECT_FALSE(game->statsDirty);
+    EXPECT_EQ(game->petsState->activePet["hp"], 1);
+    EXPECT_EQ(game->petsState->pets[1]["hp"], 1);
+    EXPECT_FALSE(game->petsState->petsDirty);
+    EXPECT_FALSE(game->characterState->statsDirty);
 
     push("onUpdatePet", json::array({"5", "hp", 80}));
-    EXPECT_EQ(game->activePet["hp"], 80);
-    EXPECT_EQ(game->pets[1]["hp"], 80);
-    EXPECT_EQ(game->pets[0]["hp"], 1);
-    EXPECT_TRUE(game->petsDirty);
-    EXPECT_TRUE(game->bagDirty);
-    EXPECT_TRUE(game->statsDirty);
+    EXPECT_EQ(game->petsState->activePet["hp"], 80);
+    EXPECT_EQ(game->petsState->pets[1]["hp"], 80);
+    EXPECT_EQ(game->petsState->pets[0]["hp"], 1);
+    EXPECT_TRUE(game->petsState->petsDirty);
+    EXPECT_TRUE(game->inventoryState->bagDirty);
+    EXPECT_TRUE(game->characterState->statsDirty);
 }
 
 TEST_F(InventoryEventsTest, LongBuffsGoIntoThePlayersBuffList) {
@@ -317,7 +320,7 @@ TEST_F(InventoryEventsTest, PayloadsOfOtherShapesAreIgnored) {
                                         json::array({{{"list", "x"}, {"data", 3}, {"inst", 1}, {"accepted", 2}}})};
     for (const std::string& name : names)
         for (const json& p : payloads) EXPECT_NO_THROW(push(name, p)) << name << " " << p.dump();
-    EXPECT_TRUE(game->equipment.empty());
+    EXPECT_TRUE(game->characterState->equipment.empty());
     EXPECT_TRUE(game->battle->skillTable.empty());
 }
 
@@ -363,8 +366,8 @@ TEST_F(InventoryCallsTest, ScriptedBagMoveRunsOnceAndSchedulesAReload) {
     setEnv("QZ_BAG_DO", "move:11:22");
     game->gameTime = 3.0;
     push("qz:inventory", inventoryEvent({{"items", items(1)}}));
-    EXPECT_TRUE(game->inventoryReloadPending);
-    EXPECT_DOUBLE_EQ(game->inventoryReloadAt, 3.4);
+    EXPECT_TRUE(game->inventoryState->inventoryReloadPending);
+    EXPECT_DOUBLE_EQ(game->inventoryState->inventoryReloadAt, 3.4);
     push("qz:inventory", inventoryEvent({{"items", items(1)}}));
     const std::vector<json> moves = callsOf(rpcsUpToMarker(), "moveItem");
     ASSERT_EQ(moves.size(), 1u);
@@ -378,11 +381,11 @@ TEST_F(InventoryCallsTest, ScriptedBagSplitAndABrokenScript) {
     ASSERT_EQ(splits.size(), 1u);
     EXPECT_EQ(splits[0]["args"], json::array({nullptr, 5, 2}));
 
-    game->bagScriptDone = false;
-    game->inventoryReloadPending = false;
+    game->inventoryState->bagScriptDone = false;
+    game->inventoryState->inventoryReloadPending = false;
     setEnv("QZ_BAG_DO", "??:x");
     EXPECT_NO_THROW(push("qz:inventory", inventoryEvent({{"items", items(1)}})));
-    EXPECT_FALSE(game->inventoryReloadPending);
+    EXPECT_FALSE(game->inventoryState->inventoryReloadPending);
 }
 
 }  // namespace

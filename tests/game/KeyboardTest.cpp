@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/ui/UiHelpers.h"
+#include "character/CharacterState.h"
+#include "inventory/InventoryState.h"
 #include "game/KeyboardKeys.h"
 #include "tests/game/GameFixture.h"
 #include "battle/BattleState.h"
@@ -50,8 +52,8 @@ protected:
     void openModal(bool inputPrompt) {
         game->confirmModal("t", "m", "OK", "Cancelar", nullptr, "");
         setRmlById(game->hudDoc, "clog-in", inputPrompt ? "<div id=\"box\" class=\"ip\"></div>" : "<div id=\"box\"></div>");
-        game->modalDoc = game->hudDoc;
-        game->modalAction = [this](const std::string& act, const std::string& id) { modal.emplace_back(act, id); };
+        game->characterState->modalDoc = game->hudDoc;
+        game->characterState->modalAction = [this](const std::string& act, const std::string& id) { modal.emplace_back(act, id); };
     }
 
     std::vector<std::pair<std::string, std::string>> hud, modal;
@@ -186,11 +188,11 @@ TEST_F(KeyboardTest, EnterInTheBagPromptFieldConfirmsIt) {
         bool confirms;
     };
     for (const Case& c : {Case{2, true}, Case{9, true}, Case{5, false}, Case{13, false}}) {
-        game->bagPromptOpen = true;
-        game->bagPromptKind = c.kind;
+        game->inventoryState->bagPromptOpen = true;
+        game->inventoryState->bagPromptKind = c.kind;
         game->hudDoc->GetElementById("m-qin")->Focus();
         press(SDLK_RETURN);
-        EXPECT_EQ(!game->bagPromptOpen, c.confirms) << c.kind;
+        EXPECT_EQ(!game->inventoryState->bagPromptOpen, c.confirms) << c.kind;
         if (c.confirms) {
             EXPECT_NE(ui.focusElement(), game->hudDoc->GetElementById("m-qin")) << c.kind;
         }
@@ -232,7 +234,7 @@ TEST_F(KeyboardTest, EnterPrefersTheDialogOverTheChat) {
     press(SDLK_SPACE);
     EXPECT_EQ(modal.size(), 2u);
     game->modalClose();
-    game->modalAction = nullptr;
+    game->characterState->modalAction = nullptr;
     press(SDLK_RETURN, true);  // a held Enter opens nothing
     EXPECT_FALSE(game->hud->chatOpen);
     press(SDLK_KP_ENTER);

@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "game/GameHelpers.h"
+#include "character/CharacterState.h"
+#include "panels/appearance/AppearanceState.h"
+#include "panels/decorations/DecorationsState.h"
+#include "panels/fairies/FairiesState.h"
+#include "panels/pets/PetsState.h"
 #include "net/NetThread.h"
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
@@ -19,18 +24,12 @@
 
 namespace qz::test {
 
-// The shared modal keeps its answer callback private until the modal
-// window exists; tests answer it through this accessor (an explicit
-// instantiation may name a private member).
+// The shared modal's answer callback, which tests call to answer it.
 using ModalCallback = std::function<void(const std::string&, const std::string&)>;
 using ModalCallbackGetter = ModalCallback& (*)(Game&);
-inline ModalCallbackGetter modalCallbackGetter = nullptr;
-template <auto Member>
-struct ModalAccess {
-    static ModalCallback& callbackOf(Game& game) { return (game.*Member).action; }
-    inline static const bool registered = (modalCallbackGetter = &callbackOf, true);
+inline ModalCallbackGetter modalCallbackGetter = [](Game& game) -> ModalCallback& {
+    return game.characterState->modal.action;
 };
-template struct ModalAccess<&Game::modal_>;
 
 namespace {
 
@@ -40,8 +39,8 @@ constexpr std::int64_t kOwnId = 101;
 constexpr std::int64_t kOtherId = 202;
 
 void answerModal(Game& game, const std::string& act) {
-    if (game.modalAction) {
-        auto action = game.modalAction;
+    if (game.characterState->modalAction) {
+        auto action = game.characterState->modalAction;
         action(act, "");
         return;
     }
@@ -70,7 +69,7 @@ TEST_F(PlayerPushesTest, TitleOfAnotherPlayerChangesNothing) {
     game->player.activeTitleName = "antigo";
     push("onTitleUpdate", args({{"cid", kOtherId}, {"activeTitleName", "Novo"}}));
     EXPECT_EQ(game->player.activeTitleName, "antigo");
-    EXPECT_FALSE(game->characterDirty);
+    EXPECT_FALSE(game->characterState->characterDirty);
     EXPECT_FALSE(game->playerData.contains("activeTitleName"));
 }
 
@@ -80,7 +79,7 @@ TEST_F(PlayerPushesTest, OwnTitleIsFilteredColouredAndCopiedIntoTheCharacter) {
     EXPECT_EQ(game->player.activeTitleColor, 0xFF63E0FFu);
     EXPECT_EQ(game->playerData["activeTitleId"], "-1");
     EXPECT_EQ(game->playerData["activeTitleName"], "Herói");
-    EXPECT_TRUE(game->characterDirty);
+    EXPECT_TRUE(game->characterState->characterDirty);
 
     push("onTitleUpdate", args({{"cid", kOwnId}, {"activeTitleName", "Rei"}, {"activeTitleColor", 255},
                                 {"activeTitleId", 44}}));
@@ -92,7 +91,7 @@ TEST_F(PlayerPushesTest, SpecialTitleTakesItsOwnDefaultColourAndMarksNothing) {
     push("onActTitleUpdate", args({{"cid", kOwnId}, {"activeSpecialTitleName", "Lenda"}}));
     EXPECT_EQ(game->player.activeSpecialTitleName, "Lenda");
     EXPECT_EQ(game->player.activeSpecialTitleColor, 0xFFFF7DFFu);
-    EXPECT_FALSE(game->characterDirty);
+    EXPECT_FALSE(game->characterState->characterDirty);
     push("onActTitleUpdate", args({{"cid", kOtherId}, {"activeSpecialTitleName", "Outro"}}));
     EXPECT_EQ(game->player.activeSpecialTitleName, "Lenda");
 }
@@ -117,8 +116,8 @@ TEST_F(PlayerPushesTest, CurrentValuesStandInForMissingPlainOnes) {
     EXPECT_EQ(game->playerProps["sp"], 8);
     EXPECT_EQ(game->playerProps["level"], 30);
     EXPECT_EQ(game->playerProps["hp"], 40);  // older values stay
-    EXPECT_TRUE(game->characterPropsDirty);
-    EXPECT_TRUE(game->statsDirty);
+    EXPECT_TRUE(game->characterState->characterPropsDirty);
+    EXPECT_TRUE(game->characterState->statsDirty);
 }
 
 TEST_F(PlayerPushesTest, OnlyThePropertyUpdateChangesTheLook) {
@@ -134,7 +133,7 @@ TEST_F(PlayerPushesTest, AppearanceVisibilityKeepsBooleansForDressAndAnythingFor
     push("onAppearanceVisibility", args({{"dressHide", "sim"}, {"wingHide", 1}}));
     EXPECT_EQ(game->playerProps["dressHide"], false);
     EXPECT_EQ(game->playerProps["wingHide"], 1);
-    EXPECT_TRUE(game->characterDirty);
+    EXPECT_TRUE(game->characterState->characterDirty);
     push("onAppearanceVisibility", args({{"dressHide", true}}));
     EXPECT_EQ(game->playerProps["dressHide"], true);
     EXPECT_EQ(game->playerProps["wingHide"], 1);
@@ -176,14 +175,14 @@ TEST_F(PlayerPushesTest, DressInformationMergesObjectsAndJsonText) {
     game->playerData = json{{"dressInfo", R"({"a": 1, "b": 2})"}};
     push("onUpdateDressInto", json::array({R"({"b": 3, "c": 4})"}));
     EXPECT_EQ(game->playerData["dressInfo"], (json{{"a", 1}, {"b", 3}, {"c", 4}}));
-    EXPECT_TRUE(game->characterDirty);
+    EXPECT_TRUE(game->characterState->characterDirty);
 
-    game->characterDirty = false;
+    game->characterState->characterDirty = false;
     push("onUpdateDressInto", json::array({"{quebrado"}));
     push("onUpdateDressInto", json::array({7}));
     push("onUpdateDressInto", json::object({{"a", 9}}));
     EXPECT_EQ(game->playerData["dressInfo"], (json{{"a", 1}, {"b", 3}, {"c", 4}}));
-    EXPECT_FALSE(game->characterDirty);
+    EXPECT_FALSE(game->characterState->characterDirty);
 
     game->playerData = json{{"dressInfo", 5}};
     push("onUpdateDressInto", json::array({{{"x", true}}}));
@@ -196,8 +195,8 @@ TEST_F(PlayerPushesTest, SexIsOneOnlyForOne) {
         push("onChangeCharSex", args({{"gender", value}}));
         EXPECT_EQ(game->player.gender, gender) << value.dump();
     }
-    EXPECT_TRUE(game->statsDirty);
-    EXPECT_TRUE(game->characterDirty);
+    EXPECT_TRUE(game->characterState->statsDirty);
+    EXPECT_TRUE(game->characterState->characterDirty);
 }
 
 TEST_F(PlayerPushesTest, PlayerKillingStateAndItsTypedFlags) {
@@ -215,94 +214,94 @@ TEST_F(PlayerPushesTest, PlayerKillingStateAndItsTypedFlags) {
 }
 
 TEST_F(PlayerPushesTest, CoreListsPickTheFirstEquippedEntry) {
-    game->equippedCore = "antigo";
-    game->equippedCoreColour = "cor";
+    game->decorationsState->equippedCore = "antigo";
+    game->decorationsState->equippedCoreColour = "cor";
     push("onNucleusState", args({{"outra", 1}}));
-    EXPECT_EQ(game->equippedCore, "antigo");
-    EXPECT_EQ(game->equippedCoreColour, "cor");
+    EXPECT_EQ(game->decorationsState->equippedCore, "antigo");
+    EXPECT_EQ(game->decorationsState->equippedCoreColour, "cor");
 
     push("onNucleusState", args({{"items", json::array()}}));
-    EXPECT_EQ(game->equippedCore, "");
-    EXPECT_EQ(game->equippedCoreColour, "");
+    EXPECT_EQ(game->decorationsState->equippedCore, "");
+    EXPECT_EQ(game->decorationsState->equippedCoreColour, "");
 
     push("onNucleusPanel",
          args({{"list", json::array({json{{"core", "x"}}, 5,
                                      json{{"equipped", "1"}, {"elementKey", "wisdom"}},
                                      json{{"equipped", true}, {"core", "tarde"}}})}}));
-    EXPECT_EQ(game->equippedCore, "attribute-sun");
-    EXPECT_FALSE(game->equippedCoreColour.empty());
+    EXPECT_EQ(game->decorationsState->equippedCore, "attribute-sun");
+    EXPECT_FALSE(game->decorationsState->equippedCoreColour.empty());
 
     // "items" of another type still counts as present: nothing equipped.
     push("onNucleusState", args({{"items", "nada"}, {"list", json::array({json{{"equipped", 1}, {"core", "c"}}})}}));
-    EXPECT_EQ(game->equippedCore, "c");
+    EXPECT_EQ(game->decorationsState->equippedCore, "c");
     push("onNucleusState", args({{"items", 3}}));
-    EXPECT_EQ(game->equippedCore, "");
+    EXPECT_EQ(game->decorationsState->equippedCore, "");
 }
 
 TEST_F(PlayerPushesTest, FairyOfThePlayerOnly) {
-    game->fairyAnimTime = 2.0;
-    game->fairyFrameReady = true;
+    game->fairiesState->fairyAnimTime = 2.0;
+    game->fairiesState->fairyFrameReady = true;
     push("onFairyOn", args({{"cid", kOtherId}, {"resCode", 1}}));
-    EXPECT_EQ(game->fairyResCode, "");
-    EXPECT_TRUE(game->fairyFrameReady);
+    EXPECT_EQ(game->fairiesState->fairyResCode, "");
+    EXPECT_TRUE(game->fairiesState->fairyFrameReady);
 
     push("onFairyOn", args({{"cid", kOwnId}, {"resCode", 4050000123}}));
-    EXPECT_EQ(game->fairyResCode, "4050000123");
-    EXPECT_EQ(game->fairyAnimTime, 0.0);
-    EXPECT_FALSE(game->fairyFrameReady);
+    EXPECT_EQ(game->fairiesState->fairyResCode, "4050000123");
+    EXPECT_EQ(game->fairiesState->fairyAnimTime, 0.0);
+    EXPECT_FALSE(game->fairiesState->fairyFrameReady);
     push("onFairyOn", json::array());  // no record: the player's own, no code
-    EXPECT_EQ(game->fairyResCode, "");
+    EXPECT_EQ(game->fairiesState->fairyResCode, "");
     push("onFairyOn", args({{"resCode", "77"}}));
     push("onFairyOff", args({{"cid", kOwnId}}));
-    EXPECT_EQ(game->fairyResCode, "");
+    EXPECT_EQ(game->fairiesState->fairyResCode, "");
 }
 
 TEST_F(PlayerPushesTest, CharacterFairyListShowsTheLastActiveOne) {
-    game->fairyResCode = "velha";
+    game->fairiesState->fairyResCode = "velha";
     push("onInitCharFairy", args({{"list", json::array({json{{"state", 1}, {"rc", 11}}, json{{"state", 0}, {"rc", 12}},
                                                         json{{"state", 1}, {"rc", "13"}}, 4})}}));
-    EXPECT_EQ(game->fairyResCode, "13");
+    EXPECT_EQ(game->fairiesState->fairyResCode, "13");
     push("onInitCharFairy", args({{"list", json::array()}}));
-    EXPECT_EQ(game->fairyResCode, "");
+    EXPECT_EQ(game->fairiesState->fairyResCode, "");
 }
 
 TEST_F(PlayerPushesTest, CompanionPetLookIsReadAndCleared) {
     push("onCreatePet", json::array({{{"cid", kOtherId}, {"petData", {{"resCode", 88}, {"id", 5}}}}}));
     EXPECT_EQ(other().petResCode, "88");
     EXPECT_EQ(other().petId, 5);
-    EXPECT_FALSE(game->petsDirty);
+    EXPECT_FALSE(game->petsState->petsDirty);
 
     push("onCancelPet", json::array({kOtherId}));
     EXPECT_EQ(other().petResCode, "");
 
     push("onCreatePet", json{{"cid", kOwnId}, {"petData", {{"resCode", "9"}}}});
     EXPECT_EQ(game->player.petResCode, "9");
-    EXPECT_TRUE(game->petsDirty);
+    EXPECT_TRUE(game->petsState->petsDirty);
     // A create without pet data clears the look too.
     push("onCreatePet", json::array({{{"cid", kOwnId}}}));
     EXPECT_EQ(game->player.petResCode, "");
 
-    game->petsDirty = false;
+    game->petsState->petsDirty = false;
     push("onCancelPet", json::array({"101"}));  // a text is no player id
     push("onCancelPet", json::array({0}));
-    EXPECT_FALSE(game->petsDirty);
+    EXPECT_FALSE(game->petsState->petsDirty);
 }
 
 TEST_F(PlayerPushesTest, MountCodeZeroDismounts) {
-    game->mountState = json{{"on", 1.0}, {"id", 3}};
+    game->appearanceState->mountState = json{{"on", 1.0}, {"id", 3}};
     int marker = 0;
     game->player.mountResCode = "500";
     game->player.mountMotion = &marker;
     push("onMountOn", args({{"cid", kOwnId}, {"resCode", 0}}));
     EXPECT_EQ(game->player.mountResCode, "");
     EXPECT_EQ(game->player.mountMotion, nullptr);
-    EXPECT_EQ(game->mountState["on"], 0.0);
-    EXPECT_TRUE(game->mountState["on"].is_number_float());
-    EXPECT_TRUE(game->characterDirty);
+    EXPECT_EQ(game->appearanceState->mountState["on"], 0.0);
+    EXPECT_TRUE(game->appearanceState->mountState["on"].is_number_float());
+    EXPECT_TRUE(game->characterState->characterDirty);
 
     push("onMountOn", args({{"cid", kOwnId}, {"resCode", 600}}));
     EXPECT_EQ(game->player.mountResCode, "600");
-    EXPECT_EQ(game->mountState["on"], 1.0);
+    EXPECT_EQ(game->appearanceState->mountState["on"], 1.0);
 
     // The same code again keeps the cached motion.
     game->player.mountMotion = &marker;
@@ -313,12 +312,12 @@ TEST_F(PlayerPushesTest, MountCodeZeroDismounts) {
     EXPECT_EQ(other().mountResCode, "7");
     push("onMountOff", args({{"cid", kOtherId}, {"resCode", "7"}}));
     EXPECT_EQ(other().mountResCode, "");
-    EXPECT_EQ(game->mountState["on"], 1.0);
+    EXPECT_EQ(game->appearanceState->mountState["on"], 1.0);
 
     // Without a mount document nothing is written into it.
-    game->mountState = json::object();
+    game->appearanceState->mountState = json::object();
     push("onMountOff", args({{"cid", kOwnId}}));
-    EXPECT_TRUE(game->mountState.empty());
+    EXPECT_TRUE(game->appearanceState->mountState.empty());
 }
 
 TEST_F(PlayerPushesTest, FlightStateAndRefusalToasts) {
@@ -368,10 +367,10 @@ TEST_F(PlayerPushesTest, FlyerAndFlyingOfTheNamedActor) {
 
 TEST_F(PlayerPushesTest, BalloonThemeOnlyForANonEmptyTheme) {
     push("onDialogBalloons", args({{"activeTheme", "natal"}}));
-    EXPECT_EQ(game->balloonTheme, "natal");
+    EXPECT_EQ(game->appearanceState->balloonTheme, "natal");
     push("onDialogBalloons", args({{"activeTheme", ""}}));
     push("onDialogBalloons", json("x"));
-    EXPECT_EQ(game->balloonTheme, "natal");
+    EXPECT_EQ(game->appearanceState->balloonTheme, "natal");
 }
 
 TEST_F(PlayerPushesTest, GuildEmblemOfThePlayer) {

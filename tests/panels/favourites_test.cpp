@@ -1,6 +1,9 @@
 // The favourites bar of the HUD: its buttons, width and toggle position,
 // which pins it leaves out, and when it is rebuilt.
 #include "HubFixture.h"
+#include "panels/SystemsState.h"
+#include "panels/vip/VipState.h"
+#include "social/SocialState.h"
 
 #include <vector>
 
@@ -63,8 +66,8 @@ TEST_F(FavouritesBarTest, NoFavouritesGiveTheEmptyBar) {
 }
 
 TEST_F(FavouritesBarTest, EightPinsWithTwoNotEnabledShowSixButtons) {
-    game_->systemFavourites = {"mail", "pray", "combine", "alchemy", "enigma", "guess", "puzzle", "achievements"};
-    game_->enabledSystems = nlohmann::json::parse(R"(["pray", "alchemy", "guess", "puzzle"])");
+    game_->systemsState->systemFavourites = {"mail", "pray", "combine", "alchemy", "enigma", "guess", "puzzle", "achievements"};
+    game_->systemsState->enabledSystems = nlohmann::json::parse(R"(["pray", "alchemy", "guess", "puzzle"])");
     game_->syncFavBar();
     EXPECT_EQ(buttonKeys(), (Keys{"mail", "pray", "alchemy", "guess", "puzzle", "achievements"}));
     const float lefts[] = {3, 37, 71, 105, 139, 173};
@@ -80,7 +83,7 @@ TEST_F(FavouritesBarTest, EightPinsWithTwoNotEnabledShowSixButtons) {
 }
 
 TEST_F(FavouritesBarTest, ThreePinsPlaceTheToggle) {
-    game_->systemFavourites = {"pray", "nao-catalogado", "combine", "monster-heart"};
+    game_->systemsState->systemFavourites = {"pray", "nao-catalogado", "combine", "monster-heart"};
     game_->syncFavBar();
     EXPECT_EQ(buttonKeys(), (Keys{"pray", "combine", "monster-heart"}));
     EXPECT_EQ(byId("favbar")->GetLocalProperty("width"), dp(108.0f));
@@ -90,24 +93,24 @@ TEST_F(FavouritesBarTest, ThreePinsPlaceTheToggle) {
     byId("favbar-in")->QuerySelectorAll(names, ".n");
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[2]->GetInnerRML(), "Coracao Monstro");
-    EXPECT_EQ(game_->systemFavourites.size(), 4u);  // the unknown pin stays in the list
+    EXPECT_EQ(game_->systemsState->systemFavourites.size(), 4u);  // the unknown pin stays in the list
 }
 
 TEST_F(FavouritesBarTest, PinnedFairyShowsAtAnyLevel) {
     game_->playerLevel = 1;
-    game_->systemFavourites = {"fairy"};
+    game_->systemsState->systemFavourites = {"fairy"};
     game_->syncFavBar();
     EXPECT_EQ(buttonKeys(), Keys{"fairy"});
 }
 
 TEST_F(FavouritesBarTest, RebuildsOnlyWhenTheSignatureChanges) {
-    game_->systemFavourites = {"mail", "pray"};
+    game_->systemsState->systemFavourites = {"mail", "pray"};
     game_->syncFavBar();
-    const std::string signature = game_->favBarSignature;
+    const std::string signature = game_->systemsState->favBarSignature;
     EXPECT_EQ(signature, "50|0|*,mail,pray");
 
     // Unread mail alone does not rebuild: the HUD's badge state drives it.
-    game_->mailUnread = 3;
+    game_->socialState->mailUnread = 3;
     game_->syncFavBar();
     std::vector<Rml::Element*> dots;
     byId("favbar-in")->QuerySelectorAll(dots, ".ndot");
@@ -115,7 +118,7 @@ TEST_F(FavouritesBarTest, RebuildsOnlyWhenTheSignatureChanges) {
 
     // The HUD refresh changes its badge state and empties the signature.
     game_->hud->hudBadgeState = 1;
-    game_->favBarSignature.clear();
+    game_->systemsState->favBarSignature.clear();
     game_->syncFavBar();
     byId("favbar-in")->QuerySelectorAll(dots, ".ndot");
     ASSERT_EQ(dots.size(), 1u);
@@ -127,15 +130,15 @@ TEST_F(FavouritesBarTest, RebuildsOnlyWhenTheSignatureChanges) {
     EXPECT_NE(game_->hudDoc->GetElementById("marca"), nullptr);
 
     // A level, enabled list or pin change rebuilds.
-    game_->enabledSystems = nlohmann::json::parse(R"(["pray"])");
+    game_->systemsState->enabledSystems = nlohmann::json::parse(R"(["pray"])");
     game_->syncFavBar();
     EXPECT_EQ(game_->hudDoc->GetElementById("marca"), nullptr);
-    EXPECT_EQ(game_->favBarSignature, "50|1|[\"pray\"],mail,pray");
+    EXPECT_EQ(game_->systemsState->favBarSignature, "50|1|[\"pray\"],mail,pray");
 }
 
 TEST_F(FavouritesBarTest, TimeCardDotFollowsTheHint) {
-    game_->systemFavourites = {"time-cards"};
-    game_->timeCardHintUntil = game_->gameTime + 5.0;
+    game_->systemsState->systemFavourites = {"time-cards"};
+    game_->vipState->timeCardHintUntil = game_->gameTime + 5.0;
     game_->syncFavBar();
     std::vector<Rml::Element*> dots;
     byId("favbar-in")->QuerySelectorAll(dots, ".ndot");
@@ -144,9 +147,9 @@ TEST_F(FavouritesBarTest, TimeCardDotFollowsTheHint) {
 
 TEST_F(FavouritesBarTest, WithoutTheHudDocumentNothingHappens) {
     game_->hudDoc = nullptr;
-    game_->systemFavourites = {"mail"};
+    game_->systemsState->systemFavourites = {"mail"};
     game_->syncFavBar();
-    EXPECT_EQ(game_->favBarSignature, "");
+    EXPECT_EQ(game_->systemsState->favBarSignature, "");
 }
 
 }  // namespace

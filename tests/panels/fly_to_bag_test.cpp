@@ -1,6 +1,7 @@
 // The fly-to-bag effect: which inventory gains fly, how waves queue, where
 // they start, how long they last, and the delayed inventory reload.
 #include "HubFixture.h"
+#include "inventory/InventoryState.h"
 
 #include "../game/GameFixture.h"
 
@@ -48,16 +49,16 @@ protected:
 
     // Sets the baseline counts as the first inventory after entering does.
     void baseline(const json& inventory) {
-        game_->flyCountsValid = false;
+        game_->inventoryState->flyCountsValid = false;
         game_->flyInventoryGains(inventory);
     }
 
     std::string slotStyle(int j, const char* name) {
-        Rml::Element* e = game_->flyDoc ? game_->flyDoc->GetElementById("f" + std::to_string(j)) : nullptr;
+        Rml::Element* e = game_->inventoryState->flyDoc ? game_->inventoryState->flyDoc->GetElementById("f" + std::to_string(j)) : nullptr;
         return e ? e->GetLocalProperty(name) : std::string("?");
     }
 
-    bool shown() { return game_->flyDoc && ui_->isDocumentVisible(game_->flyDoc); }
+    bool shown() { return game_->inventoryState->flyDoc && ui_->isDocumentVisible(game_->inventoryState->flyDoc); }
 };
 
 TEST_F(FlyToBagTest, CountsAddUpOverTheThreeArraysAndSkipIdsBelowOne) {
@@ -97,26 +98,26 @@ TEST_F(FlyToBagTest, ItemFieldReaders) {
 
 TEST_F(FlyToBagTest, GrownStackAndNewItemFlyWithTheirCounts) {
     baseline(inventoryOf({item(5, 3), item(8, 1)}));
-    EXPECT_TRUE(game_->flyActive.empty());
+    EXPECT_TRUE(game_->inventoryState->flyActive.empty());
     game_->flyInventoryGains(inventoryOf({item(5, 5), item(8, 1), item(7, 1, "/icon/item/b.png")}));
-    ASSERT_EQ(game_->flyActive.size(), 2u);
-    EXPECT_EQ(game_->flyActive[0].count, "x2");
-    EXPECT_EQ(game_->flyActive[0].icon, "/icon/item/a.png");
-    EXPECT_EQ(game_->flyActive[1].count, "");
-    EXPECT_EQ(game_->flyActive[1].icon, "/icon/item/b.png");
-    EXPECT_EQ(game_->flyActive[1].colour, "#ffd36a");
+    ASSERT_EQ(game_->inventoryState->flyActive.size(), 2u);
+    EXPECT_EQ(game_->inventoryState->flyActive[0].count, "x2");
+    EXPECT_EQ(game_->inventoryState->flyActive[0].icon, "/icon/item/a.png");
+    EXPECT_EQ(game_->inventoryState->flyActive[1].count, "");
+    EXPECT_EQ(game_->inventoryState->flyActive[1].icon, "/icon/item/b.png");
+    EXPECT_EQ(game_->inventoryState->flyActive[1].colour, "#ffd36a");
     ASSERT_TRUE(shown());
-    Rml::Element* img = game_->flyDoc->GetElementById("fi1");
+    Rml::Element* img = game_->inventoryState->flyDoc->GetElementById("fi1");
     EXPECT_EQ(img->GetAttribute("src", std::string()), "/icon/item/b.png");
-    EXPECT_EQ(game_->flyDoc->GetElementById("fq0")->GetInnerRML(), "x2");
-    EXPECT_EQ(game_->flyCounts.at(5), 5);
+    EXPECT_EQ(game_->inventoryState->flyDoc->GetElementById("fq0")->GetInnerRML(), "x2");
+    EXPECT_EQ(game_->inventoryState->flyCounts.at(5), 5);
 }
 
 TEST_F(FlyToBagTest, TwoStacksOfOneTemplateFlyOnceWithTheTotalGain) {
     baseline(inventoryOf({item(5, 3)}));
     game_->flyInventoryGains(inventoryOf({item(5, 10), item(5, 4)}));
-    ASSERT_EQ(game_->flyActive.size(), 1u);
-    EXPECT_EQ(game_->flyActive[0].count, "x11");
+    ASSERT_EQ(game_->inventoryState->flyActive.size(), 1u);
+    EXPECT_EQ(game_->inventoryState->flyActive[0].count, "x11");
 }
 
 TEST_F(FlyToBagTest, ItemsWithoutIconAreCountedButNotFlownAndEightIsTheLimit) {
@@ -126,32 +127,32 @@ TEST_F(FlyToBagTest, ItemsWithoutIconAreCountedButNotFlownAndEightIsTheLimit) {
     for (int t = 2; t <= 11; ++t) items.push_back(item(t, 1));
     game_->flyInventoryGains(inventoryOf(items));
     // The iconless one is skipped without using a place: templates 2..9 fly.
-    ASSERT_EQ(game_->flyActive.size(), 8u);
-    EXPECT_EQ(game_->flyCounts.size(), 11u);
-    EXPECT_EQ(game_->flyCounts.at(1), 2);
+    ASSERT_EQ(game_->inventoryState->flyActive.size(), 8u);
+    EXPECT_EQ(game_->inventoryState->flyCounts.size(), 11u);
+    EXPECT_EQ(game_->inventoryState->flyCounts.at(1), 2);
 }
 
 TEST_F(FlyToBagTest, NothingFliesRightAfterTheCharacterWindowTookAnItemOff) {
     baseline(inventoryOf({item(5, 1)}));
-    game_->flyNotBefore = game_->gameTime + 3.0;
+    game_->inventoryState->flyNotBefore = game_->gameTime + 3.0;
     game_->gameTime += 2.9;
     game_->flyInventoryGains(inventoryOf({item(5, 1), item(6, 1)}));
-    EXPECT_TRUE(game_->flyActive.empty());
-    EXPECT_EQ(game_->flyCounts.at(6), 1);
+    EXPECT_TRUE(game_->inventoryState->flyActive.empty());
+    EXPECT_EQ(game_->inventoryState->flyCounts.at(6), 1);
     game_->gameTime += 1.0;
     game_->flyInventoryGains(inventoryOf({item(5, 1), item(6, 1)}));
-    EXPECT_TRUE(game_->flyActive.empty());  // already counted: it never flies later
+    EXPECT_TRUE(game_->inventoryState->flyActive.empty());  // already counted: it never flies later
     game_->flyInventoryGains(inventoryOf({item(5, 1), item(6, 2)}));
-    EXPECT_EQ(game_->flyActive.size(), 1u);
+    EXPECT_EQ(game_->inventoryState->flyActive.size(), 1u);
 }
 
 TEST_F(FlyToBagTest, WithoutTheDocumentGainsAreDroppedButCounted) {
     std::filesystem::remove(dir_ / "ui" / "flyfx.rml");
     baseline(inventoryOf(json::array()));
     game_->flyInventoryGains(inventoryOf({item(5, 2)}));
-    EXPECT_TRUE(game_->flyActive.empty());
-    EXPECT_EQ(game_->flyDoc, nullptr);
-    EXPECT_EQ(game_->flyCounts.at(5), 2);
+    EXPECT_TRUE(game_->inventoryState->flyActive.empty());
+    EXPECT_EQ(game_->inventoryState->flyDoc, nullptr);
+    EXPECT_EQ(game_->inventoryState->flyCounts.at(5), 2);
     game_->syncFlyToBag();  // nothing to animate, nothing to crash
 }
 
@@ -161,51 +162,51 @@ TEST_F(FlyToBagTest, StartPointIsTheOpenBagOrTheScreenFallback) {
     const float H = static_cast<float>(renderer_->pixelHeight());
     baseline(inventoryOf(json::array()));
     game_->flyInventoryGains(inventoryOf({item(5, 1)}));
-    EXPECT_FLOAT_EQ(game_->flyFrom.first, W * 0.5f);
-    EXPECT_FLOAT_EQ(game_->flyFrom.second, H * 0.55f);
-    EXPECT_FLOAT_EQ(game_->flyTo.first, W * 0.5f);
-    EXPECT_FLOAT_EQ(game_->flyTo.second, H - s * 30.0f);
+    EXPECT_FLOAT_EQ(game_->inventoryState->flyFrom.first, W * 0.5f);
+    EXPECT_FLOAT_EQ(game_->inventoryState->flyFrom.second, H * 0.55f);
+    EXPECT_FLOAT_EQ(game_->inventoryState->flyTo.first, W * 0.5f);
+    EXPECT_FLOAT_EQ(game_->inventoryState->flyTo.second, H - s * 30.0f);
 
     write("bagwin.rml", qz::test::kPanelDocument);
-    game_->bagDoc = ui_->loadDocument("bagwin.rml");
-    ASSERT_NE(game_->bagDoc, nullptr);
-    ui_->showDocument(game_->bagDoc);
-    game_->bagOpen = true;
-    game_->flyActive.clear();
+    game_->inventoryState->bagDoc = ui_->loadDocument("bagwin.rml");
+    ASSERT_NE(game_->inventoryState->bagDoc, nullptr);
+    ui_->showDocument(game_->inventoryState->bagDoc);
+    game_->inventoryState->bagOpen = true;
+    game_->inventoryState->flyActive.clear();
     game_->flyInventoryGains(inventoryOf({item(5, 2)}));
     const float scale = std::clamp(H / s * 0.8f / 752.0f, 0.6f, 1.0f);
     EXPECT_FLOAT_EQ(game_->bagScale(), scale);
-    EXPECT_NEAR(game_->flyFrom.first, W * 0.5f, 0.01f);
-    EXPECT_NEAR(game_->flyFrom.second, (H / s * 0.5f + 166.0f * scale) * s, 0.01f);
+    EXPECT_NEAR(game_->inventoryState->flyFrom.first, W * 0.5f, 0.01f);
+    EXPECT_NEAR(game_->inventoryState->flyFrom.second, (H / s * 0.5f + 166.0f * scale) * s, 0.01f);
 }
 
 TEST_F(FlyToBagTest, AGainDuringAWaveFliesRightAfterIt) {
     baseline(inventoryOf({item(5, 1)}));
     game_->flyInventoryGains(inventoryOf({item(5, 2)}));
-    ASSERT_EQ(game_->flyActive.size(), 1u);
+    ASSERT_EQ(game_->inventoryState->flyActive.size(), 1u);
     game_->gameTime += 0.5;
     game_->syncFlyToBag();
     game_->flyInventoryGains(inventoryOf({item(5, 2), item(6, 3), item(7, 1)}));
-    EXPECT_EQ(game_->flyActive.size(), 1u);
-    ASSERT_EQ(game_->flyPending.size(), 2u);
-    EXPECT_EQ(game_->flyPending[0].count, "x3");
+    EXPECT_EQ(game_->inventoryState->flyActive.size(), 1u);
+    ASSERT_EQ(game_->inventoryState->flyPending.size(), 2u);
+    EXPECT_EQ(game_->inventoryState->flyPending[0].count, "x3");
     // One item lasts 1.28 s: still running just before, the next wave right after.
     game_->gameTime = 100.0 + 1.27;
     game_->syncFlyToBag();
-    EXPECT_EQ(game_->flyActive.size(), 1u);
+    EXPECT_EQ(game_->inventoryState->flyActive.size(), 1u);
     game_->gameTime = 100.0 + 1.29;
     game_->syncFlyToBag();
-    ASSERT_EQ(game_->flyActive.size(), 2u);
-    EXPECT_EQ(game_->flyActive[0].count, "x3");
-    EXPECT_TRUE(game_->flyPending.empty());
-    EXPECT_DOUBLE_EQ(game_->flyStart, game_->gameTime);
+    ASSERT_EQ(game_->inventoryState->flyActive.size(), 2u);
+    EXPECT_EQ(game_->inventoryState->flyActive[0].count, "x3");
+    EXPECT_TRUE(game_->inventoryState->flyPending.empty());
+    EXPECT_DOUBLE_EQ(game_->inventoryState->flyStart, game_->gameTime);
     EXPECT_TRUE(shown());
     // That wave of two ends (1 x 0.09 + 1.28 s later) and hides the document.
     game_->gameTime += 1.38;
     game_->syncFlyToBag();
-    EXPECT_TRUE(game_->flyActive.empty());
+    EXPECT_TRUE(game_->inventoryState->flyActive.empty());
     EXPECT_FALSE(shown());
-    EXPECT_EQ(game_->flyShownMask, 0);
+    EXPECT_EQ(game_->inventoryState->flyShownMask, 0);
 }
 
 TEST_F(FlyToBagTest, PendingItemsStopAtEight) {
@@ -214,7 +215,7 @@ TEST_F(FlyToBagTest, PendingItemsStopAtEight) {
     json more = json::array();
     for (int t = 1; t <= 12; ++t) more.push_back(item(t, 2));
     game_->flyInventoryGains(inventoryOf(more));
-    EXPECT_EQ(game_->flyPending.size(), 8u);
+    EXPECT_EQ(game_->inventoryState->flyPending.size(), 8u);
 }
 
 TEST_F(FlyToBagTest, SlotsRiseSwoopLandAndTheRingPulses) {
@@ -222,7 +223,7 @@ TEST_F(FlyToBagTest, SlotsRiseSwoopLandAndTheRingPulses) {
     game_->flyInventoryGains(inventoryOf({item(5, 1)}));
     const double start = game_->gameTime;
     game_->syncFlyToBag();  // c = 0: rising, fully transparent
-    EXPECT_EQ(game_->flyShownMask, 1);
+    EXPECT_EQ(game_->inventoryState->flyShownMask, 1);
     EXPECT_EQ(slotStyle(0, "display"), "block");
     EXPECT_EQ(slotStyle(0, "opacity"), "0");
     game_->gameTime = start + 0.5;  // swooping
@@ -231,9 +232,9 @@ TEST_F(FlyToBagTest, SlotsRiseSwoopLandAndTheRingPulses) {
     EXPECT_NE(slotStyle(0, "transform"), "");
     game_->gameTime = start + 1.0;  // landed 0.1 s ago: slot hidden, ring growing
     game_->syncFlyToBag();
-    EXPECT_EQ(game_->flyShownMask, 0);
+    EXPECT_EQ(game_->inventoryState->flyShownMask, 0);
     EXPECT_EQ(slotStyle(0, "display"), "none");
-    Rml::Element* ring = game_->flyDoc->GetElementById("ring");
+    Rml::Element* ring = game_->inventoryState->flyDoc->GetElementById("ring");
     EXPECT_EQ(ring->GetLocalProperty("display"), "block");
     EXPECT_FALSE(ring->GetLocalProperty("width").empty());
 }
@@ -247,10 +248,10 @@ TEST_F(FlyToBagTest, SlowFactorFourStretchesAOneItemWaveToFiveSeconds) {
     const double start = game_->gameTime;
     game_->gameTime = start + 5.11;
     game_->syncFlyToBag();
-    EXPECT_EQ(game_->flyActive.size(), 1u);
+    EXPECT_EQ(game_->inventoryState->flyActive.size(), 1u);
     game_->gameTime = start + 5.13;
     game_->syncFlyToBag();
-    EXPECT_TRUE(game_->flyActive.empty());
+    EXPECT_TRUE(game_->inventoryState->flyActive.empty());
 }
 
 TEST_F(FlyToBagTest, SlowFactorBelowOneCountsAsOne) {
@@ -261,7 +262,7 @@ TEST_F(FlyToBagTest, SlowFactorBelowOneCountsAsOne) {
     game_->flyInventoryGains(inventoryOf({item(5, 1)}));
     game_->gameTime += 1.29;
     game_->syncFlyToBag();
-    EXPECT_TRUE(game_->flyActive.empty());
+    EXPECT_TRUE(game_->inventoryState->flyActive.empty());
 }
 
 TEST_F(FlyToBagTest, DelayedInventoryReload) {
@@ -278,16 +279,16 @@ TEST_F(FlyToBagTest, DelayedInventoryReload) {
         {"outside the map drops it", false, 3, 0.0, false},
     };
     for (const Case& c : cases) {
-        game_->bagOpen = c.bagOpen;
+        game_->inventoryState->bagOpen = c.bagOpen;
         game_->screenState = static_cast<qz::ScreenState>(c.state);
         const double t0 = game_->gameTime;
         game_->scheduleInventoryReload(0.4);
-        EXPECT_TRUE(game_->inventoryReloadPending);
-        EXPECT_DOUBLE_EQ(game_->inventoryReloadAt, t0 + 0.4);
+        EXPECT_TRUE(game_->inventoryState->inventoryReloadPending);
+        EXPECT_DOUBLE_EQ(game_->inventoryState->inventoryReloadAt, t0 + 0.4);
         game_->gameTime = t0 + c.after;
         game_->syncFlyToBag();
-        EXPECT_EQ(game_->inventoryReloadPending, c.stillPending) << c.name;
-        game_->inventoryReloadPending = false;
+        EXPECT_EQ(game_->inventoryState->inventoryReloadPending, c.stillPending) << c.name;
+        game_->inventoryState->inventoryReloadPending = false;
     }
 }
 
@@ -302,12 +303,12 @@ TEST_F(FlyToBagTest, DemonstrationFliesTheFirstFiveItems) {
     items.push_back(json{{"templateId", 50}, {"stackNum", 1}});  // no icon path: not listed
     game_->inventory = inventoryOf(items);
     game_->syncFlyToBag();
-    EXPECT_TRUE(game_->flyActive.empty());  // first run at clock + 3
+    EXPECT_TRUE(game_->inventoryState->flyActive.empty());  // first run at clock + 3
     game_->gameTime += 3.0;
     game_->syncFlyToBag();
-    ASSERT_EQ(game_->flyActive.size(), 5u);
-    EXPECT_EQ(game_->flyActive[0].count, "x2");
-    EXPECT_EQ(game_->flyCounts.size(), 8u);
+    ASSERT_EQ(game_->inventoryState->flyActive.size(), 5u);
+    EXPECT_EQ(game_->inventoryState->flyActive[0].count, "x2");
+    EXPECT_EQ(game_->inventoryState->flyCounts.size(), 8u);
     unsetenv("QZ_FLYFX_CLOSED");
     qz::reloadTestHooksForTest();
 }

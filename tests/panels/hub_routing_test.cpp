@@ -2,6 +2,9 @@
 // repeat suppression of a panel's own calls.
 #include "HubFixture.h"
 #include "hud/HudState.h"
+#include "panels/farm/FarmState.h"
+#include "panels/vip/VipState.h"
+#include "quests/QuestsState.h"
 
 using nlohmann::json;
 using qz::NetEvent;
@@ -103,7 +106,7 @@ TEST_F(HubRoutingTest, EveryEventReachesEveryCreatedPanelInKeyOrder) {
 TEST_F(HubRoutingTest, TimeCardHint) {
     game_->gameTime = 20.0;
     send("onTimeCardHint", "{}");
-    EXPECT_DOUBLE_EQ(game_->timeCardHintUntil, 1820.0);
+    EXPECT_DOUBLE_EQ(game_->vipState->timeCardHintUntil, 1820.0);
     EXPECT_FALSE(game_->sysPanels.count("time-cards"));
     send("onTimeCardHint", R"([{"welcome": true}])");
     EXPECT_TRUE(isOpen("time-cards"));
@@ -114,7 +117,7 @@ TEST_F(HubRoutingTest, TimeCardHint) {
 TEST_F(HubRoutingTest, TimeCardHintWithAMistypedWelcomeEndsTheEvent) {
     game_->gameTime = 5.0;
     EXPECT_THROW(send("onTimeCardHint", R"({"welcome": 1})"), json::type_error);
-    EXPECT_DOUBLE_EQ(game_->timeCardHintUntil, 1805.0);
+    EXPECT_DOUBLE_EQ(game_->vipState->timeCardHintUntil, 1805.0);
     EXPECT_TRUE(panelLog().empty());
 }
 
@@ -186,25 +189,25 @@ TEST_F(HubRoutingTest, RegistrationToasts) {
 }
 
 TEST_F(HubRoutingTest, ColourPanelSuppressesTheNpcDialog) {
-    game_->npcDialogSuppressed = false;
+    game_->questsState->npcDialogSuppressed = false;
     send("showColorPanel", "{}");
-    EXPECT_TRUE(game_->npcDialogSuppressed);
+    EXPECT_TRUE(game_->questsState->npcDialogSuppressed);
     EXPECT_TRUE(isOpen("dye"));
 }
 
 TEST_F(HubRoutingTest, SceneActivities) {
     game_->gameTime = 42.0;
     send("onScenePickaxe", R"({"id": 77, "mining": 1})");
-    EXPECT_DOUBLE_EQ(game_->miningSince.at(77), 42.0);
+    EXPECT_DOUBLE_EQ(game_->farmState->miningSince.at(77), 42.0);
     send("onScenePickaxe", R"({"id": 77, "mining": 0})");
-    EXPECT_FALSE(game_->miningSince.count(77));
+    EXPECT_FALSE(game_->farmState->miningSince.count(77));
     send("onScenePickaxe", R"({"id": 0, "mining": 1})");
     send("onScenePickaxe", R"([1, 2])");
-    EXPECT_TRUE(game_->miningSince.empty());
+    EXPECT_TRUE(game_->farmState->miningSince.empty());
     send("onSceneHerb", R"([{"id": "12", "herb": true}])");
-    EXPECT_DOUBLE_EQ(game_->herbSince.at(12), 42.0);
+    EXPECT_DOUBLE_EQ(game_->farmState->herbSince.at(12), 42.0);
     send("onSceneFishing", R"({"id": 13.7, "fishing": "1"})");
-    EXPECT_DOUBLE_EQ(game_->fishingSince.at(13), 42.0);
+    EXPECT_DOUBLE_EQ(game_->farmState->fishingSince.at(13), 42.0);
 }
 
 TEST_F(HubRoutingTest, CharacterColour) {

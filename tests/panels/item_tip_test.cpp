@@ -2,6 +2,8 @@
 // live copies from the bag and the equipment, item links, and placement
 // inside the window.
 #include "HubFixture.h"
+#include "character/CharacterState.h"
+#include "inventory/InventoryState.h"
 
 #include "app/ui/UiHelpers.h"
 #include "panels/ItemTip.h"
@@ -68,7 +70,7 @@ protected:
                             {"KF", json{{"name", "Longe"}}}, {"KB", json{{"name", "Grande"}}},
                             {"KE", json{{"name", "Borda"}}}};
         game_->syncSysPanels();  // shows the document and loads the tooltip document
-        ASSERT_NE(game_->itemTipDoc, nullptr);
+        ASSERT_NE(game_->inventoryState->itemTipDoc, nullptr);
         ui_->update();
         // The panel document is centred by the hub: find where the tips are.
         origin_ = panel_->document->GetElementById("win")->GetAbsoluteOffset();
@@ -80,9 +82,9 @@ protected:
         itemTipStep(*game_, px, py, leftHeld, testPoint, offline);
         ui_->update();
     }
-    std::string display() { return game_->itemTipDoc->GetElementById("itip")->GetProperty("display"); }
-    std::string content() { return game_->itemTipDoc->GetElementById("itip-in")->GetInnerRML(); }
-    bool shown() { return !game_->itemTipKey.empty() && display() == "block"; }
+    std::string display() { return game_->inventoryState->itemTipDoc->GetElementById("itip")->GetProperty("display"); }
+    std::string content() { return game_->inventoryState->itemTipDoc->GetElementById("itip-in")->GetInnerRML(); }
+    bool shown() { return !game_->inventoryState->itemTipKey.empty() && display() == "block"; }
 
     RecordingPanel* panel_ = nullptr;
     Rml::Vector2f origin_;
@@ -91,10 +93,10 @@ protected:
 TEST_F(ItemTipTest, NearestTipUpFromTheHoveredElement) {
     hoverAt(35, 35);  // on the label inside the inner element
     ASSERT_TRUE(shown());
-    EXPECT_EQ(game_->itemTipKey, keyOf("KI", json{{"name", "Dentro"}}));
+    EXPECT_EQ(game_->inventoryState->itemTipKey, keyOf("KI", json{{"name", "Dentro"}}));
     EXPECT_NE(content().find("Dentro"), std::string::npos);
     hoverAt(15, 100);
-    EXPECT_EQ(game_->itemTipKey, keyOf("KO", json{{"name", "Fora"}}));
+    EXPECT_EQ(game_->inventoryState->itemTipKey, keyOf("KO", json{{"name", "Fora"}}));
     EXPECT_NE(content().find("Fora"), std::string::npos);
 }
 
@@ -144,45 +146,45 @@ TEST_F(ItemTipTest, LiveBagAndEquipmentCopiesReplaceTheRegisteredOne) {
     panel_->tipTable["KI"] = json{{"instanceId", "55"}, {"name", "Poção"}, {"count", 1}};
     game_->inventory = json{{"items", json::array({json{{"instanceId", 55}, {"name", "Poção"}, {"count", 7}}})}};
     hoverAt(35, 35);
-    EXPECT_EQ(game_->itemTipKey, keyOf("KI", game_->inventory["items"][0]));
+    EXPECT_EQ(game_->inventoryState->itemTipKey, keyOf("KI", game_->inventory["items"][0]));
 
     game_->inventory["items"][0]["count"] = 8;  // a live change rebuilds under the same element
     hoverAt(35, 35);
-    EXPECT_EQ(game_->itemTipKey, keyOf("KI", game_->inventory["items"][0]));
+    EXPECT_EQ(game_->inventoryState->itemTipKey, keyOf("KI", game_->inventory["items"][0]));
 
     game_->inventory = json::object();
-    game_->equipment = json::parse(R"({"slots":[1,{"item":{"instanceId":55,"name":"Poção","lvl":3}}]})");
+    game_->characterState->equipment = json::parse(R"({"slots":[1,{"item":{"instanceId":55,"name":"Poção","lvl":3}}]})");
     hoverAt(35, 35);
-    EXPECT_EQ(game_->itemTipKey, keyOf("KI", game_->equipment["slots"][1]["item"]));
+    EXPECT_EQ(game_->inventoryState->itemTipKey, keyOf("KI", game_->characterState->equipment["slots"][1]["item"]));
 
-    game_->equipment = json::object();
+    game_->characterState->equipment = json::object();
     hoverAt(35, 35);
-    EXPECT_EQ(game_->itemTipKey, keyOf("KI", panel_->tipTable["KI"]));
+    EXPECT_EQ(game_->inventoryState->itemTipKey, keyOf("KI", panel_->tipTable["KI"]));
 }
 
 TEST_F(ItemTipTest, ItemLinkFallsBackToTheBagTemplateThenToTheLinkItself) {
     const std::string link = "[item:777:2:Capa#123456]";
     hoverAt(225, 35);
-    EXPECT_EQ(game_->itemTipKey,
+    EXPECT_EQ(game_->inventoryState->itemTipKey,
               keyOf(link, json{{"templateId", 777}, {"name", "Capa"}, {"color", 2}, {"iconCode", "123456"}}));
 
     game_->inventory = json{{"items", json::array({json{{"instanceId", 9}, {"templateId", 777}, {"count", 3},
                                                         {"binded", true}, {"slotId", 4}, {"level", 10}, {"name", "X"}}})}};
     hoverAt(225, 35);
-    EXPECT_EQ(game_->itemTipKey, keyOf(link, json{{"templateId", 777}, {"level", 10}, {"name", "Capa"}, {"color", 2},
+    EXPECT_EQ(game_->inventoryState->itemTipKey, keyOf(link, json{{"templateId", 777}, {"level", 10}, {"name", "Capa"}, {"color", 2},
                                                   {"iconCode", "123456"}}));
 
     game_->inventory["items"][0]["instanceId"] = 777;  // the link names a bag instance: shown as it is
     hoverAt(225, 35);
-    EXPECT_EQ(game_->itemTipKey, keyOf(link, game_->inventory["items"][0]));
+    EXPECT_EQ(game_->inventoryState->itemTipKey, keyOf(link, game_->inventory["items"][0]));
 }
 
 TEST_F(ItemTipTest, SelectorSearchPrefersTheSmallestCandidate) {
     // The cover lies over both; its own chain has no tooltip attribute.
     hoverAt(140, 240);
-    EXPECT_EQ(game_->itemTipKey, keyOf("[item:5:0:Anel]", json{{"templateId", 5}, {"name", "Anel"}}));
+    EXPECT_EQ(game_->inventoryState->itemTipKey, keyOf("[item:5:0:Anel]", json{{"templateId", 5}, {"name", "Anel"}}));
     hoverAt(170, 270);
-    EXPECT_EQ(game_->itemTipKey, keyOf("KB", json{{"name", "Grande"}}));
+    EXPECT_EQ(game_->inventoryState->itemTipKey, keyOf("KB", json{{"name", "Grande"}}));
 }
 
 TEST_F(ItemTipTest, EmptyTableOrUnknownDocumentHides) {
@@ -201,7 +203,7 @@ TEST_F(ItemTipTest, PlacedBesideTheElementAndKeptInsideTheWindow) {
     // The dp ratio follows the window size, so it is read after each frame.
     auto dp = [&] { return std::max(ui_->dpRatio(), 0.5f); };
     auto num = [&](const char* prop) {
-        return std::stof(game_->itemTipDoc->GetElementById("itip")->GetLocalProperty(prop));
+        return std::stof(game_->inventoryState->itemTipDoc->GetElementById("itip")->GetLocalProperty(prop));
     };
     Rml::Element* inner = panel_->document->GetElementById("inner");
     hoverAt(35, 35);
@@ -222,8 +224,8 @@ TEST_F(ItemTipTest, PlacedBesideTheElementAndKeptInsideTheWindow) {
     Rml::Element* edge = panel_->document->GetElementById("edge");
     renderer_->windowHeight = static_cast<int>(edge->GetAbsoluteTop() + 10);
     for (int frame = 0; frame < 3; ++frame) hoverAt(375, 275);
-    ASSERT_EQ(game_->itemTipKey, keyOf("KE", json{{"name", "Borda"}}));
-    const float th = game_->itemTipDoc->GetElementById("itip")->GetOffsetHeight() / dp();
+    ASSERT_EQ(game_->inventoryState->itemTipKey, keyOf("KE", json{{"name", "Borda"}}));
+    const float th = game_->inventoryState->itemTipDoc->GetElementById("itip")->GetOffsetHeight() / dp();
     const float H = renderer_->windowHeight / dp();
     ASSERT_GT(th, 0);
     ASSERT_GT(edge->GetAbsoluteTop() / dp() - 6 + th + 10, H) << "the tooltip would run past the bottom";

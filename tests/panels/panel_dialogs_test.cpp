@@ -2,6 +2,7 @@
 // answer rules of every button, the QZ_MODAL_AUTO hook, the text entry and
 // the list choice with its selection and double tap.
 #include "HubFixture.h"
+#include "character/CharacterState.h"
 
 #include "app/ui/UiHelpers.h"
 #include "panels/SysPanel.h"
@@ -125,8 +126,8 @@ TEST_F(DialogTest, AskYesAndGoldConfirmCallOnlyOnYes) {
 
 TEST_F(DialogTest, TextEntryTrimsRefusesBlankAndCancels) {
     write("modal.rml", "<rml><body><div id=\"box\"><input id=\"m-in\" type=\"text\" maxlength=\"24\"/></div></body></rml>");
-    game_->modalDoc = ui_->loadDocument("modal.rml");
-    ASSERT_NE(game_->modalDoc, nullptr);
+    game_->characterState->modalDoc = ui_->loadDocument("modal.rml");
+    ASSERT_NE(game_->characterState->modalDoc, nullptr);
     {
         ModalAuto automatic("1");  // never answers a text entry
         std::vector<std::string> got;
@@ -147,7 +148,7 @@ TEST_F(DialogTest, TextEntryTrimsRefusesBlankAndCancels) {
         std::optional<std::string> got;
         panel_.askText("Nome", "Digite o nome", [&](const std::string& t) { got = t; }, c.act[0] == 'o');
         ASSERT_TRUE(game_->isModalOpen());
-        setValueById(game_->modalDoc, "m-in", c.entered);
+        setValueById(game_->characterState->modalDoc, "m-in", c.entered);
         panel_.askTextClick(c.act, [&](const std::string& t) { got = t; });
         EXPECT_EQ(got, c.answer) << c.act << " '" << c.entered << "'";
         EXPECT_EQ(game_->isModalOpen(), c.staysOpen) << c.act << " '" << c.entered << "'";

@@ -1,6 +1,9 @@
 // The scripted interface sequence (QZ_OPEN_SEQ) and the automatic open of
 // the systems window (QZ_SYS_OPEN): timing, step parsing and dispatch.
 #include "HubFixture.h"
+#include "character/CharacterState.h"
+#include "inventory/InventoryState.h"
+#include "panels/SystemsState.h"
 
 #include <cstdlib>
 #include <vector>
@@ -95,14 +98,14 @@ TEST_F(ScriptedSequenceTest, StepsDispatchToTheirTargets) {
     registerPanel("test-claim");
     const std::vector<Case> cases = {
         {"sysact:fav:mail",
-         [](qz::Game& g) { EXPECT_EQ(g.systemFavourites, std::vector<std::string>{"mail"}); }},
+         [](qz::Game& g) { EXPECT_EQ(g.systemsState->systemFavourites, std::vector<std::string>{"mail"}); }},
         {"sysq:balo",
          [](qz::Game& g) {
-             EXPECT_EQ(g.systemsSearch, "balo");
-             EXPECT_TRUE(g.systemsDirty);
+             EXPECT_EQ(g.systemsState->systemsSearch, "balo");
+             EXPECT_TRUE(g.systemsState->systemsDirty);
          }},
-        {"systems", [](qz::Game& g) { EXPECT_TRUE(g.systemsOpen); }},
-        {"sysact:close", [](qz::Game& g) { EXPECT_FALSE(g.systemsOpen); }},
+        {"systems", [](qz::Game& g) { EXPECT_TRUE(g.systemsState->systemsOpen); }},
+        {"sysact:close", [](qz::Game& g) { EXPECT_FALSE(g.systemsState->systemsOpen); }},
     };
     for (const Case& c : cases) {
         qz::resetSystemsScriptState();
@@ -142,18 +145,18 @@ TEST_F(ScriptedSequenceTest, ModalStepsNeedTheModalDocument) {
           "<rml><body><div id=\"box\"><div id=\"head\">t</div><div id=\"msg\">m</div>"
           "<div id=\"foot\"><button>ok</button><button>nao</button></div><input id=\"m-in\" type=\"text\"/></div>"
           "</body></rml>");
-    game_->modalDoc = ui_->loadDocument("modal.rml");
-    ASSERT_NE(game_->modalDoc, nullptr);
+    game_->characterState->modalDoc = ui_->loadDocument("modal.rml");
+    ASSERT_NE(game_->characterState->modalDoc, nullptr);
     std::vector<std::string> acts;
-    game_->modalAction = [&](const std::string& a, const std::string& i) { acts.push_back(a + "|" + i); };
+    game_->characterState->modalAction = [&](const std::string& a, const std::string& i) { acts.push_back(a + "|" + i); };
     qz::resetSystemsScriptState();
     for (double t = 30.0; t < 40.0; t += 2.5) frameAt(t);
     EXPECT_TRUE(log.contains("MDUMP box vis="));
     EXPECT_TRUE(log.contains("MDUMP foot[1] <button>"));
-    EXPECT_TRUE(game_->modalDoc->GetElementById("box")->IsClassSet("big"));
-    EXPECT_EQ(qz::getValueById(game_->modalDoc, "m-in"), "5");
+    EXPECT_TRUE(game_->characterState->modalDoc->GetElementById("box")->IsClassSet("big"));
+    EXPECT_EQ(qz::getValueById(game_->characterState->modalDoc, "m-in"), "5");
     EXPECT_EQ(acts, std::vector<std::string>{"ok|2"});
-    game_->modalAction = nullptr;
+    game_->characterState->modalAction = nullptr;
 }
 
 TEST_F(ScriptedSequenceTest, BagUseStepFindsTheInstanceOfATemplate) {
@@ -174,13 +177,13 @@ TEST_F(ScriptedSequenceTest, AutomaticOpenOfTheSystemsWindow) {
     setenv("QZ_SYS_SCROLL", "42.5", 1);
     qz::reloadTestHooksForTest();
     frameAt(8.0);
-    EXPECT_FALSE(game_->systemsOpen);
+    EXPECT_FALSE(game_->systemsState->systemsOpen);
     frameAt(8.1);
-    EXPECT_TRUE(game_->systemsOpen);
-    EXPECT_NE(game_->systemsDoc, nullptr);
+    EXPECT_TRUE(game_->systemsState->systemsOpen);
+    EXPECT_NE(game_->systemsState->systemsDoc, nullptr);
     game_->openFeatureByKey("close", "");
     frameAt(30.0);
-    EXPECT_FALSE(game_->systemsOpen);  // only once
+    EXPECT_FALSE(game_->systemsState->systemsOpen);  // only once
 }
 
 TEST_F(ScriptedSequenceTest, TapWithoutADocumentPushesNothing) {
@@ -197,9 +200,9 @@ TEST_F(ScriptedSequenceTest, TapPushesAClickOnTheFirstVisibleChild) {
           "<rml><head><style>body{position:absolute;left:0;top:0;width:400px;height:300px;}"
           "#a{display:none;} #b{position:absolute;left:100px;top:50px;width:80px;height:40px;}</style></head>"
           "<body><div id=\"a\">x</div><div id=\"b\">y</div></body></rml>");
-    game_->bagDoc = ui_->loadDocument("bagtap.rml");
-    ASSERT_NE(game_->bagDoc, nullptr);
-    ui_->showDocument(game_->bagDoc);
+    game_->inventoryState->bagDoc = ui_->loadDocument("bagtap.rml");
+    ASSERT_NE(game_->inventoryState->bagDoc, nullptr);
+    ui_->showDocument(game_->inventoryState->bagDoc);
     ui_->update();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     setenv("QZ_OPEN_SEQ", "tap:bag", 1);

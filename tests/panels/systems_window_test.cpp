@@ -2,6 +2,10 @@
 // categories), its actions (pins, opening, closing), the drag scrolling of
 // the tile grid and the fetch of the enabled list from the service.
 #include "HubFixture.h"
+#include "panels/SystemsState.h"
+#include "panels/pets/PetsState.h"
+#include "panels/vip/VipState.h"
+#include "social/SocialState.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,7 +35,7 @@ protected:
     Rml::ElementDocument* openWindow() {
         game_->openSystems();
         game_->syncSystemsMenu();
-        return game_->systemsDoc;
+        return game_->systemsState->systemsDoc;
     }
 
     // How the document layer writes back a "%.2fdp" style value.
@@ -45,14 +49,14 @@ protected:
 
     // Rebuilds the view now.
     void rebuild() {
-        game_->systemsDirty = true;
+        game_->systemsState->systemsDirty = true;
         game_->syncSystemsMenu();
     }
 
     std::vector<Rml::Element*> elements(const std::string& containerId, const std::string& selector) {
         std::vector<Rml::Element*> out;
-        if (!game_->systemsDoc) return out;
-        Rml::Element* c = game_->systemsDoc->GetElementById(containerId);
+        if (!game_->systemsState->systemsDoc) return out;
+        Rml::Element* c = game_->systemsState->systemsDoc->GetElementById(containerId);
         if (c) c->QuerySelectorAll(out, selector);
         return out;
     }
@@ -97,11 +101,11 @@ protected:
 
 TEST_F(SystemsWindowTest, BeforeAnyReplyEveryEntryIsListedAndAnEmptyListLeavesTheFourAlwaysShown) {
     ASSERT_NE(openWindow(), nullptr);
-    EXPECT_TRUE(ui_->isDocumentVisible(game_->systemsDoc));
+    EXPECT_TRUE(ui_->isDocumentVisible(game_->systemsState->systemsDoc));
     EXPECT_EQ(categoryCounts()["all"], "61");
 
     game_->applyEnabledKeys("qz:syspanel", nlohmann::json::parse(R"({"ok": true, "enabledKeys": []})"));
-    EXPECT_TRUE(game_->systemsDirty);
+    EXPECT_TRUE(game_->systemsState->systemsDirty);
     game_->syncSystemsMenu();
     EXPECT_EQ(tileKeys(), (Keys{"mail", "time-cards", "world-boss", "achievements"}));
     const auto counts = categoryCounts();
@@ -115,7 +119,7 @@ TEST_F(SystemsWindowTest, BeforeAnyReplyEveryEntryIsListedAndAnEmptyListLeavesTh
 TEST_F(SystemsWindowTest, EnabledListPayloadsThatChangeNothing) {
     ASSERT_NE(openWindow(), nullptr);
     game_->applyEnabledKeys("qz:syspanel", nlohmann::json::parse(R"({"enabledKeys": ["pray"]})"));
-    const nlohmann::json before = game_->enabledSystems;
+    const nlohmann::json before = game_->systemsState->enabledSystems;
     struct Case {
         const char* name;
         const char* payload;
@@ -129,28 +133,28 @@ TEST_F(SystemsWindowTest, EnabledListPayloadsThatChangeNothing) {
         {"qz:syspanel", R"(null)"},
     };
     for (const Case& c : cases) {
-        game_->systemsDirty = false;
+        game_->systemsState->systemsDirty = false;
         game_->applyEnabledKeys(c.name, nlohmann::json::parse(c.payload));
-        EXPECT_EQ(game_->enabledSystems, before) << c.name << " " << c.payload;
-        EXPECT_FALSE(game_->systemsDirty) << c.payload;
+        EXPECT_EQ(game_->systemsState->enabledSystems, before) << c.name << " " << c.payload;
+        EXPECT_FALSE(game_->systemsState->systemsDirty) << c.payload;
     }
     // "ok" of another type does not veto the list.
     game_->applyEnabledKeys("qz:syspanel", nlohmann::json::parse(R"({"ok": 0, "enabledKeys": ["x"]})"));
-    EXPECT_EQ(game_->enabledSystems, nlohmann::json::parse(R"(["x"])"));
+    EXPECT_EQ(game_->systemsState->enabledSystems, nlohmann::json::parse(R"(["x"])"));
 }
 
 TEST_F(SystemsWindowTest, FairyNeedsLevelSeventyEvenWhenEnabled) {
-    game_->enabledSystems = nlohmann::json::parse(R"(["fairy", 5, null])");
+    game_->systemsState->enabledSystems = nlohmann::json::parse(R"(["fairy", 5, null])");
     for (int level : {1, 69, 70, 120}) {
         game_->playerLevel = level;
-        if (!game_->systemsDoc) openWindow();
+        if (!game_->systemsState->systemsDoc) openWindow();
         rebuild();
         const Keys keys = tileKeys();
         const bool listed = std::find(keys.begin(), keys.end(), "fairy") != keys.end();
         EXPECT_EQ(listed, level >= 70) << level;
         EXPECT_EQ(keys.size(), level >= 70 ? 5u : 4u) << level;
     }
-    game_->enabledSystems = nullptr;
+    game_->systemsState->enabledSystems = nullptr;
     game_->playerLevel = 69;
     rebuild();
     EXPECT_EQ(categoryCounts()["all"], "60");
@@ -165,53 +169,53 @@ TEST_F(SystemsWindowTest, SelectedCategoryFallsBackToAllWhenItLosesEveryEntry) {
 
     game_->applyEnabledKeys("qz:syspanel", nlohmann::json::parse(R"({"enabledKeys": ["combine"]})"));
     game_->syncSystemsMenu();
-    EXPECT_EQ(game_->systemsCategory, "all");
+    EXPECT_EQ(game_->systemsState->systemsCategory, "all");
     EXPECT_EQ(categoriesOn(), Keys{"all"});
     EXPECT_EQ(tileKeys(), (Keys{"mail", "time-cards", "world-boss", "combine", "achievements"}));
     // An unknown category id also falls back.
     game_->openFeatureByKey("cat", "nao-existe");
     game_->syncSystemsMenu();
-    EXPECT_EQ(game_->systemsCategory, "all");
+    EXPECT_EQ(game_->systemsState->systemsCategory, "all");
 }
 
 TEST_F(SystemsWindowTest, SearchFoldsAccentsCaseAndSpacesAndIgnoresCategories) {
     ASSERT_NE(openWindow(), nullptr);
     game_->openFeatureByKey("cat", "main");
     for (const char* typed : {"coracao", "CORACAO", "CORAÇÃO", "Coração", "  coracao  ", "oração mon"}) {
-        game_->systemsSearch = typed;
+        game_->systemsState->systemsSearch = typed;
         rebuild();
         EXPECT_EQ(tileKeys(), Keys{"monster-heart"}) << typed;
         EXPECT_TRUE(categoriesOn().empty()) << typed;
-        EXPECT_EQ(game_->systemsDoc->GetElementById("ph")->GetLocalProperty("display"), "none");
-        EXPECT_EQ(game_->systemsDoc->GetElementById("empty")->GetLocalProperty("display"), "none");
+        EXPECT_EQ(game_->systemsState->systemsDoc->GetElementById("ph")->GetLocalProperty("display"), "none");
+        EXPECT_EQ(game_->systemsState->systemsDoc->GetElementById("empty")->GetLocalProperty("display"), "none");
     }
-    game_->systemsSearch = "zzz";
+    game_->systemsState->systemsSearch = "zzz";
     rebuild();
     EXPECT_TRUE(tileKeys().empty());
-    EXPECT_EQ(game_->systemsDoc->GetElementById("empty")->GetLocalProperty("display"), "block");
+    EXPECT_EQ(game_->systemsState->systemsDoc->GetElementById("empty")->GetLocalProperty("display"), "block");
     // Choosing a category clears the search.
     game_->openFeatureByKey("cat", "main");
-    EXPECT_EQ(game_->systemsSearch, "");
+    EXPECT_EQ(game_->systemsState->systemsSearch, "");
     game_->syncSystemsMenu();
     EXPECT_EQ(tileKeys(), (Keys{"mail", "time-cards"}));
     EXPECT_EQ(categoriesOn(), Keys{"main"});
-    EXPECT_EQ(game_->systemsDoc->GetElementById("ph")->GetLocalProperty("display"), "block");
+    EXPECT_EQ(game_->systemsState->systemsDoc->GetElementById("ph")->GetLocalProperty("display"), "block");
 }
 
 TEST_F(SystemsWindowTest, PinsKeepEightAndAToggleUnpins) {
     ASSERT_NE(openWindow(), nullptr);
     const Keys nine = {"mail", "pray", "combine", "alchemy", "enigma", "guess", "puzzle", "palace", "modas"};
     for (const std::string& k : nine) game_->openFeatureByKey("fav", k);
-    EXPECT_EQ(game_->systemFavourites, (Keys{"pray", "combine", "alchemy", "enigma", "guess", "puzzle", "palace",
+    EXPECT_EQ(game_->systemsState->systemFavourites, (Keys{"pray", "combine", "alchemy", "enigma", "guess", "puzzle", "palace",
                                              "modas"}));
     game_->openFeatureByKey("fav", "enigma");
-    EXPECT_EQ(game_->systemFavourites,
+    EXPECT_EQ(game_->systemsState->systemFavourites,
               (Keys{"pray", "combine", "alchemy", "guess", "puzzle", "palace", "modas"}));
     // A pin made while a drag is on is ignored.
-    game_->systemsDragging = true;
+    game_->systemsState->systemsDragging = true;
     game_->openFeatureByKey("fav", "mail");
-    EXPECT_EQ(game_->systemFavourites.size(), 7u);
-    game_->systemsDragging = false;
+    EXPECT_EQ(game_->systemsState->systemFavourites.size(), 7u);
+    game_->systemsState->systemsDragging = false;
 
     game_->openFeatureByKey("cat", "favs");
     game_->syncSystemsMenu();
@@ -224,7 +228,7 @@ TEST_F(SystemsWindowTest, PinsKeepEightAndAToggleUnpins) {
     game_->applyEnabledKeys("qz:syspanel", nlohmann::json::parse(R"({"enabledKeys": ["pray"]})"));
     game_->syncSystemsMenu();
     EXPECT_EQ(tileKeys(), Keys{"pray"});
-    EXPECT_EQ(game_->systemFavourites.size(), 7u);
+    EXPECT_EQ(game_->systemsState->systemFavourites.size(), 7u);
 }
 
 TEST_F(SystemsWindowTest, EmptyFavouritesStripShowsTheHint) {
@@ -237,14 +241,14 @@ TEST_F(SystemsWindowTest, EmptyFavouritesStripShowsTheHint) {
 TEST_F(SystemsWindowTest, MailBadgeCountsUpToNinetyNine) {
     ASSERT_NE(openWindow(), nullptr);
     for (auto [unread, text] : std::vector<std::pair<int, std::string>>{{99, "99"}, {100, "99+"}, {5000, "99+"}}) {
-        game_->mailUnread = unread;
+        game_->socialState->mailUnread = unread;
         rebuild();
         auto badges = elements("grid", ".nd");
         ASSERT_EQ(badges.size(), 1u);
         EXPECT_EQ(badges[0]->GetInnerRML(), text);
     }
-    game_->mailUnread = 0;
-    game_->timeCardHintUntil = game_->gameTime + 10.0;
+    game_->socialState->mailUnread = 0;
+    game_->vipState->timeCardHintUntil = game_->gameTime + 10.0;
     rebuild();
     auto dots = elements("grid", ".nd");
     ASSERT_EQ(dots.size(), 1u);
@@ -269,7 +273,7 @@ TEST_F(SystemsWindowTest, TileMarkupPlacesTilesAndLeavesOutThoseBelowTheBand) {
     ASSERT_GE(cats.size(), 3u);
     EXPECT_EQ(cats[2]->GetLocalProperty("top"), dpText(51.0f));
 
-    game_->systemsScroll = 130.0f;
+    game_->systemsState->systemsScroll = 130.0f;
     rebuild();
     tiles = elements("grid", ".tl");
     // y = row * 60 + 3 - 130: row 1 ends at -9 (< -6) and row 6 starts at 233 (> 195): rows 2..5 stay.
@@ -280,38 +284,38 @@ TEST_F(SystemsWindowTest, TileMarkupPlacesTilesAndLeavesOutThoseBelowTheBand) {
 
 TEST_F(SystemsWindowTest, ScrollIsClampedAndShortListsCannotScroll) {
     ASSERT_NE(openWindow(), nullptr);
-    game_->systemsScroll = 5000.0f;
+    game_->systemsState->systemsScroll = 5000.0f;
     rebuild();
     // 61 entries: 16 rows, limit 16 * 60 + 6 - 189.
-    EXPECT_FLOAT_EQ(game_->systemsScroll, 16 * 60 + 6 - 189);
-    game_->systemsScroll = -40.0f;
+    EXPECT_FLOAT_EQ(game_->systemsState->systemsScroll, 16 * 60 + 6 - 189);
+    game_->systemsState->systemsScroll = -40.0f;
     rebuild();
-    EXPECT_FLOAT_EQ(game_->systemsScroll, 0.0f);
+    EXPECT_FLOAT_EQ(game_->systemsState->systemsScroll, 0.0f);
 
     game_->applyEnabledKeys("qz:syspanel", nlohmann::json::parse(R"({"enabledKeys": ["pray"]})"));
-    game_->systemsScroll = 50.0f;
+    game_->systemsState->systemsScroll = 50.0f;
     game_->syncSystemsMenu();
     EXPECT_EQ(tileKeys().size(), 5u);
-    EXPECT_FLOAT_EQ(game_->systemsScroll, 0.0f);
+    EXPECT_FLOAT_EQ(game_->systemsState->systemsScroll, 0.0f);
 }
 
 TEST_F(SystemsWindowTest, SmallMovesClickAndLargerMovesScroll) {
     registerPanel("mail");
     ASSERT_NE(openWindow(), nullptr);
-    game_->systemsScroll = 20.0f;
+    game_->systemsState->systemsScroll = 20.0f;
     rebuild();
     // Press at the grid's top edge, wiggle within 6 dp, release: no scroll,
     // and the click of the release opens the tile.
     pointer(0, 150.0f, 72.0f);
-    EXPECT_TRUE(game_->systemsDragArmed);
+    EXPECT_TRUE(game_->systemsState->systemsDragArmed);
     for (float dy : {3.0f, -6.0f, 6.0f}) pointer(1, 150.0f, 72.0f + dy);
     pointer(2, 150.0f, 78.0f);
-    EXPECT_FALSE(game_->systemsDragging);
-    EXPECT_FALSE(game_->systemsDragArmed);
-    EXPECT_FLOAT_EQ(game_->systemsScroll, 20.0f);
+    EXPECT_FALSE(game_->systemsState->systemsDragging);
+    EXPECT_FALSE(game_->systemsState->systemsDragArmed);
+    EXPECT_FLOAT_EQ(game_->systemsState->systemsScroll, 20.0f);
     game_->openFeatureByKey("sys", "mail");
     EXPECT_TRUE(isOpen("mail"));
-    EXPECT_FALSE(game_->systemsOpen);
+    EXPECT_FALSE(game_->systemsState->systemsOpen);
 
     // Reopen; 7 dp upwards scrolls by the full 7 dp and the release opens nothing.
     game_->openSystems();
@@ -319,19 +323,19 @@ TEST_F(SystemsWindowTest, SmallMovesClickAndLargerMovesScroll) {
     game_->sysPanels.clear();
     pointer(0, 150.0f, 200.0f);
     pointer(1, 150.0f, 193.0f);
-    EXPECT_TRUE(game_->systemsDragging);
-    EXPECT_FLOAT_EQ(game_->systemsScroll, 7.0f);
-    EXPECT_TRUE(game_->systemsDirty);
+    EXPECT_TRUE(game_->systemsState->systemsDragging);
+    EXPECT_FLOAT_EQ(game_->systemsState->systemsScroll, 7.0f);
+    EXPECT_TRUE(game_->systemsState->systemsDirty);
     pointer(2, 150.0f, 193.0f);
     game_->openFeatureByKey("sys", "mail");
     game_->openFeatureByKey("fav", "mail");
     EXPECT_TRUE(game_->sysPanels.empty());
-    EXPECT_TRUE(game_->systemFavourites.empty());
-    EXPECT_TRUE(game_->systemsOpen);
+    EXPECT_TRUE(game_->systemsState->systemFavourites.empty());
+    EXPECT_TRUE(game_->systemsState->systemsOpen);
     // The next press clears the drag.
     pointer(0, 10.0f, 10.0f);
-    EXPECT_FALSE(game_->systemsDragging);
-    EXPECT_FALSE(game_->systemsDragArmed);
+    EXPECT_FALSE(game_->systemsState->systemsDragging);
+    EXPECT_FALSE(game_->systemsState->systemsDragArmed);
 }
 
 TEST_F(SystemsWindowTest, PressOutsideTheGridOrWithTheWindowClosedNeverScrolls) {
@@ -341,71 +345,71 @@ TEST_F(SystemsWindowTest, PressOutsideTheGridOrWithTheWindowClosedNeverScrolls) 
     } outside[] = {{97.0f, 100.0f}, {404.0f, 100.0f}, {150.0f, 71.0f}, {150.0f, 262.0f}};
     for (const Case& c : outside) {
         pointer(0, c.x, c.y);
-        EXPECT_FALSE(game_->systemsDragArmed) << c.x << "," << c.y;
+        EXPECT_FALSE(game_->systemsState->systemsDragArmed) << c.x << "," << c.y;
         pointer(1, c.x, c.y - 50.0f);
-        EXPECT_FLOAT_EQ(game_->systemsScroll, 0.0f);
+        EXPECT_FLOAT_EQ(game_->systemsState->systemsScroll, 0.0f);
         pointer(2, c.x, c.y - 50.0f);
     }
     game_->openFeatureByKey("close", "");
-    EXPECT_FALSE(game_->systemsOpen);
+    EXPECT_FALSE(game_->systemsState->systemsOpen);
     pointer(0, 150.0f, 100.0f);
-    EXPECT_FALSE(game_->systemsDragArmed);
+    EXPECT_FALSE(game_->systemsState->systemsDragArmed);
 }
 
 TEST_F(SystemsWindowTest, SysActionsOpenPanelsOrSayNotYet) {
     registerPanel("time-cards");
     ASSERT_NE(openWindow(), nullptr);
-    game_->timeCardHintUntil = 99.0;
-    game_->mailHintUntil = 99.0;
+    game_->vipState->timeCardHintUntil = 99.0;
+    game_->socialState->mailHintUntil = 99.0;
     game_->openFeatureByKey("sys", "time-cards");
     EXPECT_TRUE(isOpen("time-cards"));
-    EXPECT_FALSE(game_->systemsOpen);
-    EXPECT_EQ(game_->timeCardHintUntil, 0.0);
-    EXPECT_EQ(game_->mailHintUntil, 99.0);
+    EXPECT_FALSE(game_->systemsState->systemsOpen);
+    EXPECT_EQ(game_->vipState->timeCardHintUntil, 0.0);
+    EXPECT_EQ(game_->socialState->mailHintUntil, 99.0);
 
     game_->openSystems();
     game_->openFeatureByKey("sys", "nao-existe");
-    EXPECT_TRUE(game_->systemsOpen);
+    EXPECT_TRUE(game_->systemsState->systemsOpen);
     EXPECT_EQ(game_->hud->toastText, "Este sistema ainda nao chegou ao app.");
     game_->openFeatureByKey("sys", "mail");  // not registered here
-    EXPECT_EQ(game_->mailHintUntil, 0.0);
-    EXPECT_TRUE(game_->systemsOpen);
+    EXPECT_EQ(game_->socialState->mailHintUntil, 0.0);
+    EXPECT_TRUE(game_->systemsState->systemsOpen);
 
     for (const char* special : {"casino", "battle", "palace", "world-boss"}) {
         game_->openSystems();
         game_->openFeatureByKey("sys", special);
-        EXPECT_FALSE(game_->systemsOpen) << special;
+        EXPECT_FALSE(game_->systemsState->systemsOpen) << special;
     }
     game_->openSystems();
     game_->openFeatureByKey("other", "mail");
-    EXPECT_TRUE(game_->systemsOpen);
-    EXPECT_TRUE(game_->systemsDirty);
+    EXPECT_TRUE(game_->systemsState->systemsOpen);
+    EXPECT_TRUE(game_->systemsState->systemsDirty);
 }
 
 TEST_F(SystemsWindowTest, LeavingTheMapHidesTheWindowWithoutClosingIt) {
     ASSERT_NE(openWindow(), nullptr);
     game_->screenState = qz::kScreenCharacters;
     game_->syncSystemsMenu();
-    EXPECT_FALSE(ui_->isDocumentVisible(game_->systemsDoc));
-    EXPECT_TRUE(game_->systemsOpen);
+    EXPECT_FALSE(ui_->isDocumentVisible(game_->systemsState->systemsDoc));
+    EXPECT_TRUE(game_->systemsState->systemsOpen);
     game_->screenState = qz::kScreenMap;
     game_->syncSystemsMenu();
-    EXPECT_TRUE(ui_->isDocumentVisible(game_->systemsDoc));
+    EXPECT_TRUE(ui_->isDocumentVisible(game_->systemsState->systemsDoc));
     // A plain frame rebuilds nothing.
-    Rml::Element* grid = game_->systemsDoc->GetElementById("grid");
+    Rml::Element* grid = game_->systemsState->systemsDoc->GetElementById("grid");
     grid->SetInnerRML("<div id=\"marca\"></div>");
     game_->syncSystemsMenu();
-    EXPECT_NE(game_->systemsDoc->GetElementById("marca"), nullptr);
+    EXPECT_NE(game_->systemsState->systemsDoc->GetElementById("marca"), nullptr);
 }
 
 TEST_F(SystemsWindowTest, SearchFieldChangesRebuildTheList) {
     ASSERT_NE(openWindow(), nullptr);
-    game_->systemsScroll = 30.0f;
-    Rml::Element* field = game_->systemsDoc->GetElementById("srch");
+    game_->systemsState->systemsScroll = 30.0f;
+    Rml::Element* field = game_->systemsState->systemsDoc->GetElementById("srch");
     ASSERT_NE(field, nullptr);
     field->DispatchEvent("change", {{"value", "balo"}});
-    EXPECT_EQ(game_->systemsSearch, "balo");
-    EXPECT_FLOAT_EQ(game_->systemsScroll, 0.0f);
+    EXPECT_EQ(game_->systemsState->systemsSearch, "balo");
+    EXPECT_FLOAT_EQ(game_->systemsState->systemsScroll, 0.0f);
     game_->syncSystemsMenu();
     EXPECT_EQ(tileKeys(), Keys{"dialog-balloons"});
 }
@@ -413,52 +417,52 @@ TEST_F(SystemsWindowTest, SearchFieldChangesRebuildTheList) {
 TEST_F(SystemsWindowTest, MissingDocumentOpensNothing) {
     std::filesystem::remove(dir_ / "ui" / "systems.rml");
     game_->openSystems();
-    EXPECT_EQ(game_->systemsDoc, nullptr);
-    EXPECT_FALSE(game_->systemsOpen);
+    EXPECT_EQ(game_->systemsState->systemsDoc, nullptr);
+    EXPECT_FALSE(game_->systemsState->systemsOpen);
     game_->syncSystemsMenu();  // no document: nothing to do, nothing to crash
     game_->systemsListDrag(0, 1.0f, 1.0f);
-    EXPECT_FALSE(game_->systemsDragArmed);
+    EXPECT_FALSE(game_->systemsState->systemsDragArmed);
     // Once the document is there, the next call opens it.
     write("systems.rml", qz::test::readFile(qz::test::sourceDir() + "/ui/systems.rml"));
     game_->openSystems();
-    EXPECT_NE(game_->systemsDoc, nullptr);
-    EXPECT_TRUE(game_->systemsOpen);
+    EXPECT_NE(game_->systemsState->systemsDoc, nullptr);
+    EXPECT_TRUE(game_->systemsState->systemsOpen);
 }
 
 TEST_F(SystemsWindowTest, PetListRefreshRunsOnceWhenDueInTheMap) {
-    game_->petListRefreshAt = game_->gameTime + 0.6;
+    game_->petsState->petListRefreshAt = game_->gameTime + 0.6;
     game_->syncSystemsMenu();
-    EXPECT_GT(game_->petListRefreshAt, 0.0);
+    EXPECT_GT(game_->petsState->petListRefreshAt, 0.0);
     game_->gameTime += 0.7;
     game_->screenState = qz::kScreenCharacters;
     game_->syncSystemsMenu();
-    EXPECT_GT(game_->petListRefreshAt, 0.0);  // waits for the map
+    EXPECT_GT(game_->petsState->petListRefreshAt, 0.0);  // waits for the map
     game_->screenState = qz::kScreenMap;
     game_->syncSystemsMenu();
-    EXPECT_EQ(game_->petListRefreshAt, 0.0);
+    EXPECT_EQ(game_->petsState->petListRefreshAt, 0.0);
 }
 
 TEST_F(SystemsWindowTest, TheHudRefreshDrivesTheWindowOnlyWhileTheHudExists) {
     game_->openSystems();
-    ASSERT_NE(game_->systemsDoc, nullptr);
+    ASSERT_NE(game_->systemsState->systemsDoc, nullptr);
     game_->refreshHud();  // no HUD document: the window view does not run
-    EXPECT_FALSE(ui_->isDocumentVisible(game_->systemsDoc));
+    EXPECT_FALSE(ui_->isDocumentVisible(game_->systemsState->systemsDoc));
     write("hudmin.rml", "<rml><body><div id=\"favbar\"><div id=\"favbar-in\"></div></div></body></rml>");
     game_->hudDoc = ui_->loadDocument("hudmin.rml");
     ASSERT_NE(game_->hudDoc, nullptr);
     game_->refreshHud();
-    EXPECT_TRUE(ui_->isDocumentVisible(game_->systemsDoc));
-    EXPECT_FALSE(game_->favBarSignature.empty());
+    EXPECT_TRUE(ui_->isDocumentVisible(game_->systemsState->systemsDoc));
+    EXPECT_FALSE(game_->systemsState->favBarSignature.empty());
 }
 
 TEST_F(SystemsWindowTest, ChoosingACategoryEmptiesTheSearchField) {
     ASSERT_NE(openWindow(), nullptr);
-    qz::setValueById(game_->systemsDoc, "srch", "abc");
-    game_->systemsSearch = "abc";
+    qz::setValueById(game_->systemsState->systemsDoc, "srch", "abc");
+    game_->systemsState->systemsSearch = "abc";
     game_->openFeatureByKey("cat", "look");
-    EXPECT_EQ(qz::getValueById(game_->systemsDoc, "srch"), "");
-    EXPECT_EQ(game_->systemsCategory, "look");
-    EXPECT_FLOAT_EQ(game_->systemsScroll, 0.0f);
+    EXPECT_EQ(qz::getValueById(game_->systemsState->systemsDoc, "srch"), "");
+    EXPECT_EQ(game_->systemsState->systemsCategory, "look");
+    EXPECT_FLOAT_EQ(game_->systemsState->systemsScroll, 0.0f);
 }
 
 // The enabled list fetched from the service when the window opens.
@@ -487,7 +491,7 @@ TEST_F(SystemsFetchTest, ReplyReplacesTheEnabledListAndBrokenRepliesKeepIt) {
     service_->script(R"([{"path": "/api/system-panel", "times": 1, "json": {"ok": true, "enabledKeys": ["pray"]}}])");
     ASSERT_NE(openWindow(), nullptr);
     waitForFetch();
-    EXPECT_EQ(game_->enabledSystems, nlohmann::json::parse(R"(["pray"])"));
+    EXPECT_EQ(game_->systemsState->enabledSystems, nlohmann::json::parse(R"(["pray"])"));
     EXPECT_EQ(tileKeys(), (Keys{"mail", "time-cards", "world-boss", "pray", "achievements"}));
 
     struct Case {
@@ -503,7 +507,7 @@ TEST_F(SystemsFetchTest, ReplyReplacesTheEnabledListAndBrokenRepliesKeepIt) {
         service_->script(c.rule);
         game_->openSystems();
         waitForFetch();
-        EXPECT_EQ(game_->enabledSystems, nlohmann::json::parse(R"(["pray"])")) << c.rule;
+        EXPECT_EQ(game_->systemsState->enabledSystems, nlohmann::json::parse(R"(["pray"])")) << c.rule;
     }
 }
 
@@ -518,11 +522,11 @@ TEST_F(SystemsFetchTest, OpeningAgainAbandonsTheOutstandingFetch) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     game_->openSystems();
     waitForFetch();
-    EXPECT_EQ(game_->enabledSystems, nlohmann::json::parse(R"(["combine"])"));
+    EXPECT_EQ(game_->systemsState->enabledSystems, nlohmann::json::parse(R"(["combine"])"));
     // The slow first reply lands in its own slot, which nobody reads.
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     for (int i = 0; i < 5; ++i) game_->syncSystemsMenu();
-    EXPECT_EQ(game_->enabledSystems, nlohmann::json::parse(R"(["combine"])"));
+    EXPECT_EQ(game_->systemsState->enabledSystems, nlohmann::json::parse(R"(["combine"])"));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "game/Game.h"
+#include "inventory/InventoryState.h"
+#include "panels/events/EventsState.h"
 #include "tests/game/GameFixture.h"
 #include "hud/HudState.h"
 #include "world/WorldState.h"
@@ -384,7 +386,7 @@ TEST_F(ScenePushesTest, SystemSayToastsOnlyWhileBagOpenOrPetWindowAsks) {
         {true, 0.0, "[Sistema] ok", true},
     };
     for (const Case& c : cases) {
-        game->bagOpen = c.bagOpen;
+        game->inventoryState->bagOpen = c.bagOpen;
         game->world->sysSayToastUntil = c.toastUntil;
         game->hud->toastText.clear();
         clearChatLog(*game);
@@ -427,9 +429,9 @@ TEST_F(ScenePushesTest, EveryScenePushIsClaimedAndSurvivesBadPayloads) {
 TEST_F(ScenePushesTest, QuizPushGetsTheFirstElement) {
     start();
     send("onVuzaraQuiz", json::parse(R"([{"timeLimit": 12}])"));
-    EXPECT_DOUBLE_EQ(game->quizTimeLimit, 12.0);
+    EXPECT_DOUBLE_EQ(game->eventsState->quizTimeLimit, 12.0);
     send("onVuzaraQuiz", json::parse(R"({"timeLimit": 30})"));
-    EXPECT_DOUBLE_EQ(game->quizTimeLimit, 0.0) << "not an array: an empty object";
+    EXPECT_DOUBLE_EQ(game->eventsState->quizTimeLimit, 0.0) << "not an array: an empty object";
 }
 
 }  // namespace

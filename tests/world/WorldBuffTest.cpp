@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ui/UiHelpers.h"
+#include "inventory/InventoryState.h"
 #include "game/GameHelpers.h"
 #include "world/WorldBuffs.h"
 #include "net/NetThread.h"
@@ -229,13 +230,13 @@ protected:
 };
 
 TEST_F(PackageChoiceTest, ConfirmSendsTheSelectedChoiceAndHidesTheWindow) {
-    game->packageChoiceDoc = game->configDoc;  // any document stands in for the window
-    ui.showDocument(game->packageChoiceDoc);
-    game->packageChoices = json::array({{{"choiceIndex", 4}}, {{"choiceIndex", 9}}});
-    game->packageChoiceItemId = 5551234;
-    game->packageChoiceSelected = 1;
+    game->inventoryState->packageChoiceDoc = game->configDoc;  // any document stands in for the window
+    ui.showDocument(game->inventoryState->packageChoiceDoc);
+    game->inventoryState->packageChoices = json::array({{{"choiceIndex", 4}}, {{"choiceIndex", 9}}});
+    game->inventoryState->packageChoiceItemId = 5551234;
+    game->inventoryState->packageChoiceSelected = 1;
     game->confirmPackageChoice();
-    EXPECT_FALSE(ui.isDocumentVisible(game->packageChoiceDoc));
+    EXPECT_FALSE(ui.isDocumentVisible(game->inventoryState->packageChoiceDoc));
     const std::vector<json> bodies = rpcBodies(1);
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(bodies[0]["method"], "useItem");
@@ -245,9 +246,9 @@ TEST_F(PackageChoiceTest, ConfirmSendsTheSelectedChoiceAndHidesTheWindow) {
 }
 
 TEST_F(PackageChoiceTest, OutOfRangeSelectionOrRowSendsNothing) {
-    game->packageChoices = json::array({{{"choiceIndex", 4}}});
+    game->inventoryState->packageChoices = json::array({{{"choiceIndex", 4}}});
     for (int selected : {-1, 1, 7}) {
-        game->packageChoiceSelected = selected;
+        game->inventoryState->packageChoiceSelected = selected;
         game->confirmPackageChoice();
     }
     for (int row : {-1, 2}) game->packageChoicePicked(77, {3, 8}, row);
@@ -260,10 +261,10 @@ TEST_F(PackageChoiceTest, OutOfRangeSelectionOrRowSendsNothing) {
 }
 
 TEST_F(PackageChoiceTest, ChoiceStillSentWhenTheWindowIsGone) {
-    game->packageChoiceDoc = nullptr;
-    game->packageChoices = json::array({{{"choiceIndex", "2"}}});
-    game->packageChoiceSelected = 0;
-    game->packageChoiceItemId = 10;
+    game->inventoryState->packageChoiceDoc = nullptr;
+    game->inventoryState->packageChoices = json::array({{{"choiceIndex", "2"}}});
+    game->inventoryState->packageChoiceSelected = 0;
+    game->inventoryState->packageChoiceItemId = 10;
     game->confirmPackageChoice();
     const std::vector<json> bodies = rpcBodies(1);
     ASSERT_EQ(bodies.size(), 1u);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ItemTipText.h"
+#include "panels/ItemTipText.h"
 #include "util/Json.h"
 
 namespace qz::test {

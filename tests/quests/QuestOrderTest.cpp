@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/QuestOrder.h"
+#include "quests/QuestOrder.h"
 
 namespace qz {
 namespace {

@@ -1,5 +1,5 @@
 // Tooltip texts shared by the item tooltip and the bag's pet card.
-#include "game/ItemTipText.h"
+#include "panels/ItemTipText.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // Orderings and first-seen numbering of the quest guide.
-#include "game/QuestOrder.h"
+#include "quests/QuestOrder.h"
 
 #include <algorithm>
 #include <cmath>

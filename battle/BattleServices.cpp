@@ -1,0 +1,34 @@
+// What the game core and the panels ask of the battle subsystem: its pushes,
+// the answers to its calls, its windows, its pointer, its effect textures and
+// its test hooks. Smallest bodies until the battle code arrives.
+#include "battle/Battle.h"
+
+#include <nlohmann/json.hpp>
+
+#include "battle/BattleState.h"
+#include "game/Game.h"
+
+namespace qz {
+
+void battleEvent(Game&, const NetEvent& event, const nlohmann::json& data) { (void)event, (void)data; }
+void skillsEvent(Game&, const NetEvent& event, const nlohmann::json& data) { (void)event, (void)data; }
+
+void battleRpcResult(Game&, const std::string& method, bool ok, const nlohmann::json& result) {
+    (void)method, (void)ok, (void)result;
+}
+
+void skillLearnResult(Game&, const std::string& method, bool ok, const nlohmann::json& result) {
+    (void)method, (void)ok, (void)result;
+}
+
+void battleEnvelope(Game&, const nlohmann::json& data) { (void)data; }
+void makeFxTextures(Game&) {}
+void syncSkillTip(Game&) {}
+void hotbarDragTest(Game&) {}
+void openCombat(Game&) {}
+void openSkills(Game&) {}
+void battlePointer(Game&, int phase, float x, float y) { (void)phase, (void)x, (void)y; }
+
+bool battleLayoutActive(Game& game) { return game.battle->battleActive; }
+
+}  // namespace qz

@@ -1,0 +1,37 @@
+// The bag window in its smallest form: opening and preloading it, its scale,
+// the answers to its calls and its tap test hook.
+#include "game/Game.h"
+#include "inventory/InventoryState.h"
+
+#include <algorithm>
+
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
+#include "net/NetThread.h"
+
+namespace qz {
+
+void Game::preloadBag() {}
+
+void Game::openBag() {
+    inventoryState->bagOpen = true;
+    inventoryState->bagDirty = true;
+    inventoryState->bagSelected = 0;
+    if (net) net->rpc("initViewPetMngP", json::array({nullptr}));
+}
+
+// The bag window's scale (its documented rule).
+float Game::bagScale() {
+    if (mobile) return 1.0f;
+    const float r = std::max(ui ? ui->dpRatio() : 1.0f, 0.5f);
+    const float heightDp = (renderer ? static_cast<float>(renderer->pixelHeight()) : 0.0f) / r;
+    return std::clamp(heightDp * 0.8f / 752.0f, 0.6f, 1.0f);
+}
+
+void Game::bagRpcResult(const std::string& method, bool ok, const json& result) {
+    (void)method, (void)ok, (void)result;
+}
+
+void Game::bagTapTest(int cell) { (void)cell; }
+
+}  // namespace qz

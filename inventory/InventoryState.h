@@ -1,0 +1,70 @@
+#pragma once
+// What the inventory keeps between frames: the bag window and its prompts,
+// the package choice window, the fly-to-bag effect with the delayed
+// inventory reload it fires, and the item tooltip.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "panels/FlyToBag.h"
+
+namespace Rml {
+class ElementDocument;
+}
+
+namespace qz {
+
+struct InventoryState {
+    using json = nlohmann::json;
+    using Point = std::pair<float, float>;
+
+    // Bag window.
+    bool bagOpen = false;
+    bool bagDirty = false;
+    bool bagDragging = false;       // an item is being dragged in the bag
+    bool bagScriptDone = false;     // the scripted bag command ran
+    bool marketBagRefresh = false;  // the market window re-reads the bag
+    std::int64_t bagSelected = 0;
+    std::int64_t bagMenuItem = 0;
+    float bagMenuX = 0.0f;
+    float bagMenuY = 0.0f;
+    bool bagPromptOpen = false;
+    int bagPromptKind = 0;
+    std::int64_t bagPromptItem = 0;
+    std::int64_t bagPromptAmount = 0;
+    std::int64_t bagPromptMax = 0;
+    Rml::ElementDocument* bagDoc = nullptr;  // owned by the interface context
+
+    // Package-choice window.
+    Rml::ElementDocument* packageChoiceDoc = nullptr;
+    json packageChoices = json::array();  // listed contents, each with "choiceIndex"
+    int packageChoiceSelected = -1;
+    std::int64_t packageChoiceItemId = 0;
+    std::map<std::string, json> packChoiceTips;  // data-tip key -> item, of packageChoiceDoc
+
+    // Fly-to-bag effect.
+    std::vector<FlyItem> flyActive;
+    std::vector<FlyItem> flyPending;
+    Rml::ElementDocument* flyDoc = nullptr;
+    double flyStart = 0.0;
+    Point flyFrom{0.0f, 0.0f};
+    Point flyTo{0.0f, 0.0f};
+    int flyShownMask = 0;
+    std::map<std::int64_t, int> flyCounts;
+    bool flyCountsValid = false;
+    double flyNotBefore = 0.0;
+    // Delayed inventory reload, fired by the fly-to-bag step.
+    bool inventoryReloadPending = false;
+    double inventoryReloadAt = 0.0;
+
+    // Item tooltip: its document, loaded on first use, and the key of the
+    // content shown (empty while hidden).
+    Rml::ElementDocument* itemTipDoc = nullptr;
+    std::string itemTipKey;
+};
+
+}  // namespace qz

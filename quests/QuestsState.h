@@ -1,0 +1,33 @@
+#pragma once
+// What the NPC and quest subsystem keeps between frames: the NPC dialog, the
+// quest tip, and the first-seen numbering of quests for the guide's order.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "quests/QuestOrder.h"
+
+namespace Rml {
+class ElementDocument;
+}
+
+namespace qz {
+
+struct QuestsState {
+    using json = nlohmann::json;
+
+    bool npcDialogShown = false;
+    bool npcDialogDirty = false;
+    std::int64_t npcDialogNpcId = 0;
+    bool npcDialogSuppressed = false;  // an NPC click result does not reopen the dialog
+    Rml::ElementDocument* npcDoc = nullptr;
+    std::map<std::string, json> npcTips;  // data-tip key -> item
+    Rml::ElementDocument* questTipDoc = nullptr;
+    std::map<std::string, json> questTipTips;
+    QuestSeenOrder questSeenOrder;
+    std::int64_t questSeenCounter = 0;
+};
+
+}  // namespace qz

@@ -1,0 +1,8 @@
+// The world-map panel.
+#include "world/World.h"
+
+namespace qz {
+
+void openMapPanel(Game&) {}
+
+}  // namespace qz
