@@ -1,5 +1,6 @@
 // Construction and teardown of the game object.
 #include "game/Game.h"
+#include "game/StartState.h"
 #include "battle/Battle.h"
 #include "panels/FeatureStates.h"
 
@@ -82,7 +83,8 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
       platform(std::move(platformArg)),
       world(std::make_unique<WorldState>()),
       hud(std::make_unique<HudState>()),
-      battle(std::make_unique<BattleState>()) {
+      battle(std::make_unique<BattleState>()),
+      start(std::make_unique<StartState>()) {
     createFeatureStates();
     // 2. State shared with fetch threads.
     threadShared = std::make_shared<ThreadShared>();

@@ -24,6 +24,7 @@
 #include "app/render/Sprite.h"
 #include "app/shell/ShellGame.h"
 #include "game/Actor.h"
+#include "game/GameShared.h"
 #include "game/SceneTypes.h"
 #include "net/NetConfig.h"
 #include "net/NetEvent.h"
@@ -60,6 +61,7 @@ struct FairiesState;
 struct FarmState;
 struct EventsState;
 struct VipState;
+struct StartState;
 
 // Set while a performance beacon request is in flight.
 extern std::atomic<bool> beaconBusy;
@@ -81,17 +83,6 @@ class Game : public ShellGame {
 public:
     using json = nlohmann::json;
     using Point = std::pair<float, float>;
-
-    // State shared with detached fetch threads; each thread holds its own
-    // reference so the record outlives the game object when needed.
-    struct ThreadShared {
-        std::set<std::string> musicPresent;
-        std::set<std::string> musicFetching;
-        std::mutex musicMutex;
-        std::mutex motionMutex;
-        std::map<std::string, int> npcFacing;
-        std::map<std::string, MotionFrameCounts> motionCounts;
-    };
 
     Game(Renderer& renderer, Ui& ui, std::string serverUrl, std::string cacheDir, std::string platform,
          std::string launcherSecret);
@@ -175,6 +166,8 @@ public:
     // The actor a push names: the player for its own id, else the other
     // player of the scene with that id; null when there is none.
     Actor* actorById(std::int64_t id);
+    // Body of the NPC facing fetch thread; touches only its own state.
+    static void fetchNpcFacing(NpcFacingFetch state);
 
     // ---- HUD, chat and settings window (hud/) --------------------------------
     std::unique_ptr<HudState> hud;
@@ -192,33 +185,12 @@ public:
     // ---- battle, skills and hotbar (battle/) ---------------------------------
     std::unique_ptr<BattleState> battle;
 
-    // ---- start screens and session ----------------------------------------
-    ScreenState lastScreenState = kScreenLogin;
-    bool bannedNotice = false;
-    bool inWorld = false;
-    bool offline = false;
-    int currentLine = 0;
-    bool registerMode = false;
-    bool savedAccountsShown = false;
-    std::vector<WorldEntry> worlds;
-    bool connectionLost = false;
-    bool updateCheckRequested = false;
-    bool leaveHookFired = false;  // the leave test hook went off
-
     // ---- player and character data ----------------------------------------
     int playerLevel = 0;
     json playerData = json::object();
     json playerProps = json::object();
     bool interfaceDataLoaded = false;
     int pingMs = 0;
-
-    // ---- frame --------------------------------------------------------------
-    float loginStageScale = 0.0f;
-    int fps = 0;
-    int fpsFrames = 0;
-    double fpsTime = 0.0;
-    double blinkClock = 0.0;
-    double beaconTimer = 0.0;
 
     // ---- assets -------------------------------------------------------------
     int assetNetState = 0;
@@ -227,12 +199,6 @@ public:
     std::vector<GpuTexture> retiredTextures;
     double lastImageFlushAt = 0.0;
     std::shared_ptr<UiContentFetch> uiContentFetch;  // content-server pictures of the documents
-
-    // ---- input (application shell) -----------------------------------------
-    bool keyRepeat = false;
-    int lastMouseButton = 0;
-    int lastMouseClicks = 0;
-    bool lastMouseShift = false;
 
     // ---- construction helpers ----------------------------------------------
     static bool isLowEndDesktop(const std::string& platform);
@@ -244,6 +210,7 @@ public:
     void handleEvent(const NetEvent& event);
     // Hands every event to handleEvent inside its own exception guard.
     void handleEvents(const std::vector<NetEvent>& events);
+    static int dumpCounter;  // process-wide event dump counter
     void drawFrame() override;
     void assetStep();
 
@@ -258,6 +225,8 @@ public:
     void releaseBackgroundTiles();
 
     // ---- start screens ------------------------------------------------------
+    // Screen and session flags, frame counters, lobby side data, music, backdrop.
+    std::unique_ptr<StartState> start;
     void bindLoginDocument();
     void bindWorldsDocument();
     void bindLobbyDocument();
@@ -266,6 +235,14 @@ public:
     void playSelectedCharacter();
     void startBenchmark();
     void writeRememberedUser();
+    void renderLoginSidePanel();
+    // One ranking card of the login side panel (HUD code; minimal body here).
+    std::string loginRankingRml(const json& rankings, const std::string& title, const std::string& currency,
+                                const std::string& key, bool scaled, float topDp);
+    void animateScreenBackdrop(Rml::ElementDocument* document, bool& built, float boxWidth, float boxHeight,
+                               bool fit, float fitWidth, float fitHeight);
+    // The side panel and the three backdrops, as the login refresh runs them.
+    void refreshStartScreenExtras();
 
     // ---- services of the HUD and settings code, kept minimal here ----------
     void setScreenState(ScreenState state);
@@ -328,16 +305,6 @@ public:
     void openHudEditor();
     void editorAction(const std::string& act, const std::string& id);
 
-    // ---- NPC facing fetch ----
-    // State of one background fetch of an NPC's idle facing.
-    struct NpcFacingFetch {
-        std::shared_ptr<ThreadShared> shared;
-        std::string serverUrl;
-        std::string key;
-    };
-    // Body of the facing fetch thread; touches only its own state.
-    static void fetchNpcFacing(NpcFacingFetch state);
-
     // ---- player pushes ----
     // Handler of the player's own pushes (game/GamePlayerPushes.cpp); answers
     // whether the name was its own.
@@ -360,59 +327,6 @@ public:
     void applySettingsJson(const json& settings);
     double settingsUploadAt = 0.0;  // game time of the scheduled server copy, 0 = none
 
-    // ---- lobby side data, music and backdrop ----
-    // Server statistics of the lobby document; one slot shared with every
-    // fetch thread, so a late reply outlives the game object safely.
-    struct LobbyStats {
-        std::mutex mutex;
-        int generation = 0;  // results stored so far
-        std::string body;    // last reply with status 200
-    };
-    // Login side panel: reply bodies of "/api/rankings", "/api/events" and
-    // "/api/updates" by slot; a slot stays empty unless its reply was 200.
-    struct LoginSide {
-        std::mutex mutex;
-        std::string bodies[3];
-    };
-    std::shared_ptr<LobbyStats> lobbyStats;
-    std::shared_ptr<LoginSide> loginSide;
-    double lobbyStatsAt = 0.0;
-    int lobbyStatsShown = 0;
-    double loginSideAt = 0.0;
-    void renderLoginSidePanel();
-    static void fetchLobbyStatsThread(std::shared_ptr<LobbyStats> slot, std::string baseUrl);
-    static void fetchLoginSideThread(std::shared_ptr<LoginSide> slot, std::string baseUrl, int index);
-    // One ranking card of the login side panel (HUD code; minimal body here).
-    std::string loginRankingRml(const json& rankings, const std::string& title, const std::string& currency,
-                                const std::string& key, bool scaled, float topDp);
-
-    // Background music: "LISTA", "batalha", "BOSS" or empty.
-    std::string musicTrack;
-    bool musicPlaying = false;
-    int musicVolumeApplied = -1;
-    int musicListIndex = 0;
-    double musicCheckAt = 0.0;
-    static void fetchMusicThread(std::string baseUrl, std::shared_ptr<ThreadShared> shared, std::string track,
-                                 std::string cachePath);
-
-    // Start-screen backdrop: built flags of the login, world-list and lobby
-    // documents; the login screen's second form shows the taller panel.
-    bool backdropBuilt[3] = {false, false, false};
-    bool loginSecondForm = false;
-    void animateScreenBackdrop(Rml::ElementDocument* document, bool& built, float boxWidth, float boxHeight,
-                               bool fit, float fitWidth, float fitHeight);
-    // The side panel and the three backdrops, as the login refresh runs them.
-    void refreshStartScreenExtras();
-
-    void confirmPackageChoice();
-    void packageChoicePicked(std::int64_t itemId, const std::vector<int>& choiceIndexes, int row);
-    void petCardAddSkill(std::vector<struct SkillLine>& lines, const json& value);
-    // Minimal body of the bag's item use.
-    void useBagItem(std::int64_t instanceId, json extra);
-
-    // Process-wide event dump counter.
-    static int dumpCounter;
-
     // ---- inventory (inventory/) ----
     std::unique_ptr<InventoryState> inventoryState;
     bool handleInventoryEvent(const std::string& name, const json& data);
@@ -426,6 +340,10 @@ public:
     json bagItemByTemplate(int templateId);
     void packageChoiceOpen(const json& package);
     void packageChoiceTestTick();
+    void confirmPackageChoice();
+    void packageChoicePicked(std::int64_t itemId, const std::vector<int>& choiceIndexes, int row);
+    // Minimal body of the bag's item use.
+    void useBagItem(std::int64_t instanceId, json extra);
     // Item tooltip (panels/ItemTip.cpp) and the fly-to-bag effect (panels/FlyToBag.cpp).
     std::string itemTooltipRml(const json& item);
     void syncItemTip();
@@ -496,15 +414,7 @@ public:
     void applyEnabledKeys(const std::string& name, const json& payload);
     void sendRpc(const std::string& method, json args);
     void openSystems();
-    void openFeatureByKey(const std::string& act, const std::string& id);
-    void syncSystemsMenu();
-    void renderSystemsWindow();
-    void pollSystemsFetch();
-    void systemsListDrag(int phase, float x, float y);
-    void syncFavBar();
     void runScriptedSequence();
-    void runScriptedStep(const std::string& step);
-    void scriptedTap(Rml::ElementDocument* document);
     // Wheel amount not yet turned into an emulated drag (one game object per process).
     float wheelAccumulator = 0.0f;
     // Set while a panel draws a character look: the figure's elf and pet are left out.
@@ -517,6 +427,7 @@ public:
     void petRpcResult(const std::string& method, bool ok, const json& result);
     void showLinkedPet(const json& pet);
     void sortPets();
+    void petCardAddSkill(std::vector<struct SkillLine>& lines, const json& value);
 
     // ---- appearance, decorations, fairies, farm, events, minigames, VIP (panels/<feature>/) ----
     std::unique_ptr<AppearanceState> appearanceState;
@@ -533,7 +444,6 @@ public:
     std::unique_ptr<VipState> vipState;
     // Creates every state above (panels/FeatureStates.cpp); the constructor calls it first.
     void createFeatureStates();
-
 };
 
 }  // namespace qz

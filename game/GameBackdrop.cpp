@@ -4,6 +4,7 @@
 // from the game clock and a deterministic noise, so it keeps no state of its
 // own besides the built flags and the last fit of each document.
 #include "game/Game.h"
+#include "game/StartState.h"
 #include "game/GameBackdrop.h"
 
 #include <algorithm>
@@ -174,14 +175,14 @@ void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float b
 void Game::refreshStartScreenExtras() {
     if (screenState != kScreenMap && screenState != kScreenBenchmark) {
         if (!mobile) renderLoginSidePanel();
-        const bool tall = registerMode || loginSecondForm;
-        animateScreenBackdrop(loginDoc, backdropBuilt[0], 460.0f, tall ? 344.0f : 268.0f, true, 500.0f,
+        const bool tall = start->registerMode || start->loginSecondForm;
+        animateScreenBackdrop(loginDoc, start->backdropBuilt[0], 460.0f, tall ? 344.0f : 268.0f, true, 500.0f,
                               tall ? 448.0f : 408.0f);
     }
     if (worldsDoc && worldsDoc->IsVisible())
-        animateScreenBackdrop(worldsDoc, backdropBuilt[1], 360.0f, 312.0f, true, 392.0f, 476.0f);
+        animateScreenBackdrop(worldsDoc, start->backdropBuilt[1], 360.0f, 312.0f, true, 392.0f, 476.0f);
     if (lobbyDoc && lobbyDoc->IsVisible())
-        animateScreenBackdrop(lobbyDoc, backdropBuilt[2], 908.0f, 414.0f, false, 0.0f, 0.0f);
+        animateScreenBackdrop(lobbyDoc, start->backdropBuilt[2], 908.0f, 414.0f, false, 0.0f, 0.0f);
 }
 
 }  // namespace qz

@@ -1,4 +1,5 @@
 // Pointer, keyboard and lifecycle hooks the application shell calls.
+#include "panels/SystemsWindow.h"
 #include "game/Game.h"
 
 #include "app/BenchScene.h"
@@ -15,7 +16,7 @@ bool Game::handlePointer(int phase, float x, float y) {
     if (worldBuffClick(phase)) return true;
     if (mailButtonPointer(phase, x, y)) return true;
     sysPanelsPointer(phase, x, y);
-    systemsListDrag(phase, x, y);
+    systemsListDrag(*this, phase, x, y);
     return false;
 }
 

@@ -5,6 +5,7 @@
 // The order of the checks matters: a focused text field swallows keys before
 // any shortcut, and an open dialog claims Enter before the chat does.
 #include "game/Game.h"
+#include "game/StartState.h"
 #include "character/CharacterState.h"
 #include "inventory/InventoryState.h"
 
@@ -96,7 +97,7 @@ void Game::onKeyDown(SDL_Keycode key) {
     // 1. A focused text field keeps its keys.
     Rml::Element* focused = ui && ui->context() ? ui->focusElement() : nullptr;
     if (focused && isTextFieldTag(focused->GetTagName())) {
-        if (isEnter(key) && !keyRepeat) {
+        if (isEnter(key) && !start->keyRepeat) {
             Rml::Element* box = characterState->modalDoc ? characterState->modalDoc->GetElementById("box") : nullptr;
             if (isModalOpen() && characterState->modalAction && box && box->IsClassSet("ip")) {
                 auto action = characterState->modalAction;  // the call may replace the dialog
@@ -133,18 +134,18 @@ void Game::onKeyDown(SDL_Keycode key) {
     }
     if ((isEnter(key) || key == SDLK_SPACE) && pressDefaultButton()) return;
     if (isEnter(key)) {
-        if (!keyRepeat) openChat(*this);
+        if (!start->keyRepeat) openChat(*this);
         return;
     }
 
     // 5. Alt+H and Ctrl+Alt+Z hide or show the interface.
     if ((key == SDLK_h || (key == SDLK_z && ctrl)) && alt) {
-        if (!keyRepeat) hud->uiHidden = !hud->uiHidden;
+        if (!start->keyRepeat) hud->uiHidden = !hud->uiHidden;
         return;
     }
     // 6-7. Other modified keys do nothing; only the arrows react to repeats.
     if (shift || ctrl || alt || gui) return;
-    if (keyRepeat) {
+    if (start->keyRepeat) {
         onArrowKey(key, true);
         return;
     }
@@ -201,7 +202,7 @@ void Game::handlePanelHotkey(SDL_Keycode key) { (void)key; }
 
 bool Game::pressDefaultButton() {
     if (!isModalOpen() || !characterState->modalAction) return false;
-    if (keyRepeat) return true;
+    if (start->keyRepeat) return true;
     auto action = characterState->modalAction;
     action("go", "");
     return true;

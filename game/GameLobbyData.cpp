@@ -4,6 +4,7 @@
 // Fetches run on detached threads that only write into their shared slot;
 // the main thread polls the slot, parses and builds the markup.
 #include "game/Game.h"
+#include "game/StartState.h"
 
 #include <SDL.h>
 
@@ -189,7 +190,7 @@ std::int64_t unixNowMs() {
         .count();
 }
 
-void Game::fetchLobbyStatsThread(std::shared_ptr<LobbyStats> slot, std::string baseUrl) {
+static void fetchLobbyStatsThread(std::shared_ptr<LobbyStats> slot, std::string baseUrl) {
     const HttpResponse r = httpGet(baseUrl, "/api/server-stats", kFetchTimeoutSeconds);
     if (r.status != 200) return;
     std::lock_guard<std::mutex> lock(slot->mutex);
@@ -197,7 +198,7 @@ void Game::fetchLobbyStatsThread(std::shared_ptr<LobbyStats> slot, std::string b
     slot->generation += 1;
 }
 
-void Game::fetchLoginSideThread(std::shared_ptr<LoginSide> slot, std::string baseUrl, int index) {
+static void fetchLoginSideThread(std::shared_ptr<LoginSide> slot, std::string baseUrl, int index) {
     if (index < 0 || index > 2) return;
     const HttpResponse r = httpGet(baseUrl, kSidePaths[index], kFetchTimeoutSeconds);
     if (r.status != 200) return;
@@ -207,17 +208,17 @@ void Game::fetchLoginSideThread(std::shared_ptr<LoginSide> slot, std::string bas
 
 void Game::pollLobbyStats() {
     if (!lobbyDoc || mobile || !lobbyDoc->IsVisible()) return;
-    if (!lobbyStats || gameTime - lobbyStatsAt > kStatsPeriod) {
-        lobbyStatsAt = gameTime;
-        if (!lobbyStats) lobbyStats = std::make_shared<LobbyStats>();
-        std::thread(&Game::fetchLobbyStatsThread, lobbyStats, serverUrl).detach();
+    if (!start->lobbyStats || gameTime - start->lobbyStatsAt > kStatsPeriod) {
+        start->lobbyStatsAt = gameTime;
+        if (!start->lobbyStats) start->lobbyStats = std::make_shared<LobbyStats>();
+        std::thread(&fetchLobbyStatsThread, start->lobbyStats, serverUrl).detach();
     }
     std::string body;
     {
-        std::lock_guard<std::mutex> lock(lobbyStats->mutex);
-        if (lobbyStats->generation == lobbyStatsShown) return;
-        lobbyStatsShown = lobbyStats->generation;
-        body = lobbyStats->body;
+        std::lock_guard<std::mutex> lock(start->lobbyStats->mutex);
+        if (start->lobbyStats->generation == start->lobbyStatsShown) return;
+        start->lobbyStatsShown = start->lobbyStats->generation;
+        body = start->lobbyStats->body;
     }
     const nlohmann::json stats = nlohmann::json::parse(body, nullptr, false);
     if (!stats.is_object()) {
@@ -228,18 +229,18 @@ void Game::pollLobbyStats() {
 }
 
 void Game::startLoginSideFetch() {
-    loginSide = std::make_shared<LoginSide>();
-    for (int i = 0; i < 3; ++i) std::thread(&Game::fetchLoginSideThread, loginSide, serverUrl, i).detach();
+    start->loginSide = std::make_shared<LoginSide>();
+    for (int i = 0; i < 3; ++i) std::thread(&fetchLoginSideThread, start->loginSide, serverUrl, i).detach();
 }
 
 void Game::renderLoginSidePanel() {
-    if (!loginSide || !loginDoc) return;
-    if (gameTime - loginSideAt < 1.0) return;
-    loginSideAt = gameTime;
+    if (!start->loginSide || !loginDoc) return;
+    if (gameTime - start->loginSideAt < 1.0) return;
+    start->loginSideAt = gameTime;
     std::string bodies[3];
     {
-        std::lock_guard<std::mutex> lock(loginSide->mutex);
-        for (int i = 0; i < 3; ++i) bodies[i] = loginSide->bodies[i];
+        std::lock_guard<std::mutex> lock(start->loginSide->mutex);
+        for (int i = 0; i < 3; ++i) bodies[i] = start->loginSide->bodies[i];
     }
     const nlohmann::json rankings = parseObjectOrEmpty(bodies[0]);
     const std::string left = loginRankingRml(rankings, "Maior Nível", "", "level", false, 0.0f) +

@@ -1,6 +1,7 @@
 // Sign-in, world list and character select: the client events of the lobby
 // and the bindings of the start documents.
 #include "game/Game.h"
+#include "game/StartState.h"
 
 #include <SDL.h>
 
@@ -46,7 +47,7 @@ namespace {
 bool qzStatus(Game& game, const std::string&, const json& data) {
     game.statusText = jsonString(data, "text");
     game.statusIsError = data.is_object() ? data.value("error", false) : false;
-    if (game.statusIsError && game.screenState == kScreenConnecting) game.screenState = game.lastScreenState;
+    if (game.statusIsError && game.screenState == kScreenConnecting) game.screenState = game.start->lastScreenState;
     return true;
 }
 
@@ -59,10 +60,10 @@ bool qzLines(Game& game, const std::string&, const json& data) {
 bool qzLine(Game& game, const std::string&, const json& data) {
     const json obj = data.is_object() ? data : json::object();
     if (!obj.value("sameChar", true)) game.clearWorld();
-    const int old = game.currentLine;
-    game.currentLine = obj.value("lineId", old);
+    const int old = game.start->currentLine;
+    game.start->currentLine = obj.value("lineId", old);
     if (obj.value("ok", true)) {
-        if (game.currentLine != old) game.showToast("Você está no MUNDO " + std::to_string(game.currentLine) + ".");
+        if (game.start->currentLine != old) game.showToast("Você está no MUNDO " + std::to_string(game.start->currentLine) + ".");
     } else {
         game.showToast("Não foi possível entrar neste mundo.");
     }
@@ -71,7 +72,7 @@ bool qzLine(Game& game, const std::string&, const json& data) {
 }
 
 bool qzWorlds(Game& game, const std::string&, const json& data) {
-    if (game.inWorld) clearChatLog(game);
+    if (game.start->inWorld) clearChatLog(game);
     game.clearWorld();
     game.readWorldList(data);
     game.statusText.clear();
@@ -82,10 +83,10 @@ bool qzWorlds(Game& game, const std::string&, const json& data) {
     if (game.worldsDoc) {
         game.renderWorldList();
         game.setScreenState(kScreenWorlds);
-        if (!botRun() || testHooks().stayWorlds.get() || game.leaveHookFired) return true;
+        if (!botRun() || testHooks().stayWorlds.get() || game.start->leaveHookFired) return true;
     }
-    if (!game.worlds.empty() && game.net) {
-        game.lineId = game.worlds.front().id;
+    if (!game.start->worlds.empty() && game.net) {
+        game.lineId = game.start->worlds.front().id;
         game.net->chooseWorld(game.lineId);
     }
     return true;
@@ -119,15 +120,15 @@ bool qzFailed(Game& game, const std::string&, const json& data) {
     clearChatLog(game);
     resetMoveState(game);
     game.statusText = jsonString(data, "text");
-    if (game.bannedNotice) game.statusText = "Conta banida. Repense seus atos.";
-    game.bannedNotice = false;
+    if (game.start->bannedNotice) game.statusText = "Conta banida. Repense seus atos.";
+    game.start->bannedNotice = false;
     game.statusIsError = true;
     game.setScreenState(kScreenLogin);
     return true;
 }
 
 bool qzBanned(Game& game, const std::string&, const json& data) {
-    game.bannedNotice = true;
+    game.start->bannedNotice = true;
     const std::string account = jsonString(data, "account");
     const std::string character = jsonString(data, "characterName");
     const std::string reason = jsonString(data, "reason");
@@ -146,14 +147,14 @@ bool qzBanned(Game& game, const std::string&, const json& data) {
 }
 
 bool qzDisconnected(Game& game, const std::string&, const json&) {
-    game.offline = false;
+    game.start->offline = false;
     game.statusText.clear();
     game.showDisconnectPopup();
     return true;
 }
 
 bool qzCharacters(Game& game, const std::string&, const json& data) {
-    if (game.inWorld) clearChatLog(game);
+    if (game.start->inWorld) clearChatLog(game);
     game.clearWorld();
     game.characters.clear();
     json list = data;
@@ -174,13 +175,13 @@ bool qzCharacters(Game& game, const std::string&, const json& data) {
             game.characters.push_back(std::move(ch));
         }
     }
-    if (data.is_object()) game.currentLine = data.value("lineId", game.currentLine);
+    if (data.is_object()) game.start->currentLine = data.value("lineId", game.start->currentLine);
     if (!game.statusIsError) game.statusText.clear();
     if (game.selectedCharacter >= static_cast<int>(game.characters.size())) game.selectedCharacter = 0;
     if (!game.characters.empty() && game.selectedCharacter >= 0) game.selectedClass = game.characters[static_cast<std::size_t>(game.selectedCharacter)].classId;
     game.setScreenState(kScreenCharacters);
     game.renderCharacterSelect();
-    if (botRun() && !testHooks().stayLobby && !game.leaveHookFired && !game.characters.empty() && game.net) {
+    if (botRun() && !testHooks().stayLobby && !game.start->leaveHookFired && !game.characters.empty() && game.net) {
         game.screenState = kScreenConnecting;
         const char* chosen = testHooks().botChar.get();
         game.net->playCharacter(chosen ? std::atoll(chosen) : game.characters.front().id);
@@ -216,7 +217,7 @@ void Game::loginButton() {
     if (!loginDoc) return;
     userName = getValueById(loginDoc, "user");
     password = getValueById(loginDoc, "pass");
-    if (registerMode) {
+    if (start->registerMode) {
         // Accounts are created on the web site; the button only tells so.
         statusText = "CADASTRO DE CONTAS FECHADO NO MOMENTO";
         statusIsError = true;
@@ -364,14 +365,14 @@ void Game::bindLobbyDocument() {
 void Game::disconnectPopupAction(const std::string& act, const std::string& id) {
     (void)id;
     if (act != "dc-ok") return;
-    connectionLost = false;
+    start->connectionLost = false;
     modalClose();
     clearChatLog(*this);
     resetMoveState(*this);
     statusText = "Conexão perdida. Entre novamente para continuar.";
     statusIsError = true;
     setScreenState(kScreenLogin);
-    updateCheckRequested = true;
+    start->updateCheckRequested = true;
 }
 
 void Game::bindConfigDocument() {

@@ -1,6 +1,7 @@
 // Entering the world, changes of map, state reports, catalogues and the
 // loading of a map scene description.
 #include "game/Game.h"
+#include "game/StartState.h"
 #include "panels/pets/PetsState.h"
 #include "character/CharacterState.h"
 #include "inventory/InventoryState.h"
@@ -81,7 +82,7 @@ bool onSceneEnter(Game& game, const std::string&, const json& data) {
 
 bool qzState(Game& game, const std::string&, const json& data) {
     const json obj = data.is_object() ? data : json::object();
-    game.offline = obj.value("offline", false);
+    game.start->offline = obj.value("offline", false);
     game.pingMs = obj.value("pingMs", game.pingMs);
     const float x = jsonFloat(obj, "posX", 0.0f, kJsonDecimalText);
     const float y = jsonFloat(obj, "posY", 0.0f, kJsonDecimalText);
@@ -169,7 +170,7 @@ bool Game::handleWorldEvent(const std::string& name, const json& data) {
 
 void Game::onEntered(const json& data) {
     // 1-3.
-    inWorld = true;
+    start->inWorld = true;
     preloadBag();
     if (net) net->apiRequest("/api/bootstrap/equipment", "qz:equipment", nullptr);
     world->bodyBundlesLoaded = false;

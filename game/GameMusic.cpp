@@ -3,6 +3,7 @@
 // directory by a detached thread) during battles, nothing in the benchmark
 // or with music switched off.
 #include "game/Game.h"
+#include "game/StartState.h"
 
 #include <SDL.h>
 
@@ -30,10 +31,8 @@ const char* const kPlaylist[2] = {"audio/trilha_1_beneath_the_crystal_canopy.mp3
 constexpr std::uintmax_t kMinTrackBytes = 10000;
 constexpr int kTrackTimeoutSeconds = 60;
 
-}  // namespace
-
-void Game::fetchMusicThread(std::string baseUrl, std::shared_ptr<ThreadShared> shared, std::string track,
-                            std::string cachePath) {
+void fetchMusicThread(std::string baseUrl, std::shared_ptr<ThreadShared> shared, std::string track,
+                      std::string cachePath) {
     const HttpResponse r = httpGet(baseUrl, "/song/" + track + ".mp3", kTrackTimeoutSeconds);
     std::lock_guard<std::mutex> lock(shared->musicMutex);
     if (r.status == 200 && r.body.size() > kMinTrackBytes) {
@@ -59,6 +58,8 @@ void Game::fetchMusicThread(std::string baseUrl, std::shared_ptr<ThreadShared> s
     shared->musicFetching.erase(track);
 }
 
+}  // namespace
+
 void Game::updateMusic() {
     // 1. What should play.
     std::string choice = screenState == kScreenBenchmark ? std::string() : std::string("LISTA");
@@ -75,41 +76,41 @@ void Game::updateMusic() {
     const bool wanted = prefEnabled("music") && !choice.empty();
 
     // 3. Volume, whether or not anything plays.
-    if (musicVolume != musicVolumeApplied) {
-        musicVolumeApplied = musicVolume;
+    if (musicVolume != start->musicVolumeApplied) {
+        start->musicVolumeApplied = musicVolume;
         setMusicVolume(static_cast<float>(musicVolume) / 100.0f);
     }
 
     // 4. Silence.
     if (!wanted) {
-        if (musicPlaying) {
+        if (start->musicPlaying) {
             stopMusic();
-            musicPlaying = false;
-            musicTrack.clear();
+            start->musicPlaying = false;
+            start->musicTrack.clear();
         }
         return;
     }
 
     // 5. Playlist.
     if (choice == "LISTA") {
-        if (musicTrack == "LISTA" && musicPlaying) {
-            if (gameTime < musicCheckAt) return;
-            musicCheckAt = gameTime + 0.5;
+        if (start->musicTrack == "LISTA" && start->musicPlaying) {
+            if (gameTime < start->musicCheckAt) return;
+            start->musicCheckAt = gameTime + 0.5;
             if (!musicFinished()) return;
         }
-        if (!musicTrack.empty()) musicListIndex = (musicListIndex + 1) % 2;
-        if (musicListIndex < 0 || musicListIndex > 1) musicListIndex = 0;
-        const char* entry = kPlaylist[musicListIndex];
-        SDL_Log("MUSICA LISTA faixa %d: %s", musicListIndex + 1, entry);
+        if (!start->musicTrack.empty()) start->musicListIndex = (start->musicListIndex + 1) % 2;
+        if (start->musicListIndex < 0 || start->musicListIndex > 1) start->musicListIndex = 0;
+        const char* entry = kPlaylist[start->musicListIndex];
+        SDL_Log("MUSICA LISTA faixa %d: %s", start->musicListIndex + 1, entry);
         if (!testHooks().background.set) playMusic((ui ? ui->uiDir : std::string()) + entry, false);
-        musicTrack = "LISTA";
-        musicPlaying = true;
-        musicCheckAt = gameTime + 1.0;
+        start->musicTrack = "LISTA";
+        start->musicPlaying = true;
+        start->musicCheckAt = gameTime + 1.0;
         return;
     }
 
     // 6. Named track.
-    if (musicTrack == choice && musicPlaying) return;
+    if (start->musicTrack == choice && start->musicPlaying) return;
     const std::string path = cacheDir + "music_" + choice + ".mp3";
     bool present = false;
     {
@@ -120,12 +121,12 @@ void Game::updateMusic() {
         std::error_code ec;
         const std::uintmax_t size = std::filesystem::file_size(path, ec);
         if (ec || size <= kMinTrackBytes) {
-            bool start = false;
+            bool fetchNow = false;
             {
                 std::lock_guard<std::mutex> lock(*musicMutex);
-                start = musicFetching->insert(choice).second;
+                fetchNow = musicFetching->insert(choice).second;
             }
-            if (start) std::thread(&Game::fetchMusicThread, serverUrl, threadShared, choice, path).detach();
+            if (fetchNow) std::thread(&fetchMusicThread, serverUrl, threadShared, choice, path).detach();
             return;
         }
         std::lock_guard<std::mutex> lock(*musicMutex);
@@ -133,8 +134,8 @@ void Game::updateMusic() {
     }
     SDL_Log("MUSICA %s (%s)", choice.c_str(), testHooks().background.set ? "muda no teste" : "tocando");
     if (!testHooks().background.set) playMusic(path, true);
-    musicTrack = choice;
-    musicPlaying = true;
+    start->musicTrack = choice;
+    start->musicPlaying = true;
 }
 
 }  // namespace qz

@@ -1,6 +1,7 @@
 // Small shared helpers of the game core: value readers, facing, motion
 // directions, the world list and the scene file kept for inspection.
 #include "game/Game.h"
+#include "game/StartState.h"
 
 #include <SDL.h>
 
@@ -42,7 +43,7 @@ void readMotionDirections(const nlohmann::json& entry, const std::string& stateN
 void resetHiddenZoom() {}
 
 void Game::readWorldList(const json& list) {
-    worlds.clear();
+    start->worlds.clear();
     if (!list.is_array()) return;
     for (const json& w : list) {
         if (!w.is_object()) continue;
@@ -51,13 +52,13 @@ void Game::readWorldList(const json& list) {
         e.name = jsonString(w, "name");
         e.clients = jsonInt(w, "clients", 0, kJsonDecimalText);
         e.max = jsonInt(w, "max", 0, kJsonDecimalText);
-        worlds.push_back(std::move(e));
+        start->worlds.push_back(std::move(e));
     }
 }
 
 void Game::refreshLoginTexts() {
     if (!loginDoc) return;
-    setTextById(loginDoc, "enter", registerMode ? "CRIAR CONTA" : "LOGIN");
+    setTextById(loginDoc, "enter", start->registerMode ? "CRIAR CONTA" : "LOGIN");
 }
 
 void Game::saveSceneJson(const json& scene) {

@@ -2,6 +2,7 @@
 // few calls that read or set the game's own members for the shell.
 #include "app/shell/ShellGame.h"
 #include "game/Game.h"
+#include "game/StartState.h"
 
 namespace qz {
 
@@ -14,23 +15,23 @@ std::unique_ptr<ShellGame> makeGame(Renderer& renderer, Ui& ui, std::string serv
 int Game::frameRateCap() const { return fpsCap; }
 
 bool Game::takeUpdateCheckRequest() {
-    const bool requested = updateCheckRequested;
-    updateCheckRequested = false;
+    const bool requested = start->updateCheckRequested;
+    start->updateCheckRequested = false;
     return requested;
 }
 
 bool Game::takesConsumedEvents() const { return screenState == kScreenMap || screenState == kScreenBenchmark || !loginDoc; }
 
 void Game::keyPressed(SDL_Keycode key, bool repeat) {
-    keyRepeat = repeat;
+    start->keyRepeat = repeat;
     onKeyDown(key);
-    keyRepeat = false;
+    start->keyRepeat = false;
 }
 
 void Game::mouseButtonPressed(int button, int clicks, bool shift) {
-    lastMouseButton = button;
-    lastMouseClicks = clicks;
-    lastMouseShift = shift;
+    start->lastMouseButton = button;
+    start->lastMouseClicks = clicks;
+    start->lastMouseShift = shift;
 }
 
 }  // namespace qz

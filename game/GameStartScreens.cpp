@@ -1,5 +1,6 @@
 // Start-screen views, the status line, the image cache and leaving the world.
 #include "game/Game.h"
+#include "game/StartState.h"
 
 #include <SDL.h>
 
@@ -36,12 +37,12 @@ std::string versionLabel() {
 
 void Game::setScreenState(ScreenState state) {
     screenState = state;
-    lastScreenState = state;
+    start->lastScreenState = state;
 }
 
 void Game::refreshLoginScreen() {
     // The settled start screen: while connecting, the one it came from.
-    const int shown = screenState == kScreenConnecting ? lastScreenState : screenState;
+    const int shown = screenState == kScreenConnecting ? start->lastScreenState : screenState;
     showIf(*ui, loginDoc, shown == 0);
     showIf(*ui, worldsDoc, shown == 2);
     showIf(*ui, lobbyDoc, shown == 3);
@@ -58,7 +59,7 @@ void Game::renderWorldList() {
     if (!worldsDoc) return;
     std::string rml;
     int top = 0;
-    for (const WorldEntry& w : worlds) {
+    for (const WorldEntry& w : start->worlds) {
         const int max = w.max > 0 ? w.max : 1;
         const float fill = 200.0f * static_cast<float>(std::min(w.clients, max)) / static_cast<float>(max);
         const int state = w.clients * 10 >= max * 9 ? 2 : (w.clients * 2 >= max ? 1 : 0);
@@ -111,13 +112,13 @@ void Game::renderSavedAccounts() {
 }
 
 void Game::setRegisterMode(bool on) {
-    registerMode = on;
+    start->registerMode = on;
     if (loginDoc) setClassById(loginDoc, "stack", "reg", on);
     refreshLoginTexts();
 }
 
 void Game::setSavedAccountsShown(bool shown) {
-    savedAccountsShown = shown;
+    start->savedAccountsShown = shown;
     if (!loginDoc) return;
     setClassById(loginDoc, "stack", "saved", shown);
     if (!shown) setValueById(loginDoc, "user", userName);
@@ -129,7 +130,7 @@ void Game::setRememberLogin(bool on) {
 }
 
 void Game::showDisconnectPopup() {
-    connectionLost = true;
+    start->connectionLost = true;
     buttonModal("Conexão perdida.", {{"dc-ok", "OK"}},
                 [this](const std::string& act, const std::string& id) { disconnectPopupAction(act, id); },
                 300.0f, "", "");
@@ -184,8 +185,8 @@ bool Game::prefEnabled(const std::string& name) const {
 namespace qz {
 
 void Game::clearWorld() {
-    if (!inWorld) return;
-    inWorld = false;
+    if (!start->inWorld) return;
+    start->inWorld = false;
     modalClose();
     // The panels' documents belong to the interface context: hide them so no
     // stale window stays on screen once the hub forgets its panels.

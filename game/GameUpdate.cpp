@@ -1,6 +1,7 @@
 // One frame of the game: clocks, per-frame views, the performance beacon, the
 // event drain with its per-event guard, assets and movement.
 #include "game/Game.h"
+#include "game/StartState.h"
 #include "battle/Battle.h"
 #include "panels/events/EventsState.h"
 
@@ -72,7 +73,7 @@ void Game::update(double dt) {
     }
 
     // 4. The connection-lost popup comes back whenever nothing covers it.
-    if (connectionLost && !isModalOpen()) showDisconnectPopup();
+    if (start->connectionLost && !isModalOpen()) showDisconnectPopup();
     updateIdleTimers(*this);
     if (!hud->pendingChatLink.empty() && gameTime >= hud->pendingChatLinkAt) {
         std::string link = std::move(hud->pendingChatLink);
@@ -124,8 +125,8 @@ void Game::update(double dt) {
         const float d = std::max(ui->dpRatio(), 0.5f);
         const float s = std::min(static_cast<float>(renderer->windowHeight) / d * 0.74f / 430.0f,
                                  static_cast<float>(renderer->windowWidth) / d * 0.78f / 932.0f);
-        if (std::fabs(s - loginStageScale) > 0.002f) {
-            loginStageScale = s;
+        if (std::fabs(s - start->loginStageScale) > 0.002f) {
+            start->loginStageScale = s;
             char text[48];
             std::snprintf(text, sizeof text, "scale(%.4f)", s);
             if (worldsDoc) setPropertyById(worldsDoc, "wrap", "transform", text);
@@ -139,16 +140,16 @@ void Game::update(double dt) {
     refreshHud();
 
     // 13. Frame rate.
-    fpsFrames += 1;
-    fpsTime += dt;
-    if (fpsTime >= 1.0) {
-        fps = static_cast<int>(std::lround(fpsFrames / fpsTime));
-        fpsFrames = 0;
-        fpsTime = 0.0;
+    start->fpsFrames += 1;
+    start->fpsTime += dt;
+    if (start->fpsTime >= 1.0) {
+        start->fps = static_cast<int>(std::lround(start->fpsFrames / start->fpsTime));
+        start->fpsFrames = 0;
+        start->fpsTime = 0.0;
     }
 
     // 14. Clocks.
-    blinkClock += dt;
+    start->blinkClock += dt;
     gameTime += dt;
 
     updateMusic();
@@ -158,9 +159,9 @@ void Game::update(double dt) {
     enterHooksTick();
 
     // 16. Performance beacon.
-    beaconTimer += dt;
-    if (beaconTimer >= 5.0 && screenState != kScreenBenchmark) {
-        beaconTimer = 0.0;
+    start->beaconTimer += dt;
+    if (start->beaconTimer >= 5.0 && screenState != kScreenBenchmark) {
+        start->beaconTimer = 0.0;
         char path[512];
         const long long texMb =
             imageAtlas ? (static_cast<long long>(imageAtlas->pageSize()) * imageAtlas->pageSize() *
@@ -170,8 +171,8 @@ void Game::update(double dt) {
                       "/__mcdbg?k=qzbg1&ev=nativegame&plat=%s&tela=%d&fps=%d&mapa=%d&x=%d&y=%d&jog=%zu&fundo=%zu"
                       "&off=%d&dc=%d&q=%d&tex=%dMB&spr=%zu&masc=%d&cls=%d&dir=%d&and=%d&npc=%zu&obj=%zu&arma=%d"
                       "&asa=%d",
-                      platform.c_str(), static_cast<int>(screenState), fps, world->mapId, static_cast<int>(player.x),
-                      static_cast<int>(player.y), world->scenePlayers.size(), world->backgroundTiles.size(), offline ? 1 : 0,
+                      platform.c_str(), static_cast<int>(screenState), start->fps, world->mapId, static_cast<int>(player.x),
+                      static_cast<int>(player.y), world->scenePlayers.size(), world->backgroundTiles.size(), start->offline ? 1 : 0,
                       renderer->frameBatches, renderer->frameQuads, static_cast<int>(texMb), images.size(),
                       world->walkMask.empty() ? 0 : 1, player.classId, player.facing, player.walking ? 1 : 0,
                       world->sceneNpcs.size(), world->sceneObjects.size(), player.weaponResCode.empty() ? 0 : 1,
@@ -219,7 +220,7 @@ void Game::update(double dt) {
     static std::string sayRest;
     static double sayNext = 0.0;
     if (hooks.testLeave && screenState == kScreenMap && gameTime > 9.0 && net && hooks.testLeave.fireOnce()) {
-        leaveHookFired = true;
+        start->leaveHookFired = true;
         if (hooks.testLeave.value == "worlds") net->backToWorlds();
         else net->backToCharacters();
     }

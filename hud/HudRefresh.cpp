@@ -1,5 +1,7 @@
 // The HUD's per-frame refresh and its toast line.
+#include "panels/SystemsWindow.h"
 #include "game/Game.h"
+#include "game/StartState.h"
 #include "panels/vip/VipState.h"
 #include "panels/SystemsState.h"
 #include "social/SocialState.h"
@@ -38,7 +40,7 @@ void Game::refreshHud() {
         char ping[32];
         std::snprintf(ping, sizeof ping, "%d ms", pingMs);
         setTextById(hudDoc, "ping", ping);
-        setTextById(hudDoc, "fps", std::to_string(fps) + " FPS");
+        setTextById(hudDoc, "fps", std::to_string(start->fps) + " FPS");
     }
     battle->hotbarDirty = false;
     if (hud->mailPlacePending) placeMailButtons(*this);
@@ -53,7 +55,7 @@ void Game::refreshHud() {
     syncSysPanels();
     if (hudDoc) {
         syncFlyToBag();
-        syncSystemsMenu();
+        syncSystemsMenu(*this);
     }
 }
 

@@ -2,6 +2,7 @@
 // button follows it and the place is kept in the client settings. On mobile,
 // memory pressure or going to the background drops the cached images.
 #include "game/Game.h"
+#include "game/StartState.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,7 +39,7 @@ bool Game::mailButtonPointer(int phase, float x, float y) {
     if (phase == 0) {
         hud->mailDragArmed = false;
         hud->mailDragMoved = false;
-        if (screenState != kScreenMap || hud->hudEditorOpen || !hudDoc || !(mobile || lastMouseButton == 1)) return false;
+        if (screenState != kScreenMap || hud->hudEditorOpen || !hudDoc || !(mobile || start->lastMouseButton == 1)) return false;
         Rml::Element* mail = hudDoc->GetElementById("mail");
         if (!mail || !mail->IsVisible()) return false;
         const float left = mail->GetAbsoluteLeft(), top = mail->GetAbsoluteTop();

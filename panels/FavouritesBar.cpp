@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "panels/SystemsWindow.h"
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
 #include "panels/SystemsState.h"
@@ -20,41 +21,41 @@ namespace {
 
 }  // namespace
 
-void Game::syncFavBar() {
-    if (!hudDoc) return;
-    const bool listed = systemsState->enabledSystems.is_array();
+void syncFavBar(Game& game) {
+    if (!game.hudDoc) return;
+    const bool listed = game.systemsState->enabledSystems.is_array();
     // The signature describes everything the bar shows; a rebuild happens
     // only when it changes (the HUD empties it when its badges change).
-    std::string signature = std::to_string(playerLevel) + "|" + std::to_string(hud->hudBadgeState) + "|" +
-                            (listed ? systemsState->enabledSystems.dump() : std::string("*"));
+    std::string signature = std::to_string(game.playerLevel) + "|" + std::to_string(game.hud->hudBadgeState) + "|" +
+                            (listed ? game.systemsState->enabledSystems.dump() : std::string("*"));
     std::string content;
     int n = 0;
-    for (const std::string& key : systemsState->systemFavourites) {
+    for (const std::string& key : game.systemsState->systemFavourites) {
         const SystemEntry* entry = findSystemEntry(key);
         if (!entry) continue;
         if (listed && !systemAlwaysEnabled(key)) {
             bool held = false;
-            for (const auto& v : systemsState->enabledSystems)
+            for (const auto& v : game.systemsState->enabledSystems)
                 if (v.is_string() && v.get_ref<const std::string&>() == key) held = true;
             if (!held) continue;
         }
         signature += "," + key;
-        const bool dot = (key == "mail" && socialState->mailUnread > 0) || (key == "time-cards" && gameTime < vipState->timeCardHintUntil);
+        const bool dot = (key == "mail" && game.socialState->mailUnread > 0) || (key == "time-cards" && game.gameTime < game.vipState->timeCardHintUntil);
         content += "<button class=\"fb hit\" data-act=\"fav-open\" data-id=\"" + escapeRml(key) + "\" style=\"left:" +
                    formatDp(static_cast<float>(n) * 34.0f + 3.0f) + ";\"><div class=\"ic\"></div><img src=\"" +
                    escapeRml(entry->icon) + "\"/><span class=\"n\">" + escapeRml(entry->label) + "</span>" +
                    (dot ? "<div class=\"ndot\"></div>" : "") + "</button>";
         ++n;
     }
-    if (signature == systemsState->favBarSignature) return;
-    systemsState->favBarSignature = signature;
-    setRmlById(hudDoc, "favbar-in", content);
+    if (signature == game.systemsState->favBarSignature) return;
+    game.systemsState->favBarSignature = signature;
+    setRmlById(game.hudDoc, "favbar-in", content);
     const float width = n == 0 ? 36.0f : static_cast<float>(n) * 34.0f + 6.0f;
-    setPropertyById(hudDoc, "favbar", "width", formatDp(width));
+    setPropertyById(game.hudDoc, "favbar", "width", formatDp(width));
     const float w = n == 0 ? 40.0f : static_cast<float>(n) * 34.0f + 10.0f;
-    setPropertyById(hudDoc, "favs-toggle", "left", formatDp(w * 0.5f + 316.0f - 9.0f));
-    setClassById(hudDoc, "favbar", "empty", n == 0);
-    setClassById(hudDoc, "favs-toggle", "empty", n == 0);
+    setPropertyById(game.hudDoc, "favs-toggle", "left", formatDp(w * 0.5f + 316.0f - 9.0f));
+    setClassById(game.hudDoc, "favbar", "empty", n == 0);
+    setClassById(game.hudDoc, "favs-toggle", "empty", n == 0);
 }
 
 }  // namespace qz

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "panels/SystemsWindow.h"
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
@@ -28,6 +29,8 @@
 #include "util/TestHooks.h"
 
 namespace qz {
+
+using json = nlohmann::json;
 
 namespace {
 
@@ -111,7 +114,7 @@ void Game::runScriptedSequence() {
         SDL_Log("OPEN %s", step.c_str());
         if (const char* shots = testHooks().seqShot.get(); shots && renderer)
             renderer->requestScreenshot(std::string(shots) + "/passo" + std::to_string(index) + ".bmp");
-        runScriptedStep(step);
+        runScriptedStep(*this, step);
     }
     if (testHooks().sysOpen.get() && !script.autoOpened && screenState == kScreenMap && gameTime > 8.0) {
         script.autoOpened = true;
@@ -120,48 +123,48 @@ void Game::runScriptedSequence() {
     }
 }
 
-void Game::runScriptedStep(const std::string& step) {
+void runScriptedStep(Game& game, const std::string& step) {
     std::string rest, act, id;
     if (step == "bag") {
-        openBag();
+        game.openBag();
     } else if (step == "market") {
-        openMarket();
+        game.openMarket();
     } else if (step == "systems") {
-        openSystems();
+        game.openSystems();
     } else if (step == "casino") {
-        openCasino(false);
+        game.openCasino(false);
     } else if (step == "map") {
-        openMapPanel(*this);
+        openMapPanel(game);
     } else if (step == "pet") {
-        openPet();
+        game.openPet();
     } else if (step == "skills") {
-        openSkills(*this);
+        openSkills(game);
     } else if (step == "char") {
-        openCharacter();
+        game.openCharacter();
     } else if (step == "combat") {
-        openCombat(*this);
+        openCombat(game);
     } else if (startsWith(step, "key:", rest)) {
-        onKeyDown(SDL_GetKeyFromName(rest.c_str()));
+        game.onKeyDown(SDL_GetKeyFromName(rest.c_str()));
     } else if (startsWith(step, "cmode:", rest)) {
-        charTabSelect(std::atoi(rest.c_str()));
+        game.charTabSelect(std::atoi(rest.c_str()));
     } else if (startsWith(step, "qact:", rest)) {
         splitActionId(rest, act, id);
-        if (characterState->starAddAction) characterState->starAddAction(act, id);
+        if (game.characterState->starAddAction) game.characterState->starAddAction(act, id);
     } else if (step == "starqual") {
-        openStarAdd();
+        game.openStarAdd();
     } else if (startsWith(step, "hud:", rest)) {
-        if (hudAction) hudAction(rest, "");
+        if (game.hudAction) game.hudAction(rest, "");
     } else if (startsWith(step, "mset:", rest)) {
         const std::size_t eq = rest.find('=');
-        if (characterState->modalDoc && eq != std::string::npos) setValueById(characterState->modalDoc, rest.substr(0, eq), rest.substr(eq + 1));
+        if (game.characterState->modalDoc && eq != std::string::npos) setValueById(game.characterState->modalDoc, rest.substr(0, eq), rest.substr(eq + 1));
     } else if (startsWith(step, "mact:", rest)) {
         splitActionId(rest, act, id);
-        if (characterState->modalAction) characterState->modalAction(act, id);
+        if (game.characterState->modalAction) game.characterState->modalAction(act, id);
     } else if (startsWith(step, "buse:", rest)) {
         const int templateId = std::atoi(rest.c_str());
         long long instance = 0;
-        auto items = inventory.is_object() ? inventory.find("items") : inventory.end();
-        if (items != inventory.end() && items->is_array()) {
+        auto items = game.inventory.is_object() ? game.inventory.find("items") : game.inventory.end();
+        if (items != game.inventory.end() && items->is_array()) {
             for (const json& item : *items) {
                 if (!item.is_object()) continue;
                 auto tid = item.find("templateId");
@@ -172,44 +175,44 @@ void Game::runScriptedStep(const std::string& step) {
             }
         }
         SDL_Log("BUSE tid=%d inst=%lld", templateId, instance);
-        if (instance >= 1) bagUse(instance, false);
+        if (instance >= 1) game.bagUse(instance, false);
     } else if (startsWith(step, "bact:", rest)) {
-        bagItemAction(rest, "");
+        game.bagItemAction(rest, "");
     } else if (startsWith(step, "btap:", rest)) {
-        bagTapTest(std::atoi(rest.c_str()));
+        game.bagTapTest(std::atoi(rest.c_str()));
     } else if (startsWith(step, "petact:", rest)) {
         splitActionId(rest, act, id);
-        petAction(act, id);
+        game.petAction(act, id);
     } else if (startsWith(step, "mclass:", rest)) {
-        if (characterState->modalDoc) setClassById(characterState->modalDoc, "box", rest, true);
-    } else if (step == "mdump" && characterState->modalDoc) {
-        dumpModal(characterState->modalDoc);
+        if (game.characterState->modalDoc) setClassById(game.characterState->modalDoc, "box", rest, true);
+    } else if (step == "mdump" && game.characterState->modalDoc) {
+        dumpModal(game.characterState->modalDoc);
     } else if (startsWith(step, "sysact:", rest)) {
         splitActionId(rest, act, id);
-        openFeatureByKey(act, id);
+        openFeatureByKey(game, act, id);
     } else if (startsWith(step, "pact:", rest)) {
         const std::size_t colon = rest.find(':');
         if (colon == std::string::npos) return;
-        auto it = sysPanels.find(rest.substr(0, colon));
-        if (it == sysPanels.end() || !it->second) return;
+        auto it = game.sysPanels.find(rest.substr(0, colon));
+        if (it == game.sysPanels.end() || !it->second) return;
         splitActionId(rest.substr(colon + 1), act, id);
         it->second->action(act, id);
     } else if (startsWith(step, "sysq:", rest)) {
-        systemsState->systemsSearch = rest;
-        setValueById(systemsState->systemsDoc, "srch", rest);
-        systemsState->systemsDirty = true;
+        game.systemsState->systemsSearch = rest;
+        setValueById(game.systemsState->systemsDoc, "srch", rest);
+        game.systemsState->systemsDirty = true;
     } else if (step == "tap:char") {
-        scriptedTap(characterState->charDoc);
+        scriptedTap(game, game.characterState->charDoc);
     } else if (step == "tap:pet") {
-        scriptedTap(petsState->petDoc);
+        scriptedTap(game, game.petsState->petDoc);
     } else if (step == "tap:bag") {
-        scriptedTap(inventoryState->bagDoc);
+        scriptedTap(game, game.inventoryState->bagDoc);
     } else {
-        openSysPanel(step);
+        game.openSysPanel(step);
     }
 }
 
-void Game::scriptedTap(Rml::ElementDocument* document) {
+void scriptedTap(Game& game, Rml::ElementDocument* document) {
     if (!document) return;
     Rml::Element* target = nullptr;
     for (int i = 0; i < document->GetNumChildren() && !target; ++i) {
@@ -218,7 +221,7 @@ void Game::scriptedTap(Rml::ElementDocument* document) {
     }
     float scale = 1.0f;
     Uint32 windowId = 0;
-    if (SDL_Window* window = ui ? ui->window() : nullptr) {
+    if (SDL_Window* window = game.ui ? game.ui->window() : nullptr) {
         int w = 0, h = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window, &w, &h);
         SDL_GetWindowSizeInPixels(window, &pw, &ph);

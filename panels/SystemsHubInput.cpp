@@ -1,6 +1,7 @@
 // Pointer and wheel input of the open panels and their native overlays.
 // Panel geometry everywhere: centred in the window, moved by the window drag
 // offset (dp) and scaled about its centre by the panel's scale.
+#include "panels/SystemsWindow.h"
 #include "panels/SysPanel.h"
 
 #include "app/render/Renderer.h"
@@ -62,7 +63,7 @@ void Game::sysPanelsWheel(float x, float y, float amount) {
 
     using Handler = void (*)(Game&, int, float, float);
     const Handler handlers[] = {
-        [](Game& g, int phase, float px, float py) { g.systemsListDrag(phase, px, py); },
+        [](Game& g, int phase, float px, float py) { systemsListDrag(g, phase, px, py); },
         [](Game& g, int phase, float px, float py) { g.npcShopPointer(phase, px, py); },
         [](Game& g, int phase, float px, float py) { g.npcDialogPointer(phase, px, py); },
         [](Game& g, int phase, float px, float py) { battlePointer(g, phase, px, py); },

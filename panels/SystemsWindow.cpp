@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "panels/SystemsWindow.h"
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
@@ -31,6 +32,8 @@
 #include "util/Format.h"
 
 namespace qz {
+
+using json = nlohmann::json;
 
 namespace {
 
@@ -73,7 +76,7 @@ void Game::openSystems() {
         systemsState->systemsDoc = ui->loadDocument("systems.rml");
         if (systemsState->systemsDoc) {
             bindActions(systemsState->systemsDoc, "",
-                        [this](const std::string& act, const std::string& id) { openFeatureByKey(act, id); });
+                        [this](const std::string& act, const std::string& id) { openFeatureByKey(*this, act, id); });
             bindChange(systemsState->systemsDoc, "srch", [this](const std::string& value) {
                 if (value == systemsState->systemsSearch) return;
                 systemsState->systemsSearch = value;
@@ -97,7 +100,7 @@ void Game::openSystems() {
     }).detach();
 }
 
-void Game::pollSystemsFetch() {
+void pollSystemsFetch(Game& game) {
     if (!currentFetch) return;
     std::string body;
     bool done = false;
@@ -109,7 +112,7 @@ void Game::pollSystemsFetch() {
     if (!done) return;
     currentFetch.reset();
     json reply = json::parse(body, nullptr, false);
-    if (reply.is_object()) applyEnabledKeys("qz:syspanel", reply);
+    if (reply.is_object()) game.applyEnabledKeys("qz:syspanel", reply);
 }
 
 void Game::applyEnabledKeys(const std::string& name, const json& payload) {
@@ -122,40 +125,40 @@ void Game::applyEnabledKeys(const std::string& name, const json& payload) {
     systemsState->systemsDirty = true;
 }
 
-void Game::syncSystemsMenu() {
-    syncFavBar();
-    if (petsState->petListRefreshAt > 0.0 && gameTime >= petsState->petListRefreshAt && screenState == kScreenMap) {
-        petsState->petListRefreshAt = 0.0;
-        if (net) net->rpc("initViewPetMngP", json::array({nullptr}));
+void syncSystemsMenu(Game& game) {
+    syncFavBar(game);
+    if (game.petsState->petListRefreshAt > 0.0 && game.gameTime >= game.petsState->petListRefreshAt && game.screenState == kScreenMap) {
+        game.petsState->petListRefreshAt = 0.0;
+        if (game.net) game.net->rpc("initViewPetMngP", json::array({nullptr}));
     }
-    runScriptedSequence();
-    pollSystemsFetch();
-    renderSystemsWindow();
+    game.runScriptedSequence();
+    pollSystemsFetch(game);
+    renderSystemsWindow(game);
 }
 
-void Game::renderSystemsWindow() {
-    if (!systemsState->systemsDoc || !ui) return;
-    const bool shown = screenState == kScreenMap && systemsState->systemsOpen;
-    if (shown != ui->isDocumentVisible(systemsState->systemsDoc)) {
+void renderSystemsWindow(Game& game) {
+    if (!game.systemsState->systemsDoc || !game.ui) return;
+    const bool shown = game.screenState == kScreenMap && game.systemsState->systemsOpen;
+    if (shown != game.ui->isDocumentVisible(game.systemsState->systemsDoc)) {
         if (shown)
-            ui->showDocument(systemsState->systemsDoc);
+            game.ui->showDocument(game.systemsState->systemsDoc);
         else
-            ui->hideDocument(systemsState->systemsDoc);
-        systemsState->systemsDirty = true;
+            game.ui->hideDocument(game.systemsState->systemsDoc);
+        game.systemsState->systemsDirty = true;
     }
-    if (!shown || !systemsState->systemsDirty) return;
-    systemsState->systemsDirty = false;
+    if (!shown || !game.systemsState->systemsDirty) return;
+    game.systemsState->systemsDirty = false;
 
     // Enabled entries (E) in catalogue order, then the pinned ones (F).
-    const bool listed = systemsState->enabledSystems.is_array();
+    const bool listed = game.systemsState->enabledSystems.is_array();
     std::vector<const SystemEntry*> enabled;
     for (const SystemEntry& e : systemCatalogue()) {
         const std::string key = e.key;
-        if (key == "fairy" && playerLevel < 70) continue;
-        if (!listed || systemAlwaysEnabled(key) || enabledHolds(systemsState->enabledSystems, key)) enabled.push_back(&e);
+        if (key == "fairy" && game.playerLevel < 70) continue;
+        if (!listed || systemAlwaysEnabled(key) || enabledHolds(game.systemsState->enabledSystems, key)) enabled.push_back(&e);
     }
     std::vector<const SystemEntry*> favourites;
-    for (const std::string& key : systemsState->systemFavourites) {
+    for (const std::string& key : game.systemsState->systemFavourites) {
         auto it = std::find_if(enabled.begin(), enabled.end(), [&](const SystemEntry* e) { return key == e->key; });
         if (it != enabled.end()) favourites.push_back(*it);
     }
@@ -166,32 +169,32 @@ void Game::renderSystemsWindow() {
             enabled.begin(), enabled.end(), [&](const SystemEntry* e) { return systemCategoryOf(e->key) == c.id; }));
         if (n > 0) rows.push_back({c.id, c.label, n});
     }
-    if (std::none_of(rows.begin(), rows.end(), [&](const CategoryRow& r) { return r.id == systemsState->systemsCategory; }))
-        systemsState->systemsCategory = "all";
+    if (std::none_of(rows.begin(), rows.end(), [&](const CategoryRow& r) { return r.id == game.systemsState->systemsCategory; }))
+        game.systemsState->systemsCategory = "all";
 
-    const std::string search = foldSearchText(systemsState->systemsSearch);
+    const std::string search = foldSearchText(game.systemsState->systemsSearch);
     std::vector<const SystemEntry*> shownList;
     if (!search.empty()) {
         for (const SystemEntry* e : enabled)
             if (foldSearchText(systemDisplayLabel(*e)).find(search) != std::string::npos) shownList.push_back(e);
-    } else if (systemsState->systemsCategory == "all") {
+    } else if (game.systemsState->systemsCategory == "all") {
         shownList = enabled;
-    } else if (systemsState->systemsCategory == "favs") {
+    } else if (game.systemsState->systemsCategory == "favs") {
         shownList = favourites;
     } else {
         for (const SystemEntry* e : enabled)
-            if (systemCategoryOf(e->key) == systemsState->systemsCategory) shownList.push_back(e);
+            if (systemCategoryOf(e->key) == game.systemsState->systemsCategory) shownList.push_back(e);
     }
 
     std::string cats;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const bool on = rows[i].id == systemsState->systemsCategory && systemsState->systemsSearch.empty();
+        const bool on = rows[i].id == game.systemsState->systemsCategory && game.systemsState->systemsSearch.empty();
         cats += "<button class=\"cat hit" + std::string(on ? " on" : "") + "\" data-act=\"cat\" data-id=\"" +
                 escapeRml(rows[i].id) + "\" style=\"top:" + formatDp(static_cast<float>(i) * 24.0f + 3.0f) +
                 ";\"><span class=\"l\">" + escapeRml(rows[i].label) + "</span><span class=\"c\">" +
                 std::to_string(rows[i].count) + "</span></button>";
     }
-    setRmlById(systemsState->systemsDoc, "cats", cats);
+    setRmlById(game.systemsState->systemsDoc, "cats", cats);
 
     std::string favs = "<span class=\"lb\">Favoritos</span>";
     if (favourites.empty()) {
@@ -203,106 +206,106 @@ void Game::renderSystemsWindow() {
                     ";\"><div class=\"ic\"></div><img src=\"" + escapeRml(favourites[i]->icon) + "\"/></button>";
         }
     }
-    setRmlById(systemsState->systemsDoc, "favs", favs);
+    setRmlById(game.systemsState->systemsDoc, "favs", favs);
 
-    setPropertyById(systemsState->systemsDoc, "ph", "display", systemsState->systemsSearch.empty() ? "block" : "none");
-    setPropertyById(systemsState->systemsDoc, "empty", "display", shownList.empty() ? "block" : "none");
+    setPropertyById(game.systemsState->systemsDoc, "ph", "display", game.systemsState->systemsSearch.empty() ? "block" : "none");
+    setPropertyById(game.systemsState->systemsDoc, "empty", "display", shownList.empty() ? "block" : "none");
 
     const int rowCount = (static_cast<int>(shownList.size()) + 3) / 4;
     const float limit = static_cast<float>(rowCount) * 60.0f + 6.0f - kGridHeight;
-    systemsState->systemsScroll = limit > 0.0f ? std::clamp(systemsState->systemsScroll, 0.0f, limit) : 0.0f;
+    game.systemsState->systemsScroll = limit > 0.0f ? std::clamp(game.systemsState->systemsScroll, 0.0f, limit) : 0.0f;
 
     std::string grid;
     for (std::size_t i = 0; i < shownList.size(); ++i) {
         const SystemEntry& e = *shownList[i];
         const float x = static_cast<float>(i % 4) * 75.0f + 3.0f;
-        const float y = static_cast<float>(i / 4) * 60.0f + 3.0f - systemsState->systemsScroll;
+        const float y = static_cast<float>(i / 4) * 60.0f + 3.0f - game.systemsState->systemsScroll;
         // Tiles outside the visible band stay out of the markup.
         if (y + 58.0f < -6.0f || y > 195.0f) continue;
         const std::string key = escapeRml(e.key);
         const bool pinned =
-            std::find(systemsState->systemFavourites.begin(), systemsState->systemFavourites.end(), e.key) != systemsState->systemFavourites.end();
+            std::find(game.systemsState->systemFavourites.begin(), game.systemsState->systemFavourites.end(), e.key) != game.systemsState->systemFavourites.end();
         grid += "<button class=\"tl hit\" data-act=\"sys\" data-id=\"" + key + "\" style=\"left:" + formatDp(x) +
                 "; top:" + formatDp(y) + ";\"><div class=\"ic\"></div><img src=\"" + escapeRml(e.icon) +
                 "\"/><div class=\"n\">" + escapeRml(systemDisplayLabel(e)) + "</div>" +
-                systemBadgeRml(e.key, socialState->mailUnread, gameTime, vipState->timeCardHintUntil) + "</button>";
+                systemBadgeRml(e.key, game.socialState->mailUnread, game.gameTime, game.vipState->timeCardHintUntil) + "</button>";
         grid += "<button class=\"st hit\" data-act=\"fav\" data-id=\"" + key + "\" style=\"left:" + formatDp(x + 59.0f) +
                 "; top:" + formatDp(y + 2.0f) + ";\"><img src=\"img/" + std::string(pinned ? "star-on" : "star-off") +
                 ".png\" style=\"left:0; top:0; width:12dp; height:12dp;\"/></button>";
     }
-    setRmlById(systemsState->systemsDoc, "grid", grid);
+    setRmlById(game.systemsState->systemsDoc, "grid", grid);
 }
 
-void Game::openFeatureByKey(const std::string& act, const std::string& id) {
-    systemsState->systemsDirty = true;
+void openFeatureByKey(Game& game, const std::string& act, const std::string& id) {
+    game.systemsState->systemsDirty = true;
     if (act == "close") {
-        systemsState->systemsOpen = false;
+        game.systemsState->systemsOpen = false;
     } else if (act == "cat") {
-        systemsState->systemsCategory = id;
-        systemsState->systemsSearch.clear();
-        systemsState->systemsScroll = 0.0f;
-        setValueById(systemsState->systemsDoc, "srch", "");
+        game.systemsState->systemsCategory = id;
+        game.systemsState->systemsSearch.clear();
+        game.systemsState->systemsScroll = 0.0f;
+        setValueById(game.systemsState->systemsDoc, "srch", "");
     } else if (act == "fav") {
-        if (systemsState->systemsDragging) return;
-        auto it = std::find(systemsState->systemFavourites.begin(), systemsState->systemFavourites.end(), id);
-        if (it != systemsState->systemFavourites.end()) {
-            systemsState->systemFavourites.erase(it);
+        if (game.systemsState->systemsDragging) return;
+        auto it = std::find(game.systemsState->systemFavourites.begin(), game.systemsState->systemFavourites.end(), id);
+        if (it != game.systemsState->systemFavourites.end()) {
+            game.systemsState->systemFavourites.erase(it);
         } else {
-            systemsState->systemFavourites.push_back(id);
-            if (systemsState->systemFavourites.size() > 8) systemsState->systemFavourites.erase(systemsState->systemFavourites.begin());
+            game.systemsState->systemFavourites.push_back(id);
+            if (game.systemsState->systemFavourites.size() > 8) game.systemsState->systemFavourites.erase(game.systemsState->systemFavourites.begin());
         }
-        saveSettings();
+        game.saveSettings();
     } else if (act == "sys") {
-        if (systemsState->systemsDragging) return;
+        if (game.systemsState->systemsDragging) return;
         if (id == "casino") {
-            systemsState->systemsOpen = false;
-            openCasino(false);
+            game.systemsState->systemsOpen = false;
+            game.openCasino(false);
         } else if (id == "battle") {
-            systemsState->systemsOpen = false;
-            openCombat(*this);
+            game.systemsState->systemsOpen = false;
+            openCombat(game);
         } else if (id == "palace") {
-            systemsState->systemsOpen = false;
-            openCharacter();
+            game.systemsState->systemsOpen = false;
+            game.openCharacter();
         } else if (id == "world-boss") {
-            systemsState->systemsOpen = false;
-            preloadSysPanel("world-boss");
-            if (net) net->rpc("canEnterWbMap", json::array({nullptr, player.id}));
+            game.systemsState->systemsOpen = false;
+            game.preloadSysPanel("world-boss");
+            if (game.net) game.net->rpc("canEnterWbMap", json::array({nullptr, game.player.id}));
         } else {
-            if (id == "time-cards") vipState->timeCardHintUntil = 0.0;
-            if (id == "mail") socialState->mailHintUntil = 0.0;
-            if (openSysPanel(id))
-                systemsState->systemsOpen = false;
+            if (id == "time-cards") game.vipState->timeCardHintUntil = 0.0;
+            if (id == "mail") game.socialState->mailHintUntil = 0.0;
+            if (game.openSysPanel(id))
+                game.systemsState->systemsOpen = false;
             else
-                showToast("Este sistema ainda nao chegou ao app.");
+                game.showToast("Este sistema ainda nao chegou ao app.");
         }
     }
 }
 
-void Game::systemsListDrag(int phase, float x, float y) {
-    if (!systemsState->systemsOpen || !systemsState->systemsDoc || isModalOpen()) {
-        systemsState->systemsDragArmed = false;
+void systemsListDrag(Game& game, int phase, float x, float y) {
+    if (!game.systemsState->systemsOpen || !game.systemsState->systemsDoc || game.isModalOpen()) {
+        game.systemsState->systemsDragArmed = false;
         return;
     }
-    const float r = ui ? ui->dpRatio() : 1.0f;
-    const float w = renderer ? static_cast<float>(renderer->pixelWidth()) : 0.0f;
-    const float h = renderer ? static_cast<float>(renderer->pixelHeight()) : 0.0f;
-    const WindowOffset offset = windowDragOffset(systemsState->systemsDoc);
+    const float r = game.ui ? game.ui->dpRatio() : 1.0f;
+    const float w = game.renderer ? static_cast<float>(game.renderer->pixelWidth()) : 0.0f;
+    const float h = game.renderer ? static_cast<float>(game.renderer->pixelHeight()) : 0.0f;
+    const WindowOffset offset = windowDragOffset(game.systemsState->systemsDoc);
     const float wx = x / r - (w / r - kWindowWidth) * 0.5f - offset.x;
     const float wy = y / r - (h / r - kWindowHeight) * 0.5f - offset.y;
     if (phase == 0) {
-        systemsState->systemsDragArmed = wx >= kGridLeft && wx <= kGridRight && wy >= kGridTop && wy <= kGridBottom;
-        systemsState->systemsPressY = wy;
-        systemsState->systemsScrollAtPress = systemsState->systemsScroll;
-        systemsState->systemsDragging = false;
+        game.systemsState->systemsDragArmed = wx >= kGridLeft && wx <= kGridRight && wy >= kGridTop && wy <= kGridBottom;
+        game.systemsState->systemsPressY = wy;
+        game.systemsState->systemsScrollAtPress = game.systemsState->systemsScroll;
+        game.systemsState->systemsDragging = false;
         return;
     }
-    if (!systemsState->systemsDragArmed) return;
-    if (std::abs(wy - systemsState->systemsPressY) > kDragThreshold) systemsState->systemsDragging = true;
-    if (systemsState->systemsDragging) {
-        systemsState->systemsScroll = systemsState->systemsScrollAtPress - (wy - systemsState->systemsPressY);
-        systemsState->systemsDirty = true;
+    if (!game.systemsState->systemsDragArmed) return;
+    if (std::abs(wy - game.systemsState->systemsPressY) > kDragThreshold) game.systemsState->systemsDragging = true;
+    if (game.systemsState->systemsDragging) {
+        game.systemsState->systemsScroll = game.systemsState->systemsScrollAtPress - (wy - game.systemsState->systemsPressY);
+        game.systemsState->systemsDirty = true;
     }
-    if (phase == 2) systemsState->systemsDragArmed = false;
+    if (phase == 2) game.systemsState->systemsDragArmed = false;
 }
 
 }  // namespace qz

@@ -1,6 +1,7 @@
 // The right click on a world buff of the HUD, the two ways of confirming a
 // package choice, and the helpers of the pet card and item tooltip.
 #include "game/Game.h"
+#include "game/StartState.h"
 #include "world/WorldBuffs.h"
 #include "inventory/InventoryState.h"
 
@@ -154,7 +155,7 @@ bool insideCentredWindow(float x, float y, float w, float h, float windowWidth, 
 }
 
 bool Game::worldBuffClick(int phase) {
-    if (phase != 0 || mobile || lastMouseButton != SDL_BUTTON_RIGHT || screenState != kScreenMap) return false;
+    if (phase != 0 || mobile || start->lastMouseButton != SDL_BUTTON_RIGHT || screenState != kScreenMap) return false;
     if (!hudDoc || !ui || !ui->isDocumentVisible(hudDoc)) return false;
     for (Rml::Element* e = ui->hoverElement(); e; e = e->GetParentNode()) {
         if (!e->IsClassSet("wb")) continue;

@@ -9,6 +9,7 @@
 #include "app/ui/UiHelpers.h"
 #include "game/GameBackdrop.h"
 #include "rml/Rml.h"
+#include "game/StartState.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz {
@@ -169,7 +170,7 @@ TEST_F(BackdropTest, LobbyAnimatesWithoutScalingItsPanel) {
     EXPECT_FALSE(std::isnan(prop(lobby, "orb0", "top")));
     EXPECT_NEAR(prop(lobby, "fx", "width"), 988, 0.05);
     EXPECT_EQ(lobby->GetElementById("wrap")->GetLocalProperty("left"), "");
-    EXPECT_TRUE(game->backdropBuilt[2]);
+    EXPECT_TRUE(game->start->backdropBuilt[2]);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "world/WalkMask.h"
 #include "assets/AssetResult.h"
 #include "app/BenchScene.h"
+#include "game/StartState.h"
 #include "tests/game/GameFixture.h"
 #include "world/WorldFrame.h"
 #include "world/WorldState.h"
@@ -83,11 +84,11 @@ using UpdateTest = GameTest;
 TEST_F(UpdateTest, ClockAndFrameRate) {
     makeGame();
     for (int i = 0; i < 3; ++i) game->update(0.25);
-    EXPECT_EQ(game->fps, 0);
+    EXPECT_EQ(game->start->fps, 0);
     EXPECT_DOUBLE_EQ(game->gameTime, 0.75);
     game->update(0.25);
-    EXPECT_EQ(game->fps, 4);
-    EXPECT_EQ(game->fpsFrames, 0);
+    EXPECT_EQ(game->start->fps, 4);
+    EXPECT_EQ(game->start->fpsFrames, 0);
     EXPECT_DOUBLE_EQ(game->gameTime, 1.0);
 }
 
@@ -106,7 +107,7 @@ TEST_F(UpdateTest, StartScreenScaleIsWrittenWithFourDecimals) {
     frame();
     const float expected = std::min(kHeight * 0.74f / 430.0f, kWidth * 0.78f / 932.0f) ;
     const float d = std::max(ui.dpRatio(), 0.5f);
-    EXPECT_NEAR(game->loginStageScale, expected / d, 1e-4);
+    EXPECT_NEAR(game->start->loginStageScale, expected / d, 1e-4);
 }
 
 TEST_F(UpdateTest, StartScreensFollowTheScreenState) {

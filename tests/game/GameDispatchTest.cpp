@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "game/GameHelpers.h"
+#include "game/StartState.h"
 #include "tests/game/GameFixture.h"
 #include "battle/BattleState.h"
 #include "world/WorldState.h"
@@ -124,7 +125,7 @@ TEST_F(DispatchTest, UnexpectedShapesDoNothingHarmful) {
 TEST_F(DispatchTest, EnteringWithANonObjectPayloadStillEntersWithDefaults) {
     game->handleEvent({"qz:entered", json::array({1, 2})});
     EXPECT_EQ(game->screenState, 4);
-    EXPECT_TRUE(game->inWorld);
+    EXPECT_TRUE(game->start->inWorld);
     EXPECT_EQ(game->world->mapId, 0);
     EXPECT_FLOAT_EQ(game->world->mapWidth, 2000.0f);
     EXPECT_EQ(game->world->backgroundRequestId, 0u);
@@ -181,8 +182,8 @@ TEST_F(DispatchTest, WorldListShowsTheWorldsScreenAndRemembersTheUser) {
     EXPECT_EQ(game->screenState, 2);
     EXPECT_EQ(game->password, "");
     EXPECT_EQ(readFile(cache / "usuario.txt"), "ana");
-    ASSERT_EQ(game->worlds.size(), 1u);
-    EXPECT_EQ(game->worlds[0].id, 4);
+    ASSERT_EQ(game->start->worlds.size(), 1u);
+    EXPECT_EQ(game->start->worlds[0].id, 4);
     EXPECT_EQ(game->lineId, 0);  // nothing chosen without an automated run
 }
 
@@ -202,7 +203,7 @@ TEST_F(DispatchTest, CharacterListParsing) {
     EXPECT_EQ(game->characters[1].gender, 1);
     EXPECT_EQ(game->selectedCharacter, 0);
     EXPECT_EQ(game->selectedClass, 3);
-    EXPECT_EQ(game->currentLine, 2);
+    EXPECT_EQ(game->start->currentLine, 2);
     EXPECT_EQ(game->screenState, 3);
 
     game->handleEvent({"qz:characters", json::object()});

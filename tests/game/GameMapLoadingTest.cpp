@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "support/FakeService.h"
+#include "game/StartState.h"
 #include "tests/game/GameFixture.h"
 #include "world/WorldState.h"
 
@@ -143,11 +144,11 @@ TEST_F(MapLoadingTest, PerformanceBeaconEveryFiveSecondsOutsideTheBenchmark) {
         if (!seen) SDL_Delay(10);
     }
     EXPECT_TRUE(seen) << service.stats();
-    EXPECT_DOUBLE_EQ(game->beaconTimer, 0.0);
+    EXPECT_DOUBLE_EQ(game->start->beaconTimer, 0.0);
     // In the benchmark state the timer keeps growing and nothing is sent.
     game->screenState = kScreenBenchmark;
     game->update(6.0);
-    EXPECT_DOUBLE_EQ(game->beaconTimer, 6.0);
+    EXPECT_DOUBLE_EQ(game->start->beaconTimer, 6.0);
 }
 
 // The whole road from the login screen into the map, in process, and what

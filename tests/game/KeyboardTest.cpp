@@ -11,6 +11,7 @@
 #include "character/CharacterState.h"
 #include "inventory/InventoryState.h"
 #include "game/KeyboardKeys.h"
+#include "game/StartState.h"
 #include "tests/game/GameFixture.h"
 #include "battle/BattleState.h"
 #include "hud/HudState.h"
@@ -32,9 +33,9 @@ protected:
     }
     void press(SDL_Keycode key, bool repeat = false, SDL_Keymod mods = KMOD_NONE) {
         SDL_SetModState(mods);
-        game->keyRepeat = repeat;
+        game->start->keyRepeat = repeat;
         game->onKeyDown(key);
-        game->keyRepeat = false;
+        game->start->keyRepeat = false;
         SDL_SetModState(KMOD_NONE);
     }
     void enterMap() {

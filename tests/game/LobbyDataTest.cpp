@@ -11,6 +11,7 @@
 #include "game/LobbyText.h"
 #include "rml/Rml.h"
 #include "support/FakeService.h"
+#include "game/StartState.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz {
@@ -156,9 +157,9 @@ protected:
     }
 
     int generation() {
-        if (!game->lobbyStats) return -1;
-        std::lock_guard<std::mutex> lock(game->lobbyStats->mutex);
-        return game->lobbyStats->generation;
+        if (!game->start->lobbyStats) return -1;
+        std::lock_guard<std::mutex> lock(game->start->lobbyStats->mutex);
+        return game->start->lobbyStats->generation;
     }
 
     std::string rows() {
@@ -176,7 +177,7 @@ TEST_F(LobbyDataTest, HiddenLobbyFetchesNothingAndShownAgainFetchesAtOnce) {
     makeGame(service.baseUrl());
     ui.hideDocument(game->lobbyDoc);
     for (int i = 0; i < 5; ++i) game->pollLobbyStats();
-    EXPECT_EQ(game->lobbyStats, nullptr);
+    EXPECT_EQ(game->start->lobbyStats, nullptr);
     showLobby();
     game->pollLobbyStats();
     ASSERT_TRUE(waitFor([&] { return generation() == 1; }));
@@ -202,7 +203,7 @@ TEST_F(LobbyDataTest, FailedReplyKeepsGenerationAndRetriesAfterFifteenSeconds) {
     game->gameTime += 15.0;  // not more than 15 s yet
     game->pollLobbyStats();
     EXPECT_EQ(generation(), 0);
-    EXPECT_EQ(game->lobbyStatsShown, 0);
+    EXPECT_EQ(game->start->lobbyStatsShown, 0);
     game->gameTime += 0.1;
     game->pollLobbyStats();
     EXPECT_TRUE(waitFor([&] { return requests("GET /api/server-stats") == 2; }));
@@ -219,7 +220,7 @@ TEST_F(LobbyDataTest, BodyThatIsNotAnObjectLeavesTheRowsAndIsParsedOnce) {
     game->pollLobbyStats();
     game->pollLobbyStats();
     EXPECT_TRUE(has(rows(), "antes"));
-    EXPECT_EQ(game->lobbyStatsShown, 1);
+    EXPECT_EQ(game->start->lobbyStatsShown, 1);
     EXPECT_TRUE(log.contains("estatisticas do servidor invalidas"));
 }
 
@@ -231,10 +232,10 @@ TEST_F(LobbyDataTest, SidePanelIsBuiltFromTheRepliesAndAFailedRankingIsEmpty) {
                                    .dump());
     service.setValue("updates", R"({"updates": [{"category": "evento", "title": "Nova ilha"}]})");
     makeGame(service.baseUrl());  // linux: the side fetch starts at construction
-    ASSERT_NE(game->loginSide, nullptr);
+    ASSERT_NE(game->start->loginSide, nullptr);
     ASSERT_TRUE(waitFor([&] {
-        std::lock_guard<std::mutex> lock(game->loginSide->mutex);
-        return !game->loginSide->bodies[1].empty() && !game->loginSide->bodies[2].empty();
+        std::lock_guard<std::mutex> lock(game->start->loginSide->mutex);
+        return !game->start->loginSide->bodies[1].empty() && !game->start->loginSide->bodies[2].empty();
     }));
     ASSERT_TRUE(waitFor([&] { return requests("GET /api/rankings") == 1; }));
     game->gameTime = 1.0;
@@ -248,8 +249,8 @@ TEST_F(LobbyDataTest, SidePanelIsBuiltFromTheRepliesAndAFailedRankingIsEmpty) {
     EXPECT_TRUE(has(right, "AO VIVO"));
     EXPECT_TRUE(has(right, "Nova ilha"));
     {
-        std::lock_guard<std::mutex> lock(game->loginSide->mutex);
-        EXPECT_TRUE(game->loginSide->bodies[0].empty());
+        std::lock_guard<std::mutex> lock(game->start->loginSide->mutex);
+        EXPECT_TRUE(game->start->loginSide->bodies[0].empty());
     }
     // Rebuilt at most once a second.
     setRmlById(game->loginDoc, "pc-right", "<div>marca</div>");
@@ -291,7 +292,7 @@ TEST_F(LobbyDataTest, SavedAccountWithoutTokenAsksForThePassword) {
     EXPECT_EQ(game->userName, "ana");
     EXPECT_EQ(game->statusText, "Digite a senha de ana.");
     EXPECT_TRUE(game->rememberLogin);
-    EXPECT_FALSE(game->savedAccountsShown);
+    EXPECT_FALSE(game->start->savedAccountsShown);
     EXPECT_EQ(getValueById(game->loginDoc, "pass"), "");
     EXPECT_EQ(ui.focusElement(), game->loginDoc->GetElementById("pass"));
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/FakeService.h"
+#include "game/StartState.h"
 #include "tests/game/GameFixture.h"
 #include "battle/BattleState.h"
 #include "battle/Battle.h"
@@ -63,69 +64,69 @@ TEST_F(MusicTest, VolumeIsAppliedOnTheFirstFrameEvenWithMusicOff) {
     game->prefs["music"] = false;
     game->musicVolume = 30;
     game->updateMusic();
-    EXPECT_EQ(game->musicVolumeApplied, 30);
-    EXPECT_TRUE(game->musicTrack.empty());
-    EXPECT_FALSE(game->musicPlaying);
+    EXPECT_EQ(game->start->musicVolumeApplied, 30);
+    EXPECT_TRUE(game->start->musicTrack.empty());
+    EXPECT_FALSE(game->start->musicPlaying);
 }
 
 TEST_F(MusicTest, SwitchingMusicOffAndOnResumesThePlaylistWhereItStood) {
-    game->musicListIndex = 1;
+    game->start->musicListIndex = 1;
     game->updateMusic();
-    EXPECT_EQ(game->musicTrack, "LISTA");
-    EXPECT_TRUE(game->musicPlaying);
-    EXPECT_EQ(game->musicListIndex, 1);
+    EXPECT_EQ(game->start->musicTrack, "LISTA");
+    EXPECT_TRUE(game->start->musicPlaying);
+    EXPECT_EQ(game->start->musicListIndex, 1);
     EXPECT_TRUE(log.contains("MUSICA LISTA faixa 2: audio/trilha_2_call_of_the_yule_citadel.mp3"));
 
     game->prefs["music"] = false;
     game->updateMusic();
-    EXPECT_TRUE(game->musicTrack.empty());
-    EXPECT_FALSE(game->musicPlaying);
+    EXPECT_TRUE(game->start->musicTrack.empty());
+    EXPECT_FALSE(game->start->musicPlaying);
 
     game->prefs["music"] = true;
     game->updateMusic();
-    EXPECT_EQ(game->musicTrack, "LISTA");
-    EXPECT_EQ(game->musicListIndex, 1);
+    EXPECT_EQ(game->start->musicTrack, "LISTA");
+    EXPECT_EQ(game->start->musicListIndex, 1);
 }
 
 TEST_F(MusicTest, PlaylistIsNotRestartedWhileItsTrackPlays) {
     game->updateMusic();
-    const double checkAt = game->musicCheckAt;
+    const double checkAt = game->start->musicCheckAt;
     EXPECT_DOUBLE_EQ(checkAt, game->gameTime + 1.0);
     game->gameTime += 0.5;  // before the check time nothing happens
     game->updateMusic();
-    EXPECT_DOUBLE_EQ(game->musicCheckAt, checkAt);
+    EXPECT_DOUBLE_EQ(game->start->musicCheckAt, checkAt);
     game->gameTime += 1.0;  // the check: the (unopened) track has not finished
     game->updateMusic();
-    EXPECT_DOUBLE_EQ(game->musicCheckAt, game->gameTime + 0.5);
-    EXPECT_EQ(game->musicListIndex, 0);
+    EXPECT_DOUBLE_EQ(game->start->musicCheckAt, game->gameTime + 0.5);
+    EXPECT_EQ(game->start->musicListIndex, 0);
 }
 
 TEST_F(MusicTest, BenchmarkPlaysNothing) {
     game->screenState = kScreenBenchmark;
     game->updateMusic();
-    EXPECT_TRUE(game->musicTrack.empty());
-    EXPECT_FALSE(game->musicPlaying);
+    EXPECT_TRUE(game->start->musicTrack.empty());
+    EXPECT_FALSE(game->start->musicPlaying);
     EXPECT_FALSE(log.contains("MUSICA LISTA"));
 }
 
 TEST_F(MusicTest, BattleTrackStartsAfterItsDownloadAndThePlaylistAdvancesAfterwards) {
     game->updateMusic();
-    ASSERT_EQ(game->musicTrack, "LISTA");
+    ASSERT_EQ(game->start->musicTrack, "LISTA");
     game->screenState = kScreenMap;
     game->battle->battleActive = true;
     game->updateMusic();  // not cached: the playlist goes on while it downloads
-    EXPECT_EQ(game->musicTrack, "LISTA");
+    EXPECT_EQ(game->start->musicTrack, "LISTA");
     ASSERT_TRUE(downloadsDone());
     EXPECT_EQ(songRequests("batalha"), 1);
     EXPECT_GT(std::filesystem::file_size(trackFile("batalha")), 10000u);
     game->updateMusic();
-    EXPECT_EQ(game->musicTrack, "batalha");
+    EXPECT_EQ(game->start->musicTrack, "batalha");
     EXPECT_TRUE(log.contains("MUSICA batalha (tocando)"));
 
     game->battle->battleActive = false;
     game->updateMusic();
-    EXPECT_EQ(game->musicTrack, "LISTA");
-    EXPECT_EQ(game->musicListIndex, 1);
+    EXPECT_EQ(game->start->musicTrack, "LISTA");
+    EXPECT_EQ(game->start->musicListIndex, 1);
     EXPECT_EQ(songRequests("batalha"), 1);
 }
 
@@ -138,8 +139,8 @@ TEST_F(MusicTest, LeavingTheBattleBeforeTheTrackArrivesKeepsThePlaylistTrack) {
     EXPECT_FALSE(std::filesystem::exists(trackFile("batalha")));
     game->battle->battleActive = false;
     game->updateMusic();
-    EXPECT_EQ(game->musicTrack, "LISTA");
-    EXPECT_EQ(game->musicListIndex, 0);
+    EXPECT_EQ(game->start->musicTrack, "LISTA");
+    EXPECT_EQ(game->start->musicListIndex, 0);
     EXPECT_TRUE(log.contains("MUSICA: download de batalha falhou"));
 }
 
@@ -164,12 +165,12 @@ TEST_F(MusicTest, SmallOrFailedTracksAreFetchedAgain) {
         game->updateMusic();
         ASSERT_TRUE(downloadsDone()) << c.name;
         EXPECT_FALSE(std::filesystem::exists(trackFile("BOSS"))) << c.name;
-        EXPECT_NE(game->musicTrack, "BOSS") << c.name;
+        EXPECT_NE(game->start->musicTrack, "BOSS") << c.name;
         game->updateMusic();  // the next frame that still wants it asks again
         ASSERT_TRUE(downloadsDone()) << c.name;
         EXPECT_EQ(songRequests("BOSS"), 2) << c.name;
         game->updateMusic();
-        EXPECT_EQ(game->musicTrack, "BOSS") << c.name;
+        EXPECT_EQ(game->start->musicTrack, "BOSS") << c.name;
         game->battle->battleActive = false;
         game->updateMusic();
         {
@@ -194,10 +195,10 @@ TEST_F(MusicTest, BossAndBattleTracksSwitchAtOnceWhenCached) {
     game->battle->battleActive = true;
     game->battle->battleCombatants = {{3, json{{"bossFlag", 0}}}, {12, json{{"bossFlag", 1}}}};  // own side: no boss
     game->updateMusic();
-    EXPECT_EQ(game->musicTrack, "batalha");
+    EXPECT_EQ(game->start->musicTrack, "batalha");
     game->battle->battleCombatants[5] = json{{"bossFlag", 1}};
     game->updateMusic();
-    EXPECT_EQ(game->musicTrack, "BOSS");
+    EXPECT_EQ(game->start->musicTrack, "BOSS");
     EXPECT_TRUE(log.contains("MUSICA BOSS (tocando)"));
     EXPECT_EQ(songRequests("batalha") + songRequests("BOSS"), 0);
 }
@@ -207,10 +208,10 @@ TEST_F(MusicTest, SecondBattleFlagCountsOnlyInTheMap) {
     game->battle->battleBusyFlag = true;
     game->screenState = kScreenCharacters;
     game->updateMusic();
-    EXPECT_EQ(game->musicTrack, "LISTA");
+    EXPECT_EQ(game->start->musicTrack, "LISTA");
     game->screenState = kScreenMap;
     game->updateMusic();
-    EXPECT_EQ(game->musicTrack, "batalha");
+    EXPECT_EQ(game->start->musicTrack, "batalha");
     EXPECT_TRUE(battleBusy(*game));
 }
 
@@ -219,7 +220,7 @@ TEST_F(MusicTest, MalformedCombatantsAreNoBoss) {
     game->battle->battleActive = true;
     game->battle->battleCombatants = {{1, json("lixo")}, {2, json{{"bossFlag", "1"}}}, {-3, json::array()}};
     game->updateMusic();
-    EXPECT_EQ(game->musicTrack, "batalha");
+    EXPECT_EQ(game->start->musicTrack, "batalha");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/ui/UiHelpers.h"
 #include "game/GameServices.h"
 #include "rml/Rml.h"
+#include "game/StartState.h"
 #include "tests/game/GameFixture.h"
 #include "hud/HudState.h"
 
@@ -190,17 +191,17 @@ TEST_F(StartBindings, DisconnectPopupOkGoesBackToTheLogin) {
     game->showDisconnectPopup();
     ASSERT_TRUE(game->isModalOpen());
     game->disconnectPopupAction("outside", "");
-    EXPECT_TRUE(game->connectionLost);
+    EXPECT_TRUE(game->start->connectionLost);
     EXPECT_TRUE(game->isModalOpen());
     EXPECT_EQ(game->screenState, 4);
 
     game->disconnectPopupAction("dc-ok", "");
-    EXPECT_FALSE(game->connectionLost);
+    EXPECT_FALSE(game->start->connectionLost);
     EXPECT_FALSE(game->isModalOpen());
     EXPECT_EQ(game->statusText, "Conexão perdida. Entre novamente para continuar.");
     EXPECT_TRUE(game->statusIsError);
     EXPECT_EQ(game->screenState, 0);
-    EXPECT_TRUE(game->updateCheckRequested);
+    EXPECT_TRUE(game->start->updateCheckRequested);
     game->update(1.0 / 30.0);
     EXPECT_FALSE(game->isModalOpen());  // the popup does not come back
 }

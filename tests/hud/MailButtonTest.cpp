@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/UiHelpers.h"
+#include "game/StartState.h"
 #include "tests/game/GameFixture.h"
 #include "hud/HudState.h"
 #include "hud/Hud.h"
@@ -18,7 +19,7 @@ protected:
         GameTest::SetUp();
         makeGame();
         game->screenState = kScreenMap;
-        game->lastMouseButton = 1;
+        game->start->lastMouseButton = 1;
         setRmlById(game->hudDoc, "b-player",
                    "<div id=\"mail\" style=\"position: absolute; left: 20px; top: 30px; width: 30px; height: 30px;\">"
                    "</div><div id=\"tcard\" style=\"position: absolute; left: 0px; top: 0px; width: 30px; height: "
@@ -92,7 +93,7 @@ TEST_F(MailButtonTest, PressesThatDoNotArmADrag) {
     };
     for (const Case& c : cases) {
         game->screenState = static_cast<ScreenState>(c.screen);
-        game->lastMouseButton = c.button;
+        game->start->lastMouseButton = c.button;
         game->hud->hudEditorOpen = c.editor;
         game->mobile = c.mobile;
         pointer(0, left + c.dx, top + 5);
@@ -102,7 +103,7 @@ TEST_F(MailButtonTest, PressesThatDoNotArmADrag) {
     }
     // A hidden button is not dragged either.
     game->screenState = kScreenMap;
-    game->lastMouseButton = 1;
+    game->start->lastMouseButton = 1;
     game->hud->hudEditorOpen = false;
     game->mobile = false;
     mail->SetProperty("display", "none");

@@ -1,5 +1,6 @@
 // The favourites bar of the HUD: its buttons, width and toggle position,
 // which pins it leaves out, and when it is rebuilt.
+#include "panels/SystemsWindow.h"
 #include "HubFixture.h"
 #include "panels/SystemsState.h"
 #include "panels/vip/VipState.h"
@@ -57,7 +58,7 @@ protected:
 
 TEST_F(FavouritesBarTest, NoFavouritesGiveTheEmptyBar) {
     byId("favbar-in")->SetInnerRML("<span>velho</span>");
-    game_->syncFavBar();
+    syncFavBar(*game_);
     EXPECT_EQ(byId("favbar-in")->GetNumChildren(), 0);
     EXPECT_EQ(byId("favbar")->GetLocalProperty("width"), dp(36.0f));
     EXPECT_EQ(byId("favs-toggle")->GetLocalProperty("left"), dp(327.0f));
@@ -68,7 +69,7 @@ TEST_F(FavouritesBarTest, NoFavouritesGiveTheEmptyBar) {
 TEST_F(FavouritesBarTest, EightPinsWithTwoNotEnabledShowSixButtons) {
     game_->systemsState->systemFavourites = {"mail", "pray", "combine", "alchemy", "enigma", "guess", "puzzle", "achievements"};
     game_->systemsState->enabledSystems = nlohmann::json::parse(R"(["pray", "alchemy", "guess", "puzzle"])");
-    game_->syncFavBar();
+    syncFavBar(*game_);
     EXPECT_EQ(buttonKeys(), (Keys{"mail", "pray", "alchemy", "guess", "puzzle", "achievements"}));
     const float lefts[] = {3, 37, 71, 105, 139, 173};
     auto list = buttons();
@@ -84,7 +85,7 @@ TEST_F(FavouritesBarTest, EightPinsWithTwoNotEnabledShowSixButtons) {
 
 TEST_F(FavouritesBarTest, ThreePinsPlaceTheToggle) {
     game_->systemsState->systemFavourites = {"pray", "nao-catalogado", "combine", "monster-heart"};
-    game_->syncFavBar();
+    syncFavBar(*game_);
     EXPECT_EQ(buttonKeys(), (Keys{"pray", "combine", "monster-heart"}));
     EXPECT_EQ(byId("favbar")->GetLocalProperty("width"), dp(108.0f));
     EXPECT_EQ(byId("favs-toggle")->GetLocalProperty("left"), dp(363.0f));
@@ -99,19 +100,19 @@ TEST_F(FavouritesBarTest, ThreePinsPlaceTheToggle) {
 TEST_F(FavouritesBarTest, PinnedFairyShowsAtAnyLevel) {
     game_->playerLevel = 1;
     game_->systemsState->systemFavourites = {"fairy"};
-    game_->syncFavBar();
+    syncFavBar(*game_);
     EXPECT_EQ(buttonKeys(), Keys{"fairy"});
 }
 
 TEST_F(FavouritesBarTest, RebuildsOnlyWhenTheSignatureChanges) {
     game_->systemsState->systemFavourites = {"mail", "pray"};
-    game_->syncFavBar();
+    syncFavBar(*game_);
     const std::string signature = game_->systemsState->favBarSignature;
     EXPECT_EQ(signature, "50|0|*,mail,pray");
 
     // Unread mail alone does not rebuild: the HUD's badge state drives it.
     game_->socialState->mailUnread = 3;
-    game_->syncFavBar();
+    syncFavBar(*game_);
     std::vector<Rml::Element*> dots;
     byId("favbar-in")->QuerySelectorAll(dots, ".ndot");
     EXPECT_TRUE(dots.empty());
@@ -119,19 +120,19 @@ TEST_F(FavouritesBarTest, RebuildsOnlyWhenTheSignatureChanges) {
     // The HUD refresh changes its badge state and empties the signature.
     game_->hud->hudBadgeState = 1;
     game_->systemsState->favBarSignature.clear();
-    game_->syncFavBar();
+    syncFavBar(*game_);
     byId("favbar-in")->QuerySelectorAll(dots, ".ndot");
     ASSERT_EQ(dots.size(), 1u);
     EXPECT_EQ(dots[0]->GetParentNode()->GetAttribute("data-id", std::string()), "mail");
 
     // Same state next frame: the markup is left alone.
     byId("favbar-in")->SetInnerRML("<span id=\"marca\"></span>");
-    game_->syncFavBar();
+    syncFavBar(*game_);
     EXPECT_NE(game_->hudDoc->GetElementById("marca"), nullptr);
 
     // A level, enabled list or pin change rebuilds.
     game_->systemsState->enabledSystems = nlohmann::json::parse(R"(["pray"])");
-    game_->syncFavBar();
+    syncFavBar(*game_);
     EXPECT_EQ(game_->hudDoc->GetElementById("marca"), nullptr);
     EXPECT_EQ(game_->systemsState->favBarSignature, "50|1|[\"pray\"],mail,pray");
 }
@@ -139,7 +140,7 @@ TEST_F(FavouritesBarTest, RebuildsOnlyWhenTheSignatureChanges) {
 TEST_F(FavouritesBarTest, TimeCardDotFollowsTheHint) {
     game_->systemsState->systemFavourites = {"time-cards"};
     game_->vipState->timeCardHintUntil = game_->gameTime + 5.0;
-    game_->syncFavBar();
+    syncFavBar(*game_);
     std::vector<Rml::Element*> dots;
     byId("favbar-in")->QuerySelectorAll(dots, ".ndot");
     EXPECT_EQ(dots.size(), 1u);
@@ -148,7 +149,7 @@ TEST_F(FavouritesBarTest, TimeCardDotFollowsTheHint) {
 TEST_F(FavouritesBarTest, WithoutTheHudDocumentNothingHappens) {
     game_->hudDoc = nullptr;
     game_->systemsState->systemFavourites = {"mail"};
-    game_->syncFavBar();
+    syncFavBar(*game_);
     EXPECT_EQ(game_->systemsState->favBarSignature, "");
 }
 

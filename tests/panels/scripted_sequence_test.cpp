@@ -1,5 +1,6 @@
 // The scripted interface sequence (QZ_OPEN_SEQ) and the automatic open of
 // the systems window (QZ_SYS_OPEN): timing, step parsing and dispatch.
+#include "panels/SystemsWindow.h"
 #include "HubFixture.h"
 #include "character/CharacterState.h"
 #include "inventory/InventoryState.h"
@@ -39,7 +40,7 @@ protected:
     // Runs the per-frame view at game time t.
     void frameAt(double t) {
         game_->gameTime = t;
-        game_->syncSystemsMenu();
+        syncSystemsMenu(*game_);
     }
 
     static constexpr const char* kVariables[] = {"QZ_OPEN_SEQ", "QZ_SEQ_SHOT", "QZ_SYS_OPEN", "QZ_SYS_SCROLL"};
@@ -181,7 +182,7 @@ TEST_F(ScriptedSequenceTest, AutomaticOpenOfTheSystemsWindow) {
     frameAt(8.1);
     EXPECT_TRUE(game_->systemsState->systemsOpen);
     EXPECT_NE(game_->systemsState->systemsDoc, nullptr);
-    game_->openFeatureByKey("close", "");
+    openFeatureByKey(*game_, "close", "");
     frameAt(30.0);
     EXPECT_FALSE(game_->systemsState->systemsOpen);  // only once
 }

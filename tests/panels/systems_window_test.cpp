@@ -1,6 +1,7 @@
 // The systems window: which systems it lists (enabled list, level, search,
 // categories), its actions (pins, opening, closing), the drag scrolling of
 // the tile grid and the fetch of the enabled list from the service.
+#include "panels/SystemsWindow.h"
 #include "HubFixture.h"
 #include "panels/SystemsState.h"
 #include "panels/pets/PetsState.h"
@@ -34,7 +35,7 @@ protected:
 
     Rml::ElementDocument* openWindow() {
         game_->openSystems();
-        game_->syncSystemsMenu();
+        syncSystemsMenu(*game_);
         return game_->systemsState->systemsDoc;
     }
 
@@ -50,7 +51,7 @@ protected:
     // Rebuilds the view now.
     void rebuild() {
         game_->systemsState->systemsDirty = true;
-        game_->syncSystemsMenu();
+        syncSystemsMenu(*game_);
     }
 
     std::vector<Rml::Element*> elements(const std::string& containerId, const std::string& selector) {
@@ -95,7 +96,7 @@ protected:
 
     void pointer(int phase, float wx, float wy) {
         auto [x, y] = pixelsOf(wx, wy);
-        game_->systemsListDrag(phase, x, y);
+        systemsListDrag(*game_, phase, x, y);
     }
 };
 
@@ -106,7 +107,7 @@ TEST_F(SystemsWindowTest, BeforeAnyReplyEveryEntryIsListedAndAnEmptyListLeavesTh
 
     game_->applyEnabledKeys("qz:syspanel", nlohmann::json::parse(R"({"ok": true, "enabledKeys": []})"));
     EXPECT_TRUE(game_->systemsState->systemsDirty);
-    game_->syncSystemsMenu();
+    syncSystemsMenu(*game_);
     EXPECT_EQ(tileKeys(), (Keys{"mail", "time-cards", "world-boss", "achievements"}));
     const auto counts = categoryCounts();
     EXPECT_EQ(counts.size(), 4u);  // all, favs, main, events
@@ -162,25 +163,25 @@ TEST_F(SystemsWindowTest, FairyNeedsLevelSeventyEvenWhenEnabled) {
 
 TEST_F(SystemsWindowTest, SelectedCategoryFallsBackToAllWhenItLosesEveryEntry) {
     ASSERT_NE(openWindow(), nullptr);
-    game_->openFeatureByKey("cat", "pet");
-    game_->syncSystemsMenu();
+    openFeatureByKey(*game_, "cat", "pet");
+    syncSystemsMenu(*game_);
     EXPECT_EQ(categoriesOn(), Keys{"pet"});
     EXPECT_EQ(tileKeys().front(), "pet-arena");
 
     game_->applyEnabledKeys("qz:syspanel", nlohmann::json::parse(R"({"enabledKeys": ["combine"]})"));
-    game_->syncSystemsMenu();
+    syncSystemsMenu(*game_);
     EXPECT_EQ(game_->systemsState->systemsCategory, "all");
     EXPECT_EQ(categoriesOn(), Keys{"all"});
     EXPECT_EQ(tileKeys(), (Keys{"mail", "time-cards", "world-boss", "combine", "achievements"}));
     // An unknown category id also falls back.
-    game_->openFeatureByKey("cat", "nao-existe");
-    game_->syncSystemsMenu();
+    openFeatureByKey(*game_, "cat", "nao-existe");
+    syncSystemsMenu(*game_);
     EXPECT_EQ(game_->systemsState->systemsCategory, "all");
 }
 
 TEST_F(SystemsWindowTest, SearchFoldsAccentsCaseAndSpacesAndIgnoresCategories) {
     ASSERT_NE(openWindow(), nullptr);
-    game_->openFeatureByKey("cat", "main");
+    openFeatureByKey(*game_, "cat", "main");
     for (const char* typed : {"coracao", "CORACAO", "CORAÇÃO", "Coração", "  coracao  ", "oração mon"}) {
         game_->systemsState->systemsSearch = typed;
         rebuild();
@@ -194,9 +195,9 @@ TEST_F(SystemsWindowTest, SearchFoldsAccentsCaseAndSpacesAndIgnoresCategories) {
     EXPECT_TRUE(tileKeys().empty());
     EXPECT_EQ(game_->systemsState->systemsDoc->GetElementById("empty")->GetLocalProperty("display"), "block");
     // Choosing a category clears the search.
-    game_->openFeatureByKey("cat", "main");
+    openFeatureByKey(*game_, "cat", "main");
     EXPECT_EQ(game_->systemsState->systemsSearch, "");
-    game_->syncSystemsMenu();
+    syncSystemsMenu(*game_);
     EXPECT_EQ(tileKeys(), (Keys{"mail", "time-cards"}));
     EXPECT_EQ(categoriesOn(), Keys{"main"});
     EXPECT_EQ(game_->systemsState->systemsDoc->GetElementById("ph")->GetLocalProperty("display"), "block");
@@ -205,20 +206,20 @@ TEST_F(SystemsWindowTest, SearchFoldsAccentsCaseAndSpacesAndIgnoresCategories) {
 TEST_F(SystemsWindowTest, PinsKeepEightAndAToggleUnpins) {
     ASSERT_NE(openWindow(), nullptr);
     const Keys nine = {"mail", "pray", "combine", "alchemy", "enigma", "guess", "puzzle", "palace", "modas"};
-    for (const std::string& k : nine) game_->openFeatureByKey("fav", k);
+    for (const std::string& k : nine) openFeatureByKey(*game_, "fav", k);
     EXPECT_EQ(game_->systemsState->systemFavourites, (Keys{"pray", "combine", "alchemy", "enigma", "guess", "puzzle", "palace",
                                              "modas"}));
-    game_->openFeatureByKey("fav", "enigma");
+    openFeatureByKey(*game_, "fav", "enigma");
     EXPECT_EQ(game_->systemsState->systemFavourites,
               (Keys{"pray", "combine", "alchemy", "guess", "puzzle", "palace", "modas"}));
     // A pin made while a drag is on is ignored.
     game_->systemsState->systemsDragging = true;
-    game_->openFeatureByKey("fav", "mail");
+    openFeatureByKey(*game_, "fav", "mail");
     EXPECT_EQ(game_->systemsState->systemFavourites.size(), 7u);
     game_->systemsState->systemsDragging = false;
 
-    game_->openFeatureByKey("cat", "favs");
-    game_->syncSystemsMenu();
+    openFeatureByKey(*game_, "cat", "favs");
+    syncSystemsMenu(*game_);
     EXPECT_EQ(tileKeys(), (Keys{"pray", "combine", "alchemy", "guess", "puzzle", "palace", "modas"}));
     EXPECT_EQ(elements("favs", ".fv").size(), 7u);
     // The star of a pinned tile is lit.
@@ -226,7 +227,7 @@ TEST_F(SystemsWindowTest, PinsKeepEightAndAToggleUnpins) {
         EXPECT_EQ(star->GetAttribute("src", std::string()), "img/star-on.png");
     // A pinned key the service does not enable stays pinned but is not shown.
     game_->applyEnabledKeys("qz:syspanel", nlohmann::json::parse(R"({"enabledKeys": ["pray"]})"));
-    game_->syncSystemsMenu();
+    syncSystemsMenu(*game_);
     EXPECT_EQ(tileKeys(), Keys{"pray"});
     EXPECT_EQ(game_->systemsState->systemFavourites.size(), 7u);
 }
@@ -294,7 +295,7 @@ TEST_F(SystemsWindowTest, ScrollIsClampedAndShortListsCannotScroll) {
 
     game_->applyEnabledKeys("qz:syspanel", nlohmann::json::parse(R"({"enabledKeys": ["pray"]})"));
     game_->systemsState->systemsScroll = 50.0f;
-    game_->syncSystemsMenu();
+    syncSystemsMenu(*game_);
     EXPECT_EQ(tileKeys().size(), 5u);
     EXPECT_FLOAT_EQ(game_->systemsState->systemsScroll, 0.0f);
 }
@@ -313,13 +314,13 @@ TEST_F(SystemsWindowTest, SmallMovesClickAndLargerMovesScroll) {
     EXPECT_FALSE(game_->systemsState->systemsDragging);
     EXPECT_FALSE(game_->systemsState->systemsDragArmed);
     EXPECT_FLOAT_EQ(game_->systemsState->systemsScroll, 20.0f);
-    game_->openFeatureByKey("sys", "mail");
+    openFeatureByKey(*game_, "sys", "mail");
     EXPECT_TRUE(isOpen("mail"));
     EXPECT_FALSE(game_->systemsState->systemsOpen);
 
     // Reopen; 7 dp upwards scrolls by the full 7 dp and the release opens nothing.
     game_->openSystems();
-    game_->syncSystemsMenu();
+    syncSystemsMenu(*game_);
     game_->sysPanels.clear();
     pointer(0, 150.0f, 200.0f);
     pointer(1, 150.0f, 193.0f);
@@ -327,8 +328,8 @@ TEST_F(SystemsWindowTest, SmallMovesClickAndLargerMovesScroll) {
     EXPECT_FLOAT_EQ(game_->systemsState->systemsScroll, 7.0f);
     EXPECT_TRUE(game_->systemsState->systemsDirty);
     pointer(2, 150.0f, 193.0f);
-    game_->openFeatureByKey("sys", "mail");
-    game_->openFeatureByKey("fav", "mail");
+    openFeatureByKey(*game_, "sys", "mail");
+    openFeatureByKey(*game_, "fav", "mail");
     EXPECT_TRUE(game_->sysPanels.empty());
     EXPECT_TRUE(game_->systemsState->systemFavourites.empty());
     EXPECT_TRUE(game_->systemsState->systemsOpen);
@@ -350,7 +351,7 @@ TEST_F(SystemsWindowTest, PressOutsideTheGridOrWithTheWindowClosedNeverScrolls) 
         EXPECT_FLOAT_EQ(game_->systemsState->systemsScroll, 0.0f);
         pointer(2, c.x, c.y - 50.0f);
     }
-    game_->openFeatureByKey("close", "");
+    openFeatureByKey(*game_, "close", "");
     EXPECT_FALSE(game_->systemsState->systemsOpen);
     pointer(0, 150.0f, 100.0f);
     EXPECT_FALSE(game_->systemsState->systemsDragArmed);
@@ -361,27 +362,27 @@ TEST_F(SystemsWindowTest, SysActionsOpenPanelsOrSayNotYet) {
     ASSERT_NE(openWindow(), nullptr);
     game_->vipState->timeCardHintUntil = 99.0;
     game_->socialState->mailHintUntil = 99.0;
-    game_->openFeatureByKey("sys", "time-cards");
+    openFeatureByKey(*game_, "sys", "time-cards");
     EXPECT_TRUE(isOpen("time-cards"));
     EXPECT_FALSE(game_->systemsState->systemsOpen);
     EXPECT_EQ(game_->vipState->timeCardHintUntil, 0.0);
     EXPECT_EQ(game_->socialState->mailHintUntil, 99.0);
 
     game_->openSystems();
-    game_->openFeatureByKey("sys", "nao-existe");
+    openFeatureByKey(*game_, "sys", "nao-existe");
     EXPECT_TRUE(game_->systemsState->systemsOpen);
     EXPECT_EQ(game_->hud->toastText, "Este sistema ainda nao chegou ao app.");
-    game_->openFeatureByKey("sys", "mail");  // not registered here
+    openFeatureByKey(*game_, "sys", "mail");  // not registered here
     EXPECT_EQ(game_->socialState->mailHintUntil, 0.0);
     EXPECT_TRUE(game_->systemsState->systemsOpen);
 
     for (const char* special : {"casino", "battle", "palace", "world-boss"}) {
         game_->openSystems();
-        game_->openFeatureByKey("sys", special);
+        openFeatureByKey(*game_, "sys", special);
         EXPECT_FALSE(game_->systemsState->systemsOpen) << special;
     }
     game_->openSystems();
-    game_->openFeatureByKey("other", "mail");
+    openFeatureByKey(*game_, "other", "mail");
     EXPECT_TRUE(game_->systemsState->systemsOpen);
     EXPECT_TRUE(game_->systemsState->systemsDirty);
 }
@@ -389,16 +390,16 @@ TEST_F(SystemsWindowTest, SysActionsOpenPanelsOrSayNotYet) {
 TEST_F(SystemsWindowTest, LeavingTheMapHidesTheWindowWithoutClosingIt) {
     ASSERT_NE(openWindow(), nullptr);
     game_->screenState = qz::kScreenCharacters;
-    game_->syncSystemsMenu();
+    syncSystemsMenu(*game_);
     EXPECT_FALSE(ui_->isDocumentVisible(game_->systemsState->systemsDoc));
     EXPECT_TRUE(game_->systemsState->systemsOpen);
     game_->screenState = qz::kScreenMap;
-    game_->syncSystemsMenu();
+    syncSystemsMenu(*game_);
     EXPECT_TRUE(ui_->isDocumentVisible(game_->systemsState->systemsDoc));
     // A plain frame rebuilds nothing.
     Rml::Element* grid = game_->systemsState->systemsDoc->GetElementById("grid");
     grid->SetInnerRML("<div id=\"marca\"></div>");
-    game_->syncSystemsMenu();
+    syncSystemsMenu(*game_);
     EXPECT_NE(game_->systemsState->systemsDoc->GetElementById("marca"), nullptr);
 }
 
@@ -410,7 +411,7 @@ TEST_F(SystemsWindowTest, SearchFieldChangesRebuildTheList) {
     field->DispatchEvent("change", {{"value", "balo"}});
     EXPECT_EQ(game_->systemsState->systemsSearch, "balo");
     EXPECT_FLOAT_EQ(game_->systemsState->systemsScroll, 0.0f);
-    game_->syncSystemsMenu();
+    syncSystemsMenu(*game_);
     EXPECT_EQ(tileKeys(), Keys{"dialog-balloons"});
 }
 
@@ -419,8 +420,8 @@ TEST_F(SystemsWindowTest, MissingDocumentOpensNothing) {
     game_->openSystems();
     EXPECT_EQ(game_->systemsState->systemsDoc, nullptr);
     EXPECT_FALSE(game_->systemsState->systemsOpen);
-    game_->syncSystemsMenu();  // no document: nothing to do, nothing to crash
-    game_->systemsListDrag(0, 1.0f, 1.0f);
+    syncSystemsMenu(*game_);  // no document: nothing to do, nothing to crash
+    systemsListDrag(*game_, 0, 1.0f, 1.0f);
     EXPECT_FALSE(game_->systemsState->systemsDragArmed);
     // Once the document is there, the next call opens it.
     write("systems.rml", qz::test::readFile(qz::test::sourceDir() + "/ui/systems.rml"));
@@ -431,14 +432,14 @@ TEST_F(SystemsWindowTest, MissingDocumentOpensNothing) {
 
 TEST_F(SystemsWindowTest, PetListRefreshRunsOnceWhenDueInTheMap) {
     game_->petsState->petListRefreshAt = game_->gameTime + 0.6;
-    game_->syncSystemsMenu();
+    syncSystemsMenu(*game_);
     EXPECT_GT(game_->petsState->petListRefreshAt, 0.0);
     game_->gameTime += 0.7;
     game_->screenState = qz::kScreenCharacters;
-    game_->syncSystemsMenu();
+    syncSystemsMenu(*game_);
     EXPECT_GT(game_->petsState->petListRefreshAt, 0.0);  // waits for the map
     game_->screenState = qz::kScreenMap;
-    game_->syncSystemsMenu();
+    syncSystemsMenu(*game_);
     EXPECT_EQ(game_->petsState->petListRefreshAt, 0.0);
 }
 
@@ -459,7 +460,7 @@ TEST_F(SystemsWindowTest, ChoosingACategoryEmptiesTheSearchField) {
     ASSERT_NE(openWindow(), nullptr);
     qz::setValueById(game_->systemsState->systemsDoc, "srch", "abc");
     game_->systemsState->systemsSearch = "abc";
-    game_->openFeatureByKey("cat", "look");
+    openFeatureByKey(*game_, "cat", "look");
     EXPECT_EQ(qz::getValueById(game_->systemsState->systemsDoc, "srch"), "");
     EXPECT_EQ(game_->systemsState->systemsCategory, "look");
     EXPECT_FLOAT_EQ(game_->systemsState->systemsScroll, 0.0f);
@@ -477,7 +478,7 @@ protected:
     // the fetch's own 10 s timeout).
     void waitForFetch() {
         for (int i = 0; i < 1200 && qz::systemsFetchPending(); ++i) {
-            game_->syncSystemsMenu();
+            syncSystemsMenu(*game_);
             if (qz::systemsFetchPending()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ASSERT_FALSE(qz::systemsFetchPending());
@@ -525,7 +526,7 @@ TEST_F(SystemsFetchTest, OpeningAgainAbandonsTheOutstandingFetch) {
     EXPECT_EQ(game_->systemsState->enabledSystems, nlohmann::json::parse(R"(["combine"])"));
     // The slow first reply lands in its own slot, which nobody reads.
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    for (int i = 0; i < 5; ++i) game_->syncSystemsMenu();
+    for (int i = 0; i < 5; ++i) syncSystemsMenu(*game_);
     EXPECT_EQ(game_->systemsState->enabledSystems, nlohmann::json::parse(R"(["combine"])"));
 }
 

@@ -303,7 +303,7 @@ TEST(NpcFacingFetch, StoresClampedNumberAndKeepsOneOnAnyFailure) {
     };
     const Case cases[] = {{"a12", 7}, {"a3", 3}, {"neg", 0}, {"str", 1}, {"none", 1},
                           {"arr", 1}, {"bad", 1}, {"err", 1}, {"byroute", 6}};
-    auto shared = std::make_shared<Game::ThreadShared>();
+    auto shared = std::make_shared<ThreadShared>();
     for (const Case& c : cases) {
         {
             std::lock_guard<std::mutex> lock(shared->motionMutex);
@@ -316,7 +316,7 @@ TEST(NpcFacingFetch, StoresClampedNumberAndKeepsOneOnAnyFailure) {
 }
 
 TEST(NpcFacingFetch, UnreachableServiceOrMissingStateChangesNothing) {
-    auto shared = std::make_shared<Game::ThreadShared>();
+    auto shared = std::make_shared<ThreadShared>();
     shared->npcFacing["k"] = 1;
     Game::fetchNpcFacing({shared, "http://127.0.0.1:9", "k"});
     EXPECT_EQ(shared->npcFacing["k"], 1);

@@ -14,6 +14,7 @@
 #include "net/NetThread.h"
 #include "rml/Rml.h"
 #include "support/FakeService.h"
+#include "game/StartState.h"
 #include "tests/game/GameFixture.h"
 #include "battle/BattleState.h"
 
@@ -178,19 +179,19 @@ TEST_F(WorldBuffClickTest, RightPressOnABuffIsConsumedOthersAreNot) {
         {"not in the map", SDL_BUTTON_RIGHT, 0, 3, false, false},
     };
     for (const Case& c : cases) {
-        game->lastMouseButton = c.button;
+        game->start->lastMouseButton = c.button;
         game->mobile = c.mobile;
         game->screenState = static_cast<ScreenState>(c.state);
         EXPECT_EQ(game->worldBuffClick(c.phase), c.consumed) << c.name;
     }
     game->mobile = false;
     game->screenState = kScreenMap;
-    game->lastMouseButton = SDL_BUTTON_RIGHT;
+    game->start->lastMouseButton = SDL_BUTTON_RIGHT;
     EXPECT_TRUE(game->handlePointer(0, 1, 1)) << "the pointer chain stops at the buff";
 }
 
 TEST_F(WorldBuffClickTest, OutsideABuffOrWithTheHudHiddenNothingIsConsumed) {
-    game->lastMouseButton = SDL_BUTTON_RIGHT;
+    game->start->lastMouseButton = SDL_BUTTON_RIGHT;
     Rml::Element* wb = game->hudDoc->GetElementById("wb-icon")->GetParentNode();
     wb->SetClass("wb", false);
     EXPECT_FALSE(game->worldBuffClick(0));

@@ -1,0 +1,65 @@
+#pragma once
+// State of the start screens and the session around them: the screen and
+// connection flags, the frame counters, the lobby side data, the background
+// music, the start-screen backdrop and the shell's last input. Owned by the
+// game object (Game::start).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/Game.h"
+#include "game/GameShared.h"
+#include "game/SceneTypes.h"
+
+namespace qz {
+
+struct StartState {
+    // Screens and session.
+    ScreenState lastScreenState = kScreenLogin;
+    bool bannedNotice = false;
+    bool inWorld = false;
+    bool offline = false;
+    int currentLine = 0;
+    bool registerMode = false;
+    bool savedAccountsShown = false;
+    std::vector<WorldEntry> worlds;
+    bool connectionLost = false;
+    bool updateCheckRequested = false;
+    bool leaveHookFired = false;  // the leave test hook went off
+
+    // Frame.
+    float loginStageScale = 0.0f;
+    int fps = 0;
+    int fpsFrames = 0;
+    double fpsTime = 0.0;
+    double blinkClock = 0.0;
+    double beaconTimer = 0.0;
+
+    // Input (application shell).
+    bool keyRepeat = false;
+    int lastMouseButton = 0;
+    int lastMouseClicks = 0;
+    bool lastMouseShift = false;
+
+    // Lobby side data: shared with every fetch thread, so a late reply
+    // outlives the game object safely.
+    std::shared_ptr<LobbyStats> lobbyStats;
+    std::shared_ptr<LoginSide> loginSide;
+    double lobbyStatsAt = 0.0;
+    int lobbyStatsShown = 0;
+    double loginSideAt = 0.0;
+
+    // Background music: "LISTA", "batalha", "BOSS" or empty.
+    std::string musicTrack;
+    bool musicPlaying = false;
+    int musicVolumeApplied = -1;
+    int musicListIndex = 0;
+    double musicCheckAt = 0.0;
+
+    // Start-screen backdrop: built flags of the login, world-list and lobby
+    // documents; the login screen's second form shows the taller panel.
+    bool backdropBuilt[3] = {false, false, false};
+    bool loginSecondForm = false;
+};
+
+}  // namespace qz

@@ -1,0 +1,26 @@
+#pragma once
+// The systems window, the favourites bar and the scripted open sequence:
+// panel-framework steps that only reach the game through its public members.
+#include <string>
+
+namespace Rml {
+class ElementDocument;
+}
+
+namespace qz {
+
+class Game;
+
+// A catalogue, favourite or systems action ("cat", "fav", "sys", "close").
+void openFeatureByKey(Game& game, const std::string& act, const std::string& id);
+// Per-frame sync of the favourites bar, the scripted sequence and the window.
+void syncSystemsMenu(Game& game);
+void renderSystemsWindow(Game& game);
+void pollSystemsFetch(Game& game);
+void systemsListDrag(Game& game, int phase, float x, float y);
+void syncFavBar(Game& game);
+// One step of the scripted open sequence, and the synthetic tap it can send.
+void runScriptedStep(Game& game, const std::string& step);
+void scriptedTap(Game& game, Rml::ElementDocument* document);
+
+}  // namespace qz
