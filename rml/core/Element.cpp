@@ -111,6 +111,13 @@ void Element::SetAttribute(const std::string& name, const std::string& value) {
             break;
         }
     if (!found) attributes_.emplace_back(name, value);
+    applyAttributeValue(name, value);
+    markSelectorsDirty();
+    onAttributeChanged(name);
+}
+
+// What a changed attribute means for the element beyond its stored value.
+void Element::applyAttributeValue(const std::string& name, const std::string& value) {
     if (name == "id") {
         id_ = value;
     } else if (name == "class") {
@@ -121,8 +128,6 @@ void Element::SetAttribute(const std::string& name, const std::string& value) {
         disabled_ = true;
     }
     if (name == "src") markLayoutDirty();
-    markSelectorsDirty();
-    onAttributeChanged(name);
 }
 
 void Element::SetAttributes(const std::vector<std::pair<std::string, std::string>>& attributes) {
@@ -151,19 +156,7 @@ void Element::SetAttributes(const std::vector<std::pair<std::string, std::string
         changed.push_back(k);
     }
     if (changed.empty()) return;
-    for (size_t k : changed) {
-        const auto& [name, value] = attributes[k];
-        if (name == "id") {
-            id_ = value;
-        } else if (name == "class") {
-            classes_ = splitWords(value);
-        } else if (name == "style") {
-            applyStyleAttribute(value);
-        } else if (name == "disabled") {
-            disabled_ = true;
-        }
-        if (name == "src") markLayoutDirty();
-    }
+    for (size_t k : changed) applyAttributeValue(attributes[k].first, attributes[k].second);
     markSelectorsDirty();
     for (size_t k : changed) onAttributeChanged(attributes[k].first);
 }

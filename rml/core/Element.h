@@ -199,6 +199,7 @@ public:
 protected:
     Element(std::string tag, bool isText);
     void applyStyleAttribute(const std::string& text);
+    void applyAttributeValue(const std::string& name, const std::string& value);
 
     std::string tag_;
     std::string id_;
