@@ -13,6 +13,7 @@
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
 #include "rml/Rml.h"
+#include "support/UiWindow.h"
 
 namespace {
 
@@ -25,24 +26,14 @@ struct Window {
     int width, height;
 };
 
-class StartButtonPixelTest : public ::testing::TestWithParam<Window> {
+class StartButtonPixelTest : public ::testing::TestWithParam<Window>, public qz::test::UiWindow {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        qz::Renderer::setWindowAttributes();
-        window = SDL_CreateWindow("start-buttons", 0, 0, GetParam().width, GetParam().height,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        ASSERT_TRUE(renderer.init(window)) << renderer.lastError();
-        ASSERT_TRUE(ui.init(window, renderer, sourceDir() + "/ui/"));
-        renderer.setRenderHook([this] { ui.render(); });
+        ASSERT_TRUE(openWindow("start-buttons", GetParam().width, GetParam().height));
+        ASSERT_TRUE(startUi(sourceDir() + "/ui/"));
     }
     void TearDown() override {
-        renderer.setRenderHook(nullptr);
-        ui.shutdown();
-        renderer.shutdown();
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        closeWindow();
     }
 
     std::vector<std::uint8_t> draw(Rml::ElementDocument* doc, int& w, int& h) {
@@ -55,9 +46,6 @@ protected:
         return renderer.readPixels(w, h);
     }
 
-    SDL_Window* window = nullptr;
-    qz::Renderer renderer;
-    qz::Ui ui;
 };
 
 // Rows of the button's inner box (inside its border) that hold label ink:

@@ -14,20 +14,17 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiImages.h"
 #include "ui/PixelCompare.h"
+#include "support/UiWindow.h"
 
 namespace {
 
 constexpr int kDocW = 240;
 constexpr int kDocH = 160;
 
-class DocumentPixelTest : public ::testing::Test {
+class DocumentPixelTest : public ::testing::Test, public qz::test::UiWindow {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        qz::Renderer::setWindowAttributes();
-        window = SDL_CreateWindow("ui-doc-pixels", 0, 0, kDocW, kDocH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        ASSERT_TRUE(renderer.init(window)) << renderer.lastError();
+        ASSERT_TRUE(openWindow("ui-doc-pixels", kDocW, kDocH));
         dir = std::filesystem::temp_directory_path() / ("qz-ui-docpx-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "img");
         // 4x4 image: orange left half, teal right half.
@@ -40,17 +37,12 @@ protected:
             px[i * 4 + 3] = 255;
         }
         stbi_write_png((dir / "img" / "two.png").string().c_str(), 4, 4, 4, px.data(), 16);
-        ASSERT_TRUE(ui.init(window, renderer, dir.string() + "/"));
+        ASSERT_TRUE(startUi(dir.string() + "/"));
         // The small test window would shrink the stage to 0.6; draw 1 px per dp.
         ui.setUiScale(1.0f / 0.6f);
-        renderer.setRenderHook([this] { ui.render(); });
     }
     void TearDown() override {
-        renderer.setRenderHook(nullptr);
-        ui.shutdown();
-        renderer.shutdown();
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        closeWindow();
         std::filesystem::remove_all(dir);
     }
 
@@ -81,9 +73,6 @@ protected:
         return out;
     }
 
-    SDL_Window* window = nullptr;
-    qz::Renderer renderer;
-    qz::Ui ui;
     std::filesystem::path dir;
 };
 

@@ -12,6 +12,7 @@
 #include "app/ui/UiHelpers.h"
 #include "rml/text/FontEngine.h"
 #include "support/LogCapture.h"
+#include "support/UiWindow.h"
 
 namespace {
 
@@ -38,14 +39,10 @@ TEST(UiWithoutContext, AnswersSafely) {
     ui.releaseTextures();
 }
 
-class UiRuntimeTest : public ::testing::Test {
+class UiRuntimeTest : public ::testing::Test, public qz::test::UiWindow {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        qz::Renderer::setWindowAttributes();
-        window = SDL_CreateWindow("ui-runtime", 0, 0, 640, 360, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        ASSERT_TRUE(renderer.init(window)) << renderer.lastError();
+        ASSERT_TRUE(openWindow("ui-runtime", 640, 360));
         dir = std::filesystem::temp_directory_path() / ("qz-ui-runtime-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "fonts");
         std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", dir / "fonts" / "serif.ttf",
@@ -58,15 +55,10 @@ protected:
         write("b.rml", "<rml><head><style>body{position:absolute;left:100px;top:50px;width:200px;height:100px;}"
                        "</style></head><body></body></rml>");
         write("broken.rml", "<rml><body><div id=\"x\"><span></div></body>");
-        ASSERT_TRUE(ui.init(window, renderer, dir.string()));  // no trailing separator given
-        renderer.setRenderHook([this] { ui.render(); });
+        ASSERT_TRUE(startUi(dir.string()));  // no trailing separator given
     }
     void TearDown() override {
-        renderer.setRenderHook(nullptr);
-        ui.shutdown();
-        renderer.shutdown();
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        closeWindow();
         std::filesystem::remove_all(dir);
     }
     void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
@@ -89,9 +81,6 @@ protected:
         return e;
     }
 
-    SDL_Window* window = nullptr;
-    qz::Renderer renderer;
-    qz::Ui ui;
     std::filesystem::path dir;
 };
 
