@@ -85,12 +85,49 @@ T readMember(const json& obj, std::string_view key, T fallback, Read read) {
     return it == obj.end() ? fallback : read(*it);
 }
 
+// The deepest nesting in `text`, counting brackets outside strings; stops
+// counting once past `limit`. Linear, and needs no stack of its own.
+int nestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            if (depth > 0) --depth;
+        }
+    }
+    return deepest;
+}
+
 const json& nullValue() {
     static const json kNull;
     return kNull;
 }
 
 }  // namespace
+
+json jsonParse(std::string_view text, std::string* error, int maxDepth) {
+    if (nestingDepth(text, maxDepth) > maxDepth) {
+        if (error) *error = "aninhamento acima de " + std::to_string(maxDepth) + " niveis";
+        return json(json::value_t::discarded);
+    }
+    json parsed = json::parse(text, nullptr, false);
+    if (parsed.is_discarded() && error) *error = "JSON invalido";
+    return parsed;
+}
 
 const json* jsonFind(const json& obj, std::string_view key) {
     if (!obj.is_object()) return nullptr;

@@ -18,6 +18,19 @@
 
 namespace qz {
 
+// The deepest nesting of arrays and objects accepted from outside. Copying or
+// walking a value is recursive, so a deeper document could exhaust a
+// thread's stack; nothing the service or a saved file legitimately holds
+// comes near this.
+inline constexpr int kJsonMaxDepth = 256;
+
+// Parses JSON text that came from outside the program (a reply, a push, a
+// file). Never throws: text that is not JSON, or that nests deeper than
+// `maxDepth`, gives a discarded value (`is_discarded()`), and `error` (when
+// given) says why in a few words fit for a log line; the caller names the
+// source in that line.
+nlohmann::json jsonParse(std::string_view text, std::string* error = nullptr, int maxDepth = kJsonMaxDepth);
+
 // What a number read makes of a string member.
 enum class JsonText : std::uint8_t {
     Ignore,        // a string is not a number: the default

@@ -226,3 +226,42 @@ TEST(JsonRead, IdsAreNumbersOrDecimalTextReadExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string nested(int depth, const char* open, const char* close, const char* inner = "") {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    s += inner;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+}
+
+}  // namespace
+
+// Nesting is limited before the recursive parts of the library ever see the
+// document; brackets inside strings do not count.
+TEST(JsonParse, RefusesDocumentsNestedPastTheLimitAndBrokenText) {
+    struct Case {
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {nested(qz::kJsonMaxDepth, "[", "]"), true},
+        {nested(qz::kJsonMaxDepth + 1, "[", "]"), false},
+        {nested(100000, "[", "]"), false},
+        {nested(qz::kJsonMaxDepth, "{\"b\":", "}", "1"), true},
+        {"[" + nested(qz::kJsonMaxDepth, "{\"b\":", "}", "1") + "]", false},
+        {"{\"s\":\"" + std::string(100000, '[') + "\"}", true},
+        {"[\"\\\"[[[[\"]", true},
+        {"{\"a\": [1, 2", false},
+        {"", false},
+        {std::string(100000, ']'), false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const json v = qz::jsonParse(c.text, &error, qz::kJsonMaxDepth);
+        EXPECT_EQ(!v.is_discarded(), c.accepted) << c.text.substr(0, 60);
+        EXPECT_EQ(error.empty(), c.accepted) << error;
+    }
+}
