@@ -99,7 +99,12 @@ function(qz_layer name)
   foreach(e ${L_EXTRA})
     set_source_files_properties(${e} TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
   endforeach()
-  if(QZ_FUZZ)
-    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  # The fuzz targets link the lower layers only; coverage feedback is
+  # compiled into those, and the game and the tests run without its cost.
+  # These are the instrumentation flags -fsanitize=fuzzer-no-link stands
+  # for, spelled out because that form also marks the translation unit and
+  # would refuse the shared precompiled header.
+  if(QZ_FUZZ AND NOT L_FEATURES)
+    target_compile_options(${name} PRIVATE -fsanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table)
   endif()
 endfunction()

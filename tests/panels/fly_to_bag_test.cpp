@@ -97,9 +97,9 @@ TEST_F(FlyToBagTest, ItemFieldReaders) {
 }
 
 TEST_F(FlyToBagTest, GrownStackAndNewItemFlyWithTheirCounts) {
-    baseline(inventoryOf({item(5, 3), item(8, 1)}));
+    baseline(inventoryOf(json::array({item(5, 3), item(8, 1)})));
     EXPECT_TRUE(game_->inventoryState->flyActive.empty());
-    game_->flyInventoryGains(inventoryOf({item(5, 5), item(8, 1), item(7, 1, "/icon/item/b.png")}));
+    game_->flyInventoryGains(inventoryOf(json::array({item(5, 5), item(8, 1), item(7, 1, "/icon/item/b.png")})));
     ASSERT_EQ(game_->inventoryState->flyActive.size(), 2u);
     EXPECT_EQ(game_->inventoryState->flyActive[0].count, "x2");
     EXPECT_EQ(game_->inventoryState->flyActive[0].icon, "/icon/item/a.png");
@@ -114,8 +114,8 @@ TEST_F(FlyToBagTest, GrownStackAndNewItemFlyWithTheirCounts) {
 }
 
 TEST_F(FlyToBagTest, TwoStacksOfOneTemplateFlyOnceWithTheTotalGain) {
-    baseline(inventoryOf({item(5, 3)}));
-    game_->flyInventoryGains(inventoryOf({item(5, 10), item(5, 4)}));
+    baseline(inventoryOf(json::array({item(5, 3)})));
+    game_->flyInventoryGains(inventoryOf(json::array({item(5, 10), item(5, 4)})));
     ASSERT_EQ(game_->inventoryState->flyActive.size(), 1u);
     EXPECT_EQ(game_->inventoryState->flyActive[0].count, "x11");
 }
@@ -133,23 +133,23 @@ TEST_F(FlyToBagTest, ItemsWithoutIconAreCountedButNotFlownAndEightIsTheLimit) {
 }
 
 TEST_F(FlyToBagTest, NothingFliesRightAfterTheCharacterWindowTookAnItemOff) {
-    baseline(inventoryOf({item(5, 1)}));
+    baseline(inventoryOf(json::array({item(5, 1)})));
     game_->inventoryState->flyNotBefore = game_->gameTime + 3.0;
     game_->gameTime += 2.9;
-    game_->flyInventoryGains(inventoryOf({item(5, 1), item(6, 1)}));
+    game_->flyInventoryGains(inventoryOf(json::array({item(5, 1), item(6, 1)})));
     EXPECT_TRUE(game_->inventoryState->flyActive.empty());
     EXPECT_EQ(game_->inventoryState->flyCounts.at(6), 1);
     game_->gameTime += 1.0;
-    game_->flyInventoryGains(inventoryOf({item(5, 1), item(6, 1)}));
+    game_->flyInventoryGains(inventoryOf(json::array({item(5, 1), item(6, 1)})));
     EXPECT_TRUE(game_->inventoryState->flyActive.empty());  // already counted: it never flies later
-    game_->flyInventoryGains(inventoryOf({item(5, 1), item(6, 2)}));
+    game_->flyInventoryGains(inventoryOf(json::array({item(5, 1), item(6, 2)})));
     EXPECT_EQ(game_->inventoryState->flyActive.size(), 1u);
 }
 
 TEST_F(FlyToBagTest, WithoutTheDocumentGainsAreDroppedButCounted) {
     std::filesystem::remove(dir_ / "ui" / "flyfx.rml");
     baseline(inventoryOf(json::array()));
-    game_->flyInventoryGains(inventoryOf({item(5, 2)}));
+    game_->flyInventoryGains(inventoryOf(json::array({item(5, 2)})));
     EXPECT_TRUE(game_->inventoryState->flyActive.empty());
     EXPECT_EQ(game_->inventoryState->flyDoc, nullptr);
     EXPECT_EQ(game_->inventoryState->flyCounts.at(5), 2);
@@ -161,7 +161,7 @@ TEST_F(FlyToBagTest, StartPointIsTheOpenBagOrTheScreenFallback) {
     const float W = static_cast<float>(renderer_->pixelWidth());
     const float H = static_cast<float>(renderer_->pixelHeight());
     baseline(inventoryOf(json::array()));
-    game_->flyInventoryGains(inventoryOf({item(5, 1)}));
+    game_->flyInventoryGains(inventoryOf(json::array({item(5, 1)})));
     EXPECT_FLOAT_EQ(game_->inventoryState->flyFrom.first, W * 0.5f);
     EXPECT_FLOAT_EQ(game_->inventoryState->flyFrom.second, H * 0.55f);
     EXPECT_FLOAT_EQ(game_->inventoryState->flyTo.first, W * 0.5f);
@@ -173,7 +173,7 @@ TEST_F(FlyToBagTest, StartPointIsTheOpenBagOrTheScreenFallback) {
     ui_->showDocument(game_->inventoryState->bagDoc);
     game_->inventoryState->bagOpen = true;
     game_->inventoryState->flyActive.clear();
-    game_->flyInventoryGains(inventoryOf({item(5, 2)}));
+    game_->flyInventoryGains(inventoryOf(json::array({item(5, 2)})));
     const float scale = std::clamp(H / s * 0.8f / 752.0f, 0.6f, 1.0f);
     EXPECT_FLOAT_EQ(game_->bagScale(), scale);
     EXPECT_NEAR(game_->inventoryState->flyFrom.first, W * 0.5f, 0.01f);
@@ -181,12 +181,12 @@ TEST_F(FlyToBagTest, StartPointIsTheOpenBagOrTheScreenFallback) {
 }
 
 TEST_F(FlyToBagTest, AGainDuringAWaveFliesRightAfterIt) {
-    baseline(inventoryOf({item(5, 1)}));
-    game_->flyInventoryGains(inventoryOf({item(5, 2)}));
+    baseline(inventoryOf(json::array({item(5, 1)})));
+    game_->flyInventoryGains(inventoryOf(json::array({item(5, 2)})));
     ASSERT_EQ(game_->inventoryState->flyActive.size(), 1u);
     game_->gameTime += 0.5;
     game_->syncFlyToBag();
-    game_->flyInventoryGains(inventoryOf({item(5, 2), item(6, 3), item(7, 1)}));
+    game_->flyInventoryGains(inventoryOf(json::array({item(5, 2), item(6, 3), item(7, 1)})));
     EXPECT_EQ(game_->inventoryState->flyActive.size(), 1u);
     ASSERT_EQ(game_->inventoryState->flyPending.size(), 2u);
     EXPECT_EQ(game_->inventoryState->flyPending[0].count, "x3");
@@ -211,7 +211,7 @@ TEST_F(FlyToBagTest, AGainDuringAWaveFliesRightAfterIt) {
 
 TEST_F(FlyToBagTest, PendingItemsStopAtEight) {
     baseline(inventoryOf(json::array()));
-    game_->flyInventoryGains(inventoryOf({item(1, 1)}));
+    game_->flyInventoryGains(inventoryOf(json::array({item(1, 1)})));
     json more = json::array();
     for (int t = 1; t <= 12; ++t) more.push_back(item(t, 2));
     game_->flyInventoryGains(inventoryOf(more));
@@ -220,7 +220,7 @@ TEST_F(FlyToBagTest, PendingItemsStopAtEight) {
 
 TEST_F(FlyToBagTest, SlotsRiseSwoopLandAndTheRingPulses) {
     baseline(inventoryOf(json::array()));
-    game_->flyInventoryGains(inventoryOf({item(5, 1)}));
+    game_->flyInventoryGains(inventoryOf(json::array({item(5, 1)})));
     const double start = game_->gameTime;
     game_->syncFlyToBag();  // c = 0: rising, fully transparent
     EXPECT_EQ(game_->inventoryState->flyShownMask, 1);
@@ -244,7 +244,7 @@ TEST_F(FlyToBagTest, SlowFactorFourStretchesAOneItemWaveToFiveSeconds) {
     qz::reloadTestHooksForTest();
     qz::resetSystemsScriptState();
     baseline(inventoryOf(json::array()));
-    game_->flyInventoryGains(inventoryOf({item(5, 1)}));
+    game_->flyInventoryGains(inventoryOf(json::array({item(5, 1)})));
     const double start = game_->gameTime;
     game_->gameTime = start + 5.11;
     game_->syncFlyToBag();
@@ -259,7 +259,7 @@ TEST_F(FlyToBagTest, SlowFactorBelowOneCountsAsOne) {
     qz::reloadTestHooksForTest();
     qz::resetSystemsScriptState();
     baseline(inventoryOf(json::array()));
-    game_->flyInventoryGains(inventoryOf({item(5, 1)}));
+    game_->flyInventoryGains(inventoryOf(json::array({item(5, 1)})));
     game_->gameTime += 1.29;
     game_->syncFlyToBag();
     EXPECT_TRUE(game_->inventoryState->flyActive.empty());

@@ -87,11 +87,13 @@ TEST(RmlEvents, SyntheticClickAndDirectMouseListeners) {
 
 TEST(RmlEvents, ListenerMayReplaceTheClickedMarkup) {
     // A click handler that rebuilds the content under the pointer must not crash the dispatch.
-    ClickFixture f;
+    // The listener outlives the fixture: the replaced element is destroyed
+    // with the context and tells its listeners then.
     struct Rebuild : Rml::EventListener {
         Rml::Element* target;
         void ProcessEvent(Rml::Event&) override { target->SetInnerRML("<span id=\"lbl\">new</span>"); }
     } rebuild;
+    ClickFixture f;
     rebuild.target = f.doc->GetElementById("row");
     f.doc->GetElementById("lbl")->AddEventListener("click", &rebuild);
     f.clickAt(15, 5);
