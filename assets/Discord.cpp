@@ -19,10 +19,21 @@
 #include <mutex>
 #include <thread>
 
+#include "util/Json.h"
+
 namespace qz {
 namespace {
 
 using Json = nlohmann::json;
+
+// A frame's JSON as the Discord client sent it; a refused one is logged and
+// reads as no object.
+Json parseFrame(const std::string& payload) {
+    std::string why;
+    Json j = jsonParse(payload, &why);
+    if (j.is_discarded()) SDL_Log("Discord: mensagem recusada: %s (%zu bytes)", why.c_str(), payload.size());
+    return j;
+}
 
 // Used when QZ_DISCORD_APP_ID is not set.
 constexpr const char* kDefaultAppId = "1318273460017496064";
@@ -153,7 +164,7 @@ private:
     bool handleControl(int fd, std::uint32_t op, const std::string& payload) {
         if (op == static_cast<std::uint32_t>(DiscordOp::Ping)) return sendAll(fd, encodeDiscordFrame(DiscordOp::Pong, payload));
         if (op == static_cast<std::uint32_t>(DiscordOp::Close)) {
-            const Json j = Json::parse(payload, nullptr, false);
+            const Json j = parseFrame(payload);
             std::string why = j.is_object() && j.contains("message") && j["message"].is_string()
                                   ? j["message"].get<std::string>() : std::string("sem motivo");
             SDL_Log("Discord: conexao encerrada pelo cliente (%s)", why.c_str());
@@ -172,7 +183,7 @@ private:
             if (!readFrame(fd, op, payload, kReplyTimeoutMs)) return;
             if (!handleControl(fd, op, payload)) return;
             if (op != static_cast<std::uint32_t>(DiscordOp::Frame)) continue;
-            const Json j = Json::parse(payload, nullptr, false);
+            const Json j = parseFrame(payload);
             if (j.is_object() && j.value("evt", Json()).is_string() && j["evt"] == "READY") break;
         }
         SDL_Log("Discord: conectado em %s", path.c_str());
@@ -230,7 +241,7 @@ private:
             if (!readFrame(fd, op, payload, kReplyTimeoutMs)) return false;
             if (!handleControl(fd, op, payload)) return false;
             if (op != static_cast<std::uint32_t>(DiscordOp::Frame)) continue;
-            const Json j = Json::parse(payload, nullptr, false);
+            const Json j = parseFrame(payload);
             if (!j.is_object() || j.value("nonce", Json()) != nonce) continue;
             if (j.value("evt", Json()) == "ERROR") {
                 if (!loggedRefusal_) {

@@ -10,6 +10,7 @@
 #include "net/HttpClient.h"
 #include "net/NetConfig.h"
 #include "net/Security.h"
+#include "util/Json.h"
 
 namespace qz {
 
@@ -99,9 +100,10 @@ bool parseUiManifest(const std::string& text, std::string& version, std::vector<
                      int& refused, std::string& error) {
     files.clear();
     refused = 0;
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = "nao e um objeto JSON";
+    std::string why;
+    nlohmann::json doc = jsonParse(text, &why);
+    if (!doc.is_object()) {
+        error = doc.is_discarded() ? why : "nao e um objeto JSON";
         return false;
     }
     auto fit = doc.find("files");

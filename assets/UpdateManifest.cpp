@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "util/Json.h"
+
 namespace qz {
 namespace {
 
@@ -27,9 +29,10 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 ManifestResult parseUpdateManifest(const std::string& text, const std::string& platform, UpdatePackage& out,
                                    std::string& error) {
-    const Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "nao e um objeto JSON";
+    std::string why;
+    const Json j = jsonParse(text, &why);
+    if (!j.is_object()) {
+        error = j.is_discarded() ? why : "nao e um objeto JSON";
         return ManifestResult::Malformed;
     }
     const auto build = j.find("build");

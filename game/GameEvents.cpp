@@ -8,13 +8,16 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
+#include "net/AsciiCase.h"
 #include "net/NetThread.h"
 #include "world/WorldState.h"
 #include "world/World.h"
 #include "util/Json.h"
+#include "util/PrivateFile.h"
 #include "util/Escape.h"
 #include "util/TestHooks.h"
 
@@ -24,22 +27,118 @@ using json = nlohmann::json;
 
 namespace {
 
+// The largest dump written for one event; a larger one is replaced by a
+// short document that says so.
+constexpr std::size_t kDumpCap = 1024 * 1024;
+
+// A member whose key names a credential (any case, anywhere in the key).
+bool isSecretKey(std::string_view key) {
+    const std::string lower = asciiLower(key);
+    for (const char* word : {"token", "password", "passwd", "senha", "secret", "segredo"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
+// One value as the JSON library writes it; text that is not UTF-8 throws.
+std::string scalarText(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::strict);
+}
+
+// The payload as the JSON library's pretty print writes it (one space per
+// level, UTF-8 as it stands), with the values of secret members written as
+// "***". Walks the value with its own stack, and stops writing at `cap`
+// bytes: deep nesting multiplies the indentation, so a modest payload could
+// otherwise print to gigabytes. Every string is still checked, so text that
+// is not UTF-8 throws wherever it sits. `complete` tells whether all fit.
+std::string redactedDump(const json& root, std::size_t cap, bool& complete) {
+    std::string out;
+    complete = true;
+    // Appends what `emit` asks for while it fits; past the cap nothing more.
+    auto fits = [&](bool emit, std::size_t size) {
+        if (!emit || !complete) return false;
+        if (out.size() + size > cap) complete = false;
+        return complete;
+    };
+    auto put = [&](bool emit, std::string_view text) {
+        if (fits(emit, text.size())) out.append(text);
+    };
+    auto putIndent = [&](bool emit, std::size_t depth) {
+        if (fits(emit, depth)) out.append(depth, ' ');
+    };
+    auto putScalar = [&](bool emit, const json& value) {
+        if (value.is_string() || (emit && complete)) put(emit, scalarText(value));
+    };
+
+    struct Frame {
+        const json* container;
+        json::const_iterator next;
+        std::size_t depth;
+        bool emit;
+        bool first;
+    };
+    std::vector<Frame> stack;
+    auto open = [&](bool emit, const json& value, std::size_t depth) {
+        if (!value.is_structured()) {
+            putScalar(emit, value);
+        } else if (value.empty()) {
+            put(emit, value.is_object() ? "{}" : "[]");
+        } else {
+            put(emit, value.is_object() ? "{\n" : "[\n");
+            stack.push_back(Frame{&value, value.cbegin(), depth, emit, true});
+        }
+    };
+
+    open(true, root, 0);
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        const bool emit = top.emit;
+        const std::size_t depth = top.depth;
+        const bool isObject = top.container->is_object();
+        if (top.next == top.container->cend()) {
+            put(emit, "\n");
+            putIndent(emit, depth);
+            put(emit, isObject ? "}" : "]");
+            stack.pop_back();
+            continue;
+        }
+        if (!top.first) put(emit, ",\n");
+        top.first = false;
+        const auto it = top.next++;  // `top` dangles once open() pushes
+        putIndent(emit, depth + 1);
+        bool childEmit = emit;
+        if (isObject) {
+            putScalar(emit, json(it.key()));
+            put(emit, ": ");
+            if (isSecretKey(it.key())) {
+                put(emit, "\"***\"");
+                childEmit = false;  // still walked: its text must be UTF-8 too
+            }
+        }
+        open(childEmit, it.value(), depth + 1);
+    }
+    return out;
+}
+
 void dumpEvent(const std::string& cacheDir, const NetEvent& event) {
     const char* filter = testHooks().dumpEv.get();
     if (!filter || event.name.find(filter) == std::string::npos) return;
     // Strict serialisation: text that is not UTF-8 throws and ends the event.
-    const std::string text = event.data.dump(1, ' ', false, nlohmann::json::error_handler_t::strict);
+    bool complete = true;
+    std::string text = redactedDump(event.data, kDumpCap, complete);
+    if (!complete) {
+        text = json{{"truncado", true},
+                    {"motivo", "evento acima de " + std::to_string(kDumpCap) + " bytes"},
+                    {"limiteBytes", kDumpCap}}
+                   .dump(1);
+        SDL_Log("TESTE: evento %s acima de %zu bytes; dump truncado", event.name.c_str(), kDumpCap);
+    }
     // A pushed name comes from the server: it names a file in the cache
     // directory and never a path out of it.
     std::string name = event.name;
     for (char& c : name)
         if (c == '/' || c == '\\' || c == '\0') c = '_';
     const std::string path = cacheDir + "ev_" + std::to_string(Game::dumpCounter) + "_" + name + ".json";
-    SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
-    if (out) {
-        SDL_RWwrite(out, text.data(), 1, text.size());
-        SDL_RWclose(out);
-    }
+    (void)writePrivateFile(path, text);  // a failed write is ignored
     ++Game::dumpCounter;
 }
 

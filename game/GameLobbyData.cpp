@@ -49,7 +49,7 @@ std::string upperAscii(std::string text) {
 }
 
 nlohmann::json parseObjectOrEmpty(const std::string& body) {
-    nlohmann::json v = nlohmann::json::parse(body.empty() ? std::string("{}") : body, nullptr, false);
+    nlohmann::json v = jsonParse(body);
     return v.is_object() ? v : nlohmann::json::object();
 }
 
@@ -202,6 +202,12 @@ static void fetchLoginSideThread(std::shared_ptr<LoginSide> slot, std::string ba
     if (index < 0 || index > 2) return;
     const HttpResponse r = httpGet(baseUrl, kSidePaths[index], kFetchTimeoutSeconds);
     if (r.status != 200) return;
+    // Checked once here: the panel reads the body again every second.
+    std::string why;
+    if (!r.body.empty() && jsonParse(r.body, &why).is_discarded()) {
+        SDL_Log("UI: resposta de %s recusada: %s (%zu bytes)", kSidePaths[index], why.c_str(), r.body.size());
+        return;
+    }
     std::lock_guard<std::mutex> lock(slot->mutex);
     slot->bodies[index] = r.body;
 }
@@ -220,7 +226,12 @@ void Game::pollLobbyStats() {
         start->lobbyStatsShown = start->lobbyStats->generation;
         body = start->lobbyStats->body;
     }
-    const nlohmann::json stats = nlohmann::json::parse(body, nullptr, false);
+    std::string why;
+    const nlohmann::json stats = jsonParse(body, &why);
+    if (stats.is_discarded()) {
+        SDL_Log("UI: resposta de /api/server-stats recusada: %s (%zu bytes)", why.c_str(), body.size());
+        return;
+    }
     if (!stats.is_object()) {
         SDL_Log("UI: estatisticas do servidor invalidas (%zu bytes)", body.size());
         return;

@@ -186,6 +186,17 @@ void Game::applyAppearanceJson(Actor& actor, const json& record) {
 
 namespace {
 
+// JSON carried as text inside a push; a refused text is logged and reads as no object.
+// Empty text means "nothing" and is not worth a line.
+json embeddedJson(const std::string& event, const char* field, const json& text) {
+    const std::string& body = text.get_ref<const std::string&>();
+    if (body.empty()) return json();
+    std::string why;
+    json value = jsonParse(body, &why);
+    if (value.is_discarded()) SDL_Log("[evento %s] %s recusado: %s", event.c_str(), field, why.c_str());
+    return value;
+}
+
 bool onTitleUpdate(Game& game, const std::string&, const json& data) {
     const json* rec = firstRecord(data);
     if (!rec || jsonId(*rec, "cid") != game.player.id) return true;
@@ -262,13 +273,13 @@ bool onSetRes(Game& game, const std::string&, const json& data) {
     return true;
 }
 
-bool onUpdateDressInto(Game& game, const std::string&, const json& data) {
+bool onUpdateDressInto(Game& game, const std::string& name, const json& data) {
     json p;
     if (const json* first = firstElement(data)) p = *first;
-    if (p.is_string()) p = json::parse(p.get<std::string>(), nullptr, false);
+    if (p.is_string()) p = embeddedJson(name, "argumento", p);
     if (!p.is_object() || !game.playerData.is_object()) return true;
     json d = game.playerData.contains("dressInfo") ? game.playerData["dressInfo"] : json();
-    if (d.is_string()) d = json::parse(d.get<std::string>(), nullptr, false);
+    if (d.is_string()) d = embeddedJson(name, "dressInfo", d);
     if (!d.is_object()) d = json::object();
     for (auto it = p.begin(); it != p.end(); ++it) d[it.key()] = it.value();
     game.playerData["dressInfo"] = std::move(d);

@@ -92,11 +92,12 @@ void Game::loadSettings() {
         SDL_Log("Configuracoes: %s ausente, usando os valores padrao", path.c_str());
         return;
     }
-    const char* text = static_cast<const char*>(data);
-    const json doc = json::parse(text, text + size, nullptr, false, false);
+    std::string why;
+    const json doc = jsonParse(std::string_view(static_cast<const char*>(data), size), &why);
     SDL_free(data);
     if (!doc.is_object()) {
-        SDL_Log("Configuracoes: %s invalido, usando os valores padrao", path.c_str());
+        SDL_Log("Configuracoes: %s invalido (%s), usando os valores padrao", path.c_str(),
+                doc.is_discarded() ? why.c_str() : "nao e um objeto");
         return;
     }
     try {

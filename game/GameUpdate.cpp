@@ -47,6 +47,14 @@ void sendBeacon(const std::string& baseUrl, const std::string& path) {
     }
 }
 
+// The JSON of a test hook's variable; a refused value is logged and reads as no object.
+nlohmann::json hookJson(const char* variable, const std::string& text) {
+    std::string why;
+    nlohmann::json value = jsonParse(text, &why);
+    if (value.is_discarded()) SDL_Log("TESTE: %s recusado: %s", variable, why.c_str());
+    return value;
+}
+
 }  // namespace
 
 void Game::handleEvents(const std::vector<NetEvent>& events) {
@@ -199,18 +207,18 @@ void Game::update(double dt) {
     vuzaraQuizTick();
     const bool panelOffline = hooks.panelOffline.set;
     if (panelOffline && hooks.quizFake && gameTime > 3.0 && hooks.quizFake.fireOnce()) {
-        const json quiz = json::parse(hooks.quizFake.value, nullptr, false);
+        const json quiz = hookJson("QZ_QUIZ_FAKE", hooks.quizFake.value);
         if (quiz.is_object()) {
             vuzaraQuiz(quiz);
             eventsState->quizDeadline = gameTime + 0.62 * eventsState->quizTimeLimit;
         }
     }
     if (panelOffline && hooks.giftFake && gameTime > 3.0 && hooks.giftFake.fireOnce()) {
-        const json gift = json::parse(hooks.giftFake.value, nullptr, false);
+        const json gift = hookJson("QZ_GIFT_FAKE", hooks.giftFake.value);
         if (gift.is_object()) mineGiftPopupPush(gift);
     }
     if (panelOffline && hooks.quizFakeResult && gameTime > 7.0 && hooks.quizFakeResult.fireOnce()) {
-        const json result = json::parse(hooks.quizFakeResult.value, nullptr, false);
+        const json result = hookJson("QZ_QUIZ_FAKE_RESULT", hooks.quizFakeResult.value);
         if (result.is_object()) {
             eventsState->quizPick = jsonInt(result, "pick", -1);
             vuzaraQuizResult(result);

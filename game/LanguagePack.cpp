@@ -12,6 +12,7 @@
 
 #include "game/Game.h"
 #include "game/GameServices.h"
+#include "util/Json.h"
 
 namespace qz {
 
@@ -64,10 +65,14 @@ void useLanguagePack(bool on, const std::string& uiDir) {
 
 bool languagePackOn() { return packOn; }
 
-LanguagePackResult mergeLanguagePack(const std::string& bytes) {
+LanguagePackResult mergeLanguagePack(const std::string& bytes, std::string* why) {
     if (bytes.size() <= 4 || bytes.compare(0, 4, "QZL1") != 0) return LanguagePackResult::BadHeader;
-    const nlohmann::json root = nlohmann::json::parse(scrambleLanguagePack(bytes.substr(4)), nullptr, false, false);
-    if (!root.is_object()) return LanguagePackResult::BadBody;
+    std::string error;
+    const nlohmann::json root = jsonParse(scrambleLanguagePack(bytes.substr(4)), &error);
+    if (!root.is_object()) {
+        if (why) *why = root.is_discarded() ? error : "nao e um objeto";
+        return LanguagePackResult::BadBody;
+    }
     for (const auto& [name, sectionValue] : root.items()) {
         if (!sectionValue.is_object()) continue;
         const std::string section = languagePackSection(name);
@@ -91,12 +96,13 @@ void Game::loadLanguagePack(const std::string& path) {
     } catch (const std::exception&) {
         bytes.clear();
     }
-    switch (mergeLanguagePack(bytes)) {
+    std::string why;
+    switch (mergeLanguagePack(bytes, &why)) {
         case LanguagePackResult::BadHeader:
             SDL_Log("Idioma: pacote ignorado (sem cabecalho QZL1): %s", path.c_str());
             break;
         case LanguagePackResult::BadBody:
-            SDL_Log("Idioma: pacote ignorado (conteudo invalido): %s", path.c_str());
+            SDL_Log("Idioma: pacote ignorado (conteudo invalido): %s (%s)", path.c_str(), why.c_str());
             break;
         case LanguagePackResult::Merged: break;
     }

@@ -23,8 +23,8 @@ std::string scrambleLanguagePack(const std::string& body);
 std::string languagePackSection(const std::string& memberName);
 enum class LanguagePackResult { Merged, BadHeader, BadBody };
 // Merges a whole pack file's bytes into translationTable; an unusable pack
-// changes nothing.
-LanguagePackResult mergeLanguagePack(const std::string& bytes);
+// changes nothing. For a bad body, `why` (when given) says what was wrong.
+LanguagePackResult mergeLanguagePack(const std::string& bytes, std::string* why = nullptr);
 // The translation when the pack is switched on and has the entry, else the fallback.
 std::string translateText(const std::string& section, const std::string& key, const std::string& source,
                           const std::string& fallback);

@@ -1,6 +1,7 @@
 #include "net/GameClient.h"
 
 #include "net/HttpClient.h"
+#include "util/Json.h"
 
 #include <SDL.h>
 
@@ -107,12 +108,19 @@ GameReply GameClient::post(const std::string& path, const nlohmann::json& body, 
     reply.status = resp.status;
     reply.transportError = resp.error;
     if (resp.status == 0) return reply;
-    nlohmann::json parsed = nlohmann::json::parse(resp.body, nullptr, false);
+    // A refused body reads as an unreadable reply: the callers already treat
+    // a reply without an object as a failed call.
+    std::string why;
+    nlohmann::json parsed = jsonParse(resp.body, &why);
     if (parsed.is_object()) {
         reply.body = std::move(parsed);
         deliverEvents(reply.body, sink_);
+    } else if (parsed.is_discarded() && (resp.status == 200 || !resp.body.empty())) {
+        SDL_Log("[net] resposta de %s recusada: %s (HTTP %d, %zu bytes)", path.c_str(), why.c_str(), resp.status,
+                resp.body.size());
     } else if (resp.status == 200) {
-        SDL_Log("[net] resposta invalida de %s (%zu bytes)", path.c_str(), resp.body.size());
+        SDL_Log("[net] resposta de %s recusada: nao e um objeto JSON (HTTP 200, %zu bytes)", path.c_str(),
+                resp.body.size());
     }
     return reply;
 }

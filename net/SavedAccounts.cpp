@@ -2,6 +2,7 @@
 
 #include "net/AsciiCase.h"
 #include "net/CredentialVault.h"
+#include "util/Json.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -136,9 +137,11 @@ void SavedAccounts::open(const std::string& directory, const std::string& server
     }
 
     if (readFile(joinPath(dir_, kListFile), text)) {
-        nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+        std::string why;
+        nlohmann::json doc = jsonParse(text, &why);
         if (!doc.is_array()) {
-            SDL_Log("Contas salvas: %s invalido, ignorado", kListFile);
+            SDL_Log("Contas salvas: %s invalido (%s), ignorado", kListFile,
+                    doc.is_discarded() ? why.c_str() : "nao e uma lista");
         } else {
             for (const auto& e : doc) {
                 if (!e.is_object() || !e.contains("username") || !e["username"].is_string()) continue;

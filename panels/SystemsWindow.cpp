@@ -29,6 +29,7 @@
 #include "panels/SystemsCatalogue.h"
 #include "rml/Rml.h"
 #include "util/Escape.h"
+#include "util/Json.h"
 #include "util/Format.h"
 
 namespace qz {
@@ -111,7 +112,10 @@ void pollSystemsFetch(Game& game) {
     }
     if (!done) return;
     currentFetch.reset();
-    json reply = json::parse(body, nullptr, false);
+    std::string why;
+    json reply = jsonParse(body, &why);
+    if (reply.is_discarded() && !body.empty())
+        SDL_Log("UI: resposta de /api/system-panel recusada: %s (%zu bytes)", why.c_str(), body.size());
     if (reply.is_object()) game.applyEnabledKeys("qz:syspanel", reply);
 }
 

@@ -149,8 +149,10 @@ void Game::fetchNpcFacing(NpcFacingFetch state) {
     const std::string path = "/npc-pet-facing/" + state.key + ".json?v=npc-hd-v42&facing=2";
     const HttpResponse response = httpGet(state.serverUrl, path, 6);
     if (response.status < 200 || response.status >= 300) return;
-    const json body = json::parse(response.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) return;
+    std::string why;
+    const json body = jsonParse(response.body, &why);
+    if (body.is_discarded()) SDL_Log("NPC: resposta de %s recusada: %s", path.c_str(), why.c_str());
+    if (!body.is_object()) return;
     auto it = body.find("enemyIdleDirection");
     if (it == body.end() || !it->is_number()) return;
     const double raw = it->get<double>();

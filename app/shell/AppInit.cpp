@@ -142,8 +142,9 @@ qz::AppResult SDL_AppInit(void** appstate, int argc, char* argv[]) {
     if (app->cacheDir.empty())
         return fail(app, "Não foi possível criar a pasta de dados do jogo.");
     app->logMirror = &processLogMirror();
-    if (!app->logMirror->open(app->cacheDir + "desempenho.log"))
-        SDL_Log("INICIO: desempenho.log nao abriu em %s", app->cacheDir.c_str());
+    std::string logRefusal;
+    if (!app->logMirror->open(app->cacheDir + "desempenho.log", &logRefusal))
+        SDL_Log("INICIO: desempenho.log nao abriu em %s (%s)", app->cacheDir.c_str(), logRefusal.c_str());
     int w = 0, h = 0;
     SDL_GetWindowSize(app->window, &w, &h);
     SDL_Log("INICIO: %s %s (%s) janela %dx%d, plataforma %s", kAppName, kAppVersion, kAppIdentifier, w, h,

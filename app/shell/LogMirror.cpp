@@ -1,5 +1,9 @@
 #include "app/shell/LogMirror.h"
 
+#include <unistd.h>
+
+#include "util/PrivateFile.h"
+
 namespace qz {
 
 std::string formatLogLine(double seconds, std::string_view message) {
@@ -13,10 +17,16 @@ std::string formatLogLine(double seconds, std::string_view message) {
 
 LogMirror::~LogMirror() { close(); }
 
-bool LogMirror::open(const std::string& path) {
+bool LogMirror::open(const std::string& path, std::string* why) {
     close();
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return false;
+    const int fd = openPrivateFile(path, why);
+    if (fd < 0) return false;
+    std::FILE* f = ::fdopen(fd, "w");
+    if (!f) {
+        if (why) *why = "sem memoria para o arquivo";
+        ::close(fd);
+        return false;
+    }
     {
         std::lock_guard lock(mutex_);
         file_ = f;

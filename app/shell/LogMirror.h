@@ -26,8 +26,10 @@ public:
     LogMirror& operator=(const LogMirror&) = delete;
 
     // Opens (truncating) the file and installs the mirror as SDL's log output.
-    // False when the file cannot be opened; SDL's output is then left alone.
-    bool open(const std::string& path);
+    // The file is private to the user and never opened through a symbolic
+    // link. False when the file cannot be opened or is refused (`why`, when
+    // given, says why); SDL's output is then left alone.
+    bool open(const std::string& path, std::string* why = nullptr);
     // Puts the previous output function back and closes the file.
     void close();
     bool isOpen() const { return file_ != nullptr; }

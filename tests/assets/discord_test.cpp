@@ -225,6 +225,9 @@ TEST_F(DiscordTest, MisbehavingPeerIsSurvived) {
          "Discord: conexao encerrada pelo cliente (Invalid Client ID)", true},
         {"oversized frame", true, std::string("\x01\x00\x00\x00\xff\xff\xff\x7f", 8), "", true},
         {"garbage then cut", true, std::string("\x01\x00\x00\x00\x10\x00\x00\x00{nao", 12), "", false, true},
+        {"nested too deep", true,
+         qz::encodeDiscordFrame(DiscordOp::Frame, std::string(300, '[') + std::string(300, ']')),
+         "Discord: mensagem recusada: aninhamento acima de 256 niveis", false, true},
         {"activity refused", false,
          "", "Discord: atividade recusada (bad activity)", false},
     };

@@ -109,7 +109,9 @@ TEST_F(UiSyncTest, BrokenOrMissingManifestFallsBackToACheckedLocalCopy) {
         std::string raw;  // empty: no manifest at all (404)
         const char* line;
     } cases[] = {
-        {"not json", "{files: nope", "UI: manifesto da interface invalido (nao e um objeto JSON)"},
+        {"not json", "{files: nope", "UI: manifesto da interface invalido (JSON invalido)"},
+        {"nested too deep", std::string(300, '[') + std::string(300, ']'),
+         "UI: manifesto da interface invalido (aninhamento acima de 256 niveis)"},
         {"no file list", R"({"version": "9"})", "UI: manifesto da interface invalido (sem a lista files)"},
         {"array", "[1, 2]", "UI: manifesto da interface invalido (nao e um objeto JSON)"},
         {"missing", "", "UI: manifesto da interface indisponivel (HTTP 404)"},

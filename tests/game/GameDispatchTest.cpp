@@ -2,6 +2,8 @@
 // handlers of the lobby and of entering the world.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "game/GameHelpers.h"
@@ -51,6 +53,98 @@ TEST_F(DispatchTest, DumpHookWritesMatchingEventsNumberedFromZero) {
     game->handleEvent({"../../fora", json::array()});
     EXPECT_TRUE(fs::exists(cache / "ev_3_.._.._fora.json"));
     EXPECT_FALSE(fs::exists(cache.parent_path().parent_path() / "fora.json"));
+}
+
+// Values of members whose key names a credential never reach a dump, at any
+// depth and whatever their type; everything else is written as before.
+TEST_F(DispatchTest, DumpsRedactSecretMembersAndArePrivate) {
+    auto nestedAround = [](json inner, int depth) {
+        for (int i = 0; i < depth; ++i) inner = json::array({std::move(inner)});
+        return inner;
+    };
+    struct Case {
+        const char* name;
+        json data;
+        json expected;  // what the dump must hold, written as the library prints it
+    };
+    const Case cases[] = {
+        {"device token event", json{{"username", "ana"}, {"token", "dt-1a2b"}, {"rejected", false}},
+         json{{"username", "ana"}, {"token", "***"}, {"rejected", false}}},
+        {"any case, inside arrays and objects",
+         json::array({json{{"deviceToken", "dt-3c4d"}},
+                      json{{"conta", json{{"Password", "segredo1"},
+                                          {"lista", json::array({json{{"SENHA", "s3nh4"}, {"nivel", 7}}})}}}}}),
+         json::array({json{{"deviceToken", "***"}},
+                      json{{"conta", json{{"Password", "***"},
+                                          {"lista", json::array({json{{"SENHA", "***"}, {"nivel", 7}}})}}}}})},
+        {"whole values of any type",
+         json{{"secret", json{{"a", "oculto-a"}, {"b", json::array({"oculto-b"})}}}, {"clientSecretKey", 5},
+              {"refresh_token", nullptr}, {"AuthTokens", json::array()}},
+         json{{"secret", "***"}, {"clientSecretKey", "***"}, {"refresh_token", "***"}, {"AuthTokens", "***"}}},
+        {"deep", nestedAround(json{{"accessToken", "at-5e6f"}, {"x", 1}}, 200),
+         nestedAround(json{{"accessToken", "***"}, {"x", 1}}, 200)},
+        {"keys only, never values", json{{"tok", "token"}, {"texto", "minha senha e password"}},
+         json{{"tok", "token"}, {"texto", "minha senha e password"}}},
+        {"scalar", json("token"), json("token")},
+        {"empty containers", json{{"a", json::array()}, {"b", json::object()}},
+         json{{"a", json::array()}, {"b", json::object()}}},
+    };
+    setEnv("QZ_DUMP_EV", "onTeste");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->handleEvent({"onTeste", c.data});
+        const fs::path file = cache / ("ev_" + std::to_string(n++) + "_onTeste.json");
+        const std::string text = readFile(file);
+        EXPECT_EQ(text, c.expected.dump(1, ' ', false));
+        for (const char* secret : {"dt-1a2b", "dt-3c4d", "segredo1", "s3nh4", "oculto", "at-5e6f"})
+            EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
+}
+
+// A dump has a size cap: a larger event (a long one, or one whose nesting
+// multiplies the indentation) is written as a short marker document. Text
+// that is not UTF-8 still stops the event wherever it sits.
+TEST_F(DispatchTest, LargeEventsWriteATruncationMarker) {
+    json longList = json::array();
+    for (int i = 0; i < 20000; ++i) longList.push_back(std::string(100, 'x'));
+    json wide = json::array();
+    for (int i = 0; i < 5000; ++i) wide.push_back(i);
+    json deepWide = wide;
+    for (int i = 0; i < 250; ++i) deepWide = json::array({std::move(deepWide)});
+    setEnv("QZ_DUMP_EV", "onGrande");
+    LogCapture log;
+    int n = 0;
+    for (const json& data : {longList, deepWide}) {
+        game->handleEvent({"onGrande", data});
+        const std::string text = readFile(cache / ("ev_" + std::to_string(n++) + "_onGrande.json"));
+        EXPECT_LT(text.size(), 1024u);
+        const json marker = json::parse(text, nullptr, false);
+        EXPECT_EQ(marker.value("truncado", false), true) << text;
+        EXPECT_EQ(marker.value("limiteBytes", 0), 1024 * 1024) << text;
+    }
+    EXPECT_EQ(log.count("TESTE: evento onGrande acima de 1048576 bytes; dump truncado"), 2);
+
+    longList.push_back(std::string("\xff"));
+    EXPECT_THROW(game->handleEvent({"onGrande", longList}), json::exception);
+    EXPECT_FALSE(fs::exists(cache / "ev_2_onGrande.json"));
+}
+
+// A dump is never written through a symbolic link left in the cache directory.
+TEST_F(DispatchTest, DumpDoesNotFollowASymbolicLink) {
+    const fs::path outside = cache.parent_path() / (cache.filename().string() + "-fora.txt");
+    std::ofstream(outside) << "intacto";
+    fs::create_symlink(outside, cache / "ev_0_onSay.json");
+    setEnv("QZ_DUMP_EV", "onSay");
+    game->handleEvent({"onSay", json::array({json{{"text", "oi"}}})});
+    EXPECT_EQ(readFile(outside), "intacto");
+    EXPECT_TRUE(fs::is_symlink(cache / "ev_0_onSay.json"));
+    game->handleEvent({"onSay", json::array({json{{"text", "oi"}}})});  // the counter moved on
+    EXPECT_TRUE(fs::is_regular_file(cache / "ev_1_onSay.json"));
+    fs::remove(outside);
 }
 
 TEST_F(DispatchTest, DumpComesBeforeAHandlerThatThrows) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +48,22 @@ int firstNumberOf(const std::map<int, std::string>& events, const std::string& e
     for (const auto& [n, name] : events)
         if (name == event) return n;
     return -1;
+}
+
+// Waits (bounded) until the map was entered and `states` state reports
+// followed; the dumped events by then.
+std::map<int, std::string> waitInTheMap(const fs::path& dir, int states) {
+    std::map<int, std::string> events;
+    for (int i = 0; i < 600; ++i) {
+        events = dumpedEvents(dir);
+        const int entered = firstNumberOf(events, "qz:entered");
+        int statesAfter = 0;
+        for (const auto& [n, name] : events)
+            if (entered >= 0 && n > entered && name == "qz:state") ++statesAfter;
+        if (statesAfter >= states) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return events;
 }
 
 class EndToEndTest : public ::testing::Test {
@@ -114,17 +131,7 @@ TEST_F(EndToEndTest, BotSignsInChoosesWorldAndCharacterAndStaysInTheMap) {
            "QZ_SYSPANEL=sem-painel", "QZ_SYSPANEL_DO=nada", "QZ_SEQ_SHOT=" + (cache / "shots").string()});
     fs::create_directories(cache / "shots");
 
-    // Wait (bounded) until the map was entered and three state reports followed.
-    std::map<int, std::string> events;
-    for (int i = 0; i < 600; ++i) {
-        events = dumpedEvents(cache);
-        const int entered = firstNumberOf(events, "qz:entered");
-        int statesAfter = 0;
-        for (const auto& [n, name] : events)
-            if (entered >= 0 && n > entered && name == "qz:state") ++statesAfter;
-        if (statesAfter >= 3) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    std::map<int, std::string> events = waitInTheMap(cache, 3);
     // The script starts 8 s after start-up and its first shot follows 3 s later.
     const fs::path shot = cache / "shots" / "passo1.bmp";
     for (int i = 0; i < 600 && !fs::exists(shot); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -185,6 +192,51 @@ TEST_F(EndToEndTest, BotSignsInChoosesWorldAndCharacterAndStaysInTheMap) {
     }
     stbi_image_free(px);
     EXPECT_GT(field, static_cast<long>(w) * h / 2);
+}
+
+// A sign-in that remembers the device: the service hands out a device token,
+// and neither it nor the password is written in clear to any file of the
+// cache directory (dumps, log, saved accounts); the dumps are private.
+TEST_F(EndToEndTest, RememberedSignInLeavesNoSecretInTheCacheDirectory) {
+    const std::string password = "segredo1";
+    start({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1", "QZ_SERVER=" + service.baseUrl(),
+           "QZ_UPDATE_URL=" + service.baseUrl(), "QZ_CACHE_DIR=" + cache.string(),
+           "QZ_UI_DIR=" + sourceDir() + "/ui", "QZ_BOT_USER=ana", "QZ_BOT_PASS=" + password, "QZ_BOT_REMEMBER=1",
+           "QZ_DUMP_EV="});
+    const std::map<int, std::string> events = waitInTheMap(cache, 2);
+    EXPECT_EQ(stop(), 0);
+
+    const json tokens = json::parse(service.control(R"({"op": "game-tokens"})"))["tokens"];
+    ASSERT_EQ(tokens.size(), 1u) << tokens.dump();
+    const std::string token = tokens.begin().key();
+    ASSERT_GE(firstNumberOf(events, "qz:devicetoken"), 0) << "no device token reached the client";
+    ASSERT_GE(firstNumberOf(events, "qz:entered"), 0);
+    // The saved login went through: the account is listed, its token kept elsewhere.
+    const json accounts = json::parse(readFile(cache / "contas.json"), nullptr, false);
+    ASSERT_TRUE(accounts.is_array() && !accounts.empty()) << readFile(cache / "contas.json");
+    EXPECT_EQ(accounts[0].value("username", ""), "ana");
+
+    int files = 0, dumps = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(cache)) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        const std::string name = entry.path().filename().string();
+        const std::string text = readFile(entry.path());
+        EXPECT_EQ(text.find(token), std::string::npos) << name;
+        EXPECT_EQ(text.find(password), std::string::npos) << name;
+        if (name.rfind("ev_", 0) == 0) {
+            ++dumps;
+            struct stat st {};
+            ASSERT_EQ(stat(entry.path().c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u) << name;
+        }
+    }
+    EXPECT_GE(dumps, static_cast<int>(events.size()));
+    EXPECT_GT(files, dumps);  // the log and the saved files were read too
+    const json tokenDump = json::parse(
+        readFile(cache / ("ev_" + std::to_string(firstNumberOf(events, "qz:devicetoken")) + "_qz:devicetoken.json")));
+    EXPECT_EQ(tokenDump.value("token", ""), "***");
+    EXPECT_EQ(tokenDump.value("username", ""), "ana");
 }
 
 // The world list as the program draws it after a real sign-in, saved by its

@@ -88,6 +88,7 @@ TEST_F(LanguagePackTest, UnusableFilesLeaveTheTableAsItWasWithALogLine) {
         "QZL1{\"hud\": {}}",                      // body not scrambled
         pack("{\"a\": 1} // comment"),            // comments are not JSON
         std::string("QZL1\0\0\0\xff", 8),
+        pack("{\"hud\": " + std::string(300, '[') + std::string(300, ']') + "}"),  // nested too deep
     };
     LogCapture log;
     for (const std::string& bytes : cases) {
@@ -99,6 +100,7 @@ TEST_F(LanguagePackTest, UnusableFilesLeaveTheTableAsItWasWithALogLine) {
     EXPECT_EQ(translationTable, before);
     EXPECT_TRUE(log.contains("Idioma: pacote ignorado (sem cabecalho QZL1)"));
     EXPECT_TRUE(log.contains("Idioma: pacote ignorado (conteudo invalido)"));
+    EXPECT_TRUE(log.contains(" (aninhamento acima de 256 niveis)")) << log.all();
 }
 
 TEST_F(LanguagePackTest, LookupsAnswerOnlyWhileThePackIsOn) {

@@ -66,6 +66,22 @@ TEST_F(SettingsFileTest, DamagedOrForeignFilesChangeNothingAndAreLogged) {
     }
 }
 
+// A settings document nested past the parser's limit is refused whole, with
+// the reason in the line, and the game starts with its own values.
+TEST_F(SettingsFileTest, DeeplyNestedFileIsRefusedWithItsReason) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::ofstream(cache / "hud.json", std::ios::binary) << R"({"fps": 30, "speed": 4, "extra": )" + deep + "}";
+    LogCapture log;
+    makeGame();
+    EXPECT_EQ(game->fpsCap, 60);
+    EXPECT_EQ(game->speed, 1);
+    EXPECT_TRUE(log.hasLine("Configuracoes: " + (cache / "hud.json").string() +
+                            " invalido (aninhamento acima de 256 niveis), usando os valores padrao"))
+        << log.all();
+    game->saveSettings();  // the game goes on and writes a readable file
+    EXPECT_EQ(json::parse(readFile(cache / "hud.json"))["fps"], 60);
+}
+
 TEST_F(SettingsFileTest, MissingFileKeepsTheStartUpValuesWithALogLine) {
     LogCapture log;
     makeGame();

@@ -386,6 +386,26 @@ TEST_F(NetThreadTest, MalformedRepliesNeverStopTheWorker) {
     events_->until("qz:presence");
 }
 
+// A poll reply nested far past the limit is refused like an unreadable
+// reply: one line naming the request, none of its events, and the session
+// in the world goes on polling.
+TEST_F(NetThreadTest, DeeplyNestedPollReplyIsRefusedAndTheSessionGoesOn) {
+    enterWorld();
+    qz::test::LogCapture log;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const json rule = {{"path", "/api/poll"}, {"times", 1},
+                       {"body", R"({"ok": true, "envelope": {"events": [{"name": "onDeep", "args": )" + deep +
+                                    "}]}}"}};
+    qz::test::sharedService().script(json::array({rule}).dump());
+    ASSERT_TRUE(log.waitFor("[net] resposta de /api/poll recusada: aninhamento acima de 256 niveis")) << log.all();
+    control(R"({"op": "game-push", "events": [{"name": "onAfter", "args": [1]}]})");
+    events_->until("onAfter");
+    EXPECT_EQ(log.count("[net] resposta de /api/poll recusada"), 1);
+    EXPECT_EQ(findEvent(events_->seen(), "onDeep"), nullptr);
+    EXPECT_EQ(findEvent(events_->seen(), "qz:disconnected"), nullptr);
+    EXPECT_EQ(net_->state(), NetThread::kInWorld);
+}
+
 TEST_F(NetThreadTest, ExceptionInOneRequestIsLoggedAndSkipped) {
     signIn();
     qz::test::LogCapture log;
@@ -454,6 +474,63 @@ TEST(GameClientEnvelopes, OnlyWellFormedPushesAreDelivered) {
             EXPECT_FALSE(args.is_null());
         });
         EXPECT_EQ(got, c.expected) << c.reply;
+    }
+}
+
+// What a reply body becomes: an object is the reply (and its events are
+// delivered), anything refused reads as no body with one line naming the
+// path, and the same client goes on answering.
+TEST(GameClientReplies, RefusedBodiesAreLoggedAndTheClientGoesOn) {
+    ASSERT_TRUE(qz::test::sharedService().running()) << qz::test::sharedService().error();
+    control(R"({"op": "reset"})");
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const auto withArgs = [](const std::string& args) {
+        return R"({"ok": true, "envelope": {"events": [{"name": "onX", "args": )" + args + "}]}}";
+    };
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+        const char* line;  // expected after "[net] resposta de <path> recusada: "; empty: no line
+        bool object;
+        int events;
+    };
+    const Case cases[] = {
+        {"args nested 100000 deep", 200, withArgs(nested(100000)), "aninhamento acima de 256 niveis", false, 0},
+        {"bare array 257 deep", 200, nested(257), "aninhamento acima de 256 niveis", false, 0},
+        {"error reply nested deep", 500, nested(5000), "aninhamento acima de 256 niveis", false, 0},
+        {"args at the limit", 200, withArgs(nested(252)), "", true, 1},
+        {"not JSON", 200, "<html>", "JSON invalido", false, 0},
+        {"empty", 200, "", "JSON invalido", false, 0},
+        {"array", 200, "[1, 2]", "nao e um objeto JSON", false, 0},
+        {"empty error reply", 503, "", "", false, 0},
+    };
+    qz::GameClient client(qz::test::sharedService().baseUrl());
+    int delivered = 0;
+    client.setEventSink([&](const std::string&, json) { ++delivered; });
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "/t/reply-" + std::to_string(++n);
+        const json rule = {{"path", path}, {"status", c.status}, {"body", c.body}};
+        qz::test::sharedService().script(json::array({rule}).dump());
+        qz::test::LogCapture log;
+        delivered = 0;
+        const qz::GameReply reply = client.post(path, json::object(), 10000);
+        EXPECT_EQ(reply.status, c.status);
+        EXPECT_EQ(reply.isObject(), c.object);
+        EXPECT_EQ(delivered, c.events);
+        const std::string prefix = "[net] resposta de " + path + " recusada: ";
+        if (*c.line) {
+            EXPECT_EQ(log.count(prefix + c.line), 1) << log.all();
+        } else {
+            EXPECT_EQ(log.count(prefix), 0) << log.all();
+        }
+        EXPECT_EQ(log.lines().size(), *c.line ? 1u : 0u) << log.all();
+        // The same client object answers the next call as before.
+        const qz::GameReply echo = client.post("/__test/echo", json{{"n", n}}, 10000);
+        EXPECT_EQ(echo.status, 200);
+        EXPECT_TRUE(echo.isObject());
     }
 }
 

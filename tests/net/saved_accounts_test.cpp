@@ -115,6 +115,31 @@ TEST_F(SavedAccountsTest, CorruptFilesAreReplacedNotFatal) {
     EXPECT_FALSE(accounts.accounts()[0].hasToken);
 }
 
+// A list that cannot be read is logged with the reason and read as no
+// accounts; a document nested past the parser's limit is one of them.
+TEST_F(SavedAccountsTest, UnreadableListIsLoggedWithItsReason) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const struct {
+        const char* name;
+        std::string content;
+        const char* line;
+    } cases[] = {
+        {"nested too deep", R"([{"username": "ana", "extra": )" + deep + "}]",
+         "Contas salvas: contas.json invalido (aninhamento acima de 256 niveis), ignorado"},
+        {"not JSON", "{\"username\": [broken", "Contas salvas: contas.json invalido (JSON invalido), ignorado"},
+        {"an object", R"({"username": "ana"})", "Contas salvas: contas.json invalido (nao e uma lista), ignorado"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir_ / "contas.json", std::ios::binary | std::ios::trunc) << c.content;
+        qz::test::LogCapture log;
+        qz::SavedAccounts accounts;
+        accounts.open(dir_.string(), server_);
+        EXPECT_TRUE(accounts.accounts().empty());
+        EXPECT_TRUE(log.hasLine(c.line)) << log.all();
+    }
+}
+
 TEST_F(SavedAccountsTest, FailedWriteLeavesTheOldListIntact) {
     qz::SavedAccounts accounts;
     accounts.open(dir_.string(), server_);

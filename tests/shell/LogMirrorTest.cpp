@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -52,6 +53,13 @@ protected:
     void TearDown() override {
         std::filesystem::remove_all(dir_);
     }
+    // True while SDL's output is still the one the capture installed.
+    bool outputUntouched() const {
+        SDL_LogOutputFunction fn = nullptr;
+        void* data = nullptr;
+        SDL_LogGetOutputFunction(&fn, &data);
+        return fn == captureFn_ && data == captureData_;
+    }
     qz::test::LogCapture captured_;
     // The output function the capture installed, read before any mirror.
     SDL_LogOutputFunction captureFn_ = nullptr;
@@ -95,13 +103,60 @@ TEST_F(LogMirrorTest, UnwritablePathLeavesSdlOutputAlone) {
     qz::LogMirror mirror;
     EXPECT_FALSE(mirror.open((dir_ / "missing" / "desempenho.log").string()));
     EXPECT_FALSE(mirror.isOpen());
-    SDL_LogOutputFunction fn = nullptr;
-    void* data = nullptr;
-    SDL_LogGetOutputFunction(&fn, &data);
-    EXPECT_EQ(fn, captureFn_);
-    EXPECT_EQ(data, captureData_);
+    EXPECT_TRUE(outputUntouched());
     SDL_Log("ainda aqui");
     EXPECT_EQ(captured_.lines(), std::vector<std::string>{"ainda aqui"});
+}
+
+// The log is never opened through a symbolic link (whose target it would
+// truncate) nor as anything but a regular file; a refused path leaves SDL's
+// output alone and says why.
+TEST_F(LogMirrorTest, LinksAndOtherFilesAreRefusedAndLeftAsTheyWere) {
+    const auto outside = dir_ / "fora.txt";
+    {
+        std::ofstream(outside) << "conteudo alheio\n";
+    }
+    std::filesystem::create_symlink(outside, dir_ / "link.log");
+    std::filesystem::create_symlink(dir_ / "nada.txt", dir_ / "pendente.log");
+    std::filesystem::create_directory(dir_ / "pasta.log");
+    ASSERT_EQ(::mkfifo((dir_ / "fila.log").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"link.log", "e um link simbolico"},
+        {"pendente.log", "e um link simbolico"},
+        {"pasta.log", "e um diretorio"},
+        {"fila.log", "nao e um arquivo comum"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qz::LogMirror mirror;
+        std::string why;
+        EXPECT_FALSE(mirror.open((dir_ / c.name).string(), &why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_FALSE(mirror.isOpen());
+        EXPECT_TRUE(outputUntouched());
+    }
+    EXPECT_EQ(readAll(outside), "conteudo alheio\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "nada.txt"));  // a dangling link makes no file either
+}
+
+TEST_F(LogMirrorTest, LogIsPrivateToTheUser) {
+    const auto path = dir_ / "desempenho.log";
+    {
+        std::ofstream(path) << "run anterior\n";
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    qz::LogMirror mirror;
+    ASSERT_TRUE(mirror.open(path.string()));
+    SDL_Log("linha");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(readAll(path).find("run anterior"), std::string::npos);
+    EXPECT_NE(readAll(path).find("linha"), std::string::npos);
 }
 
 TEST_F(LogMirrorTest, DestroyingAnOpenMirrorRestoresTheOutput) {

@@ -89,6 +89,16 @@ int waitExit(pid_t pid, std::chrono::seconds deadline) {
     return -1;
 }
 
+// Waits (bounded) until `file` holds `text`.
+bool waitForText(const fs::path& file, const std::string& text) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (std::chrono::steady_clock::now() < until) {
+        if (readText(file).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 class ShellProcess : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -186,6 +196,31 @@ TEST_F(ShellProcess, StartupFailuresExitNonZeroWithThePortugueseText) {
     }
 }
 
+// A symbolic link planted as the performance log is refused with a line on
+// standard error; its target stays as it was and the client runs without
+// the mirror.
+TEST_F(ShellProcess, SymlinkedPerformanceLogIsRefusedAndTheClientRuns) {
+    auto env = baseEnv();
+    const fs::path cache = root_ / "cache";
+    fs::create_directories(cache);
+    const fs::path outside = root_ / "fora.txt";
+    std::ofstream(outside) << "conteudo alheio\n";
+    fs::create_symlink(outside, cache / "desempenho.log");
+    env["QZ_CACHE_DIR"] = cache.string();
+    const fs::path err = root_ / "stderr.txt";
+    Child c = spawnClient(env, err);
+    ASSERT_GT(c.pid, 0);
+    const bool started = waitForText(err, "INICIO: pronto");
+    kill(c.pid, SIGTERM);
+    EXPECT_EQ(waitExit(c.pid, std::chrono::seconds(30)), 0);
+    ASSERT_TRUE(started) << readText(err);
+    EXPECT_NE(readText(err).find("INICIO: desempenho.log nao abriu em " + cache.string() + "/ (e um link simbolico)"),
+              std::string::npos)
+        << readText(err);
+    EXPECT_EQ(readText(outside), "conteudo alheio\n");
+    EXPECT_TRUE(fs::is_symlink(cache / "desempenho.log"));
+}
+
 TEST_F(ShellProcess, MalformedWindowSizeFallsBackTo1280x720) {
     auto env = baseEnv();
     env["QZ_CACHE_DIR"] = (root_ / "cache").string();
@@ -193,12 +228,7 @@ TEST_F(ShellProcess, MalformedWindowSizeFallsBackTo1280x720) {
     const fs::path log = root_ / "cache" / "desempenho.log";
     Child c = spawnClient(env, root_ / "stderr.txt");
     ASSERT_GT(c.pid, 0);
-    bool started = false;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    while (!started && std::chrono::steady_clock::now() < until) {
-        started = readText(log).find("INICIO: pronto") != std::string::npos;
-        if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const bool started = waitForText(log, "INICIO: pronto");
     kill(c.pid, SIGTERM);
     EXPECT_EQ(waitExit(c.pid, std::chrono::seconds(30)), 0);
     ASSERT_TRUE(started) << readText(root_ / "stderr.txt");
