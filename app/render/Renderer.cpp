@@ -50,6 +50,8 @@ void Renderer::shutdown() {
     m.window = nullptr;
     m.vertices.clear();
     m.batches.clear();
+    m.steps.clear();
+    m.lastFrameKept = m.lastFrameOffscreen = false;
     m.inFrame = false;
     whiteTexture = GpuTexture{};
 }
@@ -66,9 +68,7 @@ bool Renderer::beginFrame() {
     windowHeight = h;
     // Quads drawn while no frame can be shown are dropped each time, so
     // they never pile up (a minimised window).
-    m.vertices.clear();
-    m.batches.clear();
-    m.freeReleased();
+    m.dropFrame();
     if (w <= 0 || h <= 0) return false;
     m.view = gpu::View{};
     m.clip = gpu::ClipRect{};
@@ -84,6 +84,14 @@ void Renderer::Impl::applyUploads() {
     uploads.clear();
 }
 
+void Renderer::Impl::dropFrame() {
+    vertices.clear();
+    batches.clear();
+    steps.clear();
+    lastFrameKept = false;
+    freeReleased();
+}
+
 void Renderer::Impl::drawRange(int from, int to) {
     calls.clear();
     int firstQuad = -1, endQuad = 0;
@@ -91,7 +99,23 @@ void Renderer::Impl::drawRange(int from, int to) {
         const RenderBatch& b = batches[static_cast<std::size_t>(i)];
         if (b.quadCount <= 0 || !b.texture) continue;
         if (firstQuad < 0) firstQuad = b.firstQuad;
-        calls.push_back(gpu::DrawCall{b.texture, b.view, b.clip, b.firstQuad - firstQuad, b.quadCount});
+        const int relative = b.firstQuad - firstQuad;
+        if (b.silhouettes == 0) {
+            calls.push_back(gpu::DrawCall{b.texture, b.view, b.clip, relative, b.quadCount, false});
+        } else {
+            // Silhouettes draw with their own shader: split the batch into
+            // runs of one kind, in order.
+            int runStart = 0;
+            auto isSilhouette = [&](int q) {
+                return vertices[static_cast<std::size_t>(b.firstQuad + q) * 4].a == gpu::kSilhouetteAlpha;
+            };
+            for (int q = 1; q <= b.quadCount; ++q) {
+                if (q < b.quadCount && isSilhouette(q) == isSilhouette(runStart)) continue;
+                calls.push_back(gpu::DrawCall{b.texture, b.view, b.clip, relative + runStart, q - runStart,
+                                              isSilhouette(runStart)});
+                runStart = q;
+            }
+        }
         endQuad = b.firstQuad + b.quadCount;
     }
     if (calls.empty()) return;
@@ -99,19 +123,20 @@ void Renderer::Impl::drawRange(int from, int to) {
                      calls.data(), static_cast<int>(calls.size()));
 }
 
+void Renderer::Impl::runStep(const FrameStep& step) {
+    if (step.kind == FrameStep::Draw) {
+        drawRange(step.from, step.to);
+        return;
+    }
+    std::uint8_t tint[4];
+    encodeColor(backdropTint, false, tint);
+    device.blurScene(tint[0], tint[1], tint[2], tint[3]);
+}
+
 void Renderer::endFrame() {
     Impl& m = *impl_;
     if (!m.inFrame) return;
     m.inFrame = false;
-    if (!m.device.valid() || !m.device.beginScene(windowWidth, windowHeight)) {
-        m.batches.clear();
-        m.vertices.clear();
-        m.freeReleased();
-        return;
-    }
-    m.submitting = true;
-    m.applyUploads();
-
     const int count = static_cast<int>(m.batches.size());
     const int split = m.uiSplit >= 0 ? std::min(m.uiSplit, count) : count;
     int backdrop = -1;
@@ -120,12 +145,20 @@ void Renderer::endFrame() {
         for (int i = 0; i < mark; ++i)
             if (m.batches[static_cast<std::size_t>(i)].quadCount > 0) { backdrop = mark; break; }
     }
+    // Straight to the window unless the frame is read back or blurred.
+    const bool offscreen = !screenshotPath_.empty() || backdrop >= 0;
+    if (!m.device.valid() || !m.device.beginScene(windowWidth, windowHeight, offscreen)) {
+        m.dropFrame();
+        return;
+    }
+    m.submitting = true;
+    m.applyUploads();
+    m.steps.clear();
 
     int drawn = 0;
-    auto blur = [&] {
-        std::uint8_t tint[4];
-        encodeColor(m.backdropTint, false, tint);
-        m.device.blurScene(tint[0], tint[1], tint[2], tint[3]);
+    auto step = [&](FrameStep::Kind kind, int from, int to) {
+        m.steps.push_back(FrameStep{kind, from, to});
+        m.runStep(m.steps.back());
     };
     auto runHook = [&] {
         if (!m.renderHook) return;
@@ -138,24 +171,24 @@ void Renderer::endFrame() {
         // Textures the interface creates while drawing are filled before
         // their first use.
         m.applyUploads();
-        m.drawRange(first, static_cast<int>(m.batches.size()));
+        step(FrameStep::Draw, first, static_cast<int>(m.batches.size()));
     };
     if (backdrop >= 0 && backdrop <= split) {
-        m.drawRange(0, backdrop);
-        blur();
+        step(FrameStep::Draw, 0, backdrop);
+        step(FrameStep::Blur, 0, 0);
         drawn = backdrop;
     }
-    m.drawRange(drawn, split);
+    step(FrameStep::Draw, drawn, split);
     drawn = split;
     if (backdrop > split) {
         runHook();
-        m.drawRange(drawn, backdrop);
-        blur();
+        step(FrameStep::Draw, drawn, backdrop);
+        step(FrameStep::Blur, 0, 0);
         drawn = backdrop;
     } else {
         runHook();
     }
-    m.drawRange(drawn, count);
+    step(FrameStep::Draw, drawn, count);
 
     frameBatches = static_cast<int>(std::count_if(m.batches.begin(), m.batches.end(),
                                                   [](const RenderBatch& b) { return b.quadCount > 0; }));
@@ -171,9 +204,10 @@ void Renderer::endFrame() {
             SDL_Log("Captura de tela falhou: %s", path.c_str());
     }
     m.device.present();
-    m.batches.clear();
-    m.vertices.clear();
-    m.freeReleased();
+    // The batches stay until the next frame starts, so that a read-back
+    // can draw this frame again off-screen.
+    m.lastFrameKept = true;
+    m.lastFrameOffscreen = offscreen;
 }
 
 namespace {
@@ -198,8 +232,24 @@ bool writeScreenshotFile(const std::string& path, int width, int height, const s
 void Renderer::requestScreenshot(const std::string& path) { screenshotPath_ = path; }
 
 std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) {
+    Impl& m = *impl_;
     std::vector<std::uint8_t> pixels;
-    impl_->device.readScene(pixels, width, height);
+    width = height = 0;
+    if (!m.lastFrameKept || !m.device.valid()) return pixels;
+    // A frame that went straight to the window is drawn once more into the
+    // scene target: the window's pixels are not kept after presenting.
+    if (!m.lastFrameOffscreen) {
+        if (!m.device.beginScene(windowWidth, windowHeight, true)) return pixels;
+        for (const FrameStep& step : m.steps) m.runStep(step);
+        m.lastFrameOffscreen = true;
+    }
+    m.device.readScene(pixels, width, height);
+    return pixels;
+}
+
+std::vector<std::uint8_t> Renderer::readWindowPixels(int& width, int& height) {
+    std::vector<std::uint8_t> pixels;
+    impl_->device.readWindow(pixels, width, height);
     return pixels;
 }
 

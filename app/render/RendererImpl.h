@@ -15,6 +15,14 @@ struct RenderBatch {
     gpu::ClipRect clip;
     int firstQuad = 0;
     int quadCount = 0;
+    int silhouettes = 0;    // quads among them drawn as silhouettes
+};
+
+// One step of a submitted frame, kept so that the frame can be drawn again
+// off-screen when it is read back after it went straight to the window.
+struct FrameStep {
+    enum Kind { Draw, Blur } kind = Draw;
+    int from = 0, to = 0;   // batch range of a Draw
 };
 
 struct Renderer::Impl {
@@ -29,14 +37,21 @@ struct Renderer::Impl {
     bool inFrame = false;
     bool submitting = false;                // inside endFrame (the render hook runs then)
 
+    // The last submitted frame: its steps, whether it went off-screen (the
+    // scene target then holds it) and whether it can still be redrawn
+    // (its batches, vertices and textures are kept until the next frame).
+    std::vector<FrameStep> steps;
+    bool lastFrameKept = false;
+    bool lastFrameOffscreen = false;
+
     int uiSplit = -1;                       // batch index, -1 when unset
     int backdropMark = -1;                  // batch index, -1 when unset
     std::uint32_t backdropTint = 0;
 
     std::vector<TextureUpload> uploads;
     std::unordered_set<gpu::Texture*> liveTextures;
-    // Released while the frame's batches may still use them; freed once the
-    // frame is submitted or dropped.
+    // Released while the frame's batches may still use them; freed when the
+    // next frame starts or the renderer shuts down.
     std::vector<gpu::Texture*> releasedInFrame;
     std::function<void()> renderHook;
 
@@ -51,6 +66,9 @@ struct Renderer::Impl {
     void applyUploads();
     void freeReleased();
     void drawRange(int from, int to);
+    void runStep(const FrameStep& step);
+    // Drops the kept frame: batches, vertices and textures released since.
+    void dropFrame();
 };
 
 // Vertex colour bytes for a 0xAABBGGRR colour: RGB premultiplied by alpha,
