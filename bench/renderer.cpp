@@ -268,6 +268,7 @@ void BM_FullFrame(benchmark::State& state) {
     }
     state.counters["quads/frame"] = s.renderer.frameQuads;
     state.counters["batches/frame"] = s.renderer.frameBatches;
+    state.counters["draws/frame"] = s.renderer.frameDrawCalls;
     report(state, ours, peer, 1e3, "ours_ms", "sdl_ms");
 }
 BENCHMARK(BM_FullFrame)

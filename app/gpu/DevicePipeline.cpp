@@ -18,8 +18,8 @@ in vec2 aUv;
 in vec4 aColor;
 uniform vec4 uView;
 uniform vec2 uTarget;
-out vec2 vUv;
-out vec4 vColor;
+noperspective out vec2 vUv;
+flat out vec4 vColor;
 void main() {
     vec2 p = aPosition * uView.xy + uView.zw;
     gl_Position = vec4(p.x * 2.0 / uTarget.x - 1.0, 1.0 - p.y * 2.0 / uTarget.y, 0.0, 1.0);
@@ -30,8 +30,8 @@ void main() {
 
 // The common case: the premultiplied texel modulated by the colour.
 const char* kModulateShader = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
+noperspective in vec2 vUv;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
@@ -41,8 +41,8 @@ void main() {
 
 // Silhouettes: the colour's RGB through the texture's alpha.
 const char* kSilhouetteShader = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
+noperspective in vec2 vUv;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 #include "app/render/RendererImpl.h"
@@ -92,7 +93,127 @@ void Renderer::Impl::dropFrame() {
     freeReleased();
 }
 
+namespace {
+
+// Quads a moved quad may pass over, at most: bounds the overlap checks per
+// quad; a quad that would pass over more starts a new draw call instead.
+constexpr int kMergeWindow = 128;
+// Below this many batches in a range the merge cannot save enough draw
+// calls to be worth its checks.
+constexpr int kMergeMinBatches = 8;
+
+bool sameKey(const gpu::DrawCall& a, const gpu::DrawCall& b) {
+    return a.texture == b.texture && a.silhouette == b.silhouette && a.view == b.view && a.clip == b.clip;
+}
+
+} // namespace
+
+// Batches that alternate between atlas pages cost a texture change each.
+// Within the range, a quad joins the latest earlier group of its texture
+// (view, clip and shader) when it overlaps none of the quads drawn between
+// that group and itself: blending then sees, on every pixel, the quads in
+// the order they were appended, so the pixels are the same. Boxes are the
+// quads' window-pixel bounds grown by a pixel, so rounding never hides an
+// overlap.
+bool Renderer::Impl::mergeRange(int from, int to) {
+    int batchCount = 0, firstQuad = -1, endQuad = 0;
+    for (int i = from; i < to; ++i) {
+        const RenderBatch& b = batches[static_cast<std::size_t>(i)];
+        if (b.quadCount <= 0 || !b.texture) continue;
+        ++batchCount;
+        if (firstQuad < 0) firstQuad = b.firstQuad;
+        endQuad = b.firstQuad + b.quadCount;
+    }
+    if (batchCount < kMergeMinBatches) return false;
+    const int total = endQuad - firstQuad;
+    quadGroup.assign(static_cast<std::size_t>(total), -1);
+    quadBoxes.resize(static_cast<std::size_t>(total));
+    groups.clear();
+    groupStart.clear();
+
+    for (int i = from; i < to; ++i) {
+        const RenderBatch& b = batches[static_cast<std::size_t>(i)];
+        if (b.quadCount <= 0 || !b.texture) continue;
+        for (int q = 0; q < b.quadCount; ++q) {
+            const int index = b.firstQuad + q - firstQuad;
+            const gpu::QuadVertex* v = &vertices[static_cast<std::size_t>(b.firstQuad + q) * 4];
+            QuadBox box{v[0].x, v[0].y, v[0].x, v[0].y};
+            for (int k = 1; k < 4; ++k) {
+                box.x0 = std::min(box.x0, v[k].x);
+                box.x1 = std::max(box.x1, v[k].x);
+                box.y0 = std::min(box.y0, v[k].y);
+                box.y1 = std::max(box.y1, v[k].y);
+            }
+            // To window pixels (the view scales are never negative in use,
+            // but a mirrored view would swap the edges).
+            float ax = box.x0 * b.view.scaleX + b.view.offsetX, bx = box.x1 * b.view.scaleX + b.view.offsetX;
+            float ay = box.y0 * b.view.scaleY + b.view.offsetY, by = box.y1 * b.view.scaleY + b.view.offsetY;
+            box = QuadBox{std::min(ax, bx) - 1.0f, std::min(ay, by) - 1.0f, std::max(ax, bx) + 1.0f,
+                          std::max(ay, by) + 1.0f};
+            quadBoxes[static_cast<std::size_t>(index)] = box;
+
+            const gpu::DrawCall key{b.texture, b.view, b.clip, 0, 0,
+                                    b.silhouettes > 0 && v[0].a == gpu::kSilhouetteAlpha};
+            int group = -1;
+            const int last = static_cast<int>(groups.size()) - 1;
+            if (last >= 0 && sameKey(groups[static_cast<std::size_t>(last)], key)) {
+                group = last;
+            } else {
+                // The latest earlier group with this key, if the quads after
+                // it are few enough to check.
+                for (int g = last - 1; g >= 0; --g) {
+                    if (index - groupStart[static_cast<std::size_t>(g + 1)] > kMergeWindow) break;
+                    if (!sameKey(groups[static_cast<std::size_t>(g)], key)) continue;
+                    bool clear = true;
+                    // Every quad of a later group was appended after that
+                    // group started.
+                    for (int o = groupStart[static_cast<std::size_t>(g + 1)]; o < index && clear; ++o) {
+                        if (quadGroup[static_cast<std::size_t>(o)] <= g) continue;
+                        const QuadBox& other = quadBoxes[static_cast<std::size_t>(o)];
+                        clear = other.x1 <= box.x0 || box.x1 <= other.x0 || other.y1 <= box.y0 || box.y1 <= other.y0;
+                    }
+                    if (clear) group = g;
+                    break;
+                }
+            }
+            // NaN or infinite positions make the boxes meaningless: keep
+            // such quads in place.
+            if (!(std::isfinite(box.x0) && std::isfinite(box.x1) && std::isfinite(box.y0) && std::isfinite(box.y1)))
+                group = last >= 0 && sameKey(groups[static_cast<std::size_t>(last)], key) ? last : -1;
+            if (group < 0) {
+                groups.push_back(key);
+                groupStart.push_back(index);
+                group = static_cast<int>(groups.size()) - 1;
+            }
+            quadGroup[static_cast<std::size_t>(index)] = group;
+            ++groups[static_cast<std::size_t>(group)].quadCount;
+        }
+    }
+    if (static_cast<int>(groups.size()) >= batchCount) return false;   // nothing merged: draw in place
+
+    // Quads in group order, each group in append order.
+    int offset = 0;
+    for (gpu::DrawCall& g : groups) {
+        g.firstQuad = offset;
+        offset += g.quadCount;
+        g.quadCount = 0;
+    }
+    merged.resize(static_cast<std::size_t>(offset) * 4);
+    for (int index = 0; index < total; ++index) {
+        const int group = quadGroup[static_cast<std::size_t>(index)];
+        if (group < 0) continue;
+        gpu::DrawCall& g = groups[static_cast<std::size_t>(group)];
+        std::copy_n(&vertices[static_cast<std::size_t>(firstQuad + index) * 4], 4,
+                    &merged[static_cast<std::size_t>(g.firstQuad + g.quadCount) * 4]);
+        ++g.quadCount;
+    }
+    device.drawQuads(merged.data(), offset, groups.data(), static_cast<int>(groups.size()));
+    drawCalls += static_cast<int>(groups.size());
+    return true;
+}
+
 void Renderer::Impl::drawRange(int from, int to) {
+    if (mergeRange(from, to)) return;
     calls.clear();
     int firstQuad = -1, endQuad = 0;
     for (int i = from; i < to; ++i) {
@@ -119,6 +240,7 @@ void Renderer::Impl::drawRange(int from, int to) {
         endQuad = b.firstQuad + b.quadCount;
     }
     if (calls.empty()) return;
+    drawCalls += static_cast<int>(calls.size());
     device.drawQuads(vertices.data() + static_cast<std::size_t>(firstQuad) * 4, endQuad - firstQuad,
                      calls.data(), static_cast<int>(calls.size()));
 }
@@ -154,6 +276,7 @@ void Renderer::endFrame() {
     m.submitting = true;
     m.applyUploads();
     m.steps.clear();
+    m.drawCalls = 0;
 
     int drawn = 0;
     auto step = [&](FrameStep::Kind kind, int from, int to) {
@@ -193,6 +316,7 @@ void Renderer::endFrame() {
     frameBatches = static_cast<int>(std::count_if(m.batches.begin(), m.batches.end(),
                                                   [](const RenderBatch& b) { return b.quadCount > 0; }));
     frameQuads = m.quadCount();
+    frameDrawCalls = m.drawCalls;
     m.submitting = false;
 
     if (!screenshotPath_.empty()) {

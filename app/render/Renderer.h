@@ -139,9 +139,12 @@ public:
     int pixelWidth() const { return windowWidth; }
     int pixelHeight() const { return windowHeight; }
 
-    // Counters of the last submitted frame.
+    // Counters of the last submitted frame. Draw calls can be fewer than
+    // batches: quads of one atlas page are drawn together where no quad
+    // they pass over overlaps them.
     int frameBatches = 0;
     int frameQuads = 0;
+    int frameDrawCalls = 0;
 
     // Built-in 4x4 opaque white texture for solid shapes (UV 0..1).
     GpuTexture whiteTexture;

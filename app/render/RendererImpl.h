@@ -32,6 +32,16 @@ struct Renderer::Impl {
     std::vector<gpu::QuadVertex> vertices;  // 4 per quad, in append order
     std::vector<RenderBatch> batches;
     std::vector<gpu::DrawCall> calls;       // scratch for one draw range
+    // Scratch for merging batches by texture (see mergeRange).
+    struct QuadBox {
+        float x0, y0, x1, y1;
+    };
+    std::vector<int> quadGroup;
+    std::vector<QuadBox> quadBoxes;
+    std::vector<gpu::DrawCall> groups;
+    std::vector<int> groupStart;            // first quad (range-relative) of each group
+    std::vector<gpu::QuadVertex> merged;
+    int drawCalls = 0;                      // issued in the frame being submitted
     gpu::View view;
     gpu::ClipRect clip;
     bool inFrame = false;
@@ -66,6 +76,10 @@ struct Renderer::Impl {
     void applyUploads();
     void freeReleased();
     void drawRange(int from, int to);
+    // Draws batches [from, to) with quads of one texture moved together
+    // where no quad they pass over overlaps them. False (nothing drawn)
+    // when the range has too few batches for it to pay.
+    bool mergeRange(int from, int to);
     void runStep(const FrameStep& step);
     // Drops the kept frame: batches, vertices and textures released since.
     void dropFrame();

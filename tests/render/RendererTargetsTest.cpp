@@ -4,6 +4,8 @@
 // silhouette shader takes its quads out of a shared batch in order.
 #include <stb_image.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <unistd.h>
@@ -145,6 +147,69 @@ TEST_F(RendererTargets, BackdropFramesStillBlurAndTheNextFrameIsSharp) {
     const std::vector<std::uint8_t> sharp = renderer.readWindowPixels(w, h);
     EXPECT_EQ(sharp[(30 * kWidth + 32) * 4], 0);
     EXPECT_EQ(sharp[(30 * kWidth + 31) * 4], 255);
+}
+
+// Quads alternating between two textures: where they do not overlap, one
+// texture's quads are drawn together; where they do, the order of
+// appending still decides every pixel.
+struct MergeCase {
+    const char* name;
+    // (x, y, texture index) of 8 x 8 quads, in drawing order.
+    std::vector<std::array<int, 3>> quads;
+    int drawCalls;
+};
+
+TEST_F(RendererTargets, QuadsOfOnePageAreDrawnTogetherOnlyWhereOrderCannotShow) {
+    // Half-transparent colours: a swapped pair of overlapping quads would
+    // blend to a different colour.
+    const GpuTexture red = makeTexture(1, 1, {128, 0, 0, 128});
+    const GpuTexture blue = makeTexture(1, 1, {0, 0, 128, 128});
+    const GpuTexture* pages[2] = {&red, &blue};
+    frame([] {});
+    // `count` quads `step` pixels apart, rows of 6 ten pixels apart.
+    auto grid = [](int y, int count, int step) {
+        std::vector<std::array<int, 3>> out;
+        for (int i = 0; i < count; ++i) out.push_back({(i % 6) * step, y + (i / 6) * 10, i % 2});
+        return out;
+    };
+    // Two pixels apart: no shared pixel even after rounding.
+    std::vector<std::array<int, 3>> mixed = grid(0, 8, 10);
+    // Then a row where each quad covers part of the one before; the first
+    // two still join the groups above, every later one must stay in order.
+    for (const auto& q : grid(40, 6, 5)) mixed.push_back(q);
+    const MergeCase cases[] = {
+        {"apart", grid(0, 12, 10), 2},
+        {"each overlapping the one before", grid(20, 6, 5), 6},
+        {"apart then overlapping", mixed, 2 + 4},
+    };
+    for (const MergeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame([&] {
+            for (const auto& q : c.quads)
+                renderer.drawQuad(*pages[q[2]], static_cast<float>(q[0]), static_cast<float>(q[1]), 8, 8, 0, 0, 1, 1,
+                                  rgba(255, 255, 255));
+        });
+        EXPECT_EQ(renderer.frameBatches, static_cast<int>(c.quads.size()));
+        EXPECT_EQ(renderer.frameDrawCalls, c.drawCalls);
+        // Every pixel as blending the quads over black in their order gives.
+        std::vector<std::array<int, 3>> expected(static_cast<std::size_t>(kWidth) * kHeight, {0, 0, 0});
+        for (const auto& q : c.quads)
+            for (int y = q[1]; y < q[1] + 8 && y < kHeight; ++y)
+                for (int x = q[0]; x < q[0] + 8 && x < kWidth; ++x) {
+                    auto& p = expected[static_cast<std::size_t>(y) * kWidth + x];
+                    const int src[3] = {q[2] == 0 ? 128 : 0, 0, q[2] == 1 ? 128 : 0};
+                    for (int k = 0; k < 3; ++k) p[k] = src[k] + (p[k] * 127 + 127) / 255;
+                }
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgb got = at(x, y);
+                const auto& want = expected[static_cast<std::size_t>(y) * kWidth + x];
+                if (std::abs(got.r - want[0]) > 1 || std::abs(got.g - want[1]) > 1 || std::abs(got.b - want[2]) > 1)
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 } // namespace
