@@ -87,11 +87,15 @@ void Device::destroy() {
     state_.reset();
 }
 
-bool Device::beginScene(int width, int height) {
+bool Device::beginScene(int width, int height, bool offscreen) {
     if (!state_ || width <= 0 || height <= 0) return false;
     State& s = *state_;
     s.makeCurrent();
-    if (!s.ensureTarget(s.scene, width, height)) return false;
+    if (offscreen && !s.ensureTarget(s.scene, width, height)) return false;
+    s.sceneOffscreen = offscreen;
+    s.sceneStarted = true;
+    s.sceneWidth = width;
+    s.sceneHeight = height;
     s.bindScene();
     s.gl.Disable(GL_SCISSOR_TEST);
     s.gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -100,23 +104,47 @@ bool Device::beginScene(int width, int height) {
 }
 
 void Device::State::bindScene() {
-    gl.BindFramebuffer(GL_FRAMEBUFFER, scene.framebuffer);
-    gl.Viewport(0, 0, scene.texture.width, scene.texture.height);
+    if (sceneOffscreen && scene.framebuffer) {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, scene.framebuffer);
+        gl.Viewport(0, 0, scene.texture.width, scene.texture.height);
+    } else {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.Viewport(0, 0, sceneWidth, sceneHeight);
+    }
 }
 
 void Device::present() {
-    if (!state_ || !state_->scene.framebuffer) return;
+    if (!state_ || !state_->sceneStarted) return;
     State& s = *state_;
     s.makeCurrent();
     GlApi& gl = s.gl;
-    gl.Disable(GL_SCISSOR_TEST);
-    int w = s.scene.texture.width, h = s.scene.texture.height;
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.framebuffer);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (s.sceneOffscreen && s.scene.framebuffer) {
+        gl.Disable(GL_SCISSOR_TEST);
+        const int w = s.scene.texture.width, h = s.scene.texture.height;
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.framebuffer);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     SDL_GL_SwapWindow(s.window);
     s.bindScene();
 }
+
+namespace {
+
+// RGBA8 rows of the bound read framebuffer, top row first (GL stores the
+// bottom row first).
+void readRows(GlApi& gl, int w, int h, std::vector<std::uint8_t>& out) {
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(w) * h * 4);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    out.resize(bottomUp.size());
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out.data() + static_cast<std::size_t>(y) * row,
+                    bottomUp.data() + static_cast<std::size_t>(h - 1 - y) * row, row);
+}
+
+} // namespace
 
 bool Device::readScene(std::vector<std::uint8_t>& out, int& width, int& height) {
     out.clear();
@@ -124,17 +152,27 @@ bool Device::readScene(std::vector<std::uint8_t>& out, int& width, int& height) 
     if (!state_ || !state_->scene.framebuffer) return false;
     State& s = *state_;
     s.makeCurrent();
-    int w = s.scene.texture.width, h = s.scene.texture.height;
-    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(w) * h * 4);
+    const int w = s.scene.texture.width, h = s.scene.texture.height;
     s.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.framebuffer);
-    s.gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    s.gl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    // The scene is stored bottom row first; callers want the top row first.
-    out.resize(bottomUp.size());
-    const std::size_t row = static_cast<std::size_t>(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(out.data() + static_cast<std::size_t>(y) * row,
-                    bottomUp.data() + static_cast<std::size_t>(h - 1 - y) * row, row);
+    readRows(s.gl, w, h, out);
+    s.bindScene();
+    width = w;
+    height = h;
+    return true;
+}
+
+bool Device::readWindow(std::vector<std::uint8_t>& out, int& width, int& height) {
+    out.clear();
+    width = height = 0;
+    if (!state_ || !state_->sceneStarted) return false;
+    State& s = *state_;
+    s.makeCurrent();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s.window, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    s.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    readRows(s.gl, w, h, out);
+    s.bindScene();
     width = w;
     height = h;
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 // The GPU layer: an OpenGL 3.3 core context on an SDL window, textures,
-// the premultiplied-alpha sprite pipeline, the scene target every frame is
-// drawn into, the backdrop blur and read-back. The renderer talks only to
+// the premultiplied-alpha sprite pipeline, the off-screen scene target for
+// frames that are read back or blurred, the backdrop blur and read-back. The renderer talks only to
 // this interface, so another graphics API would replace only app/gpu.
 #include <cstdint>
 #include <memory>
@@ -36,20 +36,29 @@ public:
     void destroyTexture(Texture* texture);
     void updateTexture(Texture* texture, int x, int y, int w, int h, const std::uint8_t* rgba);
 
-    // Starts drawing a frame of this size into the scene target, cleared
-    // to opaque black.
-    bool beginScene(int width, int height);
+    // Starts drawing a frame of this size, cleared to opaque black: straight
+    // into the window's framebuffer, or into the off-screen scene target
+    // when `offscreen` (a frame that is read back or blurred). The window
+    // path is the cheap one: nothing is copied when presenting, and the
+    // software rasterisers have fast paths for the window's pixel format.
+    bool beginScene(int width, int height, bool offscreen);
     // Draws the calls in order; their quads index into `vertices`
     // (4 per quad, corners in order around the quad).
     void drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall* calls, int callCount);
     // Replaces the scene drawn so far by a copy reduced to half and then a
     // quarter of its size, stretched back over the whole scene and
-    // multiplied by the premultiplied tint.
+    // multiplied by the premultiplied tint. Meant for off-screen scenes: a
+    // window's pixels hidden by other windows may not be readable.
     void blurScene(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
-    // Copies the scene to the window and swaps.
+    // Copies an off-screen scene to the window, then swaps.
     void present();
-    // The scene of the last frame as RGBA8, top row first.
+    // The off-screen scene target as RGBA8, top row first: the last frame
+    // drawn off-screen. False when no frame was drawn off-screen yet.
     bool readScene(std::vector<std::uint8_t>& out, int& width, int& height);
+    // The window's framebuffer as it is now, RGBA8, top row first. After
+    // presenting, only surfaces that keep their contents (the headless
+    // offscreen driver's) still hold the frame.
+    bool readWindow(std::vector<std::uint8_t>& out, int& width, int& height);
 
     struct State;
 

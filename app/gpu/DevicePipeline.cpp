@@ -9,10 +9,8 @@ namespace qz::gpu {
 namespace {
 
 // Positions go through the draw call's view into window pixels, then to
-// clip space with y pointing down. The fourth colour byte selects the
-// blend: a silhouette (exactly 1) paints the colour through the texture's
-// alpha; otherwise the premultiplied texel is modulated by the colour, and
-// a zero alpha leaves the destination untouched by ONE_MINUS_SRC_ALPHA,
+// clip space with y pointing down. Colours are premultiplied; with blending
+// ONE, ONE_MINUS_SRC_ALPHA a zero alpha leaves the destination untouched,
 // which makes the quad additive.
 const char* kVertexShader = R"(#version 330 core
 in vec2 aPosition;
@@ -20,30 +18,36 @@ in vec2 aUv;
 in vec4 aColor;
 uniform vec4 uView;
 uniform vec2 uTarget;
-out vec2 vUv;
-out vec4 vColor;
-flat out float vSelector;
+noperspective out vec2 vUv;
+flat out vec4 vColor;
 void main() {
     vec2 p = aPosition * uView.xy + uView.zw;
     gl_Position = vec4(p.x * 2.0 / uTarget.x - 1.0, 1.0 - p.y * 2.0 / uTarget.y, 0.0, 1.0);
     vUv = aUv;
     vColor = aColor;
-    vSelector = aColor.a * 255.0;
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-flat in float vSelector;
+// The common case: the premultiplied texel modulated by the colour.
+const char* kModulateShader = R"(#version 330 core
+noperspective in vec2 vUv;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    if (vSelector > 0.5 && vSelector < 1.5)
-        oColor = vec4(vColor.rgb * t.a, t.a);
-    else
-        oColor = t * vColor;
+    oColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+// Silhouettes: the colour's RGB through the texture's alpha.
+const char* kSilhouetteShader = R"(#version 330 core
+noperspective in vec2 vUv;
+flat in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    float a = texture(uTexture, vUv).a;
+    oColor = vec4(vColor.rgb * a, a);
 }
 )";
 
@@ -65,15 +69,17 @@ GLuint compile(GlApi& gl, GLenum kind, const char* source, std::string& error) {
 
 } // namespace
 
-bool Device::State::buildPipeline(std::string& error) {
+namespace {
+
+GLuint linkProgram(GlApi& gl, const char* fragmentSource, std::string& error) {
     GLuint vs = compile(gl, GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return false;
-    GLuint fs = compile(gl, GL_FRAGMENT_SHADER, kFragmentShader, error);
+    if (!vs) return 0;
+    GLuint fs = compile(gl, GL_FRAGMENT_SHADER, fragmentSource, error);
     if (!fs) {
         gl.DeleteShader(vs);
-        return false;
+        return 0;
     }
-    program = gl.CreateProgram();
+    GLuint program = gl.CreateProgram();
     gl.AttachShader(program, vs);
     gl.AttachShader(program, fs);
     gl.BindAttribLocation(program, 0, "aPosition");
@@ -88,12 +94,27 @@ bool Device::State::buildPipeline(std::string& error) {
         char log[1024] = {};
         gl.GetProgramInfoLog(program, sizeof log - 1, nullptr, log);
         error = std::string("program: ") + log;
-        return false;
+        gl.DeleteProgram(program);
+        return 0;
     }
-    viewLocation = gl.GetUniformLocation(program, "uView");
-    targetLocation = gl.GetUniformLocation(program, "uTarget");
-    gl.UseProgram(program);
-    gl.Uniform1i(gl.GetUniformLocation(program, "uTexture"), 0);
+    return program;
+}
+
+} // namespace
+
+bool Device::State::buildPipeline(std::string& error) {
+    const char* fragments[2] = {kModulateShader, kSilhouetteShader};
+    for (int i = 0; i < 2; ++i) {
+        Program& p = programs[i];
+        p = Program{};
+        p.name = linkProgram(gl, fragments[i], error);
+        if (!p.name) return false;
+        p.viewLocation = gl.GetUniformLocation(p.name, "uView");
+        p.targetLocation = gl.GetUniformLocation(p.name, "uTarget");
+        gl.UseProgram(p.name);
+        gl.Uniform1i(gl.GetUniformLocation(p.name, "uTexture"), 0);
+    }
+    currentProgram = -1;
 
     gl.GenVertexArrays(1, &vertexArray);
     gl.BindVertexArray(vertexArray);
@@ -123,8 +144,12 @@ void Device::State::destroyPipeline() {
     if (vertexBuffer) gl.DeleteBuffers(1, &vertexBuffer);
     if (indexBuffer) gl.DeleteBuffers(1, &indexBuffer);
     if (vertexArray) gl.DeleteVertexArrays(1, &vertexArray);
-    if (program) gl.DeleteProgram(program);
-    scratchFramebuffer = vertexBuffer = indexBuffer = vertexArray = program = 0;
+    for (Program& p : programs) {
+        if (p.name) gl.DeleteProgram(p.name);
+        p = Program{};
+    }
+    currentProgram = -1;
+    scratchFramebuffer = vertexBuffer = indexBuffer = vertexArray = 0;
     indexQuads = 0;
 }
 
@@ -150,11 +175,16 @@ void Device::State::ensureIndices(int quads) {
 }
 
 void Device::State::setupDrawState() {
-    gl.UseProgram(program);
     gl.BindVertexArray(vertexArray);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Device::State::useProgram(int variant) {
+    if (variant == currentProgram) return;
+    gl.UseProgram(programs[variant].name);
+    currentProgram = variant;
 }
 
 void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall* calls, int callCount) {
@@ -173,10 +203,8 @@ void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall
     gl.BufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices);
 
-    const int targetW = s.scene.texture.width, targetH = s.scene.texture.height;
-    gl.Uniform2f(s.targetLocation, static_cast<float>(targetW), static_cast<float>(targetH));
-    View lastView{};
-    bool haveView = false;
+    const int targetH = s.sceneHeight;
+    const float fw = static_cast<float>(s.sceneWidth), fh = static_cast<float>(s.sceneHeight);
     ClipRect lastClip{};
     bool haveClip = false;
     Texture* lastTexture = nullptr;
@@ -185,10 +213,18 @@ void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall
         if (!call.texture || call.quadCount <= 0 || call.firstQuad < 0 ||
             call.firstQuad + call.quadCount > quadCount)
             continue;
-        if (!haveView || !(call.view == lastView)) {
-            gl.Uniform4f(s.viewLocation, call.view.scaleX, call.view.scaleY, call.view.offsetX, call.view.offsetY);
-            lastView = call.view;
-            haveView = true;
+        const int variant = call.silhouette ? 1 : 0;
+        s.useProgram(variant);
+        State::Program& p = s.programs[variant];
+        if (p.targetWidth != fw || p.targetHeight != fh) {
+            gl.Uniform2f(p.targetLocation, fw, fh);
+            p.targetWidth = fw;
+            p.targetHeight = fh;
+        }
+        if (!p.viewSet || !(call.view == p.view)) {
+            gl.Uniform4f(p.viewLocation, call.view.scaleX, call.view.scaleY, call.view.offsetX, call.view.offsetY);
+            p.view = call.view;
+            p.viewSet = true;
         }
         if (!haveClip || !(call.clip == lastClip)) {
             if (call.clip.enabled) {
@@ -207,7 +243,7 @@ void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall
         }
         gl.DrawElementsBaseVertex(GL_TRIANGLES, call.quadCount * 6, GL_UNSIGNED_INT, nullptr, call.firstQuad * 4);
     }
-    gl.Disable(GL_SCISSOR_TEST);
+    if (!haveClip || lastClip.enabled) gl.Disable(GL_SCISSOR_TEST);
 }
 
 } // namespace qz::gpu

@@ -21,18 +21,34 @@ struct Device::State {
     GlApi gl;
     GLint maxTextureSize = 0;
 
-    GLuint program = 0;
-    GLint viewLocation = -1;
-    GLint targetLocation = -1;
+    // One program per fragment variant, so no quad pays for a per-pixel
+    // branch it does not take: [0] modulates the texture by the colour,
+    // [1] paints silhouettes.
+    struct Program {
+        GLuint name = 0;
+        GLint viewLocation = -1;
+        GLint targetLocation = -1;
+        View view;               // uniform values last set, for skipping repeats
+        float targetWidth = -1.0f, targetHeight = -1.0f;
+        bool viewSet = false;
+    };
+    Program programs[2];
+    int currentProgram = -1;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     int indexQuads = 0;          // quads the static index buffer covers
     GLuint scratchFramebuffer = 0;
 
-    RenderTarget scene;          // every frame is drawn here, then presented
+    RenderTarget scene;          // frames that are read back or blurred are drawn here
     RenderTarget half;           // backdrop reduction steps
     RenderTarget quarter;
+
+    // Where the frame being drawn goes: the window (framebuffer 0) or the
+    // scene target.
+    bool sceneOffscreen = false;
+    bool sceneStarted = false;
+    int sceneWidth = 0, sceneHeight = 0;
 
     void makeCurrent();
     bool buildPipeline(std::string& error);
@@ -42,6 +58,7 @@ struct Device::State {
     void destroyTarget(RenderTarget& target);
     void bindScene();
     void setupDrawState();
+    void useProgram(int variant);
 };
 
 } // namespace qz::gpu

@@ -8,11 +8,12 @@ namespace qz::gpu {
 // quarter-size result back with linear filtering gives a soft blur for the
 // cost of two blits and one quad.
 void Device::blurScene(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    if (!state_ || !state_->scene.framebuffer) return;
+    if (!state_ || !state_->sceneStarted) return;
     State& s = *state_;
     s.makeCurrent();
     GlApi& gl = s.gl;
-    const int w = s.scene.texture.width, h = s.scene.texture.height;
+    const int w = s.sceneWidth, h = s.sceneHeight;
+    const GLuint source = s.sceneOffscreen ? s.scene.framebuffer : 0;
     const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
     const int qw = std::max(1, w / 4), qh = std::max(1, h / 4);
     if (!s.ensureTarget(s.half, hw, hh) || !s.ensureTarget(s.quarter, qw, qh)) {
@@ -20,7 +21,7 @@ void Device::blurScene(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint
         return;
     }
     gl.Disable(GL_SCISSOR_TEST);
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.framebuffer);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, s.half.framebuffer);
     gl.BlitFramebuffer(0, 0, w, h, 0, 0, hw, hh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.half.framebuffer);

@@ -59,8 +59,7 @@ Texture* Device::createTexture(int width, int height, std::string& error) {
     gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    if (s.scene.framebuffer) s.bindScene();
-    else gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.bindScene();
 
     auto* texture = new Texture;
     texture->width = width;

@@ -39,6 +39,7 @@ struct DrawCall {
     ClipRect clip;
     int firstQuad = 0;  // relative to the vertex array passed with the call list
     int quadCount = 0;
+    bool silhouette = false;  // every quad of the call is a silhouette
 };
 
 } // namespace qz::gpu

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 #include "app/render/RendererImpl.h"
@@ -50,6 +51,8 @@ void Renderer::shutdown() {
     m.window = nullptr;
     m.vertices.clear();
     m.batches.clear();
+    m.steps.clear();
+    m.lastFrameKept = m.lastFrameOffscreen = false;
     m.inFrame = false;
     whiteTexture = GpuTexture{};
 }
@@ -66,9 +69,7 @@ bool Renderer::beginFrame() {
     windowHeight = h;
     // Quads drawn while no frame can be shown are dropped each time, so
     // they never pile up (a minimised window).
-    m.vertices.clear();
-    m.batches.clear();
-    m.freeReleased();
+    m.dropFrame();
     if (w <= 0 || h <= 0) return false;
     m.view = gpu::View{};
     m.clip = gpu::ClipRect{};
@@ -84,34 +85,180 @@ void Renderer::Impl::applyUploads() {
     uploads.clear();
 }
 
+void Renderer::Impl::dropFrame() {
+    vertices.clear();
+    batches.clear();
+    steps.clear();
+    lastFrameKept = false;
+    freeReleased();
+}
+
+namespace {
+
+// Quads a moved quad may pass over, at most: bounds the overlap checks per
+// quad; a quad that would pass over more starts a new draw call instead.
+constexpr int kMergeWindow = 128;
+// Below this many batches in a range the merge cannot save enough draw
+// calls to be worth its checks.
+constexpr int kMergeMinBatches = 8;
+
+bool sameKey(const gpu::DrawCall& a, const gpu::DrawCall& b) {
+    return a.texture == b.texture && a.silhouette == b.silhouette && a.view == b.view && a.clip == b.clip;
+}
+
+} // namespace
+
+// Batches that alternate between atlas pages cost a texture change each.
+// Within the range, a quad joins the latest earlier group of its texture
+// (view, clip and shader) when it overlaps none of the quads drawn between
+// that group and itself: blending then sees, on every pixel, the quads in
+// the order they were appended, so the pixels are the same. Boxes are the
+// quads' window-pixel bounds grown by a pixel, so rounding never hides an
+// overlap.
+bool Renderer::Impl::mergeRange(int from, int to) {
+    int batchCount = 0, firstQuad = -1, endQuad = 0;
+    for (int i = from; i < to; ++i) {
+        const RenderBatch& b = batches[static_cast<std::size_t>(i)];
+        if (b.quadCount <= 0 || !b.texture) continue;
+        ++batchCount;
+        if (firstQuad < 0) firstQuad = b.firstQuad;
+        endQuad = b.firstQuad + b.quadCount;
+    }
+    if (batchCount < kMergeMinBatches) return false;
+    const int total = endQuad - firstQuad;
+    quadGroup.assign(static_cast<std::size_t>(total), -1);
+    quadBoxes.resize(static_cast<std::size_t>(total));
+    groups.clear();
+    groupStart.clear();
+
+    for (int i = from; i < to; ++i) {
+        const RenderBatch& b = batches[static_cast<std::size_t>(i)];
+        if (b.quadCount <= 0 || !b.texture) continue;
+        for (int q = 0; q < b.quadCount; ++q) {
+            const int index = b.firstQuad + q - firstQuad;
+            const gpu::QuadVertex* v = &vertices[static_cast<std::size_t>(b.firstQuad + q) * 4];
+            QuadBox box{v[0].x, v[0].y, v[0].x, v[0].y};
+            for (int k = 1; k < 4; ++k) {
+                box.x0 = std::min(box.x0, v[k].x);
+                box.x1 = std::max(box.x1, v[k].x);
+                box.y0 = std::min(box.y0, v[k].y);
+                box.y1 = std::max(box.y1, v[k].y);
+            }
+            // To window pixels (the view scales are never negative in use,
+            // but a mirrored view would swap the edges).
+            float ax = box.x0 * b.view.scaleX + b.view.offsetX, bx = box.x1 * b.view.scaleX + b.view.offsetX;
+            float ay = box.y0 * b.view.scaleY + b.view.offsetY, by = box.y1 * b.view.scaleY + b.view.offsetY;
+            box = QuadBox{std::min(ax, bx) - 1.0f, std::min(ay, by) - 1.0f, std::max(ax, bx) + 1.0f,
+                          std::max(ay, by) + 1.0f};
+            quadBoxes[static_cast<std::size_t>(index)] = box;
+
+            const gpu::DrawCall key{b.texture, b.view, b.clip, 0, 0,
+                                    b.silhouettes > 0 && v[0].a == gpu::kSilhouetteAlpha};
+            int group = -1;
+            const int last = static_cast<int>(groups.size()) - 1;
+            if (last >= 0 && sameKey(groups[static_cast<std::size_t>(last)], key)) {
+                group = last;
+            } else {
+                // The latest earlier group with this key, if the quads after
+                // it are few enough to check.
+                for (int g = last - 1; g >= 0; --g) {
+                    if (index - groupStart[static_cast<std::size_t>(g + 1)] > kMergeWindow) break;
+                    if (!sameKey(groups[static_cast<std::size_t>(g)], key)) continue;
+                    bool clear = true;
+                    // Every quad of a later group was appended after that
+                    // group started.
+                    for (int o = groupStart[static_cast<std::size_t>(g + 1)]; o < index && clear; ++o) {
+                        if (quadGroup[static_cast<std::size_t>(o)] <= g) continue;
+                        const QuadBox& other = quadBoxes[static_cast<std::size_t>(o)];
+                        clear = other.x1 <= box.x0 || box.x1 <= other.x0 || other.y1 <= box.y0 || box.y1 <= other.y0;
+                    }
+                    if (clear) group = g;
+                    break;
+                }
+            }
+            // NaN or infinite positions make the boxes meaningless: keep
+            // such quads in place.
+            if (!(std::isfinite(box.x0) && std::isfinite(box.x1) && std::isfinite(box.y0) && std::isfinite(box.y1)))
+                group = last >= 0 && sameKey(groups[static_cast<std::size_t>(last)], key) ? last : -1;
+            if (group < 0) {
+                groups.push_back(key);
+                groupStart.push_back(index);
+                group = static_cast<int>(groups.size()) - 1;
+            }
+            quadGroup[static_cast<std::size_t>(index)] = group;
+            ++groups[static_cast<std::size_t>(group)].quadCount;
+        }
+    }
+    if (static_cast<int>(groups.size()) >= batchCount) return false;   // nothing merged: draw in place
+
+    // Quads in group order, each group in append order.
+    int offset = 0;
+    for (gpu::DrawCall& g : groups) {
+        g.firstQuad = offset;
+        offset += g.quadCount;
+        g.quadCount = 0;
+    }
+    merged.resize(static_cast<std::size_t>(offset) * 4);
+    for (int index = 0; index < total; ++index) {
+        const int group = quadGroup[static_cast<std::size_t>(index)];
+        if (group < 0) continue;
+        gpu::DrawCall& g = groups[static_cast<std::size_t>(group)];
+        std::copy_n(&vertices[static_cast<std::size_t>(firstQuad + index) * 4], 4,
+                    &merged[static_cast<std::size_t>(g.firstQuad + g.quadCount) * 4]);
+        ++g.quadCount;
+    }
+    device.drawQuads(merged.data(), offset, groups.data(), static_cast<int>(groups.size()));
+    drawCalls += static_cast<int>(groups.size());
+    return true;
+}
+
 void Renderer::Impl::drawRange(int from, int to) {
+    if (mergeRange(from, to)) return;
     calls.clear();
     int firstQuad = -1, endQuad = 0;
     for (int i = from; i < to; ++i) {
         const RenderBatch& b = batches[static_cast<std::size_t>(i)];
         if (b.quadCount <= 0 || !b.texture) continue;
         if (firstQuad < 0) firstQuad = b.firstQuad;
-        calls.push_back(gpu::DrawCall{b.texture, b.view, b.clip, b.firstQuad - firstQuad, b.quadCount});
+        const int relative = b.firstQuad - firstQuad;
+        if (b.silhouettes == 0) {
+            calls.push_back(gpu::DrawCall{b.texture, b.view, b.clip, relative, b.quadCount, false});
+        } else {
+            // Silhouettes draw with their own shader: split the batch into
+            // runs of one kind, in order.
+            int runStart = 0;
+            auto isSilhouette = [&](int q) {
+                return vertices[static_cast<std::size_t>(b.firstQuad + q) * 4].a == gpu::kSilhouetteAlpha;
+            };
+            for (int q = 1; q <= b.quadCount; ++q) {
+                if (q < b.quadCount && isSilhouette(q) == isSilhouette(runStart)) continue;
+                calls.push_back(gpu::DrawCall{b.texture, b.view, b.clip, relative + runStart, q - runStart,
+                                              isSilhouette(runStart)});
+                runStart = q;
+            }
+        }
         endQuad = b.firstQuad + b.quadCount;
     }
     if (calls.empty()) return;
+    drawCalls += static_cast<int>(calls.size());
     device.drawQuads(vertices.data() + static_cast<std::size_t>(firstQuad) * 4, endQuad - firstQuad,
                      calls.data(), static_cast<int>(calls.size()));
+}
+
+void Renderer::Impl::runStep(const FrameStep& step) {
+    if (step.kind == FrameStep::Draw) {
+        drawRange(step.from, step.to);
+        return;
+    }
+    std::uint8_t tint[4];
+    encodeColor(backdropTint, false, tint);
+    device.blurScene(tint[0], tint[1], tint[2], tint[3]);
 }
 
 void Renderer::endFrame() {
     Impl& m = *impl_;
     if (!m.inFrame) return;
     m.inFrame = false;
-    if (!m.device.valid() || !m.device.beginScene(windowWidth, windowHeight)) {
-        m.batches.clear();
-        m.vertices.clear();
-        m.freeReleased();
-        return;
-    }
-    m.submitting = true;
-    m.applyUploads();
-
     const int count = static_cast<int>(m.batches.size());
     const int split = m.uiSplit >= 0 ? std::min(m.uiSplit, count) : count;
     int backdrop = -1;
@@ -120,12 +267,21 @@ void Renderer::endFrame() {
         for (int i = 0; i < mark; ++i)
             if (m.batches[static_cast<std::size_t>(i)].quadCount > 0) { backdrop = mark; break; }
     }
+    // Straight to the window unless the frame is read back or blurred.
+    const bool offscreen = !screenshotPath_.empty() || backdrop >= 0;
+    if (!m.device.valid() || !m.device.beginScene(windowWidth, windowHeight, offscreen)) {
+        m.dropFrame();
+        return;
+    }
+    m.submitting = true;
+    m.applyUploads();
+    m.steps.clear();
+    m.drawCalls = 0;
 
     int drawn = 0;
-    auto blur = [&] {
-        std::uint8_t tint[4];
-        encodeColor(m.backdropTint, false, tint);
-        m.device.blurScene(tint[0], tint[1], tint[2], tint[3]);
+    auto step = [&](FrameStep::Kind kind, int from, int to) {
+        m.steps.push_back(FrameStep{kind, from, to});
+        m.runStep(m.steps.back());
     };
     auto runHook = [&] {
         if (!m.renderHook) return;
@@ -138,28 +294,29 @@ void Renderer::endFrame() {
         // Textures the interface creates while drawing are filled before
         // their first use.
         m.applyUploads();
-        m.drawRange(first, static_cast<int>(m.batches.size()));
+        step(FrameStep::Draw, first, static_cast<int>(m.batches.size()));
     };
     if (backdrop >= 0 && backdrop <= split) {
-        m.drawRange(0, backdrop);
-        blur();
+        step(FrameStep::Draw, 0, backdrop);
+        step(FrameStep::Blur, 0, 0);
         drawn = backdrop;
     }
-    m.drawRange(drawn, split);
+    step(FrameStep::Draw, drawn, split);
     drawn = split;
     if (backdrop > split) {
         runHook();
-        m.drawRange(drawn, backdrop);
-        blur();
+        step(FrameStep::Draw, drawn, backdrop);
+        step(FrameStep::Blur, 0, 0);
         drawn = backdrop;
     } else {
         runHook();
     }
-    m.drawRange(drawn, count);
+    step(FrameStep::Draw, drawn, count);
 
     frameBatches = static_cast<int>(std::count_if(m.batches.begin(), m.batches.end(),
                                                   [](const RenderBatch& b) { return b.quadCount > 0; }));
     frameQuads = m.quadCount();
+    frameDrawCalls = m.drawCalls;
     m.submitting = false;
 
     if (!screenshotPath_.empty()) {
@@ -171,9 +328,10 @@ void Renderer::endFrame() {
             SDL_Log("Captura de tela falhou: %s", path.c_str());
     }
     m.device.present();
-    m.batches.clear();
-    m.vertices.clear();
-    m.freeReleased();
+    // The batches stay until the next frame starts, so that a read-back
+    // can draw this frame again off-screen.
+    m.lastFrameKept = true;
+    m.lastFrameOffscreen = offscreen;
 }
 
 namespace {
@@ -198,8 +356,24 @@ bool writeScreenshotFile(const std::string& path, int width, int height, const s
 void Renderer::requestScreenshot(const std::string& path) { screenshotPath_ = path; }
 
 std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) {
+    Impl& m = *impl_;
     std::vector<std::uint8_t> pixels;
-    impl_->device.readScene(pixels, width, height);
+    width = height = 0;
+    if (!m.lastFrameKept || !m.device.valid()) return pixels;
+    // A frame that went straight to the window is drawn once more into the
+    // scene target: the window's pixels are not kept after presenting.
+    if (!m.lastFrameOffscreen) {
+        if (!m.device.beginScene(windowWidth, windowHeight, true)) return pixels;
+        for (const FrameStep& step : m.steps) m.runStep(step);
+        m.lastFrameOffscreen = true;
+    }
+    m.device.readScene(pixels, width, height);
+    return pixels;
+}
+
+std::vector<std::uint8_t> Renderer::readWindowPixels(int& width, int& height) {
+    std::vector<std::uint8_t> pixels;
+    impl_->device.readWindow(pixels, width, height);
     return pixels;
 }
 

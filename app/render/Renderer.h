@@ -52,7 +52,8 @@ public:
     bool beginFrame();
     // Applies queued uploads, draws the batches (backdrop blur, UI split and
     // render hook included), presents, takes a requested screenshot and
-    // stores the frame counters.
+    // stores the frame counters. Frames go straight to the window unless a
+    // screenshot or a backdrop blur needs them off-screen.
     void endFrame();
 
     // Views: the following quads use this projection.
@@ -138,16 +139,25 @@ public:
     int pixelWidth() const { return windowWidth; }
     int pixelHeight() const { return windowHeight; }
 
-    // Counters of the last submitted frame.
+    // Counters of the last submitted frame. Draw calls can be fewer than
+    // batches: quads of one atlas page are drawn together where no quad
+    // they pass over overlaps them.
     int frameBatches = 0;
     int frameQuads = 0;
+    int frameDrawCalls = 0;
 
     // Built-in 4x4 opaque white texture for solid shapes (UV 0..1).
     GpuTexture whiteTexture;
 
     // Reads back the last presented frame as RGBA8, top row first (tests and
-    // screenshots). Empty when nothing has been drawn.
+    // screenshots). Empty when nothing has been drawn. A frame drawn straight
+    // to the window is drawn again off-screen for it, from the batches kept
+    // until the next beginFrame.
     std::vector<std::uint8_t> readPixels(int& width, int& height);
+    // The window's framebuffer as it is now. Only surfaces that keep their
+    // contents after presenting (the headless offscreen driver's) still hold
+    // the last frame; tests use it to check what the window path drew.
+    std::vector<std::uint8_t> readWindowPixels(int& width, int& height);
 
 private:
     struct Impl;

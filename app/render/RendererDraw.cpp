@@ -50,6 +50,7 @@ void Renderer::Impl::startEmptyBatch() {
     batch.clip = clip;
     batch.firstQuad = quadCount();
     batch.quadCount = 0;
+    batch.silhouettes = 0;
     batches.push_back(batch);
 }
 
@@ -118,6 +119,7 @@ void Renderer::drawSilhouette(const GpuTexture& tex, float x, float y, float w, 
     encodeColor(color, false, rgba);
     rgba[3] = gpu::kSilhouetteAlpha;
     impl_->pushQuad(tex.texture, xs, ys, u0, v0, u1, v1, rgba);
+    ++impl_->batches.back().silhouettes;
 }
 
 void Renderer::setCamera(float x, float y, float zoom) {

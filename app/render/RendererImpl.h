@@ -15,6 +15,14 @@ struct RenderBatch {
     gpu::ClipRect clip;
     int firstQuad = 0;
     int quadCount = 0;
+    int silhouettes = 0;    // quads among them drawn as silhouettes
+};
+
+// One step of a submitted frame, kept so that the frame can be drawn again
+// off-screen when it is read back after it went straight to the window.
+struct FrameStep {
+    enum Kind { Draw, Blur } kind = Draw;
+    int from = 0, to = 0;   // batch range of a Draw
 };
 
 struct Renderer::Impl {
@@ -24,10 +32,27 @@ struct Renderer::Impl {
     std::vector<gpu::QuadVertex> vertices;  // 4 per quad, in append order
     std::vector<RenderBatch> batches;
     std::vector<gpu::DrawCall> calls;       // scratch for one draw range
+    // Scratch for merging batches by texture (see mergeRange).
+    struct QuadBox {
+        float x0, y0, x1, y1;
+    };
+    std::vector<int> quadGroup;
+    std::vector<QuadBox> quadBoxes;
+    std::vector<gpu::DrawCall> groups;
+    std::vector<int> groupStart;            // first quad (range-relative) of each group
+    std::vector<gpu::QuadVertex> merged;
+    int drawCalls = 0;                      // issued in the frame being submitted
     gpu::View view;
     gpu::ClipRect clip;
     bool inFrame = false;
     bool submitting = false;                // inside endFrame (the render hook runs then)
+
+    // The last submitted frame: its steps, whether it went off-screen (the
+    // scene target then holds it) and whether it can still be redrawn
+    // (its batches, vertices and textures are kept until the next frame).
+    std::vector<FrameStep> steps;
+    bool lastFrameKept = false;
+    bool lastFrameOffscreen = false;
 
     int uiSplit = -1;                       // batch index, -1 when unset
     int backdropMark = -1;                  // batch index, -1 when unset
@@ -35,8 +60,8 @@ struct Renderer::Impl {
 
     std::vector<TextureUpload> uploads;
     std::unordered_set<gpu::Texture*> liveTextures;
-    // Released while the frame's batches may still use them; freed once the
-    // frame is submitted or dropped.
+    // Released while the frame's batches may still use them; freed when the
+    // next frame starts or the renderer shuts down.
     std::vector<gpu::Texture*> releasedInFrame;
     std::function<void()> renderHook;
 
@@ -51,6 +76,13 @@ struct Renderer::Impl {
     void applyUploads();
     void freeReleased();
     void drawRange(int from, int to);
+    // Draws batches [from, to) with quads of one texture moved together
+    // where no quad they pass over overlaps them. False (nothing drawn)
+    // when the range has too few batches for it to pay.
+    bool mergeRange(int from, int to);
+    void runStep(const FrameStep& step);
+    // Drops the kept frame: batches, vertices and textures released since.
+    void dropFrame();
 };
 
 // Vertex colour bytes for a 0xAABBGGRR colour: RGB premultiplied by alpha,

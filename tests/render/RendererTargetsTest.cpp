@@ -1,0 +1,216 @@
+// Where frames are drawn: straight to the window unless a screenshot or a
+// backdrop blur needs the off-screen target. Both paths, and a read-back
+// that draws a window frame again off-screen, give the same pixels; the
+// silhouette shader takes its quads out of a shared batch in order.
+#include <stb_image.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+#include "tests/render/RenderFixture.h"
+
+namespace qz::test {
+namespace {
+
+class RendererTargets : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (HasFatalFailure()) return;
+        // Texels with partial alpha, so that blending and filtering show.
+        texture = makeTexture(2, 2, {255, 0, 0, 255, 0, 0, 64, 128, 0, 100, 0, 200, 30, 30, 30, 60});
+        ASSERT_TRUE(texture);
+        frame([] {});   // applies the upload
+    }
+
+    // Every kind of quad the renderer draws: tinted, additive, rotated,
+    // free, mirrored, silhouettes between normal quads in one batch, a
+    // camera view, a clip rectangle, and the interface hook.
+    void drawScene() {
+        fill(0, 0, kWidth, kHeight, rgba(40, 60, 80));
+        renderer.setCamera(-3.5f, -2.25f, 1.5f);
+        renderer.drawQuad(texture, 0, 0, 20, 14, 0, 0, 1, 1, rgba(255, 255, 255));
+        renderer.drawSilhouette(texture, 6, 4, 18, 12, 0, 0, 1, 1, rgba(0, 255, 128, 200));
+        renderer.drawQuad(texture, 10, 8, 16, 16, 0, 0, 1, 1, rgba(200, 180, 255, 160), true);
+        renderer.drawQuadRotated(texture, 20, 20, 14, 10, 27, 25, 33.0f, 0, 0, 1, 1, rgba(255, 128, 64));
+        renderer.setScreenView();
+        renderer.setClipRect(8, 30, 30, 20);
+        renderer.drawQuadAt(texture, 2, 60, 50, 4, 28, 32, 62, 58, 0, 0, 1, 1, rgba(90, 255, 90, 230));
+        renderer.clearClipRect();
+        renderer.drawQuad(texture, 40, 2, 22, 22, 0, 0, 1, 1, rgba(255, 255, 255, 90), false, true);
+        renderer.markUiSplit();
+        renderer.drawSilhouette(texture, 44, 40, 16, 16, 0, 0, 1, 1, rgba(255, 0, 255), true);
+    }
+
+    GpuTexture texture;
+};
+
+TEST_F(RendererTargets, WindowFramesReadBackAndScreenshotFramesGiveTheSamePixels) {
+    renderer.setRenderHook([&] { fill(50, 50, 10, 10, rgba(255, 255, 0, 128)); });
+    const auto dir = std::filesystem::temp_directory_path() / ("qz-targets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "shot.bmp").string();
+
+    // Drawn straight to the window: what the window holds, and the frame
+    // drawn again off-screen for the read-back.
+    frame([&] { drawScene(); });
+    const std::vector<std::uint8_t> replayed = pixels_;
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> window = renderer.readWindowPixels(w, h);
+    ASSERT_EQ(w, kWidth);
+    ASSERT_EQ(h, kHeight);
+
+    // The same frame with a screenshot: drawn off-screen and saved.
+    renderer.requestScreenshot(path);
+    frame([&] { drawScene(); });
+    const std::vector<std::uint8_t> offscreen = pixels_;
+    int sw = 0, sh = 0, n = 0;
+    unsigned char* shot = stbi_load(path.c_str(), &sw, &sh, &n, 4);
+    ASSERT_NE(shot, nullptr) << stbi_failure_reason();
+    const std::vector<std::uint8_t> saved(shot, shot + static_cast<std::size_t>(sw) * sh * 4);
+    stbi_image_free(shot);
+    // The window shows the off-screen frame too.
+    const std::vector<std::uint8_t> presented = renderer.readWindowPixels(w, h);
+    renderer.setRenderHook(nullptr);
+    std::filesystem::remove_all(dir);
+
+    // Compared as RGB: a window without an alpha channel reads as opaque,
+    // and every frame is opaque anyway.
+    auto rgbDiffers = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        if (a.size() != b.size()) return -2;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (i % 4 != 3 && a[i] != b[i]) return static_cast<int>(i / 4);
+        return -1;
+    };
+    EXPECT_EQ(rgbDiffers(window, replayed), -1) << "window against read-back";
+    EXPECT_EQ(rgbDiffers(window, offscreen), -1) << "window against off-screen";
+    EXPECT_EQ(rgbDiffers(saved, offscreen), -1) << "screenshot file against off-screen";
+    EXPECT_EQ(rgbDiffers(presented, offscreen), -1) << "presented off-screen frame";
+    // The scene is not trivially uniform: the checks above compare something.
+    int drawn = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgb p = at(x, y);
+            if (p.r != 40 || p.g != 60 || p.b != 80) ++drawn;
+        }
+    EXPECT_GT(drawn, kWidth * kHeight / 4);
+}
+
+TEST_F(RendererTargets, ReadingBackTwiceGivesTheSameFrame) {
+    frame([&] { drawScene(); });
+    const std::vector<std::uint8_t> first = pixels_;
+    int w = 0, h = 0;
+    EXPECT_EQ(renderer.readPixels(w, h), first);
+    // Textures queued after the frame change nothing in the frame read back.
+    const std::vector<std::uint8_t> black(2 * 2 * 4, 0);
+    renderer.uploadTexture(texture, 0, 0, 2, 2, black.data());
+    EXPECT_EQ(renderer.readPixels(w, h), first);
+}
+
+TEST_F(RendererTargets, SilhouettesInsideABatchKeepTheirPlaceInTheOrder) {
+    // One batch: normal, silhouette, normal, each over the one before.
+    const GpuTexture& white = renderer.whiteTexture;
+    frame([&] {
+        renderer.drawQuad(white, 0, 0, 40, 40, 0, 0, 1, 1, rgba(255, 0, 0));
+        renderer.drawSilhouette(white, 10, 10, 40, 40, 0, 0, 1, 1, rgba(0, 255, 0));
+        renderer.drawQuad(white, 20, 20, 40, 40, 0, 0, 1, 1, rgba(0, 0, 255));
+        renderer.drawSilhouette(white, 30, 30, 10, 10, 0, 0, 1, 1, rgba(255, 255, 255));
+    });
+    EXPECT_EQ(renderer.frameBatches, 1);
+    EXPECT_RGB_NEAR(at(5, 5), 255, 0, 0, 0);
+    EXPECT_RGB_NEAR(at(15, 15), 0, 255, 0, 0);
+    EXPECT_RGB_NEAR(at(25, 25), 0, 0, 255, 0);
+    EXPECT_RGB_NEAR(at(35, 35), 255, 255, 255, 0);
+    EXPECT_RGB_NEAR(at(45, 45), 0, 0, 255, 0);
+    EXPECT_RGB_NEAR(at(45, 12), 0, 255, 0, 0);
+}
+
+TEST_F(RendererTargets, BackdropFramesStillBlurAndTheNextFrameIsSharp) {
+    frame([&] {
+        fill(0, 0, 32, 64, rgba(255, 255, 255));
+        renderer.markBackdrop(rgba(255, 255, 255));
+    });
+    const int blurred = at(32, 30).r;
+    EXPECT_GT(blurred, 20);
+    EXPECT_LT(blurred, 235);
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> window = renderer.readWindowPixels(w, h);
+    ASSERT_EQ(window.size(), pixels_.size());
+    EXPECT_EQ(window[(30 * kWidth + 32) * 4], blurred);
+
+    frame([&] { fill(0, 0, 32, 64, rgba(255, 255, 255)); });
+    EXPECT_RGB_NEAR(at(31, 30), 255, 255, 255, 0);
+    EXPECT_RGB_NEAR(at(32, 30), 0, 0, 0, 0);
+    const std::vector<std::uint8_t> sharp = renderer.readWindowPixels(w, h);
+    EXPECT_EQ(sharp[(30 * kWidth + 32) * 4], 0);
+    EXPECT_EQ(sharp[(30 * kWidth + 31) * 4], 255);
+}
+
+// Quads alternating between two textures: where they do not overlap, one
+// texture's quads are drawn together; where they do, the order of
+// appending still decides every pixel.
+struct MergeCase {
+    const char* name;
+    // (x, y, texture index) of 8 x 8 quads, in drawing order.
+    std::vector<std::array<int, 3>> quads;
+    int drawCalls;
+};
+
+TEST_F(RendererTargets, QuadsOfOnePageAreDrawnTogetherOnlyWhereOrderCannotShow) {
+    // Half-transparent colours: a swapped pair of overlapping quads would
+    // blend to a different colour.
+    const GpuTexture red = makeTexture(1, 1, {128, 0, 0, 128});
+    const GpuTexture blue = makeTexture(1, 1, {0, 0, 128, 128});
+    const GpuTexture* pages[2] = {&red, &blue};
+    frame([] {});
+    // `count` quads `step` pixels apart, rows of 6 ten pixels apart.
+    auto grid = [](int y, int count, int step) {
+        std::vector<std::array<int, 3>> out;
+        for (int i = 0; i < count; ++i) out.push_back({(i % 6) * step, y + (i / 6) * 10, i % 2});
+        return out;
+    };
+    // Two pixels apart: no shared pixel even after rounding.
+    std::vector<std::array<int, 3>> mixed = grid(0, 8, 10);
+    // Then a row where each quad covers part of the one before; the first
+    // two still join the groups above, every later one must stay in order.
+    for (const auto& q : grid(40, 6, 5)) mixed.push_back(q);
+    const MergeCase cases[] = {
+        {"apart", grid(0, 12, 10), 2},
+        {"each overlapping the one before", grid(20, 6, 5), 6},
+        {"apart then overlapping", mixed, 2 + 4},
+    };
+    for (const MergeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame([&] {
+            for (const auto& q : c.quads)
+                renderer.drawQuad(*pages[q[2]], static_cast<float>(q[0]), static_cast<float>(q[1]), 8, 8, 0, 0, 1, 1,
+                                  rgba(255, 255, 255));
+        });
+        EXPECT_EQ(renderer.frameBatches, static_cast<int>(c.quads.size()));
+        EXPECT_EQ(renderer.frameDrawCalls, c.drawCalls);
+        // Every pixel as blending the quads over black in their order gives.
+        std::vector<std::array<int, 3>> expected(static_cast<std::size_t>(kWidth) * kHeight, {0, 0, 0});
+        for (const auto& q : c.quads)
+            for (int y = q[1]; y < q[1] + 8 && y < kHeight; ++y)
+                for (int x = q[0]; x < q[0] + 8 && x < kWidth; ++x) {
+                    auto& p = expected[static_cast<std::size_t>(y) * kWidth + x];
+                    const int src[3] = {q[2] == 0 ? 128 : 0, 0, q[2] == 1 ? 128 : 0};
+                    for (int k = 0; k < 3; ++k) p[k] = src[k] + (p[k] * 127 + 127) / 255;
+                }
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgb got = at(x, y);
+                const auto& want = expected[static_cast<std::size_t>(y) * kWidth + x];
+                if (std::abs(got.r - want[0]) > 1 || std::abs(got.g - want[1]) > 1 || std::abs(got.b - want[2]) > 1)
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+} // namespace
+} // namespace qz::test
