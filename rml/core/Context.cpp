@@ -205,15 +205,8 @@ bool Context::Update() {
         ++kept;
     }
     pendingImages_.resize(kept);
-    // What lies under a still pointer changes only when some document
-    // changed (or the documents' order did).
-    bool hitChanged = hitOrderChanged_;
-    for (auto& d : documents_) {
-        d->UpdateDocument();
-        if (d->takeHitChange()) hitChanged = true;
-    }
-    hitOrderChanged_ = false;
-    if (hitChanged) updateHover();
+    for (auto& d : documents_) d->UpdateDocument();
+    updateHover();
     return true;
 }
 
@@ -272,6 +265,19 @@ void Context::refreshHoverChain(Element* newHover) {
 }
 
 void Context::updateHover() {
+    // What lies under the pointer changes only when the pointer moved, some
+    // document changed or the documents' order did: a still pointer over
+    // still documents costs no hit test.
+    bool stale = hitOrderChanged_ || !hoverKnown_ || mouse_ != hoverMouse_ || mouseInside_ != hoverInside_;
+    for (auto& d : documents_) {
+        d->UpdateDocument();
+        if (d->takeHitChange()) stale = true;
+    }
+    if (!stale) return;
+    hitOrderChanged_ = false;
+    hoverKnown_ = true;
+    hoverMouse_ = mouse_;
+    hoverInside_ = mouseInside_;
     Element* h = mouseInside_ ? GetElementAtPoint({static_cast<float>(mouse_.x), static_cast<float>(mouse_.y)}) : nullptr;
     refreshHoverChain(h);
 }

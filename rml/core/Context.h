@@ -127,6 +127,10 @@ private:
     std::vector<ElementPtr> graveyard_;
     // Documents added, removed or reordered: hover is looked up again.
     bool hitOrderChanged_ = true;
+    // Where the pointer was when hover was last looked up.
+    bool hoverKnown_ = false;
+    Vector2i hoverMouse_;
+    bool hoverInside_ = false;
     // What the last Render left in its list, to leave it alone when nothing changed.
     const DisplayList* renderedList_ = nullptr;
     const DisplayCommand* renderedData_ = nullptr;
