@@ -1,10 +1,11 @@
 // Document layer cost per frame: a panel of 200 elements (100 absolutely
 // placed boxes, each holding a text label), laid out and painted from
-// scratch, unchanged, and with one property animated; the same panel with
-// 1000 and 4000 elements; and whole documents loaded, styled, laid out and
-// painted from markup, where hostile inputs (one tag with thousands of
-// attributes, text full of stray '<', a selector that could backtrack over
-// deep nesting) are set beside a plain document of the same size.
+// scratch, unchanged (with and without the pointer over it), and with one
+// property animated; the same panel with 1000 and 4000 elements; and whole
+// documents loaded, styled, laid out and painted from markup, where hostile
+// inputs (one tag with thousands of attributes, text full of stray '<', a
+// selector that could backtrack over deep nesting) are set beside a plain
+// document of the same size.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -90,6 +91,20 @@ void BM_UnchangedFrame(benchmark::State& state) {
     state.counters["relayouts"] = static_cast<double>(p.context->layoutCount() - before);
 }
 BENCHMARK(BM_UnchangedFrame);
+
+// The same with the pointer resting over the panel, as in the running game.
+void BM_UnchangedFrameWithPointer(benchmark::State& state) {
+    Panel p;
+    p.context->ProcessMouseMove(300, 200);
+    long long before = p.context->layoutCount();
+    for (auto _ : state) {
+        p.context->Update();
+        p.context->Render(p.list);
+        benchmark::DoNotOptimize(p.list.commands.data());
+    }
+    state.counters["relayouts"] = static_cast<double>(p.context->layoutCount() - before);
+}
+BENCHMARK(BM_UnchangedFrameWithPointer);
 
 void BM_OneAnimatedProperty(benchmark::State& state) {
     Panel p;

@@ -40,13 +40,27 @@ std::string oneDecimal(double v) {
     return text;
 }
 
-void placeBox(Rml::ElementDocument* doc, const std::string& id, double left, double top, double size,
-              double opacity) {
-    setPropertyById(doc, id, "left", formatDp(left, 1));
-    setPropertyById(doc, id, "top", formatDp(top, 1));
-    setPropertyById(doc, id, "width", formatDp(size, 1));
-    setPropertyById(doc, id, "height", formatDp(size, 1));
-    setPropertyById(doc, id, "opacity", oneDecimal(opacity));
+// The sprite `prefix` + `index`: normally the container's child at
+// `position` (the markup built below), else looked up by id.
+Rml::Element* sprite(Rml::ElementDocument* doc, Rml::Element* container, const char* prefix, int index, int position) {
+    const std::string id = prefix + std::to_string(index);
+    if (container && position < container->GetNumChildren()) {
+        Rml::Element* child = container->GetChild(position);
+        if (child->GetId() == id) return child;
+    }
+    return doc->GetElementById(id);
+}
+
+// SetProperty stores a value only when it differs from the one in place, so
+// a sprite that did not move costs no restyle.
+void placeBox(Rml::Element* box, double left, double top, double size, double opacity) {
+    if (!box) return;
+    box->SetProperty("left", formatDp(left, 1));
+    box->SetProperty("top", formatDp(top, 1));
+    const std::string side = formatDp(size, 1);
+    box->SetProperty("width", side);
+    box->SetProperty("height", side);
+    box->SetProperty("opacity", oneDecimal(opacity));
 }
 
 float h01(std::uint32_t index, std::uint32_t salt) { return hashToUnit(index, salt); }
@@ -116,6 +130,8 @@ void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float b
     }
 
     // 3. Orbs.
+    Rml::Element* orbs = doc->GetElementById("bgfx");
+    Rml::Element* frame = doc->GetElementById("fx");
     for (int i = 0; i < kOrbs; ++i) {
         const auto ui32 = static_cast<std::uint32_t>(i);
         const double phase = t / (7.0 * h01(ui32, 21) + 7.0) + h01(ui32, 22);
@@ -128,12 +144,14 @@ void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float b
         const double left = 14.0 * std::sin((h01(ui32, 25) + 0.7) * t + i) + h01(c + 131u * ui32, 23) * W - s / 2.0;
         const double top = y0 - (y0 + 30.0) * f - s / 2.0;
         const double opacity = std::max(0.0, std::min(6.0 * f, 1.0) * (1.0 - f) * u);
-        placeBox(doc, "orb" + std::to_string(i), left, top, s, opacity);
+        placeBox(sprite(doc, orbs, "orb", i, i), left, top, s, opacity);
     }
 
     // 4. The frame around the panel.
-    setPropertyById(doc, "fx", "width", formatDp(boxWidth + 80.0, 1));
-    setPropertyById(doc, "fx", "height", formatDp(boxHeight + 80.0, 1));
+    if (frame) {
+        frame->SetProperty("width", formatDp(boxWidth + 80.0, 1));
+        frame->SetProperty("height", formatDp(boxHeight + 80.0, 1));
+    }
 
     // 5. Sparkles along the border, clockwise from the top-left corner.
     const double P = 2.0 * (boxWidth + boxHeight);
@@ -154,7 +172,7 @@ void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float b
         double b = std::sin((1.7 * h01(ui32, 3) + 1.3) * t + 6.283 * h01(ui32, 4));
         b = b > 0.0 ? b * b : 0.0;
         const double s = 18.0 * b + 10.0;
-        placeBox(doc, "sp" + std::to_string(i), x + 40.0 - s / 2.0, y + 40.0 - s / 2.0, s, b);
+        placeBox(sprite(doc, frame, "sp", i, kMotes + i), x + 40.0 - s / 2.0, y + 40.0 - s / 2.0, s, b);
     }
 
     // 6. Motes rising along the left and right sides.
@@ -168,7 +186,7 @@ void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float b
         const double y = (boxHeight + 20.0) - (boxHeight + 70.0) * g;
         const double s = 5.0 * h01(uj, 9) + 4.0;
         const double opacity = (0.55 + 0.45 * std::sin(j + 5.0 * t)) * std::sin(3.14159 * g);
-        placeBox(doc, "mo" + std::to_string(j), x + 40.0, y + 40.0, s, opacity);
+        placeBox(sprite(doc, frame, "mo", j, j), x + 40.0, y + 40.0, s, opacity);
     }
 }
 

@@ -114,8 +114,8 @@ void setPropertyById(Rml::Element* document, const std::string& id, const std::s
     if (!document) return;
     Rml::Element* e = document->GetElementById(id);
     if (!e) return;
-    // An equal parsed value would restyle (and maybe relayout) for nothing.
-    if (e->IsPropertyUnchanged(name, value)) return;
+    // SetProperty stores only a changed parsed value: an equal one would
+    // restyle (and maybe relayout) for nothing.
     e->SetProperty(name, value);
 }
 

@@ -62,6 +62,7 @@ void Context::SetDensityIndependentPixelRatio(float ratio) {
 }
 
 void Context::markAllDirty() {
+    hitOrderChanged_ = true;
     for (auto& d : documents_) {
         d->markStyleDirty(true);
         d->markLayoutDirty();
@@ -102,7 +103,7 @@ ElementDocument* Context::LoadDocumentFromMemory(const std::string& rml, const s
     doc->setTitle(head.title);
     const std::string dir = directoryOf(sourceUrl);
     Style::StyleSheet& sheet = doc->styleSheet();
-    sheet.parse(Style::defaultStyleSheetText(), "[padrão]", dir);
+    sheet.setBase(&Style::defaultStyleSheet());
     for (const auto& s : head.styles) {
         if (s.linked) {
             std::string path = joinPath(dir, s.text);
@@ -119,6 +120,7 @@ ElementDocument* Context::LoadDocumentFromMemory(const std::string& rml, const s
     doc->markSelectorsDirty();
     doc->markStyleDirty(true);
     doc->markLayoutDirty();
+    hitOrderChanged_ = true;
     documents_.push_back(std::move(doc));
     return documents_.back().get();
 }
@@ -127,6 +129,7 @@ void Context::UnloadDocument(ElementDocument* document) {
     auto it = std::find_if(documents_.begin(), documents_.end(), [&](auto& d) { return d.get() == document; });
     if (it == documents_.end()) return;
     onElementDetached(document);
+    hitOrderChanged_ = true;
     ElementPtr keep = std::move(*it);
     documents_.erase(it);
     discard(std::move(keep));
@@ -134,6 +137,7 @@ void Context::UnloadDocument(ElementDocument* document) {
 
 void Context::UnloadAllDocuments() {
     hover_ = active_ = focus_ = nullptr;
+    hitOrderChanged_ = true;
     for (auto& d : documents_) discard(std::move(d));
     documents_.clear();
 }
@@ -152,12 +156,14 @@ ElementDocument* Context::GetDocument(const std::string& id) const {
 void Context::pullToFront(ElementDocument* document) {
     auto it = std::find_if(documents_.begin(), documents_.end(), [&](auto& d) { return d.get() == document; });
     if (it == documents_.end()) return;
+    hitOrderChanged_ = true;
     std::rotate(it, it + 1, documents_.end());
 }
 
 void Context::pushToBack(ElementDocument* document) {
     auto it = std::find_if(documents_.begin(), documents_.end(), [&](auto& d) { return d.get() == document; });
     if (it == documents_.end()) return;
+    hitOrderChanged_ = true;
     std::rotate(documents_.begin(), it, it + 1);
 }
 
@@ -205,12 +211,27 @@ bool Context::Update() {
 }
 
 void Context::Render(DisplayList& out) {
-    out.clear();
+    std::vector<ElementDocument*>& order = renderScratch_;
+    order.clear();
+    bool unchanged = true;
     for (ElementDocument* d : documentsInStackingOrder()) {
         d->UpdateDocument();
         if (d->closing() || !d->IsVisible()) continue;
-        Paint::paintDocument(d, dpRatio_, out);
+        order.push_back(d);
+        if (!d->paintUpToDate(dpRatio_)) unchanged = false;
     }
+    if (unchanged && &out == renderedList_ && out.commands.data() == renderedData_ &&
+        out.commands.size() == renderedSize_ && order == renderedOrder_)
+        return;
+    out.clear();
+    for (ElementDocument* d : order) {
+        const auto& commands = d->paintedCommands(dpRatio_).commands;
+        out.commands.insert(out.commands.end(), commands.begin(), commands.end());
+    }
+    renderedList_ = &out;
+    renderedData_ = out.commands.data();
+    renderedSize_ = out.commands.size();
+    renderedOrder_ = order;
 }
 
 Element* Context::GetElementAtPoint(Vector2f point, const Element* ignore) {
@@ -244,6 +265,19 @@ void Context::refreshHoverChain(Element* newHover) {
 }
 
 void Context::updateHover() {
+    // What lies under the pointer changes only when the pointer moved, some
+    // document changed or the documents' order did: a still pointer over
+    // still documents costs no hit test.
+    bool stale = hitOrderChanged_ || !hoverKnown_ || mouse_ != hoverMouse_ || mouseInside_ != hoverInside_;
+    for (auto& d : documents_) {
+        d->UpdateDocument();
+        if (d->takeHitChange()) stale = true;
+    }
+    if (!stale) return;
+    hitOrderChanged_ = false;
+    hoverKnown_ = true;
+    hoverMouse_ = mouse_;
+    hoverInside_ = mouseInside_;
     Element* h = mouseInside_ ? GetElementAtPoint({static_cast<float>(mouse_.x), static_cast<float>(mouse_.y)}) : nullptr;
     refreshHoverChain(h);
 }

@@ -57,7 +57,10 @@ public:
     // nothing changed.
     bool Update();
     // Paints the visible documents in stacking order (document z-index, then
-    // order) into `out` (cleared first).
+    // order) into `out` (cleared first). A document is painted again only
+    // when something in it changed; when nothing changed at all and `out`
+    // still holds what the last call left there, `out` is left as it is (a
+    // caller that edits the list clears it first).
     void Render(DisplayList& out);
 
     // Input. As in RmlUi, each returns true when the event was NOT consumed
@@ -122,6 +125,18 @@ private:
     std::vector<std::pair<Element*, std::shared_ptr<bool>>> pendingImages_;
     std::unordered_map<const Element*, size_t> pendingImageIndex_;  // into pendingImages_
     std::vector<ElementPtr> graveyard_;
+    // Documents added, removed or reordered: hover is looked up again.
+    bool hitOrderChanged_ = true;
+    // Where the pointer was when hover was last looked up.
+    bool hoverKnown_ = false;
+    Vector2i hoverMouse_;
+    bool hoverInside_ = false;
+    // What the last Render left in its list, to leave it alone when nothing changed.
+    const DisplayList* renderedList_ = nullptr;
+    const DisplayCommand* renderedData_ = nullptr;
+    size_t renderedSize_ = 0;
+    std::vector<ElementDocument*> renderedOrder_;
+    std::vector<ElementDocument*> renderScratch_;
 };
 
 // RmlUi-style construction.

@@ -128,6 +128,7 @@ void Element::applyAttributeValue(const std::string& name, const std::string& va
         disabled_ = true;
     }
     if (name == "src") markLayoutDirty();
+    markPaintDirty();
 }
 
 void Element::SetAttributes(const std::vector<std::pair<std::string, std::string>>& attributes) {
@@ -198,6 +199,7 @@ void Element::RemoveAttribute(const std::string& name) {
     else if (name == "style") applyStyleAttribute("");
     else if (name == "disabled") disabled_ = false;
     if (name == "src") markLayoutDirty();
+    markPaintDirty();
     markSelectorsDirty();
     onAttributeChanged(name);
 }
@@ -251,6 +253,7 @@ void Element::setPseudoClass(const std::string& name, bool on) {
     bool* flag = name == "hover" ? &hover_ : name == "active" ? &active_ : name == "focus" ? &focus_ : nullptr;
     if (!flag || *flag == on) return;
     *flag = on;
+    markPaintDirty();  // a focused input paints its caret
     ElementDocument* d = GetOwnerDocument();
     if (d && d->sheetUses(name)) markSelectorsDirty();
 }
@@ -306,6 +309,10 @@ void Element::markLayoutDirty() {
     if (!e) return;
     e->layoutDirty_ = true;
     for (Element* p = e->parent_; p && !p->childLayoutDirty_; p = p->parent_) p->childLayoutDirty_ = true;
+}
+
+void Element::markPaintDirty() {
+    if (ElementDocument* d = GetOwnerDocument()) d->notePaintChange();
 }
 
 void Element::ensureStyle() {

@@ -178,6 +178,9 @@ public:
     // Documents are hidden through this, whatever their style says.
     virtual bool forcedHidden() const { return false; }
     void markLayoutDirty();
+    // Something the painter reads changed without a style or layout change
+    // (an attribute, scrolling, a caret): the owning document paints again.
+    void markPaintDirty();
     void clearStyleDirty() { styleDirty_ = false; childStyleDirty_ = false; }
     void clearLayoutDirty() { layoutDirty_ = false; }
     void setLayoutDirtyFlag() { layoutDirty_ = true; }

@@ -4,6 +4,7 @@
 #include "rml/core/ElementText.h"
 #include "rml/dom/RmlParser.h"
 #include "rml/layout/LayoutEngine.h"
+#include "rml/paint/Painter.h"
 #include "rml/style/StyleResolver.h"
 #include "rml/style/StyleSheet.h"
 
@@ -20,7 +21,9 @@ ElementDocument::~ElementDocument() {
 }
 
 void ElementDocument::Show(ModalFlag modal, FocusFlag focus) {
+    const bool wasModal = modal_;
     modal_ = modal == ModalFlag::Modal ? true : modal == ModalFlag::None ? false : modal_;
+    if (modal_ != wasModal) hitDirty_ = true;
     if (!shown_) {
         shown_ = true;
         markStyleDirty();
@@ -78,7 +81,20 @@ void ElementDocument::UpdateDocument() {
         env.viewport = {static_cast<float>(context_->GetDimensions().x), static_cast<float>(context_->GetDimensions().y)};
     }
     if (styleDirty() || childStyleDirty()) Style::updateStyles(this, env);
-    if (layoutDirty() || childLayoutDirty()) Layout::updateLayout(this, context_);
+    if (layoutDirty() || childLayoutDirty()) {
+        Layout::updateLayout(this, context_);
+        notePaintChange();
+    }
+}
+
+const DisplayList& ElementDocument::paintedCommands(float dpRatio) {
+    if (paintDirty_ || paintedRatio_ != dpRatio) {
+        painted_.clear();
+        Paint::paintDocument(this, dpRatio, painted_);
+        paintDirty_ = false;
+        paintedRatio_ = dpRatio;
+    }
+    return painted_;
 }
 
 } // namespace Rml

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rml/core/Element.h"
+#include "rml/paint/DisplayList.h"
 
 namespace Rml {
 
@@ -45,6 +46,19 @@ public:
     bool forcedHidden() const override { return !shown_; }
     // Hover/active/focus pseudo-classes only restyle when some rule uses them.
     bool sheetUses(const std::string& pseudo) const;
+    // Paint caching: the commands of the last paint stay valid until
+    // something the painter reads changes (a style or layout pass that
+    // changed something, or an explicit Element::markPaintDirty).
+    void notePaintChange() { paintDirty_ = hitDirty_ = true; }
+    bool paintUpToDate(float dpRatio) const { return !paintDirty_ && paintedRatio_ == dpRatio; }
+    // True once after anything that may move what lies under the pointer.
+    bool takeHitChange() {
+        bool changed = hitDirty_;
+        hitDirty_ = false;
+        return changed;
+    }
+    // The document's commands, painted again only when something changed.
+    const DisplayList& paintedCommands(float dpRatio);
 
 private:
     Context* context_;
@@ -54,6 +68,10 @@ private:
     bool modal_ = false;
     bool closing_ = false;
     bool shown_ = false;
+    bool paintDirty_ = true;
+    bool hitDirty_ = true;
+    float paintedRatio_ = 0;
+    DisplayList painted_;
 };
 
 } // namespace Rml

@@ -107,12 +107,16 @@ float Element::GetScrollTop() { return scroll_.y; }
 
 void Element::SetScrollLeft(float v) {
     float maxScroll = std::max(0.0f, GetScrollWidth() - GetClientWidth());
-    scroll_.x = std::clamp(v, 0.0f, maxScroll);
+    const float next = std::clamp(v, 0.0f, maxScroll);
+    if (next != scroll_.x) markPaintDirty();
+    scroll_.x = next;
 }
 
 void Element::SetScrollTop(float v) {
     float maxScroll = std::max(0.0f, GetScrollHeight() - GetClientHeight());
-    scroll_.y = std::clamp(v, 0.0f, maxScroll);
+    const float next = std::clamp(v, 0.0f, maxScroll);
+    if (next != scroll_.y) markPaintDirty();
+    scroll_.y = next;
 }
 
 int Element::GetNumBoxes() {

@@ -8,6 +8,9 @@
 namespace Rml {
 
 void logLine(const char* format, ...) {
+    // A line SDL would drop is not formatted either (a program that silences
+    // the interface's lines may meet thousands of repairs in one document).
+    if (SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION) > SDL_LOG_PRIORITY_INFO) return;
     char buffer[1024];
     va_list args;
     va_start(args, format);

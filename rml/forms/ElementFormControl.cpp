@@ -39,6 +39,7 @@ bool ElementFormControl::isRange() const { return GetType() == "range"; }
 void ElementFormControlInput::SetValue(const std::string& value) {
     SetAttribute("value", value);
     caret_ = anchor_ = static_cast<int>(GetValue().size());
+    markPaintDirty();
 }
 
 void ElementFormControlInput::onAttributeChanged(const std::string& name) {
@@ -55,6 +56,9 @@ void ElementFormControlInput::clampSelection() {
     };
     caret_ = snap(caret_);
     anchor_ = snap(anchor_);
+    // Every caret or selection edit passes here first (or ends in SetValue /
+    // setCaretFromPointer): the caret is painted from these offsets.
+    markPaintDirty();
 }
 
 void ElementFormControlInput::SetSelectionRange(int start, int end) {
@@ -242,6 +246,7 @@ void ElementFormControlInput::setCaretFromPointer(float localX, FontEngineInterf
         o = next;
     }
     caret_ = anchor_ = best;
+    markPaintDirty();
 }
 
 std::string ElementFormControlInput::displayText(bool* isPlaceholder) const {

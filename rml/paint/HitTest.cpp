@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "rml/core/ElementDocument.h"
 
@@ -77,7 +78,12 @@ Element* hit(Element* e, Vector2f p, Vector2f abs, const Element* ignore, int de
             if (Element* r = hit(it->element, p, it->absolute, ignore, depth + 1)) return r;
     bool childrenReachable = !cv.clipsChildren() || insidePaddingBox(e, abs, p);
     if (childrenReachable) {
-        std::vector<Element*> order;
+        // One list per depth, kept between calls: a hit test allocates
+        // nothing per element (a deque keeps the outer lists in place
+        // while deeper calls add theirs).
+        static thread_local std::deque<std::vector<Element*>> orders;
+        if (orders.size() <= static_cast<size_t>(depth)) orders.resize(static_cast<size_t>(depth) + 1);
+        std::vector<Element*>& order = orders[static_cast<size_t>(depth)];
         childrenInPaintOrder(e, order);
         Vector2f scroll = const_cast<Element*>(e)->scroll();
         for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -114,13 +120,13 @@ void collectLifted(Element* root, Vector2f rootAbsolute, std::vector<LiftedLayer
 }
 
 void childrenInPaintOrder(const Element* e, std::vector<Element*>& out) {
+    // In-flow children in tree order, then positioned ones in tree order.
     out.clear();
+    auto positioned = [](const Element* c) { return !c->isText() && c->computed().isPositioned(); };
     for (const auto& c : e->children())
-        if (!isLifted(c.get())) out.push_back(c.get());
-    std::stable_sort(out.begin(), out.end(), [](const Element* a, const Element* b) {
-        bool pa = !a->isText() && a->computed().isPositioned(), pb = !b->isText() && b->computed().isPositioned();
-        return pa < pb;
-    });
+        if (!isLifted(c.get()) && !positioned(c.get())) out.push_back(c.get());
+    for (const auto& c : e->children())
+        if (!isLifted(c.get()) && positioned(c.get())) out.push_back(c.get());
 }
 
 Matrix2f localTransform(const Element* e, Vector2f abs) {

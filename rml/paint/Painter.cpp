@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 
 #include "rml/core/Context.h"
 #include "rml/core/ElementDocument.h"
@@ -83,7 +84,8 @@ public:
             pushes |= 4;
         }
         if (!e->isFormControl()) {
-            std::vector<Element*> order;
+            if (orders_.size() <= static_cast<size_t>(depth)) orders_.resize(static_cast<size_t>(depth) + 1);
+            std::vector<Element*>& order = orders_[static_cast<size_t>(depth)];
             childrenInPaintOrder(e, order);
             Vector2f scroll = e->scroll();
             for (Element* c : order)
@@ -106,16 +108,14 @@ private:
         for (size_t i = 0; i < l.clips.size(); ++i) out_.push_back(PopClipCommand{});
     }
 
-    // Border boxes to paint: one per line for inline elements.
-    std::vector<Rectanglef> boxesOf(Element* e, Vector2f abs) {
+    // Calls `fn` with each border box to paint: one per line for inline elements.
+    template <typename Fn> static void forEachBox(Element* e, Vector2f abs, Fn&& fn) {
         const auto& b = e->box();
-        std::vector<Rectanglef> out;
         if (b.inlineFragments) {
-            for (auto& f : b.fragments) out.push_back({abs.x + f.offset.x, abs.y + f.offset.y, f.size.x, f.size.y});
+            for (auto& f : b.fragments) fn(Rectanglef{abs.x + f.offset.x, abs.y + f.offset.y, f.size.x, f.size.y});
         } else {
-            out.push_back({abs.x, abs.y, b.size.x, b.size.y});
+            fn(Rectanglef{abs.x, abs.y, b.size.x, b.size.y});
         }
-        return out;
     }
 
     void paintBackground(Element* e, Vector2f abs) {
@@ -124,7 +124,7 @@ private:
         bool rounded = false;
         for (int i = 0; i < 4; ++i)
             if (cv.radius[i] > 0 || cv.radiusPercent[i] > 0) rounded = true;
-        for (const auto& r : boxesOf(e, abs)) {
+        forEachBox(e, abs, [&](const Rectanglef& r) {
             if (rounded) {
                 FillRoundedRectCommand c;
                 c.rect = r;
@@ -134,7 +134,7 @@ private:
             } else {
                 out_.push_back(FillRectCommand{r, cv.backgroundColor});
             }
-        }
+        });
     }
 
     void paintBorder(Element* e, Vector2f abs) {
@@ -145,14 +145,14 @@ private:
         for (int i = 0; i < 4; ++i)
             if (w[i] > 0 && cv.borderColour[i].alpha > 0) any = true;
         if (!any) return;
-        for (const auto& r : boxesOf(e, abs)) {
+        forEachBox(e, abs, [&](const Rectanglef& r) {
             BorderCommand c;
             c.rect = r;
             std::copy(w, w + 4, c.widths);
             std::copy(cv.borderColour, cv.borderColour + 4, c.colours);
             radiiFor(cv, r, c.radii);
             out_.push_back(c);
-        }
+        });
     }
 
     Rectanglef paddingBox(Element* e, Vector2f abs) {
@@ -384,6 +384,9 @@ private:
     ElementDocument* doc_;
     float dp_;
     std::vector<DisplayCommand>& out_;
+    // Children in paint order, one list per depth (a deque keeps the outer
+    // lists in place while deeper calls add theirs).
+    std::deque<std::vector<Element*>> orders_;
 };
 
 } // namespace

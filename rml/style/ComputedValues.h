@@ -44,9 +44,42 @@ struct ResolvedEffect {
     FontEffect::Kind kind;
     float width, blur, offsetX, offsetY;
     Colourb colour;
+    bool operator==(const ResolvedEffect&) const = default;
 };
 
-struct ComputedValues {
+// The computed values come in four groups, each compared as a whole: what a
+// child inherits (split by whether a change needs layout) and what it does
+// not (the same split). A child starts from the initial values and takes its
+// parent's inherited groups in one copy each.
+
+// Inherited, layout-affecting: text metrics.
+struct InheritedLayoutStyle {
+    std::string fontFamily;
+    float fontSize = 12;
+    bool bold = false, italic = false;
+    float lineHeight = 14.4f;
+    float lineHeightNumber = 1.2f;  // > 0 when given unitless: children scale it by their own font size
+    TextAlign textAlign = TextAlign::Left;
+    TextTransform textTransform = TextTransform::None;
+    WhiteSpace whiteSpace = WhiteSpace::Normal;
+    float letterSpacing = 0;
+    FontFaceHandle face = 0;  // filled by the resolver from family/size/weight/style
+    bool operator==(const InheritedLayoutStyle&) const = default;
+};
+
+// Inherited, paint-only.
+struct InheritedPaintStyle {
+    bool visible = true;
+    Colourb color{255, 255, 255, 255};
+    bool underline = false, lineThrough = false, overline = false;
+    bool pointerEvents = true;
+    bool focusable = true;  // "focus: none" opts an element out
+    std::vector<ResolvedEffect> fontEffects;
+    bool operator==(const InheritedPaintStyle&) const = default;
+};
+
+// Not inherited, layout-affecting: the box and its place.
+struct BoxStyle {
     Display display = Display::Inline;
     Position position = Position::Static;
     Float floatMode = Float::None;
@@ -57,43 +90,44 @@ struct ComputedValues {
     Length margin[4];   // top right bottom left
     Length padding[4];
     float border[4] = {0, 0, 0, 0};
-    Colourb borderColour[4];
-    float radius[4] = {0, 0, 0, 0};  // top-left top-right bottom-right bottom-left, pixels
-    float radiusPercent[4] = {0, 0, 0, 0};  // or a percentage of the box's smaller side
     bool borderBox = false;
     Overflow overflowX = Overflow::Visible, overflowY = Overflow::Visible;
-    bool clipAlways = false;
-    bool visible = true;
-    bool zIndexAuto = true;
-    int zIndex = 0;
-    float opacity = 1;
-    Colourb color{255, 255, 255, 255};
-    Colourb backgroundColor{0, 0, 0, 0};
-    Colourb imageColor{255, 255, 255, 255};
-    std::string fontFamily;
-    float fontSize = 12;
-    bool bold = false, italic = false;
-    float lineHeight = 14.4f;
-    float lineHeightNumber = 1.2f;  // > 0 when given unitless: children scale it by their own font size
-    TextAlign textAlign = TextAlign::Left;
-    bool underline = false, lineThrough = false, overline = false;
-    TextTransform textTransform = TextTransform::None;
-    WhiteSpace whiteSpace = WhiteSpace::Normal;
-    float letterSpacing = 0;
     VerticalAlign verticalAlign = VerticalAlign::Baseline;
     float verticalAlignLength = 0;
-    bool pointerEvents = true;
-    std::vector<TransformOp> transform;  // lengths in px or % of the border box
-    Length transformOrigin[2] = {{50, Length::Kind::Percent}, {50, Length::Kind::Percent}};
-    std::vector<Decorator> decorators;
-    std::vector<ResolvedEffect> fontEffects;
     float flexGrow = 0, flexShrink = 1;
     Length flexBasis{0, Length::Kind::Auto};
     bool flexColumn = false;
     AlignItems alignItems = AlignItems::Stretch;
     JustifyContent justifyContent = JustifyContent::FlexStart;
-    bool focusable = true;  // "focus: none" opts an element out
-    FontFaceHandle face = 0;  // filled by the resolver from family/size/weight/style
+    bool operator==(const BoxStyle&) const = default;
+};
+
+// Not inherited, paint-only.
+struct VisualStyle {
+    Colourb borderColour[4];
+    float radius[4] = {0, 0, 0, 0};  // top-left top-right bottom-right bottom-left, pixels
+    float radiusPercent[4] = {0, 0, 0, 0};  // or a percentage of the box's smaller side
+    bool clipAlways = false;
+    bool zIndexAuto = true;
+    int zIndex = 0;
+    float opacity = 1;
+    Colourb backgroundColor{0, 0, 0, 0};
+    Colourb imageColor{255, 255, 255, 255};
+    std::vector<TransformOp> transform;  // lengths in px or % of the border box
+    Length transformOrigin[2] = {{50, Length::Kind::Percent}, {50, Length::Kind::Percent}};
+    std::vector<Decorator> decorators;
+    bool operator==(const VisualStyle&) const = default;
+};
+
+struct ComputedValues : InheritedLayoutStyle, InheritedPaintStyle, BoxStyle, VisualStyle {
+    InheritedLayoutStyle& inheritedLayout() { return *this; }
+    const InheritedLayoutStyle& inheritedLayout() const { return *this; }
+    InheritedPaintStyle& inheritedPaint() { return *this; }
+    const InheritedPaintStyle& inheritedPaint() const { return *this; }
+    BoxStyle& boxStyle() { return *this; }
+    const BoxStyle& boxStyle() const { return *this; }
+    VisualStyle& visualStyle() { return *this; }
+    const VisualStyle& visualStyle() const { return *this; }
 
     bool isPositioned() const { return position != Position::Static; }
     bool isOutOfFlow() const { return position == Position::Absolute || position == Position::Fixed; }

@@ -1,7 +1,9 @@
 #include "rml/style/StyleResolver.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "rml/core/Element.h"
 #include "rml/style/StyleSheet.h"
@@ -27,7 +29,7 @@ float toPx(const Numeric& n, float fontSize, const StyleEnvironment& env, float 
 }
 
 Length toLength(const Value& v, float fontSize, const StyleEnvironment& env) {
-    if (v.type == Value::Type::Keyword) return {0, v.text == "none" ? Length::Kind::None : Length::Kind::Auto};
+    if (v.type == Value::Type::Keyword) return {0, v.kw == Keyword::None ? Length::Kind::None : Length::Kind::Auto};
     if (v.number.unit == Unit::Percent) return {v.number.value, Length::Kind::Percent};
     return {toPx(v.number, fontSize, env), Length::Kind::Px};
 }
@@ -37,74 +39,23 @@ Numeric lengthToPx(const Numeric& n, float fontSize, const StyleEnvironment& env
     return {toPx(n, fontSize, env), Unit::Px};
 }
 
-void copyInherited(const ComputedValues& p, ComputedValues& c) {
-    c.visible = p.visible;
-    c.color = p.color;
-    c.fontFamily = p.fontFamily;
-    c.fontSize = p.fontSize;
-    c.bold = p.bold;
-    c.italic = p.italic;
-    c.lineHeight = p.lineHeight;
-    c.lineHeightNumber = p.lineHeightNumber;
-    c.textAlign = p.textAlign;
-    c.underline = p.underline;
-    c.lineThrough = p.lineThrough;
-    c.overline = p.overline;
-    c.textTransform = p.textTransform;
-    c.whiteSpace = p.whiteSpace;
-    c.letterSpacing = p.letterSpacing;
-    c.pointerEvents = p.pointerEvents;
-    c.fontEffects = p.fontEffects;
-    c.focusable = p.focusable;
-    c.face = p.face;
-}
-
-bool inheritedEqual(const ComputedValues& a, const ComputedValues& b) {
-    return a.visible == b.visible && a.color == b.color && a.fontFamily == b.fontFamily && a.fontSize == b.fontSize &&
-           a.bold == b.bold && a.italic == b.italic && a.lineHeight == b.lineHeight &&
-           a.lineHeightNumber == b.lineHeightNumber && a.textAlign == b.textAlign && a.underline == b.underline &&
-           a.lineThrough == b.lineThrough && a.overline == b.overline && a.textTransform == b.textTransform &&
-           a.whiteSpace == b.whiteSpace && a.letterSpacing == b.letterSpacing && a.pointerEvents == b.pointerEvents &&
-           a.focusable == b.focusable && a.face == b.face &&
-           a.fontEffects.size() == b.fontEffects.size() &&
-           std::equal(a.fontEffects.begin(), a.fontEffects.end(), b.fontEffects.begin(), [](auto& x, auto& y) {
-               return x.kind == y.kind && x.width == y.width && x.blur == y.blur && x.offsetX == y.offsetX &&
-                      x.offsetY == y.offsetY && x.colour == y.colour;
-           });
-}
-
-bool layoutEqual(const ComputedValues& a, const ComputedValues& b) {
-    for (int i = 0; i < 4; ++i)
-        if (!(a.margin[i] == b.margin[i]) || !(a.padding[i] == b.padding[i]) || a.border[i] != b.border[i]) return false;
-    return a.display == b.display && a.position == b.position && a.floatMode == b.floatMode && a.clear == b.clear &&
-           a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom && a.width == b.width &&
-           a.height == b.height && a.minWidth == b.minWidth && a.minHeight == b.minHeight && a.maxWidth == b.maxWidth &&
-           a.maxHeight == b.maxHeight && a.borderBox == b.borderBox && a.overflowX == b.overflowX &&
-           a.overflowY == b.overflowY && a.fontFamily == b.fontFamily && a.fontSize == b.fontSize && a.bold == b.bold &&
-           a.italic == b.italic && a.lineHeight == b.lineHeight && a.textAlign == b.textAlign &&
-           a.textTransform == b.textTransform && a.whiteSpace == b.whiteSpace && a.letterSpacing == b.letterSpacing &&
-           a.verticalAlign == b.verticalAlign && a.verticalAlignLength == b.verticalAlignLength &&
-           a.flexGrow == b.flexGrow && a.flexShrink == b.flexShrink && a.flexBasis == b.flexBasis &&
-           a.flexColumn == b.flexColumn && a.alignItems == b.alignItems && a.justifyContent == b.justifyContent &&
-           a.face == b.face;
-}
-
 void apply(PropertyId id, const Value& v, ComputedValues& c, const ComputedValues* parent, const StyleEnvironment& env) {
     const float fs = c.fontSize;
-    const std::string& k = v.text;
+    using K = Keyword;
+    const K k = v.type == Value::Type::Keyword ? v.kw : K::Other;
     using P = PropertyId;
     switch (id) {
     case P::Display:
-        c.display = k == "none" ? Display::None : k == "block" ? Display::Block : k == "inline-block" ? Display::InlineBlock
-                  : k == "flex" ? Display::Flex : Display::Inline;
+        c.display = k == K::None ? Display::None : k == K::Block ? Display::Block : k == K::InlineBlock ? Display::InlineBlock
+                  : k == K::Flex ? Display::Flex : Display::Inline;
         break;
     case P::Position:
-        c.position = k == "relative" ? Position::Relative : k == "absolute" ? Position::Absolute
-                   : k == "fixed" ? Position::Fixed : Position::Static;
+        c.position = k == K::Relative ? Position::Relative : k == K::Absolute ? Position::Absolute
+                   : k == K::Fixed ? Position::Fixed : Position::Static;
         break;
-    case P::Float: c.floatMode = k == "left" ? Float::Left : k == "right" ? Float::Right : Float::None; break;
+    case P::Float: c.floatMode = k == K::Left ? Float::Left : k == K::Right ? Float::Right : Float::None; break;
     case P::Clear:
-        c.clear = k == "left" ? Clear::Left : k == "right" ? Clear::Right : k == "both" ? Clear::Both : Clear::None;
+        c.clear = k == K::Left ? Clear::Left : k == K::Right ? Clear::Right : k == K::Both ? Clear::Both : Clear::None;
         break;
     case P::Left: c.left = toLength(v, fs, env); break;
     case P::Top: c.top = toLength(v, fs, env); break;
@@ -132,33 +83,26 @@ void apply(PropertyId id, const Value& v, ComputedValues& c, const ComputedValue
     case P::BorderRightColor: c.borderColour[1] = v.colour; break;
     case P::BorderBottomColor: c.borderColour[2] = v.colour; break;
     case P::BorderLeftColor: c.borderColour[3] = v.colour; break;
-    // Radii in % are taken against the font size's box later; pixels here.
+    // Radii in % are taken against the box's smaller side when painting; pixels here.
     case P::BorderTopLeftRadius:
-        c.radiusPercent[0] = v.number.unit == Unit::Percent ? std::max(0.0f, v.number.value) : 0;
-        c.radius[0] = v.number.unit == Unit::Percent ? 0 : std::max(0.0f, toPx(v.number, fs, env));
-        break;
     case P::BorderTopRightRadius:
-        c.radiusPercent[1] = v.number.unit == Unit::Percent ? std::max(0.0f, v.number.value) : 0;
-        c.radius[1] = v.number.unit == Unit::Percent ? 0 : std::max(0.0f, toPx(v.number, fs, env));
-        break;
     case P::BorderBottomRightRadius:
-        c.radiusPercent[2] = v.number.unit == Unit::Percent ? std::max(0.0f, v.number.value) : 0;
-        c.radius[2] = v.number.unit == Unit::Percent ? 0 : std::max(0.0f, toPx(v.number, fs, env));
+    case P::BorderBottomLeftRadius: {
+        const int corner = static_cast<int>(id) - static_cast<int>(P::BorderTopLeftRadius);
+        c.radiusPercent[corner] = v.number.unit == Unit::Percent ? std::max(0.0f, v.number.value) : 0;
+        c.radius[corner] = v.number.unit == Unit::Percent ? 0 : std::max(0.0f, toPx(v.number, fs, env));
         break;
-    case P::BorderBottomLeftRadius:
-        c.radiusPercent[3] = v.number.unit == Unit::Percent ? std::max(0.0f, v.number.value) : 0;
-        c.radius[3] = v.number.unit == Unit::Percent ? 0 : std::max(0.0f, toPx(v.number, fs, env));
-        break;
-    case P::BoxSizing: c.borderBox = k == "border-box"; break;
+    }
+    case P::BoxSizing: c.borderBox = k == K::BorderBox; break;
     case P::OverflowX:
     case P::OverflowY: {
-        Overflow o = k == "hidden" ? Overflow::Hidden : k == "auto" ? Overflow::Auto : k == "scroll" ? Overflow::Scroll
+        Overflow o = k == K::Hidden ? Overflow::Hidden : k == K::Auto ? Overflow::Auto : k == K::Scroll ? Overflow::Scroll
                    : Overflow::Visible;
         (id == P::OverflowX ? c.overflowX : c.overflowY) = o;
         break;
     }
-    case P::Clip: c.clipAlways = k == "always"; break;
-    case P::Visibility: c.visible = k != "hidden"; break;
+    case P::Clip: c.clipAlways = k == K::Always; break;
+    case P::Visibility: c.visible = k != K::Hidden; break;
     case P::ZIndex:
         c.zIndexAuto = v.type == Value::Type::Keyword;
         c.zIndex = c.zIndexAuto ? 0 : static_cast<int>(v.number.value);
@@ -167,7 +111,7 @@ void apply(PropertyId id, const Value& v, ComputedValues& c, const ComputedValue
     case P::Color: c.color = v.colour; break;
     case P::BackgroundColor: c.backgroundColor = v.colour; break;
     case P::ImageColor: c.imageColor = v.colour; break;
-    case P::FontFamily: c.fontFamily = v.text; break;
+    case P::FontFamily: c.fontFamily = v.text(); break;
     case P::FontSize: {
         float base = parent ? parent->fontSize : 12.0f * env.dpRatio;
         float px = v.number.unit == Unit::Percent ? base * v.number.value / 100.0f
@@ -177,9 +121,9 @@ void apply(PropertyId id, const Value& v, ComputedValues& c, const ComputedValue
         break;
     }
     case P::FontWeight:
-        c.bold = v.type == Value::Type::Keyword ? (k == "bold" || k == "bolder") : v.number.value >= 600;
+        c.bold = v.type == Value::Type::Keyword ? (k == K::Bold || k == K::Bolder) : v.number.value >= 600;
         break;
-    case P::FontStyle: c.italic = k == "italic" || k == "oblique"; break;
+    case P::FontStyle: c.italic = k == K::Italic || k == K::Oblique; break;
     case P::LineHeight:
         if (v.type == Value::Type::Keyword) {
             c.lineHeightNumber = 1.2f;
@@ -191,56 +135,61 @@ void apply(PropertyId id, const Value& v, ComputedValues& c, const ComputedValue
         }
         break;
     case P::TextAlign:
-        c.textAlign = k == "right" ? TextAlign::Right : k == "center" ? TextAlign::Center
-                    : k == "justify" ? TextAlign::Justify : TextAlign::Left;
+        c.textAlign = k == K::Right ? TextAlign::Right : k == K::Center ? TextAlign::Center
+                    : k == K::Justify ? TextAlign::Justify : TextAlign::Left;
         break;
     case P::TextDecoration:
-        c.underline = k == "underline";
-        c.overline = k == "overline";
-        c.lineThrough = k == "line-through";
+        c.underline = k == K::Underline;
+        c.overline = k == K::Overline;
+        c.lineThrough = k == K::LineThrough;
         break;
     case P::TextTransform:
-        c.textTransform = k == "uppercase" ? TextTransform::Uppercase : k == "lowercase" ? TextTransform::Lowercase
+        c.textTransform = k == K::Uppercase ? TextTransform::Uppercase : k == K::Lowercase ? TextTransform::Lowercase
                         : TextTransform::None;
         break;
     case P::WhiteSpace:
-        c.whiteSpace = k == "nowrap" ? WhiteSpace::Nowrap : k == "pre" ? WhiteSpace::Pre : k == "pre-wrap" ? WhiteSpace::PreWrap
-                     : k == "pre-line" ? WhiteSpace::PreLine : WhiteSpace::Normal;
+        c.whiteSpace = k == K::Nowrap ? WhiteSpace::Nowrap : k == K::Pre ? WhiteSpace::Pre : k == K::PreWrap ? WhiteSpace::PreWrap
+                     : k == K::PreLine ? WhiteSpace::PreLine : WhiteSpace::Normal;
         break;
     case P::LetterSpacing: c.letterSpacing = v.type == Value::Type::Keyword ? 0 : toPx(v.number, fs, env); break;
     case P::VerticalAlign:
         if (v.type == Value::Type::Keyword) {
-            static const std::pair<const char*, VerticalAlign> m[] = {
-                {"baseline", VerticalAlign::Baseline}, {"middle", VerticalAlign::Middle}, {"top", VerticalAlign::Top},
-                {"bottom", VerticalAlign::Bottom}, {"text-top", VerticalAlign::TextTop},
-                {"text-bottom", VerticalAlign::TextBottom}, {"sub", VerticalAlign::Sub}, {"super", VerticalAlign::Super}};
-            for (auto& [n, a] : m)
-                if (k == n) c.verticalAlign = a;
+            switch (k) {
+            case K::Baseline: c.verticalAlign = VerticalAlign::Baseline; break;
+            case K::Middle: c.verticalAlign = VerticalAlign::Middle; break;
+            case K::Top: c.verticalAlign = VerticalAlign::Top; break;
+            case K::Bottom: c.verticalAlign = VerticalAlign::Bottom; break;
+            case K::TextTop: c.verticalAlign = VerticalAlign::TextTop; break;
+            case K::TextBottom: c.verticalAlign = VerticalAlign::TextBottom; break;
+            case K::Sub: c.verticalAlign = VerticalAlign::Sub; break;
+            case K::Super: c.verticalAlign = VerticalAlign::Super; break;
+            default: break;
+            }
         } else {
             c.verticalAlign = VerticalAlign::Length;
             c.verticalAlignLength = v.number.unit == Unit::Percent ? c.lineHeight * v.number.value / 100.0f
                                                                    : toPx(v.number, fs, env);
         }
         break;
-    case P::PointerEvents: c.pointerEvents = k != "none"; break;
+    case P::PointerEvents: c.pointerEvents = k != K::None; break;
     case P::Transform:
         c.transform.clear();
-        for (TransformOp op : v.transform) {
+        for (TransformOp op : v.transform()) {
             op.x = lengthToPx(op.x, fs, env);
             op.y = lengthToPx(op.y, fs, env);
             c.transform.push_back(op);
         }
         break;
     case P::TransformOrigin:
-        for (int i = 0; i < 2 && i < static_cast<int>(v.numbers.size()); ++i) {
-            const Numeric& n = v.numbers[static_cast<size_t>(i)];
+        for (int i = 0; i < 2 && i < static_cast<int>(v.numbers().size()); ++i) {
+            const Numeric& n = v.numbers()[static_cast<size_t>(i)];
             c.transformOrigin[i] = n.unit == Unit::Percent ? Length{n.value, Length::Kind::Percent}
                                                            : Length{toPx(n, fs, env), Length::Kind::Px};
         }
         break;
     case P::Decorator:
         c.decorators.clear();
-        for (Decorator d : v.decorators) {
+        for (Decorator d : v.decorators()) {
             d.alignX = lengthToPx(d.alignX, fs, env);
             d.alignY = lengthToPx(d.alignY, fs, env);
             c.decorators.push_back(std::move(d));
@@ -248,25 +197,25 @@ void apply(PropertyId id, const Value& v, ComputedValues& c, const ComputedValue
         break;
     case P::FontEffect:
         c.fontEffects.clear();
-        for (const FontEffect& e : v.effects)
+        for (const FontEffect& e : v.effects())
             c.fontEffects.push_back({e.kind, toPx(e.width, fs, env), toPx(e.blur, fs, env), toPx(e.offsetX, fs, env),
                                      toPx(e.offsetY, fs, env), e.colour});
         break;
     case P::FlexGrow: c.flexGrow = std::max(0.0f, v.number.value); break;
     case P::FlexShrink: c.flexShrink = std::max(0.0f, v.number.value); break;
     case P::FlexBasis: c.flexBasis = toLength(v, fs, env); break;
-    case P::FlexDirection: c.flexColumn = k == "column" || k == "column-reverse"; break;
+    case P::FlexDirection: c.flexColumn = k == K::Column || k == K::ColumnReverse; break;
     case P::AlignItems:
-        c.alignItems = k == "flex-start" ? AlignItems::FlexStart : k == "flex-end" ? AlignItems::FlexEnd
-                     : k == "center" ? AlignItems::Center : k == "baseline" ? AlignItems::Baseline : AlignItems::Stretch;
+        c.alignItems = k == K::FlexStart ? AlignItems::FlexStart : k == K::FlexEnd ? AlignItems::FlexEnd
+                     : k == K::Center ? AlignItems::Center : k == K::Baseline ? AlignItems::Baseline : AlignItems::Stretch;
         break;
     case P::JustifyContent:
-        c.justifyContent = k == "flex-end" ? JustifyContent::FlexEnd : k == "center" ? JustifyContent::Center
-                         : k == "space-between" ? JustifyContent::SpaceBetween
-                         : (k == "space-around" || k == "space-evenly") ? JustifyContent::SpaceAround
+        c.justifyContent = k == K::FlexEnd ? JustifyContent::FlexEnd : k == K::Center ? JustifyContent::Center
+                         : k == K::SpaceBetween ? JustifyContent::SpaceBetween
+                         : (k == K::SpaceAround || k == K::SpaceEvenly) ? JustifyContent::SpaceAround
                                                                           : JustifyContent::FlexStart;
         break;
-    case P::Focus: c.focusable = k != "none"; break;
+    case P::Focus: c.focusable = k != K::None; break;
     case P::Cursor:
     case P::TabIndex:
     case P::Drag:
@@ -274,14 +223,32 @@ void apply(PropertyId id, const Value& v, ComputedValues& c, const ComputedValue
     }
 }
 
+// Every property at its initial value, computed once: no initial value
+// depends on the font size, the dp ratio or the viewport.
+const ComputedValues& initialStyle() {
+    static const ComputedValues initial = [] {
+        ComputedValues c;
+        const StyleEnvironment env;
+        apply(PropertyId::FontSize, initialValue(PropertyId::FontSize), c, nullptr, env);
+        for (int i = 0; i < kPropertyCount; ++i) {
+            auto id = static_cast<PropertyId>(i);
+            if (id != PropertyId::FontSize) apply(id, initialValue(id), c, nullptr, env);
+        }
+        if (c.lineHeightNumber > 0) c.lineHeight = c.lineHeightNumber * c.fontSize;
+        return c;
+    }();
+    return initial;
+}
+
 void rematch(Element* e, const StyleSheet& sheet) {
     auto& matched = e->matchedRules();
     matched.clear();
     static thread_local std::vector<int> candidates;
     sheet.candidates(e->GetTagName(), e->GetId(), e->classes(), candidates);
-    std::vector<const Rule*> rules;
+    static thread_local std::vector<const Rule*> rules;
+    rules.clear();
     for (int i : candidates) {
-        const Rule& r = sheet.rules()[static_cast<size_t>(i)];
+        const Rule& r = sheet.rule(i);
         if (matches(r.selector, e)) rules.push_back(&r);
     }
     std::stable_sort(rules.begin(), rules.end(), [](const Rule* a, const Rule* b) {
@@ -292,47 +259,45 @@ void rematch(Element* e, const StyleSheet& sheet) {
     e->setSelectorsDirty(false);
 }
 
-ComputedValues compute(Element* e, const ComputedValues* parent, const StyleEnvironment& env) {
-    ComputedValues c;
-    if (e->isText()) {
-        if (parent) copyInherited(*parent, c);
-        c.display = Display::Inline;
-        return c;
-    }
-    const Value* specified[kPropertyCount] = {};
-    for (const void* p : e->matchedRules()) {
-        const Rule* r = static_cast<const Rule*>(p);
-        for (const auto& d : r->declarations) specified[static_cast<int>(d.first)] = &d.second;
-    }
-    for (const auto& d : e->inlineStyle()) specified[static_cast<int>(d.first)] = &d.second;
+// The style of `e` into `c`, which holds the element's previous style (its
+// buffers are reused).
+void compute(Element* e, const ComputedValues* parent, const StyleEnvironment& env, ComputedValues& c) {
+    // Initial values in one copy per group, inherited groups from the parent.
+    const ComputedValues& initial = initialStyle();
+    c.boxStyle() = initial.boxStyle();
+    c.visualStyle() = initial.visualStyle();
+    c.inheritedLayout() = parent ? parent->inheritedLayout() : initial.inheritedLayout();
+    c.inheritedPaint() = parent ? parent->inheritedPaint() : initial.inheritedPaint();
+    if (e->isText()) return;
 
-    if (parent) {
-        copyInherited(*parent, c);
-    } else {
-        for (int i = 0; i < kPropertyCount; ++i) {
-            auto id = static_cast<PropertyId>(i);
-            if (propertyInfo(id).inherited && id != PropertyId::FontSize)
-                apply(id, initialValue(id), c, nullptr, env);
-        }
-    }
+    // The winning declaration per property; only entries whose bit is set in
+    // `given` are read, so the table is never cleared.
+    static_assert(kPropertyCount <= 128);
+    const Value* specified[kPropertyCount];
+    std::uint64_t given[2] = {0, 0};
+    auto note = [&](const Declaration& d) {
+        const int i = static_cast<int>(d.first);
+        specified[i] = &d.second;
+        given[i >> 6] |= std::uint64_t{1} << (i & 63);
+    };
+    for (const void* p : e->matchedRules())
+        for (const auto& d : static_cast<const Rule*>(p)->declarations) note(d);
+    for (const auto& d : e->inlineStyle()) note(d);
+
     // Font size first: em lengths of every other property depend on it.
     const int fsIndex = static_cast<int>(PropertyId::FontSize);
-    if (specified[fsIndex]) apply(PropertyId::FontSize, *specified[fsIndex], c, parent, env);
-    else if (!parent) apply(PropertyId::FontSize, initialValue(PropertyId::FontSize), c, nullptr, env);
-    for (int i = 0; i < kPropertyCount; ++i) {
-        if (i == fsIndex) continue;
-        auto id = static_cast<PropertyId>(i);
-        const Value* v = specified[i];
-        if (!v) {
-            if (propertyInfo(id).inherited && parent) continue;
-            if (propertyInfo(id).inherited) continue;  // root: applied above
-            v = &initialValue(id);
-        }
-        apply(id, *v, c, parent, env);
+    if (given[fsIndex >> 6] & (std::uint64_t{1} << (fsIndex & 63))) {
+        apply(PropertyId::FontSize, *specified[fsIndex], c, parent, env);
+        given[fsIndex >> 6] &= ~(std::uint64_t{1} << (fsIndex & 63));
     }
+    // The rest in property order (a percentage vertical-align reads the line height).
+    for (int w = 0; w < 2; ++w)
+        for (std::uint64_t bits = given[w]; bits; bits &= bits - 1) {
+            const int i = w * 64 + std::countr_zero(bits);
+            apply(static_cast<PropertyId>(i), *specified[i], c, parent, env);
+        }
     if (c.lineHeightNumber > 0) c.lineHeight = c.lineHeightNumber * c.fontSize;
     if (e->forcedHidden()) c.visible = false;
-    // Form controls: the "disabled" attribute, not style, decides.
     if (parent && parent->face != 0 && parent->fontFamily == c.fontFamily && parent->fontSize == c.fontSize &&
         parent->bold == c.bold && parent->italic == c.italic)
         c.face = parent->face;
@@ -340,34 +305,44 @@ ComputedValues compute(Element* e, const ComputedValues* parent, const StyleEnvi
         c.face = env.fonts ? env.fonts->getFontFaceHandle(c.fontFamily, c.fontSize, c.bold, c.italic) : 0;
     // A block-level element cannot be inline when positioned out of flow or floated.
     if ((c.isOutOfFlow() || c.floatMode != Float::None) && c.display == Display::Inline) c.display = Display::Block;
-    return c;
 }
 
-void update(Element* e, const ComputedValues* parent, bool parentInheritedChanged, const StyleEnvironment& env, int depth) {
+void update(Element* e, const ComputedValues* parent, bool parentInheritedChanged, const StyleEnvironment& env, int depth,
+            ComputedValues& scratch) {
     bool recompute = e->styleDirty() || parentInheritedChanged;
     bool inheritedChanged = false;
     if (recompute) {
         if (!e->isText() && e->selectorsDirty() && env.sheet) rematch(e, *env.sheet);
-        ComputedValues next = compute(e, parent, env);
-        bool layoutChanged = !layoutEqual(e->computed(), next) || !e->box().laidOut;
-        inheritedChanged = !inheritedEqual(e->computed(), next);
-        e->computed() = std::move(next);
+        compute(e, parent, env, scratch);
+        ComputedValues& current = e->computed();
+        const bool inheritedLayoutSame = current.inheritedLayout() == scratch.inheritedLayout();
+        const bool inheritedPaintSame = current.inheritedPaint() == scratch.inheritedPaint();
+        const bool boxSame = current.boxStyle() == scratch.boxStyle();
+        const bool visualSame = current.visualStyle() == scratch.visualStyle();
+        inheritedChanged = !inheritedLayoutSame || !inheritedPaintSame;
+        // The previous style becomes the next element's scratch: no allocation
+        // when nothing but numbers changed.
+        if (!(inheritedLayoutSame && inheritedPaintSame && boxSame && visualSame)) {
+            std::swap(current, scratch);
+            e->markPaintDirty();
+        }
         e->clearStyleDirty();
-        if (layoutChanged) e->markLayoutDirty();
+        if (!(inheritedLayoutSame && boxSame) || !e->box().laidOut) e->markLayoutDirty();
     }
     bool descend = inheritedChanged || e->childStyleDirty() || recompute;
     e->clearStyleDirty();
     if (!descend || depth > 512) return;
     for (auto& child : e->children())
         if (inheritedChanged || child->styleDirty() || child->childStyleDirty())
-            update(child.get(), &e->computed(), inheritedChanged, env, depth + 1);
+            update(child.get(), &e->computed(), inheritedChanged, env, depth + 1, scratch);
 }
 
 } // namespace
 
 void updateStyles(Element* root, const StyleEnvironment& env) {
     const Element* parent = root->GetParentNode();
-    update(root, parent ? &parent->computed() : nullptr, false, env, 0);
+    ComputedValues scratch;
+    update(root, parent ? &parent->computed() : nullptr, false, env, 0, scratch);
 }
 
 } // namespace Rml::Style

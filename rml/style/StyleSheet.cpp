@@ -44,7 +44,7 @@ void StyleSheet::addRule(ComplexSelector sel, const Declarations& decls) {
     Rule r;
     r.selector = std::move(sel);
     r.declarations = decls;
-    r.order = static_cast<int>(rules_.size());
+    r.order = ruleCount();
     pseudoUsed_ |= r.selector.pseudoUsed;
     const CompoundSelector& subject = r.selector.parts[0];
     int index = r.order;
@@ -55,9 +55,19 @@ void StyleSheet::addRule(ComplexSelector sel, const Declarations& decls) {
     rules_.push_back(std::move(r));
 }
 
+void StyleSheet::setBase(const StyleSheet* base) {
+    base_ = base;
+    baseCount_ = base ? base->ruleCount() : 0;
+    pseudoUsed_ |= base ? base->pseudoUsed() : 0;
+}
+
 void StyleSheet::candidates(const std::string& tag, const std::string& id, const std::vector<std::string>& classes,
                             std::vector<int>& out) const {
     out.clear();
+    if (base_) base_->candidates(tag, id, classes, out);
+    // The base's indices are all below this sheet's own: sort and unique
+    // only this sheet's part.
+    const auto own = static_cast<std::ptrdiff_t>(out.size());
     out.insert(out.end(), other_.begin(), other_.end());
     auto add = [&](const std::unordered_map<std::string, std::vector<int>>& m, const std::string& key) {
         auto it = m.find(key);
@@ -66,13 +76,14 @@ void StyleSheet::candidates(const std::string& tag, const std::string& id, const
     if (!id.empty()) add(byId_, id);
     for (const auto& c : classes) add(byClass_, c);
     add(byTag_, tag);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    std::sort(out.begin() + own, out.end());
+    out.erase(std::unique(out.begin() + own, out.end()), out.end());
 }
 
 const Sprite* StyleSheet::findSprite(const std::string& name) const {
     auto it = sprites_.find(name);
-    return it == sprites_.end() ? nullptr : &it->second;
+    if (it != sprites_.end()) return &it->second;
+    return base_ ? base_->findSprite(name) : nullptr;
 }
 
 void StyleSheet::parseSpriteSheet(const std::string& name, const std::string& body, const std::string& where,
@@ -165,6 +176,15 @@ void StyleSheet::parse(const std::string& textIn, const std::string& where, cons
         if (decls.empty()) continue;
         for (auto& s : selectors) addRule(std::move(s), decls);
     }
+}
+
+const StyleSheet& defaultStyleSheet() {
+    static const StyleSheet sheet = [] {
+        StyleSheet s;
+        s.parse(defaultStyleSheetText(), "[padrão]", "");
+        return s;
+    }();
+    return sheet;
 }
 
 const char* defaultStyleSheetText() {

@@ -29,17 +29,27 @@ public:
     // Adds the rules of a sheet's text; `where` names it in log lines;
     // `baseDir` resolves @spritesheet src paths.
     void parse(const std::string& text, const std::string& where, const std::string& baseDir);
-    const std::vector<Rule>& rules() const { return rules_; }
+    // Starts an empty sheet from the rules of `base`, which are used in
+    // place (not copied) and come before every rule of this sheet. `base`
+    // must outlive this sheet.
+    void setBase(const StyleSheet* base);
+    // Rules by index: the base's first, then this sheet's own.
+    int ruleCount() const { return baseCount_ + static_cast<int>(rules_.size()); }
+    const Rule& rule(int index) const {
+        return index < baseCount_ ? base_->rule(index) : rules_[static_cast<size_t>(index - baseCount_)];
+    }
     const Sprite* findSprite(const std::string& name) const;
     unsigned pseudoUsed() const { return pseudoUsed_; }
     // Indices of rules whose subject could match an element with this tag,
-    // id and classes (buckets by id, class, tag, plus the rest).
+    // id and classes (buckets by id, class, tag, plus the rest), ascending.
     void candidates(const std::string& tag, const std::string& id, const std::vector<std::string>& classes,
                     std::vector<int>& out) const;
 
 private:
     void addRule(ComplexSelector sel, const Declarations& decls);
     void parseSpriteSheet(const std::string& name, const std::string& body, const std::string& where, const std::string& baseDir);
+    const StyleSheet* base_ = nullptr;
+    int baseCount_ = 0;
     std::vector<Rule> rules_;
     std::unordered_map<std::string, Sprite> sprites_;
     std::unordered_map<std::string, std::vector<int>> byId_, byClass_, byTag_;
@@ -49,5 +59,8 @@ private:
 
 // Rules every document starts with (block display for div, p, h3...).
 const char* defaultStyleSheetText();
+// A sheet holding those rules alone, parsed once: every document's sheet
+// has it as its base.
+const StyleSheet& defaultStyleSheet();
 
 } // namespace Rml::Style

@@ -182,9 +182,9 @@ bool parseTransform(const std::string& text, Value& out) {
             return false;
         }
         if (a.size() > 2) return false;
-        v.transform.push_back(op);
+        v.editExtra().transform.push_back(op);
     }
-    if (v.transform.empty()) return false;
+    if (v.transform().empty()) return false;
     out = std::move(v);
     return true;
 }
@@ -211,7 +211,7 @@ bool parseTransformOrigin(const std::string& text, Value& out) {
     if (parts.size() == 1 && v0) { y = x; x = {50, Unit::Percent}; }
     Value v;
     v.type = Value::Type::Numerics;
-    v.numbers = {x, y};
+    v.editExtra().numbers = {x, y};
     out = std::move(v);
     return true;
 }
@@ -280,9 +280,9 @@ bool parseDecorator(const std::string& text, Value& out) {
         } else {
             return false;
         }
-        v.decorators.push_back(std::move(d));
+        v.editExtra().decorators.push_back(std::move(d));
     }
-    if (v.decorators.empty()) return false;
+    if (v.decorators().empty()) return false;
     out = std::move(v);
     return true;
 }
@@ -329,9 +329,9 @@ bool parseFontEffect(const std::string& text, Value& out) {
         } else {
             return false;
         }
-        v.effects.push_back(e);
+        v.editExtra().effects.push_back(e);
     }
-    if (v.effects.empty()) return false;
+    if (v.effects().empty()) return false;
     out = std::move(v);
     return true;
 }
@@ -497,9 +497,7 @@ bool parseValue(PropertyId id, const std::string& textIn, Value& out) {
     case P::FontFamily: {
         std::string f = split(text, ',')[0];
         if (f.size() >= 2 && (f.front() == '"' || f.front() == '\'')) f = f.substr(1, f.size() - 2);
-        out = Value();
-        out.type = Value::Type::String;
-        out.text = trim(f);
+        out = Value::string(trim(f));
         return true;
     }
     case P::FontWeight: {

@@ -225,3 +225,54 @@ TEST(RmlPaint, ScrolledBoxesPaintAndHitAtTheirScrolledPlace) {
 }
 
 } // namespace
+
+// Documents keep their last paint until something they show changes: every
+// kind of change still reaches the list, into the same list the caller
+// keeps, and the list equals a paint made from scratch.
+TEST(RmlPaint, KeptPaintFollowsEveryKindOfChange) {
+    struct Case {
+        const char* what;
+        void (*change)(Rml::ElementDocument* doc, Rml::Context& context);
+    };
+    const Case cases[] = {
+        {"inline style", [](Rml::ElementDocument* doc, Rml::Context&) { doc->GetElementById("box")->SetProperty("opacity", "0.5"); }},
+        {"class", [](Rml::ElementDocument* doc, Rml::Context&) { doc->GetElementById("box")->SetClass("ringed", true); }},
+        {"image rect attribute",
+         [](Rml::ElementDocument* doc, Rml::Context&) { doc->GetElementById("pic")->SetAttribute("rect", "5 6 7 8"); }},
+        {"scroll", [](Rml::ElementDocument* doc, Rml::Context&) { doc->GetElementById("list")->SetScrollTop(20); }},
+        {"input value", [](Rml::ElementDocument* doc, Rml::Context&) { doc->GetElementById("name")->SetAttribute("value", "xyz"); }},
+        {"caret", [](Rml::ElementDocument* doc, Rml::Context& context) {
+             doc->GetElementById("name")->Focus();
+             context.Update();
+             Rml::DisplayList before;
+             context.Render(before);
+             context.ProcessKeyDown(Rml::Input::KI_HOME);
+         }},
+        {"text", [](Rml::ElementDocument* doc, Rml::Context&) { doc->GetElementById("label")->SetInnerRML("other"); }},
+        {"hidden document", [](Rml::ElementDocument* doc, Rml::Context&) { doc->Hide(); }},
+    };
+    for (const Case& c : cases) {
+        ContextFixture f;
+        Rml::ElementDocument* doc = f.load(
+            R"(<div id="box" style="left:0; top:0; width:20px; height:20px; background-color:#00ff00;"/>
+               <img id="pic" src="a.png" rect="1 2 3 4" style="left:30px; top:0; width:8px; height:8px;"/>
+               <div id="list" style="left:0; top:40px; width:50px; height:30px; overflow:auto;"><div style="height:100px; background-color:#0000ff;"/></div>
+               <input id="name" type="text" value="abc" style="left:0; top:80px; width:100px; height:20px;"/>
+               <div id="label" style="left:0; top:110px; width:100px; height:20px;">label</div>)",
+            "div, img, input { position: absolute; } .ringed { border: 2px #ff0000; } div div { position: static; }");
+        Rml::DisplayList kept;
+        f.context->Render(kept);
+        const std::string before = Rml::dumpDisplayList(kept);
+        f.context->Render(kept);
+        EXPECT_EQ(Rml::dumpDisplayList(kept), before) << c.what << ": an unchanged frame keeps the list";
+        c.change(doc, *f.context);
+        f.context->Update();
+        f.context->Render(kept);
+        const std::string after = Rml::dumpDisplayList(kept);
+        EXPECT_NE(after, before) << c.what;
+        f.context->markAllDirty();
+        Rml::DisplayList fresh;
+        f.context->Render(fresh);
+        EXPECT_EQ(after, Rml::dumpDisplayList(fresh)) << c.what;
+    }
+}
