@@ -29,6 +29,7 @@
 #include "hud/HudState.h"
 #include "world/WorldState.h"
 #include "world/World.h"
+#include "util/Files.h"
 #include "util/Json.h"
 
 namespace qz {
@@ -36,14 +37,6 @@ namespace qz {
 namespace {
 
 using json = nlohmann::json;
-
-bool isRegularFile(const std::string& path) {
-    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
-    if (!f) return false;
-    const Sint64 size = SDL_RWsize(f);
-    SDL_RWclose(f);
-    return size >= 0;
-}
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
