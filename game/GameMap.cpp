@@ -178,7 +178,10 @@ void Game::onEntered(const json& data) {
         player.name = jsonString(c, "name");
         playerLevel = jsonInt(c, "level", jsonInt(c, "lv", 1, kJsonDecimalText), kJsonDecimalText);
         if (savedAccounts.contains(userName)) {
-            savedAccounts.updateCharacter(userName, player.name, jsonString(c, "className"), playerLevel);
+            // Only what the reply carries: a missing name, class or level
+            // (empty, 0) leaves the saved one.
+            const int level = jsonInt(c, "level", jsonInt(c, "lv", 0, kJsonDecimalText), kJsonDecimalText);
+            savedAccounts.updateCharacter(userName, player.name, jsonString(c, "className"), level);
             renderSavedAccounts();
         }
     }
