@@ -13,6 +13,7 @@
 #include "net/AccessSigning.h"
 #include "net/HttpClient.h"
 #include "net/Security.h"
+#include "util/Files.h"
 
 namespace qz {
 
@@ -234,8 +235,16 @@ void AssetLoader::serveUiFile(AssetRequest req) {
     const auto t0 = std::chrono::steady_clock::now();
     const std::string file = resolveUiAssetPath(assetUiDir(), req.path);
     std::vector<std::uint8_t> bytes;
-    if (file.empty() || !readFileBytes(file, bytes)) {
-        SDL_Log("ASSET: arquivo da interface ausente %s", req.path.c_str());
+    // The interface directory may be a developer's checkout: links are fine there.
+    const FileRead got = file.empty() ? FileRead{}
+                                      : readRegularFile(file, bytes,
+                                                        {.maxBytes = HttpClient::kDefaultMaxBodyBytes,
+                                                         .links = FileLinks::Follow});
+    if (!got.ok()) {
+        if (got.unusable())
+            SDL_Log("ASSET: arquivo da interface %s recusado (%s)", req.path.c_str(), got.reason.c_str());
+        else
+            SDL_Log("ASSET: arquivo da interface ausente %s", req.path.c_str());
         fail(req, msSince(t0), true);
         return;
     }

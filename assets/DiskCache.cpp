@@ -1,4 +1,6 @@
 #include "assets/DiskCache.h"
+#include "net/HttpClient.h"
+#include "util/Files.h"
 #include "util/Hash.h"
 
 #include <atomic>
@@ -19,6 +21,7 @@ namespace qz {
 namespace {
 
 constexpr char kMagic[4] = {'Q', 'Z', 'C', '1'};
+static_assert(DiskCache::kMaxEntryBytes == HttpClient::kDefaultMaxBodyBytes + DiskCache::kTrailerSize);
 
 void putU64(std::uint8_t* p, std::uint64_t v) {
     for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -69,23 +72,6 @@ bool writeFileAtomic(const std::string& target, const std::uint8_t* data, std::s
     return writeFileAtomicParts(target, data, size, nullptr, 0);
 }
 
-bool readFileBytes(const std::string& path, std::vector<std::uint8_t>& out) {
-    out.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    bool ok = true;
-    if (std::fseek(f, 0, SEEK_END) != 0) ok = false;
-    long len = ok ? std::ftell(f) : -1;
-    if (len < 0 || std::fseek(f, 0, SEEK_SET) != 0) ok = false;
-    if (ok) {
-        out.resize(static_cast<std::size_t>(len));
-        if (len > 0 && std::fread(out.data(), 1, out.size(), f) != out.size()) ok = false;
-    }
-    std::fclose(f);
-    if (!ok) out.clear();
-    return ok;
-}
-
 DiskCache::DiskCache(std::string dir) : dir_(std::move(dir)) {
     if (dir_.empty()) return;
     if (dir_.back() != '/') dir_ += '/';
@@ -110,21 +96,26 @@ bool DiskCache::read(const std::string& path, std::vector<std::uint8_t>& out) co
     if (!enabled()) return false;
     const std::string file = fileFor(path);
     std::vector<std::uint8_t> bytes;
-    if (!readFileBytes(file, bytes)) return false;
-    const char* why = nullptr;
-    if (bytes.size() < kTrailerSize) {
-        why = "curta demais";
-    } else {
-        const std::uint8_t* t = bytes.data() + bytes.size() - kTrailerSize;
-        const std::size_t payload = bytes.size() - kTrailerSize;
-        if (std::memcmp(t + 16, kMagic, 4) != 0) why = "sem marca";
-        else if (getU64(t) != payload) why = "tamanho errado";
-        else if (getU64(t + 8) != fnv1a64(bytes.data(), payload)) why = "conteudo alterado";
+    const FileRead got = readRegularFile(file, bytes, {.maxBytes = kMaxEntryBytes});
+    if (got.status == FileReadStatus::Missing) return false;
+    std::string why = got.reason;
+    if (got.ok()) {
+        if (bytes.size() < kTrailerSize) {
+            why = "curta demais";
+        } else {
+            const std::uint8_t* t = bytes.data() + bytes.size() - kTrailerSize;
+            const std::size_t payload = bytes.size() - kTrailerSize;
+            if (std::memcmp(t + 16, kMagic, 4) != 0) why = "sem marca";
+            else if (getU64(t) != payload) why = "tamanho errado";
+            else if (getU64(t + 8) != fnv1a64(bytes.data(), payload)) why = "conteudo alterado";
+        }
     }
-    if (why) {
-        SDL_Log("CACHE: entrada corrompida %s (%s), sera baixada de novo", path.c_str(), why);
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
+    if (!why.empty()) {
+        // Kept under another name rather than deleted: whatever is there
+        // (a damaged entry, a directory) stays for a look, and the entry's
+        // own name is free for the fresh download.
+        SDL_Log("CACHE: entrada corrompida %s (%s), sera baixada de novo", path.c_str(), why.c_str());
+        setFileAside(file, why);
         return false;
     }
     bytes.resize(bytes.size() - kTrailerSize);

@@ -15,8 +15,6 @@ namespace qz {
 // over `target`, so readers see either the old file or the complete new one.
 // Creates missing parent directories. False (nothing left behind) on failure.
 bool writeFileAtomic(const std::string& target, const std::uint8_t* data, std::size_t size);
-// Whole file into `out`; false when it cannot be opened or read.
-bool readFileBytes(const std::string& path, std::vector<std::uint8_t>& out);
 
 class DiskCache {
 public:
@@ -32,7 +30,8 @@ public:
     std::string fileFor(const std::string& path) const;
 
     // True with the payload in `out` for a complete, intact entry. A damaged
-    // entry is logged, deleted and reported as a miss.
+    // entry, or anything else found under its name, is logged, set aside
+    // (util/Files.h) and reported as a miss.
     bool read(const std::string& path, std::vector<std::uint8_t>& out) const;
     // Stores the payload atomically; false when the disk refused it.
     bool write(const std::string& path, const std::uint8_t* data, std::size_t size) const;
@@ -40,6 +39,8 @@ public:
     void remove(const std::string& path) const;
 
     static constexpr std::size_t kTrailerSize = 20;  // u64 length, u64 hash, "QZC1"
+    // No entry is larger than the largest download plus its trailer.
+    static constexpr std::size_t kMaxEntryBytes = (std::size_t{64} << 20) + kTrailerSize;
 
 private:
     std::string dir_;

@@ -10,6 +10,7 @@
 #include "net/HttpClient.h"
 #include "net/NetConfig.h"
 #include "net/Security.h"
+#include "util/Files.h"
 #include "util/Json.h"
 
 namespace qz {
@@ -28,18 +29,30 @@ bool isLowerHex64(const std::string& s) {
     return true;
 }
 
-// True when the file exists with exactly this size and hash.
-bool fileMatches(const std::string& file, const UiManifestEntry& e) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec || size != e.size) return false;
-    std::vector<std::uint8_t> bytes;
-    if (!readFileBytes(file, bytes) || bytes.size() != e.size) return false;
-    return sha256Hex(bytes.data(), bytes.size()) == e.sha256;
-}
-
 bool bytesMatch(const std::vector<std::uint8_t>& bytes, const UiManifestEntry& e) {
     return bytes.size() == e.size && sha256Hex(bytes.data(), bytes.size()) == e.sha256;
+}
+
+// A file of the synchronised copy. Whatever unusable thing sits in its place
+// (a directory, a link) is set aside, so that the verified file can be
+// written under its name.
+bool readSynced(const std::string& file, std::vector<std::uint8_t>& bytes) {
+    const FileRead got = readRegularFile(file, bytes, {.maxBytes = HttpClient::kDefaultMaxBodyBytes});
+    if (got.unusable()) setFileAside(file, got.reason);
+    return got.ok();
+}
+
+// True when the file exists with exactly this size and hash.
+bool fileMatches(const std::string& file, const UiManifestEntry& e) {
+    // A file of another size needs no hashing; anything else goes through
+    // readSynced, which sets it aside.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) {
+        const auto size = std::filesystem::file_size(file, ec);
+        if (!ec && size != e.size) return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    return readSynced(file, bytes) && bytesMatch(bytes, e);
 }
 
 void report(UiSyncProgress* p, int done, int total, int downloads) {
@@ -57,7 +70,7 @@ bool cancelled(UiSyncProgress* p) { return p && p->cancel.load(); }
 bool useLocalCopy(const std::string& cache, const std::string& reason, std::string& uiDir) {
     const std::string root = cache + "ui/";
     std::vector<std::uint8_t> marker, saved;
-    if (!readFileBytes(root + kMarker, marker) || !readFileBytes(cache + "ui-manifest.json", saved)) {
+    if (!readSynced(root + kMarker, marker) || !readSynced(cache + "ui-manifest.json", saved)) {
         SDL_Log("UI: sem copia local da interface (%s)", reason.c_str());
         return false;
     }
@@ -195,7 +208,7 @@ bool syncInterfaceFiles(const std::string& serverUrl, const std::string& cacheDi
         if (!fileMatches(root + e.path, e)) {
             std::vector<std::uint8_t> bytes;
             const std::string objectFile = objects + e.sha256;
-            if (!readFileBytes(objectFile, bytes) || !bytesMatch(bytes, e)) {
+            if (!readSynced(objectFile, bytes) || !bytesMatch(bytes, e)) {
                 HttpResponse o = http.get("/ui/objects/" + e.sha256, kObjectTimeoutMs);
                 ++downloads;
                 bytes.assign(o.body.begin(), o.body.end());
@@ -222,7 +235,7 @@ bool syncInterfaceFiles(const std::string& serverUrl, const std::string& cacheDi
         // Read back and checked once more: only verified bytes enter the
         // interface directory.
         std::vector<std::uint8_t> bytes;
-        if (!readFileBytes(objects + entry->sha256, bytes) || !bytesMatch(bytes, *entry) ||
+        if (!readSynced(objects + entry->sha256, bytes) || !bytesMatch(bytes, *entry) ||
             !writeFileAtomic(root + entry->path, bytes.data(), bytes.size())) {
             SDL_Log("UI: nao gravou %s", entry->path.c_str());
             return finish(false);

@@ -5,6 +5,7 @@
 #include "net/HttpClient.h"
 #include "net/NetConfig.h"
 #include "net/Security.h"
+#include "util/Files.h"
 
 #include <SDL.h>
 
@@ -108,13 +109,6 @@ std::vector<std::string> commandLine() {
         at = end + 1;
     }
     return args;
-}
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 // Writes through a temporary name, so a half-written file never carries the final name.
@@ -358,7 +352,8 @@ bool Updater::launchScript() {
     // The file sat on disk since the worker checked it; check it again right
     // before anything can run it.
     std::string bytes;
-    if (!readFile(staged, bytes) || sha256Hex(bytes.data(), bytes.size()) != sha) {
+    if (!readRegularFile(staged, bytes, {.maxBytes = kMaxPackageBytes}).ok() ||
+        sha256Hex(bytes.data(), bytes.size()) != sha) {
         SDL_Log("ATUALIZACAO: pacote recusado (sha256 nao confere)");
         ::unlink(staged.c_str());
         return false;

@@ -30,6 +30,7 @@
 #include "world/WorldState.h"
 #include "hud/Hud.h"
 #include "world/World.h"
+#include "util/Files.h"
 #include "util/TestHooks.h"
 
 namespace qz {
@@ -53,6 +54,9 @@ constexpr std::pair<const char*, bool> kPreferences[] = {
 };
 
 bool isDesktopWord(const std::string& p) { return p == "windows" || p == "mac" || p == "linux"; }
+
+// How much of "usuario.txt" becomes the user name.
+constexpr std::size_t kRememberedNameBytes = 40;
 
 }  // namespace
 
@@ -142,14 +146,19 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
     net = new NetThread(config);
     std::fill(config.launcherSecret.begin(), config.launcherSecret.end(), '\0');
 
-    // 10. Remembered user name.
+    // 10. Remembered user name: the first bytes of the file. Anything else in
+    // its place is set aside, so that the next sign-in can write the file.
     {
-        std::size_t size = 0;
-        void* data = SDL_LoadFile((cacheDir + "usuario.txt").c_str(), &size);
-        if (data) {
-            userName.assign(static_cast<const char*>(data), std::min<std::size_t>(size, 40));
-            SDL_free(data);
+        const std::string path = cacheDir + "usuario.txt";
+        std::string name;
+        const FileRead got =
+            readRegularFile(path, name, {.maxBytes = kRememberedNameBytes, .overCap = FileOverCap::KeepPrefix});
+        if (got.ok()) {
+            userName = std::move(name);
             loginFocus = userName.empty() ? 0 : 1;
+        } else if (got.unusable()) {
+            SDL_Log("Usuario lembrado: %s ignorado (%s)", path.c_str(), got.reason.c_str());
+            setFileAside(path, got.reason);
         }
     }
 

@@ -17,6 +17,8 @@
 #include "world/WorldState.h"
 #include "battle/Battle.h"
 #include "world/World.h"
+#include "net/HttpClient.h"
+#include "util/Files.h"
 #include "util/TestHooks.h"
 
 namespace qz {
@@ -26,9 +28,16 @@ namespace {
 constexpr int kTile = 2048;
 
 // Replaces the result's pixels by a local file's when it loads and decodes.
+// The files sit beside the program or among the interface files, where
+// links are fine.
 bool replaceWithLocalFile(AssetResult& result, const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    const FileRead got =
+        readRegularFile(path, bytes, {.maxBytes = HttpClient::kDefaultMaxBodyBytes, .links = FileLinks::Follow});
+    if (got.unusable()) SDL_Log("Fundo do mapa: %s recusado (%s)", path.c_str(), got.reason.c_str());
+    if (!got.ok()) return false;
     int w = 0, h = 0, n = 0;
-    stbi_uc* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    stbi_uc* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!px) return false;
     result.data.assign(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(px);

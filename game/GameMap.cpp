@@ -29,6 +29,7 @@
 #include "hud/HudState.h"
 #include "world/WorldState.h"
 #include "world/World.h"
+#include "util/Files.h"
 #include "util/Json.h"
 
 namespace qz {
@@ -36,14 +37,6 @@ namespace qz {
 namespace {
 
 using json = nlohmann::json;
-
-bool isRegularFile(const std::string& path) {
-    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
-    if (!f) return false;
-    const Sint64 size = SDL_RWsize(f);
-    SDL_RWclose(f);
-    return size >= 0;
-}
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -185,7 +178,10 @@ void Game::onEntered(const json& data) {
         player.name = jsonString(c, "name");
         playerLevel = jsonInt(c, "level", jsonInt(c, "lv", 1, kJsonDecimalText), kJsonDecimalText);
         if (savedAccounts.contains(userName)) {
-            savedAccounts.updateCharacter(userName, player.name, jsonString(c, "className"), playerLevel);
+            // Only what the reply carries: a missing name, class or level
+            // (empty, 0) leaves the saved one.
+            const int level = jsonInt(c, "level", jsonInt(c, "lv", 0, kJsonDecimalText), kJsonDecimalText);
+            savedAccounts.updateCharacter(userName, player.name, jsonString(c, "className"), level);
             renderSavedAccounts();
         }
     }

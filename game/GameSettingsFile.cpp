@@ -3,6 +3,7 @@
 // the wire form of the server copy, so the same reading rules serve both.
 #include "game/Game.h"
 #include "hud/HudState.h"
+#include "util/Files.h"
 #include "util/Json.h"
 #include "panels/SystemsState.h"
 
@@ -16,6 +17,9 @@
 namespace qz {
 
 namespace {
+
+// Far more than any settings document the program writes.
+constexpr std::size_t kMaxSettingsFileBytes = std::size_t{4} << 20;
 
 bool isMobileWord(const std::string& platform) { return platform == "ios" || platform == "android"; }
 bool isDesktopWord(const std::string& platform) {
@@ -86,24 +90,34 @@ void Game::applySettingsJson(const json& settings) {
 
 void Game::loadSettings() {
     const std::string path = cacheDir + "hud.json";
-    std::size_t size = 0;
-    void* data = SDL_LoadFile(path.c_str(), &size);
-    if (!data) {
+    std::string text;
+    const FileRead got = readRegularFile(path, text, {.maxBytes = kMaxSettingsFileBytes});
+    if (got.status == FileReadStatus::Missing) {
         SDL_Log("Configuracoes: %s ausente, usando os valores padrao", path.c_str());
         return;
     }
-    std::string why;
-    const json doc = jsonParse(std::string_view(static_cast<const char*>(data), size), &why);
-    SDL_free(data);
-    if (!doc.is_object()) {
-        SDL_Log("Configuracoes: %s invalido (%s), usando os valores padrao", path.c_str(),
-                doc.is_discarded() ? why.c_str() : "nao e um objeto");
+    std::string why = got.reason;
+    json doc;
+    if (got.ok()) {
+        std::string error;
+        doc = jsonParse(text, &error);
+        if (doc.is_discarded())
+            why = error.empty() ? "JSON invalido" : error;
+        else if (!doc.is_object())
+            why = "nao e um objeto JSON";
+    }
+    // A file that cannot be used is set aside, so the next save does not
+    // write over what the player had.
+    if (!why.empty()) {
+        SDL_Log("Configuracoes: %s invalido (%s), usando os valores padrao", path.c_str(), why.c_str());
+        setFileAside(path, why);
         return;
     }
     try {
         applySettingsJson(doc);
     } catch (const std::exception& e) {
         SDL_Log("Configuracoes: %s com valor invalido (%s)", path.c_str(), e.what());
+        setFileAside(path, e.what());
     }
 }
 

@@ -4,14 +4,12 @@
 
 #include <SDL.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include <nlohmann/json.hpp>
 
 #include "game/Game.h"
 #include "game/GameServices.h"
+#include "net/HttpClient.h"
+#include "util/Files.h"
 #include "util/Json.h"
 
 namespace qz {
@@ -57,9 +55,8 @@ void useLanguagePack(bool on, const std::string& uiDir) {
     packOn = on;
     if (!on || packLoaded) return;
     packLoaded = true;
-    std::string path = uiDir;
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-    if (path.empty()) path = "/";
+    std::string path = uiDir.empty() ? std::string("/") : uiDir;
+    if (path.back() != '/' && path.back() != '\\') path += '/';
     Game::loadLanguagePack(path + "lang/en.pack");
 }
 
@@ -86,15 +83,14 @@ LanguagePackResult mergeLanguagePack(const std::string& bytes, std::string* why)
 }
 
 void Game::loadLanguagePack(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return;  // no pack: every text stays built in
+    // The pack comes with the interface files, which may be links in a developer's checkout.
     std::string bytes;
-    try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
-        bytes.clear();
+    const FileRead got =
+        readRegularFile(path, bytes, {.maxBytes = HttpClient::kDefaultMaxBodyBytes, .links = FileLinks::Follow});
+    if (got.status == FileReadStatus::Missing) return;  // no pack: every text stays built in
+    if (!got.ok()) {
+        SDL_Log("Idioma: pacote ignorado (%s): %s", got.reason.c_str(), path.c_str());
+        return;
     }
     std::string why;
     switch (mergeLanguagePack(bytes, &why)) {

@@ -88,7 +88,10 @@ bool CredentialVault::store(const std::string& server, const std::string& user, 
     return false;
 }
 
-std::string CredentialVault::lookup(const std::string& server, const std::string& user) {
+std::string CredentialVault::lookup(const std::string& server, const std::string& user, VaultAnswer* answer) {
+    VaultAnswer ignored = VaultAnswer::Failed;
+    VaultAnswer& result = answer ? *answer : ignored;
+    result = VaultAnswer::Failed;
     if (!available_) return {};
     for (int attempt = 0; attempt < kVaultTries; ++attempt) {
         if (attempt > 0) SDL_Delay(40u * static_cast<Uint32>(attempt));
@@ -100,9 +103,13 @@ std::string CredentialVault::lookup(const std::string& server, const std::string
             if (found) secret_password_free(found);
             continue;  // a failed call is not an answer: ask once more
         }
-        if (!found) return {};
+        if (!found) {
+            result = VaultAnswer::None;
+            return {};
+        }
         std::string token = found;
         secret_password_free(found);  // wipes the copy libsecret made
+        result = VaultAnswer::Found;
         return token;
     }
     return {};

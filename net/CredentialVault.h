@@ -7,6 +7,13 @@
 
 namespace qz {
 
+// What a lookup learnt from the vault.
+enum class VaultAnswer : unsigned char {
+    Found,   // the entry is there
+    None,    // the vault answered that there is no such entry
+    Failed,  // the vault is unavailable or every call failed: nothing is known
+};
+
 class CredentialVault {
 public:
     // Probes the Secret Service once (a lookup of an item that cannot exist).
@@ -18,7 +25,9 @@ public:
     // user name. Each call returns false / empty when the vault is unavailable
     // or the Secret Service refused.
     bool store(const std::string& server, const std::string& user, const std::string& token);
-    std::string lookup(const std::string& server, const std::string& user);
+    // `answer` (when given) tells a definite "none" from a vault that could
+    // not be asked.
+    std::string lookup(const std::string& server, const std::string& user, VaultAnswer* answer = nullptr);
     bool remove(const std::string& server, const std::string& user);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "net/AsciiCase.h"
 #include "net/CredentialVault.h"
+#include "util/Files.h"
 #include "util/Json.h"
 
 #include <SDL.h>
@@ -16,9 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
+#include <limits>
 #include <random>
-#include <sstream>
 
 namespace qz {
 namespace {
@@ -31,14 +31,11 @@ std::int64_t nowSeconds() {
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
+using json = nlohmann::json;
+
+// Far more than the files ever hold; a larger one is not ours.
+constexpr std::size_t kMaxDeviceFileBytes = 4096;
+constexpr std::size_t kMaxListFileBytes = std::size_t{4} << 20;
 
 std::string joinPath(const std::string& dir, const char* name) {
     if (dir.empty()) return name;
@@ -49,6 +46,107 @@ std::string joinPath(const std::string& dir, const char* name) {
 bool validDeviceId(const std::string& id) {
     if (id.size() < 8 || id.size() > 64) return false;
     return std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
+}
+
+// The device id kept in the device file; empty when there is none to use.
+// Whatever unusable stood there is set aside first, so a new id never
+// replaces it.
+std::string readDeviceId(const std::string& path, const char* name) {
+    std::string text;
+    const FileRead got = readRegularFile(path, text, {.maxBytes = kMaxDeviceFileBytes});
+    if (got.status == FileReadStatus::Missing) return {};
+    std::string why = got.reason;
+    if (got.ok()) {
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+        if (validDeviceId(text)) return text;
+        why = "id de aparelho invalido";
+    }
+    SDL_Log("Contas salvas: %s invalido (%s), gerando outro", name, why.c_str());
+    setFileAside(path, why);
+    return {};
+}
+
+// Readers of one member of a list entry. A member that is missing gives the
+// empty value; one of another type (null included) or out of range gives it
+// too, and counts as damage: the file then held something the list cannot
+// keep.
+std::string textMember(const json& entry, std::string_view key, int& damage) {
+    const json* v = jsonFind(entry, key);
+    if (!v) return {};
+    if (!v->is_string()) {
+        ++damage;
+        return {};
+    }
+    return jsonAsString(*v);
+}
+
+// A whole number in [0, most].
+std::int64_t countMember(const json& entry, std::string_view key, std::int64_t most, int& damage) {
+    const json* v = jsonFind(entry, key);
+    if (!v) return 0;
+    const std::int64_t n = jsonAsInt64(*v, -1);  // saturated; not a number -> -1
+    if (!v->is_number() || n < 0 || n > most || jsonAsDouble(*v) != static_cast<double>(n)) {
+        ++damage;
+        return 0;
+    }
+    return n;
+}
+
+bool flagMember(const json& entry, std::string_view key, int& damage) {
+    const json* v = jsonFind(entry, key);
+    if (!v) return false;
+    if (!v->is_boolean()) {
+        ++damage;
+        return false;
+    }
+    return jsonAsBool(*v);
+}
+
+enum class ListState : std::uint8_t {
+    Absent,    // no list file
+    Whole,     // every entry read as written
+    Damaged,   // read, but entries or members had to be left out
+    Unusable,  // not readable, not JSON, or not a list
+};
+
+// Reads the list file into `out` (which the caller emptied). `why` says
+// what was wrong, for the log line.
+ListState readAccountList(const std::string& path, std::vector<SavedAccount>& out, std::string& why) {
+    std::string text;
+    const FileRead got = readRegularFile(path, text, {.maxBytes = kMaxListFileBytes});
+    if (got.status == FileReadStatus::Missing) return ListState::Absent;
+    if (!got.ok()) {
+        why = got.reason;
+        return ListState::Unusable;
+    }
+    std::string error;
+    const json doc = jsonParse(text, &error);
+    if (doc.is_discarded() || !doc.is_array()) {
+        why = doc.is_discarded() ? (error.empty() ? "JSON invalido" : error) : "nao e uma lista";
+        return ListState::Unusable;
+    }
+    int damage = 0;
+    for (const json& e : doc) {
+        SavedAccount a;
+        a.username = textMember(e, "username", damage);
+        const bool taken =
+            std::any_of(out.begin(), out.end(), [&](const SavedAccount& b) { return sameUser(b.username, a.username); });
+        if (!e.is_object() || a.username.empty() || taken) {
+            ++damage;
+            continue;
+        }
+        a.charName = textMember(e, "charName", damage);
+        a.charClass = textMember(e, "charClass", damage);
+        a.level = static_cast<int>(countMember(e, "level", std::numeric_limits<int>::max(), damage));
+        a.lastUsed = countMember(e, "lastUsed", std::numeric_limits<std::int64_t>::max(), damage);
+        // Kept as written even while the vault cannot be reached: the token
+        // is still there for when it can.
+        a.hasToken = flagMember(e, "hasToken", damage);
+        out.push_back(std::move(a));
+    }
+    if (damage == 0) return ListState::Whole;
+    why = std::to_string(damage) + (damage == 1 ? " entrada ou campo invalido" : " entradas ou campos invalidos");
+    return ListState::Damaged;
 }
 
 std::string newDeviceId() {
@@ -121,45 +219,25 @@ void SavedAccounts::open(const std::string& directory, const std::string& server
     accounts_.clear();
 
     const std::string devicePath = joinPath(dir_, kDeviceFile);
-    std::string text;
-    deviceId_.clear();
-    if (readFile(devicePath, text)) {
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-        if (validDeviceId(text))
-            deviceId_ = text;
-        else
-            SDL_Log("Contas salvas: %s invalido, gerando outro", kDeviceFile);
-    }
+    deviceId_ = readDeviceId(devicePath, kDeviceFile);
     if (deviceId_.empty()) {
         deviceId_ = newDeviceId();
         if (!writeFileAtomically(devicePath, deviceId_))
             SDL_Log("Contas salvas: nao foi possivel gravar %s", kDeviceFile);
     }
 
-    if (readFile(joinPath(dir_, kListFile), text)) {
-        std::string why;
-        nlohmann::json doc = jsonParse(text, &why);
-        if (!doc.is_array()) {
-            SDL_Log("Contas salvas: %s invalido (%s), ignorado", kListFile,
-                    doc.is_discarded() ? why.c_str() : "nao e uma lista");
-        } else {
-            for (const auto& e : doc) {
-                if (!e.is_object() || !e.contains("username") || !e["username"].is_string()) continue;
-                SavedAccount a;
-                a.username = e["username"].get<std::string>();
-                if (a.username.empty() || contains(a.username)) continue;
-                a.charName = e.value("charName", std::string());
-                a.charClass = e.value("charClass", std::string());
-                if (e.contains("level") && e["level"].is_number()) a.level = e["level"].get<int>();
-                if (e.contains("lastUsed") && e["lastUsed"].is_number())
-                    a.lastUsed = e["lastUsed"].get<std::int64_t>();
-                if (e.contains("hasToken") && e["hasToken"].is_boolean())
-                    a.hasToken = e["hasToken"].get<bool>();
-                // A flag without a reachable vault cannot be honoured.
-                if (!vault_->available()) a.hasToken = false;
-                accounts_.push_back(std::move(a));
-            }
-        }
+    // A list that could not be read whole is kept under another name before
+    // anything is written in its place; what could be read is written back
+    // at once.
+    const std::string listPath = joinPath(dir_, kListFile);
+    std::string why;
+    const ListState list = readAccountList(listPath, accounts_, why);
+    if (list == ListState::Unusable) {
+        SDL_Log("Contas salvas: %s invalido (%s), ignorado", kListFile, why.c_str());
+        setFileAside(listPath, why);
+    } else if (list == ListState::Damaged) {
+        SDL_Log("Contas salvas: %s invalido (%s), o resto foi mantido", kListFile, why.c_str());
+        if (!setFileAside(listPath, why).empty()) save();
     }
     SDL_Log("Contas salvas: %zu (cofre %s)", accounts_.size(), vault_->available() ? "ok" : "indisponivel");
 }
@@ -213,10 +291,18 @@ void SavedAccounts::remember(const std::string& user, const std::string& token) 
     save();
 }
 
-std::string SavedAccounts::token(const std::string& user) const {
-    const SavedAccount* a = find(user);
+std::string SavedAccounts::token(const std::string& user) {
+    SavedAccount* a = find(user);
     if (!a || !vault_) return {};
-    return vault_->lookup(server_, a->username);
+    VaultAnswer answer = VaultAnswer::Failed;
+    std::string saved = vault_->lookup(server_, a->username, &answer);
+    // Only the vault's own "none" means the key is gone; a vault that could
+    // not be asked keeps the flag for when it is back.
+    if (answer == VaultAnswer::None && a->hasToken) {
+        a->hasToken = false;
+        save();
+    }
+    return saved;
 }
 
 void SavedAccounts::dropToken(const std::string& user) {
@@ -229,9 +315,10 @@ void SavedAccounts::updateCharacter(const std::string& user, const std::string& 
                                     const std::string& className, int level) {
     SavedAccount* a = find(user);
     if (!a) return;
-    a->charName = charName;
-    a->charClass = className;
-    a->level = level;
+    // A value the caller does not know (a reply without it) keeps the saved one.
+    if (!charName.empty()) a->charName = charName;
+    if (!className.empty()) a->charClass = className;
+    if (level > 0) a->level = level;
     a->lastUsed = nowSeconds();
     save();
 }

@@ -28,7 +28,10 @@ public:
 
     // Binds the store to the cache directory and the server URL, reads (or
     // creates) the device id and the account list, and logs
-    // "Contas salvas: %zu (cofre %s)".
+    // "Contas salvas: %zu (cofre %s)". A file that cannot be used is set
+    // aside (util/Files.h) before a new one is written in its place; a list
+    // with some unusable entries or members keeps the rest and is written
+    // back at once without them.
     void open(const std::string& directory, const std::string& serverUrl);
 
     const std::string& deviceId() const { return deviceId_; }
@@ -40,11 +43,15 @@ public:
     // Adds or refreshes the account, puts the token into the vault (when it is
     // available and the token not empty), last use = now, and saves the list.
     void remember(const std::string& user, const std::string& token);
-    // The saved device token from the vault; empty when none.
-    std::string token(const std::string& user) const;
+    // The saved device token from the vault; empty when none. A definite
+    // answer that the vault holds none clears the account's flag (and
+    // saves); a vault that cannot be reached leaves it.
+    std::string token(const std::string& user);
     // Deletes the vault entry, marks the account as keyless and saves.
     void dropToken(const std::string& user);
-    // Last character of the account and last use = now; saves.
+    // Last character of the account and last use = now; saves. An empty
+    // name or class, or a level of 0 or less, is not known and keeps the
+    // saved value.
     void updateCharacter(const std::string& user, const std::string& charName, const std::string& className,
                          int level);
     // Returns the saved token, deletes it from the vault, removes the account

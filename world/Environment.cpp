@@ -18,6 +18,7 @@
 #include "game/GameServices.h"
 #include "net/NetThread.h"
 #include "panels/SysPanel.h"
+#include "util/Files.h"
 #include "world/World.h"
 
 namespace qz {
@@ -25,29 +26,17 @@ namespace qz {
 using json = nlohmann::json;
 
 bool hasXmasCityBackground(Game& game) {
-    static const bool present = [&game] {
-        SDL_RWops* f = SDL_RWFromFile((game.ui->uiDir + "img/xmas/cidadela-bg.jpg").c_str(), "rb");
-        if (f) SDL_RWclose(f);
-        return f != nullptr;
-    }();
+    static const bool present = isRegularFile(game.ui->uiDir + "img/xmas/cidadela-bg.jpg");
     return present;
 }
 
 bool hasXmasSantaArt(Game& game) {
-    static const bool present = [&game] {
-        SDL_RWops* f = SDL_RWFromFile((game.ui->uiDir + "img/xmas/papai-noel.png").c_str(), "rb");
-        if (f) SDL_RWclose(f);
-        return f != nullptr;
-    }();
+    static const bool present = isRegularFile(game.ui->uiDir + "img/xmas/papai-noel.png");
     return present;
 }
 
 bool hasXmasBannerArt(Game& game) {
-    static const bool present = [&game] {
-        SDL_RWops* f = SDL_RWFromFile((game.ui->uiDir + "img/xmas/estandarte-qz.png").c_str(), "rb");
-        if (f) SDL_RWclose(f);
-        return f != nullptr;
-    }();
+    static const bool present = isRegularFile(game.ui->uiDir + "img/xmas/estandarte-qz.png");
     return present;
 }
 

@@ -1,8 +1,6 @@
 #include "app/ui/Ui.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "app/render/Renderer.h"
 #include "app/ui/UiHelpers.h"
@@ -10,6 +8,8 @@
 #include "app/ui/UiRenderBridge.h"
 #include "app/ui/WindowDrag.h"
 #include "rml/text/FontEngine.h"
+#include "net/HttpClient.h"
+#include "util/Files.h"
 
 namespace qz {
 
@@ -61,10 +61,11 @@ bool Ui::init(SDL_Window* window, Renderer& renderer, const std::string& dir) {
     }
     context_->SetDensityIndependentPixelRatio(ratio_);
     context_->SetFileLoader([](const std::string& path, std::string& out) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
+        // The interface directory may be a developer's checkout: links are fine there.
+        const FileRead got =
+            readRegularFile(path, out, {.maxBytes = HttpClient::kDefaultMaxBodyBytes, .links = FileLinks::Follow});
+        if (got.unusable()) SDL_Log("UI: arquivo %s recusado (%s)", path.c_str(), got.reason.c_str());
+        return got.ok();
     });
     UiImageStore* images = images_.get();
     context_->SetImageSizeQuery([images](const std::string& source, Rml::Vector2i& size) {

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "app/render/Renderer.h"
 #include "app/ui/WorkerPool.h"
+#include "net/HttpClient.h"
+#include "util/Files.h"
 
 namespace qz {
 
@@ -34,11 +34,13 @@ bool safeRelativePath(const std::string& file) {
     return true;
 }
 
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// An interface file as a download would bring it; the directory may be a
+// developer's checkout, where links are fine.
+bool readInterfaceFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    const FileRead got =
+        readRegularFile(path, out, {.maxBytes = HttpClient::kDefaultMaxBodyBytes, .links = FileLinks::Follow});
+    if (got.unusable()) SDL_Log("UI: imagem %s recusada (%s)", path.c_str(), got.reason.c_str());
+    return got.ok();
 }
 
 } // namespace
@@ -107,7 +109,7 @@ void UiImageStore::readFile(const std::string& key, std::shared_ptr<Entry> entry
     bool ok = false;
     const bool safe = safeRelativePath(file);
     if (safe) {
-        ok = readWholeFile(uiDir_ + file, bytes) && !bytes.empty();
+        ok = readInterfaceFile(uiDir_ + file, bytes) && !bytes.empty();
         if (!ok) {
             Fetcher fetch;
             {

@@ -11,6 +11,7 @@
 #include "ContentHelpers.h"
 #include "assets/AssetLoader.h"
 #include "assets/DiskCache.h"
+#include "util/Files.h"
 #include "support/LogCapture.h"
 #include "net/Security.h"
 
@@ -224,7 +225,7 @@ TEST_F(AssetLoaderTest, DamagedCacheEntriesAreFetchedAgain) {
     const std::string file = disk.fileFor("/t/c.bin");
     {
         std::vector<std::uint8_t> b;
-        ASSERT_TRUE(readFileBytes(file, b));
+        ASSERT_TRUE(readRegularFile(file, b, {.maxBytes = DiskCache::kMaxEntryBytes}).ok());
         b[3] ^= 1;
         ASSERT_TRUE(writeFileAtomic(file, b.data(), b.size()));
     }

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "ContentHelpers.h"
 #include "support/LogCapture.h"
 #include "assets/AssetBatch.h"
 #include "assets/DiskCache.h"
+#include "support/SetAsideCopies.h"
+#include "util/Files.h"
 
 namespace qz {
 namespace {
@@ -15,7 +20,7 @@ std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.e
 
 void rewrite(const std::string& file, const std::function<void(std::vector<std::uint8_t>&)>& edit) {
     std::vector<std::uint8_t> b;
-    ASSERT_TRUE(readFileBytes(file, b));
+    ASSERT_TRUE(readRegularFile(file, b, {.maxBytes = DiskCache::kMaxEntryBytes}).ok());
     edit(b);
     FILE* f = std::fopen(file.c_str(), "wb");
     ASSERT_NE(nullptr, f);
@@ -45,10 +50,14 @@ TEST(DiskCache, EntrySurvivesARestartAndKeysIncludeTheQuery) {
     EXPECT_EQ(1, files);
 }
 
-TEST(DiskCache, DamagedEntriesAreMissesAndGetDeleted) {
+// A damaged entry, or anything that is not a file in an entry's place, is a
+// miss; it is kept under another name, so the entry's own name is free for
+// the download that follows.
+TEST(DiskCache, DamagedEntriesAreMissesAndAreSetAside) {
     struct Case {
         const char* name;
         std::function<void(std::vector<std::uint8_t>&)> edit;
+        const char* replaceBy = nullptr;  // "directory" or "fifo" instead of an edited file
     } cases[] = {
         {"empty file", [](auto& b) { b.clear(); }},
         {"torn write", [](auto& b) { b.resize(b.size() / 2); }},
@@ -56,20 +65,44 @@ TEST(DiskCache, DamagedEntriesAreMissesAndGetDeleted) {
         {"payload byte flipped", [](auto& b) { b[2] ^= 0x40; }},
         {"magic damaged", [](auto& b) { b.back() = 'X'; }},
         {"byte appended", [](auto& b) { b.push_back(0); }},
+        {"directory", nullptr, "directory"},
+        {"fifo", nullptr, "fifo"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         test::TempDir dir;
         DiskCache cache(dir.path());
         const auto payload = bytesOf("0123456789abcdefghijklmnopqrstuvwxyz");
         ASSERT_TRUE(cache.write("/x.png", payload.data(), payload.size()));
         const std::string file = cache.fileFor("/x.png");
-        rewrite(file, c.edit);
+        std::vector<std::uint8_t> damaged;
+        if (c.edit) {
+            rewrite(file, c.edit);
+            ASSERT_TRUE(readRegularFile(file, damaged, {.maxBytes = DiskCache::kMaxEntryBytes}).ok());
+        } else {
+            std::filesystem::remove(file);
+            if (std::string(c.replaceBy) == "directory") std::filesystem::create_directories(file + "/dentro");
+            else ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        }
         std::vector<std::uint8_t> out;
         test::LogCapture log;
-        EXPECT_FALSE(cache.read("/x.png", out)) << c.name;
-        EXPECT_TRUE(log.contains("CACHE: entrada corrompida /x.png")) << c.name << ": " << log.all();
-        EXPECT_TRUE(out.empty()) << c.name;
-        EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+        EXPECT_FALSE(cache.read("/x.png", out));
+        EXPECT_TRUE(log.contains("CACHE: entrada corrompida /x.png")) << log.all();
+        EXPECT_TRUE(out.empty());
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+        const auto aside = test::setAsideCopies(dir.path(), std::filesystem::path(file).filename().string());
+        ASSERT_EQ(aside.size(), 1u) << log.all();
+        if (c.edit) {
+            std::vector<std::uint8_t> kept;
+            ASSERT_TRUE(readRegularFile(aside[0].string(), kept, {.maxBytes = DiskCache::kMaxEntryBytes}).ok());
+            EXPECT_EQ(kept, damaged);
+        } else if (std::string(c.replaceBy) == "directory") {
+            EXPECT_TRUE(std::filesystem::is_directory(aside[0] / "dentro"));
+        }
+        // The name is free again: the next copy goes in and reads back.
+        ASSERT_TRUE(cache.write("/x.png", payload.data(), payload.size()));
+        EXPECT_TRUE(cache.read("/x.png", out));
+        EXPECT_EQ(out, payload);
     }
 }
 

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "ContentHelpers.h"
 #include "assets/DiskCache.h"
+#include "support/SetAsideCopies.h"
+#include "util/Files.h"
 #include "app/render/Renderer.h"
 #include "app/shell/UiSync.h"
 #include "assets/UiSyncFiles.h"
@@ -21,7 +25,7 @@ namespace fs = std::filesystem;
 
 std::string readText(const std::string& file) {
     std::vector<std::uint8_t> b;
-    if (!readFileBytes(file, b)) return "<ausente>";
+    if (!readRegularFile(file, b, {.maxBytes = DiskCache::kMaxEntryBytes}).ok()) return "<ausente>";
     return {b.begin(), b.end()};
 }
 
@@ -101,6 +105,44 @@ TEST_F(UiSyncTest, FreshThenUpToDateThenChangedSync) {
     EXPECT_EQ(1, objectGets());
     for (auto& [p, data] : v2) EXPECT_EQ(data, readText(uiDir + p)) << p;
     EXPECT_EQ("2", readText(uiDir + ".completo"));
+}
+
+// Whatever stands in a synchronised file's place that is not a file is set
+// aside, and the verified file takes the name again.
+TEST_F(UiSyncTest, ThingsInPlaceOfInterfaceFilesAreSetAsideAndReplaced) {
+    struct Case {
+        const char* name;
+        const char* file;  // under the interface copy
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"directory", "index.rml", [](const std::string& p) { fs::create_directories(p + "/dentro"); }},
+        {"fifo", "img/a.png", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"link", "fonts/f.txt",
+         [](const std::string& p) {
+             std::FILE* f = std::fopen((p + ".alvo").c_str(), "wb");
+             ASSERT_NE(f, nullptr);
+             std::fputs("alvo", f);
+             std::fclose(f);
+             fs::create_symlink(fs::path(p + ".alvo").filename(), p);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir cache;
+        publish("1", v1_);
+        std::string uiDir;
+        ASSERT_TRUE(sync(cache.path(), uiDir));
+        const std::string file = uiDir + c.file;
+        fs::remove(file);
+        c.make(file);
+        test::LogCapture log;
+        std::string again;
+        ASSERT_TRUE(sync(cache.path(), again)) << log.all();
+        EXPECT_EQ(v1_.at(c.file), readText(file));
+        const auto aside = test::setAsideCopies(fs::path(file).parent_path(), fs::path(file).filename().string());
+        EXPECT_EQ(aside.size(), 1u) << log.all();
+        EXPECT_TRUE(log.contains("separado como")) << log.all();
+    }
 }
 
 TEST_F(UiSyncTest, BrokenOrMissingManifestFallsBackToACheckedLocalCopy) {

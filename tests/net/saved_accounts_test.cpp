@@ -1,14 +1,19 @@
 #include "net/SavedAccounts.h"
 #include "support/LogCapture.h"
+#include "support/SetAsideCopies.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -27,6 +32,10 @@ std::string allFileBytes(const fs::path& dir) {
     for (auto& e : fs::recursive_directory_iterator(dir))
         if (e.is_regular_file()) out += readAll(e.path());
     return out;
+}
+
+void writeText(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
 }
 
 class SavedAccountsTest : public ::testing::Test {
@@ -190,6 +199,260 @@ TEST(SavedAccountsTime, FormatTimeAgo) {
     for (const auto& c : cases) EXPECT_EQ(qz::formatTimeAgo(now - c.ago), c.text) << c.ago;
     EXPECT_EQ(qz::formatTimeAgo(0), "");
     EXPECT_EQ(qz::formatTimeAgo(-5), "");
+}
+
+// A list whose second entry has one member of the wrong type (or out of
+// range): that member is left out, every other value of both entries stays,
+// nothing throws, the original file is kept aside and the list is written
+// back at once from what could be read.
+TEST_F(SavedAccountsTest, EachUnusableMemberIsLeftOutAndTheOriginalKept) {
+    const std::string good =
+        R"({"username": "ana", "charName": "Heroi", "charClass": "Guerreiro", "level": 12, "lastUsed": 1700000000, "hasToken": false})";
+    struct Case {
+        const char* field;
+        const char* value;  // JSON text
+    };
+    std::vector<Case> cases;
+    for (const char* field : {"username", "charName", "charClass"})
+        for (const char* value : {"null", "7", "true", "[]", "{}", "1e308"}) cases.push_back({field, value});
+    for (const char* field : {"level", "lastUsed"})
+        for (const char* value : {"null", "\"12\"", "true", "[]", "{}", "1e308", "-1e308", "12.5", "-3"})
+            cases.push_back({field, value});
+    cases.push_back({"level", "3000000000"});
+    cases.push_back({"lastUsed", "18446744073709551615"});
+    for (const char* value : {"null", "\"true\"", "1", "[]", "{}"}) cases.push_back({"hasToken", value});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        nlohmann::json bia = {{"username", "bia"}, {"charName", "Maga"}, {"charClass", "Mago"},
+                              {"level", 7},        {"lastUsed", 1600000000}, {"hasToken", false}};
+        std::string entry = bia.dump();
+        // The bad value goes in as text, so that numbers keep their literal.
+        const std::string key = std::string("\"") + c.field + "\":";
+        const auto at = entry.find(key);
+        ASSERT_NE(at, std::string::npos);
+        const auto end = entry.find_first_of(",}", at + key.size());
+        entry = entry.substr(0, at + key.size()) + c.value + entry.substr(end);
+        const std::string original = "[" + good + ", " + entry + "]";
+        writeText(dir_ / "contas.json", original);
+
+        qz::test::LogCapture log;
+        qz::SavedAccounts accounts;
+        ASSERT_NO_THROW(accounts.open(dir_.string(), server_));
+        const bool dropsEntry = std::string(c.field) == "username";
+        ASSERT_EQ(accounts.accounts().size(), dropsEntry ? 1u : 2u);
+        const qz::SavedAccount& a = accounts.accounts()[0];
+        EXPECT_EQ(a.username, "ana");
+        EXPECT_EQ(a.charName, "Heroi");
+        EXPECT_EQ(a.charClass, "Guerreiro");
+        EXPECT_EQ(a.level, 12);
+        EXPECT_EQ(a.lastUsed, 1700000000);
+        if (!dropsEntry) {
+            const qz::SavedAccount& b = accounts.accounts()[1];
+            const std::string f = c.field;
+            EXPECT_EQ(b.username, "bia");
+            EXPECT_EQ(b.charName, f == "charName" ? "" : "Maga");
+            EXPECT_EQ(b.charClass, f == "charClass" ? "" : "Mago");
+            EXPECT_EQ(b.level, f == "level" ? 0 : 7);
+            EXPECT_EQ(b.lastUsed, f == "lastUsed" ? 0 : 1600000000);
+            EXPECT_FALSE(b.hasToken);
+        }
+        EXPECT_TRUE(log.contains("contas.json invalido")) << log.all();
+
+        const auto aside = qz::test::setAsideCopies(dir_, "contas.json");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readAll(aside[0]), original);
+        // Written back from what was read: the next start reads it whole.
+        const nlohmann::json rewritten = nlohmann::json::parse(readAll(dir_ / "contas.json"));
+        ASSERT_TRUE(rewritten.is_array());
+        EXPECT_EQ(rewritten.size(), accounts.accounts().size());
+        qz::test::LogCapture again;
+        qz::SavedAccounts next;
+        next.open(dir_.string(), server_);
+        EXPECT_EQ(next.accounts().size(), accounts.accounts().size());
+        EXPECT_FALSE(again.contains("invalido")) << again.all();
+        EXPECT_EQ(qz::test::setAsideCopies(dir_, "contas.json").size(), 1u);
+    }
+}
+
+TEST_F(SavedAccountsTest, ListFilesThatCannotBeReadAreSetAsideAndNeverOverwritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;   // makes the list file
+        std::function<void(const fs::path&)> check;  // the copy set aside holds the original
+        bool skipAsRoot = false;
+    };
+    static const char kRaw[] = "\x89PNG\r\n\x1a\n\0\0\xff\xfe lixo";
+    const std::string garbage(kRaw, sizeof kRaw - 1);
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    auto holds = [](const std::string& text) {
+        return [text](const fs::path& p) { EXPECT_EQ(readAll(p), text); };
+    };
+    const std::vector<Case> cases = {
+        {"binary garbage", [&](const fs::path& p) { writeText(p, garbage); }, holds(garbage)},
+        {"zero bytes", [](const fs::path& p) { writeText(p, ""); }, holds("")},
+        {"cut short", [](const fs::path& p) { writeText(p, R"([{"username": "ana")"); }, holds(R"([{"username": "ana")")},
+        {"not a list", [](const fs::path& p) { writeText(p, R"({"username": "ana"})"); }, holds(R"({"username": "ana"})")},
+        {"nested past the limit", [&](const fs::path& p) { writeText(p, deep); }, holds(deep)},
+        {"directory",
+         [](const fs::path& p) { fs::create_directory(p); writeText(p / "dentro.txt", "meu"); },
+         [](const fs::path& p) { EXPECT_EQ(readAll(p / "dentro.txt"), "meu"); }},
+        {"link",
+         [](const fs::path& p) { writeText(p.parent_path() / "alvo.json", "[]"); fs::create_symlink("alvo.json", p); },
+         [](const fs::path& p) {
+             EXPECT_TRUE(fs::is_symlink(p));
+             EXPECT_EQ(readAll(p.parent_path() / "alvo.json"), "[]");
+         }},
+        {"unreadable",
+         [](const fs::path& p) { writeText(p, "[]"); fs::permissions(p, fs::perms::none); },
+         [](const fs::path& p) {
+             fs::permissions(p, fs::perms::owner_read);
+             EXPECT_EQ(readAll(p), "[]");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.skipAsRoot && ::geteuid() == 0) continue;  // root reads it anyway
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make(dir_ / "contas.json");
+
+        qz::test::LogCapture log;
+        qz::SavedAccounts accounts;
+        ASSERT_NO_THROW(accounts.open(dir_.string(), server_));
+        EXPECT_TRUE(accounts.accounts().empty());
+        EXPECT_TRUE(log.contains("Contas salvas: contas.json invalido")) << log.all();
+        EXPECT_TRUE(log.contains("separado como")) << log.all();
+        // Saving writes a new list beside the old one, never over it.
+        accounts.remember("bia", "");
+        const nlohmann::json saved = nlohmann::json::parse(readAll(dir_ / "contas.json"));
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(saved[0]["username"], "bia");
+        const auto aside = qz::test::setAsideCopies(dir_, "contas.json");
+        ASSERT_EQ(aside.size(), 1u);
+        c.check(aside[0]);
+    }
+}
+
+TEST_F(SavedAccountsTest, DeviceFilesThatCannotBeUsedAreSetAsideBeforeANewId) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool kept;  // the id in it is used
+    };
+    const std::vector<Case> cases = {
+        {"binary garbage", [](const fs::path& p) { writeText(p, std::string("\0\x01\xff id", 6)); }, false},
+        {"zero bytes", [](const fs::path& p) { writeText(p, ""); }, false},
+        {"too long", [](const fs::path& p) { writeText(p, std::string(5000, 'a')); }, false},
+        {"directory", [](const fs::path& p) { fs::create_directory(p); writeText(p / "x", "y"); }, false},
+        {"link", [](const fs::path& p) { writeText(p.parent_path() / "alvo", "0123456789abcdef"); fs::create_symlink("alvo", p); }, false},
+        {"id with a line end", [](const fs::path& p) { writeText(p, "0123456789abcdef\n"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const fs::path file = dir_ / "aparelho.txt";
+        c.make(file);
+        qz::test::LogCapture log;
+        qz::SavedAccounts accounts;
+        ASSERT_NO_THROW(accounts.open(dir_.string(), server_));
+        const auto aside = qz::test::setAsideCopies(dir_, "aparelho.txt");
+        if (c.kept) {
+            EXPECT_EQ(accounts.deviceId(), "0123456789abcdef");
+            EXPECT_TRUE(aside.empty());
+            EXPECT_EQ(readAll(file), "0123456789abcdef\n");
+            continue;
+        }
+        EXPECT_EQ(accounts.deviceId().size(), 32u);
+        EXPECT_EQ(readAll(file), accounts.deviceId());
+        EXPECT_TRUE(log.contains("Contas salvas: aparelho.txt invalido")) << log.all();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_FALSE(readAll(file).empty());
+        // The old content is there under the new name.
+        std::error_code ec;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(aside[0], ec)));
+        EXPECT_NE(fs::path(aside[0]).filename(), file.filename());
+    }
+}
+
+// The vault answers that it holds no token for an account marked as having
+// one: the mark goes, and the list says so from then on.
+TEST_F(SavedAccountsTest, AVaultThatHoldsNoTokenClearsTheMark) {
+    writeText(dir_ / "contas.json", R"([{"username": "ana", "hasToken": true, "lastUsed": 1700000000}])");
+    qz::SavedAccounts accounts;
+    accounts.open(dir_.string(), server_);
+    ASSERT_TRUE(accounts.vaultAvailable()) << "run inside tests/with-session.sh";
+    ASSERT_TRUE(accounts.accounts()[0].hasToken);
+    EXPECT_EQ(accounts.token("ana"), "");
+    EXPECT_FALSE(accounts.accounts()[0].hasToken);
+    EXPECT_EQ(nlohmann::json::parse(readAll(dir_ / "contas.json"))[0]["hasToken"], false);
+}
+
+TEST_F(SavedAccountsTest, CharacterValuesTheCallerDoesNotKnowAreKept) {
+    struct Case {
+        const char* name;
+        std::string charName, className;
+        int level;
+        const char *wantName, *wantClass;
+        int wantLevel;
+    };
+    const std::vector<Case> cases = {
+        {"nothing known", "", "", 0, "Heroi", "Guerreiro", 12},
+        {"negative level", "", "", -5, "Heroi", "Guerreiro", 12},
+        {"name only", "Outro", "", 0, "Outro", "Guerreiro", 12},
+        {"class only", "", "Mago", 0, "Heroi", "Mago", 12},
+        {"level only", "", "", 30, "Heroi", "Guerreiro", 30},
+        {"everything", "Outro", "Mago", 31, "Outro", "Mago", 31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir_ / "contas.json");
+        qz::SavedAccounts accounts;
+        accounts.open(dir_.string(), server_);
+        accounts.remember("ana", "");
+        accounts.updateCharacter("ana", "Heroi", "Guerreiro", 12);
+        accounts.updateCharacter("ANA", c.charName, c.className, c.level);
+        qz::SavedAccounts again;
+        again.open(dir_.string(), server_);
+        ASSERT_EQ(again.accounts().size(), 1u);
+        EXPECT_EQ(again.accounts()[0].charName, c.wantName);
+        EXPECT_EQ(again.accounts()[0].charClass, c.wantClass);
+        EXPECT_EQ(again.accounts()[0].level, c.wantLevel);
+    }
+}
+
+TEST(SavedAccountsVault, UnavailableVaultKeepsTheSavedMark) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child runs without any D-Bus session: the keyring is away for now,
+    // and the saved logins must come back when it returns.
+    EXPECT_EXIT(
+        {
+            setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/qz-bus", 1);
+            std::string tmpl = (fs::temp_directory_path() / "qz-contas.XXXXXX").string();
+            if (!mkdtemp(tmpl.data())) std::exit(2);
+            writeText(fs::path(tmpl) / "contas.json",
+                      R"([{"username": "ana", "charName": "Heroi", "hasToken": true, "lastUsed": 1700000000}])");
+            qz::SavedAccounts accounts;
+            accounts.open(tmpl, "https://jogo.example");
+            bool good = !accounts.vaultAvailable() && accounts.accounts().size() == 1 &&
+                        accounts.accounts()[0].hasToken;
+            // Asking for the token, and saving the list, change nothing about it.
+            good = good && accounts.token("ana").empty() && accounts.accounts()[0].hasToken;
+            accounts.remember("bia", "dt-nao-guardado");
+            accounts.updateCharacter("ana", "Heroi", "Guerreiro", 9);
+            const nlohmann::json saved = nlohmann::json::parse(readAll(fs::path(tmpl) / "contas.json"));
+            good = good && saved.size() == 2 && saved[0]["hasToken"] == true && saved[1]["hasToken"] == false;
+            qz::SavedAccounts later;
+            later.open(tmpl, "https://jogo.example");
+            good = good && later.accounts()[0].hasToken;
+            fs::remove_all(tmpl);
+            std::exit(good ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,0 +1,399 @@
+// The real program started on a cache directory where a start-up file, a
+// cache entry or the log is damaged or is not a file at all. For every row:
+// the program starts and keeps drawing the login screen (its own screenshot
+// hook shows it, the same as after a clean start), logs a line about the
+// file, ends with code 0 within 2 s of SIGTERM, and what stood under the
+// name is still on disk: set aside under a new name, or untouched where the
+// program can use it as it is.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <stb_image.h>
+
+#include "assets/DiskCache.h"
+#include "support/FakeService.h"
+#include "support/SetAsideCopies.h"
+
+extern char** environ;
+
+namespace qz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 640;
+constexpr std::size_t kAtOnce = 4;
+constexpr int kHeight = 360;
+// An interface image the login screen asks the content server for; its copy
+// lives in the interface cache.
+constexpr const char* kLoginImage = "/img/l3-orb-b.png";
+
+std::string textOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeText(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string sourceRoot() {
+    const char* s = std::getenv("QZ_SOURCE_DIR");
+    return s && *s ? s : QZ_SOURCE_DIR;
+}
+
+std::string cacheEntryFile(const fs::path& cache) {
+    return DiskCache((cache / "interface").string() + "/").fileFor(kLoginImage);
+}
+
+// A regular file's bytes, even when its mode forbids reading (the mode is
+// put back afterwards).
+std::string bytesOf(const fs::path& p) {
+    std::error_code ec;
+    const fs::perms mode = fs::status(p, ec).permissions();
+    fs::permissions(p, fs::perms::owner_read, fs::perm_options::add, ec);
+    std::string bytes = textOf(p);
+    fs::permissions(p, mode, fs::perm_options::replace, ec);
+    return bytes;
+}
+
+// What stood under the name before the start, to compare with afterwards.
+struct Original {
+    fs::file_type type = fs::file_type::not_found;
+    std::string bytes;  // a regular file's content
+};
+
+Original snapshot(const fs::path& p) {
+    Original o;
+    o.type = fs::symlink_status(p).type();
+    if (o.type == fs::file_type::regular) o.bytes = bytesOf(p);
+    return o;
+}
+
+// True when `p` holds what `o` describes (a directory keeps its marker file).
+bool holds(const fs::path& p, const Original& o) {
+    if (fs::symlink_status(p).type() != o.type) return false;
+    if (o.type == fs::file_type::regular) return bytesOf(p) == o.bytes;
+    if (o.type == fs::file_type::directory) return textOf(p / "meu-arquivo") == "conteudo do jogador";
+    return true;
+}
+
+enum class Outcome {
+    SetAside,  // renamed out of the way; the name may hold a new file afterwards
+    Kept,      // left as it was
+};
+
+struct Row {
+    const char* name;
+    std::function<fs::path(const fs::path& cache)> where;  // the file's path in the cache directory
+    std::function<void(const fs::path& file)> make;
+    Outcome outcome;
+    const char* logText;  // a line about the file holds this
+    bool usesTheName = false;  // the login screen shows the file's content (the remembered name)
+    bool skipAsRoot = false;   // root reads a file of mode 000 anyway
+};
+
+constexpr char kGarbageBytes[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\xfd lixo \x01\x02\x03";
+const std::string kGarbage(kGarbageBytes, sizeof kGarbageBytes - 1);
+
+void garbage(const fs::path& p) { writeText(p, kGarbage); }
+void zeroBytes(const fs::path& p) { writeText(p, ""); }
+void directory(const fs::path& p) {
+    fs::create_directories(p);
+    writeText(p / "meu-arquivo", "conteudo do jogador");
+}
+void unreadable(const fs::path& p) {
+    writeText(p, "{}");
+    fs::permissions(p, fs::perms::none);
+}
+
+std::function<fs::path(const fs::path&)> named(const char* name) {
+    return [name](const fs::path& cache) { return cache / name; };
+}
+
+// A started program with its own cache directory.
+struct ClientRun {
+    const Row* row = nullptr;  // null: the clean start every row is compared with
+    fs::path cache, shots, err, file;
+    Original before;
+    pid_t pid = -1;
+    bool shotTaken = false;
+    int exitCode = -2;
+    double secondsToExit = 0;
+    std::vector<unsigned char> pixels;
+};
+
+class StartupFilesEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("QZ_BINARY");
+        binary = bin && *bin ? bin : "";
+        if (binary.empty() || !fs::exists(binary)) GTEST_SKIP() << "QZ_BINARY not set";
+        ASSERT_TRUE(service.running()) << service.error();
+        root = fs::temp_directory_path() / ("qz-startup-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override {
+        for (ClientRun& r : runs)
+            if (r.pid > 0) {
+                kill(r.pid, SIGKILL);
+                waitpid(r.pid, nullptr, 0);
+            }
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(root, ec);
+    }
+
+    void start(ClientRun& run) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string v = *e;
+            if (v.rfind("QZ_BOT_", 0) == 0 || v.rfind("QZ_DUMP_EV=", 0) == 0) continue;
+            env.push_back(v);
+        }
+        // The panel hooks run offline on the login screen: no panel has the
+        // key, so their screenshot shows the login screen itself.
+        const std::vector<std::string> own = {
+            "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1", "QZ_DISCORD=0",
+            "QZ_WINDOW=" + std::to_string(kWidth) + "x" + std::to_string(kHeight),
+            "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
+            "QZ_CACHE_DIR=" + run.cache.string() + "/", "QZ_UI_DIR=" + sourceRoot() + "/ui",
+            "QZ_PANEL_OFFLINE=1", "QZ_SYSPANEL=sem-painel", "QZ_SYSPANEL_DO=nada",
+            "QZ_SEQ_SHOT=" + run.shots.string()};
+        env.insert(env.end(), own.begin(), own.end());
+        std::vector<char*> envp;
+        for (std::string& v : env) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        std::string arg0 = binary;
+        char* argv[] = {arg0.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, run.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int rc = posix_spawn(&run.pid, binary.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) run.pid = -1;
+    }
+
+    // Waits (bounded) for the login screen's screenshot, then ends the
+    // program the way a window close does.
+    void finish(ClientRun& run) {
+        const fs::path shot = run.shots / "passo1.bmp";
+        const auto deadline = Clock::now() + std::chrono::seconds(90);
+        while (Clock::now() < deadline && run.pid > 0) {
+            // Read only once the program has written the whole file: a BMP
+            // says its own size in bytes 2..5.
+            const std::string bmp = fs::exists(shot) ? textOf(shot) : std::string();
+            const std::size_t declared =
+                bmp.size() >= 6 ? static_cast<std::size_t>(static_cast<unsigned char>(bmp[2])) |
+                                      static_cast<std::size_t>(static_cast<unsigned char>(bmp[3])) << 8 |
+                                      static_cast<std::size_t>(static_cast<unsigned char>(bmp[4])) << 16 |
+                                      static_cast<std::size_t>(static_cast<unsigned char>(bmp[5])) << 24
+                                : 0;
+            int w = 0, h = 0, n = 0;
+            if (declared > 0 && bmp.size() == declared) {
+                if (unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bmp.data()),
+                                                              static_cast<int>(bmp.size()), &w, &h, &n, 4)) {
+                    run.pixels.assign(px, px + static_cast<std::size_t>(w) * h * 4);
+                    stbi_image_free(px);
+                    run.shotTaken = w == kWidth && h == kHeight;
+                    if (run.shotTaken) break;
+                }
+            }
+            int status = 0;
+            if (waitpid(run.pid, &status, WNOHANG) == run.pid) {  // ended on its own: a failed row
+                run.pid = -1;
+                run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (run.pid <= 0) return;
+        kill(run.pid, SIGTERM);
+        const auto sent = Clock::now();
+        int status = 0;
+        while (waitpid(run.pid, &status, WNOHANG) == 0 && Clock::now() - sent < std::chrono::seconds(10))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        run.secondsToExit = std::chrono::duration<double>(Clock::now() - sent).count();
+        if (waitpid(run.pid, &status, WNOHANG) == 0) {
+            kill(run.pid, SIGKILL);
+            waitpid(run.pid, &status, 0);
+            run.exitCode = -1;
+        } else {
+            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        run.pid = -1;
+    }
+
+    // The login panel, found by its gold border on the middle row, stands in
+    // the middle of the window.
+    static bool showsLoginPanel(const ClientRun& run) {
+        const int y = kHeight / 2;
+        int left = -1, right = -1;
+        for (int x = 0; x < kWidth; ++x) {
+            const unsigned char* p = run.pixels.data() + (static_cast<std::size_t>(y) * kWidth + x) * 4;
+            if (std::abs(p[0] - 0xc9) <= 12 && std::abs(p[1] - 0xa4) <= 12 && std::abs(p[2] - 0x5c) <= 12) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        }
+        return left > 0 && right - left > kWidth / 5 && std::abs((left + right) - (kWidth - 1)) <= 6;
+    }
+
+    // Share of pixels that differ clearly from the clean start's frame.
+    static double differingShare(const ClientRun& a, const ClientRun& b) {
+        if (a.pixels.size() != b.pixels.size() || a.pixels.empty()) return 1.0;
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < a.pixels.size(); i += 4) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])));
+            if (d > 24) ++differ;
+        }
+        return static_cast<double>(differ) / static_cast<double>(a.pixels.size() / 4);
+    }
+
+    // Starts a clean program and one per row, all at once, and checks each.
+    void runRows(const std::vector<Row>& rows) {
+        runs.clear();
+        runs.reserve(rows.size() + 1);
+        runs.push_back(ClientRun{});
+        for (const Row& row : rows) {
+            if (row.skipAsRoot && ::geteuid() == 0) continue;
+            ClientRun r;
+            r.row = &row;
+            runs.push_back(r);
+        }
+        // A few programs at a time: each renders on the processor.
+        for (std::size_t first = 0; first < runs.size(); first += kAtOnce) {
+            const std::size_t end = std::min(runs.size(), first + kAtOnce);
+            for (std::size_t i = first; i < end; ++i) {
+                ClientRun& r = runs[i];
+                r.cache = root / ("cache" + std::to_string(i));
+                r.shots = root / ("shots" + std::to_string(i));
+                r.err = root / ("stderr" + std::to_string(i) + ".txt");
+                fs::create_directories(r.cache);
+                fs::create_directories(r.shots);
+                if (r.row) {
+                    r.file = r.row->where(r.cache);
+                    fs::create_directories(r.file.parent_path());
+                    r.row->make(r.file);
+                    r.before = snapshot(r.file);
+                }
+                start(r);
+                ASSERT_GT(r.pid, 0) << "spawn failed";
+            }
+            for (std::size_t i = first; i < end; ++i) finish(runs[i]);
+        }
+
+        const ClientRun& clean = runs.front();
+        ASSERT_TRUE(clean.shotTaken) << "clean start: no login screen\n" << textOf(clean.err);
+        EXPECT_EQ(clean.exitCode, 0) << textOf(clean.err);
+        ASSERT_TRUE(showsLoginPanel(clean)) << "the clean start's frame is not the login screen";
+        for (std::size_t i = 1; i < runs.size(); ++i) {
+            const ClientRun& r = runs[i];
+            SCOPED_TRACE(r.row->name);
+            const std::string log = textOf(r.err);
+            EXPECT_TRUE(r.shotTaken) << "no login screen\n" << log;
+            EXPECT_EQ(r.exitCode, 0) << log;
+            EXPECT_LT(r.secondsToExit, 2.0);
+            EXPECT_NE(log.find("FIM: encerrado"), std::string::npos) << log;
+            // The same login screen as the clean start; a remembered name
+            // shows in its field.
+            const double differ = differingShare(r, clean);
+            EXPECT_LT(differ, r.row->usesTheName ? 0.01 : 0.002) << "share of pixels unlike the clean start";
+            EXPECT_NE(log.find(r.row->logText), std::string::npos) << "no line about the file\n" << log;
+
+            const std::vector<fs::path> aside = setAsideCopies(r.file.parent_path(), r.file.filename().string());
+            if (r.row->outcome == Outcome::SetAside) {
+                if (aside.size() != 1u) {
+                    ADD_FAILURE() << aside.size() << " copies set aside\n" << log;
+                    continue;
+                }
+                EXPECT_TRUE(holds(aside[0], r.before)) << aside[0];
+                EXPECT_NE(log.find("separado como " + aside[0].string()), std::string::npos) << log;
+            } else {
+                EXPECT_TRUE(aside.empty());
+                EXPECT_TRUE(holds(r.file, r.before)) << r.file;
+            }
+        }
+    }
+
+    std::string binary;
+    FakeService service;
+    fs::path root;
+    std::vector<ClientRun> runs;
+};
+
+TEST_F(StartupFilesEndToEnd, SettingsAndRememberedName) {
+    const std::vector<Row> rows = {
+        {"hud.json garbage", named("hud.json"), garbage, Outcome::SetAside, "Configuracoes: "},
+        {"hud.json zero bytes", named("hud.json"), zeroBytes, Outcome::SetAside, "Configuracoes: "},
+        {"hud.json directory", named("hud.json"), directory, Outcome::SetAside, "Configuracoes: "},
+        {"hud.json unreadable", named("hud.json"), unreadable, Outcome::SetAside, "Configuracoes: ", false, true},
+        // The remembered name is the file's first bytes, whatever they are.
+        {"usuario.txt garbage", named("usuario.txt"), garbage, Outcome::Kept, "INICIO: primeiro quadro", true},
+        {"usuario.txt zero bytes", named("usuario.txt"), zeroBytes, Outcome::Kept, "INICIO: primeiro quadro"},
+        {"usuario.txt directory", named("usuario.txt"), directory, Outcome::SetAside, "Usuario lembrado: "},
+    };
+    runRows(rows);
+}
+
+TEST_F(StartupFilesEndToEnd, SavedAccountsAndDeviceId) {
+    const std::vector<Row> rows = {
+        {"contas.json garbage", named("contas.json"), garbage, Outcome::SetAside, "Contas salvas: contas.json invalido"},
+        {"contas.json zero bytes", named("contas.json"), zeroBytes, Outcome::SetAside,
+         "Contas salvas: contas.json invalido"},
+        {"contas.json directory", named("contas.json"), directory, Outcome::SetAside,
+         "Contas salvas: contas.json invalido"},
+        {"contas.json unreadable", named("contas.json"), unreadable, Outcome::SetAside,
+         "Contas salvas: contas.json invalido", false, true},
+        {"aparelho.txt garbage", named("aparelho.txt"), garbage, Outcome::SetAside,
+         "Contas salvas: aparelho.txt invalido"},
+        {"aparelho.txt zero bytes", named("aparelho.txt"), zeroBytes, Outcome::SetAside,
+         "Contas salvas: aparelho.txt invalido"},
+        {"aparelho.txt directory", named("aparelho.txt"), directory, Outcome::SetAside,
+         "Contas salvas: aparelho.txt invalido"},
+    };
+    runRows(rows);
+}
+
+TEST_F(StartupFilesEndToEnd, CacheEntriesAndLog) {
+    const auto entry = [](const fs::path& cache) { return fs::path(cacheEntryFile(cache)); };
+    const std::string entryLine = std::string("CACHE: entrada corrompida ") + kLoginImage;
+    const std::vector<Row> rows = {
+        {"cache entry directory", entry, directory, Outcome::SetAside, entryLine.c_str()},
+        {"cache entry garbage", entry, garbage, Outcome::SetAside, entryLine.c_str()},
+        {"log directory", named("desempenho.log"), directory, Outcome::Kept, "INICIO: desempenho.log nao abriu"},
+        {"log unreadable", named("desempenho.log"), unreadable, Outcome::Kept, "INICIO: desempenho.log nao abriu",
+         false, true},
+    };
+    runRows(rows);
+}
+
+}  // namespace
+}  // namespace qz::test
