@@ -153,6 +153,13 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenCharacters; }));
     }
 
+    // Leaves the map for the character list, so that no poll or presence of
+    // one row runs against the replies scripted for the next.
+    void backToCharacterList() {
+        game->net->backToCharacters();
+        ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenCharacters; }));
+    }
+
     // Enters the map with the first character; entering polls at once, and
     // the presence carrying `marker` follows the poll. Then a few frames.
     void enterUntilMarker(int marker) {
@@ -512,6 +519,7 @@ TEST_P(PollNumbers, PollingKeepsNumbersInRangeAndDrawsTheMap) {
         ASSERT_NO_FATAL_FAILURE(enterUntilMarker(marker));
         expectSaneScene();
         if (field.check) field.check(*game, value);
+        ASSERT_NO_FATAL_FAILURE(backToCharacterList());
     });
 }
 
@@ -595,6 +603,7 @@ TEST_F(PushNumbers, EveryPushWithHostileNumbersIsHandledAndTheMapDrawn) {
             EXPECT_TRUE(finiteWithin(npc.x, -kWorldLimit, kWorldLimit)) << id;
             EXPECT_TRUE(finiteWithin(npc.y, -kWorldLimit, kWorldLimit)) << id;
         }
+        ASSERT_NO_FATAL_FAILURE(backToCharacterList());
     });
 }
 
