@@ -74,7 +74,8 @@ std::string lobbyDisplayText(const nlohmann::json& value) {
     if (value.is_number_float()) {
         const double v = value.get<double>();
         if (!std::isfinite(v)) return std::string();
-        char text[64];
+        // Room for every digit of the largest double.
+        char text[320];
         std::snprintf(text, sizeof text, "%.2f", std::fabs(v));
         std::string s = text;
         const std::size_t dot = s.find('.');
@@ -128,18 +129,16 @@ std::string loginEventsCardRml(const nlohmann::json& eventsReply, std::int64_t n
         if (!ev.is_object()) continue;
         const std::string category = jsonString(ev, "category");
         const char* colour = category == "boss" ? "#c23a2c" : category == "pvp" ? "#d9822b" : "#3a7bd5";
-        const double startMs = jsonDouble(ev, "startMs");
-        const double endMs = jsonDouble(ev, "endMs");
-        const auto liveIt = ev.find("live");
-        const bool liveFlag = liveIt != ev.end() && liveIt->is_boolean() && liveIt->get<bool>();
-        const double now = static_cast<double>(nowMs);
-        const bool live = liveFlag || (startMs > 0 && now >= startMs && now < endMs);
+        // Milliseconds, held to the int64 range as they are read.
+        const std::int64_t startMs = jsonInt64(ev, "startMs");
+        const std::int64_t endMs = jsonInt64(ev, "endMs");
+        const bool live = jsonBool(ev, "live") || (startMs > 0 && nowMs >= startMs && nowMs < endMs);
         std::string label, value;
         if (live) {
             value = "AO VIVO";
-        } else if (startMs > now) {
+        } else if (startMs > nowMs && nowMs >= 0) {
             label = "COMEÇA EM";
-            value = countdownText(static_cast<std::int64_t>((startMs - now) / 1000.0));
+            value = countdownText((startMs - nowMs) / 1000);
         } else {
             // Over, or without a start: nothing to count down to, so the
             // card gives its row to the next event.

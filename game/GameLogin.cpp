@@ -23,6 +23,7 @@
 #include "hud/Hud.h"
 #include "world/World.h"
 #include "util/Json.h"
+#include "util/Numeric.h"
 #include "util/TestHooks.h"
 
 namespace qz {
@@ -396,7 +397,7 @@ void Game::bindConfigDocument() {
     slider("r-fps", "v-fps", &fpsCap, 20, 120, "");
     slider("r-speed", "v-speed", &speed, 1, 10, "");
     bindChange(doc, "r-bzoom", [this](const std::string& text) {
-        battleZoom = static_cast<int>(std::lround(std::atof(text.c_str())));
+        battleZoom = clampToInt<int>(std::round(std::atof(text.c_str())));
         if (configDoc) setTextById(configDoc, "v-bzoom", std::to_string(battleZoom) + "%");
     });
     slider("r-music", "v-music", &musicVolume, 0, 100, "%");

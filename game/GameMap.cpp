@@ -42,6 +42,11 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 bool near40(float x, float y, float px, float py) { return std::fabs(x - px) < 40.0f && std::fabs(y - py) < 40.0f; }
 
+// A number field of the scene or of a state report, as a world coordinate.
+float coordinateField(const json& obj, const char* key, float fallback = 0.0f) {
+    return worldCoordinate(jsonFloat(obj, key, fallback, kJsonDecimalText));
+}
+
 }  // namespace
 
 namespace {
@@ -54,8 +59,8 @@ bool qzEntered(Game& game, const std::string&, const json& data) {
 bool qzMap(Game& game, const std::string&, const json& data) {
     game.loadMapScene(jsonMember(data, "scene"));
     const json& st = jsonMember(data, "state");
-    game.player.x = jsonFloat(st, "posX", 0.0f, kJsonDecimalText);
-    game.player.y = jsonFloat(st, "posY", 0.0f, kJsonDecimalText);
+    game.player.x = coordinateField(st, "posX");
+    game.player.y = coordinateField(st, "posY");
     game.player.path.clear();
     game.player.walking = false;
     resetMoveState(game);
@@ -64,8 +69,8 @@ bool qzMap(Game& game, const std::string&, const json& data) {
 
 bool onSceneEnter(Game& game, const std::string&, const json& data) {
     if (game.screenState == kScreenMap && data.is_array() && data.size() >= 3) {
-        game.player.x = jsonAsFloat(data[1], 0.0f, kJsonDecimalText);
-        game.player.y = jsonAsFloat(data[2], 0.0f, kJsonDecimalText);
+        game.player.x = worldCoordinate(jsonAsFloat(data[1], 0.0f, kJsonDecimalText));
+        game.player.y = worldCoordinate(jsonAsFloat(data[2], 0.0f, kJsonDecimalText));
         game.player.path.clear();
         game.player.walking = false;
         resetMoveState(game);
@@ -77,8 +82,8 @@ bool qzState(Game& game, const std::string&, const json& data) {
     const json obj = data.is_object() ? data : json::object();
     game.start->offline = obj.value("offline", false);
     game.pingMs = obj.value("pingMs", game.pingMs);
-    const float x = jsonFloat(obj, "posX", 0.0f, kJsonDecimalText);
-    const float y = jsonFloat(obj, "posY", 0.0f, kJsonDecimalText);
+    const float x = coordinateField(obj, "posX");
+    const float y = coordinateField(obj, "posY");
     const float dist = std::hypot(x - game.player.x, y - game.player.y);
     if (!game.player.walking && !game.battle->battleActive && game.world->playerIdleTime > 2.0 && dist > 24.0f) {
         if (game.gameTime - game.world->positionSyncTime > 0.6) {
@@ -103,11 +108,12 @@ bool qzCatalog(Game& game, const std::string&, const json& data) {
                 MotionSet set;
                 if (e.contains("geometry")) {
                     const json& g = e["geometry"];
-                    set.frameWidth = jsonFloat(g, "frameWidth", 200.0f, kJsonDecimalText);
-                    set.frameHeight = jsonFloat(g, "frameHeight", 200.0f, kJsonDecimalText);
-                    set.midX = jsonFloat(g, "midX", 100.0f, kJsonDecimalText);
-                    set.footY = jsonFloat(g, "footY", 150.0f, kJsonDecimalText);
-                    const float real = jsonFloat(g, "realFootY", 0.0f, kJsonDecimalText);
+                    // Frame geometry in pixels, held like scene coordinates.
+                    set.frameWidth = coordinateField(g, "frameWidth", 200.0f);
+                    set.frameHeight = coordinateField(g, "frameHeight", 200.0f);
+                    set.midX = coordinateField(g, "midX", 100.0f);
+                    set.footY = coordinateField(g, "footY", 150.0f);
+                    const float real = coordinateField(g, "realFootY");
                     set.realFootY = real <= 0.0f ? 164.0f : real;
                 }
                 static const char* const kStates[MotionSet::kStates] = {
@@ -126,11 +132,11 @@ bool qzMapnames(Game& game, const std::string&, const json& data) {
         const json& p = (data.contains("worldMap") && data["worldMap"].is_object()) ? data["worldMap"] : data;
         if (p.contains("destinations") && p["destinations"].is_array()) {
             for (const json& d : p["destinations"]) {
-                if (!d.is_object() || !d.contains("mapId") || !d["mapId"].is_number() || !d.contains("name") ||
-                    !d["name"].is_string())
-                    continue;
-                const int level = (d.contains("level") && d["level"].is_number()) ? d["level"].get<int>() : 0;
-                game.world->mapNames[static_cast<int>(d["mapId"].get<double>())] = {d["name"].get<std::string>(), level};
+                const json& mapId = jsonMember(d, "mapId");
+                const json& name = jsonMember(d, "name");
+                if (!mapId.is_number() || !name.is_string()) continue;
+                // Only JSON numbers count; each held to the int range.
+                game.world->mapNames[jsonAsInt(mapId)] = {jsonAsString(name), jsonInt(d, "level")};
             }
         }
     }
@@ -236,8 +242,8 @@ void Game::onEntered(const json& data) {
 
     // 11. Position.
     const json& st = jsonMember(data, "state");
-    player.x = jsonFloat(st, "posX", 0.0f, kJsonDecimalText);
-    player.y = jsonFloat(st, "posY", 0.0f, kJsonDecimalText);
+    player.x = coordinateField(st, "posX");
+    player.y = coordinateField(st, "posY");
     player.facing = jsonInt(st, "posDir", 0, kJsonDecimalText) & 7;
     world->cameraX = player.x;
     world->cameraY = player.y;
@@ -282,8 +288,8 @@ void Game::loadMapScene(const json& scene) {
 
     // 3.
     world->mapName = jsonString(scene, "name");
-    world->mapWidth = jsonFloat(scene, "width", 2000.0f, kJsonDecimalText);
-    world->mapHeight = jsonFloat(scene, "height", 1500.0f, kJsonDecimalText);
+    world->mapWidth = worldExtent(jsonFloat(scene, "width", 2000.0f, kJsonDecimalText));
+    world->mapHeight = worldExtent(jsonFloat(scene, "height", 1500.0f, kJsonDecimalText));
 
     // 4. Forget the previous map.
     freeRetiredTextures();
@@ -303,7 +309,7 @@ void Game::loadMapScene(const json& scene) {
             rec.url = jsonString(o, "url");
             if (rec.url.empty()) continue;
             const std::string res = jsonString(o, "resCode");
-            const float ox = jsonFloat(o, "x", 0.0f, kJsonDecimalText), oy = jsonFloat(o, "y", 0.0f, kJsonDecimalText);
+            const float ox = coordinateField(o, "x"), oy = coordinateField(o, "y");
             if (world->mapId == 9) {
                 if (res == "2020020090011") continue;
                 if (res == "2020030000012" && hasXmasSantaArt(*this)) continue;
@@ -320,17 +326,17 @@ void Game::loadMapScene(const json& scene) {
             rec.ground = startsWith(res, "2020040");
             rec.marker = res == "2020120000000" || res == "2020020000000" || res == "2020030000013" ||
                          startsWith(res, "20200202900");
-            if (o.contains("alpha") && o["alpha"].is_number())
-                rec.alpha = std::clamp(o["alpha"].get<float>(), 0.0f, 1.0f);
+            if (const json& alpha = jsonMember(o, "alpha"); alpha.is_number())
+                rec.alpha = std::clamp(jsonAsFloat(alpha, rec.alpha), 0.0f, 1.0f);
             if (o.contains("fx") && o["fx"].is_object() && jsonString(o["fx"], "type") == "natal-star") {
                 const json& fx = o["fx"];
                 rec.star = true;
-                rec.starX = jsonFloat(fx, "x", 0.0f, kJsonDecimalText);
-                rec.starY = jsonFloat(fx, "y", 0.0f, kJsonDecimalText);
-                rec.glow = jsonFloat(fx, "glow", 220.0f, kJsonDecimalText);
-                rec.nucleusX = jsonFloat(fx, "nucleusX", rec.starX, kJsonDecimalText);
-                rec.nucleusY = jsonFloat(fx, "nucleusY", rec.starY - 36.0f, kJsonDecimalText);
-                rec.nucleusSize = jsonFloat(fx, "nucleusSize", 96.0f, kJsonDecimalText);
+                rec.starX = coordinateField(fx, "x");
+                rec.starY = coordinateField(fx, "y");
+                rec.glow = coordinateField(fx, "glow", 220.0f);
+                rec.nucleusX = coordinateField(fx, "nucleusX", rec.starX);
+                rec.nucleusY = coordinateField(fx, "nucleusY", rec.starY - 36.0f);
+                rec.nucleusSize = coordinateField(fx, "nucleusSize", 96.0f);
                 rec.nucleus = jsonString(fx, "nucleus");
                 if (rec.nucleus.empty()) rec.nucleus = "AGI";
             }

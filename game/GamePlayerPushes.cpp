@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -43,14 +44,13 @@ const json& firstRecordOrEmpty(const json& data) {
     return rec ? *rec : kEmpty;
 }
 
-// A resource code as text: a number written as a decimal integer, a string
-// unchanged, anything else empty.
+// A resource code as text: a finite number written as a decimal integer, a
+// string unchanged, anything else empty.
 std::string codeText(const json& obj, const char* key) {
-    if (!obj.is_object()) return {};
-    auto it = obj.find(key);
-    if (it == obj.end()) return {};
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_number()) return std::to_string(static_cast<long long>(it->get<double>()));
+    const json* code = jsonFind(obj, key);
+    if (!code) return {};
+    if (code->is_string()) return jsonAsString(*code);
+    if (code->is_number() && std::isfinite(code->get<double>())) return std::to_string(jsonAsInt64(*code));
     return {};
 }
 
@@ -383,7 +383,7 @@ bool onCreatePet(Game& game, const std::string& name, const json& data) {
     const json& value = first ? *first : data;
     std::int64_t id = 0;
     if (value.is_object()) id = jsonId(value, "cid");
-    else if (value.is_number()) id = static_cast<std::int64_t>(value.get<double>());
+    else if (value.is_number()) id = jsonAsInt64(value);
     if (id == 0) return true;
     if (Actor* actor = game.actorById(id)) {
         const bool create = name == "onCreatePet" && value.is_object() && value.contains("petData");

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -50,8 +51,9 @@ void Game::readWorldList(const json& list) {
         WorldEntry e;
         e.id = jsonInt(w, "id", 0, kJsonDecimalText);
         e.name = jsonString(w, "name");
-        e.clients = jsonInt(w, "clients", 0, kJsonDecimalText);
-        e.max = jsonInt(w, "max", 0, kJsonDecimalText);
+        // Population and capacity are counts: never below 0.
+        e.clients = std::max(0, jsonInt(w, "clients", 0, kJsonDecimalText));
+        e.max = std::max(0, jsonInt(w, "max", 0, kJsonDecimalText));
         start->worlds.push_back(std::move(e));
     }
 }

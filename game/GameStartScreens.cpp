@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -61,8 +62,10 @@ void Game::renderWorldList() {
     int top = 0;
     for (const WorldEntry& w : start->worlds) {
         const int max = w.max > 0 ? w.max : 1;
-        const float fill = 200.0f * static_cast<float>(std::min(w.clients, max)) / static_cast<float>(max);
-        const int state = w.clients * 10 >= max * 9 ? 2 : (w.clients * 2 >= max ? 1 : 0);
+        const float fill = 200.0f * static_cast<float>(std::clamp(w.clients, 0, max)) / static_cast<float>(max);
+        // In 64 bits: a population near the int range must not overflow.
+        const std::int64_t clients = w.clients;
+        const int state = clients * 10 >= std::int64_t{max} * 9 ? 2 : (clients * 2 >= max ? 1 : 0);
         static const char* const kStates[] = {"LIVRE", "MOVIMENTADO", "LOTADO"};
         char row[900];
         std::snprintf(row, sizeof row,

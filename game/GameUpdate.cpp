@@ -30,6 +30,7 @@
 #include "world/World.h"
 #include "util/TestHooks.h"
 #include "util/Json.h"
+#include "util/Numeric.h"
 
 namespace qz {
 
@@ -179,8 +180,8 @@ void Game::update(double dt) {
                       "/__mcdbg?k=qzbg1&ev=nativegame&plat=%s&tela=%d&fps=%d&mapa=%d&x=%d&y=%d&jog=%zu&fundo=%zu"
                       "&off=%d&dc=%d&q=%d&tex=%dMB&spr=%zu&masc=%d&cls=%d&dir=%d&and=%d&npc=%zu&obj=%zu&arma=%d"
                       "&asa=%d",
-                      platform.c_str(), static_cast<int>(screenState), start->fps, world->mapId, static_cast<int>(player.x),
-                      static_cast<int>(player.y), world->scenePlayers.size(), world->backgroundTiles.size(), start->offline ? 1 : 0,
+                      platform.c_str(), static_cast<int>(screenState), start->fps, world->mapId, clampToInt<int>(player.x),
+                      clampToInt<int>(player.y), world->scenePlayers.size(), world->backgroundTiles.size(), start->offline ? 1 : 0,
                       renderer->frameBatches, renderer->frameQuads, static_cast<int>(texMb), images.size(),
                       world->walkMask.empty() ? 0 : 1, player.classId, player.facing, player.walking ? 1 : 0,
                       world->sceneNpcs.size(), world->sceneObjects.size(), player.weaponResCode.empty() ? 0 : 1,

@@ -28,11 +28,12 @@ std::string Game::collectRewardItems() const {
             for (const json& entry : *list) {
                 if (!entry.is_object() || jsonId(entry, "templateId") != id) continue;
                 if (jsonInt64(entry, "templateType", 28, kJsonDecimalText) != type) continue;
-                const double stack =
-                    jsonDouble(entry, "stackNum",
-                               jsonDouble(entry, "count", jsonDouble(entry, "num", 1.0, kJsonDecimalText), kJsonDecimalText),
-                               kJsonDecimalText);
-                count += std::max<std::int64_t>(1, static_cast<std::int64_t>(stack));
+                // A stack is an int count: summed over a bag it cannot overflow.
+                const int stack = jsonInt(
+                    entry, "stackNum",
+                    jsonInt(entry, "count", jsonInt(entry, "num", 1, kJsonDecimalText), kJsonDecimalText),
+                    kJsonDecimalText);
+                count += std::max(1, stack);
             }
         }
         return count;

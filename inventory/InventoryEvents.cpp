@@ -26,6 +26,7 @@
 #include "inventory/InventoryJson.h"
 #include "net/NetThread.h"
 #include "util/Json.h"
+#include "util/Numeric.h"
 #include "util/TestHooks.h"
 
 namespace qz {
@@ -154,9 +155,9 @@ void onPetSlots(Game& g, const json& data) {
     if (!rec) return;
     double slots = jsonDouble(*rec, "openNum", 0.0, kJsonDecimalText);
     if (!(slots > 0.0)) slots = jsonDouble(*rec, "petMaxNum", 0.0, kJsonDecimalText);
-    if (slots > 0.0) g.petsState->petSlotCount = static_cast<int>(slots);
+    if (slots > 0.0) g.petsState->petSlotCount = clampToInt<int>(slots);
     const double cost = jsonDouble(*rec, "openCost", 0.0, kJsonDecimalText);
-    if (cost > 0.0) g.petsState->petSlotCost = static_cast<int>(cost);
+    if (cost > 0.0) g.petsState->petSlotCost = clampToInt<int>(cost);
     g.inventoryState->bagDirty = true;
     g.scheduleInventoryReload(0.3);
 }

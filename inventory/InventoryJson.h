@@ -1,6 +1,7 @@
 #pragma once
 // Readers of the bag, equipment, pet and buff records the inventory pushes
 // carry, shared by the files that handle those pushes.
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -13,10 +14,12 @@ namespace qz::inventory_json {
 
 using json = nlohmann::json;
 
-// An icon code as text: a number written as a decimal integer, else the text field.
+// An icon code as text: a finite number written as a decimal integer, else
+// the text field.
 inline std::string iconCodeText(const json& obj) {
-    auto it = obj.find("iconCode");
-    if (it != obj.end() && it->is_number()) return std::to_string(static_cast<long long>(it->get<double>()));
+    const json* code = jsonFind(obj, "iconCode");
+    if (code && code->is_number())
+        return std::isfinite(code->get<double>()) ? std::to_string(jsonAsInt64(*code)) : std::string();
     return jsonString(obj, "iconCode");
 }
 

@@ -16,15 +16,15 @@ constexpr const char* kInventoryPath = "/api/bootstrap/inventory";
 constexpr const char* kNoAnswer = "Sem resposta do servidor.";
 
 // A ban without an end arrives as null, 0 or nothing; the game shows it as
-// "permanente".
+// "permanente". So does an end that is not a finite positive number.
 std::string banUntilText(const nlohmann::json& ban) {
-    auto it = ban.is_object() ? ban.find("banUntil") : ban.end();
-    if (!ban.is_object() || it == ban.end()) return "permanente";
-    if (it->is_string()) {
-        std::string s = it->get<std::string>();
+    const nlohmann::json* until = jsonFind(ban, "banUntil");
+    if (!until) return "permanente";
+    if (until->is_string()) {
+        std::string s = jsonAsString(*until);
         return (s.empty() || s == "0") ? "permanente" : s;
     }
-    if (it->is_number() && it->get<double>() > 0) return std::to_string(it->get<std::int64_t>());
+    if (until->is_number() && jsonAsDouble(*until) > 0) return std::to_string(jsonAsInt64(*until));
     return "permanente";
 }
 
@@ -213,12 +213,12 @@ void NetThread::handle(NetRequest& request) {
     switch (request.kind) {
         case kNetRpc: doRpc(request); break;
         case kNetLogin: doLogin(request); break;
-        case kNetChooseWorld: doChooseWorld(request.args.value("lineId", 0)); break;
+        case kNetChooseWorld: doChooseWorld(jsonInt(request.args, "lineId")); break;
         case kNetRefreshWorlds: doWorlds(); break;
         case kNetListLines: doLines(); break;
-        case kNetChangeLine: doChangeLine(request.args.value("lineId", 0)); break;
+        case kNetChangeLine: doChangeLine(jsonInt(request.args, "lineId")); break;
         case kNetCreateCharacter: doCreateCharacter(request); break;
-        case kNetPlayCharacter: doPlayCharacter(request.args.value("characterId", std::int64_t{0})); break;
+        case kNetPlayCharacter: doPlayCharacter(jsonInt64(request.args, "characterId")); break;
         case kNetApiRequest: doDocument(*client_, request); break;
         case kNetBackToCharacters: doLeave(false); break;
         case kNetBackToWorlds: doLeave(true); break;
@@ -272,7 +272,7 @@ void NetThread::doLogin(NetRequest& request) {
     const std::string user = jsonString(request.args, "username");
     std::string password = jsonString(request.args, "password");
     const std::string deviceToken = jsonString(request.args, "deviceToken");
-    const bool remember = request.args.value("remember", false);
+    const bool remember = jsonBool(request.args, "remember");
     request.args = nullptr;  // the password lives no longer than needed
 
     state_ = kConnecting;
@@ -369,9 +369,7 @@ void NetThread::doChooseWorld(int lineId) {
         statusError(reply.answered() ? reply.errorText("Não foi possível entrar neste mundo.") : kNoAnswer);
         return;
     }
-    std::int64_t line = lineId;
-    line = jsonInt64(reply.body, "lineId", line);
-    currentLine_ = static_cast<int>(line);
+    currentLine_ = jsonInt(reply.body, "lineId", lineId);
     state_ = kLobby;
     emitCharacters(reply);
 }
@@ -381,12 +379,9 @@ void NetThread::doChangeLine(int lineId) {
     GameReply reply = client_->changeLine(lineId);
     if (stop_ || checkExpired(reply)) return;
     const bool ok = reply.ok();
-    std::int64_t line = ok ? lineId : currentLine_;
-    line = jsonInt64(reply.body, "lineId", line);
-    bool sameChar = true;
-    if (reply.isObject() && reply.body.contains("sameChar") && reply.body["sameChar"].is_boolean())
-        sameChar = reply.body["sameChar"].get<bool>();
-    currentLine_ = static_cast<int>(line);
+    const int line = jsonInt(reply.body, "lineId", ok ? lineId : currentLine_);
+    const bool sameChar = jsonBool(reply.body, "sameChar", true);
+    currentLine_ = line;
     pushEvent("qz:line", {{"ok", ok}, {"lineId", currentLine_}, {"sameChar", sameChar}});
     if (!sameChar) {
         // The character stayed behind on the old line: back to the character list.
@@ -397,7 +392,7 @@ void NetThread::doChangeLine(int lineId) {
 
 void NetThread::doCreateCharacter(const NetRequest& request) {
     GameReply reply = client_->createCharacter(
-        request.args.value("classId", 0), request.args.value("gender", 0), jsonString(request.args, "name"));
+        jsonInt(request.args, "classId"), jsonInt(request.args, "gender"), jsonString(request.args, "name"));
     if (stop_ || checkExpired(reply)) return;
     if (reply.ok())
         emitCharacters(reply);
@@ -430,7 +425,7 @@ void NetThread::doPlayCharacter(std::int64_t characterId) {
                              {"chosen", jsonMemberOr(body, "chosen", nlohmann::json::object())},
                              {"state", jsonMemberOr(body, "state", nlohmann::json::object())},
                              {"scene", scene}});
-    currentMapId_ = jsonInt64(scene, "mapId", -1);
+    currentMapId_ = jsonInt(scene, "mapId", -1);
     inWorld_ = true;
     state_ = kInWorld;
     pollFailures_ = 0;
@@ -536,7 +531,7 @@ void NetThread::pollNow() {
 
     const nlohmann::json st = jsonMemberOr(reply.body, "state", nlohmann::json());
     if (!st.is_object()) return;
-    bool offline = st.contains("offline") && st["offline"].is_boolean() && st["offline"].get<bool>();
+    const bool offline = jsonBool(st, "offline");
     nlohmann::json report = {{"offline", offline}, {"pingMs", reply.elapsedMs}};
     nlohmann::json pos = nlohmann::json::object();
     for (const char* key : {"posX", "posY"}) {
@@ -547,9 +542,11 @@ void NetThread::pollNow() {
     }
     pushEvent("qz:state", std::move(report));
 
+    // Map ids are int32 and never negative; a value that does not read as
+    // one (not finite, or below 0) reports no change of map.
     const nlohmann::json& mapField = jsonMember(st, "mapId");
-    const std::int64_t mapId = jsonAsInt64(mapField, -1);
-    if (mapField.is_number() && mapId != currentMapId_) {
+    const int mapId = jsonAsInt(mapField, -1);
+    if (mapField.is_number() && mapId >= 0 && mapId != currentMapId_) {
         if (currentMapId_ < 0) {
             currentMapId_ = mapId;
             return;

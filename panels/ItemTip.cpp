@@ -323,9 +323,9 @@ nlohmann::json Game::bagItemByTemplate(int templateId) {
         if (it == inventory.end() || !it->is_array()) continue;
         for (const nlohmann::json& item : *it) {
             if (!item.is_object()) continue;
-            const double t =
-                jsonDouble(item, "templateId", jsonDouble(item, "template_id", 0.0, kJsonLoose), kJsonLoose);
-            if (templateId != 0 && static_cast<long long>(t) == templateId) return item;
+            const std::int64_t t =
+                jsonInt64(item, "templateId", jsonInt64(item, "template_id", 0, kJsonLoose), kJsonLoose);
+            if (templateId != 0 && t == templateId) return item;
         }
     }
     return nullptr;

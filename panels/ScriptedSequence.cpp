@@ -169,7 +169,7 @@ void runScriptedStep(Game& game, const std::string& step) {
                 if (!item.is_object()) continue;
                 auto tid = item.find("templateId");
                 if (tid == item.end() || !tid->is_number()) continue;
-                if (static_cast<int>(tid->get<double>()) != templateId) continue;
+                if (jsonAsInt(*tid) != templateId) continue;
                 instance = static_cast<long long>(jsonAsId(item.value("instanceId", json())));
                 break;
             }

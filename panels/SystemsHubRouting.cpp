@@ -39,11 +39,7 @@ std::string textOf(const json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end()) return {};
     if (it->is_string()) return it->get<std::string>();
-    if (it->is_number()) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(it->get<double>()));
-        return buf;
-    }
+    if (it->is_number()) return std::to_string(jsonAsInt64(*it));
     return {};
 }
 
@@ -81,7 +77,7 @@ WingColourConfirm readWingColourConfirm(const json& payload, bool rmb) {
             "Asas para manchas Requer Consumo 1a Ares Wings Dyeing Voucher, OK continue É isso?(Não altere "
             "AsasOperação durante este Quarto)";
     } else {
-        const long long cost = first.is_number() ? static_cast<long long>(first.get<double>()) : 0;
+        const std::int64_t cost = jsonAsInt64(first);
         c.message = "Asas para manchas precisa Consumo" + std::to_string(cost) +
                     "Cinco Choi Yu, OK continue É isso?(Não altere AsasOperação durante este Quarto)";
     }

@@ -12,6 +12,7 @@
 #include "game/Game.h"
 #include "world/WorldState.h"
 #include "world/World.h"
+#include "util/Numeric.h"
 
 namespace qz {
 
@@ -62,7 +63,7 @@ std::string weaponBundleFrameUrl(const MotionSet& body, const std::string& bundl
     if (png != std::string::npos) stem.resize(png);
     return "/weapon-bundles/" + bundleId + "/" + (motion ? motion : "") + "/" + std::to_string(facing) + "/" + stem +
            ".png?weaponRenderer=4&weaponFrame=" + stem + "&frameWidth=200&frameHeight=200&midX=" +
-           std::to_string(static_cast<int>(body.midX)) + "&footY=" + std::to_string(static_cast<int>(body.footY)) +
+           std::to_string(clampToInt<int>(body.midX)) + "&footY=" + std::to_string(clampToInt<int>(body.footY)) +
            "&av=13";
 }
 

@@ -63,12 +63,8 @@ constexpr CityPreviewNpc kCityPreview[] = {
     {9310, "Casamenteira Celeste", "2060100100000", "3060100100000", 2960.0f, 2040.0f},
 };
 
-// A route coordinate as a float; absurd magnitudes are held to the float
-// range so a broken route cannot produce undefined conversions.
-float coordinate(double v) {
-    if (std::isnan(v)) return 0.0f;
-    return static_cast<float>(std::clamp(v, -1.0e30, 1.0e30));
-}
+// A route coordinate: a number held to the scene's bound.
+float coordinate(const json& v) { return worldCoordinate(jsonAsFloat(v)); }
 
 const char* channelPrefix(int channel) {
     switch (channel) {
@@ -134,7 +130,7 @@ bool onCR(Game& game, const std::string&, const json& data) {
     if (routeIt != rec->end() && routeIt->is_array()) {
         for (const json& p : *routeIt) {
             if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number()) continue;
-            route.emplace_back(coordinate(p[0].get<double>()), coordinate(p[1].get<double>()));
+            route.emplace_back(coordinate(p[0]), coordinate(p[1]));
         }
     }
     if (route.size() >= 2) {
@@ -145,8 +141,8 @@ bool onCR(Game& game, const std::string&, const json& data) {
         if (d > 500.0f) placeActorAt(actor, route.front().first, route.front().second);
         route.erase(route.begin());
     } else if (route.empty()) {
-        route.emplace_back(jsonFloat(*rec, "x", 0.0f, kJsonDecimalText),
-                           jsonFloat(*rec, "y", 0.0f, kJsonDecimalText));
+        route.emplace_back(worldCoordinate(jsonFloat(*rec, "x", 0.0f, kJsonDecimalText)),
+                           worldCoordinate(jsonFloat(*rec, "y", 0.0f, kJsonDecimalText)));
     }
     actor.setPath(std::move(route));
     return true;
@@ -158,8 +154,8 @@ bool onCharTeleport2(Game& game, const std::string&, const json& data) {
     const std::int64_t id = rec->contains("cid") ? jsonId(*rec, "cid") : jsonId(*rec, "id");
     auto it = game.world->scenePlayers.find(id);
     if (it != game.world->scenePlayers.end())
-        placeActorAt(it->second, jsonFloat(*rec, "posX", 0.0f, kJsonDecimalText),
-                     jsonFloat(*rec, "posY", 0.0f, kJsonDecimalText));
+        placeActorAt(it->second, worldCoordinate(jsonFloat(*rec, "posX", 0.0f, kJsonDecimalText)),
+                     worldCoordinate(jsonFloat(*rec, "posY", 0.0f, kJsonDecimalText)));
     return true;
 }
 
@@ -219,7 +215,7 @@ bool onSetNpcState(Game& game, const std::string&, const json& data) {
     if (!data.is_array() || data.size() < 2) return true;
     const std::int64_t id = jsonAsId(data[0]);
     if (id == 0) return true;  // no NPC has id 0; a broken push must not invent one
-    game.world->sceneNpcs[id].npcState = static_cast<int>(jsonAsId(data[1]));
+    game.world->sceneNpcs[id].npcState = jsonAsInt(data[1], 0, kJsonIntegerText);
     return true;
 }
 

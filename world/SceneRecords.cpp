@@ -69,8 +69,8 @@ void readNpcJson(Game& game, const json& record, std::int64_t defaultId) {
 
     const bool hasX = record.contains("x"), hasY = record.contains("y");
     if (hasX || hasY) {
-        const float u = hasX ? jsonFloat(record, "x", 0.0f, kJsonDecimalText) : npc.x;
-        const float v = hasY ? jsonFloat(record, "y", 0.0f, kJsonDecimalText) : npc.y;
+        const float u = hasX ? worldCoordinate(jsonFloat(record, "x", 0.0f, kJsonDecimalText)) : npc.x;
+        const float v = hasY ? worldCoordinate(jsonFloat(record, "y", 0.0f, kJsonDecimalText)) : npc.y;
         if (npc.placed && record.contains("walk") && jsonFloat(record, "walk", 0.0f, kJsonDecimalText) > 0.0f) {
             // The NPC glides there from where it stands; the movement step
             // carries it along.
@@ -113,8 +113,10 @@ void upsertScenePlayer(Game& game, const json& record) {
     if (id == 0 || id == game.player.id) return;
     if (record.contains("posMapId") && game.world->mapId > 0 && jsonInt(record, "posMapId", 0, kJsonDecimalText) != game.world->mapId) return;
 
-    const float x = jsonFloat(record, "posX", jsonFloat(record, "x", 0.0f, kJsonDecimalText), kJsonDecimalText);
-    const float y = jsonFloat(record, "posY", jsonFloat(record, "y", 0.0f, kJsonDecimalText), kJsonDecimalText);
+    const float x =
+        worldCoordinate(jsonFloat(record, "posX", jsonFloat(record, "x", 0.0f, kJsonDecimalText), kJsonDecimalText));
+    const float y =
+        worldCoordinate(jsonFloat(record, "posY", jsonFloat(record, "y", 0.0f, kJsonDecimalText), kJsonDecimalText));
 
     auto it = game.world->scenePlayers.find(id);
     if (it == game.world->scenePlayers.end()) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <deque>
 
+#include "util/Numeric.h"
+
 namespace qz {
 
 void WalkMask::assign(std::vector<std::uint8_t> bytes, int width, int height) {
@@ -31,25 +33,47 @@ void WalkMask::setWorldSize(float width, float height) {
 }
 
 namespace {
-// World pixels per cell on each axis; one pixel per cell when the world size is unknown.
-float cellSpan(float world, int cells) { return (world > 0.0f && cells > 0) ? world / static_cast<float>(cells) : 1.0f; }
+// World pixels per cell on each axis; one pixel per cell when the world size
+// is unknown, or so small that a cell would have no size.
+float cellSpan(float world, int cells) {
+    if (!(world > 0.0f) || cells <= 0) return 1.0f;
+    const float span = world / static_cast<float>(cells);
+    return span > 0.0f && std::isfinite(span) ? span : 1.0f;
+}
+
+// The cell of a coordinate already divided by the cell size, held to
+// lo .. hi: points far off the map (or not numbers) never reach an integer
+// conversion out of range.
+int cellIndex(float scaled, int lo, int hi) {
+    const float f = std::floor(scaled);
+    if (!(f > static_cast<float>(lo))) return lo;
+    if (f >= static_cast<float>(hi)) return hi;
+    return static_cast<int>(f);
+}
+
+// Path-search cells along one side of the world; bounded so that a huge
+// world size cannot ask for a grid that does not fit in memory.
+constexpr float kPathStep = 20.0f;
+constexpr int kMaxPathCells = 2048;
+int pathCells(float world) { return std::clamp(clampToInt<int>(std::ceil(world / kPathStep), 1), 1, kMaxPathCells); }
 }  // namespace
 
 bool WalkMask::walkable(float x, float y) const {
     if (empty()) return true;
-    const int cx = static_cast<int>(std::floor(x / cellSpan(worldWidth_, width_)));
-    const int cy = static_cast<int>(std::floor(y / cellSpan(worldHeight_, height_)));
-    if (cx < 0 || cy < 0 || cx >= width_ || cy >= height_) return false;
-    return cells_[static_cast<std::size_t>(cy) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(cx)] != 0;
+    const float fx = std::floor(x / cellSpan(worldWidth_, width_));
+    const float fy = std::floor(y / cellSpan(worldHeight_, height_));
+    if (!(fx >= 0.0f && fy >= 0.0f && fx < static_cast<float>(width_) && fy < static_cast<float>(height_))) return false;
+    const auto cx = static_cast<std::size_t>(fx), cy = static_cast<std::size_t>(fy);
+    return cells_[cy * static_cast<std::size_t>(width_) + cx] != 0;
 }
 
 void WalkMask::blockEllipse(float cx, float cy, float rx, float ry) {
-    if (empty() || rx <= 0.0f || ry <= 0.0f) return;
+    if (empty() || !(rx > 0.0f) || !(ry > 0.0f)) return;
     const float sx = cellSpan(worldWidth_, width_), sy = cellSpan(worldHeight_, height_);
-    const int x0 = std::max(0, static_cast<int>(std::floor((cx - rx) / sx)));
-    const int x1 = std::min(width_ - 1, static_cast<int>(std::floor((cx + rx) / sx)));
-    const int y0 = std::max(0, static_cast<int>(std::floor((cy - ry) / sy)));
-    const int y1 = std::min(height_ - 1, static_cast<int>(std::floor((cy + ry) / sy)));
+    const int x0 = cellIndex((cx - rx) / sx, 0, width_ - 1);
+    const int x1 = cellIndex((cx + rx) / sx, 0, width_ - 1);
+    const int y0 = cellIndex((cy - ry) / sy, 0, height_ - 1);
+    const int y1 = cellIndex((cy + ry) / sy, 0, height_ - 1);
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const float dx = ((static_cast<float>(x) + 0.5f) * sx - cx) / rx;
@@ -62,7 +86,7 @@ void WalkMask::blockEllipse(float cx, float cy, float rx, float ry) {
 
 bool WalkMask::lineClear(Point a, Point b) const {
     const float len = std::hypot(b.first - a.first, b.second - a.second);
-    const int steps = std::max(1, static_cast<int>(len / 4.0f));
+    const int steps = std::max(1, clampToInt<int>(len / 4.0f, 1));
     for (int i = 0; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
         if (!walkable(a.first + (b.first - a.first) * t, a.second + (b.second - a.second) * t)) return false;
@@ -73,14 +97,14 @@ bool WalkMask::lineClear(Point a, Point b) const {
 std::vector<WalkMask::Point> WalkMask::findPath(Point from, Point to) const {
     if (empty() || lineClear(from, to)) return {from, to};
     // Breadth-first search over 20-unit cells; unreachable targets give no path.
-    constexpr float kStep = 20.0f;
+    constexpr float kStep = kPathStep;
     const float ww = worldWidth_ > 0 ? worldWidth_ : static_cast<float>(width_);
     const float wh = worldHeight_ > 0 ? worldHeight_ : static_cast<float>(height_);
-    const int gw = std::max(1, static_cast<int>(std::ceil(ww / kStep)));
-    const int gh = std::max(1, static_cast<int>(std::ceil(wh / kStep)));
+    const int gw = pathCells(ww);
+    const int gh = pathCells(wh);
     auto cellOf = [&](Point p) {
-        const int x = std::clamp(static_cast<int>(p.first / kStep), 0, gw - 1);
-        const int y = std::clamp(static_cast<int>(p.second / kStep), 0, gh - 1);
+        const int x = cellIndex(p.first / kStep, 0, gw - 1);
+        const int y = cellIndex(p.second / kStep, 0, gh - 1);
         return y * gw + x;
     };
     auto centre = [&](int c) { return Point((static_cast<float>(c % gw) + 0.5f) * kStep, (static_cast<float>(c / gw) + 0.5f) * kStep); };

@@ -21,6 +21,7 @@
 #include "rml/Rml.h"
 #include "battle/BattleState.h"
 #include "world/World.h"
+#include "util/Json.h"
 
 namespace qz {
 
@@ -115,7 +116,7 @@ std::int64_t truncatedId(double v) {
 }  // namespace
 
 double jsonNumberValue(const nlohmann::json& value, double fallback) {
-    if (value.is_number()) return value.get<double>();
+    if (value.is_number()) return jsonAsDouble(value, fallback);
     if (!value.is_string()) return fallback;
     const std::string& s = value.get_ref<const std::string&>();
     if (s.empty()) return fallback;

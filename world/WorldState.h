@@ -2,6 +2,8 @@
 // What the world scene keeps between frames: the map and its background,
 // the other players and NPCs, movement and the view, labels, weapon and wing
 // frames and the environment's queued announcements.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -17,6 +19,17 @@
 #include "world/WalkMask.h"
 
 namespace qz {
+
+// The largest map side and the farthest coordinate the scene takes from the
+// service. Maps are a few thousand units wide; a value past this bound is
+// broken data, and held to it no grid, pixel or path arithmetic overflows.
+inline constexpr float kWorldLimit = 32768.0f;
+
+// A coordinate of the scene (a position, a draw point) held to the bound;
+// not a number gives 0.
+inline float worldCoordinate(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -kWorldLimit, kWorldLimit); }
+// A map side held to 0 .. the bound.
+inline float worldExtent(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, kWorldLimit); }
 
 struct WorldState {
     // Map scene.

@@ -1,6 +1,7 @@
 #include "app/ui/Ui.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "app/render/Renderer.h"
 #include "app/ui/UiHelpers.h"
@@ -18,8 +19,9 @@ namespace {
 int zIndexOf(Rml::ElementDocument* doc) {
     std::string z = doc->GetProperty("z-index");
     char* end = nullptr;
-    long v = std::strtol(z.c_str(), &end, 10);
-    return end == z.c_str() ? 0 : static_cast<int>(v);
+    const long v = std::strtol(z.c_str(), &end, 10);
+    // A document from the content server may name any number: held to int.
+    return end == z.c_str() ? 0 : static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
 }
 
 struct Box {

@@ -1,0 +1,30 @@
+#pragma once
+// Conversion of computed floating-point values to integers. A value read
+// from outside, or computed from one, may be huge or not a number at all;
+// a plain cast of such a value to an integer type is undefined behaviour.
+// (Members of JSON documents are read with util/Json.h, which applies the
+// same rule.)
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+namespace qz {
+
+// `v` truncated toward zero and held to the range of `Int`; `fallback` when
+// `v` is not finite.
+template <typename Int>
+Int clampToInt(double v, Int fallback = 0) {
+    static_assert(std::is_integral_v<Int>, "an integer type");
+    using Limits = std::numeric_limits<Int>;
+    if (!std::isfinite(v)) return fallback;
+    // 2^digits is one past the largest value and exact as a double; the
+    // smallest value of a signed type is its negation.
+    const double above = std::ldexp(1.0, Limits::digits);
+    const double below = Limits::is_signed ? -above : 0.0;
+    if (v >= above) return Limits::max();
+    if (v <= below) return Limits::min();
+    return static_cast<Int>(v);
+}
+
+}  // namespace qz
