@@ -28,15 +28,18 @@ Per-test scripting, POST /__control with a JSON object (or --script FILE with
 the same object, or a list of them):
     {"op": "script", "rules": [RULE, ...]}   rules are tried before any route
     {"op": "reset"}                          clears rules, counters and values
+    {"op": "rules-left"}                     {"left": n}: rules that would still answer
     {"op": "set", "key": K, "value": V}      state.values[K] = V (route modules read them)
     {"op": "stats"}                          {"connections", "closed" (connections the
                                               service ended itself), "requests": ["GET /x", ...],
-                                              "values"}
+                                              "targets": ["GET /x?query", ...], "values"}
 RULE: {"method"?, "path" | "prefix", "times"? (uses before it expires), and the
-reply: "status", "body" (text), "json" (any value), "headers" {name: value},
-"delayMs", "chunked" (bool), "gzip" (bool), "action": "close" (no reply) or
-"cut" (announce the whole body, send "cutAfter" bytes, close), or "raw" (text
-written as it stands instead of a formatted reply, then the connection closes)}.
+reply: "status", "body" (text), "json" (any value), "bodySize" (that many bytes of
+the built-in routes' pattern, for bodies too large to script), "headers" {name: value},
+"delayMs", "chunked" (bool), "chunkSize" (bytes a chunk, default 1024), "gzip" (bool),
+"action": "close" (no reply) or "cut" (announce the whole body, send "cutAfter"
+bytes, close), or "raw" (text written as it stands instead of a formatted reply,
+then the connection closes)}.
 
 Built-in transport routes (all methods):
     /__test/echo               JSON {"method", "path", "target", "headers" {lower name: value}, "body"}
@@ -196,6 +199,7 @@ class State:
         self.connections = 0
         self.closed = 0
         self.requests = []
+        self.targets = []
         self.rules = []
         self.values = {}
 
@@ -227,11 +231,14 @@ def rule_response(rule):
         body = json.dumps(rule["json"]).encode("utf-8")
         headers = dict(rule.get("headers", {}))
         headers.setdefault("Content-Type", "application/json")
+    elif "bodySize" in rule:
+        body = pattern_bytes(max(0, int(rule["bodySize"])))
+        headers = dict(rule.get("headers", {}))
     else:
         body = rule.get("body", "").encode("utf-8")
         headers = dict(rule.get("headers", {}))
     resp = Response(rule.get("status", 200), body, headers, chunked=rule.get("chunked", False),
-                    gzip=rule.get("gzip", False), delay_ms=rule.get("delayMs", 0),
+                    chunk_size=int(rule.get("chunkSize", 1024)), gzip=rule.get("gzip", False), delay_ms=rule.get("delayMs", 0),
                     action=rule.get("action"), cut_after=rule.get("cutAfter", 0))
     if "raw" in rule:
         resp.raw = rule["raw"].encode("utf-8")
@@ -247,14 +254,18 @@ def run_control(state, router, command):
         if op == "reset":
             state.rules.clear()
             state.requests.clear()
+            state.targets.clear()
             state.values.clear()
             return {"ok": True}
         if op == "set":
             state.values[command.get("key")] = command.get("value")
             return {"ok": True}
+        if op == "rules-left":
+            return {"left": sum(1 for r in state.rules if r.get("times", 1) > 0)}
         if op == "stats":
             return {"connections": state.connections, "closed": state.closed,
                     "requests": list(state.requests),
+                    "targets": list(state.targets),
                     "values": state.values}
     fn = router.controls.get(op)
     if fn:
@@ -342,6 +353,7 @@ class Handler(BaseHTTPRequestHandler):
         req = Request(self.command, self.path, Headers(self.headers.items()), body, state)
         with state.lock:
             state.requests.append(self.command + " " + req.path)
+            state.targets.append(self.command + " " + req.target)
         try:
             resp = self._route(req, state, router)
             for fn in router.afters:

@@ -6,6 +6,8 @@
 //   ASSERT_TRUE(svc.running()) << svc.error();
 //   qz::HttpClient c(svc.baseUrl());
 //   svc.script(R"([{"path": "/x", "status": 500}])");
+//   svc.kill();                             // gone at once, as a crash would leave it
+//   svc.restart();                          // a fresh service on the same port
 //
 // Certificates are made once and shared by every FakeService: under
 // $QZ_BUILD_DIR/fake-service-certs when the test runs under ctest (kept
@@ -44,7 +46,7 @@ public:
     };
 
     FakeService() : FakeService(Options{}) {}
-    explicit FakeService(const Options& options) { start(options); }
+    explicit FakeService(const Options& options) : options_(options) { start(0); }
     ~FakeService() { stop(); }
     FakeService(const FakeService&) = delete;
     FakeService& operator=(const FakeService&) = delete;
@@ -69,8 +71,27 @@ public:
     std::string setValue(const std::string& key, const std::string& valueJson) {
         return control(R"({"op": "set", "key": ")" + key + R"(", "value": )" + valueJson + "}");
     }
-    // {"connections": n, "requests": ["GET /path", ...], "values": {...}}
+    // {"connections": n, "requests": ["GET /path", ...], "targets": ["GET /path?query", ...], "values": {...}}
     std::string stats() { return control(R"({"op": "stats"})"); }
+
+    // Ends the service with SIGKILL: open connections drop without a reply
+    // and the port refuses new ones until restart().
+    void kill() { stop(SIGKILL); }
+    // Starts a fresh service (no sessions, rules or counters) on the port the
+    // first one had; false when that failed (error() says why).
+    bool restart() {
+        const int port = port_;
+        stop(SIGKILL);
+        port_ = 0;
+        caFile_.clear();
+        error_.clear();
+        start(port);
+        if (running() && port_ != port) {
+            error_ = "fake service came back on another port";
+            stop(SIGTERM);
+        }
+        return running();
+    }
 
     static std::string sourceDir() {
         if (const char* s = std::getenv("QZ_SOURCE_DIR"); s && *s) return s;
@@ -108,7 +129,8 @@ private:
         }
     };
 
-    void start(const Options& options) {
+    void start(int port) {
+        const Options& options = options_;
         const std::string& certs = certsDir();
         if (certs.empty()) {
             error_ = "no temporary directory for certificates";
@@ -118,7 +140,7 @@ private:
         // The system interpreter directly: a version-manager shim on PATH can
         // cost seconds per start.
         const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-        std::vector<std::string> args = {python, script, "--port", "0", "--certs", certs,
+        std::vector<std::string> args = {python, script, "--port", std::to_string(port), "--certs", certs,
                                          "--cert-mode", options.certMode};
         if (!options.scriptFile.empty()) {
             args.push_back("--script");
@@ -149,7 +171,7 @@ private:
         ::close(fds[0]);
         if (port_ <= 0) {
             if (error_.empty()) error_ = "fake service printed no port";
-            stop();
+            stop(SIGTERM);
             return;
         }
         if (options.setCaEnv) setenv("QZ_CA_FILE", caFile_.c_str(), 1);
@@ -185,15 +207,16 @@ private:
         }
     }
 
-    void stop() {
+    void stop(int signal = SIGTERM) {
         if (pid_ > 0) {
-            kill(pid_, SIGTERM);
+            ::kill(pid_, signal);
             int status = 0;
             waitpid(pid_, &status, 0);
             pid_ = 0;
         }
     }
 
+    Options options_;
     pid_t pid_ = 0;
     int port_ = 0;
     std::string caFile_;
