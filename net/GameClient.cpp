@@ -67,6 +67,13 @@ std::string GameReply::errorText(const std::string& fallback) const {
     return fallback;
 }
 
+std::string GameReply::failureText() const {
+    if (status == 0) return transportError.empty() ? "sem resposta" : transportError;
+    if (status != 200) return "HTTP " + std::to_string(status);
+    if (!body.is_object()) return "resposta invalida";
+    return "recusado: " + errorText("ok false");
+}
+
 struct GameClient::HttpOutcome {
     HttpResponse response;
 };

@@ -63,6 +63,9 @@ struct GameReply {
     bool sessionExpired() const;
     // The service's error text ("error", else "message"), or `fallback`.
     std::string errorText(const std::string& fallback) const;
+    // Why a reply that is not ok() failed, in a few words for a log line: the
+    // transport's reason, the HTTP status, or the service's refusal.
+    std::string failureText() const;
 };
 
 class GameClient {

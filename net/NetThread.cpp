@@ -405,6 +405,7 @@ void NetThread::doPlayCharacter(std::int64_t characterId) {
     GameReply reply = client_->enter(characterId);
     if (stop_ || checkExpired(reply)) return;
     if (!reply.ok()) {
+        SDL_Log("[net] %s falhou (%s)", api::kEnter, reply.failureText().c_str());
         statusError(reply.answered() ? reply.errorText("Não foi possível entrar no mapa.") : kNoAnswer);
         return;
     }
@@ -468,6 +469,7 @@ void NetThread::doRpc(const NetRequest& request) {
         pushEvent("qz:netSlow", {{"method", method}, {"ms", reply.elapsedMs}});
     }
     if (!reply.answered()) {
+        SDL_Log("[net] chamada %s sem resposta (%s)", method.c_str(), reply.failureText().c_str());
         pushEvent("qz:rpcNetFail", {{"method", method}});
         return;
     }
@@ -512,7 +514,12 @@ void NetThread::pollNow() {
     if (stop_ || checkExpired(reply)) return;
     const auto now = Clock::now();
     if (!reply.ok()) {
-        if (pollFailures_ == 0) firstPollFailure_ = now;
+        // One line when a run of failures starts and one when it ends: the
+        // backoff keeps polling through an outage without filling the log.
+        if (pollFailures_ == 0) {
+            firstPollFailure_ = now;
+            SDL_Log("[net] %s falhou (%s); tentando de novo", api::kPoll, reply.failureText().c_str());
+        }
         ++pollFailures_;
         if (now - firstPollFailure_ >= std::chrono::milliseconds(kPollGiveUpMs)) {
             SDL_Log("[net] servidor sem resposta ha %d s; sessao encerrada", kPollGiveUpMs / 1000);
@@ -526,6 +533,7 @@ void NetThread::pollNow() {
                               pollInterval(inBattle.load() != 0, walking.load() != 0, pollFailures_));
         return;
     }
+    if (pollFailures_ > 0) SDL_Log("[net] %s respondeu de novo apos %d falhas", api::kPoll, pollFailures_);
     pollFailures_ = 0;
     nextPoll_ = now + std::chrono::milliseconds(pollInterval(inBattle.load() != 0, walking.load() != 0, 0));
 
@@ -553,7 +561,14 @@ void NetThread::pollNow() {
         }
         GameReply scene = client_->scene(mapId);
         if (stop_ || checkExpired(scene)) return;
-        if (!scene.ok()) return;  // tried again on the next poll
+        if (!scene.ok()) {  // tried again on the next poll; logged once per map
+            if (sceneFailedMapId_ != mapId)
+                SDL_Log("[net] %s do mapa %lld falhou (%s); nova tentativa a cada poll", api::kScene,
+                        static_cast<long long>(mapId), scene.failureText().c_str());
+            sceneFailedMapId_ = mapId;
+            return;
+        }
+        sceneFailedMapId_ = -1;
         currentMapId_ = mapId;
         nlohmann::json sceneState = jsonMemberOr(scene.body, "state", pos);
         if (!sceneState.is_object()) sceneState = pos;

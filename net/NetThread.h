@@ -128,6 +128,7 @@ private:
     bool catalogLoaded_ = false;
     int currentLine_ = 0;
     std::int64_t currentMapId_ = -1;
+    std::int64_t sceneFailedMapId_ = -1;  // the map whose scene fetch last failed (logged once)
     int pollFailures_ = 0;
     Clock::time_point firstPollFailure_{};
     Clock::time_point nextPoll_{};
