@@ -17,6 +17,7 @@
 #include "assets/AssetLoader.h"
 #include "assets/AssetResult.h"
 #include "assets/BuildNumber.h"
+#include "battle/Battle.h"
 #include "game/GameServices.h"
 #include "net/NetThread.h"
 #include "panels/SysPanel.h"
@@ -133,10 +134,16 @@ void Game::setRememberLogin(bool on) {
 }
 
 void Game::showDisconnectPopup() {
+    // Logged when it first appears; the frame brings it back while it lasts.
+    if (!start->connectionLost) SDL_Log("SESSAO: conexao perdida; aviso de desconexao na tela");
     start->connectionLost = true;
-    buttonModal("Conexão perdida.", {{"dc-ok", "OK"}},
-                [this](const std::string& act, const std::string& id) { disconnectPopupAction(act, id); },
-                300.0f, "", "");
+    modalShow("Conexão perdida",
+              "<div class=\"dcico\">!</div><div class=\"dcpill\">DESCONECTADO</div><div class=\"dctxt\">Você saiu do "
+              "servidor no meio do jogo. Entre de novo para continuar.</div>",
+              "<div class=\"dchint\"><b>Ao voltar</b>, o jogo confere se há atualização antes do login.</div>"
+              "<button class=\"btn primary dcbtn\" data-act=\"dc-ok\">Voltar ao login</button>",
+              "", [this](const std::string& act, const std::string& id) { disconnectPopupAction(act, id); }, 240.0f,
+              11.0f, 1, "");
 }
 
 void Game::submitLogin() {
@@ -176,7 +183,24 @@ void Game::adjustDecodedImage(AssetResult& result, const std::string& key, bool 
     result.handled = true;
 }
 
-void Game::onRpcNetFail(const std::string& method) { clearPanelRpcPending(method); }
+void Game::onRpcNetFail(const std::string& method) {
+    // Owners that take a lost answer as a refusal (the move handler retries).
+    if (method == "casinoSlotSpin") casinoRpcResult(method, false, json());
+    if (method == "battleUpdateCmd" || method == "reliveUseItem" || method == "reliveUseGold" || method == "toSafe")
+        battleRpcResult(*this, method, false, json());
+    if (method == "udcr") onMoveRpcResult(method, false, json());
+    // The player may repeat the action at once.
+    clearPanelRpcPending(method);
+    // Calls the client makes by itself fail quietly; for the rest the player
+    // hears of it, at most once every 4 s whatever the method.
+    for (const char* quiet :
+         {"udcr", "createNpcs", "createChars", "initQuestManager", "destinyEncounter", "syncMyLongBuffs"})
+        if (method == quiet) return;
+    if (gameTime - start->noAnswerToastAt < 4.0) return;
+    start->noAnswerToastAt = gameTime;
+    showToast("Sem resposta do servidor: a acao nao foi confirmada. Tente de novo.");
+    SDL_Log("REDE: %s sem resposta; jogador avisado", method.c_str());
+}
 
 bool Game::prefEnabled(const std::string& name) const {
     auto it = prefs.find(name);

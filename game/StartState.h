@@ -25,6 +25,7 @@ struct StartState {
     std::vector<WorldEntry> worlds;
     bool connectionLost = false;
     bool updateCheckRequested = false;
+    double noAnswerToastAt = 0.0;  // game clock of the last "no answer from the server" toast
     bool leaveHookFired = false;  // the leave test hook went off
 
     // Frame.
