@@ -1,0 +1,317 @@
+#pragma once
+// One run of the real program (QZ_BINARY) against a fake service of its own,
+// for the fault tables: the bot signs in as "ana" and plays the first
+// character; everything is read back from outside, as a player's machine
+// would show it: the event dumps and "desempenho.log" in the cache
+// directory, the program's standard error, what the service received, and
+// how the program ends on SIGTERM.
+//
+//   ClientRun run("poll-500");
+//   ASSERT_TRUE(run.startIntoMap()) << run.diagnosis();
+//   run.service().script(R"([{"path": "/api/poll", "times": 2, "status": 500}])");
+//   ...
+//   const ClientRun::Exit end = run.stop();
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/FakeService.h"
+
+extern char** environ;
+
+namespace qz::test {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+// Files of the cache directory that a fault in the service must never
+// rewrite, and what every run starts with. The settings also cap the frame
+// rate, so that several runs side by side stay light.
+struct KeptFile {
+    const char* name;
+    const char* seed;
+};
+inline constexpr KeptFile kKeptFiles[] = {
+    {"hud.json",
+     R"({"quality":1,"fxLevel":2,"fps":20,"fpsPc":1,"speed":1,"battleZoom":70,"battleZoomDef":70,)"
+     R"("musicVol":45,"sfxVol":70,"sfx":true,"chatSize":1,"opt":{},"sysFavs":[]})"},
+    {"contas.json",
+     R"([{"username":"ana","charName":"Heroi","charClass":"Guerreiro","level":12,"lastUsed":1700000000,)"
+     R"("hasToken":false}])"},
+    {"aparelho.txt", "0123456789abcdef0123456789abcdef"},
+};
+
+inline std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ClientRun {
+public:
+    struct Exit {
+        bool exited = false;     // ended by itself after SIGTERM (not killed, not crashed)
+        int code = -1;           // exit code when it exited
+        int signal = 0;          // the signal that ended it otherwise
+        double answered = -1.0;  // from SIGTERM to the frame loop's "FIM:" log line
+        double seconds = 0.0;    // from SIGTERM to the end of the process
+    };
+
+    explicit ClientRun(const std::string& label) {
+        std::string safe = label;
+        for (char& c : safe)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+        cache_ = fs::temp_directory_path() / ("qz-faults-" + std::to_string(getpid()) + "-" + safe);
+        std::error_code ec;
+        fs::remove_all(cache_, ec);
+        fs::create_directories(cache_);
+        for (const KeptFile& f : kKeptFiles) std::ofstream(cache_ / f.name, std::ios::binary) << f.seed;
+    }
+    ~ClientRun() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ec;
+        fs::remove_all(cache_, ec);
+    }
+    ClientRun(const ClientRun&) = delete;
+    ClientRun& operator=(const ClientRun&) = delete;
+
+    FakeService& service() { return service_; }
+    const fs::path& cache() const { return cache_; }
+
+    // Starts the program; false (with why() set) when it cannot run here.
+    bool start() {
+        const char* bin = std::getenv("QZ_BINARY");
+        if (!bin || !*bin || !fs::exists(bin)) return fail("QZ_BINARY not set");
+        if (!service_.running()) return fail("fake service: " + service_.error());
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string v = *e;
+            if (v.rfind("QZ_BOT_", 0) == 0 || v.rfind("QZ_DUMP_EV=", 0) == 0) continue;
+            env.push_back(v);
+        }
+        const std::string url = service_.baseUrl();
+        // A small hidden window: several runs side by side stay light.
+        for (const char* v : {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
+                              "QZ_WINDOW=320x240", "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV="})
+            env.push_back(v);
+        env.push_back("QZ_SERVER=" + url);
+        env.push_back("QZ_UPDATE_URL=" + url);
+        env.push_back("QZ_CACHE_DIR=" + cache_.string() + "/");
+        env.push_back("QZ_UI_DIR=" + FakeService::sourceDir() + "/ui");
+        std::vector<char*> envp;
+        for (std::string& v : env) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        std::string arg0 = bin;
+        char* argv[] = {arg0.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string out = (cache_ / "stdout.txt").string(), err = (cache_ / "stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int rc = posix_spawn(&pid_, bin, &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            pid_ = -1;
+            return fail("posix_spawn failed");
+        }
+        return true;
+    }
+
+    // Starts the program and waits until it is in the map and has handled
+    // the entry (an event after "qz:entered" was dumped).
+    bool startIntoMap() {
+        if (!start()) return false;
+        if (!waitUntil([&] { return entered() >= 0 && lastEvent() > entered(); }, 60))
+            return fail("the bot did not reach the map");
+        return true;
+    }
+
+    // Polls `done` every 50 ms for at most `seconds`; gives up early when the
+    // program has ended.
+    bool waitUntil(const std::function<bool()>& done, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            if (done()) return true;
+            if (!alive() || std::chrono::steady_clock::now() >= end) return done();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    // False once the program has ended (whatever ended it).
+    bool alive() {
+        if (pid_ <= 0) return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            ended_ = true;
+            endStatus_ = status;
+            return false;
+        }
+        return true;
+    }
+
+    // ---- event dumps: "ev_<n>_<name>.json", numbered in handling order ----
+
+    std::map<int, std::string> events() const {
+        std::map<int, std::string> out;
+        static const std::regex dump(R"(ev_(\d+)_(.+)\.json)");
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(cache_, ec)) {
+            std::smatch m;
+            const std::string f = e.path().filename().string();
+            if (std::regex_match(f, m, dump)) out[std::stoi(m[1])] = m[2];
+        }
+        return out;
+    }
+    int lastEvent() const {
+        const auto all = events();
+        return all.empty() ? -1 : all.rbegin()->first;
+    }
+    // The numbers of the dumps of `name` handled after number `after`.
+    std::vector<int> eventsAfter(const std::string& name, int after) const {
+        std::vector<int> out;
+        for (const auto& [n, e] : events())
+            if (n > after && e == name) out.push_back(n);
+        return out;
+    }
+    bool hasEventAfter(const std::string& name, int after) const { return !eventsAfter(name, after).empty(); }
+    int entered() const {
+        const auto list = eventsAfter("qz:entered", -1);
+        return list.empty() ? -1 : list.front();
+    }
+    json payload(int number, const std::string& name) const {
+        return json::parse(readText(cache_ / ("ev_" + std::to_string(number) + "_" + name + ".json")), nullptr, false);
+    }
+
+    // ---- what the program wrote ----
+
+    std::string log() const { return readText(cache_ / "desempenho.log"); }
+    std::string errors() const { return readText(cache_ / "stderr.txt"); }
+    std::map<std::string, std::string> keptFiles() const {
+        std::map<std::string, std::string> out;
+        for (const KeptFile& f : kKeptFiles)
+            out[f.name] = fs::exists(cache_ / f.name) ? readText(cache_ / f.name) : "<missing>";
+        return out;
+    }
+    // The end of the log and of the standard error, for failure messages.
+    std::string diagnosis() const {
+        auto tail = [](const std::string& s) { return s.size() > 3000 ? "..." + s.substr(s.size() - 3000) : s; };
+        return why_ + "\n--- desempenho.log:\n" + tail(log()) + "\n--- stderr:\n" + tail(errors());
+    }
+
+    // ---- the service's side ----
+
+    std::string control(const std::string& command) { return service_.control(command); }
+    // Queues a push that the next successful poll delivers.
+    void push(const std::string& name) {
+        control(json{{"op", "game-push"}, {"events", json::array({json{{"name", name}, {"args", json::array({1})}}})}}
+                    .dump());
+    }
+    int rulesLeft() {
+        const json r = json::parse(control(R"({"op": "rules-left"})"), nullptr, false);
+        return r.is_object() && r.contains("left") && r["left"].is_number() ? r["left"].get<int>() : -1;
+    }
+    // How often the service received `what` ("POST /api/poll").
+    long received(const std::string& what) {
+        const json stats = json::parse(service_.stats(), nullptr, false);
+        if (!stats.is_object() || !stats.contains("requests")) return -1;
+        return std::count(stats["requests"].begin(), stats["requests"].end(), what);
+    }
+    // The screen ("tela") of every performance beacon received so far.
+    std::vector<int> beaconScreens() {
+        std::vector<int> out;
+        const json stats = json::parse(service_.stats(), nullptr, false);
+        if (!stats.is_object() || !stats.contains("targets")) return out;
+        static const std::regex screen(R"(^GET /__mcdbg\?.*[?&]tela=(\d+))");
+        for (const json& t : stats["targets"]) {
+            std::smatch m;
+            const std::string s = t.is_string() ? t.get<std::string>() : "";
+            if (std::regex_search(s, m, screen)) out.push_back(std::stoi(m[1]));
+        }
+        return out;
+    }
+    // Waits for the next beacon (the frame loop sends one every 5 s of game
+    // time) and returns its screen; -1 when none came.
+    int nextBeaconScreen(double seconds = 20) {
+        const std::size_t before = beaconScreens().size();
+        std::vector<int> now;
+        waitUntil([&] { return (now = beaconScreens()).size() > before; }, seconds);
+        return now.size() > before ? now.back() : -1;
+    }
+
+    // Ends the program the way a window close does and reports how it ended.
+    // The frame loop's answer is the line its quit logs first; the process
+    // ends later, after the teardown and whatever a sanitizer checks at exit
+    // (LeakSanitizer's scan grows with the memory the run has touched).
+    Exit stop() {
+        Exit out;
+        int status = endStatus_;
+        if (pid_ > 0) {
+            const std::size_t logFrom = log().size();
+            const auto t0 = std::chrono::steady_clock::now();
+            const auto since = [&t0] {
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            };
+            ::kill(pid_, SIGTERM);
+            for (;;) {
+                if (out.answered < 0 && log().find("FIM: ", logFrom) != std::string::npos) out.answered = since();
+                if (waitpid(pid_, &status, WNOHANG) == pid_) break;
+                if (since() > 20.0) {
+                    ::kill(pid_, SIGKILL);
+                    waitpid(pid_, &status, 0);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            out.seconds = since();
+            if (out.answered < 0 && log().find("FIM: ", logFrom) != std::string::npos) out.answered = out.seconds;
+            pid_ = -1;
+        } else if (!ended_) {
+            return out;
+        } else {
+            out.seconds = -1.0;  // it had ended before SIGTERM
+        }
+        out.exited = WIFEXITED(status) && out.seconds >= 0.0;
+        out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        out.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        return out;
+    }
+
+private:
+    bool fail(const std::string& why) {
+        why_ = why;
+        return false;
+    }
+
+    FakeService service_;
+    fs::path cache_;
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int endStatus_ = 0;
+    std::string why_;
+};
+
+}  // namespace qz::test
