@@ -16,7 +16,15 @@
 
 #include "game/Actor.h"
 #include "game/SceneTypes.h"
-#include "world/WalkMask.h"
+#include "world/env/EnvPanelsState.h"
+#include "world/env/EnvironmentState.h"
+#include "world/scene/ActorDrawState.h"
+#include "world/scene/ActorFrameState.h"
+#include "world/scene/FrameSheetState.h"
+#include "world/scene/HudLayoutState.h"
+#include "world/scene/MovementState.h"
+#include "world/scene/NpcSceneState.h"
+#include "world/scene/WalkMask.h"
 
 namespace qz {
 
@@ -90,6 +98,30 @@ struct WorldState {
 
     // Environment: queued banner records.
     std::vector<nlohmann::json> announcements;
+
+    // The world frame: view, hover and actor timers.
+    ActorFrameState frame;
+
+    // Actor drawing: mounts, pets, fairies, titles, bubbles.
+    ActorDrawState actorDraw;
+
+    // NPCs and placed objects.
+    NpcSceneState npcScene;
+
+    // Frame sheets, recolouring and atlas recycling.
+    FrameSheetState sheets;
+
+    // Path finding, movement and world input.
+    MovementState movement;
+
+    // HUD layout, client settings, cursor and fallback screens.
+    HudLayoutState layout;
+
+    // Window offsets, loading screen, banner and world-map panel.
+    EnvPanelsState panels;
+
+    // Weather, day cycle, ambient effects and festive art.
+    EnvironmentState env;
 };
 
 }  // namespace qz

@@ -2,7 +2,7 @@
 // package choice, and the helpers of the pet card and item tooltip.
 #include "game/Game.h"
 #include "game/StartState.h"
-#include "world/WorldBuffs.h"
+#include "world/scene/WorldBuffs.h"
 #include "inventory/InventoryState.h"
 
 #include <SDL.h>

@@ -2,7 +2,7 @@
 // the labels document moved by a transform every frame, or the bitmap font
 // when that document is missing. Texts, classes, colours and opacities are
 // written only when they change, so a still scene costs one transform each.
-#include "world/ActorLabels.h"
+#include "world/scene/ActorLabels.h"
 
 #include <cstdio>
 #include <cstring>

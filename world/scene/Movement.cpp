@@ -15,7 +15,7 @@
 #include "game/GameServices.h"
 #include "net/NetThread.h"
 #include "battle/BattleState.h"
-#include "world/WorldFrame.h"
+#include "world/scene/WorldFrame.h"
 #include "world/WorldState.h"
 #include "world/World.h"
 #include "util/TestHooks.h"

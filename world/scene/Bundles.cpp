@@ -2,13 +2,13 @@
 // clock; while later frames are still loading the newest ready earlier
 // frame (or the one last shown for the same caller) stands in, so a wing
 // never flickers away.
-#include "world/Bundles.h"
+#include "world/scene/Bundles.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "world/AppearanceCodes.h"
+#include "world/scene/AppearanceCodes.h"
 #include "game/Game.h"
 #include "world/WorldState.h"
 #include "world/World.h"

@@ -1,4 +1,4 @@
-#include "world/WalkMask.h"
+#include "world/scene/WalkMask.h"
 
 #include <algorithm>
 #include <cmath>

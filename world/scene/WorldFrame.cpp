@@ -11,7 +11,7 @@
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
-#include "world/WorldFrame.h"
+#include "world/scene/WorldFrame.h"
 #include "world/WorldState.h"
 
 namespace qz {

@@ -1,5 +1,5 @@
 // Composite wing codes, facings and soft colour regions.
-#include "world/AppearanceCodes.h"
+#include "world/scene/AppearanceCodes.h"
 
 #include <algorithm>
 #include <cstring>

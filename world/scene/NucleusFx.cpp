@@ -2,7 +2,7 @@
 // preview glow) come with the cores subsystem; until then the drawer sets up
 // its box for every effect and draws only the sprite-sheet kinds, from the
 // images the lookup already has.
-#include "world/NucleusFx.h"
+#include "world/scene/NucleusFx.h"
 
 #include <algorithm>
 #include <cmath>

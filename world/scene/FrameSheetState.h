@@ -1,0 +1,7 @@
+#pragma once
+// Frame sheet requests, image recolouring and the atlas's recycling state.
+namespace qz {
+
+struct FrameSheetState {};
+
+}  // namespace qz
