@@ -1,0 +1,83 @@
+"""Real-looking art for the local demo (scripts/run), off in tests.
+
+When the environment variable QZ_DEMO_ART names a folder that demo_art.py
+can read, this module answers, ahead of the generated test art:
+
+    GET /mapas/<id>.jpg                       a grassland picture, half the map's size
+    GET /api/bootstrap/catalog (any method)   the class catalog, its body frames below
+    GET /demo/corpo/<class>/<m|f>/<state>/<facing>/<frame>.png
+    GET /npc-motions/<code>/<motion>/<facing>/<frame>.png   townsfolk
+
+Everything else (masks, scenes, sessions) stays with the other modules.
+"""
+
+import json
+import os
+import re
+import sys
+
+import demo_art
+
+_service = sys.modules.get("__main__")
+if not hasattr(_service, "Response"):
+    import fake_service as _service  # noqa: E402
+Response = _service.Response
+
+# Map id -> map size in world units (the scenes of routes_game.py).
+MAP_SIZES = {1001: (2000, 1500), 1002: (2400, 1600)}
+CLASSES = (1, 2, 3, 4)
+
+BODY = re.compile(r"^/demo/corpo/(\d+)/([mf])/([a-z]+)/([0-7])/(\d+)\.png$")
+NPC = re.compile(r"^/npc-motions/([^/]+)/([a-zA-Z]+)/([0-7])/(\d+)\.png$")
+MAP = re.compile(r"^/mapas/(\d+)\.jpg$")
+
+
+def catalog(art):
+    classes = {}
+    for class_id in CLASSES:
+        entry = {}
+        for word, letter in (("male", "m"), ("female", "f")):
+            motions = {}
+            for state in demo_art.STATES:
+                frames = art.frame_count(state)
+                motions[state] = {"directions": {
+                    str(facing): ["/demo/corpo/%d/%s/%s/%d/%d.png" % (class_id, letter, state, facing, n)
+                                  for n in range(frames)] for facing in range(8)}}
+            entry[word] = {"geometry": {"frameWidth": demo_art.FRAME_W, "frameHeight": demo_art.FRAME_H,
+                                        "midX": demo_art.FOOT_X, "footY": demo_art.FOOT_Y,
+                                        "realFootY": demo_art.FOOT_Y + 4},
+                           "motions": motions}
+        classes[str(class_id)] = entry
+    return {"ok": True, "classes": classes}
+
+
+def register(router, state):
+    root = os.environ.get("QZ_DEMO_ART", "")
+    if not root:
+        return
+    if not demo_art.FlareArt.usable(root):
+        print("demo: no art under %r; the generated test art stays" % root, file=sys.stderr)
+        return
+    art = demo_art.FlareArt(root)
+    png = lambda data: Response(200, data, content_type="image/png")  # noqa: E731
+
+    def demo(req):
+        path = req.path
+        if path == "/api/bootstrap/catalog":
+            return Response(200, json.dumps(catalog(art)).encode(), content_type="application/json")
+        if req.method != "GET":
+            return None
+        m = BODY.match(path)
+        if m:
+            return png(art.body_frame(int(m.group(1)), m.group(2) == "f", m.group(3), int(m.group(4)),
+                                      int(m.group(5))))
+        m = NPC.match(path)
+        if m:
+            return png(art.npc_frame(m.group(1), m.group(2), int(m.group(3)), int(m.group(4))))
+        m = MAP.match(path)
+        if m and int(m.group(1)) in MAP_SIZES:
+            w, h = MAP_SIZES[int(m.group(1))]
+            return Response(200, art.background(w // 2, h // 2), content_type="application/octet-stream")
+        return None
+
+    router.add_filter(demo)
