@@ -9,12 +9,12 @@
 #include "quests/QuestsState.h"
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
-#include "world/WalkMask.h"
+#include "world/scene/WalkMask.h"
 #include "assets/AssetResult.h"
 #include "app/BenchScene.h"
 #include "game/StartState.h"
 #include "tests/game/GameFixture.h"
-#include "world/WorldFrame.h"
+#include "world/scene/WorldFrame.h"
 #include "world/WorldState.h"
 #include "world/World.h"
 
@@ -362,7 +362,7 @@ TEST_F(MovementTest, FlyingWalkIsAStraightSegment) {
     walkTo(*game, 500, 20);
     ASSERT_EQ(game->player.path.size(), 1u);
     EXPECT_FLOAT_EQ(game->player.path[0].first, 500.0f);
-    EXPECT_TRUE(game->player.walking);
+    EXPECT_TRUE(game->player.moving);
     EXPECT_DOUBLE_EQ(game->world->playerIdleTime, 0.0);  // the route was sent
 }
 
