@@ -53,7 +53,7 @@ const FrameHooks& frameHooks() {
 }
 
 std::uint32_t colour(float r, float g, float b, float a) {
-    auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
+    auto byte = [](float v) { return v > 0.0f ? static_cast<std::uint32_t>(std::min(v, 255.0f) + 0.5f) : 0u; };
     return byte(r) | byte(g) << 8 | byte(b) << 16 | byte(a) << 24;
 }
 
