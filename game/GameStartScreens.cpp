@@ -179,11 +179,6 @@ const Sprite* Game::fetchImage(const std::string& key, bool urgent) {
     return nullptr;
 }
 
-void Game::adjustDecodedImage(AssetResult& result, const std::string& key, bool flag) {
-    (void)key, (void)flag;
-    result.handled = true;
-}
-
 void Game::onRpcNetFail(const std::string& method) {
     // Owners that take a lost answer as a refusal (the move handler retries).
     if (method == "casinoSlotSpin") casinoRpcResult(method, false, json());
