@@ -126,7 +126,12 @@ TEST_F(MailButtonTest, UnplacedMailLeavesTheTimeCardAlone) {
 TEST_F(MailButtonTest, MemoryPressureFlushesOnlyOnMobileAndIgnoresTheTenSecondGuard) {
     // A failed image: a flush sends it back to "not requested" (entries are
     // emptied, never erased).
-    auto seedImage = [&] { game->images["img/x.png"] = SpriteEntry{.state = 3, .failures = 2}; };
+    auto seedImage = [&] {
+        SpriteEntry failed;
+        failed.state = 3;
+        failed.failures = 2;
+        game->images["img/x.png"] = failed;
+    };
     auto flushed = [&] { return game->images.at("img/x.png").state == 0 && game->images.at("img/x.png").failures == 0; };
     game->gameTime = 5.0;
     seedImage();

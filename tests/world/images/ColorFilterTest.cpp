@@ -48,7 +48,9 @@ TEST_P(FiltersThatChangeNothing, LeaveThePixelsAndSize) {
     EXPECT_EQ(r.data, before);
     EXPECT_EQ(r.width, 2);
     EXPECT_EQ(r.height, 2);
-    if (*GetParam().log) EXPECT_TRUE(log.contains(GetParam().log)) << log.all();
+    if (*GetParam().log) {
+        EXPECT_TRUE(log.contains(GetParam().log)) << log.all();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -78,7 +78,9 @@ TEST(EnhanceBackground, BandsGiveTheSingleThreadResultAndFollowTheFormula) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_LE(std::abs(int(expected[i]) - int(single[i])), 1) << "byte " << i;
         off += expected[i] != single[i];
-        if ((i + 1) % 4 == 0) EXPECT_EQ(single[i], 255) << "alpha is untouched";
+        if ((i + 1) % 4 == 0) {
+            EXPECT_EQ(single[i], 255) << "alpha is untouched";
+        }
     }
     EXPECT_LT(off, static_cast<int>(expected.size() / 50)) << "rounding may differ on a few bytes only";
     // The home map's gentler settings give another picture.
