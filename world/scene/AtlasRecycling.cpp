@@ -64,6 +64,8 @@ std::size_t freePage(Game& game, TextureAtlas& atlas, int page) {
         ++count;
     }
     dropEmptyActorFrames(game);
+    for (auto& [id, actor] : game.world->scenePlayers)
+        if (actor.fairySprite && !actor.fairySprite->page) actor.fairySprite = nullptr;
     atlas.clearPage(page);
     return count;
 }
@@ -150,6 +152,10 @@ void flushImageAtlas(Game& game, const std::string& reason) {
         ++count;
     }
     dropAllActorFrames(game);
+    for (auto& [id, actor] : game.world->scenePlayers) {
+        actor.fairySprite = nullptr;
+        actor.fairyFramesRequested = false;
+    }
     if (game.imageAtlas) game.imageAtlas->clear();
     if (game.skillAtlas) game.skillAtlas->clear();
     if (game.dyeAtlas) game.dyeAtlas->clear();

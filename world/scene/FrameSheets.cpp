@@ -196,7 +196,7 @@ void keepOwnFramesWarm(Game& game, const Actor& actor, const MotionSet* set) {
     for (const std::string& pinned : sheets.pinnedImageKeys)
         if (SpriteEntry* e = findEntry(game, pinned); e && e->state == 2) e->lastUsed = clock;
 
-    if ((actor.walking && !actor.isFlying) || actor.inBattle) return;
+    if ((actor.moving && !actor.isFlying) || actor.inBattle) return;
     std::vector<std::string> row;
     if (!fashion.empty()) {
         for (int i = 0; i < fashionFrameCount("walk"); ++i) row.push_back(fashionFrameUrl(fashion, "walk", facing, i));
@@ -218,13 +218,13 @@ void prefetchOwnLook(Game& game, const MotionSet& set) {
     prefetchFashionFrames(game, set, 5, fashion, std::string());
     prefetchFashionFrames(game, set, 1, fashion, std::string());
     if (!own.weaponResCode.empty()) prefetchMotionSet(game, set, own.weaponResCode);
-    if (own.wingShown.empty()) return;
+    if (own.visibleWingResCode.empty()) return;
     std::vector<std::string> bundles;
     std::string first, second;
-    if (wingBundleNames(own.wingShown, first, second))
+    if (wingBundleNames(own.visibleWingResCode, first, second))
         bundles = {first, second};
     else
-        bundles = {own.wingShown};
+        bundles = {own.visibleWingResCode};
     const int lastFacing = bundles.size() == 2 ? 4 : 7;
     for (const std::string& bundle : bundles)
         for (int f = 0; f <= lastFacing; ++f)

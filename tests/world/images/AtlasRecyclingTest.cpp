@@ -97,7 +97,7 @@ TEST_F(AtlasRecycling, ForcedRecycleSparesThePinnedOwnFramesForTheFewestPixelsOn
     MotionSet set;
     set.frames[0][0] = {keys[0][0]};
     Actor own;
-    own.walking = true;  // no walk row requested
+    own.moving = true;  // no walk row requested
     keepOwnFramesWarm(*game, own, &set);
     ASSERT_EQ(sheets().pinnedImageKeys.front(), keys[0][0]);
     game->gameTime = 50.2;  // the warm-up touched the pinned frame at 50.0
@@ -109,6 +109,30 @@ TEST_F(AtlasRecycling, ForcedRecycleSparesThePinnedOwnFramesForTheFewestPixelsOn
     EXPECT_EQ(sheets().atlasForcedAt, 50.2);
     EXPECT_TRUE(log.contains("Atlas cheio: em uso 0.0 Mpx no total, 0.0 Mpx na pagina escolhida")) << log.all();
     EXPECT_TRUE(log.contains("pagina 2 reciclada (4 imagens, ultima vista ha 0.7 s, forcado)")) << log.all();
+}
+
+TEST_F(AtlasRecycling, OtherPlayersLoseTheFairyFramesThatWereFreed) {
+    game->gameTime = 50.0;
+    const auto keys = fill(*game->imageAtlas, {{10.0, 10, 10, 10}, {49.0, 49, 49, 49}});
+    upsertScenePlayer(*game, {{"id", 7001}, {"name", "Vizinho"}, {"posX", 300}, {"posY", 300}});
+    upsertScenePlayer(*game, {{"id", 7002}, {"name", "Outro"}, {"posX", 320}, {"posY", 300}});
+    ASSERT_EQ(game->world->scenePlayers.count(7001), 1u);
+    Actor& onFreedPage = game->world->scenePlayers.at(7001);
+    Actor& onKeptPage = game->world->scenePlayers.at(7002);
+    // As the fairy drawing keeps them: the frame last drawn, frames asked for.
+    onFreedPage.fairySprite = &game->images.at(keys[0][1]).sprite;
+    onKeptPage.fairySprite = &game->images.at(keys[1][0]).sprite;
+    onFreedPage.fairyFramesRequested = onKeptPage.fairyFramesRequested = true;
+
+    ASSERT_TRUE(recycleFullAtlas(*game, false));
+    EXPECT_EQ(onFreedPage.fairySprite, nullptr);
+    EXPECT_EQ(onKeptPage.fairySprite, &game->images.at(keys[1][0]).sprite);
+    EXPECT_TRUE(onFreedPage.fairyFramesRequested) << "its frames come back through the cache";
+
+    flushImageAtlas(*game, "troca de mapa");
+    EXPECT_EQ(onKeptPage.fairySprite, nullptr);
+    EXPECT_FALSE(onKeptPage.fairyFramesRequested);
+    EXPECT_FALSE(onFreedPage.fairyFramesRequested);
 }
 
 TEST_F(AtlasRecycling, NoPagesNoRecycle) {

@@ -179,7 +179,7 @@ TEST_F(FrameSheets, OwnFramesArePinnedPerFacingAndTheStandingWalkRowRequested) {
     keepOwnFramesWarm(*game, own, &set);
     EXPECT_EQ(sheets().pinnedImageKeys, expected) << "within 0.5 s nothing changes";
     game->gameTime = 30.6;
-    own.walking = true;
+    own.moving = true;
     keepOwnFramesWarm(*game, own, &set);
     EXPECT_EQ(sheets().pinnedImageKeys[0], set.frames[0][6][0]) << "the turn rebuilt the pinned keys";
     EXPECT_TRUE(takeQueued().empty()) << "a walking actor's row is not asked here";
