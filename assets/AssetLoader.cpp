@@ -122,6 +122,7 @@ void AssetLoader::prefetch(const std::string& path) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stop_ || !prefetched_.insert(path).second) return;
+        if (observer_) observer_(path, AssetPriority::Prefetch, false);
         pushLocked(std::move(req));
     }
 }
@@ -132,6 +133,7 @@ std::uint64_t AssetLoader::enqueue(AssetRequest req) {
     inFlight.fetch_add(1);
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (observer_) observer_(req.path, req.priority, false);
         pushLocked(std::move(req));
     }
     return id;
@@ -151,6 +153,7 @@ void AssetLoader::pushLocked(AssetRequest req) {
 bool AssetLoader::promotePath(const std::string& path) {
     bool moved = false;
     std::lock_guard<std::mutex> lock(mutex_);
+    if (observer_) observer_(path, AssetPriority::Urgent, true);
     for (Stage* stage : {&cacheStage_, &downloadStage_}) {
         for (auto it = stage->normal.begin(); it != stage->normal.end();) {
             if (it->path == path) {
@@ -189,6 +192,11 @@ void AssetLoader::drainResults(std::vector<AssetResult>& out, std::size_t maxCou
 void AssetLoader::setCallback(Callback callback) {
     std::lock_guard<std::mutex> lock(mutex_);
     callback_ = std::move(callback);
+}
+
+void AssetLoader::setQueueObserver(QueueObserver observer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    observer_ = std::move(observer);
 }
 
 void AssetLoader::takeCounters(int& downloaded, int& fromDisk, unsigned long long& bytes) {

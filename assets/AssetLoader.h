@@ -66,6 +66,12 @@ public:
     void drainResults(std::vector<AssetResult>& out, std::size_t maxCount);
     // Called on a worker for every decoded image before its result is queued.
     void setCallback(Callback callback);
+    // Called under the loader's lock for every request queued (with its
+    // queue) and every promotion asked for (`promotion` set, whether or not a
+    // queued request was found); it must not call the loader. Lets tests see
+    // which queue a caller chose.
+    using QueueObserver = std::function<void(const std::string& path, AssetPriority priority, bool promotion)>;
+    void setQueueObserver(QueueObserver observer);
 
     // Statistics since the previous call, zeroed by the call.
     void takeCounters(int& downloaded, int& fromDisk, unsigned long long& bytes);
@@ -124,6 +130,7 @@ private:
     std::deque<AssetResult> results_;
     std::unordered_set<std::string> prefetched_;
     Callback callback_;
+    QueueObserver observer_;
     std::atomic<std::uint64_t> nextId_{1};
 
     std::atomic<int> downloaded_{0}, fromDisk_{0};

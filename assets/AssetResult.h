@@ -43,6 +43,11 @@ struct AssetResult {
     // Colour filter named after "#cf=" in an asset key; implemented next to
     // the world scene's image filters.
     void applyColorFilter(const std::string& filter);
+    // One cell of a 2 x 2 effect sheet ("n" + mode + "," + sheet + "," + cell),
+    // halo removed and colours lifted; replaces the pixels and the size.
+    void applyCellFilter(const std::string& filter);
+    // Doubles a small image with a Catmull-Rom filter (w and h above 1).
+    void upscale2x();
 };
 
 } // namespace qz

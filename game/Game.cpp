@@ -213,6 +213,8 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
     // 15. Saved settings.
     loadSettings();
 
+    publishImageSettings(*this);
+
     // 16. Settings window.
     configDoc = ui->loadDocument("config.rml");
     bindConfigDocument();
@@ -273,7 +275,7 @@ void Game::onAssetResult(AssetResult& result) {
     const std::string& tag = result.tag;
     if (tag == "#bg") {
         if (result.ok && result.image) {
-            filterMapBackground(*this, result.data.data(), result.width, result.height);
+            enhanceBackground(*this, result.data, result.width, result.height);
             result.handled = true;
         }
         return;

@@ -96,7 +96,7 @@ void Game::uploadBackground(AssetResult& result) {
         SDL_Log("Fundo do mapa invalido: %dx%d", result.width, result.height);
         return;
     }
-    if (!result.handled) filterMapBackground(*this, result.data.data(), result.width, result.height);
+    if (!result.handled) enhanceBackground(*this, result.data, result.width, result.height);
     buildWaterCells(*this, result.data.data(), result.width, result.height);
     buildGroundCells(*this, result.data.data(), result.width, result.height);
     if (uploadBackgroundTiles(result.data.data(), result.width, result.height)) return;
@@ -109,6 +109,8 @@ void Game::uploadBackground(AssetResult& result) {
 
 void Game::assetStep() {
     if (!assets) return;
+    publishImageSettings(*this);
+    if (world->sheets.atlasFlushRequested) flushImageAtlas(*this, "cheio");
     // 1. Network return: failed images are asked again at once.
     const int s = assets->netState.load();
     if (s != assetNetState) {
@@ -174,7 +176,7 @@ void Game::assetStep() {
             entry.retryAt = gameTime + std::min(1.5 * entry.failures, 15.0);
             if (!r.ok || r.width <= 0 || r.height <= 0) continue;
             // 6. Placing the image.
-            if (!r.handled) adjustDecodedImage(r, key, false);
+            if (!r.handled) adjustDecodedImage(r, key, true);
             if (isSkillEffectAsset(key)) {
                 Sprite sp = skillAtlas->addTrimmed(r.data.data(), r.width, r.height);
                 // One trim per insertion: a second failure waits for the next lookup.
@@ -208,7 +210,8 @@ void Game::assetStep() {
                 } else if (imageAtlas->full) {
                     const bool recent = entry.lastUsed > 0.0 && gameTime - entry.lastUsed < 2.0;
                     bool recycled = recycleFullAtlas(*this, false);
-                    if (!recycled && recent) recycled = recycleFullAtlas(*this, true);
+                    if (!recycled && recent && gameTime - world->sheets.atlasForcedAt >= 3.0)
+                        recycled = recycleFullAtlas(*this, true);
                     if (recycled) sp = imageAtlas->addTrimmed(r.data.data(), r.width, r.height);
                     if (sp.page) {
                         sp.scale = r.scale;

@@ -173,6 +173,7 @@ void Game::onEntered(const json& data) {
     preloadBag();
     if (net) net->apiRequest("/api/bootstrap/equipment", "qz:equipment", nullptr);
     world->bodyBundlesLoaded = false;
+    world->sheets.ownLookPrefetched = false;  // the new character's look is warmed once
 
     // 4-5. A fresh player record.
     player = Actor();
@@ -444,6 +445,7 @@ void Game::loadMapScene(const json& scene) {
     if (imageAtlas && imageAtlas->pageCount() >= imageAtlas->pageLimit() - 1) flushImageAtlas(*this, "troca de mapa");
 
     // 10. Background request.
+    publishImageSettings(*this);  // the background is prepared for this map on a worker
     world->backgroundRequestId = (!bg.empty() && assets) ? assets->requestImage(bg, "#bg", true) : 0;
     world->backgroundPath = bg;
     world->backgroundRetryAt = 0.0;

@@ -60,6 +60,10 @@ void sendWalkRoute(Game& game, const std::vector<std::pair<float, float>>& path)
 void flushImageAtlas(Game& game, const std::string& reason);
 bool recycleFullAtlas(Game& game, bool force);
 bool recycleFullDyeAtlas(Game& game);
+// Copies the settings the image preparation reads on the loader's worker
+// threads (quality, current map, mobile flag); the main thread calls it
+// whenever they may have changed.
+void publishImageSettings(Game& game);
 
 // ---- world buffs ----
 void readLongBuffs(Game& game, bool ok, const nlohmann::json& result);
@@ -67,7 +71,7 @@ void pollLongBuffs(Game& game);
 void askRemoveWorldBuff(Game& game, const std::string& buffId);
 
 // ---- environment ----
-void filterMapBackground(Game& game, std::uint8_t* rgba, int width, int height);
+void enhanceBackground(Game& game, std::vector<std::uint8_t>& pixels, int width, int height);
 void buildWaterCells(Game& game, const std::uint8_t* rgba, int width, int height);
 void buildGroundCells(Game& game, const std::uint8_t* rgba, int width, int height);
 void showLoadingScreen(Game& game);

@@ -18,6 +18,7 @@
 #include "support/ClientProcess.h"
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/MapColours.h"
 
 namespace qz::test {
 namespace {
@@ -145,9 +146,11 @@ TEST_F(EndToEndTest, BotSignsInChoosesWorldAndCharacterAndStaysInTheMap) {
     EXPECT_EQ(h, 720);
     long field = 0;
     auto near = [](int a, int b) { return std::abs(a - b) <= 6; };
+    // A fresh client on this machine: quality 1 on a small desktop, else 2.
+    const auto colour = drawnMapColour({40, 140, 70}, Game::isLowEndDesktop("linux") ? 1 : 2, 1001);
     for (long i = 0; i < static_cast<long>(w) * h; ++i) {
         const unsigned char* p = px + i * 4;
-        if (near(p[0], 40) && near(p[1], 140) && near(p[2], 70)) ++field;
+        if (near(p[0], colour[0]) && near(p[1], colour[1]) && near(p[2], colour[2])) ++field;
     }
     stbi_image_free(px);
     EXPECT_GT(field, static_cast<long>(w) * h / 2);

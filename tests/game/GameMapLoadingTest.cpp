@@ -7,6 +7,7 @@
 #include "support/FakeService.h"
 #include "game/StartState.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/MapColours.h"
 #include "world/WorldState.h"
 
 namespace qz::test {
@@ -175,9 +176,11 @@ TEST_F(MapLoadingTest, AutomatedSignInReachesTheMapAndDrawsIt) {
     ASSERT_EQ(h, kHeight);
     int field = 0, plaza = 0;
     auto near = [](int a, int b) { return std::abs(a - b) <= 6; };
+    const auto fieldColour = drawnMapColour({40, 140, 70}, game->quality, 1001);
+    const auto plazaColour = drawnMapColour({220, 190, 60}, game->quality, 1001);
     for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
-        if (near(px[i], 40) && near(px[i + 1], 140) && near(px[i + 2], 70)) ++field;
-        if (near(px[i], 220) && near(px[i + 1], 190) && near(px[i + 2], 60)) ++plaza;
+        if (near(px[i], fieldColour[0]) && near(px[i + 1], fieldColour[1]) && near(px[i + 2], fieldColour[2])) ++field;
+        if (near(px[i], plazaColour[0]) && near(px[i + 1], plazaColour[1]) && near(px[i + 2], plazaColour[2])) ++plaza;
     }
     // The player stands at (500, 400), on the field west of the plaza; most
     // of the frame is map art.

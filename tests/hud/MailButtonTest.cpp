@@ -124,20 +124,28 @@ TEST_F(MailButtonTest, UnplacedMailLeavesTheTimeCardAlone) {
 }
 
 TEST_F(MailButtonTest, MemoryPressureFlushesOnlyOnMobileAndIgnoresTheTenSecondGuard) {
-    auto seedImage = [&] { game->images["img/x.png"] = SpriteEntry{}; };
+    // A failed image: a flush sends it back to "not requested" (entries are
+    // emptied, never erased).
+    auto seedImage = [&] {
+        SpriteEntry failed;
+        failed.state = 3;
+        failed.failures = 2;
+        game->images["img/x.png"] = failed;
+    };
+    auto flushed = [&] { return game->images.at("img/x.png").state == 0 && game->images.at("img/x.png").failures == 0; };
     game->gameTime = 5.0;
     seedImage();
     game->flushImagesFor("memoria baixa");  // desktop: nothing
-    EXPECT_EQ(game->images.size(), 1u);
+    EXPECT_FALSE(flushed());
     game->mobile = true;
     LogCapture log;
     game->flushImagesFor("memoria baixa");
-    EXPECT_TRUE(game->images.empty());
+    EXPECT_TRUE(flushed());
     EXPECT_TRUE(log.contains("Atlas liberado (memoria baixa)"));
     game->gameTime = 6.0;
     seedImage();
     game->flushImagesFor("segundo plano");
-    EXPECT_TRUE(game->images.empty());
+    EXPECT_TRUE(flushed());
     EXPECT_TRUE(log.contains("Atlas liberado (segundo plano)"));
     game->flushImagesFor(nullptr);
 }

@@ -16,7 +16,6 @@
 
 namespace qz {
 
-void filterMapBackground(Game&, std::uint8_t* rgba, int width, int height) { (void)rgba, (void)width, (void)height; }
 
 void buildWaterCells(Game&, const std::uint8_t* rgba, int width, int height) { (void)rgba, (void)width, (void)height; }
 

@@ -58,9 +58,4 @@ const MotionSet* bodyMotionFor(const Game& game, const Actor& actor) {
     return it == game.motionSets.end() ? nullptr : &it->second;
 }
 
-void prefetchMotionSet(Game&, const MotionSet& set, const std::string& code) {
-    // Weapon frame downloads are queued by the bundle code once it exists.
-    (void)set, (void)code;
-}
-
 }  // namespace qz

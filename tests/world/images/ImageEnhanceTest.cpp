@@ -1,0 +1,182 @@
+// The enhancement filters of the highest quality: the background clarity
+// filter in bands, the colour boost and the 2x enlargement.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "assets/AssetResult.h"
+#include "world/env/ImageEnhance.h"
+
+namespace qz::test {
+namespace image_enhance_test {
+
+// A small picture with edges, gradients and colours, alpha varying too.
+std::vector<std::uint8_t> picture(int w, int h) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+            p[0] = static_cast<std::uint8_t>((x * 37 + y * 11) % 256);
+            p[1] = static_cast<std::uint8_t>(x < w / 2 ? 60 + y * 5 : 210 - y * 3);
+            p[2] = static_cast<std::uint8_t>(((x / 3 + y / 2) % 2) ? 230 : 20);
+            p[3] = 255;
+        }
+    return px;
+}
+
+// The clarity filter written out directly (5 x 5 clamped box, no bands, no
+// running sums), to hold the banded one to the formula.
+std::vector<std::uint8_t> reference(std::vector<std::uint8_t> px, int w, int h, int mapId) {
+    auto lum = [&](int x, int y) {
+        x = std::clamp(x, 0, w - 1), y = std::clamp(y, 0, h - 1);
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+        return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+    };
+    std::vector<double> L(static_cast<std::size_t>(w) * h), B(L.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            L[static_cast<std::size_t>(y) * w + x] = lum(x, y);
+            double s = 0;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) s += lum(x + dx, y + dy);
+            B[static_cast<std::size_t>(y) * w + x] = s / 25.0;
+        }
+    const double k = mapId == 300 ? 0.6 : 0.9;
+    for (std::size_t i = 0; i < L.size(); ++i) {
+        std::uint8_t* p = &px[i * 4];
+        const double d = L[i], detail = (d - B[i]) * k;
+        const double mx = std::max({p[0], p[1], p[2]}), mn = std::min({p[0], p[1], p[2]});
+        const double sat = mx > 1 ? (mx - mn) / mx : 0;
+        const double gain = mapId == 300 ? 1.45 - 0.3 * sat : 1.75 - 0.4 * sat;
+        for (int c = 0; c < 3; ++c) {
+            const double v = std::clamp(((p[c] - d) * gain + d + detail - 128) * 1.07 + 128, 0.0, 255.0);
+            p[c] = static_cast<std::uint8_t>(255.0 * std::pow(std::floor(v) / 255.0, 0.93));
+        }
+    }
+    return px;
+}
+
+TEST(EnhanceBackground, BandsGiveTheSingleThreadResultAndFollowTheFormula) {
+    const int w = 37, h = 23;
+    std::vector<std::uint8_t> single = picture(w, h);
+    enhanceBackgroundPixels(single, w, h, 2, 1001, 1);
+    EXPECT_NE(single, picture(w, h));
+    for (unsigned threads : {2u, 3u, 4u, 16u}) {
+        std::vector<std::uint8_t> banded = picture(w, h);
+        enhanceBackgroundPixels(banded, w, h, 2, 1001, threads);
+        EXPECT_EQ(banded, single) << threads << " hardware threads";
+    }
+    const std::vector<std::uint8_t> expected = reference(picture(w, h), w, h, 1001);
+    int off = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_LE(std::abs(int(expected[i]) - int(single[i])), 1) << "byte " << i;
+        off += expected[i] != single[i];
+        if ((i + 1) % 4 == 0) {
+            EXPECT_EQ(single[i], 255) << "alpha is untouched";
+        }
+    }
+    EXPECT_LT(off, static_cast<int>(expected.size() / 50)) << "rounding may differ on a few bytes only";
+    // The home map's gentler settings give another picture.
+    std::vector<std::uint8_t> home = picture(w, h);
+    enhanceBackgroundPixels(home, w, h, 2, 300, 4);
+    EXPECT_NE(home, single);
+}
+
+TEST(EnhanceBackground, LeavesSmallImagesLowQualityAndMap301Alone) {
+    struct Case {
+        int w, h, quality, mapId;
+        std::size_t bytes;
+    };
+    for (const Case& c : {Case{4, 30, 2, 1001, 0}, Case{30, 4, 2, 1001, 0}, Case{30, 30, 1, 1001, 0},
+                          Case{30, 30, 2, 301, 0}, Case{30, 30, 2, 1001, 30 * 30 * 4 - 1}}) {
+        std::vector<std::uint8_t> px = picture(c.w, c.h);
+        if (c.bytes) px.resize(c.bytes);
+        const auto before = px;
+        enhanceBackgroundPixels(px, c.w, c.h, c.quality, c.mapId, 4);
+        EXPECT_EQ(px, before) << c.w << "x" << c.h << " q" << c.quality << " map " << c.mapId;
+    }
+}
+
+TEST(ParallelRows, SplitsIntoAtMostFourBandsAndRunsOneThreadAlone) {
+    struct Case {
+        unsigned hardware;
+        int n;
+        std::set<std::pair<int, int>> bands;
+    };
+    for (const Case& c : {Case{1, 10, {{0, 10}}}, Case{0, 10, {{0, 10}}}, Case{3, 10, {{0, 4}, {4, 8}, {8, 10}}},
+                          Case{8, 10, {{0, 3}, {3, 6}, {6, 9}, {9, 10}}}, Case{4, 2, {{0, 1}, {1, 2}}}}) {
+        std::mutex m;
+        std::set<std::pair<int, int>> seen;
+        std::set<std::thread::id> threads;
+        parallelRows(c.n, [&](int b, int e) {
+            std::lock_guard lock(m);
+            seen.insert({b, e});
+            threads.insert(std::this_thread::get_id());
+        }, c.hardware);
+        EXPECT_EQ(seen, c.bands) << c.hardware;
+        if (c.bands.size() == 1) {
+            EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()}) << "no thread is started";
+        }
+    }
+}
+
+TEST(VividImage, BoostsOnlyPixelsOfAlphaEightOrMore) {
+    std::vector<std::uint8_t> px = {10, 5, 1, 7, 0, 0, 0, 0, 100, 100, 100, 255, 200, 40, 40, 255, 90, 20, 20, 128};
+    vividImage(px);
+    EXPECT_EQ((std::vector<std::uint8_t>(px.begin(), px.begin() + 8)), (std::vector<std::uint8_t>{10, 5, 1, 7, 0, 0, 0, 0}));
+    // Grey: only the contrast stretch about 128: (100 - 128) x 1.12 + 128 = 96.64.
+    EXPECT_EQ(px[8], 96);
+    EXPECT_EQ(px[9], 96);
+    EXPECT_EQ(px[10], 96);
+    // A saturated red gets brighter in red and darker in the others; alpha stays.
+    EXPECT_GT(px[12], 200);
+    EXPECT_LT(px[13], 40);
+    EXPECT_EQ(px[15], 255);
+    EXPECT_LE(px[16], 128) << "premultiplied colour stays within its alpha";
+    EXPECT_EQ(px[19], 128);
+}
+
+TEST(Upscale2x, DoublesKeepingFlatColourAndTheAlphaBound) {
+    AssetResult flat;
+    flat.width = 5, flat.height = 3;
+    for (int i = 0; i < 15; ++i) flat.data.insert(flat.data.end(), {60, 30, 90, 200});
+    flat.upscale2x();
+    ASSERT_EQ(flat.width, 10);
+    ASSERT_EQ(flat.height, 6);
+    for (std::size_t i = 0; i < flat.data.size(); i += 4)
+        ASSERT_EQ((std::array<int, 4>{flat.data[i], flat.data[i + 1], flat.data[i + 2], flat.data[i + 3]}),
+                  (std::array<int, 4>{60, 30, 90, 200}));
+
+    AssetResult clear;
+    clear.width = 3, clear.height = 4;
+    clear.data.assign(3 * 4 * 4, 0);
+    clear.upscale2x();
+    EXPECT_EQ(clear.width, 6);
+    EXPECT_EQ(clear.data, std::vector<std::uint8_t>(6 * 8 * 4, 0));
+
+    AssetResult edge;  // a hard edge overshoots in the filter; colour never exceeds alpha
+    edge.width = 4, edge.height = 2;
+    for (int i = 0; i < 8; ++i)
+        edge.data.insert(edge.data.end(), i % 4 < 2 ? std::initializer_list<std::uint8_t>{0, 0, 0, 0}
+                                                    : std::initializer_list<std::uint8_t>{255, 255, 255, 255});
+    edge.upscale2x();
+    for (std::size_t i = 0; i < edge.data.size(); i += 4)
+        for (int c = 0; c < 3; ++c) EXPECT_LE(edge.data[i + c], edge.data[i + 3]);
+
+    AssetResult thin;
+    thin.width = 1, thin.height = 6;
+    thin.data.assign(6 * 4, 77);
+    thin.upscale2x();
+    EXPECT_EQ(thin.width, 1);
+    EXPECT_EQ(thin.data.size(), 24u);
+}
+
+}  // namespace image_enhance_test
+}  // namespace qz::test

@@ -1,0 +1,193 @@
+#include "world/env/ImageEnhance.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <system_error>
+#include <thread>
+
+#include "assets/AssetResult.h"
+#include "game/Game.h"
+#include "world/WorldState.h"
+
+namespace qz {
+
+namespace {
+
+// 255 (i / 255)^0.93; built once, safely even when several workers arrive together.
+const std::array<float, 256>& gammaTable() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = 255.0f * std::pow(static_cast<float>(i) / 255.0f, 0.93f);
+        return t;
+    }();
+    return table;
+}
+
+// Catmull-Rom weight curve of four samples at t in 0..1.
+float catmullRom(float p0, float p1, float p2, float p3, float t) {
+    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
+                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * t * t * t);
+}
+
+// Source index and fraction of output position x when doubling.
+void sourceOf(int x, int& g, float& t) {
+    const float v = (static_cast<float>(x) + 0.5f) * 0.5f - 0.5f;
+    const float fl = std::floor(v);
+    g = static_cast<int>(fl);
+    t = v - fl;
+}
+
+}  // namespace
+
+void parallelRows(int n, const std::function<void(int, int)>& body) {
+    parallelRows(n, body, std::thread::hardware_concurrency());
+}
+
+void parallelRows(int n, const std::function<void(int, int)>& body, unsigned hardwareThreads) {
+    if (n <= 0) return;
+    const int parts = hardwareThreads == 0 ? 1 : hardwareThreads >= 5 ? 4 : static_cast<int>(hardwareThreads);
+    const int band = (n + parts - 1) / parts;
+    std::vector<std::thread> threads;
+    for (int b = band; b < n; b += band) {
+        try {
+            threads.emplace_back(body, b, std::min(b + band, n));
+        } catch (const std::system_error&) {
+            body(b, std::min(b + band, n));  // no thread to be had: this band runs here
+        }
+    }
+    body(0, std::min(band, n));
+    for (std::thread& t : threads) t.join();
+}
+
+void enhanceBackgroundPixels(std::vector<std::uint8_t>& pixels, int w, int h, int quality, int mapId,
+                             unsigned hardwareThreads) {
+    if (quality != 2 || w <= 4 || h <= 4 || mapId == 301) return;
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (pixels.size() < count * 4) return;
+    std::vector<float> lum(count, 0.0f), horiz(count, 0.0f), blur(count, 0.0f);
+    const std::size_t W = static_cast<std::size_t>(w);
+    std::uint8_t* px = pixels.data();
+
+    parallelRows(h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (std::size_t x = 0; x < W; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * W + x;
+                lum[i] = 0.3f * px[i * 4] + 0.59f * px[i * 4 + 1] + 0.11f * px[i * 4 + 2];
+            }
+    }, hardwareThreads);
+    // Box filters over 5 samples with a running sum, indices clamped into the row or column.
+    parallelRows(h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const float* row = &lum[static_cast<std::size_t>(y) * W];
+            float* out = &horiz[static_cast<std::size_t>(y) * W];
+            auto at = [&](int x) { return row[std::clamp(x, 0, w - 1)]; };
+            float sum = 0.0f;
+            for (int k = -2; k <= 2; ++k) sum += at(k);
+            for (int x = 0; x < w; ++x) {
+                out[x] = sum / 5.0f;
+                sum += at(x + 3) - at(x - 2);
+            }
+        }
+    }, hardwareThreads);
+    parallelRows(w, [&](int x0, int x1) {
+        for (int x = x0; x < x1; ++x) {
+            auto at = [&](int y) { return horiz[static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * W + static_cast<std::size_t>(x)]; };
+            float sum = 0.0f;
+            for (int k = -2; k <= 2; ++k) sum += at(k);
+            for (int y = 0; y < h; ++y) {
+                blur[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)] = sum / 5.0f;
+                sum += at(y + 3) - at(y - 2);
+            }
+        }
+    }, hardwareThreads);
+    const std::array<float, 256>& gamma = gammaTable();
+    const float k = mapId == 300 ? 0.6f : 0.9f;
+    parallelRows(h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (std::size_t x = 0; x < W; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * W + x;
+                std::uint8_t* p = px + i * 4;
+                const float d = lum[i];
+                const float detail = (d - blur[i]) * k;
+                const float mx = std::max({p[0], p[1], p[2]}), mn = std::min({p[0], p[1], p[2]});
+                const float sat = mx > 1.0f ? (mx - mn) / mx : 0.0f;
+                const float gain = mapId == 300 ? 1.45f - 0.3f * sat : 1.75f - 0.4f * sat;
+                for (int c = 0; c < 3; ++c) {
+                    float v = ((static_cast<float>(p[c]) - d) * gain + d + detail - 128.0f) * 1.07f + 128.0f;
+                    v = std::clamp(v, 0.0f, 255.0f);
+                    p[c] = static_cast<std::uint8_t>(gamma[static_cast<std::size_t>(v)]);
+                }
+            }
+    }, hardwareThreads);
+}
+
+void enhanceBackground(Game& game, std::vector<std::uint8_t>& pixels, int width, int height) {
+    const FrameSheetState& sheets = game.world->sheets;
+    enhanceBackgroundPixels(pixels, width, height, sheets.workerQuality.load(), sheets.workerMapId.load(),
+                            std::thread::hardware_concurrency());
+}
+
+void vividImage(std::vector<std::uint8_t>& pixels) {
+    const std::size_t count = pixels.size() / 4;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t* p = &pixels[i * 4];
+        const float A = p[3];
+        if (A < 8.0f) continue;
+        const float k = 255.0f / A;
+        const float c[3] = {p[0] * k, p[1] * k, p[2] * k};
+        const float Y = 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+        const float mx = std::max({c[0], c[1], c[2]}), mn = std::min({c[0], c[1], c[2]});
+        const float s = mx > 0.0f ? (mx - mn) / mx : 0.0f;
+        const float gain = 0.25f * s + 1.45f;
+        for (int ch = 0; ch < 3; ++ch) {
+            float v = ((c[ch] - Y) * gain + Y - 128.0f) * 1.12f + 128.0f;
+            if (s > 0.45f && c[ch] >= mx - 1.0f) v += 18.0f * s;
+            v = std::clamp(v, 0.0f, 255.0f);
+            p[ch] = static_cast<std::uint8_t>(v * A / 255.0f);
+        }
+    }
+}
+
+void AssetResult::upscale2x() {
+    const int w = width, h = height;
+    if (w <= 1 || h <= 1 || data.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return;
+    const int W2 = 2 * w, H2 = 2 * h;
+    std::vector<float> mid(static_cast<std::size_t>(W2) * static_cast<std::size_t>(h) * 4);
+    for (int x = 0; x < W2; ++x) {
+        int g = 0;
+        float t = 0.0f;
+        sourceOf(x, g, t);
+        int cols[4];
+        for (int k = 0; k < 4; ++k) cols[k] = std::clamp(g - 1 + k, 0, w - 1);
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* row = &data[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4];
+            float* out = &mid[(static_cast<std::size_t>(y) * static_cast<std::size_t>(W2) + static_cast<std::size_t>(x)) * 4];
+            for (int c = 0; c < 4; ++c)
+                out[c] = catmullRom(row[cols[0] * 4 + c], row[cols[1] * 4 + c], row[cols[2] * 4 + c], row[cols[3] * 4 + c], t);
+        }
+    }
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(W2) * static_cast<std::size_t>(H2) * 4);
+    for (int y = 0; y < H2; ++y) {
+        int g = 0;
+        float t = 0.0f;
+        sourceOf(y, g, t);
+        int rows[4];
+        for (int k = 0; k < 4; ++k) rows[k] = std::clamp(g - 1 + k, 0, h - 1);
+        for (int x = 0; x < W2; ++x) {
+            auto sample = [&](int c) {
+                auto at = [&](int r) { return mid[(static_cast<std::size_t>(rows[r]) * static_cast<std::size_t>(W2) + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)]; };
+                return catmullRom(at(0), at(1), at(2), at(3), t);
+            };
+            std::uint8_t* o = &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(W2) + static_cast<std::size_t>(x)) * 4];
+            const float a = std::clamp(sample(3), 0.0f, 255.0f);
+            for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>(std::clamp(sample(c), 0.0f, a) + 0.5f);
+            o[3] = static_cast<std::uint8_t>(a + 0.5f);
+        }
+    }
+    data = std::move(out);
+    width = W2;
+    height = H2;
+}
+
+}  // namespace qz
