@@ -85,6 +85,12 @@ struct Actor {
     bool walking = false;
     double walkTime = 0.0;
     bool extraFlag = true;
+    // Decorations shown on the character (id and show level), at most four.
+    struct Decoration {
+        int decoId = 0;
+        int showLevel = 0;
+    };
+    std::vector<Decoration> decorations;
 
     // Hue the body is drawn with; 0 means none.
     int dyeHue() const;
