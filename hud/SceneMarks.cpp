@@ -38,8 +38,9 @@ bool drawQuestMarker(Game& game, int marker, const Npc& npc, float baseY, float&
     if (marker == 0 || npc.resCode == kPortalCode || game.world->outlinePass || game.hud->uiHidden) return false;
     const int count = marker == 103 ? 1 : 10;
     const Sprite* shown = nullptr;
-    const double clock = std::isfinite(game.gameTime) ? std::max(game.gameTime, 0.0) : 0.0;
-    const int wanted = static_cast<int>(std::fmod(std::floor(clock * 24.0), static_cast<double>(count)));
+    const double step = std::floor(game.gameTime * 24.0);
+    const int wanted =
+        std::isfinite(step) && step >= 0.0 ? static_cast<int>(std::fmod(step, static_cast<double>(count))) : 0;
     const Sprite* first = nullptr;
     for (int i = 0; i < count; ++i) {
         const Sprite* s = game.fetchImage(markerFrameUrl(marker, i), false);

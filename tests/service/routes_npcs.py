@@ -195,6 +195,14 @@ def register(router, state):
         return req.headers.get("Authorization") or ""
 
     def after(req, resp):
+        # Tests script hostile replies on these paths: anything unexpected
+        # leaves the reply as it is.
+        try:
+            add_npcs(req, resp)
+        except (TypeError, ValueError, AttributeError, KeyError):
+            pass
+
+    def add_npcs(req, resp):
         if req.method != "POST" or resp.status != 200:
             return
         if req.path in ("/api/bootstrap/enter", "/api/bootstrap/scene"):
@@ -203,9 +211,10 @@ def register(router, state):
             except ValueError:
                 return
             scene = body.get("scene") if isinstance(body, dict) and body.get("ok") else None
-            if isinstance(scene, dict) and scene.get("mapId") in SCENE_NPCS:
+            map_id = scene.get("mapId") if isinstance(scene, dict) else None
+            if isinstance(map_id, int) and not isinstance(map_id, bool) and map_id in SCENE_NPCS:
                 with state.lock:
-                    state.npc_pending[token_of(req)] = scene["mapId"]
+                    state.npc_pending[token_of(req)] = map_id
         elif req.path == "/api/poll":
             with state.lock:
                 map_id = state.npc_pending.pop(token_of(req), None)
