@@ -1,5 +1,5 @@
 // Small shared helpers of the game core: value readers, facing, motion
-// directions and the world list.
+// directions, the world list and the scene file kept for inspection.
 #include "game/Game.h"
 #include "game/StartState.h"
 
