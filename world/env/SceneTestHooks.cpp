@@ -84,7 +84,7 @@ bool isSimulatedId(std::int64_t id) { return id <= kFirstSimulatedId && id > kFi
 
 void applyOwnLook(Game& game, const SceneHookConfig& c) {
     Actor& me = game.player;
-    if (!c.wingTest.empty()) me.wingShown = c.wingTest;
+    if (!c.wingTest.empty()) me.visibleWingResCode = c.wingTest;
     if (!c.fakeFly.empty()) {
         me.isFlying = true;
         me.flyerResCode = c.fakeFly;
@@ -188,7 +188,7 @@ void runSimulated(Game& game, const SceneHookConfig& c) {
             if (s.duelWon) game.addChatLine(kSystemChannel, "", a.name + " venceu o duelo contra " + s.opponent + ".", 0, 0);
             s.nextMove = now + randomBetween(st, 2.0, 5.0);
         }
-        if (now >= s.nextMove && !a.walking) {
+        if (now >= s.nextMove && !a.moving) {
             s.nextMove = now + randomBetween(st, 3.0, 8.0);
             if (st.simulated.size() > 1 && nextRandom(st) % 8 == 0)
                 startDuel(game, s, a);
@@ -200,7 +200,7 @@ void runSimulated(Game& game, const SceneHookConfig& c) {
             const std::string text = kPhrases[nextRandom(st) % (sizeof kPhrases / sizeof kPhrases[0])];
             a.speechText = text;
             a.speechUntil = now + kSpeechSeconds;
-            a.speechSince = now;
+            a.idleSince = now;
             game.addChatLine(kLocalChannel, a.name, text, a.id, 0);
         }
         if (now >= s.nextAnnounce) {
@@ -221,7 +221,7 @@ void placeModels(Game& game, const std::string& code, int facing) {
         a.name = "Modelo " + std::to_string(i + 1);
         a.x = cx + (static_cast<float>(i % 6) - 2.5f) * 110.0f;
         a.y = cy + (i < 6 ? -70.0f : 90.0f);
-        a.wingResCode = a.wingShown = code;
+        a.wingResCode = a.visibleWingResCode = code;
         a.facing = facing;
         a.setPath({});
     }

@@ -24,8 +24,4 @@ void drawSprite(Game& game, const Sprite& sprite, float x, float y, float w, flo
     renderer->drawQuad(sprite, left, top, tw, th, sprite.u0, sprite.v0, sprite.u1, sprite.v1, colour, mirror);
 }
 
-float frameObjectLight(Game&) { return 1.0f; }
-float frameObjectBlue(Game&) { return 1.0f; }
-float frameWorldZoom(Game& game) { return game.world->viewScale; }
-
 }  // namespace qz

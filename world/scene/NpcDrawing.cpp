@@ -25,6 +25,7 @@
 #include "world/WorldState.h"
 #include "world/pending/NpcsPending.h"
 #include "world/scene/SceneDrawing.h"
+#include "world/scene/SceneHelpers.h"
 
 namespace qz {
 
@@ -195,9 +196,9 @@ void drawPlayerLike(Game& game, Npc& npc, int marker) {
     npc.pickSprite = actor.pickSprite;
     npc.pickX = actor.pickX;
     npc.pickY = actor.pickY;
-    npc.pickW = actor.pickWidth;
-    npc.pickH = actor.pickHeight;
-    npc.pickLimitY = actor.pickSplitY;
+    npc.pickW = actor.pickW;
+    npc.pickH = actor.pickH;
+    npc.pickLimitY = actor.pickLimitY;
     float top = 0.0f;
     drawQuestMarker(game, marker, npc, npc.y - 98.0f, top);
 }
@@ -254,14 +255,14 @@ void drawSpeech(Game& game, const Npc& npc, float markerTop) {
     float ay = box ? npc.hitY : npc.y - 150.0f;
     if (markerTop != 0.0f) ay = std::min(ay, markerTop);
     const float dp = game.ui ? game.ui->dpRatio() : 1.0f;
-    ay -= std::max(dp, 0.5f) / std::max(frameWorldZoom(game), 0.01f) * 8.0f;
+    ay -= std::max(dp, 0.5f) / std::max(game.world->frame.worldZoom, 0.01f) * 8.0f;
     drawActorLabel(game, speechBubbleRml(game, "wood", st.speechText, -1), "bubble", ax, ay, 0xffffffffu, true, 1.0f);
 }
 
 void drawName(Game& game, const Npc& npc) {
     if (npc.resCode == kPortalCode || npc.name.empty()) return;
     float opacity = 1.0f;
-    const float zoom = frameWorldZoom(game);
+    const float zoom = game.world->frame.worldZoom;
     if (game.screenState == kScreenMap && zoom > 0.0f) {
         // The label fades while it would cover the own player's body.
         const float dp = game.ui ? game.ui->dpRatio() : 1.0f;
@@ -297,8 +298,6 @@ int npcMarkerNumber(int state) {
     if (state >= 102 && state <= 104) return state;
     return 0;
 }
-
-bool isPortalNpc(const Npc& npc) { return npc.resCode == kPortalCode; }
 
 std::string npcFrameUrl(const Npc& npc, bool walk, int frame) {
     std::string url = "/npc-motions/" + npc.resCode + (walk ? "/walk/" : "/idle/") +

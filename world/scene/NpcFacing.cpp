@@ -33,7 +33,7 @@ void faceNpcAndPlayer(Game& game, std::int64_t npcId) {
     if (npc.npcType >= 21 && npc.npcType <= 24) return;
     const int d = facingToward(game.player.x - npc.x, game.player.y - npc.y, npc.facing);
     npc.facing = d;
-    if (!game.player.walking) game.player.facing = (d + 4) % 8;
+    if (!game.player.moving) game.player.facing = (d + 4) % 8;
 }
 
 }  // namespace qz

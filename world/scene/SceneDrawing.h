@@ -35,7 +35,6 @@ bool sceneObjectDepth(const SceneObject& object, float& depth);
 void drawNpc(Game& game, Npc& npc);
 // Every portal NPC, under everything else (never sorted, never outlined).
 void drawPortalNpcs(Game& game);
-bool isPortalNpc(const Npc& npc);
 // Marker number of an NPC state: 1 -> 102, 3 -> 104, 102..104 as they are, else 0.
 int npcMarkerNumber(int state);
 // URL of one motion frame of the NPC (walk or idle cycle, its facing).

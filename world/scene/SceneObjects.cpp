@@ -82,7 +82,7 @@ void warmGlow(Game& game, const SceneObject& o, float light) {
 }  // namespace
 
 void drawSceneObject(Game& game, const SceneObject& object) {
-    drawSceneObjectLit(game, object, frameObjectLight(game), frameObjectBlue(game));
+    drawSceneObjectLit(game, object, game.world->frame.objectLight, game.world->frame.objectBlue);
 }
 
 void drawSceneObjectLit(Game& game, const SceneObject& o, float light, float blue) {

@@ -87,15 +87,21 @@ TEST_F(NpcDrawingTest, MissingFrameFallsBackToAnEarlierLoadedOneWithoutNewDownlo
     const std::string first = npcFrameUrl(npc(40), false, 0);
     ASSERT_TRUE(load({first}));
     ASSERT_TRUE(pumpUntil([&] { return npcFrameIndex(npc(40), game->gameTime) >= 3; }));
+    auto entries = [&] {
+        int n = 0;
+        for (const auto& [key, entry] : game->images)
+            if (key.rfind("/npc-motions/2060090000002/", 0) == 0) ++n;
+        return n;
+    };
+    const int before = entries();
+    const std::string wanted = npcFrameUrl(npc(40), false, npcFrameIndex(npc(40), game->gameTime));
+    const bool wantedKnown = game->images.count(wanted) != 0;
     drawWorldFrame(0, 300, 0.25f, [&] { drawNpc(*game, npc(40)); });
     const Pixel want = frameColour(false, 4, 0);
     EXPECT_PIXEL_NEAR(bodyOf(npc(40)), want.r, want.g, want.b, 2);
     EXPECT_EQ(npc(40).lastFrameUrl, first);
-    // Only the wanted frame was asked for; the look-back reads the cache only.
-    int entries = 0;
-    for (const auto& [key, entry] : game->images)
-        if (key.rfind("/npc-motions/2060090000002/", 0) == 0) ++entries;
-    EXPECT_EQ(entries, 2);
+    // At most the wanted frame was asked for; the look-back reads the cache only.
+    EXPECT_EQ(entries(), before + (wantedKnown ? 0 : 1));
 }
 
 TEST_F(NpcDrawingTest, TurningKeepsTheLastFrameUntilTheNewFacingLoads) {

@@ -34,7 +34,7 @@ TEST_P(NpcFacingTest, BothTurnToFaceEachOther) {
                                           {"scene", {{"mapId", 5}}}}});
     ASSERT_EQ(game->player.facing, 3);
     if (c.walking) walkTo(*game, 900, 900);
-    ASSERT_EQ(game->player.walking, c.walking);
+    ASSERT_EQ(game->player.moving, c.walking);
     const int before = game->player.facing;
     readNpcJson(*game, json{{"nid", 7}, {"resCode", "2060090000001"}, {"x", 500}, {"y", 500}, {"posDir", 5},
                             {"npcType", c.npcType}},

@@ -65,7 +65,7 @@ TEST_F(SceneHooksTest, NothingHappensWithoutVariables) {
     const Actor before = game->player;
     run(SceneHookConfig{}, 10, 0.5);
     EXPECT_TRUE(game->world->scenePlayers.empty());
-    EXPECT_EQ(game->player.wingShown, before.wingShown);
+    EXPECT_EQ(game->player.visibleWingResCode, before.visibleWingResCode);
     EXPECT_FALSE(game->player.isFlying);
     EXPECT_TRUE(game->player.decorations.empty());
 }
@@ -93,7 +93,7 @@ TEST_F(SceneHooksTest, SimulatedPlayersWanderTalkAndOutliveAPresenceList) {
         run(config, 1, 0.25);
         for (std::int64_t id : simulatedIds()) {
             const Actor& a = game->world->scenePlayers.at(id);
-            walked = walked || a.walking;
+            walked = walked || a.moving;
             spoke = spoke || !a.speechText.empty();
         }
     }
@@ -136,7 +136,7 @@ TEST_F(SceneHooksTest, OwnCharacterTakesTheForcedLook) {
     config.fakeFly = "2070380000007";
     config.decorations = {{11, 2}, {12, 3}, {13, 1}, {14, 1}, {15, 5}};
     run(config, 2, 0.1);
-    EXPECT_EQ(game->player.wingShown, "2070390001001");
+    EXPECT_EQ(game->player.visibleWingResCode, "2070390001001");
     EXPECT_TRUE(game->player.isFlying);
     EXPECT_EQ(game->player.flyerResCode, "2070380000007");
     ASSERT_EQ(game->player.decorations.size(), 4u) << "at most four";
@@ -172,7 +172,7 @@ TEST_F(SceneHooksTest, WingGalleryShootsEveryCodeInEveryFacingThenQuits) {
     for (const auto& [id, a] : game->world->scenePlayers) {
         if (id > -2000 || id < -2011) continue;
         ++models;
-        EXPECT_EQ(a.wingShown, "2070390002001");
+        EXPECT_EQ(a.visibleWingResCode, "2070390002001");
     }
     EXPECT_EQ(models, 12);
     EXPECT_TRUE(simulatedIds().empty());
