@@ -323,20 +323,20 @@ void Game::loadMapScene(const json& scene) {
             rec.x = ox;
             rec.y = oy;
             if (res == "seasonal-natal_boneco_grande") rec.x = 117, rec.y = 1237;
-            rec.flip = jsonInt(o, "dir", 0, kJsonDecimalText) == 1;
+            rec.mirrored = jsonInt(o, "dir", 0, kJsonDecimalText) == 1;
             rec.ground = startsWith(res, "2020040");
-            rec.marker = res == "2020120000000" || res == "2020020000000" || res == "2020030000013" ||
+            rec.nightGlow = res == "2020120000000" || res == "2020020000000" || res == "2020030000013" ||
                          startsWith(res, "20200202900");
             if (const json& alpha = jsonMember(o, "alpha"); alpha.is_number())
                 rec.alpha = std::clamp(jsonAsFloat(alpha, rec.alpha), 0.0f, 1.0f);
             if (o.contains("fx") && o["fx"].is_object() && jsonString(o["fx"], "type") == "natal-star") {
                 const json& fx = o["fx"];
-                rec.star = true;
-                rec.starX = coordinateField(fx, "x");
-                rec.starY = coordinateField(fx, "y");
-                rec.glow = coordinateField(fx, "glow", 220.0f);
-                rec.nucleusX = coordinateField(fx, "nucleusX", rec.starX);
-                rec.nucleusY = coordinateField(fx, "nucleusY", rec.starY - 36.0f);
+                rec.starFx = true;
+                rec.fxX = coordinateField(fx, "x");
+                rec.fxY = coordinateField(fx, "y");
+                rec.fxGlow = coordinateField(fx, "glow", 220.0f);
+                rec.nucleusX = coordinateField(fx, "nucleusX", rec.fxX);
+                rec.nucleusY = coordinateField(fx, "nucleusY", rec.fxY - 36.0f);
                 rec.nucleusSize = coordinateField(fx, "nucleusSize", 96.0f);
                 rec.nucleus = jsonString(fx, "nucleus");
                 if (rec.nucleus.empty()) rec.nucleus = "AGI";
@@ -357,13 +357,13 @@ void Game::loadMapScene(const json& scene) {
 
     // 6. Seasonal decorations of the city.
     if (world->mapId == 9) {
-        const bool hasStar = std::any_of(world->sceneObjects.begin(), world->sceneObjects.end(), [](const SceneObject& o) { return o.star; });
+        const bool hasStar = std::any_of(world->sceneObjects.begin(), world->sceneObjects.end(), [](const SceneObject& o) { return o.starFx; });
         if (!hasStar) {
             SceneObject tree;
             tree.url = "/seasonal-object/natal_arvore.png?v=18e9978d9f246a00";
             tree.x = 1713, tree.y = 1099;
-            tree.star = true;
-            tree.starX = 1863, tree.starY = 1119, tree.glow = 230;
+            tree.starFx = true;
+            tree.fxX = 1863, tree.fxY = 1119, tree.fxGlow = 230;
             tree.nucleusX = 1863, tree.nucleusY = 1083, tree.nucleusSize = 96, tree.nucleus = "AGI";
             world->sceneObjects.push_back(tree);
         }
@@ -374,8 +374,8 @@ void Game::loadMapScene(const json& scene) {
                 world->sceneObjects.push_back(g);
             }
             SceneObject s = uiObject("ui:img/xmas/papai-noel.png", 2427, 1164);
-            s.depthSorted = true, s.height = 260, s.depthFactor = 0.9f;
-            s.footX = 2522, s.footY = 1400, s.footRadiusX = 80, s.footRadiusY = 28;
+            s.depthSorted = true, s.objectHeight = 260, s.depthAnchor = 0.9f;
+            s.glowX = 2522, s.glowY = 1400, s.glowW = 80, s.glowH = 28;
             s.selfLight = 0.8f, s.warmGlow = true;
             world->sceneObjects.push_back(s);
         }
@@ -389,8 +389,8 @@ void Game::loadMapScene(const json& scene) {
                 world->sceneObjects.push_back(b);
             }
             SceneObject e = uiObject("ui:img/xmas/estandarte-qz.png", 1768, 654);
-            e.depthSorted = true, e.height = 417, e.depthFactor = 0.94f;
-            e.footX = 1865, e.footY = 1026, e.footRadiusX = 88, e.footRadiusY = 38;
+            e.depthSorted = true, e.objectHeight = 417, e.depthAnchor = 0.94f;
+            e.glowX = 1865, e.glowY = 1026, e.glowW = 88, e.glowH = 38;
             world->sceneObjects.push_back(e);
         }
         if (hasXmasCityBackground(*this)) {
@@ -406,8 +406,8 @@ void Game::loadMapScene(const json& scene) {
                 if (!isRegularFile(uiDir + b.image)) continue;
                 SceneObject o = uiObject("", b.x, b.y);
                 o.url = std::string("ui:") + b.image;
-                o.depthSorted = true, o.height = 417, o.depthFactor = b.depth;
-                o.footX = b.fx, o.footY = b.fy, o.footRadiusX = b.rx, o.footRadiusY = b.ry;
+                o.depthSorted = true, o.objectHeight = 417, o.depthAnchor = b.depth;
+                o.glowX = b.fx, o.glowY = b.fy, o.glowW = b.rx, o.glowH = b.ry;
                 world->sceneObjects.push_back(o);
             }
         }
@@ -423,10 +423,10 @@ void Game::loadMapScene(const json& scene) {
         for (const TreeRow& t : kTrees) {
             if (t.map != world->mapId) continue;
             SceneObject o = uiObject("ui:img/xmas/dc-tree.png", t.fx - 0.5f * 424 * t.scale, t.fy - 0.855f * 632 * t.scale);
-            o.scale = t.scale;
-            o.footX = t.fx, o.footY = t.fy;
-            o.depthSorted = true, o.height = 632 * t.scale, o.depthFactor = 0.86f;
-            o.footRadiusX = 192 * t.scale, o.footRadiusY = 68 * t.scale, o.lights = 1;
+            o.objectScale = t.scale;
+            o.glowX = t.fx, o.glowY = t.fy;
+            o.depthSorted = true, o.objectHeight = 632 * t.scale, o.depthAnchor = 0.86f;
+            o.glowW = 192 * t.scale, o.glowH = 68 * t.scale, o.lights = 1;
             world->sceneObjects.push_back(o);
         }
     }

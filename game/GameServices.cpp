@@ -63,16 +63,4 @@ void Game::refreshLoginTexts() {
     setTextById(loginDoc, "enter", start->registerMode ? "CRIAR CONTA" : "LOGIN");
 }
 
-void Game::saveSceneJson(const json& scene) {
-    if (!scene.is_object()) return;
-    json out = json::object();
-    for (const char* key : {"mapId", "name", "width", "height", "sceneObjects"})
-        if (scene.contains(key)) out[key] = scene[key];
-    const std::string text = out.dump(-1, ' ', false, json::error_handler_t::replace);
-    SDL_RWops* f = SDL_RWFromFile((cacheDir + "scene-" + std::to_string(world->mapId) + ".json").c_str(), "wb");
-    if (!f) return;
-    SDL_RWwrite(f, text.data(), 1, text.size());
-    SDL_RWclose(f);
-}
-
 }  // namespace qz

@@ -251,7 +251,7 @@ void Game::update(double dt) {
     }
 
     // 24. World environment views.
-    fakePlayersTick(*this);
+    runSceneTestHooks(*this);
     syncAnnouncementBanner(*this);
     syncLoadingScreen(*this);
     syncFireworks(*this);

@@ -43,55 +43,55 @@ struct MotionFrameCounts {
     int idle = 0;
 };
 
-// One placed object of the current map.
+// One placed image of the map scene: a decoration from the scene
+// description or one of the client's built-in festive objects.
 struct SceneObject {
     std::string url;
-    float x = 0.0f, y = 0.0f;
-    bool flip = false;
-    bool ground = false;
-    bool marker = false;
-    bool star = false;
-    float starX = 0.0f, starY = 0.0f;
-    float glow = 0.0f;
+    float x = 0.0f, y = 0.0f;  // top-left corner in world units
+    bool mirrored = false;
+    bool ground = false;     // drawn flat on the ground, before every actor
+    bool nightGlow = false;  // glows at night
+    bool starFx = false;     // carries the star and core effect; drawn opaque
+    float fxX = 0.0f, fxY = 0.0f;
+    float fxGlow = 0.0f;
     float nucleusX = 0.0f, nucleusY = 0.0f, nucleusSize = 0.0f;
     std::string nucleus;
     float alpha = 0.8f;
-    float height = 0.0f;
+    float objectHeight = 0.0f;  // world units, for the depth key and the warm glow
     bool depthSorted = false;
-    float depthFactor = 0.84f;
-    float footX = 0.0f, footY = 0.0f;
-    float footRadiusX = 0.0f, footRadiusY = 0.0f;
-    int lights = 0;
-    float selfLight = 0.0f;
-    float scale = 1.0f;
+    float depthAnchor = 0.84f;  // depth = y + depthAnchor x objectHeight
+    float glowX = 0.0f, glowY = 0.0f;  // the object's foot
+    float glowW = 0.0f, glowH = 0.0f;
+    int lights = 0;          // 1 = Christmas tree lights
+    float selfLight = 0.0f;  // 0..1: how far the object keeps its colours at night
+    float objectScale = 1.0f;
     bool warmGlow = false;
-    bool footprintStamped = false;
+    bool footprintStamped = false;  // its footprint is blocked in the walk mask
 };
 
-// One NPC of the scene (the fields the movement step needs; the scene code
-// adds its own).
-struct NpcRecord {
+// One NPC of the current map. The game core fills the server's fields; the
+// NPC drawing leaves the hit box, the pick record and the last frame drawn.
+struct Npc {
     std::int64_t id = 0;
     std::string name;
-    std::string resCode;
+    std::string resCode;  // selects the figure; empty draws nothing
     std::string iconCode;
-    float x = 0.0f, y = 0.0f;
-    float targetX = 0.0f, targetY = 0.0f;
-    bool moving = false;
+    float x = 0.0f, y = 0.0f;  // y is the foot line
+    float goalX = 0.0f, goalY = 0.0f;
+    bool walking = false;
     bool placed = false;  // a position has been read at least once
     double walkTime = 0.0;
     int facing = 0;
     int npcType = 0;
-    int npcState = 0;
+    int state = 0;  // from "onSetNpcState"; selects the quest marker
     float scale = 1.0f;  // 0.5..2
     std::string colorFilter;
-    int layer = 1;
-    // The frame last drawn and where, for the pointer pick; the hit box
-    // (hitW 0 = none) of NPCs picked by an area rather than their image.
+    int layer = 1;  // 3 = in the air
+    float hitX = 0.0f, hitY = 0.0f, hitW = 0.0f, hitH = 0.0f;  // hitW 0: no box yet
     Sprite pickSprite;
     float pickX = 0.0f, pickY = 0.0f, pickW = 0.0f, pickH = 0.0f;
-    float pickLimitY = 1e9f;
-    float hitX = 0.0f, hitY = 0.0f, hitW = 0.0f, hitH = 0.0f;
+    float pickLimitY = 1e9f;  // 1e9: no lower limit
+    std::string lastFrameUrl;
 };
 
 // One character card of the character-select screen.

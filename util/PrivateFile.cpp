@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace qz {
@@ -67,6 +68,20 @@ bool writePrivateFile(const std::string& path, std::string_view data, std::strin
         ok = false;
     }
     return ok;
+}
+
+bool replacePrivateFile(const std::string& path, std::string_view data, std::string* why) {
+    const std::string temp = path + ".tmp";
+    if (!writePrivateFile(temp, data, why)) {
+        (void)::unlink(temp.c_str());
+        return false;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        if (why) *why = reasonFor(errno);
+        (void)::unlink(temp.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace qz

@@ -19,4 +19,9 @@ int openPrivateFile(const std::string& path, std::string* why = nullptr);
 // `why`) when the file was refused or a write failed.
 bool writePrivateFile(const std::string& path, std::string_view data, std::string* why = nullptr);
 
+// The same, but written to "<path>.tmp" first and renamed over `path`, so a
+// reader (or a crash mid-write) never finds half a file: `path` holds either
+// its old content or all of `data`. The temporary file is removed on failure.
+bool replacePrivateFile(const std::string& path, std::string_view data, std::string* why = nullptr);
+
 }  // namespace qz

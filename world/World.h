@@ -79,7 +79,7 @@ void syncLoadingScreen(Game& game);
 void queueAnnouncement(Game& game, const nlohmann::json& record);
 void syncAnnouncementBanner(Game& game);
 void syncFireworks(Game& game);
-void fakePlayersTick(Game& game);
+void runSceneTestHooks(Game& game);
 void applyDayPhase(Game& game, const std::string& method, bool ok, const nlohmann::json& result);
 void applyWeather(Game& game, const std::string& method, bool ok, const nlohmann::json& result);
 bool hasXmasCityBackground(Game& game);

@@ -80,7 +80,7 @@ struct WorldState {
 
     // Other players and NPCs of the scene.
     std::map<std::int64_t, Actor> scenePlayers;
-    std::map<std::int64_t, NpcRecord> sceneNpcs;
+    std::map<std::int64_t, Npc> sceneNpcs;
     // Whether the client's own NPC corrections and extra NPCs are on; read
     // from QZ_NPC_PREVIEW the first time it is asked (-1: not yet).
     int npcPreview = -1;

@@ -213,13 +213,13 @@ TEST_F(SceneTest, ObjectsLockAndRequests) {
         {"collision", {{"url", "/m.bin"}, {"width", 0}, {"height", 10}}}});
     ASSERT_EQ(game->world->sceneObjects.size(), 4u);  // empty url, non-object and the dropped code skipped
     EXPECT_FLOAT_EQ(game->world->sceneObjects[0].alpha, 1.0f);
-    EXPECT_TRUE(game->world->sceneObjects[0].flip);
+    EXPECT_TRUE(game->world->sceneObjects[0].mirrored);
     EXPECT_TRUE(game->world->sceneObjects[0].ground);
     EXPECT_FLOAT_EQ(game->world->sceneObjects[1].alpha, 0.0f);
     EXPECT_FLOAT_EQ(game->world->sceneObjects[2].alpha, 0.8f);
     const SceneObject& star = game->world->sceneObjects[3];
-    EXPECT_TRUE(star.star);
-    EXPECT_FLOAT_EQ(star.glow, 220.0f);
+    EXPECT_TRUE(star.starFx);
+    EXPECT_FLOAT_EQ(star.fxGlow, 220.0f);
     EXPECT_FLOAT_EQ(star.nucleusY, 14.0f);
     EXPECT_EQ(star.nucleus, "AGI");
     EXPECT_EQ(game->world->backgroundPath, "/fundo.jpg");
@@ -235,7 +235,7 @@ TEST_F(SceneTest, CityGetsTheBuiltInTreeWhenNoObjectCarriesAStar) {
     game->loadMapScene(json{{"mapId", 9}, {"sceneObjects", json::array({json{{"url", "/x.png"}}})}});
     ASSERT_EQ(game->world->sceneObjects.size(), 2u);
     EXPECT_EQ(game->world->sceneObjects[1].url, "/seasonal-object/natal_arvore.png?v=18e9978d9f246a00");
-    EXPECT_TRUE(game->world->sceneObjects[1].star);
+    EXPECT_TRUE(game->world->sceneObjects[1].starFx);
 }
 
 TEST_F(SceneTest, WorldViewOnLinux) {
@@ -334,23 +334,23 @@ using MovementTest = GameTest;
 TEST_F(MovementTest, NpcGlidesAndCameraFollowsThePlayer) {
     makeGame();
     game->handleEvent({"qz:entered", nlohmann::json{{"state", {{"posX", 100}, {"posY", 100}}}}});
-    NpcRecord npc;
+    Npc npc;
     npc.x = 0;
     npc.y = 0;
-    npc.targetX = 30;
-    npc.targetY = 0;
-    npc.moving = true;
+    npc.goalX = 30;
+    npc.goalY = 0;
+    npc.walking = true;
     game->world->sceneNpcs[1] = npc;
     game->player.x = 300;
     game->update(0.5);
-    const NpcRecord& n = game->world->sceneNpcs[1];
+    const Npc& n = game->world->sceneNpcs[1];
     EXPECT_NEAR(n.x, 27.5f, 1e-4);
-    EXPECT_TRUE(n.moving);
+    EXPECT_TRUE(n.walking);
     EXPECT_DOUBLE_EQ(n.walkTime, 0.5);
     EXPECT_NEAR(game->world->cameraX, 100.0f + 200.0f * (1.0f - std::exp(-4.0f)), 1e-3);
     game->update(0.5);
     EXPECT_FLOAT_EQ(game->world->sceneNpcs[1].x, 30.0f);
-    EXPECT_FALSE(game->world->sceneNpcs[1].moving);
+    EXPECT_FALSE(game->world->sceneNpcs[1].walking);
 }
 
 TEST_F(MovementTest, FlyingWalkIsAStraightSegment) {

@@ -410,9 +410,9 @@ const Field kEnterFields[] = {
     {kEnter, "/scene/sceneObjects/0/dir", nullptr},
     // Only a JSON number is an opacity; it is held to 0..1.
     {kEnter, "/scene/sceneObjects/0/alpha", keeps([](Game& g) { return firstObject(g).alpha; }, false, 1, 0, 0.8f)},
-    {kEnter, "/scene/sceneObjects/0/fx/x", keeps([](Game& g) { return firstObject(g).starX; }, true, kLimit, -kLimit, 0)},
+    {kEnter, "/scene/sceneObjects/0/fx/x", keeps([](Game& g) { return firstObject(g).fxX; }, true, kLimit, -kLimit, 0)},
     {kEnter, "/scene/sceneObjects/0/fx/glow",
-     keeps([](Game& g) { return firstObject(g).glow; }, true, kLimit, -kLimit, 220)},
+     keeps([](Game& g) { return firstObject(g).fxGlow; }, true, kLimit, -kLimit, 220)},
     {kEnter, "/scene/sceneObjects/0/fx/nucleusSize",
      keeps([](Game& g) { return firstObject(g).nucleusSize; }, true, kLimit, -kLimit, 96)},
     {kEnter, "/scene/sceneObjects", nullptr},

@@ -34,6 +34,7 @@ if not hasattr(_service, "Response"):
     import fake_service as _service  # noqa: E402
 Response = _service.Response
 json_response = _service.json_response
+from routes_npcs import SCENE_OBJECTS  # noqa: E402  (the placed objects of each scene)
 
 USERS = {
     "ana": {"password": "segredo1", "character": {"cid": 101, "name": "Heroi", "className": "Guerreiro",
@@ -54,10 +55,10 @@ WORLDS = [
 
 SCENES = {
     1001: {"mapId": 1001, "name": "Orvel Centro", "width": 2000, "height": 1500, "mapLocked": False,
-           "sceneObjects": [], "background": {"url": "/mapas/1001.jpg"},
+           "sceneObjects": SCENE_OBJECTS[1001], "background": {"url": "/mapas/1001.jpg"},
            "collision": {"url": "/mapas/1001.bin", "width": 250, "height": 188}},
     1002: {"mapId": 1002, "name": "Floresta", "width": 2400, "height": 1600, "mapLocked": False,
-           "sceneObjects": [], "background": {"url": "/mapas/1002.jpg"},
+           "sceneObjects": SCENE_OBJECTS[1002], "background": {"url": "/mapas/1002.jpg"},
            "collision": {"url": "/mapas/1002.bin", "width": 300, "height": 200}},
 }
 

@@ -224,7 +224,7 @@ TEST_F(ScenePushesTest, ElfVillageShowsPreviewNpcsUnlessSwitchedOff) {
         if (c.on) {
             EXPECT_EQ(npcIds(), (std::set<std::int64_t>{9326, 9328, 9329, 9330, 9331})) << label;
             EXPECT_EQ(game->world->sceneNpcs.at(9328).name, "Servico") << label << ": a present id is skipped";
-            const NpcRecord& elite = game->world->sceneNpcs.at(9329);
+            const Npc& elite = game->world->sceneNpcs.at(9329);
             EXPECT_EQ(elite.name, "Elite Élfica");
             EXPECT_EQ(elite.resCode, "pc:7:1");
             EXPECT_EQ(elite.iconCode, "3060090000011");
@@ -251,7 +251,7 @@ TEST_F(ScenePushesTest, CityPreviewNpcsScaleWithTheMapWidth) {
         game->world->mapWidth = c.width;
         send("onCreateNpcs", json::parse(R"([{"9303": {"name": "Do servico", "x": 1, "y": 2}, "9320": {}}])"));
         EXPECT_EQ(npcIds(), (std::set<std::int64_t>{9302, 9303, 9310, 9320})) << c.width;
-        const NpcRecord& boi = game->world->sceneNpcs.at(9302);
+        const Npc& boi = game->world->sceneNpcs.at(9302);
         EXPECT_EQ(boi.name, "Boi da Prata");
         EXPECT_EQ(boi.iconCode, "3060100100001");
         EXPECT_EQ(boi.npcType, 1);
@@ -276,15 +276,15 @@ TEST_F(ScenePushesTest, NpcOnReloadOffAndState) {
     EXPECT_EQ(game->world->sceneNpcs.at(40).name, "Guarda Velho");
 
     send("onSetNpcState", json::parse(R"([40, 3])"));
-    EXPECT_EQ(game->world->sceneNpcs.at(40).npcState, 3);
+    EXPECT_EQ(game->world->sceneNpcs.at(40).state, 3);
     EXPECT_EQ(game->world->sceneNpcs.at(40).name, "Guarda Velho");
     send("onSetNpcState", json::parse(R"(["41", "2"])"));
     ASSERT_EQ(game->world->sceneNpcs.count(41), 1u) << "an unknown NPC gets a record";
-    EXPECT_EQ(game->world->sceneNpcs.at(41).npcState, 2);
+    EXPECT_EQ(game->world->sceneNpcs.at(41).state, 2);
     EXPECT_TRUE(game->world->sceneNpcs.at(41).name.empty());
     for (const char* bad : {"[40]", "{}", "[null, 5]", "[\"x\", 1]"}) send("onSetNpcState", json::parse(bad));
     EXPECT_EQ(npcIds(), (std::set<std::int64_t>{40, 41}));
-    EXPECT_EQ(game->world->sceneNpcs.at(40).npcState, 3);
+    EXPECT_EQ(game->world->sceneNpcs.at(40).state, 3);
 
     send("onNpcOff", json::parse("[40]"));
     send("onNpcOff", json::parse("[99]"));

@@ -31,7 +31,7 @@ protected:
         makeGame();
         game->world->mapId = 8;
     }
-    const NpcRecord& npc(std::int64_t id) { return game->world->sceneNpcs.at(id); }
+    const Npc& npc(std::int64_t id) { return game->world->sceneNpcs.at(id); }
 };
 
 TEST_F(SceneRecordsTest, NpcFirstPositionPlacesThenWalkGlidesOnlyBeyondOnePixel) {
@@ -40,27 +40,27 @@ TEST_F(SceneRecordsTest, NpcFirstPositionPlacesThenWalkGlidesOnlyBeyondOnePixel)
     ASSERT_EQ(game->world->sceneNpcs.count(12), 1u);
     EXPECT_EQ(npc(12).id, 12);
     EXPECT_TRUE(npc(12).placed);
-    EXPECT_FALSE(npc(12).moving);
+    EXPECT_FALSE(npc(12).walking);
     EXPECT_FLOAT_EQ(npc(12).x, 100.0f);
     EXPECT_FLOAT_EQ(npc(12).y, 50.0f);
 
     readNpcJson(*game, json{{"id", 12}, {"x", 130}, {"y", 50}, {"walk", 1}}, 0);
-    EXPECT_TRUE(npc(12).moving);
+    EXPECT_TRUE(npc(12).walking);
     EXPECT_FLOAT_EQ(npc(12).x, 100.0f) << "a glide starts where the NPC stands";
-    EXPECT_FLOAT_EQ(npc(12).targetX, 130.0f);
-    EXPECT_FLOAT_EQ(npc(12).targetY, 50.0f);
+    EXPECT_FLOAT_EQ(npc(12).goalX, 130.0f);
+    EXPECT_FLOAT_EQ(npc(12).goalY, 50.0f);
 
     // Arrival, as the movement step leaves it.
-    NpcRecord& arrived = game->world->sceneNpcs.at(12);
-    arrived.x = arrived.targetX;
-    arrived.moving = false;
+    Npc& arrived = game->world->sceneNpcs.at(12);
+    arrived.x = arrived.goalX;
+    arrived.walking = false;
     readNpcJson(*game, json{{"id", 12}, {"x", 130.5}, {"y", 50}, {"walk", 1}}, 0);
-    EXPECT_FALSE(npc(12).moving) << "half a pixel is no walk";
-    EXPECT_FLOAT_EQ(npc(12).targetX, 130.5f);
+    EXPECT_FALSE(npc(12).walking) << "half a pixel is no walk";
+    EXPECT_FLOAT_EQ(npc(12).goalX, 130.5f);
 
     // Without "walk", or with "walk" 0, a placed NPC is moved at once.
     readNpcJson(*game, json{{"id", 12}, {"x", 400}, {"walk", 0}}, 0);
-    EXPECT_FALSE(npc(12).moving);
+    EXPECT_FALSE(npc(12).walking);
     EXPECT_FLOAT_EQ(npc(12).x, 400.0f);
     EXPECT_FLOAT_EQ(npc(12).y, 50.0f) << "a missing y keeps the current one";
     readNpcJson(*game, json{{"id", 12}, {"y", 70}}, 0);
@@ -123,7 +123,7 @@ TEST_F(SceneRecordsTest, NpcFieldsAreClampedAndEmptyTextsKeepOldValues) {
     for (const Case& c : cases) {
         game->world->sceneNpcs.clear();
         readNpcJson(*game, json::parse(c.record), 40);
-        const NpcRecord& n = npc(40);
+        const Npc& n = npc(40);
         EXPECT_EQ(n.facing, c.facing) << c.record;
         EXPECT_FLOAT_EQ(n.scale, c.scale) << c.record;
         EXPECT_EQ(n.layer, c.layer) << c.record;

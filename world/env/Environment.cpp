@@ -42,8 +42,6 @@ bool hasXmasBannerArt(Game& game) {
 
 void syncFireworks(Game&) {}
 
-void fakePlayersTick(Game&) {}
-
 void applyDayPhase(Game&, const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }
 
 void applyWeather(Game&, const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }

@@ -3,8 +3,6 @@
 
 namespace qz {
 
-void drawNpc(Game&, NpcRecord&) {}
-void drawSceneObject(Game&, SceneObject&) {}
 void drawObjectFx(Game&, SceneObject&) {}
 void requestWeather(Game&) {}
 void drawGroundHeat(Game&) {}

@@ -8,11 +8,9 @@
 namespace qz {
 
 class Game;
-struct NpcRecord;
+struct Npc;
 struct SceneObject;
 
-void drawNpc(Game& game, NpcRecord& npc);
-void drawSceneObject(Game& game, SceneObject& object);
 void drawObjectFx(Game& game, SceneObject& object);
 void requestWeather(Game& game);
 void drawGroundHeat(Game& game);

@@ -68,13 +68,13 @@ void Game::movementStep(double dt) {
     // 5. NPC gliding.
     const float step = 55.0f * static_cast<float>(dt);
     for (auto& [id, npc] : world->sceneNpcs) {
-        if (!npc.moving) continue;
-        const float dx = npc.targetX - npc.x, dy = npc.targetY - npc.y;
+        if (!npc.walking) continue;
+        const float dx = npc.goalX - npc.x, dy = npc.goalY - npc.y;
         const float dist = std::hypot(dx, dy);
         if (dist <= step) {
-            npc.x = npc.targetX;
-            npc.y = npc.targetY;
-            npc.moving = false;
+            npc.x = npc.goalX;
+            npc.y = npc.goalY;
+            npc.walking = false;
         } else {
             npc.x += dx / dist * step;
             npc.y += dy / dist * step;
@@ -129,14 +129,14 @@ void Game::movementStep(double dt) {
 void stampFootprints(Game& game) {
     for (SceneObject& o : game.world->sceneObjects) {
         if (o.footprintStamped) continue;
-        if (o.footRadiusX > 0.0f) {
-            game.world->walkMask.blockEllipse(o.footX, o.footY, o.footRadiusX, o.footRadiusY);
+        if (o.glowW > 0.0f) {
+            game.world->walkMask.blockEllipse(o.glowX, o.glowY, o.glowW, o.glowH);
             o.footprintStamped = true;
-        } else if (o.star) {
+        } else if (o.starFx) {
             const Sprite* s = game.fetchImage(o.url, false);
             if (s && s->sourceWidth > 0) {
                 const float w = static_cast<float>(s->sourceWidth), h = static_cast<float>(s->sourceHeight);
-                o.height = h;
+                o.objectHeight = h;
                 game.world->walkMask.blockEllipse(o.x + 0.5f * w, o.y + 0.84f * h, 0.45f * w, 0.13f * h);
                 o.footprintStamped = true;
             }

@@ -28,7 +28,7 @@ PickRecord pickRecordOf(const Actor& actor) {
     return {&actor.pickSprite, actor.pickX, actor.pickY, actor.pickW, actor.pickH, actor.pickLimitY};
 }
 
-PickRecord pickRecordOf(const NpcRecord& npc) {
+PickRecord pickRecordOf(const Npc& npc) {
     return {&npc.pickSprite, npc.pickX, npc.pickY, npc.pickW, npc.pickH, npc.pickLimitY};
 }
 
@@ -55,7 +55,7 @@ bool spritePixelHit(const PickRecord& r, float x, float y) {
     return s.maskBit(static_cast<int>(u), static_cast<int>(v));
 }
 
-bool isPortalNpc(const NpcRecord& npc) { return npc.resCode == "2060090000094"; }
+bool isPortalNpc(const Npc& npc) { return npc.resCode == "2060090000094"; }
 
 namespace {
 

@@ -12,13 +12,13 @@ namespace qz {
 
 class Game;
 struct Actor;
-struct NpcRecord;
+struct Npc;
 struct Sprite;
 
 // The result of a pick: at most one is set; all empty = nothing hit. The
 // pointers stay valid until the NPC or player maps change.
 struct ScenePick {
-    NpcRecord* npc = nullptr;
+    Npc* npc = nullptr;
     Actor* actor = nullptr;
     bool self = false;
 };
@@ -34,7 +34,7 @@ struct PickRecord {
     bool usable() const;
 };
 PickRecord pickRecordOf(const Actor& actor);
-PickRecord pickRecordOf(const NpcRecord& npc);
+PickRecord pickRecordOf(const Npc& npc);
 
 // The trimmed box of the record, grown by `margin`, holds the point.
 bool boxContainsPoint(const PickRecord& record, float x, float y, float margin);
@@ -42,7 +42,7 @@ bool boxContainsPoint(const PickRecord& record, float x, float y, float margin);
 // its box when it has no mask) and above the lower limit.
 bool spritePixelHit(const PickRecord& record, float x, float y);
 // The portal NPC, drawn under everything and picked last.
-bool isPortalNpc(const NpcRecord& npc);
+bool isPortalNpc(const Npc& npc);
 
 // The NPC, other player or own character under the world point.
 ScenePick pickActorAt(Game& game, float x, float y);

@@ -162,7 +162,10 @@ bool onCharTeleport2(Game& game, const std::string&, const json& data) {
 // ---- NPCs
 bool onCreateNpcs(Game& game, const std::string&, const json& data) {
     const json* rec = firstRecord(data);
-    if (!rec) return true;
+    if (!rec) {
+        SDL_Log("[cena] onCreateNpcs ignorado: sem objeto de NPCs");
+        return true;
+    }
     if (game.world->firstNpcTime < 0.0) game.world->firstNpcTime = game.gameTime;
     for (const auto& [key, value] : rec->items())
         readNpcJson(game, value, std::strtoll(key.c_str(), nullptr, 10));
@@ -215,7 +218,7 @@ bool onSetNpcState(Game& game, const std::string&, const json& data) {
     if (!data.is_array() || data.size() < 2) return true;
     const std::int64_t id = jsonAsId(data[0]);
     if (id == 0) return true;  // no NPC has id 0; a broken push must not invent one
-    game.world->sceneNpcs[id].npcState = jsonAsInt(data[1], 0, kJsonIntegerText);
+    game.world->sceneNpcs[id].state = jsonAsInt(data[1], 0, kJsonIntegerText);
     return true;
 }
 

@@ -51,13 +51,19 @@ bool npcPreviewOn(Game& game) {
 }
 
 void readNpcJson(Game& game, const json& record, std::int64_t defaultId) {
-    if (!record.is_object()) return;
+    if (!record.is_object()) {
+        SDL_Log("[cena] registro de NPC ignorado: nao e um objeto (%s)", record.type_name());
+        return;
+    }
     std::int64_t id = record.contains("nid") ? jsonAsId(record["nid"]) : 0;
     if (id == 0 && record.contains("id")) id = jsonAsId(record["id"]);
     if (id == 0) id = defaultId;
-    if (id == 0) return;
+    if (id == 0) {
+        SDL_Log("[cena] registro de NPC ignorado: sem id");
+        return;
+    }
 
-    NpcRecord& npc = game.world->sceneNpcs[id];
+    Npc& npc = game.world->sceneNpcs[id];
     npc.id = id;
 
     const std::string name = translateText("tbl_npc", std::to_string(id), "name", jsonString(record, "name"));
@@ -74,14 +80,14 @@ void readNpcJson(Game& game, const json& record, std::int64_t defaultId) {
         if (npc.placed && record.contains("walk") && jsonFloat(record, "walk", 0.0f, kJsonDecimalText) > 0.0f) {
             // The NPC glides there from where it stands; the movement step
             // carries it along.
-            npc.moving = std::fabs(u - npc.x) + std::fabs(v - npc.y) > 1.0f;
+            npc.walking = std::fabs(u - npc.x) + std::fabs(v - npc.y) > 1.0f;
         } else {
             npc.x = u;
             npc.y = v;
-            npc.moving = false;
+            npc.walking = false;
         }
-        npc.targetX = u;
-        npc.targetY = v;
+        npc.goalX = u;
+        npc.goalY = v;
         npc.placed = true;
     }
 

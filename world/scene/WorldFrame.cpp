@@ -27,6 +27,7 @@
 #include "world/WorldState.h"
 #include "world/pending/FramePending.h"
 #include "world/scene/ActorLabels.h"
+#include "world/scene/SceneDrawing.h"
 #include "world/scene/SceneHelpers.h"
 #include "world/scene/WorldFrame.h"
 
@@ -81,7 +82,7 @@ auto* nearestTo(const Actor& self, Map& map, Skip skip) {
 
 }  // namespace
 
-void drawDepthList(Game& game, std::vector<DepthEntry>& list, const Actor* hoverActor, const NpcRecord* hoverNpc,
+void drawDepthList(Game& game, std::vector<DepthEntry>& list, const Actor* hoverActor, const Npc* hoverNpc,
                    const DepthEntryDrawer& draw) {
     std::sort(list.begin(), list.end(), [](const DepthEntry& a, const DepthEntry& b) { return a.depth < b.depth; });
     WorldState& w = *game.world;
@@ -114,8 +115,8 @@ bool actorInView(Game& game, Actor& actor) {
 void buildGroundPass(Game& game, std::vector<DepthEntry>& list) {
     WorldState& w = *game.world;
     for (SceneObject& o : w.sceneObjects) {
-        if (o.star) list.push_back({o.y + 0.84f * o.height, nullptr, nullptr, &o});
-        else if (o.depthSorted) list.push_back({o.y + o.depthFactor * o.height, nullptr, nullptr, &o});
+        if (o.starFx) list.push_back({o.y + 0.84f * o.objectHeight, nullptr, nullptr, &o});
+        else if (o.depthSorted) list.push_back({o.y + o.depthAnchor * o.objectHeight, nullptr, nullptr, &o});
     }
     if (!airborne(game.player)) list.push_back({game.player.y, &game.player, nullptr, nullptr});
     if (!game.prefEnabled("hideOtherPlayers"))
@@ -296,7 +297,7 @@ void Game::drawWorld() {
 
     // 12. Hover target.
     Actor* hoverActor = nullptr;
-    NpcRecord* hoverNpc = nullptr;
+    Npc* hoverNpc = nullptr;
     if (!inBattle && screenState == kScreenMap && (!mobile || hooks.fakeHover)) {
         if (!hooks.fakeHover) {
             f.hoverTalkWorld = false;
@@ -311,7 +312,7 @@ void Game::drawWorld() {
             }
         } else if (std::strcmp(hooks.fakeHover, "npc") == 0) {
             hoverNpc = nearestTo(player, w.sceneNpcs,
-                                 [](const NpcRecord& n) { return isPortalNpc(n) || n.resCode.empty(); });
+                                 [](const Npc& n) { return isPortalNpc(n) || n.resCode.empty(); });
         } else if (std::strcmp(hooks.fakeHover, "self") == 0) {
             hoverActor = &player;
         } else {
@@ -335,10 +336,10 @@ void Game::drawWorld() {
         drawDepthList(*this, list, hoverActor, hoverNpc, drawer);
     } else {
         for (SceneObject& o : w.sceneObjects)
-            if (o.star || o.depthSorted) drawSceneObject(*this, o);
+            if (o.starFx || o.depthSorted) drawSceneObject(*this, o);
     }
     for (SceneObject& o : w.sceneObjects)
-        if (!o.ground && !o.star && !o.depthSorted) drawSceneObject(*this, o);
+        if (!o.ground && !o.starFx && !o.depthSorted) drawSceneObject(*this, o);
     if (!inBattle) {
         list.clear();
         buildAirPass(*this, list);
@@ -354,13 +355,13 @@ void Game::drawWorld() {
             drawStreetLamps(*this, f.worldCamX, f.worldCamY, Z, false);
         }
         for (SceneObject& o : w.sceneObjects)
-            if (o.star) drawObjectFx(*this, o);
+            if (o.starFx) drawObjectFx(*this, o);
         drawMiningPickaxe(*this);
         drawGatheringFx(*this);
     } else {
         if (ambient) drawStreetLamps(*this, f.worldCamX, f.worldCamY, Z, false);
         for (SceneObject& o : w.sceneObjects)
-            if (o.star) drawObjectFx(*this, o);
+            if (o.starFx) drawObjectFx(*this, o);
         drawBattle(*this);
         r.setCamera(f.worldCamX, f.worldCamY, Z);
     }

@@ -7,7 +7,7 @@ namespace qz {
 
 class Game;
 struct Actor;
-struct NpcRecord;
+struct Npc;
 struct SceneObject;
 
 // The map's top-left point shown at the window's corner and the scale from
@@ -21,7 +21,7 @@ WorldView worldView(Game& game);
 struct DepthEntry {
     float depth = 0.0f;  // smaller is drawn first (further back)
     Actor* actor = nullptr;
-    NpcRecord* npc = nullptr;
+    Npc* npc = nullptr;
     SceneObject* object = nullptr;
 };
 
@@ -29,7 +29,7 @@ using DepthEntryDrawer = std::function<void(const DepthEntry&)>;
 // Sorts the list by depth (unstable: equal depths keep no order) and draws
 // it back to front; the hovered actor or NPC is drawn twice, first as an
 // outline (the outline pass flag set) and then normally.
-void drawDepthList(Game& game, std::vector<DepthEntry>& list, const Actor* hoverActor, const NpcRecord* hoverNpc,
+void drawDepthList(Game& game, std::vector<DepthEntry>& list, const Actor* hoverActor, const Npc* hoverNpc,
                    const DepthEntryDrawer& draw);
 
 // Whether another player is near enough the view to be drawn (margins for

@@ -1,0 +1,66 @@
+// Quest markers over NPCs and speech-bubble markup for the map scene.
+#include "hud/SceneMarks.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/Game.h"
+#include "hud/HudState.h"
+#include "util/Escape.h"
+#include "world/WorldState.h"
+#include "world/pending/NpcsPending.h"
+
+namespace qz {
+
+namespace {
+
+constexpr const char* kPortalCode = "2060090000094";
+constexpr std::size_t kBubbleChars = 72;
+
+std::string markerFrameUrl(int marker, int frame) {
+    return "/flash-hud/quest/" + std::to_string(marker) + "_" + std::to_string(frame) + ".png?v=1#cf=f";
+}
+
+// The first `limit` UTF-8 characters of a text.
+std::string firstCharacters(const std::string& text, std::size_t limit) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xc0u) == 0x80u) continue;
+        if (count == limit) return text.substr(0, i);
+        ++count;
+    }
+    return text;
+}
+
+}  // namespace
+
+bool drawQuestMarker(Game& game, int marker, const Npc& npc, float baseY, float& top) {
+    if (marker == 0 || npc.resCode == kPortalCode || game.world->outlinePass || game.hud->uiHidden) return false;
+    const int count = marker == 103 ? 1 : 10;
+    const Sprite* shown = nullptr;
+    const double step = std::floor(game.gameTime * 24.0);
+    const int wanted =
+        std::isfinite(step) && step >= 0.0 ? static_cast<int>(std::fmod(step, static_cast<double>(count))) : 0;
+    const Sprite* first = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const Sprite* s = game.fetchImage(markerFrameUrl(marker, i), false);
+        if (i == 0) first = s;
+        if (i == wanted) shown = s;
+    }
+    if (!shown) shown = first;
+    if (!shown) return false;
+    drawSprite(game, *shown, npc.x - 27.15f, baseY - 28.0f, 55.0f, 28.0f, false, 0xffffffffu);
+    top = baseY - 28.0f;
+    return true;
+}
+
+std::string speechBubbleRml(Game&, const std::string& theme, const std::string& text, int frame) {
+    std::string out = "<div class=\"sb t-" + escapeRml(theme);
+    if (frame >= 0) out += " f" + std::to_string(frame);
+    out += "\"><div class=\"sbt\"/><div class=\"sbb\"/><div class=\"sbo top\"/><div class=\"sbo bot\"/><div class=\"sbx\">";
+    out += escapeRml(firstCharacters(text, kBubbleChars));
+    out += "</div></div>";
+    return out;
+}
+
+}  // namespace qz

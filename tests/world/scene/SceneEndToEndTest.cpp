@@ -1,0 +1,108 @@
+// The real program against the fake service: the scene's NPC push reaches it
+// after entering the map, the scene file holds the service's objects, the
+// simulated players come from their variable, and the wing gallery shoots
+// every facing and ends the program by itself.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ClientProcess.h"
+#include "support/FakeService.h"
+#include "tests/game/GameFixture.h"
+
+namespace qz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+class SceneEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
+        ASSERT_TRUE(service.running()) << service.error();
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        cache = fs::temp_directory_path() / ("qz-scene-e2e-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(cache);
+        fs::create_directories(cache);
+    }
+    void TearDown() override {
+        client.kill();
+        std::error_code ec;
+        fs::remove_all(cache, ec);
+    }
+    void start(std::vector<std::string> extra) {
+        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
+                                        "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
+                                        "QZ_CACHE_DIR=" + cache.string() + "/", "QZ_UI_DIR=" + sourceDir() + "/ui",
+                                        "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV="};
+        env.insert(env.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(client.start(env, cache / "stderr.txt")) << client.error();
+    }
+    bool logged(const std::string& text) { return readFile(cache / "stderr.txt").find(text) != std::string::npos; }
+
+    FakeService service;
+    fs::path cache;
+    ClientProcess client;
+};
+
+TEST_F(SceneEndToEndTest, NpcsArriveAndTheSceneFileHoldsTheServicesObjects) {
+    start({"QZ_FAKE_BOTS=3"});
+    ASSERT_TRUE(client.waitUntil(
+        [&] {
+            for (const auto& [n, name] : dumpedEvents(cache))
+                if (name == "onCreateNpcs") return true;
+            return false;
+        },
+        180))
+        << readFile(cache / "stderr.txt");
+    ASSERT_TRUE(client.waitUntil([&] { return logged("3 jogadores simulados no mapa 1001"); }, 60));
+    EXPECT_EQ(client.stop().code, 0);
+
+    int entered = -1, npcs = -1;
+    for (const auto& [n, name] : dumpedEvents(cache)) {
+        if (name == "qz:entered" && entered < 0) entered = n;
+        if (name == "onCreateNpcs" && npcs < 0) npcs = n;
+    }
+    EXPECT_GT(npcs, entered) << "the NPCs come after the map";
+    const json pushed = json::parse(readFile(cache / ("ev_" + std::to_string(npcs) + "_onCreateNpcs.json")));
+    EXPECT_EQ(pushed.dump().find("2060090000094") != std::string::npos, true) << "the portal NPC";
+
+    const fs::path file = cache / "scene-1001.json";
+    const json scene = json::parse(readFile(file));
+    EXPECT_EQ(scene["mapId"], 1001);
+    EXPECT_EQ(scene["name"], "Orvel Centro");
+    ASSERT_TRUE(scene["sceneObjects"].is_array());
+    EXPECT_EQ(scene["sceneObjects"].size(), 3u);
+    EXPECT_EQ(scene["sceneObjects"][0]["url"], "/scene-object/2020040000005.png");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "private to the user";
+    EXPECT_EQ(readFile(cache / "stderr.txt").find("excecao ignorada"), std::string::npos);
+}
+
+TEST_F(SceneEndToEndTest, WingGalleryShootsEachFacingAndEndsTheProgram) {
+    fs::create_directories(cache / "asas");
+    start({"QZ_WING_GALLERY=2070390001001", "QZ_WING_SHOTS=" + (cache / "asas").string(), "QZ_WING_STEP=0.3",
+           "QZ_WING_WAIT=0.5", "QZ_FAKE_BOTS=4"});
+    // The program quits by itself once the last shot is taken.
+    client.waitUntil([&] { return logged("WING GALLERY fim (1 asas)") && !client.alive(); }, 240);
+    EXPECT_TRUE(logged("WING GALLERY fim (1 asas)")) << readFile(cache / "stderr.txt");
+    const ClientProcess::Exit end = client.stop();
+    EXPECT_EQ(end.code, 0);
+    for (int d = 0; d < 8; ++d) {
+        EXPECT_TRUE(logged("WING GALLERY 2070390001001 dir " + std::to_string(d))) << d;
+        std::vector<unsigned char> pixels;
+        int w = 0, h = 0;
+        EXPECT_TRUE(readFinishedScreenshot(cache / "asas" / ("2070390001001_d" + std::to_string(d) + ".bmp"), pixels, w, h))
+            << d;
+    }
+    EXPECT_FALSE(logged("jogadores simulados")) << "the gallery runs alone";
+}
+
+}  // namespace
+}  // namespace qz::test
