@@ -147,7 +147,8 @@ TEST_F(NpcDrawingTest, PlaceholderBoxWhenNothingCanBeShown) {
 
 TEST_F(NpcDrawingTest, PlayerLikeNpcGetsTheFixedHitBoxWhateverTheCode) {
     enterMap(scene(2001));
-    for (auto [id, code] : {std::pair{70, "pc:3:1"}, {71, "pc:"}, {72, "pc:x:9"}}) {
+    for (auto [npcId, code] : {std::pair{70, "pc:3:1"}, {71, "pc:"}, {72, "pc:x:9"}}) {
+        const int id = npcId;  // a lambda may not capture a structured binding
         readNpcJson(*game, json{{"nid", id}, {"name", "Guia"}, {"resCode", code}, {"x", 400}, {"y", 500}}, 0);
         drawWorldFrame(0, 300, 0.25f, [&] { drawNpc(*game, npc(id)); });
         EXPECT_FLOAT_EQ(npc(id).hitX, 360.0f) << code;
