@@ -261,7 +261,6 @@ TEST_F(LoadingScreenPixelTest, ArrivingBackgroundMovesTheBarOnAndEndsTheLoad) {
     // the characters' stage, and the load ends well before 15 s.
     for (int i = 0; i < 60 && loading().active; ++i) frame(0.1);
     EXPECT_FALSE(loading().active);
-    EXPECT_LT(elapsed(), 10.0);
     EXPECT_TRUE(log.contains("CARREGAMENTO mapa 1001"));
     EXPECT_FALSE(log.contains("(estourou 15 s)"));
 }

@@ -150,10 +150,13 @@ std::string loadingStepText(bool sceneLoaded, bool pathsReady, bool npcDone, boo
 
 void showLoadingScreen(Game& game) {
     WorldState& world = *game.world;
-    // The map's own arrival flags start over with its requests.
-    world.backgroundArrived = world.backgroundRequestId == 0;
-    world.maskArrived = world.maskRequestId == 0;
-    world.firstNpcTime = -1.0;
+    // The map's own arrival flags start over with its requests (the preview
+    // only simulates a load and leaves them alone).
+    if (!loadingPreview()) {
+        world.backgroundArrived = world.backgroundRequestId == 0;
+        world.maskArrived = world.maskRequestId == 0;
+        world.firstNpcTime = -1.0;
+    }
 
     LoadingState& ld = world.panels.loading;
     if (!ld.document) {
@@ -270,7 +273,7 @@ void syncLoadingScreen(Game& game) {
         const double h = now - ld.startTime;
         ld.sceneLoaded = ld.pathsReady = h > 1.0;
         ld.npcDoneTime = h > 1.8 ? ld.startTime : -1.0;
-        ld.assetsDone = static_cast<std::uint64_t>(std::max(h - 1.8, 0.0) * 12.0);
+        ld.assetsDone = static_cast<std::uint64_t>(std::clamp(h - 1.8, 0.0, 1e6) * 12.0);
     } else if (ld.active) {
         ld.sceneLoaded = world.backgroundArrived;
         ld.pathsReady = world.maskArrived;
