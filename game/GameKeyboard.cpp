@@ -22,6 +22,8 @@
 #include "hud/HudState.h"
 #include "battle/Battle.h"
 #include "hud/Hud.h"
+#include "world/World.h"
+#include "world/WorldState.h"
 
 namespace qz {
 
@@ -198,7 +200,19 @@ void Game::handleBackKey() {
     else if (hud->chatOpen) hud->chatOpen = false;
 }
 
-void Game::handlePanelHotkey(SDL_Keycode key) { (void)key; }
+void Game::handlePanelHotkey(SDL_Keycode key) {
+    // The map: m for the world tab (not on the maps 73 and 110), the grave
+    // accent and the apostrophe for the local tab.
+    const bool worldKey = key == SDLK_m;
+    const bool localKey = key == SDLK_BACKQUOTE || key == SDLK_QUOTE;
+    if (!worldKey && !localKey) return;
+    if (battleBusy(*this)) {
+        showToast("Termine a batalha para abrir os paineis.");
+        return;
+    }
+    if (worldKey && (world->mapId == 73 || world->mapId == 110)) return;
+    openMapTab(*this, worldKey);
+}
 
 bool Game::pressDefaultButton() {
     if (!isModalOpen() || !characterState->modalAction) return false;

@@ -17,6 +17,7 @@
 #include "game/GameServices.h"
 #include "world/WorldState.h"
 #include "util/Json.h"
+#include "app/ui/WindowDrag.h"
 
 namespace qz {
 
@@ -41,7 +42,8 @@ void readMotionDirections(const nlohmann::json& entry, const std::string& stateN
     }
 }
 
-void resetHiddenZoom() {}
+// Windows that were closed come back at their laid-out place.
+void resetHiddenZoom() { resetHiddenWindowOffsets(); }
 
 void Game::readWorldList(const json& list) {
     start->worlds.clear();

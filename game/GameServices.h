@@ -2,6 +2,7 @@
 // Free helpers of the world scene and the HUD code that the game core calls.
 // The bodies here are the smallest ones their callers can rely on.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ class Ui;
 
 // Shows or hides a document; nothing for a null one.
 void showIf(Ui& ui, Rml::ElementDocument* doc, bool shown);
-// "Versão " + build number, or "Versão dev".
+// "Versão " + build number, or "Versão dev" (world/env/VersionLabel.cpp).
 std::string versionLabel();
+// The same for a given build number.
+std::string versionLabelFor(std::int64_t buildNumber);
 // Switches the English language pack on or off.
 void useLanguagePack(bool on, const std::string& uiDir);
 bool languagePackOn();

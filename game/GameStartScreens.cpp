@@ -16,7 +16,6 @@
 #include "app/ui/UiHelpers.h"
 #include "assets/AssetLoader.h"
 #include "assets/AssetResult.h"
-#include "assets/BuildNumber.h"
 #include "battle/Battle.h"
 #include "game/GameServices.h"
 #include "net/NetThread.h"
@@ -30,11 +29,6 @@ void showIf(Ui& ui, Rml::ElementDocument* doc, bool shown) {
     if (!doc) return;
     if (shown && !ui.isDocumentVisible(doc)) ui.showDocument(doc);
     else if (!shown && ui.isDocumentVisible(doc)) ui.hideDocument(doc);
-}
-
-std::string versionLabel() {
-    const std::int64_t build = buildNumber();
-    return build > 0 ? "Versão " + std::to_string(build) : std::string("Versão dev");
 }
 
 void Game::setScreenState(ScreenState state) {

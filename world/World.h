@@ -43,7 +43,11 @@ const Sprite* fashionSprite(Game& game, const Actor& actor);
 // Draws a sprite scaled into a box and clipped to a rectangle (panels draw looks with it).
 void drawSpriteClipped(Game& game, const Sprite& sprite, float x, float y, float w, float h, bool mirror,
                        std::uint32_t colour, float clipLeft, float clipRight, float clipTop, float clipBottom);
-void openMapPanel(Game& game);
+// Opens the map panel unless the current map forbids it (with a toast).
+bool openMapPanel(Game& game);
+// Opens the map panel on the world tab (true) or the local tab, or closes it
+// when it is already open on that tab.
+void openMapTab(Game& game, bool world);
 
 // ---- movement ----
 void walkTo(Game& game, float x, float y);

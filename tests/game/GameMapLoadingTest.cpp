@@ -160,7 +160,11 @@ TEST_F(MapLoadingTest, AutomatedSignInReachesTheMapAndDrawsIt) {
     setEnv("QZ_BOT_PASS", "segredo1");
     makeGame(service.baseUrl());
     EXPECT_EQ(game->screenState, 1);  // the login was posted at construction
-    ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenMap && !game->world->backgroundTiles.empty(); }));
+    // The map frame is read once the loading screen over it has gone.
+    ASSERT_TRUE(pumpUntil([&] {
+        return game->screenState == kScreenMap && !game->world->backgroundTiles.empty() &&
+               !game->world->panels.loading.active;
+    }));
     EXPECT_EQ(game->player.id, 101);
     EXPECT_EQ(game->player.name, "Heroi");
     EXPECT_EQ(game->world->mapId, 1001);
