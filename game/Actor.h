@@ -44,8 +44,8 @@ struct Actor {
     std::string nucleusAttr;
     std::vector<std::uint64_t> extraList;
     std::string guildEmblem;
-    const void* fairyMotion = nullptr;
-    std::uint8_t fairyState = 0;
+    const Sprite* fairyMotion = nullptr;  // last fairy frame drawn
+    std::uint8_t fairyState = 0;  // 1 once the fairy's frames were requested
     std::string petResCode;
     std::int64_t petId = 0;
     int petDyeHue = 0;
@@ -57,10 +57,10 @@ struct Actor {
     float petSideX = 0.0f;
     float petSide = 1.0f;
     double petUpdatedAt = 0.0;
-    const void* petMotion = nullptr;
+    const Sprite* petMotion = nullptr;  // last pet frame drawn
     float lift = 0.0f;
     std::string mountResCode;
-    const void* mountMotion = nullptr;
+    const Sprite* mountMotion = nullptr;  // last mount frame fetched
     Sprite pickSprite;
     float pickX = 0.0f, pickY = 0.0f;
     float pickWidth = 0.0f, pickHeight = 0.0f;
@@ -85,6 +85,10 @@ struct Actor {
     bool walking = false;
     double walkTime = 0.0;
     bool extraFlag = true;
+    // How high the rider sits on its mount.
+    float mountLift = 0.0f;
+    // Game clock of the last activity; negative when unknown.
+    double idleSince = -1.0;
 
     // Hue the body is drawn with; 0 means none.
     int dyeHue() const;

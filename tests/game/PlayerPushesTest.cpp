@@ -289,7 +289,7 @@ TEST_F(PlayerPushesTest, CompanionPetLookIsReadAndCleared) {
 
 TEST_F(PlayerPushesTest, MountCodeZeroDismounts) {
     game->appearanceState->mountState = json{{"on", 1.0}, {"id", 3}};
-    int marker = 0;
+    Sprite marker;  // any frame; only its address is compared
     game->player.mountResCode = "500";
     game->player.mountMotion = &marker;
     push("onMountOn", args({{"cid", kOwnId}, {"resCode", 0}}));
