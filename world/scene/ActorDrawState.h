@@ -25,9 +25,6 @@ struct ActorDrawState {
     // are still loading.
     std::unordered_map<std::int64_t, const Sprite*> lastBodyFrame;
     std::unordered_map<std::int64_t, const Sprite*> lastWeaponFrame;
-    // Weapon shown per actor id, and since when its replacement is awaited.
-    std::unordered_map<std::int64_t, std::string> shownWeapon;
-    std::unordered_map<std::int64_t, std::pair<std::string, double>> weaponChange;
     // Last frame of a timed effect sheet (flyers) per key.
     std::unordered_map<std::uint64_t, const Sprite*> lastEffectFrame;
 
@@ -40,9 +37,6 @@ struct ActorDrawState {
     // by the decoration effects) and of its image title.
     std::unordered_map<std::int64_t, std::pair<float, double>> decorationTop;
     std::unordered_map<std::int64_t, std::pair<float, double>> titleTop;
-
-    // Seconds without activity before the idle bubble shows (read once).
-    double idleLimit = -1.0;
 };
 
 }  // namespace qz

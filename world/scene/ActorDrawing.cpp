@@ -346,6 +346,21 @@ bool fashionMotionUrls(const Game& game, const Actor& actor) {
     return true;
 }
 
+void forgetActorFrames(Game& game) {
+    ActorDrawState& st = game.world->actorDraw;
+    st.lastBodyFrame.clear();
+    st.lastWeaponFrame.clear();
+    st.lastEffectFrame.clear();
+    st.ownFairySprite = nullptr;
+    st.ownFairyFramesRequested = 0;
+    auto forget = [](Actor& a) {
+        a.mountMotion = a.petMotion = a.fairyMotion = nullptr;
+        a.fairyState = 0;
+    };
+    forget(game.player);
+    for (auto& [id, actor] : game.world->scenePlayers) forget(actor);
+}
+
 void drawTeamLeaderFlag(Game& game, const Actor& actor, float x, float y) {
     if (!actor.isPartyLeader || game.world->outlinePass) return;
     const Sprite* strip = game.fetchImage("/assets/ui/team_leader_flag.png", false);

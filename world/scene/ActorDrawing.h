@@ -93,5 +93,9 @@ void drawTeamLeaderFlag(Game& game, const Actor& actor, float x, float y);
 const std::string& visibleFashion(const Game& game, const Actor& actor);
 // Whether every frame of the actor's dress cycle for its facing is ready.
 bool fashionMotionUrls(const Game& game, const Actor& actor);
+// Forgets every frame the actor drawing keeps between frames (the last body,
+// weapon, flyer, mount, pet and fairy frames); called when the image cache
+// is emptied, since those point into it.
+void forgetActorFrames(Game& game);
 
 }  // namespace qz

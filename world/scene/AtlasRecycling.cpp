@@ -12,6 +12,7 @@
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
 #include "world/World.h"
+#include "world/scene/ActorDrawing.h"
 
 namespace qz {
 
@@ -22,6 +23,7 @@ void flushImageAtlas(Game& game, const std::string& reason) {
         return;
     }
     const std::size_t count = game.images.size();
+    forgetActorFrames(game);
     game.images.clear();
     game.imageRequests.clear();
     if (game.imageAtlas) game.imageAtlas->clear();
