@@ -128,16 +128,18 @@ protected:
     // Draws frames of `draw` over a grey ground, handing asset results to
     // the game between them, until `ready` holds; then one more frame whose
     // pixels are kept.
-    void drawUntil(const std::function<void()>& draw, const std::function<bool()>& ready) {
+    void drawUntil(const std::function<void()>& draw, const std::function<bool()>& ready, float left = 0.0f,
+                   float top = 0.0f, float zoom = 1.0f) {
         // The scene with its label layer, as the map screen shows them; the
         // login window the game opens with would cover it.
         if (game->loginDoc) ui.hideDocument(game->loginDoc);
         if (game->labelsDoc) ui.showDocument(game->labelsDoc);
         auto one = [&] {
             ASSERT_TRUE(renderer.beginFrame());
-            renderer.setCamera(0.0f, 0.0f, 1.0f);
+            renderer.setScreenView();
             renderer.drawQuad(renderer.whiteTexture, 0, 0, kWidth, kHeight, 0, 0, 1, 1,
                               0xff000000u | kGround.r | (kGround.g << 8) | (kGround.b << 16));
+            renderer.setCamera(left, top, zoom);
             game->world->labelsUsed = 0;  // a new frame of labels, as the world frame starts one
             draw();
             ui.update();
@@ -531,6 +533,153 @@ TEST_F(ActorDrawingTest, TwoIdleActorsBobOutOfStep) {
         transforms.push_back(game->world->labelSlots[0].element->GetProperty("transform"));
     }
     EXPECT_NE(transforms[0], transforms[1]);
+}
+
+constexpr Colour kLeftPart{240, 140, 30};
+constexpr Colour kRightPart{130, 60, 200};
+
+TEST_F(ActorDrawingTest, SpritesHonourTrimMirrorClipAndSheetCells) {
+    // 100 x 20 source; opaque columns 10..35 and 35..60 in two colours.
+    cacheImage("/t/strip.png", picture(100, 20, {{10, 0, 35, 20, kLeftPart}, {35, 0, 60, 20, kRightPart}}));
+    makeGame();
+    struct Sample {
+        int x;
+        Colour c;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const Sprite*)> draw;
+        std::vector<Sample> row;  // along y 40
+    };
+    const Case cases[] = {
+        {"plain: trim x 10 at scale 2 starts 20 in",
+         [&](const Sprite* s) { drawSprite(*game, s, 20, 20, 200, 40, false, 0xffffffffu); },
+         {{38, kGround}, {42, kLeftPart}, {88, kLeftPart}, {92, kRightPart}, {138, kRightPart}, {142, kGround}}},
+        {"mirrored: the box starts (100 - 10 - 50) x 2 = 80 in, halves swapped",
+         [&](const Sprite* s) { drawSprite(*game, s, 20, 20, 200, 40, true, 0xffffffffu); },
+         {{98, kGround}, {102, kRightPart}, {148, kRightPart}, {152, kLeftPart}, {198, kLeftPart}, {202, kGround}}},
+        {"clipped at x 65 keeps the left part of the picture",
+         [&](const Sprite* s) {
+             drawSpriteClipped(*game, *s, 20, 20, 200, 40, false, 0xffffffffu, 0, 65, 0, 240);
+         },
+         {{42, kLeftPart}, {63, kLeftPart}, {67, kGround}, {100, kGround}}},
+        {"mirrored and clipped at x 130 keeps the same side of the picture",
+         [&](const Sprite* s) {
+             drawSpriteClipped(*game, *s, 20, 20, 200, 40, true, 0xffffffffu, 0, 130, 0, 240);
+         },
+         {{102, kRightPart}, {128, kRightPart}, {132, kGround}, {180, kGround}}},
+        {"a clip outside the box draws nothing",
+         [&](const Sprite* s) {
+             drawSpriteClipped(*game, *s, 20, 20, 200, 40, false, 0xffffffffu, 250, 300, 0, 240);
+         },
+         {{42, kGround}, {100, kGround}, {260, kGround}}},
+        {"sheet cell 1 of 25: source columns 25..50 at one unit a pixel",
+         [&](const Sprite* s) { drawSheetFrame(*game, s, 25, 1, 100, 30); },
+         {{98, kGround}, {102, kLeftPart}, {108, kLeftPart}, {112, kRightPart}, {123, kRightPart}, {127, kGround}}},
+        {"sheet cell 3 lies in the transparent margin",
+         [&](const Sprite* s) { drawSheetFrame(*game, s, 25, 3, 100, 30); },
+         {{102, kGround}, {115, kGround}, {160, kGround}}},
+    };
+    for (const Case& c : cases) {
+        drawUntil([&] { c.draw(game->fetchImage("/t/strip.png", false)); }, [&] { return imageReady("/t/strip.png"); });
+        for (const Sample& p : c.row) EXPECT_COLOUR(p.x, 40, p.c, c.what);
+    }
+}
+
+TEST_F(ActorDrawingTest, PetStandsBesideItsOwnerLiftedWithItAndDyed) {
+    constexpr const char* kPet = "2060100600001";
+    constexpr Colour kPetColour{240, 140, 30};
+    // The pet's feet stand at 81 % of its 236-unit box.
+    for (int i = 0; i < 26; ++i)
+        cacheImage("/npc-motions/" + std::string(kPet) + "/idle/0/" + std::to_string(i) + ".png?v=npc-hd-v42",
+                   picture(236, 236, {{98, 151, 138, 191, kPetColour}}));
+    makeGame();
+    struct Case {
+        const char* what;
+        float height;
+        bool mounted;
+        int hue;
+        float lift;  // how high the pet is carried
+    };
+    const Case cases[] = {
+        {"owner on the ground", 0, false, 0, 0},
+        {"mounted owner at 35: the pet stays on the ground", 35, true, 0, 0},
+        {"mounted owner at 60: 25 above the ground", 60, true, 0, 25},
+        {"flying owner at 105 carries the pet with it", 105, false, 0, 105},
+        {"a dyed pet asks for its filtered frames", 0, false, 120, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Actor owner;
+        owner.id = 44;
+        owner.x = 200.0f;
+        owner.y = 150.0f;
+        owner.lift = c.height;
+        if (c.mounted) owner.mountResCode = kMountCode;
+        owner.petResCode = kPet;
+        owner.petDyeHue = c.hue;
+        const std::string suffix = c.hue > 0 ? "#cf=d" + std::to_string(c.hue) : "";
+        const std::string key = "/npc-motions/" + std::string(kPet) + "/idle/0/0.png?v=npc-hd-v42" + suffix;
+        drawUntil([&] { drawPet(*game, owner); }, [&] { return imageReady(key) && owner.petMotion != nullptr; });
+        // Placed on the first draw 54 to the owner's left (the owner stands
+        // right of the side switch point) and 10 lower.
+        EXPECT_FLOAT_EQ(owner.petX, 146.0f);
+        EXPECT_FLOAT_EQ(owner.petY, 160.0f);
+        const int feet = static_cast<int>(160.0f - c.lift);
+        EXPECT_COLOUR(158, feet - 3, kPetColour, "pet's feet");
+        EXPECT_COLOUR(158, feet - 37, kPetColour, "pet's head");
+        EXPECT_COLOUR(158, feet - 45, kGround, "above the pet");
+        EXPECT_COLOUR(134, feet - 20, kGround, "left of the pet");
+        if (c.lift > 0.0f) {
+            EXPECT_COLOUR(158, feet + 3, kGround, "below a carried pet");
+        }
+    }
+}
+
+TEST_F(ActorDrawingTest, SplitWingsMeetAtTheirSeamByFacingAndSize) {
+    cacheImage("/t/wing-front.png", picture(360, 380, {{0, 0, 360, 380, kLeftPart}}));
+    cacheImage("/t/wing-back.png", picture(360, 380, {{0, 0, 360, 380, kRightPart}}));
+    makeGame();
+    const Colour tinted{240 * 34 / 255, 140 * 30 / 255, 30 * 40 / 255};
+    struct Sample {
+        float x;  // world units, at y 200
+        Colour c;
+    };
+    struct Case {
+        const char* code;
+        int facing;
+        std::vector<Sample> row;
+    };
+    // Seam at column 175 of the 360-unit frame, blended over 12 units.
+    const Case cases[] = {
+        {"2070390099001", 0, {{150, kLeftPart}, {165, kLeftPart}, {185, kRightPart}, {300, kRightPart}, {400, kGround}}},
+        {"2070390099001", 4, {{150, kRightPart}, {185, kLeftPart}, {400, kGround}}},
+        {"2070390099001", 2, {{150, kRightPart}, {175, kRightPart}, {300, kRightPart}}},  // side view: one sheet
+        {"2070390099002", 0, {{150, kLeftPart}, {300, kRightPart}, {400, kRightPart}}},   // 1.45 times larger
+        {"2070390097001", 0, {{150, tinted}, {300, tinted}}},                            // tinted front alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " facing " + std::to_string(c.facing));
+        const Sprite* front = nullptr;
+        const Sprite* back = nullptr;
+        drawUntil(
+            [&] {
+                front = game->fetchImage("/t/wing-front.png", false);
+                back = game->fetchImage("/t/wing-back.png", false);
+                drawWingSprite(*game, front, back, true, 0, 0, 360, 380, false, 0xffffffffu, c.facing, c.code);
+            },
+            [&] { return imageReady("/t/wing-front.png") && imageReady("/t/wing-back.png"); }, -100.0f, -150.0f,
+            0.5f);
+        for (const Sample& p : c.row)
+            EXPECT_COLOUR(static_cast<int>((p.x + 100.0f) * 0.5f), 175, p.c, "world x " << p.x);
+        if (c.facing == 0 && std::string(c.code) == "2070390099001") {
+            // Inside the band the two sheets are blended: neither shows pure.
+            const Colour mid = at(static_cast<int>((175.0f + 100.0f) * 0.5f), 175);
+            EXPECT_FALSE(near(mid, kLeftPart)) << str(mid);
+            EXPECT_FALSE(near(mid, kRightPart)) << str(mid);
+            EXPECT_FALSE(near(mid, kGround)) << str(mid);
+        }
+    }
 }
 
 }  // namespace actor_drawing_test
