@@ -35,6 +35,8 @@ struct MotionSet {
     float realFootY = 164.0f;
     std::array<std::array<std::vector<std::string>, 8>, kStates> frames{};
     int extraCount = 0;
+    // Set once every idle and walk frame of the set has been asked for.
+    mutable bool prefetched = false;
 };
 
 struct MotionFrameCounts {

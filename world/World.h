@@ -37,7 +37,8 @@ const Sprite* battleWingSprites(Game& game, const std::string& wing, unsigned fa
                                 float& dy, int classId, int sex, const Sprite** second = nullptr);
 
 // ---- actor drawing and the world-map panel ----
-void drawActor(Game& game, const Actor& actor, bool ownFigure);
+// Draws one player character; its pick record and mount state are updated.
+void drawActor(Game& game, Actor& actor, bool isSelf);
 const Sprite* actorMotionFrame(Game& game, const MotionSet& set, const Actor& actor);
 const Sprite* fashionSprite(Game& game, const Actor& actor);
 // Draws a sprite scaled into a box and clipped to a rectangle (panels draw looks with it).

@@ -1,7 +1,42 @@
 #pragma once
 // What actor drawing keeps between frames: mounts, pets, fairies, titles and bubbles.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "app/render/Sprite.h"
+
 namespace qz {
 
-struct ActorDrawState {};
+struct ActorDrawState {
+    // Colour-filter suffix ("#cf=d" and a hue) that frame lookups append while
+    // a dyed actor is drawn; empty otherwise.
+    std::string colorFilterSuffix;
+
+    // Fashion change-over per actor id: the fashion shown, since when the
+    // actor wears no dress, when the current change began and to what.
+    std::unordered_map<std::int64_t, std::string> shownFashion;
+    std::unordered_map<std::int64_t, double> noFashionSince;
+    std::unordered_map<std::int64_t, double> fashionChangeStart;
+    std::unordered_map<std::int64_t, std::string> pendingFashion;
+
+    // Last body and weapon frames drawn per actor id; they bridge frames that
+    // are still loading.
+    std::unordered_map<std::int64_t, const Sprite*> lastBodyFrame;
+    std::unordered_map<std::int64_t, const Sprite*> lastWeaponFrame;
+    // Last frame of a timed effect sheet (flyers) per key.
+    std::unordered_map<std::uint64_t, const Sprite*> lastEffectFrame;
+
+    // The own player's fairy: its last frame and whether its frames were
+    // requested (its code is the fairy state's).
+    const Sprite* ownFairySprite = nullptr;
+    bool ownFairyFramesRequested = false;
+
+    // Per actor id: y and game clock of the top of its decorations (written
+    // by the decoration effects) and of its image title.
+    std::unordered_map<std::int64_t, std::pair<float, double>> decorationTop;
+    std::unordered_map<std::int64_t, std::pair<float, double>> titleTop;
+};
 
 }  // namespace qz

@@ -1,51 +1,629 @@
-// Drawing actors of the world scene: the figure, its motion frame, its
-// fashion sprite, and a sprite clipped to a box (panels draw looks with it).
-#include "world/World.h"
+// Drawing one player character in the world view: companions, ground
+// shadow, mount, flyer, wings, body or fashion frame, weapon and its glow,
+// decoration effects, badges, image title, name plates and speech bubble.
+// Two looks exist: the fashion look (a 232 x 232 frame of the dress) and the
+// body look (frames of the class's body motion set, scaled by 1.1).
+#include "world/scene/ActorDrawing.h"
 
-#include "game/Game.h"
+#include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/render/Renderer.h"
+#include "battle/BattleState.h"
+#include "game/Game.h"
+#include "util/Escape.h"
+#include "world/World.h"
+#include "world/WorldState.h"
+#include "world/pending/ActorsPending.h"
+#include "world/scene/ActorLabels.h"
+#include "world/scene/AppearanceCodes.h"
+#include "world/scene/Bundles.h"
 
 namespace qz {
 
-void drawActor(Game&, const Actor& actor, bool ownFigure) { (void)actor, (void)ownFigure; }
-const Sprite* actorMotionFrame(Game&, const MotionSet& set, const Actor& actor) {
-    (void)set, (void)actor;
-    return nullptr;
-}
-const Sprite* fashionSprite(Game&, const Actor& actor) {
-    (void)actor;
-    return nullptr;
+namespace {
+
+constexpr float kBodyScale = 1.1f;
+constexpr float kFashionSize = 232.0f;
+constexpr const char* kFashionVersion = ".png?v=fashion-run-walkcycle-v11";
+constexpr int kFashionIdleFrames = 26;
+constexpr int kFashionWalkFrames = 15;
+constexpr double kFashionSwapWait = 15.0;
+constexpr double kNoFashionForget = 3.0;
+constexpr std::uint32_t kWhite = 0xffffffffu;
+constexpr std::uint64_t bit(int n) { return std::uint64_t{1} << n; }
+constexpr int kColumn[8] = {0, 1, 2, 3, 4, 3, 2, 1};
+constexpr const char* kLightGlowWeapons[] = {"2070470000511", "2070470000521", "2070470000611", "2070470000621"};
+constexpr int kStateIdle = 0;
+constexpr int kStateWalk = 1;
+
+LabelHook readLabelHook(const char* name, std::uint32_t fallbackRgb) {
+    LabelHook hook;
+    const char* v = std::getenv(name);
+    if (!v) return hook;
+    hook.set = true;
+    const std::string all = v;
+    const std::size_t bar = all.find('|');
+    hook.text = all.substr(0, bar);
+    std::uint32_t rgb = fallbackRgb;
+    if (bar != std::string::npos) {
+        char* end = nullptr;
+        const std::string hex = all.substr(bar + 1);
+        const unsigned long parsed = std::strtoul(hex.c_str(), &end, 16);
+        if (end != hex.c_str() && parsed <= 0xffffffUL) rgb = static_cast<std::uint32_t>(parsed);
+    }
+    hook.colour = ((rgb >> 16) & 0xffu) | (((rgb >> 8) & 0xffu) << 8) | ((rgb & 0xffu) << 16) | 0xff000000u;
+    return hook;
 }
 
-void drawSpriteClipped(Game& game, const Sprite& sprite, float x, float y, float w, float h, bool mirror,
-                       std::uint32_t colour, float clipLeft, float clipRight, float clipTop, float clipBottom) {
-    Renderer* renderer = game.renderer;
-    if (!renderer || !sprite.page || sprite.sourceWidth <= 0 || sprite.sourceHeight <= 0) return;
-    const float sx = w / static_cast<float>(sprite.sourceWidth);
-    const float sy = h / static_cast<float>(sprite.sourceHeight);
-    const float tw = static_cast<float>(sprite.width) * sx, th = static_cast<float>(sprite.height) * sy;
-    if (!(tw > 0.0f) || !(th > 0.0f)) return;
-    // The trimmed image's place; mirroring flips it inside the whole frame.
-    const float left = mirror ? x + w - (static_cast<float>(sprite.trimX) * sx + tw) : x + static_cast<float>(sprite.trimX) * sx;
-    const float top = y + static_cast<float>(sprite.trimY) * sy;
-    const float x0 = std::max(left, clipLeft), x1 = std::min(left + tw, clipRight);
-    const float y0 = std::max(top, clipTop), y1 = std::min(top + th, clipBottom);
-    if (!(x1 > x0) || !(y1 > y0)) return;
-    const float du = sprite.u1 - sprite.u0, dv = sprite.v1 - sprite.v0;
-    float fu0 = (x0 - left) / tw, fu1 = (x1 - left) / tw;
-    if (mirror) {
-        // The quad is drawn mirrored, so the visible screen span maps to the
-        // opposite end of the texture row.
-        const float a = 1.0f - fu1, b = 1.0f - fu0;
-        fu0 = a;
-        fu1 = b;
+// QZ_TEST_SELF_BODY "class:gender"; class 0 when unset or unreadable.
+std::pair<int, int> testSelfBody() {
+    static const std::pair<int, int> body = [] {
+        const char* v = std::getenv("QZ_TEST_SELF_BODY");
+        int c = 0, g = 0;
+        if (!v || std::sscanf(v, "%d:%d", &c, &g) != 2) return std::pair<int, int>{0, 0};
+        return std::pair<int, int>{c, g};
+    }();
+    return body;
+}
+
+bool shadowDebug() {
+    static const bool on = std::getenv("QZ_SHADOW_DEBUG") != nullptr;
+    return on;
+}
+
+bool walkingOnFoot(const Actor& a) { return a.moving && !a.isFlying; }
+
+bool isMounted(const Game& game, const Actor& a) {
+    return !a.mountResCode.empty() && !a.inBattle && !a.dead && !game.battle->battleActive &&
+           !game.world->outlinePass && a.mountSprite;
+}
+
+const std::vector<std::string>& frameList(const MotionSet& set, int state, int facing) {
+    const auto& rows = set.frames[static_cast<std::size_t>(state)];
+    const auto& list = rows[static_cast<std::size_t>(facing & 7)];
+    return list.empty() ? rows[0] : list;
+}
+
+int idleFrameIndex(std::int64_t id, double clock, int n) {
+    const double t = (static_cast<double>(std::llabs(id % 997)) * 0.037 + std::max(clock, 0.0)) / 0.09;
+    return static_cast<int>(static_cast<long long>(std::min(t, 1e15)) % n);
+}
+
+int walkFrameIndex(double walkTime, int n) {
+    return static_cast<int>(static_cast<long long>(std::clamp(walkTime * 24.0, 0.0, 1e15)) % n);
+}
+
+// The ready image of a key, looked up without requesting it.
+const Sprite* readyImage(const Game& game, const std::string& key) {
+    auto it = game.images.find(key);
+    return it != game.images.end() && it->second.state == 2 ? &it->second.sprite : nullptr;
+}
+
+std::string fashionUrl(const std::string& dress, const char* state, int facing, int frame) {
+    return "/fashion-motions/" + dress + "/" + state + "/" + std::to_string(facing & 7) + "/" + std::to_string(frame) +
+           kFashionVersion;
+}
+
+// The default body of the class and sex (the wing anchor's reference).
+std::int64_t anchorBodyCode(const Actor& a) {
+    const std::int64_t code = defaultBodyResCode(a.classId, a.gender);
+    return code != 0 ? code : (a.gender == 1 ? 2050080000100LL : 2050070000100LL);
+}
+
+bool thirteenDigits(const std::string& s) {
+    return s.size() == 13 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Clears the colour-filter suffix when the actor is done, on every exit.
+struct SuffixScope {
+    std::string& suffix;
+    ~SuffixScope() { suffix.clear(); }
+};
+
+// The battle-state badge strip above an actor that fights.
+void drawBattleBadge(Game& game, float x, float y) {
+    const Sprite* strip = game.fetchImage("/assets/ui/battle_state_icon.png", false);
+    const double speed = (static_cast<double>(game.speed) - 1.0) / 9.0 * 0.5 + 1.0;
+    const double factor = game.battle->battleActive ? speed * 1.5 : speed;
+    const int cell = static_cast<int>(static_cast<long long>(std::clamp(factor * game.gameTime * 24.0, 0.0, 1e15)) % 7);
+    drawSheetFrame(game, strip, 58, cell, x, y);
+}
+
+void drawNamePlates(Game& game, const Actor& actor, bool isSelf, float x, bool hooks) {
+    float line = actor.y + 14.0f;
+    if (game.prefEnabled("showFc")) {
+        const std::int64_t value = isSelf ? ownCombatPower(game) : actor.combatPower;
+        if (value > 0) {
+            drawActorLabel(game, fcBadgeRml(value), "fc", x, line, kWhite, false, 1.0f);
+            line += 17.0f;
+        }
     }
-    const float fv0 = (y0 - top) / th, fv1 = (y1 - top) / th;
-    renderer->drawQuad(sprite, x0, y0, x1 - x0, y1 - y0, sprite.u0 + du * fu0, sprite.v0 + dv * fv0,
-                       sprite.u0 + du * fu1, sprite.v0 + dv * fv1, colour, mirror);
+    const LabelHook& title = fakeTitleHook();
+    if (hooks && isSelf && title.set) {
+        drawActorLabel(game, escapeRml(title.text), "title", x, line, title.colour, false, 1.0f);
+        line += 14.0f;
+    } else {
+        drawTitleLabel(game, actor, x, line);
+    }
+    std::uint32_t colour = actor.nameColor;
+    if (actor.pkRed) {
+        colour = 0xff6b6bffu;
+    } else if (actor.pkPoints >= 1) {
+        const std::uint32_t v = 0xFF8800u - static_cast<std::uint32_t>(std::min(actor.pkPoints, 200)) * 174u;
+        colour = ((v >> 16) & 0xffu) | (((v >> 8) & 0xffu) << 8) | ((v & 0xffu) << 16) | 0xff000000u;
+    }
+    std::string markup;
+    if (actor.memberType > 0) {
+        markup += hooks ? "<img src=\"img/vip.png\" style=\"display: inline-block; width: 14dp; height: 14dp; "
+                          "vertical-align: -2dp; margin-right: 2dp;\"/>"
+                        : vipIconRml(actor.memberType);
+    }
+    markup += vipTagRml(actor.vipLevel);
+    markup += escapeRml(actor.name);
+    markup += actor.guildEmblemRml;
+    drawActorLabel(game, markup, "name", x, line, colour, false, 1.0f);
+    const LabelHook& subtitle = fakeSubtitleHook();
+    if (hooks && isSelf && subtitle.set)
+        drawActorLabel(game, escapeRml(subtitle.text), "subtitle", x, line + 16.0f, subtitle.colour, false, 1.0f);
+    else
+        drawSubtitleLabel(game, actor, x, line);
+}
+
+void drawWingLayer(Game& game, const Actor& actor, const Sprite* front, const Sprite* back, bool split, float fb) {
+    if (!front && !back) return;
+    const int f = actor.facing & 7;
+    float ax = 0.0f, ay = 0.0f;
+    bodyAnchor(anchorBodyCode(actor), f, walkingOnFoot(actor), ax, ay);
+    drawWingSprite(game, front, back, split, actor.x + 12.0f + (ax - 178.0f) * kBodyScale,
+                   fb + (ay - 275.0f) * kBodyScale, 396.0f, 418.0f, split && f > 4, kWhite, split ? f : kColumn[f],
+                   actor.visibleWingResCode);
+}
+
+// The weapon frame of the body look; null when nothing is to be drawn.
+const Sprite* weaponFrame(Game& game, const Actor& actor, const MotionSet& set, bool isSelf) {
+    ActorDrawState& st = game.world->actorDraw;
+    const int facing = actor.facing & 7;
+    const std::string code = npcMotionFrame(game, actor, set, facing);
+    if (code.empty()) return nullptr;
+    const bool walking = walkingOnFoot(actor);
+    const char* stateName = walking ? "walk" : "idle";
+    const std::vector<std::string>& list = frameList(set, walking ? kStateWalk : kStateIdle, facing);
+    const int n = static_cast<int>(list.size());
+    if (n == 0) return nullptr;
+    const int index = walking ? walkFrameIndex(actor.walkTime, n) : idleFrameIndex(actor.id, game.gameTime, n);
+    auto frameUrl = [&](const std::string& path) -> std::string {
+        const std::size_t slash = path.rfind('/');
+        const std::size_t png = path.rfind(".png");
+        if (slash == std::string::npos || png == std::string::npos || png <= slash) return {};
+        return weaponBundleFrameUrl(set, code, stateName, facing, path);
+    };
+    const std::string wanted = frameUrl(list[static_cast<std::size_t>(index)]);
+    if (wanted.empty()) return nullptr;
+    for (const std::string& path : list) {
+        const std::string url = frameUrl(path);
+        if (!url.empty()) game.fetchImage(url, isSelf);
+    }
+    {
+        // Frames of the other state are warmed without refreshing use times.
+        const std::vector<std::string>& other = frameList(set, walking ? kStateIdle : kStateWalk, facing);
+        const char* otherName = walking ? "idle" : "walk";
+        for (const std::string& path : other) {
+            if (path.size() <= 3 || path.find(".png") == std::string::npos) continue;
+            game.fetchImage(weaponBundleFrameUrl(set, code, otherName, facing, path), false);
+        }
+    }
+    const Sprite* sprite = readyImage(game, wanted);
+    for (int back = 1; !sprite && back < n; ++back) {
+        const std::string url = frameUrl(list[static_cast<std::size_t>(((index - back) % n + n) % n)]);
+        if (!url.empty()) sprite = readyImage(game, url);
+    }
+    if (sprite) st.lastWeaponFrame[actor.id] = sprite;
+    else {
+        auto it = st.lastWeaponFrame.find(actor.id);
+        if (it != st.lastWeaponFrame.end()) sprite = it->second;
+    }
+    return sprite;
+}
+
+void prefetchBodySet(Game& game, const MotionSet& set, const Actor& actor) {
+    if (set.prefetched) return;
+    set.prefetched = true;
+    const std::string& suffix = game.world->actorDraw.colorFilterSuffix;
+    for (int state : {kStateIdle, kStateWalk})
+        for (int f = 0; f < 8; ++f)
+            for (const std::string& url : set.frames[static_cast<std::size_t>(state)][static_cast<std::size_t>(f)])
+                game.fetchImage(f == (actor.facing & 7) ? url + suffix : url, false);
+}
+
+// The fashion look with frame p; the actor's labels and bubble included.
+void drawFashionLook(Game& game, Actor& actor, bool isSelf, const Sprite* p) {
+    const bool inBattle = game.battle->battleActive;
+    const float s = isSelf ? 10.0f : 0.0f;
+    const float t = actor.y - actor.height + 8.0f - s - 190.24f;
+    const float k = actor.height <= 0.0f ? 1.0f : 0.82f;
+    const float line = actor.y - actor.height + 8.0f;
+    const float cx = actor.x + 12.0f;
+    drawSoftShadow(game, cx, actor.y, 44.0f * k, 14.0f, actor.height > 0.0f ? 0.42f : 0.46f);
+    drawBetaBadge(game, actor.activeTitleName, cx, actor.y);
+    drawDecorationEffects(game, actor, true, line - s, -1e9f);
+    drawMount(game, actor, false);
+    drawFlyerLayer(game, actor, line, 1.16f, 0);
+    drawWings(game, actor, line, 1.16f, 0);
+    const bool mounted = isMounted(game, actor);
+    const float left = cx - kFashionSize / 2.0f;
+    if (!inBattle) {
+        actor.pickSprite = *p;
+        actor.pickX = left, actor.pickY = t, actor.pickW = kFashionSize, actor.pickH = kFashionSize;
+        actor.pickLimitY = mounted ? t + 136.88f : 1e9f;
+    }
+    if (mounted)
+        drawSpriteClipped(game, *p, left, t, kFashionSize, kFashionSize, false, kWhite, -1e9f, 1e9f, -1e9f,
+                          t + 136.88f);
+    else
+        drawSprite(game, p, left, t, kFashionSize, kFashionSize, false, kWhite);
+    drawWings(game, actor, line, 1.16f, 1);
+    drawFlyerLayer(game, actor, line, 1.16f, 1);
+    drawMount(game, actor, true);
+    const bool panelCopy = isSelf && actor.id != game.player.id;
+    if (!panelCopy) drawLevelUpFx(game, actor.id, cx, actor.y, t, kFashionSize);
+    if (actor.inBattle && !isSelf) drawBattleBadge(game, cx - 29.0f, t + 20.0f - 49.0f);
+    const bool sized = p->sourceHeight >= 1;
+    const float trim = sized ? static_cast<float>(p->trimY) * kFashionSize / static_cast<float>(p->sourceHeight) : 20.0f;
+    const float v = t + trim;
+    drawTeamLeaderFlag(game, actor, cx, v - 26.0f - (actor.inBattle && !isSelf ? 30.0f : 0.0f));
+    drawDecorationEffects(game, actor, false, line - s, sized ? v : -1e9f);
+    drawTitleArt(game, actor, isSelf, cx, v);
+    santGearBadge(game, actor, isSelf, cx, v);
+    game.world->actorDraw.lastBodyFrame.erase(actor.id);
+    drawNamePlates(game, actor, isSelf, cx, false);
+    drawActorBubble(game, actor, cx, t + 30.0f);
+}
+
+}  // namespace
+
+const LabelHook& fakeTitleHook() {
+    static const LabelHook hook = readLabelHook("QZ_FAKE_TITLE", 0xFFE063u);
+    return hook;
+}
+
+const LabelHook& fakeSubtitleHook() {
+    static const LabelHook hook = readLabelHook("QZ_FAKE_SUBTITLE", 0xFF7DFFu);
+    return hook;
+}
+
+const std::string& visibleFashion(const Game& game, const Actor& actor) {
+    static const std::string kNone;
+    return game.prefEnabled("showFashion") ? actor.dressResCode : kNone;
+}
+
+const Sprite* actorMotionFrame(Game& game, const MotionSet& set, const Actor& actor) {
+    const bool walking = walkingOnFoot(actor);
+    const std::vector<std::string>& list = frameList(set, walking ? kStateWalk : kStateIdle, actor.facing);
+    const int n = static_cast<int>(list.size());
+    if (n == 0) return nullptr;
+    const int index = walking ? walkFrameIndex(actor.walkTime, n) : idleFrameIndex(actor.id, game.gameTime, n);
+    const std::string& suffix = game.world->actorDraw.colorFilterSuffix;
+    std::vector<std::string> urls;
+    urls.reserve(list.size());
+    for (const std::string& u : list) urls.push_back(u + suffix);
+    const Sprite* wanted = game.fetchImage(urls[static_cast<std::size_t>(index)], true);
+    prefetchFrameList(game, list, suffix);
+    // While the wanted frame loads, the nearest earlier one that is ready.
+    for (int back = 1; !wanted && back < n; ++back)
+        wanted = readyImage(game, urls[static_cast<std::size_t>(((index - back) % n + n) % n)]);
+    return wanted;
+}
+
+const Sprite* fashionSprite(Game& game, const Actor& actor) {
+    if (actor.dressResCode.empty()) return nullptr;
+    const bool walking = walkingOnFoot(actor);
+    const int n = walking ? kFashionWalkFrames : kFashionIdleFrames;
+    const char* state = walking ? "walk" : "idle";
+    const int index = walking ? walkFrameIndex(actor.walkTime, n) : idleFrameIndex(actor.id, game.gameTime, n);
+    const std::string& suffix = game.world->actorDraw.colorFilterSuffix;
+    const Sprite* wanted = game.fetchImage(fashionUrl(actor.dressResCode, state, actor.facing, index) + suffix, true);
+    for (int i = 0; i < n; ++i) game.fetchImage(fashionUrl(actor.dressResCode, state, actor.facing, i) + suffix, false);
+    for (int back = 1; !wanted && back < n; ++back)
+        wanted = readyImage(game, fashionUrl(actor.dressResCode, state, actor.facing, ((index - back) % n + n) % n) + suffix);
+    return wanted;
+}
+
+bool fashionMotionUrls(const Game& game, const Actor& actor) {
+    if (actor.dressResCode.empty()) return false;
+    const bool walking = walkingOnFoot(actor);
+    const int n = walking ? kFashionWalkFrames : kFashionIdleFrames;
+    const std::string& suffix = game.world->actorDraw.colorFilterSuffix;
+    for (int i = 0; i < n; ++i)
+        if (!readyImage(game, fashionUrl(actor.dressResCode, walking ? "walk" : "idle", actor.facing, i) + suffix))
+            return false;
+    return true;
+}
+
+void forgetActorFrames(Game& game) {
+    ActorDrawState& st = game.world->actorDraw;
+    st.lastBodyFrame.clear();
+    st.lastWeaponFrame.clear();
+    st.lastEffectFrame.clear();
+    st.ownFairySprite = nullptr;
+    st.ownFairyFramesRequested = false;
+    auto forget = [](Actor& a) {
+        a.mountSprite = a.petSprite = a.fairySprite = nullptr;
+        a.fairyFramesRequested = false;
+    };
+    forget(game.player);
+    for (auto& [id, actor] : game.world->scenePlayers) forget(actor);
+}
+
+void dropAllActorFrames(Game& game) { forgetActorFrames(game); }
+
+void dropEmptyActorFrames(Game& game) {
+    // Frames whose image was emptied by an atlas recycle: a pointer to an
+    // empty sprite would draw nothing and keep a loading actor blank.
+    auto emptied = [](const Sprite* s) { return s && !s->page; };
+    ActorDrawState& st = game.world->actorDraw;
+    for (auto* map : {&st.lastBodyFrame, &st.lastWeaponFrame})
+        for (auto it = map->begin(); it != map->end();) it = emptied(it->second) ? map->erase(it) : std::next(it);
+    for (auto it = st.lastEffectFrame.begin(); it != st.lastEffectFrame.end();)
+        it = emptied(it->second) ? st.lastEffectFrame.erase(it) : std::next(it);
+    if (emptied(st.ownFairySprite)) st.ownFairySprite = nullptr;
+    auto drop = [&](Actor& a) {
+        if (emptied(a.mountSprite)) a.mountSprite = nullptr;
+        if (emptied(a.petSprite)) a.petSprite = nullptr;
+        if (emptied(a.fairySprite)) a.fairySprite = nullptr;
+    };
+    drop(game.player);
+    for (auto& [id, actor] : game.world->scenePlayers) drop(actor);
+}
+
+void drawTeamLeaderFlag(Game& game, const Actor& actor, float x, float y) {
+    if (!actor.isPartyLeader || game.world->outlinePass) return;
+    const Sprite* strip = game.fetchImage("/assets/ui/team_leader_flag.png", false);
+    const int cell = static_cast<int>(static_cast<long long>(std::max(game.gameTime, 0.0) / 0.11) % 15);
+    drawSheetFrame(game, strip, 28, cell, x - 14.0f, y);
+}
+
+void drawWings(Game& game, const Actor& actor, float baseline, float scale, int pass) {
+    if (actor.visibleWingResCode.empty() || !game.prefEnabled("showWings")) return;
+    const int f = actor.facing & 7;
+    const bool behind = f == 0 || f == 1 || f == 7;
+    if ((pass == 0) != behind) return;
+    const auto id = static_cast<std::uint64_t>(actor.id);
+    std::string frontCode, backCode;
+    const bool split = wingBundleNames(actor.visibleWingResCode, frontCode, backCode);
+    const Sprite* front = nullptr;
+    const Sprite* back = nullptr;
+    if (split) {
+        front = weaponBundleSprite(game, frontCode, kColumn[f], id ^ bit(59));
+        back = weaponBundleSprite(game, backCode, kColumn[f], id ^ bit(58));
+    } else {
+        front = weaponBundleSprite(game, actor.visibleWingResCode, f, id ^ bit(59));
+    }
+    const std::string& fashion = visibleFashion(game, actor);
+    std::int64_t anchor = anchorBodyCode(actor);
+    if (thirteenDigits(fashion)) {
+        float probeX = 0.0f, probeY = 0.0f;
+        const std::int64_t code = std::strtoll(fashion.c_str(), nullptr, 10);
+        // A dress code with its own anchors is the wing's reference body.
+        bodyAnchor(code, f, false, probeX, probeY);
+        if (probeX != 0.0f || probeY != 0.0f) anchor = code;
+    }
+    float ax = 0.0f, ay = 0.0f;
+    bodyAnchor(anchor, f, walkingOnFoot(actor), ax, ay);
+    drawWingSprite(game, front, back, split, actor.x + 12.0f + (ax - 178.0f) * scale, baseline + (ay - 275.0f) * scale,
+                   360.0f * scale, 380.0f * scale, split && f >= 5, kWhite, split ? f : kColumn[f], actor.visibleWingResCode);
+}
+
+void drawFlyerLayer(Game& game, const Actor& actor, float baseline, float scale, int pass) {
+    const std::string& sheet = pass == 0 ? actor.flyerResCode : actor.flyerFrontResCode;
+    if (sheet.empty() || game.world->outlinePass || actor.inBattle || actor.dead || game.battle->battleActive ||
+        actor.height <= 0.5f || (!actor.isFlying && !actor.mountResCode.empty()))
+        return;
+    const auto key = static_cast<std::uint64_t>(actor.id) ^ (pass == 0 ? bit(57) : bit(56));
+    const Sprite* frame = effectFrameImage(game, sheet, actor.facing, actor.flyerFrames, actor.flyerFps, key);
+    if (!frame) return;
+    const float e = actor.flyerLift > 0.0f ? std::min(actor.height / actor.flyerLift, 1.0f) : 1.0f;
+    const float f = scale * actor.flyerScale;
+    const float alpha = std::clamp(std::min(3.0f * e, 1.0f), 0.0f, 1.0f) * 255.0f;
+    drawSprite(game, frame, actor.x + 12.0f + (actor.flyerArtX - 178.0f) * f,
+               baseline + (actor.flyerArtY - 275.0f) * f + scale * actor.flyerRiderY * e, 360.0f * f, 380.0f * f, false,
+               0x00ffffffu | (static_cast<std::uint32_t>(alpha) << 24));
+}
+
+void drawActor(Game& game, Actor& actor, bool isSelf) {
+    ActorDrawState& st = game.world->actorDraw;
+    const bool inBattle = game.battle->battleActive;
+    const bool outline = game.world->outlinePass;
+    const double clock = game.gameTime;
+    // 1. The pick record is rebuilt by this draw.
+    if (!inBattle) {
+        actor.pickSprite = Sprite{};
+        actor.pickX = actor.pickY = actor.pickW = actor.pickH = 0.0f;
+        actor.pickLimitY = 1e9f;
+    }
+    // 2. Test hook: the own actor as another class and sex, bare.
+    if (isSelf) {
+        const auto [c, g] = testSelfBody();
+        if (c > 0 && (c != actor.classId || g != actor.gender || !actor.dressResCode.empty() ||
+                      !actor.visibleWingResCode.empty() || !actor.weaponResCode.empty())) {
+            Actor copy = actor;
+            copy.classId = c;
+            copy.gender = g;
+            copy.dressResCode.clear();
+            copy.visibleWingResCode.clear();
+            copy.weaponResCode.clear();
+            drawActor(game, copy, isSelf);
+            return;
+        }
+    }
+    // 3. Dye of the body or dress.
+    SuffixScope suffixScope{st.colorFilterSuffix};
+    const int hue = actor.dyeHue();
+    if (hue > 0 && actorInDrawBudget(game, actor)) st.colorFilterSuffix = "#cf=d" + std::to_string(hue);
+    // 4-6. Motion set and warm-ups.
+    const MotionSet* set = bodyMotionFor(game, actor);
+    if (set) prefetchBodySet(game, *set, actor);
+    if (set && isSelf) prefetchOwnLook(game, actor, set);
+    if (!inBattle && !outline) {
+        if (isSelf) keepOwnFramesWarm(game, actor, set);
+        else if (game.world->scenePlayers.count(actor.id)) warmWalkCycle(game, actor, set);
+    }
+    // 7. Companions behind the actor.
+    if (!inBattle && !dyePreviewActive(game)) {
+        drawPet(game, actor);
+        drawFairy(game, actor, isSelf);
+        drawSelfNucleus(game, actor, isSelf);
+    }
+    // 8. Fashion change-over.
+    const bool fashionOn = game.prefEnabled("showFashion");
+    if (actor.dressResCode.empty()) {
+        auto since = st.noFashionSince.find(actor.id);
+        if (since == st.noFashionSince.end()) st.noFashionSince[actor.id] = clock;
+        else if (clock - since->second > kNoFashionForget) st.shownFashion.erase(actor.id);
+    } else {
+        st.noFashionSince.erase(actor.id);
+    }
+    // 9-10. Fashion look.
+    if (!actor.dressResCode.empty() && fashionOn) {
+        const Sprite* p = fashionSprite(game, actor);
+        const Sprite* draw = nullptr;
+        auto shown = st.shownFashion.find(actor.id);
+        if (shown == st.shownFashion.end() || shown->second != actor.dressResCode) {
+            auto pending = st.pendingFashion.find(actor.id);
+            if (!st.fashionChangeStart.count(actor.id) || pending == st.pendingFashion.end() ||
+                pending->second != actor.dressResCode)
+                st.fashionChangeStart[actor.id] = clock;
+            st.pendingFashion[actor.id] = actor.dressResCode;
+            const double waited = clock - st.fashionChangeStart[actor.id];
+            if (p && (fashionMotionUrls(game, actor) || waited > kFashionSwapWait)) {
+                st.shownFashion[actor.id] = actor.dressResCode;
+                st.fashionChangeStart.erase(actor.id);
+                st.pendingFashion.erase(actor.id);
+                draw = p;
+            } else if (shown == st.shownFashion.end()) {
+                if (p) {
+                    st.shownFashion[actor.id] = actor.dressResCode;
+                    draw = p;
+                }
+            } else {
+                Actor old = actor;
+                old.dressResCode = shown->second;
+                draw = fashionSprite(game, old);
+                if (!draw) draw = p;
+            }
+        } else {
+            draw = p;
+        }
+        if (draw) {
+            drawFashionLook(game, actor, isSelf, draw);
+            return;
+        }
+    }
+    // 11. Body look.
+    const float cx = actor.x + 12.0f;
+    const float b = actor.y - actor.height + 3.96f;
+    const Sprite* f = set ? actorMotionFrame(game, *set, actor) : nullptr;
+    if (f) st.lastBodyFrame[actor.id] = f;
+    else if (auto it = st.lastBodyFrame.find(actor.id); it != st.lastBodyFrame.end()) f = it->second;
+    // 12-14.
+    const float k = actor.height <= 0.0f ? 1.0f : 0.82f;
+    drawSoftShadow(game, cx, actor.y, 44.0f * k, 14.0f, actor.height > 0.0f ? 0.42f : 0.46f);
+    drawBetaBadge(game, actor.activeTitleName, cx, actor.y);
+    drawMount(game, actor, false);
+    const float d = set ? b + (set->footY - set->realFootY) * kBodyScale : b;
+    drawDecorationEffects(game, actor, true, d, -1e9f);
+    if (shadowDebug() && game.renderer && !outline)
+        game.renderer->drawQuad(game.renderer->whiteTexture, actor.x + 12.0f - 1.5f, actor.y - 1.5f, 3.0f, 3.0f, 0, 0,
+                                1, 1, 0xff0000ffu);
+    // 15. Wing sprites.
+    const Sprite* wingFront = nullptr;
+    const Sprite* wingBack = nullptr;
+    bool split = false;
+    if (set && !actor.visibleWingResCode.empty() && game.prefEnabled("showWings")) {
+        std::string frontCode, backCode;
+        const auto id = static_cast<std::uint64_t>(actor.id);
+        split = wingBundleNames(actor.visibleWingResCode, frontCode, backCode);
+        if (split) {
+            const int column = kColumn[actor.facing & 7];
+            wingFront = weaponBundleSprite(game, frontCode, column, id);
+            wingBack = weaponBundleSprite(game, backCode, column, id ^ bit(62));
+        } else {
+            wingFront = weaponBundleSprite(game, actor.visibleWingResCode, actor.facing & 7, id);
+        }
+    }
+    // 16-17. Flyer behind, wings behind for front facings.
+    const float fb = set ? b + (set->footY - set->realFootY) * kBodyScale : actor.y - actor.height + 8.0f;
+    drawFlyerLayer(game, actor, fb, kBodyScale, 0);
+    const int facing = actor.facing & 7;
+    const bool wingsBehind = facing == 0 || facing == 1 || facing == 7;
+    if (wingsBehind) drawWingLayer(game, actor, wingFront, wingBack, split, fb);
+    // 18. The body frame.
+    const bool mounted = isMounted(game, actor);
+    float bx = 0.0f, by = 0.0f, bw = 0.0f, bh = 0.0f;
+    if (f && set) {
+        bx = actor.x - set->midX * kBodyScale + 12.0f;
+        by = b - set->realFootY * kBodyScale;
+        bw = set->frameWidth * kBodyScale;
+        bh = set->frameHeight * kBodyScale;
+        const bool cut = mounted && !hasMountedBodyFrames(game, actor);
+        if (!inBattle) {
+            actor.pickSprite = *f;
+            actor.pickX = bx, actor.pickY = by, actor.pickW = bw, actor.pickH = bh;
+            actor.pickLimitY = cut ? b - 50.6f : 1e9f;
+        }
+        if (cut)
+            drawSpriteClipped(game, *f, bx, by, bw, bh, false, kWhite, -1e9f, 1e9f, -1e9f, b - 50.6f);
+        else
+            drawSprite(game, f, bx, by, bw, bh, false, kWhite);
+        // 19-22. Weapon and its glow; a mounted actor carries none.
+        if (actor.mountResCode.empty()) {
+            if (const Sprite* weapon = weaponFrame(game, actor, *set, isSelf)) {
+                if (isSelf) {
+                    const bool light = std::any_of(std::begin(kLightGlowWeapons), std::end(kLightGlowWeapons),
+                                                   [&](const char* c) { return actor.weaponResCode == c; });
+                    drawEquipGlow(game, weapon, bx, by, bw, bh, 2.0f, light ? 0.6f : 1.0f);
+                }
+                drawSprite(game, weapon, bx, by, bw, bh, false, kWhite);
+            }
+        }
+    } else if (!f && !outline) {
+        // 23. Placeholder while the body loads.
+        const Sprite* egg = game.fetchImage("/assets/ui/loading/loading_egg.png", false);
+        if (egg) drawSprite(game, egg, cx - 19.0f, b - 50.0f, 38.0f, 48.0f, false, kWhite);
+        else if (game.renderer)
+            game.renderer->drawQuad(game.renderer->whiteTexture, actor.x - 12.0f, b - 60.0f, 24.0f, 56.0f, 0, 0, 1, 1,
+                                    isSelf ? 0xc8ffdc5au : 0xc85ac8ffu);
+    }
+    // 24. Front layers.
+    const bool hasTop = f && set && f->sourceHeight > 0;
+    const float v = hasTop ? by + static_cast<float>(f->trimY) * bh / static_cast<float>(f->sourceHeight) : -1e9f;
+    drawDecorationEffects(game, actor, false, d, v);
+    if (!wingsBehind) drawWingLayer(game, actor, wingFront, wingBack, split, fb);
+    drawFlyerLayer(game, actor, fb, kBodyScale, 1);
+    drawMount(game, actor, true);
+    // 25. Level-up effect (not on panel copies).
+    const bool panelCopy = isSelf && actor.id != game.player.id;
+    if (!panelCopy) {
+        if (set && f) drawLevelUpFx(game, actor.id, bx + bw / 2.0f, actor.y, by, bh);
+        else drawLevelUpFx(game, actor.id, cx, actor.y, b - 180.4f, 220.0f);
+    }
+    // 26-27. Battle badge, leader flag, image title.
+    if (set) {
+        if (actor.inBattle && !isSelf) drawBattleBadge(game, cx - 29.0f, b - set->footY * kBodyScale - 21.0f);
+        const float q = hasTop ? v : b - 110.0f;
+        drawTeamLeaderFlag(game, actor, cx, q - 26.0f - (actor.inBattle && !isSelf ? 30.0f : 0.0f));
+        drawTitleArt(game, actor, isSelf, cx, q);
+        santGearBadge(game, actor, isSelf, cx, q);
+    }
+    // 28-29. Name plates and bubble.
+    drawNamePlates(game, actor, isSelf, cx, true);
+    drawActorBubble(game, actor, cx, b - 138.0f);
 }
 
 }  // namespace qz

@@ -1,0 +1,109 @@
+// Above every drawn player: its speech bubble while a local chat line lasts,
+// or, after a long time without activity, a small animated "zz" bubble.
+// Both are world labels anchored by their bottom edge.
+#include "world/scene/ActorDrawing.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/ui/Ui.h"
+#include "game/Game.h"
+#include "hud/HudState.h"
+#include "rml/core/Element.h"
+#include "util/Escape.h"
+#include "world/World.h"
+#include "world/WorldState.h"
+#include "world/pending/ActorsPending.h"
+
+namespace qz {
+
+namespace {
+
+constexpr double kDefaultIdleLimit = 600.0;
+constexpr std::size_t kBubbleTextLimit = 72;
+constexpr const char* kThemes[] = {"wood", "rose", "skull", "scythe", "cannabis"};
+
+bool animatedTheme(const std::string& theme) {
+    return theme == "rose" || theme == "skull" || theme == "scythe" || theme == "cannabis";
+}
+
+double idleLimit() {
+    static const double limit = [] {
+        const char* v = std::getenv("QZ_AFK_SECONDS");
+        if (!v || !*v) return kDefaultIdleLimit;
+        char* end = nullptr;
+        const double d = std::strtod(v, &end);
+        return end != v && std::isfinite(d) && d > 0.0 ? d : kDefaultIdleLimit;
+    }();
+    return limit;
+}
+
+// Cuts a UTF-8 text after `limit` characters.
+std::string limitCharacters(const std::string& text, std::size_t limit) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xc0u) == 0x80u) continue;
+        if (count == limit) return text.substr(0, i);
+        ++count;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string bubbleTheme(const std::string& word) {
+    std::string lower = word;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* t : kThemes)
+        if (lower == t) return lower;
+    return "wood";
+}
+
+std::string speechBubbleRml(const std::string& theme, const std::string& text, int frame) {
+    std::string out = "<div class=\"sbb t-" + theme;
+    if (frame >= 0) out += " f" + std::to_string(frame);
+    out += "\">" + escapeRml(limitCharacters(text, kBubbleTextLimit)) + "</div>";
+    return out;
+}
+
+void setLastLabelClass(Game& game, const std::string& classes) {
+    WorldState& w = *game.world;
+    if (!game.labelsDoc || w.labelsUsed == 0 || w.labelsUsed > w.labelSlots.size()) return;
+    LabelSlot& slot = w.labelSlots[w.labelsUsed - 1];
+    // The pool's own classes stay: they place the label in the layer.
+    const std::string kind = slot.classes.substr(0, slot.classes.find(' '));
+    const std::string wanted = kind + " " + classes;
+    if (slot.classes == wanted || !slot.element) return;
+    slot.classes = wanted;
+    slot.element->SetClassNames("lb " + wanted);
+}
+
+void drawActorBubble(Game& game, const Actor& actor, float x, float y) {
+    if (game.hud->uiHidden || game.world->outlinePass) return;
+    const double clock = game.gameTime;
+    const float dp = game.ui ? game.ui->dpRatio() : 1.0f;
+    const float c = std::max(dp, 0.5f) / std::max(worldZoom(game), 0.01f);
+    const float g = static_cast<float>(std::sin(static_cast<double>(std::llabs(actor.id % 7)) + clock * 2.0));
+    if (!actor.speechText.empty() && clock < actor.speechUntil) {
+        const std::string theme = bubbleTheme(actor.dialogBalloonTheme);
+        const bool animated = animatedTheme(theme);
+        drawActorLabel(game, speechBubbleRml(theme, actor.speechText, animated ? 0 : -1), "bubble", x,
+                       y - 8.0f * c + 1.5f * c * g, 0xffffffffu, true, 1.0f);
+        if (animated) {
+            const long long frame = static_cast<long long>(std::max(clock, 0.0) * 12.0) % 8;
+            setLastLabelClass(game, "sb t-" + theme + " f" + std::to_string(frame));
+        }
+        return;
+    }
+    if (actor.dead || actor.inBattle || actor.idleSince < 0.0 || clock - actor.idleSince < idleLimit()) return;
+    drawActorLabel(game, "<div class=\"zz z0\"/>", "bubble", x + 20.0f * c, y + 22.0f * c + 1.5f * c * g, 0xffffffffu,
+                   true, 1.0f);
+    const long long frame = static_cast<long long>(std::max(clock, 0.0) / 0.6) % 3;
+    setLastLabelClass(game, "zz z" + std::to_string(frame));
+}
+
+}  // namespace qz

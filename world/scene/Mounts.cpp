@@ -1,0 +1,170 @@
+// Mounts and the direction sets of NPC motion images. The content server
+// publishes, per resource code, which directions each motion (walk, run,
+// idle) has images for; a missing direction is drawn as the mirror image of
+// direction (8 - d) mod 8. The sets are fetched once per code by a detached
+// thread into the table shared with the game.
+#include "world/scene/ActorDrawing.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "game/Game.h"
+#include "net/HttpClient.h"
+#include "util/Json.h"
+#include "world/World.h"
+#include "world/WorldState.h"
+#include "battle/BattleState.h"
+
+namespace qz {
+
+namespace {
+
+struct MotionRow {
+    const char* name;
+    int frames;
+    double secondsPerFrame;
+};
+constexpr MotionRow kMotions[3] = {{"walk", 15, 0.066}, {"run", 8, 0.07}, {"idle", 26, 0.1}};
+constexpr int kMirror[8] = {0, 7, 6, 5, 4, 3, 2, 1};
+constexpr MotionMasks kMountDefaults{0, 0, 123};
+
+int facingDistance(int a, int b) {
+    const int d = ((a - b) % 8 + 8) % 8;
+    return std::min(d, 8 - d);
+}
+
+int motionIndex(int motion) { return std::clamp(motion, 0, 2); }
+
+}  // namespace
+
+const char* motionName(int motion) { return kMotions[motionIndex(motion)].name; }
+int motionFrames(int motion) { return kMotions[motionIndex(motion)].frames; }
+double motionSecondsPerFrame(int motion) { return kMotions[motionIndex(motion)].secondsPerFrame; }
+
+void fetchMotionDirections(std::shared_ptr<ThreadShared> shared, std::string serverUrl, std::string code) {
+    if (!shared) return;
+    const std::string path = "/npc-pet-motions/" + code + ".json?v=npc-hd-v35";
+    // The status is not looked at: a failure leaves an empty body, thus no
+    // directions, thus the entry is dropped and asked again later.
+    const HttpResponse response = httpGet(serverUrl, path, 30);
+    std::string why;
+    const nlohmann::json body = jsonParse(response.body, &why);
+    MotionMasks masks;
+    if (body.is_object()) {
+        for (int m = 0; m < 3; ++m) {
+            const nlohmann::json& list = jsonMember(body, kMotions[m].name);
+            if (!list.is_array()) continue;
+            int bits = 0;
+            for (const nlohmann::json& v : list) {
+                if (!v.is_number()) continue;
+                const double d = v.get<double>();
+                if (!std::isfinite(d)) continue;
+                // Only the low three bits count; the clamp keeps the cast defined.
+                bits |= 1 << (static_cast<long long>(std::clamp(d, -1e9, 1e9)) & 7);
+            }
+            (m == 0 ? masks.walk : m == 1 ? masks.run : masks.idle) = bits;
+        }
+    } else if (!response.body.empty()) {
+        SDL_Log("[cena] direcoes de %s recusadas: %s", code.c_str(), why.c_str());
+    }
+    std::lock_guard<std::mutex> lock(shared->motionMutex);
+    if (masks.walk != 0 || masks.run != 0 || masks.idle != 0)
+        shared->motionCounts[code] = MotionFrameCounts{masks.walk, masks.run, masks.idle};
+    else
+        shared->motionCounts.erase(code);
+}
+
+MotionMasks lookupMotionDirections(Game& game, const std::string& code, const MotionMasks& defaults) {
+    if (!game.threadShared) return defaults;
+    std::lock_guard<std::mutex> lock(game.threadShared->motionMutex);
+    auto it = game.threadShared->motionCounts.find(code);
+    if (it == game.threadShared->motionCounts.end()) {
+        // The pending marker goes in before the thread starts, so that one
+        // fetch per code is in flight.
+        game.threadShared->motionCounts[code] = MotionFrameCounts{-1, 0, 0};
+        try {
+            std::thread(fetchMotionDirections, game.threadShared, game.serverUrl, code).detach();
+        } catch (const std::exception& e) {
+            game.threadShared->motionCounts.erase(code);
+            SDL_Log("[cena] direcoes de %s: thread nao iniciou: %s", code.c_str(), e.what());
+        }
+        return defaults;
+    }
+    if (it->second.walk == -1) return defaults;
+    return MotionMasks{it->second.walk, it->second.run, it->second.idle};
+}
+
+MotionChoice chooseMotion(const MotionMasks& masks, int facing, bool moving, bool runAllowed) {
+    const int f = facing & 7;
+    int order[3] = {2, -1, -1};
+    if (moving) {
+        order[0] = 0;
+        order[1] = runAllowed ? 1 : 2;
+        order[2] = runAllowed ? 2 : -1;
+    }
+    for (int motion : order) {
+        if (motion < 0) continue;
+        const int mask = motion == 0 ? masks.walk : motion == 1 ? masks.run : masks.idle;
+        if (mask == 0) continue;
+        MotionChoice best;
+        best.motion = motion;
+        int bestScore = 1 << 30;
+        for (int d = 0; d < 8; ++d) {
+            if (!(mask & (1 << d))) continue;
+            const int direct = 2 * facingDistance(f, d);
+            if (direct < bestScore) bestScore = direct, best.direction = d, best.mirror = false;
+            if (kMirror[d] != d) {
+                const int mirrored = 2 * facingDistance(f, kMirror[d]) + 1;
+                if (mirrored < bestScore) bestScore = mirrored, best.direction = d, best.mirror = true;
+            }
+        }
+        return best;
+    }
+    return MotionChoice{};
+}
+
+bool hasMountedBodyFrames(const Game& game, const Actor& actor) {
+    const MotionSet* set = bodyMotionFor(game, actor);
+    if (!set) return false;
+    return !set->frames[MotionSet::kStates - 1][static_cast<std::size_t>(actor.facing & 7)].empty();
+}
+
+void drawMount(Game& game, Actor& actor, bool measureOnly) {
+    if (actor.mountResCode.empty() || game.world->outlinePass || actor.inBattle || actor.dead ||
+        game.battle->battleActive)
+        return;
+    const MotionMasks masks = lookupMotionDirections(game, actor.mountResCode, kMountDefaults);
+    const MotionChoice choice = chooseMotion(masks, actor.facing, actor.moving, true);
+    const std::string base = "/npc-motions/" + actor.mountResCode + "/" + motionName(choice.motion) + "/" +
+                             std::to_string(choice.direction) + "/";
+    const long long tick = static_cast<long long>(std::max(game.gameTime, 0.0) / motionSecondsPerFrame(choice.motion));
+    const int frame = static_cast<int>(tick % motionFrames(choice.motion));
+    const Sprite* k = game.fetchImage(base + std::to_string(frame) + ".png", false);
+    if (!k) k = game.fetchImage(base + "0.png", false);
+    if (!k) {
+        k = actor.mountSprite;
+        if (!k) return;
+    } else {
+        actor.mountSprite = k;
+    }
+    const Sprite* ref = game.fetchImage(base + "0.png", false);
+    if (!ref || ref->width < 1) ref = k;
+    const float srcW = ref->sourceWidth < 2 ? 1.0f : static_cast<float>(ref->sourceWidth);
+    const float scale = 220.0f / srcW;
+    const float u = choice.mirror ? static_cast<float>(ref->sourceWidth - ref->width - ref->trimX)
+                                  : static_cast<float>(ref->trimX);
+    const float seat = hasMountedBodyFrames(game, actor) ? 26.0f : 46.0f;
+    const float lift =
+        std::clamp(static_cast<float>(ref->height) * scale * 0.62f - seat * 1.1f, 0.0f, 90.0f);
+    actor.mountLift = lift;
+    if (measureOnly) return;
+    drawSprite(game, k, actor.x + 12.0f - (u * scale + static_cast<float>(ref->width) * scale * 0.5f),
+               actor.y - std::max(actor.height - lift, 0.0f) -
+                   (static_cast<float>(ref->height) * scale + static_cast<float>(ref->trimY) * scale),
+               220.0f, 220.0f, choice.mirror, 0xffffffffu);
+}
+
+}  // namespace qz
