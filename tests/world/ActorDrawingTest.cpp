@@ -456,7 +456,7 @@ TEST_F(ActorDrawingTest, PetFollowsItsOwner) {
         if (!std::isnan(c.petY)) {
             EXPECT_NEAR(a.petY, c.petY, 1e-3) << c.what;
         }
-        EXPECT_EQ(a.petWalking, c.moving) << c.what;
+        EXPECT_EQ(a.petWalking, c.walking) << c.what;
         EXPECT_EQ(a.petSide, c.side) << c.what;
         if (c.facing >= 0) {
             EXPECT_EQ(a.petFacing, c.facing) << c.what;

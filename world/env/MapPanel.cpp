@@ -437,7 +437,7 @@ void MapPanel::buildLocalBody(std::string& out) {
             ++others;
         }
         const auto [lx, ly] = toLocalMap(npc.x, npc.y);
-        inner += img(mapMarkerIcon(npc.npcType, npc.npcState), box(lx - 11, ly - 11, 22, 22));
+        inner += img(mapMarkerIcon(npc.npcType, npc.state), box(lx - 11, ly - 11, 22, 22));
         inner += hit(lx - 16, ly - 16, 32, 32, "npc", std::to_string(npc.id));
     }
     out += "<div class=\"clip\" style=\"" + box(kClipX, kClipY, kClipW, kClipH) + "\">" + inner + "</div>";
@@ -481,7 +481,7 @@ void MapPanel::render() {
     if (!worldTab) {
         for (const auto& [key, npc] : world.sceneNpcs) {
             const std::int32_t kind3 = static_cast<std::int32_t>(static_cast<std::uint32_t>(npc.npcType) * 3u);
-            const std::uint64_t term = static_cast<std::uint64_t>(npc.id) + static_cast<std::uint64_t>(npc.npcState) +
+            const std::uint64_t term = static_cast<std::uint64_t>(npc.id) + static_cast<std::uint64_t>(npc.state) +
                                        7u * static_cast<std::uint64_t>(truncCoordinate(npc.x)) +
                                        13u * static_cast<std::uint64_t>(truncCoordinate(npc.y)) +
                                        static_cast<std::uint64_t>(static_cast<std::int64_t>(kind3));

@@ -12,23 +12,6 @@
 
 namespace qz {
 
-bool outlineNpc(const Game&) { return false; }
-
-float labelScale(const Game& game) {
-    const float dp = game.ui ? game.ui->dpRatio() : 1.0f;
-    return std::max(dp, 0.5f) / std::max(worldZoom(game), 0.01f);
-}
-
-float worldZoom(const Game& game) { return game.world ? game.world->viewScale : 1.0f; }
-
-void prefetchOwnLook(Game&, const Actor&, const MotionSet*) {}
-void keepOwnFramesWarm(Game&, const Actor&, const MotionSet*) {}
-void warmWalkCycle(Game&, const Actor&, const MotionSet*) {}
-
-void prefetchFrameList(Game& game, const std::vector<std::string>& urls, const std::string& suffix) {
-    for (const std::string& u : urls) game.fetchImage(u + suffix, false);
-}
-
 bool dyePreviewActive(const Game&) { return false; }
 
 bool actorInDrawBudget(const Game&, const Actor&) { return true; }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "world/scene/FrameSheets.h"
+
 namespace qz {
 
 class Game;
@@ -13,18 +15,6 @@ struct Actor;
 struct MotionSet;
 struct Sprite;
 
-// The world frame's hover outline: whether the outlined entity is an NPC, and
-// the world units per interface pixel of labels and outlines.
-bool outlineNpc(const Game& game);
-float labelScale(const Game& game);
-// Pixels per world unit of the current frame.
-float worldZoom(const Game& game);
-// Frame warm-ups of the own look and of other players' walk cycles.
-void prefetchOwnLook(Game& game, const Actor& actor, const MotionSet* set);
-void keepOwnFramesWarm(Game& game, const Actor& actor, const MotionSet* set);
-void warmWalkCycle(Game& game, const Actor& actor, const MotionSet* set);
-// Requests of a frame list with a suffix (no result).
-void prefetchFrameList(Game& game, const std::vector<std::string>& urls, const std::string& suffix);
 // Set by the dye panel while it previews a dye on the own character.
 bool dyePreviewActive(const Game& game);
 // Whether the actor may be drawn with its dye this frame.

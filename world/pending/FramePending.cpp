@@ -3,7 +3,6 @@
 
 namespace qz {
 
-void drawObjectFx(Game&, SceneObject&) {}
 void requestWeather(Game&) {}
 void drawGroundHeat(Game&) {}
 void drawSnowPatches(Game&, float, float, float, float) {}

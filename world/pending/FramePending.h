@@ -11,7 +11,6 @@ class Game;
 struct Npc;
 struct SceneObject;
 
-void drawObjectFx(Game& game, SceneObject& object);
 void requestWeather(Game& game);
 void drawGroundHeat(Game& game);
 void drawSnowPatches(Game& game, float x, float y, float w, float h);

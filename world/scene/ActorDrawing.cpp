@@ -469,7 +469,7 @@ void drawActor(Game& game, Actor& actor, bool isSelf) {
     // 4-6. Motion set and warm-ups.
     const MotionSet* set = bodyMotionFor(game, actor);
     if (set) prefetchBodySet(game, *set, actor);
-    if (set && isSelf) prefetchOwnLook(game, actor, set);
+    if (set && isSelf) prefetchOwnLook(game, *set);
     if (!inBattle && !outline) {
         if (isSelf) keepOwnFramesWarm(game, actor, set);
         else if (game.world->scenePlayers.count(actor.id)) warmWalkCycle(game, actor, set);

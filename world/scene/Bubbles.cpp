@@ -18,6 +18,7 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/pending/ActorsPending.h"
+#include "world/scene/WorldFrame.h"
 
 namespace qz {
 

@@ -35,7 +35,7 @@ void drawSelfNucleus(Game& game, const Actor& actor, bool isSelf) {
 
 void drawObjectFx(Game& game, const SceneObject& object) {
     NucleusFx fx(game.renderer, nucleusImageLookup(game));
-    fx.radiant(object.starX - object.glow / 2.0f, object.starY - object.glow / 2.0f, object.glow, timeMs(game));
+    fx.radiant(object.fxX - object.fxGlow / 2.0f, object.fxY - object.fxGlow / 2.0f, object.fxGlow, timeMs(game));
     fx.drawKind(kCoreKind, object.nucleus, object.nucleusX - object.nucleusSize / 2.0f,
                 object.nucleusY - object.nucleusSize / 2.0f, object.nucleusSize, timeMs(game), 0.0, false);
 }

@@ -12,6 +12,7 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/pending/ActorsPending.h"
+#include "world/scene/WorldFrame.h"
 #include "world/scene/AppearanceCodes.h"
 
 namespace qz {

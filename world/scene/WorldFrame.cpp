@@ -30,6 +30,7 @@
 #include "world/scene/SceneDrawing.h"
 #include "world/scene/SceneHelpers.h"
 #include "world/scene/WorldFrame.h"
+#include "world/scene/ActorDrawing.h"
 
 namespace qz {
 
@@ -402,5 +403,9 @@ void Game::drawWorld() {
     // 22.
     drawPanelOverlays();
 }
+
+bool outlineNpc(const Game& game) { return game.world->frame.outlineNpc; }
+float labelScale(const Game& game) { return game.world->frame.labelScale; }
+float worldZoom(const Game& game) { return game.world->frame.worldZoom; }
 
 }  // namespace qz

@@ -47,4 +47,11 @@ void drawMoveMarker(Game& game);
 // The HUD layout editor's frame over the screen.
 void drawHudEditorOverlay(Game& game);
 
+// What the last world frame wrote, for the drawing of actors and labels: the
+// hover outline is an NPC's, world units per dp of a label, screen pixels per
+// world unit.
+bool outlineNpc(const Game& game);
+float labelScale(const Game& game);
+float worldZoom(const Game& game);
+
 }  // namespace qz
