@@ -1,0 +1,89 @@
+#include "world/pending/MovePending.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "game/Game.h"
+#include "world/World.h"
+#include "world/WorldState.h"
+
+namespace qz {
+
+namespace {
+
+// The 30 x 110 unit box standing on an actor's feet.
+bool feetBoxHit(float ax, float ay, float x, float y) { return x >= ax - 15.0f && x < ax + 15.0f && y >= ay - 110.0f && y < ay; }
+
+struct NpcGoal {
+    std::int64_t id = 0;
+    std::string name;
+    float x = 0.0f, y = 0.0f;
+    double until = 0.0;
+};
+NpcGoal& npcGoal() {
+    static NpcGoal goal;
+    return goal;
+}
+
+}  // namespace
+
+ScenePick pickActorAt(Game& game, float x, float y) {
+    ScenePick pick;
+    float bestY = -1e30f;
+    for (auto& [id, npc] : game.world->sceneNpcs)
+        if (feetBoxHit(npc.x, npc.y, x, y) && npc.y > bestY) {
+            pick.npc = &npc;
+            bestY = npc.y;
+        }
+    bestY = -1e30f;
+    for (auto& [id, actor] : game.world->scenePlayers)
+        if (feetBoxHit(actor.x, actor.y, x, y) && actor.y > bestY) {
+            pick.player = &actor;
+            bestY = actor.y;
+        }
+    pick.self = feetBoxHit(game.player.x, game.player.y, x, y);
+    return pick;
+}
+
+bool followsTeamCaptain(Game&) { return false; }  // no party list is kept yet
+
+void teamFollowHint(Game& game) {
+    static double shownAt = -10.0;
+    if (game.gameTime - shownAt < 4.0) return;
+    shownAt = game.gameTime;
+    game.showToast("O capitão do grupo está guiando. Use \"Ausentar\" para andar livremente.");
+}
+
+void walkToNpc(Game& game, const NpcRecord& npc, bool) {
+    setNpcGoal(game, npc.id, npc.name, npc.x, npc.y);
+    walkTo(game, npc.x, npc.y);
+}
+
+void setNpcGoal(Game& game, std::int64_t id, const std::string& name, float x, float y) {
+    npcGoal() = NpcGoal{id, name, x, y, game.gameTime + 20.0};
+}
+
+void clearNpcGoal(Game&) { npcGoal() = NpcGoal{}; }
+
+int& pendingActorMenuAction(Game&) {
+    static int action = 0;
+    return action;
+}
+
+void actorMenuAction(Game&, const std::string& action, std::int64_t targetId, const std::string& targetName) {
+    SDL_Log("[mundo] acao %s para %lld (%s)", action.c_str(), static_cast<long long>(targetId), targetName.c_str());
+}
+
+void openActorMenu(Game&, const Actor& player, float xDp, float yDp) {
+    SDL_Log("[mundo] menu do jogador %lld em %.0f,%.0f", static_cast<long long>(player.id), static_cast<double>(xDp),
+            static_cast<double>(yDp));
+}
+
+void startWhisper(Game& game, const std::string& name) { game.showToast("Sussurro para " + name); }
+
+std::string playerLinkToken(std::int64_t id, const std::string& name) { return "[p:" + std::to_string(id) + ":" + name + "]"; }
+
+bool hitGuideTitle(Game&, float, float) { return false; }
+
+}  // namespace qz
