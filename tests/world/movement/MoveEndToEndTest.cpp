@@ -5,29 +5,19 @@
 // scripted arrow keys walk the player and every step is reported.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <stb_image.h>
 
+#include "support/ClientProcess.h"
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
-
-extern char** environ;
 
 namespace qz::test {
 namespace moves_e2e {
@@ -58,75 +48,34 @@ bool crosses(const Box& box, const json& a, const json& b) {
 class MoveEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* bin = std::getenv("QZ_BINARY");
-        binary = bin && *bin ? bin : "";
-        if (binary.empty() || !fs::exists(binary)) GTEST_SKIP() << "QZ_BINARY not set";
+        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
         ASSERT_TRUE(service.running()) << service.error();
         cache = fs::temp_directory_path() / ("qz-move-e2e-" + std::to_string(getpid()));
         fs::remove_all(cache);
         fs::create_directories(cache / "shots");
     }
     void TearDown() override {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        client.kill();
         std::error_code ec;
         fs::remove_all(cache, ec);
     }
 
-    void start(const std::vector<std::string>& extra) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
-            if (v.rfind("QZ_", 0) == 0) continue;  // the test's own settings only
-            env.push_back(v);
-        }
+    // The bot signs in as "ana" and enters map 1001 at (500, 400).
+    void start(std::vector<std::string> env) {
         for (const std::string& v : {std::string("SDL_VIDEODRIVER=offscreen"), std::string("SDL_AUDIODRIVER=dummy"),
                                      std::string("QZ_BACKGROUND=1"), "QZ_SERVER=" + service.baseUrl(),
-                                     "QZ_UPDATE_URL=" + service.baseUrl(), "QZ_CACHE_DIR=" + cache.string(),
+                                     "QZ_UPDATE_URL=" + service.baseUrl(), "QZ_CACHE_DIR=" + cache.string() + "/",
                                      "QZ_UI_DIR=" + sourceDir() + "/ui", std::string("QZ_BOT_USER=ana"),
                                      std::string("QZ_BOT_PASS=segredo1")})
             env.push_back(v);
-        if (const char* ca = std::getenv("QZ_CA_FILE")) env.push_back(std::string("QZ_CA_FILE=") + ca);
-        for (const std::string& v : extra) env.push_back(v);
-        std::vector<char*> envp;
-        for (std::string& v : env) envp.push_back(v.data());
-        envp.push_back(nullptr);
-        std::string arg0 = binary;
-        char* argv[] = {arg0.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string err = (cache / "stderr.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    int stop() {
-        kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ASSERT_TRUE(client.start(env, cache / "stderr.txt")) << client.error();
     }
 
     json moves() { return json::parse(service.control(R"({"op": "moves"})"))["moves"]; }
 
-    // Waits (bounded) until `done` holds.
-    template <typename F>
-    bool waitFor(F done, int tenths = 600) {
-        for (int i = 0; i < tenths; ++i) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
-
-    std::string binary;
     FakeService service;
+    ClientProcess client;
     fs::path cache;
-    pid_t pid = -1;
 };
 
 TEST_F(MoveEndToEndTest, ClickOnTheGroundSendsARouteAroundTheWallAndTheCameraFollows) {
@@ -141,15 +90,21 @@ TEST_F(MoveEndToEndTest, ClickOnTheGroundSendsARouteAroundTheWallAndTheCameraFol
     // with its step script takes the screenshots.
     start({"QZ_WINDRAG=-;-;-;640,600,640,600", "QZ_SYSPANEL=sem-painel", "QZ_SYSPANEL_DO=nada;nada;nada;nada",
            "QZ_SEQ_SHOT=" + (cache / "shots").string()});
-    ASSERT_TRUE(waitFor([&] {
-        for (const json& m : moves())
-            if (m.is_object() && m["route"].size() > 1) return true;
-        return false;
-    })) << readFile(cache / "stderr.txt");
+    ASSERT_TRUE(client.waitUntil(
+        [&] {
+            for (const json& m : moves())
+                if (m.is_object() && m["route"].size() > 1) return true;
+            return false;
+        },
+        120))
+        << readFile(cache / "stderr.txt");
     const fs::path shot = cache / "shots" / "passo4.bmp";
-    ASSERT_TRUE(waitFor([&] { return fs::exists(shot); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let the writer finish the file
-    EXPECT_EQ(stop(), 0);
+    std::vector<unsigned char> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(client.waitUntil([&] { return readFinishedScreenshot(shot, pixels, w, h); }, 120)) << "no screenshot";
+    const ClientProcess::Exit end = client.stop();
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.code, 0);
 
     // The route: from the spawn point, around the wall, to below it.
     json route;
@@ -175,30 +130,28 @@ TEST_F(MoveEndToEndTest, ClickOnTheGroundSendsARouteAroundTheWallAndTheCameraFol
     // The screenshot: the camera follows the player. At the spawn point the
     // middle row shows the field above the plaza (world y 500..995); after
     // the walk to below the wall it lies inside the plaza.
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &n, 4);
-    ASSERT_NE(px, nullptr) << "no screenshot";
     auto near = [](int a, int b) { return std::abs(a - b) <= 8; };
     auto plaza = [&](int x, int y) {
-        const unsigned char* p = px + (static_cast<long>(y) * w + x) * 4;
+        const unsigned char* p = pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
         return near(p[0], 220) && near(p[1], 190) && near(p[2], 60);
     };
     const int column = w * 7 / 10;
     int top = -1;
     for (int y = 0; y < h && top < 0; ++y)
         if (plaza(column, y) && plaza(column, std::min(h - 1, y + 4))) top = y;
-    const bool middleIsPlaza = plaza(column, h / 2);
-    stbi_image_free(px);
-    EXPECT_TRUE(middleIsPlaza);
+    EXPECT_TRUE(plaza(column, h / 2));
     EXPECT_GE(top, 0);
     EXPECT_LT(top, h / 2 - 60) << "the plaza's top edge stays where the spawn point shows it";
 }
 
 TEST_F(MoveEndToEndTest, ArrowKeysWalkThePlayerAndEveryStepIsReported) {
     start({"QZ_MOVE_TEST=1"});
-    ASSERT_TRUE(waitFor([&] { return readFile(cache / "stderr.txt").find("MOVETEST fim") != std::string::npos; }, 900))
+    ASSERT_TRUE(client.waitUntil(
+        [&] { return readFile(cache / "stderr.txt").find("MOVETEST fim") != std::string::npos; }, 180))
         << readFile(cache / "stderr.txt");
-    EXPECT_EQ(stop(), 0);
+    const ClientProcess::Exit end = client.stop();
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.code, 0);
     const std::string log = readFile(cache / "stderr.txt");
 
     // Positions at the steps of the script: right, then down.
