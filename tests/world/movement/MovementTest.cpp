@@ -15,6 +15,7 @@
 #include "game/Game.h"
 #include "hud/HudState.h"
 #include "tests/game/GameFixture.h"
+#include "tests/world/movement/MaskBits.h"
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/scene/Movement.h"
@@ -24,20 +25,7 @@ namespace movement {
 
 using json = nlohmann::json;
 
-// A width x height mask, walkable except the given rectangles (end excluded).
-struct Block {
-    int x0, y0, x1, y1;
-};
-std::vector<std::uint8_t> bitsWithBlocks(int w, int h, const std::vector<Block>& blocked) {
-    std::vector<std::uint8_t> bits((static_cast<std::size_t>(w) * static_cast<std::size_t>(h) + 7) / 8, 0xff);
-    for (const Block& r : blocked)
-        for (int y = std::max(0, r.y0); y < std::min(h, r.y1); ++y)
-            for (int x = std::max(0, r.x0); x < std::min(w, r.x1); ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-                bits[i / 8] = static_cast<std::uint8_t>(bits[i / 8] & ~(1u << (i % 8)));
-            }
-    return bits;
-}
+using Block = MaskRect;
 
 class MovementRulesTest : public GameTest {
 protected:
@@ -61,7 +49,7 @@ protected:
     }
     // The mask as the map's collision file would install it.
     void installMask(const std::vector<Block>& blocked) {
-        game->world->walkMask.assign(bitsWithBlocks(2000, 1500, blocked), 2000, 1500);
+        game->world->walkMask.assign(maskBits(2000, 1500, blocked), 2000, 1500);
     }
     MovementState& m() { return game->world->movement; }
     const json& lastMoveObject() { return m().lastMove.at(1); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/world/movement/MaskBits.h"
 #include "world/scene/WalkMask.h"
 
 namespace qz::test {
@@ -15,20 +16,7 @@ namespace walkmask {
 using Point = WalkMask::Point;
 using Path = std::vector<Point>;
 
-// A width x height mask, walkable except the given rectangles (end excluded).
-struct Rect {
-    int x0, y0, x1, y1;
-};
-std::vector<std::uint8_t> maskBits(int w, int h, const std::vector<Rect>& blocked) {
-    std::vector<std::uint8_t> bits((static_cast<std::size_t>(w) * static_cast<std::size_t>(h) + 7) / 8, 0xff);
-    for (const Rect& r : blocked)
-        for (int y = std::max(0, r.y0); y < std::min(h, r.y1); ++y)
-            for (int x = std::max(0, r.x0); x < std::min(w, r.x1); ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-                bits[i / 8] = static_cast<std::uint8_t>(bits[i / 8] & ~(1u << (i % 8)));
-            }
-    return bits;
-}
+using Rect = MaskRect;
 WalkMask makeMask(int w, int h, const std::vector<Rect>& blocked) {
     WalkMask m;
     m.assign(maskBits(w, h, blocked), w, h);
