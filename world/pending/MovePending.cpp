@@ -84,6 +84,15 @@ void startWhisper(Game& game, const std::string& name) { game.showToast("Sussurr
 
 std::string playerLinkToken(std::int64_t id, const std::string& name) { return "[p:" + std::to_string(id) + ":" + name + "]"; }
 
+BattlePointer& battlePointer(Game&) {
+    static BattlePointer pointer;
+    return pointer;
+}
+
+void battleTap(Game&, float xDp, float yDp) {
+    SDL_Log("[batalha] toque em %.0f,%.0f", static_cast<double>(xDp), static_cast<double>(yDp));
+}
+
 bool hitGuideTitle(Game&, float, float) { return false; }
 
 }  // namespace qz

@@ -38,6 +38,14 @@ void actorMenuAction(Game& game, const std::string& action, std::int64_t targetI
 void openActorMenu(Game& game, const Actor& player, float xDp, float yDp);
 void startWhisper(Game& game, const std::string& name);
 std::string playerLinkToken(std::int64_t id, const std::string& name);
+// The battle's pointer (dp) and the clock of its last press; a tap picks the
+// combatant under the point as the target of the pending command.
+struct BattlePointer {
+    float x = 0.0f, y = 0.0f;
+    double pressedAt = -1.0;
+};
+BattlePointer& battlePointer(Game& game);
+void battleTap(Game& game, float xDp, float yDp);
 // Whether the point lies on the quest guide's title.
 bool hitGuideTitle(Game& game, float x, float y);
 

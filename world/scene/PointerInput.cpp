@@ -46,6 +46,10 @@ void Game::onMouseDown(float x, float y) {
         bench->pointerDown(x, y);
         return;
     }
+    if (battle->battleActive) {
+        const float d = dpOf(*this);
+        battlePointer(*this) = {x / d, y / d, gameTime};
+    }
     MovementState& m = world->movement;
     m.pressShift = (SDL_GetModState() & KMOD_SHIFT) != 0;
     if (screenState != kScreenMap || !hud->hudEditorOpen || isModalOpen()) {
@@ -118,6 +122,12 @@ void Game::onMouseMove(float x, float y) {
         bench->pointerMove(x, y);
         return;
     }
+    if (battle->battleActive) {
+        const float d = dpOf(*this);
+        BattlePointer& bp = battlePointer(*this);
+        bp.x = x / d;
+        bp.y = y / d;
+    }
     MovementState& m = world->movement;
     m.mouseX = x;
     m.mouseY = y;
@@ -144,7 +154,11 @@ void Game::onMouseUp(float x, float y) {
     m.pressPending = false;
     if (screenState != kScreenMap) return;
     if (endWorldPress(*this)) return;  // the press already walked
-    if (battle->battleActive) return;
+    if (battle->battleActive) {
+        const float d = dpOf(*this);
+        battleTap(*this, x / d, y / d);
+        return;
+    }
     if (hud->chatOpen && !hudDoc) {
         hud->chatOpen = false;
         return;
