@@ -58,7 +58,8 @@ void Game::onMouseDown(float x, float y) {
         m.pressY = y;
         beginWorldPress(*this, x, y);
     }
-    // With the HUD layout editor open the press belongs to the editor.
+    // With the HUD layout editor open (and no modal dialog) the press belongs
+    // to the editor: HUD-EDITOR CALL SITE, hudEditorMouseDown (x, y).
 }
 
 void beginWorldPress(Game& game, float x, float y) {
@@ -132,6 +133,7 @@ void Game::onMouseMove(float x, float y) {
     m.mouseX = x;
     m.mouseY = y;
     dragJoystick(*this, x, y);
+    // HUD layout editor dragging: HUD-EDITOR CALL SITE, hudEditorMouseMove (x, y).
 }
 
 bool endWorldPress(Game& game) {
@@ -148,7 +150,9 @@ void Game::onMouseUp(float x, float y) {
         bench->pointerUp(x, y);
         return;
     }
-    if (screenState == kScreenMap && hud->hudEditorOpen) return;  // the editor's drag ends there
+    // The HUD layout editor's drag ends there: HUD-EDITOR CALL SITE,
+    // hudEditorMouseUp (x, y), before this return.
+    if (screenState == kScreenMap && hud->hudEditorOpen) return;
     MovementState& m = world->movement;
     if (!m.pressPending) return;
     m.pressPending = false;
