@@ -12,9 +12,6 @@ namespace qz {
 
 namespace {
 
-// The 30 x 110 unit box standing on an actor's feet.
-bool feetBoxHit(float ax, float ay, float x, float y) { return x >= ax - 15.0f && x < ax + 15.0f && y >= ay - 110.0f && y < ay; }
-
 struct NpcGoal {
     std::int64_t id = 0;
     std::string name;
@@ -27,24 +24,6 @@ NpcGoal& npcGoal() {
 }
 
 }  // namespace
-
-ScenePick pickActorAt(Game& game, float x, float y) {
-    ScenePick pick;
-    float bestY = -1e30f;
-    for (auto& [id, npc] : game.world->sceneNpcs)
-        if (feetBoxHit(npc.x, npc.y, x, y) && npc.y > bestY) {
-            pick.npc = &npc;
-            bestY = npc.y;
-        }
-    bestY = -1e30f;
-    for (auto& [id, actor] : game.world->scenePlayers)
-        if (feetBoxHit(actor.x, actor.y, x, y) && actor.y > bestY) {
-            pick.player = &actor;
-            bestY = actor.y;
-        }
-    pick.self = feetBoxHit(game.player.x, game.player.y, x, y);
-    return pick;
-}
 
 bool followsTeamCaptain(Game&) { return false; }  // no party list is kept yet
 

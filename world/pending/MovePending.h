@@ -1,6 +1,6 @@
 #pragma once
 // Smallest bodies of services the movement code calls whose owners have not
-// landed yet: scene picking, the party-follow rule, walking to an NPC and the
+// landed yet: the party-follow rule, walking to an NPC and the
 // other-player actions of a click. Each keeps its owner's contract.
 #include <cstdint>
 #include <string>
@@ -10,14 +10,6 @@ namespace qz {
 class Game;
 struct Actor;
 struct NpcRecord;
-
-// What lies under a world point: an NPC, another player, the own character.
-struct ScenePick {
-    NpcRecord* npc = nullptr;
-    Actor* player = nullptr;
-    bool self = false;
-};
-ScenePick pickActorAt(Game& game, float x, float y);
 
 // The player follows a party captain: movement input is refused.
 bool followsTeamCaptain(Game& game);

@@ -91,7 +91,7 @@ void dragJoystick(Game& game, float x, float y) {
         }
         // The joystick steers from now on; the walk toward the press ends.
         m.joyActive = true;
-        m.moveMarkerStart = -1.0;
+        game.world->frame.moveMarkerStart = -1.0;  // the walk marker hides
         m.pointerHeld = false;
         m.nextInputWalkAt = 0.0;
     }

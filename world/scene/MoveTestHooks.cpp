@@ -122,7 +122,7 @@ void runJoyTest(Game& game, double known, const char* value) {
     m.joyTestLastX = a.x;
     m.joyTestLastY = a.y;
     SDL_Log("JOYTEST t=%.3f pos=%.1f,%.1f passo=%.2f dir=%d andando=%d rota=%zu walkT=%.3f", t, static_cast<double>(a.x),
-            static_cast<double>(a.y), static_cast<double>(step), a.facing, a.walking ? 1 : 0, a.path.size(), a.walkTime);
+            static_cast<double>(a.y), static_cast<double>(step), a.facing, a.moving ? 1 : 0, a.path.size(), a.walkTime);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ void Game::movementStep(double dt) {
         npc.walkTime += dt;
     }
     // 7. The network thread polls faster while the player walks.
-    if (net) net->walking.exchange(player.walking ? 1 : 0);
+    if (net) net->walking.exchange(player.moving ? 1 : 0);
     // 9. Flight test.
     static bool flyRead = false;
     static std::string flyValue;
@@ -111,7 +111,7 @@ void Game::movementStep(double dt) {
     }
     // 10. Automatic walking for soak runs.
     const bool autowalk = testHooks().autowalk.set;
-    if (autowalk && !player.walking && world->playerIdleTime > 4.0) {
+    if (autowalk && !player.moving && world->playerIdleTime > 4.0) {
         const double a = std::fmod(gameTime * 1.7, 6.283);
         const float tx = std::clamp(player.x + static_cast<float>(std::cos(a) * 260.0), 0.0f, world->mapWidth);
         const float ty = std::clamp(player.y + static_cast<float>(std::sin(a) * 260.0), 0.0f, world->mapHeight);
@@ -280,10 +280,10 @@ void stepActorAlongPath(Game&, Actor& actor, float budget) {
             budget = 0.0f;
         }
     }
-    const bool was = actor.walking;
-    actor.walking = !actor.path.empty();
+    const bool was = actor.moving;
+    actor.moving = !actor.path.empty();
     // The walk animation runs on the distance budget (240 px per second).
-    if (actor.walking && was) actor.walkTime += total / 240.0f;
+    if (actor.moving && was) actor.walkTime += total / 240.0f;
 }
 
 void resetMoveState(Game& game) {
@@ -316,12 +316,12 @@ void stepPlayerMovement(Game& game) {
     // 1-2. Test hooks and the trace line.
     runMoveTestHooks(game);
     static const bool trace = std::getenv("QZ_MOVE_TRACE") != nullptr;
-    if (trace && (m.joyActive || m.arrowKeys != 0 || a.walking)) {
+    if (trace && (m.joyActive || m.arrowKeys != 0 || a.moving)) {
         const double ms = m.lastTraceAt < 0.0 ? 0.0 : (now - m.lastTraceAt) * 1000.0;
         m.lastTraceAt = now;
         SDL_Log("MOVETRACE dt=%.1fms pos=%.1f,%.1f cam=%.1f,%.1f dir=%d andando=%d rota=%zu joy=%.2f,%.2f udcr_voo=%d", ms,
                 static_cast<double>(a.x), static_cast<double>(a.y), static_cast<double>(game.world->cameraX),
-                static_cast<double>(game.world->cameraY), a.facing, a.walking ? 1 : 0, a.path.size(),
+                static_cast<double>(game.world->cameraY), a.facing, a.moving ? 1 : 0, a.path.size(),
                 static_cast<double>(m.joyDirX), static_cast<double>(m.joyDirY), m.moveInFlight ? 1 : 0);
     }
 
@@ -397,7 +397,7 @@ void stepPlayerMovement(Game& game) {
                     }
                 }
                 if (!walked) {
-                    if (a.walking) walkRounded(game, a.x, a.y);
+                    if (a.moving) walkRounded(game, a.x, a.y);
                     a.facing = facingFromDelta(100.0f * vx, 100.0f * vy, a.facing);
                 }
             }
@@ -413,7 +413,5 @@ void stepPlayerMovement(Game& game) {
 }
 
 
-
-void updateIdleTimers(Game&) {}
 
 }  // namespace qz

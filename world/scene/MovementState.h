@@ -43,10 +43,6 @@ struct MovementState {
     float pressX = 0.0f, pressY = 0.0f;
     bool worldPressTaken = false;
     bool pressShift = false;  // Shift was held at the press
-    float mouseX = -1.0f, mouseY = -1.0f;
-    // Walk marker: where the last ground press pointed; start -1 hides it.
-    float moveMarkerX = 0.0f, moveMarkerY = 0.0f;
-    double moveMarkerStart = -1.0;
 
     // On-screen joystick: centre and knob in screen pixels / dp.
     bool joyPressed = false;

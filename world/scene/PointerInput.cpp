@@ -18,6 +18,8 @@
 #include "world/WorldState.h"
 #include "world/pending/MovePending.h"
 #include "world/scene/Movement.h"
+#include "world/scene/SceneHelpers.h"
+#include "world/scene/WorldFrame.h"
 
 namespace qz {
 
@@ -74,7 +76,7 @@ void beginWorldPress(Game& game, float x, float y) {
     const auto [wx, wy] = screenToWorld(game, x, y);
     const ScenePick pick = pickActorAt(game, wx, wy);
     // Presses on characters are decided at the release.
-    if (pendingActorMenuAction(game) != 0 || pick.npc || pick.player || pick.self) return;
+    if (pendingActorMenuAction(game) != 0 || pick.npc || pick.actor || pick.self) return;
     if (followsTeamCaptain(game)) {
         teamFollowHint(game);
         m.worldPressTaken = true;
@@ -86,9 +88,7 @@ void beginWorldPress(Game& game, float x, float y) {
     m.holdFirstWalk = true;
     m.nextHoldWalkAt = 0.0;
     m.worldPressTaken = true;
-    m.moveMarkerStart = game.gameTime;
-    m.moveMarkerX = wx;
-    m.moveMarkerY = wy;
+    showMoveMarker(game, wx, wy);
     if (isPhone(game) && game.prefEnabled("mobileJoystick")) {
         m.joyOriginX = x;
         m.joyOriginY = y;
@@ -129,9 +129,8 @@ void Game::onMouseMove(float x, float y) {
         bp.x = x / d;
         bp.y = y / d;
     }
-    MovementState& m = world->movement;
-    m.mouseX = x;
-    m.mouseY = y;
+    world->frame.pointerX = x;
+    world->frame.pointerY = y;
     dragJoystick(*this, x, y);
     // HUD layout editor dragging: HUD-EDITOR CALL SITE, hudEditorMouseMove (x, y).
 }
@@ -175,30 +174,30 @@ void Game::onMouseUp(float x, float y) {
     if (pending != 0) {
         const int action = pending;
         pending = 0;
-        if (pick.player && pick.player->id > 0) {
+        if (pick.actor && pick.actor->id > 0) {
             const std::string name =
-                pick.player->name.empty() ? "Cid " + std::to_string(pick.player->id) : pick.player->name;
+                pick.actor->name.empty() ? "Cid " + std::to_string(pick.actor->id) : pick.actor->name;
             const char* act = action == 1 ? "am-pvp" : action == 2 ? "am-team" : action == 3 ? "am-trade" : "am-watch";
-            actorMenuAction(*this, act, pick.player->id, name);
+            actorMenuAction(*this, act, pick.actor->id, name);
         } else {
             showToast("Ação cancelada.");
         }
         return;
     }
-    if (pick.player && pick.player->id > 0) {
+    if (pick.actor && pick.actor->id > 0) {
         const float d = dpOf(*this);
         if (!mobile && !isPhone(*this)) {
             const SDL_Keymod mods = SDL_GetModState();
             if (mods & (KMOD_CTRL | KMOD_GUI)) {
-                startWhisper(*this, pick.player->name);
+                startWhisper(*this, pick.actor->name);
             } else if (m.pressShift && hudDoc) {
-                insertChatLink(*this, playerLinkToken(pick.player->id, pick.player->name));
+                insertChatLink(*this, playerLinkToken(pick.actor->id, pick.actor->name));
                 openChat(*this);
             } else {
-                openActorMenu(*this, *pick.player, x / d, y / d);
+                openActorMenu(*this, *pick.actor, x / d, y / d);
             }
         } else {
-            openActorMenu(*this, *pick.player, x / d, y / d);
+            openActorMenu(*this, *pick.actor, x / d, y / d);
         }
         return;
     }

@@ -106,13 +106,13 @@ TEST_F(MovementRulesTest, ArrowKeyCombinationsGiveTheirDirection) {
         EXPECT_TRUE(m().inputMoving);
         if (c.facing < 0) {
             EXPECT_EQ(m().movesSent, 0u);  // a zero direction sends no order
-            EXPECT_FALSE(game->player.walking);
+            EXPECT_FALSE(game->player.moving);
         } else {
             ASSERT_EQ(m().movesSent, 1u);
             EXPECT_EQ(lastMoveObject()["x"], static_cast<int>(std::round(x0 + c.dx)));
             EXPECT_EQ(lastMoveObject()["y"], static_cast<int>(std::round(y0 + c.dy)));
             EXPECT_EQ(lastMoveObject()["dir"], c.facing);
-            EXPECT_TRUE(game->player.walking);
+            EXPECT_TRUE(game->player.moving);
         }
         // Letting go stops the player where it stands, at its rounded position.
         for (SDL_Keycode k : c.keys) game->onArrowKey(k, false);
@@ -124,7 +124,7 @@ TEST_F(MovementRulesTest, ArrowKeyCombinationsGiveTheirDirection) {
         EXPECT_EQ(lastMoveObject()["x"], static_cast<int>(std::round(game->player.x)));
         EXPECT_EQ(lastMoveObject()["y"], static_cast<int>(std::round(game->player.y)));
         frame();
-        EXPECT_FALSE(game->player.walking);
+        EXPECT_FALSE(game->player.moving);
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(MovementRulesTest, KeysTowardAWallTakeTheFirstFreeTurnedDirection) {
         frame();
         if (std::isnan(c.angle)) {
             EXPECT_EQ(m().movesSent, 0u);
-            EXPECT_FALSE(game->player.walking);
+            EXPECT_FALSE(game->player.moving);
             EXPECT_EQ(game->player.facing, 2);  // turned toward the key all the same
         } else {
             ASSERT_EQ(m().movesSent, 1u);
@@ -291,7 +291,7 @@ TEST_F(MovementRulesTest, RouteCutByABattleIsResumedAfterIt) {
         if (c.resumed) {
             ASSERT_EQ(m().movesSent, before + 1);
             EXPECT_EQ(lastMoveObject()["x"], static_cast<int>(c.targetX));
-            EXPECT_TRUE(game->player.walking);
+            EXPECT_TRUE(game->player.moving);
         } else {
             EXPECT_EQ(m().movesSent, before);
         }
@@ -327,22 +327,28 @@ TEST_F(MovementRulesTest, GroundPressWalksAtOnceAndHoldingWalksOnInStepsOf220) {
     // so the pointer can be held more than 220 units away.
     enter(60.0f, 1400.0f);
     frames(60);
-    const auto [wx, wy] = screenToWorld(*game, 80.0f, 150.0f);
-    game->onMouseDown(80.0f, 150.0f);
+    const auto [wx, wy] = screenToWorld(*game, 140.0f, 150.0f);
+    game->onMouseDown(140.0f, 150.0f);
     ASSERT_EQ(m().movesSent, 1u);
     EXPECT_EQ(lastMoveObject()["x"], static_cast<int>(wx));
     EXPECT_EQ(lastMoveObject()["y"], static_cast<int>(wy));
     EXPECT_TRUE(m().pointerHeld);
-    EXPECT_DOUBLE_EQ(m().moveMarkerStart, game->gameTime);
+    EXPECT_DOUBLE_EQ(game->world->frame.moveMarkerStart, game->gameTime);
     answer(true);
     // Arrived with the pointer still held: walk on toward where it is now,
     // at most 220 units.
-    for (int i = 0; i < 400 && game->player.walking; ++i) frame();
-    ASSERT_FALSE(game->player.walking);
-    game->onMouseMove(318.0f, 20.0f);
+    for (int i = 0; i < 400 && game->player.moving; ++i) frame();
+    ASSERT_FALSE(game->player.moving);
+    // The pointer held within 10 units of the player walks nowhere and is
+    // tested again 0.07 s later.
+    frame();
+    EXPECT_EQ(m().movesSent, 1u);
+    EXPECT_GT(m().nextHoldWalkAt, game->gameTime);
+    EXPECT_LE(m().nextHoldWalkAt, game->gameTime + 0.07 + 1e-9);
+    game->onMouseMove(318.0f, 5.0f);
     const float px = game->player.x, py = game->player.y;
     for (int i = 0; i < 10 && m().movesSent < 2; ++i) frame();
-    const auto [tx, ty] = screenToWorld(*game, 318.0f, 20.0f);
+    const auto [tx, ty] = screenToWorld(*game, 318.0f, 5.0f);
     const float len = std::hypot(tx - px, ty - py);
     ASSERT_GT(len, 220.0f);
     EXPECT_EQ(m().movesSent, 2u);
@@ -351,21 +357,9 @@ TEST_F(MovementRulesTest, GroundPressWalksAtOnceAndHoldingWalksOnInStepsOf220) {
     EXPECT_NEAR(lastMoveObject()["y"].get<int>(), ey, 1.0f);
     // The release ends the hold and walks nowhere more.
     answer(true);
-    game->onMouseUp(318.0f, 20.0f);
+    game->onMouseUp(318.0f, 5.0f);
     EXPECT_FALSE(m().pointerHeld);
     EXPECT_EQ(m().movesSent, 2u);
-}
-
-TEST_F(MovementRulesTest, PressNearThePlayerDoesNotWalkAndRetestsEvery70Ms) {
-    enter(1000.0f, 700.0f);
-    frames(60);
-    const float z = game->world->viewScale;
-    const float sx = (game->player.x - game->world->viewLeft) * z, sy = (game->player.y - game->world->viewTop) * z;
-    game->onMouseDown(sx + 5.0f * z, sy + 5.0f * z);
-    EXPECT_EQ(m().movesSent, 0u);
-    EXPECT_NEAR(m().nextHoldWalkAt, game->gameTime + 0.07, 1e-9);
-    game->onMouseUp(sx, sy);
-    EXPECT_EQ(m().movesSent, 0u);
 }
 
 TEST_F(MovementRulesTest, JoystickDeadZoneKnobReachAndBattleCancel) {
@@ -398,7 +392,7 @@ TEST_F(MovementRulesTest, JoystickDeadZoneKnobReachAndBattleCancel) {
             EXPECT_NEAR(m().joyKnobX, 0.0f, 1e-3f);
             EXPECT_NEAR(m().joyDirY, 1.0f, 1e-5f);
             EXPECT_FALSE(m().pointerHeld);  // the walk toward the press ended
-            EXPECT_DOUBLE_EQ(m().moveMarkerStart, -1.0);
+            EXPECT_DOUBLE_EQ(game->world->frame.moveMarkerStart, -1.0);
         }
         if (c.battle) {
             EXPECT_FALSE(m().joyPressed);
