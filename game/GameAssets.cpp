@@ -158,7 +158,6 @@ void Game::assetStep() {
             world->maskArrived = true;
             if (r.ok) {
                 world->walkMask.assign(std::move(r.data), world->maskWidth, world->maskHeight);
-                world->walkMask.setWorldSize(world->mapWidth, world->mapHeight);
                 if (world->walkMask.empty()) SDL_Log("Mascara do mapa invalida: %s", world->maskPath.c_str());
                 for (SceneObject& o : world->sceneObjects) o.footprintStamped = false;
             } else {

@@ -85,7 +85,9 @@ bool qzState(Game& game, const std::string&, const json& data) {
     const float x = coordinateField(obj, "posX");
     const float y = coordinateField(obj, "posY");
     const float dist = std::hypot(x - game.player.x, y - game.player.y);
-    if (!game.player.moving && !game.battle->battleActive && game.world->playerIdleTime > 2.0 && dist > 24.0f) {
+    const MovementState& moves = game.world->movement;
+    if (!game.player.moving && !moves.moveInFlight && !moves.moveQueued && !game.battle->battleActive &&
+        game.world->playerIdleTime > 2.0 && dist > 24.0f) {
         if (game.gameTime - game.world->positionSyncTime > 0.6) {
             sendStandPosition(game);
             game.world->positionSyncTime = game.gameTime + 3.0;
@@ -454,7 +456,6 @@ void Game::loadMapScene(const json& scene) {
     // 11. Walkability mask.
     world->maskPath.clear();
     world->walkMask.clear();
-    world->walkMask.setWorldSize(world->mapWidth, world->mapHeight);
     world->maskRequestId = 0;
     const json& collision = jsonMember(scene, "collision");
     if (collision.is_object()) {

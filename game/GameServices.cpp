@@ -21,14 +21,6 @@
 
 namespace qz {
 
-int facingFromDelta(float dx, float dy, int current) {
-    if (dx == 0.0f && dy == 0.0f) return current;
-    // 0 = down, counting clockwise in steps of 45 degrees.
-    const double angle = std::atan2(static_cast<double>(dx), static_cast<double>(dy));
-    int sector = static_cast<int>(std::lround(angle / (M_PI / 4.0)));
-    return ((sector % 8) + 8) % 8;
-}
-
 void readMotionDirections(const nlohmann::json& entry, const std::string& stateName,
                           std::array<std::vector<std::string>, 8>& state) {
     if (!entry.is_object()) return;

@@ -76,7 +76,6 @@ struct WorldState {
     float zoomTarget = 1.0f;
     double positionSyncTime = 0.0;
     double encounterBuffEnd = 0.0;
-    bool heldUp = false, heldDown = false, heldLeft = false, heldRight = false;
 
     // Other players and NPCs of the scene.
     std::map<std::int64_t, Actor> scenePlayers;

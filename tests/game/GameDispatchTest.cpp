@@ -370,7 +370,13 @@ TEST_F(DispatchTest, StateReportCorrectsTheServiceOnlyAfterALastingDisagreement)
     game->world->playerIdleTime = 5.0;
     game->handleEvent({"qz:state", json{{"posX", 125}, {"posY", 100}}});
     EXPECT_DOUBLE_EQ(game->world->positionSyncTime, 13.7);
-    EXPECT_DOUBLE_EQ(game->world->playerIdleTime, 0.0);  // the stand position was sent
+    // The stand position was reported where the player stands.
+    const nlohmann::json& stand = game->world->movement.lastMove;
+    ASSERT_TRUE(stand.is_array() && stand.size() == 2) << stand.dump();
+    EXPECT_EQ(stand[1]["x"], 100);
+    EXPECT_EQ(stand[1]["y"], 100);
+    EXPECT_EQ(stand[1]["route"], nlohmann::json::array());
+    EXPECT_EQ(stand[1]["persist"], false);
 }
 
 }  // namespace

@@ -143,20 +143,20 @@ TEST(ActorRecord, SetPathRestartsTheWalkClockOnlyFromStanding) {
 
 TEST(WalkMaskTest, AssignRefusesShortBuffersAndFindsWaysAroundWalls) {
     WalkMask m;
-    m.assign(std::vector<std::uint8_t>(10, 1), 4, 4);
+    m.assign(std::vector<std::uint8_t>(1, 0xff), 4, 4);
     EXPECT_TRUE(m.empty());
     EXPECT_EQ(m.findPath({0, 0}, {10, 10}).size(), 2u);
-    // 10 x 10 cells over 200 x 200 world pixels with a wall at x = 100 open at the bottom.
-    std::vector<std::uint8_t> cells(100, 1);
-    for (int y = 0; y < 8; ++y) cells[static_cast<std::size_t>(y * 10 + 5)] = 0;
-    m.assign(cells, 10, 10);
-    m.setWorldSize(200, 200);
-    EXPECT_FALSE(m.walkable(110, 10));
+    // 200 x 200 units, one bit each, with a wall at x = 100..119 open at the bottom.
+    std::vector<std::uint8_t> cells(200 * 200 / 8, 0xff);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 100; x < 120; ++x) cells[static_cast<std::size_t>((y * 200 + x) / 8)] &= static_cast<std::uint8_t>(~(1u << ((y * 200 + x) % 8)));
+    m.assign(std::move(cells), 200, 200);
+    EXPECT_FALSE(m.isWalkable(110, 10));
     const auto path = m.findPath({30, 30}, {170, 30});
     ASSERT_GE(path.size(), 3u);
-    for (const auto& p : path) EXPECT_TRUE(m.walkable(p.first, p.second)) << p.first << "," << p.second;
+    for (const auto& p : path) EXPECT_TRUE(m.isWalkable(p.first, p.second)) << p.first << "," << p.second;
     m.blockEllipse(40, 180, 20, 20);
-    EXPECT_FALSE(m.walkable(40, 180));
+    EXPECT_FALSE(m.isWalkable(40, 180));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ json sceneOf(int mapId) {
                 {"width", 2000},
                 {"height", 1500},
                 {"background", {{"url", "/mapas/" + std::to_string(mapId) + ".jpg"}}},
-                {"collision", {{"url", "/mapas/" + std::to_string(mapId) + ".bin"}, {"width", 250}, {"height", 188}}}};
+                {"collision", {{"url", "/mapas/" + std::to_string(mapId) + ".bin"}, {"width", 2000}, {"height", 1500}}}};
 }
 
 class MapLoadingTest : public GameTest {
@@ -66,10 +66,10 @@ TEST_F(MapLoadingTest, BackgroundBecomesTilesAndMaskBecomesTheWalkGrid) {
     const BackgroundTile& t = game->world->backgroundTiles[0];
     EXPECT_FLOAT_EQ(t.width, 2000.0f);  // 400 px stretched over the 2000-wide map
     EXPECT_FLOAT_EQ(t.height, 1500.0f);
-    EXPECT_EQ(game->world->walkMask.width(), 250);
-    EXPECT_EQ(game->world->walkMask.height(), 188);
-    EXPECT_FALSE(game->world->walkMask.walkable(1000.0f, 20.0f));  // the wall along the top
-    EXPECT_TRUE(game->world->walkMask.walkable(1000.0f, 750.0f));
+    EXPECT_EQ(game->world->walkMask.width, 2000);
+    EXPECT_EQ(game->world->walkMask.height, 1500);
+    EXPECT_FALSE(game->world->walkMask.isWalkable(1000.0f, 20.0f));  // the wall along the top
+    EXPECT_TRUE(game->world->walkMask.isWalkable(1000.0f, 750.0f));
     EXPECT_TRUE(game->world->backgroundArrived);
     EXPECT_TRUE(game->world->maskArrived);
 }
@@ -100,7 +100,7 @@ TEST_F(MapLoadingTest, MissingMaskIsRetriedAndTheMapStaysWalkable) {
     enterMap(1001);
     ASSERT_TRUE(pumpUntil([&] { return game->world->maskRetryAt > 0.0 && !game->world->backgroundTiles.empty(); }));
     EXPECT_TRUE(game->world->walkMask.empty());
-    EXPECT_TRUE(game->world->walkMask.walkable(1000.0f, 20.0f));
+    EXPECT_TRUE(game->world->walkMask.isWalkable(1000.0f, 20.0f));
     setFiles("ok", "ok");
     ASSERT_TRUE(pumpUntil([&] { return !game->world->walkMask.empty(); }, 600, 0.1));
 }

@@ -56,10 +56,10 @@ WORLDS = [
 SCENES = {
     1001: {"mapId": 1001, "name": "Orvel Centro", "width": 2000, "height": 1500, "mapLocked": False,
            "sceneObjects": SCENE_OBJECTS[1001], "background": {"url": "/mapas/1001.jpg"},
-           "collision": {"url": "/mapas/1001.bin", "width": 250, "height": 188}},
+           "collision": {"url": "/mapas/1001.bin", "width": 2000, "height": 1500}},
     1002: {"mapId": 1002, "name": "Floresta", "width": 2400, "height": 1600, "mapLocked": False,
            "sceneObjects": SCENE_OBJECTS[1002], "background": {"url": "/mapas/1002.jpg"},
-           "collision": {"url": "/mapas/1002.bin", "width": 300, "height": 200}},
+           "collision": {"url": "/mapas/1002.bin", "width": 2400, "height": 1600}},
 }
 
 CATALOG = {"classes": {"guerreiro": {"male": {

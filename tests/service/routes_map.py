@@ -2,8 +2,10 @@
 the scenes of routes_game.py name, generated when the service starts.
 
     GET /mapas/<id>.jpg     background picture (a PNG; decoders sniff the format)
-    GET /mapas/<id>.bin     walkability mask, one byte per cell (1 walkable, 0 blocked),
-                            width x height cells as the scene's "collision" says
+    GET /mapas/<id>.bin     walkability mask, one bit per world unit (1 walkable, 0 blocked),
+                            rows packed with no padding, the bit of (x, y) being bit
+                            (i % 8) of byte i // 8 for i = y * width + x; width x height
+                            as the scene's "collision" says
 
 Control op (POST /__control):
     {"op": "map-files", "mapId"?: 1001, "background"?: MODE, "mask"?: MODE}
@@ -21,9 +23,9 @@ if not hasattr(_service, "Response"):
     import fake_service as _service  # noqa: E402
 Response = _service.Response
 
-# Map id -> (background size in pixels, mask size in cells); the mask sizes
-# match the "collision" members of the scenes.
-MAPS = {1001: ((400, 300), (250, 188)), 1002: ((480, 320), (300, 200))}
+# Map id -> (background size in pixels, mask size in world units); the mask
+# sizes match the "collision" members of the scenes.
+MAPS = {1001: ((400, 300), (2000, 1500)), 1002: ((480, 320), (2400, 1600))}
 
 # Colours the tests look for in a screenshot of the map.
 FIELD = (40, 140, 70, 255)
@@ -52,10 +54,17 @@ def background(width, height):
     return png(width, height, at)
 
 
-def mask(width, height):
-    # Walkable everywhere except a wall across the top tenth of the map.
-    wall = height // 10
-    return bytes(0 if y < wall else 1 for y in range(height) for _ in range(width))
+def mask(width, height, blocked=()):
+    # Walkable everywhere except a wall across the top tenth of the map and
+    # the given rectangles.
+    bits = bytearray(b"\xff" * ((width * height + 7) // 8))
+    rects = [(0, 0, width, height // 10)] + [tuple(r) for r in blocked]
+    for x0, y0, x1, y1 in rects:
+        x0, x1 = max(0, x0), min(width, x1)
+        for y in range(max(0, y0), min(height, y1)):
+            for i in range(y * width + x0, y * width + x1):
+                bits[i >> 3] &= ~(1 << (i & 7)) & 0xFF
+    return bytes(bits)
 
 
 def register(router, state):
@@ -86,7 +95,11 @@ def register(router, state):
         if kind == "background":
             data = b"this is not a picture" if mode == "corrupt" else background(bw, bh)
         else:
-            data = mask(mw, mh)
+            # Further blocked rectangles (x0, y0, x1, y1) per map id, set by
+            # other modules (routes_moves.py) on the state as "map_blocked".
+            with state.lock:
+                blocked = list(getattr(state, "map_blocked", {}).get(map_id, ()))
+            data = mask(mw, mh, blocked)
             if mode == "corrupt":
                 data = data[: len(data) // 3]
         return Response(200, data, content_type="application/octet-stream")

@@ -18,7 +18,11 @@
 #include "world/scene/WorldFrame.h"
 #include "world/WorldState.h"
 #include "world/World.h"
+#include "util/Json.h"
+#include "util/Numeric.h"
 #include "util/TestHooks.h"
+#include "hud/HudState.h"
+#include "world/scene/Movement.h"
 
 namespace qz {
 
@@ -42,9 +46,9 @@ WorldView worldView(Game& game) {
 }
 
 void walkTo(Game& game, float x, float y) {
-    std::vector<Point> path = game.player.isFlying ? std::vector<Point>{{game.player.x, game.player.y}, {x, y}}
-                                              : game.world->walkMask.findPath({game.player.x, game.player.y}, {x, y});
-    if (path.empty()) return;
+    const Point from{game.player.x, game.player.y};
+    std::vector<Point> path = game.player.isFlying ? std::vector<Point>{from, {x, y}}
+                                                   : game.world->walkMask.findPath(from, {x, y});
     sendWalkRoute(game, path);
     path.erase(path.begin());
     game.player.setPath(std::move(path));
@@ -111,12 +115,7 @@ void Game::movementStep(double dt) {
         const double a = std::fmod(gameTime * 1.7, 6.283);
         const float tx = std::clamp(player.x + static_cast<float>(std::cos(a) * 260.0), 0.0f, world->mapWidth);
         const float ty = std::clamp(player.y + static_cast<float>(std::sin(a) * 260.0), 0.0f, world->mapHeight);
-        std::vector<Point> path = world->walkMask.findPath({player.x, player.y}, {tx, ty});
-        if (!path.empty()) {
-            sendWalkRoute(*this, path);
-            path.erase(path.begin());
-            player.setPath(std::move(path));
-        }
+        walkTo(*this, tx, ty);
     }
     // 11. Camera.
     const float k = static_cast<float>(1.0 - std::exp(-8.0 * dt));
@@ -155,17 +154,112 @@ void Game::drawFrame() {
     renderer->endFrame();
 }
 
+namespace {
+
+// A world coordinate as the service takes it: truncated toward zero.
+int truncatedUnit(float v) { return clampToInt<int>(v); }
+
+json moveObject(Game& game, int x, int y, int dir, json route, bool persist, bool skipPersist) {
+    return json{{"id", game.player.id}, {"x", x},           {"y", y},
+                {"dir", dir},           {"route", std::move(route)}, {"persist", persist},
+                {"skipPersist", skipPersist}, {"clientOnly", true}};
+}
+
+// A failed or lost call: its move goes out again 1.5 s later, unless a
+// newer move already waits.
+void scheduleMoveRepeat(MovementState& m, double now) {
+    if (!m.moveQueued && m.lastMove.is_array()) {
+        m.queuedMove = m.lastMove;
+        m.moveQueued = true;
+    }
+    m.moveRetryAt = now + 1.5;
+}
+
+void sendQueuedMove(Game& game) {
+    MovementState& m = game.world->movement;
+    json next = std::move(m.queuedMove);
+    m.queuedMove = nullptr;
+    m.moveQueued = false;
+    sendMoveNow(game, next);
+}
+
+bool moveTestOn() {
+    static const bool on = std::getenv("QZ_MOVE_TEST") != nullptr;
+    return on;
+}
+
+}  // namespace
+
 void sendStandPosition(Game& game) {
-    if (game.net)
-        game.net->rpc("move", json::array({nullptr, json::array({json::array({game.player.x, game.player.y})}), game.player.facing}));
-    game.world->playerIdleTime = 0.0;
+    const Actor& a = game.player;
+    sendMoveArgs(game, json::array({nullptr, moveObject(game, truncatedUnit(a.x), truncatedUnit(a.y), a.facing,
+                                                        json::array(), false, true)}));
 }
 
 void sendWalkRoute(Game& game, const std::vector<Point>& path) {
-    json points = json::array();
-    for (const Point& p : path) points.push_back(json::array({p.first, p.second}));
-    if (game.net) game.net->rpc("move", json::array({nullptr, points, game.player.facing}));
+    if (path.empty()) return;
+    json route = json::array();
+    for (const Point& p : path) route.push_back(json::array({truncatedUnit(p.first), truncatedUnit(p.second)}));
+    const Point& last = path.back();
+    int dir = game.player.facing;
+    if (path.size() > 1) {
+        const Point& before = path[path.size() - 2];
+        dir = facingFromDelta(last.first - before.first, last.second - before.second, dir);
+    }
     game.world->playerIdleTime = 0.0;
+    sendMoveArgs(game, json::array({nullptr, moveObject(game, truncatedUnit(last.first), truncatedUnit(last.second), dir,
+                                                        std::move(route), false, true)}));
+}
+
+void sendMoveArgs(Game& game, json args) {
+    MovementState& m = game.world->movement;
+    if (args.is_array() && args.size() > 1 && args[1].is_object()) {
+        const json& move = args[1];
+        const json& route = jsonMember(move, "route");
+        if (route.is_array() && route.size() > 1) {
+            m.routeWalking = true;
+            m.routeEndX = static_cast<float>(std::clamp(jsonDouble(move, "x", 0.0), -1.0e9, 1.0e9));
+            m.routeEndY = static_cast<float>(std::clamp(jsonDouble(move, "y", 0.0), -1.0e9, 1.0e9));
+        } else if (!jsonBool(move, "persist", false)) {
+            m.routeWalking = false;
+        }
+    }
+    if (m.moveInFlight) {
+        // Only the newest waiting move survives: the service wants the
+        // latest position, not every one in between.
+        m.queuedMove = std::move(args);
+        m.moveQueued = true;
+        ++m.movesReplaced;
+        return;
+    }
+    sendMoveNow(game, args);
+}
+
+void sendMoveNow(Game& game, const json& args) {
+    MovementState& m = game.world->movement;
+    m.lastMove = args;
+    ++m.movesSent;
+    if (moveTestOn()) {
+        const std::string text = args.is_array() && args.size() > 1 ? args[1].dump() : args.dump();
+        SDL_Log("MOVETEST udcr -> %s", text.substr(0, 140).c_str());
+    }
+    m.moveInFlight = true;
+    m.moveSentAt = game.gameTime;
+    if (game.net) game.net->rpc("udcr", args);
+}
+
+void Game::onMoveRpcResult(const std::string& method, bool ok, const json& result) {
+    if (method != "udcr") return;
+    MovementState& m = world->movement;
+    if (moveTestOn())
+        SDL_Log("MOVETEST udcr <- ok=%d %.0f ms %s", ok ? 1 : 0, (gameTime - m.moveSentAt) * 1000.0,
+                result.dump().substr(0, 120).c_str());
+    m.moveInFlight = false;
+    if (!ok) {
+        scheduleMoveRepeat(m, gameTime);
+        return;
+    }
+    if (m.moveQueued) sendQueuedMove(*this);
 }
 
 void stepActorAlongPath(Game&, Actor& actor, float budget) {
@@ -193,21 +287,131 @@ void stepActorAlongPath(Game&, Actor& actor, float budget) {
 }
 
 void resetMoveState(Game& game) {
-    game.world->heldUp = game.world->heldDown = game.world->heldLeft = game.world->heldRight = false;
+    MovementState& m = game.world->movement;
+    m.moveInFlight = false;
+    m.moveQueued = false;
+    m.queuedMove = nullptr;
+    m.lastMove = nullptr;
+    m.routeWalking = false;
+    m.battleStandSent = false;
+    m.resumeAfterBattle = false;
+    game.stopMoveInput();
 }
 
-void stepPlayerMovement(Game&) {}
+namespace {
 
-void Game::onMoveRpcResult(const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }
+void walkRounded(Game& game, float x, float y) {
+    walkTo(game, std::round(x), std::round(y));
+}
 
-void Game::onArrowKey(SDL_Keycode key, bool pressed) {
-    switch (key) {
-    case SDLK_UP: world->heldUp = pressed; break;
-    case SDLK_DOWN: world->heldDown = pressed; break;
-    case SDLK_LEFT: world->heldLeft = pressed; break;
-    case SDLK_RIGHT: world->heldRight = pressed; break;
-    default: break;
+}  // namespace
+
+void stepPlayerMovement(Game& game) {
+    if (game.screenState != kScreenMap) return;
+    MovementState& m = game.world->movement;
+    Actor& a = game.player;
+    const double now = game.gameTime;
+    const bool inBattle = game.battle->battleActive;
+
+    // 1-2. Test hooks and the trace line.
+    runMoveTestHooks(game);
+    static const bool trace = std::getenv("QZ_MOVE_TRACE") != nullptr;
+    if (trace && (m.joyActive || m.arrowKeys != 0 || a.moving)) {
+        const double ms = m.lastTraceAt < 0.0 ? 0.0 : (now - m.lastTraceAt) * 1000.0;
+        m.lastTraceAt = now;
+        SDL_Log("MOVETRACE dt=%.1fms pos=%.1f,%.1f cam=%.1f,%.1f dir=%d andando=%d rota=%zu joy=%.2f,%.2f udcr_voo=%d", ms,
+                static_cast<double>(a.x), static_cast<double>(a.y), static_cast<double>(game.world->cameraX),
+                static_cast<double>(game.world->cameraY), a.facing, a.moving ? 1 : 0, a.path.size(),
+                static_cast<double>(m.joyDirX), static_cast<double>(m.joyDirY), m.moveInFlight ? 1 : 0);
+    }
+
+    // 3. A call without an answer for 6 s counts as lost.
+    if (m.moveInFlight && now - m.moveSentAt > 6.0) {
+        m.moveInFlight = false;
+        scheduleMoveRepeat(m, now);
+    }
+    // 4. The waiting move, once no call is out and the retry time has come.
+    if (m.moveQueued && !m.moveInFlight && now >= m.moveRetryAt) sendQueuedMove(game);
+
+    // 5. Battle entry: the stand goes out once, persisted.
+    if (inBattle && !m.battleStandSent) {
+        m.battleStandSent = true;
+        m.pointerHeld = false;
+        m.arrowKeys = 0;
+        releaseJoystick(game);
+        m.resumeAfterBattle = m.routeWalking && std::hypot(a.x - m.routeEndX, a.y - m.routeEndY) > 24.0f;
+        m.resumeX = m.routeEndX;
+        m.resumeY = m.routeEndY;
+        sendMoveArgs(game, json::array({nullptr, moveObject(game, truncatedUnit(a.x), truncatedUnit(a.y), a.facing,
+                                                            json::array(), true, false)}));
+    }
+    // 6-7. Battle exit, and the route resumed 0.3 s later.
+    if (!inBattle && m.battleStandSent) {
+        m.battleStandSent = false;
+        m.battleEndedAt = now;
+    }
+    if (m.resumeAfterBattle && !inBattle && m.battleEndedAt > 0.0 && now - m.battleEndedAt > 0.3) {
+        m.resumeAfterBattle = false;
+        m.battleEndedAt = 0.0;
+        walkTo(game, m.resumeX, m.resumeY);
+    }
+
+    // 8. Input gate.
+    if (game.hud->hudEditorOpen || inBattle) {
+        m.pointerHeld = false;
+        m.arrowKeys = 0;
+        return;
+    }
+    // 9. Held pointer: walk on toward it once the player has arrived.
+    if (m.pointerHeld && a.path.empty() && now >= m.nextHoldWalkAt) walkTowardPointer(game);
+
+    // 10. Direction of keys plus joystick.
+    float vx = static_cast<float>(((m.arrowKeys & 8) ? 1 : 0) - ((m.arrowKeys & 4) ? 1 : 0));
+    float vy = static_cast<float>(((m.arrowKeys & 2) ? 1 : 0) - ((m.arrowKeys & 1) ? 1 : 0));
+    if (m.joyActive) {
+        vx += m.joyDirX;
+        vy += m.joyDirY;
+    }
+    // 11. Keys or joystick held: a walk order 160 units ahead every 80 ms.
+    if (m.arrowKeys != 0 || m.joyActive) {
+        m.inputMoving = true;
+        if ((vx != 0.0f || vy != 0.0f) && now >= m.nextInputWalkAt) {
+            const float len = std::sqrt(vx * vx + vy * vy);
+            vx /= len;
+            vy /= len;
+            if (a.isFlying || game.world->walkMask.empty()) {
+                walkRounded(game, a.x + 160.0f * vx, a.y + 160.0f * vy);
+            } else {
+                // Slide along walls: the first free direction among the
+                // turned ones.
+                static constexpr float kAngles[] = {0.0f, 30.0f, -30.0f, 60.0f, -60.0f, 85.0f, -85.0f};
+                bool walked = false;
+                for (const float deg : kAngles) {
+                    const float r = deg * static_cast<float>(M_PI) / 180.0f;
+                    const float dx = std::cos(r) * vx - std::sin(r) * vy;
+                    const float dy = std::cos(r) * vy + std::sin(r) * vx;
+                    if (game.world->walkMask.lineWalkable({a.x, a.y}, {a.x + 28.0f * dx, a.y + 28.0f * dy})) {
+                        walkRounded(game, a.x + 160.0f * dx, a.y + 160.0f * dy);
+                        walked = true;
+                        break;
+                    }
+                }
+                if (!walked) {
+                    if (a.moving) walkRounded(game, a.x, a.y);
+                    a.facing = facingFromDelta(100.0f * vx, 100.0f * vy, a.facing);
+                }
+            }
+            m.nextInputWalkAt = now + 0.08;
+        }
+        return;
+    }
+    // 12. Keys and joystick let go: the player stops; a click walk goes on.
+    if (m.inputMoving) {
+        m.inputMoving = false;
+        walkRounded(game, a.x, a.y);
     }
 }
+
+
 
 }  // namespace qz
