@@ -120,7 +120,7 @@ void rebuildSimulated(Game& game, int count, bool spread) {
                 a.y = static_cast<float>(w.mapHeight * 0.5 + randomBetween(st, -180.0, 180.0));
             }
             a.x = worldCoordinate(a.x), a.y = worldCoordinate(a.y);
-            if (w.walkMask.empty() || w.walkMask.walkable(a.x, a.y)) break;
+            if (w.walkMask.empty() || w.walkMask.isWalkable(a.x, a.y)) break;
         }
         a.facing = nextRandom(st) & 7;
         w.scenePlayers[a.id] = a;

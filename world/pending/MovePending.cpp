@@ -34,7 +34,7 @@ void teamFollowHint(Game& game) {
     game.showToast("O capitão do grupo está guiando. Use \"Ausentar\" para andar livremente.");
 }
 
-void walkToNpc(Game& game, const NpcRecord& npc, bool) {
+void walkToNpc(Game& game, const Npc& npc, bool) {
     setNpcGoal(game, npc.id, npc.name, npc.x, npc.y);
     walkTo(game, npc.x, npc.y);
 }

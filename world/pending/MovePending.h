@@ -9,7 +9,7 @@ namespace qz {
 
 class Game;
 struct Actor;
-struct NpcRecord;
+struct Npc;
 
 // The player follows a party captain: movement input is refused.
 bool followsTeamCaptain(Game& game);
@@ -17,7 +17,7 @@ bool followsTeamCaptain(Game& game);
 void teamFollowHint(Game& game);
 
 // Walks to an NPC and keeps it as the goal.
-void walkToNpc(Game& game, const NpcRecord& npc, bool force);
+void walkToNpc(Game& game, const Npc& npc, bool force);
 // Keeps an NPC to open on arrival, 20 s at most.
 void setNpcGoal(Game& game, std::int64_t id, const std::string& name, float x, float y);
 // Forgets the NPC the player was walking to.
