@@ -200,12 +200,5 @@ void Game::handleBackKey() {
 
 void Game::handlePanelHotkey(SDL_Keycode key) { (void)key; }
 
-bool Game::pressDefaultButton() {
-    if (!isModalOpen() || !characterState->modalAction) return false;
-    if (start->keyRepeat) return true;
-    auto action = characterState->modalAction;
-    action("go", "");
-    return true;
-}
 
 }  // namespace qz

@@ -43,26 +43,6 @@ void readMotionDirections(const nlohmann::json& entry, const std::string& stateN
 
 void resetHiddenZoom() {}
 
-void Game::readWorldList(const json& list) {
-    start->worlds.clear();
-    if (!list.is_array()) return;
-    for (const json& w : list) {
-        if (!w.is_object()) continue;
-        WorldEntry e;
-        e.id = jsonInt(w, "id", 0, kJsonDecimalText);
-        e.name = jsonString(w, "name");
-        // Population and capacity are counts: never below 0.
-        e.clients = std::max(0, jsonInt(w, "clients", 0, kJsonDecimalText));
-        e.max = std::max(0, jsonInt(w, "max", 0, kJsonDecimalText));
-        start->worlds.push_back(std::move(e));
-    }
-}
-
-void Game::refreshLoginTexts() {
-    if (!loginDoc) return;
-    setTextById(loginDoc, "enter", start->registerMode ? "CRIAR CONTA" : "LOGIN");
-}
-
 void Game::saveSceneJson(const json& scene) {
     if (!scene.is_object()) return;
     json out = json::object();

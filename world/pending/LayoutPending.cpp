@@ -1,0 +1,7 @@
+#include "world/pending/LayoutPending.h"
+
+namespace qz {
+
+bool hoverTalkNow(const Game&) { return false; }
+
+}  // namespace qz
