@@ -138,27 +138,27 @@ TEST_F(HudEditorTest, PressSelectsTheSmallestBlockWithinAMargin) {
     const HudBox a = hudSlotRect(*game, 0, true), b = hudSlotRect(*game, 1, true);
     const float x = (std::max(a.x, b.x) + 2) * dp(), y = (std::max(a.y, b.y) + 1) * dp();
     ASSERT_LT(y / dp(), std::min(a.y + a.height, b.y + b.height));
-    game->onMouseDown(x, y);
+    hudEditorMouseDown(*game, x, y);
     EXPECT_EQ(game->hud->hudEditSelected, a.width * a.height <= b.width * b.height ? 0 : 1);
     EXPECT_TRUE(layout().hudDragging);
-    game->onMouseUp(x, y);
+    hudEditorMouseUp(*game, x, y);
     EXPECT_FALSE(layout().hudDragging);
 
     // 3 dp above the hotbar's top edge still takes the hotbar.
     const HudBox hotbar = hudSlotRect(*game, 6, true);
     const float hx = (hotbar.x + hotbar.width / 2) * dp(), hy = (hotbar.y - 3) * dp();
-    game->onMouseDown(hx, hy);
+    hudEditorMouseDown(*game, hx, hy);
     EXPECT_EQ(game->hud->hudEditSelected, 6);
 
     // A press on nothing clears the selection.
-    game->onMouseDown(-100, -100);
+    hudEditorMouseDown(*game, -100, -100);
     EXPECT_EQ(game->hud->hudEditSelected, -1);
     EXPECT_FALSE(layout().hudDragging);
 
     // The chat icon cannot be taken while the chat is open.
     openChat(*game);
     const auto [ix, iy] = centreOf(8);
-    game->onMouseDown(ix, iy);
+    hudEditorMouseDown(*game, ix, iy);
     EXPECT_NE(game->hud->hudEditSelected, 8);
 }
 
@@ -166,7 +166,7 @@ TEST_F(HudEditorTest, DragFollowsThePointerPastFourPixels) {
     game->openHudEditor();
     game->editorAction("tab", "1");  // the battle set: no overlap refusals
     const auto [x, y] = centreOf(6);
-    game->onMouseDown(x, y);
+    hudEditorMouseDown(*game, x, y);
     ASSERT_EQ(game->hud->hudEditSelected, 6);
     const float dx0 = hudLayoutItem(*game, 6).dx;
     struct Step {
@@ -174,7 +174,7 @@ TEST_F(HudEditorTest, DragFollowsThePointerPastFourPixels) {
         bool moved;
     };
     for (const Step& s : {Step{3, 0, false}, Step{2, 2, false}, Step{4, 0, true}, Step{1, 0, true}}) {
-        game->onMouseMove(x + s.moveX, y + s.moveY);
+        hudEditorMouseMove(*game, x + s.moveX, y + s.moveY);
         if (s.moved)
             EXPECT_FLOAT_EQ(hudLayoutItem(*game, 6).dx, dx0 + s.moveX / dp()) << s.moveX;
         else
@@ -186,13 +186,13 @@ TEST_F(HudEditorTest, DragFollowsThePointerPastFourPixels) {
 TEST_F(HudEditorTest, DragOntoAnotherBlockStaysAtTheLastFreePlace) {
     game->openHudEditor();
     const auto [x, y] = centreOf(6);
-    game->onMouseDown(x, y);
+    hudEditorMouseDown(*game, x, y);
     ASSERT_EQ(game->hud->hudEditSelected, 6);
     game->hud->toastText.clear();
     float lastFree = hudLayoutItem(*game, 6).dy;
     bool refused = false;
     for (int step = 1; step <= 60 && !refused; ++step) {
-        game->onMouseMove(x, y - 4.0f * static_cast<float>(step));
+        hudEditorMouseMove(*game, x, y - 4.0f * static_cast<float>(step));
         if (!game->hud->toastText.empty()) {
             refused = true;
             EXPECT_FLOAT_EQ(hudLayoutItem(*game, 6).dy, lastFree);
@@ -207,7 +207,7 @@ TEST_F(HudEditorTest, PinchScalesTheSelectedBlockInSteps) {
     game->openHudEditor();
     game->editorAction("tab", "1");
     const auto [x, y] = centreOf(6);
-    game->onMouseDown(x, y);
+    hudEditorMouseDown(*game, x, y);
     ASSERT_EQ(game->hud->hudEditSelected, 6);
     struct Case {
         float ratio, scale;

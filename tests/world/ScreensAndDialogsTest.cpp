@@ -276,6 +276,14 @@ protected:
         const std::size_t i = (static_cast<std::size_t>(iy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(ix)) * 4;
         return {px[i], px[i + 1], px[i + 2]};
     }
+    // One frame of a fallback screen through the renderer, as the frame drawing hands it over.
+    void drawScreen(void (*draw)(Game&)) {
+        game->update(1.0 / 30.0);
+        ASSERT_TRUE(renderer.beginFrame());
+        renderer.setScreenView();
+        draw(*game);
+        renderer.endFrame();
+    }
     // With QZ_TEST_SHOTS set, the next frame is also written there as a picture to look at.
     void shot(const std::string& name) {
         if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir)
@@ -290,7 +298,7 @@ protected:
 TEST_F(FallbackScreensTest, LoginScreenIsDrawnWithoutItsDocument) {
     game->handleEvent({"qz:failed", json{{"text", "Servidor indisponivel, tente de novo em instantes."}}});
     shot("fallback-login");
-    frame();
+    drawScreen(drawLoginFallback);
     const HudLayoutState& s = game->world->layout;
     const float u = kHeight / 18.0f;
     const float f = std::min(16.0f * u, 0.6f * kWidth);
@@ -303,7 +311,7 @@ TEST_F(FallbackScreensTest, LoginScreenIsDrawnWithoutItsDocument) {
     EXPECT_TRUE(near(pixelAt(s.loginTestRect.x + 2, s.loginTestRect.y + 2), 50, 60, 90));
     // While connecting the sign-in button greys out.
     game->setScreenState(kScreenConnecting);
-    frame();
+    drawScreen(drawLoginFallback);
     EXPECT_TRUE(near(pixelAt(s.loginEnterRect.x + 2, s.loginEnterRect.y + 2), 70, 70, 80));
 }
 
@@ -312,7 +320,7 @@ TEST_F(FallbackScreensTest, CharacterRowsAndChatButton) {
                                                         {{"cid", 2}, {"name", "Bia"}, {"level", 3}}}}}});
     game->setScreenState(kScreenCharacters);
     shot("fallback-characters");
-    frame();
+    drawScreen(drawCharacterSelectFallback);
     const HudLayoutState& s = game->world->layout;
     const float c = kHeight / 18.0f;
     ASSERT_EQ(s.characterRows.size(), 2u);
@@ -324,7 +332,7 @@ TEST_F(FallbackScreensTest, CharacterRowsAndChatButton) {
     ASSERT_EQ(game->screenState, kScreenMap);
     openChat(*game);
     shot("fallback-chat");
-    frame();
+    drawScreen(drawFallbackChat);
     const float b = std::max(kHeight / 40.0f, 12.0f);
     EXPECT_FLOAT_EQ(s.chatButtonRect.x, b / 2.0f);
     EXPECT_FLOAT_EQ(s.chatButtonRect.h, 2.2f * b);

@@ -18,7 +18,6 @@
 #include "world/scene/WorldFrame.h"
 #include "world/WorldState.h"
 #include "world/World.h"
-#include "world/scene/HudEditing.h"
 #include "util/TestHooks.h"
 
 namespace qz {
@@ -151,17 +150,7 @@ void Game::drawFrame() {
         return;
     }
     if (!renderer->beginFrame()) return;
-    if (screenState == kScreenMap) {
-        drawWorld();
-        renderer->setScreenView();
-        drawFallbackChat(*this);
-    } else if (screenState == kScreenCharacters && !lobbyDoc) {
-        renderer->setScreenView();
-        drawCharacterSelectFallback(*this);
-    } else if (!loginDoc) {
-        renderer->setScreenView();
-        drawLoginFallback(*this);
-    }
+    if (screenState == kScreenMap) drawWorld();
     renderer->setScreenView();
     renderer->endFrame();
 }

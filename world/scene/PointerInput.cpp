@@ -13,18 +13,14 @@
 #include "game/GameServices.h"
 #include "world/WorldState.h"
 #include "world/World.h"
-#include "world/scene/HudEditing.h"
 
 namespace qz {
 
-void Game::onMouseDown(float x, float y) {
-    if (hudEditorMouseDown(*this, x, y)) return;
-}
+void Game::onMouseDown(float x, float y) { (void)x, (void)y; }
 
-void Game::onMouseMove(float x, float y) { hudEditorMouseMove(*this, x, y); }
+void Game::onMouseMove(float x, float y) { (void)x, (void)y; }
 
 void Game::onMouseUp(float x, float y) {
-    if (hudEditorMouseUp(*this, x, y)) return;
     if (screenState != kScreenMap) return;
     // A click on the map walks there.
     const float wx = world->viewLeft + x / (world->viewScale > 0.0f ? world->viewScale : 1.0f);
