@@ -1,9 +1,11 @@
-// Smallest form of the guild emblem until the guild code draws emblems: the
-// box in the emblem's background colour.
+// Guild emblems as interface markup. The full emblem art belongs to the guild
+// window; beside a name the emblem is a small shield in its own colours.
 #include "social/GuildEmblem.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -11,14 +13,37 @@
 
 namespace qz {
 
+namespace {
+
+// "#rrggbb" from the member, or the fallback when it is not such a colour.
+std::string cssColour(const nlohmann::json& emblem, const char* key, const char* fallback) {
+    const std::string v = jsonString(emblem, key);
+    if (v.size() != 7 || v[0] != '#') return fallback;
+    for (std::size_t i = 1; i < v.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(v[i]))) return fallback;
+    return v;
+}
+
+}  // namespace
+
+std::string guildEmblemInline(const nlohmann::json& emblem, int size) {
+    const int s = std::clamp(size, 1, 256);
+    const int border = std::max(1, s / 8);
+    return "<span class=\"guild-emblem\" style=\"display:inline-block;width:" + std::to_string(s) +
+           "px;height:" + std::to_string(s) + "px;background-color:" + cssColour(emblem, "primaryColor", "#274f36") +
+           ";border:" + std::to_string(border) + "px " + cssColour(emblem, "accentColor", "#e6c66a") +
+           ";border-radius:" + std::to_string(s / 3) + "px;\"></span>";
+}
+
 std::string guildEmblemBox(const nlohmann::json& emblem, float x, float y, float w, float h) {
-    const int colour = std::clamp(jsonInt(emblem, "bgColor", 0x3a5a8c, kJsonIntegerOrHexText), 0, 0xffffff);
-    char text[192];
+    const std::string fill = cssColour(emblem, "primaryColor", "#274f36");
+    const std::string accent = cssColour(emblem, "accentColor", "#e6c66a");
+    char text[320];
     std::snprintf(text, sizeof text,
-                  "<div class=\"gemb\" style=\"position: absolute; left: %.2fdp; top: %.2fdp; width: %.2fdp; "
-                  "height: %.2fdp; background-color: #%06x;\"></div>",
+                  "<div class=\"guild-emblem\" style=\"position: absolute; left: %.2fdp; top: %.2fdp; width: %.2fdp; "
+                  "height: %.2fdp; background-color: %s; border: 1dp %s; border-radius: %.2fdp;\"></div>",
                   static_cast<double>(x), static_cast<double>(y), static_cast<double>(w), static_cast<double>(h),
-                  static_cast<unsigned>(colour));
+                  fill.c_str(), accent.c_str(), static_cast<double>(std::min(w, h) / 3.0f));
     return text;
 }
 

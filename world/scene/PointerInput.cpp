@@ -18,7 +18,10 @@ namespace qz {
 
 void Game::onMouseDown(float x, float y) { (void)x, (void)y; }
 
-void Game::onMouseMove(float x, float y) { (void)x, (void)y; }
+void Game::onMouseMove(float x, float y) {
+    world->frame.pointerX = x;
+    world->frame.pointerY = y;
+}
 
 void Game::onMouseUp(float x, float y) {
     if (screenState != kScreenMap) return;
