@@ -22,7 +22,6 @@
 #include "util/Files.h"
 #include "world/World.h"
 #include "world/WorldState.h"
-#include "world/pending/LayoutPending.h"
 #include "world/scene/HudEditing.h"
 
 namespace qz {
@@ -174,7 +173,7 @@ void updateCustomCursor(Game& game) {
             set.restored = false;
             std::array<bool, 16> loaded{};
             for (std::size_t i = 0; i < loaded.size(); ++i) loaded[i] = set.frames[i] != nullptr;
-            const int slot = customCursorSlot(game.gameTime, hoverTalkNow(game), loaded);
+            const int slot = customCursorSlot(game.gameTime, game.world->frame.hoverTalk, loaded);
             if (slot >= 0) makeCurrent(set, set.frames[static_cast<std::size_t>(slot)]);
         } else if (!set.restored) {
             set.restored = true;

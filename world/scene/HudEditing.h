@@ -30,6 +30,9 @@ std::string nextLayoutName(const Game& game);
 bool hudEditorMouseDown(Game& game, float x, float y);
 void hudEditorMouseMove(Game& game, float x, float y);
 bool hudEditorMouseUp(Game& game, float x, float y);
+// The editor's selected block (-1 none) and the edited set (0 the map blocks, 1 the battle blocks).
+int selectedHudItem(Game& game);
+int hudEditSet(Game& game);
 
 // ---- client settings ----
 // Reads the client settings document "hud.json" from the cache directory;

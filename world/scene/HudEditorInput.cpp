@@ -86,6 +86,10 @@ void Game::editorAction(const std::string& act, const std::string& id) {
     world->layout.hudEditorDirty = true;
 }
 
+int selectedHudItem(Game& game) { return game.hud->hudEditorOpen ? game.hud->hudEditSelected : -1; }
+
+int hudEditSet(Game& game) { return game.hud->hudEditBattleSet ? 1 : 0; }
+
 bool hudEditorMouseDown(Game& game, float x, float y) {
     if (!editorActive(game) || game.isModalOpen()) return false;
     HudLayoutState& s = game.world->layout;
