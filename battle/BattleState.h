@@ -23,10 +23,10 @@ struct SkillDef {
 struct BuffDef {
     std::string iconCode, name, description;
 };
-// One buff of the player's buff list.
+// One buff of the player's buff list (the world buffs of the HUD).
 struct PlayerBuff {
     std::string iconCode, name, description;
-    std::string emblem;
+    std::string emblemRml;  // markup of a guild emblem drawn in the icon, or empty
     bool removable = false, permanent = false, negative = false;
     int battles = 0;
     double endTime = 0.0;

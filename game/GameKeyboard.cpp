@@ -214,12 +214,5 @@ void Game::handlePanelHotkey(SDL_Keycode key) {
     openMapTab(*this, worldKey);
 }
 
-bool Game::pressDefaultButton() {
-    if (!isModalOpen() || !characterState->modalAction) return false;
-    if (start->keyRepeat) return true;
-    auto action = characterState->modalAction;
-    action("go", "");
-    return true;
-}
 
 }  // namespace qz

@@ -259,6 +259,7 @@ void Game::onEntered(const json& data) {
     if (net) {
         net->rpc("syncMyLongBuffs", json::array({nullptr}));
         net->rpc("santidadeAutoState", json::array({nullptr}));
+        world->layout.clientPrefsSynced = false;  // no upload before the service's copy is read
         net->rpc("getClientPrefs", json::array({nullptr}));
         net->rpc("vuzaraQuizReady", json::array({nullptr}));
     }

@@ -37,24 +37,5 @@ void readMotionDirections(const nlohmann::json& entry, const std::string& stateN
 // Windows that were closed come back at their laid-out place.
 void resetHiddenZoom() { resetHiddenWindowOffsets(); }
 
-void Game::readWorldList(const json& list) {
-    start->worlds.clear();
-    if (!list.is_array()) return;
-    for (const json& w : list) {
-        if (!w.is_object()) continue;
-        WorldEntry e;
-        e.id = jsonInt(w, "id", 0, kJsonDecimalText);
-        e.name = jsonString(w, "name");
-        // Population and capacity are counts: never below 0.
-        e.clients = std::max(0, jsonInt(w, "clients", 0, kJsonDecimalText));
-        e.max = std::max(0, jsonInt(w, "max", 0, kJsonDecimalText));
-        start->worlds.push_back(std::move(e));
-    }
-}
-
-void Game::refreshLoginTexts() {
-    if (!loginDoc) return;
-    setTextById(loginDoc, "enter", start->registerMode ? "CRIAR CONTA" : "LOGIN");
-}
 
 }  // namespace qz

@@ -11,6 +11,10 @@ void buildHud(Game& game);
 
 // ---- layouts ----
 const HudLayoutItem& hudLayoutItem(const Game& game, int id);
+// The item of the layout being edited for the block; editing the built-in
+// layout first copies it into a new personal one, which the 20-layout limit
+// may refuse (null, with a toast).
+HudLayoutItem* editedLayoutItem(Game& game, int id);
 void setHudItemScale(Game& game, int id, float scale);
 void hudSizeSliderChanged(Game& game, const std::string& text);
 void renameEditedLayout(Game& game, const std::string& name);
@@ -28,5 +32,13 @@ void placePopupAt(Game& game, const std::string& elementId, float relX, float re
 
 // ---- settings ----
 void sendClientPrefs(Game& game);
+
+// A framed text box of the fallback login screen with its caption above;
+// brighter when focused, one '*' per character when masked.
+void drawFallbackTextField(Game& game, float x, float y, float w, float h, const std::string& text,
+                           const std::string& caption, bool focused, bool masked);
+
+// "img/class-" + "f" (gender 1) or "m" + the class number + ".jpg".
+std::string classPortraitPath(int classId, int gender);
 
 }  // namespace qz

@@ -158,6 +158,38 @@ bool hudItemOverlaps(Game& game, int index) {
     return false;
 }
 
+bool hudBlockDefaultRect(Game& game, int index, float& px, float& py, float& cx) {
+    if (!validIndex(index)) return false;
+    const HudMetrics m = metricsOf(game);
+    const HudBox box = hudDefaultBox(m, index, hudLayoutItem(game, index).horiz);
+    cx = box.x + box.width / 2.0f;
+    px = cx < hudWidthDp(m) / 2.0f ? box.x : box.x + box.width;
+    py = box.y + box.height / 2.0f < hudHeightDp(m) / 2.0f ? box.y : box.y + box.height;
+    return true;
+}
+
+std::vector<int> hudBlockIds(int layoutSet) {
+    if (layoutSet == 1) return {100, 101, 102, 103, 104, 105, 106, 6, 8, 9};
+    return {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+}
+
+void clampHudItem(Game& game, int index) {
+    HudLayoutItem* item = editedLayoutItem(game, index);
+    if (!item) return;
+    const HudMetrics m = metricsOf(game);
+    const HudBox box = hudSlotRect(game, index, true);
+    if (box.width <= 0.0f || box.height <= 0.0f) return;
+    const float margin = 2.0f / dpOf(m);
+    const float right = hudWidthDp(m) - margin, bottom = hudHeightDp(m) - margin;
+    float shiftX = 0.0f, shiftY = 0.0f;
+    if (box.x + box.width > right) shiftX = right - (box.x + box.width);
+    if (box.x + shiftX < margin) shiftX = margin - box.x;
+    if (box.y + box.height > bottom) shiftY = bottom - (box.y + box.height);
+    if (box.y + shiftY < margin) shiftY = margin - box.y;
+    item->dx += shiftX;
+    item->dy += shiftY;
+}
+
 // Smallest answer for the battle HUD blocks until the battle HUD places them:
 // an empty box at the origin.
 HudBox hudItemRect(Game&, int kind, bool applyLayout) {

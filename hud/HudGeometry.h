@@ -5,6 +5,7 @@
 // slots and the fly-to-bag effect all place things with these, so they must
 // agree to the fraction of a dp.
 #include <array>
+#include <vector>
 
 #include "hud/HudLayout.h"
 
@@ -69,5 +70,16 @@ HudPoint hudAnchoredPoint(Game& game, int index, float px, float py);
 bool hudItemOverlaps(Game& game, int index);
 // The battle HUD block of a kind.
 HudBox hudItemRect(Game& game, int kind, bool applyLayout);
+// The unscaled default box of block 0..11 (block 5 in its row form when its
+// item says so), reduced to the corner the layout keeps in place: px is its
+// left edge when its centre lies in the left half of the window, else its
+// right edge; py its top or bottom edge alike; cx its centre x. False for
+// another id.
+bool hudBlockDefaultRect(Game& game, int index, float& px, float& py, float& cx);
+// The block ids of a layout set: the map blocks 0..9, or the battle blocks
+// 100..106 with the hotbar, the chat icon and the chat.
+std::vector<int> hudBlockIds(int layoutSet);
+// Keeps the block inside the window with a margin of 2 pixels.
+void clampHudItem(Game& game, int index);
 
 }  // namespace qz

@@ -11,6 +11,7 @@
 #include "hud/HudState.h"
 #include "hud/Hud.h"
 #include "hud/HudGeometry.h"
+#include "world/scene/HudEditing.h"
 
 namespace qz {
 
@@ -56,11 +57,38 @@ const HudLayoutItem& hudLayoutItem(const Game& game, int id) {
     return layout->items[static_cast<std::size_t>(index)];
 }
 
-void setHudItemScale(Game& game, int id, float scale) {
+HudLayoutItem* editedLayoutItem(Game& game, int id) {
+    HudState& hud = *game.hud;
+    if (!hud.hudEditorOpen) return nullptr;
     const int index = hudLayoutItemIndex(id, battleLayoutApplies(game));
-    HudLayout* layout = currentLayout(game);
-    if (index < 0 || !layout || !std::isfinite(scale)) return;
-    float& current = layout->items[static_cast<std::size_t>(index)].scale;
+    if (index < 0) return nullptr;
+    if (hud.hudEditIndex < 0 || hud.hudEditIndex >= static_cast<int>(hud.hudEditLayouts.size())) {
+        if (static_cast<int>(hud.hudEditLayouts.size()) >= kMaxHudLayouts) {
+            game.showToast("Limite de 20 layouts. Exclua um para criar outro.");
+            return nullptr;
+        }
+        HudLayout copy;
+        copy.name = nextLayoutName(game);
+        hud.hudEditLayouts.push_back(std::move(copy));
+        hud.hudEditIndex = static_cast<int>(hud.hudEditLayouts.size()) - 1;
+    }
+    return &hud.hudEditLayouts[static_cast<std::size_t>(hud.hudEditIndex)].items[static_cast<std::size_t>(index)];
+}
+
+void setHudItemScale(Game& game, int id, float scale) {
+    if (!std::isfinite(scale)) return;
+    // In the editor the edited copy (a built-in layout becomes a personal
+    // one first); otherwise the active layout.
+    HudLayoutItem* item = nullptr;
+    if (game.hud->hudEditorOpen) {
+        item = editedLayoutItem(game, id);
+    } else {
+        const int index = hudLayoutItemIndex(id, battleLayoutApplies(game));
+        HudLayout* layout = currentLayout(game);
+        if (index >= 0 && layout) item = &layout->items[static_cast<std::size_t>(index)];
+    }
+    if (!item) return;
+    float& current = item->scale;
     const float old = current;
     current = std::clamp(scale, 0.5f, 1.6f);
     if (hudItemOverlaps(game, id)) {

@@ -11,8 +11,8 @@
 namespace qz {
 
 struct HudLayoutItem {
-    int dx = 0;
-    int dy = 0;
+    float dx = 0.0f;  // dp
+    float dy = 0.0f;
     float scale = 1.0f;
     bool hidden = false;
     bool mirror = false;
@@ -27,5 +27,8 @@ struct HudLayout {
 
 // Index of the item that the HUD block id uses, or -1 when the id has none.
 int hudLayoutItemIndex(int blockId, bool battleLayout);
+
+// The most layouts a player keeps.
+inline constexpr int kMaxHudLayouts = 20;
 
 }  // namespace qz

@@ -26,6 +26,7 @@
 #include "hud/HudState.h"
 #include "world/WorldState.h"
 #include "hud/Hud.h"
+#include "world/scene/HudEditing.h"
 
 namespace qz {
 
@@ -43,6 +44,8 @@ void Game::refreshHud() {
         setTextById(hudDoc, "fps", std::to_string(start->fps) + " FPS");
     }
     battle->hotbarDirty = false;
+    world->layout.hudRefreshPending = false;
+    if (hud->hudLayoutDirty) applyHudLayout(*this);
     if (hud->mailPlacePending) placeMailButtons(*this);
     // The systems window and the favourites bar show the mail and time-card
     // badges: a change of either redraws them.

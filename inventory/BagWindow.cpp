@@ -2,6 +2,8 @@
 // the answers to its calls and its tap test hook.
 #include "game/Game.h"
 #include "inventory/InventoryState.h"
+#include "inventory/BagGrid.h"
+#include "rml/Rml.h"
 
 #include <algorithm>
 
@@ -33,5 +35,18 @@ void Game::bagRpcResult(const std::string& method, bool ok, const json& result) 
 }
 
 void Game::bagTapTest(int cell) { (void)cell; }
+
+}  // namespace qz
+
+namespace qz {
+
+bool isOverBagGrid(Game& game, float x, float y) {
+    const InventoryState& bag = *game.inventoryState;
+    if (!bag.bagOpen || !bag.bagDoc) return false;
+    Rml::Element* grid = bag.bagDoc->GetElementById("grid");
+    if (!grid || !grid->IsVisible(true)) return false;
+    const Rml::Vector2f at = grid->GetAbsoluteOffset();
+    return x >= at.x && y >= at.y && x < at.x + grid->GetOffsetWidth() && y < at.y + grid->GetOffsetHeight();
+}
 
 }  // namespace qz

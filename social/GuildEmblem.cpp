@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,18 @@ std::string guildEmblemInline(const nlohmann::json& emblem, int size) {
            "px;height:" + std::to_string(s) + "px;background-color:" + cssColour(emblem, "primaryColor", "#274f36") +
            ";border:" + std::to_string(border) + "px " + cssColour(emblem, "accentColor", "#e6c66a") +
            ";border-radius:" + std::to_string(s / 3) + "px;\"></span>";
+}
+
+std::string guildEmblemBox(const nlohmann::json& emblem, float x, float y, float w, float h) {
+    const std::string fill = cssColour(emblem, "primaryColor", "#274f36");
+    const std::string accent = cssColour(emblem, "accentColor", "#e6c66a");
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "<div class=\"guild-emblem\" style=\"position: absolute; left: %.2fdp; top: %.2fdp; width: %.2fdp; "
+                  "height: %.2fdp; background-color: %s; border: 1dp %s; border-radius: %.2fdp;\"></div>",
+                  static_cast<double>(x), static_cast<double>(y), static_cast<double>(w), static_cast<double>(h),
+                  fill.c_str(), accent.c_str(), static_cast<double>(std::min(w, h) / 3.0f));
+    return text;
 }
 
 }  // namespace qz

@@ -212,7 +212,12 @@ const Field kLoginFields[] = {
     // Population and capacity are counts: never below 0.
     {"/api/bootstrap/login", "/worlds/0/clients",
      keeps([](Game& g) { return firstWorld(g).clients; }, true, kIntMax, 0, 0)},
-    {"/api/bootstrap/login", "/worlds/0/max", keeps([](Game& g) { return firstWorld(g).max; }, true, kIntMax, 0, 0)},
+    // A capacity below 2 is one seat; without a readable one, 50.
+    {"/api/bootstrap/login", "/worlds/0/max",
+     [](Game& g, const Value& value) {
+         const double want = value.asText == Kept::High ? kIntMax : value.asText == Kept::Default ? 50.0 : 1.0;
+         EXPECT_EQ(firstWorld(g).max, want);
+     }},
     {"/api/bootstrap/login", "/worlds/0/name", nullptr},
     {"/api/bootstrap/login", "/worlds/0", nullptr},
     // Without a list the client asks for the worlds on their own.

@@ -52,7 +52,10 @@ protected:
     // A modal that records its actions; with an input prompt box when asked.
     void openModal(bool inputPrompt) {
         game->confirmModal("t", "m", "OK", "Cancelar", nullptr, "");
-        setRmlById(game->hudDoc, "clog-in", inputPrompt ? "<div id=\"box\" class=\"ip\"></div>" : "<div id=\"box\"></div>");
+        // The dialog's buttons sit in its "foot", as the shared modal lays them out.
+        setRmlById(game->hudDoc, "clog-in",
+                   inputPrompt ? "<div id=\"box\" class=\"ip\"></div>"
+                               : "<div id=\"box\"></div><div id=\"foot\"><button data-act=\"go\">OK</button></div>");
         game->characterState->modalDoc = game->hudDoc;
         game->characterState->modalAction = [this](const std::string& act, const std::string& id) { modal.emplace_back(act, id); };
     }

@@ -97,9 +97,10 @@ TEST_F(SettingsFileTest, ValuesAreClampedAndWrongTypesAreSkipped) {
     };
     const std::vector<Case> cases = {
         {{{"fps", 5}, {"speed", 99}, {"battleZoom", 133}, {"musicVol", -4}}, 20, 10, 130, 0},
-        {{{"fps", 500}, {"speed", 0}, {"battleZoom", 84.9}, {"musicVol", 101}}, 120, 1, 80, 100},
+        // "fpsPc": the cap is the player's own choice, so a desktop does not hold it to 60.
+        {{{"fps", 500}, {"fpsPc", 1}, {"speed", 0}, {"battleZoom", 84.9}, {"musicVol", 101}}, 120, 1, 80, 100},
         {{{"fps", "90"}, {"speed", true}, {"battleZoom", nullptr}, {"musicVol", json::array()}}, 60, 1, 70, 45},
-        {{{"fps", 1e300}, {"speed", -1e300}}, 120, 1, 70, 45},
+        {{{"fps", 1e300}, {"fpsPc", 1}, {"speed", -1e300}}, 120, 1, 70, 45},
     };
     for (const Case& c : cases) {
         game->applySettingsJson(c.doc);

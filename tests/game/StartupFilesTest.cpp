@@ -51,7 +51,8 @@ TEST_F(StartupFilesTest, WhatCannotBeUsedIsSetAsideAndTheGameStarts) {
         {"name directory", "usuario.txt", directory, true, "", 0, 60},
         {"name fifo", "usuario.txt", fifo, true, "", 0, 60},
         {"name link", "usuario.txt", link, true, "", 0, 60},
-        {"settings", "hud.json", bytes(R"({"fps": 90})"), false, "", 0, 90},
+        // As the program writes it on a desktop: the cap is the player's choice.
+        {"settings", "hud.json", bytes(R"({"fps": 90, "fpsPc": 1})"), false, "", 0, 90},
         {"settings garbage", "hud.json", bytes(garbage), true, "", 0, 60},
         {"settings zero bytes", "hud.json", bytes(""), true, "", 0, 60},
         {"settings not an object", "hud.json", bytes("[90]"), true, "", 0, 60},

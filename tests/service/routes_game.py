@@ -255,6 +255,10 @@ def register(router, state):
                 if scripted["times"] <= 0:
                     state.game["rpc"].pop(method, None)
         if scripted is None:
+            # Methods another route module answers (state.rpc_methods: name -> fn(sess, args)).
+            answer = getattr(state, "rpc_methods", {}).get(method)
+            if answer is not None:
+                return answer(sess, args)
             return {"ok": True, "result": {"_result": [{"method": method, "args": args}]}}
         delay = scripted.get("delayMs", 0)
         if scripted.get("action") == "close":

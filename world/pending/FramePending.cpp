@@ -17,8 +17,5 @@ float nightAmount(Game&) { return 0.0f; }
 bool weatherAllowed(Game&) { return false; }
 void drawNightLights(Game&, float, bool) {}
 void drawAmbientParticles(Game&) {}
-void drawFallbackChat(Game&) {}
-int selectedHudItem(Game&) { return -1; }
-int hudEditSet(Game&) { return 0; }
 
 }  // namespace qz

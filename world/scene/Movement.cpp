@@ -22,6 +22,7 @@
 #include "util/Numeric.h"
 #include "util/TestHooks.h"
 #include "hud/HudState.h"
+#include "world/scene/HudEditing.h"
 #include "world/scene/Movement.h"
 
 namespace qz {
@@ -150,6 +151,9 @@ void Game::drawFrame() {
     }
     if (!renderer->beginFrame()) return;
     if (screenState == kScreenMap) drawWorld();
+    // Without their documents the start screens are drawn by hand.
+    else if (screenState == kScreenCharacters && !lobbyDoc) drawCharacterSelectFallback(*this);
+    else if (!loginDoc) drawLoginFallback(*this);
     renderer->setScreenView();
     renderer->endFrame();
 }

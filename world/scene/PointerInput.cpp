@@ -17,6 +17,7 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/pending/MovePending.h"
+#include "world/scene/HudEditing.h"
 #include "world/scene/Movement.h"
 #include "world/scene/SceneHelpers.h"
 #include "world/scene/WorldFrame.h"
@@ -33,8 +34,6 @@ bool isPhone(const Game& game) { return game.platform == "ios" || game.platform 
 float dpOf(const Game& game) { return game.ui ? std::max(game.ui->dpRatio(), 0.0001f) : 1.0f; }
 
 }  // namespace
-
-void updateCustomCursor(Game&) {}
 
 std::pair<float, float> screenToWorld(Game& game, float x, float y) {
     const WorldState& w = *game.world;
@@ -61,7 +60,8 @@ void Game::onMouseDown(float x, float y) {
         beginWorldPress(*this, x, y);
     }
     // With the HUD layout editor open (and no modal dialog) the press belongs
-    // to the editor: HUD-EDITOR CALL SITE, hudEditorMouseDown (x, y).
+    // to the editor.
+    else hudEditorMouseDown(*this, x, y);
 }
 
 void beginWorldPress(Game& game, float x, float y) {
@@ -132,7 +132,7 @@ void Game::onMouseMove(float x, float y) {
     world->frame.pointerX = x;
     world->frame.pointerY = y;
     dragJoystick(*this, x, y);
-    // HUD layout editor dragging: HUD-EDITOR CALL SITE, hudEditorMouseMove (x, y).
+    hudEditorMouseMove(*this, x, y);
 }
 
 bool endWorldPress(Game& game) {
@@ -149,9 +149,12 @@ void Game::onMouseUp(float x, float y) {
         bench->pointerUp(x, y);
         return;
     }
-    // The HUD layout editor's drag ends there: HUD-EDITOR CALL SITE,
-    // hudEditorMouseUp (x, y), before this return.
-    if (screenState == kScreenMap && hud->hudEditorOpen) return;
+    // The HUD layout editor's drag ends there.
+    if (screenState == kScreenMap && hud->hudEditorOpen) {
+        hudEditorMouseUp(*this, x, y);
+        world->movement.pressPending = false;
+        return;
+    }
     MovementState& m = world->movement;
     if (!m.pressPending) return;
     m.pressPending = false;
