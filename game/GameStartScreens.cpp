@@ -22,6 +22,7 @@
 #include "net/NetThread.h"
 #include "panels/SysPanel.h"
 #include "world/WorldState.h"
+#include "world/env/Environment.h"
 #include "util/Escape.h"
 
 namespace qz {
@@ -179,7 +180,8 @@ const Sprite* Game::fetchImage(const std::string& key, bool urgent) {
 }
 
 void Game::adjustDecodedImage(AssetResult& result, const std::string& key, bool flag) {
-    (void)key, (void)flag;
+    (void)flag;
+    detectLightPoints(*this, key, result.data.data(), result.data.size(), result.width, result.height);
     result.handled = true;
 }
 

@@ -66,6 +66,7 @@ struct SceneObject {
     float scale = 1.0f;
     bool warmGlow = false;
     bool footprintStamped = false;
+    bool nightGlow = false;  // carries a lamp that lights up at night
 };
 
 // One NPC of the scene (the fields the movement step needs; the scene code
@@ -86,6 +87,8 @@ struct NpcRecord {
     float scale = 1.0f;  // 0.5..2
     std::string colorFilter;
     int layer = 1;
+    // Rectangle of the frame last drawn (world units; width 0 until drawn).
+    float pickX = 0.0f, pickY = 0.0f, pickW = 0.0f, pickH = 0.0f;
 };
 
 // One character card of the character-select screen.

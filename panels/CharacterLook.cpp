@@ -2,7 +2,7 @@
 #include "panels/CharacterLook.h"
 
 #include "app/render/Renderer.h"
-#include "world/AppearanceCodes.h"
+#include "world/scene/AppearanceCodes.h"
 #include "game/Game.h"
 #include "panels/SysPanel.h"
 #include "world/World.h"

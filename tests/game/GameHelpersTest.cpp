@@ -3,7 +3,7 @@
 
 #include "game/Actor.h"
 #include "game/GameHelpers.h"
-#include "world/WalkMask.h"
+#include "world/scene/WalkMask.h"
 #include "util/Json.h"
 
 namespace qz {

@@ -252,6 +252,10 @@ def register(router, state):
                 if scripted["times"] <= 0:
                     state.game["rpc"].pop(method, None)
         if scripted is None:
+            # Other route modules answer their own methods (state.rpc_handlers).
+            handler = getattr(state, "rpc_handlers", {}).get(method)
+            if handler is not None:
+                return handler(args, sess)
             return {"ok": True, "result": {"_result": [{"method": method, "args": args}]}}
         delay = scripted.get("delayMs", 0)
         if scripted.get("action") == "close":

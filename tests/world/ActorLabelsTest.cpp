@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/render/Renderer.h"
-#include "world/ActorLabels.h"
+#include "world/scene/ActorLabels.h"
 #include "game/Game.h"
 #include "rml/core/Element.h"
 #include "rml/core/ElementDocument.h"

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "tests/game/GameFixture.h"
-#include "world/AppearanceCodes.h"
-#include "world/Bundles.h"
+#include "world/scene/AppearanceCodes.h"
+#include "world/scene/Bundles.h"
 #include "world/WorldState.h"
 #include "world/World.h"
 

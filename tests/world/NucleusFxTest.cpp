@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/game/GameFixture.h"
-#include "world/NucleusFx.h"
+#include "world/scene/NucleusFx.h"
 
 namespace qz::test {
 namespace {

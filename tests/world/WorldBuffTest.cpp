@@ -10,7 +10,7 @@
 #include "app/ui/UiHelpers.h"
 #include "inventory/InventoryState.h"
 #include "game/GameHelpers.h"
-#include "world/WorldBuffs.h"
+#include "world/scene/WorldBuffs.h"
 #include "net/NetThread.h"
 #include "rml/Rml.h"
 #include "support/FakeService.h"
