@@ -80,8 +80,11 @@ void BM_FullLayoutAndPaintElements(benchmark::State& state) {
 }
 BENCHMARK(BM_FullLayoutAndPaintElements)->Arg(200)->Arg(1000)->Arg(4000);
 
+// A frame where nothing changed; with argument 1 the pointer rests over the
+// panel, as in the running game.
 void BM_UnchangedFrame(benchmark::State& state) {
     Panel p;
+    if (state.range(0) != 0) p.context->ProcessMouseMove(300, 200);
     long long before = p.context->layoutCount();
     for (auto _ : state) {
         p.context->Update();
@@ -90,21 +93,7 @@ void BM_UnchangedFrame(benchmark::State& state) {
     }
     state.counters["relayouts"] = static_cast<double>(p.context->layoutCount() - before);
 }
-BENCHMARK(BM_UnchangedFrame);
-
-// The same with the pointer resting over the panel, as in the running game.
-void BM_UnchangedFrameWithPointer(benchmark::State& state) {
-    Panel p;
-    p.context->ProcessMouseMove(300, 200);
-    long long before = p.context->layoutCount();
-    for (auto _ : state) {
-        p.context->Update();
-        p.context->Render(p.list);
-        benchmark::DoNotOptimize(p.list.commands.data());
-    }
-    state.counters["relayouts"] = static_cast<double>(p.context->layoutCount() - before);
-}
-BENCHMARK(BM_UnchangedFrameWithPointer);
+BENCHMARK(BM_UnchangedFrame)->ArgName("pointer")->Arg(0)->Arg(1);
 
 void BM_OneAnimatedProperty(benchmark::State& state) {
     Panel p;

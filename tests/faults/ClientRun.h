@@ -12,10 +12,6 @@
 //   ...
 //   const ClientRun::Exit end = run.stop();
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,9 +30,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ClientProcess.h"
 #include "support/FakeService.h"
-
-extern char** environ;
 
 namespace qz::test {
 
@@ -88,10 +83,7 @@ public:
         for (const KeptFile& f : kKeptFiles) std::ofstream(cache_ / f.name, std::ios::binary) << f.seed;
     }
     ~ClientRun() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        process_.kill();
         std::error_code ec;
         fs::remove_all(cache_, ec);
     }
@@ -103,40 +95,14 @@ public:
 
     // Starts the program; false (with why() set) when it cannot run here.
     bool start() {
-        const char* bin = std::getenv("QZ_BINARY");
-        if (!bin || !*bin || !fs::exists(bin)) return fail("QZ_BINARY not set");
         if (!service_.running()) return fail("fake service: " + service_.error());
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
-            if (v.rfind("QZ_BOT_", 0) == 0 || v.rfind("QZ_DUMP_EV=", 0) == 0) continue;
-            env.push_back(v);
-        }
         const std::string url = service_.baseUrl();
         // A small hidden window: several runs side by side stay light.
-        for (const char* v : {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
-                              "QZ_WINDOW=320x240", "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV="})
-            env.push_back(v);
-        env.push_back("QZ_SERVER=" + url);
-        env.push_back("QZ_UPDATE_URL=" + url);
-        env.push_back("QZ_CACHE_DIR=" + cache_.string() + "/");
-        env.push_back("QZ_UI_DIR=" + FakeService::sourceDir() + "/ui");
-        std::vector<char*> envp;
-        for (std::string& v : env) envp.push_back(v.data());
-        envp.push_back(nullptr);
-        std::string arg0 = bin;
-        char* argv[] = {arg0.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string out = (cache_ / "stdout.txt").string(), err = (cache_ / "stderr.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int rc = posix_spawn(&pid_, bin, &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
-            pid_ = -1;
-            return fail("posix_spawn failed");
-        }
+        const std::vector<std::string> env = {
+            "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1", "QZ_WINDOW=320x240",
+            "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV=", "QZ_SERVER=" + url, "QZ_UPDATE_URL=" + url,
+            "QZ_CACHE_DIR=" + cache_.string() + "/", "QZ_UI_DIR=" + FakeService::sourceDir() + "/ui"};
+        if (!process_.start(env, cache_ / "stderr.txt", cache_ / "stdout.txt")) return fail(process_.error());
         return true;
     }
 
@@ -149,43 +115,12 @@ public:
         return true;
     }
 
-    // Polls `done` every 50 ms for at most `seconds`; gives up early when the
-    // program has ended.
-    bool waitUntil(const std::function<bool()>& done, double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            if (done()) return true;
-            if (!alive() || std::chrono::steady_clock::now() >= end) return done();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-
-    // False once the program has ended (whatever ended it).
-    bool alive() {
-        if (pid_ <= 0) return false;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            ended_ = true;
-            endStatus_ = status;
-            return false;
-        }
-        return true;
-    }
+    bool waitUntil(const std::function<bool()>& done, double seconds) { return process_.waitUntil(done, seconds); }
+    bool alive() { return process_.alive(); }
 
     // ---- event dumps: "ev_<n>_<name>.json", numbered in handling order ----
 
-    std::map<int, std::string> events() const {
-        std::map<int, std::string> out;
-        static const std::regex dump(R"(ev_(\d+)_(.+)\.json)");
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(cache_, ec)) {
-            std::smatch m;
-            const std::string f = e.path().filename().string();
-            if (std::regex_match(f, m, dump)) out[std::stoi(m[1])] = m[2];
-        }
-        return out;
-    }
+    std::map<int, std::string> events() const { return dumpedEvents(cache_); }
     int lastEvent() const {
         const auto all = events();
         return all.empty() ? -1 : all.rbegin()->first;
@@ -268,35 +203,18 @@ public:
     // (LeakSanitizer's scan grows with the memory the run has touched).
     Exit stop() {
         Exit out;
-        int status = endStatus_;
-        if (pid_ > 0) {
-            const std::size_t logFrom = log().size();
-            const auto t0 = std::chrono::steady_clock::now();
-            const auto since = [&t0] {
-                return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            };
-            ::kill(pid_, SIGTERM);
-            for (;;) {
-                if (out.answered < 0 && log().find("FIM: ", logFrom) != std::string::npos) out.answered = since();
-                if (waitpid(pid_, &status, WNOHANG) == pid_) break;
-                if (since() > 20.0) {
-                    ::kill(pid_, SIGKILL);
-                    waitpid(pid_, &status, 0);
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            out.seconds = since();
-            if (out.answered < 0 && log().find("FIM: ", logFrom) != std::string::npos) out.answered = out.seconds;
-            pid_ = -1;
-        } else if (!ended_) {
-            return out;
-        } else {
-            out.seconds = -1.0;  // it had ended before SIGTERM
-        }
-        out.exited = WIFEXITED(status) && out.seconds >= 0.0;
-        out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        out.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        const std::size_t logFrom = running() ? log().size() : 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        const ClientProcess::Exit end = process_.stop(20.0, [&] {
+            if (out.answered < 0 && log().find("FIM: ", logFrom) != std::string::npos)
+                out.answered = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        });
+        out.exited = end.exited;
+        out.code = end.code;
+        out.signal = end.signal;
+        out.seconds = end.seconds;
+        if (out.answered < 0 && end.seconds >= 0.0 && log().find("FIM: ", logFrom) != std::string::npos)
+            out.answered = out.seconds;
         return out;
     }
 
@@ -306,11 +224,11 @@ private:
         return false;
     }
 
+    bool running() const { return process_.running(); }
+
     FakeService service_;
     fs::path cache_;
-    pid_t pid_ = -1;
-    bool ended_ = false;
-    int endStatus_ = 0;
+    ClientProcess process_;
     std::string why_;
 };
 

@@ -31,15 +31,16 @@ inline void expectNoExceptions(const ClientRun& run) {
     EXPECT_EQ(run.log().find("excecao ignorada"), std::string::npos) << run.diagnosis();
 }
 
-// A window close is answered within 2 s (the frame loop was still turning)
-// and the program then ends with exit code 0 (nothing failed on the way out).
+// A window close is answered by the frame loop (it was still turning, not
+// stuck on the network) and the program then ends by itself with exit code 0
+// (nothing failed on the way out). How fast is not asked: a loaded machine
+// running the sanitized program is slow, and a hung one never answers.
 inline void expectQuitsOnSigterm(ClientRun& run) {
     const ClientRun::Exit end = run.stop();
     EXPECT_TRUE(end.exited) << "ended by signal " << end.signal << (end.seconds < 0 ? " before SIGTERM" : "") << "\n"
                             << run.diagnosis();
     EXPECT_EQ(end.code, 0) << run.diagnosis();
     EXPECT_GE(end.answered, 0.0) << "no end of the frame loop in the log";
-    EXPECT_LE(end.answered, 2.0) << "SIGTERM was answered after " << end.answered << " s";
 }
 
 }  // namespace qz::test

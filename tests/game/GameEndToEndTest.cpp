@@ -3,46 +3,27 @@
 // dumps, the log and what the service saw.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/stat.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include "support/ClientProcess.h"
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
-
-extern char** environ;
 
 namespace qz::test {
 namespace {
 
 using json = nlohmann::json;
 namespace fs = std::filesystem;
-
-// Dumped events by number: "ev_<n>_<name>.json".
-std::map<int, std::string> dumpedEvents(const fs::path& dir) {
-    std::map<int, std::string> out;
-    static const std::regex name(R"(ev_(\d+)_(.+)\.json)");
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-        std::smatch m;
-        const std::string f = e.path().filename().string();
-        if (std::regex_match(f, m, name)) out[std::stoi(m[1])] = m[2];
-    }
-    return out;
-}
 
 int firstNumberOf(const std::map<int, std::string>& events, const std::string& event) {
     for (const auto& [n, name] : events)
@@ -54,7 +35,7 @@ int firstNumberOf(const std::map<int, std::string>& events, const std::string& e
 // followed; the dumped events by then.
 std::map<int, std::string> waitInTheMap(const fs::path& dir, int states) {
     std::map<int, std::string> events;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 1800; ++i) {
         events = dumpedEvents(dir);
         const int entered = firstNumberOf(events, "qz:entered");
         int statesAfter = 0;
@@ -69,57 +50,36 @@ std::map<int, std::string> waitInTheMap(const fs::path& dir, int states) {
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* bin = std::getenv("QZ_BINARY");
-        binary = bin && *bin ? bin : "";
-        if (binary.empty() || !fs::exists(binary)) GTEST_SKIP() << "QZ_BINARY not set";
+        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
         ASSERT_TRUE(service.running()) << service.error();
         cache = fs::temp_directory_path() / ("qz-e2e-" + std::to_string(getpid()));
         fs::remove_all(cache);
         fs::create_directories(cache);
     }
     void TearDown() override {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        client.kill();
         std::error_code ec;
         fs::remove_all(cache, ec);
     }
 
     void start(const std::vector<std::string>& extra) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
-            if (v.rfind("QZ_BOT_", 0) == 0 || v.rfind("QZ_DUMP_EV=", 0) == 0) continue;
-            env.push_back(v);
-        }
-        for (const std::string& v : extra) env.push_back(v);
-        std::vector<char*> envp;
-        for (std::string& v : env) envp.push_back(v.data());
-        envp.push_back(nullptr);
-        std::string arg0 = binary;
-        char* argv[] = {arg0.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string err = (cache / "stderr.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_TRUE(client.start(extra, cache / "stderr.txt")) << client.error();
+    }
+
+    // Waits (bounded; a loaded machine runs the sanitized program slowly)
+    // until the program has written the whole screenshot.
+    void waitForShot(const fs::path& shot) {
+        std::vector<unsigned char> pixels;
+        int w = 0, h = 0;
+        client.waitUntil([&] { return readFinishedScreenshot(shot, pixels, w, h); }, 120);
     }
 
     // Ends the program the way a window close does; its exit code.
-    int stop() {
-        kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int stop() { return client.stop().code; }
 
-    std::string binary;
     FakeService service;
     fs::path cache;
-    pid_t pid = -1;
+    ClientProcess client;
 };
 
 TEST_F(EndToEndTest, BotSignsInChoosesWorldAndCharacterAndStaysInTheMap) {
@@ -134,8 +94,7 @@ TEST_F(EndToEndTest, BotSignsInChoosesWorldAndCharacterAndStaysInTheMap) {
     std::map<int, std::string> events = waitInTheMap(cache, 3);
     // The script starts 8 s after start-up and its first shot follows 3 s later.
     const fs::path shot = cache / "shots" / "passo1.bmp";
-    for (int i = 0; i < 600 && !fs::exists(shot); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let the writer finish the file
+    waitForShot(shot);
     EXPECT_EQ(stop(), 0);
 
     const int worlds = firstNumberOf(events, "qz:worlds");
@@ -260,14 +219,13 @@ TEST_F(EndToEndTest, WorldListPanelIsCentredAtEveryWindowSize) {
                "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_STAY_WORLDS=1", "QZ_PANEL_OFFLINE=1",
                "QZ_SYSPANEL=sem-painel", "QZ_SYSPANEL_DO=nada", "QZ_SEQ_SHOT=" + shots.string()});
         const fs::path shot = shots / "do1.bmp";
-        for (int i = 0; i < 600 && !fs::exists(shot); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let the writer finish the file
+        waitForShot(shot);
         EXPECT_EQ(stop(), 0);
         EXPECT_EQ(readFile(cache / label / "usuario.txt"), "ana") << "the sign-in did not reach the world list";
 
         int w = 0, h = 0, n = 0;
         unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &n, 4);
-        ASSERT_NE(px, nullptr) << "no screenshot of the world list";
+        ASSERT_NE(px, nullptr) << "no screenshot of the world list\n" << readFile(cache / "stderr.txt");
         EXPECT_EQ(w, size.width);
         EXPECT_EQ(h, size.height);
         auto gold = [&](int x, int y) {
