@@ -33,5 +33,7 @@ void openSkills(Game& game);
 void battlePointer(Game& game, int phase, float x, float y);
 // A battle HUD is in use.
 bool battleLayoutActive(Game& game);
+// Draws the battle scene in the world frame's place of the actors.
+void drawBattle(Game& game);
 
 }  // namespace qz

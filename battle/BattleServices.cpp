@@ -26,6 +26,9 @@ void syncSkillTip(Game&) {}
 void hotbarDragTest(Game&) {}
 void openCombat(Game&) {}
 void openSkills(Game&) {}
+// The battle scene is drawn by the battle code once it exists; the map frame
+// stays empty in its place until then.
+void drawBattle(Game&) {}
 void battlePointer(Game&, int phase, float x, float y) { (void)phase, (void)x, (void)y; }
 
 bool battleLayoutActive(Game& game) { return game.battle->battleActive; }

@@ -72,7 +72,7 @@ void Game::runEnterHooks() {
         const std::string v = mount;
         const std::size_t colon = v.find(':');
         player.mountResCode = v.substr(0, colon);
-        player.mountMotion = nullptr;
+        player.mountSprite = nullptr;
         if (colon != std::string::npos) player.facing = std::atoi(v.c_str() + colon + 1) & 7;
     }
     if (testHooks().petOpen) petsState->petOpenAt = gameTime + 7.0;

@@ -129,7 +129,7 @@ void placeActorAt(Actor& actor, float x, float y) {
     actor.x = x;
     actor.y = y;
     actor.path.clear();
-    actor.walking = false;
+    actor.moving = false;
 }
 
 bool boxContainsPoint(const ActorSpriteBox& box, float px, float py, float margin) {

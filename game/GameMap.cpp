@@ -62,7 +62,7 @@ bool qzMap(Game& game, const std::string&, const json& data) {
     game.player.x = coordinateField(st, "posX");
     game.player.y = coordinateField(st, "posY");
     game.player.path.clear();
-    game.player.walking = false;
+    game.player.moving = false;
     resetMoveState(game);
     return true;
 }
@@ -72,7 +72,7 @@ bool onSceneEnter(Game& game, const std::string&, const json& data) {
         game.player.x = worldCoordinate(jsonAsFloat(data[1], 0.0f, kJsonDecimalText));
         game.player.y = worldCoordinate(jsonAsFloat(data[2], 0.0f, kJsonDecimalText));
         game.player.path.clear();
-        game.player.walking = false;
+        game.player.moving = false;
         resetMoveState(game);
     }
     return true;
@@ -85,7 +85,7 @@ bool qzState(Game& game, const std::string&, const json& data) {
     const float x = coordinateField(obj, "posX");
     const float y = coordinateField(obj, "posY");
     const float dist = std::hypot(x - game.player.x, y - game.player.y);
-    if (!game.player.walking && !game.battle->battleActive && game.world->playerIdleTime > 2.0 && dist > 24.0f) {
+    if (!game.player.moving && !game.battle->battleActive && game.world->playerIdleTime > 2.0 && dist > 24.0f) {
         if (game.gameTime - game.world->positionSyncTime > 0.6) {
             sendStandPosition(game);
             game.world->positionSyncTime = game.gameTime + 3.0;
@@ -209,7 +209,7 @@ void Game::onEntered(const json& data) {
     characterState->equipment = json::object();
     petsState->pets = json::array();
     player.mountResCode.clear();
-    player.mountMotion = nullptr;
+    player.mountSprite = nullptr;
     inventoryState->flyCountsValid = false;  // the next inventory is the baseline, not a gain
     if (net) net->setRevision("");
     inventoryState->bagDirty = true;

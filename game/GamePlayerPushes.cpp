@@ -26,6 +26,9 @@
 #include "hud/HudState.h"
 #include "world/WorldState.h"
 #include "world/World.h"
+#include "world/scene/ActorRecord.h"
+#include "hud/ServerText.h"
+#include "panels/decorations/CoreAttributes.h"
 #include "util/Json.h"
 
 namespace qz {
@@ -54,113 +57,6 @@ std::string codeText(const json& obj, const char* key) {
     return {};
 }
 
-// Keeps the characters a label can show (U+0020-U+007E, U+00A0-U+024F,
-// U+2010-U+201F) and trims the spaces at both ends. Broken sequences and
-// four-byte characters are dropped.
-std::string filterDisplayText(const std::string& text) {
-    std::string out;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        std::size_t len = 1;
-        std::uint32_t cp = 0;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-        } else {
-            ++i;  // a stray continuation byte
-            continue;
-        }
-        if (i + len > n) break;
-        bool valid = true;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if (!valid) {
-            ++i;
-            continue;
-        }
-        const bool keep = len < 4 && ((cp >= 0x20 && cp <= 0x7E) || (cp >= 0xA0 && cp <= 0x24F) ||
-                                      (cp >= 0x2010 && cp <= 0x201F));
-        if (keep) out.append(text, i, len);
-        i += len;
-    }
-    const std::size_t first = out.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const std::size_t last = out.find_last_not_of(' ');
-    return out.substr(first, last - first + 1);
-}
-
-// Core attribute names (and their short forms) to the upper-case code the
-// core effects use; an unknown name is upper-cased as it stands.
-std::string nucleusAttrColor(const std::string& attribute) {
-    static const std::pair<const char*, const char*> kNames[] = {
-        {"strength", "STR"}, {"str", "STR"},     {"vitality", "VIT"}, {"vit", "VIT"},
-        {"intelligence", "INT"}, {"int", "INT"}, {"wisdom", "WIS"},   {"wis", "WIS"},
-        {"agility", "AGI"},  {"agi", "AGI"},     {"black", "BLACK"},
-    };
-    std::string lower;
-    for (char c : attribute) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const auto& [name, code] : kNames)
-        if (lower == name) return code;
-    std::string upper;
-    for (char c : attribute) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
-// The guild emblem shown beside an actor: the "emblem" object while
-// "visible" (default on) is set; hidden otherwise.
-void readGuildEmblemJson(Game& game, Actor& actor, const json& value) {
-    (void)game;
-    if (!value.is_object()) return;
-    const bool visible = !value.contains("visible") || jsonBool(value, "visible", false, JsonTruth::Loose);
-    auto it = value.find("emblem");
-    if (visible && it != value.end() && it->is_object()) actor.guildEmblem = it->dump();
-    else if (!visible || value.contains("emblem")) actor.guildEmblem.clear();
-}
-
-// The flying mount's look: resource codes, frame count, speed, lift, scale.
-void readFlyerJson(Game& game, Actor& actor, const json& record) {
-    (void)game;
-    if (!record.is_object()) return;
-    if (record.contains("resCode")) actor.flyerResCode = codeText(record, "resCode");
-    if (record.contains("flyerResCode")) actor.flyerResCode = codeText(record, "flyerResCode");
-    if (record.contains("frontResCode")) actor.flyerFrontResCode = codeText(record, "frontResCode");
-    if (record.contains("frames")) actor.flyerFrames = jsonInt(record, "frames", 26, kJsonDecimalText);
-    if (record.contains("fps")) actor.flyerFps = jsonFloat(record, "fps", 15.0f, kJsonDecimalText);
-    if (record.contains("lift")) actor.flyerLift = jsonFloat(record, "lift", 105.0f, kJsonDecimalText);
-    if (record.contains("scale")) actor.flyerScale = jsonFloat(record, "scale", 1.0f, kJsonDecimalText);
-}
-
-// The companion pet's look; a null value (or anything but an object) clears it.
-void readDyeJson(Actor& actor, const json& value) {
-    if (!value.is_object()) {
-        actor.petResCode.clear();
-        actor.petId = 0;
-        actor.petDyeHue = 0;
-        actor.petMotion = nullptr;
-        return;
-    }
-    const std::string code = codeText(value, "resCode");
-    if (code != actor.petResCode) actor.petMotion = nullptr;
-    actor.petResCode = code;
-    actor.petId = jsonId(value, "id");
-    actor.petDyeHue = jsonInt(value, "dyeHue", 0, kJsonDecimalText);
-}
-
 // Text shown when the service refuses flight, by its reason.
 const char* flightRefusal(const std::string& reason) {
     if (reason == "mapNotFlyable") return "Não é possível voar neste mapa.";
@@ -174,14 +70,6 @@ Actor* Game::actorById(std::int64_t id) {
     if (id == player.id) return &player;
     auto it = world->scenePlayers.find(id);
     return it == world->scenePlayers.end() ? nullptr : &it->second;
-}
-
-void Game::applyAppearanceJson(Actor& actor, const json& record) {
-    if (!record.is_object()) return;
-    if (record.contains("wingHide")) actor.wingHide = jsonBool(record, "wingHide", false, JsonTruth::Loose);
-    if (record.contains("dressResCode")) actor.dressResCode = codeText(record, "dressResCode");
-    if (record.contains("wingResCode")) actor.wingResCode = codeText(record, "wingResCode");
-    actor.wingShown = actor.wingHide ? std::string() : actor.wingResCode;
 }
 
 namespace {
@@ -215,8 +103,8 @@ bool onTitleUpdate(Game& game, const std::string&, const json& data) {
 bool onActTitleUpdate(Game& game, const std::string&, const json& data) {
     const json* rec = firstRecord(data);
     if (!rec || jsonId(*rec, "cid") != game.player.id) return true;
-    game.player.activeSpecialTitleName = filterDisplayText(jsonString(*rec, "activeSpecialTitleName"));
-    game.player.activeSpecialTitleColor = static_cast<std::uint32_t>(
+    game.player.specialTitleName = filterDisplayText(jsonString(*rec, "activeSpecialTitleName"));
+    game.player.specialTitleColor = static_cast<std::uint32_t>(
         jsonInt64(*rec, "activeSpecialTitleColor", static_cast<std::int64_t>(kSpecialTitleColour),
                   kJsonIntegerOrHexText));
     return true;
@@ -387,7 +275,7 @@ bool onCreatePet(Game& game, const std::string& name, const json& data) {
     if (id == 0) return true;
     if (Actor* actor = game.actorById(id)) {
         const bool create = name == "onCreatePet" && value.is_object() && value.contains("petData");
-        readDyeJson(*actor, create ? value["petData"] : json());
+        readShownPetJson(*actor, create ? value["petData"] : json());
     }
     if (id == game.player.id) game.petsState->petsDirty = true;
     return true;
@@ -405,7 +293,7 @@ bool onMountOn(Game& game, const std::string& name, const json& data) {
     if (Actor* actor = game.actorById(id)) {
         if (actor->mountResCode != code) {
             actor->mountResCode = code;
-            actor->mountMotion = nullptr;
+            actor->mountSprite = nullptr;
         }
     }
     if (id == game.player.id && game.appearanceState->mountState.is_object() && !game.appearanceState->mountState.empty()) {

@@ -232,7 +232,7 @@ void Game::clearWorld() {
     world->sceneNpcs.clear();
     world->sceneObjects.clear();
     player.path.clear();
-    player.walking = false;
+    player.moving = false;
     releaseBackgroundTiles();
     world->walkMask.clear();
 }

@@ -183,7 +183,7 @@ void Game::update(double dt) {
                       platform.c_str(), static_cast<int>(screenState), start->fps, world->mapId, clampToInt<int>(player.x),
                       clampToInt<int>(player.y), world->scenePlayers.size(), world->backgroundTiles.size(), start->offline ? 1 : 0,
                       renderer->frameBatches, renderer->frameQuads, static_cast<int>(texMb), images.size(),
-                      world->walkMask.empty() ? 0 : 1, player.classId, player.facing, player.walking ? 1 : 0,
+                      world->walkMask.empty() ? 0 : 1, player.classId, player.facing, player.moving ? 1 : 0,
                       world->sceneNpcs.size(), world->sceneObjects.size(), player.weaponResCode.empty() ? 0 : 1,
                       player.wingResCode.empty() ? 0 : 1);
         sendBeacon(serverUrl, path);

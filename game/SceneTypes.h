@@ -87,8 +87,12 @@ struct NpcRecord {
     float scale = 1.0f;  // 0.5..2
     std::string colorFilter;
     int layer = 1;
-    // Rectangle of the frame last drawn (world units; width 0 until drawn).
+    // The frame last drawn and where, for the pointer pick; the hit box
+    // (hitW 0 = none) of NPCs picked by an area rather than their image.
+    Sprite pickSprite;
     float pickX = 0.0f, pickY = 0.0f, pickW = 0.0f, pickH = 0.0f;
+    float pickLimitY = 1e9f;
+    float hitX = 0.0f, hitY = 0.0f, hitW = 0.0f, hitH = 0.0f;
 };
 
 // One character card of the character-select screen.

@@ -21,23 +21,23 @@ Actor characterLookCopy(const Actor& actor, int dir, const std::optional<std::st
     copy.name.clear();
     copy.activeTitleName.clear();
     copy.speechText.clear();
-    copy.guildEmblem.clear();
+    copy.guildEmblemRml.clear();
     copy.flyerResCode.clear();
     copy.flyerFrontResCode.clear();
     copy.mountResCode.clear();
     copy.fairyResCode.clear();
     copy.nucleusAttr.clear();
     copy.petResCode.clear();
-    copy.extraList.clear();
+    copy.decorations.clear();
     copy.path.clear();
     copy.combatPower = 0;
-    copy.vipDmLevel = 0;
+    copy.vipLevel = 0;
     copy.memberType = 0;
-    copy.lift = 0.0f;
+    copy.height = 0.0f;
     copy.isFlying = false;
     copy.inBattle = false;
     copy.dead = false;
-    copy.walking = false;
+    copy.moving = false;
     copy.x = 0.0f;
     copy.y = 0.0f;
     copy.facing = dir & 7;
@@ -63,12 +63,12 @@ Actor selfPreviewCopy(const Actor& player, int dir, bool keepFashion, int dyeHue
     copy.y = 0.0f;
     copy.facing = dir & 7;
     copy.path.clear();
-    copy.walking = false;
+    copy.moving = false;
     copy.isFlying = false;
     copy.inBattle = false;
     copy.dead = false;
-    copy.lift = 0.0f;
-    if (!previewWing.empty()) copy.wingShown = previewWing;
+    copy.height = 0.0f;
+    if (!previewWing.empty()) copy.visibleWingResCode = previewWing;
     return copy;
 }
 
@@ -95,7 +95,7 @@ void SysPanel::prepareCharacterLook(const Actor& actor, float& left, float& righ
     right = 50.0f;
     top = -150.0f;
     bottom = 8.0f;
-    if (!game || actor.wingShown.empty() || !game->prefEnabled("showWings")) return;
+    if (!game || actor.visibleWingResCode.empty() || !game->prefEnabled("showWings")) return;
     const MotionSet* motion = bodyMotionFor(*game, actor);
     if (!motion) return;
     const float o = (motion->footY - motion->realFootY) * 1.1f + 3.96f - 302.5f;
@@ -103,9 +103,9 @@ void SysPanel::prepareCharacterLook(const Actor& actor, float& left, float& righ
     const int facing = actor.facing & 7;
     float wl, wr, wt, wb;
     std::string first, second;
-    if (wingBundleNames(actor.wingShown, first, second)) {
+    if (wingBundleNames(actor.visibleWingResCode, first, second)) {
         weaponBundleSprite(*game, first, facing, key);  // starts the download; the box does not depend on it
-        const std::string& code = actor.wingShown;
+        const std::string& code = actor.visibleWingResCode;
         const bool plain = code.size() < 3 || code.compare(code.size() - 3, 3, "001") == 0;
         const float k = plain ? 1.0f : 1.45f;
         wl = -195.8f * k;
@@ -113,7 +113,7 @@ void SysPanel::prepareCharacterLook(const Actor& actor, float& left, float& righ
         wt = o + 275.0f - 275.0f * k;
         wb = o + 275.0f + 143.0f * k;
     } else {
-        const Sprite* wing = weaponBundleSprite(*game, actor.wingShown, facing, key);
+        const Sprite* wing = weaponBundleSprite(*game, actor.visibleWingResCode, facing, key);
         if (!wing || wing->sourceWidth <= 0 || wing->sourceHeight <= 0) {
             wl = -70.0f;
             wr = 70.0f;
@@ -167,7 +167,7 @@ float SysPanel::selfLookOverhang(int dir, bool keepFashion) {
     copy.facing = dir & 7;
     copy.x = 0.0f;
     copy.y = 0.0f;
-    copy.walking = false;
+    copy.moving = false;
     copy.isFlying = false;
     copy.dead = false;
     if (!keepFashion) copy.dressResCode.clear();

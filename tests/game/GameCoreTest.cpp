@@ -362,7 +362,7 @@ TEST_F(MovementTest, FlyingWalkIsAStraightSegment) {
     walkTo(*game, 500, 20);
     ASSERT_EQ(game->player.path.size(), 1u);
     EXPECT_FLOAT_EQ(game->player.path[0].first, 500.0f);
-    EXPECT_TRUE(game->player.walking);
+    EXPECT_TRUE(game->player.moving);
     EXPECT_DOUBLE_EQ(game->world->playerIdleTime, 0.0);  // the route was sent
 }
 

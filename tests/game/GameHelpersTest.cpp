@@ -110,12 +110,12 @@ TEST(ActorRecord, DefaultsAndIndependentCopies) {
     EXPECT_TRUE(a.name.empty());
     EXPECT_FLOAT_EQ(a.petSide, 1.0f);
     EXPECT_EQ(a.nameColor, 0xff63e0ffu);
-    EXPECT_EQ(a.activeSpecialTitleColor, 0xffff7dffu);
-    EXPECT_DOUBLE_EQ(a.speechSince, -1.0);
-    EXPECT_FLOAT_EQ(a.pickSplitY, 1e9f);
+    EXPECT_EQ(a.specialTitleColor, 0xffff7dffu);
+    EXPECT_DOUBLE_EQ(a.idleSince, -1.0);
+    EXPECT_FLOAT_EQ(a.pickLimitY, 1e9f);
     EXPECT_FLOAT_EQ(a.flyerLift, 105.0f);
-    EXPECT_FLOAT_EQ(a.mountHeight, 35.0f);
-    EXPECT_TRUE(a.extraFlag);
+    EXPECT_FLOAT_EQ(a.mountLift, 35.0f);
+    EXPECT_TRUE(a.present);
     a.path = {{1, 2}};
     a.visualDyes["x"] = 3;
     Actor b = a;
@@ -126,18 +126,18 @@ TEST(ActorRecord, DefaultsAndIndependentCopies) {
     placeActorAt(a, 5, 6);
     EXPECT_FLOAT_EQ(a.x, 5.0f);
     EXPECT_TRUE(a.path.empty());
-    EXPECT_FALSE(a.walking);
+    EXPECT_FALSE(a.moving);
 }
 
 TEST(ActorRecord, SetPathRestartsTheWalkClockOnlyFromStanding) {
     Actor a;
     a.walkTime = 3.0;
     a.setPath({{1, 1}});
-    EXPECT_TRUE(a.walking);
+    EXPECT_TRUE(a.moving);
     EXPECT_DOUBLE_EQ(a.walkTime, 0.0);
     a.walkTime = 2.0;
     a.setPath({});
-    EXPECT_FALSE(a.walking);
+    EXPECT_FALSE(a.moving);
     EXPECT_DOUBLE_EQ(a.walkTime, 2.0);
 }
 

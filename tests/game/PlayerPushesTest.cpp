@@ -89,11 +89,11 @@ TEST_F(PlayerPushesTest, OwnTitleIsFilteredColouredAndCopiedIntoTheCharacter) {
 
 TEST_F(PlayerPushesTest, SpecialTitleTakesItsOwnDefaultColourAndMarksNothing) {
     push("onActTitleUpdate", args({{"cid", kOwnId}, {"activeSpecialTitleName", "Lenda"}}));
-    EXPECT_EQ(game->player.activeSpecialTitleName, "Lenda");
-    EXPECT_EQ(game->player.activeSpecialTitleColor, 0xFFFF7DFFu);
+    EXPECT_EQ(game->player.specialTitleName, "Lenda");
+    EXPECT_EQ(game->player.specialTitleColor, 0xFFFF7DFFu);
     EXPECT_FALSE(game->characterState->characterDirty);
     push("onActTitleUpdate", args({{"cid", kOtherId}, {"activeSpecialTitleName", "Outro"}}));
-    EXPECT_EQ(game->player.activeSpecialTitleName, "Lenda");
+    EXPECT_EQ(game->player.specialTitleName, "Lenda");
 }
 
 TEST_F(PlayerPushesTest, CurrentValuesStandInForMissingPlainOnes) {
@@ -123,10 +123,14 @@ TEST_F(PlayerPushesTest, CurrentValuesStandInForMissingPlainOnes) {
 TEST_F(PlayerPushesTest, OnlyThePropertyUpdateChangesTheLook) {
     push("onInitViewProp", args({{"dressResCode", "111"}}));
     EXPECT_EQ(game->player.dressResCode, "");
-    push("onUPP", args({{"dressResCode", 222}, {"wingResCode", "9"}, {"wingHide", true}}));
-    EXPECT_EQ(game->player.dressResCode, "222");
-    EXPECT_EQ(game->player.wingResCode, "9");
-    EXPECT_EQ(game->player.wingShown, "");
+    push("onUPP", args({{"dressResCode", "2060222"}, {"wingResCode", "2070390009"}, {"wingHide", true}}));
+    EXPECT_EQ(game->player.dressResCode, "2060222");
+    EXPECT_EQ(game->player.wingResCode, "2070390009");
+    EXPECT_EQ(game->player.visibleWingResCode, "");
+    // Codes of another family (or not text) remove the layer.
+    push("onUPP", args({{"dressResCode", 2060222}, {"wingResCode", "9"}}));
+    EXPECT_EQ(game->player.dressResCode, "");
+    EXPECT_EQ(game->player.wingResCode, "");
 }
 
 TEST_F(PlayerPushesTest, AppearanceVisibilityKeepsBooleansForDressAndAnythingForWings) {
@@ -147,11 +151,12 @@ TEST_F(PlayerPushesTest, WeaponPushesReachOnlyTheNamedActorAndOnlyForTheWeaponSl
         std::string others;
     };
     const std::vector<Case> cases = {
-        {"onEquipOn", {{"position", 2}, {"cid", kOwnId}, {"resCode", "5"}}, "w0", "w1"},
+        {"onEquipOn", {{"position", 2}, {"cid", kOwnId}, {"resCode", "2070005"}}, "w0", "w1"},
         {"onEquipOff", {{"position", 2}, {"cid", kOwnId}}, "w0", "w1"},
         {"onEquipOff", {{"position", 3}, {"cid", 999}}, "w0", "w1"},
-        {"onEquipOn", {{"position", "3"}, {"cid", 0}, {"resCode", "5"}}, "5", "w1"},
-        {"onEquipOn", {{"position", 3}, {"cid", kOtherId}, {"resCode", "6"}}, "w0", "6"},
+        {"onEquipOn", {{"position", "3"}, {"cid", 0}, {"resCode", "2070005"}}, "2070005", "w1"},
+        {"onEquipOn", {{"position", 3}, {"cid", kOtherId}, {"resCode", "2070006"}}, "w0", "2070006"},
+        {"onEquipOn", {{"position", 3}, {"cid", kOwnId}, {"resCode", "2070390001"}}, "", "w1"},
         {"onEquipOff", {{"position", 3}, {"cid", kOwnId}}, "", "w1"},
     };
     for (const Case& c : cases) {
@@ -164,8 +169,8 @@ TEST_F(PlayerPushesTest, WeaponPushesReachOnlyTheNamedActorAndOnlyForTheWeaponSl
 }
 
 TEST_F(PlayerPushesTest, DressResourceGoesToTheActorNamedById) {
-    push("onSetRes", json::array({{{"id", kOtherId}, {"res", 3300}}}));
-    EXPECT_EQ(other().dressResCode, "3300");
+    push("onSetRes", json::array({{{"id", kOtherId}, {"res", "2060003300"}}}));
+    EXPECT_EQ(other().dressResCode, "2060003300");
     push("onSetRes", json::array({{{"id", 999}, {"res", "1"}}}));
     push("onSetRes", json::array({{{"id", kOwnId}}}));
     EXPECT_EQ(game->player.dressResCode, "");
@@ -289,12 +294,12 @@ TEST_F(PlayerPushesTest, CompanionPetLookIsReadAndCleared) {
 
 TEST_F(PlayerPushesTest, MountCodeZeroDismounts) {
     game->appearanceState->mountState = json{{"on", 1.0}, {"id", 3}};
-    int marker = 0;
+    const Sprite marker;
     game->player.mountResCode = "500";
-    game->player.mountMotion = &marker;
+    game->player.mountSprite = &marker;
     push("onMountOn", args({{"cid", kOwnId}, {"resCode", 0}}));
     EXPECT_EQ(game->player.mountResCode, "");
-    EXPECT_EQ(game->player.mountMotion, nullptr);
+    EXPECT_EQ(game->player.mountSprite, nullptr);
     EXPECT_EQ(game->appearanceState->mountState["on"], 0.0);
     EXPECT_TRUE(game->appearanceState->mountState["on"].is_number_float());
     EXPECT_TRUE(game->characterState->characterDirty);
@@ -304,9 +309,9 @@ TEST_F(PlayerPushesTest, MountCodeZeroDismounts) {
     EXPECT_EQ(game->appearanceState->mountState["on"], 1.0);
 
     // The same code again keeps the cached motion.
-    game->player.mountMotion = &marker;
+    game->player.mountSprite = &marker;
     push("onMountOn", args({{"cid", kOwnId}, {"resCode", "600"}}));
-    EXPECT_EQ(game->player.mountMotion, &marker);
+    EXPECT_EQ(game->player.mountSprite, &marker);
 
     push("onMountOn", args({{"cid", kOtherId}, {"resCode", "7"}}));
     EXPECT_EQ(other().mountResCode, "7");
@@ -350,12 +355,12 @@ TEST_F(PlayerPushesTest, FlightStateAndRefusalToasts) {
 }
 
 TEST_F(PlayerPushesTest, FlyerAndFlyingOfTheNamedActor) {
-    push("onFlyerOn", args({{"id", kOtherId}, {"resCode", "f1"}}));
-    EXPECT_EQ(other().flyerResCode, "f1");
-    push("onFlyerOn", args({{"cid", 0}, {"resCode", "f2"}}));
-    EXPECT_EQ(game->player.flyerResCode, "f2");
-    push("onFlyerOn", args({{"cid", 999}, {"resCode", "f3"}}));
-    EXPECT_EQ(game->player.flyerResCode, "f2");
+    push("onFlyerOn", args({{"id", kOtherId}, {"flyerResCode", "2070380001"}}));
+    EXPECT_EQ(other().flyerResCode, "2070380001");
+    push("onFlyerOn", args({{"cid", 0}, {"flyerResCode", "2070380002"}}));
+    EXPECT_EQ(game->player.flyerResCode, "2070380002");
+    push("onFlyerOn", args({{"cid", 999}, {"flyerResCode", "2070380003"}}));
+    EXPECT_EQ(game->player.flyerResCode, "2070380002");
 
     push("onBeginFlying", args({{"id", kOtherId}}));
     EXPECT_TRUE(other().isFlying);
@@ -375,9 +380,9 @@ TEST_F(PlayerPushesTest, BalloonThemeOnlyForANonEmptyTheme) {
 
 TEST_F(PlayerPushesTest, GuildEmblemOfThePlayer) {
     push("onGuildEmblemDisplayChanged", json{{"emblem", {{"icon", 3}}}, {"visible", true}});
-    EXPECT_FALSE(game->player.guildEmblem.empty());
+    EXPECT_FALSE(game->player.guildEmblemRml.empty());
     push("onGuildEmblemDisplayChanged", json::array({{{"visible", false}}}));
-    EXPECT_EQ(game->player.guildEmblem, "");
+    EXPECT_EQ(game->player.guildEmblemRml, "");
 }
 
 TEST_F(PlayerPushesTest, PayloadsOfOtherShapesAreIgnored) {

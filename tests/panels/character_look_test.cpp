@@ -68,7 +68,7 @@ constexpr float kWingTop = (150.0f - 164.0f) * 1.1f + 3.96f - 302.5f;
 
 TEST_F(CharacterLookTest, PlainBoxWithoutWingsOrWithWingsHidden) {
     expectBox(box(), -50, 50, -150, 8, "no wings");
-    actor_.wingShown = "2070100001";
+    actor_.visibleWingResCode = "2070100001";
     withMotion();
     game_->prefs["showWings"] = false;
     expectBox(box(), -50, 50, -150, 8, "showWings off");
@@ -80,7 +80,7 @@ TEST_F(CharacterLookTest, PlainBoxWithoutWingsOrWithWingsHidden) {
 TEST_F(CharacterLookTest, WingStillLoadingGivesTheProvisionalBox) {
     game_->prefs["showWings"] = true;
     withMotion();
-    actor_.wingShown = "2070100001";
+    actor_.visibleWingResCode = "2070100001";
     expectBox(box(), -70, 70, -160, 20, "loading");
 }
 
@@ -92,7 +92,7 @@ TEST_F(CharacterLookTest, BundleWingBoxScaledUnlessItEndsIn001) {
         float k;
     } cases[] = {{"2070390099001", 1.0f}, {"2070390099123", 1.45f}, {"2070390097005", 1.45f}};
     for (const auto& c : cases) {
-        actor_.wingShown = c.code;
+        actor_.visibleWingResCode = c.code;
         const float top = kWingTop + 275 - 275 * c.k;
         expectBox(box(), -195.8f * c.k, 200.2f * c.k, std::min(top, -150.0f), kWingTop + 275 + 143 * c.k, c.code);
     }
@@ -101,7 +101,7 @@ TEST_F(CharacterLookTest, BundleWingBoxScaledUnlessItEndsIn001) {
 TEST_F(CharacterLookTest, LoadedWingSpriteMapsItsTrimmedBox) {
     game_->prefs["showWings"] = true;
     withMotion();
-    actor_.wingShown = "2070100001";
+    actor_.visibleWingResCode = "2070100001";
     box();  // asks for the frames
     Sprite square;
     square.sourceWidth = square.sourceHeight = 360;
@@ -115,7 +115,7 @@ TEST_F(CharacterLookTest, LoadedWingSpriteMapsItsTrimmedBox) {
     expectBox(box(), -110 + 36 * s, -110 + (36 + 288) * s, std::min(-150.0f, top), std::max(8.0f, top + 180 * s),
               "square");
 
-    actor_.wingShown = "2070100002";
+    actor_.visibleWingResCode = "2070100002";
     box();
     Sprite tall = square;
     tall.sourceHeight = 380;
@@ -124,7 +124,7 @@ TEST_F(CharacterLookTest, LoadedWingSpriteMapsItsTrimmedBox) {
     expectBox(box(), -195.8f + 36 * sx, -195.8f + 324 * sx, kWingTop + 18 * sy, std::max(8.0f, kWingTop + 198 * sy),
               "not square");
 
-    actor_.wingShown = "2070100003";
+    actor_.visibleWingResCode = "2070100003";
     box();
     Sprite broken = square;
     broken.sourceWidth = 0;
@@ -138,40 +138,40 @@ TEST(CharacterLookCopy, StripsEverythingButTheLook) {
     a.name = "Ana";
     a.activeTitleName = "Heroína";
     a.speechText = "oi";
-    a.guildEmblem = "e";
+    a.guildEmblemRml = "e";
     a.flyerResCode = a.flyerFrontResCode = a.mountResCode = a.fairyResCode = a.petResCode = "x";
     a.nucleusAttr = "fogo";
-    a.extraList = {1, 2};
+    a.decorations = {{1, 3}, {2, 3}};
     a.path = {{1, 2}};
     a.combatPower = 99;
-    a.vipDmLevel = 3;
+    a.vipLevel = 3;
     a.memberType = 2;
-    a.lift = 30;
-    a.isFlying = a.inBattle = a.dead = a.walking = true;
+    a.height = 30;
+    a.isFlying = a.inBattle = a.dead = a.moving = true;
     a.x = 50;
     a.y = 60;
     a.weaponResCode = "w1";
     a.dressResCode = "d1";
-    a.wingShown = "asa";
+    a.visibleWingResCode = "asa";
     a.bodyDyeHue = 40;
-    a.activeSpecialTitleName = "Especial";
+    a.specialTitleName = "Especial";
     const Actor c = characterLookCopy(a, 11, std::nullopt);
-    EXPECT_TRUE(c.name.empty() && c.activeTitleName.empty() && c.speechText.empty() && c.guildEmblem.empty());
+    EXPECT_TRUE(c.name.empty() && c.activeTitleName.empty() && c.speechText.empty() && c.guildEmblemRml.empty());
     EXPECT_TRUE(c.flyerResCode.empty() && c.flyerFrontResCode.empty() && c.mountResCode.empty());
     EXPECT_TRUE(c.fairyResCode.empty() && c.nucleusAttr.empty() && c.petResCode.empty());
-    EXPECT_TRUE(c.extraList.empty() && c.path.empty());
-    EXPECT_EQ(c.combatPower + c.vipDmLevel + c.memberType, 0);
-    EXPECT_EQ(c.lift, 0);
-    EXPECT_FALSE(c.isFlying || c.inBattle || c.dead || c.walking);
+    EXPECT_TRUE(c.decorations.empty() && c.path.empty());
+    EXPECT_EQ(c.combatPower + c.vipLevel + c.memberType, 0);
+    EXPECT_EQ(c.height, 0);
+    EXPECT_FALSE(c.isFlying || c.inBattle || c.dead || c.moving);
     EXPECT_EQ(c.x, 0);
     EXPECT_EQ(c.y, 0);
     EXPECT_EQ(c.facing, 3);
     EXPECT_EQ(c.id, 7 ^ (std::int64_t{1} << 59));
     EXPECT_EQ(c.weaponResCode, "w1");
     EXPECT_EQ(c.dressResCode, "d1");
-    EXPECT_EQ(c.wingShown, "asa");
+    EXPECT_EQ(c.visibleWingResCode, "asa");
     EXPECT_EQ(c.bodyDyeHue, 40);
-    EXPECT_EQ(c.activeSpecialTitleName, "Especial");
+    EXPECT_EQ(c.specialTitleName, "Especial");
     EXPECT_EQ(characterLookCopy(a, 0, std::string("w2")).weaponResCode, "w2");
 }
 
@@ -183,7 +183,7 @@ TEST(SelfPreviewCopy, FashionAndDyeRules) {
     p.visualDyes["d9"] = 6;
     p.flyerResCode = "voo";
     p.petResCode = "pet";
-    p.wingShown = "asa";
+    p.visibleWingResCode = "asa";
     const struct {
         const char* what;
         bool keepFashion;
@@ -205,7 +205,7 @@ TEST(SelfPreviewCopy, FashionAndDyeRules) {
         EXPECT_EQ(copy.dressResCode, c.dress) << c.what;
         EXPECT_EQ(copy.bodyDyeHue, c.bodyHue) << c.what;
         EXPECT_EQ(copy.visualDyes.at("d9"), c.dressHue) << c.what;
-        EXPECT_EQ(copy.wingShown, c.shownWing) << c.what;
+        EXPECT_EQ(copy.visibleWingResCode, c.shownWing) << c.what;
         EXPECT_TRUE(copy.name.empty()) << c.what;
         EXPECT_EQ(copy.flyerResCode, "voo") << c.what;
         EXPECT_EQ(copy.petResCode, "pet") << c.what;

@@ -237,6 +237,8 @@ def register(router, state):
     def presence(req, body, sess):
         with state.lock:
             map_id = sess["mapId"]
+        if hasattr(state, "presence_players"):  # routes_presence.py keeps the walking players
+            return {"ok": True, "players": state.presence_players(map_id)}
         return {"ok": True, "players": [{"id": 555, "name": "Outro", "posX": 520, "posY": 410,
                                          "posMapId": map_id}]}
 

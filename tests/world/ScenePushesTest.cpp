@@ -76,7 +76,7 @@ TEST_F(ScenePushesTest, PresenceKeepsListedAndNegativeIdsOnly) {
         EXPECT_EQ(playerIds(), c.left) << c.payload;
         for (const auto& [id, a] : game->world->scenePlayers)
             if (id >= 0) {
-                EXPECT_TRUE(a.extraFlag) << c.payload << " id " << id;
+                EXPECT_TRUE(a.present) << c.payload << " id " << id;
             }
     }
 }
@@ -142,7 +142,7 @@ TEST_F(ScenePushesTest, RouteJumpsToAFarStartAndWalksTheRest) {
         const Actor& a = game->world->scenePlayers.at(7);
         EXPECT_FLOAT_EQ(a.x, c.x) << c.record;
         EXPECT_EQ(a.path, c.path) << c.record;
-        EXPECT_TRUE(a.walking) << c.record;
+        EXPECT_TRUE(a.moving) << c.record;
     }
     // Not for the player itself, nor for someone not in the scene.
     game->player.x = 5.0f;
@@ -178,7 +178,7 @@ TEST_F(ScenePushesTest, TeleportPlacesAKnownOtherPlayer) {
             if (id == c.moved) {
                 EXPECT_FLOAT_EQ(a.x, 11.0f) << c.record;
                 EXPECT_FLOAT_EQ(a.y, 12.0f) << c.record;
-                EXPECT_FALSE(a.walking) << c.record;
+                EXPECT_FALSE(a.moving) << c.record;
                 EXPECT_TRUE(a.path.empty()) << c.record;
             } else {
                 EXPECT_FLOAT_EQ(a.x, 0.0f) << c.record << " id " << id;
@@ -341,7 +341,7 @@ TEST_F(ScenePushesTest, SayReachesRecentListChatLogAndBalloons) {
         if (speaker) {
             EXPECT_EQ(speaker->speechText, json::parse(c.record)["msg"].get<std::string>());
             EXPECT_DOUBLE_EQ(speaker->speechUntil, 56.5);
-            EXPECT_DOUBLE_EQ(speaker->speechSince, 50.0);
+            EXPECT_DOUBLE_EQ(speaker->idleSince, 50.0);
         }
     }
     EXPECT_EQ(game->world->scenePlayers.count(55), 0u) << "a balloon does not create a player";

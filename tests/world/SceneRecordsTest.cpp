@@ -211,8 +211,8 @@ TEST_F(SceneRecordsTest, NewPlayerTakesPositionFacingAndSeenMark) {
     EXPECT_FLOAT_EQ(a.y, 25.0f);
     EXPECT_EQ(a.facing, 5) << "13 AND 7";
     EXPECT_EQ(a.name, "Ana");
-    EXPECT_TRUE(a.extraFlag);
-    EXPECT_FALSE(a.walking);
+    EXPECT_TRUE(a.present);
+    EXPECT_FALSE(a.moving);
 
     upsertScenePlayer(*game, json{{"id", 32}, {"posX", 40}, {"x", 99}});
     EXPECT_FLOAT_EQ(game->world->scenePlayers.at(32).x, 40.0f) << "posX before x";
@@ -238,7 +238,7 @@ TEST_F(SceneRecordsTest, KnownPlayerWalksJumpsOrStaysByDistance) {
         upsertScenePlayer(*game, json{{"id", 50}, {"posX", 0}, {"posY", 0}});
         upsertScenePlayer(*game, json{{"id", 50}, {"posX", c.toX}, {"posY", 0}});
         const Actor& a = game->world->scenePlayers.at(50);
-        EXPECT_EQ(a.walking, c.walking) << c.toX;
+        EXPECT_EQ(a.moving, c.walking) << c.toX;
         EXPECT_FLOAT_EQ(a.x, c.endX) << c.toX;
         if (c.walking) {
             ASSERT_EQ(a.path.size(), 1u) << c.toX;
@@ -254,7 +254,7 @@ TEST_F(SceneRecordsTest, KnownPlayerWalksJumpsOrStaysByDistance) {
     upsertScenePlayer(*game, json{{"id", 51}, {"posX", 100}, {"posY", 0}});
     upsertScenePlayer(*game, json{{"id", 51}, {"posX", 5000}, {"posY", 0}});
     const Actor& w = game->world->scenePlayers.at(51);
-    EXPECT_TRUE(w.walking);
+    EXPECT_TRUE(w.moving);
     EXPECT_FLOAT_EQ(w.x, 0.0f);
     ASSERT_EQ(w.path.size(), 1u);
     EXPECT_FLOAT_EQ(w.path[0].first, 100.0f);

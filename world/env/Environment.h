@@ -35,6 +35,10 @@ void updateWeather(Game& game, float viewWidth, float viewHeight, bool battle);
 float moodNight(Game& game);
 // Strength 0..1 and colour (0xAABBGGRR) of the night tint of the whole scene.
 float nightTint(Game& game, std::uint32_t& colour);
+// The same with the colour as bytes (left as they were when there is no tint).
+float nightTint(Game& game, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
+// The blended night amount of the weather, 0..1.
+float nightAmount(Game& game);
 
 // ---- ground layer, motes, dust devil, heat shimmer ----
 float windGust(double clock);

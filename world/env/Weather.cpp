@@ -224,6 +224,16 @@ void applyDayPhase(Game& game, const std::string& method, bool ok, const json& r
     env.moodKnown = true;
 }
 
+float nightTint(Game& game, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+    std::uint32_t colour = static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) | (static_cast<std::uint32_t>(b) << 16);
+    const float strength = nightTint(game, colour);
+    r = static_cast<std::uint8_t>(colour & 0xffu), g = static_cast<std::uint8_t>((colour >> 8) & 0xffu),
+    b = static_cast<std::uint8_t>((colour >> 16) & 0xffu);
+    return strength;
+}
+
+float nightAmount(Game& game) { return game.world->env.nightAmount; }
+
 float nightTint(Game& game, std::uint32_t& colour) {
     EnvironmentState& env = game.world->env;
     if (env.weatherKnown && weatherAllowed(game)) {

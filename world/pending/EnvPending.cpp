@@ -4,12 +4,13 @@
 
 #include "app/render/Renderer.h"
 #include "game/Game.h"
+#include "world/WorldState.h"
 
 namespace qz {
 
-float sceneObjectLight(Game&) { return 1.0f; }
-float sceneObjectBlue(Game&) { return 1.0f; }
-bool sceneNightLit(Game&) { return false; }
+float sceneObjectLight(Game& game) { return game.world->frame.objectLight; }
+float sceneObjectBlue(Game& game) { return game.world->frame.objectBlue; }
+bool sceneNightLit(Game& game) { return game.world->frame.nightLit; }
 
 void drawSoftShadow(Game& game, float x, float y, float w, float h, float opacity) {
     if (!game.renderer || opacity <= 0.004f) return;

@@ -105,3 +105,18 @@ void drawActorLabel(Game& game, const std::string& markup, const char* className
 }
 
 }  // namespace qz
+
+namespace qz {
+
+void releaseUnusedLabels(Game& game) {
+    // A label not placed this frame is emptied, so it neither shows nor
+    // keeps a stale text; its element stays pooled for the next frame.
+    for (std::size_t i = game.world->labelsUsed; i < game.world->labelSlots.size(); ++i) {
+        LabelSlot& slot = game.world->labelSlots[i];
+        if (!slot.element || slot.text.empty()) continue;
+        slot.text.clear();
+        slot.element->SetInnerRML("");
+    }
+}
+
+}  // namespace qz

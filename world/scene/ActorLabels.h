@@ -9,4 +9,8 @@ std::string vipTagRml(int level);
 // "Mundo " and the world number.
 std::string worldLabel(int world);
 
+class Game;
+// Empties every world label not placed this frame.
+void releaseUnusedLabels(Game& game);
+
 }  // namespace qz

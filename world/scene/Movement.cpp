@@ -83,7 +83,7 @@ void Game::movementStep(double dt) {
         npc.walkTime += dt;
     }
     // 7. The network thread polls faster while the player walks.
-    if (net) net->walking.exchange(player.walking ? 1 : 0);
+    if (net) net->walking.exchange(player.moving ? 1 : 0);
     // 9. Flight test.
     static bool flyRead = false;
     static std::string flyValue;
@@ -107,7 +107,7 @@ void Game::movementStep(double dt) {
     }
     // 10. Automatic walking for soak runs.
     const bool autowalk = testHooks().autowalk.set;
-    if (autowalk && !player.walking && world->playerIdleTime > 4.0) {
+    if (autowalk && !player.moving && world->playerIdleTime > 4.0) {
         const double a = std::fmod(gameTime * 1.7, 6.283);
         const float tx = std::clamp(player.x + static_cast<float>(std::cos(a) * 260.0), 0.0f, world->mapWidth);
         const float ty = std::clamp(player.y + static_cast<float>(std::sin(a) * 260.0), 0.0f, world->mapHeight);
@@ -186,10 +186,10 @@ void stepActorAlongPath(Game&, Actor& actor, float budget) {
             budget = 0.0f;
         }
     }
-    const bool was = actor.walking;
-    actor.walking = !actor.path.empty();
+    const bool was = actor.moving;
+    actor.moving = !actor.path.empty();
     // The walk animation runs on the distance budget (240 px per second).
-    if (actor.walking && was) actor.walkTime += total / 240.0f;
+    if (actor.moving && was) actor.walkTime += total / 240.0f;
 }
 
 void resetMoveState(Game& game) {
@@ -197,8 +197,6 @@ void resetMoveState(Game& game) {
 }
 
 void stepPlayerMovement(Game&) {}
-
-void updateIdleTimers(Game&) {}
 
 void Game::onMoveRpcResult(const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }
 

@@ -20,7 +20,10 @@ void updateCustomCursor(Game&) {}
 
 void Game::onMouseDown(float x, float y) { (void)x, (void)y; }
 
-void Game::onMouseMove(float x, float y) { (void)x, (void)y; }
+void Game::onMouseMove(float x, float y) {
+    world->frame.pointerX = x;
+    world->frame.pointerY = y;
+}
 
 void Game::onMouseUp(float x, float y) {
     if (screenState != kScreenMap) return;

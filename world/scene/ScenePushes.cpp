@@ -89,11 +89,11 @@ namespace {
 
 // ---- other players
 bool qzPresence(Game& game, const std::string&, const json& data) {
-    for (auto& [id, actor] : game.world->scenePlayers) actor.extraFlag = false;
+    for (auto& [id, actor] : game.world->scenePlayers) actor.present = false;
     if (data.is_array())
         for (const json& rec : data) upsertScenePlayer(game, rec);
     for (auto it = game.world->scenePlayers.begin(); it != game.world->scenePlayers.end();) {
-        if (!it->second.extraFlag && it->first >= 0) it = game.world->scenePlayers.erase(it);
+        if (!it->second.present && it->first >= 0) it = game.world->scenePlayers.erase(it);
         else ++it;
     }
     return true;
@@ -238,7 +238,7 @@ bool onSay(Game& game, const std::string&, const json& data) {
         if (actor) {
             actor->speechText = msg;
             actor->speechUntil = game.gameTime + kBalloonSeconds;
-            actor->speechSince = game.gameTime;
+            actor->idleSince = game.gameTime;
         }
         // Kept also for a speaker drawn later, e.g. one the presence
         // list has not delivered yet.

@@ -108,7 +108,10 @@ void readNpcJson(Game& game, const json& record, std::int64_t defaultId) {
 }
 
 void upsertScenePlayer(Game& game, const json& record) {
-    if (!record.is_object()) return;
+    if (!record.is_object()) {
+        SDL_Log("[cena] registro de jogador ignorado: %s em vez de objeto", record.type_name());
+        return;
+    }
     const std::int64_t id = record.contains("id") ? jsonAsId(record["id"]) : 0;
     if (id == 0 || id == game.player.id) return;
     if (record.contains("posMapId") && game.world->mapId > 0 && jsonInt(record, "posMapId", 0, kJsonDecimalText) != game.world->mapId) return;
@@ -129,21 +132,15 @@ void upsertScenePlayer(Game& game, const json& record) {
     }
     Actor& actor = it->second;
     applyActorJson(game, actor, record);
-    actor.extraFlag = true;  // seen by this presence round
+    actor.present = true;  // seen by this presence round
 
-    if (actor.walking) return;
+    if (actor.moving) return;
     const float d = std::hypot(x - actor.x, y - actor.y);
     if (d > 600.0f) {
         placeActorAt(actor, x, y);
     } else if (d > 40.0f) {
         actor.setPath({{x, y}});
     }
-}
-
-int Actor::dyeHue() const {
-    if (dressResCode.empty()) return bodyDyeHue;
-    auto it = visualDyes.find(dressResCode);
-    return it == visualDyes.end() ? 0 : it->second;
 }
 
 void Game::fetchNpcFacing(NpcFacingFetch state) {
@@ -162,19 +159,6 @@ void Game::fetchNpcFacing(NpcFacingFetch state) {
     const int facing = static_cast<int>(std::clamp(raw, -1.0, 8.0));
     std::lock_guard<std::mutex> lock(state.shared->motionMutex);
     state.shared->npcFacing[state.key] = std::clamp(facing, 0, 7);
-}
-
-void applyActorJson(Game&, Actor& actor, const json& record) {
-    if (!record.is_object()) return;
-    if (record.contains("name")) actor.name = jsonString(record, "name");
-    const int cls = jsonInt(record, "classId", 0, kJsonDecimalText);
-    if (cls > 0) actor.classId = cls;
-    if (record.contains("gender")) actor.gender = jsonInt(record, "gender", 0, kJsonDecimalText);
-    else if (record.contains("sex")) actor.gender = jsonInt(record, "sex", 0, kJsonDecimalText);
-    if (record.contains("weaponResCode")) actor.weaponResCode = jsonString(record, "weaponResCode");
-    if (record.contains("wingResCode")) actor.wingResCode = jsonString(record, "wingResCode");
-    if (record.contains("dressResCode")) actor.dressResCode = jsonString(record, "dressResCode");
-    actor.wingShown = actor.wingHide ? std::string() : actor.wingResCode;
 }
 
 }  // namespace qz

@@ -1,8 +1,14 @@
 #pragma once
-// The view of the world frame: where the camera's window onto the map lies.
+// The world frame: the view onto the map and the passes that draw it.
+#include <functional>
+#include <vector>
+
 namespace qz {
 
 class Game;
+struct Actor;
+struct NpcRecord;
+struct SceneObject;
 
 // The map's top-left point shown at the window's corner and the scale from
 // map units to window pixels; the camera is clamped into the map.
@@ -10,5 +16,35 @@ struct WorldView {
     float left = 0, top = 0, scale = 1;
 };
 WorldView worldView(Game& game);
+
+// One element of a frame's draw list; exactly one pointer is set.
+struct DepthEntry {
+    float depth = 0.0f;  // smaller is drawn first (further back)
+    Actor* actor = nullptr;
+    NpcRecord* npc = nullptr;
+    SceneObject* object = nullptr;
+};
+
+using DepthEntryDrawer = std::function<void(const DepthEntry&)>;
+// Sorts the list by depth (unstable: equal depths keep no order) and draws
+// it back to front; the hovered actor or NPC is drawn twice, first as an
+// outline (the outline pass flag set) and then normally.
+void drawDepthList(Game& game, std::vector<DepthEntry>& list, const Actor* hoverActor, const NpcRecord* hoverNpc,
+                   const DepthEntryDrawer& draw);
+
+// Whether another player is near enough the view to be drawn (margins for
+// its balloon, height and labels); outside a battle one that is not loses
+// its pick record. Always true with QZ_CULL=0.
+bool actorInView(Game& game, Actor& actor);
+// The entries of the ground pass (objects sorted by depth, actors on the
+// ground, NPCs) and of the air pass, unsorted.
+void buildGroundPass(Game& game, std::vector<DepthEntry>& list);
+void buildAirPass(Game& game, std::vector<DepthEntry>& list);
+// Shows the walk marker at the world point from now on (it runs 0.52 s).
+void showMoveMarker(Game& game, float x, float y);
+// The ring of chevrons where the player clicked to walk.
+void drawMoveMarker(Game& game);
+// The HUD layout editor's frame over the screen.
+void drawHudEditorOverlay(Game& game);
 
 }  // namespace qz

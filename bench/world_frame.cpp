@@ -1,0 +1,154 @@
+// The world frame with 200 actors on screen: 140 other players (pets,
+// titles, speech bubbles, names), 50 NPCs, 10 flying players, the own
+// character. The scene is built through the game's own readers (presence
+// records, NPC records), headless.
+//   BM_DrawList   CPU per frame to gather the ground and air passes, sort
+//                 them and walk them (the drawing of each entry left out)
+//   BM_WorldFrame CPU per whole map frame (drawWorld inside beginFrame /
+//                 endFrame); counters: batches, draw calls and quads per frame
+// Run with --benchmark_repetitions=3 for min / median.
+#include <benchmark/benchmark.h>
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
+#include "game/Game.h"
+#include "net/NetEvent.h"
+#include "world/World.h"
+#include "world/WorldState.h"
+#include "world/scene/WorldFrame.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int kPlayers = 140;
+constexpr int kFlying = 10;
+constexpr int kNpcs = 50;
+
+struct WorldScene {
+    SDL_Window* window = nullptr;
+    qz::Renderer renderer;
+    qz::Ui ui;
+    std::unique_ptr<qz::Game> game;
+    std::string cache;
+    bool ok = false;
+
+    WorldScene() {
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        qz::Renderer::setWindowAttributes();
+        window = SDL_CreateWindow("world-frame", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window || !renderer.init(window)) return;
+        const char* src = std::getenv("QZ_SOURCE_DIR");
+        if (!ui.init(window, renderer, std::string(src && *src ? src : QZ_SOURCE_DIR) + "/ui/")) return;
+        cache = "/tmp/qz-bench-world-" + std::to_string(getpid()) + "/";
+        std::filesystem::create_directories(cache);
+        game = std::make_unique<qz::Game>(renderer, ui, "http://127.0.0.1:9", cache, "linux", "bench");
+        game->handleEvent(qz::NetEvent{
+            "qz:entered", json{{"characterId", 101},
+                               {"state", {{"posX", 640}, {"posY", 400}}},
+                               {"scene", {{"mapId", 1001}, {"name", "Banco"}, {"width", 1400}, {"height", 800}}}}});
+        json players = json::array();
+        for (int i = 0; i < kPlayers + kFlying; ++i) {
+            json rec = {{"id", 2000 + i},
+                        {"name", "Jogador " + std::to_string(i)},
+                        {"posX", 40 + (i * 53) % 1200},
+                        {"posY", 60 + (i * 37) % 640},
+                        {"classId", 1 + i % 6},
+                        {"gender", i % 2},
+                        {"activeTitleName", "Titulo"},
+                        {"activeTitleColor", "#33ccff"},
+                        {"showPetObj", {{"resCode", 2100001 + i % 5}, {"id", 9000 + i}}},
+                        {"wingResCode", "2070390001"},
+                        {"isFlying", i >= kPlayers}};
+            players.push_back(std::move(rec));
+        }
+        game->handleEvent(qz::NetEvent{"qz:presence", players});
+        for (int i = 0; i < kNpcs; ++i)
+            qz::readNpcJson(*game,
+                            json{{"id", 100 + i},
+                                 {"x", 60 + (i * 71) % 1180},
+                                 {"y", 80 + (i * 29) % 620},
+                                 {"name", "NPC"},
+                                 {"resCode", "20601001000" + std::to_string(10 + i)},
+                                 {"npcType", i % 5}},
+                            0);
+        for (auto& [id, actor] : game->world->scenePlayers) {
+            actor.speechText = "Ola a todos, vendo asas!";
+            actor.speechUntil = 1e9;
+        }
+        game->onMouseMove(640, 360);
+        ok = game->world->scenePlayers.size() == kPlayers + kFlying && game->world->sceneNpcs.size() == kNpcs;
+    }
+
+    ~WorldScene() {
+        game.reset();
+        ui.shutdown();
+        renderer.shutdown();
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::error_code ec;
+        std::filesystem::remove_all(cache, ec);
+    }
+};
+
+WorldScene& scene() {
+    static WorldScene s;
+    return s;
+}
+
+void BM_DrawList(benchmark::State& state) {
+    WorldScene& s = scene();
+    if (!s.ok) {
+        state.SkipWithError("no GL context or scene");
+        return;
+    }
+    s.game->drawFrame();  // fixes the camera
+    std::size_t entries = 0;
+    const qz::DepthEntryDrawer none = [&entries](const qz::DepthEntry&) { ++entries; };
+    for (auto _ : state) {
+        std::vector<qz::DepthEntry> list;
+        list.reserve(256);
+        qz::buildGroundPass(*s.game, list);
+        qz::drawDepthList(*s.game, list, nullptr, nullptr, none);
+        list.clear();
+        qz::buildAirPass(*s.game, list);
+        qz::drawDepthList(*s.game, list, nullptr, nullptr, none);
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["entries"] = benchmark::Counter(static_cast<double>(entries) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_DrawList)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldFrame(benchmark::State& state) {
+    WorldScene& s = scene();
+    if (!s.ok) {
+        state.SkipWithError("no GL context or scene");
+        return;
+    }
+    double batches = 0, calls = 0, quads = 0;
+    for (auto _ : state) {
+        s.game->drawFrame();
+        batches += s.renderer.frameBatches;
+        calls += s.renderer.frameDrawCalls;
+        quads += s.renderer.frameQuads;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["batches"] = batches / n;
+    state.counters["draw_calls"] = calls / n;
+    state.counters["quads"] = quads / n;
+    state.counters["entries"] = s.game->world->frame.sortedEntries;
+}
+BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
