@@ -22,7 +22,6 @@ void skillLearnResult(Game&, const std::string& method, bool ok, const nlohmann:
 }
 
 void battleEnvelope(Game&, const nlohmann::json& data) { (void)data; }
-void makeFxTextures(Game&) {}
 void syncSkillTip(Game&) {}
 void hotbarDragTest(Game&) {}
 void openCombat(Game&) {}

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/render/GpuTexture.h"
 #include "game/SceneTypes.h"
 
 namespace qz {
@@ -51,6 +52,9 @@ struct BattleState {
     // Fairy frames the current and the next cast need: path -> keep-until
     // (game clock). They count as in use when the skill atlas is trimmed.
     std::map<std::string, double> pinnedFrames;
+    // The generated effect strip (ten 64 x 64 cells) and the 128 x 128 radial fade.
+    GpuTexture fxStrip;
+    GpuTexture fxFade;
 };
 
 }  // namespace qz

@@ -30,6 +30,7 @@
 #include "world/WorldState.h"
 #include "hud/Hud.h"
 #include "world/World.h"
+#include "world/env/Environment.h"
 #include "util/Files.h"
 #include "util/TestHooks.h"
 
@@ -262,6 +263,7 @@ Game::~Game() {
     delete imageAtlas;
     imageAtlas = nullptr;
     renderer->releaseTexture(shadowTexture);
+    releaseEnvironmentTextures(*this);
     releaseFontTexture(fontTexture, *renderer);
     // 5. The rest in reverse order of declaration; the two remaining atlases
     // are plain pointers, released here explicitly.

@@ -254,7 +254,7 @@ void Game::update(double dt) {
     runSceneTestHooks(*this);
     syncAnnouncementBanner(*this);
     syncLoadingScreen(*this);
-    syncFireworks(*this);
+    updateFireworks(*this);
 }
 
 }  // namespace qz

@@ -83,7 +83,7 @@ void showLoadingScreen(Game& game);
 void syncLoadingScreen(Game& game);
 void queueAnnouncement(Game& game, const nlohmann::json& record);
 void syncAnnouncementBanner(Game& game);
-void syncFireworks(Game& game);
+void updateFireworks(Game& game);
 void runSceneTestHooks(Game& game);
 void applyDayPhase(Game& game, const std::string& method, bool ok, const nlohmann::json& result);
 void applyWeather(Game& game, const std::string& method, bool ok, const nlohmann::json& result);

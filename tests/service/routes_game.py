@@ -259,6 +259,10 @@ def register(router, state):
             answer = getattr(state, "rpc_methods", {}).get(method)
             if answer is not None:
                 return answer(sess, args)
+            # Other route modules answer their own methods (state.rpc_handlers).
+            handler = getattr(state, "rpc_handlers", {}).get(method)
+            if handler is not None:
+                return handler(args, sess)
             return {"ok": True, "result": {"_result": [{"method": method, "args": args}]}}
         delay = scripted.get("delayMs", 0)
         if scripted.get("action") == "close":

@@ -20,6 +20,9 @@
 #include "panels/SysPanel.h"
 #include "util/Files.h"
 #include "world/World.h"
+#include "battle/BattleState.h"
+#include "world/WorldState.h"
+#include "world/env/Environment.h"
 
 namespace qz {
 
@@ -40,10 +43,12 @@ bool hasXmasBannerArt(Game& game) {
     return present;
 }
 
-void syncFireworks(Game&) {}
-
-void applyDayPhase(Game&, const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }
-
-void applyWeather(Game&, const std::string& method, bool ok, const json& result) { (void)method, (void)ok, (void)result; }
+void releaseEnvironmentTextures(Game& game) {
+    if (!game.renderer) return;
+    EnvironmentState& env = game.world->env;
+    for (GpuTexture* t : {&env.glowTexture, &env.festiveLogo, &env.koArt, &env.koMeteorArt, &env.koBackdrop,
+                          &game.battle->fxStrip, &game.battle->fxFade})
+        if (*t) game.renderer->releaseTexture(*t);
+}
 
 }  // namespace qz

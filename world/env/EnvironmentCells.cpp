@@ -1,5 +1,4 @@
-// Ground and water cells read from a map's background, and the background's
-// colour filter.
+// The map background's colour filter.
 #include "game/Game.h"
 
 #include <SDL.h>
@@ -16,9 +15,5 @@
 
 namespace qz {
 
-
-void buildWaterCells(Game&, const std::uint8_t* rgba, int width, int height) { (void)rgba, (void)width, (void)height; }
-
-void buildGroundCells(Game&, const std::uint8_t* rgba, int width, int height) { (void)rgba, (void)width, (void)height; }
 
 }  // namespace qz

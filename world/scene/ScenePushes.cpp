@@ -395,7 +395,6 @@ void microRadarOpen(Game&, const json& record) { (void)record; }
 void microRadarResults(Game&, const json& record) { (void)record; }
 void santEvent(Game&, const std::string& name, const json& data) { (void)name, (void)data; }
 void playSound(Game&, const std::string& file) { (void)file; }
-void openFireworks(Game&, std::int64_t seed) { (void)seed; }
 bool logTradeResult(Game&, const std::string& text) {
     (void)text;
     return false;

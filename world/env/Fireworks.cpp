@@ -1,0 +1,148 @@
+// Festival fireworks: a seeded show of nine rockets drawn as image markup in
+// a document of its own, the same on every client that gets the same seed.
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "game/Game.h"
+#include "rml/core/ElementDocument.h"
+#include "world/World.h"
+#include "world/WorldState.h"
+#include "world/env/Environment.h"
+
+namespace qz {
+
+namespace {
+
+constexpr double kShowLength = 6.6;
+
+struct ShowRandom {
+    std::uint32_t state;
+    float next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<double>(state >> 8) * (1.0 / 16777216.0));
+    }
+};
+
+template <typename... Args>
+void appendf(std::string& out, const char* format, Args... args) {
+    char buffer[192];
+    const int n = std::snprintf(buffer, sizeof buffer, format, args...);
+    if (n > 0) out.append(buffer, static_cast<std::size_t>(std::min(n, static_cast<int>(sizeof buffer) - 1)));
+}
+
+void startShow(Game& game, std::int64_t seed) {
+    EnvironmentState& env = game.world->env;
+    if (!env.fireworksDoc) {
+        if (!game.ui) return;
+        env.fireworksDoc = game.ui->loadDocument("fireworks.rml");
+        if (!env.fireworksDoc) return;
+    }
+    const auto s = static_cast<std::uint32_t>(seed);
+    env.fireworksSeed = s == 0 ? 1u : s;
+    env.fireworksStart = game.gameTime;
+    env.fireworksLastFrame = 0.0;
+    env.fireworksDoc->Show();
+}
+
+}  // namespace
+
+void fireworkSprite(std::string& markup, int colour, float x, float y, float size, float opacity) {
+    if (opacity <= 0.02f) return;
+    char head[48];
+    const int n = std::snprintf(head, sizeof head, "<img src=\"web/roru-fw%d.png\" style=\"", colour);
+    if (n > 0) markup.append(head, static_cast<std::size_t>(n));
+    appendf(markup, "left:%.1fdp; top:%.1fdp; width:%.1fdp; height:%.1fdp; opacity:%.1f;\"/>", static_cast<double>(x - size / 2),
+            static_cast<double>(y - size / 2), static_cast<double>(size), static_cast<double>(size),
+            static_cast<double>(std::min(opacity, 1.0f)));
+}
+
+void fireworksMarkup(std::string& markup, std::uint32_t seed, double c, float W, float H) {
+    markup.clear();
+    const float M = std::min(W, H);
+    const float o = static_cast<float>(std::min({1.0, c / 0.6, (kShowLength - c) / 0.9}) * 0.38);
+    if (o > 0.01f)
+        appendf(markup,
+                "<div style=\"left:0; top:0; width:%.1fdp; height:%.1fdp; background-color:#000014; opacity:%.1f;\"></div>", static_cast<double>(W),
+                static_cast<double>(H), static_cast<double>(o));
+    ShowRandom L{seed};
+    for (int i = 0; i < 9; ++i) {
+        const float r1 = L.next(), r2 = L.next(), r3 = L.next(), r4 = L.next(), r5 = L.next(), r6 = L.next(), r7 = L.next();
+        const float launch = static_cast<float>(i) * 0.62f + 0.15f + r1 * 0.25f;
+        const float w = static_cast<float>(c) - launch;
+        const float bx = (r2 * 0.76f + 0.12f) * W, by = (r3 * 0.3f + 0.14f) * H;
+        const int colour = static_cast<int>(r4 * 6.0f) % 6;
+        const int second = (colour + static_cast<int>(r5 * 4.0f) + 1) % 6;
+        const float radius = (r6 * 0.08f + 0.13f) * M;
+        const float spin = r7 * 6.2832f;
+        if (w < 0.0f || w > 2.45f || w < 0.75f) {
+            for (int k = 0; k < 34; ++k) L.next();
+            if (w < 0.0f || w > 2.45f) continue;
+            const float k = 1.0f - w / 0.75f;
+            const float x = k * k * 12.0f + bx;
+            const float y = H + 10.0f - (H + 10.0f - by) * (1.0f - k * k);
+            for (int n = 5; n >= 0; --n) {
+                const float fn = static_cast<float>(n);
+                fireworkSprite(markup, colour, x + 1.5f * fn, y + 11.0f * fn, 26.0f - 3.2f * fn, 1.0f - 0.15f * fn);
+            }
+            fireworkSprite(markup, colour, x, y, 12.0f, 1.0f);
+            continue;
+        }
+        const float g = (w - 0.75f) / 1.7f;
+        const float e0 = 1.0f - std::min(1.25f * g, 1.0f);
+        const float e = e0 * e0 * e0;
+        const float a = g < 0.55f ? 1.0f : std::max(0.0f, 1.0f - (g - 0.55f) / 0.45f);
+        const float R = radius * (1.0f - e);
+        if (g < 0.22f) {
+            const float f = (0.22f - g) / 0.22f;
+            fireworkSprite(markup, colour, bx, by, (3.0f * g + 0.5f) * 1.6f * radius, f);
+            fireworkSprite(markup, second, bx, by, 0.7f * radius, f);
+        }
+        for (int j = 0; j < 34; ++j) {
+            const float angle = static_cast<float>(j) * 6.2832f / 34.0f + spin;
+            const int sc = j % 3 == 0 ? second : colour;
+            const float d = (L.next() * 0.5f + 0.75f) * R;
+            const float dx = std::cos(angle) * d, dy = std::sin(angle) * d;
+            fireworkSprite(markup, sc, bx + dx, by + dy + 38.0f * g * g, (1.0f - 0.4f * g) * 30.0f, a);
+            fireworkSprite(markup, sc, bx + dx, by + dy + 38.0f * g * g, (1.0f - 0.4f * g) * 13.0f, a);
+            if (g > 0.08f) {
+                fireworkSprite(markup, sc, bx + 0.84f * dx, by + 0.84f * dy + 31.0f * g * g, (1.0f - 0.5f * g) * 15.0f, 0.7f * a);
+                fireworkSprite(markup, sc, bx + 0.68f * dx, by + 0.68f * dy + 24.0f * g * g, (1.0f - 0.5f * g) * 10.0f, 0.45f * a);
+            }
+        }
+    }
+}
+
+void openFireworks(Game& game, std::int64_t seed) { startShow(game, seed); }
+
+void updateFireworks(Game& game) {
+    EnvironmentState& env = game.world->env;
+    if (const char* hook = std::getenv("QZ_FIREWORKS")) {
+        if (!env.fireworksHookUsed && game.screenState == kScreenMap && game.gameTime > std::atof(hook)) {
+            env.fireworksHookUsed = true;
+            startShow(game, 4242);
+        }
+    }
+    if (!env.fireworksDoc || !env.fireworksDoc->IsVisible()) return;
+    const double c = game.gameTime - env.fireworksStart;
+    if (c > kShowLength || game.screenState != kScreenMap) {
+        setRmlById(env.fireworksDoc, "sky", "");
+        env.fireworksDoc->Hide();
+        return;
+    }
+    if (game.gameTime - env.fireworksLastFrame < 0.025) return;
+    env.fireworksLastFrame = game.gameTime;
+    const float dp = game.ui ? std::max(game.ui->dpRatio(), 0.01f) : 1.0f;
+    const float W = game.renderer ? static_cast<float>(game.renderer->windowWidth) / dp : 0.0f;
+    const float H = game.renderer ? static_cast<float>(game.renderer->windowHeight) / dp : 0.0f;
+    fireworksMarkup(env.fireworksMarkup, env.fireworksSeed, c, W, H);
+    setRmlById(env.fireworksDoc, "sky", env.fireworksMarkup);
+}
+
+}  // namespace qz
