@@ -8,7 +8,7 @@
 #include "hud/HudState.h"
 #include "util/Escape.h"
 #include "world/WorldState.h"
-#include "world/pending/NpcsPending.h"
+#include "world/scene/ActorDrawing.h"
 
 namespace qz {
 
@@ -49,7 +49,7 @@ bool drawQuestMarker(Game& game, int marker, const Npc& npc, float baseY, float&
     }
     if (!shown) shown = first;
     if (!shown) return false;
-    drawSprite(game, *shown, npc.x - 27.15f, baseY - 28.0f, 55.0f, 28.0f, false, 0xffffffffu);
+    drawSprite(game, shown, npc.x - 27.15f, baseY - 28.0f, 55.0f, 28.0f, false, 0xffffffffu);
     top = baseY - 28.0f;
     return true;
 }

@@ -19,7 +19,8 @@
 #include "util/Random.h"
 #include "world/WorldState.h"
 #include "world/env/Environment.h"
-#include "world/pending/EnvPending.h"
+#include "world/scene/ActorDrawing.h"
+#include "world/scene/WorldFrame.h"
 
 namespace qz {
 
@@ -29,7 +30,7 @@ float hashRand(std::uint32_t s) { return static_cast<float>(static_cast<double>(
 
 bool festiveScene(const Game& game) {
     for (const SceneObject& o : game.world->sceneObjects)
-        if (o.star) return true;
+        if (o.starFx) return true;
     return false;
 }
 
@@ -165,18 +166,18 @@ void drawStreetLamps(Game& game, float camX, float camY, float zoom, bool firstP
             std::uint32_t i = 0;
             for (const LightPoint& lp : pts->second) {
                 const std::uint32_t s = 0xD2C87AB1u + i * 0x165667B1u;
-                const float px = (o.flip ? 1.0f - lp.x : lp.x) * w + ox, py = lp.y * h + oy;
+                const float px = (o.mirrored ? 1.0f - lp.x : lp.x) * w + ox, py = lp.y * h + oy;
                 const float f = std::max(0.0f, std::sin((hashRand(s) * 1.6f + 1.8f) * t + static_cast<float>(i) * 2.1f + ox * 0.01f));
                 if (firstPass) stamp(game, px, py, 22, lp.r, lp.g, lp.b, (f * 0.55f + 0.45f) * 0.45f);
                 else stamp(game, px, py, 5, 255, 255, 240, (f * 0.55f + 0.45f) * 0.55f);
                 ++i;
             }
         }
-        if (o.star) {
+        if (o.starFx) {
             if (firstPass) {
                 stamp(game, ox + 0.5f * w, oy + 0.55f * h, 0.75f * w, 255, 190, 110, std::sin(1.3f * t) * 0.04f + 0.2f);
             } else {
-                stamp(game, o.starX, o.starY, o.glow * 0.9f, 255, 230, 150, std::sin(2.0f * t) * 0.15f + 0.55f);
+                stamp(game, o.fxX, o.fxY, o.fxGlow * 0.9f, 255, 230, 150, std::sin(2.0f * t) * 0.15f + 0.55f);
                 for (std::uint32_t j = 0; j < 26; ++j) {
                     const std::uint32_t s = 0xDDFB0634u + j * 0x165667B1u;
                     const float c = hashRand(s - 0x27D4EB2Fu) * 0.62f + 0.18f;
@@ -215,7 +216,7 @@ void drawSnowPatches(Game& game, float x0, float y0, float vw, float vh) {
             if (hashRand(s - 0x27D4EB2Fu) > 0.62f) continue;
             const float x = (hashRand(s) + static_cast<float>(j)) * 70.0f, y = (hashRand(s + 0x27D4EB2Fu) + static_cast<float>(i)) * 70.0f;
             if (x > game.world->mapWidth || y > game.world->mapHeight) continue;
-            if (!mask.empty() && !mask.walkable(x, y)) continue;
+            if (!mask.empty() && !mask.isWalkable(x, y)) continue;
             const float width = hashRand(s + 0x4FA9D65Eu) * 70.0f + 70.0f;
             const float height = (hashRand(s + 0x777EC18Du) * 0.12f + 0.42f) * width;
             const float c = hashRand(s - 0x60AC5344u) * 0.3f + 0.55f;
@@ -227,7 +228,7 @@ void drawSnowPatches(Game& game, float x0, float y0, float vw, float vh) {
 
 void drawFestiveLogo(Game& game) {
     if (game.world->mapId != 9 || !game.renderer || !game.ui) return;
-    const NpcRecord* auctioneer = nullptr;
+    const Npc* auctioneer = nullptr;
     for (const auto& [id, npc] : game.world->sceneNpcs)
         if (npc.name == "Leiloeiro") {
             auctioneer = &npc;

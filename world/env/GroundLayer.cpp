@@ -13,7 +13,8 @@
 #include "util/Random.h"
 #include "world/WorldState.h"
 #include "world/env/Environment.h"
-#include "world/pending/EnvPending.h"
+#include "world/scene/ActorDrawing.h"
+#include "world/scene/WorldFrame.h"
 
 namespace qz {
 

@@ -241,7 +241,7 @@ float nightTint(Game& game, std::uint32_t& colour) {
         return env.nightAmount * 0.56f;
     }
     for (const SceneObject& o : game.world->sceneObjects)
-        if (o.star) {
+        if (o.starFx) {
             colour = 4u | (6u << 8) | (22u << 16) | 0xff000000u;
             return env.lampFade * 0.36078432f;
         }

@@ -14,7 +14,8 @@
 #include "app/render/TextureAtlas.h"
 #include "world/World.h"
 #include "world/WorldState.h"
-#include "world/pending/ImagesPending.h"
+#include "world/env/Environment.h"
+#include "world/scene/ActorDrawing.h"
 
 namespace qz {
 

@@ -7,7 +7,8 @@
 #include "game/Game.h"
 #include "world/World.h"
 #include "world/WorldState.h"
-#include "world/pending/ImagesPending.h"
+#include "world/env/Environment.h"
+#include "world/scene/ActorDrawing.h"
 #include "world/scene/AppearanceCodes.h"
 #include "world/scene/Bundles.h"
 

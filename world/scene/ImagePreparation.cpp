@@ -13,7 +13,8 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/env/ImageEnhance.h"
-#include "world/pending/ImagesPending.h"
+#include "world/env/Environment.h"
+#include "world/scene/ActorDrawing.h"
 
 namespace qz {
 
@@ -59,7 +60,7 @@ void Game::adjustDecodedImage(AssetResult& result, const std::string& key, bool 
     if (onMainThread) {
         for (const SceneObject& object : world->sceneObjects) {
             if (object.url != key) continue;
-            detectLightPoints(*this, key, result.data.data(), result.width, result.height);
+            detectLightPoints(*this, key, result.data.data(), result.data.size(), result.width, result.height);
             break;
         }
     }

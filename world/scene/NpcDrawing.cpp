@@ -23,7 +23,7 @@
 #include "util/Escape.h"
 #include "world/World.h"
 #include "world/WorldState.h"
-#include "world/pending/NpcsPending.h"
+#include "world/scene/ActorDrawing.h"
 #include "world/scene/SceneDrawing.h"
 #include "world/scene/SceneHelpers.h"
 
@@ -233,7 +233,7 @@ void drawMotionFrame(Game& game, Npc& npc, const Sprite& s) {
         left -= g;
         top -= g;
     }
-    drawSprite(game, s, left, top, size, size, false, 0xffffffffu);
+    drawSprite(game, &s, left, top, size, size, false, 0xffffffffu);
     npc.pickSprite = s;
     npc.pickX = left, npc.pickY = top, npc.pickW = size, npc.pickH = size;
     npc.pickLimitY = 1e9f;

@@ -9,7 +9,7 @@
 #include "app/render/Sprite.h"
 #include "game/Game.h"
 #include "world/WorldState.h"
-#include "world/pending/NpcsPending.h"
+#include "world/scene/ActorDrawing.h"
 #include "world/scene/SceneDrawing.h"
 
 namespace qz {
@@ -93,7 +93,7 @@ void drawSceneObjectLit(Game& game, const SceneObject& o, float light, float blu
     const std::uint32_t rg = unitByte(self * (1.0f - light) + light);
     const std::uint32_t b = unitByte((1.0f - blue) * self + blue);
     if (o.warmGlow && o.glowW > 0.0f) warmGlow(game, o, light);
-    drawSprite(game, *s, o.x, o.y, static_cast<float>(s->sourceWidth) * o.objectScale,
+    drawSprite(game, s, o.x, o.y, static_cast<float>(s->sourceWidth) * o.objectScale,
                static_cast<float>(s->sourceHeight) * o.objectScale, o.mirrored, rgba(rg, rg, b, a));
     if (o.lights == 1) drawTreeLights(game, o);
 }

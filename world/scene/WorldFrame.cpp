@@ -409,5 +409,8 @@ void Game::drawWorld() {
 bool outlineNpc(const Game& game) { return game.world->frame.outlineNpc; }
 float labelScale(const Game& game) { return game.world->frame.labelScale; }
 float worldZoom(const Game& game) { return game.world->frame.worldZoom; }
+float sceneObjectLight(Game& game) { return game.world->frame.objectLight; }
+float sceneObjectBlue(Game& game) { return game.world->frame.objectBlue; }
+bool sceneNightLit(Game& game) { return game.world->frame.nightLit; }
 
 }  // namespace qz

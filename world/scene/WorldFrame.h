@@ -53,5 +53,10 @@ void drawHudEditorOverlay(Game& game);
 bool outlineNpc(const Game& game);
 float labelScale(const Game& game);
 float worldZoom(const Game& game);
+// The night factors the frame chose for scene objects (red and green, blue)
+// and whether it lit the scene for the night.
+float sceneObjectLight(Game& game);
+float sceneObjectBlue(Game& game);
+bool sceneNightLit(Game& game);
 
 }  // namespace qz

@@ -187,7 +187,7 @@ TEST_F(WeatherTest, NightTintFollowsWeatherOrFestiveObjects) {
     setenv("QZ_MOOD_PHASE", "0.75", 1);
     enterMap(2000, 480, 480, json::array({json{{"url", "/obj/arvore.png"}, {"x", 10}, {"y", 10},
                                                  {"fx", {{"type", "natal-star"}, {"x", 40}, {"y", 20}, {"glow", 30}}}}}));
-    ASSERT_TRUE(game->world->sceneObjects.at(0).star);
+    ASSERT_TRUE(game->world->sceneObjects.at(0).starFx);
     for (int i = 0; i < 120; ++i) {
         game->update(0.05);
         ASSERT_TRUE(renderer.beginFrame());
