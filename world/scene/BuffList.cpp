@@ -128,7 +128,9 @@ void askRemoveWorldBuff(Game& game, const std::string& buffId) {
             game.modalClose();
             // Straight to the network thread: a second removal of the same
             // buff is the server's to refuse, not the panels' to swallow.
-            if (answer == "ok" && game.net) game.net->rpc("removeScrollBuff", nlohmann::json::array({id}));
+            // The shared modal's confirm button answers "go" (the panels'
+            // dialogs rely on it); "ok" is taken too.
+            if ((answer == "ok" || answer == "go") && game.net) game.net->rpc("removeScrollBuff", nlohmann::json::array({id}));
         },
         "");
 }
