@@ -479,11 +479,11 @@ void AssetLoader::deliver(AssetResult&& result) {
             }
         }
     }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!stop_) results_.push_back(std::move(result));
-    }
+    // The count drops before the result can be drained, so that whoever
+    // has drained every result also sees nothing in flight.
+    std::lock_guard<std::mutex> lock(mutex_);
     inFlight.fetch_sub(1);
+    if (!stop_) results_.push_back(std::move(result));
 }
 
 } // namespace qz

@@ -23,13 +23,14 @@ namespace qz {
 
 void readMotionDirections(const nlohmann::json& entry, const std::string& stateName,
                           std::array<std::vector<std::string>, 8>& state) {
-    if (!entry.is_object()) return;
-    auto it = entry.find(stateName);
-    if (it == entry.end() || !it->is_object()) return;
+    // {"motions": {state: {"directions": {"0".."7": [frame key, ...]}}}}; a
+    // missing level leaves the lists as they were.
+    const nlohmann::json& directions = jsonMember(jsonMember(jsonMember(entry, "motions"), stateName), "directions");
+    if (!directions.is_object()) return;
     for (int d = 0; d < 8; ++d) {
-        auto dir = it->find(std::to_string(d));
-        if (dir == it->end() || !dir->is_array()) continue;
-        for (const auto& frame : *dir)
+        const nlohmann::json& frames = jsonMember(directions, std::to_string(d));
+        if (!frames.is_array()) continue;
+        for (const auto& frame : frames)
             if (frame.is_string()) state[static_cast<std::size_t>(d)].push_back(frame.get<std::string>());
     }
 }

@@ -343,12 +343,18 @@ TEST_F(DispatchTest, CatalogAndMapNames) {
                              {{"guerreiro",
                                {{"female",
                                  {{"geometry", {{"frameWidth", 180}, {"realFootY", -3}}},
-                                  {"idle", {{"0", json::array({"/a.png", "/b.png"})}}}}}}}}}}});
+                                  {"motions",
+                                   {{"idle", {{"directions", {{"0", json::array({"/a.png", "/b.png"})}}}}},
+                                    // A state without "directions" or with a facing that is not a list adds nothing.
+                                    {"walk", {{"0", json::array({"/c.png"})}}},
+                                    {"run", {{"directions", {{"0", "/d.png"}}}}}}}}}}}}}}});
     ASSERT_EQ(game->motionSets.size(), 1u);
     const MotionSet& set = game->motionSets.at("guerreiro:f");
     EXPECT_FLOAT_EQ(set.frameWidth, 180.0f);
     EXPECT_FLOAT_EQ(set.realFootY, 164.0f);
     EXPECT_EQ(set.frames[0][0].size(), 2u);
+    EXPECT_TRUE(set.frames[1][0].empty());
+    EXPECT_TRUE(set.frames[2][0].empty());
 
     game->handleEvent({"qz:mapnames",
                        json{{"worldMap",

@@ -65,6 +65,11 @@ protected:
         std::filesystem::create_directories(cache);
     }
 
+    // A settings file for the next game at quality 1: images keep the colours
+    // they arrive with (the highest quality makes them more vivid and
+    // doubles small ones), so pixel tests can read generated art back.
+    void writePlainImageSettings() { std::ofstream(cache / "hud.json") << R"({"quality": 1})"; }
+
     void makeGame(const std::string& serverUrl = "http://127.0.0.1:9") {
         game = std::make_unique<Game>(renderer, ui, serverUrl, cache.string() + "/", "linux", "segredo-local");
     }

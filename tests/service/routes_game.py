@@ -25,6 +25,7 @@ Control ops (POST /__control):
     {"op": "game-tokens"}                   {"tokens": {token: username}} (issued device tokens)
 """
 
+import routes_art  # noqa: E402  (generated frames; a sibling module)
 import json
 import secrets
 import sys
@@ -62,9 +63,13 @@ SCENES = {
            "collision": {"url": "/mapas/1002.bin", "width": 2400, "height": 1600}},
 }
 
-CATALOG = {"classes": {"guerreiro": {"male": {
-    "geometry": {"frameWidth": 200, "frameHeight": 200, "midX": 100, "footY": 150, "realFootY": 160},
-    "motions": {"idle": {"directions": {"0": ["/corpo/guerreiro/idle/0/1.png"]}}}}}}}
+# Body motion sets by class id: the generated frames of routes_art.py, one
+# per state and facing, so that players are drawn in colours a pixel test
+# can read back.
+_GEOMETRY = {"frameWidth": 200, "frameHeight": 200, "midX": 100, "footY": 150, "realFootY": 160}
+CATALOG = {"classes": {str(class_id): {word: {"geometry": _GEOMETRY, "motions": routes_art.body_motions(str(class_id))}
+                                       for word in ("male", "female")}
+                       for class_id in (1, 2, 3, 4)}}
 
 
 def fresh_game():

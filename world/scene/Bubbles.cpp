@@ -17,7 +17,14 @@
 #include "util/Escape.h"
 #include "world/World.h"
 #include "world/WorldState.h"
-#include "world/pending/ActorsPending.h"
+#include "battle/WorldBattleCalls.h"
+#include "character/LevelUpFx.h"
+#include "game/BodyAnchor.h"
+#include "hud/SceneServices.h"
+#include "panels/appearance/DyePreview.h"
+#include "panels/decorations/DecorationEffects.h"
+#include "quests/SantGear.h"
+#include "world/scene/FrameSheets.h"
 #include "world/scene/WorldFrame.h"
 
 namespace qz {

@@ -16,7 +16,10 @@
 #include "hud/HudState.h"
 #include "rml/core/ElementDocument.h"
 #include "world/WorldState.h"
-#include "world/pending/MovePending.h"
+#include "battle/WorldBattleCalls.h"
+#include "hud/SceneServices.h"
+#include "market/NpcGoal.h"
+#include "social/TeamFollow.h"
 #include "world/scene/Movement.h"
 
 namespace qz {

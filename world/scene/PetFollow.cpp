@@ -13,7 +13,14 @@
 #include "panels/pets/PetLookup.h"
 #include "util/Json.h"
 #include "world/WorldState.h"
-#include "world/pending/ActorsPending.h"
+#include "battle/WorldBattleCalls.h"
+#include "character/LevelUpFx.h"
+#include "game/BodyAnchor.h"
+#include "hud/SceneServices.h"
+#include "panels/appearance/DyePreview.h"
+#include "panels/decorations/DecorationEffects.h"
+#include "quests/SantGear.h"
+#include "world/scene/FrameSheets.h"
 
 namespace qz {
 

@@ -23,7 +23,10 @@ protected:
     using json = nlohmann::json;
 
     void enterMap(int mapId, float width, float height, json objects = json::array()) {
-        if (!game) makeGame();
+        if (!game) {
+            writePlainImageSettings();
+            makeGame();
+        }
         game->loadMapScene(json{{"mapId", mapId}, {"name", "Teste"}, {"width", width}, {"height", height},
                                 {"sceneObjects", std::move(objects)}});
     }

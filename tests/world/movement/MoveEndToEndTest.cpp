@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -53,6 +54,8 @@ protected:
         cache = fs::temp_directory_path() / ("qz-move-e2e-" + std::to_string(getpid()));
         fs::remove_all(cache);
         fs::create_directories(cache / "shots");
+        // Quality 1: the map art keeps the colours the service drew it in.
+        std::ofstream(cache / "hud.json") << R"({"quality": 1})";
     }
     void TearDown() override {
         client.kill();

@@ -77,6 +77,7 @@ protected:
 
     // Enters a map the way the service's answer does.
     void enterMap(const nlohmann::json& scene, float x = 1000.0f, float y = 750.0f) {
+        writePlainImageSettings();
         makeGame(service.baseUrl());
         game->handleEvent({"qz:entered", nlohmann::json{{"characterId", 101},
                                                         {"state", {{"posX", x}, {"posY", y}}},

@@ -1,18 +1,13 @@
-// Stand-ins until the owners' bodies land (see the header).
-#include "world/pending/ActorsPending.h"
+#include "hud/SceneServices.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/ui/Ui.h"
 #include "game/Game.h"
 #include "world/WorldState.h"
-#include "world/scene/Bundles.h"
-
-#include <string>
 
 namespace qz {
-
-bool dyePreviewActive(const Game&) { return false; }
 
 bool actorInDrawBudget(const Game&, const Actor&) { return true; }
 
@@ -36,29 +31,6 @@ const Sprite* animFrameImage(Game& game, const std::vector<std::string>& urls, i
     return nullptr;
 }
 
-void prefetchBattleMotions(Game&) {}
-
-void drawOrbitSprites(Game&, const Sprite*, float, float, float, float, double, int) {}
-void drawSparkles(Game&, const Sprite*, float, float, float, float, double, int) {}
-void drawLevelUpFx(Game&, std::int64_t, float, float, float, float) {}
-void drawDecorationEffects(Game&, const Actor&, bool, float, float) {}
-void santGearBadge(Game&, const Actor&, bool, float, float) {}
-
-void bodyAnchor(std::int64_t bodyCode, int facing, bool walking, float& ax, float& ay) {
-    // The wing paste offsets are the anchor table that exists so far.
-    wingPasteOffset(bodyCode, static_cast<unsigned>(facing), walking, ax, ay);
-}
-
-std::string npcMotionFrame(Game&, const Actor& actor, const MotionSet&, int) { return actor.weaponResCode; }
-
-std::int64_t ownCombatPower(const Game& game) { return game.player.combatPower; }
-
-std::string fcBadgeRml(std::int64_t value) { return "<span class=\"fc\">" + std::to_string(value) + "</span>"; }
-
-std::string vipIconRml(int memberType) {
-    return memberType > 0 ? "<img src=\"img/vip.png\" style=\"width: 14dp; height: 14dp;\"/>" : std::string();
-}
-
 const Sprite* effectFrameImage(Game& game, const std::string& sheet, int facing, int frames, float fps,
                                std::uint64_t key) {
     if (sheet.empty() || frames < 1) return nullptr;
@@ -71,5 +43,25 @@ const Sprite* effectFrameImage(Game& game, const std::string& sheet, int facing,
     if (s) last = s;
     return last;
 }
+
+void drawOrbitSprites(Game&, const Sprite*, float, float, float, float, double, int) {}
+
+void drawSparkles(Game&, const Sprite*, float, float, float, float, double, int) {}
+
+std::string npcMotionFrame(Game&, const Actor& actor, const MotionSet&, int) { return actor.weaponResCode; }
+
+std::int64_t ownCombatPower(const Game& game) { return game.player.combatPower; }
+
+std::string fcBadgeRml(std::int64_t value) { return "<span class=\"fc\">" + std::to_string(value) + "</span>"; }
+
+std::string vipIconRml(int memberType) {
+    return memberType > 0 ? "<img src=\"img/vip.png\" style=\"width: 14dp; height: 14dp;\"/>" : std::string();
+}
+
+void startWhisper(Game& game, const std::string& name) { game.showToast("Sussurro para " + name); }
+
+std::string playerLinkToken(std::int64_t id, const std::string& name) { return "[p:" + std::to_string(id) + ":" + name + "]"; }
+
+bool hitGuideTitle(Game&, float, float) { return false; }
 
 }  // namespace qz

@@ -1,0 +1,35 @@
+#pragma once
+// What the world scene asks of the battle: the motion sheets of skills, the
+// other-player menu and its actions, the battle's pointer and taps. Minimal
+// bodies until the battle interface lands.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qz {
+
+class Game;
+struct Actor;
+struct MotionSet;
+struct Npc;
+struct Sprite;
+
+// The battle's pointer (dp) and the clock of its last press.
+struct BattlePointer {
+    float x = 0.0f, y = 0.0f;
+    double pressedAt = -1.0;
+};
+
+// Requests the motion sheets of battle skills and summons, once per game.
+void prefetchBattleMotions(Game& game);
+// The other-player menu and its actions; the pending action (0 none, 1 duel,
+// 2 party invite, 3 trade, other values watch).
+int& pendingActorMenuAction(Game& game);
+void actorMenuAction(Game& game, const std::string& action, std::int64_t targetId, const std::string& targetName);
+void openActorMenu(Game& game, const Actor& player, float xDp, float yDp);
+// The battle's pointer and the clock of its last press; a tap picks the
+// combatant under the point as the target of the pending command.
+BattlePointer& battlePointer(Game& game);
+void battleTap(Game& game, float xDp, float yDp);
+
+}  // namespace qz

@@ -1,0 +1,9 @@
+#include "panels/appearance/DyePreview.h"
+
+#include "game/Game.h"
+
+namespace qz {
+
+bool dyePreviewActive(const Game&) { return false; }
+
+}  // namespace qz

@@ -1,0 +1,9 @@
+#include "quests/SantGear.h"
+
+#include "game/Game.h"
+
+namespace qz {
+
+void santGearBadge(Game&, const Actor&, bool, float, float) {}
+
+}  // namespace qz
