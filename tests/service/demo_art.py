@@ -272,10 +272,11 @@ class FlareArt:
                 self.cache[key] = frame.png()
             return self.cache[key]
 
-    def background(self, width, height):
+    def background(self, width, height, open_points=()):
         """A grassland picture of width x height pixels: isometric grass
-        tiles, with trees and rocks standing on it."""
-        key = ("background", width, height)
+        tiles, with trees, ruins and huts standing on it, none of them within
+        160 pixels of `open_points` (where the player and the NPCs stand)."""
+        key = ("background", width, height, tuple(open_points))
         with self.lock:
             if key in self.cache:
                 return self.cache[key]
@@ -302,8 +303,7 @@ class FlareArt:
                     px = seed % width
                     seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
                     py = seed % height
-                    # Keep the middle of the map open: the player starts there.
-                    if abs(px - width / 2) < width / 5 and abs(py - height / 2) < height / 5:
+                    if any(abs(px - ox) < 160 and abs(py - oy) < 160 for ox, oy in open_points):
                         continue
                     seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
                     spots.append((py, px, tall[seed % len(tall)]))

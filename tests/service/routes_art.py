@@ -131,7 +131,7 @@ def frame_png(kind, state, facing, frame, width=200, height=200):
     return _png(width, height, rows)
 
 
-def _read_batch(body):
+def read_batch(body):
     """[(status, path, data)] of a batch reply ("QZB1"), or None."""
     try:
         if body[:4] != b"QZB1":
@@ -214,7 +214,7 @@ def register(router, state):
     def fill_batch(req, resp):
         if req.method != "POST" or req.path != "/api/assets/batch" or resp.status != 200:
             return
-        entries = _read_batch(resp.body)
+        entries = read_batch(resp.body)
         if entries is None:
             return
         changed = False

@@ -17,6 +17,8 @@ import re
 import sys
 
 import demo_art
+import routes_art
+from routes_content import encode_batch
 
 _service = sys.modules.get("__main__")
 if not hasattr(_service, "Response"):
@@ -25,6 +27,9 @@ Response = _service.Response
 
 # Map id -> map size in world units (the scenes of routes_game.py).
 MAP_SIZES = {1001: (2000, 1500), 1002: (2400, 1600)}
+# Where the player starts and the NPCs stand, in world units: the demo
+# picture keeps its buildings and trees away from them.
+OPEN_POINTS = {1001: [(500, 400), (640, 420), (380, 560), (500, 500)], 1002: [(500, 400)]}
 CLASSES = (1, 2, 3, 4)
 
 BODY = re.compile(r"^/demo/corpo/(\d+)/([mf])/([a-z]+)/([0-7])/(\d+)\.png$")
@@ -61,23 +66,50 @@ def register(router, state):
     art = demo_art.FlareArt(root)
     png = lambda data: Response(200, data, content_type="image/png")  # noqa: E731
 
+    def frame(path):
+        """PNG bytes of a body or NPC frame path, or None."""
+        m = BODY.match(path)
+        if m:
+            return art.body_frame(int(m.group(1)), m.group(2) == "f", m.group(3), int(m.group(4)), int(m.group(5)))
+        m = NPC.match(path)
+        if m:
+            return art.npc_frame(m.group(1), m.group(2), int(m.group(3)), int(m.group(4)))
+        return None
+
     def demo(req):
         path = req.path
         if path == "/api/bootstrap/catalog":
             return Response(200, json.dumps(catalog(art)).encode(), content_type="application/json")
         if req.method != "GET":
             return None
-        m = BODY.match(path)
-        if m:
-            return png(art.body_frame(int(m.group(1)), m.group(2) == "f", m.group(3), int(m.group(4)),
-                                      int(m.group(5))))
-        m = NPC.match(path)
-        if m:
-            return png(art.npc_frame(m.group(1), m.group(2), int(m.group(3)), int(m.group(4))))
+        data = frame(path)
+        if data is not None:
+            return png(data)
         m = MAP.match(path)
         if m and int(m.group(1)) in MAP_SIZES:
-            w, h = MAP_SIZES[int(m.group(1))]
-            return Response(200, art.background(w // 2, h // 2), content_type="application/octet-stream")
+            map_id = int(m.group(1))
+            w, h = MAP_SIZES[map_id]
+            spots = [(x // 2, y // 2) for x, y in OPEN_POINTS.get(map_id, [])]
+            return Response(200, art.background(w // 2, h // 2, spots), content_type="application/octet-stream")
         return None
 
     router.add_filter(demo)
+
+    # The client fetches most images through the content server's batch
+    # endpoint: its entries the content routes did not have get the frames.
+    def fill_batch(req, resp):
+        if req.method != "POST" or req.path != "/api/assets/batch" or resp.status != 200:
+            return
+        entries = routes_art.read_batch(resp.body)
+        if entries is None:
+            return
+        changed = False
+        for i, (status, target, _) in enumerate(entries):
+            data = frame(target.partition("?")[0]) if status == 404 else None
+            if data is not None:
+                entries[i] = (200, target, data)
+                changed = True
+        if changed:
+            resp.body = encode_batch(entries)
+
+    router.add_after(fill_batch)
