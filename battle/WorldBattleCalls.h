@@ -4,15 +4,11 @@
 // bodies until the battle interface lands.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace qz {
 
 class Game;
 struct Actor;
-struct MotionSet;
-struct Npc;
-struct Sprite;
 
 // The battle's pointer (dp) and the clock of its last press.
 struct BattlePointer {

@@ -2,16 +2,10 @@
 // Level-up effects over an actor. Minimal until the character window lands:
 // nothing is drawn.
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace qz {
 
 class Game;
-struct Actor;
-struct MotionSet;
-struct Npc;
-struct Sprite;
 
 // Running level-up effects over an actor's box; decoration effects of an
 // actor; the Santidade gear over an actor.

@@ -2,16 +2,8 @@
 // The anchor offset of a body code for a facing, from the body placement
 // table that exists so far (the wing paste offsets).
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace qz {
-
-class Game;
-struct Actor;
-struct MotionSet;
-struct Npc;
-struct Sprite;
 
 // The anchor offset of a body code for a facing (and its walk offset).
 void bodyAnchor(std::int64_t bodyCode, int facing, bool walking, float& ax, float& ay);

@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "hud/HudState.h"
 #include "util/Escape.h"
+#include "util/Utf8.h"
 #include "world/WorldState.h"
 #include "world/scene/ActorDrawing.h"
 
@@ -21,16 +22,6 @@ std::string markerFrameUrl(int marker, int frame) {
     return "/flash-hud/quest/" + std::to_string(marker) + "_" + std::to_string(frame) + ".png?v=1#cf=f";
 }
 
-// The first `limit` UTF-8 characters of a text.
-std::string firstCharacters(const std::string& text, std::size_t limit) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xc0u) == 0x80u) continue;
-        if (count == limit) return text.substr(0, i);
-        ++count;
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -58,7 +49,7 @@ std::string speechBubbleRml(Game&, const std::string& theme, const std::string& 
     std::string out = "<div class=\"sb t-" + escapeRml(theme);
     if (frame >= 0) out += " f" + std::to_string(frame);
     out += "\"><div class=\"sbt\"/><div class=\"sbb\"/><div class=\"sbo top\"/><div class=\"sbo bot\"/><div class=\"sbx\">";
-    out += escapeRml(firstCharacters(text, kBubbleChars));
+    out += escapeRml(utf8Prefix(text, kBubbleChars));
     out += "</div></div>";
     return out;
 }

@@ -12,7 +12,6 @@ namespace qz {
 class Game;
 struct Actor;
 struct MotionSet;
-struct Npc;
 struct Sprite;
 
 // Whether the actor may be drawn with its dye this frame.

@@ -3,15 +3,11 @@
 // until the market's NPC travel lands.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace qz {
 
 class Game;
-struct Actor;
-struct MotionSet;
 struct Npc;
-struct Sprite;
 
 // Walks to an NPC and keeps it as the goal.
 void walkToNpc(Game& game, const Npc& npc, bool force);

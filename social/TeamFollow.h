@@ -1,17 +1,10 @@
 #pragma once
 // Following the party captain: movement input is refused while the player
 // follows one. Minimal until the party list lands: nobody follows.
-#include <cstdint>
-#include <string>
-#include <vector>
 
 namespace qz {
 
 class Game;
-struct Actor;
-struct MotionSet;
-struct Npc;
-struct Sprite;
 
 // The player follows a party captain: movement input is refused.
 bool followsTeamCaptain(Game& game);

@@ -2,17 +2,10 @@
 // Whether the dye panel previews a dye on the own character (the actor
 // drawing then leaves out the pet, the fairy and the core). Minimal until the
 // dye panel lands: no preview.
-#include <cstdint>
-#include <string>
-#include <vector>
 
 namespace qz {
 
 class Game;
-struct Actor;
-struct MotionSet;
-struct Npc;
-struct Sprite;
 
 // Set by the dye panel while it previews a dye on the own character.
 bool dyePreviewActive(const Game& game);

@@ -15,6 +15,7 @@
 #include "hud/HudState.h"
 #include "rml/core/Element.h"
 #include "util/Escape.h"
+#include "util/Utf8.h"
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
@@ -50,16 +51,6 @@ double idleLimit() {
     return limit;
 }
 
-// Cuts a UTF-8 text after `limit` characters.
-std::string limitCharacters(const std::string& text, std::size_t limit) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xc0u) == 0x80u) continue;
-        if (count == limit) return text.substr(0, i);
-        ++count;
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -74,7 +65,7 @@ std::string bubbleTheme(const std::string& word) {
 std::string speechBubbleRml(const std::string& theme, const std::string& text, int frame) {
     std::string out = "<div class=\"sbb t-" + theme;
     if (frame >= 0) out += " f" + std::to_string(frame);
-    out += "\">" + escapeRml(limitCharacters(text, kBubbleTextLimit)) + "</div>";
+    out += "\">" + escapeRml(utf8Prefix(text, kBubbleTextLimit)) + "</div>";
     return out;
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+// UTF-8 texts cut by characters, never inside one.
+#include <cstddef>
+#include <string>
+
+namespace qz {
+
+// The first `limit` characters of a UTF-8 text (all of it when shorter).
+inline std::string utf8Prefix(const std::string& text, std::size_t limit) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xc0u) == 0x80u) continue;  // continuation byte
+        if (count == limit) return text.substr(0, i);
+        ++count;
+    }
+    return text;
+}
+
+}  // namespace qz
