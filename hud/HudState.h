@@ -9,12 +9,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hud/HudEditState.h"
 #include "hud/HudLayout.h"
+#include "hud/chat/ChatState.h"
+#include "hud/chat/LinkState.h"
+#include "hud/images/ImageCacheState.h"
+#include "hud/menus/MenuState.h"
+#include "hud/settings/SettingsState.h"
 
 namespace qz {
 
 struct HudState {
     using Point = std::pair<float, float>;
+
+    // Each part of the HUD keeps its own state.
+    ChatState chat;
+    LinkState links;
+    MenuState menus;
+    SettingsState settings;
+    ImageCacheState images;
+    HudEditState edit;
 
     // Layouts: the saved list and the active one; the editor works on a copy.
     std::vector<HudLayout> hudLayouts = std::vector<HudLayout>(1);
