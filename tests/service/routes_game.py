@@ -189,8 +189,10 @@ def register(router, state):
             sess.update({"char": cid, "mapId": 1001, "posX": 500, "posY": 400})
             cursor = sess["cursor"]
         return {"ok": True, "characterId": cid, "cursor": cursor,
-                "character": {"name": char["name"], "level": char["level"], "className": char["className"]},
-                "chosen": {"cData": {"name": char["name"]}, "cProp": {}, "starsData": {},
+                "character": {"name": char["name"], "level": char["level"], "className": char["className"],
+                              "classId": char.get("classId", 0), "gender": char.get("gender", 0)},
+                "chosen": {"cData": {"name": char["name"], "classId": char.get("classId", 0),
+                                     "gender": char.get("gender", 0)}, "cProp": {}, "starsData": {},
                            "interfaceData": {"hotbarSlots": [{"i": 1, "t": "skill", "id": 7}],
                                              "autoBattleConfig": {}}},
                 "state": {"posX": 500, "posY": 400, "posDir": 2},

@@ -1,0 +1,129 @@
+// The real program, headless, against the fake service: in the map the map
+// panel opens on its local tab, switches to the world tab (which fetches the
+// world-map manifest), and a ban notice pushed by the service shows its
+// banner. Everything is read back from the program's own screenshots.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ClientProcess.h"
+#include "support/FakeService.h"
+#include "tests/game/GameFixture.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+class PanelsEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
+        ASSERT_TRUE(service.running()) << service.error();
+        cache = fs::temp_directory_path() / ("qz-e2e-paineis-" + std::to_string(getpid()));
+        fs::remove_all(cache);
+        fs::create_directories(cache / "shots");
+        // Quality 1: the map art keeps the colours the service drew it in.
+        std::ofstream(cache / "hud.json") << R"({"quality": 1})";
+    }
+    void TearDown() override {
+        client.kill();
+        std::error_code ec;
+        fs::remove_all(cache, ec);
+    }
+
+    // Colour counts of one screenshot of the program's own hook, once it is
+    // whole (bounded wait).
+    struct Counts {
+        bool read = false;
+        long sea = 0;     // the world painting's sea, in the middle of the window
+        long banner = 0;  // the ban notice's dark red, in the top quarter
+        long strip = 0;   // the map panel's brown title strip and frame
+        long arrow = 0;   // the player's yellow arrow on the local map
+        int width = 0, height = 0;
+    };
+    Counts shot(const std::string& name) {
+        Counts c;
+        std::vector<unsigned char> px;
+        client.waitUntil([&] { return readFinishedScreenshot(cache / "shots" / name, px, c.width, c.height); }, 60);
+        if (px.empty()) return c;
+        c.read = true;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const unsigned char* p = &px[(static_cast<std::size_t>(y) * c.width + x) * 4];
+                const bool middle = std::abs(x - c.width / 2) < c.width / 4 && std::abs(y - c.height / 2) < c.height / 5;
+                if (middle && p[2] > p[0] + 40 && p[2] > 110 && p[1] > 90) ++c.sea;
+                if (y < c.height / 4 && p[0] > 25 && p[0] > p[1] + 18 && p[0] > p[2] + 18 && p[1] < 60) ++c.banner;
+                if (y >= c.height / 4 && p[0] >= 60 && p[0] <= 130 && p[1] >= 38 && p[1] <= 85 && p[2] >= 14 &&
+                    p[2] <= 45 && p[0] > p[1] + 15 && p[1] > p[2] + 15)
+                    ++c.strip;
+                if (std::abs(p[0] - 255) <= 12 && std::abs(p[1] - 226) <= 12 && std::abs(p[2] - 80) <= 14) ++c.arrow;
+            }
+        return c;
+    }
+
+    FakeService service;
+    ClientProcess client;
+    fs::path cache;
+};
+
+TEST_F(PanelsEndToEndTest, MapPanelOpensBothTabsAndAPushedBanNoticeShows) {
+    const fs::path shots = cache / "shots";
+    // Steps 2.5 s apart from 12 s on, each with a screenshot taken before it:
+    // passo1 shows the local tab, passo2 the world tab.
+    // The NPCs near the player are drawn from generated frames as blue as
+    // the painting's sea: this run serves none of their frames.
+    for (const char* code : {"2060090000001", "2060100000002", "2060090000002"})
+        service.control(json{{"op", "npc-frames"}, {"resCode", code}, {"only", json::array()}}.dump());
+    ASSERT_TRUE(client.start({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
+                              "QZ_WINDOW=800x600", "QZ_SERVER=" + service.baseUrl(),
+                              "QZ_UPDATE_URL=" + service.baseUrl(), "QZ_CACHE_DIR=" + cache.string() + "/",
+                              "QZ_UI_DIR=" + sourceDir() + "/ui", "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1",
+                              "QZ_OPEN_SEQ=map,pact:map:tab-world,nada", "QZ_SEQ_SHOT=" + shots.string()},
+                             cache / "stderr.txt"))
+        << client.error();
+    const Counts before = shot("passo0.bmp");  // the bare map
+    ASSERT_TRUE(before.read) << readFile(cache / "stderr.txt");
+    // The service pushes a ban notice; its banner stays 8 s.
+    const json pushed = json::parse(service.control(
+        R"({"op": "announce", "kind": "ban", "characterName": "Vilão", "reason": "trapaça"})"));
+    EXPECT_EQ(pushed.value("sessions", 0), 1) << pushed.dump();
+    const Counts local = shot("passo1.bmp");
+    const Counts world = shot("passo2.bmp");
+    ASSERT_TRUE(local.read && world.read) << readFile(cache / "stderr.txt");
+    const ClientProcess::Exit end = client.stop();
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.code, 0);
+
+    const std::string log = readFile(cache / "stderr.txt");
+    EXPECT_NE(log.find("OPEN map"), std::string::npos) << log;
+    EXPECT_EQ(log.find("excecao ignorada"), std::string::npos);
+    const json worldMap = json::parse(service.control(R"({"op": "worldmap-log"})"));
+    EXPECT_EQ(worldMap.value("manifests", 0), 1) << "the world tab asks for the manifest once";
+
+    ASSERT_EQ(local.width, 800);
+    ASSERT_EQ(local.height, 600);
+    EXPECT_LT(before.sea, 200);
+    EXPECT_LT(before.banner, 200);
+    EXPECT_LT(before.strip, 300);
+    EXPECT_LT(before.arrow, 20);
+    // The panel on both tabs; the local tab shows the player's arrow, the world tab the painting's sea.
+    EXPECT_GT(local.strip, 1500) << "local " << local.strip;
+    EXPECT_GT(world.strip, 1500) << "world " << world.strip;
+    EXPECT_GT(local.arrow, 60) << "local " << local.arrow;
+    EXPECT_LT(local.sea, 200);
+    EXPECT_GT(world.sea, 3000) << "world " << world.sea;
+    // The banner over the map in both later shots.
+    EXPECT_GT(local.banner + world.banner, 4000) << local.banner << " " << world.banner;
+    EXPECT_GT(std::max(local.banner, world.banner), 2000);
+}
+
+}  // namespace
+}  // namespace qz::test
