@@ -21,6 +21,7 @@
 #include "hud/HudState.h"
 #include "inventory/InventoryState.h"
 #include "rml/Rml.h"
+#include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
 #include "world/World.h"
 #include "world/WorldState.h"
@@ -336,6 +337,65 @@ TEST_F(FallbackScreensTest, CharacterRowsAndChatButton) {
     const float b = std::max(kHeight / 40.0f, 12.0f);
     EXPECT_FLOAT_EQ(s.chatButtonRect.x, b / 2.0f);
     EXPECT_FLOAT_EQ(s.chatButtonRect.h, 2.2f * b);
+}
+
+// The pointer drives the whole road on the hand-drawn screens: fields,
+// sign-in, the character row, and the chat button in the map.
+TEST_F(FallbackScreensTest, PointerSignsInPicksACharacterAndTogglesTheChat) {
+    FakeService service;
+    ASSERT_TRUE(service.running()) << service.error();
+    game.reset();
+    makeGame(service.baseUrl());
+    ASSERT_EQ(game->loginDoc, nullptr);
+    const HudLayoutState& s = game->world->layout;
+    // As the shell routes a click: the handler chain first, then the game's own.
+    auto clickAt = [&](float x, float y) {
+        if (!game->handlePointer(0, x, y)) game->onMouseDown(x, y);
+        if (!game->handlePointer(2, x, y)) game->onMouseUp(x, y);
+    };
+    auto click = [&](const FallbackRect& r) { clickAt(r.x + r.w / 2.0f, r.y + r.h / 2.0f); };
+    // Frames until the screen state is reached (bounded; the service is local).
+    auto frameUntil = [&](int screen) {
+        for (int i = 0; i < 600 && game->screenState != screen; ++i) {
+            frame();
+            SDL_Delay(10);
+        }
+        return game->screenState == screen;
+    };
+    frame();
+    ASSERT_GT(s.loginEnterRect.w, 0.0f);
+
+    click(s.loginUserRect);
+    EXPECT_EQ(game->loginFocus, 0);
+    game->onTextInput("ana");
+    click(s.loginEnterRect);  // no password yet
+    EXPECT_EQ(game->screenState, kScreenLogin);
+    EXPECT_EQ(game->statusText, "DIGITE USUARIO E SENHA");
+    click(s.loginPassRect);
+    EXPECT_EQ(game->loginFocus, 1);
+    game->onTextInput("segredo1");
+    clickAt(1, 1);  // off every field
+    EXPECT_EQ(game->loginFocus, -1);
+    click(s.loginEnterRect);
+    EXPECT_EQ(game->screenState, kScreenConnecting);
+    EXPECT_EQ(game->statusText, "CONECTANDO");
+
+    ASSERT_TRUE(frameUntil(kScreenCharacters)) << "screen " << game->screenState << ": " << game->statusText;
+    frame();
+    ASSERT_FALSE(s.characterRows.empty());
+    click(s.characterRows.front());
+    EXPECT_EQ(game->statusText, "ENTRANDO NO MAPA");
+    EXPECT_EQ(game->screenState, kScreenConnecting);
+    ASSERT_TRUE(frameUntil(kScreenMap)) << game->statusText;
+
+    // Without the HUD document the map draws its own chat button.
+    frame();
+    ASSERT_GT(s.chatButtonRect.w, 0.0f);
+    const bool open = game->hud->chatOpen;
+    click(s.chatButtonRect);
+    EXPECT_EQ(game->hud->chatOpen, !open);
+    click(s.chatButtonRect);
+    EXPECT_EQ(game->hud->chatOpen, open);
 }
 
 TEST(FallbackStatus, StatusLinesAreCutEvenly) {

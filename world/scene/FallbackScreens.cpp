@@ -11,6 +11,7 @@
 #include "app/render/BitmapFont.h"
 #include "app/render/Renderer.h"
 #include "game/Game.h"
+#include "net/NetThread.h"
 #include "hud/Hud.h"
 #include "hud/HudState.h"
 #include "world/WorldState.h"
@@ -166,6 +167,44 @@ void drawFallbackChat(Game& game) {
     else text(game, tx, ty, b, shown, rgba(240, 244, 255, 255));
     if (std::fmod(std::fabs(game.gameTime), 1.0) < 0.55)
         fill(game, tx + static_cast<float>(shown.size()) * b + 2.0f, ty, 3.0f, b, kWhite);
+}
+
+void fallbackScreenRelease(Game& game, float x, float y) {
+    const HudLayoutState& s = game.world->layout;
+    // With its document loaded a screen takes its pointer there.
+    if (game.screenState == kScreenLogin && !game.loginDoc) {
+        if (s.loginUserRect.contains(x, y)) {
+            game.loginFocus = 0;
+        } else if (s.loginPassRect.contains(x, y)) {
+            game.loginFocus = 1;
+        } else if (s.loginEnterRect.contains(x, y)) {
+            game.submitLogin();
+            if (game.screenState == kScreenConnecting) {
+                game.statusText = "CONECTANDO";
+                game.statusIsError = false;
+                game.loginFocus = -1;
+            }
+        } else if (s.loginTestRect.contains(x, y)) {
+            game.startBenchmark();
+        } else {
+            game.loginFocus = -1;
+        }
+        return;
+    }
+    if (game.screenState != kScreenCharacters || game.lobbyDoc) return;
+    const std::size_t rows = std::min(s.characterRows.size(), game.characters.size());
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (!s.characterRows[i].contains(x, y)) continue;
+        game.statusText = "ENTRANDO NO MAPA";
+        game.statusIsError = false;
+        game.screenState = kScreenConnecting;
+        if (game.net) game.net->playCharacter(game.characters[i].id);
+        return;
+    }
+}
+
+bool onFallbackChatButton(const Game& game, float x, float y) {
+    return !game.hudDoc && game.world->layout.chatButtonRect.contains(x, y);
 }
 
 }  // namespace qz

@@ -52,6 +52,13 @@ int customCursorSlot(double clock, bool hoverTalk, const std::array<bool, 16>& l
 void drawLoginFallback(Game& game);
 void drawCharacterSelectFallback(Game& game);
 void drawFallbackChat(Game& game);
+// A release on the fallback login (screen 0) or character list (screen 3),
+// by the rectangles written when they were last drawn: focuses a field,
+// signs in, starts the benchmark scene or enters the map with a character.
+void fallbackScreenRelease(Game& game, float x, float y);
+// Whether (x, y) lies on the fallback chat button, drawn only when the HUD
+// document is missing.
+bool onFallbackChatButton(const Game& game, float x, float y);
 // The status text cut into lines of `perLine` characters.
 std::vector<std::string> cutStatusLines(const std::string& text, std::size_t perLine);
 

@@ -71,7 +71,7 @@ void beginWorldPress(Game& game, float x, float y) {
     MovementState& m = game.world->movement;
     m.worldPressTaken = false;
     if (game.screenState != kScreenMap || game.hud->hudEditorOpen || game.battle->battleActive) return;
-    if (game.hud->chatOpen && !game.hudDoc) return;
+    if (onFallbackChatButton(game, x, y) || (game.hud->chatOpen && !game.hudDoc)) return;
     if (hitGuideTitle(game, x, y)) {
         m.worldPressTaken = true;
         return;
@@ -161,8 +161,16 @@ void Game::onMouseUp(float x, float y) {
     MovementState& m = world->movement;
     if (!m.pressPending) return;
     m.pressPending = false;
+    if (screenState == kScreenLogin || screenState == kScreenCharacters) {
+        fallbackScreenRelease(*this, x, y);
+        return;
+    }
     if (screenState != kScreenMap) return;
     if (endWorldPress(*this)) return;  // the press already walked
+    if (onFallbackChatButton(*this, x, y)) {
+        hud->chatOpen = !hud->chatOpen;
+        return;
+    }
     if (battle->battleActive) {
         const float d = dpOf(*this);
         battleTap(*this, x / d, y / d);
