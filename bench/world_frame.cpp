@@ -1,11 +1,16 @@
 // The world frame with 200 actors on screen: 140 other players (pets,
 // titles, speech bubbles, names), 50 NPCs, 10 flying players, the own
 // character. The scene is built through the game's own readers (presence
-// records, NPC records), headless.
+// records, NPC records), headless. When the fake service of the tests can
+// be started (python3), the scene downloads its generated frames from it and
+// the frame is measured once every download has landed, so the figures are
+// those of figures drawn from their atlas pages; otherwise every figure
+// stays a loading box ("frames_loaded" 0).
 //   BM_DrawList   CPU per frame to gather the ground and air passes, sort
 //                 them and walk them (the drawing of each entry left out)
 //   BM_WorldFrame CPU per whole map frame (drawWorld inside beginFrame /
-//                 endFrame); counters: batches, draw calls and quads per frame
+//                 endFrame); counters: batches, draw calls and quads per
+//                 frame, atlas pages in use, quads per draw call
 // Run with --benchmark_repetitions=3 for min / median.
 #include <benchmark/benchmark.h>
 #include <SDL2/SDL.h>
@@ -20,12 +25,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/render/Renderer.h"
+#include "app/render/TextureAtlas.h"
+#include "assets/AssetLoader.h"
 #include "app/ui/Ui.h"
 #include "game/Game.h"
 #include "net/NetEvent.h"
+#include "util/TestHooks.h"
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/scene/WorldFrame.h"
+#include "tests/support/FakeService.h"
 
 namespace {
 
@@ -41,7 +50,9 @@ struct WorldScene {
     qz::Ui ui;
     std::unique_ptr<qz::Game> game;
     std::string cache;
+    std::unique_ptr<qz::test::FakeService> service;
     bool ok = false;
+    bool framesLoaded = false;
 
     WorldScene() {
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -53,18 +64,38 @@ struct WorldScene {
         if (!ui.init(window, renderer, std::string(src && *src ? src : QZ_SOURCE_DIR) + "/ui/")) return;
         cache = "/tmp/qz-bench-world-" + std::to_string(getpid()) + "/";
         std::filesystem::create_directories(cache);
-        game = std::make_unique<qz::Game>(renderer, ui, "http://127.0.0.1:9", cache, "linux", "bench");
-        game->handleEvent(qz::NetEvent{
-            "qz:entered", json{{"characterId", 101},
-                               {"state", {{"posX", 640}, {"posY", 400}}},
-                               {"scene", {{"mapId", 1001}, {"name", "Banco"}, {"width", 1400}, {"height", 800}}}}});
+        service = std::make_unique<qz::test::FakeService>();
+        const bool online = service->running();
+        if (online) {
+            // The bot signs in and enters the map as a player would, so the
+            // class catalogue and the map come from the service.
+            setenv("QZ_BOT_USER", "ana", 1);
+            setenv("QZ_BOT_PASS", "segredo1", 1);
+            qz::reloadTestHooksForTest();
+        }
+        game = std::make_unique<qz::Game>(renderer, ui, online ? service->baseUrl() : "http://127.0.0.1:9", cache,
+                                          "linux", "bench");
+        if (online) {
+            const Uint64 end = SDL_GetTicks64() + 60000;
+            while (game->screenState != qz::kScreenMap && SDL_GetTicks64() < end) {
+                game->update(1.0 / 30.0);
+                game->drawFrame();
+                SDL_Delay(5);
+            }
+            if (game->screenState != qz::kScreenMap) return;
+        } else {
+            game->handleEvent(qz::NetEvent{
+                "qz:entered", json{{"characterId", 101},
+                                   {"state", {{"posX", 640}, {"posY", 400}}},
+                                   {"scene", {{"mapId", 1001}, {"name", "Banco"}, {"width", 1400}, {"height", 800}}}}});
+        }
         json players = json::array();
         for (int i = 0; i < kPlayers + kFlying; ++i) {
             json rec = {{"id", 2000 + i},
                         {"name", "Jogador " + std::to_string(i)},
                         {"posX", 40 + (i * 53) % 1200},
                         {"posY", 60 + (i * 37) % 640},
-                        {"classId", 1 + i % 6},
+                        {"classId", 1 + i % 4},  // the classes the service has frames for
                         {"gender", i % 2},
                         {"activeTitleName", "Titulo"},
                         {"activeTitleColor", "#33ccff"},
@@ -73,7 +104,19 @@ struct WorldScene {
                         {"isFlying", i >= kPlayers}};
             players.push_back(std::move(rec));
         }
-        game->handleEvent(qz::NetEvent{"qz:presence", players});
+        if (online) {
+            // Through the service's presence list, which the client polls:
+            // a list injected by hand would be replaced at the next poll.
+            service->control(json{{"op", "presence-set"}, {"players", players}}.dump());
+            const Uint64 end = SDL_GetTicks64() + 60000;
+            while (game->world->scenePlayers.size() < kPlayers + kFlying && SDL_GetTicks64() < end) {
+                game->update(1.0 / 30.0);
+                game->drawFrame();
+                SDL_Delay(5);
+            }
+        } else {
+            game->handleEvent(qz::NetEvent{"qz:presence", players});
+        }
         for (int i = 0; i < kNpcs; ++i)
             qz::readNpcJson(*game,
                             json{{"id", 100 + i},
@@ -88,11 +131,29 @@ struct WorldScene {
             actor.speechUntil = 1e9;
         }
         game->onMouseMove(640, 360);
-        ok = game->world->scenePlayers.size() == kPlayers + kFlying && game->world->sceneNpcs.size() == kNpcs;
+        // The service's map brings a few NPCs of its own.
+        ok = game->world->scenePlayers.size() == kPlayers + kFlying && game->world->sceneNpcs.size() >= kNpcs;
+        if (ok && online) settle();
+    }
+
+    // Frames until every request has landed and a second of frames has
+    // asked for nothing more (at most a minute: a slow service leaves boxes
+    // drawn, and the counter says so).
+    void settle() {
+        int quiet = 0;
+        const Uint64 end = SDL_GetTicks64() + 60000;
+        while (quiet < 30 && SDL_GetTicks64() < end) {
+            game->update(1.0 / 30.0);
+            game->drawFrame();
+            quiet = game->assets && game->assets->inFlight.load() == 0 && game->assets->queueSize() == 0 ? quiet + 1 : 0;
+            SDL_Delay(5);
+        }
+        framesLoaded = quiet >= 30;
     }
 
     ~WorldScene() {
         game.reset();
+        service.reset();
         ui.shutdown();
         renderer.shutdown();
         if (window) SDL_DestroyWindow(window);
@@ -148,6 +209,9 @@ void BM_WorldFrame(benchmark::State& state) {
     state.counters["draw_calls"] = calls / n;
     state.counters["quads"] = quads / n;
     state.counters["entries"] = s.game->world->frame.sortedEntries;
+    state.counters["quads_per_call"] = calls > 0 ? quads / calls : 0.0;
+    state.counters["atlas_pages"] = s.game->imageAtlas ? s.game->imageAtlas->pageCount() : 0;
+    state.counters["frames_loaded"] = s.framesLoaded ? 1 : 0;
 }
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
 
