@@ -96,7 +96,8 @@ def register(router, state):
     router.add_filter(demo)
 
     # The client fetches most images through the content server's batch
-    # endpoint: its entries the content routes did not have get the frames.
+    # endpoint: every body and NPC frame in it becomes the demo's, over the
+    # generated test frames the other modules answered with.
     def fill_batch(req, resp):
         if req.method != "POST" or req.path != "/api/assets/batch" or resp.status != 200:
             return
@@ -105,7 +106,7 @@ def register(router, state):
             return
         changed = False
         for i, (status, target, _) in enumerate(entries):
-            data = frame(target.partition("?")[0]) if status == 404 else None
+            data = frame(target.partition("?")[0])
             if data is not None:
                 entries[i] = (200, target, data)
                 changed = True
@@ -113,3 +114,23 @@ def register(router, state):
             resp.body = encode_batch(entries)
 
     router.add_after(fill_batch)
+
+    # Players of the presence list that carry no class get one of the demo's,
+    # so that they walk in the demo's bodies instead of loading boxes.
+    def dress_presence(req, resp):
+        if req.path != "/api/presence" or resp.status != 200:
+            return
+        try:
+            reply = json.loads(resp.body)
+        except ValueError:
+            return
+        players = reply.get("players") if isinstance(reply, dict) else None
+        if not isinstance(players, list):
+            return
+        for rec in players:
+            if isinstance(rec, dict) and not rec.get("classId") and isinstance(rec.get("id"), int):
+                rec["classId"] = CLASSES[rec["id"] % len(CLASSES)]
+                rec["gender"] = rec["id"] % 2
+        resp.body = json.dumps(reply).encode()
+
+    router.add_after(dress_presence)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "world/scene/ActorDrawing.h"
+#include <cstdint>
 #include "app/render/Renderer.h"
 #include "world/scene/ActorLabels.h"
 #include "game/Game.h"
@@ -177,6 +179,59 @@ TEST(WorldLabel, IsMundoAndTheNumber) {
     EXPECT_EQ(worldLabel(12), "Mundo 12");
     EXPECT_EQ(worldLabel(-1), "Mundo -1");
     EXPECT_EQ(worldLabel(0), "Mundo 0");
+}
+
+// A label stands centred over the point it is given (an actor's head or
+// feet), whatever its length: names, titles and bubbles alike.
+TEST_F(ActorLabelsTest, LabelsAndBubblesAreCentredOnTheirAnchor) {
+    // The label layer alone, as the map screen shows it; the login window
+    // the game opens with would cover it.
+    if (game->loginDoc) ui.hideDocument(game->loginDoc);
+    ui.showDocument(game->labelsDoc);
+    struct Span {
+        int minX = 1 << 20, maxX = -1;
+        double centre() const { return (minX + maxX) / 2.0; }
+    };
+    auto spanOf = [&](auto match) {
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> px = renderer.readPixels(w, h);
+        Span s;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+                if (match(p[0], p[1], p[2])) s.minX = std::min(s.minX, x), s.maxX = std::max(s.maxX, x);
+            }
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string markup;
+        const char* kind;
+        bool bottom;
+    };
+    const Case cases[] = {
+        {"short name", "Ana", "name", false},
+        {"long title", "Mestre das Montanhas Geladas", "title", false},
+        {"bubble", speechBubbleRml("", "Olá, pessoal!", -1), "bubble", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WorldState& w = *game->world;
+        const float ax = w.viewLeft + 160.0f / w.viewScale, ay = w.viewTop + 120.0f / w.viewScale;
+        beginLabels();
+        drawActorLabel(*game, c.markup, c.kind, ax, ay, 0xffff00ffu, c.bottom, 1.0f);
+        releaseUnusedLabels(*game);
+        ui.update();
+        ASSERT_TRUE(renderer.beginFrame());
+        renderer.setScreenView();
+        renderer.endFrame();
+        // Magenta text, or the bubble's light paper.
+        const Span span = c.bottom ? spanOf([](int r, int g, int b) { return r > 225 && g > 205 && b > 165 && b < 215; })
+                                   : spanOf([](int r, int g, int b) { return r > 150 && b > 150 && g < 90; });
+        ASSERT_GE(span.maxX, 0) << "nothing drawn";
+        EXPECT_GT(span.maxX - span.minX, 10);
+        EXPECT_NEAR(span.centre(), 160.0, 4.0) << span.minX << ".." << span.maxX;
+    }
 }
 
 }  // namespace
