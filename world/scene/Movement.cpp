@@ -24,6 +24,7 @@
 #include "hud/HudState.h"
 #include "world/scene/HudEditing.h"
 #include "world/scene/Movement.h"
+#include "hud/images/WalkRoutes.h"
 
 namespace qz {
 
@@ -160,15 +161,6 @@ void Game::drawFrame() {
 
 namespace {
 
-// A world coordinate as the service takes it: truncated toward zero.
-int truncatedUnit(float v) { return clampToInt<int>(v); }
-
-json moveObject(Game& game, int x, int y, int dir, json route, bool persist, bool skipPersist) {
-    return json{{"id", game.player.id}, {"x", x},           {"y", y},
-                {"dir", dir},           {"route", std::move(route)}, {"persist", persist},
-                {"skipPersist", skipPersist}, {"clientOnly", true}};
-}
-
 // A failed or lost call: its move goes out again 1.5 s later, unless a
 // newer move already waits.
 void scheduleMoveRepeat(MovementState& m, double now) {
@@ -193,27 +185,6 @@ bool moveTestOn() {
 }
 
 }  // namespace
-
-void sendStandPosition(Game& game) {
-    const Actor& a = game.player;
-    sendMoveArgs(game, json::array({nullptr, moveObject(game, truncatedUnit(a.x), truncatedUnit(a.y), a.facing,
-                                                        json::array(), false, true)}));
-}
-
-void sendWalkRoute(Game& game, const std::vector<Point>& path) {
-    if (path.empty()) return;
-    json route = json::array();
-    for (const Point& p : path) route.push_back(json::array({truncatedUnit(p.first), truncatedUnit(p.second)}));
-    const Point& last = path.back();
-    int dir = game.player.facing;
-    if (path.size() > 1) {
-        const Point& before = path[path.size() - 2];
-        dir = facingFromDelta(last.first - before.first, last.second - before.second, dir);
-    }
-    game.world->playerIdleTime = 0.0;
-    sendMoveArgs(game, json::array({nullptr, moveObject(game, truncatedUnit(last.first), truncatedUnit(last.second), dir,
-                                                        std::move(route), false, true)}));
-}
 
 void sendMoveArgs(Game& game, json args) {
     MovementState& m = game.world->movement;
@@ -346,8 +317,7 @@ void stepPlayerMovement(Game& game) {
         m.resumeAfterBattle = m.routeWalking && std::hypot(a.x - m.routeEndX, a.y - m.routeEndY) > 24.0f;
         m.resumeX = m.routeEndX;
         m.resumeY = m.routeEndY;
-        sendMoveArgs(game, json::array({nullptr, moveObject(game, truncatedUnit(a.x), truncatedUnit(a.y), a.facing,
-                                                            json::array(), true, false)}));
+        sendMoveArgs(game, moveArgs(game, a.x, a.y, a.facing, json::array(), true, false));
     }
     // 6-7. Battle exit, and the route resumed 0.3 s later.
     if (!inBattle && m.battleStandSent) {
