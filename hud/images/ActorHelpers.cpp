@@ -97,4 +97,20 @@ bool equipGlowColor(const Game& game, std::uint8_t out[4]) {
     return false;
 }
 
+void easeActorLift(Actor& actor, double dt) {
+    // Lifts come from the server: keep them finite and sane.
+    auto lift = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 2000.0f) : 0.0f; };
+    const float flyer = lift(actor.flyerLift);
+    float target = 0.0f;
+    if (actor.isFlying) target = flyer;
+    else if (!actor.mountResCode.empty() && !actor.inBattle) target = lift(actor.mountLift);
+    // The flyer's lift sets the pace even when riding.
+    const double rate = std::max(static_cast<double>(flyer), 105.0) / 1.9 * std::max(dt, 0.0);
+    const double gap = static_cast<double>(target) - static_cast<double>(actor.height);
+    if (!std::isfinite(gap) || std::fabs(gap) <= rate)
+        actor.height = target;
+    else
+        actor.height += static_cast<float>(gap > 0.0 ? rate : -rate);
+}
+
 }  // namespace qz

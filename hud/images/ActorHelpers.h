@@ -16,5 +16,8 @@ bool actorDyeInBudget(Game& game, const Actor& actor);
 std::int64_t combatPower(const Game& game);
 // True with the glow colour (r, g, b, a) when the player's weapon glows.
 bool equipGlowColor(const Game& game, std::uint8_t out[4]);
+// Eases the actor's height over `dt` seconds toward its flying lift, its
+// rider's lift on a mount out of battle, or the ground.
+void easeActorLift(Actor& actor, double dt);
 
 }  // namespace qz

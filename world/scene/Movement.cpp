@@ -24,6 +24,7 @@
 #include "hud/HudState.h"
 #include "world/scene/HudEditing.h"
 #include "world/scene/Movement.h"
+#include "hud/images/ActorHelpers.h"
 #include "hud/images/WalkRoutes.h"
 
 namespace qz {
@@ -68,9 +69,13 @@ void Game::movementStep(double dt) {
     // 2-3. The player.
     const float animFactor = static_cast<float>((speed - 1) / 9.0 * 0.5 + 1.0) * (battle->battleActive ? 1.5f : 1.0f);
     stepActorAlongPath(*this, player, 240.0f * static_cast<float>(dt) * animFactor);
+    easeActorLift(player, dt);
     stepPlayerMovement(*this);
     // 4. Other players.
-    for (auto& [id, actor] : world->scenePlayers) stepActorAlongPath(*this, actor, 240.0f * static_cast<float>(dt));
+    for (auto& [id, actor] : world->scenePlayers) {
+        stepActorAlongPath(*this, actor, 240.0f * static_cast<float>(dt));
+        easeActorLift(actor, dt);
+    }
     // 5. NPC gliding.
     const float step = 55.0f * static_cast<float>(dt);
     for (auto& [id, npc] : world->sceneNpcs) {

@@ -102,5 +102,36 @@ TEST_F(ActorHelpersTest, OnlyTheEightNearestDyedPlayersShowTheirDye) {
     EXPECT_TRUE(actorDyeInBudget(*game, npcLike)) << "not another player";
 }
 
+TEST(ActorLift, EasesTowardFlyingRidingOrTheGround) {
+    struct Case {
+        const char* what;
+        bool flying;
+        const char* mount;
+        bool inBattle;
+        float flyerLift, mountLift, start;
+        double dt;
+        float expected;
+    };
+    const Case cases[] = {
+        {"landing from a flight", false, "", false, 105.0f, 35.0f, 105.0f, 1.0, 105.0f - 105.0f / 1.9f},
+        {"taking off", true, "", false, 105.0f, 35.0f, 0.0f, 0.5, 105.0f / 1.9f * 0.5f},
+        {"a high flyer rises faster", true, "", false, 190.0f, 35.0f, 0.0f, 0.1, 10.0f},
+        {"riding stops on the rider's lift", false, "2060100500001", false, 105.0f, 35.0f, 30.0f, 1.0, 35.0f},
+        {"riding in battle stands on the ground", false, "2060100500001", true, 105.0f, 35.0f, 20.0f, 1.0, 0.0f},
+        {"on the ground nothing moves", false, "", false, 105.0f, 35.0f, 0.0f, 1.0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        Actor a;
+        a.isFlying = c.flying;
+        a.mountResCode = c.mount;
+        a.inBattle = c.inBattle;
+        a.flyerLift = c.flyerLift;
+        a.mountLift = c.mountLift;
+        a.height = c.start;
+        easeActorLift(a, c.dt);
+        EXPECT_NEAR(a.height, c.expected, 1e-3) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace qz::test
