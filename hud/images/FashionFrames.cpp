@@ -4,6 +4,7 @@
 // fallbacks never add requests except for the outfit's still image.
 #include "hud/images/FashionFrames.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
