@@ -29,6 +29,7 @@
 #include "hud/HudState.h"
 #include "world/WorldState.h"
 #include "world/World.h"
+#include "hud/images/WalkRoutes.h"
 #include "util/Files.h"
 #include "util/Json.h"
 

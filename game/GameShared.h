@@ -19,7 +19,7 @@ struct ThreadShared {
     std::mutex musicMutex;
     std::mutex motionMutex;
     std::map<std::string, int> npcFacing;
-    std::map<std::string, MotionFrameCounts> motionCounts;
+    std::map<std::string, MotionFacingMasks> motionCounts;
 };
 
 // State of one background fetch of an NPC's idle facing.

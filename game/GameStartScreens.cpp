@@ -152,27 +152,6 @@ void Game::submitLogin() {
     if (net) net->login(userName, password, rememberLogin);
 }
 
-void Game::freeRetiredTextures() {
-    for (GpuTexture& t : retiredTextures) renderer->releaseTexture(t);
-    retiredTextures.clear();
-}
-
-const Sprite* Game::fetchImage(const std::string& key, bool urgent) {
-    if (key.empty() || !assets) return nullptr;
-    SpriteEntry& e = images[key];
-    // Prefetches hold the refresh back, so frames nobody draws age out first.
-    if (world->sheets.cacheTouchHold <= 0) e.lastUsed = gameTime;
-    if (e.state == 2) return &e.sprite;
-    if (e.state == 0 || (e.state == 3 && gameTime >= e.retryAt)) {
-        const std::size_t cf = key.size() >= 4 ? key.find("#cf=") : std::string::npos;
-        const std::string path = cf == std::string::npos ? key : key.substr(0, cf);
-        const std::uint64_t id = assets->requestImage(path, key, urgent);
-        imageRequests[id] = key;
-        e.state = 1;
-    }
-    return nullptr;
-}
-
 void Game::onRpcNetFail(const std::string& method) {
     // Owners that take a lost answer as a refusal (the move handler retries).
     if (method == "casinoSlotSpin") casinoRpcResult(method, false, json());

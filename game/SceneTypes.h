@@ -39,7 +39,7 @@ struct MotionSet {
     mutable bool prefetched = false;
 };
 
-struct MotionFrameCounts {
+struct MotionFacingMasks {
     int walk = 0;
     int run = 0;
     int idle = 0;

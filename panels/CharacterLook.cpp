@@ -4,6 +4,8 @@
 #include "app/render/Renderer.h"
 #include "world/scene/AppearanceCodes.h"
 #include "game/Game.h"
+#include "hud/images/FashionFrames.h"
+#include "hud/images/MotionFrames.h"
 #include "panels/SysPanel.h"
 #include "world/World.h"
 

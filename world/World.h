@@ -39,8 +39,6 @@ const Sprite* battleWingSprites(Game& game, const std::string& wing, unsigned fa
 // ---- actor drawing and the world-map panel ----
 // Draws one player character; its pick record and mount state are updated.
 void drawActor(Game& game, Actor& actor, bool isSelf);
-const Sprite* actorMotionFrame(Game& game, const MotionSet& set, const Actor& actor);
-const Sprite* fashionSprite(Game& game, const Actor& actor);
 // Draws a sprite scaled into a box and clipped to a rectangle (panels draw looks with it).
 void drawSpriteClipped(Game& game, const Sprite& sprite, float x, float y, float w, float h, bool mirror,
                        std::uint32_t colour, float clipLeft, float clipRight, float clipTop, float clipBottom);
@@ -58,8 +56,6 @@ void stepPlayerMovement(Game& game);
 void resetMoveState(Game& game);
 void updateIdleTimers(Game& game);
 void updateCustomCursor(Game& game);
-void sendStandPosition(Game& game);
-void sendWalkRoute(Game& game, const std::vector<std::pair<float, float>>& path);
 
 // ---- image atlases ----
 void flushImageAtlas(Game& game, const std::string& reason);

@@ -23,6 +23,7 @@
 #include "assets/ContentHelpers.h"
 #include "assets/DiskCache.h"
 #include "game/Game.h"
+#include "hud/images/MotionFrames.h"
 #include "game/GameShared.h"
 #include "net/NetEvent.h"
 #include "support/FakeService.h"
@@ -295,7 +296,7 @@ TEST_F(ActorDrawingTest, DirectionSetsComeFromTheServiceAndFailuresAreForgotten)
     struct Case {
         const char* code;
         bool kept;
-        MotionFrameCounts masks;
+        MotionFacingMasks masks;
     };
     const Case cases[] = {
         {"2060100500001", true, {0b10101, 0, 0b10101}},
@@ -304,8 +305,8 @@ TEST_F(ActorDrawingTest, DirectionSetsComeFromTheServiceAndFailuresAreForgotten)
         {"2060100699999", false, {}},  // unknown code: 404
     };
     for (const Case& c : cases) {
-        shared->motionCounts[c.code] = MotionFrameCounts{-1, 0, 0};
-        fetchMotionDirections(shared, svc.baseUrl(), c.code);
+        shared->motionCounts[c.code] = MotionFacingMasks{-1, 0, 0};
+        fetchNpcPetMotions(shared, svc.baseUrl(), c.code);
         auto it = shared->motionCounts.find(c.code);
         ASSERT_EQ(it != shared->motionCounts.end(), c.kept) << c.code;
         if (!c.kept) continue;
@@ -315,7 +316,7 @@ TEST_F(ActorDrawingTest, DirectionSetsComeFromTheServiceAndFailuresAreForgotten)
     }
     // Any number counts by its low three bits; other elements are ignored.
     svc.control(R"({"op": "motion-set", "code": "77", "walk": [10, "3", null, 1.9], "idle": [-1]})");
-    fetchMotionDirections(shared, svc.baseUrl(), "77");
+    fetchNpcPetMotions(shared, svc.baseUrl(), "77");
     ASSERT_EQ(shared->motionCounts.count("77"), 1u);
     EXPECT_EQ(shared->motionCounts["77"].walk, (1 << 2) | (1 << 1));
     EXPECT_EQ(shared->motionCounts["77"].idle, 1 << 7);

@@ -250,8 +250,9 @@ TEST_F(WingFrames, CompositeWingUsesTheDualFacingForBothHalves) {
     EXPECT_EQ(second, &game->images[wingUrl("2070390002123", 2, 0)].sprite);
     EXPECT_EQ(game->world->lastBundleFrame[100ULL ^ (1ULL << 60)], wingUrl("2070390003123", 2, 0));
     EXPECT_EQ(game->world->lastBundleFrame[100ULL ^ (1ULL << 61)], wingUrl("2070390002123", 2, 0));
-    EXPECT_FLOAT_EQ(dx, 0.0f);  // the default body has no paste row
-    EXPECT_FLOAT_EQ(dy, 0.0f);
+    // The anchors of class 1's default body 2050070000101, facing 6.
+    EXPECT_FLOAT_EQ(dx, -2.0f);
+    EXPECT_FLOAT_EQ(dy, -11.0f);
 }
 
 TEST_F(WingFrames, PlainAndEmptyWings) {

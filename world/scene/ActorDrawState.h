@@ -10,10 +10,6 @@
 namespace qz {
 
 struct ActorDrawState {
-    // Colour-filter suffix ("#cf=d" and a hue) that frame lookups append while
-    // a dyed actor is drawn; empty otherwise.
-    std::string colorFilterSuffix;
-
     // Fashion change-over per actor id: the fashion shown, since when the
     // actor wears no dress, when the current change began and to what.
     std::unordered_map<std::int64_t, std::string> shownFashion;
@@ -25,8 +21,6 @@ struct ActorDrawState {
     // are still loading.
     std::unordered_map<std::int64_t, const Sprite*> lastBodyFrame;
     std::unordered_map<std::int64_t, const Sprite*> lastWeaponFrame;
-    // Last frame of a timed effect sheet (flyers) per key.
-    std::unordered_map<std::uint64_t, const Sprite*> lastEffectFrame;
 
     // The own player's fairy: its last frame and whether its frames were
     // requested (its code is the fairy state's).

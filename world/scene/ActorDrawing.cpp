@@ -17,12 +17,15 @@
 #include "app/render/Renderer.h"
 #include "battle/BattleState.h"
 #include "game/Game.h"
+#include "hud/images/FashionFrames.h"
+#include "hud/images/MotionFrames.h"
 #include "util/Escape.h"
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
 #include "character/LevelUpFx.h"
-#include "game/BodyAnchor.h"
+#include "hud/images/ActorHelpers.h"
+#include "hud/images/BodyAnchors.h"
 #include "hud/SceneServices.h"
 #include "panels/appearance/DyePreview.h"
 #include "panels/decorations/DecorationEffects.h"
@@ -38,9 +41,6 @@ namespace {
 
 constexpr float kBodyScale = 1.1f;
 constexpr float kFashionSize = 232.0f;
-constexpr const char* kFashionVersion = ".png?v=fashion-run-walkcycle-v11";
-constexpr int kFashionIdleFrames = 26;
-constexpr int kFashionWalkFrames = 15;
 constexpr double kFashionSwapWait = 15.0;
 constexpr double kNoFashionForget = 3.0;
 constexpr std::uint32_t kWhite = 0xffffffffu;
@@ -113,11 +113,6 @@ const Sprite* readyImage(const Game& game, const std::string& key) {
     return it != game.images.end() && it->second.state == 2 ? &it->second.sprite : nullptr;
 }
 
-std::string fashionUrl(const std::string& dress, const char* state, int facing, int frame) {
-    return "/fashion-motions/" + dress + "/" + state + "/" + std::to_string(facing & 7) + "/" + std::to_string(frame) +
-           kFashionVersion;
-}
-
 // The default body of the class and sex (the wing anchor's reference).
 std::int64_t anchorBodyCode(const Actor& a) {
     const std::int64_t code = defaultBodyResCode(a.classId, a.gender);
@@ -146,7 +141,7 @@ void drawBattleBadge(Game& game, float x, float y) {
 void drawNamePlates(Game& game, const Actor& actor, bool isSelf, float x, bool hooks) {
     float line = actor.y + 14.0f;
     if (game.prefEnabled("showFc")) {
-        const std::int64_t value = isSelf ? ownCombatPower(game) : actor.combatPower;
+        const std::int64_t value = isSelf ? combatPower(game) : actor.combatPower;
         if (value > 0) {
             drawActorLabel(game, fcBadgeRml(value), "fc", x, line, kWhite, false, 1.0f);
             line += 17.0f;
@@ -187,7 +182,7 @@ void drawWingLayer(Game& game, const Actor& actor, const Sprite* front, const Sp
     if (!front && !back) return;
     const int f = actor.facing & 7;
     float ax = 0.0f, ay = 0.0f;
-    bodyAnchor(anchorBodyCode(actor), f, walkingOnFoot(actor), ax, ay);
+    addBodyAnchor(anchorBodyCode(actor), f, walkingOnFoot(actor), ax, ay);
     drawWingSprite(game, front, back, split, actor.x + 12.0f + (ax - 178.0f) * kBodyScale,
                    fb + (ay - 275.0f) * kBodyScale, 396.0f, 418.0f, split && f > 4, kWhite, split ? f : kColumn[f],
                    actor.visibleWingResCode);
@@ -197,7 +192,7 @@ void drawWingLayer(Game& game, const Actor& actor, const Sprite* front, const Sp
 const Sprite* weaponFrame(Game& game, const Actor& actor, const MotionSet& set, bool isSelf) {
     ActorDrawState& st = game.world->actorDraw;
     const int facing = actor.facing & 7;
-    const std::string code = npcMotionFrame(game, actor, set, facing);
+    const std::string code = shownWeaponCode(game, actor, set, facing);
     if (code.empty()) return nullptr;
     const bool walking = walkingOnFoot(actor);
     const char* stateName = walking ? "walk" : "idle";
@@ -242,7 +237,7 @@ const Sprite* weaponFrame(Game& game, const Actor& actor, const MotionSet& set, 
 void prefetchBodySet(Game& game, const MotionSet& set, const Actor& actor) {
     if (set.prefetched) return;
     set.prefetched = true;
-    const std::string& suffix = game.world->actorDraw.colorFilterSuffix;
+    const std::string& suffix = game.world->sheets.colorFilterSuffix;
     for (int state : {kStateIdle, kStateWalk})
         for (int f = 0; f < 8; ++f)
             for (const std::string& url : set.frames[static_cast<std::size_t>(state)][static_cast<std::size_t>(f)])
@@ -310,54 +305,10 @@ const std::string& visibleFashion(const Game& game, const Actor& actor) {
     return game.prefEnabled("showFashion") ? actor.dressResCode : kNone;
 }
 
-const Sprite* actorMotionFrame(Game& game, const MotionSet& set, const Actor& actor) {
-    const bool walking = walkingOnFoot(actor);
-    const std::vector<std::string>& list = frameList(set, walking ? kStateWalk : kStateIdle, actor.facing);
-    const int n = static_cast<int>(list.size());
-    if (n == 0) return nullptr;
-    const int index = walking ? walkFrameIndex(actor.walkTime, n) : idleFrameIndex(actor.id, game.gameTime, n);
-    const std::string& suffix = game.world->actorDraw.colorFilterSuffix;
-    std::vector<std::string> urls;
-    urls.reserve(list.size());
-    for (const std::string& u : list) urls.push_back(u + suffix);
-    const Sprite* wanted = game.fetchImage(urls[static_cast<std::size_t>(index)], true);
-    prefetchFrameList(game, list, suffix);
-    // While the wanted frame loads, the nearest earlier one that is ready.
-    for (int back = 1; !wanted && back < n; ++back)
-        wanted = readyImage(game, urls[static_cast<std::size_t>(((index - back) % n + n) % n)]);
-    return wanted;
-}
-
-const Sprite* fashionSprite(Game& game, const Actor& actor) {
-    if (actor.dressResCode.empty()) return nullptr;
-    const bool walking = walkingOnFoot(actor);
-    const int n = walking ? kFashionWalkFrames : kFashionIdleFrames;
-    const char* state = walking ? "walk" : "idle";
-    const int index = walking ? walkFrameIndex(actor.walkTime, n) : idleFrameIndex(actor.id, game.gameTime, n);
-    const std::string& suffix = game.world->actorDraw.colorFilterSuffix;
-    const Sprite* wanted = game.fetchImage(fashionUrl(actor.dressResCode, state, actor.facing, index) + suffix, true);
-    for (int i = 0; i < n; ++i) game.fetchImage(fashionUrl(actor.dressResCode, state, actor.facing, i) + suffix, false);
-    for (int back = 1; !wanted && back < n; ++back)
-        wanted = readyImage(game, fashionUrl(actor.dressResCode, state, actor.facing, ((index - back) % n + n) % n) + suffix);
-    return wanted;
-}
-
-bool fashionMotionUrls(const Game& game, const Actor& actor) {
-    if (actor.dressResCode.empty()) return false;
-    const bool walking = walkingOnFoot(actor);
-    const int n = walking ? kFashionWalkFrames : kFashionIdleFrames;
-    const std::string& suffix = game.world->actorDraw.colorFilterSuffix;
-    for (int i = 0; i < n; ++i)
-        if (!readyImage(game, fashionUrl(actor.dressResCode, walking ? "walk" : "idle", actor.facing, i) + suffix))
-            return false;
-    return true;
-}
-
 void forgetActorFrames(Game& game) {
     ActorDrawState& st = game.world->actorDraw;
     st.lastBodyFrame.clear();
     st.lastWeaponFrame.clear();
-    st.lastEffectFrame.clear();
     st.ownFairySprite = nullptr;
     st.ownFairyFramesRequested = false;
     auto forget = [](Actor& a) {
@@ -377,8 +328,6 @@ void dropEmptyActorFrames(Game& game) {
     ActorDrawState& st = game.world->actorDraw;
     for (auto* map : {&st.lastBodyFrame, &st.lastWeaponFrame})
         for (auto it = map->begin(); it != map->end();) it = emptied(it->second) ? map->erase(it) : std::next(it);
-    for (auto it = st.lastEffectFrame.begin(); it != st.lastEffectFrame.end();)
-        it = emptied(it->second) ? st.lastEffectFrame.erase(it) : std::next(it);
     if (emptied(st.ownFairySprite)) st.ownFairySprite = nullptr;
     auto drop = [&](Actor& a) {
         if (emptied(a.mountSprite)) a.mountSprite = nullptr;
@@ -415,14 +364,12 @@ void drawWings(Game& game, const Actor& actor, float baseline, float scale, int 
     const std::string& fashion = visibleFashion(game, actor);
     std::int64_t anchor = anchorBodyCode(actor);
     if (thirteenDigits(fashion)) {
-        float probeX = 0.0f, probeY = 0.0f;
         const std::int64_t code = std::strtoll(fashion.c_str(), nullptr, 10);
         // A dress code with its own anchors is the wing's reference body.
-        bodyAnchor(code, f, false, probeX, probeY);
-        if (probeX != 0.0f || probeY != 0.0f) anchor = code;
+        if (findBodyAnchors(code)) anchor = code;
     }
     float ax = 0.0f, ay = 0.0f;
-    bodyAnchor(anchor, f, walkingOnFoot(actor), ax, ay);
+    addBodyAnchor(anchor, f, walkingOnFoot(actor), ax, ay);
     drawWingSprite(game, front, back, split, actor.x + 12.0f + (ax - 178.0f) * scale, baseline + (ay - 275.0f) * scale,
                    360.0f * scale, 380.0f * scale, split && f >= 5, kWhite, split ? f : kColumn[f], actor.visibleWingResCode);
 }
@@ -433,7 +380,7 @@ void drawFlyerLayer(Game& game, const Actor& actor, float baseline, float scale,
         actor.height <= 0.5f || (!actor.isFlying && !actor.mountResCode.empty()))
         return;
     const auto key = static_cast<std::uint64_t>(actor.id) ^ (pass == 0 ? bit(57) : bit(56));
-    const Sprite* frame = effectFrameImage(game, sheet, actor.facing, actor.flyerFrames, actor.flyerFps, key);
+    const Sprite* frame = flyingMountFrame(game, sheet, actor.facing & 7, actor.flyerFrames, actor.flyerFps, key);
     if (!frame) return;
     const float e = actor.flyerLift > 0.0f ? std::min(actor.height / actor.flyerLift, 1.0f) : 1.0f;
     const float f = scale * actor.flyerScale;
@@ -470,9 +417,9 @@ void drawActor(Game& game, Actor& actor, bool isSelf) {
         }
     }
     // 3. Dye of the body or dress.
-    SuffixScope suffixScope{st.colorFilterSuffix};
+    SuffixScope suffixScope{game.world->sheets.colorFilterSuffix};
     const int hue = actor.dyeHue();
-    if (hue > 0 && actorInDrawBudget(game, actor)) st.colorFilterSuffix = "#cf=d" + std::to_string(hue);
+    if (hue > 0 && actorDyeInBudget(game, actor)) game.world->sheets.colorFilterSuffix = "#cf=d" + std::to_string(hue);
     // 4-6. Motion set and warm-ups.
     const MotionSet* set = bodyMotionFor(game, actor);
     if (set) prefetchBodySet(game, *set, actor);
@@ -508,7 +455,7 @@ void drawActor(Game& game, Actor& actor, bool isSelf) {
                 st.fashionChangeStart[actor.id] = clock;
             st.pendingFashion[actor.id] = actor.dressResCode;
             const double waited = clock - st.fashionChangeStart[actor.id];
-            if (p && (fashionMotionUrls(game, actor) || waited > kFashionSwapWait)) {
+            if (p && (fashionCycleReady(game, actor) || waited > kFashionSwapWait)) {
                 st.shownFashion[actor.id] = actor.dressResCode;
                 st.fashionChangeStart.erase(actor.id);
                 st.pendingFashion.erase(actor.id);

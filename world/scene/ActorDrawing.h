@@ -47,10 +47,7 @@ double motionSecondsPerFrame(int motion);
 MotionMasks lookupMotionDirections(Game& game, const std::string& code, const MotionMasks& defaults);
 // The motion, file direction and mirroring that show facing `facing` best.
 MotionChoice chooseMotion(const MotionMasks& masks, int facing, bool moving, bool runAllowed);
-// Body of the direction-set fetch thread.
-void fetchMotionDirections(std::shared_ptr<ThreadShared> shared, std::string serverUrl, std::string code);
 void drawMount(Game& game, Actor& actor, bool measureOnly);
-bool hasMountedBodyFrames(const Game& game, const Actor& actor);
 
 // ---- following pet and fairy ----
 // One step of the pet's follow simulation (side, easing, walking, facing).
@@ -91,8 +88,6 @@ void drawWings(Game& game, const Actor& actor, float baseline, float scale, int 
 void drawFlyerLayer(Game& game, const Actor& actor, float baseline, float scale, int pass);
 void drawTeamLeaderFlag(Game& game, const Actor& actor, float x, float y);
 const std::string& visibleFashion(const Game& game, const Actor& actor);
-// Whether every frame of the actor's dress cycle for its facing is ready.
-bool fashionMotionUrls(const Game& game, const Actor& actor);
 // Forgets every frame the actor drawing keeps between frames (the last body,
 // weapon, flyer, mount, pet and fairy frames); called when the image cache
 // is emptied, since those point into it.

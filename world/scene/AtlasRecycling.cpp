@@ -2,6 +2,7 @@
 // never grows past its page limit: one whole page is freed and the images
 // that lived there are fetched again when next wanted.
 #include "game/Game.h"
+#include "hud/HudState.h"
 
 #include <SDL.h>
 
@@ -47,7 +48,7 @@ PageStats pageStats(Game& game, const TextureAtlas& atlas, int pages) {
         st.lastSeen[p] = std::max(st.lastSeen[p], e.lastUsed);
         if (e.lastUsed > 0.0 && e.lastUsed > clock - 2.0) st.inUse[p] += pixels(e.sprite);
     }
-    for (const std::string& key : game.world->sheets.pinnedImageKeys) {
+    for (const std::string& key : game.hud->images.protectedKeys) {
         const auto it = game.images.find(key);
         if (it == game.images.end() || it->second.state != 2) continue;
         const int p = atlas.pageOf(it->second.sprite.page);

@@ -20,7 +20,7 @@
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
 #include "character/LevelUpFx.h"
-#include "game/BodyAnchor.h"
+#include "hud/images/BodyAnchors.h"
 #include "hud/SceneServices.h"
 #include "panels/appearance/DyePreview.h"
 #include "panels/decorations/DecorationEffects.h"

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "world/scene/AppearanceCodes.h"
+#include "hud/images/BodyAnchors.h"
 #include "game/Game.h"
 #include "world/WorldState.h"
 #include "world/World.h"
@@ -25,31 +26,6 @@ constexpr double kWingStep = 0.066;  // seconds per frame
 constexpr const char* kWingSuffix =
     ".png?wingRenderer=legacy&av=25&pasteShiftX=80&pasteShiftY=124&frameWidth=360&frameHeight=380&midX=178"
     "&footY=275";
-
-struct PasteRow {
-    std::int64_t body;
-    std::array<std::array<std::int8_t, 2>, 8> offset;  // per facing: dx, dy
-};
-
-// Wing placement per body resource code (sorted), and the extra offset
-// while walking on foot. Only the rows the client ships with are listed;
-// a body in neither table is drawn without an offset.
-constexpr PasteRow kPasteA[] = {
-    {2050070000001, {{{0, -7}, {0, -7}, {-3, -2}, {-2, -2}, {0, -4}, {-1, -4}, {1, -3}, {-2, -7}}}},
-    {2050070000002, {{{2, -7}, {1, -8}, {-3, -2}, {-2, -1}, {0, -2}, {1, -2}, {4, -3}, {-1, -4}}}},
-    {2060100200171, {{{3, 0}, {0, 0}, {-6, 0}, {-4, 0}, {0, 0}, {4, 0}, {5, 0}, {-3, 0}}}},
-};
-constexpr PasteRow kPasteB[] = {
-    {2050070000001, {{{2, 2}, {6, 4}, {14, -1}, {8, -6}, {-2, -7}, {-8, -5}, {-14, -1}, {-6, 2}}}},
-};
-
-template <std::size_t N>
-const PasteRow* findRow(const PasteRow (&table)[N], std::int64_t body) {
-    const PasteRow* end = table + N;
-    const PasteRow* at =
-        std::lower_bound(table, end, body, [](const PasteRow& row, std::int64_t code) { return row.body < code; });
-    return at != end && at->body == body ? at : nullptr;
-}
 
 constexpr const char* kSmallWeapons[] = {"2070470000511", "2070470000521", "2070470000611", "2070470000621"};
 
@@ -68,16 +44,7 @@ std::string weaponBundleFrameUrl(const MotionSet& body, const std::string& bundl
 }
 
 void wingPasteOffset(std::int64_t bodyCode, unsigned facing, bool walkingOnFoot, float& dx, float& dy) {
-    const unsigned f = facing & 7u;
-    if (const PasteRow* row = findRow(kPasteA, bodyCode)) {
-        dx += row->offset[f][0];
-        dy += row->offset[f][1];
-    }
-    if (!walkingOnFoot) return;
-    if (const PasteRow* row = findRow(kPasteB, bodyCode)) {
-        dx += row->offset[f][0];
-        dy += row->offset[f][1];
-    }
+    addBodyAnchor(bodyCode, static_cast<int>(facing & 7u), walkingOnFoot, dx, dy);
 }
 
 std::int64_t defaultBodyResCode(int classId, int sex) {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "hud/DyeRamp.h"
+#include "hud/images/DyeRamp.h"
 #include "world/scene/AppearanceCodes.h"
 
 namespace qz {

@@ -9,10 +9,6 @@
 namespace qz {
 
 struct FrameSheetState {
-    // While above 0, image lookups leave the entries' last use alone, so that
-    // prefetched frames nobody draws age out of the atlas first. Every raise
-    // is matched by a lower on every exit (see CacheTouchHold).
-    int cacheTouchHold = 0;
     // Filter suffix ("#cf=d" and the hue) the actor drawing sets while it
     // draws a dyed actor; the frame lookups append it to frame URLs.
     std::string colorFilterSuffix;
@@ -23,8 +19,6 @@ struct FrameSheetState {
     // Identity of the own look whose frames are pinned, and when they were last kept warm.
     std::string ownWarmKey;
     double ownWarmTime = 0.0;
-    // The own character's frames; a forced recycle spares their page while it can.
-    std::vector<std::string> pinnedImageKeys;
     // The one-time warm-up of the own look has run for this character entry.
     bool ownLookPrefetched = false;
 

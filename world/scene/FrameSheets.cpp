@@ -5,6 +5,7 @@
 
 #include "assets/AssetLoader.h"
 #include "game/Game.h"
+#include "hud/HudState.h"
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/env/Environment.h"
@@ -43,24 +44,9 @@ const std::vector<std::string>& frameListOrFirst(const MotionSet& set, int state
     return list.empty() ? frameList(set, state, 0) : list;
 }
 
-SpriteEntry* findEntry(Game& game, const std::string& key) {
-    const auto it = game.images.find(key);
-    return it == game.images.end() ? nullptr : &it->second;
-}
-
-bool isReady(Game& game, const std::string& key) {
-    const SpriteEntry* e = findEntry(game, key);
-    return e && e->state == 2;
-}
-
 bool isMissing(Game& game, const std::string& key) {
-    const SpriteEntry* e = findEntry(game, key);
+    const SpriteEntry* e = findImageEntry(game, key);
     return !e || e->state == 0;
-}
-
-std::string withoutFilter(const std::string& key) {
-    const std::size_t cf = key.find("#cf=");
-    return cf == std::string::npos ? key : key.substr(0, cf);
 }
 
 bool fashionShown(Game& game, const Actor& actor) {
@@ -68,9 +54,6 @@ bool fashionShown(Game& game, const Actor& actor) {
 }
 
 }  // namespace
-
-CacheTouchHold::CacheTouchHold(Game& game) : game_(game) { ++game_.world->sheets.cacheTouchHold; }
-CacheTouchHold::~CacheTouchHold() { --game_.world->sheets.cacheTouchHold; }
 
 std::string fashionFrameUrl(const std::string& dress, const std::string& state, int facing, int frame) {
     return "/fashion-motions/" + dress + "/" + state + "/" + std::to_string(facing) + "/" + std::to_string(frame) +
@@ -103,17 +86,17 @@ void prefetchFashionFrame(Game& game, const Actor& actor, int facing, const std:
     const std::string suffix = game.world->sheets.colorFilterSuffix;
     for (int i = 0; i < count; ++i) {
         const std::string key = fashionFrameUrl(actor.dressResCode, state, facing, i) + suffix;
-        if (!isReady(game, key)) hurryImage(game, key);
+        if (!imageReady(game, key)) hurryImage(game, key);
     }
 }
 
 void hurryImage(Game& game, const std::string& key) {
-    const SpriteEntry* e = findEntry(game, key);
+    const SpriteEntry* e = findImageEntry(game, key);
     if (!e || e->state != 1) {
         game.fetchImage(key, true);
         return;
     }
-    if (game.assets) game.assets->promotePath(withoutFilter(key));
+    if (game.assets) game.assets->promotePath(imageRequestPath(key));
 }
 
 void prefetchFrameList(Game& game, const std::vector<std::string>& urls, const std::string& suffix) {
@@ -126,11 +109,11 @@ void prefetchFrameList(Game& game, const std::vector<std::string>& urls, const s
     std::vector<std::string> promotions;
     for (const std::string& url : urls) {
         const std::string key = url + suffix;
-        const SpriteEntry* e = findEntry(game, key);
+        const SpriteEntry* e = findImageEntry(game, key);
         const int state = e ? e->state : 0;
         if (state == 2) continue;
         if (state == 1)
-            promotions.push_back(withoutFilter(key));
+            promotions.push_back(imageRequestPath(key));
         else
             game.fetchImage(key, true);
     }
@@ -157,7 +140,7 @@ void warmWalkCycle(Game& game, const Actor& actor, const MotionSet* set) {
     }
     CacheTouchHold hold(game);
     for (const std::string& url : urls) {
-        SpriteEntry* e = findEntry(game, url);
+        SpriteEntry* e = findImageEntry(game, url);
         if (e && e->state == 2)
             e->lastUsed = clock;
         else if (!e || e->state == 0)
@@ -179,11 +162,8 @@ void keepOwnFramesWarm(Game& game, const Actor& actor, const MotionSet* set) {
     const std::string key = std::string(identity) + "|" + fashion + "|" + suffix + "|" + std::to_string(actor.facing);
     if (key != sheets.ownWarmKey) {
         sheets.ownWarmKey = key;
-        sheets.pinnedImageKeys.clear();
-        auto pin = [&](const std::string& url) {
-            sheets.pinnedImageKeys.push_back(url);
-            if (!suffix.empty()) sheets.pinnedImageKeys.push_back(url + suffix);
-        };
+        game.hud->images.protectedKeys.clear();
+        auto pin = [&](const std::string& url) { addFrameUrl(game, url); };
         if (!fashion.empty()) {
             for (int i = 0; i < fashionFrameCount("idle"); ++i) pin(fashionFrameUrl(fashion, "idle", facing, i));
             for (int f = 0; f < 8; ++f)
@@ -194,8 +174,8 @@ void keepOwnFramesWarm(Game& game, const Actor& actor, const MotionSet* set) {
                 for (const std::string& url : frameList(*set, kWalk, f)) pin(url);
         }
     }
-    for (const std::string& pinned : sheets.pinnedImageKeys)
-        if (SpriteEntry* e = findEntry(game, pinned); e && e->state == 2) e->lastUsed = clock;
+    for (const std::string& pinned : game.hud->images.protectedKeys)
+        if (SpriteEntry* e = findImageEntry(game, pinned); e && e->state == 2) e->lastUsed = clock;
 
     if ((actor.moving && !actor.isFlying) || actor.inBattle) return;
     std::vector<std::string> row;

@@ -6,25 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "hud/images/ImageCache.h"
+
 namespace qz {
 
 class Game;
 struct Actor;
 struct MotionSet;
-
-// Raises the game's cache-touch hold for its lifetime: lookups made meanwhile
-// do not refresh the images' last use, so prefetched frames nobody draws
-// age out of the atlas first.
-class CacheTouchHold {
-public:
-    explicit CacheTouchHold(Game& game);
-    ~CacheTouchHold();
-    CacheTouchHold(const CacheTouchHold&) = delete;
-    CacheTouchHold& operator=(const CacheTouchHold&) = delete;
-
-private:
-    Game& game_;
-};
 
 inline constexpr const char* kFashionVersion = ".png?v=fashion-run-walkcycle-v11";
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "game/Game.h"
+#include "hud/images/MotionFrames.h"
 #include "net/HttpClient.h"
 #include "util/Json.h"
 #include "world/World.h"
@@ -44,39 +45,6 @@ const char* motionName(int motion) { return kMotions[motionIndex(motion)].name; 
 int motionFrames(int motion) { return kMotions[motionIndex(motion)].frames; }
 double motionSecondsPerFrame(int motion) { return kMotions[motionIndex(motion)].secondsPerFrame; }
 
-void fetchMotionDirections(std::shared_ptr<ThreadShared> shared, std::string serverUrl, std::string code) {
-    if (!shared) return;
-    const std::string path = "/npc-pet-motions/" + code + ".json?v=npc-hd-v35";
-    // The status is not looked at: a failure leaves an empty body, thus no
-    // directions, thus the entry is dropped and asked again later.
-    const HttpResponse response = httpGet(serverUrl, path, 30);
-    std::string why;
-    const nlohmann::json body = jsonParse(response.body, &why);
-    MotionMasks masks;
-    if (body.is_object()) {
-        for (int m = 0; m < 3; ++m) {
-            const nlohmann::json& list = jsonMember(body, kMotions[m].name);
-            if (!list.is_array()) continue;
-            int bits = 0;
-            for (const nlohmann::json& v : list) {
-                if (!v.is_number()) continue;
-                const double d = v.get<double>();
-                if (!std::isfinite(d)) continue;
-                // Only the low three bits count; the clamp keeps the cast defined.
-                bits |= 1 << (static_cast<long long>(std::clamp(d, -1e9, 1e9)) & 7);
-            }
-            (m == 0 ? masks.walk : m == 1 ? masks.run : masks.idle) = bits;
-        }
-    } else if (!response.body.empty()) {
-        SDL_Log("[cena] direcoes de %s recusadas: %s", code.c_str(), why.c_str());
-    }
-    std::lock_guard<std::mutex> lock(shared->motionMutex);
-    if (masks.walk != 0 || masks.run != 0 || masks.idle != 0)
-        shared->motionCounts[code] = MotionFrameCounts{masks.walk, masks.run, masks.idle};
-    else
-        shared->motionCounts.erase(code);
-}
-
 MotionMasks lookupMotionDirections(Game& game, const std::string& code, const MotionMasks& defaults) {
     if (!game.threadShared) return defaults;
     std::lock_guard<std::mutex> lock(game.threadShared->motionMutex);
@@ -84,9 +52,9 @@ MotionMasks lookupMotionDirections(Game& game, const std::string& code, const Mo
     if (it == game.threadShared->motionCounts.end()) {
         // The pending marker goes in before the thread starts, so that one
         // fetch per code is in flight.
-        game.threadShared->motionCounts[code] = MotionFrameCounts{-1, 0, 0};
+        game.threadShared->motionCounts[code] = MotionFacingMasks{-1, 0, 0};
         try {
-            std::thread(fetchMotionDirections, game.threadShared, game.serverUrl, code).detach();
+            std::thread(fetchNpcPetMotions, game.threadShared, game.serverUrl, code).detach();
         } catch (const std::exception& e) {
             game.threadShared->motionCounts.erase(code);
             SDL_Log("[cena] direcoes de %s: thread nao iniciou: %s", code.c_str(), e.what());
@@ -124,12 +92,6 @@ MotionChoice chooseMotion(const MotionMasks& masks, int facing, bool moving, boo
         return best;
     }
     return MotionChoice{};
-}
-
-bool hasMountedBodyFrames(const Game& game, const Actor& actor) {
-    const MotionSet* set = bodyMotionFor(game, actor);
-    if (!set) return false;
-    return !set->frames[MotionSet::kStates - 1][static_cast<std::size_t>(actor.facing & 7)].empty();
 }
 
 void drawMount(Game& game, Actor& actor, bool measureOnly) {

@@ -24,6 +24,8 @@
 #include "hud/HudState.h"
 #include "world/scene/HudEditing.h"
 #include "world/scene/Movement.h"
+#include "hud/images/ActorHelpers.h"
+#include "hud/images/WalkRoutes.h"
 
 namespace qz {
 
@@ -67,9 +69,13 @@ void Game::movementStep(double dt) {
     // 2-3. The player.
     const float animFactor = static_cast<float>((speed - 1) / 9.0 * 0.5 + 1.0) * (battle->battleActive ? 1.5f : 1.0f);
     stepActorAlongPath(*this, player, 240.0f * static_cast<float>(dt) * animFactor);
+    easeActorLift(player, dt);
     stepPlayerMovement(*this);
     // 4. Other players.
-    for (auto& [id, actor] : world->scenePlayers) stepActorAlongPath(*this, actor, 240.0f * static_cast<float>(dt));
+    for (auto& [id, actor] : world->scenePlayers) {
+        stepActorAlongPath(*this, actor, 240.0f * static_cast<float>(dt));
+        easeActorLift(actor, dt);
+    }
     // 5. NPC gliding.
     const float step = 55.0f * static_cast<float>(dt);
     for (auto& [id, npc] : world->sceneNpcs) {
@@ -160,15 +166,6 @@ void Game::drawFrame() {
 
 namespace {
 
-// A world coordinate as the service takes it: truncated toward zero.
-int truncatedUnit(float v) { return clampToInt<int>(v); }
-
-json moveObject(Game& game, int x, int y, int dir, json route, bool persist, bool skipPersist) {
-    return json{{"id", game.player.id}, {"x", x},           {"y", y},
-                {"dir", dir},           {"route", std::move(route)}, {"persist", persist},
-                {"skipPersist", skipPersist}, {"clientOnly", true}};
-}
-
 // A failed or lost call: its move goes out again 1.5 s later, unless a
 // newer move already waits.
 void scheduleMoveRepeat(MovementState& m, double now) {
@@ -193,27 +190,6 @@ bool moveTestOn() {
 }
 
 }  // namespace
-
-void sendStandPosition(Game& game) {
-    const Actor& a = game.player;
-    sendMoveArgs(game, json::array({nullptr, moveObject(game, truncatedUnit(a.x), truncatedUnit(a.y), a.facing,
-                                                        json::array(), false, true)}));
-}
-
-void sendWalkRoute(Game& game, const std::vector<Point>& path) {
-    if (path.empty()) return;
-    json route = json::array();
-    for (const Point& p : path) route.push_back(json::array({truncatedUnit(p.first), truncatedUnit(p.second)}));
-    const Point& last = path.back();
-    int dir = game.player.facing;
-    if (path.size() > 1) {
-        const Point& before = path[path.size() - 2];
-        dir = facingFromDelta(last.first - before.first, last.second - before.second, dir);
-    }
-    game.world->playerIdleTime = 0.0;
-    sendMoveArgs(game, json::array({nullptr, moveObject(game, truncatedUnit(last.first), truncatedUnit(last.second), dir,
-                                                        std::move(route), false, true)}));
-}
 
 void sendMoveArgs(Game& game, json args) {
     MovementState& m = game.world->movement;
@@ -346,8 +322,7 @@ void stepPlayerMovement(Game& game) {
         m.resumeAfterBattle = m.routeWalking && std::hypot(a.x - m.routeEndX, a.y - m.routeEndY) > 24.0f;
         m.resumeX = m.routeEndX;
         m.resumeY = m.routeEndY;
-        sendMoveArgs(game, json::array({nullptr, moveObject(game, truncatedUnit(a.x), truncatedUnit(a.y), a.facing,
-                                                            json::array(), true, false)}));
+        sendMoveArgs(game, moveArgs(game, a.x, a.y, a.facing, json::array(), true, false));
     }
     // 6-7. Battle exit, and the route resumed 0.3 s later.
     if (!inBattle && m.battleStandSent) {

@@ -9,13 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "game/Game.h"
+#include "hud/images/MotionFrames.h"
 #include "panels/fairies/FairiesState.h"
 #include "panels/pets/PetLookup.h"
 #include "util/Json.h"
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
 #include "character/LevelUpFx.h"
-#include "game/BodyAnchor.h"
+#include "hud/images/BodyAnchors.h"
 #include "hud/SceneServices.h"
 #include "panels/appearance/DyePreview.h"
 #include "panels/decorations/DecorationEffects.h"

@@ -13,7 +13,8 @@
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
 #include "character/LevelUpFx.h"
-#include "game/BodyAnchor.h"
+#include "hud/images/ActorHelpers.h"
+#include "hud/images/BodyAnchors.h"
 #include "hud/SceneServices.h"
 #include "panels/appearance/DyePreview.h"
 #include "panels/decorations/DecorationEffects.h"
@@ -132,7 +133,7 @@ int drawSheetFrame(Game& game, const Sprite* sprite, int cellWidth, int cell, fl
 
 void drawEquipGlow(Game& game, const Sprite* sprite, float x, float y, float w, float h, float spread, float weight) {
     if (!game.renderer || game.world->outlinePass) return;
-    std::uint8_t rgb[3] = {0, 0, 0};
+    std::uint8_t rgb[4] = {0, 0, 0, 0};
     if (!equipGlowColor(game, rgb) || !sprite || !sprite->page || sprite->sourceWidth < 1 || sprite->sourceHeight < 1)
         return;
     const double p = std::sin(game.gameTime * 3.49);

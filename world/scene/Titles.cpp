@@ -18,7 +18,8 @@
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
 #include "character/LevelUpFx.h"
-#include "game/BodyAnchor.h"
+#include "hud/images/BodyAnchors.h"
+#include "hud/images/SceneOrnaments.h"
 #include "hud/SceneServices.h"
 #include "panels/appearance/DyePreview.h"
 #include "panels/decorations/DecorationEffects.h"
@@ -133,9 +134,9 @@ void drawTitleArt(Game& game, const Actor& actor, bool isSelf, float cx, float t
     const float x0 = cx - width / 2.0f;
     const float y0 = a - height * 0.86f - unit * 5.0f * static_cast<float>(s);
     const float orbitY = y0 + height * 0.56f;
-    drawOrbitSprites(game, orb, cx, orbitY, width, height, u, 0);
+    drawOrbitSprites(game, orb, u, cx, orbitY, width, height, width / 150.0f, false);
     drawSprite(game, chosen, x0, y0, width, height, false, 0xffffffffu);
-    drawOrbitSprites(game, orb, cx, orbitY, width, height, u, 1);
+    drawOrbitSprites(game, orb, u, cx, orbitY, width, height, width / 150.0f, true);
     if (!ready(spark)) return;
     for (int i = 0; i < 10; ++i) {
         const double v = std::sin((u * 2.0 + i * 0.37) * 2.0 * kPi);
@@ -155,7 +156,7 @@ void drawPatronoTitle(Game& game, const Actor& actor, const Sprite* title, const
         std::fmod(static_cast<double>(std::llabs(actor.id % 97)) * 0.021 + std::max(game.gameTime, 0.0), 3.2) / 3.2;
     const float y0 = static_cast<float>((0.5 - std::cos(2.0 * kPi * l) * 0.5) * (-3.5 * unit)) + (line - height * 0.86f);
     const float sparkleY = y0 + height * 0.56f;
-    drawSparkles(game, orb, cx, sparkleY, width, height, l, 0);
+    drawSparkles(game, orb, game.gameTime, cx, width, unit, sparkleY, height, false);
     drawSprite(game, title, cx - width / 2.0f, y0, width, height, false, 0xffffffffu);
     const double o = 0.5 - std::cos(4.0 * kPi * l) * 0.5;
     const int r = static_cast<int>(o * 70.0 * o);
@@ -168,7 +169,7 @@ void drawPatronoTitle(Game& game, const Actor& actor, const Sprite* title, const
                                 static_cast<float>(title->height) * sy, title->u0, title->v0, title->u1, title->v1,
                                 pulse, false, true);
     }
-    drawSparkles(game, orb, cx, sparkleY, width, height, l, 1);
+    drawSparkles(game, orb, game.gameTime, cx, width, unit, sparkleY, height, true);
     if (!ready(glint)) return;
     for (int i = 0; i < 8; ++i) {
         const double v = std::sin((l * 1.5 + i * 0.29) * 2.0 * kPi);

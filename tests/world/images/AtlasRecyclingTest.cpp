@@ -99,7 +99,7 @@ TEST_F(AtlasRecycling, ForcedRecycleSparesThePinnedOwnFramesForTheFewestPixelsOn
     Actor own;
     own.moving = true;  // no walk row requested
     keepOwnFramesWarm(*game, own, &set);
-    ASSERT_EQ(sheets().pinnedImageKeys.front(), keys[0][0]);
+    ASSERT_EQ(game->hud->images.protectedKeys.front(), keys[0][0]);
     game->gameTime = 50.2;  // the warm-up touched the pinned frame at 50.0
     LogCapture log;
     EXPECT_TRUE(recycleFullAtlas(*game, true));

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hud/DyeRamp.h"
+#include "hud/images/DyeRamp.h"
 #include "world/scene/DyeRecolor.h"
 
 namespace qz::test {

@@ -60,7 +60,7 @@ TEST_F(FrameSheets, LookupsChooseTheirQueueCutTheFilterAndTouchUnlessHeld) {
         game->fetchImage(c.key, c.urgent);
         EXPECT_TRUE(takeQueued().empty()) << c.key;
     }
-    EXPECT_EQ(sheets().cacheTouchHold, 0);
+    EXPECT_EQ(game->hud->images.prefetchDepth, 0);
 }
 
 TEST_F(FrameSheets, RowRequestsOfTheFashionLookup) {
@@ -168,7 +168,7 @@ TEST_F(FrameSheets, OwnFramesArePinnedPerFacingAndTheStandingWalkRowRequested) {
     pin(set.frames[0][2][0]);
     for (int f = 0; f < 8; ++f)
         for (const std::string& u : set.frames[1][static_cast<std::size_t>(f)]) pin(u);
-    EXPECT_EQ(sheets().pinnedImageKeys, expected);
+    EXPECT_EQ(game->hud->images.protectedKeys, expected);
     // Standing: the walk row of its facing with the filter, a normal touching request.
     const auto q = takeQueued();
     EXPECT_EQ(paths(q, AssetPriority::Normal), set.frames[1][2]);
@@ -177,11 +177,11 @@ TEST_F(FrameSheets, OwnFramesArePinnedPerFacingAndTheStandingWalkRowRequested) {
     own.facing = 6;
     game->gameTime = 30.3;
     keepOwnFramesWarm(*game, own, &set);
-    EXPECT_EQ(sheets().pinnedImageKeys, expected) << "within 0.5 s nothing changes";
+    EXPECT_EQ(game->hud->images.protectedKeys, expected) << "within 0.5 s nothing changes";
     game->gameTime = 30.6;
     own.moving = true;
     keepOwnFramesWarm(*game, own, &set);
-    EXPECT_EQ(sheets().pinnedImageKeys[0], set.frames[0][6][0]) << "the turn rebuilt the pinned keys";
+    EXPECT_EQ(game->hud->images.protectedKeys[0], set.frames[0][6][0]) << "the turn rebuilt the pinned keys";
     EXPECT_TRUE(takeQueued().empty()) << "a walking actor's row is not asked here";
 }
 
@@ -197,7 +197,7 @@ TEST_F(FrameSheets, OwnLookWarmsBothHalvesOfAPairedWingInFiveFacings) {
         const MotionSet set;
         prefetchOwnLook(*game, set);
         EXPECT_TRUE(sheets().ownLookPrefetched);
-        EXPECT_EQ(sheets().cacheTouchHold, 0);
+        EXPECT_EQ(game->hud->images.prefetchDepth, 0);
         std::vector<std::string> expected;
         for (const std::string& b : c.bundles)
             for (int f = 0; f < c.facings; ++f)

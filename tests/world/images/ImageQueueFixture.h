@@ -8,6 +8,7 @@
 
 #include "assets/AssetLoader.h"
 #include "tests/game/GameFixture.h"
+#include "hud/HudState.h"
 #include "world/WorldState.h"
 
 namespace qz::test {

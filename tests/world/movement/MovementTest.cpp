@@ -17,6 +17,7 @@
 #include "tests/game/GameFixture.h"
 #include "tests/world/movement/MaskBits.h"
 #include "world/World.h"
+#include "hud/images/WalkRoutes.h"
 #include "world/WorldState.h"
 #include "world/scene/Movement.h"
 

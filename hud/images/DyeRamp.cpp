@@ -1,4 +1,4 @@
-#include "hud/DyeRamp.h"
+#include "hud/images/DyeRamp.h"
 
 #include <algorithm>
 #include <cmath>
