@@ -6,6 +6,8 @@
 // put into the disk cache of the asset loader, or served by the fake service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <cmath>
@@ -341,6 +343,38 @@ TEST_F(ActorDrawingTest, LookupMarksTheFetchAndUsesDefaultsUntilTheSetArrives) {
     const MotionMasks got = lookupMotionDirections(*game, kMountCode, defaults);
     EXPECT_EQ(got.walk, 0b10101);
     EXPECT_EQ(got.idle, 0b10101);
+}
+
+TEST_F(ActorDrawingTest, ACodeWithoutDirectionsIsAskedAgainOnlyAfterAWait) {
+    FakeService svc;
+    ASSERT_TRUE(svc.running()) << svc.error();
+    makeGame(svc.baseUrl());
+    const std::string missing = "2060100699999";  // the service has no set: 404
+    const MotionMasks defaults{0, 0, 5};
+    auto pending = [&] {
+        std::lock_guard<std::mutex> lock(game->threadShared->motionMutex);
+        return game->threadShared->motionCounts.count(missing) == 1;
+    };
+    auto asked = [&] {
+        const json log = json::parse(svc.control(R"({"op": "motion-log"})"));
+        return std::count(log["log"].begin(), log["log"].end(), missing);
+    };
+    EXPECT_EQ(lookupMotionDirections(*game, missing, defaults).idle, 5);
+    ASSERT_TRUE(pending());
+    ASSERT_TRUE(waitFor([&] { return !pending(); }));  // the failed fetch forgets the code
+    // Frame after frame within the wait: no new fetch.
+    for (int i = 0; i < 10; ++i) {
+        game->update(0.1);
+        EXPECT_EQ(lookupMotionDirections(*game, missing, defaults).idle, 5);
+        EXPECT_FALSE(pending());
+    }
+    EXPECT_EQ(asked(), 1);
+    // Past the wait it is asked once more.
+    for (int i = 0; i < 15; ++i) game->update(0.1);
+    lookupMotionDirections(*game, missing, defaults);
+    EXPECT_TRUE(pending());
+    ASSERT_TRUE(waitFor([&] { return !pending(); }));
+    EXPECT_EQ(asked(), 2);
 }
 
 // A mount frame: its left half in one colour, its right half in another, an

@@ -31,6 +31,10 @@ struct ActorDrawState {
     // by the decoration effects) and of its image title.
     std::unordered_map<std::int64_t, std::pair<float, double>> decorationTop;
     std::unordered_map<std::int64_t, std::pair<float, double>> titleTop;
+
+    // Direction sets of NPC and pet codes whose fetch came back empty: the
+    // game clock before which no new fetch starts, and the wait after it.
+    std::unordered_map<std::string, std::pair<double, double>> directionRetry;
 };
 
 }  // namespace qz

@@ -50,6 +50,13 @@ MotionMasks lookupMotionDirections(Game& game, const std::string& code, const Mo
     std::lock_guard<std::mutex> lock(game.threadShared->motionMutex);
     auto it = game.threadShared->motionCounts.find(code);
     if (it == game.threadShared->motionCounts.end()) {
+        // A code whose last fetch came back empty (missing on the server, a
+        // bad reply) is asked again only after a wait that doubles each time,
+        // from 2 s up to a minute: not once per frame.
+        auto& [notBefore, wait] = game.world->actorDraw.directionRetry[code];
+        if (game.gameTime < notBefore) return defaults;
+        wait = wait <= 0.0 ? 2.0 : std::min(wait * 2.0, 60.0);
+        notBefore = game.gameTime + wait;
         // The pending marker goes in before the thread starts, so that one
         // fetch per code is in flight.
         game.threadShared->motionCounts[code] = MotionFacingMasks{-1, 0, 0};
