@@ -31,6 +31,9 @@ void hotbarDragTest(Game& game);
 void openCombat(Game& game);
 void openSkills(Game& game);
 void battlePointer(Game& game, int phase, float x, float y);
+// The battle scene's scale in percent: rounded to a multiple of 5, kept
+// within 50..130 and saved with the settings.
+void setBattleScale(Game& game, int percent);
 // A battle HUD is in use.
 bool battleLayoutActive(Game& game);
 // Draws the battle scene in the world frame's place of the actors.

@@ -3,10 +3,14 @@
 // its test hooks. Smallest bodies until the battle code arrives.
 #include "battle/Battle.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "battle/BattleState.h"
 #include "game/Game.h"
+#include "hud/HudState.h"
 
 namespace qz {
 
@@ -30,6 +34,14 @@ void openSkills(Game&) {}
 // stays empty in its place until then.
 void drawBattle(Game&) {}
 void battlePointer(Game&, int phase, float x, float y) { (void)phase, (void)x, (void)y; }
+
+void setBattleScale(Game& game, int percent) {
+    const double kept = std::clamp(static_cast<double>(percent), 0.0, 1000.0);
+    const int rounded = static_cast<int>(std::lround(kept / 5.0)) * 5;
+    game.battleZoom = std::clamp(rounded, 50, 130);
+    game.hud->hudLayoutDirty = true;  // the battle blocks follow the scene's scale
+    game.saveSettings();
+}
 
 bool battleLayoutActive(Game& game) { return game.battle->battleActive; }
 

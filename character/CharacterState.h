@@ -41,6 +41,7 @@ struct CharacterState {
         bool open = false;
         Action action;
         std::string message;
+        Rml::ElementDocument* viewDoc = nullptr;  // the document modalShow put on screen, until closed
     };
     ModalState modal;
     Rml::ElementDocument* modalDoc = nullptr;

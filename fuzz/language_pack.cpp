@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/LanguagePack.h"
+#include "hud/settings/LanguagePack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qz::translationTable.clear();

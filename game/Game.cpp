@@ -1,5 +1,6 @@
 // Construction and teardown of the game object.
 #include "game/Game.h"
+#include "hud/settings/LanguagePack.h"
 #include "game/StartState.h"
 #include "battle/Battle.h"
 #include "panels/FeatureStates.h"
@@ -29,6 +30,7 @@
 #include "net/NetThread.h"
 #include "world/WorldState.h"
 #include "hud/Hud.h"
+#include "hud/settings/Settings.h"
 #include "world/World.h"
 #include "world/env/Environment.h"
 #include "util/Files.h"
@@ -54,7 +56,6 @@ constexpr std::pair<const char*, bool> kPreferences[] = {
     {"noSkillFx", false},
 };
 
-bool isDesktopWord(const std::string& p) { return p == "windows" || p == "mac" || p == "linux"; }
 
 // How much of "usuario.txt" becomes the user name.
 constexpr std::size_t kRememberedNameBytes = 40;
@@ -75,7 +76,7 @@ std::vector<std::uint8_t> shadowSpritePixels() {
 }
 
 bool Game::isLowEndDesktop(const std::string& platform) {
-    if (!isDesktopWord(platform)) return false;
+    if (!isDesktopPlatform(platform)) return false;
     return SDL_GetCPUCount() <= 4 || SDL_GetSystemRAM() <= 6144;
 }
 
@@ -209,7 +210,7 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
     prefs.clear();
     for (const auto& [name, on] : kPreferences) prefs[name] = on;
     if (mobile || isLowEndDesktop()) quality = 1;
-    if (isDesktopWord(platform)) fpsCap = 60;
+    if (isDesktopPlatform(platform)) fpsCap = 60;
 
     // 15. Saved settings.
     loadSettings();

@@ -325,13 +325,16 @@ public:
     static void loadLanguagePack(const std::string& path);
     json settingsJson();
     void applySettingsJson(const json& settings);
-    double settingsUploadAt = 0.0;  // game time of the scheduled server copy, 0 = none
 
     // ---- inventory (inventory/) ----
     std::unique_ptr<InventoryState> inventoryState;
     bool handleInventoryEvent(const std::string& name, const json& data);
     void bagRpcResult(const std::string& method, bool ok, const json& result);
     void openBag();
+    // Ends the bag's item operation (selection, prompt, tool) and closes the bag.
+    void bagClearSelection();
+    // Switches the temporary-bag view; switching it on asks for its contents.
+    void requestTempBag();
     void preloadBag();
     void bagUse(std::int64_t instanceId, bool flag);
     float bagScale();

@@ -143,9 +143,9 @@ void Game::runEnterHooks() {
     if (const char* size = testHooks().chatSize.get()) hud->chatSizeStep = static_cast<int>(std::clamp<std::int64_t>(decimal(size), 0, 4));
     if (!mobile) hud->chatOpen = true;
     if (testHooks().cfgOpen) {
-        hud->configOpen = true;
-        hud->configDirty = true;
-        if (const char* tab = testHooks().cfgTab.get()) hud->configTab = static_cast<int>(std::clamp<std::int64_t>(decimal(tab), 0, 5));
+        hud->settings.open = true;
+        hud->settings.editorViewDirty = true;
+        if (const char* tab = testHooks().cfgTab.get()) hud->settings.tab = static_cast<int>(std::clamp<std::int64_t>(decimal(tab), 0, 5));
     }
     if (testHooks().hudTest) {
         hud->hudLayoutKind = 3;

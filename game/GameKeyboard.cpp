@@ -193,26 +193,4 @@ void Game::onTextInput(const char* text) {
     }
 }
 
-// ---- the back key, panel hotkeys and the dialogs' default button ----
-
-void Game::handleBackKey() {
-    if (isModalOpen()) modalClose();
-    else if (hud->chatOpen) hud->chatOpen = false;
-}
-
-void Game::handlePanelHotkey(SDL_Keycode key) {
-    // The map: m for the world tab (not on the maps 73 and 110), the grave
-    // accent and the apostrophe for the local tab.
-    const bool worldKey = key == SDLK_m;
-    const bool localKey = key == SDLK_BACKQUOTE || key == SDLK_QUOTE;
-    if (!worldKey && !localKey) return;
-    if (battleBusy(*this)) {
-        showToast("Termine a batalha para abrir os paineis.");
-        return;
-    }
-    if (worldKey && (world->mapId == 73 || world->mapId == 110)) return;
-    openMapTab(*this, worldKey);
-}
-
-
 }  // namespace qz

@@ -1,6 +1,7 @@
 // Sign-in, world list and character select: the client events of the lobby
 // and the bindings of the start documents.
 #include "game/Game.h"
+#include "hud/settings/LanguagePack.h"
 #include "game/StartState.h"
 
 #include <SDL.h>
@@ -360,50 +361,6 @@ void Game::bindLobbyDocument() {
     bindClick(doc, "clear", [this] {
         statusText = "Esta funcao entra nas proximas versoes.";
         statusIsError = false;
-    });
-}
-
-void Game::disconnectPopupAction(const std::string& act, const std::string& id) {
-    (void)id;
-    if (act != "dc-ok") return;
-    start->connectionLost = false;
-    modalClose();
-    clearChatLog(*this);
-    resetMoveState(*this);
-    statusText = "Conexão perdida. Entre novamente para continuar.";
-    statusIsError = true;
-    setScreenState(kScreenLogin);
-    start->updateCheckRequested = true;
-}
-
-void Game::bindConfigDocument() {
-    Rml::ElementDocument* doc = configDoc;
-    bindChange(doc, "lname", [this](const std::string& text) { renameEditedLayout(*this, text); });
-    bindChange(doc, "r-size", [this](const std::string& text) { hudSizeSliderChanged(*this, text); });
-    // A slider row: the value is rounded and kept in range, shown with its
-    // suffix and saved; the shell picks up a new frame-rate cap every frame.
-    const auto slider = [this, doc](const char* id, const char* label, int* member, int min, int max,
-                                    const char* suffix) {
-        bindChange(doc, id, [this, label, member, min, max, suffix](const std::string& text) {
-            double raw = std::atof(text.c_str());
-            if (std::isnan(raw)) raw = 0.0;  // "nan" reads like any other non-number
-            const int v = static_cast<int>(std::clamp<double>(std::round(raw), min, max));
-            if (v == *member) return;
-            *member = v;
-            if (configDoc) setTextById(configDoc, label, std::to_string(v) + suffix);
-            saveSettings();
-        });
-    };
-    slider("r-fps", "v-fps", &fpsCap, 20, 120, "");
-    slider("r-speed", "v-speed", &speed, 1, 10, "");
-    bindChange(doc, "r-bzoom", [this](const std::string& text) {
-        battleZoom = clampToInt<int>(std::round(std::atof(text.c_str())));
-        if (configDoc) setTextById(configDoc, "v-bzoom", std::to_string(battleZoom) + "%");
-    });
-    slider("r-music", "v-music", &musicVolume, 0, 100, "%");
-    slider("r-sfx", "v-sfx", &sfxVolume, 0, 100, "%");
-    bindActions(doc, "", [this](const std::string& act, const std::string&) {
-        if (act == "close" && configDoc) ui->hideDocument(configDoc);
     });
 }
 

@@ -254,13 +254,13 @@ void Game::onEntered(const json& data) {
 
     // 12-13. The map, then the map screen.
     loadMapScene(jsonMember(data, "scene"));
-    screenState = kScreenMap;
+    setScreenState(kScreenMap);
 
     // 14. What the map screen needs next.
     if (net) {
         net->rpc("syncMyLongBuffs", json::array({nullptr}));
         net->rpc("santidadeAutoState", json::array({nullptr}));
-        world->layout.clientPrefsSynced = false;  // no upload before the service's copy is read
+        hud->settings.prefsReceived = false;  // no upload before the service's copy is read
         net->rpc("getClientPrefs", json::array({nullptr}));
         net->rpc("vuzaraQuizReady", json::array({nullptr}));
     }

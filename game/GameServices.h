@@ -24,9 +24,6 @@ void showIf(Ui& ui, Rml::ElementDocument* doc, bool shown);
 std::string versionLabel();
 // The same for a given build number.
 std::string versionLabelFor(std::int64_t buildNumber);
-// Switches the English language pack on or off.
-void useLanguagePack(bool on, const std::string& uiDir);
-bool languagePackOn();
 // Fills one state of a motion set from the entry's member of that name.
 void readMotionDirections(const nlohmann::json& entry, const std::string& stateName,
                           std::array<std::vector<std::string>, 8>& state);

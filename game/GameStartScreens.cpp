@@ -31,11 +31,6 @@ void showIf(Ui& ui, Rml::ElementDocument* doc, bool shown) {
     else if (!shown && ui.isDocumentVisible(doc)) ui.hideDocument(doc);
 }
 
-void Game::setScreenState(ScreenState state) {
-    screenState = state;
-    start->lastScreenState = state;
-}
-
 void Game::refreshLoginScreen() {
     // The settled start screen: while connecting, the one it came from.
     const int shown = screenState == kScreenConnecting ? start->lastScreenState : screenState;
@@ -127,19 +122,6 @@ void Game::setRememberLogin(bool on) {
     if (loginDoc) setClassById(loginDoc, "remember", "on", on);
 }
 
-void Game::showDisconnectPopup() {
-    // Logged when it first appears; the frame brings it back while it lasts.
-    if (!start->connectionLost) SDL_Log("SESSAO: conexao perdida; aviso de desconexao na tela");
-    start->connectionLost = true;
-    modalShow("Conexão perdida",
-              "<div class=\"dcico\">!</div><div class=\"dcpill\">DESCONECTADO</div><div class=\"dctxt\">Você saiu do "
-              "servidor no meio do jogo. Entre de novo para continuar.</div>",
-              "<div class=\"dchint\"><b>Ao voltar</b>, o jogo confere se há atualização antes do login.</div>"
-              "<button class=\"btn primary dcbtn\" data-act=\"dc-ok\">Voltar ao login</button>",
-              "", [this](const std::string& act, const std::string& id) { disconnectPopupAction(act, id); }, 240.0f,
-              11.0f, 1, "");
-}
-
 void Game::submitLogin() {
     if (userName.empty() || password.empty()) {
         statusText = "DIGITE USUARIO E SENHA";
@@ -150,25 +132,6 @@ void Game::submitLogin() {
     statusText.clear();
     statusIsError = false;
     if (net) net->login(userName, password, rememberLogin);
-}
-
-void Game::onRpcNetFail(const std::string& method) {
-    // Owners that take a lost answer as a refusal (the move handler retries).
-    if (method == "casinoSlotSpin") casinoRpcResult(method, false, json());
-    if (method == "battleUpdateCmd" || method == "reliveUseItem" || method == "reliveUseGold" || method == "toSafe")
-        battleRpcResult(*this, method, false, json());
-    if (method == "udcr") onMoveRpcResult(method, false, json());
-    // The player may repeat the action at once.
-    clearPanelRpcPending(method);
-    // Calls the client makes by itself fail quietly; for the rest the player
-    // hears of it, at most once every 4 s whatever the method.
-    for (const char* quiet :
-         {"udcr", "createNpcs", "createChars", "initQuestManager", "destinyEncounter", "syncMyLongBuffs"})
-        if (method == quiet) return;
-    if (gameTime - start->noAnswerToastAt < 4.0) return;
-    start->noAnswerToastAt = gameTime;
-    showToast("Sem resposta do servidor: a acao nao foi confirmada. Tente de novo.");
-    SDL_Log("REDE: %s sem resposta; jogador avisado", method.c_str());
 }
 
 bool Game::prefEnabled(const std::string& name) const {

@@ -27,6 +27,7 @@
 #include "hud/HudState.h"
 #include "world/WorldState.h"
 #include "hud/Hud.h"
+#include "hud/settings/Settings.h"
 #include "world/World.h"
 #include "util/TestHooks.h"
 #include "util/Json.h"

@@ -30,9 +30,6 @@ void recoverByItems(Game& game, const std::string& action);
 void placeMailButtons(Game& game);
 void placePopupAt(Game& game, const std::string& elementId, float relX, float relY, float sizeDp);
 
-// ---- settings ----
-void sendClientPrefs(Game& game);
-
 // A framed text box of the fallback login screen with its caption above;
 // brighter when focused, one '*' per character when masked.
 void drawFallbackTextField(Game& game, float x, float y, float w, float h, const std::string& text,

@@ -104,14 +104,14 @@ void hudSizeSliderChanged(Game& game, const std::string& text) {
     const float value = static_cast<float>(std::clamp(raw / 100.0, 0.5, 1.6));
     if (std::fabs(value - hudLayoutItem(game, game.hud->hudEditSelected).scale) < 0.004f) return;
     setHudItemScale(game, game.hud->hudEditSelected, value);
-    game.hud->configDirty = true;
+    game.hud->settings.editorViewDirty = true;
     game.hud->hudLayoutDirty = true;
 }
 
 void renameEditedLayout(Game& game, const std::string& name) {
     if (!game.hud->hudEditorOpen || game.hud->hudEditIndex < 0 || game.hud->hudEditIndex >= static_cast<int>(game.hud->hudEditLayouts.size())) return;
     game.hud->hudEditLayouts[static_cast<std::size_t>(game.hud->hudEditIndex)].name = name;
-    game.hud->configDirty = true;
+    game.hud->settings.editorViewDirty = true;
 }
 
 }  // namespace qz

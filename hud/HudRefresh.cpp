@@ -26,6 +26,7 @@
 #include "hud/HudState.h"
 #include "world/WorldState.h"
 #include "hud/Hud.h"
+#include "hud/settings/Settings.h"
 #include "world/scene/HudEditing.h"
 
 namespace qz {
@@ -55,6 +56,7 @@ void Game::refreshHud() {
         systemsState->systemsDirty = true;
         systemsState->favBarSignature.clear();
     }
+    syncConfig(*this);
     syncSysPanels();
     if (hudDoc) {
         syncFlyToBag();
@@ -63,17 +65,5 @@ void Game::refreshHud() {
 }
 
 void buildHud(Game&) {}
-
-void Game::showToast(const std::string& text) {
-    std::string plain;
-    bool inTag = false;
-    for (char c : text) {
-        if (c == '<') inTag = true;
-        else if (c == '>' && inTag) inTag = false;
-        else if (!inTag) plain += c;
-    }
-    hud->toastText = plain;
-    hud->toastUntil = gameTime + 2.5;
-}
 
 }  // namespace qz

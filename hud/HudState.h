@@ -64,11 +64,6 @@ struct HudState {
     std::string pendingChatLink;
     double pendingChatLinkAt = 0.0;
 
-    // Settings window.
-    bool configOpen = false;
-    int configTab = 0;
-    bool configDirty = false;
-
     // Mail button dragging.
     Point mailPos{-1.0f, -1.0f};
     bool mailPlacePending = true;

@@ -22,6 +22,25 @@ void Game::openBag() {
     if (net) net->rpc("initViewPetMngP", json::array({nullptr}));
 }
 
+void Game::bagClearSelection() {
+    InventoryState& bag = *inventoryState;
+    bag.bagSelected = 0;
+    bag.bagMenuItem = 0;
+    bag.bagToolMode = 0;
+    bag.bagPromptOpen = false;
+    bag.bagPromptKind = 0;
+    bag.bagPromptItem = 0;
+    bag.bagOpen = false;
+    bag.bagDirty = true;
+}
+
+void Game::requestTempBag() {
+    InventoryState& bag = *inventoryState;
+    bag.tempBagView = !bag.tempBagView;
+    bag.bagDirty = true;
+    if (bag.tempBagView && net) net->rpc("getTBag", json::array({nullptr}));
+}
+
 // The bag window's scale (its documented rule).
 float Game::bagScale() {
     if (mobile) return 1.0f;

@@ -26,6 +26,7 @@ struct InventoryState {
     bool bagOpen = false;
     bool bagDirty = false;
     int bagToolMode = 0;  // 3: fix mode, a tap fixes an item
+    bool tempBagView = false;  // the bag shows the temporary bag
     bool bagDragging = false;       // an item is being dragged in the bag
     bool bagScriptDone = false;     // the scripted bag command ran
     bool marketBagRefresh = false;  // the market window re-reads the bag

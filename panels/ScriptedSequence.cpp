@@ -201,6 +201,12 @@ void runScriptedStep(Game& game, const std::string& step) {
         game.systemsState->systemsSearch = rest;
         setValueById(game.systemsState->systemsDoc, "srch", rest);
         game.systemsState->systemsDirty = true;
+    } else if (startsWith(step, "press:cfg:", rest)) {
+        splitActionId(rest, act, id);
+        scriptedPress(game, game.configDoc, act, id);
+    } else if (startsWith(step, "press:modal:", rest)) {
+        splitActionId(rest, act, id);
+        scriptedPress(game, game.characterState->modalDoc, act, id);
     } else if (step == "tap:char") {
         scriptedTap(game, game.characterState->charDoc);
     } else if (step == "tap:pet") {
@@ -219,6 +225,35 @@ void scriptedTap(Game& game, Rml::ElementDocument* document) {
         Rml::Element* child = document->GetChild(i);
         if (child && !child->isText() && child->IsVisible() && child->GetOffsetWidth() > 1.0f) target = child;
     }
+    if (!target) return;
+    const Rml::Vector2f at = target->GetAbsoluteOffset();
+    pushScriptedClick(game, at.x + 16.0f, at.y + 4.0f);
+}
+
+void scriptedPress(Game& game, Rml::ElementDocument* document, const std::string& act, const std::string& id) {
+    if (!document) return;
+    std::string selector = "[data-act=\"" + act + "\"]";
+    if (!id.empty()) selector += "[data-id=\"" + id + "\"]";
+    Rml::Element* target = document->QuerySelector(selector);
+    if (!target || !target->IsVisible(true)) {
+        SDL_Log("OPEN %s: nada para apertar", selector.c_str());
+        return;
+    }
+    const Rml::Vector2f at = target->GetAbsoluteOffset();
+    const Rml::Vector2f centre{at.x + target->GetOffsetWidth() / 2.0f, at.y + target->GetOffsetHeight() / 2.0f};
+    // A click that another element would take is still sent, with a line that says which one.
+    if (Rml::Context* context = game.ui ? game.ui->context() : nullptr) {
+        Rml::Element* over = context->GetElementAtPoint(centre);
+        bool reaches = false;
+        for (Rml::Element* e = over; e && !reaches; e = e->GetParentNode()) reaches = e == target;
+        if (!reaches)
+            SDL_Log("OPEN %s: coberto por <%s id=\"%s\">", selector.c_str(), over ? over->GetTagName().c_str() : "nada",
+                    over ? over->GetId().c_str() : "");
+    }
+    pushScriptedClick(game, centre.x, centre.y);
+}
+
+void pushScriptedClick(Game& game, float pixelX, float pixelY) {
     float scale = 1.0f;
     Uint32 windowId = 0;
     if (SDL_Window* window = game.ui ? game.ui->window() : nullptr) {
@@ -229,10 +264,8 @@ void scriptedTap(Game& game, Rml::ElementDocument* document) {
         if (scale <= 0.0f) scale = 1.0f;
         windowId = SDL_GetWindowID(window);
     }
-    if (!target) return;
-    const Rml::Vector2f at = target->GetAbsoluteOffset();
-    const int x = static_cast<int>((at.x + 16.0f) / scale);
-    const int y = static_cast<int>((at.y + 4.0f) / scale);
+    const int x = static_cast<int>(pixelX / scale);
+    const int y = static_cast<int>(pixelY / scale);
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = windowId;

@@ -22,5 +22,10 @@ void syncFavBar(Game& game);
 // One step of the scripted open sequence, and the synthetic tap it can send.
 void runScriptedStep(Game& game, const std::string& step);
 void scriptedTap(Game& game, Rml::ElementDocument* document);
+// Presses the visible element of the document that carries the act (and
+// the id, when one is given) with a real pointer click at its centre.
+void scriptedPress(Game& game, Rml::ElementDocument* document, const std::string& act, const std::string& id);
+// A left click at a point of the window in pixels, queued as SDL events.
+void pushScriptedClick(Game& game, float pixelX, float pixelY);
 
 }  // namespace qz

@@ -407,10 +407,11 @@ std::string Element::GetInnerRML() const {
 
 void Element::SetInnerRML(const std::string& rml) {
     if (Context* ctx = GetContext()) {
-        for (auto& c : children_) {
-            ctx->onElementDetached(c.get());
-            ctx->discard(std::move(c));
-        }
+        // Every child is let go of (hover, press, focus) before any is moved
+        // out: letting go walks up through this element, which must still
+        // hold all of its children then.
+        for (auto& c : children_) ctx->onElementDetached(c.get());
+        for (auto& c : children_) ctx->discard(std::move(c));
     }
     children_.clear();
     Dom::parseFragment(this, rml, "inner RML de <" + tag_ + (id_.empty() ? "" : " id=" + id_) + ">");

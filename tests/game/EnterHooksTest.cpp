@@ -173,16 +173,16 @@ const HookCase kHookCases[] = {
      }},
     {"ConfigOpen", {{"QZ_CFG_OPEN", "1"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.hud->configOpen);
-         EXPECT_TRUE(g.hud->configDirty);
-         EXPECT_EQ(g.hud->configTab, 0);
+         EXPECT_TRUE(g.hud->settings.open);
+         EXPECT_TRUE(g.hud->settings.editorViewDirty);
+         EXPECT_EQ(g.hud->settings.tab, 0);
      }},
-    {"ConfigTabAboveFive", {{"QZ_CFG_OPEN", "1"}, {"QZ_CFG_TAB", "9"}}, [](const Game& g) { EXPECT_EQ(g.hud->configTab, 5); }},
-    {"ConfigTabBelowZero", {{"QZ_CFG_OPEN", "1"}, {"QZ_CFG_TAB", "-2"}}, [](const Game& g) { EXPECT_EQ(g.hud->configTab, 0); }},
+    {"ConfigTabAboveFive", {{"QZ_CFG_OPEN", "1"}, {"QZ_CFG_TAB", "9"}}, [](const Game& g) { EXPECT_EQ(g.hud->settings.tab, 5); }},
+    {"ConfigTabBelowZero", {{"QZ_CFG_OPEN", "1"}, {"QZ_CFG_TAB", "-2"}}, [](const Game& g) { EXPECT_EQ(g.hud->settings.tab, 0); }},
     {"ConfigTabNeedsTheOpenHook", {{"QZ_CFG_TAB", "3"}},
      [](const Game& g) {
-         EXPECT_FALSE(g.hud->configOpen);
-         EXPECT_EQ(g.hud->configTab, 0);
+         EXPECT_FALSE(g.hud->settings.open);
+         EXPECT_EQ(g.hud->settings.tab, 0);
      }},
     {"HudTestComesAfterTheChatSize", {{"QZ_CHAT_SIZE", "0"}, {"QZ_HUD_TEST", "1"}},
      [](const Game& g) {
@@ -235,7 +235,7 @@ const HookCase kHookCases[] = {
          EXPECT_FALSE(g.inventoryState->bagOpen);
          EXPECT_FALSE(g.marketState->marketOpen);
          EXPECT_FALSE(g.marketState->npcShopOpen);
-         EXPECT_FALSE(g.hud->configOpen);
+         EXPECT_FALSE(g.hud->settings.open);
          EXPECT_FALSE(g.hud->hudEditorOpen);
          EXPECT_LT(g.petsState->petOpenAt, 0.0);
          EXPECT_LT(g.petsState->petScriptAt, 0.0);

@@ -9,7 +9,7 @@
 
 #include "game/Game.h"
 #include "game/GameServices.h"
-#include "game/LanguagePack.h"
+#include "hud/settings/LanguagePack.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz::test {
@@ -50,7 +50,8 @@ TEST_F(LanguagePackTest, ScramblingIsItsOwnInverseAndUsesAnElevenByteKey) {
 TEST(LanguagePackSection, NamesByTable) {
     const std::pair<const char*, const char*> cases[] = {
         {"ui/hud.json", "hud"}, {"login", "login"}, {"a/b/c.json", "c"}, {".json", ""},
-        {"x.jsonp", "x"},       {"a.js", "a.js"},   {"dir/", ""},        {"b.json.json", "b"},
+        {"x.jsonp", "x"},       {"a.js", "a.js"},   {"dir/", ""},        {"b.json.json", "b.json"},
+        {"a/b/tbl_quest", "tbl_quest"}, {"npc.json", "npc"},
     };
     for (const auto& [name, section] : cases) EXPECT_EQ(languagePackSection(name), section) << name;
 }

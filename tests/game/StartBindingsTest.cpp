@@ -11,6 +11,7 @@
 
 #include "app/ui/UiHelpers.h"
 #include "game/GameServices.h"
+#include "hud/settings/LanguagePack.h"
 #include "rml/Rml.h"
 #include "game/StartState.h"
 #include "tests/game/GameFixture.h"
@@ -150,7 +151,7 @@ protected:
         game->openHudEditor();
         game->hud->hudEditBattleSet = true;
         game->hud->hudEditSelected = 100;
-        game->hud->configDirty = false;
+        game->hud->settings.editorViewDirty = false;
         game->hud->hudLayoutDirty = false;
         return game->hud->hudEditLayouts.at(static_cast<std::size_t>(game->hud->hudEditIndex)).items[24];
     }
@@ -165,7 +166,7 @@ TEST_P(HudSizeSlider, ScaleOfTheSelectedItem) {
     item.scale = c.start;
     slide(c.text);
     EXPECT_NEAR(item.scale, c.scale, 1e-5);
-    EXPECT_EQ(game->hud->configDirty, c.marked);
+    EXPECT_EQ(game->hud->settings.editorViewDirty, c.marked);
     EXPECT_EQ(game->hud->hudLayoutDirty, c.marked);
 }
 
@@ -181,7 +182,7 @@ TEST_F(HudSizeSlider, NeedsTheOpenEditorAndASelection) {
     game->hud->hudEditorOpen = false;
     slide("150");
     EXPECT_FLOAT_EQ(item.scale, 1.0f);
-    EXPECT_FALSE(game->hud->configDirty);
+    EXPECT_FALSE(game->hud->settings.editorViewDirty);
     EXPECT_FALSE(game->hud->hudLayoutDirty);
 }
 

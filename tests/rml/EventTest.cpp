@@ -101,6 +101,28 @@ TEST(RmlEvents, ListenerMayReplaceTheClickedMarkup) {
     EXPECT_EQ(f.doc->GetElementById("lbl")->GetInnerRML(), "new");
 }
 
+// Replacing the markup of an element whose later child is hovered, pressed
+// or focused: each of them is let go of while the element still holds all
+// of its children.
+TEST(RmlEvents, ReplacedMarkupLetsGoOfAnyChildUnderThePointer) {
+    for (int hovered : {0, 1, 2}) {
+        ContextFixture f;
+        Rml::ElementDocument* doc = f.load(R"(<div id="box" style="left:0; top:0; width:300px; height:20px;">
+                                                <span style="left:0; top:0; width:90px; height:20px;">a</span>
+                                                <span style="left:100px; top:0; width:90px; height:20px;">b</span>
+                                                <span style="left:200px; top:0; width:90px; height:20px;">c</span></div>)",
+                                           kSheet);
+        f.context->ProcessMouseMove(hovered * 100 + 10, 10);
+        f.context->ProcessMouseButtonDown(0);
+        ASSERT_NE(f.context->GetHoverElement(), nullptr) << hovered;
+        doc->GetElementById("box")->SetInnerRML("<span>novo</span>");
+        EXPECT_EQ(f.context->GetHoverElement(), nullptr) << hovered;
+        EXPECT_EQ(f.context->GetActiveElement(), nullptr) << hovered;
+        f.context->ProcessMouseButtonUp(0);
+        EXPECT_EQ(doc->GetElementById("box")->GetInnerRML(), "<span>novo</span>") << hovered;
+    }
+}
+
 struct InputFixture : ContextFixture {
     Rml::ElementDocument* doc;
     Recorder rec;

@@ -34,14 +34,6 @@ bool hudEditorMouseUp(Game& game, float x, float y);
 int selectedHudItem(Game& game);
 int hudEditSet(Game& game);
 
-// ---- client settings ----
-// Reads the client settings document "hud.json" from the cache directory;
-// a file that cannot be used is set aside and logged.
-void loadSettingsFile(Game& game);
-// Writes the settings document to "hud.json", private to the user and
-// replaced atomically; false (logged) on failure.
-bool writeSettingsFile(Game& game);
-
 // ---- cursor ----
 // The cursor slot for a frame: sword frame n (slot 8 + n) over a talkable
 // NPC, else wand frame n, n being the tenth of a second modulo 8; a missing

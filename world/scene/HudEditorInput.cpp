@@ -50,7 +50,7 @@ void Game::openHudEditor() {
     hud->hudDirty = true;
     hud->hudLayoutDirty = true;
     s.hudEditorDirty = true;
-    hud->configDirty = true;
+    hud->settings.editorViewDirty = true;
     // The next HUD refresh applies the chat's visibility again.
     s.chatShownApplied = !hud->chatOpen;
 }
@@ -82,7 +82,7 @@ void Game::editorAction(const std::string& act, const std::string& id) {
         return;
     }
     hud->hudLayoutDirty = true;
-    hud->configDirty = true;
+    hud->settings.editorViewDirty = true;
     world->layout.hudEditorDirty = true;
 }
 
@@ -116,7 +116,7 @@ bool hudEditorMouseDown(Game& game, float x, float y) {
     s.hudDragMoved = false;
     s.hudDragging = best >= 0 && !s.hudPinching;
     s.hudEditorDirty = true;
-    game.hud->configDirty = true;
+    game.hud->settings.editorViewDirty = true;
     if (best < 0) return true;
     const HudLayoutItem& item = hudLayoutItem(game, best);
     s.hudItemStartX = s.hudItemGoodX = item.dx;
@@ -159,7 +159,7 @@ bool hudEditorMouseUp(Game& game, float x, float y) {
     HudLayoutState& s = game.world->layout;
     s.hudDragging = false;
     s.hudEditorDirty = true;
-    game.hud->configDirty = true;
+    game.hud->settings.editorViewDirty = true;
     return true;
 }
 
@@ -179,7 +179,7 @@ void Game::hudPinch(float ratio) {
     setHudItemScale(*this, hud->hudEditSelected, scale);
     hud->hudLayoutDirty = true;
     s.hudEditorDirty = true;
-    hud->configDirty = true;
+    hud->settings.editorViewDirty = true;
 }
 
 void Game::endHudPinch() { world->layout.hudPinching = false; }

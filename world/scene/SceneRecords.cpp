@@ -12,7 +12,7 @@
 #include <string>
 
 #include "game/GameHelpers.h"
-#include "game/LanguagePack.h"
+#include "hud/settings/LanguagePack.h"
 #include "net/HttpClient.h"
 #include "world/WorldState.h"
 #include "world/World.h"

@@ -1,13 +1,12 @@
 // Loading of the English language pack ("QZL1" + scrambled JSON body) into
 // the process-wide translation table, and the on/off switch of the pack.
-#include "game/LanguagePack.h"
+#include "hud/settings/LanguagePack.h"
 
 #include <SDL.h>
 
 #include <nlohmann/json.hpp>
 
 #include "game/Game.h"
-#include "game/GameServices.h"
 #include "net/HttpClient.h"
 #include "util/Files.h"
 #include "util/Json.h"
@@ -34,7 +33,7 @@ std::string languagePackSection(const std::string& memberName) {
     const std::size_t slash = memberName.rfind('/');
     std::string section = slash == std::string::npos ? memberName : memberName.substr(slash + 1);
     if (section.size() > 4) {
-        const std::size_t dot = section.find(".json");
+        const std::size_t dot = section.rfind(".json");
         if (dot != std::string::npos) section.resize(dot);
     }
     return section;

@@ -25,7 +25,7 @@ TEST_F(SettingsFileTest, SavedSettingsAreReadBackByTheNextGame) {
     game->hud->mailPos = {0.25f, 0.75f};
     game->gameTime = 7.0;
     game->saveSettings();
-    EXPECT_DOUBLE_EQ(game->settingsUploadAt, 8.5);
+    EXPECT_DOUBLE_EQ(game->hud->settings.uploadDueAt, 8.5);
     EXPECT_FALSE(std::filesystem::exists(cache / "hud.json.tmp"));
     const json written = json::parse(readFile(cache / "hud.json"));
     EXPECT_EQ(written["fps"], 90);

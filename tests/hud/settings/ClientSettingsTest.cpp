@@ -150,8 +150,8 @@ TEST_F(ClientSettingsTest, DocumentRoundTripsThroughThePrivateFile) {
                              {"hudActive", 1}});
     game->gameTime = 4.0;
     game->saveSettings();
-    EXPECT_TRUE(layout().clientPrefsPending);
-    EXPECT_DOUBLE_EQ(layout().clientPrefsDueAt, 5.5);
+    EXPECT_TRUE(game->hud->settings.uploadPending);
+    EXPECT_DOUBLE_EQ(game->hud->settings.uploadDueAt, 5.5);
     const fs::path file = cache / "hud.json";
     struct stat st {};
     ASSERT_EQ(stat(file.c_str(), &st), 0);
@@ -195,17 +195,17 @@ TEST_F(ClientSettingsTest, ServerAnswerReplacesUploadsOrWaits) {
     game->gameTime = 10.0;
     // Nothing stored yet: the local settings go up at once.
     game->applyServerClientPrefs("getClientPrefs", true, {{"ok", true}, {"prefs", json::object()}});
-    EXPECT_TRUE(layout().clientPrefsSynced);
-    EXPECT_TRUE(layout().clientPrefsPending);
-    EXPECT_DOUBLE_EQ(layout().clientPrefsDueAt, 10.0);
+    EXPECT_TRUE(game->hud->settings.prefsReceived);
+    EXPECT_TRUE(game->hud->settings.uploadPending);
+    EXPECT_DOUBLE_EQ(game->hud->settings.uploadDueAt, 10.0);
 
     // A wrapped answer with settings replaces the local ones and the file.
     game = nullptr;
     makeGame();
     game->applyServerClientPrefs("getClientPrefs", true,
                                  {{"result", {{"ok", true}, {"prefs", {{"speed", 8}, {"hbRows", 3}}}}}});
-    EXPECT_TRUE(layout().clientPrefsSynced);
-    EXPECT_FALSE(layout().clientPrefsPending);
+    EXPECT_TRUE(game->hud->settings.prefsReceived);
+    EXPECT_FALSE(game->hud->settings.uploadPending);
     EXPECT_EQ(game->speed, 8);
     EXPECT_TRUE(layout().hudRefreshPending);
     EXPECT_TRUE(game->hud->hudLayoutDirty);
@@ -215,15 +215,15 @@ TEST_F(ClientSettingsTest, ServerAnswerReplacesUploadsOrWaits) {
     game = nullptr;
     makeGame();
     game->applyServerClientPrefs("getClientPrefs", true, {{"ok", false}});
-    EXPECT_FALSE(layout().clientPrefsSynced);
+    EXPECT_FALSE(game->hud->settings.prefsReceived);
     game->applyServerClientPrefs("getClientPrefs", false, json());
-    EXPECT_FALSE(layout().clientPrefsSynced);
+    EXPECT_FALSE(game->hud->settings.prefsReceived);
 
     // A failed upload is tried again 10 s later; other methods are not ours.
     game->gameTime = 3.0;
     game->applyServerClientPrefs("saveClientPrefs", true, {{"ok", false}});
-    EXPECT_TRUE(layout().clientPrefsPending);
-    EXPECT_DOUBLE_EQ(layout().clientPrefsDueAt, 13.0);
+    EXPECT_TRUE(game->hud->settings.uploadPending);
+    EXPECT_DOUBLE_EQ(game->hud->settings.uploadDueAt, 13.0);
     game->applyServerClientPrefs("udcr", true, {{"ok", true}, {"prefs", {{"speed", 5}}}});
     EXPECT_NE(game->speed, 5);
 }

@@ -23,6 +23,7 @@
 #include "util/Json.h"
 #include "util/PrivateFile.h"
 #include "world/WorldState.h"
+#include "hud/settings/Settings.h"
 #include "world/scene/HudEditing.h"
 
 namespace qz {
@@ -40,9 +41,6 @@ constexpr const char* kBattleKeys[7] = {"bt-cmd", "bt-timer", "bt-speed", "bt-ta
 constexpr int kBattleSharedBlocks[3] = {6, 8, 9};
 
 bool isMobileWord(const std::string& platform) { return platform == "ios" || platform == "android"; }
-bool isDesktopWord(const std::string& platform) {
-    return platform == "windows" || platform == "mac" || platform == "linux";
-}
 
 void logWrongType(const char* key, const json& value) {
     SDL_Log("[config] chave %s com tipo invalido (%s), ignorada", key, value.type_name());
@@ -154,6 +152,10 @@ std::string settingsPath(const Game& game) { return game.cacheDir + "hud.json"; 
 
 }  // namespace
 
+bool isDesktopPlatform(const std::string& platform) {
+    return platform == "windows" || platform == "mac" || platform == "linux";
+}
+
 Game::json Game::settingsJson() {
     const HudLayoutState& s = world->layout;
     json doc = json::object();
@@ -175,7 +177,7 @@ Game::json Game::settingsJson() {
     // The frame-rate cap is the player's own choice on these platforms: the
     // markers keep the next reading from capping it again.
     if (isMobileWord(platform)) doc["fpsMob"] = 1;
-    if (isDesktopWord(platform)) doc["fpsPc"] = 1;
+    if (isDesktopPlatform(platform) || fpsChosen) doc["fpsPc"] = 1;
     doc["speed"] = speed;
     doc["battleZoom"] = battleZoom;
     doc["battleZoomDef"] = 70;
@@ -220,17 +222,17 @@ void Game::applySettingsJson(const json& doc) {
     hud->chatSizeStep = readInt(doc, "chatSize", 1, 0, 4);
     quality = readInt(doc, "quality", quality, 0, 2);
     fxLevel = readInt(doc, "fxLevel", 2, 0, 2);
-    const bool mobilePlatform = isMobileWord(platform), desktopPlatform = isDesktopWord(platform);
+    const bool mobilePlatform = isMobileWord(platform), desktopPlatform = isDesktopPlatform(platform);
     fpsCap = readInt(doc, "fps", mobilePlatform || desktopPlatform ? 60 : 120, 20, 120);
     // 2. Frame-rate caps: without the player's own choice a desktop runs at
     // most 60 frames, and a small machine at medium quality.
-    fpsChosen = doc.contains("fpsPc");
-    if (!fpsChosen && desktopPlatform) {
+    if (doc.contains("fpsPc")) {
+        fpsChosen = true;
+    } else if (desktopPlatform) {
         fpsCap = std::min(fpsCap, 60);
         if (isLowEndDesktop() && quality > 1) quality = 1;
-    } else if (!fpsChosen && mobilePlatform && !doc.contains("fpsMob")) {
-        fpsCap = std::min(fpsCap, 60);
     }
+    if (mobilePlatform && !doc.contains("fpsMob")) fpsCap = std::min(fpsCap, 60);
     speed = readInt(doc, "speed", 1, 1, 10);
     int zoom = readInt(doc, "battleZoom", 70, -1000, 1000);
     zoom = std::clamp(zoom / 5 * 5, 50, 130);
@@ -264,15 +266,15 @@ void Game::applySettingsJson(const json& doc) {
 
 void Game::applyServerClientPrefs(const std::string& method, bool ok, const json& result) {
     if (method != "getClientPrefs" && method != "saveClientPrefs") return;
-    HudLayoutState& s = world->layout;
+    SettingsState& s = hud->settings;
     const json* r = &result;
     if (r->is_object() && !r->contains("ok") && !r->contains("prefs") && r->contains("result")) r = &(*r)["result"];
     const bool success = ok && r->is_object() && jsonBool(*r, "ok", true);
     if (method == "saveClientPrefs") {
         if (!success) {
             SDL_Log("[config] copia das configuracoes no servidor falhou, nova tentativa em 10 s");
-            s.clientPrefsPending = true;
-            s.clientPrefsDueAt = gameTime + 10.0;
+            s.uploadPending = true;
+            s.uploadDueAt = gameTime + 10.0;
         }
         return;
     }
@@ -280,27 +282,27 @@ void Game::applyServerClientPrefs(const std::string& method, bool ok, const json
         SDL_Log("[config] configuracoes do servidor indisponiveis, usando as locais");
         return;  // uploads stay off until the next entry into the world
     }
-    s.clientPrefsSynced = true;
+    s.prefsReceived = true;
     const json& prefsDoc = jsonMember(*r, "prefs");
     if (prefsDoc.is_object() && !prefsDoc.empty()) {
         applySettingsJson(prefsDoc);
         writeSettingsFile(*this);
-        s.hudRefreshPending = true;
-        s.hudEditorDirty = true;
+        world->layout.hudRefreshPending = true;
+        world->layout.hudEditorDirty = true;
         hud->hudLayoutDirty = true;
         hud->hudDirty = true;
-        hud->configDirty = true;
+        s.editorViewDirty = true;
     } else {
         // The service has nothing yet: the local settings go up at once.
-        s.clientPrefsPending = true;
-        s.clientPrefsDueAt = gameTime;
+        s.uploadPending = true;
+        s.uploadDueAt = gameTime;
     }
 }
 
 void sendClientPrefs(Game& game) {
-    HudLayoutState& s = game.world->layout;
-    if (!s.clientPrefsPending || !s.clientPrefsSynced || s.clientPrefsDueAt > game.gameTime || !game.net) return;
-    s.clientPrefsPending = false;
+    SettingsState& s = game.hud->settings;
+    if (!s.uploadPending || !s.prefsReceived || s.uploadDueAt > game.gameTime || !game.net) return;
+    s.uploadPending = false;
     game.net->rpc("saveClientPrefs", json::array({nullptr, game.settingsJson()}));
 }
 
@@ -360,10 +362,9 @@ bool writeSettingsFile(Game& game) {
 
 void Game::saveSettings() {
     writeSettingsFile(*this);
-    HudLayoutState& s = world->layout;
-    s.clientPrefsPending = true;
-    s.clientPrefsDueAt = gameTime + 1.5;
-    settingsUploadAt = s.clientPrefsDueAt;
+    // One upload for a burst of changes: each save moves it 1.5 s on.
+    hud->settings.uploadPending = true;
+    hud->settings.uploadDueAt = gameTime + 1.5;
 }
 
 }  // namespace qz

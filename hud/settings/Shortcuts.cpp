@@ -1,0 +1,248 @@
+// The letter keys that open and close windows, the back key that backs out
+// of whatever is in front, closing every window at once, and the one place
+// that sets the screen state.
+#include <SDL.h>
+
+#include <string>
+
+#include "battle/Battle.h"
+#include "character/CharacterState.h"
+#include "game/Game.h"
+#include "game/StartState.h"
+#include "hud/HudState.h"
+#include "hud/settings/Settings.h"
+#include "inventory/InventoryState.h"
+#include "market/MarketState.h"
+#include "panels/SysPanel.h"
+#include "panels/SystemsState.h"
+#include "panels/pets/PetsState.h"
+#include "quests/QuestsState.h"
+#include "world/World.h"
+#include "world/WorldState.h"
+
+namespace qz {
+
+namespace {
+
+// The map where the letter keys that pick a player, and the back key's
+// closing of windows, do nothing.
+constexpr int kArenaMapId = 73;
+
+// The text a pick mode shows, followed by " (Esc cancela).".
+const char* pickModeText(int mode) {
+    switch (mode) {
+        case 1: return "Clique no jogador que deseja atacar";
+        case 2: return "Clique no jogador que deseja convidar para a equipe";
+        case 3: return "Clique no jogador com quem deseja trocar";
+        case 4: return "Clique no jogador em batalha que deseja assistir";
+        default: return "";
+    }
+}
+
+int pickModeOfKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_a: return 1;
+        case SDLK_t: return 2;
+        case SDLK_x: return 3;
+        case SDLK_d: return 4;
+        default: return 0;
+    }
+}
+
+// The system panel a key opens; null for the other keys.
+const char* panelOfKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_r: return "achievements";
+        case SDLK_q: return "quests";
+        case SDLK_k: return "social";
+        case SDLK_e: return "clan";
+        case SDLK_g: return "forge";
+        case SDLK_v: return "refine";
+        case SDLK_h: return "help";
+        case SDLK_i: return "rank";
+        case SDLK_z: return "activities";
+        case SDLK_MINUS: return "nature-power";
+        default: return nullptr;
+    }
+}
+
+// The HUD button a key presses when its window is closed.
+const char* hudLabelOfKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_b: return "Bolsa";
+        case SDLK_c: return "Perso";
+        case SDLK_w: return "Mascote";
+        case SDLK_s: return "Magia";
+        case SDLK_n: return "Mercado";
+        case SDLK_p: return "Config";
+        default: return nullptr;
+    }
+}
+
+// Closes the window of one of the keys b, c, w, s, n, p when it is open;
+// false when it was closed (or the key has no window of its own here).
+bool closeWindowOfKey(Game& game, SDL_Keycode key) {
+    switch (key) {
+        case SDLK_b:
+            if (!game.inventoryState->bagOpen) return false;
+            game.bagClearSelection();
+            return true;
+        case SDLK_c:
+            if (!game.characterState->characterOpen) return false;
+            game.characterState->characterOpen = false;
+            game.characterState->characterDirty = true;
+            return true;
+        case SDLK_w:
+            if (!game.petsState->petShown) return false;
+            game.petsState->petShown = false;
+            return true;
+        case SDLK_n:
+            if (!game.marketState->marketOpen) return false;
+            game.marketState->marketOpen = false;
+            return true;
+        case SDLK_p:
+            if (!game.hud->settings.open) return false;
+            game.hud->settings.open = false;
+            game.hud->settings.editorViewDirty = true;
+            return true;
+        default: return false;  // the skills window has no open state of its own yet
+    }
+}
+
+bool anyPanelOpen(const Game& game) {
+    for (const auto& [key, panel] : game.sysPanels)
+        if (panel && panel->open) return true;
+    return false;
+}
+
+bool anyWindowOpen(const Game& game) {
+    return game.inventoryState->bagOpen || game.characterState->characterOpen || game.petsState->petShown ||
+           game.marketState->marketOpen || game.marketState->npcShopOpen || game.hud->settings.open ||
+           game.questsState->npcDialogShown || game.systemsState->systemsOpen || anyPanelOpen(game);
+}
+
+}  // namespace
+
+void Game::handlePanelHotkey(SDL_Keycode key) {
+    SettingsState& s = hud->settings;
+    const int mapId = world->mapId;
+    // 1. The keys that pick a player for the next click.
+    if (const int mode = pickModeOfKey(key)) {
+        if (mapId == kArenaMapId) return;
+        if (battleBusy(*this)) {
+            showToast("Termine a batalha primeiro.");
+            return;
+        }
+        s.pickMode = mode;
+        showToast(std::string(pickModeText(mode)) + " (Esc cancela).");
+        return;
+    }
+    // 2. Any other key cancels a pending pick, without a word.
+    s.pickMode = 0;
+    // 3. Flying.
+    if (key == SDLK_f) {
+        if (hudAction) hudAction("Voar", "");
+        return;
+    }
+    // 4. The maps of the wedding stage keep the bag and the pet shut.
+    if ((mapId == 2007 || mapId == 2008 || mapId == 2009) && (key == SDLK_b || key == SDLK_o || key == SDLK_w)) return;
+    // 5. A key whose window is open closes it.
+    if (closeWindowOfKey(*this, key)) return;
+    // 6. System panels: the key closes its panel when open, else opens it.
+    if (const char* panelKey = panelOfKey(key)) {
+        const auto it = sysPanels.find(panelKey);
+        if (it != sysPanels.end() && it->second && it->second->open) {
+            it->second->open = false;
+            it->second->closed();
+        } else if (battleBusy(*this)) {
+            showToast("Termine a batalha para abrir os paineis.");
+        } else {
+            openSysPanel(panelKey);
+        }
+        return;
+    }
+    // 7. The map: m for the world tab, the grave accent and the apostrophe for the local tab.
+    if (key == SDLK_m || key == SDLK_BACKQUOTE || key == SDLK_QUOTE) {
+        const bool worldTab = key == SDLK_m;
+        if (worldTab && (mapId == kArenaMapId || mapId == 110)) return;
+        if (battleBusy(*this)) showToast("Termine a batalha para abrir os paineis.");
+        else openMapTab(*this, worldTab);
+        return;
+    }
+    // 8. The temporary bag.
+    if (key == SDLK_o) {
+        InventoryState& bag = *inventoryState;
+        if (!bag.bagOpen) {
+            openBag();
+            if (!bag.tempBagView) requestTempBag();
+        } else {
+            requestTempBag();
+        }
+        bag.bagDirty = true;
+        return;
+    }
+    // 9. The window keys press their HUD button, as a click on it would.
+    if (const char* label = hudLabelOfKey(key))
+        if (hudAction) hudAction(label, "");
+}
+
+void Game::handleBackKey() {
+    InventoryState& bag = *inventoryState;
+    // 1. A modal box.
+    if (isModalOpen()) {
+        modalClose();
+        return;
+    }
+    // 2-3. The emote picker and a watched battle have no state of their own here yet.
+    // 4. The bag's pending operation, then its selection.
+    if (bag.bagOpen && bag.bagToolMode != 0) {
+        bag.bagToolMode = 0;
+        bag.bagDirty = true;
+        return;
+    }
+    if (bag.bagOpen && bag.bagSelected != 0) {
+        bag.bagSelected = 0;
+        bag.bagDirty = true;
+        return;
+    }
+    // 5. The trade window's inputs are not built yet.
+    // 6. A pending pick.
+    if (hud->settings.pickMode != 0) {
+        hud->settings.pickMode = 0;
+        showToast("Ação cancelada.");
+        return;
+    }
+    // 7. Nothing more on the arena map.
+    if (world->mapId == kArenaMapId) return;
+    // 8. Every open window and panel.
+    if (!anyWindowOpen(*this)) return;
+    closeAllWindows(*this, false);
+    hud->settings.editorViewDirty = true;
+    questsState->npcDialogDirty = true;
+}
+
+void closeAllWindows(Game& game, bool soft) {
+    game.hud->settings.pickMode = 0;
+    if (game.inventoryState->bagOpen) game.bagClearSelection();
+    game.hud->settings.open = false;
+    game.marketState->npcShopOpen = false;
+    game.questsState->npcDialogShown = false;
+    game.marketState->marketOpen = false;
+    game.petsState->petShown = false;
+    game.characterState->characterOpen = false;
+    game.systemsState->systemsOpen = false;
+    for (auto& [key, panel] : game.sysPanels) {
+        if (!panel || !panel->open) continue;
+        if (soft && panel->survivesCloseAll()) continue;
+        panel->open = false;
+        panel->closed();
+    }
+    game.modalClose();
+}
+
+void Game::setScreenState(ScreenState state) {
+    screenState = state;
+    start->lastScreenState = state;
+}
+
+}  // namespace qz
