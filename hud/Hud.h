@@ -38,7 +38,4 @@ void sendClientPrefs(Game& game);
 void drawFallbackTextField(Game& game, float x, float y, float w, float h, const std::string& text,
                            const std::string& caption, bool focused, bool masked);
 
-// "img/class-" + "f" (gender 1) or "m" + the class number + ".jpg".
-std::string classPortraitPath(int classId, int gender);
-
 }  // namespace qz
