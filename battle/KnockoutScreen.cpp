@@ -14,7 +14,8 @@ namespace qz {
 void drawKnockoutScreen(Game& game, double progress) {
     if (!game.renderer) return;
     Renderer& r = *game.renderer;
-    const float t = static_cast<float>(std::clamp(progress, 0.0, 1.0));
+    // NaN counts as the start.
+    const float t = progress > 0.0 ? static_cast<float>(std::min(progress, 1.0)) : 0.0f;
     const float W = static_cast<float>(r.windowWidth), H = static_cast<float>(r.windowHeight);
     const auto alpha = static_cast<std::uint32_t>(200.0f * t);
     r.drawQuad(r.whiteTexture, 0, 0, W, H, 0, 0, 1, 1, alpha << 24);

@@ -3,6 +3,7 @@
 // class table every screen uses to name and picture a class.
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "app/ui/UiHelpers.h"

@@ -227,7 +227,7 @@ void drawFallbackTextField(Game& game, float x, float y, float w, float h, const
     fillBox(r, x + 2, y + 2, w - 4, h - 4, rgb(20, 24, 40));
     std::string shown = masked ? std::string(text.size(), '*') : text;
     // The end of a long text stays visible.
-    const float room = g > 0.0f ? std::floor((w - u) / g) : 0.0f;
+    const float room = g > 0.0f && std::isfinite(w) ? std::floor((w - u) / g) : 0.0f;
     const std::size_t fits = static_cast<std::size_t>(std::clamp(room, 0.0f, 4096.0f));
     if (shown.size() > fits) shown = shown.substr(shown.size() - fits);
     const float ox = x + 0.5f * u, oy = y + (h - g) / 2.0f;

@@ -1,5 +1,6 @@
 // The saved-account list of the login document, the world list of the
 // world-list document and the HUD's world-switch window.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
