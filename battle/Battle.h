@@ -26,6 +26,8 @@ void battleRpcResult(Game& game, const std::string& method, bool ok, const nlohm
 void skillLearnResult(Game& game, const std::string& method, bool ok, const nlohmann::json& result);
 void battleEnvelope(Game& game, const nlohmann::json& data);
 void makeFxTextures(Game& game);
+// The full-screen knock-out effect at a progress of 0 to 1 (screen projection).
+void drawKnockoutScreen(Game& game, double progress);
 void syncSkillTip(Game& game);
 void hotbarDragTest(Game& game);
 void openCombat(Game& game);

@@ -236,9 +236,10 @@ public:
     void startBenchmark();
     void writeRememberedUser();
     void renderLoginSidePanel();
-    // One ranking card of the login side panel (HUD code; minimal body here).
-    std::string loginRankingRml(const json& rankings, const std::string& title, const std::string& currency,
-                                const std::string& key, bool scaled, float topDp);
+    // One ranking card of the login side panel: the first six entries of the
+    // array under `key`; an empty subtitle shows none.
+    std::string loginRankingRml(const json& rankings, const std::string& title, const std::string& subtitle,
+                                const std::string& key, bool abbreviate, float topDp);
     void animateScreenBackdrop(Rml::ElementDocument* document, bool& built, float boxWidth, float boxHeight,
                                bool fit, float fitWidth, float fitHeight);
     // The side panel and the three backdrops, as the login refresh runs them.

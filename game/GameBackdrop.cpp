@@ -67,14 +67,6 @@ float h01(std::uint32_t index, std::uint32_t salt) { return hashToUnit(index, sa
 
 }  // namespace
 
-float hashToUnit(std::uint32_t index, std::uint32_t salt) {
-    std::uint32_t h = salt * 668265263u + index * 374761393u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    // Rounded to float, values just below 1 would become 1: keep the range half-open.
-    const float v = static_cast<float>(static_cast<double>(h ^ (h >> 16)) * (1.0 / 4294967296.0));
-    return std::min(v, std::nextafter(1.0f, 0.0f));
-}
-
 BackdropFit backdropFit(float windowWidth, float windowHeight, float panelWidth, float panelHeight) {
     const float k = std::max(windowHeight / 1072.0f, windowWidth / 1920.0f);
     const float offset = (windowWidth - 1920.0f * k) / 2.0f;
@@ -191,9 +183,8 @@ void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float b
 }
 
 void Game::refreshStartScreenExtras() {
-    if (screenState != kScreenMap && screenState != kScreenBenchmark) {
-        if (!mobile) renderLoginSidePanel();
-        const bool tall = start->registerMode || start->loginSecondForm;
+    if (screenState != kScreenMap && screenState != kScreenBenchmark && start->lastScreenState == kScreenLogin) {
+        const bool tall = start->registerMode || start->savedAccountsShown;
         animateScreenBackdrop(loginDoc, start->backdropBuilt[0], 460.0f, tall ? 344.0f : 268.0f, true, 500.0f,
                               tall ? 448.0f : 408.0f);
     }

@@ -1,11 +1,10 @@
 #pragma once
-// Deterministic noise and the window fit of the start-screen backdrop.
+// The window fit of the start-screen backdrop.
 #include <cstdint>
 
-namespace qz {
+#include "util/Hash.h"
 
-// Noise in [0, 1) from an index and a salt (32-bit wrap-around hashing).
-float hashToUnit(std::uint32_t index, std::uint32_t salt);
+namespace qz {
 
 // How the central panel stack of a start screen fits a W x H dp window
 // whose 1920 x 1072 backdrop covers it: the panel's scale (0.45..1.25) and

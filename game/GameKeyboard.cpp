@@ -176,21 +176,4 @@ void Game::onKeyDown(SDL_Keycode key) {
     if (action) battleAction(*this, action, "");
 }
 
-void Game::onTextInput(const char* text) {
-    if (!text) return;
-    if (screenState == kScreenLogin) {
-        if (loginFocus != 0 && loginFocus != 1) return;
-        std::string& field = loginFocus == 0 ? userName : password;
-        for (const char* p = text; *p; ++p) {
-            const unsigned char c = static_cast<unsigned char>(*p);
-            if (c >= 0x20 && c <= 0x7E && field.size() < 64) field.push_back(static_cast<char>(c));
-        }
-    } else if (screenState == kScreenMap && hud->chatOpen) {
-        for (char c : foldToAscii(text)) {
-            const unsigned char u = static_cast<unsigned char>(c);
-            if (u >= 0x20 && u <= 0x7E && hud->typedChat.size() < 200) hud->typedChat.push_back(c);
-        }
-    }
-}
-
 }  // namespace qz

@@ -9,7 +9,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -18,7 +17,7 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/LobbyText.h"
-#include "net/HttpClient.h"
+#include "hud/menus/Menus.h"
 #include "net/NetThread.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
@@ -29,18 +28,6 @@ namespace qz {
 namespace {
 
 constexpr double kStatsPeriod = 15.0;
-constexpr int kFetchTimeoutSeconds = 8;
-const char* const kSidePaths[3] = {"/api/rankings", "/api/events", "/api/updates"};
-
-std::string groupThousands(std::string digits) {
-    std::string out;
-    const std::size_t n = digits.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += '.';
-        out += digits[i];
-    }
-    return out;
-}
 
 std::string upperAscii(std::string text) {
     for (char& c : text)
@@ -63,32 +50,6 @@ const nlohmann::json& arrayMember(const nlohmann::json& reply, const char* key) 
 
 }  // namespace
 
-std::string lobbyDisplayText(const nlohmann::json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_unsigned()) return groupThousands(std::to_string(value.get<std::uint64_t>()));
-    if (value.is_number_integer()) {
-        const std::int64_t v = value.get<std::int64_t>();
-        if (v >= 0) return groupThousands(std::to_string(v));
-        return "-" + groupThousands(std::to_string(v).substr(1));
-    }
-    if (value.is_number_float()) {
-        const double v = value.get<double>();
-        if (!std::isfinite(v)) return std::string();
-        // Room for every digit of the largest double.
-        char text[320];
-        std::snprintf(text, sizeof text, "%.2f", std::fabs(v));
-        std::string s = text;
-        const std::size_t dot = s.find('.');
-        std::string whole = s.substr(0, dot);
-        std::string frac = s.substr(dot + 1);
-        while (!frac.empty() && frac.back() == '0') frac.pop_back();
-        std::string out = (v < 0 && (whole != "0" || !frac.empty()) ? "-" : "") + groupThousands(whole);
-        if (!frac.empty()) out += "," + frac;
-        return out;
-    }
-    return std::string();
-}
-
 std::string lobbyStatsRowsRml(const nlohmann::json& stats) {
     static const char* const kRows[5][2] = {{"Jogadores online", "online"},
                                             {"Horário do servidor", "serverTime"},
@@ -97,8 +58,7 @@ std::string lobbyStatsRowsRml(const nlohmann::json& stats) {
                                             {"Contas", "accounts"}};
     std::string rml;
     for (int i = 0; i < 5; ++i) {
-        const auto it = stats.is_object() ? stats.find(kRows[i][1]) : stats.end();
-        const std::string value = stats.is_object() && it != stats.end() ? lobbyDisplayText(*it) : std::string();
+        const std::string value = jsonGroupedText(stats, kRows[i][1]);
         rml += "<div class=\"sr\" style=\"top:" + std::to_string(62 + 36 * i) + "dp;\"><div class=\"k\">" +
                kRows[i][0] + "</div><div class=\"" + (i == 0 ? "v on" : "v") + "\">" + escapeRml(value) +
                "</div></div>";
@@ -189,34 +149,12 @@ std::int64_t unixNowMs() {
         .count();
 }
 
-static void fetchLobbyStatsThread(std::shared_ptr<LobbyStats> slot, std::string baseUrl) {
-    const HttpResponse r = httpGet(baseUrl, "/api/server-stats", kFetchTimeoutSeconds);
-    if (r.status != 200) return;
-    std::lock_guard<std::mutex> lock(slot->mutex);
-    slot->body = r.body;
-    slot->generation += 1;
-}
-
-static void fetchLoginSideThread(std::shared_ptr<LoginSide> slot, std::string baseUrl, int index) {
-    if (index < 0 || index > 2) return;
-    const HttpResponse r = httpGet(baseUrl, kSidePaths[index], kFetchTimeoutSeconds);
-    if (r.status != 200) return;
-    // Checked once here: the panel reads the body again every second.
-    std::string why;
-    if (!r.body.empty() && jsonParse(r.body, &why).is_discarded()) {
-        SDL_Log("UI: resposta de %s recusada: %s (%zu bytes)", kSidePaths[index], why.c_str(), r.body.size());
-        return;
-    }
-    std::lock_guard<std::mutex> lock(slot->mutex);
-    slot->bodies[index] = r.body;
-}
-
 void Game::pollLobbyStats() {
     if (!lobbyDoc || mobile || !lobbyDoc->IsVisible()) return;
     if (!start->lobbyStats || gameTime - start->lobbyStatsAt > kStatsPeriod) {
         start->lobbyStatsAt = gameTime;
         if (!start->lobbyStats) start->lobbyStats = std::make_shared<LobbyStats>();
-        std::thread(&fetchLobbyStatsThread, start->lobbyStats, serverUrl).detach();
+        std::thread(&fetchServerStats, start->lobbyStats, serverUrl).detach();
     }
     std::string body;
     {
@@ -240,7 +178,7 @@ void Game::pollLobbyStats() {
 
 void Game::startLoginSideFetch() {
     start->loginSide = std::make_shared<LoginSide>();
-    for (int i = 0; i < 3; ++i) std::thread(&fetchLoginSideThread, start->loginSide, serverUrl, i).detach();
+    for (int i = 0; i < 3; ++i) std::thread(&fetchLoginSide, start->loginSide, serverUrl, i).detach();
 }
 
 void Game::renderLoginSidePanel() {
@@ -259,27 +197,6 @@ void Game::renderLoginSidePanel() {
     const std::string right =
         loginEventsCardRml(parseObjectOrEmpty(bodies[1]), unixNowMs()) + loginUpdatesCardRml(parseObjectOrEmpty(bodies[2]));
     setRmlById(loginDoc, "pc-right", right);
-}
-
-// Minimal ranking card until the HUD code provides the full one: the title
-// and, for each row of the list under the key, its name and value.
-std::string Game::loginRankingRml(const json& rankings, const std::string& title, const std::string& currency,
-                                  const std::string& key, bool scaled, float topDp) {
-    (void)scaled;
-    char top[64];
-    std::snprintf(top, sizeof top, "%.2f", static_cast<double>(topDp));
-    std::string rml = std::string("<div class=\"pcard\" style=\"top:") + top +
-                      "dp; height:405dp;\"><div class=\"ph\"><span class=\"pico\"></span>" + escapeRml(title) +
-                      "</div>";
-    for (const json& row : arrayMember(rankings, key.c_str())) {
-        if (!row.is_object()) continue;
-        const auto v = row.find("value");
-        std::string value = v != row.end() ? lobbyDisplayText(*v) : std::string();
-        if (!currency.empty() && !value.empty()) value += " " + currency;
-        rml += "<div class=\"rr\"><div class=\"rn\">" + escapeRml(jsonString(row, "name")) +
-               "</div><div class=\"rv\">" + escapeRml(value) + "</div></div>";
-    }
-    return rml + "</div>";
 }
 
 void Game::loginWithSavedAccount(int index) {

@@ -22,6 +22,7 @@
 #include "net/NetThread.h"
 #include "hud/HudState.h"
 #include "hud/Hud.h"
+#include "hud/menus/Menus.h"
 #include "world/World.h"
 #include "util/Json.h"
 #include "util/Numeric.h"
@@ -56,6 +57,7 @@ bool qzStatus(Game& game, const std::string&, const json& data) {
 bool qzLines(Game& game, const std::string&, const json& data) {
     game.readWorldList(data);
     game.hud->hudDirty = true;
+    game.hud->menus.worldListDirty = true;
     return true;
 }
 
@@ -70,6 +72,7 @@ bool qzLine(Game& game, const std::string&, const json& data) {
         game.showToast("Não foi possível entrar neste mundo.");
     }
     game.hud->hudDirty = true;
+    game.hud->menus.worldListDirty = true;
     return true;
 }
 
@@ -215,19 +218,6 @@ bool Game::handleLoginEvent(const std::string& name, const json& data) {
 
 // ---- bindings of the start documents ---------------------------------------
 
-void Game::loginButton() {
-    if (!loginDoc) return;
-    userName = getValueById(loginDoc, "user");
-    password = getValueById(loginDoc, "pass");
-    if (start->registerMode) {
-        // Accounts are created on the web site; the button only tells so.
-        statusText = "CADASTRO DE CONTAS FECHADO NO MOMENTO";
-        statusIsError = true;
-        return;
-    }
-    submitLogin();
-}
-
 void Game::bindLoginDocument() {
     Rml::ElementDocument* doc = loginDoc;
     bindClick(doc, "enter", [this] { loginButton(); });
@@ -256,18 +246,7 @@ void Game::bindLoginDocument() {
         useLanguagePack(true, ui->uiDir);
         refreshLoginTexts();
     });
-    bindActions(doc, "slist", [this](const std::string& act, const std::string& id) {
-        if (screenState != kScreenLogin) return;
-        const int index = std::atoi(id.c_str());
-        if (index < 0 || index >= static_cast<int>(savedAccounts.accounts().size())) return;
-        if (act == "go") {
-            loginWithSavedAccount(index);
-        } else if (act == "del") {
-            const std::string token = savedAccounts.take(savedAccounts.accounts()[static_cast<std::size_t>(index)].username);
-            if (!token.empty() && net) net->forgetDeviceToken(token);
-            renderSavedAccounts();
-        }
-    });
+    bindActions(doc, "slist", [this](const std::string& act, const std::string& id) { savedAccountAction(*this, act, id); });
     setRememberLogin(mobile);
     renderSavedAccounts();
     if (!savedAccounts.accounts().empty() && !testHooks().botUser) setSavedAccountsShown(true);
@@ -334,21 +313,7 @@ void Game::bindLobbyDocument() {
             selectedClass = characters[static_cast<std::size_t>(selectedCharacter)].classId;
         renderCharacterSelect();
     });
-    bindClick(doc, "create", [this] {
-        const std::string name = getValueById(lobbyDoc, "newname");
-        if (name.empty()) {
-            statusText = "Digite um nome para o personagem.";
-            statusIsError = true;
-            return;
-        }
-        if (characters.size() >= 3) {
-            statusText = "Limite de 3 personagens por conta.";
-            statusIsError = true;
-            return;
-        }
-        setValueById(lobbyDoc, "newname", "");
-        if (net) net->createCharacter(selectedClass, selectedGender, name);
-    });
+    bindClick(doc, "create", [this] { createCharacterButton(*this); });
     bindClick(doc, "play", [this] { playSelectedCharacter(); });
     bindClick(doc, "delete", [this] {
         statusText = "Esta funcao entra nas proximas versoes.";

@@ -383,7 +383,7 @@ void Game::loadMapScene(const json& scene) {
             s.selfLight = 0.8f, s.warmGlow = true;
             world->sceneObjects.push_back(s);
         }
-        if (isRegularFile(uiDir + "img/xmas/estandarte-qz.png")) {
+        if (hasXmasBannerArt(*this)) {
             if (!hasXmasCityBackground(*this)) {
                 SceneObject a = uiObject("ui:img/xmas/cidadela-sem-coluna-n.png", 1680, 690);
                 a.ground = true;

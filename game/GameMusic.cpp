@@ -9,14 +9,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "app/ui/Ui.h"
 #include "assets/Music.h"
-#include "net/HttpClient.h"
+#include "hud/menus/Menus.h"
 #include "battle/BattleState.h"
 #include "util/Json.h"
 #include "util/TestHooks.h"
@@ -29,34 +28,6 @@ const char* const kPlaylist[2] = {"audio/trilha_1_beneath_the_crystal_canopy.mp3
                                   "audio/trilha_2_call_of_the_yule_citadel.mp3"};
 // A track file this small is a failed or cut download, never music.
 constexpr std::uintmax_t kMinTrackBytes = 10000;
-constexpr int kTrackTimeoutSeconds = 60;
-
-void fetchMusicThread(std::string baseUrl, std::shared_ptr<ThreadShared> shared, std::string track,
-                      std::string cachePath) {
-    const HttpResponse r = httpGet(baseUrl, "/song/" + track + ".mp3", kTrackTimeoutSeconds);
-    std::lock_guard<std::mutex> lock(shared->musicMutex);
-    if (r.status == 200 && r.body.size() > kMinTrackBytes) {
-        // Written beside the target and renamed, so a player never opens half a file.
-        const std::string temp = cachePath + ".part";
-        bool written = false;
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
-            written = static_cast<bool>(out);
-        }
-        std::error_code ec;
-        if (written) std::filesystem::rename(temp, cachePath, ec);
-        if (written && !ec) {
-            shared->musicPresent.insert(track);
-        } else {
-            std::filesystem::remove(temp, ec);
-            SDL_Log("MUSICA: falha ao gravar %s", cachePath.c_str());
-        }
-    } else {
-        SDL_Log("MUSICA: download de %s falhou (HTTP %d, %zu bytes)", track.c_str(), r.status, r.body.size());
-    }
-    shared->musicFetching.erase(track);
-}
 
 }  // namespace
 
@@ -111,6 +82,7 @@ void Game::updateMusic() {
 
     // 6. Named track.
     if (start->musicTrack == choice && start->musicPlaying) return;
+    if (!musicTrackNameSafe(choice)) return;
     const std::string path = cacheDir + "music_" + choice + ".mp3";
     bool present = false;
     {
@@ -126,7 +98,7 @@ void Game::updateMusic() {
                 std::lock_guard<std::mutex> lock(*musicMutex);
                 fetchNow = musicFetching->insert(choice).second;
             }
-            if (fetchNow) std::thread(&fetchMusicThread, serverUrl, threadShared, choice, path).detach();
+            if (fetchNow) std::thread(&fetchMusicTrack, MusicFetch{threadShared, serverUrl, choice, path}).detach();
             return;
         }
         std::lock_guard<std::mutex> lock(*musicMutex);

@@ -224,7 +224,7 @@ bool onNucleusPanel(Game& game, const std::string&, const json& data) {
     game.decorationsState->equippedCore.clear();
     game.decorationsState->equippedCoreColour.clear();
     for (const json& e : list) {
-        if (!e.is_object() || !jsonBool(e, "equipped", false, JsonTruth::Loose)) continue;
+        if (!e.is_object() || !jsonFlag(e, "equipped")) continue;
         game.decorationsState->equippedCore = jsonString(e, "core");
         if (game.decorationsState->equippedCore.empty()) game.decorationsState->equippedCore = "attribute-sun";
         std::string attribute;

@@ -41,6 +41,7 @@ struct LobbyStats {
 // "/api/updates" by slot; a slot stays empty unless its reply was 200.
 struct LoginSide {
     std::mutex mutex;
+    int done = 0;  // bit i: fetch i has ended, with or without a body
     std::string bodies[3];
 };
 

@@ -1,27 +1,9 @@
-// Start-screen views, the status line, the image cache and leaving the world.
+// Showing and hiding a document by a condition, and the preference flags.
 #include "game/Game.h"
-#include "game/StartState.h"
 
-#include <SDL.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <string>
 
-#include "app/render/TextureAtlas.h"
-#include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
-#include "app/ui/UiHelpers.h"
-#include "assets/AssetLoader.h"
-#include "assets/AssetResult.h"
-#include "battle/Battle.h"
-#include "game/GameServices.h"
-#include "net/NetThread.h"
-#include "panels/SysPanel.h"
-#include "world/WorldState.h"
-#include "util/Escape.h"
 
 namespace qz {
 
@@ -31,140 +13,9 @@ void showIf(Ui& ui, Rml::ElementDocument* doc, bool shown) {
     else if (!shown && ui.isDocumentVisible(doc)) ui.hideDocument(doc);
 }
 
-void Game::refreshLoginScreen() {
-    // The settled start screen: while connecting, the one it came from.
-    const int shown = screenState == kScreenConnecting ? start->lastScreenState : screenState;
-    showIf(*ui, loginDoc, shown == 0);
-    showIf(*ui, worldsDoc, shown == 2);
-    showIf(*ui, lobbyDoc, shown == 3);
-    Rml::ElementDocument* doc = shown == 0 ? loginDoc : shown == 2 ? worldsDoc : shown == 3 ? lobbyDoc : nullptr;
-    if (doc) {
-        setTextById(doc, "status", statusText);
-        setClassById(doc, "status", "error", statusIsError);
-    }
-    if (loginDoc) setClassById(loginDoc, "enter", "busy", screenState == kScreenConnecting);
-    refreshStartScreenExtras();
-}
-
-void Game::renderWorldList() {
-    if (!worldsDoc) return;
-    std::string rml;
-    int top = 0;
-    for (const WorldEntry& w : start->worlds) {
-        const int max = w.max > 0 ? w.max : 1;
-        const float fill = 200.0f * static_cast<float>(std::clamp(w.clients, 0, max)) / static_cast<float>(max);
-        // In 64 bits: a population near the int range must not overflow.
-        const std::int64_t clients = w.clients;
-        const int state = clients * 10 >= std::int64_t{max} * 9 ? 2 : (clients * 2 >= max ? 1 : 0);
-        static const char* const kStates[] = {"LIVRE", "MOVIMENTADO", "LOTADO"};
-        char row[900];
-        std::snprintf(row, sizeof row,
-                      "<div class=\"world\" data-act=\"world\" data-id=\"%d\" style=\"top:%ddp;\"><div "
-                      "class=\"name\">MUNDO %02d</div><div class=\"state s%d\">%s</div><div class=\"track\"/><div "
-                      "class=\"fill\" style=\"width:%.1fdp;\"/><div class=\"count\">%d/%d</div><div "
-                      "class=\"go\">ENTRAR</div></div>",
-                      w.id, top, w.id, state, kStates[state], fill, w.clients, w.max);
-        rml += row;
-        top += 56;
-    }
-    setRmlById(worldsDoc, "grid", rml);
-}
-
-void Game::renderCharacterSelect() {
-    if (!lobbyDoc) return;
-    std::string rml;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        const LobbyCharacter& c = characters[i];
-        char card[1100];
-        std::snprintf(card, sizeof card,
-                      "<div class=\"pcard%s\" data-act=\"char\" data-id=\"%zu\" style=\"left:%.1fdp; width:%.1fdp;\">"
-                      "<div class=\"pname\">%s</div><div class=\"psub\">%s &#183; Nível %d</div></div>",
-                      static_cast<int>(i) == selectedCharacter ? " on" : "", i, 10.0 + 190.0 * static_cast<double>(i),
-                      180.0, escapeRml(c.name).c_str(), escapeRml(c.classLabel).c_str(), c.level);
-        rml += card;
-    }
-    setRmlById(lobbyDoc, "roster", rml);
-    setClassById(lobbyDoc, "empty", "on", characters.empty());
-    setClassById(lobbyDoc, "g0", "on", selectedGender == 0);
-    setClassById(lobbyDoc, "g1", "on", selectedGender == 1);
-}
-
-void Game::renderSavedAccounts() {
-    if (!loginDoc) return;
-    std::string rml;
-    const auto& list = savedAccounts.accounts();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const SavedAccount& a = list[i];
-        std::string sub = a.charName.empty() ? std::string() : a.charName + " · Nv " + std::to_string(a.level);
-        rml += "<div class=\"srow" + std::string(a.hasToken ? "" : " nokey") + "\" data-act=\"go\" data-id=\"" +
-               std::to_string(i) + "\"><div class=\"sname\">" + escapeRml(a.username) +
-               "</div><div class=\"ssub\">" + escapeRml(sub) + "</div><div class=\"sdel\" data-act=\"del\" data-id=\"" +
-               std::to_string(i) + "\">X</div></div>";
-    }
-    setRmlById(loginDoc, "slist", rml);
-}
-
-void Game::setRegisterMode(bool on) {
-    start->registerMode = on;
-    if (loginDoc) setClassById(loginDoc, "stack", "reg", on);
-    refreshLoginTexts();
-}
-
-void Game::setSavedAccountsShown(bool shown) {
-    start->savedAccountsShown = shown;
-    if (!loginDoc) return;
-    setClassById(loginDoc, "stack", "saved", shown);
-    if (!shown) setValueById(loginDoc, "user", userName);
-}
-
-void Game::setRememberLogin(bool on) {
-    rememberLogin = on;
-    if (loginDoc) setClassById(loginDoc, "remember", "on", on);
-}
-
-void Game::submitLogin() {
-    if (userName.empty() || password.empty()) {
-        statusText = "DIGITE USUARIO E SENHA";
-        statusIsError = true;
-        return;
-    }
-    screenState = kScreenConnecting;
-    statusText.clear();
-    statusIsError = false;
-    if (net) net->login(userName, password, rememberLogin);
-}
-
 bool Game::prefEnabled(const std::string& name) const {
     auto it = prefs.find(name);
     return it != prefs.end() && it->second;
-}
-
-}  // namespace qz
-
-namespace qz {
-
-void Game::clearWorld() {
-    if (!start->inWorld) return;
-    start->inWorld = false;
-    modalClose();
-    // The panels' documents belong to the interface context: hide them so no
-    // stale window stays on screen once the hub forgets its panels.
-    for (auto& [key, panel] : sysPanels) {
-        if (!panel) continue;
-        panel->open = false;
-        if (panel->document) {
-            ui->hideDocument(panel->document);
-            panel->document->Close();
-        }
-    }
-    sysPanels.clear();
-    world->scenePlayers.clear();
-    world->sceneNpcs.clear();
-    world->sceneObjects.clear();
-    player.path.clear();
-    player.moving = false;
-    releaseBackgroundTiles();
-    world->walkMask.clear();
 }
 
 }  // namespace qz

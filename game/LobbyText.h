@@ -10,10 +10,6 @@
 
 namespace qz {
 
-// A string unchanged; a number with its integer digits grouped in threes
-// by '.' (a fraction follows after ','); anything else empty.
-std::string lobbyDisplayText(const nlohmann::json& value);
-
 // The five "sr" rows of the lobby's server statistics.
 std::string lobbyStatsRowsRml(const nlohmann::json& stats);
 

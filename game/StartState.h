@@ -57,10 +57,8 @@ struct StartState {
     int musicListIndex = 0;
     double musicCheckAt = 0.0;
 
-    // Start-screen backdrop: built flags of the login, world-list and lobby
-    // documents; the login screen's second form shows the taller panel.
+    // Start-screen backdrop: built flags of the login, world-list and lobby documents.
     bool backdropBuilt[3] = {false, false, false};
-    bool loginSecondForm = false;
 };
 
 }  // namespace qz

@@ -35,7 +35,4 @@ void placePopupAt(Game& game, const std::string& elementId, float relX, float re
 void drawFallbackTextField(Game& game, float x, float y, float w, float h, const std::string& text,
                            const std::string& caption, bool focused, bool masked);
 
-// "img/class-" + "f" (gender 1) or "m" + the class number + ".jpg".
-std::string classPortraitPath(int classId, int gender);
-
 }  // namespace qz

@@ -3,10 +3,6 @@
 
 #include <cstdint>
 
-#include <nlohmann/json.hpp>
-
-#include "util/Json.h"
-
 namespace qz {
 
 std::string filterDisplayText(const std::string& text) {
@@ -61,13 +57,6 @@ void shortenDevTag(std::string& text) {
     static const std::string kShort = "[Dev]";
     for (std::size_t at = text.find(kLong); at != std::string::npos; at = text.find(kLong, at + kShort.size()))
         text.replace(at, kLong.size(), kShort);
-}
-
-std::string jsonResCode(const nlohmann::json& obj, const char* key) {
-    const nlohmann::json* v = jsonFind(obj, key);
-    if (!v || !v->is_string()) return {};
-    const std::string& s = v->get_ref<const std::string&>();
-    return s.size() >= 7 && s.compare(0, 7, "2070380") == 0 ? s : std::string();
 }
 
 }  // namespace qz

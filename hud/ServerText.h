@@ -1,8 +1,6 @@
 #pragma once
-// Texts from the service made fit to show: names, titles and resource codes.
+// Texts from the service made fit to show: names and titles.
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace qz {
 
@@ -13,9 +11,5 @@ std::string filterDisplayText(const std::string& text);
 
 // Replaces every "[DEV Sr.]" with the short "[Dev]".
 void shortenDevTag(std::string& text);
-
-// A flyer resource code: the string member `key` when it is at least seven
-// characters long and begins with "2070380"; empty otherwise.
-std::string jsonResCode(const nlohmann::json& obj, const char* key);
 
 }  // namespace qz

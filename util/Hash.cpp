@@ -1,5 +1,8 @@
 #include "util/Hash.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace qz {
 
 std::uint64_t fnv1a64(const std::uint8_t* data, std::size_t size, std::uint64_t seed) {
@@ -13,6 +16,17 @@ std::uint64_t fnv1a64(const std::uint8_t* data, std::size_t size, std::uint64_t 
 
 std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t seed) {
     return fnv1a64(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), seed);
+}
+
+float hashToUnit(std::uint32_t x, std::uint32_t y) {
+    std::uint32_t h = x * 374761393u + y * 668265263u;
+    h ^= h >> 13;
+    h *= 1274126177u;
+    h ^= h >> 16;
+    // Rounded to float, values within 128 of 2^32 would become 1: callers
+    // scale it into indices and ranges, so the range stays half-open.
+    const float v = static_cast<float>(static_cast<double>(h) * (1.0 / 4294967296.0));
+    return std::min(v, std::nextafter(1.0f, 0.0f));
 }
 
 }  // namespace qz

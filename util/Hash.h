@@ -17,4 +17,9 @@ inline constexpr std::uint64_t kFnv1a64Basis = 0xcbf29ce484222325ULL;
 std::uint64_t fnv1a64(const std::uint8_t* data, std::size_t size, std::uint64_t seed = kFnv1a64Basis);
 std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t seed = kFnv1a64Basis);
 
+// A repeatable pseudo-random number in [0, 1) from two integers (32-bit
+// wrap-around mixing): the same pair always gives the same value. Placement
+// noise, not a hash of content.
+float hashToUnit(std::uint32_t x, std::uint32_t y);
+
 }  // namespace qz

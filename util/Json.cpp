@@ -157,6 +157,8 @@ float jsonAsFloat(const json& value, float fallback, JsonNumberRules rules) {
     return static_cast<float>(std::clamp(n.real, -kMax, kMax));
 }
 
+float jsonAsFloat(const json& value) { return jsonAsFloat(value, 0.0f, kJsonDecimalText); }
+
 std::int64_t jsonAsInt64(const json& value, std::int64_t fallback, JsonNumberRules rules) {
     const Number n = readNumber(value, rules);
     return n.found ? toInt64(n) : fallback;
@@ -213,5 +215,51 @@ std::string jsonString(const json& obj, std::string_view key, const std::string&
     const json* v = jsonFind(obj, key);
     return v ? jsonAsString(*v, fallback) : fallback;
 }
+
+float jsonFirstNum(const json& obj, std::initializer_list<std::string_view> keys) {
+    for (const std::string_view key : keys)
+        if (const json* v = jsonFind(obj, key)) return jsonAsFloat(*v);
+    return -1.0f;
+}
+
+std::string jsonResCode(const json& obj, std::string_view key) {
+    const json* v = jsonFind(obj, key);
+    if (!v || !v->is_string()) return {};
+    const std::string& s = v->get_ref<const std::string&>();
+    return s.compare(0, 7, "2070380") == 0 ? s : std::string();
+}
+
+std::int64_t jsonInt64Field(const json& obj, std::string_view key) { return jsonInt64(obj, key, 0, kJsonIntegerText); }
+
+std::string jsonGroupedText(const json& obj, std::string_view key) {
+    static const std::string kDash = "\xE2\x80\x94";  // em dash
+    const json* v = jsonFind(obj, key);
+    if (!v) return kDash;
+    if (v->is_string()) return v->get<std::string>();
+    const Number n = readNumber(*v, kJsonNumbersOnly);
+    if (!n.found || v->is_boolean()) return kDash;
+    const std::int64_t whole = toInt64(n);
+    // The magnitude in unsigned arithmetic: the lowest int64 has no positive twin.
+    const std::uint64_t magnitude =
+        whole < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
+    const std::string digits = std::to_string(magnitude);
+    std::string out = whole < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+        out += digits[i];
+    }
+    return out;
+}
+
+float jsonFloatClamped(const json& obj, std::string_view key, float fallback, float minimum, float maximum) {
+    const json* v = jsonFind(obj, key);
+    if (!v || !v->is_number()) return fallback;
+    const float f = jsonAsFloat(*v, fallback);
+    if (f > maximum) return maximum;
+    if (f < minimum) return minimum;
+    return f;
+}
+
+bool jsonFlag(const json& obj, std::string_view key) { return jsonBool(obj, key, false, JsonTruth::Loose); }
 
 }  // namespace qz

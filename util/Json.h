@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -71,7 +72,10 @@ nlohmann::json jsonMemberOr(const nlohmann::json& obj, std::string_view key, nlo
 
 // Readers of one value.
 double jsonAsDouble(const nlohmann::json& value, double fallback = 0.0, JsonNumberRules rules = {});
-float jsonAsFloat(const nlohmann::json& value, float fallback = 0.0f, JsonNumberRules rules = {});
+float jsonAsFloat(const nlohmann::json& value, float fallback, JsonNumberRules rules = {});
+// A positional argument: a number as float, a string's leading decimal number
+// (" 7.5x" -> 7.5, none -> 0), anything else 0.
+float jsonAsFloat(const nlohmann::json& value);
 std::int64_t jsonAsInt64(const nlohmann::json& value, std::int64_t fallback = 0, JsonNumberRules rules = {});
 int jsonAsInt(const nlohmann::json& value, int fallback = 0, JsonNumberRules rules = {});
 // An id: a JSON number or base-10 text, read exactly; 0 for anything else.
@@ -91,5 +95,30 @@ bool jsonBool(const nlohmann::json& obj, std::string_view key, bool fallback = f
               JsonTruth truth = JsonTruth::Strict);
 // Only JSON strings; anything else the default.
 std::string jsonString(const nlohmann::json& obj, std::string_view key, const std::string& fallback = {});
+
+// ---- readers with a rule of their own ----
+// The same member read by two of these can give different results on
+// purpose: each keeps the conversion its callers rely on.
+
+// The first of `keys` that `obj` holds, read as jsonAsFloat(value) reads it
+// (so a present key that is not a number gives 0); -1 when `obj` is not an
+// object, the list is empty or no key is present.
+float jsonFirstNum(const nlohmann::json& obj, std::initializer_list<std::string_view> keys);
+// A flyer resource code: the string member when it begins with "2070380";
+// empty otherwise (absent, not a string, shorter, other text).
+std::string jsonResCode(const nlohmann::json& obj, std::string_view key);
+// An integer: a string's leading base-10 integer ("42abc" -> 42, none -> 0),
+// a number truncated toward zero; absent or any other type 0.
+std::int64_t jsonInt64Field(const nlohmann::json& obj, std::string_view key);
+// A figure to show: a string as it stands; a number truncated toward zero
+// and grouped by threes with "." ("-1.234.567"); anything else an em dash.
+std::string jsonGroupedText(const nlohmann::json& obj, std::string_view key);
+// A number held to [minimum, maximum]; absent or not a number: `fallback`,
+// unclamped. Strings are not read.
+float jsonFloatClamped(const nlohmann::json& obj, std::string_view key, float fallback, float minimum,
+                       float maximum);
+// A flag: booleans as they are, numbers when not 0, strings except "", "0" and
+// "false"; absent or any other type false.
+bool jsonFlag(const nlohmann::json& obj, std::string_view key);
 
 }  // namespace qz

@@ -38,6 +38,8 @@ class GameTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 240;
+    // The window a test draws in; a fixture may ask for another size.
+    virtual SDL_Point windowSize() const { return {kWidth, kHeight}; }
 
     // Environment variables a test sets are cleared again in TearDown.
     void setEnv(const char* name, const char* value) {
@@ -53,7 +55,8 @@ protected:
         qz::reloadTestHooksForTest();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         Renderer::setWindowAttributes();
-        window_ = SDL_CreateWindow("game-test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        const SDL_Point size = windowSize();
+        window_ = SDL_CreateWindow("game-test", 0, 0, size.x, size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         ASSERT_TRUE(renderer.init(window_)) << renderer.lastError();
         ASSERT_TRUE(ui.init(window_, renderer, sourceDir() + "/ui/"));

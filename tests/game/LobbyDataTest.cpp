@@ -29,14 +29,6 @@ int count(const std::string& text, const std::string& part) {
 
 // ---- markup ----------------------------------------------------------------
 
-TEST(LobbyText, DisplayTextOfStatistics) {
-    const std::pair<json, std::string> cases[] = {
-        {12345, "12.345"}, {"12:00", "12:00"}, {0, "0"},        {1234567, "1.234.567"}, {-1234, "-1.234"},
-        {999, "999"},      {12.5, "12,5"},     {1000.0, "1.000"}, {true, ""},           {json(), ""},
-    };
-    for (const auto& [value, text] : cases) EXPECT_EQ(lobbyDisplayText(value), text) << value.dump();
-}
-
 TEST(LobbyText, FiveStatisticsRowsInOrder) {
     const std::string rml = lobbyStatsRowsRml(
         json{{"online", 12345}, {"serverTime", "12:00"}, {"world", "<Mundo>"}, {"accounts", 7}});
@@ -45,7 +37,8 @@ TEST(LobbyText, FiveStatisticsRowsInOrder) {
                          "<div class=\"v on\">12.345</div></div>"));
     EXPECT_TRUE(has(rml, "top:98dp;\"><div class=\"k\">Horário do servidor</div><div class=\"v\">12:00</div>"));
     EXPECT_TRUE(has(rml, "top:134dp;\"><div class=\"k\">Mundo</div><div class=\"v\">&lt;Mundo&gt;</div>"));
-    EXPECT_TRUE(has(rml, "top:170dp;\"><div class=\"k\">Personagens</div><div class=\"v\"></div>"));
+    // A missing figure shows as a dash.
+    EXPECT_TRUE(has(rml, "top:170dp;\"><div class=\"k\">Personagens</div><div class=\"v\">\xE2\x80\x94</div>"));
     EXPECT_TRUE(has(rml, "top:206dp;\"><div class=\"k\">Contas</div><div class=\"v\">7</div>"));
 }
 

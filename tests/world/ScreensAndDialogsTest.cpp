@@ -242,8 +242,9 @@ TEST_F(ScreensTest, EnterPressesTheDefaultButtonOfTheDialog) {
     }
     game->characterState->modalAction = nullptr;
     EXPECT_FALSE(game->pressDefaultButton());  // no dialog and no bag popup: Enter goes to the chat
-    EXPECT_EQ(classPortrait(*game, 3, 1), "img/class-f3.jpg");
-    EXPECT_EQ(classPortrait(*game, 3, 0), "img/class-m3.jpg");
+    // Class 3's portraits carry the class table's image number, 2.
+    EXPECT_EQ(classPortrait(*game, 3, 1), "img/class-f2.jpg");
+    EXPECT_EQ(classPortrait(*game, 3, 0), "img/class-m2.jpg");
     EXPECT_EQ(classPortrait(*game, 8, 0), "img/class-f8.jpg");
 }
 

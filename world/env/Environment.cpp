@@ -38,10 +38,8 @@ bool hasXmasSantaArt(Game& game) {
     return present;
 }
 
-bool hasXmasBannerArt(Game& game) {
-    static const bool present = isRegularFile(game.ui->uiDir + "img/xmas/estandarte-qz.png");
-    return present;
-}
+// Asked again on every call: the map loader keeps its own copy of the first answer.
+bool hasXmasBannerArt(Game& game) { return isRegularFile(game.ui->uiDir + "img/xmas/estandarte-qz.png"); }
 
 void releaseEnvironmentTextures(Game& game) {
     if (!game.renderer) return;

@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "game/StartState.h"
 #include "hud/Hud.h"
+#include "hud/menus/Menus.h"
 #include "inventory/InventoryState.h"
 #include "rml/Rml.h"
 #include "world/scene/HudEditing.h"

@@ -150,20 +150,6 @@ void stampFootprints(Game& game) {
     }
 }
 
-void Game::drawFrame() {
-    if (screenState == kScreenBenchmark && bench) {
-        bench->drawOverlay();
-        return;
-    }
-    if (!renderer->beginFrame()) return;
-    if (screenState == kScreenMap) drawWorld();
-    // Without their documents the start screens are drawn by hand.
-    else if (screenState == kScreenCharacters && !lobbyDoc) drawCharacterSelectFallback(*this);
-    else if (!loginDoc) drawLoginFallback(*this);
-    renderer->setScreenView();
-    renderer->endFrame();
-}
-
 namespace {
 
 // A failed or lost call: its move goes out again 1.5 s later, unless a

@@ -1,7 +1,7 @@
-"""Start-screen side data and music tracks of the fake game service.
+"""Menu-screen side data and music tracks of the fake game service.
 
     GET /api/server-stats   {"online", "serverTime", "world", "characters", "accounts"}
-    GET /api/rankings       {"level": [{"name", "value"}...], "money": [...]}
+    GET /api/rankings       {"level": [{"nick", "cls", "value"}...], "money": [...]}
     GET /api/events         {"events": [...]}   (empty list unless set)
     GET /api/updates        {"updates": [...]}  (empty list unless set)
     GET /song/<name>.mp3    a track body of "songBytes" bytes (default 12000)
@@ -22,7 +22,16 @@ Response = _service.Response
 DEFAULTS = {
     "serverStats": {"online": 1234, "serverTime": "12:00", "world": "Mundo 1",
                     "characters": 56789, "accounts": 4321},
-    "rankings": {"level": [{"name": "Alfa", "value": 99}], "money": [{"name": "Beta", "value": 1500000}]},
+    "rankings": {
+        "level": [{"nick": n, "cls": c, "value": v} for n, c, v in (
+            ("Aurélia", "Médico da Felicidade", 99), ("Tomás", "Soldado Engenheiro", 97),
+            ("Iracema", "Elfo Arqueiro", 95), ("Joaquim", "Caçador Solar", 90),
+            ("Luíza", "Músico Espiritual", 88), ("Caio", "Lutador Artista", 85),
+            ("Sétimo", "Atirador Mágico", 80))],
+        "money": [{"nick": n, "cls": c, "value": v} for n, c, v in (
+            ("Beatriz", "Atirador Mágico", 5000000000), ("Gonçalo", "Lutador Artista", 1234567),
+            ("Marília", "Caçador Solar", 2500), ("Otávio", "Elfo Arqueiro", 999))],
+    },
     "events": {"events": []},
     "updates": {"updates": []},
 }
@@ -45,7 +54,7 @@ def register(router, state):
 
     def song(req):
         name = req.path[len("/song/"):]
-        if not name.endswith(".mp3") or "/" in name:
+        if not name.endswith(".mp3") or "/" in name or ".." in name:
             return Response(404, b"not found")
         size = int(value("songBytes", 12000))
         return Response(200, bytes((i * 7) & 0xFF for i in range(size)), content_type="audio/mpeg")

@@ -1,0 +1,45 @@
+// Leaving a world (back to the world list or the character select, another
+// character, logging out) drops everything the client keeps about the
+// session in the map, so that the next map starts clean.
+#include "app/ui/Ui.h"
+#include "game/Game.h"
+#include "game/StartState.h"
+#include "hud/HudState.h"
+#include "panels/SysPanel.h"
+#include "rml/Rml.h"
+#include "world/World.h"
+#include "world/WorldState.h"
+
+namespace qz {
+
+void Game::clearWorld() {
+    // Repeated calls ("qz:characters" right after "qz:worlds") are harmless.
+    if (!start->inWorld) return;
+    start->inWorld = false;
+    modalClose();
+    // The panels' documents belong to the interface context: hide and close
+    // them; the panels are created anew when next opened.
+    for (auto& [key, panel] : sysPanels) {
+        if (!panel) continue;
+        panel->open = false;
+        if (panel->document) {
+            ui->hideDocument(panel->document);
+            panel->document->Close();
+        }
+    }
+    sysPanels.clear();
+    world->scenePlayers.clear();
+    world->sceneNpcs.clear();
+    world->sceneObjects.clear();
+    player.path.clear();
+    player.moving = false;
+    releaseBackgroundTiles();
+    world->walkMask.clear();
+    hud->questGuide = nlohmann::json();
+    hud->questItemSignature.clear();
+    // The HUD toggles, layout, player block and hotbar are rebuilt for the next map.
+    hud->hudDirty = true;
+    hud->hudLayoutDirty = true;
+}
+
+}  // namespace qz
