@@ -1,5 +1,8 @@
 // Feeds arbitrary bytes to the style sheet parser and, split at the first
 // newline, to one inline declaration; then styles, lays out and paints.
+// Inputs stop at 512 bytes (fuzz/rcss_parse.options): the seeds, each below
+// that, reach every feature, and longer inputs cost more per run than they
+// find; costs that grow with size are fuzz/slow_inputs.py's business.
 #include <SDL.h>
 
 #include <cstddef>

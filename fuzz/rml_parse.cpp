@@ -1,5 +1,8 @@
 // Feeds arbitrary bytes to the markup reader as a whole document, lays it out
 // and paints it, then sets the same bytes as inner markup of an element.
+// Inputs stop at 512 bytes (fuzz/rml_parse.options): the seeds, each below
+// that, reach every feature, and longer inputs cost more per run than they
+// find; costs that grow with size are fuzz/slow_inputs.py's business.
 #include <SDL.h>
 
 #include <cstddef>

@@ -169,13 +169,20 @@ void Context::pushToBack(ElementDocument* document) {
 
 std::vector<ElementDocument*> Context::documentsInStackingOrder() {
     std::vector<ElementDocument*> out;
+    out.reserve(documents_.size());
     for (auto& d : documents_) {
         d->UpdateDocument();  // z-index comes from the document's style
         out.push_back(d.get());
     }
-    std::stable_sort(out.begin(), out.end(), [](ElementDocument* a, ElementDocument* b) {
-        return a->computed().zIndex < b->computed().zIndex;
-    });
+    // Usually a handful of documents: an insertion sort keeps equal
+    // z-indexes in load order without the buffer std::stable_sort allocates.
+    auto below = [](ElementDocument* a, ElementDocument* b) { return a->computed().zIndex < b->computed().zIndex; };
+    if (out.size() > 16) {
+        std::stable_sort(out.begin(), out.end(), below);
+    } else {
+        for (size_t i = 1; i < out.size(); ++i)
+            for (size_t j = i; j > 0 && below(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
+    }
     return out;
 }
 

@@ -86,11 +86,11 @@ std::vector<Style::PropertyId> longhands(const std::string& name) {
 
 } // namespace
 
-Element::Element(std::string tag) : tag_(std::move(tag)) {}
+Element::Element(std::string tag) : tag_(std::move(tag)), isImage_(tag_ == "img") {}
 Element::Element(std::string tag, bool isText) : tag_(std::move(tag)), isText_(isText) {}
 
 Element::~Element() {
-    *alive_ = false;
+    if (alive_) *alive_ = false;
     std::vector<Listener> listeners;
     listeners.swap(listeners_);
     for (auto& l : listeners)
@@ -133,6 +133,7 @@ void Element::applyAttributeValue(const std::string& name, const std::string& va
 
 void Element::SetAttributes(const std::vector<std::pair<std::string, std::string>>& attributes) {
     if (attributes.size() < 8) {
+        attributes_.reserve(attributes_.size() + attributes.size());
         for (const auto& [name, value] : attributes) SetAttribute(name, value);
         return;
     }
@@ -604,7 +605,7 @@ bool Element::DispatchEvent(const std::string& type, const Dictionary& parameter
     DispatchScope scope;
     Event event(this, type, parameters, bubbles);
     std::vector<std::pair<Element*, std::shared_ptr<bool>>> path;
-    for (Element* e = this; e; e = e->parent_) path.emplace_back(e, e->alive_);
+    for (Element* e = this; e; e = e->parent_) path.emplace_back(e, e->lifeToken());
     event.setPhase(EventPhase::Capture);
     for (size_t i = path.size(); i-- > 1;) {
         if (!*path[i].second) continue;
@@ -631,7 +632,7 @@ bool Element::DispatchEvent(const std::string& type, const Dictionary& parameter
 }
 
 void Element::dispatchTo(Event& event) {
-    std::shared_ptr<bool> alive = alive_;
+    std::shared_ptr<bool> alive = lifeToken();
     ++dispatching_;
     for (size_t k = 0; k < listeners_.size(); ++k) {
         Listener l = listeners_[k];

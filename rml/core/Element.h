@@ -145,6 +145,7 @@ public:
 
     // ======================= engine access =======================
     bool isText() const { return isText_; }
+    bool isImage() const { return isImage_; }  // an <img> (layout and paint ask for every element)
     virtual bool isFormControl() const { return false; }
     bool isDocument() const { return isDocument_; }
     std::vector<ElementPtr>& children() { return children_; }
@@ -188,12 +189,34 @@ public:
     bool selectorsDirty() const { return selectorsDirty_; }
     void setSelectorsDirty(bool d) { selectorsDirty_ = d; }
 
+    // Hints for walks over long child lists: start loading this element's
+    // computed style, and the lists its style is computed from.
+    void prefetchStyle() const {
+        const char* p = reinterpret_cast<const char*>(&computed_);
+        for (size_t off = 0; off < sizeof(computed_); off += 64) __builtin_prefetch(p + off);
+        __builtin_prefetch(&inlineStyle_);
+        __builtin_prefetch(&matchedRules_);
+    }
+    void prefetchStyleData() const {
+        __builtin_prefetch(inlineStyle_.data());
+        __builtin_prefetch(matchedRules_.data());
+    }
+    // The same for the walks of layout and paint: style and box.
+    void prefetchBox() const {
+        prefetchStyle();
+        const char* p = reinterpret_cast<const char*>(&box_);
+        for (size_t off = 0; off < sizeof(box_); off += 64) __builtin_prefetch(p + off);
+    }
+
     void dispatchTo(Event& event);  // runs this element's listeners for the event's phase
     // True while any event is being dispatched on this thread.
     static bool dispatchInProgress();
     // Stays true while the element exists (dispatch survives listeners that
     // destroy elements on the event path).
-    std::shared_ptr<bool> lifeToken() const { return alive_; }
+    std::shared_ptr<bool> lifeToken() const {
+        if (!alive_) alive_ = std::make_shared<bool>(true);  // made on first request: most elements never need one
+        return alive_;
+    }
     void setOwnerDocument(ElementDocument* doc);
     // Attribute hook for elements with behaviour (form controls).
     virtual void onAttributeChanged(const std::string& name);
@@ -223,10 +246,11 @@ protected:
     };
     std::vector<Listener> listeners_;
     int dispatching_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    mutable std::shared_ptr<bool> alive_;
     std::vector<const void*> matchedRules_;
 
     bool isText_ = false;
+    bool isImage_ = false;
     bool isDocument_ = false;
     bool hover_ = false, active_ = false, focus_ = false, disabled_ = false;
     bool styleDirty_ = true, childStyleDirty_ = true, layoutDirty_ = true, selectorsDirty_ = true;

@@ -25,9 +25,8 @@ float clampSize(float v, const Length& minL, const Length& maxL, float base) {
 
 // Intrinsic size of replaced content (images, form controls), content box.
 bool replacedSize(Element* e, LayoutContext& lc, Vector2f& size) {
-    const std::string& tag = e->GetTagName();
     const auto& cv = e->computed();
-    if (tag == "img") {
+    if (e->isImage()) {
         Vector2i px;
         float rx = 0, ry = 0, rw = 0, rh = 0;
         std::string rect = e->GetAttribute("rect");
@@ -114,7 +113,7 @@ void layoutBox(Element* e, const SizeRequest& req, LayoutContext& lc, AbsList* a
         if (cv.borderBox) contentW -= hEdges;
     } else if (isReplaced) {
         contentW = replaced.x;
-        if (e->GetTagName() == "img" && !cv.height.isAuto() && replaced.y > 0) {
+        if (e->isImage() && !cv.height.isAuto() && replaced.y > 0) {
             float h = cv.height.resolve(req.cbHeight, replaced.y) - (cv.borderBox ? vEdges : 0);
             contentW = replaced.x * h / replaced.y;
         }
@@ -137,7 +136,7 @@ void layoutBox(Element* e, const SizeRequest& req, LayoutContext& lc, AbsList* a
         definiteH = std::max(0.0f, definiteH);
     } else if (isReplaced) {
         definiteH = replaced.y;
-        if (e->GetTagName() == "img" && !cv.width.isAuto() && replaced.x > 0) definiteH = replaced.y * contentW / replaced.x;
+        if (e->isImage() && !cv.width.isAuto() && replaced.x > 0) definiteH = replaced.y * contentW / replaced.x;
     }
 
     AbsList own;

@@ -2,6 +2,7 @@
 // per-line fragments, inline-blocks and images placed on the lines.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 
 #include "rml/core/ElementText.h"
@@ -60,13 +61,22 @@ float measure(const ComputedValues& cv, std::string_view text, char32_t prior, L
     return w;
 }
 
-bool isReplacedTag(const Element* e) { return e->GetTagName() == "img" || e->isFormControl(); }
+bool isReplacedTag(const Element* e) { return e->isImage() || e->isFormControl(); }
 
 class RunBuilder {
 public:
     RunBuilder(Element* container, float contentX, float contentWidth, const std::vector<FloatBox>& floats,
                LayoutContext& lc, AbsList* abs)
         : container_(container), contentX_(contentX), contentW_(contentWidth), floats_(floats), lc_(lc), abs_(abs) {}
+    ~RunBuilder() {
+        items_.clear();
+        lines_.clear();
+        touched_.clear();
+        // A very long run's storage is given back rather than kept.
+        if (items_.capacity() <= 4096 && lines_.capacity() <= 1024) spareLists().push_back(std::move(lists_));
+    }
+    RunBuilder(const RunBuilder&) = delete;
+    RunBuilder& operator=(const RunBuilder&) = delete;
 
     void flatten(Element* e) {
         if (e->isText()) {
@@ -359,7 +369,6 @@ private:
     ContentResult emit(float y) {
         ContentResult r;
         std::unordered_map<const Element*, Vector2f> pos;
-        std::unordered_map<const Element*, bool> haveRun;
         std::vector<std::pair<Element*, float>> open;  // element, fragment start x (container space)
         const auto align = container_->computed().textAlign;
         float bottom = y;
@@ -383,8 +392,7 @@ private:
                         runs.back().text += it.text;
                         runs.back().width = x + it.width - runs.back().position.x;
                     } else {
-                        if (!haveRun[t]) {
-                            haveRun[t] = true;
+                        if (!pos.count(t)) {  // the text node's first run places it
                             Metrics m = fontMetrics(t->computed(), lc_);
                             pos[t] = {x, baseline - m.ascent};
                         }
@@ -508,9 +516,28 @@ private:
     const std::vector<FloatBox>& floats_;
     LayoutContext& lc_;
     AbsList* abs_;
-    std::vector<Item> items_;
-    std::vector<Line> lines_;
-    std::vector<Element*> touched_;
+    // The lists of a run, kept between runs so that a layout reuses their
+    // storage instead of growing new ones (runs nest: one set per level).
+    struct Lists {
+        std::vector<Item> items;
+        std::vector<Line> lines;
+        std::vector<Element*> touched;
+    };
+    static std::unique_ptr<Lists> takeLists() {
+        auto& spare = spareLists();
+        if (spare.empty()) return std::make_unique<Lists>();
+        std::unique_ptr<Lists> l = std::move(spare.back());
+        spare.pop_back();
+        return l;
+    }
+    static std::vector<std::unique_ptr<Lists>>& spareLists() {
+        static thread_local std::vector<std::unique_ptr<Lists>> spare;
+        return spare;
+    }
+    std::unique_ptr<Lists> lists_ = takeLists();
+    std::vector<Item>& items_ = lists_->items;
+    std::vector<Line>& lines_ = lists_->lines;
+    std::vector<Element*>& touched_ = lists_->touched;
     Strut strut_{0, 0};
     float strutXHeight_ = 0;
     bool strutReady_ = false;

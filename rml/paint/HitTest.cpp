@@ -41,8 +41,10 @@ void collect(Element* e, Vector2f abs, std::vector<Rectanglef>& clips, std::vect
         pushed = true;
     }
     Vector2f scroll = e->scroll();
-    for (auto& cp : e->children()) {
-        Element* c = cp.get();
+    const auto& children = e->children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (i + 2 < children.size()) children[i + 2]->prefetchBox();
+        Element* c = children[i].get();
         if (c->isText() || !c->box().laidOut || c->computed().display == Style::Display::None) continue;
         Vector2f ca{abs.x + c->box().offset.x - scroll.x, abs.y + c->box().offset.y - scroll.y};
         if (isLifted(c)) {

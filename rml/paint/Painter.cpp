@@ -70,7 +70,7 @@ public:
             paintBackground(e, abs);
             paintDecorators(e, abs);
             paintBorder(e, abs);
-            if (e->GetTagName() == "img") paintImage(e, abs);
+            if (e->isImage()) paintImage(e, abs);
             if (e->isFormControl()) paintControl(static_cast<ElementFormControl*>(e), abs);
         }
         std::vector<LiftedLayer> lifted;
@@ -88,8 +88,11 @@ public:
             std::vector<Element*>& order = orders_[static_cast<size_t>(depth)];
             childrenInPaintOrder(e, order);
             Vector2f scroll = e->scroll();
-            for (Element* c : order)
+            for (size_t i = 0; i < order.size(); ++i) {
+                if (i + 2 < order.size()) order[i + 2]->prefetchBox();
+                Element* c = order[i];
                 paint(c, {abs.x + c->box().offset.x - scroll.x, abs.y + c->box().offset.y - scroll.y}, depth + 1);
+            }
         }
         if (pushes & 4) {
             out_.push_back(PopClipCommand{});

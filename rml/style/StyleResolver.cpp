@@ -251,10 +251,18 @@ void rematch(Element* e, const StyleSheet& sheet) {
         const Rule& r = sheet.rule(i);
         if (matches(r.selector, e)) rules.push_back(&r);
     }
-    std::stable_sort(rules.begin(), rules.end(), [](const Rule* a, const Rule* b) {
+    // Few rules match one element as a rule: an insertion sort then, which
+    // allocates nothing (std::stable_sort asks for a buffer every time).
+    auto before = [](const Rule* a, const Rule* b) {
         if (a->selector.specificity != b->selector.specificity) return a->selector.specificity < b->selector.specificity;
         return a->order < b->order;
-    });
+    };
+    if (rules.size() > 16) {
+        std::stable_sort(rules.begin(), rules.end(), before);
+    } else {
+        for (size_t i = 1; i < rules.size(); ++i)
+            for (size_t j = i; j > 0 && before(rules[j], rules[j - 1]); --j) std::swap(rules[j], rules[j - 1]);
+    }
     for (const Rule* r : rules) matched.push_back(r);
     e->setSelectorsDirty(false);
 }
@@ -311,6 +319,29 @@ void update(Element* e, const ComputedValues* parent, bool parentInheritedChange
             ComputedValues& scratch) {
     bool recompute = e->styleDirty() || parentInheritedChanged;
     bool inheritedChanged = false;
+    if (recompute && e->isText() && e->children().empty()) {
+        // A text node takes its parent's inherited groups and keeps the
+        // initial ones of its own: only the inherited groups are compared
+        // (half of a document's nodes can be text).
+        const ComputedValues& initial = initialStyle();
+        ComputedValues& current = e->computed();
+        const InheritedLayoutStyle& layout = parent ? parent->inheritedLayout() : initial.inheritedLayout();
+        const InheritedPaintStyle& paint = parent ? parent->inheritedPaint() : initial.inheritedPaint();
+        const bool layoutSame = current.inheritedLayout() == layout;
+        const bool paintSame = current.inheritedPaint() == paint;
+        bool changed = !layoutSame || !paintSame;
+        if (!layoutSame) current.inheritedLayout() = layout;
+        if (!paintSame) current.inheritedPaint() = paint;
+        if (!e->box().laidOut && !(current.boxStyle() == initial.boxStyle() && current.visualStyle() == initial.visualStyle())) {
+            current.boxStyle() = initial.boxStyle();
+            current.visualStyle() = initial.visualStyle();
+            changed = true;
+        }
+        if (changed) e->markPaintDirty();
+        e->clearStyleDirty();
+        if (!layoutSame || !e->box().laidOut) e->markLayoutDirty();
+        return;
+    }
     if (recompute) {
         if (!e->isText() && e->selectorsDirty() && env.sheet) rematch(e, *env.sheet);
         compute(e, parent, env, scratch);
@@ -332,9 +363,17 @@ void update(Element* e, const ComputedValues* parent, bool parentInheritedChange
     bool descend = inheritedChanged || e->childStyleDirty() || recompute;
     e->clearStyleDirty();
     if (!descend || depth > 512) return;
-    for (auto& child : e->children())
+    auto& children = e->children();
+    const size_t n = children.size();
+    for (size_t i = 0; i < n; ++i) {
+        // Long child lists outgrow the caches: the next children's style
+        // is fetched while this one is computed.
+        if (i + 2 < n) children[i + 2]->prefetchStyle();
+        if (i + 1 < n) children[i + 1]->prefetchStyleData();
+        Element* child = children[i].get();
         if (inheritedChanged || child->styleDirty() || child->childStyleDirty())
-            update(child.get(), &e->computed(), inheritedChanged, env, depth + 1, scratch);
+            update(child, &e->computed(), inheritedChanged, env, depth + 1, scratch);
+    }
 }
 
 } // namespace

@@ -550,7 +550,9 @@ bool parseDeclaration(const std::string& nameIn, const std::string& value, Decla
     if (unknownName) *unknownName = false;
     const std::string name = lower(trim(nameIn));
     using P = PropertyId;
-    Declarations tmp;
+    // Longhands go straight to `out` and are taken back when the declaration
+    // fails (one allocation less per declaration).
+    const size_t start = out.size();
     bool ok = true;
     static const PropertyId margins[4] = {P::MarginTop, P::MarginRight, P::MarginBottom, P::MarginLeft};
     static const PropertyId paddings[4] = {P::PaddingTop, P::PaddingRight, P::PaddingBottom, P::PaddingLeft};
@@ -558,28 +560,28 @@ bool parseDeclaration(const std::string& nameIn, const std::string& value, Decla
     static const PropertyId colours[4] = {P::BorderTopColor, P::BorderRightColor, P::BorderBottomColor, P::BorderLeftColor};
     static const PropertyId radii[4] = {P::BorderTopLeftRadius, P::BorderTopRightRadius, P::BorderBottomRightRadius,
                                         P::BorderBottomLeftRadius};
-    if (name == "margin") ok = expandSides(value, margins, tmp);
-    else if (name == "padding") ok = expandSides(value, paddings, tmp);
-    else if (name == "border-width") ok = expandSides(value, widths, tmp);
-    else if (name == "border-color") ok = expandSides(value, colours, tmp);
-    else if (name == "border-radius") ok = expandSides(value, radii, tmp);
+    if (name == "margin") ok = expandSides(value, margins, out);
+    else if (name == "padding") ok = expandSides(value, paddings, out);
+    else if (name == "border-width") ok = expandSides(value, widths, out);
+    else if (name == "border-color") ok = expandSides(value, colours, out);
+    else if (name == "border-radius") ok = expandSides(value, radii, out);
     else if (name == "border") {
-        for (int s = 0; s < 4 && ok; ++s) ok = expandBorderSide(value, widths[s], colours[s], tmp);
-    } else if (name == "border-top") ok = expandBorderSide(value, widths[0], colours[0], tmp);
-    else if (name == "border-right") ok = expandBorderSide(value, widths[1], colours[1], tmp);
-    else if (name == "border-bottom") ok = expandBorderSide(value, widths[2], colours[2], tmp);
-    else if (name == "border-left") ok = expandBorderSide(value, widths[3], colours[3], tmp);
+        for (int s = 0; s < 4 && ok; ++s) ok = expandBorderSide(value, widths[s], colours[s], out);
+    } else if (name == "border-top") ok = expandBorderSide(value, widths[0], colours[0], out);
+    else if (name == "border-right") ok = expandBorderSide(value, widths[1], colours[1], out);
+    else if (name == "border-bottom") ok = expandBorderSide(value, widths[2], colours[2], out);
+    else if (name == "border-left") ok = expandBorderSide(value, widths[3], colours[3], out);
     else if (name == "overflow") {
         std::vector<std::string> parts = split(trim(value), ' ');
         Value x, y;
         ok = (parts.size() == 1 || parts.size() == 2) && parseValue(P::OverflowX, parts[0], x) &&
              parseValue(P::OverflowY, parts.back(), y);
-        if (ok) { tmp.emplace_back(P::OverflowX, x); tmp.emplace_back(P::OverflowY, y); }
+        if (ok) { out.emplace_back(P::OverflowX, x); out.emplace_back(P::OverflowY, y); }
     } else if (name == "background") {
         // Only the colour form: "background: #rrggbb".
         Value v;
         ok = parseValue(P::BackgroundColor, value, v);
-        if (ok) tmp.emplace_back(P::BackgroundColor, v);
+        if (ok) out.emplace_back(P::BackgroundColor, v);
     } else if (name == "flex") {
         std::vector<std::string> parts = split(lower(trim(value)), ' ');
         Value g = Value::numeric(0, Unit::Number), s = Value::numeric(1, Unit::Number), b = Value::keyword("auto");
@@ -596,7 +598,7 @@ bool parseDeclaration(const std::string& nameIn, const std::string& value, Decla
             }
             if (ok && parts.size() == 3) ok = parseValue(P::FlexBasis, parts[2], b);
         }
-        if (ok) { tmp.emplace_back(P::FlexGrow, g); tmp.emplace_back(P::FlexShrink, s); tmp.emplace_back(P::FlexBasis, b); }
+        if (ok) { out.emplace_back(P::FlexGrow, g); out.emplace_back(P::FlexShrink, s); out.emplace_back(P::FlexBasis, b); }
     } else {
         PropertyId id;
         if (!findProperty(name, id)) {
@@ -605,16 +607,20 @@ bool parseDeclaration(const std::string& nameIn, const std::string& value, Decla
         }
         Value v;
         ok = parseValue(id, value, v);
-        if (ok) tmp.emplace_back(id, std::move(v));
+        if (ok) out.emplace_back(id, std::move(v));
     }
-    if (!ok || tmp.empty()) return false;
-    for (auto& d : tmp) out.push_back(std::move(d));
+    if (!ok || out.size() == start) {
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+        return false;
+    }
     return true;
 }
 
 Declarations parseDeclarationBlock(const std::string& text, const std::string& where) {
     Declarations out;
-    for (const std::string& decl : split(text, ';')) {
+    const std::vector<std::string> decls = split(text, ';');
+    out.reserve(decls.size());  // one longhand each as a rule; shorthands grow it
+    for (const std::string& decl : decls) {
         if (decl.empty()) continue;
         size_t colon = decl.find(':');
         if (colon == std::string::npos) {
