@@ -71,9 +71,12 @@ bool hudLayoutSizeChanged(Game& game) {
     const int w = game.renderer->windowWidth, h = game.renderer->windowHeight;
     const float ratio = game.ui ? game.ui->dpRatio() : 1.0f;
     if (w == e.layoutWidthPx && h == e.layoutHeightPx && ratio == e.layoutDpRatio) return false;
+    // The first size seen is no change: the layout is applied when the map is entered.
+    const bool known = e.layoutWidthPx > 0 && e.layoutHeightPx > 0;
     e.layoutWidthPx = w;
     e.layoutHeightPx = h;
     e.layoutDpRatio = ratio;
+    if (!known) return false;
     game.hud->hudLayoutDirty = true;
     return true;
 }

@@ -228,6 +228,9 @@ void refreshQuestGuideView(Game& game) {
     if (!text) return;
     text->SetInnerRML(edit.guideMarkup);
     edit.guideMarkupShown = edit.guideMarkup;
+    // Without accepted quests the guide keeps out of the way of the map.
+    if (Rml::Element* guide = game.hudDoc->GetElementById("guide"))
+        guide->SetProperty("display", edit.guideLinks.empty() ? "none" : "block");
 }
 
 void guideLinkClick(Game& game, std::size_t index) {

@@ -5,24 +5,27 @@ The guide reaches the client as an "onQuestGuideSync" push [{"accepted": [...]}]
     - after the remote call "syncQuestGuide" [null] (answered {"ok": true});
     - at once with the control op "guide-push".
 
-Every quest names NPCs of routes_npcs.py: "Ferreiro Bruno" (501) and
-"Guarda" (502) on map 1001, "Lenhadora" (601) on map 1002.
+A character has accepted nothing until a test says so, so the guide stays
+out of the way of the other tests' clicks. SAMPLE_ACCEPTED names NPCs of
+routes_npcs.py: "Ferreiro Bruno" (501) and "Guarda" (502) on map 1001,
+"Lenhadora" (601) on map 1002.
 
 Control ops (POST /__control):
     {"op": "guide-set", "cid": N, "accepted": [...]}  the accepted quests of character N
-                                                    (any JSON value: tests send broken ones too)
+                                                    (any JSON value: tests send broken ones too;
+                                                    the text "sample" stands for SAMPLE_ACCEPTED)
     {"op": "guide-push", "cid": N}                  queues the push for N's sessions now
     {"op": "guide-log"}                             {"log": [{"cid", "method", "args"}, ...]}
-    {"op": "guide-reset"}                           back to DEFAULT_ACCEPTED for everyone
+    {"op": "guide-reset"}                           nothing accepted by anyone
 """
 
 import copy
 import json
 
-# What every character has accepted unless a test says otherwise: one quest
-# in progress with an item, a monster and a talk requirement, one ready to
-# hand in to an NPC of this map, one whose NPC lives on another map.
-DEFAULT_ACCEPTED = [
+# A sample list: one quest in progress with an item, a monster and a talk
+# requirement, one ready to hand in to an NPC of map 1001, one whose NPC
+# lives on another map.
+SAMPLE_ACCEPTED = [
     {"qid": 7001, "name": "Lâminas para a guarda", "info": "O ferreiro precisa de minério.", "color": 1,
      "takeDate": 300, "lastTime": 0,
      "requirementProgress": {
@@ -49,7 +52,7 @@ def register(router, state):
             state.rpc_methods = {}
 
     def accepted_of(cid):
-        return copy.deepcopy(state.guide["accepted"].get(cid, DEFAULT_ACCEPTED))
+        return copy.deepcopy(state.guide["accepted"].get(cid, []))
 
     def push_event(cid):
         return {"name": "onQuestGuideSync", "args": [{"accepted": accepted_of(cid)}]}
@@ -87,7 +90,8 @@ def register(router, state):
 
     def c_set(st, cmd):
         with st.lock:
-            st.guide["accepted"][cmd.get("cid")] = copy.deepcopy(cmd.get("accepted"))
+            accepted = cmd.get("accepted")
+            st.guide["accepted"][cmd.get("cid")] = copy.deepcopy(SAMPLE_ACCEPTED if accepted == "sample" else accepted)
         return {"ok": True}
 
     def c_push(st, cmd):

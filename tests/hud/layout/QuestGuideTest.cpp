@@ -279,7 +279,14 @@ TEST_F(QuestGuide, TheGuideIsDrawnInTheHud) {
 
 TEST_F(QuestGuide, DraggingTheTitleMovesTheGuideAndSavesIt) {
     enterMapNumber(1001);
+    // Without quests the guide is not shown, and its title takes nothing.
     passLoading();
+    Rml::Element* shownTitle = game->hudDoc->GetElementById("guide-title");
+    ASSERT_NE(shownTitle, nullptr);
+    EXPECT_FALSE(shownTitle->IsVisible(true));
+    accept(json::array({quest(1, "Ronda")}));
+    frame();
+    frame();
     Rml::Element* title = game->hudDoc->GetElementById("guide-title");
     ASSERT_NE(title, nullptr);
     // The middle of the title where the layout draws it (pixels).
