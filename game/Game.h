@@ -312,7 +312,7 @@ public:
     bool handlePlayerPush(const std::string& name, const json& data);
     std::string rpcWaitMethod;      // the method the game waits for; empty when none
     void applyAppearanceJson(Actor& actor, const json& record);
-    std::string collectRewardItems() const;
+    std::string questItemCounts() const;
     void renderQuestGuide();
 
     // ---- keyboard, language pack and settings files ----

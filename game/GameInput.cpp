@@ -3,6 +3,7 @@
 #include "game/Game.h"
 
 #include "app/BenchScene.h"
+#include "hud/QuestGuide.h"
 
 namespace qz {
 
@@ -15,6 +16,7 @@ bool Game::handlePointer(int phase, float x, float y) {
     }
     if (worldBuffClick(phase)) return true;
     if (mailButtonPointer(phase, x, y)) return true;
+    if (dragGuidePanel(*this, phase, x, y)) return true;
     sysPanelsPointer(phase, x, y);
     systemsListDrag(*this, phase, x, y);
     return false;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
@@ -177,24 +178,55 @@ void clampHudItem(Game& game, int index) {
     HudLayoutItem* item = editedLayoutItem(game, index);
     if (!item) return;
     const HudMetrics m = metricsOf(game);
-    const HudBox box = hudSlotRect(game, index, true);
-    if (box.width <= 0.0f || box.height <= 0.0f) return;
-    const float margin = 2.0f / dpOf(m);
-    const float right = hudWidthDp(m) - margin, bottom = hudHeightDp(m) - margin;
-    float shiftX = 0.0f, shiftY = 0.0f;
-    if (box.x + box.width > right) shiftX = right - (box.x + box.width);
-    if (box.x + shiftX < margin) shiftX = margin - box.x;
-    if (box.y + box.height > bottom) shiftY = bottom - (box.y + box.height);
-    if (box.y + shiftY < margin) shiftY = margin - box.y;
-    item->dx += shiftX;
-    item->dy += shiftY;
+    const float W = hudWidthDp(m);
+    // Battle blocks use the whole window height, the others stop above the safe area.
+    const float H = index >= 100 ? m.windowHeightPx / dpOf(m) : hudHeightDp(m);
+    HudBox r = hudSlotRect(game, index, true);
+    if (validIndex(index) && hudBlockTable[static_cast<std::size_t>(index)].sideAnchor && !item->horiz) {
+        // The side bar keeps to the nearer side, at its default distance from it.
+        const HudBlockRow& row = hudBlockTable[static_cast<std::size_t>(index)];
+        const float g = row.anchor == 1 || row.anchor == 2 ? W - row.x - row.width : row.x;
+        const float margin = std::max(2.0f, std::min(g, W - g - row.width));
+        if (r.x + r.width / 2.0f < W / 2.0f) item->dx += margin - r.x;
+        else item->dx += (W - margin) - (r.x + r.width);
+        r = hudSlotRect(game, index, true);
+    }
+    if (r.width > W - 4.0f || r.x < 2.0f) item->dx += 2.0f - r.x;
+    else if (r.x + r.width > W - 2.0f) item->dx += (W - 2.0f) - (r.x + r.width);
+    if (r.height > H - 4.0f || r.y < 2.0f) item->dy += 2.0f - r.y;
+    else if (r.y + r.height > H - 2.0f) item->dy += (H - 2.0f) - (r.y + r.height);
 }
 
-// Smallest answer for the battle HUD blocks until the battle HUD places them:
-// an empty box at the origin.
-HudBox hudItemRect(Game&, int kind, bool applyLayout) {
-    (void)kind, (void)applyLayout;
-    return {};
+HudBox hudItemRect(Game& game, int kind, bool applyLayout) {
+    if (kind < 0 || kind >= kBattleHudBlockCount) kind = kBattleHudBlockCount - 1;
+    const HudMetrics m = metricsOf(game);
+    const float W = hudWidthDp(m);
+    const float H = m.windowHeightPx / dpOf(m);
+    const float C = std::max((H - 273.0f) / 2.0f, 32.0f);
+    HudBox r;
+    switch (kind) {
+        case 0: r = {W - 140.0f, C, 116.0f, 273.0f}; break;
+        case 1: r = {W - 136.0f, C - 30.0f, 108.0f, 36.0f}; break;
+        case 2: r = {64.0f, 8.0f, 34.0f, 34.0f}; break;
+        case 3: r = {W / 2.0f - 237.5f, H - 56.0f - 105.8f, 469.0f, 105.8f}; break;
+        case 4: r = {W / 2.0f - 117.0f, 0.0f, 234.0f, 96.0f}; break;
+        case 5: r = {W - 417.0f, 0.4f, 255.0f, 272.0f}; break;
+        default: r = {W / 2.0f - 160.8f, 0.0f, 321.6f, 106.1f}; break;
+    }
+    if (!applyLayout) return r;
+    const HudLayoutItem& item = hudLayoutItem(game, 100 + kind);
+    // Centred blocks grow about their centre, the others about the edges
+    // facing the nearer sides of the window.
+    const float cx = r.x + r.width / 2.0f;
+    float pivotX = cx;
+    if (std::fabs(cx - W / 2.0f) > 1.0f) pivotX = cx < W / 2.0f ? r.x : r.x + r.width;
+    const float pivotY = r.y + r.height / 2.0f < H / 2.0f ? r.y : r.y + r.height;
+    const float s = item.scale;
+    r.x = pivotX + (r.x - pivotX) * s + item.dx;
+    r.y = pivotY + (r.y - pivotY) * s + item.dy;
+    r.width *= s;
+    r.height *= s;
+    return r;
 }
 
 }  // namespace qz

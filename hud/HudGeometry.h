@@ -68,7 +68,9 @@ float hudElementScale(Game& game, int index);
 HudPoint hudAnchoredPoint(Game& game, int index, float px, float py);
 // Whether the block, as laid out, covers another one it did not cover by default.
 bool hudItemOverlaps(Game& game, int index);
-// The battle HUD block of a kind.
+// The battle HUD block of a kind (0..6 for the blocks 100..106; any other
+// kind answers the last one), on the whole window height, with or without
+// its layout item.
 HudBox hudItemRect(Game& game, int kind, bool applyLayout);
 // The unscaled default box of block 0..11 (block 5 in its row form when its
 // item says so), reduced to the corner the layout keeps in place: px is its
@@ -79,7 +81,8 @@ bool hudBlockDefaultRect(Game& game, int index, float& px, float& py, float& cx)
 // The block ids of a layout set: the map blocks 0..9, or the battle blocks
 // 100..106 with the hotbar, the chat icon and the chat.
 std::vector<int> hudBlockIds(int layoutSet);
-// Keeps the block inside the window with a margin of 2 pixels.
+// Keeps the edited item of the block inside the window, 2 dp from its
+// edges; the side bar standing upright goes back against the nearer side.
 void clampHudItem(Game& game, int index);
 
 }  // namespace qz

@@ -4,23 +4,39 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
-#include "game/Game.h"
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
 #include "battle/BattleState.h"
-#include "hud/HudState.h"
+#include "game/Game.h"
 #include "hud/Hud.h"
 #include "hud/HudGeometry.h"
+#include "hud/HudState.h"
+#include "world/WorldState.h"
 #include "world/scene/HudEditing.h"
 
 namespace qz {
 
+const std::array<BattleHudBlock, kBattleHudBlockCount> battleHudBlocks = {{
+    {100, "bt-cmd", "Comandos", false},
+    {101, "bt-timer", "Contador", true},
+    {102, "bt-speed", "Velocidade", true},
+    {103, "bt-target", "Escolha de alvo", false},
+    {104, "bt-auto", "Aviso do Auto", true},
+    {105, "bt-pmagic", "Magias do mascote", false},
+    {106, "bt-swap", "Trocar mascote", false},
+}};
+
 namespace {
 
 // Answered for every block without an item; never written.
-const HudLayoutItem kDefaultItem{};
+const HudLayoutItem kNeutralItem{};
 
 }  // namespace
+
+bool hudItemIsNeutral(const HudLayoutItem& item) {
+    return item.dx == 0.0f && item.dy == 0.0f && item.scale == 1.0f && !item.hidden && !item.mirror && !item.horiz;
+}
 
 int hudLayoutItemIndex(int blockId, bool battleLayout) {
     if (blockId >= 0 && blockId <= 11) {
@@ -32,86 +48,92 @@ int hudLayoutItemIndex(int blockId, bool battleLayout) {
     return -1;
 }
 
-namespace {
-
-// The layout the HUD shows now: the editor's working copy while it is open.
-template <typename G>
-auto* currentLayout(G& game) {
-    auto& list = game.hud->hudEditorOpen ? game.hud->hudEditLayouts : game.hud->hudLayouts;
-    const int index = game.hud->hudEditorOpen ? game.hud->hudEditIndex : game.hud->hudActive;
-    using Ptr = decltype(&list[0]);
-    if (index < 0 || index >= static_cast<int>(list.size())) return static_cast<Ptr>(nullptr);
-    return &list[static_cast<std::size_t>(index)];
+std::string hudBlockLabel(int id) {
+    if (id >= 0 && id < kHudBlockCount) return hudBlockTable[static_cast<std::size_t>(id)].label;
+    if (id >= 100 && id < 100 + kBattleHudBlockCount) return battleHudBlocks[static_cast<std::size_t>(id - 100)].label;
+    return {};
 }
 
-bool battleLayoutApplies(const Game& game) {
-    return game.battle->battleActive || (game.hud->hudEditorOpen && game.hud->hudEditBattleSet);
+bool hudBlockHideable(int id) {
+    if (id >= 0 && id < kHudBlockCount) return true;
+    if (id >= 100 && id < 100 + kBattleHudBlockCount) return battleHudBlocks[static_cast<std::size_t>(id - 100)].mayHide;
+    return false;
+}
+
+bool battleLayoutActive(const Game& game) {
+    if (game.hud->hudEditorOpen) return game.hud->hudEditBattleSet;
+    return game.battle->battleActive;
+}
+
+bool hudLayoutSizeChanged(Game& game) {
+    if (!game.renderer) return false;
+    HudEditState& e = game.hud->edit;
+    const int w = game.renderer->windowWidth, h = game.renderer->windowHeight;
+    const float ratio = game.ui ? game.ui->dpRatio() : 1.0f;
+    if (w == e.layoutWidthPx && h == e.layoutHeightPx && ratio == e.layoutDpRatio) return false;
+    // The first size seen is no change: the layout is applied when the map is entered.
+    const bool known = e.layoutWidthPx > 0 && e.layoutHeightPx > 0;
+    e.layoutWidthPx = w;
+    e.layoutHeightPx = h;
+    e.layoutDpRatio = ratio;
+    if (!known) return false;
+    game.hud->hudLayoutDirty = true;
+    return true;
+}
+
+namespace {
+
+// The layout the HUD shows now: the editor's working copy while it is open;
+// null for the built-in layout.
+const HudLayout* layoutInForce(const Game& game) {
+    const HudState& hud = *game.hud;
+    const auto& list = hud.hudEditorOpen ? hud.hudEditLayouts : hud.hudLayouts;
+    const int index = hud.hudEditorOpen ? hud.hudEditIndex : hud.hudActive;
+    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+    return &list[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
 
 const HudLayoutItem& hudLayoutItem(const Game& game, int id) {
-    const int index = hudLayoutItemIndex(id, battleLayoutApplies(game));
-    const HudLayout* layout = currentLayout(game);
-    if (index < 0 || !layout) return kDefaultItem;
+    const int index = hudLayoutItemIndex(id, battleLayoutActive(game));
+    const HudLayout* layout = layoutInForce(game);
+    if (index < 0 || !layout) return kNeutralItem;
     return layout->items[static_cast<std::size_t>(index)];
 }
 
 HudLayoutItem* editedLayoutItem(Game& game, int id) {
     HudState& hud = *game.hud;
     if (!hud.hudEditorOpen) return nullptr;
-    const int index = hudLayoutItemIndex(id, battleLayoutApplies(game));
-    if (index < 0) return nullptr;
+    const int index = hudLayoutItemIndex(id, battleLayoutActive(game));
     if (hud.hudEditIndex < 0 || hud.hudEditIndex >= static_cast<int>(hud.hudEditLayouts.size())) {
+        // The built-in layout is never changed: its first change starts a personal one.
         if (static_cast<int>(hud.hudEditLayouts.size()) >= kMaxHudLayouts) {
             game.showToast("Limite de 20 layouts. Exclua um para criar outro.");
             return nullptr;
         }
-        HudLayout copy;
-        copy.name = nextLayoutName(game);
-        hud.hudEditLayouts.push_back(std::move(copy));
+        HudLayout fresh;
+        fresh.name = nextLayoutName(game);
+        hud.hudEditLayouts.push_back(std::move(fresh));
         hud.hudEditIndex = static_cast<int>(hud.hudEditLayouts.size()) - 1;
+        game.world->layout.hudEditorDirty = true;
+        hud.settings.editorViewDirty = true;
     }
+    if (index < 0) return nullptr;
     return &hud.hudEditLayouts[static_cast<std::size_t>(hud.hudEditIndex)].items[static_cast<std::size_t>(index)];
 }
 
 void setHudItemScale(Game& game, int id, float scale) {
     if (!std::isfinite(scale)) return;
-    // In the editor the edited copy (a built-in layout becomes a personal
-    // one first); otherwise the active layout.
-    HudLayoutItem* item = nullptr;
-    if (game.hud->hudEditorOpen) {
-        item = editedLayoutItem(game, id);
-    } else {
-        const int index = hudLayoutItemIndex(id, battleLayoutApplies(game));
-        HudLayout* layout = currentLayout(game);
-        if (index >= 0 && layout) item = &layout->items[static_cast<std::size_t>(index)];
-    }
+    HudLayoutItem* item = editedLayoutItem(game, id);
     if (!item) return;
-    float& current = item->scale;
-    const float old = current;
-    current = std::clamp(scale, 0.5f, 1.6f);
+    const HudLayoutItem before = *item;
+    item->scale = std::clamp(scale, kHudMinScale, kHudMaxScale);
+    clampHudItem(game, id);
     if (hudItemOverlaps(game, id)) {
-        current = old;
+        *item = before;
         game.showToast("Este item não pode sobrepor outro.");
     }
-}
-
-void hudSizeSliderChanged(Game& game, const std::string& text) {
-    if (!game.hud->hudEditorOpen || game.hud->hudEditSelected < 0) return;
-    double raw = std::atof(text.c_str());
-    if (std::isnan(raw)) raw = 0.0;  // "nan" reads like any other non-number
-    const float value = static_cast<float>(std::clamp(raw / 100.0, 0.5, 1.6));
-    if (std::fabs(value - hudLayoutItem(game, game.hud->hudEditSelected).scale) < 0.004f) return;
-    setHudItemScale(game, game.hud->hudEditSelected, value);
-    game.hud->settings.editorViewDirty = true;
-    game.hud->hudLayoutDirty = true;
-}
-
-void renameEditedLayout(Game& game, const std::string& name) {
-    if (!game.hud->hudEditorOpen || game.hud->hudEditIndex < 0 || game.hud->hudEditIndex >= static_cast<int>(game.hud->hudEditLayouts.size())) return;
-    game.hud->hudEditLayouts[static_cast<std::size_t>(game.hud->hudEditIndex)].name = name;
-    game.hud->settings.editorViewDirty = true;
 }
 
 }  // namespace qz

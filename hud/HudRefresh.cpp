@@ -27,6 +27,7 @@
 #include "world/WorldState.h"
 #include "hud/Hud.h"
 #include "hud/settings/Settings.h"
+#include "hud/QuestGuide.h"
 #include "world/scene/HudEditing.h"
 
 namespace qz {
@@ -44,9 +45,17 @@ void Game::refreshHud() {
         setTextById(hudDoc, "ping", ping);
         setTextById(hudDoc, "fps", std::to_string(start->fps) + " FPS");
     }
+    // The editor never outlives the map screen; a battle ends it without saving.
+    if (hud->hudEditorOpen && (screenState != kScreenMap || battle->battleActive)) {
+        const bool inMap = screenState == kScreenMap;
+        editorAction("cancel", "");
+        if (inMap) showToast("Editor de HUD fechado: começou uma luta.");
+    }
     battle->hotbarDirty = false;
     world->layout.hudRefreshPending = false;
+    hudLayoutSizeChanged(*this);
     if (hud->hudLayoutDirty) applyHudLayout(*this);
+    refreshQuestGuideView(*this);
     if (hud->mailPlacePending) placeMailButtons(*this);
     // The systems window and the favourites bar show the mail and time-card
     // badges: a change of either redraws them.

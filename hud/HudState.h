@@ -31,10 +31,11 @@ struct HudState {
     HudEditState edit;
 
     // Layouts: the saved list and the active one; the editor works on a copy.
-    std::vector<HudLayout> hudLayouts = std::vector<HudLayout>(1);
-    int hudActive = 0;
+    // The built-in layout ("Clássico", index -1) is never stored.
+    std::vector<HudLayout> hudLayouts;
+    int hudActive = -1;
     std::vector<HudLayout> hudEditLayouts;
-    int hudEditIndex = 0;
+    int hudEditIndex = -1;
     int hudEditSelected = -1;  // block id, -1 for none
     bool hudEditorOpen = false;
     bool hudEditBattleSet = false;

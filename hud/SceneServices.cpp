@@ -19,6 +19,5 @@ void startWhisper(Game& game, const std::string& name) { game.showToast("Sussurr
 
 std::string playerLinkToken(std::int64_t id, const std::string& name) { return "[p:" + std::to_string(id) + ":" + name + "]"; }
 
-bool hitGuideTitle(Game&, float, float) { return false; }
 
 }  // namespace qz

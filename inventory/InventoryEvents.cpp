@@ -70,7 +70,7 @@ void onInventory(Game& g, const json& data) {
         g.inventoryState->marketBagRefresh = true;
         const auto rev = data.find("rev");
         if (g.net) g.net->setRevision(rev != data.end() && rev->is_string() ? rev->get<std::string>() : std::string());
-        std::string signature = g.collectRewardItems();
+        std::string signature = g.questItemCounts();
         if (signature != g.hud->questItemSignature) {
             g.hud->questItemSignature = std::move(signature);
             if (g.net) g.net->rpc("syncQuestGuide", json::array({nullptr}));
@@ -245,7 +245,7 @@ void onQuestGuide(Game& g, const json& data) {
     if (!rec || !rec->contains("accepted")) return;
     g.hud->questGuide = (*rec)["accepted"];
     g.renderQuestGuide();
-    g.hud->questItemSignature = g.collectRewardItems();
+    g.hud->questItemSignature = g.questItemCounts();
 }
 
 using PushHandler = void (*)(Game&, const json&);

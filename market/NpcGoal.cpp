@@ -1,9 +1,12 @@
 #include "market/NpcGoal.h"
 
+#include <SDL.h>
+
 #include <string>
 
 #include "game/Game.h"
 #include "world/World.h"
+#include "world/WorldState.h"
 
 namespace qz {
 
@@ -33,5 +36,21 @@ void setNpcGoal(Game& game, std::int64_t id, const std::string& name, float x, f
 }
 
 void clearNpcGoal(Game&) { npcGoal() = NpcGoal{}; }
+
+bool walkToNpcId(Game& game, std::int64_t npcId) {
+    if (game.screenState != kScreenMap) return false;
+    auto it = game.world->sceneNpcs.find(npcId);
+    if (it == game.world->sceneNpcs.end()) return false;
+    walkToNpc(game, it->second, false);
+    return true;
+}
+
+void questGoToNpc(Game& game, int mapId, std::int64_t npcId, float x, float y) {
+    if (mapId == game.world->mapId) {
+        if (!walkToNpcId(game, npcId)) walkTo(game, x, y);
+        return;
+    }
+    SDL_Log("[quest] viagem ate o npc %lld no mapa %d indisponivel", static_cast<long long>(npcId), mapId);
+}
 
 }  // namespace qz

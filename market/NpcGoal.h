@@ -15,5 +15,11 @@ void walkToNpc(Game& game, const Npc& npc, bool force);
 void setNpcGoal(Game& game, std::int64_t id, const std::string& name, float x, float y);
 // Forgets the NPC the player was walking to.
 void clearNpcGoal(Game& game);
+// Walks to the NPC of that id when it is in the current scene and the player
+// is in the map; false when the id is unknown here.
+bool walkToNpcId(Game& game, std::int64_t npcId);
+// Travels to an NPC: on the current map walks to it (or to x, y); another
+// map needs the transport, which is only logged until the travel lands.
+void questGoToNpc(Game& game, int mapId, std::int64_t npcId, float x, float y);
 
 }  // namespace qz

@@ -28,6 +28,9 @@ struct QuestsState {
     std::map<std::string, json> questTipTips;
     QuestSeenOrder questSeenOrder;
     std::int64_t questSeenCounter = 0;
+    // The quest whose tip was asked for last, and where (pixels).
+    json questTipQuest;
+    float questTipX = 0.0f, questTipY = 0.0f;
 };
 
 }  // namespace qz

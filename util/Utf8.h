@@ -16,4 +16,13 @@ inline std::string utf8Prefix(const std::string& text, std::size_t limit) {
     return text;
 }
 
+// The longest start of a UTF-8 text that fits in `maxBytes` bytes without
+// splitting a character.
+inline std::string utf8PrefixBytes(const std::string& text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0u) == 0x80u) --end;
+    return text.substr(0, end);
+}
+
 }  // namespace qz

@@ -51,7 +51,10 @@ struct HookCase {
 
 void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }
 
+// The item the editor shows: the built-in layout's items are all neutral.
 const HudLayoutItem& editedItem(const Game& g, int index) {
+    static const HudLayoutItem neutral{};
+    if (g.hud->hudEditIndex < 0) return neutral;
     return g.hud->hudEditLayouts.at(static_cast<std::size_t>(g.hud->hudEditIndex)).items[static_cast<std::size_t>(index)];
 }
 
@@ -205,13 +208,18 @@ const HookCase kHookCases[] = {
     {"HudEditSideRotated", {{"QZ_HUD_EDIT", "sidehz"}},
      [](const Game& g) {
          EXPECT_EQ(g.hud->hudEditSelected, 5);
-         EXPECT_TRUE(editedItem(g, 5).horiz);
-         EXPECT_FALSE(g.hud->hudLayouts[0].items[5].horiz);  // only the editor's copy changes
+         // The hook ran "rotate": the bar lies down, or, where lying down it
+         // would cover another block in this small window, the refusal says so.
+         EXPECT_TRUE(editedItem(g, 5).horiz || g.hud->toastText == "Este item não pode sobrepor outro.");
+         EXPECT_EQ(g.hud->hudEditLayouts.size(), 1u);  // the first change made a layout of its own
+         EXPECT_TRUE(g.hud->hudLayouts.empty());  // only the editor's copy changes
      }},
     {"HudEditMirror", {{"QZ_HUD_EDIT", "mirror"}},
      [](const Game& g) {
          EXPECT_EQ(g.hud->hudEditSelected, -1);
-         for (int i = 0; i <= 11; ++i) EXPECT_TRUE(editedItem(g, i).mirror) << i;
+         // Every block the editor offers; the buffs and the pinned systems are not offered.
+         for (int i = 0; i <= 9; ++i) EXPECT_TRUE(editedItem(g, i).mirror) << i;
+         for (int i : {10, 11}) EXPECT_FALSE(editedItem(g, i).mirror) << i;
      }},
     {"HudEditBattleTab", {{"QZ_HUD_EDIT", "battle"}},
      [](const Game& g) {

@@ -149,6 +149,7 @@ protected:
     HudLayoutItem& openEditorOnBattleBlock() {
         makeGame();
         game->openHudEditor();
+        game->editorAction("new", "");  // a layout of its own: the built-in one is never changed
         game->hud->hudEditBattleSet = true;
         game->hud->hudEditSelected = 100;
         game->hud->settings.editorViewDirty = false;

@@ -187,7 +187,7 @@ protected:
         makeGame();
         renderer.windowWidth = 1920;
         renderer.windowHeight = 1080;
-        game->hud->hudActive = 0;
+        game->applySettingsJson({{"hudLayouts", nlohmann::json::array({{{"name", "A"}}})}, {"hudActive", 0}});
     }
     HudBox slot(int index) { return hudSlotRect(*game, index, true); }
     HudBox defaults(int index) { return hudDefaultScaledRect(*game, index); }

@@ -68,7 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
                       IndexCase{12, false, -1}, IndexCase{18, true, -1}, IndexCase{20, true, -1},
                       IndexCase{99, false, -1}, IndexCase{107, false, -1}, IndexCase{-1, false, -1}));
 
-using HudLayoutGame = GameTest;
+class HudLayoutGame : public GameTest {
+protected:
+    // One saved layout, active.
+    void oneSavedLayout() {
+        game->applySettingsJson({{"hudLayouts", nlohmann::json::array({{{"name", "A"}}})}, {"hudActive", 0}});
+        ASSERT_EQ(game->hud->hudLayouts.size(), 1u);
+    }
+};
 
 TEST_F(HudLayoutGame, FreshLayoutReadsDefaultForEveryBlockInAndOutOfBattle) {
     makeGame();
@@ -81,6 +88,7 @@ TEST_F(HudLayoutGame, FreshLayoutReadsDefaultForEveryBlockInAndOutOfBattle) {
 
 TEST_F(HudLayoutGame, BattleItemMovesBlockEightButNotBlockTwenty) {
     makeGame();
+    oneSavedLayout();
     game->hud->hudLayouts[0].items[20].dx = 30;
     game->hud->hudLayouts[0].items[8].dx = 4;
     EXPECT_EQ(hudLayoutItem(*game, 8).dx, 4);  // no battle: the map item
@@ -99,6 +107,7 @@ TEST_F(HudLayoutGame, BattleItemMovesBlockEightButNotBlockTwenty) {
 
 TEST_F(HudLayoutGame, ActiveLayoutOutsideTheListReadsTheDefault) {
     makeGame();
+    oneSavedLayout();
     game->hud->hudLayouts[0].items[3].dy = 12;
     game->hud->hudActive = 4;
     EXPECT_TRUE(isDefault(hudLayoutItem(*game, 3)));
@@ -129,6 +138,7 @@ TEST_F(HudLayoutGame, EditorWorksOnACopyOfTheActiveLayout) {
 
 TEST_F(HudLayoutGame, ItemScaleIsKeptInRangeAndTheSharedDefaultIsNeverWritten) {
     makeGame();
+    game->openHudEditor();
     setHudItemScale(*game, 100, 3.0f);
     EXPECT_FLOAT_EQ(hudLayoutItem(*game, 100).scale, 1.6f);
     setHudItemScale(*game, 100, 0.1f);
@@ -145,6 +155,7 @@ TEST_F(HudLayoutGame, ScaleThatWouldOverlapAnotherBlockIsRefused) {
     makeGame();
     frame();  // the geometry reads the window size of a drawn frame
     game->openHudEditor();
+    game->editorAction("new", "");
     HudLayout& edited = game->hud->hudEditLayouts.at(static_cast<std::size_t>(game->hud->hudEditIndex));
     // Find a map block that grown to the largest size runs into a neighbour.
     int block = -1;

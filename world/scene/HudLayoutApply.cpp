@@ -24,10 +24,6 @@ namespace qz {
 
 namespace {
 
-// Battle-only blocks that the player may hide (the timer, the speed buttons
-// and the auto-battle notice); commands, targets and the pet's rows stay.
-constexpr bool kBattleBlockHideable[7] = {false, true, true, false, true, false, false};
-
 std::string fmt(const char* pattern, float a, float b) {
     char text[96];
     std::snprintf(text, sizeof text, pattern, static_cast<double>(a), static_cast<double>(b));
@@ -133,7 +129,7 @@ void applyBattleHudLayout(Game& game) {
         std::snprintf(transform, sizeof transform, "translate(%.1fdp, %.1fdp) scale(%.3f)", static_cast<double>(g.dx),
                       static_cast<double>(g.dy), static_cast<double>(g.scale));
         setProperty(block, "transform", transform);
-        const bool hidden = kBattleBlockHideable[i] && g.hidden;
+        const bool hidden = hudBlockHideable(100 + i) && g.hidden;
         setProperty(block, "display", hidden && !editing ? "none" : "block");
         setProperty(block, "opacity", hidden && editing ? "0.35" : "1");
     }

@@ -14,6 +14,7 @@
 #include "battle/BattleState.h"
 #include "hud/Hud.h"
 #include "hud/HudState.h"
+#include "hud/QuestGuide.h"
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
@@ -152,12 +153,8 @@ void Game::onMouseUp(float x, float y) {
         bench->pointerUp(x, y);
         return;
     }
-    // The HUD layout editor's drag ends there.
-    if (screenState == kScreenMap && hud->hudEditorOpen) {
-        hudEditorMouseUp(*this, x, y);
-        world->movement.pressPending = false;
-        return;
-    }
+    // The HUD layout editor's drag ends there, with any press it kept from the world.
+    if (hudEditorMouseUp(*this, x, y)) return;
     MovementState& m = world->movement;
     if (!m.pressPending) return;
     m.pressPending = false;

@@ -200,9 +200,7 @@ void drawHudEditorOverlay(Game& game) {
     const float s = std::max(game.ui->dpRatio(), 0.5f);
     const float W = static_cast<float>(r.windowWidth), H = static_cast<float>(r.windowHeight);
     r.drawQuad(r.whiteTexture, 0, 0, W, H, 0, 0, 1, 1, colour(3, 14, 18, 82));
-    std::vector<int> slots;
-    if (hudEditSet(game) != 0) slots = {100, 101, 102, 103, 104, 105, 106, 6, 8, 9};
-    else slots = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const std::vector<int> slots = hudBlockIds(hudEditSet(game));
     const int selected = selectedHudItem(game);
     for (int slot : slots) {
         if (slot == 8 && game.hud->chatOpen) continue;

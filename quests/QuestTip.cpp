@@ -1,0 +1,21 @@
+// Smallest body of the quest tip opener: keeps the quest and where to show it.
+#include "quests/QuestTip.h"
+
+#include <SDL.h>
+
+#include "game/Game.h"
+#include "quests/QuestsState.h"
+#include "util/Json.h"
+
+namespace qz {
+
+void questTipOpen(Game& game, const nlohmann::json& quest, float x, float y) {
+    if (!quest.is_object()) return;
+    QuestsState& q = *game.questsState;
+    q.questTipQuest = quest;
+    q.questTipX = x;
+    q.questTipY = y;
+    SDL_Log("[quest] dica da missao %lld", static_cast<long long>(jsonId(quest, "qid")));
+}
+
+}  // namespace qz

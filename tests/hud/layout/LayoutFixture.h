@@ -1,0 +1,82 @@
+#pragma once
+// A game in the map screen with the HUD document, at a chosen window size,
+// and the pointer and acts of the HUD layout editor as the player uses them.
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "hud/Hud.h"
+#include "hud/HudGeometry.h"
+#include "hud/HudLayout.h"
+#include "hud/HudState.h"
+#include "tests/game/GameFixture.h"
+#include "world/WorldState.h"
+#include "world/scene/HudEditing.h"
+
+namespace qz::test {
+
+// A window size the layout is checked at.
+struct WindowSize {
+    int width, height;
+};
+
+class LayoutTest : public GameTest {
+protected:
+    using json = nlohmann::json;
+
+    void enterMap(int width = 800, int height = 600) {
+        makeGame();
+        game->handleEvent({"qz:entered", json{{"characterId", 101}, {"state", {{"posX", 500}, {"posY", 400}}}}});
+        ASSERT_EQ(game->screenState, kScreenMap);
+        resize(width, height);
+    }
+    // The window at a new size; the renderer and the interface take it at the next frame.
+    void resize(int width, int height) {
+        SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), width, height);
+        frame();
+        ASSERT_EQ(renderer.windowWidth, width);
+        ASSERT_EQ(renderer.windowHeight, height);
+    }
+    // The map's loading screen covers the HUD until it is done (at the
+    // latest 15 s of game clock) and has faded out.
+    void passLoading() {
+        for (int i = 0; i < 20; ++i) frame(1.0);
+    }
+    float dp() const { return std::max(ui.dpRatio(), 0.5f); }
+    float W() const { return static_cast<float>(renderer.windowWidth) / dp(); }
+    float H() const { return static_cast<float>(renderer.windowHeight) / dp(); }
+    // Stored layouts the way the settings file gives them.
+    void layouts(const json& list, int active) { game->applySettingsJson({{"hudLayouts", list}, {"hudActive", active}}); }
+
+    // The editor's pointer, in pixels.
+    std::pair<float, float> centreOf(int id) {
+        const HudBox r = hudSlotRect(*game, id, true);
+        return {(r.x + r.width / 2.0f) * dp(), (r.y + r.height / 2.0f) * dp()};
+    }
+    void select(int id) {
+        const auto [x, y] = centreOf(id);
+        hudEditorMouseDown(*game, x, y);
+        hudEditorMouseUp(*game, x, y);
+        ASSERT_EQ(game->hud->hudEditSelected, id);
+    }
+    // Presses the block and moves the pointer by (dx, dy) pixels in steps.
+    void drag(int id, float dx, float dy, int steps = 20) {
+        const auto [x, y] = centreOf(id);
+        hudEditorMouseDown(*game, x, y);
+        ASSERT_EQ(game->hud->hudEditSelected, id);
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            hudEditorMouseMove(*game, x + dx * t, y + dy * t);
+        }
+        hudEditorMouseUp(*game, x + dx, y + dy);
+    }
+    HudBox rect(int id) { return hudSlotRect(*game, id, true); }
+    const std::string& toast() const { return game->hud->toastText; }
+};
+
+}  // namespace qz::test
