@@ -1,5 +1,6 @@
 // Start-screen views, the status line, the image cache and leaving the world.
 #include "game/Game.h"
+#include "hud/HudState.h"
 #include "game/StartState.h"
 
 #include <SDL.h>
@@ -223,6 +224,7 @@ void Game::clearWorld() {
     player.moving = false;
     releaseBackgroundTiles();
     world->walkMask.clear();
+    hud->chat.heldChatLines.clear();  // hints held for a battle of the world left behind
 }
 
 }  // namespace qz

@@ -26,6 +26,7 @@
 #include "hud/HudState.h"
 #include "world/WorldState.h"
 #include "hud/Hud.h"
+#include "hud/chat/Chat.h"
 #include "world/scene/HudEditing.h"
 
 namespace qz {
@@ -55,6 +56,7 @@ void Game::refreshHud() {
         systemsState->systemsDirty = true;
         systemsState->favBarSignature.clear();
     }
+    refreshChatPanel(*this);
     syncSysPanels();
     if (hudDoc) {
         syncFlyToBag();
@@ -62,7 +64,7 @@ void Game::refreshHud() {
     }
 }
 
-void buildHud(Game&) {}
+void buildHud(Game& game) { bindChatPanel(game); }
 
 void Game::showToast(const std::string& text) {
     std::string plain;

@@ -3,7 +3,6 @@
 // refresh flags, the toast line, the chat, the settings window, the mail
 // button's place and the quest guide.
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -49,20 +48,6 @@ struct HudState {
     bool uiHidden = false;
     std::string toastText;
     double toastUntil = 0.0;
-
-    // Chat: the log's lines (channel, speaker, text), oldest first; the
-    // typed line and its history; links waiting to be pasted.
-    bool chatOpen = false;
-    int chatSizeStep = 1;
-    std::vector<std::tuple<int, std::string, std::string>> chatLog;
-    std::vector<std::string> recentChat;  // last 6 chat lines, oldest first
-    std::string typedChat;
-    std::vector<std::string> chatHistory;
-    int chatHistoryIndex = 0;
-    bool focusChatRequest = false;
-    bool chatCaretToEnd = false;
-    std::string pendingChatLink;
-    double pendingChatLinkAt = 0.0;
 
     // Settings window.
     bool configOpen = false;

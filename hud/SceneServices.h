@@ -37,7 +37,6 @@ std::int64_t ownCombatPower(const Game& game);
 // Markup of the "fc" badge and of the VIP icon.
 std::string fcBadgeRml(std::int64_t value);
 std::string vipIconRml(int memberType);
-void startWhisper(Game& game, const std::string& name);
 std::string playerLinkToken(std::int64_t id, const std::string& name);
 // Whether the point lies on the quest guide's title.
 bool hitGuideTitle(Game& game, float x, float y);

@@ -52,7 +52,7 @@ void Game::openHudEditor() {
     s.hudEditorDirty = true;
     hud->configDirty = true;
     // The next HUD refresh applies the chat's visibility again.
-    s.chatShownApplied = !hud->chatOpen;
+    hud->chat.chatShown = !hud->chat.chatOpen;
 }
 
 std::string nextLayoutName(const Game& game) {
@@ -98,7 +98,7 @@ bool hudEditorMouseDown(Game& game, float x, float y) {
     int best = -1;
     float bestArea = 0.0f;
     for (int id : hudBlockIds(game.hud->hudEditBattleSet ? 1 : 0)) {
-        if (id == 8 && game.hud->chatOpen) continue;  // the chat icon sits under the open chat
+        if (id == 8 && game.hud->chat.chatOpen) continue;  // the chat icon sits under the open chat
         const HudBox r = hudSlotRect(game, id, true);
         const bool hit = px >= r.x - kHitMarginDp && px <= r.x + r.width + kHitMarginDp && py >= r.y - kHitMarginDp &&
                          py <= r.y + r.height + kHitMarginDp;

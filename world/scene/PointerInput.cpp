@@ -18,6 +18,7 @@
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
 #include "hud/SceneServices.h"
+#include "hud/chat/Chat.h"
 #include "market/NpcGoal.h"
 #include "social/TeamFollow.h"
 #include "world/scene/HudEditing.h"
@@ -71,7 +72,7 @@ void beginWorldPress(Game& game, float x, float y) {
     MovementState& m = game.world->movement;
     m.worldPressTaken = false;
     if (game.screenState != kScreenMap || game.hud->hudEditorOpen || game.battle->battleActive) return;
-    if (game.hud->chatOpen && !game.hudDoc) return;
+    if (game.hud->chat.chatOpen && !game.hudDoc) return;
     if (hitGuideTitle(game, x, y)) {
         m.worldPressTaken = true;
         return;
@@ -168,8 +169,8 @@ void Game::onMouseUp(float x, float y) {
         battleTap(*this, x / d, y / d);
         return;
     }
-    if (hud->chatOpen && !hudDoc) {
-        hud->chatOpen = false;
+    if (hud->chat.chatOpen && !hudDoc) {
+        hud->chat.chatOpen = false;
         return;
     }
     const auto [wx, wy] = screenToWorld(*this, x, y);

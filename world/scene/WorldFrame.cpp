@@ -205,7 +205,7 @@ void drawHudEditorOverlay(Game& game) {
     else slots = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     const int selected = selectedHudItem(game);
     for (int slot : slots) {
-        if (slot == 8 && game.hud->chatOpen) continue;
+        if (slot == 8 && game.hud->chat.chatOpen) continue;
         const HudBox box = hudSlotRect(game, slot, true);
         const float x = box.x * s, y = box.y * s;
         const float w = std::max(box.width, 16.0f) * s, h = std::max(box.height, 16.0f) * s;
