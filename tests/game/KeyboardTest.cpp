@@ -141,10 +141,10 @@ TEST_F(KeyboardTest, ChatWithoutHudDocument) {
     EXPECT_EQ(game->hud->chat.fallbackChatText, "oi");
     press(SDLK_1);  // ignored
     EXPECT_TRUE(hud.empty());
-    press(SDLK_RETURN);
+    press(SDLK_RETURN);  // sent (what the service receives: tests/hud/chat/ChatInputTest)
     EXPECT_EQ(game->hud->chat.fallbackChatText, "");
-    ASSERT_EQ(game->hud->chat.chatHistory.size(), 1u);
-    EXPECT_EQ(game->hud->chat.chatHistory[0], "oi");
+    EXPECT_TRUE(game->hud->chat.chatHistory.empty()) << "the history belongs to the HUD's input";
+    EXPECT_TRUE(game->hud->chat.chatOpen) << "stays open on desktop";
 }
 
 TEST_F(KeyboardTest, FocusedFieldSwallowsShortcutsAndEscapeOnlyBlurs) {
