@@ -130,9 +130,9 @@ void Game::runEnterHooks() {
             }
         }
     }
-    if (testHooks().chatOpen) hud->chatOpen = true;
+    if (testHooks().chatOpen) hud->chat.chatOpen = true;
     if (const char* fill = testHooks().chatFill.get()) {
-        hud->chatOpen = true;
+        hud->chat.chatOpen = true;
         const int n = static_cast<int>(std::clamp<std::int64_t>(decimal(fill), 1, 1000));
         for (int i = 1; i <= n; ++i) {
             std::string text = "mensagem " + std::to_string(i);
@@ -140,8 +140,8 @@ void Game::runEnterHooks() {
             addChatLine(i % 3 == 0 ? 1 : 0, "Jogador" + std::to_string(i % 7), text, 0, 0);
         }
     }
-    if (const char* size = testHooks().chatSize.get()) hud->chatSizeStep = static_cast<int>(std::clamp<std::int64_t>(decimal(size), 0, 4));
-    if (!mobile) hud->chatOpen = true;
+    if (const char* size = testHooks().chatSize.get()) hud->chat.chatSize = static_cast<int>(std::clamp<std::int64_t>(decimal(size), 0, 4));
+    if (!mobile) hud->chat.chatOpen = true;
     if (testHooks().cfgOpen) {
         hud->settings.open = true;
         hud->settings.editorViewDirty = true;
@@ -151,8 +151,8 @@ void Game::runEnterHooks() {
         hud->hudLayoutKind = 3;
         hud->hudTest = true;
         hud->hudDirty = true;
-        hud->chatSizeStep = 2;
-        hud->chatOpen = true;
+        hud->chat.chatSize = 2;
+        hud->chat.chatOpen = true;
         hud->hudLayoutDirty = true;
     }
     if (const char* edit = testHooks().hudEdit.get()) {

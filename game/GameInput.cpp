@@ -4,6 +4,7 @@
 
 #include "app/BenchScene.h"
 #include "hud/QuestGuide.h"
+#include "hud/chat/Chat.h"
 
 namespace qz {
 
@@ -15,6 +16,7 @@ bool Game::handlePointer(int phase, float x, float y) {
         return true;
     }
     if (worldBuffClick(phase)) return true;
+    if (handleChatPointer(*this, phase, x, y)) return true;
     if (mailButtonPointer(phase, x, y)) return true;
     if (dragGuidePanel(*this, phase, x, y)) return true;
     sysPanelsPointer(phase, x, y);

@@ -22,6 +22,7 @@
 #include "hud/HudState.h"
 #include "battle/Battle.h"
 #include "hud/Hud.h"
+#include "hud/chat/Chat.h"
 #include "world/World.h"
 #include "world/WorldState.h"
 
@@ -83,9 +84,9 @@ void Game::onKeyDown(SDL_Keycode key) {
         return;
     }
 
-    if (hud->chatOpen && !hudDoc) {
+    if (hud->chat.chatOpen && !hudDoc) {
         if (key == SDLK_BACKSPACE) {
-            if (!hud->typedChat.empty()) hud->typedChat.pop_back();
+            if (!hud->chat.fallbackChatText.empty()) hud->chat.fallbackChatText.pop_back();
         } else if (isEnter(key)) {
             sendChatInput(*this);
         }
@@ -119,12 +120,12 @@ void Game::onKeyDown(SDL_Keycode key) {
             return;
         }
         if ((key == SDLK_UP || key == SDLK_DOWN) && (ctrl || gui) && focused->GetId() == "cinput" && hudDoc &&
-            !hud->chatHistory.empty()) {
-            const int top = static_cast<int>(hud->chatHistory.size()) - 1;
-            hud->chatHistoryIndex = std::clamp(hud->chatHistoryIndex + (key == SDLK_UP ? 1 : -1), 0, top);
-            setValueById(hudDoc, "cinput", hud->chatHistory[static_cast<std::size_t>(hud->chatHistoryIndex)]);
-            hud->focusChatRequest = true;
-            hud->chatCaretToEnd = true;
+            !hud->chat.chatHistory.empty()) {
+            const int top = static_cast<int>(hud->chat.chatHistory.size()) - 1;
+            hud->chat.chatHistoryCursor = std::clamp(hud->chat.chatHistoryCursor + (key == SDLK_UP ? 1 : -1), 0, top);
+            setValueById(hudDoc, "cinput", hud->chat.chatHistory[static_cast<std::size_t>(hud->chat.chatHistoryCursor)]);
+            hud->chat.chatFocusPending = true;
+            hud->chat.caretToEndPending = true;
         }
         return;
     }

@@ -85,9 +85,9 @@ void Game::update(double dt) {
     // 4. The connection-lost popup comes back whenever nothing covers it.
     if (start->connectionLost && !isModalOpen()) showDisconnectPopup();
     updateIdleTimers(*this);
-    if (!hud->pendingChatLink.empty() && gameTime >= hud->pendingChatLinkAt) {
-        std::string link = std::move(hud->pendingChatLink);
-        hud->pendingChatLink.clear();
+    if (!hud->chat.pendingChatLink.empty() && gameTime >= hud->chat.pendingChatLinkAt) {
+        std::string link = std::move(hud->chat.pendingChatLink);
+        hud->chat.pendingChatLink.clear();
         insertChatLink(*this, link);
     }
     sfxTestTick();

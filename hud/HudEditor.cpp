@@ -168,7 +168,7 @@ void Game::openHudEditor() {
     hud->hudDirty = true;
     markEditorDirty(*this);
     // The next HUD refresh applies the chat's visibility again.
-    s.chatShownApplied = !hud->chatOpen;
+    hud->chat.chatShown = !hud->chat.chatOpen;
 }
 
 void closeHudEditor(Game& game) {
@@ -180,7 +180,7 @@ void closeHudEditor(Game& game) {
     s.hudPinching = false;
     s.hudRefreshPending = true;
     game.hud->hudDirty = true;
-    s.chatShownApplied = !game.hud->chatOpen;
+    game.hud->chat.chatShown = !game.hud->chat.chatOpen;
     markEditorDirty(game);
 }
 
@@ -299,7 +299,7 @@ bool hudEditorMouseDown(Game& game, float x, float y) {
     int best = -1;
     float bestArea = 0.0f;
     for (int id : hudBlockIds(hudEditSet(game))) {
-        if (id == 8 && game.hud->chatOpen) continue;  // the chat icon sits under the open chat
+        if (id == 8 && game.hud->chat.chatOpen) continue;  // the chat icon sits under the open chat
         const HudBox r = hudSlotRect(game, id, true);
         const bool hit = px >= r.x - kHitMarginDp && px <= r.x + r.width + kHitMarginDp && py >= r.y - kHitMarginDp &&
                          py <= r.y + r.height + kHitMarginDp;

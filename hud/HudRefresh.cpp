@@ -28,6 +28,7 @@
 #include "hud/Hud.h"
 #include "hud/settings/Settings.h"
 #include "hud/QuestGuide.h"
+#include "hud/chat/Chat.h"
 #include "world/scene/HudEditing.h"
 
 namespace qz {
@@ -66,6 +67,7 @@ void Game::refreshHud() {
         systemsState->favBarSignature.clear();
     }
     syncConfig(*this);
+    refreshChatPanel(*this);
     syncSysPanels();
     if (hudDoc) {
         syncFlyToBag();
@@ -73,6 +75,6 @@ void Game::refreshHud() {
     }
 }
 
-void buildHud(Game&) {}
+void buildHud(Game& game) { bindChatPanel(game); }
 
 }  // namespace qz

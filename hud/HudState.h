@@ -3,7 +3,6 @@
 // refresh flags, the toast line, the chat, the settings window, the mail
 // button's place and the quest guide.
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 

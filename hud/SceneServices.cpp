@@ -15,8 +15,6 @@ std::string vipIconRml(int memberType) {
     return memberType > 0 ? "<img src=\"img/vip.png\" style=\"width: 14dp; height: 14dp;\"/>" : std::string();
 }
 
-void startWhisper(Game& game, const std::string& name) { game.showToast("Sussurro para " + name); }
-
 std::string playerLinkToken(std::int64_t id, const std::string& name) { return "[p:" + std::to_string(id) + ":" + name + "]"; }
 
 

@@ -17,7 +17,6 @@ struct Sprite;
 // Markup of the "fc" badge and of the VIP icon.
 std::string fcBadgeRml(std::int64_t value);
 std::string vipIconRml(int memberType);
-void startWhisper(Game& game, const std::string& name);
 std::string playerLinkToken(std::int64_t id, const std::string& name);
 
 }  // namespace qz

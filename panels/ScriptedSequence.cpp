@@ -1,9 +1,13 @@
 // A test and automation hook: QZ_OPEN_SEQ holds comma-separated interface
-// steps that run one every 2.5 s of game time once the game is in the map;
+// steps that run one every 2.5 s of game time once the game is in the map
+// ("press:KEY" and "type:TEXT" go through the event queue like a keyboard;
+// "%XX" in TEXT stands for that byte);
 // QZ_SYS_OPEN opens the systems window once by itself. Nothing happens when
 // neither is set.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -95,6 +99,54 @@ void dumpModal(Rml::ElementDocument* modal) {
     }
 }
 
+// "%XX" written as that byte, so that a typed text may hold the step separator.
+std::string percentDecoded(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+Uint32 gameWindowId(const Game& game) {
+    SDL_Window* window = game.ui ? game.ui->window() : nullptr;
+    return window ? SDL_GetWindowID(window) : 0;
+}
+
+// A key pressed and released through the event queue, as a keyboard would.
+void pushScriptedKey(Game& game, SDL_Keycode key) {
+    for (Uint32 type : {static_cast<Uint32>(SDL_KEYDOWN), static_cast<Uint32>(SDL_KEYUP)}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = gameWindowId(game);
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&e);
+    }
+}
+
+// Typed text through the event queue, one character per event.
+void pushScriptedText(Game& game, const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = 1;
+        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0u) == 0x80u) ++n;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = gameWindowId(game);
+        const std::size_t bytes = std::min(n, sizeof e.text.text - 1);
+        std::copy_n(text.data() + i, bytes, e.text.text);
+        SDL_PushEvent(&e);
+        i += n;
+    }
+}
+
 }  // namespace
 
 void resetSystemsScriptState() {
@@ -145,6 +197,10 @@ void runScriptedStep(Game& game, const std::string& step) {
         openCombat(game);
     } else if (startsWith(step, "key:", rest)) {
         game.onKeyDown(SDL_GetKeyFromName(rest.c_str()));
+    } else if (startsWith(step, "press:", rest)) {
+        pushScriptedKey(game, SDL_GetKeyFromName(rest.c_str()));
+    } else if (startsWith(step, "type:", rest)) {
+        pushScriptedText(game, percentDecoded(rest));
     } else if (startsWith(step, "cmode:", rest)) {
         game.charTabSelect(std::atoi(rest.c_str()));
     } else if (startsWith(step, "qact:", rest)) {

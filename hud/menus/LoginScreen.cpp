@@ -208,10 +208,11 @@ void Game::onTextInput(const char* text) {
             const unsigned char c = static_cast<unsigned char>(*p);
             if (c >= 0x20 && c <= 0x7E && field.size() < kFallbackFieldMax) field.push_back(static_cast<char>(c));
         }
-    } else if (screenState == kScreenMap && hud->chatOpen) {
+    } else if (screenState == kScreenMap && hud->chat.chatOpen) {
         for (char c : foldToAscii(text)) {
             const unsigned char u = static_cast<unsigned char>(c);
-            if (u >= 0x20 && u <= 0x7E && hud->typedChat.size() < kFallbackChatMax) hud->typedChat.push_back(c);
+            if (u >= 0x20 && u <= 0x7E && hud->chat.fallbackChatText.size() < kFallbackChatMax)
+                hud->chat.fallbackChatText.push_back(c);
         }
     }
 }

@@ -35,6 +35,7 @@ void Game::clearWorld() {
     player.moving = false;
     releaseBackgroundTiles();
     world->walkMask.clear();
+    hud->chat.heldChatLines.clear();  // hints held for a battle of the world left behind
     hud->questGuide = nlohmann::json();
     hud->questItemSignature.clear();
     // The HUD toggles, layout, player block and hotbar are rebuilt for the next map.

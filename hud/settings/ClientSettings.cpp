@@ -170,7 +170,7 @@ Game::json Game::settingsJson() {
     doc["bagGoldPaper"] = s.bagGoldPaper;
     doc["bagSilverPaper"] = s.bagSilverPaper;
     doc["guideClosed"] = s.guideClosed;
-    doc["chatSize"] = hud->chatSizeStep;
+    doc["chatSize"] = hud->chat.chatSize;
     doc["quality"] = quality;
     doc["fxLevel"] = fxLevel;
     doc["fps"] = fpsCap;
@@ -219,7 +219,7 @@ void Game::applySettingsJson(const json& doc) {
     s.bagGoldPaper = readBool(doc, "bagGoldPaper", true);
     s.bagSilverPaper = readBool(doc, "bagSilverPaper", true);
     s.guideClosed = readBool(doc, "guideClosed", false);
-    hud->chatSizeStep = readInt(doc, "chatSize", 1, 0, 4);
+    hud->chat.chatSize = readInt(doc, "chatSize", 1, 0, 4);
     quality = readInt(doc, "quality", quality, 0, 2);
     fxLevel = readInt(doc, "fxLevel", 2, 0, 2);
     const bool mobilePlatform = isMobileWord(platform), desktopPlatform = isDesktopPlatform(platform);

@@ -8,6 +8,7 @@
 #include "battle/Battle.h"
 #include "character/CharacterState.h"
 #include "game/Game.h"
+#include "hud/chat/Chat.h"
 #include "game/StartState.h"
 #include "hud/HudState.h"
 #include "hud/settings/Settings.h"
@@ -193,7 +194,12 @@ void Game::handleBackKey() {
         modalClose();
         return;
     }
-    // 2-3. The emote picker and a watched battle have no state of their own here yet.
+    // 2. The emote picker.
+    if (hud->chat.emotePickerOpen) {
+        showEmotePicker(*this, false);
+        return;
+    }
+    // 3. A watched battle has no state of its own here yet.
     // 4. The bag's pending operation, then its selection.
     if (bag.bagOpen && bag.bagToolMode != 0) {
         bag.bagToolMode = 0;

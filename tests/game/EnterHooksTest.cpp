@@ -189,11 +189,11 @@ const HookCase kHookCases[] = {
      }},
     {"HudTestComesAfterTheChatSize", {{"QZ_CHAT_SIZE", "0"}, {"QZ_HUD_TEST", "1"}},
      [](const Game& g) {
-         EXPECT_EQ(g.hud->chatSizeStep, 2);
+         EXPECT_EQ(g.hud->chat.chatSize, 2);
          EXPECT_EQ(g.hud->hudLayoutKind, 3);
          EXPECT_TRUE(g.hud->hudTest);
      }},
-    {"ChatSizeIsClamped", {{"QZ_CHAT_SIZE", "99999999999"}}, [](const Game& g) { EXPECT_EQ(g.hud->chatSizeStep, 4); }},
+    {"ChatSizeIsClamped", {{"QZ_CHAT_SIZE", "99999999999"}}, [](const Game& g) { EXPECT_EQ(g.hud->chat.chatSize, 4); }},
     {"HudEditSel", {{"QZ_HUD_EDIT", "sel"}},
      [](const Game& g) {
          EXPECT_TRUE(g.hud->hudEditorOpen);
@@ -247,7 +247,7 @@ const HookCase kHookCases[] = {
          EXPECT_FALSE(g.hud->hudEditorOpen);
          EXPECT_LT(g.petsState->petOpenAt, 0.0);
          EXPECT_LT(g.petsState->petScriptAt, 0.0);
-         EXPECT_TRUE(g.hud->chatOpen);  // desktop
+         EXPECT_TRUE(g.hud->chat.chatOpen);  // desktop
      }},
 };
 

@@ -121,30 +121,30 @@ TEST_F(KeyboardTest, TypedTextGoesToLoginFieldsAndChatByTheRules) {
     EXPECT_EQ(game->userName.size(), 64u);
 
     game->screenState = kScreenMap;
-    game->hud->chatOpen = true;
+    game->hud->chat.chatOpen = true;
     game->onTextInput("Olá ação");
-    EXPECT_EQ(game->hud->typedChat, "Ola acao");
+    EXPECT_EQ(game->hud->chat.fallbackChatText, "Ola acao");
     game->onTextInput(std::string(300, 'y').c_str());
-    EXPECT_EQ(game->hud->typedChat.size(), 200u);
-    game->hud->chatOpen = false;
-    game->hud->typedChat.clear();
+    EXPECT_EQ(game->hud->chat.fallbackChatText.size(), 200u);
+    game->hud->chat.chatOpen = false;
+    game->hud->chat.fallbackChatText.clear();
     game->onTextInput("q");
-    EXPECT_EQ(game->hud->typedChat, "");
+    EXPECT_EQ(game->hud->chat.fallbackChatText, "");
 }
 
 TEST_F(KeyboardTest, ChatWithoutHudDocument) {
     game->screenState = kScreenMap;
     game->hudDoc = nullptr;
-    game->hud->chatOpen = true;
-    game->hud->typedChat = "oi!";
+    game->hud->chat.chatOpen = true;
+    game->hud->chat.fallbackChatText = "oi!";
     press(SDLK_BACKSPACE);
-    EXPECT_EQ(game->hud->typedChat, "oi");
+    EXPECT_EQ(game->hud->chat.fallbackChatText, "oi");
     press(SDLK_1);  // ignored
     EXPECT_TRUE(hud.empty());
-    press(SDLK_RETURN);
-    EXPECT_EQ(game->hud->typedChat, "");
-    ASSERT_EQ(game->hud->chatHistory.size(), 1u);
-    EXPECT_EQ(game->hud->chatHistory[0], "oi");
+    press(SDLK_RETURN);  // sent (what the service receives: tests/hud/chat/ChatInputTest)
+    EXPECT_EQ(game->hud->chat.fallbackChatText, "");
+    EXPECT_TRUE(game->hud->chat.chatHistory.empty()) << "the history belongs to the HUD's input";
+    EXPECT_TRUE(game->hud->chat.chatOpen) << "stays open on desktop";
 }
 
 TEST_F(KeyboardTest, FocusedFieldSwallowsShortcutsAndEscapeOnlyBlurs) {
@@ -156,7 +156,7 @@ TEST_F(KeyboardTest, FocusedFieldSwallowsShortcutsAndEscapeOnlyBlurs) {
     EXPECT_FALSE(game->hud->uiHidden);
     press(SDLK_ESCAPE);
     EXPECT_EQ(ui.focusElement() == nullptr || ui.focusElement()->GetId() != "cinput", true);
-    EXPECT_FALSE(game->hud->chatOpen);
+    EXPECT_FALSE(game->hud->chat.chatOpen);
     press(SDLK_1);  // no focused field any more: the slot is used
     ASSERT_EQ(hud.size(), 1u);
     EXPECT_EQ(hud[0], std::make_pair(std::string("slot"), std::string("0")));
@@ -166,10 +166,10 @@ TEST_F(KeyboardTest, EscapeInFieldClosesAnOpenModalFirst) {
     enterMap();
     openModal(false);
     focusChatInput();
-    game->hud->chatOpen = true;
+    game->hud->chat.chatOpen = true;
     press(SDLK_ESCAPE);
     EXPECT_FALSE(game->isModalOpen());
-    EXPECT_TRUE(game->hud->chatOpen);  // the back key did not run
+    EXPECT_TRUE(game->hud->chat.chatOpen);  // the back key did not run
 }
 
 TEST_F(KeyboardTest, EnterInATextPromptPressesGoButNotOnRepeats) {
@@ -181,7 +181,7 @@ TEST_F(KeyboardTest, EnterInATextPromptPressesGoButNotOnRepeats) {
     press(SDLK_RETURN);
     ASSERT_EQ(modal.size(), 1u);
     EXPECT_EQ(modal[0].first, "go");
-    EXPECT_FALSE(game->hud->chatOpen);
+    EXPECT_FALSE(game->hud->chat.chatOpen);
 }
 
 TEST_F(KeyboardTest, EnterInTheBagPromptFieldConfirmsIt) {
@@ -207,26 +207,26 @@ TEST_F(KeyboardTest, ChatHistoryBrowsingIsClampedAndAlwaysSwallowed) {
     enterMap();
     focusChatInput();
     press(SDLK_UP, false, KMOD_LCTRL);  // empty history: nothing, still swallowed
-    EXPECT_FALSE(game->hud->focusChatRequest);
+    EXPECT_FALSE(game->hud->chat.chatFocusPending);
     EXPECT_TRUE(hud.empty());
-    game->hud->chatHistory = {"um", "dois", "tres"};
-    game->hud->chatHistoryIndex = 2;
+    game->hud->chat.chatHistory = {"um", "dois", "tres"};
+    game->hud->chat.chatHistoryCursor = 2;
     press(SDLK_UP, false, KMOD_LCTRL);
-    EXPECT_EQ(game->hud->chatHistoryIndex, 2);
+    EXPECT_EQ(game->hud->chat.chatHistoryCursor, 2);
     EXPECT_EQ(getValueById(game->hudDoc, "cinput"), "tres");
-    EXPECT_TRUE(game->hud->focusChatRequest);
-    EXPECT_TRUE(game->hud->chatCaretToEnd);
+    EXPECT_TRUE(game->hud->chat.chatFocusPending);
+    EXPECT_TRUE(game->hud->chat.caretToEndPending);
     press(SDLK_DOWN, false, KMOD_RGUI);
-    EXPECT_EQ(game->hud->chatHistoryIndex, 1);
+    EXPECT_EQ(game->hud->chat.chatHistoryCursor, 1);
     EXPECT_EQ(getValueById(game->hudDoc, "cinput"), "dois");
-    game->hud->chatHistoryIndex = 9;
+    game->hud->chat.chatHistoryCursor = 9;
     press(SDLK_DOWN, false, KMOD_LCTRL);
-    EXPECT_EQ(game->hud->chatHistoryIndex, 2);
-    game->hud->chatHistoryIndex = -4;
+    EXPECT_EQ(game->hud->chat.chatHistoryCursor, 2);
+    game->hud->chat.chatHistoryCursor = -4;
     press(SDLK_DOWN, false, KMOD_LCTRL);
-    EXPECT_EQ(game->hud->chatHistoryIndex, 0);
+    EXPECT_EQ(game->hud->chat.chatHistoryCursor, 0);
     press(SDLK_UP);  // Up without Ctrl: the field keeps it, no walking, no change
-    EXPECT_EQ(game->hud->chatHistoryIndex, 0);
+    EXPECT_EQ(game->hud->chat.chatHistoryCursor, 0);
 }
 
 TEST_F(KeyboardTest, EnterPrefersTheDialogOverTheChat) {
@@ -234,16 +234,16 @@ TEST_F(KeyboardTest, EnterPrefersTheDialogOverTheChat) {
     openModal(false);
     press(SDLK_RETURN);
     ASSERT_EQ(modal.size(), 1u);
-    EXPECT_FALSE(game->hud->chatOpen);
+    EXPECT_FALSE(game->hud->chat.chatOpen);
     press(SDLK_SPACE);
     EXPECT_EQ(modal.size(), 2u);
     game->modalClose();
     game->characterState->modalAction = nullptr;
     press(SDLK_RETURN, true);  // a held Enter opens nothing
-    EXPECT_FALSE(game->hud->chatOpen);
+    EXPECT_FALSE(game->hud->chat.chatOpen);
     press(SDLK_KP_ENTER);
-    EXPECT_TRUE(game->hud->chatOpen);
-    EXPECT_TRUE(game->hud->focusChatRequest);
+    EXPECT_TRUE(game->hud->chat.chatOpen);
+    EXPECT_TRUE(game->hud->chat.chatFocusPending);
 }
 
 TEST_F(KeyboardTest, InterfaceHideCombinations) {

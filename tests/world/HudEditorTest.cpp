@@ -119,7 +119,7 @@ TEST_F(HudEditorTest, OpeningTheEditorStartsFromTheSavedLayouts) {
     EXPECT_TRUE(game->hud->hudEditorOpen);
     EXPECT_EQ(game->hud->hudEditSelected, -1);
     EXPECT_TRUE(layout().hudEditorDirty);
-    EXPECT_EQ(layout().chatShownApplied, !game->hud->chatOpen);
+    EXPECT_EQ(game->hud->chat.chatShown, !game->hud->chat.chatOpen);
     // Editing the built-in layout makes a personal copy with the next name.
     HudLayoutItem* item = editedLayoutItem(*game, 6);
     ASSERT_NE(item, nullptr);

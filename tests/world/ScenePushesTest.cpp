@@ -315,19 +315,19 @@ TEST_F(ScenePushesTest, SayReachesRecentListChatLogAndBalloons) {
         {R"({"msg": "longe", "name": "Fred", "channelId": 0, "id": 55})", "Fred: longe", true, 55},
     };
     for (const Case& c : cases) {
-        game->hud->recentChat.clear();
+        game->hud->chat.recentChat.clear();
         game->world->pendingBalloons.clear();
         clearChatLog(*game);
         game->player.speechText.clear();
         game->world->scenePlayers.at(7).speechText.clear();
         send("onSay", json::array({json::parse(c.record)}));
         if (c.recent) {
-            ASSERT_EQ(game->hud->recentChat.size(), 1u) << c.record;
-            EXPECT_EQ(game->hud->recentChat.back(), c.recent);
+            ASSERT_EQ(game->hud->chat.recentChat.size(), 1u) << c.record;
+            EXPECT_EQ(game->hud->chat.recentChat.back(), c.recent);
         } else {
-            EXPECT_TRUE(game->hud->recentChat.empty()) << c.record;
+            EXPECT_TRUE(game->hud->chat.recentChat.empty()) << c.record;
         }
-        EXPECT_EQ(game->hud->chatLog.size(), c.logged ? 1u : 0u) << c.record;
+        EXPECT_EQ(game->hud->chat.chatLog.size(), c.logged ? 1u : 0u) << c.record;
         if (c.balloonFor) {
             ASSERT_EQ(game->world->pendingBalloons.count(c.balloonFor), 1u) << c.record;
             EXPECT_DOUBLE_EQ(game->world->pendingBalloons.at(c.balloonFor).second, 56.5) << c.record;
@@ -350,21 +350,24 @@ TEST_F(ScenePushesTest, SayReachesRecentListChatLogAndBalloons) {
     game->prefs["allowPrivateMessages"] = true;
     clearChatLog(*game);
     send("onSay", json::parse(R"([{"msg": "psiu", "name": "Caio", "channelId": 4, "id": 7}])"));
-    ASSERT_EQ(game->hud->chatLog.size(), 1u);
-    EXPECT_EQ(game->hud->chatLog[0], std::make_tuple(4, std::string("Caio"), std::string("psiu")));
+    ASSERT_EQ(game->hud->chat.chatLog.size(), 1u);
+    EXPECT_EQ(game->hud->chat.chatLog[0].channel, 4);
+    EXPECT_EQ(game->hud->chat.chatLog[0].name, "Caio");
+    EXPECT_EQ(game->hud->chat.chatLog[0].text, "psiu");
+    EXPECT_EQ(game->hud->chat.chatLog[0].senderId, 7);
 }
 
 TEST_F(ScenePushesTest, RecentChatKeepsTheLastSixLines) {
     start();
     for (int i = 1; i <= 7; ++i)
         send("onSay", json::array({json{{"msg", "m" + std::to_string(i)}, {"name", "A"}, {"channelId", 1}}}));
-    ASSERT_EQ(game->hud->recentChat.size(), 6u);
-    EXPECT_EQ(game->hud->recentChat.front(), "[MUNDO] A: m2");
-    EXPECT_EQ(game->hud->recentChat.back(), "[MUNDO] A: m7");
+    ASSERT_EQ(game->hud->chat.recentChat.size(), 6u);
+    EXPECT_EQ(game->hud->chat.recentChat.front(), "[MUNDO] A: m2");
+    EXPECT_EQ(game->hud->chat.recentChat.back(), "[MUNDO] A: m7");
     send("onSystemSay", json::parse(R"(["aviso"])"));
-    ASSERT_EQ(game->hud->recentChat.size(), 6u);
-    EXPECT_EQ(game->hud->recentChat.front(), "[MUNDO] A: m3");
-    EXPECT_EQ(game->hud->recentChat.back(), "* aviso");
+    ASSERT_EQ(game->hud->chat.recentChat.size(), 6u);
+    EXPECT_EQ(game->hud->chat.recentChat.front(), "[MUNDO] A: m3");
+    EXPECT_EQ(game->hud->chat.recentChat.back(), "* aviso");
 }
 
 TEST_F(ScenePushesTest, SystemSayToastsOnlyWhileBagOpenOrPetWindowAsks) {
@@ -374,16 +377,17 @@ TEST_F(ScenePushesTest, SystemSayToastsOnlyWhileBagOpenOrPetWindowAsks) {
         double toastUntil;
         const char* text;
         bool toast;
+        const char* logged;  // the text the chat keeps (a known leading tag becomes the label)
     };
     const Case cases[] = {
-        {true, 0.0, "Item vendido", true},
-        {false, 0.0, "Item vendido", false},
-        {false, 51.0, "Pet feliz", true},
-        {false, 50.0, "Pet feliz", false},
-        {true, 0.0, "Pacote aberto: 3 itens", false},
-        {true, 0.0, "Troca: voce recebeu 1", false},
-        {true, 0.0, "[ Sistema ] ok", false},
-        {true, 0.0, "[Sistema] ok", true},
+        {true, 0.0, "Item vendido", true, "Item vendido"},
+        {false, 0.0, "Item vendido", false, "Item vendido"},
+        {false, 51.0, "Pet feliz", true, "Pet feliz"},
+        {false, 50.0, "Pet feliz", false, "Pet feliz"},
+        {true, 0.0, "Pacote aberto: 3 itens", false, "Pacote aberto: 3 itens"},
+        {true, 0.0, "Troca: voce recebeu 1", false, "Troca: voce recebeu 1"},
+        {true, 0.0, "[ Sistema ] ok", false, "[ Sistema ] ok"},
+        {true, 0.0, "[Sistema] ok", true, "ok"},
     };
     for (const Case& c : cases) {
         game->inventoryState->bagOpen = c.bagOpen;
@@ -395,13 +399,15 @@ TEST_F(ScenePushesTest, SystemSayToastsOnlyWhileBagOpenOrPetWindowAsks) {
         if (c.toast) {
             EXPECT_EQ(game->hud->toastText, c.text);
         }
-        ASSERT_EQ(game->hud->chatLog.size(), 1u) << c.text << ": the chat always gets it";
-        EXPECT_EQ(game->hud->chatLog[0], std::make_tuple(7, std::string(), std::string(c.text)));
-        EXPECT_EQ(game->hud->recentChat.back(), std::string("* ") + c.text);
+        ASSERT_EQ(game->hud->chat.chatLog.size(), 1u) << c.text << ": the chat always gets it";
+        EXPECT_EQ(game->hud->chat.chatLog[0].channel, 7) << c.text;
+        EXPECT_EQ(game->hud->chat.chatLog[0].name, "") << c.text;
+        EXPECT_EQ(game->hud->chat.chatLog[0].text, c.logged);
+        EXPECT_EQ(game->hud->chat.recentChat.back(), std::string("* ") + c.text);
     }
     clearChatLog(*game);
     for (const char* bad : {"[]", "[5]", "\"x\"", "[null]", "{}"}) send("onSystemSay", json::parse(bad));
-    EXPECT_TRUE(game->hud->chatLog.empty());
+    EXPECT_TRUE(game->hud->chat.chatLog.empty());
 }
 
 TEST_F(ScenePushesTest, EveryScenePushIsClaimedAndSurvivesBadPayloads) {

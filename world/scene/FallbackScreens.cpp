@@ -144,14 +144,14 @@ void drawFallbackChat(Game& game) {
     }
     // 1. Recent lines.
     const std::size_t width = charsFitting(0.55f * W, 0.75f * b);
-    float y = H - 3.2f * b - static_cast<float>(hud.recentChat.size()) * 1.05f * b;
-    for (const std::string& line : hud.recentChat) {
+    float y = H - 3.2f * b - static_cast<float>(hud.chat.recentChat.size()) * 1.05f * b;
+    for (const std::string& line : hud.chat.recentChat) {
         text(game, b / 2.0f, y, 0.75f * b, line.substr(0, width), rgba(235, 240, 250, 255));
         y += 1.05f * b;
     }
     // 2-3. The chat button.
     s.chatButtonRect = {b / 2.0f, H - 2.8f * b, 6.0f * b, 2.2f * b};
-    const bool open = hud.chatOpen;
+    const bool open = hud.chat.chatOpen;
     fill(game, s.chatButtonRect, open ? rgba(200, 150, 50, 230) : rgba(20, 26, 44, 200));
     labelIn(game, s.chatButtonRect, 0.9f * b, "CHAT", open ? rgba(20, 16, 8, 255) : rgba(230, 235, 245, 255));
     // 4. The input box with its caret.
@@ -160,7 +160,7 @@ void drawFallbackChat(Game& game) {
     fill(game, box, kFrame);
     fill(game, box.x + 2, box.y + 2, box.w - 4, box.h - 4, rgba(16, 20, 34, 245));
     const std::size_t fits = charsFitting(0.7f * W - b, b);
-    const std::string& typed = hud.typedChat;
+    const std::string& typed = hud.chat.fallbackChatText;
     const std::string shown = typed.size() > fits ? typed.substr(typed.size() - fits) : typed;
     const float tx = 0.15f * W + b / 2.0f, ty = 4.2f * b + (2.4f * b - b) / 2.0f;
     if (shown.empty()) text(game, tx, ty, b, "MENSAGEM...", rgba(110, 120, 150, 255));

@@ -52,7 +52,6 @@ struct HudLayoutState {
     std::string editorMarkupKey;
     bool hudEditorDirty = false;     // the editor's markup must be rebuilt
     bool hudRefreshPending = false;  // the HUD refresh runs its full update next frame
-    bool chatShownApplied = false;   // chat visibility the HUD refresh applied last
 
     // Pointer in the editor: press, drag and pinch of the selected block.
     bool hudDragging = false;

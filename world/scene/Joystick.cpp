@@ -58,7 +58,7 @@ void Game::onArrowKey(SDL_Keycode key, bool pressed) {
         m.arrowKeys &= ~bit;
         return;
     }
-    if (screenState != kScreenMap || hud->hudEditorOpen || battle->battleActive || (hud->chatOpen && !hudDoc)) return;
+    if (screenState != kScreenMap || hud->hudEditorOpen || battle->battleActive || (hud->chat.chatOpen && !hudDoc)) return;
     if (followsTeamCaptain(*this)) {
         teamFollowHint(*this);
         return;

@@ -19,6 +19,7 @@
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
 #include "hud/SceneServices.h"
+#include "hud/chat/Chat.h"
 #include "market/NpcGoal.h"
 #include "social/TeamFollow.h"
 #include "world/scene/HudEditing.h"
@@ -72,7 +73,7 @@ void beginWorldPress(Game& game, float x, float y) {
     MovementState& m = game.world->movement;
     m.worldPressTaken = false;
     if (game.screenState != kScreenMap || game.hud->hudEditorOpen || game.battle->battleActive) return;
-    if (onFallbackChatButton(game, x, y) || (game.hud->chatOpen && !game.hudDoc)) return;
+    if (onFallbackChatButton(game, x, y) || (game.hud->chat.chatOpen && !game.hudDoc)) return;
     if (hitGuideTitle(game, x, y)) {
         m.worldPressTaken = true;
         return;
@@ -165,7 +166,7 @@ void Game::onMouseUp(float x, float y) {
     if (screenState != kScreenMap) return;
     if (endWorldPress(*this)) return;  // the press already walked
     if (onFallbackChatButton(*this, x, y)) {
-        hud->chatOpen = !hud->chatOpen;
+        hud->chat.chatOpen = !hud->chat.chatOpen;
         return;
     }
     if (battle->battleActive) {
@@ -173,8 +174,8 @@ void Game::onMouseUp(float x, float y) {
         battleTap(*this, x / d, y / d);
         return;
     }
-    if (hud->chatOpen && !hudDoc) {
-        hud->chatOpen = false;
+    if (hud->chat.chatOpen && !hudDoc) {
+        hud->chat.chatOpen = false;
         return;
     }
     const auto [wx, wy] = screenToWorld(*this, x, y);

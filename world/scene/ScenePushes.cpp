@@ -230,7 +230,7 @@ bool onSay(Game& game, const std::string&, const json& data) {
     if (msg.empty()) return true;
     const std::string speakerName = jsonString(*rec, "name");
     const int channel = jsonInt(*rec, "channelId", 0, kJsonDecimalText);
-    pushRecent(game.hud->recentChat, channelPrefix(channel) + speakerName + ": " + msg);
+    pushRecent(game.hud->chat.recentChat, channelPrefix(channel) + speakerName + ": " + msg);
     const std::int64_t speaker = jsonId(*rec, "id");
     if (channel == 4 && !game.prefEnabled("allowPrivateMessages")) return true;
     game.addChatLine(channel, speakerName, msg, speaker, jsonInt(*rec, "pmLevel", 0, kJsonDecimalText));
@@ -257,7 +257,7 @@ bool onSystemSay(Game& game, const std::string&, const json& data) {
     if ((game.inventoryState->bagOpen || game.gameTime < game.world->sysSayToastUntil) && !startsWith(s, "Troca: voce ") && !startsWith(s, "[ ") &&
         !startsWith(s, "Pacote aberto"))
         game.showToast(s);
-    pushRecent(game.hud->recentChat, "* " + s);
+    pushRecent(game.hud->chat.recentChat, "* " + s);
     if (!logTradeResult(game, s)) game.addChatLine(7, "", s, 0, 0);
     return true;
 }
@@ -389,7 +389,6 @@ bool Game::handleScenePush(const std::string& name, const json& data) {
 
 void showTimedBanner(Game&, const json& record) { (void)record; }
 void noSpeakerPrompt(Game&, const json& record) { (void)record; }
-void speakerChatPrompt(Game&, const json& record) { (void)record; }
 void intimacyPrompt(Game&, const json& record) { (void)record; }
 void microRadarOpen(Game&, const json& record) { (void)record; }
 void microRadarResults(Game&, const json& record) { (void)record; }

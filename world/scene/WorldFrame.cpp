@@ -203,7 +203,7 @@ void drawHudEditorOverlay(Game& game) {
     const std::vector<int> slots = hudBlockIds(hudEditSet(game));
     const int selected = selectedHudItem(game);
     for (int slot : slots) {
-        if (slot == 8 && game.hud->chatOpen) continue;
+        if (slot == 8 && game.hud->chat.chatOpen) continue;
         const HudBox box = hudSlotRect(game, slot, true);
         const float x = box.x * s, y = box.y * s;
         const float w = std::max(box.width, 16.0f) * s, h = std::max(box.height, 16.0f) * s;

@@ -51,7 +51,7 @@ TEST_F(ClientSettingsTest, DocumentKeysAreCheckedAndClamped) {
         {"small zoom", {{"battleZoom", 5}}, [](Game& g) { EXPECT_EQ(g.battleZoom, 50); }},
         {"hotbar rows", {{"hbRows", 2}}, [](Game& g) { EXPECT_EQ(g.world->layout.hbRows, 1); }},
         {"three rows", {{"hbRows", 3}}, [](Game& g) { EXPECT_EQ(g.world->layout.hbRows, 3); }},
-        {"chat size", {{"chatSize", 9.7}}, [](Game& g) { EXPECT_EQ(g.hud->chatSizeStep, 4); }},
+        {"chat size", {{"chatSize", 9.7}}, [](Game& g) { EXPECT_EQ(g.hud->chat.chatSize, 4); }},
         {"toggles", {{"showPing", false}, {"sideCollapsed", true}, {"bagGoldPaper", false}},
          [](Game& g) {
              EXPECT_FALSE(g.world->layout.showPing);

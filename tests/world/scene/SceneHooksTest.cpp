@@ -100,8 +100,8 @@ TEST_F(SceneHooksTest, SimulatedPlayersWanderTalkAndOutliveAPresenceList) {
     EXPECT_TRUE(walked);
     EXPECT_TRUE(spoke);
     bool chatted = false;
-    for (const auto& line : game->hud->chatLog)
-        if (std::get<1>(line).rfind("Viajante", 0) == 0) chatted = true;
+    for (const auto& line : game->hud->chat.chatLog)
+        if (line.name.rfind("Viajante", 0) == 0) chatted = true;
     EXPECT_TRUE(chatted) << "what they say reaches the chat";
 
     // A new map gets its own simulated players; the list is rebuilt.

@@ -1,0 +1,337 @@
+// The chat panel of the HUD: channel tabs, the log view rebuilt from the
+// lines, sender badges and names, scrolling that follows new lines unless the
+// player scrolled away or locked the chat, and taps and drags on the log.
+#include "game/Game.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "hud/Hud.h"
+#include "hud/HudState.h"
+#include "hud/SceneServices.h"
+#include "hud/chat/Chat.h"
+#include "hud/pending/ChatlogPending.h"
+#include "panels/PanelMarkup.h"
+#include "rml/Rml.h"
+#include "social/Speaker.h"
+#include "util/Escape.h"
+
+namespace qz {
+
+namespace {
+
+struct ChatTab {
+    const char* label;
+    int channel;  // -1: every channel
+};
+
+constexpr ChatTab kTabs[kChatTabCount] = {
+    {"Todos", -1}, {"Mundo", 1}, {"Local", 0}, {"Guilda", 2}, {"Equipe", 3},
+    {"Sussur.", 4}, {"Dicas", 9}, {"Sistema", 7}, {"Evento", 8},
+};
+
+struct Badge {
+    const char* colour;
+    const char* label;
+};
+
+constexpr Badge kBadges[] = {
+    {"#ffffff", "Diamantes brancos"}, {"#00ff00", "Diamante verde"},   {"#0066ff", "Diamante azul"},
+    {"#ff33ff", "Diamante roxo"},     {"#fa5b05", "Diamante laranja"}, {"#ffff00", "Diamante"},
+    {"#ff0000", "Diamante vermelho"}, {"#666666", "Diamante Preto"},
+};
+
+constexpr float kAtEndSlackPx = 6.0f;
+constexpr float kScrollToEnd = 1000000.0f;
+constexpr float kTapToleranceDp = 10.0f;
+constexpr float kDragStartDp = 6.0f;
+
+int readIndex(const std::string& text) {
+    return static_cast<int>(std::clamp<long long>(std::strtoll(text.c_str(), nullptr, 10), INT_MIN, INT_MAX));
+}
+
+float uiScale(const Game& game) { return std::max(game.ui ? game.ui->dpRatio() : 1.0f, 0.5f); }
+
+// The test aid that puts the log at a fixed scroll position after every rebuild.
+const char* fixedChatScroll() {
+    static const char* value = std::getenv("QZ_CHAT_SCROLL");
+    return value;
+}
+
+void toggleLock(Game& game) {
+    ChatState& chat = game.hud->chat;
+    chat.chatLocked = !chat.chatLocked;
+    chat.chatLockedCount = static_cast<std::int64_t>(chat.chatLog.size());
+    game.hud->hudDirty = true;
+    chat.chatDirty = true;
+    game.showToast(chat.chatLocked ? "Chat travado: novas mensagens não rolam a lista." : "Chat destravado.");
+}
+
+void changeChatSize(Game& game, int step) {
+    ChatState& chat = game.hud->chat;
+    chat.chatSize = std::clamp(chat.chatSize + step, 0, 4);
+    game.saveSettings();
+}
+
+}  // namespace
+
+bool chatTabShows(int tab, int channel) {
+    if (tab < 0 || tab >= kChatTabCount) return false;
+    return kTabs[tab].channel < 0 || kTabs[tab].channel == channel;
+}
+
+const char* chatTabLabel(int tab) { return tab >= 0 && tab < kChatTabCount ? kTabs[tab].label : ""; }
+
+std::string tagSpanRml(const std::string& colour, const std::string& text) {
+    return "<span class=\"tg\" style=\"color: " + colour + ";\">" + text + "</span>";
+}
+
+std::string pmLevelBadgeRml(int pmLevel) {
+    if (pmLevel >= 1 && pmLevel <= 8) {
+        const Badge& b = kBadges[pmLevel - 1];
+        return tagSpanRml(b.colour, std::string("[") + b.label + "]");
+    }
+    if (pmLevel == 9)
+        return tagSpanRml("#00ff00", "[") + tagSpanRml("#ff33ff", "Cor") + tagSpanRml("#eebb22", "Perfurar") +
+               tagSpanRml("#ff0000", "]");
+    return {};
+}
+
+std::string chatLogLineRml(Game& game, const ChatLine& line) {
+    static constexpr char kOutgoing[] = "Para ";
+    const bool outgoing = line.channel == 4 && line.name.rfind(kOutgoing, 0) == 0;
+    const std::string shown = outgoing ? line.name.substr(sizeof kOutgoing - 1) : line.name;
+    const bool system = line.senderId <= 0 && line.name == "Sistema";
+
+    std::string nameRml;
+    if (!shown.empty()) {
+        if (line.senderId > 0) {
+            std::vector<std::string>& actions = game.hud->chat.chatLinkActions;
+            actions.push_back("@" + std::to_string(line.senderId) + "|" + shown);
+            nameRml = "<span class=\"lk hit nm\" data-act=\"clink\" data-id=\"";
+            nameRml += std::to_string(actions.size() - 1);
+            nameRml += '"';
+            nameRml += dataLinkAttr(playerLinkToken(line.senderId, shown));
+            nameRml += " style=\"color: #ff9900;\">";
+        } else {
+            nameRml = "<span class=\"lk\" style=\"color: ";
+            nameRml += system ? "#ff0000" : "#ff9900";
+            nameRml += ";\">";
+        }
+        nameRml += '[';
+        nameRml += escapeRml(shown);
+        nameRml += "]</span>";
+        nameRml += outgoing ? " diz:" : ":";
+    }
+
+    std::string rml = "<div style=\"color: " + line.lineColor + ";\">";
+    const std::string tag = tagSpanRml(line.tagColor, escapeRml(line.label));
+    if (outgoing) rml += "Você para " + nameRml;
+    else if (system) rml += pmLevelBadgeRml(line.pmLevel) + tag + nameRml;
+    else rml += tag + pmLevelBadgeRml(line.pmLevel) + nameRml;
+    rml += chatLineRml(game, line.text, 9999);
+    rml += "</div>";
+    return rml;
+}
+
+void syncChat(Game& game) {
+    ChatState& chat = game.hud->chat;
+    chat.chatDirty = false;
+    chat.chatLinkActions.clear();
+    Rml::ElementDocument* doc = game.hudDoc;
+
+    std::string tabs;
+    for (int i = 0; i < kChatTabCount; ++i) {
+        tabs += "<button class=\"ctab hit";
+        if (i == chat.chatTab) tabs += " on";
+        tabs += "\" data-act=\"chat-tab\" data-id=\"" + std::to_string(i) + "\" style=\"left:" + std::to_string(32 + 31 * i) +
+                "dp;\">" + kTabs[i].label + "</button>";
+    }
+    setRmlById(doc, "ctabs", tabs);
+
+    std::size_t count = chat.chatLog.size();
+    if (chat.chatLocked)
+        count = std::min<std::size_t>(count, static_cast<std::size_t>(std::max<std::int64_t>(chat.chatLockedCount, 0)));
+
+    Rml::Element* log = doc ? doc->GetElementById("clog") : nullptr;
+    Rml::Element* inner = doc ? doc->GetElementById("clog-in") : nullptr;
+    bool atEnd = true;
+    float scrollTop = 0.0f;
+    if (log) {
+        scrollTop = log->GetScrollTop();
+        atEnd = scrollTop + log->GetClientHeight() >= log->GetScrollHeight() - kAtEndSlackPx;
+    }
+
+    std::string lines;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ChatLine& line = chat.chatLog[i];
+        if (!chatTabShows(chat.chatTab, line.channel)) continue;
+        lines += chatLogLineRml(game, line);
+    }
+    if (inner && game.ui && !game.ui->fontFamily.empty()) inner->SetProperty("font-family", game.ui->fontFamily);
+    setRmlById(doc, "clog-in", lines);
+
+    if (log && inner) {
+        // Few lines sit at the bottom of the box.
+        inner->SetProperty("padding-top", "0px");
+        doc->UpdateDocument();
+        const float gap = log->GetClientHeight() - inner->GetOffsetHeight();
+        if (gap > 0.5f) {
+            inner->SetProperty("padding-top", std::to_string(static_cast<int>(gap)) + "px");
+            doc->UpdateDocument();
+        }
+    }
+    if (log) {
+        if ((atEnd && !chat.chatLocked) || chat.chatScrollToEnd) log->SetScrollTop(kScrollToEnd);
+        else log->SetScrollTop(scrollTop);
+        if (const char* fixed = fixedChatScroll()) log->SetScrollTop(static_cast<float>(std::atof(fixed)));
+    }
+    chat.chatScrollToEnd = false;
+}
+
+void refreshChatPanel(Game& game) {
+    Rml::ElementDocument* doc = game.hudDoc;
+    if (!doc) return;
+    ChatState& chat = game.hud->chat;
+    const bool editing = game.hud->hudEditorOpen;
+    if (chat.chatOpen != chat.chatShown) {
+        chat.chatShown = chat.chatOpen;
+        setPropertyById(doc, "chatpanel", "display", chat.chatOpen || editing ? "block" : "none");
+        setPropertyById(doc, "chat", "display", chat.chatOpen ? "none" : "block");
+        chat.chatDirty = true;
+        if (!chat.chatOpen) showEmotePicker(game, false);
+    }
+    if (chat.chatFocusPending && chat.chatOpen && chat.chatShown) {
+        if (Rml::Element* input = doc->GetElementById("cinput")) {
+            input->Focus();
+            if (game.ui && game.ui->focusElement() == input) {
+                chat.chatFocusPending = false;
+                if (chat.caretToEndPending) {
+                    chat.caretToEndPending = false;
+                    if (auto* field = dynamic_cast<Rml::ElementFormControlInput*>(input)) {
+                        const int length = static_cast<int>(field->GetValue().size());
+                        field->SetSelectionRange(length, length);
+                    }
+                }
+            }
+        }
+    }
+    if ((chat.chatOpen || editing) && chat.chatDirty) syncChat(game);
+}
+
+Rml::Element* chatLinkAt(Game& game, float x, float y, bool* inChat) {
+    if (inChat) *inChat = false;
+    if (!game.hudDoc) return nullptr;
+    // The document layer's own point test follows the HUD block's transform
+    // (layouts move and scale the chat) and the rows of a wrapped link.
+    const Rml::Vector2f point{x, y};
+    for (const char* id : {"clog", "cpin"}) {
+        Rml::Element* box = game.hudDoc->GetElementById(id);
+        if (!box || !box->IsVisible(true) || !box->IsPointWithinElement(point)) continue;
+        if (inChat) *inChat = true;
+        std::vector<Rml::Element*> links;
+        box->QuerySelectorAll(links, ".lk.hit");
+        for (Rml::Element* link : links)
+            if (link->IsPointWithinElement(point)) return link;
+        return nullptr;  // a point in the log never reaches the pinned box
+    }
+    return nullptr;
+}
+
+bool handleChatPointer(Game& game, int phase, float x, float y) {
+    ChatState& chat = game.hud->chat;
+    ChatPress& press = chat.chatPress;
+    const float scale = uiScale(game);
+
+    // Taps on links: the link under the release must be the one pressed.
+    if (game.hudDoc && game.screenState == kScreenMap && !game.hud->hudEditorOpen) {
+        if (phase == 0) {
+            press.action.clear();
+            press.id.clear();
+            if (Rml::Element* link = chatLinkAt(game, x, y)) {
+                press.action = link->GetAttribute("data-act");
+                press.id = link->GetAttribute("data-id");
+                press.x = x;
+                press.y = y;
+            }
+        } else if (phase == 2 && !press.action.empty()) {
+            const std::string action = std::move(press.action), id = std::move(press.id);
+            press.action.clear();
+            press.id.clear();
+            const float tolerance = scale * kTapToleranceDp;
+            if (std::fabs(x - press.x) <= tolerance && std::fabs(y - press.y) <= tolerance) {
+                Rml::Element* link = chatLinkAt(game, x, y);
+                if (link && !press.active && game.hudAction && link->GetAttribute("data-act") == action &&
+                    link->GetAttribute("data-id") == id) {
+                    chat.chatLinkRunning = true;
+                    auto handler = game.hudAction;  // the action may replace the handler
+                    handler(action, id);
+                    chat.chatLinkRunning = false;
+                }
+            }
+        }
+    }
+
+    // Dragging scrolls an overflowing log.
+    if (!game.hudDoc || !(chat.chatOpen || game.hud->hudEditorOpen)) {
+        press.armed = false;
+        return false;
+    }
+    Rml::Element* log = game.hudDoc->GetElementById("clog");
+    if (!log) return false;
+    if (phase == 0) {
+        press.armed = log->IsPointWithinElement({x, y}) && log->GetScrollHeight() > log->GetClientHeight() + 1.0f;
+        press.pressY = y;
+        press.scrollTopAtPress = log->GetScrollTop();
+        press.active = false;
+        return false;
+    }
+    if (!press.armed) return false;
+    if (phase == 1) {
+        if (std::fabs(y - press.pressY) > scale * kDragStartDp) press.active = true;
+        if (press.active) log->SetScrollTop(press.scrollTopAtPress - (y - press.pressY));
+        return press.active;
+    }
+    press.armed = false;
+    return press.active;
+}
+
+bool chatAction(Game& game, const std::string& act, const std::string& id) {
+    ChatState& chat = game.hud->chat;
+    if (act == "chat") {
+        chat.chatOpen = !chat.chatOpen;
+        showEmotePicker(game, false);
+    } else if (act == "chat-emo") {
+        showEmotePicker(game, !chat.emotePickerOpen);
+    } else if (act == "chat-emopick") {
+        insertEmote(game, readIndex(id));
+    } else if (act == "chat-send") {
+        sendChatInput(game);
+    } else if (act == "chat-clear") {
+        clearChatLog(game);
+    } else if (act == "chat-tab") {
+        chat.chatTab = readIndex(id);
+        chat.chatScrollToEnd = true;
+        chat.chatDirty = true;
+    } else if (act == "chat-chan") {
+        if (chat.speakerItemId > 0) chat.speakerItemId = 0;
+        else chat.chatSendChannel = (chat.chatSendChannel + 1) % 4;
+        applySpeakerChannel(game);
+    } else if (act == "chat-expand") {
+        changeChatSize(game, 1);
+    } else if (act == "chat-collapse") {
+        changeChatSize(game, -1);
+    } else if (act == "chat-lock") {
+        toggleLock(game);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qz

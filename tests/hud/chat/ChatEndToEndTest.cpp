@@ -1,0 +1,92 @@
+// The real program against the fake service: in the map the keyboard opens
+// the chat with Enter, types a line with accents and sends it with Enter;
+// the service receives it on the local channel, sends it back, and the log
+// shows it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ClientProcess.h"
+#include "support/FakeService.h"
+#include "tests/game/GameFixture.h"
+
+namespace qz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+// Light pixels (all channels above 200) in the lower-left quarter, where the chat sits.
+int lightPixelsLowerLeft(const std::vector<unsigned char>& px, int w, int h) {
+    int count = 0;
+    for (int y = h / 2; y < h; ++y)
+        for (int x = 0; x < w / 2; ++x) {
+            const unsigned char* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++count;
+        }
+    return count;
+}
+
+class ChatEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
+        ASSERT_TRUE(service.running()) << service.error();
+        cache = fs::temp_directory_path() / ("qz-chat-e2e-" + std::to_string(getpid()));
+        fs::remove_all(cache);
+        fs::create_directories(cache / "shots");
+    }
+    void TearDown() override {
+        client.kill();
+        std::error_code ec;
+        fs::remove_all(cache, ec);
+    }
+    json said() {
+        const json log = json::parse(service.control(R"({"op": "chat-log"})"), nullptr, false);
+        return log.is_object() ? log.value("said", json::array()) : json::array();
+    }
+
+    FakeService service;
+    fs::path cache;
+    ClientProcess client;
+};
+
+TEST_F(ChatEndToEndTest, EnterOpensTheChatAndALineWithAccentsReachesTheService) {
+    const std::vector<std::string> env = {
+        "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1", "QZ_WINDOW=800x600",
+        "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(), "QZ_CACHE_DIR=" + cache.string() + "/",
+        "QZ_UI_DIR=" + sourceDir() + "/ui", "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV=onSay",
+        // Enter opens the chat, the line is typed (%2C is the comma), Enter sends it.
+        "QZ_OPEN_SEQ=press:Return,type:Olá%2C mundo ção,press:Return,key:F24",
+        "QZ_SEQ_SHOT=" + (cache / "shots").string()};
+    ASSERT_TRUE(client.start(env, cache / "stderr.txt")) << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return !said().empty(); }, 180)) << readFile(cache / "stderr.txt");
+    const json lines = said();
+    ASSERT_EQ(lines.size(), 1u) << lines.dump();
+    EXPECT_EQ(lines[0]["channel"], 0) << "the local channel, the input's first";
+    EXPECT_EQ(lines[0]["text"], "Olá, mundo ção");
+    EXPECT_EQ(lines[0]["cid"], 101);
+
+    // The service sends the line back; the log shows it in the last shot.
+    std::vector<unsigned char> before, after;
+    int w0 = 0, h0 = 0, w = 0, h = 0;
+    ASSERT_TRUE(client.waitUntil([&] { return readFinishedScreenshot(cache / "shots" / "passo3.bmp", after, w, h); }, 60))
+        << readFile(cache / "stderr.txt");
+    ASSERT_TRUE(readFinishedScreenshot(cache / "shots" / "passo0.bmp", before, w0, h0));
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    bool echoed = false;
+    for (const auto& [n, name] : dumpedEvents(cache)) echoed = echoed || name == "onSay";
+    EXPECT_TRUE(echoed);
+    EXPECT_GT(lightPixelsLowerLeft(after, w, h), lightPixelsLowerLeft(before, w0, h0) + 40)
+        << "the line in the log";
+    EXPECT_EQ(client.stop().code, 0);
+    EXPECT_EQ(readFile(cache / "stderr.txt").find("excecao ignorada"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -1,0 +1,326 @@
+// The chat panel of the HUD: line markup, tabs, lines at the bottom of the
+// box, following new lines, taps on links and drags of the log, the panel's
+// acts, and what the real renderer draws of it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ui/UiHelpers.h"
+#include "hud/Hud.h"
+#include "hud/HudState.h"
+#include "hud/SceneServices.h"
+#include "hud/chat/Chat.h"
+#include "panels/PanelMarkup.h"
+#include "rml/Rml.h"
+#include "tests/game/GameFixture.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+class ChatPanelTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        makeGame();
+        game->hudAction = [this](const std::string& act, const std::string& id) {
+            taps.emplace_back(act, id);
+            runningDuringTap = game->hud->chat.chatLinkRunning;
+        };
+        game->handleEvent({"qz:entered", json{{"characterId", 101}}});
+        frame();
+        s = std::max(ui.dpRatio(), 0.5f);
+    }
+    ChatState& chat() { return game->hud->chat; }
+    Rml::Element* byId(const char* id) { return game->hudDoc->GetElementById(id); }
+    // Lines enter through the log; the next frame shows them.
+    void addLines(int n, int channel = 0, const std::string& name = "Ana", std::int64_t id = 0) {
+        for (int i = 0; i < n; ++i) game->addChatLine(channel, name, "linha " + std::to_string(i), id, 0);
+        frame();
+    }
+    // The leftmost, then topmost, window pixel that the element covers on
+    // screen (the HUD block may be moved and scaled by the layout).
+    bool pointOn(Rml::Element* e, float& x, float& y) {
+        for (int px = 0; px < kWidth; ++px)
+            for (int py = 0; py < kHeight; ++py)
+                if (e->IsPointWithinElement({px + 0.5f, py + 0.5f})) {
+                    x = px + 0.5f;
+                    y = py + 0.5f;
+                    return true;
+                }
+        return false;
+    }
+    float maxScroll() { return byId("clog")->GetScrollHeight() - byId("clog")->GetClientHeight(); }
+
+    std::vector<std::pair<std::string, std::string>> taps;
+    bool runningDuringTap = false;
+    float s = 1.0f;
+};
+
+TEST_F(ChatPanelTest, EnteringTheMapOpensTheChatOnDesktop) {
+    EXPECT_TRUE(chat().chatOpen);
+    EXPECT_TRUE(chat().chatShown);
+    EXPECT_TRUE(byId("chatpanel")->IsVisible());
+    EXPECT_FALSE(byId("chat")->IsVisible());
+    chatAction(*game, "chat", "");
+    frame();
+    EXPECT_FALSE(byId("chatpanel")->IsVisible());
+    EXPECT_TRUE(byId("chat")->IsVisible());
+}
+
+TEST_F(ChatPanelTest, LineMarkup) {
+    struct Case {
+        int channel;
+        const char* name;
+        std::int64_t id;
+        int pm;
+        std::string want;
+    };
+    const std::string badge2 = "<span class=\"tg\" style=\"color: #00ff00;\">[Diamante verde]</span>";
+    const Case cases[] = {
+        {1, "Ana", 0, 0,
+         "<div style=\"color: #eebb22;\"><span class=\"tg\" style=\"color: #eebb22;\">[Mundo]</span>"
+         "<span class=\"lk\" style=\"color: #ff9900;\">[Ana]</span>:oi</div>"},
+        {1, "Ana", 0, 2,
+         "<div style=\"color: #eebb22;\"><span class=\"tg\" style=\"color: #eebb22;\">[Mundo]</span>" + badge2 +
+             "<span class=\"lk\" style=\"color: #ff9900;\">[Ana]</span>:oi</div>"},
+        {4, "Para Bia", 0, 2,
+         "<div style=\"color: #9933ee;\">Você para <span class=\"lk\" style=\"color: #ff9900;\">[Bia]</span> diz:oi</div>"},
+        {4, "Para ", 0, 0, "<div style=\"color: #9933ee;\">Você para oi</div>"},
+        {7, "Sistema", 0, 2,
+         "<div style=\"color: #eeee00;\">" + badge2 + "<span class=\"tg\" style=\"color: #eeee00;\">[Sistema]</span>"
+             "<span class=\"lk\" style=\"color: #ff0000;\">[Sistema]</span>:oi</div>"},
+        {7, "", 0, 0, "<div style=\"color: #eeee00;\"><span class=\"tg\" style=\"color: #eeee00;\">[Sistema]</span>oi</div>"},
+        {0, "<b>&", 0, 0,
+         "<div style=\"color: #eeeeee;\"><span class=\"tg\" style=\"color: #eeeeee;\">[Local]</span>"
+         "<span class=\"lk\" style=\"color: #ff9900;\">[&lt;b&gt;&amp;]</span>:oi</div>"},
+    };
+    for (const Case& c : cases) {
+        clearChatLog(*game);
+        game->addChatLine(c.channel, c.name, "oi", c.id, c.pm);
+        chat().chatLinkActions.clear();
+        EXPECT_EQ(chatLogLineRml(*game, chat().chatLog.back()), c.want) << c.name;
+        EXPECT_TRUE(chat().chatLinkActions.empty()) << c.name;
+    }
+    // A sender with an id is a player link, even when called "Sistema".
+    clearChatLog(*game);
+    game->addChatLine(7, "Sistema", "oi", 7, 0);
+    chat().chatLinkActions = {"antes"};
+    EXPECT_EQ(chatLogLineRml(*game, chat().chatLog.back()),
+              "<div style=\"color: #eeee00;\"><span class=\"tg\" style=\"color: #eeee00;\">[Sistema]</span>"
+              "<span class=\"lk hit nm\" data-act=\"clink\" data-id=\"1\"" +
+                  dataLinkAttr(playerLinkToken(7, "Sistema")) + " style=\"color: #ff9900;\">[Sistema]</span>:oi</div>");
+    EXPECT_EQ(chat().chatLinkActions, (std::vector<std::string>{"antes", "@7|Sistema"}));
+}
+
+TEST_F(ChatPanelTest, SenderBadges) {
+    const std::pair<int, const char*> named[] = {
+        {1, "<span class=\"tg\" style=\"color: #ffffff;\">[Diamantes brancos]</span>"},
+        {4, "<span class=\"tg\" style=\"color: #ff33ff;\">[Diamante roxo]</span>"},
+        {6, "<span class=\"tg\" style=\"color: #ffff00;\">[Diamante]</span>"},
+        {8, "<span class=\"tg\" style=\"color: #666666;\">[Diamante Preto]</span>"},
+        {9, "<span class=\"tg\" style=\"color: #00ff00;\">[</span><span class=\"tg\" style=\"color: #ff33ff;\">Cor</span>"
+            "<span class=\"tg\" style=\"color: #eebb22;\">Perfurar</span><span class=\"tg\" style=\"color: #ff0000;\">]</span>"},
+        {0, ""}, {-1, ""}, {10, ""},
+    };
+    for (const auto& [level, want] : named) EXPECT_EQ(pmLevelBadgeRml(level), want) << level;
+}
+
+TEST_F(ChatPanelTest, TabsFilterTheLog) {
+    game->addChatLine(0, "A", "local", 0, 0);
+    game->addChatLine(1, "A", "mundo", 0, 0);
+    game->addChatLine(4, "A", "psiu", 0, 0);
+    game->addChatLine(5, "A", "cinco", 0, 0);
+    game->addChatLine(6, "A", "seis", 0, 0);
+    struct Case {
+        const char* tab;
+        int lines;
+    };
+    const Case cases[] = {{"0", 5}, {"5", 1}, {"2", 1}, {"1", 1}, {"8", 0}, {"x", 5}};
+    for (const Case& c : cases) {
+        chatAction(*game, "chat-tab", c.tab);
+        EXPECT_TRUE(chat().chatScrollToEnd);
+        frame();
+        EXPECT_FALSE(chat().chatDirty);
+        EXPECT_EQ(byId("clog-in")->GetNumChildren(), c.lines) << c.tab;
+        Rml::Element* tabs = byId("ctabs");
+        ASSERT_EQ(tabs->GetNumChildren(), kChatTabCount);
+        for (int i = 0; i < kChatTabCount; ++i) {
+            Rml::Element* t = tabs->GetChild(i);
+            EXPECT_EQ(t->IsClassSet("on"), i == chat().chatTab) << i;
+            EXPECT_EQ(t->GetAttribute("data-id"), std::to_string(i));
+            EXPECT_NEAR(t->GetAbsoluteLeft() - tabs->GetAbsoluteLeft(), (32.0f + 31.0f * i) * ui.dpRatio(), 0.6f);
+        }
+    }
+}
+
+TEST_F(ChatPanelTest, FewLinesSitAtTheBottomAndAFullBoxHasNoPadding) {
+    Rml::Element* log = byId("clog");
+    Rml::Element* inner = byId("clog-in");
+    addLines(2);
+    const float logBottom = log->GetAbsoluteTop() + log->GetClientHeight();
+    Rml::Element* lastLine = inner->GetLastChild();
+    EXPECT_NEAR(lastLine->GetAbsoluteTop() + lastLine->GetOffsetHeight(), logBottom, 1.5f) << "at the bottom";
+    EXPECT_NE(inner->GetProperty("padding-top"), "0px");
+    addLines(28);
+    EXPECT_GT(log->GetScrollHeight(), log->GetClientHeight() + 1.0f);
+    EXPECT_EQ(inner->GetProperty("padding-top"), "0px");
+}
+
+TEST_F(ChatPanelTest, NewLinesAreFollowedUnlessScrolledAwayOrLocked) {
+    Rml::Element* log = byId("clog");
+    addLines(30);
+    EXPECT_NEAR(log->GetScrollTop(), maxScroll(), 1.0f) << "at the end";
+    addLines(1);
+    EXPECT_NEAR(log->GetScrollTop(), maxScroll(), 1.0f) << "follows";
+
+    // The player drags the log up: it stays there when a line arrives.
+    float x = 0, y = 0;
+    ASSERT_TRUE(pointOn(log, x, y));
+    x += 20.0f;
+    y += 4.0f;
+    EXPECT_FALSE(game->handlePointer(0, x, y));
+    EXPECT_TRUE(game->handlePointer(1, x, y + 40.0f));
+    EXPECT_TRUE(game->handlePointer(2, x, y + 40.0f));
+    const float kept = log->GetScrollTop();
+    EXPECT_NEAR(kept, maxScroll() - 40.0f, 1.0f);
+    addLines(1);
+    EXPECT_NEAR(log->GetScrollTop(), kept, 1.0f) << "stays where the player left it";
+
+    // Locked at the end: a new line does not pull the view.
+    chatAction(*game, "chat-tab", "0");
+    frame();
+    EXPECT_NEAR(log->GetScrollTop(), maxScroll(), 1.0f);
+    chatAction(*game, "chat-lock", "");
+    EXPECT_EQ(game->hud->toastText, "Chat travado: novas mensagens não rolam a lista.");
+    frame();
+    log->SetScrollTop(0.0f);
+    addLines(1, 1);
+    EXPECT_NEAR(log->GetScrollTop(), 0.0f, 1.0f);
+    chatAction(*game, "chat-lock", "");
+    EXPECT_EQ(game->hud->toastText, "Chat destravado.");
+}
+
+TEST_F(ChatPanelTest, TapsRunTheLinkUnderBothPressAndRelease) {
+    addLines(1, 1, "Fulano", 55);
+    std::vector<Rml::Element*> links;
+    byId("clog")->QuerySelectorAll(links, ".lk.hit");
+    ASSERT_EQ(links.size(), 1u);
+    float x = 0, y = 0;
+    ASSERT_TRUE(pointOn(links[0], x, y));
+    y += 2.0f;
+    ASSERT_TRUE(links[0]->IsPointWithinElement({x + 8.0f * s, y})) << "wide enough for the tolerance";
+    bool inChat = false;
+    EXPECT_EQ(chatLinkAt(*game, x, y, &inChat), links[0]);
+    EXPECT_TRUE(inChat);
+
+    struct Case {
+        float dx;
+        bool runs;
+    };
+    const Case cases[] = {{0.0f, true}, {0.8f, true}, {1.1f, false}};
+    for (const Case& c : cases) {
+        taps.clear();
+        runningDuringTap = false;
+        EXPECT_FALSE(game->handlePointer(0, x, y));
+        EXPECT_FALSE(game->handlePointer(2, x + c.dx * 10.0f * s, y)) << c.dx;
+        if (c.runs) {
+            ASSERT_EQ(taps.size(), 1u) << c.dx;
+            EXPECT_EQ(taps[0], std::make_pair(std::string("clink"), std::string("0")));
+            EXPECT_TRUE(runningDuringTap);
+            EXPECT_FALSE(chat().chatLinkRunning);
+            EXPECT_EQ(chat().chatLinkActions.at(0), "@55|Fulano");
+        } else {
+            EXPECT_TRUE(taps.empty()) << c.dx;
+        }
+    }
+    // A release off every link, and a release with no press, run nothing.
+    taps.clear();
+    game->handlePointer(0, x, y);
+    game->handlePointer(2, x, y - 8.0f * s);
+    game->handlePointer(2, x, y);
+    EXPECT_TRUE(taps.empty());
+    // Outside the chat no link is found.
+    EXPECT_EQ(chatLinkAt(*game, 1.0f, 1.0f, &inChat), nullptr);
+    EXPECT_FALSE(inChat);
+}
+
+TEST_F(ChatPanelTest, ADragScrollsAnOverflowingLogAndClicksNothing) {
+    addLines(30, 1, "Fulano", 55);
+    Rml::Element* log = byId("clog");
+    std::vector<Rml::Element*> links;
+    log->QuerySelectorAll(links, ".lk.hit");
+    ASSERT_FALSE(links.empty());
+    float x = 0, y = 0;
+    ASSERT_TRUE(pointOn(links.back(), x, y));
+    const float top = log->GetScrollTop();
+    EXPECT_FALSE(game->handlePointer(0, x, y));
+    EXPECT_FALSE(game->handlePointer(1, x, y + 5.0f * s)) << "not yet past 6 dp";
+    EXPECT_TRUE(game->handlePointer(1, x, y + 8.0f * s));
+    EXPECT_NEAR(log->GetScrollTop(), top - 8.0f * s, 1.0f);
+    EXPECT_TRUE(game->handlePointer(2, x, y + 8.0f * s)) << "the release that ends a drag is used up";
+    EXPECT_TRUE(taps.empty());
+
+    // A log that does not overflow never arms a drag.
+    clearChatLog(*game);
+    addLines(1);
+    EXPECT_FALSE(game->handlePointer(0, x, y));
+    EXPECT_FALSE(game->handlePointer(1, x, y + 30.0f));
+    EXPECT_FALSE(chat().chatPress.armed);
+}
+
+TEST_F(ChatPanelTest, SizeChannelAndOpenActs) {
+    struct Case {
+        int from;
+        const char* act;
+        int to;
+    };
+    const Case cases[] = {{1, "chat-expand", 2}, {4, "chat-expand", 4}, {0, "chat-collapse", 0}, {3, "chat-collapse", 2}};
+    for (const Case& c : cases) {
+        chat().chatSize = c.from;
+        EXPECT_TRUE(chatAction(*game, c.act, ""));
+        EXPECT_EQ(chat().chatSize, c.to) << c.act;
+        const json saved = json::parse(readFile(cache / "hud.json"), nullptr, false);
+        EXPECT_EQ(saved.value("chatSize", -1), c.to) << "kept in the settings";
+    }
+    const char* words[] = {"mundo", "guild", "equipe", "atual"};
+    for (const char* word : words) {
+        chatAction(*game, "chat-chan", "");
+        EXPECT_EQ(byId("cchan")->GetInnerRML(), word);
+        EXPECT_EQ(byId("cinput")->GetAttribute("placeholder"), std::string("Enviar em: ") + word);
+    }
+    EXPECT_FALSE(chatAction(*game, "Mapa", ""));
+}
+
+// What the renderer draws: event lines in their red (nothing else on the
+// HUD is that red), gone under a tab that does not show them.
+TEST_F(ChatPanelTest, TheLogIsDrawnInTheLinesColours) {
+    // The map's loading screen covers the HUD until it gives up waiting for the absent service.
+    for (int i = 0; i < 90; ++i) frame(0.25);
+    for (int i = 0; i < 4; ++i) game->addChatLine(8, "", "EVENTO ESPECIAL DE HOJE", 0, 0);
+    openChat(*game);  // the focused input keeps the panel from fading
+    frame();
+    frame();
+    auto redPixels = [&] {
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> px = renderer.readPixels(w, h);
+        int count = 0;
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+            if (px[i] > 120 && px[i] > px[i + 1] + 80 && px[i] > px[i + 2] + 80) ++count;
+        return count;
+    };
+    EXPECT_GT(redPixels(), 40) << "the event lines are drawn in #ee1100";
+    chatAction(*game, "chat-tab", "1");
+    frame();
+    frame();
+    EXPECT_EQ(redPixels(), 0) << "the world tab hides them";
+}
+
+}  // namespace
+}  // namespace qz::test
