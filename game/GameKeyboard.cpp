@@ -22,6 +22,7 @@
 #include "hud/HudState.h"
 #include "battle/Battle.h"
 #include "hud/Hud.h"
+#include "hud/chat/Links.h"
 #include "world/World.h"
 #include "world/WorldState.h"
 
@@ -197,6 +198,7 @@ void Game::onTextInput(const char* text) {
 
 void Game::handleBackKey() {
     if (isModalOpen()) modalClose();
+    else if (closeLinkPopup(*this)) {}  // the link popup lies above everything else
     else if (hud->chatOpen) hud->chatOpen = false;
 }
 

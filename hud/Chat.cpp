@@ -30,8 +30,6 @@ void Game::addChatLine(int channel, const std::string& speaker, const std::strin
 
 void clearChatLog(Game& game) { game.hud->chatLog.clear(); }
 
-void insertChatLink(Game&, const std::string& token) { (void)token; }
-
 void openChat(Game& game) {
     game.hud->chatOpen = true;
     if (game.hudDoc) game.hud->focusChatRequest = true;
@@ -48,7 +46,5 @@ void sendChatInput(Game& game) {
     if (game.hudDoc) setValueById(game.hudDoc, "cinput", "");
     game.hud->typedChat.clear();
 }
-
-bool Game::shiftClickLink(float x, float y) { (void)x, (void)y; return false; }
 
 }  // namespace qz

@@ -52,15 +52,7 @@ std::string npcMotionFrame(Game&, const Actor& actor, const MotionSet&, int) { r
 
 std::int64_t ownCombatPower(const Game& game) { return game.player.combatPower; }
 
-std::string fcBadgeRml(std::int64_t value) { return "<span class=\"fc\">" + std::to_string(value) + "</span>"; }
-
-std::string vipIconRml(int memberType) {
-    return memberType > 0 ? "<img src=\"img/vip.png\" style=\"width: 14dp; height: 14dp;\"/>" : std::string();
-}
-
 void startWhisper(Game& game, const std::string& name) { game.showToast("Sussurro para " + name); }
-
-std::string playerLinkToken(std::int64_t id, const std::string& name) { return "[p:" + std::to_string(id) + ":" + name + "]"; }
 
 bool hitGuideTitle(Game&, float, float) { return false; }
 

@@ -34,11 +34,7 @@ void drawSparkles(Game& game, const Sprite* orb, float cx, float cy, float width
 // The weapon to draw now (see the actor drawing) and the own combat power.
 std::string npcMotionFrame(Game& game, const Actor& actor, const MotionSet& set, int facing);
 std::int64_t ownCombatPower(const Game& game);
-// Markup of the "fc" badge and of the VIP icon.
-std::string fcBadgeRml(std::int64_t value);
-std::string vipIconRml(int memberType);
 void startWhisper(Game& game, const std::string& name);
-std::string playerLinkToken(std::int64_t id, const std::string& name);
 // Whether the point lies on the quest guide's title.
 bool hitGuideTitle(Game& game, float x, float y);
 

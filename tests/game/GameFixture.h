@@ -39,6 +39,10 @@ protected:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 240;
 
+    // A fixture that needs another window size overrides these.
+    virtual int windowWidth() const { return kWidth; }
+    virtual int windowHeight() const { return kHeight; }
+
     // Environment variables a test sets are cleared again in TearDown.
     void setEnv(const char* name, const char* value) {
         setenv(name, value, 1);
@@ -53,7 +57,7 @@ protected:
         qz::reloadTestHooksForTest();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         Renderer::setWindowAttributes();
-        window_ = SDL_CreateWindow("game-test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        window_ = SDL_CreateWindow("game-test", 0, 0, windowWidth(), windowHeight(), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         ASSERT_TRUE(renderer.init(window_)) << renderer.lastError();
         ASSERT_TRUE(ui.init(window_, renderer, sourceDir() + "/ui/"));

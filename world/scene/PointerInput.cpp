@@ -18,6 +18,7 @@
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
 #include "hud/SceneServices.h"
+#include "hud/chat/LinkTokens.h"
 #include "market/NpcGoal.h"
 #include "social/TeamFollow.h"
 #include "world/scene/HudEditing.h"
