@@ -1,4 +1,4 @@
-// Quest markers over NPCs and speech-bubble markup for the map scene.
+// Quest markers over NPCs for the map scene.
 #include "hud/SceneMarks.h"
 
 #include <cmath>
@@ -6,8 +6,6 @@
 
 #include "game/Game.h"
 #include "hud/HudState.h"
-#include "util/Escape.h"
-#include "util/Utf8.h"
 #include "world/WorldState.h"
 #include "world/scene/ActorDrawing.h"
 
@@ -16,7 +14,6 @@ namespace qz {
 namespace {
 
 constexpr const char* kPortalCode = "2060090000094";
-constexpr std::size_t kBubbleChars = 72;
 
 std::string markerFrameUrl(int marker, int frame) {
     return "/flash-hud/quest/" + std::to_string(marker) + "_" + std::to_string(frame) + ".png?v=1#cf=f";
@@ -43,15 +40,6 @@ bool drawQuestMarker(Game& game, int marker, const Npc& npc, float baseY, float&
     drawSprite(game, shown, npc.x - 27.15f, baseY - 28.0f, 55.0f, 28.0f, false, 0xffffffffu);
     top = baseY - 28.0f;
     return true;
-}
-
-std::string speechBubbleRml(Game&, const std::string& theme, const std::string& text, int frame) {
-    std::string out = "<div class=\"sb t-" + escapeRml(theme);
-    if (frame >= 0) out += " f" + std::to_string(frame);
-    out += "\"><div class=\"sbt\"/><div class=\"sbb\"/><div class=\"sbo top\"/><div class=\"sbo bot\"/><div class=\"sbx\">";
-    out += escapeRml(utf8Prefix(text, kBubbleChars));
-    out += "</div></div>";
-    return out;
 }
 
 }  // namespace qz

@@ -1,6 +1,6 @@
 #pragma once
 // What the map scene asks of the HUD for an NPC: the animated quest marker
-// over its head and the markup of a speech bubble.
+// over its head.
 #include <string>
 
 namespace qz {
@@ -13,9 +13,5 @@ struct Npc;
 // Nothing for marker 0, the portal NPC, the outline pass or a hidden
 // interface; every frame of the marker is requested so they load ahead.
 bool drawQuestMarker(Game& game, int marker, const Npc& npc, float baseY, float& top);
-
-// Markup of a speech bubble in a theme; the text is cut to 72 characters
-// and escaped. A frame of 0 or more adds the class " f<frame>".
-std::string speechBubbleRml(Game& game, const std::string& theme, const std::string& text, int frame);
 
 }  // namespace qz

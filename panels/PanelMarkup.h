@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "hud/chat/LinkTokens.h"
+
 namespace qz {
 
 // "left:Xdp; top:Ydp; width:Wdp; height:Hdp;" with every value times the scale.
@@ -32,15 +34,5 @@ std::string insertFirstTagAttr(std::string markup, const std::string& attribute)
 // The compact JSON text the tooltip keys hash (UTF-8 kept, no spaces).
 std::string compactJson(const nlohmann::json& value);
 
-// The chat's item link syntax, which the panels write into data-link
-// attributes and the item tooltip reads back:
-//   "[item:" id ":" quality ":" label ["#" icon] "]"
-std::string cleanLinkLabel(std::string label, const char* fallback);
-bool isIconCode(const std::string& text);
-std::string itemLinkToken(long long id, int quality, const std::string& label, const std::string& icon);
-// " data-link=\"TOKEN\"" with the token escaped; empty for an empty token.
-std::string dataLinkAttr(const std::string& token);
-// True (outputs written) when the whole text is one item token.
-bool parseItemLinkToken(const std::string& text, long long& id, int& quality, std::string& label, std::string& icon);
 
 }  // namespace qz

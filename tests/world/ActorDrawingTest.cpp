@@ -551,7 +551,9 @@ TEST_F(ActorDrawingTest, IdleBubbleAfterTenMinutesUnlessSpeechOrBattle) {
     talker.speechText = "Bom <dia>";
     talker.speechUntil = game->gameTime + 6.5;
     bubbleClasses(talker);
-    EXPECT_EQ(game->world->labelSlots[0].text, "<div class=\"sbb t-wood\">Bom &lt;dia&gt;</div>");
+    EXPECT_EQ(game->world->labelSlots[0].text,
+              "<div class=\"sb t-wood\"><div class=\"sbt\"/><div class=\"sbb\"/><div class=\"sbo top\"/>"
+              "<div class=\"sbo bot\"/><div class=\"sbx\">Bom &lt;dia&gt;</div></div>");
     talker.dialogBalloonTheme = "Rose";
     const std::string rose = bubbleClasses(talker);
     EXPECT_EQ(rose.rfind("bubble sb t-rose f", 0), 0u) << rose;

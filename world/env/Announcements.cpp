@@ -15,7 +15,7 @@
 #include "game/Game.h"
 #include "game/GameHelpers.h"
 #include "hud/HudState.h"
-#include "hud/LinkText.h"
+#include "hud/chat/LinkMarkup.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "util/Escape.h"

@@ -27,6 +27,7 @@
 #include "hud/images/ActorHelpers.h"
 #include "hud/images/BodyAnchors.h"
 #include "hud/SceneServices.h"
+#include "hud/chat/SpeechBubbles.h"
 #include "panels/appearance/DyePreview.h"
 #include "panels/decorations/DecorationEffects.h"
 #include "quests/SantGear.h"
@@ -162,11 +163,7 @@ void drawNamePlates(Game& game, const Actor& actor, bool isSelf, float x, bool h
         colour = ((v >> 16) & 0xffu) | (((v >> 8) & 0xffu) << 8) | ((v & 0xffu) << 16) | 0xff000000u;
     }
     std::string markup;
-    if (actor.memberType > 0) {
-        markup += hooks ? "<img src=\"img/vip.png\" style=\"display: inline-block; width: 14dp; height: 14dp; "
-                          "vertical-align: -2dp; margin-right: 2dp;\"/>"
-                        : vipIconRml(actor.memberType);
-    }
+    markup += vipIconRml(actor.memberType);
     markup += vipTagRml(actor.vipLevel);
     markup += escapeRml(actor.name);
     markup += actor.guildEmblemRml;

@@ -65,8 +65,6 @@ void drawSubtitleLabel(Game& game, const Actor& actor, float x, float line);
 
 // ---- bubbles ----
 void drawActorBubble(Game& game, const Actor& actor, float x, float y);
-std::string bubbleTheme(const std::string& word);
-std::string speechBubbleRml(const std::string& theme, const std::string& text, int frame);
 void setLastLabelClass(Game& game, const std::string& classes);
 
 // ---- companions and cores ----

@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -14,14 +13,13 @@
 #include "game/Game.h"
 #include "hud/HudState.h"
 #include "rml/core/Element.h"
-#include "util/Escape.h"
-#include "util/Utf8.h"
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
 #include "character/LevelUpFx.h"
 #include "hud/images/BodyAnchors.h"
 #include "hud/SceneServices.h"
+#include "hud/chat/SpeechBubbles.h"
 #include "panels/appearance/DyePreview.h"
 #include "panels/decorations/DecorationEffects.h"
 #include "quests/SantGear.h"
@@ -33,12 +31,6 @@ namespace qz {
 namespace {
 
 constexpr double kDefaultIdleLimit = 600.0;
-constexpr std::size_t kBubbleTextLimit = 72;
-constexpr const char* kThemes[] = {"wood", "rose", "skull", "scythe", "cannabis"};
-
-bool animatedTheme(const std::string& theme) {
-    return theme == "rose" || theme == "skull" || theme == "scythe" || theme == "cannabis";
-}
 
 double idleLimit() {
     static const double limit = [] {
@@ -53,21 +45,6 @@ double idleLimit() {
 
 
 }  // namespace
-
-std::string bubbleTheme(const std::string& word) {
-    std::string lower = word;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* t : kThemes)
-        if (lower == t) return lower;
-    return "wood";
-}
-
-std::string speechBubbleRml(const std::string& theme, const std::string& text, int frame) {
-    std::string out = "<div class=\"sbb t-" + theme;
-    if (frame >= 0) out += " f" + std::to_string(frame);
-    out += "\">" + escapeRml(utf8Prefix(text, kBubbleTextLimit)) + "</div>";
-    return out;
-}
 
 void setLastLabelClass(Game& game, const std::string& classes) {
     WorldState& w = *game.world;
@@ -88,8 +65,8 @@ void drawActorBubble(Game& game, const Actor& actor, float x, float y) {
     const float c = std::max(dp, 0.5f) / std::max(worldZoom(game), 0.01f);
     const float g = static_cast<float>(std::sin(static_cast<double>(std::llabs(actor.id % 7)) + clock * 2.0));
     if (!actor.speechText.empty() && clock < actor.speechUntil) {
-        const std::string theme = bubbleTheme(actor.dialogBalloonTheme);
-        const bool animated = animatedTheme(theme);
+        const std::string theme = bubbleTheme(game, actor.id, actor.dialogBalloonTheme);
+        const bool animated = animatedBubbleTheme(theme);
         drawActorLabel(game, speechBubbleRml(theme, actor.speechText, animated ? 0 : -1), "bubble", x,
                        y - 8.0f * c + 1.5f * c * g, 0xffffffffu, true, 1.0f);
         if (animated) {

@@ -20,6 +20,7 @@
 #include "game/Game.h"
 #include "hud/HudState.h"
 #include "hud/SceneMarks.h"
+#include "hud/chat/SpeechBubbles.h"
 #include "util/Escape.h"
 #include "world/World.h"
 #include "world/WorldState.h"
@@ -256,7 +257,7 @@ void drawSpeech(Game& game, const Npc& npc, float markerTop) {
     if (markerTop != 0.0f) ay = std::min(ay, markerTop);
     const float dp = game.ui ? game.ui->dpRatio() : 1.0f;
     ay -= std::max(dp, 0.5f) / std::max(game.world->frame.worldZoom, 0.01f) * 8.0f;
-    drawActorLabel(game, speechBubbleRml(game, "wood", st.speechText, -1), "bubble", ax, ay, 0xffffffffu, true, 1.0f);
+    drawActorLabel(game, speechBubbleRml("wood", st.speechText, -1), "bubble", ax, ay, 0xffffffffu, true, 1.0f);
 }
 
 void drawName(Game& game, const Npc& npc) {

@@ -20,6 +20,7 @@
 #include "battle/WorldBattleCalls.h"
 #include "hud/SceneServices.h"
 #include "hud/chat/Chat.h"
+#include "hud/chat/LinkTokens.h"
 #include "market/NpcGoal.h"
 #include "social/TeamFollow.h"
 #include "world/scene/HudEditing.h"

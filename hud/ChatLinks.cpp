@@ -1,8 +1,0 @@
-// The chat's links: their per-frame tick.
-#include "game/Game.h"
-
-namespace qz {
-
-void Game::linkTick() {}
-
-}  // namespace qz

@@ -1,0 +1,107 @@
+// The real program against the fake service: a chat line with an item link
+// pushed by the service reaches the client; the link test hook opens the
+// item's tooltip in the link popup, the screenshot shows it, and Escape
+// closes it again.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ClientProcess.h"
+#include "support/FakeService.h"
+#include "tests/game/GameFixture.h"
+
+namespace qz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+class LinksEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
+        ASSERT_TRUE(service.running()) << service.error();
+        cache = fs::temp_directory_path() / ("qz-links-e2e-" + std::to_string(getpid()));
+        fs::remove_all(cache);
+        fs::create_directories(cache / "shots");
+    }
+    void TearDown() override {
+        client.kill();
+        // The shots and the log stay beside the build for a look when something failed.
+        const char* build = std::getenv("QZ_BUILD_DIR");
+        if (HasFailure() && build && *build) {
+            const fs::path keep = fs::path(build) / "test-output" / "links" / "e2e";
+            std::error_code ec;
+            fs::create_directories(keep, ec);
+            fs::copy(cache / "shots", keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive, ec);
+            fs::copy_file(cache / "stderr.txt", keep / "stderr.txt", fs::copy_options::overwrite_existing, ec);
+        }
+        std::error_code ec;
+        fs::remove_all(cache, ec);
+    }
+    std::string log() { return readFile(cache / "stderr.txt"); }
+    int firstEvent(const std::string& name) {
+        for (const auto& [n, event] : dumpedEvents(cache))
+            if (event == name) return n;
+        return -1;
+    }
+    bool shot(int step, std::vector<unsigned char>& pixels, int& w, int& h) {
+        const fs::path path = cache / "shots" / ("passo" + std::to_string(step) + ".bmp");
+        return client.waitUntil([&] { return readFinishedScreenshot(path, pixels, w, h); }, 180);
+    }
+
+    FakeService service;
+    fs::path cache;
+    ClientProcess client;
+};
+
+// The popup's box colour (#141a2a at 96 % over the dimmed scene) at a pixel.
+bool popupBoxAt(const std::vector<unsigned char>& px, int w, int x, int y) {
+    const unsigned char* p = px.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+    auto near = [](int a, int b) { return std::abs(a - b) <= 12; };
+    return near(p[0], 0x14) && near(p[1], 0x1a) && near(p[2], 0x2a);
+}
+
+TEST_F(LinksEndToEndTest, PushedItemLinkArrivesAndItsPopupClosesWithEscape) {
+    // The link hook opens the tooltip of the bag's first item at (900, 500)
+    // after 9 s; the step script then takes a shot every 2.5 s (each at the
+    // end of its step's frame), the second step pressing Escape.
+    ASSERT_TRUE(client.start({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
+                              "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
+                              "QZ_CACHE_DIR=" + cache.string() + "/", "QZ_UI_DIR=" + sourceDir() + "/ui",
+                              "QZ_WINDOW=1280x720", "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV=",
+                              "QZ_CHAT_LINKTEST=item", "QZ_OPEN_SEQ=nada,key:Escape,nada",
+                              "QZ_SEQ_SHOT=" + (cache / "shots").string()},
+                             cache / "stderr.txt"))
+        << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return firstEvent("qz:entered") >= 0; }, 180)) << log();
+
+    const json said = json::parse(service.control(R"({"op": "link-say", "kind": "item"})"));
+    ASSERT_EQ(said["sessions"], 1) << said.dump();
+    ASSERT_TRUE(client.waitUntil([&] { return firstEvent("onSay") >= 0; }, 60)) << log();
+    const json pushed = json::parse(readFile(cache / ("ev_" + std::to_string(firstEvent("onSay")) + "_onSay.json")));
+    EXPECT_NE(pushed.dump().find("[item:7:3:Anel de Safira#4030200180538]"), std::string::npos) << pushed.dump();
+
+    std::vector<unsigned char> open, closed;
+    int w = 0, h = 0;
+    ASSERT_TRUE(shot(0, open, w, h)) << log();
+    ASSERT_TRUE(shot(2, closed, w, h)) << log();
+    const ClientProcess::Exit end = client.stop();
+    EXPECT_EQ(end.code, 0);
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
+    // At 1280 x 720 a dp is a pixel: the box's top-left corner lies at
+    // (910, 260), 230 dp above the pointer less 10; right of its one line of text.
+    EXPECT_TRUE(popupBoxAt(open, w, 1150, 280)) << "the tooltip is open before Escape";
+    EXPECT_FALSE(popupBoxAt(closed, w, 1150, 280)) << "and gone after it";
+    EXPECT_EQ(log().find("excecao ignorada"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qz::test
