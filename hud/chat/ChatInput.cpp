@@ -12,7 +12,8 @@
 #include "hud/Hud.h"
 #include "hud/HudState.h"
 #include "hud/chat/Chat.h"
-#include "hud/pending/ChatlogPending.h"
+#include "hud/chat/LinkMarkup.h"
+#include "hud/chat/Links.h"
 #include "net/NetThread.h"
 #include "social/Speaker.h"
 

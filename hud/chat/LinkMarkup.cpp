@@ -7,6 +7,7 @@
 
 #include "hud/chat/LinkPatterns.h"
 #include "hud/chat/LinkTokens.h"
+#include "hud/chat/Chat.h"
 #include "hud/pending/ChatlinksPending.h"
 #include "util/Escape.h"
 

@@ -16,6 +16,7 @@
 #include "hud/HudState.h"
 #include "hud/chat/LinkTokens.h"
 #include "hud/chat/Links.h"
+#include "hud/chat/Chat.h"
 #include "hud/pending/ChatlinksPending.h"
 #include "inventory/LinkPreview.h"
 #include "net/NetThread.h"

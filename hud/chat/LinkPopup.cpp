@@ -18,6 +18,7 @@
 #include "hud/chat/LinkMarkup.h"
 #include "hud/chat/LinkTokens.h"
 #include "hud/chat/Links.h"
+#include "hud/chat/Chat.h"
 #include "hud/pending/ChatlinksPending.h"
 #include "inventory/LinkPreview.h"
 #include "net/NetThread.h"
@@ -94,6 +95,12 @@ std::string scanDocumentsForLink(Game& game, float x, float y, bool lastOfEqual)
         if (!lastOfEqual && hit) break;
     }
     return chosen;
+}
+
+// Opens the chat panel with its log drawn again.
+void showChatLog(Game& game) {
+    game.hud->chat.chatOpen = true;
+    game.hud->chat.chatDirty = true;
 }
 
 // The sample item of the link test hook when the bag is empty.

@@ -392,11 +392,11 @@ TEST_F(FallbackScreensTest, PointerSignsInPicksACharacterAndTogglesTheChat) {
     // Without the HUD document the map draws its own chat button.
     frame();
     ASSERT_GT(s.chatButtonRect.w, 0.0f);
-    const bool open = game->hud->chatOpen;
+    const bool open = game->hud->chat.chatOpen;
     click(s.chatButtonRect);
-    EXPECT_EQ(game->hud->chatOpen, !open);
+    EXPECT_EQ(game->hud->chat.chatOpen, !open);
     click(s.chatButtonRect);
-    EXPECT_EQ(game->hud->chatOpen, open);
+    EXPECT_EQ(game->hud->chat.chatOpen, open);
 }
 
 TEST(FallbackStatus, StatusLinesAreCutEvenly) {
