@@ -20,7 +20,7 @@
 #include "hud/HudLayout.h"
 #include "hud/HudState.h"
 #include "hud/Hud.h"
-#include "hud/pending/SettingsPending.h"
+#include "hud/HudLayout.h"
 #include "hud/settings/Settings.h"
 #include "net/NetThread.h"
 #include "util/Escape.h"
@@ -190,7 +190,7 @@ void syncBlockTags(Game& game) {
         const bool hidden = hudLayoutItem(game, id).hidden && hudBlockHideable(id);
         std::snprintf(buf, sizeof buf, "<div class=\"tag%s\" style=\"left:%.0fdp; top:%.0fdp;\">%s%s</div>",
                       id == h.hudEditSelected ? " sel" : "", static_cast<double>(left), static_cast<double>(top),
-                      escapeRml(hudBlockLabel(game, id)).c_str(), hidden ? " (oculto)" : "");
+                      escapeRml(hudBlockLabel(id)).c_str(), hidden ? " (oculto)" : "");
         markup += buf;
     }
     if (markup != h.settings.framesMarkup) {
@@ -252,7 +252,7 @@ void syncEditorDock(Game& game) {
     const int id = h.hudEditSelected;
     const HudLayoutItem& item = hudLayoutItem(game, id);
     const int percent = static_cast<int>(std::lround(std::clamp(item.scale, 0.0f, 10.0f) * 100.0f));
-    setTextById(doc, "it-name", hudBlockLabel(game, id));
+    setTextById(doc, "it-name", hudBlockLabel(id));
     setTextById(doc, "it-size", std::to_string(percent) + "%");
     if (!l.hudDragging) setValueById(doc, "r-size", std::to_string(percent));
     setClassById(doc, "t-mirror", "on", item.mirror && id <= 11);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hud/chat/SpeechBubbles.h"
 #include "world/scene/ActorDrawing.h"
 #include <cstdint>
 #include "app/render/Renderer.h"

@@ -18,7 +18,6 @@
 #include "battle/WorldBattleCalls.h"
 #include "character/LevelUpFx.h"
 #include "hud/images/BodyAnchors.h"
-#include "hud/SceneServices.h"
 #include "hud/chat/SpeechBubbles.h"
 #include "panels/appearance/DyePreview.h"
 #include "panels/decorations/DecorationEffects.h"

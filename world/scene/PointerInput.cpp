@@ -18,7 +18,6 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
-#include "hud/SceneServices.h"
 #include "hud/chat/Chat.h"
 #include "hud/chat/LinkTokens.h"
 #include "market/NpcGoal.h"

@@ -15,7 +15,6 @@
 #include "character/LevelUpFx.h"
 #include "hud/images/ActorHelpers.h"
 #include "hud/images/BodyAnchors.h"
-#include "hud/SceneServices.h"
 #include "panels/appearance/DyePreview.h"
 #include "panels/decorations/DecorationEffects.h"
 #include "quests/SantGear.h"

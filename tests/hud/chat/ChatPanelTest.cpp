@@ -13,7 +13,7 @@
 #include "app/ui/UiHelpers.h"
 #include "hud/Hud.h"
 #include "hud/HudState.h"
-#include "hud/SceneServices.h"
+#include "hud/chat/LinkTokens.h"
 #include "hud/chat/Chat.h"
 #include "panels/PanelMarkup.h"
 #include "rml/Rml.h"
