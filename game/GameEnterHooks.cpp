@@ -151,6 +151,8 @@ void Game::runEnterHooks() {
         hud->hudLayoutKind = 3;
         hud->hudTest = true;
         hud->hudDirty = true;
+        hud->worldListOpen = true;
+        hud->worldListDirty = true;
         hud->chatSizeStep = 2;
         hud->chatOpen = true;
         hud->hudLayoutDirty = true;
@@ -168,10 +170,7 @@ void Game::runEnterHooks() {
 }
 
 void Game::enterHooksTick() {
-    if (petsState->petOpenAt >= 0.0 && gameTime >= petsState->petOpenAt) {
-        petsState->petOpenAt = -1.0;
-        openPet();
-    }
+    // The pet window of QZ_PET_OPEN waits for the HUD: the HUD refresh opens it.
     if (petsState->petScriptAt >= 0.0 && gameTime >= petsState->petScriptAt) {
         petsState->petScriptAt = -1.0;
         const std::string script = std::move(petsState->petScript);

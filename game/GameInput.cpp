@@ -3,6 +3,7 @@
 #include "game/Game.h"
 
 #include "app/BenchScene.h"
+#include "hud/HudRefresh.h"
 
 namespace qz {
 
@@ -14,6 +15,7 @@ bool Game::handlePointer(int phase, float x, float y) {
         return true;
     }
     if (worldBuffClick(phase)) return true;
+    if (dragTempBagButton(*this, phase, x, y)) return true;
     if (mailButtonPointer(phase, x, y)) return true;
     sysPanelsPointer(phase, x, y);
     systemsListDrag(*this, phase, x, y);
