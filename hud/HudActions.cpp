@@ -154,7 +154,6 @@ bool chatAct(Game& game, const std::string& act, const std::string& id) {
         sendChatInput(game);
     } else if (act == "chat-clear") {
         clearChatLog(game);
-        setChatLocked(game, chatLocked(game));  // the locked count follows the emptied log
         markChatDirty(game);
     } else if (act == "chat-tab") {
         selectChatTab(game, hudActInt(id));

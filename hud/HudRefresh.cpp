@@ -413,6 +413,7 @@ void Game::refreshHud() {
     if (!guide.empty() && guide != h.guideWritten) {
         h.guideWritten = guide;
         setRmlById(hudDoc, "guide-text", guide);
+        setClassById(hudDoc, "b-guide", "live", true);  // the guide's frame shows once it has something to say
     }
 }
 

@@ -49,7 +49,7 @@ struct HudState {
     // Refresh.
     bool hudDirty = true;
     bool hudLayoutDirty = false;
-    int hudBadgeState = -1;  // bit 1 unread mail, bit 2 time-card hint; -1 before the first frame
+    int hudBadgeState = 0;  // bit 1 unread mail, bit 2 time-card hint (the document starts with no dot)
     bool uiHidden = false;
     std::string toastText;
     double toastUntil = 0.0;

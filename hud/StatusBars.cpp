@@ -187,6 +187,8 @@ void syncStatusBlock(Game& game) {
     detectLevelUpFx(game, hp, hpMax, mp, mpMax);
 
     const json* pet = activePet(game);
+    // Without a pet its frame stays out of the way of the map.
+    setClassById(doc, "b-pet", "nopet", pet == nullptr);
     if (Rml::Element* portrait = doc->GetElementById("petportrait")) {
         const std::string src = pet ? petIconPath(*pet) : std::string();
         if (!src.empty()) portrait->SetAttribute("src", src);
