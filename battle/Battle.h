@@ -1,5 +1,6 @@
 #pragma once
 // The battle code as the rest of the game calls it.
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -40,5 +41,25 @@ void setBattleScale(Game& game, int percent);
 bool battleLayoutActive(Game& game);
 // Draws the battle scene in the world frame's place of the actors.
 void drawBattle(Game& game);
+
+// Per-frame views of the battle windows, run by the HUD refresh.
+void syncBattle(Game& game);
+void syncRevive(Game& game);
+void syncCombat(Game& game);
+void syncActorMenu(Game& game);
+void syncSkills(Game& game);
+// Uses hotbar entry `slot` in battle; true when it was used.
+bool battleUseShortcut(Game& game, int slot);
+// The automatic-battle switch, and turning it on or off with a toast.
+bool autoBattleOn(const Game& game);
+void setAutoBattle(Game& game, bool on, const std::string& toast);
+// Game clock at which the last hotbar drag ended.
+double hotbarDragEndTime(const Game& game);
+// Icon code of a pet skill; empty when unknown.
+std::string petSkillIconCode(const Game& game, std::int64_t skillId);
+// Icon path of a hotbar entry of that kind; empty when unknown.
+std::string shortcutIconPath(const Game& game, const std::string& kind, std::int64_t id);
+// Asks to watch a battle replay.
+void watchReplay(Game& game, std::int64_t replayId);
 
 }  // namespace qz

@@ -46,3 +46,22 @@ void setBattleScale(Game& game, int percent) {
 bool battleLayoutActive(Game& game) { return game.battle->battleActive; }
 
 }  // namespace qz
+
+namespace qz {
+
+// Smallest forms until the battle windows land: no window to draw, no
+// battle use of the hotbar, the automatic-battle switch only reports.
+void syncBattle(Game&) {}
+void syncRevive(Game&) {}
+void syncCombat(Game&) {}
+void syncActorMenu(Game&) {}
+void syncSkills(Game&) {}
+bool battleUseShortcut(Game&, int) { return false; }
+bool autoBattleOn(const Game&) { return false; }
+void setAutoBattle(Game& game, bool, const std::string& toast) { game.showToast(toast); }
+double hotbarDragEndTime(const Game&) { return -1e9; }
+std::string petSkillIconCode(const Game&, std::int64_t) { return {}; }
+std::string shortcutIconPath(const Game&, const std::string&, std::int64_t) { return {}; }
+void watchReplay(Game&, std::int64_t) {}
+
+}  // namespace qz

@@ -204,6 +204,7 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
     if (hudDoc) {
         buildHud(*this);
         ui->hideDocument(hudDoc);
+        battle->hotbarDirty = true;
     }
 
     // 14. Preferences, quality, frame-rate cap.

@@ -153,6 +153,8 @@ void Game::runEnterHooks() {
         hud->hudDirty = true;
         hud->chat.chatSize = 2;
         hud->chat.chatOpen = true;
+        hud->worldListOpen = true;
+        hud->menus.worldListDirty = true;
         hud->hudLayoutDirty = true;
     }
     if (const char* edit = testHooks().hudEdit.get()) {
@@ -168,10 +170,7 @@ void Game::runEnterHooks() {
 }
 
 void Game::enterHooksTick() {
-    if (petsState->petOpenAt >= 0.0 && gameTime >= petsState->petOpenAt) {
-        petsState->petOpenAt = -1.0;
-        openPet();
-    }
+    // The pet window of QZ_PET_OPEN waits for the HUD: the HUD refresh opens it.
     if (petsState->petScriptAt >= 0.0 && gameTime >= petsState->petScriptAt) {
         petsState->petScriptAt = -1.0;
         const std::string script = std::move(petsState->petScript);

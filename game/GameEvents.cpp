@@ -12,6 +12,7 @@
 
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
+#include "hud/Hud.h"
 #include "net/AsciiCase.h"
 #include "net/NetThread.h"
 #include "world/WorldState.h"

@@ -5,6 +5,7 @@
 #include "app/BenchScene.h"
 #include "hud/QuestGuide.h"
 #include "hud/chat/Chat.h"
+#include "hud/HudRefresh.h"
 
 namespace qz {
 
@@ -17,8 +18,10 @@ bool Game::handlePointer(int phase, float x, float y) {
     }
     if (worldBuffClick(phase)) return true;
     if (handleChatPointer(*this, phase, x, y)) return true;
-    if (mailButtonPointer(phase, x, y)) return true;
+    // The quest guide, then the temporary bag's button, just before the mail button.
     if (dragGuidePanel(*this, phase, x, y)) return true;
+    if (dragTempBagButton(*this, phase, x, y)) return true;
+    if (mailButtonPointer(phase, x, y)) return true;
     sysPanelsPointer(phase, x, y);
     systemsListDrag(*this, phase, x, y);
     return false;

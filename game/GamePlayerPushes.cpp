@@ -121,6 +121,7 @@ bool onInitViewProp(Game& game, const std::string& name, const json& data) {
     for (const auto& [current, plain] : kCurrent)
         if (rec->contains(current) && !rec->contains(plain)) game.playerProps[plain] = (*rec)[current];
     game.characterState->statsDirty = true;
+    game.hud->statusDirty = true;
     if (name == "onUPP") game.applyAppearanceJson(game.player, *rec);
     applyDecoShow(game, game.player, *rec);
     return true;

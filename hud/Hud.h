@@ -2,12 +2,26 @@
 // The HUD, the chat and the settings code as the rest of the game calls them.
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace qz {
 
 class Game;
 struct HudLayoutItem;
 
+// Writes the generated hotbar slots and navigation buttons once and binds the
+// document's clicks and the chat input's Enter key.
 void buildHud(Game& game);
+// Every HUD click, chat link tap and scripted driver ends here with the
+// element's "data-act" and "data-id" (the game keeps a copy as hudAction).
+void hudActionHandler(Game& game, const std::string& act, const std::string& id);
+
+// ---- buff and title strip ----
+void syncBuffStrip(Game& game);
+// The answer to "syncMyLongBuffs": the encounter buff's end time.
+void readLongBuffs(Game& game, bool ok, const nlohmann::json& result);
+// Every frame: asks for the long buffs every 10 s, and for encounters while the encounter buff lasts.
+void pollLongBuffs(Game& game);
 
 // ---- layouts ----
 const HudLayoutItem& hudLayoutItem(const Game& game, int id);

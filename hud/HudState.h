@@ -16,6 +16,10 @@
 #include "hud/menus/MenuState.h"
 #include "hud/settings/SettingsState.h"
 
+namespace Rml {
+class ElementDocument;
+}
+
 namespace qz {
 
 struct HudState {
@@ -43,12 +47,56 @@ struct HudState {
     float bottomInset = 0.0f;
 
     // Refresh.
-    bool hudDirty = false;
+    bool hudDirty = true;
     bool hudLayoutDirty = false;
-    int hudBadgeState = 0;  // bit 1 unread mail, bit 2 time-card hint
+    int hudBadgeState = 0;  // bit 1 unread mail, bit 2 time-card hint (the document starts with no dot)
     bool uiHidden = false;
     std::string toastText;
     double toastUntil = 0.0;
+
+    // HUD core: what the per-frame refresh last wrote, so that an unchanged
+    // frame writes nothing. Caches start at values no real frame produces.
+    bool statusDirty = true;
+    double nextInventoryRefresh = 0.0;
+    bool secondBattleSeen = false;
+    int tempBagShown = -1;
+    bool tempBagPosDirty = true;
+    bool tempBagDragArmed = false;
+    bool tempBagDragMoving = false;
+    Point tempBagPress{0.0f, 0.0f};
+    Point tempBagOrigin{0.0f, 0.0f};
+    double tempBagDragEnd = -10.0;
+    double mailGlowEnd = 0.0;
+    bool mailGlowWritten = false;
+    bool timeCardGlowWritten = false;
+    std::string locationKey;
+    int chatLinesApplied = -1;
+    float safeBottomApplied = -1.0f;
+    std::pair<int, int> windowSeen{0, 0};
+    int pingShown = -1;
+    std::vector<int> pingSamples;
+    int pingLastSample = 0;
+    double pingUpdatedAt = -100.0;
+    int fpsShown = -1;
+    Rml::ElementDocument* toastDoc = nullptr;
+    std::string toastShown;
+    double testWorldSeenAt = -1.0;
+    bool testWorldFired = false;
+    // World (line) popup and world changes.
+    bool worldListOpen = false;
+    double lastWorldChange = -1e9;
+    // Gauge tooltips: the gauge named by the last tap and when, and the text shown.
+    std::string gaugeTipKey;
+    double gaugeTipTime = -1e9;
+    std::string gaugeTipShown;
+    // Buff and title strip.
+    std::string tappedBuffId;
+    double tappedBuffTime = -1e9;
+    std::string buffStripRml;
+    std::string buffTipRml;
+    float buffStripDrop = 0.0f;
+    double lastDestinyPoll = -1e9;
+    double lastLongBuffSync = -1e9;
 
     // Chat: the log's lines (channel, speaker, text), oldest first; the
     // typed line and its history; links waiting to be pasted.

@@ -70,21 +70,4 @@ bool Game::mailButtonPointer(int phase, float x, float y) {
     return true;
 }
 
-// Smallest placement the HUD code relies on until its own lands: the element
-// is centred on the point, kept inside the window; a negative position leaves
-// the element where its document puts it.
-void placePopupAt(Game& game, const std::string& elementId, float relX, float relY, float sizeDp) {
-    if (!game.hudDoc || relX < 0.0f || relY < 0.0f) return;
-    Rml::Element* element = game.hudDoc->GetElementById(elementId);
-    if (!element) return;
-    const float scale = interfaceScale(game.ui);
-    const float widthDp = std::max((game.renderer ? game.renderer->windowWidth : 0) / scale, sizeDp);
-    const float heightDp = std::max((game.renderer ? game.renderer->windowHeight : 0) / scale, sizeDp);
-    const float left = std::clamp(relX * widthDp - sizeDp / 2.0f, 0.0f, widthDp - sizeDp);
-    const float top = std::clamp(relY * heightDp - sizeDp / 2.0f, 0.0f, heightDp - sizeDp);
-    element->SetProperty("position", "absolute");
-    element->SetProperty("left", formatDp(left));
-    element->SetProperty("top", formatDp(top));
-}
-
 }  // namespace qz

@@ -19,7 +19,7 @@
 #include "hud/Hud.h"
 #include "hud/HudGeometry.h"
 #include "hud/HudState.h"
-#include "hud/pending/LayoutPending.h"
+#include "hud/chat/Links.h"
 #include "inventory/InventoryJson.h"
 #include "market/NpcGoal.h"
 #include "quests/QuestOrder.h"
@@ -228,9 +228,9 @@ void refreshQuestGuideView(Game& game) {
     if (!text) return;
     text->SetInnerRML(edit.guideMarkup);
     edit.guideMarkupShown = edit.guideMarkup;
-    // Without accepted quests the guide keeps out of the way of the map.
-    if (Rml::Element* guide = game.hudDoc->GetElementById("guide"))
-        guide->SetProperty("display", edit.guideLinks.empty() ? "none" : "block");
+    // Without accepted quests the guide keeps out of the way of the map: its
+    // frame shows only while it lists something.
+    if (Rml::Element* block = game.hudDoc->GetElementById("b-guide")) block->SetClass("live", !edit.guideLinks.empty());
 }
 
 void guideLinkClick(Game& game, std::size_t index) {

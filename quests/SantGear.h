@@ -7,6 +7,8 @@ namespace qz {
 class Game;
 struct Actor;
 
+// Per-frame update of the Santidade window.
+void santTick(Game& game);
 void santGearBadge(Game& game, const Actor& actor, bool isSelf, float x, float y);
 
 }  // namespace qz

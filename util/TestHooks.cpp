@@ -42,6 +42,8 @@ constexpr Entry kEntries[] = {
     {"QZ_CFG_TAB", &TestHooks::cfgTab},
     {"QZ_HUD_TEST", &TestHooks::hudTest},
     {"QZ_HUD_EDIT", &TestHooks::hudEdit},
+    {"QZ_TOAST_HOLD", &TestHooks::toastHold},
+    {"QZ_TEST_WORLD", &TestHooks::testWorld},
     {"QZ_FAKE_DRESS", &TestHooks::fakeDress},
     {"QZ_FAKE_MOUNT", &TestHooks::fakeMount},
     {"QZ_SYSPANEL", &TestHooks::syspanel},

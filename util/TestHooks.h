@@ -64,6 +64,8 @@ struct TestHooks {
     EnvHook cfgTab;  // QZ_CFG_TAB: settings tab (0-5)
     EnvHook hudTest;  // QZ_HUD_TEST: HUD test arrangement
     EnvHook hudEdit;  // QZ_HUD_EDIT: HUD edit mode script
+    EnvHook toastHold;  // QZ_TOAST_HOLD: the toast keeps its text after its end time
+    EnvHook testWorld;  // QZ_TEST_WORLD: world (line) the HUD switches to 20 s after it is first seen
     EnvHook fakeDress;  // QZ_FAKE_DRESS: outfit resource code worn
     EnvHook fakeMount;  // QZ_FAKE_MOUNT: mount shown
     EnvHook syspanel;  // QZ_SYSPANEL: systems panel opened by key

@@ -67,8 +67,6 @@ bool recycleFullDyeAtlas(Game& game);
 void publishImageSettings(Game& game);
 
 // ---- world buffs ----
-void readLongBuffs(Game& game, bool ok, const nlohmann::json& result);
-void pollLongBuffs(Game& game);
 void askRemoveWorldBuff(Game& game, const std::string& buffId);
 
 // ---- environment ----

@@ -17,6 +17,7 @@
 #include "hud/chat/LinkTokens.h"
 #include "hud/chat/Links.h"
 #include "hud/chat/Chat.h"
+#include "battle/Battle.h"
 #include "hud/pending/ChatlinksPending.h"
 #include "inventory/LinkPreview.h"
 #include "net/NetThread.h"

@@ -1,6 +1,6 @@
 #pragma once
-// What the chat links call before its owners' forms exist: the replay
-// request and the achievement tooltip.
+// What the chat links call before its owner's form exists: the achievement
+// tooltip.
 #include <cstdint>
 #include <string>
 
@@ -8,8 +8,6 @@ namespace qz {
 
 class Game;
 
-// Asks to watch a battle replay.
-void watchReplay(Game& game, std::int64_t replayId);
 // The tooltip of an achievement the achievements window knows; empty otherwise.
 std::string achievementTipMarkup(std::int64_t achievementId);
 

@@ -10,6 +10,7 @@
 
 #include "app/render/BitmapFont.h"
 #include "game/Game.h"
+#include "app/ui/Ui.h"
 #include "rml/core/Element.h"
 #include "rml/core/ElementDocument.h"
 #include "hud/HudState.h"
@@ -117,6 +118,8 @@ void releaseUnusedLabels(Game& game) {
         slot.text.clear();
         slot.element->SetInnerRML("");
     }
+    // Lay the overlay out at once, so a label that left does not linger a frame.
+    if (game.labelsDoc && game.ui && game.ui->isDocumentVisible(game.labelsDoc)) game.labelsDoc->UpdateDocument();
 }
 
 }  // namespace qz

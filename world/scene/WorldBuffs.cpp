@@ -234,8 +234,4 @@ void Game::useBagItem(std::int64_t instanceId, json extra) {
     if (net) net->rpc("useItem", json::array({nullptr, extra}));
 }
 
-void readLongBuffs(Game&, bool ok, const json& result) { (void)ok, (void)result; }
-
-void pollLongBuffs(Game&) {}
-
 }  // namespace qz

@@ -1,0 +1,25 @@
+#pragma once
+// The HUD's per-frame refresh as other code and the tests see it.
+#include <array>
+
+namespace qz {
+
+class Game;
+
+// One per-frame view of a window or panel that the refresh runs.
+struct HudFrameView {
+    const char* name;
+    void (*run)(Game&);
+};
+inline constexpr std::size_t kHudFrameViewCount = 18;
+// The views in the order the refresh runs them, every frame the HUD
+// document exists, shown or not.
+const std::array<HudFrameView, kHudFrameViewCount>& hudFrameViews();
+
+// Pointer on the temporary-bag button: press (0), move (1), release (other);
+// x and y in pixels. True when the event was taken (a drag that moved).
+bool dragTempBagButton(Game& game, int phase, float x, float y);
+// Puts the temporary-bag button at its saved place (the document's own while none).
+void placeTempBagButton(Game& game);
+
+}  // namespace qz

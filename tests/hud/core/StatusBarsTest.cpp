@@ -1,0 +1,148 @@
+// The HUD's status block and gauge tooltips: the number texts, the bar widths
+// the player's stats give, and the tooltips a tap shows on mobile.
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "hud/HudState.h"
+#include "hud/StatusBars.h"
+#include "rml/Rml.h"
+#include "tests/hud/core/HudCoreFixture.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+class StatusBarsTest : public HudCoreTest {
+protected:
+    void refresh() {
+        game->refreshHud();
+        ui.update();
+    }
+    float widthDp(const char* id) {
+        Rml::Element* e = game->hudDoc->GetElementById(id);
+        if (!e) return -1.0f;
+        const std::string w = e->GetLocalProperty("width");
+        EXPECT_NE(w.find("dp"), std::string::npos) << id << ": " << w;
+        return w.empty() ? -1.0f : std::stof(w);
+    }
+    std::string inner(const char* id) { return game->hudDoc->GetElementById(id)->GetInnerRML(); }
+    std::string prop(const char* id, const char* name) { return game->hudDoc->GetElementById(id)->GetLocalProperty(name); }
+    void stats(const json& record) { game->handleEvent({"onInitViewProp", json::array({record})}); }
+};
+
+TEST(StatusTextTest, ThousandsAndGaugeTexts) {
+    struct Row {
+        double value;
+        const char* text;
+    };
+    const std::vector<Row> rows = {{0, "0"},           {999, "999"},           {999.5, "1.000"},
+                                   {1234, "1.234"},     {1234567, "1.234.567"}, {-3, "0"},
+                                   {2.5, "3"},          {std::numeric_limits<double>::quiet_NaN(), "0"},
+                                   {1e30, "1.000.000.000.000.000.000"}};
+    for (const Row& r : rows) EXPECT_EQ(groupThousands(r.value), r.text) << r.value;
+    EXPECT_EQ(gaugeText("HP", 1234, 5678), "HP: 1.234 / 5.678");
+    EXPECT_EQ(gaugeText("MP", 80, 50), "MP: 80 / 80");  // the maximum never shows below the current value
+}
+
+TEST_F(StatusBarsTest, BarsFollowThePlayersStats) {
+    struct Row {
+        json record;
+        const char* bar;
+        float width;
+    };
+    const std::vector<Row> rows = {
+        {{{"hp", 50}, {"hpMax", 200}}, "f-hp", 19.0f},
+        {{{"hp", 250}, {"hpMax", 200}}, "f-hp", 76.0f},
+        {{{"hp", -5}, {"hpMax", 200}}, "f-hp", 0.0f},
+        {{{"hp", 1}, {"hpMax", 0}}, "f-hp", 76.0f},       // a maximum of 0 counts as 1
+        {{{"currentMp", "30"}, {"maxMp", 120}}, "f-mp", 19.0f},  // the alternative keys, text numbers
+        {{{"sp", 75}}, "f-sp", 38.0f},                    // max SP defaults to 150
+        {{{"expWithin", 1500}, {"expSpan", 10000}}, "f-exp", 11.4f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.record.dump());
+        enterMap();
+        refresh();
+        stats(r.record);
+        refresh();
+        EXPECT_NEAR(widthDp(r.bar), r.width, 0.051f);
+    }
+    // Without a pet the pet block is empty.
+    EXPECT_EQ(inner("petname"), "");
+    EXPECT_EQ(inner("petlvl"), "");
+    EXPECT_NEAR(widthDp("f-php"), 0.0f, 0.01f);
+    EXPECT_EQ(prop("petportrait", "display"), "none");
+}
+
+TEST_F(StatusBarsTest, LevelAndNameComeFromTheStatsFirst) {
+    enterMap();
+    refresh();
+    EXPECT_EQ(inner("lvl"), "12");
+    stats({{"lev", "31"}});
+    refresh();
+    EXPECT_EQ(inner("lvl"), "31");
+    EXPECT_EQ(inner("pname"), "Heroi");
+    EXPECT_EQ(hudPlayerLevel, 31);
+}
+
+class MobileGaugeTest : public StatusBarsTest {
+protected:
+    void enterMobileMap() {
+        game.reset();
+        service.control(R"({"op": "game-reset"})");
+        // A game on a phone: taps, not hovering, name the gauge.
+        game = std::make_unique<Game>(renderer, ui, service.baseUrl(), cache.string() + "/", "android", "segredo-local");
+        game->handleEvent({"qz:entered",
+                           {{"characterId", "101"},
+                            {"character", {{"name", "Heroi"}, {"lv", 12}, {"classId", 1}}},
+                            {"state", {{"posX", 500}, {"posY", 400}}},
+                            {"scene", {{"mapId", 1001}, {"name", "Orvel"}, {"width", 3000}, {"height", 2000}}}}});
+        ASSERT_TRUE(game->mobile);
+    }
+};
+
+TEST_F(MobileGaugeTest, TapShowsTheTooltipForTwoAndAHalfSeconds) {
+    struct Row {
+        json record;
+        const char* gauge;
+        const char* tip;  // the tooltip element that shows
+        const char* top;
+        const char* body;
+    };
+    const std::vector<Row> rows = {
+        {json::object(), "sp", "gtip", "42.5dp", "SP: 0 / 150"},
+        {{{"hp", 1234}, {"hpMax", 5678}}, "hp", "gtip", "30dp", "HP: 1.234 / 5.678"},
+        {{{"expWithin", 1500}, {"expSpan", 10000}}, "exp", "gtip", "48.5dp", "1.500 de 10.000<br/>Falta: 8.500"},
+        {{{"expWithin", 1500}, {"expSpan", 10000}, {"expMissing", "7000"}}, "exp", "gtip", "48.5dp",
+         "1.500 de 10.000<br/>Falta: 7.000"},
+        {{{"expSpan", 0}}, "exp", "gtip", "48.5dp", "EXP: nível máximo"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.gauge) + " " + r.record.dump());
+        enterMobileMap();
+        stats(r.record);
+        game->hudAction("gauge", r.gauge);
+        refresh();
+        EXPECT_EQ(prop(r.tip, "display"), "block");
+        EXPECT_EQ(std::stof(prop(r.tip, "top")), std::stof(r.top));
+        EXPECT_EQ(inner(r.tip), r.body);
+        EXPECT_NE(prop("gtip-pet", "display"), "block");
+        game->update(2.6);
+        refresh();
+        EXPECT_EQ(prop(r.tip, "display"), "none");
+    }
+}
+
+TEST_F(MobileGaugeTest, PetGaugeWithoutAPetShowsNothing) {
+    enterMobileMap();
+    game->hudAction("gauge", "php");
+    refresh();
+    EXPECT_NE(prop("gtip", "display"), "block");
+    EXPECT_NE(prop("gtip-pet", "display"), "block");
+}
+
+}  // namespace
+}  // namespace qz::test
