@@ -371,7 +371,7 @@ void buildHud(Game& game) {
                 std::to_string(b.right) + "dp;\"><div class=\"ni\" style=\"decorator: image(img/nav-" + b.icon +
                 ".png contain center bottom);\"/><div class=\"nl\">" + b.label + "</div></button>";
     setRmlById(doc, "navs", navs);
-    bindEnter(doc, "cinput", [&game] { sendChatInput(game); });
+    bindChatPanel(game);
     game.hudAction = [&game](const std::string& act, const std::string& id) { hudActionHandler(game, act, id); };
     bindActions(doc, "", game.hudAction);
 }

@@ -98,20 +98,6 @@ struct HudState {
     double lastDestinyPoll = -1e9;
     double lastLongBuffSync = -1e9;
 
-    // Chat: the log's lines (channel, speaker, text), oldest first; the
-    // typed line and its history; links waiting to be pasted.
-    bool chatOpen = false;
-    int chatSizeStep = 1;
-    std::vector<std::tuple<int, std::string, std::string>> chatLog;
-    std::vector<std::string> recentChat;  // last 6 chat lines, oldest first
-    std::string typedChat;
-    std::vector<std::string> chatHistory;
-    int chatHistoryIndex = 0;
-    bool focusChatRequest = false;
-    bool chatCaretToEnd = false;
-    std::string pendingChatLink;
-    double pendingChatLinkAt = 0.0;
-
     // Mail button dragging.
     Point mailPos{-1.0f, -1.0f};
     bool mailPlacePending = true;
