@@ -357,13 +357,7 @@ void Game::refreshHud() {
     if (stop || !visible) return;
 
     // 14-32. The visible HUD.
-    if (h.hudLayoutDirty) applyHudLayout(*this);
-    hudFlags(*this);
-    locationBox(*this);
-    if (h.worldListOpen && h.menus.worldListDirty) renderWorldSwitch(*this);
-    testWorldHook(*this);
-    chatHeight(*this);
-    syncRadarPins(*this);
+    // A new safe area or window size lays the HUD out again in this same frame.
     const float bottom = ui->safeAreaInsets().bottom;
     if (std::fabs(bottom - h.safeBottomApplied) > 0.5f) {
         h.safeBottomApplied = bottom;
@@ -377,6 +371,13 @@ void Game::refreshHud() {
         h.windowSeen = size;
         h.hudLayoutDirty = true;
     }
+    if (h.hudLayoutDirty) applyHudLayout(*this);
+    hudFlags(*this);
+    locationBox(*this);
+    if (h.worldListOpen && h.menus.worldListDirty) renderWorldSwitch(*this);
+    testWorldHook(*this);
+    chatHeight(*this);
+    syncRadarPins(*this);
     syncExpBar(*this);
     if (h.statusDirty) syncStatusBlock(*this);
     hotbarIcons(*this);

@@ -182,7 +182,7 @@ void syncBlockTags(Game& game) {
     std::string markup;
     char buf[400];
     for (int id : hudBlockIds(tab)) {
-        if (id == 8 && h.chatOpen) continue;  // the chat icon hides behind the open chat
+        if (id == 8 && h.chat.chatOpen) continue;  // the chat icon hides behind the open chat
         const HudBox box = hudSlotRect(game, id, true);
         const bool inside = box.y < 22.0f || box.y > usable - 10.0f;
         const float left = inside ? box.x + 2.0f : box.x;

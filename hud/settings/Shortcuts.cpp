@@ -9,6 +9,7 @@
 #include "character/CharacterState.h"
 #include "game/Game.h"
 #include "hud/chat/Chat.h"
+#include "hud/chat/Links.h"
 #include "game/StartState.h"
 #include "hud/HudState.h"
 #include "hud/settings/Settings.h"
@@ -194,6 +195,8 @@ void Game::handleBackKey() {
         modalClose();
         return;
     }
+    // The link popup lies above everything but the modal.
+    if (closeLinkPopup(*this)) return;
     // 2. The emote picker.
     if (hud->chat.emotePickerOpen) {
         showEmotePicker(*this, false);

@@ -138,7 +138,7 @@ TEST_F(EndToEndTest, BotSignsInChoosesWorldAndCharacterAndStaysInTheMap) {
     EXPECT_NE(mapLog.find("GET /mapas/1001.jpg"), std::string::npos) << mapLog;
     EXPECT_NE(mapLog.find("GET /mapas/1001.bin"), std::string::npos) << mapLog;
 
-    // The map frame as the program saved it: mostly the service's field colour.
+    // The map frame as the program saved it: the service's field colour wherever the HUD leaves it.
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &n, 4);
     ASSERT_NE(px, nullptr) << "no screenshot of the map frame";
@@ -153,7 +153,9 @@ TEST_F(EndToEndTest, BotSignsInChoosesWorldAndCharacterAndStaysInTheMap) {
         if (near(p[0], colour[0]) && near(p[1], colour[1]) && near(p[2], colour[2])) ++field;
     }
     stbi_image_free(px);
-    EXPECT_GT(field, static_cast<long>(w) * h / 2);
+    // The HUD's blocks (player card, side buttons, hotbar, chat) cover the
+    // window's edges; the field fills the rest.
+    EXPECT_GT(field, static_cast<long>(w) * h * 35 / 100);
 }
 
 // A sign-in that remembers the device: the service hands out a device token,

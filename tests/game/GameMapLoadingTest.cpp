@@ -197,7 +197,7 @@ TEST_F(MapLoadingTest, AutomatedSignInReachesTheMapAndDrawsIt) {
     for (const auto& [c, n] : seen)
         if (n > seen[top]) top = c;
     EXPECT_EQ(top, static_cast<std::uint32_t>(fieldColour[0] << 16 | fieldColour[1] << 8 | fieldColour[2]));
-    EXPECT_GT(field, kWidth * kHeight / 3) << "plaza " << plaza;
+    EXPECT_GT(field, kWidth * kHeight / 4) << "plaza " << plaza;
 }
 
 }  // namespace

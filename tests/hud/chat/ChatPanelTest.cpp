@@ -298,8 +298,8 @@ TEST_F(ChatPanelTest, SizeChannelAndOpenActs) {
     EXPECT_FALSE(chatAction(*game, "Mapa", ""));
 }
 
-// What the renderer draws: event lines in their red (nothing else on the
-// HUD is that red), gone under a tab that does not show them.
+// What the renderer draws: event lines in their red inside the log's box,
+// gone under a tab that does not show them.
 TEST_F(ChatPanelTest, TheLogIsDrawnInTheLinesColours) {
     // The map's loading screen covers the HUD until it gives up waiting for the absent service.
     for (int i = 0; i < 90; ++i) frame(0.25);
@@ -308,11 +308,18 @@ TEST_F(ChatPanelTest, TheLogIsDrawnInTheLinesColours) {
     frame();
     frame();
     auto redPixels = [&] {
+        Rml::Element* log = game->hudDoc->GetElementById("clog");
+        if (!log) return -1;
+        const Rml::Vector2f at = log->GetAbsoluteOffset();
+        const Rml::Vector2f size{log->GetOffsetWidth(), log->GetOffsetHeight()};
         int w = 0, h = 0;
         const std::vector<std::uint8_t> px = renderer.readPixels(w, h);
         int count = 0;
-        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
-            if (px[i] > 120 && px[i] > px[i + 1] + 80 && px[i] > px[i + 2] + 80) ++count;
+        for (int y = std::max(0, static_cast<int>(at.y)); y < std::min(h, static_cast<int>(at.y + size.y)); ++y)
+            for (int x = std::max(0, static_cast<int>(at.x)); x < std::min(w, static_cast<int>(at.x + size.x)); ++x) {
+                const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+                if (p[0] > 120 && p[0] > p[1] + 80 && p[0] > p[2] + 80) ++count;
+            }
         return count;
     };
     EXPECT_GT(redPixels(), 40) << "the event lines are drawn in #ee1100";
