@@ -231,7 +231,9 @@ void readLongBuffs(Game& game, bool ok, const json& result) {
 
 void pollLongBuffs(Game& game) {
     HudState& hud = *game.hud;
-    if (game.start->offline || !game.net) return;
+    // Only a signed-in session asks: a call without one is refused by the
+    // service, and that refusal would end the sign-in in progress.
+    if (game.start->offline || !game.net || !game.start->inWorld) return;
     if (game.gameTime - hud.lastLongBuffSync >= kLongBuffPeriod) {
         hud.lastLongBuffSync = game.gameTime;
         game.net->rpc("syncMyLongBuffs", json::array({nullptr}));

@@ -197,6 +197,12 @@ void runScriptedStep(Game& game, const std::string& step) {
         openCombat(game);
     } else if (startsWith(step, "key:", rest)) {
         game.onKeyDown(SDL_GetKeyFromName(rest.c_str()));
+    } else if (startsWith(step, "press:cfg:", rest)) {
+        splitActionId(rest, act, id);
+        scriptedPress(game, game.configDoc, act, id);
+    } else if (startsWith(step, "press:modal:", rest)) {
+        splitActionId(rest, act, id);
+        scriptedPress(game, game.characterState->modalDoc, act, id);
     } else if (startsWith(step, "press:", rest)) {
         pushScriptedKey(game, SDL_GetKeyFromName(rest.c_str()));
     } else if (startsWith(step, "type:", rest)) {
@@ -257,12 +263,6 @@ void runScriptedStep(Game& game, const std::string& step) {
         game.systemsState->systemsSearch = rest;
         setValueById(game.systemsState->systemsDoc, "srch", rest);
         game.systemsState->systemsDirty = true;
-    } else if (startsWith(step, "press:cfg:", rest)) {
-        splitActionId(rest, act, id);
-        scriptedPress(game, game.configDoc, act, id);
-    } else if (startsWith(step, "press:modal:", rest)) {
-        splitActionId(rest, act, id);
-        scriptedPress(game, game.characterState->modalDoc, act, id);
     } else if (step == "tap:char") {
         scriptedTap(game, game.characterState->charDoc);
     } else if (step == "tap:pet") {

@@ -287,7 +287,11 @@ TEST_F(EnterHooksTest, TimedHooksFireFromTheFrameAtTheirGameTime) {
 
     runUntil(t0 + 6.9);
     EXPECT_FALSE(game->petsState->petShown);
+    // The pet window waits for the HUD refresh, which runs before the frame
+    // moves the clock on: it opens in the first frame that starts past 7 s.
     runUntil(t0 + 7.1);
+    EXPECT_FALSE(game->petsState->petShown);
+    runUntil(t0 + 7.35);
     EXPECT_TRUE(game->petsState->petShown);
     EXPECT_LT(game->petsState->petOpenAt, 0.0);
     EXPECT_EQ(game->petsState->petScript, "feed");
