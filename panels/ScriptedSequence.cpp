@@ -44,6 +44,7 @@ struct ScriptState {
     std::size_t next = 0;
     double notBefore = 0.0;
     bool autoOpened = false;
+    bool shotTaken = false;  // the due step's screenshot is taken; the step runs the frame after
 };
 
 ScriptState script;
@@ -160,12 +161,21 @@ void Game::runScriptedSequence() {
         script.steps = splitSteps(testHooks().openSeq.get());
     }
     if (script.next < script.steps.size() && screenState == kScreenMap && gameTime > 12.0 && gameTime >= script.notBefore) {
-        const std::size_t index = script.next++;
+        const std::size_t index = script.next;
+        // The screenshot shows the screen before its step: it is taken at the
+        // end of this frame and the step runs in the next one, whichever
+        // per-frame view would otherwise draw the step's effect first.
+        const char* shots = testHooks().seqShot.get();
+        if (shots && renderer && !script.shotTaken) {
+            script.shotTaken = true;
+            renderer->requestScreenshot(std::string(shots) + "/passo" + std::to_string(index) + ".bmp");
+            return;
+        }
+        script.shotTaken = false;
+        ++script.next;
         const std::string step = script.steps[index];
         script.notBefore = gameTime + 2.5;
         SDL_Log("OPEN %s", step.c_str());
-        if (const char* shots = testHooks().seqShot.get(); shots && renderer)
-            renderer->requestScreenshot(std::string(shots) + "/passo" + std::to_string(index) + ".bmp");
         runScriptedStep(*this, step);
     }
     if (testHooks().sysOpen.get() && !script.autoOpened && screenState == kScreenMap && gameTime > 8.0) {

@@ -189,8 +189,9 @@ public:
         return out;
     }
     // Waits for the next beacon (the frame loop sends one every 5 s of game
-    // time) and returns its screen; -1 when none came.
-    int nextBeaconScreen(double seconds = 20) {
+    // time, and a sanitized build on a loaded machine may draw only a few
+    // frames a second) and returns its screen; -1 when none came.
+    int nextBeaconScreen(double seconds = 60) {
         const std::size_t before = beaconScreens().size();
         std::vector<int> now;
         waitUntil([&] { return (now = beaconScreens()).size() > before; }, seconds);

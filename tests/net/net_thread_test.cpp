@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 
 using nlohmann::json;
@@ -237,7 +239,12 @@ TEST_F(NetThreadTest, RemoteCallOutcomesAndTheirOrder) {
             control(json{{"op", "game-rpc"}, {"method", c.method}, {"reply", json::parse(c.reply)}}.dump());
         net_->rpc(c.method, json::array({nullptr, 7}));
         auto ev = events_->untilAny({"qz:rpcResult", "qz:rpcNetFail"});
-        ASSERT_EQ(namesOf(ev), c.expected);
+        Names names = namesOf(ev);
+        // On a loaded machine any call may pass the slow-call mark; only the
+        // row that is slow on purpose asks for the notice.
+        if (std::find(c.expected.begin(), c.expected.end(), "qz:netSlow") == c.expected.end())
+            std::erase(names, std::string("qz:netSlow"));
+        ASSERT_EQ(names, c.expected);
         for (const auto& e : ev) {
             if (e.name.rfind("qz:", 0) != 0) continue;
             EXPECT_EQ(e.data["method"], c.method) << e.name;

@@ -43,6 +43,16 @@ if not hasattr(_service, "Response"):
 Response = _service.Response
 
 
+def _orb_pixel(x, y):
+    """A soft blue disc with a pale core, 32 x 32."""
+    d = ((x - 15.5) ** 2 + (y - 15.5) ** 2) ** 0.5
+    if d >= 16:
+        return (0, 0, 0, 0)
+    if d < 9:
+        return (170, 215, 255, 230)
+    return (70, 150, 255, int(190 * (16 - d) / 7))
+
+
 def make_png(width, height, pixels):
     """RGBA8 PNG; `pixels` is a list of (r, g, b, a), row-major."""
     rows = []
@@ -256,3 +266,6 @@ def register(router, state):
     put("/img/vermelho.png", make_png(4, 4, [(255, 0, 0, 255)] * 16), {})
     put("/img/meio.png", make_png(2, 2, [(200, 100, 50, 128)] * 4), {})
     put("/img/degrade.png", make_png(8, 1, [(255, 255, 255, a * 36) for a in range(8)]), {})
+    # The login backdrop's blue orb: the one start-screen picture the client
+    # fetches from the service (and keeps in its interface cache).
+    put("/img/l3-orb-b.png", make_png(32, 32, [_orb_pixel(x, y) for y in range(32) for x in range(32)]), {})

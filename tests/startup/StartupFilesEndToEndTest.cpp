@@ -265,9 +265,11 @@ protected:
             EXPECT_GE(r.secondsToAnswer, 0.0) << "the frame loop did not answer the close";
             EXPECT_NE(log.find("FIM: encerrado"), std::string::npos) << log;
             // The same login screen as the clean start; a remembered name
-            // shows in its field.
+            // shows in its field. The backdrop's orbs, motes and sparkles move
+            // with the clock, so two shots taken at different moments differ
+            // by a few tenths of a percent; a popup or a missing panel by far more.
             const double differ = differingShare(r, clean);
-            EXPECT_LT(differ, r.row->usesTheName ? 0.01 : 0.002) << "share of pixels unlike the clean start";
+            EXPECT_LT(differ, r.row->usesTheName ? 0.012 : 0.005) << "share of pixels unlike the clean start";
             EXPECT_NE(log.find(r.row->logText), std::string::npos) << "no line about the file\n" << log;
 
             const std::vector<fs::path> aside = setAsideCopies(r.file.parent_path(), r.file.filename().string());

@@ -111,18 +111,21 @@ TEST_F(PanelsEndToEndTest, MapPanelOpensBothTabsAndAPushedBanNoticeShows) {
     ASSERT_EQ(local.width, 800);
     ASSERT_EQ(local.height, 600);
     EXPECT_LT(before.sea, 200);
-    EXPECT_LT(before.banner, 200);
-    EXPECT_LT(before.strip, 300);
     EXPECT_LT(before.arrow, 20);
+    // The HUD's own bars and frames share the banner's red and the strip's
+    // brown, so the panel and the banner are measured by what they add to the
+    // bare map (the panel stands below the top quarter, the banner inside it).
+    const long panelLocal = local.strip - before.strip, panelWorld = world.strip - before.strip;
+    const long bannerLocal = local.banner - before.banner, bannerWorld = world.banner - before.banner;
     // The panel on both tabs; the local tab shows the player's arrow, the world tab the painting's sea.
-    EXPECT_GT(local.strip, 1500) << "local " << local.strip;
-    EXPECT_GT(world.strip, 1500) << "world " << world.strip;
+    EXPECT_GT(panelLocal, 1500) << "local " << local.strip << " before " << before.strip;
+    EXPECT_GT(panelWorld, 1500) << "world " << world.strip << " before " << before.strip;
     EXPECT_GT(local.arrow, 60) << "local " << local.arrow;
     EXPECT_LT(local.sea, 200);
     EXPECT_GT(world.sea, 3000) << "world " << world.sea;
     // The banner over the map in both later shots.
-    EXPECT_GT(local.banner + world.banner, 4000) << local.banner << " " << world.banner;
-    EXPECT_GT(std::max(local.banner, world.banner), 2000);
+    EXPECT_GT(bannerLocal + bannerWorld, 4000) << local.banner << " " << world.banner << " before " << before.banner;
+    EXPECT_GT(std::max(bannerLocal, bannerWorld), 2000);
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ protected:
         frame();  // shows the HUD
         ASSERT_TRUE(ui.isDocumentVisible(game->hudDoc));
         setRmlById(game->hudDoc, "b-player",
-                   "<div class=\"wb\" data-id=\"77\" style=\"position:absolute; left:0; top:0; width:100%; "
+                   "<div class=\"wb hit\" data-id=\"77\" style=\"position:absolute; left:0; top:0; width:100%; "
                    "height:100%;\"><div id=\"wb-icon\" style=\"position:absolute; left:0; top:0; width:100%; "
                    "height:100%;\"></div></div>");
         ui.update();

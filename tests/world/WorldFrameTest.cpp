@@ -110,6 +110,8 @@ TEST_F(WorldFrameTest, DepthListDrawsBackToFrontAndTheHoveredOutlineFirst) {
             order.push_back(e.npc ? "npc" : std::to_string(e.actor->id));
         }
     };
+    // Only the world's layers are read: the HUD's player block would cover the squares.
+    ui.hideDocument(game->hudDoc);
     ASSERT_TRUE(renderer.beginFrame());
     renderer.setCamera(0, 0, 1);
     Actor* hovered = &game->world->scenePlayers.at(5);
