@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "character/ModalAction.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,16 +40,24 @@ struct CharacterState {
     Rml::ElementDocument* charDoc = nullptr;  // owned by the interface context
     Action starAddAction;                     // constellation star addition view
 
-    // The shared modal dialog.
-    struct ModalState {
-        bool open = false;
-        Action action;
-        std::string message;
-        Rml::ElementDocument* viewDoc = nullptr;  // the document modalShow put on screen, until closed
-    };
-    ModalState modal;
+    // The shared dialog window: its document (loaded on the first show, then
+    // kept), the callback of the dialog shown, and the magic-weapon views'
+    // mode while they occupy it (0 otherwise).
     Rml::ElementDocument* modalDoc = nullptr;
-    Action modalAction;
+    ModalAction modalAction;
+    int mwMode = 0;
+    // The list-choice dialog: options as (label, note), the selected index
+    // (-1 none) and the game time of the last tap on an option.
+    std::vector<std::pair<std::string, std::string>> listOptions;
+    std::string listTitle;
+    std::string listMessage;
+    std::string listConfirmLabel;
+    int listSelected = -1;
+    double listTapTime = 0.0;
+
+    // The nurse's heal choice window and the callback of its open choice.
+    Rml::ElementDocument* healDoc = nullptr;
+    std::function<void(const std::string& act)> healAction;
 };
 
 }  // namespace qz

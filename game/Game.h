@@ -23,6 +23,7 @@
 #include "app/render/GpuTexture.h"
 #include "app/render/Sprite.h"
 #include "app/shell/ShellGame.h"
+#include "character/ModalAction.h"
 #include "game/Actor.h"
 #include "game/GameShared.h"
 #include "game/SceneTypes.h"
@@ -341,7 +342,6 @@ public:
     float bagScale();
     void bagTapTest(int cell);
     const json* findBagItem(std::int64_t instanceId);
-    json bagItemByTemplate(int templateId);
     void packageChoiceOpen(const json& package);
     void packageChoiceTestTick();
     void confirmPackageChoice();
@@ -359,6 +359,9 @@ public:
 
     // ---- character and the shared modal dialogs (character/) ----
     std::unique_ptr<CharacterState> characterState;
+    // The first bag item of the template with an instance id, inside the
+    // inventory document (valid until that document is replaced); null if none.
+    const json* bagItemByTemplate(int templateId);
     void openCharacter();
     void charTabSelect(int tab);
     void characterAction(const std::string& act, const std::string& id);
@@ -367,17 +370,27 @@ public:
     void levelUpRpcResult(const std::string& method, bool ok, const json& result);
     void mountListEvent(const std::string& name, const json& data);
     void openStarAdd();
-    using ModalHandler = std::function<void(const std::string& act, const std::string& id)>;
-    void buttonModal(const std::string& message, const std::vector<std::pair<std::string, std::string>>& buttons,
-                     ModalHandler callback, float widthDp, const std::string& inputMarkup, const std::string& title);
-    void confirmModal(const std::string& title, const std::string& messageMarkup, const std::string& okLabel,
-                      const std::string& cancelLabel, ModalHandler handler, const std::string& inputMarkup);
-    void inputModal(const std::string& messageMarkup, const std::string& inputMarkup, ModalHandler handler);
-    void modalShow(const std::string& title, const std::string& messageMarkup, const std::string& bodyMarkup,
-                   const std::string& footerMarkup, ModalHandler handler, float widthDp, float fontSizeDp, int style,
+    // The shared dialog window: one dialog at a time, every click handed to
+    // its callback, which closes or replaces it.
+    using ModalHandler = ModalAction;
+    void modalShow(const std::string& title, const std::string& message, const std::string& body,
+                   const std::string& foot, ModalAction callback, float widthDp, float fontSizeDp, bool systemLook,
                    const std::string& closeAction);
     void modalClose();
     bool isModalOpen() const;
+    // Ready-made dialogs on the shared window.
+    void buttonModal(const std::string& message, const std::vector<std::pair<std::string, std::string>>& buttons,
+                     ModalAction callback, float widthDp, const std::string& inputMarkup, const std::string& title);
+    void confirmModal(const std::string& title, const std::string& message, const std::string& okLabel,
+                      const std::string& cancelLabel, ModalAction callback, const std::string& inputMarkup);
+    void inputModal(const std::string& message, const std::string& inputMarkup, ModalAction callback);
+    void flashNumber(const std::string& message, int initial, int maximum, std::function<void(int)> onNumber);
+    void listModal(const std::string& title, const std::string& message,
+                   const std::vector<std::pair<std::string, std::string>>& options, const std::string& confirmLabel,
+                   std::function<void(int)> onChoice);
+    void renderListModal();
+    // The nurse's choice of whom to heal, for the NPC of the open dialog.
+    void healChoice();
 
     // ---- market (market/) ----
     std::unique_ptr<MarketState> marketState;

@@ -107,6 +107,11 @@ void Game::onKeyDown(SDL_Keycode key) {
                 action("go", "");
                 return;
             }
+            // A field of a dialog that is not an input prompt: Return presses its default button.
+            if (isModalOpen() && characterState->modalAction && focused->GetOwnerDocument() == characterState->modalDoc) {
+                pressDefaultButton();
+                return;
+            }
             const std::string& id = focused->GetId();
             if (inventoryState->bagPromptOpen && bagPromptTakesEnter(inventoryState->bagPromptKind) && (id == "m-pass" || id == "m-qin")) {
                 focused->Blur();

@@ -159,7 +159,7 @@ void showRequirementBox(Game& game, const GuideLink& link) {
     if (!link.progress.empty()) message += (message.empty() ? "" : "<br/>") + std::string("Progresso: ") + link.progress;
     if (message.empty()) message = escapeRml(link.name);
     game.modalShow(link.name, message, "", "<button class=\"btn primary\" data-act=\"cancel\">Fechar</button>",
-                   [&game](const std::string&, const std::string&) { game.modalClose(); }, 214.0f, 11.0f, 0, "close");
+                   [&game](const std::string&, const std::string&) { game.modalClose(); }, 214.0f, 11.0f, false, "close");
 }
 
 std::pair<float, float> pointerPixels() {

@@ -255,8 +255,8 @@ void itemTipStep(Game& game, float px, float py, bool leftHeld, bool testPoint, 
             item = *live;
         } else {
             const int templateId = static_cast<int>(std::clamp<long long>(id, INT_MIN, INT_MAX));
-            nlohmann::json base = game.bagItemByTemplate(templateId);
-            item = base.is_object() ? base : nlohmann::json::object();
+            const nlohmann::json* base = game.bagItemByTemplate(templateId);
+            item = base && base->is_object() ? *base : nlohmann::json::object();
             for (const char* key : {"instanceId", "stackNum", "count", "num", "binded", "slotId"}) item.erase(key);
             item["templateId"] = id;
             if (!label.empty()) item["name"] = label;
@@ -312,21 +312,6 @@ const nlohmann::json* Game::findBagItem(std::int64_t instanceId) {
         if (it == inventory.end() || !it->is_array()) continue;
         for (const nlohmann::json& item : *it)
             if (item.is_object() && itemInstanceId(item) == instanceId) return &item;
-    }
-    return nullptr;
-}
-
-nlohmann::json Game::bagItemByTemplate(int templateId) {
-    if (!inventory.is_object()) return nullptr;
-    for (const char* list : {"items", "questItems", "petItems"}) {
-        auto it = inventory.find(list);
-        if (it == inventory.end() || !it->is_array()) continue;
-        for (const nlohmann::json& item : *it) {
-            if (!item.is_object()) continue;
-            const std::int64_t t =
-                jsonInt64(item, "templateId", jsonInt64(item, "template_id", 0, kJsonLoose), kJsonLoose);
-            if (templateId != 0 && t == templateId) return item;
-        }
     }
     return nullptr;
 }

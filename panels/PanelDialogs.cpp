@@ -187,7 +187,7 @@ void SysPanel::pickList(const std::string& title, const std::string& text,
     *rebuild = [g, state, weak, options, title, text, confirmLabel, callback]() {
         g->modalShow(title, nlToHtmlBr(text), pickListBody(options, state->first),
                      pickListFooter(state->first, confirmLabel), pickListHandler(g, state, weak, callback), 214.0f,
-                     11.0f, 0, "close");
+                     11.0f, false, "close");
     };
     listDialog = rebuild;  // replaces (and releases) any earlier list dialog
     (*rebuild)();

@@ -231,7 +231,7 @@ void runScriptedStep(Game& game, const std::string& step) {
         if (game.characterState->modalDoc && eq != std::string::npos) setValueById(game.characterState->modalDoc, rest.substr(0, eq), rest.substr(eq + 1));
     } else if (startsWith(step, "mact:", rest)) {
         splitActionId(rest, act, id);
-        if (game.characterState->modalAction) game.characterState->modalAction(act, id);
+        if (ModalAction action = game.characterState->modalAction) action(act, id);  // a copy: the call may close the dialog
     } else if (startsWith(step, "buse:", rest)) {
         const int templateId = std::atoi(rest.c_str());
         long long instance = 0;

@@ -11,4 +11,10 @@ std::string formatDp(double value, int decimals) {
     return buf;
 }
 
+std::string formatFixed1(double value) {
+    char buf[352];
+    std::snprintf(buf, sizeof buf, "%.1f", value);
+    return buf;
+}
+
 }  // namespace qz

@@ -53,6 +53,7 @@ constexpr Entry kEntries[] = {
     {"QZ_OPEN_SEQ", &TestHooks::openSeq},
     {"QZ_SEQ_SHOT", &TestHooks::seqShot},
     {"QZ_MODAL_AUTO", &TestHooks::modalAuto},
+    {"QZ_DIALOG_PROBE", &TestHooks::dialogProbe},
     {"QZ_WINDRAG", &TestHooks::windrag},
     {"QZ_ITEMTIP_AT", &TestHooks::itemtipAt},
     {"QZ_TIP_PREVIEW", &TestHooks::tipPreview},

@@ -75,6 +75,7 @@ struct TestHooks {
     EnvHook openSeq;  // QZ_OPEN_SEQ: scripted sequence of window steps
     EnvHook seqShot;  // QZ_SEQ_SHOT: directory for the sequence's screenshots
     EnvHook modalAuto;  // QZ_MODAL_AUTO: answers modal dialogs by itself
+    EnvHook dialogProbe;  // QZ_DIALOG_PROBE: registers the panel "test-dialogs" that opens each panel dialog
     EnvHook windrag;  // QZ_WINDRAG: window drags to replay
     EnvHook itemtipAt;  // QZ_ITEMTIP_AT: "x,y" where an item tooltip is shown
     EnvHook tipPreview;  // QZ_TIP_PREVIEW: shows a tooltip preview

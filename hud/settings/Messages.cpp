@@ -51,7 +51,7 @@ void Game::showDisconnectPopup() {
               "<div class=\"dchint\"><b>Ao voltar</b>, o jogo confere se há atualização antes do login.</div>"
               "<button class=\"btn primary dcbtn\" data-act=\"dc-ok\">Voltar ao login</button>",
               "", [this](const std::string& act, const std::string& id) { disconnectPopupAction(act, id); }, 240.0f,
-              11.0f, 1, "");
+              11.0f, true, "");
     if (characterState->modalDoc)
         if (Rml::Element* box = characterState->modalDoc->GetElementById("box")) box->SetClass("dc", true);
 }

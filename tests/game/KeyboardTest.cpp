@@ -13,6 +13,7 @@
 #include "game/KeyboardKeys.h"
 #include "game/StartState.h"
 #include "tests/game/GameFixture.h"
+#include "support/ModalClicks.h"
 #include "battle/BattleState.h"
 #include "hud/HudState.h"
 
@@ -49,15 +50,15 @@ protected:
         if (input) input->Focus();
         return input;
     }
-    // A modal that records its actions; with an input prompt box when asked.
+    // A dialog that records its actions: a text prompt with its field, or a
+    // message with an OK button.
     void openModal(bool inputPrompt) {
-        game->confirmModal("t", "m", "OK", "Cancelar", nullptr, "");
-        // The dialog's buttons sit in its "foot", as the shared modal lays them out.
-        setRmlById(game->hudDoc, "clog-in",
-                   inputPrompt ? "<div id=\"box\" class=\"ip\"></div>"
-                               : "<div id=\"box\"></div><div id=\"foot\"><button data-act=\"go\">OK</button></div>");
-        game->characterState->modalDoc = game->hudDoc;
-        game->characterState->modalAction = [this](const std::string& act, const std::string& id) { modal.emplace_back(act, id); };
+        auto record = [this](const std::string& act, const std::string& id) { modal.emplace_back(act, id); };
+        if (inputPrompt)
+            game->inputModal("m", "<input id=\"m-in\" class=\"text\" type=\"text\"/>", record);
+        else
+            game->buttonModal("m", {{"go", "OK"}}, record, 300.0f, "", "");
+        ui.update();
     }
 
     std::vector<std::pair<std::string, std::string>> hud, modal;
@@ -169,19 +170,46 @@ TEST_F(KeyboardTest, EscapeInFieldClosesAnOpenModalFirst) {
     game->hud->chat.chatOpen = true;
     press(SDLK_ESCAPE);
     EXPECT_FALSE(game->isModalOpen());
+    EXPECT_TRUE(modal.empty()) << "Escape closes without an answer";
     EXPECT_TRUE(game->hud->chat.chatOpen);  // the back key did not run
+    // Without a focused field the back key closes it the same way.
+    openModal(false);
+    if (Rml::Element* focused = ui.focusElement()) focused->Blur();
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(game->isModalOpen());
+    EXPECT_TRUE(modal.empty());
 }
 
 TEST_F(KeyboardTest, EnterInATextPromptPressesGoButNotOnRepeats) {
     enterMap();
     openModal(true);
-    focusChatInput();
+    ASSERT_NE(ui.focusElement(), nullptr);
+    EXPECT_EQ(ui.focusElement()->GetId(), "m-in");  // the prompt takes the focus
     press(SDLK_RETURN, true);
     EXPECT_TRUE(modal.empty());
     press(SDLK_RETURN);
     ASSERT_EQ(modal.size(), 1u);
     EXPECT_EQ(modal[0].first, "go");
     EXPECT_FALSE(game->hud->chat.chatOpen);
+}
+
+TEST_F(KeyboardTest, EnterInAFieldOfAPlainDialogPressesItsDefaultButton) {
+    enterMap();
+    game->confirmModal("Nome", "Escreva", "Salvar", "Cancelar",
+                       [this](const std::string& act, const std::string& id) { modal.emplace_back(act, id); },
+                       "<input id=\"m-in\" class=\"text\" type=\"text\"/>");
+    ui.update();
+    Rml::Element* field = game->characterState->modalDoc->GetElementById("m-in");
+    ASSERT_NE(field, nullptr);
+    field->Focus();
+    press(SDLK_RETURN);
+    ASSERT_EQ(modal.size(), 1u);
+    EXPECT_EQ(modal[0].first, "go");
+    // A field outside the dialog keeps its Enter.
+    modal.clear();
+    focusChatInput();
+    press(SDLK_RETURN);
+    EXPECT_TRUE(modal.empty());
 }
 
 TEST_F(KeyboardTest, EnterInTheBagPromptFieldConfirmsIt) {
@@ -238,7 +266,6 @@ TEST_F(KeyboardTest, EnterPrefersTheDialogOverTheChat) {
     press(SDLK_SPACE);
     EXPECT_EQ(modal.size(), 2u);
     game->modalClose();
-    game->characterState->modalAction = nullptr;
     press(SDLK_RETURN, true);  // a held Enter opens nothing
     EXPECT_FALSE(game->hud->chat.chatOpen);
     press(SDLK_KP_ENTER);

@@ -16,6 +16,7 @@
 #include "net/NetThread.h"
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
+#include "support/ModalClicks.h"
 #include "tests/game/ServiceCalls.h"
 #include "battle/BattleState.h"
 #include "hud/HudState.h"
@@ -23,13 +24,6 @@
 #include "world/World.h"
 
 namespace qz::test {
-
-// The shared modal's answer callback, which tests call to answer it.
-using ModalCallback = std::function<void(const std::string&, const std::string&)>;
-using ModalCallbackGetter = ModalCallback& (*)(Game&);
-inline ModalCallbackGetter modalCallbackGetter = [](Game& game) -> ModalCallback& {
-    return game.characterState->modal.action;
-};
 
 namespace {
 
@@ -39,15 +33,8 @@ constexpr std::int64_t kOwnId = 101;
 constexpr std::int64_t kOtherId = 202;
 
 void answerModal(Game& game, const std::string& act) {
-    if (game.characterState->modalAction) {
-        auto action = game.characterState->modalAction;
-        action(act, "");
-        return;
-    }
-    ASSERT_NE(modalCallbackGetter, nullptr);
-    auto action = modalCallbackGetter(game);
-    ASSERT_TRUE(action) << "no modal callback";
-    action(act, "");
+    ASSERT_TRUE(game.isModalOpen()) << "no dialog to answer";
+    ASSERT_TRUE(clickModal(game, act)) << "the dialog has no \"" << act << "\" button";
 }
 
 class PlayerPushesTest : public GameTest {

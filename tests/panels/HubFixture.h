@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace qz::test {
@@ -51,6 +52,13 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
         write("testpanel.rml", kPanelDocument);
         write("nowin.rml", "<rml><body><div id=\"plain\" data-act=\"x\">sem janela</div></body></rml>");
+        {
+            // The game's shared dialog document, on which the panels' dialogs are shown.
+            std::ifstream in(std::string(QZ_SOURCE_DIR) + "/ui/modal.rml", std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            write("modal.rml", text.str());
+        }
         ui_ = std::make_unique<Ui>();
         ASSERT_TRUE(ui_->init(window_, *renderer_, (dir_ / "ui").string() + "/"));
         game_ = std::make_unique<Game>(*renderer_, *ui_, serverUrl(), (dir_ / "cache").string() + "/", "linux", "");

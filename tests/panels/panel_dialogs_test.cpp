@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,9 +126,6 @@ TEST_F(DialogTest, AskYesAndGoldConfirmCallOnlyOnYes) {
 }
 
 TEST_F(DialogTest, TextEntryTrimsRefusesBlankAndCancels) {
-    write("modal.rml", "<rml><body><div id=\"box\"><input id=\"m-in\" type=\"text\" maxlength=\"24\"/></div></body></rml>");
-    game_->characterState->modalDoc = ui_->loadDocument("modal.rml");
-    ASSERT_NE(game_->characterState->modalDoc, nullptr);
     {
         ModalAuto automatic("1");  // never answers a text entry
         std::vector<std::string> got;
@@ -157,11 +155,12 @@ TEST_F(DialogTest, TextEntryTrimsRefusesBlankAndCancels) {
 }
 
 TEST_F(DialogTest, TextEntryWithoutModalDocumentAnswersNothing) {
+    std::filesystem::remove(dir_ / "ui" / "modal.rml");
     std::optional<std::string> got;
     panel_.askText("Senha", "", [&](const std::string& t) { got = t; }, true);
     panel_.askTextClick("go", [&](const std::string& t) { got = t; });
     EXPECT_FALSE(got.has_value());
-    EXPECT_TRUE(game_->isModalOpen());
+    EXPECT_FALSE(game_->isModalOpen()) << "nothing can be shown without the document";
 }
 
 TEST_F(DialogTest, ListMarksSelectionAndEnablesConfirm) {

@@ -144,12 +144,13 @@ TEST_F(ScriptedSequenceTest, ModalStepsNeedTheModalDocument) {
 
     write("modal.rml",
           "<rml><body><div id=\"box\"><div id=\"head\">t</div><div id=\"msg\">m</div>"
-          "<div id=\"foot\"><button>ok</button><button>nao</button></div><input id=\"m-in\" type=\"text\"/></div>"
+          "<div id=\"foot\"></div><input id=\"m-in\" type=\"text\"/></div>"
           "</body></rml>");
-    game_->characterState->modalDoc = ui_->loadDocument("modal.rml");
-    ASSERT_NE(game_->characterState->modalDoc, nullptr);
     std::vector<std::string> acts;
-    game_->characterState->modalAction = [&](const std::string& a, const std::string& i) { acts.push_back(a + "|" + i); };
+    game_->modalShow("t", "m", "", "<button>ok</button><button>nao</button>",
+                     [&](const std::string& a, const std::string& i) { acts.push_back(a + "|" + i); }, 300.0f, 11.0f,
+                     false, "close");
+    ASSERT_TRUE(game_->isModalOpen());
     qz::resetSystemsScriptState();
     for (double t = 30.0; t < 40.0; t += 2.5) frameAt(t);
     EXPECT_TRUE(log.contains("MDUMP box vis="));
@@ -157,7 +158,7 @@ TEST_F(ScriptedSequenceTest, ModalStepsNeedTheModalDocument) {
     EXPECT_TRUE(game_->characterState->modalDoc->GetElementById("box")->IsClassSet("big"));
     EXPECT_EQ(qz::getValueById(game_->characterState->modalDoc, "m-in"), "5");
     EXPECT_EQ(acts, std::vector<std::string>{"ok|2"});
-    game_->characterState->modalAction = nullptr;
+    game_->modalClose();
 }
 
 TEST_F(ScriptedSequenceTest, BagUseStepFindsTheInstanceOfATemplate) {

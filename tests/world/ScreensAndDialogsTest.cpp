@@ -22,6 +22,7 @@
 #include "inventory/InventoryState.h"
 #include "rml/Rml.h"
 #include "support/FakeService.h"
+#include "support/ModalClicks.h"
 #include "tests/game/GameFixture.h"
 #include "world/World.h"
 #include "world/WorldState.h"
@@ -152,16 +153,13 @@ TEST_F(ScreensTest, RemovalPromptOpensOnlyForRemovableBuffs) {
     }
     askRemoveWorldBuff(*game, "5");
     ASSERT_TRUE(game->isModalOpen());
-    EXPECT_EQ(game->characterState->modal.message, "Remover o efeito &quot;Buff&quot;? O tempo restante será perdido.");
+    EXPECT_EQ(modalMessage(*game), "Remover o efeito &quot;Buff&quot;? O tempo restante será perdido.");
     // Cancel closes the box and sends nothing.
-    auto answer = game->characterState->modal.action;
-    ASSERT_TRUE(answer);
-    answer("cancel", "");
+    ASSERT_TRUE(clickModal(*game, "cancel"));
     EXPECT_FALSE(game->isModalOpen());
     // Confirming closes it too; the buff stays until the server's list drops it.
     askRemoveWorldBuff(*game, "5");
-    answer = game->characterState->modal.action;
-    answer("ok", "");
+    ASSERT_TRUE(clickModal(*game, "go"));
     EXPECT_FALSE(game->isModalOpen());
     EXPECT_EQ(game->battle->playerBuffs.count(5), 1u);
 }
@@ -228,19 +226,15 @@ TEST_F(ScreensTest, EnterPressesTheDefaultButtonOfTheDialog) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> pressed;
-        game->confirmModal("t", "m", "OK", "Cancelar", nullptr, "");
-        setRmlById(game->hudDoc, "clog-in", std::string("<div id=\"foot\">") + c.foot + "</div>");
+        game->modalShow("t", "m", "", c.foot,
+                        [&](const std::string& act, const std::string& id) { pressed.push_back(act + "/" + id); },
+                        300.0f, 11.0f, false, "close");
         ui.update();
-        game->characterState->modalDoc = game->hudDoc;
-        game->characterState->modalAction = [&](const std::string& act, const std::string& id) {
-            pressed.push_back(act + "/" + id);
-        };
         EXPECT_TRUE(game->pressDefaultButton()) << c.foot;
         EXPECT_EQ(pressed, c.pressed.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.pressed})
             << c.foot;
         game->modalClose();
     }
-    game->characterState->modalAction = nullptr;
     EXPECT_FALSE(game->pressDefaultButton());  // no dialog and no bag popup: Enter goes to the chat
     // Class 3's portraits carry the class table's image number, 2.
     EXPECT_EQ(classPortrait(*game, 3, 1), "img/class-f2.jpg");

@@ -17,6 +17,10 @@ struct FallbackRect {
     bool contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
 };
 
+// The value of the setting "securityPasswordDefault" when the settings
+// document does not hold it.
+inline constexpr const char* kSecurityPasswordDefault = "807092";
+
 struct HudLayoutState {
     // Settings of the client settings document that have no other home.
     bool showPing = true;
@@ -29,6 +33,9 @@ struct HudLayoutState {
     int hbRows = 1;  // 1 or 3
     bool bagGoldPaper = true;
     bool bagSilverPaper = true;
+    // The game service's default security password, named in the hint of
+    // the password dialog; a setting so that the digits live in no code path.
+    std::string securityPasswordDefault = kSecurityPasswordDefault;
     // Relative screen position 0..1 of the temporary-bag button, and whether
     // the player placed it (the mail button keeps its own in the HUD state).
     std::pair<float, float> tempBagPos{-1.0f, -1.0f};

@@ -14,6 +14,7 @@
 #include "game/GameServices.h"
 #include "rml/Rml.h"
 #include "tests/hud/layout/LayoutFixture.h"
+#include "support/ModalClicks.h"
 #include "util/Json.h"
 
 namespace qz::test {
@@ -32,13 +33,10 @@ protected:
     HudState& hud() { return *game->hud; }
     HudLayoutState& view() { return game->world->layout; }
     const HudLayout& edited() { return hud().hudEditLayouts.at(static_cast<std::size_t>(hud().hudEditIndex)); }
-    CharacterState::ModalState& modal() { return game->characterState->modal; }
-    // The player's answer to the open confirmation box.
+    // The player's answer to the open confirmation box: a click on its button.
     void answer(const std::string& act) {
-        ASSERT_TRUE(modal().open);
-        auto handler = modal().action;
-        ASSERT_TRUE(handler);
-        handler(act, "");
+        ASSERT_TRUE(game->isModalOpen());
+        ASSERT_TRUE(clickModal(*game, act)) << act;
     }
     void rename(const std::string& text) {
         game->configDoc->GetElementById("lname")->DispatchEvent("change", {{"value", text}});
@@ -174,20 +172,20 @@ TEST_F(LayoutEditor, SaveKeepsTheCopyAndCancelDropsIt) {
 TEST_F(LayoutEditor, DeleteAndResetAskFirstAndActOnTheLayoutTheyAskedAbout) {
     // Delete: cancelled, then confirmed.
     game->editorAction("delete", "");
-    EXPECT_EQ(modal().message, "Excluir o layout \"Beta\"?");
+    EXPECT_EQ(modalMessage(*game), "Excluir o layout &quot;Beta&quot;?");  // as the document writes its text back
     answer("cancel");
-    EXPECT_FALSE(modal().open);
+    EXPECT_FALSE(game->isModalOpen());
     EXPECT_EQ(hud().hudEditLayouts.size(), 2u);
     game->editorAction("delete", "");
     answer("go");
-    EXPECT_FALSE(modal().open);
+    EXPECT_FALSE(game->isModalOpen());
     ASSERT_EQ(hud().hudEditLayouts.size(), 1u);
     EXPECT_EQ(hud().hudEditIndex, -1);
     EXPECT_EQ(hud().hudEditLayouts[0].name, "Alfa");
     EXPECT_EQ(hud().hudLayouts.size(), 2u) << "saved only with \"save\"";
     // Nothing to delete on the built-in layout.
     game->editorAction("delete", "");
-    EXPECT_FALSE(modal().open);
+    EXPECT_FALSE(game->isModalOpen());
 
     // A box answered after the player picked another layout does nothing.
     game->editorAction("pick", "0");
@@ -204,7 +202,7 @@ TEST_F(LayoutEditor, DeleteAndResetAskFirstAndActOnTheLayoutTheyAskedAbout) {
     select(101);
     game->editorAction("hide", "");
     game->editorAction("classic", "");
-    EXPECT_EQ(modal().message, "Voltar os itens da batalha para o padrão Clássico?");
+    EXPECT_EQ(modalMessage(*game), "Voltar os itens da batalha para o padrão Clássico?");
     answer("outside");
     EXPECT_TRUE(edited().items[25].hidden);
     game->editorAction("classic", "");
@@ -213,7 +211,7 @@ TEST_F(LayoutEditor, DeleteAndResetAskFirstAndActOnTheLayoutTheyAskedAbout) {
     EXPECT_FLOAT_EQ(edited().items[0].scale, 1.05f);
     game->editorAction("tab", "0");
     game->editorAction("classic", "");
-    EXPECT_EQ(modal().message, "Voltar todos os itens para o padrão Clássico?");
+    EXPECT_EQ(modalMessage(*game), "Voltar todos os itens para o padrão Clássico?");
     answer("go");
     EXPECT_FLOAT_EQ(edited().items[0].scale, 1.0f);
 }

@@ -13,6 +13,7 @@
 #include "quests/QuestsState.h"
 #include "rml/Rml.h"
 #include "tests/hud/layout/LayoutFixture.h"
+#include "support/ModalClicks.h"
 #include "util/Json.h"
 
 namespace qz::test {
@@ -230,9 +231,8 @@ TEST_F(QuestGuide, RequirementBoxesQuestTipsAndStaleLinks) {
                           Case{2, "Vazio", "Progresso: 0/1"}}) {
         guideLinkClick(*game, c.index);
         ASSERT_TRUE(game->isModalOpen()) << c.index;
-        EXPECT_EQ(game->characterState->modal.message, c.message);
-        auto close = game->characterState->modal.action;
-        close("cancel", "");
+        EXPECT_EQ(modalMessage(*game), c.message);
+        EXPECT_TRUE(clickModal(*game, "cancel"));
         EXPECT_FALSE(game->isModalOpen());
     }
     EXPECT_EQ(links()[3].kind, GuideLink::Monster);

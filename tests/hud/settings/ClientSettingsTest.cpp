@@ -15,6 +15,7 @@
 #include "hud/HudState.h"
 #include "panels/SystemsState.h"
 #include "support/FakeService.h"
+#include "support/ModalClicks.h"
 #include "support/SetAsideCopies.h"
 #include "tests/game/GameFixture.h"
 #include "world/World.h"
@@ -311,9 +312,7 @@ TEST_F(ClientSettingsSyncTest, RemovedBuffLeavesWithTheServersNextRecord) {
     ASSERT_TRUE(pumpUntil([&] { return game->battle->playerBuffs.count(31) == 1; }));
     askRemoveWorldBuff(*game, "31");
     ASSERT_TRUE(game->isModalOpen());
-    auto answer = game->characterState->modal.action;
-    ASSERT_TRUE(answer);
-    answer("ok", "");
+    ASSERT_TRUE(clickModal(*game, "go"));
     EXPECT_FALSE(game->isModalOpen());
     ASSERT_TRUE(pumpUntil([&] { return game->battle->playerBuffs.count(31) == 0; }));
     EXPECT_EQ(game->battle->playerBuffs.count(32), 1u);
