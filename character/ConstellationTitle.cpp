@@ -55,11 +55,14 @@ void Game::constellationTitleModal() {
             constellationTitleModal();
             return;
         }
+        // Closing drops this handler: what the question needs is copied first.
+        Game* game = this;
+        const std::string question = "Você está certo para definir o título para " + title + "?";
         modalClose();
         if (act != "go") return;
-        starConfirm("Você está certo para definir o título para " + title + "?", [this] {
-            const int* w = characterState->constTitleWord;
-            sendRpc("setCustomTitle", json::array({nullptr, kConstellationTitleId, w[0] + 1, w[1] + 1, w[2] + 1}));
+        game->starConfirm(question, [game] {
+            const int* w = game->characterState->constTitleWord;
+            game->sendRpc("setCustomTitle", json::array({nullptr, kConstellationTitleId, w[0] + 1, w[1] + 1, w[2] + 1}));
         });
     };
     modalShow("Título da Constelação", "Selecione o título da constelação que deseja (vale por 1 mês).", body, footer,
