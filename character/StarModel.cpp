@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/PanelText.h"
 #include "util/Json.h"
 
 namespace qz {
@@ -215,16 +216,7 @@ std::string durationText(long long seconds) {
            std::to_string((s % 3600) / 60) + "Minuto" + std::to_string(s % 60) + "Segundos";
 }
 
-std::string compactNumber(double value) {
-    char buf[352];  // the widest "%.2f" of a double
-    std::snprintf(buf, sizeof buf, "%.2f", value);
-    std::string text = buf;
-    if (text.find('.') != std::string::npos) {
-        while (!text.empty() && text.back() == '0') text.pop_back();
-        if (!text.empty() && text.back() == '.') text.pop_back();
-    }
-    return text;
-}
+std::string compactNumber(double value) { return fmtNumber(value); }
 
 float pulseAlpha(double seconds) {
     const double f = std::fmod(seconds, 1.0);
