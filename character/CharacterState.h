@@ -11,17 +11,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "character/StarsState.h"
+
 namespace Rml {
 class ElementDocument;
 }
 
 namespace qz {
 
-struct CharacterState {
+struct CharacterState : StarsState {
     using json = nlohmann::json;
     using Action = std::function<void(const std::string&, const std::string&)>;
 
-    json starsData = json::object();
     json titlesData = json::object();
     json equipment = json::object();
     bool statsDirty = false;
@@ -36,9 +37,8 @@ struct CharacterState {
     int charTab = 0;
     bool charDetailOpen = false;
     std::string charScript;
-    int starSel = 0;
+    std::string lastSayText;  // the service's last "onSystemSay" text since the last request
     Rml::ElementDocument* charDoc = nullptr;  // owned by the interface context
-    Action starAddAction;                     // constellation star addition view
 
     // The shared dialog window: its document (loaded on the first show, then
     // kept), the callback of the dialog shown, and the magic-weapon views'

@@ -4,6 +4,9 @@
 #include "game/Game.h"
 #include "character/CharacterState.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "net/NetThread.h"
 
 namespace qz {
@@ -21,16 +24,23 @@ void Game::charTabSelect(int tab) {
     if (tab < 0 || tab > 4) return;
     characterState->charTab = tab;
     characterState->statsDirty = true;
+    if (tab == 2 && net) net->rpc("getStarEffect", json::array({nullptr}));
 }
 
 void Game::characterAction(const std::string& act, const std::string& id) {
-    (void)id;
     if (act == "detail") characterState->charDetailOpen = true;
+    // The star palace tab's buttons.
+    if (act == "star") characterState->starSel = static_cast<int>(std::clamp(std::strtoll(id.c_str(), nullptr, 10), 1LL, 12LL));
+    else if (act == "s-up") beginStarLvUp();
+    else if (act == "s-cancel") starCancel();
+    else if (act == "s-speed") openStarSpeed();
+    else if (act == "s-qual") openStarAdd();
+    else if (act == "s-effects") starEffectOpen();
     characterState->statsDirty = true;
 }
 
 void Game::characterRpcResult(const std::string& method, bool ok, const json& result) {
-    (void)method, (void)ok, (void)result;
+    starsRpcResult(method, ok, result);
 }
 
 }  // namespace qz

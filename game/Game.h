@@ -369,7 +369,28 @@ public:
     void levelUpEvent(const NetEvent& event, const json& data);
     void levelUpRpcResult(const std::string& method, bool ok, const json& result);
     void mountListEvent(const std::string& name, const json& data);
+    // Constellations of the star palace (character/Star*.cpp).
+    void beginStarLvUp();
+    void starCancel();
+    void starFinishCheck();
+    void starAlert(const std::string& message);
+    void starConfirm(const std::string& question, std::function<void()> onYes);
+    // The open constellation window's one rebuild after a result.
+    void starWindowRefresh();
+    // The constellation rows of the character window's result and push handlers.
+    void starsRpcResult(const std::string& method, bool ok, const json& result);
+    void starsPushEvent(const std::string& name, const json& data);
+    std::string starPalaceMarkup(float left, float top, float scale);
+    void starPalaceTick();
+    std::string starTooltip(int starType);
+    void starEffectOpen();
     void openStarAdd();
+    void starAddRender();
+    void openStarSpeed();
+    void starSpeedRender();
+    void constellationTitleModal();
+    // Per-frame step of the open character window.
+    void characterTick();
     // The shared dialog window: one dialog at a time, every click handed to
     // its callback, which closes or replaces it.
     using ModalHandler = ModalAction;
@@ -393,6 +414,9 @@ public:
     void healChoice();
 
     // ---- market (market/) ----
+    // Buy dialog for one item sold outside the catalogue.
+    void marketBuyOpen(std::int64_t shopSlotId, const std::string& name, const std::string& iconCode, double gold,
+                       double bonus, int color);
     std::unique_ptr<MarketState> marketState;
     void openMarket();
     void marketAction(const std::string& act, const std::string& id);

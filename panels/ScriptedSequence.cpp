@@ -221,7 +221,8 @@ void runScriptedStep(Game& game, const std::string& step) {
         game.charTabSelect(std::atoi(rest.c_str()));
     } else if (startsWith(step, "qact:", rest)) {
         splitActionId(rest, act, id);
-        if (game.characterState->starAddAction) game.characterState->starAddAction(act, id);
+        // A copy: the handler replaces itself when it rebuilds the window.
+        if (const auto handler = game.characterState->starAddAction) handler(act, id);
     } else if (step == "starqual") {
         game.openStarAdd();
     } else if (startsWith(step, "hud:", rest)) {

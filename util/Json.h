@@ -120,5 +120,10 @@ float jsonFloatClamped(const nlohmann::json& obj, std::string_view key, float fa
 // A flag: booleans as they are, numbers when not 0, strings except "", "0" and
 // "false"; absent or any other type false.
 bool jsonFlag(const nlohmann::json& obj, std::string_view key);
+// A game-data number: numbers as they are, booleans 0 or 1, a non-empty
+// string's leading decimal number; absent, "" or any other type `fallback`.
+inline double jsonNumOr(const nlohmann::json& obj, std::string_view key, double fallback) {
+    return jsonDouble(obj, key, fallback, kJsonLoose);
+}
 
 }  // namespace qz

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/ui/Ui.h"
 #include "battle/Battle.h"
 #include "character/CharacterState.h"
 #include "game/Game.h"
@@ -239,6 +240,10 @@ void closeAllWindows(Game& game, bool soft) {
     game.marketState->marketOpen = false;
     game.petsState->petShown = false;
     game.characterState->characterOpen = false;
+    if (CharacterState& cs = *game.characterState; cs.starAddDoc && game.ui && game.ui->isDocumentVisible(cs.starAddDoc)) {
+        game.ui->hideDocument(cs.starAddDoc);
+        cs.starView = 0;
+    }
     game.systemsState->systemsOpen = false;
     for (auto& [key, panel] : game.sysPanels) {
         if (!panel || !panel->open) continue;

@@ -192,7 +192,8 @@ def register(router, state):
                 "character": {"name": char["name"], "level": char["level"], "className": char["className"],
                               "classId": char.get("classId", 0), "gender": char.get("gender", 0)},
                 "chosen": {"cData": {"name": char["name"], "classId": char.get("classId", 0),
-                                     "gender": char.get("gender", 0)}, "cProp": {}, "starsData": {},
+                                     "gender": char.get("gender", 0)}, "cProp": {},
+                           "starsData": state.stars_of(cid) if hasattr(state, "stars_of") else {},
                            "interfaceData": {"hotbarSlots": [{"i": 1, "t": "skill", "id": 7}],
                                              "autoBattleConfig": {}}},
                 "state": {"posX": 500, "posY": 400, "posDir": 2},
@@ -284,7 +285,8 @@ def register(router, state):
     # ---- bootstrap documents ----
 
     def inventory(req, body, sess):
-        return {"ok": True, "rev": "r7", "inventory": {"items": [{"id": 1, "itemId": 20001, "count": 3}],
+        extra = state.stars_items() if hasattr(state, "stars_items") else []
+        return {"ok": True, "rev": "r7", "inventory": {"items": [{"id": 1, "itemId": 20001, "count": 3}] + extra,
                                                         "questItems": [], "petItems": [],
                                                         "slotCapacity": 60, "openSlotCapacity": 40,
                                                         "tempBag": []}}
