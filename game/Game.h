@@ -51,6 +51,7 @@ struct BattleState;
 struct InventoryState;
 struct CharacterState;
 struct MarketState;
+struct MarketEntry;
 struct QuestsState;
 struct SocialState;
 struct SystemsState;
@@ -384,6 +385,10 @@ public:
     void openMarket();
     void marketAction(const std::string& act, const std::string& id);
     void marketRpcResult(const std::string& method, bool ok, const json& result);
+    // Catalogue and shop tips (market/MarketCatalogue.cpp, market/ShopTip.cpp).
+    void buildMarketEntries();
+    std::string marketTipRml(const MarketEntry& entry);
+    void shopHoverTip(Rml::ElementDocument* doc);
     void openNpcShop(int shopId, const std::string& title);
     void npcShopEvent(const NetEvent& event, const json& data);
     void npcShopPointer(int phase, float x, float y);
