@@ -23,6 +23,7 @@ struct CharacterState {
     bool statsDirty = false;
     bool characterDirty = false;       // character window and the player's look
     bool characterPropsDirty = false;  // the character sheet re-reads the properties
+    std::string lastSayText;           // the last "onSystemSay" since the last remote call
 
     // Character window.
     bool characterOpen = false;
