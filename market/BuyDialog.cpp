@@ -187,7 +187,7 @@ void Game::marketBuyAction(const std::string& act, const std::string& id) {
     if (act == "q-") {
         m.buyQty = std::max(m.buyQty - 1, 1);
     } else if (act == "q+") {
-        m.buyQty = std::min(m.buyQty + 1, m.buyMax);
+        m.buyQty = m.buyQty < m.buyMax ? m.buyQty + 1 : m.buyMax;
     } else if (act == "max") {
         const BuySums s = buySums(*this);
         if (s.balance < 0.0 || s.price <= 0.0) {

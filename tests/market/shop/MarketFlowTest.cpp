@@ -9,6 +9,7 @@
 
 #include "game/Game.h"
 #include "character/CharacterState.h"
+#include "market/MarketCatalogue.h"
 #include "market/MarketState.h"
 #include "rml/Rml.h"
 #include "support/LogCapture.h"
@@ -228,6 +229,22 @@ TEST_F(MarketFlowTest, TheServicesPasswordDemandAsksForIt) {
     EXPECT_TRUE(game->isModalOpen());
     EXPECT_FALSE(market().securityPasswordOk);
     EXPECT_FALSE(log.contains("[loja] compra concluida"));
+}
+
+TEST_F(MarketFlowTest, ZoomOfThePanel) {
+    game->openMarket();
+    Rml::ElementDocument* doc = market().marketDoc;
+    ASSERT_NE(doc, nullptr);
+    Rml::Element* win = doc->GetElementById("win");
+    float last = 0.0f;
+    applyWinZoom(doc, shopPanelScale(400, 720), last);
+    EXPECT_EQ(win->GetAttribute("data-zoom", std::string()), "0.838");
+    EXPECT_TRUE(win->IsPropertyUnchanged("transform", "scale(0.838)"));
+    applyWinZoom(doc, 1.0f, last);
+    EXPECT_EQ(win->GetAttribute("data-zoom", std::string()), "1.000");
+    EXPECT_TRUE(win->IsPropertyUnchanged("transform", "none"));
+    applyWinZoom(doc, 1.0005f, last);  // below the step: nothing moves
+    EXPECT_FLOAT_EQ(last, 1.0f);
 }
 
 TEST_F(MarketFlowTest, AShortBalanceCannotConfirm) {
