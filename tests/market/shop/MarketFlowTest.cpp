@@ -36,6 +36,14 @@ protected:
     void wallet(const json& currencies) {
         game->handleEvent({"qz:inventory", json{{"inventory", {{"items", json::array()}, {"currencies", currencies}}}}});
     }
+    // Opens the buy dialog of a 100 gold-paper tonic (slot 55) and confirms it.
+    void confirmTonic(double goldPaper) {
+        shopDoc(json::array({{{"id", 55}, {"name", "Tônico"}, {"goldBind", 100}}}));
+        wallet({{"goldBind", goldPaper}});
+        game->openMarket();
+        game->marketBuySlot(0);
+        game->marketBuyAction("go", "");
+    }
     const std::vector<MarketEntry>& entries() const { return game->marketState->catalogue.marketEntries; }
     MarketState& market() { return *game->marketState; }
 };
@@ -203,11 +211,7 @@ TEST_F(MarketFlowTest, ConfirmingSendsThePurchaseAndItsResultIsHandledOnce) {
 
 TEST_F(MarketFlowTest, ARefusalShowsTheServicesReason) {
     LogCapture log;
-    shopDoc(json::array({{{"id", 55}, {"name", "Tônico"}, {"goldBind", 100}}}));
-    wallet({{"goldBind", 1000}});
-    game->openMarket();
-    game->marketBuySlot(0);
-    game->marketBuyAction("go", "");
+    confirmTonic(1000);
     ASSERT_TRUE(market().buyPending);
     say("Papel de Ouro insuficiente: faltam 5.");
     rpcResult("buySystemItemClient", false);
@@ -217,11 +221,7 @@ TEST_F(MarketFlowTest, ARefusalShowsTheServicesReason) {
 
 TEST_F(MarketFlowTest, TheServicesPasswordDemandAsksForIt) {
     LogCapture log;
-    shopDoc(json::array({{{"id", 55}, {"name", "Tônico"}, {"goldBind", 100}}}));
-    wallet({{"goldBind", 1000}});
-    game->openMarket();
-    game->marketBuySlot(0);
-    game->marketBuyAction("go", "");
+    confirmTonic(1000);
     ASSERT_TRUE(market().buyPending);
     rpcResult("buySystemItemClient", json{{"needSecurityPassword", true}, {"message", "Digite a senha."}});
     EXPECT_FALSE(market().buyPending);
@@ -248,11 +248,7 @@ TEST_F(MarketFlowTest, ZoomOfThePanel) {
 }
 
 TEST_F(MarketFlowTest, AShortBalanceCannotConfirm) {
-    shopDoc(json::array({{{"id", 55}, {"name", "Tônico"}, {"goldBind", 100}}}));
-    wallet({{"goldBind", 50}});
-    game->openMarket();
-    game->marketBuySlot(0);
-    game->marketBuyAction("go", "");
+    confirmTonic(50);
     EXPECT_FALSE(market().buyPending);
     EXPECT_TRUE(ui.isDocumentVisible(market().buyDoc));
     EXPECT_NE(market().buyDoc->GetElementById("in")->GetInnerRML().find("Saldo insuficiente"), std::string::npos);
