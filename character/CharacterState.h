@@ -28,6 +28,7 @@ struct CharacterState : StarsState {
     bool statsDirty = false;
     bool characterDirty = false;       // character window and the player's look
     bool characterPropsDirty = false;  // the character sheet re-reads the properties
+    std::string lastSayText;           // the last "onSystemSay" since the last remote call
 
     // Character window.
     bool characterOpen = false;
@@ -37,7 +38,6 @@ struct CharacterState : StarsState {
     int charTab = 0;
     bool charDetailOpen = false;
     std::string charScript;
-    std::string lastSayText;  // the service's last "onSystemSay" text since the last request
     Rml::ElementDocument* charDoc = nullptr;  // owned by the interface context
 
     // The shared dialog window: its document (loaded on the first show, then

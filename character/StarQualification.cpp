@@ -48,8 +48,7 @@ void Game::openStarAdd() {
 void Game::starAddRender() {
     CharacterState& cs = *characterState;
     const int i = cs.starAddSel;
-    const json itemCopy = bagItemByTemplate(kStarEssenceTemplate);
-    const json* item = starItemPtr(itemCopy);
+    const json* item = bagItemByTemplate(kStarEssenceTemplate);
     const int held = starHeldCount(item, 0.0);  // the first count above 0
 
     const StarEntry E = starEntry(cs.starsData, i);
@@ -150,8 +149,7 @@ void Game::starAddRender() {
 
     cs.starAddAction = [this](const std::string& act, const std::string& id) {
         CharacterState& st = *characterState;
-        const json found = bagItemByTemplate(kStarEssenceTemplate);
-        const json* owned = starItemPtr(found);
+        const json* owned = bagItemByTemplate(kStarEssenceTemplate);
         if (act == "close") {
             if (st.starAddDoc && ui) ui->hideDocument(st.starAddDoc);
             st.starView = 0;

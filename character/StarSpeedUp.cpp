@@ -32,8 +32,7 @@ void Game::starSpeedRender() {
         return;
     }
     const std::size_t type = static_cast<std::size_t>(i);
-    const json itemCopy = bagItemByTemplate(kStarItemTemplates[type]);
-    const json* item = starItemPtr(itemCopy);
+    const json* item = bagItemByTemplate(kStarItemTemplates[type]);
     const int held = starHeldCount(item, 1.0);
     const long long n = cs.starSpeedAll ? held : cs.starSpeedCount;
     const long long m = n * 5;
@@ -68,8 +67,7 @@ void Game::starSpeedRender() {
 
     auto handler = [this, i](const std::string& act, const std::string&) {
         CharacterState& st = *characterState;
-        const json found = bagItemByTemplate(kStarItemTemplates[static_cast<std::size_t>(i)]);
-        const json* owned = starItemPtr(found);
+        const json* owned = bagItemByTemplate(kStarItemTemplates[static_cast<std::size_t>(i)]);
         if (act == "close") {
             modalClose();
             st.starView = 0;

@@ -8,11 +8,6 @@
 
 namespace qz {
 
-inline const nlohmann::json* starItemPtr(const nlohmann::json& item) { return item.is_object() ? &item : nullptr; }
-inline const nlohmann::json* starItemPtr(const nlohmann::json* item) {
-    return item && item->is_object() ? item : nullptr;
-}
-
 // The first of "stackNum", "count", "num" that is at least `minimum`, as an
 // integer; 0 without the item or when none is.
 int starHeldCount(const nlohmann::json* item, double minimum);

@@ -52,6 +52,7 @@ struct BattleState;
 struct InventoryState;
 struct CharacterState;
 struct MarketState;
+struct MarketEntry;
 struct QuestsState;
 struct SocialState;
 struct SystemsState;
@@ -384,6 +385,7 @@ public:
     void starPalaceTick();
     std::string starTooltip(int starType);
     void starEffectOpen();
+    void characterPushEvent(const std::string& name, const json& data);
     void openStarAdd();
     void starAddRender();
     void openStarSpeed();
@@ -414,13 +416,33 @@ public:
     void healChoice();
 
     // ---- market (market/) ----
-    // Buy dialog for one item sold outside the catalogue.
-    void marketBuyOpen(std::int64_t shopSlotId, const std::string& name, const std::string& iconCode, double gold,
-                       double bonus, int color);
     std::unique_ptr<MarketState> marketState;
     void openMarket();
     void marketAction(const std::string& act, const std::string& id);
     void marketRpcResult(const std::string& method, bool ok, const json& result);
+    // Catalogue and shop tips (market/MarketCatalogue.cpp, market/ShopTip.cpp).
+    void buildMarketEntries();
+    std::string marketTipRml(const MarketEntry& entry);
+    void shopHoverTip(Rml::ElementDocument* doc);
+    // The market window (market/MarketWindow.cpp, market/MarketViews.cpp).
+    void openMarketTab(const std::string& key);
+    void marketRequestData(bool withConfigs);
+    void marketBuySlot(int index);
+    std::vector<int> marketList(const std::string& tab);
+    void syncMarket();
+    // The buy dialog and the purchase (market/BuyDialog.cpp, market/Purchase.cpp).
+    void marketBuyOpen(std::int64_t shopSlotId, const std::string& name, const std::string& iconCode, double gold,
+                       double bonus, int color);
+    void marketBuyShow();
+    void marketBuyAction(const std::string& act, const std::string& id);
+    void goldSpendConfirm(double amount, std::function<void()> callback);
+    void marketPassModal(const std::string& message, int stage);
+    void marketBuySend();
+    // The NPC shop's and the recharge window's per-frame views and results.
+    void syncNpcShop();
+    void openRecharge();
+    void rechargeRpcResult(const std::string& method, const json& result);
+    void syncRecharge();
     void openNpcShop(int shopId, const std::string& title);
     void npcShopEvent(const NetEvent& event, const json& data);
     void npcShopPointer(int phase, float x, float y);

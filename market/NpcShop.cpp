@@ -19,8 +19,6 @@ void Game::openNpcShop(int shopId, const std::string& title) {
     openBag();
 }
 
-void Game::npcShopEvent(const NetEvent& event, const json& data) { (void)event, (void)data; }
-
 void Game::npcShopPointer(int phase, float x, float y) { (void)phase, (void)x, (void)y; }
 
 }  // namespace qz

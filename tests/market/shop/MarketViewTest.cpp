@@ -1,0 +1,87 @@
+// The market's generated markup: tabs, banner, cards, pager and empty grid.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/Game.h"
+#include "market/MarketState.h"
+#include "market/MarketViews.h"
+#include "tests/game/GameFixture.h"
+
+namespace qz::test {
+namespace {
+
+class MarketViewTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        makeGame();
+    }
+    void slots(const nlohmann::json& list) {
+        game->handleEvent({"qz:shop", nlohmann::json{{"shop", {{"shopId", 0}, {"slots", list}}}}});
+    }
+    static int count(const std::string& text, const std::string& part) {
+        int n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+};
+
+TEST_F(MarketViewTest, AnEmptyGridSaysSoAndHasOnePage) {
+    const std::string rml = marketViewRml(*game, {});
+    EXPECT_NE(rml.find("Nenhum item em cache. Use Atualizar."), std::string::npos);
+    EXPECT_NE(rml.find(">1 / 1<"), std::string::npos);
+    EXPECT_EQ(rml.find(R"(data-act="page")"), std::string::npos);
+    EXPECT_NE(rml.find("web/market-descer-off.png"), std::string::npos);
+    EXPECT_NE(rml.find("Pesquisar item..."), std::string::npos);
+    // The default tab "destaque" draws no tab picture.
+    EXPECT_EQ(rml.find("web/market-tab-"), std::string::npos);
+    game->marketAction("tab", "pet");
+    const std::string pet = marketViewRml(*game, {});
+    EXPECT_NE(pet.find("web/market-tab-pet.png"), std::string::npos);
+    EXPECT_NE(pet.find("web/market-tab-destaque-off.png"), std::string::npos);
+}
+
+TEST_F(MarketViewTest, BannerPriceBoxesArrowsAndDots) {
+    slots(nlohmann::json::parse(R"([{"id": 1, "name": "Caro", "gold": 12345, "promoActive": 1, "baseGold": 20000,
+                                     "promoName": "ação"}])"));
+    MarketPageView one;
+    one.banner = 0;
+    one.bannerCount = 1;
+    const std::string a = marketViewRml(*game, one);
+    EXPECT_NE(a.find("width:22.0dp"), std::string::npos);  // 5 digits x 4.2 + 1
+    EXPECT_NE(a.find("left:358.9dp"), std::string::npos);  // the old price 3.3 dp after them
+    EXPECT_NE(a.find(">AÇÃO<"), std::string::npos);
+    EXPECT_EQ(a.find("market-banner-prev"), std::string::npos);
+    EXPECT_EQ(count(a, R"(class="dot")"), 0);
+    MarketPageView ten = one;
+    ten.bannerCount = 10;
+    ten.bannerPosition = 2;
+    const std::string b = marketViewRml(*game, ten);
+    EXPECT_NE(b.find("market-banner-prev"), std::string::npos);
+    EXPECT_EQ(count(b, R"(class="dot")"), 8);
+    EXPECT_EQ(count(b, "#ffe08a"), 1);
+}
+
+TEST_F(MarketViewTest, CardLinesAndRibbons) {
+    slots(nlohmann::json::parse(R"([
+        {"id": 1, "name": "Um", "bundle": [{"itemId": 5}]},
+        {"id": 2, "name": "Tres", "bundle": [{"itemId": 5}, {"itemId": 6}, {"itemId": 7}]},
+        {"id": 3, "name": "Quase", "gold": 1000, "promoActive": 1, "baseGold": 1004, "managerAdded": 1},
+        {"id": 4, "name": "Metade", "gold": 500, "promoActive": 1, "baseGold": 1000}])"));
+    MarketPageView page;
+    page.cards = {0, 1, 2, 3};
+    const std::string rml = marketViewRml(*game, page);
+    EXPECT_NE(rml.find("Pacote · 1 item<"), std::string::npos);
+    EXPECT_NE(rml.find("Pacote · 3 itens<"), std::string::npos);
+    EXPECT_NE(rml.find(">HOT<"), std::string::npos);    // under half a percent off: no percentage
+    EXPECT_NE(rml.find(">-50%<"), std::string::npos);
+    EXPECT_EQ(count(rml, R"(class="card")"), 4);
+    EXPECT_EQ(count(rml, R"(data-act="buy")"), 4);
+    EXPECT_NE(rml.find("left:139.7dp; top:46.9dp;"), std::string::npos);  // the second column
+}
+
+}  // namespace
+}  // namespace qz::test
