@@ -7,34 +7,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "character/CharWindowState.h"
+
 namespace Rml {
 class ElementDocument;
 }
 
 namespace qz {
 
-struct CharacterState {
+struct CharacterState : CharWindowState {
     using json = nlohmann::json;
     using Action = std::function<void(const std::string&, const std::string&)>;
 
     json starsData = json::object();
     json titlesData = json::object();
     json equipment = json::object();
-    bool statsDirty = false;
-    bool characterDirty = false;       // character window and the player's look
-    bool characterPropsDirty = false;  // the character sheet re-reads the properties
 
-    // Character window.
-    bool characterOpen = false;
-    std::int64_t charSelectedItem = 0;
-    int charMode = 0;
-    int charSubMode = 0;
-    int charTab = 0;
-    bool charDetailOpen = false;
-    std::string charScript;
     int starSel = 0;
-    Rml::ElementDocument* charDoc = nullptr;  // owned by the interface context
-    Action starAddAction;                     // constellation star addition view
+    Action starAddAction;  // constellation star addition view
+    nlohmann::json starAddResult;  // last qualification outcome pushed; null when none is pending
+    bool titlesOpen = false;       // the titles window should be visible
 
     // The shared modal dialog.
     struct ModalState {

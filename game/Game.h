@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -359,14 +360,59 @@ public:
 
     // ---- character and the shared modal dialogs (character/) ----
     std::unique_ptr<CharacterState> characterState;
+    // Empties lastSayText, then posts the remote call.
+    void sendRpc(const char* method, json&& args);
     void openCharacter();
     void charTabSelect(int tab);
     void characterAction(const std::string& act, const std::string& id);
     void characterRpcResult(const std::string& method, bool ok, const json& result);
-    void levelUpEvent(const NetEvent& event, const json& data);
+    void levelUpEvent(const std::string& event, const json& args);
     void levelUpRpcResult(const std::string& method, bool ok, const json& result);
-    void mountListEvent(const std::string& name, const json& data);
     void openStarAdd();
+    // Character window: per-frame step, pointer hold, layout, pushes, tab actions.
+    void syncCharacter();
+    void characterTick();
+    void characterPointer(int phase, float x, float y);
+    void layoutCharacterWindow();
+    void characterPushEvent(const std::string& name, const json& data);
+    bool charTabAction(const std::string& act, const std::string& id);
+    void renameByCardAction(const std::string& act, const std::string& id);
+    // Equipment lookups; the pointers stay valid until the documents are next replaced.
+    const json* findEquippedById(std::int64_t id);
+    const json* equipAtPosition(int position);
+    void updateWornItems();
+    // The character sheet and its tooltips.
+    void renderCharacterSheet();
+    const json* sheetSlotItem(int position);
+    std::string sheetStatText(std::initializer_list<const char*> names);
+    std::string sheetTipRml(const std::string& key);
+    std::string activeTitleText();
+    // Manual level-up.
+    bool manualLevelUpMode();
+    bool canLevelUpNow();
+    void tryLevelUp();
+    void levelUpPassModal(bool wrong);
+    void levelUpPassAction(const std::string& act, const std::string& id);
+    void sendManualLevelUp(const std::string& password);
+    void syncLevelUpButton();
+    // Constellations, titles and the magic weapon, called by the character window.
+    void starAlert(const std::string& message);
+    void starConfirm(const std::string& question, std::function<void()> onYes);
+    void beginStarLvUp();
+    void starCancel();
+    void openStarSpeed();
+    void starEffectOpen();
+    void starFinishCheck();
+    void starPalaceTick();
+    std::string starTooltip(int star);
+    std::string starPalaceMarkup(float left, float top, float scale);
+    void starRpcResult(const std::string& method, bool ok, const json& result);
+    void openTitlePicker();
+    void titleAction(const std::string& act, const std::string& id);
+    void titleRpcResult(const std::string& method, bool ok, const json& result);
+    void mwOpen(int mode, std::int64_t instanceId, const std::string& name, const std::string& icon, int quality);
+    void mwRpcResult(const std::string& method, bool ok, const json& result);
+    void startActorFx(std::int64_t actorId, int effectId);
     using ModalHandler = std::function<void(const std::string& act, const std::string& id)>;
     void buttonModal(const std::string& message, const std::vector<std::pair<std::string, std::string>>& buttons,
                      ModalHandler callback, float widthDp, const std::string& inputMarkup, const std::string& title);
@@ -416,7 +462,6 @@ public:
     void drawPanelOverlays();
     void clearPanelRpcPending(const std::string& method);
     void applyEnabledKeys(const std::string& name, const json& payload);
-    void sendRpc(const std::string& method, json args);
     void openSystems();
     void runScriptedSequence();
     // Wheel amount not yet turned into an emulated drag (one game object per process).

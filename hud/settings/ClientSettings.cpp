@@ -169,6 +169,7 @@ Game::json Game::settingsJson() {
     doc["guideCollapsed"] = s.guideCollapsed;
     doc["bagGoldPaper"] = s.bagGoldPaper;
     doc["bagSilverPaper"] = s.bagSilverPaper;
+    doc["securityPasswordDefault"] = s.securityPasswordDefault;
     doc["guideClosed"] = s.guideClosed;
     doc["chatSize"] = hud->chat.chatSize;
     doc["quality"] = quality;
@@ -218,6 +219,7 @@ void Game::applySettingsJson(const json& doc) {
     s.guideCollapsed = readBool(doc, "guideCollapsed", false);
     s.bagGoldPaper = readBool(doc, "bagGoldPaper", true);
     s.bagSilverPaper = readBool(doc, "bagSilverPaper", true);
+    s.securityPasswordDefault = jsonString(doc, "securityPasswordDefault", "807092");
     s.guideClosed = readBool(doc, "guideClosed", false);
     hud->chat.chatSize = readInt(doc, "chatSize", 1, 0, 4);
     quality = readInt(doc, "quality", quality, 0, 2);

@@ -29,6 +29,8 @@ struct HudLayoutState {
     int hbRows = 1;  // 1 or 3
     bool bagGoldPaper = true;
     bool bagSilverPaper = true;
+    // The service's default security password, named in the password prompts.
+    std::string securityPasswordDefault = "807092";
     // Relative screen position 0..1 of the temporary-bag button, and whether
     // the player placed it (the mail button keeps its own in the HUD state).
     std::pair<float, float> tempBagPos{-1.0f, -1.0f};
