@@ -385,3 +385,44 @@ TEST_F(SheetCallsTest, SaveDetailAndBattleLine) {
 
 }  // namespace sheet_window
 }  // namespace qz::test
+
+namespace qz::test {
+namespace sheet_window {
+
+TEST_F(SheetCallsTest, LevelUpPasswordRoundsAndTheNoPasswordShortcut) {
+    props({{"level", 30}, {"expSpan", 100}, {"expWithin", 100}});
+    // The service asks for the password three times over; the prompt comes
+    // back twice, then only the service's notice is shown.
+    game->sendManualLevelUp("111111");
+    for (int round = 0; round < 3; ++round) {
+        push("onLevelUpNeedPassword", json::array({{{"wrong", 1}}}));
+        push("onSystemSay", json::array({"Senha incorreta."}));
+        game->modalClose();
+        result("manualLevelUp", {{"ok", false}});
+        EXPECT_FALSE(c().lvupPending);
+        EXPECT_EQ(game->isModalOpen(), round < 2) << round;
+        if (round < 2) game->sendManualLevelUp("222222");
+    }
+    EXPECT_EQ(game->hud->toastText, "Senha incorreta.");
+    push("onLevelUpNeedPassword", json::array({{{"wrong", false}}}));
+    EXPECT_TRUE(c().lvupPasswordWrong) << "outside a pending request the event is ignored";
+
+    // A level-up that needed no password: the next attempt sends [null] at once.
+    game->sendManualLevelUp("807092");
+    push("onPlayerLevelUp", json::array({json::object()}));
+    push("onSystemSay", json::array({"Nivel 31 alcancado."}));
+    result("manualLevelUp", {{"ok", true}});
+    EXPECT_TRUE(c().lvupNoPassword);
+    EXPECT_EQ(game->hud->toastText, "Nivel 31 alcancado.");
+    game->tryLevelUp();
+    EXPECT_TRUE(c().lvupPending);
+    EXPECT_FALSE(game->isModalOpen());
+    game->tryLevelUp();  // ignored while pending
+    const std::vector<json> sent = calls("manualLevelUp");
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[0], json::parse(R"([null, {"securityPassword": "111111"}])"));
+    EXPECT_EQ(sent[4], json::array({nullptr}));
+}
+
+}  // namespace sheet_window
+}  // namespace qz::test
