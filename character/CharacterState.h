@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "character/CharWindowState.h"
 #include "character/StarsState.h"
 
 namespace Rml {
@@ -19,26 +20,13 @@ class ElementDocument;
 
 namespace qz {
 
-struct CharacterState : StarsState {
+struct CharacterState : CharWindowState, StarsState {
     using json = nlohmann::json;
     using Action = std::function<void(const std::string&, const std::string&)>;
 
     json titlesData = json::object();
     json equipment = json::object();
-    bool statsDirty = false;
-    bool characterDirty = false;       // character window and the player's look
-    bool characterPropsDirty = false;  // the character sheet re-reads the properties
-    std::string lastSayText;           // the last "onSystemSay" since the last remote call
-
-    // Character window.
-    bool characterOpen = false;
-    std::int64_t charSelectedItem = 0;
-    int charMode = 0;
-    int charSubMode = 0;
-    int charTab = 0;
-    bool charDetailOpen = false;
-    std::string charScript;
-    Rml::ElementDocument* charDoc = nullptr;  // owned by the interface context
+    bool titlesOpen = false;  // the titles window should be visible
 
     // The shared dialog window: its document (loaded on the first show, then
     // kept), the callback of the dialog shown, and the magic-weapon views'

@@ -1,4 +1,4 @@
-// Smallest forms until the character window lands: nothing to draw, no effect.
+// Smallest forms until the titles window and the actor effects land.
 #include "character/CharacterViews.h"
 
 #include "character/CharacterState.h"
@@ -6,12 +6,7 @@
 
 namespace qz {
 
-void syncCharacter(Game& game) {
-    if (game.characterState->characterOpen && game.screenState == kScreenMap) game.characterTick();
-}
 void syncTitles(Game&) {}
-void syncExpBar(Game&) {}
-void tryLevelUp(Game&) {}
 void detectLevelUpFx(Game&, float, float, float, float) {}
 
 }  // namespace qz

@@ -112,11 +112,6 @@ void Game::starConfirm(const std::string& question, std::function<void()> onYes)
         300.0f, "", "");
 }
 
-void Game::starsPushEvent(const std::string& name, const json& data) {
-    if (name != "onAddStarAddition") return;
-    if (data.is_array() && !data.empty() && data[0].is_object()) characterState->starAddResult = data[0];
-}
-
 void Game::starsRpcResult(const std::string& method, bool ok, const json& result) {
     CharacterState& cs = *characterState;
     const auto sayToast = [&] {
@@ -128,7 +123,7 @@ void Game::starsRpcResult(const std::string& method, bool ok, const json& result
         if (stateObject) {
             cs.starsData = result;
             cs.starFinishBusy = false;
-            cs.characterDirty = true;
+            cs.charDirty = true;
         } else {
             sayToast();
         }
@@ -140,7 +135,7 @@ void Game::starsRpcResult(const std::string& method, bool ok, const json& result
             return;
         }
         cs.starsData = result;
-        cs.characterDirty = true;
+        cs.charDirty = true;
         showToast("Absorva o poder das estrelas para completar");
         if (cs.starView == 2) {
             modalClose();
@@ -156,7 +151,7 @@ void Game::starsRpcResult(const std::string& method, bool ok, const json& result
         }
         scheduleInventoryReload(0.2);
         if (cs.starView == 2) cs.starRefreshAt = gameTime + 0.6;
-        cs.characterDirty = true;
+        cs.charDirty = true;
     } else if (method == "addStarAddition") {
         if (cs.starAddResult.is_object()) {
             const json& outcome = cs.starAddResult;
@@ -168,7 +163,7 @@ void Game::starsRpcResult(const std::string& method, bool ok, const json& result
                     if (t >= 1.0 && t < 13.0) {
                         if (!cs.starsData.is_object()) cs.starsData = json::object();
                         cs.starsData[std::to_string(static_cast<int>(t))] = *d;
-                        cs.characterDirty = true;
+                        cs.charDirty = true;
                     } else {
                         SDL_Log("[estrelas] qualificacao com constelacao invalida ignorada");
                     }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -363,13 +364,46 @@ public:
     // The first bag item of the template with an instance id, inside the
     // inventory document (valid until that document is replaced); null if none.
     const json* bagItemByTemplate(int templateId);
+    // Empties lastSayText, then posts the remote call.
+    void sendRpc(const char* method, json&& args);
     void openCharacter();
     void charTabSelect(int tab);
     void characterAction(const std::string& act, const std::string& id);
     void characterRpcResult(const std::string& method, bool ok, const json& result);
-    void levelUpEvent(const NetEvent& event, const json& data);
+    void levelUpEvent(const std::string& event, const json& args);
     void levelUpRpcResult(const std::string& method, bool ok, const json& result);
-    void mountListEvent(const std::string& name, const json& data);
+    // Character window: per-frame step, pointer hold, layout, pushes, tab actions.
+    void syncCharacter();
+    void characterPointer(int phase, float x, float y);
+    void layoutCharacterWindow();
+    void characterPushEvent(const std::string& name, const json& data);
+    bool charTabAction(const std::string& act, const std::string& id);
+    void renameByCardAction(const std::string& act, const std::string& id);
+    // Equipment lookups; the pointers stay valid until the documents are next replaced.
+    const json* findEquippedById(std::int64_t id);
+    const json* equipAtPosition(int position);
+    void updateWornItems();
+    // The character sheet and its tooltips.
+    void renderCharacterSheet();
+    const json* sheetSlotItem(int position);
+    std::string sheetStatText(std::initializer_list<const char*> names);
+    std::string sheetTipRml(const std::string& key);
+    std::string activeTitleText();
+    // Manual level-up.
+    bool manualLevelUpMode();
+    bool canLevelUpNow();
+    void tryLevelUp();
+    void levelUpPassModal(bool wrong);
+    void levelUpPassAction(const std::string& act, const std::string& id);
+    void sendManualLevelUp(const std::string& password);
+    void syncLevelUpButton();
+    // Titles and the magic weapon, called by the character window.
+    void openTitlePicker();
+    void titleAction(const std::string& act, const std::string& id);
+    void titleRpcResult(const std::string& method, bool ok, const json& result);
+    void mwOpen(int mode, std::int64_t instanceId, const std::string& name, const std::string& icon, int quality);
+    void mwRpcResult(const std::string& method, bool ok, const json& result);
+    void startActorFx(std::int64_t actorId, int effectId);
     // Constellations of the star palace (character/Star*.cpp).
     void beginStarLvUp();
     void starCancel();
@@ -380,12 +414,10 @@ public:
     void starWindowRefresh();
     // The constellation rows of the character window's result and push handlers.
     void starsRpcResult(const std::string& method, bool ok, const json& result);
-    void starsPushEvent(const std::string& name, const json& data);
     std::string starPalaceMarkup(float left, float top, float scale);
     void starPalaceTick();
     std::string starTooltip(int starType);
     void starEffectOpen();
-    void characterPushEvent(const std::string& name, const json& data);
     void openStarAdd();
     void starAddRender();
     void openStarSpeed();
@@ -475,7 +507,6 @@ public:
     void drawPanelOverlays();
     void clearPanelRpcPending(const std::string& method);
     void applyEnabledKeys(const std::string& name, const json& payload);
-    void sendRpc(const std::string& method, json args);
     void openSystems();
     void runScriptedSequence();
     // Wheel amount not yet turned into an emulated drag (one game object per process).

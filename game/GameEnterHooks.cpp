@@ -31,11 +31,10 @@ bool startsWith(const std::string& text, const char* prefix) { return text.rfind
 
 void Game::resetWindowStateOnEnter() {
     // Character window.
-    characterState->charSelectedItem = 0;
-    characterState->charMode = 0;
-    characterState->charSubMode = 0;
+    characterState->selectedItemId = 0;
+    characterState->pendingPoints = {};
     characterState->charTab = 0;
-    characterState->charDetailOpen = false;
+    characterState->detailOpen = false;
     characterState->charScript.clear();
     characterState->starSel = 0;
     // Bag window.
@@ -60,13 +59,13 @@ void Game::runEnterHooks() {
     if (net && testHooks().dumpEq.get()) net->apiRequest("/api/bootstrap/equipment", "qz:equipment", nullptr);
     if (const char* sel = testHooks().charSel.get()) {
         openCharacter();
-        characterState->charSelectedItem = decimal(sel);
-        characterState->charMode = 3;
+        characterState->selectedItemId = decimal(sel);
+        characterState->pendingPoints[0] = 3;
     }
     if (const char* script = testHooks().charDo.get()) {
         openCharacter();
-        characterState->charMode = 3;
-        characterState->charSubMode = 2;
+        characterState->pendingPoints[0] = 3;
+        characterState->pendingPoints[3] = 2;
         characterState->charScript = script;
     }
     if (const char* dress = testHooks().fakeDress.get()) player.dressResCode = dress;

@@ -213,10 +213,8 @@ void Game::handleEvent(const NetEvent& event) {
     }
 
     // 3. Handlers that see every event.
-    mountListEvent(name, data);
     characterPushEvent(name, data);
-    starsPushEvent(name, data);
-    levelUpEvent(event, data);
+    levelUpEvent(name, data);
     battleEvent(*this, event, data);
     skillsEvent(*this, event, data);
     npcShopEvent(event, data);

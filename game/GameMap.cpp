@@ -242,7 +242,7 @@ void Game::onEntered(const json& data) {
             battle->autoBattleConfig = iface["autoBattleConfig"];
     }
     battle->hotbarDirty = true;
-    characterState->statsDirty = true;
+    characterState->charStatsChanged = true;
 
     // 11. Position.
     const json& st = jsonMember(data, "state");

@@ -96,7 +96,7 @@ bool onTitleUpdate(Game& game, const std::string&, const json& data) {
         game.playerData["activeTitleId"] = rec->contains("activeTitleId") ? (*rec)["activeTitleId"] : json("-1");
         game.playerData["activeTitleName"] = game.player.activeTitleName;
     }
-    game.characterState->characterDirty = true;
+    game.characterState->charDirty = true;
     return true;
 }
 
@@ -115,12 +115,12 @@ bool onInitViewProp(Game& game, const std::string& name, const json& data) {
     if (!rec) return true;
     if (!game.playerProps.is_object()) game.playerProps = json::object();
     for (auto it = rec->begin(); it != rec->end(); ++it) game.playerProps[it.key()] = it.value();
-    game.characterState->characterPropsDirty = true;
+    game.characterState->charStatsChanged = true;
     static const std::pair<const char*, const char*> kCurrent[] = {
         {"currentHp", "hp"}, {"currentMp", "mp"}, {"currentSp", "sp"}};
     for (const auto& [current, plain] : kCurrent)
         if (rec->contains(current) && !rec->contains(plain)) game.playerProps[plain] = (*rec)[current];
-    game.characterState->statsDirty = true;
+    game.characterState->charStatsChanged = true;
     game.hud->statusDirty = true;
     if (name == "onUPP") game.applyAppearanceJson(game.player, *rec);
     applyDecoShow(game, game.player, *rec);
@@ -136,7 +136,7 @@ bool onAppearanceVisibility(Game& game, const std::string&, const json& data) {
         game.playerProps["dressHide"] = v.is_boolean() ? v.get<bool>() : false;
     }
     if (rec->contains("wingHide")) game.playerProps["wingHide"] = (*rec)["wingHide"];
-    game.characterState->characterDirty = true;
+    game.characterState->charDirty = true;
     return true;
 }
 
@@ -172,7 +172,7 @@ bool onUpdateDressInto(Game& game, const std::string& name, const json& data) {
     if (!d.is_object()) d = json::object();
     for (auto it = p.begin(); it != p.end(); ++it) d[it.key()] = it.value();
     game.playerData["dressInfo"] = std::move(d);
-    game.characterState->characterDirty = true;
+    game.characterState->charDirty = true;
     return true;
 }
 
@@ -180,8 +180,8 @@ bool onChangeCharSex(Game& game, const std::string&, const json& data) {
     const json* rec = firstRecord(data);
     if (!rec) return true;
     game.player.gender = jsonInt(*rec, "gender", 0, kJsonDecimalText) == 1 ? 1 : 0;
-    game.characterState->statsDirty = true;
-    game.characterState->characterDirty = true;
+    game.characterState->charStatsChanged = true;
+    game.characterState->charDirty = true;
     return true;
 }
 
@@ -299,7 +299,7 @@ bool onMountOn(Game& game, const std::string& name, const json& data) {
     }
     if (id == game.player.id && game.appearanceState->mountState.is_object() && !game.appearanceState->mountState.empty()) {
         game.appearanceState->mountState["on"] = code.empty() ? 0.0 : 1.0;
-        game.characterState->characterDirty = true;
+        game.characterState->charDirty = true;
     }
     return true;
 }

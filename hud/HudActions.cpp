@@ -217,7 +217,7 @@ void useHotbarSlot(Game& game, const std::string& id) {
 }
 
 void openCharacterOnce(Game& game) {
-    if (!game.characterState->characterOpen) game.openCharacter();
+    if (!game.characterState->charOpen) game.openCharacter();
 }
 
 // Step 4. True when the act was claimed; false lets it reach the final toast.
@@ -301,7 +301,7 @@ bool otherAct(Game& game, const std::string& act, const std::string& id) {
         closeAllWindows(game, false);
         if (game.net) game.net->rpc(game.player.isFlying ? "stopFlying" : "beginFlying", json::array({nullptr}));
     } else if (act == "LevelUp") {
-        tryLevelUp(game);
+        game.tryLevelUp();
     } else if (act == "Mapa") {
         openMapPanel(game);
     } else if (act == "rec-hp" || act == "rec-mp" || act == "rec-php" || act == "rec-pmp") {

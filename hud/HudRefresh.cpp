@@ -63,7 +63,7 @@ const std::array<HudFrameView, kHudFrameViewCount> kFrameViews = {{
     {"syncConfig", [](Game& g) { syncConfig(g); }},
     {"syncBag", [](Game& g) { syncBag(g); }},
     {"syncFlyToBag", [](Game& g) { g.syncFlyToBag(); }},
-    {"syncCharacter", [](Game& g) { syncCharacter(g); }},
+    {"syncCharacter", [](Game& g) { g.syncCharacter(); }},
     {"syncBattle", [](Game& g) { syncBattle(g); }},
     {"syncRevive", [](Game& g) { syncRevive(g); }},
     {"syncCombat", [](Game& g) { syncCombat(g); }},
@@ -378,7 +378,7 @@ void Game::refreshHud() {
     testWorldHook(*this);
     chatHeight(*this);
     syncRadarPins(*this);
-    syncExpBar(*this);
+    syncLevelUpButton();
     if (h.statusDirty) syncStatusBlock(*this);
     hotbarIcons(*this);
     pingView(*this);

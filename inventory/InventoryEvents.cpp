@@ -53,7 +53,7 @@ void dumpJsonTo(const char* path, const json& value) {
 void onEquipment(Game& g, const json& data) {
     if (!data.is_object() || !data.contains("equipment") || !data["equipment"].is_object()) return;
     g.characterState->equipment = data["equipment"];
-    g.characterState->characterDirty = true;
+    g.characterState->charDirty = true;
     if (const char* path = testHooks().dumpEq.get())
         dumpJsonTo(path, json{{"equipment", g.characterState->equipment}, {"props", g.playerProps}, {"cdata", g.playerData}});
 }
@@ -213,7 +213,7 @@ void onPetList(Game& g, const json& data) {
             }
         }
     }
-    g.characterState->statsDirty = true;
+    g.characterState->charStatsChanged = true;
 }
 
 void onUpdatePet(Game& g, const json& data) {
@@ -222,7 +222,7 @@ void onUpdatePet(Game& g, const json& data) {
     const std::string& key = data[1].get_ref<const std::string&>();
     if (!g.petsState->activePet.empty() && id == jsonId(g.petsState->activePet, "id")) {
         g.petsState->activePet[key] = data[2];
-        g.characterState->statsDirty = true;
+        g.characterState->charStatsChanged = true;
     }
     if (g.petsState->pets.is_array()) {
         for (json& p : g.petsState->pets) {

@@ -100,6 +100,19 @@ void dumpModal(Rml::ElementDocument* modal) {
     }
 }
 
+// The texts of the character sheet's labels, in markup order, joined by '|'.
+void dumpCharacterSheet(Rml::ElementDocument* doc) {
+    Rml::Element* sheet = doc->GetElementById("vq");
+    if (!sheet) return;
+    std::string texts;
+    for (int i = 0; i < sheet->GetNumChildren() && texts.size() < 3000; ++i) {
+        Rml::Element* child = sheet->GetChild(i);
+        if (child && child->IsClassSet("vt")) texts += child->GetInnerRML() + "|";
+    }
+    SDL_Log("CDUMP tab=%s |%s", doc->QuerySelector(".vbt.on") ? doc->QuerySelector(".vbt.on")->GetAttribute("data-id").c_str() : "-",
+            texts.c_str());
+}
+
 // "%XX" written as that byte, so that a typed text may hold the step separator.
 std::string percentDecoded(const std::string& text) {
     std::string out;
@@ -210,6 +223,11 @@ void runScriptedStep(Game& game, const std::string& step) {
     } else if (startsWith(step, "press:cfg:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.configDoc, act, id);
+    } else if (startsWith(step, "press:char:", rest)) {
+        splitActionId(rest, act, id);
+        scriptedPress(game, game.characterState->charDoc, act, id);
+    } else if (step == "cdump" && game.characterState->charDoc) {
+        dumpCharacterSheet(game.characterState->charDoc);
     } else if (startsWith(step, "press:modal:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.characterState->modalDoc, act, id);

@@ -91,9 +91,9 @@ bool closeWindowOfKey(Game& game, SDL_Keycode key) {
             game.bagClearSelection();
             return true;
         case SDLK_c:
-            if (!game.characterState->characterOpen) return false;
-            game.characterState->characterOpen = false;
-            game.characterState->characterDirty = true;
+            if (!game.characterState->charOpen) return false;
+            game.characterState->charOpen = false;
+            game.characterState->charDirty = true;
             return true;
         case SDLK_w:
             if (!game.petsState->petShown) return false;
@@ -119,7 +119,7 @@ bool anyPanelOpen(const Game& game) {
 }
 
 bool anyWindowOpen(const Game& game) {
-    return game.inventoryState->bagOpen || game.characterState->characterOpen || game.petsState->petShown ||
+    return game.inventoryState->bagOpen || game.characterState->charOpen || game.petsState->petShown ||
            game.marketState->marketOpen || game.marketState->npcShopOpen || game.hud->settings.open ||
            game.questsState->npcDialogShown || game.systemsState->systemsOpen || anyPanelOpen(game);
 }
@@ -239,7 +239,7 @@ void closeAllWindows(Game& game, bool soft) {
     game.questsState->npcDialogShown = false;
     game.marketState->marketOpen = false;
     game.petsState->petShown = false;
-    game.characterState->characterOpen = false;
+    game.characterState->charOpen = false;
     if (CharacterState& cs = *game.characterState; cs.starAddDoc && game.ui && game.ui->isDocumentVisible(cs.starAddDoc)) {
         game.ui->hideDocument(cs.starAddDoc);
         cs.starView = 0;

@@ -21,12 +21,6 @@
 
 namespace qz {
 
-std::string iconUrlWithHue(const std::string& url, const nlohmann::json& item) {
-    if (url.empty()) return url;
-    if (url.size() >= 4 && url.find("#cf=") != std::string::npos) return url;
-    return url + itemIconHueSuffix(item);
-}
-
 Rml::Element* findActElement(Rml::Element* element, const std::string& act, const std::string& id) {
     if (!element) return nullptr;
     const std::string* a = element->GetAttributePtr("data-act");
@@ -58,12 +52,6 @@ void Game::npcShopEvent(const NetEvent& event, const json& data) {
         m.marketNotice.clear();
         buildMarketEntries();
     }
-}
-
-void Game::characterPushEvent(const std::string& name, const json& data) {
-    if (name == "onSystemSay" && data.is_array() && !data.empty() && data[0].is_string() &&
-        !data[0].get_ref<const std::string&>().empty())
-        characterState->lastSayText = data[0].get<std::string>();
 }
 
 void Game::syncNpcShop() {}

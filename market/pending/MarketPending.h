@@ -8,6 +8,7 @@
 
 #include "character/JsonLookups.h"
 #include "character/LayoutMarkup.h"
+#include "character/EquipmentLookups.h"
 
 namespace Rml {
 class Element;
@@ -15,8 +16,6 @@ class Element;
 
 namespace qz {
 
-// The icon URL with the item's hue suffix appended.
-std::string iconUrlWithHue(const std::string& url, const nlohmann::json& item);
 // The first element (depth first, the element itself included) whose
 // "data-act" and "data-id" equal act and id.
 Rml::Element* findActElement(Rml::Element* element, const std::string& act, const std::string& id);

@@ -9,6 +9,7 @@ namespace qz {
 struct AppearanceState {
     nlohmann::json mountState = nlohmann::json::object();
     std::string balloonTheme;
+    int mountPanelTab = 0;  // the tab the mount panel opens on (0 to 3)
 };
 
 }  // namespace qz

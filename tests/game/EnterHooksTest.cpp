@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -36,7 +37,8 @@ protected:
         qz::reloadTestHooksForTest();
         GameTest::SetUp();
     }
-    void enter() { game->handleEvent({"qz:entered", json::object()}); }
+    // A character of level 90, past the level gates of the character window's tabs.
+    void enter() { game->handleEvent({"qz:entered", json{{"character", {{"level", 90}}}}}); }
     // Runs whole frames until the game clock reaches the time.
     void runUntil(double time) {
         while (game->gameTime < time) game->update(std::min(0.25, time - game->gameTime + 1e-9));
@@ -59,39 +61,41 @@ const HudLayoutItem& editedItem(const Game& g, int index) {
 }
 
 const HookCase kHookCases[] = {
-    {"CharSelSelectsTheItemInModeThree", {{"QZ_CHAR_SEL", "4711"}},
+    {"CharSelSelectsTheItemWithThreeStrengthPending", {{"QZ_CHAR_SEL", "4711"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.characterState->characterOpen);
-         EXPECT_EQ(g.characterState->charSelectedItem, 4711);
-         EXPECT_EQ(g.characterState->charMode, 3);
-         EXPECT_EQ(g.characterState->charSubMode, 0);
+         EXPECT_TRUE(g.characterState->charOpen);
+         EXPECT_EQ(g.characterState->selectedItemId, 4711);
+         EXPECT_EQ(g.characterState->pendingPoints, (std::array<int, 5>{3, 0, 0, 0, 0}));
      }},
     {"CharSelNotANumberSelectsNothing", {{"QZ_CHAR_SEL", "abc"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.characterState->characterOpen);
-         EXPECT_EQ(g.characterState->charSelectedItem, 0);
+         EXPECT_TRUE(g.characterState->charOpen);
+         EXPECT_EQ(g.characterState->selectedItemId, 0);
      }},
-    {"CharDoIsTheScriptOfSubModeTwo", {{"QZ_CHAR_DO", "equip:12"}},
+    {"CharDoIsTheScriptWithStrengthAndIntelligencePending", {{"QZ_CHAR_DO", "equip:12"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.characterState->characterOpen);
-         EXPECT_EQ(g.characterState->charMode, 3);
-         EXPECT_EQ(g.characterState->charSubMode, 2);
+         EXPECT_TRUE(g.characterState->charOpen);
+         EXPECT_EQ(g.characterState->pendingPoints, (std::array<int, 5>{3, 0, 0, 2, 0}));
          EXPECT_EQ(g.characterState->charScript, "equip:12");
      }},
     {"CharOpenDetailRunsTheDetailAction", {{"QZ_CHAR_OPEN", "detail"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.characterState->characterOpen);
-         EXPECT_TRUE(g.characterState->charDetailOpen);
+         EXPECT_TRUE(g.characterState->charOpen);
+         EXPECT_TRUE(g.characterState->detailOpen);
          EXPECT_EQ(g.characterState->charTab, 0);
      }},
     {"CharOpenAc", {{"QZ_CHAR_OPEN", "ac"}}, [](const Game& g) { EXPECT_EQ(g.characterState->charTab, 1); }},
     {"CharOpenStar", {{"QZ_CHAR_OPEN", "star"}}, [](const Game& g) { EXPECT_EQ(g.characterState->charTab, 2); }},
     {"CharOpenAtri", {{"QZ_CHAR_OPEN", "atri"}}, [](const Game& g) { EXPECT_EQ(g.characterState->charTab, 3); }},
-    {"CharOpenMount", {{"QZ_CHAR_OPEN", "mount"}}, [](const Game& g) { EXPECT_EQ(g.characterState->charTab, 4); }},
+    {"CharOpenMountWaitsForTheServiceCheck", {{"QZ_CHAR_OPEN", "mount"}},
+     [](const Game& g) {
+         EXPECT_TRUE(g.characterState->charOpen);
+         EXPECT_EQ(g.characterState->charTab, 0);
+     }},
     {"CharOpenWithActAndHighStar", {{"QZ_CHAR_OPEN", "1"}, {"QZ_CHAR_ACT", "wear"}, {"QZ_STAR_SEL", "40"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.characterState->characterOpen);
-         EXPECT_FALSE(g.characterState->charDetailOpen);
+         EXPECT_TRUE(g.characterState->charOpen);
+         EXPECT_FALSE(g.characterState->detailOpen);
          EXPECT_EQ(g.characterState->charTab, 0);
          EXPECT_EQ(g.characterState->charScript, "act:wear");
          EXPECT_EQ(g.characterState->starSel, 12);
@@ -100,7 +104,7 @@ const HookCase kHookCases[] = {
      [](const Game& g) { EXPECT_EQ(g.characterState->starSel, 1); }},
     {"ActAndStarNeedTheCharacterHook", {{"QZ_CHAR_ACT", "wear"}, {"QZ_STAR_SEL", "5"}},
      [](const Game& g) {
-         EXPECT_FALSE(g.characterState->characterOpen);
+         EXPECT_FALSE(g.characterState->charOpen);
          EXPECT_EQ(g.characterState->charScript, "");
          EXPECT_EQ(g.characterState->starSel, 0);
      }},
@@ -239,7 +243,7 @@ const HookCase kHookCases[] = {
      }},
     {"NoHooksOpenNothing", {},
      [](const Game& g) {
-         EXPECT_FALSE(g.characterState->characterOpen);
+         EXPECT_FALSE(g.characterState->charOpen);
          EXPECT_FALSE(g.inventoryState->bagOpen);
          EXPECT_FALSE(g.marketState->marketOpen);
          EXPECT_FALSE(g.marketState->npcShopOpen);
@@ -311,9 +315,8 @@ TEST_F(EnterHooksTest, TimedHooksFireFromTheFrameAtTheirGameTime) {
 TEST_F(EnterHooksTest, NothingOfThePreviousCharactersWindowsSurvivesEntering) {
     makeGame();
     enter();
-    game->characterState->charSelectedItem = 9;
-    game->characterState->charMode = 3;
-    game->characterState->charSubMode = 2;
+    game->characterState->selectedItemId = 9;
+    game->characterState->pendingPoints = {3, 0, 0, 2, 0};
     game->characterState->charTab = 4;
     game->characterState->charScript = "act:x";
     game->characterState->starSel = 7;
@@ -329,9 +332,8 @@ TEST_F(EnterHooksTest, NothingOfThePreviousCharactersWindowsSurvivesEntering) {
     game->marketState->marketScriptAt = game->gameTime + 100.0;
 
     enter();
-    EXPECT_EQ(game->characterState->charSelectedItem, 0);
-    EXPECT_EQ(game->characterState->charMode, 0);
-    EXPECT_EQ(game->characterState->charSubMode, 0);
+    EXPECT_EQ(game->characterState->selectedItemId, 0);
+    EXPECT_EQ(game->characterState->pendingPoints, (std::array<int, 5>{}));
     EXPECT_EQ(game->characterState->charTab, 0);
     EXPECT_EQ(game->characterState->charScript, "");
     EXPECT_EQ(game->characterState->starSel, 0);

@@ -55,17 +55,17 @@ TEST_F(InventoryEventsTest, EquipmentIsStoredAndDumped) {
     game->playerProps = json{{"hp", 5}};
     push("qz:equipment", json{{"equipment", {{"weapon", {{"itemId", 3}}}}}});
     EXPECT_EQ(game->characterState->equipment, (json{{"weapon", {{"itemId", 3}}}}));
-    EXPECT_TRUE(game->characterState->characterDirty);
+    EXPECT_TRUE(game->characterState->charDirty);
     const json dumped = json::parse(readFile(path));
     EXPECT_EQ(dumped["equipment"], game->characterState->equipment);
     EXPECT_EQ(dumped["props"], game->playerProps);
     EXPECT_EQ(dumped["cdata"], game->playerData);
     EXPECT_NE(readFile(path).find("\n \"cdata\""), std::string::npos);  // one space per level
 
-    game->characterState->characterDirty = false;
+    game->characterState->charDirty = false;
     for (const json& bad : {json::array(), json{{"equipment", 3}}, json{{"x", 1}}}) push("qz:equipment", bad);
     EXPECT_EQ(game->characterState->equipment, (json{{"weapon", {{"itemId", 3}}}}));
-    EXPECT_FALSE(game->characterState->characterDirty);
+    EXPECT_FALSE(game->characterState->charDirty);
 }
 
 TEST_F(InventoryEventsTest, InventoryReplacesTheBagAndMarksItsViews) {
@@ -230,7 +230,7 @@ TEST_F(InventoryEventsTest, PetViewFromDataIsOrderedByNumericKey) {
     EXPECT_TRUE(game->petsState->petsDirty);
     EXPECT_TRUE(game->inventoryState->bagDirty);
     EXPECT_TRUE(game->battle->hotbarDirty);
-    EXPECT_TRUE(game->characterState->statsDirty);
+    EXPECT_TRUE(game->characterState->charStatsChanged);
     EXPECT_EQ(game->petsState->petView["data"].size(), 4u);
 }
 
@@ -289,7 +289,7 @@ TEST_F(InventoryEventsTest, PetUpdatesNeedATextKey) {
     EXPECT_EQ(game->petsState->activePet["hp"], 1);
     EXPECT_EQ(game->petsState->pets[1]["hp"], 1);
     EXPECT_FALSE(game->petsState->petsDirty);
-    EXPECT_FALSE(game->characterState->statsDirty);
+    EXPECT_FALSE(game->characterState->charStatsChanged);
 
     push("onUpdatePet", json::array({"5", "hp", 80}));
     EXPECT_EQ(game->petsState->activePet["hp"], 80);
@@ -297,7 +297,7 @@ TEST_F(InventoryEventsTest, PetUpdatesNeedATextKey) {
     EXPECT_EQ(game->petsState->pets[0]["hp"], 1);
     EXPECT_TRUE(game->petsState->petsDirty);
     EXPECT_TRUE(game->inventoryState->bagDirty);
-    EXPECT_TRUE(game->characterState->statsDirty);
+    EXPECT_TRUE(game->characterState->charStatsChanged);
 }
 
 TEST_F(InventoryEventsTest, LongBuffsGoIntoThePlayersBuffList) {

@@ -56,7 +56,7 @@ TEST_F(PlayerPushesTest, TitleOfAnotherPlayerChangesNothing) {
     game->player.activeTitleName = "antigo";
     push("onTitleUpdate", args({{"cid", kOtherId}, {"activeTitleName", "Novo"}}));
     EXPECT_EQ(game->player.activeTitleName, "antigo");
-    EXPECT_FALSE(game->characterState->characterDirty);
+    EXPECT_FALSE(game->characterState->charDirty);
     EXPECT_FALSE(game->playerData.contains("activeTitleName"));
 }
 
@@ -66,7 +66,7 @@ TEST_F(PlayerPushesTest, OwnTitleIsFilteredColouredAndCopiedIntoTheCharacter) {
     EXPECT_EQ(game->player.activeTitleColor, 0xFF63E0FFu);
     EXPECT_EQ(game->playerData["activeTitleId"], "-1");
     EXPECT_EQ(game->playerData["activeTitleName"], "Herói");
-    EXPECT_TRUE(game->characterState->characterDirty);
+    EXPECT_TRUE(game->characterState->charDirty);
 
     push("onTitleUpdate", args({{"cid", kOwnId}, {"activeTitleName", "Rei"}, {"activeTitleColor", 255},
                                 {"activeTitleId", 44}}));
@@ -78,7 +78,7 @@ TEST_F(PlayerPushesTest, SpecialTitleTakesItsOwnDefaultColourAndMarksNothing) {
     push("onActTitleUpdate", args({{"cid", kOwnId}, {"activeSpecialTitleName", "Lenda"}}));
     EXPECT_EQ(game->player.specialTitleName, "Lenda");
     EXPECT_EQ(game->player.specialTitleColor, 0xFFFF7DFFu);
-    EXPECT_FALSE(game->characterState->characterDirty);
+    EXPECT_FALSE(game->characterState->charDirty);
     push("onActTitleUpdate", args({{"cid", kOtherId}, {"activeSpecialTitleName", "Outro"}}));
     EXPECT_EQ(game->player.specialTitleName, "Lenda");
 }
@@ -103,8 +103,8 @@ TEST_F(PlayerPushesTest, CurrentValuesStandInForMissingPlainOnes) {
     EXPECT_EQ(game->playerProps["sp"], 8);
     EXPECT_EQ(game->playerProps["level"], 30);
     EXPECT_EQ(game->playerProps["hp"], 40);  // older values stay
-    EXPECT_TRUE(game->characterState->characterPropsDirty);
-    EXPECT_TRUE(game->characterState->statsDirty);
+    EXPECT_TRUE(game->characterState->charStatsChanged);
+    EXPECT_TRUE(game->characterState->charStatsChanged);
 }
 
 TEST_F(PlayerPushesTest, OnlyThePropertyUpdateChangesTheLook) {
@@ -124,7 +124,7 @@ TEST_F(PlayerPushesTest, AppearanceVisibilityKeepsBooleansForDressAndAnythingFor
     push("onAppearanceVisibility", args({{"dressHide", "sim"}, {"wingHide", 1}}));
     EXPECT_EQ(game->playerProps["dressHide"], false);
     EXPECT_EQ(game->playerProps["wingHide"], 1);
-    EXPECT_TRUE(game->characterState->characterDirty);
+    EXPECT_TRUE(game->characterState->charDirty);
     push("onAppearanceVisibility", args({{"dressHide", true}}));
     EXPECT_EQ(game->playerProps["dressHide"], true);
     EXPECT_EQ(game->playerProps["wingHide"], 1);
@@ -167,14 +167,14 @@ TEST_F(PlayerPushesTest, DressInformationMergesObjectsAndJsonText) {
     game->playerData = json{{"dressInfo", R"({"a": 1, "b": 2})"}};
     push("onUpdateDressInto", json::array({R"({"b": 3, "c": 4})"}));
     EXPECT_EQ(game->playerData["dressInfo"], (json{{"a", 1}, {"b", 3}, {"c", 4}}));
-    EXPECT_TRUE(game->characterState->characterDirty);
+    EXPECT_TRUE(game->characterState->charDirty);
 
-    game->characterState->characterDirty = false;
+    game->characterState->charDirty = false;
     push("onUpdateDressInto", json::array({"{quebrado"}));
     push("onUpdateDressInto", json::array({7}));
     push("onUpdateDressInto", json::object({{"a", 9}}));
     EXPECT_EQ(game->playerData["dressInfo"], (json{{"a", 1}, {"b", 3}, {"c", 4}}));
-    EXPECT_FALSE(game->characterState->characterDirty);
+    EXPECT_FALSE(game->characterState->charDirty);
 
     game->playerData = json{{"dressInfo", 5}};
     push("onUpdateDressInto", json::array({{{"x", true}}}));
@@ -187,8 +187,8 @@ TEST_F(PlayerPushesTest, SexIsOneOnlyForOne) {
         push("onChangeCharSex", args({{"gender", value}}));
         EXPECT_EQ(game->player.gender, gender) << value.dump();
     }
-    EXPECT_TRUE(game->characterState->statsDirty);
-    EXPECT_TRUE(game->characterState->characterDirty);
+    EXPECT_TRUE(game->characterState->charStatsChanged);
+    EXPECT_TRUE(game->characterState->charDirty);
 }
 
 TEST_F(PlayerPushesTest, PlayerKillingStateAndItsTypedFlags) {
@@ -289,7 +289,7 @@ TEST_F(PlayerPushesTest, MountCodeZeroDismounts) {
     EXPECT_EQ(game->player.mountSprite, nullptr);
     EXPECT_EQ(game->appearanceState->mountState["on"], 0.0);
     EXPECT_TRUE(game->appearanceState->mountState["on"].is_number_float());
-    EXPECT_TRUE(game->characterState->characterDirty);
+    EXPECT_TRUE(game->characterState->charDirty);
 
     push("onMountOn", args({{"cid", kOwnId}, {"resCode", 600}}));
     EXPECT_EQ(game->player.mountResCode, "600");

@@ -40,6 +40,9 @@ void startBattleFlag(Game& g) { g.battle->battleActive = true; }
 json rpcCall(const char* method, json args) { return json{{"method", method}, {"args", std::move(args)}}; }
 
 TEST_F(HudActionsTest, EachActReachesItsEffect) {
+    // What opening the character window asks the service for.
+    const json kCharacterOpening = json::array({rpcCall("gtl", {nullptr}), rpcCall("getCharCurrencies", {nullptr}),
+                                                rpcCall("getAppearanceVisibility", {nullptr})});
     const std::vector<ActCase> cases = {
         {"side act folds the bar and reaches the final toast", nullptr, "Forjar", "",
          "Forjar: painel entra nas proximas fases.", json::array(),
@@ -71,10 +74,10 @@ TEST_F(HudActionsTest, EachActReachesItsEffect) {
          nullptr},
         {"Config opens the settings window", nullptr, "Config", "", "", json::array(),
          [](Game& g) { return g.hud->settings.open && g.hud->settings.editorViewDirty; }},
-        {"Perso opens the character window", nullptr, "Perso", "", "", json::array(),
-         [](Game& g) { return g.characterState->characterOpen; }},
-        {"gauge on desktop names the gauge and opens the character window", nullptr, "gauge", "sp", "", json::array(),
-         [](Game& g) { return g.hud->gaugeTipKey == "sp" && g.characterState->characterOpen; }},
+        {"Perso opens the character window", nullptr, "Perso", "", "", kCharacterOpening,
+         [](Game& g) { return g.characterState->charOpen; }},
+        {"gauge on desktop names the gauge and opens the character window", nullptr, "gauge", "sp", "", kCharacterOpening,
+         [](Game& g) { return g.hud->gaugeTipKey == "sp" && g.characterState->charOpen; }},
         {"Bolsa opens the bag", nullptr, "Bolsa", "", "", json::array({rpcCall("initViewPetMngP", {nullptr})}),
          [](Game& g) { return g.inventoryState->bagOpen; }},
         {"use-item-pet opens the bag in choice mode", nullptr, "use-item-pet", "",

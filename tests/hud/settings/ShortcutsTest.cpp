@@ -69,7 +69,7 @@ TEST_F(ShortcutsTest, WindowKeysCloseTheirWindowOrPressTheirHudButton) {
     };
     const Case cases[] = {
         {SDLK_b, "Bolsa", [](Game& g) { return g.inventoryState->bagOpen; }},
-        {SDLK_c, "Perso", [](Game& g) { return g.characterState->characterOpen; }},
+        {SDLK_c, "Perso", [](Game& g) { return g.characterState->charOpen; }},
         {SDLK_p, "Config", [](Game& g) { return g.hud->settings.open; }},
         {SDLK_f, "Voar", nullptr},
         {SDLK_s, "Magia", nullptr},
@@ -90,9 +90,9 @@ TEST_F(ShortcutsTest, WindowKeysCloseTheirWindowOrPressTheirHudButton) {
     key(SDLK_b);
     EXPECT_FALSE(game->inventoryState->bagOpen);
     game->openCharacter();
-    const bool characterOpened = game->characterState->characterOpen;
+    const bool characterOpened = game->characterState->charOpen;
     key(SDLK_c);
-    EXPECT_FALSE(game->characterState->characterOpen);
+    EXPECT_FALSE(game->characterState->charOpen);
     EXPECT_EQ(pressed.size(), characterOpened ? 0u : 1u);
 }
 
@@ -125,7 +125,7 @@ TEST_F(ShortcutsTest, BackKeyTakesOneStepInOrder) {
     game->openCharacter();
     key(SDLK_ESCAPE);
     EXPECT_FALSE(game->inventoryState->bagOpen);
-    EXPECT_FALSE(game->characterState->characterOpen);
+    EXPECT_FALSE(game->characterState->charOpen);
 }
 
 TEST_F(ShortcutsTest, BackKeyOnTheArenaMapLeavesTheWindowsOpen) {

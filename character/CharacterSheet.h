@@ -1,0 +1,56 @@
+#pragma once
+// Markup builders of the character sheet. Positions and sizes are sheet
+// units, written as dp times 1.35 with one decimal.
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace qz {
+
+class Game;
+
+// "left:..dp; top:..dp; width:..dp; height:..dp;"
+std::string sheetBox(float left, float top, float width, float height);
+// "%.1f" of value × 1.35.
+std::string sheetNum(float value);
+// ` data-tip="{tip}"`, or empty for an empty tip.
+std::string sheetTipAttr(const std::string& tip);
+std::string sheetButton(const std::string& act, const std::string& id, const std::string& label, float left, float top,
+                        float width, float height, const std::string& extraClass, const std::string& tip,
+                        float fontSize);
+std::string sheetLabel(const std::string& text, float left, float top, float width, float height, float fontSize,
+                       const std::string& colour, const std::string& align, const std::string& tip);
+std::string sheetPanelLabel(const std::string& text, float left, float top, float width, const std::string& align,
+                            const std::string& colour);
+std::string sheetBadge(const std::string& url, float left, float top, float width, float height,
+                       const std::string& tip);
+std::string sheetToggle(const std::string& act, bool on, float x, const std::string& tip);
+std::string sheetSetBonus(const std::string& title, int lifePercent, int attackPercent, float x,
+                          const std::string& tip);
+// One item slot; `item` null for an empty slot, whose label (which may hold
+// "<br/>") is written as it is.
+std::string sheetItemSlot(const std::string& act, const nlohmann::json* item, float x, float y,
+                          const std::string& label);
+// The value rounded, a negative result shown as 0.
+std::string sheetCount(float value);
+
+struct EquipmentSetState {
+    bool makerActive = false;
+    int qualityType = 0;
+    int starType = 0;
+};
+EquipmentSetState equipmentSetState(const nlohmann::json& equipmentDoc);
+
+// The aura badge of an item slot (the inventory's): the grade of an item and
+// its badge markup, empty for a grade of 0 or less.
+int auraGradeOf(const nlohmann::json& item);
+std::string auraBadgeRml(int grade);
+
+// The numeric side of the sheet: the attribute tab's body, the stats block
+// under the equipment (free = the free attribute points) and the detail
+// toggle with its panel.
+std::string sheetAttributeTab(Game& game);
+std::string sheetStatsBlock(Game& game, float freePoints);
+std::string sheetDetailPanel(Game& game);
+
+}  // namespace qz

@@ -1,0 +1,246 @@
+// The numeric side of the character sheet: the attribute tab (portrait, rank
+// badges, identity lines, currencies), the stats block with the point
+// buttons, and the detail panel of secondary values.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+#include "character/CharacterSheet.h"
+#include "character/CharacterState.h"
+#include "character/EquipmentLookups.h"
+#include "game/Game.h"
+#include "game/GameHelpers.h"
+#include "hud/menus/Menus.h"
+#include "util/Escape.h"
+#include "util/Json.h"
+#include "util/Numeric.h"
+#include "world/scene/SceneHelpers.h"
+
+namespace qz {
+
+using json = nlohmann::json;
+
+namespace {
+
+constexpr const char* kGradeNames[6] = {"Iniciante", "Básico", "Médio", "Avançado", "Profissional", "Mestre"};
+constexpr const char* kCurrencyKeys[12] = {"btPnt",   "dogM",          "cbM",          "paPnt",
+                                           "soulPnt", "threePvpPnt",   "stoneSealPoint", "elementPnt",
+                                           "pvePoint", "wisdonCrystal", "npPnt",        "mysteryCrystal"};
+
+struct StatLabel {
+    const char* text;
+    float x, y;
+};
+// Left and right column alternating per row.
+constexpr std::array<StatLabel, 16> kStatLabels = {{
+    {"HP", 15, 8},    {"AF", 170, 8},    {"MP", 15, 30},    {"AM", 170, 30},
+    {"For", 15, 50},  {"DF", 170, 52},   {"Fís", 15, 72},   {"DM", 170, 73},
+    {"Agi", 15, 95},  {"Ace...", 170, 95}, {"Sab", 15, 117}, {"Eva", 170, 117},
+    {"Esp", 15, 139}, {"Velo...", 170, 139}, {"Pote", 15, 159}, {"CH", 170, 159},
+}};
+
+struct StatValue {
+    std::initializer_list<const char*> keys;
+    float left, top, width;
+};
+
+struct DetailRow {
+    const char* label;
+    const char* key;
+    bool percent;
+};
+constexpr std::array<DetailRow, 26> kDetailRows = {{
+    {"Seguidos", "finalCombo", false},          {"Revidar", "finalCounter", false},
+    {"Livrar d...", "finalRebornRate", false},  {"A.Livrar...", "finalBreakReborn", false},
+    {"Ignorar", "finalDefy", false},            {"Anti-ign...", "finalResiDefy", false},
+    {"Anti-Cri...", "finalResiCritical", false}, {"Dano Cr...", "finalCriticalDamage", true},
+    {"Lesão f...", "finalReduceHurt1", true},   {"Lesão m...", "finalReduceHurt2", true},
+    {"Físico F...", "finalEnhPhyHurt", true},   {"Mágico...", "finalEnhMagicHurt", true},
+    {"R. Físic...", "finalPraDef", true},       {"R. mágic...", "finalPraMagDef", true},
+    {"A. Tont...", "finalDizzy", false},        {"A. conf...", "finalConfusion", false},
+    {"A. Petro", "finalLight", false},          {"A. Sono", "finalSleep", false},
+    {"A. Vene...", "finalPoison", false},       {"A. Ironia", "finalRage", false},
+    {"R. Tont...", "finalResiDizzy", false},    {"R. Conf...", "finalResiConfusion", false},
+    {"R. Petro...", "finalResiLight", false},   {"R.Sono", "finalResiSleep", false},
+    {"R. Veneno", "finalResiPoison", false},    {"R. Ironia", "finalResiRage", false},
+}};
+
+int statInt(Game& game, std::initializer_list<const char*> names, float fallback = 0.0f) {
+    return clampToInt<int>(statByNames(game, names, fallback));
+}
+
+std::string firstMemberString(Game& game, const char* name) {
+    std::string text = jsonMemberString(game.playerProps, name);
+    return text.empty() ? jsonMemberString(game.playerData, name) : text;
+}
+
+std::string portrait(Game& game) {
+    const std::string box = sheetBox(18, 67, 116, 214);
+    if (game.player.classId == 7) {
+        const std::string path = iconPath(game.player.gender == 1 ? "3050080100007" : "3050070100007");
+        return R"(<div style=")" + box + " decorator: image(" + path + R"( cover center);"></div>)";
+    }
+    const std::string code = jsonMemberString(game.playerData, "imgCode");
+    const std::string url = !code.empty() ? iconPath(code) : classSplash(game.player.classId, game.player.gender);
+    if (url.empty()) return {};
+    return R"(<div style=")" + box + R"( overflow:hidden; clip:always;"><img src=")" + escapeRml(url) +
+           R"(" style="left:0; bottom:0; width:)" + sheetNum(116) + R"(dp;"/></div>)";
+}
+
+// "value/maximum" of a gauge whose value is held to 0..maximum.
+std::string gaugeText(Game& game, const char* valueKey, const char* maxKey, float maxDefault) {
+    const float maximum = std::max(statByNames(game, {maxKey}, maxDefault), 1.0f);
+    const float value = std::clamp(statByNames(game, {valueKey}, 0.0f), 0.0f, maximum);
+    return sheetCount(value) + "/" + sheetCount(maximum);
+}
+
+std::string smallValue(const std::string& value, float y) {
+    return R"(<div class="vpanel" style=")" + sheetBox(184, y, 98, 18) + R"("></div>)" +
+           sheetLabel(value, 186, y, 95, 18, 7, "#ffffff", "left", "");
+}
+
+}  // namespace
+
+std::string sheetAttributeTab(Game& game) {
+    std::string out = portrait(game);
+    const int pm = statInt(game, {"pmLevel"});
+    if (pm >= 1 && pm <= 9) out += sheetBadge("web/flash-pm-" + std::to_string(pm) + ".png", 20, 62, 25, 20, "pm");
+    const int grade = statInt(game, {"newGrade"});
+    if (grade >= 1 && grade <= 3)
+        out += sheetBadge("web/flash-grade-" + std::to_string(grade) + ".png", 20, 87, 25, 25, "grade");
+    const int rebirth = statInt(game, {"levelRe"});
+    const int cls = game.player.classId;
+    if (rebirth > 0) {
+        if (cls >= 1 && cls <= 7)
+            out += sheetBadge("web/flash-rebirth-" + std::to_string(cls) + ".png", 100, 62, 40, 45, "rebirth");
+        out += sheetButton("opensys", "magic-array", "Patente", 88, 108, 48, 18, "", "rebirth", 9);
+    }
+    const bool wide = rebirth > 0 || game.playerLevel > 119;
+    const float step = wide ? 20.0f : 22.0f;
+    const int classGrade = std::clamp(clampToInt<int>(std::round(statByNames(game, {"cl", "classGrade", "class_grade"}, 0.0f))), 0, 5);
+    const std::string name =
+        game.player.name.empty() ? "Cid " + std::to_string(game.player.id) : game.player.name;
+    struct Row {
+        const char* label;
+        const char* action;
+        const char* tip;
+        std::string value;
+    };
+    const std::array<Row, 10> rows = {{
+        {"Nome", "rename", "name", name},
+        {"Prof", "", "prof", std::string(kGradeNames[classGrade]) + " " + className(cls)},
+        {"Nível", "", "level", std::to_string(game.playerLevel)},
+        {"Título", "titles", "title", game.activeTitleText()},
+        {"Regi...", "", "regi", sheetCount(statByNames(game, {"expBattle", "exp_battle"}, 0.0f))},
+        {"PK", "", "pk", sheetCount(statByNames(game, {"honor"}, 0.0f))},
+        {"Popu...", "", "pop", sheetCount(statByNames(game, {"popularity", "pop"}, 0.0f))},
+        {"Honra", "", "honor", sheetCount(statByNames(game, {"chival"}, 0.0f))},
+        {"Vita...", "", "vita", gaugeText(game, "vigor", "maxVigor", 200.0f)},
+        {"Ener...", "", "ener", gaugeText(game, "fichaEnergy", "maxFichaEnergy", 500.0f)},
+    }};
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        const float y = 69.0f + static_cast<float>(wide && j >= 2 ? j + 1 : j) * step;
+        if (wide && j == 2) {
+            const float craftY = 69.0f + 2.0f * step;
+            const std::string craft = firstMemberString(game, "oficioName");
+            const bool reborn = rebirth >= 1;
+            out += sheetButton(reborn ? "forja-gema" : "forja-rebirth", "", reborn ? "Ofício" : "Renasc", 140, craftY, 40,
+                               18, "", "", 9);
+            out += smallValue(reborn ? (craft.empty() ? std::string("-") : craft) : std::string("Cerimônia da Forja"),
+                              craftY);
+        }
+        const Row& row = rows[j];
+        if (*row.action) out += sheetButton(row.action, "", row.label, 140, y, 40, 18, "", row.tip, 9);
+        else out += sheetLabel(row.label, 140, y, 42, 18, 9.2f, "#ffd86a", "left", row.tip);
+        if (j == 2) out += sheetPanelLabel(row.value, 184, y, 50, "left", "#ffffff");
+        else if ((j == 1 || j == 3) && row.value.size() >= 18) out += smallValue(row.value, y);
+        else out += sheetPanelLabel(row.value, 184, y, 98, "left", "#ffffff");
+    }
+    out += sheetButton("level", "", "Nível", 239.5f, 69.0f + (wide ? 3.0f : 2.0f) * step - 1.0f, 38, 18, "", "level", 9);
+    for (int k = 0; k < 12; ++k) {
+        const float x = k < 6 ? 15.0f : 146.0f;
+        const float y = 288.0f + static_cast<float>(k % 6) * 25.5f;
+        out += R"(<img data-tip="cur)" + std::to_string(k) + R"(" src="web/flash-cur-)" + std::to_string(k + 1) +
+               R"(.png" style=")" + sheetBox(x + 10, y, 22, 22) + R"( pointer-events:auto;"/>)";
+        out += sheetPanelLabel(sheetCount(statByNames(game, {kCurrencyKeys[k]}, 0.0f)), x + 38, y + 2, 94, "center",
+                               "#ffffff");
+    }
+    return out;
+}
+
+std::string sheetStatsBlock(Game& game, float freePoints) {
+    const CharacterState& c = *game.characterState;
+    std::string out;
+    for (const StatLabel& l : kStatLabels) out += sheetLabel(l.text, l.x, l.y + 241, 37, 18, 9.2f, "#ffd86a", "left", "");
+    const auto pair = [&](std::initializer_list<const char*> current, std::initializer_list<const char*> maximum) {
+        return game.sheetStatText(current) + "/" + game.sheetStatText(maximum);
+    };
+    out += sheetPanelLabel(pair({"hp", "currentHp", "curHp"}, {"hpMax", "maxHp", "mhp", "finalHp", "HP"}), 51, 249, 104,
+                           "left", "#ffffff");
+    out += sheetPanelLabel(pair({"mp", "currentMp", "curMp"}, {"mpMax", "maxMp", "mmp", "finalMp", "MP"}), 52, 271, 103,
+                           "left", "#ffffff");
+    const StatValue base[5] = {
+        {{"For", "finalStrength", "strength"}, 52, 293, 60},
+        {{"Fis", "finalStamina", "stamina"}, 52, 314, 60},
+        {{"Agi", "finalAgility", "agility"}, 52, 336, 60},
+        {{"Sab", "finalIntelligence", "intelligence"}, 52, 358, 60},
+        {{"Esp", "finalEnergy", "energy"}, 52, 380, 60},
+    };
+    for (const StatValue& v : base)
+        out += sheetPanelLabel(game.sheetStatText(v.keys), v.left, v.top, v.width, "left", "#ffffff");
+    const int pending = std::accumulate(c.pendingPoints.begin(), c.pendingPoints.end(), 0);
+    const int remaining = clampToInt<int>(freePoints) - pending;
+    out += sheetPanelLabel(std::to_string(remaining < 1 ? 0 : remaining), 52, 401, 35, "left", "#ffffff");
+    const StatValue combat[8] = {
+        {{"AF", "attack", "finalAttack"}, 206, 249, 66},    {{"AM", "mAttack", "finalMAttack"}, 206, 271, 66},
+        {{"DF", "defence", "finalDefence"}, 206, 293, 66},  {{"DM", "mDefence", "finalMDefence"}, 206, 314, 66},
+        {{"Ace", "hit", "finalHit"}, 206, 337, 66},         {{"Eva", "dodge", "finalDodge"}, 206, 358, 66},
+        {{"Vel", "speed", "finalSpeed"}, 206, 380, 66},     {{"CH", "critical", "finalCritical"}, 206, 401, 66},
+    };
+    for (const StatValue& v : combat)
+        out += sheetPanelLabel(game.sheetStatText(v.keys), v.left, v.top, v.width, "left", "#ffffff");
+    constexpr float kRowOffset[5] = {2, 24, 46, 67, 88};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const float y = 292.0f + kRowOffset[k];
+        const int points = c.pendingPoints[k];
+        if (points > 0) out += sheetLabel("+" + std::to_string(points), 81, y, 33, 18, 8.4f, "#7dff8a", "right", "");
+        const std::string tail = R"(" data-id=")" + std::to_string(k) + R"(" style=")";
+        const std::string size = " line-height:" + sheetNum(14.5f) + "dp; font-size:" + sheetNum(11) + "dp;\">";
+        out += std::string(R"(<button class="vpm hit)") + (remaining < 1 ? " off" : "") + R"(" data-act="plus)" + tail +
+               sheetBox(116, y + 1, 17, 16) + size + "+</button>";
+        out += std::string(R"(<button class="vpm hit)") + (points < 1 ? " off" : "") + R"(" data-act="minus)" + tail +
+               sheetBox(137, y + 1, 17, 16) + size + "-</button>";
+    }
+    const bool tens = c.pointStep == 10;
+    out += R"(<button class="hit" data-act="step" data-id=")" + std::string(tens ? "1" : "10") + R"(" style=")" +
+           sheetBox(88, 402, 13, 13) + " border:1dp #ffe28a; background-color:" + (tens ? "#ffe28a" : "#000000aa") +
+           R"(;"></button>)";
+    out += sheetLabel("*10", 103, 399, 20, 20, 8.4f, "#ffffff", "left", "");
+    out += sheetButton("save", "", "Ok", 123, 400, 36, 19, pending < 1 ? "off" : "", "", 9);
+    return out;
+}
+
+std::string sheetDetailPanel(Game& game) {
+    const bool open = game.characterState->detailOpen;
+    std::string out = R"(<button class="vbt hit" data-act="detail" style=")" + sheetBox(303, 147, 12, 155) +
+                      " line-height:" + sheetNum(153) + "dp; font-size:" + sheetNum(10) + "dp;\">" +
+                      (open ? "&lt;" : "&gt;") + "</button>";
+    if (!open) return out;
+    out += R"(<div style=")" + sheetBox(317, 0, 300, 380) + R"( decorator: ninepatch(p-tip, p-tip-in); pointer-events:auto;"></div>)";
+    out += sheetLabel("Atributo detalhado", 317, 6, 300, 22, 12, "#ffd86a", "center", "");
+    out += R"(<button class="vx hit" data-act="detail" style=")" + sheetBox(593, 6, 18, 18) + R"("></button>)";
+    for (std::size_t j = 0; j < kDetailRows.size(); ++j) {
+        const DetailRow& row = kDetailRows[j];
+        const float x = j < 14 ? 331.0f : 472.0f;
+        const float y = 38.0f + static_cast<float>(j < 14 ? j : j - 14) * 23.7f;
+        out += sheetLabel(row.label, x, y, 55, 20, 9.6f, "#ffffff", "left", "det" + std::to_string(j));
+        out += R"(<div class="vpanel" style=")" + sheetBox(x + 56, y, 73, 20) + R"("></div>)";
+        out += sheetLabel(game.sheetStatText({row.key}) + (row.percent ? "%" : ""), x + 56, y, 73, 20, 9.6f, "#ffffff",
+                          "center", "");
+    }
+    return out;
+}
+
+}  // namespace qz

@@ -1,0 +1,31 @@
+// Smallest forms of what the character window calls in the constellation,
+// titles, magic-weapon, actor-effect and inventory code, until those land.
+#include <string>
+
+#include "character/CharacterSheet.h"
+#include "character/CharacterState.h"
+#include "game/Game.h"
+#include "util/Escape.h"
+#include "util/Json.h"
+
+namespace qz {
+
+using json = nlohmann::json;
+
+void Game::openTitlePicker() {}
+void Game::titleAction(const std::string&, const std::string&) {}
+void Game::titleRpcResult(const std::string&, bool, const json&) {}
+// The active title's name as the game core last heard it; "-" without one.
+std::string Game::activeTitleText() { return player.activeTitleName.empty() ? "-" : player.activeTitleName; }
+
+void Game::mwOpen(int, std::int64_t, const std::string&, const std::string&, int) {}
+void Game::mwRpcResult(const std::string&, bool, const json&) {}
+
+void Game::startActorFx(std::int64_t, int) {}
+
+int auraGradeOf(const json& item) { return jsonInt(item, "auraGrade", 0, kJsonDecimalText); }
+std::string auraBadgeRml(int grade) {
+    return grade > 0 ? "<div class=\"vaura\">" + std::to_string(grade) + "</div>" : std::string();
+}
+
+}  // namespace qz

@@ -1,0 +1,234 @@
+"""The character sheet of the fake service: the player's stats, equipment,
+attribute points, mounts and the manual level-up, kept per character.
+
+Document (replaces the game module's plain one):
+    POST /api/bootstrap/equipment  -> {"ok": true, "equipment": {"slots": [...],
+                                       "bodyElement": {...}, "setState": {...}}}
+
+Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
+    "getCharCurrencies"       [null]           -> the currencies; pushes "onInitViewProp"
+                                                  with the whole stat object (the sheet)
+    "getAppearanceVisibility" [null]           -> {"dressHide", "wingHide"}; pushes
+                                                  "onAppearanceVisibility"
+    "changeProperty"  [null, {"addStrength": "N", ...}]
+                                               -> true, and pushes "onUPP" with the new
+                                                  values; false with an "onSystemSay" when
+                                                  the texts are not whole numbers >= 0 or
+                                                  ask for more than the free points
+    "equipOff"        [null, ID, CELL]         -> {"ok": bool}; the item leaves the slots
+    "checkHaveMount"  [null]                   -> {"flag": bool} (sheet-set "haveMount")
+    "getMountList"    [null]                   -> {"skins": [...], "equip": N, "on": 1, "resCode"}
+    "setBattlePosition", "setWingHide", "setDressHide" -> {"ok": true}
+    "manualLevelUp"   [null] or [null, {"securityPassword": P}]
+                                               -> without P (or a wrong one) pushes
+                                                  "onLevelUpNeedPassword" {"wrong": bool};
+                                                  with "807092" the level rises: pushes
+                                                  "onPlayerLevelUp", "onUPP" and an
+                                                  "onSystemSay"
+
+Control ops (POST /__control):
+    {"op": "sheet-set", "cid": N, "props": {...}, "haveMount"?: bool}
+                                               merges into the stats of character N
+    {"op": "sheet-get", "cid": N}              {"props": ..., "slots": [...]}
+    {"op": "sheet-log"}                        {"log": [{"cid", "method", "args"}, ...]}
+    {"op": "sheet-reset"}                      back to the start state
+"""
+
+import copy
+import json
+import sys
+
+_service = sys.modules.get("__main__")
+if not hasattr(_service, "Response"):
+    import fake_service as _service  # noqa: E402
+json_response = _service.json_response
+
+SECURITY_PASSWORD = "807092"
+
+START_PROPS = {
+    "level": 12, "attLastPoint": 7, "battleFrontLine": 1,
+    "hp": 830, "hpMax": 900, "mp": 410, "mpMax": 450,
+    "For": 123, "Fis": 45, "Agi": 38, "Sab": 29, "Esp": 33,
+    "AF": 512, "AM": 301, "DF": 276, "DM": 198, "Ace": 88, "Eva": 64, "Vel": 57, "CH": 21,
+    "expSpan": 5000, "expWithin": 1200, "classGrade": 2, "newGrade": 1, "pmLevel": 3,
+    "honor": 40, "popularity": 15, "chival": 220, "expBattle": 3100, "vigor": 150, "maxVigor": 200,
+    "fichaEnergy": 320, "maxFichaEnergy": 500,
+    "btPnt": 1200, "dogM": 35, "cbM": 410, "paPnt": 75, "soulPnt": 16, "threePvpPnt": 9,
+    "stoneSealPoint": 44, "elementPnt": 310, "pvePoint": 128, "wisdonCrystal": 7, "npPnt": 2, "mysteryCrystal": 1,
+    "finalCombo": 12, "finalCounter": 8, "finalCriticalDamage": 12.9, "finalReduceHurt1": 5,
+}
+
+START_SLOTS = [
+    {"instanceId": 7001, "position": 1, "name": "Elmo de Ferro", "color": 2, "iconCode": "40100001", "upgradeNum": 3},
+    {"instanceId": 7002, "position": 3, "name": "Espada Longa", "color": 4, "iconCode": "40300001", "starLevel": 5},
+    {"instanceId": 7003, "position": 4, "name": "Peitoral de Couro", "color": 1, "iconCode": "40400001"},
+    {"instanceId": 7004, "acceptPos": 8, "position": 0, "name": "Colar Simples", "color": 3, "iconCode": "40800001"},
+]
+
+MOUNTS = {"skins": [{"id": 31, "owned": 1, "iconCode": "3060010000001"},
+                    {"id": 32, "owned": 0, "iconCode": "3060020000001"}], "equip": 31}
+
+ATTRIBUTES = (("addStrength", "For"), ("addStamina", "Fis"), ("addAgility", "Agi"),
+              ("addIntelligence", "Sab"), ("addEnergy", "Esp"))
+
+
+def _fresh():
+    return {"props": {}, "slots": {}, "haveMount": {}, "log": []}
+
+
+def register(router, state):
+    with state.lock:
+        state.sheet = _fresh()
+        if not hasattr(state, "rpc_methods"):
+            state.rpc_methods = {}
+
+    def props_of(cid):
+        # Called with the lock held.
+        if cid not in state.sheet["props"]:
+            state.sheet["props"][cid] = copy.deepcopy(START_PROPS)
+            state.sheet["slots"][cid] = copy.deepcopy(START_SLOTS)
+        return state.sheet["props"][cid]
+
+    def logged(sess, method, args):
+        cid = sess.get("char")
+        with state.lock:
+            state.sheet["log"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+            props_of(cid)
+        return cid
+
+    def reply(result, *events):
+        out = {"ok": True, "result": result}
+        if events:
+            out["envelope"] = {"events": [{"name": n, "args": a} for n, a in events]}
+        return out
+
+    def currencies(sess, args):
+        cid = logged(sess, "getCharCurrencies", args)
+        with state.lock:
+            props = copy.deepcopy(props_of(cid))
+        keys = ("btPnt", "dogM", "cbM", "paPnt", "soulPnt", "threePvpPnt")
+        return reply({k: props.get(k, 0) for k in keys}, ("onInitViewProp", [props]))
+
+    def visibility(sess, args):
+        logged(sess, "getAppearanceVisibility", args)
+        flags = {"dressHide": False, "wingHide": False}
+        return reply(flags, ("onAppearanceVisibility", [flags]))
+
+    def change_property(sess, args):
+        cid = logged(sess, "changeProperty", args)
+        adds = args[1] if isinstance(args, list) and len(args) == 2 and isinstance(args[1], dict) else None
+        counts = {}
+        for key, _ in ATTRIBUTES:
+            text = adds.get(key, "0") if adds is not None else None
+            if not isinstance(text, str) or not text.isdigit():
+                return reply(False, ("onSystemSay", ["Pontos de atributo invalidos."]))
+            counts[key] = int(text)
+        with state.lock:
+            props = props_of(cid)
+            total = sum(counts.values())
+            if total < 1 or total > props["attLastPoint"]:
+                return reply(False, ("onSystemSay", ["Pontos de atributo insuficientes."]))
+            changed = {"attLastPoint": props["attLastPoint"] - total}
+            for key, stat in ATTRIBUTES:
+                changed[stat] = props[stat] + counts[key]
+            props.update(changed)
+        return reply(True, ("onUPP", [changed]))
+
+    def equip_off(sess, args):
+        cid = logged(sess, "equipOff", args)
+        item_id = args[1] if isinstance(args, list) and len(args) == 3 else None
+        with state.lock:
+            props_of(cid)
+            slots = state.sheet["slots"][cid]
+            kept = [s for s in slots if s["instanceId"] != item_id]
+            state.sheet["slots"][cid] = kept
+        return reply({"ok": len(kept) != len(slots)})
+
+    def have_mount(sess, args):
+        cid = logged(sess, "checkHaveMount", args)
+        with state.lock:
+            flag = state.sheet["haveMount"].get(cid, False)
+        return reply({"flag": flag})
+
+    def mount_list(sess, args):
+        logged(sess, "getMountList", args)
+        return reply(dict(copy.deepcopy(MOUNTS), on=1, resCode="3060010000001"))
+
+    def plain(method):
+        def answer(sess, args):
+            logged(sess, method, args)
+            return reply({"ok": True})
+        return answer
+
+    def level_up(sess, args):
+        cid = logged(sess, "manualLevelUp", args)
+        given = None
+        if isinstance(args, list) and len(args) == 2 and isinstance(args[1], dict):
+            given = args[1].get("securityPassword")
+        if given != SECURITY_PASSWORD:
+            wrong = given is not None
+            events = [("onLevelUpNeedPassword", [{"wrong": wrong}])]
+            if wrong:
+                events.append(("onSystemSay", ["Senha de seguranca incorreta."]))
+            return reply({"ok": False}, *events)
+        with state.lock:
+            props = props_of(cid)
+            if props["expWithin"] < props["expSpan"]:
+                return reply({"ok": False}, ("onSystemSay", ["Experiencia insuficiente."]))
+            props["level"] += 1
+            props["expWithin"] -= props["expSpan"]
+            changed = {"level": props["level"], "expWithin": props["expWithin"]}
+        return reply({"ok": True}, ("onSystemSay", ["Nivel %d alcancado." % changed["level"]]),
+                     ("onPlayerLevelUp", [changed]), ("onUPP", [changed]))
+
+    state.rpc_methods.update({
+        "getCharCurrencies": currencies, "getAppearanceVisibility": visibility,
+        "changeProperty": change_property, "equipOff": equip_off, "checkHaveMount": have_mount,
+        "getMountList": mount_list, "setBattlePosition": plain("setBattlePosition"),
+        "setWingHide": plain("setWingHide"), "setDressHide": plain("setDressHide"),
+        "manualLevelUp": level_up,
+    })
+
+    def equipment(req):
+        body = req.json(None)
+        header = req.headers.get("Authorization") or ""
+        with state.lock:
+            state.game["log"].append({"path": req.path, "auth": header.startswith("Bearer "), "body": body})
+            sess = state.game["sessions"].get(header[len("Bearer "):]) if header.startswith("Bearer ") else None
+            if sess is None:
+                return json_response({"ok": False, "code": "session", "error": "Sessão expirada."}, status=401)
+            cid = sess.get("char")
+            props_of(cid)
+            slots = copy.deepcopy(state.sheet["slots"][cid])
+        return json_response({"ok": True, "equipment": {
+            "slots": slots, "bodyElement": {"ee": 3, "en": 6, "ef": 0},
+            "setState": {"makerActive": 1, "qualityType": 15, "starType": 10}}})
+
+    router.add("POST", "/api/bootstrap/equipment", equipment)
+
+    def c_set(st, cmd):
+        cid = cmd.get("cid")
+        with st.lock:
+            props_of(cid).update(copy.deepcopy(cmd.get("props", {})))
+            if "haveMount" in cmd:
+                st.sheet["haveMount"][cid] = bool(cmd["haveMount"])
+        return {"ok": True}
+
+    def c_get(st, cmd):
+        cid = cmd.get("cid")
+        with st.lock:
+            return {"props": copy.deepcopy(props_of(cid)), "slots": copy.deepcopy(st.sheet["slots"][cid])}
+
+    def c_log(st, cmd):
+        with st.lock:
+            return {"log": copy.deepcopy(st.sheet["log"])}
+
+    def c_reset(st, cmd):
+        with st.lock:
+            st.sheet = _fresh()
+        return {"ok": True}
+
+    router.add_control("sheet-set", c_set)
+    router.add_control("sheet-get", c_get)
+    router.add_control("sheet-log", c_log)
+    router.add_control("sheet-reset", c_reset)
