@@ -17,6 +17,8 @@ struct CharacterState {
     using json = nlohmann::json;
     using Action = std::function<void(const std::string&, const std::string&)>;
 
+    // Text of the last "onSystemSay" server message; remote calls clear it.
+    std::string lastSayText;
     json starsData = json::object();
     json titlesData = json::object();
     json equipment = json::object();

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "market/MarketCatalogue.h"
+#include "market/NpcShopState.h"
+#include "market/NpcTravelState.h"
+#include "market/RechargeState.h"
 
 namespace qz {
 
@@ -20,10 +23,18 @@ struct MarketState {
     int shopPage = 0;
     int shopSelected = -1;  // catalogue index whose tip is shown
 
-    bool npcShopOpen = false;
     bool npcShopMode = false;  // the catalogue holds the NPC shop's items
     int npcShopId = 0;
-    std::string npcShopTitle;
+    // The NPC shop window.
+    NpcShopState npcShop;
+    // Walking and travelling to NPCs.
+    NpcTravelState travel;
+    // The recharge window.
+    RechargeState recharge;
+    // A message that replaces the market's empty-grid text.
+    std::string marketNotice;
+    // The player-to-player trade window is open (it shares the bag).
+    bool tradeOpen = false;
 };
 
 }  // namespace qz

@@ -9,7 +9,8 @@ void Game::openMarket() { marketState->marketOpen = true; }
 void Game::marketAction(const std::string& act, const std::string& id) { (void)act, (void)id; }
 
 void Game::marketRpcResult(const std::string& method, bool ok, const json& result) {
-    (void)method, (void)ok, (void)result;
+    (void)ok;
+    rechargeRpcResult(method, result);
 }
 
 }  // namespace qz

@@ -1,7 +1,8 @@
 // A test and automation hook: QZ_OPEN_SEQ holds comma-separated interface
 // steps that run one every 2.5 s of game time once the game is in the map
-// ("press:KEY" and "type:TEXT" go through the event queue like a keyboard;
-// "%XX" in TEXT stands for that byte);
+// ("press:KEY" and "type:TEXT" go through the event queue like a keyboard,
+// "%XX" in TEXT standing for that byte; "press:npcshop:ACT[:ID]" clicks that
+// button of the NPC shop like a mouse);
 // QZ_SYS_OPEN opens the systems window once by itself. Nothing happens when
 // neither is set.
 #include <SDL.h>
@@ -22,6 +23,7 @@
 #include "battle/Battle.h"
 #include "panels/pets/PetsState.h"
 #include "character/CharacterState.h"
+#include "market/MarketState.h"
 #include "inventory/InventoryState.h"
 #include "panels/SystemsState.h"
 #include "game/GameHelpers.h"
@@ -200,6 +202,9 @@ void runScriptedStep(Game& game, const std::string& step) {
     } else if (startsWith(step, "press:cfg:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.configDoc, act, id);
+    } else if (startsWith(step, "press:npcshop:", rest)) {
+        splitActionId(rest, act, id);
+        scriptedPress(game, game.marketState->npcShop.npcShopWindow, act, id);
     } else if (startsWith(step, "press:modal:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.characterState->modalDoc, act, id);

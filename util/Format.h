@@ -1,6 +1,7 @@
 #pragma once
-// Lengths written into style properties.
+// Lengths written into style properties, and numbers as the player reads them.
 
+#include <cstdint>
 #include <string>
 
 namespace qz {
@@ -8,5 +9,13 @@ namespace qz {
 // "<value>dp" with `decimals` digits after the point, as printf's "%.*f"
 // writes it ("-3.14dp" for -3.14159 and 2 decimals).
 std::string formatDp(double value, int decimals = 2);
+
+// The decimal digits of an integer grouped by threes with "." from the
+// right, with its sign: -1234567 gives "-1.234.567".
+std::string groupedDigits(std::int64_t value);
+// A count as the player reads it: the value truncated to a 64-bit integer
+// (saturating; not a number counts as 0), negative values as 0, grouped by
+// threes with ".": 1234567 gives "1.234.567", 999 gives "999".
+std::string groupedInt(double value);
 
 }  // namespace qz
