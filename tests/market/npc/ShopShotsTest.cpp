@@ -11,6 +11,8 @@
 
 #include "inventory/InventoryState.h"
 #include "market/MarketState.h"
+#include "market/NpcShopView.h"
+#include "app/ui/UiHelpers.h"
 #include "rml/Rml.h"
 #include "tests/game/GameFixture.h"
 
@@ -121,6 +123,37 @@ TEST_P(ShopShotsTest, NpcShopWindow) {
     } else {
         expectPanel(doc);
     }
+}
+
+// The cards as the rebuild writes them for a catalogue page: the card art
+// with its golden buy button is drawn inside the list.
+TEST_P(ShopShotsTest, NpcShopCardsAreDrawn) {
+    game->openNpcShop(3001, "Ferreiro Bruno");
+    frame();
+    Rml::ElementDocument* doc = game->marketState->npcShop.npcShopWindow;
+    ASSERT_NE(doc, nullptr);
+    std::vector<MarketEntry> page(13);
+    const char* names[] = {"Espada Curta", "Escudo de Madeira", "Poção de Vida", "Elmo de Couro", "Botas de Couro",
+                           "Anel de Prata", "Colar de Jade", "Arco Longo", "Cajado de Carvalho", "Luvas de Ferro",
+                           "Capa Azul", "Cinto de Couro", "Flecha de Aço"};
+    for (int i = 0; i < 13; ++i) {
+        MarketEntry& e = page[static_cast<std::size_t>(i)];
+        e.name = names[i];
+        e.shopSlotId = 70 + i;
+        e.itemId = 20010 + i;
+        e.gold = 15.0 * (i + 1);
+        e.color = i % 9;
+        e.stock = i % 3 == 0 ? 20 : 0;
+    }
+    setRmlById(doc, "grid", npcShopGridRml(page, npcShopPage(page, 0, 0.0f), true));
+    setRmlById(doc, "dyn", npcShopPagerRml(0, 2));
+    drawFrames("loja-npc-cartas");
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> px = renderer.readPixels(w, h);
+    long gold = 0;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+        if (px[i] > 200 && px[i + 1] > 150 && px[i + 1] < 235 && px[i + 2] < 110) ++gold;
+    EXPECT_GT(gold, 12 * 20) << "the buy buttons of twelve cards";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShopShotsTest, ::testing::Values(Size{800, 600}, Size{1920, 1080}),
