@@ -17,14 +17,13 @@ struct CharacterState {
     using json = nlohmann::json;
     using Action = std::function<void(const std::string&, const std::string&)>;
 
-    // Text of the last "onSystemSay" server message; remote calls clear it.
-    std::string lastSayText;
     json starsData = json::object();
     json titlesData = json::object();
     json equipment = json::object();
     bool statsDirty = false;
     bool characterDirty = false;       // character window and the player's look
     bool characterPropsDirty = false;  // the character sheet re-reads the properties
+    std::string lastSayText;           // the last "onSystemSay" since the last remote call
 
     // Character window.
     bool characterOpen = false;

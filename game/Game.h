@@ -367,6 +367,7 @@ public:
     void levelUpEvent(const NetEvent& event, const json& data);
     void levelUpRpcResult(const std::string& method, bool ok, const json& result);
     void mountListEvent(const std::string& name, const json& data);
+    void characterPushEvent(const std::string& name, const json& data);
     void openStarAdd();
     using ModalHandler = std::function<void(const std::string& act, const std::string& id)>;
     void buttonModal(const std::string& message, const std::vector<std::pair<std::string, std::string>>& buttons,
@@ -389,8 +390,20 @@ public:
     void buildMarketEntries();
     std::string marketTipRml(const MarketEntry& entry);
     void shopHoverTip(Rml::ElementDocument* doc);
-    // Starts the purchase of a catalogue entry (the market window's buy button).
+    // The market window (market/MarketWindow.cpp, market/MarketViews.cpp).
+    void openMarketTab(const std::string& key);
+    void marketRequestData(bool withConfigs);
     void marketBuySlot(int index);
+    std::vector<int> marketList(const std::string& tab);
+    void syncMarket();
+    // The buy dialog and the purchase (market/BuyDialog.cpp, market/Purchase.cpp).
+    void marketBuyOpen(std::int64_t shopSlotId, const std::string& name, const std::string& iconCode, double gold,
+                       double bonus, int color);
+    void marketBuyShow();
+    void marketBuyAction(const std::string& act, const std::string& id);
+    void goldSpendConfirm(double amount, std::function<void()> callback);
+    void marketPassModal(const std::string& message, int stage);
+    void marketBuySend();
     void openNpcShop(int shopId, const std::string& title);
     void npcShopEvent(const std::string& name, const json& data);
     void npcShopPointer(int phase, float x, float y);

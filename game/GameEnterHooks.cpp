@@ -48,6 +48,8 @@ void Game::resetWindowStateOnEnter() {
     inventoryState->bagPromptItem = 0;
     inventoryState->bagPromptAmount = 0;
     inventoryState->bagPromptMax = 0;
+    // A paid action's security password is asked again in each login.
+    marketState->securityPasswordOk = false;
     // Market automation.
     marketState->marketScript.clear();
     marketState->marketScriptAt = -1.0;
@@ -176,12 +178,6 @@ void Game::enterHooksTick() {
         const std::string script = std::move(petsState->petScript);
         petsState->petScript.clear();
         petAction(script, "");
-    }
-    if (marketState->marketScriptAt >= 0.0 && gameTime >= marketState->marketScriptAt) {
-        marketState->marketScriptAt = -1.0;
-        const std::string script = std::move(marketState->marketScript);
-        marketState->marketScript.clear();
-        marketAction(script, "");
     }
 }
 

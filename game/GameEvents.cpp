@@ -214,6 +214,7 @@ void Game::handleEvent(const NetEvent& event) {
 
     // 3. Handlers that see every event.
     mountListEvent(name, data);
+    characterPushEvent(name, data);
     levelUpEvent(event, data);
     battleEvent(*this, event, data);
     skillsEvent(*this, event, data);

@@ -72,7 +72,7 @@ const std::array<HudFrameView, kHudFrameViewCount> kFrameViews = {{
     {"syncMessenger", [](Game& g) { syncMessenger(g); }},
     {"syncSocial", [](Game& g) { syncSocial(g); }},
     {"syncSkills", [](Game& g) { syncSkills(g); }},
-    {"syncMarket", [](Game& g) { syncMarket(g); }},
+    {"syncMarket", [](Game& g) { g.syncMarket(); }},
     {"syncCasino", [](Game& g) { syncCasino(g); }},
     {"syncSystemsMenu", [](Game& g) { syncSystemsMenu(g); }},
     {"syncSysPanels", [](Game& g) { g.syncSysPanels(); }},

@@ -1,6 +1,6 @@
 #pragma once
 // What the market subsystem keeps between frames: the catalogue, the market
-// window and the NPC shop.
+// window, the buy dialog with its pending purchase, and the NPC shop.
 #include <string>
 
 #include "market/MarketCatalogue.h"
@@ -8,20 +8,47 @@
 #include "market/NpcTravelState.h"
 #include "market/RechargeState.h"
 
+namespace Rml {
+class ElementDocument;
+}
+
 namespace qz {
 
 struct MarketState {
     MarketCatalogue catalogue;
 
+    // The market window.
+    Rml::ElementDocument* marketDoc = nullptr;  // kept for the life of the game
     bool marketOpen = false;
     bool marketDirty = true;  // the market's markup is rebuilt on the next frame
+    std::string marketTab = "destaque";
+    std::string marketSearch;
+    std::string marketNotice;  // replaces the empty-grid text when set
+    int marketBannerStep = 0;
     std::string marketScript;
     double marketScriptAt = -1.0;
+    float marketLastScale = 0.0f;
 
     // Shared by the market and the NPC shop windows.
     int shopHoverIndex = -1;  // catalogue index of the card under the pointer
     int shopPage = 0;
     int shopSelected = -1;  // catalogue index whose tip is shown
+
+    // The buy dialog and its pending purchase.
+    Rml::ElementDocument* buyDoc = nullptr;
+    MarketEntry buyEntry;
+    int buyIndex = -1;  // -1: an item offered by another window
+    int buyQty = 1;
+    int buyMax = 99999;
+    std::string buyPayMode;
+    bool buyCoinOnly = false;
+    bool buyKeypadOpen = false;
+    bool buyKeypadFresh = true;
+    std::string buyPassword;
+    bool buyPending = false;  // the purchase call waits for its result
+    int buyPassStage = 0;     // 0 none asked, 1 asked before sending, 2 the server asked
+    // A paid action's security password was accepted in this login.
+    bool securityPasswordOk = false;
 
     bool npcShopMode = false;  // the catalogue holds the NPC shop's items
     int npcShopId = 0;
@@ -31,8 +58,6 @@ struct MarketState {
     NpcTravelState travel;
     // The recharge window.
     RechargeState recharge;
-    // A message that replaces the market's empty-grid text.
-    std::string marketNotice;
     // The player-to-player trade window is open (it shares the bag).
     bool tradeOpen = false;
 };

@@ -94,7 +94,10 @@ void Game::npcShopEvent(const std::string& name, const json& data) {
     MarketState& m = *marketState;
     if (name == "qz:shop") {
         const json& shop = jsonMember(data, "shop");
-        if (!shop.is_object()) return;
+        if (!shop.is_object()) {
+            SDL_Log("[loja] documento de loja invalido");
+            return;
+        }
         const int id = clampToInt<int>(jsonDouble(shop, "shopId"));
         if (id == 0) {
             m.catalogue.globalShopDoc = shop;

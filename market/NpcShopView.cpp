@@ -14,7 +14,7 @@
 #include "hud/chat/LinkTokens.h"
 #include "market/MarketCatalogue.h"
 #include "market/MarketState.h"
-#include "market/pending/ShopsPending.h"
+#include "market/pending/MarketPending.h"
 #include "rml/Rml.h"
 #include "util/Escape.h"
 #include "util/Json.h"

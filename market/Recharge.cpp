@@ -19,7 +19,7 @@
 #include "game/GameHelpers.h"
 #include "inventory/InventoryState.h"
 #include "market/MarketCatalogue.h"
-#include "market/pending/ShopsPending.h"
+#include "market/pending/MarketPending.h"
 #include "market/MarketState.h"
 #include "market/Recharge.h"
 #include "net/NetThread.h"

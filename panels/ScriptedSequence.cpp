@@ -1,8 +1,9 @@
 // A test and automation hook: QZ_OPEN_SEQ holds comma-separated interface
 // steps that run one every 2.5 s of game time once the game is in the map
 // ("press:KEY" and "type:TEXT" go through the event queue like a keyboard,
-// "%XX" in TEXT standing for that byte; "press:npcshop:ACT[:ID]" clicks that
-// button of the NPC shop like a mouse);
+// "%XX" in TEXT standing for that byte; "press:npcshop:ACT[:ID]" and
+// "press:buy:ACT[:ID]" click that button of the NPC shop or of the buy
+// dialog like a mouse);
 // QZ_SYS_OPEN opens the systems window once by itself. Nothing happens when
 // neither is set.
 #include <SDL.h>
@@ -202,6 +203,9 @@ void runScriptedStep(Game& game, const std::string& step) {
     } else if (startsWith(step, "press:cfg:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.configDoc, act, id);
+    } else if (startsWith(step, "press:buy:", rest)) {
+        splitActionId(rest, act, id);
+        scriptedPress(game, game.marketState->buyDoc, act, id);
     } else if (startsWith(step, "press:npcshop:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.marketState->npcShop.npcShopWindow, act, id);

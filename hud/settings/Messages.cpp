@@ -8,6 +8,7 @@
 #include "battle/Battle.h"
 #include "character/CharacterState.h"
 #include "game/Game.h"
+#include "market/MarketState.h"
 #include "game/StartState.h"
 #include "hud/Hud.h"
 #include "hud/HudState.h"
@@ -76,6 +77,12 @@ void Game::onRpcNetFail(const std::string& method) {
     if (method == "battleUpdateCmd" || method == "reliveUseItem" || method == "reliveUseGold" || method == "toSafe")
         battleRpcResult(*this, method, false, json());
     if (method == "udcr") onMoveRpcResult(method, false, json());
+    if ((method == "buySystemItemClient" || method == "buyLimitTimeItem") && marketState->buyPending) {
+        // A later answer finds nothing pending and is ignored; the player may buy again.
+        marketState->buyPending = false;
+        marketState->marketDirty = true;
+        marketState->buyPassStage = 0;
+    }
     // Nothing here watches a battle yet, so a failed request to watch is always news.
     if (method == "watchBattle") showToast("Falha ao pedir para assistir.");
     if (method == "replayWatch") showToast("Falha ao abrir o replay.");

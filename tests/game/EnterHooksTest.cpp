@@ -282,8 +282,8 @@ TEST_F(EnterHooksTest, TimedHooksFireFromTheFrameAtTheirGameTime) {
     runUntil(t0 + 1.9);
     EXPECT_EQ(game->marketState->marketScript, "buy:3");
     runUntil(t0 + 2.1);
-    EXPECT_LT(game->marketState->marketScriptAt, 0.0);  // ran once
-    EXPECT_EQ(game->marketState->marketScript, "");
+    // Market commands wait for the catalogue, which never arrives here.
+    EXPECT_EQ(game->marketState->marketScript, "buy:3");
 
     runUntil(t0 + 6.9);
     EXPECT_FALSE(game->petsState->petShown);

@@ -43,7 +43,7 @@ json_response = _service.json_response
 # The NPC shops: shop id -> its slots (the slot shape of the market's shop documents).
 NPC_SHOPS = {
     3001: [
-        {"id": 71, "itemId": 20011, "name": "Espada Curta", "gold": 120, "color": 1, "iconCode": "4010010001"},
+        {"id": 71, "itemId": 20011, "name": "Espada Curta", "goldBind": 120, "color": 1, "iconCode": "4010010001"},
         {"id": 72, "itemId": 20012, "name": "Escudo de Madeira", "money": 800, "color": 0},
         {"id": 73, "itemId": 20013, "name": "Poção de Vida", "goldBind": 15, "leftNum": 20, "color": 2},
         {"id": 74, "itemId": 20014, "name": "Oculto", "gold": 1, "sellType": 5},

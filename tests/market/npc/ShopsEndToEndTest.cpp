@@ -89,6 +89,26 @@ TEST_F(ShopsEndToEndTest, TapOnAnNpcOpensItsShop) {
     EXPECT_EQ(log.find("excecao"), std::string::npos) << log;
 }
 
+// A purchase from the shop the tap opened: the shop's first card is bought
+// through the buy dialog, pressed like a mouse, and the purchase of that
+// shop slot reaches the service.
+TEST_F(ShopsEndToEndTest, PurchaseFromTheNpcShopReachesTheService) {
+    start({"QZ_NPC_TAP=501", "QZ_NPC_TAP_REAL=1", "QZ_NPC_DO=buy:0",
+           "QZ_OPEN_SEQ=a,b,c,press:buy:go,press:modal:go,d,e"});
+    auto bought = [&] {
+        const json log = json::parse(service.control(R"({"op": "market-log"})"), nullptr, false);
+        if (!log.is_object() || !log["purchases"].is_array()) return false;
+        for (const json& p : log["purchases"])
+            if (p.value("method", "") == "buySystemItemClient" && p["args"].is_array() && p["args"].size() > 1 &&
+                p["args"][1].value("shopSlotId", 0) == 71)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(client.waitUntil(bought, 120)) << service.control(R"({"op": "market-log"})");
+    EXPECT_TRUE(shopAsked(3001));
+    EXPECT_EQ(client.stop().code, 0);
+}
+
 // A walk to an NPC of the same map (the guide's way: forced, even when near)
 // sends a route, and the NPC opens once it is walked: its click reaches the
 // service after the route and the shop it answers with is asked for.

@@ -1,0 +1,176 @@
+// The real program against the fake service: the bot opens the market, buys
+// through the buy dialog and its number pad, answers the gold question, sees a
+// refusal with the service's own words and closes it; the market on screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ClientProcess.h"
+#include "support/FakeService.h"
+#include "tests/game/GameFixture.h"
+
+namespace qz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+class MarketEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
+        ASSERT_TRUE(service.running()) << service.error();
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        cache = fs::temp_directory_path() / ("qz-market-e2e-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(cache);
+        fs::create_directories(cache / "shots");
+    }
+    void TearDown() override {
+        client.kill();
+        std::error_code ec;
+        fs::remove_all(cache, ec);
+    }
+    bool start(std::vector<std::string> extra) {
+        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
+                                        "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
+                                        "QZ_CACHE_DIR=" + cache.string() + "/", "QZ_UI_DIR=" + sourceDir() + "/ui",
+                                        "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV="};
+        env.insert(env.end(), extra.begin(), extra.end());
+        return client.start(env, cache / "stderr.txt");
+    }
+    json purchases() { return json::parse(service.control(R"({"op": "market-log"})"))["purchases"]; }
+    std::string log() { return readFile(cache / "stderr.txt"); }
+    // The first dumped event of that name after event number `after`, or -1.
+    int eventAfter(const std::string& name, int after) {
+        for (const auto& [n, event] : dumpedEvents(cache))
+            if (n > after && event == name) return n;
+        return -1;
+    }
+    json dumped(int n, const std::string& name) {
+        return json::parse(readFile(cache / ("ev_" + std::to_string(n) + "_" + name + ".json")), nullptr, false);
+    }
+
+    FakeService service;
+    fs::path cache;
+    ClientProcess client;
+};
+
+TEST_F(MarketEndToEndTest, BuysThroughTheDialogAndTheBagHearsOfIt) {
+    ASSERT_TRUE(start({"QZ_MARKET_OPEN=1", "QZ_MARKET_DO=tab:all;buyname:Poção de Vida;b:q-num;b:k:3;b:go"}))
+        << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return !purchases().empty(); }, 180)) << log();
+    const json p = purchases()[0];
+    EXPECT_EQ(p["method"], "buySystemItemClient");
+    EXPECT_EQ(p["outcome"], "bought");
+    EXPECT_EQ(p["args"], json::parse(R"([null, {"shopSlotId": 101, "buyNum": 3,
+                                           "bagCurrency": {"gold": "paper", "silver": "paper"}}])"));
+    // The bag event of the purchase, then the inventory with the item and the paid balance.
+    int bagEvent = -1, inventory = -1;
+    ASSERT_TRUE(client.waitUntil(
+        [&] {
+            bagEvent = eventAfter("onNewDataPackage", -1);
+            if (bagEvent < 0) return false;
+            for (int n = eventAfter("qz:inventory", bagEvent); n >= 0; n = eventAfter("qz:inventory", n)) {
+                const json inv = dumped(n, "qz:inventory");
+                if (inv.is_object() && inv["inventory"]["currencies"].value("goldBind", 0) == 940) {
+                    inventory = n;
+                    return true;
+                }
+            }
+            return false;
+        },
+        60))
+        << log();
+    const json bag = dumped(bagEvent, "onNewDataPackage");
+    EXPECT_NE(bag.dump().find("Poção de Vida"), std::string::npos) << bag.dump();
+    const json inv = dumped(inventory, "qz:inventory");
+    EXPECT_NE(inv["inventory"]["items"].dump().find(R"("count":3,"id":7000)"), std::string::npos) << inv.dump();
+    EXPECT_NE(log().find("[loja] compra concluida: buySystemItemClient"), std::string::npos);
+    EXPECT_EQ(client.stop().code, 0);
+}
+
+TEST_F(MarketEndToEndTest, GoldQuestionThenTheServicesRefusalInADialogAClickCloses) {
+    // The crown is shown at 300 gold but the service charges 3000: refused.
+    ASSERT_TRUE(start({"QZ_MARKET_OPEN=1", "QZ_MARKET_DO=tab:limit;buyname:Coroa Real;b:go;m:go;tab:all;m:go"}))
+        << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("[loja] aviso de compra fechado") != std::string::npos; },
+                                 180))
+        << log();
+    const std::string text = log();
+    const std::size_t asked = text.find("[ouro] confirmar gasto de 300");
+    const std::size_t confirmed = text.find("[ouro] gasto confirmado");
+    const std::size_t refused = text.find("[loja] compra recusada: Ouro insuficiente: faltam 2200.");
+    const std::size_t closed = text.find("[loja] aviso de compra fechado");
+    ASSERT_NE(asked, std::string::npos) << text;
+    ASSERT_NE(confirmed, std::string::npos) << text;
+    ASSERT_NE(refused, std::string::npos) << text;
+    EXPECT_LT(asked, confirmed);
+    EXPECT_LT(confirmed, refused);
+    EXPECT_LT(refused, closed);
+    const json p = purchases();
+    ASSERT_EQ(p.size(), 1u) << p.dump();
+    EXPECT_EQ(p[0]["method"], "buyLimitTimeItem");
+    EXPECT_EQ(p[0]["outcome"], "refused");
+    EXPECT_EQ(p[0]["args"][1]["bagCurrency"]["gold"], "coin");
+    EXPECT_FALSE(p[0]["args"][1].contains("securityPassword"));
+    EXPECT_EQ(client.stop().code, 0);
+}
+
+struct ShotCase {
+    const char* name;
+    const char* window;
+    const char* script;  // the market's commands before the picture
+    bool buyDialog;      // the buy dialog stands over the market
+};
+
+class MarketShotTest : public MarketEndToEndTest, public ::testing::WithParamInterface<ShotCase> {};
+
+// Share of the pixels near a colour.
+double shareOf(const std::vector<unsigned char>& px, int r, int g, int b) {
+    std::size_t hits = 0;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+        if (std::abs(px[i] - r) < 12 && std::abs(px[i + 1] - g) < 12 && std::abs(px[i + 2] - b) < 12) ++hits;
+    return static_cast<double>(hits) / static_cast<double>(px.size() / 4);
+}
+
+TEST_P(MarketShotTest, TheMarketShowsItsPanels) {
+    const ShotCase& c = GetParam();
+    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + c.window, "QZ_MARKET_OPEN=1",
+                       std::string("QZ_MARKET_DO=") + c.script, "QZ_OPEN_SEQ=sem-painel,sem-painel,sem-painel",
+                       "QZ_SEQ_SHOT=" + (cache / "shots").string()}))
+        << client.error();
+    const fs::path shot = cache / "shots" / "passo2.bmp";
+    std::vector<unsigned char> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(client.waitUntil([&] { return readFinishedScreenshot(shot, pixels, w, h); }, 180)) << log();
+    EXPECT_EQ(client.stop().code, 0);
+    if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir)
+        fs::copy_file(shot, fs::path(dir) / (std::string("market-") + c.name + ".bmp"),
+                      fs::copy_options::overwrite_existing);
+    if (c.buyDialog) {
+        // The dialog's body over the dimmed market, its confirm button.
+        EXPECT_GT(shareOf(pixels, 0x2b, 0x24, 0x1b), 0.02) << "dialog";
+        EXPECT_GT(shareOf(pixels, 0xd9, 0xa4, 0x41), 0.001) << "confirm button";
+        return;
+    }
+    // The panel's dark body, the gold buy buttons of the cards, the tab strip.
+    EXPECT_GT(shareOf(pixels, 0x24, 0x1c, 0x14), 0.05) << "panel";
+    EXPECT_GT(shareOf(pixels, 0xd9, 0xa4, 0x41), 0.002) << "buy buttons";
+    EXPECT_GT(shareOf(pixels, 0x3a, 0x2d, 0x1d), 0.003) << "tab strip";
+    EXPECT_GT(shareOf(pixels, 0x2e, 0x24, 0x18), 0.01) << "cards";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MarketShotTest,
+                         ::testing::Values(ShotCase{"all800", "800x600", "tab:all;card:2", false},
+                                           ShotCase{"destaque1920", "1920x1080", "tab:destaque;card:0", false},
+                                           ShotCase{"buy800", "800x600", "tab:all;buyname:Gema;b:q-num", true},
+                                           ShotCase{"buy1920", "1920x1080", "tab:all;buyname:Asa", true}),
+                         [](const ::testing::TestParamInfo<ShotCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qz::test

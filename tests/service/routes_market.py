@@ -1,0 +1,255 @@
+"""The market of the fake service: its catalogue, the wallet of each character,
+purchases with their gold checks, refusals and the security password.
+
+Documents (POST, session needed):
+    /api/bootstrap/shop       {"shopId": N} -> {"ok": true, "shop": {"shopId": N, "slots": [...]}}
+                              shop 0 is the market (SLOTS); other ids answer the shops of
+                              state.market["shops"] (empty slots when unknown)
+    /api/bootstrap/inventory  the game routes' inventory, with "currencies" (the character's
+                              wallet) and the items bought here appended
+
+Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
+    "getLimitShopConfig"  [null]  -> the limited-time offers (LIMIT_OFFERS), or false with an
+                                     "onSystemSay" when "market-set" turned them off
+    "getVipShopConfig"    [null]  -> {}
+    "buySystemItemClient" [null, {"shopSlotId", "buyNum", "bagCurrency": {"gold", "silver"},
+                                  "securityPassword"?}]
+    "buyLimitTimeItem"    [null, {"shopSlotId", "buyNum", "bagCurrency"}]
+        The price is the slot's (gold, goldBind, money or point; "gold" and "silver" of
+        bagCurrency choose coins or paper), times buyNum, charged from the wallet:
+        - not enough: "onSystemSay" ["Ouro insuficiente: faltam N."] (or the currency's
+          name) and the result false;
+        - a coin payment of a shop slot while the password round is on ("market-set"
+          "password": TEXT) and "securityPassword" is not TEXT: {"needSecurityPassword": 1,
+          "message": "Senha de seguranca incorreta." when one was sent, else ""};
+        - bought: the wallet pays, the item joins the inventory, an "onSystemSay"
+          ["Voce comprou Nx NAME."] and an "onNewDataPackage" bag event (type 1, the item)
+          come with the result {"ok": true, "itemId", "buyNum"}.
+        Offer 9002 is shown at 300 gold but charged 3000 (its price rose after the
+        catalogue went out), so buying it is refused for lack of gold.
+
+Control ops (POST /__control):
+    {"op": "market-log"}    {"purchases": [{"cid", "method", "args", "outcome"}, ...],
+                             "wallets": {cid: {...}}}
+    {"op": "market-set", "cid"?: N, "wallet"?: {...}, "password"?: TEXT|null,
+     "limitOff"?: bool}      changes the wallet of character N (101 by default), the
+                             password round and the limited-time answer
+    {"op": "market-reset"}  back to the start
+"""
+
+import copy
+
+_service = __import__("sys").modules.get("__main__")
+if not hasattr(_service, "Response"):
+    import fake_service as _service  # noqa: E402
+json_response = _service.json_response
+
+SLOTS = [
+    {"id": 101, "itemId": 20001, "name": "Poção de Vida", "iconCode": "4030010000101", "color": 1,
+     "goldBind": 20, "highlight": 1, "description": "Recupera <b>500</b> de vida.",
+     "statLines": [{"label": "Vida", "value": 500}], "reqLevel": 1},
+    {"id": 102, "itemId": 20002, "name": "Gema Rubra", "iconCode": "4030010000102", "color": 3,
+     "gold": 150, "leftNum": 9, "sourceShopId": 36},
+    {"id": 103, "itemId": 20003, "name": "Ovo de Mascote", "iconCode": "4030010000103", "color": 2,
+     "point": 40, "sellType": 4},
+    {"id": 104, "itemId": 20004, "name": "Pergaminho do Sábio", "iconCode": "4030010000104", "color": 4,
+     "money": 900, "promoActive": 1, "baseMoney": 1200, "promoName": "Semana do saber"},
+    {"id": 105, "itemId": 20005, "name": "Asa de Fênix", "iconCode": "4030010000105", "color": 8,
+     "goldBind": 480, "managerAdded": 1},
+    {"id": 106, "itemId": 20006, "name": "Livro de Magia", "iconCode": "4030010000106", "color": 5,
+     "goldBind": 75, "highlight": 1},
+    {"id": 107, "itemId": 20007, "name": "Fragmento Antigo", "iconCode": "4030010000107", "color": 0,
+     "goldBind": 5},
+    {"id": 108, "itemId": 20008, "name": "Roupa de Festa", "iconCode": "4030010000108", "color": 6,
+     "goldBind": 260, "awardType": 19},
+]
+
+LIMIT_OFFERS = {
+    "a1": {"slotData": {"id": 9001, "itemId": 20101, "name": "Cristal Lunar", "color": 2, "gold": 120,
+                        "leftNum": 3}},
+    "a2": {"shopSlotId": 9002, "itemId": 20102, "itemName": "Coroa Real", "color": 8, "gold": 300,
+           "leftNum": 2},
+}
+
+# What the service really charges per unit where it differs from the catalogue.
+_CHARGED = {9002: {"gold": 3000}}
+
+_START_WALLET = {"gold": 800, "goldBind": 1000, "money": 5000, "moneyBind": 0, "bonus": 120}
+
+_CURRENCY_NAMES = {"gold": "Ouro", "goldBind": "Papel de Ouro", "money": "Prata", "moneyBind": "Papel de Prata",
+                   "bonus": "Bonus"}
+
+
+def _fresh():
+    return {"wallets": {}, "bought": {}, "purchases": [], "password": None, "limitOff": False, "shops": {}}
+
+
+def _slot(slot_id):
+    for slot in SLOTS:
+        if slot["id"] == slot_id:
+            return slot
+    for offer in LIMIT_OFFERS.values():
+        data = offer.get("slotData", offer)
+        if data.get("id", offer.get("shopSlotId")) == slot_id:
+            return dict(data, name=data.get("name", offer.get("itemName")), itemId=data.get("itemId",
+                                                                                            offer.get("itemId")))
+    return None
+
+
+def _price(slot, paper_gold, paper_silver):
+    """(wallet key, unit price) of a slot."""
+    if slot.get("point", 0) > 0:
+        return "bonus", slot["point"]
+    if slot.get("goldBind", 0) > 0:
+        return ("goldBind" if paper_gold else "gold"), slot["goldBind"]
+    if slot.get("money", 0) > 0:
+        return ("moneyBind" if paper_silver else "money"), slot["money"]
+    return ("goldBind" if paper_gold else "gold"), slot.get("gold", 0)
+
+
+def register(router, state):
+    with state.lock:
+        state.market = _fresh()
+        if not hasattr(state, "rpc_methods"):
+            state.rpc_methods = {}
+
+    def session_of(req):
+        header = req.headers.get("Authorization") or ""
+        if not header.startswith("Bearer "):
+            return None
+        with state.lock:
+            game = getattr(state, "game", None)
+            return game["sessions"].get(header[len("Bearer "):]) if game else None
+
+    def expired():
+        return json_response({"ok": False, "code": "session", "error": "Sessão expirada."}, status=401)
+
+    def wallet(cid):
+        return state.market["wallets"].setdefault(cid, dict(_START_WALLET))
+
+    def shop(req):
+        sess = session_of(req)
+        if sess is None:
+            return expired()
+        body = req.json(None)
+        shop_id = body.get("shopId", 0) if isinstance(body, dict) else 0
+        with state.lock:
+            if shop_id == 0:
+                slots = copy.deepcopy(SLOTS)
+            else:
+                slots = copy.deepcopy(state.market["shops"].get(shop_id, []))
+        return {"ok": True, "shop": {"shopId": shop_id, "slots": slots}}
+
+    inventory_route = router.exact.get(("POST", "/api/bootstrap/inventory"))
+
+    def inventory(req):
+        reply = inventory_route(req) if inventory_route else {"ok": True, "inventory": {"items": []}}
+        if not isinstance(reply, dict) or not isinstance(reply.get("inventory"), dict):
+            return reply
+        sess = session_of(req)
+        cid = sess.get("char") if sess else None
+        with state.lock:
+            reply = copy.deepcopy(reply)
+            reply["inventory"]["currencies"] = dict(wallet(cid))
+            items = reply["inventory"].setdefault("items", [])
+            for n, (item_id, count) in enumerate(sorted(state.market["bought"].get(cid, {}).items())):
+                items.append({"id": 7000 + n, "instanceId": 7000 + n, "itemId": item_id, "templateId": item_id,
+                              "count": count})
+        return reply
+
+    router.add("POST", "/api/bootstrap/shop", shop)
+    router.add("POST", "/api/bootstrap/inventory", inventory)
+
+    def limit_config(sess, args):
+        with state.lock:
+            off = state.market["limitOff"]
+        if off:
+            return {"ok": True, "result": False,
+                    "envelope": {"events": [{"name": "onSystemSay", "args": ["Loja limitada fechada agora."]}]}}
+        return {"ok": True, "result": copy.deepcopy(LIMIT_OFFERS)}
+
+    def vip_config(sess, args):
+        return {"ok": True, "result": {}}
+
+    def buy(method):
+        def answer(sess, args):
+            cid = sess.get("char")
+            opts = args[1] if isinstance(args, list) and len(args) == 2 and isinstance(args[1], dict) else None
+            entry = {"cid": cid, "method": method, "args": copy.deepcopy(args), "outcome": ""}
+
+            def done(outcome, result, events=()):
+                entry["outcome"] = outcome
+                with state.lock:
+                    state.market["purchases"].append(entry)
+                return {"ok": True, "result": result, "envelope": {"events": list(events)}}
+
+            if opts is None or not isinstance(opts.get("shopSlotId"), int) or not isinstance(opts.get("buyNum"), int) \
+                    or opts["buyNum"] < 1:
+                return done("invalid", False, [{"name": "onSystemSay", "args": ["Pedido de compra invalido."]}])
+            slot_id, num = opts["shopSlotId"], opts["buyNum"]
+            slot = _slot(slot_id)
+            limited = slot is not None and slot_id >= 9000
+            if slot is None or limited != (method == "buyLimitTimeItem"):
+                return done("unknown", False, [{"name": "onSystemSay", "args": ["Item indisponivel."]}])
+            bag = opts.get("bagCurrency") if isinstance(opts.get("bagCurrency"), dict) else {}
+            key, unit = _price(dict(slot, **_CHARGED.get(slot_id, {})), bag.get("gold") == "paper",
+                               bag.get("silver") == "paper")
+            cost = unit * num
+            coin = key in ("gold", "money")
+            with state.lock:
+                password = state.market["password"]
+                purse = wallet(cid)
+                if not limited and coin and password is not None and opts.get("securityPassword") != password:
+                    sent = "securityPassword" in opts
+                    entry["outcome"] = "password"
+                    state.market["purchases"].append(entry)
+                    return {"ok": True, "result": {"needSecurityPassword": 1,
+                                                   "message": "Senha de seguranca incorreta." if sent else ""}}
+                if purse.get(key, 0) < cost:
+                    missing = cost - purse.get(key, 0)
+                    text = "%s insuficiente: faltam %d." % (_CURRENCY_NAMES[key], missing)
+                    entry["outcome"] = "refused"
+                    state.market["purchases"].append(entry)
+                    return {"ok": True, "result": False,
+                            "envelope": {"events": [{"name": "onSystemSay", "args": [text]}]}}
+                purse[key] -= cost
+                owned = state.market["bought"].setdefault(cid, {})
+                owned[slot["itemId"]] = owned.get(slot["itemId"], 0) + num
+                entry["outcome"] = "bought"
+                state.market["purchases"].append(entry)
+            events = [{"name": "onSystemSay", "args": ["Voce comprou %dx %s." % (num, slot["name"])]},
+                      {"name": "onNewDataPackage", "args": [{"type": 1, "index": slot["itemId"],
+                                                             "inst": {"itemId": slot["itemId"], "count": num,
+                                                                      "name": slot["name"]}}]}]
+            return {"ok": True, "result": {"ok": True, "itemId": slot["itemId"], "buyNum": num},
+                    "envelope": {"events": events}}
+        return answer
+
+    state.rpc_methods.update({"getLimitShopConfig": limit_config, "getVipShopConfig": vip_config,
+                              "buySystemItemClient": buy("buySystemItemClient"),
+                              "buyLimitTimeItem": buy("buyLimitTimeItem")})
+
+    def c_log(st, cmd):
+        with st.lock:
+            return {"purchases": copy.deepcopy(st.market["purchases"]),
+                    "wallets": {str(k): dict(v) for k, v in st.market["wallets"].items()}}
+
+    def c_set(st, cmd):
+        cid = cmd.get("cid", 101)
+        with st.lock:
+            if isinstance(cmd.get("wallet"), dict):
+                wallet(cid).update(cmd["wallet"])
+            if "password" in cmd:
+                st.market["password"] = cmd["password"]
+            if "limitOff" in cmd:
+                st.market["limitOff"] = bool(cmd["limitOff"])
+        return {"ok": True}
+
+    def c_reset(st, cmd):
+        with st.lock:
+            st.market = _fresh()
+        return {"ok": True}
+
+    router.add_control("market-log", c_log)
+    router.add_control("market-set", c_set)
+    router.add_control("market-reset", c_reset)
