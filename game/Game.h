@@ -470,22 +470,43 @@ public:
     void goldSpendConfirm(double amount, std::function<void()> callback);
     void marketPassModal(const std::string& message, int stage);
     void marketBuySend();
-    // The NPC shop's and the recharge window's per-frame views and results.
-    void syncNpcShop();
-    void openRecharge();
-    void rechargeRpcResult(const std::string& method, const json& result);
-    void syncRecharge();
     void openNpcShop(int shopId, const std::string& title);
-    void npcShopEvent(const NetEvent& event, const json& data);
+    void npcShopEvent(const std::string& name, const json& data);
     void npcShopPointer(int phase, float x, float y);
     void tradeEvent(const NetEvent& event, const json& data);
     void tradeRpcResult(const std::string& method, bool ok, const json& result);
     void openCasino(bool silverRoom);
     void casinoRpcResult(const std::string& method, bool ok, const json& result);
+    // Travel to NPCs (market/NpcTravel.cpp) and the opening of an NPC (market/NpcClick.cpp).
+    void walkToNpc(const Npc& npc, bool force);
+    bool walkToNpcId(std::int64_t npcId);
+    void setNpcGoal(std::int64_t npcId, const std::string& name, float x, float y);
+    void questGoToNpc(int mapId, std::int64_t npcId, float x, float y);
+    void npcTravelTick();
+    void npcTapTestTick();
+    void clickNpc(std::int64_t npcId);
+    // The NPC shop window (market/NpcShop.cpp, market/NpcShopView.cpp); its
+    // per-frame view is also the frame hook of the NPC side.
+    void npcShopAction(const std::string& act, const std::string& id);
+    void npcShopScriptTick();
+    void rebuildNpcShop();
+    void syncNpcShop();
+    // The recharge window (market/Recharge.cpp).
+    void openRecharge();
+    void rechargeAction(const std::string& act, const std::string& id);
+    void rechargeInput(int which, const std::string& value);
+    void setRechargeAmount(int which, std::int64_t value);
+    void rechargeRpcResult(const std::string& method, const json& result);
+    void syncRecharge();
 
     // ---- NPCs and quests (quests/) ----
     std::unique_ptr<QuestsState> questsState;
     void syncNpc();
+    void questTipTick();
+    // Opens the NPC dialog with the server's NPC info.
+    void npcDialog(const json& info);
+    // An action of the NPC dialog (the automation script uses it).
+    void npcAction(const std::string& act, const std::string& id);
     void npcDialogPointer(int phase, float x, float y);
     void questRpcResult(const std::string& method, bool ok, const json& result);
     void santNavigateResult(const std::string& method, bool ok, const json& result);

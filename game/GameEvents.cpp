@@ -217,7 +217,7 @@ void Game::handleEvent(const NetEvent& event) {
     levelUpEvent(name, data);
     battleEvent(*this, event, data);
     skillsEvent(*this, event, data);
-    npcShopEvent(event, data);
+    npcShopEvent(name, data);
     applyEnabledKeys(name, data);
 
     // 4. Announcements.

@@ -21,7 +21,7 @@
 #include "hud/HudState.h"
 #include "hud/chat/Links.h"
 #include "inventory/InventoryJson.h"
-#include "market/NpcGoal.h"
+#include "market/NpcTravel.h"
 #include "quests/QuestOrder.h"
 #include "quests/QuestTip.h"
 #include "quests/QuestsState.h"
@@ -135,10 +135,6 @@ std::string handInLines(Game& game, const json& quest) {
                             jsonFloat(npc, "x", 0.0f, kJsonDecimalText), jsonFloat(npc, "y", 0.0f, kJsonDecimalText));
     }
     return lines;
-}
-
-bool inMazeMap(int mapId) {
-    return mapId == 69 || mapId == 2003 || mapId == 2004 || (mapId >= 500 && mapId <= 520 && mapId != 515 && mapId != 516);
 }
 
 const Npc* sceneNpcFor(const Game& game, const GuideLink& link) {
@@ -258,20 +254,20 @@ void guideLinkClick(Game& game, std::size_t index) {
             break;
     }
     const int here = game.world->mapId;
-    if (inMazeMap(here)) {
+    if (isMazeMap(here)) {
         game.showToast("No labirinto não há auxílio de caminho: vá por conta própria.");
         return;
     }
     if (const Npc* npc = sceneNpcFor(game, link)) {
         game.showToast("Indo até " + link.name + ".");
-        walkToNpcId(game, npc->id);
+        game.walkToNpcId(npc->id);
         return;
     }
     if (link.mapId < 1 || link.mapId == here) {
         game.showToast("Esse NPC não está nesse mapa!");
         return;
     }
-    questGoToNpc(game, link.mapId, link.targetId, link.x, link.y);
+    game.questGoToNpc(link.mapId, link.targetId, link.x, link.y);
 }
 
 std::string Game::questItemCounts() const {

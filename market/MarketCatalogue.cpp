@@ -8,7 +8,9 @@
 #include "game/Game.h"
 #include "game/GameHelpers.h"
 #include "market/MarketState.h"
-#include "market/pending/MarketPending.h"
+#include "character/EquipmentLookups.h"
+#include "character/JsonLookups.h"
+#include "character/LayoutMarkup.h"
 #include "util/Json.h"
 #include "util/Numeric.h"
 

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "market/MarketCatalogue.h"
+#include "market/NpcShopState.h"
+#include "market/NpcTravelState.h"
+#include "market/RechargeState.h"
 
 namespace Rml {
 class ElementDocument;
@@ -47,10 +50,16 @@ struct MarketState {
     // A paid action's security password was accepted in this login.
     bool securityPasswordOk = false;
 
-    bool npcShopOpen = false;
     bool npcShopMode = false;  // the catalogue holds the NPC shop's items
     int npcShopId = 0;
-    std::string npcShopTitle;
+    // The NPC shop window.
+    NpcShopState npcShop;
+    // Walking and travelling to NPCs.
+    NpcTravelState travel;
+    // The recharge window.
+    RechargeState recharge;
+    // The player-to-player trade window is open (it shares the bag).
+    bool tradeOpen = false;
 };
 
 }  // namespace qz

@@ -16,7 +16,9 @@
 #include "util/Json.h"
 #include "util/Numeric.h"
 #include "world/WorldState.h"
-#include "market/pending/MarketPending.h"
+#include "character/EquipmentLookups.h"
+#include "character/JsonLookups.h"
+#include "character/LayoutMarkup.h"
 
 namespace qz {
 

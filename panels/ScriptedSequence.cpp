@@ -1,7 +1,9 @@
 // A test and automation hook: QZ_OPEN_SEQ holds comma-separated interface
 // steps that run one every 2.5 s of game time once the game is in the map
-// ("press:KEY" and "type:TEXT" go through the event queue like a keyboard;
-// "%XX" in TEXT stands for that byte);
+// ("press:KEY" and "type:TEXT" go through the event queue like a keyboard,
+// "%XX" in TEXT standing for that byte; "press:npcshop:ACT[:ID]" and
+// "press:buy:ACT[:ID]" click that button of the NPC shop or of the buy
+// dialog like a mouse);
 // QZ_SYS_OPEN opens the systems window once by itself. Nothing happens when
 // neither is set.
 #include <SDL.h>
@@ -22,6 +24,7 @@
 #include "battle/Battle.h"
 #include "panels/pets/PetsState.h"
 #include "character/CharacterState.h"
+#include "market/MarketState.h"
 #include "inventory/InventoryState.h"
 #include "panels/SystemsState.h"
 #include "game/GameHelpers.h"
@@ -228,6 +231,12 @@ void runScriptedStep(Game& game, const std::string& step) {
         scriptedPress(game, game.characterState->charDoc, act, id);
     } else if (step == "cdump" && game.characterState->charDoc) {
         dumpCharacterSheet(game.characterState->charDoc);
+    } else if (startsWith(step, "press:buy:", rest)) {
+        splitActionId(rest, act, id);
+        scriptedPress(game, game.marketState->buyDoc, act, id);
+    } else if (startsWith(step, "press:npcshop:", rest)) {
+        splitActionId(rest, act, id);
+        scriptedPress(game, game.marketState->npcShop.npcShopWindow, act, id);
     } else if (startsWith(step, "press:modal:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.characterState->modalDoc, act, id);

@@ -187,7 +187,7 @@ void onRoletaOpen(Game& g, const std::string&, const json&) {
 }
 
 void showColorPanel(Game& g, const std::string&, const json&) {
-    g.questsState->npcDialogSuppressed = true;
+    g.questsState->npcClickAnswered = true;
     g.openSysPanel("dye");
 }
 
@@ -305,7 +305,7 @@ void Game::sysPanelsEvent(const NetEvent& event, const json& payload) {
     } else if (name == "onRoletaOpen") {
         if (!isOpen(*this, "roleta")) openSysPanel("roleta");
     } else if (name == "showColorPanel") {
-        questsState->npcDialogSuppressed = true;
+        questsState->npcClickAnswered = true;
         openSysPanel("dye");
     } else if (name == "sureChangeWingColor" || name == "sureChangeRMBWingColor") {
         WingColourConfirm confirm = readWingColourConfirm(payload, name == "sureChangeRMBWingColor");

@@ -18,4 +18,7 @@ void questTipOpen(Game& game, const nlohmann::json& quest, float x, float y) {
     SDL_Log("[quest] dica da missao %lld", static_cast<long long>(jsonId(quest, "qid")));
 }
 
+// The tip shows no remaining time until its view lands: nothing to keep current.
+void Game::questTipTick() {}
+
 }  // namespace qz

@@ -21,7 +21,12 @@ struct QuestsState {
     bool npcDialogShown = false;
     bool npcDialogDirty = false;
     std::int64_t npcDialogNpcId = 0;
-    bool npcDialogSuppressed = false;  // an NPC click result does not reopen the dialog
+    // The last click on an NPC: the NPC whose answer is awaited (0 when the
+    // click opened a window of the client's own), when it was made, and
+    // whether a window already answered it (then no fallback service opens).
+    std::int64_t npcClickId = 0;
+    double npcClickTime = 0.0;
+    bool npcClickAnswered = false;
     Rml::ElementDocument* npcDoc = nullptr;
     std::map<std::string, json> npcTips;  // data-tip key -> item
     Rml::ElementDocument* questTipDoc = nullptr;

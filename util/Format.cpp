@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "util/Numeric.h"
+
 namespace qz {
 
 std::string formatDp(double value, int decimals) {
@@ -16,5 +18,20 @@ std::string formatFixed1(double value) {
     std::snprintf(buf, sizeof buf, "%.1f", value);
     return buf;
 }
+
+std::string groupedDigits(std::int64_t value) {
+    // The magnitude in unsigned arithmetic: the lowest int64 has no positive twin.
+    const std::uint64_t magnitude =
+        value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::string digits = std::to_string(magnitude);
+    std::string out = value < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string groupedInt(double value) { return groupedDigits(std::max<std::int64_t>(clampToInt<std::int64_t>(value), 0)); }
 
 }  // namespace qz

@@ -1,6 +1,7 @@
 #pragma once
-// Lengths written into style properties.
+// Lengths written into style properties, and numbers as the player reads them.
 
+#include <cstdint>
 #include <string>
 
 namespace qz {
@@ -11,5 +12,12 @@ std::string formatDp(double value, int decimals = 2);
 
 // The value with one decimal, as printf's "%.1f" writes it ("214.0").
 std::string formatFixed1(double value);
+// The decimal digits of an integer grouped by threes with "." from the
+// right, with its sign: -1234567 gives "-1.234.567".
+std::string groupedDigits(std::int64_t value);
+// A count as the player reads it: the value truncated to a 64-bit integer
+// (saturating; not a number counts as 0), negative values as 0, grouped by
+// threes with ".": 1234567 gives "1.234.567", 999 gives "999".
+std::string groupedInt(double value);
 
 }  // namespace qz

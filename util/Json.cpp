@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "util/Format.h"
+
 namespace qz {
 namespace {
 
@@ -238,17 +240,7 @@ std::string jsonGroupedText(const json& obj, std::string_view key) {
     if (v->is_string()) return v->get<std::string>();
     const Number n = readNumber(*v, kJsonNumbersOnly);
     if (!n.found || v->is_boolean()) return kDash;
-    const std::int64_t whole = toInt64(n);
-    // The magnitude in unsigned arithmetic: the lowest int64 has no positive twin.
-    const std::uint64_t magnitude =
-        whole < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
-    const std::string digits = std::to_string(magnitude);
-    std::string out = whole < 0 ? "-" : "";
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
-        out += digits[i];
-    }
-    return out;
+    return groupedDigits(toInt64(n));
 }
 
 float jsonFloatClamped(const json& obj, std::string_view key, float fallback, float minimum, float maximum) {

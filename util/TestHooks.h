@@ -52,6 +52,11 @@ struct TestHooks {
     EnvHook petOpen;  // QZ_PET_OPEN: opens the pet window
     EnvHook petDo;  // QZ_PET_DO: pet window: script
     EnvHook npcshopOpen;  // QZ_NPCSHOP_OPEN: opens this NPC shop
+    EnvHook npcTap;  // QZ_NPC_TAP: NPC ids, the first one in the scene is tapped once in the map
+    EnvHook npcTapReal;  // QZ_NPC_TAP_REAL: the tap is a real world press and release
+    EnvHook npcTapEvery;  // QZ_NPC_TAP_EVERY: the tap repeats after this many seconds
+    EnvHook npcDo;  // QZ_NPC_DO: NPC shop or dialog script, run after the tap
+    EnvHook noBrowser;  // QZ_NO_BROWSER: pages meant for the system browser are only logged
     EnvHook marketOpen;  // QZ_MARKET_OPEN: opens the market
     EnvHook marketDo;  // QZ_MARKET_DO: market: script
     EnvHook bagOpen;  // QZ_BAG_OPEN: opens the bag

@@ -120,7 +120,7 @@ bool anyPanelOpen(const Game& game) {
 
 bool anyWindowOpen(const Game& game) {
     return game.inventoryState->bagOpen || game.characterState->charOpen || game.petsState->petShown ||
-           game.marketState->marketOpen || game.marketState->npcShopOpen || game.hud->settings.open ||
+           game.marketState->marketOpen || game.marketState->npcShopMode || game.hud->settings.open ||
            game.questsState->npcDialogShown || game.systemsState->systemsOpen || anyPanelOpen(game);
 }
 
@@ -235,7 +235,7 @@ void closeAllWindows(Game& game, bool soft) {
     game.hud->settings.pickMode = 0;
     if (game.inventoryState->bagOpen) game.bagClearSelection();
     game.hud->settings.open = false;
-    game.marketState->npcShopOpen = false;
+    game.marketState->npcShopMode = false;
     game.questsState->npcDialogShown = false;
     game.marketState->marketOpen = false;
     game.petsState->petShown = false;

@@ -110,20 +110,20 @@ const HookCase kHookCases[] = {
      }},
     {"NpcShopWithTitle", {{"QZ_NPCSHOP_OPEN", "12:Armas e Escudos"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.marketState->npcShopOpen);
+         EXPECT_TRUE(g.marketState->npcShopMode);
          EXPECT_EQ(g.marketState->npcShopId, 12);
-         EXPECT_EQ(g.marketState->npcShopTitle, "Armas e Escudos");
+         EXPECT_EQ(g.marketState->npcShop.npcShopTitle, "Armas e Escudos");
          EXPECT_TRUE(g.inventoryState->bagOpen);  // the shop sells from the bag
-         EXPECT_TRUE(g.questsState->npcDialogSuppressed);
+         EXPECT_TRUE(g.questsState->npcClickAnswered);
      }},
     {"NpcShopDefaultTitle", {{"QZ_NPCSHOP_OPEN", "7"}},
      [](const Game& g) {
          EXPECT_EQ(g.marketState->npcShopId, 7);
-         EXPECT_EQ(g.marketState->npcShopTitle, "Loja de teste");
+         EXPECT_EQ(g.marketState->npcShop.npcShopTitle, "Loja de teste");
      }},
     {"NpcShopWithoutAnIdStaysClosed", {{"QZ_NPCSHOP_OPEN", "loja:Armas"}},
      [](const Game& g) {
-         EXPECT_FALSE(g.marketState->npcShopOpen);
+         EXPECT_FALSE(g.marketState->npcShopMode);
          EXPECT_FALSE(g.inventoryState->bagOpen);
      }},
     {"MarketOpenWithoutScript", {{"QZ_MARKET_OPEN", "1"}},
@@ -246,7 +246,7 @@ const HookCase kHookCases[] = {
          EXPECT_FALSE(g.characterState->charOpen);
          EXPECT_FALSE(g.inventoryState->bagOpen);
          EXPECT_FALSE(g.marketState->marketOpen);
-         EXPECT_FALSE(g.marketState->npcShopOpen);
+         EXPECT_FALSE(g.marketState->npcShopMode);
          EXPECT_FALSE(g.hud->settings.open);
          EXPECT_FALSE(g.hud->hudEditorOpen);
          EXPECT_LT(g.petsState->petOpenAt, 0.0);

@@ -189,9 +189,9 @@ TEST_F(HubRoutingTest, RegistrationToasts) {
 }
 
 TEST_F(HubRoutingTest, ColourPanelSuppressesTheNpcDialog) {
-    game_->questsState->npcDialogSuppressed = false;
+    game_->questsState->npcClickAnswered = false;
     send("showColorPanel", "{}");
-    EXPECT_TRUE(game_->questsState->npcDialogSuppressed);
+    EXPECT_TRUE(game_->questsState->npcClickAnswered);
     EXPECT_TRUE(isOpen("dye"));
 }
 

@@ -17,7 +17,6 @@
 #include "rml/core/ElementDocument.h"
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
-#include "market/NpcGoal.h"
 #include "social/TeamFollow.h"
 #include "world/scene/Movement.h"
 

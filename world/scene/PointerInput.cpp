@@ -20,7 +20,7 @@
 #include "battle/WorldBattleCalls.h"
 #include "hud/chat/Chat.h"
 #include "hud/chat/LinkTokens.h"
-#include "market/NpcGoal.h"
+#include "market/MarketState.h"
 #include "social/TeamFollow.h"
 #include "world/scene/HudEditing.h"
 #include "world/scene/Movement.h"
@@ -180,7 +180,8 @@ void Game::onMouseUp(float x, float y) {
     }
     const auto [wx, wy] = screenToWorld(*this, x, y);
     const ScenePick pick = pickActorAt(*this, wx, wy);
-    clearNpcGoal(*this);
+    // Every tap ends the walk to an NPC; a tap on one sets a new one.
+    marketState->travel.npcGoalId = 0;
     if (pick.self) return;
     int& pending = pendingActorMenuAction(*this);
     if (pending != 0) {
@@ -217,10 +218,10 @@ void Game::onMouseUp(float x, float y) {
     if (pick.npc) {
         // The one transport NPC opens on arrival; every other NPC is walked to.
         if (!(pick.npc->npcType == 9 && pick.npc->resCode == "2060090000094")) {
-            walkToNpc(*this, *pick.npc, false);
+            walkToNpc(*pick.npc, false);
             return;
         }
-        setNpcGoal(*this, pick.npc->id, pick.npc->name, pick.npc->x, pick.npc->y);
+        setNpcGoal(pick.npc->id, pick.npc->name, pick.npc->x, pick.npc->y);
         tx = pick.npc->x;
         ty = pick.npc->y;
     }

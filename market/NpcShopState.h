@@ -1,0 +1,30 @@
+#pragma once
+// The NPC shop window: its document, drag and scroll of the item list, the
+// bag it opened or moved, and the quantity the player typed.
+#include <string>
+
+namespace Rml {
+class ElementDocument;
+}
+
+namespace qz {
+
+struct NpcShopState {
+    Rml::ElementDocument* npcShopWindow = nullptr;  // loaded by the first open, kept
+    bool npcShopDirty = false;
+    // A press landed inside the item list; moves may scroll it.
+    bool npcShopDragArmed = false;
+    // The press moved more than 6 dp: card and buy clicks are ignored until
+    // the next press.
+    bool npcShopDragging = false;
+    bool npcShopOpenedBag = false;  // closes the bag again when the shop closes
+    bool npcShopPlacedBag = false;  // the bag and the shop sit side by side
+    float npcShopScroll = 0.0f;     // dp, 0 .. npcShopScrollMax
+    float npcShopScrollMax = 0.0f;
+    float npcShopDragStartY = 0.0f;
+    float npcShopDragStartScroll = 0.0f;
+    std::string npcShopTitle;
+    int npcShopQty = 1;  // 1 .. 99999
+};
+
+}  // namespace qz
