@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "character/TitlesState.h"
+#include "character/WeaponState.h"
+
 namespace Rml {
 class ElementDocument;
 }
@@ -46,6 +49,16 @@ struct CharacterState {
     ModalState modal;
     Rml::ElementDocument* modalDoc = nullptr;
     Action modalAction;
+    int mwMode = 0;  // magic-weapon view open: 0 none, 1 information, 2 washing, 3 techniques
+
+    // Text of the last "onSystemSay"; remote calls and their results empty it.
+    std::string lastSayText;
+    double equipRefreshAt = 0.0;  // game clock of the delayed equipment refresh; 0 = none
+
+    // Titles window, magic weapon, effects over actors.
+    TitlesWindowState titles;
+    WeaponState weapon;
+    ActorFxState fx;
 };
 
 }  // namespace qz

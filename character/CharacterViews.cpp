@@ -4,9 +4,7 @@
 namespace qz {
 
 void syncCharacter(Game&) {}
-void syncTitles(Game&) {}
 void syncExpBar(Game&) {}
 void tryLevelUp(Game&) {}
-void detectLevelUpFx(Game&, float, float, float, float) {}
 
 }  // namespace qz

@@ -30,7 +30,8 @@ void Game::characterAction(const std::string& act, const std::string& id) {
 }
 
 void Game::characterRpcResult(const std::string& method, bool ok, const json& result) {
-    (void)method, (void)ok, (void)result;
+    titleRpcResult(method, ok, result);
+    magicWeaponRpcResult(method, ok, result);
 }
 
 }  // namespace qz

@@ -3,7 +3,7 @@
 
 namespace qz {
 
-void Game::levelUpEvent(const NetEvent& event, const json& data) { (void)event, (void)data; }
+void Game::levelUpEvent(const NetEvent& event, const json& data) { actorFxEvent(event.name, data); }
 
 void Game::levelUpRpcResult(const std::string& method, bool ok, const json& result) {
     (void)method, (void)ok, (void)result;

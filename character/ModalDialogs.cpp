@@ -35,6 +35,7 @@ void Game::modalClose() {
     characterState->modal.open = false;
     characterState->modal.action = nullptr;
     characterState->modal.message.clear();
+    characterState->mwMode = 0;
 }
 
 bool Game::isModalOpen() const { return characterState->modal.open; }

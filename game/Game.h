@@ -378,6 +378,33 @@ public:
                    const std::string& closeAction);
     void modalClose();
     bool isModalOpen() const;
+    // Titles window (character/TitlesWindow.cpp).
+    void openTitlePicker();
+    void titleAction(const std::string& act, const std::string& id);
+    void syncTitles();
+    void titleRpcResult(const std::string& method, bool ok, const json& result);
+    // Magic weapon: information, techniques and washing (character/MagicWeapon.cpp,
+    // character/WeaponWashing.cpp, character/WashingView.cpp).
+    void mwOpen(int mode, std::int64_t instanceId, const std::string& name, const std::string& icon, int quality);
+    void mwRender();
+    void mwAction(const std::string& act, const std::string& id);
+    void magicWeaponRpcResult(const std::string& method, bool ok, const json& result);
+    void lavAction(const std::string& act, const std::string& id);
+    void mwWashSend(const std::string& method, std::int64_t instanceId, const json& locks, bool payGold);
+    int lavConfigInt(const std::string& name, int freeSlots, int fallback) const;
+    int refineStoneCount() const;
+    void lavRender();
+    // Level-up and recovery effects over actors (character/ActorFx.cpp).
+    void startActorFx(std::int64_t actorId, int effectId);
+    void actorFxEvent(const std::string& name, const json& data);
+    void detectRecoveryFx(float hp, float hpMax, float mp, float mpMax);
+    void drawLevelUpFx(std::int64_t actorId, float x, float baseY, float topY, float height);
+    void drawBattleLevelUpFx(std::int64_t actorId, float x, float y, float size);
+    // Owned by the character window, the market and the battle effects.
+    const json* findEquippedById(std::int64_t id);
+    void goldSpendConfirm(double amount, std::function<void()> callback);
+    void loadSkillEffect(int effectId);
+    void constellationTitleModal();
 
     // ---- market (market/) ----
     std::unique_ptr<MarketState> marketState;

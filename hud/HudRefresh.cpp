@@ -76,7 +76,7 @@ const std::array<HudFrameView, kHudFrameViewCount> kFrameViews = {{
     {"syncCasino", [](Game& g) { syncCasino(g); }},
     {"syncSystemsMenu", [](Game& g) { syncSystemsMenu(g); }},
     {"syncSysPanels", [](Game& g) { g.syncSysPanels(); }},
-    {"syncTitles", [](Game& g) { syncTitles(g); }},
+    {"syncTitles", [](Game& g) { g.syncTitles(); }},
     {"syncPet", [](Game& g) { syncPet(g); }},
 }};
 

@@ -185,7 +185,7 @@ void syncStatusBlock(Game& game) {
     setBarFill(game, "f-sp", sp, spMax, kBarWidthDp);
     setBarFill(game, "f-exp", statByNames(game, {"expWithin"}, 0.0f), statByNames(game, {"expSpan"}, 0.0f),
                kBarWidthDp);
-    detectLevelUpFx(game, hp, hpMax, mp, mpMax);
+    game.detectRecoveryFx(hp, hpMax, mp, mpMax);
 
     const json* pet = activePet(game);
     // Without a pet its frame stays out of the way of the map.
