@@ -20,10 +20,6 @@ namespace weapon_actor_fx {
 
 using json = nlohmann::json;
 
-struct Rgb {
-    int r, g, b;
-};
-
 // A 100 x 100 frame, transparent but for one opaque rectangle (30..70, 20..80).
 std::string framePicture(Rgb c) {
     std::vector<std::uint8_t> px(100 * 100 * 4, 0);
@@ -90,12 +86,8 @@ protected:
         const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4];
         return {p[0], p[1], p[2]};
     }
-    static bool near(Rgb a, Rgb b, int tol = 14) {
-        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-    }
-    static std::string str(Rgb c) {
-        return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-    }
+    static bool near(Rgb a, Rgb b, int tol = 14) { return nearRgb(a, b, tol); }
+    static std::string str(Rgb c) { return rgbText(c); }
 
     std::vector<std::uint8_t> pixels_;
 };

@@ -4,6 +4,7 @@
 // results reach the game as the network thread hands them over.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,17 @@
 #include "tests/hud/core/HudCoreFixture.h"
 
 namespace qz::test {
+
+// A pixel read back from the renderer, and its comparison with a tolerance.
+struct Rgb {
+    int r, g, b;
+};
+inline bool nearRgb(Rgb a, Rgb b, int tol) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+inline std::string rgbText(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
 
 // How many times `piece` occurs in `text`.
 inline int countPieces(const std::string& text, const std::string& piece) {

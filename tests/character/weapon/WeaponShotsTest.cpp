@@ -16,10 +16,6 @@
 namespace qz::test {
 namespace weapon_shots {
 
-struct Rgb {
-    int r, g, b;
-};
-
 class WeaponShotsTest : public WeaponTest, public ::testing::WithParamInterface<SDL_Point> {
 protected:
     SDL_Point windowSize() const override { return GetParam(); }
@@ -51,12 +47,8 @@ protected:
                                           static_cast<std::size_t>(px)) * 4];
         return {p[0], p[1], p[2]};
     }
-    static bool near(Rgb a, Rgb b, int tol = 16) {
-        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-    }
-    static std::string str(Rgb c) {
-        return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-    }
+    static bool near(Rgb a, Rgb b, int tol = 16) { return nearRgb(a, b, tol); }
+    static std::string str(Rgb c) { return rgbText(c); }
 
     std::vector<std::uint8_t> pixels_;
     int width_ = 0, height_ = 0;
