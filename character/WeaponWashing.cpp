@@ -90,7 +90,9 @@ int Game::refineStoneCount() const {
         double count = 1.0;
         for (const char* key : {"stackNum", "stack_num", "num", "count"})
             count = std::max(count, jsonNumberOr(item, key, 0.0));
-        total = std::min<long long>(total + jsonAsInt64(nlohmann::json(count), 1), 1LL << 40);
+        // Both terms stay far below the 64-bit range, so the sum cannot overflow.
+        const long long stack = std::min<long long>(jsonAsInt64(nlohmann::json(count), 1), 1LL << 40);
+        total = std::min<long long>(total + stack, 1LL << 40);
     }
     return static_cast<int>(std::min<long long>(total, 1 << 30));
 }
