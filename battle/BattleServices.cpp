@@ -15,6 +15,8 @@
 namespace qz {
 
 void battleEvent(Game&, const NetEvent& event, const nlohmann::json& data) { (void)event, (void)data; }
+// Skill-effect frames are fetched when they are first drawn.
+void Game::loadSkillEffect(int effectId) { (void)effectId; }
 void skillsEvent(Game&, const NetEvent& event, const nlohmann::json& data) { (void)event, (void)data; }
 
 void battleRpcResult(Game&, const std::string& method, bool ok, const nlohmann::json& result) {

@@ -90,7 +90,7 @@ void Game::characterRpcResult(const std::string& method, bool ok, const json& re
 
     // The magic-weapon handler sees every result first (its mode rule runs
     // before any method is looked at) and keeps the notice text itself.
-    mwRpcResult(method, ok, result);
+    magicWeaponRpcResult(method, ok, result);
 
     if (method == "checkHaveMount") {
         if (!c.charOpen) return;

@@ -13,6 +13,8 @@
 
 #include "character/CharWindowState.h"
 #include "character/StarsState.h"
+#include "character/TitlesState.h"
+#include "character/WeaponState.h"
 
 namespace Rml {
 class ElementDocument;
@@ -46,6 +48,11 @@ struct CharacterState : CharWindowState, StarsState {
     // The nurse's heal choice window and the callback of its open choice.
     Rml::ElementDocument* healDoc = nullptr;
     std::function<void(const std::string& act)> healAction;
+
+    // Titles window, magic weapon, effects over actors.
+    TitlesWindowState titles;
+    WeaponState weapon;
+    ActorFxState fx;
 };
 
 }  // namespace qz

@@ -12,7 +12,6 @@ namespace qz {
 
 namespace {
 
-constexpr int kConstellationTitleId = 211;
 
 const std::array<std::vector<const char*>, 3> kTitleWords = {{
     {"Dominante", "Misterioso", "Maldoso", "Estúpido", "Enfurecido", "Sonhador", "Triste", "Louco", "Apaixonado",

@@ -402,7 +402,6 @@ public:
     void titleAction(const std::string& act, const std::string& id);
     void titleRpcResult(const std::string& method, bool ok, const json& result);
     void mwOpen(int mode, std::int64_t instanceId, const std::string& name, const std::string& icon, int quality);
-    void mwRpcResult(const std::string& method, bool ok, const json& result);
     void startActorFx(std::int64_t actorId, int effectId);
     // Constellations of the star palace (character/Star*.cpp).
     void beginStarLvUp();
@@ -446,6 +445,23 @@ public:
     void renderListModal();
     // The nurse's choice of whom to heal, for the NPC of the open dialog.
     void healChoice();
+    // Titles window (character/TitlesWindow.cpp).
+    void syncTitles();
+    // Magic weapon: information, techniques and washing (character/MagicWeapon.cpp,
+    // character/WeaponWashing.cpp, character/WashingView.cpp).
+    void mwRender();
+    void mwAction(const std::string& act, const std::string& id);
+    void magicWeaponRpcResult(const std::string& method, bool ok, const json& result);
+    void lavAction(const std::string& act, const std::string& id);
+    void mwWashSend(const std::string& method, std::int64_t instanceId, const json& locks, bool payGold);
+    int lavConfigInt(const std::string& name, int freeSlots, int fallback) const;
+    int refineStoneCount() const;
+    void lavRender();
+    // Level-up and recovery effects over actors (character/ActorFx.cpp).
+    void detectRecoveryFx(float hp, float hpMax, float mp, float mpMax);
+    void drawLevelUpFx(std::int64_t actorId, float x, float baseY, float topY, float height);
+    void drawBattleLevelUpFx(std::int64_t actorId, float x, float y, float size);
+    void loadSkillEffect(int effectId);
 
     // ---- market (market/) ----
     std::unique_ptr<MarketState> marketState;

@@ -18,7 +18,6 @@
 #include "battle/Battle.h"
 #include "battle/BattleState.h"
 #include "character/CharacterState.h"
-#include "character/CharacterViews.h"
 #include "game/Game.h"
 #include "game/StartState.h"
 #include "hud/Hud.h"

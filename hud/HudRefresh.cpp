@@ -19,7 +19,6 @@
 #include "app/ui/UiHelpers.h"
 #include "battle/Battle.h"
 #include "battle/BattleState.h"
-#include "character/CharacterViews.h"
 #include "game/Game.h"
 #include "game/GameHelpers.h"
 #include "game/StartState.h"
@@ -76,7 +75,7 @@ const std::array<HudFrameView, kHudFrameViewCount> kFrameViews = {{
     {"syncCasino", [](Game& g) { syncCasino(g); }},
     {"syncSystemsMenu", [](Game& g) { syncSystemsMenu(g); }},
     {"syncSysPanels", [](Game& g) { g.syncSysPanels(); }},
-    {"syncTitles", [](Game& g) { syncTitles(g); }},
+    {"syncTitles", [](Game& g) { g.syncTitles(); }},
     {"syncPet", [](Game& g) { syncPet(g); }},
 }};
 

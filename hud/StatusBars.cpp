@@ -14,7 +14,6 @@
 
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
-#include "character/CharacterViews.h"
 #include "game/Game.h"
 #include "game/GameHelpers.h"
 #include "hud/Hud.h"
@@ -185,7 +184,7 @@ void syncStatusBlock(Game& game) {
     setBarFill(game, "f-sp", sp, spMax, kBarWidthDp);
     setBarFill(game, "f-exp", statByNames(game, {"expWithin"}, 0.0f), statByNames(game, {"expSpan"}, 0.0f),
                kBarWidthDp);
-    detectLevelUpFx(game, hp, hpMax, mp, mpMax);
+    game.detectRecoveryFx(hp, hpMax, mp, mpMax);
 
     const json* pet = activePet(game);
     // Without a pet its frame stays out of the way of the map.

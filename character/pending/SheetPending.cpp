@@ -12,16 +12,10 @@ namespace qz {
 
 using json = nlohmann::json;
 
-void Game::openTitlePicker() {}
-void Game::titleAction(const std::string&, const std::string&) {}
-void Game::titleRpcResult(const std::string&, bool, const json&) {}
 // The active title's name as the game core last heard it; "-" without one.
 std::string Game::activeTitleText() { return player.activeTitleName.empty() ? "-" : player.activeTitleName; }
 
-void Game::mwOpen(int, std::int64_t, const std::string&, const std::string&, int) {}
-void Game::mwRpcResult(const std::string&, bool, const json&) {}
 
-void Game::startActorFx(std::int64_t, int) {}
 
 int auraGradeOf(const json& item) { return jsonInt(item, "auraGrade", 0, kJsonDecimalText); }
 std::string auraBadgeRml(int grade) {

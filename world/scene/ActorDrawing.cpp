@@ -23,7 +23,6 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
-#include "character/LevelUpFx.h"
 #include "hud/images/ActorHelpers.h"
 #include "hud/images/BodyAnchors.h"
 #include "hud/chat/SpeechBubbles.h"
@@ -270,7 +269,7 @@ void drawFashionLook(Game& game, Actor& actor, bool isSelf, const Sprite* p) {
     drawFlyerLayer(game, actor, line, 1.16f, 1);
     drawMount(game, actor, true);
     const bool panelCopy = isSelf && actor.id != game.player.id;
-    if (!panelCopy) drawLevelUpFx(game, actor.id, cx, actor.y, t, kFashionSize);
+    if (!panelCopy) game.drawLevelUpFx(actor.id, cx, actor.y, t, kFashionSize);
     if (actor.inBattle && !isSelf) drawBattleBadge(game, cx - 29.0f, t + 20.0f - 49.0f);
     const bool sized = p->sourceHeight >= 1;
     const float trim = sized ? static_cast<float>(p->trimY) * kFashionSize / static_cast<float>(p->sourceHeight) : 20.0f;
@@ -560,8 +559,8 @@ void drawActor(Game& game, Actor& actor, bool isSelf) {
     // 25. Level-up effect (not on panel copies).
     const bool panelCopy = isSelf && actor.id != game.player.id;
     if (!panelCopy) {
-        if (set && f) drawLevelUpFx(game, actor.id, bx + bw / 2.0f, actor.y, by, bh);
-        else drawLevelUpFx(game, actor.id, cx, actor.y, b - 180.4f, 220.0f);
+        if (set && f) game.drawLevelUpFx(actor.id, bx + bw / 2.0f, actor.y, by, bh);
+        else game.drawLevelUpFx(actor.id, cx, actor.y, b - 180.4f, 220.0f);
     }
     // 26-27. Battle badge, leader flag, image title.
     if (set) {

@@ -16,7 +16,6 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
-#include "character/LevelUpFx.h"
 #include "hud/images/BodyAnchors.h"
 #include "hud/chat/SpeechBubbles.h"
 #include "panels/appearance/DyePreview.h"

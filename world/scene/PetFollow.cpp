@@ -15,7 +15,6 @@
 #include "util/Json.h"
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
-#include "character/LevelUpFx.h"
 #include "hud/images/BodyAnchors.h"
 #include "panels/appearance/DyePreview.h"
 #include "panels/decorations/DecorationEffects.h"

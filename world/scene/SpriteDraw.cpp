@@ -12,7 +12,6 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
-#include "character/LevelUpFx.h"
 #include "hud/images/ActorHelpers.h"
 #include "hud/images/BodyAnchors.h"
 #include "panels/appearance/DyePreview.h"

@@ -17,7 +17,6 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
-#include "character/LevelUpFx.h"
 #include "hud/images/BodyAnchors.h"
 #include "hud/images/SceneOrnaments.h"
 #include "panels/appearance/DyePreview.h"

@@ -23,13 +23,10 @@ namespace stars_fixture {
 
 using json = nlohmann::json;
 
-// The shared dialog's answer and texts, read through whichever members the
-// dialog keeps them in.
+// The shared dialog's callback as the window holds it.
 template <class S>
 std::function<void(const std::string&, const std::string&)> dialogHandler(S& s) {
-    if (s.modalAction) return s.modalAction;
-    if constexpr (requires { s.modal.action; }) return s.modal.action;
-    return nullptr;
+    return s.modalAction;
 }
 
 inline std::string elementRml(Rml::ElementDocument* doc, const char* id) {
@@ -40,8 +37,6 @@ inline std::string elementRml(Rml::ElementDocument* doc, const char* id) {
 
 template <class S>
 std::string dialogMessage(S& s) {
-    if constexpr (requires { s.modal.message; })
-        if (!s.modal.message.empty()) return s.modal.message;
     return elementRml(s.modalDoc, "msg");
 }
 
