@@ -191,7 +191,10 @@ void Game::starAddRender() {
             }
         }
     };
-    if (ui) ui->showDocument(doc);
+    if (ui) {
+        ui->showDocument(doc);
+        ui->raiseDocument(doc);  // over the character window it opens from
+    }
 }
 
 }  // namespace qz

@@ -195,8 +195,12 @@ void Game::syncTitles() {
     if (!doc) return;
     const bool visible = t.titlesOpen && characterState->charOpen && screenState == kScreenMap;
     if (visible != doc->IsVisible()) {
-        if (visible) ui->showDocument(doc);
-        else ui->hideDocument(doc);
+        if (visible) {
+            ui->showDocument(doc);
+            ui->raiseDocument(doc);  // over the character window it opens from
+        } else {
+            ui->hideDocument(doc);
+        }
         t.titlesDirty = true;
     }
     if (!visible) {
@@ -279,6 +283,12 @@ void Game::syncTitles() {
     setTextById(doc, "cnt", key.empty() ? std::to_string(list.size()) + " no total"
                                          : std::to_string(matched) + " de " + std::to_string(list.size()));
     setRmlById(doc, "lst", rows);
+}
+
+// The active title's name as the title data gives it; "-" without one.
+std::string Game::activeTitleText() {
+    const std::string name = currentTitles(*this).activeName;
+    return name.empty() ? "-" : name;
 }
 
 }  // namespace qz

@@ -281,6 +281,7 @@ void Game::lavRender() {
     }
     setRmlById(w.lavDoc, "dyn", lavMarkup(*this));
     ui->showDocument(w.lavDoc);
+    ui->raiseDocument(w.lavDoc);  // over the character window it opens from
 }
 
 }  // namespace qz

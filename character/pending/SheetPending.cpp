@@ -12,8 +12,6 @@ namespace qz {
 
 using json = nlohmann::json;
 
-// The active title's name as the game core last heard it; "-" without one.
-std::string Game::activeTitleText() { return player.activeTitleName.empty() ? "-" : player.activeTitleName; }
 
 
 

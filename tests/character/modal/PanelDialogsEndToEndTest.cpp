@@ -66,7 +66,7 @@ protected:
 
 TEST_F(PanelDialogsEndToEnd, EachPanelDialogIsAnsweredByAClickAndTheAnswerReachesThePanel) {
     // One step every 2.5 s once in the map; the screenshot "passo<i>" shows
-    // the frame drawn right after step i (0-based) ran.
+    // the screen just before step i (0-based) runs.
     const std::vector<std::string> steps = {
         "test-dialogs",                                           // 1 opens the probe panel
         "pact:test-dialogs:say",      "press:modal:go",           // 2, 3
@@ -91,11 +91,11 @@ TEST_F(PanelDialogsEndToEnd, EachPanelDialogIsAnsweredByAClickAndTheAnswerReache
     const fs::path log = cache / "stderr.txt";
     const bool finished =
         client.waitUntil([&] { return readFile(log).find("resposta de lista: -1") != std::string::npos; }, 150);
-    // The message dialog on screen (passo1); none before the first (passo0)
-    // nor after the last answer (passo17).
-    const long beforeFrame = dialogButton("passo0.bmp");
-    const long shownFrame = dialogButton("passo1.bmp");
-    const long afterFrame = dialogButton("passo17.bmp");
+    // The message dialog on screen before its answer (passo2); none before
+    // it opens (passo1) nor after the last answer (passo18).
+    const long beforeFrame = dialogButton("passo1.bmp");
+    const long shownFrame = dialogButton("passo2.bmp");
+    const long afterFrame = dialogButton("passo18.bmp");
     const ClientProcess::Exit end = client.stop();
     const std::string text = readFile(log);
     ASSERT_TRUE(finished) << text;

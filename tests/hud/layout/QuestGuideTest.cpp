@@ -189,7 +189,7 @@ TEST_F(QuestGuide, ClickingALink) {
         {"NpcHereByName", 1001, {{"name", "Ferreiro Bruno"}, {"id", 0}, {"map", 0}}, "Indo até Ferreiro Bruno.", true},
         {"NpcNotHere", 1001, {{"name", "Sumido"}, {"id", 999}, {"map", 1001}}, "Esse NPC não está nesse mapa!", false},
         {"NpcWithoutMap", 1001, {{"name", "Sumido"}, {"id", 999}, {"map", 0}}, "Esse NPC não está nesse mapa!", false},
-        {"NpcOnAnotherMap", 1001, {{"name", "Lenhadora"}, {"id", 601}, {"map", 1002}}, "", false},
+        {"NpcOnAnotherMap", 1001, {{"name", "Lenhadora"}, {"id", 601}, {"map", 1002}}, "Teleportando...", false},
         {"MazeMap", 514, {{"name", "Guarda"}, {"id", 502}, {"map", 514}},
          "No labirinto não há auxílio de caminho: vá por conta própria.", false},
         {"MapFifteenIsNoMaze", 515, {{"name", "Guarda"}, {"id", 502}, {"map", 515}}, "Indo até Guarda.", true},
