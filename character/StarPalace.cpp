@@ -15,6 +15,7 @@
 #include "rml/Rml.h"
 #include "util/Escape.h"
 #include "world/scene/SceneHelpers.h"
+#include "util/Format.h"
 
 namespace qz {
 

@@ -21,6 +21,7 @@
 #include "util/Escape.h"
 #include "util/Json.h"
 #include "world/scene/SceneHelpers.h"
+#include "util/Format.h"
 
 namespace qz {
 

@@ -50,8 +50,6 @@ void fetchLoginSide(std::shared_ptr<LoginSide> slot, std::string baseUrl, int in
 // One fetch of "/api/server-stats": only a 200 reply replaces the body and
 // counts a new generation.
 void fetchServerStats(std::shared_ptr<LobbyStats> slot, std::string baseUrl);
-// "%.1f" of the value.
-std::string fixed1Text(float value);
 
 // ---- music ----
 // A track name fit to become part of a file name in the cache directory:

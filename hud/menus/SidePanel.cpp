@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "util/Format.h"
 #include "game/Game.h"
 #include "game/GameShared.h"
 #include "hud/menus/Menus.h"
@@ -67,15 +68,9 @@ void fetchServerStats(std::shared_ptr<LobbyStats> slot, std::string baseUrl) {
     slot->generation += 1;
 }
 
-std::string fixed1Text(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
-    return text;
-}
-
 std::string Game::loginRankingRml(const json& rankings, const std::string& title, const std::string& subtitle,
                                   const std::string& key, bool abbreviate, float topDp) {
-    std::string rml = "<div class=\"pcard\" style=\"top:" + fixed1Text(topDp) +
+    std::string rml = "<div class=\"pcard\" style=\"top:" + formatFixed1(topDp) +
                       "dp; height:405dp;\"><div class=\"ph\"><span class=\"pico\"></span>" + title +
                       (subtitle.empty() ? std::string() : " <span>\xC2\xB7 " + subtitle + "</span>") + "</div>";
     const json* list = jsonFind(rankings, key);
@@ -85,7 +80,7 @@ std::string Game::loginRankingRml(const json& rankings, const std::string& title
             const json& entry = (*list)[i];
             static const char* const kMedals[] = {" m1", " m2", " m3"};
             rml += "<div class=\"prow" + std::string(i == 0 ? " top" : "") + "\" style=\"top:" +
-                   fixed1Text(static_cast<float>(i * 58 + 54)) + "dp;\"><div class=\"pmed" +
+                   formatFixed1(static_cast<float>(i * 58 + 54)) + "dp;\"><div class=\"pmed" +
                    (i < 3 ? kMedals[i] : "") + "\">" + std::to_string(i + 1) + "</div><div class=\"pn\">" +
                    escapeRml(jsonString(entry, "nick")) + "</div><div class=\"pk\">" +
                    escapeRml(jsonString(entry, "cls")) + "</div><div class=\"pv\">" +

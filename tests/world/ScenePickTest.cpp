@@ -15,6 +15,7 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/scene/SceneHelpers.h"
+#include "util/Format.h"
 
 namespace qz::test {
 namespace {
@@ -83,9 +84,11 @@ TEST(ScenePickRecord, JsonColorOr) {
 TEST(ScenePickRecord, FormatAndEscape) {
     EXPECT_EQ(formatFixed1(3.14159f), "3.1");
     EXPECT_EQ(formatFixed1(-0.05f), "-0.1");
+    // A huge value is written whole, never cut to a shorter (wrong) number.
     const std::string huge = formatFixed1(1e30f);
-    EXPECT_EQ(huge.size(), 23u);
+    EXPECT_EQ(huge.size(), 33u);
     EXPECT_EQ(huge.substr(0, 5), "10000");
+    EXPECT_EQ(huge.substr(huge.size() - 2), ".0");
     EXPECT_EQ(rmlEscaped("<a href=\"x\">&</a>"), "&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;");
 }
 

@@ -1,4 +1,5 @@
 // Scene picking and the small helpers beside it.
+#include "util/Format.h"
 #include "world/scene/SceneHelpers.h"
 
 #include <algorithm>
@@ -152,12 +153,6 @@ std::uint32_t jsonColorOr(const json& obj, const char* key, std::uint32_t fallba
     // Only the low 24 bits are a colour; what lies above them is dropped.
     const auto c = static_cast<std::uint32_t>(value & 0xffffff);
     return 0xff000000u | ((c & 0xffu) << 16) | (c & 0xff00u) | ((c >> 16) & 0xffu);
-}
-
-std::string formatFixed1(float value) {
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(value));
-    return buffer;
 }
 
 std::string rmlEscaped(const std::string& text) { return escapeRml(text); }

@@ -57,8 +57,6 @@ float statByNames(const Game& game, std::initializer_list<const char*> names, fl
 // key is missing, empty or not above 0.
 std::uint32_t jsonColorOr(const nlohmann::json& obj, const char* key, std::uint32_t fallback);
 
-// "%.1f", at most 23 characters.
-std::string formatFixed1(float value);
 // The text with the markup's special characters as entities.
 std::string rmlEscaped(const std::string& text);
 
