@@ -10,11 +10,13 @@
 
 namespace qz::test {
 
-// The log says each of `lines` after byte `from` (waiting a little, since the
-// log is written by the threads that saw the fault).
+// The log says each of `lines` after byte `from` (waiting, since the log is
+// written by the threads that saw the fault, and on a loaded machine the
+// sanitized program may need many seconds to get through a chain of failing
+// calls; the wait ends as soon as the line is there).
 inline void expectLogged(ClientRun& run, std::size_t from, const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
-        EXPECT_TRUE(run.waitUntil([&] { return run.log().find(line, from) != std::string::npos; }, 10))
+        EXPECT_TRUE(run.waitUntil([&] { return run.log().find(line, from) != std::string::npos; }, 60))
             << "the log does not say \"" << line << "\"\n"
             << run.diagnosis();
 }
