@@ -13,28 +13,18 @@
 //                 frame, atlas pages in use, quads per draw call
 // Run with --benchmark_repetitions=3 for min / median.
 #include <benchmark/benchmark.h>
-#include <SDL2/SDL.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/render/Renderer.h"
 #include "app/render/TextureAtlas.h"
 #include "assets/AssetLoader.h"
-#include "app/ui/Ui.h"
-#include "game/Game.h"
-#include "net/NetEvent.h"
-#include "util/TestHooks.h"
+#include "bench/support/BenchGame.h"
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/scene/WorldFrame.h"
-#include "tests/support/FakeService.h"
 
 namespace {
 
@@ -45,49 +35,22 @@ constexpr int kFlying = 10;
 constexpr int kNpcs = 50;
 
 struct WorldScene {
-    SDL_Window* window = nullptr;
-    qz::Renderer renderer;
-    qz::Ui ui;
-    std::unique_ptr<qz::Game> game;
-    std::string cache;
-    std::unique_ptr<qz::test::FakeService> service;
+    qz::bench::BenchGame g{"world", true};
+    qz::Renderer& renderer = g.renderer;
+    qz::Game* game = nullptr;
     bool ok = false;
     bool framesLoaded = false;
 
     WorldScene() {
-        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        qz::Renderer::setWindowAttributes();
-        window = SDL_CreateWindow("world-frame", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window || !renderer.init(window)) return;
-        const char* src = std::getenv("QZ_SOURCE_DIR");
-        if (!ui.init(window, renderer, std::string(src && *src ? src : QZ_SOURCE_DIR) + "/ui/")) return;
-        cache = "/tmp/qz-bench-world-" + std::to_string(getpid()) + "/";
-        std::filesystem::create_directories(cache);
-        service = std::make_unique<qz::test::FakeService>();
-        const bool online = service->running();
+        if (!g.game) return;
+        game = g.game.get();
+        const bool online = g.online();
         if (online) {
-            // The bot signs in and enters the map as a player would, so the
-            // class catalogue and the map come from the service.
-            setenv("QZ_BOT_USER", "ana", 1);
-            setenv("QZ_BOT_PASS", "segredo1", 1);
-            qz::reloadTestHooksForTest();
-        }
-        game = std::make_unique<qz::Game>(renderer, ui, online ? service->baseUrl() : "http://127.0.0.1:9", cache,
-                                          "linux", "bench");
-        if (online) {
-            const Uint64 end = SDL_GetTicks64() + 60000;
-            while (game->screenState != qz::kScreenMap && SDL_GetTicks64() < end) {
-                game->update(1.0 / 30.0);
-                game->drawFrame();
-                SDL_Delay(5);
-            }
-            if (game->screenState != qz::kScreenMap) return;
+            if (!g.signIn()) return;
         } else {
-            game->handleEvent(qz::NetEvent{
-                "qz:entered", json{{"characterId", 101},
-                                   {"state", {{"posX", 640}, {"posY", 400}}},
-                                   {"scene", {{"mapId", 1001}, {"name", "Banco"}, {"width", 1400}, {"height", 800}}}}});
+            g.enter(json{{"characterId", 101},
+                         {"state", {{"posX", 640}, {"posY", 400}}},
+                         {"scene", {{"mapId", 1001}, {"name", "Banco"}, {"width", 1400}, {"height", 800}}}});
         }
         json players = json::array();
         for (int i = 0; i < kPlayers + kFlying; ++i) {
@@ -107,7 +70,7 @@ struct WorldScene {
         if (online) {
             // Through the service's presence list, which the client polls:
             // a list injected by hand would be replaced at the next poll.
-            service->control(json{{"op", "presence-set"}, {"players", players}}.dump());
+            g.service->control(json{{"op", "presence-set"}, {"players", players}}.dump());
             const Uint64 end = SDL_GetTicks64() + 60000;
             while (game->world->scenePlayers.size() < kPlayers + kFlying && SDL_GetTicks64() < end) {
                 game->update(1.0 / 30.0);
@@ -149,17 +112,6 @@ struct WorldScene {
             SDL_Delay(5);
         }
         framesLoaded = quiet >= 30;
-    }
-
-    ~WorldScene() {
-        game.reset();
-        service.reset();
-        ui.shutdown();
-        renderer.shutdown();
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        std::error_code ec;
-        std::filesystem::remove_all(cache, ec);
     }
 };
 
