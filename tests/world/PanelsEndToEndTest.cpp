@@ -12,9 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace {
@@ -22,21 +20,13 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-class PanelsEndToEndTest : public ::testing::Test {
+class PanelsEndToEndTest : public EndToEndTest<> {
 protected:
     void SetUp() override {
-        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-        ASSERT_TRUE(service.running()) << service.error();
-        cache = fs::temp_directory_path() / ("qz-e2e-paineis-" + std::to_string(getpid()));
-        fs::remove_all(cache);
-        fs::create_directories(cache / "shots");
+        EndToEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // Quality 1: the map art keeps the colours the service drew it in.
-        std::ofstream(cache / "hud.json") << R"({"quality": 1})";
-    }
-    void TearDown() override {
-        client.kill();
-        std::error_code ec;
-        fs::remove_all(cache, ec);
+        writeSettings(R"({"quality": 1})");
     }
 
     // Colour counts of one screenshot of the program's own hook, once it is
@@ -68,26 +58,16 @@ protected:
             }
         return c;
     }
-
-    FakeService service;
-    ClientProcess client;
-    fs::path cache;
 };
 
 TEST_F(PanelsEndToEndTest, MapPanelOpensBothTabsAndAPushedBanNoticeShows) {
-    const fs::path shots = cache / "shots";
     // Steps 2.5 s apart from 12 s on, each with a screenshot taken before it:
     // passo1 shows the local tab, passo2 the world tab.
     // The NPCs near the player are drawn from generated frames as blue as
     // the painting's sea: this run serves none of their frames.
     for (const char* code : {"2060090000001", "2060100000002", "2060090000002"})
         service.control(json{{"op", "npc-frames"}, {"resCode", code}, {"only", json::array()}}.dump());
-    ASSERT_TRUE(client.start({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
-                              "QZ_WINDOW=800x600", "QZ_SERVER=" + service.baseUrl(),
-                              "QZ_UPDATE_URL=" + service.baseUrl(), "QZ_CACHE_DIR=" + cache.string() + "/",
-                              "QZ_UI_DIR=" + sourceDir() + "/ui", "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1",
-                              "QZ_OPEN_SEQ=map,pact:map:tab-world,nada", "QZ_SEQ_SHOT=" + shots.string()},
-                             cache / "stderr.txt"))
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=map,pact:map:tab-world,nada", shotsEnv()}))
         << client.error();
     const Counts before = shot("passo0.bmp");  // the bare map
     ASSERT_TRUE(before.read) << readFile(cache / "stderr.txt");

@@ -13,23 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class PanelDialogsEndToEnd : public ::testing::Test {
+class PanelDialogsEndToEnd : public EndToEndTest<> {
 protected:
     void SetUp() override {
-        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-        ASSERT_TRUE(service.running()) << service.error();
-        cache = fs::temp_directory_path() / ("qz-e2e-dialogos-" + std::to_string(getpid()));
-        fs::remove_all(cache);
-        fs::create_directories(cache / "shots");
+        EndToEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // The interface files, plus the probe panel's small document.
         fs::create_directories(cache / "ui");
         for (const auto& entry : fs::directory_iterator(fs::path(sourceDir()) / "ui"))
@@ -38,11 +33,6 @@ protected:
             << "<rml><head><style>body { position: absolute; left: 10dp; top: 60dp; width: 200dp; height: 40dp; "
                "background-color: #203040; color: #ffffff; font-family: DejaVu Sans; font-size: 11dp; }</style></head>"
                "<body><div id=\"win\">Diálogos</div></body></rml>";
-    }
-    void TearDown() override {
-        client.kill();
-        std::error_code ec;
-        fs::remove_all(cache, ec);
     }
     // The fill of the dialog's confirm button (#b8862e) in the middle of one
     // of the program's screenshots.
@@ -58,10 +48,6 @@ protected:
             }
         return n;
     }
-
-    FakeService service;
-    ClientProcess client;
-    fs::path cache;
 };
 
 TEST_F(PanelDialogsEndToEnd, EachPanelDialogIsAnsweredByAClickAndTheAnswerReachesThePanel) {
@@ -80,13 +66,8 @@ TEST_F(PanelDialogsEndToEnd, EachPanelDialogIsAnsweredByAClickAndTheAnswerReache
     };
     std::string sequence;
     for (const std::string& s : steps) sequence += (sequence.empty() ? "" : ",") + s;
-    ASSERT_TRUE(client.start({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
-                              "QZ_WINDOW=800x600", "QZ_SERVER=" + service.baseUrl(),
-                              "QZ_UPDATE_URL=" + service.baseUrl(), "QZ_CACHE_DIR=" + cache.string() + "/",
-                              "QZ_UI_DIR=" + (cache / "ui").string(), "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1",
-                              "QZ_DIALOG_PROBE=1", "QZ_OPEN_SEQ=" + sequence,
-                              "QZ_SEQ_SHOT=" + (cache / "shots").string()},
-                             cache / "stderr.txt"))
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_UI_DIR=" + (cache / "ui").string(), "QZ_DIALOG_PROBE=1",
+                       "QZ_OPEN_SEQ=" + sequence, shotsEnv()}))
         << client.error();
     const fs::path log = cache / "stderr.txt";
     const bool finished =

@@ -15,9 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace sheet_e2e {
@@ -25,30 +23,16 @@ namespace sheet_e2e {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-class SheetEndToEndTest : public ::testing::Test {
+class SheetEndToEndTest : public EndToEndTest<> {
 protected:
     void SetUp() override {
-        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-        ASSERT_TRUE(service.running()) << service.error();
-        cache = fs::temp_directory_path() / ("qz-sheet-e2e-" + std::to_string(getpid()));
-        fs::remove_all(cache);
-        fs::create_directories(cache / "shots");
+        EndToEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         service.control(R"({"op": "sheet-reset"})");
     }
-    void TearDown() override {
-        client.kill();
-        std::error_code ec;
-        fs::remove_all(cache, ec);
-    }
     void start(const std::string& steps, const std::string& window) {
-        const std::vector<std::string> env = {
-            "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1", "QZ_WINDOW=" + window,
-            "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
-            "QZ_CACHE_DIR=" + cache.string() + "/", "QZ_UI_DIR=" + sourceDir() + "/ui", "QZ_BOT_USER=ana",
-            "QZ_BOT_PASS=segredo1", "QZ_OPEN_SEQ=" + steps, "QZ_SEQ_SHOT=" + (cache / "shots").string()};
-        ASSERT_TRUE(client.start(env, cache / "stderr.txt")) << client.error();
+        ASSERT_TRUE(EndToEndTest::start({"QZ_WINDOW=" + window, "QZ_OPEN_SEQ=" + steps, shotsEnv()})) << client.error();
     }
-    std::string log() { return readFile(cache / "stderr.txt"); }
     // The sheet dumps ("CDUMP ...") in the order the steps wrote them.
     std::vector<std::string> dumps() {
         std::vector<std::string> out;
@@ -64,10 +48,6 @@ protected:
             if (entry["method"] == method) out.push_back(entry["args"]);
         return out;
     }
-
-    FakeService service;
-    ClientProcess client;
-    fs::path cache;
 };
 
 TEST_F(SheetEndToEndTest, TabsAndASpentAttributePoint) {

@@ -15,9 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace stars_e2e {
@@ -31,28 +29,11 @@ struct Size {
     int width, height;
 };
 
-class StarsEndToEndTest : public ::testing::TestWithParam<Size> {
+class StarsEndToEndTest : public EndToEndTest<::testing::TestWithParam<Size>> {
 protected:
-    void SetUp() override {
-        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-        ASSERT_TRUE(service.running()) << service.error();
-        cache = fs::temp_directory_path() / ("qz-stars-e2e-" + std::to_string(getpid()));
-        fs::remove_all(cache);
-        fs::create_directories(cache / "shots");
-    }
-    void TearDown() override {
-        client.kill();
-        std::error_code ec;
-        fs::remove_all(cache, ec);
-    }
-    std::string log() { return readFile(cache / "stderr.txt"); }
     json stars() {
         return json::parse(service.control(json{{"op", "stars-get"}, {"cid", kCharacterId}}.dump()), nullptr, false);
     }
-
-    FakeService service;
-    ClientProcess client;
-    fs::path cache;
 };
 
 TEST_P(StarsEndToEndTest, QualificationWindowRaisesAConstellationOnTheService) {
@@ -64,13 +45,9 @@ TEST_P(StarsEndToEndTest, QualificationWindowRaisesAConstellationOnTheService) {
                          {"items", json::array({{{"templateId", 3315}, {"instanceId", 7001}, {"stackNum", 5}}})}}
                         .dump());
     const std::string window = std::to_string(size.width) + "x" + std::to_string(size.height);
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
-                                    "QZ_WINDOW=" + window, "QZ_SERVER=" + service.baseUrl(),
-                                    "QZ_UPDATE_URL=" + service.baseUrl(), "QZ_CACHE_DIR=" + cache.string() + "/",
-                                    "QZ_UI_DIR=" + sourceDir() + "/ui", "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1",
-                                    "QZ_SEQ_SHOT=" + (cache / "shots").string(),
-                                    "QZ_OPEN_SEQ=char,starqual,qact:sel:2,qact:q-inc,qact:q-inc,qact:go,nada"};
-    ASSERT_TRUE(client.start(env, cache / "stderr.txt")) << client.error();
+    ASSERT_TRUE(start({"QZ_WINDOW=" + window, shotsEnv(),
+                       "QZ_OPEN_SEQ=char,starqual,qact:sel:2,qact:q-inc,qact:q-inc,qact:go,nada"}))
+        << client.error();
 
     // The service saw the request and raised the qualification.
     ASSERT_TRUE(client.waitUntil([&] {

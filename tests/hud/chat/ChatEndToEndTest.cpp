@@ -10,9 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace {
@@ -31,39 +29,19 @@ int lightPixelsLowerLeft(const std::vector<unsigned char>& px, int w, int h) {
     return count;
 }
 
-class ChatEndToEndTest : public ::testing::Test {
+class ChatEndToEndTest : public EndToEndTest<> {
 protected:
-    void SetUp() override {
-        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-        ASSERT_TRUE(service.running()) << service.error();
-        cache = fs::temp_directory_path() / ("qz-chat-e2e-" + std::to_string(getpid()));
-        fs::remove_all(cache);
-        fs::create_directories(cache / "shots");
-    }
-    void TearDown() override {
-        client.kill();
-        std::error_code ec;
-        fs::remove_all(cache, ec);
-    }
     json said() {
         const json log = json::parse(service.control(R"({"op": "chat-log"})"), nullptr, false);
         return log.is_object() ? log.value("said", json::array()) : json::array();
     }
-
-    FakeService service;
-    fs::path cache;
-    ClientProcess client;
 };
 
 TEST_F(ChatEndToEndTest, EnterOpensTheChatAndALineWithAccentsReachesTheService) {
-    const std::vector<std::string> env = {
-        "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1", "QZ_WINDOW=800x600",
-        "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(), "QZ_CACHE_DIR=" + cache.string() + "/",
-        "QZ_UI_DIR=" + sourceDir() + "/ui", "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV=onSay",
-        // Enter opens the chat, the line is typed (%2C is the comma), Enter sends it.
-        "QZ_OPEN_SEQ=press:Return,type:Olá%2C mundo ção,press:Return,key:F24",
-        "QZ_SEQ_SHOT=" + (cache / "shots").string()};
-    ASSERT_TRUE(client.start(env, cache / "stderr.txt")) << client.error();
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_DUMP_EV=onSay",
+                       // Enter opens the chat, the line is typed (%2C is the comma), Enter sends it.
+                       "QZ_OPEN_SEQ=press:Return,type:Olá%2C mundo ção,press:Return,key:F24", shotsEnv()}))
+        << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return !said().empty(); }, 180)) << readFile(cache / "stderr.txt");
     const json lines = said();
     ASSERT_EQ(lines.size(), 1u) << lines.dump();

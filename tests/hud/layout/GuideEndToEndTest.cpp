@@ -10,9 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace {
@@ -20,31 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-class GuideEndToEndTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-        ASSERT_TRUE(service.running()) << service.error();
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        cache = fs::temp_directory_path() / ("qz-guide-e2e-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(cache);
-        fs::create_directories(cache / "shots");
-    }
-    void TearDown() override {
-        client.kill();
-        std::error_code ec;
-        fs::remove_all(cache, ec);
-    }
-    FakeService service;
-    fs::path cache;
-    ClientProcess client;
-};
-
-int firstEvent(const fs::path& dir, const std::string& name) {
-    for (const auto& [n, event] : dumpedEvents(dir))
-        if (event == name) return n;
-    return -1;
-}
+class GuideEndToEndTest : public EndToEndTest<> {};
 
 TEST_F(GuideEndToEndTest, TheServicesQuestsShowInTheGuide) {
     // One quest in #FF33FF, a colour nothing else on the map screen uses.
@@ -54,15 +28,11 @@ TEST_F(GuideEndToEndTest, TheServicesQuestsShowInTheGuide) {
     const json set = json::parse(service.control(json{{"op", "guide-set"}, {"cid", 101}, {"accepted", accepted}}.dump()));
     ASSERT_EQ(set.value("ok", false), true) << set.dump();
 
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
-                                    "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
-                                    "QZ_CACHE_DIR=" + cache.string() + "/", "QZ_UI_DIR=" + sourceDir() + "/ui",
-                                    "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV=",
-                                    // A step script whose first shot shows the bare map screen.
-                                    "QZ_SYSPANEL=sem-painel", "QZ_SYSPANEL_DO=nada",
-                                    "QZ_SEQ_SHOT=" + (cache / "shots").string()};
-    ASSERT_TRUE(client.start(env, cache / "stderr.txt")) << client.error();
-    ASSERT_TRUE(client.waitUntil([&] { return firstEvent(cache, "onQuestGuideSync") >= 0; }, 180))
+    ASSERT_TRUE(start({"QZ_DUMP_EV=",
+                       // A step script whose first shot shows the bare map screen.
+                       "QZ_SYSPANEL=sem-painel", "QZ_SYSPANEL_DO=nada", shotsEnv()}))
+        << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return firstEvent("onQuestGuideSync") >= 0; }, 180))
         << readFile(cache / "stderr.txt");
     const fs::path shot = cache / "shots" / "passo1.bmp";
     std::vector<unsigned char> pixels;
@@ -73,7 +43,7 @@ TEST_F(GuideEndToEndTest, TheServicesQuestsShowInTheGuide) {
     if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir)  // a picture to look at
         fs::copy_file(shot, fs::path(dir) / "guide-end-to-end.bmp", fs::copy_options::overwrite_existing);
 
-    const int entered = firstEvent(cache, "qz:entered"), guide = firstEvent(cache, "onQuestGuideSync");
+    const int entered = firstEvent("qz:entered"), guide = firstEvent("onQuestGuideSync");
     EXPECT_GT(guide, entered) << "the guide comes after the map";
     const json pushed =
         json::parse(readFile(cache / ("ev_" + std::to_string(guide) + "_onQuestGuideSync.json")));

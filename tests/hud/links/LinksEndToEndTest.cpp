@@ -12,9 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace {
@@ -22,43 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-class LinksEndToEndTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-        ASSERT_TRUE(service.running()) << service.error();
-        cache = fs::temp_directory_path() / ("qz-links-e2e-" + std::to_string(getpid()));
-        fs::remove_all(cache);
-        fs::create_directories(cache / "shots");
-    }
-    void TearDown() override {
-        client.kill();
-        // The shots and the log stay beside the build for a look when something failed.
-        const char* build = std::getenv("QZ_BUILD_DIR");
-        if (HasFailure() && build && *build) {
-            const fs::path keep = fs::path(build) / "test-output" / "links" / "e2e";
-            std::error_code ec;
-            fs::create_directories(keep, ec);
-            fs::copy(cache / "shots", keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive, ec);
-            fs::copy_file(cache / "stderr.txt", keep / "stderr.txt", fs::copy_options::overwrite_existing, ec);
-        }
-        std::error_code ec;
-        fs::remove_all(cache, ec);
-    }
-    std::string log() { return readFile(cache / "stderr.txt"); }
-    int firstEvent(const std::string& name) {
-        for (const auto& [n, event] : dumpedEvents(cache))
-            if (event == name) return n;
-        return -1;
-    }
-    bool shot(int step, std::vector<unsigned char>& pixels, int& w, int& h) {
-        const fs::path path = cache / "shots" / ("passo" + std::to_string(step) + ".bmp");
-        return client.waitUntil([&] { return readFinishedScreenshot(path, pixels, w, h); }, 180);
-    }
-
-    FakeService service;
-    fs::path cache;
-    ClientProcess client;
+class LinksEndToEndTest : public EndToEndTest<> {
 };
 
 // The popup's box colour (#141a2a at 96 % over the dimmed scene) at a pixel.
@@ -72,13 +34,8 @@ TEST_F(LinksEndToEndTest, PushedItemLinkArrivesAndItsPopupClosesWithEscape) {
     // The link hook opens the tooltip of the bag's first item at (900, 500)
     // after 9 s; the step script then takes a shot every 2.5 s (each at the
     // end of its step's frame), the second step pressing Escape.
-    ASSERT_TRUE(client.start({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
-                              "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
-                              "QZ_CACHE_DIR=" + cache.string() + "/", "QZ_UI_DIR=" + sourceDir() + "/ui",
-                              "QZ_WINDOW=1280x720", "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV=",
-                              "QZ_CHAT_LINKTEST=item", "QZ_OPEN_SEQ=nada,key:Escape,nada",
-                              "QZ_SEQ_SHOT=" + (cache / "shots").string()},
-                             cache / "stderr.txt"))
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_DUMP_EV=", "QZ_CHAT_LINKTEST=item",
+                       "QZ_OPEN_SEQ=nada,key:Escape,nada", shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return firstEvent("qz:entered") >= 0; }, 180)) << log();
 

@@ -14,9 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace settings_e2e {
@@ -27,34 +25,20 @@ namespace fs = std::filesystem;
 // The bot's character on the fake service.
 constexpr int kCharacterId = 101;
 
-class SettingsEndToEndTest : public ::testing::Test {
+class SettingsEndToEndTest : public EndToEndTest<> {
 protected:
     void SetUp() override {
-        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-        ASSERT_TRUE(service.running()) << service.error();
-        cache = fs::temp_directory_path() / ("qz-settings-e2e-" + std::to_string(getpid()));
-        fs::remove_all(cache);
-        fs::create_directories(cache / "shots");
+        EndToEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         service.control(R"({"op": "prefs-reset"})");
-    }
-    void TearDown() override {
-        client.kill();
-        std::error_code ec;
-        fs::remove_all(cache, ec);
     }
 
     // The bot signs in as "ana" and enters the map; `env` adds the hooks.
     void start(std::vector<std::string> env) {
-        for (const std::string& v : {std::string("SDL_VIDEODRIVER=offscreen"), std::string("SDL_AUDIODRIVER=dummy"),
-                                     std::string("QZ_BACKGROUND=1"), "QZ_SERVER=" + service.baseUrl(),
-                                     "QZ_UPDATE_URL=" + service.baseUrl(), "QZ_CACHE_DIR=" + cache.string() + "/",
-                                     "QZ_UI_DIR=" + sourceDir() + "/ui", std::string("QZ_BOT_USER=ana"),
-                                     std::string("QZ_BOT_PASS=segredo1"), std::string("QZ_DUMP_EV="),
-                                     "QZ_SEQ_SHOT=" + (cache / "shots").string()})
-            env.push_back(v);
-        ASSERT_TRUE(client.start(env, cache / "stderr.txt")) << client.error();
+        env.push_back("QZ_DUMP_EV=");
+        env.push_back(shotsEnv());
+        ASSERT_TRUE(EndToEndTest::start(env)) << client.error();
     }
-    std::string log() { return readFile(cache / "stderr.txt"); }
     json storedPrefs() {
         return json::parse(service.control(json{{"op", "prefs-get"}, {"cid", kCharacterId}}.dump()))["prefs"];
     }
@@ -67,10 +51,6 @@ protected:
             if (name == "qz:entered") return true;
         return false;
     }
-
-    FakeService service;
-    ClientProcess client;
-    fs::path cache;
 };
 
 TEST_F(SettingsEndToEndTest, SwitchClickedInThePanelIsSavedSentAndKeptForTheNextRun) {

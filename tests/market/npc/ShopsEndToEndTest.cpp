@@ -10,9 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace {
@@ -20,28 +18,11 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-class ShopsEndToEndTest : public ::testing::Test {
+class ShopsEndToEndTest : public EndToEndTest<> {
 protected:
-    void SetUp() override {
-        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-        ASSERT_TRUE(service.running()) << service.error();
-        cache = fs::temp_directory_path() / ("qz-shops-e2e-" + std::to_string(getpid()));
-        fs::remove_all(cache);
-        fs::create_directories(cache / "shots");
-    }
-    void TearDown() override {
-        client.kill();
-        std::error_code ec;
-        fs::remove_all(cache, ec);
-    }
-
     void start(std::vector<std::string> extra) {
-        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
-                                        "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
-                                        "QZ_CACHE_DIR=" + cache.string(), "QZ_UI_DIR=" + sourceDir() + "/ui",
-                                        "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_NO_BROWSER=1"};
-        env.insert(env.end(), extra.begin(), extra.end());
-        ASSERT_TRUE(client.start(env, cache / "stderr.txt")) << client.error();
+        extra.push_back("QZ_NO_BROWSER=1");
+        ASSERT_TRUE(EndToEndTest::start(extra)) << client.error();
     }
 
     json shopsLog() { return json::parse(service.control(R"({"op": "shops-log"})"), nullptr, false); }
@@ -70,10 +51,6 @@ protected:
                 return static_cast<int>(i);
         return -1;
     }
-
-    FakeService service;
-    fs::path cache;
-    ClientProcess client;
 };
 
 // A real press and release on the smith in the map: he is near, so he opens

@@ -10,9 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace {
@@ -20,44 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-class MarketEndToEndTest : public ::testing::Test {
+class MarketEndToEndTest : public EndToEndTest<> {
 protected:
-    void SetUp() override {
-        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-        ASSERT_TRUE(service.running()) << service.error();
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        cache = fs::temp_directory_path() / ("qz-market-e2e-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(cache);
-        fs::create_directories(cache / "shots");
-    }
-    void TearDown() override {
-        client.kill();
-        std::error_code ec;
-        fs::remove_all(cache, ec);
-    }
     bool start(std::vector<std::string> extra) {
-        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
-                                        "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
-                                        "QZ_CACHE_DIR=" + cache.string() + "/", "QZ_UI_DIR=" + sourceDir() + "/ui",
-                                        "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV="};
-        env.insert(env.end(), extra.begin(), extra.end());
-        return client.start(env, cache / "stderr.txt");
+        extra.push_back("QZ_DUMP_EV=");
+        return EndToEndTest::start(extra);
     }
     json purchases() { return json::parse(service.control(R"({"op": "market-log"})"))["purchases"]; }
-    std::string log() { return readFile(cache / "stderr.txt"); }
-    // The first dumped event of that name after event number `after`, or -1.
-    int eventAfter(const std::string& name, int after) {
-        for (const auto& [n, event] : dumpedEvents(cache))
-            if (n > after && event == name) return n;
-        return -1;
-    }
-    json dumped(int n, const std::string& name) {
-        return json::parse(readFile(cache / ("ev_" + std::to_string(n) + "_" + name + ".json")), nullptr, false);
-    }
-
-    FakeService service;
-    fs::path cache;
-    ClientProcess client;
 };
 
 TEST_F(MarketEndToEndTest, BuysThroughTheDialogAndTheBagHearsOfIt) {
@@ -142,7 +109,7 @@ TEST_P(MarketShotTest, TheMarketShowsItsPanels) {
     const ShotCase& c = GetParam();
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + c.window, "QZ_MARKET_OPEN=1",
                        std::string("QZ_MARKET_DO=") + c.script, "QZ_OPEN_SEQ=sem-painel,sem-painel,sem-painel",
-                       "QZ_SEQ_SHOT=" + (cache / "shots").string()}))
+                       shotsEnv()}))
         << client.error();
     const fs::path shot = cache / "shots" / "passo2.bmp";
     std::vector<unsigned char> pixels;

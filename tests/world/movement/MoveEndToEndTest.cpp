@@ -16,9 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace moves_e2e {
@@ -46,39 +44,19 @@ bool crosses(const Box& box, const json& a, const json& b) {
     return false;
 }
 
-class MoveEndToEndTest : public ::testing::Test {
+class MoveEndToEndTest : public EndToEndTest<> {
 protected:
     void SetUp() override {
-        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-        ASSERT_TRUE(service.running()) << service.error();
-        cache = fs::temp_directory_path() / ("qz-move-e2e-" + std::to_string(getpid()));
-        fs::remove_all(cache);
-        fs::create_directories(cache / "shots");
+        EndToEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // Quality 1: the map art keeps the colours the service drew it in.
-        std::ofstream(cache / "hud.json") << R"({"quality": 1})";
-    }
-    void TearDown() override {
-        client.kill();
-        std::error_code ec;
-        fs::remove_all(cache, ec);
+        writeSettings(R"({"quality": 1})");
     }
 
     // The bot signs in as "ana" and enters map 1001 at (500, 400).
-    void start(std::vector<std::string> env) {
-        for (const std::string& v : {std::string("SDL_VIDEODRIVER=offscreen"), std::string("SDL_AUDIODRIVER=dummy"),
-                                     std::string("QZ_BACKGROUND=1"), "QZ_SERVER=" + service.baseUrl(),
-                                     "QZ_UPDATE_URL=" + service.baseUrl(), "QZ_CACHE_DIR=" + cache.string() + "/",
-                                     "QZ_UI_DIR=" + sourceDir() + "/ui", std::string("QZ_BOT_USER=ana"),
-                                     std::string("QZ_BOT_PASS=segredo1")})
-            env.push_back(v);
-        ASSERT_TRUE(client.start(env, cache / "stderr.txt")) << client.error();
-    }
+    void start(const std::vector<std::string>& env) { ASSERT_TRUE(EndToEndTest::start(env)) << client.error(); }
 
     json moves() { return json::parse(service.control(R"({"op": "moves"})"))["moves"]; }
-
-    FakeService service;
-    ClientProcess client;
-    fs::path cache;
 };
 
 TEST_F(MoveEndToEndTest, ClickOnTheGroundSendsARouteAroundTheWallAndTheCameraFollows) {

@@ -15,9 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace figures_e2e {
@@ -49,16 +47,12 @@ Cluster clusterOf(const std::vector<unsigned char>& px, int w, int h, int r, int
     return c;
 }
 
-TEST(FiguresEndToEnd, PlayerOtherPlayerAndNpcAreDrawnFromTheirFramesWhereTheyStand) {
-    if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-    FakeService service;
-    ASSERT_TRUE(service.running()) << service.error();
-    const fs::path cache = fs::temp_directory_path() / ("qz-figures-e2e-" + std::to_string(getpid()));
-    fs::remove_all(cache);
-    fs::create_directories(cache / "shots");
+class FiguresEndToEnd : public EndToEndTest<> {};
+
+TEST_F(FiguresEndToEnd, PlayerOtherPlayerAndNpcAreDrawnFromTheirFramesWhereTheyStand) {
     // Quality 1: the frames keep their flat colours (the highest quality
     // makes them more vivid).
-    std::ofstream(cache / "hud.json") << R"({"quality":1,"fxLevel":2,"fps":30,"fpsPc":1,"opt":{}})";
+    writeSettings(R"({"quality":1,"fxLevel":2,"fps":30,"fpsPc":1,"opt":{}})");
 
     // Another player to the left of the start (500, 400), facing left (6);
     // the NPC "Ferreiro Bruno" of the scene stands to the right at (640, 420),
@@ -68,23 +62,15 @@ TEST(FiguresEndToEnd, PlayerOtherPlayerAndNpcAreDrawnFromTheirFramesWhereTheySta
                                                        {"posX", 360}, {"posY", 400}, {"posDir", 6}}})}}
                         .dump());
 
-    ClientProcess client;
-    ASSERT_TRUE(client.start({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
-                              "QZ_WINDOW=1280x720", "QZ_SERVER=" + service.baseUrl(),
-                              "QZ_UPDATE_URL=" + service.baseUrl(), "QZ_CACHE_DIR=" + cache.string() + "/",
-                              "QZ_UI_DIR=" + sourceDir() + "/ui", "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1",
-                              // A step script of no panel: its shots show the
-                              // map frame; the last one comes well after the
-                              // loading screen and the frames' downloads.
-                              "QZ_SYSPANEL=sem-painel", "QZ_SYSPANEL_DO=nada;nada;nada;nada;nada;nada",
-                              "QZ_SEQ_SHOT=" + (cache / "shots").string()},
-                             cache / "stderr.txt"))
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720",
+                       // A step script of no panel: its shots show the map
+                       // frame; the last one comes well after the loading
+                       // screen and the frames' downloads.
+                       "QZ_SYSPANEL=sem-painel", "QZ_SYSPANEL_DO=nada;nada;nada;nada;nada;nada", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> px;
     int w = 0, h = 0;
-    ASSERT_TRUE(client.waitUntil([&] { return readFinishedScreenshot(cache / "shots" / "passo6.bmp", px, w, h); }, 180))
-        << "no screenshot of the map\n"
-        << std::ifstream(cache / "stderr.txt").rdbuf();
+    ASSERT_TRUE(shot(6, px, w, h)) << "no screenshot of the map\n" << log();
     client.stop();
 
     // The player (class 1) stands facing right (2), as the service placed it
@@ -92,8 +78,6 @@ TEST(FiguresEndToEnd, PlayerOtherPlayerAndNpcAreDrawnFromTheirFramesWhereTheySta
     const Cluster self = clusterOf(px, w, h, 40 + 25 * 2, 0);
     const Cluster other = clusterOf(px, w, h, 40 + 25 * 6, 0);
     const Cluster npc = clusterOf(px, w, h, 40 + 25 * 6, 60);
-    std::error_code ec;
-    fs::remove_all(cache, ec);
 
     std::map<int, long> bodies;  // red of body-frame pixels -> count
     for (std::size_t i = 0; i + 3 < px.size(); i += 4)

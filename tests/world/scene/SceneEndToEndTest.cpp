@@ -10,9 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace {
@@ -20,34 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-class SceneEndToEndTest : public ::testing::Test {
+class SceneEndToEndTest : public EndToEndTest<> {
 protected:
-    void SetUp() override {
-        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-        ASSERT_TRUE(service.running()) << service.error();
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        cache = fs::temp_directory_path() / ("qz-scene-e2e-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(cache);
-        fs::create_directories(cache);
-    }
-    void TearDown() override {
-        client.kill();
-        std::error_code ec;
-        fs::remove_all(cache, ec);
-    }
     void start(std::vector<std::string> extra) {
-        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
-                                        "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
-                                        "QZ_CACHE_DIR=" + cache.string() + "/", "QZ_UI_DIR=" + sourceDir() + "/ui",
-                                        "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV="};
-        env.insert(env.end(), extra.begin(), extra.end());
-        ASSERT_TRUE(client.start(env, cache / "stderr.txt")) << client.error();
+        extra.insert(extra.begin(), "QZ_DUMP_EV=");
+        ASSERT_TRUE(EndToEndTest::start(extra)) << client.error();
     }
     bool logged(const std::string& text) { return readFile(cache / "stderr.txt").find(text) != std::string::npos; }
-
-    FakeService service;
-    fs::path cache;
-    ClientProcess client;
 };
 
 TEST_F(SceneEndToEndTest, NpcsArriveAndTheSceneFileHoldsTheServicesObjects) {

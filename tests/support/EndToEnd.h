@@ -1,0 +1,137 @@
+#pragma once
+// The fixture of the end-to-end tests: the real program (QZ_BINARY) against
+// a fake service of its own, in a private cache directory that holds the
+// client's log ("stderr.txt"), its event dumps and, under "shots", its
+// screenshots. Skipped without the program. When a test fails, the log and
+// the screenshots are kept under $QZ_BUILD_DIR/test-output/e2e/<suite>/<test>
+// for a look; the cache directory itself is always removed.
+//
+//   class BagEndToEndTest : public EndToEndTest<> {};
+//   TEST_F(BagEndToEndTest, ...) {
+//       ASSERT_TRUE(start({"QZ_DUMP_EV=", "QZ_OPEN_SEQ=bag"})) << client.error();
+//       ASSERT_TRUE(client.waitUntil([&] { return firstEvent("qz:inventory") >= 0; }, 180)) << log();
+//   }
+//
+// Parameterised suites derive from EndToEndTest<::testing::TestWithParam<Row>>.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ClientProcess.h"
+#include "support/FakeService.h"
+#include "tests/game/GameFixture.h"
+
+namespace qz::test {
+
+template <class Base = ::testing::Test>
+class EndToEndTest : public Base {
+protected:
+    using json = nlohmann::json;
+
+    void SetUp() override {
+        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
+        ASSERT_TRUE(service.running()) << service.error();
+        cache = std::filesystem::temp_directory_path() / ("qz-e2e-" + std::to_string(getpid()) + "-" + testPath("-"));
+        std::filesystem::remove_all(cache);
+        std::filesystem::create_directories(cache / "shots");
+    }
+
+    void TearDown() override {
+        client.kill();
+        std::error_code ec;
+        const char* build = std::getenv("QZ_BUILD_DIR");
+        if (this->HasFailure() && build && *build && std::filesystem::exists(cache, ec)) {
+            const std::filesystem::path keep = std::filesystem::path(build) / "test-output" / "e2e" / testPath("/");
+            std::filesystem::create_directories(keep, ec);
+            std::filesystem::copy(cache / "shots", keep,
+                                  std::filesystem::copy_options::overwrite_existing |
+                                      std::filesystem::copy_options::recursive,
+                                  ec);
+            std::filesystem::copy_file(cache / "stderr.txt", keep / "stderr.txt",
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        }
+        std::filesystem::remove_all(cache, ec);
+    }
+
+    // What every run gets: headless, silent, signed in as the bot against
+    // this test's service, with the source tree's documents.
+    std::vector<std::string> baseEnv() const {
+        return {"SDL_VIDEODRIVER=offscreen",
+                "SDL_AUDIODRIVER=dummy",
+                "QZ_BACKGROUND=1",
+                "QZ_SERVER=" + service.baseUrl(),
+                "QZ_UPDATE_URL=" + service.baseUrl(),
+                "QZ_CACHE_DIR=" + cache.string() + "/",
+                "QZ_UI_DIR=" + sourceDir() + "/ui",
+                "QZ_BOT_USER=ana",
+                "QZ_BOT_PASS=segredo1"};
+    }
+
+    // Starts the program with the base environment and `extra` (a variable
+    // named in `extra` replaces its base value).
+    bool start(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> env = baseEnv();
+        for (const std::string& v : extra) {
+            const std::string name = v.substr(0, v.find('=') + 1);
+            bool replaced = false;
+            for (std::string& b : env)
+                if (b.rfind(name, 0) == 0) b = v, replaced = true;
+            if (!replaced) env.push_back(v);
+        }
+        return client.start(env, cache / "stderr.txt");
+    }
+
+    // The variable that makes the step script save "passo<N>.bmp" under "shots".
+    std::string shotsEnv() const { return "QZ_SEQ_SHOT=" + (cache / "shots").string(); }
+
+    // The client's settings file before the start ("hud.json"), e.g. the
+    // lowest quality so a loaded machine keeps its frame rate.
+    void writeSettings(const std::string& text) const { std::ofstream(cache / "hud.json") << text; }
+
+    std::string log() const { return readFile(cache / "stderr.txt"); }
+
+    // The number of the first dumped event of that name after `after`, or -1.
+    int eventAfter(const std::string& name, int after) const {
+        for (const auto& [n, event] : dumpedEvents(cache))
+            if (n > after && event == name) return n;
+        return -1;
+    }
+    int firstEvent(const std::string& name) const { return eventAfter(name, -1); }
+    // Dumped event `n` of that name, or a discarded value when unreadable.
+    json dumped(int n, const std::string& name) const {
+        return json::parse(readFile(cache / ("ev_" + std::to_string(n) + "_" + name + ".json")), nullptr, false);
+    }
+
+    // Waits for the screenshot of step `step` and reads it.
+    bool shot(int step, std::vector<unsigned char>& pixels, int& width, int& height, double seconds = 180) {
+        const std::filesystem::path path = cache / "shots" / ("passo" + std::to_string(step) + ".bmp");
+        return client.waitUntil([&] { return readFinishedScreenshot(path, pixels, width, height); }, seconds);
+    }
+
+    FakeService service;
+    std::filesystem::path cache;
+    ClientProcess client;
+
+private:
+    // "<suite><sep><test>" with the characters a path or a name should not
+    // hold (the '/' of parameterised names) made '_'.
+    static std::string testPath(const char* sep) {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        auto clean = [](std::string s) {
+            for (char& c : s)
+                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+            return s;
+        };
+        return clean(info->test_suite_name()) + sep + clean(info->name());
+    }
+};
+
+}  // namespace qz::test
