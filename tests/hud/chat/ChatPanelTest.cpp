@@ -15,6 +15,7 @@
 #include "hud/HudState.h"
 #include "hud/chat/LinkTokens.h"
 #include "hud/chat/Chat.h"
+#include "hud/chat/Links.h"
 #include "panels/PanelMarkup.h"
 #include "rml/Rml.h"
 #include "tests/game/GameFixture.h"
@@ -29,10 +30,6 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         makeGame();
-        game->hudAction = [this](const std::string& act, const std::string& id) {
-            taps.emplace_back(act, id);
-            runningDuringTap = game->hud->chat.chatLinkRunning;
-        };
         game->handleEvent({"qz:entered", json{{"characterId", 101}}});
         frame();
         s = std::max(ui.dpRatio(), 0.5f);
@@ -58,8 +55,11 @@ protected:
     }
     float maxScroll() { return byId("clog")->GetScrollHeight() - byId("clog")->GetClientHeight(); }
 
-    std::vector<std::pair<std::string, std::string>> taps;
-    bool runningDuringTap = false;
+    // A tap on a sender's name opens the player menu in the link popup.
+    bool playerMenuShown() {
+        Rml::ElementDocument* popup = game->hud->links.linkPopupDoc;
+        return popup && ui.isDocumentVisible(popup) && game->hud->links.linkMenuPlayerId != 0;
+    }
     float s = 1.0f;
 };
 
@@ -226,26 +226,25 @@ TEST_F(ChatPanelTest, TapsRunTheLinkUnderBothPressAndRelease) {
     };
     const Case cases[] = {{0.0f, true}, {0.8f, true}, {1.1f, false}};
     for (const Case& c : cases) {
-        taps.clear();
-        runningDuringTap = false;
+        closeLinkPopup(*game);
+        ASSERT_FALSE(playerMenuShown());
         EXPECT_FALSE(game->handlePointer(0, x, y));
         EXPECT_FALSE(game->handlePointer(2, x + c.dx * 10.0f * s, y)) << c.dx;
+        EXPECT_FALSE(chat().chatLinkRunning);
         if (c.runs) {
-            ASSERT_EQ(taps.size(), 1u) << c.dx;
-            EXPECT_EQ(taps[0], std::make_pair(std::string("clink"), std::string("0")));
-            EXPECT_TRUE(runningDuringTap);
-            EXPECT_FALSE(chat().chatLinkRunning);
-            EXPECT_EQ(chat().chatLinkActions.at(0), "@55|Fulano");
+            ASSERT_TRUE(playerMenuShown()) << c.dx;
+            EXPECT_EQ(game->hud->links.linkMenuPlayerId, 55);
+            EXPECT_EQ(game->hud->links.linkMenuPlayerName, "Fulano");
         } else {
-            EXPECT_TRUE(taps.empty()) << c.dx;
+            EXPECT_FALSE(playerMenuShown()) << c.dx;
         }
     }
     // A release off every link, and a release with no press, run nothing.
-    taps.clear();
+    closeLinkPopup(*game);
     game->handlePointer(0, x, y);
     game->handlePointer(2, x, y - 8.0f * s);
     game->handlePointer(2, x, y);
-    EXPECT_TRUE(taps.empty());
+    EXPECT_FALSE(playerMenuShown());
     // Outside the chat no link is found.
     EXPECT_EQ(chatLinkAt(*game, 1.0f, 1.0f, &inChat), nullptr);
     EXPECT_FALSE(inChat);
@@ -265,7 +264,7 @@ TEST_F(ChatPanelTest, ADragScrollsAnOverflowingLogAndClicksNothing) {
     EXPECT_TRUE(game->handlePointer(1, x, y + 8.0f * s));
     EXPECT_NEAR(log->GetScrollTop(), top - 8.0f * s, 1.0f);
     EXPECT_TRUE(game->handlePointer(2, x, y + 8.0f * s)) << "the release that ends a drag is used up";
-    EXPECT_TRUE(taps.empty());
+    EXPECT_FALSE(playerMenuShown());
 
     // A log that does not overflow never arms a drag.
     clearChatLog(*game);
