@@ -348,6 +348,7 @@ public:
     // The rebuild steps of the bag view after its tabs and grid: the pet
     // places, function icons and currencies ("pets", "side"), then the item
     // tooltip, the item menu and the operation dialog.
+    void renderBagGrid();
     void renderBagSide();
     void renderBagOverlays();
     void bagTapItem(std::int64_t instanceId, int slotId);
@@ -388,6 +389,24 @@ public:
     void startFlyToBag();
     void syncFlyToBag();
     void scheduleInventoryReload(double seconds);
+    // bag group: what the bag calls in the auxiliary bag, pet tooltip,
+    // trade, hotbar and automatic-combat code (smallest forms until those land).
+    bool auxBagAction(const std::string& act, const std::string& id);
+    bool auxBagHover(float x, float y);
+    void syncAuxBag();
+    void tempBagRpcResult(const std::string& method, bool ok, const json& result);
+    void sendTempBagRpc(const std::string& method, json args);
+    void placeSupportBag(std::int64_t instanceId);
+    void syncPetTip();
+    bool tradeAddItem(std::int64_t instanceId);
+    bool tradeAddPet(int petPlace);
+    bool tradeOfferHasItem(std::int64_t instanceId);
+    bool tradeOfferHasPet(std::int64_t petId);
+    bool isOverTradeWindow(float x, float y);
+    void combatDrop(float x, float y, const json& entry, int slot);
+    bool combatWindowOpen();
+    int hotbarSlotAt(float x, float y);
+    void setHotbarSlot(int slot, const std::string& kind, std::int64_t id);
 
     // ---- character and the shared modal dialogs (character/) ----
     std::unique_ptr<CharacterState> characterState;

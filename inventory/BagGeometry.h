@@ -7,6 +7,7 @@ inline constexpr float kBagWindowWidth = 400.0f;
 inline constexpr float kBagWindowHeight = 752.0f;
 inline constexpr int kBagColumns = 7;           // 7 by 7 cells a tab
 inline constexpr int kBagTabs = 8;
+inline constexpr int kBagCellsPerTab = 49;
 inline constexpr float kBagGridLeft = 19.0f;
 inline constexpr float kBagGridTop = 62.0f;
 inline constexpr float kBagCellSize = 50.0f;

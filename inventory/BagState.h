@@ -6,8 +6,8 @@
 // A few values the bag reads are kept by their owners and not repeated
 // here: the inventory document (Game::inventory), the pets shown in the pet
 // places with their count and price (PetsState::pets, petSlotCount,
-// petSlotCost), the hotbar lock (the HUD flags' hbLocked), the currency
-// choice (HudLayoutState::bagSilverPaper, bagGoldPaper), the chat link
+// petSlotCost), the hotbar lock and the currency choice (HudLayoutState::hbLocked,
+// bagSilverPaper, bagGoldPaper), the chat link
 // waiting to go into the chat (ChatState::pendingChatLink, pendingChatLinkAt),
 // the last mouse press (StartState::lastMouseButton, lastMouseClicks,
 // lastMouseShift) and the trade window flag (MarketState::tradeOpen).

@@ -2,6 +2,7 @@
 // the inventory's items stand in its tabs and cells.
 #include "game/Game.h"
 #include "inventory/InventoryState.h"
+#include "inventory/BagGeometry.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,7 +19,6 @@ namespace qz {
 
 namespace {
 
-constexpr int kCellsPerTab = 49;
 constexpr int kPageTabs = 6;
 
 // Loads "bag.rml" when it is not loaded yet and gives its root the bag's
@@ -85,7 +85,7 @@ int Game::bagOpenSlotCount() {
 
 const nlohmann::json* Game::bagCellItem(int cell, int* slotId) {
     if (slotId) *slotId = 0;
-    if (cell < 0 || cell >= kCellsPerTab || !inventory.is_object()) return nullptr;
+    if (cell < 0 || cell >= kBagCellsPerTab || !inventory.is_object()) return nullptr;
     const int tab = inventoryState->bagTab;
     if (tab >= kPageTabs) {
         const json& list = jsonMember(inventory, tab == kPageTabs ? "questItems" : "petItems");
@@ -94,7 +94,7 @@ const nlohmann::json* Game::bagCellItem(int cell, int* slotId) {
         if (slotId) *slotId = clampToInt<int>(std::trunc(jsonNumberOr(item, "slotId", 0.0)));
         return &item;
     }
-    const int index = kCellsPerTab * tab + cell;
+    const int index = kBagCellsPerTab * tab + cell;
     const double capacity = jsonNumberOr(inventory, "slotCapacity", 270.0);
     if (!(index < capacity) || index >= bagOpenSlotCount()) return nullptr;
     const int slot = clampToInt<int>(jsonNumberOr(inventory, "firstSlotId", 2101.0)) + index;

@@ -10,10 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "inventory/BagGrid.h"
 #include "inventory/BagState.h"
 #include "panels/FlyToBag.h"
 
 namespace Rml {
+class Element;
 class ElementDocument;
 }
 
@@ -27,6 +29,9 @@ struct InventoryState : BagState {
     bool tempBagView = false;  // the bag shows the temporary bag
     bool bagScriptDone = false;     // the scripted bag command ran
     bool marketBagRefresh = false;  // the market window re-reads the bag
+    // The grid element and the cells last written into it.
+    Rml::Element* gridElement = nullptr;
+    std::vector<BagCellRml> gridShown;
 
     // Package-choice window.
     Rml::ElementDocument* packageChoiceDoc = nullptr;
@@ -51,6 +56,9 @@ struct InventoryState : BagState {
     // content shown (empty while hidden).
     Rml::ElementDocument* itemTipDoc = nullptr;
     std::string itemTipKey;
+
+    // bag group: kept by the auxiliary bag (its heart side is shown).
+    bool auxHeartSide = false;
 };
 
 }  // namespace qz
