@@ -18,12 +18,9 @@ namespace qz {
 
 namespace {
 
-// Interface dp ratio, never below 0.5.
-float dpOf(const Game& game) { return std::max(game.ui ? game.ui->dpRatio() : 1.0f, 0.5f); }
-
 // The point (pixels) in the window's own unscaled dp.
 void toWindow(Game& game, float x, float y, float& wx, float& wy) {
-    const float d = dpOf(game);
+    const float d = bagDpRatio(game);
     const float s = game.bagScale();
     float ox = 0.0f, oy = 0.0f;
     game.bagWindowOrigin(ox, oy);
@@ -35,12 +32,12 @@ void toWindow(Game& game, float x, float y, float& wx, float& wy) {
 
 float Game::bagScale() {
     if (mobile) return 1.0f;
-    const float heightDp = (renderer ? static_cast<float>(renderer->pixelHeight()) : 0.0f) / dpOf(*this);
+    const float heightDp = (renderer ? static_cast<float>(renderer->pixelHeight()) : 0.0f) / bagDpRatio(*this);
     return std::clamp(heightDp * 0.8f / kBagWindowHeight, 0.6f, 1.0f);
 }
 
 void Game::bagWindowOrigin(float& ox, float& oy) {
-    const float d = dpOf(*this);
+    const float d = bagDpRatio(*this);
     const float W = (renderer ? static_cast<float>(renderer->pixelWidth()) : 0.0f) / d;
     const float H = (renderer ? static_cast<float>(renderer->pixelHeight()) : 0.0f) / d;
     const float s = bagScale();
@@ -85,7 +82,7 @@ int Game::bagPetSlotAt(float x, float y) {
 bool Game::bagFlyTarget(float& px, float& py) {
     const BagState& bag = *inventoryState;
     if (!bag.bagOpen || !bag.bagDocument || !ui || !ui->isDocumentVisible(bag.bagDocument)) return false;
-    const float d = dpOf(*this);
+    const float d = bagDpRatio(*this);
     const float s = bagScale();
     float ox = 0.0f, oy = 0.0f;
     bagWindowOrigin(ox, oy);
@@ -93,6 +90,8 @@ bool Game::bagFlyTarget(float& px, float& py) {
     py = (oy + 542.0f * s) * d;
     return true;
 }
+
+float bagDpRatio(const Game& game) { return std::max(game.ui ? game.ui->dpRatio() : 1.0f, 0.5f); }
 
 int bagGridCellAt(float wx, float wy) {
     if (!(wx >= kBagGridLeft) || !(wy >= kBagGridTop)) return -1;

@@ -22,6 +22,11 @@ inline constexpr int kBagPetRows = 3;
 inline constexpr int kBagPetsPerPage = 21;
 inline constexpr int kBagPetPages = 6;
 
+class Game;
+
+// The interface dp ratio as the bag uses it: never below 0.5.
+float bagDpRatio(const Game& game);
+
 // The cell 0..48 at a window point; -1 above or left of the grid, in a gap
 // between cells or past the seventh column or row.
 int bagGridCellAt(float wx, float wy);

@@ -45,8 +45,6 @@ std::string positionText(int cell) {
     return out;
 }
 
-int slotOf(const json& item) { return clampToInt<int>(std::trunc(jsonNumberOr(item, "slotId", 0.0))); }
-
 }  // namespace
 
 std::string bagTabsRml(int currentTab, int openSlots) {
@@ -108,7 +106,7 @@ std::vector<BagCellRml> bagGridCells(Game& game) {
         if (list.is_array()) {
             for (const json& item : list) {
                 if (!item.is_object()) continue;
-                const long long index = static_cast<long long>(slotOf(item)) - first - kBagCellsPerTab * tab;
+                const long long index = static_cast<long long>(itemSlotId(item)) - first - kBagCellsPerTab * tab;
                 if (index < 0 || index >= kBagCellsPerTab) continue;
                 const long long overall = kBagCellsPerTab * tab + index;
                 if (!(static_cast<double>(overall) < capacity) || overall >= open) continue;

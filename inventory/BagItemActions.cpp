@@ -80,8 +80,6 @@ void showResultMessage(Game& game, const json& d) {
     if (!message.empty()) game.showToast(message);
 }
 
-int itemSlot(const json& item) { return clampToInt<int>(std::trunc(jsonNumberOr(item, "slotId", 0.0))); }
-
 }  // namespace
 
 // {"bagCurrency": {"silver": ..., "gold": ...}}: how a paid call pays.
@@ -175,7 +173,7 @@ void confirmDialog(Game& game) {
     case kBagDialogSplit:
         bag.bagDialogQty = q;
         if (const json* source = game.findBagItem(item))
-            bagCall(game, "moveItemNum", json::array({nullptr, itemSlot(*source), bag.splitTarget, q}));
+            bagCall(game, "moveItemNum", json::array({nullptr, itemSlotId(*source), bag.splitTarget, q}));
         break;
     case kBagDialogDiscardPassword:
         if (pass.empty()) return;

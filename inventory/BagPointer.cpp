@@ -50,11 +50,7 @@ constexpr float kGhostHalf = 14.5f;
 constexpr double kDoubleTap = 0.4;
 constexpr double kChatLinkDelay = 0.3;
 
-float dpOf(const Game& game) { return std::max(game.ui ? game.ui->dpRatio() : 1.0f, 0.5f); }
-
 std::int64_t idOf(const json* item) { return item ? jsonId(*item, "instanceId") : 0; }
-
-int slotOf(const json& item) { return clampToInt<int>(std::trunc(jsonNumberOr(item, "slotId", 0.0))); }
 
 // The drag image of an item: its icon path with the colour-filter suffix,
 // or nothing when it has no icon path.
@@ -74,7 +70,7 @@ void showGhost(Game& game, bool shown) {
 
 // Puts the ghost's centre under the pointer (pixels).
 void placeGhost(Game& game, float x, float y) {
-    const float d = dpOf(game);
+    const float d = bagDpRatio(game);
     const WindowOffset drag = windowDragOffset(game.inventoryState->bagDocument);
     Rml::ElementDocument* doc = game.inventoryState->bagDocument;
     setPropertyById(doc, "ghost", "left", formatDp(x / d - kGhostHalf - drag.x, 1));
@@ -83,7 +79,7 @@ void placeGhost(Game& game, float x, float y) {
 
 bool movedPastSlop(const Game& game, float x, float y) {
     const BagState& bag = *game.inventoryState;
-    const float limit = kDragSlopDp * dpOf(game);
+    const float limit = kDragSlopDp * bagDpRatio(game);
     const float dx = x - bag.bagPressX, dy = y - bag.bagPressY;
     return dx * dx + dy * dy > limit * limit;
 }
@@ -96,7 +92,7 @@ void clearAuxHover(BagState& bag) {
 // A point (pixels) inside a w by h dp box centred in the game window and
 // moved by a window's drag offset.
 bool insideCentredBox(const Game& game, float x, float y, float w, float h, Rml::ElementDocument* window) {
-    const float d = dpOf(game);
+    const float d = bagDpRatio(game);
     const float W = (game.renderer ? static_cast<float>(game.renderer->pixelWidth()) : 0.0f) / d;
     const float H = (game.renderer ? static_cast<float>(game.renderer->pixelHeight()) : 0.0f) / d;
     const WindowOffset drag = windowDragOffset(window);
@@ -347,13 +343,15 @@ void petDrag(Game& game, int phase, float x, float y) {
 }  // namespace
 
 void swapBagSlots(json& inventory, int slotA, int slotB) {
-    json* items = inventory.is_object() ? &inventory["items"] : nullptr;
-    if (!items || !items->is_array()) return;
+    if (!inventory.is_object()) return;
+    const auto found = inventory.find("items");
+    if (found == inventory.end() || !found->is_array()) return;
+    json* items = &*found;
     json* a = nullptr;
     json* b = nullptr;
     for (json& item : *items) {
         if (!item.is_object()) continue;
-        const int slot = slotOf(item);
+        const int slot = itemSlotId(item);
         if (!a && slot == slotA) a = &item;
         else if (!b && slot == slotB) b = &item;
     }
@@ -440,7 +438,7 @@ void Game::askSellItem(std::int64_t instanceId) {
 void Game::bagToBank(std::int64_t instanceId, int bankSlot) {
     const json* item = findBagItem(instanceId);
     if (!item) return;
-    const int slot = slotOf(*item);
+    const int slot = itemSlotId(*item);
     if (slot <= 0) return;
     BagState& bag = *inventoryState;
     const int moved = moveBagItemToBank(inventory, slot, bankSlot);  // may invalidate `item`
@@ -456,8 +454,9 @@ void Game::bagToBank(std::int64_t instanceId, int bankSlot) {
 bool Game::moveItemToTab(int slotId, int tab) {
     BagState& bag = *inventoryState;
     if (tab < 0 || tab > 5 || tab == bag.bagTab || slotId <= 0 || !inventory.is_object()) return false;
-    json& items = inventory["items"];
-    if (!items.is_array()) return false;
+    const auto found = inventory.find("items");
+    if (found == inventory.end() || !found->is_array()) return false;
+    json& items = *found;
     const int first = clampToInt<int>(std::trunc(jsonNumberOr(inventory, "firstSlotId", 2101.0)));
     const double capacity = jsonNumberOr(inventory, "slotCapacity", 270.0);
     const int open = bagOpenSlotCount();
@@ -469,12 +468,12 @@ bool Game::moveItemToTab(int slotId, int tab) {
     for (int i = 0; i < 49 && base + i < capacity && base + i < open; ++i) {
         const int candidate = first + base + i;
         const bool taken = std::any_of(items.begin(), items.end(), [&](const json& item) {
-            return item.is_object() && slotOf(item) == candidate;
+            return item.is_object() && itemSlotId(item) == candidate;
         });
         if (taken) continue;
         if (net) net->setRevision("");
         for (json& item : items) {
-            if (item.is_object() && slotOf(item) == slotId) {
+            if (item.is_object() && itemSlotId(item) == slotId) {
                 item["slotId"] = candidate;
                 break;
             }
@@ -530,7 +529,7 @@ void Game::splitDrop(int slotId, std::int64_t targetId) {
     showGhost(*this, false);
     if (!source || targetId == sourceId) return;
     if (targetId != 0) {
-        if (net) net->rpc("moveItem", json::array({nullptr, slotOf(*source), slotId}));
+        if (net) net->rpc("moveItem", json::array({nullptr, itemSlotId(*source), slotId}));
         scheduleInventoryReload(kReloadAfterCommand);
         return;
     }
@@ -548,7 +547,7 @@ bool Game::isBankOpen() {
 
 void Game::bagTapTest(int cell) {
     const int c = std::clamp(cell, 0, 48);
-    const float d = dpOf(*this);
+    const float d = bagDpRatio(*this);
     const float s = bagScale();
     float ox = 0.0f, oy = 0.0f;
     bagWindowOrigin(ox, oy);

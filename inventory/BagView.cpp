@@ -37,8 +37,6 @@ constexpr double kOpenReloadEvery = 4.0;
 constexpr double kLongPress = 0.52;
 constexpr float kTipWidth = 252.0f;
 
-float dpOf(const Game& game) { return std::max(game.ui ? game.ui->dpRatio() : 1.0f, 0.5f); }
-
 std::string fixed(const char* format, double value) {
     char text[352];
     std::snprintf(text, sizeof text, format, value);
@@ -64,7 +62,7 @@ int leadingIndex(const char* text) { return static_cast<int>(std::clamp(std::str
 
 // The point (pixels) 25 dp right of and below a cell's top-left corner.
 void cellPoint(Game& game, int cell, float& x, float& y) {
-    const float d = dpOf(game);
+    const float d = bagDpRatio(game);
     const float s = game.bagScale();
     float ox = 0.0f, oy = 0.0f;
     game.bagWindowOrigin(ox, oy);
@@ -95,7 +93,7 @@ void runHooks(Game& game) {
         const int cell = leadingIndex(hooks.dragOut);
         float x = 0.0f, y = 0.0f;
         cellPoint(game, cell, x, y);
-        const float d = dpOf(game);
+        const float d = bagDpRatio(game);
         float tx = 0.0f, ty = 0.0f;
         if (std::strstr(hooks.dragOut, "ui")) {
             const float s = game.bagScale();
@@ -124,7 +122,7 @@ void runHooks(Game& game) {
         bag.bagPetPage = index / kBagPetsPerPage;
         bag.bagDirty = true;
         const int place = index % kBagPetsPerPage;
-        const float d = dpOf(game);
+        const float d = bagDpRatio(game);
         const float s = game.bagScale();
         float ox = 0.0f, oy = 0.0f;
         game.bagWindowOrigin(ox, oy);
@@ -155,7 +153,7 @@ void placeTooltip(Game& game) {
     BagState& bag = *game.inventoryState;
     Rml::ElementDocument* doc = bag.bagDocument;
     Rml::Element* tip = doc->GetElementById("tip");
-    const float d = dpOf(game);
+    const float d = bagDpRatio(game);
     const float W = (game.renderer ? static_cast<float>(game.renderer->pixelWidth()) : 0.0f) / d;
     const float H = (game.renderer ? static_cast<float>(game.renderer->pixelHeight()) : 0.0f) / d;
     const float h = tip ? tip->GetOffsetHeight() / d : 0.0f;
@@ -241,7 +239,7 @@ void Game::syncUseCursor() {
     SDL_GetMouseState(&mx, &my);
     float scale = SDL_GetMouseFocus() && ui ? ui->displayScale() : 1.0f;
     if (!(scale > 0.0f)) scale = 1.0f;
-    const float d = dpOf(*this);
+    const float d = bagDpRatio(*this);
     const int left = static_cast<int>(std::clamp(static_cast<float>(mx) * scale / d + 14.0f, -1e6f, 1e6f));
     const int top = static_cast<int>(std::clamp(static_cast<float>(my) * scale / d + 12.0f, -1e6f, 1e6f));
     setPropertyById(doc, "usecur", "left", std::to_string(left) + "dp");

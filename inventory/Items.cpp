@@ -215,6 +215,8 @@ bool isGoldenTigerPet(const json& pet, const json& creature) {
     return contains(names, "tigre dourado") || contains(names, "golden tiger");
 }
 
+int itemSlotId(const json& item) { return clampToInt<int>(std::trunc(jsonNumberOr(item, "slotId", 0.0))); }
+
 std::string itemDisplayName(const json& item) {
     std::string name = jsonFieldText(item, "name");
     if (name.empty()) name = jsonFieldText(item, "itemName");

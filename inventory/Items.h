@@ -48,6 +48,9 @@ bool isPetUsableItem(const nlohmann::json& item);
 // the pet itself lacks a key.
 bool isGoldenTigerPet(const nlohmann::json& pet, const nlohmann::json& creature);
 
+// The integer part of "slotId" (0 when absent).
+int itemSlotId(const nlohmann::json& item);
+
 // "name", else "itemName", else "Item " and the template id.
 std::string itemDisplayName(const nlohmann::json& item);
 

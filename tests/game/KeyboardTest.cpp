@@ -219,7 +219,7 @@ TEST_F(KeyboardTest, EnterInTheBagPromptFieldConfirmsIt) {
         int kind;
         bool confirms;
     };
-    for (const Case& c : {Case{2, true}, Case{9, true}, Case{5, false}, Case{13, false}}) {
+    for (const Case& c : {Case{2, true}, Case{7, true}, Case{5, false}, Case{13, false}}) {
         game->inventoryState->bagDialog = c.kind;
         game->hudDoc->GetElementById("m-qin")->Focus();
         press(SDLK_RETURN);
