@@ -14,6 +14,7 @@
 #include "rml/Rml.h"
 #include "character/CharacterState.h"
 #include "character/EquipmentLookups.h"
+#include "inventory/Items.h"
 #include "game/Game.h"
 #include "game/GameHelpers.h"
 #include "hud/chat/LinkTokens.h"

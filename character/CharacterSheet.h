@@ -41,11 +41,6 @@ struct EquipmentSetState {
 };
 EquipmentSetState equipmentSetState(const nlohmann::json& equipmentDoc);
 
-// The aura badge of an item slot (the inventory's): the grade of an item and
-// its badge markup, empty for a grade of 0 or less.
-int auraGradeOf(const nlohmann::json& item);
-std::string auraBadgeRml(int grade);
-
 // The numeric side of the sheet: the attribute tab's body, the stats block
 // under the equipment (free = the free attribute points) and the detail
 // toggle with its panel.

@@ -334,16 +334,47 @@ public:
     std::unique_ptr<InventoryState> inventoryState;
     bool handleInventoryEvent(const std::string& name, const json& data);
     void bagRpcResult(const std::string& method, bool ok, const json& result);
+    // Bag window (inventory/Bag*.cpp): opening, the per-frame view, commands, pointer.
     void openBag();
-    // Ends the bag's item operation (selection, prompt, tool) and closes the bag.
+    void preloadBag();
+    // Closes the bag window and clears its transient state (press, drag,
+    // hover, use mode, menu, tooltip, dialog); tab, tool mode and split stay.
     void bagClearSelection();
     // Switches the temporary-bag view; switching it on asks for its contents.
     void requestTempBag();
-    void preloadBag();
     void bagUse(std::int64_t instanceId, bool flag);
+    void syncBag();
+    void syncUseCursor();
+    // The rebuild steps of the bag view after its tabs and grid: the pet
+    // places, function icons and currencies ("pets", "side"), then the item
+    // tooltip, the item menu and the operation dialog.
+    void renderBagGrid();
+    void renderBagSide();
+    void renderBagOverlays();
+    void bagTapItem(std::int64_t instanceId, int slotId);
+    // Pointer: phase 0 press, 1 move, 2 release; x, y in window pixels.
+    void bagPointer(int phase, float x, float y);
+    void bagQuickAction(std::int64_t instanceId, bool onPet);
+    void askSellItem(std::int64_t instanceId);
+    void bagToBank(std::int64_t instanceId, int bankSlot);
+    bool moveItemToTab(int slotId, int tab);
+    bool beginSplitPick(std::int64_t instanceId);
+    void splitDrop(int slotId, std::int64_t targetId);
+    void moveSplitGhost(float x, float y);
+    bool isBankOpen();
+    // Bag geometry (points in window pixels; origin in dp).
     float bagScale();
+    void bagWindowOrigin(float& ox, float& oy);
+    int bagCellAt(float x, float y);
+    bool isOverBagGrid(float x, float y);
+    int bagTabAt(float x, float y);
+    int bagPetSlotAt(float x, float y);
+    bool bagFlyTarget(float& px, float& py);
     void bagTapTest(int cell);
+    // Items of the inventory document (pointers valid until it is replaced).
     const json* findBagItem(std::int64_t instanceId);
+    const json* bagCellItem(int cell, int* slotId = nullptr);
+    int bagOpenSlotCount();
     void packageChoiceOpen(const json& package);
     void packageChoiceTestTick();
     void confirmPackageChoice();
@@ -358,6 +389,24 @@ public:
     void startFlyToBag();
     void syncFlyToBag();
     void scheduleInventoryReload(double seconds);
+    // bag group: what the bag calls in the auxiliary bag, pet tooltip,
+    // trade, hotbar and automatic-combat code (smallest forms until those land).
+    bool auxBagAction(const std::string& act, const std::string& id);
+    bool auxBagHover(float x, float y);
+    void syncAuxBag();
+    void tempBagRpcResult(const std::string& method, bool ok, const json& result);
+    void sendTempBagRpc(const std::string& method, json args);
+    void placeSupportBag(std::int64_t instanceId);
+    void syncPetTip();
+    bool tradeAddItem(std::int64_t instanceId);
+    bool tradeAddPet(int petPlace);
+    bool tradeOfferHasItem(std::int64_t instanceId);
+    bool tradeOfferHasPet(std::int64_t petId);
+    bool isOverTradeWindow(float x, float y);
+    void combatDrop(float x, float y, const json& entry, int slot);
+    bool combatWindowOpen();
+    int hotbarSlotAt(float x, float y);
+    void setHotbarSlot(int slot, const std::string& kind, std::int64_t id);
 
     // ---- character and the shared modal dialogs (character/) ----
     std::unique_ptr<CharacterState> characterState;

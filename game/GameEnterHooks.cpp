@@ -38,15 +38,17 @@ void Game::resetWindowStateOnEnter() {
     characterState->charScript.clear();
     characterState->starSel = 0;
     // Bag window.
-    inventoryState->bagSelected = 0;
+    inventoryState->bagTipItem = 0;
     inventoryState->bagMenuItem = 0;
-    inventoryState->bagMenuX = 0.0f;
-    inventoryState->bagMenuY = 0.0f;
-    inventoryState->bagPromptOpen = false;
-    inventoryState->bagPromptKind = 0;
-    inventoryState->bagPromptItem = 0;
-    inventoryState->bagPromptAmount = 0;
-    inventoryState->bagPromptMax = 0;
+    inventoryState->bagDialog = 0;
+    inventoryState->bagDialogItem = 0;
+    inventoryState->bagPressItem = 0;
+    inventoryState->bagTab = 0;
+    inventoryState->bagToolMode = 0;
+    inventoryState->dropStage = 0;
+    inventoryState->dropItemId = 0;
+    inventoryState->moneyUnlocked = false;
+    if (net) net->setRevision("");
     // A paid action's security password is asked again in each login.
     marketState->securityPasswordOk = false;
     // Market automation.
@@ -107,26 +109,23 @@ void Game::runEnterHooks() {
     if (const char* bag = testHooks().bagOpen.get()) {
         openBag();
         const std::int64_t item = decimal(bag);
-        inventoryState->bagSelected = item;
+        inventoryState->bagTipItem = item;
         if (const char* test = testHooks().bagTest.get()) {
             const std::string v = test;
-            inventoryState->bagSelected = 0;
+            inventoryState->bagTipItem = 0;
             if (v == "menu") {
                 inventoryState->bagMenuItem = item;
-                inventoryState->bagMenuX = 900.0f;
-                inventoryState->bagMenuY = 400.0f;
             } else {
-                inventoryState->bagPromptOpen = true;
                 if (v == "pass") {
-                    inventoryState->bagPromptKind = 3;
-                    inventoryState->bagPromptItem = item;
+                    inventoryState->bagDialog = kBagDialogDiscardPassword;
+                    inventoryState->bagDialogItem = item;
                 } else if (v == "petbuy") {
-                    inventoryState->bagPromptKind = 5;
+                    inventoryState->bagDialog = kBagDialogBuyPetPlace;
                 } else {
-                    inventoryState->bagPromptKind = 2;
-                    inventoryState->bagPromptItem = item;
-                    inventoryState->bagPromptAmount = 999;
-                    inventoryState->bagPromptMax = 1998;
+                    inventoryState->bagDialog = kBagDialogSplit;
+                    inventoryState->bagDialogItem = item;
+                    inventoryState->bagDialogQty = 999;
+                    inventoryState->bagDialogMax = 1998;
                 }
             }
         }

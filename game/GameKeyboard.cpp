@@ -113,7 +113,7 @@ void Game::onKeyDown(SDL_Keycode key) {
                 return;
             }
             const std::string& id = focused->GetId();
-            if (inventoryState->bagPromptOpen && bagPromptTakesEnter(inventoryState->bagPromptKind) && (id == "m-pass" || id == "m-qin")) {
+            if (bagPromptTakesEnter(inventoryState->bagDialog) && (id == "m-pass" || id == "m-qin")) {
                 focused->Blur();
                 bagItemAction("m-ok", "");
                 return;

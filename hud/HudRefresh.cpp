@@ -60,7 +60,7 @@ constexpr double kTestWorldDelay = 20.0;
 
 const std::array<HudFrameView, kHudFrameViewCount> kFrameViews = {{
     {"syncConfig", [](Game& g) { syncConfig(g); }},
-    {"syncBag", [](Game& g) { syncBag(g); }},
+    {"syncBag", [](Game& g) { g.syncBag(); }},
     {"syncFlyToBag", [](Game& g) { g.syncFlyToBag(); }},
     {"syncCharacter", [](Game& g) { g.syncCharacter(); }},
     {"syncBattle", [](Game& g) { syncBattle(g); }},

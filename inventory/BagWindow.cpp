@@ -1,37 +1,74 @@
-// The bag window in its smallest form: opening and preloading it, its scale,
-// the answers to its calls and its tap test hook.
+// The bag window: loading and opening its document, closing it, and where
+// the inventory's items stand in its tabs and cells.
 #include "game/Game.h"
 #include "inventory/InventoryState.h"
-#include "inventory/BagGrid.h"
-#include "rml/Rml.h"
+#include "inventory/BagGeometry.h"
 
-#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
 
-#include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
 #include "net/NetThread.h"
+#include "rml/Rml.h"
+#include "util/Json.h"
+#include "util/Numeric.h"
 
 namespace qz {
 
-void Game::preloadBag() {}
+namespace {
+
+constexpr int kPageTabs = 6;
+
+// Loads "bag.rml" when it is not loaded yet and gives its root the bag's
+// action handler and the "vert" class; true when the document exists.
+bool loadBagDocument(Game& game) {
+    BagState& bag = *game.inventoryState;
+    if (bag.bagDocument) return true;
+    if (!game.ui) return false;
+    bag.bagDocument = game.ui->loadDocument("bag.rml");
+    if (!bag.bagDocument) return false;
+    bindActions(bag.bagDocument, "", [&game](const std::string& act, const std::string& id) { game.bagItemAction(act, id); });
+    bag.bagDocument->SetClass("vert", true);
+    return true;
+}
+
+}  // namespace
+
+void Game::preloadBag() {
+    if (inventoryState->bagDocument) return;
+    if (loadBagDocument(*this) && ui) ui->hideDocument(inventoryState->bagDocument);
+}
 
 void Game::openBag() {
-    inventoryState->bagOpen = true;
-    inventoryState->bagDirty = true;
-    inventoryState->bagSelected = 0;
+    loadBagDocument(*this);
+    BagState& bag = *inventoryState;
+    bag.bagOpen = true;
+    bag.bagDirty = true;
+    bag.bagToolMode = kBagToolNone;
+    bag.bagDialog = kBagDialogNone;
+    bag.bagTipItem = 0;
+    bag.bagMenuItem = 0;
+    scheduleInventoryReload(0.0);
     if (net) net->rpc("initViewPetMngP", json::array({nullptr}));
+    syncBag();
 }
 
 void Game::bagClearSelection() {
-    InventoryState& bag = *inventoryState;
-    bag.bagSelected = 0;
-    bag.bagMenuItem = 0;
-    bag.bagToolMode = 0;
-    bag.bagPromptOpen = false;
-    bag.bagPromptKind = 0;
-    bag.bagPromptItem = 0;
+    BagState& bag = *inventoryState;
+    bag.auxOpen = false;
+    bag.auxTip = nullptr;
+    bag.auxHoverKey.clear();
+    bag.bagPressed = false;
+    bag.bagDragging = false;
     bag.bagOpen = false;
-    bag.bagDirty = true;
+    bag.bagHoverPet = -1;
+    bag.bagUseOnPet = false;
+    bag.bagUseMode = false;
+    bag.bagMenuItem = 0;
+    bag.bagTipItem = 0;
+    bag.bagDialog = kBagDialogNone;
 }
 
 void Game::requestTempBag() {
@@ -41,31 +78,32 @@ void Game::requestTempBag() {
     if (bag.tempBagView && net) net->rpc("getTBag", json::array({nullptr}));
 }
 
-// The bag window's scale (its documented rule).
-float Game::bagScale() {
-    if (mobile) return 1.0f;
-    const float r = std::max(ui ? ui->dpRatio() : 1.0f, 0.5f);
-    const float heightDp = (renderer ? static_cast<float>(renderer->pixelHeight()) : 0.0f) / r;
-    return std::clamp(heightDp * 0.8f / 752.0f, 0.6f, 1.0f);
+int Game::bagOpenSlotCount() {
+    const double open = jsonNumberOr(inventory, "openSlotCapacity", jsonNumberOr(inventory, "slotCapacity", 294.0));
+    return clampToInt<int>(std::trunc(open));
 }
 
-void Game::bagRpcResult(const std::string& method, bool ok, const json& result) {
-    (void)method, (void)ok, (void)result;
-}
-
-void Game::bagTapTest(int cell) { (void)cell; }
-
-}  // namespace qz
-
-namespace qz {
-
-bool isOverBagGrid(Game& game, float x, float y) {
-    const InventoryState& bag = *game.inventoryState;
-    if (!bag.bagOpen || !bag.bagDoc) return false;
-    Rml::Element* grid = bag.bagDoc->GetElementById("grid");
-    if (!grid || !grid->IsVisible(true)) return false;
-    const Rml::Vector2f at = grid->GetAbsoluteOffset();
-    return x >= at.x && y >= at.y && x < at.x + grid->GetOffsetWidth() && y < at.y + grid->GetOffsetHeight();
+const nlohmann::json* Game::bagCellItem(int cell, int* slotId) {
+    if (slotId) *slotId = 0;
+    if (cell < 0 || cell >= kBagCellsPerTab || !inventory.is_object()) return nullptr;
+    const int tab = inventoryState->bagTab;
+    if (tab >= kPageTabs) {
+        const json& list = jsonMember(inventory, tab == kPageTabs ? "questItems" : "petItems");
+        if (!list.is_array() || static_cast<std::size_t>(cell) >= list.size()) return nullptr;
+        const json& item = list[static_cast<std::size_t>(cell)];
+        if (slotId) *slotId = clampToInt<int>(std::trunc(jsonNumberOr(item, "slotId", 0.0)));
+        return &item;
+    }
+    const int index = kBagCellsPerTab * tab + cell;
+    const double capacity = jsonNumberOr(inventory, "slotCapacity", 270.0);
+    if (!(index < capacity) || index >= bagOpenSlotCount()) return nullptr;
+    const int slot = clampToInt<int>(jsonNumberOr(inventory, "firstSlotId", 2101.0)) + index;
+    if (slotId) *slotId = slot;
+    const json& items = jsonMember(inventory, "items");
+    if (!items.is_array()) return nullptr;
+    for (const json& item : items)
+        if (item.is_object() && std::trunc(jsonNumberOr(item, "slotId", 0.0)) == slot) return &item;
+    return nullptr;
 }
 
 }  // namespace qz

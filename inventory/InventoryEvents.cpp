@@ -102,9 +102,8 @@ void onInventory(Game& g, const json& data) {
                 if (g.net) g.net->rpc(command == "move" ? "moveItem" : "splitBagSlot", json::array({nullptr, a, b}));
                 g.scheduleInventoryReload(0.4);
             } else if (command == "drop") {
-                g.inventoryState->bagPromptOpen = true;
-                g.inventoryState->bagPromptKind = 1;
-                g.inventoryState->bagPromptItem = a;
+                g.inventoryState->bagDialog = kBagDialogDiscard;
+                g.inventoryState->bagDialogItem = a;
                 g.bagItemAction("m-ok", "");
             } else if (command == "sort") {
                 g.bagItemAction("sort", "");

@@ -10,36 +10,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "inventory/BagGrid.h"
+#include "inventory/BagState.h"
 #include "panels/FlyToBag.h"
 
 namespace Rml {
+class Element;
 class ElementDocument;
 }
 
 namespace qz {
 
-struct InventoryState {
+struct InventoryState : BagState {
     using json = nlohmann::json;
     using Point = std::pair<float, float>;
 
-    // Bag window.
-    bool bagOpen = false;
-    bool bagDirty = false;
-    int bagToolMode = 0;  // 3: fix mode, a tap fixes an item
+    // Bag window (the shared members are in BagState).
     bool tempBagView = false;  // the bag shows the temporary bag
-    bool bagDragging = false;       // an item is being dragged in the bag
     bool bagScriptDone = false;     // the scripted bag command ran
     bool marketBagRefresh = false;  // the market window re-reads the bag
-    std::int64_t bagSelected = 0;
-    std::int64_t bagMenuItem = 0;
-    float bagMenuX = 0.0f;
-    float bagMenuY = 0.0f;
-    bool bagPromptOpen = false;
-    int bagPromptKind = 0;
-    std::int64_t bagPromptItem = 0;
-    std::int64_t bagPromptAmount = 0;
-    std::int64_t bagPromptMax = 0;
-    Rml::ElementDocument* bagDoc = nullptr;  // owned by the interface context
+    // The grid element and the cells last written into it.
+    Rml::Element* gridElement = nullptr;
+    std::vector<BagCellRml> gridShown;
 
     // Package-choice window.
     Rml::ElementDocument* packageChoiceDoc = nullptr;
@@ -59,14 +51,14 @@ struct InventoryState {
     std::map<std::int64_t, int> flyCounts;
     bool flyCountsValid = false;
     double flyNotBefore = 0.0;
-    // Delayed inventory reload, fired by the fly-to-bag step.
-    bool inventoryReloadPending = false;
-    double inventoryReloadAt = 0.0;
 
     // Item tooltip: its document, loaded on first use, and the key of the
     // content shown (empty while hidden).
     Rml::ElementDocument* itemTipDoc = nullptr;
     std::string itemTipKey;
+
+    // bag group: kept by the auxiliary bag (its heart side is shown).
+    bool auxHeartSide = false;
 };
 
 }  // namespace qz

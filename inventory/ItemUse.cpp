@@ -1,15 +1,14 @@
 // Using an item of the bag.
 #include "game/Game.h"
 
-#include <SDL.h>
-
 namespace qz {
 
 void Game::bagUse(std::int64_t instanceId, bool flag) {
-    // The bag window's use command (item checks, messages, the use call)
-    // lives with the bag; until then the request is only logged.
-    (void)flag;
-    SDL_Log("Bolsa: usar item %lld", static_cast<long long>(instanceId));
+    // The smallest use until the item-use rules land: the use call itself,
+    // aimed at the pet when asked.
+    json extra = json::object();
+    if (flag) extra["recoverTarget"] = "pet";
+    useBagItem(instanceId, std::move(extra));
 }
 
 }  // namespace qz

@@ -245,8 +245,8 @@ void Game::syncNpcShop() {
         m.npcShopMode = false;
         // The bag goes back to its place, and closes when the shop opened it;
         // the trade window shares the bag, so it is left alone then.
-        if (s.npcShopPlacedBag && bag.bagOpen && bag.bagDoc && !trading)
-            applyDocOffsetIfPresent(bag.bagDoc, {0.0f, 0.0f});
+        if (s.npcShopPlacedBag && bag.bagOpen && bag.bagDocument && !trading)
+            applyDocOffsetIfPresent(bag.bagDocument, {0.0f, 0.0f});
         if (s.npcShopOpenedBag && bag.bagOpen && !trading) bagClearSelection();
         s.npcShopOpenedBag = false;
         s.npcShopPlacedBag = false;
@@ -259,12 +259,12 @@ void Game::syncNpcShop() {
     if (!bag.bagOpen) {
         s.npcShopOpenedBag = false;
         s.npcShopPlacedBag = false;
-    } else if (!mobile && !s.npcShopPlacedBag && bag.bagDoc) {
+    } else if (!mobile && !s.npcShopPlacedBag && bag.bagDocument) {
         // The bag moves to 8 dp from the left edge; the shop starts 10 dp
         // right of it, never past 6 dp from the right edge.
         const float b = bagScale();
         const float K = shopPanelScale(W, H) * kShopWidth;
-        applyDocOffsetIfPresent(bag.bagDoc, {8.0f - (W * 0.5f - b * 200.0f), 0.0f});
+        applyDocOffsetIfPresent(bag.bagDocument, {8.0f - (W * 0.5f - b * 200.0f), 0.0f});
         const float left = std::clamp(b * 400.0f + 8.0f + 10.0f, 6.0f, std::max(W - K - 6.0f, 6.0f));
         applyDocOffsetIfPresent(doc, {K * 0.5f + left - W * 0.5f, 0.0f});
         s.npcShopPlacedBag = true;

@@ -200,12 +200,9 @@ void Game::startFlyToBag() {
         return Point{p.x * s, p.y * s};
     };
 
-    if (inventoryState->bagOpen && inventoryState->bagDoc && ui->isDocumentVisible(inventoryState->bagDoc)) {
-        const float scale = bagScale();
-        const WindowOffset drag = windowDragOffset(inventoryState->bagDoc);
-        const float left = W / s * 0.5f - 200.0f * scale + drag.x;
-        const float top = H / s * 0.5f - 376.0f * scale + drag.y;
-        inventoryState->flyFrom = {(left + 200.0f * scale) * s, (top + 542.0f * scale) * s};
+    float bagX = 0.0f, bagY = 0.0f;
+    if (bagFlyTarget(bagX, bagY)) {
+        inventoryState->flyFrom = {bagX, bagY};
     } else if (hudPoints && !hudLayoutItem(*this, 1).hidden) {
         inventoryState->flyFrom = blockPoint(1, 51.5f, 66.5f);
     } else {

@@ -306,7 +306,7 @@ void runScriptedStep(Game& game, const std::string& step) {
     } else if (step == "tap:pet") {
         scriptedTap(game, game.petsState->petDoc);
     } else if (step == "tap:bag") {
-        scriptedTap(game, game.inventoryState->bagDoc);
+        scriptedTap(game, game.inventoryState->bagDocument);
     } else {
         game.openSysPanel(step);
     }

@@ -1,6 +1,7 @@
 #include "util/Format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "util/Numeric.h"
@@ -33,5 +34,15 @@ std::string groupedDigits(std::int64_t value) {
 }
 
 std::string groupedInt(double value) { return groupedDigits(std::max<std::int64_t>(clampToInt<std::int64_t>(value), 0)); }
+
+std::string numberText(double value) {
+    char text[352];
+    const double r = std::round(value);
+    if (std::isfinite(value) && std::fabs(value - r) <= 1e-6 && std::fabs(r) < 9.2e18)
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(r));
+    else
+        std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
 }  // namespace qz

@@ -20,4 +20,9 @@ std::string groupedDigits(std::int64_t value);
 // threes with ".": 1234567 gives "1.234.567", 999 gives "999".
 std::string groupedInt(double value);
 
+// A number as text: "%lld" of its nearest integer when it lies within 1e-6
+// of it, else "%g" ("7", "2.5"); a value out of the integer range or not
+// finite is written with "%g".
+std::string numberText(double value);
+
 }  // namespace qz

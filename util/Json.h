@@ -87,6 +87,12 @@ std::string jsonAsString(const nlohmann::json& value, const std::string& fallbac
 // `obj` is not an object).
 double jsonDouble(const nlohmann::json& obj, std::string_view key, double fallback = 0.0, JsonNumberRules rules = {});
 float jsonFloat(const nlohmann::json& obj, std::string_view key, float fallback = 0.0f, JsonNumberRules rules = {});
+// The member read leniently, as item and inventory keys are: numbers as
+// they are, booleans 0 or 1, a non-empty string's leading decimal number
+// (0 when it has none); anything else, or a missing key, the default.
+inline double jsonNumberOr(const nlohmann::json& obj, std::string_view key, double fallback) {
+    return jsonDouble(obj, key, fallback, kJsonLoose);
+}
 std::int64_t jsonInt64(const nlohmann::json& obj, std::string_view key, std::int64_t fallback = 0,
                        JsonNumberRules rules = {});
 std::int64_t jsonId(const nlohmann::json& obj, std::string_view key);

@@ -210,8 +210,8 @@ void Game::handleBackKey() {
         bag.bagDirty = true;
         return;
     }
-    if (bag.bagOpen && bag.bagSelected != 0) {
-        bag.bagSelected = 0;
+    if (bag.bagOpen && bag.bagTipItem != 0) {
+        bag.bagTipItem = 0;
         bag.bagDirty = true;
         return;
     }

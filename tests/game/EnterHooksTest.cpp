@@ -141,37 +141,32 @@ const HookCase kHookCases[] = {
     {"BagOpenSelectsTheItem", {{"QZ_BAG_OPEN", "55"}},
      [](const Game& g) {
          EXPECT_TRUE(g.inventoryState->bagOpen);
-         EXPECT_EQ(g.inventoryState->bagSelected, 55);
-         EXPECT_FALSE(g.inventoryState->bagPromptOpen);
+         EXPECT_EQ(g.inventoryState->bagTipItem, 55);
+         EXPECT_EQ(g.inventoryState->bagDialog, 0);
          EXPECT_EQ(g.inventoryState->bagMenuItem, 0);
      }},
     {"BagMenu", {{"QZ_BAG_OPEN", "55"}, {"QZ_BAG_TEST", "menu"}},
      [](const Game& g) {
-         EXPECT_EQ(g.inventoryState->bagSelected, 0);
+         EXPECT_EQ(g.inventoryState->bagTipItem, 0);
          EXPECT_EQ(g.inventoryState->bagMenuItem, 55);
-         EXPECT_FLOAT_EQ(g.inventoryState->bagMenuX, 900.0f);
-         EXPECT_FLOAT_EQ(g.inventoryState->bagMenuY, 400.0f);
-         EXPECT_FALSE(g.inventoryState->bagPromptOpen);
+         EXPECT_EQ(g.inventoryState->bagDialog, 0);
      }},
     {"BagPassPrompt", {{"QZ_BAG_OPEN", "55"}, {"QZ_BAG_TEST", "pass"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.inventoryState->bagPromptOpen);
-         EXPECT_EQ(g.inventoryState->bagPromptKind, 3);
-         EXPECT_EQ(g.inventoryState->bagPromptItem, 55);
+         EXPECT_EQ(g.inventoryState->bagDialog, 3);
+         EXPECT_EQ(g.inventoryState->bagDialogItem, 55);
      }},
     {"BagPetBuyPrompt", {{"QZ_BAG_OPEN", "55"}, {"QZ_BAG_TEST", "petbuy"}},
      [](const Game& g) {
-         EXPECT_TRUE(g.inventoryState->bagPromptOpen);
-         EXPECT_EQ(g.inventoryState->bagPromptKind, 5);
+         EXPECT_EQ(g.inventoryState->bagDialog, 5);
      }},
     {"BagAmountPrompt", {{"QZ_BAG_OPEN", "55"}, {"QZ_BAG_TEST", "split"}},
      [](const Game& g) {
-         EXPECT_EQ(g.inventoryState->bagSelected, 0);
-         EXPECT_TRUE(g.inventoryState->bagPromptOpen);
-         EXPECT_EQ(g.inventoryState->bagPromptKind, 2);
-         EXPECT_EQ(g.inventoryState->bagPromptItem, 55);
-         EXPECT_EQ(g.inventoryState->bagPromptAmount, 999);
-         EXPECT_EQ(g.inventoryState->bagPromptMax, 1998);
+         EXPECT_EQ(g.inventoryState->bagTipItem, 0);
+         EXPECT_EQ(g.inventoryState->bagDialog, 2);
+         EXPECT_EQ(g.inventoryState->bagDialogItem, 55);
+         EXPECT_EQ(g.inventoryState->bagDialogQty, 999);
+         EXPECT_EQ(g.inventoryState->bagDialogMax, 1998);
      }},
     {"BagTestNeedsTheBagHook", {{"QZ_BAG_TEST", "menu"}},
      [](const Game& g) {
@@ -320,14 +315,16 @@ TEST_F(EnterHooksTest, NothingOfThePreviousCharactersWindowsSurvivesEntering) {
     game->characterState->charTab = 4;
     game->characterState->charScript = "act:x";
     game->characterState->starSel = 7;
-    game->inventoryState->bagSelected = 5;
+    game->inventoryState->bagTipItem = 5;
     game->inventoryState->bagMenuItem = 5;
-    game->inventoryState->bagMenuX = 10.0f;
-    game->inventoryState->bagPromptOpen = true;
-    game->inventoryState->bagPromptKind = 2;
-    game->inventoryState->bagPromptItem = 5;
-    game->inventoryState->bagPromptAmount = 3;
-    game->inventoryState->bagPromptMax = 6;
+    game->inventoryState->bagDialog = 2;
+    game->inventoryState->bagDialogItem = 5;
+    game->inventoryState->bagPressItem = 5;
+    game->inventoryState->bagTab = 3;
+    game->inventoryState->bagToolMode = 2;
+    game->inventoryState->dropStage = 1;
+    game->inventoryState->dropItemId = 5;
+    game->inventoryState->moneyUnlocked = true;
     game->marketState->marketScript = "buy:1";
     game->marketState->marketScriptAt = game->gameTime + 100.0;
 
@@ -337,14 +334,16 @@ TEST_F(EnterHooksTest, NothingOfThePreviousCharactersWindowsSurvivesEntering) {
     EXPECT_EQ(game->characterState->charTab, 0);
     EXPECT_EQ(game->characterState->charScript, "");
     EXPECT_EQ(game->characterState->starSel, 0);
-    EXPECT_EQ(game->inventoryState->bagSelected, 0);
+    EXPECT_EQ(game->inventoryState->bagTipItem, 0);
     EXPECT_EQ(game->inventoryState->bagMenuItem, 0);
-    EXPECT_FLOAT_EQ(game->inventoryState->bagMenuX, 0.0f);
-    EXPECT_FALSE(game->inventoryState->bagPromptOpen);
-    EXPECT_EQ(game->inventoryState->bagPromptKind, 0);
-    EXPECT_EQ(game->inventoryState->bagPromptItem, 0);
-    EXPECT_EQ(game->inventoryState->bagPromptAmount, 0);
-    EXPECT_EQ(game->inventoryState->bagPromptMax, 0);
+    EXPECT_EQ(game->inventoryState->bagDialog, 0);
+    EXPECT_EQ(game->inventoryState->bagDialogItem, 0);
+    EXPECT_EQ(game->inventoryState->bagPressItem, 0);
+    EXPECT_EQ(game->inventoryState->bagTab, 0);
+    EXPECT_EQ(game->inventoryState->bagToolMode, 0);
+    EXPECT_EQ(game->inventoryState->dropStage, 0);
+    EXPECT_EQ(game->inventoryState->dropItemId, 0);
+    EXPECT_FALSE(game->inventoryState->moneyUnlocked);
     EXPECT_EQ(game->marketState->marketScript, "");
     EXPECT_LT(game->marketState->marketScriptAt, 0.0);
 }

@@ -219,12 +219,11 @@ TEST_F(KeyboardTest, EnterInTheBagPromptFieldConfirmsIt) {
         int kind;
         bool confirms;
     };
-    for (const Case& c : {Case{2, true}, Case{9, true}, Case{5, false}, Case{13, false}}) {
-        game->inventoryState->bagPromptOpen = true;
-        game->inventoryState->bagPromptKind = c.kind;
+    for (const Case& c : {Case{2, true}, Case{7, true}, Case{5, false}, Case{13, false}}) {
+        game->inventoryState->bagDialog = c.kind;
         game->hudDoc->GetElementById("m-qin")->Focus();
         press(SDLK_RETURN);
-        EXPECT_EQ(!game->inventoryState->bagPromptOpen, c.confirms) << c.kind;
+        EXPECT_EQ(game->inventoryState->bagDialog == 0, c.confirms) << c.kind;
         if (c.confirms) {
             EXPECT_NE(ui.focusElement(), game->hudDoc->GetElementById("m-qin")) << c.kind;
         }

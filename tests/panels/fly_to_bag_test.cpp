@@ -168,9 +168,9 @@ TEST_F(FlyToBagTest, StartPointIsTheOpenBagOrTheScreenFallback) {
     EXPECT_FLOAT_EQ(game_->inventoryState->flyTo.second, H - s * 30.0f);
 
     write("bagwin.rml", qz::test::kPanelDocument);
-    game_->inventoryState->bagDoc = ui_->loadDocument("bagwin.rml");
-    ASSERT_NE(game_->inventoryState->bagDoc, nullptr);
-    ui_->showDocument(game_->inventoryState->bagDoc);
+    game_->inventoryState->bagDocument = ui_->loadDocument("bagwin.rml");
+    ASSERT_NE(game_->inventoryState->bagDocument, nullptr);
+    ui_->showDocument(game_->inventoryState->bagDocument);
     game_->inventoryState->bagOpen = true;
     game_->inventoryState->flyActive.clear();
     game_->flyInventoryGains(inventoryOf(json::array({item(5, 2)})));

@@ -286,6 +286,10 @@ def register(router, state):
 
     def inventory(req, body, sess):
         extra = state.stars_items() if hasattr(state, "stars_items") else []
+        if hasattr(state, "bag_inventory"):  # the bag routes keep each character's bag
+            doc = state.bag_inventory(sess)
+            doc["items"] = doc.get("items", []) + extra
+            return {"ok": True, "rev": "r7", "inventory": doc}
         return {"ok": True, "rev": "r7", "inventory": {"items": [{"id": 1, "itemId": 20001, "count": 3}] + extra,
                                                         "questItems": [], "petItems": [],
                                                         "slotCapacity": 60, "openSlotCapacity": 40,

@@ -16,7 +16,6 @@
 #include "app/ui/Ui.h"
 #include "assets/ImageDecode.h"
 #include "game/Game.h"
-#include "inventory/BagGrid.h"
 #include "inventory/InventoryState.h"
 #include "rml/Rml.h"
 #include "util/Files.h"
@@ -32,7 +31,7 @@ constexpr int kCursorFrames = 8;
 constexpr int kCursorSlots = 2 * kCursorFrames;  // wand 0..7, sword 8..15
 // Cursor pictures are tiny; anything past this is not one.
 constexpr std::size_t kMaxCursorFileBytes = 256 * 1024;
-constexpr int kBagFixMode = 3;
+constexpr int kBagFixMode = kBagToolBind;
 // The chat fades after this long without the pointer or the focus in it.
 constexpr double kChatFadeSeconds = 1.0;
 
@@ -161,7 +160,7 @@ void updateCustomCursor(Game& game) {
         }
         float x = 0.0f, y = 0.0f;
         pointerPixels(x, y);
-        if (set.fix && isOverBagGrid(game, x, y)) {
+        if (set.fix && game.isOverBagGrid(x, y)) {
             set.restored = false;
             makeCurrent(set, set.fix);
             pinned = true;

@@ -47,7 +47,7 @@ bool Game::pressDefaultButton() {
         }
         return true;
     }
-    const int popup = inventoryState->bagPromptOpen ? inventoryState->bagPromptKind : 0;
+    const int popup = inventoryState->bagDialog;
     if (!inventoryState->bagOpen || popup == 0) return false;
     if (!start->keyRepeat && popup != kBagPopupWithoutDefault) {
         bagItemAction("m-ok", "");

@@ -21,6 +21,7 @@
 #include "rml/Rml.h"
 #include "battle/BattleState.h"
 #include "world/World.h"
+#include "util/Format.h"
 #include "util/Json.h"
 
 namespace qz {
@@ -125,16 +126,6 @@ double jsonNumberValue(const nlohmann::json& value, double fallback) {
     const double v = std::strtod(s.c_str(), &end);
     if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return fallback;
     return v;
-}
-
-std::string numberText(double value) {
-    char text[64];
-    const double r = std::round(value);
-    if (std::isfinite(value) && std::fabs(value - r) <= 1e-6 && std::fabs(r) < 9.2e18)
-        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(r));
-    else
-        std::snprintf(text, sizeof text, "%g", value);
-    return text;
 }
 
 std::vector<StatLine>::iterator keepMonsterCardStats(std::vector<StatLine>::iterator first,

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "util/Format.h"
+
 namespace Rml {
 class ElementDocument;
 }
@@ -40,7 +42,5 @@ bool insideCentredWindow(float x, float y, float w, float h, float windowWidth, 
 
 // A number directly, a string parsed as a whole finite number, else `fallback`.
 double jsonNumberValue(const nlohmann::json& value, double fallback);
-// "%lld" text when whole within 1e-6, else "%g" text.
-std::string numberText(double value);
 
 }  // namespace qz

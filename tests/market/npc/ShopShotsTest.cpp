@@ -116,7 +116,7 @@ TEST_P(ShopShotsTest, NpcShopWindow) {
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetElementById("title")->GetInnerRML(), "Ferreiro Bruno");
     EXPECT_TRUE(game->inventoryState->bagOpen);
-    if (game->inventoryState->bagDoc) {
+    if (game->inventoryState->bagDocument) {
         // The bag opened beside the shop: the shop moved right of the centre.
         Rml::Element* win = doc->GetElementById("win");
         EXPECT_GT(win->GetAbsoluteLeft() + win->GetOffsetWidth() / 2.0f, GetParam().width / 2.0f);

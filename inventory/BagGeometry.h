@@ -1,0 +1,38 @@
+#pragma once
+// The bag window's layout in its own unscaled dp, (0, 0) at its top-left
+// corner, and the hit tests on it that need no game state.
+namespace qz {
+
+inline constexpr float kBagWindowWidth = 400.0f;
+inline constexpr float kBagWindowHeight = 752.0f;
+inline constexpr int kBagColumns = 7;           // 7 by 7 cells a tab
+inline constexpr int kBagTabs = 8;
+inline constexpr int kBagCellsPerTab = 49;
+inline constexpr float kBagGridLeft = 19.0f;
+inline constexpr float kBagGridTop = 62.0f;
+inline constexpr float kBagCellSize = 50.0f;
+inline constexpr float kBagCellPitch = 52.0f;
+inline constexpr float kBagGridSize = 362.0f;
+inline constexpr float kBagTabLeft = 12.0f;
+inline constexpr float kBagTabPitch = 47.375f;
+inline constexpr float kBagTabWidth = 44.375f;
+inline constexpr float kBagPetLeft = 20.0f;
+inline constexpr float kBagPetTop = 466.0f;
+inline constexpr int kBagPetRows = 3;
+inline constexpr int kBagPetsPerPage = 21;
+inline constexpr int kBagPetPages = 6;
+
+class Game;
+
+// The interface dp ratio as the bag uses it: never below 0.5.
+float bagDpRatio(const Game& game);
+
+// The cell 0..48 at a window point; -1 above or left of the grid, in a gap
+// between cells or past the seventh column or row.
+int bagGridCellAt(float wx, float wy);
+// The tab 0..7 at a window point, -1 when none.
+int bagTabIndexAt(float wx, float wy);
+// The pet place 0..20 of the page at a window point, -1 when none.
+int bagPetPlaceAt(float wx, float wy);
+
+}  // namespace qz

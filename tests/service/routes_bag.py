@@ -1,0 +1,299 @@
+"""Bag routes of the fake service: each character's inventory document and
+the bag's remote calls, recorded and answered, the inventory changed after
+each as the game service would.
+
+The inventory (served through the game routes' "/api/bootstrap/inventory",
+which asks `state.bag_inventory(sess)` for it) holds, in "items", a stack of
+12 healing potions (instance 5001, slot 2101), an equippable sword (5002,
+slot 2102), a bound stack of 3 gems (5003, slot 2104), a package (5004,
+slot 2105) and a usable pet egg (5005, slot 2110); a quest item and a pet
+item in "questItems" and "petItems"; "slotCapacity" 294 and
+"openSlotCapacity" 120 (tabs 3 to 5 locked); "currencies". Every item has
+an "iconPath" under "/img/bag-icons/", generated PNGs of one colour each.
+
+Calls answered (the first argument is null, as the client sends them):
+    useItem [null, {"instanceId", "useCount"?, ...}]   one use (or useCount) leaves the stack;
+                                                        a call with "msg" goes to the chat routes
+    useMultiItem [null, {"instanceId", "useCount"}]    the same
+    moveItem [null, from slot, to slot]                 swaps the two slots
+    moveItemNum [null, from slot, to slot, n]           splits n off onto an empty slot
+    arrangeBag [null]                                   items sorted by template, slots renumbered
+    dropItem [null, id (, password)]                    the item leaves; with a password set and
+                                                        none given: {"needSecurityPassword": true}
+    sellItem [null, id (, password)]                    the same, 10 silver a unit
+    bindBagSlot [null, id]                              "binded" 1
+    unlockMoney [null, password]                        {"ok": true/false}
+    lockMoney, repair, repairAll, equResolve, petOpenSlot: recorded, {"ok": true}
+
+Control ops (POST /__control):
+    {"op": "bag-log"}                  {"calls": [{"cid", "method", "args"}, ...],
+                                        "inventories": {cid: inventory}}
+    {"op": "bag-set", "cid"?: 101, "inventory"?: {...}, "password"?: text or null}
+                                       replaces a character's inventory / sets the
+                                       security password the calls ask for
+    {"op": "bag-reset"}                fresh inventories, no password, empty log
+"""
+
+import copy
+import sys
+
+_ICON_COLOURS = {
+    21001: (220, 40, 40, 255),
+    21002: (200, 200, 210, 255),
+    21003: (60, 200, 255, 255),
+    21004: (230, 170, 40, 255),
+    21005: (250, 240, 200, 255),
+    21006: (120, 220, 90, 255),
+    21007: (200, 90, 220, 255),
+}
+
+
+def _icon(tid):
+    return "/img/bag-icons/%d.png" % tid
+
+
+def _fresh_inventory():
+    items = [
+        {"instanceId": 5001, "templateId": 21001, "slotId": 2101, "name": "Poção de Vida", "itemType": 501,
+         "useType": "1", "stackNum": 12, "color": 1, "iconPath": _icon(21001)},
+        {"instanceId": 5002, "templateId": 21002, "slotId": 2102, "name": "Espada Curta", "templateType": "18",
+         "position": 1, "stackNum": 1, "color": 3, "upgradeNum": 2, "auraGrade": 3, "iconPath": _icon(21002)},
+        {"instanceId": 5003, "templateId": 21003, "slotId": 2104, "name": "Gema Azul", "stackNum": 3,
+         "binded": 1, "color": 2, "iconPath": _icon(21003)},
+        {"instanceId": 5004, "templateId": 21004, "slotId": 2105, "name": "Pacote de Ouro", "itemType": 550,
+         "useType": "1", "stackNum": 2, "color": 4, "iconPath": _icon(21004)},
+        {"instanceId": 5005, "templateId": 21005, "slotId": 2110, "name": "Ovo de Mascote", "useType": "1",
+         "stackNum": 1, "color": 5, "iconPath": _icon(21005)},
+        # The game routes' original entry (a quest counts it); no slot, so not shown.
+        {"id": 1, "itemId": 20001, "count": 3},
+    ]
+    return {
+        "items": items,
+        "questItems": [{"instanceId": 5101, "templateId": 21006, "slotId": 0, "name": "Carta Selada",
+                        "stackNum": 1, "iconPath": _icon(21006)}],
+        "petItems": [{"instanceId": 5201, "templateId": 21007, "slotId": 0, "name": "Ração de Mascote",
+                      "stackNum": 7, "iconPath": _icon(21007)}],
+        "firstSlotId": 2101,
+        "slotCapacity": 294,
+        "openSlotCapacity": 120,
+        "tempBag": [],
+        "currencies": {"money": 1500, "moneyBind": 320, "gold": 40, "goldBind": 12, "bonus": 5},
+    }
+
+
+def _fresh():
+    return {"inventories": {}, "calls": [], "password": None}
+
+
+def _stack(item):
+    for key in ("stackNum", "count", "num"):
+        v = item.get(key)
+        if isinstance(v, (int, float)) and not isinstance(v, bool) and v > 0:
+            return int(v)
+    return 1
+
+
+def _set_stack(item, n):
+    item["stackNum"] = n
+    item.pop("count", None)
+    item.pop("num", None)
+
+
+def register(router, state):
+    with state.lock:
+        state.bag = _fresh()
+        if not hasattr(state, "rpc_methods"):
+            state.rpc_methods = {}
+
+    def inventory_of(cid):
+        invs = state.bag["inventories"]
+        if cid not in invs:
+            invs[cid] = _fresh_inventory()
+        return invs[cid]
+
+    def bag_inventory(sess):
+        with state.lock:
+            return copy.deepcopy(inventory_of(sess.get("char")))
+
+    state.bag_inventory = bag_inventory
+
+    def find(inv, instance_id):
+        for name in ("items", "questItems", "petItems"):
+            for item in inv.get(name, []):
+                if isinstance(item, dict) and item.get("instanceId") == instance_id:
+                    return name, item
+        return None, None
+
+    def at_slot(inv, slot):
+        for item in inv.get("items", []):
+            if isinstance(item, dict) and item.get("slotId") == slot:
+                return item
+        return None
+
+    def record(sess, method, args):
+        state.bag["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+
+    def ok(result=None):
+        return {"ok": True, "result": {"ok": True} if result is None else result}
+
+    def say(result, text):
+        return {"ok": True, "result": result, "envelope": {"events": [{"name": "onSystemSay", "args": [text]}]}}
+
+    def arg(args, i):
+        return args[i] if isinstance(args, list) and len(args) > i else None
+
+    def use(method, previous):
+        def answer(sess, args):
+            opts = arg(args, 1)
+            if isinstance(opts, dict) and "msg" in opts and previous is not None:
+                return previous(sess, args)
+            with state.lock:
+                record(sess, method, args)
+                inv = inventory_of(sess.get("char"))
+                iid = opts.get("instanceId") if isinstance(opts, dict) else None
+                name, item = find(inv, iid)
+                if item is None:
+                    return say(False, "Item não encontrado.")
+                count = opts.get("useCount", 1) if isinstance(opts.get("useCount", 1), int) else 1
+                left = _stack(item) - max(count, 1)
+                if left > 0:
+                    _set_stack(item, left)
+                else:
+                    inv[name].remove(item)
+            return ok()
+        return answer
+
+    def move_item(sess, args):
+        with state.lock:
+            record(sess, "moveItem", args)
+            src, dst = arg(args, 1), arg(args, 2)
+            inv = inventory_of(sess.get("char"))
+            a, b = at_slot(inv, src), at_slot(inv, dst)
+            if a is None or not isinstance(dst, int):
+                return ok(False)
+            a["slotId"] = dst
+            if b is not None:
+                b["slotId"] = src
+        return ok()
+
+    def move_item_num(sess, args):
+        with state.lock:
+            record(sess, "moveItemNum", args)
+            src, dst, n = arg(args, 1), arg(args, 2), arg(args, 3)
+            inv = inventory_of(sess.get("char"))
+            a = at_slot(inv, src)
+            if a is None or not isinstance(n, int) or n < 1 or n >= _stack(a) or at_slot(inv, dst) is not None:
+                return ok(False)
+            _set_stack(a, _stack(a) - n)
+            part = copy.deepcopy(a)
+            _set_stack(part, n)
+            part["slotId"] = dst
+            part["instanceId"] = max(i.get("instanceId", 0) for i in inv["items"] if isinstance(i, dict)) + 1
+            inv["items"].append(part)
+        return ok()
+
+    def arrange(sess, args):
+        with state.lock:
+            record(sess, "arrangeBag", args)
+            inv = inventory_of(sess.get("char"))
+            placed = sorted((i for i in inv["items"] if isinstance(i, dict) and "slotId" in i),
+                            key=lambda i: (i.get("templateId", 0), i.get("instanceId", 0)))
+            for n, item in enumerate(placed):
+                item["slotId"] = inv.get("firstSlotId", 2101) + n
+        return ok()
+
+    def guarded(method, gone_text):
+        def answer(sess, args):
+            with state.lock:
+                record(sess, method, args)
+                password = state.bag["password"]
+                given = arg(args, 2)
+                if password is not None and given is None:
+                    return ok({"needSecurityPassword": True})
+                if password is not None and given != password:
+                    return ok({"securityPasswordWrong": True})
+                inv = inventory_of(sess.get("char"))
+                name, item = find(inv, arg(args, 1))
+                if item is None:
+                    return ok(False)
+                inv[name].remove(item)
+                if method == "sellItem":
+                    inv["currencies"]["money"] = inv["currencies"].get("money", 0) + 10 * _stack(item)
+            return say({"ok": True}, gone_text)
+        return answer
+
+    def bind(sess, args):
+        with state.lock:
+            record(sess, "bindBagSlot", args)
+            _, item = find(inventory_of(sess.get("char")), arg(args, 1))
+            if item is None:
+                return ok(False)
+            item["binded"] = 1
+        return ok()
+
+    def unlock(sess, args):
+        with state.lock:
+            record(sess, "unlockMoney", args)
+            good = state.bag["password"] is None or arg(args, 1) == state.bag["password"]
+        return ok({"ok": good, "success": good})
+
+    def recorded(method):
+        def answer(sess, args):
+            with state.lock:
+                record(sess, method, args)
+            return ok()
+        return answer
+
+    installed = []
+
+    def install(req):
+        # Run once, on the first request, when every route module has
+        # registered: the chat routes' "useItem" (its "msg" form) stays
+        # reachable behind the bag's, and the icons join the content files.
+        if installed:
+            return None
+        installed.append(True)
+        methods = state.rpc_methods
+        methods.update({
+            "useItem": use("useItem", methods.get("useItem")),
+            "useMultiItem": use("useMultiItem", methods.get("useMultiItem")),
+            "moveItem": move_item, "moveItemNum": move_item_num, "arrangeBag": arrange,
+            "dropItem": guarded("dropItem", "Item descartado."), "sellItem": guarded("sellItem", "Item vendido."),
+            "bindBagSlot": bind, "unlockMoney": unlock,
+        })
+        for name in ("lockMoney", "repair", "repairAll", "equResolve", "petOpenSlot"):
+            methods[name] = recorded(name)
+        png = router.controls.get("content-png")
+        if png is not None:
+            for tid, rgba in _ICON_COLOURS.items():
+                png(state, {"path": _icon(tid), "width": 8, "height": 8, "rgba": list(rgba)})
+        return None
+
+    router.add_filter(install)
+
+    def c_log(st, cmd):
+        with st.lock:
+            return {"calls": copy.deepcopy(st.bag["calls"]),
+                    "inventories": {str(k): copy.deepcopy(v) for k, v in st.bag["inventories"].items()}}
+
+    def c_set(st, cmd):
+        cid = cmd.get("cid", 101)
+        with st.lock:
+            if isinstance(cmd.get("inventory"), dict):
+                st.bag["inventories"][cid] = copy.deepcopy(cmd["inventory"])
+            if "password" in cmd:
+                st.bag["password"] = cmd["password"]
+        return {"ok": True}
+
+    def c_reset(st, cmd):
+        with st.lock:
+            st.bag = _fresh()
+        return {"ok": True}
+
+    router.add_control("bag-log", c_log)
+    router.add_control("bag-set", c_set)
+    router.add_control("bag-reset", c_reset)
+
+
+if __name__ == "__main__":
+    sys.exit("route module of fake_service.py")
