@@ -34,4 +34,10 @@ std::string groupedDigits(std::int64_t value) {
 
 std::string groupedInt(double value) { return groupedDigits(std::max<std::int64_t>(clampToInt<std::int64_t>(value), 0)); }
 
+std::string hexColor(std::uint32_t colour) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%06lx", static_cast<unsigned long>(colour & 0xFFFFFFu));
+    return buf;
+}
+
 }  // namespace qz
