@@ -432,13 +432,19 @@ public:
     const json* findBagItem(std::int64_t instanceId);
     const json* bagCellItem(int cell, int* slotId = nullptr);
     int bagOpenSlotCount();
-    void packageChoiceOpen(const json& package);
-    void packageChoiceTestTick();
+    // Package choice window (inventory/PackageChoice.cpp).
+    void packageChoiceOpen(const json& payload);
+    void packageChoiceAction(const std::string& action, const std::string& id);
     void confirmPackageChoice();
-    void packageChoicePicked(std::int64_t itemId, const std::vector<int>& choiceIndexes, int row);
-    // Minimal body of the bag's item use.
+    void renderPackageChoice(bool intro);
+    void updatePackagePreview();
+    // Per-frame step: the test hook and the preview's automatic turning.
+    void packageChoiceTick();
+    // Item use (inventory/ItemUse.cpp): the decision for every way an item is
+    // used, and the use call with the recover target and quantity.
     void useBagItem(std::int64_t instanceId, json extra);
-    // Item tooltip (panels/ItemTip.cpp) and the fly-to-bag effect (panels/FlyToBag.cpp).
+    // The item tooltip's markup (inventory/ItemTooltip.cpp); the floating
+    // tooltip (panels/ItemTip.cpp) and the fly-to-bag effect (panels/FlyToBag.cpp).
     std::string itemTooltipRml(const json& item);
     void syncItemTip();
     void hideItemTip();
@@ -446,6 +452,10 @@ public:
     void startFlyToBag();
     void syncFlyToBag();
     void scheduleInventoryReload(double seconds);
+    // ---- items: pending (calls into work not here yet; bodies in inventory/pending/ItemsPending.cpp) ----
+    void useExpansionBag(std::int64_t instanceId);
+    std::string supportBagName();
+    bool tradeOfferHasPet(std::int64_t petId);
 
     // ---- character and the shared modal dialogs (character/) ----
     std::unique_ptr<CharacterState> characterState;
