@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "inventory/BagState.h"
+#include "inventory/PackageChoiceState.h"
 #include "panels/FlyToBag.h"
 
 namespace Rml {
@@ -29,11 +30,7 @@ struct InventoryState : BagState {
     bool marketBagRefresh = false;  // the market window re-reads the bag
 
     // Package-choice window.
-    Rml::ElementDocument* packageChoiceDoc = nullptr;
-    json packageChoices = json::array();  // listed contents, each with "choiceIndex"
-    int packageChoiceSelected = -1;
-    std::int64_t packageChoiceItemId = 0;
-    std::map<std::string, json> packChoiceTips;  // data-tip key -> item, of packageChoiceDoc
+    PackageChoiceState packageChoice;
 
     // Fly-to-bag effect.
     std::vector<FlyItem> flyActive;
