@@ -63,8 +63,10 @@ TEST_P(PackChoiceShotsTest, WindowWithASelectedCard) {
     ASSERT_NE(doc, nullptr);
     Rml::Element* card = doc->QuerySelector("[data-act=\"opt\"][data-id=\"4\"]");
     ASSERT_NE(card, nullptr);
-    card->DispatchEvent("click", {});
+    card->DispatchEvent("click", {});  // the grid is written again: the cards are new elements
     for (int i = 0; i < 3; ++i) frame();
+    card = doc->QuerySelector("[data-act=\"opt\"][data-id=\"4\"]");
+    ASSERT_NE(card, nullptr);
     if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir)
         renderer.requestScreenshot(std::string(dir) + "/pack_choice-" + std::to_string(s.width) + "x" +
                                    std::to_string(s.height) + ".png");
