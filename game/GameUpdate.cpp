@@ -122,7 +122,7 @@ void Game::update(double dt) {
     // 9. Per-frame views.
     updateCustomCursor(*this);
     syncSkillTip(*this);
-    packageChoiceTestTick();
+    packageChoiceTick();
 
     // 10. Zoom easing.
     if (world->zoom != world->zoomTarget) {

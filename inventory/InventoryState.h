@@ -12,6 +12,7 @@
 
 #include "inventory/BagGrid.h"
 #include "inventory/BagState.h"
+#include "inventory/PackageChoiceState.h"
 #include "panels/FlyToBag.h"
 
 namespace Rml {
@@ -34,11 +35,7 @@ struct InventoryState : BagState {
     std::vector<BagCellRml> gridShown;
 
     // Package-choice window.
-    Rml::ElementDocument* packageChoiceDoc = nullptr;
-    json packageChoices = json::array();  // listed contents, each with "choiceIndex"
-    int packageChoiceSelected = -1;
-    std::int64_t packageChoiceItemId = 0;
-    std::map<std::string, json> packChoiceTips;  // data-tip key -> item, of packageChoiceDoc
+    PackageChoiceState packageChoice;
 
     // Fly-to-bag effect.
     std::vector<FlyItem> flyActive;

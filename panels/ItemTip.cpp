@@ -66,7 +66,8 @@ const std::map<std::string, nlohmann::json>* tableFor(Game& game, Rml::ElementDo
     }
     auto visibleIs = [&](Rml::ElementDocument* doc) { return doc && doc == hovered && game.ui->isDocumentVisible(doc); };
     if (game.petsState->petShown && visibleIs(game.petsState->petDoc)) return &game.petsState->petTips;
-    if (visibleIs(game.inventoryState->packageChoiceDoc)) return &game.inventoryState->packChoiceTips;
+    if (visibleIs(game.inventoryState->packageChoice.packageChoiceDocument))
+        return &game.inventoryState->packageChoice.packageTips;
     if (visibleIs(game.questsState->npcDoc)) return &game.questsState->npcTips;
     if (visibleIs(game.questsState->questTipDoc)) return &game.questsState->questTipTips;
     return nullptr;
@@ -303,7 +304,7 @@ void Game::syncItemTip() {
     itemTipStep(*this, px, py, leftHeld, testAt != nullptr, testAt != nullptr && offlinePanels);
 }
 
-// ---- bag lookups and the tooltip body of the bag window (smallest bodies) ----
+// ---- bag lookups (smallest bodies) ----
 
 const nlohmann::json* Game::findBagItem(std::int64_t instanceId) {
     if (instanceId <= 0 || !inventory.is_object()) return nullptr;
@@ -314,10 +315,6 @@ const nlohmann::json* Game::findBagItem(std::int64_t instanceId) {
             if (item.is_object() && itemInstanceId(item) == instanceId) return &item;
     }
     return nullptr;
-}
-
-std::string Game::itemTooltipRml(const nlohmann::json& item) {
-    return "<div class=\"name\">" + escapeRml(jsonStr(item, "name")) + "</div>";
 }
 
 }  // namespace qz

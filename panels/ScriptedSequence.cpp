@@ -3,7 +3,7 @@
 // ("press:KEY" and "type:TEXT" go through the event queue like a keyboard,
 // "%XX" in TEXT standing for that byte; "press:npcshop:ACT[:ID]" and
 // "press:buy:ACT[:ID]" click that button of the NPC shop or of the buy
-// dialog like a mouse);
+// dialog like a mouse, "press:pack:ACT[:ID]" that of the package choice);
 // QZ_SYS_OPEN opens the systems window once by itself. Nothing happens when
 // neither is set.
 #include <SDL.h>
@@ -240,6 +240,9 @@ void runScriptedStep(Game& game, const std::string& step) {
     } else if (startsWith(step, "press:modal:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.characterState->modalDoc, act, id);
+    } else if (startsWith(step, "press:pack:", rest)) {
+        splitActionId(rest, act, id);
+        scriptedPress(game, game.inventoryState->packageChoice.packageChoiceDocument, act, id);
     } else if (startsWith(step, "press:", rest)) {
         pushScriptedKey(game, SDL_GetKeyFromName(rest.c_str()));
     } else if (startsWith(step, "type:", rest)) {

@@ -157,23 +157,6 @@ bool Game::worldBuffClick(int phase) {
     return false;
 }
 
-void Game::confirmPackageChoice() {
-    if (!inventoryState->packageChoices.is_array() || inventoryState->packageChoiceSelected < 0 ||
-        static_cast<std::size_t>(inventoryState->packageChoiceSelected) >= inventoryState->packageChoices.size())
-        return;
-    const json& entry = inventoryState->packageChoices[static_cast<std::size_t>(inventoryState->packageChoiceSelected)];
-    const auto c = truncatedId(entry.is_object() && entry.contains("choiceIndex")
-                                   ? jsonNumberValue(entry["choiceIndex"], 0.0)
-                                   : 0.0);
-    if (inventoryState->packageChoiceDoc && ui) ui->hideDocument(inventoryState->packageChoiceDoc);
-    useBagItem(inventoryState->packageChoiceItemId, json{{"choiceIndex", c}});
-}
-
-void Game::packageChoicePicked(std::int64_t itemId, const std::vector<int>& choiceIndexes, int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= choiceIndexes.size()) return;
-    useBagItem(itemId, json{{"choiceIndex", choiceIndexes[static_cast<std::size_t>(row)]}});
-}
-
 void Game::petCardAddSkill(std::vector<SkillLine>& lines, const json& value) {
     if (lines.size() >= kPetCardSkillLimit) return;
     const json a = value.is_object() ? value : json::object();
@@ -215,14 +198,6 @@ void Game::petCardAddSkill(std::vector<SkillLine>& lines, const json& value) {
     if (description.empty() && row) description = row->description;
     line.description = trimmed(description);
     lines.push_back(std::move(line));
-}
-
-// Minimal bodies until the bag and the world scene provide theirs.
-void Game::useBagItem(std::int64_t instanceId, json extra) {
-    if (!extra.is_object()) extra = json::object();
-    extra["instanceId"] = instanceId;
-    if (!extra.contains("recoverTarget")) extra["recoverTarget"] = "char";
-    if (net) net->rpc("useItem", json::array({nullptr, extra}));
 }
 
 }  // namespace qz
