@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "inventory/AuxBagState.h"
 #include "inventory/BagState.h"
 #include "panels/FlyToBag.h"
 
@@ -24,7 +25,6 @@ struct InventoryState : BagState {
     using Point = std::pair<float, float>;
 
     // Bag window (the shared members are in BagState).
-    bool tempBagView = false;  // the bag shows the temporary bag
     bool bagScriptDone = false;     // the scripted bag command ran
     bool marketBagRefresh = false;  // the market window re-reads the bag
 
@@ -51,6 +51,9 @@ struct InventoryState : BagState {
     // content shown (empty while hidden).
     Rml::ElementDocument* itemTipDoc = nullptr;
     std::string itemTipKey;
+
+    // Auxiliary bag beside the bag window (its hover and open flag are in BagState).
+    AuxBagState aux;
 };
 
 }  // namespace qz
