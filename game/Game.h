@@ -398,7 +398,7 @@ public:
     // Closes the bag window and clears its transient state (press, drag,
     // hover, use mode, menu, tooltip, dialog); tab, tool mode and split stay.
     void bagClearSelection();
-    // Switches the temporary-bag view; switching it on asks for its contents.
+    // Opens or closes the auxiliary bag screen beside the bag; opening fetches its document.
     void requestTempBag();
     void bagUse(std::int64_t instanceId, bool flag);
     void syncBag();
@@ -453,15 +453,8 @@ public:
     void startFlyToBag();
     void syncFlyToBag();
     void scheduleInventoryReload(double seconds);
-    // bag group: what the bag calls in the auxiliary bag, pet tooltip,
-    // trade, hotbar and automatic-combat code (smallest forms until those land).
-    bool auxBagAction(const std::string& act, const std::string& id);
-    bool auxBagHover(float x, float y);
-    void syncAuxBag();
-    void tempBagRpcResult(const std::string& method, bool ok, const json& result);
-    void sendTempBagRpc(const std::string& method, json args);
-    void placeSupportBag(std::int64_t instanceId);
-    void syncPetTip();
+    // bag group: what the bag calls in the trade, hotbar and automatic-combat
+    // code (smallest forms until those land).
     bool tradeAddItem(std::int64_t instanceId);
     bool tradeAddPet(int petPlace);
     bool tradeOfferHasItem(std::int64_t instanceId);
@@ -471,9 +464,27 @@ public:
     bool combatWindowOpen();
     int hotbarSlotAt(float x, float y);
     void setHotbarSlot(int slot, const std::string& kind, std::int64_t id);
-    // ---- items: pending (calls into work not here yet; bodies in inventory/pending/ItemsPending.cpp) ----
+    // Pet card and creature previews (inventory/PetCard.cpp, inventory/PetPreview.cpp).
+    std::string petCardRml(const json& pet, bool& tall);
+    // The bag's pet tooltip, every frame of the bag view.
+    void syncPetTip();
+    std::string npcIdleFrameSprite(const json& creature, const std::string& previous, float* scale = nullptr);
+    void openLinkPreview(const json& pet);
+    void layoutPetTip(Rml::ElementDocument* document, float scale);
+    // Auxiliary bag (inventory/AuxBag.cpp, inventory/AuxBagScreen.cpp).
+    void sendTempBagRpc(const std::string& method, json args);
+    void tempBagRpcResult(const std::string& method, bool ok, const json& result);
     void useExpansionBag(std::int64_t instanceId);
+    void chooseSupport(int support, std::int64_t instanceId);
+    void placeSupportBag(std::int64_t instanceId);
+    // Pointers into the inventory document, valid until it is replaced.
+    std::vector<const json*> auxBagCandidates(bool expansionBags);
+    void syncAuxBag();
+    bool auxBagAction(const std::string& act, const std::string& id);
+    bool auxBagHover(float x, float y);
+    void pickExpansionBag(int support);
     std::string supportBagName();
+    void auxBagTestTick();
 
     // ---- character and the shared modal dialogs (character/) ----
     std::unique_ptr<CharacterState> characterState;

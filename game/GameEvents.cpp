@@ -267,6 +267,7 @@ void Game::onRpcResult(const json& data) {
             }
         }
     }
+    tempBagRpcResult(method, ok, result);
     bagRpcResult(method, ok, result);
     characterRpcResult(method, ok, result);
     levelUpRpcResult(method, ok, result);

@@ -188,7 +188,7 @@ void confirmDialog(Game& game) {
         bagCall(game, "petOpenSlot", json::array({nullptr, bagCurrencyChoice(game, true)}));
         break;
     case kBagDialogUnlockSupport:
-        game.sendTempBagRpc(game.inventoryState->auxHeartSide ? "openmxTempSlot" : "openTempSlot",
+        game.sendTempBagRpc(game.inventoryState->aux.auxHeartSide ? "openmxTempSlot" : "openTempSlot",
                             json::array({nullptr, bagCurrencyChoice(game, true)}));
         break;
     case kBagDialogMultiUse:

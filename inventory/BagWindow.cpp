@@ -71,13 +71,6 @@ void Game::bagClearSelection() {
     bag.bagDialog = kBagDialogNone;
 }
 
-void Game::requestTempBag() {
-    InventoryState& bag = *inventoryState;
-    bag.tempBagView = !bag.tempBagView;
-    bag.bagDirty = true;
-    if (bag.tempBagView && net) net->rpc("getTBag", json::array({nullptr}));
-}
-
 int Game::bagOpenSlotCount() {
     const double open = jsonNumberOr(inventory, "openSlotCapacity", jsonNumberOr(inventory, "slotCapacity", 294.0));
     return clampToInt<int>(std::trunc(open));

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "inventory/AuxBagState.h"
 #include "inventory/BagGrid.h"
 #include "inventory/BagState.h"
 #include "inventory/PackageChoiceState.h"
@@ -27,7 +28,6 @@ struct InventoryState : BagState {
     using Point = std::pair<float, float>;
 
     // Bag window (the shared members are in BagState).
-    bool tempBagView = false;  // the bag shows the temporary bag
     bool bagScriptDone = false;     // the scripted bag command ran
     bool marketBagRefresh = false;  // the market window re-reads the bag
     // The grid element and the cells last written into it.
@@ -54,8 +54,8 @@ struct InventoryState : BagState {
     Rml::ElementDocument* itemTipDoc = nullptr;
     std::string itemTipKey;
 
-    // bag group: kept by the auxiliary bag (its heart side is shown).
-    bool auxHeartSide = false;
+    // Auxiliary bag beside the bag window (its hover and open flag are in BagState).
+    AuxBagState aux;
 };
 
 }  // namespace qz

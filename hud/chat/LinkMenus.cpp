@@ -19,7 +19,6 @@
 #include "hud/chat/Chat.h"
 #include "battle/Battle.h"
 #include "hud/pending/ChatlinksPending.h"
-#include "inventory/LinkPreview.h"
 #include "net/NetThread.h"
 #include "panels/PanelText.h"
 #include "panels/pets/PetsState.h"
@@ -125,7 +124,7 @@ void openPetCard(Game& game, const LinkToken& token, float x, float y) {
     links.pendingLinkedPetId = token.id;
     if (game.net) game.net->rpc("getLinkedPet", json::array({nullptr, token.id}));
     showBox(links.linkPopupDoc, nullptr);
-    openLinkPreview(game, record);
+    game.openLinkPreview(record);
     placeLinkBox(game, "lpet", x, y, 308.0f, links.linkPreviewTall ? 426.0f : 388.0f);
     showPopup(game);
 }

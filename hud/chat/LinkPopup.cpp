@@ -20,7 +20,6 @@
 #include "hud/chat/Links.h"
 #include "hud/chat/Chat.h"
 #include "hud/pending/ChatlinksPending.h"
-#include "inventory/LinkPreview.h"
 #include "net/NetThread.h"
 #include "panels/PanelText.h"
 #include "panels/pets/PetsState.h"
@@ -164,12 +163,12 @@ void animatePreviewPet(Game& game) {
     Rml::Element* card = doc->GetElementById("lpet");
     if (!card || !card->IsVisible()) return;
     float scale = 1.0f;
-    const std::string frame = npcIdleFrameSprite(game, links.linkPreview, links.linkPreviewFrame, &scale);
+    const std::string frame = game.npcIdleFrameSprite(links.linkPreview, links.linkPreviewFrame, &scale);
     if (frame == links.linkPreviewFrame) return;
     links.linkPreviewFrame = frame;
     setPropertyById(doc, "ptip-body", "display", frame.empty() ? "none" : "block");
     if (!frame.empty()) setPropertyById(doc, "ptip-body", "decorator", frame);
-    layoutPetTip(game, doc, scale);
+    game.layoutPetTip(doc, scale);
 }
 
 void pressAndHold(Game& game, float x, float y, bool down) {
@@ -270,7 +269,7 @@ void Game::showMonsterCard(const json& monster) {
     setPropertyById(doc, "ltip", "display", "none");
     setPropertyById(doc, "lmenu", "display", "none");
     setPropertyById(doc, "veil", "display", "block");
-    openLinkPreview(*this, monster);
+    openLinkPreview(monster);
     const float e = dpScale(*this);
     const float w = static_cast<float>(renderer ? renderer->windowWidth : 0) / e;
     const float h = static_cast<float>(renderer ? renderer->windowHeight : 0) / e;
@@ -298,7 +297,7 @@ void Game::showLinkedPet(const json& pet) {
         }
     }
     const bool wasTall = links.linkPreviewTall;
-    openLinkPreview(*this, record);
+    openLinkPreview(record);
     if (wasTall || !links.linkPreviewTall) return;
     Rml::Element* card = doc->GetElementById("lpet");
     if (!card) return;

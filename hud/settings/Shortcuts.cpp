@@ -177,7 +177,7 @@ void Game::handlePanelHotkey(SDL_Keycode key) {
         InventoryState& bag = *inventoryState;
         if (!bag.bagOpen) {
             openBag();
-            if (!bag.tempBagView) requestTempBag();
+            if (!bag.auxOpen) requestTempBag();
         } else {
             requestTempBag();
         }

@@ -65,7 +65,8 @@ TEST(PetCardHelpers, NumberReadersOfTheBag) {
     EXPECT_EQ(jsonNumberValue(json("42abc"), -1), -1);
     EXPECT_EQ(jsonNumberValue(json(""), -1), -1);
     EXPECT_EQ(jsonNumberValue(json("inf"), -1), -1);
-    EXPECT_EQ(jsonNumberValue(json(true), -1), -1);
+    EXPECT_EQ(jsonNumberValue(json(true), -1), 1);
+    EXPECT_EQ(jsonNumberValue(json(false), -1), 0);
     EXPECT_EQ(jsonNumberValue(json(), -1), -1);
     EXPECT_EQ(numberText(7.0), "7");
     EXPECT_EQ(numberText(7.0000001), "7");

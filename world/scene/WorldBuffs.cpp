@@ -117,6 +117,7 @@ std::int64_t truncatedId(double v) {
 }  // namespace
 
 double jsonNumberValue(const nlohmann::json& value, double fallback) {
+    if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
     if (value.is_number()) return jsonAsDouble(value, fallback);
     if (!value.is_string()) return fallback;
     const std::string& s = value.get_ref<const std::string&>();

@@ -40,7 +40,8 @@ std::string levelTicks(double level);
 bool insideCentredWindow(float x, float y, float w, float h, float windowWidth, float windowHeight,
                          Rml::ElementDocument* window);
 
-// A number directly, a string parsed as a whole finite number, else `fallback`.
+// A number directly, a boolean as 1 or 0, a string parsed as a whole finite
+// number, else `fallback`.
 double jsonNumberValue(const nlohmann::json& value, double fallback);
 
 }  // namespace qz

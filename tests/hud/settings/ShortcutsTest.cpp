@@ -100,10 +100,10 @@ TEST_F(ShortcutsTest, TemporaryBagKeyOpensTheBagWithItsView) {
     enterMap(5);
     key(SDLK_o);
     EXPECT_TRUE(game->inventoryState->bagOpen);
-    EXPECT_TRUE(game->inventoryState->tempBagView);
+    EXPECT_TRUE(game->inventoryState->auxOpen);
     key(SDLK_o);  // open already: the view switches
     EXPECT_TRUE(game->inventoryState->bagOpen);
-    EXPECT_FALSE(game->inventoryState->tempBagView);
+    EXPECT_FALSE(game->inventoryState->auxOpen);
 }
 
 TEST_F(ShortcutsTest, BackKeyTakesOneStepInOrder) {

@@ -1,0 +1,15 @@
+// The panels of the stores beside the bag: the bank and the temporary bag.
+#include <memory>
+
+#include "inventory/Bank.h"
+#include "inventory/TempBag.h"
+#include "panels/SysPanel.h"
+
+namespace qz {
+
+void registerStoresPanels(PanelRegistry& registry) {
+    registry["bank"] = [] { return std::make_shared<Bank>(); };
+    registry["tempbag"] = [] { return std::make_shared<TempBag>(); };
+}
+
+}  // namespace qz
