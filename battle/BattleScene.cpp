@@ -146,7 +146,7 @@ void Game::drawBattle() {
     static int everyCount = 0;
     if (everyDir && *everyDir && !scene.everyShotTaken && f.now - scene.firstFrameAt >= 0.5) {
         scene.everyShotTaken = true;
-        r.requestScreenshot(std::string(everyDir) + "/luta" + std::to_string(everyCount++) + ".bmp");
+        r.requestScreenshot(std::string(everyDir) + "/luta" + std::to_string(++everyCount) + ".bmp");
     }
     static const char* oneShot = std::getenv("QZ_AMBIENT_SHOT");
     static double runFirstFrame = -1.0;

@@ -25,12 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string sourceDir() {
+std::string uiSourceDir() {
     const char* s = std::getenv("QZ_SOURCE_DIR");
     return s && *s ? s : QZ_SOURCE_DIR;
 }
 
-struct Rgb {
+struct Pix {
     int r, g, b;
 };
 
@@ -42,7 +42,7 @@ protected:
         dir_ = fs::temp_directory_path() / ("qz-labels-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        for (const auto& entry : fs::directory_iterator(sourceDir() + "/ui"))
+        for (const auto& entry : fs::directory_iterator(uiSourceDir() + "/ui"))
             fs::create_symlink(entry.path(), dir_ / entry.path().filename());
         std::ofstream(dir_ / "labels_test.rml")
             << "<rml><head><link type=\"text/rcss\" href=\"battle_labels.rcss\"/><style>"
@@ -75,7 +75,7 @@ protected:
         ASSERT_EQ(w, 320);
     }
 
-    Rgb at(float xDp, float yDp) const {
+    Pix at(float xDp, float yDp) const {
         const float d = ui.dpRatio();
         const int x = static_cast<int>(xDp * d), y = static_cast<int>(yDp * d);
         const std::uint8_t* p = &px_[(static_cast<std::size_t>(y) * 320 + x) * 4];
@@ -97,14 +97,14 @@ TEST_F(BattleLabelsPixelTest, BadgesFillTheirSquaresAndHarmfulOnesAreFramedInRed
     const BuffRect& harmful = rects[0];
     const BuffRect& plain = rects[1];
     // Inside, away from the initial in the middle: the badge's own fill.
-    const Rgb in0 = at(harmful.left + 6, harmful.top + harmful.height - 3);
-    const Rgb in1 = at(plain.left + 6, plain.top + plain.height - 6);
+    const Pix in0 = at(harmful.left + 6, harmful.top + harmful.height - 3);
+    const Pix in1 = at(plain.left + 6, plain.top + plain.height - 6);
     EXPECT_GT(in0.r, in0.b) << "harmful fill is reddish: " << in0.r << "," << in0.g << "," << in0.b;
     EXPECT_GT(in1.b, in1.r) << "plain fill is bluish: " << in1.r << "," << in1.g << "," << in1.b;
     EXPECT_GT(in1.r + in1.g + in1.b, 30) << "the plain badge is drawn";
     // The frames: red for the harmful badge, gold for the other.
-    const Rgb edge0 = at(harmful.left + 1, harmful.top + harmful.height * 0.5f);
-    const Rgb edge1 = at(plain.left + 1, plain.top + plain.height * 0.5f);
+    const Pix edge0 = at(harmful.left + 1, harmful.top + harmful.height * 0.5f);
+    const Pix edge1 = at(plain.left + 1, plain.top + plain.height * 0.5f);
     EXPECT_GT(edge0.r, 150);
     EXPECT_LT(edge0.g, 110);
     EXPECT_GT(edge1.r, 150);
@@ -113,12 +113,12 @@ TEST_F(BattleLabelsPixelTest, BadgesFillTheirSquaresAndHarmfulOnesAreFramedInRed
     int ink = 0;
     for (float y = plain.top + 8; y < plain.top + plain.height - 8; y += 1)
         for (float x = plain.left + 8; x < plain.left + plain.width - 8; x += 1) {
-            const Rgb c = at(x, y);
+            const Pix c = at(x, y);
             ink += c.r > 180 && c.g > 180 && c.b > 180;
         }
     EXPECT_GT(ink, 4) << "the initial shows";
     // Between the two badges: nothing.
-    const Rgb gap = at(harmful.left + harmful.width + 4, harmful.top + 10);
+    const Pix gap = at(harmful.left + harmful.width + 4, harmful.top + 10);
     EXPECT_LT(gap.r + gap.g + gap.b, 30);
 }
 

@@ -31,7 +31,8 @@ struct Rgb {
 
 class BattleSceneTest : public GameTest {
 protected:
-    SDL_Point windowSize() const override { return {900, 570}; }
+    SDL_Point windowSize() const override { return {kW, kH}; }
+    static constexpr int kW = 1800, kH = 1140;
 
     void SetUp() override {
         GameTest::SetUp();
@@ -58,18 +59,18 @@ protected:
     void drawScene() {
         ASSERT_TRUE(renderer.beginFrame());
         renderer.setScreenView();
-        renderer.drawQuad(renderer.whiteTexture, 0, 0, 900, 570, 0, 0, 1, 1, 0xff205020u);
+        renderer.drawQuad(renderer.whiteTexture, 0, 0, kW, kH, 0, 0, 1, 1, 0xff205020u);
         game->drawBattle();
         renderer.endFrame();
         int w = 0, h = 0;
         pixels_ = renderer.readPixels(w, h);
         width_ = w;
-        ASSERT_EQ(w, 900);
-        ASSERT_EQ(h, 570);
+        ASSERT_EQ(w, kW);
+        ASSERT_EQ(h, kH);
     }
 
     Rgb at(float x, float y) const {
-        const int px = std::clamp(static_cast<int>(x), 0, 899), py = std::clamp(static_cast<int>(y), 0, 569);
+        const int px = std::clamp(static_cast<int>(x), 0, kW - 1), py = std::clamp(static_cast<int>(y), 0, kH - 1);
         const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) + px) * 4];
         return {p[0], p[1], p[2]};
     }
@@ -110,11 +111,14 @@ TEST_F(BattleSceneTest, HpBarsStandAtTheFormationPlacesFilledToTheHp) {
         ASSERT_TRUE(game->battleSlotPos(c, x, y));
         const float gy = y - 5.15f;
         const float top = pos >= 10 ? y - 67.1f : y - 57.6f;
-        const float mid = top + 2.2f;  // inside the main-colour part of the fill
-        const Rgb start = atZoomed(x - 11.9f + 2.0f, mid, x, gy);
+        // Inside the frame's inset, in the middle of the fill's main colour.
+        const float inset = std::max(1.0f / game->ui->dpRatio(), 0.41f), inner = 3.3f - 2.0f * inset;
+        const float mid = top + inset + inner * (0.17f + 0.83f * 0.5f);
+        const float left = x - 11.9f + inset;
+        const Rgb start = atZoomed(left + 1.0f, mid, x, gy);
         EXPECT_TRUE(reddish(start)) << "position " << pos << " fill start " << start.r << "," << start.g << ","
                                     << start.b;
-        const Rgb end = atZoomed(x - 11.9f + 25.0f, mid, x, gy);
+        const Rgb end = atZoomed(x - 11.9f + 27.9f - inset - 1.0f, mid, x, gy);
         if (pos == 0)
             EXPECT_TRUE(dark(end)) << "a quarter-full bar ends early: " << end.r << "," << end.g << "," << end.b;
         else

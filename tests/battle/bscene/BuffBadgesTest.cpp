@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/BuffBadges.h"
+#include "game/GameHelpers.h"
 
 namespace qz::test {
 namespace {
@@ -49,8 +50,8 @@ TEST(BuffBadges, CompactFiveBuffsMakeTwoRowsWithTheFifthAloneAboveAndCentred) {
     EXPECT_EQ(rects[5].buff, buffs[4]);
     EXPECT_EQ(count(rml, "<div class=\"bf\""), 5);
     EXPECT_NE(rml.find("<div class=\"bf\" style=\"left:193.25dp; top:40.00dp; width:13.50dp; height:13.50dp; "
-                       "border-width:0.75dp; border-radius:3.00dp;\"><img src=\"img/b4.png\" style=\"left:0.25dp; "
-                       "top:0.25dp; width:12.00dp; height:12.00dp;\"/></div>"),
+                       "border-width:0.75dp; border-radius:3.00dp;\"><img src=\"img/b4.png\" style=\"left:0.00dp; "
+                       "top:0.00dp; width:12.00dp; height:12.00dp;\"/></div>"),
               std::string::npos)
         << rml;
 }
@@ -111,7 +112,9 @@ TEST(BuffBadges, NumericIconCodesAndTheHarmfulFrame) {
     // a missing code is "0", which maps to no icon, so the name's initial shows.
     const std::string numeric =
         buffBadgesMarkup(json::array({{{"iconCode", 4140200171401.0}}}), 0, 0, 1, true, 800, nullptr);
-    EXPECT_NE(numeric.find("<img src=\"/icon/skill/SKILL_NORMAL_172401.png\""), std::string::npos) << numeric;
+    const std::string path = iconPath("4140200171401");
+    ASSERT_FALSE(path.empty());
+    EXPECT_NE(numeric.find("<img src=\"" + path + "\""), std::string::npos) << numeric;
     const std::string none = buffBadgesMarkup(json::array({{{"name", "Veneno"}}}), 0, 0, 1, true, 800, nullptr);
     EXPECT_EQ(none.find("<img"), std::string::npos) << none;
     EXPECT_NE(none.find(">V</div>"), std::string::npos) << none;

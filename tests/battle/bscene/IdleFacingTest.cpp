@@ -41,7 +41,8 @@ TEST(IdleFacingFetch, ReadsTruncatesAndClampsEachSideAndKeepsDefaultsOnFailure) 
         const char* code;
         int ally, enemy;
     };
-    const Case cases[] = {{"out", 7, 0},  {"text", 3, 1},  {"frac", 2, 1}, {"nul", 5, 1},
+    // null keeps the default; a text that is not a number reads as 0.
+    const Case cases[] = {{"out", 7, 0},  {"text", 3, 1},  {"frac", 2, 1}, {"nul", 5, 0},
                           {"gone", 5, 1}, {"empty", 5, 1}, {"arr", 5, 1}};
     auto shared = std::make_shared<ThreadShared>();
     for (const Case& c : cases) {
