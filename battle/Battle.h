@@ -35,8 +35,6 @@ void openSkills(Game& game);
 void setBattleScale(Game& game, int percent);
 // A battle HUD is in use.
 bool battleLayoutActive(Game& game);
-// Draws the battle scene in the world frame's place of the actors.
-void drawBattle(Game& game);
 
 // Per-frame views of the battle windows, run by the HUD refresh.
 void syncRevive(Game& game);

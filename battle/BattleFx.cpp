@@ -275,12 +275,6 @@ void drawLampLight(Game& game, const FxView& view, float lanternX, float lantern
     drawWorldGlow(game, view, lanternX, lanternY, 7, 9, 255, 246, 220, 0.9f * o);
 }
 
-// The battle view is drawn unzoomed until the battle screen keeps a zoom of its own.
-void battleViewZoom(Game&, float& factor, float& centreX, float& centreY) {
-    factor = 1.0f;
-    centreX = centreY = 0.0f;
-}
-
 void trackFootprints(Game& game, std::int64_t id, const Actor& actor) {
     EnvironmentState& env = game.world->env;
     if (actor.isFlying || actor.inBattle || actor.dead) {

@@ -26,10 +26,6 @@ void syncSkillTip(Game&) {}
 void hotbarDragTest(Game&) {}
 void openCombat(Game&) {}
 void openSkills(Game&) {}
-// The battle scene is drawn by the battle code once it exists; the map frame
-// stays empty in its place until then.
-void drawBattle(Game&) {}
-
 bool battleLayoutActive(Game& game) { return game.battle->battleOpen; }
 
 void setBattleScale(Game& game, int percent) {

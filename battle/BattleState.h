@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/render/GpuTexture.h"
+#include "battle/BattleScene.h"
 #include "battle/ReviveState.h"
 #include "game/SceneTypes.h"
 
@@ -121,6 +122,9 @@ struct BattleState {
     std::string replaySide;
     std::string replaySideAName;
     std::string replaySideBName;
+    // What the battle scene keeps between frames (shake, punch, labels, the
+    // playback's per-position actor state and the published points).
+    BattleScene scene;
 };
 
 // The hit box of one drawn combatant, in dp.

@@ -51,6 +51,8 @@ struct WorldState;
 struct HudState;
 struct BattleMembers;
 struct Combatant;
+struct BuffRect;
+struct BattleActorState;
 struct InventoryState;
 struct CharacterState;
 struct MarketState;
@@ -245,6 +247,48 @@ public:
     void autoBattleStep();
     // Per-frame buff bookkeeping of the combatants (round playback).
     void syncBattleBuffs();
+    // The battle scene: idle facings of NPC sprites and buff badges.
+    // Idle direction 0..7 of a sprite on the player's side or the other;
+    // answers at once and fetches a resource code's directions once.
+    int requestIdleFacing(const std::string& resCode, bool playerSide);
+    static void fetchIdleFacing(std::shared_ptr<ThreadShared> shared, std::string baseUrl, std::string resCode);
+    std::string buffBadgesRml(const json& buffs, float centreX, float top, float scale, bool full,
+                              std::vector<BuffRect>* rects = nullptr);
+    // Where a combatant stands on screen (dp) and in which formation slot.
+    bool battleSlotPos(const Combatant& c, float& x, float& y);
+    int combatantSlot(const Combatant& c);
+    // The battle scene frame, drawn by the map frame while a battle is on screen.
+    void drawBattle();
+    // Positions of the combatants the scene draws, in drawing order.
+    std::vector<int> battleDrawOrder();
+    // One value row (label, "current / maximum", bar) of a combatant's detail card.
+    std::string hpCardRow(float top, const std::string& label, double current, double maximum,
+                          const std::string& colour, float innerWidth);
+    // bscene: the round playback's drawing state and drawers the scene calls.
+    BattleActorState& battleActorState(int position);
+    bool battleActorPos(int position, float& x, float& y);
+    const Sprite* battleActorSprite(int position);
+    void battleMotionOffset(int position, float& dx, float& dy, float& lift);
+    float combatantAura(const Combatant& c, std::uint32_t& colour);
+    void drawBattleMarker(const Sprite* sprite, float x, float y, float width, float height, std::uint32_t colour,
+                          float intensity, bool mirror);
+    void drawBattleWeapon(int position, float left, float top, float size, bool front);
+    void drawSkillEffect(int position, float groundX, float groundY, bool front);
+    void drawAnchoredSkillFx(int position, float groundX, float groundY, bool playerCharacter, float left, float top,
+                             float right, float bottom);
+    void drawBattleSummons(int layer, float scale);
+    void drawSkillSheetFx(const std::map<int, Point>& heads);
+    void drawBattleFx(const std::map<int, Point>& heads);
+    void drawElfSkillFx(const std::map<int, Point>& heads);
+    bool drawUltimateFx();
+    void drawHurtFx();
+    void drawKoSkinFx();
+    void drawCritFx(const std::map<int, Point>& heads);
+    void drawBattleIntro();
+    void drawBattleAmbient(float widthDp, float heightDp);
+    // bscene: the skill area preview the hover and the aim marks ask for.
+    void areaPreview(int position, std::map<int, int>& out, int& side);
+    void refreshAreaPreview(std::map<int, int>& out, int& side);
 
     // ---- player and character data ----------------------------------------
     int playerLevel = 0;

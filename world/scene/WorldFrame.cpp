@@ -363,7 +363,7 @@ void Game::drawWorld() {
         if (ambient) drawStreetLamps(*this, f.worldCamX, f.worldCamY, Z, false);
         for (SceneObject& o : w.sceneObjects)
             if (o.starFx) drawObjectFx(*this, o);
-        drawBattle(*this);
+        drawBattle();
         r.setCamera(f.worldCamX, f.worldCamY, Z);
     }
 
