@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/render/GpuTexture.h"
+#include "battle/BattleUiState.h"
 #include "battle/ReviveState.h"
 #include "game/SceneTypes.h"
 
@@ -245,6 +246,9 @@ struct BattleMembers : BattleState, ReviveState {
     // The generated effect strip (ten 64 x 64 cells) and the 128 x 128 radial fade.
     GpuTexture fxStrip;
     GpuTexture fxFade;
+
+    // ---- the battle document's interface (bui) ----
+    BattleUiState ui;
 };
 
 }  // namespace qz
