@@ -30,14 +30,10 @@ void syncSkillTip(Game& game);
 void hotbarDragTest(Game& game);
 void openCombat(Game& game);
 void openSkills(Game& game);
-// The battle scene's scale in percent: rounded to a multiple of 5, kept
-// within 50..130 and saved with the settings.
-void setBattleScale(Game& game, int percent);
 // A battle HUD is in use.
 bool battleLayoutActive(Game& game);
 
 // Per-frame views of the battle windows, run by the HUD refresh.
-void syncRevive(Game& game);
 void syncCombat(Game& game);
 void syncActorMenu(Game& game);
 void syncSkills(Game& game);

@@ -28,21 +28,12 @@ void openCombat(Game&) {}
 void openSkills(Game&) {}
 bool battleLayoutActive(Game& game) { return game.battle->battleOpen; }
 
-void setBattleScale(Game& game, int percent) {
-    const double kept = std::clamp(static_cast<double>(percent), 0.0, 1000.0);
-    const int rounded = static_cast<int>(std::lround(kept / 5.0)) * 5;
-    game.battleZoom = std::clamp(rounded, 50, 130);
-    game.hud->hudLayoutDirty = true;  // the battle blocks follow the scene's scale
-    game.saveSettings();
-}
-
 }  // namespace qz
 
 namespace qz {
 
 // Smallest forms until the battle windows land: no window to draw, no
 // battle use of the hotbar, the automatic-battle switch only reports.
-void syncRevive(Game&) {}
 void syncCombat(Game&) {}
 void syncActorMenu(Game&) {}
 void syncSkills(Game&) {}

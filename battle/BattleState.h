@@ -15,6 +15,7 @@
 
 #include "app/render/GpuTexture.h"
 #include "battle/BattleScene.h"
+#include "battle/BattleUiState.h"
 #include "battle/ReviveState.h"
 #include "game/SceneTypes.h"
 
@@ -249,6 +250,9 @@ struct BattleMembers : BattleState, ReviveState {
     // The generated effect strip (ten 64 x 64 cells) and the 128 x 128 radial fade.
     GpuTexture fxStrip;
     GpuTexture fxFade;
+
+    // ---- the battle document's interface (bui) ----
+    BattleUiState ui;
 };
 
 }  // namespace qz

@@ -289,6 +289,38 @@ public:
     // bscene: the skill area preview the hover and the aim marks ask for.
     void areaPreview(int position, std::map<int, int>& out, int& side);
     void refreshAreaPreview(std::map<int, int>& out, int& side);
+    // The battle document's parts, in the order syncBattleWindow runs them
+    // (battle/BattleBar.cpp, PetPanels.cpp, WatchBar.cpp, TopBuffs.cpp,
+    // BattleBanners.cpp), and the window in dp as the document measures it.
+    void syncBattleCommandBar();
+    void syncPetPanels();
+    void syncAutoBattleBadge();
+    void syncWatchBar();
+    void syncTopBuffs();
+    void syncBattleAlertAndSpeed();
+    void syncBattleBanners();
+    float battleWidthDp() const;
+    float battleHeightDp() const;
+    // The own character's and own pet's buffs merged, with their active chains.
+    json ownBuffEntries();
+    // The battle scene's scale in percent (a multiple of 5 within 50..130),
+    // saved with the settings; the settings window's zoom slider calls it.
+    void setBattleScale(int percent);
+    // The revive popup (battle/RevivePopup.cpp), run by the HUD refresh.
+    void syncRevive();
+    void reviveAction(const std::string& action);
+    // ---- bui: calls into other parts, smallest bodies in battle/pending/BuiPending.cpp ----
+    // The target prompt's text and target list, on frames the prompt shows.
+    void syncTargetPrompt();
+    // The floating numbers and the speech bubbles of the battle screen.
+    void syncBattleActors(std::string& out);
+    void battleBubblesRml(std::string& out);
+    // The automatic battle's turns left.
+    int autoBattleTurnsLeft() const;
+    // The markup of a block of buff badges centred on centreX from top;
+    // `rects` (when given) receives one box per badge.
+    std::string buffBadgesRml(const json& buffs, float centreX, float top, float scale, bool full,
+                              std::vector<BuffRect>* rects);
 
     // ---- player and character data ----------------------------------------
     int playerLevel = 0;

@@ -64,7 +64,7 @@ const std::array<HudFrameView, kHudFrameViewCount> kFrameViews = {{
     {"syncFlyToBag", [](Game& g) { g.syncFlyToBag(); }},
     {"syncCharacter", [](Game& g) { g.syncCharacter(); }},
     {"syncBattle", [](Game& g) { g.syncBattle(); }},
-    {"syncRevive", [](Game& g) { syncRevive(g); }},
+    {"syncRevive", [](Game& g) { g.syncRevive(); }},
     {"syncCombat", [](Game& g) { syncCombat(g); }},
     {"syncActorMenu", [](Game& g) { syncActorMenu(g); }},
     {"syncTrade", [](Game& g) { syncTrade(g); }},

@@ -14,11 +14,7 @@ void Game::battleAlert(const std::string& text) {
     battle->alertUntil = gameTime + 1.5;
     battle->battleDirty = true;
 }
-void Game::showBattleLayoutPreview() {}
-void Game::clearBattleLayoutPreview() { battle->layoutPreviewShown = false; }
 void Game::autoBattleStep() {}
 void Game::syncBattleBuffs() {}
-void Game::syncBattleWindow() {}
-void Game::battleSpeedChanged(const std::string&) {}
 
 }  // namespace qz

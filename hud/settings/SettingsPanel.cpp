@@ -305,7 +305,7 @@ void Game::bindConfigDocument() {
     bindChange(doc, "r-bzoom", [this](const std::string& text) {
         double raw = std::atof(text.c_str());
         if (!std::isfinite(raw)) raw = 0.0;
-        setBattleScale(*this, static_cast<int>(std::round(std::clamp(raw, -1e6, 1e6))));
+        setBattleScale(static_cast<int>(std::round(std::clamp(raw, -1e6, 1e6))));
         setTextById(configDoc, "v-bzoom", std::to_string(battleZoom) + "%");
     });
     bindActions(doc, "", [this](const std::string& act, const std::string& id) { configAction(*this, act, id); });
