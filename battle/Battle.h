@@ -10,10 +10,10 @@ namespace qz {
 class Game;
 struct NetEvent;
 
-// Whether a battle keeps the client busy (the music reads it).
-bool battleBusy(const Game& game);
 void battleAction(Game& game, const std::string& action, const std::string& id);
 void autoBattleTick(Game& game);
+// An item that may be used in battle (a restorative potion).
+bool potionKind(const nlohmann::json& item);
 // Frees one page of the skill-effect atlas; false only without pages.
 bool trimSkillAtlas(Game& game);
 // Empties the skill-effect atlas and forgets every image held in it.
@@ -21,11 +21,8 @@ void clearSkillAtlas(Game& game);
 // What the game core and the panels ask of the battle: its pushes, the
 // answers to its calls, its windows, its pointer, its effect textures and
 // its test hooks.
-void battleEvent(Game& game, const NetEvent& event, const nlohmann::json& data);
 void skillsEvent(Game& game, const NetEvent& event, const nlohmann::json& data);
-void battleRpcResult(Game& game, const std::string& method, bool ok, const nlohmann::json& result);
 void skillLearnResult(Game& game, const std::string& method, bool ok, const nlohmann::json& result);
-void battleEnvelope(Game& game, const nlohmann::json& data);
 void makeFxTextures(Game& game);
 // The full-screen knock-out effect at a progress of 0 to 1 (screen projection).
 void drawKnockoutScreen(Game& game, double progress);
@@ -33,7 +30,6 @@ void syncSkillTip(Game& game);
 void hotbarDragTest(Game& game);
 void openCombat(Game& game);
 void openSkills(Game& game);
-void battlePointer(Game& game, int phase, float x, float y);
 // The battle scene's scale in percent: rounded to a multiple of 5, kept
 // within 50..130 and saved with the settings.
 void setBattleScale(Game& game, int percent);
@@ -43,13 +39,10 @@ bool battleLayoutActive(Game& game);
 void drawBattle(Game& game);
 
 // Per-frame views of the battle windows, run by the HUD refresh.
-void syncBattle(Game& game);
 void syncRevive(Game& game);
 void syncCombat(Game& game);
 void syncActorMenu(Game& game);
 void syncSkills(Game& game);
-// Uses hotbar entry `slot` in battle; true when it was used.
-bool battleUseShortcut(Game& game, int slot);
 // The automatic-battle switch, and turning it on or off with a toast.
 bool autoBattleOn(const Game& game);
 void setAutoBattle(Game& game, bool on, const std::string& toast);

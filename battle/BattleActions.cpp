@@ -17,6 +17,4 @@ namespace qz {
 
 void battleAction(Game&, const std::string& action, const std::string& id) { (void)action, (void)id; }
 
-bool battleBusy(const Game& game) { return game.battle->battleActive || game.battle->battleBusyFlag; }
-
 }  // namespace qz

@@ -132,7 +132,7 @@ std::vector<std::uint8_t> fxFadePixels() {
 }
 
 void makeFxTextures(Game& game) {
-    BattleState& b = *game.battle;
+    BattleMembers& b = *game.battle;
     if (b.fxStrip || !game.renderer) return;
     b.fxStrip = game.renderer->createTexture(640, 64);
     if (!b.fxStrip) return;

@@ -14,20 +14,14 @@
 
 namespace qz {
 
-void battleEvent(Game&, const NetEvent& event, const nlohmann::json& data) { (void)event, (void)data; }
 // Skill-effect frames are fetched when they are first drawn.
 void Game::loadSkillEffect(int effectId) { (void)effectId; }
 void skillsEvent(Game&, const NetEvent& event, const nlohmann::json& data) { (void)event, (void)data; }
-
-void battleRpcResult(Game&, const std::string& method, bool ok, const nlohmann::json& result) {
-    (void)method, (void)ok, (void)result;
-}
 
 void skillLearnResult(Game&, const std::string& method, bool ok, const nlohmann::json& result) {
     (void)method, (void)ok, (void)result;
 }
 
-void battleEnvelope(Game&, const nlohmann::json& data) { (void)data; }
 void syncSkillTip(Game&) {}
 void hotbarDragTest(Game&) {}
 void openCombat(Game&) {}
@@ -35,7 +29,8 @@ void openSkills(Game&) {}
 // The battle scene is drawn by the battle code once it exists; the map frame
 // stays empty in its place until then.
 void drawBattle(Game&) {}
-void battlePointer(Game&, int phase, float x, float y) { (void)phase, (void)x, (void)y; }
+
+bool battleLayoutActive(Game& game) { return game.battle->battleOpen; }
 
 void setBattleScale(Game& game, int percent) {
     const double kept = std::clamp(static_cast<double>(percent), 0.0, 1000.0);
@@ -45,20 +40,16 @@ void setBattleScale(Game& game, int percent) {
     game.saveSettings();
 }
 
-bool battleLayoutActive(Game& game) { return game.battle->battleActive; }
-
 }  // namespace qz
 
 namespace qz {
 
 // Smallest forms until the battle windows land: no window to draw, no
 // battle use of the hotbar, the automatic-battle switch only reports.
-void syncBattle(Game&) {}
 void syncRevive(Game&) {}
 void syncCombat(Game&) {}
 void syncActorMenu(Game&) {}
 void syncSkills(Game&) {}
-bool battleUseShortcut(Game&, int) { return false; }
 bool autoBattleOn(const Game&) { return false; }
 void setAutoBattle(Game& game, bool, const std::string& toast) { game.showToast(toast); }
 double hotbarDragEndTime(const Game&) { return -1e9; }

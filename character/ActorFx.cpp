@@ -97,7 +97,7 @@ void Game::startActorFx(std::int64_t actorId, int effectId) {
 
 void Game::detectRecoveryFx(float hp, float hpMax, float mp, float mpMax) {
     ActorFxState& fx = characterState->fx;
-    const bool quiet = battle->battleActive || player.inBattle;
+    const bool quiet = battle->battleOpen || player.inBattle;
     if (fx.hudPrevMp >= 0.0f && mp > fx.hudPrevMp + 1.0f && mp <= mpMax + 1.0f && !quiet)
         startActorFx(player.id, kManaFx);
     fx.hudPrevMp = mp;

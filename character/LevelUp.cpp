@@ -190,7 +190,7 @@ void Game::levelUpRpcResult(const std::string& method, bool, const json&) {
 void Game::syncLevelUpButton() {
     if (!hudDoc) return;
     CharacterState& c = *characterState;
-    const bool visible = manualLevelUpMode() && !battle->battleActive;
+    const bool visible = manualLevelUpMode() && !battle->battleOpen;
     const bool can = canLevelUpNow();
     if (can != c.lvupCanShown) {
         c.lvupCanShown = can;
@@ -204,7 +204,7 @@ void Game::syncLevelUpButton() {
                       static_cast<double>(statByNames(*this, {"lev"}, -1.0f)), playerLevel,
                       static_cast<double>(statByNames(*this, {"expWithin"}, -1.0f)),
                       static_cast<double>(statByNames(*this, {"expSpan"}, -1.0f)),
-                      static_cast<double>(statByNames(*this, {"exp"}, -1.0f)), battle->battleActive ? 1 : 0,
+                      static_cast<double>(statByNames(*this, {"exp"}, -1.0f)), battle->battleOpen ? 1 : 0,
                       player.inBattle ? 1 : 0, visible ? 1 : 0);
         if (c.lvupLogLine != line) {
             c.lvupLogLine = line;

@@ -89,7 +89,7 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
       platform(std::move(platformArg)),
       world(std::make_unique<WorldState>()),
       hud(std::make_unique<HudState>()),
-      battle(std::make_unique<BattleState>()),
+      battle(std::make_unique<BattleMembers>()),
       start(std::make_unique<StartState>()) {
     createFeatureStates();
     // 2. State shared with fetch threads.

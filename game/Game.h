@@ -49,7 +49,8 @@ class SysPanel;
 struct AssetResult;
 struct WorldState;
 struct HudState;
-struct BattleState;
+struct BattleMembers;
+struct Combatant;
 struct InventoryState;
 struct CharacterState;
 struct MarketState;
@@ -186,7 +187,64 @@ public:
     bool shiftClickLink(float x, float y) override;
 
     // ---- battle, skills and hotbar (battle/) ---------------------------------
-    std::unique_ptr<BattleState> battle;
+    std::unique_ptr<BattleMembers> battle;
+    // Battle state queries and resets (battle/BattleQueries.cpp).
+    Combatant readCombatant(int position, const json& entry);
+    int firstLivingOpponent() const;
+    // The first player character (frontLine 0 or more) on that side (false:
+    // 0..9, true: 10..19) standing at `slot`; null when none.
+    Combatant* combatantAt(bool ownSide, int slot);
+    int selfStageSlot() const;
+    bool selfDown() const;
+    bool petMustAct() const;
+    // A battle keeps the client busy: HUD actions and panel hotkeys refuse.
+    bool battleBusy() const;
+    bool battleSlotHoverable(int position) const;
+    bool pickTargetsAllies() const;
+    bool battleIntroPlaying() const;
+    bool outOfReach(int attacker, int target, std::int64_t skillId) const;
+    void resetBattle();
+    void clearBattlePick();
+    // Battle utility routines (battle/BattleUtil.cpp).
+    void placeBattleBlock(const std::string& id, int kind);
+    void battlePointer(int phase, float x, float y);
+    // Command queue, choice rules and battle close (battle/CommandQueue.cpp).
+    bool battleCanCommand() const;
+    bool queueBattleCommands(const json& list);
+    void finishPlayerCommand(const json& command);
+    void finishPetCommand(const json& command);
+    void battleChooseSkill(std::int64_t skillId, int level, bool forPet);
+    bool battleUseItem(std::int64_t instanceId);
+    int livingOpponentCount() const;
+    bool isOwnOrOwnPet(const Combatant& c) const;
+    void closeBattle();
+    // Server battle events (battle/BattleEvents.cpp); other names pass through.
+    void battleEvent(const std::string& name, const json& payload);
+    // Command results and resync (battle/BattleResults.cpp).
+    void battleRpcResult(const std::string& method, bool ok, const json& result);
+    void requestBattleState(bool repair, const std::string& reason);
+    void battleEnvelope(const json& reply);
+    // Hotbar shortcuts and pet skills in battle (battle/BattleShortcuts.cpp).
+    bool battleUseShortcut(int slot);
+    int petSkillLevel(std::int64_t skillId);
+    // The battle frame driver (battle/BattleDriver.cpp), run by the HUD refresh.
+    void syncBattle();
+    // The battle document's blocks after the driver: command bar, prompt,
+    // layers, panels, badges, banners (run by syncBattle once the document
+    // is loaded and the battle is open).
+    void syncBattleWindow();
+    // The speed slider's change listener ("spd-r").
+    void battleSpeedChanged(const std::string& value);
+    // Targeting and the command bar's alert (commands and targeting).
+    void battleTarget(int position);
+    void battleAlert(const std::string& text);
+    // The battle layout preview of the HUD editor.
+    void showBattleLayoutPreview();
+    void clearBattleLayoutPreview();
+    // The automatic battle's per-frame step.
+    void autoBattleStep();
+    // Per-frame buff bookkeeping of the combatants (round playback).
+    void syncBattleBuffs();
 
     // ---- player and character data ----------------------------------------
     int playerLevel = 0;

@@ -182,7 +182,7 @@ void qzRpcNetFail(Game& game, const nlohmann::json& data) {
     if (data.is_object()) game.onRpcNetFail(jsonString(data, "method"));
 }
 
-void qzBattleState(Game& game, const nlohmann::json& data) { battleEnvelope(game, data); }
+void qzBattleState(Game& game, const nlohmann::json& data) { game.battleEnvelope(data); }
 
 const std::unordered_map<std::string_view, EventHandler> kCoreEvents = {
     {"qz:rpcResult", qzRpcResult},
@@ -215,7 +215,7 @@ void Game::handleEvent(const NetEvent& event) {
     // 3. Handlers that see every event.
     characterPushEvent(name, data);
     levelUpEvent(name, data);
-    battleEvent(*this, event, data);
+    battleEvent(name, data);
     skillsEvent(*this, event, data);
     npcShopEvent(name, data);
     applyEnabledKeys(name, data);
@@ -274,7 +274,7 @@ void Game::onRpcResult(const json& data) {
     marketRpcResult(method, ok, result);
     questRpcResult(method, ok, result);
     santNavigateResult(method, ok, result);
-    battleRpcResult(*this, method, ok, result);
+    battleRpcResult(method, ok, result);
     casinoRpcResult(method, ok, result);
     sysPanelsRpcResult(method, ok, result);
     onMoveRpcResult(method, ok, result);

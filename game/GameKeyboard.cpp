@@ -159,7 +159,7 @@ void Game::onKeyDown(SDL_Keycode key) {
     }
 
     const int slot = hotbarSlotOfKey(key);
-    if (!battle->battleActive || battle->battleFinished) {
+    if (!battle->battleOpen || battle->battleEnded) {
         if (slot >= 0) {
             if (hudAction) hudAction("slot", std::to_string(slot));
         } else if (key == SDLK_RIGHT || key == SDLK_LEFT || key == SDLK_DOWN || key == SDLK_UP) {
@@ -178,7 +178,7 @@ void Game::onKeyDown(SDL_Keycode key) {
         autoBattleTick(*this);
         return;
     }
-    const char* action = battleKeyAction(key, battle->petCommandTurn);
+    const char* action = battleKeyAction(key, battle->petPhase);
     if (action) battleAction(*this, action, "");
 }
 

@@ -87,7 +87,7 @@ bool qzState(Game& game, const std::string&, const json& data) {
     const float y = coordinateField(obj, "posY");
     const float dist = std::hypot(x - game.player.x, y - game.player.y);
     const MovementState& moves = game.world->movement;
-    if (!game.player.moving && !moves.moveInFlight && !moves.moveQueued && !game.battle->battleActive &&
+    if (!game.player.moving && !moves.moveInFlight && !moves.moveQueued && !game.battle->battleOpen &&
         game.world->playerIdleTime > 2.0 && dist > 24.0f) {
         if (game.gameTime - game.world->positionSyncTime > 0.6) {
             sendStandPosition(game);

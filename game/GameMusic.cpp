@@ -34,11 +34,11 @@ constexpr std::uintmax_t kMinTrackBytes = 10000;
 void Game::updateMusic() {
     // 1. What should play.
     std::string choice = screenState == kScreenBenchmark ? std::string() : std::string("LISTA");
-    const bool inBattle = battle->battleActive || (screenState == kScreenMap && battle->battleBusyFlag);
+    const bool inBattle = battle->battleOpen || (screenState == kScreenMap && battle->battlePhase == 5);
     if (!choice.empty() && inBattle) {
         choice = "batalha";
-        for (const auto& [position, combatant] : battle->battleCombatants) {
-            if (position < 10 && jsonInt(combatant, "bossFlag") == 1) {
+        for (const auto& [position, combatant] : battle->combatants) {
+            if (position < 10 && combatant.bossFlag == 1) {
                 choice = "BOSS";
                 break;
             }

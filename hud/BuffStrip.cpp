@@ -238,9 +238,9 @@ void pollLongBuffs(Game& game) {
         hud.lastLongBuffSync = game.gameTime;
         game.net->rpc("syncMyLongBuffs", json::array({nullptr}));
     }
-    const BattleState& b = *game.battle;
-    if (game.gameTime < game.world->encounterBuffEnd && !game.player.isFlying && !b.battleActive &&
-        !b.battleBusyFlag && !b.petCommandTurn && game.gameTime - hud.lastDestinyPoll >= kEncounterPeriod) {
+    const BattleMembers& b = *game.battle;
+    if (game.gameTime < game.world->encounterBuffEnd && !game.player.isFlying && !b.battleOpen &&
+        b.battlePhase != 5 && !b.petPhase && game.gameTime - hud.lastDestinyPoll >= kEncounterPeriod) {
         hud.lastDestinyPoll = game.gameTime;
         game.net->rpc("destinyEncounter", json::array({nullptr}));
     }

@@ -153,7 +153,7 @@ bool chatAct(Game& game, const std::string& act, const std::string& id) {
         return true;
     } else if (act == "clink" || act == "plink") {
         linkClick(game, act, id);
-    } else if (act == "Magia" && !battleBusy(game)) {
+    } else if (act == "Magia" && !game.battleBusy()) {
         openSkills(game);
     } else {
         return false;
@@ -164,7 +164,7 @@ bool chatAct(Game& game, const std::string& act, const std::string& id) {
 void worldChange(Game& game, const std::string& id) {
     const std::int64_t line = hudActId(id);
     if (line < 1 || line == game.start->currentLine) return;
-    if (game.battle->battleActive) {
+    if (game.battle->battleOpen) {
         game.showToast("Termine a batalha para trocar de mundo.");
         return;
     }
@@ -199,7 +199,7 @@ std::int64_t bagInstanceOfTemplate(const Game& game, std::int64_t templateId) {
 void useHotbarSlot(Game& game, const std::string& id) {
     if (game.gameTime - hotbarDragEndTime(game) < kHotbarDragGrace) return;
     const int index = static_cast<int>(std::clamp<std::int64_t>(hudActId(id), 0, 29));
-    if (game.battle->battleActive && battleUseShortcut(game, index)) return;
+    if (game.battle->battleOpen && game.battleUseShortcut(index)) return;
     const HotbarSlot& slot = game.battle->hotbar[static_cast<std::size_t>(index)];
     if (slot.id == 0) {
         game.showToast("Atalho vazio.");
@@ -333,14 +333,14 @@ void hudActionHandler(Game& game, const std::string& act, const std::string& id)
     HudState& hud = *game.hud;
     // 1. Side-bar acts fold the bar (in battle only "Combate" does); the act goes on.
     if (!hud.hudEditorOpen && !game.world->layout.sideCollapsed && actIn(act, kSideFoldActs) &&
-        (act == "Combate" || !battleBusy(game))) {
+        (act == "Combate" || !game.battleBusy())) {
         game.world->layout.sideCollapsed = true;
         hud.hudDirty = true;
     }
     // 2. Chat and link acts, allowed in battle.
     if (chatAct(game, act, id)) return;
     // 3. Windows and panels wait for the battle's end.
-    if (battleBusy(game) && actIn(act, kBattleGatedActs)) {
+    if (game.battleBusy() && actIn(act, kBattleGatedActs)) {
         game.showToast("Termine a batalha para abrir os paineis.");
         return;
     }

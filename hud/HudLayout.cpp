@@ -62,7 +62,7 @@ bool hudBlockHideable(int id) {
 
 bool battleLayoutActive(const Game& game) {
     if (game.hud->hudEditorOpen) return game.hud->hudEditBattleSet;
-    return game.battle->battleActive;
+    return game.battle->battleOpen;
 }
 
 bool hudLayoutSizeChanged(Game& game) {

@@ -63,7 +63,7 @@ const std::array<HudFrameView, kHudFrameViewCount> kFrameViews = {{
     {"syncBag", [](Game& g) { g.syncBag(); }},
     {"syncFlyToBag", [](Game& g) { g.syncFlyToBag(); }},
     {"syncCharacter", [](Game& g) { g.syncCharacter(); }},
-    {"syncBattle", [](Game& g) { syncBattle(g); }},
+    {"syncBattle", [](Game& g) { g.syncBattle(); }},
     {"syncRevive", [](Game& g) { syncRevive(g); }},
     {"syncCombat", [](Game& g) { syncCombat(g); }},
     {"syncActorMenu", [](Game& g) { syncActorMenu(g); }},
@@ -116,7 +116,7 @@ void setVisibility(Game& game, bool visible) {
 
 void inventoryRefresh(Game& game, bool visible) {
     HudState& hud = *game.hud;
-    const bool second = game.battle->battleBusyFlag;
+    const bool second = game.battle->battlePhase == 5;
     if (second != hud.secondBattleSeen) {
         if (hud.secondBattleSeen) hud.nextInventoryRefresh = std::min(hud.nextInventoryRefresh, game.gameTime + 1.5);
         hud.secondBattleSeen = second;
@@ -327,7 +327,7 @@ void Game::refreshHud() {
         h.hudLayoutDirty = true;
     }
     // 4. The editor never outlives the map screen; a battle ends it without saving.
-    if (h.hudEditorOpen && (screenState != kScreenMap || battle->battleActive)) {
+    if (h.hudEditorOpen && (screenState != kScreenMap || battle->battleOpen)) {
         const bool inMap = screenState == kScreenMap;
         editorAction("cancel", "");
         if (inMap) showToast("Editor de HUD fechado: começou uma luta.");

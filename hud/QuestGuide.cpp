@@ -315,7 +315,7 @@ std::string Game::questItemCounts() const {
 namespace {
 
 bool guideDragPossible(const Game& game) {
-    return game.screenState == kScreenMap && game.hudDoc && !game.hud->hudEditorOpen && !game.battle->battleActive;
+    return game.screenState == kScreenMap && game.hudDoc && !game.hud->hudEditorOpen && !game.battle->battleOpen;
 }
 
 }  // namespace

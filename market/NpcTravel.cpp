@@ -208,7 +208,7 @@ void Game::npcTravelTick() {
         if (d <= 160.0f || (stopped && d <= 200.0f)) clickNpc(t.npcGoalId);
         return;
     }
-    if (battle->battleActive || world->movement.inputMoving) return;
+    if (battle->battleOpen || world->movement.inputMoving) return;
     const auto it = world->sceneNpcs.find(t.npcGoalId);
     if (it == world->sceneNpcs.end()) {
         t.npcGoalId = 0;

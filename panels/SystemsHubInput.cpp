@@ -66,7 +66,7 @@ void Game::sysPanelsWheel(float x, float y, float amount) {
         [](Game& g, int phase, float px, float py) { systemsListDrag(g, phase, px, py); },
         [](Game& g, int phase, float px, float py) { g.npcShopPointer(phase, px, py); },
         [](Game& g, int phase, float px, float py) { g.npcDialogPointer(phase, px, py); },
-        [](Game& g, int phase, float px, float py) { battlePointer(g, phase, px, py); },
+        [](Game& g, int phase, float px, float py) { g.battlePointer(phase, px, py); },
     };
     for (Handler handler : handlers) {
         handler(*this, 0, x, y);

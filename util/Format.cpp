@@ -45,4 +45,10 @@ std::string numberText(double value) {
     return text;
 }
 
+std::string hexColor(std::uint32_t colour) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%06lx", static_cast<unsigned long>(colour & 0xFFFFFFu));
+    return buf;
+}
+
 }  // namespace qz

@@ -19,6 +19,12 @@ std::string groupedDigits(std::int64_t value);
 // (saturating; not a number counts as 0), negative values as 0, grouped by
 // threes with ".": 1234567 gives "1.234.567", 999 gives "999".
 std::string groupedInt(double value);
+// The same grouping for a battle label: negative values as 0 (1234567 gives
+// "1.234.567"), and for a double truncated toward zero.
+inline std::string groupDigits(std::int64_t value) { return groupedDigits(value < 0 ? 0 : value); }
+inline std::string groupDigitsD(double value) { return groupedInt(value); }
+// "#" and the low 24 bits as six lower-case hex digits: 0xFFCC00 gives "#ffcc00".
+std::string hexColor(std::uint32_t colour);
 
 // A number as text: "%lld" of its nearest integer when it lies within 1e-6
 // of it, else "%g" ("7", "2.5"); a value out of the integer range or not

@@ -254,4 +254,9 @@ float jsonFloatClamped(const json& obj, std::string_view key, float fallback, fl
 
 bool jsonFlag(const json& obj, std::string_view key) { return jsonBool(obj, key, false, JsonTruth::Loose); }
 
+bool jsonHas(const json& value, std::string_view key) {
+    const json* member = jsonFind(value, key);
+    return member && !member->is_null();
+}
+
 }  // namespace qz

@@ -131,5 +131,12 @@ bool jsonFlag(const nlohmann::json& obj, std::string_view key);
 inline double jsonNumOr(const nlohmann::json& obj, std::string_view key, double fallback) {
     return jsonDouble(obj, key, fallback, kJsonLoose);
 }
+// The same rule for one value: numbers, booleans 0 or 1, a non-empty string's
+// leading decimal number ("12abc" -> 12, "abc" -> 0); anything else `fallback`.
+inline double jsonAsNumber(const nlohmann::json& value, double fallback) {
+    return jsonAsDouble(value, fallback, kJsonLoose);
+}
+// `value` is an object holding `key` with a value other than null.
+bool jsonHas(const nlohmann::json& value, std::string_view key);
 
 }  // namespace qz

@@ -59,7 +59,7 @@ void Game::addChatLine(int channel, const std::string& speaker, const std::strin
                        int level) {
     ChatState& chat = hud->chat;
     // 1. Hints wait for the end of a running battle.
-    if (battle->battleActive &&
+    if (battle->battleOpen &&
         (channel == kHintChannel || (channel == kSystemChannel && (startsWith(text, "[Dicas]") || startsWith(text, "[dicas]"))))) {
         chat.heldChatLines.push_back({channel, speaker, text});
         return;

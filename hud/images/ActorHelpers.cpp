@@ -23,7 +23,7 @@ using json = nlohmann::json;
 
 bool actorDyeInBudget(Game& game, const Actor& actor) {
     if (&actor == &game.player || actor.id == game.player.id) return true;
-    if (game.world->outlinePass || game.battle->battleActive) return true;
+    if (game.world->outlinePass || game.battle->battleOpen) return true;
     ImageCacheState& cache = game.hud->images;
     if (game.gameTime - cache.dyeBudgetTime > 0.5) {
         cache.dyeBudgetTime = game.gameTime;

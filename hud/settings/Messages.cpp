@@ -75,7 +75,7 @@ void Game::onRpcNetFail(const std::string& method) {
     // Owners that take a lost answer as a refusal (the move handler retries).
     if (method == "casinoSlotSpin") casinoRpcResult(method, false, json());
     if (method == "battleUpdateCmd" || method == "reliveUseItem" || method == "reliveUseGold" || method == "toSafe")
-        battleRpcResult(*this, method, false, json());
+        battleRpcResult(method, false, json());
     if (method == "udcr") onMoveRpcResult(method, false, json());
     if ((method == "buySystemItemClient" || method == "buyLimitTimeItem") && marketState->buyPending) {
         // A later answer finds nothing pending and is ignored; the player may buy again.

@@ -277,7 +277,7 @@ float animSpeedFactor(const Game& game) {
     return base * battleSpeedFactor(game);
 }
 
-float battleSpeedFactor(const Game& game) { return game.battle->battleActive ? 1.5f : 1.0f; }
+float battleSpeedFactor(const Game& game) { return game.battle->battleOpen ? 1.5f : 1.0f; }
 
 void Game::bindConfigDocument() {
     Rml::ElementDocument* doc = configDoc;

@@ -132,7 +132,7 @@ void Game::handlePanelHotkey(SDL_Keycode key) {
     // 1. The keys that pick a player for the next click.
     if (const int mode = pickModeOfKey(key)) {
         if (mapId == kArenaMapId) return;
-        if (battleBusy(*this)) {
+        if (battleBusy()) {
             showToast("Termine a batalha primeiro.");
             return;
         }
@@ -157,7 +157,7 @@ void Game::handlePanelHotkey(SDL_Keycode key) {
         if (it != sysPanels.end() && it->second && it->second->open) {
             it->second->open = false;
             it->second->closed();
-        } else if (battleBusy(*this)) {
+        } else if (battleBusy()) {
             showToast("Termine a batalha para abrir os paineis.");
         } else {
             openSysPanel(panelKey);
@@ -168,7 +168,7 @@ void Game::handlePanelHotkey(SDL_Keycode key) {
     if (key == SDLK_m || key == SDLK_BACKQUOTE || key == SDLK_QUOTE) {
         const bool worldTab = key == SDLK_m;
         if (worldTab && (mapId == kArenaMapId || mapId == 110)) return;
-        if (battleBusy(*this)) showToast("Termine a batalha para abrir os paineis.");
+        if (battleBusy()) showToast("Termine a batalha para abrir os paineis.");
         else openMapTab(*this, worldTab);
         return;
     }

@@ -305,7 +305,7 @@ TEST_F(KeyboardTest, SlotsOutsideAndInsideBattleAndRepeats) {
     press(SDLK_KP_5);
     press(SDLK_KP_0);
     press(SDLK_2, false, KMOD_LSHIFT);  // modified: nothing
-    game->battle->battleActive = true;
+    game->battle->battleOpen = true;
     press(SDLK_9);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"slot", "0"}, {"slot", "9"}, {"slot", "4"}, {"slot", "9"}, {"slot", "8"}};
@@ -340,13 +340,13 @@ TEST_F(KeyboardTest, ArrowsWalkOutsideBattleOnlyAndKeepWalkingOnRepeat) {
     enterMap();
     // The held-direction bits are private to the movement code: walking shows
     // as a route once the frame moves the player.
-    game->battle->battleActive = true;
-    game->battle->battleFinished = false;
+    game->battle->battleOpen = true;
+    game->battle->battleEnded = false;
     press(SDLK_h);      // "h" without Alt in a battle: nothing
     press(SDLK_LEFT);   // no walking in a battle
     EXPECT_FALSE(game->hud->uiHidden);
     EXPECT_TRUE(hud.empty());
-    game->battle->battleFinished = true;  // a finished battle counts as none
+    game->battle->battleEnded = true;  // a finished battle counts as none
     press(SDLK_4);
     ASSERT_EQ(hud.size(), 1u);
     EXPECT_EQ(hud[0].second, "3");

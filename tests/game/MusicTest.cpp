@@ -113,7 +113,7 @@ TEST_F(MusicTest, BattleTrackStartsAfterItsDownloadAndThePlaylistAdvancesAfterwa
     game->updateMusic();
     ASSERT_EQ(game->start->musicTrack, "LISTA");
     game->screenState = kScreenMap;
-    game->battle->battleActive = true;
+    game->battle->battleOpen = true;
     game->updateMusic();  // not cached: the playlist goes on while it downloads
     EXPECT_EQ(game->start->musicTrack, "LISTA");
     ASSERT_TRUE(downloadsDone());
@@ -123,7 +123,7 @@ TEST_F(MusicTest, BattleTrackStartsAfterItsDownloadAndThePlaylistAdvancesAfterwa
     EXPECT_EQ(game->start->musicTrack, "batalha");
     EXPECT_TRUE(log.contains("MUSICA batalha (tocando)"));
 
-    game->battle->battleActive = false;
+    game->battle->battleOpen = false;
     game->updateMusic();
     EXPECT_EQ(game->start->musicTrack, "LISTA");
     EXPECT_EQ(game->start->musicListIndex, 1);
@@ -133,11 +133,11 @@ TEST_F(MusicTest, BattleTrackStartsAfterItsDownloadAndThePlaylistAdvancesAfterwa
 TEST_F(MusicTest, LeavingTheBattleBeforeTheTrackArrivesKeepsThePlaylistTrack) {
     service.script(R"([{"prefix": "/song/", "status": 404, "body": "nada"}])");
     game->updateMusic();
-    game->battle->battleActive = true;
+    game->battle->battleOpen = true;
     game->updateMusic();
     ASSERT_TRUE(downloadsDone());
     EXPECT_FALSE(std::filesystem::exists(trackFile("batalha")));
-    game->battle->battleActive = false;
+    game->battle->battleOpen = false;
     game->updateMusic();
     EXPECT_EQ(game->start->musicTrack, "LISTA");
     EXPECT_EQ(game->start->musicListIndex, 0);
@@ -160,8 +160,8 @@ TEST_F(MusicTest, SmallOrFailedTracksAreFetchedAgain) {
         service.control(R"({"op": "reset"})");
         service.script(rule);
         std::filesystem::remove(trackFile("BOSS"));
-        game->battle->battleActive = true;
-        game->battle->battleCombatants = {{2, json{{"bossFlag", 1}}}};
+        game->battle->battleOpen = true;
+        game->battle->combatants = {{2, game->readCombatant(2, json{{"bossFlag", 1}})}};
         game->updateMusic();
         ASSERT_TRUE(downloadsDone()) << c.name;
         EXPECT_FALSE(std::filesystem::exists(trackFile("BOSS"))) << c.name;
@@ -171,7 +171,7 @@ TEST_F(MusicTest, SmallOrFailedTracksAreFetchedAgain) {
         EXPECT_EQ(songRequests("BOSS"), 2) << c.name;
         game->updateMusic();
         EXPECT_EQ(game->start->musicTrack, "BOSS") << c.name;
-        game->battle->battleActive = false;
+        game->battle->battleOpen = false;
         game->updateMusic();
         {
             std::lock_guard<std::mutex> lock(*game->musicMutex);
@@ -182,7 +182,7 @@ TEST_F(MusicTest, SmallOrFailedTracksAreFetchedAgain) {
 
 TEST_F(MusicTest, CachedTrackOfTenThousandBytesOrLessIsDownloadedAgain) {
     writeTrack("batalha", 10000);
-    game->battle->battleActive = true;
+    game->battle->battleOpen = true;
     game->updateMusic();
     ASSERT_TRUE(downloadsDone());
     EXPECT_EQ(songRequests("batalha"), 1);
@@ -192,11 +192,12 @@ TEST_F(MusicTest, CachedTrackOfTenThousandBytesOrLessIsDownloadedAgain) {
 TEST_F(MusicTest, BossAndBattleTracksSwitchAtOnceWhenCached) {
     writeTrack("batalha", 20000);
     writeTrack("BOSS", 20000);
-    game->battle->battleActive = true;
-    game->battle->battleCombatants = {{3, json{{"bossFlag", 0}}}, {12, json{{"bossFlag", 1}}}};  // own side: no boss
+    game->battle->battleOpen = true;
+    game->battle->combatants = {{3, game->readCombatant(3, json{{"bossFlag", 0}})},
+                                {12, game->readCombatant(12, json{{"bossFlag", 1}})}};  // own side: no boss
     game->updateMusic();
     EXPECT_EQ(game->start->musicTrack, "batalha");
-    game->battle->battleCombatants[5] = json{{"bossFlag", 1}};
+    game->battle->combatants[5] = game->readCombatant(5, json{{"bossFlag", 1}});
     game->updateMusic();
     EXPECT_EQ(game->start->musicTrack, "BOSS");
     EXPECT_TRUE(log.contains("MUSICA BOSS (tocando)"));
@@ -205,20 +206,22 @@ TEST_F(MusicTest, BossAndBattleTracksSwitchAtOnceWhenCached) {
 
 TEST_F(MusicTest, SecondBattleFlagCountsOnlyInTheMap) {
     writeTrack("batalha", 20000);
-    game->battle->battleBusyFlag = true;
+    game->battle->battlePhase = 5;
     game->screenState = kScreenCharacters;
     game->updateMusic();
     EXPECT_EQ(game->start->musicTrack, "LISTA");
     game->screenState = kScreenMap;
     game->updateMusic();
     EXPECT_EQ(game->start->musicTrack, "batalha");
-    EXPECT_TRUE(battleBusy(*game));
+    EXPECT_TRUE(game->battleBusy());
 }
 
 TEST_F(MusicTest, MalformedCombatantsAreNoBoss) {
     writeTrack("batalha", 20000);
-    game->battle->battleActive = true;
-    game->battle->battleCombatants = {{1, json("lixo")}, {2, json{{"bossFlag", "1"}}}, {-3, json::array()}};
+    game->battle->battleOpen = true;
+    game->battle->combatants = {{1, game->readCombatant(1, json("lixo"))},
+                                {2, game->readCombatant(2, json{{"bossFlag", "x1"}})},
+                                {-3, game->readCombatant(-3, json::array())}};
     game->updateMusic();
     EXPECT_EQ(game->start->musicTrack, "batalha");
 }

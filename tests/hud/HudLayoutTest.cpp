@@ -80,7 +80,7 @@ protected:
 TEST_F(HudLayoutGame, FreshLayoutReadsDefaultForEveryBlockInAndOutOfBattle) {
     makeGame();
     for (bool battle : {false, true}) {
-        game->battle->battleActive = battle;
+        game->battle->battleOpen = battle;
         for (int id = 0; id <= 11; ++id) EXPECT_TRUE(isDefault(hudLayoutItem(*game, id))) << id;
         for (int id = 100; id <= 106; ++id) EXPECT_TRUE(isDefault(hudLayoutItem(*game, id))) << id;
     }
@@ -92,10 +92,10 @@ TEST_F(HudLayoutGame, BattleItemMovesBlockEightButNotBlockTwenty) {
     game->hud->hudLayouts[0].items[20].dx = 30;
     game->hud->hudLayouts[0].items[8].dx = 4;
     EXPECT_EQ(hudLayoutItem(*game, 8).dx, 4);  // no battle: the map item
-    game->battle->battleActive = true;
+    game->battle->battleOpen = true;
     EXPECT_EQ(hudLayoutItem(*game, 8).dx, 30);
     EXPECT_TRUE(isDefault(hudLayoutItem(*game, 20)));  // no block has the id 20
-    game->battle->battleActive = false;
+    game->battle->battleOpen = false;
 
     // The editor's battle set applies the same way, on the editor's copy.
     game->openHudEditor();

@@ -133,7 +133,7 @@ void detectLightPoints(Game& game, const std::string& url, const std::uint8_t* r
 
 void drawStreetLamps(Game& game, float camX, float camY, float zoom, bool firstPass) {
     EnvironmentState& env = game.world->env;
-    if (!game.renderer || !festiveScene(game) || game.battle->battleActive) return;
+    if (!game.renderer || !festiveScene(game) || game.battle->battleOpen) return;
     if (firstPass) {
         // The asset workers analyse only the images of the current objects.
         std::lock_guard<std::mutex> lock(env.lightPoints->mutex);

@@ -65,12 +65,12 @@ bool loadRgba(const std::string& path, std::vector<std::uint8_t>& pixels, int& w
 
 // The deciding combatant's kind, owner ids and theme (false without a record).
 bool combatantTheme(Game& game, int id, int& kind, std::int64_t& owner1, std::int64_t& owner2, std::string& theme) {
-    const auto it = game.battle->battleCombatants.find(id);
-    if (it == game.battle->battleCombatants.end() || !it->second.is_object()) return false;
-    kind = static_cast<int>(jsonInt(it->second, "type", 0));
-    owner1 = jsonInt64(it->second, "id", -1);
-    owner2 = jsonInt64(it->second, "cid", -1);
-    theme = jsonString(it->second, "koTheme", "");
+    const auto it = game.battle->combatants.find(id);
+    if (it == game.battle->combatants.end()) return false;
+    kind = it->second.type;
+    owner1 = it->second.id;
+    owner2 = it->second.cid;
+    theme = it->second.koTheme;
     return true;
 }
 

@@ -87,7 +87,7 @@ bool shadowDebug() {
 bool walkingOnFoot(const Actor& a) { return a.moving && !a.isFlying; }
 
 bool isMounted(const Game& game, const Actor& a) {
-    return !a.mountResCode.empty() && !a.inBattle && !a.dead && !game.battle->battleActive &&
+    return !a.mountResCode.empty() && !a.inBattle && !a.dead && !game.battle->battleOpen &&
            !game.world->outlinePass && a.mountSprite;
 }
 
@@ -132,7 +132,7 @@ struct SuffixScope {
 void drawBattleBadge(Game& game, float x, float y) {
     const Sprite* strip = game.fetchImage("/assets/ui/battle_state_icon.png", false);
     const double speed = (static_cast<double>(game.speed) - 1.0) / 9.0 * 0.5 + 1.0;
-    const double factor = game.battle->battleActive ? speed * 1.5 : speed;
+    const double factor = game.battle->battleOpen ? speed * 1.5 : speed;
     const int cell = static_cast<int>(static_cast<long long>(std::clamp(factor * game.gameTime * 24.0, 0.0, 1e15)) % 7);
     drawSheetFrame(game, strip, 58, cell, x, y);
 }
@@ -241,7 +241,7 @@ void prefetchBodySet(Game& game, const MotionSet& set, const Actor& actor) {
 
 // The fashion look with frame p; the actor's labels and bubble included.
 void drawFashionLook(Game& game, Actor& actor, bool isSelf, const Sprite* p) {
-    const bool inBattle = game.battle->battleActive;
+    const bool inBattle = game.battle->battleOpen;
     const float s = isSelf ? 10.0f : 0.0f;
     const float t = actor.y - actor.height + 8.0f - s - 190.24f;
     const float k = actor.height <= 0.0f ? 1.0f : 0.82f;
@@ -371,7 +371,7 @@ void drawWings(Game& game, const Actor& actor, float baseline, float scale, int 
 
 void drawFlyerLayer(Game& game, const Actor& actor, float baseline, float scale, int pass) {
     const std::string& sheet = pass == 0 ? actor.flyerResCode : actor.flyerFrontResCode;
-    if (sheet.empty() || game.world->outlinePass || actor.inBattle || actor.dead || game.battle->battleActive ||
+    if (sheet.empty() || game.world->outlinePass || actor.inBattle || actor.dead || game.battle->battleOpen ||
         actor.height <= 0.5f || (!actor.isFlying && !actor.mountResCode.empty()))
         return;
     const auto key = static_cast<std::uint64_t>(actor.id) ^ (pass == 0 ? bit(57) : bit(56));
@@ -387,7 +387,7 @@ void drawFlyerLayer(Game& game, const Actor& actor, float baseline, float scale,
 
 void drawActor(Game& game, Actor& actor, bool isSelf) {
     ActorDrawState& st = game.world->actorDraw;
-    const bool inBattle = game.battle->battleActive;
+    const bool inBattle = game.battle->battleOpen;
     const bool outline = game.world->outlinePass;
     const double clock = game.gameTime;
     // 1. The pick record is rebuilt by this draw.

@@ -34,7 +34,7 @@ float uiScale(const Game& game) { return std::max(game.ui ? game.ui->dpRatio() :
 
 bool battleSetShown(const Game& game) {
     const bool editing = game.hud->hudEditorOpen;
-    return (editing && game.hud->hudEditBattleSet) || (!editing && game.battle->battleActive);
+    return (editing && game.hud->hudEditBattleSet) || (!editing && game.battle->battleOpen);
 }
 
 void setProperty(Rml::Element* e, const char* name, const std::string& value) {

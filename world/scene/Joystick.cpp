@@ -56,7 +56,7 @@ void Game::onArrowKey(SDL_Keycode key, bool pressed) {
         m.arrowKeys &= ~bit;
         return;
     }
-    if (screenState != kScreenMap || hud->hudEditorOpen || battle->battleActive || (hud->chat.chatOpen && !hudDoc)) return;
+    if (screenState != kScreenMap || hud->hudEditorOpen || battle->battleOpen || (hud->chat.chatOpen && !hudDoc)) return;
     if (followsTeamCaptain(*this)) {
         teamFollowHint(*this);
         return;
@@ -86,7 +86,7 @@ void dragJoystick(Game& game, float x, float y) {
     const float len = std::sqrt(dx * dx + dy * dy);
     if (!m.joyActive) {
         if (len < kJoyDeadZone) return;
-        if (game.screenState != kScreenMap || game.hud->hudEditorOpen || game.battle->battleActive) {
+        if (game.screenState != kScreenMap || game.hud->hudEditorOpen || game.battle->battleOpen) {
             cancelJoystick(game);
             return;
         }

@@ -103,7 +103,7 @@ MotionChoice chooseMotion(const MotionMasks& masks, int facing, bool moving, boo
 
 void drawMount(Game& game, Actor& actor, bool measureOnly) {
     if (actor.mountResCode.empty() || game.world->outlinePass || actor.inBattle || actor.dead ||
-        game.battle->battleActive)
+        game.battle->battleOpen)
         return;
     const MotionMasks masks = lookupMotionDirections(game, actor.mountResCode, kMountDefaults);
     const MotionChoice choice = chooseMotion(masks, actor.facing, actor.moving, true);

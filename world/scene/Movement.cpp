@@ -67,7 +67,7 @@ void Game::movementStep(double dt) {
         if (wings && !wings->is_null() && net) net->rpc("checkLimitWingEffect", json::array({nullptr}));
     }
     // 2-3. The player.
-    const float animFactor = static_cast<float>((speed - 1) / 9.0 * 0.5 + 1.0) * (battle->battleActive ? 1.5f : 1.0f);
+    const float animFactor = static_cast<float>((speed - 1) / 9.0 * 0.5 + 1.0) * (battle->battleOpen ? 1.5f : 1.0f);
     stepActorAlongPath(*this, player, 240.0f * static_cast<float>(dt) * animFactor);
     easeActorLift(player, dt);
     stepPlayerMovement(*this);
@@ -277,7 +277,7 @@ void stepPlayerMovement(Game& game) {
     MovementState& m = game.world->movement;
     Actor& a = game.player;
     const double now = game.gameTime;
-    const bool inBattle = game.battle->battleActive;
+    const bool inBattle = game.battle->battleOpen;
 
     // 1-2. Test hooks and the trace line.
     runMoveTestHooks(game);

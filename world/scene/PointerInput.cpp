@@ -52,9 +52,9 @@ void Game::onMouseDown(float x, float y) {
         bench->pointerDown(x, y);
         return;
     }
-    if (battle->battleActive) {
+    if (battle->battleOpen) {
         const float d = dpOf(*this);
-        battlePointer(*this) = {x / d, y / d, gameTime};
+        qz::battlePointer(*this) = {x / d, y / d, gameTime};
     }
     MovementState& m = world->movement;
     m.pressShift = (SDL_GetModState() & KMOD_SHIFT) != 0;
@@ -72,7 +72,7 @@ void Game::onMouseDown(float x, float y) {
 void beginWorldPress(Game& game, float x, float y) {
     MovementState& m = game.world->movement;
     m.worldPressTaken = false;
-    if (game.screenState != kScreenMap || game.hud->hudEditorOpen || game.battle->battleActive) return;
+    if (game.screenState != kScreenMap || game.hud->hudEditorOpen || game.battle->battleOpen) return;
     if (onFallbackChatButton(game, x, y) || (game.hud->chat.chatOpen && !game.hudDoc)) return;
     if (hitGuideTitle(game, x, y)) {
         m.worldPressTaken = true;
@@ -128,9 +128,9 @@ void Game::onMouseMove(float x, float y) {
         bench->pointerMove(x, y);
         return;
     }
-    if (battle->battleActive) {
+    if (battle->battleOpen) {
         const float d = dpOf(*this);
-        BattlePointer& bp = battlePointer(*this);
+        BattlePointer& bp = qz::battlePointer(*this);
         bp.x = x / d;
         bp.y = y / d;
     }
@@ -169,7 +169,7 @@ void Game::onMouseUp(float x, float y) {
         hud->chat.chatOpen = !hud->chat.chatOpen;
         return;
     }
-    if (battle->battleActive) {
+    if (battle->battleOpen) {
         const float d = dpOf(*this);
         battleTap(*this, x / d, y / d);
         return;

@@ -79,7 +79,7 @@ void drawRotatedCentred(Game& game, const Sprite* s, float cx, float cy, float s
 }  // namespace
 
 void drawTitleArt(Game& game, const Actor& actor, bool isSelf, float cx, float top) {
-    if (game.world->outlinePass || game.battle->battleActive || dyePreviewActive(game) ||
+    if (game.world->outlinePass || game.battle->battleOpen || dyePreviewActive(game) ||
         game.prefEnabled("disableEffects") || !game.prefEnabled("showTitleImg"))
         return;
     const char* family = titleFamily(actor, isSelf);

@@ -111,7 +111,7 @@ bool actorInView(Game& game, Actor& actor) {
     const float m = (!actor.speechText.empty() && actor.speechUntil > game.gameTime) ? 480.0f : 280.0f;
     const bool in = f.worldCamX <= actor.x + m && right >= actor.x - m && f.worldCamY <= actor.y + 120.0f &&
                     bottom >= actor.y - (actor.height + 420.0f);
-    if (!in && !game.battle->battleActive) actor.clearPick();
+    if (!in && !game.battle->battleOpen) actor.clearPick();
     return in;
 }
 
@@ -149,7 +149,7 @@ void showMoveMarker(Game& game, float x, float y) {
 
 void drawMoveMarker(Game& game) {
     ActorFrameState& f = game.world->frame;
-    if (game.battle->battleActive || game.world->outlinePass || f.moveMarkerStart < 0.0) return;
+    if (game.battle->battleOpen || game.world->outlinePass || f.moveMarkerStart < 0.0) return;
     const float t = static_cast<float>((game.gameTime - f.moveMarkerStart) / 0.52);
     if (!(t >= 0.0f && t < 1.0f)) {
         f.moveMarkerStart = -1.0;
@@ -238,7 +238,7 @@ void Game::drawWorld() {
     ActorFrameState& f = w.frame;
     Renderer& r = *renderer;
     const FrameHooks& hooks = frameHooks();
-    const bool inBattle = battle->battleActive;
+    const bool inBattle = battle->battleOpen;
     const float W = static_cast<float>(r.windowWidth), H = static_cast<float>(r.windowHeight);
 
     // 1. Camera.

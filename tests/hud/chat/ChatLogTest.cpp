@@ -95,7 +95,7 @@ TEST_F(ChatLogTest, KeepsSenderAndShortensTheDevTag) {
 }
 
 TEST_F(ChatLogTest, HintsWaitForTheEndOfABattle) {
-    game->battle->battleActive = true;  // the battle flow is not part of this program yet
+    game->battle->battleOpen = true;  // the battle flow is not part of this program yet
     chat().chatDirty = false;
     game->addChatLine(9, "", "dica", 0, 0);
     game->addChatLine(7, "", "[Dicas] outra", 0, 0);
@@ -108,7 +108,7 @@ TEST_F(ChatLogTest, HintsWaitForTheEndOfABattle) {
     EXPECT_EQ(chat().chatLog[0].text, "maiuscula");
     EXPECT_EQ(chat().chatLog[0].channel, 9);
 
-    game->battle->battleActive = false;
+    game->battle->battleOpen = false;
     replayHeldChatLines(*game);
     EXPECT_TRUE(chat().heldChatLines.empty());
     ASSERT_EQ(chat().chatLog.size(), 5u);

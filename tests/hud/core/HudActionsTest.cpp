@@ -35,7 +35,7 @@ struct ActCase {
 class HudActionsTest : public HudCoreTest {};
 
 // A battle keeps the player busy; no program path starts one yet.
-void startBattleFlag(Game& g) { g.battle->battleActive = true; }
+void startBattleFlag(Game& g) { g.battle->battleOpen = true; }
 
 json rpcCall(const char* method, json args) { return json{{"method", method}, {"args", std::move(args)}}; }
 

@@ -192,10 +192,10 @@ TEST_F(MovementRulesTest, KeysAreRefusedOutsideTheMapInTheEditorAndInBattleButRe
     game->onArrowKey(SDLK_UP, true);
     EXPECT_EQ(m().arrowKeys, 0);
     game->hud->hudEditorOpen = false;
-    game->battle->battleActive = true;
+    game->battle->battleOpen = true;
     game->onArrowKey(SDLK_UP, true);
     EXPECT_EQ(m().arrowKeys, 0);
-    game->battle->battleActive = false;
+    game->battle->battleOpen = false;
     game->onArrowKey(SDLK_UP, true);
     game->onArrowKey(SDLK_a, true);  // not an arrow
     EXPECT_EQ(m().arrowKeys, 1);
@@ -274,7 +274,7 @@ TEST_F(MovementRulesTest, RouteCutByABattleIsResumedAfterIt) {
         else sendStandPosition(*game);
         answer(true);
         frames(3);
-        game->battle->battleActive = true;
+        game->battle->battleOpen = true;
         frame();
         ASSERT_TRUE(m().battleStandSent);
         EXPECT_EQ(lastMoveObject()["route"], json::array());
@@ -284,7 +284,7 @@ TEST_F(MovementRulesTest, RouteCutByABattleIsResumedAfterIt) {
         EXPECT_EQ(m().routeWalking, c.targetX > 0.0f);  // the battle stand keeps it
         answer(true);
         frames(10);
-        game->battle->battleActive = false;
+        game->battle->battleOpen = false;
         const std::uint64_t before = m().movesSent;
         runFor(0.25);
         EXPECT_EQ(m().movesSent, before);  // not before 0.3 s
@@ -384,7 +384,7 @@ TEST_F(MovementRulesTest, JoystickDeadZoneKnobReachAndBattleCancel) {
         enter(1000.0f, 700.0f, c.platform);
         const float s = std::max(ui.dpRatio(), 0.5f);
         game->onMouseDown(100.0f, 100.0f);
-        if (c.battle) game->battle->battleActive = true;
+        if (c.battle) game->battle->battleOpen = true;
         // A drag at 90 degrees: straight down the screen.
         game->onMouseMove(100.0f, 100.0f + c.dragDp * s);
         EXPECT_EQ(m().joyActive, c.active);
