@@ -15,6 +15,5 @@
 
 namespace qz {
 
-void battleAction(Game&, const std::string& action, const std::string& id) { (void)action, (void)id; }
 
 }  // namespace qz

@@ -45,16 +45,13 @@ void setBattleScale(Game& game, int percent) {
 namespace qz {
 
 // Smallest forms until the battle windows land: no window to draw, no
-// battle use of the hotbar, the automatic-battle switch only reports.
+// battle use of the hotbar.
 void syncRevive(Game&) {}
 void syncCombat(Game&) {}
 void syncActorMenu(Game&) {}
 void syncSkills(Game&) {}
-bool autoBattleOn(const Game&) { return false; }
-void setAutoBattle(Game& game, bool, const std::string& toast) { game.showToast(toast); }
 double hotbarDragEndTime(const Game&) { return -1e9; }
 std::string petSkillIconCode(const Game&, std::int64_t) { return {}; }
 std::string shortcutIconPath(const Game&, const std::string&, std::int64_t) { return {}; }
-void watchReplay(Game&, std::int64_t) {}
 
 }  // namespace qz
