@@ -10,8 +10,6 @@ namespace qz {
 class Game;
 struct NetEvent;
 
-void battleAction(Game& game, const std::string& action, const std::string& id);
-void autoBattleTick(Game& game);
 // An item that may be used in battle (a restorative potion).
 bool potionKind(const nlohmann::json& item);
 // Frees one page of the skill-effect atlas; false only without pages.
@@ -37,16 +35,11 @@ bool battleLayoutActive(Game& game);
 void syncCombat(Game& game);
 void syncActorMenu(Game& game);
 void syncSkills(Game& game);
-// The automatic-battle switch, and turning it on or off with a toast.
-bool autoBattleOn(const Game& game);
-void setAutoBattle(Game& game, bool on, const std::string& toast);
 // Game clock at which the last hotbar drag ended.
 double hotbarDragEndTime(const Game& game);
 // Icon code of a pet skill; empty when unknown.
 std::string petSkillIconCode(const Game& game, std::int64_t skillId);
 // Icon path of a hotbar entry of that kind; empty when unknown.
 std::string shortcutIconPath(const Game& game, const std::string& kind, std::int64_t id);
-// Asks to watch a battle replay.
-void watchReplay(Game& game, std::int64_t replayId);
 
 }  // namespace qz

@@ -37,11 +37,8 @@ namespace qz {
 void syncCombat(Game&) {}
 void syncActorMenu(Game&) {}
 void syncSkills(Game&) {}
-bool autoBattleOn(const Game&) { return false; }
-void setAutoBattle(Game& game, bool, const std::string& toast) { game.showToast(toast); }
 double hotbarDragEndTime(const Game&) { return -1e9; }
 std::string petSkillIconCode(const Game&, std::int64_t) { return {}; }
 std::string shortcutIconPath(const Game&, const std::string&, std::int64_t) { return {}; }
-void watchReplay(Game&, std::int64_t) {}
 
 }  // namespace qz

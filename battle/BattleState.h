@@ -17,6 +17,7 @@
 #include "battle/BattleScene.h"
 #include "battle/BattleUiState.h"
 #include "battle/ReviveState.h"
+#include "battle/AutoBattleState.h"
 #include "game/SceneTypes.h"
 
 namespace Rml {
@@ -240,7 +241,6 @@ struct BattleMembers : BattleState, ReviveState {
     bool hotbarDirty = false;
     bool skillsDirty = false;
     bool pkOpen = false;
-    nlohmann::json autoBattleConfig;  // null when none
     std::map<std::int64_t, SkillDef> skillTable;
     std::map<std::int64_t, BuffDef> buffInfo;
     std::map<std::int64_t, PlayerBuff> playerBuffs;
@@ -253,6 +253,17 @@ struct BattleMembers : BattleState, ReviveState {
 
     // ---- the battle document's interface (bui) ----
     BattleUiState ui;
+    // The automatic battle (settings, mode, turn allowance).
+    AutoBattleState autoBattle;
+
+    // ---- commands and targeting ----
+    std::int64_t lastSwapPetId = 0;  // the pet of the last pet switch chosen
+    // The command bar's speed panel and the target prompt's cache, until the
+    // command bar's own members land.
+    bool speedPanelOpen = false;
+    double speedTouchedAt = 0.0;
+    std::string iconsRmlCache;     // inner markup last set into "icons"
+    std::string petMagicRmlCache;  // pet magic block; emptied to rebuild it
 };
 
 }  // namespace qz

@@ -28,8 +28,4 @@ BattlePointer& battlePointer(Game&) {
     return pointer;
 }
 
-void battleTap(Game&, float xDp, float yDp) {
-    SDL_Log("[batalha] toque em %.0f,%.0f", static_cast<double>(xDp), static_cast<double>(yDp));
-}
-
 }  // namespace qz

@@ -23,9 +23,13 @@ void prefetchBattleMotions(Game& game);
 int& pendingActorMenuAction(Game& game);
 void actorMenuAction(Game& game, const std::string& action, std::int64_t targetId, const std::string& targetName);
 void openActorMenu(Game& game, const Actor& player, float xDp, float yDp);
-// The battle's pointer and the clock of its last press; a tap picks the
-// combatant under the point as the target of the pending command.
+// The battle's pointer and the clock of its last press.
 BattlePointer& battlePointer(Game& game);
-void battleTap(Game& game, float xDp, float yDp);
 
+}  // namespace qz
+
+namespace qz {
+// bcmd: the name of the player last chosen in the actor menu (the watch and
+// duel answers show it).
+const std::string& actorMenuChosenName(Game& game);
 }  // namespace qz

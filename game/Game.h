@@ -237,14 +237,9 @@ public:
     void syncBattleWindow();
     // The speed slider's change listener ("spd-r").
     void battleSpeedChanged(const std::string& value);
-    // Targeting and the command bar's alert (commands and targeting).
-    void battleTarget(int position);
-    void battleAlert(const std::string& text);
     // The battle layout preview of the HUD editor.
     void showBattleLayoutPreview();
     void clearBattleLayoutPreview();
-    // The automatic battle's per-frame step.
-    void autoBattleStep();
     // Per-frame buff bookkeeping of the combatants (round playback).
     void syncBattleBuffs();
     // The battle scene: idle facings of NPC sprites and buff badges.
@@ -286,9 +281,6 @@ public:
     void drawCritFx(const std::map<int, Point>& heads);
     void drawBattleIntro();
     void drawBattleAmbient(float widthDp, float heightDp);
-    // bscene: the skill area preview the hover and the aim marks ask for.
-    void areaPreview(int position, std::map<int, int>& out, int& side);
-    void refreshAreaPreview(std::map<int, int>& out, int& side);
     // The battle document's parts, in the order syncBattleWindow runs them
     // (battle/BattleBar.cpp, PetPanels.cpp, WatchBar.cpp, TopBuffs.cpp,
     // BattleBanners.cpp), and the window in dp as the document measures it.
@@ -310,17 +302,40 @@ public:
     void syncRevive();
     void reviveAction(const std::string& action);
     // ---- bui: calls into other parts, smallest bodies in battle/pending/BuiPending.cpp ----
-    // The target prompt's text and target list, on frames the prompt shows.
-    void syncTargetPrompt();
     // The floating numbers and the speech bubbles of the battle screen.
     void syncBattleActors(std::string& out);
     void battleBubblesRml(std::string& out);
     // The automatic battle's turns left.
     int autoBattleTurnsLeft() const;
-    // The markup of a block of buff badges centred on centreX from top;
-    // `rects` (when given) receives one box per badge.
-    std::string buffBadgesRml(const json& buffs, float centreX, float top, float scale, bool full,
-                              std::vector<BuffRect>* rects);
+    // Commands and targeting (battle/BattleCommands.cpp).
+    void battleAction(const std::string& act, const std::string& id);
+    void battleTap(float x, float y);
+    void battlePick(int position);
+    void battleTarget(int position);
+    void battleSwapPet(std::int64_t petId);
+    void battleAlert(const std::string& text);
+    // Automatic battle (battle/AutoBattle.cpp); `message` may be null (no toast).
+    void loadAutoBattleSettings();
+    void saveAutoBattleSettings();
+    std::int64_t activePetId() const;
+    void syncAutoBattlePet();
+    json autoBattleCommand() const;
+    void setAutoBattle(bool on, const char* message);
+    void autoBattleStep();
+    void autoBattleTick();
+    // Target prompt of the command bar (battle/TargetPrompt.cpp): the text,
+    // the target buttons and the prompt's place; run on frames the prompt shows.
+    void syncTargetPrompt();
+    // Area preview of the pending pick (battle/AreaPreview.cpp): position ->
+    // role (0 main target, 1 reached), side 1 for the player's side.
+    std::int64_t battlePickKey() const;
+    void areaPreview(int position, std::map<int, int>& out, int& side);
+    void refreshAreaPreview(std::map<int, int>& out, int& side);
+    // Watching battles and replays (battle/Spectating.cpp); the result
+    // handler answers whether the method was one of its own.
+    void watchReplay(std::int64_t replayId);
+    void spectateAction(const std::string& act, const std::string& id);
+    bool spectateRpcResult(const std::string& method, bool ok, const json& result);
 
     // ---- player and character data ----------------------------------------
     int playerLevel = 0;

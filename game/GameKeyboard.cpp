@@ -175,11 +175,11 @@ void Game::onKeyDown(SDL_Keycode key) {
         return;
     }
     if (key == SDLK_a) {
-        autoBattleTick(*this);
+        this->autoBattleTick();
         return;
     }
     const char* action = battleKeyAction(key, battle->petPhase);
-    if (action) battleAction(*this, action, "");
+    if (action) this->battleAction(action, "");
 }
 
 }  // namespace qz

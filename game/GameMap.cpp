@@ -234,13 +234,18 @@ void Game::onEntered(const json& data) {
         }
     }
     // 10.
-    battle->autoBattleConfig = nullptr;
+    AutoBattleState& autoBattle = battle->autoBattle;
+    autoBattle.autoBattleServerCopy = nullptr;
+    autoBattle.autoBattleServerSeen = false;
+    autoBattle.autoBattleMerged = false;
     interfaceDataLoaded = false;
     if (iface.is_object()) {
         interfaceDataLoaded = true;
+        autoBattle.autoBattleServerSeen = true;
         if (iface.contains("autoBattleConfig") && iface["autoBattleConfig"].is_object())
-            battle->autoBattleConfig = iface["autoBattleConfig"];
+            autoBattle.autoBattleServerCopy = iface["autoBattleConfig"];
     }
+    autoBattle.autoBattleSettingsChar = -1;
     battle->hotbarDirty = true;
     characterState->charStatsChanged = true;
 

@@ -139,7 +139,7 @@ void linkClick(Game& game, const std::string& act, const std::string& id) {
         return;
     }
     if (entry.size() > 7 && entry.compare(0, 8, "[replay:") == 0) {
-        watchReplay(game, hudActId(entry.substr(8)));
+        game.watchReplay(hudActId(entry.substr(8)));
         return;
     }
     openLink(game, entry, x, y);
@@ -279,8 +279,8 @@ bool otherAct(Game& game, const std::string& act, const std::string& id) {
         toggleAndSave(game, flags.hbLocked);
         game.showToast(flags.hbLocked ? "Barra de atalhos travada." : "Barra de atalhos destravada.");
     } else if (act == "Lutar") {
-        const bool on = autoBattleOn(game);
-        setAutoBattle(game, !on, on ? "Auto combate desligado pelo Lutar." : "Auto combate ligado pelo Lutar.");
+        const bool on = game.battle->autoBattle.autoBattleOn;
+        game.setAutoBattle(!on, on ? "Auto combate desligado pelo Lutar." : "Auto combate ligado pelo Lutar.");
     } else if (act == "hb-rows") {
         flags.hbRows = flags.hbRows == 3 ? 1 : 3;
         hud.hudDirty = true;

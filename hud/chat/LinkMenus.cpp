@@ -199,7 +199,7 @@ void openLink(Game& game, const std::string& token, float x, float y) {
     if (!links.linkPopupDoc || !parseLinkToken(token, parsed)) return;
     if (parsed.kind == "replay") {
         hidePopup(game);
-        watchReplay(game, parsed.id);
+        game.watchReplay(parsed.id);
         return;
     }
     if (parsed.kind == "player") {

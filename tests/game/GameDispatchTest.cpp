@@ -331,7 +331,9 @@ TEST_F(DispatchTest, EnteringTheWorldAppliesTheCharacterAndTheScene) {
     EXPECT_EQ(game->battle->hotbar[29].id, 99);
     EXPECT_EQ(game->battle->hotbar[0].kind, "");
     EXPECT_TRUE(game->interfaceDataLoaded);
-    EXPECT_EQ(game->battle->autoBattleConfig, (json{{"on", true}}));
+    EXPECT_EQ(game->battle->autoBattle.autoBattleServerCopy, (json{{"on", true}}));
+    EXPECT_TRUE(game->battle->autoBattle.autoBattleServerSeen);
+    EXPECT_EQ(game->battle->autoBattle.autoBattleSettingsChar, -1);
     EXPECT_EQ(game->world->mapId, 1001);
     EXPECT_EQ(game->world->mapName, "Orvel");
     EXPECT_TRUE(fs::exists(cache / "scene-1001.json"));

@@ -195,7 +195,8 @@ def register(router, state):
                                      "gender": char.get("gender", 0)}, "cProp": {},
                            "starsData": state.stars_of(cid) if hasattr(state, "stars_of") else {},
                            "interfaceData": {"hotbarSlots": [{"i": 1, "t": "skill", "id": 7}],
-                                             "autoBattleConfig": {}}},
+                                             "autoBattleConfig": state.auto_battle_config_of(cid)
+                                             if hasattr(state, "auto_battle_config_of") else {}}},
                 "state": {"posX": 500, "posY": 400, "posDir": 2},
                 "scene": SCENES[1001],
                 "envelope": {"events": [{"name": "onWelcome", "args": [{"text": "Bem-vindo"}]}]}}

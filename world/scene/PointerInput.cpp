@@ -171,7 +171,7 @@ void Game::onMouseUp(float x, float y) {
     }
     if (battle->battleOpen) {
         const float d = dpOf(*this);
-        battleTap(*this, x / d, y / d);
+        this->battleTap(x / d, y / d);
         return;
     }
     if (hud->chat.chatOpen && !hudDoc) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/AutoBattle.h"
 #include "battle/BattleState.h"
 #include "character/CharacterState.h"
 #include "game/StartState.h"
@@ -40,6 +41,9 @@ void startBattleFlag(Game& g) { g.battle->battleOpen = true; }
 json rpcCall(const char* method, json args) { return json{{"method", method}, {"args", std::move(args)}}; }
 
 TEST_F(HudActionsTest, EachActReachesItsEffect) {
+    // The automatic-battle settings as switching the mode on uploads them.
+    json kAutoOn = defaultAutoBattleSettings();
+    kAutoOn["enabled"] = true;
     // What opening the character window asks the service for.
     const json kCharacterOpening = json::array({rpcCall("gtl", {nullptr}), rpcCall("getCharCurrencies", {nullptr}),
                                                 rpcCall("getAppearanceVisibility", {nullptr})});
@@ -70,8 +74,10 @@ TEST_F(HudActionsTest, EachActReachesItsEffect) {
          [](Game& g) { return g.world->layout.hbLocked && g.hud->hudDirty; }},
         {"hb-rows shows three rows", nullptr, "hb-rows", "", "", json::array(),
          [](Game& g) { return g.world->layout.hbRows == 3; }},
-        {"Lutar turns automatic battle on", nullptr, "Lutar", "", "Auto combate ligado pelo Lutar.", json::array(),
-         nullptr},
+        // The map entry carried interface data: the switched-on settings go to the service.
+        {"Lutar turns automatic battle on", nullptr, "Lutar", "", "Auto combate ligado pelo Lutar.",
+         json::array({rpcCall("saveAutoBattleConfig", {nullptr, kAutoOn})}),
+         [](Game& g) { return g.battle->autoBattle.autoBattleOn; }},
         {"Config opens the settings window", nullptr, "Config", "", "", json::array(),
          [](Game& g) { return g.hud->settings.open && g.hud->settings.editorViewDirty; }},
         {"Perso opens the character window", nullptr, "Perso", "", "", kCharacterOpening,
