@@ -125,7 +125,7 @@ void Game::syncAutoBattleBadge() {
     BattleUiState& u = b.ui;
     Rml::ElementDocument* doc = b.battleDoc;
     if (!doc) return;
-    const bool on = autoBattleOn(*this);
+    const bool on = b.autoBattle.autoBattleOn;
     const int turns = autoBattleTurnsLeft();
     if ((on ? 1 : 0) != u.badgeOn || turns != u.badgeTurns) {
         u.badgeOn = on ? 1 : 0;

@@ -29,7 +29,7 @@ void forgetBattleMarkup(Game& game) {
     for (std::string* cache : {&b.ui.iconsRml, &b.ui.swapGridRml, &b.ui.petMagicRml, &b.namesRmlCache, &b.floatsRmlCache,
                                &b.topBuffsRmlCache})
         cache->clear();
-    b.ui.badgeOn = autoBattleOn(game) ? 0 : 1;
+    b.ui.badgeOn = b.autoBattle.autoBattleOn ? 0 : 1;
     game.hud->hudDirty = true;
 }
 

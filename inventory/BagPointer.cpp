@@ -216,7 +216,7 @@ void dropOutside(Game& game, float x, float y) {
             return;
         }
     }
-    if (npcShopOpen(game) && !game.marketState->tradeOpen && !game.battle->battleActive && under &&
+    if (npcShopOpen(game) && !game.marketState->tradeOpen && !game.battle->battleOpen && under &&
         under->GetOwnerDocument() == game.marketState->npcShop.npcShopWindow && under->GetTagName() != "body") {
         game.askSellItem(bag.bagPressItem);
         return;
@@ -407,7 +407,7 @@ void Game::bagPointer(int phase, float x, float y) {
 
 void Game::bagQuickAction(std::int64_t instanceId, bool onPet) {
     const bool trade = marketState->tradeOpen;
-    const bool inBattle = battle->battleActive;
+    const bool inBattle = battle->battleOpen;
     if (isBankOpen() && !inBattle && !onPet && !trade) {
         bagToBank(instanceId, 0);
     } else if (!npcShopOpen(*this) || inBattle || onPet || trade) {
