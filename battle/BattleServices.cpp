@@ -27,8 +27,10 @@ void hotbarDragTest(Game&) {}
 void openCombat(Game&) {}
 void openSkills(Game&) {}
 // The battle scene is drawn by the battle code once it exists; the map frame
-// stays empty in its place until then.
-void drawBattle(Game&) {}
+// stays empty in its place until then. Its first frame starts the intro.
+void drawBattle(Game& game) {
+    if (game.battle->introStartAt == -2.0) game.battle->introStartAt = game.gameTime;
+}
 
 bool battleLayoutActive(Game& game) { return game.battle->battleOpen; }
 
