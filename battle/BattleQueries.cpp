@@ -209,6 +209,8 @@ void Game::resetBattle() {
     b.autoDefendKey.clear();
     b.petSwapSeq = -1;
     b.cmdRetry = false;
+    // A resend left from an earlier battle must not stand in for this one's.
+    b.cmdRetrySeq = -1;
     b.rearPositions.clear();
     b.pendingTapPos = -1;
     b.selfRowSwapped = false;

@@ -163,7 +163,7 @@ struct BattleMembers : BattleState, ReviveState {
     int cmdSentSeq = 0;
     int cmdSentTurn = 0;
     bool cmdRetry = false;
-    int cmdRetrySeq = 0;
+    int cmdRetrySeq = -1;  // no resend scheduled for any round
     int petSwapSeq = -1;
 
     // ---- turn and end ----
@@ -231,10 +231,17 @@ struct BattleMembers : BattleState, ReviveState {
     // ---- per-battle extras ----
     std::map<std::int64_t, std::string> battleGuildNames;
     std::string activeKoTheme;
+    std::string actorMenuName;  // the player last chosen in the actor menu
+
+    // ---- battle screenshot test hook (QZ_AMBIENT_SHOT_EVERY) ----
+    std::string battleShotDir;
+    int battleShotCount = 0;
+    double battleShotArmedAt = 0.0;  // -2: armed, taken by the battle drawing
 
     // ---- round playback (owned by the playback; read here) ----
     bool playing = false;
     double playEndsAt = 0.0;
+    nlohmann::json playbackGroups;  // the groups being played
 
     // ---- data that outlives battles ----
     std::vector<HotbarSlot> hotbar = std::vector<HotbarSlot>(30);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <string>
 
+#include "battle/BattleState.h"
 #include "game/Game.h"
 
 namespace qz {
@@ -14,7 +15,8 @@ int& pendingActorMenuAction(Game&) {
     return action;
 }
 
-void actorMenuAction(Game&, const std::string& action, std::int64_t targetId, const std::string& targetName) {
+void actorMenuAction(Game& game, const std::string& action, std::int64_t targetId, const std::string& targetName) {
+    game.battle->actorMenuName = targetName;
     SDL_Log("[mundo] acao %s para %lld (%s)", action.c_str(), static_cast<long long>(targetId), targetName.c_str());
 }
 

@@ -300,6 +300,10 @@ def register(router, state):
         return {"ok": True, "equipment": {"weapon": {"itemId": 30001}}}
 
     def battle_state(req, body, sess):
+        reply = getattr(state, "battle_state_reply", None)  # the battles of routes_battle.py
+        answer = reply(sess, body) if reply is not None else None
+        if answer is not None:
+            return answer
         return {"ok": True, "envelope": {"events": [{"name": "onBattleState", "args": [{"round": 1}]}]}}
 
     def shop(req, body, sess):

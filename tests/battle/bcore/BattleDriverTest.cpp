@@ -1,0 +1,191 @@
+// The battle frame driver: what it sends and when, the turn watchdog and its
+// automatic defence, the stale queue and the dropped resend, the resyncs it
+// asks for, and the end of a played battle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/FakeService.h"
+#include "tests/battle/bcore/BattleFixture.h"
+#include "tests/game/ServiceCalls.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+const json kDefence = {{"tid", 0}, {"action", -20}, {"id", 0}, {"level", 0}};
+
+class BattleDriver : public BattleTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(service.running()) << service.error();
+        BattleTest::SetUp();
+    }
+    std::string serverUrl() const override { return service.baseUrl(); }
+
+    // Frames over `seconds` of game time, the driver in each.
+    void run(double seconds) {
+        for (double t = 0.0; t < seconds; t += 0.25) {
+            advance(0.25);
+            battleFrame();
+        }
+    }
+    // The argument lists of the calls of `method` the service received.
+    std::vector<json> sent(const std::string& method) {
+        std::vector<json> out;
+        for (const json& body : rpcsUpToMarker(*game, service))
+            if (body.value("method", "") == method) out.push_back(body["args"]);
+        return out;
+    }
+    FakeService service;
+};
+
+TEST_F(BattleDriver, QueuedCommandsLeaveWithTheTurnStamped) {
+    startBattle(usualFighters());
+    cmdReady(4);
+    passIntro();
+    ASSERT_TRUE(game->battleCanCommand());
+    ASSERT_TRUE(game->queueBattleCommands(json::array({attack(1), attack(0), 5})));
+    battleFrame();
+    EXPECT_TRUE(b().cmdSent);
+    EXPECT_EQ(b().cmdSentTurn, 4);
+    EXPECT_EQ(b().cmdSentSeq, 0);
+    EXPECT_EQ(b().cmdSendAt, 0.0);
+    json first = attack(1), second = attack(0);
+    first["turn"] = 4;
+    second["turn"] = 4;
+    const std::vector<json> calls = sent("battleUpdateCmd");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], json::array({nullptr, json::array({first, second, 5})}));
+
+    // Turn 0 is never stamped.
+    startBattle(usualFighters());
+    event("onCmdReady", json::array({0, 1}));
+    passIntro();
+    ASSERT_TRUE(game->queueBattleCommands(json::array({attack(0)})));
+    battleFrame();
+    const std::vector<json> later = sent("battleUpdateCmd");
+    ASSERT_EQ(later.size(), 2u);
+    EXPECT_EQ(later[1], json::array({nullptr, json::array({attack(0)})}));
+}
+
+TEST_F(BattleDriver, AResendForAnOldRoundIsDroppedWithItsQueue) {
+    startBattle(usualFighters());
+    cmdReady(1);
+    passIntro();
+    ASSERT_TRUE(game->queueBattleCommands(json::array({attack(0)})));
+    battleFrame();
+    ASSERT_EQ(sent("battleUpdateCmd").size(), 1u);
+    // The service took the call but the round has not come: one resend is scheduled...
+    event("qz:rpcResult", json{{"method", "battleUpdateCmd"}, {"ok", true}, {"result", json::object()}});
+    ASSERT_TRUE(b().cmdRetry);
+    // ...and the round comes first.
+    playList(json::array());
+    run(1.0);
+    EXPECT_FALSE(b().cmdRetry);
+    EXPECT_FALSE(b().cmdQueued);
+    EXPECT_TRUE(b().cmdQueue.is_null());
+    EXPECT_EQ(sent("battleUpdateCmd").size(), 1u);
+}
+
+TEST_F(BattleDriver, AnUnansweredTurnIsDefendedExactlyOnce) {
+    startBattle(usualFighters());
+    cmdReady(1, 1);
+    passIntro();
+    run(24.0);
+    EXPECT_TRUE(sent("battleUpdateCmd").empty());
+    run(2.0);
+    json defence = kDefence;
+    defence["turn"] = 1;
+    std::vector<json> calls = sent("battleUpdateCmd");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], json::array({nullptr, json::array({defence})}));
+    run(30.0);  // the prompt is still open: no second defence for the same turn
+    EXPECT_EQ(sent("battleUpdateCmd").size(), 1u);
+
+    // A new turn gets a fresh 25 s.
+    cmdReady(2, 1);
+    run(24.0);
+    EXPECT_EQ(sent("battleUpdateCmd").size(), 1u);
+    run(2.0);
+    EXPECT_EQ(sent("battleUpdateCmd").size(), 2u);
+}
+
+TEST_F(BattleDriver, ThePetPhaseDefenceSendsTheHeldCommandFirst) {
+    startBattle(usualFighters());
+    cmdReady(3);
+    passIntro();
+    game->finishPlayerCommand(attack(1));
+    ASSERT_TRUE(b().petPhase);
+    run(26.0);
+    json held = attack(1), defence = kDefence;
+    held["turn"] = 3;
+    defence["turn"] = 3;
+    const std::vector<json> calls = sent("battleUpdateCmd");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], json::array({nullptr, json::array({held, defence})}));
+    EXPECT_FALSE(b().petPhase);
+}
+
+// A round that ends the battle, played and reported.
+void playTheEnd(BattleTest& t) {
+    t.startBattle(BattleTest::usualFighters());
+    t.cmdReady(1);
+    t.passIntro();
+    t.playList(json::array({json::array({{{"actor", 10}, {"targets", json::array({{{"pos", 0}, {"hp", 0}},
+                                                                                {{"pos", 1}, {"dead", 1}}})}},
+                                         {{"end", 1}, {"result", 1}}})}));
+}
+
+TEST_F(BattleDriver, APlayedEndIsReportedOnceAndItsAnswerClosesTheScreen) {
+    playTheEnd(*this);
+    run(2.0);  // the round plays, then the end is reported
+    EXPECT_TRUE(b().playEndSent);
+    EXPECT_TRUE(b().combatants.at(0).dead);
+    EXPECT_EQ(sent("battlePlayEnd"), std::vector<json>{json::array({nullptr})});
+    for (int i = 0; i < 400 && b().battleOpen; ++i) run(0.01);  // hang guard only
+    EXPECT_FALSE(b().battleOpen);
+    EXPECT_EQ(sent("battlePlayEnd").size(), 1u);
+}
+
+TEST_F(BattleDriver, WithoutAnAnswerTheScreenClosesSixSecondsAfterTheReport) {
+    // The one call of the window (the report) goes unanswered.
+    service.script(R"([{"path": "/api/rpc", "action": "close", "times": 1}])");
+    playTheEnd(*this);
+    run(1.5);
+    ASSERT_TRUE(b().playEndSent);
+    run(5.0);
+    EXPECT_TRUE(b().battleOpen);
+    run(1.5);
+    EXPECT_FALSE(b().battleOpen);
+}
+
+TEST_F(BattleDriver, ASpectatorNeverReportsTheEnd) {
+    startBattle(usualFighters(), {{"spectator", 1}});
+    playList(json::array({json::array({{{"end", 1}, {"result", 2}}})}));
+    run(4.0);
+    EXPECT_FALSE(b().battleOpen);
+    EXPECT_FALSE(b().watchPending);
+    EXPECT_TRUE(sent("battlePlayEnd").empty());
+}
+
+TEST_F(BattleDriver, NoStandingOpponentAsksForARepairOncePerWindow) {
+    startBattle({{"0", {{"hp", 0}}}, {"10", {{"hp", 50}}}});
+    cmdReady(1);
+    run(2.0);
+    EXPECT_TRUE(b().resyncPending);
+    EXPECT_TRUE(b().resyncRepair);
+    const double firstAt = b().resyncAt;
+    run(5.0);  // still pending: nothing more
+    EXPECT_EQ(b().resyncAt, firstAt);
+    // Unanswered for more than 8 s: a new request may go.
+    run(4.0);
+    EXPECT_TRUE(b().resyncPending);
+    EXPECT_GT(b().resyncAt, firstAt + 8.0);
+}
+
+}  // namespace
+}  // namespace qz::test

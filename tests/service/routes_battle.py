@@ -1,0 +1,292 @@
+"""Battles of the fake service: one small scripted fight per character.
+
+The fight: the character (position 10) and its pet "Lobinho" (15) against
+"Lobo Cinzento" (0, 60 HP) and "Xama Slime" (1, 50 HP). Each accepted round
+plays, in order: the player's command, the pet's command, then the
+opponents. The shaman buffs itself in the first round, revives the wolf once
+after it falls, and the wolf bites the pet down in the second round, after
+which the reserve pet "Raposa" is swapped in. The battle ends (result 1)
+when both opponents are down; the character never falls.
+
+Play-list steps (the client's stand-in playback reads them):
+    {"actor": pos, "action": code, "skillId"?, "targets": [{"pos", "hp"?, "mp"?,
+     "sp"?, "dead"?, "buffs"?, "entry"? (a new fighter at pos)}], "end"?, "result"?}
+
+Remote calls (POST /api/rpc):
+    "battleUpdateCmd" [null, [commands]]  checked: an array of 1 or 2 objects
+        with a known integer "action", the current "turn", and a living
+        opponent as "tid" for attacks, skills and captures. Accepted: the round
+        is played and its events pushed; {"ok": true}. Refused: logged with
+        the reason and nothing played; {"ok": true, "result": {"ok": false,
+        "error": reason}} (the client sees a call that was taken but not acted on).
+    "battlePlayEnd" [null]  counted; pushes "onSetCharState" state 1 once the
+        battle is over.
+
+Document: "/api/bootstrap/battle-state" (through routes_game.py) answers the
+current battle as events: "onSetCharState" 5, "onBattleStart" with every
+fighter as it stands and "onCmdReady" for the current turn; after the end
+only "onSetCharState" 1; without a battle the plain answer of routes_game.py.
+
+Control ops (POST /__control):
+    {"op": "battle-start", "spectator"?: false, "petHp"?: 120}
+        starts the fight for every character in the map (pushes the state,
+        the start and the first command prompt); {"started": how many}
+    {"op": "battle-drop"}    the next accepted command is played, but its
+        events are lost and its connection is closed without an answer
+    {"op": "battle-log"}     {"commands": [{"turn", "list", "accepted", "reason"}],
+                              "playEnd": n, "resync": [request bodies], "battle": state or null}
+    {"op": "battle-reset"}   forgets every battle
+"""
+
+import copy
+
+PLAYER_POS, PET_POS = 10, 15
+KNOWN_ACTIONS = {-10, -20, -30, -50, -60, -70, -80, -100}
+TARGETED = {-10, -50, -70}
+ATTACK, SKILL_DAMAGE, PET_ATTACK = 35, 60, 15
+SKILL_SP = 20
+BUFF = {"buffId": 7, "iconCode": "7", "name": "Pele de Pedra", "rounds": 2}
+
+
+def _fighters(name, cid, pet_hp):
+    return {
+        0: {"id": 9001, "type": 1, "name": "Lobo Cinzento", "hpMax": 60, "hp": 60, "level": 8,
+            "resCode": "2001", "catchable": 1},
+        1: {"id": 9002, "type": 1, "name": "Xama Slime", "hpMax": 50, "hp": 50, "level": 9,
+            "resCode": "2002", "catchable": 0},
+        PLAYER_POS: {"id": cid, "cid": cid, "type": 2, "name": name, "classId": 1, "gender": 0,
+                     "hpMax": 500, "hp": 500, "mpMax": 120, "mp": 120, "spMax": 150, "sp": 80,
+                     "frontLine": 0, "level": 12},
+        PET_POS: {"id": 7001, "type": 39, "name": "Lobinho", "hpMax": 120, "hp": pet_hp,
+                  "mpMax": 100, "mp": 60, "level": 10, "quality": 3,
+                  "petSkillMeta": [{"skillId": 3001, "name": "Mordida", "type": 1, "targetType": 0,
+                                    "useMp": 10}]},
+    }
+
+
+RESERVE_PET = {"id": 7002, "type": 39, "name": "Raposa", "hpMax": 90, "hp": 90, "mpMax": 80, "mp": 80,
+               "level": 7, "quality": 2, "petSkillList": [3002]}
+
+
+def _alive(f):
+    return f is not None and f["hp"] > 0 and not f.get("isDead")
+
+
+def register(router, state):
+    with state.lock:
+        state.battles = {}      # cid -> battle
+        state.battle_log = {"commands": [], "playEnd": 0, "resync": [], "drop": 0}
+        if not hasattr(state, "rpc_methods"):
+            state.rpc_methods = {}
+
+    def new_battle(sess, pet_hp, spectator):
+        cid = sess.get("char") or 101
+        return {"id": "bf-%d-%d" % (cid, len(state.battle_log["commands"]) + 1), "cid": cid,
+                "fighters": _fighters("Heroi", cid, pet_hp), "turn": 1, "over": False,
+                "revived": False, "buffed": False, "swapped": False, "spectator": spectator}
+
+    def start_events(b):
+        flist = {str(pos): copy.deepcopy(f) for pos, f in sorted(b["fighters"].items()) if f is not None}
+        body = {"battleFieldId": b["id"], "cList": flist, "spectator": 1 if b["spectator"] else 0,
+                "spectatorCount": 0}
+        return [{"name": "onBattleStart", "args": [body]}]
+
+    def prompt(b):
+        pet = b["fighters"].get(PET_POS)
+        mask = -1 if _alive(pet) else 1
+        return {"name": "onCmdReady", "args": [b["turn"], mask, []]}
+
+    def state_event(b, value):
+        return {"name": "onSetCharState", "args": [{"cid": b["cid"], "state": value}]}
+
+    # ---- checking and playing a round ----
+
+    def check(b, args):
+        if b is None or b["over"]:
+            return "sem batalha"
+        if not (isinstance(args, list) and len(args) == 2 and args[0] is None and isinstance(args[1], list)):
+            return "argumentos invalidos"
+        cmds = args[1]
+        if not 1 <= len(cmds) <= 2:
+            return "quantidade de comandos"
+        for c in cmds:
+            if c is None and len(cmds) == 2:
+                continue  # a held player command may be null
+            if not isinstance(c, dict) or not isinstance(c.get("action"), int) or c["action"] not in KNOWN_ACTIONS:
+                return "comando invalido"
+            if c.get("turn") != b["turn"]:
+                return "turno errado"
+            if c["action"] in TARGETED:
+                tid = c.get("tid")
+                if not isinstance(tid, int) or not 0 <= tid <= 9 or not _alive(b["fighters"].get(tid)):
+                    return "alvo invalido"
+        return None
+
+    def hit(b, actor, tid, damage, action, skill=None):
+        target = b["fighters"].get(tid)
+        if not _alive(target):
+            alive = [p for p in range(10) if _alive(b["fighters"].get(p))]
+            if not alive:
+                return None
+            tid = alive[0]
+            target = b["fighters"][tid]
+        target["hp"] = max(0, target["hp"] - damage)
+        step = {"actor": actor, "action": action, "targets": [{"pos": tid, "hp": target["hp"],
+                                                                "dead": 0 if target["hp"] > 0 else 1}]}
+        if skill:
+            step["skillId"] = skill
+        return step
+
+    def play_round(b, cmds):
+        f = b["fighters"]
+        groups = []
+        extra_events = []
+        actors = [PLAYER_POS] if len(cmds) == 1 else [PLAYER_POS, PET_POS]
+        for actor, c in zip(actors, cmds):
+            if not isinstance(c, dict) or not _alive(f.get(actor)):
+                continue
+            action = c["action"]
+            if action == -10:
+                step = hit(b, actor, c.get("tid", 0), ATTACK if actor == PLAYER_POS else PET_ATTACK, -10)
+            elif action == -50:
+                step = hit(b, actor, c.get("tid", 0), SKILL_DAMAGE, -50, c.get("id"))
+                if step and actor == PLAYER_POS:
+                    f[PLAYER_POS]["sp"] = max(0, f[PLAYER_POS]["sp"] - SKILL_SP)
+                    step["targets"].append({"pos": PLAYER_POS, "sp": f[PLAYER_POS]["sp"]})
+            elif action == -100:
+                f[PET_POS] = copy.deepcopy(RESERVE_PET)
+                step = {"actor": PET_POS, "action": -100, "targets": [{"pos": PET_POS, "entry": f[PET_POS]}]}
+            else:
+                step = {"actor": actor, "action": action, "targets": []}
+            if step:
+                groups.append([step])
+        # The opponents' turn.
+        enemy = []
+        wolf, shaman = f.get(0), f.get(1)
+        if _alive(shaman) and not b["buffed"]:
+            b["buffed"] = True
+            shaman["buffs"] = [BUFF]
+            enemy.append({"actor": 1, "action": -50, "skillId": 8001, "targets": [{"pos": 1, "buffs": [BUFF]}]})
+            extra_events.append({"name": "onBattleBuffSync", "args": [{"cList": {"1": {"buffs": [BUFF]}}}]})
+        elif _alive(shaman) and not _alive(wolf) and not b["revived"]:
+            b["revived"] = True
+            wolf["hp"] = 30
+            enemy.append({"actor": 1, "action": -50, "skillId": 8002, "targets": [{"pos": 0, "hp": 30, "dead": 0}]})
+        if _alive(wolf):
+            pet = f.get(PET_POS)
+            if b["turn"] == 2 and _alive(pet):
+                pet["hp"] = 0
+                enemy.append({"actor": 0, "action": -10, "targets": [{"pos": PET_POS, "hp": 0, "dead": 1}]})
+            else:
+                me = f[PLAYER_POS]
+                me["hp"] = max(1, me["hp"] - 20)
+                enemy.append({"actor": 0, "action": -10, "targets": [{"pos": PLAYER_POS, "hp": me["hp"]}]})
+        if enemy:
+            groups.append(enemy)
+        pet = f.get(PET_POS)
+        if not _alive(pet) and not b["swapped"]:
+            b["swapped"] = True
+            f[PET_POS] = copy.deepcopy(RESERVE_PET)
+            groups.append([{"actor": PET_POS, "action": -100,
+                            "targets": [{"pos": PET_POS, "entry": copy.deepcopy(RESERVE_PET)}]}])
+        if not any(_alive(f.get(p)) for p in range(10)):
+            b["over"] = True
+            groups.append([{"actor": PLAYER_POS, "action": 0, "targets": [], "end": 1, "result": 1}])
+        b["turn"] += 1
+        events = extra_events + [{"name": "onBattlePlayList", "args": [groups]}]
+        if not b["over"]:
+            events.append(prompt(b))
+        return events
+
+    # ---- remote calls ----
+
+    def update_cmd(sess, args):
+        cid = sess.get("char") or 101
+        with state.lock:
+            b = state.battles.get(cid)
+            reason = check(b, args)
+            entry = {"turn": b["turn"] if b else None, "list": copy.deepcopy(args[1] if isinstance(args, list)
+                                                                             and len(args) == 2 else args),
+                     "accepted": reason is None, "reason": reason}
+            state.battle_log["commands"].append(entry)
+            if reason is not None:
+                return {"ok": True, "result": {"ok": False, "error": reason}}
+            events = play_round(b, args[1])
+            if state.battle_log["drop"] > 0:
+                state.battle_log["drop"] -= 1
+                return _service_close()
+            sess["events"].extend(events)
+        return {"ok": True, "result": {"ok": True}}
+
+    def play_end(sess, args):
+        cid = sess.get("char") or 101
+        with state.lock:
+            state.battle_log["playEnd"] += 1
+            b = state.battles.get(cid)
+            if b is not None and b["over"]:
+                state.battles.pop(cid, None)
+                sess["events"].append(state_event(b, 1))
+        return {"ok": True, "result": {"ok": True}}
+
+    def _service_close():
+        import sys
+        service = sys.modules.get("__main__")
+        if not hasattr(service, "Response"):
+            import fake_service as service  # noqa: E402
+        return service.Response(200, action="close")
+
+    state.rpc_methods.update({"battleUpdateCmd": update_cmd, "battlePlayEnd": play_end})
+
+    def battle_state_reply(sess, body):
+        cid = sess.get("char") or 101
+        with state.lock:
+            state.battle_log["resync"].append(copy.deepcopy(body))
+            b = state.battles.get(cid)
+            if b is None:
+                return None  # the plain answer of routes_game.py: no battle event at all
+            if b["over"]:
+                events = [state_event(b, 1)]
+            else:
+                events = [state_event(b, 5)] + start_events(b) + [prompt(b)]
+        return {"ok": True, "envelope": {"events": events}}
+
+    state.battle_state_reply = battle_state_reply
+
+    # ---- control ----
+
+    def c_start(st, cmd):
+        started = 0
+        with st.lock:
+            for sess in st.game["sessions"].values():
+                if sess.get("char") is None:
+                    continue
+                b = new_battle(sess, cmd.get("petHp", 120), bool(cmd.get("spectator")))
+                st.battles[b["cid"]] = b
+                sess["events"].extend([state_event(b, 5)] + start_events(b) + ([] if b["spectator"] else [prompt(b)]))
+                started += 1
+        return {"ok": True, "started": started}
+
+    def c_drop(st, cmd):
+        with st.lock:
+            st.battle_log["drop"] += 1
+        return {"ok": True}
+
+    def c_log(st, cmd):
+        with st.lock:
+            running = next(iter(st.battles.values()), None)
+            return {"commands": copy.deepcopy(st.battle_log["commands"]), "playEnd": st.battle_log["playEnd"],
+                    "resync": copy.deepcopy(st.battle_log["resync"]),
+                    "battle": copy.deepcopy({k: v for k, v in running.items() if k != "fighters"}
+                                            | {"fighters": {str(p): f for p, f in running["fighters"].items()}})
+                    if running else None}
+
+    def c_reset(st, cmd):
+        with st.lock:
+            st.battles = {}
+            st.battle_log = {"commands": [], "playEnd": 0, "resync": [], "drop": 0}
+        return {"ok": True}
+
+    router.add_control("battle-start", c_start)
+    router.add_control("battle-drop", c_drop)
+    router.add_control("battle-log", c_log)
+    router.add_control("battle-reset", c_reset)
