@@ -231,6 +231,8 @@ json Game::autoBattleCommand() const {
     return command;
 }
 
+int Game::autoBattleTurnsLeft() const { return battle->autoBattle.autoTurnsLeft; }
+
 void Game::setAutoBattle(bool on, const char* message) {
     AutoBattleState& a = battle->autoBattle;
     if (currentCharacter(*this) != a.autoBattleSettingsChar) loadAutoBattleSettings();

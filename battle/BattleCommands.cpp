@@ -52,12 +52,12 @@ void Game::battleAction(const std::string& act, const std::string& id) {
     BattleMembers& b = *battle;
     b.battleDirty = true;
     if (act == "spd-open") {
-        b.speedPanelOpen = !b.speedPanelOpen;
-        b.speedTouchedAt = gameTime;
-        if (b.speedPanelOpen) setValueById(b.battleDoc, "spd-r", std::to_string(speed));
+        b.ui.speedPanelOpen = !b.ui.speedPanelOpen;
+        b.ui.speedTouchedAt = gameTime;
+        if (b.ui.speedPanelOpen) setValueById(b.battleDoc, "spd-r", std::to_string(speed));
         return;
     }
-    b.speedPanelOpen = false;
+    b.ui.speedPanelOpen = false;
     if (act == "t-pick") {
         battlePick(static_cast<int>(std::clamp<std::int64_t>(idNumber(id), -1, 1000)));
         return;
@@ -84,7 +84,7 @@ void Game::battleAction(const std::string& act, const std::string& id) {
     }
     if (act == "pm-tab") {
         b.petMagicTab = static_cast<int>(std::clamp<std::int64_t>(idNumber(id), 0, 2));
-        b.petMagicRmlCache.clear();
+        b.ui.petMagicRml.clear();
         return;
     }
     if (act == "pm-lv") {
@@ -101,7 +101,7 @@ void Game::battleAction(const std::string& act, const std::string& id) {
     if (act == "pet-magic") {
         b.petMagicOpen = !b.petMagicOpen;
         b.petMagicTab = 0;
-        b.petMagicRmlCache.clear();
+        b.ui.petMagicRml.clear();
         return;
     }
 
@@ -193,7 +193,7 @@ void Game::battleAction(const std::string& act, const std::string& id) {
 
 void Game::battleTap(float x, float y) {
     BattleMembers& b = *battle;
-    b.speedPanelOpen = false;
+    b.ui.speedPanelOpen = false;
     const auto contains = [x, y](const BattleHitBox& box) {
         return x >= box.x && x <= box.x + box.width && y >= box.y && y <= box.y + box.height;
     };

@@ -170,7 +170,7 @@ void runUiStep(Game& game, const std::string& step) {
         if (battleLogOn()) SDL_Log("BATALHA toque %d", target);
         for (auto it = b.battleHitBoxes.rbegin(); it != b.battleHitBoxes.rend(); ++it) {
             if (it->position != target) continue;
-            battleTap(game, it->x + it->width / 2.0f, it->y + it->height / 2.0f);
+            game.battleTap(it->x + it->width / 2.0f, it->y + it->height / 2.0f);
             return;
         }
         if (target >= 0) game.battleTarget(target);
@@ -192,7 +192,7 @@ void runUiStep(Game& game, const std::string& step) {
     } else if (act == "hot") {
         game.battleUseShortcut(static_cast<int>(parseId(arg)));
     } else {
-        battleAction(game, act, arg);
+        game.battleAction(act, arg);
     }
 }
 
@@ -335,7 +335,7 @@ bool battleDocument(Game& game) {
         b.battleDoc = game.ui->loadDocument("battle.rml");
         if (b.battleDoc) {
             bindActions(b.battleDoc, "", [&game](const std::string& act, const std::string& id) {
-                battleAction(game, act, id);
+                game.battleAction(act, id);
             });
             bindChange(b.battleDoc, "spd-r", [&game](const std::string& value) { game.battleSpeedChanged(value); });
         }
@@ -415,7 +415,7 @@ void Game::syncBattle() {
     if (b.spectating && b.battleOpen && !b.battleEnded && !b.playing && b.spectatorSeenAt > 0.0 &&
         gameTime - b.spectatorSeenAt > kSpectatorSilence) {
         showToast("A batalha assistida parou de responder.");
-        battleAction(*this, "spect-leave", "");
+        battleAction("spect-leave", "");
         return;
     }
     // 14. The own battle's end has played: tell the service once.

@@ -52,8 +52,8 @@ void commandResult(Game& game, bool ok) {
         refused = true;
     }
     b.cmdQueued = false;
-    if (!ok && autoBattleOn(game)) {
-        setAutoBattle(game, false, "Auto combate desligado: falha ao enviar o comando.");
+    if (!ok && game.battle->autoBattle.autoBattleOn) {
+        game.setAutoBattle(false, "Auto combate desligado: falha ao enviar o comando.");
         b.battleDirty = true;
         return;
     }

@@ -265,12 +265,6 @@ struct BattleMembers : BattleState, ReviveState {
 
     // ---- commands and targeting ----
     std::int64_t lastSwapPetId = 0;  // the pet of the last pet switch chosen
-    // The command bar's speed panel and the target prompt's cache, until the
-    // command bar's own members land.
-    bool speedPanelOpen = false;
-    double speedTouchedAt = 0.0;
-    std::string iconsRmlCache;     // inner markup last set into "icons"
-    std::string petMagicRmlCache;  // pet magic block; emptied to rebuild it
 };
 
 }  // namespace qz

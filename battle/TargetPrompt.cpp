@@ -120,8 +120,8 @@ void Game::syncTargetPrompt() {
             rml += "<div class=\"in\">" + escapeRml(targetButtonName(c.name)) + "</div></button>";
         }
     }
-    if (rml != b.iconsRmlCache) {
-        b.iconsRmlCache = rml;
+    if (rml != b.ui.iconsRml) {
+        b.ui.iconsRml = rml;
         setRmlById(b.battleDoc, "icons", rml);
     }
 

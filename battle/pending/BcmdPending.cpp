@@ -15,12 +15,4 @@ const std::string& actorMenuChosenName(Game&) {
     return none;
 }
 
-// The formation layout places combatants; until it does, every slot lies at
-// the origin.
-bool Game::battleSlotPos(const Combatant&, float& x, float& y) {
-    x = 0.0f;
-    y = 0.0f;
-    return true;
-}
-
 }  // namespace qz

@@ -57,16 +57,6 @@ void Game::drawCritFx(const std::map<int, Point>&) {}
 void Game::drawBattleIntro() {}
 void Game::drawBattleAmbient(float, float) {}
 
-// No pick spreads past its main target, and no target is marked.
-void Game::areaPreview(int, std::map<int, int>& out, int& side) {
-    out.clear();
-    side = 0;
-}
-void Game::refreshAreaPreview(std::map<int, int>& out, int& side) {
-    out.clear();
-    side = 0;
-}
-
 void drawBattleBossAura(Game&, float, float) {}
 void drawBattleHeartbeat(Game&, float, float) {}
 void drawBattleBossTint(Game&) {}

@@ -70,9 +70,9 @@ TEST_F(BattleActions, PetMagicTabsAreClamped) {
 TEST_F(BattleActions, TheSpeedPanelClosesOnAnyOtherAction) {
     enterMap();
     game->battleAction("spd-open", "");
-    EXPECT_TRUE(game->battle->speedPanelOpen);
+    EXPECT_TRUE(game->battle->ui.speedPanelOpen);
     game->battleAction("b-pet", "");
-    EXPECT_FALSE(game->battle->speedPanelOpen);
+    EXPECT_FALSE(game->battle->ui.speedPanelOpen);
     EXPECT_TRUE(game->battle->petSwapOpen);
     game->battleAction("swap-close", "");
     EXPECT_FALSE(game->battle->petSwapOpen);
