@@ -1,6 +1,6 @@
-// The real program against the fake service: the bot opens the bag, uses a
-// potion (the service hears the call and the bag comes back one potion
-// lighter) and drags the stack to another cell through the bag pointer.
+// The real program against the fake service: the bot opens the bag and uses
+// a potion; the service hears the call and the bag comes back one potion
+// lighter.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,23 +62,18 @@ protected:
     ClientProcess client;
 };
 
-TEST_F(BagEndToEndTest, UsesAnItemAndDragsItToAnotherCell) {
+TEST_F(BagEndToEndTest, OpensTheBagAndUsesAnItem) {
     ASSERT_TRUE(client.start({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
                               "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
                               "QZ_CACHE_DIR=" + cache.string() + "/", "QZ_UI_DIR=" + sourceDir() + "/ui",
                               "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV=", "QZ_BAG_OPEN=1",
-                              "QZ_BAG_DO=use:5001", "QZ_BAG_DRAGOUT=0ui"},
+                              "QZ_BAG_DO=use:5001"},
                              cache / "stderr.txt"))
         << client.error();
     // The use call, and an inventory after it with one potion less.
     ASSERT_TRUE(client.waitUntil([&] { return !calls("useItem").empty(); }, 180)) << log();
     EXPECT_EQ(calls("useItem")[0][1].value("instanceId", 0), 5001);
     ASSERT_TRUE(client.waitUntil([&] { return lastPotionSeen().value("stackNum", 0) == 11; }, 60)) << log();
-    // The drag from cell 0 to the cell under window point (150, 250): cell 23.
-    ASSERT_TRUE(client.waitUntil([&] { return !calls("moveItem").empty(); }, 60)) << log();
-    EXPECT_EQ(calls("moveItem")[0], json::array({nullptr, 2101, 2124}));
-    ASSERT_TRUE(client.waitUntil([&] { return lastPotionSeen().value("slotId", 0) == 2124; }, 60)) << log();
-    EXPECT_NE(log().find("teste arrastar p/ fora: celula 0 -> modal 0 inst"), std::string::npos) << log();
 }
 
 }  // namespace

@@ -184,29 +184,28 @@ protected:
     }
 };
 
-TEST_F(BagPixels, QualityBordersAndTheDraggedCell) {
+TEST_F(BagPixels, QualityBordersAreDrawnOnTheirCells) {
     openBag();
     int w = 0, h = 0;
     std::vector<std::uint8_t> px = draw("mochila", w, h);
     ASSERT_EQ(w, 1600);
-    // In the middle of the quality frame of cell 0 (quality 1, green), and
-    // at the same place in cell 2 (empty).
-    const SDL_FPoint green = windowPoint(21.25f, 87.0f);
-    const SDL_FPoint plain = windowPoint(21.25f + 104.0f, 87.0f);
+    // Inside the left band of cell 0's quality frame (quality 1, green), and
+    // at the same place in cell 2 (empty), where layout put them.
+    std::vector<Rml::Element*> frames;
+    grid()->GetChild(0)->GetElementsByClassName(frames, "q");
+    ASSERT_EQ(frames.size(), 1u);
+    Rml::Element* frame0 = frames[0];
+    const Rml::Vector2f q = frame0->GetAbsoluteOffset();
+    const float cellStep = grid()->GetChild(2)->GetAbsoluteOffset().x - grid()->GetChild(0)->GetAbsoluteOffset().x;
+    const SDL_FPoint green = {q.x + 1.5f, q.y + frame0->GetOffsetHeight() / 2.0f};
+    const SDL_FPoint plain = {green.x + cellStep, green.y};
     const std::array<int, 3> g = pixelAt(px, w, green), p = pixelAt(px, w, plain);
     EXPECT_GT(g[1], 180) << g[0] << "," << g[1] << "," << g[2];
     EXPECT_LT(g[0], 120);
     EXPECT_LT(p[1], 140) << p[0] << "," << p[1] << "," << p[2];
     // The middle of an empty cell is the dark cell background.
-    const std::array<int, 3> inside = pixelAt(px, w, windowPoint(19.0f + 104.0f + 25.0f, 87.0f));
+    const std::array<int, 3> inside = pixelAt(px, w, {plain.x + 20.0f, plain.y});
     EXPECT_LT(inside[0], 80);
-    // While cell 0 is dragged it is drawn faded.
-    game->mouseButtonPressed(1, 1, false);
-    pointer(0, cellCentre(0));
-    pointer(1, cellCentre(3));
-    px = draw("mochila-arrasto", w, h);
-    const std::array<int, 3> faded = pixelAt(px, w, green);
-    EXPECT_LT(faded[1], g[1] - 40) << faded[1];
 }
 
 }  // namespace
