@@ -18,7 +18,7 @@
 #include "inventory/InventoryState.h"
 #include "inventory/Items.h"
 #include "panels/pets/PetsState.h"
-#include "inventory/pending/ItemsPending.h"
+#include "inventory/PetReaders.h"
 #include "rml/Rml.h"
 #include "util/Escape.h"
 #include "util/Json.h"

@@ -9,6 +9,7 @@
 #include "character/CharacterState.h"
 #include "game/StartState.h"
 #include "hud/HudState.h"
+#include "inventory/Bank.h"
 #include "inventory/InventoryState.h"
 #include "market/MarketState.h"
 #include "panels/SysPanel.h"

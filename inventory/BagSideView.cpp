@@ -18,7 +18,7 @@
 #include "panels/pets/PetsState.h"
 #include "world/WorldState.h"
 #include "inventory/Items.h"
-#include "inventory/pending/ItemsPending.h"
+#include "inventory/PetReaders.h"
 #include "panels/ItemTipText.h"
 #include "util/Escape.h"
 #include "util/Json.h"

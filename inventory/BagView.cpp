@@ -4,6 +4,7 @@
 // mobile into the item menu, and rebuilds the window when it is dirty. It
 // also moves the use cursor and runs the bag's one-shot test hooks.
 #include "game/Game.h"
+#include "inventory/BagViews.h"
 #include "inventory/InventoryState.h"
 #include "market/MarketState.h"
 #include "panels/pets/PetsState.h"
@@ -245,5 +246,14 @@ void Game::syncUseCursor() {
     setPropertyById(doc, "usecur", "left", std::to_string(left) + "dp");
     setPropertyById(doc, "usecur", "top", std::to_string(top) + "dp");
 }
+
+// The pet places and the side rows, then the tooltip, item menu and dialog.
+void Game::renderBagSide() {
+    Rml::ElementDocument* doc = inventoryState->bagDocument;
+    setRmlById(doc, "pets", bagPetPlacesRml(*this));
+    setRmlById(doc, "side", bagSideRml(*this));
+}
+
+void Game::renderBagOverlays() { syncBagOverlays(*this); }
 
 }  // namespace qz

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/Battle.h"
 #include "panels/ItemTipText.h"
 #include "util/Format.h"
 #include "util/Json.h"
@@ -241,6 +242,18 @@ bool jsonMemberTruthy(const json& value, const char* key) {
     if (member->is_number_integer()) return member->get<std::int64_t>() != 0;
     if (member->is_string()) return !member->get_ref<const std::string&>().empty();
     return true;  // object, array, binary
+}
+
+bool isPetUsableItem(const nlohmann::json& item) {
+    if (potionKind(item)) return true;
+    const json* name = jsonFind(item, "name");
+    if (!name || !name->is_string()) return false;
+    std::string lower = name->get<std::string>();
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (const char* word : {"mascote", "pet", "lealdade", "longevidade"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace qz

@@ -64,6 +64,6 @@ bool jsonMemberTruthy(const nlohmann::json& value, const char* key);
 
 // bag group: the bank's local deposit of a bag item (the bank slot it went
 // to, 0 when nothing moved).
-int moveBagItemToBank(nlohmann::json& inventory, int bagSlot, int preferredBankSlot);
+
 
 }  // namespace qz

@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "inventory/PetReaders.h"
 #include "inventory/Items.h"
+#include "inventory/TextHelpers.h"
 #include "inventory/pending/StoresPending.h"
 #include "util/Escape.h"
 #include "util/Json.h"
