@@ -54,7 +54,11 @@ bool Game::drawUltimateFx() { return battle->scene.ultimateShowing; }
 void Game::drawHurtFx() {}
 void Game::drawKoSkinFx() {}
 void Game::drawCritFx(const std::map<int, Point>&) {}
-void Game::drawBattleIntro() {}
+// The intro's drawing belongs to the round playback; its clock starts here,
+// on the scene's first frame, so the battle's intro gate opens.
+void Game::drawBattleIntro() {
+    if (battle->introStartAt == -2.0) battle->introStartAt = gameTime;
+}
 void Game::drawBattleAmbient(float, float) {}
 
 void drawBattleBossAura(Game&, float, float) {}

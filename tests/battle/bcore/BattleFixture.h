@@ -59,9 +59,10 @@ public:
             seconds -= step;
         }
     }
-    // One battle frame: the scene's first frame starts the intro, then the driver runs.
+    // One battle frame: the map frame draws the scene (its first frame starts
+    // the intro), then the driver runs.
     void battleFrame() {
-        drawBattle(*game);
+        game->drawFrame();
         game->syncBattle();
     }
     // Frames until the intro has played and the player may act.
