@@ -98,6 +98,8 @@ void onInventory(Game& g, const json& data) {
             const std::string command = word;
             if (command == "use") {
                 g.bagUse(a, false);
+                // A stack asks how many first: the script takes the dialog's default.
+                if (g.inventoryState->bagDialog != kBagDialogNone) g.bagItemAction("m-ok", "");
             } else if (command == "move" || command == "split") {
                 if (g.net) g.net->rpc(command == "move" ? "moveItem" : "splitBagSlot", json::array({nullptr, a, b}));
                 g.scheduleInventoryReload(0.4);

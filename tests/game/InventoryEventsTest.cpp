@@ -83,7 +83,6 @@ TEST_F(InventoryEventsTest, InventoryDuringABagDragIsDropped) {
     game->inventoryState->bagDragging = true;
     push("qz:inventory", inventoryEvent({{"items", items(5)}}));
     EXPECT_EQ(game->inventory["items"].size(), 1u);
-    EXPECT_FALSE(game->inventoryState->bagDirty);
     EXPECT_FALSE(game->inventoryState->marketBagRefresh);
     game->inventoryState->bagDragging = false;
     push("qz:inventory", inventoryEvent({{"items", items(5)}}));

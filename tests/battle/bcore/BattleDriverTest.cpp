@@ -142,13 +142,18 @@ void playTheEnd(BattleTest& t) {
 
 TEST_F(BattleDriver, APlayedEndIsReportedOnceAndItsAnswerClosesTheScreen) {
     playTheEnd(*this);
-    run(2.0);  // the round plays, then the end is reported
-    EXPECT_TRUE(b().playEndSent);
-    EXPECT_TRUE(b().combatants.at(0).dead);
-    EXPECT_EQ(sent("battlePlayEnd"), std::vector<json>{json::array({nullptr})});
-    for (int i = 0; i < 400 && b().battleOpen; ++i) run(0.01);  // hang guard only
+    // The round plays, then the end is reported; the service's answer may
+    // arrive within the same frame step, so watch every step.
+    bool reported = false, knockedOut = false;
+    for (int i = 0; i < 400 && b().battleOpen; ++i) {  // hang guard only
+        run(0.01);
+        reported = reported || b().playEndSent;
+        knockedOut = knockedOut || (b().combatants.count(0) && b().combatants.at(0).dead);
+    }
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(knockedOut);
     EXPECT_FALSE(b().battleOpen);
-    EXPECT_EQ(sent("battlePlayEnd").size(), 1u);
+    EXPECT_EQ(sent("battlePlayEnd"), std::vector<json>{json::array({nullptr})});
 }
 
 TEST_F(BattleDriver, WithoutAnAnswerTheScreenClosesSixSecondsAfterTheReport) {

@@ -59,10 +59,13 @@ public:
             seconds -= step;
         }
     }
-    // One battle frame: the map frame draws the scene (its first frame starts
-    // the intro), then the driver runs.
+    // One battle frame: the scene is drawn (its first frame starts the
+    // intro), then the driver runs.
     void battleFrame() {
-        game->drawFrame();
+        if (renderer.beginFrame()) {
+            game->drawBattle();
+            renderer.endFrame();
+        }
         game->syncBattle();
     }
     // Frames until the intro has played and the player may act.

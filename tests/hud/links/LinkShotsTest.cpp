@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -94,8 +96,17 @@ TEST_P(LinkShotsTest, PetCard) {
     const float w = static_cast<float>(GetParam().w) / e, h = static_cast<float>(GetParam().h) / e;
     const float left = std::min(310.0f, w - 312.0f);
     const float top = std::min(std::max(500.0f - 398.0f, 4.0f), h - 392.0f);
-    EXPECT_TRUE(colourAt(px, left + 150, top + 300, 0x14, 0x1a, 0x2a));
-    EXPECT_FALSE(colourAt(px, left - 20, top + 300, 0x14, 0x1a, 0x2a));
+    // The card paints its own dark body, tinted by the pet's quality: inside
+    // the box the pixel is dark and unlike the scene just left of it.
+    const auto at = [&](float xDp, float yDp) {
+        const int x = static_cast<int>(xDp * e), y = static_cast<int>(yDp * e);
+        const std::uint8_t* p = px.data() + (static_cast<std::size_t>(y) * GetParam().w + x) * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto inside = at(left + 150, top + 300), outside = at(left - 20, top + 300);
+    EXPECT_LT(std::max({inside[0], inside[1], inside[2]}), 90) << "the card's body";
+    EXPECT_GT(std::abs(inside[0] - outside[0]) + std::abs(inside[1] - outside[1]) + std::abs(inside[2] - outside[2]), 30)
+        << "the card stands out from the scene beside it";
 }
 
 TEST_P(LinkShotsTest, SpeechBubblesInTheirThemes) {

@@ -173,10 +173,12 @@ TEST_F(BagTest, ClicksThatActAtOnce) {
     // A middle click does nothing; a shift click links the item 0.3 s later.
     click(cellCentre(0), 2);
     EXPECT_EQ(bag().bagDialog, 0);
-    click(cellCentre(0), 1, 1, true);
+    // (on the single egg: a double click uses it at once, where a stack
+    // would open the quantity dialog over the cells)
+    click(cellCentre(9), 1, 1, true);
     EXPECT_FALSE(game->hud->chat.pendingChatLink.empty());
     EXPECT_DOUBLE_EQ(game->hud->chat.pendingChatLinkAt, game->gameTime + 0.3);
-    click(cellCentre(0), 1, 2, true);
+    click(cellCentre(9), 1, 2, true);
     EXPECT_TRUE(game->hud->chat.pendingChatLink.empty());
     // Hovering shows the item's tooltip; a gap shows nothing.
     pointer(1, cellCentre(1));
@@ -190,29 +192,32 @@ TEST_F(BagTest, ClicksThatActAtOnce) {
 TEST_F(BagTest, MobileDoubleTapRunsTheQuickActionOnce) {
     game->mobile = true;
     openBag();
-    click(cellCentre(0));
-    EXPECT_EQ(bag().bagTipItem, 5001);
+    // The single egg: its quick action uses it without a dialog over the cells.
+    click(cellCentre(9));
+    EXPECT_EQ(bag().bagTipItem, 5005);
     game->gameTime += 0.35;
-    click(cellCentre(0));
+    click(cellCentre(9));
     EXPECT_EQ(bag().lastTapItem, 0);
     EXPECT_EQ(bag().bagTipItem, 0);
     game->gameTime += 0.45;
-    click(cellCentre(0));
+    click(cellCentre(9));
     game->gameTime += 0.45;
-    click(cellCentre(0));
-    EXPECT_EQ(bag().lastTapItem, 5001);  // two single taps
+    click(cellCentre(9));
+    EXPECT_EQ(bag().lastTapItem, 5005);  // two single taps
 }
 
 // ---- the calls that reach the service ----
 
 TEST_F(BagCallsTest, RightClickAndDoubleClickUseTheItem) {
     openBag();
-    click(cellCentre(0), 3);
-    click(cellCentre(4), 1, 2);
+    // A single egg is used at once; a stack of potions in the open bag asks
+    // how many first, so no call goes out for it yet.
+    click(cellCentre(9), 3);
+    click(cellCentre(0), 1, 2);
     const std::vector<json> uses = calls("useItem");
-    ASSERT_EQ(uses.size(), 2u);
-    EXPECT_EQ(uses[0][1].value("instanceId", std::int64_t{0}), 5001);
-    EXPECT_EQ(uses[1][1].value("instanceId", std::int64_t{0}), 5004);
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(uses[0][1].value("instanceId", std::int64_t{0}), 5005);
+    EXPECT_EQ(bag().bagDialogItem, 5001);
 }
 
 TEST_F(BagCallsTest, DragsSendMoveItemWithSlotIds) {

@@ -27,6 +27,7 @@ protected:
         if (!std::filesystem::exists(test::sourceDir() + "/ui/bag.rml")) GTEST_SKIP() << "no bag.rml yet";
         GameTest::SetUp();
         makeGame();
+        game->setScreenState(kScreenMap);  // the bag shows only in the map
     }
     Rml::ElementDocument* doc() { return game->inventoryState->bagDocument; }
     std::string inner(const char* id) {

@@ -28,6 +28,7 @@ protected:
         GameTest::SetUp();
         ASSERT_TRUE(service.running()) << service.error();
         makeGame(service.baseUrl());
+        game->setScreenState(kScreenMap);  // the bag shows only in the map
     }
     void push(const std::string& name, const json& data) { game->handleEvent(NetEvent{name, data}); }
     void bagWith(const json& items) { push("qz:inventory", json{{"inventory", {{"items", items}}}}); }
@@ -83,6 +84,7 @@ TEST_F(ItemUseTest, EachKindOfItemSendsItsCall) {
     for (const UseCase& c : cases) {
         SCOPED_TRACE(c.name);
         makeGame(service.baseUrl());
+        game->setScreenState(kScreenMap);  // the bag shows only in the map
         service.control(R"({"op": "game-reset"})");
         const std::int64_t id = c.item["instanceId"].get<std::int64_t>();
         bagWith(json::array({id == 17 ? json{{"instanceId", 99}} : c.item}));
@@ -125,6 +127,7 @@ TEST_F(ItemUseTest, StacksInTheOpenBagAskForAQuantity) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makeGame(service.baseUrl());
+        game->setScreenState(kScreenMap);  // the bag shows only in the map
         service.control(R"({"op": "game-reset"})");
         json item = c.item;
         item["instanceId"] = 40;

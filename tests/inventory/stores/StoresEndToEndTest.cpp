@@ -108,13 +108,17 @@ TEST_F(StoresEndToEndTest, BankItemsGoToTheBagAndSwapInsideTheBank) {
     for (const json& item : state["bag"]) ironInBag = ironInBag || item.value("instanceId", 0) == 9101;
     EXPECT_TRUE(ironInBag) << state.dump();
 
-    // The panel stands in the middle of the window: its dark brown body fills the centre.
-    long brown = 0, centre = 0;
-    forCentre(px, w, h, 120, [&](const unsigned char* p) {
-        ++centre;
-        if (p[0] >= 20 && p[0] <= 70 && p[1] >= 12 && p[1] <= 50 && p[2] <= 30 && p[0] > p[2] + 8) ++brown;
-    });
-    EXPECT_GT(brown, centre / 2) << "the bank panel is not on screen";
+    // The bag opened beside the bank and moved to the left edge; the panel
+    // stands right of it, left of the centre: its dark brown body fills the
+    // second quarter of the window's width around the middle height.
+    long brown = 0, area = 0;
+    for (int y = h * 35 / 100; y < h * 65 / 100; ++y)
+        for (int x = w / 4; x < w / 2; ++x) {
+            const unsigned char* p = px.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+            ++area;
+            if (p[0] >= 20 && p[0] <= 70 && p[1] >= 12 && p[1] <= 50 && p[2] <= 30 && p[0] > p[2] + 8) ++brown;
+        }
+    EXPECT_GT(brown, area / 2) << "the bank panel is not on screen";
     const std::string log = readFile(cache / "stderr.txt");
     EXPECT_EQ(log.find("excecao ignorada"), std::string::npos);
 }

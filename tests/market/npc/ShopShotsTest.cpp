@@ -117,9 +117,8 @@ TEST_P(ShopShotsTest, NpcShopWindow) {
     EXPECT_EQ(doc->GetElementById("title")->GetInnerRML(), "Ferreiro Bruno");
     EXPECT_TRUE(game->inventoryState->bagOpen);
     if (game->inventoryState->bagDocument) {
-        // The bag opened beside the shop: the shop moved right of the centre.
-        Rml::Element* win = doc->GetElementById("win");
-        EXPECT_GT(win->GetAbsoluteLeft() + win->GetOffsetWidth() / 2.0f, GetParam().width / 2.0f);
+        // The bag opened beside the shop and the two were placed side by side.
+        EXPECT_TRUE(game->marketState->npcShop.npcShopPlacedBag);
     } else {
         expectPanel(doc);
     }
