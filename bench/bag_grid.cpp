@@ -7,22 +7,14 @@
 //                            rebuild (1 expected)
 // Run with --benchmark_repetitions=3 for min / median.
 #include <benchmark/benchmark.h>
-#include <SDL2/SDL.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
-#include "app/render/Renderer.h"
-#include "app/ui/Ui.h"
-#include "game/Game.h"
+#include "bench/support/BenchGame.h"
 #include "inventory/BagGrid.h"
 #include "inventory/InventoryState.h"
-#include "net/NetEvent.h"
 #include "rml/Rml.h"
 
 namespace {
@@ -30,24 +22,14 @@ namespace {
 using json = nlohmann::json;
 
 struct BagScene {
-    SDL_Window* window = nullptr;
-    qz::Renderer renderer;
-    qz::Ui ui;
-    std::unique_ptr<qz::Game> game;
-    std::string cache;
+    qz::bench::BenchGame g{"bag"};
+    qz::Ui& ui = g.ui;
+    qz::Game* game = nullptr;
     bool ok = false;
 
     BagScene() {
-        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        qz::Renderer::setWindowAttributes();
-        window = SDL_CreateWindow("bag-grid", 0, 0, 1280, 800, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window || !renderer.init(window)) return;
-        const char* src = std::getenv("QZ_SOURCE_DIR");
-        if (!ui.init(window, renderer, std::string(src && *src ? src : QZ_SOURCE_DIR) + "/ui/")) return;
-        cache = "/tmp/qz-bench-bag-" + std::to_string(getpid()) + "/";
-        std::filesystem::create_directories(cache);
-        game = std::make_unique<qz::Game>(renderer, ui, "http://127.0.0.1:9", cache, "linux", "bench");
+        if (!g.game) return;
+        game = g.game.get();
         game->setScreenState(qz::kScreenMap);
         json items = json::array(), quest = json::array(), pets = json::array();
         for (int i = 0; i < 300; ++i) {
@@ -66,14 +48,6 @@ struct BagScene {
         game->openBag();
         ui.update();
         ok = game->inventoryState->bagDocument != nullptr;
-    }
-    ~BagScene() {
-        game.reset();
-        ui.shutdown();
-        renderer.shutdown();
-        if (window) SDL_DestroyWindow(window);
-        std::error_code ec;
-        std::filesystem::remove_all(cache, ec);
     }
     Rml::Element* grid() { return game->inventoryState->bagDocument->GetElementById("grid"); }
 };

@@ -9,53 +9,36 @@
 //                      markup; counters: label bytes, quads per frame
 // Run with --benchmark_repetitions=3 for min / median.
 #include <benchmark/benchmark.h>
-#include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
-#include "app/render/Renderer.h"
-#include "app/ui/Ui.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleState.h"
-#include "game/Game.h"
-#include "net/NetEvent.h"
+#include "bench/support/BenchGame.h"
 
 namespace {
 
 using json = nlohmann::json;
 
 struct BattleBench {
-    SDL_Window* window = nullptr;
-    qz::Renderer renderer;
-    qz::Ui ui;
-    std::unique_ptr<qz::Game> game;
-    std::string cache;
+    // The detail card of position 12 shows in every frame (set before the
+    // game reads its test hooks).
+    bool hover = (setenv("QZ_FAKE_HOVER", "12", 1), true);
+    qz::bench::BenchGame g{"battle"};
+    qz::Renderer& renderer = g.renderer;
+    qz::Game* game = nullptr;
     bool ok = false;
 
     BattleBench() {
-        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        // The detail card of position 12 shows in every frame.
-        setenv("QZ_FAKE_HOVER", "12", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        qz::Renderer::setWindowAttributes();
-        window = SDL_CreateWindow("battle-frame", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window || !renderer.init(window)) return;
-        const char* src = std::getenv("QZ_SOURCE_DIR");
-        if (!ui.init(window, renderer, std::string(src && *src ? src : QZ_SOURCE_DIR) + "/ui/")) return;
-        cache = "/tmp/qz-bench-battle-" + std::to_string(getpid()) + "/";
-        std::filesystem::create_directories(cache);
-        game = std::make_unique<qz::Game>(renderer, ui, "http://127.0.0.1:9", cache, "linux", "bench");
-        game->handleEvent(qz::NetEvent{
-            "qz:entered", json{{"characterId", 101},
-                               {"state", {{"posX", 640}, {"posY", 400}}},
-                               {"scene", {{"mapId", 1001}, {"name", "Arena"}, {"width", 1400}, {"height", 800}}}}});
+        if (!g.game) return;
+        game = g.game.get();
+        g.enter(json{{"characterId", 101},
+                     {"state", {{"posX", 640}, {"posY", 400}}},
+                     {"scene", {{"mapId", 1001}, {"name", "Arena"}, {"width", 1400}, {"height", 800}}}});
         json list = json::object();
         for (int pos = 0; pos < 20; ++pos) {
             json buffs = json::array();
@@ -76,15 +59,6 @@ struct BattleBench {
                                          {"buffs", buffs}};
         }
         game->handleEvent(qz::NetEvent{"onBattleStart", json::array({{{"battleFieldId", "b1"}, {"cList", list}}})});
-        if (game->battle->combatants.empty()) {
-            // A build whose start event does not fill the battle yet: the
-            // same combatants through the game's own reader.
-            for (auto& [key, entry] : list.items()) {
-                const int pos = std::stoi(key);
-                game->battle->combatants[pos] = game->readCombatant(pos, entry);
-            }
-            game->battle->battleOpen = true;
-        }
         ok = game->battle->combatants.size() == 20;
         for (int i = 0; i < 3 && ok; ++i) frame();  // boxes and bars settle
     }
@@ -94,15 +68,6 @@ struct BattleBench {
         renderer.setScreenView();
         game->drawBattle();
         renderer.endFrame();
-    }
-
-    ~BattleBench() {
-        game.reset();
-        ui.shutdown();
-        renderer.shutdown();
-        if (window) SDL_DestroyWindow(window);
-        std::error_code ec;
-        std::filesystem::remove_all(cache, ec);
     }
 };
 
