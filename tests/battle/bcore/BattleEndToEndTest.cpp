@@ -12,9 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace battle_e2e {
@@ -28,31 +26,13 @@ std::size_t countOf(const std::string& text, const std::string& what) {
     return n;
 }
 
-class BattleEndToEndTest : public ::testing::Test {
+class BattleEndToEndTest : public EndToEndTest<> {
 protected:
-    void SetUp() override {
-        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-        ASSERT_TRUE(service.running()) << service.error();
-        cache = fs::temp_directory_path() / ("qz-battle-e2e-" + std::to_string(getpid()));
-        fs::remove_all(cache);
-        fs::create_directories(cache);
-    }
-    void TearDown() override {
-        client.kill();
-        std::error_code ec;
-        fs::remove_all(cache, ec);
-    }
 
     // The bot signs in as "ana", enters the map and fights with `command`.
     void start(const std::string& command) {
-        const std::vector<std::string> env = {
-            "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
-            "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
-            "QZ_CACHE_DIR=" + cache.string() + "/", "QZ_UI_DIR=" + sourceDir() + "/ui", "QZ_BOT_USER=ana",
-            "QZ_BOT_PASS=segredo1", "QZ_BATTLE_LOG=1", "QZ_BATTLE_DO=" + command};
-        ASSERT_TRUE(client.start(env, cache / "stderr.txt")) << client.error();
+        ASSERT_TRUE(EndToEndTest::start({"QZ_BATTLE_LOG=1", "QZ_BATTLE_DO=" + command})) << client.error();
     }
-    std::string log() { return readFile(cache / "stderr.txt"); }
     json battleLog() { return json::parse(service.control(R"({"op": "battle-log"})")); }
 
     // Starts the service's fight once the character is in the map.
@@ -78,10 +58,6 @@ protected:
             if (c["accepted"] == true) out.push_back(c);
         return out;
     }
-
-    FakeService service;
-    fs::path cache;
-    ClientProcess client;
 };
 
 TEST_F(BattleEndToEndTest, TheBotFightsEveryRoundToTheEndAndTheMapReturns) {

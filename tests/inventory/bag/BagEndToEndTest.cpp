@@ -9,9 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test::bag_e2e {
 namespace {
@@ -19,21 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-class BagEndToEndTest : public ::testing::Test {
+class BagEndToEndTest : public EndToEndTest<> {
 protected:
-    void SetUp() override {
-        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-        ASSERT_TRUE(service.running()) << service.error();
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        cache = fs::temp_directory_path() / ("qz-bag-e2e-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(cache);
-        fs::create_directories(cache);
-    }
-    void TearDown() override {
-        client.kill();
-        std::error_code ec;
-        fs::remove_all(cache, ec);
-    }
     json bagLog() { return json::parse(service.control(R"({"op": "bag-log"})"), nullptr, false); }
     std::vector<json> calls(const std::string& method) {
         std::vector<json> out;
@@ -55,20 +40,10 @@ protected:
         }
         return potion;
     }
-    std::string log() { return readFile(cache / "stderr.txt"); }
-
-    FakeService service;
-    fs::path cache;
-    ClientProcess client;
 };
 
 TEST_F(BagEndToEndTest, OpensTheBagAndUsesAnItem) {
-    ASSERT_TRUE(client.start({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
-                              "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
-                              "QZ_CACHE_DIR=" + cache.string() + "/", "QZ_UI_DIR=" + sourceDir() + "/ui",
-                              "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV=", "QZ_BAG_OPEN=1",
-                              "QZ_BAG_DO=use:5001"},
-                             cache / "stderr.txt"))
+    ASSERT_TRUE(start({"QZ_DUMP_EV=", "QZ_BAG_OPEN=1", "QZ_BAG_DO=use:5001"}))
         << client.error();
     // The use call, and an inventory after it with one potion less.
     ASSERT_TRUE(client.waitUntil([&] { return !calls("useItem").empty(); }, 180)) << log();

@@ -12,9 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace {
@@ -22,21 +20,8 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-class PackChoiceEndToEndTest : public ::testing::Test {
+class PackChoiceEndToEndTest : public EndToEndTest<> {
 protected:
-    void SetUp() override {
-        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-        ASSERT_TRUE(service.running()) << service.error();
-        cache = fs::temp_directory_path() / ("qz-packchoice-e2e-" + std::to_string(getpid()));
-        fs::remove_all(cache);
-        fs::create_directories(cache / "shots");
-    }
-    void TearDown() override {
-        client.kill();
-        std::error_code ec;
-        fs::remove_all(cache, ec);
-    }
-    std::string log() { return readFile(cache / "stderr.txt"); }
     // The use calls the service received.
     std::vector<json> uses() {
         std::vector<json> out;
@@ -47,10 +32,6 @@ protected:
                 out.push_back(e["body"]);
         return out;
     }
-
-    FakeService service;
-    ClientProcess client;
-    fs::path cache;
 };
 
 TEST_F(PackChoiceEndToEndTest, PickedCardIsSentWithThePackagesUse) {
@@ -63,13 +44,9 @@ TEST_F(PackChoiceEndToEndTest, PickedCardIsSentWithThePackagesUse) {
     std::string steps = "nada";
     for (int i = 0; i < 7; ++i) steps += ",nada";
     steps += ",press:pack:go,nada";
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
-                                    "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
-                                    "QZ_CACHE_DIR=" + cache.string() + "/", "QZ_UI_DIR=" + sourceDir() + "/ui",
-                                    "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_SEQ_SHOT=" + (cache / "shots").string(),
-                                    "QZ_PACKCHOICE_TEST=" + payload.string(), "QZ_PACKCHOICE_PICK=1",
-                                    "QZ_OPEN_SEQ=" + steps};
-    ASSERT_TRUE(client.start(env, cache / "stderr.txt")) << client.error();
+    ASSERT_TRUE(start({shotsEnv(), "QZ_PACKCHOICE_TEST=" + payload.string(), "QZ_PACKCHOICE_PICK=1",
+                       "QZ_OPEN_SEQ=" + steps}))
+        << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return !uses().empty(); }, 240)) << log();
     const json call = uses().front();
     ASSERT_EQ(call["args"].size(), 2u);

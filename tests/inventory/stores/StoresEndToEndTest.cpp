@@ -13,9 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ClientProcess.h"
-#include "support/FakeService.h"
-#include "tests/game/GameFixture.h"
+#include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace {
@@ -23,30 +21,17 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-class StoresEndToEndTest : public ::testing::Test {
+class StoresEndToEndTest : public EndToEndTest<> {
 protected:
     void SetUp() override {
-        if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
-        ASSERT_TRUE(service.running()) << service.error();
+        EndToEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         service.control(R"({"op": "stores-reset"})");
-        cache = fs::temp_directory_path() / ("qz-e2e-lojas-" + std::to_string(getpid()));
-        fs::remove_all(cache);
-        fs::create_directories(cache / "shots");
-    }
-    void TearDown() override {
-        client.kill();
-        std::error_code ec;
-        fs::remove_all(cache, ec);
     }
 
     bool start(const std::string& panel, const std::string& steps) {
-        return client.start({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1",
-                             "QZ_WINDOW=1280x720", "QZ_SERVER=" + service.baseUrl(),
-                             "QZ_UPDATE_URL=" + service.baseUrl(), "QZ_CACHE_DIR=" + cache.string() + "/",
-                             "QZ_UI_DIR=" + sourceDir() + "/ui", "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1",
-                             "QZ_MODAL_AUTO=1", "QZ_SYSPANEL=" + panel, "QZ_SYSPANEL_DO=" + steps,
-                             "QZ_SEQ_SHOT=" + (cache / "shots").string()},
-                            cache / "stderr.txt");
+        return EndToEndTest::start({"QZ_WINDOW=1280x720", "QZ_MODAL_AUTO=1", "QZ_SYSPANEL=" + panel,
+                                    "QZ_SYSPANEL_DO=" + steps, shotsEnv()});
     }
 
     // The calls of one method the service saw, in order.
@@ -75,10 +60,6 @@ protected:
             for (int x = std::max(w / 2 - half, 0); x < std::min(w / 2 + half, w); ++x)
                 visit(&px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4]);
     }
-
-    FakeService service;
-    ClientProcess client;
-    fs::path cache;
 };
 
 TEST_F(StoresEndToEndTest, BankItemsGoToTheBagAndSwapInsideTheBank) {
