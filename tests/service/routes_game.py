@@ -36,6 +36,7 @@ if not hasattr(_service, "Response"):
 Response = _service.Response
 json_response = _service.json_response
 from routes_npcs import SCENE_OBJECTS  # noqa: E402  (the placed objects of each scene)
+import sessions
 
 USERS = {
     "ana": {"password": "segredo1", "character": {"cid": 101, "name": "Heroi", "className": "Guerreiro",
@@ -97,11 +98,7 @@ def register(router, state):
         return body if isinstance(body, dict) else None
 
     def session_of(req):
-        header = req.headers.get("Authorization") or ""
-        if not header.startswith("Bearer "):
-            return None
-        with state.lock:
-            return state.game["sessions"].get(header[len("Bearer "):])
+        return sessions.session_of(state, req)
 
     def expired():
         return json_response({"ok": False, "code": "session", "error": "Sessão expirada."}, status=401)

@@ -38,6 +38,7 @@ Control ops (POST /__control):
 """
 
 import copy
+import sessions
 
 _service = __import__("sys").modules.get("__main__")
 if not hasattr(_service, "Response"):
@@ -114,12 +115,7 @@ def register(router, state):
             state.rpc_methods = {}
 
     def session_of(req):
-        header = req.headers.get("Authorization") or ""
-        if not header.startswith("Bearer "):
-            return None
-        with state.lock:
-            game = getattr(state, "game", None)
-            return game["sessions"].get(header[len("Bearer "):]) if game else None
+        return sessions.session_of(state, req)
 
     def expired():
         return json_response({"ok": False, "code": "session", "error": "Sessão expirada."}, status=401)

@@ -29,6 +29,7 @@ Control ops (POST /__control):
 """
 
 import copy
+import sessions
 
 BANK_FIRST = 300
 BAG_FIRST = 2101
@@ -99,12 +100,7 @@ def register(router, state):
             state.rpc_methods = {}
 
     def session_of(req):
-        header = req.headers.get("Authorization") or ""
-        if not header.startswith("Bearer "):
-            return None
-        with state.lock:
-            game = getattr(state, "game", None)
-            return game["sessions"].get(header[len("Bearer "):]) if game else None
+        return sessions.session_of(state, req)
 
     def char(cid):
         return state.stores["chars"].setdefault(cid, _char())

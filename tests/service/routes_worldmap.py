@@ -26,6 +26,7 @@ Control ops (POST /__control):
 
 import json
 import sys
+import sessions
 
 _service = sys.modules.get("__main__")
 if not hasattr(_service, "Response"):
@@ -83,12 +84,7 @@ def register(router, state):
         state.worldmap = {"reply": None, "manifests": 0, "transports": []}
 
     def session_of(req):
-        header = req.headers.get("Authorization") or ""
-        if not header.startswith("Bearer "):
-            return None
-        with state.lock:
-            game = getattr(state, "game", None)
-            return game["sessions"].get(header[len("Bearer "):]) if game else None
+        return sessions.session_of(state, req)
 
     def manifest(req):
         if session_of(req) is None:
