@@ -18,6 +18,14 @@
 #include "battle/BattleUiState.h"
 #include "battle/ReviveState.h"
 #include "battle/AutoBattleState.h"
+#include "battle/fx/FxElementsState.h"
+#include "battle/fx/FxFamilyState.h"
+#include "battle/fx/OverlayState.h"
+#include "battle/playback/PlaybackState.h"
+#include "battle/playback/SkillFxState.h"
+#include "battle/playback/SpecialFxState.h"
+#include "battle/ui/CombatWindowsState.h"
+#include "battle/ui/SkillsState.h"
 #include "game/SceneTypes.h"
 
 namespace Rml {
@@ -265,6 +273,30 @@ struct BattleMembers : BattleState, ReviveState {
 
     // ---- commands and targeting ----
     std::int64_t lastSwapPetId = 0;  // the pet of the last pet switch chosen
+
+    // ---- round playback ----
+    PlaybackState playback;
+
+    // ---- fairy magic, skill-effect atlas pins, special pet attacks ----
+    SpecialFxState specialFx;
+
+    // ---- scripted skill effects and effect queues ----
+    SkillFxState skillFx;
+
+    // ---- effect elements and shake ----
+    FxElementsState fxElements;
+
+    // ---- effect families and combatant overlays ----
+    FxFamilyState fxFamily;
+
+    // ---- battle-screen overlays, ambient, knock-out splash ----
+    BattleOverlayState overlay;
+
+    // ---- auto-combat window, player context menu, hotbar ----
+    CombatWindowsState combatWindows;
+
+    // ---- skills, skills window, skill tooltip ----
+    SkillsState skills;
 };
 
 }  // namespace qz

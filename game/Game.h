@@ -337,6 +337,30 @@ public:
     void spectateAction(const std::string& act, const std::string& id);
     bool spectateRpcResult(const std::string& method, bool ok, const json& result);
 
+    // ---- round step player, playback driver, play list, draw state, floating texts, step readers (battle/playback/) ----
+    // (end of play)
+
+    // ---- combatant sprites and weapon bundles, fairy magic, skill-effect atlas, pet attacks (battle/playback/) ----
+    // (end of sprites)
+
+    // ---- skill-effect tables, queues and launch (battle/playback/) ----
+    // (end of skillfx)
+
+    // ---- effect primitives, particles, rings, glows, bursts, bolts, figures, generated textures (battle/fx/) ----
+    // (end of fxprim)
+
+    // ---- battle effect drawer, auras, effect families, combatant overlays (battle/fx/) ----
+    // (end of fxfam)
+
+    // ---- battle-screen overlays, battle ambient, knock-out splash (battle/fx/) ----
+    // (end of overlay)
+
+    // ---- auto-combat window, player context menu, hotbar shortcuts (battle/ui/) ----
+    // (end of combatui)
+
+    // ---- skill data, learning, skills window, skill tooltip (battle/ui/) ----
+    // (end of skillsui)
+
     // ---- player and character data ----------------------------------------
     int playerLevel = 0;
     json playerData = json::object();
