@@ -54,7 +54,6 @@ struct BattleScene {
     // Written by the round playback.
     std::map<int, BattleActorState> actors;
     std::map<int, ChainLabel> chainLabels;
-    float shakeStrength = 0.0f;
     int punchPos = -1;
     double punchStart = -10.0;
     int turnMarkPos = -1;
