@@ -371,7 +371,6 @@ public:
     double petAttackStepDelay(const json& step);
     // Battle sounds (not built yet; smallest bodies in battle/pending/PlayPending.cpp).
     void playHitSfx(bool pet, bool boss);
-    void playSkillSfx(std::int64_t skillId);
     void playDamageSfx(float strength);
     // (end of play)
 

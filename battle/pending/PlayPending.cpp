@@ -27,8 +27,6 @@ void Game::playHitSfx(bool pet, bool) {
     playSound(*this, pet ? "golpe_mascote.wav" : "golpe_monstro.wav");
 }
 
-void Game::playSkillSfx(std::int64_t) {}
-
 // A call less than 0.35 s after the last one that played is ignored.
 void Game::playDamageSfx(float) {
     static double lastAt = -1.0;

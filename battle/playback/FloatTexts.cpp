@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/BattlePlayback.h"
 #include "battle/BattleState.h"
 #include "battle/playback/PlaybackReaders.h"
+#include "battle/playback/SkillFxTables.h"
 #include "game/Game.h"
 #include "hud/settings/Settings.h"
 #include "util/Escape.h"
@@ -106,7 +106,7 @@ void Game::addBattleStatusText(int position, const json& values, int actionCode)
         text = "Cadeia: " + chain;
         const std::string bonus = jsonString(values, "chainBonus");
         if (!bonus.empty()) text += " \xC2\xB7 " + bonus;
-        colour = static_cast<int>(fxKindColor(static_cast<int>(std::clamp(battleNum(values, "chainElement", 0.0), -1.0, 100.0))));
+        colour = fxKindColor(static_cast<int>(std::clamp(battleNum(values, "chainElement", 0.0), -1.0, 100.0)));
         size = 0.0;
     }
     const bool numeric = numericText(text);

@@ -7,6 +7,7 @@
 
 #include "battle/BattleState.h"
 #include "battle/playback/PlaybackReaders.h"
+#include "battle/playback/SkillFxTables.h"
 #include "game/Game.h"
 #include "hud/settings/Settings.h"
 #include "util/Json.h"
@@ -22,7 +23,7 @@ double bulletFlightTime(Game& game, const nlohmann::json& step) {
     const double effect = std::trunc(battleNum(*found, "bulletEffId", 0.0));
     if (!(effect > 0.0) || game.prefEnabled("noSkillFx")) return 0.0;
     const double s = animSpeedFactor(game);
-    const double flightMs = 520.0;
+    const double flightMs = projectileFxTime(static_cast<int>(std::min(effect, 2.0e9)));
     return std::max(std::round((flightMs + 390.0 + 60.0) / s), 90.0) / 1000.0;
 }
 

@@ -15,6 +15,7 @@
 #include "battle/BattleState.h"
 #include "battle/playback/FairyMagic.h"
 #include "battle/playback/PlaybackReaders.h"
+#include "battle/playback/SkillFxTables.h"
 #include "game/Game.h"
 #include "hud/settings/Settings.h"
 #include "util/Json.h"
@@ -40,11 +41,16 @@ double stepTime(double n, double floorMs, double s, double b) {
     return std::max(std::round(n / s), floorMs / b) / 1000.0;
 }
 
-// The flight of a projectile effect in milliseconds.
-int projectileFlightMs(int) { return 520; }
-
-// A buff effect queued by the entry's step is still before its hit.
-bool buffEffectPlaying(Game&, const PendingBuffShow&) { return false; }
+// A buff effect queued by the entry's step has not reached its hit yet.
+bool buffEffectPlaying(Game& game, const PendingBuffShow& e) {
+    const double now = game.gameTime;
+    const double s = animSpeedFactor(game);
+    for (const SheetFx& fx : game.battle->skillFx.standing) {
+        if (fx.fromSkill || fx.position != e.pos || fx.start != e.time) continue;
+        if (now - fx.start - fx.delay < std::min(0.5 * skillFxHitTime(fx.effectId, s), 0.35 / s)) return true;
+    }
+    return false;
+}
 
 // d(N) of the failed flight: never below 0.12 s.
 double flightTime(double n, double s) { return std::max(std::round(n / s) / 1000.0, 0.12); }
@@ -69,7 +75,7 @@ void startFade(BattleActorState& st, float to, double seconds, double now) {
 double bulletStepTime(const nlohmann::json& values, double s, double b) {
     const double effect = battleNum(values, "bulletEffId", 0.0);
     if (effect < 1.0) return stepTime(380.0, 80.0, s, b);
-    return std::max(std::round((projectileFlightMs(static_cast<int>(std::min(effect, 2.0e9))) + 390.0 + 60.0) / s),
+    return std::max(std::round((projectileFxTime(static_cast<int>(std::min(effect, 2.0e9))) + 390.0 + 60.0) / s),
                     90.0 / b) /
            1000.0;
 }
@@ -318,6 +324,7 @@ void Game::syncBattleBuffs() {
     }
 
     // 7-8. Effect queues and floating texts.
+    pruneSkillFx();
     auto& texts = p.battleTexts;
     texts.erase(std::remove_if(texts.begin(), texts.end(),
                                [now](const BattleFloatText& t) { return now - t.time > kTextLife; }),
