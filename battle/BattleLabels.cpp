@@ -163,7 +163,6 @@ std::string Game::hpCardRow(float top, const std::string& label, double current,
 
 void appendCombatantLabels(Game& game, const Combatant& c, SceneFrame& frame) {
     BattleMembers& b = *game.battle;
-    const BattleScene& scene = b.scene;
     const int pos = c.position;
     const float s = frame.scale, z = frame.zoom;
     float x = 0.0f, y = 0.0f;

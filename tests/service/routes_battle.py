@@ -8,9 +8,12 @@ after it falls, and the wolf bites the pet down in the second round, after
 which the reserve pet "Raposa" is swapped in. The battle ends (result 1)
 when both opponents are down; the character never falls.
 
-Play-list steps (the client's stand-in playback reads them):
-    {"actor": pos, "action": code, "skillId"?, "targets": [{"pos", "hp"?, "mp"?,
-     "sp"?, "dead"?, "buffs"?, "entry"? (a new fighter at pos)}], "end"?, "result"?}
+Play-list steps, as the client's round player reads them:
+    {"bid": kind, "sid": position, "tid": other position, "sSObj": {values}}
+    with the kinds 1 (approach), 3 (strike), 7 (cast), 5 (hit, "uHp" the HP
+    left and "status" the damage), 4 (death), 6 (revive, "rHp"), 0 (buff,
+    "buffId"), 10080 (return), 10110 (a pet switching in, "petSwitch" and the
+    "psIn..." values), and the round's end entry {"end": 1, "result": 1}.
 
 Remote calls (POST /api/rpc):
     "battleUpdateCmd" [null, [commands]]  checked: an array of 1 or 2 objects
@@ -123,6 +126,7 @@ def register(router, state):
         return None
 
     def hit(b, actor, tid, damage, action, skill=None):
+        """The steps of one strike: approach, strike (or cast), the hit, a fall, the return."""
         target = b["fighters"].get(tid)
         if not _alive(target):
             alive = [p for p in range(10) if _alive(b["fighters"].get(p))]
@@ -131,11 +135,20 @@ def register(router, state):
             tid = alive[0]
             target = b["fighters"][tid]
         target["hp"] = max(0, target["hp"] - damage)
-        step = {"actor": actor, "action": action, "targets": [{"pos": tid, "hp": target["hp"],
-                                                                "dead": 0 if target["hp"] > 0 else 1}]}
-        if skill:
-            step["skillId"] = skill
-        return step
+        values = {"skillId": skill} if skill else {}
+        steps = [[{"bid": 1, "sid": actor, "tid": tid, "sSObj": dict(values)}],
+                 [{"bid": 7 if skill else 3, "sid": actor, "tid": tid, "sSObj": dict(values)}],
+                 [{"bid": 5, "sid": tid, "tid": actor,
+                   "sSObj": dict(values, uHp=target["hp"], status={"text": "-%d" % damage})}]]
+        if target["hp"] <= 0:
+            steps.append([{"bid": 4, "sid": tid, "tid": actor, "sSObj": {}}])
+        steps.append([{"bid": 10080, "sid": actor, "tid": -1, "sSObj": {}}])
+        return steps
+
+    def pet_in(pet):
+        return [{"bid": 10110, "sid": PET_POS, "tid": PET_POS,
+                 "sSObj": {"petSwitch": 1, "psPhase": "in", "psInName": pet["name"], "psHpMax": pet["hpMax"],
+                           "psHp": pet["hp"], "psInQuality": pet["quality"]}}]
 
     def play_round(b, cmds):
         f = b["fighters"]
@@ -147,51 +160,47 @@ def register(router, state):
                 continue
             action = c["action"]
             if action == -10:
-                step = hit(b, actor, c.get("tid", 0), ATTACK if actor == PLAYER_POS else PET_ATTACK, -10)
+                groups += hit(b, actor, c.get("tid", 0), ATTACK if actor == PLAYER_POS else PET_ATTACK, -10) or []
             elif action == -50:
-                step = hit(b, actor, c.get("tid", 0), SKILL_DAMAGE, -50, c.get("id"))
-                if step and actor == PLAYER_POS:
+                steps = hit(b, actor, c.get("tid", 0), SKILL_DAMAGE, -50, c.get("id"))
+                if steps and actor == PLAYER_POS:
                     f[PLAYER_POS]["sp"] = max(0, f[PLAYER_POS]["sp"] - SKILL_SP)
-                    step["targets"].append({"pos": PLAYER_POS, "sp": f[PLAYER_POS]["sp"]})
+                    steps[1][0]["sSObj"]["uSp"] = f[PLAYER_POS]["sp"]
+                groups += steps or []
             elif action == -100:
                 f[PET_POS] = copy.deepcopy(RESERVE_PET)
-                step = {"actor": PET_POS, "action": -100, "targets": [{"pos": PET_POS, "entry": f[PET_POS]}]}
+                groups.append(pet_in(f[PET_POS]))
             else:
-                step = {"actor": actor, "action": action, "targets": []}
-            if step:
-                groups.append([step])
+                groups.append([{"bid": 6, "sid": actor, "tid": -1, "sSObj": {}}])
         # The opponents' turn.
         enemy = []
         wolf, shaman = f.get(0), f.get(1)
         if _alive(shaman) and not b["buffed"]:
             b["buffed"] = True
             shaman["buffs"] = [BUFF]
-            enemy.append({"actor": 1, "action": -50, "skillId": 8001, "targets": [{"pos": 1, "buffs": [BUFF]}]})
+            enemy.append([{"bid": 0, "sid": 1, "tid": -1, "sSObj": {"buffId": BUFF["buffId"], "skillId": 8001}}])
             extra_events.append({"name": "onBattleBuffSync", "args": [{"cList": {"1": {"buffs": [BUFF]}}}]})
         elif _alive(shaman) and not _alive(wolf) and not b["revived"]:
             b["revived"] = True
             wolf["hp"] = 30
-            enemy.append({"actor": 1, "action": -50, "skillId": 8002, "targets": [{"pos": 0, "hp": 30, "dead": 0}]})
+            enemy.append([{"bid": 6, "sid": 0, "tid": 1, "sSObj": {"rHp": 30, "skillId": 8002}}])
         if _alive(wolf):
             pet = f.get(PET_POS)
             if b["turn"] == 2 and _alive(pet):
-                pet["hp"] = 0
-                enemy.append({"actor": 0, "action": -10, "targets": [{"pos": PET_POS, "hp": 0, "dead": 1}]})
+                enemy += hit(b, 0, PET_POS, pet["hp"], -10) or []
             else:
                 me = f[PLAYER_POS]
-                me["hp"] = max(1, me["hp"] - 20)
-                enemy.append({"actor": 0, "action": -10, "targets": [{"pos": PLAYER_POS, "hp": me["hp"]}]})
-        if enemy:
-            groups.append(enemy)
+                damage = me["hp"] - max(1, me["hp"] - 20)
+                enemy += hit(b, 0, PLAYER_POS, damage, -10) or []
+        groups += enemy
         pet = f.get(PET_POS)
         if not _alive(pet) and not b["swapped"]:
             b["swapped"] = True
             f[PET_POS] = copy.deepcopy(RESERVE_PET)
-            groups.append([{"actor": PET_POS, "action": -100,
-                            "targets": [{"pos": PET_POS, "entry": copy.deepcopy(RESERVE_PET)}]}])
+            groups.append(pet_in(f[PET_POS]))
         if not any(_alive(f.get(p)) for p in range(10)):
             b["over"] = True
-            groups.append([{"actor": PLAYER_POS, "action": 0, "targets": [], "end": 1, "result": 1}])
+            groups.append([{"end": 1, "result": 1}])
         b["turn"] += 1
         events = extra_events + [{"name": "onBattlePlayList", "args": [groups]}]
         if not b["over"]:

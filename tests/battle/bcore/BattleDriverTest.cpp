@@ -135,8 +135,8 @@ void playTheEnd(BattleTest& t) {
     t.startBattle(BattleTest::usualFighters());
     t.cmdReady(1);
     t.passIntro();
-    t.playList(json::array({json::array({{{"actor", 10}, {"targets", json::array({{{"pos", 0}, {"hp", 0}},
-                                                                                {{"pos", 1}, {"dead", 1}}})}},
+    t.playList(json::array({json::array({{{"bid", 5}, {"sid", 0}, {"tid", 10}, {"sSObj", {{"uHp", 0}}}},
+                                         {{"bid", 5}, {"sid", 1}, {"tid", 10}, {"sSObj", {{"rHp", 0}}}},
                                          {{"end", 1}, {"result", 1}}})}));
 }
 

@@ -1,0 +1,114 @@
+// The round playback with 20 combatants: one round whose groups put 40
+// effects on screen at once (20 hits with their effects and floating numbers,
+// 20 casts with their projectiles) plus impact bursts of particles, then the
+// per-frame work of a battle frame with the clock held (so every effect stays
+// alive): the playback driver (syncBattleBuffs),
+// the floating-text markup (syncBattleActors) and the battle scene drawing.
+//   BM_PlaybackFrame   CPU per frame; counters: effects and particles alive,
+//                      heap allocations per frame (the goal: none grows with
+//                      the particles), markup bytes
+// Run with --benchmark_repetitions=3 for min / median.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/BattleState.h"
+#include "bench/support/BenchGame.h"
+#include "net/NetEvent.h"
+
+namespace {
+
+std::atomic<long long> gAllocations{0};
+
+}  // namespace
+
+// Every heap allocation of the program is counted.
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using json = nlohmann::json;
+
+json stepOf(int bid, int sid, int tid, json values) {
+    return {{"bid", bid}, {"sid", sid}, {"tid", tid}, {"sSObj", std::move(values)}};
+}
+
+struct PlaybackBench {
+    qz::bench::BenchGame g{"playback"};
+    qz::Game* game = nullptr;
+    bool ok = false;
+
+    PlaybackBench() {
+        if (!g.game) return;
+        game = g.game.get();
+        g.enter(json{{"characterId", 101},
+                     {"state", {{"posX", 640}, {"posY", 400}}},
+                     {"scene", {{"mapId", 1001}, {"name", "Arena"}, {"width", 1400}, {"height", 800}}}});
+        json list = json::object();
+        for (int pos = 0; pos < 20; ++pos)
+            list[std::to_string(pos)] = {{"type", pos == 10 ? 2 : (pos % 10 >= 5 ? 39 : 1)},
+                                         {"id", pos == 10 ? 101 : 5000 + pos},
+                                         {"name", "Combatente " + std::to_string(pos)},
+                                         {"resCode", "2060100100" + std::to_string(10 + pos)},
+                                         {"hp", 100000},
+                                         {"hpMax", 100000}};
+        game->handleEvent(qz::NetEvent{"onBattleStart", json::array({{{"battleFieldId", "b1"}, {"cList", list}}})});
+        ok = game->battle->combatants.size() == 20;
+        // One group: every combatant casts a bullet at its opposite and is hit.
+        json group = json::array();
+        for (int pos = 0; pos < 20; ++pos) {
+            const int foe = (pos + 10) % 20;
+            group.push_back(stepOf(7, pos, foe, {{"skillId", 1101}, {"bulletEffId", 321}, {"bulletElement", 1 + pos % 6}}));
+            group.push_back(stepOf(5, foe, pos, {{"skillId", 1101}, {"cri", pos % 4 == 0 ? 1 : 0},
+                                                 {"status", {{"text", "-" + std::to_string(100 + pos)}}}}));
+        }
+        game->handleEvent(qz::NetEvent{"onBattlePlayList", json::array({json::array({group, json::array()})})});
+        game->syncBattleBuffs();
+        for (int i = 0; i < 20; ++i) game->burstImpact(100.0f + 30.0f * i, 200.0f, i % 2 == 0, 1.0f);
+        for (int i = 0; i < 3 && ok; ++i) frame();
+    }
+
+    std::string markup;
+    void frame() {
+        game->syncBattleBuffs();
+        game->syncBattleActors(markup);
+        g.renderer.beginFrame();
+        g.renderer.setScreenView();
+        game->drawBattle();
+        g.renderer.endFrame();
+    }
+};
+
+void BM_PlaybackFrame(benchmark::State& state) {
+    static PlaybackBench s;
+    if (!s.ok) {
+        state.SkipWithError("battle not set up");
+        return;
+    }
+    long long allocations = 0, frames = 0;
+    for (auto _ : state) {
+        const long long before = gAllocations.load(std::memory_order_relaxed);
+        s.frame();
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    const qz::BattleMembers& b = *s.game->battle;
+    state.counters["effects"] = static_cast<double>(b.skillFx.standing.size() + b.skillFx.projectiles.size());
+    state.counters["particles"] = static_cast<double>(b.fxElements.battleParticles.size());
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["markup_bytes"] = static_cast<double>(s.markup.size());
+}
+BENCHMARK(BM_PlaybackFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

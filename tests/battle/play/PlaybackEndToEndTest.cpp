@@ -1,0 +1,68 @@
+// The real program, headless, plays the fake service's scripted fight that
+// carries every kind of round step: each kind is played (the battle log names
+// it), the malformed step is skipped with its log line, the fight plays to its
+// end and closes, and the round's screenshots show the damage and heal colours.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/EndToEnd.h"
+
+namespace qz::test {
+namespace playback_e2e {
+
+using json = nlohmann::json;
+
+class PlaybackEndToEndTest : public EndToEndTest<> {};
+
+// Pixels near one colour in a screenshot.
+int countNear(const std::vector<unsigned char>& px, int r0, int g0, int b0) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        const int dr = px[i] - r0, dg = px[i + 1] - g0, db = px[i + 2] - b0;
+        if (dr * dr + dg * dg + db * db < 20 * 20) ++n;
+    }
+    return n;
+}
+
+TEST_F(PlaybackEndToEndTest, EveryStepKindPlaysToTheEnd) {
+    writeSettings(R"({"quality": 1})");
+    const std::string shots = (cache / "shots").string();
+    ASSERT_TRUE(start({"QZ_BATTLE_LOG=1", "QZ_BATTLE_SHOTS=" + shots, "QZ_BATTLE_SHOTS_MS=200"})) << client.error();
+    ASSERT_TRUE(client.waitUntil(
+        [&] { return json::parse(service.control(R"({"op": "playback-start"})"))["started"] == 1; }, 120))
+        << log();
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("BATALHA fechada (resultado 1)") != std::string::npos; },
+                                 180))
+        << log();
+    const std::string text = log();
+    for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 99, 10080, 10110, 10120, 10130, 10140, 10160, 10170, 10500, 14000})
+        EXPECT_NE(text.find("PASSO b=" + std::to_string(kind) + " "), std::string::npos) << kind;
+    EXPECT_NE(text.find("[batalha] passo invalido ignorado"), std::string::npos) << text;
+    EXPECT_NE(text.find("BATALHA numero bid 0 '-120' tipo 0"), std::string::npos) << text;
+    EXPECT_NE(text.find("'Capturando... 33%' tipo 3"), std::string::npos) << text;
+
+    // The screenshots of the round: the damage red and the heal green show.
+    int red = 0, green = 0, taken = 0;
+    for (int i = 0; i < 60; ++i) {
+        std::vector<unsigned char> px;
+        int w = 0, h = 0;
+        const std::filesystem::path path = cache / "shots" / ((i < 10 ? "s0" : "s") + std::to_string(i) + ".bmp");
+        if (!readFinishedScreenshot(path, px, w, h)) continue;
+        ++taken;
+        red = std::max(red, countNear(px, 0xff, 0x38, 0x38));
+        green = std::max(green, countNear(px, 0x47, 0xff, 0x7b));
+    }
+    EXPECT_GT(taken, 10);
+    EXPECT_GT(red, 20) << "damage numbers in #ff3838";
+    EXPECT_GT(green, 20) << "the heal in #47ff7b";
+}
+
+}  // namespace playback_e2e
+}  // namespace qz::test
