@@ -15,6 +15,7 @@
 #include "battle/BattleSceneDraw.h"
 #include "battle/BattleState.h"
 #include "battle/WorldBattleCalls.h"
+#include "battle/playback/SkillFxTables.h"
 #include "game/Game.h"
 #include "hud/menus/Menus.h"
 #include "util/Escape.h"
@@ -194,8 +195,9 @@ void appendCombatantLabels(Game& game, const Combatant& c, SceneFrame& frame) {
             if (chain->second.stacks > 1) text += " \xC3\x97" + std::to_string(chain->second.stacks);
             const float g = pos < 10 ? 66.0f : (c.isPet ? 79.0f : 75.0f);
             const float top = std::min(r - 10.0f, ly - z * g * s);
+            const auto chainColour = static_cast<std::uint32_t>(fxKindColor(chain->second.element));
             out += "<div class=\"chain\" style=\"left:" + dp(lx - 40.0f) + "; top:" + dp(top) + "; width:" + dp(80.0f) +
-                   "; color:" + hexColor(fxKindColor(chain->second.element)) + ";\">" + escapeRml(text) + "</div>";
+                   "; color:" + hexColor(chainColour) + ";\">" + escapeRml(text) + "</div>";
         }
     }
 

@@ -130,6 +130,21 @@ void Game::applyCombatantState(int position, const json& values) {
         BattleActorState& st = battleActorState(position);
         st.dead = true;
         st.fadeBase = -1.0;
+    } else if (wasDead && !c.dead) {
+        // A revived combatant stands up again, whatever its knock-out fade reached.
+        const auto it = battle->playback.battleActorStates.find(position);
+        if (it != battle->playback.battleActorStates.end()) {
+            BattleActorState& st = it->second;
+            st.dead = false;
+            st.fadeBase = -1.0;
+            st.fadeStart = -1.0;
+            st.opacity = 1.0f;
+            st.fadeFrom = st.fadeTo = 1.0f;
+            if (st.motion == 5) {
+                st.motion = 0;
+                st.motionStart = gameTime;
+            }
+        }
     }
 }
 

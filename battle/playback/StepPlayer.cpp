@@ -179,8 +179,9 @@ void playCast(Game& game, int bid, int sid, int tid, const nlohmann::json& value
         st.fadeDuration = scaled(680.0, 120.0, s);
     } else if (phase == "in") {
         Combatant& c = slot->second;
-        for (const auto& [key, field] : {std::pair<const char*, std::string*>{"psInRes", &c.resCode},
-                                         {"psInName", &c.name}, {"psInIcon", &c.iconCode}}) {
+        const std::pair<const char*, std::string*> texts[] = {
+            {"psInRes", &c.resCode}, {"psInName", &c.name}, {"psInIcon", &c.iconCode}};
+        for (const auto& [key, field] : texts) {
             const std::string text = textOrNumber(values, key);
             if (!text.empty()) *field = text;
         }

@@ -143,6 +143,8 @@ TEST_F(Playback, StepValuesApplyInTheirOrder) {
     EXPECT_EQ(at(0).hp, 0.0);
     game->applyCombatantState(0, {{"rHp", 30}});
     EXPECT_FALSE(at(0).dead);
+    EXPECT_FALSE(game->battleActorState(0).dead);
+    EXPECT_EQ(game->battleActorState(0).opacity, 1.0f) << "a revived combatant shows again";
     game->applyCombatantState(0, "lixo");
     game->applyCombatantState(7, {{"rHp", 0}});
     EXPECT_EQ(p().battleActorStates.count(7), 0u);
