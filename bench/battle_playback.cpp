@@ -24,17 +24,20 @@
 namespace {
 
 std::atomic<long long> gAllocations{0};
+// Through pointers, so the compiler does not pair the C allocator with new/delete.
+void* (*volatile gMalloc)(std::size_t) = std::malloc;
+void (*volatile gFree)(void*) = std::free;
 
 }  // namespace
 
 // Every heap allocation of the program is counted.
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = gMalloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { gFree(p); }
+void operator delete(void* p, std::size_t) noexcept { gFree(p); }
 
 namespace {
 

@@ -1,4 +1,5 @@
-// The floating battle texts drawn by the real program headless: a damage
+// The floating battle texts the battle window writes, drawn headless by the
+// interface through the real renderer with the battle document's styles: a damage
 // number shows in its red and a heal in its green over the battle screen
 // while they live, and both are gone once their time is over.
 #include <gtest/gtest.h>
@@ -28,6 +29,15 @@ protected:
     struct Counts {
         int red = 0, green = 0;
     };
+    // The interface alone over black: the battle document the program shows,
+    // with the markup its battle window wrote.
+    void drawWindow() {
+        ui.update();
+        renderer.beginFrame();
+        renderer.setScreenView();
+        renderer.drawQuad(renderer.whiteTexture, 0, 0, 800, 600, 0, 0, 1, 1, 0xff000000u);
+        renderer.endFrame();
+    }
     Counts countColours() {
         int w = 0, h = 0;
         const std::vector<std::uint8_t> px = renderer.readPixels(w, h);
@@ -44,17 +54,24 @@ protected:
 TEST_F(FloatTextsPixels, DamageAndHealShowInTheirColoursWhileTheyLive) {
     startBattle(usualFighters());
     cmdReady(1);
-    for (int i = 0; i < 3; ++i) frame(0.05);
+    game->syncBattle();
+    ASSERT_NE(b().battleDoc, nullptr);
+    drawWindow();
     const Counts before = countColours();
     playList(json::array({json::array({{{"bid", 5}, {"sid", 0}, {"tid", 10}, {"sSObj", {{"status", {{"text", "-35"}}}}}},
                                        {{"bid", 6}, {"sid", 10}, {"tid", 15}, {"sSObj", {{"rHp", 120}}}}})}));
     game->syncBattle();
     ASSERT_EQ(b().playback.battleTexts.size(), 2u);
-    frame(0.08);
+    // Full opacity from 0.06 s on; the battle window writes the texts, the next frames draw them.
+    advance(0.08);
+    game->syncBattle();
+    drawWindow();
     const Counts during = countColours();
     EXPECT_GT(during.red, before.red + 15) << "the damage number in #ff3838";
     EXPECT_GT(during.green, before.green + 15) << "the heal in #47ff7b";
-    for (int i = 0; i < 30; ++i) frame(0.05);
+    advance(1.0);
+    game->syncBattle();
+    drawWindow();
     const Counts after = countColours();
     EXPECT_LT(after.red, before.red + 5);
     EXPECT_LT(after.green, before.green + 5);

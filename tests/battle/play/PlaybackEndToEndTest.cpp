@@ -45,7 +45,8 @@ TEST_F(PlaybackEndToEndTest, EveryStepKindPlaysToTheEnd) {
     for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 99, 10080, 10110, 10120, 10130, 10140, 10160, 10170, 10500, 14000})
         EXPECT_NE(text.find("PASSO b=" + std::to_string(kind) + " "), std::string::npos) << kind;
     EXPECT_NE(text.find("[batalha] passo invalido ignorado"), std::string::npos) << text;
-    EXPECT_NE(text.find("BATALHA numero bid 0 '-120' tipo 0"), std::string::npos) << text;
+    EXPECT_NE(text.find("BATALHA numero bid 0 'Cadeia: Fúria' tipo 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("BATALHA numero bid 0 '-30' tipo 0"), std::string::npos) << text;
     EXPECT_NE(text.find("'Capturando... 33%' tipo 3"), std::string::npos) << text;
 
     // The screenshots of the round: the damage red and the heal green show.

@@ -80,7 +80,7 @@ TEST_F(Playback, SlidesStartWhereTheCombatantIsAndNeverJump) {
 }
 
 TEST_F(Playback, DodgeHopsOutAndBackAndStrikePulses) {
-    play(json::array({json::array({stepOf(10140, 0, 10), stepOf(3, 1, -1)})}));
+    play(json::array({json::array({stepOf(10140, 0, 10)})}));
     const BattleActorState& hop = game->battleActorState(0);
     EXPECT_DOUBLE_EQ(hop.stepOutStart, now());
     EXPECT_NEAR(hop.stepOutTime, 0.113, 1e-9);  // scaled(170, 80) at s = 1.5
@@ -96,6 +96,7 @@ TEST_F(Playback, DodgeHopsOutAndBackAndStrikePulses) {
     EXPECT_NEAR(y, sy, 1e-3f);
 
     // The striker's scale pulse: 1 at its start, 1.14 at most, 1 after 0.36 / s.
+    play(json::array({json::array({stepOf(3, 1, -1)})}));
     const BattleActorState& striker = game->battleActorState(1);
     ASSERT_GE(striker.pulseStart, 0.0);
     float dx = 1, dy = 1, scale = 0, peak = 0;
