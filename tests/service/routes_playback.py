@@ -56,6 +56,8 @@ def _hit(sid, tid, damage, hp, **extra):
 def play_list():
     """Rounds of groups; each group's steps play together."""
     g = []
+    # A critical heal of the character (its number stays fully lit for a while).
+    g += [[_s(6, PLAYER, PET, {"rHp": 480, "cri": 1})]]
     # A one-hit knock-out of the opposing player, first of the fight.
     g += [[_s(1, PLAYER, 3)], [_s(3, PLAYER, 3)], [_hit(3, PLAYER, 90, 0)], [_s(4, 3, PLAYER)],
           [_s(10080, PLAYER)]]
