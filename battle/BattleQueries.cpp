@@ -218,8 +218,8 @@ void Game::resetBattle() {
     clearBattlePick();
     // The round playback's per-battle state.
     clearSkillAtlas(*this);
+    resetPlayback();
     clearSkillFxQueues();
-    b.playing = false;
     // No markup equals this, so the next frame rewrites the blocks.
     b.namesRmlCache = "\x01";
     b.floatsRmlCache = "\x01";
