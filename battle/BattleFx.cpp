@@ -131,7 +131,8 @@ std::vector<std::uint8_t> fxFadePixels() {
     return px;
 }
 
-void makeFxTextures(Game& game) {
+void Game::makeFxTextures() {
+    Game& game = *this;
     BattleMembers& b = *game.battle;
     if (b.fxStrip || !game.renderer) return;
     b.fxStrip = game.renderer->createTexture(640, 64);
@@ -275,7 +276,8 @@ void drawLampLight(Game& game, const FxView& view, float lanternX, float lantern
     drawWorldGlow(game, view, lanternX, lanternY, 7, 9, 255, 246, 220, 0.9f * o);
 }
 
-void trackFootprints(Game& game, std::int64_t id, const Actor& actor) {
+void Game::trackFootprint(const Actor& actor, std::int64_t id) {
+    Game& game = *this;
     EnvironmentState& env = game.world->env;
     if (actor.isFlying || actor.inBattle || actor.dead) {
         env.footprintTracks.erase(id);

@@ -46,8 +46,6 @@ struct FxView {
 std::vector<std::uint8_t> fxStripPixels();
 std::vector<std::uint8_t> fxFadePixels();
 
-// Creates the effect strip, the radial fade and the knock-out backdrop once.
-void makeFxTextures(Game& game);
 // The effect strip (null until made).
 const GpuTexture& fxStrip(const Game& game);
 
@@ -73,7 +71,5 @@ void drawLampLight(Game& game, const FxView& view, float lanternX, float lantern
                    int index, float sizeFactor, float night, bool withPools);
 // The battle view's zoom factor (1 = none) and its centre in dp.
 void battleViewZoom(Game& game, float& factor, float& centreX, float& centreY);
-// Leaves footprints of a walking actor on snow cells.
-void trackFootprints(Game& game, std::int64_t id, const Actor& actor);
 
 }  // namespace qz

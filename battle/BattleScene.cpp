@@ -79,8 +79,9 @@ void Game::drawBattle() {
     // 3. Shake.
     const double dt = std::clamp(f.now - scene.lastFrameAt, 0.0, 0.1);
     scene.lastFrameAt = f.now;
-    scene.shakeStrength = std::max(0.0f, scene.shakeStrength - 4.0f * static_cast<float>(dt));
-    const double t = f.now, k = static_cast<double>(scene.shakeStrength) * scene.shakeStrength * 5.0;
+    float& shake = b.fxElements.battleShake;
+    shake = std::max(0.0f, shake - 4.0f * static_cast<float>(dt));
+    const double t = f.now, k = static_cast<double>(shake) * shake * 5.0;
     scene.shakeX = static_cast<float>((std::sin(83.0 * t + 1.3) * 0.4 + std::sin(47.0 * t) * 0.6) * k);
     scene.shakeY = static_cast<float>((std::sin(97.0 * t + 2.1) * 0.4 + std::sin(59.0 * t + 0.7) * 0.6) * k);
     f.shakeX = scene.shakeX;

@@ -27,7 +27,6 @@ struct VisibleBox {
 struct BattleScene {
     using Point = std::pair<float, float>;
     // Written by the round playback.
-    float shakeStrength = 0.0f;
     int punchPos = -1;
     double punchStart = -10.0;
     int turnMarkPos = -1;

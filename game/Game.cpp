@@ -111,7 +111,7 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
     }
 
     // 5. Generated effect textures.
-    makeFxTextures(*this);
+    makeFxTextures();
 
     // 6. Asset loader.
     assets = new AssetLoader(serverUrl, cacheDir, isLowEndDesktop() ? 4 : 8);

@@ -399,6 +399,19 @@ public:
     // (end of skillfx)
 
     // ---- effect primitives, particles, rings, glows, bursts, bolts, figures, generated textures (battle/fx/) ----
+    // Spawners of the battle effects' element lists (battle units, speeds
+    // per second, lives in seconds); they only append, up to the particle cap.
+    void addBattleParticle(float x, float y, float vx, float vy, float life, float size, int kind, int variant);
+    void addLightMote(float x, float y, float scale, int variant);
+    void burstVioletSparks(float x, float y, int count, float scale);
+    void burstCrimsonSparks(float x, float y, int count, float scale, int variantBase);
+    void burstHearts(float x, float y, float strength, float scale);
+    void burstImpact(float x, float y, bool big, float scale);
+    void burstFrostImpact(float x, float y, bool big, float scale);
+    // Computes and uploads the effect strip, the fade and the gradient once.
+    void makeFxTextures();
+    // Leaves footprints of a walking actor on snow cells (id: its key).
+    void trackFootprint(const Actor& actor, std::int64_t id);
     // (end of fxprim)
 
     // ---- battle effect drawer, auras, effect families, combatant overlays (battle/fx/) ----

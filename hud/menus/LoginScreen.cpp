@@ -101,7 +101,7 @@ void drawKoPreview(Game& game) {
     MenuState& m = game.hud->menus;
     if (game.loginDoc && game.ui->isDocumentVisible(game.loginDoc)) game.ui->hideDocument(game.loginDoc);
     if (!m.koTexturesMade) {
-        makeFxTextures(game);
+        game.makeFxTextures();
         m.koTexturesMade = true;
     }
     koSkinArt(game);

@@ -463,7 +463,7 @@ void drawFireflies(Game& game) {
 
 void tickAmbientParticles(Game& game, bool upper) {
     if (!game.renderer) return;
-    if (!fxStrip(game)) makeFxTextures(game);
+    if (!fxStrip(game)) game.makeFxTextures();
     if (upper) drawFireflies(game);
     else tickLower(game);
 }

@@ -87,13 +87,13 @@ void snowSteps(Game& game, const GroundGrid& grid, const WorldRect& view, float 
     EnvironmentState& env = game.world->env;
     const double clock = game.gameTime;
     // Footprints.
-    trackFootprints(game, -1, game.player);
+    game.trackFootprint(game.player, -1);
     static const bool walker = hookOnce("QZ_GROUND_WALKER");
     if (walker) {
         Actor fake;
         fake.x = game.player.x + 150.0f * static_cast<float>(std::cos(0.5 * clock));
         fake.y = game.player.y + 30.0f + 60.0f * static_cast<float>(std::sin(0.5 * clock));
-        trackFootprints(game, -2, fake);
+        game.trackFootprint(fake, -2);
     }
     if (!game.prefEnabled("hideOtherPlayers")) {
         int fed = 0;
@@ -103,7 +103,7 @@ void snowSteps(Game& game, const GroundGrid& grid, const WorldRect& view, float 
                 env.footprintTracks.erase(id);
                 continue;
             }
-            trackFootprints(game, id, actor);
+            game.trackFootprint(actor, id);
             ++fed;
         }
     }
@@ -296,7 +296,7 @@ void drawGroundLayer(Game& game) {
     if (noGround() || !game.renderer) return;
     EnvironmentState& env = game.world->env;
     const double clock = game.gameTime;
-    if (!fxStrip(game)) makeFxTextures(game);
+    if (!fxStrip(game)) game.makeFxTextures();
     if (env.groundMapId != game.world->mapId) {
         env.groundMapId = game.world->mapId;
         env.footprints.clear();

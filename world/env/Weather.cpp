@@ -135,7 +135,7 @@ void updateWeather(Game& game, float w, float h, bool battle) {
     blend(env.snowAmount, active && env.weatherKind == kWeatherSnow ? 1.0f : 0.0f);
     blend(env.sunAmount, active && env.weatherKind == kWeatherSun ? 1.0f - night : 0.0f);
     env.nightAmount += (night - env.nightAmount) * std::min(2.0f * dt, 1.0f);
-    if (!fxStrip(game)) makeFxTextures(game);
+    if (!fxStrip(game)) game.makeFxTextures();
 
     const float q = effectFactor(game);
     const int dropTarget = static_cast<int>((game.mobile ? 120.0f : 170.0f) * env.rainAmount * q);
