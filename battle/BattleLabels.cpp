@@ -15,6 +15,7 @@
 #include "battle/BattleSceneDraw.h"
 #include "battle/BattleState.h"
 #include "battle/WorldBattleCalls.h"
+#include "battle/playback/SkillFxTables.h"
 #include "game/Game.h"
 #include "hud/menus/Menus.h"
 #include "util/Escape.h"
@@ -196,7 +197,7 @@ void appendCombatantLabels(Game& game, const Combatant& c, SceneFrame& frame) {
             const float g = pos < 10 ? 66.0f : (c.isPet ? 79.0f : 75.0f);
             const float top = std::min(r - 10.0f, ly - z * g * s);
             out += "<div class=\"chain\" style=\"left:" + dp(lx - 40.0f) + "; top:" + dp(top) + "; width:" + dp(80.0f) +
-                   "; color:" + hexColor(fxKindColor(chain->second.element)) + ";\">" + escapeRml(text) + "</div>";
+                   "; color:" + hexColor(static_cast<std::uint32_t>(fxKindColor(chain->second.element))) + ";\">" + escapeRml(text) + "</div>";
         }
     }
 

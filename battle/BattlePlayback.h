@@ -26,7 +26,5 @@ void drawBattleAmbientLayer(Game& game, int layer);
 
 // The hand point in the 200-unit sprite frame for a facing (taken modulo 8).
 std::pair<float, float> facingVector(int facing);
-// The RGB colour (0xRRGGBB) of a battle text kind 1..6; gold for others.
-std::uint32_t fxKindColor(int kind);
 
 }  // namespace qz

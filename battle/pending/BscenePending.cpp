@@ -62,16 +62,4 @@ std::pair<float, float> facingVector(int facing) {
     return f <= 3 ? std::pair<float, float>{137.0f, 85.0f} : std::pair<float, float>{69.0f, 74.0f};
 }
 
-std::uint32_t fxKindColor(int kind) {
-    switch (kind) {
-        case 1: return 0xff4a4a;
-        case 2: return 0x5bff7a;
-        case 3: return 0x5bbdff;
-        case 4: return 0xc07bff;
-        case 5: return 0xffffff;
-        case 6: return 0xff9a2a;
-        default: return 0xffd24a;
-    }
-}
-
 }  // namespace qz
