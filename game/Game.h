@@ -395,8 +395,6 @@ public:
     void clearSkillFxQueues();
     // The visible area of an effect's frames once they are all loaded, else null.
     const struct SkillFxBox* skillFxFrameBox(int effectId);
-    // owner: sound. The sound assigned to a skill id.
-    void playSkillSfx(int skillId);
     // (end of skillfx)
 
     // ---- effect primitives, particles, rings, glows, bursts, bolts, figures, generated textures (battle/fx/) ----

@@ -152,7 +152,9 @@ void Game::startStepSkillFx(int bid, int caster, int target, const json& step, c
                 targets.erase(std::remove(targets.begin(), targets.end(), target), targets.end());
                 targets.insert(targets.begin(), target);
             }
-            if (targets.empty()) targets.push_back(family == 12 ? caster : target);
+            // Without a list the hunt aims at the caster, the others at the step's
+            // target; a step without a target then has nobody to aim at.
+            if (targets.empty() && (family == 12 || target >= 0)) targets.push_back(family == 12 ? caster : target);
             start(family, targets, false, 360.0);
         }
     }
