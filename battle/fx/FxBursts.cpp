@@ -19,12 +19,26 @@ float rnd() { return static_cast<float>(fxRand()) / static_cast<float>(kFxRandMa
 // Room for one more particle from the shapes and spark bursts (below 420).
 bool roomBelow420(const FxElementsState& fx) { return fx.battleParticles.size() < kBattleParticleCap - 1; }
 
+// Whole particles of a strength-scaled count (truncated; none for broken input).
+int wholeCount(float v) { return v > 0.0f ? static_cast<int>(std::min(v, 1000.0f)) : 0; }
+
 std::uint8_t smallByte(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
 
 void push(FxElementsState& fx, float x, float y, float vx, float vy, float life, float size, int kind, int variant) {
     fx.battleParticles.push_back(
         BattleParticle{x, y, vx, vy, life, life, size, smallByte(kind), smallByte(variant)});
 }
+
+// Impact bursts add particles while the list holds at most 420 (so it can
+// reach the cap); the first refusal ends the burst's particles.
+struct ImpactRoom {
+    const FxElementsState& fx;
+    bool full = false;
+    bool operator()() {
+        if (fx.battleParticles.size() >= kBattleParticleCap) full = true;
+        return !full;
+    }
+};
 
 void addRingGlowShake(FxElementsState& fx, float x, float y, float ringRadius, float ringLife, bool cold, float gx,
                       float gy, float glowRadius, float glowLife, bool blue, float shake) {
@@ -90,7 +104,7 @@ void Game::burstCrimsonSparks(float x, float y, int count, float scale, int vari
 void Game::burstHearts(float x, float y, float strength, float scale) {
     FxElementsState& fx = battle->fxElements;
     const float a = strength, s = scale;
-    const int flames = static_cast<int>(std::clamp(a * 22.0f, 0.0f, 1000.0f));
+    const int flames = wholeCount(a * 22.0f);
     for (int i = 0; i < flames && fx.battleParticles.size() < kBattleParticleCap; ++i) {
         const float th = rnd() * 6.28f;
         const float v = rnd() * 150.0f * a + 40.0f;
@@ -98,7 +112,7 @@ void Game::burstHearts(float x, float y, float strength, float scale) {
         const float life = rnd() * 0.4f + 0.45f;
         push(fx, x, y, std::cos(th) * v * s, (std::sin(th) * v * 0.6f - 20.0f) * s, life, size, 8, 0);
     }
-    const int hearts = static_cast<int>(std::clamp(a * 12.0f, 0.0f, 1000.0f));
+    const int hearts = wholeCount(a * 12.0f);
     for (int i = 0; i < hearts && fx.battleParticles.size() < kBattleParticleCap; ++i) {
         const float th = rnd() * 6.28f;
         const float v = (rnd() * 170.0f + 80.0f) * a;
@@ -115,12 +129,7 @@ void Game::burstHearts(float x, float y, float strength, float scale) {
 void Game::burstImpact(float x, float y, bool big, float scale) {
     FxElementsState& fx = battle->fxElements;
     const float s = scale, e = big ? 1.5f : 1.0f;
-    // Particles go in while the list holds at most 420; the first refusal ends them.
-    bool full = false;
-    auto room = [&fx, &full] {
-        if (fx.battleParticles.size() > kBattleParticleCap - 1) full = true;
-        return !full;
-    };
+    ImpactRoom room{fx};
     for (int i = 0; i < (big ? 36 : 14) && room(); ++i) {
         const float th = rnd() * 6.28f;
         const float v = rnd() * (big ? 220.0f : 130.0f) + 40.0f;
@@ -156,11 +165,7 @@ void Game::burstImpact(float x, float y, bool big, float scale) {
 void Game::burstFrostImpact(float x, float y, bool big, float scale) {
     FxElementsState& fx = battle->fxElements;
     const float s = scale, e = big ? 1.4f : 1.0f;
-    bool full = false;
-    auto room = [&fx, &full] {
-        if (fx.battleParticles.size() > kBattleParticleCap - 1) full = true;
-        return !full;
-    };
+    ImpactRoom room{fx};
     for (int i = 0; i < (big ? 30 : 12) && room(); ++i) {
         const float th = rnd() * 6.28f;
         const float v = rnd() * (big ? 200.0f : 120.0f) + 40.0f;

@@ -143,6 +143,7 @@ void drawFxArc(const FxCanvas& canvas, float cx, float cy, float rx, float ry, f
                float width, const FxRgb* rgb, float alpha) {
     if (!(alpha > 0.0f)) return;
     const float sweep = angleTo - angleFrom;
+    if (!std::isfinite(sweep)) return;
     const int n = std::max(3, static_cast<int>(std::min(std::fabs(sweep) / 0.09f, 4096.0f)));
     float px = cx + std::cos(angleFrom) * rx, py = cy + std::sin(angleFrom) * ry;
     for (int i = 0; i < n; ++i) {

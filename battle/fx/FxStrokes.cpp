@@ -224,8 +224,9 @@ void drawFxRayFan(const FxCanvas& canvas, float k, float facing, float x, float 
 
 void drawFxVortex(const FxCanvas& canvas, const FxRgb* colour, float cx, float cy, float radius, float phase,
                   float alpha, int arms, float ySquash) {
-    if (arms <= 0) return;
-    for (int i = 0; i < arms; ++i) {
+    if (arms <= 0 || !(alpha > 0.0f)) return;
+    // Arm i fades by 0.12 per index: from the ninth on nothing is left.
+    for (int i = 0; i < std::min(arms, 8); ++i) {
         const float u = (0.9f - 0.12f * static_cast<float>(i)) * alpha;
         if (!(u > 0.0f)) continue;
         const float base = static_cast<float>(i) * 6.2831853f / static_cast<float>(arms) + phase * 7.0f;
