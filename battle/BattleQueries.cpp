@@ -218,6 +218,7 @@ void Game::resetBattle() {
     clearBattlePick();
     // The round playback's per-battle state.
     clearSkillAtlas(*this);
+    clearSkillFxQueues();
     b.playing = false;
     // No markup equals this, so the next frame rewrites the blocks.
     b.namesRmlCache = "\x01";

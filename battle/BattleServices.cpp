@@ -14,8 +14,6 @@
 
 namespace qz {
 
-// Skill-effect frames are fetched when they are first drawn.
-void Game::loadSkillEffect(int effectId) { (void)effectId; }
 void skillsEvent(Game&, const NetEvent& event, const nlohmann::json& data) { (void)event, (void)data; }
 
 void skillLearnResult(Game&, const std::string& method, bool ok, const nlohmann::json& result) {

@@ -291,9 +291,9 @@ void drawCombatant(Game& game, const Combatant& c, SceneFrame& f) {
     }
     if (box)
         game.drawAnchoredSkillFx(pos, gx, gy, player, left + box->left * size, top + box->top * size,
-                                 left + box->right * size, top + box->bottom * size);
+                                 left + box->right * size, top + box->bottom * size, true);
     else
-        game.drawAnchoredSkillFx(pos, gx, gy, player, 0.0f, 0.0f, 0.0f, 0.0f);
+        game.drawAnchoredSkillFx(pos, gx, gy, player, 0.0f, 0.0f, 0.0f, 0.0f, false);
     if (!ult) game.drawSkillEffect(pos, gx, gy, true);
     if (own) game.drawBattleLevelUpFx(c.id != 0 ? c.id : c.cid, gx * d, gy * d, size * d);
 

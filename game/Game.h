@@ -270,7 +270,7 @@ public:
     void drawBattleWeapon(int position, float left, float top, float size, bool front);
     void drawSkillEffect(int position, float groundX, float groundY, bool front);
     void drawAnchoredSkillFx(int position, float groundX, float groundY, bool playerCharacter, float left, float top,
-                             float right, float bottom);
+                             float right, float bottom, bool hasBox);
     void drawBattleSummons(int layer, float scale);
     void drawSkillSheetFx(const std::map<int, Point>& heads);
     void drawBattleFx(const std::map<int, Point>& heads);
@@ -344,6 +344,25 @@ public:
     // (end of sprites)
 
     // ---- skill-effect tables, queues and launch (battle/playback/) ----
+    // Scripted skill effects (battle/playback/SkillFxLaunch.cpp): one effect of
+    // a family on its targets (a durationMs of 0 or less: the family default),
+    // and the effects the special keys of one played step start.
+    void startSkillFx(int family, int caster, const std::vector<int>& targets, bool flag, double durationMs);
+    void startStepSkillFx(int bid, int caster, int target, const json& step, const json& values);
+    // Frame-sequence effect queues (battle/playback/SkillFxQueues.cpp): standing
+    // effects (mode 0 plain, 1 critical, 2 shield block, 3 defence), buff, heal
+    // and hit effects of a skill ("hit", "heal" or "buff"), projectiles and
+    // full-screen effects; the per-frame pruning; the per-battle reset.
+    void queueSkillFx(int position, int effectId, int mode);
+    void queueBuffFx(int position, int skillId, const std::string& kind, bool critical, int element);
+    void queueProjectileFx(int from, int to, int effectId);
+    void queueScreenFx(int skillId);
+    void pruneSkillFx();
+    void clearSkillFxQueues();
+    // The visible area of an effect's frames once they are all loaded, else null.
+    const struct SkillFxBox* skillFxFrameBox(int effectId);
+    // owner: sound. The sound assigned to a skill id.
+    void playSkillSfx(int skillId);
     // (end of skillfx)
 
     // ---- effect primitives, particles, rings, glows, bursts, bolts, figures, generated textures (battle/fx/) ----

@@ -45,9 +45,7 @@ float Game::combatantAura(const Combatant&, std::uint32_t& colour) {
 void Game::drawBattleMarker(const Sprite*, float, float, float, float, std::uint32_t, float, bool) {}
 void Game::drawBattleWeapon(int, float, float, float, bool) {}
 void Game::drawSkillEffect(int, float, float, bool) {}
-void Game::drawAnchoredSkillFx(int, float, float, bool, float, float, float, float) {}
 void Game::drawBattleSummons(int, float) {}
-void Game::drawSkillSheetFx(const std::map<int, Point>&) {}
 void Game::drawBattleFx(const std::map<int, Point>&) {}
 void Game::drawElfSkillFx(const std::map<int, Point>&) {}
 bool Game::drawUltimateFx() { return battle->scene.ultimateShowing; }
