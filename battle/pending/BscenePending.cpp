@@ -37,16 +37,9 @@ void Game::battleMotionOffset(int, float& dx, float& dy, float& lift) {
     lift = 1.0f;
 }
 
-float Game::combatantAura(const Combatant&, std::uint32_t& colour) {
-    colour = 0;
-    return 0.0f;
-}
-
-void Game::drawBattleMarker(const Sprite*, float, float, float, float, std::uint32_t, float, bool) {}
 void Game::drawBattleWeapon(int, float, float, float, bool) {}
 void Game::drawSkillEffect(int, float, float, bool) {}
 void Game::drawBattleSummons(int, float) {}
-void Game::drawBattleFx(const std::map<int, Point>&) {}
 void Game::drawElfSkillFx(const std::map<int, Point>&) {}
 bool Game::drawUltimateFx() { return battle->scene.ultimateShowing; }
 void Game::drawHurtFx() {}
@@ -74,18 +67,6 @@ void drawBattleAmbientLayer(Game&, int) {}
 std::pair<float, float> facingVector(int facing) {
     const int f = ((facing % 8) + 8) % 8;
     return f <= 3 ? std::pair<float, float>{137.0f, 85.0f} : std::pair<float, float>{69.0f, 74.0f};
-}
-
-std::uint32_t fxKindColor(int kind) {
-    switch (kind) {
-        case 1: return 0xff4a4a;
-        case 2: return 0x5bff7a;
-        case 3: return 0x5bbdff;
-        case 4: return 0xc07bff;
-        case 5: return 0xffffff;
-        case 6: return 0xff9a2a;
-        default: return 0xffd24a;
-    }
 }
 
 }  // namespace qz
