@@ -224,15 +224,15 @@ void drawCombatant(Game& game, const Combatant& c, SceneFrame& f) {
                                ring.colour, true);
         }
         // (c) Turning.
-        const float turn = actor.turnFactor;
+        const float turn = actor.turnFactor * game.casterTurn(pos);
         const float width = std::max(std::fabs(turn), 0.04f) * size;
         const bool mirror = turn < 0.0f;
         const float bodyLeft = left + (size - width) * 0.5f;
         // (d) Aura.
         if (!ult) {
-            std::uint32_t auraColour = 0;
-            const float aura = game.combatantAura(c, auraColour) * actor.opacity;
-            if (aura > 0.0f) game.drawBattleMarker(sprite, bodyLeft * d, Tp, width * d, S, auraColour, aura, mirror);
+            int auraKind = 0;
+            const float aura = game.combatantAura(c, auraKind) * actor.opacity;
+            if (aura > 0.0f) game.drawBattleMarker(sprite, bodyLeft * d, Tp, width * d, S, auraKind, aura, mirror);
         }
         // (e-f) Body.
         drawSprite(game, sprite, bodyLeft * d, Tp, width * d, S, mirror, body);

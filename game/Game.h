@@ -265,9 +265,9 @@ public:
     bool battleActorPos(const Combatant& c, float& x, float& y);
     const Sprite* battleActorSprite(int position);
     void battleMotionOffset(const BattleActorState& state, float& dx, float& dy, float& scale);
-    float combatantAura(const Combatant& c, std::uint32_t& colour);
-    void drawBattleMarker(const Sprite* sprite, float x, float y, float width, float height, std::uint32_t colour,
-                          float intensity, bool mirror);
+    float combatantAura(const Combatant& c, int& kind);
+    void drawBattleMarker(const Sprite* sprite, float x, float y, float width, float height, int kind, float alpha,
+                          bool mirror);
     void drawBattleWeapon(int position, float left, float top, float size, bool front);
     void drawSkillEffect(int position, float groundX, float groundY, bool front);
     void drawAnchoredSkillFx(int position, float groundX, float groundY, bool playerCharacter, float left, float top,
@@ -414,6 +414,16 @@ public:
     // (end of fxprim)
 
     // ---- battle effect drawer, auras, effect families, combatant overlays (battle/fx/) ----
+    // A combatant's foot point (else its centre) and its screen centre of the
+    // effect drawer's frame, in battle units; false when it has none.
+    bool findAnchor(int id, float& x, float& y);
+    bool findCentre(int id, float& x, float& y);
+    // The body frame drawn for `id` this frame, placed with its anchor at
+    // (x, y): the sprite and its screen rectangle in pixels, or null.
+    const Sprite* placeBodyFrame(int id, float x, float y, float& outX, float& outY, float& outW, float& outH);
+    // The horizontal facing factor of a combatant that an angel-faith effect
+    // turns between its two targets (1 normal, -1 turned).
+    float casterTurn(int id);
     // (end of fxfam)
 
     // ---- battle-screen overlays, battle ambient, knock-out splash (battle/fx/) ----

@@ -23,16 +23,9 @@ const Sprite* Game::battleActorSprite(int position) {
     return fetchImage("/npc-motions/" + c.resCode + "/idle/" + std::to_string(facing) + "/0.png?v=npc-hd-v42", false);
 }
 
-float Game::combatantAura(const Combatant&, std::uint32_t& colour) {
-    colour = 0;
-    return 0.0f;
-}
-
-void Game::drawBattleMarker(const Sprite*, float, float, float, float, std::uint32_t, float, bool) {}
 void Game::drawBattleWeapon(int, float, float, float, bool) {}
 void Game::drawSkillEffect(int, float, float, bool) {}
 void Game::drawBattleSummons(int, float) {}
-void Game::drawBattleFx(const std::map<int, Point>&) {}
 void Game::drawElfSkillFx(const std::map<int, Point>&) {}
 bool Game::drawUltimateFx() { return battle->scene.ultimateShowing; }
 void Game::drawHurtFx() {}

@@ -199,7 +199,7 @@ void Game::drawAnchoredSkillFx(int position, float ax, float ay, bool typeTwo, f
         if (!sprite || sprite->sourceWidth < 1 || sprite->sourceHeight < 1) continue;
         const float sw = static_cast<float>(sprite->sourceWidth), sh = static_cast<float>(sprite->sourceHeight);
 
-        const SkillFxAnchor* row = findAnchor(fx.effectId, fx.mode, typeTwo ? 1 : 0);
+        const SkillFxAnchor* row = qz::findAnchor(fx.effectId, fx.mode, typeTwo ? 1 : 0);
         float offX = 0.0f, offY = typeTwo ? -20.09f : -30.75f, scale = 0.205f;
         bool foot = false, mirrored = false, additive = true;
         if (row) {

@@ -1,0 +1,227 @@
+// Every scripted skill-effect family and every aura drawn headless through
+// the real battle screen: an effect is launched as the playback launches it,
+// the clock moves to a chosen phase, and the pixels the effect added around
+// its target must carry the family's colours.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ui/Ui.h"
+#include "battle/BattleState.h"
+#include "battle/playback/SkillFxState.h"
+#include "game/Game.h"
+#include "tests/battle/bcore/BattleFixture.h"
+
+namespace qz::test {
+namespace {
+
+using nlohmann::json;
+
+// The mean colour an effect added to the pixels it lit in a box.
+struct FxAdded {
+    double r = 0, g = 0, b = 0;
+};
+
+enum class FxHue { Fire, Ice, Rose, Jade, Violet, Venom, Sea, Crimson, Gold };
+
+const char* fxHueName(FxHue h) {
+    static const char* names[] = {"fire", "ice", "rose", "jade", "violet", "venom", "sea", "crimson", "gold"};
+    return names[static_cast<int>(h)];
+}
+
+bool fxHueMatches(FxHue hue, const FxAdded& a) {
+    const double total = a.r + a.g + a.b;
+    if (total < 6.0) return false;  // nothing visible was added
+    switch (hue) {
+        case FxHue::Fire: return a.r > a.b + 10 && a.r >= a.g;
+        case FxHue::Ice: return a.b > a.r + 5 && a.b >= a.g;
+        case FxHue::Rose: return a.r > a.g + 10 && a.b > a.g;
+        case FxHue::Jade: return a.g > a.r + 10 && a.g >= a.b;
+        case FxHue::Violet: return a.b > a.g + 10 && a.r > a.g;
+        case FxHue::Venom: return a.g > a.b + 10 && a.g >= a.r;
+        case FxHue::Sea: return a.g > a.r + 5 && a.b > a.r;
+        case FxHue::Crimson: return a.r > a.g + 15 && a.r > a.b + 15;
+        case FxHue::Gold: return a.r > a.b + 15 && a.g > a.b;
+    }
+    return false;
+}
+
+// Where a check looks, relative to the first target (or the caster for
+// the step's double): its foot point, its centre, or a point above the foot
+// by a share of its height.
+enum class FxAt { Foot, Centre, AboveFoot };
+
+class EffectFamiliesPixelTest : public BattleTest {
+protected:
+    SDL_Point windowSize() const override { return {kW, kH}; }
+    static constexpr int kW = 960, kH = 640;
+
+    void SetUp() override {
+        BattleTest::SetUp();
+        enterWorld();
+    }
+    // In the world, with no start-screen document over the battle.
+    void enterWorld() {
+        if (game->loginDoc) ui.hideDocument(game->loginDoc);
+        event("qz:entered", json{{"characterId", 101},
+                                 {"state", {{"posX", 300}, {"posY", 300}}},
+                                 {"scene", {{"mapId", 1001}, {"width", 1400}, {"height", 800}}}});
+    }
+
+    static json fighters() {
+        return {{"0", {{"type", 1}, {"name", "Lobo"}, {"hp", 60}, {"hpMax", 60}}},
+                {"1", {{"type", 1}, {"name", "Slime"}, {"hp", 50}, {"hpMax", 50}}},
+                {"10", {{"type", 1}, {"name", "Aliado"}, {"hp", 500}, {"hpMax", 500}}},
+                {"12", {{"type", 1}, {"name", "Outro"}, {"hp", 500}, {"hpMax", 500}}}};
+    }
+
+    // Frames until every running effect, ring, glow and particle is gone.
+    void settle() {
+        const auto& fx = game->battle->fxElements;
+        for (int n = 0; n < 400; ++n) {
+            advance(0.05);
+            frame();
+            if (n >= 40 && game->battle->skillFx.running.empty() && fx.battleParticles.empty() && fx.battleRings.empty() &&
+                fx.battleGlows.empty() && fx.battleShake == 0.0f)
+                break;
+        }
+    }
+
+    std::vector<std::uint8_t> frame() {
+        EXPECT_TRUE(renderer.beginFrame());
+        renderer.setScreenView();
+        renderer.drawQuad(renderer.whiteTexture, 0, 0, kW, kH, 0, 0, 1, 1, 0xff303030u);
+        game->drawBattle();
+        renderer.endFrame();
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> px = renderer.readPixels(w, h);
+        EXPECT_EQ(w, kW);
+        return px;
+    }
+
+    // Mean added colour over a box of `half` dp around a dp point.
+    FxAdded added(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, float x, float y,
+                float half) const {
+        const float d = game->ui->dpRatio();
+        const int x0 = std::clamp(static_cast<int>((x - half) * d), 0, kW - 1);
+        const int x1 = std::clamp(static_cast<int>((x + half) * d), 0, kW - 1);
+        const int y0 = std::clamp(static_cast<int>((y - half) * d), 0, kH - 1);
+        const int y1 = std::clamp(static_cast<int>((y + half) * d), 0, kH - 1);
+        FxAdded sum;
+        int n = 0;
+        for (int py = y0; py <= y1; ++py)
+            for (int px = x0; px <= x1; ++px) {
+                const std::size_t i = (static_cast<std::size_t>(py) * kW + static_cast<std::size_t>(px)) * 4;
+                const int r = std::max(0, after[i] - before[i]), g = std::max(0, after[i + 1] - before[i + 1]);
+                const int b = std::max(0, after[i + 2] - before[i + 2]);
+                if (r + g + b < 24) continue;  // only the pixels the effect lit
+                sum.r += r;
+                sum.g += g;
+                sum.b += b;
+                ++n;
+            }
+        if (n > 0) {
+            sum.r /= n;
+            sum.g /= n;
+            sum.b /= n;
+        }
+        return sum;
+    }
+
+    void point(int id, FxAt at, float share, float& x, float& y) const {
+        const auto& feet = game->battle->scene.footPoints;
+        const auto& centres = game->battle->fxFamily.centres;
+        ASSERT_EQ(feet.count(id), 1u);
+        ASSERT_EQ(centres.count(id), 1u);
+        const auto foot = feet.at(id), centre = centres.at(id);
+        const float ht = std::max((foot.second - centre.second) * 2.2f, 20.0f);
+        x = at == FxAt::Centre ? centre.first : foot.first;
+        y = at == FxAt::Centre ? centre.second : (at == FxAt::Foot ? foot.second : foot.second - share * ht);
+    }
+};
+
+TEST_F(EffectFamiliesPixelTest, EachFamilyShowsItsColoursAtItsTarget) {
+    // phase: seconds after the start, as base times plus seconds.
+    const struct {
+        int family;
+        std::vector<int> targets;
+        double perBase, plus;
+        int where;  // combatant the check looks at
+        FxAt at;
+        float share;
+        FxHue hue;
+        float half = 14.0f;  // half the box looked at, in dp
+    } cases[] = {
+        {0, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Fire},           // fire strike impact
+        {1, {0, 1}, 0.92, 0.08, 1, FxAt::Foot, 0, FxHue::Fire},      // dash wave impact on the second target
+        {2, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Ice},            // frost bolt burst
+        {3, {0, 1}, 0.45, 0.3, 1, FxAt::Foot, 0, FxHue::Ice},        // rolling frost bolts
+        {4, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Ice},            // counter
+        {5, {0}, 0.35, 0.22, 0, FxAt::AboveFoot, 0.7f, FxHue::Rose},  // the heart beats over the target
+        {6, {0}, 0.92, 0.4, 0, FxAt::Foot, 0, FxHue::Jade},          // rune circle and light column
+        {7, {0}, 1.0, 0.24, 0, FxAt::AboveFoot, 0.15f, FxHue::Jade}, // jade spikes
+        {8, {0}, 0.9, 0.1, 0, FxAt::Centre, 0, FxHue::Fire},         // ghosts' breath
+        {9, {0}, 0.9, 0.1, 0, FxAt::Centre, 0, FxHue::Fire},         // spirit breath
+        {10, {0}, 0.9, 0.05, 0, FxAt::Centre, 0, FxHue::Fire},       // chain breath
+        {11, {0}, 1.05, 0.05, 0, FxAt::Centre, 0, FxHue::Violet},    // phantom strike
+        {12, {0}, 1.05, 0.3, 0, FxAt::AboveFoot, 0.4f, FxHue::Violet, 45.0f},  // hunt's speed lines
+        {13, {0}, 0.9, 0.3, 0, FxAt::AboveFoot, 0.2f, FxHue::Violet},    // basalt peaks
+        {14, {0}, 1.05, 0.1, 0, FxAt::AboveFoot, 0.25f, FxHue::Venom},   // venom cross
+        {15, {0}, 1.05, 0.5, 0, FxAt::AboveFoot, 0.4f, FxHue::Sea},      // wind column
+        {16, {0}, 0.35, 0.2, 0, FxAt::Centre, 0, FxHue::Violet},         // darts' crackle after the hit
+        {17, {0}, 0.47, 0.12, 0, FxAt::Centre, 0, FxHue::Crimson},       // the blade has landed
+        {19, {0, 12}, 3.5, 0.0, 0, FxAt::Foot, 0, FxHue::Gold},       // the foe's orb fades, the light leaves
+    };
+    for (const auto& c : cases) {
+        // A fresh battle for each family, once the previous effect and its
+        // debris are gone.
+        startBattle(fighters());
+        settle();
+        const std::vector<std::uint8_t> before = frame();
+        game->startSkillFx(c.family, 10, c.targets, false, 360.0);
+        ASSERT_FALSE(game->battle->skillFx.running.empty()) << "family " << c.family;
+        const double D = game->battle->skillFx.running.back().duration;
+        advance(c.perBase * D + c.plus - 0.02);
+        frame();
+        advance(0.02);
+        const std::vector<std::uint8_t> after = frame();
+        float x = 0, y = 0;
+        point(c.where, c.at, c.share, x, y);
+        const FxAdded a = added(before, after, x, y, c.half);
+        EXPECT_TRUE(fxHueMatches(c.hue, a)) << "family " << c.family << " should add " << fxHueName(c.hue) << ", added "
+                                       << a.r << "," << a.g << "," << a.b;
+    }
+}
+
+TEST_F(EffectFamiliesPixelTest, MarkedCombatantsStandInTheirAuras) {
+    const struct {
+        const char* aura;
+        FxHue hue;
+    } cases[] = {{"anjo:pos", FxHue::Gold}, {"anjo:posFogo", FxHue::Fire}, {"anjo:neg", FxHue::Violet}};
+    for (const auto& c : cases) {
+        startBattle(fighters());
+        settle();
+        const std::vector<std::uint8_t> before = frame();
+        event("onBattleBuffSync", json::array({{{"cList", {{"0", {{"buffs", json::array({{{"aura", c.aura}}})}}}}}}}));
+        frame();
+        advance(0.05);
+        const std::vector<std::uint8_t> after = frame();
+        float x = 0, y = 0;
+        point(0, FxAt::Foot, 0, x, y);
+        const FxAdded a = added(before, after, x, y, 16.0f);
+        EXPECT_TRUE(fxHueMatches(c.hue, a)) << c.aura << " added " << a.r << "," << a.g << "," << a.b;
+        // The other combatants carry no aura.
+        point(1, FxAt::Foot, 0, x, y);
+        const FxAdded none = added(before, after, x, y, 6.0f);
+        EXPECT_LT(none.r + none.g + none.b, 6.0) << c.aura << " spilled onto another combatant";
+    }
+}
+
+}  // namespace
+}  // namespace qz::test
