@@ -11,31 +11,15 @@
 
 namespace qz {
 
-// NPC and pet figures stand in the first idle frame of their facing; player
-// figures wait for their fashion sheets (the egg shows meanwhile).
-const Sprite* Game::battleActorSprite(int position) {
-    const auto it = battle->combatants.find(position);
-    if (it == battle->combatants.end()) return nullptr;
-    const Combatant& c = it->second;
-    if (c.type == 2 || c.resCode.empty()) return nullptr;
-    const int facing = requestIdleFacing(c.resCode, position >= 10);
-    battleActorState(position).facing = facing;
-    return fetchImage("/npc-motions/" + c.resCode + "/idle/" + std::to_string(facing) + "/0.png?v=npc-hd-v42", false);
-}
-
 float Game::combatantAura(const Combatant&, std::uint32_t& colour) {
     colour = 0;
     return 0.0f;
 }
 
 void Game::drawBattleMarker(const Sprite*, float, float, float, float, std::uint32_t, float, bool) {}
-void Game::drawBattleWeapon(int, float, float, float, bool) {}
-void Game::drawSkillEffect(int, float, float, bool) {}
 void Game::drawAnchoredSkillFx(int, float, float, bool, float, float, float, float) {}
-void Game::drawBattleSummons(int, float) {}
 void Game::drawSkillSheetFx(const std::map<int, Point>&) {}
 void Game::drawBattleFx(const std::map<int, Point>&) {}
-void Game::drawElfSkillFx(const std::map<int, Point>&) {}
 bool Game::drawUltimateFx() { return battle->scene.ultimateShowing; }
 void Game::drawHurtFx() {}
 void Game::drawKoSkinFx() {}
@@ -58,11 +42,6 @@ void drawBattleAmbientGround(Game& game, const Sprite* ground, float x, float y,
     drawSprite(game, ground, x - width * 0.5f, y - height * 0.5f, width, height, false, colour);
 }
 void drawBattleAmbientLayer(Game&, int) {}
-
-std::pair<float, float> facingVector(int facing) {
-    const int f = ((facing % 8) + 8) % 8;
-    return f <= 3 ? std::pair<float, float>{137.0f, 85.0f} : std::pair<float, float>{69.0f, 74.0f};
-}
 
 std::uint32_t fxKindColor(int kind) {
     switch (kind) {
