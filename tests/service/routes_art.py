@@ -168,6 +168,15 @@ def fill_batch_reply(resp, art_of):
         resp.body = encode_batch(entries)
 
 
+def add_batch_filler(router, art_of):
+    """Fills the 404 entries of every content batch reply through art_of."""
+    def fill_batch(req, resp):
+        if req.method == "POST" and req.path == "/api/assets/batch" and resp.status == 200:
+            fill_batch_reply(resp, art_of)
+
+    router.add_after(fill_batch)
+
+
 def _parse(path):
     """(kind, state, facing, frame) of an art path, or None."""
     parts = path.strip("/").split("/")
@@ -233,11 +242,7 @@ def register(router, state):
         path, _, query = target.partition("?")
         return art(path, {k: v[0] for k, v in urllib.parse.parse_qs(query).items()})
 
-    def fill_batch(req, resp):
-        if req.method == "POST" and req.path == "/api/assets/batch" and resp.status == 200:
-            fill_batch_reply(resp, art_of_target)
-
-    router.add_after(fill_batch)
+    add_batch_filler(router, art_of_target)
 
     def c_log(st, cmd):
         with state.lock:

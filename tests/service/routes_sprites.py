@@ -28,7 +28,7 @@ if not hasattr(_service, "Response"):
     import fake_service as _service  # noqa: E402
 Response = _service.Response
 
-from routes_art import fill_batch_reply  # noqa: E402
+from routes_art import add_batch_filler  # noqa: E402
 from routes_npcs import _png  # noqa: E402  (one PNG writer for the generated art)
 
 PET_FX_CODE = "2060100994101"
@@ -129,11 +129,7 @@ def register(router, state):
                 state.sprites_log.append(path)
         return png
 
-    def fill_batch(req, resp):
-        if req.method == "POST" and req.path == "/api/assets/batch" and resp.status == 200:
-            fill_batch_reply(resp, art_of_target)
-
-    router.add_after(fill_batch)
+    add_batch_filler(router, art_of_target)
 
     def c_log(st, cmd):
         with state.lock:
