@@ -10,8 +10,8 @@ tell apart.
         100 x 100, transparent but for the box 25..74 each way, in
         pet_fx_colour(index of the sheet)
     GET /npc-motions/<res>/<motion>/<facing>/<frame>.png   for the battle
-        motions run, attack, hurt, defend, death and skill (idle and walk are
-        routes_npcs.py's): 50 x 50 like those, the body box x 10..39,
+        motions run, attack, hurt, defend, death and skill of a numeric resource
+        code (idle and walk are routes_npcs.py's): 50 x 50 like those, the body box x 10..39,
         y 5..44 in battle_motion_colour(motion, facing, frame)
 
 The same images fill the 404 entries of a content batch reply.
@@ -94,7 +94,8 @@ def art(path):
         return box_png(100, 100, (25, 25, 75, 75), pet_fx_colour(PET_FX_SHEETS.index(name)))
     if path.startswith("/npc-motions/") and path.endswith(".png"):
         parts = path[len("/npc-motions/"):-4].split("/")
-        if len(parts) != 4 or parts[1] not in BATTLE_MOTIONS or not parts[2].isdigit() or not parts[3].isdigit():
+        if (len(parts) != 4 or not parts[0].isdigit() or parts[1] not in BATTLE_MOTIONS or not parts[2].isdigit()
+                or not parts[3].isdigit()):
             return None
         facing, frame = int(parts[2]), int(parts[3])
         if facing > 7 or frame > 40:
