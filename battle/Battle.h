@@ -12,10 +12,6 @@ struct NetEvent;
 
 // An item that may be used in battle (a restorative potion).
 bool potionKind(const nlohmann::json& item);
-// Frees one page of the skill-effect atlas; false only without pages.
-bool trimSkillAtlas(Game& game);
-// Empties the skill-effect atlas and forgets every image held in it.
-void clearSkillAtlas(Game& game);
 // What the game core and the panels ask of the battle: its pushes, the
 // answers to its calls, its windows, its pointer, its effect textures and
 // its test hooks.

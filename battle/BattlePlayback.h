@@ -24,7 +24,8 @@ void drawBattleAmbientGround(Game& game, const Sprite* ground, float x, float y,
 // The back (0) or front (1) layer of the ambient battle effects.
 void drawBattleAmbientLayer(Game& game, int layer);
 
-// The hand point in the 200-unit sprite frame for a facing (taken modulo 8).
-std::pair<float, float> facingVector(int facing);
+// The hand point of a fairy cast in the 200-unit body frame for a facing
+// (taken modulo 8).
+void facingVector(int facing, float& x, float& y);
 
 }  // namespace qz

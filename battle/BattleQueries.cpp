@@ -217,9 +217,12 @@ void Game::resetBattle() {
     b.swappedColumns.clear();
     clearBattlePick();
     // The round playback's per-battle state.
-    clearSkillAtlas(*this);
+    clearSkillAtlas();
     clearSkillFxQueues();
     resetPlayback();
+    clearBattleFx();
+    b.specialFx.elfFx.clear();
+    b.specialFx.elfBolts.clear();
     // No markup equals this, so the next frame rewrites the blocks.
     b.namesRmlCache = "\x01";
     b.floatsRmlCache = "\x01";

@@ -132,7 +132,7 @@ void drawCombatant(Game& game, const Combatant& c, SceneFrame& f) {
     if (player) drawSoftShadow(game, gx * d, gy * d, 20.0f * d, 4.0f * d, actor.opacity * 0.45f);
 
     // 4. Body box.
-    const Sprite* sprite = game.battleActorSprite(pos);
+    const Sprite* sprite = game.battleActorSprite(c, actor, player);
     float left = 0.0f, top = 0.0f, size = 0.0f;
     if (player) {
         size = 132.7f;
@@ -191,13 +191,14 @@ void drawCombatant(Game& game, const Combatant& c, SceneFrame& f) {
 
     // 10. Weapon point.
     if (player && actor.attackFrame) {
-        const auto hand = facingVector(actor.facing);
-        const float wx = left + hand.first * size / 200.0f, wy = top + hand.second * size / 200.0f;
+        float hx = 0.0f, hy = 0.0f;
+        facingVector(actor.facing, hx, hy);
+        const float wx = left + hx * size / 200.0f, wy = top + hy * size / 200.0f;
         scene.weaponPoints[pos] = {T(wx, gx), T(wy, gy)};
     }
     // 11-12.
     if (!ult) game.drawSkillEffect(pos, gx, gy, false);
-    if (player) game.drawBattleWeapon(pos, left, top, size, false);
+    if (player) game.drawBattleWeapon(c, actor, left, top, size, false);
 
     const bool drawable = sprite && sprite->page && sprite->sourceWidth > 0 && sprite->sourceHeight > 0;
     if (drawable) {
@@ -264,7 +265,7 @@ void drawCombatant(Game& game, const Combatant& c, SceneFrame& f) {
         }
         // (j) Weapon front layer and companions.
         if (player) {
-            game.drawBattleWeapon(pos, left, top, size, true);
+            game.drawBattleWeapon(c, actor, left, top, size, true);
             if (own && !c.dead && !ult)
                 drawCompanions(game, (x + 2.5f + dx) * d, (y - 7.65f + dy) * d, size / 220.0f * d,
                                static_cast<int>(a), 50.0f, 70.0f);

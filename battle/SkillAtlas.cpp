@@ -44,42 +44,42 @@ bool isSkillEffectAsset(const std::string& path) {
     return digits > 0 && sheet >= kFirstSheet && sheet <= kLastSheet;
 }
 
-bool trimSkillAtlas(Game& game) {
-    if (!game.skillAtlas) return false;
-    const int n = game.skillAtlas->pageCount();
+bool Game::trimSkillAtlas() {
+    if (!skillAtlas) return false;
+    const int n = skillAtlas->pageCount();
     if (n == 0) return false;
     std::vector<int> inUse(static_cast<std::size_t>(n), 0);
     std::vector<double> lastUse(static_cast<std::size_t>(n), -1.0);
-    for (auto& [path, entry] : game.images) {
+    for (auto& [path, entry] : images) {
         if (entry.state != 2) continue;
-        const int p = game.skillAtlas->pageOf(entry.sprite.page);
+        const int p = skillAtlas->pageOf(entry.sprite.page);
         if (p < 0) continue;
         const auto at = static_cast<std::size_t>(p);
         if (entry.lastUsed > lastUse[at]) lastUse[at] = entry.lastUsed;
-        const auto pin = game.battle->pinnedFrames.find(path);
-        if (pin != game.battle->pinnedFrames.end() && pin->second >= game.gameTime) ++inUse[at];
+        const auto pin = battle->pinnedFrames.find(path);
+        if (pin != battle->pinnedFrames.end() && pin->second >= gameTime) ++inUse[at];
     }
     int chosen = 0;
     for (int p = 1; p < n; ++p) {
         const auto a = static_cast<std::size_t>(p), b = static_cast<std::size_t>(chosen);
         if (inUse[a] < inUse[b] || (inUse[a] == inUse[b] && lastUse[a] < lastUse[b])) chosen = p;
     }
-    for (auto& [path, entry] : game.images)
-        if (entry.state == 2 && game.skillAtlas->pageOf(entry.sprite.page) == chosen) forgetEntry(entry);
-    game.skillAtlas->clearPage(chosen);
+    for (auto& [path, entry] : images)
+        if (entry.state == 2 && skillAtlas->pageOf(entry.sprite.page) == chosen) forgetEntry(entry);
+    skillAtlas->clearPage(chosen);
     const int count = inUse[static_cast<std::size_t>(chosen)];
     if (count > 0)
         SDL_Log("Atlas das magias apertado: pagina %d liberada com %d quadros ainda em uso", chosen, count);
     return true;
 }
 
-void clearSkillAtlas(Game& game) {
-    game.battle->pinnedFrames.clear();
-    if (!game.skillAtlas || game.skillAtlas->pageCount() == 0) return;
-    for (auto& [path, entry] : game.images)
-        if (entry.state == 2 && game.skillAtlas->pageOf(entry.sprite.page) >= 0) forgetEntry(entry);
-    game.skillAtlas->clear();
-    game.skillAtlas->full = false;
+void Game::clearSkillAtlas() {
+    battle->pinnedFrames.clear();
+    if (!skillAtlas || skillAtlas->pageCount() == 0) return;
+    for (auto& [path, entry] : images)
+        if (entry.state == 2 && skillAtlas->pageOf(entry.sprite.page) >= 0) forgetEntry(entry);
+    skillAtlas->clear();
+    skillAtlas->full = false;
 }
 
 }  // namespace qz

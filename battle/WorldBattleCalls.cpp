@@ -8,8 +8,6 @@
 
 namespace qz {
 
-void prefetchBattleMotions(Game&) {}
-
 int& pendingActorMenuAction(Game&) {
     static int action = 0;
     return action;

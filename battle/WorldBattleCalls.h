@@ -16,8 +16,6 @@ struct BattlePointer {
     double pressedAt = -1.0;
 };
 
-// Requests the motion sheets of battle skills and summons, once per game.
-void prefetchBattleMotions(Game& game);
 // The other-player menu and its actions; the pending action (0 none, 1 duel,
 // 2 party invite, 3 trade, other values watch).
 int& pendingActorMenuAction(Game& game);

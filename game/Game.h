@@ -54,6 +54,8 @@ struct Combatant;
 struct BuffRect;
 struct BattleActorState;
 struct ElfShot;
+struct ElfTarget;
+struct PetFxSheet;
 struct InventoryState;
 struct CharacterState;
 struct MarketState;
@@ -263,12 +265,12 @@ public:
     // bscene: the round playback's drawing state and drawers the scene calls.
     BattleActorState& battleActorState(int position);
     bool battleActorPos(const Combatant& c, float& x, float& y);
-    const Sprite* battleActorSprite(int position);
+    const Sprite* battleActorSprite(const Combatant& c, BattleActorState& state, bool isPlayer);
     void battleMotionOffset(const BattleActorState& state, float& dx, float& dy, float& scale);
     float combatantAura(const Combatant& c, int& kind);
     void drawBattleMarker(const Sprite* sprite, float x, float y, float width, float height, int kind, float alpha,
                           bool mirror);
-    void drawBattleWeapon(int position, float left, float top, float size, bool front);
+    void drawBattleWeapon(const Combatant& c, BattleActorState& state, float x, float y, float size, bool frontPass);
     void drawSkillEffect(int position, float groundX, float groundY, bool front);
     void drawAnchoredSkillFx(int position, float groundX, float groundY, bool playerCharacter, float left, float top,
                              float right, float bottom, bool hasBox);
@@ -360,21 +362,36 @@ public:
     double battleStepDuration(const json& step);
     // The playback's per-battle state back to its start (from resetBattle).
     void resetPlayback();
-    // owner: sprites — fairy magic and the special pet's attacks, as the playback calls them.
-    bool elfShotFor(int position, const json& values, ElfShot& shot);
-    void preloadElfSkillFx(const ElfShot& shot, int caster, int target, const json* values);
-    void startElfSkillFx(int caster, int target, const json& values, const ElfShot& shot,
-                         BattleActorState& casterState);
-    void trackPetAttackFx(const json& step);
-    bool isPetFxCombatant(int position);
-    bool isPetFxAttacker(int position);
-    double petAttackStepDelay(const json& step);
     // Battle sounds (not built yet; smallest bodies in battle/pending/PlayPending.cpp).
     void playHitSfx(bool pet, bool boss);
     void playDamageSfx(float strength);
     // (end of play)
 
     // ---- combatant sprites and weapon bundles, fairy magic, skill-effect atlas, pet attacks (battle/playback/) ----
+    // Fairy magic (battle/playback/FairyMagic.cpp): whether a cast is one and
+    // its timing, its targets (main first), the frame preload and pins, the
+    // start of a cast, whether a caster holds its cast pose, and the log of
+    // frames still missing when drawn.
+    bool elfShotFor(int pos, const json& values, ElfShot& shot);
+    std::vector<ElfTarget> elfTargets(int caster, int target, const json& values, const ElfShot& shot);
+    void preloadElfSkillFx(const ElfShot& shot, int caster, int target, const json* values);
+    void startElfSkillFx(int caster, int target, const json& values, const ElfShot& shot,
+                         BattleActorState& casterState);
+    bool isElfCasting(const BattleActorState& state) const;
+    void logMissingElfFrame(int sheet, int frame);
+    // The skill-effect atlas (battle/SkillAtlas.cpp): frees one page (false
+    // only without pages); empties it at a battle start.
+    bool trimSkillAtlas();
+    void clearSkillAtlas();
+    // The special pet's attacks (battle/playback/PetAttackFx.cpp) and their
+    // drawing and prefetch (battle/playback/PetAttackDraw.cpp).
+    void trackPetAttackFx(const json& step);
+    void addPetFx(const PetFxSheet* sheet, int layer, int actor, float dx, float dy, double delay, bool mirror);
+    bool isPetFxCombatant(int id) const;
+    bool isPetFxAttacker(int id) const;
+    double petAttackStepDelay(const json& step) const;
+    void clearBattleFx();
+    void prefetchBattleMotions();
     // (end of sprites)
 
     // ---- skill-effect tables, queues and launch (battle/playback/) ----

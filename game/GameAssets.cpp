@@ -179,7 +179,7 @@ void Game::assetStep() {
             if (isSkillEffectAsset(key)) {
                 Sprite sp = skillAtlas->addTrimmed(r.data.data(), r.width, r.height);
                 // One trim per insertion: a second failure waits for the next lookup.
-                if (!sp.page && skillAtlas->full && trimSkillAtlas(*this))
+                if (!sp.page && skillAtlas->full && trimSkillAtlas())
                     sp = skillAtlas->addTrimmed(r.data.data(), r.width, r.height);
                 if (sp.page) {
                     entry.sprite = sp;

@@ -11,22 +11,6 @@
 
 namespace qz {
 
-// NPC and pet figures stand in the first idle frame of their facing; player
-// figures wait for their fashion sheets (the egg shows meanwhile).
-const Sprite* Game::battleActorSprite(int position) {
-    const auto it = battle->combatants.find(position);
-    if (it == battle->combatants.end()) return nullptr;
-    const Combatant& c = it->second;
-    if (c.type == 2 || c.resCode.empty()) return nullptr;
-    const int facing = requestIdleFacing(c.resCode, position >= 10);
-    battleActorState(position).facing = facing;
-    return fetchImage("/npc-motions/" + c.resCode + "/idle/" + std::to_string(facing) + "/0.png?v=npc-hd-v42", false);
-}
-
-void Game::drawBattleWeapon(int, float, float, float, bool) {}
-void Game::drawSkillEffect(int, float, float, bool) {}
-void Game::drawBattleSummons(int, float) {}
-void Game::drawElfSkillFx(const std::map<int, Point>&) {}
 bool Game::drawUltimateFx() { return battle->scene.ultimateShowing; }
 void Game::drawHurtFx() {}
 void Game::drawKoSkinFx() {}
@@ -49,10 +33,5 @@ void drawBattleAmbientGround(Game& game, const Sprite* ground, float x, float y,
     drawSprite(game, ground, x - width * 0.5f, y - height * 0.5f, width, height, false, colour);
 }
 void drawBattleAmbientLayer(Game&, int) {}
-
-std::pair<float, float> facingVector(int facing) {
-    const int f = ((facing % 8) + 8) % 8;
-    return f <= 3 ? std::pair<float, float>{137.0f, 85.0f} : std::pair<float, float>{69.0f, 74.0f};
-}
 
 }  // namespace qz

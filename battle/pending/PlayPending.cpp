@@ -1,23 +1,12 @@
 // Smallest bodies of what the round playback calls and others build: the
-// fairy magic and the special pet's attacks (none is recognised, so steps
-// play their ordinary way), and the battle sounds.
+// battle sounds.
 #include <nlohmann/json.hpp>
 
 #include "battle/BattleState.h"
-#include "battle/playback/FairyMagic.h"
 #include "game/Game.h"
 #include "world/World.h"
 
 namespace qz {
-
-double elfShotTotal(const ElfShot& shot) { return shot.flight + shot.releaseSpan + 0.02; }
-bool Game::elfShotFor(int, const json&, ElfShot&) { return false; }
-void Game::preloadElfSkillFx(const ElfShot&, int, int, const json*) {}
-void Game::startElfSkillFx(int, int, const json&, const ElfShot&, BattleActorState&) {}
-void Game::trackPetAttackFx(const json&) {}
-bool Game::isPetFxCombatant(int) { return false; }
-bool Game::isPetFxAttacker(int) { return false; }
-double Game::petAttackStepDelay(const json&) { return 0.0; }
 
 // One hit sound per 0.12 s of game time.
 void Game::playHitSfx(bool pet, bool) {

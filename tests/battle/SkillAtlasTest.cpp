@@ -135,7 +135,7 @@ TEST_P(SkillAtlasTrim, FreesTheLeastNeededPage) {
     elsewhere.state = 2;
 
     LogCapture log;
-    ASSERT_TRUE(trimSkillAtlas(*game));
+    ASSERT_TRUE(game->trimSkillAtlas());
     for (auto& [path, e] : game->images) {
         if (path == "/elsewhere.png") continue;
         const std::string tag = "/p" + std::to_string(c.expectedPage) + "-";
@@ -169,11 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SkillAtlasTest, TrimWithoutPagesAnswersFalse) {
     makeGame();
     useSmallAtlas(3, 0);
-    EXPECT_FALSE(trimSkillAtlas(*game));
+    EXPECT_FALSE(game->trimSkillAtlas());
     delete game->skillAtlas;
     game->skillAtlas = nullptr;
-    EXPECT_FALSE(trimSkillAtlas(*game));
-    clearSkillAtlas(*game);  // no atlas: nothing to do, no crash
+    EXPECT_FALSE(game->trimSkillAtlas());
+    game->clearSkillAtlas();  // no atlas: nothing to do, no crash
 }
 
 TEST_F(SkillAtlasTest, ClearForgetsEveryFrameAndEveryPin) {
@@ -186,7 +186,7 @@ TEST_F(SkillAtlasTest, ClearForgetsEveryFrameAndEveryPin) {
     elsewhere.sprite.page = renderer.whiteTexture;
     game->images["/elsewhere.png"] = elsewhere;
 
-    clearSkillAtlas(*game);
+    game->clearSkillAtlas();
     EXPECT_TRUE(game->battle->pinnedFrames.empty());
     EXPECT_EQ(game->skillAtlas->pageCount(), 1);
     EXPECT_EQ(game->skillAtlas->pages[0].images, 0);

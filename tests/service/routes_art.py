@@ -150,6 +150,33 @@ def read_batch(body):
         return None
 
 
+def fill_batch_reply(resp, art_of):
+    """Fills the 404 entries of a batch reply with art_of(target) where that
+    gives PNG bytes (not None)."""
+    entries = read_batch(resp.body)
+    if entries is None:
+        return
+    changed = False
+    for i, (status, target, _data) in enumerate(entries):
+        if status != 404:
+            continue
+        png = art_of(target)
+        if png is not None:
+            entries[i] = (200, target, png)
+            changed = True
+    if changed:
+        resp.body = encode_batch(entries)
+
+
+def add_batch_filler(router, art_of):
+    """Fills the 404 entries of every content batch reply through art_of."""
+    def fill_batch(req, resp):
+        if req.method == "POST" and req.path == "/api/assets/batch" and resp.status == 200:
+            fill_batch_reply(resp, art_of)
+
+    router.add_after(fill_batch)
+
+
 def _parse(path):
     """(kind, state, facing, frame) of an art path, or None."""
     parts = path.strip("/").split("/")
@@ -211,25 +238,11 @@ def register(router, state):
     for prefix in ("/fashion-motions/", "/weapon-bundles/", "/corpo/"):
         router.add_prefix("GET", prefix, serve)
 
-    def fill_batch(req, resp):
-        if req.method != "POST" or req.path != "/api/assets/batch" or resp.status != 200:
-            return
-        entries = read_batch(resp.body)
-        if entries is None:
-            return
-        changed = False
-        for i, (status, target, data) in enumerate(entries):
-            if status != 404:
-                continue
-            path, _, query = target.partition("?")
-            png = art(path, {k: v[0] for k, v in urllib.parse.parse_qs(query).items()})
-            if png is not None:
-                entries[i] = (200, target, png)
-                changed = True
-        if changed:
-            resp.body = encode_batch(entries)
+    def art_of_target(target):
+        path, _, query = target.partition("?")
+        return art(path, {k: v[0] for k, v in urllib.parse.parse_qs(query).items()})
 
-    router.add_after(fill_batch)
+    add_batch_filler(router, art_of_target)
 
     def c_log(st, cmd):
         with state.lock:

@@ -15,6 +15,7 @@
 #include "util/Json.h"
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
+#include "battle/playback/PetAttackFx.h"
 #include "hud/images/BodyAnchors.h"
 #include "panels/appearance/DyePreview.h"
 #include "panels/decorations/DecorationEffects.h"
@@ -37,7 +38,6 @@ constexpr float kWalkStop = 4.0f;
 constexpr float kFacingUpdate = 14.0f;
 constexpr MotionMasks kPetDefaults{0, 0, 153};
 constexpr const char* kPetVersion = ".png?v=npc-hd-v42";
-constexpr const char* kBattleSummonPet = "2060100994101";
 constexpr int kFairyFrames = 60;
 
 float atLeastOne(int v) { return v < 2 ? 1.0f : static_cast<float>(v); }
@@ -81,7 +81,7 @@ void drawPet(Game& game, Actor& actor) {
     stepPetFollow(actor, clock);
     const MotionMasks masks = lookupMotionDirections(game, actor.petResCode, kPetDefaults);
     const MotionChoice choice = chooseMotion(masks, actor.petFacing, actor.petWalking, false);
-    if (actor.petResCode == kBattleSummonPet) prefetchBattleMotions(game);
+    if (isPetFxResource(actor.petResCode)) game.prefetchBattleMotions();
 
     int hue = actor.petDyeHue;
     if (&actor == &game.player) {
