@@ -365,6 +365,7 @@ public:
     // Battle sounds (not built yet; smallest bodies in battle/pending/PlayPending.cpp).
     void playHitSfx(bool pet, bool boss);
     void playDamageSfx(float strength);
+    void playSkillSfx(std::int64_t skillId);
     // (end of play)
 
     // ---- combatant sprites and weapon bundles, fairy magic, skill-effect atlas, pet attacks (battle/playback/) ----

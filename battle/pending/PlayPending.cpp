@@ -17,6 +17,9 @@ void Game::playHitSfx(bool pet, bool) {
 }
 
 // A call less than 0.35 s after the last one that played is ignored.
+// The skill sounds are chosen by the audio code; until it lands, skills play none.
+void Game::playSkillSfx(std::int64_t) {}
+
 void Game::playDamageSfx(float) {
     static double lastAt = -1.0;
     if (lastAt >= 0.0 && gameTime - lastAt < 0.35) return;

@@ -11,7 +11,7 @@
 namespace qz::test {
 namespace {
 
-constexpr FxRgb kWhite{255, 255, 255};
+constexpr FxRgb kFxWhite{255, 255, 255};
 
 TEST_F(FxTest, GlowColourFadeAndBlending) {
     struct Case {
@@ -28,10 +28,10 @@ TEST_F(FxTest, GlowColourFadeAndBlending) {
     const Case cases[] = {
         {"additive ice", 40, 30, {159, 227, 255}, 1.0f, true, {151, 216, 242}, 1},
         {"alpha above 1 draws like 1", 40, 30, {159, 227, 255}, 1.7f, true, {151, 216, 242}, 1},
-        {"additive half", 40, 30, kWhite, 0.5f, true, {121, 121, 121}, 1},
-        {"normal half", 40, 30, kWhite, 0.5f, false, {60, 60, 60}, 1},
-        {"no width", 0, 10, kWhite, 1.0f, true, {0, 0, 0}, 0},
-        {"no alpha", 40, 30, kWhite, 0.0f, true, {0, 0, 0}, 0},
+        {"additive half", 40, 30, kFxWhite, 0.5f, true, {121, 121, 121}, 1},
+        {"normal half", 40, 30, kFxWhite, 0.5f, false, {60, 60, 60}, 1},
+        {"no width", 0, 10, kFxWhite, 1.0f, true, {0, 0, 0}, 0},
+        {"no alpha", 40, 30, kFxWhite, 0.0f, true, {0, 0, 0}, 0},
     };
     for (const Case& c : cases) {
         draw([&] { drawFxGlow(canvas(), 160, 120, c.rx, c.ry, &c.rgb, c.alpha, c.additive); });
@@ -47,7 +47,7 @@ TEST_F(FxTest, GlowColourFadeAndBlending) {
 }
 
 TEST_F(FxTest, EffectScaleMovesAndGrowsEverything) {
-    draw([&] { drawFxGlow(canvas(2.0f), 50, 40, 20, 20, &kWhite, 1.0f, true); });
+    draw([&] { drawFxGlow(canvas(2.0f), 50, 40, 20, 20, &kFxWhite, 1.0f, true); });
     EXPECT_GT(at(100, 80).r, 200) << "centre at twice the battle position";
     EXPECT_GT(at(100 + 30, 80).r, 10) << "radius doubled too";
     EXPECT_EQ(at(50, 40).r, 0);
@@ -55,8 +55,8 @@ TEST_F(FxTest, EffectScaleMovesAndGrowsEverything) {
 
 TEST_F(FxTest, BeamsAreAdditiveBarsTurnedAlongTheirEnds) {
     draw([&] {
-        drawFxBeam(canvas(), 160, 60, 160, 180, 4, &kWhite, 1.0f);  // vertical: turned a quarter
-        drawFxBeam(canvas(), 20, 20, 20.003f, 20.004f, 4, &kWhite, 1.0f);
+        drawFxBeam(canvas(), 160, 60, 160, 180, 4, &kFxWhite, 1.0f);  // vertical: turned a quarter
+        drawFxBeam(canvas(), 20, 20, 20.003f, 20.004f, 4, &kFxWhite, 1.0f);
     });
     EXPECT_EQ(quads, 1) << "a beam shorter than 0.01 units draws nothing";
     EXPECT_GT(at(160, 120).r, 240);
@@ -81,15 +81,15 @@ TEST_F(FxTest, SegmentCountsOfLineShapes) {
         int quads;
     };
     const Case cases[] = {
-        {"arc over 0.1 rad", [](const FxCanvas& c) { drawFxArc(c, 160, 120, 50, 20, 0.0f, 0.1f, 2, &kWhite, 1.0f); }, 3},
-        {"arc over a full turn", [](const FxCanvas& c) { drawFxArc(c, 160, 120, 50, 20, 0.0f, 6.2831853f, 2, &kWhite, 1.0f); }, 69},
-        {"ring", [](const FxCanvas& c) { drawFxRing(c, 160, 120, 50, &kWhite, 1.0f, 2); }, 69},
-        {"ring of no radius", [](const FxCanvas& c) { drawFxRing(c, 160, 120, 0, &kWhite, 1.0f, 2); }, 0},
-        {"zigzag of one segment", [](const FxCanvas& c) { drawFxZigzag(c, 40, 120, 280, 120, &kWhite, 1.0f, 2, 3, 30, 1); }, 1},
-        {"zigzag of five", [](const FxCanvas& c) { drawFxZigzag(c, 40, 120, 280, 120, &kWhite, 1.0f, 2, 3, 30, 5); }, 5},
+        {"arc over 0.1 rad", [](const FxCanvas& c) { drawFxArc(c, 160, 120, 50, 20, 0.0f, 0.1f, 2, &kFxWhite, 1.0f); }, 3},
+        {"arc over a full turn", [](const FxCanvas& c) { drawFxArc(c, 160, 120, 50, 20, 0.0f, 6.2831853f, 2, &kFxWhite, 1.0f); }, 69},
+        {"ring", [](const FxCanvas& c) { drawFxRing(c, 160, 120, 50, &kFxWhite, 1.0f, 2); }, 69},
+        {"ring of no radius", [](const FxCanvas& c) { drawFxRing(c, 160, 120, 0, &kFxWhite, 1.0f, 2); }, 0},
+        {"zigzag of one segment", [](const FxCanvas& c) { drawFxZigzag(c, 40, 120, 280, 120, &kFxWhite, 1.0f, 2, 3, 30, 1); }, 1},
+        {"zigzag of five", [](const FxCanvas& c) { drawFxZigzag(c, 40, 120, 280, 120, &kFxWhite, 1.0f, 2, 3, 30, 5); }, 5},
         {"fire zigzag: three layers", [](const FxCanvas& c) { drawFxFireZigzag(c, 40, 120, 280, 120, 1.0f, 2, 3, 30, 4); }, 12},
-        {"sparkle", [](const FxCanvas& c) { drawFxSparkle(c, 160, 120, 20, &kWhite, 1.0f); }, 3},
-        {"faded out", [](const FxCanvas& c) { drawFxSparkle(c, 160, 120, 20, &kWhite, 0.0f); }, 0},
+        {"sparkle", [](const FxCanvas& c) { drawFxSparkle(c, 160, 120, 20, &kFxWhite, 1.0f); }, 3},
+        {"faded out", [](const FxCanvas& c) { drawFxSparkle(c, 160, 120, 20, &kFxWhite, 0.0f); }, 0},
     };
     for (const Case& c : cases) {
         draw([&] { c.body(canvas()); });
@@ -98,17 +98,17 @@ TEST_F(FxTest, SegmentCountsOfLineShapes) {
 }
 
 TEST_F(FxTest, RingLiesOnTheGroundAndZigzagKeepsItsShape) {
-    draw([&] { drawFxRing(canvas(), 160, 120, 100, &kWhite, 1.0f, 3); });
+    draw([&] { drawFxRing(canvas(), 160, 120, 100, &kFxWhite, 1.0f, 3); });
     EXPECT_GT(at(259, 120).r, 150) << "right end of the ring";
     EXPECT_GT(at(160, 149).r, 150) << "front of the ring, squashed to 0.3";
     EXPECT_EQ(at(160, 120).r, 0) << "open in the middle";
     EXPECT_EQ(at(160, 100).r + at(160, 80).r, 0);
     // The same seed draws the same jagged line; another seed moves it.
-    draw([&] { drawFxZigzag(canvas(), 40, 120, 280, 120, &kWhite, 1.0f, 2, 7, 60, 6); });
+    draw([&] { drawFxZigzag(canvas(), 40, 120, 280, 120, &kFxWhite, 1.0f, 2, 7, 60, 6); });
     const std::vector<std::uint8_t> first = pixels;
-    draw([&] { drawFxZigzag(canvas(), 40, 120, 280, 120, &kWhite, 1.0f, 2, 7, 60, 6); });
+    draw([&] { drawFxZigzag(canvas(), 40, 120, 280, 120, &kFxWhite, 1.0f, 2, 7, 60, 6); });
     EXPECT_EQ(first, pixels);
-    draw([&] { drawFxZigzag(canvas(), 40, 120, 280, 120, &kWhite, 1.0f, 2, 8, 60, 6); });
+    draw([&] { drawFxZigzag(canvas(), 40, 120, 280, 120, &kFxWhite, 1.0f, 2, 8, 60, 6); });
     EXPECT_NE(first, pixels);
     EXPECT_GT(at(279, 120).r + at(278, 120).r, 300) << "the last point is the exact end";
 }
