@@ -238,3 +238,21 @@ TEST_F(SkillsWindow, DragNeedsALearnedSkillAndMoreThanSixDp) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(SkillsWindow, TapOnTheLearnButtonAsksForConfirmation) {
+    json family = fam(0, 4101, "Golpe", {{"maxLevel", 3},
+                                          {"nextSkillId", 4102},
+                                          {"levelTrack", json::array({{{"skillId", 4101}, {"level", 1}, {"learned", true}},
+                                                                      {{"skillId", 4102}, {"level", 2}},
+                                                                      {{"skillId", 4103}, {"level", 3}}})}});
+    showSkill({{"level", 12}, {"families", json::array({family})}});
+    openInMap();
+    tap(233.0f, 66.0f);
+    EXPECT_TRUE(g().isModalOpen());
+}
+
+}  // namespace
+}  // namespace qz::test
