@@ -14,16 +14,9 @@
 
 namespace qz {
 
-void skillsEvent(Game&, const NetEvent& event, const nlohmann::json& data) { (void)event, (void)data; }
 
-void skillLearnResult(Game&, const std::string& method, bool ok, const nlohmann::json& result) {
-    (void)method, (void)ok, (void)result;
-}
-
-void syncSkillTip(Game&) {}
 void hotbarDragTest(Game&) {}
 void openCombat(Game&) {}
-void openSkills(Game&) {}
 bool battleLayoutActive(Game& game) { return game.battle->battleOpen; }
 
 }  // namespace qz
@@ -34,9 +27,7 @@ namespace qz {
 // battle use of the hotbar, the automatic-battle switch only reports.
 void syncCombat(Game&) {}
 void syncActorMenu(Game&) {}
-void syncSkills(Game&) {}
 double hotbarDragEndTime(const Game&) { return -1e9; }
-std::string petSkillIconCode(const Game&, std::int64_t) { return {}; }
 std::string shortcutIconPath(const Game&, const std::string&, std::int64_t) { return {}; }
 
 }  // namespace qz

@@ -22,6 +22,7 @@ bool Game::handlePointer(int phase, float x, float y) {
     if (dragGuidePanel(*this, phase, x, y)) return true;
     if (dragTempBagButton(*this, phase, x, y)) return true;
     if (mailButtonPointer(phase, x, y)) return true;
+    skillsPointer(phase, x, y);
     characterPointer(phase, x, y);
     sysPanelsPointer(phase, x, y);
     systemsListDrag(*this, phase, x, y);
