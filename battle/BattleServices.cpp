@@ -23,8 +23,6 @@ void skillLearnResult(Game&, const std::string& method, bool ok, const nlohmann:
 }
 
 void syncSkillTip(Game&) {}
-void hotbarDragTest(Game&) {}
-void openCombat(Game&) {}
 void openSkills(Game&) {}
 bool battleLayoutActive(Game& game) { return game.battle->battleOpen; }
 
@@ -34,11 +32,7 @@ namespace qz {
 
 // Smallest forms until the battle windows land: no window to draw, no
 // battle use of the hotbar, the automatic-battle switch only reports.
-void syncCombat(Game&) {}
-void syncActorMenu(Game&) {}
 void syncSkills(Game&) {}
-double hotbarDragEndTime(const Game&) { return -1e9; }
 std::string petSkillIconCode(const Game&, std::int64_t) { return {}; }
-std::string shortcutIconPath(const Game&, const std::string&, std::int64_t) { return {}; }
 
 }  // namespace qz
