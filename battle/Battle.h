@@ -19,19 +19,10 @@ void clearSkillAtlas(Game& game);
 // What the game core and the panels ask of the battle: its pushes, the
 // answers to its calls, its windows, its pointer, its effect textures and
 // its test hooks.
-void skillsEvent(Game& game, const NetEvent& event, const nlohmann::json& data);
-void skillLearnResult(Game& game, const std::string& method, bool ok, const nlohmann::json& result);
 void makeFxTextures(Game& game);
 // The full-screen knock-out effect at a progress of 0 to 1 (screen projection).
 void drawKnockoutScreen(Game& game, double progress);
-void syncSkillTip(Game& game);
-void openSkills(Game& game);
 // A battle HUD is in use.
 bool battleLayoutActive(Game& game);
-
-// Per-frame views of the battle windows, run by the HUD refresh.
-void syncSkills(Game& game);
-// Icon code of a pet skill; empty when unknown.
-std::string petSkillIconCode(const Game& game, std::int64_t skillId);
 
 }  // namespace qz

@@ -186,7 +186,7 @@ void Game::battleAction(const std::string& act, const std::string& id) {
     } else if (act == "b-tools") {
         if (!inventoryState->bagOpen) openBag();
     } else if (act == "b-skill") {
-        openSkills(*this);
+        openSkills();
         showToast("Escolha a magia pela barra de atalhos ou pelo painel de habilidades.");
     }
 }

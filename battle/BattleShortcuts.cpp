@@ -168,7 +168,7 @@ int Game::petSkillLevel(std::int64_t skillId) {
         for (const json& level : track) {
             if (jsonId(level, "skillId") != skillId) continue;
             if (!learned(level)) return -1;
-            SkillDef& def = b.skillTable[skillId];
+            SkillInfo& def = b.skillTable[skillId];
             if (const json* name = jsonFind(skill, "name"); name && name->is_string()) def.name = name->get<std::string>();
             if (jsonHas(skill, "type")) def.type = clampedInt(jsonNumOr(skill, "type", def.type), def.type);
             if (jsonHas(skill, "targetType"))

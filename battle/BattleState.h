@@ -35,8 +35,10 @@ class ElementDocument;
 
 namespace qz {
 
-// One skill definition as the service sends it.
-struct SkillDef {
+// One record of the skill table: one level of a skill (every level has its
+// own skill id). `useMp` and `useSp` between 0 and 1 exclusive are fractions
+// of the maximum, 1 or more absolute amounts, 0 or less free.
+struct SkillInfo {
     std::string iconCode, name, description;
     int level = 0, kind = 0, type = 0, targetType = 0, targetNum = 1, areaAttack = -1;
     double useMp = 0.0, useSp = 0.0;
@@ -256,7 +258,7 @@ struct BattleMembers : BattleState, ReviveState {
     bool hotbarDirty = false;
     bool skillsDirty = false;
     bool pkOpen = false;
-    std::map<std::int64_t, SkillDef> skillTable;
+    std::map<std::int64_t, SkillInfo> skillTable;
     std::map<std::int64_t, BuffDef> buffInfo;
     std::map<std::int64_t, PlayerBuff> playerBuffs;
     // Fairy frames the current and the next cast need: path -> keep-until

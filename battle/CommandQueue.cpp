@@ -100,7 +100,7 @@ void Game::finishPetCommand(const json& command) {
 void Game::battleChooseSkill(std::int64_t skillId, int level, bool forPet) {
     BattleMembers& b = *battle;
     const auto found = b.skillTable.find(skillId);
-    const SkillDef* skill = found != b.skillTable.end() ? &found->second : nullptr;
+    const SkillInfo* skill = found != b.skillTable.end() ? &found->second : nullptr;
     const std::string name = skill && !skill->name.empty() ? skill->name : std::string("Magia");
 
     if (skill && forPet) {

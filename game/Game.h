@@ -47,6 +47,7 @@ class TextureAtlas;
 class BenchScene;
 class SysPanel;
 struct AssetResult;
+struct SkillRequirement;
 struct WorldState;
 struct HudState;
 struct BattleMembers;
@@ -380,11 +381,31 @@ public:
     void actorMenuAction(const std::string& act);
     void actorMenuDetails(const json& player);
     void syncActorMenu();
-    // owner: skillsui. The centre in pixels of hotbar slot `slot`'s element.
-    void hotbarSlotCentre(int slot, float& x, float& y);
     // (end of combatui)
 
     // ---- skill data, learning, skills window, skill tooltip (battle/ui/) ----
+    // The "onShowSkill" push (every network event passes here).
+    void skillsEvent(const std::string& name, const json& payload);
+    // Leaving the world: an empty document, levels 0 in the table, the window closed.
+    void forgetSkills();
+    // Icon code of a pet skill: the pets' skill lists, then the skill table.
+    std::string petSkillIcon(std::int64_t skillId) const;
+    // Centre of hotbar slot `slot` in window pixels; (5, 5) when not found.
+    void hotbarSlotCentre(int slot, float& x, float& y);
+    // Learning: requirements, the learn request and its result, the requirement tooltip.
+    std::vector<SkillRequirement> skillRequirements(const json& family) const;
+    bool canLearnNextLevel(const json& family) const;
+    void requestSkillLearn(const json& family);
+    void skillLearnResult(const std::string& method, bool ok, const json& result);
+    bool showLearnTip(std::int64_t nextSkillId, float x, float y);
+    // The skills window.
+    void openSkills();
+    void syncSkills();
+    void skillsPointer(int phase, float x, float y);
+    std::vector<const json*> skillFamiliesOfTab() const;
+    void useSkillFromWindow(const json& family, std::int64_t skillId, int level);
+    // The skill tooltip, per frame.
+    void syncSkillTip();
     // (end of skillsui)
 
     // ---- player and character data ----------------------------------------

@@ -216,7 +216,7 @@ void Game::handleEvent(const NetEvent& event) {
     characterPushEvent(name, data);
     levelUpEvent(name, data);
     battleEvent(name, data);
-    skillsEvent(*this, event, data);
+    skillsEvent(name, data);
     npcShopEvent(name, data);
     applyEnabledKeys(name, data);
 
@@ -279,7 +279,7 @@ void Game::onRpcResult(const json& data) {
     casinoRpcResult(method, ok, result);
     sysPanelsRpcResult(method, ok, result);
     onMoveRpcResult(method, ok, result);
-    skillLearnResult(*this, method, ok, result);
+    skillLearnResult(method, ok, result);
     tradeRpcResult(method, ok, result);
     applyDayPhase(*this, method, ok, result);
     applyWeather(*this, method, ok, result);

@@ -121,7 +121,7 @@ void Game::update(double dt) {
 
     // 9. Per-frame views.
     updateCustomCursor(*this);
-    syncSkillTip(*this);
+    syncSkillTip();
     packageChoiceTick();
 
     // 10. Zoom easing.

@@ -154,7 +154,7 @@ bool chatAct(Game& game, const std::string& act, const std::string& id) {
     } else if (act == "clink" || act == "plink") {
         linkClick(game, act, id);
     } else if (act == "Magia" && !game.battleBusy()) {
-        openSkills(game);
+        game.openSkills();
     } else {
         return false;
     }
@@ -210,7 +210,7 @@ void useHotbarSlot(Game& game, const std::string& id) {
     } else if (slot.kind == "petskill") {
         game.showToast("Skill de mascote so pode ser usada em combate.");
     } else {
-        openSkills(game);
+        game.openSkills();
         game.showToast("Magia pronta na barra. Entre em combate e escolha um alvo para usar.");
     }
 }

@@ -70,7 +70,7 @@ const std::array<HudFrameView, kHudFrameViewCount> kFrameViews = {{
     {"syncTrade", [](Game& g) { syncTrade(g); }},
     {"syncMessenger", [](Game& g) { syncMessenger(g); }},
     {"syncSocial", [](Game& g) { syncSocial(g); }},
-    {"syncSkills", [](Game& g) { syncSkills(g); }},
+    {"syncSkills", [](Game& g) { g.syncSkills(); }},
     {"syncMarket", [](Game& g) { g.syncMarket(); }},
     {"syncCasino", [](Game& g) { syncCasino(g); }},
     {"syncSystemsMenu", [](Game& g) { syncSystemsMenu(g); }},
@@ -255,7 +255,7 @@ void hotbarIcons(Game& game) {
                 if (it->second.level > 0) level = "L" + std::to_string(it->second.level);
             }
         }
-        if (slot.kind == "petskill" && icon.empty()) icon = resCodePath(petSkillIconCode(game, slot.id));
+        if (slot.kind == "petskill" && icon.empty()) icon = resCodePath(game.petSkillIcon(slot.id));
         if (slot.kind == "item" && slot.id != 0) icon = game.shortcutIconPath("item", slot.id);
         const std::string n = std::to_string(i);
         if (!icon.empty())

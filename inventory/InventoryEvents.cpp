@@ -124,7 +124,7 @@ void onNewDataPackage(Game& g, const json& data) {
     if (instIt == rec->end() || !instIt->is_object()) return;
     const json& inst = *instIt;
     if (kind == 52 || kind == 140) {
-        SkillDef skill;
+        SkillInfo skill;
         skill.iconCode = iconCodeText(inst);
         skill.level = jsonInt(inst, "level", jsonInt(inst, "lv", 0, kJsonDecimalText), kJsonDecimalText);
         skill.name = jsonString(inst, "name");

@@ -216,7 +216,7 @@ void runScriptedStep(Game& game, const std::string& step) {
     } else if (step == "pet") {
         game.openPet();
     } else if (step == "skills") {
-        openSkills(game);
+        game.openSkills();
     } else if (step == "char") {
         game.openCharacter();
     } else if (step == "combat") {

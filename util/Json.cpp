@@ -259,4 +259,12 @@ bool jsonHas(const json& value, std::string_view key) {
     return member && !member->is_null();
 }
 
+std::string jsonText(const json& obj, std::string_view key) {
+    const json* member = jsonFind(obj, key);
+    if (!member) return {};
+    if (member->is_string()) return member->get<std::string>();
+    if (member->is_number()) return std::to_string(jsonAsInt64(*member));
+    return {};
+}
+
 }  // namespace qz

@@ -138,5 +138,8 @@ inline double jsonAsNumber(const nlohmann::json& value, double fallback) {
 }
 // `value` is an object holding `key` with a value other than null.
 bool jsonHas(const nlohmann::json& value, std::string_view key);
+// A member as text: a string unchanged, a number as the decimal text of its
+// integer value (truncated, saturating), anything else or absent "".
+std::string jsonText(const nlohmann::json& obj, std::string_view key);
 
 }  // namespace qz

@@ -1,32 +1,51 @@
-// Smallest forms of what the combat windows call in code that other work
-// provides: the skills window's element helpers and its open flag.
+// Smallest forms of what the player menu calls in code that other work
+// provides: each sends its call or reports itself in the log.
 #include "battle/pending/CombatuiPending.h"
 
-#include "game/Game.h"
-#include "rml/Rml.h"
+#include <SDL.h>
 
-#include <string>
+#include <nlohmann/json.hpp>
+
+#include "game/Game.h"
+#include "net/NetThread.h"
 
 namespace qz {
 
-bool pointInElement(Rml::Element* element, float x, float y) {
-    if (!element || !element->IsVisible()) return false;
-    const Rml::Vector2f at = element->GetAbsoluteOffset();
-    return element->IsPointWithinElement(Rml::Vector2f(x, y)) && x >= at.x && y >= at.y &&
-           x <= at.x + element->GetOffsetWidth() && y <= at.y + element->GetOffsetHeight();
+namespace {
+
+bool otherPlayer(const Game& game, std::int64_t playerId) { return playerId >= 1 && playerId != game.player.id; }
+
+}  // namespace
+
+void openPrivateChat(Game& game, std::int64_t playerId, const std::string& name) {
+    (void)name;
+    if (game.net) game.net->rpc("createChatPanel", nlohmann::json::array({nullptr, playerId}));
 }
 
-bool skillsWindowOpen(const Game&) { return false; }
-
-void Game::hotbarSlotCentre(int slot, float& x, float& y) {
-    x = 5.0f;
-    y = 5.0f;
-    if (!hudDoc) return;
-    Rml::Element* element = hudDoc->GetElementById("hs-" + std::to_string(slot));
-    if (!element || !element->IsVisible()) return;
-    const Rml::Vector2f at = element->GetAbsoluteOffset();
-    x = at.x + element->GetOffsetWidth() / 2.0f;
-    y = at.y + element->GetOffsetHeight() / 2.0f;
+void requestGroupJoin(Game& game, std::int64_t playerId) {
+    if (!otherPlayer(game, playerId)) return;
+    if (!game.prefEnabled("allowGroupJoin")) {
+        game.showToast("Entrada em grupo esta desativada nas configuracoes.");
+        return;
+    }
+    if (game.net) game.net->rpc("groupRequest", nlohmann::json::array({nullptr, playerId}));
 }
+
+void addFriend(Game& game, std::int64_t playerId) {
+    if (!otherPlayer(game, playerId)) return;
+    if (game.net) game.net->rpc("addFriend", nlohmann::json::array({nullptr, playerId}));
+}
+
+void tradeRequest(Game& game, std::int64_t playerId, const std::string& name) {
+    SDL_Log("[troca] pedido para %lld (%s) ainda nao disponivel", static_cast<long long>(playerId), name.c_str());
+}
+
+void openPlayerInfo(Game&, std::int64_t playerId, const std::string& name, int mode) {
+    if (playerId < 1) return;
+    SDL_Log("[info] ficha de %lld (%s) modo %d ainda nao disponivel", static_cast<long long>(playerId), name.c_str(),
+            mode);
+}
+
+bool hasOwnTeam(const Game&) { return false; }
 
 }  // namespace qz

@@ -16,7 +16,7 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "battle/BattleState.h"
-#include "battle/pending/CombatuiPending.h"
+#include "battle/ui/Skills.h"
 #include "game/Game.h"
 #include "game/GameHelpers.h"
 #include "hud/HudState.h"
@@ -106,7 +106,7 @@ int Game::hotbarSlotAt(float x, float y) {
 void Game::hotbarPointer(int phase, float x, float y) {
     CombatWindowsState& w = battle->combatWindows;
     const bool editing = hud && hud->hudEditorOpen;
-    if (screenState != kScreenMap || editing || skillsWindowOpen(*this) || w.combatOpen) {
+    if (screenState != kScreenMap || editing || battle->skills.skillsOpen || w.combatOpen) {
         w.hotbarDragFrom = -1;
         return;
     }

@@ -38,6 +38,7 @@ void Game::clearWorld() {
     hud->chat.heldChatLines.clear();  // hints held for a battle of the world left behind
     hud->questGuide = nlohmann::json();
     hud->questItemSignature.clear();
+    forgetSkills();
     // The HUD toggles, layout, player block and hotbar are rebuilt for the next map.
     hud->hudDirty = true;
     hud->hudLayoutDirty = true;

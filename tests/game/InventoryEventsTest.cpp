@@ -155,7 +155,7 @@ TEST_F(InventoryEventsTest, SkillDefinitionsAreStoredWithTheirDefaults) {
                                              {"desc", "forte"}, {"kind", 2}, {"type", "3"}, {"targetType", 1},
                                              {"useMp", 12.5}, {"useSp", "0.25"}}}}));
     ASSERT_EQ(game->battle->skillTable.count(31), 1u);
-    const SkillDef& s = game->battle->skillTable[31];
+    const SkillInfo& s = game->battle->skillTable[31];
     EXPECT_EQ(s.iconCode, "4140200171401");
     EXPECT_EQ(s.level, 4);
     EXPECT_EQ(s.name, "Golpe");

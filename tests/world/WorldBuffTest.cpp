@@ -95,7 +95,7 @@ TEST_F(PetCardSkillTest, BuiltInSkillFillsWhatTheTableLacks) {
 }
 
 TEST_F(PetCardSkillTest, IdSourcesNamesAndFallbacks) {
-    SkillDef def;
+    SkillInfo def;
     def.name = "  Golpe da Tabela \n";
     def.iconCode = "4140200100001";
     def.description = "Da tabela.";

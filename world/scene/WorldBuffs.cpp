@@ -177,7 +177,7 @@ void Game::petCardAddSkill(std::vector<SkillLine>& lines, const json& value) {
         if (l.id == id) return;
 
     const auto known = battle->skillTable.find(id);
-    const SkillDef* def = known == battle->skillTable.end() ? nullptr : &known->second;
+    const SkillInfo* def = known == battle->skillTable.end() ? nullptr : &known->second;
     const BuiltInSkill* row = builtInSkill(id);
 
     SkillLine line;
