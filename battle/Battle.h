@@ -17,17 +17,7 @@ bool potionKind(const nlohmann::json& item);
 // its test hooks.
 // The full-screen knock-out effect at a progress of 0 to 1 (screen projection).
 void drawKnockoutScreen(Game& game, double progress);
-void hotbarDragTest(Game& game);
-void openCombat(Game& game);
 // A battle HUD is in use.
 bool battleLayoutActive(Game& game);
-
-// Per-frame views of the battle windows, run by the HUD refresh.
-void syncCombat(Game& game);
-void syncActorMenu(Game& game);
-// Game clock at which the last hotbar drag ended.
-double hotbarDragEndTime(const Game& game);
-// Icon path of a hotbar entry of that kind; empty when unknown.
-std::string shortcutIconPath(const Game& game, const std::string& kind, std::int64_t id);
 
 }  // namespace qz

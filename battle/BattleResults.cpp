@@ -76,7 +76,7 @@ void duelResult(Game& game, bool ok, const json& result) {
     }
     if (result.is_boolean() && !result.get<bool>()) return;
     const std::string message = jsonString(result, "message");
-    game.showToast(!message.empty() ? message : "PvP solicitado contra " + game.battle->actorMenuName + ".");
+    game.showToast(!message.empty() ? message : "PvP solicitado contra " + game.battle->combatWindows.lastTargetName + ".");
 }
 
 }  // namespace

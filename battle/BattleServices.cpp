@@ -15,19 +15,6 @@
 namespace qz {
 
 
-void hotbarDragTest(Game&) {}
-void openCombat(Game&) {}
 bool battleLayoutActive(Game& game) { return game.battle->battleOpen; }
-
-}  // namespace qz
-
-namespace qz {
-
-// Smallest forms until the battle windows land: no window to draw, no
-// battle use of the hotbar, the automatic-battle switch only reports.
-void syncCombat(Game&) {}
-void syncActorMenu(Game&) {}
-double hotbarDragEndTime(const Game&) { return -1e9; }
-std::string shortcutIconPath(const Game&, const std::string&, std::int64_t) { return {}; }
 
 }  // namespace qz

@@ -141,7 +141,7 @@ bool Game::battleUseShortcut(int slot) {
     BattleMembers& b = *battle;
     const int index = std::clamp(slot, 0, kHotbarSlots - 1);
     if (index >= static_cast<int>(b.hotbar.size())) return false;
-    const HotbarSlot entry = b.hotbar[static_cast<std::size_t>(index)];
+    const HotbarEntry entry = b.hotbar[static_cast<std::size_t>(index)];
     if (entry.id == 0) return false;
     if (entry.kind == "item") return useItemShortcut(*this, entry.id);
     if (entry.kind == "petskill") {

@@ -5,6 +5,7 @@
 // view, command, choice and pointer members that are reset one by one, and
 // the data that outlives battles: the hotbar, the skill and buff definitions
 // and the player's buffs.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -241,7 +242,6 @@ struct BattleMembers : BattleState, ReviveState {
     // ---- per-battle extras ----
     std::map<std::int64_t, std::string> battleGuildNames;
     std::string activeKoTheme;
-    std::string actorMenuName;  // the player last chosen in the actor menu
 
     // ---- battle screenshot test hook (QZ_AMBIENT_SHOT_EVERY) ----
     std::string battleShotDir;
@@ -252,7 +252,7 @@ struct BattleMembers : BattleState, ReviveState {
     bool playing = false;  // a round is installed and not all of its groups have started
 
     // ---- data that outlives battles ----
-    std::vector<HotbarSlot> hotbar = std::vector<HotbarSlot>(30);
+    std::array<HotbarEntry, 30> hotbar{};
     bool hotbarDirty = false;
     bool skillsDirty = false;
     bool pkOpen = false;

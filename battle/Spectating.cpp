@@ -70,7 +70,7 @@ bool Game::spectateRpcResult(const std::string& method, bool ok, const json& res
             const std::string dump = result.dump(-1, ' ', false, json::error_handler_t::replace).substr(0, 300);
             SDL_Log("MENU resposta watch ok=%d %s", ok ? 1 : 0, dump.c_str());
         }
-        const std::string& chosen = actorMenuChosenName(*this);
+        const std::string& chosen = b.combatWindows.lastTargetName;
         if (ok && result.is_object() && flagSet(result)) {
             const json* target = jsonFind(result, "targetName");
             const std::string name = target && target->is_string() ? target->get<std::string>() : chosen;

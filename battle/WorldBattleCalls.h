@@ -16,18 +16,10 @@ struct BattlePointer {
     double pressedAt = -1.0;
 };
 
-// The other-player menu and its actions; the pending action (0 none, 1 duel,
-// 2 party invite, 3 trade, other values watch).
+// The map's direct click mode: the action the next click on a player
+// performs (0 none, 1 duel, 2 party invite, 3 trade, other values watch).
 int& pendingActorMenuAction(Game& game);
-void actorMenuAction(Game& game, const std::string& action, std::int64_t targetId, const std::string& targetName);
-void openActorMenu(Game& game, const Actor& player, float xDp, float yDp);
 // The battle's pointer and the clock of its last press.
 BattlePointer& battlePointer(Game& game);
 
-}  // namespace qz
-
-namespace qz {
-// bcmd: the name of the player last chosen in the actor menu (the watch and
-// duel answers show it).
-const std::string& actorMenuChosenName(Game& game);
 }  // namespace qz

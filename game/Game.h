@@ -449,6 +449,30 @@ public:
     // (end of overlay)
 
     // ---- auto-combat window, player context menu, hotbar shortcuts (battle/ui/) ----
+    // Hotbar shortcuts (battle/ui/Hotbar.cpp): the icon of a shortcut, one
+    // slot stored and mirrored with "setShortcut", the slot under a pixel
+    // point, drags between slots and off the bar, and the drag test hook.
+    std::string shortcutIconPath(const std::string& kind, std::int64_t id) const;
+    void setHotbarSlot(int slot, const std::string& kind, std::int64_t id);
+    void placeSkillOnHotbar(int slot, std::int64_t skillId);
+    int hotbarSlotAt(float x, float y);
+    void hotbarPointer(int phase, float x, float y);
+    void hotbarDragTest();
+    // Auto-combat settings window (battle/ui/CombatWindow.cpp); pointer
+    // points in pixels, placement and thresholds in dp.
+    void openCombat();
+    void syncCombat();
+    bool combatWindowOpen();
+    void combatPointer(int phase, float x, float y);
+    void combatDrop(float x, float y, const json& payload, int from);
+    void combatWindowPlacement(float& left, float& top, float& scale);
+    void setCombatThreshold(int column, int row, float x);
+    int bagCountOf(std::int64_t id);
+    // Player context menu (battle/ui/ActorMenu.cpp); the point in dp.
+    void openActorMenu(const Actor& actor, float x, float y);
+    void actorMenuAction(const std::string& act);
+    void actorMenuDetails(const json& player);
+    void syncActorMenu();
     // (end of combatui)
 
     // ---- skill data, learning, skills window, skill tooltip (battle/ui/) ----
@@ -474,8 +498,6 @@ public:
     void useSkillFromWindow(const json& family, std::int64_t skillId, int level);
     // The skill tooltip, per frame.
     void syncSkillTip();
-    // owner: combatui (smallest body in battle/pending/SkillsuiPending.cpp until it lands)
-    void placeSkillOnHotbar(int slot, std::int64_t skillId);
     // (end of skillsui)
 
     // ---- player and character data ----------------------------------------
@@ -692,10 +714,6 @@ public:
     bool tradeOfferHasItem(std::int64_t instanceId);
     bool tradeOfferHasPet(std::int64_t petId);
     bool isOverTradeWindow(float x, float y);
-    void combatDrop(float x, float y, const json& entry, int slot);
-    bool combatWindowOpen();
-    int hotbarSlotAt(float x, float y);
-    void setHotbarSlot(int slot, const std::string& kind, std::int64_t id);
     // Pet card and creature previews (inventory/PetCard.cpp, inventory/PetPreview.cpp).
     std::string petCardRml(const json& pet, bool& tall);
     // The bag's pet tooltip, every frame of the bag view.

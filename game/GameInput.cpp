@@ -22,7 +22,9 @@ bool Game::handlePointer(int phase, float x, float y) {
     if (dragGuidePanel(*this, phase, x, y)) return true;
     if (dragTempBagButton(*this, phase, x, y)) return true;
     if (mailButtonPointer(phase, x, y)) return true;
+    hotbarPointer(phase, x, y);
     skillsPointer(phase, x, y);
+    combatPointer(phase, x, y);
     characterPointer(phase, x, y);
     sysPanelsPointer(phase, x, y);
     systemsListDrag(*this, phase, x, y);

@@ -223,7 +223,7 @@ void Game::onEntered(const json& data) {
     hud->hudLayoutDirty = true;
 
     // 9. Hotbar.
-    battle->hotbar.assign(30, HotbarSlot{});
+    battle->hotbar.fill(HotbarEntry{});
     const json& iface = jsonMember(chosen, "interfaceData");
     if (iface.is_object() && iface.contains("hotbarSlots") && iface["hotbarSlots"].is_array()) {
         for (const json& s : iface["hotbarSlots"]) {

@@ -165,7 +165,7 @@ void Game::update(double dt) {
     updateMusic();
     sendClientPrefs(*this);
     pollLongBuffs(*this);
-    hotbarDragTest(*this);
+    hotbarDragTest();
     enterHooksTick();
 
     // 16. Performance beacon.

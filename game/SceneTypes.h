@@ -129,8 +129,10 @@ struct BackgroundTile {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
 };
 
-// One hotbar slot: its kind and the id of what it holds.
-struct HotbarSlot {
+// One hotbar shortcut: "skill", "item" or "petskill" (empty for an empty
+// slot) and the skill id or the item's template id. A slot is empty when its
+// id is 0, whatever its kind.
+struct HotbarEntry {
     std::string kind;
     std::int64_t id = 0;
 };

@@ -197,10 +197,10 @@ std::int64_t bagInstanceOfTemplate(const Game& game, std::int64_t templateId) {
 }
 
 void useHotbarSlot(Game& game, const std::string& id) {
-    if (game.gameTime - hotbarDragEndTime(game) < kHotbarDragGrace) return;
+    if (game.gameTime - game.battle->combatWindows.hotbarDropTime < kHotbarDragGrace) return;
     const int index = static_cast<int>(std::clamp<std::int64_t>(hudActId(id), 0, 29));
     if (game.battle->battleOpen && game.battleUseShortcut(index)) return;
-    const HotbarSlot& slot = game.battle->hotbar[static_cast<std::size_t>(index)];
+    const HotbarEntry& slot = game.battle->hotbar[static_cast<std::size_t>(index)];
     if (slot.id == 0) {
         game.showToast("Atalho vazio.");
     } else if (slot.kind == "item") {
@@ -224,7 +224,7 @@ bool otherAct(Game& game, const std::string& act, const std::string& id) {
     HudState& hud = *game.hud;
     HudLayoutState& flags = game.world->layout;
     if (act == "Combate") {
-        openCombat(game);
+        game.openCombat();
     } else if (act == "Ferramentas" || act == "Config") {
         hud.settings.open = true;
         hud.settings.editorViewDirty = true;

@@ -65,8 +65,8 @@ const std::array<HudFrameView, kHudFrameViewCount> kFrameViews = {{
     {"syncCharacter", [](Game& g) { g.syncCharacter(); }},
     {"syncBattle", [](Game& g) { g.syncBattle(); }},
     {"syncRevive", [](Game& g) { g.syncRevive(); }},
-    {"syncCombat", [](Game& g) { syncCombat(g); }},
-    {"syncActorMenu", [](Game& g) { syncActorMenu(g); }},
+    {"syncCombat", [](Game& g) { g.syncCombat(); }},
+    {"syncActorMenu", [](Game& g) { g.syncActorMenu(); }},
     {"syncTrade", [](Game& g) { syncTrade(g); }},
     {"syncMessenger", [](Game& g) { syncMessenger(g); }},
     {"syncSocial", [](Game& g) { syncSocial(g); }},
@@ -246,7 +246,7 @@ void hotbarIcons(Game& game) {
     if (!game.battle->hotbarDirty) return;
     game.battle->hotbarDirty = false;
     for (int i = 0; i < 30; ++i) {
-        const HotbarSlot& slot = game.battle->hotbar[static_cast<std::size_t>(i)];
+        const HotbarEntry& slot = game.battle->hotbar[static_cast<std::size_t>(i)];
         std::string icon, level;
         if ((slot.kind == "skill" || slot.kind == "petskill") && slot.id != 0) {
             const auto it = game.battle->skillTable.find(slot.id);
@@ -256,7 +256,7 @@ void hotbarIcons(Game& game) {
             }
         }
         if (slot.kind == "petskill" && icon.empty()) icon = resCodePath(game.petSkillIcon(slot.id));
-        if (slot.kind == "item" && slot.id != 0) icon = shortcutIconPath(game, "item", slot.id);
+        if (slot.kind == "item" && slot.id != 0) icon = game.shortcutIconPath("item", slot.id);
         const std::string n = std::to_string(i);
         if (!icon.empty())
             if (Rml::Element* e = game.hudDoc->GetElementById("hk-ico-" + n)) e->SetAttribute("src", icon);

@@ -220,7 +220,7 @@ void runScriptedStep(Game& game, const std::string& step) {
     } else if (step == "char") {
         game.openCharacter();
     } else if (step == "combat") {
-        openCombat(game);
+        game.openCombat();
     } else if (startsWith(step, "key:", rest)) {
         game.onKeyDown(SDL_GetKeyFromName(rest.c_str()));
     } else if (startsWith(step, "press:cfg:", rest)) {

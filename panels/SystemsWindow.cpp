@@ -266,7 +266,7 @@ void openFeatureByKey(Game& game, const std::string& act, const std::string& id)
             game.openCasino(false);
         } else if (id == "battle") {
             game.systemsState->systemsOpen = false;
-            openCombat(game);
+            game.openCombat();
         } else if (id == "palace") {
             game.systemsState->systemsOpen = false;
             game.openCharacter();

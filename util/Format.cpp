@@ -20,6 +20,12 @@ std::string formatFixed1(double value) {
     return buf;
 }
 
+std::string formatFixed2(double value) {
+    char buf[352];
+    std::snprintf(buf, sizeof buf, "%.2f", value);
+    return buf;
+}
+
 std::string groupedDigits(std::int64_t value) {
     // The magnitude in unsigned arithmetic: the lowest int64 has no positive twin.
     const std::uint64_t magnitude =

@@ -12,6 +12,8 @@ std::string formatDp(double value, int decimals = 2);
 
 // The value with one decimal, as printf's "%.1f" writes it ("214.0").
 std::string formatFixed1(double value);
+// The value with two decimals, as printf's "%.2f" writes it ("14.25").
+std::string formatFixed2(double value);
 // The decimal digits of an integer grouped by threes with "." from the
 // right, with its sign: -1234567 gives "-1.234.567".
 std::string groupedDigits(std::int64_t value);

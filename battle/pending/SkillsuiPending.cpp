@@ -6,6 +6,5 @@
 
 namespace qz {
 
-void Game::placeSkillOnHotbar(int slot, std::int64_t skillId) { (void)slot, (void)skillId; }
 
 }  // namespace qz

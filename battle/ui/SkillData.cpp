@@ -235,9 +235,10 @@ std::string textToRmlLines(const std::string& text) {
 
 bool pointInElement(Rml::Element* element, float x, float y) {
     if (!element || !element->IsVisible(true)) return false;
-    if (!element->IsPointWithinElement({x, y})) return false;
-    const Rml::Vector2f at = element->GetAbsoluteOffset();
-    return x >= at.x && y >= at.y && x <= at.x + element->GetOffsetWidth() && y <= at.y + element->GetOffsetHeight();
+    // The element's own test follows the transforms of its ancestors (the
+    // HUD blocks are scaled); its untransformed offset box would miss a
+    // scaled hotbar slot entirely.
+    return element->IsPointWithinElement({x, y});
 }
 
 bool elementCentre(Rml::Element* element, float width, float height, float& cx, float& cy) {

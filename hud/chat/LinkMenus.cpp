@@ -18,6 +18,7 @@
 #include "hud/chat/Links.h"
 #include "hud/chat/Chat.h"
 #include "battle/Battle.h"
+#include "battle/BattleState.h"
 #include "hud/pending/ChatlinksPending.h"
 #include "net/NetThread.h"
 #include "panels/PanelText.h"
@@ -232,7 +233,9 @@ void linkPopupAction(Game& game, const std::string& act, const std::string&) {
             inviteToGroup(game, links.linkMenuPlayerId);
             return;
         }
-        actorMenuAction(game, "am-" + act.substr(2), links.linkMenuPlayerId, links.linkMenuPlayerName);
+        game.battle->combatWindows.actorMenuTargetId = links.linkMenuPlayerId;
+        game.battle->combatWindows.actorMenuName = links.linkMenuPlayerName;
+        game.actorMenuAction("am-" + act.substr(2));
         return;
     }
     if (act == "l-link") {

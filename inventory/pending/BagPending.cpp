@@ -1,5 +1,5 @@
 // Smallest forms of what the bag calls in code that other work provides:
-// the trade window, the hotbar and the automatic-combat window.
+// the trade window.
 #include "game/Game.h"
 #include "inventory/InventoryState.h"
 #include "inventory/Items.h"
@@ -18,9 +18,5 @@ bool Game::tradeAddPet(int petPlace) { return (void)petPlace, false; }
 bool Game::tradeOfferHasItem(std::int64_t instanceId) { return (void)instanceId, false; }
 bool Game::tradeOfferHasPet(std::int64_t petId) { return (void)petId, false; }
 bool Game::isOverTradeWindow(float x, float y) { return (void)x, (void)y, false; }
-void Game::combatDrop(float x, float y, const json& entry, int slot) { (void)x, (void)y, (void)entry, (void)slot; }
-bool Game::combatWindowOpen() { return false; }
-int Game::hotbarSlotAt(float x, float y) { return (void)x, (void)y, -1; }
-void Game::setHotbarSlot(int slot, const std::string& kind, std::int64_t id) { (void)slot, (void)kind, (void)id; }
 
 }  // namespace qz

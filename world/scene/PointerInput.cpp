@@ -191,7 +191,9 @@ void Game::onMouseUp(float x, float y) {
             const std::string name =
                 pick.actor->name.empty() ? "Cid " + std::to_string(pick.actor->id) : pick.actor->name;
             const char* act = action == 1 ? "am-pvp" : action == 2 ? "am-team" : action == 3 ? "am-trade" : "am-watch";
-            actorMenuAction(*this, act, pick.actor->id, name);
+            battle->combatWindows.actorMenuTargetId = pick.actor->id;
+            battle->combatWindows.actorMenuName = name;
+            actorMenuAction(act);
         } else {
             showToast("Ação cancelada.");
         }
@@ -207,10 +209,10 @@ void Game::onMouseUp(float x, float y) {
                 insertChatLink(*this, playerLinkToken(pick.actor->id, pick.actor->name));
                 openChat(*this);
             } else {
-                openActorMenu(*this, *pick.actor, x / d, y / d);
+                openActorMenu(*pick.actor, x / d, y / d);
             }
         } else {
-            openActorMenu(*this, *pick.actor, x / d, y / d);
+            openActorMenu(*pick.actor, x / d, y / d);
         }
         return;
     }

@@ -1,0 +1,79 @@
+// The real program, headless at the interface's design size, against the
+// fake service: a hotbar drag mirrored with "setShortcut", the auto-combat
+// window opened and its defence checkbox tapped (the setting kept in the
+// character's file and on the service), and the player menu's block sent
+// for another player on the map.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/EndToEnd.h"
+#include "util/Json.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+class CombatuiEndToEndTest : public EndToEndTest<> {
+protected:
+    void run(const std::vector<std::string>& hooks) {
+        std::vector<std::string> env = {"QZ_WINDOW=1280x720"};
+        env.insert(env.end(), hooks.begin(), hooks.end());
+        ASSERT_TRUE(start(env)) << client.error();
+    }
+    // The calls of `method` the service logged, as their argument arrays.
+    std::vector<json> calls(const char* op, const std::string& method) {
+        std::vector<json> out;
+        const json l = json::parse(service.control(std::string(R"({"op": ")") + op + "\"}"), nullptr, false);
+        if (l.is_object() && l["log"].is_array())
+            for (const json& e : l["log"])
+                if (e.value("method", "") == method) out.push_back(e.value("args", json()));
+        return out;
+    }
+    bool logHas(const std::string& text) const { return log().find(text) != std::string::npos; }
+};
+
+TEST_F(CombatuiEndToEndTest, AHotbarDragIsMirroredOnTheService) {
+    run({"QZ_HB_DRAG=0,4"});
+    ASSERT_TRUE(client.waitUntil([&] { return calls("combatui-log", "setShortcut").size() >= 2; }, 180)) << log();
+    EXPECT_EQ(calls("combatui-log", "setShortcut"),
+              (std::vector<json>{json{nullptr, {{"slot", 5}, {"type", "skill"}, {"id", 7}}},
+                                 json{nullptr, {{"slot", 1}, {"clear", true}}}}));
+    EXPECT_TRUE(logHas("HB antes: 0=7 4=0")) << log();
+    EXPECT_TRUE(logHas("HB depois: 0=0 4=7")) << log();
+}
+
+TEST_F(CombatuiEndToEndTest, TheDefenceCheckboxIsKeptInTheFileAndOnTheService) {
+    // 1280 x 720 is one pixel per dp: the window's corner is (404, 141) and
+    // the character's checkbox spans 472..612 x 250..270.
+    run({"QZ_COMBAT_OPEN=1", "QZ_COMBAT_TAP=480,258"});
+    ASSERT_TRUE(client.waitUntil([&] { return logHas("COMBATE toque 480,258 -> "); }, 180)) << log();
+    EXPECT_TRUE(logHas("COMBATE toque 480,258 -> HP 50 MP ")) << log();
+    EXPECT_TRUE(logHas(" defesa 1")) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("bcmd-log", "saveAutoBattleConfig").empty(); }, 60)) << log();
+    const std::vector<json> saved = calls("bcmd-log", "saveAutoBattleConfig");
+    EXPECT_EQ(saved.back()[1]["playerAutoDefence"], true);
+    bool inFile = false;
+    for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("auto_battle_", 0) != 0) continue;
+        inFile = jsonBool(jsonParse(readFile(entry.path())), "playerAutoDefence", false);
+    }
+    EXPECT_TRUE(inFile);
+}
+
+TEST_F(CombatuiEndToEndTest, TheMenuOnAnotherPlayerBlocksThem) {
+    run({"QZ_ACTOR_TEST=block", "QZ_ACTOR_CID=555"});
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("combatui-log", "blackList").empty(); }, 180)) << log();
+    EXPECT_EQ(calls("combatui-log", "blackList"), (std::vector<json>{json{nullptr, 555}}));
+    EXPECT_EQ(calls("combatui-log", "createChatPanel"), (std::vector<json>{json{nullptr, 555}}));
+    EXPECT_TRUE(logHas("MENU acao block")) << log();
+}
+
+}  // namespace
+}  // namespace qz::test

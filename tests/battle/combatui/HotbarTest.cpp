@@ -1,0 +1,204 @@
+// The hotbar's shortcuts: their icons, one slot stored and mirrored on the
+// service, and the drags between slots and off the bar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/battle/combatui/CombatuiFixture.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+class HotbarShortcuts : public CombatuiTest {
+protected:
+    // A press on slot `from`, a move well past the drag distance and a
+    // release at (x, y).
+    void drag(int from, float x, float y) {
+        float sx = 0, sy = 0;
+        game->hotbarSlotCentre(from, sx, sy);
+        press(sx, sy);
+        move((sx + x) / 2.0f, (sy + y) / 2.0f);
+        move(x, y);
+        release(x, y);
+    }
+    void dragTo(int from, int to) {
+        float x = 0, y = 0;
+        game->hotbarSlotCentre(to, x, y);
+        drag(from, x, y);
+    }
+    // The skills document names skill 7's icon.
+    void skillIcon7() {
+        game->handleEvent({"onShowSkill",
+                           json::array({json{{"families", json::array({json{{"skills", json::array({json{
+                                                                    {"skillId", 7}, {"iconCode", "img/skill7.png"}}})}}})}}})});
+    }
+    const json filled = json::array({json{{"i", 1}, {"t", "skill"}, {"id", 7}}, json{{"i", 2}, {"t", "item"}, {"id", 55}},
+                                     json{{"i", 3}, {"t", "petskill"}, {"id", 9}}});
+};
+
+TEST_F(HotbarShortcuts, IconPathsComeFromTheBagAndTheSkillTable) {
+    enterWith(json::array());
+    game->handleEvent({"qz:inventory",
+                       {{"inventory",
+                         {{"items", json::array({json{{"templateId", 55}, {"instanceId", 901}, {"iconPath", "img/a.png"}},
+                                                 json{{"templateId", 56}, {"instanceId", 902}, {"iconPath", 4}},
+                                                 json{{"templateId", 57}, {"instanceId", 903}}})}}}}});
+    skillIcon7();
+    struct Case {
+        const char* kind;
+        std::int64_t id;
+        const char* path;
+    };
+    for (const Case& c : std::vector<Case>{{"item", 55, "img/a.png"},
+                                           {"item", 901, "img/a.png"},  // by instance id
+                                           {"item", 56, ""},            // not a text
+                                           {"item", 57, ""},            // no icon
+                                           {"item", 58, ""},            // not in the bag
+                                           {"item", 0, ""},
+                                           {"skill", 7, "img/skill7.png"},
+                                           {"petskill", 7, "img/skill7.png"},
+                                           {"skill", 8, ""},
+                                           {"skill", -7, ""}}) {
+        EXPECT_EQ(game->shortcutIconPath(c.kind, c.id), c.path) << c.kind << " " << c.id;
+    }
+    game->handleEvent({"qz:inventory", {{"inventory", json::object()}}});
+    EXPECT_EQ(game->shortcutIconPath("item", 55), "");
+}
+
+TEST_F(HotbarShortcuts, ASlotIsStoredAndMirroredOneBased) {
+    enterWith(json::array());
+    game->setHotbarSlot(4, "item", 55);
+    game->setHotbarSlot(5, "", 12);
+    game->setHotbarSlot(4, "skill", 0);
+    EXPECT_EQ(slot(4).kind, "");
+    EXPECT_EQ(slot(4).id, 0);
+    EXPECT_EQ(slot(5).kind, "");
+    EXPECT_EQ(slot(5).id, 12);
+    EXPECT_EQ(callsOf("setShortcut"), (std::vector<json>{
+                                          json{nullptr, {{"slot", 5}, {"type", "item"}, {"id", 55}}},
+                                          json{nullptr, {{"slot", 6}, {"type", "skill"}, {"id", 12}}},
+                                          json{nullptr, {{"slot", 5}, {"clear", true}}},
+                                      }));
+}
+
+TEST_F(HotbarShortcuts, DraggingOntoAnEmptySlotMovesTheShortcut) {
+    enterWith(filled);
+    dragTo(0, 6);
+    EXPECT_EQ(slot(6).kind, "skill");
+    EXPECT_EQ(slot(6).id, 7);
+    EXPECT_EQ(slot(0).id, 0);
+    EXPECT_EQ(callsOf("setShortcut"), (std::vector<json>{json{nullptr, {{"slot", 7}, {"type", "skill"}, {"id", 7}}},
+                                                         json{nullptr, {{"slot", 1}, {"clear", true}}}}));
+    EXPECT_EQ(windows().hotbarDropTime, game->gameTime);
+    // The release that ended the drag is not a click on the slot.
+    act("slot", "6");
+    EXPECT_EQ(toast(), "");
+}
+
+TEST_F(HotbarShortcuts, DraggingOntoAFilledSlotSwapsTargetFirst) {
+    enterWith(filled);
+    dragTo(1, 0);
+    EXPECT_EQ(slot(0).kind, "item");
+    EXPECT_EQ(slot(0).id, 55);
+    EXPECT_EQ(slot(1).kind, "skill");
+    EXPECT_EQ(slot(1).id, 7);
+    EXPECT_EQ(callsOf("setShortcut"), (std::vector<json>{json{nullptr, {{"slot", 1}, {"type", "item"}, {"id", 55}}},
+                                                         json{nullptr, {{"slot", 2}, {"type", "skill"}, {"id", 7}}}}));
+}
+
+TEST_F(HotbarShortcuts, DroppingOffTheBarClearsAnyKind) {
+    for (int from : {0, 1, 2}) {
+        SCOPED_TRACE(from);
+        enterWith(filled);
+        float x = 0, y = 0;
+        game->hotbarSlotCentre(from, x, y);
+        drag(from, x, y - 200.0f);
+        EXPECT_EQ(slot(from).id, 0);
+        EXPECT_EQ(toast(), "Magia removida do atalho.");
+        EXPECT_EQ(callsOf("setShortcut"), (std::vector<json>{json{nullptr, {{"slot", from + 1}, {"clear", true}}}}));
+    }
+}
+
+TEST_F(HotbarShortcuts, DropsThatChangeNothing) {
+    struct Case {
+        const char* what;
+        bool locked;
+        int from;
+        float dx;  // move from the slot's centre; 0: back onto the same slot
+        const char* toast;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"onto its own slot", false, 0, 0.0f, ""},
+             {"a press on an empty slot", false, 8, -300.0f, ""},
+             {"locked bar", true, 0, -300.0f, "Hotbar travada. Destrave no cadeado para mover ou adicionar magias."},
+         }) {
+        SCOPED_TRACE(c.what);
+        enterWith(filled);
+        if (c.locked) act("hb-lock");
+        game->hud->toastText.clear();
+        float x = 0, y = 0;
+        game->hotbarSlotCentre(c.from, x, y);
+        drag(c.from, x, y + c.dx);
+        EXPECT_EQ(toast(), c.toast);
+        EXPECT_EQ(slot(0).id, 7);
+        EXPECT_TRUE(callsOf("setShortcut").empty());
+    }
+}
+
+TEST_F(HotbarShortcuts, AMoveOfExactlyTheDragDistanceIsStillAClick) {
+    enterWith(filled);
+    float x = 0, y = 0;
+    game->hotbarSlotCentre(0, x, y);
+    const float d = std::max(ui.dpRatio(), 0.5f);
+    press(x, y);
+    move(x, y - 8.0f * d);
+    release(x, y - 8.0f * d);
+    EXPECT_FALSE(windows().hotbarDragging);
+    EXPECT_EQ(slot(0).id, 7);
+    EXPECT_TRUE(callsOf("setShortcut").empty());
+}
+
+TEST_F(HotbarShortcuts, TheGhostFollowsTheDragAndHidesOnRelease) {
+    enterWith(filled);
+    skillIcon7();
+    float x = 0, y = 0;
+    game->hotbarSlotCentre(0, x, y);
+    press(x, y);
+    move(x, y - 100.0f);
+    Rml::Element* ghost = game->hudDoc->GetElementById("hb-ghost");
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->GetAttribute("src", std::string()), "img/skill7.png");
+    EXPECT_EQ(ghost->GetLocalProperty("display"), "block");
+    EXPECT_NEAR(std::stof(ghost->GetLocalProperty("left")), x / ui.dpRatio() - 14.0f, 0.01f);
+    EXPECT_NEAR(std::stof(ghost->GetLocalProperty("top")), (y - 100.0f) / ui.dpRatio() - 14.0f, 0.01f);
+    release(x, y - 100.0f);
+    EXPECT_EQ(ghost->GetLocalProperty("display"), "none");
+}
+
+TEST_F(HotbarShortcuts, PlacingASkillIsRefusedWhileLocked) {
+    enterWith(json::array());
+    act("hb-lock");
+    game->hud->toastText.clear();
+    game->placeSkillOnHotbar(3, 40);
+    EXPECT_EQ(toast(), "Hotbar travada. Destrave no cadeado para mover ou adicionar magias.");
+    EXPECT_EQ(slot(3).id, 0);
+    act("hb-lock");
+    game->placeSkillOnHotbar(3, 40);
+    EXPECT_EQ(slot(3).kind, "skill");
+    EXPECT_EQ(slot(3).id, 40);
+    EXPECT_EQ(callsOf("setShortcut"), (std::vector<json>{json{nullptr, {{"slot", 4}, {"type", "skill"}, {"id", 40}}}}));
+}
+
+TEST_F(HotbarShortcuts, NoDragWhileTheAutoCombatWindowIsOpen) {
+    enterWith(filled);
+    game->openCombat();
+    dragTo(0, 6);
+    EXPECT_EQ(slot(0).id, 7);
+    EXPECT_TRUE(callsOf("setShortcut").empty());
+}
+
+}  // namespace
+}  // namespace qz::test
