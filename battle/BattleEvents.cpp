@@ -150,7 +150,6 @@ void onBattleStart(Game& game, const json& payload) {
     game.resetBattle();
     b.inBattle = true;
     b.battlePhase = 5;
-    resetRoundPlayback(game);
 
     if (const char* dir = std::getenv("QZ_AMBIENT_SHOT_EVERY")) {
         static int shots = 0;  // across battles of the process
@@ -349,7 +348,7 @@ void onBattlePlayList(Game& game, const json& payload) {
         }
     }
     b.battleEndAt = 0.0;
-    startRoundPlayback(game, b.playList);
+    game.startPlayList(b.playList);
     if (battleLogOn()) {
         int living = 0;
         for (const auto& [position, c] : b.combatants) {

@@ -167,7 +167,7 @@ void appendCombatantLabels(Game& game, const Combatant& c, SceneFrame& frame) {
     const int pos = c.position;
     const float s = frame.scale, z = frame.zoom;
     float x = 0.0f, y = 0.0f;
-    game.battleActorPos(pos, x, y);
+    game.battleActorPos(c, x, y);
     x += frame.shakeX;
     y += frame.shakeY;
     const float lx = (x - frame.zoomX) * z + frame.zoomX;
@@ -185,17 +185,18 @@ void appendCombatantLabels(Game& game, const Combatant& c, SceneFrame& frame) {
             r = r - static_cast<float>((n + 3) / 4) * 20.0f * 0.75f - 1.0f;
             out += game.buffBadgesRml(c.buffs, lx, r, 0.75f, false, nullptr);
         }
-        const auto chain = scene.chainLabels.find(pos);
-        if (chain != scene.chainLabels.end() && chain->second.start + chain->second.duration >= frame.now &&
+        const auto& chains = b.playback.battleChains;
+        const auto chain = chains.find(pos);
+        if (chain != chains.end() && chain->second.start + chain->second.duration >= frame.now &&
             !game.isOwnOrOwnPet(c)) {
-            std::string text = chain->second.text;
+            std::string text = chain->second.name;
             for (char& ch : text)
                 if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-            if (chain->second.count > 1) text += " \xC3\x97" + std::to_string(chain->second.count);
+            if (chain->second.stacks > 1) text += " \xC3\x97" + std::to_string(chain->second.stacks);
             const float g = pos < 10 ? 66.0f : (c.isPet ? 79.0f : 75.0f);
             const float top = std::min(r - 10.0f, ly - z * g * s);
             out += "<div class=\"chain\" style=\"left:" + dp(lx - 40.0f) + "; top:" + dp(top) + "; width:" + dp(80.0f) +
-                   "; color:" + hexColor(fxKindColor(chain->second.kind)) + ";\">" + escapeRml(text) + "</div>";
+                   "; color:" + hexColor(fxKindColor(chain->second.element)) + ";\">" + escapeRml(text) + "</div>";
         }
     }
 
@@ -242,8 +243,8 @@ void appendCombatantLabels(Game& game, const Combatant& c, SceneFrame& frame) {
            "; width:" + dp(s * 80.0f) + "; color:" + colour + ";";
     if (s != 1.0f)
         out += " font-size:" + dp(s * 7.4f) + "; height:" + dp(s * 9.0f) + "; line-height:" + dp(s * 8.0f) + ";";
-    const auto actor = scene.actors.find(pos);
-    const float alpha = actor == scene.actors.end() ? 1.0f : actor->second.alpha;
+    const auto actor = b.playback.battleActorStates.find(pos);
+    const float alpha = actor == b.playback.battleActorStates.end() ? 1.0f : actor->second.opacity;
     if (c.dead && pos >= 10)
         out += " opacity:0.5;";
     else if (alpha < 0.99f)

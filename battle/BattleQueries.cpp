@@ -218,7 +218,7 @@ void Game::resetBattle() {
     clearBattlePick();
     // The round playback's per-battle state.
     clearSkillAtlas(*this);
-    b.playing = false;
+    resetPlayback();
     // No markup equals this, so the next frame rewrites the blocks.
     b.namesRmlCache = "\x01";
     b.floatsRmlCache = "\x01";

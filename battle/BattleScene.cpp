@@ -35,11 +35,12 @@ std::vector<std::pair<float, const Combatant*>> battleDrawList(Game& game) {
     list.reserve(b.combatants.size());
     for (const auto& [pos, c] : b.combatants) {
         if (c.vanished) continue;
-        const auto actor = b.scene.actors.find(pos);
-        if (pos < 10 && c.dead && !(actor != b.scene.actors.end() && actor->second.koFalling)) continue;
-        if (actor != b.scene.actors.end() && !(actor->second.alpha > 0.01f)) continue;
+        const auto& states = b.playback.battleActorStates;
+        const auto actor = states.find(pos);
+        if (pos < 10 && c.dead && !(actor != states.end() && actor->second.dead)) continue;
+        if (actor != states.end() && !(actor->second.opacity > 0.01f)) continue;
         float x = 0.0f, y = 0.0f;
-        game.battleActorPos(pos, x, y);
+        game.battleActorPos(c, x, y);
         list.emplace_back(y + (pos >= 10 ? 10000.0f : 0.0f), &c);
     }
     std::sort(list.begin(), list.end(),
@@ -92,9 +93,10 @@ void Game::drawBattle() {
     f.zoomX = f.widthDp * 0.5f;
     f.zoomY = f.heightDp * 0.46f;
     const double u = (f.now - scene.punchStart) / 1.1;
-    if (u >= 0.0 && u <= 1.0 && b.combatants.count(scene.punchPos)) {
+    const auto punched = b.combatants.find(scene.punchPos);
+    if (u >= 0.0 && u <= 1.0 && punched != b.combatants.end()) {
         float px = 0.0f, py = 0.0f;
-        battleActorPos(scene.punchPos, px, py);
+        battleActorPos(punched->second, px, py);
         f.zoomX = px;
         f.zoomY = py - 30.0f;
         f.zoom = static_cast<float>(1.0 + 0.07 * std::sin(u * kPi));

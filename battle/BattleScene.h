@@ -1,8 +1,7 @@
 #pragma once
 // What the battle scene keeps between frames and hands to the effect
-// drawers: the per-position actor state of the round playback, this frame's
-// shake, camera punch and scale, the published points of every combatant,
-// and the labels markup.
+// drawers: this frame's shake, camera punch and scale, the published points
+// of every combatant, and the labels markup.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -12,30 +11,6 @@
 namespace qz {
 
 struct Sprite;
-
-// The playback's picture of one position: how visible it is, its knock-out
-// fall, golden pulse and hit flash, its facing and the foot point of its
-// 200-unit sprite frame. The scene keeps its smoothed bars here.
-struct BattleActorState {
-    float alpha = 1.0f;
-    bool koFalling = false;
-    double pulseStart = -1.0, pulseEnd = 0.0;
-    double flashEnd = 0.0;
-    int facing = 0;
-    float anchorX = 100.0f, anchorY = 150.0f;
-    bool attackFrame = false;
-    float turnFactor = 1.0f;  // signed horizontal scale while turning around
-    double lastBarTime = 0.0;
-    float bars[3] = {-1.0f, -1.0f, -1.0f};  // HP, MP, SP as shown; negative until first drawn
-};
-
-// A chain label over a position ("COMBO ×3").
-struct ChainLabel {
-    std::string text;
-    int kind = 0;
-    int count = 0;
-    double start = 0.0, duration = 0.0;
-};
 
 // The body box a combatant was last drawn with.
 struct DrawnBody {
@@ -52,8 +27,6 @@ struct VisibleBox {
 struct BattleScene {
     using Point = std::pair<float, float>;
     // Written by the round playback.
-    std::map<int, BattleActorState> actors;
-    std::map<int, ChainLabel> chainLabels;
     int punchPos = -1;
     double punchStart = -10.0;
     int turnMarkPos = -1;

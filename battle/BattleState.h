@@ -247,9 +247,7 @@ struct BattleMembers : BattleState, ReviveState {
     double battleShotArmedAt = 0.0;  // -2: armed, taken by the battle drawing
 
     // ---- round playback (owned by the playback; read here) ----
-    bool playing = false;
-    double playEndsAt = 0.0;
-    nlohmann::json playbackGroups;  // the groups being played
+    bool playing = false;  // a round is installed and not all of its groups have started
 
     // ---- data that outlives battles ----
     std::vector<HotbarSlot> hotbar = std::vector<HotbarSlot>(30);

@@ -116,7 +116,7 @@ void drawCombatant(Game& game, const Combatant& c, SceneFrame& f) {
     // 1. State, slot point and ground point.
     BattleActorState& actor = game.battleActorState(pos);
     float x = 0.0f, y = 0.0f;
-    game.battleActorPos(pos, x, y);
+    game.battleActorPos(c, x, y);
     x += f.shakeX;
     y += f.shakeY;
     const float gx = player ? x + 2.5f : x, gy = player ? y - 7.65f : y - 5.15f;
@@ -125,19 +125,19 @@ void drawCombatant(Game& game, const Combatant& c, SceneFrame& f) {
 
     // 2.
     zoomOn(r, f, gx, gy);
-    const float alpha = std::clamp(actor.alpha, 0.0f, 1.0f);
+    const float alpha = std::clamp(actor.opacity, 0.0f, 1.0f);
 
     // 3. Shadows.
-    drawSoftShadow(game, gx * d, gy * d, 33.6f * d, 5.7f * d, actor.alpha * (player ? 0.78f : 0.5f));
-    if (player) drawSoftShadow(game, gx * d, gy * d, 20.0f * d, 4.0f * d, actor.alpha * 0.45f);
+    drawSoftShadow(game, gx * d, gy * d, 33.6f * d, 5.7f * d, actor.opacity * (player ? 0.78f : 0.5f));
+    if (player) drawSoftShadow(game, gx * d, gy * d, 20.0f * d, 4.0f * d, actor.opacity * 0.45f);
 
     // 4. Body box.
     const Sprite* sprite = game.battleActorSprite(pos);
     float left = 0.0f, top = 0.0f, size = 0.0f;
     if (player) {
         size = 132.7f;
-        left = x + 2.5f - actor.anchorX * 132.7f / 200.0f;
-        top = y - 7.65f + 5.5f - actor.anchorY * 132.7f / 200.0f;
+        left = x + 2.5f - actor.midX * 132.7f / 200.0f;
+        top = y - 7.65f + 5.5f - actor.footY * 132.7f / 200.0f;
     } else {
         size = 127.5f;
         left = x - 63.7f;
@@ -156,7 +156,7 @@ void drawCombatant(Game& game, const Combatant& c, SceneFrame& f) {
     }
     // 5. Motion.
     float dx = 0.0f, dy = 0.0f, lift = 1.0f;
-    game.battleMotionOffset(pos, dx, dy, lift);
+    game.battleMotionOffset(actor, dx, dy, lift);
     if (lift != 1.0f) {
         left = x + (left - x) * lift;
         top = y + (top - y) * lift;
@@ -231,17 +231,17 @@ void drawCombatant(Game& game, const Combatant& c, SceneFrame& f) {
         // (d) Aura.
         if (!ult) {
             std::uint32_t auraColour = 0;
-            const float aura = game.combatantAura(c, auraColour) * actor.alpha;
+            const float aura = game.combatantAura(c, auraColour) * actor.opacity;
             if (aura > 0.0f) game.drawBattleMarker(sprite, bodyLeft * d, Tp, width * d, S, auraColour, aura, mirror);
         }
         // (e-f) Body.
         drawSprite(game, sprite, bodyLeft * d, Tp, width * d, S, mirror, body);
         scene.drawnBodies[pos] = {sprite, left, top, size};
         // (g) Golden pulse.
-        if (actor.pulseEnd > f.now && actor.pulseStart >= 0.0 && !ult && a > 0) {
+        if (actor.glowEnd > f.now && actor.glowStart >= 0.0 && !ult && a > 0) {
             const float ramp =
-                0.5f - 0.5f * std::cos(static_cast<float>(f.now - actor.pulseStart) * kPi / 0.6f);
-            const float e = std::clamp(static_cast<float>(actor.pulseEnd - f.now) * 4.0f, 0.0f, 1.0f) * actor.alpha;
+                0.5f - 0.5f * std::cos(static_cast<float>(f.now - actor.glowStart) * kPi / 0.6f);
+            const float e = std::clamp(static_cast<float>(actor.glowEnd - f.now) * 4.0f, 0.0f, 1.0f) * actor.opacity;
             const float off = (ramp * 2.5f + 1.5f) * d;
             const std::uint32_t ringCol = goldenGlow((ramp * 0.16f + 0.1f) * e);
             for (const auto& v : kRingDirs)
@@ -249,9 +249,9 @@ void drawCombatant(Game& game, const Combatant& c, SceneFrame& f) {
             spriteCopy(r, *sprite, L, Tp, S, S, false, goldenGlow((ramp * 0.3f + 0.12f) * e), false);
         }
         // (h) Hit flash.
-        if (actor.flashEnd > f.now) {
+        if (actor.hitFlashEnd > f.now) {
             const unsigned v = static_cast<unsigned>(
-                std::clamp(static_cast<float>(actor.flashEnd - f.now) / 0.46f, 0.0f, 1.0f) * 90.0f * alpha);
+                std::clamp(static_cast<float>(actor.hitFlashEnd - f.now) / 0.46f, 0.0f, 1.0f) * 90.0f * alpha);
             spriteCopy(r, *sprite, L, Tp, S, S, false, sceneRgba(v, v, v, 255), false);
         }
         // (i) Hit box.
@@ -308,19 +308,20 @@ void drawCombatant(Game& game, const Combatant& c, SceneFrame& f) {
     // 17. Bars.
     const float hpTop = pos >= 10 ? y - (c.isPet ? 71.2f : 67.1f) : y - 57.6f;
     if (!ult && !(player && pos < 10)) {
-        const double dt = std::clamp(f.now - actor.lastBarTime, 0.0, 0.1);
-        actor.lastBarTime = f.now;
+        const double dt = std::clamp(f.now - actor.barTime, 0.0, 0.1);
+        actor.barTime = f.now;
         const float targets[3] = {static_cast<float>(c.hp / std::max(c.hpMax, 1.0)),
                                   c.mpMax > 0.0 ? static_cast<float>(c.mp / c.mpMax) : 0.0f,
                                   c.spMax > 0.0 ? static_cast<float>(c.sp / c.spMax) : 0.0f};
-        for (int k = 0; k < 3; ++k) actor.bars[k] = smoothBar(actor.bars[k], targets[k], dt);
-        const unsigned m = static_cast<unsigned>(std::clamp((c.dead ? 133.0f : 255.0f) * actor.alpha, 0.0f, 255.0f));
+        float* const bars[3] = {&actor.barHp, &actor.barMp, &actor.barSp};
+        for (int k = 0; k < 3; ++k) *bars[k] = smoothBar(*bars[k], targets[k], dt);
+        const unsigned m = static_cast<unsigned>(std::clamp((c.dead ? 133.0f : 255.0f) * actor.opacity, 0.0f, 255.0f));
         const float barLeft = x - 11.9f;
-        drawBar(game, f, barLeft, hpTop, actor.bars[0], m, sceneRgba(255, 251, 251, 255), sceneRgba(255, 28, 46, 255));
+        drawBar(game, f, barLeft, hpTop, actor.barHp, m, sceneRgba(255, 251, 251, 255), sceneRgba(255, 28, 46, 255));
         if (pos >= 10) {
-            drawBar(game, f, barLeft, hpTop + 3.3f, actor.bars[1], m, sceneRgba(34, 145, 220, 255),
+            drawBar(game, f, barLeft, hpTop + 3.3f, actor.barMp, m, sceneRgba(34, 145, 220, 255),
                     sceneRgba(98, 216, 255, 255));
-            drawBar(game, f, barLeft, hpTop + 6.6f, actor.bars[2], m, sceneRgba(255, 251, 224, 255),
+            drawBar(game, f, barLeft, hpTop + 6.6f, actor.barSp, m, sceneRgba(255, 251, 224, 255),
                     sceneRgba(227, 168, 27, 255));
         }
     }

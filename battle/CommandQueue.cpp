@@ -65,7 +65,7 @@ bool Game::queueBattleCommands(const json& list) {
     double delay = 0.0;
     if (b.playListAt > 0.0) {
         const double afterList = kMinGapAfterPlayList - (gameTime - b.playListAt);
-        const double afterPlayback = b.playing ? b.playEndsAt - gameTime : 0.0;
+        const double afterPlayback = b.playing ? b.playback.roundEndAt - gameTime : 0.0;
         delay = std::max({afterList, afterPlayback, 0.0});
         delay = std::min(delay, kMaxSendDelay);
     }

@@ -53,6 +53,7 @@ struct BattleMembers;
 struct Combatant;
 struct BuffRect;
 struct BattleActorState;
+struct ElfShot;
 struct InventoryState;
 struct CharacterState;
 struct MarketState;
@@ -261,9 +262,9 @@ public:
                           const std::string& colour, float innerWidth);
     // bscene: the round playback's drawing state and drawers the scene calls.
     BattleActorState& battleActorState(int position);
-    bool battleActorPos(int position, float& x, float& y);
+    bool battleActorPos(const Combatant& c, float& x, float& y);
     const Sprite* battleActorSprite(int position);
-    void battleMotionOffset(int position, float& dx, float& dy, float& lift);
+    void battleMotionOffset(const BattleActorState& state, float& dx, float& dy, float& scale);
     float combatantAura(const Combatant& c, std::uint32_t& colour);
     void drawBattleMarker(const Sprite* sprite, float x, float y, float width, float height, std::uint32_t colour,
                           float intensity, bool mirror);
@@ -338,6 +339,40 @@ public:
     bool spectateRpcResult(const std::string& method, bool ok, const json& result);
 
     // ---- round step player, playback driver, play list, draw state, floating texts, step readers (battle/playback/) ----
+    // Draw state and motion (battle/playback/ActorMotion.cpp).
+    BattleActorState& setBattleMotion(int position, int motion, int facing);
+    void battleSlideOffset(const BattleActorState& state, float& x, float& y);
+    void slideBattleActor(int position, float toX, float toY, double seconds, int mode);
+    void applyCombatantState(int position, const json& values);
+    // The combatant's slot position in percent of the window, the battle zoom undone.
+    void battleSlotPercent(const Combatant& c, float& x, float& y);
+    // Floating battle texts (battle/playback/FloatTexts.cpp).
+    void addBattleStatusText(int position, const json& values, int actionCode);
+    void addHitTotalTexts(int position, int attacker, const json& values);
+    void pushBattleText(int position, int kind, const std::string& text, const std::string& label, int color);
+    // Play list installation and timing (battle/playback/PlayList.cpp).
+    double startPlayList(const json& groups);
+    double playGroupDuration(const json& group);
+    void flushPlayList();
+    // Round step player (battle/playback/StepPlayer.cpp).
+    void playBattleStep(const json& step);
+    // Playback driver and step timing (battle/playback/PlaybackDriver.cpp).
+    double battleStepDuration(const json& step);
+    // The playback's per-battle state back to its start (from resetBattle).
+    void resetPlayback();
+    // owner: sprites — fairy magic and the special pet's attacks, as the playback calls them.
+    bool elfShotFor(int position, const json& values, ElfShot& shot);
+    void preloadElfSkillFx(const ElfShot& shot, int caster, int target, const json* values);
+    void startElfSkillFx(int caster, int target, const json& values, const ElfShot& shot,
+                         BattleActorState& casterState);
+    void trackPetAttackFx(const json& step);
+    bool isPetFxCombatant(int position);
+    bool isPetFxAttacker(int position);
+    double petAttackStepDelay(const json& step);
+    // Battle sounds (not built yet; smallest bodies in battle/pending/PlayPending.cpp).
+    void playHitSfx(bool pet, bool boss);
+    void playSkillSfx(std::int64_t skillId);
+    void playDamageSfx(float strength);
     // (end of play)
 
     // ---- combatant sprites and weapon bundles, fairy magic, skill-effect atlas, pet attacks (battle/playback/) ----

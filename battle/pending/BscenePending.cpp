@@ -11,15 +11,6 @@
 
 namespace qz {
 
-BattleActorState& Game::battleActorState(int position) { return battle->scene.actors[position]; }
-
-bool Game::battleActorPos(int position, float& x, float& y) {
-    x = y = 0.0f;
-    const auto it = battle->combatants.find(position);
-    if (it != battle->combatants.end()) battleSlotPos(it->second, x, y);
-    return true;
-}
-
 // NPC and pet figures stand in the first idle frame of their facing; player
 // figures wait for their fashion sheets (the egg shows meanwhile).
 const Sprite* Game::battleActorSprite(int position) {
@@ -30,11 +21,6 @@ const Sprite* Game::battleActorSprite(int position) {
     const int facing = requestIdleFacing(c.resCode, position >= 10);
     battleActorState(position).facing = facing;
     return fetchImage("/npc-motions/" + c.resCode + "/idle/" + std::to_string(facing) + "/0.png?v=npc-hd-v42", false);
-}
-
-void Game::battleMotionOffset(int, float& dx, float& dy, float& lift) {
-    dx = dy = 0.0f;
-    lift = 1.0f;
 }
 
 float Game::combatantAura(const Combatant&, std::uint32_t& colour) {

@@ -1,5 +1,5 @@
 // Smallest bodies of what the battle document asks of the round playback
-// (the floating numbers and the speech bubbles) until it lands.
+// (the speech bubbles) until it lands.
 #include <string>
 #include <vector>
 
@@ -10,7 +10,6 @@
 
 namespace qz {
 
-void Game::syncBattleActors(std::string& out) { out.clear(); }
 void Game::battleBubblesRml(std::string& out) { out.clear(); }
 
 }  // namespace qz

@@ -145,8 +145,8 @@ TEST_F(BattleSceneTest, DrawListPutsThePlayersSideOverTheOtherAndDropsFallenOppo
     for (std::size_t i = 1; i < order.size(); ++i) {
         if ((order[i - 1] >= 10) != (order[i] >= 10)) continue;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        game->battleActorPos(order[i - 1], x0, y0);
-        game->battleActorPos(order[i], x1, y1);
+        game->battleActorPos(game->battle->combatants.at(order[i - 1]), x0, y0);
+        game->battleActorPos(game->battle->combatants.at(order[i]), x1, y1);
         EXPECT_LE(y0, y1) << order[i - 1] << " before " << order[i];
     }
 }
@@ -177,7 +177,7 @@ TEST_F(BattleSceneTest, LabelsCarryNameTagsBadgesAndTheHoveredCard) {
     // Hover the pet: its box comes from the last frame, its card shows at once.
     const float d = game->ui->dpRatio();
     float px = 0, py = 0;
-    game->battleActorPos(15, px, py);
+    game->battleActorPos(game->battle->combatants.at(15), px, py);
     game->onMouseMove(px * d, (py - 20.0f) * d);
     drawScene();
     const std::string& hovered = game->battle->scene.battleNamesRml;
