@@ -21,8 +21,6 @@ void clearSkillAtlas(Game& game);
 // its test hooks.
 void skillsEvent(Game& game, const NetEvent& event, const nlohmann::json& data);
 void skillLearnResult(Game& game, const std::string& method, bool ok, const nlohmann::json& result);
-// The full-screen knock-out effect at a progress of 0 to 1 (screen projection).
-void drawKnockoutScreen(Game& game, double progress);
 void syncSkillTip(Game& game);
 void hotbarDragTest(Game& game);
 void openCombat(Game& game);

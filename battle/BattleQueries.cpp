@@ -219,6 +219,7 @@ void Game::resetBattle() {
     // The round playback's per-battle state.
     clearSkillAtlas(*this);
     resetPlayback();
+    resetBattleOverlays();
     // No markup equals this, so the next frame rewrites the blocks.
     b.namesRmlCache = "\x01";
     b.floatsRmlCache = "\x01";

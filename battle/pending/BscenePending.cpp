@@ -36,28 +36,6 @@ void Game::drawBattleSummons(int, float) {}
 void Game::drawSkillSheetFx(const std::map<int, Point>&) {}
 void Game::drawBattleFx(const std::map<int, Point>&) {}
 void Game::drawElfSkillFx(const std::map<int, Point>&) {}
-bool Game::drawUltimateFx() { return battle->scene.ultimateShowing; }
-void Game::drawHurtFx() {}
-void Game::drawKoSkinFx() {}
-void Game::drawCritFx(const std::map<int, Point>&) {}
-// The intro's drawing belongs to the round playback; its clock starts here,
-// on the scene's first frame, so the battle's intro gate opens.
-void Game::drawBattleIntro() {
-    if (battle->introStartAt == -2.0) battle->introStartAt = gameTime;
-}
-void Game::drawBattleAmbient(float, float) {}
-
-void drawBattleBossAura(Game&, float, float) {}
-void drawBattleHeartbeat(Game&, float, float) {}
-void drawBattleBossTint(Game&) {}
-void drawBattleTurnMarker(Game&, float, float) {}
-void drawBattleAimMark(Game&, float, float, int, bool) {}
-void drawBattleSmallAimMark(Game&, float, float, bool) {}
-void drawBattleAmbientGround(Game& game, const Sprite* ground, float x, float y, float width, float height,
-                             std::uint32_t colour) {
-    drawSprite(game, ground, x - width * 0.5f, y - height * 0.5f, width, height, false, colour);
-}
-void drawBattleAmbientLayer(Game&, int) {}
 
 std::pair<float, float> facingVector(int facing) {
     const int f = ((facing % 8) + 8) % 8;
