@@ -15,8 +15,6 @@ bool potionKind(const nlohmann::json& item);
 // What the game core and the panels ask of the battle: its pushes, the
 // answers to its calls, its windows, its pointer, its effect textures and
 // its test hooks.
-// The full-screen knock-out effect at a progress of 0 to 1 (screen projection).
-void drawKnockoutScreen(Game& game, double progress);
 // A battle HUD is in use.
 bool battleLayoutActive(Game& game);
 

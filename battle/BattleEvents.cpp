@@ -163,7 +163,8 @@ void onBattleStart(Game& game, const json& payload) {
         b.watchPending = spectator;
         b.spectating = spectator;
         b.spectatorSeenAt = game.gameTime;
-        if (!spectator) b.introStartAt = -2.0;
+        // A watched battle has no intro.
+        b.introStartAt = spectator ? -1.0 : -2.0;
     } else {
         if (game.net) game.net->rpc("stopWatchBattle", json::array({nullptr}));
         b.watchPending = false;

@@ -223,6 +223,7 @@ void Game::resetBattle() {
     clearBattleFx();
     b.specialFx.elfFx.clear();
     b.specialFx.elfBolts.clear();
+    resetBattleOverlays();
     // No markup equals this, so the next frame rewrites the blocks.
     b.namesRmlCache = "\x01";
     b.floatsRmlCache = "\x01";

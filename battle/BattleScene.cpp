@@ -123,7 +123,7 @@ void Game::drawBattle() {
     if (!f.ultimate) {
         if (scene.bossPresent) {
             r.setScreenView();
-            drawBattleBossTint(*this);
+            drawBossDim();
             applyPunch();
         }
         const float gw = f.widthDp * 0.78f * 0.82f, gh = gw * 0.6f;
@@ -132,7 +132,7 @@ void Game::drawBattle() {
         const std::uint32_t tone = sceneRgba(77, 77, 77, 102);
         if (const Sprite* ground = fetchImage("/flash-hud/battle-ground.png", false)) {
             if (ambient)
-                drawBattleAmbientGround(*this, ground, cx * f.dp, cy * f.dp, gw * f.dp, gh * f.dp, tone);
+                drawBattleGround(*ground, cx, cy, gw, gh, tone);
             else
                 drawSprite(*this, ground, (cx - gw * 0.5f) * f.dp, (cy - gh * 0.5f) * f.dp, gw * f.dp, gh * f.dp,
                            false, tone);
@@ -163,7 +163,7 @@ void Game::drawBattle() {
     // 9.
     if (ambient) {
         drawBattleAmbient(f.widthDp, f.heightDp);
-        if (!f.ultimate) drawBattleAmbientLayer(*this, 0);
+        if (!f.ultimate) drawAmbientLayer(false);
     }
     // 10. Pointer and targets from last frame's hit boxes.
     battlePointerQuestions(*this, f);
@@ -176,7 +176,7 @@ void Game::drawBattle() {
     for (const auto& entry : battleDrawList(*this)) drawCombatant(*this, *entry.second, f);
     // 14. Effects and overlays.
     if (ambient && !f.ultimate) {
-        drawBattleAmbientLayer(*this, 1);
+        drawAmbientLayer(true);
         drawBattleParticles(*this, f.widthDp, f.heightDp);
     }
     drawBattleSummons(1, f.scale);

@@ -174,15 +174,15 @@ void drawCombatant(Game& game, const Combatant& c, SceneFrame& f) {
     static const bool fakeBoss = std::getenv("QZ_FAKE_BOSS") != nullptr;
     const bool boss = pos < 10 && !c.dead &&
                       (c.bossFlag == 1 || (fakeBoss && game.firstLivingOpponent() == pos));
-    if (boss) drawBattleBossAura(game, gx * d, gy * d);
     const bool own = player && pos >= 10 && f.ownId != 0 && (c.id == f.ownId || c.cid == f.ownId);
-    if (scene.ownLowHp == 1.0f && own) drawBattleHeartbeat(game, gx * d, gy * d);
+    const bool danger = scene.ownLowHp == 1.0f && own;
+    if (boss || danger) game.drawBossAura(gx - f.shakeX, gy - f.shakeY, boss, danger);
 
     // 8. Turn marker and aim mark.
     if (!ult) {
-        if (pos == scene.turnMarkPos) drawBattleTurnMarker(game, gx * d, gy * d);
+        if (pos == game.battle->playback.activeActorPos) game.drawActiveMarker(gx - f.shakeX, gy - f.shakeY, c.isPet);
         const auto aim = scene.aimMap.find(pos);
-        if (aim != scene.aimMap.end()) drawBattleAimMark(game, gx * d, gy * d, aim->second, scene.aimOwnSide);
+        if (aim != scene.aimMap.end()) game.drawTargetRing(gx, gy, c.isPet, aim->second, scene.aimOwnSide ? 1 : 0);
     }
 
     // 9.
@@ -330,7 +330,7 @@ void drawCombatant(Game& game, const Combatant& c, SceneFrame& f) {
     if (!ult) {
         const auto aim = scene.aimMap.find(pos);
         if (aim != scene.aimMap.end() && aim->second == 0)
-            drawBattleSmallAimMark(game, x * d, (hpTop - 3.0f) * d, scene.aimOwnSide);
+            game.drawTargetArrow(x, hpTop - 3.0f, scene.aimOwnSide ? 1 : 0);
     }
     // 19-20.
     zoomOff(r, f);

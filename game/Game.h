@@ -446,6 +446,22 @@ public:
     // (end of fxfam)
 
     // ---- battle-screen overlays, battle ambient, knock-out splash (battle/fx/) ----
+    // Markers at a combatant, x and y in battle units.
+    void drawBossDim();
+    void drawActiveMarker(float x, float y, bool small);
+    void drawBossAura(float x, float y, bool boss, bool danger);
+    // rank 0 primary, 1 secondary, other faint; friendly 1 for an allied target.
+    void drawTargetRing(float x, float y, bool small, int rank, int friendly);
+    void drawTargetArrow(float x, float y, int friendly);
+    // The battle ambient: one new particle of the current kind, one pass of
+    // mists and particles, the turning ground disc with its motes.
+    void spawnAmbientParticle(bool spread);
+    void drawAmbientLayer(bool front);
+    void drawBattleGround(const Sprite& sprite, float x, float y, float w, float h, std::uint32_t colour);
+    // The themed knock-out splash at progress c (0..1 in battle, up to 1.5 in the preview).
+    void drawKoSequence(double c);
+    // Forgets the overlays' per-battle state (the ambient outlives battles).
+    void resetBattleOverlays();
     // (end of overlay)
 
     // ---- auto-combat window, player context menu, hotbar shortcuts (battle/ui/) ----

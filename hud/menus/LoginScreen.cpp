@@ -13,6 +13,7 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "battle/Battle.h"
+#include "battle/BattleState.h"
 #include "game/Game.h"
 #include "game/GameServices.h"
 #include "game/StartState.h"
@@ -23,6 +24,7 @@
 #include "rml/Rml.h"
 #include "util/TestHooks.h"
 #include "world/World.h"
+#include "world/WorldState.h"
 #include "world/env/KoSkins.h"
 #include "world/scene/HudEditing.h"
 
@@ -105,9 +107,12 @@ void drawKoPreview(Game& game) {
         m.koTexturesMade = true;
     }
     koSkinArt(game);
-    if (m.koPreviewStart < 0.0 || game.gameTime - m.koPreviewStart > 2.4) m.koPreviewStart = game.gameTime;
+    if (m.koPreviewStart < 0.0 || game.gameTime - m.koPreviewStart > 2.4) {
+        m.koPreviewStart = game.gameTime;
+        game.battle->playback.koTime = m.koPreviewStart;
+    }
     game.renderer->setScreenView();
-    drawKnockoutScreen(game, (game.gameTime - m.koPreviewStart) / 1.6);
+    game.drawKoSequence((game.gameTime - m.koPreviewStart) / 1.6);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "world/env/AmbientParticle.h"
+
 #include "app/render/GpuTexture.h"
 
 namespace Rml {
@@ -68,18 +70,6 @@ struct GrassMote {
 };
 struct DustGrain {
     float angle = 0, height = 0, radius = 0, spin = 0;
-};
-
-// One ambient particle of the map scene, in world units.
-struct AmbientParticle {
-    float x = 0, y = 0, z = 0;
-    float vx = 0, vy = 0, vz = 0;
-    float age = 0, life = 0;
-    float size = 0;
-    float phase = 0;
-    float rot = 0, rotSpeed = 0;
-    std::uint8_t kind = 0;
-    std::array<std::uint8_t, 4> color{255, 255, 255, 255};
 };
 
 // One bright spot of a scene-object image (fractions of the image size).
@@ -178,9 +168,6 @@ struct EnvironmentState {
     GpuTexture koMeteorArt;
     GpuTexture koBackdrop;
     bool koSkinsRequested = false;
-    int koKillerId = -1;
-    int koActorId = -1;
-    double koStartTime = -10.0;
 };
 
 }  // namespace qz

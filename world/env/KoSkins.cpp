@@ -94,7 +94,8 @@ void koSkinArt(Game& game) {
     if (!forced.empty()) {
         theme = env.koActiveTheme;
     } else {
-        const int deciding = env.koKillerId >= 0 ? env.koKillerId : env.koActorId;
+        const PlaybackState& pb = game.battle->playback;
+        const int deciding = pb.koKiller >= 0 ? pb.koKiller : pb.firstActorPos;
         int kind = 0;
         std::int64_t owner1 = -1, owner2 = -1;
         std::string own;
@@ -127,11 +128,12 @@ void koSkinArt(Game& game) {
 
 bool koSkinReady(Game& game) {
     const EnvironmentState& env = game.world->env;
-    return env.koArt && !env.koLoadedTheme.empty() && (forcedSkinAtStart() || env.koKillerId >= 0 || env.koActorId >= 0);
+    const PlaybackState& pb = game.battle->playback;
+    return env.koArt && !env.koLoadedTheme.empty() && (forcedSkinAtStart() || pb.koKiller >= 0 || pb.firstActorPos >= 0);
 }
 
 double koElapsed(Game& game) {
-    const double e = game.gameTime - game.world->env.koStartTime;
+    const double e = game.gameTime - game.battle->playback.koTime;
     return koSkinReady(game) ? e / 1.6 : e;
 }
 
