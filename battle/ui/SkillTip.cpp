@@ -202,7 +202,7 @@ TipTarget findTipTarget(Game& game, Rml::Element* element, float ax, float ay, b
             if (slot < 0 || slot > 29 || static_cast<std::size_t>(slot) >= bar.size() ||
                 bar[static_cast<std::size_t>(slot)].id == 0)
                 return t;
-            const HotbarSlot& entry = bar[static_cast<std::size_t>(slot)];
+            const HotbarEntry& entry = bar[static_cast<std::size_t>(slot)];
             if (entry.kind == "skill" || entry.kind == "petskill") {
                 t.id = entry.id;
                 t.pet = entry.kind == "petskill";

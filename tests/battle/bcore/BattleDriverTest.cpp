@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,11 +131,13 @@ TEST_F(BattleDriver, ThePetPhaseDefenceSendsTheHeldCommandFirst) {
     EXPECT_FALSE(b().petPhase);
 }
 
-// A round that ends the battle, played and reported.
-void playTheEnd(BattleTest& t) {
+// A round that ends the battle, played and reported; `beforeRound` runs once
+// the battle screen has drawn (and made its own first calls).
+void playTheEnd(BattleTest& t, const std::function<void()>& beforeRound = {}) {
     t.startBattle(BattleTest::usualFighters());
     t.cmdReady(1);
     t.passIntro();
+    if (beforeRound) beforeRound();
     t.playList(json::array({json::array({{{"bid", 5}, {"sid", 0}, {"tid", 10}, {"sSObj", {{"uHp", 0}}}},
                                          {{"bid", 5}, {"sid", 1}, {"tid", 10}, {"sSObj", {{"rHp", 0}}}},
                                          {{"end", 1}, {"result", 1}}})}));
@@ -157,9 +160,8 @@ TEST_F(BattleDriver, APlayedEndIsReportedOnceAndItsAnswerClosesTheScreen) {
 }
 
 TEST_F(BattleDriver, WithoutAnAnswerTheScreenClosesSixSecondsAfterTheReport) {
-    // The one call of the window (the report) goes unanswered.
-    service.script(R"([{"path": "/api/rpc", "action": "close", "times": 1}])");
-    playTheEnd(*this);
+    // The report goes unanswered.
+    playTheEnd(*this, [this] { service.script(R"([{"path": "/api/rpc", "action": "close", "times": 1}])"); });
     run(1.5);
     ASSERT_TRUE(b().playEndSent);
     run(5.0);

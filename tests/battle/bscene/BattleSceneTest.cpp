@@ -69,6 +69,13 @@ protected:
         ASSERT_EQ(h, kH);
     }
 
+    // The scene's first frame starts the battle's opening curtain; the game
+    // clock moves past it, so the next frame shows the field.
+    void passIntro() {
+        drawScene();
+        for (int i = 0; i < 8; ++i) game->update(0.25);
+    }
+
     Rgb at(float x, float y) const {
         const int px = std::clamp(static_cast<int>(x), 0, kW - 1), py = std::clamp(static_cast<int>(y), 0, kH - 1);
         const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) + px) * 4];
@@ -97,7 +104,8 @@ std::string nameTagStyle(const std::string& rml, const std::string& text) {
 }
 
 bool reddish(Rgb c) { return c.r > 150 && c.g < 90 && c.b < 100; }
-bool dark(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 60; }
+// The empty part of a bar; the battle's screen grade may lift it a little.
+bool dark(Rgb c) { return c.r < 72 && c.g < 72 && c.b < 72; }
 
 TEST_F(BattleSceneTest, HpBarsStandAtTheFormationPlacesFilledToTheHp) {
     json list = json::object();
@@ -105,6 +113,7 @@ TEST_F(BattleSceneTest, HpBarsStandAtTheFormationPlacesFilledToTheHp) {
     list["12"] = entry(1, 502, "Aliado", 800, 800);  // own side, full
     startBattle(list);
     if (IsSkipped()) return;
+    passIntro();
     drawScene();
     for (const auto& [pos, c] : game->battle->combatants) {
         float x = 0, y = 0;

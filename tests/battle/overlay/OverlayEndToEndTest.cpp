@@ -51,7 +51,7 @@ protected:
         EXPECT_TRUE(this->client.waitUntil([&] { return this->log().find("AMBIENTE mapa") != std::string::npos; }, 120))
             << this->log();
         EXPECT_TRUE(this->client.waitUntil(
-            [&] { return json::parse(this->service.control(R"({"op": "battle-start"})"))["started"] == 1; }, 120))
+            [&] { return json::parse(this->service.control(R"({"op": "battle-start"})"))["started"] >= 1; }, 120))
             << this->log();
         EXPECT_TRUE(this->client.waitUntil(
             [&] { return readFinishedScreenshot(this->cache / "shots" / file, s.px, s.w, s.h); }, 120))
@@ -89,12 +89,27 @@ TEST_P(OverlayHookTest, TheOverlayShowsInTheScreenshot) {
     }
 }
 
+// The critical burst's white lines: the same fight with the hook shows
+// clearly more of them than without it (names and numbers are white too,
+// so the plain fight is the baseline).
+class OverlayCritTest : public OverlayFight<::testing::Test> {};
+
+TEST_F(OverlayCritTest, TheCriticalBurstAddsWhiteLinesToTheFight) {
+    const Shot plain = fight({"QZ_AMBIENT_SHOT=" + shot("sem.bmp")}, "sem.bmp");
+    ASSERT_GT(plain.w, 0);
+    const double base = plain.share(whiteLine);
+    EXPECT_LT(base, 0.02);
+    client.kill();
+    service.control(R"({"op": "battle-reset"})");
+    const Shot crit = fight({"QZ_FAKE_CRIT=2.9", "QZ_AMBIENT_SHOT=" + shot("critico.bmp")}, "critico.bmp");
+    ASSERT_GT(crit.w, 0);
+    EXPECT_GT(crit.share(whiteLine), base + 0.0004) << "without the hook " << base;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Hooks, OverlayHookTest,
-    ::testing::Values(HookRow{"plain", {}, whiteLine, false, -1.0, 0.0038, nullptr},
-                      HookRow{"hurt", {"QZ_FAKE_HURT=0.5"}, redEdge, true, 0.3, 1.1, nullptr},
+    ::testing::Values(HookRow{"hurt", {"QZ_FAKE_HURT=0.5"}, redEdge, true, 0.3, 1.1, nullptr},
                       HookRow{"ultimate", {"QZ_FAKE_ULT=2.6"}, splash, false, 0.4, 1.1, nullptr},
-                      HookRow{"crit", {"QZ_FAKE_CRIT=2.9"}, whiteLine, false, 0.0042, 1.1, nullptr},
                       HookRow{"ambient", {"QZ_AMBIENT=12"}, redEdge, true, -1.0, 0.1, "AMBIENT shot tema=8"}),
     [](const ::testing::TestParamInfo<HookRow>& info) { return std::string(info.param.name); });
 

@@ -21,12 +21,13 @@ using json = nlohmann::json;
 
 class PlaybackEndToEndTest : public EndToEndTest<> {};
 
-// Pixels near one colour in a screenshot.
+// Pixels near one colour in a screenshot (the battle's screen grade may
+// shift a colour by a tenth).
 int countNear(const std::vector<unsigned char>& px, int r0, int g0, int b0) {
     int n = 0;
     for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
         const int dr = px[i] - r0, dg = px[i + 1] - g0, db = px[i + 2] - b0;
-        if (dr * dr + dg * dg + db * db < 20 * 20) ++n;
+        if (dr * dr + dg * dg + db * db < 32 * 32) ++n;
     }
     return n;
 }

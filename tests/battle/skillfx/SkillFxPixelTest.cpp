@@ -154,6 +154,9 @@ TEST_F(SkillFxPixelTest, TheBattleSceneDrawsAQueuedEffectOnItsCombatant) {
         renderer.setScreenView();
         game->drawBattle();
     };
+    // The first frame starts the battle's opening curtain; the field shows once it has passed.
+    drawFrame(scene);
+    advance(2.0);
     drawFrame(scene);
     ASSERT_TRUE(game->battle->scene.footPoints.count(3));
     const float gx = game->battle->scene.footPoints[3].first, gy = game->battle->scene.footPoints[3].second;
@@ -166,13 +169,14 @@ TEST_F(SkillFxPixelTest, TheBattleSceneDrawsAQueuedEffectOnItsCombatant) {
 
     game->queueSkillFx(3, 10001, 0);
     drawFrame(scene);
-    // Additive over the scene: each probe gains the frame's colour (or white), the outside gains nothing.
+    // Additive over the scene: each probe gains the frame's colour (or white), the outside gains nothing;
+    // the battle's screen grade, drawn after the effects, takes up to a tenth off.
     const Rgb want[] = {skillFrameColour(10001, 1), kWhite, Rgb{0, 0, 0}};
     for (std::size_t i = 0; i < 3; ++i) {
         const Rgb now = zoomed(x + probes[i].first * k, y + probes[i].second * k);
         const Rgb gained{std::min(before[i].r + want[i].r, 255) - before[i].r, std::min(before[i].g + want[i].g, 255) - before[i].g,
                          std::min(before[i].b + want[i].b, 255) - before[i].b};
-        EXPECT_TRUE(near(Rgb{now.r - before[i].r, now.g - before[i].g, now.b - before[i].b}, gained, 14)) << "probe " << i;
+        EXPECT_TRUE(near(Rgb{now.r - before[i].r, now.g - before[i].g, now.b - before[i].b}, gained, 24)) << "probe " << i;
     }
 }
 
