@@ -36,9 +36,7 @@ struct BattleBench {
     BattleBench() {
         if (!g.game) return;
         game = g.game.get();
-        g.enter(json{{"characterId", 101},
-                     {"state", {{"posX", 640}, {"posY", 400}}},
-                     {"scene", {{"mapId", 1001}, {"name", "Arena"}, {"width", 1400}, {"height", 800}}}});
+        g.enterArena();
         json list = json::object();
         for (int pos = 0; pos < 20; ++pos) {
             json buffs = json::array();

@@ -92,6 +92,12 @@ struct BenchGame {
 
     // Offline: the map entry as the service would send it.
     void enter(const nlohmann::json& entered) { game->handleEvent(NetEvent{"qz:entered", entered}); }
+    // The battle benches' map: the player in the middle of a 1400 x 800 arena.
+    void enterArena() {
+        enter(nlohmann::json{{"characterId", 101},
+                             {"state", {{"posX", 640}, {"posY", 400}}},
+                             {"scene", {{"mapId", 1001}, {"name", "Arena"}, {"width", 1400}, {"height", 800}}}});
+    }
 };
 
 }  // namespace qz::bench
