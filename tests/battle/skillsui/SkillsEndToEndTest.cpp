@@ -61,5 +61,28 @@ TEST_F(SkillsEndToEndTest, TheWindowOpensAndALevelIsLearnedAfterConfirmation) {
     EXPECT_GT(frame, 800) << "the skills window covers the middle of the screen";
 }
 
+// Hovering a skill row shows its tooltip beside the pointer: the window
+// opens on the first tab and the pointer rests on the first row's icon once
+// the hook starts (after 12 s of game time; the step screenshots run every 2.5 s).
+TEST_F(SkillsEndToEndTest, HoveringASkillRowShowsItsTooltip) {
+    service.control(R"({"op": "skills-reset"})");
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SKILLS_OPEN=0,0", "QZ_TIP_AT=326,218",
+                       "QZ_OPEN_SEQ=nop,nop,nop,nop,nop,nop,nop", shotsEnv()}))
+        << client.error();
+    std::vector<unsigned char> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(shot(6, pixels, width, height)) << log();
+    ASSERT_EQ(width, 800);
+    // The tooltip's title ("Golpe Flamejante" in its gold) right of and below the pointer.
+    int title = 0;
+    for (int y = 226; y < 250; ++y) {
+        for (int x = 336; x < 482; ++x) {
+            const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            if (p[0] > 225 && p[1] > 195 && p[2] > 95 && p[2] < 175) ++title;
+        }
+    }
+    EXPECT_GT(title, 40) << "the tooltip's title shows beside the hovered row";
+}
+
 }  // namespace
 }  // namespace qz::test
