@@ -36,8 +36,15 @@ void* operator new(std::size_t size) {
     if (void* p = gMalloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
+// The no-throw form too (the GL driver uses it): every form above frees with
+// the C allocator, so every form must allocate with it.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return gMalloc(size ? size : 1);
+}
 void operator delete(void* p) noexcept { gFree(p); }
 void operator delete(void* p, std::size_t) noexcept { gFree(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { gFree(p); }
 
 namespace {
 

@@ -36,7 +36,7 @@ void addFriend(Game& game, std::int64_t playerId) {
     if (game.net) game.net->rpc("addFriend", nlohmann::json::array({nullptr, playerId}));
 }
 
-void tradeRequest(Game& game, std::int64_t playerId, const std::string& name) {
+void tradeRequest(Game&, std::int64_t playerId, const std::string& name) {
     SDL_Log("[troca] pedido para %lld (%s) ainda nao disponivel", static_cast<long long>(playerId), name.c_str());
 }
 
