@@ -1,6 +1,8 @@
 #pragma once
 // Collects every line written through SDL_Log while it is alive (any thread
-// may log) and puts the previous output function back afterwards.
+// may log) and puts the previous output function back afterwards. A thread
+// may still be inside SDL_Log with this capture as its target when the
+// capture ends, so the output checks that its target is still alive.
 
 #include <SDL.h>
 
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,10 +19,16 @@ namespace qz::test {
 class LogCapture {
 public:
     LogCapture() {
+        std::lock_guard live(liveMutex());
+        liveCaptures().insert(this);
         SDL_LogGetOutputFunction(&previous_, &previousData_);
         SDL_LogSetOutputFunction(&LogCapture::output, this);
     }
-    ~LogCapture() { SDL_LogSetOutputFunction(previous_, previousData_); }
+    ~LogCapture() {
+        std::lock_guard live(liveMutex());
+        SDL_LogSetOutputFunction(previous_, previousData_);
+        liveCaptures().erase(this);
+    }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
@@ -68,7 +77,17 @@ private:
         std::lock_guard lock(mutex_);
         return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), pred));
     }
+    static std::mutex& liveMutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::set<const void*>& liveCaptures() {
+        static std::set<const void*> s;
+        return s;
+    }
     static void output(void* self, int, SDL_LogPriority, const char* message) {
+        std::lock_guard live(liveMutex());
+        if (!liveCaptures().count(self)) return;  // the capture ended meanwhile
         auto* capture = static_cast<LogCapture*>(self);
         {
             std::lock_guard lock(capture->mutex_);

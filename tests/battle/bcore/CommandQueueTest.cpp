@@ -159,7 +159,9 @@ TEST_F(CommandQueue, TargetSideFollowsTypeAndTargetType) {
         game->battleChooseSkill(600, 1, false);
         EXPECT_EQ(b().targetsOwnSide, r.own);
         // Target type 3 aims at the own pet at once, so no pick is left open.
-        if (r.targetType != 3) EXPECT_EQ(game->pickTargetsAllies(), r.own);
+        if (r.targetType != 3) {
+            EXPECT_EQ(game->pickTargetsAllies(), r.own);
+        }
     }
 }
 

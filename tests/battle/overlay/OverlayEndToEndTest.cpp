@@ -48,7 +48,11 @@ protected:
         env.push_back("QZ_BATTLE_LOG=1");
         Shot s;
         EXPECT_TRUE(this->start(env)) << this->client.error();
+        // The map's loading screen is gone before the fight starts (on a slow
+        // machine it would otherwise cover the screenshot).
         EXPECT_TRUE(this->client.waitUntil([&] { return this->log().find("AMBIENTE mapa") != std::string::npos; }, 120))
+            << this->log();
+        EXPECT_TRUE(this->client.waitUntil([&] { return this->log().find("CARREGAMENTO mapa") != std::string::npos; }, 120))
             << this->log();
         EXPECT_TRUE(this->client.waitUntil(
             [&] { return json::parse(this->service.control(R"({"op": "battle-start"})"))["started"] >= 1; }, 120))

@@ -35,7 +35,10 @@ int countNear(const std::vector<unsigned char>& px, int r0, int g0, int b0) {
 TEST_F(PlaybackEndToEndTest, EveryStepKindPlaysToTheEnd) {
     writeSettings(R"({"quality": 1})");
     const std::string shots = (cache / "shots").string();
-    ASSERT_TRUE(start({"QZ_BATTLE_LOG=1", "QZ_BATTLE_SHOTS=" + shots, "QZ_BATTLE_SHOTS_MS=100"})) << client.error();
+    // A shot every quarter second covers the whole round even on a slow machine;
+    // the fight starts once the map's loading screen is gone.
+    ASSERT_TRUE(start({"QZ_BATTLE_LOG=1", "QZ_BATTLE_SHOTS=" + shots, "QZ_BATTLE_SHOTS_MS=250"})) << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("CARREGAMENTO mapa") != std::string::npos; }, 120)) << log();
     ASSERT_TRUE(client.waitUntil(
         [&] { return json::parse(service.control(R"({"op": "playback-start"})"))["started"] == 1; }, 120))
         << log();
