@@ -30,7 +30,7 @@ void Game::healChoice() {
             });
         }
     }
-    const std::int64_t npcId = questsState->npcDialogNpcId;
+    const std::int64_t npcId = questsState->npcId;
     const auto npc = world->sceneNpcs.find(npcId);
     const std::string npcName = npc != world->sceneNpcs.end() ? npc->second.name : std::string();
     if (!cs.healDoc) {

@@ -882,10 +882,6 @@ public:
     void openNpcShop(int shopId, const std::string& title);
     void npcShopEvent(const std::string& name, const json& data);
     void npcShopPointer(int phase, float x, float y);
-    void tradeEvent(const NetEvent& event, const json& data);
-    void tradeRpcResult(const std::string& method, bool ok, const json& result);
-    void openCasino(bool silverRoom);
-    void casinoRpcResult(const std::string& method, bool ok, const json& result);
     // Travel to NPCs (market/NpcTravel.cpp) and the opening of an NPC (market/NpcClick.cpp).
     void walkToNpc(const Npc& npc, bool force);
     bool walkToNpcId(std::int64_t npcId);
@@ -908,17 +904,54 @@ public:
     void rechargeRpcResult(const std::string& method, const json& result);
     void syncRecharge();
 
+    // ---- player trade (market/trade/) ----
+    void tradeEvent(const NetEvent& event, const json& data);
+    void tradeRpcResult(const std::string& method, bool ok, const json& result);
+    // (end of trade)
+
+    // ---- casino logic: protocol, spin steps, reels, celebration (market/casino/) ----
+    void openCasino(bool silverRoom);
+    void casinoRpcResult(const std::string& method, bool ok, const json& result);
+    void casinoAction(const std::string& act, const std::string& id);
+    void casinoSpin();
+    double casinoSpinReels(const std::vector<std::string>& target, const std::vector<int>& held);
+    void casinoReelRml(int reel, const std::vector<std::string>& strip, const std::vector<int>& held, bool withHits);
+    std::string casinoCellRml(const std::string& key, float top, bool hit, bool locked);
+    void casinoRedrawReels();
+    // (end of casino)
+
+    // ---- casino view: window, lights, sounds, helpers (market/casino/) ----
+    double casinoTween(double amount, double start, double duration);
+    // (end of casinoview)
+
     // ---- NPCs and quests (quests/) ----
     std::unique_ptr<QuestsState> questsState;
-    void syncNpc();
-    void questTipTick();
+
+    // ---- NPC dialog state, acts and quest requests (quests/npc/) ----
     // Opens the NPC dialog with the server's NPC info.
     void npcDialog(const json& info);
     // An action of the NPC dialog (the automation script uses it).
     void npcAction(const std::string& act, const std::string& id);
     void npcDialogPointer(int phase, float x, float y);
     void questRpcResult(const std::string& method, bool ok, const json& result);
+    // (end of npc)
+
+    // ---- NPC dialog view, destination lists, quest tip (quests/npc/, quests/tip/) ----
+    void syncNpc();
+    void questTipTick();
+    // (end of npcview)
+
+    // ---- quest record and detail card (quests/record/) ----
+    std::string questDetailMarkup(const json& quest, float originX, float originY, bool pickable,
+                                  std::int64_t selectedReward, std::map<std::string, json>& itemTips);
+    // (end of questrec)
+
+    // ---- quest manager panel and travel (quests/manager/) ----
+    // (end of questmgr)
+
+    // ---- Santidade series (quests/sant/) ----
     void santNavigateResult(const std::string& method, bool ok, const json& result);
+    // (end of sant)
 
     // ---- social (social/) ----
     std::unique_ptr<SocialState> socialState;

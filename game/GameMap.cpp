@@ -283,9 +283,9 @@ void Game::loadMapScene(const json& scene) {
     // 1. A different map closes the NPC dialog.
     const int newId = jsonInt(scene, "mapId", 0, kJsonDecimalText);
     if (newId != world->mapId) {
-        questsState->npcDialogShown = false;
-        questsState->npcDialogDirty = true;
-        questsState->npcDialogNpcId = 0;
+        questsState->npcOpen = false;
+        questsState->npcDirty = true;
+        questsState->npcId = 0;
     }
     world->mapId = newId;
 

@@ -24,7 +24,7 @@
 #include "hud/HudGeometry.h"
 #include "hud/HudState.h"
 #include "net/NetThread.h"
-#include "quests/SantGear.h"
+#include "quests/sant/SantGear.h"
 #include "rml/Rml.h"
 #include "util/Escape.h"
 #include "util/Json.h"

@@ -23,7 +23,7 @@
 #include "inventory/InventoryJson.h"
 #include "market/NpcTravel.h"
 #include "quests/QuestOrder.h"
-#include "quests/QuestTip.h"
+#include "quests/tip/QuestTip.h"
 #include "quests/QuestsState.h"
 #include "rml/Rml.h"
 #include "util/Escape.h"

@@ -1,12 +1,14 @@
 #pragma once
 // What the market subsystem keeps between frames: the catalogue, the market
 // window, the buy dialog with its pending purchase, and the NPC shop.
+#include <memory>
 #include <string>
 
 #include "market/MarketCatalogue.h"
 #include "market/NpcShopState.h"
 #include "market/NpcTravelState.h"
 #include "market/RechargeState.h"
+#include "market/trade/TradeState.h"
 
 namespace Rml {
 class ElementDocument;
@@ -14,7 +16,9 @@ class ElementDocument;
 
 namespace qz {
 
-struct MarketState {
+struct CasinoState;
+
+struct MarketState : TradeState {
     MarketCatalogue catalogue;
 
     // The market window.
@@ -58,8 +62,9 @@ struct MarketState {
     NpcTravelState travel;
     // The recharge window.
     RechargeState recharge;
-    // The player-to-player trade window is open (it shares the bag).
-    bool tradeOpen = false;
+    // The casino: created on first opening, replaced on a change of room.
+    std::shared_ptr<CasinoState> casinoState;
+    Rml::ElementDocument* casinoDoc = nullptr;
 };
 
 }  // namespace qz

@@ -142,10 +142,6 @@ void writeCard(std::string& out, const MarketEntry& e, int index, int k, bool ba
 
 }  // namespace
 
-// Smallest forms until the trade and casino windows land.
-void syncTrade(Game&) {}
-void syncCasino(Game&) {}
-
 void marketImage(std::string& out, const std::string& name, float left, float top, float width, float height) {
     out += "<img class=\"piece\" src=\"web/" + name + ".png\" style=\"" + boxStyleFixed1(left, top, width, height) +
            "\"/>";

@@ -62,7 +62,7 @@ void Game::clickNpc(std::int64_t npcId) {
     const int kind = npc ? npc->npcType : 0;
     if (npc && (kind == 10 || kind == 19 || kind == 20)) {
         // These keep an open NPC dialog and need no fallback service.
-        q.npcClickId = npcId;
+        q.npcId = npcId;
         t.npcGoalName = npc->name;
         q.npcClickTime = gameTime;
         q.npcClickAnswered = true;
@@ -70,15 +70,15 @@ void Game::clickNpc(std::int64_t npcId) {
         if (net) net->rpc("clickNpc", json::array({nullptr, npcId}));
         return;
     }
-    q.npcClickId = npcId;
+    q.npcId = npcId;
     q.npcClickTime = gameTime;
     q.npcClickAnswered = npc && (kind == 9 || kind == 21 || kind == 22 || kind == 23);
-    q.npcDialogShown = false;
+    q.npcOpen = false;
     // The name is read before anything below may change the scene's table.
     const std::string name = npc ? npc->name : t.npcGoalName;
     faceNpcAndPlayer(*this, npcId);
     if (hasLocalNpcWindow(npcId)) {
-        q.npcClickId = 0;
+        q.npcId = 0;
         openLocalNpcWindow(*this, npcId);
         return;
     }
@@ -86,7 +86,7 @@ void Game::clickNpc(std::int64_t npcId) {
         sendRpc("clickNpc", json::array({nullptr, npcId}));
         return;
     }
-    q.npcClickId = 0;
+    q.npcId = 0;
     sendRpc("clickNpc", json::array({nullptr, npcId}));
     openPanelAction(*this, "roleta", "menu", std::to_string(npcId));
 }

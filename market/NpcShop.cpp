@@ -66,7 +66,7 @@ void Game::openNpcShop(int shopId, const std::string& title) {
     // The windows that share the screen area close; the server has answered
     // the last NPC click with a window.
     marketState->marketOpen = false;
-    questsState->npcDialogShown = false;
+    questsState->npcOpen = false;
     questsState->npcClickAnswered = true;
 
     marketState->npcShopMode = true;
@@ -192,7 +192,7 @@ void Game::npcShopScriptTick() {
     MarketState& m = *marketState;
     NpcShopState& s = m.npcShop;
     const bool shopReady = m.npcShopMode && !m.catalogue.marketEntries.empty();
-    if (m.marketScript.empty() || gameTime < m.marketScriptAt || !(shopReady || questsState->npcDialogShown)) return;
+    if (m.marketScript.empty() || gameTime < m.marketScriptAt || !(shopReady || questsState->npcOpen)) return;
     std::string command = m.marketScript;
     m.marketScript.clear();
     if (const std::size_t semi = command.find(';'); semi != std::string::npos) {
@@ -211,7 +211,7 @@ void Game::npcShopScriptTick() {
         if (action) action(act, id);
         return;
     }
-    if (questsState->npcDialogShown) {
+    if (questsState->npcOpen) {
         npcAction(act, id);
     } else if (act == "buy") {
         marketBuySlot(std::atoi(id.c_str()));

@@ -68,8 +68,8 @@ const std::map<std::string, nlohmann::json>* tableFor(Game& game, Rml::ElementDo
     if (game.petsState->petShown && visibleIs(game.petsState->petDoc)) return &game.petsState->petTips;
     if (visibleIs(game.inventoryState->packageChoice.packageChoiceDocument))
         return &game.inventoryState->packageChoice.packageTips;
-    if (visibleIs(game.questsState->npcDoc)) return &game.questsState->npcTips;
-    if (visibleIs(game.questsState->questTipDoc)) return &game.questsState->questTipTips;
+    if (visibleIs(game.questsState->npcDoc)) return &game.questsState->npcItemTips;
+    if (visibleIs(game.questsState->questTipDoc)) return &game.questsState->questTipItemTips;
     return nullptr;
 }
 

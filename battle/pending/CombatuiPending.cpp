@@ -36,10 +36,6 @@ void addFriend(Game& game, std::int64_t playerId) {
     if (game.net) game.net->rpc("addFriend", nlohmann::json::array({nullptr, playerId}));
 }
 
-void tradeRequest(Game&, std::int64_t playerId, const std::string& name) {
-    SDL_Log("[troca] pedido para %lld (%s) ainda nao disponivel", static_cast<long long>(playerId), name.c_str());
-}
-
 void openPlayerInfo(Game&, std::int64_t playerId, const std::string& name, int mode) {
     if (playerId < 1) return;
     SDL_Log("[info] ficha de %lld (%s) modo %d ainda nao disponivel", static_cast<long long>(playerId), name.c_str(),

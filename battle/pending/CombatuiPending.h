@@ -15,8 +15,6 @@ void openPrivateChat(Game& game, std::int64_t playerId, const std::string& name)
 void requestGroupJoin(Game& game, std::int64_t playerId);
 // Sends "addFriend"; ids below 1 and the own id are ignored.
 void addFriend(Game& game, std::int64_t playerId);
-// Asks that player to trade.
-void tradeRequest(Game& game, std::int64_t playerId, const std::string& name);
 // Opens the player information panel (mode 0: the player's card); ids below 1 are ignored.
 void openPlayerInfo(Game& game, std::int64_t playerId, const std::string& name, int mode);
 // Whether the player is in a team of their own.

@@ -17,6 +17,7 @@
 #include "battle/pending/CombatuiPending.h"
 #include "game/Game.h"
 #include "hud/chat/Chat.h"
+#include "market/trade/Trade.h"
 #include "net/NetThread.h"
 #include "rml/Rml.h"
 #include "social/GroupInvite.h"

@@ -121,7 +121,7 @@ bool anyPanelOpen(const Game& game) {
 bool anyWindowOpen(const Game& game) {
     return game.inventoryState->bagOpen || game.characterState->charOpen || game.petsState->petShown ||
            game.marketState->marketOpen || game.marketState->npcShopMode || game.hud->settings.open ||
-           game.questsState->npcDialogShown || game.systemsState->systemsOpen || anyPanelOpen(game);
+           game.questsState->npcOpen || game.systemsState->systemsOpen || anyPanelOpen(game);
 }
 
 }  // namespace
@@ -228,7 +228,7 @@ void Game::handleBackKey() {
     if (!anyWindowOpen(*this)) return;
     closeAllWindows(*this, false);
     hud->settings.editorViewDirty = true;
-    questsState->npcDialogDirty = true;
+    questsState->npcDirty = true;
 }
 
 void closeAllWindows(Game& game, bool soft) {
@@ -236,7 +236,7 @@ void closeAllWindows(Game& game, bool soft) {
     if (game.inventoryState->bagOpen) game.bagClearSelection();
     game.hud->settings.open = false;
     game.marketState->npcShopMode = false;
-    game.questsState->npcDialogShown = false;
+    game.questsState->npcOpen = false;
     game.marketState->marketOpen = false;
     game.petsState->petShown = false;
     game.characterState->charOpen = false;

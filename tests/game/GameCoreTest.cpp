@@ -193,14 +193,14 @@ TEST_F(SceneTest, EmptySceneTakesTheDefaults) {
 
 TEST_F(SceneTest, ObjectsLockAndRequests) {
     makeGame();
-    game->questsState->npcDialogShown = true;
+    game->questsState->npcOpen = true;
     game->loadMapScene(json{{"mapId", 5}, {"mapLocked", 1}});
     EXPECT_FALSE(game->world->mapLocked);
-    EXPECT_FALSE(game->questsState->npcDialogShown);
-    game->questsState->npcDialogShown = true;
+    EXPECT_FALSE(game->questsState->npcOpen);
+    game->questsState->npcOpen = true;
     game->loadMapScene(json{{"mapId", 5}, {"mapLocked", true}});
     EXPECT_TRUE(game->world->mapLocked);
-    EXPECT_TRUE(game->questsState->npcDialogShown);  // same map: the dialog stays
+    EXPECT_TRUE(game->questsState->npcOpen);  // same map: the dialog stays
 
     game->loadMapScene(json{
         {"mapId", 9},

@@ -28,7 +28,7 @@
 #include "hud/chat/SpeechBubbles.h"
 #include "panels/appearance/DyePreview.h"
 #include "panels/decorations/DecorationEffects.h"
-#include "quests/SantGear.h"
+#include "quests/sant/SantGear.h"
 #include "world/scene/FrameSheets.h"
 #include "world/scene/ActorLabels.h"
 #include "world/scene/AppearanceCodes.h"

@@ -19,7 +19,7 @@
 #include "hud/images/BodyAnchors.h"
 #include "panels/appearance/DyePreview.h"
 #include "panels/decorations/DecorationEffects.h"
-#include "quests/SantGear.h"
+#include "quests/sant/SantGear.h"
 #include "world/scene/FrameSheets.h"
 
 namespace qz {

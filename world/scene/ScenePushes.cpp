@@ -392,11 +392,6 @@ void noSpeakerPrompt(Game&, const json& record) { (void)record; }
 void intimacyPrompt(Game&, const json& record) { (void)record; }
 void microRadarOpen(Game&, const json& record) { (void)record; }
 void microRadarResults(Game&, const json& record) { (void)record; }
-void santEvent(Game&, const std::string& name, const json& data) { (void)name, (void)data; }
 void playSound(Game&, const std::string& file) { (void)file; }
-bool logTradeResult(Game&, const std::string& text) {
-    (void)text;
-    return false;
-}
 
 }  // namespace qz

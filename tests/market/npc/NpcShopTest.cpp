@@ -203,7 +203,7 @@ TEST_F(NpcShopTest, MalformedEventsEndOnlyTheirHandling) {
         game->handleEvent({"onOpenShop", bad});
         game->handleEvent({"npcFuncInit", bad});
         EXPECT_FALSE(market().npcShopMode) << bad.dump();
-        EXPECT_FALSE(quests().npcDialogShown) << bad.dump();
+        EXPECT_FALSE(quests().npcOpen) << bad.dump();
     }
     for (const json& bad : {json(nullptr), json::object(), json{{"shop", 5}}, json{{"shop", json::array()}}})
         game->handleEvent({"qz:shop", bad});

@@ -66,7 +66,7 @@ TEST_F(NpcTravelTest, NearNpcOpensAtOnceFarNpcOnArrival) {
     pushNpc(501, "Ferreiro", 700, 400, 1);  // 200 away
     pushNpc(502, "Guarda", 800, 400, 1);    // 300 away
     game->walkToNpc(game->world->sceneNpcs.at(501), false);
-    EXPECT_EQ(quests().npcClickId, 501);
+    EXPECT_EQ(quests().npcId, 501);
     EXPECT_EQ(travel().npcGoalId, 0);
     EXPECT_TRUE(player().path.empty());
 
@@ -75,8 +75,8 @@ TEST_F(NpcTravelTest, NearNpcOpensAtOnceFarNpcOnArrival) {
     EXPECT_FALSE(travel().npcGoalTimed);
     ASSERT_FALSE(player().path.empty());
     EXPECT_NEAR(player().path.back().first, 755.0f, 0.5f);
-    EXPECT_EQ(quests().npcClickId, 501);  // not yet
-    ASSERT_TRUE(framesUntil([&] { return quests().npcClickId == 502; }));
+    EXPECT_EQ(quests().npcId, 501);  // not yet
+    ASSERT_TRUE(framesUntil([&] { return quests().npcId == 502; }));
     EXPECT_NEAR(distanceTo(800, 400), 45.0f, 2.0f);
     EXPECT_EQ(travel().npcGoalId, 0);
     EXPECT_EQ(travel().npcGoalName, "Guarda");
@@ -94,12 +94,12 @@ TEST_F(NpcTravelTest, LinkWalksEvenToNearNpcs) {
     EXPECT_FALSE(game->walkToNpcId(999));
     EXPECT_TRUE(game->walkToNpcId(501));
     EXPECT_EQ(travel().npcGoalId, 501);
-    EXPECT_EQ(quests().npcClickId, 0);
-    ASSERT_TRUE(framesUntil([&] { return quests().npcClickId == 501; }));
+    EXPECT_EQ(quests().npcId, 0);
+    ASSERT_TRUE(framesUntil([&] { return quests().npcId == 501; }));
     EXPECT_NEAR(distanceTo(600, 400), 45.0f, 2.0f);
 
     EXPECT_TRUE(game->walkToNpcId(503));
-    EXPECT_EQ(quests().npcClickId, 503);
+    EXPECT_EQ(quests().npcId, 503);
     EXPECT_EQ(travel().npcGoalId, 0);
 }
 
@@ -119,7 +119,7 @@ TEST_F(NpcTravelTest, GoalIsDroppedWhenThePlayerIsSentElsewhere) {
     frame();
     EXPECT_EQ(travel().npcGoalId, 0);
     EXPECT_TRUE(framesUntil([&] { return player().path.empty(); }));
-    EXPECT_EQ(quests().npcClickId, 0);
+    EXPECT_EQ(quests().npcId, 0);
 }
 
 // A timed goal opens within 160 of its point; after 20 s it is dropped.
@@ -127,12 +127,12 @@ TEST_F(NpcTravelTest, TimedGoalOpensNearItsPointAndExpires) {
     game->setNpcGoal(701, "Transporte", 620, 400);  // 120 away
     EXPECT_TRUE(travel().npcGoalTimed);
     frame();
-    EXPECT_EQ(quests().npcClickId, 701);
+    EXPECT_EQ(quests().npcId, 701);
     EXPECT_EQ(travel().npcGoalId, 0);
 
     game->setNpcGoal(702, "Longe", 1500, 400);
     EXPECT_TRUE(framesUntil([&] { return travel().npcGoalId == 0; }, 800));
-    EXPECT_NE(quests().npcClickId, 702);
+    EXPECT_NE(quests().npcId, 702);
     EXPECT_GE(game->gameTime, 20.0);
 }
 
@@ -252,12 +252,12 @@ TEST_F(NpcTravelTest, ClickRoutingByTable) {
     for (const Case& c : cases) {
         if (c.kind >= 0) pushNpc(c.id, "Npc " + std::to_string(c.id), 600, 400, c.kind);
         game->handleEvent({"npcFuncInit", json::array({{{"npcId", 1}, {"name", "Velho"}}})});
-        ASSERT_TRUE(quests().npcDialogShown) << c.name;
+        ASSERT_TRUE(quests().npcOpen) << c.name;
         game->clickNpc(c.id);
-        EXPECT_EQ(quests().npcClickId, c.clickId) << c.name;
+        EXPECT_EQ(quests().npcId, c.clickId) << c.name;
         EXPECT_EQ(quests().npcClickAnswered, c.answered) << c.name;
         const bool special = c.kind == 10 || c.kind == 19 || c.kind == 20;
-        EXPECT_EQ(quests().npcDialogShown, special) << c.name;
+        EXPECT_EQ(quests().npcOpen, special) << c.name;
         const std::vector<json> clicks = calls("clickNpc");
         const bool sent = !clicks.empty() && clicks.back() == json::array({nullptr, c.id});
         EXPECT_EQ(sent, c.sends) << c.name;
@@ -270,7 +270,7 @@ TEST_F(NpcTravelTest, ClickRoutingByTable) {
 TEST_F(NpcTravelTest, MysteryMerchantByTheLastGoalsName) {
     game->setNpcGoal(990, "Mercador Misterioso", 5000, 5000);
     game->clickNpc(990);
-    EXPECT_EQ(quests().npcClickId, 0);
+    EXPECT_EQ(quests().npcId, 0);
     EXPECT_EQ(travel().npcGoalId, 0);
     const std::vector<json> clicks = calls("clickNpc");
     ASSERT_EQ(clicks.size(), 1u);

@@ -1,5 +1,5 @@
 // Smallest body of the quest tip opener: keeps the quest and where to show it.
-#include "quests/QuestTip.h"
+#include "quests/tip/QuestTip.h"
 
 #include <SDL.h>
 

@@ -1,0 +1,9 @@
+#pragma once
+// What the quest manager shares outside its panel.
+
+namespace qz {
+
+struct QuestManagerState {
+};
+
+}  // namespace qz

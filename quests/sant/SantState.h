@@ -1,0 +1,11 @@
+#pragma once
+// The Santidade quest series: its queued popups, the automatic repair and
+// the gain toast.
+#include <nlohmann/json.hpp>
+
+namespace qz {
+
+struct SantState {
+};
+
+}  // namespace qz
