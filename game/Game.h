@@ -937,8 +937,12 @@ public:
     // (end of npc)
 
     // ---- NPC dialog view, destination lists, quest tip (quests/npc/, quests/tip/) ----
+    // The NPC dialog window's per-frame view (shows, scales and rebuilds "npc.rml").
     void syncNpc();
+    // The quest tip popup: per-frame countdown, its clicks, closing.
     void questTipTick();
+    void questTipAction(const std::string& act, const std::string& id);
+    void questTipClose();
     // (end of npcview)
 
     // ---- quest record and detail card (quests/record/) ----

@@ -7,12 +7,13 @@
 #include "quests/QuestOrder.h"
 #include "quests/manager/QuestManagerState.h"
 #include "quests/npc/NpcDialogState.h"
+#include "quests/npc/NpcViewState.h"
 #include "quests/sant/SantState.h"
 #include "quests/tip/QuestTipState.h"
 
 namespace qz {
 
-struct QuestsState : NpcDialogState, QuestTipState, QuestManagerState, SantState {
+struct QuestsState : NpcDialogState, NpcViewState, QuestTipState, QuestManagerState, SantState {
     QuestSeenOrder questSeenOrder;
     std::int64_t questSeenCounter = 0;
 };

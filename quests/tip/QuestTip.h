@@ -1,14 +1,30 @@
 #pragma once
-// The quest tip popup as other parts open it.
+// The quest tip popup of the HUD's quest guide: one quest's detail card next
+// to the pointer, with a countdown of the time the quest has left.
+#include <string>
+
 #include <nlohmann/json_fwd.hpp>
 
 namespace qz {
 
 class Game;
 
-// Opens the quest tip for a quest object at a pixel position; nothing for a
-// value that is not an object. Until the popup's view lands the quest and
-// the position are only kept.
+// Fills "tipquest.rml" with the quest's detail card and shows it beside the
+// point (window pixels); nothing for a value that is not an object or when
+// the document cannot be loaded.
 void questTipOpen(Game& game, const nlohmann::json& quest, float x, float y);
+
+// "Vence em: {h}hora{m}minuto{s}segundo" below a day, "Vence em:{d}dia"
+// from a day on; seconds truncated, not positive counts as 0.
+std::string questTimeLeftText(double seconds);
+
+// The popup's top-left corner in dp for a click at (x, y) window pixels on
+// an output of outWidth x outHeight pixels at `ratio` pixels per dp: 30 dp
+// right of the click (or 340 dp left of it when it would leave the output)
+// and 10 dp below it, kept on the output and never below 0.
+struct QuestTipPlace {
+    float left = 0.0f, top = 0.0f;
+};
+QuestTipPlace questTipPlace(float x, float y, float outWidth, float outHeight, float ratio);
 
 }  // namespace qz
