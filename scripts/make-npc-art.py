@@ -96,8 +96,7 @@ def frame(name, folder, w_dp, h_dp, style, pad_dp=0.0, extra=None):
             vx = (x - (left + right) / 2) / ((right - left) / 2)
             vy = (y - (top + bottom) / 2) / ((bottom - top) / 2)
             v = 1 - 0.22 * min(1.0, (vx * vx + vy * vy) * 0.6)
-            g = 1 + 0.035 * grain(x, y)
-            c = tuple(clamp8(ch * v * g) for ch in c)
+            c = tuple(clamp8(ch * v) for ch in c)
         if extra:
             over = extra(x, y, d)
             if over:
@@ -179,9 +178,10 @@ def tele_extra(x, y, d):
         return None
     ux, uy = x / SCALE, y / SCALE
     if 34 < uy < 392 and 6 < ux < 184:
-        n = grain(int(ux * 3), int(uy * 3))
-        if n > 0.985:
-            return (230, 236, 255, 200)
+        n = grain(int(ux / 2), int(uy / 2))
+        fade = min(1.0, (184 - ux) / 40)
+        if n > 0.994:
+            return (230, 236, 255, clamp8(170 * fade))
     return None
 
 
