@@ -932,8 +932,23 @@ public:
     void npcDialog(const json& info);
     // An action of the NPC dialog (the automation script uses it).
     void npcAction(const std::string& act, const std::string& id);
+    // Drag-scrolling inside the dialog (phase 0 press, 1 move, 2 release; window pixels).
     void npcDialogPointer(int phase, float x, float y);
+    // Results of the NPC click and of the dialog's quest requests.
     void questRpcResult(const std::string& method, bool ok, const json& result);
+    // A function button of the dialog, by key ("shop", "transport", "mail" ...).
+    void runNpcFunc(const std::string& key);
+    // The built-in service of the NPC `npcId` (nurse, mail, bank, call board).
+    void openNpcService();
+    // The answer of the give-up confirmation ("ok", "cancel", "outside").
+    void giveUpAnswer(const std::string& act);
+    // Forgets the dialog and its NPC when the world is cleared.
+    void forgetNpcDialog();
+    // Parts of the above.
+    void npcQuizModal();
+    void npcQuestRun();
+    void npcQuestCancel();
+    void npcQuestResult(const std::string& method, const json& result);
     // (end of npc)
 
     // ---- NPC dialog view, destination lists, quest tip (quests/npc/, quests/tip/) ----

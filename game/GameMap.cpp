@@ -144,6 +144,7 @@ bool qzMapnames(Game& game, const std::string&, const json& data) {
         }
     }
     game.world->mapNamesLoaded = true;
+    game.questsState->npcDirty = true;
     return true;
 }
 

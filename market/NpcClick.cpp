@@ -63,6 +63,7 @@ void Game::clickNpc(std::int64_t npcId) {
     if (npc && (kind == 10 || kind == 19 || kind == 20)) {
         // These keep an open NPC dialog and need no fallback service.
         q.npcId = npcId;
+        q.npcName = npc->name;
         t.npcGoalName = npc->name;
         q.npcClickTime = gameTime;
         q.npcClickAnswered = true;
@@ -76,6 +77,7 @@ void Game::clickNpc(std::int64_t npcId) {
     q.npcOpen = false;
     // The name is read before anything below may change the scene's table.
     const std::string name = npc ? npc->name : t.npcGoalName;
+    q.npcName = name;
     faceNpcAndPlayer(*this, npcId);
     if (hasLocalNpcWindow(npcId)) {
         q.npcId = 0;

@@ -28,6 +28,7 @@ void Game::clearWorld() {
         }
     }
     sysPanels.clear();
+    forgetNpcDialog();
     world->scenePlayers.clear();
     world->sceneNpcs.clear();
     world->sceneObjects.clear();

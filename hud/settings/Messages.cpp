@@ -12,6 +12,7 @@
 #include "game/StartState.h"
 #include "hud/Hud.h"
 #include "hud/HudState.h"
+#include "quests/QuestsState.h"
 #include "rml/Rml.h"
 #include "world/World.h"
 
@@ -74,6 +75,13 @@ void Game::disconnectPopupAction(const std::string& act, const std::string&) {
 void Game::onRpcNetFail(const std::string& method) {
     // Owners that take a lost answer as a refusal (the move handler retries).
     if (method == "casinoSlotSpin") casinoRpcResult(method, false, json());
+    if ((method == "takeQuest" || method == "finishQuest" || method == "giveUpQuest") && questsState->npcBusy) {
+        // The NPC dialog's request is lost: the player may try again, no message.
+        questsState->npcBusy = false;
+        questsState->npcDirty = true;
+        clearPanelRpcPending(method);
+        return;
+    }
     if (method == "battleUpdateCmd" || method == "reliveUseItem" || method == "reliveUseGold" || method == "toSafe")
         battleRpcResult(method, false, json());
     if (method == "udcr") onMoveRpcResult(method, false, json());

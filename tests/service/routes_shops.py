@@ -4,7 +4,8 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
     "clickNpc"          [null, npcId]   -> {"ok": true}; the reply carries the NPC's answer
                                            (CLICK_ANSWERS, or what "shops-click" set) as
                                            server events in its envelope, e.g.
-                                           "onShop" [shopId] for a shop NPC
+                                           "onShop" [shopId] for a shop NPC; NPCs without such an
+                                           answer get routes_npcdialog.py's NPC info, if any
     "getRechargePoints" [null]          -> the character's recharge data: {"points", "total",
                                            "rates": {"gold", "paper"}, "tiers": [...]}
     "rechargeExchange"  [{"kind": "gold" | "paper", "points": N}]
@@ -93,7 +94,11 @@ def register(router, state):
         logged("clickNpc", args)
         npc = args[1] if isinstance(args, list) and len(args) == 2 else None
         with state.lock:
-            events = copy.deepcopy(state.shops["clicks"].get(npc, [])) if isinstance(npc, int) else []
+            scripted = isinstance(npc, int) and npc in state.shops["clicks"]
+            events = copy.deepcopy(state.shops["clicks"][npc]) if scripted else []
+        dialog = getattr(state, "npc_dialog_click", None)  # the NPC dialogs of routes_npcdialog.py
+        if not scripted and dialog is not None:
+            events = dialog(sess, npc) or []
         return {"ok": True, "result": {"ok": True}, "envelope": {"events": events}}
 
     def recharge_points(sess, args):

@@ -1,0 +1,300 @@
+"""NPC dialogs and quests of the fake service: what a click on the quest,
+transport, shop and nurse NPCs of map 1001 answers, and the quests the
+player takes, hands in and gives up there.
+
+Off until a test turns it on, so the other tests' maps and clicks stay as
+they were:
+    {"op": "npcdialog-on"}                  adds NPC_DIALOG_NPCS to the NPCs of map 1001 pushed
+                                            after the next enter, and answers clicks on them
+    {"op": "npcdialog-info", "npcId": N, "info": {...}}
+                                            the NPC info a click on N answers with (any JSON,
+                                            broken shapes included); "info": null goes back to
+                                            the built one
+    {"op": "npcdialog-progress", "cid": C, "qid": Q}
+                                            the running quest Q of character C can be handed in
+                                            (its gathering is done)
+    {"op": "npcdialog-log"}                 {"calls": [{"cid", "method", "args"}, ...],
+                                             "quests": {cid: {qid: state}}}
+    {"op": "npcdialog-reset"}               off, every quest back to its start state
+
+Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
+    "clickNpc" [null, id]           answered by routes_shops.py, which asks this module first:
+                                    for the NPCs here the reply carries "npcFuncInit" [info]
+    "takeQuest" [null, qid, npcId]  a quest in state 102 becomes 103 (104 for a delivery
+                                    quest): {"flag": true}; otherwise {"flag": false}. The
+                                    reply carries "onSystemSay" [text] and, on success,
+                                    "onQuestGuideSync" [quest data]
+    "finishQuest" [null, {"s", "n", "i"}]
+                                    a quest in state 104 is done (it leaves the NPC's list);
+                                    a quest with a reward choice ("at" 2) needs "s" among its
+                                    reward item ids. Same reply shape
+    "giveUpQuest" [null, qid]       an accepted quest that is not a novice one (type 1) goes
+                                    back to 102; same reply shape
+    "initQuestManager" [null]       {"ok": true}; the reply carries "onQuestGuideSync" with the
+                                    quest data {"accepted", "available", "completed"}
+    "npcFuncOther" [null, npcId, destination]
+                                    {"ok": true}; "onSystemSay" names the destination
+The quest guide of routes_guide.py follows the accepted quests, so its own
+pushes agree with these.
+"""
+
+import copy
+import json
+
+NPC_DIALOG_NPCS = {
+    "5201": {"nid": 5201, "name": "Mestra Iara", "resCode": "2060090000001", "x": 560, "y": 430,
+             "posDir": 2, "npcType": 1},
+    "5202": {"nid": 5202, "name": "Barqueiro Caio", "resCode": "2060100000002", "x": 760, "y": 520,
+             "posDir": 4, "npcType": 3},
+    "5203": {"nid": 5203, "name": "Mercadora Lia", "resCode": "2060090000001", "x": 860, "y": 420,
+             "posDir": 6, "npcType": 1},
+    "5204": {"nid": 5204, "name": "Enfermeira Rosa", "resCode": "2060100000002", "x": 440, "y": 640,
+             "posDir": 0, "npcType": 8},
+    "5205": {"nid": 5205, "name": "Sábio Ernesto", "resCode": "2060090000001", "x": 960, "y": 600,
+             "posDir": 2, "npcType": 1},
+}
+
+_IARA = {"startNpc": 5201, "startNpcMap": 1001, "startNpcX": 560, "startNpcY": 430, "startNpcName": "Mestra Iara",
+         "finishNpc": 5201, "finishNpcMap": 1001, "finishNpcX": 560, "finishNpcY": 430,
+         "finishNpcName": "Mestra Iara"}
+
+# The quests of Mestra Iara by qid: their records (without "state") and start states.
+QUESTS = {
+    8101: dict(_IARA, qid=8101, name="Ervas da clareira", type=2, color=1, start=102,
+               info="Colha três ramos de erva-doce na clareira ao norte.",
+               completeText="As ervas chegaram a tempo! Obrigada, aprendiz.",
+               requirementProgress={"a": {"kind": 1, "type": 28, "itemId": 20031, "name": "Erva-doce",
+                                          "c": 0, "n": 3, "ord": 1}},
+               rewardItems=[{"itemId": 20013, "name": "Poção de Vida", "num": 2}]),
+    8102: dict(_IARA, qid=8102, name="Colheita diária", type=6, color=0, start=102, loop=1,
+               info="Ajude na colheita de hoje.", rewardItems=[]),
+    8103: dict(_IARA, qid=8103, name="Lenha para o inverno", type=4, color=2, start=101,
+               info="Volte quando for mais experiente.", rewardItems=[]),
+    8104: dict(_IARA, qid=8104, name="Recompensa do mestre", type=4, color=3, start=104, at=2,
+               info="Escolha uma das recompensas.", completeText="Escolha bem, aprendiz.",
+               rewardItems=[{"itemId": 20011, "name": "Espada Curta", "num": 1},
+                            {"itemId": 20012, "name": "Escudo de Madeira", "num": 1}]),
+    8105: dict(_IARA, qid=8105, name="Aula de boas-vindas", type=1, color=0, start=103,
+               info="Converse com os mestres da vila.", rewardItems=[]),
+    8106: dict(_IARA, qid=8106, name="Recado para a Mestra", type=2, color=1, start=102, delivery=True,
+               info="Entregue o recado do ferreiro à Mestra Iara.",
+               completeText="Um recado do Bruno? Obrigada por trazer!",
+               rewardItems=[{"itemId": 20013, "name": "Poção de Vida", "num": 1}]),
+}
+
+QUIZ_QUESTIONS = [
+    {"qid": 990620 + i, "state": 102, "name": "Pergunta do sábio", "question": "Qual é a capital de Orvel?",
+     "option": option}
+    for i, option in enumerate(["Orvel Centro", "Floresta de Lenha", "Porto <Azul>", "Nenhuma"])
+]
+
+
+def _fresh():
+    return {"on": False, "calls": [], "quests": {}, "infos": {}}
+
+
+def register(router, state):
+    with state.lock:
+        state.npcdialog = _fresh()
+        if not hasattr(state, "rpc_methods"):
+            state.rpc_methods = {}
+
+    # ---- the model (callers hold state.lock) ----
+
+    def quests_of(cid):
+        return state.npcdialog["quests"].setdefault(cid, {qid: q["start"] for qid, q in QUESTS.items()})
+
+    def record(qid, quest_state):
+        rec = {k: copy.deepcopy(v) for k, v in QUESTS[qid].items() if k not in ("start", "delivery")}
+        rec["state"] = quest_state
+        if quest_state == 104 and "requirementProgress" in rec:
+            for req in rec["requirementProgress"].values():
+                req["c"] = req["n"]
+        return rec
+
+    def quest_data(cid):
+        states = quests_of(cid)
+        accepted = [record(q, s) for q, s in states.items() if s in (103, 104)]
+        available = [record(q, s) for q, s in states.items() if s in (101, 102)]
+        completed = [record(q, s) for q, s in states.items() if s == 0]
+        return {"accepted": accepted, "available": available, "completed": completed}
+
+    def sync_guide(cid):
+        """The guide of routes_guide.py follows the accepted quests; the push that tells the client."""
+        data = quest_data(cid)
+        guide = getattr(state, "guide", None)
+        if guide is not None:
+            others = [q for q in guide["accepted"].get(cid, []) or []
+                      if not (isinstance(q, dict) and q.get("qid") in QUESTS)]
+            guide["accepted"][cid] = others + copy.deepcopy(data["accepted"])
+            data["accepted"] = copy.deepcopy(guide["accepted"][cid])
+        return {"name": "onQuestGuideSync", "args": [data]}
+
+    def built_info(cid, npc):
+        if npc == 5201:
+            quest_list = {str(q): record(q, s) for q, s in quests_of(cid).items() if s != 0}
+            return {"npcId": 5201, "npcName": "Mestra Iara", "shopId": 0, "npcType": 1,
+                    "npcQuest": {"list": quest_list}, "funcInfo": "0"}
+        if npc == 5202:
+            return {"npcId": 5202, "npcName": "Barqueiro Caio", "npcType": 3, "npcQuest": {"list": {}},
+                    "funcInfo": "1002, Floresta de Lenha ,10|x,Quebrado|1001,Orvel Centro,gratis,5"}
+        if npc == 5203:
+            return {"npcId": 5203, "npcName": "Mercadora Lia", "shopId": 3002, "npcType": 1, "funcInfo": ""}
+        if npc == 5204:
+            return {"npcId": 5204, "npcName": "Enfermeira Rosa", "npcType": 8,
+                    "onServiceText": "Vou cuidar de você."}
+        if npc == 5205:
+            return {"npcId": 5205, "npcName": "Sábio Ernesto", "npcType": 1,
+                    "npcQuest": {"list": {str(q["qid"]): copy.deepcopy(q) for q in QUIZ_QUESTIONS}}}
+        return None
+
+    def logged(sess, method, args):
+        state.npcdialog["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+
+    # ---- clicks (asked by routes_shops.py) ----
+
+    def click_events(sess, npc):
+        """The events of a click on `npc`, or None when this module has no answer."""
+        with state.lock:
+            d = state.npcdialog
+            if not d["on"] or not isinstance(npc, int) or str(npc) not in NPC_DIALOG_NPCS:
+                return None
+            logged(sess, "clickNpc", [None, npc])
+            info = d["infos"].get(npc)
+            info = copy.deepcopy(info) if npc in d["infos"] else built_info(sess.get("char"), npc)
+        return [{"name": "npcFuncInit", "args": [info]}]
+
+    state.npc_dialog_click = click_events
+
+    # ---- quest calls ----
+
+    def reply(flag, say, events=()):
+        return {"ok": True, "result": {"flag": flag},
+                "envelope": {"events": [{"name": "onSystemSay", "args": [say]}] + list(events)}}
+
+    def as_qid(value):
+        try:
+            return int(str(value).strip())
+        except ValueError:
+            return None
+
+    def take(sess, args):
+        with state.lock:
+            logged(sess, "takeQuest", args)
+            cid = sess.get("char")
+            qid = as_qid(args[1]) if isinstance(args, list) and len(args) > 1 else None
+            states = quests_of(cid)
+            if qid not in states:
+                return reply(False, "Missão desconhecida.")
+            if states[qid] == 101:
+                return reply(False, "Seu nível ainda é baixo para esta missão.")
+            if states[qid] != 102:
+                return reply(False, "Você já aceitou esta missão.")
+            states[qid] = 104 if QUESTS[qid].get("delivery") else 103
+            return reply(True, "Missão aceita: %s." % QUESTS[qid]["name"], [sync_guide(cid)])
+
+    def finish(sess, args):
+        with state.lock:
+            logged(sess, "finishQuest", args)
+            cid = sess.get("char")
+            arg = args[1] if isinstance(args, list) and len(args) > 1 and isinstance(args[1], dict) else {}
+            qid = as_qid(arg.get("i"))
+            states = quests_of(cid)
+            if qid not in states or states[qid] != 104:
+                return reply(False, "Esta missão ainda não pode ser entregue.")
+            quest = QUESTS[qid]
+            if quest.get("at") == 2 and arg.get("s") not in [r["itemId"] for r in quest["rewardItems"]]:
+                return reply(False, "Escolha uma recompensa.")
+            states[qid] = 0
+            return reply(True, "Missão concluída: %s." % quest["name"], [sync_guide(cid)])
+
+    def give_up(sess, args):
+        with state.lock:
+            logged(sess, "giveUpQuest", args)
+            cid = sess.get("char")
+            qid = as_qid(args[1]) if isinstance(args, list) and len(args) > 1 else None
+            states = quests_of(cid)
+            if qid not in states or states[qid] not in (103, 104) or QUESTS[qid]["type"] == 1:
+                return reply(False, "Não é possível desistir desta missão.")
+            states[qid] = 102
+            return reply(True, "Você desistiu de %s." % QUESTS[qid]["name"], [sync_guide(cid)])
+
+    def init_manager(sess, args):
+        with state.lock:
+            logged(sess, "initQuestManager", args)
+            return {"ok": True, "result": {"ok": True}, "envelope": {"events": [sync_guide(sess.get("char"))]}}
+
+    def func_other(sess, args):
+        with state.lock:
+            logged(sess, "npcFuncOther", args)
+        where = args[2] if isinstance(args, list) and len(args) > 2 else None
+        return {"ok": True, "result": {"ok": True},
+                "envelope": {"events": [{"name": "onSystemSay", "args": ["Viagem ao destino %s." % where]}]}}
+
+    state.rpc_methods.update({"takeQuest": take, "finishQuest": finish, "giveUpQuest": give_up,
+                              "initQuestManager": init_manager, "npcFuncOther": func_other})
+
+    # ---- the NPCs of map 1001, after the enter ----
+
+    def token_of(req):
+        header = req.headers.get("Authorization") or ""
+        return header[len("Bearer "):] if header.startswith("Bearer ") else header
+
+    def after(req, resp):
+        if req.method != "POST" or resp.status != 200 or req.path != "/api/bootstrap/enter":
+            return
+        try:
+            body = json.loads(resp.body.decode("utf-8"))
+        except (ValueError, AttributeError):
+            return
+        if not (isinstance(body, dict) and body.get("ok")):
+            return
+        with state.lock:
+            if not state.npcdialog["on"]:
+                return
+            sess = state.game["sessions"].get(token_of(req)) if hasattr(state, "game") else None
+            if sess is not None:
+                sess["events"].append({"name": "onCreateNpcs", "args": [copy.deepcopy(NPC_DIALOG_NPCS)]})
+
+    router.add_after(after)
+
+    # ---- control ----
+
+    def c_on(st, cmd):
+        with state.lock:
+            state.npcdialog["on"] = True
+        return {"ok": True}
+
+    def c_info(st, cmd):
+        with state.lock:
+            npc = cmd.get("npcId")
+            if cmd.get("info") is None:
+                state.npcdialog["infos"].pop(npc, None)
+            else:
+                state.npcdialog["infos"][npc] = copy.deepcopy(cmd.get("info"))
+        return {"ok": True}
+
+    def c_progress(st, cmd):
+        with state.lock:
+            states = quests_of(cmd.get("cid"))
+            qid = cmd.get("qid")
+            if states.get(qid) != 103:
+                return {"ok": False}
+            states[qid] = 104
+        return {"ok": True}
+
+    def c_log(st, cmd):
+        with state.lock:
+            quests = {str(cid): {str(q): s for q, s in qs.items()} for cid, qs in state.npcdialog["quests"].items()}
+            return {"ok": True, "calls": copy.deepcopy(state.npcdialog["calls"]), "quests": quests}
+
+    def c_reset(st, cmd):
+        with state.lock:
+            state.npcdialog = _fresh()
+        return {"ok": True}
+
+    router.add_control("npcdialog-on", c_on)
+    router.add_control("npcdialog-info", c_info)
+    router.add_control("npcdialog-progress", c_progress)
+    router.add_control("npcdialog-log", c_log)
+    router.add_control("npcdialog-reset", c_reset)
