@@ -1,7 +1,7 @@
 // The quest detail card drawn headless through the real interface and GL
 // path inside a small window document that styles its classes, as the NPC
-// dialog and the quest tip do: frames, slots, the chosen slot, the silver
-// icon and the title text land where the card's boxes put them.
+// dialog and the quest tip do (their card sheet): frames, slots, the chosen
+// slot, the silver icon and the title text land where the card's boxes put them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,19 +21,12 @@ namespace {
 
 using json = nlohmann::json;
 
-const char* const kQuestCardStyle =
+// The window around the card; the card's own look comes from the sheet the
+// NPC dialog and the quest tip link.
+const char* const kQuestCardWindowStyle =
     "body{position:absolute;left:0;top:0;width:100%;height:100%;background-color:#141a26;z-index:100;"
-    "font-size:11dp;color:#e8e0c8;}"
-    "#card{position:absolute;left:20dp;top:20dp;width:320dp;height:320dp;background-color:#1e2638;}"
-    ".side,.area,.scroll,.tx,.slot,.piece{position:absolute;}"
-    ".side{color:#ffe9a6;font-size:11dp;text-align:center;line-height:14dp;}"
-    ".area{background-color:#2a3548;border:1dp #6f84a8;}"
-    ".scroll{overflow:auto;font-size:11dp;line-height:15dp;}"
-    ".link{color:#7fd0ff;}"
-    ".slot{background-color:#3a2f1c;border:1dp #b08a3c;}"
-    ".slot.sel{background-color:#7a5a18;border:2dp #ffe060;}"
-    ".slot img{position:absolute;left:1dp;top:1dp;width:32dp;height:32dp;}"
-    ".qt{position:absolute;right:2dp;bottom:0dp;font-size:9dp;color:#ffffff;}";
+    "font-family:DejaVu Sans;font-size:11dp;color:#e8e0c8;}"
+    "#card{position:absolute;left:20dp;top:20dp;width:320dp;height:320dp;background-color:#3a2a14;}";
 
 class QuestCardPixelTest : public GameTest, public ::testing::WithParamInterface<SDL_Point> {
 protected:
@@ -91,7 +84,8 @@ TEST_P(QuestCardPixelTest, TheCardDrawsItsBoxesInsideADocument) {
     const std::string markup = game->questDetailMarkup(quest, 0, 0, true, 901, tips);
 
     Rml::ElementDocument* doc = ui.context()->LoadDocumentFromMemory(
-        std::string("<rml><head><style>") + kQuestCardStyle + "</style></head><body><div id=\"card\"></div></body></rml>",
+        std::string("<rml><head><link type=\"text/rcss\" href=\"questcard.rcss\"/><style>") + kQuestCardWindowStyle +
+            "</style></head><body><div id=\"card\"></div></body></rml>",
         sourceDir() + "/ui/questcard-test.rml");
     ASSERT_NE(doc, nullptr);
     doc->GetElementById("card")->SetInnerRML(markup);
@@ -102,10 +96,12 @@ TEST_P(QuestCardPixelTest, TheCardDrawsItsBoxesInsideADocument) {
     std::vector<Rml::Element*> slots;
     doc->QuerySelectorAll(slots, ".slot");
     ASSERT_EQ(slots.size(), 6u);
-    // Empty and filled slots wear the slot face; the chosen reward is lit.
-    EXPECT_TRUE(near(centreOf(slots[0]), {0x3a, 0x2f, 0x1c}));
-    EXPECT_TRUE(near(centreOf(slots[1]), {0x7a, 0x5a, 0x18}));
-    EXPECT_TRUE(near(centreOf(slots[5]), {0x3a, 0x2f, 0x1c}));
+    // Empty and filled slots wear the same dark face; the chosen reward's is green.
+    const std::array<int, 3> plain = centreOf(slots[0]), chosen = centreOf(slots[1]), empty = centreOf(slots[5]);
+    EXPECT_TRUE(near(plain, empty, 6));
+    EXPECT_LT(plain[0] + plain[1] + plain[2], 3 * 0x3a);
+    EXPECT_GT(chosen[1], chosen[0] + 15);
+    EXPECT_GT(chosen[1], plain[1] + 15);
     // The six slots sit side by side on one row inside the window.
     for (int i = 1; i < 6; ++i) {
         EXPECT_GT(slots[i]->GetAbsoluteLeft(), slots[i - 1]->GetAbsoluteLeft() + slots[i - 1]->GetOffsetWidth() - 1);
