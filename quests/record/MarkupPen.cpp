@@ -39,7 +39,10 @@ void penButton(const MarkupPen& pen, const std::string& label, const std::string
                float y, float w, bool enabled) {
     if (!pen.out || !pen.origin) return;
     std::string& out = *pen.out;
-    out += enabled ? "<button class=\"nbtn hit\" data-act=\"" + act + "\" data-id=\"" + id + "\""
+    // Action and id stand as they are; only a quote or markup character inside one is
+    // written as an entity, which the document decodes back, so it cannot end the
+    // attribute and smuggle in another action.
+    out += enabled ? "<button class=\"nbtn hit\" data-act=\"" + escapeRml(act) + "\" data-id=\"" + escapeRml(id) + "\""
                    : std::string("<button class=\"nbtn off\"");
     out += " style=\"" + originBoxStyle(*pen.origin, x, y, w, 22.0f) + "\">" + escapeRml(label) + "</button>";
 }
@@ -48,7 +51,7 @@ void NpcPortrait::draw(float x, float y, float size) const {
     if (!out || !origin) return;
     *out += "<div class=\"area\" style=\"" + originBoxStyle(*origin, x, y, size, size) + "\"></div>";
     std::string path;
-    if (game) {
+    if (game && game->world && game->questsState) {
         const auto& npcs = game->world->sceneNpcs;
         const auto it = npcs.find(game->questsState->npcId);
         if (it != npcs.end() && !it->second.iconCode.empty()) path = iconPath(it->second.iconCode);

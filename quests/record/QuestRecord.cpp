@@ -29,6 +29,8 @@ int questStateOf(const nlohmann::json& quest) {
     return normQuestState(static_cast<int>(std::clamp(std::trunc(raw), -2147483648.0, 2147483647.0)));
 }
 
+bool questCanAccept(int rawState) { return rawState == 1 || rawState == 102; }
+
 bool questCanFinish(int rawState) { return rawState == 3 || rawState == 104; }
 
 bool isRepeatQuest(const nlohmann::json& quest) {
@@ -85,5 +87,14 @@ int questColorIndex(double colour) {
 }
 
 std::string amountText(double value) { return fmtNumber(value); }
+
+std::string questTimeLeftText(double seconds) {
+    // NaN and values past the 64-bit range are clamped before the truncation.
+    const double clamped = std::isfinite(seconds) ? std::clamp(std::trunc(seconds), 0.0, 9.0e18) : 0.0;
+    const long long s = static_cast<long long>(clamped);
+    if (s >= 86400) return "Vence em:" + std::to_string(s / 86400) + "dia";
+    return "Vence em: " + std::to_string(s / 3600) + "hora" + std::to_string((s / 60) % 60) + "minuto" +
+           std::to_string(s % 60) + "segundo";
+}
 
 }  // namespace qz

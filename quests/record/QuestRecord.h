@@ -16,6 +16,8 @@ namespace qz {
 int normQuestState(int rawState);
 // The quest's "state" (missing: 0), normalised.
 int questStateOf(const nlohmann::json& quest);
+// A raw state that lets the quest be taken (1 or 102).
+bool questCanAccept(int rawState);
 // A raw state that lets the quest be handed in (3 or 104).
 bool questCanFinish(int rawState);
 // A repeating quest: "loop" not 0, or an "eventOptionIndex" of at least 0.
@@ -42,5 +44,10 @@ int questColorIndex(double colour);
 // A number as a short text: whole values (within 1e-9) as integers, others
 // "%.2f" without trailing zeros or point (the panels' number text).
 std::string amountText(double value);
+
+// The countdown of a quest's time limit from the seconds left (truncated;
+// none left reads as 0): "Vence em: {h}hora{m}minuto{s}segundo" under a day,
+// "Vence em:{d}dia" from one day on.
+std::string questTimeLeftText(double seconds);
 
 }  // namespace qz
