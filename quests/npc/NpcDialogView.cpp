@@ -59,9 +59,6 @@ std::string npcViewDp(float v) { return formatFixed1(v) + "dp"; }
 
 int npcViewIntOf(const json& quest, const char* key) { return clampToInt<int>(jsonNumOr(quest, key, 0.0)); }
 
-// A raw state that lets the quest be accepted (1 or 102).
-bool npcViewCanAccept(int raw) { return raw == 1 || raw == 102; }
-
 // Frame properties of the window for the layout and the current scale.
 void npcViewFrame(Rml::ElementDocument* doc, const QuestsState& q, const NpcViewLayout& l) {
     setPropertyById(doc, "win", "width", npcViewDp(l.w));
@@ -192,7 +189,7 @@ void npcViewQuest(Game& game, const MarkupPen& pen, const NpcPortrait& portrait,
         const double minLevel = jsonNumOr(quest, "minLevel", 0.0);
         penText(pen, minLevel > 0.0 ? "Requer nível " + amountText(minLevel) : std::string("Requer nível"), 10.0f,
                 292.0f, 149.0f, 22.0f, 11.0f, "#ff8a7a", "center");
-    } else if (npcViewCanAccept(raw)) {
+    } else if (questCanAccept(raw)) {
         penButton(pen, busy ? "Aceitando..." : "Aceitar", "run", "", 52.0f, 292.0f, 66.0f, !busy);
     } else if (raw != 105) {
         penButton(pen, busy ? "..." : "Pronto", "run", "", 23.0f, 292.0f, 60.0f, questCanFinish(raw) && !busy);

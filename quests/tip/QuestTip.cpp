@@ -16,6 +16,7 @@
 #include "game/Game.h"
 #include "hud/chat/Links.h"
 #include "quests/QuestsState.h"
+#include "quests/record/QuestRecord.h"
 #include "rml/Rml.h"
 #include "util/Format.h"
 #include "util/Json.h"
@@ -31,15 +32,6 @@ constexpr float kQuestTipFlipLeft = 340.0f;
 constexpr float kQuestTipHeight = 308.0f;
 
 }  // namespace
-
-std::string questTimeLeftText(double seconds) {
-    const std::int64_t s = std::max<std::int64_t>(0, clampToInt<std::int64_t>(seconds));
-    if (s < 86400) {
-        return "Vence em: " + std::to_string(s / 3600) + "hora" + std::to_string((s / 60) % 60) + "minuto" +
-               std::to_string(s % 60) + "segundo";
-    }
-    return "Vence em:" + std::to_string(s / 86400) + "dia";
-}
 
 QuestTipPlace questTipPlace(float x, float y, float outWidth, float outHeight, float ratio) {
     const float s = std::max(ratio, 0.5f);

@@ -1,7 +1,6 @@
 #pragma once
 // The quest tip popup of the HUD's quest guide: one quest's detail card next
 // to the pointer, with a countdown of the time the quest has left.
-#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -13,10 +12,6 @@ class Game;
 // point (window pixels); nothing for a value that is not an object or when
 // the document cannot be loaded.
 void questTipOpen(Game& game, const nlohmann::json& quest, float x, float y);
-
-// "Vence em: {h}hora{m}minuto{s}segundo" below a day, "Vence em:{d}dia"
-// from a day on; seconds truncated, not positive counts as 0.
-std::string questTimeLeftText(double seconds);
 
 // The popup's top-left corner in dp for a click at (x, y) window pixels on
 // an output of outWidth x outHeight pixels at `ratio` pixels per dp: 30 dp

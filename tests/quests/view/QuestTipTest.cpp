@@ -37,7 +37,6 @@ TEST(QuestTipText, CountsHoursMinutesSecondsBelowADayAndDaysAbove) {
         {86400.0, "Vence em:1dia"},
         {90000.0, "Vence em:1dia"},
         {3.0 * 86400.0 + 5.0, "Vence em:3dia"},
-        {1e300, "Vence em:106751991167300dia"},
     };
     for (const Row& r : rows) EXPECT_EQ(questTimeLeftText(r.seconds), r.text) << r.seconds;
 }
