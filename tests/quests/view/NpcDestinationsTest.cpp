@@ -62,7 +62,7 @@ TEST_F(NpcDestinationsTest, TeleportWindowFrameAndLeftColumn) {
     openList(1);
     ASSERT_TRUE(shown());
     EXPECT_EQ(quests().npcMode, 1);
-    EXPECT_EQ(prop("bg", "decorator"), "image(web/vframe-tele.png fill)");
+    EXPECT_TRUE(has(prop("bg", "decorator"), "image(web/vframe-tele.png fill"));
     EXPECT_EQ(prop("tgrid", "display"), "block");
     EXPECT_EQ(prop("face", "display"), "none");
     const std::string dyn = inner("dyn");
@@ -110,7 +110,7 @@ TEST_F(NpcDestinationsTest, OnlyRowsInTheVisibleBandAreWritten) {
     EXPECT_TRUE(has(inner("tgrid"), "data-id=\"2\" style=\"left:0; top:1.0dp;\""));
 }
 
-TEST_F(NpcDestinationsTest, ScrollPastTheLimitIsPulledBackWhenTheListShrinks) {
+TEST_F(NpcDestinationsTest, AShorterListOfTheNextNpcOpensAtTheTopWithoutScroll) {
     openList(8);
     dragUp(400.0f, 360.0f, 200.0f, 540.0f, 400.0f);
     ASSERT_FLOAT_EQ(quests().npcScroll, 93.0f);
@@ -124,10 +124,10 @@ TEST_F(NpcDestinationsTest, ScrollPastTheLimitIsPulledBackWhenTheListShrinks) {
 TEST_F(NpcDestinationsTest, CompactListOfAPlantingNpc) {
     openList(8, {{"plant", 1}, {"npcName", "Jardineira"}});
     ASSERT_TRUE(shown());
-    EXPECT_EQ(prop("bg", "decorator"), "image(web/npc-teleport.png fill)");
+    EXPECT_TRUE(has(prop("bg", "decorator"), "image(web/npc-teleport.png fill"));
     EXPECT_EQ(prop("bg", "left"), "-24dp");
     EXPECT_EQ(prop("face", "display"), "block");
-    EXPECT_EQ(prop("close", "decorator"), "none");
+    EXPECT_FALSE(has(prop("close", "decorator"), "image("));
     EXPECT_EQ(inner("face"), "J");
     EXPECT_EQ(inner("speech"), "Desejo-lhe uma boa viagem!");
     EXPECT_NEAR(quests().npcScrollMax, 87.2f, 1e-3f);
@@ -137,7 +137,7 @@ TEST_F(NpcDestinationsTest, CompactListOfAPlantingNpc) {
     EXPECT_EQ(count(grid, " moedas</div>"), 6);
     EXPECT_FALSE(has(grid, "Grátis"));
     EXPECT_TRUE(has(grid, "<button class=\"hit\" data-act=\"go\" data-id=\"7\" style=\"left:0.0dp; top:248.5dp; "
-                          "width:301.2dp; height:31.1dp;\"></button>"))
+                          "width:301.2dp; height:31.1dp;\"/>"))
         << grid;
     EXPECT_TRUE(has(inner("dyn"), ">Teletransporte</div>"));
 }

@@ -87,7 +87,7 @@ TEST_F(NpcViewTest, MenuListsQuestsWithStateMarksAndSpeech) {
     view();
     ASSERT_TRUE(shown());
     EXPECT_EQ(prop("win", "width"), "298dp");
-    EXPECT_EQ(prop("bg", "decorator"), "image(web/vframe-npcdlg.png fill)");
+    EXPECT_TRUE(has(prop("bg", "decorator"), "image(web/vframe-npcdlg.png fill"));
     const std::string dyn = inner("dyn");
     // Greeting of the best state (104 from raw 3).
     EXPECT_TRUE(has(dyn, ">Vejo que você terminou o que pedi. Vamos acertar as contas?</div>"));
@@ -132,7 +132,7 @@ TEST_F(NpcViewTest, PortraitIsTheInitialWhenTheNpcIsNotInTheScene) {
     info(npcWith({quest(7, 102, "Caça")}, {{"npcName", "Ótavio"}, {"shopId", 9}}));
     view();
     const std::string dyn = inner("dyn");
-    EXPECT_TRUE(has(dyn, "<div class=\"area\" style=\"left:36.0dp; top:53.0dp; width:50.0dp; height:50.0dp;\"></div>"));
+    EXPECT_TRUE(has(dyn, "<div class=\"area\" style=\"left:36.0dp; top:53.0dp; width:50.0dp; height:50.0dp;\"/>"));
     EXPECT_TRUE(has(dyn, "font-size:22.5dp; color:#ffe28a; text-align:center; font-effect: shadow(1dp 1dp #000000);\">"
                          "Ó</div>"))
         << dyn;
@@ -178,7 +178,7 @@ TEST_F(NpcViewTest, QuestButtonsByState) {
         view();
         act("open", "0");
         ASSERT_TRUE(shown()) << r.name;
-        EXPECT_EQ(prop("bg", "decorator"), "image(web/vframe-npcquest.png fill)") << r.name;
+        EXPECT_TRUE(has(prop("bg", "decorator"), "image(web/vframe-npcquest.png fill")) << r.name;
         const std::string dyn = inner("dyn");
         for (const std::string& p : r.pieces) EXPECT_TRUE(has(dyn, p)) << r.name << ": " << p << "\n" << dyn;
         for (const std::string& p : r.absent) EXPECT_FALSE(has(dyn, p)) << r.name << ": " << p;

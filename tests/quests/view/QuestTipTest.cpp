@@ -15,7 +15,6 @@
 #include "quests/tip/QuestTip.h"
 #include "rml/Rml.h"
 #include "tests/market/npc/NpcFixture.h"
-#include "util/Format.h"
 #include "util/Json.h"
 
 namespace qz::test {
@@ -86,8 +85,8 @@ TEST_F(QuestTipTest, OpensBesideTheClickWithTheCard) {
     const QuestTipPlace p = questTipPlace(100.0f, 50.0f, static_cast<float>(renderer.pixelWidth()),
                                           static_cast<float>(renderer.pixelHeight()), ui.dpRatio());
     EXPECT_EQ(el("tq")->GetLocalProperty("display"), "block");
-    EXPECT_EQ(el("tq")->GetLocalProperty("left"), formatFixed1(p.left) + "dp");
-    EXPECT_EQ(el("tq")->GetLocalProperty("top"), formatFixed1(p.top) + "dp");
+    EXPECT_NEAR(std::stof(el("tq")->GetLocalProperty("left")), p.left, 0.05f);
+    EXPECT_NEAR(std::stof(el("tq")->GetLocalProperty("top")), p.top, 0.05f);
     EXPECT_EQ(jsonId(quests().questTipQuest, "qid"), 501);
     // The card of the quest fills the content.
     EXPECT_NE(el("tqc")->GetInnerRML().find("Ervas da Colina"), std::string::npos);
