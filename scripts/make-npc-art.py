@@ -11,6 +11,7 @@ ROOT = os.path.join(os.path.dirname(__file__), "..", "ui")
 WEB = os.path.join(ROOT, "web")
 IMG = os.path.join(ROOT, "img")
 SCALE = 2
+FRAME_SCALE = SCALE  # the scale of the frame being drawn, for its extra parts
 
 
 def png(path, w, h, pixel):
@@ -54,11 +55,16 @@ def grain(x, y):
 def frame(name, folder, w_dp, h_dp, style, pad_dp=0.0, extra=None):
     """A window frame: rounded box with a gold edge, body gradient, header
     band and corner studs; `extra` adds the layout's own parts."""
-    w, h = int(round((w_dp + 2 * pad_dp) * SCALE)), int(round((h_dp + 2 * pad_dp) * SCALE))
-    p = pad_dp * SCALE
+    # Twice the size in dp, but no side above 1024 pixels: the interface's
+    # image pages hold nothing larger.
+    global FRAME_SCALE
+    scale = min(SCALE, 1024.0 / max(w_dp + 2 * pad_dp, h_dp + 2 * pad_dp))
+    FRAME_SCALE = scale
+    w, h = int(round((w_dp + 2 * pad_dp) * scale)), int(round((h_dp + 2 * pad_dp) * scale))
+    p = pad_dp * scale
     left, top, right, bottom = p + 1, p + 1, w - p - 2, h - p - 2
-    radius = style["radius"] * SCALE
-    header = style["header"] * SCALE
+    radius = style["radius"] * scale
+    header = style["header"] * scale
     edge_outer, edge_inner = style["edge"]
     body_top, body_bottom = style["body"]
     head_top, head_bottom = style["head"]
@@ -71,24 +77,24 @@ def frame(name, folder, w_dp, h_dp, style, pad_dp=0.0, extra=None):
                 if c:
                     return c
             # a soft shadow just outside the edge
-            if d < 6 * SCALE:
-                return (0, 0, 0, clamp8(90 * (1 - d / (6 * SCALE))))
+            if d < 6 * scale:
+                return (0, 0, 0, clamp8(90 * (1 - d / (6 * scale))))
             return (0, 0, 0, 0)
         a = 255 if d <= 0 else clamp8(255 * (1 - d))
         depth = -d
-        if depth < 2.5 * SCALE:  # the gold rim, lit at the top
-            t = depth / (2.5 * SCALE)
+        if depth < 2.5 * scale:  # the gold rim, lit at the top
+            t = depth / (2.5 * scale)
             c = mix(edge_outer, edge_inner, abs(t - 0.4) * 1.6)
             c = mix(c, (255, 244, 200), max(0.0, 0.35 - (y - top) / (h * 1.2)))
-        elif depth < 3.5 * SCALE:
+        elif depth < 3.5 * scale:
             c = (20, 12, 6)
-        elif depth < 4.3 * SCALE:
+        elif depth < 4.3 * scale:
             c = mix(edge_inner, (40, 28, 14), 0.4)
         else:
             ly = y - top
             if ly < header:
                 c = mix(head_top, head_bottom, ly / max(header, 1))
-            elif ly < header + 1.2 * SCALE:
+            elif ly < header + 1.2 * scale:
                 c = edge_outer
             else:
                 c = mix(body_top, body_bottom, (ly - header) / max(bottom - top - header, 1))
@@ -103,11 +109,11 @@ def frame(name, folder, w_dp, h_dp, style, pad_dp=0.0, extra=None):
                 oa = over[3] / 255
                 c = tuple(int(c[i] * (1 - oa) + over[i] * oa) for i in range(3))
         # corner studs
-        for sx, sy in ((left + 9 * SCALE, top + 9 * SCALE), (right - 9 * SCALE, top + 9 * SCALE),
-                       (left + 9 * SCALE, bottom - 9 * SCALE), (right - 9 * SCALE, bottom - 9 * SCALE)):
+        for sx, sy in ((left + 9 * scale, top + 9 * scale), (right - 9 * scale, top + 9 * scale),
+                       (left + 9 * scale, bottom - 9 * scale), (right - 9 * scale, bottom - 9 * scale)):
             r = abs(x - sx) + abs(y - sy)
-            if r < 3.2 * SCALE:
-                c = mix((255, 236, 170), (150, 100, 40), r / (3.2 * SCALE))
+            if r < 3.2 * scale:
+                c = mix((255, 236, 170), (150, 100, 40), r / (3.2 * scale))
         return (c[0], c[1], c[2], a)
 
     png(os.path.join(folder, name + ".png"), w, h, pixel)
@@ -126,7 +132,7 @@ def title_gem(cx_dp, cy_dp, colour):
     def extra(x, y, d):
         if d > 0:
             return None
-        r = abs(x - cx_dp * SCALE) / (10 * SCALE) + abs(y - cy_dp * SCALE) / (7 * SCALE)
+        r = abs(x - cx_dp * FRAME_SCALE) / (10 * FRAME_SCALE) + abs(y - cy_dp * FRAME_SCALE) / (7 * FRAME_SCALE)
         if r < 1:
             return mix((255, 255, 255), colour, r * 1.2) + (255,)
         return None
@@ -136,10 +142,10 @@ def title_gem(cx_dp, cy_dp, colour):
 def plant_extra(x, y, d):
     """The compact list's own parts: the close mark in the top-right corner,
     the list's recessed well and the left column's panel (pad 24 dp)."""
-    p = 24 * SCALE
+    p = 24 * FRAME_SCALE
     # close mark over window (380..405, 0..24)
-    cx, cy = p + 392.5 * SCALE, p + 12 * SCALE
-    u, v = (x - cx) / SCALE, (y - cy) / SCALE
+    cx, cy = p + 392.5 * FRAME_SCALE, p + 12 * FRAME_SCALE
+    u, v = (x - cx) / FRAME_SCALE, (y - cy) / FRAME_SCALE
     rr = math.hypot(u, v)
     if rr < 9.5:
         if (abs(u - v) < 1.6 or abs(u + v) < 1.6) and rr < 5.5:
@@ -150,23 +156,23 @@ def plant_extra(x, y, d):
     if d > 0:
         return None
     # list well behind "tgrid" (91..395.1, 45.1..237.5)
-    wx0, wy0, wx1, wy1 = p + 88 * SCALE, p + 42 * SCALE, p + 398 * SCALE, p + 240.5 * SCALE
-    wd = rounded_distance(x, y, wx0, wy0, wx1, wy1, 7 * SCALE)
+    wx0, wy0, wx1, wy1 = p + 88 * FRAME_SCALE, p + 42 * FRAME_SCALE, p + 398 * FRAME_SCALE, p + 240.5 * FRAME_SCALE
+    wd = rounded_distance(x, y, wx0, wy0, wx1, wy1, 7 * FRAME_SCALE)
     if wd <= 0:
-        if wd > -1.2 * SCALE:
+        if wd > -1.2 * FRAME_SCALE:
             return (180, 150, 80, 255)
         return (10, 16, 8, 170)
     # left column panel under the face, caption and speech
-    lx0, ly0, lx1, ly1 = p + 5 * SCALE, p + 6 * SCALE, p + 85 * SCALE, p + 240.5 * SCALE
-    ld = rounded_distance(x, y, lx0, ly0, lx1, ly1, 7 * SCALE)
+    lx0, ly0, lx1, ly1 = p + 5 * FRAME_SCALE, p + 6 * FRAME_SCALE, p + 85 * FRAME_SCALE, p + 240.5 * FRAME_SCALE
+    ld = rounded_distance(x, y, lx0, ly0, lx1, ly1, 7 * FRAME_SCALE)
     if ld <= 0:
-        if ld > -1.0 * SCALE:
+        if ld > -1.0 * FRAME_SCALE:
             return (150, 124, 66, 255)
         return (14, 20, 10, 120)
     # leaves along the bottom band
-    if y > p + 252 * SCALE and y < p + 290 * SCALE:
-        k = ((x / SCALE) % 28) - 14
-        ly = (y / SCALE) - (24 + 271)
+    if y > p + 252 * FRAME_SCALE and y < p + 290 * FRAME_SCALE:
+        k = ((x / FRAME_SCALE) % 28) - 14
+        ly = (y / FRAME_SCALE) - (24 + 271)
         if (k / 10) ** 2 + (ly / 5) ** 2 < 1:
             return mix((120, 180, 80), (60, 110, 40), (k + 14) / 28) + (200,)
     return None
@@ -174,9 +180,9 @@ def plant_extra(x, y, d):
 
 def tele_extra(x, y, d):
     """The teleport window's starry sky behind the left column."""
-    if d > -5 * SCALE:
+    if d > -5 * FRAME_SCALE:
         return None
-    ux, uy = x / SCALE, y / SCALE
+    ux, uy = x / FRAME_SCALE, y / FRAME_SCALE
     if 34 < uy < 392 and 6 < ux < 184:
         n = grain(int(ux / 2), int(uy / 2))
         fade = min(1.0, (184 - ux) / 40)

@@ -91,15 +91,16 @@ TEST_F(NpcViewTest, MenuListsQuestsWithStateMarksAndSpeech) {
     const std::string dyn = inner("dyn");
     // Greeting of the best state (104 from raw 3).
     EXPECT_TRUE(has(dyn, ">Vejo que você terminou o que pedi. Vamos acertar as contas?</div>"));
-    // Rows in dialog order, each opening its index.
+    // Rows in dialog order (a done quest sorts first: larger states first),
+    // each opening its index.
     const std::vector<std::string> rows = {
-        "<div class=\"qrow\" data-act=\"open\" data-id=\"0\"><img src=\"img/quest-state-104.png\" "
+        "<div class=\"qrow\" data-act=\"open\" data-id=\"0\"><span>Velha</span></div>",
+        "<div class=\"qrow\" data-act=\"open\" data-id=\"1\"><img src=\"img/quest-state-104.png\" "
         "style=\"left:6dp; width:14dp; height:18dp;\"/><span>Entrega</span></div>",
-        "<div class=\"qrow\" data-act=\"open\" data-id=\"1\"><img src=\"img/quest-state-102.png\" "
+        "<div class=\"qrow\" data-act=\"open\" data-id=\"2\"><img src=\"img/quest-state-102.png\" "
         "style=\"left:6dp; width:12dp; height:18dp;\"/><span>Caça</span></div>",
-        "<div class=\"qrow\" data-act=\"open\" data-id=\"2\"><img src=\"img/quest-state-101.png\" "
+        "<div class=\"qrow\" data-act=\"open\" data-id=\"3\"><img src=\"img/quest-state-101.png\" "
         "style=\"left:6dp; width:12dp; height:18dp;\"/><span>Missão #9</span></div>",
-        "<div class=\"qrow\" data-act=\"open\" data-id=\"3\"><span>Velha</span></div>",
     };
     for (const std::string& row : rows) EXPECT_TRUE(has(dyn, row)) << row << "\n" << dyn;
     EXPECT_TRUE(has(dyn, ">Missões relacionadas</div>"));
@@ -148,12 +149,12 @@ TEST_F(NpcViewTest, QuestButtonsByState) {
         {"can be accepted", quest(1, 1, "A"),
          {"<button class=\"nbtn hit\" data-act=\"run\" data-id=\"\" style=\"left:66.0dp; top:335.0dp; width:66.0dp; "
           "height:22.0dp;\">Aceitar</button>"},
-         {"Desistir", "Pronto"}},
+         {">Desistir</button>", ">Pronto</button>"}},
         {"raw state 2: running", quest(1, 2, "A"),
          {"<button class=\"nbtn off\" style=\"left:37.0dp; top:335.0dp; width:60.0dp; height:22.0dp;\">Pronto</button>",
           "<button class=\"nbtn hit\" data-act=\"cancel\" data-id=\"\" style=\"left:100.0dp; top:335.0dp; width:60.0dp; "
           "height:22.0dp;\">Desistir</button>"},
-         {"Aceitar"}},
+         {">Aceitar</button>"}},
         {"ready to hand in", quest(1, 104, "A"),
          {"data-act=\"run\" data-id=\"\" style=\"left:37.0dp; top:335.0dp; width:60.0dp; height:22.0dp;\">Pronto<",
           "data-act=\"cancel\""},
@@ -165,11 +166,11 @@ TEST_F(NpcViewTest, QuestButtonsByState) {
          {"color:#ff8a7a; text-align:center; font-effect: shadow(1dp 1dp #000000);\">Requer nível 30</div>"},
          {"data-act=\"run\"", "data-act=\"cancel\""}},
         {"level too low without a level", quest(1, 101, "A"), {">Requer nível</div>"}, {"data-act=\"run\""}},
-        {"done: no buttons", quest(1, 105, "A"), {}, {"data-act=\"run\"", "Pronto", "Desistir", "Aceitar"}},
+        {"done: no buttons", quest(1, 105, "A"), {}, {"data-act=\"run\"", ">Pronto</button>", ">Desistir</button>", ">Aceitar</button>"}},
         {"repeating quest with its own label", quest(1, 102, "A", {{"loop", 1}, {"button", "Entrar na arena"}}),
          {"data-act=\"run\" data-id=\"\" style=\"left:67.0dp; top:335.0dp; width:64.0dp; height:22.0dp;\">Entrar na "
           "arena<"},
-         {"Desistir"}},
+         {">Desistir</button>"}},
         {"repeating quest not ready: disabled", quest(1, 103, "A", {{"eventOptionIndex", 0}}),
          {"<button class=\"nbtn off\" style=\"left:67.0dp; top:335.0dp; width:64.0dp; height:22.0dp;\">Entrar<"}, {}},
     };
@@ -201,9 +202,11 @@ TEST_F(NpcViewTest, QuestSpeechByStateWithDefaults) {
         info(npcWith({r.quest}, {{"shopId", 9}}));
         view();
         act("open", "0");
-        EXPECT_TRUE(has(inner("dyn"), "<div id=\"qstart\" class=\"scroll\" style=\"left:27.0dp; top:119.0dp; "
-                                      "width:145.0dp; height:206.0dp;\">" +
-                                          std::string(r.speech) + "</div>"))
+        // An empty speech box is written back as an empty element.
+        const std::string box = "<div id=\"qstart\" class=\"scroll\" style=\"left:27.0dp; top:119.0dp; "
+                                "width:145.0dp; height:206.0dp;\"";
+        const std::string speech = std::string(r.speech).empty() ? "/>" : ">" + std::string(r.speech) + "</div>";
+        EXPECT_TRUE(has(inner("dyn"), box + speech))
             << r.speech << "\n" << inner("dyn");
     }
 }

@@ -107,7 +107,7 @@ TEST_F(QuestTipTest, CountdownIsRewrittenOncePerSecondFromTheOpening) {
     frame(2.5);
     frame(0.0);  // 3722.5 s left: whole seconds only
     EXPECT_EQ(qtime(), "Vence em: 1hora2minuto2segundo");
-    frame(3700.0);
+    frame(3730.0);  // past the end: 0, never negative
     frame(0.0);
     EXPECT_EQ(qtime(), "Vence em: 0hora0minuto0segundo");
 }
