@@ -255,6 +255,8 @@ def register(router, state):
             sess = state.game["sessions"].get(token_of(req)) if hasattr(state, "game") else None
             if sess is not None:
                 sess["events"].append({"name": "onCreateNpcs", "args": [copy.deepcopy(NPC_DIALOG_NPCS)]})
+                # The guide starts out agreeing with the quests already accepted here.
+                sess["events"].append(sync_guide(sess.get("char")))
 
     router.add_after(after)
 
