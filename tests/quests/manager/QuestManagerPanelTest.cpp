@@ -63,7 +63,7 @@ TEST_F(QuestPanelTest, OpeningShowsTheAcceptedTabAndAsksForTheLists) {
               std::string::npos)
         << tabs;
     EXPECT_NE(tabs.find("data-id=\"1\" style=\"left:137.50dp;\">Missões Disponíveis"), std::string::npos) << tabs;
-    EXPECT_NE(tabs.find("<span class=\"box on\"></span>Guia da Missão"), std::string::npos) << tabs;
+    EXPECT_NE(tabs.find("<div id=\"guide\" data-act=\"guide\"><span class=\"box on\""), std::string::npos) << tabs;
     EXPECT_EQ(calls("initQuestManager"), std::vector<json>{json::array({nullptr})});
 
     // Switching to the available tab asks again, as does the refresh button there.
@@ -196,7 +196,7 @@ TEST_F(QuestPanelTest, FinishAndGiveUpSendTheirCalls) {
 
     click("[data-act=\"sel\"][data-id=\"11\"]");  // a new quest: no give-up
     panel()->action("quit", "");
-    EXPECT_EQ(modalElement(*game, "go"), nullptr);
+    EXPECT_FALSE(game->isModalOpen());
     click("[data-act=\"sel\"][data-id=\"12\"]");
     click("#quit");
     EXPECT_EQ(modalMessage(*game), "Você tem certeza que quer desistir da missão:Beta?");
@@ -210,14 +210,14 @@ TEST_F(QuestPanelTest, FinishAndGiveUpSendTheirCalls) {
     click("[data-act=\"grp\"][data-id=\"1\"]");
     click("[data-act=\"sel\"][data-id=\"21\"]");
     panel()->action("quit", "");
-    EXPECT_EQ(modalElement(*game, "go"), nullptr);
+    EXPECT_FALSE(game->isModalOpen());
     push({{"accepted", list}, {"available", json::array({{{"qid", 41}, {"type", 2}, {"state", 104}}})}});
     click("[data-act=\"tab\"][data-id=\"1\"]");
     click("[data-act=\"grp\"][data-id=\"2\"]");
     click("[data-act=\"sel\"][data-id=\"41\"]");
     panel()->action("quit", "");
     panel()->action("fin", "");
-    EXPECT_EQ(modalElement(*game, "go"), nullptr);
+    EXPECT_FALSE(game->isModalOpen());
     EXPECT_EQ(calls("finishQuest").size(), 1u);
 }
 
@@ -271,7 +271,7 @@ TEST_F(QuestPanelTest, TravelToAQuestNpc) {
     game->hud->toastText.clear();
     p.action("go", "finish");
     EXPECT_EQ(game->hud->toastText, "Localização do NPC não disponível.");
-    EXPECT_EQ(modalElement(*game, "go"), nullptr);
+    EXPECT_FALSE(game->isModalOpen());
     click("[data-act=\"sel\"][data-id=\"52\"]");
     p.action("go", "start");
     EXPECT_EQ(modalMessage(*game), " está em mapa 12.<br/>Deseja teleportar para lá?");
@@ -291,7 +291,7 @@ TEST_F(QuestPanelTest, TravelToAQuestNpc) {
     ASSERT_TRUE(game->player.path.empty());
     click("[data-act=\"go\"][data-id=\"start\"]");
     EXPECT_FALSE(p.open);
-    EXPECT_EQ(modalElement(*game, "go"), nullptr);
+    EXPECT_FALSE(game->isModalOpen());
     ASSERT_FALSE(game->player.path.empty());
     EXPECT_NEAR(game->player.path.back().first, 640.0f, 60.0f);
     EXPECT_NEAR(game->player.path.back().second, 420.0f, 60.0f);
@@ -353,7 +353,7 @@ TEST_F(QuestPanelTest, StagesTab) {
         << inner("dv");
     EXPECT_EQ(display("quit"), "none");
     p.action("quit", "");  // not running: nothing
-    EXPECT_EQ(modalElement(*game, "go"), nullptr);
+    EXPECT_FALSE(game->isModalOpen());
     click("[data-act=\"lgo\"]");
     EXPECT_EQ(modalMessage(*game), "Mestre está em mapa 5.<br/>Deseja teleportar para lá?");
     ASSERT_TRUE(clickModal(*game, "cancel"));
@@ -378,14 +378,14 @@ TEST_F(QuestPanelTest, GuideCheckBoxTogglesTheHudGuide) {
     click("#guide");
     EXPECT_TRUE(layout.guideClosed);
     EXPECT_TRUE(game->hud->hudDirty);
-    EXPECT_NE(inner("tabs").find("<span class=\"box\"></span>Guia da Missão"), std::string::npos);
+    EXPECT_NE(inner("tabs").find("<span class=\"box\""), std::string::npos) << inner("tabs");
     std::string saved = readFile(cache / "hud.json");
     saved.erase(std::remove(saved.begin(), saved.end(), ' '), saved.end());
     EXPECT_NE(saved.find("\"guideClosed\":true"), std::string::npos) << saved;
     click("#guide");
     EXPECT_FALSE(layout.guideClosed);
     EXPECT_FALSE(layout.guideCollapsed);
-    EXPECT_NE(inner("tabs").find("<span class=\"box on\"></span>Guia da Missão"), std::string::npos);
+    EXPECT_NE(inner("tabs").find("<span class=\"box on\""), std::string::npos) << inner("tabs");
 }
 
 TEST_F(QuestPanelTest, UnchangedMarkupKeepsTheDetailScroll) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "quests/manager/QuestManager.h"
+#include "util/Json.h"
 
 namespace qz::test {
 namespace {
@@ -103,7 +104,7 @@ protected:
     }
     std::vector<std::int64_t> qids() {
         std::vector<std::int64_t> out;
-        for (const json& q : panel.tabQuests()) out.push_back(q.value("qid", std::int64_t{0}));
+        for (const json& q : panel.tabQuests()) out.push_back(jsonInt64(q, "qid", 0, kJsonLoose));
         return out;
     }
     Quests panel;
