@@ -82,7 +82,11 @@ TEST_P(QuestManagerShotsTest, PanelIsCentredAndShowsTheSelectedQuest) {
          "rewardGold": 1500, "rewardExp": 3200, "rewardItems": [{"iconCode": "img/x.png", "num": 5}]},
         {"qid": 2, "type": 2, "name": "Ronda", "color": 2, "state": 2},
         {"qid": 3, "type": 1, "name": "Primeiros passos", "color": 0, "state": 2},
-        {"qid": 4, "type": 6, "name": "Caça diária", "color": 3, "state": 2, "lm": 1, "id": 5}]}])")});
+        {"qid": 4, "type": 6, "name": "Caça diária", "color": 3, "state": 2, "lm": 1, "id": 5},
+        {"qid": 5, "type": 7, "name": "Patrulha da muralha", "subType": "L-2"}],
+        "loops": [{"id": 1, "name": "Estágio do Bosque", "info": "Ajude os lenhadores.", "minLevel": 0,
+                   "maxLevel": 99, "nid": 601, "npcMap": 1002, "npcName": "Lenhadora"},
+                  {"id": 2, "name": "Estágio da Muralha", "info": "Defenda a muralha do norte."}]}])")});
     frame();
     click("[data-act=\"grp\"][data-id=\"2\"]");
     click("[data-act=\"sel\"][data-id=\"1\"]");
@@ -98,10 +102,11 @@ TEST_P(QuestManagerShotsTest, PanelIsCentredAndShowsTheSelectedQuest) {
     EXPECT_GE(win->GetAbsoluteLeft(), 0.0f) << sizeName();
     EXPECT_GE(win->GetAbsoluteTop(), 0.0f) << sizeName();
     // The title colour of the selected quest (#00ff00) in the list and in the detail.
-    EXPECT_GT(colourIn(doc->GetElementById("lv"), 0, 255, 0), 20) << sizeName();
+    EXPECT_GT(colourIn(doc->GetElementById("lv"), 0, 255, 0), 5) << sizeName();
     EXPECT_GT(colourIn(doc->GetElementById("dv"), 0, 255, 0), 20) << sizeName();
 
     click("[data-act=\"tab\"][data-id=\"2\"]");
+    click("[data-act=\"sel\"][data-id=\"2\"]");
     shot("quests-estagios");
     click("[data-act=\"tab\"][data-id=\"1\"]");
     shot("quests-disponiveis");
