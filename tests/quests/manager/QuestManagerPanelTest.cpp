@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -411,6 +412,33 @@ TEST_F(QuestPanelTest, UnchangedMarkupKeepsTheDetailScroll) {
     click("[data-act=\"sel\"][data-id=\"14\"]");  // another quest starts at the top
     frame();
     EXPECT_EQ(dv->GetScrollTop(), 0.0f);
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// QZ_FAKE_QUEST's array replaces the accepted quests of every push, and
+// QZ_FAKE_QUEST_SEL selects a quest then; a file that is not an array
+// leaves the pushed quests.
+TEST_F(QuestPanelTest, FakeQuestHookReplacesTheAcceptedQuestsOfAPush) {
+    const std::string file = (cache / "missoes.json").string();
+    std::ofstream(file) << R"([{"qid": 77, "type": 2, "name": "Do arquivo"}])";
+    setEnv("QZ_FAKE_QUEST", file.c_str());
+    setEnv("QZ_FAKE_QUEST_SEL", "77");
+    Quests& p = open();
+    push({{"accepted", json::array({{{"qid", 5}, {"type", 2}, {"name", "Do serviço"}}})}});
+    EXPECT_EQ(p.selectedId, 77);
+    ASSERT_EQ(p.collectQuests("accepted").size(), 1u);
+    EXPECT_EQ(p.collectQuests("accepted")[0]["name"], "Do arquivo");
+    EXPECT_NE(inner("dv").find("Do arquivo"), std::string::npos) << inner("dv");
+
+    std::ofstream(file) << R"({"qid": 78})";
+    push({{"accepted", json::array({{{"qid", 5}, {"type", 2}, {"name", "Do serviço"}}})}});
+    ASSERT_EQ(p.collectQuests("accepted").size(), 1u);
+    EXPECT_EQ(p.collectQuests("accepted")[0]["name"], "Do serviço");
 }
 
 }  // namespace
