@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "panels/PanelText.h"
 #include "quests/manager/QuestManager.h"
+#include "rml/Rml.h"
 #include "util/Escape.h"
 #include "util/Json.h"
 

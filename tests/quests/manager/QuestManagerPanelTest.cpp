@@ -443,3 +443,25 @@ TEST_F(QuestPanelTest, FakeQuestHookReplacesTheAcceptedQuestsOfAPush) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// The panel shortcut opens the panel registered under "quests"; the close
+// button hides it and keeps its data.
+TEST_F(QuestPanelTest, ShortcutOpensAndCloseButtonHides) {
+    game->keyPressed(SDLK_q, false);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_TRUE(panel()->open);
+    view();
+    EXPECT_TRUE(ui.isDocumentVisible(panel()->document));
+    push({{"accepted", json::array({{{"qid", 5}, {"type", 2}}})}});
+    click("#x");
+    EXPECT_FALSE(panel()->open);
+    view();
+    EXPECT_FALSE(ui.isDocumentVisible(panel()->document));
+    EXPECT_EQ(panel()->collectQuests("accepted").size(), 1u);
+}
+
+}  // namespace
+}  // namespace qz::test
