@@ -23,7 +23,7 @@
 
 namespace qz::test {
 
-class QuestPanelTest : public GameTest {
+class QuestMgrPanelTest : public GameTest {
 protected:
     using json = nlohmann::json;
 

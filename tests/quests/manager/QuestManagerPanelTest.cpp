@@ -18,14 +18,14 @@ namespace {
 
 using json = nlohmann::json;
 
-std::size_t countOf(const std::string& text, const std::string& part) {
+std::size_t questMgrCountOf(const std::string& text, const std::string& part) {
     std::size_t n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
     return n;
 }
 
 // Quests of the main line in push order, and one novice quest.
-json sampleAccepted() {
+json questMgrSampleAccepted() {
     return json::parse(R"([
         {"qid": 11, "type": 2, "name": "[linha]Alfa", "color": 1, "state": 1},
         {"qid": 12, "type": 2, "name": "Beta", "color": 2, "state": 2},
@@ -48,13 +48,13 @@ json sampleAccepted() {
     ])");
 }
 
-TEST_F(QuestPanelTest, OpeningShowsTheAcceptedTabAndAsksForTheLists) {
+TEST_F(QuestMgrPanelTest, OpeningShowsTheAcceptedTabAndAsksForTheLists) {
     Quests& p = open();
     EXPECT_TRUE(game->questsState->mapNamesRequested);
     EXPECT_EQ(inner("lv"), "<div class=\"empty\">Nenhuma missão aceita.</div>");
     EXPECT_EQ(inner("dv"), "<div class=\"empty\">Escolha uma missão na lista.</div>");
-    EXPECT_EQ(countOf(inner("rwd"), "class=\"rl\""), 3u);
-    EXPECT_EQ(countOf(inner("rwd"), "class=\"rv\""), 0u);
+    EXPECT_EQ(questMgrCountOf(inner("rwd"), "class=\"rl\""), 3u);
+    EXPECT_EQ(questMgrCountOf(inner("rwd"), "class=\"rv\""), 0u);
     EXPECT_EQ(display("fin"), "none");
     EXPECT_EQ(display("quit"), "none");
     EXPECT_EQ(display("ref"), "none");
@@ -77,14 +77,14 @@ TEST_F(QuestPanelTest, OpeningShowsTheAcceptedTabAndAsksForTheLists) {
     EXPECT_EQ(calls("initQuestManager").size(), 3u);
 }
 
-TEST_F(QuestPanelTest, GroupsExpandCollapseAndOrderTheirQuests) {
+TEST_F(QuestMgrPanelTest, GroupsExpandCollapseAndOrderTheirQuests) {
     Quests& p = open();
-    push({{"accepted", sampleAccepted()}});
+    push({{"accepted", questMgrSampleAccepted()}});
     std::string list = inner("lv");
-    EXPECT_EQ(countOf(list, "class=\"tg\""), 2u);
-    EXPECT_EQ(countOf(list, "class=\"tq"), 0u);
+    EXPECT_EQ(questMgrCountOf(list, "class=\"tg\""), 2u);
+    EXPECT_EQ(questMgrCountOf(list, "class=\"tq"), 0u);
     EXPECT_LT(list.find("Missões de Iniciante"), list.find("Missões Principais")) << list;  // type 1 before 2
-    EXPECT_EQ(countOf(list, "<span class=\"ar\">&gt;</span>"), 2u) << list;
+    EXPECT_EQ(questMgrCountOf(list, "<span class=\"ar\">&gt;</span>"), 2u) << list;
 
     click("[data-act=\"grp\"][data-id=\"2\"]");
     list = inner("lv");
@@ -111,14 +111,14 @@ TEST_F(QuestPanelTest, GroupsExpandCollapseAndOrderTheirQuests) {
 
     // A selection that leaves the list is dropped on the next drawing.
     click("[data-act=\"sel\"][data-id=\"14\"]");
-    push({{"accepted", json::array({sampleAccepted()[0]})}});
+    push({{"accepted", json::array({questMgrSampleAccepted()[0]})}});
     EXPECT_EQ(p.selectedId, 0);
     EXPECT_EQ(inner("dv"), "<div class=\"empty\">Escolha uma missão na lista.</div>");
 }
 
-TEST_F(QuestPanelTest, DetailAndRewardsOfTheSelectedQuest) {
+TEST_F(QuestMgrPanelTest, DetailAndRewardsOfTheSelectedQuest) {
     open();
-    push({{"accepted", sampleAccepted()}});
+    push({{"accepted", questMgrSampleAccepted()}});
     click("[data-act=\"grp\"][data-id=\"2\"]");
     click("[data-act=\"sel\"][data-id=\"13\"]");
     const std::string d = inner("dv");
@@ -142,8 +142,8 @@ TEST_F(QuestPanelTest, DetailAndRewardsOfTheSelectedQuest) {
     const std::string r = inner("rwd");
     EXPECT_NE(r.find("<div class=\"rv\" style=\"top:12dp;\">500 Prata</div>"), std::string::npos) << r;
     EXPECT_NE(r.find("<div class=\"rv\" style=\"top:40dp;\">1200</div>"), std::string::npos) << r;
-    EXPECT_EQ(countOf(r, "<div class=\"sl\""), 6u);
-    EXPECT_EQ(countOf(r, "<div class=\"sl it\""), 6u);
+    EXPECT_EQ(questMgrCountOf(r, "<div class=\"sl\""), 6u);
+    EXPECT_EQ(questMgrCountOf(r, "<div class=\"sl it\""), 6u);
     // The non-object between the second and third item takes no slot.
     EXPECT_NE(r.find("style=\"left:172.00dp;\" data-tip=\""), std::string::npos) << r;
     EXPECT_NE(r.find("<img src=\"img/i3.png\"/><span class=\"q\">2</span>"), std::string::npos) << r;
@@ -155,7 +155,7 @@ TEST_F(QuestPanelTest, DetailAndRewardsOfTheSelectedQuest) {
     EXPECT_EQ(calls("getMonsterCard"), std::vector<json>{json::array({nullptr, 4021})});
 }
 
-TEST_F(QuestPanelTest, ButtonsFollowTheSelectedQuest) {
+TEST_F(QuestMgrPanelTest, ButtonsFollowTheSelectedQuest) {
     struct Case {
         const char* name;
         json quest;
@@ -184,9 +184,9 @@ TEST_F(QuestPanelTest, ButtonsFollowTheSelectedQuest) {
     }
 }
 
-TEST_F(QuestPanelTest, FinishAndGiveUpSendTheirCalls) {
+TEST_F(QuestMgrPanelTest, FinishAndGiveUpSendTheirCalls) {
     open();
-    json list = sampleAccepted();
+    json list = questMgrSampleAccepted();
     list.push_back({{"qid", 31}, {"type", 2}, {"name", "Pronta"}, {"state", 3}});
     push({{"accepted", list}});
     click("[data-act=\"grp\"][data-id=\"2\"]");
@@ -222,9 +222,9 @@ TEST_F(QuestPanelTest, FinishAndGiveUpSendTheirCalls) {
     EXPECT_EQ(calls("finishQuest").size(), 1u);
 }
 
-TEST_F(QuestPanelTest, ResultsShowMessagesAndAskForTheListsAgain) {
+TEST_F(QuestMgrPanelTest, ResultsShowMessagesAndAskForTheListsAgain) {
     Quests& p = open();
-    push({{"accepted", sampleAccepted()}});
+    push({{"accepted", questMgrSampleAccepted()}});
     click("[data-act=\"grp\"][data-id=\"2\"]");
     click("[data-act=\"sel\"][data-id=\"12\"]");
     struct Case {
@@ -255,9 +255,9 @@ TEST_F(QuestPanelTest, ResultsShowMessagesAndAskForTheListsAgain) {
     EXPECT_EQ(calls("initQuestManager").size(), asked);
 }
 
-TEST_F(QuestPanelTest, TravelToAQuestNpc) {
+TEST_F(QuestMgrPanelTest, TravelToAQuestNpc) {
     Quests& p = open();
-    json list = sampleAccepted();
+    json list = questMgrSampleAccepted();
     list.push_back({{"qid", 51}, {"type", 2}, {"startNpc", 9}, {"startNpcMap", 12}, {"npcName", "Lenhadora"},
                     {"finishNpc", 8}, {"finishNpcMap", 0}});
     list.push_back({{"qid", 52}, {"type", 2}, {"startNpc", 9}, {"startNpcMap", 12}});
@@ -298,7 +298,7 @@ TEST_F(QuestPanelTest, TravelToAQuestNpc) {
     EXPECT_NEAR(game->player.path.back().second, 420.0f, 60.0f);
 }
 
-TEST_F(QuestPanelTest, StagesTab) {
+TEST_F(QuestMgrPanelTest, StagesTab) {
     Quests& p = open();
     const json accepted = json::parse(R"([
         {"qid": 61, "type": 7, "name": "Primeira", "subType": "L-4"},
@@ -372,7 +372,7 @@ TEST_F(QuestPanelTest, StagesTab) {
     EXPECT_EQ(p.selectedId, 0);
 }
 
-TEST_F(QuestPanelTest, GuideCheckBoxTogglesTheHudGuide) {
+TEST_F(QuestMgrPanelTest, GuideCheckBoxTogglesTheHudGuide) {
     open();
     HudLayoutState& layout = game->world->layout;
     ASSERT_FALSE(layout.guideClosed);
@@ -389,9 +389,9 @@ TEST_F(QuestPanelTest, GuideCheckBoxTogglesTheHudGuide) {
     EXPECT_NE(inner("tabs").find("<span class=\"box on\""), std::string::npos) << inner("tabs");
 }
 
-TEST_F(QuestPanelTest, UnchangedMarkupKeepsTheDetailScroll) {
+TEST_F(QuestMgrPanelTest, UnchangedMarkupKeepsTheDetailScroll) {
     Quests& p = open();
-    json list = sampleAccepted();
+    json list = questMgrSampleAccepted();
     std::string longInfo;
     for (int i = 0; i < 80; ++i) longInfo += "Linha longa de descrição número " + std::to_string(i) + ". ";
     list[1]["info"] = longInfo;
@@ -423,7 +423,7 @@ namespace {
 // QZ_FAKE_QUEST's array replaces the accepted quests of every push, and
 // QZ_FAKE_QUEST_SEL selects a quest then; a file that is not an array
 // leaves the pushed quests.
-TEST_F(QuestPanelTest, FakeQuestHookReplacesTheAcceptedQuestsOfAPush) {
+TEST_F(QuestMgrPanelTest, FakeQuestHookReplacesTheAcceptedQuestsOfAPush) {
     const std::string file = (cache / "missoes.json").string();
     std::ofstream(file) << R"([{"qid": 77, "type": 2, "name": "Do arquivo"}])";
     setEnv("QZ_FAKE_QUEST", file.c_str());
@@ -449,7 +449,7 @@ namespace {
 
 // The panel shortcut opens the panel registered under "quests"; the close
 // button hides it and keeps its data.
-TEST_F(QuestPanelTest, ShortcutOpensAndCloseButtonHides) {
+TEST_F(QuestMgrPanelTest, ShortcutOpensAndCloseButtonHides) {
     game->keyPressed(SDLK_q, false);
     ASSERT_NE(panel(), nullptr);
     EXPECT_TRUE(panel()->open);

@@ -20,11 +20,11 @@ namespace {
 
 using json = nlohmann::json;
 
-struct ShotSize {
+struct QuestMgrShotSize {
     int width, height;
 };
 
-class QuestManagerShotsTest : public GameTest, public ::testing::WithParamInterface<ShotSize> {
+class QuestManagerShotsTest : public GameTest, public ::testing::WithParamInterface<QuestMgrShotSize> {
 protected:
     SDL_Point windowSize() const override { return {GetParam().width, GetParam().height}; }
     std::string sizeName() const { return std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height); }
@@ -96,7 +96,7 @@ TEST_P(QuestManagerShotsTest, PanelIsCentredAndShowsTheSelectedQuest) {
     ASSERT_TRUE(ui.isDocumentVisible(doc));
     Rml::Element* win = doc->GetElementById("win");
     ASSERT_NE(win, nullptr);
-    const ShotSize& s = GetParam();
+    const QuestMgrShotSize& s = GetParam();
     EXPECT_NEAR(win->GetAbsoluteLeft() + win->GetOffsetWidth() / 2.0f, s.width / 2.0f, 4.0f) << sizeName();
     EXPECT_NEAR(win->GetAbsoluteTop() + win->GetOffsetHeight() / 2.0f, s.height / 2.0f, 4.0f) << sizeName();
     EXPECT_GE(win->GetAbsoluteLeft(), 0.0f) << sizeName();
@@ -112,8 +112,8 @@ TEST_P(QuestManagerShotsTest, PanelIsCentredAndShowsTheSelectedQuest) {
     shot("quests-disponiveis");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, QuestManagerShotsTest, ::testing::Values(ShotSize{800, 600}, ShotSize{1920, 1080}),
-                         [](const ::testing::TestParamInfo<ShotSize>& info) {
+INSTANTIATE_TEST_SUITE_P(Sizes, QuestManagerShotsTest, ::testing::Values(QuestMgrShotSize{800, 600}, QuestMgrShotSize{1920, 1080}),
+                         [](const ::testing::TestParamInfo<QuestMgrShotSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
