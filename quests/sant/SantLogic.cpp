@@ -119,6 +119,7 @@ void santTakeNextPopup(Game& game, SantState& s) {
         popup = std::move(ring);
     }
     if (jsonString(popup, "kind") == "cooldown") s.santCooldownEnd = game.gameTime + santNumber(popup, "left", 0);
+    SDL_Log("SANTIDADE: janela %s (%zu esperando)", jsonString(popup, "kind").c_str(), s.santQueue.size());
     s.santPopup = std::move(popup);
     s.santDirty = true;
     santShowWindow(s, "block");

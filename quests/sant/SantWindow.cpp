@@ -13,6 +13,7 @@
 #include "quests/QuestsState.h"
 #include "quests/sant/SantGear.h"
 #include "quests/sant/SantText.h"
+#include "rml/Rml.h"
 #include "util/Escape.h"
 #include "util/Format.h"
 #include "util/Json.h"
