@@ -4,7 +4,9 @@
 // the test samples.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <string>
 
@@ -38,6 +40,13 @@ constexpr double kSantWalkGiveUp = 20.0;
 // A push's argument: the first element of a non-empty array, else the value itself.
 const json& santPushArgument(const json& data) {
     return data.is_array() && !data.empty() ? data.front() : data;
+}
+
+// A cell coordinate as the walk takes it; a value beyond a float's range is
+// held to it rather than converted out of range.
+float santCellCoordinate(double v) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(v, -kLargest, kLargest));
 }
 
 bool santStartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
@@ -212,8 +221,8 @@ void Game::santNavigateResult(const std::string& method, bool ok, const json& re
     const double x = jsonNumField(result, "x", 0);
     const double y = jsonNumField(result, "y", 0);
     s.santNavMap = map;
-    s.santNavX = static_cast<float>(x);
-    s.santNavY = static_cast<float>(y);
+    s.santNavX = santCellCoordinate(x);
+    s.santNavY = santCellCoordinate(y);
     s.santNavTime = gameTime + (jsonBool(result, "teleport") ? kSantTeleportWait : 0.0);
 }
 
