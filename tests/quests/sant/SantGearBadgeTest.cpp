@@ -34,7 +34,6 @@ protected:
         game->world->viewLeft = 100.0f;
         game->world->viewTop = 50.0f;
         game->world->viewScale = 2.0f;
-        game->player.id = 101;
     }
     void repair(bool active, double left) {
         game->handleEvent({"onSantidadeAuto", json::array({{{"active", active}, {"total", 900}, {"left", left}}})});
@@ -73,7 +72,7 @@ TEST_F(SantGearBadge, OnlyTheOwnActorWithTheRepairRunningOutsideBattles) {
 
     game->handleEvent({"onSetCharState", json::array({{{"state", 5}}})});
     EXPECT_EQ(badge(game->player, true), 0u);
-    game->handleEvent({"onSetCharState", json::array({{{"cid", 101}, {"state", 1}}})});
+    game->handleEvent({"onSetCharState", json::array({{{"state", 1}}})});
     EXPECT_EQ(badge(game->player, true), 1u);
 
     repair(false, 0);
