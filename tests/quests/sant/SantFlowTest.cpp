@@ -237,9 +237,11 @@ TEST_F(SantFlow, GoAsksWhereAndTheWalkFollowsTheAnswerOnceOnTheMap) {
     EXPECT_EQ(game->player.path.back(), std::make_pair(700.0f, 450.5f));
     EXPECT_EQ(sant().santNavMap, 0);
 
-    // Another map that never comes: given up after 20 s.
+    // Another map that never comes: given up 20 s after the teleport's wait.
     answer({{"map", kMap + 1}, {"x", 100}, {"y", 100}, {"teleport", true}});
     run(21.0, 0.5);
+    EXPECT_EQ(sant().santNavMap, kMap + 1);
+    run(2.0, 0.5);
     EXPECT_EQ(sant().santNavMap, 0);
     EXPECT_NE(game->player.path.empty() ? std::make_pair(0.0f, 0.0f) : game->player.path.back(),
               std::make_pair(100.0f, 100.0f));
