@@ -39,6 +39,22 @@ TEST(SantText, GroupedRoundsHalvesAwayAndKeepsTheSign) {
     for (const auto& [value, text] : cases) EXPECT_EQ(formatGrouped(value), text) << value;
 }
 
+TEST(SantText, HugeAndNonFiniteValuesStayWithinRange) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(formatGrouped(1e300), "9.000.000.000.000.000.000");
+    EXPECT_EQ(formatGrouped(-inf), "-9.000.000.000.000.000.000");
+    EXPECT_EQ(formatGrouped(nan), "0");
+    EXPECT_FALSE(formatMinSec(1e300).empty());
+    EXPECT_EQ(formatMinSec(inf), formatMinSec(1e300));
+    EXPECT_EQ(santTruncInt(1e300), std::numeric_limits<int>::max());
+    EXPECT_EQ(santTruncInt(-1e300), std::numeric_limits<int>::min());
+    EXPECT_EQ(santTruncInt(nan), 0);
+    EXPECT_EQ(santTruncInt(-7.9), -7);
+    const std::string bar = santTrackRml(10, -1, -1, 1e300, 1e-300);
+    EXPECT_NE(bar.find("Faltam "), std::string::npos);
+}
+
 TEST(SantText, NumFieldReadsNumbersAndDecimalTextOrThrows) {
     const json record = {{"i", 7},          {"u", 4000000000u}, {"f", 2.5},       {"s", "  12.5x"},
                          {"n", nullptr},    {"b", true},        {"o", json::object()}, {"a", json::array({1})},
