@@ -165,19 +165,19 @@ std::string santTrackRml(int rings, int done, int current, double countdown, dou
     return out;
 }
 
-std::string santButtonsRml(const std::string& spec) {
+std::string santButtonsRml(const std::string& pairs) {
     std::vector<std::pair<std::string, std::string>> buttons;
     std::size_t at = 0;
-    while (at < spec.size()) {
-        std::size_t bar = spec.find('|', at);
-        const std::string act = spec.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
+    while (at < pairs.size()) {
+        std::size_t bar = pairs.find('|', at);
+        const std::string act = pairs.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
         std::string label;
         if (bar == std::string::npos) {
-            at = spec.size();
+            at = pairs.size();
         } else {
-            const std::size_t next = spec.find('|', bar + 1);
-            label = spec.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
-            at = next == std::string::npos ? spec.size() : next + 1;
+            const std::size_t next = pairs.find('|', bar + 1);
+            label = pairs.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
+            at = next == std::string::npos ? pairs.size() : next + 1;
         }
         buttons.emplace_back(act, label);
     }

@@ -42,7 +42,7 @@ std::string santChipRowRml(const std::vector<std::string>& chips);
 // else empty.
 std::string santTrackRml(int rings, int done, int current, double countdown, double span);
 // The button row from "act|label|act|label..." (labels escaped), centred in 440 dp.
-std::string santButtonsRml(const std::string& spec);
+std::string santButtonsRml(const std::string& pairs);
 // The number of UTF-8 characters of a text.
 int santUtf8Length(const std::string& text);
 
