@@ -969,7 +969,20 @@ public:
     // (end of questmgr)
 
     // ---- Santidade series (quests/sant/) ----
+    // The answer to "santidadeNavigate" starts the follow-up walk; other methods are ignored.
     void santNavigateResult(const std::string& method, bool ok, const json& result);
+    // A button of the Santidade window ("go", "accept", "close"...); every act closes it.
+    void santAction(const std::string& act);
+    void santClose();
+    // The NPC dialog's "run" of the automatic repair quest: the offer popup,
+    // or the request at once while the repair already runs.
+    void santAutoOffer();
+    // Rebuilds the window from the popup on screen.
+    void santRender();
+    // Entering the world: the repair is off until the server says otherwise.
+    void santEnteredWorld();
+    // Leaving the map scene: queued and shown popups and the gain are forgotten.
+    void santForgetWorld();
     // (end of sant)
 
     // ---- social (social/) ----

@@ -263,6 +263,7 @@ void Game::onEntered(const json& data) {
     setScreenState(kScreenMap);
 
     // 14. What the map screen needs next.
+    santEnteredWorld();
     if (net) {
         net->rpc("syncMyLongBuffs", json::array({nullptr}));
         net->rpc("santidadeAutoState", json::array({nullptr}));

@@ -40,6 +40,7 @@ void Game::clearWorld() {
     hud->questGuide = nlohmann::json();
     hud->questItemSignature.clear();
     forgetSkills();
+    santForgetWorld();
     // The HUD toggles, layout, player block and hotbar are rebuilt for the next map.
     hud->hudDirty = true;
     hud->hudLayoutDirty = true;
