@@ -281,6 +281,13 @@ void syncTrade(Game& game) {
 
 bool tradeScriptStep(Game& game, const std::string& step) {
     TradeState& t = *game.marketState;
+    const bool ours = step.rfind("tradeset:", 0) == 0 || step.rfind("trade:", 0) == 0;
+    if (!ours) return false;
+    // Like a click, a step reaches only a window that is there.
+    if (!t.tradeOpen) {
+        SDL_Log("OPEN %s: nenhuma troca aberta", step.c_str());
+        return true;
+    }
     if (step.rfind("tradeset:", 0) == 0) {
         const std::string rest = step.substr(9);
         const std::size_t eq = rest.find('=');
