@@ -32,13 +32,18 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         ASSERT_TRUE(service.running()) << service.error();
-        makeGame(service.baseUrl());
+        makeGame(serverUrl());
         game->handleEvent({"qz:map", {{"scene", {{"mapId", 1001}, {"name", "Teste"}}},
                                       {"state", {{"posX", 500}, {"posY", 400}}}}});
         game->setScreenState(kScreenMap);
         game->handleEvent({"qz:inventory", json{{"inventory", bagTestInventory()}}});
         placeOther(555, "Outro", 520, 410);
     }
+
+    // The service that hears the calls. A test that runs frames between a
+    // call and the result it makes up takes a closed port instead, so that no
+    // real answer crosses the made-up one.
+    virtual std::string serverUrl() { return service.baseUrl(); }
 
     // The other players of the map, as the presence poll brings them.
     void placeOther(std::int64_t id, const std::string& name, float x, float y) {

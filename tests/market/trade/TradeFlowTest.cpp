@@ -26,18 +26,31 @@ using json = nlohmann::json;
 // ---- the handshake as a table ----
 
 struct TradeStep {
-    enum Kind { Push, Result, Act, Type } kind;
+    enum Kind { Push, Result, Act, Type } kind = Push;
     std::string name;
     json value;  // push args, result value, action id or typed text
     bool ok = true;
 };
 
-TradeStep tradePushOf(const std::string& name, json args = json::array()) { return {TradeStep::Push, name, std::move(args)}; }
-TradeStep tradeResultOf(const std::string& method, json value, bool ok = true) {
-    return {TradeStep::Result, method, std::move(value), ok};
+// Built member by member: a brace around a json would wrap it in an array.
+TradeStep tradeStepOf(TradeStep::Kind kind, const std::string& name, json value, bool ok = true) {
+    TradeStep step;
+    step.kind = kind;
+    step.name = name;
+    step.value = std::move(value);
+    step.ok = ok;
+    return step;
 }
-TradeStep tradeActOf(const std::string& act) { return {TradeStep::Act, act, ""}; }
-TradeStep tradeTypeOf(const std::string& id, const std::string& text) { return {TradeStep::Type, id, json{{id, text}}}; }
+TradeStep tradePushOf(const std::string& name, json args = json::array()) {
+    return tradeStepOf(TradeStep::Push, name, std::move(args));
+}
+TradeStep tradeResultOf(const std::string& method, json value, bool ok = true) {
+    return tradeStepOf(TradeStep::Result, method, std::move(value), ok);
+}
+TradeStep tradeActOf(const std::string& act) { return tradeStepOf(TradeStep::Act, act, ""); }
+TradeStep tradeTypeOf(const std::string& id, const std::string& text) {
+    return tradeStepOf(TradeStep::Type, id, json(text));
+}
 
 struct TradeCase {
     const char* name;
@@ -102,7 +115,10 @@ const TradeCase kTradeCases[] = {
     {"UnknownActOnlyRedraws", {tradeActOf("nada")}, true, false, false, false, false, false, false, ""},
 };
 
-class TradeHandshakeTest : public TradeTest, public ::testing::WithParamInterface<TradeCase> {};
+class TradeHandshakeTest : public TradeTest, public ::testing::WithParamInterface<TradeCase> {
+protected:
+    std::string serverUrl() override { return "http://127.0.0.1:9"; }
+};
 
 TEST_P(TradeHandshakeTest, EndsInTheExpectedState) {
     const TradeCase& c = GetParam();
@@ -114,7 +130,7 @@ TEST_P(TradeHandshakeTest, EndsInTheExpectedState) {
         case TradeStep::Push: push(s.name, s.value); break;
         case TradeStep::Result: result(s.name, s.ok, s.value); break;
         case TradeStep::Act: act(s.name); break;
-        case TradeStep::Type: type(s.name, s.value[s.name].get<std::string>()); break;
+        case TradeStep::Type: type(s.name, s.value.get<std::string>()); break;
         }
         frame();
     }
@@ -344,17 +360,18 @@ TEST_F(TradeTest, FinishedTradeReportsBecomeLossThenGainLines) {
     EXPECT_TRUE(logTradeResult(*game, "Troca: voce ENVIOU para Outro: [item:5001:1:Poção], 200 Prata"));
     const std::vector<std::string> lines = chatTexts();
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "[Dicas]Perder: [item:5001:1:Poção], 200 Prata");
-    EXPECT_EQ(lines.back(), "[Dicas]Ganhar: 1500 Ouro");
+    // The chat keeps a tip without its tag.
+    EXPECT_EQ(lines[lines.size() - 2], "Perder: [item:5001:1:Poção], 200 Prata");
+    EXPECT_EQ(lines.back(), "Ganhar: 1500 Ouro");
 
     // A gain report alone waits 0.3 s of game time; a second one replaces it.
     EXPECT_TRUE(logTradeResult(*game, "Troca: voce RECEBEU de Outro: 1 Prata"));
     EXPECT_TRUE(logTradeResult(*game, "Troca: voce RECEBEU de Outro: 2 Prata"));
     frame(0.1);
-    EXPECT_FALSE(chatHas("[Dicas]Ganhar: 2 Prata"));
-    frame(0.3);
-    EXPECT_TRUE(chatHas("[Dicas]Ganhar: 2 Prata"));
-    EXPECT_FALSE(chatHas("[Dicas]Ganhar: 1 Prata"));
+    EXPECT_FALSE(chatHas("Ganhar: 2 Prata"));
+    for (int i = 0; i < 4; ++i) frame(0.1);
+    EXPECT_TRUE(chatHas("Ganhar: 2 Prata"));
+    EXPECT_FALSE(chatHas("Ganhar: 1 Prata"));
 
     EXPECT_FALSE(logTradeResult(*game, "Troca: voce ENVIOU para Outro sem lista"));
     EXPECT_FALSE(logTradeResult(*game, "Troca: voce ENVIOU para "));

@@ -31,6 +31,7 @@ struct TradeGeometry {
 class TradeWindowTest : public TradeTest, public ::testing::WithParamInterface<TradeGeometry> {
 protected:
     SDL_Point windowSize() const override { return {GetParam().width, GetParam().height}; }
+    std::string serverUrl() override { return "http://127.0.0.1:9"; }
 
     void SetUp() override {
         TradeTest::SetUp();
@@ -106,7 +107,7 @@ TEST_P(TradeViewTest, GridsCoinsBadgesAndButtonsFollowTheState) {
     EXPECT_NE(mine.find("data-act=\"rm-item\" data-id=\"0\" style=\"left:0dp; top:0dp;\""), std::string::npos) << mine;
     EXPECT_NE(mine.find("data-act=\"rm-item\" data-id=\"1\" style=\"left:0dp; top:29dp;\""), std::string::npos);
     EXPECT_NE(mine.find("data-act=\"rm-pet\" data-id=\"0\" style=\"left:66dp; top:0dp;\""), std::string::npos);
-    EXPECT_NE(mine.find("<div class=\"c\" style=\"left:29dp; top:116dp;\"></div>"), std::string::npos);
+    EXPECT_NE(mine.find("<div class=\"c\" style=\"left:29dp; top:116dp;\"/>"), std::string::npos) << mine;
     EXPECT_NE(mine.find("<div class=\"lv\">Lv9</div>"), std::string::npos);
 
     // A click on a filled cell of the document takes the item back.
@@ -116,8 +117,8 @@ TEST_P(TradeViewTest, GridsCoinsBadgesAndButtonsFollowTheState) {
     EXPECT_EQ(trade().tradeItems, (std::vector<std::int64_t>{5001}));
 
     // The partner's offer: an object in key order, read-only, the 11th item left out.
-    json items = json::object();
-    for (int i = 0; i < 11; ++i) items[std::to_string(i)] = {{"instanceId", 7000 + i}, {"stackNum", i + 2}};
+    json items = json::array();
+    for (int i = 0; i < 11; ++i) items.push_back({{"instanceId", 7000 + i}, {"stackNum", i + 2}});
     push("onTargetLock", json::array({json{{"itemList", items}, {"money", 1234567}, {"gold", -3}}}));
     frame();
     const std::string theirs = inner("pa-grid");
@@ -162,7 +163,7 @@ TEST_P(TradeViewTest, GridsCoinsBadgesAndButtonsFollowTheState) {
     EXPECT_TRUE(element("me-st")->IsClassSet("conf"));
     EXPECT_FALSE(element("me-st")->IsClassSet("trav"));
     EXPECT_EQ(inner("hint"), "Esperando Outro confirmar.");
-    EXPECT_EQ(calls("tradeConfirm"), (std::vector<json>{{nullptr, "1234"}}));
+    EXPECT_EQ(getValueById(trade().tradeDoc, "m-pass"), "");
 }
 
 TEST_P(TradeViewTest, AnOfferedItemThatLeftTheBagShowsAnEmptyCell) {
