@@ -381,6 +381,20 @@ TEST_F(TradeTest, FinishedTradeReportsBecomeLossThenGainLines) {
     EXPECT_TRUE(chatHas("Troca: voce ENVIOU para Outro sem lista"));
 }
 
+TEST_F(TradeTest, TheChatHookReportsAMadeUpTradeOnce) {
+    setEnv("QZ_TRADE_CHATTEST", "1");
+    loadPets(json::array({{{"id", 301}, {"name", "Lobo"}, {"color", 3}}}));
+    for (int i = 0; i < 12; ++i) frame(1.0);
+    const std::vector<std::string> lines = chatTexts();
+    int losses = 0, gains = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind("Perder: [item:5001:", 0) == 0 && line.find(", 200 Prata") != std::string::npos) ++losses;
+        if (line.rfind("Ganhar: [pet:301:", 0) == 0 && line.find(", 1500 Ouro") != std::string::npos) ++gains;
+    }
+    EXPECT_EQ(losses, 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(gains, 1) << ::testing::PrintToString(lines);
+}
+
 TEST_F(TradeTest, LeavingTheWorldForgetsTheTrade) {
     openTrade();
     frame();
