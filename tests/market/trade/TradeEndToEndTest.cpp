@@ -34,7 +34,7 @@ const char* kTradeInventory = R"({"cid": 101, "inventory": {
 // hook to ask (9 s), fill (2.5 s after the trade opens) and lock (2.5 s
 // later), then confirm with the password; the confirmation is tried twice in
 // case the partner's lock had not arrived yet.
-const char* kConfirmScript =
+const char* kTradeConfirmScript =
     "QZ_OPEN_SEQ=espera,espera,espera,espera,espera,trade:confirm,tradeset:m-pass=1234,trade:m-ok,"
     "espera,trade:confirm,tradeset:m-pass=1234,trade:m-ok,espera";
 
@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(TradeEndToEndTest, AConfirmedTradeExchangesAndTheBagShowsIt) {
-    ASSERT_TRUE(start({"QZ_DUMP_EV=", "QZ_WINDOW=800x600", "QZ_TRADE_TEST=555", kConfirmScript, shotsEnv()}))
+    ASSERT_TRUE(start({"QZ_DUMP_EV=", "QZ_WINDOW=800x600", "QZ_TRADE_TEST=555", kTradeConfirmScript, shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return !done().empty(); }, 240)) << tradeLog().dump() << log();
 
