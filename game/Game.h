@@ -907,6 +907,14 @@ public:
     // ---- player trade (market/trade/) ----
     void tradeEvent(const NetEvent& event, const json& data);
     void tradeRpcResult(const std::string& method, bool ok, const json& result);
+    // Opens the trade with that partner (the service accepted it).
+    void tradeOpenWith(std::int64_t partnerId, const std::string& name);
+    // A click of the trade window ("data-act", "data-id").
+    void tradeAction(const std::string& act, const std::string& id);
+    // Ends the trade here; with sendClear the service is told ("tradeClear").
+    void closeTrade(bool sendClear);
+    // "MONTANDO", "TRAVADA" or "CONFIRMOU" with the classes "trav" and "conf".
+    void setTradeStateBadge(const std::string& elementId, bool locked, bool confirmed);
     // (end of trade)
 
     // ---- casino logic: protocol, spin steps, reels, celebration (market/casino/) ----

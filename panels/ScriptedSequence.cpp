@@ -25,6 +25,7 @@
 #include "panels/pets/PetsState.h"
 #include "character/CharacterState.h"
 #include "market/MarketState.h"
+#include "market/trade/Trade.h"
 #include "inventory/InventoryState.h"
 #include "panels/SystemsState.h"
 #include "game/GameHelpers.h"
@@ -243,6 +244,7 @@ void runScriptedStep(Game& game, const std::string& step) {
     } else if (startsWith(step, "press:pack:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.inventoryState->packageChoice.packageChoiceDocument, act, id);
+    } else if (tradeScriptStep(game, step)) {
     } else if (startsWith(step, "press:", rest)) {
         pushScriptedKey(game, SDL_GetKeyFromName(rest.c_str()));
     } else if (startsWith(step, "type:", rest)) {

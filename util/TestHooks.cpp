@@ -73,6 +73,8 @@ constexpr Entry kEntries[] = {
     {"QZ_QUIZ_FAKE_RESULT", &TestHooks::quizFakeResult},
     {"QZ_SAY_CMD", &TestHooks::sayCmd},
     {"QZ_TEMPBAG_FAKE", &TestHooks::tempbagFake},
+    {"QZ_TRADE_TEST", &TestHooks::tradeTest},
+    {"QZ_TRADE_CHATTEST", &TestHooks::tradeChattest},
     {"QZ_FAKE_WORLDS", &TestHooks::fakeWorlds},
     {"QZ_FAKE_WEDDING", &TestHooks::fakeWedding},
     {"QZ_TELE_TEST", &TestHooks::teleTest},

@@ -97,6 +97,8 @@ struct TestHooks {
     EnvHook quizFakeResult;  // QZ_QUIZ_FAKE_RESULT: quiz result (JSON)
     EnvHook sayCmd;  // QZ_SAY_CMD: chat commands sent
     EnvHook tempbagFake;  // QZ_TEMPBAG_FAKE: temporary bag contents
+    EnvHook tradeTest;  // QZ_TRADE_TEST: asks this player to trade, fills and locks the offer
+    EnvHook tradeChattest;  // QZ_TRADE_CHATTEST: a made-up finished-trade report in the chat
     EnvHook fakeWorlds;  // QZ_FAKE_WORLDS: world list player counts
     EnvHook fakeWedding;  // QZ_FAKE_WEDDING: wedding stage with test NPCs
     EnvHook teleTest;  // QZ_TELE_TEST: NPC sync outside the map

@@ -5,8 +5,10 @@
 #include "game/Game.h"
 #include "game/StartState.h"
 #include "hud/HudState.h"
+#include "market/trade/Trade.h"
 #include "panels/SysPanel.h"
 #include "rml/Rml.h"
+#include "social/SocialRequests.h"
 #include "world/World.h"
 #include "world/WorldState.h"
 
@@ -41,6 +43,8 @@ void Game::clearWorld() {
     hud->questItemSignature.clear();
     forgetSkills();
     santForgetWorld();
+    forgetTrade(*this);
+    forgetSocialRequests(*this);
     // The HUD toggles, layout, player block and hotbar are rebuilt for the next map.
     hud->hudDirty = true;
     hud->hudLayoutDirty = true;

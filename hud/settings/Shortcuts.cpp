@@ -215,7 +215,11 @@ void Game::handleBackKey() {
         bag.bagDirty = true;
         return;
     }
-    // 5. The trade window's inputs are not built yet.
+    // 5. The trade's password box (the trade window itself stays).
+    if (marketState->tradeOpen && marketState->tradePassOpen) {
+        tradeAction("m-cancel", "");
+        return;
+    }
     // 6. A pending pick.
     if (hud->settings.pickMode != 0) {
         hud->settings.pickMode = 0;

@@ -32,6 +32,9 @@ Control ops (POST /__control):
                                        replaces a character's inventory / sets the
                                        security password the calls ask for
     {"op": "bag-reset"}                fresh inventories, no password, empty log
+
+A finished trade changes an inventory through `state.bag_exchange(cid, give
+ids, gained records, {currency: change})` (routes_trade.py).
 """
 
 import copy
@@ -116,6 +119,31 @@ def register(router, state):
             return copy.deepcopy(inventory_of(sess.get("char")))
 
     state.bag_inventory = bag_inventory
+
+    def exchange(cid, give, gain, coins):
+        """A finished trade (routes_trade.py): the given instance ids leave the
+        character's inventory, copies of the gained item records come in on the
+        first free bag slots, and each currency changes by its amount."""
+        with state.lock:
+            inv = inventory_of(cid)
+            for iid in give:
+                name, item = find(inv, iid)
+                if item is not None:
+                    inv[name].remove(item)
+            used = {i.get("slotId") for i in inv.get("items", []) if isinstance(i, dict)}
+            slot = inv.get("firstSlotId", 2101)
+            for record in gain:
+                while slot in used:
+                    slot += 1
+                item = copy.deepcopy(record)
+                item["slotId"] = slot
+                used.add(slot)
+                inv.setdefault("items", []).append(item)
+            currencies = inv.setdefault("currencies", {})
+            for key, amount in coins.items():
+                currencies[key] = currencies.get(key, 0) + amount
+
+    state.bag_exchange = exchange
 
     def find(inv, instance_id):
         for name in ("items", "questItems", "petItems"):
