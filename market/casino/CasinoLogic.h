@@ -1,6 +1,6 @@
 #pragma once
 // Casino logic shared with the casino view: the celebration of a win, the
-// volume of the casino's own sounds, its number text and the stake rules.
+// volume of the casino's own sounds and the stake rules.
 #include <random>
 #include <string>
 #include <vector>
@@ -21,10 +21,6 @@ void casinoStartFx(CasinoFx& fx, CasinoSynth& synth, std::mt19937& rng, double n
 // The gain of every casino sound: the effects volume while effects are on
 // and the casino is not muted, else 0.
 float casinoVolume(const Game& game);
-
-// A whole number (within 1e-9) in decimal, else two decimals without the
-// trailing zeros: 10, 2.5, 2.25, 3 for 2.999999, -1.5.
-std::string casinoNumberText(double x);
 
 // The allowed stakes of an info reply: its "bets" entries that are numbers
 // above 0, truncated to int, in reply order.

@@ -38,13 +38,13 @@ GOLD_BETS = [100, 500, 1000, 5000]
 SILVER_BETS = [5000, 10000, 50000]
 
 SYMBOLS = [
-    {"key": "s1", "name": "Coelho", "iconUrl": "web/casino/s1.png", "pay3": 2},
-    {"key": "s2", "name": "Raposa", "iconUrl": "web/casino/s2.png", "pay3": 3},
-    {"key": "s3", "name": "Dragão", "iconUrl": "web/casino/s3.png", "pay3": 5},
-    {"key": "s4", "name": "Fênix", "iconUrl": "web/casino/s4.png", "pay3": 8},
-    {"key": "s5", "name": "Lobo", "iconUrl": "web/casino/s5.png", "pay3": 10},
-    {"key": "s6", "name": "Urso", "iconUrl": "web/casino/s6.png", "pay3": 15},
-    {"key": "s7", "name": "Tigre", "iconUrl": "web/casino/s7.png", "pay3": 25},
+    {"key": "s1", "name": "Coelho", "iconUrl": "web/casino-pet1.png", "pay3": 2},
+    {"key": "s2", "name": "Raposa", "iconUrl": "web/casino-pet2.png", "pay3": 3},
+    {"key": "s3", "name": "Dragão", "iconUrl": "web/casino-pet3.png", "pay3": 5},
+    {"key": "s4", "name": "Fênix", "iconUrl": "web/casino-pet4.png", "pay3": 8},
+    {"key": "s5", "name": "Lobo", "iconUrl": "web/casino-pet5.png", "pay3": 10},
+    {"key": "s6", "name": "Urso", "iconUrl": "web/casino-pet6.png", "pay3": 15},
+    {"key": "s7", "name": "Tigre", "iconUrl": "web/casino-pet7.png", "pay3": 25},
     {"key": "W", "name": "Curinga", "wild": 1, "pay3": 50},
 ]
 

@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "support/EndToEnd.h"
-#include "tests/market/casino/CasinoFixture.h"
 
 namespace qz::test {
 namespace {
@@ -18,12 +17,7 @@ using json = nlohmann::json;
 
 class CasinoEndToEndTest : public EndToEndTest<> {
 protected:
-    void start(std::vector<std::string> extra) {
-        std::string dir = casinoUiDir(cache / "ui");
-        if (!dir.empty() && dir.back() == '/') dir.pop_back();
-        extra.push_back("QZ_UI_DIR=" + dir);
-        ASSERT_TRUE(EndToEndTest::start(extra)) << client.error();
-    }
+    void start(const std::vector<std::string>& extra) { ASSERT_TRUE(EndToEndTest::start(extra)) << client.error(); }
 
     std::vector<json> callsOf(const std::string& method) {
         std::vector<json> out;
@@ -43,8 +37,8 @@ TEST_F(CasinoEndToEndTest, OpeningInTheMapAsksForTheGoldRoom) {
     EXPECT_EQ(client.stop().code, 0);
 }
 
-// Needs the casino window's view, which runs the QZ_CASINO_DO script.
-TEST_F(CasinoEndToEndTest, JoinedSpinPlaysAndLogsItsResult) {
+// The casino window's own script opens the gold room and spins.
+TEST_F(CasinoEndToEndTest, SpinPlaysAndLogsItsResult) {
     service.control(R"({"op": "casino-next", "kinds": ["line"]})");
     start({"QZ_CASINO_DO=open;spin"});
     const std::string line = "CASSINO giro payout=2000 mult=2.00 tier=small linhas=1 feature=0 ouro=51000";

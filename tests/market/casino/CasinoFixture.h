@@ -1,16 +1,12 @@
 #pragma once
 // Games with the casino window: one offline (replies are handed to the game
 // as the network would deliver them) and one signed in to the fake service,
-// whose spins play outcomes the test queues. Until the interface files carry
-// the casino's own document, the interface directory is the source tree's
-// with a small stand-in "casino.rml" holding the elements the logic writes.
+// whose spins play outcomes the test queues.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,30 +20,9 @@
 
 namespace qz::test {
 
-// The interface directory for the casino tests: the real one once it has
-// "casino.rml", else a scratch copy of it (links) with the stand-in.
-inline std::string casinoUiDir(const std::filesystem::path& scratch) {
-    namespace fs = std::filesystem;
-    const fs::path real = fs::path(sourceDir()) / "ui";
-    if (fs::exists(real / "casino.rml")) return real.string() + "/";
-    std::error_code ec;
-    fs::create_directories(scratch, ec);
-    for (const fs::directory_entry& entry : fs::directory_iterator(real))
-        fs::create_symlink(entry.path(), scratch / entry.path().filename(), ec);
-    fs::copy_file(fs::path(sourceDir()) / "tests/market/casino/casino_probe.rml", scratch / "casino.rml",
-                  fs::copy_options::overwrite_existing, ec);
-    return scratch.string() + "/";
-}
-
 class CasinoGameTest : public GameTest {
 protected:
     using json = nlohmann::json;
-
-    void SetUp() override {
-        GameTest::SetUp();
-        ui.shutdown();
-        ASSERT_TRUE(ui.init(SDL_GL_GetCurrentWindow(), renderer, casinoUiDir(cache / "ui")));
-    }
 
     CasinoState* state() { return game->marketState->casinoState.get(); }
     CasinoState& casino() {

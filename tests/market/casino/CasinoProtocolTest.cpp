@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hud/HudState.h"
+#include "hud/settings/Settings.h"
 #include "market/casino/CasinoLogic.h"
 #include "tests/market/casino/CasinoFixture.h"
 
@@ -261,6 +262,15 @@ TEST_F(CasinoProtocolTest, ClosingWhileTheReplyIsPending) {
     EXPECT_TRUE(casino().steps.empty());
     EXPECT_DOUBLE_EQ(jsonNumberOr(casino().info, "gold", 0), 4321);
     EXPECT_TRUE(casino().lastResult.is_null());
+
+    // Closing every window closes the casino the same way.
+    game = nullptr;
+    makeGame();
+    openGold(5000);
+    game->casinoAction("spin", "");
+    closeAllWindows(*game, false);
+    EXPECT_FALSE(casino().open);
+    EXPECT_TRUE(casino().busy);
 
     // A failure after closing gives the stake back.
     game = nullptr;

@@ -1,5 +1,4 @@
-// The reels' strips and their symbol cells, the celebration a win sets up
-// and the casino's number text.
+// The reels' strips and their symbol cells, and the celebration a win sets up.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -226,13 +225,6 @@ TEST(CasinoCelebration, HostileMultipliersStayBounded) {
         EXPECT_LE(run.fx.coins.size(), 40u) << mult;
         EXPECT_LE(run.fx.stars.size(), 34u) << mult;
     }
-}
-
-TEST(CasinoNumbers, Texts) {
-    const std::pair<double, const char*> cases[] = {{10, "10"},     {2.5, "2.5"}, {2.25, "2.25"}, {2.999999, "3"},
-                                                    {0.1, "0.1"},   {-1.5, "-1.5"}, {0, "0"},     {1500, "1500"},
-                                                    {12.5000000001, "12.5"}};
-    for (const auto& [x, text] : cases) EXPECT_EQ(casinoNumberText(x), text) << x;
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ TEST_F(CasinoSpinPlayTest, LinesLightTheirCellsAfterTheWin) {
     const std::string reel0 = inner("s0");
     ASSERT_NE(reel0, "<missing>");
     EXPECT_EQ(reel0.find("<div class=\"cell hit\" style=\"top:0.00dp;\"><div class=\"bg\"></div>"
-                         "<img src=\"web/casino/s5.png\"/></div>"),
+                         "<img src=\"web/casino-pet5.png\"/></div>"),
               0u)
         << reel0;
     EXPECT_NE(reel0.find("<div class=\"cell hit\" style=\"top:32.70dp;\">"), std::string::npos) << reel0;
