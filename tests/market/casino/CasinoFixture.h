@@ -56,18 +56,6 @@ protected:
     static json infoReply(double gold, const json& bets) {
         return wrapped({{"gold", gold}, {"bets", bets}, {"symbols", symbolTable()}});
     }
-
-    // The casino view's step loop: every step that is due runs, in order,
-    // and the next waits for what the step returned.
-    void runDueSteps() {
-        while (state() && !state()->steps.empty() && game->gameTime >= state()->nextStepAt) {
-            std::function<double()> step = state()->steps.front();
-            state()->steps.pop_front();
-            const double now = game->gameTime;
-            const double wait = step();
-            if (state()) state()->nextStepAt = now + wait;
-        }
-    }
 };
 
 // Signed in as the bot, in the map of the fake service.
@@ -83,12 +71,11 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenMap; }));
     }
 
-    // Frames of `dt` game seconds (the casino's steps run after each) until
-    // `done` holds; false when it never did.
+    // Frames of `dt` game seconds (the casino view plays the spin's steps)
+    // until `done` holds; false when it never did.
     bool pumpUntil(const std::function<bool()>& done, int maxFrames = 1500, double dt = 1.0 / 30.0) {
         for (int i = 0; i < maxFrames; ++i) {  // hang guard only
             frame(dt);
-            runDueSteps();
             if (done()) return true;
             SDL_Delay(2);
         }

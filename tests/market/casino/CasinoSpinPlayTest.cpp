@@ -111,7 +111,11 @@ TEST_F(CasinoSpinPlayTest, EachOutcomePlaysItsSteps) {
         EXPECT_EQ(cs.message, c.message) << c.kind;
         EXPECT_DOUBLE_EQ(jsonNumberOr(cs.info, "gold", 0), c.gold) << c.kind;
         EXPECT_EQ(cs.hitCells.size(), c.hitCells) << c.kind;
-        EXPECT_EQ(cs.lineCount, c.lineCount) << c.kind;
+        // The combo count is written only for two or more lines; the badge's time says whether it shows.
+        if (c.lineCount > 0) {
+            EXPECT_EQ(cs.lineCount, c.lineCount) << c.kind;
+        }
+        EXPECT_EQ(cs.lineCycleAt > 0, c.lineCount > 0) << c.kind;
         EXPECT_EQ(cs.countUp, c.hitCells > 0) << c.kind;
         if (c.level >= 0) {
             EXPECT_EQ(cs.fx.level, c.level) << c.kind;
@@ -160,7 +164,6 @@ TEST_F(CasinoSpinPlayTest, BigWinWaitsForAClickOrItsHold) {
     EXPECT_FALSE(casino().bigWinHold);
     EXPECT_TRUE(casino().bigWinTier.empty());
     frame();
-    runDueSteps();
     EXPECT_TRUE(idle());
 }
 
@@ -206,14 +209,14 @@ TEST_F(CasinoSpinPlayTest, LinesLightTheirCellsAfterTheWin) {
     // reel 1 cells 1, 4 (the wild) and 7.
     const std::string reel0 = inner("s0");
     ASSERT_NE(reel0, "<missing>");
-    EXPECT_EQ(reel0.find("<div class=\"cell hit\" style=\"top:0.00dp;\"><div class=\"bg\"></div>"
+    EXPECT_EQ(reel0.find("<div class=\"cell hit\" style=\"top:0.00dp;\"><div class=\"bg\"/>"
                          "<img src=\"web/casino-pet5.png\"/></div>"),
               0u)
         << reel0;
     EXPECT_NE(reel0.find("<div class=\"cell hit\" style=\"top:32.70dp;\">"), std::string::npos) << reel0;
     EXPECT_NE(reel0.find("<div class=\"cell\" style=\"top:65.40dp;\">"), std::string::npos) << reel0;
     const std::string reel1 = inner("s1");
-    EXPECT_NE(reel1.find("<div class=\"cell wild hit\" style=\"top:32.70dp;\"><div class=\"bg\"></div></div>"),
+    EXPECT_NE(reel1.find("<div class=\"cell wild hit\" style=\"top:32.70dp;\"><div class=\"bg\"/></div>"),
               std::string::npos)
         << reel1;
     // A cell both held and paying shows the win.
