@@ -238,6 +238,7 @@ void closeAllWindows(Game& game, bool soft) {
     game.marketState->npcShopMode = false;
     game.questsState->npcOpen = false;
     game.marketState->marketOpen = false;
+    if (game.marketState->casinoState) game.casinoAction("close", "");
     game.petsState->petShown = false;
     game.characterState->charOpen = false;
     if (CharacterState& cs = *game.characterState; cs.starAddDoc && game.ui && game.ui->isDocumentVisible(cs.starAddDoc)) {
