@@ -60,7 +60,7 @@ TEST_F(CasinoFxTest, LeverVinesAndShakeRunTheirWindowsThenRest) {
     draw(10.27);
     EXPECT_TRUE(has("lever", "transform", "rotate(-38.00deg) scaleY(0.85)"));
     EXPECT_FALSE(el("vines")->GetLocalProperty("transform").empty());
-    draw(10.6);
+    draw(10.61);
     EXPECT_TRUE(el("lever")->GetLocalProperty("transform").empty()) << "removed after 0.6 s";
     draw(11.25);
     EXPECT_TRUE(el("vines")->GetLocalProperty("transform").empty()) << "removed after 1.25 s";

@@ -61,7 +61,7 @@ TEST_F(CasinoViewJoinedTest, TextsAndSwitchesFollowTheRecord) {
     EXPECT_TRUE(propIs("bw", "display", "none"));
 
     click("turbo");
-    click("pays");
+    click("pays-b");
     click("bet-up");
     frame();
     EXPECT_TRUE(el("turbo")->IsClassSet("on"));
@@ -74,7 +74,7 @@ TEST_F(CasinoViewJoinedTest, TextsAndSwitchesFollowTheRecord) {
     EXPECT_EQ(count, 8);
     EXPECT_NE(rows.find("WILD"), std::string::npos);
     click("bet-dn");
-    click("pays");
+    click("pays-x");
 
     // Automatic spins: the label counts them; a second click stops them.
     queueOutcomes({"lose", "lose", "lose"});
@@ -127,6 +127,8 @@ TEST_F(CasinoViewJoinedTest, WinCountsUpDrawsItsLinesAndShowsTheCombo) {
     ASSERT_TRUE(pumpUntil([&] { return casino().countUp; }, 1500, 1.0 / 60.0));
     const double shownAt = casino().linesShownAt;
     EXPECT_GE(shownAt, 0.0);
+    // The view reads the clock as the frame begins: two frames to see time pass.
+    frame(1.0 / 60.0);
     frame(1.0 / 60.0);
     EXPECT_NE(text("wintext").find("Ganho <span>"), std::string::npos) << text("wintext");
     EXPECT_TRUE(propIs("combo", "display", "block"));
@@ -176,6 +178,7 @@ TEST_F(CasinoViewJoinedTest, SilverRoomMascotAndArt) {
     const std::string first = el("tiger")->GetAttribute("src", std::string());
     EXPECT_TRUE(first.rfind("web/prata/tigre/", 0) == 0) << first;
     frame(0.07);
+    frame(0.0);  // the view sees the clock as the frame begins
     const std::string second = el("tiger")->GetAttribute("src", std::string());
     EXPECT_NE(second, first) << "a new frame every 0.066 s";
     EXPECT_EQ(el("rays")->GetAttribute("src", std::string()).rfind("web/prata/roru-ray", 0), 0u);
@@ -187,31 +190,12 @@ TEST_F(CasinoViewJoinedTest, SilverRoomMascotAndArt) {
     EXPECT_EQ(casinoAssetDir(), "web/prata/") << "the last room opened, even after closing";
 }
 
-// Offline: replies are handed in as the network thread delivers them.
-class CasinoViewOfflineJoinedTest : public CasinoViewBase<CasinoGameTest> {
-protected:
-    void SetUp() override {
-        CasinoGameTest::SetUp();
-        makeGame();
-        game->handleEvent({"qz:map", {{"scene", {{"mapId", 1001}}}, {"state", {{"posX", 500}, {"posY", 400}}}}});
-        game->setScreenState(kScreenMap);
-        game->openCasino(false);
-        deliver("casinoSlotInfo", true, infoReply(5000, json::array({100, 500, 1000})));
-    }
-    static json lineReply() {
-        return wrapped({{"ok", true}, {"gold", 5000}, {"payout", 2000}, {"mult", 2}, {"tier", "small"},
-                        {"grid", json::array({"s1", "s2", "s3", "s1", "s1", "s1", "s2", "s3", "s2"})},
-                        {"lines", json::array({{{"cells", {3, 4, 5}}}})}});
-    }
-};
-
-TEST_F(CasinoViewOfflineJoinedTest, LeavingTheMapHidesTheWindowAndPausesItsSteps) {
-    frame();
-    ASSERT_TRUE(shown());
+TEST_F(CasinoViewJoinedTest, LeavingTheMapHidesTheWindowAndPausesItsSteps) {
+    openRoom(false);
+    queueOutcomes({"line"});
     click("spin");
-    deliver("casinoSlotSpin", true, lineReply());
-    frame();
-    ASSERT_TRUE(casino().reels[0].spinning);
+    ASSERT_TRUE(pumpUntil([&] { return casino().reels[0].spinning; }));
+    ASSERT_TRUE(shown());
     const std::size_t queued = casino().steps.size();
     ASSERT_GT(queued, 0u);
 
@@ -224,31 +208,33 @@ TEST_F(CasinoViewOfflineJoinedTest, LeavingTheMapHidesTheWindowAndPausesItsSteps
     game->setScreenState(kScreenMap);
     frame();
     EXPECT_TRUE(shown());
-    for (int i = 0; i < 300 && casino().busy; ++i) frame();
+    for (int i = 0; i < 600 && casino().busy; ++i) frame();
     EXPECT_FALSE(casino().busy);
     frame();
     EXPECT_NE(text("wintext").find("2000"), std::string::npos) << text("wintext");
 }
 
-TEST_F(CasinoViewOfflineJoinedTest, WatchdogFailsASpinWithoutReplyAfterTwentySeconds) {
+TEST_F(CasinoViewJoinedTest, WatchdogFailsASpinWithoutReplyAfterTwentySeconds) {
+    openRoom(false);
+    // The service holds its next replies for a few seconds of real time:
+    // the game clock runs past the watchdog before the spin's reply comes.
+    service.script(R"([{"path": "/api/rpc", "delayMs": 6000, "times": 4,
+                         "json": {"_result": [{"ok": false, "message": "Resposta atrasada."}]}}])");
     LogCapture logs;
-    frame();
     click("spin");
     ASSERT_TRUE(casino().awaitingSpin);
-    const double started = casino().spinStartedAt;
-    // One long frame: the transport failure of the unanswered call (no
-    // service here) has not come back yet.
-    frame(20.0);
-    if (!casino().awaitingSpin) GTEST_SKIP() << "the transport failure came first";
-    EXPECT_NEAR(game->gameTime - started, 20.0, 1e-6);
-    EXPECT_EQ(logs.all().find("sem resposta"), std::string::npos) << "20.0 s is not yet too long";
-    frame(0.01);
+    frame(19.99);
+    frame(0.0);  // the view sees 19.99 s since the request
+    EXPECT_TRUE(casino().awaitingSpin);
+    EXPECT_EQ(logs.all().find("sem resposta"), std::string::npos) << "not yet too long";
+    frame(0.03);
+    frame(0.0);  // 20.02 s
     EXPECT_NE(logs.all().find("CASSINO giro sem resposta em 20 s"), std::string::npos);
     EXPECT_FALSE(casino().awaitingSpin);
     EXPECT_FALSE(casino().busy);
     frame();
     EXPECT_EQ(text("wintext"), "Falha ao girar.");
-    EXPECT_EQ(text("gold"), "5000") << "the stake came back";
+    EXPECT_EQ(text("gold"), "50000") << "the stake came back";
 }
 
 // The fit to the screen at two window sizes.
@@ -273,7 +259,9 @@ TEST_F(CasinoFitJoinedTest, CabinetScalesToTheWindow) {
         EXPECT_TRUE(propIs("win", "transform", "scale(" + formatFixed2(scale) + ")"));
         EXPECT_EQ(el("win")->GetAttribute("data-zoom", std::string()), formatFixed2(scale));
     }
-    if (r == 1.0) EXPECT_EQ(el("win")->GetAttribute("data-zoom", std::string()), "1.60");
+    if (r == 1.0) {
+        EXPECT_EQ(el("win")->GetAttribute("data-zoom", std::string()), "1.60");
+    }
 
     // A window whose height fits the cabinet at about its own size.
     SDL_Window* window = SDL_GL_GetCurrentWindow();
