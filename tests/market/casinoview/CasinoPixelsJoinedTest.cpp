@@ -108,12 +108,12 @@ TEST_P(CasinoPixelsJoinedTest, RoomsReelsAndBanner) {
     EXPECT_GT(spin[0], spin[2] + 60) << "a red spin button";
 
     // A mega win: the banner darkens the reel window.
-    click("pays");
+    click("pays-b");
     settle(2);
     shot("tabela");
     const auto table = at(21, 236);
     EXPECT_LT(table[0] + table[1] + table[2], reels[0] + reels[1] + reels[2] - 200) << "the paytable covers the reels";
-    click("pays");
+    click("pays-x");
     click("spin");
     deliver("casinoSlotSpin", true,
             wrapped({{"ok", true}, {"gold", 78000}, {"payout", 30000}, {"mult", 30}, {"tier", "mega"},
