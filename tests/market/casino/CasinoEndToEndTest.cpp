@@ -33,14 +33,15 @@ TEST_F(CasinoEndToEndTest, OpeningInTheMapAsksForTheGoldRoom) {
     start({"QZ_OPEN_SEQ=casino"});
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("casinoSlotInfo").empty(); }, 180)) << log();
     EXPECT_EQ(callsOf("casinoSlotInfo").front(), json::array({nullptr}));
-    EXPECT_EQ(log().find("falha ao carregar"), std::string::npos) << log();
+    EXPECT_EQ(log().find("casino.rml"), std::string::npos) << "the document did not load: " << log();
     EXPECT_EQ(client.stop().code, 0);
 }
 
 // The casino window's own script opens the gold room and spins.
 TEST_F(CasinoEndToEndTest, SpinPlaysAndLogsItsResult) {
     service.control(R"({"op": "casino-next", "kinds": ["line"]})");
-    start({"QZ_CASINO_DO=open;spin"});
+    // Two switches between opening and spinning leave time for the room's reply.
+    start({"QZ_CASINO_DO=open;turbo;turbo;spin"});
     const std::string line = "CASSINO giro payout=2000 mult=2.00 tier=small linhas=1 feature=0 ouro=51000";
     ASSERT_TRUE(client.waitUntil([&] { return log().find(line) != std::string::npos; }, 180)) << log();
     EXPECT_EQ(callsOf("casinoSlotSpin"), (std::vector<json>{json::array({nullptr, {{"bet", 1000}}})}));

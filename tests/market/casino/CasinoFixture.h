@@ -17,6 +17,7 @@
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/ServiceCalls.h"
+#include "util/Json.h"
 
 namespace qz::test {
 
@@ -46,7 +47,7 @@ protected:
 
     static json symbolTable() {
         return json::array({{{"key", "s1"}, {"name", "Coelho"}, {"iconUrl", "web/casino/s1.png"}},
-                            {{"key", "s2"}, {"name", "Raposa"}, {"iconUrl", ""}, {"iconCode", 2060090000001LL}},
+                            {{"key", "s2"}, {"name", "Raposa"}, {"iconUrl", ""}, {"iconCode", 4030010000123LL}},
                             {{"key", "s3"}, {"name", "Dragão"}, {"iconUrl", "web/casino/a\"b<c.png"}},
                             {{"key", "s7"}, {"name", "Tigre"}, {"iconUrl", "web/casino/s7.png"}},
                             {{"key", "J"}, {"name", "Joia"}, {"wild", 1}, {"iconUrl", "web/casino/j.png"}},

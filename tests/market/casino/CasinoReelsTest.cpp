@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "game/GameHelpers.h"
 #include "market/casino/CasinoLogic.h"
 #include "util/Format.h"
 #include "tests/market/casino/CasinoFixture.h"
@@ -42,10 +42,9 @@ TEST_F(CasinoReelsTest, CellMarkup) {
         bool hit, locked;
         const char* markup;
     };
-    const std::string code = iconPath("2060090000001");
-    ASSERT_FALSE(code.empty());
-    const std::string fromCode = "<div class=\"cell\" style=\"top:0.00dp;\"><div class=\"bg\"></div><img src=\"" + code +
-                                 "\"/></div>";
+    // A numeric icon code is the icon of that resource.
+    const std::string fromCode =
+        "<div class=\"cell\" style=\"top:0.00dp;\"><div class=\"bg\"></div><img src=\"/icon/item/ITEM_000123.png\"/></div>";
     const Case cases[] = {
         {"s1", false, false,
          "<div class=\"cell\" style=\"top:65.40dp;\"><div class=\"bg\"></div><img src=\"web/casino/s1.png\"/></div>"},
@@ -219,7 +218,7 @@ TEST(CasinoCelebration, BulbsRunClockwiseAroundTheFrame) {
 }
 
 TEST(CasinoCelebration, HostileMultipliersStayBounded) {
-    for (const double mult : {-50.0, 1e300, std::nan(""), INFINITY}) {
+    for (const double mult : {-50.0, 1e300, std::nan(""), std::numeric_limits<double>::infinity()}) {
         CasinoFxRun run;
         casinoStartFx(run.fx, run.synth, run.rng, 1.0, mult, "", 1, false, false);
         EXPECT_LE(run.fx.coins.size(), 40u) << mult;
