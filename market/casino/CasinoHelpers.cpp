@@ -19,10 +19,11 @@ std::string casinoNumberText(double x) { return fmtNumber(x); }
 
 double cubicBezierEase(double x1, double y1, double x2, double y2, double x) {
     // X(t) grows over [0, 1] for the curves in use, so halving the interval
-    // 30 times finds t to about 1e-9 without solving the cubic.
-    double lo = 0.0, hi = 1.0, t = 0.5;
+    // 30 times finds t without solving the cubic; Y is read at the middle of
+    // the interval that remains, which keeps it within 1e-9 of the curve.
+    double lo = 0.0, hi = 1.0;
     for (int i = 0; i < 30; ++i) {
-        t = (lo + hi) / 2.0;
+        const double t = (lo + hi) / 2.0;
         const double u = 1.0 - t;
         const double bx = 3.0 * x1 * t * u * u + 3.0 * x2 * t * t * u + t * t * t;
         if (x > bx)
@@ -30,6 +31,7 @@ double cubicBezierEase(double x1, double y1, double x2, double y2, double x) {
         else
             hi = t;
     }
+    const double t = (lo + hi) / 2.0;
     const double u = 1.0 - t;
     return 3.0 * y1 * t * u * u + 3.0 * y2 * t * t * u + t * t * t;
 }

@@ -1,0 +1,45 @@
+// The real program, headless: the casino window's own script opens the gold
+// room with made-up data and plays a made-up big win, and the window's
+// screenshot hook saves the frames while it shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/EndToEnd.h"
+
+namespace qz::test {
+namespace {
+
+class CasinoViewEndToEndJoinedTest : public EndToEndTest<> {};
+
+TEST_F(CasinoViewEndToEndJoinedTest, ScriptPlaysAMadeUpBigWinAndShotsAreSaved) {
+    writeSettings(R"({"quality": 1})");
+    const std::filesystem::path shots = cache / "shots";
+    ASSERT_TRUE(start({"QZ_PANEL_OFFLINE=1", "QZ_CASINO_DO=open;fakebig", "QZ_CASINO_SHOTS=" + shots.string(),
+                       "QZ_CASINO_SHOTS_MS=500", "QZ_WINDOW=800x600"}))
+        << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("tier=mega") != std::string::npos; }, 240)) << log();
+    EXPECT_NE(log().find("CASSINO comando open"), std::string::npos);
+    EXPECT_NE(log().find("mult=25.00"), std::string::npos) << log();
+
+    // The window shows: its shots are saved one after the other.
+    std::vector<unsigned char> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(client.waitUntil([&] { return readFinishedScreenshot(shots / "c03.bmp", px, w, h); }, 120)) << log();
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 600);
+    // The reel window's light background lies just below the middle.
+    int bright = 0;
+    for (int y = 320; y < 380; ++y)
+        for (int x = 330; x < 470; ++x) {
+            const unsigned char* p = &px[(static_cast<std::size_t>(y) * 800 + x) * 4];
+            bright += p[0] > 200 && p[1] > 200 && p[2] > 170;
+        }
+    EXPECT_GT(bright, 500) << "the reels are drawn";
+    EXPECT_EQ(client.stop().code, 0);
+}
+
+}  // namespace
+}  // namespace qz::test
