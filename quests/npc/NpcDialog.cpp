@@ -35,6 +35,7 @@ void npcDialogAskMapNames(Game& game) {
     QuestsState& q = *game.questsState;
     if (q.mapNamesRequested) return;
     q.mapNamesRequested = true;
+    SDL_Log("[npc] nomes dos mapas pedidos");
     if (game.net) game.net->apiRequest("/api/world-map/manifest", "qz:mapnames", nullptr);
 }
 

@@ -74,7 +74,12 @@ void Game::npcQuestCancel() {
     std::string name = jsonText(quest, "name");
     if (name.empty()) name = "Missao #" + q.npcGiveUpQid;
     confirmModal("Cancelar missao", escapeRml("Desistir da missao \"" + name + "\"? O progresso sera perdido."),
-                 "Confirmar", "Cancelar", [this](const std::string& act, const std::string&) { giveUpAnswer(act); },
+                 "Confirmar", "Cancelar",
+                 [this](const std::string& act, const std::string&) {
+                     // The shared dialog names its confirm button "go" and a
+                     // click beside it "close".
+                     giveUpAnswer(act == "go" ? "ok" : act == "close" ? "outside" : act);
+                 },
                  "");
 }
 

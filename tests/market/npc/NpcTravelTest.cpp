@@ -251,7 +251,9 @@ TEST_F(NpcTravelTest, ClickRoutingByTable) {
     };
     for (const Case& c : cases) {
         if (c.kind >= 0) pushNpc(c.id, "Npc " + std::to_string(c.id), 600, 400, c.kind);
-        game->handleEvent({"npcFuncInit", json::array({{{"npcId", 1}, {"name", "Velho"}}})});
+        // An NPC with a quest to show, so its dialog opens.
+        game->handleEvent({"npcFuncInit", json::array({{{"npcId", 1}, {"name", "Velho"},
+                                                        {"npcQuest", {{"list", {{"a", {{"qid", 1}, {"state", 102}}}}}}}}})});
         ASSERT_TRUE(quests().npcOpen) << c.name;
         game->clickNpc(c.id);
         EXPECT_EQ(quests().npcId, c.clickId) << c.name;

@@ -12,6 +12,7 @@
 #include "character/CharacterState.h"
 #include "hud/HudState.h"
 #include "market/MarketState.h"
+#include "net/NetThread.h"
 #include "quests/QuestsState.h"
 #include "tests/market/npc/NpcFixture.h"
 
@@ -67,6 +68,48 @@ protected:
         ASSERT_TRUE(quests().npcOpen);
     }
     void act(const std::string& a, const std::string& id = "") { game->npcAction(a, id); }
+
+    // Everything the service received, read once a new marker call arrived
+    // behind the calls made so far (earlier markers do not count).
+    json syncedLog() {
+        auto markers = [&](const json& log) {
+            int n = 0;
+            if (log.is_object() && log["log"].is_array())
+                for (const json& e : log["log"])
+                    if (e.value("path", "") == "/api/rpc" && e["body"].is_object() &&
+                        e["body"].value("method", "") == "marcador")
+                        ++n;
+            return n;
+        };
+        const int before = markers(json::parse(service.control(R"({"op": "game-log"})"), nullptr, false));
+        game->net->rpc("marcador", json::array({nullptr}));
+        for (int i = 0; i < 1000; ++i) {  // hang guard only
+            json log = json::parse(service.control(R"({"op": "game-log"})"), nullptr, false);
+            if (markers(log) > before) return log;
+            SDL_Delay(10);
+        }
+        ADD_FAILURE() << "the marker call never arrived";
+        return json();
+    }
+    // The arguments of every call of `method` so far, in order.
+    std::vector<json> calls(const std::string& method) {
+        std::vector<json> out;
+        const json log = syncedLog();
+        if (!log.is_object() || !log["log"].is_array()) return out;
+        for (const json& e : log["log"])
+            if (e.value("path", "") == "/api/rpc" && e["body"].is_object() && e["body"].value("method", "") == method)
+                out.push_back(e["body"].value("args", json()));
+        return out;
+    }
+    // The methods of every call so far, in order.
+    std::vector<std::string> callOrder() {
+        std::vector<std::string> out;
+        const json log = syncedLog();
+        if (log.is_object() && log["log"].is_array())
+            for (const json& e : log["log"])
+                if (e.value("path", "") == "/api/rpc" && e["body"].is_object()) out.push_back(e["body"].value("method", ""));
+        return out;
+    }
 
     // The qid of each quest of the dialog, in order.
     std::vector<std::string> questOrder() {

@@ -27,8 +27,7 @@ TEST_F(NpcDialogTest, TakenQuestReopensOnItsPage) {
     EXPECT_TRUE(quests().npcOpen);
     EXPECT_TRUE(lastSay().empty());
     EXPECT_EQ(toast(), "Missão aceita: Ervas da clareira.");
-    std::vector<std::string> order;
-    for (const json& b : rpcsUpToMarker(*game, service)) order.push_back(b.value("method", ""));
+    const std::vector<std::string> order = callOrder();
     ASSERT_GE(order.size(), 3u);
     EXPECT_EQ((std::vector<std::string>{order[order.size() - 3], order[order.size() - 2]}),
               (std::vector<std::string>{"initQuestManager", "clickNpc"}));
@@ -176,7 +175,7 @@ TEST_F(NpcDialogTest, GiveUpAsksFirstAndReportsTheOutcome) {
     EXPECT_TRUE(calls("giveUpQuest").empty());
 
     act("cancel");
-    ASSERT_TRUE(clickModal(*game, "ok"));
+    ASSERT_TRUE(clickModal(*game, "go"));
     EXPECT_FALSE(game->isModalOpen());
     EXPECT_TRUE(quests().npcBusy);
     ASSERT_EQ(calls("giveUpQuest").size(), 1u);
@@ -187,7 +186,7 @@ TEST_F(NpcDialogTest, GiveUpAsksFirstAndReportsTheOutcome) {
     EXPECT_TRUE(quests().npcOpen);
 
     act("cancel");
-    ASSERT_TRUE(clickModal(*game, "ok"));
+    ASSERT_TRUE(clickModal(*game, "go"));
     answer("giveUpQuest", {{"flag", true}}, "Você desistiu de Ervas.");
     EXPECT_FALSE(quests().npcBusy);
     EXPECT_FALSE(quests().npcOpen);
