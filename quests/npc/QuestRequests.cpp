@@ -46,7 +46,7 @@ void Game::npcQuestRun() {
         if (qid == "16") {
             // The Santidade series offers this quest through its own window.
             q.npcOpen = false;
-            SDL_Log("[npc] oferta da Santidade sem modulo");
+            santAutoOffer();
             return;
         }
         if (qid == "7") q.npcOpen = false;
