@@ -261,7 +261,13 @@ void Game::casinoRpcResult(const std::string& method, bool ok, const json& resul
         return;
     }
 
-    // "casinoSlotSpin"
+    // "casinoSlotSpin". A reply that comes when no spin waits for one (the
+    // watchdog already failed it, or it is a repeat) would refund the stake
+    // twice or play a spin already given up.
+    if (!cs->awaitingSpin) {
+        SDL_Log("CASSINO: resposta de giro fora de hora ignorada");
+        return;
+    }
     cs->awaitingSpin = false;
     const json* okMember = jsonFind(data, "ok");
     const bool refused = okMember && okMember->is_boolean() && !okMember->get<bool>();

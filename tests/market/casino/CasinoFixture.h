@@ -73,11 +73,22 @@ protected:
 
     // Frames of `dt` game seconds (the casino view plays the spin's steps)
     // until `done` holds; false when it never did.
+    // While a spin's reply is on its way the game clock nearly stands still,
+    // so a slow machine's delay never runs the 20 s spin watchdog. Drawing is
+    // what costs here (the casino's view and steps run in the update), so
+    // only every sixth frame is drawn.
     bool pumpUntil(const std::function<bool()>& done, int maxFrames = 1500, double dt = 1.0 / 30.0) {
         for (int i = 0; i < maxFrames; ++i) {  // hang guard only
-            frame(dt);
+            const bool waiting = state() && state()->awaitingSpin;
+            const double step = waiting ? 0.0005 : dt;
+            if (i % 6 == 0) {
+                frame(step);
+            } else {
+                game->update(step);
+                ui.update();
+            }
             if (done()) return true;
-            SDL_Delay(2);
+            SDL_Delay(waiting ? 5 : 1);
         }
         return done();
     }

@@ -231,6 +231,16 @@ TEST_F(CasinoProtocolTest, FailedSpinsGiveTheStakeBack) {
         EXPECT_TRUE(casino().steps.empty()) << c.name;
         EXPECT_EQ(casino().message, c.message) << c.name;
         EXPECT_DOUBLE_EQ(jsonNumberOr(casino().info, "gold", 0), 5000) << c.name;
+        // A reply that still comes after the spin was given up (the watchdog
+        // failed it) neither refunds the stake again nor plays the spin.
+        deliver("casinoSlotSpin", false, json());
+        deliver("casinoSlotSpin", true,
+                wrapped({{"grid", json::array({"s1", "s1", "s1", "s2", "s2", "s2", "s3", "s3", "s3"})},
+                         {"payout", 0},
+                         {"gold", 9000}}));
+        EXPECT_DOUBLE_EQ(jsonNumberOr(casino().info, "gold", 0), 5000) << c.name;
+        EXPECT_TRUE(casino().steps.empty()) << c.name;
+        EXPECT_FALSE(casino().busy) << c.name;
     }
 }
 
