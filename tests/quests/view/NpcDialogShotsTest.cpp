@@ -3,6 +3,7 @@
 // shows its frame's golden rim, and draws over the map. With QZ_TEST_SHOTS
 // set every page is also kept as a picture.
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include <array>
 #include <cstdlib>
@@ -48,7 +49,12 @@ protected:
     }
 
     void drawFrames(const std::string& name) {
-        for (int i = 0; i < 3; ++i) frame();
+        // The frame images are large and load on the loader's threads: give
+        // them real time on a slow machine before the picture is read.
+        for (int i = 0; i < 40; ++i) {
+            frame();
+            SDL_Delay(25);
+        }
         if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir)
             renderer.requestScreenshot(std::string(dir) + "/" + name + "-" + shotSizeName(GetParam()) + ".png");
         frame();
