@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
 """Draws the skills window's tab and pager images into ui/web (standard library only)."""
+import importlib.machinery
+import importlib.util
 import math
 import os
-import struct
-import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+_loader = importlib.machinery.SourceFileLoader("make_ui_art", os.path.join(HERE, "make-ui-art"))
+_spec = importlib.util.spec_from_loader("make_ui_art", _loader)
+art = importlib.util.module_from_spec(_spec)
+_loader.exec_module(art)
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "ui", "web")
 TAB_HEIGHTS = [46, 42, 32, 54, 38, 52, 66]
@@ -11,14 +17,8 @@ SCALE = 2
 
 
 def png(path, w, h, pixel):
-    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
-    def chunk(kind, data):
-        c = kind + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
+    # The project's one PNG writer; pixel(x, y) gives an RGBA tuple.
+    art.write_png(path, w, h, b"".join(bytes(pixel(x, y)) for y in range(h) for x in range(w)))
 
 
 def mix(a, b, t):
