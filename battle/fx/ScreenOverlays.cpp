@@ -100,8 +100,11 @@ void Game::drawCritFx(const std::map<int, Point>& centres) {
         const double n = std::atof(v);
         return n > 0.0 ? n : 2.9;
     }();
-    if (fakePeriod > 0.0 && T - pb.critOverlayTime >= fakePeriod) {
-        pb.critOverlayTime = T;
+    // The test hook's bursts start at their brightest, so a screenshot taken
+    // on the frame a burst starts (long frames on a loaded machine) still
+    // shows its lines rather than the fade-in's first, black, frame.
+    if (fakePeriod > 0.0 && T - pb.critOverlayTime >= fakePeriod + 0.07) {
+        pb.critOverlayTime = T - 0.07;
         pb.critOverlayPos = firstLivingOpponent();
     }
     const double c = (T - pb.critOverlayTime) / 0.6;

@@ -73,13 +73,18 @@ protected:
 
     // Frames of `dt` game seconds (the casino view plays the spin's steps)
     // until `done` holds; false when it never did.
-    // While a spin's reply is on its way the game clock nearly stands still,
+    // While a reply (the room's or a spin's) is on its way the game clock nearly stands still,
     // so a slow machine's delay never runs the 20 s spin watchdog. Drawing is
     // what costs here (the casino's view and steps run in the update), so
     // only every sixth frame is drawn.
+    // Frames spent waiting for a reply do not count against `maxFrames` (a
+    // loaded machine's service may take seconds to answer); a wall-clock
+    // limit guards against a reply that never comes.
     bool pumpUntil(const std::function<bool()>& done, int maxFrames = 1500, double dt = 1.0 / 30.0) {
-        for (int i = 0; i < maxFrames; ++i) {  // hang guard only
-            const bool waiting = state() && state()->awaitingSpin;
+        const Uint64 giveUpAt = SDL_GetTicks64() + 180000;
+        for (int i = 0, played = 0; played < maxFrames && SDL_GetTicks64() < giveUpAt; ++i) {  // hang guards only
+            const bool waiting = state() && (state()->awaitingSpin || !state()->info.contains("symbols"));
+            if (!waiting) ++played;
             const double step = waiting ? 0.0005 : dt;
             if (i % 6 == 0) {
                 frame(step);
