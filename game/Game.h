@@ -995,8 +995,29 @@ public:
 
     // ---- social (social/) ----
     std::unique_ptr<SocialState> socialState;
-    void messengerEvent(const NetEvent& event, const json& data);
+
+    // ---- team state, group events, social window, team following (social/team/) ----
     void groupEvent(const std::string& name, const json& data);
+    // (end of team)
+
+    // ---- messenger and private-message history (social/pm/) ----
+    void messengerEvent(const NetEvent& event, const json& data);
+    // (end of pm)
+
+    // ---- relations panel and micro radar (social/relations/, social/radar/) ----
+    // (end of relations)
+
+    // ---- mail panel and its view (social/mail/) ----
+    // (end of mail)
+
+    // ---- bond panel base, bond quest tab, brotherhood (social/bond/) ----
+    // (end of bond)
+
+    // ---- marriage panel, marriage pages, wedding journey (social/marriage/) ----
+    // (end of marriage)
+
+    // ---- team teleport and toll prompts, intimacy and speaker prompts, speaker banner (social/prompts/) ----
+    // (end of prompts)
 
     // ---- panel framework: panel hub, systems window, favourites, scripted sequence (panels/) ----
     std::unique_ptr<SystemsState> systemsState;

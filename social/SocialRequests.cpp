@@ -29,7 +29,13 @@ void socialRequestDrop(Game& game, int kind, std::int64_t playerId) {
 
 void addSocialRequest(Game& game, int kind, std::int64_t playerId, const std::string& name) {
     socialRequestDrop(game, kind, playerId);
-    game.socialState->socialRequests.push_back({kind, playerId, name, game.gameTime});
+    SocialRequest request;
+    request.kind = kind;
+    request.playerId = playerId;
+    request.name = name;
+    request.createdAt = game.gameTime;
+    request.expiresAt = game.gameTime + 15.0;
+    game.socialState->socialRequests.push_back(request);
     game.socialState->socialDirty = true;
 }
 

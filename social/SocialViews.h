@@ -1,5 +1,5 @@
 #pragma once
-// Per-frame views of the messenger, the social window and the radar pins.
+// Per-frame views of the social code, run by the HUD refresh.
 namespace qz {
 
 class Game;
@@ -7,5 +7,6 @@ class Game;
 void syncMessenger(Game& game);
 void syncSocial(Game& game);
 void syncRadarPins(Game& game);
+void syncSpeakerPin(Game& game);
 
 }  // namespace qz

@@ -267,4 +267,20 @@ std::string jsonText(const json& obj, std::string_view key) {
     return {};
 }
 
+const json& eventFirstArg(const json& args) {
+    static const json empty = json::object();
+    if (args.is_array() && !args.empty() && args.front().is_object()) return args.front();
+    return empty;
+}
+
+std::string jsonFirstString(const json& obj, std::initializer_list<std::string_view> keys) {
+    if (!obj.is_object()) return {};
+    for (std::string_view key : keys) {
+        const json* member = jsonFind(obj, key);
+        if (member && member->is_string() && !member->get_ref<const std::string&>().empty())
+            return member->get<std::string>();
+    }
+    return {};
+}
+
 }  // namespace qz

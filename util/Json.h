@@ -142,4 +142,12 @@ bool jsonHas(const nlohmann::json& value, std::string_view key);
 // integer value (truncated, saturating), anything else or absent "".
 std::string jsonText(const nlohmann::json& obj, std::string_view key);
 
+// The single object a push carries: the first element of `args` when that is
+// a non-empty array whose first element is an object; otherwise one shared
+// empty object.
+const nlohmann::json& eventFirstArg(const nlohmann::json& args);
+// The first of `keys` whose member is a non-empty JSON string; "" when there
+// is none or `obj` is not an object.
+std::string jsonFirstString(const nlohmann::json& obj, std::initializer_list<std::string_view> keys);
+
 }  // namespace qz

@@ -21,6 +21,7 @@
 #include "net/NetThread.h"
 #include "rml/Rml.h"
 #include "social/GroupInvite.h"
+#include "social/Social.h"
 #include "util/Escape.h"
 #include "util/Json.h"
 #include "world/WorldState.h"

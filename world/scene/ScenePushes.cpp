@@ -387,11 +387,6 @@ bool Game::handleScenePush(const std::string& name, const json& data) {
 
 // ---- smallest forms of prompts and effects that later features own ---------
 
-void showTimedBanner(Game&, const json& record) { (void)record; }
-void noSpeakerPrompt(Game&, const json& record) { (void)record; }
-void intimacyPrompt(Game&, const json& record) { (void)record; }
-void microRadarOpen(Game&, const json& record) { (void)record; }
-void microRadarResults(Game&, const json& record) { (void)record; }
 void playSound(Game&, const std::string& file) { (void)file; }
 
 }  // namespace qz
