@@ -155,7 +155,11 @@ void Game::drawBattle() {
     static double runFirstFrame = -1.0;
     static bool oneShotTaken = false;
     if (runFirstFrame < 0.0) runFirstFrame = f.now;
-    if (oneShot && *oneShot && !oneShotTaken && f.now - runFirstFrame >= 3.0) {
+    // With the critical-burst hook the shot also waits for the burst's first
+    // lines, so that a slow start cannot leave them out of the picture.
+    static const bool fakeCrit = std::getenv("QZ_FAKE_CRIT") != nullptr;
+    if (oneShot && *oneShot && !oneShotTaken && f.now - runFirstFrame >= 3.0 &&
+        (!fakeCrit || battle->playback.fakeCritDrawn)) {
         oneShotTaken = true;
         r.requestScreenshot(oneShot);
         SDL_Log("AMBIENT shot tema=%d mapa=%d", mapAmbientKind(world->mapId), world->mapId);

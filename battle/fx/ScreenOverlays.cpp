@@ -111,6 +111,10 @@ void Game::drawCritFx(const std::map<int, Point>& centres) {
     if (c < 0.0 || c > 1.0 || !b.fxStrip) return;
     const auto it = centres.find(pb.critOverlayPos);
     if (it == centres.end()) return;
+    if (fakePeriod > 0.0 && !pb.fakeCritDrawn) {
+        pb.fakeCritDrawn = true;
+        SDL_Log("CRITICO rajada em %d", pb.critOverlayPos);
+    }
     const float p = overlayDp(*this);
     const auto cf = static_cast<float>(c);
     const float l = cf < 0.12f ? cf / 0.12f : 1.0f - (cf - 0.12f) / 0.88f;

@@ -74,6 +74,7 @@ struct PlaybackState {
     // Overlay markers: critical burst, own player hurt.
     double critOverlayTime = -10.0;
     int critOverlayPos = -1;
+    bool fakeCritDrawn = false;  // the QZ_FAKE_CRIT hook's burst has drawn its lines
     double hurtTime = -10.0;
     float hurtStrength = 0.0f;
 

@@ -95,8 +95,9 @@ TEST_P(OverlayHookTest, TheOverlayShowsInTheScreenshot) {
 
 // The critical burst's white lines: the same fight with the hook shows
 // clearly more of them than without it (names and numbers are white too,
-// so the plain fight is the baseline). The hook repeats the burst every
-// quarter second, so the screenshot falls inside one however long the frames.
+// so the plain fight is the baseline). The hook restarts the burst at its
+// brightest every hundredth of a second, so the screenshot shows it at full
+// strength however long the frames.
 class OverlayCritTest : public OverlayFight<::testing::Test> {};
 
 TEST_F(OverlayCritTest, TheCriticalBurstAddsWhiteLinesToTheFight) {
@@ -106,9 +107,10 @@ TEST_F(OverlayCritTest, TheCriticalBurstAddsWhiteLinesToTheFight) {
     EXPECT_LT(base, 0.02);
     client.kill();
     service.control(R"({"op": "battle-reset"})");
-    const Shot crit = fight({"QZ_FAKE_CRIT=0.25", "QZ_AMBIENT_SHOT=" + shot("critico.bmp")}, "critico.bmp");
+    const Shot crit = fight({"QZ_FAKE_CRIT=0.01", "QZ_AMBIENT_SHOT=" + shot("critico.bmp")}, "critico.bmp");
     ASSERT_GT(crit.w, 0);
-    EXPECT_GT(crit.share(whiteLine), base + 0.0004) << "without the hook " << base;
+    EXPECT_NE(log().find("CRITICO rajada"), std::string::npos) << log();
+    EXPECT_GT(crit.share(whiteLine), base + 0.0004) << "without the hook " << base << "\n" << log();
 }
 
 INSTANTIATE_TEST_SUITE_P(
