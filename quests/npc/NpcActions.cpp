@@ -151,9 +151,14 @@ void Game::npcDialogPointer(int phase, float x, float y) {
         const bool plant = jsonNumberOr(q.npcInfo, "plant", 0.0) > 0.0;
         const float w = plant ? 405.5f : 540.0f;
         const float h = plant ? 297.5f : 400.0f;
+        // The window is centred, moved by its drag offset and shrunk about its
+        // centre on short screens: undo all three to reach its own dp.
         const WindowOffset drag = windowDragOffset(q.npcDoc);
-        const float lx = x / s - (static_cast<float>(renderer->windowWidth) / s - w) / 2.0f - drag.x;
-        const float ly = y / s - (static_cast<float>(renderer->windowHeight) / s - h) / 2.0f - drag.y;
+        const float zoom = q.npcZoom > 0.05f ? q.npcZoom : 1.0f;
+        const float lx =
+            (x / s - static_cast<float>(renderer->windowWidth) / s / 2.0f - drag.x) / zoom + w / 2.0f;
+        const float ly =
+            (y / s - static_cast<float>(renderer->windowHeight) / s / 2.0f - drag.y) / zoom + h / 2.0f;
         if (phase == 0) {
             q.npcPressed = plant ? (lx >= 91.0f && lx <= 395.0f && ly >= 45.0f && ly <= 237.5f)
                                  : (lx >= 200.0f && lx <= 518.0f && ly >= 76.0f && ly <= 354.0f);
@@ -164,7 +169,8 @@ void Game::npcDialogPointer(int phase, float x, float y) {
         }
         if (q.npcPressed) {
             const float d = ly - q.npcPressY;
-            if (std::fabs(d) > kNpcDragSlop) q.npcDragging = true;
+            // The slop is measured on screen (a hair of rounding left out).
+            if (std::fabs(d) * zoom > kNpcDragSlop + 1.0e-3f) q.npcDragging = true;
             if (q.npcDragging) {
                 q.npcScroll = std::min(std::max(q.npcScrollStart - d, 0.0f), q.npcScrollMax);
                 q.npcDirty = true;

@@ -3,6 +3,7 @@
 // planting NPC's compact list, and the QZ_TELE_TEST hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,33 @@ TEST_F(NpcDestinationsTest, RowClickChoosesTheDestination) {
     const std::vector<json> sent = calls("npcFuncOther");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0][2], 1);
+}
+
+// On a short screen the window shrinks about its centre: a press on the
+// list still starts a drag, and the list follows the finger in its own dp.
+class NpcDestinationsShortScreenTest : public NpcDestinationsTest {
+protected:
+    SDL_Point windowSize() const override { return {1024, 200}; }
+};
+
+TEST_F(NpcDestinationsShortScreenTest, DragFollowsTheShrunkWindow) {
+    openList(8);
+    const float zoom = quests().npcZoom;
+    ASSERT_LT(zoom, 0.9f);
+    const float s = std::max(ui.dpRatio(), 0.5f);
+    const float cx = static_cast<float>(renderer.pixelWidth()) / s / 2.0f;
+    const float cy = static_cast<float>(renderer.pixelHeight()) / s / 2.0f;
+    // The list's middle (360, 200 of the 540 x 400 window), where it shows on screen.
+    const float x = (cx + (360.0f - 270.0f) * zoom) * s, y = (cy + (200.0f - 200.0f) * zoom) * s;
+    const float up = 30.0f;  // dp on screen
+    game->npcDialogPointer(0, x, y);
+    game->npcDialogPointer(1, x, y - up * s);
+    game->npcDialogPointer(2, x, y - up * s);
+    EXPECT_NEAR(quests().npcScroll, up / zoom, 0.5f);
+    // A press beside the list, on the left column, moves nothing.
+    game->npcDialogPointer(0, (cx - 200.0f * zoom) * s, y);
+    game->npcDialogPointer(1, (cx - 200.0f * zoom) * s, y - up * s);
+    EXPECT_NEAR(quests().npcScroll, up / zoom, 0.5f);
 }
 
 class TeleTestHook : public NpcViewTest {};
