@@ -1004,8 +1004,11 @@ public:
     void messengerEvent(const NetEvent& event, const json& data);
     // (end of pm)
 
-    // ---- relations panel and micro radar (social/relations/, social/radar/) ----
+    // ---- relations panel (social/relations/) ----
     // (end of relations)
+
+    // ---- micro radar (social/radar/) ----
+    // (end of radar)
 
     // ---- mail panel and its view (social/mail/) ----
     // (end of mail)
