@@ -183,7 +183,10 @@ TEST_F(CasinoSpinPlayTest, AutomaticSpinsAndTheirStops) {
     openRoom(false);
     queueOutcomes(std::vector<std::string>(12, "lose"));
     game->casinoAction("auto", "");
-    ASSERT_TRUE(pumpUntil([&] { return casino().autoSpins == 3 && casino().awaitingSpin; }, 4000, 0.05));
+    // The eighth spin is running (from its request to the end of its steps).
+    // Its reply alone may come and go within one frame on a fast machine, so
+    // the wait is for the running spin, not for the reply in flight.
+    ASSERT_TRUE(pumpUntil([&] { return casino().autoSpins == 3 && casino().busy; }, 4000, 0.05));
     game->casinoAction("auto", "");
     EXPECT_EQ(casino().autoSpins, 0);
     ASSERT_TRUE(pumpUntil([&] { return idle() && !casino().awaitingSpin; }, 4000, 0.05));
