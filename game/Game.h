@@ -723,8 +723,7 @@ public:
     void startFlyToBag();
     void syncFlyToBag();
     void scheduleInventoryReload(double seconds);
-    // bag group: what the bag calls in the trade, hotbar and automatic-combat
-    // code (smallest forms until those land).
+    // What the bag calls in the trade, hotbar and automatic-combat code.
     bool tradeAddItem(std::int64_t instanceId);
     bool tradeAddPet(int petPlace);
     bool tradeOfferHasItem(std::int64_t instanceId);
@@ -956,7 +955,7 @@ public:
     void npcQuizModal();
     void npcQuestRun();
     void npcQuestCancel();
-    void npcQuestResult(const std::string& method, const json& result);
+    void npcQuestResult(const std::string& method, bool ok, const json& result);
     // (end of npc)
 
     // ---- NPC dialog view, destination lists, quest tip (quests/npc/, quests/tip/) ----

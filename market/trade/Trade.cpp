@@ -136,8 +136,10 @@ void Game::tradeOpenWith(std::int64_t partnerId, const std::string& name) {
         if (t.tradeDoc)
             bindActions(t.tradeDoc, "", [this](const std::string& act, const std::string& id) { tradeAction(act, id); });
     }
-    if (t.tradeDoc)
+    if (t.tradeDoc) {
         for (const char* key : kTradeCoinKeys) setValueById(t.tradeDoc, std::string("c-") + key, "0");
+        setValueById(t.tradeDoc, "m-pass", "");
+    }
 
     BagState& bag = *inventoryState;
     t.tradeOpenedBag = !bag.bagOpen;
@@ -344,6 +346,8 @@ void Game::closeTrade(bool sendClear) {
     t.tradeOpen = false;
     t.tradeDirty = true;
     t.tradePassOpen = false;
+    // A password typed but never sent must not wait in the hidden window.
+    setValueById(t.tradeDoc, "m-pass", "");
     BagState& bag = *inventoryState;
     applyDocOffsetIfPresent(bag.bagDocument, {0.0f, 0.0f});
     if (t.tradeOpenedBag && bag.bagOpen) bagClearSelection();
@@ -357,6 +361,7 @@ void forgetTrade(Game& game) {
     t.tradeOpen = false;
     t.tradeDirty = true;
     t.tradePassOpen = false;
+    setValueById(t.tradeDoc, "m-pass", "");
     t.tradePartnerId = 0;
     t.tradePartnerName.clear();
     t.tradeItems.clear();

@@ -96,7 +96,6 @@ void Game::giveUpAnswer(const std::string& act) {
 }
 
 void Game::questRpcResult(const std::string& method, bool ok, const json& result) {
-    (void)ok;
     QuestsState& q = *questsState;
     const std::string msg = characterState->lastSayText;
     if (method == "clickNpc") {
@@ -112,11 +111,11 @@ void Game::questRpcResult(const std::string& method, bool ok, const json& result
         if (!msg.empty()) showToast(msg);
         characterState->lastSayText.clear();
     } else if (method == "takeQuest" || method == "finishQuest" || method == "giveUpQuest") {
-        npcQuestResult(method, result);
+        npcQuestResult(method, ok, result);
     }
 }
 
-void Game::npcQuestResult(const std::string& method, const json& result) {
+void Game::npcQuestResult(const std::string& method, bool ok, const json& result) {
     QuestsState& q = *questsState;
     if (!q.npcBusy) return;  // sent by another window
     const std::string msg = characterState->lastSayText;
@@ -124,7 +123,9 @@ void Game::npcQuestResult(const std::string& method, const json& result) {
     characterState->lastSayText.clear();
     q.npcDirty = true;
     const json& flag = jsonMember(result, "flag");
-    const bool failed = result.is_object() && flag.is_boolean() && !flag.get<bool>();
+    // A call the service failed (an error reply, a broken body) is a refusal
+    // too, never a quest taken or handed in.
+    const bool failed = !ok || (result.is_object() && flag.is_boolean() && !flag.get<bool>());
     if (method == "giveUpQuest") {
         if (!failed && !(result.is_boolean() && !result.get<bool>())) {
             SDL_Log("[npc] desistencia da missao %s aceita", q.npcGiveUpQid.c_str());

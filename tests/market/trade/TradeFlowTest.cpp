@@ -342,6 +342,26 @@ TEST_F(TradeTest, TheBackKeyClosesOnlyThePasswordBox) {
     EXPECT_EQ(getValueById(trade().tradeDoc, "m-pass"), "");
 }
 
+TEST_F(TradeTest, APasswordNeverSentDoesNotOutliveItsTrade) {
+    // The partner stops while the box holds a typed password; the map is
+    // left while another one is typed: neither waits for the next trade.
+    for (const bool leaveTheMap : {false, true}) {
+        openTrade();
+        lockBoth();
+        act("confirm");
+        type("m-pass", "4321");
+        ASSERT_TRUE(trade().tradePassOpen);
+        if (leaveTheMap) {
+            forgetTrade(*game);
+        } else {
+            push("onStopTrade", json::array());
+        }
+        EXPECT_FALSE(trade().tradeOpen);
+        EXPECT_EQ(getValueById(trade().tradeDoc, "m-pass"), "") << "leaving the map: " << leaveTheMap;
+    }
+    EXPECT_TRUE(calls("tradeConfirm").empty());
+}
+
 TEST_F(TradeTest, TheTradeOpensTheBagAndClosesItAgain) {
     ASSERT_FALSE(game->inventoryState->bagOpen);
     openTrade();

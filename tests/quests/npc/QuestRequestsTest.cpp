@@ -134,6 +134,7 @@ TEST_F(NpcDialogTest, RefusedRequestsKeepTheDialogAndExplain) {
         json value;
         const char* say;
         const char* toast;
+        bool ok = true;  // false: the call itself failed (an error reply)
     };
     const Case cases[] = {
         {"take refused with the service's words", "takeQuest", {{"flag", false}}, "Nível insuficiente.",
@@ -141,14 +142,22 @@ TEST_F(NpcDialogTest, RefusedRequestsKeepTheDialogAndExplain) {
         {"take refused in silence", "takeQuest", {{"flag", false}}, "", "O servidor recusou a acao da missao."},
         {"hand-in refused in silence", "finishQuest", {{"flag", false}, {"x", 1}}, "",
          "O servidor recusou a acao da missao."},
+        {"take failed by the service", "takeQuest", nullptr, "", "O servidor recusou a acao da missao.", false},
+        {"hand-in failed with a flag that says yes", "finishQuest", {{"flag", true}}, "",
+         "O servidor recusou a acao da missao.", false},
     };
     for (const Case& c : cases) {
         openIara(std::string(c.method) == "finishQuest" ? 104 : 102);
         act("hq", "8101");
         act("run");
         ASSERT_TRUE(quests().npcBusy) << c.name;
-        answer(c.method, c.value, c.say);
+        if (c.ok) {
+            answer(c.method, c.value, c.say);
+        } else {
+            game->handleEvent({"qz:rpcResult", json{{"method", c.method}, {"ok", false}, {"result", c.value}}});
+        }
         EXPECT_FALSE(quests().npcBusy) << c.name;
+        EXPECT_TRUE(calls("initQuestManager").empty()) << c.name << ": nothing was taken or handed in";
         EXPECT_TRUE(quests().npcFocusQid.empty()) << c.name;
         EXPECT_TRUE(quests().npcOpen) << c.name;
         EXPECT_EQ(quests().npcMode, 0) << c.name;
@@ -184,6 +193,13 @@ TEST_F(NpcDialogTest, GiveUpAsksFirstAndReportsTheOutcome) {
     answer("giveUpQuest", false, "");
     EXPECT_EQ(toast(), "Nao foi possivel cancelar a missao.");
     EXPECT_TRUE(quests().npcOpen);
+    // So is a call the service failed.
+    act("cancel");
+    ASSERT_TRUE(clickModal(*game, "go"));
+    game->handleEvent({"qz:rpcResult", json{{"method", "giveUpQuest"}, {"ok", false}, {"result", nullptr}}});
+    EXPECT_FALSE(quests().npcBusy);
+    EXPECT_TRUE(quests().npcOpen);
+    EXPECT_TRUE(calls("initQuestManager").empty());
 
     act("cancel");
     ASSERT_TRUE(clickModal(*game, "go"));
