@@ -34,8 +34,11 @@ protected:
         GameTest::SetUp();
         ASSERT_TRUE(service.running()) << service.error();
         // Remote calls reach the service and get no answer while a test runs:
-        // the tests hand the program each answer through its event door.
-        service.script(R"([{"path": "/api/rpc", "delayMs": 4000, "json": {"ok": true, "result": {}}}])");
+        // the tests hand the program each answer through its event door. The
+        // service's own answer waits longer than the client's 15 s timeout, so
+        // that however slowly a loaded machine draws, no real answer lands in
+        // the middle of a case (a leaving game's calls are aborted at once).
+        service.script(R"([{"path": "/api/rpc", "delayMs": 60000, "json": {"ok": true, "result": {}}}])");
     }
     // Enters map 7 (2000 x 1500, no collision file) at (x, y) the way the
     // service does it.
