@@ -50,7 +50,9 @@ protected:
         std::error_code ec;
         const std::filesystem::path keep = std::filesystem::path(build) / "test-output" / "relations-shots" / name;
         std::filesystem::create_directories(keep, ec);
-        std::filesystem::copy(cache / "shots", keep, std::filesystem::copy_options::overwrite_existing, ec);
+        std::filesystem::copy(cache / "shots", keep,
+                              std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive,
+                              ec);
     }
 };
 
