@@ -86,6 +86,20 @@ TEST_F(RelationsEndToEndTest, TheSideBarOpensThePanelAndABlackListEntryReachesTh
 
     ASSERT_TRUE(client.waitUntil([&] { return hasShot(11); }, 180)) << log();
     keepShots("800x600");
+    // Before the panel opens the window's centre shows the map; once it is
+    // open, the panel's dark list band.
+    std::vector<unsigned char> before, after;
+    int width = 0, height = 0;
+    ASSERT_TRUE(shot(0, before, width, height, 10));
+    ASSERT_TRUE(shot(1, after, width, height, 10));
+    ASSERT_EQ(width, 800);
+    ASSERT_EQ(height, 600);
+    const std::size_t centre = (static_cast<std::size_t>(height / 2) * static_cast<std::size_t>(width) +
+                                static_cast<std::size_t>(width / 2)) * 4;
+    EXPECT_LT(after[centre] + after[centre + 1] + after[centre + 2], 120) << int(after[centre]) << ","
+                                                                          << int(after[centre + 1]) << ","
+                                                                          << int(after[centre + 2]);
+    EXPECT_GT(before[centre] + before[centre + 1] + before[centre + 2], 120);
     EXPECT_EQ(log().find("SOCIAL:"), std::string::npos) << log();
     EXPECT_EQ(client.stop().code, 0);
 }
