@@ -2,7 +2,8 @@
 // opens the relations panel, the lists come from the service, the black
 // list tab adds a player by name through the shared text dialog, the
 // service records the call with its exact arguments and the panel shows the
-// list it sends back; the nearby tab lists the map's other player. The
+// list it sends back; the nearby tab lists the map's other player; a name
+// the service does not know is refused with its reason. The
 // screenshots of the steps are kept under test-output for a look.
 #include <gtest/gtest.h>
 
@@ -24,7 +25,8 @@ using json = nlohmann::json;
 // screen before it runs, so "espera" steps leave time for replies.
 const char* kRelationsMainRoad =
     "QZ_OPEN_SEQ=hud:Social,espera,pact:social:tab:black,pact:social:add,mset:m-in=Vilao,press:modal:go,espera,"
-    "pact:social:tab:nearby,espera,pact:social:tab:mentor,espera,espera";
+    "pact:social:tab:nearby,espera,pact:social:tab:mentor,espera,espera,"
+    "pact:social:tab:friends,pact:social:add,mset:m-in=Ninguem,press:modal:go,espera";
 
 class RelationsEndToEndTest : public EndToEndTest<> {
 protected:
@@ -100,6 +102,15 @@ TEST_F(RelationsEndToEndTest, TheSideBarOpensThePanelAndABlackListEntryReachesTh
                                                                           << int(after[centre + 1]) << ","
                                                                           << int(after[centre + 2]);
     EXPECT_GT(before[centre] + before[centre + 1] + before[centre + 2], 120);
+    // A name the service does not know: its refusal is what the player reads.
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Jogador não encontrado.") != std::string::npos; }, 120))
+        << relationsLog().dump() << log();
+    // ... and the lists are asked for again after it.
+    EXPECT_TRUE(client.waitUntil([&] {
+        const auto all = serviceCalls();
+        return all.size() >= 2 && all.back().first == "initViewImC" &&
+               all[all.size() - 2] == std::make_pair(std::string("addRelationByName"), json::array({nullptr, "Ninguem", 1}));
+    }, 60)) << relationsLog().dump();
     EXPECT_EQ(log().find("SOCIAL:"), std::string::npos) << log();
     EXPECT_EQ(client.stop().code, 0);
 }
