@@ -16,13 +16,13 @@ namespace qz::test {
 namespace {
 
 using json = nlohmann::json;
-using Texts = std::vector<std::string>;
+using RelationsTexts = std::vector<std::string>;
 
 struct RelationsListCase {
     const char* name;
     const char* tab;
     const char* lists;          // the "initViewImC" result
-    std::vector<Texts> rows;    // the drawn texts of each row
+    std::vector<RelationsTexts> rows;    // the drawn texts of each row
     std::vector<std::string> sel;  // data-id of the "sel" hits
 };
 
@@ -33,13 +33,13 @@ TEST_P(RelationsListRows, EachTabShowsItsListAsTheServiceSentIt) {
     open();
     lists(json::parse(c.lists));
     ASSERT_TRUE(click("tab", c.tab));
-    std::vector<Texts> shown;
+    std::vector<RelationsTexts> shown;
     for (const RelationsRowView& row : rowsShown()) shown.push_back(row.texts);
     EXPECT_EQ(shown, c.rows) << inner("inner");
     EXPECT_EQ(hits("sel"), c.sel);
 }
 
-const Texts kAnaRow = {"Ana", "Maga", "30", "online", "12", "Chat", "Trocar"};
+const RelationsTexts kRelationsAnaRow = {"Ana", "Maga", "30", "online", "12", "Chat", "Trocar"};
 
 INSTANTIATE_TEST_SUITE_P(
     Relations, RelationsListRows,
@@ -47,13 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
         RelationsListCase{"FriendsAsAnArray", "friends",
                           R"({"friendList": [{"cid": 7, "name": "Ana", "className": "Maga", "level": 30,
                                               "online": true, "intimacy": 12}]})",
-                          {kAnaRow}, {"0"}},
+                          {kRelationsAnaRow}, {"0"}},
         // An object keyed by id gives its values in key order.
         RelationsListCase{"FriendsAsAnObjectInKeyOrder", "friends",
                           R"({"friendList": {"b": {"id": 9, "n": "Bia"},
                                              "a": {"cid": 7, "name": "Ana", "className": "Maga", "level": 30,
                                                    "online": 1, "intimacy": 12}}})",
-                          {kAnaRow, {"Bia", "-", "0", "offline", "0", "Chat", "Trocar"}}, {"0", "1"}},
+                          {kRelationsAnaRow, {"Bia", "-", "0", "offline", "0", "Chat", "Trocar"}}, {"0", "1"}},
         // A list key holding a number or a string is passed over for the other key.
         RelationsListCase{"AStringListFallsBackToTheShortKey", "black",
                           R"({"blackList": "nada", "black": [{"id": 31, "name": "Rex", "lv": 5}, 7, "x"]})",
@@ -119,7 +119,7 @@ TEST_F(RelationsTest, NearbyListsAtMostSixteenScenePlayers) {
     ASSERT_TRUE(click("tab", "nearby"));
     std::vector<RelationsRowView> rows = rowsShown();
     ASSERT_EQ(rows.size(), 10u);  // the list band shows ten rows of twenty dp
-    EXPECT_EQ(rows[0].texts, (Texts{"P200", "2", "0", "na cena", "0", "Adicionar", "Trocar"}));
+    EXPECT_EQ(rows[0].texts, (RelationsTexts{"P200", "2", "0", "na cena", "0", "Adicionar", "Trocar"}));
     EXPECT_EQ(hits("chat").size(), 10u);
     EXPECT_TRUE(hits("sel").empty());
     // Scrolled to the end: sixteen rows in all, the last one P215.
