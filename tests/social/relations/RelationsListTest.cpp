@@ -1,0 +1,239 @@
+// The lists of the relations panel as the player sees them: which service
+// list each tab shows and in what shape it may come, the texts of a row from
+// the keys a player record may carry, the buttons and hits of each kind of
+// row, the nearby tab's cap on scene players, and scrolling of a long list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "hud/settings/Settings.h"
+#include "tests/social/relations/RelationsFixture.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+using RelationsTexts = std::vector<std::string>;
+
+struct RelationsListCase {
+    const char* name;
+    const char* tab;
+    const char* lists;          // the "initViewImC" result
+    std::vector<RelationsTexts> rows;    // the drawn texts of each row
+    std::vector<std::string> sel;  // data-id of the "sel" hits
+};
+
+class RelationsListRows : public RelationsTest, public ::testing::WithParamInterface<RelationsListCase> {};
+
+TEST_P(RelationsListRows, EachTabShowsItsListAsTheServiceSentIt) {
+    const RelationsListCase& c = GetParam();
+    open();
+    lists(json::parse(c.lists));
+    ASSERT_TRUE(click("tab", c.tab));
+    std::vector<RelationsTexts> shown;
+    for (const RelationsRowView& row : rowsShown()) shown.push_back(row.texts);
+    EXPECT_EQ(shown, c.rows) << inner("inner");
+    EXPECT_EQ(hits("sel"), c.sel);
+}
+
+const RelationsTexts kRelationsAnaRow = {"Ana", "Maga", "30", "online", "12", "Chat", "Trocar"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Relations, RelationsListRows,
+    ::testing::Values(
+        RelationsListCase{"FriendsAsAnArray", "friends",
+                          R"({"friendList": [{"cid": 7, "name": "Ana", "className": "Maga", "level": 30,
+                                              "online": true, "intimacy": 12}]})",
+                          {kRelationsAnaRow}, {"0"}},
+        // An object keyed by id gives its values in key order.
+        RelationsListCase{"FriendsAsAnObjectInKeyOrder", "friends",
+                          R"({"friendList": {"b": {"id": 9, "n": "Bia"},
+                                             "a": {"cid": 7, "name": "Ana", "className": "Maga", "level": 30,
+                                                   "online": 1, "intimacy": 12}}})",
+                          {kRelationsAnaRow, {"Bia", "-", "0", "offline", "0", "Chat", "Trocar"}}, {"0", "1"}},
+        // A list key holding a number or a string is passed over for the other key.
+        RelationsListCase{"AStringListFallsBackToTheShortKey", "black",
+                          R"({"blackList": "nada", "black": [{"id": 31, "name": "Rex", "lv": 5}, 7, "x"]})",
+                          {{"Rex", "-", "5", "offline", "0", "Remover"}}, {"0"}},
+        RelationsListCase{"ANumberListFallsBackToTheShortKey", "enemy",
+                          R"({"enemyList": 4, "enemy": {"k": {"cid": 40, "name": "Zed", "job": "Ladino",
+                                                               "close": 3, "isOnline": true}}})",
+                          {{"Zed", "Ladino", "0", "online", "3", "Remover"}}, {"0"}},
+        // Ids: "targetId" when "cid" and "id" are 0; no id at all: no selection and "Ver".
+        RelationsListCase{"FriendIdsFromTargetIdOrNone", "friends",
+                          R"({"friendList": [{"cid": 0, "id": 0, "targetId": 55, "name": "Tito"},
+                                             {"cid": 0, "id": 0, "targetId": 0, "name": "Nulo"}]})",
+                          {{"Tito", "-", "0", "offline", "0", "Chat", "Trocar"},
+                           {"Nulo", "-", "0", "offline", "0", "Ver"}},
+                          {"0"}},
+        // Level 0, an empty name and a class given only by its number.
+        RelationsListCase{"FallbackTexts", "friends",
+                          R"({"friendList": [{"id": 3, "name": "", "level": 0, "classId": 3,
+                                              "online": false, "isOnline": 1}]})",
+                          {{"Amigo", "3", "0", "online", "0", "Chat", "Trocar"}}, {"0"}},
+        RelationsListCase{"OnlineOnlyForTrueOrOne", "enemy",
+                          R"({"enemyList": [{"id": 4, "online": "yes"}, {"id": 5, "online": 2}]})",
+                          {{"Inimigo", "-", "0", "offline", "0", "Remover"},
+                           {"Inimigo", "-", "0", "offline", "0", "Remover"}},
+                          {"0", "1"}},
+        RelationsListCase{"BlackListNameFallback", "black", R"({"blackList": [{"id": 8}]})",
+                          {{"Lista Negra", "-", "0", "offline", "0", "Remover"}}, {"0"}},
+        // Invitations, then the mentor, then the students; no selection there.
+        RelationsListCase{"MentorTabOrderAndButtons", "mentor",
+                          R"({"studentList": [{"id": 3, "name": "Aluno"}], "mentorList": [{"id": 2, "name": "Mestre"}],
+                              "mentorInviteList": [{"id": 1, "name": "Convite"}, {"name": ""}]})",
+                          {{"Convite", "-", "0", "offline", "0", "Aceitar", "Recusar"},
+                           {"Contato", "-", "0", "offline", "0", "Aceitar", "Recusar"},
+                           {"Mestre", "-", "0", "offline", "0", "Sair"},
+                           {"Aluno", "-", "0", "offline", "0", "Remover"}},
+                          {}},
+        RelationsListCase{"TabsWithoutAList", "couple", R"({"friendList": [{"id": 1, "name": "Ana"}]})", {}, {}},
+        RelationsListCase{"NotAnObjectElementsAreSkipped", "friends", R"({"friendList": [null, [], "Ana", 12]})",
+                          {}, {}}),
+    [](const ::testing::TestParamInfo<RelationsListCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RelationsTest, RowsWithoutAnIdHaveButtonsButNoHits) {
+    open();
+    lists(json::parse(R"({"mentorInviteList": [{"name": "SemId"}], "mentorList": [{"n": "M"}],
+                          "friendList": [{"name": "F"}]})"));
+    ASSERT_TRUE(click("tab", "mentor"));
+    EXPECT_TRUE(hits("accept").empty());
+    EXPECT_TRUE(hits("refuse").empty());
+    EXPECT_TRUE(hits("delmentor").empty());
+    ASSERT_TRUE(click("tab", "friends"));
+    EXPECT_TRUE(hits("chat").empty());
+    EXPECT_TRUE(hits("trade").empty());
+    EXPECT_TRUE(hits("none").empty());
+}
+
+TEST_F(RelationsTest, NearbyListsAtMostSixteenScenePlayers) {
+    open();
+    json players = json::array();
+    for (int i = 0; i < 20; ++i)
+        players.push_back({{"id", 200 + i}, {"name", "P" + std::to_string(200 + i)}, {"classId", 2},
+                           {"posX", 500}, {"posY", 400}});
+    scene(players);
+    ASSERT_TRUE(click("tab", "nearby"));
+    std::vector<RelationsRowView> rows = rowsShown();
+    ASSERT_EQ(rows.size(), 10u);  // the list band shows ten rows of twenty dp
+    EXPECT_EQ(rows[0].texts, (RelationsTexts{"P200", "2", "0", "na cena", "0", "Adicionar", "Trocar"}));
+    EXPECT_EQ(hits("chat").size(), 10u);
+    EXPECT_TRUE(hits("sel").empty());
+    // Scrolled to the end: sixteen rows in all, the last one P215.
+    panel()->pointer(0, 200, 100);
+    panel()->pointer(2, 200, -400);
+    view();
+    rows = rowsShown();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().texts[0], "P215");
+
+}
+
+json relationsFriends(int count) {
+    json list = json::array();
+    for (int i = 1; i <= count; ++i) list.push_back({{"id", i}, {"name", "F" + std::to_string(i)}});
+    return {{"friendList", list}};
+}
+
+TEST_F(RelationsTest, ScrollingStopsAtTheEndOfTheList) {
+    open();
+    // Five rows fit: a drag moves nothing.
+    lists(relationsFriends(5));
+    panel()->pointer(0, 200, 150);
+    panel()->pointer(1, 200, 50);
+    panel()->pointer(2, 200, 50);
+    view();
+    EXPECT_FLOAT_EQ(rowsShown().front().top, 0.0f);
+    // Twelve rows: 242 dp of content in a 190 dp band, so at most 52 dp.
+    lists(relationsFriends(12));
+    panel()->pointer(0, 200, 200);
+    panel()->pointer(1, 200, 100);
+    panel()->pointer(2, 200, 60);
+    view();
+    std::vector<RelationsRowView> rows = rowsShown();
+    EXPECT_FLOAT_EQ(rows.front().top, -12.0f);  // row 2 at 40 - 52
+    EXPECT_EQ(rows.front().texts[0], "F3");
+    EXPECT_EQ(rows.back().texts[0], "F12");
+    // Back past the top stops at 0; a new tab starts at the top.
+    panel()->pointer(0, 200, 60);
+    panel()->pointer(2, 200, 200);
+    view();
+    EXPECT_FLOAT_EQ(rowsShown().front().top, 0.0f);
+    panel()->pointer(0, 200, 200);
+    panel()->pointer(2, 200, 100);
+    view();
+    ASSERT_TRUE(click("tab", "black"));
+    ASSERT_TRUE(click("tab", "friends"));
+    EXPECT_FLOAT_EQ(rowsShown().front().top, 0.0f);
+    // A press outside the list band does not drag.
+    panel()->pointer(0, 200, 250);
+    panel()->pointer(2, 200, 100);
+    view();
+    EXPECT_FLOAT_EQ(rowsShown().front().top, 0.0f);
+}
+
+TEST_F(RelationsTest, AShortDragIsAClickAndALongOneIsNot) {
+    open();
+    lists(relationsFriends(12));
+    // Four dp: still a click, the row is selected.
+    panel()->pointer(0, 50, 70);
+    panel()->pointer(1, 50, 74);
+    panel()->pointer(2, 50, 74);
+    ASSERT_TRUE(click("sel", "0"));
+    EXPECT_NE(inner("inner").find("background-color: #fff2b03a;"), std::string::npos);
+    ASSERT_TRUE(click("sel", "0"));  // the same row again clears the selection
+    EXPECT_EQ(inner("inner").find("background-color: #fff2b03a;"), std::string::npos);
+    // A longer drag scrolls, and the click its release makes does nothing.
+    panel()->pointer(0, 50, 100);
+    panel()->pointer(1, 50, 90);
+    panel()->pointer(2, 50, 90);
+    ASSERT_TRUE(click("sel", "3"));
+    EXPECT_EQ(inner("inner").find("background-color: #fff2b03a;"), std::string::npos);
+    // After that rebuild a click counts again.
+    ASSERT_TRUE(click("sel", "3"));
+    EXPECT_NE(inner("inner").find("background-color: #fff2b03a;"), std::string::npos);
+}
+
+TEST_F(RelationsTest, TheTradeButtonFollowsTheSetting) {
+    open();
+    lists(json::parse(R"({"friendList": [{"id": 7, "name": "Ana"}]})"));
+    EXPECT_EQ(rowsShown().at(0).texts.back(), "Trocar");
+    configAction(*game, "opt", "allowTrade");  // the settings window's toggle
+    ASSERT_FALSE(game->prefEnabled("allowTrade"));
+    EXPECT_EQ(rowsShown().at(0).texts.back(), "Trocar");  // until the next rebuild
+    ASSERT_TRUE(click("tab", "friends"));
+    EXPECT_EQ(rowsShown().at(0).texts.back(), "Bloq.");
+    EXPECT_TRUE(hits("trade").empty());
+    // The act without its button says why nothing happens.
+    panel()->action("trade", "0");
+    EXPECT_EQ(toast(), "Trocas estao desativadas nas configuracoes.");
+    configAction(*game, "opt", "allowTrade");
+    ASSERT_TRUE(click("tab", "friends"));
+    ASSERT_TRUE(click("trade", "0"));
+    EXPECT_EQ(toast(), "Pedido de troca enviado para Ana.");
+    EXPECT_EQ(calls("trade"), (std::vector<json>{{nullptr, 7}}));
+}
+
+// The buttons of a row never run past the list's visible width.
+TEST_F(RelationsTest, RowButtonsStayInsideTheList) {
+    open();
+    lists(json::parse(R"({"mentorInviteList": [{"id": 1, "name": "Convite"}]})"));
+    scene(json::array({{{"id", 555}, {"name", "Outro"}, {"posX", 520}, {"posY", 410}}}));
+    for (const char* tab : {"mentor", "nearby", "friends"}) {
+        ASSERT_TRUE(click("tab", tab));
+        std::vector<Rml::Element*> hitsFound;
+        byId("inner")->QuerySelectorAll(hitsFound, ".hit");
+        for (Rml::Element* e : hitsFound) {
+            const std::string style = e->GetAttribute("style");
+            const float left = std::strtof(style.substr(style.find("left:") + 5).c_str(), nullptr);
+            const float width = std::strtof(style.substr(style.find("width:") + 6).c_str(), nullptr);
+            EXPECT_LE(left + width, 402.5f) << tab << " " << style;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qz::test
