@@ -97,7 +97,7 @@ TEST_P(BrotherhoodEndToEndTest, QuestOathAndLeavingThroughTheService) {
     service.control(R"({"op": "bond-set", "give": true})");
     ASSERT_TRUE(start({"QZ_NO_BROWSER=1", std::string("QZ_WINDOW=") + GetParam(), "QZ_SYSPANEL=brotherhood",
                        "QZ_MODAL_AUTO=1", shotsEnv(),
-                       "QZ_SYSPANEL_DO=tab:0;qtake;x:;qfinish;x:;tab:2;x:;x:;x:;x:;x:;x:;x:;x:;leave;x:;x:;tab:1;x:"}))
+                       "QZ_SYSPANEL_DO=tab:0;qtake;x:;qfinish;x:;tab:2;x:;x:;x:;x:;x:;x:;x:;x:;leave;x:;x:;tab:1;x:;shop;x:"}))
         << client.error();
 
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("takeQuest").empty(); }, 180)) << log();
@@ -123,8 +123,16 @@ TEST_P(BrotherhoodEndToEndTest, QuestOathAndLeavingThroughTheService) {
     const int cx = width / 2, cy = height / 2;
     const unsigned char* centre = &pixels[(static_cast<std::size_t>(cy) * width + cx) * 4];
     EXPECT_LT(centre[0] + centre[1] + centre[2], 3 * 200) << "a dark panel body covers the centre";
-    ASSERT_TRUE(shot(18, pixels, width, height)) << log();
+    ASSERT_TRUE(shot(19, pixels, width, height)) << log();
     keepBondShots(cache / "shots", GetParam());
+    // The shop tab's button opens the NPC shop of the panel data's "shopId".
+    ASSERT_TRUE(client.waitUntil(
+        [&] {
+            const json shops = bondLogOf(service)["shops"];
+            return shops.is_array() && !shops.empty() && shops[0] == 9311;
+        },
+        120))
+        << log();
     EXPECT_EQ(client.stop().code, 0);
     EXPECT_FALSE(logHas("excecao")) << log();
 }
