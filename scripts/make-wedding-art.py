@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the marriage window's images into ui/img/wedding (standard library
-only): the stage buds in their three states, the divider, the column's
-corner ornaments and emblem, and the icons of the five marriage items. Each
+"""Draws the marriage window's own images (standard library only): into
+ui/img/wedding the stage buds in their three states, the divider, the
+column's corner ornaments and emblem; into ui/web the panel's frame. The
+item icons are the bond panels' (make-bond-art.py). Each
 image is drawn at twice its largest size in dp so it stays sharp on large
 screens, from shapes given as signed distances and supersampled."""
 import importlib.machinery
@@ -27,12 +28,7 @@ LEAF = (70, 140, 82)
 LEAF_DARK = (34, 84, 48)
 STONE = (96, 112, 112)
 STONE_DARK = (52, 64, 66)
-CHOC = (110, 62, 36)
-CHOC_DARK = (64, 34, 18)
-PAPER = (246, 232, 204)
-PAPER_DARK = (196, 172, 130)
 WHITE = (255, 255, 255)
-DIAMOND = (200, 236, 255)
 
 
 def mix(a, b, t):
@@ -118,14 +114,6 @@ def render(name, w, h, layers):
     path = os.path.join(OUT, name + ".png")
     art.write_png(path, w, h, bytes(data))
     print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
-
-
-def shaded(light, dark, top, bottom, alpha=1.0):
-    """A vertical gradient from light at `top` to dark at `bottom`."""
-    def colour(x, y, d):
-        c = mix(light, dark, (y - top) / max(bottom - top, 1.0))
-        return (c[0], c[1], c[2], alpha)
-    return colour
 
 
 def edge(light, dark, width):
@@ -214,72 +202,27 @@ def emblem():
     render("orn-emblem", s, s, layers)
 
 
-def icon_rose():
-    s, c = 112, 56
-    layers = [
-        (lambda x, y: segment(x, y, c, 60, c + 4, 106, 3), flat(LEAF_DARK)),
-        (lambda x, y: ellipse(x, y, c - 18, 84, 16, 6, -0.5), edge(LEAF, LEAF_DARK, 6)),
-        (lambda x, y: ellipse(x, y, c + 20, 78, 15, 6, 0.5), edge(LEAF, LEAF_DARK, 6)),
-        (lambda x, y: ellipse(x, y, c, 40, 30, 28), edge(ROSE, ROSE_DARK, 22)),
-        (lambda x, y: ring(x, y, c, 38, 16, 2.5), flat(ROSE_DARK, 0.8)),
-        (lambda x, y: ring(x, y, c + 3, 36, 8, 2.2), flat(ROSE_DARK, 0.8)),
-        (lambda x, y: ellipse(x, y, c - 10, 28, 8, 4, -0.5), flat(WHITE, 0.35)),
-    ]
-    render("rosa_vermelha", s, s, layers)
-
-
-def icon_bouquet():
-    s, c = 112, 56
-    layers = [
-        (lambda x, y: max(box(x, y, c, 84, 18, 24, 4), y - 108 + (abs(x - c) * 0.0)), shaded(PAPER, PAPER_DARK, 60, 108)),
-        (lambda x, y: box(x, y, c, 70, 20, 4, 2), flat(ROSE_DARK)),
-    ]
-    for (bx, by) in ((c - 22, 40), (c + 22, 40), (c, 26), (c - 10, 52), (c + 12, 52)):
-        layers.append((lambda x, y, bx=bx, by=by: circle(x, y, bx, by, 14), edge(ROSE, ROSE_DARK, 11)))
-        layers.append((lambda x, y, bx=bx, by=by: ring(x, y, bx, by, 6, 1.8), flat(ROSE_DARK, 0.8)))
-    layers.append((lambda x, y: ellipse(x, y, c - 34, 58, 10, 4, -0.6), edge(LEAF, LEAF_DARK, 4)))
-    layers.append((lambda x, y: ellipse(x, y, c + 34, 58, 10, 4, 0.6), edge(LEAF, LEAF_DARK, 4)))
-    render("buque_rosas", s, s, layers)
-
-
-def icon_chocolate():
-    # A heart-shaped box of chocolates with a bow on its lid.
-    s, c = 112, 56
-    layers = [
-        (lambda x, y: heart(x, y, c, 60, 80), edge(mix(CHOC, WHITE, 0.2), CHOC_DARK, 26)),
-        (lambda x, y: heart(x, y, c, 58, 56), edge(CHOC_DARK, mix(CHOC, WHITE, 0.1), 20)),
-        (lambda x, y: heart(x, y, c, 56, 34), edge(ROSE, ROSE_DARK, 14)),
-        (lambda x, y: ellipse(x, y, c - 11, 24, 11, 6, 0.4), edge(PINK, ROSE, 6)),
-        (lambda x, y: ellipse(x, y, c + 11, 24, 11, 6, -0.4), edge(PINK, ROSE, 6)),
-        (lambda x, y: circle(x, y, c, 26, 5), edge(PINK, ROSE_DARK, 5)),
-        (lambda x, y: ellipse(x, y, c - 28, 40, 9, 4, -0.7), flat(WHITE, 0.3)),
-    ]
-    render("chocolate_amor", s, s, layers)
-
-
-def icon_letter():
-    s, c = 112, 56
-    flap = lambda x, y: max(box(x, y, c, 56, 44, 30, 4), (y - 30) - (44 - abs(x - c)) * 0.62)
-    layers = [
-        (lambda x, y: box(x, y, c, 60, 46, 32, 5), shaded(PAPER, PAPER_DARK, 28, 92)),
-        (flap, shaded(mix(PAPER, WHITE, 0.4), PAPER_DARK, 26, 70)),
-        (lambda x, y: segment(x, y, c - 44, 30, c, 60, 1.0), flat(PAPER_DARK)),
-        (lambda x, y: segment(x, y, c + 44, 30, c, 60, 1.0), flat(PAPER_DARK)),
-        (lambda x, y: heart(x, y, c, 58, 14), edge(ROSE, ROSE_DARK, 9)),
-    ]
-    render("carta_amor", s, s, layers)
-
-
-def icon_ring():
-    s, c = 112, 56
-    layers = [
-        (lambda x, y: circle(x, y, c, 40, 34), glow(GOLD, 34, c, 40, 0.35)),
-        (lambda x, y: ring(x, y, c, 68, 28, 5.5), edge(mix(GOLD, WHITE, 0.3), GOLD_DARK, 5.5)),
-        (lambda x, y: box(x, y, c, 36, 9, 7, 2), edge(GOLD, GOLD_DARK, 4)),
-        (lambda x, y: max(abs(x - c) + abs(y - 26) - 13, 0), edge(WHITE, DIAMOND, 10)),
-        (lambda x, y: ellipse(x, y, c - 4, 22, 3, 2), flat(WHITE, 0.9)),
-    ]
-    render("anel_compromisso", s, s, layers)
+def frame_marriage():
+    """The marriage panel's frame (ui/web/mframe-marriage.png): the whole
+    760 x 480 dp panel, its widest side at 1024 px, the interface's largest
+    image; wine-red body, rose-gold edge and a faint pair of rings."""
+    s = 1024.0 / 760.0
+    w, h = int(round(760 * s)), int(round(480 * s))
+    cv = art.Canvas(w, h)
+    top, bottom = art.hexc("#3a1420"), art.hexc("#16080c")
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 10 * s, lambda x, y: art.mix(top, bottom, y / h), 0.97)
+    cx, cy, r = w * 0.62, h * 0.56, 96 * s
+    for dx in (-0.42, 0.42):
+        art.stroke_round_rect(cv, cx + dx * r - r * 0.7, cy - r * 0.7, cx + dx * r + r * 0.7, cy + r * 0.7, r * 0.7,
+                              5 * s, art.hexc("#f0b8c8"), 0.05)
+    art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, 10 * s, 2.2 * s, art.hexc("#e0b070"))
+    art.stroke_round_rect(cv, 5 * s, 5 * s, w - 5 * s, h - 5 * s, 7 * s, 0.8 * s, art.hexc("#a05a5a"), 0.7)
+    for x, y in ((9 * s, 9 * s), (w - 9 * s, 9 * s), (9 * s, h - 9 * s), (w - 9 * s, h - 9 * s)):
+        art.disc(cv, x, y, 3.2 * s, art.hexc("#ffc8d4"))
+        art.disc(cv, x - 0.8 * s, y - 0.8 * s, 1.2 * s, art.hexc("#fff4f6"), 0.8)
+    path = os.path.join(HERE, "..", "ui", "web", "mframe-marriage.png")
+    cv.save(path)
+    print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
 
 
 def main():
@@ -291,11 +234,7 @@ def main():
     corner("orn-corner-tl", False)
     corner("orn-corner-tr", True)
     emblem()
-    icon_rose()
-    icon_bouquet()
-    icon_chocolate()
-    icon_letter()
-    icon_ring()
+    frame_marriage()
 
 
 if __name__ == "__main__":

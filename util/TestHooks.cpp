@@ -77,6 +77,7 @@ constexpr Entry kEntries[] = {
     {"QZ_TRADE_CHATTEST", &TestHooks::tradeChattest},
     {"QZ_FAKE_WORLDS", &TestHooks::fakeWorlds},
     {"QZ_FAKE_WEDDING", &TestHooks::fakeWedding},
+    {"QZ_FAKE_BROTHER", &TestHooks::fakeBrother},
     {"QZ_TELE_TEST", &TestHooks::teleTest},
     {"QZ_NPC_PREVIEW", &TestHooks::npcPreview},
     {"QZ_FLY_TEST", &TestHooks::flyTest},

@@ -101,6 +101,7 @@ struct TestHooks {
     EnvHook tradeChattest;  // QZ_TRADE_CHATTEST: a made-up finished-trade report in the chat
     EnvHook fakeWorlds;  // QZ_FAKE_WORLDS: world list player counts
     EnvHook fakeWedding;  // QZ_FAKE_WEDDING: wedding stage with test NPCs
+    EnvHook fakeBrother;  // QZ_FAKE_BROTHER: brotherhood panel: sample data (0 forming, 1 sworn, 2 quest running)
     EnvHook teleTest;  // QZ_TELE_TEST: NPC sync outside the map
     EnvHook npcPreview;  // QZ_NPC_PREVIEW: "0" hides the built-in preview NPCs
     EnvHook flyTest;  // QZ_FLY_TEST: flight value used

@@ -64,6 +64,9 @@ public:
     const nlohmann::json* findQuest(const std::string& listKey);
     // The body of the shop tab.
     std::string shopTab();
+    // The bond quest's state for the quest tab: 4 done, 3 ready to hand in,
+    // 2 running, 1 available, 0 level or quest not open yet, -1 not offered.
+    int questState();
 
     nlohmann::json data = nlohmann::json::object();
     nlohmann::json quest = nlohmann::json::object();
