@@ -85,6 +85,21 @@ void Marriage::event(const std::string& name, const json& payload) {
     BondPanel::event(name, payload);
 }
 
+std::weak_ptr<SysPanel> Marriage::selfRef() {
+    if (game) {
+        for (const auto& [key, panel] : game->sysPanels)
+            if (panel.get() == this) return panel;
+    }
+    return {};
+}
+
+std::function<void(bool)> Marriage::answerLater(std::function<void(Marriage&, bool)> answer) {
+    std::weak_ptr<SysPanel> self = selfRef();
+    return [self, answer = std::move(answer)](bool yes) {
+        if (std::shared_ptr<SysPanel> panel = self.lock()) answer(static_cast<Marriage&>(*panel), yes);
+    };
+}
+
 bool Marriage::thirdAction(const std::string& act, const std::string& id) {
     const json none = json::array({nullptr});
     if (act == "tier") {
@@ -108,17 +123,17 @@ bool Marriage::thirdAction(const std::string& act, const std::string& id) {
     } else if (act == "jquit") {
         confirmBox("Desistir da jornada",
                    "A jornada acaba para os dois e todo o progresso é perdido (o que foi pago não volta).\nConfirmar?",
-                   "Desistir", [this](bool yes) {
-                       if (yes) sendRpc("abandonWeddingJourney", json::array({nullptr}));
-                   });
+                   "Desistir", answerLater([](Marriage& self, bool yes) {
+                       if (yes) self.sendRpc("abandonWeddingJourney", json::array({nullptr}));
+                   }));
     } else if (act == "divorce") {
         const double price = jsonNumOr(data, "divorcePrice", 500000.0);
         confirmBox("Divórcio",
                    "Desfazer o casamento custa " + bondThousands(price) +
                        " de prata.\nOs títulos e as magias de casal serão removidos dos dois.\nConfirmar?",
-                   "Divorciar", [this](bool yes) {
-                       if (yes) sendRpc("divorceMarriage", json::array({nullptr}));
-                   });
+                   "Divorciar", answerLater([](Marriage& self, bool yes) {
+                       if (yes) self.sendRpc("divorceMarriage", json::array({nullptr}));
+                   }));
     } else {
         return false;
     }
@@ -139,7 +154,8 @@ void Marriage::buyWedding() {
     // question is open must not change what is bought.
     const std::string key = selectedTier;
     if (goldPrice > 0.0) {
-        goldConfirm(goldPrice, [this, key] { sendRpc("buyWedding", json::array({nullptr, key})); });
+        auto buy = answerLater([key](Marriage& self, bool) { self.sendRpc("buyWedding", json::array({nullptr, key})); });
+        goldConfirm(goldPrice, [buy] { buy(true); });
     } else {
         sendRpc("buyWedding", json::array({nullptr, key}));
     }
@@ -149,9 +165,23 @@ void Marriage::askVows() {
     if (!game) return;
     // The shared text entry of the panels with room for 120 characters; its
     // answer rules (trimmed, never empty) are the framework's own.
-    auto send = [this](const std::string& vows) { sendRpc("writeVows", json::array({nullptr, vows})); };
+    auto vowsText = std::make_shared<std::string>();
+    auto send = answerLater([vowsText](Marriage& self, bool) {
+        self.sendRpc("writeVows", json::array({nullptr, *vowsText}));
+    });
+    auto onText = [vowsText, send](const std::string& vows) {
+        *vowsText = vows;
+        send(true);
+    };
+    Game* g = game;
+    std::weak_ptr<SysPanel> self = selfRef();
     game->inputModal(nlToHtmlBr("Escreva os seus votos para o seu par (8 a 120 letras)."), kVowsInput,
-                     [this, send](const std::string& act, const std::string&) { askTextClick(act, send); });
+                     [g, self, onText](const std::string& act, const std::string&) {
+                         if (std::shared_ptr<SysPanel> panel = self.lock())
+                             static_cast<Marriage&>(*panel).askTextClick(act, onText);
+                         else if (act == "go" || act == "cancel" || act == "outside")
+                             g->modalClose();  // nothing left to send it to
+                     });
 }
 
 void Marriage::travel() {
@@ -187,8 +217,10 @@ void Marriage::bondEvent(const std::string& name, const json& payload) {
                        " convida você para a Jornada do Casamento.\n\nSão 10 etapas feitas só por vocês dois, até a "
                        "cerimônia. Aceita?",
                    "Aceitar",
-                   [this](bool yes) { sendRpc("answerWeddingInvite", json::array({nullptr, yes})); }, false,
-                   "Recusar");
+                   answerLater([](Marriage& self, bool yes) {
+                       self.sendRpc("answerWeddingInvite", json::array({nullptr, yes}));
+                   }),
+                   false, "Recusar");
         // Page 0 shows the invitation card too, from the reloaded document.
         refresh();
     } else if (name == "onMarriageDone") {

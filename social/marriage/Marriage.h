@@ -4,6 +4,8 @@
 // journey, the gift shop and the couple's own page). Built on the bond panel
 // base; everything it shows comes from the service's panel document.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,10 @@ public:
     std::string selectedTier = "simples";
 
 private:
+    // A dialog's answer that reaches this panel only while it still exists:
+    // leaving the world destroys the panels while a dialog may stay open.
+    std::function<void(bool)> answerLater(std::function<void(Marriage&, bool)> answer);
+    std::weak_ptr<SysPanel> selfRef();
     std::string journeyStartView();
     std::string journeyStageView();
     std::string journeyMarriedView();
