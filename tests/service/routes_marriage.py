@@ -22,6 +22,11 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
     "divorceMarriage"       [null]          -> no marriage any more
 Each answer is {"ok": true, "result": {"flag": ...}}; the client reloads the document after it.
 
+Documents:
+    POST /api/bootstrap/shop {"shopId": 9310}
+        the matchmaker's gift shop: {"ok": true, "shop": {"shopId": 9310, "slots": [...]}} with the
+        five marriage items for silver (a signed-in session only; the ask is recorded)
+
 The document: "married", "inJourney", "stage", "stages" (ten, with "state" done/current/locked),
 "tiers" (four), "isLeader", "teamSize", "partner", "meName", "bag", "progress", "hint",
 "startBlockers", "invite" (while one waits), "marriage" and "tierName" (once married),
@@ -36,12 +41,18 @@ Control ops (POST /__control):
     {"op": "marriage-done", "cid"?: 101}   the couple is married: "onMarriageDone" [] is pushed
     {"op": "marriage-panel", "cid"?: 101, "payload"?: any}
                                   "onMarriagePanel" [document] (or [payload]) is pushed
-    {"op": "marriage-log"}        {"calls": [{"cid", "method", "args"}, ...], "couples": {cid: {...}}}
+    {"op": "marriage-log"}        {"calls": [{"cid", "method", "args"}, ...], "couples": {cid: {...}},
+                                   "shops": [gift shop asks]}
     {"op": "marriage-reset"}      back to the start
 """
 
 import copy
 import sys
+
+_service = sys.modules.get("__main__")
+if not hasattr(_service, "Response"):
+    import fake_service as _service  # noqa: E402
+json_response = _service.json_response
 
 PARTNER_ID = 556
 PARTNER_NAME = "Lúcia"
@@ -57,6 +68,15 @@ STAGES = [
     ("Ensaio no Altar", "Ensaiem juntos no Orvel Center."),
     ("Os Votos", "Cada um escreve os seus votos."),
     ("A Cerimônia", "Atravessem o portal na Cidade da Saudade e casem com o Sacerdote do Amor."),
+]
+
+GIFT_SHOP = 9310
+GIFT_SLOTS = [
+    {"id": 93101, "itemId": 99205, "name": "Rosa Vermelha", "money": 2000, "color": 2},
+    {"id": 93102, "itemId": 99206, "name": "Chocolate do Amor", "money": 5000, "color": 2},
+    {"id": 93103, "itemId": 99202, "name": "Buquê de Rosas Eternas", "money": 12000, "color": 3},
+    {"id": 93104, "itemId": 99207, "name": "Carta de Amor", "money": 25000, "color": 3},
+    {"id": 93105, "itemId": 99201, "name": "Anel do Compromisso", "money": 100000, "color": 4},
 ]
 
 TIERS = [
@@ -77,7 +97,7 @@ def _couple():
 
 
 def _fresh():
-    return {"calls": [], "couples": {}}
+    return {"calls": [], "couples": {}, "shops": []}
 
 
 def _document(c):
@@ -211,6 +231,22 @@ def register(router, state):
     answer("abandonWeddingJourney", abandon)
     answer("divorceMarriage", divorce)
 
+    def gift_shop(req):
+        if req.method != "POST" or req.path != "/api/bootstrap/shop":
+            return None
+        body = req.json(None)
+        if not isinstance(body, dict) or body.get("shopId") != GIFT_SHOP:
+            return None
+        header = req.headers.get("Authorization") or ""
+        with state.lock:
+            game = getattr(state, "game", None)
+            if not header.startswith("Bearer ") or game is None or header[len("Bearer "):] not in game["sessions"]:
+                return None  # the session route answers 401
+            state.marriage["shops"].append(GIFT_SHOP)
+        return json_response({"ok": True, "shop": {"shopId": GIFT_SHOP, "slots": copy.deepcopy(GIFT_SLOTS)}})
+
+    router.add_filter(gift_shop)
+
     def c_set(st, cmd):
         with st.lock:
             c = couple(cmd.get("cid", 101))
@@ -256,7 +292,8 @@ def register(router, state):
     def c_log(st, cmd):
         with st.lock:
             return {"calls": copy.deepcopy(st.marriage["calls"]),
-                    "couples": {str(k): copy.deepcopy(v) for k, v in st.marriage["couples"].items()}}
+                    "couples": {str(k): copy.deepcopy(v) for k, v in st.marriage["couples"].items()},
+                    "shops": list(st.marriage["shops"])}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -28,6 +28,7 @@ struct CoupleRun {
     int lastStep;        // the screenshot before this step ends the run
     json expected;       // calls after the openings' "initMarriage", in order
     bool invite;         // the service invites once the steps are done
+    bool shop;           // the steps open the matchmaker's NPC shop
 };
 
 void PrintTo(const CoupleRun& run, std::ostream* os) { *os << run.name; }
@@ -100,6 +101,15 @@ TEST_P(MarriageEndToEndTest, OpensDrivesAndIsHeardByTheService) {
         ASSERT_TRUE(client.waitUntil([&] { return steps().size() > before; }, 180)) << log();
         EXPECT_EQ(steps().back(), json::array({"answerWeddingInvite", json::array({nullptr, true})}));
     }
+    if (run.shop) {
+        ASSERT_TRUE(client.waitUntil(
+            [&] {
+                const json log = json::parse(service.control(R"({"op": "marriage-log"})"), nullptr, false);
+                return log.is_object() && log["shops"] == json::array({9310});
+            },
+            180))
+            << log();
+    }
     const std::string text = log();
     EXPECT_NE(text.find("OPEN marriage"), std::string::npos) << text;
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
@@ -109,14 +119,15 @@ TEST_P(MarriageEndToEndTest, OpensDrivesAndIsHeardByTheService) {
 INSTANTIATE_TEST_SUITE_P(
     Couples, MarriageEndToEndTest,
     ::testing::Values(
-        // Stage 6 at 800x600: deliver the cake, then the gift shop (reopened so it shows).
+        // Stage 6 at 800x600: deliver the cake, then the gift shop (reopened so
+        // it shows) and its "Abrir loja", which asks for the matchmaker's shop.
         CoupleRun{"cakeAndShop", "800x600", {{"stage", 6}, {"inJourney", true}},
-            "marriage,pact:marriage:jcake,pact:marriage:tab:1,marriage,nada", 4,
-            json::array({json::array({"deliverCake", json::array({nullptr})})}), true},
+            "marriage,pact:marriage:jcake,pact:marriage:tab:1,marriage,pact:marriage:shop,nada", 4,
+            json::array({json::array({"deliverCake", json::array({nullptr})})}), true, true},
         // Married at 1920x1080: the couple's page, then the divorce, confirmed by the hook.
         CoupleRun{"divorce", "1920x1080", {{"stage", 10}, {"married", true}, {"tier", "luxuoso"}},
             "marriage,pact:marriage:tab:2,marriage,pact:marriage:divorce,nada,nada", 5,
-            json::array({json::array({"divorceMarriage", json::array({nullptr})})}), false}),
+            json::array({json::array({"divorceMarriage", json::array({nullptr})})}), false, false}),
     [](const ::testing::TestParamInfo<CoupleRun>& info) { return std::string(info.param.name); });
 
 }  // namespace
