@@ -112,6 +112,7 @@ TEST_F(MessengerEndToEndTest, AConversationSurvivesARestartOfTheClient) {
     bool bia = false;
     for (const json& c : history()) bia = bia || (jsonInt64(c, "id") == 556 && jsonInt(c, "unread") == 1);
     EXPECT_TRUE(bia) << readFile(historyPath());
+    ADD_FAILURE() << "keep";
     EXPECT_EQ(client.stop().code, 0);
 }
 
