@@ -5,6 +5,8 @@
 // is kept unread; malformed pushes on the way change nothing. The screenshots are kept under "shots".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,9 +22,13 @@ namespace {
 using json = nlohmann::json;
 
 const char* const kPmGreeting = "Olá! Mensagem de teste do mensageiro.";
-// Idle steps: each one's screenshot is taken 2.5 s of game time after the last.
-const char* const kPmIdleSteps = "QZ_OPEN_SEQ=espera,espera,espera,espera,espera,espera,espera,espera,espera,espera,"
-                                 "espera,espera,espera,espera,espera,espera";
+// Idle steps from 12 s of game time, one every 2.5 s, each after its
+// screenshot: enough for a slow machine to get its answers in between.
+std::string pmIdleSteps() {
+    std::string steps = "QZ_OPEN_SEQ=espera";
+    for (int i = 1; i < 48; ++i) steps += ",espera";
+    return steps;
+}
 
 class MessengerEndToEndTest : public EndToEndTest<> {
 protected:
@@ -47,32 +53,54 @@ protected:
                 if (c.value("method", "") == method) out.push_back(c["args"]);
         return out;
     }
-    // The first step whose screenshot is not there yet.
-    int nextShot() const {
-        int n = 0;
-        while (std::filesystem::exists(cache / "shots" / ("passo" + std::to_string(n) + ".bmp"))) ++n;
-        return n;
+    std::filesystem::path shotPath(int step) const {
+        return cache / "shots" / ("passo" + std::to_string(step) + ".bmp");
     }
-    // Waits for a screenshot taken after now and keeps it under `name` (the
-    // step shots of the next run take the same names).
+    // Keeps only the newest step screenshot (a full one is megabytes) and
+    // remembers its step.
+    void pruneShots() {
+        std::vector<int> steps;
+        for (const auto& entry : std::filesystem::directory_iterator(cache / "shots")) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("passo", 0) == 0) steps.push_back(std::atoi(name.c_str() + 5));
+        }
+        for (const int step : steps) newestShot_ = std::max(newestShot_, step);
+        for (const int step : steps)
+            if (step < newestShot_) std::filesystem::remove(shotPath(step));
+    }
+    // Waits for a screenshot taken after now and keeps it under `name`.
     void keepNextShot(const std::string& name) {
-        const int step = nextShot();
+        pruneShots();
+        const int step = newestShot_ + 1;
         std::vector<unsigned char> pixels;
         int width = 0, height = 0;
-        ASSERT_TRUE(shot(step, pixels, width, height, 180)) << log();
-        std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"), cache / "shots" / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-        for (int i = 0; i <= step + 20; ++i)
-            std::filesystem::remove(cache / "shots" / ("passo" + std::to_string(i) + ".bmp"));
+        ASSERT_TRUE(client.waitUntil([&] { return readFinishedScreenshot(shotPath(step), pixels, width, height); }, 180))
+            << log();
+        std::filesystem::copy_file(shotPath(step), cache / "shots" / name, std::filesystem::copy_options::overwrite_existing);
     }
+    // Between two runs: the step numbers start again.
+    void forgetShots() {
+        pruneShots();
+        if (newestShot_ >= 0) std::filesystem::remove(shotPath(newestShot_));
+        newestShot_ = -1;
+    }
+    // Waits for `ready`, dropping the screenshots that pile up meanwhile.
+    template <class Ready>
+    bool waitFor(Ready ready, double seconds) {
+        return client.waitUntil([&] {
+            pruneShots();
+            return ready();
+        }, seconds);
+    }
+    int newestShot_ = -1;
     bool logHas(const std::string& text) const { return log().find(text) != std::string::npos; }
 };
 
 TEST_F(MessengerEndToEndTest, AConversationSurvivesARestartOfTheClient) {
     writeSettings(R"({"quality": 0})");
     // First run: the hook greets the partner and he answers.
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_PM_TEST=555", kPmIdleSteps, shotsEnv()})) << client.error();
-    ASSERT_TRUE(client.waitUntil([&] { return savedLines().size() >= 2; }, 180)) << readFile(historyPath()) << log();
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_PM_TEST=555", pmIdleSteps(), shotsEnv()})) << client.error();
+    ASSERT_TRUE(waitFor([&] { return savedLines().size() >= 2; }, 180)) << readFile(historyPath()) << log();
     const std::vector<std::string> first = savedLines();
     EXPECT_EQ(first, (std::vector<std::string>{kPmGreeting, std::string("Oi, Heroi! Recebi: ") + kPmGreeting}));
     EXPECT_TRUE(logHas("MENSAGEM teste: enviada para 555")) << log();
@@ -85,7 +113,7 @@ TEST_F(MessengerEndToEndTest, AConversationSurvivesARestartOfTheClient) {
     service.control(R"({"op": "pm-push", "name": "onP2pWisper", "args": ["sem remetente"]})");
     service.control(R"({"op": "pm-push", "name": "onCreateChatPanel", "args": [7]})");
     service.control(R"({"op": "pm-say", "from": 556, "name": "Bia", "text": "Oi! Vamos caçar juntos?"})");
-    ASSERT_TRUE(client.waitUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         const json file = history();
         if (!file.is_array()) return false;
         for (const json& c : file)
@@ -95,14 +123,13 @@ TEST_F(MessengerEndToEndTest, AConversationSurvivesARestartOfTheClient) {
     keepNextShot("janela-800x600.bmp");
     EXPECT_EQ(savedLines().size(), 2u);
     EXPECT_EQ(client.stop().code, 0);
-    for (const auto& entry : std::filesystem::directory_iterator(cache / "shots"))
-        if (entry.path().filename().string().rfind("passo", 0) == 0) std::filesystem::remove(entry.path());
+    forgetShots();
 
     // Second run, larger window, same cache: the earlier lines are read back
     // before the new greeting is added to them.
     std::filesystem::remove(cache / "stderr.txt");
-    ASSERT_TRUE(start({"QZ_WINDOW=1920x1080", "QZ_PM_TEST=555", kPmIdleSteps, shotsEnv()})) << client.error();
-    ASSERT_TRUE(client.waitUntil([&] { return savedLines().size() >= 4; }, 180)) << readFile(historyPath()) << log();
+    ASSERT_TRUE(start({"QZ_WINDOW=1920x1080", "QZ_PM_TEST=555", pmIdleSteps(), shotsEnv()})) << client.error();
+    ASSERT_TRUE(waitFor([&] { return savedLines().size() >= 4; }, 180)) << readFile(historyPath()) << log();
     const std::vector<std::string> second = savedLines();
     ASSERT_EQ(second.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(second.begin(), second.begin() + 2), first);
@@ -112,7 +139,6 @@ TEST_F(MessengerEndToEndTest, AConversationSurvivesARestartOfTheClient) {
     bool bia = false;
     for (const json& c : history()) bia = bia || (jsonInt64(c, "id") == 556 && jsonInt(c, "unread") == 1);
     EXPECT_TRUE(bia) << readFile(historyPath());
-    ADD_FAILURE() << "keep";
     EXPECT_EQ(client.stop().code, 0);
 }
 
