@@ -1000,7 +1000,26 @@ public:
     // (end of team)
 
     // ---- messenger and private-message history (social/pm/) ----
+    // The three private-message pushes; every other event is ignored.
     void messengerEvent(const NetEvent& event, const json& data);
+    // Shows the messenger on that partner (an id below 1 or the own id: on
+    // the current or first conversation) and asks for the partner's details.
+    void openPrivateChat(std::int64_t partnerId, const std::string& name);
+    void closeMessenger();
+    // Per-frame view of "messenger.rml": the window and the unread toast.
+    void syncMessenger();
+    void messengerAction(const std::string& act, const std::string& id);
+    // Sends the line typed in "pm-in" to the selected partner.
+    void messengerSend();
+    // The conversation with that partner, added at the end when there is none;
+    // a non-empty name replaces the one known.
+    struct PmConversation& pmConversation(std::int64_t partnerId, const std::string& name);
+    // The conversations of "pm_<own id>.json" in the cache directory, read
+    // once per world; the save replaces that file with the list.
+    void loadPmHistory();
+    void savePmHistory();
+    // Leaving the world: conversations, selection and the history flag go.
+    void forgetMessenger();
     // (end of pm)
 
     // ---- relations panel (social/relations/) ----

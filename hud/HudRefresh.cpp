@@ -68,7 +68,7 @@ const std::array<HudFrameView, kHudFrameViewCount> kFrameViews = {{
     {"syncCombat", [](Game& g) { g.syncCombat(); }},
     {"syncActorMenu", [](Game& g) { g.syncActorMenu(); }},
     {"syncTrade", [](Game& g) { syncTrade(g); }},
-    {"syncMessenger", [](Game& g) { syncMessenger(g); }},
+    {"syncMessenger", [](Game& g) { g.syncMessenger(); }},
     {"syncSocial", [](Game& g) { syncSocial(g); }},
     {"syncSkills", [](Game& g) { g.syncSkills(); }},
     {"syncMarket", [](Game& g) { g.syncMarket(); }},

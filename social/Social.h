@@ -1,6 +1,6 @@
 #pragma once
-// What other parts of the client call of the social code: the messenger and
-// the team operations of the player menus.
+// What other parts of the client call of the social code: the team
+// operations of the player menus.
 #include <cstdint>
 #include <string>
 
@@ -8,10 +8,6 @@ namespace qz {
 
 class Game;
 
-// Opens the conversation with that player and shows the messenger.
-void openPrivateChat(Game& game, std::int64_t playerId, const std::string& name);
-// Hides the messenger window.
-void closeMessenger(Game& game);
 // Asks to join that player's team ("groupRequest"); ids below 1 and the own id are ignored.
 void requestGroupJoin(Game& game, std::int64_t playerId);
 // Sends "addFriend"; ids below 1 and the own id are ignored.

@@ -74,6 +74,7 @@ constexpr Entry kEntries[] = {
     {"QZ_SAY_CMD", &TestHooks::sayCmd},
     {"QZ_TEMPBAG_FAKE", &TestHooks::tempbagFake},
     {"QZ_TRADE_TEST", &TestHooks::tradeTest},
+    {"QZ_PM_TEST", &TestHooks::pmTest},
     {"QZ_TRADE_CHATTEST", &TestHooks::tradeChattest},
     {"QZ_FAKE_WORLDS", &TestHooks::fakeWorlds},
     {"QZ_FAKE_WEDDING", &TestHooks::fakeWedding},

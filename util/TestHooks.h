@@ -98,6 +98,7 @@ struct TestHooks {
     EnvHook sayCmd;  // QZ_SAY_CMD: chat commands sent
     EnvHook tempbagFake;  // QZ_TEMPBAG_FAKE: temporary bag contents
     EnvHook tradeTest;  // QZ_TRADE_TEST: asks this player to trade, fills and locks the offer
+    EnvHook pmTest;  // QZ_PM_TEST: opens a private chat with this player id and sends a greeting
     EnvHook tradeChattest;  // QZ_TRADE_CHATTEST: a made-up finished-trade report in the chat
     EnvHook fakeWorlds;  // QZ_FAKE_WORLDS: world list player counts
     EnvHook fakeWedding;  // QZ_FAKE_WEDDING: wedding stage with test NPCs

@@ -174,7 +174,7 @@ void Game::actorMenuAction(const std::string& act) {
     } else if (act == "am-whisper") {
         startWhisper(*this, name);
     } else if (act == "am-chat") {
-        if (prefEnabled("allowPrivateMessages")) openPrivateChat(*this, target, name);
+        if (prefEnabled("allowPrivateMessages")) openPrivateChat(target, name);
         else showToast("Mensagens privadas estao desativadas nas configuracoes.");
     } else if (act == "am-team") {
         if (w.actorMenuInGroup && !hasOwnTeam(*this)) requestGroupJoin(*this, target);

@@ -45,6 +45,7 @@ void Game::clearWorld() {
     santForgetWorld();
     forgetTrade(*this);
     forgetSocialRequests(*this);
+    forgetMessenger();
     // The HUD toggles, layout, player block and hotbar are rebuilt for the next map.
     hud->hudDirty = true;
     hud->hudLayoutDirty = true;

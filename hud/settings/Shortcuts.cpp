@@ -250,6 +250,8 @@ void closeAllWindows(Game& game, bool soft) {
         cs.starView = 0;
     }
     game.systemsState->systemsOpen = false;
+    // A battle hides the messenger by itself and brings it back afterwards.
+    if (!soft) game.closeMessenger();
     for (auto& [key, panel] : game.sysPanels) {
         if (!panel || !panel->open) continue;
         if (soft && panel->survivesCloseAll()) continue;

@@ -38,6 +38,10 @@ struct MessengerState {
     bool pmDirty = true;
     bool pmHistoryLoaded = false;
     std::int64_t pmToastId = 0;
+    // The view's answers of the previous frame, kept for the whole run.
+    bool pmWindowShown = false;
+    bool pmToastShown = false;
+    int pmTestStep = 0;  // how far the QZ_PM_TEST hook has gone
 };
 
 }  // namespace qz
