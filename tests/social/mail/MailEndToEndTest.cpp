@@ -20,10 +20,10 @@ using json = nlohmann::json;
 
 // Steps every 2.5 s of game time once in the map: the HUD's mail button, a
 // row click, the collect button (twice, in case the first came before the
-// list), then idle steps for the screenshots.
+// list), the long mail, the send form, with idle steps for the screenshots.
 const char* kMailScript =
     "QZ_OPEN_SEQ=espera,espera,hud:mail,espera,pact:mail:open:9006,espera,pact:mail:claim,espera,espera,"
-    "pact:mail:claim,espera,pact:mail:open:9004,espera,espera,espera,espera";
+    "pact:mail:claim,espera,pact:mail:open:9004,espera,espera,pact:mail:tab:compose,espera,espera";
 
 class MailEndToEndTest : public EndToEndTest<::testing::TestWithParam<const char*>> {
 protected:
@@ -69,7 +69,8 @@ TEST_P(MailEndToEndTest, ReadingAndCollectingAMailFillsTheBag) {
     // The service put five crystals and 2500 silver into the bag; the client's reload shows them.
     ASSERT_TRUE(client.waitUntil([&] { return itemOf(lastItems(), 21007) != nullptr; }, 180))
         << lastItems().dump() << log();
-    const json* crystal = itemOf(lastItems(), 21007);
+    const json items = lastItems();
+    const json* crystal = itemOf(items, 21007);
     ASSERT_NE(crystal, nullptr);
     EXPECT_EQ(crystal->value("stackNum", 0), 5);
     EXPECT_EQ(crystal->value("name", ""), "Cristal Raro");
@@ -83,7 +84,7 @@ TEST_P(MailEndToEndTest, ReadingAndCollectingAMailFillsTheBag) {
     ASSERT_EQ(pushed.value("sessions", 0), 1) << pushed.dump();
     ASSERT_TRUE(client.waitUntil([&] { return calls("showMailP").size() > lists; }, 120)) << mailLog().dump() << log();
 
-    // The screenshot of the last step shows the mailbox with the long mail open.
+    // The screenshots of the last steps show the long mail and then the send form.
     std::vector<unsigned char> pixels;
     int width = 0, height = 0;
     ASSERT_TRUE(shot(15, pixels, width, height, 180)) << log();
