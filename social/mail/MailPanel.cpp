@@ -3,6 +3,7 @@
 // The markup is built in MailPanelView.cpp.
 #include "social/mail/MailPanel.h"
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -41,7 +42,10 @@ void mailCountsFrom(MailPanel& panel, const json& counts) {
     panel.setCounts(jsonInt(counts, "unread", 0, kJsonLoose), jsonInt(counts, "attach", 0, kJsonLoose));
 }
 
-void onShowMail(MailPanel& panel, const json& p) { panel.setMails(p); }
+void onShowMail(MailPanel& panel, const json& p) {
+    if (!p.is_object()) SDL_Log("Correio: lista enviada pelo servidor não é um objeto (%s); caixa esvaziada", p.type_name());
+    panel.setMails(p);
+}
 
 void onMailCount(MailPanel& panel, const json& p) {
     if (p.is_object()) mailCountsFrom(panel, p);
@@ -317,7 +321,10 @@ void MailPanel::rpc(const std::string& method, bool ok, const json& result) {
     if (method == "showMailP") {
         if (ok) {
             const json list = unwrapResultCopy(result);
-            if (list.is_object() && !list.empty() && !list.contains("_result")) setMails(list);
+            if (list.is_object() && !list.empty() && !list.contains("_result"))
+                setMails(list);
+            else if (!list.is_object())
+                SDL_Log("Correio: resposta de showMailP ilegível (%s); a lista fica como estava", list.type_name());
         }
         loading = false;
         dirty = true;

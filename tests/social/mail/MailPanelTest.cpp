@@ -58,7 +58,9 @@ TEST_F(MailPanelTest, ListsAreReadLenientlyAndSortedNewestFirst) {
         SCOPED_TRACE(c.name);
         open();
         pushList(box({mail(99)}));
+        LogCapture log;
         push("onShowMailP", c.args);
+        EXPECT_EQ(log.contains("Correio: lista enviada pelo servidor não é um objeto"), c.ids.empty() && c.args[0] != json::object()) << log.all();
         EXPECT_EQ(ids(), c.ids);
         EXPECT_TRUE(panel()->loaded);
         EXPECT_FALSE(panel()->loading);
@@ -112,6 +114,7 @@ TEST_F(MailPanelTest, UnusableListResultsKeepTheListAndEndLoading) {
     };
     result("showMailP", true, box({mail(5), mail(6)}));
     ASSERT_EQ(ids(), (std::vector<std::int64_t>{6, 5}));
+    LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         p.requestList();
@@ -120,6 +123,7 @@ TEST_F(MailPanelTest, UnusableListResultsKeepTheListAndEndLoading) {
         EXPECT_EQ(ids(), (std::vector<std::int64_t>{6, 5}));
         EXPECT_FALSE(p.loading);
     }
+    EXPECT_EQ(log.countContaining("Correio: resposta de showMailP ilegível"), 3) << log.all();
     // A reply wrapped in "_result" is read from inside.
     result("showMailP", true, json{{"_result", box({mail(9)})}});
     EXPECT_EQ(ids(), std::vector<std::int64_t>{9});

@@ -211,6 +211,11 @@ TEST_F(MailViewTest, ReadingPaneAttachmentsAndButtons) {
     EXPECT_EQ(rowIds().size(), 1u) << "the compose tab lists every mail";
 }
 
+TEST(MailBoxStyle, UnscaledBoxesKeepTheirText) {
+    EXPECT_EQ(boxStyleUnscaled(10, 20, 30.5f, 40), "left:10.00dp; top:20.00dp; width:30.50dp; height:40.00dp;");
+    EXPECT_EQ(boxStyleUnscaled(-1.005f, 0, 0.125f, 1e4f), boxStyle(-1.005f, 0, 0.125f, 1e4f, 1.0f));
+}
+
 TEST(MailDateLabel, TodayYesterdayAndOlder) {
     std::tm noon{};
     noon.tm_year = 2026 - 1900;
