@@ -211,6 +211,28 @@ TEST_F(MailViewTest, ReadingPaneAttachmentsAndButtons) {
     EXPECT_EQ(rowIds().size(), 1u) << "the compose tab lists every mail";
 }
 
+TEST_F(MailViewTest, ThePointerReachesTheGeneratedButtons) {
+    open();
+    pushList(box({mail(2, {{"gold", 5}}), mail(1)}));
+    click("open", "2");
+    ui.update();
+    ASSERT_TRUE(ui.isDocumentVisible(panel()->document));
+    const std::pair<const char*, const char*> targets[] = {
+        {"tab", "compose"}, {"open", "1"}, {"claim", ""}, {"del", ""}, {"readall", ""}, {"close", ""}};
+    for (const auto& [act, id] : targets) {
+        SCOPED_TRACE(act);
+        std::string selector = std::string("[data-act=\"") + act + "\"]";
+        if (*id) selector += std::string("[data-id=\"") + id + "\"]";
+        Rml::Element* target = panel()->document->QuerySelector(selector);
+        ASSERT_NE(target, nullptr);
+        const Rml::Vector2f at = target->GetAbsoluteOffset();
+        const Rml::Vector2f centre{at.x + target->GetOffsetWidth() / 2, at.y + target->GetOffsetHeight() / 2};
+        Rml::Element* hit = ui.context()->GetElementAtPoint(centre);
+        while (hit && hit->GetAttribute("data-act", std::string()).empty()) hit = hit->GetParentNode();
+        EXPECT_EQ(hit, target) << (hit ? hit->GetAttribute("data-act", std::string()) : std::string("nada"));
+    }
+}
+
 TEST(MailBoxStyle, UnscaledBoxesKeepTheirText) {
     EXPECT_EQ(boxStyleUnscaled(10, 20, 30.5f, 40), "left:10.00dp; top:20.00dp; width:30.50dp; height:40.00dp;");
     EXPECT_EQ(boxStyleUnscaled(-1.005f, 0, 0.125f, 1e4f), boxStyle(-1.005f, 0, 0.125f, 1e4f, 1.0f));
