@@ -89,6 +89,14 @@ TEST_P(MailEndToEndTest, ReadingAndCollectingAMailFillsTheBag) {
     int width = 0, height = 0;
     ASSERT_TRUE(shot(15, pixels, width, height, 180)) << log();
     EXPECT_EQ(width > 1000, std::string(GetParam()) == "1920x1080");
+    // The middle of the window is the mailbox's dark form, not the green map.
+    int dark = 0, total = 0;
+    for (int y = height / 2 - 20; y < height / 2 + 20; ++y)
+        for (int x = width / 2 - 20; x < width / 2 + 20; ++x, ++total) {
+            const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            dark += p[0] < 90 && p[1] < 100 && p[2] >= p[1] ? 1 : 0;
+        }
+    EXPECT_GT(dark * 2, total) << dark << " of " << total;
     EXPECT_EQ(client.stop().code, 0);
     EXPECT_EQ(log().find("excecao ignorada"), std::string::npos);
 }
