@@ -34,6 +34,7 @@
 #include "panels/SystemsState.h"
 #include "panels/SystemsWindow.h"
 #include "panels/pets/PetsState.h"
+#include "social/SocialState.h"
 #include "panels/vip/VipState.h"
 #include "util/Json.h"
 #include "world/World.h"
@@ -243,7 +244,7 @@ bool otherAct(Game& game, const std::string& act, const std::string& id) {
         game.openSysPanel("time-cards");
     } else if (act == "mail") {
         if (game.gameTime - hud.mailDragEndTime >= kButtonDragGrace) {
-            hud.mailGlowEnd = 0.0;
+            game.socialState->mailGlowUntil = 0.0;
             game.openSysPanel("mail");
         }
     } else if (act == "Mercado") {

@@ -144,7 +144,7 @@ void tempBagButton(Game& game) {
 
 void noticeDots(Game& game) {
     HudState& hud = *game.hud;
-    const int state = (game.gameTime < game.vipState->timeCardHintUntil ? 2 : 0) + (game.socialState->mailUnread > 0 ? 1 : 0);
+    const int state = (game.gameTime < game.vipState->timeCardHintUntil ? 2 : 0) + (game.socialState->mailBadgeCount > 0 ? 1 : 0);
     if (state == hud.hudBadgeState) return;
     hud.hudBadgeState = state;
     setClassById(game.hudDoc, "sys-dot", "on", state != 0);
@@ -343,7 +343,7 @@ void Game::refreshHud() {
     inventoryRefresh(*this, visible);
     tempBagButton(*this);
     if (h.mailPlacePending) placeMailButtons(*this);
-    writeGlow(*this, "mail-glow", h.mailGlowEnd, h.mailGlowWritten);
+    writeGlow(*this, "mail-glow", socialState->mailGlowUntil, h.mailGlowWritten);
     noticeDots(*this);
     writeGlow(*this, "tcard-glow", vipState->timeCardHintUntil, h.timeCardGlowWritten);
 

@@ -66,7 +66,6 @@ struct HudState {
     Point tempBagPress{0.0f, 0.0f};
     Point tempBagOrigin{0.0f, 0.0f};
     double tempBagDragEnd = -10.0;
-    double mailGlowEnd = 0.0;
     bool mailGlowWritten = false;
     bool timeCardGlowWritten = false;
     std::string locationKey;

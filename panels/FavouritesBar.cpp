@@ -40,7 +40,7 @@ void syncFavBar(Game& game) {
             if (!held) continue;
         }
         signature += "," + key;
-        const bool dot = (key == "mail" && game.socialState->mailUnread > 0) || (key == "time-cards" && game.gameTime < game.vipState->timeCardHintUntil);
+        const bool dot = (key == "mail" && game.socialState->mailBadgeCount > 0) || (key == "time-cards" && game.gameTime < game.vipState->timeCardHintUntil);
         content += "<button class=\"fb hit\" data-act=\"fav-open\" data-id=\"" + escapeRml(key) + "\" style=\"left:" +
                    formatDp(static_cast<float>(n) * 34.0f + 3.0f) + ";\"><div class=\"ic\"></div><img src=\"" +
                    escapeRml(entry->icon) + "\"/><span class=\"n\">" + escapeRml(entry->label) + "</span>" +

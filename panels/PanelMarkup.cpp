@@ -26,6 +26,8 @@ std::string plainBoxStyle(float x, float y, float w, float h) {
            formatDp(h) + ";";
 }
 
+std::string boxStyleUnscaled(float x, float y, float w, float h) { return boxStyle(x, y, w, h, 1.0f); }
+
 std::string hitButton(float x, float y, float w, float h, const std::string& act, const std::string& id, float scale) {
     return "<button class=\"hit\" data-act=\"" + act + "\" data-id=\"" + escapeRml(id) + "\" style=\"" +
            boxStyle(x, y, w, h, scale) + "\"/>";

@@ -16,6 +16,8 @@ namespace qz {
 // "left:Xdp; top:Ydp; width:Wdp; height:Hdp;" with every value times the scale.
 std::string boxStyle(float x, float y, float w, float h, float scale);
 std::string plainBoxStyle(float x, float y, float w, float h);
+// boxStyle at scale 1, for panels laid out in dp that the hub scales as a whole.
+std::string boxStyleUnscaled(float x, float y, float w, float h);
 // A transparent button carrying data-act / data-id over the box.
 std::string hitButton(float x, float y, float w, float h, const std::string& act, const std::string& id, float scale);
 // A placed text label: one line centred by its box height unless wrap is set.

@@ -232,7 +232,7 @@ void renderSystemsWindow(Game& game) {
         grid += "<button class=\"tl hit\" data-act=\"sys\" data-id=\"" + key + "\" style=\"left:" + formatDp(x) +
                 "; top:" + formatDp(y) + ";\"><div class=\"ic\"></div><img src=\"" + escapeRml(e.icon) +
                 "\"/><div class=\"n\">" + escapeRml(systemDisplayLabel(e)) + "</div>" +
-                systemBadgeRml(e.key, game.socialState->mailUnread, game.gameTime, game.vipState->timeCardHintUntil) + "</button>";
+                systemBadgeRml(e.key, game.socialState->mailBadgeCount, game.gameTime, game.vipState->timeCardHintUntil) + "</button>";
         grid += "<button class=\"st hit\" data-act=\"fav\" data-id=\"" + key + "\" style=\"left:" + formatDp(x + 59.0f) +
                 "; top:" + formatDp(y + 2.0f) + ";\"><img src=\"img/" + std::string(pinned ? "star-on" : "star-off") +
                 ".png\" style=\"left:0; top:0; width:12dp; height:12dp;\"/></button>";
@@ -276,7 +276,7 @@ void openFeatureByKey(Game& game, const std::string& act, const std::string& id)
             if (game.net) game.net->rpc("canEnterWbMap", json::array({nullptr, game.player.id}));
         } else {
             if (id == "time-cards") game.vipState->timeCardHintUntil = 0.0;
-            if (id == "mail") game.socialState->mailHintUntil = 0.0;
+            if (id == "mail") game.socialState->mailGlowUntil = 0.0;
             if (game.openSysPanel(id))
                 game.systemsState->systemsOpen = false;
             else

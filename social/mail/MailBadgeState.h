@@ -4,8 +4,8 @@
 namespace qz {
 
 struct MailBadgeState {
-    int mailUnread = 0;          // the mail badge count (mail panel)
-    double mailHintUntil = 0.0;  // end of the HUD's new-mail glow
+    int mailBadgeCount = 0;      // unread mails, else mails with an attachment (mail panel)
+    double mailGlowUntil = 0.0;  // game time until which the HUD's mail button glows
 };
 
 }  // namespace qz

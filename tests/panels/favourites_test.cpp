@@ -111,7 +111,7 @@ TEST_F(FavouritesBarTest, RebuildsOnlyWhenTheSignatureChanges) {
     EXPECT_EQ(signature, "50|0|*,mail,pray");
 
     // Unread mail alone does not rebuild: the HUD's badge state drives it.
-    game_->socialState->mailUnread = 3;
+    game_->socialState->mailBadgeCount = 3;
     syncFavBar(*game_);
     std::vector<Rml::Element*> dots;
     byId("favbar-in")->QuerySelectorAll(dots, ".ndot");

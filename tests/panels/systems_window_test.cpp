@@ -242,13 +242,13 @@ TEST_F(SystemsWindowTest, EmptyFavouritesStripShowsTheHint) {
 TEST_F(SystemsWindowTest, MailBadgeCountsUpToNinetyNine) {
     ASSERT_NE(openWindow(), nullptr);
     for (auto [unread, text] : std::vector<std::pair<int, std::string>>{{99, "99"}, {100, "99+"}, {5000, "99+"}}) {
-        game_->socialState->mailUnread = unread;
+        game_->socialState->mailBadgeCount = unread;
         rebuild();
         auto badges = elements("grid", ".nd");
         ASSERT_EQ(badges.size(), 1u);
         EXPECT_EQ(badges[0]->GetInnerRML(), text);
     }
-    game_->socialState->mailUnread = 0;
+    game_->socialState->mailBadgeCount = 0;
     game_->vipState->timeCardHintUntil = game_->gameTime + 10.0;
     rebuild();
     auto dots = elements("grid", ".nd");
@@ -361,19 +361,19 @@ TEST_F(SystemsWindowTest, SysActionsOpenPanelsOrSayNotYet) {
     registerPanel("time-cards");
     ASSERT_NE(openWindow(), nullptr);
     game_->vipState->timeCardHintUntil = 99.0;
-    game_->socialState->mailHintUntil = 99.0;
+    game_->socialState->mailGlowUntil = 99.0;
     openFeatureByKey(*game_, "sys", "time-cards");
     EXPECT_TRUE(isOpen("time-cards"));
     EXPECT_FALSE(game_->systemsState->systemsOpen);
     EXPECT_EQ(game_->vipState->timeCardHintUntil, 0.0);
-    EXPECT_EQ(game_->socialState->mailHintUntil, 99.0);
+    EXPECT_EQ(game_->socialState->mailGlowUntil, 99.0);
 
     game_->openSystems();
     openFeatureByKey(*game_, "sys", "nao-existe");
     EXPECT_TRUE(game_->systemsState->systemsOpen);
     EXPECT_EQ(game_->hud->toastText, "Este sistema ainda nao chegou ao app.");
     openFeatureByKey(*game_, "sys", "mail");  // not registered here
-    EXPECT_EQ(game_->socialState->mailHintUntil, 0.0);
+    EXPECT_EQ(game_->socialState->mailGlowUntil, 0.0);
     EXPECT_TRUE(game_->systemsState->systemsOpen);
 
     for (const char* special : {"casino", "battle", "palace", "world-boss"}) {
