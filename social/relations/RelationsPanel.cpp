@@ -428,7 +428,7 @@ void Social::rowAction(const std::string& act, const SocialRow& row) {
         if (row.kind == SocialRowKind::Nearby)
             sendRpc("addFriend", json::array({nullptr, id}));
         else if (game)
-            openPrivateChat(*game, id, name);
+            game->openPrivateChat(id, name);
     } else if (act == "trade") {
         if (game && game->prefEnabled("allowTrade")) {
             if (id < 1) return;
