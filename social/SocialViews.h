@@ -6,7 +6,5 @@ class Game;
 
 void syncMessenger(Game& game);
 void syncSocial(Game& game);
-void syncRadarPins(Game& game);
-void syncSpeakerPin(Game& game);
 
 }  // namespace qz
