@@ -2,7 +2,8 @@
 teleport, a paid transport, an intimacy item, a missing or a super speaker
 and the micro radar, and the answers the client sends back.
 
-Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
+Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins; "say" and
+"useItem" wrap, from the first request on, whatever the other route modules answer them with):
     "teamTeleportChoice"   [null, choice, destId, options]   logged; {"ok": true}
     "transportTollConfirm" [null, destId, options]           logged; {"ok": true}
     "useIntimacyItem"      [null, name, quantity, itemId]    logged; {"ok": true}
@@ -80,8 +81,9 @@ def register(router, state):
         state.prompts = _fresh()
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
-    chat_say = state.rpc_methods.get("say")
-    chat_use_item = state.rpc_methods.get("useItem")
+    # The methods these wrap are looked up when the first request comes, once
+    # every route module (and the bag's own first-request wrapping) is in place.
+    previous = {}
 
     def unknown(method, args):
         return {"ok": True, "result": {"_result": [{"method": method, "args": args}]}}
@@ -100,7 +102,7 @@ def register(router, state):
         if isinstance(args, list) and len(args) == 4 and isinstance(args[3], dict) and args[3].get("buySpeaker"):
             record(sess, "say", args)
             args = args[:3]
-        return chat_say(sess, args) if chat_say else unknown("say", args)
+        return previous["say"](sess, args) if previous.get("say") else unknown("say", args)
 
     def use_item(sess, args):
         use = args[1] if isinstance(args, list) and len(args) == 2 and isinstance(args[1], dict) else None
@@ -113,7 +115,7 @@ def register(router, state):
                 sess["events"].append({"name": "onMicroRadarResult", "args": [
                     {"instanceId": use.get("instanceId"), "query": query, "results": found}]})
             return {"ok": True, "result": {"ok": True}}
-        reply = chat_use_item(sess, args) if chat_use_item else unknown("useItem", args)
+        reply = previous["useItem"](sess, args) if previous.get("useItem") else unknown("useItem", args)
         with state.lock:
             for other in state.game["sessions"].values():
                 for event in other.get("events", []):
@@ -127,9 +129,19 @@ def register(router, state):
         "teamTeleportChoice": logged("teamTeleportChoice"),
         "transportTollConfirm": logged("transportTollConfirm"),
         "useIntimacyItem": logged("useIntimacyItem"),
-        "say": say,
-        "useItem": use_item,
     })
+
+    def install(req):
+        if "done" in previous:
+            return None
+        with state.lock:
+            previous["done"] = True
+            previous["say"] = state.rpc_methods.get("say")
+            previous["useItem"] = state.rpc_methods.get("useItem")
+            state.rpc_methods.update({"say": say, "useItem": use_item})
+        return None
+
+    router.add_filter(install)
 
     def c_push(st, cmd):
         kind = cmd.get("kind")

@@ -50,6 +50,8 @@ protected:
                 if (c.value("method", "") == method) out.push_back(c["args"]);
         return out;
     }
+    // The map has finished loading: the prompt can come.
+    bool inMap() const { return log().find("CARREGAMENTO mapa 1001") != std::string::npos; }
     void ask(const std::string& kind) {
         service.control(json{{"op", "prompts-push"}, {"kind", kind}}.dump());
     }
@@ -57,10 +59,10 @@ protected:
 
 TEST_P(PromptsEndToEndTest, TheServiceHearsTheAnswer) {
     const PromptRun& run = GetParam();
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_DUMP_EV=qz:map",
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600",
                        std::string("QZ_OPEN_SEQ=espera,espera,espera,") + run.steps, shotsEnv()}))
         << client.error();
-    ASSERT_TRUE(client.waitUntil([&] { return firstEvent("qz:map") >= 0; }, 180)) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return inMap(); }, 180)) << log();
     ask(run.kind);
     ASSERT_TRUE(client.waitUntil([&] { return !answers(run.method).empty(); }, 180)) << log();
     const std::vector<json> heard = answers(run.method);
@@ -73,12 +75,15 @@ TEST_P(PromptsEndToEndTest, TheServiceHearsTheAnswer) {
 INSTANTIATE_TEST_SUITE_P(Prompts, PromptsEndToEndTest, ::testing::ValuesIn(kPromptRuns),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class PromptsTravelEndToEndTest : public EndToEndTest<> {};
+class PromptsTravelEndToEndTest : public EndToEndTest<> {
+protected:
+    bool inMap() const { return log().find("CARREGAMENTO mapa 1001") != std::string::npos; }
+};
 
 // The radar finds the guard of this map and "Ir" walks the player to him; a
 // super speaker's line comes back from the service pinned above the chat.
 TEST_F(PromptsTravelEndToEndTest, TheRadarWalksToTheMatchAndTheSpeakerLineIsPinned) {
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_DUMP_EV=qz:map",
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600",
                        "QZ_OPEN_SEQ=espera,espera,espera,mset:m-in=guarda,press:modal:find,espera,espera,"
                        "press:modal:go:0,espera,espera,espera,type:Festa na praça,press:Return,espera,espera,espera",
                        shotsEnv()}))
@@ -93,7 +98,7 @@ TEST_F(PromptsTravelEndToEndTest, TheRadarWalksToTheMatchAndTheSpeakerLineIsPinn
                     out.push_back(entry["body"]["args"]);
         return out;
     };
-    ASSERT_TRUE(client.waitUntil([&] { return firstEvent("qz:map") >= 0; }, 180)) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return inMap(); }, 180)) << log();
     service.control(R"({"op": "prompts-push", "kind": "radar"})");
     ASSERT_TRUE(client.waitUntil([&] { return !calls("useItem").empty(); }, 180)) << log();
     const std::size_t movesBefore = calls("udcr").size();
