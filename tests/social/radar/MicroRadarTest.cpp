@@ -134,5 +134,21 @@ TEST_F(MicroRadarTest, IrTravelsToTheMatch) {
     EXPECT_FALSE(modalOpen());
 }
 
+// The sample hook opens the window with three matches 45 s into the map.
+TEST_F(MicroRadarTest, TheSampleHookOpensTheWindowWithItsMatches) {
+    setEnv("QZ_TEST_RADAR", "1");
+    for (int i = 0; i < 240 && !modalOpen(); ++i) frame(0.25);
+    ASSERT_TRUE(modalOpen());
+    EXPECT_GT(game->gameTime, 45.0);
+    EXPECT_EQ(radar().radarInstanceId, 1);
+    EXPECT_EQ(getValueById(modal(), "m-in"), "Guarda");
+    const std::vector<Rml::Element*> list = rows();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->QuerySelector(".b")->GetInnerRML(), "Teste (420, 360)");
+    game->modalClose();
+    for (int i = 0; i < 8; ++i) frame(0.25);
+    EXPECT_FALSE(modalOpen()) << "once per run";
+}
+
 }  // namespace
 }  // namespace qz::test
