@@ -9,6 +9,7 @@
 
 #include "app/ui/UiHelpers.h"
 #include "rml/Rml.h"
+#include "rml/core/Input.h"
 #include "rml/forms/ElementFormControl.h"
 #include "tests/social/prompts/PromptsFixture.h"
 
@@ -132,6 +133,17 @@ TEST_F(MicroRadarTest, IrTravelsToTheMatch) {
     EXPECT_TRUE(modalOpen());
     ASSERT_TRUE(clickModal(*game, "close"));
     EXPECT_FALSE(modalOpen());
+}
+
+// Enter in the name field searches, once per press however often the
+// window was rebuilt with the same content.
+TEST_F(MicroRadarTest, EnterInTheNameSearchesOnce) {
+    push("onMicroRadarPrompt", {{"instanceId", 7301}});
+    push("onMicroRadarResult", answer("Ana", json::array()));
+    push("onMicroRadarResult", answer("Ana", json::array()));
+    modal()->GetElementById("m-in")->DispatchEvent(
+        "keydown", {{"key_identifier", std::to_string(static_cast<int>(Rml::Input::KI_RETURN))}});
+    EXPECT_EQ(calls("useItem"), (std::vector<json>{{nullptr, {{"instanceId", 7301}, {"query", "Ana"}}}}));
 }
 
 // The sample hook opens the window with three matches 45 s into the map.
