@@ -1026,6 +1026,15 @@ public:
     // (end of relations)
 
     // ---- micro radar (social/radar/) ----
+    // Pushes of the radar item: the search window opens empty, then refills
+    // with each answer.
+    void microRadarOpen(const json& details);
+    void microRadarResults(const json& details);
+    // Builds and shows the search window; nothing without an item in use.
+    void microRadarShow(const std::string& status);
+    // Searches for the name typed in the window ("find" and Enter).
+    void microRadarFind();
+    void microRadarAction(const std::string& act, const std::string& id);
     // (end of radar)
 
     // ---- mail panel and its view (social/mail/) ----
@@ -1038,6 +1047,22 @@ public:
     // (end of marriage)
 
     // ---- team teleport and toll prompts, intimacy and speaker prompts, speaker banner (social/prompts/) ----
+    // The service's questions before a teleport in a team and before a paid
+    // transport; the answers go straight back to it.
+    void teamTeleportPrompt(const json& payload);
+    void transportTollPrompt(const json& payload);
+    void sendTeamTeleportChoice(const std::string& choice, std::int64_t destId, const std::string& password);
+    // Using an intimacy item on a friend by name.
+    void intimacyPrompt(const json& payload);
+    // Buying a missing loudspeaker; arming the super speaker on the chat input.
+    void noSpeakerPrompt(const json& payload);
+    void speakerChatPrompt(const json& payload);
+    // Labels the chat's channel button and input for the send channel or the
+    // armed super speaker.
+    void applySpeakerChannel();
+    // A super-speaker broadcast pinned above the chat log, and its per-frame view.
+    void showTimedBanner(const json& details);
+    void syncSpeakerPin();
     // (end of prompts)
 
     // ---- panel framework: panel hub, systems window, favourites, scripted sequence (panels/) ----

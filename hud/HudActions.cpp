@@ -36,6 +36,7 @@
 #include "panels/pets/PetsState.h"
 #include "social/SocialState.h"
 #include "panels/vip/VipState.h"
+#include "social/SocialState.h"
 #include "util/Json.h"
 #include "world/World.h"
 #include "world/WorldState.h"
@@ -124,8 +125,8 @@ void pointerPixels(Game& game, float& x, float& y) {
 void linkClick(Game& game, const std::string& act, const std::string& id) {
     const ChatState& chat = game.hud->chat;
     if (!chat.chatLinkRunning || chat.chatPress.active) return;
-    (void)act;  // the log and the pinned lines share one table of links
-    const std::vector<std::string>& table = chat.chatLinkActions;
+    // The pinned broadcast numbers its links apart from the log's.
+    const std::vector<std::string>& table = act == "plink" ? game.socialState->pinLinks : chat.chatLinkActions;
     const std::int64_t index = hudActId(id);
     if (index < 0 || index >= static_cast<std::int64_t>(table.size())) return;
     const std::string& entry = table[static_cast<std::size_t>(index)];

@@ -376,7 +376,7 @@ void Game::refreshHud() {
     if (h.worldListOpen && h.menus.worldListDirty) renderWorldSwitch(*this);
     testWorldHook(*this);
     chatHeight(*this);
-    syncRadarPins(*this);
+    syncSpeakerPin();
     syncLevelUpButton();
     if (h.statusDirty) syncStatusBlock(*this);
     hotbarIcons(*this);

@@ -5,7 +5,5 @@ namespace qz {
 class Game;
 
 void syncSocial(Game& game);
-void syncRadarPins(Game& game);
-void syncSpeakerPin(Game& game);
 
 }  // namespace qz

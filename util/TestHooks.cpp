@@ -87,6 +87,8 @@ constexpr Entry kEntries[] = {
     {"QZ_FLYFX_DEMO", &TestHooks::flyfxDemo},
     {"QZ_FLYFX_CLOSED", &TestHooks::flyfxClosed},
     {"QZ_FLYFX_SLOW", &TestHooks::flyfxSlow},
+    {"QZ_TEST_PIN", &TestHooks::testPin},
+    {"QZ_TEST_RADAR", &TestHooks::testRadar},
     {"QZ_DUMP_EV", &TestHooks::dumpEv},
     {"QZ_DUMP_INV", &TestHooks::dumpInv},
     {"QZ_DUMP_EQ", &TestHooks::dumpEq},

@@ -112,6 +112,10 @@ struct TestHooks {
     EnvHook flyfxClosed;  // QZ_FLYFX_CLOSED: the demo keeps the bag closed
     EnvHook flyfxSlow;  // QZ_FLYFX_SLOW: slows the fly-to-bag effect
 
+    // Samples of the chat prompts, shown a while after entering the map.
+    EnvHook testPin;  // QZ_TEST_PIN: "name|message" pinned above the chat log 25 s into the map
+    EnvHook testRadar;  // QZ_TEST_RADAR: the micro radar with sample matches 45 s into the map
+
     // Dumps, logs and measurements.
     EnvHook dumpEv;  // QZ_DUMP_EV: event names written to the log (filter)
     EnvHook dumpInv;  // QZ_DUMP_INV: inventory dump file

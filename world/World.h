@@ -86,12 +86,6 @@ bool hasXmasSantaArt(Game& game);
 bool hasXmasBannerArt(Game& game);
 
 // ---- prompts and effects of later features that scene pushes open ----
-void showTimedBanner(Game& game, const nlohmann::json& record);
-void noSpeakerPrompt(Game& game, const nlohmann::json& record);
-void speakerChatPrompt(Game& game, const nlohmann::json& record);
-void intimacyPrompt(Game& game, const nlohmann::json& record);
-void microRadarOpen(Game& game, const nlohmann::json& record);
-void microRadarResults(Game& game, const nlohmann::json& record);
 void santEvent(Game& game, const std::string& name, const nlohmann::json& data);
 void playSound(Game& game, const std::string& file);
 void openFireworks(Game& game, std::int64_t seed);

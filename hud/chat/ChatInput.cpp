@@ -15,7 +15,6 @@
 #include "hud/chat/LinkMarkup.h"
 #include "hud/chat/Links.h"
 #include "net/NetThread.h"
-#include "social/Speaker.h"
 
 namespace qz {
 
@@ -72,7 +71,7 @@ void sendChatInput(Game& game) {
         if (chat.speakerOwnerId != game.player.id) {
             // Another character is playing now: the speaker was not theirs.
             chat.speakerItemId = 0;
-            applySpeakerChannel(game);
+            game.applySpeakerChannel();
         } else if (!text.empty()) {
             const int letters = visibleChatLength(text);
             if (letters > chat.speakerLetterLimit) {
@@ -85,7 +84,7 @@ void sendChatInput(Game& game) {
                                              {nullptr, {{"instanceId", chat.speakerItemId}, {"msg", text}}}));
             game.scheduleInventoryReload(0.35);
             chat.speakerItemId = 0;
-            applySpeakerChannel(game);
+            game.applySpeakerChannel();
             text.clear();
         }
     }
@@ -115,7 +114,7 @@ void bindChatPanel(Game& game) {
     if (!game.hudDoc) return;
     Game* g = &game;
     bindEnter(game.hudDoc, "cinput", [g] { sendChatInput(*g); });
-    applySpeakerChannel(game);
+    game.applySpeakerChannel();
 }
 
 }  // namespace qz

@@ -19,7 +19,6 @@
 #include "hud/chat/Links.h"
 #include "panels/PanelMarkup.h"
 #include "rml/Rml.h"
-#include "social/Speaker.h"
 #include "util/Escape.h"
 
 namespace qz {
@@ -322,7 +321,7 @@ bool chatAction(Game& game, const std::string& act, const std::string& id) {
     } else if (act == "chat-chan") {
         if (chat.speakerItemId > 0) chat.speakerItemId = 0;
         else chat.chatSendChannel = (chat.chatSendChannel + 1) % 4;
-        applySpeakerChannel(game);
+        game.applySpeakerChannel();
     } else if (act == "chat-expand") {
         changeChatSize(game, 1);
     } else if (act == "chat-collapse") {

@@ -291,32 +291,32 @@ bool onVuzaraSecurityPopup(Game& game, const std::string&, const json& data) {
 }
 
 bool onSuperSpeaker(Game& game, const std::string&, const json& data) {
-    showTimedBanner(game, firstArg(data));
+    game.showTimedBanner(firstArg(data));
     return true;
 }
 
 bool onNoSpeaker(Game& game, const std::string&, const json& data) {
-    noSpeakerPrompt(game, firstArg(data));
+    game.noSpeakerPrompt(firstArg(data));
     return true;
 }
 
 bool onSuperSpeakerPrompt(Game& game, const std::string&, const json& data) {
-    speakerChatPrompt(game, firstArg(data));
+    game.speakerChatPrompt(firstArg(data));
     return true;
 }
 
 bool onIntimacyPrompt(Game& game, const std::string&, const json& data) {
-    intimacyPrompt(game, firstArg(data));
+    game.intimacyPrompt(firstArg(data));
     return true;
 }
 
 bool onMicroRadarPrompt(Game& game, const std::string&, const json& data) {
-    microRadarOpen(game, firstArg(data));
+    game.microRadarOpen(firstArg(data));
     return true;
 }
 
 bool onMicroRadarResult(Game& game, const std::string&, const json& data) {
-    microRadarResults(game, firstArg(data));
+    game.microRadarResults(firstArg(data));
     return true;
 }
 
