@@ -69,7 +69,7 @@ const std::array<HudFrameView, kHudFrameViewCount> kFrameViews = {{
     {"syncActorMenu", [](Game& g) { g.syncActorMenu(); }},
     {"syncTrade", [](Game& g) { syncTrade(g); }},
     {"syncMessenger", [](Game& g) { syncMessenger(g); }},
-    {"syncSocial", [](Game& g) { syncSocial(g); }},
+    {"syncSocial", [](Game& g) { g.syncSocial(); }},
     {"syncSkills", [](Game& g) { g.syncSkills(); }},
     {"syncMarket", [](Game& g) { g.syncMarket(); }},
     {"syncCasino", [](Game& g) { syncCasino(g); }},

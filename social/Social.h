@@ -1,6 +1,5 @@
 #pragma once
-// What other parts of the client call of the social code: the messenger and
-// the team operations of the player menus.
+// What other parts of the client call of the social code: the messenger.
 #include <cstdint>
 #include <string>
 
@@ -12,11 +11,5 @@ class Game;
 void openPrivateChat(Game& game, std::int64_t playerId, const std::string& name);
 // Hides the messenger window.
 void closeMessenger(Game& game);
-// Asks to join that player's team ("groupRequest"); ids below 1 and the own id are ignored.
-void requestGroupJoin(Game& game, std::int64_t playerId);
-// Sends "addFriend"; ids below 1 and the own id are ignored.
-void addFriend(Game& game, std::int64_t playerId);
-// Whether the player is in a team of their own.
-bool hasOwnTeam(const Game& game);
 
 }  // namespace qz

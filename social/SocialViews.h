@@ -5,7 +5,6 @@ namespace qz {
 class Game;
 
 void syncMessenger(Game& game);
-void syncSocial(Game& game);
 void syncRadarPins(Game& game);
 void syncSpeakerPin(Game& game);
 
