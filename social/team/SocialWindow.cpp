@@ -17,6 +17,7 @@
 #include "app/ui/UiHelpers.h"
 #include "battle/BattleState.h"
 #include "game/Game.h"
+#include "hud/HudGeometry.h"
 #include "market/MarketState.h"
 #include "net/NetThread.h"
 #include "social/Social.h"
@@ -173,6 +174,30 @@ void askKick(Game& game, std::int64_t id) {
 
 void rebuildSocialWindow(Game& game, Rml::ElementDocument* doc, bool badge, bool requests, bool members, int unread);
 
+// The column sits under the location block, at the left edge of the
+// player's block and at its scale, wherever the HUD layout has put them; on
+// a short window it shrinks so that its tallest form (three requests or five
+// members) ends above the chat.
+void placeSocialColumn(Game& game, Rml::ElementDocument* doc) {
+    constexpr int kPlayerBlock = 0, kLocationBlock = 2, kChatBlock = 9;
+    constexpr float kTallestColumn = 168.0f;  // dp, unscaled
+    constexpr float kChatToolRow = 40.0f;     // dp above the chat block kept free for its buttons
+    const HudBox player = hudSlotRect(game, kPlayerBlock, true);
+    const HudBox location = hudSlotRect(game, kLocationBlock, true);
+    const HudBox chat = hudSlotRect(game, kChatBlock, true);
+    const float top = location.y + location.height + 16.0f;  // clear of the frame-rate line under it
+    float scale = hudElementScale(game, kPlayerBlock);
+    if (chat.y > top) scale = std::min(scale, (chat.y - top - kChatToolRow) / kTallestColumn);
+    scale = std::max(scale, 0.6f);
+    char value[64];
+    std::snprintf(value, sizeof value, "%.1fdp", static_cast<double>(std::max(player.x, 4.0f)));
+    setPropertyById(doc, "col", "left", value);
+    std::snprintf(value, sizeof value, "%.1fdp", static_cast<double>(top));
+    setPropertyById(doc, "col", "top", value);
+    std::snprintf(value, sizeof value, "scale(%.3f)", static_cast<double>(scale));
+    setPropertyById(doc, "col", "transform", value);
+}
+
 }  // namespace
 
 void Game::syncSocial() {
@@ -216,6 +241,7 @@ void Game::syncSocial() {
         else ui->hideDocument(doc);
         t.socialDirty = true;
     }
+    if (visible) placeSocialColumn(*this, doc);
     const int key = (members ? 4 : 0) + (requests ? 2 : 0) + (badge ? 1 : 0) + unread * 16;
     if (key != t.socialViewKey) {
         t.socialViewKey = key;

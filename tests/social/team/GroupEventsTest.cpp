@@ -4,6 +4,7 @@
 // and pushes that carry no usable payload.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct JoinedCase {
     // "id:name:level:class:gender:online:captain:afk" per member, in list order.
     std::vector<std::string> members;
 };
+
+void PrintTo(const JoinedCase& c, std::ostream* os) { *os << c.what; }
 
 std::string teamMemberText(const TeamMember& m) {
     return std::to_string(m.id) + ":" + m.name + ":" + std::to_string(m.level) + ":" + std::to_string(m.classId) +

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,8 @@ struct HookCase {
     const char* line;
     std::vector<json> sent;  // the calls that follow, [method, args] each
 };
+
+void PrintTo(const HookCase& c, std::ostream* os) { *os << c.variable << "=" << c.value; }
 
 class SocialHookTest : public SocialWindowTest, public ::testing::WithParamInterface<HookCase> {};
 

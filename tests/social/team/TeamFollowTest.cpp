@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct FollowCase {
     FollowOutcome outcome;
     float endX, endY;  // where the player's walk ends (or where it stands)
 };
+
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.what; }
 
 const FollowCase kFollowCases[] = {
     {"within 63 px of the leader: no order", 540, 420, FollowOutcome::Waits, 500, 400},
