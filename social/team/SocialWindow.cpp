@@ -185,7 +185,7 @@ void placeSocialColumn(Game& game, Rml::ElementDocument* doc) {
     const HudBox player = hudSlotRect(game, kPlayerBlock, true);
     const HudBox location = hudSlotRect(game, kLocationBlock, true);
     const HudBox chat = hudSlotRect(game, kChatBlock, true);
-    const float top = location.y + location.height + 16.0f;  // clear of the frame-rate line under it
+    const float top = location.y + location.height + 22.0f;  // clear of the frame-rate line under it
     float scale = hudElementScale(game, kPlayerBlock);
     if (chat.y > top) scale = std::min(scale, (chat.y - top - kChatToolRow) / kTallestColumn);
     scale = std::max(scale, 0.6f);

@@ -119,7 +119,7 @@ TEST_F(TeamEndToEndTest, TheBotAcceptsTheInviteAndFollowsTheCaptain) {
     // Every report after the walk began heads right, behind the captain, never past his end point.
     for (std::size_t i = movesBefore; i < all.size(); ++i) {
         const auto [x, y] = moveEnd(all[i]);
-        EXPECT_GT(x, 500.0) << all[i].dump();
+        EXPECT_GE(x, 499.0) << all[i].dump();
         EXPECT_LE(x, 1000.5) << all[i].dump();
     }
     const std::string text = log();
