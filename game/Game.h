@@ -63,6 +63,7 @@ struct MarketState;
 struct MarketEntry;
 struct QuestsState;
 struct SocialState;
+struct SocialRequest;
 struct SystemsState;
 struct PetsState;
 struct AppearanceState;
@@ -996,7 +997,29 @@ public:
     std::unique_ptr<SocialState> socialState;
 
     // ---- team state, group events, social window, team following (social/team/) ----
+    // Pushes about the player's team and the requests of other players.
     void groupEvent(const std::string& name, const json& data);
+    // Requests of other players: stored newest first (at most 3), answered
+    // to the service; the caller of answerSocialRequest removes the request.
+    void addSocialRequest(int kind, std::int64_t playerId, const std::string& name);
+    void answerSocialRequest(const SocialRequest& request, bool accept, bool expired);
+    // Drops every pending request of that kind without an answer.
+    void dropSocialRequests(int kind);
+    void addFriend(std::int64_t id);
+    void inviteToGroup(std::int64_t id);
+    void requestGroupJoin(std::int64_t id);
+    // The player is in a team of 2 or more.
+    bool hasOwnTeam() const;
+    // The player walks behind the captain: its own moves are refused.
+    bool followsTeamCaptain() const;
+    void teamFollowHint();
+    void teamFollowStep();
+    float teamFollowSpeed(std::int64_t id, const Actor& actor) const;
+    std::vector<std::int64_t> teamFollowers() const;
+    void updateTeamQueue(const std::vector<std::int64_t>& followers, double dt);
+    // The floating social window ("interacao.rml"): per-frame view and clicks.
+    void syncSocial();
+    void socialAction(const std::string& act, const std::string& id);
     // (end of team)
 
     // ---- messenger and private-message history (social/pm/) ----

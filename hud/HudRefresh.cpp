@@ -41,7 +41,6 @@
 #include "panels/vip/VipState.h"
 #include "rml/Rml.h"
 #include "social/SocialState.h"
-#include "social/SocialViews.h"
 #include "util/Escape.h"
 #include "util/Json.h"
 #include "util/TestHooks.h"
@@ -69,7 +68,7 @@ const std::array<HudFrameView, kHudFrameViewCount> kFrameViews = {{
     {"syncActorMenu", [](Game& g) { g.syncActorMenu(); }},
     {"syncTrade", [](Game& g) { syncTrade(g); }},
     {"syncMessenger", [](Game& g) { g.syncMessenger(); }},
-    {"syncSocial", [](Game& g) { syncSocial(g); }},
+    {"syncSocial", [](Game& g) { g.syncSocial(); }},
     {"syncSkills", [](Game& g) { g.syncSkills(); }},
     {"syncMarket", [](Game& g) { g.syncMarket(); }},
     {"syncCasino", [](Game& g) { syncCasino(g); }},

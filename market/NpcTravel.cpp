@@ -18,7 +18,6 @@
 #include "market/MarketState.h"
 #include "market/NpcTravel.h"
 #include "net/NetThread.h"
-#include "social/TeamFollow.h"
 #include "util/Json.h"
 #include "util/TestHooks.h"
 #include "world/World.h"
@@ -74,8 +73,8 @@ void Game::walkToNpc(const Npc& npc, bool force) {
     const bool special = isSpecialKind(npc.npcType);
     const float d = distance(player.x, player.y, npc.x, npc.y);
     // A team follower never walks on his own.
-    if (followsTeamCaptain(*this)) {
-        if (special || d > kNpcReach) teamFollowHint(*this);
+    if (followsTeamCaptain()) {
+        if (special || d > kNpcReach) teamFollowHint();
         else clickNpc(npc.id);
         return;
     }

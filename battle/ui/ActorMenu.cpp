@@ -20,8 +20,6 @@
 #include "market/trade/Trade.h"
 #include "net/NetThread.h"
 #include "rml/Rml.h"
-#include "social/GroupInvite.h"
-#include "social/Social.h"
 #include "util/Escape.h"
 #include "util/Json.h"
 #include "world/WorldState.h"
@@ -177,12 +175,12 @@ void Game::actorMenuAction(const std::string& act) {
         if (prefEnabled("allowPrivateMessages")) openPrivateChat(target, name);
         else showToast("Mensagens privadas estao desativadas nas configuracoes.");
     } else if (act == "am-team") {
-        if (w.actorMenuInGroup && !hasOwnTeam(*this)) requestGroupJoin(*this, target);
-        else inviteToGroup(*this, target);
+        if (w.actorMenuInGroup && !hasOwnTeam()) requestGroupJoin(target);
+        else inviteToGroup(target);
     } else if (act == "am-join") {
-        requestGroupJoin(*this, target);
+        requestGroupJoin(target);
     } else if (act == "am-friend") {
-        addFriend(*this, target);
+        addFriend(target);
     } else if (act == "am-block") {
         sendCall(*this, "blackList", target);
         showToast(name + " foi para a lista de bloqueados.");
@@ -247,7 +245,7 @@ void Game::syncActorMenu() {
     }
     setTextById(w.actorMenuDoc, "am-s", sub);
     setTextById(w.actorMenuDoc, "am-ti", w.actorMenuTitle);
-    setTextById(w.actorMenuDoc, "am-team-l", w.actorMenuInGroup && !hasOwnTeam(*this) ? "Entrar" : "Equipe");
+    setTextById(w.actorMenuDoc, "am-team-l", w.actorMenuInGroup && !hasOwnTeam() ? "Entrar" : "Equipe");
 }
 
 }  // namespace qz

@@ -24,7 +24,6 @@
 #include "panels/PanelText.h"
 #include "panels/pets/PetsState.h"
 #include "rml/Rml.h"
-#include "social/GroupInvite.h"
 #include "util/Escape.h"
 #include "util/Json.h"
 
@@ -230,7 +229,7 @@ void linkPopupAction(Game& game, const std::string& act, const std::string&) {
             return;
         }
         if (act == "n-invite") {
-            inviteToGroup(game, links.linkMenuPlayerId);
+            game.inviteToGroup(links.linkMenuPlayerId);
             return;
         }
         game.battle->combatWindows.actorMenuTargetId = links.linkMenuPlayerId;

@@ -8,7 +8,7 @@
 #include "market/trade/Trade.h"
 #include "panels/SysPanel.h"
 #include "rml/Rml.h"
-#include "social/SocialRequests.h"
+#include "social/SocialState.h"
 #include "world/World.h"
 #include "world/WorldState.h"
 
@@ -44,7 +44,14 @@ void Game::clearWorld() {
     forgetSkills();
     santForgetWorld();
     forgetTrade(*this);
-    forgetSocialRequests(*this);
+    // The team, the requests (no answers go out) and the follow trails belong to the world left behind.
+    TeamState& team = *socialState;
+    team.teamMembers.clear();
+    team.socialRequests.clear();
+    team.teamFollowTrail.clear();
+    team.teamQueueTrails.clear();
+    team.teamFollowLeaderId = 0;
+    team.socialDirty = true;
     forgetMessenger();
     // The HUD toggles, layout, player block and hotbar are rebuilt for the next map.
     hud->hudDirty = true;

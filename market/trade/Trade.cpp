@@ -26,7 +26,6 @@
 #include "market/trade/TradeText.h"
 #include "net/NetThread.h"
 #include "panels/pets/PetsState.h"
-#include "social/SocialRequests.h"
 #include "social/SocialState.h"
 #include "util/Json.h"
 #include "util/Numeric.h"
@@ -293,7 +292,7 @@ void Game::tradeEvent(const NetEvent& event, const json& data) {
         const std::string who = tradeArgString(data, 1, "Jogador");
         if (prefEnabled("allowTrade") || t.tradeOpen) {
             tradeSystemLine(*this, who + " solicitou troca.");
-            if (id > 0 && !t.tradeOpen) addSocialRequest(*this, kSocialRequestTrade, id, who);
+            if (id > 0 && !t.tradeOpen) addSocialRequest(kSocialRequestTrade, id, who);
         } else {
             tradeCall(*this, "tradeClear", json::array({nullptr}));
         }
@@ -308,7 +307,7 @@ void Game::tradeEvent(const NetEvent& event, const json& data) {
     }
     if (!t.tradeOpen) {
         if (name == "onStopTrade") {
-            dropSocialRequests(*this, kSocialRequestTrade);
+            dropSocialRequests(kSocialRequestTrade);
         } else if (name == "onTradeFail") {
             const std::string text = tradeArgString(data, 0, "");
             if (!text.empty()) tradeTellBoth(*this, text);

@@ -23,7 +23,6 @@
 #include "panels/PanelText.h"
 #include "panels/SysPanel.h"
 #include "rml/Rml.h"
-#include "social/Social.h"
 #include "social/SocialPanels.h"
 #include "util/Escape.h"
 #include "util/Json.h"

@@ -3,7 +3,13 @@
 // reports them, and what the social window and team following keep.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
+
+namespace Rml {
+class ElementDocument;
+}
 
 namespace qz {
 
@@ -39,11 +45,32 @@ struct SocialRequest {
 };
 
 struct TeamState {
+    using TrailPoint = std::pair<float, float>;
+
     std::vector<TeamMember> teamMembers;        // never exactly one member
     std::vector<SocialRequest> socialRequests;  // newest first, at most 3
     int socialRequestSerial = 0;
     bool socialDirty = true;  // the social window is rebuilt on the next frame
-    double teamFollowGotoAt = -1.0e9;
+    double teamFollowGotoAt = -1.0e9;  // the service's last walk order for a follower
+
+    // Following the member ahead: its recent positions, oldest first.
+    std::vector<TrailPoint> teamFollowTrail;
+    std::int64_t teamFollowLeaderId = 0;  // whose positions the trail holds; 0 = none
+    TrailPoint teamFollowGoal{-1.0e9f, -1.0e9f};  // last walk target sent; far away = none
+    double teamFollowNextAt = 0.0;
+    double teamFollowHintAt = -1.0e9;
+    // Per queued follower: recent positions of the member ahead of it.
+    std::unordered_map<std::int64_t, std::vector<TrailPoint>> teamQueueTrails;
+    double teamQueueLogAt = -1.0e9;
+
+    // The floating social window.
+    Rml::ElementDocument* socialDocument = nullptr;  // "interacao.rml", owned by the interface context
+    int socialViewKey = -1;  // what is visible, packed; a change rebuilds the markup
+    // One-shot test hooks already fired for this game.
+    bool teamHookAfkDone = false;
+    bool teamHookBackDone = false;
+    bool teamHookKickDone = false;
+    bool teamHookInviteDone = false;
 };
 
 }  // namespace qz

@@ -17,7 +17,6 @@
 #include "rml/core/ElementDocument.h"
 #include "world/WorldState.h"
 #include "battle/WorldBattleCalls.h"
-#include "social/TeamFollow.h"
 #include "world/scene/Movement.h"
 
 namespace qz {
@@ -57,8 +56,8 @@ void Game::onArrowKey(SDL_Keycode key, bool pressed) {
         return;
     }
     if (screenState != kScreenMap || hud->hudEditorOpen || battle->battleOpen || (hud->chat.chatOpen && !hudDoc)) return;
-    if (followsTeamCaptain(*this)) {
-        teamFollowHint(*this);
+    if (followsTeamCaptain()) {
+        teamFollowHint();
         return;
     }
     // The first walk order of a fresh key goes out on the next frame.

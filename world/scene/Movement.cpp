@@ -68,14 +68,19 @@ void Game::movementStep(double dt) {
     }
     // 2-3. The player.
     const float animFactor = static_cast<float>((speed - 1) / 9.0 * 0.5 + 1.0) * (battle->battleOpen ? 1.5f : 1.0f);
-    stepActorAlongPath(*this, player, 240.0f * static_cast<float>(dt) * animFactor);
+    // A follower far behind its captain catches up faster.
+    const float ownFactor = std::max(teamFollowSpeed(player.id, player), animFactor);
+    stepActorAlongPath(*this, player, 240.0f * static_cast<float>(dt) * ownFactor);
     easeActorLift(player, dt);
     stepPlayerMovement(*this);
-    // 4. Other players.
+    // 4. Other players; the team's queued followers are placed by the queue instead.
+    const std::vector<std::int64_t> followers = teamFollowers();
     for (auto& [id, actor] : world->scenePlayers) {
-        stepActorAlongPath(*this, actor, 240.0f * static_cast<float>(dt));
+        if (std::find(followers.begin(), followers.end(), id) != followers.end()) continue;
+        stepActorAlongPath(*this, actor, 240.0f * static_cast<float>(dt) * teamFollowSpeed(id, actor));
         easeActorLift(actor, dt);
     }
+    updateTeamQueue(followers, dt);
     // 5. NPC gliding.
     const float step = 55.0f * static_cast<float>(dt);
     for (auto& [id, npc] : world->sceneNpcs) {

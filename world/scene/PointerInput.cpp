@@ -21,7 +21,6 @@
 #include "hud/chat/Chat.h"
 #include "hud/chat/LinkTokens.h"
 #include "market/MarketState.h"
-#include "social/TeamFollow.h"
 #include "world/scene/HudEditing.h"
 #include "world/scene/Movement.h"
 #include "world/scene/SceneHelpers.h"
@@ -82,8 +81,8 @@ void beginWorldPress(Game& game, float x, float y) {
     const ScenePick pick = pickActorAt(game, wx, wy);
     // Presses on characters are decided at the release.
     if (pendingActorMenuAction(game) != 0 || pick.npc || pick.actor || pick.self) return;
-    if (followsTeamCaptain(game)) {
-        teamFollowHint(game);
+    if (game.followsTeamCaptain()) {
+        game.teamFollowHint();
         m.worldPressTaken = true;
         return;
     }
@@ -227,8 +226,8 @@ void Game::onMouseUp(float x, float y) {
         tx = pick.npc->x;
         ty = pick.npc->y;
     }
-    if (followsTeamCaptain(*this)) {
-        teamFollowHint(*this);
+    if (followsTeamCaptain()) {
+        teamFollowHint();
         return;
     }
     walkTo(*this, tx, ty);

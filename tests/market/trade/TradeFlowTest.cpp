@@ -13,7 +13,7 @@
 #include "battle/BattleState.h"
 #include "market/trade/Trade.h"
 #include "panels/pets/PetsState.h"
-#include "social/SocialRequests.h"
+#include "social/SocialState.h"
 #include "support/LogCapture.h"
 #include "tests/market/trade/TradeFixture.h"
 #include "world/World.h"
@@ -276,7 +276,7 @@ TEST_F(TradeTest, RequestsBecomePendingOrAreRefused) {
     EXPECT_TRUE(chatHas("Outro solicitou troca."));
     ASSERT_EQ(game->socialState->socialRequests.size(), 1u);
     EXPECT_EQ(game->socialState->socialRequests[0].kind, kSocialRequestTrade);
-    addSocialRequest(*game, kSocialRequestFriend, 555, "Outro");
+    push("onAddFriendRequest", json::array({json{{"fromId", 555}, {"fromName", "Outro"}}}));
     push("onRequestTrade", json::array({555, "Outro"}));  // the older one of the same player is replaced
     ASSERT_EQ(game->socialState->socialRequests.size(), 2u);
     push("onStopTrade", json::array({"Outro desistiu."}));  // no trade open: only the trade requests go
@@ -296,9 +296,9 @@ TEST_F(TradeTest, RequestsBecomePendingOrAreRefused) {
 
 TEST_F(TradeTest, AnsweringATradeRequest) {
     push("onRequestTrade", json::array({555, "Outro"}));
-    answerSocialRequest(*game, game->socialState->socialRequests.at(0), true);
+    game->socialAction("rq-ok", std::to_string(game->socialState->socialRequests.at(0).serial));
     push("onRequestTrade", json::array({556, "Outra"}));
-    answerSocialRequest(*game, game->socialState->socialRequests.at(0), false);
+    game->socialAction("rq-no", std::to_string(game->socialState->socialRequests.at(0).serial));
     EXPECT_TRUE(game->socialState->socialRequests.empty());
     EXPECT_EQ(calls("tradeAccept"), (std::vector<json>{{nullptr, 555}}));
     EXPECT_EQ(calls("tradeClear"), (std::vector<json>{{nullptr}}));

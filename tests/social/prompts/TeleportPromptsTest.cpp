@@ -79,9 +79,9 @@ class TeleportPromptTest : public PromptsTest, public ::testing::WithParamInterf
 protected:
     void ask(const TeleportCase& c) {
         const json payload = json::parse(c.payload);
-        // The team's group events hand over the push's first argument object.
-        if (std::string(c.push) == "team") game->teamTeleportPrompt(payload);
-        else game->transportTollPrompt(payload);
+        // The service's push, through the game's own event door.
+        const char* push = std::string(c.push) == "team" ? "onTeamTeleportChoice" : "onTransportToll";
+        game->handleEvent({push, json::array({payload})});
     }
 };
 
@@ -128,14 +128,14 @@ INSTANTIATE_TEST_SUITE_P(Prompts, TeleportPromptTest, ::testing::ValuesIn(kTelep
 TEST_F(PromptsTest, TeleportQuestionsWithoutADestinationShowNothing) {
     for (const char* payload : {R"({})", R"({"destId": 0, "isLeader": true})", R"({"destId": -4})",
                                 R"({"destId": "x"})", R"({"destId": null, "kind": "item"})"}) {
-        game->teamTeleportPrompt(json::parse(payload));
-        game->transportTollPrompt(json::parse(payload));
+        game->handleEvent({"onTeamTeleportChoice", json::array({json::parse(payload)})});
+        game->handleEvent({"onTransportToll", json::array({json::parse(payload)})});
         EXPECT_FALSE(modalOpen()) << payload;
     }
 }
 
 TEST_F(PromptsTest, ATollPaidWithoutATripLeavesTheTripAlone) {
-    game->transportTollPrompt({{"destId", 5}, {"kind", "item"}});
+    game->handleEvent({"onTransportToll", json::array({json{{"destId", 5}, {"kind", "item"}}})});
     ASSERT_TRUE(clickModal(*game, "go"));
     EXPECT_EQ(trip().travelMapId, 0);
     EXPECT_DOUBLE_EQ(trip().travelDeadline, 0.0);
