@@ -96,11 +96,12 @@ TEST_F(NetThreadTest, SignInWorldCharacterEnterPollAndCall) {
     ASSERT_TRUE(ev.back().data.is_array());
     EXPECT_EQ(ev.back().data[0]["id"], 555);
 
-    net_->rpc("getMailCount", json::array({nullptr}));
+    // A method no route of the service claims: the game routes echo its arguments.
+    net_->rpc("echoProbe", json::array({nullptr}));
     ev = events_->until("qz:rpcResult");
     ASSERT_EQ(namesOf(ev), Names{"qz:rpcResult"});
     const json& r = ev.back().data;
-    EXPECT_EQ(r["method"], "getMailCount");
+    EXPECT_EQ(r["method"], "echoProbe");
     EXPECT_TRUE(r["ok"].is_boolean() && r["ok"].get<bool>());
     EXPECT_EQ(r["result"]["_result"][0]["args"], json::array({nullptr}));
 

@@ -52,6 +52,7 @@ Control ops (POST /__control):
 import copy
 import json
 import sys
+import sessions
 
 _service = sys.modules.get("__main__")
 if not hasattr(_service, "Response"):
@@ -99,8 +100,7 @@ def register(router, state):
     def logged(sess, method, args):
         state.bond["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
 
-    def arg(args, n):
-        return args[n] if isinstance(args, list) and len(args) > n else None
+    arg = sessions.nth_arg
 
     def flag(ok, info=None):
         result = {"flag": ok}
@@ -336,8 +336,7 @@ def register(router, state):
     # ---- control ----
 
     def sessions_of(cid):
-        game = getattr(state, "game", None)
-        return [s for s in game["sessions"].values() if s.get("char") == cid] if game else []
+        return sessions.sessions_of(state, cid)
 
     def c_on(st, cmd):
         with state.lock:

@@ -46,6 +46,7 @@ Control ops (POST /__control):
 import copy
 import sys
 import time
+import sessions
 
 MS_DAY = 86400 * 1000
 
@@ -122,18 +123,15 @@ def register(router, state):
             boxes[cid] = _fresh_mailbox()
         return boxes[cid]
 
-    def push(sess, name, args):
-        sess["events"].append({"name": name, "args": args})
+    push = sessions.push_event
 
     def sessions_of(cid):
-        game = getattr(state, "game", None)
-        return [s for s in game["sessions"].values() if s.get("char") == cid] if game else []
+        return sessions.sessions_of(state, cid)
 
     def record(sess, method, args):
         state.mail["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
 
-    def arg(args, n):
-        return args[n] if isinstance(args, list) and len(args) > n else None
+    arg = sessions.nth_arg
 
     def ok(result=None):
         return {"ok": True, "result": result if result is not None else {"ok": True}}

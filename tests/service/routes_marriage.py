@@ -48,6 +48,7 @@ Control ops (POST /__control):
 
 import copy
 import sys
+import sessions
 
 _service = sys.modules.get("__main__")
 if not hasattr(_service, "Response"):
@@ -137,18 +138,15 @@ def register(router, state):
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
 
-    def push(sess, name, args):
-        sess["events"].append({"name": name, "args": args})
+    push = sessions.push_event
 
     def sessions_of(cid):
-        game = getattr(state, "game", None)
-        return [s for s in game["sessions"].values() if s.get("char") == cid] if game else []
+        return sessions.sessions_of(state, cid)
 
     def couple(cid):
         return state.marriage["couples"].setdefault(cid, _couple())
 
-    def arg(args, n):
-        return args[n] if isinstance(args, list) and len(args) > n else None
+    arg = sessions.nth_arg
 
     def flag(ok, info=None):
         result = {"flag": ok}

@@ -29,6 +29,7 @@ Control ops (POST /__control):
 
 import copy
 import sys
+import sessions
 
 PARTNER = {"id": 555, "name": "Outro", "classId": 3, "gender": 1, "className": "Maga", "lv": 37, "online": 1}
 
@@ -44,15 +45,12 @@ def register(router, state):
             state.rpc_methods = {}
         before = state.rpc_methods.get("createChatPanel")
 
-    def push(sess, name, args):
-        sess["events"].append({"name": name, "args": args})
+    push = sessions.push_event
 
     def sessions_of(cid):
-        game = getattr(state, "game", None)
-        return [s for s in game["sessions"].values() if s.get("char") == cid] if game else []
+        return sessions.sessions_of(state, cid)
 
-    def arg(args, n):
-        return args[n] if isinstance(args, list) and len(args) > n else None
+    arg = sessions.nth_arg
 
     def record(sess, method, args):
         state.pm["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})

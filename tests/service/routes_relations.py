@@ -33,6 +33,7 @@ Control ops (POST /__control):
 
 import copy
 import sys
+import sessions
 
 OWN = {101: "Heroi", 202: "Maga"}
 PLAYERS = {
@@ -74,14 +75,12 @@ def register(router, state):
         return rel[cid]
 
     def sessions_of(cid):
-        game = getattr(state, "game", None)
-        return [s for s in game["sessions"].values() if s.get("char") == cid] if game else []
+        return sessions.sessions_of(state, cid)
 
     def record(sess, method, args):
         state.relations["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
 
-    def arg(args, n):
-        return args[n] if isinstance(args, list) and len(args) > n else None
+    arg = sessions.nth_arg
 
     def refuse(why):
         return {"ok": False, "error": why}

@@ -134,8 +134,7 @@ def register(router, state):
 
     router.add("POST", "/api/bootstrap/inventory", inventory)
 
-    def push(sess, name, args):
-        sess["events"].append({"name": name, "args": args})
+    push = sessions.push_event
 
     def bank_info(sess, args):
         with state.lock:

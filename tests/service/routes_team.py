@@ -39,6 +39,7 @@ Control ops (POST /__control):
 
 import copy
 import sys
+import sessions
 
 FAKE_ID = 555
 FAKE_NAME = "Outro"
@@ -60,11 +61,9 @@ def register(router, state):
             sess["events"].append({"name": name, "args": args})
 
     def sessions_of(cid):
-        game = getattr(state, "game", None)
-        return [s for s in game["sessions"].values() if s.get("char") == cid] if game else []
+        return sessions.sessions_of(state, cid)
 
-    def arg(args, n):
-        return args[n] if isinstance(args, list) and len(args) > n else None
+    arg = sessions.nth_arg
 
     def ok():
         return {"ok": True, "result": {"flag": True}}

@@ -84,18 +84,15 @@ def register(router, state):
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
 
-    def push(sess, name, args):
-        sess["events"].append({"name": name, "args": args})
+    push = sessions.push_event
 
     def sessions_of(cid):
-        game = getattr(state, "game", None)
-        return [s for s in game["sessions"].values() if s.get("char") == cid] if game else []
+        return sessions.sessions_of(state, cid)
 
     def record(sess, method, args):
         state.trade["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
 
-    def arg(args, n):
-        return args[n] if isinstance(args, list) and len(args) > n else None
+    arg = sessions.nth_arg
 
     def flag(ok, info=None):
         result = {"flag": ok}

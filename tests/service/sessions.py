@@ -13,3 +13,19 @@ def session_of(state, req):
     with state.lock:
         game = getattr(state, "game", None)
         return game["sessions"].get(header[len("Bearer "):]) if game else None
+
+
+def sessions_of(state, cid):
+    """Every signed-in session of character `cid` (a push reaches them all)."""
+    game = getattr(state, "game", None)
+    return [s for s in game["sessions"].values() if s.get("char") == cid] if game else []
+
+
+def push_event(sess, name, args):
+    """Queues a server push for the session's next poll."""
+    sess["events"].append({"name": name, "args": args})
+
+
+def nth_arg(args, n):
+    """The n-th argument of a remote call's argument array, or None."""
+    return args[n] if isinstance(args, list) and len(args) > n else None

@@ -225,11 +225,12 @@ TEST_F(TeamTest, AnswersSendTheCallOfTheirKind) {
 
 TEST_F(TeamTest, ATradeAcceptedDuringABattleIsCleared) {
     push("onRequestTrade", json::array({307, "Alguém"}));
-    game->battle->battleOpen = true;  // the battle flow is not part of this program yet
+    game->handleEvent({"onBattleStart", json::array({json{{"battleFieldId", "b1"}, {"cList", json::object()}}})});
+    ASSERT_TRUE(game->battle->battleOpen);
     act("rq-ok", std::to_string(team().socialRequests.at(0).serial));
     EXPECT_EQ(toast(), "Termine a batalha antes de negociar.");
     EXPECT_EQ(teamCalls(), (std::vector<json>{{"tradeClear", {nullptr}}}));
-    game->battle->battleOpen = false;
+    game->closeBattle();
 }
 
 TEST_F(TeamTest, AClickOnAGoneRequestDoesNothing) {

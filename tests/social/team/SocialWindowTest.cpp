@@ -86,11 +86,12 @@ TEST_F(SocialWindowTest, RequestsTakeTheMemberBoxsPlace) {
     EXPECT_EQ(display("reqs"), "none");
     EXPECT_EQ(calls("addFriendDeny"), (std::vector<json>{{nullptr, 202}}));
 
-    game->battle->battleOpen = true;  // the battle flow is not part of this program yet
+    game->handleEvent({"onBattleStart", json::array({json{{"battleFieldId", "b1"}, {"cList", json::object()}}})});
+    ASSERT_TRUE(game->battle->battleOpen);
     pushOne("onGroupInvited", {{"fromId", 303}});
     frame();
     EXPECT_FALSE(shown());
-    game->battle->battleOpen = false;
+    game->closeBattle();
     frame();
     EXPECT_TRUE(shown());
     EXPECT_EQ(display("reqs"), "block");

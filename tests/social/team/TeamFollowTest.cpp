@@ -246,9 +246,10 @@ TEST_F(TeamFollowTest, MembersInBattleAwayOrOffTheSceneAreNotQueued) {
     placeOther(404, "Davi", 700, 400, {{"inBattle", true}});
     frame(0.1);
     EXPECT_NEAR(other(404).x, 624.0f, 0.01f);
-    game->battle->battleOpen = true;  // the battle flow is not part of this program yet
+    game->handleEvent({"onBattleStart", json::array({json{{"battleFieldId", "b1"}, {"cList", json::object()}}})});
+    ASSERT_TRUE(game->battle->battleOpen);
     EXPECT_TRUE(game->teamFollowers().empty());
-    game->battle->battleOpen = false;
+    game->closeBattle();
 }
 
 }  // namespace
