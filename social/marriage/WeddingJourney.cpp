@@ -313,7 +313,8 @@ std::string Marriage::journeyStageView() {
     default:
         break;
     }
-    rml += "<div class=\"tx s no\" data-act=\"jquit\" style=\"" + boxStyle(260, 448, 160, 16, 1.0f) +
+    // Below the bottom row of buttons (which end at 458 dp), never under them.
+    rml += "<div class=\"tx s no\" data-act=\"jquit\" style=\"" + boxStyle(260, 461, 160, 16, 1.0f) +
            "line-height:16dp; text-decoration:underline;\">Desistir da jornada</div>";
     return rml;
 }

@@ -14,6 +14,7 @@
 #include "app/ui/UiHelpers.h"
 #include "battle/BattleState.h"
 #include "game/Game.h"
+#include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "social/SocialState.h"
 #include "social/pm/PmText.h"
@@ -71,7 +72,8 @@ std::string pmListRml(const Game& game) {
         rml += "\" data-act=\"pick\" data-id=\"" + std::to_string(c.id) + "\">";
         rml += pmAvatarRml(c.icon, c.level, c.online ? 1 : 0);
         rml += "<div class=\"nm\">" + escapeRml(pmShownName(c)) + "</div>";
-        rml += "<div class=\"ls\">" + escapeRml(status) + "</div>";
+        // The last line is cut to its column with an ellipsis, so it never runs under the badge.
+        rml += "<div class=\"ls\">" + escapeRml(ellipsizeText(status, 112.0f, 11.0f)) + "</div>";
         rml += "<div class=\"tm\">" + pmTimeLabel(c.last) + "</div>";
         if (c.unread >= 1) rml += "<div class=\"new\">" + std::to_string(c.unread) + "</div>";
         rml += "</button>";
