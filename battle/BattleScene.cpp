@@ -158,8 +158,12 @@ void Game::drawBattle() {
     // With the critical-burst hook the shot also waits for the burst's first
     // lines, so that a slow start cannot leave them out of the picture.
     static const bool fakeCrit = std::getenv("QZ_FAKE_CRIT") != nullptr;
+    // With the hurt hook it waits for a frame near the pulse's peak: slow
+    // frames could otherwise land on its first, still dark frame or after it faded.
+    static const bool fakeHurt = std::getenv("QZ_FAKE_HURT") != nullptr;
+    const double sinceHurt = gameTime - battle->playback.hurtTime;
     if (oneShot && *oneShot && !oneShotTaken && f.now - runFirstFrame >= 3.0 &&
-        (!fakeCrit || battle->playback.fakeCritDrawn)) {
+        (!fakeCrit || battle->playback.fakeCritDrawn) && (!fakeHurt || (sinceHurt >= 0.06 && sinceHurt <= 0.3))) {
         oneShotTaken = true;
         r.requestScreenshot(oneShot);
         SDL_Log("AMBIENT shot tema=%d mapa=%d", mapAmbientKind(world->mapId), world->mapId);
