@@ -191,6 +191,20 @@ void runUiStep(Game& game, const std::string& step) {
         game.battleUseItem(id);
     } else if (act == "hot") {
         game.battleUseShortcut(static_cast<int>(parseId(arg)));
+    } else if (act == "press") {
+        // A key pressed and released through the event queue, as a keyboard would.
+        const SDL_Keycode key = SDL_GetKeyFromName(arg.c_str());
+        if (battleLogOn()) SDL_Log("BATALHA tecla %s", arg.c_str());
+        SDL_Window* window = game.ui ? game.ui->window() : nullptr;
+        for (Uint32 type : {static_cast<Uint32>(SDL_KEYDOWN), static_cast<Uint32>(SDL_KEYUP)}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.windowID = window ? SDL_GetWindowID(window) : 0;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = key;
+            e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+            SDL_PushEvent(&e);
+        }
     } else {
         game.battleAction(act, arg);
     }

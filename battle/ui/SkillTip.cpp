@@ -263,8 +263,10 @@ void Game::syncSkillTip() {
         ax = hook->first, ay = hook->second;
     }
 
+    // A slot dragged across the bar passes over other slots; their tooltips
+    // would only hide the drop target.
     TipTarget target;
-    if (screenState == kScreenMap && !isModalOpen()) {
+    if (screenState == kScreenMap && !isModalOpen() && !battle->combatWindows.hotbarDragging) {
         bool handled = false;
         target = findTipTarget(*this, ui->context()->GetHoverElement(), ax, ay, handled);
         if (handled) return;

@@ -200,5 +200,54 @@ TEST_F(HotbarShortcuts, NoDragWhileTheAutoCombatWindowIsOpen) {
     EXPECT_TRUE(callsOf("setShortcut").empty());
 }
 
+// The skill tooltip follows the pointer over the bar, but not while a slot is
+// dragged across it: the pointer moves as the program's event routing moves
+// it, through the interface (which finds the hovered slot) and then the game.
+TEST_F(HotbarShortcuts, TheSkillTooltipStaysHiddenWhileASlotIsDragged) {
+    enterWith(json::array({json{{"i", 1}, {"t", "skill"}, {"id", 7}}, json{{"i", 2}, {"t", "skill"}, {"id", 8}}}));
+    // Names and no icons: the skills have a tooltip, and the drag has no ghost
+    // that would stand between the pointer and the slot under it.
+    game->handleEvent({"onShowSkill", json::array({json{
+                                          {"families", json::array({json{{"skills", json::array({
+                                                                             json{{"skillId", 7}, {"name", "Golpe"}},
+                                                                             json{{"skillId", 8}, {"name", "Escudo"}}})}}})}}})});
+    const auto pointer = [&](Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(x), e.motion.y = static_cast<Sint32>(y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(x), e.button.y = static_cast<Sint32>(y);
+        }
+        ui.processEvent(e);
+        game->handlePointer(type == SDL_MOUSEBUTTONDOWN ? 0 : type == SDL_MOUSEMOTION ? 1 : 2, x, y);
+        frames(2);
+    };
+    const auto tipShown = [&] {
+        Rml::ElementDocument* tip = game->battle->skills.tipDocument;
+        return tip && tip->IsVisible();
+    };
+    // The map's loading screen covers the bar until it is done (at the latest
+    // 15 s of game clock) and has faded out.
+    for (int i = 0; i < 20; ++i) frame(1.0);
+    float ax = 0, ay = 0, bx = 0, by = 0;
+    game->hotbarSlotCentre(0, ax, ay);
+    game->hotbarSlotCentre(1, bx, by);
+
+    pointer(SDL_MOUSEMOTION, ax, ay);
+    ASSERT_TRUE(tipShown()) << "hovering a skill slot shows its tooltip";
+    pointer(SDL_MOUSEBUTTONDOWN, ax, ay);
+    pointer(SDL_MOUSEMOTION, (ax + bx) / 2.0f, (ay + by) / 2.0f);
+    pointer(SDL_MOUSEMOTION, bx, by);
+    ASSERT_TRUE(windows().hotbarDragging);
+    EXPECT_FALSE(tipShown()) << "the pointer rests on the second skill while the first is dragged";
+    pointer(SDL_MOUSEBUTTONUP, bx, by);
+    EXPECT_EQ(slot(1).id, 7);
+    EXPECT_TRUE(tipShown()) << "after the drop the slot under the pointer has its tooltip again";
+}
+
 }  // namespace
 }  // namespace qz::test

@@ -84,5 +84,45 @@ TEST_F(SkillsEndToEndTest, HoveringASkillRowShowsItsTooltip) {
     EXPECT_GT(title, 40) << "the tooltip's title shows beside the hovered row";
 }
 
+// The whole way of a skill from the window into a fight: the level learned
+// in the window is dragged onto the hotbar's second slot (the service keeps
+// the shortcut), the service starts its fight, and the key "2" casts it on
+// the first opponent (the pet defends with "d"): the round's command carries
+// the learned level's skill.
+TEST_F(SkillsEndToEndTest, ALearnedSkillDraggedToTheHotbarIsCastInBattleByItsKey) {
+    service.control(R"({"op": "skills-reset"})");
+    // The learn button as in the test above; the row's icon is at 60..101 x
+    // 46..87 dp in the window, its middle at 518, 346 dp on screen.
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=skills,skills,press:modal:go", "QZ_SKILLS_TAP=671,346",
+                       "QZ_SKILLS_DRAG=518,346,1", "QZ_BATTLE_LOG=1", "QZ_BATTLE_DO=ui:press:2,tap,press:d"}))
+        << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return countOf("learnSkill", 1) >= 1; }, 180)) << log() << calls().dump(1);
+
+    const auto shortcuts = [&] {
+        std::vector<json> out;
+        const json l = json::parse(service.control(R"({"op": "combatui-log"})"), nullptr, false);
+        if (l.is_object() && l["log"].is_array())
+            for (const json& e : l["log"])
+                if (e.value("method", "") == "setShortcut") out.push_back(e.value("args", json()));
+        return out;
+    };
+    ASSERT_TRUE(client.waitUntil([&] { return !shortcuts().empty(); }, 120)) << log();
+    EXPECT_EQ(shortcuts(), (std::vector<json>{json{nullptr, {{"slot", 2}, {"type", "skill"}, {"id", 4102}}}}));
+
+    ASSERT_TRUE(client.waitUntil(
+        [&] { return json::parse(service.control(R"({"op": "battle-start"})"))["started"] == 1; }, 120))
+        << log();
+    const auto commands = [&] { return json::parse(service.control(R"({"op": "battle-log"})"))["commands"]; };
+    ASSERT_TRUE(client.waitUntil([&] { return !commands().empty(); }, 180)) << log();
+    const json first = commands()[0];
+    EXPECT_EQ(first["accepted"], true) << first.dump();
+    ASSERT_EQ(first["list"].size(), 2u) << first.dump();
+    EXPECT_EQ(first["list"][0]["action"], -50) << first.dump();
+    EXPECT_EQ(first["list"][0]["id"], 4102) << first.dump();
+    EXPECT_EQ(first["list"][0]["tid"], 0) << first.dump();
+    EXPECT_EQ(first["list"][1]["action"], -20) << first.dump();
+    EXPECT_NE(log().find("BATALHA tecla 2"), std::string::npos) << log();
+}
+
 }  // namespace
 }  // namespace qz::test
