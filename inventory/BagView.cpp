@@ -4,6 +4,7 @@
 // mobile into the item menu, and rebuilds the window when it is dirty. It
 // also moves the use cursor and runs the bag's one-shot test hooks.
 #include "game/Game.h"
+#include "game/StartState.h"
 #include "inventory/BagViews.h"
 #include "inventory/InventoryState.h"
 #include "market/MarketState.h"
@@ -71,15 +72,31 @@ void cellPoint(Game& game, int cell, float& x, float& y) {
     y = (oy + (kBagGridTop + kBagCellPitch * static_cast<float>(cell / kBagColumns) + 25.0f) * s) * d;
 }
 
+// Whether a press at that point reaches the bag: a window above it (the
+// map's loading screen while it lasts) swallows the press, and a hook that
+// fired then would spend its one shot on nothing.
+bool reachable(Game& game, float x, float y) {
+    return !game.ui || !game.ui->isCoveredAt(game.inventoryState->bagDocument, x, y);
+}
+
+// The hooks press as the left button would: on desktop the bag only starts a
+// press or drag after a left click.
+void leftClick(Game& game) {
+    game.start->lastMouseButton = 1;
+    game.start->lastMouseClicks = 1;
+}
+
 void runHooks(Game& game) {
     BagHooks& hooks = bagHooks();
     BagState& bag = *game.inventoryState;
     const bool haveItems = jsonFind(game.inventory, "items") != nullptr;
-    if (hooks.tap && !hooks.tapDone && game.gameTime > 8.0 && haveItems) {
+    float tapX = 0.0f, tapY = 0.0f;
+    if (hooks.tap && !hooks.tapDone) cellPoint(game, leadingIndex(hooks.tap), tapX, tapY);
+    if (hooks.tap && !hooks.tapDone && game.gameTime > 8.0 && haveItems && reachable(game, tapX, tapY)) {
         hooks.tapDone = true;
         const int cell = leadingIndex(hooks.tap);
-        float x = 0.0f, y = 0.0f;
-        cellPoint(game, cell, x, y);
+        const float x = tapX, y = tapY;
+        leftClick(game);
         if (std::strstr(hooks.tap, "hover")) {
             game.bagPointer(1, x, y);
         } else {
@@ -89,11 +106,13 @@ void runHooks(Game& game) {
         SDL_Log("teste toque: celula %d em %.0f,%.0f -> inst %lld sel %lld", cell, static_cast<double>(x),
                 static_cast<double>(y), static_cast<long long>(bag.bagPressItem), static_cast<long long>(bag.bagTipItem));
     }
-    if (hooks.dragOut && !hooks.dragDone && game.gameTime > 8.0 && haveItems) {
+    float dragX = 0.0f, dragY = 0.0f;
+    if (hooks.dragOut && !hooks.dragDone) cellPoint(game, leadingIndex(hooks.dragOut), dragX, dragY);
+    if (hooks.dragOut && !hooks.dragDone && game.gameTime > 8.0 && haveItems && reachable(game, dragX, dragY)) {
         hooks.dragDone = true;
         const int cell = leadingIndex(hooks.dragOut);
-        float x = 0.0f, y = 0.0f;
-        cellPoint(game, cell, x, y);
+        const float x = dragX, y = dragY;
+        leftClick(game);
         const float d = bagDpRatio(game);
         float tx = 0.0f, ty = 0.0f;
         if (std::strstr(hooks.dragOut, "ui")) {
@@ -112,8 +131,11 @@ void runHooks(Game& game) {
         game.bagPointer(1, (x + tx) / 2.0f, (y + ty) / 2.0f);
         game.bagPointer(1, tx, ty);
         game.bagPointer(2, tx, ty);
-        SDL_Log("teste arrastar p/ fora: celula %d -> modal %d inst %lld", cell, bag.bagDialog,
-                static_cast<long long>(bag.bagDialogItem));
+        const int dropCell = game.bagCellAt(tx, ty);
+        const json* landed = dropCell >= 0 ? game.bagCellItem(dropCell) : nullptr;
+        SDL_Log("teste arrastar p/ fora: celula %d -> modal %d inst %lld; casa %d com inst %lld", cell, bag.bagDialog,
+                static_cast<long long>(bag.bagDialogItem), dropCell,
+                static_cast<long long>(landed ? jsonId(*landed, "instanceId") : 0));
     }
     const json& pets = game.petsState->pets;
     if (hooks.petHover && !hooks.petDone && game.gameTime > 9.0 && pets.is_array() && !pets.empty()) {

@@ -8,6 +8,7 @@
 #include "app/ui/UiImages.h"
 #include "app/ui/UiRenderBridge.h"
 #include "app/ui/WindowDrag.h"
+#include "rml/paint/HitTest.h"
 #include "rml/text/FontEngine.h"
 #include "net/HttpClient.h"
 #include "util/Files.h"
@@ -183,7 +184,11 @@ bool Ui::isCoveredAt(Rml::ElementDocument* document, float x, float y) {
         }
         if (!above || !d->IsVisible()) continue;
         Box o = boxOf(d);
-        if (x >= o.x0 && x < o.x1 && y >= o.y0 && y < o.y1) return true;
+        if (!(x >= o.x0 && x < o.x1 && y >= o.y0 && y < o.y1)) continue;
+        // Full-window overlays (toasts, announcements) take no pointer where
+        // nothing of theirs is shown; only what would take the press covers.
+        d->UpdateDocument();
+        if (Rml::Paint::hitTest(d, {x, y}, nullptr)) return true;
     }
     return false;
 }

@@ -1,6 +1,7 @@
 // The real program against the fake service: the bot opens the bag and uses
-// a potion; the service hears the call and the bag comes back one potion
-// lighter.
+// a potion, and the service hears the call and the bag comes back one potion
+// lighter; it drags the potion to another cell, and the service hears the
+// move and the bag shows the potion there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,6 +50,18 @@ TEST_F(BagEndToEndTest, OpensTheBagAndUsesAnItem) {
     ASSERT_TRUE(client.waitUntil([&] { return !calls("useItem").empty(); }, 180)) << log();
     EXPECT_EQ(calls("useItem")[0][1].value("instanceId", 0), 5001);
     ASSERT_TRUE(client.waitUntil([&] { return lastPotionSeen().value("stackNum", 0) == 11; }, 60)) << log();
+}
+
+TEST_F(BagEndToEndTest, DragsAnItemToAnotherCell) {
+    // The hook drags from cell 0 (slot 2101, the potion) to the cell under
+    // window point (150, 250) dp: cell 23, slot 2124, empty.
+    ASSERT_TRUE(start({"QZ_DUMP_EV=", "QZ_BAG_OPEN=1", "QZ_BAG_DRAGOUT=0ui"})) << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("moveItem").empty(); }, 180)) << log();
+    EXPECT_EQ(calls("moveItem")[0], json::parse("[null, 2101, 2124]"));
+    // The bag's grid puts the potion in the drop cell at once...
+    EXPECT_NE(log().find("casa 23 com inst 5001"), std::string::npos) << log();
+    // ...and the inventory the client reloads from the service keeps it there.
+    ASSERT_TRUE(client.waitUntil([&] { return lastPotionSeen().value("slotId", 0) == 2124; }, 120)) << log();
 }
 
 }  // namespace
