@@ -6,6 +6,9 @@ Off until a test turns it on, so the other tests' maps and clicks stay as
 they were:
     {"op": "npcdialog-on"}                  adds NPC_DIALOG_NPCS to the NPCs of map 1001 pushed
                                             after the next enter, and answers clicks on them
+    {"op": "npcdialog-on", "errand": true}  the same, and Mestra Iara also offers ERRAND_QUESTS,
+                                            handed in to another NPC of the map; sent before the
+                                            character's quests are first asked for
     {"op": "npcdialog-info", "npcId": N, "info": {...}}
                                             the NPC info a click on N answers with (any JSON,
                                             broken shapes included); "info": null goes back to
@@ -26,6 +29,7 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
                                     "onQuestGuideSync" [quest data]
     "finishQuest" [null, {"s", "n", "i"}]
                                     a quest in state 104 is done (it leaves the NPC's list);
+                                    an errand quest only at its finish NPC ("n");
                                     a quest with a reward choice ("at" 2) needs "s" among its
                                     reward item ids. Same reply shape
     "giveUpQuest" [null, qid]       an accepted quest that is not a novice one (type 1) goes
@@ -82,6 +86,16 @@ QUESTS = {
                rewardItems=[{"itemId": 20013, "name": "Poção de Vida", "num": 1}]),
 }
 
+# Taken at Mestra Iara, handed in to Mercadora Lia, 300 units east: while
+# accepted it is listed by both, and only Lia takes it back.
+ERRAND_QUESTS = {
+    8107: dict(_IARA, qid=8107, name="Encomenda da Lia", type=2, color=1, start=102,
+               finishNpc=5203, finishNpcX=860, finishNpcY=420, finishNpcName="Mercadora Lia",
+               info="Leve a encomenda da Mestra Iara até a Mercadora Lia.",
+               completeText="Minha encomenda! Muito obrigada.",
+               rewardItems=[{"itemId": 20013, "name": "Poção de Vida", "num": 1}]),
+}
+
 QUIZ_QUESTIONS = [
     {"qid": 990620 + i, "state": 102, "name": "Pergunta do sábio", "question": "Qual é a capital de Orvel?",
      "option": option}
@@ -90,7 +104,7 @@ QUIZ_QUESTIONS = [
 
 
 def _fresh():
-    return {"on": False, "calls": [], "quests": {}, "infos": {}}
+    return {"on": False, "errand": False, "calls": [], "quests": {}, "infos": {}}
 
 
 def register(router, state):
@@ -101,11 +115,14 @@ def register(router, state):
 
     # ---- the model (callers hold state.lock) ----
 
+    def known():
+        return {**QUESTS, **ERRAND_QUESTS} if state.npcdialog["errand"] else QUESTS
+
     def quests_of(cid):
-        return state.npcdialog["quests"].setdefault(cid, {qid: q["start"] for qid, q in QUESTS.items()})
+        return state.npcdialog["quests"].setdefault(cid, {qid: q["start"] for qid, q in known().items()})
 
     def record(qid, quest_state):
-        rec = {k: copy.deepcopy(v) for k, v in QUESTS[qid].items() if k not in ("start", "delivery")}
+        rec = {k: copy.deepcopy(v) for k, v in known()[qid].items() if k not in ("start", "delivery")}
         rec["state"] = quest_state
         if quest_state == 104 and "requirementProgress" in rec:
             for req in rec["requirementProgress"].values():
@@ -125,7 +142,7 @@ def register(router, state):
         guide = getattr(state, "guide", None)
         if guide is not None:
             others = [q for q in guide["accepted"].get(cid, []) or []
-                      if not (isinstance(q, dict) and q.get("qid") in QUESTS)]
+                      if not (isinstance(q, dict) and q.get("qid") in known())]
             guide["accepted"][cid] = others + copy.deepcopy(data["accepted"])
             data["accepted"] = copy.deepcopy(guide["accepted"][cid])
         return {"name": "onQuestGuideSync", "args": [data]}
@@ -139,7 +156,12 @@ def register(router, state):
             return {"npcId": 5202, "npcName": "Barqueiro Caio", "npcType": 3, "npcQuest": {"list": {}},
                     "funcInfo": "1002, Floresta de Lenha ,10|x,Quebrado|1001,Orvel Centro,gratis,5"}
         if npc == 5203:
-            return {"npcId": 5203, "npcName": "Mercadora Lia", "shopId": 3002, "npcType": 1, "funcInfo": ""}
+            info = {"npcId": 5203, "npcName": "Mercadora Lia", "shopId": 3002, "npcType": 1, "funcInfo": ""}
+            errands = {str(q): record(q, s) for q, s in quests_of(cid).items()
+                       if q in ERRAND_QUESTS and s in (103, 104)} if state.npcdialog["errand"] else {}
+            if errands:
+                info["npcQuest"] = {"list": errands}
+            return info
         if npc == 5204:
             return {"npcId": 5204, "npcName": "Enfermeira Rosa", "npcType": 8,
                     "onServiceText": "Vou cuidar de você."}
@@ -190,8 +212,8 @@ def register(router, state):
                 return reply(False, "Seu nível ainda é baixo para esta missão.")
             if states[qid] != 102:
                 return reply(False, "Você já aceitou esta missão.")
-            states[qid] = 104 if QUESTS[qid].get("delivery") else 103
-            return reply(True, "Missão aceita: %s." % QUESTS[qid]["name"], [sync_guide(cid)])
+            states[qid] = 104 if known()[qid].get("delivery") else 103
+            return reply(True, "Missão aceita: %s." % known()[qid]["name"], [sync_guide(cid)])
 
     def finish(sess, args):
         with state.lock:
@@ -202,7 +224,9 @@ def register(router, state):
             states = quests_of(cid)
             if qid not in states or states[qid] != 104:
                 return reply(False, "Esta missão ainda não pode ser entregue.")
-            quest = QUESTS[qid]
+            quest = known()[qid]
+            if qid in ERRAND_QUESTS and arg.get("n") != quest["finishNpc"]:
+                return reply(False, "Entregue esta missão a %s." % quest["finishNpcName"])
             if quest.get("at") == 2 and arg.get("s") not in [r["itemId"] for r in quest["rewardItems"]]:
                 return reply(False, "Escolha uma recompensa.")
             states[qid] = 0
@@ -214,10 +238,10 @@ def register(router, state):
             cid = sess.get("char")
             qid = as_qid(args[1]) if isinstance(args, list) and len(args) > 1 else None
             states = quests_of(cid)
-            if qid not in states or states[qid] not in (103, 104) or QUESTS[qid]["type"] == 1:
+            if qid not in states or states[qid] not in (103, 104) or known()[qid]["type"] == 1:
                 return reply(False, "Não é possível desistir desta missão.")
             states[qid] = 102
-            return reply(True, "Você desistiu de %s." % QUESTS[qid]["name"], [sync_guide(cid)])
+            return reply(True, "Você desistiu de %s." % known()[qid]["name"], [sync_guide(cid)])
 
     def init_manager(sess, args):
         with state.lock:
@@ -265,6 +289,8 @@ def register(router, state):
     def c_on(st, cmd):
         with state.lock:
             state.npcdialog["on"] = True
+            if cmd.get("errand"):
+                state.npcdialog["errand"] = True
         return {"ok": True}
 
     def c_info(st, cmd):

@@ -5,6 +5,7 @@
 // The screenshots of the script's steps are kept under "shots".
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,33 @@ protected:
             if (item.is_object() && item.value("instanceId", 0) == instanceId) return true;
         return false;
     }
+    // Whether the screenshot of step `step` shows the trade window where an
+    // 800x600 window puts it: its gold frame all round, the potion in the
+    // player's first cell beside an empty one, and the partner's two items in
+    // his first column. The hues hold under the dimming of a dialog above it.
+    bool showsTradeWindow(int step) {
+        std::vector<unsigned char> pixels;
+        int width = 0, height = 0;
+        if (!shot(step, pixels, width, height, 1) || width != 800 || height != 600) return false;
+        auto at = [&](int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; };
+        auto frame = [&](int x, int y) {
+            const unsigned char* p = at(x, y);
+            return std::abs(p[0] - 0xd6) <= 12 && std::abs(p[1] - 0xac) <= 12 && std::abs(p[2] - 0x5c) <= 12;
+        };
+        int edge = 0;
+        for (int y = 90; y < 510; ++y) edge += frame(270, y) + (frame(664, y) || frame(665, y));
+        for (int x = 290; x < 645; ++x) edge += frame(x, 65) + (frame(x, 536) || frame(x, 537));
+        const unsigned char* mine = at(332, 165);
+        const unsigned char* empty = at(366, 165);
+        const unsigned char* first = at(524, 165);
+        const unsigned char* second = at(524, 198);
+        const bool red = mine[0] > 2 * mine[1] && mine[0] > 2 * mine[2];
+        const bool dark = empty[0] < 40 && empty[1] < 30 && empty[2] < 20;
+        const bool purple = 2 * first[0] > 3 * first[1] && 2 * first[2] > 3 * first[1];
+        const bool green = 2 * second[1] > 3 * second[0] && 2 * second[1] > 3 * second[2];
+        return edge >= 2 * (420 + 355) * 95 / 100 && red && dark && purple && green;
+    }
+
     json serviceCurrencies() {
         const json log = json::parse(service.control(R"({"op": "bag-log"})"), nullptr, false);
         return log.is_object() ? log["inventories"]["101"]["currencies"] : json();
@@ -106,6 +134,10 @@ TEST_F(TradeEndToEndTest, AConfirmedTradeExchangesAndTheBagShowsIt) {
         const json items = lastItems();
         return !holds(items, 5001) && holds(items, 7701) && holds(items, 7702);
     }, 120)) << lastItems().dump() << log();
+    // One of the script's screenshots shows the window with both offers in its cells.
+    bool shown = false;
+    for (int step = 0; step < 13 && !shown; ++step) shown = showsTradeWindow(step);
+    EXPECT_TRUE(shown) << "no screenshot shows the trade window with both offers";
     const std::string text = log();
     EXPECT_NE(text.find("TROCA teste: travar"), std::string::npos) << text;
     EXPECT_NE(text.find("TROCA teste: parceiro travou itens=2"), std::string::npos) << text;

@@ -3,6 +3,8 @@
 // acts, the quest guide receives it, and it is handed in.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,32 @@ protected:
     }
 
     bool logHas(const std::string& text) const { return log().find(text) != std::string::npos; }
+
+    json moves() {
+        const json reply = json::parse(service.control(R"({"op": "moves"})"), nullptr, false);
+        return reply.is_object() && reply["moves"].is_array() ? reply["moves"] : json::array();
+    }
+
+    // Whether a screenshot of the window script's steps shows the green name
+    // of a quest of colour 1 ("Encomen...") as the first entry of the HUD's
+    // quest guide, where an 800x600 window puts it. The other quests of the
+    // guide have other colours; the dialogs and the quest manager cover it.
+    bool guideShowsGreenFirstQuest() const {
+        for (int step = 0;; ++step) {
+            const std::filesystem::path path = cache / "shots" / ("passo" + std::to_string(step) + ".bmp");
+            std::vector<unsigned char> pixels;
+            int width = 0, height = 0;
+            if (!std::filesystem::exists(path)) return false;
+            if (!readFinishedScreenshot(path, pixels, width, height) || width != 800 || height != 600) continue;
+            int green = 0;
+            for (int y = 205; y < 228; ++y)
+                for (int x = 372; x < 470; ++x) {
+                    const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+                    if (p[1] > 200 && p[0] < 100 && p[2] < 100) ++green;
+                }
+            if (green >= 40) return true;
+        }
+    }
 
     // A dumped guide push whose accepted list holds the quest.
     bool guideShows(int qid) const {
@@ -69,6 +97,56 @@ TEST_F(NpcDialogEndToEndTest, AcceptAndHandInAQuestThroughTheDialog) {
     EXPECT_GE(callsOf("initQuestManager").size(), 2u);
     EXPECT_EQ(client.stop().code, 0);
     EXPECT_FALSE(logHas("excecao")) << this->log();
+}
+
+// The whole errand as a player does it: a tap on Mestra Iara through the
+// pointer opens her dialog, her errand is accepted and shows in the HUD's
+// quest guide, the quest manager's travel link walks to Mercadora Lia, and
+// once the errand can be handed in, Lia takes it back.
+TEST_F(NpcDialogEndToEndTest, AnErrandTakenAtOneNpcIsTrackedWalkedToAndHandedInAtAnother) {
+    service.control(R"({"op": "npcdialog-on", "errand": true})");
+    // The dialog's script: take the errand, close the dialog once it has come
+    // back on the errand, then hand it in wherever a dialog lists it next.
+    // While it is only accepted, a hand-in step does nothing, so the steps
+    // repeat at Lia until the service lets it be handed in.
+    std::string dialogSteps = "hq:8107;run:;x:;x:;x:;close:";
+    for (int i = 0; i < 60; ++i) dialogSteps += ";hq:8107;run:";
+    // The window script leaves the guide in view a while after the dialog
+    // closes, then opens the quest manager and keeps asking it to travel to
+    // the errand's finish NPC; until the errand is accepted there is nothing
+    // selected to travel to.
+    std::string windowSteps = "QZ_OPEN_SEQ=espera,espera,espera,espera,espera,espera,espera,espera,quests";
+    for (int i = 0; i < 30; ++i) windowSteps += ",pact:quests:sel:8107,pact:quests:go:finish";
+    ASSERT_TRUE(start({"QZ_NO_BROWSER=1", "QZ_WINDOW=800x600", "QZ_DUMP_EV=onQuestGuideSync", "QZ_NPC_TAP=5201",
+                       "QZ_NPC_TAP_REAL=1", "QZ_NPC_DO=" + dialogSteps, windowSteps, shotsEnv()}))
+        << client.error();
+
+    ASSERT_TRUE(client.waitUntil([&] { return logHas("[npc] dialogo aberto: NPC 5201"); }, 180)) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return logHas("[npc] takeQuest da missao 8107 aceito"); }, 180)) << log();
+    EXPECT_EQ(callsOf("takeQuest")[0], json::array({nullptr, "8107", 5201}));
+    ASSERT_TRUE(client.waitUntil([&] { return guideShows(8107); }, 120)) << log();
+
+    // The travel walks towards Lia at (860, 420).
+    auto routeToLia = [&] {
+        for (const json& m : moves()) {
+            if (!m.is_object() || !m["route"].is_array() || m["route"].size() < 2) continue;
+            const double dx = m.value("x", 0.0) - 860, dy = m.value("y", 0.0) - 420;
+            if (std::sqrt(dx * dx + dy * dy) <= 46.0) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(client.waitUntil(routeToLia, 180)) << moves().dump() << "\n" << log();
+
+    const json progressed = json::parse(service.control(R"({"op": "npcdialog-progress", "cid": 101, "qid": 8107})"),
+                                        nullptr, false);
+    ASSERT_TRUE(progressed.value("ok", false)) << progressed.dump();
+    ASSERT_TRUE(client.waitUntil([&] { return logHas("[npc] finishQuest da missao 8107 aceito"); }, 180)) << log();
+    const std::vector<json> finishes = callsOf("finishQuest");
+    EXPECT_EQ(finishes.back(), json::array({nullptr, {{"s", -1}, {"n", 5203}, {"i", "8107"}}}));
+    EXPECT_EQ(dialogLog()["quests"]["101"].value("8107", -1), 0) << dialogLog().dump();
+    // What the player saw between taking the errand and travelling: the guide listing it.
+    EXPECT_TRUE(guideShowsGreenFirstQuest()) << "no screenshot shows the errand in the quest guide";
+    EXPECT_EQ(client.stop().code, 0);
 }
 
 }  // namespace
