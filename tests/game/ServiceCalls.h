@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,17 +25,32 @@ inline std::vector<nlohmann::json> rpcBodies(FakeService& service) {
     return out;
 }
 
-// The calls received so far, the marker call "marcador" included last.
+// The calls received so far, up to and including a marker call "marcador"
+// sent now: the log is read once it holds one marker more than before, so a
+// second read in the same test never stops at an earlier marker.
 inline std::vector<nlohmann::json> rpcsUpToMarker(Game& game, FakeService& service) {
+    auto markers = [](const std::vector<nlohmann::json>& bodies) {
+        std::size_t n = 0;
+        for (const nlohmann::json& b : bodies) n += b.value("method", "") == "marcador" ? 1 : 0;
+        return n;
+    };
+    const std::size_t before = markers(rpcBodies(service));
     game.net->rpc("marcador", nlohmann::json::array({nullptr}));
     for (int i = 0; i < 1000; ++i) {  // hang guard only
         std::vector<nlohmann::json> bodies = rpcBodies(service);
-        for (const nlohmann::json& b : bodies)
-            if (b.value("method", "") == "marcador") return bodies;
+        if (markers(bodies) > before) return bodies;
         SDL_Delay(10);
     }
     ADD_FAILURE() << "the marker call never arrived";
     return {};
+}
+
+// The arguments of every call of `method` the service received so far.
+inline std::vector<nlohmann::json> rpcArgsOf(Game& game, FakeService& service, const std::string& method) {
+    std::vector<nlohmann::json> out;
+    for (const nlohmann::json& b : rpcsUpToMarker(game, service))
+        if (b.value("method", "") == method) out.push_back(b.value("args", nlohmann::json()));
+    return out;
 }
 
 }  // namespace qz::test

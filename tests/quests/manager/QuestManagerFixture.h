@@ -78,30 +78,11 @@ protected:
         view();
     }
 
-    // The arguments of every call of the method the service received: a
-    // marker call goes last, and the log is read once it holds every marker
-    // sent so far (the request worker sends one call after another).
-    std::vector<json> calls(const std::string& method) {
-        game->net->rpc("marcador", json::array({nullptr}));
-        ++markers_;
-        std::vector<json> bodies;
-        for (int i = 0; i < 1000; ++i) {  // hang guard only
-            bodies = rpcBodies(service);
-            int seen = 0;
-            for (const json& b : bodies) seen += b.value("method", "") == "marcador";
-            if (seen >= markers_) break;
-            SDL_Delay(10);
-        }
-        std::vector<json> out;
-        for (const json& b : bodies)
-            if (b.value("method", "") == method) out.push_back(b.value("args", json()));
-        return out;
-    }
+    // The arguments of every call of the method the service received so far.
+    std::vector<json> calls(const std::string& method) { return rpcArgsOf(*game, service, method); }
 
     FakeService service;
 
-private:
-    int markers_ = 0;
 };
 
 }  // namespace qz::test

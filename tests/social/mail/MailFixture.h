@@ -104,27 +104,9 @@ protected:
                                                        "readAllMail", "getMailAnnex", "getAllMailAnnex",
                                                        "delMail",    "delMails",     "addMail"};
         std::vector<json> out;
-        for (const json& body : mailBodiesUpToNewMarker())
+        for (const json& body : rpcsUpToMarker(*game, service))
             if (kMethods.count(body.value("method", ""))) out.push_back({{"method", body["method"]}, {"args", body["args"]}});
         return out;
-    }
-    // Every call body up to a marker call sent now: the request worker sends
-    // in order, so all earlier calls have arrived once this marker has.
-    std::vector<json> mailBodiesUpToNewMarker() {
-        auto markers = [](const std::vector<json>& bodies) {
-            std::size_t n = 0;
-            for (const json& b : bodies) n += b.value("method", "") == "marcador" ? 1 : 0;
-            return n;
-        };
-        const std::size_t before = markers(rpcBodies(service));
-        game->net->rpc("marcador", json::array({nullptr}));
-        for (int i = 0; i < 1000; ++i) {  // hang guard only
-            std::vector<json> bodies = rpcBodies(service);
-            if (markers(bodies) > before) return bodies;
-            SDL_Delay(10);
-        }
-        ADD_FAILURE() << "the marker call never arrived";
-        return {};
     }
     std::vector<json> callsOf(const std::string& method) {
         std::vector<json> out;
