@@ -52,6 +52,7 @@ qz::AppResult SDL_AppIterate(void* appstate) {
 
     const bool minimised = (SDL_GetWindowFlags(app.window) & SDL_WINDOW_MINIMIZED) != 0;
     sleepMs(qz::stallSleepMs(minimised, frameBegun));
-    sleepMs(qz::capWaitMs(app.fpsCap, msBetween(start, SDL_GetPerformanceCounter())));
+    sleepMs(qz::capWaitMs(app.fpsCap, msBetween(app.startCounter, start),
+                          msBetween(app.startCounter, SDL_GetPerformanceCounter()), app.nextFrameAimMs));
     return qz::AppResult::Continue;
 }

@@ -42,6 +42,7 @@ struct AppState {
 
     // Frame-rate cap; the game sets it from the player's settings. 120 = none.
     int fpsCap = kUncappedFps;
+    double nextFrameAimMs = 0;  // aimed start of the next frame, ms since start (0: none)
 
     TouchTracker touch;
 

@@ -1,5 +1,6 @@
 #include "app/shell/FrameTiming.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace qz {
@@ -31,9 +32,15 @@ int stallSleepMs(bool minimised, bool frameBegun) {
     return 0;
 }
 
-double capWaitMs(int fpsCap, double frameElapsedMs) {
-    if (fpsCap <= 0 || fpsCap >= kUncappedFps) return 0;
-    double wait = 1000.0 / fpsCap - frameElapsedMs;
+double capWaitMs(int fpsCap, double frameStartMs, double nowMs, double& nextStartMs) {
+    if (fpsCap <= 0 || fpsCap >= kUncappedFps) {
+        nextStartMs = 0;
+        return 0;
+    }
+    const double period = 1000.0 / fpsCap;
+    if (nextStartMs <= 0 || std::fabs(frameStartMs - nextStartMs) > period) nextStartMs = frameStartMs;
+    nextStartMs += period;
+    const double wait = nextStartMs - nowMs;
     return wait > 0 ? wait : 0;
 }
 

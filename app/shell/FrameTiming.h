@@ -35,8 +35,14 @@ std::optional<std::string> slowFrameLine(double workMs, const FrameWork& parts, 
 // Sleep before the cap: while minimised, or when no frame could be begun.
 int stallSleepMs(bool minimised, bool frameBegun);
 
-// Remaining milliseconds to wait so that a frame lasts 1000 / cap ms; 0 for
-// the "no cap" value, any cap outside 1..119 or a frame already long enough.
-double capWaitMs(int fpsCap, double frameElapsedMs);
+// Milliseconds to wait after a frame's work so that frames start 1000 / cap ms
+// apart on average. `nextStartMs` carries the aimed start of the next frame
+// from one call to the next (0 before the first): each aim is the previous one
+// plus a period, so a sleep that woke late or was cut to whole milliseconds is
+// made up by the next wait instead of lowering the frame rate. A frame that
+// starts more than a period away from its aim begins a new schedule rather
+// than racing to catch up. 0 (and no schedule) for the "no cap" value or any
+// cap outside 1..119; times are milliseconds on one monotonic clock.
+double capWaitMs(int fpsCap, double frameStartMs, double nowMs, double& nextStartMs);
 
 }  // namespace qz

@@ -60,8 +60,38 @@ TEST(Pacing, StallSleepsThenTheCapWhere120MeansNone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cap << " " << c.elapsed);
-        EXPECT_NEAR(qz::capWaitMs(c.cap, c.elapsed), c.wait, 1e-9);
+        double aim = 0;  // a first frame: no schedule yet
+        EXPECT_NEAR(qz::capWaitMs(c.cap, 500.0, 500.0 + c.elapsed, aim), c.wait, 1e-9);
     }
+}
+
+// Frames of 5 ms of work whose sleeps wake late or are cut to whole
+// milliseconds: the aims keep one period apart, so the frame rate stays at the
+// cap instead of drifting below it; a long stall starts a new schedule.
+TEST(Pacing, LateWakesAreMadeUpByTheNextWait) {
+    struct Case { const char* name; double wakeError; };
+    const Case cases[] = {{"late by 1.5 ms", 1.5}, {"cut to whole ms", -0.9}, {"exact", 0.0}};
+    const double period = 1000.0 / 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double aim = 0, start = 1000.0;
+        const double first = start;
+        for (int frame = 0; frame < 600; ++frame) {
+            const double wait = qz::capWaitMs(60, start, start + 5.0, aim);
+            ASSERT_GE(wait, 0.0);
+            double next = start + 5.0 + wait + c.wakeError;
+            if (next < start + 5.0) next = start + 5.0;
+            start = next;
+        }
+        EXPECT_NEAR((start - first) / 600, period, 0.01);
+    }
+    double aim = 0;
+    qz::capWaitMs(60, 1000.0, 1005.0, aim);
+    // Half a second behind its aim: waits a whole period from now, not zero
+    // for the next thirty frames.
+    EXPECT_NEAR(qz::capWaitMs(60, 1500.0, 1505.0, aim), period - 5.0, 1e-9);
+    EXPECT_NEAR(qz::capWaitMs(120, 1600.0, 1605.0, aim), 0.0, 1e-9);
+    EXPECT_EQ(aim, 0.0);
 }
 
 }  // namespace
