@@ -39,6 +39,17 @@ void main() {
 }
 )";
 
+// Opaque white quads: the texel unchanged (the same pixels as modulating
+// by 1, with no per-pixel input to multiply).
+const char* kCopyShader = R"(#version 330 core
+noperspective in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    oColor = texture(uTexture, vUv);
+}
+)";
+
 // Silhouettes: the colour's RGB through the texture's alpha.
 const char* kSilhouetteShader = R"(#version 330 core
 noperspective in vec2 vUv;
@@ -102,18 +113,32 @@ GLuint linkProgram(GlApi& gl, const char* fragmentSource, std::string& error) {
 
 } // namespace
 
+namespace {
+
+const char* const kFragments[3] = {kModulateShader, kSilhouetteShader, kCopyShader};
+
+} // namespace
+
+bool Device::State::buildProgram(int variant, std::string& error) {
+    Program& p = programs[variant];
+    p = Program{};
+    p.name = linkProgram(gl, kFragments[variant], error);
+    if (!p.name) return false;
+    p.viewLocation = gl.GetUniformLocation(p.name, "uView");
+    p.targetLocation = gl.GetUniformLocation(p.name, "uTarget");
+    gl.UseProgram(p.name);
+    gl.Uniform1i(gl.GetUniformLocation(p.name, "uTexture"), 0);
+    currentProgram = variant;
+    return true;
+}
+
+// The software rasteriser compiles a program when it is linked: the two
+// that nearly every frame uses are built with the device, silhouettes
+// (drawn by few scenes) on their first use, so start-up does not wait for
+// them.
 bool Device::State::buildPipeline(std::string& error) {
-    const char* fragments[2] = {kModulateShader, kSilhouetteShader};
-    for (int i = 0; i < 2; ++i) {
-        Program& p = programs[i];
-        p = Program{};
-        p.name = linkProgram(gl, fragments[i], error);
-        if (!p.name) return false;
-        p.viewLocation = gl.GetUniformLocation(p.name, "uView");
-        p.targetLocation = gl.GetUniformLocation(p.name, "uTarget");
-        gl.UseProgram(p.name);
-        gl.Uniform1i(gl.GetUniformLocation(p.name, "uTexture"), 0);
-    }
+    for (int variant : {0, 2})
+        if (!buildProgram(variant, error)) return false;
     currentProgram = -1;
 
     gl.GenVertexArrays(1, &vertexArray);
@@ -181,10 +206,19 @@ void Device::State::setupDrawState() {
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void Device::State::useProgram(int variant) {
-    if (variant == currentProgram) return;
-    gl.UseProgram(programs[variant].name);
+int Device::State::useProgram(int variant) {
+    if (variant == currentProgram) return variant;
+    std::string error;
+    // buildProgram leaves the new program current. A variant that cannot be
+    // built draws with the common one rather than not at all.
+    if (!programs[variant].name && !programs[variant].failed) {
+        if (buildProgram(variant, error)) return variant;
+        programs[variant].failed = true;   // tried once; not again every draw
+    }
+    if (!programs[variant].name) variant = 0;
+    if (variant != currentProgram) gl.UseProgram(programs[variant].name);
     currentProgram = variant;
+    return variant;
 }
 
 void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall* calls, int callCount) {
@@ -213,8 +247,7 @@ void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall
         if (!call.texture || call.quadCount <= 0 || call.firstQuad < 0 ||
             call.firstQuad + call.quadCount > quadCount)
             continue;
-        const int variant = call.silhouette ? 1 : 0;
-        s.useProgram(variant);
+        const int variant = s.useProgram(call.silhouette ? 1 : call.plain ? 2 : 0);
         State::Program& p = s.programs[variant];
         if (p.targetWidth != fw || p.targetHeight != fh) {
             gl.Uniform2f(p.targetLocation, fw, fh);
