@@ -179,28 +179,36 @@ void Device::State::destroyPipeline() {
 }
 
 // The index buffer is static: quad i uses vertices 4i..4i+3 as two
-// triangles. It only grows, when one draw call holds more quads than it
-// covers.
+// triangles. 16-bit indices reach 16384 quads; longer calls are drawn in
+// pieces of that many, each with its own base vertex. It only grows, up to
+// that size, when one draw call holds more quads than it covers.
 void Device::State::ensureIndices(int quads) {
+    quads = std::min(quads, kMaxQuadsPerDraw);
     if (quads <= indexQuads) return;
     int count = std::max(indexQuads, 4096);
     while (count < quads) count *= 2;
-    std::vector<GLuint> indices(static_cast<std::size_t>(count) * 6);
+    count = std::min(count, kMaxQuadsPerDraw);
+    std::vector<GLushort> indices(static_cast<std::size_t>(count) * 6);
     for (int q = 0; q < count; ++q) {
-        GLuint base = static_cast<GLuint>(q) * 4;
-        GLuint* out = &indices[static_cast<std::size_t>(q) * 6];
-        out[0] = base; out[1] = base + 1; out[2] = base + 2;
-        out[3] = base + 2; out[4] = base + 3; out[5] = base;
+        const auto base = static_cast<GLushort>(q * 4);
+        GLushort* out = &indices[static_cast<std::size_t>(q) * 6];
+        out[0] = base;
+        out[1] = static_cast<GLushort>(base + 1);
+        out[2] = static_cast<GLushort>(base + 2);
+        out[3] = static_cast<GLushort>(base + 2);
+        out[4] = static_cast<GLushort>(base + 3);
+        out[5] = base;
     }
     gl.BindVertexArray(vertexArray);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                   indices.data(), GL_STATIC_DRAW);
     indexQuads = count;
 }
 
 void Device::State::setupDrawState() {
     gl.BindVertexArray(vertexArray);
+    gl.Disable(GL_DITHER);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -274,7 +282,10 @@ void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall
             gl.BindTexture(GL_TEXTURE_2D, call.texture->name);
             lastTexture = call.texture;
         }
-        gl.DrawElementsBaseVertex(GL_TRIANGLES, call.quadCount * 6, GL_UNSIGNED_INT, nullptr, call.firstQuad * 4);
+        for (int done = 0; done < call.quadCount; done += kMaxQuadsPerDraw) {
+            const int count = std::min(call.quadCount - done, kMaxQuadsPerDraw);
+            gl.DrawElementsBaseVertex(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr, (call.firstQuad + done) * 4);
+        }
     }
     if (!haveClip || lastClip.enabled) gl.Disable(GL_SCISSOR_TEST);
 }

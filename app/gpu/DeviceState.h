@@ -17,6 +17,9 @@ struct RenderTarget {
     GLuint framebuffer = 0;
 };
 
+// Quads one indexed draw reaches with 16-bit indices.
+constexpr int kMaxQuadsPerDraw = 65536 / 4;
+
 struct Device::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -42,7 +45,7 @@ struct Device::State {
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
-    int indexQuads = 0;          // quads the static index buffer covers
+    int indexQuads = 0;          // quads the static index buffer covers (16-bit)
     GLuint scratchFramebuffer = 0;
     std::vector<std::uint8_t> uploadScratch;   // an upload in stored channel order
 
