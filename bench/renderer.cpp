@@ -281,4 +281,38 @@ BENCHMARK(BM_FullFrame)
     ->Args({1, 16})
     ->Unit(benchmark::kMillisecond);
 
+// A frame whose scene is blurred under a veil (the battle's backdrop):
+// 10k quads, the backdrop mark with an opaque tint, then 500 sharp quads
+// over it; append, draw, blur, present and finish. No peer: SDL has no
+// blur; compare builds with this figure.
+void BM_BackdropFrame(benchmark::State& state) {
+    Scene& s = scene();
+    if (!s.ok) {
+        state.SkipWithError("no OpenGL renderer or no SDL peer");
+        return;
+    }
+    auto draw = [&] {
+        s.renderer.beginFrame();
+        s.submit(50, 16.0f);
+        s.renderer.markBackdrop(0xFFE6E6E6u);
+        s.renderer.setScreenView();
+        for (int i = 0; i < 500; ++i) {
+            const qz::Sprite& sp = s.pick(i, 50);
+            s.renderer.drawQuad(sp, Scene::quadX(i * 7), Scene::quadY(i * 7), 32.0f, 32.0f, sp.u0, sp.v0, sp.u1,
+                                sp.v1, 0xFFFFFFFFu);
+        }
+        s.renderer.endFrame();
+        s.finish();
+    };
+    draw();
+    double ours = 0;
+    for (auto _ : state) {
+        const double t0 = processCpuSeconds();
+        draw();
+        ours += processCpuSeconds() - t0;
+    }
+    state.counters["ours_ms"] = ours * 1e3 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BackdropFrame)->ComputeStatistics("min", smallest)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
@@ -51,16 +52,42 @@ Rml::Element* sprite(Rml::ElementDocument* doc, Rml::Element* container, const c
     return doc->GetElementById(id);
 }
 
-// SetProperty stores a value only when it differs from the one in place, so
-// a sprite that did not move costs no restyle.
-void placeBox(Rml::Element* box, double left, double top, double size, double opacity) {
+// What was last written to one sprite, in tenths: the precision the styles
+// carry. A value that rounds to what is already there is not written again,
+// which spares parsing the declaration for most sprites most frames.
+struct SpriteWrite {
+    Rml::Element* element = nullptr;
+    long long left = 0, top = 0, size = 0, opacity = 0;
+};
+
+struct BackdropWrites {
+    std::vector<SpriteWrite> sprites;   // orbs, then sparkles, then motes
+    Rml::Element* frame = nullptr;
+    long long frameWidth = 0, frameHeight = 0;
+};
+
+std::map<const Rml::ElementDocument*, BackdropWrites>& writeCache() {
+    static std::map<const Rml::ElementDocument*, BackdropWrites> cache;
+    return cache;
+}
+
+long long tenths(double v) { return std::isfinite(v) ? std::llround(v * 10.0) : 0; }
+
+// Writes the properties whose rounded value moved since the last write to
+// this element (all of them for an element not written before).
+void placeBox(SpriteWrite& last, Rml::Element* box, double left, double top, double size, double opacity) {
     if (!box) return;
-    box->SetProperty("left", formatDp(left, 1));
-    box->SetProperty("top", formatDp(top, 1));
-    const std::string side = formatDp(size, 1);
-    box->SetProperty("width", side);
-    box->SetProperty("height", side);
-    box->SetProperty("opacity", oneDecimal(opacity));
+    const SpriteWrite now{box, tenths(left), tenths(top), tenths(size), tenths(opacity)};
+    const bool fresh = last.element != box;
+    if (fresh || now.left != last.left) box->SetProperty("left", formatDp(left, 1));
+    if (fresh || now.top != last.top) box->SetProperty("top", formatDp(top, 1));
+    if (fresh || now.size != last.size) {
+        const std::string side = formatDp(size, 1);
+        box->SetProperty("width", side);
+        box->SetProperty("height", side);
+    }
+    if (fresh || now.opacity != last.opacity) box->SetProperty("opacity", oneDecimal(opacity));
+    last = now;
 }
 
 float h01(std::uint32_t index, std::uint32_t salt) { return hashToUnit(index, salt); }
@@ -103,6 +130,7 @@ void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float b
         setRmlById(doc, "fx", fx);
         // A document built afresh may sit where an older one was: forget its fit.
         fitCache().erase(doc);
+        writeCache().erase(doc);
         built = true;
     }
 
@@ -121,6 +149,9 @@ void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float b
         }
     }
 
+    BackdropWrites& written = writeCache()[doc];
+    written.sprites.resize(kOrbs + kSparkles + kMotes);
+
     // 3. Orbs.
     Rml::Element* orbs = doc->GetElementById("bgfx");
     Rml::Element* frame = doc->GetElementById("fx");
@@ -136,13 +167,18 @@ void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float b
         const double left = 14.0 * std::sin((h01(ui32, 25) + 0.7) * t + i) + h01(c + 131u * ui32, 23) * W - s / 2.0;
         const double top = y0 - (y0 + 30.0) * f - s / 2.0;
         const double opacity = std::max(0.0, std::min(6.0 * f, 1.0) * (1.0 - f) * u);
-        placeBox(sprite(doc, orbs, "orb", i, i), left, top, s, opacity);
+        placeBox(written.sprites[static_cast<std::size_t>(i)], sprite(doc, orbs, "orb", i, i), left, top, s, opacity);
     }
 
     // 4. The frame around the panel.
     if (frame) {
-        frame->SetProperty("width", formatDp(boxWidth + 80.0, 1));
-        frame->SetProperty("height", formatDp(boxHeight + 80.0, 1));
+        const long long w = tenths(boxWidth + 80.0), h = tenths(boxHeight + 80.0);
+        const bool fresh = written.frame != frame;
+        if (fresh || w != written.frameWidth) frame->SetProperty("width", formatDp(boxWidth + 80.0, 1));
+        if (fresh || h != written.frameHeight) frame->SetProperty("height", formatDp(boxHeight + 80.0, 1));
+        written.frame = frame;
+        written.frameWidth = w;
+        written.frameHeight = h;
     }
 
     // 5. Sparkles along the border, clockwise from the top-left corner.
@@ -164,7 +200,8 @@ void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float b
         double b = std::sin((1.7 * h01(ui32, 3) + 1.3) * t + 6.283 * h01(ui32, 4));
         b = b > 0.0 ? b * b : 0.0;
         const double s = 18.0 * b + 10.0;
-        placeBox(sprite(doc, frame, "sp", i, kMotes + i), x + 40.0 - s / 2.0, y + 40.0 - s / 2.0, s, b);
+        placeBox(written.sprites[static_cast<std::size_t>(kOrbs + i)], sprite(doc, frame, "sp", i, kMotes + i),
+                  x + 40.0 - s / 2.0, y + 40.0 - s / 2.0, s, b);
     }
 
     // 6. Motes rising along the left and right sides.
@@ -178,7 +215,8 @@ void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float b
         const double y = (boxHeight + 20.0) - (boxHeight + 70.0) * g;
         const double s = 5.0 * h01(uj, 9) + 4.0;
         const double opacity = (0.55 + 0.45 * std::sin(j + 5.0 * t)) * std::sin(3.14159 * g);
-        placeBox(sprite(doc, frame, "mo", j, j), x + 40.0, y + 40.0, s, opacity);
+        placeBox(written.sprites[static_cast<std::size_t>(kOrbs + kSparkles + j)], sprite(doc, frame, "mo", j, j),
+                  x + 40.0, y + 40.0, s, opacity);
     }
 }
 

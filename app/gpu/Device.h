@@ -48,8 +48,12 @@ public:
     // Replaces the scene drawn so far by a copy reduced to half and then a
     // quarter of its size, stretched back over the whole scene and
     // multiplied by the premultiplied tint. Meant for off-screen scenes: a
-    // window's pixels hidden by other windows may not be readable.
-    void blurScene(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+    // window's pixels hidden by other windows may not be readable. With
+    // `thenWindow` an off-screen scene goes on in the window from here: the
+    // blurred copy is drawn there (over the unblurred scene copied first
+    // when the tint lets it show through), so only the blurred part of the
+    // frame was drawn off-screen and presenting copies nothing.
+    void blurScene(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, bool thenWindow = false);
     // Copies an off-screen scene to the window, then swaps.
     void present();
     // The off-screen scene target as RGBA8, top row first: the last frame

@@ -39,6 +39,17 @@ void main() {
 }
 )";
 
+// Opaque white quads: the texel unchanged (the same pixels as modulating
+// by 1, with no per-pixel input to multiply).
+const char* kCopyShader = R"(#version 330 core
+noperspective in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    oColor = texture(uTexture, vUv);
+}
+)";
+
 // Silhouettes: the colour's RGB through the texture's alpha.
 const char* kSilhouetteShader = R"(#version 330 core
 noperspective in vec2 vUv;
@@ -102,18 +113,32 @@ GLuint linkProgram(GlApi& gl, const char* fragmentSource, std::string& error) {
 
 } // namespace
 
+namespace {
+
+const char* const kFragments[3] = {kModulateShader, kSilhouetteShader, kCopyShader};
+
+} // namespace
+
+bool Device::State::buildProgram(int variant, std::string& error) {
+    Program& p = programs[variant];
+    p = Program{};
+    p.name = linkProgram(gl, kFragments[variant], error);
+    if (!p.name) return false;
+    p.viewLocation = gl.GetUniformLocation(p.name, "uView");
+    p.targetLocation = gl.GetUniformLocation(p.name, "uTarget");
+    gl.UseProgram(p.name);
+    gl.Uniform1i(gl.GetUniformLocation(p.name, "uTexture"), 0);
+    currentProgram = variant;
+    return true;
+}
+
+// The software rasteriser compiles a program when it is linked: the two
+// that nearly every frame uses are built with the device, silhouettes
+// (drawn by few scenes) on their first use, so start-up does not wait for
+// them.
 bool Device::State::buildPipeline(std::string& error) {
-    const char* fragments[2] = {kModulateShader, kSilhouetteShader};
-    for (int i = 0; i < 2; ++i) {
-        Program& p = programs[i];
-        p = Program{};
-        p.name = linkProgram(gl, fragments[i], error);
-        if (!p.name) return false;
-        p.viewLocation = gl.GetUniformLocation(p.name, "uView");
-        p.targetLocation = gl.GetUniformLocation(p.name, "uTarget");
-        gl.UseProgram(p.name);
-        gl.Uniform1i(gl.GetUniformLocation(p.name, "uTexture"), 0);
-    }
+    for (int variant : {0, 2})
+        if (!buildProgram(variant, error)) return false;
     currentProgram = -1;
 
     gl.GenVertexArrays(1, &vertexArray);
@@ -154,37 +179,54 @@ void Device::State::destroyPipeline() {
 }
 
 // The index buffer is static: quad i uses vertices 4i..4i+3 as two
-// triangles. It only grows, when one draw call holds more quads than it
-// covers.
+// triangles. 16-bit indices reach 16384 quads; longer calls are drawn in
+// pieces of that many, each with its own base vertex. It only grows, up to
+// that size, when one draw call holds more quads than it covers.
 void Device::State::ensureIndices(int quads) {
+    quads = std::min(quads, kMaxQuadsPerDraw);
     if (quads <= indexQuads) return;
     int count = std::max(indexQuads, 4096);
     while (count < quads) count *= 2;
-    std::vector<GLuint> indices(static_cast<std::size_t>(count) * 6);
+    count = std::min(count, kMaxQuadsPerDraw);
+    std::vector<GLushort> indices(static_cast<std::size_t>(count) * 6);
     for (int q = 0; q < count; ++q) {
-        GLuint base = static_cast<GLuint>(q) * 4;
-        GLuint* out = &indices[static_cast<std::size_t>(q) * 6];
-        out[0] = base; out[1] = base + 1; out[2] = base + 2;
-        out[3] = base + 2; out[4] = base + 3; out[5] = base;
+        const auto base = static_cast<GLushort>(q * 4);
+        GLushort* out = &indices[static_cast<std::size_t>(q) * 6];
+        out[0] = base;
+        out[1] = static_cast<GLushort>(base + 1);
+        out[2] = static_cast<GLushort>(base + 2);
+        out[3] = static_cast<GLushort>(base + 2);
+        out[4] = static_cast<GLushort>(base + 3);
+        out[5] = base;
     }
     gl.BindVertexArray(vertexArray);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                   indices.data(), GL_STATIC_DRAW);
     indexQuads = count;
 }
 
 void Device::State::setupDrawState() {
     gl.BindVertexArray(vertexArray);
+    gl.Disable(GL_DITHER);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void Device::State::useProgram(int variant) {
-    if (variant == currentProgram) return;
-    gl.UseProgram(programs[variant].name);
+int Device::State::useProgram(int variant) {
+    if (variant == currentProgram) return variant;
+    std::string error;
+    // buildProgram leaves the new program current. A variant that cannot be
+    // built draws with the common one rather than not at all.
+    if (!programs[variant].name && !programs[variant].failed) {
+        if (buildProgram(variant, error)) return variant;
+        programs[variant].failed = true;   // tried once; not again every draw
+    }
+    if (!programs[variant].name) variant = 0;
+    if (variant != currentProgram) gl.UseProgram(programs[variant].name);
     currentProgram = variant;
+    return variant;
 }
 
 void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall* calls, int callCount) {
@@ -213,8 +255,7 @@ void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall
         if (!call.texture || call.quadCount <= 0 || call.firstQuad < 0 ||
             call.firstQuad + call.quadCount > quadCount)
             continue;
-        const int variant = call.silhouette ? 1 : 0;
-        s.useProgram(variant);
+        const int variant = s.useProgram(call.silhouette ? 1 : call.plain ? 2 : 0);
         State::Program& p = s.programs[variant];
         if (p.targetWidth != fw || p.targetHeight != fh) {
             gl.Uniform2f(p.targetLocation, fw, fh);
@@ -241,7 +282,10 @@ void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall
             gl.BindTexture(GL_TEXTURE_2D, call.texture->name);
             lastTexture = call.texture;
         }
-        gl.DrawElementsBaseVertex(GL_TRIANGLES, call.quadCount * 6, GL_UNSIGNED_INT, nullptr, call.firstQuad * 4);
+        for (int done = 0; done < call.quadCount; done += kMaxQuadsPerDraw) {
+            const int count = std::min(call.quadCount - done, kMaxQuadsPerDraw);
+            gl.DrawElementsBaseVertex(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr, (call.firstQuad + done) * 4);
+        }
     }
     if (!haveClip || lastClip.enabled) gl.Disable(GL_SCISSOR_TEST);
 }

@@ -2,7 +2,9 @@
 // Internal state of qz::gpu::Device, shared by its source files.
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/gpu/Device.h"
 #include "app/gpu/GlApi.h"
@@ -15,6 +17,9 @@ struct RenderTarget {
     GLuint framebuffer = 0;
 };
 
+// Quads one indexed draw reaches with 16-bit indices.
+constexpr int kMaxQuadsPerDraw = 65536 / 4;
+
 struct Device::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -23,7 +28,9 @@ struct Device::State {
 
     // One program per fragment variant, so no quad pays for a per-pixel
     // branch it does not take: [0] modulates the texture by the colour,
-    // [1] paints silhouettes.
+    // [1] paints silhouettes, [2] copies the texture (every quad of the
+    // call opaque white): a shader the software rasteriser can run on its
+    // 8-bit span path.
     struct Program {
         GLuint name = 0;
         GLint viewLocation = -1;
@@ -31,14 +38,16 @@ struct Device::State {
         View view;               // uniform values last set, for skipping repeats
         float targetWidth = -1.0f, targetHeight = -1.0f;
         bool viewSet = false;
+        bool failed = false;     // a lazily built variant that did not link
     };
-    Program programs[2];
+    Program programs[3];
     int currentProgram = -1;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
-    int indexQuads = 0;          // quads the static index buffer covers
+    int indexQuads = 0;          // quads the static index buffer covers (16-bit)
     GLuint scratchFramebuffer = 0;
+    std::vector<std::uint8_t> uploadScratch;   // an upload in stored channel order
 
     RenderTarget scene;          // frames that are read back or blurred are drawn here
     RenderTarget half;           // backdrop reduction steps
@@ -52,13 +61,16 @@ struct Device::State {
 
     void makeCurrent();
     bool buildPipeline(std::string& error);
+    bool buildProgram(int variant, std::string& error);
     void destroyPipeline();
     void ensureIndices(int quads);
     bool ensureTarget(RenderTarget& target, int width, int height);
     void destroyTarget(RenderTarget& target);
     void bindScene();
     void setupDrawState();
-    void useProgram(int variant);
+    // Makes the variant current, building it on first use; returns the
+    // variant in use (the common one when it could not be built).
+    int useProgram(int variant);
 };
 
 } // namespace qz::gpu

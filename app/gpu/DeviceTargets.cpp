@@ -7,7 +7,7 @@ namespace qz::gpu {
 // Two linear 2:1 reductions average 2x2 blocks each time; stretching the
 // quarter-size result back with linear filtering gives a soft blur for the
 // cost of two blits and one quad.
-void Device::blurScene(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+void Device::blurScene(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, bool thenWindow) {
     if (!state_ || !state_->sceneStarted) return;
     State& s = *state_;
     s.makeCurrent();
@@ -27,6 +27,16 @@ void Device::blurScene(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.half.framebuffer);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, s.quarter.framebuffer);
     gl.BlitFramebuffer(0, 0, hw, hh, 0, 0, qw, qh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (thenWindow && s.sceneOffscreen && s.scene.framebuffer) {
+        // An opaque tint covers every pixel (the scene is opaque), so the
+        // window needs nothing of the unblurred scene under it.
+        if (a != 255) {
+            gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.framebuffer);
+            gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        s.sceneOffscreen = false;
+    }
     s.bindScene();
 
     // The target is stored bottom row first, so the top of the window

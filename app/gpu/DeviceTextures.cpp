@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstdio>
 
 #include "app/gpu/DeviceState.h"
@@ -5,6 +6,11 @@
 namespace qz::gpu {
 
 namespace {
+
+// Textures are stored blue first: the software rasteriser's fast span
+// path only samples that layout, and a BGRA upload matches it byte for
+// byte. The renderer still hands over RGBA; uploads swap the two channels.
+constexpr GLenum kStoredOrder = GL_BGRA;
 
 void setSampling(GlApi& gl) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -44,7 +50,7 @@ Texture* Device::createTexture(int width, int height, std::string& error) {
     gl.GenTextures(1, &name);
     gl.BindTexture(GL_TEXTURE_2D, name);
     setSampling(gl);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, kStoredOrder, GL_UNSIGNED_BYTE, nullptr);
     GLenum code = gl.GetError();
     if (code != GL_NO_ERROR) {
         gl.DeleteTextures(1, &name);
@@ -83,7 +89,16 @@ void Device::updateTexture(Texture* texture, int x, int y, int w, int h, const s
     s.makeCurrent();
     s.gl.BindTexture(GL_TEXTURE_2D, texture->name);
     s.gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    s.gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    s.uploadScratch.resize(bytes);
+    std::uint8_t* out = s.uploadScratch.data();
+    for (std::size_t i = 0; i < bytes; i += 4) {
+        out[i] = rgba[i + 2];
+        out[i + 1] = rgba[i + 1];
+        out[i + 2] = rgba[i];
+        out[i + 3] = rgba[i + 3];
+    }
+    s.gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, kStoredOrder, GL_UNSIGNED_BYTE, out);
 }
 
 bool Device::State::ensureTarget(RenderTarget& target, int width, int height) {
@@ -93,7 +108,7 @@ bool Device::State::ensureTarget(RenderTarget& target, int width, int height) {
     gl.GenTextures(1, &target.texture.name);
     gl.BindTexture(GL_TEXTURE_2D, target.texture.name);
     setSampling(gl);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, kStoredOrder, GL_UNSIGNED_BYTE, nullptr);
     gl.GenFramebuffers(1, &target.framebuffer);
     gl.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture.name, 0);

@@ -40,6 +40,7 @@ struct DrawCall {
     int firstQuad = 0;  // relative to the vertex array passed with the call list
     int quadCount = 0;
     bool silhouette = false;  // every quad of the call is a silhouette
+    bool plain = false;       // every quad of the call is opaque white: the texel as it is
 };
 
 } // namespace qz::gpu

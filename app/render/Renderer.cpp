@@ -182,11 +182,14 @@ bool Renderer::Impl::mergeRange(int from, int to) {
                 group = last >= 0 && sameKey(groups[static_cast<std::size_t>(last)], key) ? last : -1;
             if (group < 0) {
                 groups.push_back(key);
+                groups.back().plain = true;
                 groupStart.push_back(index);
                 group = static_cast<int>(groups.size()) - 1;
             }
             quadGroup[static_cast<std::size_t>(index)] = group;
-            ++groups[static_cast<std::size_t>(group)].quadCount;
+            gpu::DrawCall& joined = groups[static_cast<std::size_t>(group)];
+            ++joined.quadCount;
+            joined.plain = joined.plain && !joined.silhouette && isOpaqueWhite(v[0]);
         }
     }
     if (static_cast<int>(groups.size()) >= batchCount) return false;   // nothing merged: draw in place
@@ -222,7 +225,7 @@ void Renderer::Impl::drawRange(int from, int to) {
         if (firstQuad < 0) firstQuad = b.firstQuad;
         const int relative = b.firstQuad - firstQuad;
         if (b.silhouettes == 0) {
-            calls.push_back(gpu::DrawCall{b.texture, b.view, b.clip, relative, b.quadCount, false});
+            calls.push_back(gpu::DrawCall{b.texture, b.view, b.clip, relative, b.quadCount, false, b.tinted == 0});
         } else {
             // Silhouettes draw with their own shader: split the batch into
             // runs of one kind, in order.
@@ -233,7 +236,7 @@ void Renderer::Impl::drawRange(int from, int to) {
             for (int q = 1; q <= b.quadCount; ++q) {
                 if (q < b.quadCount && isSilhouette(q) == isSilhouette(runStart)) continue;
                 calls.push_back(gpu::DrawCall{b.texture, b.view, b.clip, relative + runStart, q - runStart,
-                                              isSilhouette(runStart)});
+                                              isSilhouette(runStart), false});
                 runStart = q;
             }
         }
@@ -245,14 +248,14 @@ void Renderer::Impl::drawRange(int from, int to) {
                      calls.data(), static_cast<int>(calls.size()));
 }
 
-void Renderer::Impl::runStep(const FrameStep& step) {
+void Renderer::Impl::runStep(const FrameStep& step, bool toWindow) {
     if (step.kind == FrameStep::Draw) {
         drawRange(step.from, step.to);
         return;
     }
     std::uint8_t tint[4];
     encodeColor(backdropTint, false, tint);
-    device.blurScene(tint[0], tint[1], tint[2], tint[3]);
+    device.blurScene(tint[0], tint[1], tint[2], tint[3], toWindow);
 }
 
 void Renderer::endFrame() {
@@ -267,9 +270,10 @@ void Renderer::endFrame() {
         for (int i = 0; i < mark; ++i)
             if (m.batches[static_cast<std::size_t>(i)].quadCount > 0) { backdrop = mark; break; }
     }
-    // Straight to the window unless the frame is read back or blurred.
-    const bool offscreen = !screenshotPath_.empty() || backdrop >= 0;
-    if (!m.device.valid() || !m.device.beginScene(windowWidth, windowHeight, offscreen)) {
+    // Straight to the window unless the frame is read back; a backdrop
+    // frame starts off-screen and goes on in the window after its blur.
+    const bool offscreen = !screenshotPath_.empty();
+    if (!m.device.valid() || !m.device.beginScene(windowWidth, windowHeight, offscreen || backdrop >= 0)) {
         m.dropFrame();
         return;
     }
@@ -281,7 +285,7 @@ void Renderer::endFrame() {
     int drawn = 0;
     auto step = [&](FrameStep::Kind kind, int from, int to) {
         m.steps.push_back(FrameStep{kind, from, to});
-        m.runStep(m.steps.back());
+        m.runStep(m.steps.back(), !offscreen);
     };
     auto runHook = [&] {
         if (!m.renderHook) return;
@@ -364,7 +368,7 @@ std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) {
     // scene target: the window's pixels are not kept after presenting.
     if (!m.lastFrameOffscreen) {
         if (!m.device.beginScene(windowWidth, windowHeight, true)) return pixels;
-        for (const FrameStep& step : m.steps) m.runStep(step);
+        for (const FrameStep& step : m.steps) m.runStep(step, false);
         m.lastFrameOffscreen = true;
     }
     m.device.readScene(pixels, width, height);

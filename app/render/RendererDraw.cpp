@@ -40,7 +40,7 @@ void Renderer::Impl::selectBatch(gpu::Texture* texture) {
             return;
         }
     }
-    batches.push_back(RenderBatch{texture, view, clip, quadCount(), 0});
+    batches.push_back(RenderBatch{texture, view, clip, quadCount(), 0, 0, 0});
 }
 
 void Renderer::Impl::startEmptyBatch() {
@@ -51,6 +51,7 @@ void Renderer::Impl::startEmptyBatch() {
     batch.firstQuad = quadCount();
     batch.quadCount = 0;
     batch.silhouettes = 0;
+    batch.tinted = 0;
     batches.push_back(batch);
 }
 
@@ -61,7 +62,9 @@ void Renderer::Impl::pushQuad(gpu::Texture* texture, const float xs[4], const fl
     const std::uint16_t vs[4] = {toUnorm16(v0), toUnorm16(v0), toUnorm16(v1), toUnorm16(v1)};
     for (int i = 0; i < 4; ++i)
         vertices.push_back(gpu::QuadVertex{xs[i], ys[i], us[i], vs[i], rgba[0], rgba[1], rgba[2], rgba[3]});
-    ++batches.back().quadCount;
+    RenderBatch& batch = batches.back();
+    ++batch.quadCount;
+    if ((rgba[0] & rgba[1] & rgba[2] & rgba[3]) != 255) ++batch.tinted;
 }
 
 void Renderer::drawQuad(const GpuTexture& tex, float x, float y, float w, float h,

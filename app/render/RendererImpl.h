@@ -16,6 +16,7 @@ struct RenderBatch {
     int firstQuad = 0;
     int quadCount = 0;
     int silhouettes = 0;    // quads among them drawn as silhouettes
+    int tinted = 0;         // quads among them not opaque white
 };
 
 // One step of a submitted frame, kept so that the frame can be drawn again
@@ -47,8 +48,9 @@ struct Renderer::Impl {
     bool inFrame = false;
     bool submitting = false;                // inside endFrame (the render hook runs then)
 
-    // The last submitted frame: its steps, whether it went off-screen (the
-    // scene target then holds it) and whether it can still be redrawn
+    // The last submitted frame: its steps, whether it was drawn off-screen
+    // to the end (the scene target then holds it; a backdrop frame leaves
+    // only its blurred part there) and whether it can still be redrawn
     // (its batches, vertices and textures are kept until the next frame).
     std::vector<FrameStep> steps;
     bool lastFrameKept = false;
@@ -80,10 +82,15 @@ struct Renderer::Impl {
     // where no quad they pass over overlaps them. False (nothing drawn)
     // when the range has too few batches for it to pay.
     bool mergeRange(int from, int to);
-    void runStep(const FrameStep& step);
+    // `toWindow`: a blur step moves the rest of the frame to the window.
+    void runStep(const FrameStep& step, bool toWindow);
     // Drops the kept frame: batches, vertices and textures released since.
     void dropFrame();
 };
+
+inline bool isOpaqueWhite(const gpu::QuadVertex& v) {
+    return v.r == 255 && v.g == 255 && v.b == 255 && v.a == 255;
+}
 
 // Vertex colour bytes for a 0xAABBGGRR colour: RGB premultiplied by alpha,
 // alpha 1 stored as 2 (1 selects the silhouette), 0 for additive quads.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/ui/UiHelpers.h"
 #include "game/GameBackdrop.h"
@@ -156,6 +157,50 @@ TEST_F(BackdropTest, RegistrationUsesTheTallerFrameOnTheNextFrame) {
     const float ratio = ui.dpRatio();
     const BackdropFit tall = backdropFit(renderer.windowWidth / ratio, renderer.windowHeight / ratio, 500, 448);
     EXPECT_NEAR(prop(doc, "stack", "transform"), tall.scale, 0.0006);
+}
+
+// Frames write only the sprite values that moved past the written tenth;
+// what they leave in place must still be what a full write would show.
+TEST_F(BackdropTest, FramesRewriteOnlyMovedValuesAndMatchAFullWrite) {
+    // A frame animates at the clock it started with, then advances it: a
+    // frame of no time after it animates at the clock as it is now.
+    frame();
+    frame(0.0);
+    ASSERT_NE(doc->GetElementById("orb0"), nullptr) << "the login frame builds the backdrop";
+    // Markers show whether a frame writes a property again.
+    setPropertyById(doc, "orb0", "left", "1234dp");
+    setPropertyById(doc, "mo0", "top", "4321dp");
+    frame(0.0);
+    EXPECT_NEAR(prop(doc, "orb0", "left"), 1234, 0.01) << "a frame at the same time writes nothing";
+    EXPECT_NEAR(prop(doc, "mo0", "top"), 4321, 0.01);
+    frame(0.5);
+    frame(0.0);
+    EXPECT_GT(std::fabs(prop(doc, "orb0", "left") - 1234), 1.0) << "a moved orb is written again";
+    EXPECT_GT(std::fabs(prop(doc, "mo0", "top") - 4321), 1.0) << "a risen mote is written again";
+
+    // Small steps leave many values in place and move some.
+    for (int i = 0; i < 12; ++i) frame(0.013);
+    frame(0.0);
+    const char* const names[] = {"left", "top", "width", "height", "opacity"};
+    std::vector<std::string> ids;
+    for (int i = 0; i < 46; ++i) ids.push_back("orb" + std::to_string(i));
+    for (int i = 0; i < 26; ++i) ids.push_back("mo" + std::to_string(i));
+    for (int i = 0; i < 22; ++i) ids.push_back("sp" + std::to_string(i));
+    std::vector<std::string> stepped;
+    for (const std::string& id : ids)
+        for (const char* name : names) stepped.push_back(doc->GetElementById(id)->GetLocalProperty(name));
+
+    // Rebuilt images are new elements: every value is written afresh.
+    bool rebuilt = false;
+    game->animateScreenBackdrop(doc, rebuilt, 460, 268, true, 500, 408);
+    ASSERT_TRUE(rebuilt);
+    std::size_t at = 0;
+    for (const std::string& id : ids)
+        for (const char* name : names) {
+            const std::string full = doc->GetElementById(id)->GetLocalProperty(name);
+            EXPECT_FALSE(full.empty()) << id << " " << name;
+            EXPECT_EQ(stepped[at++], full) << id << " " << name;
+        }
 }
 
 TEST_F(BackdropTest, LobbyAnimatesWithoutScalingItsPanel) {

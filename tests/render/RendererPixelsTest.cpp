@@ -174,5 +174,28 @@ TEST_F(RendererPixels, FreeCornersDrawATriangleWhenTwoCornersMeet) {
     EXPECT_RGB_NEAR(at(5, 35), 0, 0, 0, 0);         // below it
 }
 
+// One batch of more quads than a single indexed draw reaches: every quad
+// is drawn, those past the first pieces in their own places and colours.
+TEST_F(RendererPixels, ABatchLongerThanOneDrawShowsEveryQuad) {
+    constexpr int kQuads = 40000;   // two whole pieces and part of a third
+    frame([&] {
+        for (int i = 0; i < kQuads; ++i) {
+            // 64 x 64 cells of one pixel, drawn over and over; the colour
+            // says which pass drew it last.
+            const int cell = i % 4096;
+            const unsigned pass = static_cast<unsigned>(i / 4096);
+            fill(static_cast<float>(cell % 64), static_cast<float>(cell / 64), 1, 1, rgba(pass * 20, 255 - pass * 20, 7));
+        }
+    });
+    EXPECT_EQ(renderer.frameBatches, 1);
+    EXPECT_EQ(renderer.frameQuads, kQuads);
+    // Cells 0..3135 were last drawn by pass 9 (quads 36864..40000), the rest by pass 8.
+    for (int cell : {0, 1000, 3135, 3136, 4095}) {
+        SCOPED_TRACE(cell);
+        const int pass = cell < kQuads - 9 * 4096 ? 9 : 8;
+        EXPECT_RGB_NEAR(at(cell % 64, cell / 64), pass * 20, 255 - pass * 20, 7, 0);
+    }
+}
+
 } // namespace
 } // namespace qz::test

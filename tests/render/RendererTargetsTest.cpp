@@ -149,6 +149,67 @@ TEST_F(RendererTargets, BackdropFramesStillBlurAndTheNextFrameIsSharp) {
     EXPECT_EQ(sharp[(30 * kWidth + 31) * 4], 255);
 }
 
+// A backdrop frame is drawn off-screen only up to its blur and goes on in
+// the window; whatever the tint, the window ends with the same pixels as
+// the frame drawn off-screen from start to end for the read-back.
+TEST_F(RendererTargets, BackdropFramesShowInTheWindowAsDrawnWhollyOffscreen) {
+    renderer.setRenderHook([&] { fill(50, 50, 10, 10, rgba(255, 255, 0, 128)); });
+    const std::uint32_t tints[] = {rgba(230, 230, 230), rgba(255, 255, 255, 96), rgba(0, 0, 0, 0)};
+    for (std::uint32_t tint : tints) {
+        SCOPED_TRACE(tint);
+        frame([&] {
+            drawScene();
+            renderer.markBackdrop(tint);
+            fill(20, 20, 12, 12, rgba(0, 255, 0, 200));
+        });
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> window = renderer.readWindowPixels(w, h);
+        ASSERT_EQ(window.size(), pixels_.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < window.size(); i += 4)
+            if (window[i] != pixels_[i] || window[i + 1] != pixels_[i + 1] || window[i + 2] != pixels_[i + 2])
+                ++differing;
+        EXPECT_EQ(differing, 0u);
+        // Drawn after the mark: sharp, over the blur.
+        EXPECT_GT(at(26, 26).g, 150);
+    }
+    renderer.setRenderHook(nullptr);
+}
+
+// Quads in their texture's own colours (opaque white) and tinted ones share
+// batches and merged draw calls; each keeps its colour.
+TEST_F(RendererTargets, OpaqueWhiteAndTintedQuadsKeepTheirColoursInOneCall) {
+    const GpuTexture grey = makeTexture(1, 1, {200, 200, 200, 255});
+    const GpuTexture blue = makeTexture(1, 1, {0, 0, 200, 255});
+    frame([] {});
+    struct Case {
+        const char* name;
+        bool alternate;   // every other quad on the second texture: merged calls
+        int tinted;       // the quad drawn in red
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"one batch, tinted last", false, 7, 1},
+        {"one batch, tinted first", false, 0, 1},
+        {"merged pages, tinted in the middle", true, 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame([&] {
+            for (int i = 0; i < 8; ++i)
+                renderer.drawQuad(c.alternate && i % 2 ? blue : grey, static_cast<float>(i * 8), 0, 6, 6, 0, 0, 1, 1,
+                                  i == c.tinted ? rgba(255, 0, 0) : rgba(255, 255, 255));
+        });
+        EXPECT_EQ(renderer.frameDrawCalls, c.drawCalls);
+        for (int i = 0; i < 8; ++i) {
+            const bool onBlue = c.alternate && i % 2;
+            const int r = onBlue ? 0 : 200, b = onBlue ? 200 : (i == c.tinted ? 0 : 200);
+            SCOPED_TRACE(i);
+            EXPECT_RGB_NEAR(at(i * 8 + 3, 3), r, i == c.tinted || onBlue ? 0 : 200, b, 1);
+        }
+    }
+}
+
 // Quads alternating between two textures: where they do not overlap, one
 // texture's quads are drawn together; where they do, the order of
 // appending still decides every pixel.
