@@ -3,6 +3,8 @@
 // interface, hotbar slots, walking, shortcuts and battle letters.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +40,10 @@ protected:
         game->onKeyDown(key);
         game->start->keyRepeat = false;
         SDL_SetModState(KMOD_NONE);
+    }
+    // The battle's own start push (no fighters).
+    void startBattle() {
+        game->handleEvent({"onBattleStart", nlohmann::json::array({{{"battleFieldId", "b1"}, {"cList", nlohmann::json::object()}}})});
     }
     void enterMap() {
         game->screenState = kScreenMap;
@@ -305,7 +311,7 @@ TEST_F(KeyboardTest, SlotsOutsideAndInsideBattleAndRepeats) {
     press(SDLK_KP_5);
     press(SDLK_KP_0);
     press(SDLK_2, false, KMOD_LSHIFT);  // modified: nothing
-    game->battle->battleOpen = true;
+    startBattle();
     press(SDLK_9);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"slot", "0"}, {"slot", "9"}, {"slot", "4"}, {"slot", "9"}, {"slot", "8"}};
@@ -340,13 +346,15 @@ TEST_F(KeyboardTest, ArrowsWalkOutsideBattleOnlyAndKeepWalkingOnRepeat) {
     enterMap();
     // The held-direction bits are private to the movement code: walking shows
     // as a route once the frame moves the player.
-    game->battle->battleOpen = true;
-    game->battle->battleEnded = false;
+    startBattle();
     press(SDLK_h);      // "h" without Alt in a battle: nothing
     press(SDLK_LEFT);   // no walking in a battle
     EXPECT_FALSE(game->hud->uiHidden);
     EXPECT_TRUE(hud.empty());
-    game->battle->battleEnded = true;  // a finished battle counts as none
+    // The round that ends the battle: a finished battle counts as none.
+    game->handleEvent({"onBattlePlayList", nlohmann::json::array({nlohmann::json::array({nlohmann::json::array(
+                                               {{{"end", 1}, {"result", 1}}})})})});
+    ASSERT_TRUE(game->battle->battleEnded);
     press(SDLK_4);
     ASSERT_EQ(hud.size(), 1u);
     EXPECT_EQ(hud[0].second, "3");
