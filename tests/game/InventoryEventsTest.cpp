@@ -398,9 +398,11 @@ TEST_F(InventoryCallsTest, ScriptedBagSplitAndABrokenScript) {
     ASSERT_EQ(splits.size(), 1u);
     EXPECT_EQ(splits[0]["args"], json::array({nullptr, 5, 2}));
 
-    game->inventoryState->bagScriptDone = false;
-    game->inventoryState->inventoryReloadPending = false;
+    // A script runs once per game: the broken one is the next game's.
+    game.reset();
     setEnv("QZ_BAG_DO", "??:x");
+    makeGame(service.baseUrl());
+    ASSERT_FALSE(game->inventoryState->inventoryReloadPending);
     EXPECT_NO_THROW(push("qz:inventory", inventoryEvent({{"items", items(1)}})));
     EXPECT_FALSE(game->inventoryState->inventoryReloadPending);
 }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -221,17 +222,39 @@ TEST_F(KeyboardTest, EnterInAFieldOfAPlainDialogPressesItsDefaultButton) {
 TEST_F(KeyboardTest, EnterInTheBagPromptFieldConfirmsIt) {
     enterMap();
     setRmlById(game->hudDoc, "clog-in", "<input id=\"m-qin\" type=\"text\"/>");
+    // The bag open with a stack of 3 and two expansion bags; each dialog is
+    // opened by what opens it in play.
+    using json = nlohmann::json;
+    game->handleEvent({"qz:inventory", json{{"inventory", {{"items", json::array({
+        {{"instanceId", 5}, {"slotId", 2101}, {"stackNum", 3}, {"useType", "1"}},
+        {{"instanceId", 6}, {"slotId", 2102}, {"itemType", 517}},
+        {{"instanceId", 7}, {"slotId", 2103}, {"itemType", 517}}})}}}}});
+    game->openBag();
     struct Case {
         int kind;
         bool confirms;
+        std::function<void()> open;
     };
-    for (const Case& c : {Case{2, true}, Case{7, true}, Case{5, false}, Case{13, false}}) {
-        game->inventoryState->bagDialog = c.kind;
+    const Case cases[] = {
+        {2, true, [&] {  // a split of the stack onto an empty cell
+             game->bagItemAction("split", "");
+             game->bagTapItem(5, 2101);
+             game->bagTapItem(0, 2110);
+         }},
+        {7, true, [&] { game->bagUse(5, false); }},                 // how many of the stack to use
+        {5, false, [&] { game->bagItemAction("pet-buy", ""); }},    // a pet place to buy
+        {13, false, [&] { game->pickExpansionBag(1); }},            // which expansion bag to place
+    };
+    for (const Case& c : cases) {
+        c.open();
+        ASSERT_EQ(game->inventoryState->bagDialog, c.kind);
         game->hudDoc->GetElementById("m-qin")->Focus();
         press(SDLK_RETURN);
         EXPECT_EQ(game->inventoryState->bagDialog == 0, c.confirms) << c.kind;
         if (c.confirms) {
             EXPECT_NE(ui.focusElement(), game->hudDoc->GetElementById("m-qin")) << c.kind;
+        } else {
+            game->bagItemAction("m-cancel", "");
         }
     }
 }

@@ -279,7 +279,8 @@ TEST_F(FlyToBagTest, DelayedInventoryReload) {
         {"outside the map drops it", false, 3, 0.0, false},
     };
     for (const Case& c : cases) {
-        game_->inventoryState->bagOpen = c.bagOpen;
+        if (c.bagOpen) game_->openBag();
+        else game_->bagClearSelection();
         game_->screenState = static_cast<qz::ScreenState>(c.state);
         const double t0 = game_->gameTime;
         game_->scheduleInventoryReload(0.4);
@@ -288,7 +289,6 @@ TEST_F(FlyToBagTest, DelayedInventoryReload) {
         game_->gameTime = t0 + c.after;
         game_->syncFlyToBag();
         EXPECT_EQ(game_->inventoryState->inventoryReloadPending, c.stillPending) << c.name;
-        game_->inventoryState->inventoryReloadPending = false;
     }
 }
 

@@ -133,7 +133,8 @@ TEST_F(ChatLogTest, ItemGainsReloadTheBag) {
         {7, "Ganhou nada", false},
     };
     for (const Case& c : cases) {
-        game->inventoryState->inventoryReloadPending = false;
+        game->syncFlyToBag();  // a frame away from the map carries a pending reload off
+        ASSERT_FALSE(game->inventoryState->inventoryReloadPending) << c.text;
         game->gameTime = 10.0;
         game->addChatLine(c.channel, "", c.text, 0, 0);
         EXPECT_EQ(game->inventoryState->inventoryReloadPending, c.reload) << c.text;
