@@ -362,6 +362,8 @@ public:
             doc->UpdateDocument();
         }
         game_.bagPointer(phase_, x, y);
+        BagState& bag = *game_.inventoryState;
+        if (phase_ != 1) bag.bagPressFromWindow = phase_ == 0 && pressHeld(bag);
         holdBagPointer(game_);
     }
     void OnDetach(Rml::Element*) override { delete this; }
@@ -380,7 +382,22 @@ void routeBagPointer(Game& game, Rml::ElementDocument* document) {
     document->AddEventListener("mouseup", new BagPointerListener(game, 2));
 }
 
-void holdBagPointer(Game& game) { setHold(game.inventoryState->bagDocument, pressHeld(*game.inventoryState)); }
+void holdBagPointer(Game& game) {
+    BagState& bag = *game.inventoryState;
+    Rml::ElementDocument* doc = bag.bagDocument;
+    Rml::Context* context = game.ui ? game.ui->context() : nullptr;
+    if (bag.bagPressFromWindow && pressHeld(bag) && context && !context->GetActiveElement()) {
+        // The interface saw the press end on a window above the bag, which
+        // kept the release: it ends here, where the pointer was let go.
+        bag.bagPressFromWindow = false;
+        setHold(doc, false);
+        if (doc) doc->UpdateDocument();
+        const Rml::Vector2i at = context->GetMousePosition();
+        game.bagPointer(2, static_cast<float>(at.x), static_cast<float>(at.y));
+    }
+    if (!pressHeld(bag)) bag.bagPressFromWindow = false;
+    setHold(doc, pressHeld(bag));
+}
 
 void swapBagSlots(json& inventory, int slotA, int slotB) {
     if (!inventory.is_object()) return;

@@ -300,6 +300,36 @@ TEST_F(BagMouseTest, TheWindowTakesThePointerAndHandsItToTheBag) {
     }
 }
 
+TEST_F(BagMouseTest, AReleaseOnAWindowAboveTheBagEndsTheDragOnTheNextFrame) {
+    openBag();
+    // A window above the bag covering the screen left of the bag window.
+    float ox = 0.0f, oy = 0.0f;
+    game->bagWindowOrigin(ox, oy);
+    Rml::ElementDocument* above = ui.context()->LoadDocumentFromMemory(
+        "<rml><body style=\"position: absolute; left: 0; top: 0; width: 100%; height: 100%; z-index: 50; "
+        "pointer-events: none;\"><div style=\"position: absolute; left: 0; top: 0; width: " +
+        std::to_string(ox - 10.0f) + "dp; height: 100%; pointer-events: auto;\"></div></body></rml>");
+    ASSERT_NE(above, nullptr);
+    ui.showDocument(above);
+    ui.update();
+    mouse(SDL_MOUSEMOTION, cellCentre(0));
+    mouse(SDL_MOUSEBUTTONDOWN, cellCentre(0));
+    const SDL_FPoint out = windowPoint(-100.0f, 300.0f);
+    mouse(SDL_MOUSEMOTION, cellCentre(1));
+    ASSERT_TRUE(bag().bagDragging);
+    mouse(SDL_MOUSEMOTION, out);
+    mouse(SDL_MOUSEBUTTONUP, out);
+    EXPECT_TRUE(bag().bagPressed) << "the window above kept the release";
+    frame();
+    EXPECT_FALSE(bag().bagPressed);
+    EXPECT_FALSE(bag().bagDragging);
+    EXPECT_EQ(slotOf(5001), 2101);
+    EXPECT_EQ(bag().bagDialog, 0) << "dropped on a window, not on the map";
+    const Rml::Element* over = ui.context()->GetElementAtPoint({out.x, out.y});
+    EXPECT_TRUE(over && over->GetOwnerDocument() == above);
+    EXPECT_EQ(worldEvents, 0);
+}
+
 TEST_F(BagMouseTest, ADoubleClickOnTheWindowRunsTheQuickActionOnce) {
     openBag();
     const SDL_FPoint potion = cellCentre(0);
