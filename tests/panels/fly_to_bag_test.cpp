@@ -167,11 +167,10 @@ TEST_F(FlyToBagTest, StartPointIsTheOpenBagOrTheScreenFallback) {
     EXPECT_FLOAT_EQ(game_->inventoryState->flyTo.first, W * 0.5f);
     EXPECT_FLOAT_EQ(game_->inventoryState->flyTo.second, H - s * 30.0f);
 
-    write("bagwin.rml", qz::test::kPanelDocument);
-    game_->inventoryState->bagDocument = ui_->loadDocument("bagwin.rml");
+    write("bag.rml", qz::test::kPanelDocument);
+    game_->openBag();  // loads the window and shows it in the map
     ASSERT_NE(game_->inventoryState->bagDocument, nullptr);
-    ui_->showDocument(game_->inventoryState->bagDocument);
-    game_->inventoryState->bagOpen = true;
+    ASSERT_TRUE(ui_->isDocumentVisible(game_->inventoryState->bagDocument));
     game_->inventoryState->flyActive.clear();
     game_->flyInventoryGains(inventoryOf(json::array({item(5, 2)})));
     const float scale = std::clamp(H / s * 0.8f / 752.0f, 0.6f, 1.0f);
