@@ -5,6 +5,9 @@
 //   BM_BagGridOneItemChanged CPU when one item's stack changed between two
 //                            rebuilds; counter "cells" = cells written per
 //                            rebuild (1 expected)
+//   BM_BagGridMarkupOnly     CPU of the inventory's own share of a full
+//                            rebuild: the 49 cells and the grid's markup,
+//                            without the document (parse, style, layout)
 // Run with --benchmark_repetitions=3 for min / median.
 #include <benchmark/benchmark.h>
 
@@ -92,5 +95,20 @@ void BM_BagGridOneItemChanged(benchmark::State& state) {
     state.counters["cells"] = rounds ? static_cast<double>(written) / static_cast<double>(rounds) : 0.0;
 }
 BENCHMARK(BM_BagGridOneItemChanged)->Unit(benchmark::kMicrosecond);
+
+void BM_BagGridMarkupOnly(benchmark::State& state) {
+    BagScene& s = scene();
+    if (!s.ok) {
+        state.SkipWithError("no window, renderer or bag document");
+        return;
+    }
+    std::string all;
+    for (auto _ : state) {
+        all.clear();
+        for (const qz::BagCellRml& cell : qz::bagGridCells(*s.game)) qz::appendBagCellMarkup(all, cell);
+        benchmark::DoNotOptimize(all.data());
+    }
+}
+BENCHMARK(BM_BagGridMarkupOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

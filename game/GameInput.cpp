@@ -25,6 +25,9 @@ bool Game::handlePointer(int phase, float x, float y) {
     hotbarPointer(phase, x, y);
     skillsPointer(phase, x, y);
     combatPointer(phase, x, y);
+    // The bag sees every event that reaches the chain; the presses on its
+    // own window come to it from its document (inventory/BagPointerRoute.h).
+    bagPointer(phase, x, y);
     characterPointer(phase, x, y);
     sysPanelsPointer(phase, x, y);
     systemsListDrag(*this, phase, x, y);

@@ -8,6 +8,7 @@
 #include "market/MarketState.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -38,11 +39,40 @@ void appendf(std::string& out, const char* format, double a, double b = 0.0) {
     out += text;
 }
 
-std::string positionText(int cell) {
-    std::string out;
-    appendf(out, "left:%.0fdp; top:%.0fdp;", kBagGridLeft + kBagCellPitch * static_cast<float>(cell % kBagColumns),
-            kBagGridTop + kBagCellPitch * static_cast<float>(cell / kBagColumns));
-    return out;
+void appendNumber(std::string& out, std::int64_t value) {
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    out.append(text, end);
+}
+
+// The position text and the decimal index of every cell, written once: a
+// rebuild refers to them instead of printing 49 of each again.
+struct CellTexts {
+    std::string position[kBagCellsPerTab];
+    std::string index[kBagCellsPerTab];
+};
+
+const CellTexts& cellTexts() {
+    static const CellTexts texts = [] {
+        CellTexts t;
+        for (int cell = 0; cell < kBagCellsPerTab; ++cell) {
+            appendf(t.position[cell], "left:%.0fdp; top:%.0fdp;",
+                    kBagGridLeft + kBagCellPitch * static_cast<float>(cell % kBagColumns),
+                    kBagGridTop + kBagCellPitch * static_cast<float>(cell / kBagColumns));
+            t.index[cell] = std::to_string(cell);
+        }
+        return t;
+    }();
+    return texts;
+}
+
+// "iconPath" by the text rule; a string member is read in place.
+std::string_view iconPathOf(const json& item, std::string& spare) {
+    const json* path = jsonFind(item, "iconPath");
+    if (!path) return {};
+    if (path->is_string()) return path->get_ref<const std::string&>();
+    spare = jsonFieldText(item, "iconPath");
+    return spare;
 }
 
 }  // namespace
@@ -71,18 +101,42 @@ std::string bagTabsRml(int currentTab, int openSlots) {
     return out;
 }
 
-std::string bagCellContentRml(const json& item) {
-    std::string out;
-    const std::string icon = jsonFieldText(item, "iconPath");
-    if (!icon.empty()) out += "<img src=\"" + escapeRml(icon + itemIconHueSuffix(item)) + "\"/>";
+void appendBagCellContentRml(std::string& out, const json& item) {
+    std::string spare;
+    const std::string_view icon = iconPathOf(item, spare);
+    if (!icon.empty()) {
+        // The hue suffix ("#cf=h" and digits) has nothing to escape.
+        out += "<img src=\"";
+        out += escapeRml(icon);
+        out += itemIconHueSuffix(item);
+        out += "\"/>";
+    }
     const char* border = itemQualityBorder(itemQuality(item));
-    if (*border) out += std::string("<div class=\"q\" style=\"border-color: ") + border + ";\"></div>";
+    if (*border) {
+        out += "<div class=\"q\" style=\"border-color: ";
+        out += border;
+        out += ";\"></div>";
+    }
     const std::int64_t count = itemStackCount(item);
-    if (count > 1) out += "<div class=\"n\">" + std::to_string(count) + "</div>";
+    if (count > 1) {
+        out += "<div class=\"n\">";
+        appendNumber(out, count);
+        out += "</div>";
+    }
     const double upgrade = std::max(jsonNumberOr(item, "upgradeNum", 0.0), jsonNumberOr(item, "starLevel", 0.0));
     const std::int64_t mark = clampToInt<std::int64_t>(std::trunc(upgrade));
-    if (mark > 0) out += "<div class=\"st\">+" + std::to_string(mark) + "</div>";
-    out += auraBadgeRml(auraGradeOf(item));
+    if (mark > 0) {
+        out += "<div class=\"st\">+";
+        appendNumber(out, mark);
+        out += "</div>";
+    }
+    const int grade = auraGradeOf(item);
+    if (grade > 0) out += auraBadgeRml(grade);
+}
+
+std::string bagCellContentRml(const json& item) {
+    std::string out;
+    appendBagCellContentRml(out, item);
     return out;
 }
 
@@ -116,14 +170,14 @@ std::vector<BagCellRml> bagGridCells(Game& game) {
         }
     }
 
+    const CellTexts& texts = cellTexts();
     for (int j = 0; j < kBagCellsPerTab; ++j) {
         BagCellRml& cell = cells[static_cast<std::size_t>(j)];
         const bool isOpen = tab > 5 || kBagCellsPerTab * tab + j < open;
-        const std::string position = positionText(j);
+        cell.style = texts.position[j];
         if (!isOpen) {
             cell.tag = "div";
             cell.classes = "cell locked";
-            cell.style = position;
             cell.content = "<img src=\"img/bag-lock.png\" style=\"left:13dp; top:13dp; width:24dp; height:24dp;\"/>";
             continue;
         }
@@ -134,21 +188,44 @@ std::vector<BagCellRml> bagGridCells(Game& game) {
         cell.tag = "button";
         cell.classes = dim ? "cell hit dim" : "cell hit";
         cell.act = "cell";
-        cell.dataId = std::to_string(j);
-        cell.style = position;
-        if (item) cell.content = bagCellContentRml(*item);
+        cell.dataId = texts.index[j];
+        if (item) {
+            cell.content.reserve(320);
+            appendBagCellContentRml(cell.content, *item);
+        }
     }
     return cells;
 }
 
+void appendBagCellMarkup(std::string& out, const BagCellRml& cell) {
+    out += '<';
+    out += cell.tag;
+    out += " class=\"";
+    out += cell.classes;
+    out += '"';
+    if (!cell.act.empty()) {
+        out += " data-act=\"";
+        out += cell.act;
+        out += "\" data-id=\"";
+        out += cell.dataId;
+        out += '"';
+    }
+    out += " style=\"";
+    out += cell.style;
+    out += "\">";
+    out += cell.content;
+    out += "</";
+    out += cell.tag;
+    out += '>';
+}
+
 std::string bagCellMarkup(const BagCellRml& cell) {
-    std::string out = "<" + cell.tag + " class=\"" + cell.classes + "\"";
-    if (!cell.act.empty()) out += " data-act=\"" + cell.act + "\" data-id=\"" + cell.dataId + "\"";
-    out += " style=\"" + cell.style + "\">" + cell.content + "</" + cell.tag + ">";
+    std::string out;
+    appendBagCellMarkup(out, cell);
     return out;
 }
 
-int applyBagGrid(Rml::Element* grid, std::vector<BagCellRml>& shown, const std::vector<BagCellRml>& cells) {
+int applyBagGrid(Rml::Element* grid, std::vector<BagCellRml>& shown, std::vector<BagCellRml> cells) {
     if (!grid) return 0;
     const bool sameShape = shown.size() == cells.size() &&
                            grid->GetNumChildren() == static_cast<int>(cells.size()) &&
@@ -159,31 +236,33 @@ int applyBagGrid(Rml::Element* grid, std::vector<BagCellRml>& shown, const std::
                                return true;
                            }();
     if (!sameShape) {
+        std::size_t size = 0;
+        for (const BagCellRml& cell : cells) size += cell.content.size() + 120;
         std::string all;
-        all.reserve(cells.size() * 160);
-        for (const BagCellRml& cell : cells) all += bagCellMarkup(cell);
+        all.reserve(size);
+        for (const BagCellRml& cell : cells) appendBagCellMarkup(all, cell);
         grid->SetInnerRML(all);
-        shown = cells;
-        return static_cast<int>(cells.size());
+        shown = std::move(cells);
+        return static_cast<int>(shown.size());
     }
     int rebuilt = 0;
     for (std::size_t j = 0; j < cells.size(); ++j) {
-        const BagCellRml& want = cells[j];
+        BagCellRml& want = cells[j];
         BagCellRml& was = shown[j];
         if (want == was) continue;
         Rml::Element* e = grid->GetChild(static_cast<int>(j));
-        if (want.classes != was.classes) e->SetClassNames(want.classes);
+        if (want.classes != was.classes) e->SetClassNames(std::string(want.classes));
         if (want.act != was.act) {
             if (want.act.empty()) e->RemoveAttribute("data-act");
-            else e->SetAttribute("data-act", want.act);
+            else e->SetAttribute("data-act", std::string(want.act));
         }
         if (want.dataId != was.dataId) {
             if (want.dataId.empty()) e->RemoveAttribute("data-id");
-            else e->SetAttribute("data-id", want.dataId);
+            else e->SetAttribute("data-id", std::string(want.dataId));
         }
-        if (want.style != was.style) e->SetAttribute("style", want.style);
+        if (want.style != was.style) e->SetAttribute("style", std::string(want.style));
         if (want.content != was.content) e->SetInnerRML(want.content);
-        was = want;
+        was = std::move(want);
         ++rebuilt;
     }
     return rebuilt;

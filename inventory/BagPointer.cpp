@@ -31,6 +31,7 @@
 #include "hud/chat/LinkTokens.h"
 #include "inventory/BagCommands.h"
 #include "inventory/BagGeometry.h"
+#include "inventory/BagPointerRoute.h"
 #include "inventory/Items.h"
 #include "net/NetThread.h"
 #include "panels/ItemTipText.h"
@@ -341,7 +342,62 @@ void petDrag(Game& game, int phase, float x, float y) {
     if (game.isOverTradeWindow(x, y)) game.tradeAddPet(place);
 }
 
+bool pressHeld(const BagState& bag) { return bag.bagOpen && (bag.bagPressed || bag.bagDragPet >= 0); }
+
+void setHold(Rml::ElementDocument* doc, bool hold) {
+    if (doc) doc->SetProperty("pointer-events", hold ? "auto" : "none");
+}
+
+// One listener per event type, owned by the document it listens on.
+class BagPointerListener final : public Rml::EventListener {
+public:
+    BagPointerListener(Game& game, int phase) : game_(game), phase_(phase) {}
+    void ProcessEvent(Rml::Event& event) override {
+        const float x = event.GetParameter("mouse_x", 0.0f), y = event.GetParameter("mouse_y", 0.0f);
+        Rml::ElementDocument* doc = game_.inventoryState->bagDocument;
+        if (phase_ == 2 && doc) {
+            // The drop looks up what lies under the point: the held document
+            // must not stand in front of it.
+            setHold(doc, false);
+            doc->UpdateDocument();
+        }
+        game_.bagPointer(phase_, x, y);
+        BagState& bag = *game_.inventoryState;
+        if (phase_ != 1) bag.bagPressFromWindow = phase_ == 0 && pressHeld(bag);
+        holdBagPointer(game_);
+    }
+    void OnDetach(Rml::Element*) override { delete this; }
+
+private:
+    Game& game_;
+    int phase_;
+};
+
 }  // namespace
+
+void routeBagPointer(Game& game, Rml::ElementDocument* document) {
+    if (!document) return;
+    document->AddEventListener("mousedown", new BagPointerListener(game, 0));
+    document->AddEventListener("mousemove", new BagPointerListener(game, 1));
+    document->AddEventListener("mouseup", new BagPointerListener(game, 2));
+}
+
+void holdBagPointer(Game& game) {
+    BagState& bag = *game.inventoryState;
+    Rml::ElementDocument* doc = bag.bagDocument;
+    Rml::Context* context = game.ui ? game.ui->context() : nullptr;
+    if (bag.bagPressFromWindow && pressHeld(bag) && context && !context->GetActiveElement()) {
+        // The interface saw the press end on a window above the bag, which
+        // kept the release: it ends here, where the pointer was let go.
+        bag.bagPressFromWindow = false;
+        setHold(doc, false);
+        if (doc) doc->UpdateDocument();
+        const Rml::Vector2i at = context->GetMousePosition();
+        game.bagPointer(2, static_cast<float>(at.x), static_cast<float>(at.y));
+    }
+    if (!pressHeld(bag)) bag.bagPressFromWindow = false;
+    setHold(doc, pressHeld(bag));
+}
 
 void swapBagSlots(json& inventory, int slotA, int slotB) {
     if (!inventory.is_object()) return;

@@ -61,6 +61,7 @@ struct BagState {
     bool bagOpen = false;
     bool bagDirty = true;          // rebuild the window on the next frame
     bool bagPressed = false;       // a press on the bag is in progress
+    bool bagPressFromWindow = false;  // that press came through the bag window's document
     bool bagDragging = false;      // an item or a pet place is being dragged
     bool bagLongPressed = false;   // the long press of the current press fired (mobile)
     bool moneyUnlocked = false;    // the server waived the security password for money

@@ -24,6 +24,7 @@
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
 #include "inventory/BagGeometry.h"
+#include "inventory/BagPointerRoute.h"
 #include "net/NetThread.h"
 #include "rml/Rml.h"
 #include "util/Format.h"
@@ -50,6 +51,12 @@ struct BagHooks {
     const char* tap = std::getenv("QZ_BAG_TAP");
     const char* dragOut = std::getenv("QZ_BAG_DRAGOUT");
     const char* petHover = std::getenv("QZ_BAG_PETHOVER");
+    // Comma-separated mouse steps through the event queue, one at a time:
+    // "drag:A:B" drags from cell A to cell B, "dclick:A" double-clicks cell A,
+    // "rclick:A" right-clicks it.
+    const char* mouse = std::getenv("QZ_BAG_MOUSE");
+    std::size_t mouseStep = 0;
+    double mouseNotBefore = 8.0;
     bool tapDone = false;
     bool dragDone = false;
     bool petDone = false;
@@ -84,6 +91,85 @@ bool reachable(Game& game, float x, float y) {
 void leftClick(Game& game) {
     game.start->lastMouseButton = 1;
     game.start->lastMouseClicks = 1;
+}
+
+// One mouse event at a point in pixels, pushed through the event queue in
+// window coordinates as the mouse would send it.
+void pushMouse(Game& game, Uint32 type, Uint8 button, Uint8 clicks, float px, float py) {
+    SDL_Window* window = game.ui ? game.ui->window() : nullptr;
+    float scale = 1.0f;
+    if (window) {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GetWindowSizeInPixels(window, &pw, &ph);
+        if (w > 1 && pw > 0) scale = static_cast<float>(pw) / static_cast<float>(w);
+    }
+    SDL_Event e{};
+    e.type = type;
+    const Sint32 x = static_cast<Sint32>(px / scale), y = static_cast<Sint32>(py / scale);
+    const Uint32 id = window ? SDL_GetWindowID(window) : 0;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = id;
+        e.motion.state = button ? SDL_BUTTON(button) : 0;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.windowID = id;
+        e.button.button = button;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = clicks;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+void clickAt(Game& game, Uint8 button, Uint8 clicks, float x, float y) {
+    pushMouse(game, SDL_MOUSEBUTTONDOWN, button, clicks, x, y);
+    pushMouse(game, SDL_MOUSEBUTTONUP, button, clicks, x, y);
+}
+
+// The next mouse step, once the previous one has settled and its cells can
+// be reached.
+void runMouseStep(Game& game) {
+    BagHooks& hooks = bagHooks();
+    const BagState& bag = *game.inventoryState;
+    if (!hooks.mouse || game.gameTime < hooks.mouseNotBefore || bag.bagPressed || bag.bagDialog != kBagDialogNone)
+        return;
+    std::string steps = hooks.mouse;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < hooks.mouseStep; ++i) {
+        begin = steps.find(',', begin);
+        if (begin == std::string::npos) return;
+        ++begin;
+    }
+    const std::string step = steps.substr(begin, steps.find(',', begin) - begin);
+    char word[16] = {0};
+    int a = 0, b = 0;
+    const int read = std::sscanf(step.c_str(), "%15[a-z]:%d:%d", word, &a, &b);
+    const std::string kind = read >= 1 ? word : "";
+    a = std::clamp(a, 0, 48);
+    b = std::clamp(b, 0, 48);
+    float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
+    cellPoint(game, a, ax, ay);
+    cellPoint(game, b, bx, by);
+    if (!reachable(game, ax, ay) || (kind == "drag" && !reachable(game, bx, by))) return;
+    ++hooks.mouseStep;
+    hooks.mouseNotBefore = game.gameTime + 1.0;
+    pushMouse(game, SDL_MOUSEMOTION, 0, 0, ax, ay);
+    if (kind == "drag" && read == 3) {
+        pushMouse(game, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, ax, ay);
+        pushMouse(game, SDL_MOUSEMOTION, SDL_BUTTON_LEFT, 0, (ax + bx) / 2.0f, (ay + by) / 2.0f);
+        pushMouse(game, SDL_MOUSEMOTION, SDL_BUTTON_LEFT, 0, bx, by);
+        pushMouse(game, SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, bx, by);
+    } else if (kind == "dclick") {
+        clickAt(game, SDL_BUTTON_LEFT, 1, ax, ay);
+        clickAt(game, SDL_BUTTON_LEFT, 2, ax, ay);
+    } else if (kind == "rclick") {
+        clickAt(game, SDL_BUTTON_RIGHT, 1, ax, ay);
+    }
+    SDL_Log("teste mouse: passo %zu \"%s\" em %.0f,%.0f", hooks.mouseStep, step.c_str(), static_cast<double>(ax),
+            static_cast<double>(ay));
 }
 
 void runHooks(Game& game) {
@@ -137,6 +223,7 @@ void runHooks(Game& game) {
                 static_cast<long long>(bag.bagDialogItem), dropCell,
                 static_cast<long long>(landed ? jsonId(*landed, "instanceId") : 0));
     }
+    if (haveItems) runMouseStep(game);
     const json& pets = game.petsState->pets;
     if (hooks.petHover && !hooks.petDone && game.gameTime > 9.0 && pets.is_array() && !pets.empty()) {
         hooks.petDone = true;
@@ -215,6 +302,7 @@ void Game::syncBag() {
     BagState& bag = *inventoryState;
     Rml::ElementDocument* doc = bag.bagDocument;
     if (!doc || !ui) return;
+    holdBagPointer(*this);
     const bool visible = screenState == kScreenMap && bag.bagOpen;
     if (visible != ui->isDocumentVisible(doc)) {
         if (visible) ui->showDocument(doc);

@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "inventory/InventoryState.h"
 #include "inventory/BagGeometry.h"
+#include "inventory/BagPointerRoute.h"
 
 #include <cmath>
 #include <cstdint>
@@ -31,6 +32,7 @@ bool loadBagDocument(Game& game) {
     if (!bag.bagDocument) return false;
     bindActions(bag.bagDocument, "", [&game](const std::string& act, const std::string& id) { game.bagItemAction(act, id); });
     bag.bagDocument->SetClass("vert", true);
+    routeBagPointer(game, bag.bagDocument);
     return true;
 }
 

@@ -39,6 +39,35 @@ protected:
     }
     // A character of level 90, past the level gates of the character window's tabs.
     void enter() { game->handleEvent({"qz:entered", json{{"character", {{"level", 90}}}}}); }
+    // The bag open on tab 3 (through its tab button), a stack of 3 in its first cell.
+    void openBagOnTab3() {
+        game->handleEvent({"qz:inventory", json{{"inventory", {{"items", {{{"instanceId", 5}, {"slotId", 2248}, {"stackNum", 3}}}}}}}});
+        game->openBag();
+        game->bagItemAction("tab", "3");
+    }
+    // The pointer moves onto the first cell and presses there (left button).
+    void pointAtFirstCell() {
+        const float d = std::max(ui.dpRatio(), 0.5f);
+        const float s = game->bagScale();
+        float ox = 0.0f, oy = 0.0f;
+        game->bagWindowOrigin(ox, oy);
+        const float x = (ox + 44.0f * s) * d, y = (oy + 87.0f * s) * d;
+        game->mouseButtonPressed(1, 1, false);
+        game->bagPointer(1, x, y);
+        game->bagPointer(0, x, y);
+    }
+    void expectBagReset() {
+        EXPECT_EQ(game->inventoryState->bagTipItem, 0);
+        EXPECT_EQ(game->inventoryState->bagMenuItem, 0);
+        EXPECT_EQ(game->inventoryState->bagDialog, 0);
+        EXPECT_EQ(game->inventoryState->bagDialogItem, 0);
+        EXPECT_EQ(game->inventoryState->bagPressItem, 0);
+        EXPECT_EQ(game->inventoryState->bagTab, 0);
+        EXPECT_EQ(game->inventoryState->bagToolMode, 0);
+        EXPECT_EQ(game->inventoryState->dropStage, 0);
+        EXPECT_EQ(game->inventoryState->dropItemId, 0);
+        EXPECT_FALSE(game->inventoryState->moneyUnlocked);
+    }
     // Runs whole frames until the game clock reaches the time.
     void runUntil(double time) {
         while (game->gameTime < time) game->update(std::min(0.25, time - game->gameTime + 1e-9));
@@ -315,16 +344,20 @@ TEST_F(EnterHooksTest, NothingOfThePreviousCharactersWindowsSurvivesEntering) {
     game->characterState->charTab = 4;
     game->characterState->charScript = "act:x";
     game->characterState->starSel = 7;
-    game->inventoryState->bagTipItem = 5;
-    game->inventoryState->bagMenuItem = 5;
-    game->inventoryState->bagDialog = 2;
-    game->inventoryState->bagDialogItem = 5;
-    game->inventoryState->bagPressItem = 5;
-    game->inventoryState->bagTab = 3;
-    game->inventoryState->bagToolMode = 2;
-    game->inventoryState->dropStage = 1;
-    game->inventoryState->dropItemId = 5;
-    game->inventoryState->moneyUnlocked = true;
+    // The bag's state reached through its own handlers, on tab 3 with a stack
+    // of 3 in its first cell: a discard in flight, the money lock open, and
+    // the pointer on the stack.
+    openBagOnTab3();
+    game->bagItemAction("discard", "");
+    game->bagTapItem(5, 2248);
+    game->bagItemAction("m-ok", "");
+    game->bagRpcResult("unlockMoney", true, json{{"ok", true}});
+    pointAtFirstCell();
+    ASSERT_EQ(game->inventoryState->dropItemId, 5);
+    ASSERT_EQ(game->inventoryState->dropStage, 1);
+    ASSERT_TRUE(game->inventoryState->moneyUnlocked);
+    ASSERT_EQ(game->inventoryState->bagTipItem, 5);
+    ASSERT_EQ(game->inventoryState->bagPressItem, 5);
     game->marketState->marketScript = "buy:1";
     game->marketState->marketScriptAt = game->gameTime + 100.0;
 
@@ -334,18 +367,21 @@ TEST_F(EnterHooksTest, NothingOfThePreviousCharactersWindowsSurvivesEntering) {
     EXPECT_EQ(game->characterState->charTab, 0);
     EXPECT_EQ(game->characterState->charScript, "");
     EXPECT_EQ(game->characterState->starSel, 0);
-    EXPECT_EQ(game->inventoryState->bagTipItem, 0);
-    EXPECT_EQ(game->inventoryState->bagMenuItem, 0);
-    EXPECT_EQ(game->inventoryState->bagDialog, 0);
-    EXPECT_EQ(game->inventoryState->bagDialogItem, 0);
-    EXPECT_EQ(game->inventoryState->bagPressItem, 0);
-    EXPECT_EQ(game->inventoryState->bagTab, 0);
-    EXPECT_EQ(game->inventoryState->bagToolMode, 0);
-    EXPECT_EQ(game->inventoryState->dropStage, 0);
-    EXPECT_EQ(game->inventoryState->dropItemId, 0);
-    EXPECT_FALSE(game->inventoryState->moneyUnlocked);
+    expectBagReset();
     EXPECT_EQ(game->marketState->marketScript, "");
     EXPECT_LT(game->marketState->marketScriptAt, 0.0);
+
+    // A split of the stack waiting for its quantity, with the split tool on again.
+    openBagOnTab3();
+    game->bagItemAction("split", "");
+    game->bagTapItem(5, 2248);
+    game->bagTapItem(0, 2249);
+    game->bagItemAction("split", "");
+    ASSERT_EQ(game->inventoryState->bagDialog, 2);
+    ASSERT_EQ(game->inventoryState->bagDialogItem, 5);
+    ASSERT_EQ(game->inventoryState->bagToolMode, 2);
+    enter();
+    expectBagReset();
 }
 
 TEST_F(EnterHooksTest, FakeMountTakesTheCodeAndTheFacingAfterTheColon) {

@@ -3,6 +3,7 @@
 // and the dump and fake-data hooks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,12 +80,29 @@ TEST_F(InventoryEventsTest, InventoryReplacesTheBagAndMarksItsViews) {
 }
 
 TEST_F(InventoryEventsTest, InventoryDuringABagDragIsDropped) {
-    game->inventory = json{{"items", items(1)}};
-    game->inventoryState->bagDragging = true;
+    // The bag open in the map, its one item dragged 20 dp off its cell.
+    game->setScreenState(kScreenMap);
+    json one = items(1);
+    one[0]["instanceId"] = 7;
+    one[0]["slotId"] = 2101;
+    push("qz:inventory", inventoryEvent({{"items", one}}));
+    game->openBag();
+    const float d = std::max(ui.dpRatio(), 0.5f);
+    const float s = game->bagScale();
+    float ox = 0.0f, oy = 0.0f;
+    game->bagWindowOrigin(ox, oy);
+    const float x = (ox + 44.0f * s) * d, y = (oy + 87.0f * s) * d;
+    game->mouseButtonPressed(1, 1, false);
+    game->bagPointer(0, x, y);
+    game->bagPointer(1, x + 20.0f * d, y);
+    ASSERT_TRUE(game->inventoryState->bagDragging);
+    game->syncBag();  // the window's rebuild takes the drag in
+    ASSERT_FALSE(game->inventoryState->bagDirty);
     push("qz:inventory", inventoryEvent({{"items", items(5)}}));
     EXPECT_EQ(game->inventory["items"].size(), 1u);
-    EXPECT_FALSE(game->inventoryState->marketBagRefresh);
-    game->inventoryState->bagDragging = false;
+    EXPECT_FALSE(game->inventoryState->bagDirty);  // no view is marked
+    game->bagPointer(2, x, y);  // dropped back on its own cell: nothing is sent
+    ASSERT_FALSE(game->inventoryState->bagDragging);
     push("qz:inventory", inventoryEvent({{"items", items(5)}}));
     EXPECT_EQ(game->inventory["items"].size(), 5u);
 }
@@ -380,9 +398,11 @@ TEST_F(InventoryCallsTest, ScriptedBagSplitAndABrokenScript) {
     ASSERT_EQ(splits.size(), 1u);
     EXPECT_EQ(splits[0]["args"], json::array({nullptr, 5, 2}));
 
-    game->inventoryState->bagScriptDone = false;
-    game->inventoryState->inventoryReloadPending = false;
+    // A script runs once per game: the broken one is the next game's.
+    game.reset();
     setEnv("QZ_BAG_DO", "??:x");
+    makeGame(service.baseUrl());
+    ASSERT_FALSE(game->inventoryState->inventoryReloadPending);
     EXPECT_NO_THROW(push("qz:inventory", inventoryEvent({{"items", items(1)}})));
     EXPECT_FALSE(game->inventoryState->inventoryReloadPending);
 }

@@ -3,6 +3,9 @@
 // interface, hotbar slots, walking, shortcuts and battle letters.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +41,10 @@ protected:
         game->onKeyDown(key);
         game->start->keyRepeat = false;
         SDL_SetModState(KMOD_NONE);
+    }
+    // The battle's own start push (no fighters).
+    void startBattle() {
+        game->handleEvent({"onBattleStart", nlohmann::json::array({{{"battleFieldId", "b1"}, {"cList", nlohmann::json::object()}}})});
     }
     void enterMap() {
         game->screenState = kScreenMap;
@@ -215,17 +222,39 @@ TEST_F(KeyboardTest, EnterInAFieldOfAPlainDialogPressesItsDefaultButton) {
 TEST_F(KeyboardTest, EnterInTheBagPromptFieldConfirmsIt) {
     enterMap();
     setRmlById(game->hudDoc, "clog-in", "<input id=\"m-qin\" type=\"text\"/>");
+    // The bag open with a stack of 3 and two expansion bags; each dialog is
+    // opened by what opens it in play.
+    using json = nlohmann::json;
+    game->handleEvent({"qz:inventory", json{{"inventory", {{"items", json::array({
+        {{"instanceId", 5}, {"slotId", 2101}, {"stackNum", 3}, {"useType", "1"}},
+        {{"instanceId", 6}, {"slotId", 2102}, {"itemType", 517}},
+        {{"instanceId", 7}, {"slotId", 2103}, {"itemType", 517}}})}}}}});
+    game->openBag();
     struct Case {
         int kind;
         bool confirms;
+        std::function<void()> open;
     };
-    for (const Case& c : {Case{2, true}, Case{7, true}, Case{5, false}, Case{13, false}}) {
-        game->inventoryState->bagDialog = c.kind;
+    const Case cases[] = {
+        {2, true, [&] {  // a split of the stack onto an empty cell
+             game->bagItemAction("split", "");
+             game->bagTapItem(5, 2101);
+             game->bagTapItem(0, 2110);
+         }},
+        {7, true, [&] { game->bagUse(5, false); }},                 // how many of the stack to use
+        {5, false, [&] { game->bagItemAction("pet-buy", ""); }},    // a pet place to buy
+        {13, false, [&] { game->pickExpansionBag(1); }},            // which expansion bag to place
+    };
+    for (const Case& c : cases) {
+        c.open();
+        ASSERT_EQ(game->inventoryState->bagDialog, c.kind);
         game->hudDoc->GetElementById("m-qin")->Focus();
         press(SDLK_RETURN);
         EXPECT_EQ(game->inventoryState->bagDialog == 0, c.confirms) << c.kind;
         if (c.confirms) {
             EXPECT_NE(ui.focusElement(), game->hudDoc->GetElementById("m-qin")) << c.kind;
+        } else {
+            game->bagItemAction("m-cancel", "");
         }
     }
 }
@@ -305,7 +334,7 @@ TEST_F(KeyboardTest, SlotsOutsideAndInsideBattleAndRepeats) {
     press(SDLK_KP_5);
     press(SDLK_KP_0);
     press(SDLK_2, false, KMOD_LSHIFT);  // modified: nothing
-    game->battle->battleOpen = true;
+    startBattle();
     press(SDLK_9);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"slot", "0"}, {"slot", "9"}, {"slot", "4"}, {"slot", "9"}, {"slot", "8"}};
@@ -340,13 +369,15 @@ TEST_F(KeyboardTest, ArrowsWalkOutsideBattleOnlyAndKeepWalkingOnRepeat) {
     enterMap();
     // The held-direction bits are private to the movement code: walking shows
     // as a route once the frame moves the player.
-    game->battle->battleOpen = true;
-    game->battle->battleEnded = false;
+    startBattle();
     press(SDLK_h);      // "h" without Alt in a battle: nothing
     press(SDLK_LEFT);   // no walking in a battle
     EXPECT_FALSE(game->hud->uiHidden);
     EXPECT_TRUE(hud.empty());
-    game->battle->battleEnded = true;  // a finished battle counts as none
+    // The round that ends the battle: a finished battle counts as none.
+    game->handleEvent({"onBattlePlayList", nlohmann::json::array({nlohmann::json::array({nlohmann::json::array(
+                                               {{{"end", 1}, {"result", 1}}})})})});
+    ASSERT_TRUE(game->battle->battleEnded);
     press(SDLK_4);
     ASSERT_EQ(hud.size(), 1u);
     EXPECT_EQ(hud[0].second, "3");

@@ -56,6 +56,12 @@ protected:
         return n;
     }
 
+    // The battle's own start push (fighters by position) and its close.
+    void startBattle(const json& fighters = json::object()) {
+        game->handleEvent({"onBattleStart", json::array({json{{"battleFieldId", "b1"}, {"cList", fighters}}})});
+    }
+    void endBattle() { game->closeBattle(); }
+
     test::FakeService service;
     test::LogCapture log;
 };
@@ -113,7 +119,7 @@ TEST_F(MusicTest, BattleTrackStartsAfterItsDownloadAndThePlaylistAdvancesAfterwa
     game->updateMusic();
     ASSERT_EQ(game->start->musicTrack, "LISTA");
     game->screenState = kScreenMap;
-    game->battle->battleOpen = true;
+    startBattle();
     game->updateMusic();  // not cached: the playlist goes on while it downloads
     EXPECT_EQ(game->start->musicTrack, "LISTA");
     ASSERT_TRUE(downloadsDone());
@@ -123,7 +129,7 @@ TEST_F(MusicTest, BattleTrackStartsAfterItsDownloadAndThePlaylistAdvancesAfterwa
     EXPECT_EQ(game->start->musicTrack, "batalha");
     EXPECT_TRUE(log.contains("MUSICA batalha (tocando)"));
 
-    game->battle->battleOpen = false;
+    endBattle();
     game->updateMusic();
     EXPECT_EQ(game->start->musicTrack, "LISTA");
     EXPECT_EQ(game->start->musicListIndex, 1);
@@ -133,11 +139,11 @@ TEST_F(MusicTest, BattleTrackStartsAfterItsDownloadAndThePlaylistAdvancesAfterwa
 TEST_F(MusicTest, LeavingTheBattleBeforeTheTrackArrivesKeepsThePlaylistTrack) {
     service.script(R"([{"prefix": "/song/", "status": 404, "body": "nada"}])");
     game->updateMusic();
-    game->battle->battleOpen = true;
+    startBattle();
     game->updateMusic();
     ASSERT_TRUE(downloadsDone());
     EXPECT_FALSE(std::filesystem::exists(trackFile("batalha")));
-    game->battle->battleOpen = false;
+    endBattle();
     game->updateMusic();
     EXPECT_EQ(game->start->musicTrack, "LISTA");
     EXPECT_EQ(game->start->musicListIndex, 0);
@@ -160,8 +166,7 @@ TEST_F(MusicTest, SmallOrFailedTracksAreFetchedAgain) {
         service.control(R"({"op": "reset"})");
         service.script(rule);
         std::filesystem::remove(trackFile("BOSS"));
-        game->battle->battleOpen = true;
-        game->battle->combatants = {{2, game->readCombatant(2, json{{"bossFlag", 1}})}};
+        startBattle({{"2", {{"bossFlag", 1}}}});
         game->updateMusic();
         ASSERT_TRUE(downloadsDone()) << c.name;
         EXPECT_FALSE(std::filesystem::exists(trackFile("BOSS"))) << c.name;
@@ -171,7 +176,7 @@ TEST_F(MusicTest, SmallOrFailedTracksAreFetchedAgain) {
         EXPECT_EQ(songRequests("BOSS"), 2) << c.name;
         game->updateMusic();
         EXPECT_EQ(game->start->musicTrack, "BOSS") << c.name;
-        game->battle->battleOpen = false;
+        endBattle();
         game->updateMusic();
         {
             std::lock_guard<std::mutex> lock(*game->musicMutex);
@@ -182,7 +187,7 @@ TEST_F(MusicTest, SmallOrFailedTracksAreFetchedAgain) {
 
 TEST_F(MusicTest, CachedTrackOfTenThousandBytesOrLessIsDownloadedAgain) {
     writeTrack("batalha", 10000);
-    game->battle->battleOpen = true;
+    startBattle();
     game->updateMusic();
     ASSERT_TRUE(downloadsDone());
     EXPECT_EQ(songRequests("batalha"), 1);
@@ -192,12 +197,12 @@ TEST_F(MusicTest, CachedTrackOfTenThousandBytesOrLessIsDownloadedAgain) {
 TEST_F(MusicTest, BossAndBattleTracksSwitchAtOnceWhenCached) {
     writeTrack("batalha", 20000);
     writeTrack("BOSS", 20000);
-    game->battle->battleOpen = true;
-    game->battle->combatants = {{3, game->readCombatant(3, json{{"bossFlag", 0}})},
-                                {12, game->readCombatant(12, json{{"bossFlag", 1}})}};  // own side: no boss
+    json fighters = {{"3", {{"bossFlag", 0}}}, {"12", {{"bossFlag", 1}}}};  // own side: no boss
+    startBattle(fighters);
     game->updateMusic();
     EXPECT_EQ(game->start->musicTrack, "batalha");
-    game->battle->combatants[5] = game->readCombatant(5, json{{"bossFlag", 1}});
+    fighters["5"] = {{"bossFlag", 1}};  // the battle starts again with a boss among the foes
+    startBattle(fighters);
     game->updateMusic();
     EXPECT_EQ(game->start->musicTrack, "BOSS");
     EXPECT_TRUE(log.contains("MUSICA BOSS (tocando)"));
@@ -206,7 +211,8 @@ TEST_F(MusicTest, BossAndBattleTracksSwitchAtOnceWhenCached) {
 
 TEST_F(MusicTest, SecondBattleFlagCountsOnlyInTheMap) {
     writeTrack("batalha", 20000);
-    game->battle->battlePhase = 5;
+    // The player's own state push puts it in a battle whose window is not open yet.
+    game->handleEvent({"onSetCharState", json::array({json{{"cid", game->player.id}, {"state", 5}}})});
     game->screenState = kScreenCharacters;
     game->updateMusic();
     EXPECT_EQ(game->start->musicTrack, "LISTA");
@@ -218,10 +224,7 @@ TEST_F(MusicTest, SecondBattleFlagCountsOnlyInTheMap) {
 
 TEST_F(MusicTest, MalformedCombatantsAreNoBoss) {
     writeTrack("batalha", 20000);
-    game->battle->battleOpen = true;
-    game->battle->combatants = {{1, game->readCombatant(1, json("lixo"))},
-                                {2, game->readCombatant(2, json{{"bossFlag", "x1"}})},
-                                {-3, game->readCombatant(-3, json::array())}};
+    startBattle({{"1", "lixo"}, {"2", {{"bossFlag", "x1"}}}, {"-3", json::array()}});
     game->updateMusic();
     EXPECT_EQ(game->start->musicTrack, "batalha");
 }

@@ -2,6 +2,8 @@
 // item from the editor.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -16,6 +18,11 @@
 
 namespace qz::test {
 namespace {
+
+// The battle's own start push (no fighters) and its close.
+void startBattle(Game& g) {
+    g.handleEvent({"onBattleStart", nlohmann::json::array({{{"battleFieldId", "b1"}, {"cList", nlohmann::json::object()}}})});
+}
 
 bool isDefault(const HudLayoutItem& item) {
     return item.dx == 0 && item.dy == 0 && item.scale == 1.0f && !item.hidden && !item.mirror && !item.horiz;
@@ -80,7 +87,7 @@ protected:
 TEST_F(HudLayoutGame, FreshLayoutReadsDefaultForEveryBlockInAndOutOfBattle) {
     makeGame();
     for (bool battle : {false, true}) {
-        game->battle->battleOpen = battle;
+        if (battle) startBattle(*game);
         for (int id = 0; id <= 11; ++id) EXPECT_TRUE(isDefault(hudLayoutItem(*game, id))) << id;
         for (int id = 100; id <= 106; ++id) EXPECT_TRUE(isDefault(hudLayoutItem(*game, id))) << id;
     }
@@ -92,10 +99,10 @@ TEST_F(HudLayoutGame, BattleItemMovesBlockEightButNotBlockTwenty) {
     game->hud->hudLayouts[0].items[20].dx = 30;
     game->hud->hudLayouts[0].items[8].dx = 4;
     EXPECT_EQ(hudLayoutItem(*game, 8).dx, 4);  // no battle: the map item
-    game->battle->battleOpen = true;
+    startBattle(*game);
     EXPECT_EQ(hudLayoutItem(*game, 8).dx, 30);
     EXPECT_TRUE(isDefault(hudLayoutItem(*game, 20)));  // no block has the id 20
-    game->battle->battleOpen = false;
+    game->closeBattle();
 
     // The editor's battle set applies the same way, on the editor's copy.
     game->openHudEditor();

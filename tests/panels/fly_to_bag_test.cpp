@@ -167,11 +167,10 @@ TEST_F(FlyToBagTest, StartPointIsTheOpenBagOrTheScreenFallback) {
     EXPECT_FLOAT_EQ(game_->inventoryState->flyTo.first, W * 0.5f);
     EXPECT_FLOAT_EQ(game_->inventoryState->flyTo.second, H - s * 30.0f);
 
-    write("bagwin.rml", qz::test::kPanelDocument);
-    game_->inventoryState->bagDocument = ui_->loadDocument("bagwin.rml");
+    write("bag.rml", qz::test::kPanelDocument);
+    game_->openBag();  // loads the window and shows it in the map
     ASSERT_NE(game_->inventoryState->bagDocument, nullptr);
-    ui_->showDocument(game_->inventoryState->bagDocument);
-    game_->inventoryState->bagOpen = true;
+    ASSERT_TRUE(ui_->isDocumentVisible(game_->inventoryState->bagDocument));
     game_->inventoryState->flyActive.clear();
     game_->flyInventoryGains(inventoryOf(json::array({item(5, 2)})));
     const float scale = std::clamp(H / s * 0.8f / 752.0f, 0.6f, 1.0f);
@@ -279,7 +278,8 @@ TEST_F(FlyToBagTest, DelayedInventoryReload) {
         {"outside the map drops it", false, 3, 0.0, false},
     };
     for (const Case& c : cases) {
-        game_->inventoryState->bagOpen = c.bagOpen;
+        if (c.bagOpen) game_->openBag();
+        else game_->bagClearSelection();
         game_->screenState = static_cast<qz::ScreenState>(c.state);
         const double t0 = game_->gameTime;
         game_->scheduleInventoryReload(0.4);
@@ -288,7 +288,6 @@ TEST_F(FlyToBagTest, DelayedInventoryReload) {
         game_->gameTime = t0 + c.after;
         game_->syncFlyToBag();
         EXPECT_EQ(game_->inventoryState->inventoryReloadPending, c.stillPending) << c.name;
-        game_->inventoryState->inventoryReloadPending = false;
     }
 }
 

@@ -198,13 +198,13 @@ TEST_F(ScriptedSequenceTest, TapWithoutADocumentPushesNothing) {
 }
 
 TEST_F(ScriptedSequenceTest, TapPushesAClickOnTheFirstVisibleChild) {
-    write("bagtap.rml",
+    write("bag.rml",
           "<rml><head><style>body{position:absolute;left:0;top:0;width:400px;height:300px;}"
           "#a{display:none;} #b{position:absolute;left:100px;top:50px;width:80px;height:40px;}</style></head>"
           "<body><div id=\"a\">x</div><div id=\"b\">y</div></body></rml>");
-    game_->inventoryState->bagDocument = ui_->loadDocument("bagtap.rml");
+    game_->openBag();  // loads the window and shows it in the map
     ASSERT_NE(game_->inventoryState->bagDocument, nullptr);
-    ui_->showDocument(game_->inventoryState->bagDocument);
+    ASSERT_TRUE(ui_->isDocumentVisible(game_->inventoryState->bagDocument));
     ui_->update();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     setenv("QZ_OPEN_SEQ", "tap:bag", 1);

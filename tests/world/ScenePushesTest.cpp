@@ -389,8 +389,10 @@ TEST_F(ScenePushesTest, SystemSayToastsOnlyWhileBagOpenOrPetWindowAsks) {
         {true, 0.0, "[ Sistema ] ok", false, "[ Sistema ] ok"},
         {true, 0.0, "[Sistema] ok", true, "ok"},
     };
+    game->setScreenState(kScreenMap);  // the bag window shows only in the map
     for (const Case& c : cases) {
-        game->inventoryState->bagOpen = c.bagOpen;
+        if (c.bagOpen) game->openBag();
+        else game->bagClearSelection();
         game->world->sysSayToastUntil = c.toastUntil;
         game->hud->toastText.clear();
         clearChatLog(*game);

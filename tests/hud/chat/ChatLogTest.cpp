@@ -2,6 +2,8 @@
 // hint lines, hints held during a battle, the 30-line limit and the lock.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "battle/BattleState.h"
@@ -95,7 +97,7 @@ TEST_F(ChatLogTest, KeepsSenderAndShortensTheDevTag) {
 }
 
 TEST_F(ChatLogTest, HintsWaitForTheEndOfABattle) {
-    game->battle->battleOpen = true;  // the battle flow is not part of this program yet
+    game->handleEvent({"onBattleStart", nlohmann::json::array({{{"battleFieldId", "b1"}, {"cList", nlohmann::json::object()}}})});
     chat().chatDirty = false;
     game->addChatLine(9, "", "dica", 0, 0);
     game->addChatLine(7, "", "[Dicas] outra", 0, 0);
@@ -108,8 +110,7 @@ TEST_F(ChatLogTest, HintsWaitForTheEndOfABattle) {
     EXPECT_EQ(chat().chatLog[0].text, "maiuscula");
     EXPECT_EQ(chat().chatLog[0].channel, 9);
 
-    game->battle->battleOpen = false;
-    replayHeldChatLines(*game);
+    game->closeBattle();  // the held lines come back with the battle's end
     EXPECT_TRUE(chat().heldChatLines.empty());
     ASSERT_EQ(chat().chatLog.size(), 5u);
     EXPECT_EQ(chat().chatLog[2].text, "dica");
@@ -132,7 +133,8 @@ TEST_F(ChatLogTest, ItemGainsReloadTheBag) {
         {7, "Ganhou nada", false},
     };
     for (const Case& c : cases) {
-        game->inventoryState->inventoryReloadPending = false;
+        game->syncFlyToBag();  // a frame away from the map carries a pending reload off
+        ASSERT_FALSE(game->inventoryState->inventoryReloadPending) << c.text;
         game->gameTime = 10.0;
         game->addChatLine(c.channel, "", c.text, 0, 0);
         EXPECT_EQ(game->inventoryState->inventoryReloadPending, c.reload) << c.text;

@@ -35,8 +35,10 @@ struct ActCase {
 
 class HudActionsTest : public HudCoreTest {};
 
-// A battle keeps the player busy; no program path starts one yet.
-void startBattleFlag(Game& g) { g.battle->battleOpen = true; }
+// A battle, started by its own push, keeps the player busy.
+void startBattleFlag(Game& g) {
+    g.handleEvent({"onBattleStart", json::array({json{{"battleFieldId", "b1"}, {"cList", json::object()}}})});
+}
 
 json rpcCall(const char* method, json args) { return json{{"method", method}, {"args", std::move(args)}}; }
 

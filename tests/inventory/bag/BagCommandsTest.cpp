@@ -113,8 +113,12 @@ TEST_F(BagCommands, CurrencySwitchesAndTheirMessages) {
 }
 
 TEST_F(BagCommands, QuantitySteppersClampToTheDialogRange) {
-    bag().bagDialogMax = 7;
-    bag().bagDialogQty = 1;
+    // How many of the pet tab's stack of 7 to use: from 1 up to 7.
+    openBag();
+    game->bagUse(5201, false);
+    ASSERT_EQ(bag().bagDialog, kBagDialogMultiUse);
+    ASSERT_EQ(bag().bagDialogMax, 7);
+    ASSERT_EQ(bag().bagDialogQty, 1);
     struct Case {
         const char* act;
         int qty;
@@ -124,7 +128,16 @@ TEST_F(BagCommands, QuantitySteppersClampToTheDialogRange) {
         act(c.act);
         EXPECT_EQ(bag().bagDialogQty, c.qty) << c.act;
     }
-    bag().bagDialogMax = 1;
+    // A stack of 2 that fills one pet place a use, with one place free: at most 1.
+    act("m-cancel");
+    json inventory = bagTestInventory();
+    inventory["items"].push_back({{"instanceId", 5006}, {"templateId", 21008}, {"slotId", 2111}, {"stackNum", 2},
+                                  {"petsPerUse", 1}});
+    loadInventory(inventory);
+    game->handleEvent({"onInitPetSolt", json::array({{{"openNum", 1}}})});
+    game->bagUse(5006, false);
+    ASSERT_EQ(bag().bagDialog, kBagDialogMultiUse);
+    ASSERT_EQ(bag().bagDialogMax, 1);
     act("q-max");
     EXPECT_EQ(bag().bagDialogQty, 1);
 }
@@ -273,14 +286,20 @@ TEST_F(BagCommands, ResultsOfItemCallsScheduleTheReloads) {
     };
     const Case cases[] = {{"useItem", 50.0, 50.0}, {"moveItem", 50.0, 0.0}, {"bankMove", 50.0, 50.0}};
     for (const Case& c : cases) {
-        bag().inventoryReloadAt = 99.0;
-        bag().equipmentReloadAt = 0.0;
+        // A new game each time: no equipment reload asked for yet, and an
+        // inventory reload scheduled far ahead.
+        game.reset();
+        makeGame(serverUrl());
+        game->gameTime = 50.0;
+        game->scheduleInventoryReload(49.0);
+        ASSERT_DOUBLE_EQ(bag().inventoryReloadAt, 99.0);
+        ASSERT_DOUBLE_EQ(bag().equipmentReloadAt, 0.0);
         result(c.method, json::object());
         EXPECT_DOUBLE_EQ(bag().inventoryReloadAt, c.reloadAt) << c.method;
         EXPECT_DOUBLE_EQ(bag().equipmentReloadAt, c.equipmentAt) << c.method;
     }
     // A result of another feature leaves the bag alone.
-    bag().inventoryReloadAt = 99.0;
+    game->scheduleInventoryReload(49.0);
     result("getLimitShopConfig", json::object());
     EXPECT_DOUBLE_EQ(bag().inventoryReloadAt, 99.0);
 }

@@ -1,7 +1,9 @@
 // The real program against the fake service: the bot opens the bag and uses
 // a potion, and the service hears the call and the bag comes back one potion
 // lighter; it drags the potion to another cell, and the service hears the
-// move and the bag shows the potion there.
+// move and the bag shows the potion there. Real mouse events, pushed through
+// the event queue, drag an item between cells and double-click another to use
+// it, and the map beneath never walks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +30,10 @@ protected:
             for (const json& c : log["calls"])
                 if (c.value("method", "") == method) out.push_back(c["args"]);
         return out;
+    }
+    json moves() {
+        const json reply = json::parse(service.control(R"({"op": "moves"})"), nullptr, false);
+        return reply.is_object() && reply["moves"].is_array() ? reply["moves"] : json::array();
     }
     // The potion of the last inventory the client received, or null.
     json lastPotionSeen() {
@@ -62,6 +68,22 @@ TEST_F(BagEndToEndTest, DragsAnItemToAnotherCell) {
     EXPECT_NE(log().find("casa 23 com inst 5001"), std::string::npos) << log();
     // ...and the inventory the client reloads from the service keeps it there.
     ASSERT_TRUE(client.waitUntil([&] { return lastPotionSeen().value("slotId", 0) == 2124; }, 120)) << log();
+}
+
+TEST_F(BagEndToEndTest, RealMouseDragMovesAnItemAndADoubleClickUsesOneWithoutWalking) {
+    // The mouse drags the potion from cell 0 (slot 2101) to the empty cell 23
+    // (slot 2124), then double-clicks the pet egg in cell 9 (a single item,
+    // used at once).
+    ASSERT_TRUE(start({"QZ_DUMP_EV=", "QZ_BAG_OPEN=1", "QZ_BAG_MOUSE=drag:0:23,dclick:9"})) << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("moveItem").empty(); }, 180)) << log();
+    EXPECT_EQ(calls("moveItem")[0], json::parse("[null, 2101, 2124]"));
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("useItem").empty(); }, 180)) << log();
+    const std::vector<json> uses = calls("useItem");
+    ASSERT_EQ(uses.size(), 1u) << log();
+    EXPECT_EQ(uses[0][1].value("instanceId", 0), 5005);
+    ASSERT_TRUE(client.waitUntil([&] { return lastPotionSeen().value("slotId", 0) == 2124; }, 120)) << log();
+    // Every press fell on the bag's window: the map beneath sent no walk.
+    EXPECT_TRUE(moves().empty()) << moves().dump();
 }
 
 }  // namespace

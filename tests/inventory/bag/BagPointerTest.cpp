@@ -228,5 +228,121 @@ TEST_F(BagCallsTest, DragsSendMoveItemWithSlotIds) {
               (std::vector<json>{json::array({nullptr, 2101, 2103}), json::array({nullptr, 2102, 2150})}));
 }
 
+
+// Mouse events as the shell hands them on: the interface first, and only what
+// it leaves to the game's pointer chain and then to the world.
+class BagMouseTest : public BagTest {
+protected:
+    // True when the interface took the event (the game never saw it).
+    bool mouse(Uint32 type, SDL_FPoint p, Uint8 button = SDL_BUTTON_LEFT, Uint8 clicks = 1) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(p.x);
+            e.motion.y = static_cast<Sint32>(p.y);
+        } else {
+            e.button.button = button;
+            e.button.clicks = clicks;
+            e.button.x = static_cast<Sint32>(p.x);
+            e.button.y = static_cast<Sint32>(p.y);
+        }
+        if (type == SDL_MOUSEBUTTONDOWN) game->mouseButtonPressed(button, clicks, false);
+        if (ui.processEvent(e)) return true;
+        const int phase = type == SDL_MOUSEBUTTONDOWN ? 0 : type == SDL_MOUSEMOTION ? 1 : 2;
+        if (!game->handlePointer(phase, p.x, p.y)) ++worldEvents;
+        return false;
+    }
+    void mouseDrag(SDL_FPoint from, SDL_FPoint to) {
+        mouse(SDL_MOUSEMOTION, from);
+        mouse(SDL_MOUSEBUTTONDOWN, from);
+        mouse(SDL_MOUSEMOTION, {(from.x + to.x) / 2.0f, (from.y + to.y) / 2.0f});
+        mouse(SDL_MOUSEMOTION, to);
+        mouse(SDL_MOUSEBUTTONUP, to);
+    }
+    int worldEvents = 0;
+};
+
+TEST_F(BagMouseTest, TheWindowTakesThePointerAndHandsItToTheBag) {
+    struct Case {
+        const char* label;
+        int from;
+        SDL_FPoint to;      // in window dp
+        int slot;           // the potion's slot afterwards
+        int dialog;
+    };
+    const Case cases[] = {
+        {"onto an empty cell", 0, {kBagGridLeft + 25.0f + 52.0f * 2.0f, kBagGridTop + 25.0f + 52.0f * 3.0f}, 2124, 0},
+        {"onto the sword's cell", 0, {kBagGridLeft + 25.0f + 52.0f, kBagGridTop + 25.0f}, 2102, 0},
+        // Out of the window onto the open map: the release far from the window
+        // still comes back to the bag.
+        {"onto the open map", 0, {-100.0f, 300.0f}, 2101, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        loadInventory(bagTestInventory());
+        openBag();
+        worldEvents = 0;
+        EXPECT_TRUE(mouse(SDL_MOUSEMOTION, cellCentre(c.from)));
+        EXPECT_EQ(bag().bagTipItem, 5001) << "the hover reached the bag";
+        mouseDrag(cellCentre(c.from), windowPoint(c.to.x, c.to.y));
+        EXPECT_EQ(worldEvents, 0);
+        EXPECT_FALSE(bag().bagPressed);
+        EXPECT_FALSE(bag().bagDragging);
+        EXPECT_EQ(slotOf(5001), c.slot);
+        EXPECT_EQ(bag().bagDialog, c.dialog);
+        if (c.dialog == 0) {
+            // The press is over: the bag no longer takes the pointer beside its window.
+            const SDL_FPoint map = windowPoint(-100.0f, 300.0f);
+            const Rml::Element* over = ui.context()->GetElementAtPoint({map.x, map.y});
+            EXPECT_TRUE(!over || over->GetOwnerDocument() != bag().bagDocument);
+        }
+        ui.update();
+    }
+}
+
+TEST_F(BagMouseTest, AReleaseOnAWindowAboveTheBagEndsTheDragOnTheNextFrame) {
+    openBag();
+    // A window above the bag covering the screen left of the bag window.
+    float ox = 0.0f, oy = 0.0f;
+    game->bagWindowOrigin(ox, oy);
+    Rml::ElementDocument* above = ui.context()->LoadDocumentFromMemory(
+        "<rml><body style=\"position: absolute; left: 0; top: 0; width: 100%; height: 100%; z-index: 50; "
+        "pointer-events: none;\"><div style=\"position: absolute; left: 0; top: 0; width: " +
+        std::to_string(ox - 10.0f) + "dp; height: 100%; pointer-events: auto;\"></div></body></rml>");
+    ASSERT_NE(above, nullptr);
+    ui.showDocument(above);
+    ui.update();
+    mouse(SDL_MOUSEMOTION, cellCentre(0));
+    mouse(SDL_MOUSEBUTTONDOWN, cellCentre(0));
+    const SDL_FPoint out = windowPoint(-100.0f, 300.0f);
+    mouse(SDL_MOUSEMOTION, cellCentre(1));
+    ASSERT_TRUE(bag().bagDragging);
+    mouse(SDL_MOUSEMOTION, out);
+    mouse(SDL_MOUSEBUTTONUP, out);
+    EXPECT_TRUE(bag().bagPressed) << "the window above kept the release";
+    frame();
+    EXPECT_FALSE(bag().bagPressed);
+    EXPECT_FALSE(bag().bagDragging);
+    EXPECT_EQ(slotOf(5001), 2101);
+    EXPECT_EQ(bag().bagDialog, 0) << "dropped on a window, not on the map";
+    const Rml::Element* over = ui.context()->GetElementAtPoint({out.x, out.y});
+    EXPECT_TRUE(over && over->GetOwnerDocument() == above);
+    EXPECT_EQ(worldEvents, 0);
+}
+
+TEST_F(BagMouseTest, ADoubleClickOnTheWindowRunsTheQuickActionOnce) {
+    openBag();
+    const SDL_FPoint potion = cellCentre(0);
+    mouse(SDL_MOUSEMOTION, potion);
+    for (Uint8 clicks : {1, 2}) {
+        EXPECT_TRUE(mouse(SDL_MOUSEBUTTONDOWN, potion, SDL_BUTTON_LEFT, clicks));
+        EXPECT_TRUE(mouse(SDL_MOUSEBUTTONUP, potion, SDL_BUTTON_LEFT, clicks));
+    }
+    // The stack asks how many to use.
+    EXPECT_EQ(bag().bagDialog, kBagDialogMultiUse);
+    EXPECT_EQ(bag().bagDialogItem, 5001);
+    EXPECT_EQ(worldEvents, 0);
+}
+
 }  // namespace
 }  // namespace qz::test::bag_pointer

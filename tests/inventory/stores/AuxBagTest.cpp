@@ -100,7 +100,7 @@ TEST_F(AuxBagTest, SupportReplacementRules) {
     };
     for (const Row& r : rows) {
         reply(supportDoc(r.support));
-        game->inventoryState->bagDialog = kBagDialogNone;
+        game->bagItemAction("m-cancel", "");  // the last row's dialog closes
         game->hud->toastText.clear();
         game->chooseSupport(1, r.bag);
         EXPECT_EQ(game->inventoryState->bagDialog, r.dialog) << r.what;

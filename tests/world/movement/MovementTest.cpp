@@ -28,6 +28,11 @@ using json = nlohmann::json;
 
 using Block = MaskRect;
 
+// The battle's own start push (no fighters) and its close.
+void startBattle(Game& g) {
+    g.handleEvent({"onBattleStart", nlohmann::json::array({{{"battleFieldId", "b1"}, {"cList", nlohmann::json::object()}}})});
+}
+
 class MovementRulesTest : public GameTest {
 protected:
     void SetUp() override {
@@ -195,10 +200,10 @@ TEST_F(MovementRulesTest, KeysAreRefusedOutsideTheMapInTheEditorAndInBattleButRe
     game->onArrowKey(SDLK_UP, true);
     EXPECT_EQ(m().arrowKeys, 0);
     game->hud->hudEditorOpen = false;
-    game->battle->battleOpen = true;
+    startBattle(*game);
     game->onArrowKey(SDLK_UP, true);
     EXPECT_EQ(m().arrowKeys, 0);
-    game->battle->battleOpen = false;
+    game->closeBattle();
     game->onArrowKey(SDLK_UP, true);
     game->onArrowKey(SDLK_a, true);  // not an arrow
     EXPECT_EQ(m().arrowKeys, 1);
@@ -277,7 +282,7 @@ TEST_F(MovementRulesTest, RouteCutByABattleIsResumedAfterIt) {
         else sendStandPosition(*game);
         answer(true);
         frames(3);
-        game->battle->battleOpen = true;
+        startBattle(*game);
         frame();
         ASSERT_TRUE(m().battleStandSent);
         EXPECT_EQ(lastMoveObject()["route"], json::array());
@@ -287,7 +292,7 @@ TEST_F(MovementRulesTest, RouteCutByABattleIsResumedAfterIt) {
         EXPECT_EQ(m().routeWalking, c.targetX > 0.0f);  // the battle stand keeps it
         answer(true);
         frames(10);
-        game->battle->battleOpen = false;
+        game->closeBattle();
         const std::uint64_t before = m().movesSent;
         runFor(0.25);
         EXPECT_EQ(m().movesSent, before);  // not before 0.3 s
@@ -387,7 +392,7 @@ TEST_F(MovementRulesTest, JoystickDeadZoneKnobReachAndBattleCancel) {
         enter(1000.0f, 700.0f, c.platform);
         const float s = std::max(ui.dpRatio(), 0.5f);
         game->onMouseDown(100.0f, 100.0f);
-        if (c.battle) game->battle->battleOpen = true;
+        if (c.battle) startBattle(*game);
         // A drag at 90 degrees: straight down the screen.
         game->onMouseMove(100.0f, 100.0f + c.dragDp * s);
         EXPECT_EQ(m().joyActive, c.active);
