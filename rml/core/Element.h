@@ -188,6 +188,12 @@ public:
     std::vector<const void*>& matchedRules() { return matchedRules_; }
     bool selectorsDirty() const { return selectorsDirty_; }
     void setSelectorsDirty(bool d) { selectorsDirty_ = d; }
+    // False only when the style pass found no positioned box with a z-index
+    // anywhere below: painting and hit testing then skip the walk that looks
+    // for such boxes. Kept by the style pass; true until it first runs and
+    // may stay true after a removal (only ever too cautious).
+    bool mayHoldLifted() const { return liftedBelow_; }
+    void setMayHoldLifted(bool v) { liftedBelow_ = v; }
 
     // Hints for walks over long child lists: start loading this element's
     // computed style, and the lists its style is computed from.
@@ -255,6 +261,7 @@ protected:
     bool hover_ = false, active_ = false, focus_ = false, disabled_ = false;
     bool styleDirty_ = true, childStyleDirty_ = true, layoutDirty_ = true, selectorsDirty_ = true;
     bool childLayoutDirty_ = false;
+    bool liftedBelow_ = true;
 };
 
 } // namespace Rml
