@@ -29,7 +29,9 @@ struct LineBox {
     Vector2f size;
 };
 
-class Element {
+// Cache-line aligned: a document's elements are walked one after another
+// every frame, and the hot members above stay within whole lines.
+class alignas(64) Element {
 public:
     explicit Element(std::string tag);
     virtual ~Element();
@@ -233,28 +235,10 @@ protected:
     void applyStyleAttribute(const std::string& text);
     void applyAttributeValue(const std::string& name, const std::string& value);
 
-    std::string tag_;
-    std::string id_;
-    std::vector<std::string> classes_;
-    std::vector<std::pair<std::string, std::string>> attributes_;
-    Style::Declarations inlineStyle_;
-    Element* parent_ = nullptr;
-    ElementDocument* document_ = nullptr;
-    std::vector<ElementPtr> children_;
-    Style::ComputedValues computed_;
-    Layout::LayoutBox box_;
-    Vector2f scroll_;
-
-    struct Listener {
-        std::string type;
-        EventListener* listener;
-        bool capture;
-    };
-    std::vector<Listener> listeners_;
-    int dispatching_ = 0;
-    mutable std::shared_ptr<bool> alive_;
-    std::vector<const void*> matchedRules_;
-
+    // Hot members first, in the order the style, layout and paint walks read
+    // them: flags, tree links and scrolling share the first cache line, the
+    // cascade's inputs the second, then the computed style and the box. What
+    // only matching, markup and events read comes last.
     bool isText_ = false;
     bool isImage_ = false;
     bool isDocument_ = false;
@@ -262,6 +246,27 @@ protected:
     bool styleDirty_ = true, childStyleDirty_ = true, layoutDirty_ = true, selectorsDirty_ = true;
     bool childLayoutDirty_ = false;
     bool liftedBelow_ = true;
+    int dispatching_ = 0;
+    Element* parent_ = nullptr;
+    std::vector<ElementPtr> children_;
+    Vector2f scroll_;
+    ElementDocument* document_ = nullptr;
+    std::vector<const void*> matchedRules_;
+    Style::Declarations inlineStyle_;
+    Style::ComputedValues computed_;
+    Layout::LayoutBox box_;
+
+    std::string tag_;
+    std::string id_;
+    std::vector<std::string> classes_;
+    std::vector<std::pair<std::string, std::string>> attributes_;
+    struct Listener {
+        std::string type;
+        EventListener* listener;
+        bool capture;
+    };
+    std::vector<Listener> listeners_;
+    mutable std::shared_ptr<bool> alive_;
 };
 
 } // namespace Rml

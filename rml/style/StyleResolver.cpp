@@ -340,6 +340,7 @@ void update(Element* e, const ComputedValues* parent, bool parentInheritedChange
         }
         if (changed) e->markPaintDirty();
         e->clearStyleDirty();
+        e->setMayHoldLifted(false);
         if (!layoutSame || !e->box().laidOut) e->markLayoutDirty();
         return;
     }
