@@ -4,8 +4,8 @@
 // property animated; the same panel with 1000 and 4000 elements; and whole
 // documents loaded, styled, laid out and painted from markup, where hostile
 // inputs (one tag with thousands of attributes, text full of stray '<', a
-// selector that could backtrack over deep nesting) are set beside a plain
-// document of the same size.
+// selector that could backtrack over deep nesting, flex boxes nested deep)
+// are set beside a plain document of the same size.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -207,6 +207,20 @@ void BM_Document64KStrayLt(benchmark::State& state) { loadLayoutPaint(state, str
 BENCHMARK(BM_Document64KStrayLt)->Unit(benchmark::kMillisecond);
 void BM_DocumentDeepPlainSelector(benchmark::State& state) { loadLayoutPaint(state, deepPlainDocument()); }
 BENCHMARK(BM_DocumentDeepPlainSelector)->Unit(benchmark::kMillisecond);
+// Flex boxes nested as deep as the argument: every level sizes its item
+// before laying it out, which must not repeat all the levels below.
+std::string nestedFlexDocument(int depth) {
+    std::string body;
+    for (int i = 0; i < depth; ++i) body += "<div>";
+    body += "x";
+    for (int i = 0; i < depth; ++i) body += "</div>";
+    return wrap("div { display: flex; padding: 1px; }", body);
+}
+void BM_DocumentNestedFlex(benchmark::State& state) {
+    loadLayoutPaint(state, nestedFlexDocument(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_DocumentNestedFlex)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+
 // The argument is the number of "div" steps in the rule.
 void BM_DocumentDeepBacktrackingSelector(benchmark::State& state) {
     loadLayoutPaint(state, deepSelectorDocument(static_cast<int>(state.range(0))));

@@ -29,12 +29,14 @@ public:
 // The document layer logs every repair it makes; writing those lines to
 // stderr would cost more than parsing the input (the lines are still
 // formatted, only not printed).
-// Every input allocates thousands of small nodes: recording a deep stack per
+// Every input allocates thousands of small nodes: recording a stack per
 // allocation and filling each block would cost more than the target itself.
-// Reports keep a short allocation stack; the quarantine still catches a use
-// after free within the same input.
+// Overflows and uses after free are still caught (the quarantine spans many
+// inputs); a report names the faulty access, and running the saved input
+// again with ASAN_OPTIONS=malloc_context_size=30 adds where the block was
+// allocated and freed.
 extern "C" const char* __asan_default_options() {
-    return "malloc_context_size=4:max_malloc_fill_size=0:quarantine_size_mb=32";
+    return "malloc_context_size=0:max_malloc_fill_size=0:quarantine_size_mb=32";
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -42,6 +42,11 @@ RML = {
     "style blocks in body": lambda n: fill("<style>p{}</style>", n),
     "first/last-child rule": lambda n: "<rml><head><style>p:first-child:last-child{color:red}</style></head><body>"
     + fill("<p/>", n) + "</body></rml>",
+    # Every flex level lays its items out several times (basis, main size,
+    # stretch; shrink-to-fit twice): the cost multiplies with the depth, so
+    # the class is kept shallow enough to finish.
+    "nested flex": lambda n: "<rml><head><style>div{display:flex;padding:1px}</style></head><body>"
+    + "<div>" * min(9, 4 + n // 8192) + "x</body></rml>",
     "deep selector": lambda n: "<rml><head><style>x div div div div div p{color:red}</style></head><body>"
     + "<div>" * 180 + fill("<p>t</p>", n) + "</body></rml>",
 }

@@ -86,8 +86,8 @@ std::vector<Style::PropertyId> longhands(const std::string& name) {
 
 } // namespace
 
-Element::Element(std::string tag) : tag_(std::move(tag)), isImage_(tag_ == "img") {}
-Element::Element(std::string tag, bool isText) : tag_(std::move(tag)), isText_(isText) {}
+Element::Element(std::string tag) : tag_(std::move(tag)) { isImage_ = tag_ == "img"; }
+Element::Element(std::string tag, bool isText) : isText_(isText), tag_(std::move(tag)) {}
 
 Element::~Element() {
     if (alive_) *alive_ = false;

@@ -29,7 +29,9 @@ struct LineBox {
     Vector2f size;
 };
 
-class Element {
+// Cache-line aligned: a document's elements are walked one after another
+// every frame, and the hot members above stay within whole lines.
+class alignas(64) Element {
 public:
     explicit Element(std::string tag);
     virtual ~Element();
@@ -188,6 +190,12 @@ public:
     std::vector<const void*>& matchedRules() { return matchedRules_; }
     bool selectorsDirty() const { return selectorsDirty_; }
     void setSelectorsDirty(bool d) { selectorsDirty_ = d; }
+    // False only when the style pass found no positioned box with a z-index
+    // anywhere below: painting and hit testing then skip the walk that looks
+    // for such boxes. Kept by the style pass; true until it first runs and
+    // may stay true after a removal (only ever too cautious).
+    bool mayHoldLifted() const { return liftedBelow_; }
+    void setMayHoldLifted(bool v) { liftedBelow_ = v; }
 
     // Hints for walks over long child lists: start loading this element's
     // computed style, and the lists its style is computed from.
@@ -227,34 +235,38 @@ protected:
     void applyStyleAttribute(const std::string& text);
     void applyAttributeValue(const std::string& name, const std::string& value);
 
-    std::string tag_;
-    std::string id_;
-    std::vector<std::string> classes_;
-    std::vector<std::pair<std::string, std::string>> attributes_;
-    Style::Declarations inlineStyle_;
-    Element* parent_ = nullptr;
-    ElementDocument* document_ = nullptr;
-    std::vector<ElementPtr> children_;
-    Style::ComputedValues computed_;
-    Layout::LayoutBox box_;
-    Vector2f scroll_;
-
-    struct Listener {
-        std::string type;
-        EventListener* listener;
-        bool capture;
-    };
-    std::vector<Listener> listeners_;
-    int dispatching_ = 0;
-    mutable std::shared_ptr<bool> alive_;
-    std::vector<const void*> matchedRules_;
-
+    // Hot members first, in the order the style, layout and paint walks read
+    // them: flags, tree links and scrolling share the first cache line, the
+    // cascade's inputs the second, then the computed style and the box. What
+    // only matching, markup and events read comes last.
     bool isText_ = false;
     bool isImage_ = false;
     bool isDocument_ = false;
     bool hover_ = false, active_ = false, focus_ = false, disabled_ = false;
     bool styleDirty_ = true, childStyleDirty_ = true, layoutDirty_ = true, selectorsDirty_ = true;
     bool childLayoutDirty_ = false;
+    bool liftedBelow_ = true;
+    int dispatching_ = 0;
+    Element* parent_ = nullptr;
+    std::vector<ElementPtr> children_;
+    Vector2f scroll_;
+    ElementDocument* document_ = nullptr;
+    std::vector<const void*> matchedRules_;
+    Style::Declarations inlineStyle_;
+    Style::ComputedValues computed_;
+    Layout::LayoutBox box_;
+
+    std::string tag_;
+    std::string id_;
+    std::vector<std::string> classes_;
+    std::vector<std::pair<std::string, std::string>> attributes_;
+    struct Listener {
+        std::string type;
+        EventListener* listener;
+        bool capture;
+    };
+    std::vector<Listener> listeners_;
+    mutable std::shared_ptr<bool> alive_;
 };
 
 } // namespace Rml

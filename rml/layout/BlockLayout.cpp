@@ -88,9 +88,31 @@ void clearLayoutFlags(Element* e, bool hidden) {
 }
 
 void layoutBox(Element* e, const SizeRequest& req, LayoutContext& lc, AbsList* abs) {
-    if (lc.context) lc.context->noteRelayout();
     const auto& cv = e->computed();
     LayoutBox& b = e->box();
+    const float asked[6] = {req.cbWidth, req.cbHeight, req.available, req.shrinkToFit ? 1.0f : 0.0f, req.forcedWidth,
+                            req.forcedHeight};
+    if (lc.measuring) {
+        auto found = lc.measured.find(e);
+        if (found != lc.measured.end())
+            for (const MeasuredBox& m : found->second)
+                if (std::equal(asked, asked + 6, m.request)) {
+                    b.fragments.clear();
+                    b.runs.clear();
+                    b.inlineFragments = false;
+                    if (!cv.isOutOfFlow() || e->isDocument()) b.containingBlock = {-1, -1};
+                    b.size = m.size;
+                    b.margin = m.margin;
+                    b.border = m.border;
+                    b.padding = m.padding;
+                    b.scrollSize = m.scrollSize;
+                    b.intrinsicWidth = m.intrinsicWidth;
+                    b.baseline = m.baseline;
+                    b.laidOut = true;
+                    return;
+                }
+    }
+    if (lc.context) lc.context->noteRelayout();
     b.fragments.clear();
     b.runs.clear();
     b.inlineFragments = false;
@@ -182,6 +204,11 @@ void layoutBox(Element* e, const SizeRequest& req, LayoutContext& lc, AbsList* a
     e->clearLayoutDirty();
     e->clearChildLayoutDirty();
     if (absTarget == &own) layoutAbsolutes(e, own, lc);
+    if (lc.measuring) {
+        MeasuredBox m{{}, b.size, b.margin, b.border, b.padding, b.scrollSize, b.intrinsicWidth, b.baseline};
+        std::copy(asked, asked + 6, m.request);
+        lc.measured[e].push_back(m);
+    }
 }
 
 ContentResult layoutBlockContent(Element* e, float contentX, float contentY, float contentW, float definiteH,

@@ -23,6 +23,15 @@ ContentResult layoutFlexContent(Element* e, float contentX, float contentY, floa
     };
     std::vector<FlexItem> items;
     std::vector<float> textHeights;
+    // Items are sized first and laid out for good at the end: the sizing
+    // layouts only measure.
+    const bool measuring = lc.measuring;
+    const bool stretchFollows = ecv.alignItems == AlignItems::Stretch;
+    auto measure = [&](Element* c, const SizeRequest& req) {
+        lc.measuring = true;
+        layoutBox(c, req, lc, abs);
+        lc.measuring = measuring;
+    };
     for (auto& cp : e->children()) {
         Element* c = cp.get();
         if (c->isText()) {
@@ -64,13 +73,13 @@ ContentResult layoutFlexContent(Element* e, float contentX, float contentY, floa
                 base = basis.resolve(contentW, 0) +
                        (cv.borderBox ? 0 : b.border.left + b.border.right + b.padding.left + b.padding.right);
             } else {
-                layoutBox(c, req, lc, abs);
+                measure(c, req);
                 base = c->box().size.x;
             }
             items.push_back({c, base, c->box().margin.left + c->box().margin.right, base});
         } else {
             req.shrinkToFit = false;
-            layoutBox(c, req, lc, abs);
+            measure(c, req);
             base = !basis.isAuto() ? basis.resolve(definiteH, c->box().size.y) : c->box().size.y;
             items.push_back({c, base, c->box().margin.top + c->box().margin.bottom, base});
         }
@@ -111,7 +120,9 @@ ContentResult layoutFlexContent(Element* e, float contentX, float contentY, floa
             req.forcedHeight = it.size;
             req.shrinkToFit = ecv.alignItems != AlignItems::Stretch;
         }
-        layoutBox(it.el, req, lc, abs);
+        const auto& icv = it.el->computed();
+        if (stretchFollows && (column ? icv.width : icv.height).isAuto()) measure(it.el, req);
+        else layoutBox(it.el, req, lc, abs);
         const LayoutBox& b = it.el->box();
         cross = std::max(cross, column ? b.size.x + b.margin.left + b.margin.right : b.size.y + b.margin.top + b.margin.bottom);
     }

@@ -1,5 +1,6 @@
 #pragma once
 // Shared between the block, inline and flex formatting code.
+#include <unordered_map>
 #include <vector>
 
 #include "rml/Interfaces.h"
@@ -11,11 +12,27 @@ class Context;
 
 namespace Rml::Layout {
 
+// What a box's layout answered for one request: all a caller reads of it.
+struct MeasuredBox {
+    float request[6];
+    Vector2f size;
+    Edges margin, border, padding;
+    Vector2f scrollSize;
+    float intrinsicWidth, baseline;
+};
+
 struct LayoutContext {
     Context* context = nullptr;
     FontEngineInterface* fonts = nullptr;
     float dpRatio = 1;
     Vector2f viewport;
+    // Set while a flex container sizes its items before their final layout
+    // (which always follows): such a layout only answers sizes, so the same
+    // request made again in this walk is answered from `measured`. Without
+    // it every level of nested flex boxes would lay out all the levels below
+    // several times over.
+    bool measuring = false;
+    std::unordered_map<const Element*, std::vector<MeasuredBox>> measured;
 };
 
 struct FloatBox {

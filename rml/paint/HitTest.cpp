@@ -74,7 +74,7 @@ Element* hit(Element* e, Vector2f p, Vector2f abs, const Element* ignore, int de
         p = inv.apply(p);
     }
     std::vector<LiftedLayer> lifted;
-    if (isStackingContext(e)) collectLifted(e, abs, lifted);
+    if (e->mayHoldLifted() && isStackingContext(e)) collectLifted(e, abs, lifted);
     for (auto it = lifted.rbegin(); it != lifted.rend(); ++it)
         if (it->z >= 0 && insideClips(it->clips, p))
             if (Element* r = hit(it->element, p, it->absolute, ignore, depth + 1)) return r;

@@ -74,7 +74,7 @@ public:
             if (e->isFormControl()) paintControl(static_cast<ElementFormControl*>(e), abs);
         }
         std::vector<LiftedLayer> lifted;
-        if (isStackingContext(e) && !e->isFormControl()) collectLifted(e, abs, lifted);
+        if (e->mayHoldLifted() && isStackingContext(e) && !e->isFormControl()) collectLifted(e, abs, lifted);
         for (const auto& l : lifted)
             if (l.z < 0) paintLifted(l, depth);
         if (cv.clipsChildren()) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "rml/core/Element.h"
+#include "rml/paint/HitTest.h"
 #include "rml/style/StyleSheet.h"
 
 namespace Rml::Style {
@@ -339,6 +340,7 @@ void update(Element* e, const ComputedValues* parent, bool parentInheritedChange
         }
         if (changed) e->markPaintDirty();
         e->clearStyleDirty();
+        e->setMayHoldLifted(false);
         if (!layoutSame || !e->box().laidOut) e->markLayoutDirty();
         return;
     }
@@ -362,9 +364,14 @@ void update(Element* e, const ComputedValues* parent, bool parentInheritedChange
     }
     bool descend = inheritedChanged || e->childStyleDirty() || recompute;
     e->clearStyleDirty();
-    if (!descend || depth > 512) return;
+    if (!descend) return;  // nothing below changed: its lifted mark still holds
+    if (depth > 512) {
+        e->setMayHoldLifted(true);
+        return;
+    }
     auto& children = e->children();
     const size_t n = children.size();
+    bool lifted = false;
     for (size_t i = 0; i < n; ++i) {
         // Long child lists outgrow the caches: the next children's style
         // is fetched while this one is computed.
@@ -373,7 +380,9 @@ void update(Element* e, const ComputedValues* parent, bool parentInheritedChange
         Element* child = children[i].get();
         if (inheritedChanged || child->styleDirty() || child->childStyleDirty())
             update(child, &e->computed(), inheritedChanged, env, depth + 1, scratch);
+        lifted = lifted || child->mayHoldLifted() || Paint::isLifted(child);
     }
+    e->setMayHoldLifted(lifted);
 }
 
 } // namespace

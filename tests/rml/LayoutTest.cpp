@@ -224,3 +224,36 @@ TEST(RmlLayout, DisplayToggleOfAnAbsoluteBoxStaysLocal) {
 }
 
 } // namespace
+
+namespace {
+
+// Flex items are sized before their final layout; nested flex boxes must
+// still come out as if each were laid out once, and each box is laid out a
+// bounded number of times, not once per way its ancestors were sized.
+TEST(RmlLayout, NestedFlexBoxesLayOutOncePerLevel) {
+    constexpr int kDepth = 10;
+    for (const char* align : {"stretch", "flex-start"}) {
+        SCOPED_TRACE(align);
+        ContextFixture f;
+        std::string body;
+        for (int i = 1; i <= kDepth; ++i) body += "<div id=\"l" + std::to_string(i) + "\">";
+        body += "xx";
+        for (int i = 1; i <= kDepth; ++i) body += "</div>";
+        auto* doc = f.load(body, std::string("div { display: flex; padding: 1px; align-items: ") + align + "; }");
+        EXPECT_LE(f.context->layoutCount(), 12 * kDepth) << "boxes laid out again for every level above them";
+        auto level = [&](int i) { return boxOf(doc->GetElementById("l" + std::to_string(i))); };
+        const Rect inner = level(kDepth);
+        EXPECT_NEAR(inner.w, 12 + 2, 0.01f) << "two glyphs of 6px and the padding";
+        for (int i = 2; i <= kDepth; ++i) {
+            SCOPED_TRACE(i);
+            const Rect outer = level(i - 1), r = level(i);
+            EXPECT_NEAR(r.x - outer.x, 1, 0.01f);
+            EXPECT_NEAR(r.y - outer.y, 1, 0.01f);
+            EXPECT_NEAR(outer.h - r.h, 2, 0.01f);
+            if (i > 2) EXPECT_NEAR(outer.w - r.w, 2, 0.01f) << "items shrink to their content";
+        }
+        EXPECT_NEAR(level(1).w, 800, 0.01f) << "the outer box is a block filling the body";
+    }
+}
+
+} // namespace

@@ -276,3 +276,48 @@ TEST(RmlPaint, KeptPaintFollowsEveryKindOfChange) {
         EXPECT_EQ(after, Rml::dumpDisplayList(fresh)) << c.what;
     }
 }
+
+namespace {
+
+// Painting and hit testing skip the search for z-indexed boxes where the
+// style pass saw none: every way a box gains a z-index later must still lift
+// it above the later sibling that covers it, and losing it must drop it back.
+TEST(RmlPaint, BoxesThatGainAZIndexLaterAreLifted) {
+    struct Case {
+        const char* name;
+        void (*lift)(Rml::ElementDocument* doc);
+    };
+    const Case cases[] = {
+        {"inline property", [](Rml::ElementDocument* doc) { doc->GetElementById("inner")->SetProperty("z-index", "1"); }},
+        {"class rule", [](Rml::ElementDocument* doc) { doc->GetElementById("inner")->SetClass("up", true); }},
+        {"style attribute",
+         [](Rml::ElementDocument* doc) { doc->GetElementById("inner")->SetAttribute("style", "z-index: 1;"); }},
+        {"new markup", [](Rml::ElementDocument* doc) { doc->GetElementById("outer")->SetInnerRML(R"(<div id="inner" class="up"/>)"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContextFixture f;
+        auto* doc = f.load(R"(<div id="wrap"><div id="outer"><div id="inner"/></div></div><div id="cover"/>)",
+                           "div { position: absolute; left: 0; top: 0; width: 50px; height: 20px; } "
+                           "#outer { background-color: #000001; } #inner { background-color: #000002; } "
+                           "#cover { background-color: #000003; } .up { z-index: 1; }");
+        std::string before = render(f);
+        ASSERT_LT(before.find("#000002"), before.find("#000003")) << before;
+        EXPECT_EQ(f.context->GetElementAtPoint({5, 5})->GetId(), "cover");
+
+        c.lift(doc);
+        f.context->Update();
+        std::string lifted = render(f);
+        ASSERT_NE(lifted.find("#000002"), std::string::npos) << lifted;
+        EXPECT_GT(lifted.find("#000002"), lifted.find("#000003")) << "the z-indexed box paints above the cover\n" << lifted;
+        EXPECT_EQ(f.context->GetElementAtPoint({5, 5})->GetId(), "inner");
+
+        doc->GetElementById("inner")->SetProperty("z-index", "auto");
+        f.context->Update();
+        std::string dropped = render(f);
+        EXPECT_LT(dropped.find("#000002"), dropped.find("#000003")) << dropped;
+        EXPECT_EQ(f.context->GetElementAtPoint({5, 5})->GetId(), "cover");
+    }
+}
+
+} // namespace
