@@ -94,6 +94,9 @@ struct WorldState {
 
     // Caller key -> URL of the wing frame last returned for it.
     std::unordered_map<std::uint64_t, std::string> lastBundleFrame;
+    // Bundle code and facing -> the URLs of its idle frames in frame order,
+    // built once instead of on every draw of a wing.
+    std::unordered_map<std::string, std::vector<std::string>> bundleFrameUrls;
 
     // Environment: queued banner records.
     std::vector<nlohmann::json> announcements;
