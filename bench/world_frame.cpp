@@ -13,7 +13,8 @@
 //                 where the interface documents are drawn too) left out
 //   BM_WorldFrame CPU per whole map frame (drawWorld inside beginFrame /
 //                 endFrame); counters: batches, draw calls and quads per
-//                 frame, atlas pages in use, quads per draw call
+//                 frame, atlas pages in use, quads per draw call, players
+//                 drawn from their frames
 //   BM_GameFrame  the program's own loop step: the game's update (1/60 s)
 //                 and the whole frame, so per-frame work of the update that
 //                 the other figures leave out shows up here
@@ -188,6 +189,10 @@ void BM_WorldFrame(benchmark::State& state) {
     state.counters["quads_per_call"] = calls > 0 ? quads / calls : 0.0;
     state.counters["atlas_pages"] = s.game->imageAtlas ? s.game->imageAtlas->pageCount() : 0;
     state.counters["frames_loaded"] = s.framesLoaded ? 1 : 0;
+    // Players drawn from a body or dress frame (the others show the loading box).
+    int figures = 0;
+    for (const auto& [id, actor] : s.game->world->scenePlayers) figures += actor.pickW > 0.0f ? 1 : 0;
+    state.counters["figures"] = figures;
 }
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
 
