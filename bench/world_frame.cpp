@@ -15,6 +15,10 @@
 //                 endFrame); counters: batches, draw calls and quads per
 //                 frame, atlas pages in use, quads per draw call, players
 //                 drawn from their frames
+//   BM_DrawWorldRunning  BM_DrawWorld with the clock running: the game's
+//                 update (1/60 s) and the end of each frame are left out of
+//                 the figure, so animations, bobbing bubbles and wing frames
+//                 change from frame to frame as they do in play
 //   BM_GameFrame  the program's own loop step: the game's update (1/60 s)
 //                 and the whole frame, so per-frame work of the update that
 //                 the other figures leave out shows up here
@@ -214,5 +218,28 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["draw_calls"] = calls / n;
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawWorldRunning(benchmark::State& state) {
+    WorldScene& s = scene();
+    if (!s.ok) {
+        state.SkipWithError("no GL context or scene");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.game->update(1.0 / 60.0);
+        const bool drawable = s.renderer.beginFrame();
+        state.ResumeTiming();
+        if (!drawable) {
+            state.SkipWithError("no drawable");
+            return;
+        }
+        s.game->drawWorld();
+        state.PauseTiming();
+        s.renderer.endFrame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DrawWorldRunning)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
