@@ -8,9 +8,20 @@
 // stays a loading box ("frames_loaded" 0).
 //   BM_DrawList   CPU per frame to gather the ground and air passes, sort
 //                 them and walk them (the drawing of each entry left out)
+//   BM_DrawWorld  CPU per frame of the world's own drawing: drawWorld after
+//                 beginFrame, the hand-over to the graphics driver (endFrame,
+//                 where the interface documents are drawn too) left out
 //   BM_WorldFrame CPU per whole map frame (drawWorld inside beginFrame /
 //                 endFrame); counters: batches, draw calls and quads per
-//                 frame, atlas pages in use, quads per draw call
+//                 frame, atlas pages in use, quads per draw call, players
+//                 drawn from their frames
+//   BM_DrawWorldRunning  BM_DrawWorld with the clock running: the game's
+//                 update (1/60 s) and the end of each frame are left out of
+//                 the figure, so animations, bobbing bubbles and wing frames
+//                 change from frame to frame as they do in play
+//   BM_GameFrame  the program's own loop step: the game's update (1/60 s)
+//                 and the whole frame, so per-frame work of the update that
+//                 the other figures leave out shows up here
 // Run with --benchmark_repetitions=3 for min / median.
 #include <benchmark/benchmark.h>
 
@@ -143,6 +154,24 @@ void BM_DrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawList)->Unit(benchmark::kMicrosecond);
 
+void BM_DrawWorld(benchmark::State& state) {
+    WorldScene& s = scene();
+    if (!s.ok) {
+        state.SkipWithError("no GL context or scene");
+        return;
+    }
+    s.game->drawFrame();
+    for (auto _ : state) {
+        if (!s.renderer.beginFrame()) {
+            state.SkipWithError("no drawable");
+            return;
+        }
+        s.game->drawWorld();
+    }
+    s.renderer.endFrame();
+}
+BENCHMARK(BM_DrawWorld)->Unit(benchmark::kMicrosecond);
+
 void BM_WorldFrame(benchmark::State& state) {
     WorldScene& s = scene();
     if (!s.ok) {
@@ -164,7 +193,53 @@ void BM_WorldFrame(benchmark::State& state) {
     state.counters["quads_per_call"] = calls > 0 ? quads / calls : 0.0;
     state.counters["atlas_pages"] = s.game->imageAtlas ? s.game->imageAtlas->pageCount() : 0;
     state.counters["frames_loaded"] = s.framesLoaded ? 1 : 0;
+    // Players drawn from a body or dress frame (the others show the loading box).
+    int figures = 0;
+    for (const auto& [id, actor] : s.game->world->scenePlayers) figures += actor.pickW > 0.0f ? 1 : 0;
+    state.counters["figures"] = figures;
 }
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrame(benchmark::State& state) {
+    WorldScene& s = scene();
+    if (!s.ok) {
+        state.SkipWithError("no GL context or scene");
+        return;
+    }
+    double batches = 0, calls = 0;
+    for (auto _ : state) {
+        s.game->update(1.0 / 60.0);
+        s.game->drawFrame();
+        batches += s.renderer.frameBatches;
+        calls += s.renderer.frameDrawCalls;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["batches"] = batches / n;
+    state.counters["draw_calls"] = calls / n;
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawWorldRunning(benchmark::State& state) {
+    WorldScene& s = scene();
+    if (!s.ok) {
+        state.SkipWithError("no GL context or scene");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.game->update(1.0 / 60.0);
+        const bool drawable = s.renderer.beginFrame();
+        state.ResumeTiming();
+        if (!drawable) {
+            state.SkipWithError("no drawable");
+            return;
+        }
+        s.game->drawWorld();
+        state.PauseTiming();
+        s.renderer.endFrame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DrawWorldRunning)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

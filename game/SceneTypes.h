@@ -22,6 +22,12 @@ struct LabelSlot {
     std::string classes;
     std::string color;
     float opacity = 1.0f;
+    // The packed colour behind `color` and the place behind `transform`, so a
+    // label that did not move costs neither formatting nor a style write.
+    std::uint32_t colorValue = 0;
+    std::string transform;
+    float placedX = 0.0f, placedY = 0.0f;
+    bool placedBottom = false;
 };
 
 // One body's motion sheets: frame image paths per state (idle, walk, run,

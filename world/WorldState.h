@@ -94,6 +94,19 @@ struct WorldState {
 
     // Caller key -> URL of the wing frame last returned for it.
     std::unordered_map<std::uint64_t, std::string> lastBundleFrame;
+    // Bundle code and facing -> the URLs of its idle frames in frame order,
+    // built once instead of on every draw of a wing, and the world frame in
+    // which every one of them was last asked for (and whether that refreshed
+    // their use times). Many actors wear the same wing: within one frame the
+    // image cache answers them all alike, so one asking is enough.
+    struct BundleFrames {
+        std::vector<std::string> urls;
+        std::uint64_t askedInFrame = 0;
+        bool askedTouching = false;
+    };
+    std::unordered_map<std::string, BundleFrames> bundleFrames;
+    // Odd while a world frame is being drawn, a new value for every frame.
+    std::uint64_t worldFrameSerial = 0;
 
     // Environment: queued banner records.
     std::vector<nlohmann::json> announcements;

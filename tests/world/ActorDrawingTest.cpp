@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include <SDL.h>
 
@@ -257,6 +258,67 @@ TEST_F(ActorDrawingTest, LayersStackShadowWingBodyWeaponTitleAndBubbleByFacing) 
         EXPECT_NEAR(actor.pickY, 23.56f, 1e-3);
         EXPECT_FLOAT_EQ(actor.pickW, 220.0f);
         EXPECT_FLOAT_EQ(actor.pickLimitY, 1e9f);
+    }
+}
+
+// Players wearing the same wing: in every world frame each frame of the wing
+// has its use time refreshed, and one the cache forgot since the last world
+// frame, even with the clock standing still, is asked for again.
+TEST_F(ActorDrawingTest, EveryWorldFrameAsksForEveryFrameOfAWornWing) {
+    cacheBodyAndWeapon();
+    makeGame();
+    sendCatalog();
+    game->prefs["showWings"] = true;
+    game->setScreenState(kScreenMap);
+    if (game->loginDoc) ui.hideDocument(game->loginDoc);
+    json players = json::array();
+    for (int i = 0; i < 3; ++i)
+        players.push_back({{"id", 501 + i}, {"posX", game->player.x + 40.0f * static_cast<float>(i)},
+                           {"posY", game->player.y + 10.0f}, {"classId", 3}, {"gender", 0},
+                           {"wingResCode", kWingCode}});
+    game->handleEvent(NetEvent{"qz:presence", players});
+    ASSERT_EQ(game->world->scenePlayers.size(), 3u);
+    const int facing = game->world->scenePlayers.begin()->second.facing & 7;
+    auto wing = [&](int n) {
+        return "/weapon-bundles/" + std::string(kWingCode) + "/idle/" + std::to_string(facing) + "/" +
+               std::to_string(n) + kWingQuery;
+    };
+    auto states = [&](int want) {
+        for (int n = 0; n < 88; n += 2) {
+            auto it = game->images.find(wing(n));
+            if (it == game->images.end() || it->second.state != want) return false;
+        }
+        return true;
+    };
+    // 88 images from the disk cache: a generous bound for a loaded machine
+    // under sanitizers, left as soon as they are all in.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool arrived = false;
+    while (!arrived && std::chrono::steady_clock::now() < deadline) {
+        game->drawFrame();
+        game->assetStep();
+        arrived = states(2);
+        if (!arrived) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(arrived) << "the wing's frames did not arrive";
+
+    struct Step {
+        double advance;  // seconds of game clock before the frame
+        bool flush;      // the cache forgets its ready images before the frame
+        int state;       // what every frame of the wing is after the frame
+    };
+    const Step steps[] = {{0.5, false, 2}, {0.0, true, 1}, {0.0, false, 1}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE("advance " + std::to_string(st.advance) + " flush " + std::to_string(st.flush));
+        if (st.advance > 0.0) game->update(st.advance);
+        if (st.flush) flushImageAtlas(*game, "teste");
+        game->drawFrame();
+        EXPECT_TRUE(states(st.state));
+        for (int n = 0; n < 88; n += 2) {
+            auto it = game->images.find(wing(n));
+            ASSERT_NE(it, game->images.end()) << n;
+            EXPECT_DOUBLE_EQ(it->second.lastUsed, game->gameTime) << n;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,41 @@ TEST_F(ActorLabelsTest, SecondIdenticalFrameRewritesOnlyTransforms) {
     drawActorLabel(*game, "Carla", "name", 110.0f, 60.0f, 0xff0000ffu, false, 1.0f);
     EXPECT_EQ(slotElement(0)->GetInnerRML(), "Carla");
     EXPECT_EQ(slotElement(0)->GetClassNames(), "marca");
+}
+
+TEST_F(ActorLabelsTest, AStillLabelKeepsItsStylesAndAMovedOrRecolouredOneIsWritten) {
+    // Before every frame the element's transform and colour are overwritten
+    // with marks; a label that writes nothing leaves them.
+    struct Case {
+        float x, y;
+        std::uint32_t colour;
+        bool bottom;
+        const char* transform;  // null: the mark stays
+        const char* color;      // null: the mark stays
+    };
+    const Case cases[] = {
+        {110.0f, 60.0f, 0xff0000ffu, false, "translate(20.0px, 20.0px)", "#ff0000"},
+        {110.0f, 60.0f, 0xff0000ffu, false, nullptr, nullptr},
+        {110.0f, 60.02f, 0xff0000ffu, false, nullptr, nullptr},  // moved less than the written tenth
+        {111.0f, 60.0f, 0xff0000ffu, false, "translate(22.0px, 20.0px)", nullptr},
+        {111.0f, 60.0f, 0xff0000ffu, true, "translate(22.0px, 20.0px) translateY(-100%)", nullptr},
+        {111.0f, 60.0f, 0x8000ff00u, true, nullptr, "#00ff00"},
+        {111.0f, 60.0f, 0xff00ff00u, true, nullptr, nullptr},  // only the alpha differs
+        {110.0f, 60.0f, 0xff0000ffu, false, "translate(20.0px, 20.0px)", "#ff0000"},
+    };
+    const std::string mark = "translate(1.0px, 1.0px)";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        if (i > 0) {
+            slotElement(0)->SetProperty("transform", mark);
+            slotElement(0)->SetProperty("color", "#010203");
+        }
+        beginLabels();
+        drawActorLabel(*game, "Ana", "name", c.x, c.y, c.colour, c.bottom, 1.0f);
+        Rml::Element* el = slotElement(0);
+        EXPECT_TRUE(el->IsPropertyUnchanged("transform", c.transform ? c.transform : mark.c_str())) << i;
+        EXPECT_TRUE(el->IsPropertyUnchanged("color", c.color ? c.color : "#010203")) << i;
+    }
 }
 
 TEST_F(ActorLabelsTest, PoolGrowsByOneElementPerExtraLabel) {

@@ -32,6 +32,13 @@ struct ActorDrawState {
     std::unordered_map<std::int64_t, std::pair<float, double>> decorationTop;
     std::unordered_map<std::int64_t, std::pair<float, double>> titleTop;
 
+    // Per actor id: the speech bubble markup last built and the theme and
+    // text it was built from; a chat line is laid out once, not every frame.
+    struct BubbleMarkup {
+        std::string theme, text, markup;
+    };
+    std::unordered_map<std::int64_t, BubbleMarkup> bubbleMarkup;
+
     // Direction sets of NPC and pet codes whose fetch came back empty: the
     // game clock before which no new fetch starts, and the wait after it.
     std::unordered_map<std::string, std::pair<double, double>> directionRetry;

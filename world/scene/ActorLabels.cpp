@@ -87,22 +87,34 @@ void drawActorLabel(Game& game, const std::string& markup, const char* className
         el->SetInnerRML(markup);
     }
     char buf[96];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", static_cast<unsigned>(color & 0xffu),
-                  static_cast<unsigned>((color >> 8) & 0xffu), static_cast<unsigned>((color >> 16) & 0xffu));
-    if (slot.color != buf) {
-        slot.color = buf;
-        el->SetProperty("color", slot.color);
+    const std::uint32_t rgb = color & 0xffffffu;
+    if (slot.color.empty() || slot.colorValue != rgb) {
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", static_cast<unsigned>(rgb & 0xffu),
+                      static_cast<unsigned>((rgb >> 8) & 0xffu), static_cast<unsigned>((rgb >> 16) & 0xffu));
+        slot.colorValue = rgb;
+        if (slot.color != buf) {
+            slot.color = buf;
+            el->SetProperty("color", slot.color);
+        }
     }
     if (slot.opacity != opacity) {
         slot.opacity = opacity;
         std::snprintf(buf, sizeof buf, "%f", static_cast<double>(opacity));
         el->SetProperty("opacity", buf);
     }
-    const double tx = static_cast<double>((x - game.world->viewLeft) * game.world->viewScale);
-    const double ty = static_cast<double>((y - game.world->viewTop) * game.world->viewScale);
+    const float sx = (x - game.world->viewLeft) * game.world->viewScale;
+    const float sy = (y - game.world->viewTop) * game.world->viewScale;
+    // A label that stands still (most of them, most frames) keeps its
+    // transform: parsing it again would only give the same value.
+    if (!slot.transform.empty() && slot.placedX == sx && slot.placedY == sy && slot.placedBottom == anchorBottom)
+        return;
+    slot.placedX = sx, slot.placedY = sy, slot.placedBottom = anchorBottom;
     std::snprintf(buf, sizeof buf,
-                  anchorBottom ? "translate(%.1fpx, %.1fpx) translateY(-100%%)" : "translate(%.1fpx, %.1fpx)", tx, ty);
-    el->SetProperty("transform", buf);
+                  anchorBottom ? "translate(%.1fpx, %.1fpx) translateY(-100%%)" : "translate(%.1fpx, %.1fpx)",
+                  static_cast<double>(sx), static_cast<double>(sy));
+    if (slot.transform == buf) return;
+    slot.transform = buf;
+    el->SetProperty("transform", slot.transform);
 }
 
 }  // namespace qz

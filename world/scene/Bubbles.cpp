@@ -65,14 +65,20 @@ void drawActorBubble(Game& game, const Actor& actor, float x, float y) {
     if (!actor.speechText.empty() && clock < actor.speechUntil) {
         const std::string theme = bubbleTheme(game, actor.id, actor.dialogBalloonTheme);
         const bool animated = animatedBubbleTheme(theme);
-        drawActorLabel(game, speechBubbleRml(theme, actor.speechText, animated ? 0 : -1), "bubble", x,
-                       y - 8.0f * c + 1.5f * c * g, 0xffffffffu, true, 1.0f);
+        ActorDrawState::BubbleMarkup& cached = game.world->actorDraw.bubbleMarkup[actor.id];
+        if (cached.markup.empty() || cached.theme != theme || cached.text != actor.speechText) {
+            cached.theme = theme;
+            cached.text = actor.speechText;
+            cached.markup = speechBubbleRml(theme, actor.speechText, animated ? 0 : -1);
+        }
+        drawActorLabel(game, cached.markup, "bubble", x, y - 8.0f * c + 1.5f * c * g, 0xffffffffu, true, 1.0f);
         if (animated) {
             const long long frame = static_cast<long long>(std::max(clock, 0.0) * 12.0) % 8;
             setLastLabelClass(game, "sb t-" + theme + " f" + std::to_string(frame));
         }
         return;
     }
+    game.world->actorDraw.bubbleMarkup.erase(actor.id);
     if (actor.dead || actor.inBattle || actor.idleSince < 0.0 || clock - actor.idleSince < idleLimit()) return;
     drawActorLabel(game, "<div class=\"zz z0\"/>", "bubble", x + 20.0f * c, y + 22.0f * c + 1.5f * c * g, 0xffffffffu,
                    true, 1.0f);

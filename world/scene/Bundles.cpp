@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "world/scene/AppearanceCodes.h"
 #include "hud/images/BodyAnchors.h"
 #include "game/Game.h"
+#include "hud/HudState.h"
 #include "world/WorldState.h"
 #include "world/World.h"
 #include "util/Numeric.h"
@@ -68,11 +71,30 @@ int dualFacing(unsigned facing) {
 const Sprite* weaponBundleSprite(Game& game, const std::string& code, int facing, std::uint64_t key) {
     const double clock = std::max(game.gameTime, 0.0);
     const int n = static_cast<int>(std::fmod(std::floor(clock / kWingStep) * 2.0, kWingFrameSpan));
-    const std::string base = "/weapon-bundles/" + code + "/idle/" + std::to_string(facing) + "/";
-    auto url = [&](int frame) { return base + std::to_string(frame) + kWingSuffix; };
+    std::string cacheKey = code;
+    cacheKey += '/';
+    cacheKey += std::to_string(facing);
+    WorldState& w = *game.world;
+    WorldState::BundleFrames& frames = w.bundleFrames[cacheKey];
+    std::vector<std::string>& urls = frames.urls;
+    if (urls.empty()) {
+        const std::string base = "/weapon-bundles/" + code + "/idle/" + std::to_string(facing) + "/";
+        urls.reserve(kWingFrames);
+        for (int i = 0; i < kWingFrameSpan; i += 2) urls.push_back(base + std::to_string(i) + kWingSuffix);
+    }
+    auto url = [&urls](int frame) -> const std::string& { return urls[static_cast<std::size_t>(frame / 2)]; };
 
-    // Every frame is asked for from the first draw on.
-    for (int i = 0; i < kWingFrameSpan; i += 2) game.fetchImage(url(i), false);
+    // Every frame is asked for from the first draw on. Inside one world
+    // frame the clock stands and no image changes state, so asking again
+    // for a list already asked for would change nothing, unless the earlier
+    // asking left the use times alone and this one refreshes them.
+    const bool touching = game.hud->images.prefetchDepth <= 0;
+    const bool drawing = (w.worldFrameSerial & 1u) != 0;
+    if (!drawing || frames.askedInFrame != w.worldFrameSerial || (touching && !frames.askedTouching)) {
+        for (const std::string& u : urls) game.fetchImage(u, false);
+        frames.askedInFrame = drawing ? w.worldFrameSerial : 0;
+        frames.askedTouching = touching;
+    }
 
     const Sprite* found = game.fetchImage(url(n), false);
     for (int back = 1; !found && back < kWingFrames; ++back) {
@@ -88,10 +110,11 @@ const Sprite* weaponBundleSprite(Game& game, const std::string& code, int facing
     }
     for (int back = 0; back < kWingFrames; ++back) {
         const int frame = ((n - 2 * back) % kWingFrameSpan + kWingFrameSpan) % kWingFrameSpan;
-        const std::string path = url(frame);
+        const std::string& path = url(frame);
         const auto it = game.images.find(path);
         if (it != game.images.end() && &it->second.sprite == found) {
-            game.world->lastBundleFrame[key] = path;
+            std::string& last = game.world->lastBundleFrame[key];
+            if (last != path) last = path;
             break;
         }
     }

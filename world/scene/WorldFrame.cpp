@@ -233,8 +233,22 @@ void drawHudEditorOverlay(Game& game) {
     }
 }
 
+namespace {
+
+// Marks the world frame being drawn (an odd serial) until the call ends.
+struct WorldFrameMark {
+    std::uint64_t& serial;
+    explicit WorldFrameMark(std::uint64_t& s) : serial(s) { serial += (serial & 1u) ? 2u : 1u; }
+    ~WorldFrameMark() { serial += 1u; }
+    WorldFrameMark(const WorldFrameMark&) = delete;
+    WorldFrameMark& operator=(const WorldFrameMark&) = delete;
+};
+
+}  // namespace
+
 void Game::drawWorld() {
     WorldState& w = *world;
+    const WorldFrameMark frameMark(w.worldFrameSerial);
     ActorFrameState& f = w.frame;
     Renderer& r = *renderer;
     const FrameHooks& hooks = frameHooks();
