@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+namespace Rml {
+class Element;
+}
+
 namespace qz {
 
 // One line of the chat log, as the panel shows it.
@@ -17,6 +21,16 @@ struct ChatLine {
     std::string lineColor;  // "#rrggbb"
     std::int64_t senderId = 0;  // above 0 the name is a player link
     int pmLevel = 0;            // sender badge level, 0 for none
+
+    bool operator==(const ChatLine&) const = default;
+};
+
+// A line the log view shows and the element that shows it: a view that only
+// gained lines at its end and lost some at its start is edited in place
+// instead of being parsed and laid out again from the whole log.
+struct ChatShownLine {
+    ChatLine line;
+    Rml::Element* element = nullptr;
 };
 
 // A hint line kept back while a battle runs, exactly as it came in.
@@ -61,6 +75,8 @@ struct ChatState {
     ChatPress chatPress;
     bool chatLinkRunning = false;
     std::vector<std::string> chatLinkActions;
+    std::vector<ChatShownLine> chatShownLines;  // what "clog-in" holds, oldest first
+    Rml::Element* chatShownIn = nullptr;        // the "clog-in" those lines were put in
     std::vector<std::string> recentChat;  // last 6 lines as plain text, for the screens drawn without documents
 
     // Input and sending.
