@@ -384,6 +384,47 @@ bool handleChatPointer(Game& game, int phase, float x, float y) {
     return press.active;
 }
 
+namespace {
+
+// Whether the element is "clog" or "cpin" or lies inside one of them.
+bool inChatBox(Rml::Element* e) {
+    for (; e; e = e->GetParentNode()) {
+        const std::string& id = e->GetId();
+        if (id == "clog" || id == "cpin") return true;
+    }
+    return false;
+}
+
+// Owned by the document it listens on: deleted when the document lets it go.
+class ChatLogPointerListener final : public Rml::EventListener {
+public:
+    explicit ChatLogPointerListener(Game& game) : game_(game) {}
+    void ProcessEvent(Rml::Event& event) override {
+        const std::string& type = event.GetType();
+        const int phase = type == "mousedown" ? 0 : type == "mousemove" ? 1 : type == "mouseup" ? 2 : -1;
+        if (phase < 0 || event.GetParameter("button", 0) != 0) return;
+        const ChatPress& press = game_.hud->chat.chatPress;
+        // A press counts inside the boxes; moves and releases while one of
+        // them is pending, wherever in the document they land.
+        if (phase == 0 ? !inChatBox(event.GetTargetElement()) : press.action.empty() && !press.armed) return;
+        const float x = static_cast<float>(event.GetParameter("mouse_x", 0));
+        const float y = static_cast<float>(event.GetParameter("mouse_y", 0));
+        handleChatPointer(game_, phase, x, y);
+    }
+    void OnDetach(Rml::Element*) override { delete this; }
+
+private:
+    Game& game_;
+};
+
+}  // namespace
+
+void bindChatLogPointer(Game& game) {
+    if (!game.hudDoc) return;
+    for (const char* type : {"mousedown", "mousemove", "mouseup"})
+        game.hudDoc->AddEventListener(type, new ChatLogPointerListener(game));
+}
+
 bool chatAction(Game& game, const std::string& act, const std::string& id) {
     ChatState& chat = game.hud->chat;
     if (act == "chat") {

@@ -93,6 +93,16 @@ void pushWheelUp(const Game& game, float x, float y) {
     SDL_PushEvent(&e);
 }
 
+// Whether the element the pointer would reach at the point (the topmost
+// one that takes it, in any document) is `target` or lies inside it: the
+// map's loading screen, a window or a toast may cover the log for a while.
+bool pointerReaches(Game& game, Rml::Element* target, float x, float y) {
+    Rml::Context* context = game.ui->context();
+    for (Rml::Element* e = context ? context->GetElementAtPoint({x, y}) : nullptr; e; e = e->GetParentNode())
+        if (e == target) return true;
+    return false;
+}
+
 // The first item link the log shows, with the screen point of its first row's centre.
 Rml::Element* itemLinkOnShow(Game& game, float& x, float& y) {
     Rml::Element* log = game.hudDoc ? game.hudDoc->GetElementById("clog") : nullptr;
@@ -107,7 +117,7 @@ Rml::Element* itemLinkOnShow(Game& game, float& x, float& y) {
         const Rml::Vector2f at = link->GetAbsoluteOffset();
         const Rml::LineBox box = link->GetBox(0);
         toScreen(game, at.x + box.offset.x + box.size.x / 2.0f, at.y + box.offset.y + box.size.y / 2.0f, x, y);
-        if (chatLinkAt(game, x, y) == link) return link;
+        if (chatLinkAt(game, x, y) == link && pointerReaches(game, link, x, y)) return link;
     }
     return nullptr;
 }
@@ -154,9 +164,11 @@ void runWheelHook(Game& game) {
         if (hook.wheelStep == 0) {
             const Rml::Vector2f at = log->GetAbsoluteOffset();
             toScreen(game, at.x + log->GetOffsetWidth() / 2.0f, at.y + log->GetOffsetHeight() / 2.0f, x, y);
+            if (!pointerReaches(game, log, x, y)) return;
         } else {
             x = static_cast<float>(game.renderer->windowWidth) / 2.0f;
             y = static_cast<float>(game.renderer->windowHeight) / 2.0f;
+            if (pointerReaches(game, log, x, y)) return;
         }
         hook.wheelTopBefore = log->GetScrollTop();
         hook.wheelAt = game.gameTime;
