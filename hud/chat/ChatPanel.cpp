@@ -3,6 +3,8 @@
 // player scrolled away or locked the chat, and taps and drags on the log.
 #include "game/Game.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -419,10 +421,54 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A wheel turn over the log, where the document would not scroll it itself
+// (the pointer reaches nothing of the log there but its links), scrolls it by
+// three of its lines a notch, as the document scrolls its boxes.
+void chatLogWheel(Game& game, const SDL_MouseWheelEvent& wheel) {
+    if (!game.hudDoc || !game.ui || game.screenState != kScreenMap || game.hud->hudEditorOpen) return;
+    const ChatState& chat = game.hud->chat;
+    if (!chat.chatOpen || !chat.chatShown) return;
+    Rml::Element* log = game.hudDoc->GetElementById("clog");
+    Rml::Element* inner = game.hudDoc->GetElementById("clog-in");
+    if (!log || !inner || !log->IsVisible(true)) return;
+    float density = game.ui->displayScale();
+    if (!(density > 0.0f)) density = 1.0f;
+    const Rml::Vector2f point{static_cast<float>(wheel.mouseX) * density, static_cast<float>(wheel.mouseY) * density};
+    if (!log->IsPointWithinElement(point) || game.ui->isCoveredAt(game.hudDoc, point.x, point.y)) return;
+    if (Rml::Context* context = game.ui->context())
+        for (Rml::Element* e = context->GetElementAtPoint(point); e; e = e->GetParentNode())
+            if (e == log) return;  // a link: the document scrolls its box itself
+    float turn = wheel.preciseY != 0.0f ? wheel.preciseY : static_cast<float>(wheel.y);
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
+    if (turn == 0.0f) return;
+    // Away from the user (positive) shows earlier lines.
+    log->SetScrollTop(log->GetScrollTop() - turn * std::max(1.0f, inner->computed().lineHeight) * 3.0f);
+}
+
+int watchChatWheel(void* userdata, SDL_Event* event) {
+    if (event && event->type == SDL_MOUSEWHEEL && userdata) chatLogWheel(*static_cast<Game*>(userdata), event->wheel);
+    return 1;
+}
+
+}  // namespace
+
+ChatWheelWatch::~ChatWheelWatch() {
+    if (game_) SDL_DelEventWatch(watchChatWheel, game_);
+}
+
+void ChatWheelWatch::watch(Game& game) {
+    if (game_) SDL_DelEventWatch(watchChatWheel, game_);
+    game_ = &game;
+    SDL_AddEventWatch(watchChatWheel, game_);
+}
+
 void bindChatLogPointer(Game& game) {
     if (!game.hudDoc) return;
     for (const char* type : {"mousedown", "mousemove", "mouseup"})
         game.hudDoc->AddEventListener(type, new ChatLogPointerListener(game));
+    game.hud->chat.wheelWatch.watch(game);
 }
 
 bool chatAction(Game& game, const std::string& act, const std::string& id) {

@@ -1,10 +1,15 @@
-// A test hook that uses the chat log the way a player's mouse does, through
+// Test hooks that use the chat log the way a player's mouse does, through
 // SDL's event queue and the application's whole event routing:
 //   QZ_CHAT_LINKTEST=click  once the log shows an item link, a left click
 //                           (motion, press, release) on it; logs
 //                           "QZ_CHAT_LINKTEST: clique em X,Y TOKEN" and, once
 //                           the link popup shows, "QZ_CHAT_LINKTEST: popup aberto".
-// Nothing happens otherwise.
+//   QZ_CHAT_WHEEL=1         once the log overflows and follows its end, one
+//                           wheel notch away from the user over the log, then
+//                           one over the middle of the map; logs the log's
+//                           scroll top before and after each
+//                           ("QZ_CHAT_WHEEL: log A -> B", "QZ_CHAT_WHEEL: mapa A -> B").
+// Nothing happens when neither is set.
 #include <SDL.h>
 
 #include <algorithm>
@@ -28,6 +33,7 @@ namespace qz {
 namespace {
 
 constexpr int kChatBlock = 9;
+constexpr double kWheelSettle = 1.0;  // game seconds for the routing to deliver a notch
 
 float dpOf(const Game& game) { return std::max(game.ui ? game.ui->dpRatio() : 1.0f, 0.5f); }
 
@@ -73,6 +79,18 @@ void pushClick(const Game& game, float x, float y) {
         toWindowPoint(game, x, y, e.button.x, e.button.y);
         SDL_PushEvent(&e);
     }
+}
+
+void pushWheelUp(const Game& game, float x, float y) {
+    pushMotion(game, x, y);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = windowId(game);
+    e.wheel.y = 1;
+    e.wheel.preciseY = 1.0f;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    toWindowPoint(game, x, y, e.wheel.mouseX, e.wheel.mouseY);
+    SDL_PushEvent(&e);
 }
 
 // Whether the element the pointer would reach at the point (the topmost
@@ -125,11 +143,51 @@ void runClickHook(Game& game) {
     }
 }
 
+float logScrollTop(Game& game) {
+    Rml::Element* log = game.hudDoc ? game.hudDoc->GetElementById("clog") : nullptr;
+    return log ? log->GetScrollTop() : -1.0f;
+}
+
+void runWheelHook(Game& game) {
+    static const char* const wheel = SDL_getenv("QZ_CHAT_WHEEL");
+    if (!wheel || !*wheel || !game.hudDoc || !game.renderer) return;
+    ChatHookState& hook = game.hud->links.pointerHooks;
+    Rml::Element* log = game.hudDoc->GetElementById("clog");
+    if (!log || !log->IsVisible(true) || hook.wheelStep >= 4) return;
+    if (hook.wheelStep == 0 || hook.wheelStep == 2) {
+        if (hook.wheelStep == 0) {
+            // A log that overflows and shows its end, so a notch up has room to move it.
+            const bool atEnd = log->GetScrollTop() + log->GetClientHeight() >= log->GetScrollHeight() - 1.0f;
+            if (!(log->GetScrollHeight() > log->GetClientHeight() + 40.0f) || !atEnd || game.hud->chat.chatDirty) return;
+        }
+        float x = 0.0f, y = 0.0f;
+        if (hook.wheelStep == 0) {
+            const Rml::Vector2f at = log->GetAbsoluteOffset();
+            toScreen(game, at.x + log->GetOffsetWidth() / 2.0f, at.y + log->GetOffsetHeight() / 2.0f, x, y);
+            if (!log->IsPointWithinElement({x, y}) || game.ui->isCoveredAt(game.hudDoc, x, y)) return;
+        } else {
+            x = static_cast<float>(game.renderer->windowWidth) / 2.0f;
+            y = static_cast<float>(game.renderer->windowHeight) / 2.0f;
+            if (log->IsPointWithinElement({x, y})) return;
+        }
+        hook.wheelTopBefore = log->GetScrollTop();
+        hook.wheelAt = game.gameTime;
+        pushWheelUp(game, x, y);
+        ++hook.wheelStep;
+        return;
+    }
+    if (game.gameTime - hook.wheelAt < kWheelSettle) return;
+    SDL_Log("QZ_CHAT_WHEEL: %s %.0f -> %.0f", hook.wheelStep == 1 ? "log" : "mapa", static_cast<double>(hook.wheelTopBefore),
+            static_cast<double>(logScrollTop(game)));
+    ++hook.wheelStep;
+}
+
 }  // namespace
 
 void runChatPointerHooks(Game& game) {
     if (!game.ui || game.screenState != kScreenMap) return;
     runClickHook(game);
+    runWheelHook(game);
 }
 
 }  // namespace qz

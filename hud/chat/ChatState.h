@@ -11,6 +11,22 @@ class Element;
 
 namespace qz {
 
+class Game;
+
+// While alive, a mouse-wheel turn over the chat log scrolls it (the log lets
+// presses through to the map, so the document never hovers it).
+class ChatWheelWatch {
+public:
+    ChatWheelWatch() = default;
+    ChatWheelWatch(const ChatWheelWatch&) = delete;
+    ChatWheelWatch& operator=(const ChatWheelWatch&) = delete;
+    ~ChatWheelWatch();
+    void watch(Game& game);
+
+private:
+    Game* game_ = nullptr;
+};
+
 // One line of the chat log, as the panel shows it.
 struct ChatLine {
     int channel = 0;
@@ -77,6 +93,7 @@ struct ChatState {
     std::vector<std::string> chatLinkActions;
     std::vector<ChatShownLine> chatShownLines;  // what "clog-in" holds, oldest first
     Rml::Element* chatShownIn = nullptr;        // the "clog-in" those lines were put in
+    ChatWheelWatch wheelWatch;
     std::vector<std::string> recentChat;  // last 6 lines as plain text, for the screens drawn without documents
 
     // Input and sending.

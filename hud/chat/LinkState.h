@@ -21,10 +21,13 @@ struct LinkPress {
     bool buttonWasDown = false;
 };
 
-// The chat click test hook's progress (one click per run).
+// The chat pointer test hooks' progress (one click, two wheel notches per run).
 struct ChatHookState {
     bool clicked = false;
     bool popupReported = false;
+    int wheelStep = 0;  // 0 waiting, 1 notch over the log sent, 2 reported, 3 notch over the map sent, 4 done
+    float wheelTopBefore = 0.0f;
+    double wheelAt = 0.0;
 };
 
 struct LinkState {
