@@ -2,7 +2,8 @@
 // rebuilt and laid out, after `range(0)` lines have already gone through the
 // log (which keeps the last 30), headless with the real HUD document.
 //   BM_ChatLineAndRefresh  CPU per appended line: addChatLine, the panel's
-//                          rebuild of tabs and lines, layout and scroll
+//                          update of tabs and lines (the new line put in,
+//                          the oldest taken out), layout and scroll
 // The cost should not grow with the number of lines seen before.
 // Run with --benchmark_repetitions=3 for min / median.
 #include <benchmark/benchmark.h>

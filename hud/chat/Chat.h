@@ -43,6 +43,10 @@ void refreshChatPanel(Game& game);
 // Binds what the HUD document's chat needs beyond its "data-act" clicks
 // (Enter in the input sends).
 void bindChatPanel(Game& game);
+// Presses, moves and releases that the HUD document takes on the chat log or
+// the pinned box (and so never reach the game's pointer chain) are handed to
+// handleChatPointer all the same.
+void bindChatLogPointer(Game& game);
 // Taps on chat links and drags that scroll the log; phase 0 press, 1 move,
 // 2 release, window pixels; true when the event is used up.
 bool handleChatPointer(Game& game, int phase, float x, float y);

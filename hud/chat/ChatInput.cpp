@@ -114,6 +114,7 @@ void bindChatPanel(Game& game) {
     if (!game.hudDoc) return;
     Game* g = &game;
     bindEnter(game.hudDoc, "cinput", [g] { sendChatInput(*g); });
+    bindChatLogPointer(game);
     game.applySpeakerChannel();
 }
 

@@ -3,6 +3,8 @@
 // player scrolled away or locked the chat, and taps and drags on the log.
 #include "game/Game.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -102,7 +104,10 @@ std::string pmLevelBadgeRml(int pmLevel) {
     return {};
 }
 
-std::string chatLogLineRml(Game& game, const ChatLine& line) {
+namespace {
+
+// A line's markup inside its <div>: channel tag, badge, sender and text.
+std::string chatLogLineBodyRml(Game& game, const ChatLine& line) {
     static constexpr char kOutgoing[] = "Para ";
     const bool outgoing = line.channel == 4 && line.name.rfind(kOutgoing, 0) == 0;
     const std::string shown = outgoing ? line.name.substr(sizeof kOutgoing - 1) : line.name;
@@ -129,20 +134,94 @@ std::string chatLogLineRml(Game& game, const ChatLine& line) {
         nameRml += outgoing ? " diz:" : ":";
     }
 
-    std::string rml = "<div style=\"color: " + line.lineColor + ";\">";
+    std::string rml;
     const std::string tag = tagSpanRml(line.tagColor, escapeRml(line.label));
     if (outgoing) rml += "Você para " + nameRml;
     else if (system) rml += pmLevelBadgeRml(line.pmLevel) + tag + nameRml;
     else rml += tag + pmLevelBadgeRml(line.pmLevel) + nameRml;
     rml += chatLineRml(game, line.text, 9999);
-    rml += "</div>";
     return rml;
+}
+
+std::string lineStyle(const ChatLine& line) { return "color: " + line.lineColor + ";"; }
+
+// Past this many link actions the view is built afresh, which numbers the
+// links from 0 again; until then lines that left the view keep their entries.
+constexpr std::size_t kMaxKeptLinkActions = 512;
+
+// Whether "clog-in" still holds exactly the elements the view put there.
+bool shownLinesIntact(const ChatState& chat, Rml::Element* inner) {
+    if (!inner || chat.chatShownIn != inner) return false;
+    if (static_cast<std::size_t>(inner->GetNumChildren()) != chat.chatShownLines.size()) return false;
+    for (std::size_t i = 0; i < chat.chatShownLines.size(); ++i)
+        if (inner->GetChild(static_cast<int>(i)) != chat.chatShownLines[i].element) return false;
+    return true;
+}
+
+// The number of shown lines to drop at the start so that the rest are the
+// first lines of `wanted`; -1 when no such number leaves a line in place.
+long droppedAtStart(const std::vector<ChatShownLine>& shown, const std::vector<const ChatLine*>& wanted) {
+    for (std::size_t drop = 0; drop < shown.size(); ++drop) {
+        const std::size_t kept = shown.size() - drop;
+        if (kept > wanted.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < kept && same; ++i) same = shown[drop + i].line == *wanted[i];
+        if (same) return static_cast<long>(drop);
+    }
+    return -1;
+}
+
+// The lines as one markup string set at once, numbering their links from 0.
+void rebuildShownLines(Game& game, Rml::ElementDocument* doc, Rml::Element* inner,
+                       const std::vector<const ChatLine*>& wanted) {
+    ChatState& chat = game.hud->chat;
+    chat.chatLinkActions.clear();
+    std::string lines;
+    for (const ChatLine* line : wanted)
+        lines += "<div style=\"" + lineStyle(*line) + "\">" + chatLogLineBodyRml(game, *line) + "</div>";
+    chat.chatShownLines.clear();
+    chat.chatShownIn = nullptr;
+    if (!inner) {
+        setRmlById(doc, "clog-in", lines);
+        return;
+    }
+    // Set directly: the view's own edits since the last full build are not
+    // known to the markup cache of the helpers.
+    inner->SetInnerRML(lines);
+    if (static_cast<std::size_t>(inner->GetNumChildren()) != wanted.size()) return;  // edited afresh next time
+    chat.chatShownIn = inner;
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        chat.chatShownLines.push_back({*wanted[i], inner->GetChild(static_cast<int>(i))});
+}
+
+// Drops `drop` lines at the start of the view and appends the wanted lines past those kept.
+void editShownLines(Game& game, Rml::ElementDocument* doc, Rml::Element* inner, const std::vector<const ChatLine*>& wanted,
+                    std::size_t drop) {
+    ChatState& chat = game.hud->chat;
+    Rml::Context* context = doc->GetContext();
+    for (std::size_t i = 0; i < drop; ++i) {
+        Rml::ElementPtr gone = inner->RemoveChild(chat.chatShownLines[i].element);
+        // Kept until the next update: the press that added a line may come from inside the log.
+        if (context) context->discard(std::move(gone));
+    }
+    chat.chatShownLines.erase(chat.chatShownLines.begin(), chat.chatShownLines.begin() + static_cast<long>(drop));
+    for (std::size_t i = chat.chatShownLines.size(); i < wanted.size(); ++i) {
+        Rml::Element* div = inner->AppendChild(doc->CreateElement("div"));
+        div->SetAttribute("style", lineStyle(*wanted[i]));
+        div->SetInnerRML(chatLogLineBodyRml(game, *wanted[i]));
+        chat.chatShownLines.push_back({*wanted[i], div});
+    }
+}
+
+}  // namespace
+
+std::string chatLogLineRml(Game& game, const ChatLine& line) {
+    return "<div style=\"" + lineStyle(line) + "\">" + chatLogLineBodyRml(game, line) + "</div>";
 }
 
 void syncChat(Game& game) {
     ChatState& chat = game.hud->chat;
     chat.chatDirty = false;
-    chat.chatLinkActions.clear();
     Rml::ElementDocument* doc = game.hudDoc;
 
     std::string tabs;
@@ -167,14 +246,20 @@ void syncChat(Game& game) {
         atEnd = scrollTop + log->GetClientHeight() >= log->GetScrollHeight() - kAtEndSlackPx;
     }
 
-    std::string lines;
+    std::vector<const ChatLine*> wanted;
+    wanted.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const ChatLine& line = chat.chatLog[i];
-        if (!chatTabShows(chat.chatTab, line.channel)) continue;
-        lines += chatLogLineRml(game, line);
+        if (chatTabShows(chat.chatTab, line.channel)) wanted.push_back(&line);
     }
     if (inner && game.ui && !game.ui->fontFamily.empty()) inner->SetProperty("font-family", game.ui->fontFamily);
-    setRmlById(doc, "clog-in", lines);
+    // A view that only gained lines at its end (and lost the oldest) keeps
+    // the elements of the lines it still shows.
+    const long drop = shownLinesIntact(chat, inner) && chat.chatLinkActions.size() <= kMaxKeptLinkActions
+                          ? droppedAtStart(chat.chatShownLines, wanted)
+                          : -1;
+    if (drop >= 0) editShownLines(game, doc, inner, wanted, static_cast<std::size_t>(drop));
+    else rebuildShownLines(game, doc, inner, wanted);
 
     if (log && inner) {
         // Few lines sit at the bottom of the box.
@@ -299,6 +384,91 @@ bool handleChatPointer(Game& game, int phase, float x, float y) {
     }
     press.armed = false;
     return press.active;
+}
+
+namespace {
+
+// Whether the element is "clog" or "cpin" or lies inside one of them.
+bool inChatBox(Rml::Element* e) {
+    for (; e; e = e->GetParentNode()) {
+        const std::string& id = e->GetId();
+        if (id == "clog" || id == "cpin") return true;
+    }
+    return false;
+}
+
+// Owned by the document it listens on: deleted when the document lets it go.
+class ChatLogPointerListener final : public Rml::EventListener {
+public:
+    explicit ChatLogPointerListener(Game& game) : game_(game) {}
+    void ProcessEvent(Rml::Event& event) override {
+        const std::string& type = event.GetType();
+        const int phase = type == "mousedown" ? 0 : type == "mousemove" ? 1 : type == "mouseup" ? 2 : -1;
+        if (phase < 0 || event.GetParameter("button", 0) != 0) return;
+        const ChatPress& press = game_.hud->chat.chatPress;
+        // A press counts inside the boxes; moves and releases while one of
+        // them is pending, wherever in the document they land.
+        if (phase == 0 ? !inChatBox(event.GetTargetElement()) : press.action.empty() && !press.armed) return;
+        const float x = static_cast<float>(event.GetParameter("mouse_x", 0));
+        const float y = static_cast<float>(event.GetParameter("mouse_y", 0));
+        handleChatPointer(game_, phase, x, y);
+    }
+    void OnDetach(Rml::Element*) override { delete this; }
+
+private:
+    Game& game_;
+};
+
+}  // namespace
+
+namespace {
+
+// A wheel turn over the log, where the document would not scroll it itself
+// (the pointer reaches nothing of the log there but its links), scrolls it by
+// three of its lines a notch, as the document scrolls its boxes.
+void chatLogWheel(Game& game, const SDL_MouseWheelEvent& wheel) {
+    if (!game.hudDoc || !game.ui || game.screenState != kScreenMap || game.hud->hudEditorOpen) return;
+    const ChatState& chat = game.hud->chat;
+    if (!chat.chatOpen || !chat.chatShown) return;
+    Rml::Element* log = game.hudDoc->GetElementById("clog");
+    Rml::Element* inner = game.hudDoc->GetElementById("clog-in");
+    if (!log || !inner || !log->IsVisible(true)) return;
+    float density = game.ui->displayScale();
+    if (!(density > 0.0f)) density = 1.0f;
+    const Rml::Vector2f point{static_cast<float>(wheel.mouseX) * density, static_cast<float>(wheel.mouseY) * density};
+    if (!log->IsPointWithinElement(point) || game.ui->isCoveredAt(game.hudDoc, point.x, point.y)) return;
+    if (Rml::Context* context = game.ui->context())
+        for (Rml::Element* e = context->GetElementAtPoint(point); e; e = e->GetParentNode())
+            if (e == log) return;  // a link: the document scrolls its box itself
+    float turn = wheel.preciseY != 0.0f ? wheel.preciseY : static_cast<float>(wheel.y);
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
+    if (turn == 0.0f) return;
+    // Away from the user (positive) shows earlier lines.
+    log->SetScrollTop(log->GetScrollTop() - turn * std::max(1.0f, inner->computed().lineHeight) * 3.0f);
+}
+
+int watchChatWheel(void* userdata, SDL_Event* event) {
+    if (event && event->type == SDL_MOUSEWHEEL && userdata) chatLogWheel(*static_cast<Game*>(userdata), event->wheel);
+    return 1;
+}
+
+}  // namespace
+
+ChatWheelWatch::~ChatWheelWatch() {
+    if (game_) SDL_DelEventWatch(watchChatWheel, game_);
+}
+
+void ChatWheelWatch::watch(Game& game) {
+    if (game_) SDL_DelEventWatch(watchChatWheel, game_);
+    game_ = &game;
+    SDL_AddEventWatch(watchChatWheel, game_);
+}
+
+void bindChatLogPointer(Game& game) {
+    if (!game.hudDoc) return;
+    for (const char* type : {"mousedown", "mousemove", "mouseup"})
+        game.hudDoc->AddEventListener(type, new ChatLogPointerListener(game));
+    game.hud->chat.wheelWatch.watch(game);
 }
 
 bool chatAction(Game& game, const std::string& act, const std::string& id) {

@@ -5,7 +5,27 @@
 #include <utility>
 #include <vector>
 
+namespace Rml {
+class Element;
+}
+
 namespace qz {
+
+class Game;
+
+// While alive, a mouse-wheel turn over the chat log scrolls it (the log lets
+// presses through to the map, so the document never hovers it).
+class ChatWheelWatch {
+public:
+    ChatWheelWatch() = default;
+    ChatWheelWatch(const ChatWheelWatch&) = delete;
+    ChatWheelWatch& operator=(const ChatWheelWatch&) = delete;
+    ~ChatWheelWatch();
+    void watch(Game& game);
+
+private:
+    Game* game_ = nullptr;
+};
 
 // One line of the chat log, as the panel shows it.
 struct ChatLine {
@@ -17,6 +37,16 @@ struct ChatLine {
     std::string lineColor;  // "#rrggbb"
     std::int64_t senderId = 0;  // above 0 the name is a player link
     int pmLevel = 0;            // sender badge level, 0 for none
+
+    bool operator==(const ChatLine&) const = default;
+};
+
+// A line the log view shows and the element that shows it: a view that only
+// gained lines at its end and lost some at its start is edited in place
+// instead of being parsed and laid out again from the whole log.
+struct ChatShownLine {
+    ChatLine line;
+    Rml::Element* element = nullptr;
 };
 
 // A hint line kept back while a battle runs, exactly as it came in.
@@ -61,6 +91,9 @@ struct ChatState {
     ChatPress chatPress;
     bool chatLinkRunning = false;
     std::vector<std::string> chatLinkActions;
+    std::vector<ChatShownLine> chatShownLines;  // what "clog-in" holds, oldest first
+    Rml::Element* chatShownIn = nullptr;        // the "clog-in" those lines were put in
+    ChatWheelWatch wheelWatch;
     std::vector<std::string> recentChat;  // last 6 lines as plain text, for the screens drawn without documents
 
     // Input and sending.

@@ -242,6 +242,7 @@ void Game::linkTick() {
     float x = 0.0f, y = 0.0f;
     const bool down = pointerState(*this, x, y);
     runLinkAtHook(*this);
+    runChatPointerHooks(*this);
     pressAndHold(*this, x, y, down);
 }
 

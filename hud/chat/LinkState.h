@@ -21,6 +21,15 @@ struct LinkPress {
     bool buttonWasDown = false;
 };
 
+// The chat pointer test hooks' progress (one click, two wheel notches per run).
+struct ChatHookState {
+    bool clicked = false;
+    bool popupReported = false;
+    int wheelStep = 0;  // 0 waiting, 1 notch over the log sent, 2 reported, 3 notch over the map sent, 4 done
+    float wheelTopBefore = 0.0f;
+    double wheelAt = 0.0;
+};
+
 struct LinkState {
     // The popup document ("linkpop.rml") with its menu, tooltip, preview card and veil.
     Rml::ElementDocument* linkPopupDoc = nullptr;
@@ -40,6 +49,7 @@ struct LinkState {
     // Test hooks that run once per run.
     bool chatTestDone = false;
     bool linkAtDone = false;
+    ChatHookState pointerHooks;
 };
 
 }  // namespace qz

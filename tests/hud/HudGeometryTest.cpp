@@ -199,6 +199,36 @@ protected:
     }
 };
 
+// On a full-HD desktop display the built-in places fit every window size a
+// player is likely to use: every block lies inside the window, and no two
+// blocks meet unless they already do at full HD (the cards stacked in the
+// top-left corner, the hotbar over the navigation bar, the chat icon inside
+// the chat).
+TEST(HudBoxes, BuiltInPlacesFitCommonWindowsOnAFullHdDisplay) {
+    const HudMetrics reference = desktop1080();
+    struct Case {
+        float width, height;
+    };
+    for (const Case c : {Case{800, 600}, Case{1280, 720}, Case{1366, 768}, Case{1920, 1080}}) {
+        HudMetrics m = desktop1080();
+        m.windowWidthPx = c.width;
+        m.windowHeightPx = c.height;
+        for (int i = 0; i < kHudBlockCount; ++i) {
+            const HudBox a = hudLaidOutBox(m, i, HudLayoutItem{}, true);
+            EXPECT_GE(a.x, 0.0f) << c.width << " " << i;
+            EXPECT_GE(a.y, 0.0f) << c.width << " " << i;
+            EXPECT_LE(a.x + a.width, c.width + 0.5f) << c.width << " " << i;
+            EXPECT_LE(a.y + a.height, c.height + 0.5f) << c.width << " " << i;
+            for (int j = i + 1; j < kHudBlockCount; ++j) {
+                if (hudBoxesOverlap(hudDefaultScaledBox(reference, i), hudDefaultScaledBox(reference, j))) continue;
+                EXPECT_FALSE(hudBoxesOverlap(a, hudLaidOutBox(m, j, HudLayoutItem{}, true)))
+                    << c.width << "x" << c.height << ": " << hudBlockTable[static_cast<std::size_t>(i)].elementId
+                    << " meets " << hudBlockTable[static_cast<std::size_t>(j)].elementId;
+            }
+        }
+    }
+}
+
 TEST_F(HudGameTest, MovedBlocksOverlapOnlyWhenTheirDefaultsDoNot) {
     ASSERT_FALSE(hudBoxesOverlap(defaults(6), defaults(9)));
     ASSERT_TRUE(hudBoxesOverlap(defaults(8), defaults(9)));

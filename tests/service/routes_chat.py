@@ -31,6 +31,10 @@ import copy
 # usable in "chat-push" at once.
 LINK_BUILDERS = {
     "player": lambda e: "[p:%d:%s]" % (int(e.get("id", 0)), e.get("name", "")),
+    # {"kind": "item", "id": N, "quality": N, "name": S, "icon": S}: the token a player's
+    # item link carries, "[item:ID:QUALITY:NAME#ICON]" ("#ICON" left out without an icon).
+    "item": lambda e: "[item:%d:%d:%s%s]" % (int(e.get("id", 0)), int(e.get("quality", 0)), e.get("name", ""),
+                                             "#" + str(e["icon"]) if e.get("icon") else ""),
 }
 
 

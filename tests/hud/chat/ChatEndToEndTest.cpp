@@ -1,9 +1,11 @@
 // The real program against the fake service: in the map the keyboard opens
 // the chat with Enter, types a line with accents and sends it with Enter;
 // the service receives it on the local channel, sends it back, and the log
-// shows it.
+// shows it. The mouse wheel turned over a full log scrolls it; turned over
+// the map it leaves the log alone.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -64,6 +66,27 @@ TEST_F(ChatEndToEndTest, EnterOpensTheChatAndALineWithAccentsReachesTheService) 
         << "the line in the log";
     EXPECT_EQ(client.stop().code, 0);
     EXPECT_EQ(readFile(cache / "stderr.txt").find("excecao ignorada"), std::string::npos);
+}
+
+// The scroll tops "A -> B" the wheel hook logged for `where` ("log" or "mapa").
+bool wheelLine(const std::string& log, const char* where, float& before, float& after) {
+    const std::string mark = std::string("QZ_CHAT_WHEEL: ") + where + " ";
+    const std::size_t at = log.find(mark);
+    return at != std::string::npos && std::sscanf(log.c_str() + at + mark.size(), "%f -> %f", &before, &after) == 2;
+}
+
+TEST_F(ChatEndToEndTest, TheWheelScrollsTheLogUnderThePointerOnly) {
+    // Thirty lines fill the log; the hook turns the wheel one notch away
+    // from the user over the log, then over the middle of the map.
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_CHAT_FILL=30", "QZ_CHAT_WHEEL=1"})) << client.error();
+    float before = 0, after = 0, mapBefore = 0, mapAfter = 0;
+    ASSERT_TRUE(client.waitUntil([&] { return wheelLine(log(), "mapa", mapBefore, mapAfter); }, 180)) << log();
+    ASSERT_TRUE(wheelLine(log(), "log", before, after)) << log();
+    EXPECT_GT(before, 0.0f) << "the full log showed its end";
+    EXPECT_LT(after, before - 10.0f) << "the notch over the log scrolled it up";
+    EXPECT_EQ(mapBefore, after);
+    EXPECT_EQ(mapAfter, mapBefore) << "the notch over the map left the log where it was";
+    client.stop();
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // acts, and what the real renderer draws of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -205,6 +207,73 @@ TEST_F(ChatPanelTest, NewLinesAreFollowedUnlessScrolledAwayOrLocked) {
     EXPECT_NEAR(log->GetScrollTop(), 0.0f, 1.0f);
     chatAction(*game, "chat-lock", "");
     EXPECT_EQ(game->hud->toastText, "Chat destravado.");
+}
+
+// The view is edited in place while lines only arrive at its end; whatever
+// happens to the log, it shows the lines it should, and every link in it
+// still runs its own line's action.
+TEST_F(ChatPanelTest, TheViewFollowsEveryChangeOfTheLog) {
+    int serial = 0;
+    auto say = [&](int n, int channel) {
+        for (int i = 0; i < n; ++i, ++serial) {
+            const std::string k = std::to_string(serial);
+            game->addChatLine(channel, "Ana" + k, "linha " + k + " [item:7:3:Anel " + k + "#4030200180538]", 50 + serial, 0);
+        }
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"first lines", [&] { say(3, 1); }},
+        {"one more", [&] { say(1, 1); }},
+        {"past the limit", [&] { say(40, 1); }},
+        {"another channel", [&] { say(2, 0); }},
+        {"tab Mundo", [&] { chatAction(*game, "chat-tab", "1"); }},
+        {"a line the tab hides", [&] { say(1, 0); }},
+        {"a line the tab shows", [&] { say(1, 1); }},
+        {"tab Todos", [&] { chatAction(*game, "chat-tab", "0"); }},
+        {"locked", [&] { chatAction(*game, "chat-lock", ""); }},
+        {"lines while locked", [&] { say(5, 1); }},
+        {"unlocked", [&] { chatAction(*game, "chat-lock", ""); }},
+        {"cleared", [&] { chatAction(*game, "chat-clear", ""); }},
+        {"after the clear", [&] { say(2, 1); }},
+        {"the same line twice", [&] {
+             game->addChatLine(1, "Bia", "igual [item:7:3:Anel igual#4030200180538]", 9, 0);
+             game->addChatLine(1, "Bia", "igual [item:7:3:Anel igual#4030200180538]", 9, 0);
+         }},
+        {"many more", [&] { say(300, 1); }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        frame();
+        ASSERT_FALSE(chat().chatDirty) << step.what;
+        std::vector<const ChatLine*> want;
+        std::size_t count = chat().chatLog.size();
+        if (chat().chatLocked) count = std::min<std::size_t>(count, static_cast<std::size_t>(chat().chatLockedCount));
+        for (std::size_t i = 0; i < count; ++i)
+            if (chatTabShows(chat().chatTab, chat().chatLog[i].channel)) want.push_back(&chat().chatLog[i]);
+        Rml::Element* inner = byId("clog-in");
+        ASSERT_EQ(inner->GetNumChildren(), static_cast<int>(want.size())) << step.what;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            Rml::Element* row = inner->GetChild(static_cast<int>(i));
+            const std::string rml = row->GetInnerRML();
+            const std::string label = want[i]->text.substr(want[i]->text.find("Anel "), want[i]->text.find('#') - want[i]->text.find("Anel "));
+            EXPECT_NE(rml.find("[" + want[i]->name + "]"), std::string::npos) << step.what << ": " << rml;
+            EXPECT_EQ(row->GetAttribute("style"), "color: " + want[i]->lineColor + ";") << step.what;
+            std::vector<Rml::Element*> links;
+            row->QuerySelectorAll(links, ".lk.hit");
+            ASSERT_EQ(links.size(), 2u) << step.what << ": " << rml;
+            const std::vector<std::string>& actions = chat().chatLinkActions;
+            const long sender = std::strtol(links[0]->GetAttribute("data-id").c_str(), nullptr, 10);
+            const long item = std::strtol(links[1]->GetAttribute("data-id").c_str(), nullptr, 10);
+            ASSERT_TRUE(sender >= 0 && static_cast<std::size_t>(sender) < actions.size()) << step.what;
+            ASSERT_TRUE(item >= 0 && static_cast<std::size_t>(item) < actions.size()) << step.what;
+            EXPECT_EQ(actions[static_cast<std::size_t>(sender)], "@" + std::to_string(want[i]->senderId) + "|" + want[i]->name)
+                << step.what;
+            EXPECT_NE(actions[static_cast<std::size_t>(item)].find(label + "#"), std::string::npos) << step.what;
+        }
+    }
 }
 
 TEST_F(ChatPanelTest, TapsRunTheLinkUnderBothPressAndRelease) {

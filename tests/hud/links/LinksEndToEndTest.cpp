@@ -1,7 +1,8 @@
 // The real program against the fake service: a chat line with an item link
 // pushed by the service reaches the client; the link test hook opens the
 // item's tooltip in the link popup, the screenshot shows it, and Escape
-// closes it again.
+// closes it again. A line the service pushes with an item link is clicked
+// in the log with the mouse, through SDL's event queue, and its popup opens.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -57,6 +58,29 @@ TEST_F(LinksEndToEndTest, PushedItemLinkArrivesAndItsPopupClosesWithEscape) {
     // (910, 260), 230 dp above the pointer less 10; right of its one line of text.
     EXPECT_TRUE(popupBoxAt(open, w, 1150, 280)) << "the tooltip is open before Escape";
     EXPECT_FALSE(popupBoxAt(closed, w, 1150, 280)) << "and gone after it";
+    EXPECT_EQ(log().find("excecao ignorada"), std::string::npos);
+}
+
+TEST_F(LinksEndToEndTest, AMouseClickOnAnItemLinkInTheLogOpensItsPopup) {
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_DUMP_EV=", "QZ_CHAT_LINKTEST=click", "QZ_OPEN_SEQ=nada,nada", shotsEnv()}))
+        << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return firstEvent("qz:entered") >= 0; }, 180)) << log();
+    const json pushed = json::parse(service.control(
+        R"({"op": "chat-push", "channel": 1, "name": "Bia", "id": 77, "text": "olha {0} aqui",)"
+        R"( "links": [{"kind": "item", "id": 7, "quality": 3, "name": "Anel de Safira", "icon": "4030200180538"}]})"));
+    const std::string token = "[item:7:3:Anel de Safira#4030200180538]";
+    ASSERT_EQ(pushed["text"], "olha " + token + " aqui") << pushed.dump();
+
+    // The hook clicks once the log shows the link; the popup then opens.
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("QZ_CHAT_LINKTEST: clique em") != std::string::npos; }, 180))
+        << log();
+    EXPECT_NE(log().find(token, log().find("QZ_CHAT_LINKTEST: clique em")), std::string::npos) << log();
+    EXPECT_TRUE(client.waitUntil([&] { return log().find("QZ_CHAT_LINKTEST: popup aberto") != std::string::npos; }, 120))
+        << log();
+    std::vector<unsigned char> pixels;
+    int w = 0, h = 0;
+    EXPECT_TRUE(shot(1, pixels, w, h)) << log();
+    client.stop();
     EXPECT_EQ(log().find("excecao ignorada"), std::string::npos);
 }
 
