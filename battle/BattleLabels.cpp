@@ -35,6 +35,15 @@ const char* kPetQualityColours[6] = {"#ffffff", "#1aff1a", "#1f6bff", "#c03bff",
 
 std::string dp(float value) { return formatFixed1(value) + "dp"; }
 
+// Appends the style property "name:<value>dp;" to the labels without
+// building the text apart first.
+void appendDp(std::string& out, const char* name, float value) {
+    out += name;
+    out += ':';
+    out += formatFixed1(value);
+    out += "dp;";
+}
+
 // How many characters a UTF-8 text has (its lead bytes).
 std::size_t characterCount(const std::string& text) {
     std::size_t n = 0;
@@ -183,7 +192,15 @@ void appendCombatantLabels(Game& game, const Combatant& c, SceneFrame& frame) {
         if (c.buffs.is_array() && !c.buffs.empty()) {
             const long long n = static_cast<long long>(c.buffs.size());
             r = r - static_cast<float>((n + 3) / 4) * 20.0f * 0.75f - 1.0f;
-            out += game.buffBadgesRml(c.buffs, lx, r, 0.75f, false, nullptr);
+            // The row is formatted again only when its buffs or its place change.
+            BattleMembers::BadgeRow& row = b.badgeRows[pos];
+            if (row.markup.empty() || row.centreX != lx || row.top != r || row.buffs != c.buffs) {
+                row.markup = game.buffBadgesRml(c.buffs, lx, r, 0.75f, false, nullptr);
+                row.buffs = c.buffs;
+                row.centreX = lx;
+                row.top = r;
+            }
+            out += row.markup;
         }
         const auto& chains = b.playback.battleChains;
         const auto chain = chains.find(pos);
@@ -196,8 +213,15 @@ void appendCombatantLabels(Game& game, const Combatant& c, SceneFrame& frame) {
             const float g = pos < 10 ? 66.0f : (c.isPet ? 79.0f : 75.0f);
             const float top = std::min(r - 10.0f, ly - z * g * s);
             const auto chainColour = static_cast<std::uint32_t>(fxKindColor(chain->second.element));
-            out += "<div class=\"chain\" style=\"left:" + dp(lx - 40.0f) + "; top:" + dp(top) + "; width:" + dp(80.0f) +
-                   "; color:" + hexColor(chainColour) + ";\">" + escapeRml(text) + "</div>";
+            out += "<div class=\"chain\" style=\"";
+            appendDp(out, "left", lx - 40.0f);
+            appendDp(out, " top", top);
+            appendDp(out, " width", 80.0f);
+            out += " color:";
+            out += hexColor(chainColour);
+            out += ";\">";
+            out += escapeRml(text);
+            out += "</div>";
         }
     }
 
@@ -240,17 +264,41 @@ void appendCombatantLabels(Game& game, const Combatant& c, SceneFrame& frame) {
         out += "</div>";
     }
 
-    out += "<div class=\"nm\" style=\"left:" + dp(lx - s * 40.0f) + "; top:" + dp(z * 0.2f + ly) +
-           "; width:" + dp(s * 80.0f) + "; color:" + colour + ";";
-    if (s != 1.0f)
-        out += " font-size:" + dp(s * 7.4f) + "; height:" + dp(s * 9.0f) + "; line-height:" + dp(s * 8.0f) + ";";
+    NameTagPlace& place = b.scene.nameTagPlaces[pos];
+    if (place.box.empty() || place.x != lx || place.y != ly || place.scale != s || place.zoom != z) {
+        place.box.clear();
+        appendDp(place.box, "left", lx - s * 40.0f);
+        appendDp(place.box, " top", z * 0.2f + ly);
+        appendDp(place.box, " width", s * 80.0f);
+        place.font.clear();
+        if (s != 1.0f) {
+            appendDp(place.font, " font-size", s * 7.4f);
+            appendDp(place.font, " height", s * 9.0f);
+            appendDp(place.font, " line-height", s * 8.0f);
+        }
+        place.x = lx;
+        place.y = ly;
+        place.scale = s;
+        place.zoom = z;
+    }
+    out += "<div class=\"nm\" style=\"";
+    out += place.box;
+    out += " color:";
+    out += colour;
+    out += ';';
+    out += place.font;
     const auto actor = b.playback.battleActorStates.find(pos);
     const float alpha = actor == b.playback.battleActorStates.end() ? 1.0f : actor->second.opacity;
     if (c.dead && pos >= 10)
         out += " opacity:0.5;";
-    else if (alpha < 0.99f)
-        out += " opacity:" + formatFixed1(std::clamp(alpha, 0.0f, 1.0f)) + ";";
-    out += "\">" + escapeRml(name) + "</div>";
+    else if (alpha < 0.99f) {
+        out += " opacity:";
+        out += formatFixed1(std::clamp(alpha, 0.0f, 1.0f));
+        out += ';';
+    }
+    out += "\">";
+    out += escapeRml(name);
+    out += "</div>";
 }
 
 }  // namespace qz

@@ -67,6 +67,9 @@ void Game::drawBattle() {
     f.heightDp = static_cast<float>(r.pixelHeight()) / f.dp;
     f.now = gameTime;
     f.ownId = player.id;
+    // The labels are built in last frame's spare buffer, so that its room is reused.
+    f.labels.swap(scene.labelsSpare);
+    f.labels.clear();
     const float W = static_cast<float>(r.pixelWidth()), H = static_cast<float>(r.pixelHeight());
     const bool ambient = prefEnabled("ambientFx");
 
@@ -180,8 +183,15 @@ void Game::drawBattle() {
     f.scale = static_cast<float>(battleZoom) / 100.0f * fit / 0.82f;
     scene.battleSceneScale = f.scale;
     if (!f.ultimate) drawBattleSummons(0, f.scale);
-    // 12-13. The combatants by depth.
-    for (const auto& entry : battleDrawList(*this)) drawCombatant(*this, *entry.second, f);
+    // 12-13. The combatants by depth. The head map holds only the positions
+    // drawn this frame; last frame's entries of those are reused.
+    const auto drawList = battleDrawList(*this);
+    f.heads.swap(scene.headsKept);
+    std::erase_if(f.heads, [&](const auto& head) {
+        return std::none_of(drawList.begin(), drawList.end(),
+                            [&](const auto& entry) { return entry.second->position == head.first; });
+    });
+    for (const auto& entry : drawList) drawCombatant(*this, *entry.second, f);
     // 14. Effects and overlays.
     if (ambient && !f.ultimate) {
         drawAmbientLayer(true);
@@ -196,7 +206,9 @@ void Game::drawBattle() {
     drawKoSkinFx();
     drawCritFx(f.heads);
     drawBattleIntro();
+    scene.headsKept.swap(f.heads);
     // 15.
+    scene.labelsSpare = std::move(scene.battleNamesRml);
     scene.battleNamesRml = std::move(f.labels);
 }
 

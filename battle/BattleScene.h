@@ -24,6 +24,14 @@ struct VisibleBox {
     float left = 0.0f, top = 0.0f, right = 1.0f, bottom = 1.0f;
 };
 
+// The formatted place of a combatant's name tag and what it was formatted
+// from: the style text is written again only when the place changes.
+struct NameTagPlace {
+    float x = 0.0f, y = 0.0f, scale = 0.0f, zoom = 0.0f;
+    std::string box;   // left, top and width
+    std::string font;  // font size, height and line height; empty at scale 1
+};
+
 struct BattleScene {
     using Point = std::pair<float, float>;
     // Written by the round playback.
@@ -40,6 +48,11 @@ struct BattleScene {
     float ownLowHp = 0.0f;
     float battleSceneScale = 1.0f;
     std::string battleNamesRml;
+    std::string labelsSpare;  // the buffer the next frame's labels are built in
+    std::map<int, NameTagPlace> nameTagPlaces;
+    // The head points of the last frame, lent to the next frame so that its
+    // entries are overwritten in place rather than made again.
+    std::map<int, Point> headsKept;
     std::set<int> highlighted;  // targets outlined this frame
 
     // Published for the effect drawers.

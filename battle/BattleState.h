@@ -164,6 +164,15 @@ struct BattleMembers : BattleState, ReviveState {
     std::string floatsRmlCache;
     std::string topBuffsRmlCache;
     bool hotbarHiddenCache = false;  // the command bar hid the HUD hotbar
+    // The buff badge row of each position as the scene last built it, with
+    // what it was built from: while the buffs and the row's place stay the
+    // same, the frame reuses the markup instead of formatting it again.
+    struct BadgeRow {
+        nlohmann::json buffs;
+        float centreX = 0.0f, top = 0.0f;
+        std::string markup;
+    };
+    std::map<int, BadgeRow> badgeRows;
 
     // ---- command queue ----
     bool cmdQueued = false;

@@ -4,13 +4,19 @@
 // per-frame work of a battle frame with the clock held (so every effect stays
 // alive): the playback driver (syncBattleBuffs),
 // the floating-text markup (syncBattleActors) and the battle scene drawing.
-//   BM_PlaybackFrame   CPU per frame; counters: effects and particles alive,
-//                      heap allocations per frame (the goal: none grows with
-//                      the particles), markup bytes
+//   BM_PlaybackFrame   time: the battle's own work per frame (the two syncs
+//                      and drawBattle, timed by hand before the renderer
+//                      submits the frame); CPU: the whole frame with the
+//                      submission; counters: effects and particles alive,
+//                      heap allocations per frame of the battle's work
+//                      (battle_allocs, the goal: none grows with the
+//                      particles) and of the whole frame (allocs_per_frame),
+//                      markup bytes
 // Run with --benchmark_repetitions=3 for min / median.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -88,12 +94,16 @@ struct PlaybackBench {
     }
 
     std::string markup;
-    void frame() {
+    // The battle's work of one frame, without the renderer's submission.
+    void battleWork() {
         game->syncBattleBuffs();
         game->syncBattleActors(markup);
         g.renderer.beginFrame();
         g.renderer.setScreenView();
         game->drawBattle();
+    }
+    void frame() {
+        battleWork();
         g.renderer.endFrame();
     }
 };
@@ -104,19 +114,26 @@ void BM_PlaybackFrame(benchmark::State& state) {
         state.SkipWithError("battle not set up");
         return;
     }
-    long long allocations = 0, frames = 0;
+    long long allocations = 0, battleAllocations = 0, frames = 0;
     for (auto _ : state) {
         const long long before = gAllocations.load(std::memory_order_relaxed);
-        s.frame();
+        const auto start = std::chrono::steady_clock::now();
+        s.battleWork();
+        const auto end = std::chrono::steady_clock::now();
+        battleAllocations += gAllocations.load(std::memory_order_relaxed) - before;
+        s.g.renderer.endFrame();
         allocations += gAllocations.load(std::memory_order_relaxed) - before;
         ++frames;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     const qz::BattleMembers& b = *s.game->battle;
     state.counters["effects"] = static_cast<double>(b.skillFx.standing.size() + b.skillFx.projectiles.size());
     state.counters["particles"] = static_cast<double>(b.fxElements.battleParticles.size());
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    const double n = frames ? static_cast<double>(frames) : 1.0;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    state.counters["battle_allocs"] = static_cast<double>(battleAllocations) / n;
     state.counters["markup_bytes"] = static_cast<double>(s.markup.size());
 }
-BENCHMARK(BM_PlaybackFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaybackFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,8 +3,21 @@
 // when, facing, slide, hop, pulse, flashes, glow, fades, knock-out, failed
 // flight, shown bars and the body frame drawn last with that frame's anchors.
 #include <string>
+#include <vector>
 
 namespace qz {
+
+// The image keys of one sheet of body frames, kept between frames so that
+// the sprite chooser builds them only when the sheet changes (another
+// resource, motion, facing or colour), never once per frame.
+struct BattleFrameKeys {
+    int source = -1;            // which kind of sheet built them; -1 none yet
+    std::string stem;           // resource or fashion code
+    std::string motion;
+    int facing = -1;
+    std::string suffix;         // colour suffix
+    std::vector<std::string> keys;
+};
 
 struct BattleActorState {
     int motion = 0;            // 0 idle, 1 run, 2 attack, 3 hurt, 4 defend, 5 death, 6 skill
@@ -51,6 +64,8 @@ struct BattleActorState {
     // point is published) and the signed horizontal scale while turning.
     bool attackFrame = false;
     float turnFactor = 1.0f;
+    // The chooser's keys: the sheet asked for and the idle sheet it falls back to.
+    BattleFrameKeys bodyKeys, idleKeys;
 };
 
 }  // namespace qz

@@ -7,7 +7,6 @@
 // path and anchors that the weapon and the effects follow.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,10 +73,68 @@ int motionFrame(BattleActorState& st, int motion, double now, double T, int n, d
 
 // The first ready frame looking back from k (exclusive), n - 1 tries, by
 // find-only probes: loading frames are never requested here.
-const Sprite* lookBack(Game& game, int k, int n, const std::function<std::string(int)>& path) {
+const Sprite* lookBack(Game& game, int k, const std::vector<std::string>& keys) {
+    const int n = static_cast<int>(keys.size());
     for (int back = 1; back < n; ++back)
-        if (const Sprite* s = readySprite(game, path(wrap(static_cast<long long>(k) - back, n)))) return s;
+        if (const Sprite* s = readySprite(game, keys[static_cast<std::size_t>(wrap(static_cast<long long>(k) - back, n))]))
+            return s;
     return nullptr;
+}
+
+// Which kind of sheet a key cache holds.
+constexpr int kSheetNpc = 0;
+constexpr int kSheetFashion = 1;
+constexpr int kSheetList = 2;
+
+// The n frame keys of an NPC or fashion sheet, rebuilt only when the sheet
+// differs from the one the cache holds.
+const std::vector<std::string>& sheetKeys(BattleFrameKeys& cache, int source, const std::string& stem,
+                                          const char* motion, int facing, int n, const std::string& suffix) {
+    if (cache.source == source && cache.facing == facing && cache.keys.size() == static_cast<std::size_t>(n) &&
+        cache.motion == motion && cache.stem == stem && cache.suffix == suffix)
+        return cache.keys;
+    cache.source = source;
+    cache.stem = stem;
+    cache.motion = motion;
+    cache.facing = facing;
+    cache.suffix = suffix;
+    const std::string base = std::string(source == kSheetNpc ? "/npc-motions/" : "/fashion-motions/") + stem + "/" +
+                             motion + "/" + std::to_string(facing) + "/";
+    const char* query = source == kSheetNpc ? kNpcQuery : kFashionQuery;
+    cache.keys.clear();
+    cache.keys.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) cache.keys.push_back(base + std::to_string(i) + query + suffix);
+    return cache.keys;
+}
+
+// The keys of a body motion list with the colour suffix: the list itself
+// without one, else copies kept while they still match the list.
+const std::vector<std::string>& listKeys(BattleFrameKeys& cache, const std::vector<std::string>& list,
+                                         const std::string& suffix) {
+    if (suffix.empty()) return list;
+    bool same = cache.source == kSheetList && cache.keys.size() == list.size();
+    for (std::size_t i = 0; same && i < list.size(); ++i) {
+        const std::string& key = cache.keys[i];
+        same = key.size() == list[i].size() + suffix.size() && key.compare(0, list[i].size(), list[i]) == 0 &&
+               key.compare(list[i].size(), std::string::npos, suffix) == 0;
+    }
+    if (same) return cache.keys;
+    cache.source = kSheetList;
+    cache.stem.clear();
+    cache.motion.clear();
+    cache.facing = -1;
+    cache.suffix = suffix;
+    cache.keys.clear();
+    cache.keys.reserve(list.size());
+    for (const std::string& path : list) cache.keys.push_back(path + suffix);
+    return cache.keys;
+}
+
+// Whether the prefetch key is resource + "|" + facing.
+bool prefetchKeyIs(const std::string& key, const std::string& resCode, int facing) {
+    const std::string tail = std::to_string(facing);
+    return key.size() == resCode.size() + 1 + tail.size() && key.compare(0, resCode.size(), resCode) == 0 &&
+           key[resCode.size()] == '|' && key.compare(resCode.size() + 1, std::string::npos, tail) == 0;
 }
 
 }  // namespace
@@ -164,12 +221,11 @@ const Sprite* Game::battleActorSprite(const Combatant& c, BattleActorState& st, 
             bool ended = false;
             const int k = motionFrame(st, m, now, T, n, U, ended);
             if (ended) return fashionSprite(*this, body);
-            const std::string base = "/fashion-motions/" + fashion + "/" + battleMotionName(m) + "/" +
-                                     std::to_string(facing) + "/";
-            auto path = [&](int i) { return base + std::to_string(i) + kFashionQuery + suffix; };
-            for (int i = 0; i < n; ++i) fetchImage(path(i), false);
-            if (const Sprite* sp = fetchImage(path(k), false)) return sp;
-            if (const Sprite* sp = lookBack(*this, k, n, path)) return sp;
+            const std::vector<std::string>& keys =
+                sheetKeys(st.bodyKeys, kSheetFashion, fashion, battleMotionName(m), facing, n, suffix);
+            for (const std::string& key : keys) fetchImage(key, false);
+            if (const Sprite* sp = fetchImage(keys[static_cast<std::size_t>(k)], false)) return sp;
+            if (const Sprite* sp = lookBack(*this, k, keys)) return sp;
             return fashionSprite(*this, body);
         }
 
@@ -206,25 +262,25 @@ const Sprite* Game::battleActorSprite(const Combatant& c, BattleActorState& st, 
             bool ended = false;
             k = motionFrame(st, m, now, T, n, U, ended);
         }
-        for (const std::string& p : *list) fetchImage(p + suffix, false);
+        const std::vector<std::string>& keys = listKeys(st.bodyKeys, *list, suffix);
+        for (const std::string& key : keys) fetchImage(key, false);
         const std::size_t recorded = heldCastFrame && n > 8 ? 8 : static_cast<std::size_t>(k);
         st.framePath = (*list)[recorded];
         st.motionName = name;
         st.midX = set->midX;
         st.footY = set->footY;
         st.pivotY = set->realFootY;
-        auto path = [&](int i) { return (*list)[static_cast<std::size_t>(i)] + suffix; };
-        if (const Sprite* sp = fetchImage(path(k), false)) return sp;
-        if (const Sprite* sp = lookBack(*this, k, n, path)) return sp;
+        if (const Sprite* sp = fetchImage(keys[static_cast<std::size_t>(k)], false)) return sp;
+        if (const Sprite* sp = lookBack(*this, k, keys)) return sp;
         if (idleList) return nullptr;
         const std::vector<std::string>* idle = &motionFrames(*set, kMotionIdle, facing);
         if (idle->empty()) idle = &motionFrames(*set, kMotionIdle, 0);
         if (idle->empty()) return nullptr;
         const int in = static_cast<int>(idle->size());
         const int j = wrap(frameCount(now, std::max(0.126 / s, 0.084)), in);
-        auto idlePath = [&](int i) { return (*idle)[static_cast<std::size_t>(i)] + suffix; };
-        if (const Sprite* sp = fetchImage(idlePath(j), false)) return sp;
-        return lookBack(*this, j, in, idlePath);
+        const std::vector<std::string>& idleKeys = listKeys(st.idleKeys, *idle, suffix);
+        if (const Sprite* sp = fetchImage(idleKeys[static_cast<std::size_t>(j)], false)) return sp;
+        return lookBack(*this, j, idleKeys);
     }
 
     // Monsters and pets: the NPC motion sheets.
@@ -258,30 +314,32 @@ const Sprite* Game::battleActorSprite(const Combatant& c, BattleActorState& st, 
             k = 0;
         }
     }
-    const std::string base = "/npc-motions/" + c.resCode + "/";
-    auto frameUrl = [&](const char* motion, int dir, int i) {
-        return base + motion + "/" + std::to_string(dir) + "/" + std::to_string(i) + kNpcQuery + suffix;
-    };
-    const std::string key = c.resCode + "|" + std::to_string(idleFacing);
-    if (key != st.npcPrefetchKey) {
-        st.npcPrefetchKey = key;
+    if (!prefetchKeyIs(st.npcPrefetchKey, c.resCode, idleFacing)) {
+        st.npcPrefetchKey = c.resCode + "|" + std::to_string(idleFacing);
+        const std::string base = "/npc-motions/" + c.resCode + "/";
+        auto frameUrl = [&](const char* motion, int dir, int i) {
+            return base + motion + "/" + std::to_string(dir) + "/" + std::to_string(i) + kNpcQuery + suffix;
+        };
         CacheTouchHold hold(*this);
         for (int i = 0; i < battleMotionFrames(1); ++i) fetchImage(frameUrl("run", idleFacing, i), false);
         for (int motion : {2, 3, 4, 5, 6})
             for (int i = 0; i < battleMotionFrames(motion); ++i)
                 fetchImage(frameUrl(battleMotionName(motion), sideFacing, i), false);
     }
-    const char* name = battleMotionName(m);
+    // The idle sheet keeps its own keys, so that motions coming and going
+    // do not rebuild them.
+    BattleFrameKeys& sheet = m == 0 && facing == idleFacing ? st.idleKeys : st.bodyKeys;
+    const std::vector<std::string>& keys = sheetKeys(sheet, kSheetNpc, c.resCode, battleMotionName(m), facing, n, suffix);
     if (m != 0 && m != 5)
-        for (int i = 0; i < n; ++i) fetchImage(frameUrl(name, facing, i), false);
-    auto path = [&](int i) { return frameUrl(name, facing, i); };
-    if (const Sprite* sp = fetchImage(path(k), false)) return sp;
-    if (const Sprite* sp = lookBack(*this, k, n, path)) return sp;
+        for (const std::string& key : keys) fetchImage(key, false);
+    if (const Sprite* sp = fetchImage(keys[static_cast<std::size_t>(k)], false)) return sp;
+    if (const Sprite* sp = lookBack(*this, k, keys)) return sp;
     if (m == 0) return nullptr;
     const int j = wrap(frameCount(phase + now, 0.168 / s), kNpcIdleFrames);
-    auto idlePath = [&](int i) { return frameUrl("idle", idleFacing, i); };
-    if (const Sprite* sp = fetchImage(idlePath(j), false)) return sp;
-    return lookBack(*this, j, kNpcIdleFrames, idlePath);
+    const std::vector<std::string>& idleKeys =
+        sheetKeys(st.idleKeys, kSheetNpc, c.resCode, "idle", idleFacing, kNpcIdleFrames, suffix);
+    if (const Sprite* sp = fetchImage(idleKeys[static_cast<std::size_t>(j)], false)) return sp;
+    return lookBack(*this, j, idleKeys);
 }
 
 void Game::drawBattleWeapon(const Combatant& c, BattleActorState& st, float x, float y, float size, bool frontPass) {

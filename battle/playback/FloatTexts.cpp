@@ -4,10 +4,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -215,24 +217,45 @@ void Game::syncBattleActors(std::string& markup) {
     const double now = gameTime;
     const double r = animSpeedFactor(*this) / battleSpeedFactor(*this);
 
-    // Only the newest number of a position is shown.
-    std::map<int, std::size_t> newest;
-    for (std::size_t i = 0; i < p.battleTexts.size(); ++i)
-        if (p.battleTexts[i].kind <= 2) newest[p.battleTexts[i].position] = i;
+    // The frame's working lists live on the stack: the text list never holds
+    // more than kMaxBattleTexts entries (a longer one spills to the heap).
+    const std::size_t n = p.battleTexts.size();
+    std::array<std::size_t, kMaxBattleTexts> orderRoom{};
+    std::array<CritBox, kMaxBattleTexts> boxRoom{};
+    std::vector<std::size_t> orderSpill;
+    std::vector<CritBox> boxSpill;
+    if (n > kMaxBattleTexts) {
+        orderSpill.resize(n);
+        boxSpill.resize(n);
+    }
+    std::size_t* const order = n > kMaxBattleTexts ? orderSpill.data() : orderRoom.data();
+    CritBox* const boxStore = n > kMaxBattleTexts ? boxSpill.data() : boxRoom.data();
+    std::size_t boxCount = 0;
+    auto boxes = [&] { return std::span<const CritBox>(boxStore, boxCount); };
 
-    std::vector<std::size_t> order;
-    order.reserve(p.battleTexts.size());
+    // Only the newest number of a position is shown (texts of positions
+    // without a combatant are never shown).
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::array<std::size_t, kBattlePositions> newest;
+    newest.fill(kNone);
+    auto slot = [](int position) { return position >= 0 && position < kBattlePositions; };
+    for (std::size_t i = 0; i < n; ++i)
+        if (p.battleTexts[i].kind <= 2 && slot(p.battleTexts[i].position))
+            newest[static_cast<std::size_t>(p.battleTexts[i].position)] = i;
+
+    std::size_t ordered = 0;
     for (int pass = 0; pass < 2; ++pass)
-        for (std::size_t i = 0; i < p.battleTexts.size(); ++i)
-            if (p.battleTexts[i].crit == (pass == 0)) order.push_back(i);
+        for (std::size_t i = 0; i < n; ++i)
+            if (p.battleTexts[i].crit == (pass == 0)) order[ordered++] = i;
 
-    std::vector<CritBox> boxes;
-    std::map<int, int> statusCount;
+    std::array<int, kBattlePositions> statusCount{};
     const float a = scene.battleSceneScale > 0.0f ? scene.battleSceneScale : 1.0f;
     const float z = scene.punchZoom;
-    for (const std::size_t i : order) {
+    for (std::size_t o = 0; o < ordered; ++o) {
+        const std::size_t i = order[o];
         const BattleFloatText& t = p.battleTexts[i];
-        if (t.kind <= 2 && newest[t.position] != i) continue;
+        if (!slot(t.position)) continue;
+        if (t.kind <= 2 && newest[static_cast<std::size_t>(t.position)] != i) continue;
         const auto found = b.combatants.find(t.position);
         if (found == b.combatants.end()) continue;
         const Combatant& c = found->second;
@@ -260,19 +283,19 @@ void Game::syncBattleActors(std::string& markup) {
                 top = Y - 3.0f - static_cast<float>(1.0 - (1.0 - u) * (1.0 - u)) * 17.0f - 1.1f * size -
                       (t.crit ? 10.332f : 0.0f);
                 if (t.crit) {
-                    boxes.push_back({X, top, top + 10.332f + 1.1f * size});
+                    boxStore[boxCount++] = {X, top, top + 10.332f + 1.1f * size};
                 } else {
-                    for (const CritBox& box : boxes)
+                    for (const CritBox& box : boxes())
                         if (std::fabs(X - box.x) < 80.0f && top < box.bottom && top + 1.1f * size > box.top)
                             top = box.top - 1.05f * size;
                 }
             } else {
-                const int n = statusCount[t.position]++;
+                const int row = statusCount[static_cast<std::size_t>(t.position)]++;
                 const double u = std::clamp((now - t.time) / 1.1, 0.0, 1.0);
                 const double e = 1.0 - (1.0 - u) * (1.0 - u);
                 size = static_cast<float>((0.12 * e + 0.92) * 8.2);
                 opacity = static_cast<float>(u < 0.18 ? u / 0.18 : 1.0 - (u - 0.18) / 0.82);
-                top = static_cast<float>((12.0 - 50.0 * e - 44.0 * n) * 0.41) + Y - 28.0f - size;
+                top = static_cast<float>((12.0 - 50.0 * e - 44.0 * row) * 0.41) + Y - 28.0f - size;
             }
             std::string colour = kindColour(t.kind);
             if ((t.kind == 0 || t.kind == 3) && t.color >= 0) {
@@ -280,13 +303,28 @@ void Game::syncBattleActors(std::string& markup) {
                 std::snprintf(hex, sizeof hex, "#%06x", static_cast<unsigned>(t.color) & 0xFFFFFFu);
                 colour = hex;
             }
-            markup += std::string("<div class=\"") + (t.crit ? "fl crit" : "fl") + "\" style=\"left:" +
-                      dpText(X - 80.0f) + "; top:" + dpText(std::max(top, 2.0f)) + "; font-size:" + dpText(size) +
-                      "; color:" + colour + "; opacity:" + opacityText(opacity) + ";\">";
-            if (t.crit)
-                markup += "<div class=\"cl\" style=\"font-size:" + dpText(8.856f) + "; color:" + colour + ";\">" +
-                          escapeRml(t.label) + "</div>";
-            markup += escapeRml(t.text) + "</div>";
+            markup += t.crit ? "<div class=\"fl crit\" style=\"left:" : "<div class=\"fl\" style=\"left:";
+            markup += dpText(X - 80.0f);
+            markup += "; top:";
+            markup += dpText(std::max(top, 2.0f));
+            markup += "; font-size:";
+            markup += dpText(size);
+            markup += "; color:";
+            markup += colour;
+            markup += "; opacity:";
+            markup += opacityText(opacity);
+            markup += ";\">";
+            if (t.crit) {
+                markup += "<div class=\"cl\" style=\"font-size:";
+                markup += dpText(8.856f);
+                markup += "; color:";
+                markup += colour;
+                markup += ";\">";
+                markup += escapeRml(t.label);
+                markup += "</div>";
+            }
+            markup += escapeRml(t.text);
+            markup += "</div>";
             continue;
         }
 
@@ -298,7 +336,7 @@ void Game::syncBattleActors(std::string& markup) {
         if (t.kind == 4) {
             const float pr = static_cast<float>(std::min(age / 0.08, 1.0));
             float top = Y - 60.0f;
-            for (const CritBox& box : boxes)
+            for (const CritBox& box : boxes())
                 if (std::fabs(X - box.x) < 80.0f && box.bottom > top && top + 18.0f > box.top) top = box.top - 19.0f;
             appendBattleFxText(markup, "ct", X, top, (1.5f - 0.5f * pr) * 15.0f, pr * fade, t.text);
         } else if (t.kind == 5) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -193,6 +194,82 @@ TEST_F(BattleSceneTest, LabelsCarryNameTagsBadgesAndTheHoveredCard) {
     EXPECT_NE(hovered.find("<div class=\"hcard\""), std::string::npos) << hovered;
     EXPECT_NE(hovered.find(">30 / 60</div>"), std::string::npos) << hovered;
     EXPECT_EQ(game->battle->hoverPos, 15);
+}
+
+// The badge rows are kept between frames; each change of a combatant's
+// buffs that the service sends shows in the next frame's labels.
+TEST_F(BattleSceneTest, BadgeRowsFollowEveryBuffChange) {
+    auto buff = [](const char* icon, int rounds, bool negative) {
+        return json{{"iconCode", icon}, {"rounds", rounds}, {"negative", negative}};
+    };
+    json list = json::object();
+    list["0"] = entry(1, 701, "Lobo", 50, 100);
+    list["0"]["buffs"] = json::array({buff("img/b1.png", 2, false)});
+    list["10"] = entry(2, 101, "Heroi", 90, 100);
+    startBattle(list);
+    if (IsSkipped()) return;
+    drawScene();
+    drawScene();  // a second frame over the kept row
+    auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    auto sync = [&](const json& buffs) {
+        game->handleEvent(NetEvent{"onBattleBuffSync", json::array({{{"cList", {{"0", {{"buffs", buffs}}}}}}})});
+        drawScene();
+        return game->battle->scene.battleNamesRml;
+    };
+    const struct {
+        const char* what;
+        json buffs;
+        int badges, harmful;
+        std::vector<std::string> shown, gone;
+    } steps[] = {
+        {"first row", json::array({buff("img/b1.png", 2, false)}), 1, 0, {"img/b1.png", ">2</div>"}, {}},
+        {"rounds and a harmful buff", json::array({buff("img/b1.png", 3, false), buff("img/b2.png", 1, true)}), 2,
+         1, {">3</div>", "img/b2.png"}, {">2</div>"}},
+        {"a new icon", json::array({buff("img/b9.png", 3, false), buff("img/b2.png", 1, true)}), 2, 1,
+         {"img/b9.png"}, {"img/b1.png"}},
+        {"all gone", json::array(), 0, 0, {}, {"img/b9.png", "img/b2.png"}},
+        {"back again", json::array({buff("img/b1.png", 2, false)}), 1, 0, {"img/b1.png"}, {"img/b2.png"}},
+    };
+    for (const auto& step : steps) {
+        const std::string rml = sync(step.buffs);
+        EXPECT_EQ(count(rml, "<div class=\"bf"), step.badges) << step.what << ": " << rml;
+        EXPECT_EQ(count(rml, "<div class=\"bf neg\""), step.harmful) << step.what << ": " << rml;
+        for (const std::string& text : step.shown) EXPECT_NE(rml.find(text), std::string::npos) << step.what << ": " << text;
+        for (const std::string& text : step.gone) EXPECT_EQ(rml.find(text), std::string::npos) << step.what << ": " << text;
+        EXPECT_NE(rml.find(">Lobo</div>"), std::string::npos) << step.what;
+    }
+
+    // A hit shakes the view: the kept row moves with its combatant's name tag.
+    auto number = [](const std::string& text, const std::string& name) {
+        const std::size_t at = text.find(name + ":");
+        return at == std::string::npos ? -1.0e9f : std::stof(text.substr(at + name.size() + 1));
+    };
+    auto badgeCentre = [&](const std::string& rml) {
+        const std::size_t at = rml.find("<div class=\"bf\" style=\"");
+        return at == std::string::npos ? -1.0e9f : number(rml.substr(at), "left") + 13.5f * 0.5f;
+    };
+    auto tagCentre = [&](const std::string& rml) {
+        const std::string style = nameTagStyle(rml, "Lobo");
+        return number(style, "left") + number(style, " width") * 0.5f;
+    };
+    const float still = badgeCentre(game->battle->scene.battleNamesRml);
+    EXPECT_NEAR(still, tagCentre(game->battle->scene.battleNamesRml), 0.11f);
+    float x = 0, y = 0;
+    game->battleActorPos(game->battle->combatants.at(0), x, y);
+    game->burstImpact(x, y, true, 1.0f);
+    bool moved = false;
+    for (int i = 0; i < 6 && !moved; ++i) {
+        game->update(0.013);
+        drawScene();
+        const std::string& rml = game->battle->scene.battleNamesRml;
+        EXPECT_NEAR(badgeCentre(rml), tagCentre(rml), 0.11f) << rml;
+        moved = std::fabs(badgeCentre(rml) - still) > 0.5f;
+    }
+    EXPECT_TRUE(moved) << "the shake moves the row";
 }
 
 struct NameCase {

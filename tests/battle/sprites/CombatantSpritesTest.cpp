@@ -84,6 +84,74 @@ TEST_F(CombatantSpritesTest, MonsterAttackPlaysOnceThenIdles) {
     EXPECT_DOUBLE_EQ(st.motionStart, game->gameTime);
 }
 
+// The chooser keeps the frame keys of a sheet between frames: a frame that
+// arrives later, another motion and another look of the same position must
+// each show in the next frame.
+TEST_F(CombatantSpritesTest, KeptFrameKeysFollowArrivalsMotionsAndLooks) {
+    json wolf = {{"type", 1}, {"id", 902}, {"name", "Lobo"}, {"hp", 50}, {"hpMax", 50}, {"resCode", "2001"}};
+    startBattle({{"2", wolf}, {"12", fighter(1, 912, "aliado")}});
+    auto key = [](const std::string& res, const char* motion, int k, const std::string& suffix = "") {
+        return "/npc-motions/" + res + "/" + motion + "/0/" + std::to_string(k) + ".png?v=npc-hd-v42" + suffix;
+    };
+    const BoxImage look{50, 50, 10, 5, 40, 45, {200, 90, 30, 255}};
+    const double s = animSpeedFactorOf(), f = battleSpeedFactorOf();
+    const double attackT = std::max(0.042 / s, 0.028 / f), hurtT = std::max(0.108 / s, 0.06 / f);
+    const Combatant* c = &game->battle->combatants.at(2);
+
+    // A frame put on disk after its first request failed comes with the retry.
+    auto arrive = [&](const std::string& k) {
+        const std::vector<std::uint8_t> png = boxPng(look);
+        DiskCache disk(cache.string() + "/assets/");
+        ASSERT_TRUE(disk.write(imageRequestPath(k), png.data(), png.size()));
+        for (int i = 0; i < 2000 && !imageReady(*game, k); ++i) {
+            SDL_Delay(2);
+            advance(0.01);
+            game->assetStep();
+            game->fetchImage(k, true);
+        }
+        ASSERT_TRUE(imageReady(*game, k)) << k;
+    };
+    // The attack from its start to the middle of frame `frame`.
+    BattleActorState* st = nullptr;
+    auto attackAt = [&](double frame) {
+        st = &game->setBattleMotion(2, 2, -1);
+        advance(st->motionStart + frame * attackT - game->gameTime);
+        return game->battleActorSprite(*c, *st, false);
+    };
+
+    // Attack frame 0 only: the wanted frame 5 falls back to it.
+    deliver(key("2001", "attack", 0), look);
+    EXPECT_EQ(attackAt(5.5), readySprite(*game, key("2001", "attack", 0)));
+    // Frame 3 arrives: the nearest earlier ready frame is now 3.
+    arrive(key("2001", "attack", 3));
+    EXPECT_EQ(attackAt(5.5), readySprite(*game, key("2001", "attack", 3)));
+    // Frame 5 itself arrives.
+    arrive(key("2001", "attack", 5));
+    EXPECT_EQ(attackAt(5.5), readySprite(*game, key("2001", "attack", 5)));
+
+    // Another motion of the same position takes its own sheet.
+    arrive(key("2001", "hurt", 1));
+    st = &game->setBattleMotion(2, 3, -1);
+    advance(st->motionStart + 1.5 * hurtT - game->gameTime);
+    EXPECT_EQ(game->battleActorSprite(*c, *st, false), readySprite(*game, key("2001", "hurt", 1)));
+
+    // A switch in the round puts another monster at the same position; its
+    // draw state, and with it the kept keys, stays.
+    deliver(key("2002", "hurt", 1), look);
+    game->handleEvent(NetEvent{
+        "onBattlePlayList",
+        json::array({json::array({json::array({{{"bid", 10110}, {"sid", 2}, {"tid", 2},
+                                                  {"sSObj", {{"petSwitch", 1}, {"psPhase", "in"}, {"psInRes", "2002"}}}}}),
+                                  json::array()})})});
+    game->syncBattleBuffs();
+    ASSERT_EQ(c->resCode, "2002");
+    st = &game->setBattleMotion(2, 3, -1);
+    advance(st->motionStart + 1.5 * hurtT - game->gameTime);
+    const Sprite* shown = game->battleActorSprite(*c, *st, false);
+    EXPECT_EQ(shown, readySprite(*game, key("2002", "hurt", 1)));
+    EXPECT_NE(shown, readySprite(*game, key("2001", "hurt", 1)));
+}
+
 TEST_F(CombatantSpritesTest, KnockedOutAllyLiesDownAtOnce) {
     json ally = fighter(1, 912, "aliado");
     ally["hp"] = 0;
