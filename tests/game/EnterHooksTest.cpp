@@ -47,14 +47,10 @@ protected:
     }
     // The pointer moves onto the first cell and presses there (left button).
     void pointAtFirstCell() {
-        const float d = std::max(ui.dpRatio(), 0.5f);
-        const float s = game->bagScale();
-        float ox = 0.0f, oy = 0.0f;
-        game->bagWindowOrigin(ox, oy);
-        const float x = (ox + 44.0f * s) * d, y = (oy + 87.0f * s) * d;
+        const SDL_FPoint p = firstBagCellPoint();
         game->mouseButtonPressed(1, 1, false);
-        game->bagPointer(1, x, y);
-        game->bagPointer(0, x, y);
+        game->bagPointer(1, p.x, p.y);
+        game->bagPointer(0, p.x, p.y);
     }
     void expectBagReset() {
         EXPECT_EQ(game->inventoryState->bagTipItem, 0);

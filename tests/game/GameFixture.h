@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,15 @@ protected:
     }
 
     Renderer renderer;
+    // Window pixels of the middle of the open bag's first cell.
+    SDL_FPoint firstBagCellPoint() {
+        const float d = std::max(ui.dpRatio(), 0.5f);
+        const float s = game->bagScale();
+        float ox = 0.0f, oy = 0.0f;
+        game->bagWindowOrigin(ox, oy);
+        return {(ox + 44.0f * s) * d, (oy + 87.0f * s) * d};
+    }
+
     Ui ui;
     std::unique_ptr<Game> game;
     std::filesystem::path cache;

@@ -88,10 +88,8 @@ TEST_F(InventoryEventsTest, InventoryDuringABagDragIsDropped) {
     push("qz:inventory", inventoryEvent({{"items", one}}));
     game->openBag();
     const float d = std::max(ui.dpRatio(), 0.5f);
-    const float s = game->bagScale();
-    float ox = 0.0f, oy = 0.0f;
-    game->bagWindowOrigin(ox, oy);
-    const float x = (ox + 44.0f * s) * d, y = (oy + 87.0f * s) * d;
+    const SDL_FPoint p = firstBagCellPoint();
+    const float x = p.x, y = p.y;
     game->mouseButtonPressed(1, 1, false);
     game->bagPointer(0, x, y);
     game->bagPointer(1, x + 20.0f * d, y);
