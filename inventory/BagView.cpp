@@ -57,6 +57,11 @@ struct BagHooks {
     const char* mouse = std::getenv("QZ_BAG_MOUSE");
     std::size_t mouseStep = 0;
     double mouseNotBefore = 8.0;
+    // Where the bag's window stood, and since when: a window that another
+    // opens beside it moves in the frames after it opens, and a click pushed
+    // before it settles lands on whatever was beneath its old place.
+    float originX = -1.0f, originY = -1.0f;
+    double originSince = 0.0;
     bool tapDone = false;
     bool dragDone = false;
     bool petDone = false;
@@ -134,8 +139,16 @@ void clickAt(Game& game, Uint8 button, Uint8 clicks, float x, float y) {
 void runMouseStep(Game& game) {
     BagHooks& hooks = bagHooks();
     const BagState& bag = *game.inventoryState;
-    if (!hooks.mouse || game.gameTime < hooks.mouseNotBefore || bag.bagPressed || bag.bagDialog != kBagDialogNone)
+    if (!hooks.mouse || bag.bagPressed || bag.bagDialog != kBagDialogNone) return;
+    float ox = 0.0f, oy = 0.0f;
+    game.bagWindowOrigin(ox, oy);
+    if (ox != hooks.originX || oy != hooks.originY) {
+        hooks.originX = ox;
+        hooks.originY = oy;
+        hooks.originSince = game.gameTime;
         return;
+    }
+    if (game.gameTime < hooks.mouseNotBefore || game.gameTime - hooks.originSince < 1.0) return;
     std::string steps = hooks.mouse;
     std::size_t begin = 0;
     for (std::size_t i = 0; i < hooks.mouseStep; ++i) {

@@ -1,6 +1,7 @@
 // The real program, headless, against the fake service: the bank opens beside
 // the bag with the stored items, an item dragged out of the panel goes to
-// the bag, one dragged onto another cell swaps with it, and the service sees
+// the bag, one dragged onto another cell swaps with it, a bag item
+// double-clicked with the bank open goes to the bank, and the service sees
 // each call; the temporary bag lists the waiting items.
 #include <gtest/gtest.h>
 
@@ -102,6 +103,26 @@ TEST_F(StoresEndToEndTest, BankItemsGoToTheBagAndSwapInsideTheBank) {
     EXPECT_GT(brown, area / 2) << "the bank panel is not on screen";
     const std::string log = readFile(cache / "stderr.txt");
     EXPECT_EQ(log.find("excecao ignorada"), std::string::npos);
+}
+
+TEST_F(StoresEndToEndTest, ADoubleClickedBagItemGoesToTheBank) {
+    // The bank opens the bag beside it; the mouse double-clicks the moonstone
+    // in the bag's cell 39 (slot 2140) through the event queue, and with the
+    // bank open the bag's quick action deposits it.
+    ASSERT_TRUE(EndToEndTest::start({"QZ_WINDOW=1280x720", "QZ_MODAL_AUTO=1", "QZ_SYSPANEL=bank",
+                                     "QZ_BAG_MOUSE=dclick:39", shotsEnv()}))
+        << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return calls("bagToBank").size() == 1; }, 180))
+        << readFile(cache / "stderr.txt");
+    const std::vector<json> out = calls("bagToBank");
+    EXPECT_EQ(out[0][1], 2140);
+    // The service's truth: the stone left the bag for the first free bank slot.
+    ASSERT_TRUE(client.waitUntil([&] { return slots(charState()["bank"]).size() == 4; }, 30));
+    const json state = charState();
+    EXPECT_EQ(slots(state["bank"]), (std::vector<int>{300, 301, 302, 308}));
+    for (const json& item : state["bag"]) EXPECT_NE(item.value("instanceId", 0), 9201) << state.dump();
+    client.stop();
+    EXPECT_EQ(readFile(cache / "stderr.txt").find("excecao ignorada"), std::string::npos);
 }
 
 TEST_F(StoresEndToEndTest, TemporaryBagListsTheWaitingItems) {
