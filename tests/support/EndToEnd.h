@@ -110,6 +110,23 @@ protected:
         return json::parse(readFile(cache / ("ev_" + std::to_string(n) + "_" + name + ".json")), nullptr, false);
     }
 
+    // The walk routes the service received ("moves" of its move endpoint),
+    // an empty list when its answer is unreadable.
+    json moves() {
+        const json reply = json::parse(service.control(R"({"op": "moves"})"), nullptr, false);
+        return reply.is_object() && reply["moves"].is_array() ? reply["moves"] : json::array();
+    }
+    // Whether a route of at least two points was sent whose goal lies within
+    // `radius` units of (x, y).
+    bool routeSentNear(double x, double y, double radius) {
+        for (const json& m : moves()) {
+            if (!m.is_object() || !m["route"].is_array() || m["route"].size() < 2) continue;
+            const double dx = m.value("x", 0.0) - x, dy = m.value("y", 0.0) - y;
+            if (dx * dx + dy * dy <= radius * radius) return true;
+        }
+        return false;
+    }
+
     // Waits for the screenshot of step `step` and reads it.
     bool shot(int step, std::vector<unsigned char>& pixels, int& width, int& height, double seconds = 180) {
         const std::filesystem::path path = cache / "shots" / ("passo" + std::to_string(step) + ".bmp");

@@ -31,10 +31,6 @@ protected:
                 if (c.value("method", "") == method) out.push_back(c["args"]);
         return out;
     }
-    json moves() {
-        const json reply = json::parse(service.control(R"({"op": "moves"})"), nullptr, false);
-        return reply.is_object() && reply["moves"].is_array() ? reply["moves"] : json::array();
-    }
     // The potion of the last inventory the client received, or null.
     json lastPotionSeen() {
         json potion;

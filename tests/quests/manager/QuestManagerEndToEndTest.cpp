@@ -5,7 +5,6 @@
 // service receives the route.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -34,10 +33,6 @@ protected:
             if (b.value("method", "") == method) return true;
         return false;
     }
-    json moves() {
-        const json reply = json::parse(service.control(R"({"op": "moves"})"), nullptr, false);
-        return reply.is_object() && reply["moves"].is_array() ? reply["moves"] : json::array();
-    }
 };
 
 TEST_F(QuestManagerEndToEndTest, TravelToAStartNpcOnTheSameMapWalksThere) {
@@ -64,15 +59,7 @@ TEST_F(QuestManagerEndToEndTest, TravelToAStartNpcOnTheSameMapWalksThere) {
     const json pushed = json::parse(service.control(R"({"op": "guide-push", "cid": 101})"), nullptr, false);
     ASSERT_EQ(pushed.value("pushed", 0), 1) << pushed.dump();
 
-    auto routeNearGuard = [&] {
-        for (const json& m : moves()) {
-            if (!m.is_object() || !m["route"].is_array() || m["route"].size() < 2) continue;
-            const double dx = m.value("x", 0.0) - 380, dy = m.value("y", 0.0) - 560;
-            if (std::sqrt(dx * dx + dy * dy) <= 46.0) return true;
-        }
-        return false;
-    };
-    ASSERT_TRUE(client.waitUntil(routeNearGuard, 180)) << moves().dump() << "\n" << log();
+    ASSERT_TRUE(client.waitUntil([&] { return routeSentNear(380, 560, 46.0); }, 180)) << moves().dump() << "\n" << log();
     EXPECT_EQ(client.stop().code, 0);
     EXPECT_EQ(log().find("excecao ignorada"), std::string::npos);
 }

@@ -3,7 +3,6 @@
 // acts, the quest guide receives it, and it is handed in.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,10 +32,6 @@ protected:
 
     bool logHas(const std::string& text) const { return log().find(text) != std::string::npos; }
 
-    json moves() {
-        const json reply = json::parse(service.control(R"({"op": "moves"})"), nullptr, false);
-        return reply.is_object() && reply["moves"].is_array() ? reply["moves"] : json::array();
-    }
 
     // Whether a screenshot of the window script's steps shows the green name
     // of a quest of colour 1 ("Encomen...") as the first entry of the HUD's
@@ -127,15 +122,7 @@ TEST_F(NpcDialogEndToEndTest, AnErrandTakenAtOneNpcIsTrackedWalkedToAndHandedInA
     ASSERT_TRUE(client.waitUntil([&] { return guideShows(8107); }, 120)) << log();
 
     // The travel walks towards Lia at (860, 420).
-    auto routeToLia = [&] {
-        for (const json& m : moves()) {
-            if (!m.is_object() || !m["route"].is_array() || m["route"].size() < 2) continue;
-            const double dx = m.value("x", 0.0) - 860, dy = m.value("y", 0.0) - 420;
-            if (std::sqrt(dx * dx + dy * dy) <= 46.0) return true;
-        }
-        return false;
-    };
-    ASSERT_TRUE(client.waitUntil(routeToLia, 180)) << moves().dump() << "\n" << log();
+    ASSERT_TRUE(client.waitUntil([&] { return routeSentNear(860, 420, 46.0); }, 180)) << moves().dump() << "\n" << log();
 
     const json progressed = json::parse(service.control(R"({"op": "npcdialog-progress", "cid": 101, "qid": 8107})"),
                                         nullptr, false);

@@ -56,7 +56,6 @@ protected:
     // The bot signs in as "ana" and enters map 1001 at (500, 400).
     void start(const std::vector<std::string>& env) { ASSERT_TRUE(EndToEndTest::start(env)) << client.error(); }
 
-    json moves() { return json::parse(service.control(R"({"op": "moves"})"))["moves"]; }
 };
 
 TEST_F(MoveEndToEndTest, ClickOnTheGroundSendsARouteAroundTheWallAndTheCameraFollows) {
