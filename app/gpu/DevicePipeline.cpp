@@ -156,7 +156,6 @@ bool Device::State::buildPipeline(std::string& error) {
     gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, r)));
     ensureIndices(4096);
 
-    gl.GenFramebuffers(1, &scratchFramebuffer);
     if (gl.GetError() != GL_NO_ERROR) {
         error = "pipeline setup failed";
         return false;
@@ -165,7 +164,6 @@ bool Device::State::buildPipeline(std::string& error) {
 }
 
 void Device::State::destroyPipeline() {
-    if (scratchFramebuffer) gl.DeleteFramebuffers(1, &scratchFramebuffer);
     if (vertexBuffer) gl.DeleteBuffers(1, &vertexBuffer);
     if (indexBuffer) gl.DeleteBuffers(1, &indexBuffer);
     if (vertexArray) gl.DeleteVertexArrays(1, &vertexArray);
@@ -174,7 +172,7 @@ void Device::State::destroyPipeline() {
         p = Program{};
     }
     currentProgram = -1;
-    scratchFramebuffer = vertexBuffer = indexBuffer = vertexArray = 0;
+    vertexBuffer = indexBuffer = vertexArray = 0;
     indexQuads = 0;
 }
 

@@ -46,7 +46,6 @@ struct Device::State {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     int indexQuads = 0;          // quads the static index buffer covers (16-bit)
-    GLuint scratchFramebuffer = 0;
     std::vector<std::uint8_t> uploadScratch;   // an upload in stored channel order
 
     RenderTarget scene;          // frames that are read back or blurred are drawn here

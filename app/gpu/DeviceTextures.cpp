@@ -1,5 +1,7 @@
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "app/gpu/DeviceState.h"
 
@@ -50,22 +52,28 @@ Texture* Device::createTexture(int width, int height, std::string& error) {
     gl.GenTextures(1, &name);
     gl.BindTexture(GL_TEXTURE_2D, name);
     setSampling(gl);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, kStoredOrder, GL_UNSIGNED_BYTE, nullptr);
+    // New storage is undefined; atlas padding and partly filled pages rely
+    // on it starting transparent. The zeros come with the upload rather
+    // than from a clear through a framebuffer: once a texture has been a
+    // framebuffer attachment, the software rasteriser ends its pending
+    // work (waking all its threads) every time that texture is bound for
+    // sampling, which is between any two draws that switch pages. calloc
+    // hands large blocks over as untouched zero pages.
+    std::unique_ptr<void, decltype(&std::free)> zeros(
+        std::calloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 4), &std::free);
+    if (!zeros) {
+        gl.DeleteTextures(1, &name);
+        error = "out of memory";
+        return nullptr;
+    }
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, kStoredOrder, GL_UNSIGNED_BYTE, zeros.get());
     GLenum code = gl.GetError();
     if (code != GL_NO_ERROR) {
         gl.DeleteTextures(1, &name);
         error = glErrorText(code);
         return nullptr;
     }
-    // New storage is undefined; atlas padding and partly filled pages rely
-    // on it starting transparent.
-    gl.BindFramebuffer(GL_FRAMEBUFFER, s.scratchFramebuffer);
-    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
-    gl.Disable(GL_SCISSOR_TEST);
-    gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    gl.Clear(GL_COLOR_BUFFER_BIT);
-    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    s.bindScene();
 
     auto* texture = new Texture;
     texture->width = width;

@@ -9,18 +9,22 @@ namespace qz {
 
 namespace {
 
-std::uint16_t toUnorm16(float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
+// NaN lands on 0 like a negative coordinate.
+inline std::uint16_t toUnorm16(float t) {
+    t = t > 0.0f ? (t < 1.0f ? t : 1.0f) : 0.0f;
     return static_cast<std::uint16_t>(t * 65535.0f + 0.5f);
 }
 
-std::uint8_t premultiply(unsigned channel, unsigned alpha) {
+inline std::uint8_t premultiply(unsigned channel, unsigned alpha) {
     return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
 }
 
-} // namespace
-
-void encodeColor(std::uint32_t color, bool additive, std::uint8_t out[4]) {
+inline void encodeColorInline(std::uint32_t color, bool additive, std::uint8_t out[4]) {
+    if (color == 0xFFFFFFFFu && !additive) {
+        // Opaque white, by far the most common colour: nothing to scale.
+        out[0] = out[1] = out[2] = out[3] = 255;
+        return;
+    }
     const unsigned r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF, a = color >> 24;
     out[0] = premultiply(r, a);
     out[1] = premultiply(g, a);
@@ -28,6 +32,10 @@ void encodeColor(std::uint32_t color, bool additive, std::uint8_t out[4]) {
     if (additive) out[3] = 0;
     else out[3] = static_cast<std::uint8_t>(a == gpu::kSilhouetteAlpha ? 2 : a);
 }
+
+} // namespace
+
+void encodeColor(std::uint32_t color, bool additive, std::uint8_t out[4]) { encodeColorInline(color, additive, out); }
 
 void Renderer::Impl::selectBatch(gpu::Texture* texture) {
     if (!batches.empty()) {
@@ -57,14 +65,21 @@ void Renderer::Impl::startEmptyBatch() {
 
 void Renderer::Impl::pushQuad(gpu::Texture* texture, const float xs[4], const float ys[4],
                               float u0, float v0, float u1, float v1, const std::uint8_t rgba[4]) {
-    selectBatch(texture);
-    const std::uint16_t us[4] = {toUnorm16(u0), toUnorm16(u1), toUnorm16(u1), toUnorm16(u0)};
-    const std::uint16_t vs[4] = {toUnorm16(v0), toUnorm16(v0), toUnorm16(v1), toUnorm16(v1)};
-    for (int i = 0; i < 4; ++i)
-        vertices.push_back(gpu::QuadVertex{xs[i], ys[i], us[i], vs[i], rgba[0], rgba[1], rgba[2], rgba[3]});
+    if (batches.empty() || batches.back().texture != texture || !(batches.back().view == view) ||
+        !(batches.back().clip == clip))
+        selectBatch(texture);
+    const std::uint16_t us0 = toUnorm16(u0), us1 = toUnorm16(u1), vs0 = toUnorm16(v0), vs1 = toUnorm16(v1);
+    const std::size_t at = vertices.size();
+    vertices.resize(at + 4);   // uninitialised: every field is written below
+    gpu::QuadVertex* out = vertices.data() + at;
+    const std::uint8_t r = rgba[0], g = rgba[1], b = rgba[2], a = rgba[3];
+    out[0] = gpu::QuadVertex{xs[0], ys[0], us0, vs0, r, g, b, a};
+    out[1] = gpu::QuadVertex{xs[1], ys[1], us1, vs0, r, g, b, a};
+    out[2] = gpu::QuadVertex{xs[2], ys[2], us1, vs1, r, g, b, a};
+    out[3] = gpu::QuadVertex{xs[3], ys[3], us0, vs1, r, g, b, a};
     RenderBatch& batch = batches.back();
     ++batch.quadCount;
-    if ((rgba[0] & rgba[1] & rgba[2] & rgba[3]) != 255) ++batch.tinted;
+    if ((r & g & b & a) != 255) ++batch.tinted;
 }
 
 void Renderer::drawQuad(const GpuTexture& tex, float x, float y, float w, float h,
@@ -75,7 +90,7 @@ void Renderer::drawQuad(const GpuTexture& tex, float x, float y, float w, float 
     const float xs[4] = {x, x + w, x + w, x};
     const float ys[4] = {y, y, y + h, y + h};
     std::uint8_t rgba[4];
-    encodeColor(color, additive, rgba);
+    encodeColorInline(color, additive, rgba);
     impl_->pushQuad(tex.texture, xs, ys, u0, v0, u1, v1, rgba);
 }
 
@@ -95,7 +110,7 @@ void Renderer::drawQuadRotated(const GpuTexture& tex, float x, float y, float w,
         ys[i] = pivotY + dx * s + dy * c;
     }
     std::uint8_t rgba[4];
-    encodeColor(color, additive, rgba);
+    encodeColorInline(color, additive, rgba);
     impl_->pushQuad(tex.texture, xs, ys, u0, v0, u1, v1, rgba);
 }
 
@@ -107,7 +122,7 @@ void Renderer::drawQuadAt(const GpuTexture& tex, float x0, float x1, float x2, f
     const float xs[4] = {x0, x1, x2, x3};
     const float ys[4] = {y0, y1, y2, y3};
     std::uint8_t rgba[4];
-    encodeColor(color, additive, rgba);
+    encodeColorInline(color, additive, rgba);
     impl_->pushQuad(tex.texture, xs, ys, u0, v0, u1, v1, rgba);
 }
 
@@ -119,7 +134,7 @@ void Renderer::drawSilhouette(const GpuTexture& tex, float x, float y, float w, 
     const float xs[4] = {x, x + w, x + w, x};
     const float ys[4] = {y, y, y + h, y + h};
     std::uint8_t rgba[4];
-    encodeColor(color, false, rgba);
+    encodeColorInline(color, false, rgba);
     rgba[3] = gpu::kSilhouetteAlpha;
     impl_->pushQuad(tex.texture, xs, ys, u0, v0, u1, v1, rgba);
     ++impl_->batches.back().silhouettes;

@@ -1,7 +1,10 @@
 #pragma once
 // Internal state of qz::Renderer, shared by its source files.
 #include <functional>
+#include <memory>
+#include <new>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "app/gpu/Device.h"
@@ -26,11 +29,32 @@ struct FrameStep {
     int from = 0, to = 0;   // batch range of a Draw
 };
 
+// Leaves new elements of trivial types uninitialised on resize: the quad
+// path grows the vertex array by four and writes every byte right after.
+template <class T>
+struct UninitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitAllocator<U>;
+    };
+    UninitAllocator() = default;
+    template <class U>
+    UninitAllocator(const UninitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 struct Renderer::Impl {
     gpu::Device device;
     SDL_Window* window = nullptr;
 
-    std::vector<gpu::QuadVertex> vertices;  // 4 per quad, in append order
+    std::vector<gpu::QuadVertex, UninitAllocator<gpu::QuadVertex>> vertices;  // 4 per quad, in append order
     std::vector<RenderBatch> batches;
     std::vector<gpu::DrawCall> calls;       // scratch for one draw range
     // Scratch for merging batches by texture (see mergeRange).
