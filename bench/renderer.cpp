@@ -3,7 +3,9 @@
 // pages, positions and colours in the same program. Every iteration draws
 // one frame with each, alternately, and times both with the process CPU
 // clock (the software rasteriser's threads included, each frame finished
-// before the clock stops). The counters give both figures and their ratio:
+// and the rasteriser's threads gone idle before the clock stops, so that
+// neither side is charged the other's wind-down). The counters give both
+// figures and their ratio:
 //   ours_ms / sdl_ms   CPU per frame (whole frames) or
 //   ours_ns / sdl_ns   CPU per quad (queueing only),
 //   ratio              ours / SDL (below 1: we are cheaper).
@@ -34,6 +36,27 @@ double processCpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// glFinish returns when the frame's pixels are done, but the rasteriser's
+// threads go on for a while (releasing the scene, meeting at their barrier,
+// going to sleep): a few hundred microseconds of CPU that the process clock
+// would charge to whatever is timed next. Waits, sleeping, until the other
+// threads' CPU time stops growing.
+void settleRasteriser() {
+    double others = processCpuSeconds() - threadCpuSeconds();
+    for (int i = 0; i < 50; ++i) {
+        SDL_Delay(1);
+        const double now = processCpuSeconds() - threadCpuSeconds();
+        if (now - others < 20e-6) return;
+        others = now;
+    }
 }
 
 using FinishFn = void (*)();
@@ -216,6 +239,7 @@ void BM_SubmitQuads(benchmark::State& state) {
     const int run = static_cast<int>(state.range(0));
     const float size = static_cast<float>(state.range(1));
     s.warmUp(run, size);
+    settleRasteriser();
     double ours = 0, peer = 0;
     for (auto _ : state) {
         double t0 = processCpuSeconds();
@@ -232,6 +256,7 @@ void BM_SubmitQuads(benchmark::State& state) {
         peer += t1 - t0;
         SDL_RenderPresent(s.peer);   // drops the queue, outside the clock
         s.finish();
+        settleRasteriser();
     }
     report(state, ours, peer, 1e9 / kSprites, "ours_ns", "sdl_ns");
 }
@@ -248,6 +273,7 @@ void BM_FullFrame(benchmark::State& state) {
     const int run = static_cast<int>(state.range(0));
     const float size = static_cast<float>(state.range(1));
     s.warmUp(run, size);
+    settleRasteriser();
     double ours = 0, peer = 0;
     for (auto _ : state) {
         double t0 = processCpuSeconds();
@@ -255,6 +281,7 @@ void BM_FullFrame(benchmark::State& state) {
         s.submit(run, size);
         s.renderer.endFrame();
         s.finish();
+        settleRasteriser();
         double t1 = processCpuSeconds();
         ours += t1 - t0;
 
@@ -263,6 +290,7 @@ void BM_FullFrame(benchmark::State& state) {
         s.submitPeer(run, size);
         SDL_RenderPresent(s.peer);
         s.finish();
+        settleRasteriser();
         t1 = processCpuSeconds();
         peer += t1 - t0;
     }
@@ -305,10 +333,12 @@ void BM_BackdropFrame(benchmark::State& state) {
         s.finish();
     };
     draw();
+    settleRasteriser();
     double ours = 0;
     for (auto _ : state) {
         const double t0 = processCpuSeconds();
         draw();
+        settleRasteriser();
         ours += processCpuSeconds() - t0;
     }
     state.counters["ours_ms"] = ours * 1e3 / static_cast<double>(state.iterations());
