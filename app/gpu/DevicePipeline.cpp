@@ -248,6 +248,7 @@ void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall
     ClipRect lastClip{};
     bool haveClip = false;
     Texture* lastTexture = nullptr;
+    bool blending = true;   // as setupDrawState left it
     for (int i = 0; i < callCount; ++i) {
         const DrawCall& call = calls[i];
         if (!call.texture || call.quadCount <= 0 || call.firstQuad < 0 ||
@@ -276,6 +277,15 @@ void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall
             lastClip = call.clip;
             haveClip = true;
         }
+        // Opaque quads of an opaque texture replace what is under them:
+        // blending would give the same pixels (ONE_MINUS_SRC_ALPHA is zero),
+        // but without it the software rasteriser skips reading the target
+        // and drops the earlier work on tiles such a quad covers whole.
+        if (call.opaque == blending) {
+            if (call.opaque) gl.Disable(GL_BLEND);
+            else gl.Enable(GL_BLEND);
+            blending = !call.opaque;
+        }
         if (call.texture != lastTexture) {
             gl.BindTexture(GL_TEXTURE_2D, call.texture->name);
             lastTexture = call.texture;
@@ -286,6 +296,7 @@ void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall
         }
     }
     if (!haveClip || lastClip.enabled) gl.Disable(GL_SCISSOR_TEST);
+    if (!blending) gl.Enable(GL_BLEND);
 }
 
 } // namespace qz::gpu

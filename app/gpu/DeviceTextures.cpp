@@ -107,6 +107,14 @@ void Device::updateTexture(Texture* texture, int x, int y, int w, int h, const s
         out[i + 3] = rgba[i + 3];
     }
     s.gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, kStoredOrder, GL_UNSIGNED_BYTE, out);
+    // A texture is known opaque only after one upload has covered all of it
+    // with opaque texels; texels outside an upload keep what they had.
+    const bool whole = x <= 0 && y <= 0 && x + w >= texture->width && y + h >= texture->height;
+    if (whole || texture->opaque) {
+        bool opaque = true;
+        for (std::size_t i = 3; i < bytes && opaque; i += 4) opaque = rgba[i] == 255;
+        texture->opaque = opaque;
+    }
 }
 
 bool Device::State::ensureTarget(RenderTarget& target, int width, int height) {

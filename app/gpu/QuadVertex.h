@@ -41,6 +41,7 @@ struct DrawCall {
     int quadCount = 0;
     bool silhouette = false;  // every quad of the call is a silhouette
     bool plain = false;       // every quad of the call is opaque white: the texel as it is
+    bool opaque = false;      // every quad's colour has full alpha (and the texture is opaque)
 };
 
 } // namespace qz::gpu

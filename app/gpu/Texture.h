@@ -8,6 +8,10 @@ public:
     int width = 0;
     int height = 0;
     unsigned int name = 0;  // the graphics API's object name
+    // Every texel has full alpha: set by an upload that fills the whole
+    // texture with opaque pixels, cleared by any upload with a translucent
+    // one. Draws of opaque quads from such a texture need no blending.
+    bool opaque = false;
 };
 
 } // namespace qz::gpu

@@ -183,6 +183,7 @@ bool Renderer::Impl::mergeRange(int from, int to) {
             if (group < 0) {
                 groups.push_back(key);
                 groups.back().plain = true;
+                groups.back().opaque = b.texture->opaque;
                 groupStart.push_back(index);
                 group = static_cast<int>(groups.size()) - 1;
             }
@@ -190,6 +191,7 @@ bool Renderer::Impl::mergeRange(int from, int to) {
             gpu::DrawCall& joined = groups[static_cast<std::size_t>(group)];
             ++joined.quadCount;
             joined.plain = joined.plain && !joined.silhouette && isOpaqueWhite(v[0]);
+            joined.opaque = joined.opaque && v[0].a == 255;
         }
     }
     if (static_cast<int>(groups.size()) >= batchCount) return false;   // nothing merged: draw in place
@@ -225,7 +227,8 @@ void Renderer::Impl::drawRange(int from, int to) {
         if (firstQuad < 0) firstQuad = b.firstQuad;
         const int relative = b.firstQuad - firstQuad;
         if (b.silhouettes == 0) {
-            calls.push_back(gpu::DrawCall{b.texture, b.view, b.clip, relative, b.quadCount, false, b.tinted == 0});
+            calls.push_back(gpu::DrawCall{b.texture, b.view, b.clip, relative, b.quadCount, false, b.tinted == 0,
+                                          b.translucent == 0 && b.texture->opaque});
         } else {
             // Silhouettes draw with their own shader: split the batch into
             // runs of one kind, in order.

@@ -48,7 +48,7 @@ void Renderer::Impl::selectBatch(gpu::Texture* texture) {
             return;
         }
     }
-    batches.push_back(RenderBatch{texture, view, clip, quadCount(), 0, 0, 0});
+    batches.push_back(RenderBatch{texture, view, clip, quadCount(), 0, 0, 0, 0});
 }
 
 void Renderer::Impl::startEmptyBatch() {
@@ -60,6 +60,7 @@ void Renderer::Impl::startEmptyBatch() {
     batch.quadCount = 0;
     batch.silhouettes = 0;
     batch.tinted = 0;
+    batch.translucent = 0;
     batches.push_back(batch);
 }
 
@@ -80,6 +81,7 @@ void Renderer::Impl::pushQuad(gpu::Texture* texture, const float xs[4], const fl
     RenderBatch& batch = batches.back();
     ++batch.quadCount;
     if ((r & g & b & a) != 255) ++batch.tinted;
+    if (a != 255) ++batch.translucent;
 }
 
 void Renderer::drawQuad(const GpuTexture& tex, float x, float y, float w, float h,

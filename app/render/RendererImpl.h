@@ -20,6 +20,7 @@ struct RenderBatch {
     int quadCount = 0;
     int silhouettes = 0;    // quads among them drawn as silhouettes
     int tinted = 0;         // quads among them not opaque white
+    int translucent = 0;    // quads among them whose colour alpha is not full
 };
 
 // One step of a submitted frame, kept so that the frame can be drawn again

@@ -1,6 +1,7 @@
 // What the sprite pipeline puts on screen: colour encoding, blend modes,
 // texture coordinates and projections, read back from the real GL path.
 #include <functional>
+#include <string>
 
 #include "app/render/RendererImpl.h"
 #include "tests/render/RenderFixture.h"
@@ -100,6 +101,71 @@ TEST_F(TwoTexels, MirrorSwapsLeftAndRight) {
     EXPECT_RGB_NEAR(at(17, 25), 255, 0, 0, 1);
     EXPECT_RGB_NEAR(at(2, 45), 0, 128, 0, 2);
     EXPECT_RGB_NEAR(at(17, 45), 0, 255, 0, 1);
+}
+
+// A 2 x 1 texture filled by a list of uploads (premultiplied texels), drawn
+// 20 times larger over red so each half shows one texel. Texels no upload
+// reached must be transparent; a texel uploaded translucent after the
+// texture was wholly opaque must blend, and so must a translucent or
+// additive colour over an opaque texture. With `interleaved` the quad is
+// drawn between quads of another texture, so the frame merges its batches.
+struct TexelUpload {
+    int x, width;
+    std::vector<std::uint8_t> texels;
+};
+
+struct OpacityCase {
+    const char* name;
+    std::vector<TexelUpload> uploads;
+    std::uint32_t color;
+    bool additive;
+    Rgb left, right;
+};
+
+TEST_F(RendererPixels, TexturesBlendUnlessEveryTexelAndTheColourAreOpaque) {
+    const std::vector<std::uint8_t> green = {0, 255, 0, 255}, halfBlue = {0, 0, 64, 128};
+    const std::vector<std::uint8_t> twoGreen = {0, 255, 0, 255, 0, 255, 0, 255};
+    const std::vector<std::uint8_t> twoHalfBlue = {0, 0, 64, 128, 0, 0, 64, 128};
+    const OpacityCase cases[] = {
+        {"texels never uploaded stay transparent", {{0, 1, green}}, rgba(255, 255, 255), false,
+         {0, 255, 0}, {255, 0, 0}},
+        {"wholly opaque, then one texel translucent", {{0, 2, twoGreen}, {1, 1, halfBlue}}, rgba(255, 255, 255),
+         false, {0, 255, 0}, {127, 0, 64}},
+        {"translucent, then one texel opaque", {{0, 2, twoHalfBlue}, {0, 1, green}}, rgba(255, 255, 255), false,
+         {0, 255, 0}, {127, 0, 64}},
+        {"opaque texture, translucent colour", {{0, 2, twoGreen}}, rgba(255, 255, 255, 128), false,
+         {127, 128, 0}, {127, 128, 0}},
+        {"opaque texture, additive colour", {{0, 2, twoGreen}}, rgba(255, 255, 255), true,
+         {255, 255, 0}, {255, 255, 0}},
+        {"opaque texture, opaque tint", {{0, 2, twoGreen}}, rgba(255, 128, 255), false, {0, 128, 0}, {0, 128, 0}},
+    };
+    for (const OpacityCase& c : cases) {
+        for (bool interleaved : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (interleaved ? ", merged" : ""));
+            GpuTexture t = renderer.createTexture(2, 1);
+            ASSERT_TRUE(t);
+            for (const TexelUpload& up : c.uploads) renderer.uploadTexture(t, up.x, 0, up.width, 1, up.texels.data());
+            frame([&] {
+                fill(0, 0, kWidth, kHeight, rgba(255, 0, 0));
+                if (!interleaved) {
+                    renderer.drawQuad(t, 0, 0, 40, 20, 0, 0, 1, 1, c.color, false, c.additive);
+                    return;
+                }
+                // Batches alternate between the two textures, none overlapping.
+                for (int i = 0; i < 8; ++i) {
+                    fill(static_cast<float>(i * 8), 40, 6, 6, rgba(0, 0, 255));
+                    if (i == 4) renderer.drawQuad(t, 0, 0, 40, 20, 0, 0, 1, 1, c.color, false, c.additive);
+                    else renderer.drawQuad(t, static_cast<float>(i * 8), 52, 6, 6, 0, 0, 1, 1, c.color, false, c.additive);
+                }
+            });
+            EXPECT_RGB_NEAR(at(5, 10), c.left.r, c.left.g, c.left.b, 1);
+            EXPECT_RGB_NEAR(at(35, 10), c.right.r, c.right.g, c.right.b, 1);
+            if (interleaved) {
+                EXPECT_LT(renderer.frameDrawCalls, renderer.frameBatches);
+            }
+            renderer.releaseTexture(t);
+        }
+    }
 }
 
 struct PlacementCase {
