@@ -50,6 +50,16 @@ void main() {
 }
 )";
 
+// Quads of an all-white texture: the colour, which is what modulating by a
+// texel of 1 gives, without filtering four texels per pixel.
+const char* kSolidShader = R"(#version 330 core
+flat in vec4 vColor;
+out vec4 oColor;
+void main() {
+    oColor = vColor;
+}
+)";
+
 // Silhouettes: the colour's RGB through the texture's alpha.
 const char* kSilhouetteShader = R"(#version 330 core
 noperspective in vec2 vUv;
@@ -115,7 +125,7 @@ GLuint linkProgram(GlApi& gl, const char* fragmentSource, std::string& error) {
 
 namespace {
 
-const char* const kFragments[3] = {kModulateShader, kSilhouetteShader, kCopyShader};
+const char* const kFragments[4] = {kModulateShader, kSilhouetteShader, kCopyShader, kSolidShader};
 
 } // namespace
 
@@ -127,17 +137,18 @@ bool Device::State::buildProgram(int variant, std::string& error) {
     p.viewLocation = gl.GetUniformLocation(p.name, "uView");
     p.targetLocation = gl.GetUniformLocation(p.name, "uTarget");
     gl.UseProgram(p.name);
-    gl.Uniform1i(gl.GetUniformLocation(p.name, "uTexture"), 0);
+    const GLint sampler = gl.GetUniformLocation(p.name, "uTexture");
+    if (sampler >= 0) gl.Uniform1i(sampler, 0);
     currentProgram = variant;
     return true;
 }
 
-// The software rasteriser compiles a program when it is linked: the two
+// The software rasteriser compiles a program when it is linked: the three
 // that nearly every frame uses are built with the device, silhouettes
 // (drawn by few scenes) on their first use, so start-up does not wait for
 // them.
 bool Device::State::buildPipeline(std::string& error) {
-    for (int variant : {0, 2})
+    for (int variant : {0, 2, 3})
         if (!buildProgram(variant, error)) return false;
     currentProgram = -1;
 
@@ -254,7 +265,7 @@ void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall
         if (!call.texture || call.quadCount <= 0 || call.firstQuad < 0 ||
             call.firstQuad + call.quadCount > quadCount)
             continue;
-        const int variant = s.useProgram(call.silhouette ? 1 : call.plain ? 2 : 0);
+        const int variant = s.useProgram(call.silhouette ? 1 : call.texture->white ? 3 : call.plain ? 2 : 0);
         State::Program& p = s.programs[variant];
         if (p.targetWidth != fw || p.targetHeight != fh) {
             gl.Uniform2f(p.targetLocation, fw, fh);

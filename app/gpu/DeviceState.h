@@ -30,7 +30,9 @@ struct Device::State {
     // branch it does not take: [0] modulates the texture by the colour,
     // [1] paints silhouettes, [2] copies the texture (every quad of the
     // call opaque white): a shader the software rasteriser can run on its
-    // 8-bit span path.
+    // 8-bit span path, [3] paints the colour alone (quads of a texture
+    // that is opaque white throughout: solid shapes), with no texture
+    // fetch per pixel.
     struct Program {
         GLuint name = 0;
         GLint viewLocation = -1;
@@ -40,7 +42,7 @@ struct Device::State {
         bool viewSet = false;
         bool failed = false;     // a lazily built variant that did not link
     };
-    Program programs[3];
+    Program programs[4];
     int currentProgram = -1;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;

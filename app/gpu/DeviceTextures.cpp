@@ -115,6 +115,11 @@ void Device::updateTexture(Texture* texture, int x, int y, int w, int h, const s
         for (std::size_t i = 3; i < bytes && opaque; i += 4) opaque = rgba[i] == 255;
         texture->opaque = opaque;
     }
+    if (whole || texture->white) {
+        bool white = true;
+        for (std::size_t i = 0; i < bytes && white; ++i) white = rgba[i] == 255;
+        texture->white = white;
+    }
 }
 
 bool Device::State::ensureTarget(RenderTarget& target, int width, int height) {

@@ -12,6 +12,9 @@ public:
     // texture with opaque pixels, cleared by any upload with a translucent
     // one. Draws of opaque quads from such a texture need no blending.
     bool opaque = false;
+    // Every texel is opaque white (the same rules): sampling it gives 1 at
+    // every coordinate, so draws of it need the colour alone.
+    bool white = false;
 };
 
 } // namespace qz::gpu

@@ -107,7 +107,8 @@ TEST_F(TwoTexels, MirrorSwapsLeftAndRight) {
 // 20 times larger over red so each half shows one texel. Texels no upload
 // reached must be transparent; a texel uploaded translucent after the
 // texture was wholly opaque must blend, and so must a translucent or
-// additive colour over an opaque texture. With `interleaved` the quad is
+// additive colour over an opaque texture; a texel of another colour
+// uploaded into an all-white texture must show. With `interleaved` the quad is
 // drawn between quads of another texture, so the frame merges its batches.
 struct TexelUpload {
     int x, width;
@@ -122,10 +123,11 @@ struct OpacityCase {
     Rgb left, right;
 };
 
-TEST_F(RendererPixels, TexturesBlendUnlessEveryTexelAndTheColourAreOpaque) {
+TEST_F(RendererPixels, QuadsShowWhatTheUploadsPutInTheirTexture) {
     const std::vector<std::uint8_t> green = {0, 255, 0, 255}, halfBlue = {0, 0, 64, 128};
     const std::vector<std::uint8_t> twoGreen = {0, 255, 0, 255, 0, 255, 0, 255};
     const std::vector<std::uint8_t> twoHalfBlue = {0, 0, 64, 128, 0, 0, 64, 128};
+    const std::vector<std::uint8_t> twoWhite(8, 255), blue = {0, 0, 255, 255};
     const OpacityCase cases[] = {
         {"texels never uploaded stay transparent", {{0, 1, green}}, rgba(255, 255, 255), false,
          {0, 255, 0}, {255, 0, 0}},
@@ -138,6 +140,13 @@ TEST_F(RendererPixels, TexturesBlendUnlessEveryTexelAndTheColourAreOpaque) {
         {"opaque texture, additive colour", {{0, 2, twoGreen}}, rgba(255, 255, 255), true,
          {255, 255, 0}, {255, 255, 0}},
         {"opaque texture, opaque tint", {{0, 2, twoGreen}}, rgba(255, 128, 255), false, {0, 128, 0}, {0, 128, 0}},
+        {"all white, tinted", {{0, 2, twoWhite}}, rgba(20, 40, 60), false, {20, 40, 60}, {20, 40, 60}},
+        {"all white, translucent colour", {{0, 2, twoWhite}}, rgba(0, 0, 255, 128), false, {127, 0, 128},
+         {127, 0, 128}},
+        {"all white, then one texel blue", {{0, 2, twoWhite}, {1, 1, blue}}, rgba(255, 255, 255), false,
+         {255, 255, 255}, {0, 0, 255}},
+        {"white but for one texel, then that texel white", {{0, 2, twoHalfBlue}, {0, 1, twoWhite}},
+         rgba(255, 255, 255), false, {255, 255, 255}, {127, 0, 64}},
     };
     for (const OpacityCase& c : cases) {
         for (bool interleaved : {false, true}) {
