@@ -339,7 +339,7 @@ struct StylePass {
         const Element* rep = nullptr;        // whose matched rules it has
         const Element* parentRep = nullptr;  // its parent's
     };
-    static constexpr int kEntries = 12;
+    static constexpr int kEntries = 32;
     Entry recent[kEntries];
     int next = 0;
 
