@@ -340,6 +340,7 @@ struct StylePass {
         const Element* parentRep = nullptr;  // its parent's
     };
     static constexpr int kEntries = 32;
+    static constexpr int kValueEntries = 8;
     Entry recent[kEntries];
     int next = 0;
 
@@ -387,17 +388,25 @@ struct StylePass {
     // by `parentRep`) would match too.
     const Entry* sameRules(const Element* e, const Element* parentRep) const {
         if (!parentRep || !env.sheet) return nullptr;
-        for (const Entry& c : recent)
+        for (int k = 1; k <= kEntries; ++k) {
+            const Entry& c = recent[(next + kEntries - k) % kEntries];
             if (c.element && c.parentRep == parentRep && sameToSelectors(e, c.element)) return &c;
+        }
         return nullptr;
     }
 
     // An element of this pass whose computed values are those of `e`.
     const Element* sameValues(Element* e, const ComputedValues* parent) const {
         if (e->forcedHidden()) return nullptr;
-        for (const Entry& c : recent) {
-            Element* o = c.element;
-            if (!o || o->forcedHidden() || o->matchedRules() != e->matchedRules() || !(o->inlineStyle() == e->inlineStyle()))
+        // Newest first, and only the few newest: a look-alike is most often
+        // the previous sibling or the same child of the previous sibling,
+        // and an element like no other (its own position inline) pays for
+        // every entry it is compared with. The inline style tells most apart
+        // soonest.
+        for (int k = 1; k <= kValueEntries; ++k) {
+            Element* o = recent[(next + kEntries - k) % kEntries].element;
+            if (!o) break;
+            if (!(o->inlineStyle() == e->inlineStyle()) || o->matchedRules() != e->matchedRules() || o->forcedHidden())
                 continue;
             const Element* op = o->GetParentNode();
             const ComputedValues* oparent = op ? &op->computed() : nullptr;
@@ -453,20 +462,20 @@ void update(Element* e, const ComputedValues* parent, const Element* parentRep, 
                 rematch(e, *env.sheet);
             }
         }
-        if (const Element* same = e->isText() ? nullptr : pass.sameValues(e, parent))
-            scratch = same->computed();
-        else
-            compute(e, parent, env, scratch);
+        const Element* same = e->isText() ? nullptr : pass.sameValues(e, parent);
+        if (!same) compute(e, parent, env, scratch);
+        const ComputedValues& next = same ? same->computed() : scratch;
         ComputedValues& current = e->computed();
-        const bool inheritedLayoutSame = current.inheritedLayout() == scratch.inheritedLayout();
-        const bool inheritedPaintSame = current.inheritedPaint() == scratch.inheritedPaint();
-        const bool boxSame = current.boxStyle() == scratch.boxStyle();
-        const bool visualSame = current.visualStyle() == scratch.visualStyle();
+        const bool inheritedLayoutSame = current.inheritedLayout() == next.inheritedLayout();
+        const bool inheritedPaintSame = current.inheritedPaint() == next.inheritedPaint();
+        const bool boxSame = current.boxStyle() == next.boxStyle();
+        const bool visualSame = current.visualStyle() == next.visualStyle();
         inheritedChanged = !inheritedLayoutSame || !inheritedPaintSame;
         // The previous style becomes the next element's scratch: no allocation
         // when nothing but numbers changed.
         if (!(inheritedLayoutSame && inheritedPaintSame && boxSame && visualSame)) {
-            std::swap(current, scratch);
+            if (same) current = next;
+            else std::swap(current, scratch);
             e->markPaintDirty();
         }
         e->clearStyleDirty();
