@@ -90,7 +90,10 @@ function(qz_layer name)
   if(QZ_PCH)
     target_precompile_headers(${name} REUSE_FROM qz_pch)
   endif()
-  if(QZ_UNITY)
+  # In the fuzz tree the helpers of util/ are compiled one object per file,
+  # so a target links only those it calls: every object linked adds
+  # coverage counters that libFuzzer scans after each run.
+  if(QZ_UNITY AND NOT (QZ_FUZZ AND name STREQUAL "qz_util"))
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     if(L_FEATURES AND NOT QZ_UNITY_FEATURES)
       set(moving ${srcs})
