@@ -298,7 +298,7 @@ bool Element::isLayoutBoundary() const {
     if (isDocument_) return true;
     // An absolute box never moves anything else; with its containing block
     // known from an earlier layout it can be laid out on its own.
-    return computed_.isOutOfFlow() && box_.containingBlock.x >= 0 && !styleDirty_;
+    return computed_->isOutOfFlow() && box_.containingBlock.x >= 0 && !styleDirty_;
 }
 
 void Element::markLayoutDirty() {
@@ -572,7 +572,7 @@ std::string Element::GetProperty(const std::string& name) {
 
 const Style::ComputedValues& Element::GetComputedValues() {
     ensureStyle();
-    return computed_;
+    return *computed_;
 }
 
 // ---- focus and events ---------------------------------------------------------------

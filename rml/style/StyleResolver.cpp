@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "rml/core/Element.h"
 #include "rml/paint/HitTest.h"
@@ -241,6 +242,15 @@ const ComputedValues& initialStyle() {
     return initial;
 }
 
+} // namespace
+
+const std::shared_ptr<const ComputedValues>& unstyledValues() {
+    static const std::shared_ptr<const ComputedValues> values = std::make_shared<ComputedValues>();
+    return values;
+}
+
+namespace {
+
 void rematch(Element* e, const StyleSheet& sheet) {
     auto& matched = e->matchedRules();
     matched.clear();
@@ -330,9 +340,12 @@ void compute(Element* e, const ComputedValues* parent, const StyleEnvironment& e
 // ancestor chains for every selector. Elements with the same rules, the
 // same inline style and parents of equal inherited values compute to the
 // same values.
+using Shared = std::shared_ptr<const ComputedValues>;
+
 struct StylePass {
     const StyleEnvironment& env;
     ComputedValues scratch;
+    Shared text;  // the values the last text node of this pass was given
 
     struct Entry {
         Element* element = nullptr;
@@ -430,18 +443,26 @@ void update(Element* e, const ComputedValues* parent, const Element* parentRep, 
         // initial ones of its own: only the inherited groups are compared
         // (half of a document's nodes can be text).
         const ComputedValues& initial = initialStyle();
-        ComputedValues& current = e->computed();
+        const ComputedValues& current = e->computed();
         const InheritedLayoutStyle& layout = parent ? parent->inheritedLayout() : initial.inheritedLayout();
         const InheritedPaintStyle& paint = parent ? parent->inheritedPaint() : initial.inheritedPaint();
         const bool layoutSame = current.inheritedLayout() == layout;
         const bool paintSame = current.inheritedPaint() == paint;
-        bool changed = !layoutSame || !paintSame;
-        if (!layoutSame) current.inheritedLayout() = layout;
-        if (!paintSame) current.inheritedPaint() = paint;
-        if (!e->box().laidOut && !(current.boxStyle() == initial.boxStyle() && current.visualStyle() == initial.visualStyle())) {
-            current.boxStyle() = initial.boxStyle();
-            current.visualStyle() = initial.visualStyle();
-            changed = true;
+        const bool ownSame =
+            e->box().laidOut || (current.boxStyle() == initial.boxStyle() && current.visualStyle() == initial.visualStyle());
+        const bool changed = !layoutSame || !paintSame || !ownSame;
+        if (changed) {
+            // Text nodes under parents of equal inherited values hold one copy.
+            const ComputedValues* last = pass.text.get();
+            if (last && last->inheritedLayout() == layout && last->inheritedPaint() == paint) {
+                e->sharedComputed() = pass.text;
+            } else {
+                auto values = std::make_shared<ComputedValues>(initial);
+                values->inheritedLayout() = layout;
+                values->inheritedPaint() = paint;
+                e->sharedComputed() = values;
+                pass.text = std::move(values);
+            }
         }
         if (changed) e->markPaintDirty();
         e->clearStyleDirty();
@@ -464,20 +485,30 @@ void update(Element* e, const ComputedValues* parent, const Element* parentRep, 
         }
         const Element* same = e->isText() ? nullptr : pass.sameValues(e, parent);
         if (!same) compute(e, parent, env, scratch);
+        Shared& held = e->sharedComputed();
         const ComputedValues& next = same ? same->computed() : scratch;
-        ComputedValues& current = e->computed();
-        const bool inheritedLayoutSame = current.inheritedLayout() == next.inheritedLayout();
-        const bool inheritedPaintSame = current.inheritedPaint() == next.inheritedPaint();
-        const bool boxSame = current.boxStyle() == next.boxStyle();
-        const bool visualSame = current.visualStyle() == next.visualStyle();
+        const ComputedValues& current = *held;
+        const bool one = same && held == same->sharedComputed();
+        const bool inheritedLayoutSame = one || current.inheritedLayout() == next.inheritedLayout();
+        const bool inheritedPaintSame = one || current.inheritedPaint() == next.inheritedPaint();
+        const bool boxSame = one || current.boxStyle() == next.boxStyle();
+        const bool visualSame = one || current.visualStyle() == next.visualStyle();
         inheritedChanged = !inheritedLayoutSame || !inheritedPaintSame;
-        // The previous style becomes the next element's scratch: no allocation
-        // when nothing but numbers changed.
-        if (!(inheritedLayoutSame && inheritedPaintSame && boxSame && visualSame)) {
-            if (same) current = next;
-            else std::swap(current, scratch);
-            e->markPaintDirty();
+        const bool allSame = inheritedLayoutSame && inheritedPaintSame && boxSame && visualSame;
+        if (same) {
+            // Equal or not, the look-alike's copy is held from now on.
+            if (!one) held = same->sharedComputed();
+        } else if (!allSame) {
+            if (held.use_count() == 1) {
+                // Held by this element alone: the previous style becomes the
+                // next element's scratch, no allocation when nothing but
+                // numbers changed.
+                std::swap(const_cast<ComputedValues&>(*held), scratch);
+            } else {
+                held = std::make_shared<ComputedValues>(std::move(scratch));
+            }
         }
+        if (!allSame) e->markPaintDirty();
         e->clearStyleDirty();
         if (!(inheritedLayoutSame && boxSame) || !e->box().laidOut) e->markLayoutDirty();
         if (!e->isText()) pass.remember(e, rep, parentRep);
