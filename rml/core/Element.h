@@ -240,8 +240,9 @@ protected:
 
     // Hot members first, in the order the style, layout and paint walks read
     // them: flags, tree links and scrolling share the first cache line, the
-    // cascade's inputs the second, then the computed style and the box. What
-    // only matching, markup and events read comes last.
+    // cascade's inputs the second, then the computed style (held out of
+    // line, often shared) and the box. What only matching, markup and events
+    // read comes last.
     bool isText_ = false;
     bool isImage_ = false;
     bool isDocument_ = false;

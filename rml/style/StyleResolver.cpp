@@ -244,9 +244,10 @@ const ComputedValues& initialStyle() {
 
 } // namespace
 
+// Never destroyed: elements of objects with static lifetime may outlive it.
 const std::shared_ptr<const ComputedValues>& unstyledValues() {
-    static const std::shared_ptr<const ComputedValues> values = std::make_shared<ComputedValues>();
-    return values;
+    static const auto* values = new std::shared_ptr<const ComputedValues>(std::make_shared<ComputedValues>());
+    return *values;
 }
 
 namespace {

@@ -46,17 +46,23 @@ const char* kCellSheet = R"(
   .c:hover .t { color: #0000ff; }
 )";
 
+// The label's text node inherits what the label has: text nodes of equal
+// parents hold one copy of their values as well.
 struct Look {
     Rml::Colourb background;
     Rml::Colourb labelColour;
     float labelSize;
+    Rml::Colourb textColour;
+    float textSize;
     bool operator==(const Look&) const = default;
 };
 
 Look lookOf(Rml::Element* cell) {
     Rml::Element* label = cell->GetFirstChild();
+    Rml::Element* text = label->GetFirstChild();
+    EXPECT_TRUE(text && text->isText());
     return {cell->GetComputedValues().backgroundColor, label->GetComputedValues().color,
-            label->GetComputedValues().fontSize};
+            label->GetComputedValues().fontSize, text->GetComputedValues().color, text->GetComputedValues().fontSize};
 }
 
 TEST(RmlStyleSharing, ChangeToOneLookAlikeShowsOnItAlone) {
@@ -65,15 +71,15 @@ TEST(RmlStyleSharing, ChangeToOneLookAlikeShowsOnItAlone) {
         void (*change)(ContextFixture&, Rml::Element* cell);
         Look changed;
     } cases[] = {
-        {"class", [](ContextFixture&, Rml::Element* c) { c->SetClass("on", true); }, {kRed, kRed, 12}},
-        {"attribute", [](ContextFixture&, Rml::Element* c) { c->SetAttribute("data-k", "2"); }, {kGreen, kWhite, 20}},
+        {"class", [](ContextFixture&, Rml::Element* c) { c->SetClass("on", true); }, {kRed, kRed, 12, kRed, 12}},
+        {"attribute", [](ContextFixture&, Rml::Element* c) { c->SetAttribute("data-k", "2"); }, {kGreen, kWhite, 20, kWhite, 20}},
         {"inline style",
          [](ContextFixture&, Rml::Element* c) {
              c->SetProperty("background-color", "#123456");
              c->GetFirstChild()->SetProperty("font-size", "30px");
          },
-         {kGrey, kWhite, 30}},
-        {"hover", [](ContextFixture& f, Rml::Element*) { f.context->ProcessMouseMove(50, 50); }, {kBlue, kBlue, 12}},
+         {kGrey, kWhite, 30, kWhite, 30}},
+        {"hover", [](ContextFixture& f, Rml::Element*) { f.context->ProcessMouseMove(50, 50); }, {kBlue, kBlue, 12, kBlue, 12}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,7 +87,7 @@ TEST(RmlStyleSharing, ChangeToOneLookAlikeShowsOnItAlone) {
         auto* doc = f.load(kCells, kCellSheet);
         Rml::Element* col = doc->QuerySelector(".col");
         ASSERT_EQ(col->GetNumChildren(), 6);
-        const Look plain{kNone, kWhite, 12};
+        const Look plain{kNone, kWhite, 12, kWhite, 12};
         for (int i = 0; i < 6; ++i) EXPECT_EQ(lookOf(col->GetChild(i)), plain) << "cell " << i << " before";
         c.change(f, col->GetChild(2));  // the third cell spans y 40..60
         f.context->Update();
