@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "RmlTestSupport.h"
 
@@ -65,6 +67,22 @@ Look lookOf(Rml::Element* cell) {
             label->GetComputedValues().fontSize, text->GetComputedValues().color, text->GetComputedValues().fontSize};
 }
 
+// The cell backgrounds the painter draws, as "y:colour" (cells are 100 x 20).
+std::vector<std::string> paintedCells(ContextFixture& f) {
+    Rml::DisplayList list;
+    f.context->Render(list);
+    std::vector<std::string> out;
+    for (const auto& c : list.commands)
+        if (const auto* r = std::get_if<Rml::FillRectCommand>(&c); r && r->rect.width == 100 && r->rect.height == 20)
+            out.push_back(std::to_string(static_cast<int>(r->rect.y)) + ":" + std::to_string(r->colour.red) + "," +
+                          std::to_string(r->colour.green) + "," + std::to_string(r->colour.blue));
+    return out;
+}
+
+std::string paintedCell(int y, Rml::Colourb c) {
+    return std::to_string(y) + ":" + std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+}
+
 TEST(RmlStyleSharing, ChangeToOneLookAlikeShowsOnItAlone) {
     struct Case {
         const char* what;
@@ -92,6 +110,7 @@ TEST(RmlStyleSharing, ChangeToOneLookAlikeShowsOnItAlone) {
         c.change(f, col->GetChild(2));  // the third cell spans y 40..60
         f.context->Update();
         for (int i = 0; i < 6; ++i) EXPECT_EQ(lookOf(col->GetChild(i)), i == 2 ? c.changed : plain) << "cell " << i;
+        EXPECT_EQ(paintedCells(f), std::vector<std::string>{paintedCell(40, c.changed.background)});
         // And back on the same element: its look-alikes may now be the ones
         // it copies from.
         if (std::string(c.what) == "class") {
@@ -99,6 +118,7 @@ TEST(RmlStyleSharing, ChangeToOneLookAlikeShowsOnItAlone) {
             col->GetChild(4)->SetClass("on", true);
             f.context->Update();
             for (int i = 0; i < 6; ++i) EXPECT_EQ(lookOf(col->GetChild(i)), i == 4 ? c.changed : plain) << "moved, cell " << i;
+            EXPECT_EQ(paintedCells(f), std::vector<std::string>{paintedCell(80, c.changed.background)});
         }
     }
 }
