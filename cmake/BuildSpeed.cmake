@@ -54,6 +54,10 @@ endif()
 # Folders whose file-local helpers may share names while files move in.
 set(QZ_FEATURE_UNITY_DIRS app/shell game panels world hud inventory battle character market quests social)
 
+# Layers whose comparison tracing (fuzz tree) is limited to the files
+# matching this expression.
+set(QZ_FUZZ_CMP_SOURCES_qz_rml "/rml/(dom/[^/]*|style/(Selector|StyleSheet|Value|ValueParser)|text/Utf8)\\.cpp$")
+
 # qz_layer(<name> [RECURSE dirs...] [FLAT dirs...] [DEPS libs...] [EXTRA files...] [FEATURES])
 # A static library from every .cpp under the RECURSE folders and directly in
 # the FLAT folders (app/main.cpp excluded). FEATURES marks the library that
@@ -86,7 +90,10 @@ function(qz_layer name)
   if(QZ_PCH)
     target_precompile_headers(${name} REUSE_FROM qz_pch)
   endif()
-  if(QZ_UNITY)
+  # In the fuzz tree the helpers of util/ are compiled one object per file,
+  # so a target links only those it calls: every object linked adds
+  # coverage counters that libFuzzer scans after each run.
+  if(QZ_UNITY AND NOT (QZ_FUZZ AND name STREQUAL "qz_util"))
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     if(L_FEATURES AND NOT QZ_UNITY_FEATURES)
       set(moving ${srcs})
@@ -104,7 +111,21 @@ function(qz_layer name)
   # These are the instrumentation flags -fsanitize=fuzzer-no-link stands
   # for, spelled out because that form also marks the translation unit and
   # would refuse the shared precompiled header.
+  # Comparison tracing lets the fuzzer solve the byte comparisons of
+  # readers; in the document layer only its readers get it (markup, style
+  # text, selectors, UTF-8), as tracing every comparison of styling, layout
+  # and painting slows each run by a sixth and finds no more. Those files
+  # are compiled on their own, outside the unity batches.
   if(QZ_FUZZ AND NOT L_FEATURES)
-    target_compile_options(${name} PRIVATE -fsanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table)
+    set(cmp_only "${QZ_FUZZ_CMP_SOURCES_${name}}")
+    if(cmp_only)
+      target_compile_options(${name} PRIVATE -fsanitize-coverage=inline-8bit-counters,indirect-calls,pc-table)
+      set(readers ${srcs})
+      list(FILTER readers INCLUDE REGEX "${cmp_only}")
+      set_source_files_properties(${readers} TARGET_DIRECTORY ${name} PROPERTIES
+        COMPILE_OPTIONS -fsanitize-coverage=trace-cmp SKIP_UNITY_BUILD_INCLUSION ON)
+    else()
+      target_compile_options(${name} PRIVATE -fsanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table)
+    endif()
   endif()
 endfunction()

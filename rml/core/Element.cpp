@@ -298,7 +298,7 @@ bool Element::isLayoutBoundary() const {
     if (isDocument_) return true;
     // An absolute box never moves anything else; with its containing block
     // known from an earlier layout it can be laid out on its own.
-    return computed_.isOutOfFlow() && box_.containingBlock.x >= 0 && !styleDirty_;
+    return computed_->isOutOfFlow() && box_.containingBlock.x >= 0 && !styleDirty_;
 }
 
 void Element::markLayoutDirty() {
@@ -361,7 +361,9 @@ Element* Element::InsertBefore(ElementPtr child, Element* adjacent) {
     raw->setOwnerDocument(isDocument_ ? static_cast<ElementDocument*>(this) : document_);
     auto it = adjacent ? std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == adjacent; })
                        : children_.end();
-    size_t index = static_cast<size_t>(children_.insert(it, std::move(child)) - children_.begin());
+    // The insertion may move the list: its start is read only after it.
+    const auto inserted = children_.insert(it, std::move(child));
+    const size_t index = static_cast<size_t>(inserted - children_.begin());
     raw->box_ = Layout::LayoutBox();
     raw->markSelectorsDirty();
     raw->markStyleDirty(true);
@@ -570,7 +572,7 @@ std::string Element::GetProperty(const std::string& name) {
 
 const Style::ComputedValues& Element::GetComputedValues() {
     ensureStyle();
-    return computed_;
+    return *computed_;
 }
 
 // ---- focus and events ---------------------------------------------------------------

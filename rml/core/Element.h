@@ -154,8 +154,11 @@ public:
     const std::vector<ElementPtr>& children() const { return children_; }
     const std::vector<std::string>& classes() const { return classes_; }
     const Style::Declarations& inlineStyle() const { return inlineStyle_; }
-    Style::ComputedValues& computed() { return computed_; }
-    const Style::ComputedValues& computed() const { return computed_; }
+    // The computed style. Elements whose styles are equal hold one copy
+    // (the style pass shares it); only the style pass replaces it.
+    const Style::ComputedValues& computed() const { return *computed_; }
+    std::shared_ptr<const Style::ComputedValues>& sharedComputed() { return computed_; }
+    const std::shared_ptr<const Style::ComputedValues>& sharedComputed() const { return computed_; }
     Layout::LayoutBox& box() { return box_; }
     const Layout::LayoutBox& box() const { return box_; }
     Vector2f& scroll() { return scroll_; }
@@ -200,8 +203,8 @@ public:
     // Hints for walks over long child lists: start loading this element's
     // computed style, and the lists its style is computed from.
     void prefetchStyle() const {
-        const char* p = reinterpret_cast<const char*>(&computed_);
-        for (size_t off = 0; off < sizeof(computed_); off += 64) __builtin_prefetch(p + off);
+        const char* p = reinterpret_cast<const char*>(computed_.get());
+        for (size_t off = 0; off < sizeof(Style::ComputedValues); off += 64) __builtin_prefetch(p + off);
         __builtin_prefetch(&inlineStyle_);
         __builtin_prefetch(&matchedRules_);
     }
@@ -237,8 +240,9 @@ protected:
 
     // Hot members first, in the order the style, layout and paint walks read
     // them: flags, tree links and scrolling share the first cache line, the
-    // cascade's inputs the second, then the computed style and the box. What
-    // only matching, markup and events read comes last.
+    // cascade's inputs the second, then the computed style (held out of
+    // line, often shared) and the box. What only matching, markup and events
+    // read comes last.
     bool isText_ = false;
     bool isImage_ = false;
     bool isDocument_ = false;
@@ -253,7 +257,7 @@ protected:
     ElementDocument* document_ = nullptr;
     std::vector<const void*> matchedRules_;
     Style::Declarations inlineStyle_;
-    Style::ComputedValues computed_;
+    std::shared_ptr<const Style::ComputedValues> computed_ = Style::unstyledValues();
     Layout::LayoutBox box_;
 
     std::string tag_;

@@ -44,7 +44,7 @@ Vector2f Element::GetAbsoluteOffset() {
 
 Element* Element::GetOffsetParent() {
     for (Element* a = parent_; a; a = a->parent_)
-        if (a->isDocument_ || a->computed_.isPositioned()) return a;
+        if (a->isDocument_ || a->computed_->isPositioned()) return a;
     return nullptr;
 }
 
@@ -140,8 +140,8 @@ LineBox Element::GetBox(int index) {
 bool Element::IsVisible(bool includeAncestors) {
     ensureStyle();
     for (Element* e = this; e; e = e->parent_) {
-        if (e->computed_.display == Style::Display::None) return false;
-        if (e == this && !e->computed_.visible) return false;
+        if (e->computed_->display == Style::Display::None) return false;
+        if (e == this && !e->computed_->visible) return false;
         if (!includeAncestors) break;
     }
     return true;

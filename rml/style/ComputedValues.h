@@ -2,6 +2,7 @@
 // The resolved style of one element: lengths in pixels (dp, em and vh already
 // converted), percentages kept for layout to resolve against the containing
 // block, keywords as enums.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,5 +134,9 @@ struct ComputedValues : InheritedLayoutStyle, InheritedPaintStyle, BoxStyle, Vis
     bool isOutOfFlow() const { return position == Position::Absolute || position == Position::Fixed; }
     bool clipsChildren() const { return clipAlways || overflowX != Overflow::Visible || overflowY != Overflow::Visible; }
 };
+
+// The values of an element no style pass has reached yet, one copy shared by
+// all of them.
+const std::shared_ptr<const ComputedValues>& unstyledValues();
 
 } // namespace Rml::Style

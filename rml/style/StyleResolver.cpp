@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "rml/core/Element.h"
 #include "rml/paint/HitTest.h"
@@ -241,6 +242,16 @@ const ComputedValues& initialStyle() {
     return initial;
 }
 
+} // namespace
+
+// Never destroyed: elements of objects with static lifetime may outlive it.
+const std::shared_ptr<const ComputedValues>& unstyledValues() {
+    static const auto* values = new std::shared_ptr<const ComputedValues>(std::make_shared<ComputedValues>());
+    return *values;
+}
+
+namespace {
+
 void rematch(Element* e, const StyleSheet& sheet) {
     auto& matched = e->matchedRules();
     matched.clear();
@@ -316,8 +327,116 @@ void compute(Element* e, const ComputedValues* parent, const StyleEnvironment& e
     if ((c.isOutOfFlow() || c.floatMode != Float::None) && c.display == Display::Inline) c.display = Display::Block;
 }
 
-void update(Element* e, const ComputedValues* parent, bool parentInheritedChanged, const StyleEnvironment& env, int depth,
-            ComputedValues& scratch) {
+// Elements styled earlier in the same pass, for siblings and cousins that
+// are styled alike (the cells of a grid, the labels of a list): their rules
+// are matched and their values computed once, the others copy them after a
+// check that costs a fraction of either.
+//
+// Two elements match the same rules when they agree in everything a
+// selector can test (tag, id, classes, the attributes some selector names,
+// the pseudo-classes, being the first or last element of their parent) and
+// so do their ancestors, level by level. The pass hands each child its
+// parent's representative: the element the parent took its rules from, or
+// the parent itself. Equal representatives of the parents mean equal
+// ancestor chains for every selector. Elements with the same rules, the
+// same inline style and parents of equal inherited values compute to the
+// same values.
+using Shared = std::shared_ptr<const ComputedValues>;
+
+struct StylePass {
+    const StyleEnvironment& env;
+    ComputedValues scratch;
+    Shared text;  // the values the last text node of this pass was given
+
+    struct Entry {
+        Element* element = nullptr;
+        const Element* rep = nullptr;        // whose matched rules it has
+        const Element* parentRep = nullptr;  // its parent's
+    };
+    static constexpr int kEntries = 32;
+    static constexpr int kValueEntries = 8;
+    Entry recent[kEntries];
+    int next = 0;
+
+    explicit StylePass(const StyleEnvironment& environment) : env(environment) {}
+
+    void remember(Element* e, const Element* rep, const Element* parentRep) {
+        recent[next] = {e, rep, parentRep};
+        next = (next + 1) % kEntries;
+    }
+
+    // Whether `a` and `b` look alike to every selector of the sheet, their
+    // ancestors aside.
+    bool sameToSelectors(const Element* a, const Element* b) const {
+        if (a->hover() != b->hover() || a->active() != b->active() || a->focused() != b->focused() ||
+            a->disabled() != b->disabled())
+            return false;
+        if (a->GetTagName() != b->GetTagName() || a->GetId() != b->GetId() || a->classes() != b->classes()) return false;
+        const StyleSheet& sheet = *env.sheet;
+        for (const std::string& name : sheet.attributesUsed()) {
+            const std::string* va = a->GetAttributePtr(name);
+            const std::string* vb = b->GetAttributePtr(name);
+            if ((va == nullptr) != (vb == nullptr) || (va && *va != *vb)) return false;
+        }
+        const unsigned pseudo = sheet.pseudoUsed();
+        if ((pseudo & PseudoChecked) && a->HasAttribute("checked") != b->HasAttribute("checked")) return false;
+        if ((pseudo & (PseudoFirstChild | PseudoLastChild)) && edges(a) != edges(b)) return false;
+        return true;
+    }
+
+    // Bit 0: first element child of its parent; bit 1: last.
+    static int edges(const Element* e) {
+        const Element* p = e->GetParentNode();
+        if (!p) return 0;
+        const auto& siblings = p->children();
+        const Element* first = nullptr;
+        const Element* last = nullptr;
+        for (auto it = siblings.begin(); it != siblings.end() && !first; ++it)
+            if (!(*it)->isText()) first = it->get();
+        for (auto it = siblings.rbegin(); it != siblings.rend() && !last; ++it)
+            if (!(*it)->isText()) last = it->get();
+        return (first == e ? 1 : 0) | (last == e ? 2 : 0);
+    }
+
+    // An element of this pass whose rules `e` (under a parent represented
+    // by `parentRep`) would match too.
+    const Entry* sameRules(const Element* e, const Element* parentRep) const {
+        if (!parentRep || !env.sheet) return nullptr;
+        for (int k = 1; k <= kEntries; ++k) {
+            const Entry& c = recent[(next + kEntries - k) % kEntries];
+            if (c.element && c.parentRep == parentRep && sameToSelectors(e, c.element)) return &c;
+        }
+        return nullptr;
+    }
+
+    // An element of this pass whose computed values are those of `e`.
+    const Element* sameValues(Element* e, const ComputedValues* parent) const {
+        if (e->forcedHidden()) return nullptr;
+        // Newest first, and only the few newest: a look-alike is most often
+        // the previous sibling or the same child of the previous sibling,
+        // and an element like no other (its own position inline) pays for
+        // every entry it is compared with. The inline style tells most apart
+        // soonest.
+        for (int k = 1; k <= kValueEntries; ++k) {
+            Element* o = recent[(next + kEntries - k) % kEntries].element;
+            if (!o) break;
+            if (!(o->inlineStyle() == e->inlineStyle()) || o->matchedRules() != e->matchedRules() || o->forcedHidden())
+                continue;
+            const Element* op = o->GetParentNode();
+            const ComputedValues* oparent = op ? &op->computed() : nullptr;
+            if (oparent == parent) return o;
+            if (!oparent || !parent) continue;
+            if (oparent->inheritedLayout() == parent->inheritedLayout() && oparent->inheritedPaint() == parent->inheritedPaint())
+                return o;
+        }
+        return nullptr;
+    }
+};
+
+void update(Element* e, const ComputedValues* parent, const Element* parentRep, bool parentInheritedChanged, int depth,
+            StylePass& pass) {
+    const StyleEnvironment& env = pass.env;
+    ComputedValues& scratch = pass.scratch;
     bool recompute = e->styleDirty() || parentInheritedChanged;
     bool inheritedChanged = false;
     if (recompute && e->isText() && e->children().empty()) {
@@ -325,18 +444,26 @@ void update(Element* e, const ComputedValues* parent, bool parentInheritedChange
         // initial ones of its own: only the inherited groups are compared
         // (half of a document's nodes can be text).
         const ComputedValues& initial = initialStyle();
-        ComputedValues& current = e->computed();
+        const ComputedValues& current = e->computed();
         const InheritedLayoutStyle& layout = parent ? parent->inheritedLayout() : initial.inheritedLayout();
         const InheritedPaintStyle& paint = parent ? parent->inheritedPaint() : initial.inheritedPaint();
         const bool layoutSame = current.inheritedLayout() == layout;
         const bool paintSame = current.inheritedPaint() == paint;
-        bool changed = !layoutSame || !paintSame;
-        if (!layoutSame) current.inheritedLayout() = layout;
-        if (!paintSame) current.inheritedPaint() = paint;
-        if (!e->box().laidOut && !(current.boxStyle() == initial.boxStyle() && current.visualStyle() == initial.visualStyle())) {
-            current.boxStyle() = initial.boxStyle();
-            current.visualStyle() = initial.visualStyle();
-            changed = true;
+        const bool ownSame =
+            e->box().laidOut || (current.boxStyle() == initial.boxStyle() && current.visualStyle() == initial.visualStyle());
+        const bool changed = !layoutSame || !paintSame || !ownSame;
+        if (changed) {
+            // Text nodes under parents of equal inherited values hold one copy.
+            const ComputedValues* last = pass.text.get();
+            if (last && last->inheritedLayout() == layout && last->inheritedPaint() == paint) {
+                e->sharedComputed() = pass.text;
+            } else {
+                auto values = std::make_shared<ComputedValues>(initial);
+                values->inheritedLayout() = layout;
+                values->inheritedPaint() = paint;
+                e->sharedComputed() = values;
+                pass.text = std::move(values);
+            }
         }
         if (changed) e->markPaintDirty();
         e->clearStyleDirty();
@@ -344,23 +471,48 @@ void update(Element* e, const ComputedValues* parent, bool parentInheritedChange
         if (!layoutSame || !e->box().laidOut) e->markLayoutDirty();
         return;
     }
+    // Whose matched rules this element has (itself unless taken from a
+    // look-alike of this pass): its children compare against it.
+    const Element* rep = e;
     if (recompute) {
-        if (!e->isText() && e->selectorsDirty() && env.sheet) rematch(e, *env.sheet);
-        compute(e, parent, env, scratch);
-        ComputedValues& current = e->computed();
-        const bool inheritedLayoutSame = current.inheritedLayout() == scratch.inheritedLayout();
-        const bool inheritedPaintSame = current.inheritedPaint() == scratch.inheritedPaint();
-        const bool boxSame = current.boxStyle() == scratch.boxStyle();
-        const bool visualSame = current.visualStyle() == scratch.visualStyle();
-        inheritedChanged = !inheritedLayoutSame || !inheritedPaintSame;
-        // The previous style becomes the next element's scratch: no allocation
-        // when nothing but numbers changed.
-        if (!(inheritedLayoutSame && inheritedPaintSame && boxSame && visualSame)) {
-            std::swap(current, scratch);
-            e->markPaintDirty();
+        if (!e->isText() && e->selectorsDirty() && env.sheet) {
+            if (const StylePass::Entry* same = pass.sameRules(e, parentRep)) {
+                e->matchedRules() = same->element->matchedRules();
+                e->setSelectorsDirty(false);
+                rep = same->rep;
+            } else {
+                rematch(e, *env.sheet);
+            }
         }
+        const Element* same = e->isText() ? nullptr : pass.sameValues(e, parent);
+        if (!same) compute(e, parent, env, scratch);
+        Shared& held = e->sharedComputed();
+        const ComputedValues& next = same ? same->computed() : scratch;
+        const ComputedValues& current = *held;
+        const bool one = same && held == same->sharedComputed();
+        const bool inheritedLayoutSame = one || current.inheritedLayout() == next.inheritedLayout();
+        const bool inheritedPaintSame = one || current.inheritedPaint() == next.inheritedPaint();
+        const bool boxSame = one || current.boxStyle() == next.boxStyle();
+        const bool visualSame = one || current.visualStyle() == next.visualStyle();
+        inheritedChanged = !inheritedLayoutSame || !inheritedPaintSame;
+        const bool allSame = inheritedLayoutSame && inheritedPaintSame && boxSame && visualSame;
+        if (same) {
+            // Equal or not, the look-alike's copy is held from now on.
+            if (!one) held = same->sharedComputed();
+        } else if (!allSame) {
+            if (held.use_count() == 1) {
+                // Held by this element alone: the previous style becomes the
+                // next element's scratch, no allocation when nothing but
+                // numbers changed.
+                std::swap(const_cast<ComputedValues&>(*held), scratch);
+            } else {
+                held = std::make_shared<ComputedValues>(std::move(scratch));
+            }
+        }
+        if (!allSame) e->markPaintDirty();
         e->clearStyleDirty();
         if (!(inheritedLayoutSame && boxSame) || !e->box().laidOut) e->markLayoutDirty();
+        if (!e->isText()) pass.remember(e, rep, parentRep);
     }
     bool descend = inheritedChanged || e->childStyleDirty() || recompute;
     e->clearStyleDirty();
@@ -379,7 +531,7 @@ void update(Element* e, const ComputedValues* parent, bool parentInheritedChange
         if (i + 1 < n) children[i + 1]->prefetchStyleData();
         Element* child = children[i].get();
         if (inheritedChanged || child->styleDirty() || child->childStyleDirty())
-            update(child, &e->computed(), inheritedChanged, env, depth + 1, scratch);
+            update(child, &e->computed(), rep, inheritedChanged, depth + 1, pass);
         lifted = lifted || child->mayHoldLifted() || Paint::isLifted(child);
     }
     e->setMayHoldLifted(lifted);
@@ -389,8 +541,8 @@ void update(Element* e, const ComputedValues* parent, bool parentInheritedChange
 
 void updateStyles(Element* root, const StyleEnvironment& env) {
     const Element* parent = root->GetParentNode();
-    ComputedValues scratch;
-    update(root, parent ? &parent->computed() : nullptr, false, env, 0, scratch);
+    StylePass pass(env);
+    update(root, parent ? &parent->computed() : nullptr, nullptr, false, 0, pass);
 }
 
 } // namespace Rml::Style

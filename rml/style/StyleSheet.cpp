@@ -46,6 +46,10 @@ void StyleSheet::addRule(ComplexSelector sel, const Declarations& decls) {
     r.declarations = decls;
     r.order = ruleCount();
     pseudoUsed_ |= r.selector.pseudoUsed;
+    for (const CompoundSelector& part : r.selector.parts)
+        for (const AttributeSelector& a : part.attributes)
+            if (std::find(attributesUsed_.begin(), attributesUsed_.end(), a.name) == attributesUsed_.end())
+                attributesUsed_.push_back(a.name);
     const CompoundSelector& subject = r.selector.parts[0];
     int index = r.order;
     if (!subject.id.empty()) byId_[subject.id].push_back(index);
@@ -59,6 +63,10 @@ void StyleSheet::setBase(const StyleSheet* base) {
     base_ = base;
     baseCount_ = base ? base->ruleCount() : 0;
     pseudoUsed_ |= base ? base->pseudoUsed() : 0;
+    if (base)
+        for (const std::string& name : base->attributesUsed())
+            if (std::find(attributesUsed_.begin(), attributesUsed_.end(), name) == attributesUsed_.end())
+                attributesUsed_.push_back(name);
 }
 
 void StyleSheet::candidates(const std::string& tag, const std::string& id, const std::vector<std::string>& classes,

@@ -40,6 +40,9 @@ public:
     }
     const Sprite* findSprite(const std::string& name) const;
     unsigned pseudoUsed() const { return pseudoUsed_; }
+    // Names of the attributes any selector part tests (the base's too), each
+    // once: elements that differ only in other attributes match alike.
+    const std::vector<std::string>& attributesUsed() const { return attributesUsed_; }
     // Indices of rules whose subject could match an element with this tag,
     // id and classes (buckets by id, class, tag, plus the rest), ascending.
     void candidates(const std::string& tag, const std::string& id, const std::vector<std::string>& classes,
@@ -55,6 +58,7 @@ private:
     std::unordered_map<std::string, std::vector<int>> byId_, byClass_, byTag_;
     std::vector<int> other_;
     unsigned pseudoUsed_ = 0;
+    std::vector<std::string> attributesUsed_;
 };
 
 // Rules every document starts with (block display for div, p, h3...).
