@@ -483,9 +483,11 @@ void drawActor(Game& game, Actor& actor, bool isSelf) {
     else if (auto it = st.lastBodyFrame.find(actor.id); it != st.lastBodyFrame.end()) f = it->second;
     // 12-14.
     const float k = actor.height <= 0.0f ? 1.0f : 0.82f;
-    // The shadow shares the page of the body frame, or of the loading egg
-    // that stands in for it.
+    // The shadow (and the loading box, while there is no body frame) shares
+    // the page of the body frame, of the loading egg that stands in for it,
+    // or else of the pet drawn just before.
     const Sprite* shadowPage = f ? f : readyImage(game, kLoadingEgg);
+    if (!shadowPage) shadowPage = actor.petSprite;
     drawSoftShadow(game, cx, actor.y, 44.0f * k, 14.0f, actor.height > 0.0f ? 0.42f : 0.46f, shadowPage);
     drawBetaBadge(game, actor.activeTitleName, cx, actor.y);
     drawMount(game, actor, false);
@@ -548,9 +550,8 @@ void drawActor(Game& game, Actor& actor, bool isSelf) {
         // 23. Placeholder while the body loads.
         const Sprite* egg = game.fetchImage(kLoadingEgg, false);
         if (egg) drawSprite(game, egg, cx - 19.0f, b - 50.0f, 38.0f, 48.0f, false, kWhite);
-        else if (game.renderer)
-            game.renderer->drawQuad(game.renderer->whiteTexture, actor.x - 12.0f, b - 60.0f, 24.0f, 56.0f, 0, 0, 1, 1,
-                                    isSelf ? 0xc8ffdc5au : 0xc85ac8ffu);
+        else
+            drawSolidBeside(game, shadowPage, actor.x - 12.0f, b - 60.0f, 24.0f, 56.0f, isSelf ? 0xc8ffdc5au : 0xc85ac8ffu);
     }
     // 24. Front layers.
     const bool hasTop = f && set && f->sourceHeight > 0;
