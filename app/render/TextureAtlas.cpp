@@ -67,6 +67,10 @@ int TextureAtlas::reserveBlock(const std::uint8_t* rgba, int width, int height) 
                         rgba + (static_cast<std::size_t>(sy) * width + sx) * 4, 4);
         }
     }
+    const float size = static_cast<float>(pageSize_);
+    const int px = block.cellX + 2 * kPad, py = block.cellY + 2 * kPad;
+    block.rect = Rect{static_cast<float>(px) / size, static_cast<float>(py) / size,
+                      static_cast<float>(px + width) / size, static_cast<float>(py + height) / size};
     block.placed = true;
     for (AtlasPage& page : pages) resetPage(page);  // pages without images yet
     return index;
@@ -74,16 +78,14 @@ int TextureAtlas::reserveBlock(const std::uint8_t* rgba, int width, int height) 
 
 Sprite TextureAtlas::reservedOn(int block, const GpuTexture& pageTexture) const {
     Sprite sprite;
-    if (block < 0 || block >= static_cast<int>(reserved_.size()) || pageOf(pageTexture) < 0) return sprite;
+    const Rect* rect = reservedRect(block);
+    if (!rect || pageOf(pageTexture) < 0) return sprite;
     const Reserved& r = reserved_[static_cast<std::size_t>(block)];
-    if (!r.placed) return sprite;
-    const float size = static_cast<float>(pageSize_);
-    const int px = r.cellX + 2 * kPad, py = r.cellY + 2 * kPad;
     sprite.page = pageTexture;
-    sprite.u0 = static_cast<float>(px) / size;
-    sprite.v0 = static_cast<float>(py) / size;
-    sprite.u1 = static_cast<float>(px + r.width) / size;
-    sprite.v1 = static_cast<float>(py + r.height) / size;
+    sprite.u0 = rect->u0;
+    sprite.v0 = rect->v0;
+    sprite.u1 = rect->u1;
+    sprite.v1 = rect->v1;
     sprite.width = sprite.sourceWidth = r.width;
     sprite.height = sprite.sourceHeight = r.height;
     return sprite;

@@ -57,6 +57,16 @@ public:
     // texture rectangle, trimmed and source size the block's); an empty
     // sprite for a page of another atlas or a block that was not placed.
     Sprite reservedOn(int block, const GpuTexture& pageTexture) const;
+    // The texture rectangle of a placed reserved block, the same on every
+    // page; null for a block that was not placed.
+    struct Rect {
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    };
+    const Rect* reservedRect(int block) const {
+        return block >= 0 && block < static_cast<int>(reserved_.size()) && reserved_[static_cast<std::size_t>(block)].placed
+                   ? &reserved_[static_cast<std::size_t>(block)].rect
+                   : nullptr;
+    }
 
     int pageOf(const GpuTexture& pageTexture) const;  // -1 when none
     void clearPage(int index);                         // ignored for an invalid index
@@ -74,6 +84,7 @@ private:
         std::vector<std::uint8_t> rgba;  // the block with its edge ring and clear frame
         int width = 0, height = 0;       // the block itself
         int cellX = 0, cellY = 0;        // padded cell on every page
+        Rect rect;                       // the block's texture rectangle
         bool placed = false;
     };
     // Empties the page down to its reserved blocks and uploads them again.

@@ -342,10 +342,10 @@ void drawTeamLeaderFlag(Game& game, const Actor& actor, float x, float y) {
 }
 
 void drawWings(Game& game, const Actor& actor, float baseline, float scale, int pass) {
-    if (actor.visibleWingResCode.empty() || !game.prefEnabled("showWings")) return;
+    if (actor.visibleWingResCode.empty()) return;
     const int f = actor.facing & 7;
     const bool behind = f == 0 || f == 1 || f == 7;
-    if ((pass == 0) != behind) return;
+    if ((pass == 0) != behind || !game.prefEnabled("showWings")) return;
     const auto id = static_cast<std::uint64_t>(actor.id);
     std::string frontCode, backCode;
     const bool split = wingBundleNames(actor.visibleWingResCode, frontCode, backCode);

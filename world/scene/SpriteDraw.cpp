@@ -55,16 +55,16 @@ constexpr int kWhiteBlock = 0;
 constexpr int kShadowBlock = 1;
 constexpr int kWhiteSide = 4;
 
-// The block on the page of `beside` when one of the scene's atlases holds
-// that page; an empty sprite otherwise.
-Sprite blockBeside(const Game& game, int block, const Sprite* beside) {
-    if (!beside || !beside->page) return Sprite{};
+// The texture rectangle of the block on the page of `beside`, when one of
+// the scene's atlases holds that page (null otherwise).
+const TextureAtlas::Rect* blockBeside(const Game& game, int block, const Sprite* beside) {
+    if (!beside || !beside->page) return nullptr;
     for (const TextureAtlas* atlas : {game.imageAtlas, game.dyeAtlas}) {
         if (!atlas) continue;
-        Sprite s = atlas->reservedOn(block, beside->page);
-        if (s.page) return s;
+        const TextureAtlas::Rect* rect = atlas->reservedRect(block);
+        if (rect && atlas->pageOf(beside->page) >= 0) return rect;
     }
-    return Sprite{};
+    return nullptr;
 }
 
 bool drawable(const Sprite* s) { return s && s->page && s->sourceWidth > 0 && s->sourceHeight > 0; }
@@ -138,10 +138,8 @@ void reserveSceneBlocks(TextureAtlas& atlas) {
 void drawSoftShadow(Game& game, float x, float y, float w, float h, float alpha, const Sprite* beside) {
     if (!game.renderer || game.world->outlinePass || !game.shadowTexture) return;
     const std::uint32_t colour = withAlpha(0xffffffffu, alpha);
-    const Sprite block = blockBeside(game, kShadowBlock, beside);
-    if (block.page) {
-        game.renderer->drawQuad(block, x - w / 2.0f, y - h / 2.0f, w, h, block.u0, block.v0, block.u1, block.v1,
-                                colour);
+    if (const TextureAtlas::Rect* r = blockBeside(game, kShadowBlock, beside)) {
+        game.renderer->drawQuad(beside->page, x - w / 2.0f, y - h / 2.0f, w, h, r->u0, r->v0, r->u1, r->v1, colour);
         return;
     }
     game.renderer->drawQuad(game.shadowTexture, x - w / 2.0f, y - h / 2.0f, w, h, 0.0f, 0.0f, 1.0f, 1.0f, colour);
@@ -149,9 +147,8 @@ void drawSoftShadow(Game& game, float x, float y, float w, float h, float alpha,
 
 void drawSolidBeside(Game& game, const Sprite* beside, float x, float y, float w, float h, std::uint32_t colour) {
     if (!game.renderer) return;
-    const Sprite block = blockBeside(game, kWhiteBlock, beside);
-    if (block.page)
-        game.renderer->drawQuad(block, x, y, w, h, block.u0, block.v0, block.u1, block.v1, colour);
+    if (const TextureAtlas::Rect* r = blockBeside(game, kWhiteBlock, beside))
+        game.renderer->drawQuad(beside->page, x, y, w, h, r->u0, r->v0, r->u1, r->v1, colour);
     else
         game.renderer->drawQuad(game.renderer->whiteTexture, x, y, w, h, 0, 0, 1, 1, colour);
 }
