@@ -49,6 +49,15 @@ protected:
         ASSERT_FLOAT_EQ(game->world->viewTop, 0.0f);
         ASSERT_FLOAT_EQ(game->world->viewScale, 2.0f);
     }
+    // Alt+H on the map hides or shows the interface.
+    void setUiHidden(bool hidden) {
+        if (game->hud->uiHidden != hidden) {
+            SDL_SetModState(KMOD_LALT);
+            game->onKeyDown(SDLK_h);
+            SDL_SetModState(KMOD_NONE);
+        }
+        ASSERT_EQ(game->hud->uiHidden, hidden);
+    }
     // The start of a world frame as far as labels go: the view onto the map
     // and an empty label pool.
     void beginLabels() { beginWorldView(*game); }
@@ -68,11 +77,12 @@ TEST_F(ActorLabelsTest, HiddenNamesUiAndOutlinePassSkipLabels) {
         {false, false, true, "name", true},     {false, false, true, "guild", true},
         {false, false, false, "", true},
     };
+    enterAt(180.0f);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.className << " hide=" << c.hideNames << " ui=" << c.uiHidden
                                           << " hovered=" << c.hovered);
         game->prefs["hideNames"] = c.hideNames;
-        game->hud->uiHidden = c.uiHidden;
+        setUiHidden(c.uiHidden);
         beginLabels();
         // The actor drawn through the frame's depth list, which draws a
         // hovered one first in the outline pass.
