@@ -137,6 +137,10 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
     imageAtlas = new TextureAtlas(*renderer, pageSize, imageLimit);
     skillAtlas = new TextureAtlas(*renderer, pageSize, skillLimit, true);
     dyeAtlas = new TextureAtlas(*renderer, pageSize, dyeLimit);
+    // The scene draws its solid shapes and shadows from the page of the
+    // pictures beside them.
+    reserveSceneBlocks(*imageAtlas);
+    reserveSceneBlocks(*dyeAtlas);
 
     // 9. Connection settings and the network thread.
     NetConfig config;

@@ -15,6 +15,7 @@ class Game;
 struct Actor;
 struct MotionSet;
 struct Sprite;
+class TextureAtlas;
 
 // ---- scene records and looks ----
 // Adds or updates an NPC of the scene from a server record.
@@ -61,6 +62,10 @@ void updateCustomCursor(Game& game);
 void flushImageAtlas(Game& game, const std::string& reason);
 bool recycleFullAtlas(Game& game, bool force);
 bool recycleFullDyeAtlas(Game& game);
+// Reserves on every page of an atlas whose images the scene draws the white
+// block and the soft shadow, so solid shapes and shadows drawn beside its
+// images come from the same page.
+void reserveSceneBlocks(TextureAtlas& atlas);
 // Copies the settings the image preparation reads on the loader's worker
 // threads (quality, current map, mobile flag); the main thread calls it
 // whenever they may have changed.

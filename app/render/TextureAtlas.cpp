@@ -25,6 +25,72 @@ TextureAtlas::TextureAtlas(Renderer& renderer, int pageSize, int pageLimit, bool
     : renderer_(renderer), pageSize_(std::max(pageSize, 1)), pageLimit_(std::max(pageLimit, 0)),
       shelfMode_(shelfMode) {}
 
+void TextureAtlas::resetPage(AtlasPage& page) {
+    page.shelfX = layout_.shelfX;
+    page.shelfY = layout_.shelfY;
+    page.shelfHeight = layout_.shelfHeight;
+    page.shelves = layout_.shelves;
+    page.images = 0;
+    if (!page.texture) return;
+    for (const Reserved& block : reserved_) {
+        if (!block.placed) continue;
+        TextureUpload upload;
+        upload.texture = page.texture;
+        upload.x = block.cellX;
+        upload.y = block.cellY;
+        upload.width = block.width + 4 * kPad;
+        upload.height = block.height + 4 * kPad;
+        upload.pixels = block.rgba;
+        renderer_.uploadTexture(std::move(upload));
+    }
+}
+
+int TextureAtlas::reserveBlock(const std::uint8_t* rgba, int width, int height) {
+    reserved_.emplace_back();
+    Reserved& block = reserved_.back();
+    const int index = static_cast<int>(reserved_.size()) - 1;
+    if (!rgba || width <= 0 || height <= 0 || imagesAdded_) return index;
+    // The cell holds the block inside a ring of its edge texels inside the
+    // clear frame every cell has, so images placed beside it clear only the
+    // frame they share with it.
+    const int ringW = width + 2 * kPad, ringH = height + 2 * kPad;
+    if (!placeOnPage(layout_, ringW, ringH, block.cellX, block.cellY)) return index;
+    const int boxW = ringW + 2 * kPad, boxH = ringH + 2 * kPad;
+    block.width = width;
+    block.height = height;
+    block.rgba.assign(static_cast<std::size_t>(boxW) * boxH * 4, 0);
+    for (int y = 0; y < ringH; ++y) {
+        const int sy = std::clamp(y - kPad, 0, height - 1);
+        for (int x = 0; x < ringW; ++x) {
+            const int sx = std::clamp(x - kPad, 0, width - 1);
+            std::memcpy(block.rgba.data() + (static_cast<std::size_t>(y + kPad) * boxW + x + kPad) * 4,
+                        rgba + (static_cast<std::size_t>(sy) * width + sx) * 4, 4);
+        }
+    }
+    const float size = static_cast<float>(pageSize_);
+    const int px = block.cellX + 2 * kPad, py = block.cellY + 2 * kPad;
+    block.rect = Rect{static_cast<float>(px) / size, static_cast<float>(py) / size,
+                      static_cast<float>(px + width) / size, static_cast<float>(py + height) / size};
+    block.placed = true;
+    for (AtlasPage& page : pages) resetPage(page);  // pages without images yet
+    return index;
+}
+
+Sprite TextureAtlas::reservedOn(int block, const GpuTexture& pageTexture) const {
+    Sprite sprite;
+    const Rect* rect = reservedRect(block);
+    if (!rect || pageOf(pageTexture) < 0) return sprite;
+    const Reserved& r = reserved_[static_cast<std::size_t>(block)];
+    sprite.page = pageTexture;
+    sprite.u0 = rect->u0;
+    sprite.v0 = rect->v0;
+    sprite.u1 = rect->u1;
+    sprite.v1 = rect->v1;
+    sprite.width = sprite.sourceWidth = r.width;
+    sprite.height = sprite.sourceHeight = r.height;
+    return sprite;
+}
+
 TextureAtlas::~TextureAtlas() {
     for (AtlasPage& page : pages) renderer_.releaseTexture(page.texture);
 }
@@ -111,12 +177,14 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height)
         AtlasPage page;
         page.texture = renderer_.createTexture(pageSize_, pageSize_);
         if (!page.texture) return sprite;
+        resetPage(page);
         pages.push_back(std::move(page));
         pageIndex = static_cast<int>(pages.size()) - 1;
         if (!placeOnPage(pages.back(), w, h, cellX, cellY)) return sprite;
     }
     AtlasPage& page = pages[static_cast<std::size_t>(pageIndex)];
     ++page.images;
+    imagesAdded_ = true;
 
     // Upload the image inside a transparent one-pixel frame, so a reused
     // page never bleeds old pixels into filtered edges.
@@ -167,9 +235,7 @@ int TextureAtlas::pageOf(const GpuTexture& pageTexture) const {
 
 void TextureAtlas::clearPage(int index) {
     if (index < 0 || index >= static_cast<int>(pages.size())) return;
-    AtlasPage& page = pages[static_cast<std::size_t>(index)];
-    page.shelfX = page.shelfY = page.shelfHeight = page.images = 0;
-    page.shelves.clear();
+    resetPage(pages[static_cast<std::size_t>(index)]);
 }
 
 void TextureAtlas::clear() {

@@ -44,6 +44,30 @@ public:
     // The sprite's page texture is null when the atlas has no room.
     Sprite addTrimmed(const std::uint8_t* rgba, int width, int height);
 
+    // Reserves a block that every page holds at the same place from its
+    // creation on, through clearPage and clear: a white square for solid
+    // shapes, a small image drawn beside many others. Quads drawn from the
+    // block on the page of the images next to them share their batch instead
+    // of switching textures. The block keeps its edge texels one pixel beyond
+    // its border, so it filters as a texture of its own clamped to its edge.
+    // Blocks are numbered in reserving order from 0; one that does not fit, or
+    // comes after an image was added, is numbered but never placed.
+    int reserveBlock(const std::uint8_t* rgba, int width, int height);
+    // The reserved block on the given page of this atlas (page texture and
+    // texture rectangle, trimmed and source size the block's); an empty
+    // sprite for a page of another atlas or a block that was not placed.
+    Sprite reservedOn(int block, const GpuTexture& pageTexture) const;
+    // The texture rectangle of a placed reserved block, the same on every
+    // page; null for a block that was not placed.
+    struct Rect {
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    };
+    const Rect* reservedRect(int block) const {
+        return block >= 0 && block < static_cast<int>(reserved_.size()) && reserved_[static_cast<std::size_t>(block)].placed
+                   ? &reserved_[static_cast<std::size_t>(block)].rect
+                   : nullptr;
+    }
+
     int pageOf(const GpuTexture& pageTexture) const;  // -1 when none
     void clearPage(int index);                         // ignored for an invalid index
     void clear();                                      // keeps and empties the first page
@@ -56,6 +80,16 @@ public:
     bool full = false;  // set once a new page would exceed the page limit
 
 private:
+    struct Reserved {
+        std::vector<std::uint8_t> rgba;  // the block with its edge ring and clear frame
+        int width = 0, height = 0;       // the block itself
+        int cellX = 0, cellY = 0;        // padded cell on every page
+        Rect rect;                       // the block's texture rectangle
+        bool placed = false;
+    };
+    // Empties the page down to its reserved blocks and uploads them again.
+    void resetPage(AtlasPage& page);
+
     // Finds room for a w x h image on the page (w, h without padding) and
     // returns the padded cell's top-left corner.
     bool placeOnPage(AtlasPage& page, int w, int h, int& cellX, int& cellY);
@@ -64,6 +98,9 @@ private:
     int pageSize_;
     int pageLimit_;
     bool shelfMode_ = false;
+    std::vector<Reserved> reserved_;
+    AtlasPage layout_;      // shelf state of a page that holds only the reserved blocks
+    bool imagesAdded_ = false;
 };
 
 } // namespace qz

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -18,8 +19,10 @@
 #include "rml/core/ElementDocument.h"
 #include "tests/game/GameFixture.h"
 #include "hud/HudState.h"
+#include "net/NetEvent.h"
 #include "world/WorldState.h"
 #include "world/World.h"
+#include "world/scene/WorldFrame.h"
 
 namespace qz::test {
 namespace {
@@ -30,42 +33,81 @@ protected:
         GameTest::SetUp();
         makeGame();
         ASSERT_NE(game->labelsDoc, nullptr);
-        game->world->viewLeft = 100.0f;
-        game->world->viewTop = 50.0f;
-        game->world->viewScale = 2.0f;
     }
-    // One frame of the world drawing as far as labels go.
-    void beginLabels() { game->world->labelsUsed = 0; }
+    // Enters a 400 x 120 map standing at (x, 60). The 320 x 240 window shows
+    // the map's whole height at 2 pixels per unit, so the view's top-left
+    // corner is (x - 80, 0).
+    void enterAt(float x) {
+        game->handleEvent(NetEvent{"qz:entered", nlohmann::json{{"characterId", 101},
+                                                                {"state", {{"posX", x}, {"posY", 60}}},
+                                                                {"scene", {{"mapId", 1001},
+                                                                           {"name", "Banco"},
+                                                                           {"width", 400},
+                                                                           {"height", 120}}}}});
+        beginLabels();
+        ASSERT_FLOAT_EQ(game->world->viewLeft, x - 80.0f);
+        ASSERT_FLOAT_EQ(game->world->viewTop, 0.0f);
+        ASSERT_FLOAT_EQ(game->world->viewScale, 2.0f);
+    }
+    // Alt+H on the map hides or shows the interface.
+    void setUiHidden(bool hidden) {
+        if (game->hud->uiHidden != hidden) {
+            SDL_SetModState(KMOD_LALT);
+            game->onKeyDown(SDLK_h);
+            SDL_SetModState(KMOD_NONE);
+        }
+        ASSERT_EQ(game->hud->uiHidden, hidden);
+    }
+    // The start of a world frame as far as labels go: the view onto the map
+    // and an empty label pool.
+    void beginLabels() { beginWorldView(*game); }
     Rml::Element* slotElement(std::size_t i) { return game->world->labelSlots.at(i).element; }
 };
 
 TEST_F(ActorLabelsTest, HiddenNamesUiAndOutlinePassSkipLabels) {
     struct Case {
-        bool hideNames, uiHidden, outline;
+        bool hideNames, uiHidden, hovered;
         const char* className;
-        bool placed;
+        bool placed;  // by the normal drawing; a hovered actor's outline pass places nothing
     };
     const Case cases[] = {
         {true, false, false, "guild", true},    {true, false, false, "name", false},
         {true, false, false, "title", false},   {true, false, false, "subtitle", false},
         {false, false, false, "name", true},    {false, true, false, "guild", false},
-        {false, false, true, "name", false},    {false, false, false, "", true},
+        {false, false, true, "name", true},     {false, false, true, "guild", true},
+        {false, false, false, "", true},
     };
+    enterAt(180.0f);
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.className << " hide=" << c.hideNames << " ui=" << c.uiHidden
+                                          << " hovered=" << c.hovered);
         game->prefs["hideNames"] = c.hideNames;
-        game->hud->uiHidden = c.uiHidden;
-        game->world->outlinePass = c.outline;
+        setUiHidden(c.uiHidden);
         beginLabels();
-        drawActorLabel(*game, "Ana", c.className, 0, 0, 0xffffffffu, false, 1.0f);
-        EXPECT_EQ(game->world->labelsUsed, c.placed ? 1u : 0u)
-            << c.className << " hide=" << c.hideNames << " ui=" << c.uiHidden << " outline=" << c.outline;
+        // The actor drawn through the frame's depth list, which draws a
+        // hovered one first in the outline pass.
+        std::vector<DepthEntry> list{DepthEntry{game->player.y, &game->player, nullptr, nullptr}};
+        int outlineDraws = 0, normalDraws = 0;
+        std::size_t placedInOutline = 0, placedNormally = 0;
+        drawDepthList(*game, list, c.hovered ? &game->player : nullptr, nullptr, [&](const DepthEntry&) {
+            const std::size_t before = game->world->labelsUsed;
+            drawActorLabel(*game, "Ana", c.className, 0, 0, 0xffffffffu, false, 1.0f);
+            const std::size_t placed = game->world->labelsUsed - before;
+            if (game->world->outlinePass) ++outlineDraws, placedInOutline += placed;
+            else ++normalDraws, placedNormally += placed;
+        });
+        EXPECT_EQ(outlineDraws, c.hovered ? 1 : 0);
+        EXPECT_EQ(normalDraws, 1);
+        EXPECT_EQ(placedInOutline, 0u);
+        EXPECT_EQ(placedNormally, c.placed ? 1u : 0u);
+        EXPECT_EQ(game->world->labelsUsed, c.placed ? 1u : 0u);
     }
 }
 
 TEST_F(ActorLabelsTest, SlotWritesClassMarkupColourOpacityAndTransform) {
-    beginLabels();
-    drawActorLabel(*game, "<span>Ana</span>", "name", 110.0f, 60.5f, 0xff332211u, false, 0.5f);
-    drawActorLabel(*game, "Guilda", "guild", 150.0f, 40.0f, 0x00a0b0c0u, true, 1.0f);
+    enterAt(180.0f);
+    drawActorLabel(*game, "<span>Ana</span>", "name", 110.0f, 10.5f, 0xff332211u, false, 0.5f);
+    drawActorLabel(*game, "Guilda", "guild", 150.0f, -10.0f, 0x00a0b0c0u, true, 1.0f);
     ASSERT_EQ(game->world->labelSlots.size(), 2u);
     Rml::Element* a = slotElement(0);
     Rml::Element* b = slotElement(1);
@@ -85,9 +127,9 @@ TEST_F(ActorLabelsTest, SlotWritesClassMarkupColourOpacityAndTransform) {
 }
 
 TEST_F(ActorLabelsTest, SecondIdenticalFrameRewritesOnlyTransforms) {
-    beginLabels();
-    drawActorLabel(*game, "Ana", "name", 110.0f, 60.0f, 0xff0000ffu, false, 1.0f);
-    drawActorLabel(*game, "Bia", "title", 120.0f, 60.0f, 0xff00ff00u, false, 0.75f);
+    enterAt(180.0f);
+    drawActorLabel(*game, "Ana", "name", 110.0f, 10.0f, 0xff0000ffu, false, 1.0f);
+    drawActorLabel(*game, "Bia", "title", 120.0f, 10.0f, 0xff00ff00u, false, 0.75f);
     // Anything written again would overwrite these marks.
     for (std::size_t i = 0; i < 2; ++i) {
         Rml::Element* el = slotElement(i);
@@ -96,10 +138,9 @@ TEST_F(ActorLabelsTest, SecondIdenticalFrameRewritesOnlyTransforms) {
         el->SetProperty("color", "#010203");
         el->SetProperty("opacity", "0.25");
     }
-    game->world->viewLeft = 90.0f;
-    beginLabels();
-    drawActorLabel(*game, "Ana", "name", 110.0f, 60.0f, 0xff0000ffu, false, 1.0f);
-    drawActorLabel(*game, "Bia", "title", 120.0f, 60.0f, 0xff00ff00u, false, 0.75f);
+    enterAt(170.0f);  // the view moves 10 units left
+    drawActorLabel(*game, "Ana", "name", 110.0f, 10.0f, 0xff0000ffu, false, 1.0f);
+    drawActorLabel(*game, "Bia", "title", 120.0f, 10.0f, 0xff00ff00u, false, 0.75f);
     for (std::size_t i = 0; i < 2; ++i) {
         Rml::Element* el = slotElement(i);
         EXPECT_EQ(el->GetInnerRML(), "marca") << i;
@@ -112,7 +153,7 @@ TEST_F(ActorLabelsTest, SecondIdenticalFrameRewritesOnlyTransforms) {
 
     // A changed text is written; the rest of the slot stays.
     beginLabels();
-    drawActorLabel(*game, "Carla", "name", 110.0f, 60.0f, 0xff0000ffu, false, 1.0f);
+    drawActorLabel(*game, "Carla", "name", 110.0f, 10.0f, 0xff0000ffu, false, 1.0f);
     EXPECT_EQ(slotElement(0)->GetInnerRML(), "Carla");
     EXPECT_EQ(slotElement(0)->GetClassNames(), "marca");
 }
@@ -128,15 +169,16 @@ TEST_F(ActorLabelsTest, AStillLabelKeepsItsStylesAndAMovedOrRecolouredOneIsWritt
         const char* color;      // null: the mark stays
     };
     const Case cases[] = {
-        {110.0f, 60.0f, 0xff0000ffu, false, "translate(20.0px, 20.0px)", "#ff0000"},
-        {110.0f, 60.0f, 0xff0000ffu, false, nullptr, nullptr},
-        {110.0f, 60.02f, 0xff0000ffu, false, nullptr, nullptr},  // moved less than the written tenth
-        {111.0f, 60.0f, 0xff0000ffu, false, "translate(22.0px, 20.0px)", nullptr},
-        {111.0f, 60.0f, 0xff0000ffu, true, "translate(22.0px, 20.0px) translateY(-100%)", nullptr},
-        {111.0f, 60.0f, 0x8000ff00u, true, nullptr, "#00ff00"},
-        {111.0f, 60.0f, 0xff00ff00u, true, nullptr, nullptr},  // only the alpha differs
-        {110.0f, 60.0f, 0xff0000ffu, false, "translate(20.0px, 20.0px)", "#ff0000"},
+        {110.0f, 10.0f, 0xff0000ffu, false, "translate(20.0px, 20.0px)", "#ff0000"},
+        {110.0f, 10.0f, 0xff0000ffu, false, nullptr, nullptr},
+        {110.0f, 10.02f, 0xff0000ffu, false, nullptr, nullptr},  // moved less than the written tenth
+        {111.0f, 10.0f, 0xff0000ffu, false, "translate(22.0px, 20.0px)", nullptr},
+        {111.0f, 10.0f, 0xff0000ffu, true, "translate(22.0px, 20.0px) translateY(-100%)", nullptr},
+        {111.0f, 10.0f, 0x8000ff00u, true, nullptr, "#00ff00"},
+        {111.0f, 10.0f, 0xff00ff00u, true, nullptr, nullptr},  // only the alpha differs
+        {110.0f, 10.0f, 0xff0000ffu, false, "translate(20.0px, 20.0px)", "#ff0000"},
     };
+    enterAt(180.0f);
     const std::string mark = "translate(1.0px, 1.0px)";
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -253,9 +295,9 @@ TEST_F(ActorLabelsTest, LabelsAndBubblesAreCentredOnTheirAnchor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        beginLabels();
         const WorldState& w = *game->world;
         const float ax = w.viewLeft + 160.0f / w.viewScale, ay = w.viewTop + 120.0f / w.viewScale;
-        beginLabels();
         drawActorLabel(*game, c.markup, c.kind, ax, ay, 0xffff00ffu, c.bottom, 1.0f);
         releaseUnusedLabels(*game);
         ui.update();

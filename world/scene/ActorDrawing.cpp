@@ -48,6 +48,7 @@ constexpr int kColumn[8] = {0, 1, 2, 3, 4, 3, 2, 1};
 constexpr const char* kLightGlowWeapons[] = {"2070470000511", "2070470000521", "2070470000611", "2070470000621"};
 constexpr int kStateIdle = 0;
 constexpr int kStateWalk = 1;
+constexpr const char* kLoadingEgg = "/assets/ui/loading/loading_egg.png";
 
 LabelHook readLabelHook(const char* name, std::uint32_t fallbackRgb) {
     LabelHook hook;
@@ -247,7 +248,7 @@ void drawFashionLook(Game& game, Actor& actor, bool isSelf, const Sprite* p) {
     const float k = actor.height <= 0.0f ? 1.0f : 0.82f;
     const float line = actor.y - actor.height + 8.0f;
     const float cx = actor.x + 12.0f;
-    drawSoftShadow(game, cx, actor.y, 44.0f * k, 14.0f, actor.height > 0.0f ? 0.42f : 0.46f);
+    drawSoftShadow(game, cx, actor.y, 44.0f * k, 14.0f, actor.height > 0.0f ? 0.42f : 0.46f, p);
     drawBetaBadge(game, actor.activeTitleName, cx, actor.y);
     drawDecorationEffects(game, actor, true, line - s, -1e9f);
     drawMount(game, actor, false);
@@ -341,10 +342,10 @@ void drawTeamLeaderFlag(Game& game, const Actor& actor, float x, float y) {
 }
 
 void drawWings(Game& game, const Actor& actor, float baseline, float scale, int pass) {
-    if (actor.visibleWingResCode.empty() || !game.prefEnabled("showWings")) return;
+    if (actor.visibleWingResCode.empty()) return;
     const int f = actor.facing & 7;
     const bool behind = f == 0 || f == 1 || f == 7;
-    if ((pass == 0) != behind) return;
+    if ((pass == 0) != behind || !game.prefEnabled("showWings")) return;
     const auto id = static_cast<std::uint64_t>(actor.id);
     std::string frontCode, backCode;
     const bool split = wingBundleNames(actor.visibleWingResCode, frontCode, backCode);
@@ -482,14 +483,18 @@ void drawActor(Game& game, Actor& actor, bool isSelf) {
     else if (auto it = st.lastBodyFrame.find(actor.id); it != st.lastBodyFrame.end()) f = it->second;
     // 12-14.
     const float k = actor.height <= 0.0f ? 1.0f : 0.82f;
-    drawSoftShadow(game, cx, actor.y, 44.0f * k, 14.0f, actor.height > 0.0f ? 0.42f : 0.46f);
+    // The shadow (and the loading box, while there is no body frame) shares
+    // the page of the body frame, of the loading egg that stands in for it,
+    // or else of the pet drawn just before.
+    const Sprite* shadowPage = f ? f : readyImage(game, kLoadingEgg);
+    if (!shadowPage) shadowPage = actor.petSprite;
+    drawSoftShadow(game, cx, actor.y, 44.0f * k, 14.0f, actor.height > 0.0f ? 0.42f : 0.46f, shadowPage);
     drawBetaBadge(game, actor.activeTitleName, cx, actor.y);
     drawMount(game, actor, false);
     const float d = set ? b + (set->footY - set->realFootY) * kBodyScale : b;
     drawDecorationEffects(game, actor, true, d, -1e9f);
-    if (shadowDebug() && game.renderer && !outline)
-        game.renderer->drawQuad(game.renderer->whiteTexture, actor.x + 12.0f - 1.5f, actor.y - 1.5f, 3.0f, 3.0f, 0, 0,
-                                1, 1, 0xff0000ffu);
+    if (shadowDebug() && !outline)
+        drawSolidBeside(game, shadowPage, actor.x + 12.0f - 1.5f, actor.y - 1.5f, 3.0f, 3.0f, 0xff0000ffu);
     // 15. Wing sprites.
     const Sprite* wingFront = nullptr;
     const Sprite* wingBack = nullptr;
@@ -543,11 +548,10 @@ void drawActor(Game& game, Actor& actor, bool isSelf) {
         }
     } else if (!f && !outline) {
         // 23. Placeholder while the body loads.
-        const Sprite* egg = game.fetchImage("/assets/ui/loading/loading_egg.png", false);
+        const Sprite* egg = game.fetchImage(kLoadingEgg, false);
         if (egg) drawSprite(game, egg, cx - 19.0f, b - 50.0f, 38.0f, 48.0f, false, kWhite);
-        else if (game.renderer)
-            game.renderer->drawQuad(game.renderer->whiteTexture, actor.x - 12.0f, b - 60.0f, 24.0f, 56.0f, 0, 0, 1, 1,
-                                    isSelf ? 0xc8ffdc5au : 0xc85ac8ffu);
+        else
+            drawSolidBeside(game, shadowPage, actor.x - 12.0f, b - 60.0f, 24.0f, 56.0f, isSelf ? 0xc8ffdc5au : 0xc85ac8ffu);
     }
     // 24. Front layers.
     const bool hasTop = f && set && f->sourceHeight > 0;

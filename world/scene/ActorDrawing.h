@@ -20,8 +20,13 @@ struct ThreadShared;
 // in the hover outline pass its silhouette rings are drawn instead.
 void drawSprite(Game& game, const Sprite* sprite, float x, float y, float w, float h, bool mirror,
                 std::uint32_t colour);
-// The soft round ground shadow centred on (x, y).
-void drawSoftShadow(Game& game, float x, float y, float w, float h, float alpha);
+// The soft round ground shadow centred on (x, y). Given the picture drawn
+// with it, the shadow comes from that picture's atlas page when the page
+// holds the scene's blocks, so the two share a batch; it looks the same.
+void drawSoftShadow(Game& game, float x, float y, float w, float h, float alpha, const Sprite* beside = nullptr);
+// A solid rectangle in the colour, from the white block of the page of the
+// picture drawn with it when there is one, else from the renderer's white.
+void drawSolidBeside(Game& game, const Sprite* beside, float x, float y, float w, float h, std::uint32_t colour);
 // One cell of a horizontal strip of equal cells at 1 world unit per pixel.
 int drawSheetFrame(Game& game, const Sprite* sprite, int cellWidth, int cell, float x, float y);
 // The pulsing glow of the player's equipment around a sprite.

@@ -49,7 +49,7 @@ std::string worldLabel(int world) { return "Mundo " + std::to_string(world); }
 void drawActorLabel(Game& game, const std::string& markup, const char* className, float x, float y, std::uint32_t color,
                           bool anchorBottom, float opacity) {
     if (!className) className = "";
-    if (game.prefEnabled("hideNames") && isNameClass(className)) return;
+    if (isNameClass(className) && game.prefEnabled("hideNames")) return;
     if (game.hud->uiHidden || game.world->outlinePass) return;
 
     if (!game.labelsDoc) {

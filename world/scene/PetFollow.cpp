@@ -113,7 +113,7 @@ void drawPet(Game& game, Actor& actor) {
     const float lift = actor.mountResCode.empty() ? actor.height : std::max(actor.height - 35.0f, 0.0f);
     const bool raised = lift > 0.0f;
     drawSoftShadow(game, actor.petX + 12.0f, actor.petY, 36.0f * (raised ? 0.82f : 1.0f), 13.0f,
-                   raised ? 0.36f : 0.42f);
+                   raised ? 0.36f : 0.42f, o);
     float size = 236.0f;
     float left = actor.petX + 12.0f - 118.0f;
     float top = actor.petY - lift - 191.16f;

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/render/Renderer.h"
+#include "app/render/TextureAtlas.h"
+#include "game/GameHelpers.h"
 #include "game/Game.h"
 #include "world/World.h"
 #include "world/WorldState.h"
@@ -46,6 +49,23 @@ constexpr float kOutlineDirs[8][2] = {{1, 0},         {-1, 0},       {0, 1},    
                                       {kDiag, kDiag}, {-kDiag, kDiag}, {kDiag, -kDiag}, {-kDiag, -kDiag}};
 constexpr float kGlowDirs[8][2] = {{-1, 0},        {1, 0},          {0, -1},        {0, 1},
                                    {kDiag, kDiag}, {-kDiag, kDiag}, {kDiag, -kDiag}, {-kDiag, -kDiag}};
+
+// The scene's reserved blocks, in the order reserveSceneBlocks makes them.
+constexpr int kWhiteBlock = 0;
+constexpr int kShadowBlock = 1;
+constexpr int kWhiteSide = 4;
+
+// The texture rectangle of the block on the page of `beside`, when one of
+// the scene's atlases holds that page (null otherwise).
+const TextureAtlas::Rect* blockBeside(const Game& game, int block, const Sprite* beside) {
+    if (!beside || !beside->page) return nullptr;
+    for (const TextureAtlas* atlas : {game.imageAtlas, game.dyeAtlas}) {
+        if (!atlas) continue;
+        const TextureAtlas::Rect* rect = atlas->reservedRect(block);
+        if (rect && atlas->pageOf(beside->page) >= 0) return rect;
+    }
+    return nullptr;
+}
 
 bool drawable(const Sprite* s) { return s && s->page && s->sourceWidth > 0 && s->sourceHeight > 0; }
 
@@ -108,10 +128,29 @@ void drawSpriteClipped(Game& game, const Sprite& sprite, float x, float y, float
                        sprite.u0 + du * fu1, sprite.v0 + dv * fv1, colour, mirror);
 }
 
-void drawSoftShadow(Game& game, float x, float y, float w, float h, float alpha) {
+void reserveSceneBlocks(TextureAtlas& atlas) {
+    const std::vector<std::uint8_t> white(static_cast<std::size_t>(kWhiteSide) * kWhiteSide * 4, 255);
+    atlas.reserveBlock(white.data(), kWhiteSide, kWhiteSide);
+    const std::vector<std::uint8_t> shadow = shadowSpritePixels();
+    atlas.reserveBlock(shadow.data(), 64, 32);
+}
+
+void drawSoftShadow(Game& game, float x, float y, float w, float h, float alpha, const Sprite* beside) {
     if (!game.renderer || game.world->outlinePass || !game.shadowTexture) return;
-    game.renderer->drawQuad(game.shadowTexture, x - w / 2.0f, y - h / 2.0f, w, h, 0.0f, 0.0f, 1.0f, 1.0f,
-                            withAlpha(0xffffffffu, alpha));
+    const std::uint32_t colour = withAlpha(0xffffffffu, alpha);
+    if (const TextureAtlas::Rect* r = blockBeside(game, kShadowBlock, beside)) {
+        game.renderer->drawQuad(beside->page, x - w / 2.0f, y - h / 2.0f, w, h, r->u0, r->v0, r->u1, r->v1, colour);
+        return;
+    }
+    game.renderer->drawQuad(game.shadowTexture, x - w / 2.0f, y - h / 2.0f, w, h, 0.0f, 0.0f, 1.0f, 1.0f, colour);
+}
+
+void drawSolidBeside(Game& game, const Sprite* beside, float x, float y, float w, float h, std::uint32_t colour) {
+    if (!game.renderer) return;
+    if (const TextureAtlas::Rect* r = blockBeside(game, kWhiteBlock, beside))
+        game.renderer->drawQuad(beside->page, x, y, w, h, r->u0, r->v0, r->u1, r->v1, colour);
+    else
+        game.renderer->drawQuad(game.renderer->whiteTexture, x, y, w, h, 0, 0, 1, 1, colour);
 }
 
 int drawSheetFrame(Game& game, const Sprite* sprite, int cellWidth, int cell, float x, float y) {

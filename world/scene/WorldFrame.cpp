@@ -233,6 +233,17 @@ void drawHudEditorOverlay(Game& game) {
     }
 }
 
+float beginWorldView(Game& game) {
+    WorldState& w = *game.world;
+    ActorFrameState& f = w.frame;
+    const WorldView view = worldView(game);
+    const float Z = view.scale > 0.0f && std::isfinite(view.scale) ? view.scale : 1.0f;
+    f.worldCamX = view.left, f.worldCamY = view.top, f.worldZoom = Z;
+    w.viewLeft = view.left, w.viewTop = view.top, w.viewScale = Z;
+    w.labelsUsed = 0;
+    return Z;
+}
+
 namespace {
 
 // Marks the world frame being drawn (an odd serial) until the call ends.
@@ -256,11 +267,7 @@ void Game::drawWorld() {
     const float W = static_cast<float>(r.windowWidth), H = static_cast<float>(r.windowHeight);
 
     // 1. Camera.
-    const WorldView view = worldView(*this);
-    const float Z = view.scale > 0.0f && std::isfinite(view.scale) ? view.scale : 1.0f;
-    f.worldCamX = view.left, f.worldCamY = view.top, f.worldZoom = Z;
-    w.viewLeft = view.left, w.viewTop = view.top, w.viewScale = Z;
-    w.labelsUsed = 0;
+    const float Z = beginWorldView(*this);
     requestWeather(*this);
     r.setCamera(f.worldCamX, f.worldCamY, Z);
 

@@ -16,6 +16,11 @@ struct WorldView {
     float left = 0, top = 0, scale = 1;
 };
 WorldView worldView(Game& game);
+// The start of every world frame: the view is written where the frame's
+// drawing reads it (camera, hit tests, label placement) and the label pool
+// is emptied for the frame's labels. Returns the scale used (1 when the
+// view's is not a positive number).
+float beginWorldView(Game& game);
 
 // One element of a frame's draw list; exactly one pointer is set.
 struct DepthEntry {
