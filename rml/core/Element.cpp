@@ -13,6 +13,7 @@
 #include "rml/dom/RmlParser.h"
 #include "rml/style/Selector.h"
 #include "rml/style/StyleSheet.h"
+#include "rml/style/StyleText.h"
 #include "util/Escape.h"
 
 namespace Rml {
@@ -163,6 +164,25 @@ void Element::SetAttributes(const std::vector<std::pair<std::string, std::string
     for (size_t k : changed) onAttributeChanged(attributes[k].first);
 }
 
+void Element::takeAttributes(std::vector<std::pair<std::string, std::string>>&& attributes) {
+    // Only a detached element without attributes or children can take the
+    // list as it is: marking it dirty then reaches nothing beyond itself.
+    if (!attributes_.empty() || parent_ || document_ || !children_.empty()) {
+        SetAttributes(attributes);
+        return;
+    }
+    if (attributes.empty()) return;
+    attributes_ = std::move(attributes);
+    for (const auto& [name, value] : attributes_) applyAttributeValue(name, value);
+    markSelectorsDirty();
+    // By index and by copy: a hook may set attributes of its own.
+    const size_t count = attributes_.size();
+    for (size_t i = 0; i < count && i < attributes_.size(); ++i) {
+        const std::string name = attributes_[i].first;
+        onAttributeChanged(name);
+    }
+}
+
 std::string Element::GetAttribute(const std::string& name, const std::string& defaultValue) const {
     const std::string* v = GetAttributePtr(name);
     return v ? *v : defaultValue;
@@ -207,8 +227,50 @@ void Element::RemoveAttribute(const std::string& name) {
 
 void Element::onAttributeChanged(const std::string&) {}
 
+namespace {
+
+// Inline styles repeat: the cells of a grid share a few position and colour
+// texts, and a list written again writes the same ones. A plain text (only
+// "name: value" parts that all parse) is read once and its declarations
+// reused; any other text takes the full reader every time, so each of its
+// complaints is still logged against its own element.
+constexpr size_t kStyleTextsKept = 512;
+constexpr size_t kStyleTextLimit = 240;
+
+// What the declaration block reader makes of a plain text, read the same
+// way (each part in turn); false when the text is not plain.
+bool parsePlainStyle(const std::string& text, Style::Declarations& out) {
+    if (text.find_first_of("\"'()!") != std::string::npos) return false;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string part = Style::trim(text.substr(start, end - start));
+        start = end + 1;
+        if (part.empty()) continue;
+        const size_t colon = part.find(':');
+        if (colon == std::string::npos) return false;
+        if (!Style::parseDeclaration(Style::trim(part.substr(0, colon)), Style::trim(part.substr(colon + 1)), out))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void Element::applyStyleAttribute(const std::string& text) {
-    inlineStyle_ = Style::parseDeclarationBlock(text, "style de <" + tag_ + (id_.empty() ? "" : " id=" + id_) + ">");
+    static thread_local std::unordered_map<std::string, Style::Declarations> plain;
+    if (auto it = plain.find(text); it != plain.end()) {
+        inlineStyle_ = it->second;
+    } else {
+        Style::Declarations decls;
+        if (text.size() <= kStyleTextLimit && parsePlainStyle(text, decls)) {
+            if (plain.size() >= kStyleTextsKept) plain.clear();
+            plain.emplace(text, decls);
+            inlineStyle_ = std::move(decls);
+        } else {
+            inlineStyle_ = Style::parseDeclarationBlock(text, "style de <" + tag_ + (id_.empty() ? "" : " id=" + id_) + ">");
+        }
+    }
     markStyleDirty();
 }
 
@@ -297,8 +359,12 @@ void Element::markNeighboursDirty(size_t index) {
 bool Element::isLayoutBoundary() const {
     if (isDocument_) return true;
     // An absolute box never moves anything else; with its containing block
-    // known from an earlier layout it can be laid out on its own.
-    return computed_.isOutOfFlow() && box_.containingBlock.x >= 0 && !styleDirty_;
+    // known from an earlier layout it can be laid out on its own. That holds
+    // while its style waits to be resolved too (its content was replaced,
+    // a class changed): should the resolved style take it out of absolute
+    // positioning or change its box, the style pass marks it again, and the
+    // mark then goes on to the box it falls back into.
+    return computed_.isOutOfFlow() && box_.containingBlock.x >= 0;
 }
 
 void Element::markLayoutDirty() {
@@ -415,7 +481,7 @@ void Element::SetInnerRML(const std::string& rml) {
         for (auto& c : children_) ctx->discard(std::move(c));
     }
     children_.clear();
-    Dom::parseFragment(this, rml, "inner RML de <" + tag_ + (id_.empty() ? "" : " id=" + id_) + ">");
+    Dom::parseInnerMarkup(this, rml);
     markSelectorsDirty();
     markLayoutDirty();
     onChildrenChanged();

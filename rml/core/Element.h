@@ -50,6 +50,9 @@ public:
     // The same as SetAttribute for each pair in turn, in time linear in the
     // number of pairs (the markup reader sets a tag's attributes this way).
     void SetAttributes(const std::vector<std::pair<std::string, std::string>>& attributes);
+    // The markup reader's attributes of a new element (names unique): the
+    // same as SetAttributes, taking the list instead of copying it.
+    void takeAttributes(std::vector<std::pair<std::string, std::string>>&& attributes);
     std::string GetAttribute(const std::string& name, const std::string& defaultValue = std::string()) const;
     float GetAttribute(const std::string& name, float defaultValue) const;  // number form; default when absent or not a number
     int GetAttribute(const std::string& name, int defaultValue) const;
