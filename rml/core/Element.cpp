@@ -87,6 +87,92 @@ std::vector<Style::PropertyId> longhands(const std::string& name) {
 
 } // namespace
 
+// ---- element blocks --------------------------------------------------------
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepBlocks = false;
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+
+// Enough for a rewritten list of a few hundred elements of each kind.
+constexpr size_t kBlocksKept = 1024;
+
+// Set once this thread's kept blocks are gone: elements that end later (in
+// static objects ended after the thread's own) go straight to the heap.
+thread_local bool blocksGone = false;
+
+// Kept blocks by size and alignment, one list for each kind of element.
+struct KeptBlocks {
+    struct List {
+        size_t size = 0;
+        size_t align = 0;
+        std::vector<void*> blocks;
+    };
+    List lists[8];
+
+    ~KeptBlocks() {
+        blocksGone = true;
+        for (List& l : lists)
+            for (void* b : l.blocks) ::operator delete(b, l.size, std::align_val_t(l.align));
+    }
+    List* find(size_t size, size_t align) {
+        for (List& l : lists) {
+            if (l.size == size && l.align == align) return &l;
+            if (l.size == 0) {
+                l.size = size;
+                l.align = align;
+                return &l;
+            }
+        }
+        return nullptr;
+    }
+};
+
+KeptBlocks* keptBlocks() {
+    if (!kKeepBlocks || blocksGone) return nullptr;
+    static thread_local KeptBlocks kept;
+    return &kept;
+}
+
+} // namespace
+
+void* Element::operator new(std::size_t size, std::align_val_t align) {
+    if (KeptBlocks* kept = keptBlocks())
+        if (KeptBlocks::List* l = kept->find(size, static_cast<size_t>(align)); l && !l->blocks.empty()) {
+            void* block = l->blocks.back();
+            l->blocks.pop_back();
+            return block;
+        }
+    return ::operator new(size, align);
+}
+
+void Element::operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+    if (!block) return;
+    if (KeptBlocks* kept = keptBlocks())
+        if (KeptBlocks::List* l = kept->find(size, static_cast<size_t>(align)); l && l->blocks.size() < kBlocksKept) {
+            if (l->blocks.capacity() == 0) {
+                try {
+                    l->blocks.reserve(kBlocksKept);
+                } catch (const std::bad_alloc&) {
+                    ::operator delete(block, size, align);
+                    return;
+                }
+            }
+            l->blocks.push_back(block);  // within the reserve: cannot throw
+            return;
+        }
+    ::operator delete(block, size, align);
+}
+
 Element::Element(std::string tag) : tag_(std::move(tag)) { isImage_ = tag_ == "img"; }
 Element::Element(std::string tag, bool isText) : isText_(isText), tag_(std::move(tag)) {}
 

@@ -3,8 +3,10 @@
 // (text is held by child text nodes whose tag is "#text", as in RmlUi), and
 // the geometry layout gave it. Public methods follow RmlUi's names; the
 // lowerCamelCase section at the end is the engine's own access.
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +39,11 @@ public:
     virtual ~Element();
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
+    // Markup written again replaces elements by the hundred: the blocks of
+    // those that end are kept for the next ones instead of going back to
+    // the heap (not under the address sanitizer, which must see each end).
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept;
 
     // --- identity --------------------------------------------------------
     const std::string& GetTagName() const { return tag_; }

@@ -235,7 +235,12 @@ private:
                     assignDecoded(value, s_.substr(vs, i_ - vs), nullptr);
                 }
             }
-            if (!tag.closing && isNewAttribute(tag, name)) tag.attributes.emplace_back(std::move(name), std::move(value));
+            if (!tag.closing && isNewAttribute(tag, name)) {
+                // The list becomes the element's own: room for a usual tag's
+                // few attributes at once instead of growing one by one.
+                if (tag.attributes.capacity() == 0) tag.attributes.reserve(4);
+                tag.attributes.emplace_back(std::move(name), std::move(value));
+            }
         }
     }
 
