@@ -122,7 +122,7 @@ struct KeptBlocks {
     ~KeptBlocks() {
         blocksGone = true;
         for (List& l : lists)
-            for (void* b : l.blocks) ::operator delete(b, l.size, std::align_val_t(l.align));
+            for (void* b : l.blocks) ::operator delete(b, std::align_val_t(l.align));
     }
     List* find(size_t size, size_t align) {
         for (List& l : lists) {
@@ -163,14 +163,14 @@ void Element::operator delete(void* block, std::size_t size, std::align_val_t al
                 try {
                     l->blocks.reserve(kBlocksKept);
                 } catch (const std::bad_alloc&) {
-                    ::operator delete(block, size, align);
+                    ::operator delete(block, align);
                     return;
                 }
             }
             l->blocks.push_back(block);  // within the reserve: cannot throw
             return;
         }
-    ::operator delete(block, size, align);
+    ::operator delete(block, align);
 }
 
 Element::Element(std::string tag) : tag_(std::move(tag)) { isImage_ = tag_ == "img"; }
