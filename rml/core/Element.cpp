@@ -23,13 +23,19 @@ namespace {
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 std::vector<std::string> splitWords(const std::string& s) {
+    // Counted first: the list is made once at its size (class lists are a
+    // few words, set on every element the markup reader makes).
+    size_t words = 0;
+    for (size_t k = 0; k < s.size(); ++k)
+        if (!isSpace(s[k]) && (k == 0 || isSpace(s[k - 1]))) ++words;
     std::vector<std::string> out;
+    out.reserve(words);
     size_t i = 0;
     while (i < s.size()) {
         while (i < s.size() && isSpace(s[i])) ++i;
         size_t start = i;
         while (i < s.size() && !isSpace(s[i])) ++i;
-        if (i > start) out.push_back(s.substr(start, i - start));
+        if (i > start) out.emplace_back(s, start, i - start);
     }
     return out;
 }
@@ -205,16 +211,18 @@ void Element::SetAttribute(const std::string& name, const std::string& value) {
 
 // What a changed attribute means for the element beyond its stored value.
 void Element::applyAttributeValue(const std::string& name, const std::string& value) {
-    if (name == "id") {
+    const std::string_view n = name;  // compared by length first
+    if (n == "id") {
         id_ = value;
-    } else if (name == "class") {
+    } else if (n == "class") {
         classes_ = splitWords(value);
-    } else if (name == "style") {
+    } else if (n == "style") {
         applyStyleAttribute(value);
-    } else if (name == "disabled") {
+    } else if (n == "disabled") {
         disabled_ = true;
+    } else if (n == "src") {
+        markLayoutDirty();
     }
-    if (name == "src") markLayoutDirty();
     markPaintDirty();
 }
 
