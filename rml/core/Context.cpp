@@ -197,13 +197,24 @@ bool Context::Update() {
     }
     // Images whose size became known since the last layout.
     // Kept entries move down in place (one pass, order kept).
+    // Many images wait on the same few sources (a grid's icons): each source
+    // is asked once per update.
     size_t kept = 0;
     pendingImageIndex_.clear();
+    std::unordered_map<std::string_view, bool>& loaded = pendingSources_;
+    loaded.clear();
     for (size_t i = 0; i < pendingImages_.size(); ++i) {
         auto& [el, alive] = pendingImages_[i];
-        Vector2i size;
         if (!*alive) continue;
-        if (queryImageSize(el->GetAttribute("src"), size) && size.x > 0 && size.y > 0) {
+        static const std::string kNoSource;
+        const std::string* found = el->GetAttributePtr("src");
+        const std::string& src = found ? *found : kNoSource;
+        auto [known, added] = loaded.try_emplace(src, false);
+        if (added) {
+            Vector2i size;
+            known->second = queryImageSize(src, size) && size.x > 0 && size.y > 0;
+        }
+        if (known->second) {
             el->markLayoutDirty();
             continue;
         }
@@ -212,6 +223,7 @@ bool Context::Update() {
         ++kept;
     }
     pendingImages_.resize(kept);
+    loaded.clear();  // its views are of the images' own texts
     for (auto& d : documents_) d->UpdateDocument();
     updateHover();
     return true;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -124,6 +125,7 @@ private:
     int buttonsDown_ = 0;
     std::vector<std::pair<Element*, std::shared_ptr<bool>>> pendingImages_;
     std::unordered_map<const Element*, size_t> pendingImageIndex_;  // into pendingImages_
+    std::unordered_map<std::string_view, bool> pendingSources_;      // Update's answers by source, kept for its storage
     std::vector<ElementPtr> graveyard_;
     // Documents added, removed or reordered: hover is looked up again.
     bool hitOrderChanged_ = true;

@@ -13,6 +13,7 @@
 #include "rml/dom/RmlParser.h"
 #include "rml/style/Selector.h"
 #include "rml/style/StyleSheet.h"
+#include "rml/style/StyleText.h"
 #include "util/Escape.h"
 
 namespace Rml {
@@ -22,13 +23,19 @@ namespace {
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 std::vector<std::string> splitWords(const std::string& s) {
+    // Counted first: the list is made once at its size (class lists are a
+    // few words, set on every element the markup reader makes).
+    size_t words = 0;
+    for (size_t k = 0; k < s.size(); ++k)
+        if (!isSpace(s[k]) && (k == 0 || isSpace(s[k - 1]))) ++words;
     std::vector<std::string> out;
+    out.reserve(words);
     size_t i = 0;
     while (i < s.size()) {
         while (i < s.size() && isSpace(s[i])) ++i;
         size_t start = i;
         while (i < s.size() && !isSpace(s[i])) ++i;
-        if (i > start) out.push_back(s.substr(start, i - start));
+        if (i > start) out.emplace_back(s, start, i - start);
     }
     return out;
 }
@@ -86,6 +93,92 @@ std::vector<Style::PropertyId> longhands(const std::string& name) {
 
 } // namespace
 
+// ---- element blocks --------------------------------------------------------
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepBlocks = false;
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+
+// Enough for a rewritten list of a few hundred elements of each kind.
+constexpr size_t kBlocksKept = 1024;
+
+// Set once this thread's kept blocks are gone: elements that end later (in
+// static objects ended after the thread's own) go straight to the heap.
+thread_local bool blocksGone = false;
+
+// Kept blocks by size and alignment, one list for each kind of element.
+struct KeptBlocks {
+    struct List {
+        size_t size = 0;
+        size_t align = 0;
+        std::vector<void*> blocks;
+    };
+    List lists[8];
+
+    ~KeptBlocks() {
+        blocksGone = true;
+        for (List& l : lists)
+            for (void* b : l.blocks) ::operator delete(b, std::align_val_t(l.align));
+    }
+    List* find(size_t size, size_t align) {
+        for (List& l : lists) {
+            if (l.size == size && l.align == align) return &l;
+            if (l.size == 0) {
+                l.size = size;
+                l.align = align;
+                return &l;
+            }
+        }
+        return nullptr;
+    }
+};
+
+KeptBlocks* keptBlocks() {
+    if (!kKeepBlocks || blocksGone) return nullptr;
+    static thread_local KeptBlocks kept;
+    return &kept;
+}
+
+} // namespace
+
+void* Element::operator new(std::size_t size, std::align_val_t align) {
+    if (KeptBlocks* kept = keptBlocks())
+        if (KeptBlocks::List* l = kept->find(size, static_cast<size_t>(align)); l && !l->blocks.empty()) {
+            void* block = l->blocks.back();
+            l->blocks.pop_back();
+            return block;
+        }
+    return ::operator new(size, align);
+}
+
+void Element::operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+    if (!block) return;
+    if (KeptBlocks* kept = keptBlocks())
+        if (KeptBlocks::List* l = kept->find(size, static_cast<size_t>(align)); l && l->blocks.size() < kBlocksKept) {
+            if (l->blocks.capacity() == 0) {
+                try {
+                    l->blocks.reserve(kBlocksKept);
+                } catch (const std::bad_alloc&) {
+                    ::operator delete(block, align);
+                    return;
+                }
+            }
+            l->blocks.push_back(block);  // within the reserve: cannot throw
+            return;
+        }
+    ::operator delete(block, align);
+}
+
 Element::Element(std::string tag) : tag_(std::move(tag)) { isImage_ = tag_ == "img"; }
 Element::Element(std::string tag, bool isText) : isText_(isText), tag_(std::move(tag)) {}
 
@@ -118,16 +211,18 @@ void Element::SetAttribute(const std::string& name, const std::string& value) {
 
 // What a changed attribute means for the element beyond its stored value.
 void Element::applyAttributeValue(const std::string& name, const std::string& value) {
-    if (name == "id") {
+    const std::string_view n = name;  // compared by length first
+    if (n == "id") {
         id_ = value;
-    } else if (name == "class") {
+    } else if (n == "class") {
         classes_ = splitWords(value);
-    } else if (name == "style") {
+    } else if (n == "style") {
         applyStyleAttribute(value);
-    } else if (name == "disabled") {
+    } else if (n == "disabled") {
         disabled_ = true;
+    } else if (n == "src") {
+        markLayoutDirty();
     }
-    if (name == "src") markLayoutDirty();
     markPaintDirty();
 }
 
@@ -161,6 +256,25 @@ void Element::SetAttributes(const std::vector<std::pair<std::string, std::string
     for (size_t k : changed) applyAttributeValue(attributes[k].first, attributes[k].second);
     markSelectorsDirty();
     for (size_t k : changed) onAttributeChanged(attributes[k].first);
+}
+
+void Element::takeAttributes(std::vector<std::pair<std::string, std::string>>&& attributes) {
+    // Only a detached element without attributes or children can take the
+    // list as it is: marking it dirty then reaches nothing beyond itself.
+    if (!attributes_.empty() || parent_ || document_ || !children_.empty()) {
+        SetAttributes(attributes);
+        return;
+    }
+    if (attributes.empty()) return;
+    attributes_ = std::move(attributes);
+    for (const auto& [name, value] : attributes_) applyAttributeValue(name, value);
+    markSelectorsDirty();
+    // By index and by copy: a hook may set attributes of its own.
+    const size_t count = attributes_.size();
+    for (size_t i = 0; i < count && i < attributes_.size(); ++i) {
+        const std::string name = attributes_[i].first;
+        onAttributeChanged(name);
+    }
 }
 
 std::string Element::GetAttribute(const std::string& name, const std::string& defaultValue) const {
@@ -207,8 +321,50 @@ void Element::RemoveAttribute(const std::string& name) {
 
 void Element::onAttributeChanged(const std::string&) {}
 
+namespace {
+
+// Inline styles repeat: the cells of a grid share a few position and colour
+// texts, and a list written again writes the same ones. A plain text (only
+// "name: value" parts that all parse) is read once and its declarations
+// reused; any other text takes the full reader every time, so each of its
+// complaints is still logged against its own element.
+constexpr size_t kStyleTextsKept = 512;
+constexpr size_t kStyleTextLimit = 240;
+
+// What the declaration block reader makes of a plain text, read the same
+// way (each part in turn); false when the text is not plain.
+bool parsePlainStyle(const std::string& text, Style::Declarations& out) {
+    if (text.find_first_of("\"'()!") != std::string::npos) return false;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string part = Style::trim(text.substr(start, end - start));
+        start = end + 1;
+        if (part.empty()) continue;
+        const size_t colon = part.find(':');
+        if (colon == std::string::npos) return false;
+        if (!Style::parseDeclaration(Style::trim(part.substr(0, colon)), Style::trim(part.substr(colon + 1)), out))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void Element::applyStyleAttribute(const std::string& text) {
-    inlineStyle_ = Style::parseDeclarationBlock(text, "style de <" + tag_ + (id_.empty() ? "" : " id=" + id_) + ">");
+    static thread_local std::unordered_map<std::string, Style::Declarations> plain;
+    if (auto it = plain.find(text); it != plain.end()) {
+        inlineStyle_ = it->second;
+    } else {
+        Style::Declarations decls;
+        if (text.size() <= kStyleTextLimit && parsePlainStyle(text, decls)) {
+            if (plain.size() >= kStyleTextsKept) plain.clear();
+            plain.emplace(text, decls);
+            inlineStyle_ = std::move(decls);
+        } else {
+            inlineStyle_ = Style::parseDeclarationBlock(text, "style de <" + tag_ + (id_.empty() ? "" : " id=" + id_) + ">");
+        }
+    }
     markStyleDirty();
 }
 
@@ -297,8 +453,12 @@ void Element::markNeighboursDirty(size_t index) {
 bool Element::isLayoutBoundary() const {
     if (isDocument_) return true;
     // An absolute box never moves anything else; with its containing block
-    // known from an earlier layout it can be laid out on its own.
-    return computed_->isOutOfFlow() && box_.containingBlock.x >= 0 && !styleDirty_;
+    // known from an earlier layout it can be laid out on its own. That holds
+    // while its style waits to be resolved too (its content was replaced,
+    // a class changed): should the resolved style take it out of absolute
+    // positioning or change its box, the style pass marks it again, and the
+    // mark then goes on to the box it falls back into.
+    return computed_->isOutOfFlow() && box_.containingBlock.x >= 0;
 }
 
 void Element::markLayoutDirty() {
@@ -417,7 +577,7 @@ void Element::SetInnerRML(const std::string& rml) {
         for (auto& c : children_) ctx->discard(std::move(c));
     }
     children_.clear();
-    Dom::parseFragment(this, rml, "inner RML de <" + tag_ + (id_.empty() ? "" : " id=" + id_) + ">");
+    Dom::parseInnerMarkup(this, rml);
     markSelectorsDirty();
     markLayoutDirty();
     onChildrenChanged();

@@ -3,8 +3,10 @@
 // (text is held by child text nodes whose tag is "#text", as in RmlUi), and
 // the geometry layout gave it. Public methods follow RmlUi's names; the
 // lowerCamelCase section at the end is the engine's own access.
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +39,11 @@ public:
     virtual ~Element();
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
+    // Markup written again replaces elements by the hundred: the blocks of
+    // those that end are kept for the next ones instead of going back to
+    // the heap (not under the address sanitizer, which must see each end).
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept;
 
     // --- identity --------------------------------------------------------
     const std::string& GetTagName() const { return tag_; }
@@ -50,6 +57,9 @@ public:
     // The same as SetAttribute for each pair in turn, in time linear in the
     // number of pairs (the markup reader sets a tag's attributes this way).
     void SetAttributes(const std::vector<std::pair<std::string, std::string>>& attributes);
+    // The markup reader's attributes of a new element (names unique): the
+    // same as SetAttributes, taking the list instead of copying it.
+    void takeAttributes(std::vector<std::pair<std::string, std::string>>&& attributes);
     std::string GetAttribute(const std::string& name, const std::string& defaultValue = std::string()) const;
     float GetAttribute(const std::string& name, float defaultValue) const;  // number form; default when absent or not a number
     int GetAttribute(const std::string& name, int defaultValue) const;

@@ -17,18 +17,37 @@ namespace {
 // and layout recursion stay bounded whatever the input.
 constexpr size_t kMaxDepth = 200;
 
-bool isVoidTag(const std::string& t) {
+bool isVoidTag(std::string_view t) {
     return t == "br" || t == "img" || t == "input" || t == "link" || t == "meta" || t == "hr";
 }
 
-bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+// ASCII classes, as the "C" locale has them; the reader looks at every byte
+// of a document, so these stay inline instead of calling into the C library.
+bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool isNameStart(char c) { return isAsciiAlpha(c) || c == '_'; }
 bool isNameChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' || c == '.';
+    return isAsciiAlpha(c) || isAsciiDigit(c) || c == '-' || c == '_' || c == ':' || c == '.';
 }
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+// `out` becomes `in` in lower case, reusing its storage.
+void assignLower(std::string& out, std::string_view in) {
+    out.assign(in);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+std::string lower(std::string_view s) {
+    std::string out;
+    assignLower(out, s);
+    return out;
+}
+
+// Text with entities decoded into `out`; most text has none and is copied as it is.
+void assignDecoded(std::string& out, std::string_view text, bool* bad) {
+    if (text.find('&') == std::string_view::npos) out.assign(text);
+    else out = decodeEntities(text, bad);
 }
 
 struct Problems {
@@ -36,6 +55,9 @@ struct Problems {
     std::string first;
     void add(const std::string& what) {
         if (count++ == 0) first = what;
+    }
+    template <typename Where> void reportAt(Where&& where) const {
+        if (count != 0) report(where());
     }
     void report(const std::string& where) const {
         if (count == 0) return;
@@ -91,7 +113,7 @@ public:
             size_t end = s_.find('<', i_);
             if (end == std::string_view::npos) end = s_.size();
             bool bad = false;
-            text = decodeEntities(s_.substr(i_, end - i_), &bad);
+            assignDecoded(text, s_.substr(i_, end - i_), &bad);
             if (bad) problems_.add("entidade inválida");
             i_ = end;
             isText = true;
@@ -112,7 +134,7 @@ public:
                 i_ = s_.size();
                 return out;
             }
-            if (lower(std::string(s_.substr(lt + 2, name.size()))) == name) {
+            if (lower(s_.substr(lt + 2, name.size())) == name) {
                 std::string out(s_.substr(i_, lt - i_));
                 size_t gt = s_.find('>', lt);
                 i_ = gt == std::string_view::npos ? s_.size() : gt + 1;
@@ -124,7 +146,7 @@ public:
 
 private:
     void skipSpace() {
-        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
+        while (i_ < s_.size() && isSpace(s_[i_])) ++i_;
     }
 
     // The first of repeated attributes wins. A tag with many attributes
@@ -141,8 +163,12 @@ private:
         return seen_.insert(name).second;
     }
 
+    // `tag` is refilled in place: its name keeps its storage from tag to tag
+    // (the attribute list is handed on to the element it describes).
     bool readTag(Tag& tag) {
-        tag = Tag();
+        tag.name.clear();
+        tag.attributes.clear();
+        tag.closing = tag.selfClosing = false;
         if (!seen_.empty()) seen_ = {};  // a fresh set: clearing a large one would cost its bucket count
         ++i_;  // '<'
         if (i_ < s_.size() && s_[i_] == '/') {
@@ -152,7 +178,7 @@ private:
         if (i_ >= s_.size() || !isNameStart(s_[i_])) return false;
         size_t start = i_;
         while (i_ < s_.size() && isNameChar(s_[i_])) ++i_;
-        tag.name = lower(std::string(s_.substr(start, i_ - start)));
+        assignLower(tag.name, s_.substr(start, i_ - start));
         while (true) {
             skipSpace();
             if (i_ >= s_.size()) {
@@ -185,7 +211,8 @@ private:
             }
             size_t ns = i_;
             while (i_ < s_.size() && (isNameChar(s_[i_]) || s_[i_] == '@')) ++i_;
-            std::string name = lower(std::string(s_.substr(ns, i_ - ns)));
+            std::string name;
+            assignLower(name, s_.substr(ns, i_ - ns));
             skipSpace();
             std::string value;
             if (i_ < s_.size() && s_[i_] == '=') {
@@ -199,16 +226,21 @@ private:
                         end = s_.size();
                     }
                     bool bad = false;
-                    value = decodeEntities(s_.substr(i_, end - i_), &bad);
+                    assignDecoded(value, s_.substr(i_, end - i_), &bad);
                     if (bad) problems_.add("entidade inválida");
                     i_ = end < s_.size() ? end + 1 : end;
                 } else {
                     size_t vs = i_;
-                    while (i_ < s_.size() && !std::isspace(static_cast<unsigned char>(s_[i_])) && s_[i_] != '>') ++i_;
-                    value = decodeEntities(s_.substr(vs, i_ - vs));
+                    while (i_ < s_.size() && !isSpace(s_[i_]) && s_[i_] != '>') ++i_;
+                    assignDecoded(value, s_.substr(vs, i_ - vs), nullptr);
                 }
             }
-            if (!tag.closing && isNewAttribute(tag, name)) tag.attributes.emplace_back(std::move(name), std::move(value));
+            if (!tag.closing && isNewAttribute(tag, name)) {
+                // The list becomes the element's own: room for a usual tag's
+                // few attributes at once instead of growing one by one.
+                if (tag.attributes.capacity() == 0) tag.attributes.reserve(4);
+                tag.attributes.emplace_back(std::move(name), std::move(value));
+            }
         }
     }
 
@@ -223,7 +255,7 @@ bool keepText(const std::string& text) {
     bool allSpace = true, newline = false;
     for (char c : text) {
         if (c == '\n' || c == '\r') newline = true;
-        if (!std::isspace(static_cast<unsigned char>(c))) allSpace = false;
+        if (!isSpace(c)) allSpace = false;
     }
     // Indentation between tags is dropped; a lone space between inline tags stays.
     return !(allSpace && newline);
@@ -317,10 +349,11 @@ void build(Element* root, std::string_view rml, Problems& problems, DocumentHead
             stack.resize(k - 1);
             continue;
         }
-        ElementPtr e = createElement(tag.name);
-        e->SetAttributes(tag.attributes);
+        const bool opens = !tag.selfClosing && !isVoidTag(tag.name);
+        ElementPtr e = createElement(std::move(tag.name));
+        e->takeAttributes(std::move(tag.attributes));
         Element* added = stack.back()->AppendChild(std::move(e));
-        if (!tag.selfClosing && !isVoidTag(tag.name)) {
+        if (opens) {
             if (stack.size() < kMaxDepth) {
                 stack.push_back(added);
                 ++openCount[added->GetTagName()];
@@ -335,17 +368,30 @@ void build(Element* root, std::string_view rml, Problems& problems, DocumentHead
 
 } // namespace
 
-ElementPtr createElement(const std::string& tagIn) {
-    std::string tag = lower(tagIn);
-    if (tag == "input" || tag == "textarea") return std::make_unique<ElementFormControlInput>(tag);
-    if (tag == "select") return std::make_unique<ElementFormControl>(tag);
-    return std::make_unique<Element>(tag);
+ElementPtr createElement(const std::string& tag) { return createElement(std::string(tag)); }
+
+ElementPtr createElement(std::string&& tagIn) {
+    std::string tag = std::move(tagIn);
+    for (char& c : tag)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (tag == "input" || tag == "textarea") return std::make_unique<ElementFormControlInput>(std::move(tag));
+    if (tag == "select") return std::make_unique<ElementFormControl>(std::move(tag));
+    return std::make_unique<Element>(std::move(tag));
 }
 
 void parseFragment(Element* parent, std::string_view rml, const std::string& where) {
     Problems problems;
     build(parent, rml, problems, nullptr);
     problems.report(where);
+}
+
+void parseInnerMarkup(Element* parent, std::string_view rml) {
+    Problems problems;
+    build(parent, rml, problems, nullptr);
+    problems.reportAt([parent] {
+        const std::string& id = parent->GetId();
+        return "inner RML de <" + parent->GetTagName() + (id.empty() ? "" : " id=" + id) + ">";
+    });
 }
 
 DocumentHead parseDocument(ElementDocument* document, std::string_view rml, const std::string& where) {

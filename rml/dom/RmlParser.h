@@ -29,6 +29,9 @@ struct DocumentHead {
 
 // Parses a markup fragment and appends the nodes to `parent`.
 void parseFragment(Element* parent, std::string_view rml, const std::string& where);
+// The same, for markup set as the inside of `parent`: a repair is reported
+// as found in the inner markup of `parent` (the text is only made then).
+void parseInnerMarkup(Element* parent, std::string_view rml);
 // Parses a whole document (<rml><head>…</head><body>…</body></rml>, or a bare
 // fragment) into `document`, whose body attributes it takes.
 DocumentHead parseDocument(ElementDocument* document, std::string_view rml, const std::string& where);
@@ -39,5 +42,6 @@ std::string decodeEntities(std::string_view text, bool* bad = nullptr);
 
 // Element creation by tag: form controls for input/textarea/select.
 ElementPtr createElement(const std::string& tag);
+ElementPtr createElement(std::string&& tag);
 
 } // namespace Rml::Dom

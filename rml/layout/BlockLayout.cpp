@@ -23,22 +23,35 @@ float clampSize(float v, const Length& minL, const Length& maxL, float base) {
     return std::max(v, mn);
 }
 
+// The pixel size of an image source, asked of the context once per source
+// in a layout pass: a grid shows the same few icons in many cells.
+bool imageSizeOf(const std::string& src, LayoutContext& lc, Vector2i& px) {
+    auto [it, added] = lc.imageSizes.try_emplace(src);
+    if (added) it->second.known = lc.context->queryImageSize(src, it->second.size);
+    px = it->second.size;
+    return it->second.known;
+}
+
 // Intrinsic size of replaced content (images, form controls), content box.
 bool replacedSize(Element* e, LayoutContext& lc, Vector2f& size) {
     const auto& cv = e->computed();
     if (e->isImage()) {
         Vector2i px;
         float rx = 0, ry = 0, rw = 0, rh = 0;
-        std::string rect = e->GetAttribute("rect");
-        if (!rect.empty() && std::sscanf(rect.c_str(), "%f %f %f %f", &rx, &ry, &rw, &rh) == 4 && rw > 0 && rh > 0) {
+        const std::string* rect = e->GetAttributePtr("rect");
+        if (rect && !rect->empty() && std::sscanf(rect->c_str(), "%f %f %f %f", &rx, &ry, &rw, &rh) == 4 && rw > 0 &&
+            rh > 0) {
             size = {rw * lc.dpRatio, rh * lc.dpRatio};
             return true;
         }
-        if (lc.context && lc.context->queryImageSize(e->GetAttribute("src"), px) && px.x > 0 && px.y > 0) {
+        static const std::string kNoSource;
+        const std::string* found = e->GetAttributePtr("src");
+        const std::string& src = found ? *found : kNoSource;
+        if (lc.context && imageSizeOf(src, lc, px) && px.x > 0 && px.y > 0) {
             size = {px.x * lc.dpRatio, px.y * lc.dpRatio};
         } else {
             size = {0, 0};
-            if (lc.context && !e->GetAttribute("src").empty()) lc.context->notePendingImage(e);
+            if (lc.context && !src.empty()) lc.context->notePendingImage(e);
         }
         float aw = e->GetAttribute("width", -1.0f), ah = e->GetAttribute("height", -1.0f);
         if (aw >= 0) size.x = aw * lc.dpRatio;

@@ -1,5 +1,6 @@
 #pragma once
 // Shared between the block, inline and flex formatting code.
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,13 @@ struct LayoutContext {
     // several times over.
     bool measuring = false;
     std::unordered_map<const Element*, std::vector<MeasuredBox>> measured;
+    // Image sizes asked of the context in this pass, by source (the views
+    // are of the elements' own attribute texts, which layout leaves alone).
+    struct ImageSize {
+        bool known = false;
+        Vector2i size;
+    };
+    std::unordered_map<std::string_view, ImageSize> imageSizes;
 };
 
 struct FloatBox {

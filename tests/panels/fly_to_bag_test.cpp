@@ -47,10 +47,20 @@ protected:
         HubFixture::TearDown();
     }
 
-    // Sets the baseline counts as the first inventory after entering does.
+    // Sets the baseline counts: a fresh game has none yet, so its first
+    // inventory only counts, as the first one after entering does.
     void baseline(const json& inventory) {
-        game_->inventoryState->flyCountsValid = false;
         game_->flyInventoryGains(inventory);
+        EXPECT_TRUE(game_->inventoryState->flyActive.empty()) << "the first inventory flew";
+    }
+
+    // The character window takes an equipped item off into the bag: a
+    // click selects the worn item, "remove" sends it to a free bag cell.
+    void takeOffAnEquippedItem() {
+        game_->handleEvent({"qz:equipment", json{{"equipment", {{"slots", json::array({{{"instanceId", 44}, {"position", 3}}})}}}}});
+        game_->characterAction("slot", "44");
+        game_->characterAction("remove", "");
+        ASSERT_TRUE(game_->inventoryState->inventoryReloadPending) << "the item was not taken off";
     }
 
     std::string slotStyle(int j, const char* name) {
@@ -134,7 +144,7 @@ TEST_F(FlyToBagTest, ItemsWithoutIconAreCountedButNotFlownAndEightIsTheLimit) {
 
 TEST_F(FlyToBagTest, NothingFliesRightAfterTheCharacterWindowTookAnItemOff) {
     baseline(inventoryOf(json::array({item(5, 1)})));
-    game_->inventoryState->flyNotBefore = game_->gameTime + 3.0;
+    takeOffAnEquippedItem();
     game_->gameTime += 2.9;
     game_->flyInventoryGains(inventoryOf(json::array({item(5, 1), item(6, 1)})));
     EXPECT_TRUE(game_->inventoryState->flyActive.empty());

@@ -1,0 +1,72 @@
+// Inline style texts that many elements share are read once; every element
+// still gets its own declarations, and a text with a fault is reported for
+// each element that carries it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RmlTestSupport.h"
+
+namespace {
+
+using rmltest::ContextFixture;
+using rmltest::LogCapture;
+
+TEST(InlineStyleReuse, ElementsSharingATextEachGetItsValues) {
+    ContextFixture f;
+    Rml::ElementDocument* doc = f.load(
+        "<div id=\"a\" style=\"position: absolute; left: 7px; top: 9px; width: 30px; height: 4px;\"></div>"
+        "<div id=\"b\" style=\"position: absolute; left: 7px; top: 9px; width: 30px; height: 4px;\"></div>");
+    Rml::Element* a = doc->GetElementById("a");
+    Rml::Element* b = doc->GetElementById("b");
+    EXPECT_EQ(a->GetLocalProperty("left"), b->GetLocalProperty("left"));
+    EXPECT_EQ(b->GetOffsetWidth(), 30.0f);
+    EXPECT_EQ(b->GetAbsoluteTop(), 9.0f);
+    // Changing one leaves the other as it was.
+    a->SetProperty("left", "40px");
+    EXPECT_EQ(a->GetAbsoluteLeft(), 40.0f);
+    EXPECT_EQ(b->GetAbsoluteLeft(), 7.0f);
+    // The same text written again reads the same.
+    b->SetAttribute("style", "left: 1px;");
+    b->SetAttribute("style", "position: absolute; left: 7px; top: 9px; width: 30px; height: 4px;");
+    EXPECT_EQ(b->GetAbsoluteLeft(), 7.0f);
+    EXPECT_EQ(b->GetOffsetHeight(), 4.0f);
+}
+
+TEST(InlineStyleReuse, AFaultyTextIsReportedForEveryElementThatHasIt) {
+    struct Case {
+        const char* style;
+        const char* logged;
+    } cases[] = {
+        {"width: 10px; colour: red;", "propriedade desconhecida ignorada em style de <p id=p"},
+        {"width: 10px; height: tall;", "valor inválido ignorado em style de <p id=p"},
+        {"width: 10px; nonsense", "declaração inválida ignorada em style de <p id=p"},
+        {"width: 10px !important; height: (", "style de <p id=p"},
+    };
+    for (const Case& c : cases) {
+        ContextFixture f;
+        LogCapture log;
+        std::string body;
+        for (int i = 0; i < 3; ++i)
+            body += "<p id=\"p" + std::to_string(i) + "\" style=\"" + c.style + "\"></p>";
+        Rml::ElementDocument* doc = f.load(body);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(log.contains(c.logged + std::to_string(i))) << c.style << "\n" << log.all();
+            EXPECT_EQ(doc->GetElementById("p" + std::to_string(i))->GetLocalProperty("width"), "10px") << c.style;
+        }
+    }
+}
+
+TEST(InlineStyleReuse, RepairedInnerMarkupNamesItsHost) {
+    ContextFixture f;
+    Rml::ElementDocument* doc = f.load("<div id=\"host\"></div><div></div>");
+    LogCapture log;
+    doc->GetElementById("host")->SetInnerRML("<span>x</b>");
+    EXPECT_TRUE(log.contains("RML malformado em inner RML de <div id=host>")) << log.all();
+    doc->GetElementById("host")->SetInnerRML("<span>fine</span>");
+    EXPECT_EQ(log.countContaining("RML malformado"), 1);
+    doc->GetFirstChild()->GetNextSibling()->SetInnerRML("<i>");
+    EXPECT_TRUE(log.contains("RML malformado em inner RML de <div>:")) << log.all();
+}
+
+}  // namespace
