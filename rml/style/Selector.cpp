@@ -9,6 +9,22 @@
 
 namespace Rml::Style {
 
+int childEdges(const Element* e) {
+    const Element* p = e->GetParentNode();
+    if (!p) return 0;
+    // From each end to the nearest element: text nodes are merged when read,
+    // so this stops at once instead of visiting every sibling (which made a
+    // long list of siblings quadratic).
+    const auto& siblings = p->children();
+    const Element* first = nullptr;
+    const Element* last = nullptr;
+    for (auto it = siblings.begin(); it != siblings.end() && !first; ++it)
+        if (!(*it)->isText()) first = it->get();
+    for (auto it = siblings.rbegin(); it != siblings.rend() && !last; ++it)
+        if (!(*it)->isText()) last = it->get();
+    return (first == e ? 1 : 0) | (last == e ? 2 : 0);
+}
+
 namespace {
 
 bool isNameChar(char c) {
@@ -164,20 +180,9 @@ bool matchesCompound(const CompoundSelector& c, const Element* e) {
         if ((c.pseudo & PseudoDisabled) && !e->disabled()) return false;
         if ((c.pseudo & PseudoChecked) && !e->HasAttribute("checked")) return false;
         if (c.pseudo & (PseudoFirstChild | PseudoLastChild)) {
-            const Element* p = e->GetParentNode();
-            if (!p) return false;
-            // From each end to the nearest element: text nodes are merged
-            // when read, so this stops at once instead of visiting every
-            // sibling (which made a long list of siblings quadratic).
-            const auto& siblings = p->children();
-            const Element* first = nullptr;
-            const Element* last = nullptr;
-            for (auto it = siblings.begin(); it != siblings.end() && !first; ++it)
-                if (!(*it)->isText()) first = it->get();
-            for (auto it = siblings.rbegin(); it != siblings.rend() && !last; ++it)
-                if (!(*it)->isText()) last = it->get();
-            if ((c.pseudo & PseudoFirstChild) && first != e) return false;
-            if ((c.pseudo & PseudoLastChild) && last != e) return false;
+            const int edges = childEdges(e);
+            if ((c.pseudo & PseudoFirstChild) && !(edges & 1)) return false;
+            if ((c.pseudo & PseudoLastChild) && !(edges & 2)) return false;
         }
     }
     return true;

@@ -44,5 +44,7 @@ struct ComplexSelector {
 bool parseSelectorList(const std::string& text, std::vector<ComplexSelector>& out);
 bool matches(const ComplexSelector& selector, const Element* element);
 bool matchesAny(const std::vector<ComplexSelector>& selectors, const Element* element);
+// Bit 0: the element is its parent's first element child; bit 1: its last.
+int childEdges(const Element* element);
 
 } // namespace Rml::Style

@@ -380,22 +380,8 @@ struct StylePass {
         }
         const unsigned pseudo = sheet.pseudoUsed();
         if ((pseudo & PseudoChecked) && a->HasAttribute("checked") != b->HasAttribute("checked")) return false;
-        if ((pseudo & (PseudoFirstChild | PseudoLastChild)) && edges(a) != edges(b)) return false;
+        if ((pseudo & (PseudoFirstChild | PseudoLastChild)) && childEdges(a) != childEdges(b)) return false;
         return true;
-    }
-
-    // Bit 0: first element child of its parent; bit 1: last.
-    static int edges(const Element* e) {
-        const Element* p = e->GetParentNode();
-        if (!p) return 0;
-        const auto& siblings = p->children();
-        const Element* first = nullptr;
-        const Element* last = nullptr;
-        for (auto it = siblings.begin(); it != siblings.end() && !first; ++it)
-            if (!(*it)->isText()) first = it->get();
-        for (auto it = siblings.rbegin(); it != siblings.rend() && !last; ++it)
-            if (!(*it)->isText()) last = it->get();
-        return (first == e ? 1 : 0) | (last == e ? 2 : 0);
     }
 
     // An element of this pass whose rules `e` (under a parent represented
