@@ -17,15 +17,19 @@
 // reads QZ_CA_FILE once, at its first connection, so start the service before
 // the first HTTPS request of the process.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -47,7 +51,10 @@ public:
 
     FakeService() : FakeService(Options{}) {}
     explicit FakeService(const Options& options) : options_(options) { start(0); }
-    ~FakeService() { stop(); }
+    ~FakeService() {
+        stop();
+        releasePort();
+    }
     FakeService(const FakeService&) = delete;
     FakeService& operator=(const FakeService&) = delete;
 
@@ -75,13 +82,20 @@ public:
     std::string stats() { return control(R"({"op": "stats"})"); }
 
     // Ends the service with SIGKILL: open connections drop without a reply
-    // and the port refuses new ones until restart().
-    void kill() { stop(SIGKILL); }
+    // and the port refuses new ones until restart(). The port stays bound
+    // (not listening) meanwhile: a service of a test running beside this one
+    // that asks the system for a free port could otherwise be given it, and
+    // the client would then talk to a stranger sharing the test CA.
+    void kill() {
+        stop(SIGKILL);
+        holdPort();
+    }
     // Starts a fresh service (no sessions, rules or counters) on the port the
     // first one had; false when that failed (error() says why).
     bool restart() {
         const int port = port_;
         stop(SIGKILL);
+        releasePort();
         port_ = 0;
         caFile_.clear();
         error_.clear();
@@ -207,6 +221,31 @@ private:
         }
     }
 
+    void holdPort() {
+        releasePort();
+        if (port_ <= 0) return;
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return;
+        // Reuse lets the bind succeed beside the dead service's lingering
+        // connections; without listen() every connection is refused, as to a
+        // crashed service, while the bound port is not handed out as a free one.
+        const int one = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<std::uint16_t>(port_));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+            heldPort_ = fd;
+        } else {
+            ::close(fd);
+        }
+    }
+    void releasePort() {
+        if (heldPort_ >= 0) ::close(heldPort_);
+        heldPort_ = -1;
+    }
+
     void stop(int signal = SIGTERM) {
         if (pid_ > 0) {
             ::kill(pid_, signal);
@@ -217,6 +256,7 @@ private:
     }
 
     Options options_;
+    int heldPort_ = -1;  // the killed service's port, bound until restart()
     pid_t pid_ = 0;
     int port_ = 0;
     std::string caFile_;
