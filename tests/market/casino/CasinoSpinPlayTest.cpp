@@ -102,7 +102,12 @@ TEST_F(CasinoSpinPlayTest, EachOutcomePlaysItsSteps) {
     openRoom(false);
     for (const Case& c : cases) {
         service.control(R"({"op": "casino-reset"})");
-        openRoom(false);  // the balance read again
+        // The balance read again, through the other room and back: the gold
+        // room then starts afresh and waits for its own reply, so a reply
+        // still on its way cannot land in the middle of the next spin (two
+        // cases in a row that end at the starting balance hid it).
+        openRoom(true);
+        openRoom(false);
         ASSERT_TRUE(pumpUntil([&] { return jsonNumberOr(casino().info, "gold", 0) == 50000; })) << c.kind;
         queueOutcomes({c.kind});
         const CasinoSeen seen = spinAndPlay();
