@@ -67,7 +67,8 @@ void BM_FullLayoutAndPaint(benchmark::State& state) {
 BENCHMARK(BM_FullLayoutAndPaint);
 
 // Full layout + paint by element count (the argument): cost should grow
-// linearly.
+// linearly. 8000 and 16000 show the cost per element once the document
+// outgrows the caches (16000 elements hold ~30 MB).
 void BM_FullLayoutAndPaintElements(benchmark::State& state) {
     Panel p(static_cast<int>(state.range(0) / 2));
     for (auto _ : state) {
@@ -78,7 +79,7 @@ void BM_FullLayoutAndPaintElements(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FullLayoutAndPaintElements)->Arg(200)->Arg(1000)->Arg(4000);
+BENCHMARK(BM_FullLayoutAndPaintElements)->Arg(200)->Arg(1000)->Arg(4000)->Arg(8000)->Arg(16000);
 
 // A frame where nothing changed; with argument 1 the pointer rests over the
 // panel, as in the running game.

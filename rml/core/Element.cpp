@@ -324,10 +324,12 @@ void Element::onAttributeChanged(const std::string&) {}
 namespace {
 
 // Inline styles repeat: the cells of a grid share a few position and colour
-// texts, and a list written again writes the same ones. A plain text (only
-// "name: value" parts that all parse) is read once and its declarations
-// reused; any other text takes the full reader every time, so each of its
-// complaints is still logged against its own element.
+// texts, and a list written again writes the same ones. A text read without
+// complaint is read once and its declarations shared by every element given
+// it (the style pass then tells their inline styles equal at a glance); a
+// faulty text takes the full reader every time, so each of its complaints is
+// still logged against its own element. Plain texts (only "name: value"
+// parts, nothing quoted or bracketed) take a shorter way through the reader.
 constexpr size_t kStyleTextsKept = 512;
 constexpr size_t kStyleTextLimit = 240;
 
@@ -352,20 +354,38 @@ bool parsePlainStyle(const std::string& text, Style::Declarations& out) {
 } // namespace
 
 void Element::applyStyleAttribute(const std::string& text) {
-    static thread_local std::unordered_map<std::string, Style::Declarations> plain;
-    if (auto it = plain.find(text); it != plain.end()) {
+    static thread_local std::unordered_map<std::string, std::shared_ptr<const Style::Declarations>> read;
+    if (auto it = read.find(text); it != read.end()) {
         inlineStyle_ = it->second;
     } else {
         Style::Declarations decls;
-        if (text.size() <= kStyleTextLimit && parsePlainStyle(text, decls)) {
-            if (plain.size() >= kStyleTextsKept) plain.clear();
-            plain.emplace(text, decls);
-            inlineStyle_ = std::move(decls);
-        } else {
-            inlineStyle_ = Style::parseDeclarationBlock(text, "style de <" + tag_ + (id_.empty() ? "" : " id=" + id_) + ">");
+        bool clean = text.size() <= kStyleTextLimit && parsePlainStyle(text, decls);
+        if (!clean)
+            decls = Style::parseDeclarationBlock(text, "style de <" + tag_ + (id_.empty() ? "" : " id=" + id_) + ">",
+                                                 &clean);
+        auto shared = decls.empty() ? nullptr : std::make_shared<Style::Declarations>(std::move(decls));
+        // Only a text read without complaint is kept: a faulty one is read
+        // (and logged) again for every element given it.
+        if (clean && text.size() <= kStyleTextLimit) {
+            if (read.size() >= kStyleTextsKept) read.clear();
+            read.emplace(text, shared);
         }
+        inlineStyle_ = std::move(shared);
     }
     markStyleDirty();
+}
+
+const Style::Declarations& Element::noDeclarations() {
+    static const Style::Declarations* none = new Style::Declarations;  // never destroyed, as the values of statics may outlive it
+    return *none;
+}
+
+Style::Declarations& Element::editInlineStyle() {
+    // A copy of its own before the first change: other elements may hold
+    // the same declarations.
+    if (!inlineStyle_ || inlineStyle_.use_count() > 1)
+        inlineStyle_ = std::make_shared<Style::Declarations>(inlineStyle_ ? *inlineStyle_ : Style::Declarations{});
+    return const_cast<Style::Declarations&>(*inlineStyle_);
 }
 
 // ---- classes ---------------------------------------------------------------
@@ -657,27 +677,27 @@ bool Element::SetProperty(const std::string& name, const std::string& value) {
         else logLine("valor inválido ignorado: %.60s: %.80s", name.c_str(), value.c_str());
         return false;
     }
-    bool changed = false;
+    if (inlineHolds(decls)) return false;
+    Style::Declarations& own = editInlineStyle();
     for (auto& d : decls) {
-        auto it = std::find_if(inlineStyle_.begin(), inlineStyle_.end(), [&](auto& x) { return x.first == d.first; });
-        if (it == inlineStyle_.end()) {
-            inlineStyle_.push_back(std::move(d));
-            changed = true;
-        } else if (!(it->second == d.second)) {
-            it->second = std::move(d.second);
-            changed = true;
-        }
+        auto it = std::find_if(own.begin(), own.end(), [&](auto& x) { return x.first == d.first; });
+        if (it == own.end()) own.push_back(std::move(d));
+        else it->second = std::move(d.second);
     }
-    if (changed) markStyleDirty();
-    return changed;
+    markStyleDirty();
+    return true;
 }
 
 bool Element::IsPropertyUnchanged(const std::string& name, const std::string& value) const {
     Style::Declarations decls;
-    if (!Style::parseDeclaration(name, value, decls)) return false;
+    return Style::parseDeclaration(name, value, decls) && inlineHolds(decls);
+}
+
+bool Element::inlineHolds(const Style::Declarations& decls) const {
+    const Style::Declarations& own = inlineStyle();
     for (auto& d : decls) {
-        auto it = std::find_if(inlineStyle_.begin(), inlineStyle_.end(), [&](auto& x) { return x.first == d.first; });
-        if (it == inlineStyle_.end() || !(it->second == d.second)) return false;
+        auto it = std::find_if(own.begin(), own.end(), [&](auto& x) { return x.first == d.first; });
+        if (it == own.end() || !(it->second == d.second)) return false;
     }
     return true;
 }
@@ -685,11 +705,13 @@ bool Element::IsPropertyUnchanged(const std::string& name, const std::string& va
 void Element::RemoveProperty(const std::string& name) {
     bool changed = false;
     for (auto id : longhands(name)) {
-        auto it = std::find_if(inlineStyle_.begin(), inlineStyle_.end(), [&](auto& x) { return x.first == id; });
-        if (it != inlineStyle_.end()) {
-            inlineStyle_.erase(it);
-            changed = true;
-        }
+        const Style::Declarations& own = inlineStyle();
+        auto held = std::find_if(own.begin(), own.end(), [&](auto& x) { return x.first == id; });
+        if (held == own.end()) continue;
+        const auto index = held - own.begin();
+        Style::Declarations& edit = editInlineStyle();
+        edit.erase(edit.begin() + index);
+        changed = true;
     }
     if (changed) markStyleDirty();
 }
@@ -697,7 +719,7 @@ void Element::RemoveProperty(const std::string& name) {
 std::string Element::GetLocalProperty(const std::string& name) const {
     Style::PropertyId id;
     if (!Style::findProperty(name, id)) return {};
-    for (auto& d : inlineStyle_)
+    for (auto& d : inlineStyle())
         if (d.first == id) return Style::toText(d.second);
     return {};
 }
@@ -717,7 +739,7 @@ std::string Element::GetProperty(const std::string& name) {
     }
     ensureStyle();
     for (const Element* e = this; e; e = e->parent_) {
-        for (auto& d : e->inlineStyle_)
+        for (auto& d : e->inlineStyle())
             if (d.first == id) return Style::toText(d.second);
         // Matched rules are kept in ascending priority.
         for (auto it = e->matchedRules_.rbegin(); it != e->matchedRules_.rend(); ++it) {

@@ -163,7 +163,13 @@ public:
     std::vector<ElementPtr>& children() { return children_; }
     const std::vector<ElementPtr>& children() const { return children_; }
     const std::vector<std::string>& classes() const { return classes_; }
-    const Style::Declarations& inlineStyle() const { return inlineStyle_; }
+    const Style::Declarations& inlineStyle() const { return inlineStyle_ ? *inlineStyle_ : noDeclarations(); }
+    // Whether both hold the same inline declarations. Elements given the
+    // same style text hold one copy of its declarations, which answers
+    // without reading them.
+    bool sameInlineStyle(const Element& o) const {
+        return inlineStyle_ == o.inlineStyle_ || inlineStyle() == o.inlineStyle();
+    }
     // The computed style. Elements whose styles are equal hold one copy
     // (the style pass shares it); only the style pass replaces it.
     const Style::ComputedValues& computed() const { return *computed_; }
@@ -209,17 +215,24 @@ public:
     // may stay true after a removal (only ever too cautious).
     bool mayHoldLifted() const { return liftedBelow_; }
     void setMayHoldLifted(bool v) { liftedBelow_ = v; }
+    // True only when the style pass found the children's paint order to be
+    // their tree order (no child lifted by a z-index, no child in flow after
+    // a positioned one): painting and hit testing then take the child list
+    // as it is, without reading every child's style first. False until the
+    // style pass first runs; a removal cannot make it wrong.
+    bool paintsInTreeOrder() const { return treeOrder_; }
+    void setPaintsInTreeOrder(bool v) { treeOrder_ = v; }
 
     // Hints for walks over long child lists: start loading this element's
     // computed style, and the lists its style is computed from.
     void prefetchStyle() const {
         const char* p = reinterpret_cast<const char*>(computed_.get());
         for (size_t off = 0; off < sizeof(Style::ComputedValues); off += 64) __builtin_prefetch(p + off);
-        __builtin_prefetch(&inlineStyle_);
+        __builtin_prefetch(inlineStyle_.get());
         __builtin_prefetch(&matchedRules_);
     }
     void prefetchStyleData() const {
-        __builtin_prefetch(inlineStyle_.data());
+        if (inlineStyle_) __builtin_prefetch(inlineStyle_->data());
         __builtin_prefetch(matchedRules_.data());
     }
     // The same for the walks of layout and paint: style and box.
@@ -247,6 +260,9 @@ protected:
     Element(std::string tag, bool isText);
     void applyStyleAttribute(const std::string& text);
     void applyAttributeValue(const std::string& name, const std::string& value);
+    Style::Declarations& editInlineStyle();
+    bool inlineHolds(const Style::Declarations& decls) const;  // each already the inline value
+    static const Style::Declarations& noDeclarations();
 
     // Hot members first, in the order the style, layout and paint walks read
     // them: flags, tree links and scrolling share the first cache line, the
@@ -260,13 +276,16 @@ protected:
     bool styleDirty_ = true, childStyleDirty_ = true, layoutDirty_ = true, selectorsDirty_ = true;
     bool childLayoutDirty_ = false;
     bool liftedBelow_ = true;
+    bool treeOrder_ = false;
     int dispatching_ = 0;
     Element* parent_ = nullptr;
     std::vector<ElementPtr> children_;
     Vector2f scroll_;
     ElementDocument* document_ = nullptr;
     std::vector<const void*> matchedRules_;
-    Style::Declarations inlineStyle_;
+    // Null when empty; shared by the elements given one style text, so it
+    // is copied before any change (editInlineStyle).
+    std::shared_ptr<const Style::Declarations> inlineStyle_;
     std::shared_ptr<const Style::ComputedValues> computed_ = Style::unstyledValues();
     Layout::LayoutBox box_;
 

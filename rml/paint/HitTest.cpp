@@ -124,6 +124,11 @@ void collectLifted(Element* root, Vector2f rootAbsolute, std::vector<LiftedLayer
 void childrenInPaintOrder(const Element* e, std::vector<Element*>& out) {
     // In-flow children in tree order, then positioned ones in tree order.
     out.clear();
+    if (e->paintsInTreeOrder()) {
+        out.reserve(e->children().size());
+        for (const auto& c : e->children()) out.push_back(c.get());
+        return;
+    }
     auto positioned = [](const Element* c) { return !c->isText() && c->computed().isPositioned(); };
     for (const auto& c : e->children())
         if (!isLifted(c.get()) && !positioned(c.get())) out.push_back(c.get());

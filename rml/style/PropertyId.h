@@ -38,7 +38,8 @@ bool parseDeclaration(const std::string& name, const std::string& value, Declara
 bool parseValue(PropertyId id, const std::string& text, Value& out);
 // Colours: #rgb #rgba #rrggbb #rrggbbaa rgb() rgba() transparent and the CSS basic names.
 bool parseColour(const std::string& text, Colourb& out);
-// Inline style attribute / declaration block body: "a: b; c: d".
-Declarations parseDeclarationBlock(const std::string& text, const std::string& where);
+// Inline style attribute / declaration block body: "a: b; c: d". `clean`,
+// when given, tells whether the text was read without a complaint logged.
+Declarations parseDeclarationBlock(const std::string& text, const std::string& where, bool* clean = nullptr);
 
 } // namespace Rml::Style

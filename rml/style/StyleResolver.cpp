@@ -406,7 +406,7 @@ struct StylePass {
         for (int k = 1; k <= kValueEntries; ++k) {
             Element* o = recent[(next + kEntries - k) % kEntries].element;
             if (!o) break;
-            if (!(o->inlineStyle() == e->inlineStyle()) || o->matchedRules() != e->matchedRules() || o->forcedHidden())
+            if (!o->sameInlineStyle(*e) || o->matchedRules() != e->matchedRules() || o->forcedHidden())
                 continue;
             const Element* op = o->GetParentNode();
             const ComputedValues* oparent = op ? &op->computed() : nullptr;
@@ -505,11 +505,13 @@ void update(Element* e, const ComputedValues* parent, const Element* parentRep, 
     if (!descend) return;  // nothing below changed: its lifted mark still holds
     if (depth > 512) {
         e->setMayHoldLifted(true);
+        e->setPaintsInTreeOrder(false);
         return;
     }
     auto& children = e->children();
     const size_t n = children.size();
     bool lifted = false;
+    bool positionedSeen = false, treeOrder = true;
     for (size_t i = 0; i < n; ++i) {
         // Long child lists outgrow the caches: the next children's style
         // is fetched while this one is computed.
@@ -518,9 +520,16 @@ void update(Element* e, const ComputedValues* parent, const Element* parentRep, 
         Element* child = children[i].get();
         if (inheritedChanged || child->styleDirty() || child->childStyleDirty())
             update(child, &e->computed(), rep, inheritedChanged, depth + 1, pass);
-        lifted = lifted || child->mayHoldLifted() || Paint::isLifted(child);
+        const bool childLifted = Paint::isLifted(child);
+        lifted = lifted || childLifted || child->mayHoldLifted();
+        // Paint order puts positioned children after those in flow and
+        // lifted ones apart: tree order holds while neither moves a child.
+        const bool positioned = !child->isText() && child->computed().isPositioned();
+        if (childLifted || (positionedSeen && !positioned)) treeOrder = false;
+        positionedSeen = positionedSeen || positioned;
     }
     e->setMayHoldLifted(lifted);
+    e->setPaintsInTreeOrder(treeOrder);
 }
 
 } // namespace

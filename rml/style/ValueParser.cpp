@@ -616,8 +616,9 @@ bool parseDeclaration(const std::string& nameIn, const std::string& value, Decla
     return true;
 }
 
-Declarations parseDeclarationBlock(const std::string& text, const std::string& where) {
+Declarations parseDeclarationBlock(const std::string& text, const std::string& where, bool* clean) {
     Declarations out;
+    if (clean) *clean = true;
     const std::vector<std::string> decls = split(text, ';');
     out.reserve(decls.size());  // one longhand each as a rule; shorthands grow it
     for (const std::string& decl : decls) {
@@ -625,6 +626,7 @@ Declarations parseDeclarationBlock(const std::string& text, const std::string& w
         size_t colon = decl.find(':');
         if (colon == std::string::npos) {
             logLine("declaração inválida ignorada em %s: \"%.80s\"", where.c_str(), decl.c_str());
+            if (clean) *clean = false;
             continue;
         }
         std::string name = trim(decl.substr(0, colon));
@@ -638,6 +640,7 @@ Declarations parseDeclarationBlock(const std::string& text, const std::string& w
                 logLine("propriedade desconhecida ignorada em %s: %.60s", where.c_str(), name.c_str());
             else
                 logLine("valor inválido ignorado em %s: %.60s: %.80s", where.c_str(), name.c_str(), value.c_str());
+            if (clean) *clean = false;
         }
     }
     return out;

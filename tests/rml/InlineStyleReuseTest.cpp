@@ -33,6 +33,61 @@ TEST(InlineStyleReuse, ElementsSharingATextEachGetItsValues) {
     EXPECT_EQ(b->GetOffsetHeight(), 4.0f);
 }
 
+// The elements given one text hold one copy of its declarations: whatever
+// changes the inline style of one of them (a property set or removed, the
+// attribute written again), before or after the reader forgets the text,
+// changes that one alone.
+TEST(InlineStyleReuse, AChangeToSharedDeclarationsShowsOnTheChangedElementAlone) {
+    const char* texts[] = {
+        "position: absolute; left: 7px; top: 9px; width: 30px; height: 4px; color: #102030;",
+        "position: absolute; left: 7px; top: 9px; width: 30px; height: 4px; color: rgba(16, 32, 48, 255); "
+        "font-effect: shadow(0 1px #000);",
+    };
+    struct Step {
+        const char* what;
+        void (*change)(Rml::Element*);
+        const char* left;   // the changed element's left afterwards ("" = not set inline)
+        const char* color;  // and its colour, as the computed value reads
+    } steps[] = {
+        {"set left", [](Rml::Element* e) { e->SetProperty("left", "40px"); }, "40px", "#102030"},
+        {"set colour", [](Rml::Element* e) { e->SetProperty("color", "#ff0000"); }, "7px", "#ff0000"},
+        {"remove left", [](Rml::Element* e) { e->RemoveProperty("left"); }, "", "#102030"},
+        {"new text", [](Rml::Element* e) { e->SetAttribute("style", "left: 1px; color: #ff0000;"); }, "1px", "#ff0000"},
+    };
+    for (const char* text : texts) {
+        for (bool forgotten : {false, true}) {
+            for (const Step& step : steps) {
+                SCOPED_TRACE(std::string(text) + (forgotten ? " (forgotten)" : "") + ": " + step.what);
+                ContextFixture f;
+                std::string body;
+                for (const char* id : {"a", "b", "c"}) body += std::string("<div id=\"") + id + "\" style=\"" + text + "\"></div>";
+                Rml::ElementDocument* doc = f.load(body);
+                if (forgotten) {
+                    // More distinct texts than the reader keeps.
+                    for (int i = 0; i < 600; ++i)
+                        doc->GetElementById("c")->SetAttribute("style", "left: " + std::to_string(i) + "px;");
+                    doc->GetElementById("c")->SetAttribute("style", text);
+                }
+                Rml::Element* a = doc->GetElementById("a");
+                Rml::Element* b = doc->GetElementById("b");
+                EXPECT_EQ(a->GetAbsoluteLeft(), 7.0f);  // styled and laid out before the change
+                step.change(a);
+                EXPECT_EQ(a->GetLocalProperty("left"), step.left);
+                EXPECT_EQ(a->GetProperty("color"), step.color);
+                EXPECT_EQ(b->GetLocalProperty("left"), "7px");
+                EXPECT_EQ(b->GetProperty("color"), "#102030");
+                EXPECT_EQ(b->GetAbsoluteLeft(), 7.0f);
+                EXPECT_EQ(b->GetOffsetHeight(), 4.0f);
+                // The third holder, and the same change on the second, agree.
+                step.change(b);
+                EXPECT_EQ(b->GetLocalProperty("left"), step.left);
+                EXPECT_EQ(a->GetAbsoluteLeft(), b->GetAbsoluteLeft());
+                EXPECT_EQ(doc->GetElementById("c")->GetAbsoluteLeft(), 7.0f);
+            }
+        }
+    }
+}
+
 TEST(InlineStyleReuse, AFaultyTextIsReportedForEveryElementThatHasIt) {
     struct Case {
         const char* style;
