@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "rml/core/ChildList.h"
 #include "rml/core/Event.h"
 #include "rml/core/EventListener.h"
 #include "rml/core/Types.h"
@@ -22,8 +23,6 @@ namespace Rml {
 
 class Context;
 class ElementDocument;
-class Element;
-using ElementPtr = std::unique_ptr<Element>;
 
 // One per-line box of an inline element, relative to its absolute offset.
 struct LineBox {
@@ -160,8 +159,8 @@ public:
     bool isImage() const { return isImage_; }  // an <img> (layout and paint ask for every element)
     virtual bool isFormControl() const { return false; }
     bool isDocument() const { return isDocument_; }
-    std::vector<ElementPtr>& children() { return children_; }
-    const std::vector<ElementPtr>& children() const { return children_; }
+    ChildList& children() { return children_; }
+    const ChildList& children() const { return children_; }
     const std::vector<std::string>& classes() const { return classes_; }
     const Style::Declarations& inlineStyle() const { return inlineStyle_ ? *inlineStyle_ : noDeclarations(); }
     // Whether both hold the same inline declarations. Elements given the
@@ -279,7 +278,7 @@ protected:
     bool treeOrder_ = false;
     int dispatching_ = 0;
     Element* parent_ = nullptr;
-    std::vector<ElementPtr> children_;
+    ChildList children_;
     Vector2f scroll_;
     ElementDocument* document_ = nullptr;
     std::vector<const void*> matchedRules_;
