@@ -174,7 +174,8 @@ void layoutBox(Element* e, const SizeRequest& req, LayoutContext& lc, AbsList* a
         if (e->isImage() && !cv.width.isAuto() && replaced.x > 0) definiteH = replaced.y * contentW / replaced.x;
     }
 
-    AbsList own;
+    ScratchList<Element*> ownList;
+    AbsList& own = *ownList;
     AbsList* absTarget = (cv.isPositioned() || e->isDocument()) ? &own : abs;
     const float contentX = b.border.left + b.padding.left;
     const float contentY = b.border.top + b.padding.top;
@@ -227,8 +228,10 @@ void layoutBox(Element* e, const SizeRequest& req, LayoutContext& lc, AbsList* a
 ContentResult layoutBlockContent(Element* e, float contentX, float contentY, float contentW, float definiteH,
                                  LayoutContext& lc, AbsList* abs) {
     ContentResult result;
-    std::vector<FloatBox> floats;
-    std::vector<Element*> run;
+    ScratchList<FloatBox> floatList;
+    ScratchList<Element*> runList;
+    std::vector<FloatBox>& floats = *floatList;
+    std::vector<Element*>& run = *runList;
     float y = contentY;
     auto flushRun = [&] {
         if (run.empty()) return;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 
 #include "rml/core/ElementText.h"
 #include "rml/layout/LayoutInternal.h"
@@ -70,6 +69,7 @@ public:
         : container_(container), contentX_(contentX), contentW_(contentWidth), floats_(floats), lc_(lc), abs_(abs) {}
     ~RunBuilder() {
         items_.clear();
+        for (Line& l : lines_) giveBack(l.items);
         lines_.clear();
         touched_.clear();
         // A very long run's storage is given back rather than kept.
@@ -174,6 +174,7 @@ public:
             }
         }
         if (!line.items.empty()) finish(false);
+        giveBack(line.items);
         return emit(y);
     }
 
@@ -213,6 +214,10 @@ private:
 
     Line newLine(float top) {
         Line l;
+        if (!spareItems_.empty()) {
+            l.items = std::move(spareItems_.back());
+            spareItems_.pop_back();
+        }
         l.top = top;
         l.x0 = contentX_;
         l.x1 = contentX_ + contentW_;
@@ -366,9 +371,32 @@ private:
         }
     }
 
+    // Where each element of the run is placed in the container while the
+    // run is emitted, kept in its own box under this run's stamp (no table
+    // built per run). `convert` wipes the stamps of the run's elements, so a
+    // stamp never outlives its run.
+    class Positions {
+    public:
+        Positions() : stamp_(nextStamp()) {}
+        bool has(const Element* e) const { return e && e->box().runStamp == stamp_; }
+        void set(Element* e, Vector2f p) {
+            e->box().runStamp = stamp_;
+            e->box().runPosition = p;
+        }
+        const Vector2f* find(const Element* e) const { return has(e) ? &e->box().runPosition : nullptr; }
+
+    private:
+        static std::uint32_t nextStamp() {
+            static thread_local std::uint32_t last = 0;
+            if (++last == 0) last = 1;  // 0 is no run's
+            return last;
+        }
+        std::uint32_t stamp_;
+    };
+
     ContentResult emit(float y) {
         ContentResult r;
-        std::unordered_map<const Element*, Vector2f> pos;
+        Positions pos;
         std::vector<std::pair<Element*, float>> open;  // element, fragment start x (container space)
         const auto align = container_->computed().textAlign;
         float bottom = y;
@@ -392,9 +420,9 @@ private:
                         runs.back().text += it.text;
                         runs.back().width = x + it.width - runs.back().position.x;
                     } else {
-                        if (!pos.count(t)) {  // the text node's first run places it
+                        if (!pos.has(t)) {  // the text node's first run places it
                             Metrics m = fontMetrics(t->computed(), lc_);
-                            pos[t] = {x, baseline - m.ascent};
+                            pos.set(t, {x, baseline - m.ascent});
                         }
                         runs.push_back({{x, baseline}, it.width, it.text});
                     }
@@ -418,16 +446,16 @@ private:
                     LayoutBox& b = it.el->box();
                     float a, bl;
                     atomExtent(it.el, a, bl);
-                    pos[it.el] = {x + b.margin.left, baseline - a + b.margin.top};
+                    pos.set(it.el, {x + b.margin.left, baseline - a + b.margin.top});
                     lastRunEl = nullptr;
                     break;
                 }
                 case Item::Kind::Break:
-                    if (it.el && !it.el->isText()) pos[it.el] = {x, line.top};
+                    if (it.el && !it.el->isText()) pos.set(it.el, {x, line.top});
                     lastRunEl = nullptr;
                     break;
                 case Item::Kind::Absolute:
-                    pos[it.el] = {x, line.top};
+                    pos.set(it.el, {x, line.top});
                     break;
                 }
             }
@@ -446,24 +474,23 @@ private:
 
     float edgeLeftMargin(const Element* e) const { return e->box().margin.left; }
 
-    void addFragment(Element* e, float x0, float x1, float baseline, std::unordered_map<const Element*, Vector2f>& pos) {
+    void addFragment(Element* e, float x0, float x1, float baseline, Positions& pos) {
         LayoutBox& b = e->box();
         Metrics m = fontMetrics(e->computed(), lc_);
         float top = baseline - m.ascent - b.padding.top - b.border.top;
         float h = m.ascent + m.descent + b.padding.top + b.padding.bottom + b.border.top + b.border.bottom;
-        if (!pos.count(e)) {
+        if (!pos.has(e)) {
             b.fragments.clear();
-            pos[e] = {x0, top};
+            pos.set(e, {x0, top});
         }
         b.fragments.push_back({{x0, top}, {std::max(0.0f, x1 - x0), h}});
     }
 
     // Container-space positions → offsets relative to each element's parent.
-    void convert(std::unordered_map<const Element*, Vector2f>& pos) {
+    void convert(const Positions& pos) {
         auto posOf = [&](const Element* e) -> Vector2f {
             if (e == container_) return {0, 0};
-            auto it = pos.find(e);
-            if (it != pos.end()) return it->second;
+            if (const Vector2f* p = pos.find(e)) return *p;
             // A parent without fragments: use its parent's position.
             return {0, 0};
         };
@@ -509,6 +536,7 @@ private:
                 b.inlineFragments = true;
             }
         }
+        for (Element* e : touched_) e->box().runStamp = 0;
     }
 
     Element* container_;
@@ -522,7 +550,13 @@ private:
         std::vector<Item> items;
         std::vector<Line> lines;
         std::vector<Element*> touched;
+        std::vector<std::vector<Placed>> spareItems;  // the item lists of ended lines, for the next lines
     };
+    void giveBack(std::vector<Placed>& lineItems) {
+        if (lineItems.capacity() == 0 || lineItems.capacity() > 4096 || spareItems_.size() >= 256) return;
+        lineItems.clear();
+        spareItems_.push_back(std::move(lineItems));
+    }
     static std::unique_ptr<Lists> takeLists() {
         auto& spare = spareLists();
         if (spare.empty()) return std::make_unique<Lists>();
@@ -538,6 +572,7 @@ private:
     std::vector<Item>& items_ = lists_->items;
     std::vector<Line>& lines_ = lists_->lines;
     std::vector<Element*>& touched_ = lists_->touched;
+    std::vector<std::vector<Placed>>& spareItems_ = lists_->spareItems;
     Strut strut_{0, 0};
     float strutXHeight_ = 0;
     bool strutReady_ = false;

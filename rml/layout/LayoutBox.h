@@ -3,6 +3,7 @@
 // relative to the parent element's border box (for inline content: to the
 // parent's first fragment); absolute offsets add these up the tree, minus
 // scrolling.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct LayoutBox {
     Vector2f scrollSize;      // extent of content incl. overflow, from the padding-box corner
     bool laidOut = false;
     bool inlineFragments = false;             // element was laid out as inline content
+    std::uint32_t runStamp = 0;               // inline layout: the run whose `runPosition` this is
     std::vector<LineFragment> fragments;      // per-line boxes of an inline element
     std::vector<TextRun> runs;                // text nodes only
     Vector2f containingBlock{-1, -1};         // absolute boxes: padding-box size of the containing block
@@ -42,6 +44,7 @@ struct LayoutBox {
     Vector2f staticPosition;                  // absolute boxes: in-flow position relative to the parent's border box
     float intrinsicWidth = 0;                 // border-box width the content needs (shrink-to-fit)
     float baseline = 0;                       // inline-block/img baseline from border-box top
+    Vector2f runPosition;                     // inline layout: place in the container, while placing a run
 };
 
 } // namespace Rml::Layout

@@ -1,5 +1,6 @@
 #pragma once
 // Shared between the block, inline and flex formatting code.
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,37 @@ struct FloatBox {
 
 // Absolutely positioned descendants waiting for their containing block.
 using AbsList = std::vector<Element*>;
+
+// A list borrowed for one call from those this thread keeps: layouts nest
+// (one list per level), and each list keeps its storage for the next
+// layout instead of growing a new one every frame. A very long list is let
+// go rather than kept.
+template <typename T> class ScratchList {
+public:
+    ScratchList() {
+        auto& spare = kept();
+        if (spare.empty()) {
+            list_ = std::make_unique<std::vector<T>>();
+        } else {
+            list_ = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    ~ScratchList() {
+        list_->clear();
+        if (list_->capacity() <= 4096) kept().push_back(std::move(list_));
+    }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+    std::vector<T>& operator*() { return *list_; }
+
+private:
+    static std::vector<std::unique_ptr<std::vector<T>>>& kept() {
+        static thread_local std::vector<std::unique_ptr<std::vector<T>>> spare;
+        return spare;
+    }
+    std::unique_ptr<std::vector<T>> list_;
+};
 
 struct ContentResult {
     float height = 0;      // content height used by in-flow content
