@@ -222,8 +222,16 @@ public:
     bool paintsInTreeOrder() const { return treeOrder_; }
     void setPaintsInTreeOrder(bool v) { treeOrder_ = v; }
 
-    // Hints for walks over long child lists: start loading this element's
-    // computed style, and the lists its style is computed from.
+    // Hints for walks over long child lists. First the element's own lines
+    // (flags, tree links, the cascade's inputs and the style pointer), a few
+    // children ahead, so that the later hints, which read the style
+    // pointer, do not wait for them.
+    void prefetchSelf() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+    }
+    // Start loading this element's computed style, and the lists its style
+    // is computed from.
     void prefetchStyle() const {
         const char* p = reinterpret_cast<const char*>(computed_.get());
         for (size_t off = 0; off < sizeof(Style::ComputedValues); off += 64) __builtin_prefetch(p + off);

@@ -250,8 +250,13 @@ ContentResult layoutBlockContent(Element* e, float contentX, float contentY, flo
         return bottom;
     };
 
-    for (auto& childPtr : e->children()) {
-        Element* c = childPtr.get();
+    const ChildList& children = e->children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        // Long child lists outgrow the caches: the next children are
+        // fetched while this one is laid out.
+        if (i + 4 < children.size()) children[i + 4]->prefetchSelf();
+        if (i + 2 < children.size()) children[i + 2]->prefetchBox();
+        Element* c = children[i].get();
         const auto& cv = c->computed();
         if (!c->isText() && cv.isOutOfFlow()) {
             // Static position: where it would be placed in flow.
@@ -379,6 +384,8 @@ void layoutAbsolutes(Element* cb, AbsList& list, LayoutContext& lc) {
                           std::max(0.0f, cbBox.size.y - cbBox.border.top - cbBox.border.bottom)};
     // Layout of one absolute box may queue more (its own are handled inside), so iterate by index.
     for (size_t i = 0; i < list.size(); ++i) {
+        if (i + 4 < list.size()) list[i + 4]->prefetchSelf();
+        if (i + 2 < list.size()) list[i + 2]->prefetchBox();
         Element* e = list[i];
         Element* parent = e->GetParentNode();
         if (!parent) continue;

@@ -43,6 +43,7 @@ void collect(Element* e, Vector2f abs, std::vector<Rectanglef>& clips, std::vect
     Vector2f scroll = e->scroll();
     const auto& children = e->children();
     for (size_t i = 0; i < children.size(); ++i) {
+        if (i + 4 < children.size()) children[i + 4]->prefetchSelf();
         if (i + 2 < children.size()) children[i + 2]->prefetchBox();
         Element* c = children[i].get();
         if (c->isText() || !c->box().laidOut || c->computed().display == Style::Display::None) continue;

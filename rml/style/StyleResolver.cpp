@@ -515,6 +515,7 @@ void update(Element* e, const ComputedValues* parent, const Element* parentRep, 
     for (size_t i = 0; i < n; ++i) {
         // Long child lists outgrow the caches: the next children's style
         // is fetched while this one is computed.
+        if (i + 4 < n) children[i + 4]->prefetchSelf();
         if (i + 2 < n) children[i + 2]->prefetchStyle();
         if (i + 1 < n) children[i + 1]->prefetchStyleData();
         Element* child = children[i].get();
