@@ -242,11 +242,22 @@ void Context::Render(DisplayList& out) {
     if (unchanged && &out == renderedList_ && out.commands.data() == renderedData_ &&
         out.commands.size() == renderedSize_ && order == renderedOrder_)
         return;
-    out.clear();
+    // Copied over the list's existing slots: a slot holding the same kind of
+    // command is assigned in place and keeps its string and vector buffers.
+    std::vector<DisplayCommand>& dst = out.commands;
+    size_t n = 0;
     for (ElementDocument* d : order) {
         const auto& commands = d->paintedCommands(dpRatio_).commands;
-        out.commands.insert(out.commands.end(), commands.begin(), commands.end());
+        if (dst.capacity() < n + commands.size()) dst.reserve(std::max(n + commands.size(), 2 * dst.capacity()));
+        for (const DisplayCommand& c : commands) {
+            if (n < dst.size())
+                dst[n] = c;
+            else
+                dst.push_back(c);
+            ++n;
+        }
     }
+    dst.erase(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end());
     renderedList_ = &out;
     renderedData_ = out.commands.data();
     renderedSize_ = out.commands.size();

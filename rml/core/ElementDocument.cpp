@@ -89,7 +89,7 @@ void ElementDocument::UpdateDocument() {
 
 const DisplayList& ElementDocument::paintedCommands(float dpRatio) {
     if (paintDirty_ || paintedRatio_ != dpRatio) {
-        painted_.clear();
+        // Painted over the last frame's list, which keeps its buffers.
         Paint::paintDocument(this, dpRatio, painted_);
         paintDirty_ = false;
         paintedRatio_ = dpRatio;

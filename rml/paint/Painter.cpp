@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <string_view>
+#include <type_traits>
 
 #include "rml/core/Context.h"
 #include "rml/core/ElementDocument.h"
@@ -21,10 +23,11 @@ Colourb withAlpha(Colourb c, float factor) {
     return c;
 }
 
-std::vector<GlyphEffect> effectsOf(const Style::ComputedValues& cv) {
-    std::vector<GlyphEffect> out;
+// The text's effects into `out`, which keeps its capacity from the last frame.
+void fillEffects(const Style::ComputedValues& cv, std::vector<GlyphEffect>& out) {
+    out.clear();
     for (const auto& e : cv.fontEffects) {
-        GlyphEffect g;
+        GlyphEffect& g = out.emplace_back();
         g.kind = e.kind == Style::FontEffect::Kind::Shadow ? GlyphEffect::Kind::Shadow
                : e.kind == Style::FontEffect::Kind::Outline ? GlyphEffect::Kind::Outline
                                                              : GlyphEffect::Kind::Glow;
@@ -32,9 +35,21 @@ std::vector<GlyphEffect> effectsOf(const Style::ComputedValues& cv) {
         g.blur = e.blur;
         g.offset = {e.offsetX, e.offsetY};
         g.colour = e.colour;
-        out.push_back(g);
     }
-    return out;
+}
+
+// Every field back to its default, the heap buffers kept for the new contents.
+void resetKeepingBuffers(ImageCommand& c) {
+    std::string image = std::move(c.image);
+    c = ImageCommand{};
+    c.image = std::move(image);
+}
+void resetKeepingBuffers(GlyphRunCommand& c) {
+    std::string text = std::move(c.text);
+    std::vector<GlyphEffect> effects = std::move(c.effects);
+    c = GlyphRunCommand{};
+    c.text = std::move(text);
+    c.effects = std::move(effects);
 }
 
 // Corner radii for a box, percentages taken of its smaller side.
@@ -45,7 +60,14 @@ void radiiFor(const Style::ComputedValues& cv, const Rectanglef& r, float out[4]
 
 class Painter {
 public:
-    Painter(ElementDocument* doc, float dp, DisplayList& out) : doc_(doc), dp_(dp), out_(out.commands) {}
+    Painter(ElementDocument* doc, float dp, DisplayList& out, std::deque<std::vector<Element*>>& orders)
+        : doc_(doc), dp_(dp), out_(out.commands), orders_(orders) {}
+
+    void run() {
+        paint(doc_, doc_->box().offset, 0);
+        // Drops the slots the last frame used beyond this one's commands.
+        out_.erase(out_.begin() + static_cast<std::ptrdiff_t>(n_), out_.end());
+    }
 
     void paint(Element* e, Vector2f abs, int depth) {
         if (depth > 512) return;
@@ -59,11 +81,11 @@ public:
         int pushes = 0;
         if (cv.opacity < 1) {
             if (cv.opacity <= 0) return;
-            out_.push_back(PushOpacityCommand{cv.opacity});
+            put(PushOpacityCommand{cv.opacity});
             pushes |= 1;
         }
         if (!cv.transform.empty()) {
-            out_.push_back(PushTransformCommand{localTransform(e, abs)});
+            put(PushTransformCommand{localTransform(e, abs)});
             pushes |= 2;
         }
         if (cv.visible) {
@@ -78,9 +100,9 @@ public:
         for (const auto& l : lifted)
             if (l.z < 0) paintLifted(l, depth);
         if (cv.clipsChildren()) {
-            out_.push_back(PushClipCommand{{abs.x + b.border.left, abs.y + b.border.top,
-                                            b.size.x - b.border.left - b.border.right,
-                                            b.size.y - b.border.top - b.border.bottom}});
+            put(PushClipCommand{{abs.x + b.border.left, abs.y + b.border.top,
+                                 b.size.x - b.border.left - b.border.right,
+                                 b.size.y - b.border.top - b.border.bottom}});
             pushes |= 4;
         }
         if (!e->isFormControl()) {
@@ -95,20 +117,46 @@ public:
             }
         }
         if (pushes & 4) {
-            out_.push_back(PopClipCommand{});
+            put(PopClipCommand{});
             pushes &= ~4;
         }
         for (const auto& l : lifted)
             if (l.z >= 0) paintLifted(l, depth);
-        if (pushes & 2) out_.push_back(PopTransformCommand{});
-        if (pushes & 1) out_.push_back(PopOpacityCommand{});
+        if (pushes & 2) put(PopTransformCommand{});
+        if (pushes & 1) put(PopOpacityCommand{});
     }
 
 private:
+    // The next command, written over the slot the last frame left at this
+    // place: a slot of the same kind keeps its string and vector buffers, so
+    // a frame that paints what the last one did allocates nothing.
+    template <typename T> T& next() {
+        if (n_ < out_.size()) {
+            DisplayCommand& slot = out_[n_++];
+            if (T* same = std::get_if<T>(&slot)) {
+                resetKeepingBuffers(*same);
+                return *same;
+            }
+            return slot.emplace<T>();
+        }
+        ++n_;
+        return std::get<T>(out_.emplace_back(std::in_place_type<T>));
+    }
+
+    // A command without heap parts, copied whole into its slot.
+    template <typename T> void put(const T& c) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (n_ < out_.size())
+            out_[n_] = c;
+        else
+            out_.push_back(c);
+        ++n_;
+    }
+
     void paintLifted(const LiftedLayer& l, int depth) {
-        for (const auto& c : l.clips) out_.push_back(PushClipCommand{c});
+        for (const auto& c : l.clips) put(PushClipCommand{c});
         paint(l.element, l.absolute, depth + 1);
-        for (size_t i = 0; i < l.clips.size(); ++i) out_.push_back(PopClipCommand{});
+        for (size_t i = 0; i < l.clips.size(); ++i) put(PopClipCommand{});
     }
 
     // Calls `fn` with each border box to paint: one per line for inline elements.
@@ -133,9 +181,9 @@ private:
                 c.rect = r;
                 radiiFor(cv, r, c.radii);
                 c.colour = cv.backgroundColor;
-                out_.push_back(c);
+                put(c);
             } else {
-                out_.push_back(FillRectCommand{r, cv.backgroundColor});
+                put(FillRectCommand{r, cv.backgroundColor});
             }
         });
     }
@@ -154,7 +202,7 @@ private:
             std::copy(w, w + 4, c.widths);
             std::copy(cv.borderColour, cv.borderColour + 4, c.colours);
             radiiFor(cv, r, c.radii);
-            out_.push_back(c);
+            put(c);
         });
     }
 
@@ -185,12 +233,12 @@ private:
                 g.from = d.from;
                 g.to = d.to;
                 radiiFor(cv, area, g.radii);
-                out_.push_back(g);
+                put(g);
                 break;
             }
             case Style::Decorator::Kind::Image:
             case Style::Decorator::Kind::Sprite: {
-                ImageCommand c;
+                ImageCommand& c = next<ImageCommand>();
                 c.rect = area;
                 c.colour = cv.imageColor;
                 c.fit = static_cast<ImageFit>(d.fit);
@@ -205,7 +253,6 @@ private:
                 } else {
                     c.image = d.source;
                 }
-                out_.push_back(std::move(c));
                 break;
             }
             case Style::Decorator::Kind::NinePatch: paintNinePatch(d, area, cv.imageColor); break;
@@ -233,39 +280,36 @@ private:
                 float w = dstX[col + 1] - dstX[col], h = dstY[row + 1] - dstY[row];
                 float sw = srcX[col + 1] - srcX[col], sh = srcY[row + 1] - srcY[row];
                 if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) continue;
-                ImageCommand c;
+                ImageCommand& c = next<ImageCommand>();
                 c.image = outer->image;
                 c.rect = {dstX[col], dstY[row], w, h};
                 c.source = {srcX[col], srcY[row], sw, sh};
                 c.colour = colour;
-                out_.push_back(std::move(c));
             }
     }
 
     void paintImage(Element* e, Vector2f abs) {
-        std::string src = e->GetAttribute("src");
-        if (src.empty()) return;
-        ImageCommand c;
-        c.image = src;
+        const std::string* src = e->GetAttributePtr("src");
+        if (!src || src->empty()) return;
+        ImageCommand& c = next<ImageCommand>();
+        c.image = *src;
         c.rect = contentBox(e, abs);
         c.colour = e->computed().imageColor;
         float x, y, w, h;
-        std::string rect = e->GetAttribute("rect");
-        if (!rect.empty() && std::sscanf(rect.c_str(), "%f %f %f %f", &x, &y, &w, &h) == 4) c.source = {x, y, w, h};
+        const std::string* rect = e->GetAttributePtr("rect");
+        if (rect && !rect->empty() && std::sscanf(rect->c_str(), "%f %f %f %f", &x, &y, &w, &h) == 4) c.source = {x, y, w, h};
         radiiFor(e->computed(), c.rect, c.radii);
-        out_.push_back(std::move(c));
     }
 
-    void glyphs(const Style::ComputedValues& cv, Vector2f pos, const std::string& text, Colourb colour) {
+    void glyphs(const Style::ComputedValues& cv, Vector2f pos, std::string_view text, Colourb colour) {
         if (text.empty()) return;
-        GlyphRunCommand g;
+        GlyphRunCommand& g = next<GlyphRunCommand>();
         g.face = cv.face;
         g.sizePx = cv.fontSize;
         g.position = pos;
-        g.text = text;
+        g.text.assign(text);
         g.colour = colour;
-        g.effects = effectsOf(cv);
-        out_.push_back(std::move(g));
+        fillEffects(cv, g.effects);
     }
 
     void paintText(ElementText* t, Vector2f abs) {
@@ -282,7 +326,7 @@ private:
                 char32_t prior = 0;
                 for (size_t i = 0; i < run.text.size();) {
                     int len = Text::sequenceLength(static_cast<unsigned char>(run.text[i]));
-                    std::string cp = run.text.substr(i, static_cast<size_t>(len));
+                    std::string_view cp = std::string_view(run.text).substr(i, static_cast<size_t>(len));
                     glyphs(cv, {x, p.y}, cp, cv.color);
                     x += fonts->stringWidth(cv.face, cp, prior) + cv.letterSpacing;
                     prior = Text::lastCodePoint(cp);
@@ -294,7 +338,7 @@ private:
             if (cv.underline || cv.lineThrough || cv.overline) {
                 float thick = std::max(1.0f, cv.fontSize / 14.0f);
                 float y = cv.underline ? p.y + thick * 1.5f : cv.lineThrough ? p.y - cv.fontSize * 0.3f : p.y - cv.fontSize * 0.8f;
-                out_.push_back(FillRectCommand{{p.x, y, run.width, thick}, cv.color});
+                put(FillRectCommand{{p.x, y, run.width, thick}, cv.color});
             }
         }
     }
@@ -309,13 +353,13 @@ private:
             float thumb = std::max(4.0f, content.height);
             float track = std::max(1.0f, content.height / 4);
             Colourb dim = withAlpha(cv.color, 0.35f);
-            out_.push_back(FillRectCommand{{content.x, content.y + (content.height - track) / 2, content.width, track}, dim});
+            put(FillRectCommand{{content.x, content.y + (content.height - track) / 2, content.width, track}, dim});
             float x = content.x + t * std::max(0.0f, content.width - thumb);
             FillRoundedRectCommand knob;
             knob.rect = {x, content.y, thumb, content.height};
             for (float& r : knob.radii) r = thumb / 2;
             knob.colour = fc->IsDisabled() ? dim : cv.color;
-            out_.push_back(knob);
+            put(knob);
             return;
         }
         if (!fc->acceptsText() && fc->GetTagName() != "select" && !fc->IsDisabled()) return;
@@ -339,7 +383,7 @@ private:
         float lineH = cv.lineHeight > 0 ? cv.lineHeight : m.ascent + m.descent;
         float firstBaseline = content.y + (multiLine ? (lineH - m.ascent - m.descent) / 2 + m.ascent
                                                      : (content.height - m.ascent - m.descent) / 2 + m.ascent);
-        out_.push_back(PushClipCommand{content});
+        put(PushClipCommand{content});
         // Caret and selection work on the shown text; masking keeps one '*' per code point.
         const std::string value = in->GetValue();
         auto shownOffset = [&](int byteOffset) {
@@ -372,31 +416,44 @@ private:
             if (focused && selA != selB && selB >= a && selA <= bEnd) {
                 int s0 = std::max(selA, a) - a, s1 = std::min(selB, bEnd) - a;
                 float sx0 = width(line.substr(0, static_cast<size_t>(s0))), sx1 = width(line.substr(0, static_cast<size_t>(s1)));
-                out_.push_back(FillRectCommand{{x0 + sx0, baseline - m.ascent, sx1 - sx0, m.ascent + m.descent},
-                                               withAlpha(cv.color, 0.35f)});
+                put(FillRectCommand{{x0 + sx0, baseline - m.ascent, sx1 - sx0, m.ascent + m.descent},
+                                    withAlpha(cv.color, 0.35f)});
             }
-            glyphs(cv, {x0, baseline}, std::string(line), placeholder ? withAlpha(cv.color, 0.5f) : cv.color);
+            glyphs(cv, {x0, baseline}, line, placeholder ? withAlpha(cv.color, 0.5f) : cv.color);
             if (focused && caret >= a && caret <= bEnd) {
                 float cx = x0 + width(line.substr(0, static_cast<size_t>(caret - a)));
-                out_.push_back(FillRectCommand{{cx, baseline - m.ascent, std::max(1.0f, dp_), m.ascent + m.descent}, cv.color});
+                put(FillRectCommand{{cx, baseline - m.ascent, std::max(1.0f, dp_), m.ascent + m.descent}, cv.color});
             }
         }
-        out_.push_back(PopClipCommand{});
+        put(PopClipCommand{});
     }
 
     ElementDocument* doc_;
     float dp_;
     std::vector<DisplayCommand>& out_;
+    size_t n_ = 0;  // commands written this frame
     // Children in paint order, one list per depth (a deque keeps the outer
     // lists in place while deeper calls add theirs).
-    std::deque<std::vector<Element*>> orders_;
+    std::deque<std::vector<Element*>>& orders_;
 };
 
 } // namespace
 
 void paintDocument(ElementDocument* document, float dpRatio, DisplayList& out) {
-    Painter p(document, dpRatio, out);
-    p.paint(document, document->box().offset, 0);
+    // The child-order lists outlive the call, so each frame's walk reuses
+    // the last one's buffers; a paint begun inside a paint keeps its own.
+    thread_local std::deque<std::vector<Element*>> kept;
+    thread_local bool keptInUse = false;
+    if (keptInUse) {
+        std::deque<std::vector<Element*>> own;
+        Painter(document, dpRatio, out, own).run();
+        return;
+    }
+    keptInUse = true;
+    struct Release {
+        ~Release() { keptInUse = false; }
+    } release;
+    Painter(document, dpRatio, out, kept).run();
 }
 
 } // namespace Rml::Paint
