@@ -111,6 +111,7 @@ public:
             childrenInPaintOrder(e, order);
             Vector2f scroll = e->scroll();
             for (size_t i = 0; i < order.size(); ++i) {
+                if (i + 4 < order.size()) order[i + 4]->prefetchSelf();
                 if (i + 2 < order.size()) order[i + 2]->prefetchBox();
                 Element* c = order[i];
                 paint(c, {abs.x + c->box().offset.x - scroll.x, abs.y + c->box().offset.y - scroll.y}, depth + 1);
