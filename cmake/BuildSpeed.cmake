@@ -41,6 +41,26 @@ set(QZ_PCH_HEADERS
 # One precompiled header shared by every library (same flags everywhere), so
 # it is compiled once per tree. Its owner is a one-file object library, so a
 # program that links only the lower layers does not build anything else.
+# The compiler cache hashes a precompiled header's ".sum" file in place of
+# the header itself (CCACHE_PCH_EXTSUM). The binary header records the
+# checkout's absolute paths, so hashing it would tie every object to one
+# folder; the sum names what the header is made of instead: the compiler,
+# the flags, the headers and the versions of the packages that ship them.
+function(qz_pch_checksum pch headers)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} --version OUTPUT_VARIABLE cc_version)
+  execute_process(COMMAND dpkg-query -W [=[-f=${Package}=${Version}\n]=]
+                  libstdc++-12-dev libsdl2-dev nlohmann-json3-dev libgtest-dev libgmock-dev
+                  OUTPUT_VARIABLE pkg_versions ERROR_QUIET)
+  get_directory_property(opts COMPILE_OPTIONS)
+  string(SHA256 sum "${cc_version}|${CMAKE_CXX_FLAGS}|${CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE}}|${CMAKE_BUILD_TYPE}|${opts}|${QZ_SANITIZE}|${QZ_FUZZ}|${headers}|${pkg_versions}")
+  file(WRITE "${pch}.sum" "${sum}\n")
+endfunction()
+
+if(QZ_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Without it the precompiled header carries its build time and every
+  # object that uses it would miss the compiler cache.
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
 if(QZ_PCH)
   set(pch_src "${CMAKE_BINARY_DIR}/generated/qz_pch.cpp")
   file(WRITE "${pch_src}.in" "// Owner of the shared precompiled header.\n")
@@ -49,6 +69,7 @@ if(QZ_PCH)
   target_compile_options(qz_pch PRIVATE ${QZ_WARNINGS} ${QZ_DEBUG_FLAGS})
   target_link_libraries(qz_pch PRIVATE qz_deps)
   target_precompile_headers(qz_pch PRIVATE ${QZ_PCH_HEADERS})
+  qz_pch_checksum("${CMAKE_BINARY_DIR}/CMakeFiles/qz_pch.dir/cmake_pch.hxx.pch" "${QZ_PCH_HEADERS}")
 endif()
 
 # Folders whose file-local helpers may share names while files move in.
