@@ -296,6 +296,8 @@ json jsonAsObject(const json& value) {
     return parsed.is_object() ? parsed : json::object();
 }
 
+json jsonToObject(const json& value) { return jsonAsObject(value); }
+
 json jsonArrayOrEmpty(const json& value) { return value.is_array() ? value : json::array(); }
 
 const json& jsonObjectAt(const json& value, std::string_view key) {

@@ -157,7 +157,7 @@ std::string jsonFirstString(const nlohmann::json& obj, std::initializer_list<std
 // A copy of `value` when it is an object; when it is a string whose whole
 // text parses to an object, that object; an empty object otherwise.
 nlohmann::json jsonAsObject(const nlohmann::json& value);
-inline nlohmann::json jsonToObject(const nlohmann::json& value) { return jsonAsObject(value); }
+nlohmann::json jsonToObject(const nlohmann::json& value);
 // A copy of `value` when it is an array, else an empty array (a string
 // holding an array's text is not read).
 nlohmann::json jsonArrayOrEmpty(const nlohmann::json& value);
