@@ -36,5 +36,70 @@ std::string insertFirstTagAttr(std::string markup, const std::string& attribute)
 // The compact JSON text the tooltip keys hash (UTF-8 kept, no spaces).
 std::string compactJson(const nlohmann::json& value);
 
+// ---- boxes and images (BOX: boxStyle at scale 1) ----
+// Classes and extra styles are literals and go in unchanged; image sources
+// and texts are escaped.
+
+// <img src="SRC" style="BOX"/>
+std::string imgBox(const std::string& path, float x, float y, float w, float h);
+// <img src="SRC" style="BOXEXTRA"/>; both names write the same markup.
+std::string styledImgBox(const std::string& src, float x, float y, float w, float h, const std::string& extra);
+std::string imgBoxStyle(const std::string& src, float x, float y, float w, float h, const char* extra);
+// <div class="CLS" style="BOXEXTRA"></div>
+std::string boxDivStyled(const char* cls, float x, float y, float w, float h, const std::string& extra);
+// <div class="CLS" style="BOX"></div> under the names (and argument orders)
+// the panels call it by.
+std::string classBoxDiv(float x, float y, float w, float h, const char* cls);
+std::string boxDiv(float x, float y, float w, float h, const char* cls);
+std::string namedBoxDiv(const char* cls, float x, float y, float w, float h);
+std::string exchangeBoxDiv(const char* cls, float x, float y, float w, float h);
+std::string areaDiv(float x, float y, float w, float h);
+// A panel frame: <div class="card CLS" style="BOXEXTRA"></div>.
+std::string cardDiv(float x, float y, float w, float h, const char* cls, const std::string& extra);
+
+// ---- buttons ----
+// hitButton at scale 1 with the action first.
+std::string hitButtonAt(const std::string& act, const std::string& id, float x, float y, float w, float h);
+// A labelled button: a "btn CLS" label whose line height is the box height,
+// then a click area over it unless the class is "off" or there is no action.
+std::string cardButton(float x, float y, float w, float h, const std::string& cls, const std::string& text,
+                       const std::string& act, const std::string& id, float fontSize);
+std::string labelButton(float x, float y, float w, float h, const std::string& cls, const std::string& label,
+                        const std::string& act, const std::string& id, float fontSize);
+// A tab: class "btn" with " tabon" when active and " hit" or " off"; a
+// disabled tab carries the action "none".
+std::string tabButton(float x, float y, float w, float h, const std::string& text, const std::string& act,
+                      const std::string& id, bool enabled, bool active, float fontSize);
+
+// ---- text labels ----
+// One line of class "tx sh" (drop shadow), the line height the box height.
+std::string shadowTextDiv(float x, float y, float w, float h, float fontSize, const char* colour,
+                          const std::string& text, const char* align);
+// One line of class "tx", the line height the box height, optionally bold.
+std::string boldableTextDiv(const std::string& text, float x, float y, float w, float h, float fontSize,
+                            const char* colour, const char* align, bool bold);
+// textDiv of one line cut to the width w with "..." (a w of 0 or less: not
+// cut, 200 dp wide); a line height of 0 or less becomes round(fontSize *
+// 1.25 + 4); outline adds a dark 1 dp text outline.
+std::string fitTextDiv(float x, float y, float w, float fontSize, const char* colour, const std::string& text,
+                       const char* align, bool bold, float lineHeight, bool outline);
+// <div class="tx CLS" style="BOX line-height:Hdp;EXTRA">text</div>
+std::string txClassDiv(const std::string& text, float x, float y, float w, float h, const std::string& cls,
+                       const std::string& extra);
+// A "tx rt" block whose content is markup, inserted as it stands.
+std::string richTextDiv(float x, float y, float w, float h, float fontSize, const char* colour,
+                        const std::string& rml, const char* align, const char* extraStyle = "");
+
+// ---- the monster card game ----
+// The race's badge: its abbreviation on its colour ("?" on grey when unknown).
+std::string raceBadge(int race, float x, float y, float w, float h, float fontSize);
+// One card `w` wide (1.4 w high): rarity frame, portrait, race badge, the
+// label (a copy count), name, attack and defence, and a veil when not owned.
+std::string cardFace(const nlohmann::json& card, float x, float y, float w, bool owned, const std::string& label);
+
+// Builders that share a name but not a markup across panels (`colorSpan`,
+// `stateButton`, the guild's own one-line `fitTextDiv`) are not declared
+// here: each panel keeps its own file-local, and the guild's lives with the
+// guild panel.
 
 }  // namespace qz

@@ -2,6 +2,8 @@
 #include "panels/PanelText.h"
 
 #include "app/ui/UiHelpers.h"
+#include "game/GameHelpers.h"
+#include "util/Format.h"
 #include "util/Json.h"
 
 #include <cmath>
@@ -109,6 +111,56 @@ std::string fmtFloat2(float value) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(value));
     return buf;
+}
+
+std::string iconImagePath(const std::string& code) { return iconPath(code); }
+
+std::string groupedNumber(std::int64_t value) { return groupedDigits(value); }
+
+std::string beforePipe(const std::string& text) { return text.substr(0, text.find('|')); }
+
+std::string roundedNumberText(double value) { return fmtNumber(std::round(value)); }
+
+namespace {
+
+// What printf writes into a buffer of 32 bytes: at most 31 characters.
+std::string cutTo31(std::string text) {
+    if (text.size() > 31) text.resize(31);
+    return text;
+}
+
+}  // namespace
+
+std::string formatFixed2d(double value) { return cutTo31(formatFixed2(value)); }
+
+std::string formatFixed0d(double value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", value);
+    return buf;
+}
+
+std::string formatDecimals(double value, int decimals) {
+    if (decimals <= 0) {
+        const double rounded = std::round(value);
+        char whole[352];  // every digit of the largest double
+        std::snprintf(whole, sizeof whole, "%.0f", rounded == 0.0 ? 0.0 : rounded);  // -0 reads "0"
+        return whole;
+    }
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    std::string text = buf;
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+std::string jsonFirstStr(const nlohmann::json& object, std::initializer_list<const char*> keys,
+                         const std::string& fallback) {
+    for (const char* key : keys) {
+        std::string text = jsonStr(object, key);
+        if (!text.empty()) return text;
+    }
+    return fallback;
 }
 
 }  // namespace qz

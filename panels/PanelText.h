@@ -4,7 +4,12 @@
 // its input: missing members, wrong types and empty values fall back.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+
+#include "util/Escape.h"
 
 namespace qz {
 
@@ -21,5 +26,44 @@ std::string fmtThousands(double value);
 std::string ellipsizeText(const std::string& text, float maxWidth, float fontSize);
 // "%.2f" of the value.
 std::string fmtFloat2(float value);
+
+// The one markup escaper under the short name the panels write.
+inline std::string escRml(std::string_view text) { return escapeRml(text); }
+// The image source of an item's icon code: what iconPath gives ("img/..."
+// unchanged, a resource number as its "/icon/..." path, "" for no icon).
+std::string iconImagePath(const std::string& code);
+// A whole number with "." between groups of three digits ("-1.234.567").
+std::string groupedNumber(std::int64_t value);
+// The text before its first "|"; the whole text when it has none.
+std::string beforePipe(const std::string& text);
+// fmtNumber of the value rounded to the nearest integer, halves away from zero.
+std::string roundedNumberText(double value);
+// "%.2f" and "%.0f" of the value, cut to 31 characters as a 32-byte printf
+// buffer would.
+std::string formatFixed2d(double value);
+std::string formatFixed0d(double value);
+// At most `decimals` decimals with trailing zeros and a bare point dropped
+// (12.5 with 2 gives "12.5", -0.001 with 2 "-0"); 0 or fewer decimals round
+// to the nearest integer, halves away from zero.
+std::string formatDecimals(double value, int decimals);
+// The first of `keys` whose jsonStr is not empty, else the fallback.
+std::string jsonFirstStr(const nlohmann::json& object, std::initializer_list<const char*> keys,
+                         const std::string& fallback);
+
+// Copies every member of `value` (when it is an object) over the panel's
+// `data` object, key by key (a member object replaces the old one whole),
+// and marks the panel for a rebuild; anything else changes nothing.
+template <class Panel>
+void mergePanelData(Panel& panel, const nlohmann::json& value) {
+    if (!value.is_object()) return;
+    if (!panel.data.is_object()) panel.data = nlohmann::json::object();
+    for (auto it = value.begin(); it != value.end(); ++it) panel.data[it.key()] = it.value();
+    panel.dirty = true;
+}
+
+// Some names mean two different things in different panels (a duration text
+// that is another format than the star model's `durationText`, two `numText`
+// rules, `jsonCodeText`, `firstNumber`, `jsonNumField`): those panels keep
+// their own under a file-local name, never in this header.
 
 }  // namespace qz

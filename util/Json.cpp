@@ -34,6 +34,11 @@ Number fromText(const std::string& s, JsonNumberRules rules) {
     if (s.empty() && rules.emptyTextIsDefault) return {};
     switch (rules.text) {
     case JsonText::Decimal: return real(std::strtod(s.c_str(), nullptr));
+    case JsonText::DecimalOrDefault: {
+        char* end = nullptr;
+        const double v = std::strtod(s.c_str(), &end);
+        return end == s.c_str() ? Number{} : real(v);
+    }
     case JsonText::Integer: return integral(std::strtoll(s.c_str(), nullptr, 10));
     case JsonText::IntegerOrHex: {
         const char* start = s.c_str();
@@ -180,6 +185,7 @@ bool jsonAsBool(const json& value, bool fallback, JsonTruth truth) {
     if (value.is_boolean()) return value.get<bool>();
     if (truth == JsonTruth::Strict) return fallback;
     if (value.is_number()) return value.get<double>() != 0.0;
+    if (truth == JsonTruth::Numeric) return fallback;
     if (value.is_string()) {
         const std::string& s = value.get_ref<const std::string&>();
         return !(s.empty() || s == "0" || s == "false");
@@ -281,6 +287,49 @@ std::string jsonFirstString(const json& obj, std::initializer_list<std::string_v
             return member->get<std::string>();
     }
     return {};
+}
+
+json jsonAsObject(const json& value) {
+    if (value.is_object()) return value;
+    if (!value.is_string()) return json::object();
+    json parsed = jsonParse(value.get_ref<const std::string&>());
+    return parsed.is_object() ? parsed : json::object();
+}
+
+json jsonToObject(const json& value) { return jsonAsObject(value); }
+
+json jsonArrayOrEmpty(const json& value) { return value.is_array() ? value : json::array(); }
+
+const json& jsonObjectAt(const json& value, std::string_view key) {
+    static const json kEmpty = json::object();
+    const json* member = jsonFind(value, key);
+    return member && member->is_object() ? *member : kEmpty;
+}
+
+json jsonListAt(const json& value, std::string_view key) {
+    const json* member = jsonFind(value, key);
+    if (!member) return json::array();
+    if (member->is_array()) return *member;
+    json list = json::array();
+    if (member->is_object())
+        for (const json& v : *member) list.push_back(v);
+    return list;
+}
+
+bool jsonTruthy(const json& obj, std::string_view key) {
+    const json* member = jsonFind(obj, key);
+    if (member && member->is_string()) {
+        const std::string& s = member->get_ref<const std::string&>();
+        return s == "1" || s == "true";
+    }
+    return jsonIsTrue(obj, key);
+}
+
+bool jsonHasValue(const json& obj, std::string_view key) {
+    const json* member = jsonFind(obj, key);
+    if (!member || member->is_null()) return false;
+    if (member->is_string()) return !member->get_ref<const std::string&>().empty();
+    return jsonAsBool(*member, true, JsonTruth::Numeric);
 }
 
 }  // namespace qz

@@ -36,6 +36,7 @@ nlohmann::json jsonParse(std::string_view text, std::string* error = nullptr, in
 enum class JsonText : std::uint8_t {
     Ignore,        // a string is not a number: the default
     Decimal,       // the leading decimal number as strtod reads it ("12.5x" -> 12.5); none -> 0
+    DecimalOrDefault,  // as Decimal, but a string strtod reads nothing of ("", "abc") gives the default
     Integer,       // the leading base-10 integer as strtoll reads it ("12.9" -> 12, "1e3" -> 1); none -> 0
     IntegerOrHex,  // as Integer, but a "0x", "0X" or "#" prefix reads base 16; no digits -> the default
 };
@@ -61,6 +62,7 @@ inline constexpr JsonNumberRules kJsonLoose{JsonText::Decimal, true, true};
 enum class JsonTruth : std::uint8_t {
     Strict,  // only true and false; anything else the default
     Loose,   // numbers: non-zero; strings: all but "", "0" and "false"; anything else the default
+    Numeric, // numbers: non-zero (NaN counts as set); strings and anything else the default
 };
 
 // The member `key` of `obj`; null when `obj` is not an object or has no such member.
@@ -149,5 +151,64 @@ const nlohmann::json& eventFirstArg(const nlohmann::json& args);
 // The first of `keys` whose member is a non-empty JSON string; "" when there
 // is none or `obj` is not an object.
 std::string jsonFirstString(const nlohmann::json& obj, std::initializer_list<std::string_view> keys);
+
+// ---- shapes and flags the panels read their payloads with ----
+
+// A copy of `value` when it is an object; when it is a string whose whole
+// text parses to an object, that object; an empty object otherwise.
+nlohmann::json jsonAsObject(const nlohmann::json& value);
+nlohmann::json jsonToObject(const nlohmann::json& value);
+// A copy of `value` when it is an array, else an empty array (a string
+// holding an array's text is not read).
+nlohmann::json jsonArrayOrEmpty(const nlohmann::json& value);
+// The member when it is an object, else one shared empty object.
+const nlohmann::json& jsonObjectAt(const nlohmann::json& value, std::string_view key);
+// A new array: the member when it is an array, an object member's values in
+// key order, otherwise empty.
+nlohmann::json jsonListAt(const nlohmann::json& value, std::string_view key);
+
+// A flag that only booleans and numbers can set: true, or a number other than
+// 0 (NaN counts as set); strings, null, arrays, objects and a missing key are
+// not set. Three names for the one rule, as the panels call it.
+inline bool jsonIsTrue(const nlohmann::json& obj, std::string_view key) {
+    return jsonBool(obj, key, false, JsonTruth::Numeric);
+}
+inline bool jsonKeyIsSet(const nlohmann::json& obj, std::string_view key) { return jsonIsTrue(obj, key); }
+inline bool jsonIsSet(const nlohmann::json& obj, std::string_view key) { return jsonIsTrue(obj, key); }
+// As jsonIsTrue, and also the exact strings "1" and "true" (no other text).
+bool jsonTruthy(const nlohmann::json& obj, std::string_view key);
+// Only the boolean true.
+inline bool jsonBoolStrict(const nlohmann::json& obj, std::string_view key) { return jsonBool(obj, key, false); }
+// A flag with a default: booleans, numbers other than 0, strings other than
+// "", "0" and "false"; null, arrays, objects and a missing key the fallback.
+inline bool jsonFlagOr(const nlohmann::json& obj, std::string_view key, bool fallback) {
+    return jsonBool(obj, key, fallback, JsonTruth::Loose);
+}
+// jsonNumOr of the key with default 0 is not 0 (so true, and text such as
+// "2"), or the member is a NaN.
+inline bool jsonNumFlag(const nlohmann::json& obj, std::string_view key) {
+    return jsonNumOr(obj, key, 0.0) != 0.0 || jsonIsTrue(obj, key);
+}
+// The member holds something: not null, false, a number equal to 0 or "".
+// Arrays and objects, empty ones too, count.
+bool jsonHasValue(const nlohmann::json& obj, std::string_view key);
+
+// A number, or a string's leading decimal number; a string without one,
+// booleans and every other type the fallback.
+inline double jsonNumberLoose(const nlohmann::json& obj, std::string_view key, double fallback) {
+    return jsonDouble(obj, key, fallback, {JsonText::DecimalOrDefault, false, false});
+}
+// jsonNumOr truncated toward zero to an int (saturating).
+inline int jsonIntField(const nlohmann::json& obj, std::string_view key, int fallback) {
+    return jsonInt(obj, key, fallback, kJsonLoose);
+}
+// One value as a 64-bit integer: numbers truncated, a string's leading
+// base-10 integer, anything else 0.
+inline std::int64_t jsonInt64(const nlohmann::json& value) { return jsonAsInt64(value, 0, kJsonIntegerText); }
+
+// A few panels read a member by a rule of their own under a name that means
+// something else elsewhere (a `jsonFlag` that ignores strings, a
+// `jsonNumField` that ignores booleans): they keep it file-local under its
+// own name; jsonFlag above stays the flag that counts strings.
 
 }  // namespace qz
