@@ -73,6 +73,7 @@ struct FarmState;
 struct EventsState;
 struct VipState;
 struct StartState;
+struct SoundState;
 
 // Set while a performance beacon request is in flight.
 extern std::atomic<bool> beaconBusy;
@@ -364,7 +365,7 @@ public:
     double battleStepDuration(const json& step);
     // The playback's per-battle state back to its start (from resetBattle).
     void resetPlayback();
-    // Battle sounds (not built yet; smallest bodies in battle/pending/PlayPending.cpp).
+    // Battle sounds (game/GameSound.cpp).
     void playHitSfx(bool pet, bool boss);
     void playDamageSfx(float strength);
     void playSkillSfx(std::int64_t skillId);
@@ -612,6 +613,7 @@ public:
     void securityPasswordSetup();
     void securityNotice(const json& notice);
     void sfxTestTick();
+#include "game/SoundEntryPoints.inc"
 
     // ---- pointer, keys and lifecycle hooks of the application shell ---------
     bool handlePointer(int phase, float x, float y) override;
