@@ -12,7 +12,6 @@
 
 #include "battle/Battle.h"
 #include "battle/BattleState.h"
-#include "battle/pending/BcorePending.h"
 #include "character/JsonLookups.h"
 #include "game/Game.h"
 #include "hud/settings/Settings.h"
@@ -220,7 +219,7 @@ void onBattleStart(Game& game, const json& payload) {
         b.startBannerUntil = game.gameTime + 1.0;
     }
     closeAllWindows(game, true);
-    if (!b.battleOpen) playBattleStartSfx(game);
+    if (!b.battleOpen) game.playBattleStartSfx();
     b.battleOpen = true;
     b.battleDirty = true;
 }

@@ -21,6 +21,7 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "assets/AssetLoader.h"
+#include "assets/SoundState.h"
 #include "app/ui/UiContentFetch.h"
 #include "assets/AssetResult.h"
 #include "battle/BattleState.h"
@@ -117,6 +118,7 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
     assets = new AssetLoader(serverUrl, cacheDir, isLowEndDesktop() ? 4 : 8);
     setAssetUiDir(ui->uiDir);
     assets->setCallback([this](AssetResult& result) { onAssetResult(result); });
+    sound = std::make_unique<SoundState>(serverUrl, cacheDir);
     // Content-server pictures named by interface documents come the same way.
     if (ui->images()) uiContentFetch = UiContentFetch::install(*ui->images(), serverUrl, cacheDir);
 

@@ -118,6 +118,7 @@ constexpr Entry kEntries[] = {
     {"QZ_WINDRAG_BENCH", &TestHooks::windragBench},
     {"QZ_ATLAS_PAGES", &TestHooks::atlasPages},
     {"QZ_BACKGROUND", &TestHooks::background},
+    {"QZ_SFX_LOG", &TestHooks::sfxLog},
 };
 
 TestHooks read() {

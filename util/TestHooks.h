@@ -148,6 +148,7 @@ struct TestHooks {
     EnvHook windragBench;  // QZ_WINDRAG_BENCH: window drag benchmark
     EnvHook atlasPages;  // QZ_ATLAS_PAGES: texture atlas page limit
     EnvHook background;  // QZ_BACKGROUND: runs without music (background run)
+    EnvHook sfxLog;  // QZ_SFX_LOG: every sound effect started and every effect file downloaded goes to the log
 };
 
 const TestHooks& testHooks();
