@@ -22,6 +22,7 @@
 #include "app/ui/UiHelpers.h"
 #include "assets/AssetLoader.h"
 #include "app/ui/UiContentFetch.h"
+#include "app/ui/UiImages.h"
 #include "assets/AssetResult.h"
 #include "battle/BattleState.h"
 #include "game/GameHelpers.h"
@@ -119,6 +120,8 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
     assets->setCallback([this](AssetResult& result) { onAssetResult(result); });
     // Content-server pictures named by interface documents come the same way.
     if (ui->images()) uiContentFetch = UiContentFetch::install(*ui->images(), serverUrl, cacheDir);
+    // Pictures the program draws itself (charts) are written there and shown by path.
+    if (ui->images()) ui->images()->setCacheRoot(cacheDir);
 
     // 7.
     mobile = platform == "ios" || platform == "android";
