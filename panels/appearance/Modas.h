@@ -1,7 +1,7 @@
 #pragma once
 // The fashion wardrobe panel (registry key "modas", document "modas.rml",
 // 700 x 410 dp): wardrobe, activation, extraction and conversion tabs, and
-// the entry readers and markup pieces its views share.
+// the entry readers and markup builders its views share.
 //
 // The panel is written in two halves of the appearance folder (state, actions,
 // activation, recipe grid, conversion and the per-frame animation; results,

@@ -1,4 +1,4 @@
-// The wardrobe's entry readers and markup pieces that both halves of the
+// The wardrobe's entry readers and markup builders that both halves of the
 // panel and the skin wardrobe share.
 #include "panels/appearance/Modas.h"
 

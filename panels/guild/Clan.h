@@ -1,6 +1,6 @@
 #pragma once
 // The guild panel (registry key "clan", document "clan.rml", 760 x 480 dp)
-// and the pieces every guild view shares: the emblem record with its
+// and what every guild view shares: the emblem record with its
 // readers, the labelled guild button and the two guild text boxes.
 //
 // The panel's operations are written in two halves of the guild folder (state,
@@ -85,7 +85,7 @@ public:
     std::string emblemTab();
     std::string buildTab();
 
-    // --- pieces of the views -----------------------------------------------------
+    // --- building blocks of the views -----------------------------------------------------
     std::string rankTitle(const nlohmann::json& member);
     std::string memberName(const nlohmann::json& row);
     std::string emptyCard(const std::string& text, float x, float y, float w);

@@ -1,4 +1,4 @@
-// The guild pieces that other views and the world scene share: the emblem
+// What the guild views and the world scene share: the emblem
 // readers and the guild button and text boxes.
 #include "panels/guild/Clan.h"
 

@@ -1,4 +1,4 @@
-// The guild pieces other views share: emblem readers, the guild button and
+// What the guild views share: emblem readers, the guild button and
 // the two guild text boxes.
 #include "panels/guild/Clan.h"
 
