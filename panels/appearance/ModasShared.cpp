@@ -42,4 +42,13 @@ nlohmann::json entryTipJson(const nlohmann::json& entry, double count) {
     return tip;
 }
 
+double extractCostOf(const nlohmann::json& table, const std::string& kind) {
+    if (!table.is_object()) return 0.0;
+    auto it = table.find(kind);
+    if (it == table.end()) return 0.0;
+    // An entry may come as the text of an object; anything else has no cost.
+    if (it->is_string()) return jsonNumOr(jsonParse(it->get<std::string>()), "cost", 0.0);
+    return jsonNumOr(*it, "cost", 0.0);
+}
+
 }  // namespace qz

@@ -67,5 +67,18 @@ TEST(ModasEntries, TooltipRecordOfAnEntry) {
     for (const auto& c : cases) EXPECT_EQ(entryTipJson(c.entry, c.count), c.tip) << c.name;
 }
 
+TEST(ModasEntries, ExtractionCostOfAKind) {
+    const json table = json::parse(R"({"gold": {"cost": 30}, "gold10": {"cost": "288"}, "point": {},
+        "point10": "{\"cost\": 2880}", "free": 5, "bad": "{\"cost\": 1", "list": [{"cost": 9}]})");
+    const struct {
+        const char* kind;
+        double cost;
+    } cases[] = {{"gold", 30},   {"gold10", 288}, {"point", 0}, {"point10", 2880}, {"free", 0},
+                 {"bad", 0},     {"list", 0},     {"missing", 0}, {"", 0}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(extractCostOf(table, c.kind), c.cost) << c.kind;
+    EXPECT_DOUBLE_EQ(extractCostOf(json(), "gold"), 0.0);
+    EXPECT_DOUBLE_EQ(extractCostOf(json::array({table}), "gold"), 0.0);
+}
+
 }  // namespace
 }  // namespace qz
