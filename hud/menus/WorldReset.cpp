@@ -7,6 +7,8 @@
 #include "hud/HudState.h"
 #include "market/trade/Trade.h"
 #include "panels/SysPanel.h"
+#include "panels/farm/FarmState.h"
+#include "panels/records/Achievements.h"
 #include "rml/Rml.h"
 #include "social/SocialState.h"
 #include "world/World.h"
@@ -30,6 +32,9 @@ void Game::clearWorld() {
         }
     }
     sysPanels.clear();
+    // What panel files keep beyond their panel objects.
+    clearAchievePanelGlobals();
+    clearWhackGlobals();
     forgetNpcDialog();
     world->scenePlayers.clear();
     world->sceneNpcs.clear();
