@@ -60,6 +60,10 @@ if(QZ_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # Without it the precompiled header carries its build time and every
   # object that uses it would miss the compiler cache.
   add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+  # CMake hands clang the header behind -Xclang, where the compiler cache
+  # cannot make the path relative, so every checkout would hash its own
+  # folder. The driver's -include finds the header's .pch beside it itself.
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
 endif()
 if(QZ_PCH)
   set(pch_src "${CMAKE_BINARY_DIR}/generated/qz_pch.cpp")

@@ -27,7 +27,10 @@ namespace qz {
 
 using json = nlohmann::json;
 
-std::int32_t bankCapacity = 60;
+constexpr std::int32_t kDefaultBankCapacity = 60;
+std::int32_t bankCapacity = kDefaultBankCapacity;
+
+void resetBankSlotCount() { bankCapacity = kDefaultBankCapacity; }
 
 namespace {
 

@@ -16,6 +16,9 @@ namespace qz {
 // Open bank slots (30 per open tab), set from every "onBankInfo"; the local
 // deposit refuses once "bankItems" holds this many items.
 extern std::int32_t bankCapacity;
+// Back to the 60 slots of two tabs until the next "onBankInfo"; the world
+// reset runs it, since the next character's bank may have fewer tabs.
+void resetBankSlotCount();
 
 // The local deposit: moves the bag item in `bagSlot` from "items" to a free
 // bank slot (the preferred one when it is free and in range); the slot it

@@ -116,6 +116,28 @@ struct TestHooks {
     EnvHook testPin;  // QZ_TEST_PIN: "name|message" pinned above the chat log 25 s into the map
     EnvHook testRadar;  // QZ_TEST_RADAR: the micro radar with sample matches 45 s into the map
 
+    // The feature panels' own switches (each read only by its panel).
+    EnvHook petFrame;  // QZ_PET_FRAME: pet preview: frame shown instead of the clock-driven one
+    EnvHook petDebug;  // QZ_PET_DEBUG: pet preview: every new decorator is logged
+    EnvHook petskDrag;  // QZ_PETSK_DRAG: pet window: one drag of a pet skill onto a hotbar slot, every stage logged
+    EnvHook alchemyFake;  // QZ_ALCHEMY_FAKE: alchemy panel: JSON file that replaces its data request
+    EnvHook advmFake;  // QZ_ADVM_FAKE: adventure medal panel: JSON data used instead of the request (with QZ_PANEL_OFFLINE)
+    EnvHook horcruxFake;  // QZ_HORCRUX_FAKE: decoration panel: JSON file loaded instead of asking for its data
+    EnvHook fakeScrolls;  // QZ_FAKE_SCROLLS: nucleus panel: sample fortification and scroll views
+    EnvHook bdAutopage;  // QZ_BD_AUTOPAGE: daily boss panel: turns its page by the game clock
+    EnvHook bdFilter;  // QZ_BD_FILTER: daily boss panel: filter chosen when it opens (0-8)
+    EnvHook fakeBp;  // QZ_FAKE_BP: battle pass panel: JSON file used instead of the request (with QZ_PANEL_OFFLINE)
+    EnvHook natalSel;  // QZ_NATAL_SEL: advent calendar panel: door preselected when it opens
+    EnvHook enigmaLog;  // QZ_ENIGMA_LOG: maze panel: every maze push also on stderr
+    EnvHook wawaMode;  // QZ_WAWA_MODE: pet-soul card panel: mode chosen (0-3)
+    EnvHook wawaExp;  // QZ_WAWA_EXP: pet-soul card panel: slot preset once
+    EnvHook wawaTip;  // QZ_WAWA_TIP: pet-soul card panel: tooltip key shown on its first page
+    EnvHook fakeVipshop;  // QZ_FAKE_VIPSHOP: VIP shop panel: sample state instead of the request
+    EnvHook fakeVipshopTab;  // QZ_FAKE_VIPSHOP_TAB: VIP shop panel: tab of the sample state
+    EnvHook tcardFake;  // QZ_TCARD_FAKE: time card panel: JSON file used as its info
+    EnvHook arqFake;  // QZ_ARQ_FAKE: archive panel: JSON file used as its state, calls simulated locally
+    EnvHook rankFake;  // QZ_RANK_FAKE: rankings panel: JSON file used as the ranking reply
+
     // Dumps, logs and measurements.
     EnvHook dumpEv;  // QZ_DUMP_EV: event names written to the log (filter)
     EnvHook dumpInv;  // QZ_DUMP_INV: inventory dump file

@@ -2,13 +2,13 @@
 // character, logging out) drops everything the client keeps about the
 // session in the map, so that the next map starts clean.
 #include "app/ui/Ui.h"
+#include "battle/BattleState.h"
 #include "game/Game.h"
 #include "game/StartState.h"
 #include "hud/HudState.h"
 #include "market/trade/Trade.h"
 #include "panels/SysPanel.h"
-#include "panels/farm/FarmState.h"
-#include "panels/records/Achievements.h"
+#include "panels/WorldResetHooks.h"
 #include "rml/Rml.h"
 #include "social/SocialState.h"
 #include "world/World.h"
@@ -32,9 +32,17 @@ void Game::clearWorld() {
         }
     }
     sysPanels.clear();
-    // What panel files keep beyond their panel objects.
-    clearAchievePanelGlobals();
-    clearWhackGlobals();
+    // File-level state of the feature folders (the bank's slot count, a
+    // running minigame, the last character's catalogues).
+    runWorldResetHooks();
+    // The buff strip: the world buffs and the tapped one belong to the
+    // character left behind. The strip and its tooltip are written again at
+    // the next frame (no markup equals the one-byte text), so a tooltip on
+    // screen now is hidden even when the next character has none to show.
+    battle->playerBuffs.clear();
+    hud->tappedBuffId.clear();
+    hud->buffStripRml = "\x01";
+    hud->buffTipRml = "\x01";
     forgetNpcDialog();
     world->scenePlayers.clear();
     world->sceneNpcs.clear();

@@ -10,6 +10,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -65,13 +66,20 @@ std::string readText(const std::filesystem::path& path) {
 TEST(PanelRegistry, EveryRegisteringPanelFileIsInTheLinkList) {
     const char* source = std::getenv("QZ_SOURCE_DIR");
     const std::filesystem::path root = source && *source ? source : QZ_SOURCE_DIR;
-    const std::string list = readText(root / "panels" / "PanelFiles.inc");
+    // The list and the feature folders' lists it includes.
     std::set<std::string> linked;
     const std::regex linkLine(R"(^\s*QZ_PANEL_LINK\((\w+)\))");
-    std::istringstream lines(list);
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch m;
-        if (std::regex_search(line, m, linkLine)) linked.insert(m[1]);
+    const std::regex includeLine(R"re(^\s*#\s*include\s+"(panels/[\w/]+\.inc)")re");
+    std::vector<std::string> lists = {"panels/PanelFiles.inc"};
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const std::string list = readText(root / lists[i]);
+        EXPECT_FALSE(list.empty()) << lists[i] << " is missing or empty";
+        std::istringstream lines(list);
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, linkLine)) linked.insert(m[1]);
+            else if (std::regex_search(line, m, includeLine)) lists.push_back(m[1]);
+        }
     }
     const std::regex anchor(R"(^\s*QZ_PANEL_FILE\((\w+)\))");
     std::set<std::string> anchors;
@@ -89,7 +97,8 @@ TEST(PanelRegistry, EveryRegisteringPanelFileIsInTheLinkList) {
         if (!registers) continue;
         EXPECT_FALSE(name.empty()) << entry.path() << " registers panels but has no QZ_PANEL_FILE anchor";
         if (name.empty()) continue;
-        EXPECT_TRUE(linked.count(name)) << entry.path() << ": add QZ_PANEL_LINK(" << name << ") to PanelFiles.inc";
+        EXPECT_TRUE(linked.count(name)) << entry.path() << ": add QZ_PANEL_LINK(" << name
+                                        << ") to PanelFiles.inc (a feature folder's own)";
         EXPECT_TRUE(anchors.insert(name).second) << "anchor " << name << " used twice";
     }
     for (const std::string& name : linked) EXPECT_TRUE(anchors.count(name)) << "stale link line " << name;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -55,6 +57,43 @@ TEST(TestHooks, OneShotHooksFireOnceAndOnlyWhenSet) {
     EXPECT_FALSE(qz::testHooks().banTest.fireOnce());
     qz::reloadTestHooksForTest();
     EXPECT_TRUE(qz::testHooks().banTest.fireOnce()) << "a reload starts over";
+}
+
+// Every variable set at once, each to its own name: a field that reads
+// another variable shows that other name.
+TEST(TestHooks, FeaturePanelSwitchesReachTheirOwnFields) {
+    const struct {
+        const char* name;
+        qz::EnvHook qz::TestHooks::*field;
+    } rows[] = {
+        {"QZ_PET_FRAME", &qz::TestHooks::petFrame},
+        {"QZ_PET_DEBUG", &qz::TestHooks::petDebug},
+        {"QZ_PETSK_DRAG", &qz::TestHooks::petskDrag},
+        {"QZ_ALCHEMY_FAKE", &qz::TestHooks::alchemyFake},
+        {"QZ_ADVM_FAKE", &qz::TestHooks::advmFake},
+        {"QZ_HORCRUX_FAKE", &qz::TestHooks::horcruxFake},
+        {"QZ_FAKE_SCROLLS", &qz::TestHooks::fakeScrolls},
+        {"QZ_BD_AUTOPAGE", &qz::TestHooks::bdAutopage},
+        {"QZ_BD_FILTER", &qz::TestHooks::bdFilter},
+        {"QZ_FAKE_BP", &qz::TestHooks::fakeBp},
+        {"QZ_NATAL_SEL", &qz::TestHooks::natalSel},
+        {"QZ_ENIGMA_LOG", &qz::TestHooks::enigmaLog},
+        {"QZ_WAWA_MODE", &qz::TestHooks::wawaMode},
+        {"QZ_WAWA_EXP", &qz::TestHooks::wawaExp},
+        {"QZ_WAWA_TIP", &qz::TestHooks::wawaTip},
+        {"QZ_FAKE_VIPSHOP", &qz::TestHooks::fakeVipshop},
+        {"QZ_FAKE_VIPSHOP_TAB", &qz::TestHooks::fakeVipshopTab},
+        {"QZ_TCARD_FAKE", &qz::TestHooks::tcardFake},
+        {"QZ_ARQ_FAKE", &qz::TestHooks::arqFake},
+        {"QZ_RANK_FAKE", &qz::TestHooks::rankFake},
+    };
+    std::vector<std::unique_ptr<ScopedEnv>> set;
+    for (const auto& row : rows) set.push_back(std::make_unique<ScopedEnv>(row.name, row.name));
+    for (const auto& row : rows) {
+        const qz::EnvHook& hook = qz::testHooks().*row.field;
+        EXPECT_TRUE(hook.set) << row.name;
+        EXPECT_EQ(hook.value, row.name);
+    }
 }
 
 }  // namespace

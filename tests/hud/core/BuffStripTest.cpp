@@ -113,6 +113,52 @@ TEST_F(BuffStripTest, TooltipOfTheTappedBuffOnMobile) {
     }
 }
 
+// However the player leaves a world, the next character's strip starts
+// empty: none of the last character's buffs, no tooltip left on screen, and
+// no tooltip for a buff of the same id that the new character never tapped.
+TEST_F(BuffStripTest, LeavingTheWorldDropsTheLastCharactersStrip) {
+    const auto enter = [&](const char* characterId) {
+        game->handleEvent({"qz:entered", {{"characterId", characterId},
+                                          {"character", {{"name", "Heroi"}, {"lv", 12}, {"classId", 1}}},
+                                          {"state", {{"posX", 500}, {"posY", 400}}},
+                                          {"scene", {{"mapId", 1001}, {"name", "Orvel"}}}}});
+        ASSERT_EQ(game->screenState, kScreenMap);
+    };
+    const struct {
+        const char* way;
+        NetEvent leave;
+    } ways[] = {
+        {"another character", {"qz:characters", json::array()}},
+        {"the world list", {"qz:worlds", json::array()}},
+        {"another world", {"qz:line", {{"sameChar", false}, {"lineId", 2}}}},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        game.reset();
+        game = std::make_unique<Game>(renderer, ui, service.baseUrl(), cache.string() + "/", "android", "segredo-local");
+        enter("101");
+        buff({{"bid", 7}, {"name", "Sorte"}, {"permanent", true}});
+        buff({{"bid", 8}, {"name", "Peso"}, {"permanent", true}});
+        game->hudAction("wbuff", "7");
+        game->modalClose();
+        refresh();
+        Rml::Element* tip = game->hudDoc->GetElementById("wbtip");
+        ASSERT_NE(strip().find("data-id=\"8\""), std::string::npos) << strip();
+        ASSERT_EQ(tip->GetLocalProperty("display"), "block");
+
+        game->handleEvent(w.leave);
+        enter("202");
+        refresh();
+        EXPECT_EQ(strip().find("data-id=\"7\""), std::string::npos) << strip();
+        EXPECT_EQ(strip().find("data-id=\"8\""), std::string::npos) << strip();
+        EXPECT_EQ(tip->GetLocalProperty("display"), "none");
+        buff({{"bid", 7}, {"name", "Vigor"}, {"permanent", true}});
+        refresh();
+        EXPECT_NE(strip().find("data-id=\"7\""), std::string::npos) << strip();
+        EXPECT_EQ(tip->GetLocalProperty("display"), "none") << tip->GetInnerRML();
+    }
+}
+
 TEST_F(BuffStripTest, LongBuffResultSetsTheEncounterEnd) {
     enterMap();
     auto result = [&](bool ok, const json& buffs) {

@@ -167,6 +167,19 @@ protected:
     std::vector<int> bankSlots() { return slotsOf(jsonMemberOr(game->inventory, "bankItems", json::array())); }
 };
 
+// The next character's bank may have fewer tabs: leaving the world puts the
+// slot count back until that character's own "onBankInfo" arrives.
+TEST_F(BankPanelTest, LeavingTheWorldForgetsTheSlotCount) {
+    game->handleEvent({"qz:entered", {{"characterId", "101"}, {"state", {{"posX", 500}, {"posY", 400}}}}});
+    ASSERT_EQ(game->screenState, kScreenMap);
+    Bank* bank = openBank({{"items", json::array()}, {"bankItems", json::array()}});
+    ASSERT_NE(bank, nullptr);
+    game->handleEvent({"onBankInfo", {5}});
+    ASSERT_EQ(bankCapacity, 150);
+    game->handleEvent({"qz:characters", json::array()});
+    EXPECT_EQ(bankCapacity, 60);
+}
+
 TEST_F(BankPanelTest, BankInfoSetsTabsCapacityAndClampsTheTab) {
     Bank* bank = openBank({{"items", json::array()}, {"bankItems", json::array()}});
     ASSERT_NE(bank, nullptr);

@@ -1,0 +1,10 @@
+// The fairy panels' registration: keys, the panels that stay open together, the
+// names that open them, and the resets of this folder's file-level state
+// when the player leaves a world (addWorldResetHook).
+#include "panels/SysPanel.h"
+
+namespace qz {
+
+void registerFairyPanels(PanelRegistry& registry) { (void)registry; }
+
+}  // namespace qz

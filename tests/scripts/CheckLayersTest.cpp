@@ -1,0 +1,191 @@
+// scripts/check-layers run over small made-up trees: each case writes a few
+// files into an empty tree and expects the verdict and, for a fault, the
+// offending file in the report.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string output;
+};
+
+class CheckLayers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("qz-check-layers-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void write(const std::string& path, const std::string& text) {
+        const fs::path full = root_ / path;
+        fs::create_directories(full.parent_path());
+        std::ofstream(full, std::ios::binary) << text;
+    }
+
+    Result run() {
+        const char* source = std::getenv("QZ_SOURCE_DIR");
+        const fs::path script = fs::path(source && *source ? source : QZ_SOURCE_DIR) / "scripts" / "check-layers";
+        const std::string command = "python3 '" + script.string() + "' --root '" + root_.string() + "' 2>&1";
+        Result r;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return r;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.output.append(buffer, n);
+        const int raw = ::pclose(pipe);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return r;
+    }
+
+    fs::path root_;
+};
+
+std::string lines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "// line\n";
+    return text;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    bool passes;
+    const char* blamed;  // a file the report must name when the case fails
+};
+
+void expectVerdict(const Case& c, const Result& r) {
+    if (c.passes) {
+        EXPECT_EQ(r.status, 0) << r.output;
+    } else {
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(c.blamed), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(CheckLayers, GameHeaderStaysUnderItsLimit) {
+    const Case cases[] = {
+        {"449 lines", {{"game/Game.h", lines(449)}}, true, ""},
+        {"450 lines", {{"game/Game.h", lines(450)}}, false, "game/Game.h has 450 lines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [path, text] : c.files) write(path, text);
+        expectVerdict(c, run());
+    }
+}
+
+TEST_F(CheckLayers, LowerLayersNeverIncludeUpwards) {
+    write("game/Game.h", "#pragma once\n");
+    write("util/Fine.h", "#include <string>\n");
+    write("util/Up.h", "#include \"game/Game.h\"\n");
+    const Result r = run();
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("util/Up.h:1: includes game/Game.h"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("util/Fine.h"), std::string::npos) << r.output;
+}
+
+// Each case is a fresh tree holding the framework header, two features'
+// headers and one including file.
+TEST_F(CheckLayers, PanelFeaturesIncludeOnlyTheFrameworkAndPublicHeaders) {
+    const Case cases[] = {
+        {"framework, lower layers and own folder",
+         {{"panels/pets/A.cpp",
+           "#include <map>\n#include \"panels/SysPanel.h\"\n#include \"util/Json.h\"\n#include \"game/Game.h\"\n"
+           "#include \"panels/pets/view/Card.h\"\n#include \"PetsState.h\"\n"}},
+         true, ""},
+        {"another feature's header without a PUBLIC file",
+         {{"panels/pets/A.cpp", "#include \"panels/guild/Clan.h\"\n"}},
+         false, "panels/pets/A.cpp:1: includes panels/guild/Clan.h"},
+        {"the header PUBLIC names",
+         {{"panels/guild/PUBLIC", "Clan.h\n"}, {"panels/pets/A.cpp", "#include \"panels/guild/Clan.h\"\n"}},
+         true, ""},
+        {"another header of a folder with a PUBLIC file",
+         {{"panels/guild/PUBLIC", "Clan.h\n"}, {"panels/pets/A.cpp", "#include \"panels/guild/ClanView.h\"\n"}},
+         false, "panels/pets/A.cpp:1: includes panels/guild/ClanView.h"},
+        {"a PUBLIC file naming no header of its folder",
+         {{"panels/guild/PUBLIC", "Missing.h\n"}},
+         false, "panels/guild/PUBLIC"},
+        {"a feature folder outside panels/",
+         {{"panels/pets/A.cpp", "#include \"world/WorldState.h\"\n"}},
+         false, "panels/pets/A.cpp:1: includes world/WorldState.h"},
+        {"a lower layer other than util/, rml/ and app/",
+         {{"panels/pets/A.cpp", "#include \"net/NetThread.h\"\n"}},
+         false, "panels/pets/A.cpp:1: includes net/NetThread.h"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_);
+        for (const char* path : {"panels/SysPanel.h", "util/Json.h", "game/Game.h", "panels/pets/PetsState.h",
+                                 "panels/pets/view/Card.h", "panels/guild/Clan.h", "panels/guild/ClanView.h",
+                                 "world/WorldState.h", "net/NetThread.h"})
+            write(path, "#pragma once\n");
+        for (const auto& [path, text] : c.files) write(path, text);
+        expectVerdict(c, run());
+    }
+}
+
+TEST_F(CheckLayers, SharedHelpersHaveOneHome) {
+    const Case cases[] = {
+        {"defined at home, called elsewhere",
+         {{"panels/PanelMarkup.cpp", "std::string imgBox(const std::string& p, float x) {\n  return p;\n}\n"},
+          {"panels/pets/A.cpp", "void f() { auto s = imgBox(\"a\", 1); if (jsonIsTrue(d, \"k\")) { g(s); } }\n"}},
+         true, ""},
+        {"declared elsewhere",
+         {{"panels/pets/A.h", "std::string imgBox(const std::string& p, float x);\n"}},
+         true, ""},
+        {"a file-local copy over several lines",
+         {{"panels/pets/A.cpp",
+           "namespace {\nstd::string imgBox(const std::string& p,\n                   float x) {\n  return p;\n}\n}\n"}},
+         false, "panels/pets/A.cpp:2: defines imgBox"},
+        {"a lambda copy",
+         {{"world/B.cpp", "void f() {\n  auto jsonIsTrue = [](const json& v) { return v.is_boolean(); };\n}\n"}},
+         false, "world/B.cpp:2: defines jsonIsTrue"},
+        {"a member of another class",
+         {{"panels/pets/A.cpp", "std::string PetPanel::tipZone(float x) const {\n  return {};\n}\n"}},
+         false, "panels/pets/A.cpp:1: defines tipZone"},
+        {"names in comments and markup only",
+         {{"panels/pets/A.cpp",
+           "// std::string imgBox(int x) { }\nconst char* k = R\"(<p>imgBox(1) {</p>)\";\n"
+           "const char* s = \"sortById(a) {\";\n"}},
+         true, ""},
+        {"the game's own member anywhere, a free copy nowhere",
+         {{"game/Sound.cpp", "void Game::playSfx(const std::string& f, double v) {\n}\n"}},
+         true, ""},
+        {"a free copy of the game's member",
+         {{"panels/pets/A.cpp", "static void playSfx(const char* f) {\n}\n"}},
+         false, "panels/pets/A.cpp:1: defines playSfx"},
+        {"a stand-in while the home has none",
+         {{"hud/pending/P.cpp", "std::string achievementTipMarkup(std::int64_t) { return {}; }\n"}},
+         true, ""},
+        {"a stand-in once the home defines it",
+         {{"hud/pending/P.cpp", "std::string achievementTipMarkup(std::int64_t) { return {}; }\n"},
+          {"panels/records/Achievements.cpp", "std::string achievementTipMarkup(std::int64_t id) {\n  return {};\n}\n"}},
+         false, "hud/pending/P.cpp:1: defines achievementTipMarkup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        for (const auto& [path, text] : c.files) write(path, text);
+        expectVerdict(c, run());
+    }
+}
+
+}  // namespace
