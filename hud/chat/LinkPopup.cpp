@@ -19,7 +19,7 @@
 #include "hud/chat/LinkTokens.h"
 #include "hud/chat/Links.h"
 #include "hud/chat/Chat.h"
-#include "hud/pending/ChatlinksPending.h"
+#include "panels/records/Achievements.h"
 #include "net/NetThread.h"
 #include "panels/PanelText.h"
 #include "panels/pets/PetsState.h"
