@@ -3,6 +3,7 @@
 #include "panels/appearance/Modas.h"
 
 #include "game/GameHelpers.h"
+#include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "util/Json.h"
 #include "util/Numeric.h"
@@ -47,8 +48,11 @@ double extractCostOf(const nlohmann::json& table, const std::string& kind) {
     auto it = table.find(kind);
     if (it == table.end()) return 0.0;
     // An entry may come as the text of an object; anything else has no cost.
-    if (it->is_string()) return jsonNumOr(jsonParse(it->get<std::string>()), "cost", 0.0);
-    return jsonNumOr(*it, "cost", 0.0);
+    return jsonNumOr(jsonAsObject(*it), "cost", 0.0);
+}
+
+std::string framedImage(const std::string& name, float x, float y, float w, float h) {
+    return styledImgBox("web/" + name + ".png", x - 1.0f, y - 1.0f, w + 2.0f, h + 2.0f, "");
 }
 
 }  // namespace qz

@@ -2,6 +2,7 @@
 #include "panels/appearance/Modas.h"
 
 #include "game/GameHelpers.h"
+#include "panels/PanelMarkup.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,12 @@ TEST(ModasEntries, ExtractionCostOfAKind) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(extractCostOf(table, c.kind), c.cost) << c.kind;
     EXPECT_DOUBLE_EQ(extractCostOf(json(), "gold"), 0.0);
     EXPECT_DOUBLE_EQ(extractCostOf(json::array({table}), "gold"), 0.0);
+}
+
+TEST(ModasEntries, FramedImageReachesOneDpPastItsBox) {
+    // The face is the box grown by one dp on every side, the name escaped.
+    EXPECT_EQ(framedImage("qze-fil", 10, 20, 30, 40), styledImgBox("web/qze-fil.png", 9, 19, 32, 42, ""));
+    EXPECT_EQ(framedImage("a\"b", 0, 0, 2, 2).find("\"b"), std::string::npos);
 }
 
 }  // namespace
