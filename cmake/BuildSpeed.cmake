@@ -60,6 +60,11 @@ if(QZ_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # Without it the precompiled header carries its build time and every
   # object that uses it would miss the compiler cache.
   add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+  # CMake's default also passes the header itself after -Xclang, where the
+  # compiler cache cannot make its absolute path relative to the checkout,
+  # so every object of another clone would miss. Loading the binary header
+  # includes it already; the objects depend on it in the build graph.
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
 endif()
 if(QZ_PCH)
   set(pch_src "${CMAKE_BINARY_DIR}/generated/qz_pch.cpp")
