@@ -99,6 +99,7 @@ constexpr Entry kEntries[] = {
     {"QZ_WINDRAG_BENCH", &TestHooks::windragBench},
     {"QZ_ATLAS_PAGES", &TestHooks::atlasPages},
     {"QZ_BACKGROUND", &TestHooks::background},
+    {"QZ_CLOCK_RATE", &TestHooks::clockRate},
 };
 
 TestHooks read() {

@@ -127,6 +127,7 @@ struct TestHooks {
     EnvHook windragBench;  // QZ_WINDRAG_BENCH: window drag benchmark
     EnvHook atlasPages;  // QZ_ATLAS_PAGES: texture atlas page limit
     EnvHook background;  // QZ_BACKGROUND: runs without music (background run)
+    EnvHook clockRate;  // QZ_CLOCK_RATE: game seconds per wall second (1-16), so waits keyed to game time pass sooner
 };
 
 const TestHooks& testHooks();

@@ -62,11 +62,16 @@ protected:
     }
 
     // What every run gets: headless, silent, signed in as the bot against
-    // this test's service, with the source tree's documents.
+    // this test's service, with the source tree's documents, its game clock
+    // running kClockRate times as fast as the wall clock so that scripted
+    // steps and hooks timed in game seconds come sooner. A test that needs
+    // the real pace passes "QZ_CLOCK_RATE=1".
+    static constexpr const char* kClockRate = "QZ_CLOCK_RATE=4";
     std::vector<std::string> baseEnv() const {
         return {"SDL_VIDEODRIVER=offscreen",
                 "SDL_AUDIODRIVER=dummy",
                 "QZ_BACKGROUND=1",
+                kClockRate,
                 "QZ_SERVER=" + service.baseUrl(),
                 "QZ_UPDATE_URL=" + service.baseUrl(),
                 "QZ_CACHE_DIR=" + cache.string() + "/",
