@@ -52,6 +52,9 @@ function(qz_pch_checksum pch headers)
                   libstdc++-12-dev libsdl2-dev nlohmann-json3-dev libgtest-dev libgmock-dev
                   OUTPUT_VARIABLE pkg_versions ERROR_QUIET)
   get_directory_property(opts COMPILE_OPTIONS)
+  # Options that name the checkout (the test tree's file-name mapping) enter
+  # the sum without its path, so every clone computes the same sum.
+  string(REPLACE "${CMAKE_SOURCE_DIR}" "<checkout>" opts "${opts}")
   string(SHA256 sum "${cc_version}|${CMAKE_CXX_FLAGS}|${CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE}}|${CMAKE_BUILD_TYPE}|${opts}|${QZ_SANITIZE}|${QZ_FUZZ}|${headers}|${pkg_versions}")
   file(WRITE "${pch}.sum" "${sum}\n")
 endfunction()
