@@ -1,6 +1,7 @@
 // What the panel base offers every panel: opening the game's windows by key
 // and the tooltip-carrying markup.
 #include "HubFixture.h"
+#include "support/SourceDir.h"
 
 #include "battle/BattleState.h"
 #include "character/CharacterState.h"
@@ -24,7 +25,7 @@ protected:
         HubFixture::SetUp();
         {
             // The systems list needs its document to show.
-            std::ifstream in(std::string(QZ_SOURCE_DIR) + "/ui/systems.rml", std::ios::binary);
+            std::ifstream in(qz::test::sourceDir() + "/ui/systems.rml", std::ios::binary);
             std::ostringstream text;
             text << in.rdbuf();
             write("systems.rml", text.str());
