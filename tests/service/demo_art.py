@@ -65,7 +65,7 @@ CREATURES = {"2050010000001": ("animations/enemies/goblin.txt", 3),
 ITEM_ICONS = {
     "Poção de Vida": 64, "Érva Curativa": 80, "Ração de Mascote": 82, "Asa de Fênix": 84,
     "Gema Azul": 68, "Gema Rubra": 70, "Pedra Lunar": 69, "Cristal Lunar": 71, "Cristal Raro": 71,
-    "Fragmento Antigo": 71, "Minério de Ferro": 121, "Minério Azul": 68,
+    "Fragmento Antigo": 71, "Minério de Ferro": 71, "Minério Azul": 68,
     "Pergaminho do Sábio": 72, "Pergaminho Antigo": 75, "Carta Selada": 224, "Livro de Magia": 225,
     "Pacote de Ouro": 88, "Baú de Prata": 88, "Baú de Gemas": 71, "Bolsa de Expansão": 208,
     "Espada Curta": 97, "Escudo de Madeira": 120, "Elmo de Couro": 144, "Elmo do Guardião": 160,
