@@ -23,6 +23,7 @@ enum NetRequestKind : int {
     kNetBackToWorlds = 11,
     kNetLogout = 12,
     kNetForgetDeviceToken = 13,
+    kNetLoadCatalog = 14,
 };
 
 struct NetRequest {

@@ -111,6 +111,9 @@ void NetThread::createCharacter(int classId, int gender, const std::string& name
 void NetThread::playCharacter(std::int64_t characterId) {
     post({kNetPlayCharacter, "", "", {{"characterId", characterId}}});
 }
+void NetThread::loadCatalog() {
+    post({kNetLoadCatalog, "", "", nullptr});
+}
 void NetThread::backToCharacters() {
     post({kNetBackToCharacters, "", "", nullptr});
 }
@@ -223,6 +226,7 @@ void NetThread::handle(NetRequest& request) {
         case kNetBackToCharacters: doLeave(false); break;
         case kNetBackToWorlds: doLeave(true); break;
         case kNetLogout: doLogout(); break;
+        case kNetLoadCatalog: doLoadCatalog(); break;
         case kNetForgetDeviceToken: client_->forgetDeviceToken(jsonString(request.args, "deviceToken")); break;
         default: SDL_Log("[net] pedido desconhecido %d ignorado", request.kind); break;
     }
@@ -409,14 +413,7 @@ void NetThread::doPlayCharacter(std::int64_t characterId) {
         statusError(reply.answered() ? reply.errorText("Não foi possível entrar no mapa.") : kNoAnswer);
         return;
     }
-    if (!catalogLoaded_) {
-        GameReply cat = client_->catalog();
-        if (stop_ || checkExpired(cat)) return;
-        if (cat.ok()) {
-            catalogLoaded_ = true;
-            pushEvent("qz:catalog", cat.body);
-        }
-    }
+    if (!doLoadCatalog()) return;
     const nlohmann::json& body = reply.body;
     std::int64_t id = characterId;
     id = jsonInt64(body, "characterId", id);
@@ -431,6 +428,17 @@ void NetThread::doPlayCharacter(std::int64_t characterId) {
     state_ = kInWorld;
     pollFailures_ = 0;
     nextPoll_ = nextPresence_ = Clock::now();
+}
+
+bool NetThread::doLoadCatalog() {
+    if (catalogLoaded_ || !client_->hasSession()) return true;
+    GameReply cat = client_->catalog();
+    if (stop_ || checkExpired(cat)) return false;
+    if (cat.ok()) {
+        catalogLoaded_ = true;
+        pushEvent("qz:catalog", cat.body);
+    }
+    return true;
 }
 
 void NetThread::doLeave(bool toWorlds) {

@@ -59,6 +59,10 @@ public:
     void changeLine(int lineId);
     void createCharacter(int classId, int gender, const std::string& name);
     void playCharacter(std::int64_t characterId);
+    // The class catalogue ("qz:catalog") ahead of the first entry, for a
+    // screen that draws the classes' bodies before it; nothing when this
+    // session already has it. The entry fetches it otherwise.
+    void loadCatalog();
     void backToCharacters();
     void backToWorlds();
     void logout();
@@ -101,6 +105,9 @@ private:
     void doChangeLine(int lineId);
     void doCreateCharacter(const NetRequest& request);
     void doPlayCharacter(std::int64_t characterId);
+    // Fetches the catalogue unless loaded; false when the thread stops or the
+    // session ended meanwhile.
+    bool doLoadCatalog();
     void doLeave(bool toWorlds);
     void doLogout();
     void emitWorlds(const nlohmann::json& worlds);

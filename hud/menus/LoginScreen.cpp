@@ -256,6 +256,7 @@ void Game::drawFrame() {
     if (screenState == kScreenMap) drawWorld();
     // Without their documents the menu screens are drawn by hand.
     else if (screenState == kScreenCharacters && !lobbyDoc) drawCharacterSelectFallback(*this);
+    else if (screenState == kScreenCharacters) drawLobbyFigure(*this);
     else if (!loginDoc) drawLoginFallback(*this);
     drawKoPreview(*this);
     renderer->setScreenView();

@@ -169,12 +169,15 @@ Element* hitTest(ElementDocument* document, Vector2f point, const Element* ignor
     return hit(document, point, document->box().offset, ignore, 0);
 }
 
-bool elementContainsPoint(Element* e, Vector2f point) {
-    if (!e->box().laidOut) return false;
+namespace {
+
+// The element's absolute border-box corner and the product of its and its
+// ancestors' transforms.
+void placement(Element* e, Vector2f& abs, Matrix2f& total) {
     std::vector<Element*> chain;
     for (Element* a = e; a; a = a->GetParentNode()) chain.push_back(a);
-    Vector2f abs;
-    Matrix2f total;
+    abs = {};
+    total = {};
     for (size_t i = chain.size(); i-- > 0;) {
         Element* a = chain[i];
         if (i + 1 < chain.size()) {
@@ -186,6 +189,32 @@ bool elementContainsPoint(Element* e, Vector2f point) {
         abs.y += a->box().offset.y;
         if (!a->computed().transform.empty()) total = total * localTransform(a, abs);
     }
+}
+
+}  // namespace
+
+bool elementScreenBox(Element* e, Rectanglef& out) {
+    if (!e->box().laidOut) return false;
+    Vector2f abs;
+    Matrix2f total;
+    placement(e, abs, total);
+    const Vector2f size = e->box().size;
+    const Vector2f corners[4] = {total.apply(abs), total.apply({abs.x + size.x, abs.y}),
+                                 total.apply({abs.x, abs.y + size.y}), total.apply({abs.x + size.x, abs.y + size.y})};
+    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+    for (const Vector2f& c : corners) {
+        x0 = std::min(x0, c.x), y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+    }
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+bool elementContainsPoint(Element* e, Vector2f point) {
+    if (!e->box().laidOut) return false;
+    Vector2f abs;
+    Matrix2f total;
+    placement(e, abs, total);
     Matrix2f inv;
     if (!total.inverse(inv)) return false;
     return insideBox(e, abs, inv.apply(point));

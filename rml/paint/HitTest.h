@@ -40,5 +40,8 @@ Element* hitTest(ElementDocument* document, Vector2f point, const Element* ignor
 // Point inside the element's border box (or one of its line boxes), through
 // every transform of it and its ancestors.
 bool elementContainsPoint(Element* e, Vector2f point);
+// The element's border box on the screen, through every transform of it and
+// its ancestors: the bounds of its four corners. False when not laid out.
+bool elementScreenBox(Element* e, Rectanglef& out);
 
 } // namespace Rml::Paint

@@ -377,6 +377,43 @@ TEST_F(NetThreadTest, LobbyRequests) {
     EXPECT_EQ(findEvent(events_->seen(), "qz:disconnected"), nullptr);
 }
 
+// The lobby may ask for the class catalogue before the first entry: once per
+// session, never again on entering, and a new sign-in asks afresh. A failed
+// ask leaves it to the next one.
+TEST_F(NetThreadTest, TheCatalogueAskedInTheLobbyIsFetchedOncePerSession) {
+    auto catalogueRequests = [&] {
+        int n = 0;
+        for (const auto& e : serverLog()) n += e["path"] == "/api/bootstrap/catalog";
+        return n;
+    };
+    net_->loadCatalog();  // no session yet: nothing is asked
+    signIn();
+    net_->chooseWorld(1);
+    events_->until("qz:characters");
+    control(R"({"op": "script", "rules": [{"path": "/api/bootstrap/catalog", "times": 1, "status": 500}]})");
+    net_->loadCatalog();
+    net_->listLines();  // queued behind it: its answer means the failed ask is done
+    auto ev = events_->until("qz:lines");
+    EXPECT_EQ(findEvent(ev, "qz:catalog"), nullptr);
+    net_->loadCatalog();
+    ev = events_->until("qz:catalog");
+    EXPECT_TRUE(ev.back().data["classes"].is_object());
+    net_->loadCatalog();
+    net_->playCharacter(101);
+    ev = events_->until("qz:entered");
+    EXPECT_EQ(namesOf(ev), (Names{"onWelcome", "qz:entered"}));
+    EXPECT_EQ(catalogueRequests(), 1);  // the scripted failure answers before the log
+
+    net_->logout();
+    net_->login("ana", "segredo1", false);
+    events_->until("qz:worlds");  // the last polls' pushes may come first
+    net_->chooseWorld(1);
+    events_->until("qz:characters");
+    net_->playCharacter(101);
+    ev = events_->until("qz:entered");
+    EXPECT_EQ(namesOf(ev), (Names{"onWelcome", "qz:catalog", "qz:entered"}));
+}
+
 TEST_F(NetThreadTest, MalformedRepliesNeverStopTheWorker) {
     signIn();
     qz::test::sharedService().script(R"([

@@ -54,6 +54,35 @@ LAYER_ORDER = {
     7: ["main", "feet", "legs", "hands", "chest", "head", "off"],
 }
 
+# Creatures by the resource code the service gives them (the map's monsters
+# and the fight's opponents): their animation files and the whole factor that
+# brings them to a size beside the characters.
+CREATURES = {"2050010000001": ("animations/enemies/goblin.txt", 3),
+             "2050010000002": ("animations/enemies/skeleton_mage.txt", 2)}
+
+# The pictures of the demo's items, by the name the service gives them: the
+# index of a 32 x 32 cell of the source's icon sheet (8 cells a row).
+ITEM_ICONS = {
+    "Poção de Vida": 64, "Érva Curativa": 80, "Ração de Mascote": 82, "Asa de Fênix": 84,
+    "Gema Azul": 68, "Gema Rubra": 70, "Pedra Lunar": 69, "Cristal Lunar": 71, "Cristal Raro": 71,
+    "Fragmento Antigo": 71, "Minério de Ferro": 71, "Minério Azul": 68,
+    "Pergaminho do Sábio": 72, "Pergaminho Antigo": 75, "Carta Selada": 224, "Livro de Magia": 225,
+    "Pacote de Ouro": 88, "Baú de Prata": 88, "Baú de Gemas": 71, "Bolsa de Expansão": 208,
+    "Espada Curta": 97, "Escudo de Madeira": 120, "Elmo de Couro": 144, "Elmo do Guardião": 160,
+    "Roupa de Festa": 129, "Coroa Real": 212, "Linha de Pesca": 208, "Ovo de Mascote": 218,
+    "Pena Leve": 217, "Pena Dourada": 217, "Asa Dourada": 217, "Oculto": 0,
+}
+ICON_CELL, ICON_SCALE = 32, 2
+
+# Portraits of the classes: client picture name -> the source's portrait.
+PORTRAITS = {
+    "class-m1": "male01", "class-m2": "male08", "class-m3": "male06", "class-m4": "male19",
+    "class-m5": "male10", "class-m6": "male11", "class-m7": "male16", "class-m8": "male20",
+    "class-f1": "female14", "class-f2": "female12", "class-f3": "female10", "class-f4": "female07",
+    "class-f5": "female11", "class-f6": "female05", "class-f7": "female04", "class-f8": "female15",
+}
+PORTRAIT_SIZE = 128
+
 NPC_SHEETS = ["guild_man1", "guild_man2", "peasant_man1", "peasant_man2", "peasant_woman1", "peasant_woman2",
               "wandering_trader1", "wandering_trader2"]
 
@@ -227,7 +256,7 @@ class FlareArt:
         hero = self._animation("animations/hero.txt")
         return max(1, hero["sections"].get(STATES.get(state, "stance"), {}).get("frames", 1))
 
-    def _paint(self, frame, anim_rel, section, index, direction):
+    def _paint(self, frame, anim_rel, section, index, direction, scale=SCALE):
         anim = self._animation(anim_rel)
         sec = anim["sections"].get(section) or anim["sections"].get("stance")
         if not sec or not anim["image"]:
@@ -237,7 +266,7 @@ class FlareArt:
         if not cut:
             return
         x, y, w, h, ox, oy = cut
-        frame.blit(self._picture(anim["image"]), x, y, w, h, FOOT_X - ox * SCALE, FOOT_Y - oy * SCALE, SCALE)
+        frame.blit(self._picture(anim["image"]), x, y, w, h, FOOT_X - ox * scale, FOOT_Y - oy * scale, scale)
 
     def body_frame(self, class_id, female, state, facing, index):
         key = ("body", class_id, female, state, facing, index)
@@ -271,6 +300,45 @@ class FlareArt:
                 self._paint(frame, rel, "stance", index, 0)
                 self.cache[key] = frame.png()
             return self.cache[key]
+
+    def creature_frame(self, code, motion, facing, index):
+        """A frame of the creature of resource code `code` (None when it has
+        none): the client's motion names map to the sheet's sections, and a
+        fallen creature lies in the last frame of its fall."""
+        if code not in CREATURES:
+            return None
+        rel, scale = CREATURES[code]
+        key = ("creature", code, motion, facing, index)
+        with self.lock:
+            if key not in self.cache:
+                frame = Picture(FRAME_W, FRAME_H)
+                section = STATES.get(motion, "stance")
+                if section == "die":
+                    index = max(0, self._animation(rel)["sections"].get("die", {}).get("frames", 1) - 1)
+                self._paint(frame, rel, section, index, (6 - facing) % 8, scale)
+                self.cache[key] = frame.png()
+            return self.cache[key]
+
+    def icon(self, index):
+        """The icon sheet's cell `index`, doubled, as PNG bytes; None past the sheet."""
+        key = ("icon", index)
+        with self.lock:
+            if key not in self.cache:
+                sheet = self._picture("images/icons/icons.png")
+                per_row = sheet.width // ICON_CELL
+                if index < 0 or index >= per_row * (sheet.height // ICON_CELL):
+                    return None
+                size = ICON_CELL * ICON_SCALE
+                picture = Picture(size, size)
+                picture.blit(sheet, index % per_row * ICON_CELL, index // per_row * ICON_CELL, ICON_CELL, ICON_CELL,
+                             0, 0, ICON_SCALE)
+                self.cache[key] = picture.png()
+            return self.cache[key]
+
+    def portrait(self, name):
+        """A class portrait (PORTRAITS) made PORTRAIT_SIZE square, as PNG bytes."""
+        source = self._picture("images/portraits/%s.png" % PORTRAITS[name])
+        return shrink(source, PORTRAIT_SIZE).png()
 
     def background(self, width, height, open_points=()):
         """A grassland picture of width x height pixels: isometric grass
@@ -313,6 +381,27 @@ class FlareArt:
             return self.cache[key]
 
 
+def shrink(src, size):
+    """`src` scaled down to size x size, each target pixel the average of the
+    source pixels it covers (weighted by alpha, so edges keep no dark fringe)."""
+    out = Picture(size, size)
+    sp, sw = src.pixels, src.width
+    for ty in range(size):
+        y0, y1 = ty * src.height // size, max(ty * src.height // size + 1, (ty + 1) * src.height // size)
+        for tx in range(size):
+            x0, x1 = tx * sw // size, max(tx * sw // size + 1, (tx + 1) * sw // size)
+            r = g = b = a = n = 0
+            for y in range(y0, y1):
+                for x in range(x0, x1):
+                    i = (y * sw + x) * 4
+                    w = sp[i + 3]
+                    r, g, b, a, n = r + sp[i] * w, g + sp[i + 1] * w, b + sp[i + 2] * w, a + w, n + 1
+            j = (ty * size + tx) * 4
+            if a:
+                out.pixels[j:j + 4] = bytes((r // a, g // a, b // a, a // n))
+    return out
+
+
 def read_tileset(path):
     image, tiles = None, {}
     with open(path, encoding="utf-8", errors="replace") as f:
@@ -342,3 +431,52 @@ def _greenish(sheet, tile):
     # Plain grass: a whole floor diamond (half the box), green on the whole,
     # no snow or pale stone in it.
     return n > 0.4 * samples and pale == 0 and g > r * 1.05 and g > b * 1.2
+
+
+def write_ui(art, ui_dir, out_dir):
+    """Makes `out_dir` the interface folder `ui_dir` with the class portraits
+    of PORTRAITS in place of its own: every other entry is a link to the
+    original, so document edits show at once. The portraits are converted
+    once; a later run with the same table and source keeps them."""
+    img_in, img_out = os.path.join(ui_dir, "img"), os.path.join(out_dir, "img")
+    os.makedirs(img_out, exist_ok=True)
+
+    def link_all(src, dst, skip):
+        wanted = {name for name in os.listdir(src) if name not in skip}
+        for name in os.listdir(dst):
+            path = os.path.join(dst, name)
+            if os.path.islink(path) and (name not in wanted or os.readlink(path) != os.path.join(src, name)):
+                os.unlink(path)
+        for name in wanted:
+            path = os.path.join(dst, name)
+            if not os.path.lexists(path):
+                os.symlink(os.path.join(src, name), path)
+
+    link_all(os.path.abspath(ui_dir), out_dir, {"img"})
+    pictures = {name + ".jpg" for name in PORTRAITS}
+    link_all(os.path.abspath(img_in), img_out, pictures)
+    stamp_path = os.path.join(img_out, ".portraits")
+    stamp = repr((art.root, sorted(PORTRAITS.items()), PORTRAIT_SIZE))
+    try:
+        with open(stamp_path, encoding="utf-8") as f:
+            done = f.read() == stamp
+    except OSError:
+        done = False
+    if done and all(os.path.isfile(os.path.join(img_out, p)) for p in pictures):
+        return
+    # The client reads pictures by their content, so PNG data keeps the
+    # ".jpg" names the interface asks for.
+    for name in PORTRAITS:
+        with open(os.path.join(img_out, name + ".jpg"), "wb") as f:
+            f.write(art.portrait(name))
+    with open(stamp_path, "w", encoding="utf-8") as f:
+        f.write(stamp)
+
+
+if __name__ == "__main__":
+    import sys
+    if len(sys.argv) != 5 or sys.argv[1] != "ui":
+        sys.exit("usage: demo_art.py ui ART_ROOT UI_DIR OUT_DIR")
+    if not FlareArt.usable(sys.argv[2]):
+        sys.exit("demo_art: no art under %r" % sys.argv[2])
+    write_ui(FlareArt(sys.argv[2]), sys.argv[3], sys.argv[4])

@@ -39,9 +39,18 @@ Control ops (POST /__control):
     {"op": "battle-log"}     {"commands": [{"turn", "list", "accepted", "reason"}],
                               "playEnd": n, "resync": [request bodies], "battle": state or null}
     {"op": "battle-reset"}   forgets every battle
+    {"op": "battle-monsters"} puts MONSTERS on map 1001 for the characters that enter
+        after it: an "onCreateNpcs" push follows the enter, and a click on one of them
+        ("clickNpc" [null, id], answered through routes_shops.py) starts the fight for
+        that character, its pushes in the reply's envelope; a click while the fight
+        runs starts nothing
+
+The demo (routes_demo.py) turns the monsters on and may rename the two opponents
+and their figures: state.battle_looks {position: {"name", "resCode"}}.
 """
 
 import copy
+import json
 
 PLAYER_POS, PET_POS = 10, 15
 KNOWN_ACTIONS = {-10, -20, -30, -50, -60, -70, -80, -100}
@@ -50,9 +59,19 @@ ATTACK, SKILL_DAMAGE, PET_ATTACK = 35, 60, 15
 SKILL_SP = 20
 BUFF = {"buffId": 7, "iconCode": "7", "name": "Pele de Pedra", "rounds": 2}
 
+# Creatures standing on map 1001, away from the start point and the NPCs, as
+# the fight's two opponents; their resource codes name NPC figures (the map
+# draws those of "2050..." and "2060..." codes).
+MONSTERS = {
+    "5301": {"nid": 5301, "name": "Lobo Cinzento", "resCode": "2050010000001", "x": 700, "y": 560, "posDir": 6,
+             "npcType": 1},
+    "5302": {"nid": 5302, "name": "Xama Slime", "resCode": "2050010000002", "x": 840, "y": 570, "posDir": 6,
+             "npcType": 1},
+}
 
-def _fighters(name, cid, pet_hp):
-    return {
+
+def _fighters(name, cid, pet_hp, looks=None):
+    fighters = {
         0: {"id": 9001, "type": 1, "name": "Lobo Cinzento", "hpMax": 60, "hp": 60, "level": 8,
             "resCode": "2001", "catchable": 1},
         1: {"id": 9002, "type": 1, "name": "Xama Slime", "hpMax": 50, "hp": 50, "level": 9,
@@ -65,6 +84,10 @@ def _fighters(name, cid, pet_hp):
                   "petSkillMeta": [{"skillId": 3001, "name": "Mordida", "type": 1, "targetType": 0,
                                     "useMp": 10}]},
     }
+    for pos, look in (looks or {}).items():
+        if pos in (0, 1) and isinstance(look, dict):
+            fighters[pos].update({k: v for k, v in look.items() if k in ("name", "resCode")})
+    return fighters
 
 
 RESERVE_PET = {"id": 7002, "type": 39, "name": "Raposa", "hpMax": 90, "hp": 90, "mpMax": 80, "mp": 80,
@@ -79,13 +102,16 @@ def register(router, state):
     with state.lock:
         state.battles = {}      # cid -> battle
         state.battle_log = {"commands": [], "playEnd": 0, "resync": [], "drop": 0}
+        state.battle_monsters = False
+        if not hasattr(state, "battle_looks"):
+            state.battle_looks = {}
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
 
     def new_battle(sess, pet_hp, spectator):
         cid = sess.get("char") or 101
         return {"id": "bf-%d-%d" % (cid, len(state.battle_log["commands"]) + 1), "cid": cid,
-                "fighters": _fighters("Heroi", cid, pet_hp), "turn": 1, "over": False,
+                "fighters": _fighters("Heroi", cid, pet_hp, state.battle_looks), "turn": 1, "over": False,
                 "revived": False, "buffed": False, "swapped": False, "spectator": spectator}
 
     def start_events(b):
@@ -261,6 +287,56 @@ def register(router, state):
 
     state.battle_state_reply = battle_state_reply
 
+    # ---- the monsters of map 1001 ----
+
+    def monsters():
+        """MONSTERS as the map shows them: opponent 0's look on the first, 1's on the second."""
+        out = copy.deepcopy(MONSTERS)
+        for pos, key in ((0, "5301"), (1, "5302")):
+            look = state.battle_looks.get(pos)
+            if isinstance(look, dict):
+                out[key].update({k: v for k, v in look.items() if k in ("name", "resCode")})
+        return out
+
+    def monster_click(sess, npc):
+        """The pushes of a click on NPC `npc`, or None when it is not a monster."""
+        with state.lock:
+            if not state.battle_monsters or not isinstance(npc, int) or str(npc) not in MONSTERS:
+                return None
+            if sess.get("char") is None:
+                return []
+            running = state.battles.get(sess["char"])
+            if running is not None and not running["over"]:
+                return []
+            b = new_battle(sess, 120, False)
+            state.battles[b["cid"]] = b
+            return [state_event(b, 5)] + start_events(b) + [prompt(b)]
+
+    state.monster_click = monster_click
+
+    def token_of(req):
+        header = req.headers.get("Authorization") or ""
+        return header[len("Bearer "):] if header.startswith("Bearer ") else header
+
+    def place_monsters(req, resp):
+        if req.method != "POST" or resp.status != 200 or req.path != "/api/bootstrap/enter":
+            return
+        try:
+            body = json.loads(resp.body.decode("utf-8"))
+        except (ValueError, AttributeError):
+            return
+        scene = body.get("scene") if isinstance(body, dict) and body.get("ok") else None
+        if not isinstance(scene, dict) or scene.get("mapId") != 1001:
+            return
+        with state.lock:
+            if not state.battle_monsters:
+                return
+            sess = state.game["sessions"].get(token_of(req)) if hasattr(state, "game") else None
+            if sess is not None:
+                sess["events"].append({"name": "onCreateNpcs", "args": [monsters()]})
+
+    router.add_after(place_monsters)
+
     # ---- control ----
 
     def c_start(st, cmd):
@@ -298,4 +374,10 @@ def register(router, state):
     router.add_control("battle-start", c_start)
     router.add_control("battle-drop", c_drop)
     router.add_control("battle-log", c_log)
+    def c_monsters(st, cmd):
+        with st.lock:
+            st.battle_monsters = True
+        return {"ok": True}
+
     router.add_control("battle-reset", c_reset)
+    router.add_control("battle-monsters", c_monsters)

@@ -6,7 +6,16 @@ can read, this module answers, ahead of the generated test art:
     GET /mapas/<id>.jpg                       a grassland picture, half the map's size
     GET /api/bootstrap/catalog (any method)   the class catalog, its body frames below
     GET /demo/corpo/<class>/<m|f>/<state>/<facing>/<frame>.png
-    GET /npc-motions/<code>/<motion>/<facing>/<frame>.png   townsfolk
+    GET /npc-motions/<code>/<motion>/<facing>/<frame>.png   townsfolk, and the creatures
+                                              of the map and the fight (demo_art.CREATURES)
+    GET /demo/icone/<n>.png                   cell n of the source's item icon sheet
+
+Every item of the bag, the bank, the shops, the market and the trade whose
+name demo_art.ITEM_ICONS knows gets its picture ("iconUrl" and "iconPath")
+in the replies that carry it.
+
+It also puts routes_battle.py's monsters on the first map, renamed after
+the creatures they show, so that a click on one starts the scripted fight.
 
 Everything else (masks, scenes, sessions) stays with the other modules.
 """
@@ -27,14 +36,23 @@ Response = _service.Response
 
 # Map id -> map size in world units (the scenes of routes_game.py).
 MAP_SIZES = {1001: (2000, 1500), 1002: (2400, 1600)}
-# Where the player starts and the NPCs stand, in world units: the demo
+# Where the player starts and the NPCs and monsters stand, in world units: the demo
 # picture keeps its buildings and trees away from them.
-OPEN_POINTS = {1001: [(500, 400), (640, 420), (380, 560), (500, 500)], 1002: [(500, 400)]}
+OPEN_POINTS = {1001: [(500, 400), (640, 420), (380, 560), (500, 500), (700, 560), (840, 570)], 1002: [(500, 400)]}
 CLASSES = (1, 2, 3, 4)
+# The fight's two opponents as the demo's creatures show them (the resource
+# codes are those of demo_art.CREATURES).
+OPPONENTS = {0: {"name": "Goblin Saqueador", "resCode": "2050010000001"},
+             1: {"name": "Esqueleto Mago", "resCode": "2050010000002"}}
 
 BODY = re.compile(r"^/demo/corpo/(\d+)/([mf])/([a-z]+)/([0-7])/(\d+)\.png$")
 NPC = re.compile(r"^/npc-motions/([^/]+)/([a-zA-Z]+)/([0-7])/(\d+)\.png$")
 MAP = re.compile(r"^/mapas/(\d+)\.jpg$")
+ICON = re.compile(r"^/demo/icone/(\d+)\.png$")
+# Replies whose items get the demo's pictures: the bag, bank and temporary
+# bag documents, the shops, and the remote calls and pushes that carry items
+# (market, trade).
+ITEM_REPLIES = ("/api/bootstrap/inventory", "/api/bootstrap/shop", "/api/rpc", "/api/poll")
 
 
 def catalog(art):
@@ -64,6 +82,10 @@ def register(router, state):
         print("demo: no art under %r; the generated test art stays" % root, file=sys.stderr)
         return
     art = demo_art.FlareArt(root)
+    # Creatures to fight stand on the first map, in the demo's own figures.
+    with state.lock:
+        state.battle_monsters = True
+        state.battle_looks = {pos: dict(look) for pos, look in OPPONENTS.items()}
     png = lambda data: Response(200, data, content_type="image/png")  # noqa: E731
 
     def frame(path):
@@ -71,8 +93,14 @@ def register(router, state):
         m = BODY.match(path)
         if m:
             return art.body_frame(int(m.group(1)), m.group(2) == "f", m.group(3), int(m.group(4)), int(m.group(5)))
+        m = ICON.match(path)
+        if m:
+            return art.icon(int(m.group(1)))
         m = NPC.match(path)
         if m:
+            creature = art.creature_frame(m.group(1), m.group(2), int(m.group(3)), int(m.group(4)))
+            if creature is not None:
+                return creature
             return art.npc_frame(m.group(1), m.group(2), int(m.group(3)), int(m.group(4)))
         return None
 
@@ -134,3 +162,37 @@ def register(router, state):
         resp.body = json.dumps(reply).encode()
 
     router.add_after(dress_presence)
+
+    def dress_items(req, resp):
+        if req.method != "POST" or req.path not in ITEM_REPLIES or resp.status != 200:
+            return
+        try:
+            reply = json.loads(resp.body)
+        except ValueError:
+            return
+        if picture_items(reply):
+            resp.body = json.dumps(reply).encode()
+            resp.headers = [(k, v) for k, v in resp.headers if k.lower() != "content-length"]
+
+    router.add_after(dress_items)
+
+
+def picture_items(value, depth=0):
+    """Gives every object under `value` named after a demo item that item's
+    picture; whether any was given."""
+    if depth > 40:
+        return False
+    changed = False
+    if isinstance(value, dict):
+        name = value.get("name", value.get("itemName"))
+        if isinstance(name, str) and name in demo_art.ITEM_ICONS:
+            url = "/demo/icone/%d.png" % demo_art.ITEM_ICONS[name]
+            if value.get("iconUrl") != url or value.get("iconPath") != url:
+                value["iconUrl"] = value["iconPath"] = url
+                changed = True
+        for child in value.values():
+            changed = picture_items(child, depth + 1) or changed
+    elif isinstance(value, list):
+        for child in value:
+            changed = picture_items(child, depth + 1) or changed
+    return changed

@@ -5,7 +5,8 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
                                            (CLICK_ANSWERS, or what "shops-click" set) as
                                            server events in its envelope, e.g.
                                            "onShop" [shopId] for a shop NPC; NPCs without such an
-                                           answer get routes_npcdialog.py's NPC info, if any
+                                           answer get the fight of routes_battle.py (a monster)
+                                           or routes_npcdialog.py's NPC info, if any
     "getRechargePoints" [null]          -> the character's recharge data: {"points", "total",
                                            "rates": {"gold", "paper"}, "tiers": [...]}
     "rechargeExchange"  [{"kind": "gold" | "paper", "points": N}]
@@ -96,8 +97,12 @@ def register(router, state):
         with state.lock:
             scripted = isinstance(npc, int) and npc in state.shops["clicks"]
             events = copy.deepcopy(state.shops["clicks"][npc]) if scripted else []
+        monster = getattr(state, "monster_click", None)  # the monsters of routes_battle.py
+        fight = None if scripted or monster is None else monster(sess, npc)
         dialog = getattr(state, "npc_dialog_click", None)  # the NPC dialogs of routes_npcdialog.py
-        if not scripted and dialog is not None:
+        if fight is not None:
+            events = fight
+        elif not scripted and dialog is not None:
             events = dialog(sess, npc) or []
         return {"ok": True, "result": {"ok": True}, "envelope": {"events": events}}
 

@@ -30,8 +30,9 @@ class BattleEndToEndTest : public EndToEndTest<> {
 protected:
 
     // The bot signs in as "ana", enters the map and fights with `command`.
-    void start(const std::string& command) {
-        ASSERT_TRUE(EndToEndTest::start({"QZ_BATTLE_LOG=1", "QZ_BATTLE_DO=" + command})) << client.error();
+    void start(const std::string& command, std::vector<std::string> extra = {}) {
+        extra.insert(extra.begin(), {"QZ_BATTLE_LOG=1", "QZ_BATTLE_DO=" + command});
+        ASSERT_TRUE(EndToEndTest::start(extra)) << client.error();
     }
     json battleLog() { return json::parse(service.control(R"({"op": "battle-log"})")); }
 
@@ -92,6 +93,51 @@ TEST_F(BattleEndToEndTest, TheBotFightsEveryRoundToTheEndAndTheMapReturns) {
     const std::string text = log();
     EXPECT_EQ(countOf(text, "BATALHA comeca bf-"), 1u) << text;
     EXPECT_NE(text.find("BATALHA rodada seq 4 grupos"), std::string::npos) << text;
+    EXPECT_NE(text.find("fim 1 resultado 1"), std::string::npos) << text;
+}
+
+// No control starts this fight: the player presses on a monster standing on
+// the map, walks up to it, and the click the client sends starts the fight,
+// which plays to its end before the map comes back.
+TEST_F(BattleEndToEndTest, AClickOnAMonsterOfTheMapStartsTheFightThatPlaysToItsEnd) {
+    ASSERT_EQ(json::parse(service.control(R"({"op": "battle-monsters"})"))["ok"], true);
+    start("attack", {"QZ_NPC_TAP=5301", "QZ_NPC_TAP_REAL=1"});
+    waitForTheEnd();
+    // Back on the map: the client asks for its equipment again once the
+    // battle window closed, after its last word to the battle.
+    ASSERT_TRUE(client.waitUntil(
+        [&] {
+            const json calls = json::parse(service.control(R"({"op": "game-log"})"))["log"];
+            bool ended = false;
+            for (const json& e : calls) {
+                if (e["path"] == "/api/rpc" && e["body"].is_object() && e["body"]["method"] == "battlePlayEnd")
+                    ended = true;
+                else if (ended && e["path"] == "/api/bootstrap/equipment")
+                    return true;
+            }
+            return false;
+        },
+        60))
+        << log();
+    EXPECT_EQ(client.stop().code, 0);
+
+    // The press walked the player up to the monster and sent the one click.
+    EXPECT_TRUE(routeSentNear(700, 560, 200)) << moves().dump();
+    int clicks = 0;
+    const json shops = json::parse(service.control(R"({"op": "shops-log"})"));
+    for (const json& c : shops["calls"])
+        if (c["method"] == "clickNpc") {
+            ++clicks;
+            EXPECT_EQ(c["args"], json::parse("[null, 5301]"));
+        }
+    EXPECT_EQ(clicks, 1);
+    // The fight the click started ran every round to the service's end.
+    const json l = battleLog();
+    ASSERT_EQ(accepted().size(), 4u) << l.dump(1);
+    EXPECT_EQ(l["playEnd"], 1);
+    EXPECT_TRUE(l["resync"].empty());
+    const std::string text = log();
+    EXPECT_EQ(countOf(text, "BATALHA comeca bf-"), 1u) << text;
     EXPECT_NE(text.find("fim 1 resultado 1"), std::string::npos) << text;
 }
 
