@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""CPU per frame of the real client idling in the map.
+"""CPU per frame of the real client in the map, idle or with a window open.
 
     python3 bench/map_frame.py BUILD_DIR [--seconds 10] [--runs 3]
+                               [--windows idle,bag,market,mail,char]
 
 Starts the loopback fake service, then the client headless (offscreen video,
 QZ_BACKGROUND=1, 1280x720) with the bot signing in and entering the map, as
-the end-to-end test does. Once the map is entered and has settled it reads
+the end-to-end test does. "idle" measures the map as it is once entered; any
+other name is a step of the client's scripted sequence (QZ_OPEN_SEQ: "bag",
+"market", "char", or a panel key such as "mail") and is measured once the
+client has logged that it ran the step. After the scene has settled it reads
 the process CPU time (utime + stime of /proc/<pid>/stat, every thread) and
 the number of presented frames (SDL_GL_SwapWindow, counted by a small
 preloaded library) over the window, and prints CPU ms per frame, frames per
@@ -55,7 +59,23 @@ def start_service(work):
     return svc, f"https://127.0.0.1:{port}", ca
 
 
-def one_run(binary, shim, url, ca, work, seconds, settle):
+def wait_for(predicate, proc, cache, what, limit=90):
+    deadline = time.time() + limit
+    while not predicate():
+        if proc.poll() is not None or time.time() > deadline:
+            raise SystemExit("the client did not %s (see %s)" % (what, cache))
+        time.sleep(0.1)
+
+
+def logged(path, line):
+    try:
+        with open(path, errors="replace") as f:
+            return any(l.rstrip().endswith(line) for l in f)
+    except OSError:
+        return False
+
+
+def one_run(binary, shim, url, ca, work, seconds, settle, window):
     cache = tempfile.mkdtemp(dir=work)
     counter = os.path.join(cache, "frames")
     env = {k: v for k, v in os.environ.items() if not k.startswith("QZ_")}
@@ -64,13 +84,15 @@ def one_run(binary, shim, url, ca, work, seconds, settle):
                 "QZ_CACHE_DIR": cache, "QZ_UI_DIR": os.path.join(ROOT, "ui"), "QZ_BOT_USER": "ana",
                 "QZ_BOT_PASS": "segredo1", "QZ_DUMP_EV": "", "QZ_FRAME_COUNTER": counter,
                 "LD_PRELOAD": shim})
-    proc = subprocess.Popen([binary], env=env, stderr=open(os.path.join(cache, "stderr.txt"), "w"))
+    if window != "idle":
+        env["QZ_OPEN_SEQ"] = window
+    log = os.path.join(cache, "stderr.txt")
+    proc = subprocess.Popen([binary], env=env, stderr=open(log, "w"))
     try:
-        deadline = time.time() + 90
-        while not any(re.match(r"ev_\d+_qz:entered\.json", n) for n in os.listdir(cache)):
-            if proc.poll() is not None or time.time() > deadline:
-                raise SystemExit("the client did not enter the map (see %s)" % cache)
-            time.sleep(0.1)
+        wait_for(lambda: any(re.match(r"ev_\d+_qz:entered\.json", n) for n in os.listdir(cache)),
+                 proc, cache, "enter the map")
+        if window != "idle":
+            wait_for(lambda: logged(log, "OPEN " + window), proc, cache, "open " + window)
         time.sleep(settle)
         c0, f0, t0 = cpu_seconds(proc.pid), frames(counter), time.time()
         time.sleep(seconds)
@@ -92,7 +114,10 @@ def main():
     ap.add_argument("--seconds", type=float, default=10)
     ap.add_argument("--settle", type=float, default=3)
     ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--windows", default="idle",
+                    help="comma-separated: idle, or a scripted step that opens a window (bag, market, char, mail)")
     args = ap.parse_args()
+    windows = [w for w in args.windows.split(",") if w]
     binary = os.path.join(os.path.abspath(args.build), "quorvane")
     work = tempfile.mkdtemp(prefix="qz-mapframe-")
     svc = None
@@ -101,13 +126,20 @@ def main():
         subprocess.check_call(["cc", "-O2", "-shared", "-fPIC", "-o", shim,
                                os.path.join(HERE, "tools/frame_counter.c"), "-ldl"])
         svc, url, ca = start_service(work)
-        results = []
-        for i in range(args.runs):
-            ms, fps, cores = one_run(binary, shim, url, ca, work, args.seconds, args.settle)
-            results.append(ms)
-            print(f"run {i + 1}: {ms:.2f} ms CPU per frame, {fps:.1f} frames/s, {cores:.2f} cores", flush=True)
-        results.sort()
-        print(f"min {results[0]:.2f} ms, median {results[len(results) // 2]:.2f} ms CPU per frame")
+        summary = []
+        for window in windows:
+            results = []
+            for i in range(args.runs):
+                ms, fps, cores = one_run(binary, shim, url, ca, work, args.seconds, args.settle, window)
+                results.append(ms)
+                print(f"{window} run {i + 1}: {ms:.2f} ms CPU per frame, {fps:.1f} frames/s, {cores:.2f} cores",
+                      flush=True)
+            results.sort()
+            summary.append((window, results[0], results[len(results) // 2]))
+        idle = next((median for window, _, median in summary if window == "idle"), None)
+        for window, low, median in summary:
+            ratio = f", {median / idle:.2f}x idle" if idle and window != "idle" else ""
+            print(f"{window}: min {low:.2f} ms, median {median:.2f} ms CPU per frame{ratio}")
     finally:
         if svc:
             svc.terminate()

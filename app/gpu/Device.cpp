@@ -81,6 +81,8 @@ void Device::destroy() {
     state_->destroyTarget(state_->scene);
     state_->destroyTarget(state_->half);
     state_->destroyTarget(state_->quarter);
+    for (auto& [texture, framebuffer] : state_->layerFramebuffers) state_->gl.DeleteFramebuffers(1, &framebuffer);
+    state_->layerFramebuffers.clear();
     state_->destroyPipeline();
     SDL_GL_MakeCurrent(state_->window, nullptr);
     SDL_GL_DeleteContext(state_->context);

@@ -54,6 +54,13 @@ public:
     // when the tint lets it show through), so only the blurred part of the
     // frame was drawn off-screen and presenting copies nothing.
     void blurScene(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, bool thenWindow = false);
+    // Draws the following drawQuads calls into `target` instead of the
+    // scene: the texture is cleared transparent and takes positions and clip
+    // rectangles in its own pixels (origin top-left; stored bottom row first
+    // like the scene target). endLayer goes back to the scene. False when
+    // the texture cannot be drawn into.
+    bool beginLayer(Texture* target);
+    void endLayer();
     // Copies an off-screen scene to the window, then swaps.
     void present();
     // The off-screen scene target as RGBA8, top row first: the last frame

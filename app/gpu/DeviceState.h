@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/gpu/Device.h"
@@ -59,6 +60,12 @@ struct Device::State {
     bool sceneOffscreen = false;
     bool sceneStarted = false;
     int sceneWidth = 0, sceneHeight = 0;
+    // Between beginLayer and endLayer: the texture drawn into, its
+    // framebuffer (kept per texture for the next capture) and the scene size
+    // to restore.
+    Texture* layer = nullptr;
+    std::unordered_map<Texture*, GLuint> layerFramebuffers;
+    int savedWidth = 0, savedHeight = 0;
 
     void makeCurrent();
     bool buildPipeline(std::string& error);

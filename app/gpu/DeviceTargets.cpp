@@ -4,6 +4,48 @@
 
 namespace qz::gpu {
 
+bool Device::beginLayer(Texture* target) {
+    if (!state_ || !target || !target->name || target->width <= 0 || target->height <= 0) return false;
+    State& s = *state_;
+    if (s.layer) return false;
+    s.makeCurrent();
+    GlApi& gl = s.gl;
+    GLuint& fb = s.layerFramebuffers[target];
+    if (!fb) {
+        gl.GenFramebuffers(1, &fb);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, fb);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->name, 0);
+        if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            gl.DeleteFramebuffers(1, &fb);
+            s.layerFramebuffers.erase(target);
+            s.bindScene();
+            return false;
+        }
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, fb);
+    gl.Viewport(0, 0, target->width, target->height);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    // drawQuads maps positions and clips through the size of what it draws into.
+    s.layer = target;
+    s.savedWidth = s.sceneWidth;
+    s.savedHeight = s.sceneHeight;
+    s.sceneWidth = target->width;
+    s.sceneHeight = target->height;
+    return true;
+}
+
+void Device::endLayer() {
+    if (!state_ || !state_->layer) return;
+    State& s = *state_;
+    s.makeCurrent();
+    s.layer = nullptr;
+    s.sceneWidth = s.savedWidth;
+    s.sceneHeight = s.savedHeight;
+    s.bindScene();
+}
+
 // Two linear 2:1 reductions average 2x2 blocks each time; stretching the
 // quarter-size result back with linear filtering gives a soft blur for the
 // cost of two blits and one quad.

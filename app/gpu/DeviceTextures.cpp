@@ -86,6 +86,11 @@ void Device::destroyTexture(Texture* texture) {
     if (!texture) return;
     if (state_) {
         state_->makeCurrent();
+        auto fb = state_->layerFramebuffers.find(texture);
+        if (fb != state_->layerFramebuffers.end()) {
+            state_->gl.DeleteFramebuffers(1, &fb->second);
+            state_->layerFramebuffers.erase(fb);
+        }
         state_->gl.DeleteTextures(1, &texture->name);
     }
     delete texture;

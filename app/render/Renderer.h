@@ -26,6 +26,12 @@ struct TextureUpload {
 
 // Writes RGBA8 rows as the screenshot file named by the path: BMP for a
 // ".bmp" name, PNG otherwise. False when the file cannot be written.
+// A rectangle of the window in whole pixels.
+struct LayerArea {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
 bool writeScreenshotFile(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 class Renderer {
@@ -104,6 +110,17 @@ public:
                         bool mirror = false) {
         drawSilhouette(s.page, x, y, w, h, u0, v0, u1, v1, color, mirror);
     }
+
+    // Runs `draw` and paints its screen-view quads into `layer` instead of
+    // the frame: a texture the size of the area they cover inside the window
+    // and their clip rectangles, made again when that size changes. `area`
+    // is that rectangle (empty when they cover nothing). drawLayer then
+    // gives the pixels the quads would have given, as premultiplied blending
+    // composes. False (the quads are left in the frame, `area` empty) when
+    // no layer can be drawn.
+    bool drawToLayer(GpuTexture& layer, LayerArea& area, const std::function<void()>& draw);
+    // Draws a layer made by drawToLayer over its area.
+    void drawLayer(const GpuTexture& layer, const LayerArea& area);
 
     // Clip rectangle in window pixels for the following quads (the interface
     // documents use it for clip and overflow); cleared by beginFrame.

@@ -89,7 +89,7 @@ void Ui::shutdown() {
     if (images_ && activeUiImageStore() == images_.get()) setActiveUiImageStore(nullptr);
     images_.reset();
     fonts_.reset();
-    frameList_.clear();
+    frameDocuments_.clear();
     releaseSystemCursors();
     window_ = nullptr;
     renderer_ = nullptr;
@@ -122,8 +122,8 @@ void Ui::update() {
 
 void Ui::render() {
     if (!context_ || !bridge_) return;
-    context_->Render(frameList_);
-    bridge_->play(frameList_);
+    context_->RenderDocuments(frameDocuments_);
+    bridge_->playDocuments(frameDocuments_);
 }
 
 void Ui::releaseTextures() {

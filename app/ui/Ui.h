@@ -102,7 +102,7 @@ private:
     std::unique_ptr<Rml::Context> context_;
     std::unique_ptr<UiImageStore> images_;
     std::unique_ptr<UiRenderBridge> bridge_;
-    Rml::DisplayList frameList_;  // reused every frame
+    std::vector<Rml::DocumentPaint> frameDocuments_;  // reused every frame
     float uiScale_ = 1.0f;
     float stageFit_ = 1.0f;
     float ratio_ = 1.0f;

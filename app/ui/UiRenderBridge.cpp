@@ -67,6 +67,9 @@ void UiRenderBridge::releaseTextures() {
         map.clear();
     }
     if (edgeRamp_) renderer_.releaseTexture(edgeRamp_);
+    for (Layer& layer : layers_)
+        if (layer.texture) renderer_.releaseTexture(layer.texture);
+    layers_.clear();
     // The pages stay in memory; they are uploaded whole to new textures.
     fonts_.atlas().markAllDirty();
     images_.releaseTextures(renderer_);
@@ -232,7 +235,11 @@ void UiRenderBridge::border(const Rml::BorderCommand& cmd) {
 
 void UiRenderBridge::image(const Rml::ImageCommand& cmd) {
     UiImage img = images_.image(cmd.image, renderer_);
-    if (!img.texture || img.width <= 0 || img.height <= 0) return;
+    if (!img.texture || img.width <= 0 || img.height <= 0) {
+        // A picture still loading shows later without its document changing.
+        if (!img.failed) imagePending_ = true;
+        return;
+    }
     Rml::Rectanglef dest, src;
     if (!Rml::resolveImageFit(cmd, static_cast<float>(img.width), static_cast<float>(img.height), dest, src)) return;
     if (!usable(dest) || !usable(src) || !usable(cmd.rect)) return;
@@ -456,6 +463,50 @@ void UiRenderBridge::pushClip(const Rml::Rectanglef& r) {
 void UiRenderBridge::popClip() {
     if (clips_.size() > 1) clips_.pop_back();
     applyClip();
+}
+
+void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& documents) {
+    layersDrawn_ = 0;
+    for (Layer& layer : layers_) layer.used = false;
+    const int ww = renderer_.windowWidth, wh = renderer_.windowHeight;
+    for (const Rml::DocumentPaint& doc : documents) {
+        if (!doc.commands) continue;
+        auto it = std::find_if(layers_.begin(), layers_.end(), [&](const Layer& l) { return l.document == doc.document; });
+        if (it == layers_.end()) {
+            layers_.push_back(Layer{});
+            it = layers_.end() - 1;
+            it->document = doc.document;
+        }
+        Layer& layer = *it;
+        layer.used = true;
+        const bool same = layer.version == doc.version && layer.windowWidth == ww && layer.windowHeight == wh;
+        if (same && layer.painted) {
+            renderer_.drawLayer(layer.texture, layer.area);
+            ++layersDrawn_;
+            continue;
+        }
+        imagePending_ = false;
+        if (same && !layer.imagesPending) {
+            // Unchanged for a frame: likely to stay so, worth a layer.
+            if (renderer_.drawToLayer(layer.texture, layer.area, [&] { play(*doc.commands); })) {
+                renderer_.drawLayer(layer.texture, layer.area);
+                ++layersDrawn_;
+                layer.painted = !imagePending_;
+                layer.imagesPending = imagePending_;
+            }
+            continue;
+        }
+        play(*doc.commands);
+        layer.version = doc.version;
+        layer.windowWidth = ww;
+        layer.windowHeight = wh;
+        layer.painted = false;
+        layer.imagesPending = imagePending_;
+    }
+    // Documents no longer shown give their layers back.
+    for (Layer& layer : layers_)
+        if (!layer.used && layer.texture) renderer_.releaseTexture(layer.texture);
+    layers_.erase(std::remove_if(layers_.begin(), layers_.end(), [](const Layer& l) { return !l.used; }), layers_.end());
 }
 
 void UiRenderBridge::play(const Rml::DisplayList& list) {

@@ -3,11 +3,14 @@
 // shapes with the white texture, glyphs from the font engine's pages, images
 // from the interface image store, gradients from small ramp textures. Clips
 // go to the renderer's clip rectangle, transforms to free-corner quads.
+// A document whose commands stay the same from one frame to the next is
+// painted once into a layer and then drawn from it as one quad a frame.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "app/render/GpuTexture.h"
+#include "app/render/Renderer.h"
 #include "rml/core/Types.h"
 #include "rml/paint/DisplayList.h"
 #include "rml/text/FontEngine.h"
@@ -25,9 +28,25 @@ public:
     UiRenderBridge& operator=(const UiRenderBridge&) = delete;
 
     void play(const Rml::DisplayList& list);
+    // The documents in order: each one unchanged since the last frame from
+    // its layer, the others played as they are.
+    void playDocuments(const std::vector<Rml::DocumentPaint>& documents);
     void releaseTextures();
+    // Documents drawn from a layer in the last playDocuments.
+    int layersDrawn() const { return layersDrawn_; }
 
 private:
+    struct Layer {
+        const void* document = nullptr;
+        std::uint64_t version = 0;     // the commands last played
+        int windowWidth = 0, windowHeight = 0;
+        bool imagesPending = false;    // an image of that play was still loading
+        bool painted = false;          // `texture` holds `version`
+        bool used = false;             // seen in this frame
+        GpuTexture texture;
+        LayerArea area;
+    };
+
     struct ClipState {
         bool active = false;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -71,6 +90,9 @@ private:
     std::vector<ClipState> clips_;
     std::vector<Rml::GlyphQuad> glyphScratch_;
     GpuTexture edgeRamp_;
+    std::vector<Layer> layers_;
+    bool imagePending_ = false;  // set by image() when a picture is not ready yet
+    int layersDrawn_ = 0;
 };
 
 } // namespace qz

@@ -264,6 +264,16 @@ void Context::Render(DisplayList& out) {
     renderedOrder_ = order;
 }
 
+void Context::RenderDocuments(std::vector<DocumentPaint>& out) {
+    out.clear();
+    for (ElementDocument* d : documentsInStackingOrder()) {
+        d->UpdateDocument();
+        if (d->closing() || !d->IsVisible()) continue;
+        const DisplayList& commands = d->paintedCommands(dpRatio_);
+        out.push_back(DocumentPaint{d, &commands, d->paintVersion()});
+    }
+}
+
 Element* Context::GetElementAtPoint(Vector2f point, const Element* ignore) {
     std::vector<ElementDocument*> order = documentsInStackingOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {

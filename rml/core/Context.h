@@ -1,6 +1,7 @@
 #pragma once
 // A context owns documents, routes input to them, keeps hover/active/focus,
 // and turns them into a display list. Everything runs on one thread.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,9 @@ public:
     // still holds what the last call left there, `out` is left as it is (a
     // caller that edits the list clears it first).
     void Render(DisplayList& out);
+    // The visible documents in the order Render paints them, each painted
+    // again only when something in it changed (`out` is cleared first).
+    void RenderDocuments(std::vector<DocumentPaint>& out);
 
     // Input. As in RmlUi, each returns true when the event was NOT consumed
     // by the interface (so the program may use it), false when consumed.

@@ -91,6 +91,9 @@ const DisplayList& ElementDocument::paintedCommands(float dpRatio) {
     if (paintDirty_ || paintedRatio_ != dpRatio) {
         // Painted over the last frame's list, which keeps its buffers.
         Paint::paintDocument(this, dpRatio, painted_);
+        // Main thread only, like every document.
+        static std::uint64_t lastVersion = 0;
+        paintVersion_ = ++lastVersion;
         paintDirty_ = false;
         paintedRatio_ = dpRatio;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // One loaded document: the <body> element of an RML file, with its style
 // sheets and sprites. Documents load hidden; Show makes them visible.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,8 @@ public:
     }
     // The document's commands, painted again only when something changed.
     const DisplayList& paintedCommands(float dpRatio);
+    // Changes with every paint of paintedCommands; unique across documents.
+    std::uint64_t paintVersion() const { return paintVersion_; }
 
 private:
     Context* context_;
@@ -72,6 +75,7 @@ private:
     bool hitDirty_ = true;
     float paintedRatio_ = 0;
     DisplayList painted_;
+    std::uint64_t paintVersion_ = 0;
 };
 
 } // namespace Rml

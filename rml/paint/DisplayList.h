@@ -8,6 +8,7 @@
 // PushTransform/PopTransform (the matrix applies to everything inside, after
 // any outer transform), PushOpacity/PopOpacity (multiplies the alpha of every
 // command inside; nested values multiply).
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -109,6 +110,15 @@ struct DisplayList {
     std::vector<DisplayCommand> commands;
     void clear() { commands.clear(); }
     bool empty() const { return commands.empty(); }
+};
+
+// One visible document's paint: its commands (valid until the document
+// changes) and a number that changes whenever they are painted again, never
+// repeated by another paint of any document.
+struct DocumentPaint {
+    const void* document = nullptr;
+    const DisplayList* commands = nullptr;
+    std::uint64_t version = 0;
 };
 
 // Maps an ImageCommand into the destination and source rectangles to draw,
