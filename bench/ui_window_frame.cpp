@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/SourceDir.h"
+
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiImages.h"
@@ -64,8 +66,7 @@ struct Runtime {
         window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window || !renderer.init(window)) return;
         finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
-        const char* source = std::getenv("QZ_SOURCE_DIR");
-        if (!ui.init(window, renderer, std::string(source && *source ? source : QZ_SOURCE_DIR) + "/ui/")) return;
+        if (!ui.init(window, renderer, qz::test::sourceDir() + "/ui/")) return;
         renderer.setRenderHook([this] { ui.render(); });
         ok = finish != nullptr;
     }
