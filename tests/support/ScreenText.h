@@ -1,7 +1,8 @@
 #pragma once
 // What a player can read on the screen, taken from the laid-out documents of
 // the interface runtime: every text run that is drawn (its element and all
-// ancestors visible, not faded out, not clipped to nothing), at the pixel
+// ancestors visible, not faded out, not clipped away; its box is what the
+// clipping ancestors leave of it), at the pixel
 // size it is drawn (the computed font size through every transform above
 // it), and the window box of any element through those transforms.
 #include <algorithm>
@@ -81,10 +82,17 @@ inline bool blank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
-inline void collect(Rml::Element* e, std::vector<ReadText>& out) {
+inline ScreenBox intersect(const ScreenBox& a, const ScreenBox& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+// `clip`: what the ancestors that clip their content leave visible.
+inline void collect(Rml::Element* e, ScreenBox clip, std::vector<ReadText>& out) {
     if (!e->IsVisible(false) || e->computed().opacity < 0.05f) return;
-    if (!e->isText() && e->computed().clipsChildren() && (e->GetClientWidth() < 1.0f || e->GetClientHeight() < 1.0f))
-        return;
+    if (!e->isText() && e->computed().clipsChildren()) {
+        if (e->GetClientWidth() < 1.0f || e->GetClientHeight() < 1.0f) return;
+        clip = intersect(clip, screenBox(e));
+    }
     if (e->isText()) {
         Rml::Element* holder = e->GetParentNode();
         if (!holder || e->computed().color.alpha < 13) return;
@@ -92,14 +100,15 @@ inline void collect(Rml::Element* e, std::vector<ReadText>& out) {
         const float scale = std::hypot(m.c, m.d);
         const float px = e->computed().fontSize * scale;
         const Rml::Vector2f at = e->GetAbsoluteOffset();
+        const float size = e->computed().fontSize;
         for (const auto& run : e->box().runs) {
             if (run.width < 0.5f || blank(run.text)) continue;
             ReadText t;
             t.px = px;
-            const float ascent = e->computed().fontSize;
-            const Rml::Vector2f a = m.apply({at.x + run.position.x, at.y + run.position.y - ascent * 0.8f});
-            const Rml::Vector2f b = m.apply({at.x + run.position.x + run.width, at.y + run.position.y + ascent * 0.2f});
-            t.box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+            const Rml::Vector2f a = m.apply({at.x + run.position.x, at.y + run.position.y - size * 0.8f});
+            const Rml::Vector2f b = m.apply({at.x + run.position.x + run.width, at.y + run.position.y + size * 0.2f});
+            t.box = intersect({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}, clip);
+            if (t.box.width() < 1.0f || t.box.height() < 1.0f) continue;  // clipped away
             t.where = elementPath(holder);
             t.text = run.text.substr(0, 40);
             t.element = holder;
@@ -107,7 +116,7 @@ inline void collect(Rml::Element* e, std::vector<ReadText>& out) {
         }
         return;
     }
-    for (int i = 0; i < e->GetNumChildren(); ++i) collect(e->GetChild(i), out);
+    for (int i = 0; i < e->GetNumChildren(); ++i) collect(e->GetChild(i), clip, out);
 }
 
 }  // namespace screen_text_detail
@@ -117,7 +126,7 @@ inline std::vector<ReadText> readableTexts(Rml::ElementDocument* doc) {
     std::vector<ReadText> out;
     if (!doc || doc->forcedHidden()) return out;
     doc->UpdateDocument();
-    screen_text_detail::collect(doc, out);
+    screen_text_detail::collect(doc, {-1e9f, -1e9f, 1e9f, 1e9f}, out);
     return out;
 }
 
