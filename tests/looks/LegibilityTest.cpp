@@ -115,9 +115,22 @@ protected:
         }
     }
 
-    // Closes every window the way the back key does.
+    // Closes every window: a click on each shown window's close control,
+    // then the back key for what has none.
     void closeWindows() {
-        for (int i = 0; i < 3; ++i) {
+        Rml::Context* context = ui.context();
+        for (int i = 0; i < context->GetNumDocuments(); ++i) {
+            Rml::ElementDocument* doc = context->GetDocument(i);
+            if (!doc || !ui.isDocumentVisible(doc)) continue;
+            std::vector<Rml::Element*> found;
+            doc->QuerySelectorAll(found, "[data-act=close], [data-act=sk-close], [data-act=cb-close]");
+            for (Rml::Element* e : found)
+                if (e->IsVisible(true)) {
+                    e->Click();  // may rebuild the document: one click per window
+                    break;
+                }
+        }
+        for (int i = 0; i < 2; ++i) {
             game->onKeyDown(SDLK_ESCAPE);
             settle(3);
         }
@@ -192,12 +205,13 @@ protected:
         return nullptr;
     }
 
-    // Two drawn texts whose glyph boxes cover each other by more than a
-    // third of the smaller one's height.
+    // Two drawn texts whose boxes (one font size tall) cover each other by
+    // more than a tenth of the smaller one's height: lines closer than their
+    // letters are tall print over each other.
     static bool textsCollide(const ReadText& a, const ReadText& b) {
         const float w = std::min(a.box.right, b.box.right) - std::max(a.box.left, b.box.left);
         const float h = std::min(a.box.bottom, b.box.bottom) - std::max(a.box.top, b.box.top);
-        return w > 2.0f && h > std::min(a.box.height(), b.box.height()) / 3.0f;
+        return w > 2.0f && h > std::min(a.box.height(), b.box.height()) / 10.0f;
     }
 
     struct Smallest {
