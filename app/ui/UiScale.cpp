@@ -4,10 +4,9 @@
 // - Display scale: the window's pixel density (drawable pixels per window
 //   unit; 2 on high-density screens), 1 when unknown.
 // - Stage fit: how much of the design stage the window holds, min(width /
-//   1280, height / 720) in density-independent units, kept between 9 / 11
-//   (a small window shrinks the interface, but the smallest text, 11 dp,
-//   stays at 9 px, still readable) and 2 (a large window shows the same
-//   layout bigger instead of a small island).
+//   1280, height / 720) in density-independent units, kept between 0.6 (a
+//   small window shrinks the interface, but text stays readable) and 2 (a
+//   large window shows the same layout bigger instead of a small island).
 // - Mobile density: 1.25 on phones and tablets, so that touch targets are
 //   finger sized; 1 on desktops.
 // - Interface scale: the player's setting (1 by default).
@@ -25,7 +24,7 @@ namespace qz {
 namespace {
 constexpr float kStageWidth = 1280.0f;
 constexpr float kStageHeight = 720.0f;
-constexpr float kMinStageFit = 9.0f / 11.0f;
+constexpr float kMinStageFit = 0.6f;
 constexpr float kMaxStageFit = 2.0f;
 constexpr float kMobileDensity = 1.25f;
 } // namespace

@@ -30,8 +30,8 @@ TEST_F(SkillsEndToEndTest, TheWindowOpensAndALevelIsLearnedAfterConfirmation) {
     service.control(R"({"op": "skills-reset"})");
     // Row 0 is "Golpe Flamejante" (three levels): its learn button starts at
     // 172 + 16 x 3 dp in the window, 11 dp below the row top at 42. At
-    // 800 x 600 (dp ratio 9 / 11) the window stands at 287, 167 dp.
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=skills,skills,press:modal:go,skills", "QZ_SKILLS_TAP=520,233",
+    // 800 x 600 (dp ratio 0.625) the window stands at 438, 280 dp.
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=skills,skills,press:modal:go,skills", "QZ_SKILLS_TAP=671,346",
                        shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return countOf("learnSkill") >= 1; }, 180)) << log() << calls().dump(1);
@@ -43,7 +43,7 @@ TEST_F(SkillsEndToEndTest, TheWindowOpensAndALevelIsLearnedAfterConfirmation) {
         [&] { return log().find("MAGIAS aprender ok=1 msg=Magia aprendida: Golpe Flamejante.") != std::string::npos; },
         120))
         << log();
-    EXPECT_NE(log().find("MAGIAS toque 520,233"), std::string::npos);
+    EXPECT_NE(log().find("MAGIAS toque 671,346"), std::string::npos);
     // The result asks for the document again.
     ASSERT_TRUE(client.waitUntil([&] { return countOf("showSkill") >= 2; }, 60)) << calls().dump(1);
 
@@ -92,9 +92,9 @@ TEST_F(SkillsEndToEndTest, HoveringASkillRowShowsItsTooltip) {
 TEST_F(SkillsEndToEndTest, ALearnedSkillDraggedToTheHotbarIsCastInBattleByItsKey) {
     service.control(R"({"op": "skills-reset"})");
     // The learn button as in the test above; the row's icon is at 60..101 x
-    // 46..87 dp in the window, its middle at 367, 233 dp on screen.
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=skills,skills,press:modal:go", "QZ_SKILLS_TAP=520,233",
-                       "QZ_SKILLS_DRAG=367,233,1", "QZ_BATTLE_LOG=1", "QZ_BATTLE_DO=ui:press:2,tap,press:d"}))
+    // 46..87 dp in the window, its middle at 518, 346 dp on screen.
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=skills,skills,press:modal:go", "QZ_SKILLS_TAP=671,346",
+                       "QZ_SKILLS_DRAG=518,346,1", "QZ_BATTLE_LOG=1", "QZ_BATTLE_DO=ui:press:2,tap,press:d"}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return countOf("learnSkill", 1) >= 1; }, 180)) << log() << calls().dump(1);
 

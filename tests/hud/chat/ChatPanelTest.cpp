@@ -168,10 +168,7 @@ TEST_F(ChatPanelTest, FewLinesSitAtTheBottomAndAFullBoxHasNoPadding) {
     addLines(2);
     const float logBottom = log->GetAbsoluteTop() + log->GetClientHeight();
     Rml::Element* lastLine = inner->GetLastChild();
-    // What may lie below the last line: the log's 2 dp bottom padding and
-    // the top padding's rounding down to a whole pixel.
-    EXPECT_NEAR(lastLine->GetAbsoluteTop() + lastLine->GetOffsetHeight(), logBottom, 2.0f * ui.dpRatio() + 1.0f)
-        << "at the bottom";
+    EXPECT_NEAR(lastLine->GetAbsoluteTop() + lastLine->GetOffsetHeight(), logBottom, 1.5f) << "at the bottom";
     EXPECT_NE(inner->GetProperty("padding-top"), "0px");
     addLines(28);
     EXPECT_GT(log->GetScrollHeight(), log->GetClientHeight() + 1.0f);

@@ -118,8 +118,8 @@ TEST_F(HudRefreshTest, ChatHeightByStepAndWindow) {
         {1280, 720, 4, 258.0f, 232.0f, 289.0f},  // 20 lines
         {1280, 720, 0, 60.8f, 34.8f, 91.8f},     // 3 lines
         {1280, 720, 1, 84.0f, 58.0f, 115.0f},    // 5 lines
-        {320, 240, 4, 165.2f, 139.2f, 196.2f},   // the window fits 12 lines
-        {320, 240, 2, 130.4f, 104.4f, 161.4f},   // 9 lines
+        {320, 240, 4, 246.4f, 220.4f, 277.4f},   // the window fits 19 lines
+        {320, 240, 3, 188.4f, 162.4f, 219.4f},   // 14 lines
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.width) + "x" + std::to_string(r.height) + " step " + std::to_string(r.step));
