@@ -211,8 +211,11 @@ std::string sheetToggle(const std::string& act, bool on, float x, const std::str
 std::string sheetSetBonus(const std::string& title, int lifePercent, int attackPercent, float x,
                           const std::string& tip) {
     const std::string attack = std::to_string(attackPercent);
+    // One line per entry, each a little taller than its letters: wrapped
+    // into the narrow box, or on a shorter line step, the lines would print
+    // over one another.
     return R"(<div data-tip=")" + tip + R"(" style=")" + sheetBox(x + 15, 72, 68, 62) +
-           " font-size:11.9dp; line-height:9.7dp; color:#ffffff; font-weight:bold; white-space:normal; "
+           " font-size:11dp; line-height:13dp; letter-spacing:-0.3dp; color:#ffffff; font-weight:bold; white-space:nowrap; "
            "pointer-events:auto; font-effect: shadow(1dp 1dp #000000);\">" +
            title + "<br/>Vida " + std::to_string(lifePercent) + "%<br/>Ataque Físico " + attack +
            "%<br/>Ataque Mágico " + attack + "%</div>";

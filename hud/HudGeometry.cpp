@@ -112,6 +112,22 @@ bool hudBoxesOverlap(const HudBox& a, const HudBox& b) {
 
 namespace {
 
+// The width of the display that shows the window, in the units of its
+// display mode. A window is never wider than the display it is on, so a
+// narrower answer (a headless driver reports a fixed 1024 px screen whatever
+// the window) does not describe this window's display: its own width counts
+// instead, as for a window filling its screen.
+int displayWidthOf(const Game& game) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return 0;
+    SDL_Window* window = game.ui ? game.ui->window() : nullptr;
+    const int index = window ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(index, &mode) != 0) return 0;
+    int windowWidth = 0, windowHeight = 0;
+    if (window) SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    return std::max(mode.w, windowWidth);
+}
+
 HudMetrics metricsOf(const Game& game) {
     HudMetrics m;
     if (game.renderer) {
@@ -122,8 +138,7 @@ HudMetrics metricsOf(const Game& game) {
         m.dpRatio = game.ui->dpRatio();
         m.contentFactor = game.ui->contentFactor;
     }
-    SDL_DisplayMode mode;
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0) m.displayWidthPx = mode.w;
+    m.displayWidthPx = displayWidthOf(game);
     m.bottomInset = game.hud->bottomInset;
     m.mobile = game.mobile;
     return m;

@@ -49,6 +49,13 @@ std::string iconCodeOf(const MarketEntry& e) {
     return code && code->is_string() ? code->get<std::string>() : std::string();
 }
 
+// The word on a buy button: the button itself is a bare click area, and
+// without a label it would be an empty box.
+void writeBuyLabel(std::string& out, float left, float top, float width, float height) {
+    out += "<div class=\"bt\" style=\"" + boxStyleFixed1(left, top, width, height) + " line-height:" + fixed1(height) +
+           "dp;\">Comprar</div>";
+}
+
 void writeBanner(std::string& out, const MarketEntry& e, int index, int count, int position) {
     const std::string colour = colourOf(e);
     marketImage(out, "market-banner", 35.9f, 43.9f, 406.0f, 41.3f);
@@ -84,6 +91,7 @@ void writeBanner(std::string& out, const MarketEntry& e, int index, int count, i
     out += "<button class=\"hit\" data-act=\"card\" data-id=\"" + std::to_string(index) + "\" style=\"" +
            boxStyleFixed1(38.9f, 46.9f, 280.0f, 35.3f) + "\"></button>";
     marketHit(out, "buy", std::to_string(index), 375.0f, 54.0f, 48.0f, 21.0f);
+    writeBuyLabel(out, 375.0f, 54.0f, 48.0f, 21.0f);
     if (count >= 2) {
         marketImage(out, "market-banner-prev", 425.0f, 46.7f, 10.6f, 27.7f);
         marketImage(out, "market-banner-next", 425.0f, 65.2f, 10.6f, 27.7f);
@@ -138,6 +146,7 @@ void writeCard(std::string& out, const MarketEntry& e, int index, int k, bool ba
            dataLinkAttr(itemLinkToken(e.itemId, e.color, e.name, iconCodeOf(e))) + " style=\"" +
            boxStyleFixed1(x, y, 59.0f, 35.3f) + "\"></button>";
     marketHit(out, "buy", std::to_string(index), x + 59.0f, y + 17.0f, 38.5f, 18.3f);
+    writeBuyLabel(out, x + 59.0f, y + 17.0f, 38.5f, 18.3f);
 }
 
 }  // namespace

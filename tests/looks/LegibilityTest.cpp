@@ -1,0 +1,298 @@
+// Every text a player reads, at the size it is drawn: the start screens, the
+// map with its HUD and each window opened through the game against the fake
+// service, then every other document of ui/ on its own, laid out and drawn
+// through the real runtime at 1280 x 720, 800 x 600 and 1920 x 1080. The
+// smallest drawn font of each document is reported; a text below 11 px at
+// 1280 x 720 and 1920 x 1080 or 9 px at 800 x 600 fails, naming the document
+// and its element. With QZ_TEST_SHOTS set each screen is kept as a picture.
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/Game.h"
+#include "support/FakeService.h"
+#include "support/ScreenText.h"
+#include "tests/game/GameFixture.h"
+
+namespace qz::test::legibility {
+namespace {
+
+using json = nlohmann::json;
+
+struct Size {
+    int width, height;
+    float floorPx;  // the smallest text a player can read at this size
+};
+
+std::string sizeName(const Size& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+// One screen reached through the game: how it is opened and the document it
+// must show with some text in it.
+struct Screen {
+    const char* name;
+    const char* document;
+    std::function<void(Game&)> open;
+};
+
+// Texts held below the floor by what the program must write: a font size
+// fixed in generated markup, or a box too small for a readable label. They
+// are reported, not failed.
+struct HeldSmall {
+    const char* document;
+    const char* selector;  // the text's element or one of its ancestors
+    const char* why;
+};
+
+const HeldSmall kHeldSmall[] = {
+    {"bag.rml", ".vtab", "tabs 44.4 dp wide in a window drawn at 0.77"},
+    {"bag.rml", ".vico", "tool icons 42 dp wide, 45.9 dp apart"},
+    {"market.rml", ".tl", "top tabs 23 to 46 dp wide"},
+    {"market.rml", "#dyn .tx", "sizes written by the market's markup"},
+    {"npcshop.rml", "#rl", "reload button 42.2 dp wide"},
+    {"npcshop.rml", ".tx", "sizes written by the shop's markup"},
+    {"character.rml", ".vslot", "sizes written by the sheet's markup"},
+    {"character.rml", ".vbt", "sizes written by the sheet's markup"},
+    {"mail.rml", ".row", "sizes written by the mail list's markup"},
+};
+
+class LegibilityTest : public GameTest, public ::testing::WithParamInterface<Size> {
+protected:
+    SDL_Point windowSize() const override { return {GetParam().width, GetParam().height}; }
+
+    void SetUp() override {
+        GameTest::SetUp();
+        ASSERT_TRUE(service.running()) << service.error();
+    }
+
+    // Frames with a little wall time between them, so that the service's
+    // answers arrive; the count is only an upper bound.
+    void settle(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            frame(1.0 / 30.0);
+            SDL_Delay(5);
+        }
+    }
+
+    // Hides what an earlier game left shown: documents outlive the game.
+    void hideAll() {
+        Rml::Context* context = ui.context();
+        for (int i = 0; i < context->GetNumDocuments(); ++i)
+            if (Rml::ElementDocument* doc = context->GetDocument(i); doc && ui.isDocumentVisible(doc))
+                ui.hideDocument(doc);
+    }
+
+    void newGame() {
+        game.reset();
+        hideAll();
+        makeGame(service.baseUrl());
+    }
+
+    // Signs in as the bot through the login, world and character screens
+    // into the map, and lets the loading screen and the first answers pass.
+    void signIn() {
+        setEnv("QZ_BOT_USER", "ana");
+        setEnv("QZ_BOT_PASS", "segredo1");
+        newGame();
+        for (int i = 0; i < 4000 && game->screenState != kScreenMap; ++i) {  // hang guard only
+            frame(1.0 / 30.0);
+            SDL_Delay(5);
+        }
+        ASSERT_EQ(game->screenState, kScreenMap) << "the bot did not reach the map";
+        for (int i = 0; i < 40; ++i) {
+            frame(0.5);
+            SDL_Delay(5);
+        }
+    }
+
+    // Closes every window: a click on each shown window's close control,
+    // then the back key for what has none.
+    void closeWindows() {
+        Rml::Context* context = ui.context();
+        for (int i = 0; i < context->GetNumDocuments(); ++i) {
+            Rml::ElementDocument* doc = context->GetDocument(i);
+            if (!doc || !ui.isDocumentVisible(doc)) continue;
+            std::vector<Rml::Element*> found;
+            doc->QuerySelectorAll(found, "[data-act=close], [data-act=sk-close], [data-act=cb-close]");
+            for (Rml::Element* e : found)
+                if (e->IsVisible(true)) {
+                    e->Click();  // may rebuild the document: one click per window
+                    break;
+                }
+        }
+        for (int i = 0; i < 2; ++i) {
+            game->onKeyDown(SDLK_ESCAPE);
+            settle(3);
+        }
+    }
+
+    // With QZ_TEST_SHOTS set the screen is also kept as a picture.
+    void keepShot(const std::string& screen) {
+        const char* dir = std::getenv("QZ_TEST_SHOTS");
+        if (!dir || !*dir) return;
+        std::string name = screen;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        renderer.requestScreenshot(std::string(dir) + "/" + name + "-" + sizeName(GetParam()) + ".png");
+        frame();
+    }
+
+    // Notes the smallest text of every visible document and what is wrong
+    // with its texts; returns the number of texts of `document`.
+    int record(const std::string& screen, const std::string& document) {
+        int own = 0;
+        Rml::Context* context = ui.context();
+        for (int i = 0; i < context->GetNumDocuments(); ++i) {
+            Rml::ElementDocument* doc = context->GetDocument(i);
+            if (!doc || !ui.isDocumentVisible(doc)) continue;
+            const std::string name = documentName(doc);
+            seen.insert(name);
+            const std::vector<ReadText> texts = readableTexts(doc);
+            std::map<Rml::Element*, const HeldSmall*> held;
+            for (const HeldSmall& h : kHeldSmall) {
+                if (name != h.document) continue;
+                std::vector<Rml::Element*> found;
+                doc->QuerySelectorAll(found, h.selector);
+                for (Rml::Element* e : found) held[e] = &h;
+            }
+            if (name == document) own += static_cast<int>(texts.size());
+            for (const ReadText& t : texts) {
+                Smallest& s = smallest[name];
+                if (s.px == 0 || t.px < s.px) s = {t.px, screen, t.where, t.text};
+                const HeldSmall* why = nullptr;
+                for (Rml::Element* e = t.element; e && !why; e = e->GetParentNode())
+                    if (auto it = held.find(e); it != held.end()) why = it->second;
+                if (t.px + 0.05f < GetParam().floorPx && why)
+                    heldSmall.insert(name + ": " + why->selector + " " + oneDecimal(t.px) + " px (" + why->why + ")");
+                else if (t.px + 0.05f < GetParam().floorPx)
+                    problems.insert(name + ": " + t.where + " \"" + t.text + "\" is drawn at " + oneDecimal(t.px) + " px");
+                if (Rml::Element* button = buttonOf(t.element)) {
+                    const ScreenBox b = screenBox(button);
+                    if (t.box.left < b.left - 1 || t.box.right > b.right + 1 || t.box.top < b.top - 1 ||
+                        t.box.bottom > b.bottom + 1)
+                        problems.insert(name + ": \"" + t.text + "\" runs out of its button " + elementPath(button));
+                }
+            }
+            // World labels stand where their characters stand, and may meet.
+            if (name == "labels.rml") continue;
+            for (std::size_t a = 0; a < texts.size(); ++a)
+                for (std::size_t b = a + 1; b < texts.size(); ++b)
+                    if (textsCollide(texts[a], texts[b]))
+                        problems.insert(name + ": \"" + texts[a].text + "\" (" + texts[a].where + ") runs over \"" +
+                                        texts[b].text + "\" (" + texts[b].where + ")");
+        }
+        return own;
+    }
+
+    static std::string oneDecimal(float v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(v));
+        return text;
+    }
+
+    static Rml::Element* buttonOf(Rml::Element* e) {
+        for (; e; e = e->GetParentNode())
+            if (e->GetTagName() == "button") return e;
+        return nullptr;
+    }
+
+    // Two drawn texts whose boxes (one font size tall) cover each other by
+    // more than a tenth of the smaller one's height: lines closer than their
+    // letters are tall print over each other.
+    static bool textsCollide(const ReadText& a, const ReadText& b) {
+        const float w = std::min(a.box.right, b.box.right) - std::max(a.box.left, b.box.left);
+        const float h = std::min(a.box.bottom, b.box.bottom) - std::max(a.box.top, b.box.top);
+        return w > 2.0f && h > std::min(a.box.height(), b.box.height()) / 10.0f;
+    }
+
+    struct Smallest {
+        float px = 0;
+        std::string screen, where, text;
+    };
+    std::map<std::string, Smallest> smallest;
+    std::set<std::string> seen;
+    std::set<std::string> heldSmall;  // below the floor for a reason of kHeldSmall
+    std::set<std::string> problems;  // texts too small, out of their buttons or over other texts
+    FakeService service;
+};
+
+TEST_P(LegibilityTest, EveryDocumentIsReadable) {
+    const Size size = GetParam();
+
+    // The start screens, as their previews show them.
+    for (const char* preview : {"", "worlds", "lobby"}) {
+        if (*preview) setEnv("QZ_MENU_PREVIEW", preview);
+        newGame();
+        settle(30);
+        const char* doc = *preview == 'w' ? "worlds.rml" : *preview == 'l' ? "lobby.rml" : "login.rml";
+        keepShot(*preview ? preview : "login");
+        EXPECT_GT(record(*preview ? preview : "login", doc), 3) << doc;
+        unsetenv("QZ_MENU_PREVIEW");
+        reloadTestHooksForTest();
+    }
+
+    // The map with the HUD, then each window in turn.
+    const Screen screens[] = {
+        {"map", "hud.rml", [](Game&) {}},
+        {"bag", "bag.rml", [](Game& g) { g.openBag(); }},
+        {"market", "market.rml", [](Game& g) { g.openMarket(); }},
+        {"npc shop", "npcshop.rml", [](Game& g) { g.openNpcShop(3001, "Armas e Escudos"); }},
+        {"character", "character.rml", [](Game& g) { g.openCharacter(); }},
+        {"skills", "skills.rml", [](Game& g) { g.openSkills(); }},
+        {"quests", "quests.rml", [](Game& g) { g.openSysPanel("quests"); }},
+        {"mail", "mail.rml", [](Game& g) { g.openSysPanel("mail"); }},
+        {"social", "social.rml", [](Game& g) { g.openSysPanel("social"); }},
+        {"casino", "casino.rml", [](Game& g) { g.openCasino(false); }},
+        {"systems", "systems.rml", [](Game& g) { g.openSystems(); }},
+        {"settings", "config.rml", [](Game& g) { g.hudAction("Config", ""); }},
+    };
+    signIn();
+    for (const Screen& s : screens) {
+        s.open(*game);
+        settle(40);
+        keepShot(s.name);
+        EXPECT_GT(record(s.name, s.document), 3) << s.name << ": " << s.document << " shows no text";
+        closeWindows();
+    }
+
+    // Every other document, laid out on its own.
+    game.reset();
+    hideAll();
+    for (const auto& entry : std::filesystem::directory_iterator(sourceDir() + "/ui")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".rml" || seen.count(name)) continue;
+        Rml::ElementDocument* doc = ui.loadDocument(name);
+        ASSERT_NE(doc, nullptr) << name;
+        ui.showDocument(doc);
+        for (int i = 0; i < 2; ++i) {
+            renderer.beginFrame();
+            ui.update();
+            renderer.endFrame();
+        }
+        record("alone", name);
+        ui.hideDocument(doc);
+    }
+
+    std::printf("smallest drawn text at %s (floor %.0f px):\n", sizeName(size).c_str(), static_cast<double>(size.floorPx));
+    for (const auto& [name, s] : smallest)
+        std::printf("  %-18s %5.1f px  %-10s %s \"%s\"\n", name.c_str(), static_cast<double>(s.px), s.screen.c_str(),
+                    s.where.c_str(), s.text.c_str());
+    for (const std::string& h : heldSmall) std::printf("  held small: %s\n", h.c_str());
+    for (const std::string& p : problems) ADD_FAILURE() << sizeName(size) << ": " << p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LegibilityTest, ::testing::Values(Size{1280, 720, 11.0f}, Size{800, 600, 9.0f},
+                                                                      Size{1920, 1080, 11.0f}),
+                         [](const ::testing::TestParamInfo<Size>& info) { return sizeName(info.param); });
+
+}  // namespace
+}  // namespace qz::test::legibility
