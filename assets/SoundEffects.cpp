@@ -1,6 +1,10 @@
 #include "assets/SoundEffects.h"
 
+#include "assets/AudioDevice.h"
+#include "assets/SoundFiles.h"
+
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +16,22 @@ namespace {
 
 constexpr float kMaxGain = 1.5f;
 
-// Names come from the game's own tables, but a name is never allowed to
-// leave the effects folder.
-bool plainFileName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
+// Samples of any SDL format and channel count turned into 16-bit mono.
+bool toMono16(const Uint8* buf, Uint32 len, SDL_AudioFormat format, int channels, int rate,
+              std::vector<std::int16_t>& out) {
+    SDL_AudioStream* conv =
+        SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, 1, rate);
+    if (!conv) return false;
+    bool ok = false;
+    if (SDL_AudioStreamPut(conv, buf, static_cast<int>(len)) == 0 && SDL_AudioStreamFlush(conv) == 0) {
+        const int avail = SDL_AudioStreamAvailable(conv);
+        out.resize(static_cast<std::size_t>(avail) / sizeof(std::int16_t));
+        const int got = SDL_AudioStreamGet(conv, out.data(), static_cast<int>(out.size() * sizeof(std::int16_t)));
+        out.resize(got > 0 ? static_cast<std::size_t>(got) / sizeof(std::int16_t) : 0);
+        ok = !out.empty();
+    }
+    SDL_FreeAudioStream(conv);
+    return ok;
 }
 
 bool decodeWav(const std::string& path, int& rate, std::vector<std::int16_t>& out) {
@@ -24,20 +39,23 @@ bool decodeWav(const std::string& path, int& rate, std::vector<std::int16_t>& ou
     Uint8* buf = nullptr;
     Uint32 len = 0;
     if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return false;
-    bool ok = false;
-    SDL_AudioStream* conv = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq);
-    if (conv) {
-        if (SDL_AudioStreamPut(conv, buf, static_cast<int>(len)) == 0 && SDL_AudioStreamFlush(conv) == 0) {
-            const int avail = SDL_AudioStreamAvailable(conv);
-            out.resize(static_cast<std::size_t>(avail) / sizeof(std::int16_t));
-            const int got = SDL_AudioStreamGet(conv, out.data(), static_cast<int>(out.size() * sizeof(std::int16_t)));
-            out.resize(got > 0 ? static_cast<std::size_t>(got) / sizeof(std::int16_t) : 0);
-            ok = !out.empty();
-        }
-        SDL_FreeAudioStream(conv);
-    }
+    const bool ok = toMono16(buf, len, spec.format, spec.channels, spec.freq, out);
     SDL_FreeWAV(buf);
     rate = spec.freq;
+    return ok;
+}
+
+// Any other format the mixer reads (Ogg Vorbis among them), decoded into
+// the mixer device's own format; needs that device open.
+bool decodeWithMixer(const std::string& path, int& rate, std::vector<std::int16_t>& out) {
+    int devRate = 0, devChannels = 0;
+    Uint16 devFormat = 0;
+    if (!openAudioDevice() || !Mix_QuerySpec(&devRate, &devFormat, &devChannels)) return false;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) return false;
+    const bool ok = toMono16(chunk->abuf, chunk->alen, devFormat, devChannels, devRate, out);
+    Mix_FreeChunk(chunk);
+    rate = devRate;
     return ok;
 }
 
@@ -49,7 +67,11 @@ const SoundEffects::Entry& SoundEffects::load(const std::string& fileName) {
     auto it = cache_.find(fileName);
     if (it != cache_.end()) return it->second;
     Entry e;
-    if (plainFileName(fileName)) e.ok = decodeWav(dir_ + fileName, e.rate, e.clip.samples);
+    // Names come from the game's own tables, but a name is never allowed to
+    // leave the effects folder.
+    if (soundFileNameSafe(fileName))
+        e.ok = decodeWav(dir_ + fileName, e.rate, e.clip.samples) ||
+               decodeWithMixer(dir_ + fileName, e.rate, e.clip.samples);
     if (!e.ok) {
         SDL_Log("sfx: nao abriu %s", fileName.c_str());
         e.clip.samples.clear();

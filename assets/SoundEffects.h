@@ -8,9 +8,10 @@
 
 namespace qz {
 
-// The effect player behind the game's sound effects: WAV files from one
-// folder, loaded on first use, turned into 16-bit mono and kept by file name
-// for the rest of the run. Main thread only.
+// The effect player behind the game's sound effects: WAV files (or any other
+// format the mixer reads, such as Ogg Vorbis) from one folder, loaded on
+// first use, turned into 16-bit mono and kept by file name for the rest of
+// the run. Main thread only.
 class SoundEffects {
 public:
     // `soundDir` ends with a path separator; file names are appended to it.

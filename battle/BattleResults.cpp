@@ -9,7 +9,6 @@
 
 #include "battle/Battle.h"
 #include "battle/BattleState.h"
-#include "battle/pending/BcorePending.h"
 #include "character/CharacterState.h"
 #include "game/Game.h"
 #include "net/NetThread.h"

@@ -21,7 +21,9 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "assets/AssetLoader.h"
+#include "assets/SoundState.h"
 #include "app/ui/UiContentFetch.h"
+#include "app/ui/UiImages.h"
 #include "assets/AssetResult.h"
 #include "battle/BattleState.h"
 #include "game/GameHelpers.h"
@@ -117,8 +119,11 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
     assets = new AssetLoader(serverUrl, cacheDir, isLowEndDesktop() ? 4 : 8);
     setAssetUiDir(ui->uiDir);
     assets->setCallback([this](AssetResult& result) { onAssetResult(result); });
+    sound = std::make_unique<SoundState>(serverUrl, cacheDir);
     // Content-server pictures named by interface documents come the same way.
     if (ui->images()) uiContentFetch = UiContentFetch::install(*ui->images(), serverUrl, cacheDir);
+    // Pictures the program draws itself (charts) are written there and shown by path.
+    if (ui->images()) ui->images()->setCacheRoot(cacheDir);
 
     // 7.
     mobile = platform == "ios" || platform == "android";

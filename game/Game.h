@@ -73,6 +73,7 @@ struct FarmState;
 struct EventsState;
 struct VipState;
 struct StartState;
+struct SoundState;
 
 // Set while a performance beacon request is in flight.
 extern std::atomic<bool> beaconBusy;
@@ -264,6 +265,7 @@ public:
     void securityPasswordSetup();
     void securityNotice(const json& notice);
     void sfxTestTick();
+#include "game/SoundEntryPoints.inc"
 
     // ---- pointer, keys and lifecycle hooks of the application shell ---------
     bool handlePointer(int phase, float x, float y) override;

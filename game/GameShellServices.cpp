@@ -1,11 +1,10 @@
-// What the game asks of the network and asset subsystems on its own object:
-// the security password prompts and the sound-effect test hook.
+// What the game asks of the network subsystem on its own object:
+// the security password prompts.
 #include "game/Game.h"
 
 namespace qz {
 
 void Game::securityPasswordSetup() {}
 void Game::securityNotice(const json& notice) { (void)notice; }
-void Game::sfxTestTick() {}
 
 }  // namespace qz

@@ -416,27 +416,27 @@ TEST_F(PetWindowTest, HostileAnswersAreHandled) {
 TEST_F(PetServiceTest, OpenRenameAndReleaseAgainstTheService) {
     game->openPet();
     ASSERT_TRUE(pumpUntil([&] { return petCount() == 3; })) << pets().pets.dump();
-    EXPECT_EQ(idsOf(pets().pets), (std::vector<std::int64_t>{7002, 7001, 7003}));
+    EXPECT_EQ(idsOf(pets().pets), (std::vector<std::int64_t>{7001, 7002, 7003}));
 
-    game->petAction("pick", "7001");
+    game->petAction("pick", "7002");
     game->petAction("rename", "");
     typeInModal("Rex");
     ASSERT_TRUE(clickModal(*game, "go"));
     ASSERT_TRUE(pumpUntil([&] { return toast() == "Mascote renomeado para \"Rex\"."; })) << toast();
     ASSERT_TRUE(pumpUntil([&] {
-        const json* pet = game->findPet(7001);
+        const json* pet = game->findPet(7002);
         return pet && pet->value("name", "") == "Rex";
     }));
 
-    game->petAction("pick", "7002");
+    game->petAction("pick", "7003");
     game->petAction("release", "");
     ASSERT_TRUE(clickModal(*game, "go"));
     ASSERT_TRUE(pumpUntil([&] { return modalElement(*game, "go") && pets().releaseStage == 0; }));
     typeInModal("1234");
     ASSERT_TRUE(clickModal(*game, "go"));
     ASSERT_TRUE(pumpUntil([&] { return petCount() == 2; })) << toast();
-    EXPECT_EQ(toast(), "Mascote \"Fênix Dourada\" descartado.");
-    EXPECT_EQ(game->findPet(7002), nullptr);
+    EXPECT_EQ(toast(), "Mascote \"Dragão Sagrado\" descartado.");
+    EXPECT_EQ(game->findPet(7003), nullptr);
     const std::vector<json> releases = callsOf("delPetByClient");
     ASSERT_EQ(releases.size(), 2u);
     EXPECT_FALSE(releases[0].contains("passwordOk"));

@@ -1,14 +1,19 @@
-"""The player's pets in the fake game service: each character's pet list, the
-pet window's calls recorded and answered, and the pets really changed.
+"""The character's pets in the fake service: one list that every route in
+need of the player's pets reads, so the pet window, the bag and the panels
+built on them see the same pets.
 
-A fresh list (per character) holds three pets:
-    7001  "Lobo Cinzento", level 12, 9 free attribute points, not a favourite
-    7002  "Fênix Dourada", level 40, a favourite and valuable (its release
-          asks for the security password)
-    7003  no name, level 1
+    "initViewPetMngP"  args [null]  -> {"ok": true}, then the push
+                        "onInitViewPetMngP" with [{"list": [pet, ...], "activePetId": id}]
 
-Remote calls (POST /api/rpc):
-    "initViewPetMngP" [null]              -> pushes "onInitViewPetMngP" [{"list": [pet, ...]}]
+A pet carries the keys the client's pet views read: "id", "petName",
+"name", "level", "growRate" (base quality), "classId", "tid", "classIds"
+(10 = sacred beast), "starLevel", "element", "binded", "state" (above 0:
+the pet that fights), "iconCode", "attStrength" and "property" (so the
+client asks for no details). The first two are the wolf and the fox of
+routes_battle.py's fights.
+
+The pet window's calls (POST /api/rpc) change that list; 7003, the sacred
+dragon, is valuable (its release asks for the security password).
     "setPetFavorite"  [null, id, 0|1]     -> the pet's "favorite" becomes the flag
     "startPetFollow"  [null, id, id]      -> that pet follows (its "state" 1), the others stop
     "cancelPetFollow" [null, id]          -> the pet stops following
@@ -31,54 +36,59 @@ Every changing call answers as said and the list is pushed again with the
 next "initViewPetMngP". The call log keeps, for "delPetByClient", whether a
 password came and was right ("passwordOk") instead of the password itself.
 
+
+`state.pet_list(sess)` gives a copy of that character's list to other modules.
+
 Control ops (POST /__control):
-    {"op": "pets-log"}     {"calls": [{"cid", "method", "args"(, "passwordOk")}, ...],
-                            "pets": {cid: [pet, ...]}}
-    {"op": "pets-set", "cid"?: 101, "pets"?: [pet, ...], "password"?: text}
-    {"op": "pets-reset"}   fresh lists, the password "1234", empty log
+
+    {"op": "pets-set", "pets": [pet, ...], "activePetId"?: id}
+                                        every character's list from now on
+    {"op": "pets-push"}                 pushes "onInitViewPetMngP" to every session
+    {"op": "pets-log"}                  {"calls": [{"cid", "method", "args"(, "passwordOk")}, ...],
+                                         "pets": [pet, ...]}
+    {"op": "pets-password", "password": text}   the security password ("1234" unless set)
+    {"op": "pets-reset"}                the list above again, the password "1234", empty log
 """
 
 import copy
-import sys
 
 ATTRS = {"strength": "attStrength", "stamina": "attStamina", "agility": "attAgility",
          "intelligence": "attIntelligence", "energy": "attEnergy"}
 
-
-def _pet(pet_id, name, level, res, **extra):
-    pet = {"id": pet_id, "name": name, "level": level, "resCode": res, "favorite": 0, "state": 0,
-           "lastPoint": 0, "attStrength": 10, "attStamina": 10, "attAgility": 10, "attIntelligence": 10,
-           "attEnergy": 10, "skills": [], "equips": [], "valuable": 0}
-    pet.update(extra)
-    return pet
-
-
-def _fresh_pets():
-    return [
-        _pet(7001, "Lobo Cinzento", 12, 2100001, lastPoint=9,
-             skills=[{"slot": 1, "name": "Mordida", "level": 1}, {"slot": 2, "name": "Uivo", "level": 2}],
-             equips=[{"id": 880001, "name": "Coleira de Couro", "position": 1}]),
-        _pet(7002, "Fênix Dourada", 40, 2100002, favorite=1, valuable=1,
-             skills=[{"slot": 1, "name": "Chama", "level": 3}]),
-        _pet(7003, "", 1, 2100003),
-    ]
-
-
-def _fresh():
-    return {"pets": {}, "calls": [], "password": "1234"}
+PETS = [
+    {"id": 7001, "petName": "Lobinho", "name": "Lobinho", "level": 7, "growRate": 1.25, "classId": 39, "tid": 39,
+     "classIds": [], "starLevel": 2, "element": 3, "binded": 0, "state": 1, "iconCode": "5010100000039",
+     "attStrength": 40, "property": {"hp": 120, "hpMax": 120, "atk": 30, "def": 18}},
+    {"id": 7002, "petName": "Raposa", "name": "Raposa", "level": 5, "growRate": 1.45, "classId": 40, "tid": 40,
+     "classIds": [], "starLevel": 0, "element": 6, "binded": 1, "state": 0, "iconCode": "5010100000040",
+     "attStrength": 31, "property": {"hp": 90, "hpMax": 90, "atk": 24, "def": 12}},
+    {"id": 7003, "petName": "Dragão Sagrado", "name": "Dragão Sagrado", "level": 30, "growRate": 2.1,
+     "classId": 61, "tid": 61, "classIds": [10], "starLevel": 5, "element": 1, "binded": 0, "state": 0, "valuable": 1,
+     "iconCode": "5010100000061", "attStrength": 220, "property": {"hp": 900, "hpMax": 900, "atk": 180, "def": 95}},
+]
 
 
 def register(router, state):
     with state.lock:
-        state.pets = _fresh()
+        state.pets = {"list": copy.deepcopy(PETS), "activePetId": 7001, "calls": [], "password": "1234"}
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
 
-    def pets_of(cid):
-        lists = state.pets["pets"]
-        if cid not in lists:
-            lists[cid] = _fresh_pets()
-        return lists[cid]
+    def view():
+        with state.lock:
+            return {"list": copy.deepcopy(state.pets["list"]), "activePetId": state.pets["activePetId"]}
+
+    def pet_list(sess):
+        return view()["list"]
+
+    state.pet_list = pet_list
+
+    def init_view(sess, args):
+        with state.lock:
+            sess["events"].append({"name": "onInitViewPetMngP", "args": [view()]})
+        return {"ok": True, "result": {"ok": True}}
+
+    state.rpc_methods["initViewPetMngP"] = init_view
 
     def record(sess, method, args, **extra):
         entry = {"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)}
@@ -95,7 +105,7 @@ def register(router, state):
         return {"ok": True, "result": result, "envelope": {"events": [{"name": "onSystemSay", "args": [text]}]}}
 
     def find(sess, pet_id):
-        for pet in pets_of(sess.get("char")):
+        for pet in state.pets["list"]:
             if pet.get("id") == pet_id:
                 return pet
         return None
@@ -103,13 +113,6 @@ def register(router, state):
     def slot_of(args):
         slot = arg(args, 2)
         return slot if isinstance(slot, int) and not isinstance(slot, bool) else None
-
-    def init_view(sess, args):
-        with state.lock:
-            record(sess, "initViewPetMngP", args)
-            sess["events"].append({"name": "onInitViewPetMngP",
-                                   "args": [{"list": copy.deepcopy(pets_of(sess.get("char")))}]})
-            return ok()
 
     def favorite(sess, args):
         with state.lock:
@@ -122,7 +125,7 @@ def register(router, state):
     def follow(sess, args):
         with state.lock:
             record(sess, "startPetFollow", args)
-            for pet in pets_of(sess.get("char")):
+            for pet in state.pets["list"]:
                 pet["state"] = 1 if pet.get("id") == arg(args, 1) else 0
             return ok()
 
@@ -140,7 +143,7 @@ def register(router, state):
             pet = find(sess, arg(args, 1))
             if pet is None:
                 return ok({"flag": False, "message": ""})
-            return ok({"flag": True, "message": "%s passeia com você." % (pet["name"] or "Mascote")})
+            return ok({"flag": True, "message": "%s passeia com você." % (pet.get("name") or "Mascote")})
 
     def unshow(sess, args):
         with state.lock:
@@ -153,7 +156,7 @@ def register(router, state):
             pet, name = find(sess, arg(args, 1)), arg(args, 2)
             if pet is None or not isinstance(name, str) or not 1 <= len(name) <= 12:
                 return say({"ok": False}, "Nome de mascote inválido.")
-            pet["name"] = name
+            pet["name"] = pet["petName"] = name
             return ok()
 
     def release(sess, args):
@@ -169,7 +172,7 @@ def register(router, state):
                 return say({"ok": False}, "Informe a senha de segurança.")
             if password is not None and password != state.pets["password"]:
                 return say({"ok": False}, "Senha errada.")
-            pets_of(sess.get("char")).remove(pet)
+            state.pets["list"].remove(pet)
             return ok()
 
     def forget(sess, args):
@@ -177,7 +180,7 @@ def register(router, state):
             record(sess, "petDelSkill", args)
             pet = find(sess, arg(args, 1))
             if pet is not None:
-                pet["skills"] = [s for s in pet["skills"] if s.get("slot") != slot_of(args)]
+                pet["skills"] = [s for s in pet.get("skills", []) if s.get("slot") != slot_of(args)]
             return ok()
 
     def open_slot(sess, args):
@@ -202,7 +205,7 @@ def register(router, state):
             record(sess, "petEquipOff", args)
             pet = find(sess, arg(args, 1))
             if pet is not None:
-                pet["equips"] = [e for e in pet["equips"] if e.get("id") != arg(args, 2)]
+                pet["equips"] = [e for e in pet.get("equips", []) if e.get("id") != arg(args, 2)]
             return ok()
 
     def add_points(sess, args):
@@ -215,10 +218,10 @@ def register(router, state):
             if not isinstance(num, int) or isinstance(num, bool) or not 0 < num <= pet.get("lastPoint", 0):
                 return ok({"ok": False})
             pet["lastPoint"] -= num
-            pet[ATTRS[conf["attr"]]] += num
+            pet[ATTRS[conf["attr"]]] = pet.get(ATTRS[conf["attr"]], 0) + num
             return ok()
 
-    state.rpc_methods.update({"initViewPetMngP": init_view, "setPetFavorite": favorite, "startPetFollow": follow,
+    state.rpc_methods.update({"setPetFavorite": favorite, "startPetFollow": follow,
                               "cancelPetFollow": unfollow, "startPetShow": show, "cancelPetShow": unshow,
                               "changePetName": rename, "delPetByClient": release, "petDelSkill": forget,
                               "petOpenSkill": open_slot, "petUpSkill": up_skill, "petEquipOff": equip_off,
@@ -226,27 +229,36 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.pets["calls"]),
-                    "pets": {str(k): copy.deepcopy(v) for k, v in st.pets["pets"].items()}}
+            return {"calls": copy.deepcopy(st.pets["calls"]), "pets": copy.deepcopy(st.pets["list"])}
 
-    def c_set(st, cmd):
+    def c_password(st, cmd):
         with st.lock:
-            cid = cmd.get("cid", 101)
-            if isinstance(cmd.get("pets"), list):
-                st.pets["pets"][cid] = copy.deepcopy(cmd["pets"])
             if isinstance(cmd.get("password"), str):
                 st.pets["password"] = cmd["password"]
         return {"ok": True}
 
     def c_reset(st, cmd):
         with st.lock:
-            st.pets = _fresh()
+            st.pets.update({"list": copy.deepcopy(PETS), "activePetId": 7001, "calls": [], "password": "1234"})
         return {"ok": True}
 
-    router.add_control("pets-log", c_log)
+    def c_set(st, cmd):
+        pets = cmd.get("pets")
+        if not isinstance(pets, list):
+            return {"ok": False, "error": "pets must be a list"}
+        with st.lock:
+            st.pets["list"] = copy.deepcopy(pets)
+            st.pets["activePetId"] = cmd.get("activePetId", st.pets["activePetId"])
+        return {"ok": True}
+
+    def c_push(st, cmd):
+        with st.lock:
+            for sess in st.game["sessions"].values():
+                sess["events"].append({"name": "onInitViewPetMngP", "args": [view()]})
+        return {"ok": True}
+
     router.add_control("pets-set", c_set)
+    router.add_control("pets-push", c_push)
+    router.add_control("pets-log", c_log)
+    router.add_control("pets-password", c_password)
     router.add_control("pets-reset", c_reset)
-
-
-if __name__ == "__main__":
-    sys.exit("route module of fake_service.py")

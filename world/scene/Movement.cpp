@@ -100,6 +100,8 @@ void Game::movementStep(double dt) {
     }
     // 7. The network thread polls faster while the player walks.
     if (net) net->walking.exchange(player.moving ? 1 : 0);
+    // 8. Footsteps.
+    footstepSfx(dt);
     // 9. Flight test.
     static bool flyRead = false;
     static std::string flyValue;

@@ -387,6 +387,6 @@ bool Game::handleScenePush(const std::string& name, const json& data) {
 
 // ---- smallest forms of prompts and effects that later features own ---------
 
-void playSound(Game&, const std::string& file) { (void)file; }
+void playSound(Game& game, const std::string& file) { game.playSfxAtGain(file, 1.0f); }
 
 }  // namespace qz

@@ -1,0 +1,97 @@
+// What the fake service shares between the panels' tests: a generated icon
+// for every icon path the client makes of a resource code, and one pet list
+// that reaches the client's pet list when a window asks for it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+
+#include "game/GameHelpers.h"
+#include "net/HttpClient.h"
+#include "support/EndToEnd.h"
+
+namespace qz::test {
+namespace shared_service {
+
+using json = nlohmann::json;
+
+// The middle pixel of a PNG reply, or all -1 when it is no picture.
+struct Rgba {
+    int r = -1, g = -1, b = -1, a = -1;
+    bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+};
+Rgba middlePixel(const std::string& body, int& width, int& height) {
+    int n = 0;
+    width = height = 0;
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(body.data()),
+                                              static_cast<int>(body.size()), &width, &height, &n, 4);
+    if (!px) return {};
+    const unsigned char* p = px + (static_cast<std::size_t>(height / 2) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(width / 2)) * 4;
+    Rgba out{p[0], p[1], p[2], p[3]};
+    stbi_image_free(px);
+    return out;
+}
+
+TEST(FakeServiceIcons, EveryIconPathGetsItsOwnPictureOnceSwitchedOn) {
+    FakeService service;
+    ASSERT_TRUE(service.running()) << service.error();
+    const std::string sword = iconPath("3030110000123"), shield = iconPath("3030110000124");
+    const std::string skill = iconPath("4140200171401");
+    ASSERT_EQ(sword.rfind("/icon/", 0), 0u) << sword;
+    ASSERT_NE(sword, shield);
+
+    // Off: a missing icon still answers 404, as tests of missing art expect.
+    EXPECT_EQ(httpGet(service.baseUrl(), sword, 10).status, 404);
+
+    service.setValue("iconArt", "true");
+    int w = 0, h = 0;
+    const std::string paths[] = {sword, shield, skill};
+    Rgba seen[3];
+    for (int i = 0; i < 3; ++i) {
+        const HttpResponse r = httpGet(service.baseUrl(), paths[i], 10);
+        ASSERT_EQ(r.status, 200) << paths[i];
+        seen[i] = middlePixel(r.body, w, h);
+        EXPECT_EQ(w, 32) << paths[i];
+        EXPECT_EQ(h, 32) << paths[i];
+        EXPECT_EQ(seen[i].a, 255) << paths[i];
+        // The same path always gets the same picture.
+        int w2 = 0, h2 = 0;
+        EXPECT_EQ(middlePixel(httpGet(service.baseUrl(), paths[i], 10).body, w2, h2), seen[i]) << paths[i];
+    }
+    EXPECT_FALSE(seen[0] == seen[1]) << "neighbouring codes look different";
+    EXPECT_FALSE(seen[0] == seen[2]);
+
+    // The world map's own monster markers keep their red.
+    const Rgba marker = middlePixel(httpGet(service.baseUrl(), "/icon/monstro-1.png", 10).body, w, h);
+    EXPECT_EQ(marker.r, 200);
+    EXPECT_EQ(marker.g, 60);
+}
+
+class FakeServicePetsEndToEndTest : public EndToEndTest<> {};
+
+TEST_F(FakeServicePetsEndToEndTest, TheBagsPetRequestFillsTheClientsPetListFromTheSharedList) {
+    const std::filesystem::path dump = cache / "pets.json";
+    ASSERT_TRUE(start({"QZ_BAG_OPEN=1", "QZ_DUMP_PETS=" + dump.string()})) << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return std::filesystem::exists(dump); }, 180)) << log();
+    json view;
+    ASSERT_TRUE(client.waitUntil(
+        [&] {
+            view = json::parse(readFile(dump), nullptr, false);
+            return view.is_object();
+        },
+        30));
+    ASSERT_TRUE(view["list"].is_array()) << view.dump();
+    ASSERT_GE(view["list"].size(), 2u) << view.dump();
+    EXPECT_EQ(view["activePetId"], 7001);
+    // The fighting pet of the service's battles heads the list.
+    EXPECT_EQ(view["list"][0]["id"], 7001);
+    EXPECT_EQ(view["list"][0]["name"], "Lobinho");
+    EXPECT_EQ(view["list"][1]["name"], "Raposa");
+}
+
+}  // namespace shared_service
+}  // namespace qz::test

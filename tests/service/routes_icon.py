@@ -1,0 +1,54 @@
+"""Generic icon art of the fake service: a picture for every icon path the
+client makes of a resource code ("/icon/<folder>/<prefix><digits><ext>").
+
+    GET /icon/<anything>   a 32 x 32 PNG, a square of one colour taken from the
+                           path inside a darker frame, so two icons never look
+                           alike by accident
+
+Off in tests unless asked for, so that a missing icon still answers 404
+there: value "iconArt" (op "set") switches it on; the local demo (QZ_DEMO_ART
+set) has it on. Exact paths and longer prefixes of other modules (the world
+map's "/icon/monstro-") answer first.
+"""
+
+import os
+import sys
+import zlib
+
+from routes_content import make_png
+
+_service = sys.modules.get("__main__")
+if not hasattr(_service, "Response"):
+    import fake_service as _service  # noqa: E402
+Response = _service.Response
+
+SIZE = 32
+FRAME = 3
+
+
+def icon_colour(path):
+    """An opaque colour taken from the path, never close to black or white."""
+    h = zlib.crc32(path.encode("utf-8"))
+    return (60 + (h & 0xFF) % 160, 60 + (h >> 8 & 0xFF) % 160, 60 + (h >> 16 & 0xFF) % 160, 255)
+
+
+def icon_png(path):
+    r, g, b, a = icon_colour(path)
+    edge = (r // 2, g // 2, b // 2, a)
+    pixels = []
+    for y in range(SIZE):
+        for x in range(SIZE):
+            inner = FRAME <= x < SIZE - FRAME and FRAME <= y < SIZE - FRAME
+            pixels.append((r, g, b, a) if inner else edge)
+    return make_png(SIZE, SIZE, pixels)
+
+
+def register(router, state):
+    demo = bool(os.environ.get("QZ_DEMO_ART"))
+
+    def serve(req):
+        if not (demo or state.get("iconArt")):
+            return Response(404, b"not found", content_type="text/plain")
+        return Response(200, icon_png(req.path), content_type="image/png")
+
+    router.add_prefix("GET", "/icon/", serve)
