@@ -1,6 +1,8 @@
 #pragma once
 // What the pet subsystem keeps between frames: the pet list, the active pet,
 // the pet window and its scheduled refreshes.
+#include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -29,6 +31,25 @@ struct PetsState {
     double petOpenAt = -1.0;  // game clock; below 0 when not scheduled
     std::string petScript;
     double petScriptAt = -1.0;
+
+    // The pet window: the player's choices and the confirmations waiting.
+    bool petDirty = true;                // the view rebuilds its markup (the view clears it)
+    std::int64_t selectedPetId = 0;      // 0: none
+    int petListPage = 0;                 // 8 pets a page
+    int petMode = 0;                     // 0 information, 1 attribute points
+    int petSkillPage = 0;                // 0..3, 5 skill slots a page
+    bool attrScrolled = false;
+    std::array<int, 5> attrAdd{};        // strength, stamina, agility, intelligence, energy
+    bool attrStepTen = false;
+    double petRefreshAt = 0.0;           // game time; above 0: ask for the pet list then
+    double skillClickUntil = 0.0;        // skill open/upgrade clicks ignored until then
+    int pendingOpenSlot = 0;
+    int pendingUpSlot = 0;
+    int pendingDelSlot = 0;
+    std::int64_t pendingReleaseId = 0;
+    std::string pendingReleaseName;
+    int releaseStage = 0;                // 0 none, 1 sent without password, 2 sent with it
+    std::string pendingNewName;
 };
 
 }  // namespace qz

@@ -12,6 +12,31 @@ the pet that fights), "iconCode", "attStrength" and "property" (so the
 client asks for no details). The first two are the wolf and the fox of
 routes_battle.py's fights.
 
+The pet window's calls (POST /api/rpc) change that list; 7003, the sacred
+dragon, is valuable (its release asks for the security password).
+    "setPetFavorite"  [null, id, 0|1]     -> the pet's "favorite" becomes the flag
+    "startPetFollow"  [null, id, id]      -> that pet follows (its "state" 1), the others stop
+    "cancelPetFollow" [null, id]          -> the pet stops following
+    "startPetShow"    [null, id]          -> the pet walks on the map: {"flag": true, "message": ...}
+    "cancelPetShow"   [null, id]          -> the pet leaves the map: {"flag": true}
+    "changePetName"   [null, id, name]    -> 1 to 12 characters: renamed, {"ok": true};
+                                             otherwise {"ok": false} with a say text
+    "delPetByClient"  [null, id]          -> an ordinary pet leaves, {"ok": true}; a valuable one
+                                             stays: {"ok": false} and the say text
+                                             "Informe a senha de segurança."
+    "delPetByClient"  [null, id, password] -> with the security password ("1234" unless set) the
+                                             pet leaves, {"ok": true}; otherwise {"ok": false} and
+                                             "Senha errada."
+    "petDelSkill"     [null, id, slot]    -> the skill of that slot is forgotten
+    "petOpenSkill"    [null, id, slot(, {"bagCurrency": ...})] -> the slot opens
+    "petUpSkill"      [null, id, slot]    -> the skill of that slot gains a level
+    "petEquipOff"     [null, id, equip id] -> the piece leaves the pet
+    "subPetConf"      [id, {"attr": name, "num": n}] -> n free points go to that attribute
+Every changing call answers as said and the list is pushed again with the
+next "initViewPetMngP". The call log keeps, for "delPetByClient", whether a
+password came and was right ("passwordOk") instead of the password itself.
+
+
 `state.pet_list(sess)` gives a copy of that character's list to other modules.
 
 Control ops (POST /__control):
@@ -19,9 +44,16 @@ Control ops (POST /__control):
     {"op": "pets-set", "pets": [pet, ...], "activePetId"?: id}
                                         every character's list from now on
     {"op": "pets-push"}                 pushes "onInitViewPetMngP" to every session
+    {"op": "pets-log"}                  {"calls": [{"cid", "method", "args"(, "passwordOk")}, ...],
+                                         "pets": [pet, ...]}
+    {"op": "pets-password", "password": text}   the security password ("1234" unless set)
+    {"op": "pets-reset"}                the list above again, the password "1234", empty log
 """
 
 import copy
+
+ATTRS = {"strength": "attStrength", "stamina": "attStamina", "agility": "attAgility",
+         "intelligence": "attIntelligence", "energy": "attEnergy"}
 
 PETS = [
     {"id": 7001, "petName": "Lobinho", "name": "Lobinho", "level": 7, "growRate": 1.25, "classId": 39, "tid": 39,
@@ -31,14 +63,14 @@ PETS = [
      "classIds": [], "starLevel": 0, "element": 6, "binded": 1, "state": 0, "iconCode": "5010100000040",
      "attStrength": 31, "property": {"hp": 90, "hpMax": 90, "atk": 24, "def": 12}},
     {"id": 7003, "petName": "Dragão Sagrado", "name": "Dragão Sagrado", "level": 30, "growRate": 2.1,
-     "classId": 61, "tid": 61, "classIds": [10], "starLevel": 5, "element": 1, "binded": 0, "state": 0,
+     "classId": 61, "tid": 61, "classIds": [10], "starLevel": 5, "element": 1, "binded": 0, "state": 0, "valuable": 1,
      "iconCode": "5010100000061", "attStrength": 220, "property": {"hp": 900, "hpMax": 900, "atk": 180, "def": 95}},
 ]
 
 
 def register(router, state):
     with state.lock:
-        state.pets = {"list": copy.deepcopy(PETS), "activePetId": 7001}
+        state.pets = {"list": copy.deepcopy(PETS), "activePetId": 7001, "calls": [], "password": "1234"}
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
 
@@ -58,6 +90,158 @@ def register(router, state):
 
     state.rpc_methods["initViewPetMngP"] = init_view
 
+    def record(sess, method, args, **extra):
+        entry = {"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)}
+        entry.update(extra)
+        state.pets["calls"].append(entry)
+
+    def arg(args, n):
+        return args[n] if isinstance(args, list) and len(args) > n else None
+
+    def ok(result=None):
+        return {"ok": True, "result": {"ok": True} if result is None else result}
+
+    def say(result, text):
+        return {"ok": True, "result": result, "envelope": {"events": [{"name": "onSystemSay", "args": [text]}]}}
+
+    def find(sess, pet_id):
+        for pet in state.pets["list"]:
+            if pet.get("id") == pet_id:
+                return pet
+        return None
+
+    def slot_of(args):
+        slot = arg(args, 2)
+        return slot if isinstance(slot, int) and not isinstance(slot, bool) else None
+
+    def favorite(sess, args):
+        with state.lock:
+            record(sess, "setPetFavorite", args)
+            pet = find(sess, arg(args, 1))
+            if pet is not None:
+                pet["favorite"] = 1 if arg(args, 2) == 1 else 0
+            return ok()
+
+    def follow(sess, args):
+        with state.lock:
+            record(sess, "startPetFollow", args)
+            for pet in state.pets["list"]:
+                pet["state"] = 1 if pet.get("id") == arg(args, 1) else 0
+            return ok()
+
+    def unfollow(sess, args):
+        with state.lock:
+            record(sess, "cancelPetFollow", args)
+            pet = find(sess, arg(args, 1))
+            if pet is not None:
+                pet["state"] = 0
+            return ok()
+
+    def show(sess, args):
+        with state.lock:
+            record(sess, "startPetShow", args)
+            pet = find(sess, arg(args, 1))
+            if pet is None:
+                return ok({"flag": False, "message": ""})
+            return ok({"flag": True, "message": "%s passeia com você." % (pet.get("name") or "Mascote")})
+
+    def unshow(sess, args):
+        with state.lock:
+            record(sess, "cancelPetShow", args)
+            return ok({"flag": True})
+
+    def rename(sess, args):
+        with state.lock:
+            record(sess, "changePetName", args)
+            pet, name = find(sess, arg(args, 1)), arg(args, 2)
+            if pet is None or not isinstance(name, str) or not 1 <= len(name) <= 12:
+                return say({"ok": False}, "Nome de mascote inválido.")
+            pet["name"] = pet["petName"] = name
+            return ok()
+
+    def release(sess, args):
+        with state.lock:
+            password = arg(args, 2)
+            extra = {} if password is None else {"passwordOk": password == state.pets["password"]}
+            logged = list(args[:2]) if isinstance(args, list) else args
+            record(sess, "delPetByClient", logged, **extra)
+            pet = find(sess, arg(args, 1))
+            if pet is None:
+                return say({"ok": False}, "Mascote não encontrado.")
+            if pet.get("valuable") and password is None:
+                return say({"ok": False}, "Informe a senha de segurança.")
+            if password is not None and password != state.pets["password"]:
+                return say({"ok": False}, "Senha errada.")
+            state.pets["list"].remove(pet)
+            return ok()
+
+    def forget(sess, args):
+        with state.lock:
+            record(sess, "petDelSkill", args)
+            pet = find(sess, arg(args, 1))
+            if pet is not None:
+                pet["skills"] = [s for s in pet.get("skills", []) if s.get("slot") != slot_of(args)]
+            return ok()
+
+    def open_slot(sess, args):
+        with state.lock:
+            record(sess, "petOpenSkill", args)
+            pet = find(sess, arg(args, 1))
+            if pet is not None and slot_of(args) is not None:
+                pet["openSlots"] = max(pet.get("openSlots", 3), slot_of(args))
+            return ok()
+
+    def up_skill(sess, args):
+        with state.lock:
+            record(sess, "petUpSkill", args)
+            pet = find(sess, arg(args, 1))
+            for skill in (pet or {}).get("skills", []):
+                if skill.get("slot") == slot_of(args):
+                    skill["level"] = skill.get("level", 1) + 1
+            return ok()
+
+    def equip_off(sess, args):
+        with state.lock:
+            record(sess, "petEquipOff", args)
+            pet = find(sess, arg(args, 1))
+            if pet is not None:
+                pet["equips"] = [e for e in pet.get("equips", []) if e.get("id") != arg(args, 2)]
+            return ok()
+
+    def add_points(sess, args):
+        with state.lock:
+            record(sess, "subPetConf", args)
+            pet, conf = find(sess, arg(args, 0)), arg(args, 1)
+            if pet is None or not isinstance(conf, dict) or conf.get("attr") not in ATTRS:
+                return ok({"ok": False})
+            num = conf.get("num")
+            if not isinstance(num, int) or isinstance(num, bool) or not 0 < num <= pet.get("lastPoint", 0):
+                return ok({"ok": False})
+            pet["lastPoint"] -= num
+            pet[ATTRS[conf["attr"]]] = pet.get(ATTRS[conf["attr"]], 0) + num
+            return ok()
+
+    state.rpc_methods.update({"setPetFavorite": favorite, "startPetFollow": follow,
+                              "cancelPetFollow": unfollow, "startPetShow": show, "cancelPetShow": unshow,
+                              "changePetName": rename, "delPetByClient": release, "petDelSkill": forget,
+                              "petOpenSkill": open_slot, "petUpSkill": up_skill, "petEquipOff": equip_off,
+                              "subPetConf": add_points})
+
+    def c_log(st, cmd):
+        with st.lock:
+            return {"calls": copy.deepcopy(st.pets["calls"]), "pets": copy.deepcopy(st.pets["list"])}
+
+    def c_password(st, cmd):
+        with st.lock:
+            if isinstance(cmd.get("password"), str):
+                st.pets["password"] = cmd["password"]
+        return {"ok": True}
+
+    def c_reset(st, cmd):
+        with st.lock:
+            st.pets.update({"list": copy.deepcopy(PETS), "activePetId": 7001, "calls": [], "password": "1234"})
+        return {"ok": True}
+
     def c_set(st, cmd):
         pets = cmd.get("pets")
         if not isinstance(pets, list):
@@ -75,3 +259,6 @@ def register(router, state):
 
     router.add_control("pets-set", c_set)
     router.add_control("pets-push", c_push)
+    router.add_control("pets-log", c_log)
+    router.add_control("pets-password", c_password)
+    router.add_control("pets-reset", c_reset)
