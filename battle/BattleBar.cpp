@@ -25,7 +25,7 @@ namespace qz {
 
 namespace {
 
-std::string dp(double value) { return formatFixed1(value) + "dp"; }
+std::string barDp(double value) { return formatFixed1(value) + "dp"; }
 
 // Writes `markup` into the element when it differs from what was written last.
 void writeBlock(Rml::ElementDocument* doc, const char* id, const std::string& markup, std::string& cache) {
@@ -72,9 +72,9 @@ void Game::syncBattleCommandBar() {
     const float W = battleWidthDp(), H = battleHeightDp();
 
     const float top = commandBarTop(H);
-    setPropertyById(doc, "menu", "top", dp(top));
-    setPropertyById(doc, "petbar", "top", dp(top));
-    setPropertyById(doc, "timer", "top", dp(top - 30.0f));
+    setPropertyById(doc, "menu", "top", barDp(top));
+    setPropertyById(doc, "petbar", "top", barDp(top));
+    setPropertyById(doc, "timer", "top", barDp(top - 30.0f));
 
     // The countdown runs while the turn's watchdog does and nothing is queued.
     const bool watchdog = b.cmdReady && !b.battleEnded && !b.spectating && !b.playing && !battleIntroPlaying();
@@ -84,7 +84,7 @@ void Game::syncBattleCommandBar() {
         const int n = countdownSeconds(b.turnDeadline, gameTime);
         setTextById(doc, "timer-n", std::to_string(n));
         setClassById(doc, "timer", "urgent", n <= 10);
-        setPropertyById(doc, "timer", "left", dp(W - 34.0f - 96.0f - 6.0f));
+        setPropertyById(doc, "timer", "left", barDp(W - 34.0f - 96.0f - 6.0f));
     }
 
     const bool canChoose = battleCanCommand();
@@ -97,12 +97,12 @@ void Game::syncBattleCommandBar() {
 
     const bool menuShown = canChoose && !b.petPhase && b.choiceMode == 0 && !selfDown();
     setPropertyById(doc, "menu", "display", menuShown ? "block" : "none");
-    setPropertyById(doc, "menu", "left", dp(W - 30.0f - 104.0f - 6.0f));
+    setPropertyById(doc, "menu", "left", barDp(W - 30.0f - 104.0f - 6.0f));
     const bool petbarShown = canChoose && b.petPhase;
     setPropertyById(doc, "petbar", "display", petbarShown ? "block" : "none");
     if (petbarShown) {
         const bool alone = selfDown();
-        setPropertyById(doc, "petbar", "left", dp(W - 30.0f - 104.0f - 6.0f));
+        setPropertyById(doc, "petbar", "left", barDp(W - 30.0f - 104.0f - 6.0f));
         setClassById(doc, "petbar", "flee", alone);
         setClassById(doc, "petbar", "magic", false);
         setPropertyById(doc, "p-flee", "display", alone ? "block" : "none");
@@ -135,7 +135,7 @@ void Game::syncAutoBattleBadge() {
         setTextById(doc, "autoovl-n", std::to_string(turns));
     }
     setPropertyById(doc, "autoovl", "display", on && !b.spectating ? "block" : "none");
-    if (on) setPropertyById(doc, "autoovl", "left", dp(battleWidthDp() * 0.5f - 117.0f));
+    if (on) setPropertyById(doc, "autoovl", "left", barDp(battleWidthDp() * 0.5f - 117.0f));
 }
 
 void Game::syncBattleAlertAndSpeed() {

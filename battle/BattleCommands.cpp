@@ -15,6 +15,7 @@
 #include "panels/pets/PetsState.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -23,11 +24,6 @@ namespace {
 using json = nlohmann::json;
 
 const char* const kOutOfReach = "Fora de alcance: quem esta atras so acerta os de tras com ataque a distancia.";
-
-bool battleLogOn() {
-    static const bool on = std::getenv("QZ_BATTLE_LOG") != nullptr;
-    return on;
-}
 
 // The base object of a command with no target.
 json plainCommand(int action) { return json{{"tid", 0}, {"action", action}, {"id", 0}, {"level", 0}}; }
@@ -127,7 +123,7 @@ void Game::battleAction(const std::string& act, const std::string& id) {
 
     if (act == "b-pet") {
         b.petSwapOpen = !b.petSwapOpen;
-        if (battleLogOn()) {
+        if (testHooks().battleLog) {
             const json& pets = petsState->pets;
             SDL_Log("BATALHA grade %d mascotes %zu", b.petSwapOpen ? 1 : 0, pets.is_array() ? pets.size() : 0);
         }

@@ -21,6 +21,7 @@
 #include "net/NetThread.h"
 #include "util/Json.h"
 #include "world/WorldState.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -39,11 +40,6 @@ constexpr double kHookStartDelay = 8.0;
 constexpr double kDoAfterPlayList = 0.3;
 constexpr double kUiStepGap = 0.8;
 constexpr double kNpcLogEvery = 5.0;
-
-bool battleLogOn() {
-    static const bool on = std::getenv("QZ_BATTLE_LOG") != nullptr;
-    return on;
-}
 
 bool noPlayEnd() {
     static const bool on = std::getenv("QZ_TEST_NO_PLAYEND") != nullptr;
@@ -167,7 +163,7 @@ void runUiStep(Game& game, const std::string& step) {
     if (act == "tap") {
         // A tap on the first living opponent where it was last drawn.
         const int target = game.firstLivingOpponent();
-        if (battleLogOn()) SDL_Log("BATALHA toque %d", target);
+        if (testHooks().battleLog) SDL_Log("BATALHA toque %d", target);
         for (auto it = b.battleHitBoxes.rbegin(); it != b.battleHitBoxes.rend(); ++it) {
             if (it->position != target) continue;
             game.battleTap(it->x + it->width / 2.0f, it->y + it->height / 2.0f);
@@ -175,26 +171,26 @@ void runUiStep(Game& game, const std::string& step) {
         }
         if (target >= 0) game.battleTarget(target);
     } else if (act == "me") {
-        if (battleLogOn()) SDL_Log("BATALHA toque %d", kOwnPosition);
+        if (testHooks().battleLog) SDL_Log("BATALHA toque %d", kOwnPosition);
         game.battleTarget(kOwnPosition);
     } else if (act == "sel") {
         const int position = arg.empty() ? game.firstLivingOpponent() : static_cast<int>(parseId(arg));
-        if (battleLogOn()) SDL_Log("BATALHA toque %d", position);
+        if (testHooks().battleLog) SDL_Log("BATALHA toque %d", position);
         if (position >= 0) game.battleTarget(position);
     } else if (act == "item") {
         const std::int64_t id = firstPotion(game);
         if (id == 0) {
-            if (battleLogOn()) SDL_Log("BATALHA sem item de vida/mana");
+            if (testHooks().battleLog) SDL_Log("BATALHA sem item de vida/mana");
             return;
         }
-        if (battleLogOn()) SDL_Log("BATALHA item %lld", static_cast<long long>(id));
+        if (testHooks().battleLog) SDL_Log("BATALHA item %lld", static_cast<long long>(id));
         game.battleUseItem(id);
     } else if (act == "hot") {
         game.battleUseShortcut(static_cast<int>(parseId(arg)));
     } else if (act == "press") {
         // A key pressed and released through the event queue, as a keyboard would.
         const SDL_Keycode key = SDL_GetKeyFromName(arg.c_str());
-        if (battleLogOn()) SDL_Log("BATALHA tecla %s", arg.c_str());
+        if (testHooks().battleLog) SDL_Log("BATALHA tecla %s", arg.c_str());
         SDL_Window* window = game.ui ? game.ui->window() : nullptr;
         for (Uint32 type : {static_cast<Uint32>(SDL_KEYDOWN), static_cast<Uint32>(SDL_KEYUP)}) {
             SDL_Event e{};
@@ -227,7 +223,7 @@ void battleDoHook(Game& game) {
     if (game.gameTime - b.playListAt <= kDoAfterPlayList) return;
     const json list = scriptedCommands(game, hook.script);
     if (list.empty()) return;
-    if (game.queueBattleCommands(list) && battleLogOn())
+    if (game.queueBattleCommands(list) && testHooks().battleLog)
         SDL_Log("BATALHA comando roteirizado %s", list.dump().c_str());
 }
 
@@ -273,7 +269,7 @@ void replayAndNpcHooks(Game& game) {
         h.npcDone = true;
         game.sendRpc("clickNpc", json::array({nullptr, npcId}));
     }
-    if (battleLogOn() && game.gameTime >= h.npcLogAt) {
+    if (testHooks().battleLog && game.gameTime >= h.npcLogAt) {
         h.npcLogAt = game.gameTime + kNpcLogEvery;
         std::string list;
         for (const auto& [id, npc] : npcs) list += " " + std::to_string(id) + "(" + npc.name + ")";
@@ -311,7 +307,7 @@ void sendQueued(Game& game) {
     for (const json& c : copy) {
         if (c.is_object() && jsonNumOr(c, "action", 0.0) == -100.0) b.petSwapSeq = b.battleSeq;
     }
-    if (battleLogOn())
+    if (testHooks().battleLog)
         SDL_Log("BATALHA envia %s (seq %d turno %d)", copy.dump(-1, ' ', false, json::error_handler_t::replace).c_str(),
                 b.cmdSentSeq, b.cmdSentTurn);
     game.sendRpc("battleUpdateCmd", json::array({nullptr, std::move(copy)}));

@@ -21,17 +21,13 @@
 #include "world/WorldState.h"
 #include "world/scene/ActorDrawing.h"
 #include "world/scene/FrameSheets.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
 namespace {
 
 using json = nlohmann::json;
-
-bool battleLogOn() {
-    static const bool on = std::getenv("QZ_BATTLE_LOG") != nullptr;
-    return on;
-}
 
 // The file QZ_BATTLE_DUMP names, or null.
 const char* battleDumpPath() {
@@ -143,7 +139,7 @@ void onBattleStart(Game& game, const json& payload) {
     if (battleDumpPath()) appendDump("START " + body.dump(-1, ' ', false, json::error_handler_t::replace));
     const std::string battleId = jsonText(body, "battleFieldId");
     const json& list = jsonMember(body, "cList");
-    if (battleLogOn())
+    if (testHooks().battleLog)
         SDL_Log("BATALHA comeca %s com %zu combatentes", battleId.c_str(), list.is_object() ? list.size() : 0);
 
     game.resetBattle();
@@ -303,7 +299,7 @@ void onCmdReady(Game& game, const json& payload) {
             if (position >= 0) b.rearPositions.push_back(position);
         }
     }
-    if (battleLogOn()) {
+    if (testHooks().battleLog) {
         SDL_Log("BATALHA turno pronto %s mascote %s",
                 payload.dump(-1, ' ', false, json::error_handler_t::replace).c_str(), ownPetState(b));
     }
@@ -349,7 +345,7 @@ void onBattlePlayList(Game& game, const json& payload) {
     }
     b.battleEndAt = 0.0;
     game.startPlayList(b.playList);
-    if (battleLogOn()) {
+    if (testHooks().battleLog) {
         int living = 0;
         for (const auto& [position, c] : b.combatants) {
             if (position < 10 && !c.dead) ++living;

@@ -33,7 +33,7 @@ int intHook(const char* name, int unset) {
 
 const char* kPetQualityColours[6] = {"#ffffff", "#1aff1a", "#1f6bff", "#c03bff", "#ff6a00", "#ff6a00"};
 
-std::string dp(float value) { return formatFixed1(value) + "dp"; }
+std::string labelDp(float value) { return formatFixed1(value) + "dp"; }
 
 // Appends the style property "name:<value>dp;" to the labels without
 // building the text apart first.
@@ -162,10 +162,10 @@ std::string Game::hpCardRow(float top, const std::string& label, double current,
     const double p = maximum > 0.0 ? std::clamp(current / maximum, 0.0, 1.0) * 100.0 : 0.0;
     std::string out;
     out.reserve(360);
-    out += "<div class=\"hl\" style=\"top:" + dp(top) + "; color:" + colour + ";\">" + escapeRml(label) + "</div>";
-    out += "<div class=\"hv\" style=\"top:" + dp(top) + "; width:" + dp(innerWidth) + ";\">" + groupDigitsD(current) +
+    out += "<div class=\"hl\" style=\"top:" + labelDp(top) + "; color:" + colour + ";\">" + escapeRml(label) + "</div>";
+    out += "<div class=\"hv\" style=\"top:" + labelDp(top) + "; width:" + labelDp(innerWidth) + ";\">" + groupDigitsD(current) +
            " / " + groupDigitsD(maximum) + "</div>";
-    out += "<div class=\"hbar\" style=\"top:" + dp(top + 8.4f) + "; width:" + dp(innerWidth) +
+    out += "<div class=\"hbar\" style=\"top:" + labelDp(top + 8.4f) + "; width:" + labelDp(innerWidth) +
            ";\"><div class=\"hfill\" style=\"width:" + formatFixed1(p) + "%; background-color:" + colour +
            ";\"></div></div>";
     return out;
@@ -247,16 +247,16 @@ void appendCombatantLabels(Game& game, const Combatant& c, SceneFrame& frame) {
                 count = 47;
             }
             cw = std::max(static_cast<float>(count) * 2.25f + 6.0f, 92.0f);
-            header = "<div class=\"hs\" style=\"top:" + dp(1.5f) + "; width:" + dp(cw - 8.0f) + ";\">" +
+            header = "<div class=\"hs\" style=\"top:" + labelDp(1.5f) + "; width:" + labelDp(cw - 8.0f) + ";\">" +
                      escapeRml(text) + "</div>";
             o = 6.0f;
         }
         const float iw = cw - 8.0f;
         const bool withSp = pos >= 10 && c.spMax > 0.0;
         const float height = o + (withSp ? 49.0f : 37.0f);
-        out += "<div class=\"hcard\" style=\"left:" + dp(lx - cw * 0.5f) + "; top:" + dp(z * 10.0f + ly) +
-               "; width:" + dp(cw) + "; height:" + dp(height) + ";\">" + header;
-        out += "<div class=\"hn\" style=\"top:" + dp(o + 2.0f) + "; width:" + dp(iw) + ";\">N\xC3\xADvel " +
+        out += "<div class=\"hcard\" style=\"left:" + labelDp(lx - cw * 0.5f) + "; top:" + labelDp(z * 10.0f + ly) +
+               "; width:" + labelDp(cw) + "; height:" + labelDp(height) + ";\">" + header;
+        out += "<div class=\"hn\" style=\"top:" + labelDp(o + 2.0f) + "; width:" + labelDp(iw) + ";\">N\xC3\xADvel " +
                std::to_string(c.level) + "</div>";
         out += game.hpCardRow(o + 11.0f, "HP", c.hp, c.hpMax, "#ff4a4a", iw);
         out += game.hpCardRow(o + 23.0f, "MP", c.mp, c.mpMax, "#5bbdff", iw);

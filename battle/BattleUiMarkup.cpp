@@ -18,7 +18,7 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string dp(double value) { return formatFixed1(value) + "dp"; }
+std::string markupDp(double value) { return formatFixed1(value) + "dp"; }
 
 // A lenient 64-bit number of `key`, else of `second`, else 0.
 std::int64_t numOr(const json& obj, const char* key, const char* second) {
@@ -83,12 +83,12 @@ PetSwapView petSwapGrid(const json& petList, std::int64_t currentId) {
     const std::size_t count = petList.is_array() ? petList.size() : 0;
     const std::size_t rows = std::max<std::size_t>(1, (count + 6) / 7);
     std::string& out = view.markup;
-    out += "<img class=\"swb\" src=\"web/battle-swap-top.png\" style=\"top:" + dp(0) + "; height:" + dp(74.67) + ";\"/>";
+    out += "<img class=\"swb\" src=\"web/battle-swap-top.png\" style=\"top:" + markupDp(0) + "; height:" + markupDp(74.67) + ";\"/>";
     for (std::size_t k = 1; k < rows; ++k)
         out += "<img class=\"swb\" src=\"web/battle-swap-band.png\" style=\"top:" +
-               dp(74.67 + 41.67 * static_cast<double>(k - 1)) + "; height:" + dp(41.67) + ";\"/>";
+               markupDp(74.67 + 41.67 * static_cast<double>(k - 1)) + "; height:" + markupDp(41.67) + ";\"/>";
     out += "<img class=\"swb\" src=\"web/battle-swap-bottom.png\" style=\"top:" +
-           dp(74.67 + 41.67 * static_cast<double>(rows - 1)) + "; height:" + dp(31.33) + ";\"/>";
+           markupDp(74.67 + 41.67 * static_cast<double>(rows - 1)) + "; height:" + markupDp(31.33) + ";\"/>";
     view.heightDp = static_cast<float>(41.67 * static_cast<double>(rows - 1) + 106.0);
     for (std::size_t j = 0; j < count; ++j) {
         const json& pet = petList[j];
@@ -100,7 +100,7 @@ PetSwapView petSwapGrid(const json& petList, std::int64_t currentId) {
         const double left = 13.8 + 41.7 * static_cast<double>(j % 7);
         const double top = 30.6 + 41.7 * static_cast<double>(j / 7);
         out += "<button class=\"ps hit\" data-act=\"swap-pick\" data-id=\"" + std::to_string(id) + "\" style=\"left:" +
-               dp(left) + "; top:" + dp(top) + "; decorator:image(web/battle-swap-slot-" + slot + ".png fill);\">";
+               markupDp(left) + "; top:" + markupDp(top) + "; decorator:image(web/battle-swap-slot-" + slot + ".png fill);\">";
         out += iconImg(iconCodeText(pet), current ? "opacity:0.55;" : nullptr);
         if (current) out += "<div class=\"pb\"></div>";
         else out += "<div class=\"pl\">" + std::to_string(level) + "</div>";
@@ -116,7 +116,7 @@ std::string petMagicRml(const json& petSkills, int tab, std::int64_t chosen) {
     for (int i = 0; i < 3; ++i) {
         const bool on = i == tab;
         out += std::string("<button class=\"pmtab hit") + (on ? " on" : "") + "\" data-act=\"pm-tab\" data-id=\"" +
-               std::to_string(i) + "\" style=\"left:" + dp(29) + "; top:" + dp(35 + 66 * i) +
+               std::to_string(i) + "\" style=\"left:" + markupDp(29) + "; top:" + markupDp(35 + 66 * i) +
                ";\"><img src=\"web/fs-ptab" + std::to_string(i) + (on ? "-s" : "") + ".png\"/></button>";
     }
     if (skills.empty()) out += "<div class=\"pmempty\">Este mascote não tem magias.</div>";
@@ -132,7 +132,7 @@ std::string petMagicRml(const json& petSkills, int tab, std::int64_t chosen) {
                 if (entryLearned(entry)) shown = jsonInt64(entry, "skillId", 0, kJsonLoose);
         out += "<div class=\"pmrow\"";
         if (shown >= 1) out += " data-skilltip=\"" + std::to_string(shown) + "\" data-skilltip-pet=\"1\"";
-        out += " style=\"top:" + dp(34 + 42 * i) + ";\">";
+        out += " style=\"top:" + markupDp(34 + 42 * i) + ";\">";
         out += "<div class=\"pmico\">" + iconImg(iconCodeText(skill), nullptr) + "</div>";
         out += "<div class=\"pmn\">" + escapeRml(jsonText(skill, "name")) + "</div>";
         json levels = track.is_array() && !track.empty()
@@ -150,7 +150,7 @@ std::string petMagicRml(const json& petSkills, int tab, std::int64_t chosen) {
                    (learned ? " en" : " dis") + (sid == chosen ? " sel" : "") +
                    " hit\" data-act=\"pm-lv\" data-id=\"" + std::to_string(sid) + ":" + std::to_string(level) +
                    "\" data-skilltip=\"" + std::to_string(sid) + "\" data-skilltip-pet=\"1\" style=\"left:" +
-                   dp(100.35 + 16.0 * static_cast<double>(k)) + ";\"></button>";
+                   markupDp(100.35 + 16.0 * static_cast<double>(k)) + ";\"></button>";
         }
         out += "</div>";
     }

@@ -22,6 +22,7 @@
 #include "inventory/InventoryState.h"
 #include "net/NetThread.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -32,11 +33,6 @@ using json = nlohmann::json;
 constexpr double kMinGapAfterPlayList = 2.0;  // s between a play list and the next command
 constexpr double kMaxSendDelay = 9.0;
 constexpr double kAlertSeconds = 1.5;
-
-bool battleLogOn() {
-    static const bool on = std::getenv("QZ_BATTLE_LOG") != nullptr;
-    return on;
-}
 
 // Whether a skill of that type and target type aims at the player's side.
 bool skillTargetsOwnSide(int type, int targetType) {
@@ -204,7 +200,7 @@ bool Game::isOwnOrOwnPet(const Combatant& c) const {
 
 void Game::closeBattle() {
     BattleMembers& b = *battle;
-    if (battleLogOn() && b.battleOpen) SDL_Log("BATALHA fechada (resultado %d)", b.battleResult);
+    if (testHooks().battleLog && b.battleOpen) SDL_Log("BATALHA fechada (resultado %d)", b.battleResult);
     if (b.spectating) b.watchPending = false;
     const bool wasOpen = b.battleOpen;
     resetBattle();

@@ -89,7 +89,7 @@ constexpr const char* kElementTexts[7] = {
     "Atributo Água\nÁgua tem uma enorme vantagem contra o atributo Fogo, mas há desvantagem no atributo Terra",
     "Atributo Fogo\nFogo tem uma enorme vantagem contra o atributo Vento, mas há desvantagem no atributo Água",
 };
-constexpr const char* kGradeNames[4] = {"", "Iniciante", "Especializado", "Mestre"};
+constexpr const char* kTipGradeNames[4] = {"", "Iniciante", "Especializado", "Mestre"};
 constexpr const char* kGradeBonus[4] = {"", "+10000 HP", "+10000 HP, +3000 Dupla Defesa",
                                         "+10000 HP, +3000 Duplo ataque, +3000 Dupla defesa, +100 Velocidade"};
 
@@ -118,7 +118,7 @@ std::string tipText(Game& game, const std::string& key) {
     if (key == "pm") return "VIP nível " + decimalStat(game, {"pmLevel"}, 0.0f);
     if (key == "grade") {
         const int g = std::clamp(clampToInt<int>(statByNames(game, {"newGrade"}, 0.0f)), 0, 3);
-        return std::string(kGradeNames[g]) + " de " + className(game.player.classId) + "\n" + kGradeBonus[g];
+        return std::string(kTipGradeNames[g]) + " de " + className(game.player.classId) + "\n" + kGradeBonus[g];
     }
     if (key == "rebirth") {
         std::string rank = jsonMemberString(game.playerProps, "patente");

@@ -3,7 +3,7 @@
 # top-level CMakeLists.txt and by tests/ and bench/.
 
 option(QZ_UNITY "Unity build of the stable lower layers and the test programs" ON)
-option(QZ_UNITY_FEATURES "Unity build also for app/shell, game/, panels/ and the feature folders" OFF)
+option(QZ_UNITY_FOLDERS "Unity batches also for app/shell, game/, panels/ and the feature folders, each batch within one folder" ON)
 option(QZ_PCH "Precompiled headers (standard library, SDL, JSON; GoogleTest for tests)" ON)
 set(QZ_DEBUG_INFO "lines" CACHE STRING
     "Debug information of the libraries and programs: none, lines (enough for backtraces and sanitizer reports) or full")
@@ -52,6 +52,9 @@ function(qz_pch_checksum pch headers)
                   libstdc++-12-dev libsdl2-dev nlohmann-json3-dev libgtest-dev libgmock-dev
                   OUTPUT_VARIABLE pkg_versions ERROR_QUIET)
   get_directory_property(opts COMPILE_OPTIONS)
+  # Options that name the checkout (the test tree's file-name mapping) enter
+  # the sum without its path, so every clone computes the same sum.
+  string(REPLACE "${CMAKE_SOURCE_DIR}" "<checkout>" opts "${opts}")
   string(SHA256 sum "${cc_version}|${CMAKE_CXX_FLAGS}|${CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE}}|${CMAKE_BUILD_TYPE}|${opts}|${QZ_SANITIZE}|${QZ_FUZZ}|${headers}|${pkg_versions}")
   file(WRITE "${pch}.sum" "${sum}\n")
 endfunction()
@@ -60,10 +63,11 @@ if(QZ_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # Without it the precompiled header carries its build time and every
   # object that uses it would miss the compiler cache.
   add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
-  # CMake hands clang the header behind -Xclang, where the compiler cache
-  # cannot make the path relative, so every checkout would hash its own
-  # folder. The driver's -include finds the header's .pch beside it itself.
-  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+  # CMake's default also passes the header itself after -Xclang, where the
+  # compiler cache cannot make its absolute path relative to the checkout,
+  # so every object of another clone would miss. Loading the binary header
+  # includes it already; the objects depend on it in the build graph.
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
 endif()
 if(QZ_PCH)
   set(pch_src "${CMAKE_BINARY_DIR}/generated/qz_pch.cpp")
@@ -76,8 +80,40 @@ if(QZ_PCH)
   qz_pch_checksum("${CMAKE_BINARY_DIR}/CMakeFiles/qz_pch.dir/cmake_pch.hxx.pch" "${QZ_PCH_HEADERS}")
 endif()
 
-# Folders whose file-local helpers may share names while files move in.
-set(QZ_FEATURE_UNITY_DIRS app/shell game panels world hud inventory battle character market quests social)
+# Files per unity batch of a feature folder, as in the lower layers.
+set(QZ_FEATURE_UNITY_BATCH 8 CACHE STRING "Files per unity batch of a feature folder (a large number puts each folder in one batch, which shows every clash of file-local names)")
+
+# Puts the sources of a feature library into unity batches that never span
+# two folders: the sorted files of each folder, QZ_FEATURE_UNITY_BATCH at a
+# time. A file-local name can then clash only with a neighbour in its own
+# folder, where the build shows it at once. A folder's lone file is
+# compiled by itself.
+function(qz_feature_unity_groups target srcs)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  set(dirs)
+  foreach(s ${srcs})
+    get_filename_component(d "${s}" DIRECTORY)
+    list(APPEND dirs "${d}")
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(d ${dirs})
+    set(in_dir ${srcs})
+    list(FILTER in_dir INCLUDE REGEX "^${d}/[^/]+$")
+    list(SORT in_dir)
+    list(LENGTH in_dir n)
+    if(n LESS 2)
+      continue()
+    endif()
+    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${d}")
+    string(MAKE_C_IDENTIFIER "${rel}" group)
+    set(i 0)
+    foreach(s ${in_dir})
+      math(EXPR batch "${i} / ${QZ_FEATURE_UNITY_BATCH}")
+      set_source_files_properties("${s}" TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${group}_${batch}")
+      math(EXPR i "${i} + 1")
+    endforeach()
+  endforeach()
+endfunction()
 
 # Layers whose comparison tracing (fuzz tree) is limited to the files
 # matching this expression.
@@ -86,7 +122,7 @@ set(QZ_FUZZ_CMP_SOURCES_qz_rml "/rml/(dom/[^/]*|style/(Selector|StyleSheet|Value
 # qz_layer(<name> [RECURSE dirs...] [FLAT dirs...] [DEPS libs...] [EXTRA files...] [FEATURES])
 # A static library from every .cpp under the RECURSE folders and directly in
 # the FLAT folders (app/main.cpp excluded). FEATURES marks the library that
-# holds the moving folders: unity only with QZ_UNITY_FEATURES.
+# holds the moving folders: batched per folder with QZ_UNITY_FOLDERS.
 function(qz_layer name)
   cmake_parse_arguments(L "FEATURES" "" "RECURSE;FLAT;DEPS;EXTRA" ${ARGN})
   set(globs)
@@ -118,14 +154,12 @@ function(qz_layer name)
   # In the fuzz tree the helpers of util/ are compiled one object per file,
   # so a target links only those it calls: every object linked adds
   # coverage counters that libFuzzer scans after each run.
-  if(QZ_UNITY AND NOT (QZ_FUZZ AND name STREQUAL "qz_util"))
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    if(L_FEATURES AND NOT QZ_UNITY_FEATURES)
-      set(moving ${srcs})
-      list(JOIN QZ_FEATURE_UNITY_DIRS "|" alternatives)
-      list(FILTER moving INCLUDE REGEX "^${CMAKE_SOURCE_DIR}/(${alternatives})/")
-      set_source_files_properties(${moving} TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  if(QZ_UNITY AND L_FEATURES)
+    if(QZ_UNITY_FOLDERS)
+      qz_feature_unity_groups(${name} "${srcs}")
     endif()
+  elseif(QZ_UNITY AND NOT (QZ_FUZZ AND name STREQUAL "qz_util"))
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
   # The generated CA bundle is one large array: compiled alone.
   foreach(e ${L_EXTRA})

@@ -23,6 +23,7 @@
 #include "assets/AssetLoader.h"
 #include "assets/SoundState.h"
 #include "app/ui/UiContentFetch.h"
+#include "app/ui/UiImages.h"
 #include "assets/AssetResult.h"
 #include "battle/BattleState.h"
 #include "game/GameHelpers.h"
@@ -121,6 +122,8 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
     sound = std::make_unique<SoundState>(serverUrl, cacheDir);
     // Content-server pictures named by interface documents come the same way.
     if (ui->images()) uiContentFetch = UiContentFetch::install(*ui->images(), serverUrl, cacheDir);
+    // Pictures the program draws itself (charts) are written there and shown by path.
+    if (ui->images()) ui->images()->setCacheRoot(cacheDir);
 
     // 7.
     mobile = platform == "ios" || platform == "android";

@@ -44,7 +44,7 @@ std::string dp1(double v) { return formatFixed1(v) + "dp"; }
 
 std::string placed(double left, double top) { return "left:" + dp1(left) + "; top:" + dp1(top) + ";"; }
 
-const json& entryOf(const json& side, const char* list, std::int64_t number) {
+const json& screenEntryOf(const json& side, const char* list, std::int64_t number) {
     return jsonMember(jsonMember(side, list), std::to_string(number));
 }
 
@@ -114,7 +114,7 @@ std::string auxBagMarkup(Game& game) {
     // 3. Supports.
     for (int i = 1; i <= 5; ++i) {
         const std::string at = " style=\"" + placed(78 + 50 * (i - 1), 32) + "\"";
-        const json& e = entryOf(side, "tempBag", i);
+        const json& e = screenEntryOf(side, "tempBag", i);
         if (auxNumber(e, "tid") > 0.0) {
             const bool expired = auxNumber(e, "ot") != 0.0;
             out += std::string("<button class=\"msup filled hit") + (expired ? " ot" : "") +
@@ -174,7 +174,7 @@ std::string auxBagMarkup(Game& game) {
         else if (position < static_cast<std::int64_t>(listed.size()))
             k = listed[static_cast<std::size_t>(position)];
         std::string style = placed(19 + 52 * (c % kColumns), 112 + 52 * (c / kColumns));
-        const json& e = k >= 1 ? entryOf(side, "tempList", k) : jsonMember(json(), "");
+        const json& e = k >= 1 ? screenEntryOf(side, "tempList", k) : jsonMember(json(), "");
         if (k >= 1 && auxNumber(e, "t") > 0.0) {
             const std::int64_t q = whole(auxNumber(e, "c"));
             if (q >= 1 && q <= 6) style += std::string(" border: 2dp ") + qualityColor(static_cast<int>(q)) + ";";
@@ -348,7 +348,7 @@ void Game::pickExpansionBag(int support) {
 std::string Game::supportBagName() {
     const AuxBagState& aux = inventoryState->aux;
     const std::string name =
-        bankFieldText(entryOf(tempBagSide(aux.tempBagDoc, aux.auxHeartSide), "tempBag", aux.chosenSupport), "name");
+        bankFieldText(screenEntryOf(tempBagSide(aux.tempBagDoc, aux.auxHeartSide), "tempBag", aux.chosenSupport), "name");
     return name.empty() ? std::string("Bolsa de Expansão") : name;
 }
 

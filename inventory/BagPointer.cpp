@@ -46,7 +46,7 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr double kReloadAfterCommand = 0.35;
+constexpr double kPointerReloadAfterCommand = 0.35;
 constexpr float kDragSlopDp = 10.0f;
 constexpr float kGhostHalf = 14.5f;
 constexpr double kDoubleTap = 0.4;
@@ -282,7 +282,7 @@ void drop(Game& game, float x, float y) {
         if (game.net) game.net->setRevision("");
         if (bag.bagTab >= 0 && bag.bagTab <= 5) swapBagSlots(game.inventory, bag.bagPressSlot, g);
         if (game.net) game.net->rpc("moveItem", json::array({nullptr, bag.bagPressSlot, g}));
-        game.scheduleInventoryReload(kReloadAfterCommand);
+        game.scheduleInventoryReload(kPointerReloadAfterCommand);
         return;
     }
     if (c == -1) dropOutside(game, x, y);
@@ -475,7 +475,7 @@ void Game::bagQuickAction(std::int64_t instanceId, bool onPet) {
         bag.bagMenuItem = 0;
         bag.bagTipItem = 0;
         if (net) net->rpc("sellItem", json::array({nullptr, instanceId}));
-        scheduleInventoryReload(kReloadAfterCommand);
+        scheduleInventoryReload(kPointerReloadAfterCommand);
     } else {
         askSellItem(instanceId);
     }
@@ -505,7 +505,7 @@ void Game::bagToBank(std::int64_t instanceId, int bankSlot) {
     }
     if (net) net->rpc("bagToBank", json::array({nullptr, slot, moved > 0 ? moved : bankSlot}));
     bag.bagTipItem = 0;
-    scheduleInventoryReload(kReloadAfterCommand);
+    scheduleInventoryReload(kPointerReloadAfterCommand);
 }
 
 bool Game::moveItemToTab(int slotId, int tab) {
@@ -536,7 +536,7 @@ bool Game::moveItemToTab(int slotId, int tab) {
             }
         }
         if (net) net->rpc("moveItem", json::array({nullptr, slotId, candidate}));
-        scheduleInventoryReload(kReloadAfterCommand);
+        scheduleInventoryReload(kPointerReloadAfterCommand);
         showToast("Item movido para a aba " + std::to_string(tab + 1) + ".");
         bag.bagDirty = true;
         return true;
@@ -587,7 +587,7 @@ void Game::splitDrop(int slotId, std::int64_t targetId) {
     if (!source || targetId == sourceId) return;
     if (targetId != 0) {
         if (net) net->rpc("moveItem", json::array({nullptr, itemSlotId(*source), slotId}));
-        scheduleInventoryReload(kReloadAfterCommand);
+        scheduleInventoryReload(kPointerReloadAfterCommand);
         return;
     }
     bag.bagDialog = kBagDialogSplit;

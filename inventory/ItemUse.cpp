@@ -15,6 +15,7 @@
 #include "battle/BattleState.h"
 #include "inventory/Items.h"
 #include "net/NetThread.h"
+#include "panels/pets/PetLookup.h"
 #include "panels/pets/PetsState.h"
 #include "util/Json.h"
 #include "util/Numeric.h"
@@ -54,8 +55,6 @@ bool offersWholeStack(int templateId) {
 }
 
 int intOf(const json& value, const char* key) { return clampToInt<int>(jsonNumOr(value, key, 0.0)); }
-
-std::int64_t petIdOf(const json& pet) { return clampToInt<std::int64_t>(jsonNumOr(pet, "id", 0.0)); }
 
 // The pet that pet equipment goes on: the pet window's current pet, else
 // the first pet of the list.

@@ -22,7 +22,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-const PetQuality kQualities[] = {
+const PetQuality kPetQualities[] = {
     {0, "white", "Branco", "#ffffff", 255, 255, 255},
     {1, "green", "Verde", "#1aff1a", 26, 255, 26},
     {2, "blue", "Azul", "#1f6bff", 31, 107, 255},
@@ -31,9 +31,9 @@ const PetQuality kQualities[] = {
 };
 
 const PetQuality& qualityRow(int level) {
-    for (const PetQuality& q : kQualities)
+    for (const PetQuality& q : kPetQualities)
         if (q.level == level) return q;
-    return kQualities[0];
+    return kPetQualities[0];
 }
 
 double numberOf(const json* value, double fallback) {

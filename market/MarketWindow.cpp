@@ -23,7 +23,7 @@ namespace {
 
 using json = nlohmann::json;
 
-bool isBundle(const MarketEntry& e) { return e.bundleCount >= 1; }
+bool isBundleEntry(const MarketEntry& e) { return e.bundleCount >= 1; }
 
 // Picks the page that the next rebuild shows (the banner entry, the cards).
 MarketPageView choosePage(Game& game) {
@@ -208,7 +208,7 @@ std::vector<int> Game::marketList(const std::string& tab) {
         const MarketEntry& e = entries[i];
         if (e.sellType == 5) continue;
         bool show = false;
-        if (isBundle(e)) {
+        if (isBundleEntry(e)) {
             show = (tab == "destaque" && e.placement != "promo") || (tab == "promo" && e.placement == "promo") ||
                    (tab == "search" && !search.empty());
         } else if (tab == "all") {
@@ -228,7 +228,7 @@ std::vector<int> Game::marketList(const std::string& tab) {
         }
         if (show && !search.empty()) {
             std::string match = e.name + " " + std::to_string(e.itemId) + " " + std::to_string(e.shopSlotId);
-            if (isBundle(e)) match += " " + e.bundleText;
+            if (isBundleEntry(e)) match += " " + e.bundleText;
             show = foldAccents(match).find(search) != std::string::npos;
         }
         if (show) out.push_back(static_cast<int>(i));

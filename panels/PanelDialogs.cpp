@@ -23,9 +23,14 @@ namespace {
 // Seconds within which a second tap on the same row chooses it.
 constexpr double kDoubleTapWindow = 0.45;
 
-const char* kPasswordInput =
-    "<input id=\"m-in\" class=\"text\" type=\"password\" maxlength=\"24\" style=\"width: 100%;\"/>";
-const char* kTextInput = "<input id=\"m-in\" class=\"text\" type=\"text\" maxlength=\"24\"/>";
+// The entry field of askText; a length below 1 falls back to the usual 24.
+std::string textInputMarkup(bool password, int maxLength) {
+    const std::string length = std::to_string(maxLength > 0 ? maxLength : 24);
+    if (password)
+        return "<input id=\"m-in\" class=\"text\" type=\"password\" maxlength=\"" + length +
+               "\" style=\"width: 100%;\"/>";
+    return "<input id=\"m-in\" class=\"text\" type=\"text\" maxlength=\"" + length + "\"/>";
+}
 
 std::function<void(bool)> yesWrapper(std::function<void()> onYes) {
     return [onYes = std::move(onYes)](bool yes) {
@@ -107,7 +112,7 @@ void SysPanel::askTextClick(const std::string& act, const std::function<void(con
 }
 
 void SysPanel::askText(const std::string& title, const std::string& prompt,
-                       std::function<void(const std::string&)> callback, bool password) const {
+                       std::function<void(const std::string&)> callback, bool password, int maxLength) const {
     if (!game) return;
     const std::string message = nlToHtmlBr(prompt.empty() ? title : prompt);
     Game* g = game;
@@ -115,12 +120,13 @@ void SysPanel::askText(const std::string& title, const std::string& prompt,
         answerTextEntry(g, act, callback);
     };
     if (password) {
-        game->confirmModal(title, message, "OK", "Cancelar", std::move(handler), kPasswordInput);
+        game->confirmModal(title, message, "OK", "Cancelar", std::move(handler),
+                           textInputMarkup(true, maxLength));
         if (game->characterState->modalDoc && game->ui && game->ui->context()) {
             if (Rml::Element* input = game->characterState->modalDoc->GetElementById("m-in")) input->Focus();
         }
     } else {
-        game->inputModal(message, kTextInput, std::move(handler));
+        game->inputModal(message, textInputMarkup(false, maxLength), std::move(handler));
     }
 }
 

@@ -49,7 +49,10 @@ public:
     virtual void preload() {}
     // A click on an element carrying "data-act" ("data-id" empty when absent).
     virtual void action(const std::string& act, const std::string& id) { (void)act, (void)id; }
-    // The outcome of a remote call routed to this panel.
+    // The outcome of a remote call routed to this panel. A reply nobody
+    // waited for reaches every panel, so while this runs `replyIsOwn` says
+    // whether this panel sent the call it answers (read-only calls too);
+    // a panel that must act only on its own calls tests it.
     virtual void rpc(const std::string& method, bool ok, const nlohmann::json& result) {
         (void)method, (void)ok, (void)result;
     }
@@ -84,12 +87,40 @@ public:
     // Sends one remote call through the network thread. A method that changes
     // state is dropped while this panel's earlier call of it is outstanding
     // (10 s of game time, or until its result is routed back); read-only
-    // methods always go out and leave no mark.
+    // methods always go out and leave no repeat mark. Every call that goes
+    // out is counted in callsAwaiting until its reply is routed back.
     void sendRpc(const std::string& method, nlohmann::json args);
     // True while this panel's mark for the method lies in the future.
     bool rpcPending(const std::string& method);
     // Shows a server or panel message to the player as a toast.
     void say(const std::string& text);
+
+    // --- services to panels ------------------------------------------------------
+    // Opens the window named by the key (exact, case-sensitive): the game's
+    // own windows "market", "pet", "skills", "character", "battle" (combat
+    // settings), "bag", "systems" and "casino" (gold room) come first, so a
+    // panel registered under one of those keys is never opened here; any
+    // other key is a registered panel. False when nothing could be opened.
+    bool openWindow(const std::string& key);
+    // Posts a tagged API request; its reply arrives later as the client event
+    // named by the tag. No repeat suppression: every call posts.
+    void requestApi(const std::string& path, const std::string& tag);
+    // Asks for the equipment document again (client event "qz:equipment").
+    void refreshEquipment();
+    // The sprite of an asset path from the game's image cache, or null while
+    // it is loading (the first call queues it at normal priority).
+    const Sprite* fetchImage(const std::string& path);
+    // The display name of a character class.
+    std::string classNameOf(int classId);
+    // The portrait image path of a class and gender.
+    std::string classPortrait(int classId, int gender);
+    // An invisible area (class "tipz") that shows the tooltip of `tip`; empty
+    // markup, and nothing registered, for anything but a non-empty object.
+    std::string tipZone(float x, float y, float w, float h, const nlohmann::json& tip, float scale = 1.0f);
+    // A transparent click area (action unescaped, id escaped) that also
+    // carries the tooltip of `tip`.
+    std::string tipButton(float x, float y, float w, float h, const std::string& act, const std::string& id,
+                          const nlohmann::json& tip, float scale);
 
     // --- item tooltips in markup ---------------------------------------------
     // " data-tip=\"KEY\"" for an item object (empty for anything else) and
@@ -133,6 +164,8 @@ public:
     bool dirty = true;
     float appliedScale = 0.0f;                    // written by the per-frame view only
     std::map<std::string, double> rpcCooldown;    // method -> game time until which a repeat is dropped
+    std::map<std::string, int> callsAwaiting;     // method -> calls this panel sent still without a reply
+    bool replyIsOwn = false;                      // set by the hub only while rpc() runs
     Rml::ElementDocument* document = nullptr;     // owned by the interface context
     Game* game = nullptr;                         // not owned
     std::string previewWing;
@@ -151,8 +184,10 @@ protected:
     void askYes(const std::string& text, std::function<void()> onYes);
     void goldConfirm(double amount, std::function<void()> onYes);
     // callback(text) with the entered text trimmed of spaces, never empty.
+    // The field takes at most maxLength characters (24 unless a caller needs
+    // a longer text, such as a notice).
     void askText(const std::string& title, const std::string& prompt, std::function<void(const std::string&)> callback,
-                 bool password = false) const;
+                 bool password = false, int maxLength = 24) const;
     // callback(index) of the chosen option, -1 on cancel. Options are (label, note).
     void pickList(const std::string& title, const std::string& text,
                   const std::vector<std::pair<std::string, std::string>>& options, std::function<void(int)> callback,

@@ -191,13 +191,28 @@ void Game::sysPanelsRpcResult(const std::string& method, bool ok, const json& re
         if (!panel) continue;
         if (anyWaiting && !panel->rpcCooldown.count(method)) continue;
         panel->rpcCooldown.erase(method);
+        // Replies carry no sender: a panel owns one while it has a call of
+        // that method outstanding, and each reply settles one of its calls.
+        bool own = false;
+        if (auto it = panel->callsAwaiting.find(method); it != panel->callsAwaiting.end()) {
+            own = true;
+            if (--it->second <= 0) panel->callsAwaiting.erase(it);
+        }
+        struct OwnReply {
+            SysPanel& panel;
+            ~OwnReply() { panel.replyIsOwn = false; }  // also when rpc() throws
+        } mark{*panel};
+        panel->replyIsOwn = own;
         panel->rpc(method, ok, result);
     }
 }
 
 void Game::clearPanelRpcPending(const std::string& method) {
     for (auto& [key, panel] : sysPanels)
-        if (panel) panel->rpcCooldown.erase(method);
+        if (panel) {
+            panel->rpcCooldown.erase(method);
+            panel->callsAwaiting.erase(method);  // the lost call gets no reply
+        }
 }
 
 }  // namespace qz

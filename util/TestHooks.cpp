@@ -114,11 +114,13 @@ constexpr Entry kEntries[] = {
     {"QZ_DUMP_EQ", &TestHooks::dumpEq},
     {"QZ_DUMP_PETS", &TestHooks::dumpPets},
     {"QZ_SAY_LOG", &TestHooks::sayLog},
+    {"QZ_BATTLE_LOG", &TestHooks::battleLog},
     {"QZ_ZOOM_TEST", &TestHooks::zoomTest},
     {"QZ_WINDRAG_BENCH", &TestHooks::windragBench},
     {"QZ_ATLAS_PAGES", &TestHooks::atlasPages},
     {"QZ_BACKGROUND", &TestHooks::background},
     {"QZ_SFX_LOG", &TestHooks::sfxLog},
+    {"QZ_CLOCK_RATE", &TestHooks::clockRate},
 };
 
 TestHooks read() {

@@ -144,11 +144,13 @@ struct TestHooks {
     EnvHook dumpEq;  // QZ_DUMP_EQ: equipment dump file
     EnvHook dumpPets;  // QZ_DUMP_PETS: pets dump file
     EnvHook sayLog;  // QZ_SAY_LOG: chat lines also on stderr
+    EnvHook battleLog;  // QZ_BATTLE_LOG: battle commands, taps and playback steps on stderr
     EnvHook zoomTest;  // QZ_ZOOM_TEST: interface zoom steps measured
     EnvHook windragBench;  // QZ_WINDRAG_BENCH: window drag benchmark
     EnvHook atlasPages;  // QZ_ATLAS_PAGES: texture atlas page limit
     EnvHook background;  // QZ_BACKGROUND: runs without music (background run)
     EnvHook sfxLog;  // QZ_SFX_LOG: every sound effect started and every effect file downloaded goes to the log
+    EnvHook clockRate;  // QZ_CLOCK_RATE: game seconds per wall second (1-16), so waits keyed to game time pass sooner
 };
 
 const TestHooks& testHooks();

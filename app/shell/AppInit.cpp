@@ -15,11 +15,13 @@
 #include "app/shell/StartupConfig.h"
 #include "app/shell/StartupFailure.h"
 #include "app/shell/WindowIcon.h"
+#include "app/shell/FrameTiming.h"
 #include "app/gpu/Device.h"
 #include "app/shell/UiSync.h"
 #include "net/Gzip.h"
 #include "net/NetConfig.h"
 #include "net/Security.h"
+#include "util/TestHooks.h"
 
 namespace {
 
@@ -117,6 +119,12 @@ qz::AppResult SDL_AppInit(void** appstate, int argc, char* argv[]) {
     *appstate = app;
     app->background = background;
     app->hitchLog = envSet("QZ_HITCH_LOG");
+    if (const qz::EnvHook& rate = qz::testHooks().clockRate) {
+        if (const auto r = qz::clockRateFrom(rate.get()))
+            app->clockRate = *r;
+        else
+            SDL_Log("QZ_CLOCK_RATE ignorado: \"%s\" (um número de 1 a %.0f)", rate.value.c_str(), qz::kMaxClockRate);
+    }
     app->startCounter = started;
     qz::registerGzipDecoder();
 

@@ -26,7 +26,7 @@ qz::AppResult SDL_AppIterate(void* appstate) {
     const std::uint64_t start = SDL_GetPerformanceCounter();
     const double gapMs = msBetween(app.lastFrameStart, start);
     app.lastFrameStart = start;
-    app.frameSeconds = qz::clampFrameSeconds(gapMs / 1000.0);
+    app.frameSeconds = qz::gameFrameSeconds(gapMs / 1000.0, app.clockRate);
     if (app.frameCount > 0)
         if (auto line = qz::hitchLine(gapMs, app.hitchLog)) SDL_Log("%s", line->c_str());
 

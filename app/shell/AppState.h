@@ -49,7 +49,8 @@ struct AppState {
     // Frame clock (SDL performance counter).
     std::uint64_t startCounter = 0;
     std::uint64_t lastFrameStart = 0;
-    double frameSeconds = 0;   // elapsed time of the current frame, clamped
+    double frameSeconds = 0;   // game time of the current frame: clamped elapsed time times clockRate
+    double clockRate = 1;      // QZ_CLOCK_RATE
     std::uint64_t frameCount = 0;
 };
 

@@ -2,12 +2,25 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace qz {
 
 double clampFrameSeconds(double seconds) {
     if (!(seconds > 0)) return 0;  // also catches NaN
     return seconds > kMaxFrameSeconds ? kMaxFrameSeconds : seconds;
+}
+
+std::optional<double> clockRateFrom(const char* text) {
+    if (!text || !*text) return std::nullopt;
+    char* end = nullptr;
+    const double rate = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(rate >= 1.0 && rate <= kMaxClockRate)) return std::nullopt;
+    return rate;
+}
+
+double gameFrameSeconds(double wallSeconds, double clockRate) {
+    return clampFrameSeconds(wallSeconds) * clockRate;
 }
 
 std::optional<std::string> hitchLine(double gapMs, bool hitchLog) {

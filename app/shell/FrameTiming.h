@@ -17,6 +17,17 @@ inline constexpr int kUncappedFps = 120;          // the cap value that means "n
 // Seconds since the previous frame clamped to 0..kMaxFrameSeconds.
 double clampFrameSeconds(double seconds);
 
+inline constexpr double kMaxClockRate = 16.0;
+
+// Game seconds per wall second asked for by a test run (QZ_CLOCK_RATE): a
+// decimal number from 1 to kMaxClockRate. Null, empty, unreadable or out of
+// range: nullopt (the caller keeps 1).
+std::optional<double> clockRateFrom(const char* text);
+
+// The game time of one frame: the clamped wall seconds times the clock rate,
+// so a frame of a faster clock may advance up to kMaxFrameSeconds * rate.
+double gameFrameSeconds(double wallSeconds, double clockRate);
+
 // "HITCH %.0f ms" when logging hitches and the gap between two frames is over
 // 40 ms; nothing otherwise.
 std::optional<std::string> hitchLine(double gapMs, bool hitchLog);

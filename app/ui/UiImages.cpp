@@ -43,6 +43,17 @@ bool readInterfaceFile(const std::string& path, std::vector<std::uint8_t>& out) 
     return got.ok();
 }
 
+// The key prefix of cache images: interface keys never begin with '/'.
+constexpr char kCacheKeyPrefix[] = "/cache/";
+
+// A file name with no directory part, no way out and no suffix.
+bool plainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of("/\\?#") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+bool isCacheKey(const std::string& key) { return key.compare(0, sizeof kCacheKeyPrefix - 1, kCacheKeyPrefix) == 0; }
+
 } // namespace
 
 enum class ImageState { Queued, FileReady, Decoded, Failed };
@@ -89,6 +100,23 @@ void UiImageStore::setFetcher(Fetcher fetcher) {
     fetcher_ = std::move(fetcher);
 }
 
+void UiImageStore::setCacheRoot(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    std::lock_guard<std::mutex> lock(mutex_);
+    cacheRoot_ = std::move(dir);
+}
+
+std::string UiImageStore::keyOf(const std::string& path) const {
+    if (!cacheRoot_.empty() && path.size() >= cacheRoot_.size() && path.compare(0, cacheRoot_.size(), cacheRoot_) == 0) {
+        const std::string name = path.substr(cacheRoot_.size());
+        // Refused once when read, like any unsafe path: a key of two
+        // slashes is neither a cache key nor a safe interface path.
+        if (!plainFileName(name)) return "//" + path;
+        return kCacheKeyPrefix + name;
+    }
+    return uiImageKey(path, uiDir_);
+}
+
 std::shared_ptr<UiImageStore::Entry> UiImageStore::entryFor(const std::string& key, bool queue) {
     std::shared_ptr<Entry> entry;
     {
@@ -107,8 +135,19 @@ void UiImageStore::readFile(const std::string& key, std::shared_ptr<Entry> entry
     std::string file = uiImageFile(key);
     std::vector<std::uint8_t> bytes;
     bool ok = false;
-    const bool safe = safeRelativePath(file);
-    if (safe) {
+    const bool cached = isCacheKey(key);
+    const bool safe = cached || safeRelativePath(file);
+    if (cached) {
+        std::string root;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            root = cacheRoot_;
+        }
+        const FileRead got = readRegularFile(root + key.substr(sizeof kCacheKeyPrefix - 1), bytes,
+                                             {.maxBytes = HttpClient::kDefaultMaxBodyBytes});
+        if (got.unusable()) SDL_Log("UI: imagem %s recusada (%s)", key.c_str(), got.reason.c_str());
+        ok = got.ok() && !bytes.empty();
+    } else if (safe) {
         ok = readInterfaceFile(uiDir_ + file, bytes) && !bytes.empty();
         if (!ok) {
             Fetcher fetch;
@@ -139,8 +178,10 @@ void UiImageStore::decode(const std::string& key, std::shared_ptr<Entry> entry, 
     if (data && w > 0 && h > 0) {
         std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
         pixels.assign(data, data + count * 4);
-        premultiplyAlpha(pixels.data(), count);
-        applyUiColorFilter(key, pixels.data(), w, h);
+        if (!isCacheKey(key)) {
+            premultiplyAlpha(pixels.data(), count);
+            applyUiColorFilter(key, pixels.data(), w, h);
+        }
     }
     if (data) stbi_image_free(data);
     std::lock_guard<std::mutex> lock(mutex_);
@@ -156,13 +197,13 @@ void UiImageStore::decode(const std::string& key, std::shared_ptr<Entry> entry, 
 }
 
 void UiImageStore::preload(const std::string& path) {
-    std::string key = uiImageKey(path, uiDir_);
+    std::string key = keyOf(path);
     if (key.empty()) return;
     entryFor(key, true);
 }
 
 bool UiImageStore::isReady(const std::string& path) {
-    std::string key = uiImageKey(path, uiDir_);
+    std::string key = keyOf(path);
     auto entry = entryFor(key, false);
     if (!entry) return false;
     std::lock_guard<std::mutex> lock(mutex_);
@@ -171,7 +212,7 @@ bool UiImageStore::isReady(const std::string& path) {
 }
 
 bool UiImageStore::imageSize(const std::string& path, int& width, int& height) {
-    std::string key = uiImageKey(path, uiDir_);
+    std::string key = keyOf(path);
     if (key.empty()) return false;
     auto entry = entryFor(key, true);
     std::lock_guard<std::mutex> lock(mutex_);
@@ -183,7 +224,7 @@ bool UiImageStore::imageSize(const std::string& path, int& width, int& height) {
 
 UiImage UiImageStore::image(const std::string& path, Renderer& renderer) {
     UiImage out;
-    std::string key = uiImageKey(path, uiDir_);
+    std::string key = keyOf(path);
     if (key.empty()) {
         out.failed = true;
         return out;

@@ -58,6 +58,13 @@ public:
     UiImageStore& operator=(const UiImageStore&) = delete;
 
     void setFetcher(Fetcher fetcher);
+    // The directory of the program's own generated pictures (the game's
+    // cache directory). A path that begins with it must name a plain file
+    // directly inside it; such an image is read from there only, never
+    // fetched, and its colour is taken as already multiplied by its opacity
+    // (the generators write it so), so it is not premultiplied again nor
+    // recoloured. Empty: no such root. Set on the main thread before use.
+    void setCacheRoot(std::string dir);
     const std::string& uiDir() const { return uiDir_; }
 
     // Queues the image; a path already loaded or queued costs nothing.
@@ -78,11 +85,16 @@ public:
 
 private:
     struct Entry;
+    // The entry key of a path: a cache image's key begins with "/cache/"
+    // and a refused one with "//", which no interface key does (those never
+    // begin with '/').
+    std::string keyOf(const std::string& path) const;
     std::shared_ptr<Entry> entryFor(const std::string& key, bool queue);
     void readFile(const std::string& key, std::shared_ptr<Entry> entry);
     void decode(const std::string& key, std::shared_ptr<Entry> entry, std::vector<std::uint8_t> bytes);
 
     std::string uiDir_;
+    std::string cacheRoot_;  // with its trailing separator; written before the pools read it
     std::mutex mutex_;  // entries_ and every Entry's fields
     std::unordered_map<std::string, std::shared_ptr<Entry>> entries_;
     Fetcher fetcher_;

@@ -8,12 +8,13 @@
 #include "battle/fx/EffectFamilies.h"
 #include "battle/fx/FxPrimitives.h"
 #include "game/Game.h"
+#include "battle/fx/FxMath.h"
 
 namespace qz {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using fxmath::kPi;
 
 void shadowAura(const FxScene& sc, float fx, float fy, float hA, float k, float R, float a, float p) {
     const FxCanvas& c = sc.canvas;

@@ -10,12 +10,13 @@
 #include "battle/fx/FxShapes.h"
 #include "battle/playback/SkillFxState.h"
 #include "game/Game.h"
+#include "battle/fx/FxMath.h"
 
 namespace qz {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using fxmath::kPi;
 
 // A per-target one-shot bit of `extra`; true the first time it is asked.
 bool takeBit(SkillFx& fx, int bit) {

@@ -12,12 +12,13 @@
 #include "battle/fx/FxShapes.h"
 #include "battle/playback/SkillFxState.h"
 #include "game/Game.h"
+#include "battle/fx/FxMath.h"
 
 namespace qz {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using fxmath::kPi;
 
 struct DashStop {
     float x, y;        // where the caster stands

@@ -13,7 +13,7 @@
 namespace qz {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPiDouble = 3.14159265358979323846;
 }
 
 double skillFxTail(int family, double duration) {
@@ -46,11 +46,11 @@ float casterTurnAt(double duration, double elapsed, float casterX, float firstX,
     if (elapsed < t1)
         factor = 1.0;
     else if (elapsed < t1 + h)
-        factor = std::cos((elapsed - t1) * kPi / h);
+        factor = std::cos((elapsed - t1) * kPiDouble / h);
     else if (elapsed < t2)
         factor = -1.0;
     else if (elapsed < t2 + h)
-        factor = -std::cos((elapsed - t2) * kPi / h);
+        factor = -std::cos((elapsed - t2) * kPiDouble / h);
     // A body never shrinks to nothing while it turns.
     if (std::fabs(factor) < 0.04) factor = factor < 0.0 ? -0.04 : 0.04;
     return static_cast<float>(factor);

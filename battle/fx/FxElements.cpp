@@ -6,12 +6,13 @@
 
 #include "battle/fx/FxPrimitives.h"
 #include "battle/fx/FxShapes.h"
+#include "battle/fx/FxMath.h"
 
 namespace qz {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
+using fxmath::kTwoPi;
 
 // Life fraction 1 .. 0 (0 when the record has no start life).
 template <typename T>

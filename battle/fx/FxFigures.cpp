@@ -8,13 +8,14 @@
 #include "app/render/Renderer.h"
 #include "battle/fx/FxShapes.h"
 #include "game/Game.h"
+#include "battle/fx/FxMath.h"
 
 namespace qz {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.2831853f;
+using fxmath::kPi;
+using fxmath::kTwoPi;
 
 // A solid quad of the white texture in full colour with its own alpha
 // byte; corners in battle units.

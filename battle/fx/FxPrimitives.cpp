@@ -9,12 +9,13 @@
 #include "app/render/Renderer.h"
 #include "battle/BattleState.h"
 #include "game/Game.h"
+#include "battle/fx/FxMath.h"
 
 namespace qz {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
+using fxmath::kTwoPi;
 
 // Sixteen ramps of four colours, then the 19-colour palette.
 constexpr FxRgb kPalette[kFxRampCount * 4 + kFxPaletteSize] = {

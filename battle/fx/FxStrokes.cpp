@@ -9,12 +9,13 @@
 #include "battle/fx/FxShapes.h"
 #include "game/Game.h"
 #include "util/Random.h"
+#include "battle/fx/FxMath.h"
 
 namespace qz {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using fxmath::kPi;
 constexpr int kBoltSamples = 21;
 // Shapes add particles only while the list holds fewer than this many.
 constexpr std::size_t kShapeParticleRoom = 420;

@@ -9,12 +9,13 @@
 #include "battle/fx/FxPrimitives.h"
 #include "battle/playback/SkillFxState.h"
 #include "game/Game.h"
+#include "battle/fx/FxMath.h"
 
 namespace qz {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using fxmath::kPi;
 
 // Size and scale of a target as the jade effects use it.
 struct Spike {

@@ -16,12 +16,13 @@
 #include "game/Game.h"
 #include "world/WorldState.h"
 #include "world/env/KoSkins.h"
+#include "battle/fx/FxMath.h"
 
 namespace qz {
 
 namespace {
 
-constexpr float kDeg = 57.29578f;
+using fxmath::kDeg;
 
 // The splash's own hash of a 32-bit seed, in [0, 1).
 float koHash(std::uint32_t s) {

@@ -11,12 +11,13 @@
 #include "battle/fx/FxPrimitives.h"
 #include "battle/playback/SkillFxState.h"
 #include "game/Game.h"
+#include "battle/fx/FxMath.h"
 
 namespace qz {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using fxmath::kPi;
 
 // The target redrawn inside the column below the cut line, slice by slice,
 // each slice swaying sideways in the wind.

@@ -19,12 +19,13 @@
 #include "battle/fx/OverlayDraw.h"
 #include "game/Game.h"
 #include "hud/settings/Settings.h"
+#include "battle/fx/FxMath.h"
 
 namespace qz {
 
 namespace {
 
-constexpr float kDeg = 57.29578f;
+using fxmath::kDeg;
 
 // A cell of the strip centred on (x, y) in pixels with its size in battle
 // units, colour (R·a, G·a, B·a, A): A 255 when additive, else 255·a.

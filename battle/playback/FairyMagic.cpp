@@ -23,6 +23,7 @@
 #include "game/Game.h"
 #include "hud/settings/Settings.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -41,11 +42,6 @@ constexpr int kImpactLead[2][5][2] = {
     {{5, 18}, {6, 8}, {0, 0}, {5, 10}, {13, 20}},
     {{5, 18}, {6, 8}, {0, 0}, {12, 16}, {13, 20}},
 };
-
-bool battleLogOn() {
-    static const bool on = std::getenv("QZ_BATTLE_LOG") != nullptr;
-    return on;
-}
 
 // QZ_ELF_AWAKEN as an integer; -1 when unset.
 int awakenHook() {
@@ -287,7 +283,7 @@ void Game::startElfSkillFx(int caster, int target, const json& values, const Elf
         if (bolt.frames > 0)
             sf.elfBolts.push_back({caster, t.pos, bolt.sheet, bolt.frames, bolt.width, bolt.height,
                                    now + shot.releaseSpan, shot.flight, shot.flightFrame});
-        if (battleLogOn())
+        if (testHooks().battleLog)
             SDL_Log("ELFO alvo %d%s debuff=%s impacto=%d disparo=%d", t.pos, i == 0 ? " (principal)" : "",
                     t.kind == 3 ? "pegou" : "nao", impact.sheet, bolt.sheet);
     }
@@ -302,7 +298,7 @@ void Game::startElfSkillFx(int caster, int target, const json& values, const Elf
             {E + F + 8.0 * shot.flightFrame, "5impacto"}, {E + F + 18.0 * shot.flightFrame, "6depois"}};
         for (const auto& [at, phase] : phases) shotSchedule().emplace_back(at, prefix + phase);
     }
-    if (battleLogOn())
+    if (testHooks().battleLog)
         SDL_Log("ELFO magia=%d desperta=%d debuff=%d var=%d alvos=%zu soltura=%.0fms voo=%.0fms t=%.3f", shot.magic,
                 shot.awakened, shot.debuffAll ? 1 : 0, shot.variant, targets.size(), shot.releaseSpan * 1000.0,
                 shot.flight * 1000.0, now);
@@ -311,7 +307,7 @@ void Game::startElfSkillFx(int caster, int target, const json& values, const Elf
 }
 
 void Game::logMissingElfFrame(int sheet, int frame) {
-    if (!battleLogOn()) return;
+    if (!testHooks().battleLog) return;
     static std::set<long long> logged;
     if (logged.insert(static_cast<long long>(sheet) * 1000 + frame).second)
         SDL_Log("ELFO FALTOU quadro %d_f%d", sheet, frame);

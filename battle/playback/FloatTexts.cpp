@@ -23,15 +23,11 @@
 #include "util/Escape.h"
 #include "util/Format.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
 namespace {
-
-bool logOn() {
-    static const bool on = std::getenv("QZ_BATTLE_LOG") != nullptr;
-    return on;
-}
 
 const char* const kKindColours[4] = {"#ff3838", "#47ff7b", "#3b82f6", "#ffe76f"};
 
@@ -175,7 +171,7 @@ void Game::addBattleStatusText(int position, const json& values, int actionCode)
     }
     auto& texts = p.battleTexts;
     if (texts.size() >= kMaxBattleTexts) texts.erase(texts.begin());
-    if (logOn()) SDL_Log("BATALHA numero bid %d '%s' tipo %d", position, text.c_str(), kind);
+    if (testHooks().battleLog) SDL_Log("BATALHA numero bid %d '%s' tipo %d", position, text.c_str(), kind);
     texts.push_back({position, kind, colour, crit, now, text, label});
 }
 

@@ -14,16 +14,12 @@
 #include "game/Game.h"
 #include "hud/settings/Settings.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
 namespace {
 
-
-bool battleLogOn() {
-    static const bool on = std::getenv("QZ_BATTLE_LOG") != nullptr;
-    return on;
-}
 
 // Both on the field and on different sides (0..9 against 10 and above).
 bool opposite(int a, int b) { return a >= 0 && b >= 0 && (a < 10) != (b < 10); }
@@ -129,7 +125,7 @@ void Game::trackPetAttackFx(const json& step) {
         else if (sf.petContact) addPetFx(petFxSheet("solo_contato/junto"), 1, s, 0.0f, -80.0f, -0.12, false);
         else if (area) addPetFx(petFxSheet("area_distancia/no_alvo"), 1, s, 0.0f, -75.0f, -0.1, false);
         else addPetFx(petFxSheet("solo_distancia/3_impacto"), 1, s, 0.0f, -78.0f, 0.0, false);
-        if (battleLogOn())
+        if (testHooks().battleLog)
             SDL_Log("PETFX dano no alvo %d (%s, %s)", s, sf.petContact ? "contato" : "distancia",
                     area ? "area" : "solo");
     }
@@ -183,7 +179,7 @@ void Game::trackPetAttackFx(const json& step) {
     sf.petContact = contact;
     sf.petVictims = victims;
     sf.petDetectedAt = gameTime;
-    if (battleLogOn())
+    if (testHooks().battleLog)
         SDL_Log("PETFX ataque de %d: %s, %zu alvo(s)", s, contact ? "contato" : "distancia", victims.size());
     if (contact) {
         if (victims.size() >= 2) {

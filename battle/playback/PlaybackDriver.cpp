@@ -19,15 +19,11 @@
 #include "game/Game.h"
 #include "hud/settings/Settings.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
 namespace {
-
-bool logOn() {
-    static const bool on = std::getenv("QZ_BATTLE_LOG") != nullptr;
-    return on;
-}
 
 // A floating text is dropped this long after it was made.
 constexpr double kTextLife = 1.18;
@@ -131,7 +127,7 @@ void showPendingBuffs(Game& game) {
             continue;
         }
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-        if (logOn())
+        if (testHooks().battleLog)
             SDL_Log("BUFF mostra bid=%d buff=%.0f t=%.3f (+%.3f)", e.pos, e.buffId, now, now - e.time);
         showBuffEntry(game, e);
     }

@@ -22,15 +22,11 @@
 #include "rml/Rml.h"
 #include "util/Escape.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
 namespace {
-
-bool logOn() {
-    static const bool on = std::getenv("QZ_BATTLE_LOG") != nullptr;
-    return on;
-}
 
 constexpr int kChatSystem = 7;
 
@@ -257,7 +253,7 @@ void Game::playBattleStep(const json& step) {
     const int bid = intOf(step, "bid", -1.0);
     const int rawSid = intOf(step, "sid", -1.0);
     const int rawTid = intOf(step, "tid", -1.0);
-    if (logOn()) SDL_Log("PASSO b=%d sid=%d tid=%d t=%.3f", bid, rawSid, rawTid, now);
+    if (testHooks().battleLog) SDL_Log("PASSO b=%d sid=%d tid=%d t=%.3f", bid, rawSid, rawTid, now);
     const json* found = jsonFind(step, "sSObj");
     const json values = found && found->is_object() ? *found : json::object();
     const int sid = positionOf(step, "sid");
@@ -556,7 +552,7 @@ void Game::playBattleStep(const json& step) {
             if (buff <= 0.0 && jsonMember(values, "buffAdd").is_object())
                 buff = battleNum(values["buffAdd"], "id", 0.0);
             p.pendingBuffShows.push_back({sid, buff, now});
-            if (logOn()) {
+            if (testHooks().battleLog) {
                 const auto started = std::count_if(b.skillFx.standing.begin(), b.skillFx.standing.end(),
                                                    [&](const SheetFx& fx) { return fx.position == sid && fx.start == now; });
                 SDL_Log("BUFF passo bid=%d buff=%.0f t=%.3f fx=%d", sid, buff, now, static_cast<int>(started));

@@ -14,7 +14,7 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "battle/BattleState.h"
-#include "battle/pending/CombatuiPending.h"
+#include "panels/records/PlayerInfo.h"
 #include "game/Game.h"
 #include "hud/chat/Chat.h"
 #include "market/trade/Trade.h"

@@ -34,7 +34,7 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr float kWidth = 404.0f, kHeight = 400.0f;
+constexpr float kSkillsWidth = 404.0f, kSkillsHeight = 400.0f;
 constexpr int kTabs = 7, kRowsPerPage = 5;
 constexpr std::array<float, kTabs> kTabHeights = {46, 42, 32, 54, 38, 52, 66};
 constexpr float kPagerTop = 330.0f, kPagerBottom = 350.0f;
@@ -62,9 +62,9 @@ struct WindowRect {
 
 WindowRect windowRect(const Game& game) {
     const float d = dpOf(game);
-    const float w = game.renderer ? static_cast<float>(game.renderer->pixelWidth()) / d : kWidth;
-    const float h = game.renderer ? static_cast<float>(game.renderer->pixelHeight()) / d : kHeight;
-    return {(w - kWidth) / 2.0f, std::max(4.0f, (h - kHeight) / 2.0f)};
+    const float w = game.renderer ? static_cast<float>(game.renderer->pixelWidth()) / d : kSkillsWidth;
+    const float h = game.renderer ? static_cast<float>(game.renderer->pixelHeight()) / d : kSkillsHeight;
+    return {(w - kSkillsWidth) / 2.0f, std::max(4.0f, (h - kSkillsHeight) / 2.0f)};
 }
 
 std::int64_t familySkillId(const json& family) { return skillIdOf(lowestSkillLevel(family)); }
@@ -363,14 +363,14 @@ void Game::syncSkills() {
 
     setPropertyById(doc, "sk", "left", formatDp(rect.left));
     setPropertyById(doc, "sk", "top", formatDp(rect.top));
-    setPropertyById(doc, "sk", "width", formatDp(kWidth));
-    setPropertyById(doc, "sk", "height", formatDp(kHeight));
-    setPropertyById(doc, "sk-x", "left", formatDp(kWidth - 34.0f));
+    setPropertyById(doc, "sk", "width", formatDp(kSkillsWidth));
+    setPropertyById(doc, "sk", "height", formatDp(kSkillsHeight));
+    setPropertyById(doc, "sk-x", "left", formatDp(kSkillsWidth - 34.0f));
     for (const char* layer : {"sk-tabs", "sk-list", "sk-pager"}) {
         setPropertyById(doc, layer, "left", "0dp");
         setPropertyById(doc, layer, "top", "0dp");
-        setPropertyById(doc, layer, "width", formatDp(kWidth));
-        setPropertyById(doc, layer, "height", formatDp(kHeight));
+        setPropertyById(doc, layer, "width", formatDp(kSkillsWidth));
+        setPropertyById(doc, layer, "height", formatDp(kSkillsHeight));
     }
     setPropertyById(doc, "sk-box", "left", formatDp(52.0f));
     setPropertyById(doc, "sk-box", "top", formatDp(34.0f));
@@ -405,7 +405,7 @@ void Game::skillsPointer(int phase, float x, float y) {
     const WindowOffset drag = windowDragOffset(s.skillsDocument);
     const float lx = x / d - rect.left - drag.x;
     const float ly = y / d - rect.top - drag.y;
-    const bool in = inside(lx, ly, 0.0f, 0.0f, kWidth, kHeight);
+    const bool in = inside(lx, ly, 0.0f, 0.0f, kSkillsWidth, kSkillsHeight);
     const std::vector<const json*> families = skillFamiliesOfTab();
     const int page = clampedPage(s, families.size());
 

@@ -40,8 +40,7 @@ struct BenchGame {
         Renderer::setWindowAttributes();
         window = SDL_CreateWindow(name, 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window || !renderer.init(window)) return;
-        const char* src = std::getenv("QZ_SOURCE_DIR");
-        if (!ui.init(window, renderer, std::string(src && *src ? src : QZ_SOURCE_DIR) + "/ui/")) return;
+        if (!ui.init(window, renderer, test::sourceDir() + "/ui/")) return;
         cache = std::string("/tmp/qz-bench-") + name + "-" + std::to_string(getpid()) + "/";
         std::filesystem::create_directories(cache);
         if (online) {

@@ -8,7 +8,7 @@
 #include "hud/chat/LinkPatterns.h"
 #include "hud/chat/LinkTokens.h"
 #include "hud/chat/Chat.h"
-#include "hud/pending/ChatlinksPending.h"
+#include "panels/records/Achievements.h"
 #include "util/Escape.h"
 
 namespace qz {

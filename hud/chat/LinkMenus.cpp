@@ -19,7 +19,7 @@
 #include "hud/chat/Chat.h"
 #include "battle/Battle.h"
 #include "battle/BattleState.h"
-#include "hud/pending/ChatlinksPending.h"
+#include "panels/records/Achievements.h"
 #include "net/NetThread.h"
 #include "panels/PanelText.h"
 #include "panels/pets/PetsState.h"

@@ -19,7 +19,7 @@
 #include "hud/chat/LinkTokens.h"
 #include "hud/chat/Links.h"
 #include "hud/chat/Chat.h"
-#include "hud/pending/ChatlinksPending.h"
+#include "panels/records/Achievements.h"
 #include "net/NetThread.h"
 #include "panels/PanelText.h"
 #include "panels/pets/PetsState.h"
@@ -38,7 +38,7 @@ constexpr float kCardWidth = 308.0f;
 constexpr float kCardTall = 426.0f;
 constexpr float kCardShort = 388.0f;
 
-float dpScale(const Game& game) { return std::max(game.ui ? game.ui->dpRatio() : 1.0f, 0.5f); }
+float popupDpScale(const Game& game) { return std::max(game.ui ? game.ui->dpRatio() : 1.0f, 0.5f); }
 
 // The pointer in window pixels and whether the left button is down.
 bool pointerState(const Game& game, float& x, float& y) {
@@ -196,7 +196,7 @@ void pressAndHold(Game& game, float x, float y, bool down) {
             }
         }
         if (press.pressTime >= 0.0 && !press.fired) {
-            const float slop = kHoldSlopDp * dpScale(game);
+            const float slop = kHoldSlopDp * popupDpScale(game);
             if (std::hypot(x - press.pressX, y - press.pressY) > slop) {
                 press.pressTime = -1.0;
             } else if (game.gameTime - press.pressTime >= kHoldSeconds) {
@@ -271,7 +271,7 @@ void Game::showMonsterCard(const json& monster) {
     setPropertyById(doc, "lmenu", "display", "none");
     setPropertyById(doc, "veil", "display", "block");
     openLinkPreview(monster);
-    const float e = dpScale(*this);
+    const float e = popupDpScale(*this);
     const float w = static_cast<float>(renderer ? renderer->windowWidth : 0) / e;
     const float h = static_cast<float>(renderer ? renderer->windowHeight : 0) / e;
     const float cardH = links.linkPreviewTall ? kCardTall : kCardShort;
@@ -302,7 +302,7 @@ void Game::showLinkedPet(const json& pet) {
     if (wasTall || !links.linkPreviewTall) return;
     Rml::Element* card = doc->GetElementById("lpet");
     if (!card) return;
-    const float e = dpScale(*this);
+    const float e = popupDpScale(*this);
     const float h = static_cast<float>(renderer ? renderer->windowHeight : 0) / e;
     if (card->GetAbsoluteTop() / e + kCardTall > h - 4.0f)
         setPropertyById(doc, "lpet", "top", fmtFloat2(std::max(h - 430.0f, 4.0f)) + "dp");

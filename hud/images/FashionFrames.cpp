@@ -23,7 +23,7 @@ namespace {
 constexpr int kWalkFrames = 15;
 constexpr int kIdleFrames = 26;
 
-bool walkingOnFoot(const Actor& a) { return a.moving && !a.isFlying; }
+bool fashionWalking(const Actor& a) { return a.moving && !a.isFlying; }
 
 std::string cyclePrefix(const std::string& code, const char* motion, int facing) {
     return "/fashion-motions/" + code + "/" + motion + "/" + std::to_string(facing & 7) + "/";
@@ -36,7 +36,7 @@ bool startsWith(const std::string& s, const std::string& prefix) { return s.rfin
 std::string fashionSkinUrl(const std::string& code) { return "/fashion-skins/" + code + kFashionVersion; }
 
 bool fashionCycleReady(Game& game, const Actor& actor) {
-    const bool walking = walkingOnFoot(actor);
+    const bool walking = fashionWalking(actor);
     const std::string prefix = cyclePrefix(actor.dressResCode, walking ? "walk" : "idle", actor.facing);
     const std::string& suffix = game.world->sheets.colorFilterSuffix;
     const int count = walking ? kWalkFrames : kIdleFrames;
@@ -51,7 +51,7 @@ const Sprite* fashionSprite(Game& game, const Actor& actor) {
     ImageCacheState& cache = game.hud->images;
     const std::string& suffix = game.world->sheets.colorFilterSuffix;
     const bool own = &actor == &game.player || actor.id == game.player.id;
-    const bool walking = walkingOnFoot(actor);
+    const bool walking = fashionWalking(actor);
     const int facing = actor.facing & 7;
     const char* motion = walking ? "walk" : "idle";
     const int count = walking ? kWalkFrames : kIdleFrames;

@@ -37,7 +37,7 @@ std::int64_t frameTick(double seconds) {
     return static_cast<std::int64_t>(std::floor(std::clamp(seconds, 0.0, 1e15)));
 }
 
-bool walkingOnFoot(const Actor& a) { return a.moving && !a.isFlying; }
+bool motionWalking(const Actor& a) { return a.moving && !a.isFlying; }
 
 }  // namespace
 
@@ -89,7 +89,7 @@ const Sprite* flyingMountFrame(Game& game, const std::string& flyerCode, int fac
 }
 
 bool hasMountedBodyFrames(const Game& game, const Actor& actor) {
-    if (actor.mountResCode.empty() || walkingOnFoot(actor) || actor.inBattle || actor.dead) return false;
+    if (actor.mountResCode.empty() || motionWalking(actor) || actor.inBattle || actor.dead) return false;
     if (!visibleFashion(game, actor).empty()) return false;
     const MotionSet* set = bodyMotionFor(game, actor);
     return set && !motionFrames(*set, kMotionMountIdle, actor.facing).empty();
@@ -97,7 +97,7 @@ bool hasMountedBodyFrames(const Game& game, const Actor& actor) {
 
 const Sprite* actorMotionFrame(Game& game, const MotionSet& set, const Actor& actor) {
     const int f = actor.facing & 7;
-    const bool walking = walkingOnFoot(actor);
+    const bool walking = motionWalking(actor);
     const std::string& suffix = game.world->sheets.colorFilterSuffix;
 
     if (actor.dead) {

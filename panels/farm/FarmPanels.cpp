@@ -2,9 +2,14 @@
 // names that open them, and the resets of this folder's file-level state
 // when the player leaves a world (addWorldResetHook).
 #include "panels/SysPanel.h"
+#include "panels/WorldResetHooks.h"
+#include "panels/farm/FarmState.h"
 
 namespace qz {
 
-void registerFarmPanels(PanelRegistry& registry) { (void)registry; }
+void registerFarmPanels(PanelRegistry& registry) {
+    (void)registry;
+    addWorldResetHook(clearWhackGlobals);
+}
 
 }  // namespace qz

@@ -12,4 +12,12 @@ struct FarmState {
     std::map<std::int64_t, double> fishingSince;
 };
 
+// Whether closing the tapping minigame reopens the mining panel: set when the
+// service starts the player's mining, cleared by the mining panel's close
+// button and when the world is left. Program-wide, main thread only.
+extern bool reopenMining;
+// Puts the minigames' program-wide state back as it is at start (the world
+// is left): the mining flag is cleared.
+void clearWhackGlobals();
+
 }  // namespace qz

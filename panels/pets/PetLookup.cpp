@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "panels/pets/PetsState.h"
 #include "util/Json.h"
+#include "util/Numeric.h"
 
 namespace qz {
 
@@ -17,6 +18,11 @@ const nlohmann::json* findPet(const Game& game, std::int64_t petId) {
         if (id.is_string() && id.get<std::string>() == std::to_string(petId)) return &pet;
     }
     return nullptr;
+}
+
+std::int64_t petIdOf(const nlohmann::json& pet) {
+    const char* key = jsonHas(pet, "id") ? "id" : "petId";
+    return clampToInt<std::int64_t>(jsonNumOr(pet, key, 0.0));
 }
 
 }  // namespace qz

@@ -2,9 +2,14 @@
 // names that open them, and the resets of this folder's file-level state
 // when the player leaves a world (addWorldResetHook).
 #include "panels/SysPanel.h"
+#include "panels/WorldResetHooks.h"
+#include "panels/records/Achievements.h"
 
 namespace qz {
 
-void registerRecordPanels(PanelRegistry& registry) { (void)registry; }
+void registerRecordPanels(PanelRegistry& registry) {
+    (void)registry;
+    addWorldResetHook(clearAchievePanelGlobals);
+}
 
 }  // namespace qz

@@ -15,6 +15,7 @@
 #include "game/Game.h"
 #include "net/NetThread.h"
 #include "social/SocialState.h"
+#include "social/team/TeamState.h"
 #include "util/Json.h"
 #include "world/World.h"
 #include "world/WorldState.h"
@@ -26,7 +27,6 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr double kRequestLifetime = 15.0;
 constexpr std::size_t kMaxRequests = 3;
 
 void teamRpc(Game& game, const char* method, json args) {
@@ -226,7 +226,7 @@ void Game::addSocialRequest(int kind, std::int64_t playerId, const std::string& 
         if (name.empty() && !actor->second.name.empty()) r.name = actor->second.name;
     }
     r.createdAt = gameTime;
-    r.expiresAt = gameTime + kRequestLifetime;
+    r.expiresAt = gameTime + kSocialRequestLifetime;
     r.serial = ++t.socialRequestSerial;
     list.insert(list.begin(), std::move(r));
     if (list.size() > kMaxRequests) {

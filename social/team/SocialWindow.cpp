@@ -21,6 +21,7 @@
 #include "market/MarketState.h"
 #include "net/NetThread.h"
 #include "social/SocialState.h"
+#include "social/team/TeamState.h"
 #include "util/Escape.h"
 #include "world/scene/HudEditing.h"
 
@@ -30,7 +31,6 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr double kRequestLifetime = 15.0;
 
 struct RequestLabel {
     const char* tag;
@@ -257,7 +257,7 @@ void Game::syncSocial() {
     }
     if (requests) {
         for (const SocialRequest& r : t.socialRequests) {
-            const double left = std::clamp((r.expiresAt - gameTime) / kRequestLifetime, 0.0, 1.0) * 100.0;
+            const double left = std::clamp((r.expiresAt - gameTime) / kSocialRequestLifetime, 0.0, 1.0) * 100.0;
             char width[24];
             std::snprintf(width, sizeof width, "%.1f%%", left);
             setPropertyById(doc, "rq-b" + std::to_string(r.serial), "width", width);

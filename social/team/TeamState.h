@@ -33,6 +33,9 @@ struct TeamMember {
     bool afk = false;  // away: does not follow the captain
 };
 
+// Game seconds a request waits for an answer; its timer bar shows the share left.
+inline constexpr double kSocialRequestLifetime = 15.0;
+
 // A request another player made that waits for the player's answer.
 struct SocialRequest {
     int kind = kSocialRequestTeam;
@@ -40,7 +43,7 @@ struct SocialRequest {
     std::string name;
     std::string portrait;  // empty when that player is not in the scene
     double createdAt = 0.0;
-    double expiresAt = 0.0;  // createdAt + 15
+    double expiresAt = 0.0;  // createdAt + kSocialRequestLifetime
     int serial = 0;          // data-id of its buttons and id of its timer bar
 };
 

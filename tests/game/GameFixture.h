@@ -19,14 +19,11 @@
 #include "app/ui/Ui.h"
 #include "game/Game.h"
 #include "support/LogCapture.h"
+#include "support/SourceDir.h"
 #include "util/TestHooks.h"
 
 namespace qz::test {
 
-inline std::string sourceDir() {
-    const char* s = std::getenv("QZ_SOURCE_DIR");
-    return s && *s ? s : QZ_SOURCE_DIR;
-}
 
 inline std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

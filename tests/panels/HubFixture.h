@@ -8,6 +8,7 @@
 #include "app/ui/Ui.h"
 #include "game/Game.h"
 #include "rml/Rml.h"
+#include "support/SourceDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ protected:
         write("nowin.rml", "<rml><body><div id=\"plain\" data-act=\"x\">sem janela</div></body></rml>");
         {
             // The game's shared dialog document, on which the panels' dialogs are shown.
-            std::ifstream in(std::string(QZ_SOURCE_DIR) + "/ui/modal.rml", std::ios::binary);
+            std::ifstream in(sourceDir() + "/ui/modal.rml", std::ios::binary);
             std::ostringstream text;
             text << in.rdbuf();
             write("modal.rml", text.str());

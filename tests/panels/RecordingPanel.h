@@ -33,6 +33,7 @@ public:
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override {
         note("rpc:" + method + ":" + (ok ? "ok" : "fail"));
         lastResult = result;
+        ownReplies.push_back(replyIsOwn);
     }
     void event(const std::string& name, const nlohmann::json&) override { note("event:" + name); }
     void render() override {
@@ -51,6 +52,7 @@ public:
     const std::string& key() const { return key_; }
     float scaleOverride = 0.0f;  // > 0 replaces the base scale
     nlohmann::json lastResult;
+    std::vector<bool> ownReplies;  // replyIsOwn as each rpc() saw it
 
 private:
     void note(const std::string& what) { panelLog().push_back(key_ + ":" + what); }

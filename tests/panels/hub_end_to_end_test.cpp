@@ -159,3 +159,33 @@ TEST_F(HubEndToEndTest, WingColourConfirmationSendsTheChangeOnOk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HubEndToEndTest, EveryTaggedRequestGoesOutAndComesBackAsItsEvent) {
+    ASSERT_TRUE(game_->openSysPanel("test-claim"));
+    qz::SysPanel* panel = claim();
+    ASSERT_NE(panel, nullptr);
+    auto requestsOf = [](const std::string& path) {
+        int n = 0;
+        const json log = qz::test::control(R"({"op": "game-log"})");
+        for (const json& entry : log["log"]) n += entry.value("path", "") == path;
+        return n;
+    };
+    const int equipmentBefore = requestsOf("/api/bootstrap/equipment");
+    // Two in the same frame: no repeat suppression.
+    panel->refreshEquipment();
+    panel->refreshEquipment();
+    panel->requestApi("/api/bootstrap/inventory", "qz:inventario-teste");
+    int equipment = 0, inventory = 0;
+    for (int guard = 0; guard < 50 && (equipment < 2 || inventory < 1); ++guard)
+        for (const NetEvent& e : collector_->untilAny({"qz:equipment", "qz:inventario-teste"})) {
+            equipment += e.name == "qz:equipment";
+            inventory += e.name == "qz:inventario-teste";
+        }
+    EXPECT_EQ(equipment, 2);
+    EXPECT_EQ(inventory, 1);
+    EXPECT_EQ(requestsOf("/api/bootstrap/equipment") - equipmentBefore, 2);
+}
+
+}  // namespace

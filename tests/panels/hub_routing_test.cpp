@@ -98,6 +98,35 @@ TEST_F(HubRoutingTest, TransportFailureClearsTheMethodOnEveryPanel) {
     EXPECT_FALSE(panel("gamma")->rpcCooldown.count("timeCardClaim"));
 }
 
+TEST_F(HubRoutingTest, EachPanelTellsRepliesToItsOwnCallsFromOthers) {
+    using Own = std::vector<bool>;
+    game_->gameTime = 30.0;
+    auto* alpha = panel("alpha");
+    auto* beta = panel("beta");
+    auto* gamma = panel("gamma");
+    // A read-only reply reaches everyone; only the sender owns it, once per call sent.
+    beta->sendRpc("getMailCount", json::array({nullptr}));
+    beta->sendRpc("getMailCount", json::array({nullptr}));
+    for (int i = 0; i < 3; ++i) game_->sysPanelsRpcResult("getMailCount", true, json::object());
+    EXPECT_EQ(alpha->ownReplies, (Own{false, false, false}));
+    EXPECT_EQ(beta->ownReplies, (Own{true, true, false}));
+    EXPECT_EQ(gamma->ownReplies, (Own{false, false, false}));
+    // A routed state-changing reply is the waiting panel's own, failed or not.
+    gamma->sendRpc("bankToBag", json::array({nullptr}));
+    game_->sysPanelsRpcResult("bankToBag", false, json());
+    EXPECT_EQ(gamma->ownReplies.back(), true);
+    EXPECT_EQ(gamma->ownReplies.size(), 4u);
+    EXPECT_EQ(alpha->ownReplies.size(), 3u) << "routed to the waiting panel only";
+    // A call lost in transport leaves nothing to own.
+    alpha->sendRpc("getVipShopConfig", json::array({nullptr}));
+    game_->clearPanelRpcPending("getVipShopConfig");
+    game_->sysPanelsRpcResult("getVipShopConfig", true, json::object());
+    EXPECT_EQ(alpha->ownReplies.back(), false);
+    // Outside rpc() nothing is marked.
+    EXPECT_FALSE(alpha->replyIsOwn || beta->replyIsOwn || gamma->replyIsOwn);
+    EXPECT_TRUE(alpha->callsAwaiting.empty() && beta->callsAwaiting.empty() && gamma->callsAwaiting.empty());
+}
+
 TEST_F(HubRoutingTest, EveryEventReachesEveryCreatedPanelInKeyOrder) {
     send("onSay", R"([{"text": "oi"}])");
     EXPECT_EQ(panelLog(), (Log{"alpha:event:onSay", "beta:event:onSay", "gamma:event:onSay"}));

@@ -55,7 +55,7 @@ class ItemTipTest : public HubFixture {
 protected:
     void SetUp() override {
         HubFixture::SetUp();
-        std::ifstream in(std::string(QZ_SOURCE_DIR) + "/ui/itemtip.rml", std::ios::binary);
+        std::ifstream in(sourceDir() + "/ui/itemtip.rml", std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         ASSERT_FALSE(text.str().empty());

@@ -154,6 +154,29 @@ TEST_F(DialogTest, TextEntryTrimsRefusesBlankAndCancels) {
     }
 }
 
+TEST_F(DialogTest, TextEntryTakesTheUsualOrTheAskedLength) {
+    const struct {
+        bool password;
+        int maxLength;
+        const char* attribute;
+    } cases[] = {{false, 24, "24"}, {true, 24, "24"}, {false, 500, "500"}, {true, 8, "8"}, {false, 0, "24"},
+                 {false, -3, "24"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.maxLength) + (c.password ? " password" : " text"));
+        panel_.askText("Aviso", "", [](const std::string&) {}, c.password, c.maxLength);
+        ASSERT_TRUE(game_->isModalOpen());
+        Rml::Element* input = game_->characterState->modalDoc->GetElementById("m-in");
+        ASSERT_NE(input, nullptr);
+        const std::string* length = input->GetAttributePtr("maxlength");
+        ASSERT_NE(length, nullptr);
+        EXPECT_EQ(*length, c.attribute);
+        game_->modalClose();
+    }
+    // Without the argument the field keeps its usual length.
+    panel_.askText("Nome", "", [](const std::string&) {});
+    EXPECT_EQ(*game_->characterState->modalDoc->GetElementById("m-in")->GetAttributePtr("maxlength"), "24");
+}
+
 TEST_F(DialogTest, TextEntryWithoutModalDocumentAnswersNothing) {
     std::filesystem::remove(dir_ / "ui" / "modal.rml");
     std::optional<std::string> got;

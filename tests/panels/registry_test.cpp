@@ -1,6 +1,7 @@
 // The panel registry: filled before main, exact keys, later registration
 // wins, and every panel source file of the library is reachable by the linker.
 #include "RecordingPanel.h"
+#include "support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +65,7 @@ std::string readText(const std::filesystem::path& path) {
 // A panel file that registers itself must also be named in the link list,
 // or the linker leaves it out of the program without a word.
 TEST(PanelRegistry, EveryRegisteringPanelFileIsInTheLinkList) {
-    const char* source = std::getenv("QZ_SOURCE_DIR");
-    const std::filesystem::path root = source && *source ? source : QZ_SOURCE_DIR;
+    const std::filesystem::path root = qz::test::sourceDir();
     // The list and the feature folders' lists it includes.
     std::set<std::string> linked;
     const std::regex linkLine(R"(^\s*QZ_PANEL_LINK\((\w+)\))");

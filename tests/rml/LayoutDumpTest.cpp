@@ -9,6 +9,7 @@
 
 #include "RmlTestSupport.h"
 #include "rml/layout/BoxTreeDump.h"
+#include "support/SourceDir.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> layoutCases() {
     std::vector<std::string> out;
-    fs::path dir = fs::path(QZ_SOURCE_DIR) / "tests/rml/layout";
+    fs::path dir = fs::path(qz::test::sourceDir()) / "tests/rml/layout";
     if (!fs::exists(dir)) return out;
     for (auto& entry : fs::recursive_directory_iterator(dir))
         if (entry.path().extension() == ".rml") out.push_back(fs::relative(entry.path(), dir).string());
@@ -34,7 +35,7 @@ std::string readFile(const fs::path& p) {
 class LayoutDump : public testing::TestWithParam<std::string> {};
 
 TEST_P(LayoutDump, MatchesExpectation) {
-    fs::path dir = fs::path(QZ_SOURCE_DIR) / "tests/rml/layout";
+    fs::path dir = fs::path(qz::test::sourceDir()) / "tests/rml/layout";
     fs::path input = dir / GetParam();
     fs::path expected = input;
     expected.replace_extension(".txt");

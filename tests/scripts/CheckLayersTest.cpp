@@ -1,6 +1,8 @@
 // scripts/check-layers run over small made-up trees: each case writes a few
 // files into an empty tree and expects the verdict and, for a fault, the
 // offending file in the report.
+#include "support/SourceDir.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -41,8 +43,7 @@ protected:
     }
 
     Result run() {
-        const char* source = std::getenv("QZ_SOURCE_DIR");
-        const fs::path script = fs::path(source && *source ? source : QZ_SOURCE_DIR) / "scripts" / "check-layers";
+        const fs::path script = fs::path(qz::test::sourceDir()) / "scripts" / "check-layers";
         const std::string command = "python3 '" + script.string() + "' --root '" + root_.string() + "' 2>&1";
         Result r;
         FILE* pipe = ::popen(command.c_str(), "r");

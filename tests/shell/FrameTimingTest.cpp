@@ -20,6 +20,28 @@ TEST(FrameSeconds, ClampedToAQuarterSecondAndNeverNegative) {
     }
 }
 
+TEST(ClockRate, OnlyANumberFromOneToSixteenIsTaken) {
+    struct Case { const char* text; std::optional<double> rate; };
+    const Case cases[] = {{"4", 4.0},         {"1", 1.0},          {"16", 16.0},         {"2.5", 2.5},
+                          {nullptr, std::nullopt}, {"", std::nullopt}, {"0", std::nullopt}, {"0.5", std::nullopt},
+                          {"-4", std::nullopt}, {"16.01", std::nullopt}, {"4x", std::nullopt}, {"x4", std::nullopt},
+                          {"nan", std::nullopt}, {"inf", std::nullopt}, {"1e3", std::nullopt}, {" ", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(null)");
+        EXPECT_EQ(qz::clockRateFrom(c.text), c.rate);
+    }
+}
+
+TEST(ClockRate, ScalesTheClampedFrameTime) {
+    struct Case { double wall, rate, game; };
+    const Case cases[] = {{0.016, 1.0, 0.016}, {0.016, 4.0, 0.064}, {0.25, 4.0, 1.0},
+                          {3.0, 4.0, 1.0},     {-1.0, 8.0, 0.0},    {std::numeric_limits<double>::quiet_NaN(), 4.0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wall << " x" << c.rate);
+        EXPECT_DOUBLE_EQ(qz::gameFrameSeconds(c.wall, c.rate), c.game);
+    }
+}
+
 TEST(SlowFrameLines, HitchOnlyWhenAskedAndOverFortyMs) {
     struct Case { double gap; bool hitchLog; std::optional<std::string> line; };
     const Case cases[] = {

@@ -27,6 +27,7 @@
 #include "support/ClientProcess.h"
 #include "support/FakeService.h"
 #include "support/SetAsideCopies.h"
+#include "support/SourceDir.h"
 
 namespace qz::test {
 namespace {
@@ -52,8 +53,7 @@ void writeText(const fs::path& p, const std::string& bytes) {
 }
 
 std::string sourceRoot() {
-    const char* s = std::getenv("QZ_SOURCE_DIR");
-    return s && *s ? s : QZ_SOURCE_DIR;
+    return qz::test::sourceDir();
 }
 
 std::string cacheEntryFile(const fs::path& cache) {

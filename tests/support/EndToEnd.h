@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -62,11 +63,17 @@ protected:
     }
 
     // What every run gets: headless, silent, signed in as the bot against
-    // this test's service, with the source tree's documents.
+    // this test's service, with the source tree's documents. Where CTest
+    // sets QZ_E2E_CLOCK_RATE (tests/CMakeLists.txt), the client's game clock
+    // runs that many times as fast, so that scripted steps and hooks timed in
+    // game seconds come sooner; a test that needs the real pace passes
+    // "QZ_CLOCK_RATE=1".
     std::vector<std::string> baseEnv() const {
+        const char* rate = std::getenv("QZ_E2E_CLOCK_RATE");
         return {"SDL_VIDEODRIVER=offscreen",
                 "SDL_AUDIODRIVER=dummy",
                 "QZ_BACKGROUND=1",
+                std::string("QZ_CLOCK_RATE=") + (rate && *rate ? rate : "1"),
                 "QZ_SERVER=" + service.baseUrl(),
                 "QZ_UPDATE_URL=" + service.baseUrl(),
                 "QZ_CACHE_DIR=" + cache.string() + "/",

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "net/HttpClient.h"
+#include "SourceDir.h"
 
 extern char** environ;
 
@@ -108,12 +109,7 @@ public:
     }
 
     static std::string sourceDir() {
-        if (const char* s = std::getenv("QZ_SOURCE_DIR"); s && *s) return s;
-#ifdef QZ_SOURCE_DIR
-        return QZ_SOURCE_DIR;
-#else
-        return ".";
-#endif
+        return test::sourceDir();
     }
 
     // The certificate directory every service of this process uses.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/SourceDir.h"
+
 namespace qz::uitest {
 
 inline std::string envOr(const char* name, const std::string& fallback) {
@@ -25,7 +27,7 @@ inline std::string envOr(const char* name, const std::string& fallback) {
 inline ::testing::AssertionResult matchesReference(const std::string& name, const std::vector<std::uint8_t>& rgba,
                                                    int width, int height, int channelTolerance = 6,
                                                    int maxBadPixels = 12) {
-    const std::string source = envOr("QZ_SOURCE_DIR", QZ_SOURCE_DIR);
+    const std::string source = qz::test::sourceDir();
     const std::string refPath = source + "/tests/ui/ref/" + name + ".png";
     const bool rebaseline = envOr("QZ_REBASELINE", "") == "1";
     auto writeActual = [&]() {

@@ -14,12 +14,12 @@
 #include "app/ui/Ui.h"
 #include "rml/Rml.h"
 #include "support/UiWindow.h"
+#include "support/SourceDir.h"
 
 namespace {
 
 std::string sourceDir() {
-    const char* s = std::getenv("QZ_SOURCE_DIR");
-    return s && *s ? s : QZ_SOURCE_DIR;
+    return qz::test::sourceDir();
 }
 
 struct Window {

@@ -117,6 +117,41 @@ TEST_F(UiImageStoreTest, FetcherSuppliesFilesMissingLocally) {
     EXPECT_TRUE(qz::isUiImageReady("icon/item/I_7.png?v=3"));
 }
 
+TEST_F(UiImageStoreTest, CacheRootServesPlainFileNamesOnly) {
+    // A second directory beside the interface one, with a picture in it, one
+    // in a folder below it and one beside it outside.
+    const std::filesystem::path cache = dir / "cache";
+    std::filesystem::create_directories(cache / "sub");
+    writePng((cache / "chart-1.png").string(), 3, 2);
+    writePng((cache / "sub" / "deep.png").string(), 3, 2);
+    writePng((dir / "outside.png").string(), 3, 2);
+    std::vector<std::string> fetched;
+    store->setFetcher([&](const std::string& key, std::vector<std::uint8_t>&) {
+        fetched.push_back(key);
+        return false;
+    });
+    store->setCacheRoot(cache.string());  // the separator is added
+    const std::string root = cache.string() + "/";
+    struct Case { const char* name; std::string path; bool shown; };
+    const Case cases[] = {
+        {"plain name", root + "chart-1.png", true},
+        {"missing file", root + "none.png", false},
+        {"folder below", root + "sub/deep.png", false},
+        {"climbs out", root + "../outside.png", false},
+        {"backslash", root + "..\\outside.png", false},
+        {"suffix", root + "chart-1.png#cf=h5", false},
+        {"the root itself", root, false},
+    };
+    for (const Case& c : cases) qz::preloadUiImage(c.path);
+    store->waitIdle();
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        EXPECT_EQ(store->imageSize(c.path, w, h), c.shown) << c.name;
+        if (c.shown) EXPECT_EQ(w * 10 + h, 32) << c.name;
+    }
+    EXPECT_TRUE(fetched.empty()) << "cache pictures are never asked of the server";
+}
+
 TEST_F(UiImageStoreTest, ReadyFramePathFallbackOrder) {
     // Frames 1 and 3 of 0..4 exist; "other.png" is ready but outside "anim/".
     qz::readyFramePath("anim/", 0, 5, ".png");

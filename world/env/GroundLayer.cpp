@@ -20,9 +20,9 @@ namespace qz {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kGroundPi = 3.14159265f;
 
-float r(float a) { return static_cast<float>(fxRand()) * a / 32767.0f; }
+float groundRand(float a) { return static_cast<float>(fxRand()) * a / 32767.0f; }
 
 bool hookOnce(const char* name) {
     return std::getenv(name) != nullptr;
@@ -134,22 +134,22 @@ void snowSteps(Game& game, const GroundGrid& grid, const WorldRect& view, float 
             if (env.snowDrifts.size() >= maxDrifts) continue;
             const auto& cell = cells[static_cast<std::size_t>(fxRand() % n)];
             SnowDrift d;
-            d.x = (static_cast<float>(cell.first) + 0.05f + r(0.9f)) * kGroundCell;
-            d.y = (static_cast<float>(cell.second) + 0.05f + r(0.9f)) * kGroundCell;
-            d.size = 34.0f + r(40.0f);
-            d.speed = 70.0f + r(50.0f);
-            d.life = 1.4f + r(1.4f);
+            d.x = (static_cast<float>(cell.first) + 0.05f + groundRand(0.9f)) * kGroundCell;
+            d.y = (static_cast<float>(cell.second) + 0.05f + groundRand(0.9f)) * kGroundCell;
+            d.size = 34.0f + groundRand(40.0f);
+            d.speed = 70.0f + groundRand(50.0f);
+            d.life = 1.4f + groundRand(1.4f);
             env.snowDrifts.push_back(d);
         }
         while (env.snowSparkles.size() < maxGlints) {
             const auto& cell = cells[static_cast<std::size_t>(fxRand() % n)];
             SnowSparkle s;
-            s.x = (static_cast<float>(cell.first) + 0.05f + r(0.9f)) * kGroundCell;
-            s.y = (static_cast<float>(cell.second) + 0.05f + r(0.9f)) * kGroundCell;
-            s.phase = r(6.283f);
-            s.freq = 1.2f + r(1.4f);
-            s.life = 4.0f + r(5.0f);
-            s.age = r(3.0f);
+            s.x = (static_cast<float>(cell.first) + 0.05f + groundRand(0.9f)) * kGroundCell;
+            s.y = (static_cast<float>(cell.second) + 0.05f + groundRand(0.9f)) * kGroundCell;
+            s.phase = groundRand(6.283f);
+            s.freq = 1.2f + groundRand(1.4f);
+            s.life = 4.0f + groundRand(5.0f);
+            s.age = groundRand(3.0f);
             env.snowSparkles.push_back(s);
         }
     }
@@ -160,7 +160,7 @@ void snowSteps(Game& game, const GroundGrid& grid, const WorldRect& view, float 
     }
     std::erase_if(env.snowDrifts, [](const SnowDrift& d) { return d.age >= d.life; });
     for (const SnowDrift& d : env.snowDrifts) {
-        const float k = std::sin(kPi * d.age / d.life) * 0.6f * (0.4f * daylight + 0.6f);
+        const float k = std::sin(kGroundPi * d.age / d.life) * 0.6f * (0.4f * daylight + 0.6f);
         if (0.3f * k > 0.004f && view.near(d.x, d.y, 1.05f * d.size, 30.0f))
             stripQuadRotated(game, kFxStreak, d.x - 0.525f * d.size, d.y + 2.0f - 15.0f, 1.05f * d.size, 30.0f, d.x, d.y + 2.0f, 22.8f,
                              colour(160, 188, 222, 0.3f * k), false);
@@ -224,8 +224,8 @@ void birdSteps(Game& game, const WorldRect& view, float dt, float daylight) {
                 for (int j = 0; j < f.birdCount; ++j) {
                     Bird& b = f.birds[static_cast<std::size_t>(j)];
                     b.x = f.x + b.offX, b.y = f.y + b.offY, b.z = 0.0f;
-                    b.vx = (80.0f + r(45.0f)) * away;
-                    b.vz = 70.0f + r(35.0f);
+                    b.vx = (80.0f + groundRand(45.0f)) * away;
+                    b.vz = 70.0f + groundRand(35.0f);
                 }
             }
         } else if (f.state == 1 && clock - f.stateTime > 3.5) {
@@ -305,7 +305,7 @@ void drawGroundLayer(Game& game) {
         env.snowDrifts.clear();
         env.motes.clear();
         env.dustDevilActive = false;
-        env.dustDevilNext = std::getenv("QZ_GROUND_FORCE") ? clock + 1.0 : clock + 30.0 + r(60.0f);
+        env.dustDevilNext = std::getenv("QZ_GROUND_FORCE") ? clock + 1.0 : clock + 30.0 + groundRand(60.0f);
     }
     const float dt = static_cast<float>(std::clamp(clock - env.groundLastTick, 0.0, 0.1));
     env.groundLastTick = clock;
@@ -351,11 +351,11 @@ void drawGroundScreenFx(Game& game) {
             while (n > 0 && env.motes.size() < target) {
                 const auto& cell = cells[static_cast<std::size_t>(fxRand() % n)];
                 GrassMote m;
-                m.x = (static_cast<float>(cell.first) + r(1.0f)) * kGroundCell;
-                m.y = (static_cast<float>(cell.second) + r(1.0f)) * kGroundCell;
-                m.z = 6.0f + r(20.0f);
-                m.life = 6.0f + r(3.0f);
-                m.phase = r(6.283f);
+                m.x = (static_cast<float>(cell.first) + groundRand(1.0f)) * kGroundCell;
+                m.y = (static_cast<float>(cell.second) + groundRand(1.0f)) * kGroundCell;
+                m.z = 6.0f + groundRand(20.0f);
+                m.life = 6.0f + groundRand(3.0f);
+                m.phase = groundRand(6.283f);
                 env.motes.push_back(m);
             }
         }
@@ -369,7 +369,7 @@ void drawGroundScreenFx(Game& game) {
         }
         std::erase_if(env.motes, [&view](const GrassMote& m) { return m.age >= m.life || !view.near(m.x, m.y, 60.0f, 60.0f); });
         for (const GrassMote& m : env.motes) {
-            const float o = std::sin(kPi * m.age / m.life) * daylight;
+            const float o = std::sin(kGroundPi * m.age / m.life) * daylight;
             if (0.35f * o > 0.004f) {
                 const float a = std::min(0.35f * o, 1.0f) * light;
                 screenSprite(kFxGlow, m.x, m.y - m.z, 12.0f * zoom, 12.0f * zoom, colourA(255, 246, 190, a, 255), true);
@@ -386,13 +386,13 @@ void drawGroundScreenFx(Game& game) {
         env.dustDevilActive = true;
         env.dustDevilAge = 0.0f;
         env.dustDevilX = view.x0 - 60.0f;
-        env.dustDevilY = view.y0 + 0.35f * H + r(0.5f * H);
+        env.dustDevilY = view.y0 + 0.35f * H + groundRand(0.5f * H);
         env.dustGrains.resize(game.mobile ? 50u : 72u);
         for (DustGrain& g : env.dustGrains) {
-            g.angle = r(6.283f);
-            g.height = r(1.0f);
-            g.radius = 0.3f + r(0.7f);
-            g.spin = 2.0f + r(2.0f);
+            g.angle = groundRand(6.283f);
+            g.height = groundRand(1.0f);
+            g.radius = 0.3f + groundRand(0.7f);
+            g.spin = 2.0f + groundRand(2.0f);
         }
     }
     if (!env.dustDevilActive) return;
@@ -401,7 +401,7 @@ void drawGroundScreenFx(Game& game) {
     const float x = env.dustDevilX, yc = env.dustDevilY + 30.0f * std::sin(0.3f * env.dustDevilAge);
     if (x > view.x0 + W + 90.0f || x < view.x0 - 400.0f || env.dustDevilAge > 70.0f) {
         env.dustDevilActive = false;
-        env.dustDevilNext = clock + 120.0 + r(120.0f);
+        env.dustDevilNext = clock + 120.0 + groundRand(120.0f);
     }
     const float b = std::min(0.5f * env.dustDevilAge, 1.0f);
     auto soft = [&](float wx, float wy, float w, float h, int r8, int g8, int b8, float alpha) {
@@ -414,7 +414,7 @@ void drawGroundScreenFx(Game& game) {
     for (DustGrain& g : env.dustGrains) {
         g.angle += dt * g.spin * (1.6f - g.height);
         g.height += 0.12f * dt;
-        if (g.height > 1.0f) g.height = 0.0f, g.angle = r(6.283f);
+        if (g.height > 1.0f) g.height = 0.0f, g.angle = groundRand(6.283f);
         const float a = b * (1.0f - 0.85f * g.height) * 0.75f;
         if (a <= 0.004f) continue;
         const float R = (6.0f + 38.0f * g.height) * g.radius;

@@ -53,7 +53,7 @@ float hourOf(double clock, double at, double length, double phase) {
     return static_cast<float>(std::fmod(d * 24.0 + 6.0, 24.0));
 }
 
-float r(float a) { return static_cast<float>(fxRand()) * a / 32767.0f; }
+float weatherRand(float a) { return static_cast<float>(fxRand()) * a / 32767.0f; }
 
 float effectFactor(const Game& game) { return game.fxLevel >= 2 ? 1.0f : game.fxLevel == 1 ? 0.55f : 0.25f; }
 
@@ -145,24 +145,24 @@ void updateWeather(Game& game, float w, float h, bool battle) {
     const bool firstFill = env.weatherParticles.empty();
     for (int i = drops; i < dropTarget; ++i) {
         WeatherParticle p;
-        p.vy = 560.0f + r(160.0f);
+        p.vy = 560.0f + weatherRand(160.0f);
         p.vx = 0.2f * p.vy;
-        p.size = 14.0f + r(10.0f);
-        p.extra = 0.3f * h + r(0.74f * h);
-        p.x = -0.25f * w + r(1.27f * w);
-        p.y = firstFill ? -0.1f * h + r(p.extra + 0.1f * h) : -0.25f * h + r(0.23f * h);
+        p.size = 14.0f + weatherRand(10.0f);
+        p.extra = 0.3f * h + weatherRand(0.74f * h);
+        p.x = -0.25f * w + weatherRand(1.27f * w);
+        p.y = firstFill ? -0.1f * h + weatherRand(p.extra + 0.1f * h) : -0.25f * h + weatherRand(0.23f * h);
         p.life = 99.0f;
         p.kind = 0;
         env.weatherParticles.push_back(p);
     }
     for (int i = flakes; i < flakeTarget; ++i) {
         WeatherParticle p;
-        p.vy = 22.0f + r(20.0f);
-        p.vx = 6.0f + r(12.0f);
-        p.size = 2.6f + r(2.6f);
-        p.extra = r(6.283f);
-        p.x = -0.1f * w + r(1.15f * w);
-        p.y = firstFill ? -0.05f * h + r(1.05f * h) : -0.12f * h + r(0.1f * h);
+        p.vy = 22.0f + weatherRand(20.0f);
+        p.vx = 6.0f + weatherRand(12.0f);
+        p.size = 2.6f + weatherRand(2.6f);
+        p.extra = weatherRand(6.283f);
+        p.x = -0.1f * w + weatherRand(1.15f * w);
+        p.y = firstFill ? -0.05f * h + weatherRand(1.05f * h) : -0.12f * h + weatherRand(0.1f * h);
         p.life = 999.0f;
         p.kind = 2;
         env.weatherParticles.push_back(p);
@@ -177,7 +177,7 @@ void updateWeather(Game& game, float w, float h, bool battle) {
                 p.life = -1.0f;
                 if (static_cast<float>(fxRand()) / 32767.0f < 0.55f) {
                     WeatherParticle s;
-                    s.x = p.x, s.y = p.extra, s.life = 0.32f, s.size = 5.0f + r(3.0f), s.kind = 1;
+                    s.x = p.x, s.y = p.extra, s.life = 0.32f, s.size = 5.0f + weatherRand(3.0f), s.kind = 1;
                     env.weatherBorn.push_back(s);
                 }
             }

@@ -20,7 +20,7 @@ namespace qz {
 
 namespace {
 
-float r(float a) { return static_cast<float>(fxRand()) * a / 32767.0f; }
+float overlayRand(float a) { return static_cast<float>(fxRand()) * a / 32767.0f; }
 
 std::uint32_t scaled(int r8, int g8, int b8, float k, int alpha) {
     const float t = std::max(k, 0.0f);
@@ -108,23 +108,23 @@ void drawBattleWeather(Game& game, float w, float h) {
     if (!(env.rainAmount > 0.6f)) {
         env.lightningNext = 0.0;
     } else if (env.lightningNext <= 0.0) {
-        env.lightningNext = clock + 1.5 + r(2.5f);
+        env.lightningNext = clock + 1.5 + overlayRand(2.5f);
     } else if (clock >= env.lightningNext) {
-        env.lightningNext = clock + 5.0 + r(6.0f);
+        env.lightningNext = clock + 5.0 + overlayRand(6.0f);
         env.lightningAt = clock;
         env.lightningBolt.clear();
         const float cx = 0.5f * w, cy = 0.46f * h + 0.82f * 0.12f * h;
         const float rx = 0.78f * w * 0.82f * 0.5f * 1.12f, ry = 0.6f * rx;
         for (int attempt = 0; attempt < 40; ++attempt) {
-            float x = 0.03f * w + r(0.94f * w), y = -4.0f;
-            const float end = 0.22f * h + r(0.33f * h);
+            float x = 0.03f * w + overlayRand(0.94f * w), y = -4.0f;
+            const float end = 0.22f * h + overlayRand(0.33f * h);
             if (insideArena(x, y, cx, cy, rx, ry)) continue;
             env.lightningBolt.clear();
             env.lightningBolt.emplace_back(x, y);
             bool failed = false;
             while (y < end) {
-                const float ny = std::min(end, y + 0.05f * h + r(0.04f * h));
-                const float nx = x - 0.04f * w + r(0.08f * w);
+                const float ny = std::min(end, y + 0.05f * h + overlayRand(0.04f * h));
+                const float nx = x - 0.04f * w + overlayRand(0.08f * w);
                 env.lightningBolt.emplace_back(nx, ny);
                 if (insideArena(nx, ny, cx, cy, rx, ry) || insideArena(0.5f * (x + nx), 0.5f * (y + ny), cx, cy, rx, ry)) {
                     failed = true;

@@ -23,7 +23,7 @@ namespace qz {
 namespace {
 
 constexpr int kWingFrames = 44;      // idle frames 0, 2, ..., 86
-constexpr int kWingFrameSpan = 88;
+constexpr int kBundleWingFrameSpan = 88;
 constexpr double kWingStep = 0.066;  // seconds per frame
 
 constexpr const char* kWingSuffix =
@@ -70,7 +70,7 @@ int dualFacing(unsigned facing) {
 
 const Sprite* weaponBundleSprite(Game& game, const std::string& code, int facing, std::uint64_t key) {
     const double clock = std::max(game.gameTime, 0.0);
-    const int n = static_cast<int>(std::fmod(std::floor(clock / kWingStep) * 2.0, kWingFrameSpan));
+    const int n = static_cast<int>(std::fmod(std::floor(clock / kWingStep) * 2.0, kBundleWingFrameSpan));
     std::string cacheKey = code;
     cacheKey += '/';
     cacheKey += std::to_string(facing);
@@ -80,7 +80,7 @@ const Sprite* weaponBundleSprite(Game& game, const std::string& code, int facing
     if (urls.empty()) {
         const std::string base = "/weapon-bundles/" + code + "/idle/" + std::to_string(facing) + "/";
         urls.reserve(kWingFrames);
-        for (int i = 0; i < kWingFrameSpan; i += 2) urls.push_back(base + std::to_string(i) + kWingSuffix);
+        for (int i = 0; i < kBundleWingFrameSpan; i += 2) urls.push_back(base + std::to_string(i) + kWingSuffix);
     }
     auto url = [&urls](int frame) -> const std::string& { return urls[static_cast<std::size_t>(frame / 2)]; };
 
@@ -98,7 +98,7 @@ const Sprite* weaponBundleSprite(Game& game, const std::string& code, int facing
 
     const Sprite* found = game.fetchImage(url(n), false);
     for (int back = 1; !found && back < kWingFrames; ++back) {
-        const int frame = ((n - 2 * back) % kWingFrameSpan + kWingFrameSpan) % kWingFrameSpan;
+        const int frame = ((n - 2 * back) % kBundleWingFrameSpan + kBundleWingFrameSpan) % kBundleWingFrameSpan;
         const auto it = game.images.find(url(frame));
         if (it != game.images.end() && it->second.state == 2) found = &it->second.sprite;
     }
@@ -109,7 +109,7 @@ const Sprite* weaponBundleSprite(Game& game, const std::string& code, int facing
         return it != game.images.end() && it->second.state == 2 ? &it->second.sprite : nullptr;
     }
     for (int back = 0; back < kWingFrames; ++back) {
-        const int frame = ((n - 2 * back) % kWingFrameSpan + kWingFrameSpan) % kWingFrameSpan;
+        const int frame = ((n - 2 * back) % kBundleWingFrameSpan + kBundleWingFrameSpan) % kBundleWingFrameSpan;
         const std::string& path = url(frame);
         const auto it = game.images.find(path);
         if (it != game.images.end() && &it->second.sprite == found) {

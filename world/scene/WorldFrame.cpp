@@ -38,7 +38,7 @@ namespace qz {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kFramePi = 3.14159265358979f;
 
 // Test and trace hooks of the frame, read on the first frame.
 struct FrameHooks {
@@ -178,7 +178,7 @@ void drawMoveMarker(Game& game) {
     };
     const bool plain = game.prefEnabled("disableEffects");
     for (int i = 0; i < 4; ++i) {
-        const float angle = (45.0f + 90.0f * static_cast<float>(i)) * kPi / 180.0f;
+        const float angle = (45.0f + 90.0f * static_cast<float>(i)) * kFramePi / 180.0f;
         if (!plain) chevron(angle, 1.35f, a * 90.0f, true);
         chevron(angle, 1.0f, a * 255.0f, false);
     }
@@ -186,8 +186,8 @@ void drawMoveMarker(Game& game) {
     constexpr int kSegments = 20;
     const std::uint32_t ring = colour(120, 230, 140, a * 178.5f);
     for (int i = 0; i < kSegments; ++i) {
-        const float a0 = 2.0f * kPi * static_cast<float>(i) / kSegments;
-        const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / kSegments;
+        const float a0 = 2.0f * kFramePi * static_cast<float>(i) / kSegments;
+        const float a1 = 2.0f * kFramePi * static_cast<float>(i + 1) / kSegments;
         const float c0 = std::cos(a0), s0 = std::sin(a0) * 0.55f, c1 = std::cos(a1), s1 = std::sin(a1) * 0.55f;
         r.drawQuadAt(r.whiteTexture, mx + 3.5f * c0, mx + 5.0f * c0, mx + 5.0f * c1, mx + 3.5f * c1, my + 3.5f * s0,
                      my + 5.0f * s0, my + 5.0f * s1, my + 3.5f * s1, 0, 0, 1, 1, ring, false);

@@ -19,6 +19,7 @@
 #include "battle/BuffBadges.h"
 #include "rml/Rml.h"
 #include "support/UiWindow.h"
+#include "support/SourceDir.h"
 
 namespace qz::test {
 namespace {
@@ -26,8 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string uiSourceDir() {
-    const char* s = std::getenv("QZ_SOURCE_DIR");
-    return s && *s ? s : QZ_SOURCE_DIR;
+    return qz::test::sourceDir();
 }
 
 struct Pix {

@@ -36,8 +36,11 @@ TEST_F(PlaybackEndToEndTest, EveryStepKindPlaysToTheEnd) {
     writeSettings(R"({"quality": 1})");
     const std::string shots = (cache / "shots").string();
     // A shot every quarter second covers the whole round even on a slow machine;
-    // the fight starts once the map's loading screen is gone.
-    ASSERT_TRUE(start({"QZ_BATTLE_LOG=1", "QZ_BATTLE_SHOTS=" + shots, "QZ_BATTLE_SHOTS_MS=250"})) << client.error();
+    // the fight starts once the map's loading screen is gone. At most one shot
+    // is taken per frame, so the round plays at the real pace: a faster clock
+    // would pass the damage numbers between two frames.
+    ASSERT_TRUE(start({"QZ_BATTLE_LOG=1", "QZ_BATTLE_SHOTS=" + shots, "QZ_BATTLE_SHOTS_MS=250", "QZ_CLOCK_RATE=1"}))
+        << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return log().find("CARREGAMENTO mapa") != std::string::npos; }, 120)) << log();
     ASSERT_TRUE(client.waitUntil(
         [&] { return json::parse(service.control(R"({"op": "playback-start"})"))["started"] == 1; }, 120))
