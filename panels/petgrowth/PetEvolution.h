@@ -61,6 +61,11 @@ public:
     void renderFeather(std::string& out);
     void renderContract(std::string& out);
     void renderBook(std::string& out);
+    // A paged grid of pet icons with the selection framed; `page` is clamped
+    // to the pages the list fills and written back.
+    std::string renderPetPicker(const std::vector<const nlohmann::json*>& pets, std::int64_t selected, int& page,
+                                int perPage, int columns, float gridX, float gridY, float pagerX, float pagerY,
+                                const char* act);
 
     void requestData();
     void requestBook();

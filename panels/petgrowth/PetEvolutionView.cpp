@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/ui/UiHelpers.h"
+#include "game/GameHelpers.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
@@ -74,8 +75,64 @@ void PetEvolution::render() {
     setRmlById(document, "dyn", out);
 }
 
-// The tab bodies are filled in by their own views as they are built.
-void PetEvolution::renderEvolution(std::string& out) { (void)out; }
+void PetEvolution::renderEvolution(std::string& out) {
+    static const char* const kAptitudes[] = {"Força", "Qualif. físicas", "Agilidade", "Sabedoria", "Espírito"};
+    const std::vector<const json*> pets = eligiblePets("evolution");
+    if (const json* pet = selectedPet("evolution", evoPetId)) {
+        const json& preview = jsonObjectAt(*pet, "evolution");
+        addFigure(jsonStr(*pet, "resCode"), 47.35f, 27.60f, 271.80f, 217.40f);
+        addFigure(jsonStr(preview, "evoResCode"), 264.75f, 27.60f, 271.80f, 217.40f);
+        auto rows = preview.find("aptRows");
+        const bool hasRows = preview.is_object() && rows != preview.end() && rows->is_array();
+        const json none = json::object();
+        for (std::size_t i = 0; i < 5; ++i) {
+            const json& row = hasRows && i < rows->size() ? (*rows)[i] : none;
+            const float y = 274.30f + 16.40f * static_cast<float>(i);
+            out += textDiv(70.50f, y, 63.40f, 16.40f, 10.50f, "#f8edc7", kAptitudes[i], "center", false, 1, false, "");
+            out += textDiv(133.90f, y, 67.90f, 16.40f, 10.50f, "#f8edc7", fmtNumber(jsonNumOr(row, "cur", 0)), "center",
+                           false, 1, false, "");
+            out += textDiv(201.80f, y, 67.90f, 16.40f, 10.50f, "#04fb04", fmtNumber(jsonNumOr(row, "next", 0)),
+                           "center", false, 1, false, "");
+        }
+        // The button's plate and caption, under its click area.
+        out += box(262, 202, 58.90f, 20.80f, "background-color: #b8892e; border-radius: 3dp;");
+        out += textDiv(262, 202, 58.90f, 20.80f, 11, "#fff6d0", "Evoluir", "center", true, 1, false, "");
+        out += hitButton(262, 202, 58.90f, 20.80f, "evolve", "", 1);
+    } else {
+        out += box(70, 247.40f, 199.30f, 109.20f, "background-color: #040818f2;");
+        out += imgBox(iconPath("4130220000216"), 90.70f, 292.98f, 135.89f, 22.65f);
+        out += box(262, 202, 58.90f, 20.80f, "background-color: #000000a0; border-radius: 3dp;");
+    }
+    out += renderPetPicker(pets, evoPetId, evoPage, 12, 6, 292.90f, 271, 395.20f, 342.10f, "pickEvo");
+}
+
+std::string PetEvolution::renderPetPicker(const std::vector<const json*>& pets, std::int64_t selected, int& page,
+                                          int perPage, int columns, float gridX, float gridY, float pagerX,
+                                          float pagerY, const char* act) {
+    std::string out;
+    const long long n = static_cast<long long>(pets.size());
+    const long long pages = std::max(1LL, (n - 1 + perPage) / perPage);
+    page = static_cast<int>(std::clamp<long long>(page, 0, pages - 1));
+    for (int i = 0; i < perPage; ++i) {
+        const long long index = i + static_cast<long long>(perPage) * page;
+        if (index >= n) break;
+        const json& pet = *pets[static_cast<std::size_t>(index)];
+        const float x = gridX + 34.40f * static_cast<float>(i % columns);
+        const float y = gridY + 36.20f * static_cast<float>(i / columns);
+        const std::int64_t id = jsonInt64Field(pet, "id");
+        out += imgBox(iconPath(jsonStr(pet, "iconCode")), x + 1, y + 1, 28.80f, 28.80f);
+        if (id == selected)
+            out += box(x - 1, y - 1, 32.80f, 32.80f, "border-width: 2dp; border-color: #ffd23a; border-radius: 3dp;");
+        out += hitButton(x, y, 30.80f, 30.80f, act, std::to_string(id), 1);
+    }
+    out += textDiv(pagerX - 20, pagerY, 40, 13.50f, 11, "#ffe9a6",
+                   std::to_string(page + 1) + "/" + std::to_string(pages), "center", false, 1, false, "");
+    out += hitButton(pagerX - 25.30f, pagerY - 0.50f, 18.10f, 14.50f, "page", "-1", 1);
+    out += hitButton(pagerX + 21.90f, pagerY - 0.50f, 18.10f, 14.50f, "page", "+1", 1);
+    return out;
+}
+
+// The other tab bodies are filled in by their own views as they are built.
 void PetEvolution::renderFeather(std::string& out) { (void)out; }
 void PetEvolution::renderContract(std::string& out) { (void)out; }
 void PetEvolution::renderBook(std::string& out) { (void)out; }

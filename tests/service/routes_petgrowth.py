@@ -32,9 +32,12 @@ import sys
 import sessions
 
 FIRST_PETS = [
-    {"id": 7001, "tid": 5, "growRate": 2.5, "name": "Dragão Jade", "resCode": "pet-dragao",
-     "evolution": {"toResCode": "pet-dragao-evo"}, "binded": 1},
-    {"id": 7002, "tid": 7, "growRate": "1.5", "name": "Fênix Rubra", "resCode": "pet-fenix",
+    {"id": 7001, "tid": 5, "growRate": 2.5, "name": "Dragão Jade", "resCode": "pet-dragao", "iconCode": "4130220000301",
+     "evolution": {"evoResCode": "pet-dragao-evo",
+                   "aptRows": [{"cur": 1200, "next": 1320}, {"cur": 980, "next": 1100}, {"cur": 1010.5, "next": 1150},
+                               {"cur": 870, "next": 990}, {"cur": 1105, "next": 1230}]},
+     "binded": 1},
+    {"id": 7002, "tid": 7, "growRate": "1.5", "name": "Fênix Rubra", "resCode": "pet-fenix", "iconCode": "4130220000302",
      "feather": {"top": False, "round": 0, "stage": 2, "costNP": 100, "protectNeed": 1, "costGold": 50},
      "binded": 1},
 ]

@@ -94,13 +94,15 @@ struct ActionCase {
 };
 
 TEST_F(PetEvolutionTest, SelectionActionsClampAndStep) {
-    PetEvolution& p = openWith(evoDoc(json::array({evoPet(1, 1, 1, "evolution")})));
+    json pets = json::array();
+    for (int i = 1; i <= 40; ++i) pets.push_back(evoPet(i, 1, 1, "evolution"));  // four picker pages
+    PetEvolution& p = openWith(evoDoc(pets));
     // Applied in order, each row showing the state after it.
     const ActionCase rows[] = {
-        {"page", "+1", 0, 1, 0, 1},  {"page", "1", 0, 1, 0, 1},  {"page", "-2", 0, -1, 0, 1},
-        {"type", "9", 0, -1, 0, 4},  {"type", "0", 0, -1, 0, 1}, {"type", "3", 0, -1, 0, 3},
-        {"tab", "7", 3, -1, 0, 3},   {"page", "+3", 3, -1, 3, 3}, {"tab", "-4", 0, -1, 3, 3},
-        {"tab", "texto", 0, -1, 3, 3},
+        {"page", "+1", 0, 1, 0, 1},  {"page", "1", 0, 1, 0, 1},   {"page", "+2", 0, 3, 0, 1},
+        {"page", "-2", 0, 1, 0, 1},  {"type", "9", 0, 1, 0, 4},   {"type", "0", 0, 1, 0, 1},
+        {"type", "3", 0, 1, 0, 3},   {"tab", "7", 3, 1, 0, 3},    {"page", "+3", 3, 1, 3, 3},
+        {"tab", "-4", 0, 1, 3, 3},   {"tab", "texto", 0, 1, 3, 3},
     };
     for (const ActionCase& row : rows) {
         act(row.act, row.id);
