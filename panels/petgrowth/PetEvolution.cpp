@@ -13,8 +13,6 @@
 #include "panels/PanelText.h"
 #include "util/Json.h"
 
-QZ_PANEL_FILE(PetEvolution)
-
 namespace qz {
 namespace {
 
