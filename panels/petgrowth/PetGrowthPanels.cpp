@@ -1,10 +1,19 @@
 // The pet growth panels' registration: keys, the panels that stay open together, the
 // names that open them, and the resets of this folder's file-level state
 // when the player leaves a world (addWorldResetHook).
+#include <memory>
+
 #include "panels/SysPanel.h"
+#include "panels/petgrowth/PetEvolution.h"
 
 namespace qz {
 
-void registerPetGrowthPanels(PanelRegistry& registry) { (void)registry; }
+void registerPetGrowthPanels(PanelRegistry& registry) {
+    registry["pet-evolution"] = [] { return std::make_shared<PetEvolution>(); };
+    // The guard and its inside view, and the talents and their stones, are
+    // shown side by side.
+    addPanelFamily({{"pet-guard", "pet-guard-inside"}, {}});
+    addPanelFamily({{"pet-talent", "pet-talent-stones"}, {}});
+}
 
 }  // namespace qz

@@ -3,12 +3,6 @@
 
 namespace qz {
 
-void registerPetPanels(PanelRegistry& registry) {
-    (void)registry;
-    // The guard and its inside view, and the talents and their stones, are
-    // shown side by side.
-    addPanelFamily({{"pet-guard", "pet-guard-inside"}, {}});
-    addPanelFamily({{"pet-talent", "pet-talent-stones"}, {}});
-}
+void registerPetPanels(PanelRegistry& registry) { (void)registry; }
 
 }  // namespace qz

@@ -540,7 +540,7 @@ const char* const kPushNames[] = {
     "onCreateCharactor", "onCreateChars", "onCreateNpcs", "onCreatePet", "onCrossContentionOpenPointPanel",
     "onCrossContentionOpenSinglePanel", "onDestroyCharactor", "onDialogBalloons", "onEquipOff", "onEquipOn",
     "onFairyOff", "onFairyOn", "onFestivalFireworks", "onFixFlyState", "onFlyerOn", "onForcePkConfirm",
-    "onGathering", "onGuildEmblemDisplayChanged", "onHMTXLPetFight", "onHMTXLSMSG", "onHarvestStart",
+    "onGathering", "onGetPetEvolutionData", "onGetPetHandbookData", "onGuildEmblemDisplayChanged", "onHMTXLPetFight", "onHMTXLSMSG", "onHarvestStart",
     "onInitCharFairy", "onInitPetSolt", "onInitViewPetMngP", "onInitViewProp", "onIntimacyPrompt", "onLinkedPet",
     "onManuallyShowQuestPanel", "onMarriageProposal", "onMicroRadarPrompt", "onMicroRadarResult",
     "onMineGiftPopup", "onMonsterCard", "onMountOff", "onMountOn", "onNewDataPackage", "onNoSpeaker", "onNpcOff",
