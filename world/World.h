@@ -93,7 +93,7 @@ bool hasXmasBannerArt(Game& game);
 // ---- prompts and effects of later features that scene pushes open ----
 void santEvent(Game& game, const std::string& name, const nlohmann::json& data);
 void playSound(Game& game, const std::string& file);
-void openFireworks(Game& game, std::int64_t seed);
+void openFireworks(Game& game, std::uint32_t seed);
 bool logTradeResult(Game& game, const std::string& text);
 
 }  // namespace qz
