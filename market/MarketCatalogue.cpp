@@ -143,6 +143,7 @@ void Game::buildMarketEntries() {
     MarketState& m = *marketState;
     std::vector<MarketEntry>& list = m.catalogue.marketEntries;
     list.clear();
+    m.catalogue.fromNpcShop = m.npcShopMode;
     const json& doc = m.npcShopMode ? m.catalogue.npcShopDoc : m.catalogue.globalShopDoc;
     const json& slots = jsonMember(doc, "slots");
     if (slots.is_array())

@@ -57,6 +57,7 @@ struct MarketCatalogue {
     nlohmann::json globalShopDoc;    // "shop" object of the last shop document with shop id 0
     nlohmann::json npcShopDoc;       // "shop" object of the open NPC shop's last document
     nlohmann::json limitShopConfig;  // limited-time offers; null until they arrive
+    bool fromNpcShop = false;        // marketEntries were built for the NPC shop
 };
 
 // Quality colours, indexed by MarketEntry::color.

@@ -74,6 +74,7 @@ void Game::openNpcShop(int shopId, const std::string& title) {
     s.npcShopTitle = title.empty() ? "loja global" : title;
     marketState->catalogue.npcShopDoc = nullptr;
     marketState->catalogue.marketEntries.clear();
+    marketState->catalogue.fromNpcShop = true;
     marketState->shopPage = 0;
     marketState->shopSelected = -1;
     s.npcShopScroll = 0.0f;
@@ -243,6 +244,10 @@ void Game::syncNpcShop() {
     const bool trading = m.tradeOpen;
     if (!visible) {
         m.npcShopMode = false;
+        // Leaving the map (or any other path that ends the shop) must not
+        // leave the shop's slots in the catalogue: the next market would
+        // list them and its buy would index them.
+        if (m.catalogue.fromNpcShop) buildMarketEntries();
         // The bag goes back to its place, and closes when the shop opened it;
         // the trade window shares the bag, so it is left alone then.
         if (s.npcShopPlacedBag && bag.bagOpen && bag.bagDocument && !trading)

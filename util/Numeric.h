@@ -27,4 +27,13 @@ Int clampToInt(double v, Int fallback = 0) {
     return static_cast<Int>(v);
 }
 
+// a + b held to the range of int.
+inline int saturatingAdd(int a, int b) {
+    using Limits = std::numeric_limits<int>;
+    const long long sum = static_cast<long long>(a) + b;
+    if (sum > Limits::max()) return Limits::max();
+    if (sum < Limits::min()) return Limits::min();
+    return static_cast<int>(sum);
+}
+
 }  // namespace qz

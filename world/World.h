@@ -94,7 +94,7 @@ bool hasXmasBannerArt(Game& game);
 void santEvent(Game& game, const std::string& name, const nlohmann::json& data);
 // Plays that sound effect at full volume, whatever the effect settings.
 void playSound(Game& game, const std::string& file);
-void openFireworks(Game& game, std::int64_t seed);
+void openFireworks(Game& game, std::uint32_t seed);
 bool logTradeResult(Game& game, const std::string& text);
 
 }  // namespace qz

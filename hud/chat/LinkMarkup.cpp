@@ -10,6 +10,7 @@
 #include "hud/chat/Chat.h"
 #include "panels/records/Achievements.h"
 #include "util/Escape.h"
+#include "util/Numeric.h"
 
 namespace qz {
 
@@ -469,8 +470,6 @@ int countCharacters(const std::string& text, std::size_t from, std::size_t to) {
     }
     return n;
 }
-
-int saturatingAdd(int a, int b) { return a > INT_MAX - b ? INT_MAX : a + b; }
 
 }  // namespace
 

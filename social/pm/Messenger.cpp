@@ -20,6 +20,7 @@
 #include "rml/Rml.h"
 #include "social/SocialState.h"
 #include "util/Json.h"
+#include "util/Numeric.h"
 #include "world/WorldState.h"
 #include "world/scene/HudEditing.h"
 
@@ -55,7 +56,7 @@ void pmIncomingLine(Game& game, const json& args) {
         if (it != game.world->scenePlayers.end()) c.icon = classPortrait(game, it->second.classId, it->second.gender);
     }
     const bool allowed = game.prefEnabled("allowPrivateMessages");
-    if (allowed && !(m.pmVisible && m.pmSelectedId == id)) ++c.unread;
+    if (allowed && !(m.pmVisible && m.pmSelectedId == id)) c.unread = saturatingAdd(c.unread, 1);
     if (m.pmSelectedId == 0) m.pmSelectedId = id;
     game.savePmHistory();
     if (allowed) m.pmDirty = true;

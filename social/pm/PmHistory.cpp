@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +38,17 @@ std::int64_t pmFileInt64(const json& obj, const char* key) { return jsonInt64(ob
 
 int pmFileInt(const json& obj, const char* key) { return jsonInt(obj, key, 0, kJsonLoose); }
 
+// An unread count as the list keeps it: never below 0, at most the largest
+// int (a corrupt or hostile file may hold any number, or repeat a partner).
+int pmUnreadCount(std::int64_t count, std::int64_t id) {
+    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+    if (count >= 0 && count <= kMax) return static_cast<int>(count);
+    const int kept = count < 0 ? 0 : static_cast<int>(kMax);
+    SDL_Log("Mensagens: historico com %lld mensagens nao lidas de %lld, mantidas %d", static_cast<long long>(count),
+            static_cast<long long>(id), kept);
+    return kept;
+}
+
 PmConversation pmFromFile(const json& entry) {
     PmConversation c;
     c.id = pmFileInt64(entry, "id");
@@ -43,7 +56,7 @@ PmConversation pmFromFile(const json& entry) {
     c.icon = jsonText(entry, "icon");
     c.cls = jsonText(entry, "cls");
     c.level = pmFileInt(entry, "level");
-    c.unread = pmFileInt(entry, "unread");
+    c.unread = pmUnreadCount(pmFileInt64(entry, "unread"), c.id);
     c.last = pmFileInt64(entry, "last");
     // Nobody is known to be online until the service says so.
     c.online = false;
@@ -109,7 +122,7 @@ void Game::loadPmHistory() {
         if (same->icon.empty()) same->icon = c.icon;
         if (same->cls.empty()) same->cls = c.cls;
         if (same->level <= 0) same->level = c.level;
-        same->unread += c.unread;
+        same->unread = pmUnreadCount(std::int64_t{same->unread} + c.unread, c.id);
         same->last = std::max(same->last, c.last);
     }
     m.pmDirty = true;

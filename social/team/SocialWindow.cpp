@@ -23,6 +23,7 @@
 #include "social/SocialState.h"
 #include "social/team/TeamState.h"
 #include "util/Escape.h"
+#include "util/Numeric.h"
 #include "world/scene/HudEditing.h"
 
 namespace qz {
@@ -220,7 +221,7 @@ void Game::syncSocial() {
 
     // 6-7. What is visible.
     int unread = 0;
-    for (const PmConversation& c : socialState->pmConversations) unread += std::max(c.unread, 0);
+    for (const PmConversation& c : socialState->pmConversations) unread = saturatingAdd(unread, std::max(c.unread, 0));
     const bool tradeOpen = marketState->tradeOpen;
     const bool badge = inMap && !inBattle && unread >= 1 && !socialState->pmVisible;
     const bool requests = inMap && !t.socialRequests.empty() && !inBattle;
@@ -243,7 +244,8 @@ void Game::syncSocial() {
         t.socialDirty = true;
     }
     if (visible) placeSocialColumn(*this, doc);
-    const int key = (members ? 4 : 0) + (requests ? 2 : 0) + (badge ? 1 : 0) + unread * 16;
+    // The badge reads "99+" from 100 on: larger counts look the same.
+    const int key = (members ? 4 : 0) + (requests ? 2 : 0) + (badge ? 1 : 0) + std::min(unread, 100) * 16;
     if (key != t.socialViewKey) {
         t.socialViewKey = key;
         t.socialDirty = true;

@@ -16,6 +16,7 @@
 #include "hud/HudState.h"
 #include "world/WorldState.h"
 #include "hud/Hud.h"
+#include "tests/support/LogCapture.h"
 #include "util/TestHooks.h"
 
 namespace qz::test {
@@ -423,7 +424,8 @@ TEST_F(ScenePushesTest, EveryScenePushIsClaimedAndSurvivesBadPayloads) {
                            "onSantidadeAuto", "onSantidadeGain", "onMineGiftPopup", "onServerXpAnnounce",
                            "onFestivalFireworks"};
     const char* payloads[] = {"null", "5", "\"x\"", "[]", "[null]", "[[]]", "[{}]", "{}", "[1, 2, 3]",
-                              R"([{"id": "1e999", "route": [[1e308, -1e308]], "seed": "nan", "msg": "m"}])"};
+                              R"([{"id": "1e999", "route": [[1e308, -1e308]], "seed": "nan", "msg": "m"}])",
+                              R"([{"seed": 4294967296, "id": -1}])"};
     for (const char* n : names) {
         for (const char* p : payloads) {
             EXPECT_TRUE(game->handleScenePush(n, json::parse(p))) << n << " " << p;
@@ -432,6 +434,50 @@ TEST_F(ScenePushesTest, EveryScenePushIsClaimedAndSurvivesBadPayloads) {
     }
     EXPECT_FALSE(game->handleScenePush("onSomethingElse", json::array()));
     EXPECT_FALSE(game->handleScenePush("qz:rpcResult", json::object()));
+}
+
+// The show's seed is the service's unsigned 32-bit number, the top half of
+// the range included; what is not such a number gets a log line and a seed
+// of this client's own (the low 16 bits of the tick counter).
+TEST_F(ScenePushesTest, FireworksSeedIsTheUnsigned32BitNumber) {
+    start();
+    game->setScreenState(kScreenMap);
+    struct Case {
+        const char* args;
+        std::int64_t seed;  // -1: a local seed, logged
+    };
+    const Case cases[] = {
+        {R"([{"seed": 77}])", 77},
+        {R"({"seed": 78})", 78},
+        {R"([{"seed": 2147483647}])", 2147483647},
+        {R"([{"seed": 2147483648}])", 2147483648},
+        {R"([{"seed": 3000000000}])", 3000000000},
+        {R"([{"seed": 4294967295}])", 4294967295},
+        {R"([{"seed": "3000000000"}])", 3000000000},
+        {R"([{"seed": 0}])", 1},
+        {R"([{"seed": 4294967296}])", -1},
+        {R"([{"seed": -1}])", -1},
+        {R"([{"seed": -2147483648}])", -1},
+        {R"([{"seed": 1e308}])", -1},
+        {R"([{"seed": "nan"}])", -1},
+        {R"([{"seed": "texto"}])", 1},  // text holding no number reads as 0
+        {R"([{"seed": null}])", -1},
+        {R"([{"seed": [5]}])", -1},
+    };
+    const EnvironmentState& env = game->world->env;
+    for (const Case& c : cases) {
+        LogCapture logs;
+        send("onFestivalFireworks", json::parse(c.args));
+        ASSERT_NE(env.fireworksDoc, nullptr) << c.args;
+        if (c.seed >= 0) {
+            EXPECT_EQ(env.fireworksSeed, static_cast<std::uint32_t>(c.seed)) << c.args;
+            EXPECT_FALSE(logs.contains("[festival]")) << c.args;
+        } else {
+            EXPECT_GE(env.fireworksSeed, 1u) << c.args;
+            EXPECT_LE(env.fireworksSeed, 0xffffu) << c.args;
+            EXPECT_TRUE(logs.contains("semente dos fogos invalida")) << c.args << ": " << logs.all();
+        }
+    }
 }
 
 TEST_F(ScenePushesTest, QuizPushGetsTheFirstElement) {

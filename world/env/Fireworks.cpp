@@ -37,15 +37,14 @@ void appendf(std::string& out, const char* format, Args... args) {
     if (n > 0) out.append(buffer, static_cast<std::size_t>(std::min(n, static_cast<int>(sizeof buffer) - 1)));
 }
 
-void startShow(Game& game, std::int64_t seed) {
+void startShow(Game& game, std::uint32_t seed) {
     EnvironmentState& env = game.world->env;
     if (!env.fireworksDoc) {
         if (!game.ui) return;
         env.fireworksDoc = game.ui->loadDocument("fireworks.rml");
         if (!env.fireworksDoc) return;
     }
-    const auto s = static_cast<std::uint32_t>(seed);
-    env.fireworksSeed = s == 0 ? 1u : s;
+    env.fireworksSeed = seed == 0 ? 1u : seed;
     env.fireworksStart = game.gameTime;
     env.fireworksLastFrame = 0.0;
     env.fireworksDoc->Show();
@@ -119,7 +118,7 @@ void fireworksMarkup(std::string& markup, std::uint32_t seed, double c, float W,
     }
 }
 
-void openFireworks(Game& game, std::int64_t seed) { startShow(game, seed); }
+void openFireworks(Game& game, std::uint32_t seed) { startShow(game, seed); }
 
 void updateFireworks(Game& game) {
     EnvironmentState& env = game.world->env;

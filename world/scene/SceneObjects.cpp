@@ -8,6 +8,7 @@
 #include "app/render/Renderer.h"
 #include "app/render/Sprite.h"
 #include "game/Game.h"
+#include "hud/images/SceneOrnaments.h"
 #include "world/WorldState.h"
 #include "world/scene/ActorDrawing.h"
 #include "world/scene/SceneDrawing.h"
@@ -55,15 +56,6 @@ void drawAdditive(Game& game, const Sprite& s, float x, float y, float w, float 
 
 double clockOf(const Game& game) { return std::isfinite(game.gameTime) ? game.gameTime : 0.0; }
 
-// An image over the tree, at the object's scale, blinking with `fade`.
-void treeLayer(Game& game, const SceneObject& o, const char* url, double fade) {
-    const Sprite* s = game.fetchImage(url, false);
-    if (!s) return;
-    const float k = o.objectScale;
-    drawAdditive(game, *s, o.x, o.y, static_cast<float>(s->sourceWidth) * k, static_cast<float>(s->sourceHeight) * k,
-                 grey(unitByte(static_cast<float>(fade))));
-}
-
 void warmGlow(Game& game, const SceneObject& o, float light) {
     const float night = std::clamp(1.0f - light, 0.0f, 1.0f);
     if (!(night > 0.03f)) return;
@@ -102,8 +94,8 @@ void drawTreeLights(Game& game, const SceneObject& o) {
     const double c = clockOf(game);
     const float k = o.objectScale;
     // The two light sets blink in turn.
-    treeLayer(game, o, kTreeLightsA, std::sin(c * 2.3) * 0.45 + 0.55);
-    treeLayer(game, o, kTreeLightsB, std::sin(c * 2.3 + 3.14159) * 0.45 + 0.55);
+    drawDecoLayer(game, kTreeLightsA, std::sin(c * 2.3) * 0.45 + 0.55, o.x, o.y, k);
+    drawDecoLayer(game, kTreeLightsB, std::sin(c * 2.3 + 3.14159) * 0.45 + 0.55, o.x, o.y, k);
     const float px = o.x + 211.0f * k, py = o.y + 80.0f * k;
     if (const Sprite* glow = game.fetchImage(kTreeGlow, false)) {
         const float size = static_cast<float>(std::sin(c * 1.9) * 36.0 + 250.0) * k;
@@ -127,7 +119,7 @@ void drawTreeLights(Game& game, const SceneObject& o) {
                                            true);
         }
     }
-    treeLayer(game, o, kTreeStar, std::sin(c * 3.0) * 0.45 + 0.45);
+    drawDecoLayer(game, kTreeStar, std::sin(c * 3.0) * 0.45 + 0.45, o.x, o.y, k);
 }
 
 void drawGroundSceneObjects(Game& game) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -338,8 +339,17 @@ bool onServerXpAnnounce(Game& game, const std::string&, const json&) {
 bool onFestivalFireworks(Game& game, const std::string&, const json& data) {
     const json* first = firstElement(data);
     const json& source = first ? *first : data;
-    const int fallback = static_cast<int>(SDL_GetTicks() & 0xffffu);
-    openFireworks(game, jsonInt(source, "seed", fallback, kJsonDecimalText));
+    // Every client plays the show of the service's seed, an unsigned 32-bit
+    // number; without a usable one this client plays a show of its own.
+    std::uint32_t seed = static_cast<std::uint32_t>(SDL_GetTicks() & 0xffffu);
+    if (const json* given = jsonFind(source, "seed")) {
+        const std::int64_t v = jsonAsInt64(*given, -1, kJsonDecimalText);
+        if (v >= 0 && v <= static_cast<std::int64_t>(UINT32_MAX)) seed = static_cast<std::uint32_t>(v);
+        else
+            SDL_Log("[festival] semente dos fogos invalida (%s): usada a semente local %u",
+                    given->dump(-1, ' ', false, json::error_handler_t::replace).substr(0, 40).c_str(), seed);
+    }
+    openFireworks(game, seed);
     return true;
 }
 

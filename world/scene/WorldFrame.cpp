@@ -21,6 +21,7 @@
 #include "game/StartState.h"
 #include "hud/HudGeometry.h"
 #include "hud/HudState.h"
+#include "hud/images/SceneOrnaments.h"
 #include "panels/farm/GatheringFx.h"
 #include "util/Numeric.h"
 #include "world/World.h"
@@ -164,23 +165,13 @@ void drawMoveMarker(Game& game) {
     const float s = 26.0f - (1.0f - u * u * u) * 17.0f;
     Renderer& r = *game.renderer;
     const float mx = f.moveMarkerX, my = f.moveMarkerY;
-    auto chevron = [&](float angle, float k, float alpha, bool additive) {
-        const float px[4] = {s - 6.0f * k, s + 6.0f * k, s + 0.56f * 6.0f * k, s + 6.0f * k};
-        const float py[4] = {0.0f, -6.0f * k, 0.0f, 6.0f * k};
-        const float ca = std::cos(angle), sa = std::sin(angle);
-        float xs[4], ys[4];
-        for (int i = 0; i < 4; ++i) {
-            xs[i] = mx + px[i] * ca - py[i] * sa;
-            ys[i] = my + (px[i] * sa + py[i] * ca) * 0.55f;
-        }
-        r.drawQuadAt(r.whiteTexture, xs[0], xs[1], xs[2], xs[3], ys[0], ys[1], ys[2], ys[3], 0, 0, 1, 1,
-                     colour(120, 230, 140, alpha), additive);
-    };
+    // Four chevrons on the diagonals, `s` out, each with a wider additive
+    // glow behind it unless effects are off.
     const bool plain = game.prefEnabled("disableEffects");
     for (int i = 0; i < 4; ++i) {
-        const float angle = (45.0f + 90.0f * static_cast<float>(i)) * kFramePi / 180.0f;
-        if (!plain) chevron(angle, 1.35f, a * 90.0f, true);
-        chevron(angle, 1.0f, a * 255.0f, false);
+        const float angle = 45.0f + 90.0f * static_cast<float>(i);
+        if (!plain) drawGroundQuad(game, angle, 1.35f, colour(120, 230, 140, a * 90.0f), true, s, mx, my);
+        drawGroundQuad(game, angle, 1.0f, colour(120, 230, 140, a * 255.0f), false, s, mx, my);
     }
     // The flat ring at the point.
     constexpr int kSegments = 20;

@@ -11,6 +11,7 @@
 
 #include "battle/BattleState.h"
 #include "game/Game.h"
+#include "hud/settings/Settings.h"
 #include "tests/battle/bcore/BattleFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -194,6 +195,11 @@ TEST_F(Playback, BulletsLengthenTheirGroupUnlessEffectsAreOff) {
         {{{"bid", 3}, {"sSObj", {{"fleeFail", "1"}}}}, 0.933}, {{{"bid", 7}}, 0.253}, {json("lixo"), 0.16},
     };
     for (const auto& r : rows) EXPECT_NEAR(game->battleStepDuration(r.step), r.seconds, 1e-9) << r.step.dump();
+    // The player switches skill effects off in the settings: no bullet flies,
+    // so the group lasts as long as its step.
+    configAction(*game, "opt", "noSkillFx");
+    ASSERT_TRUE(game->prefEnabled("noSkillFx"));
+    EXPECT_NEAR(game->playGroupDuration(group), 0.5, 1e-9) << "the step's own 500 ms, no bullet's 647";
 }
 
 TEST_F(Playback, ANewRoundSettlesTheUnplayedOne) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/ui/WindowDrag.h"
+#include "hud/settings/Settings.h"
 #include "inventory/InventoryState.h"
 #include "market/MarketCatalogue.h"
 #include "market/NpcShopView.h"
@@ -176,8 +177,7 @@ TEST_F(NpcShopTest, ShopDocumentFillsThePagesOfTheOpenShop) {
     shopDocument(3001, slots(13));
     // The catalogue's building rules belong to the market; without them no
     // entry is built and there is nothing to page through.
-    if (market().catalogue.marketEntries.empty()) GTEST_SKIP() << "no catalogue building rules in this tree";
-    EXPECT_EQ(market().catalogue.marketEntries.size(), 13u);
+    ASSERT_EQ(market().catalogue.marketEntries.size(), 13u);
     frame();
     EXPECT_NE(rml("grid").find("Item 11"), std::string::npos);
     EXPECT_EQ(rml("grid").find("Item 12"), std::string::npos);
@@ -195,6 +195,38 @@ TEST_F(NpcShopTest, ShopDocumentFillsThePagesOfTheOpenShop) {
     EXPECT_TRUE(market().catalogue.marketEntries.empty());
     frame();
     EXPECT_EQ(rml("title"), "Outra");
+}
+
+// However the shop ends, the market gets its own catalogue back: the NPC
+// shop's slots are neither listed nor bought through the next market.
+TEST_F(NpcShopTest, EndingTheShopGivesTheMarketItsOwnCatalogue) {
+    struct Case {
+        const char* name;
+        void (*end)(Game&);
+    };
+    const Case cases[] = {
+        {"leaving the map", [](Game& g) { g.setScreenState(kScreenCharacters); }},
+        {"closing every window", [](Game& g) { closeAllWindows(g, false); }},
+        {"a battle closing the windows", [](Game& g) { closeAllWindows(g, true); }},
+    };
+    json global = json::array();
+    for (int i = 0; i < 2; ++i) global.push_back({{"id", 900 + i}, {"itemId", 30000 + i}, {"name", "Global " + std::to_string(i)}, {"gold", 7}});
+    shopDocument(0, global);
+    ASSERT_EQ(market().catalogue.marketEntries.size(), 2u);
+    for (const Case& c : cases) {
+        enterMap(1001, 500, 400);
+        game->openNpcShop(3001, "Loja");
+        shopDocument(3001, slots(5));
+        frame();
+        ASSERT_EQ(market().catalogue.marketEntries.size(), 5u) << c.name;
+        c.end(*game);
+        frame();
+        EXPECT_FALSE(market().npcShopMode) << c.name;
+        const std::vector<MarketEntry>& list = market().catalogue.marketEntries;
+        ASSERT_EQ(list.size(), 2u) << c.name;
+        EXPECT_EQ(list[1].name, "Global 1") << c.name;
+        EXPECT_EQ(list[1].shopSlotId, 901) << c.name;
+    }
 }
 
 TEST_F(NpcShopTest, MalformedEventsEndOnlyTheirHandling) {

@@ -159,6 +159,77 @@ TEST_F(PmTest, UnreadAndTimesComeBackFromTheFile) {
     EXPECT_EQ(pm().pmConversations.size(), 1u);
 }
 
+// Unread counts from a corrupt or hostile file stay within an int, each and
+// summed: a count past the limit, below 0, a partner listed twice, several
+// partners at the limit, and a new line on top of a count at the limit.
+TEST_F(PmTest, UnreadCountsFromTheFileAreHeldToTheIntRange) {
+    constexpr int kMax = 2147483647;
+    struct Case {
+        const char* name;
+        const char* file;
+        int bia, caio;  // the counts kept; -1: no such conversation
+        bool logged;
+        const char* badge;
+    };
+    const Case cases[] = {
+        {"a count at the limit", R"([{"id":556,"name":"Bia","unread":2147483647}])", kMax, -1, false, "99+"},
+        {"a count past the limit", R"([{"id":556,"name":"Bia","unread":3000000000}])", kMax, -1, true, "99+"},
+        {"a huge count", R"([{"id":556,"name":"Bia","unread":1e300}])", kMax, -1, true, "99+"},
+        {"a count below 0", R"([{"id":556,"name":"Bia","unread":-5}])", 0, -1, true, nullptr},
+        {"one partner twice", R"([{"id":556,"name":"Bia","unread":2147483647},{"id":556,"unread":9}])", kMax, -1, true,
+         "99+"},
+        {"one partner twice, below 0", R"([{"id":556,"name":"Bia","unread":-2147483648},{"id":556,"unread":-9}])", 0,
+         -1, true, nullptr},
+        {"two partners at the limit",
+         R"([{"id":556,"name":"Bia","unread":2147483647},{"id":557,"name":"Caio","unread":2147483647}])", kMax, kMax,
+         false, "99+"},
+        {"small counts add up", R"([{"id":556,"name":"Bia","unread":60},{"id":557,"name":"Caio","unread":50}])", 60,
+         50, false, "99+"},
+        {"a few", R"([{"id":556,"name":"Bia","unread":3},{"id":557,"name":"Caio","unread":4}])", 3, 4, false, "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.reset();
+        writeHistory(c.file);
+        makeGame(service.baseUrl());
+        LogCapture logs;
+        enterWorld();
+        frame();
+        ASSERT_TRUE(pm().pmHistoryLoaded);
+        ASSERT_NE(conv(556), nullptr);
+        EXPECT_EQ(conv(556)->unread, c.bia);
+        if (c.caio < 0) {
+            EXPECT_EQ(conv(557), nullptr);
+        } else {
+            ASSERT_NE(conv(557), nullptr);
+            EXPECT_EQ(conv(557)->unread, c.caio);
+        }
+        EXPECT_EQ(logs.contains("mensagens nao lidas"), c.logged) << logs.all();
+        Rml::ElementDocument* social = game->socialState->socialDocument;
+        if (c.badge) {
+            ASSERT_NE(social, nullptr);
+            Rml::Element* count = social->GetElementById("dm-n");
+            ASSERT_NE(count, nullptr);
+            EXPECT_EQ(count->GetInnerRML(), c.badge);
+        }
+        // One more line from a partner at the limit stays at the limit.
+        wisper("mais uma", 556, "Bia");
+        frame();
+        EXPECT_EQ(conv(556)->unread, c.bia == kMax ? kMax : c.bia + 1);
+    }
+    // Lines that came before the file was read add to the file's count.
+    game.reset();
+    writeHistory(R"([{"id":556,"name":"Bia","unread":2147483647}])");
+    makeGame(service.baseUrl());
+    wisper("cedo", 556, "Bia");
+    ASSERT_EQ(conv(556)->unread, 1);
+    LogCapture logs;
+    enterWorld();
+    frame();
+    EXPECT_EQ(conv(556)->unread, kMax);
+    EXPECT_TRUE(logs.contains("mensagens nao lidas")) << logs.all();
+}
+
 TEST_F(PmTest, AnUnknownCharacterKeepsItsLinesInMemoryUntilItIsKnown) {
     leaveWorld();
     // A new game object that has not entered a world yet: no character id.
