@@ -50,9 +50,13 @@ TEST_F(HudActionsTest, EachActReachesItsEffect) {
     const json kCharacterOpening = json::array({rpcCall("gtl", {nullptr}), rpcCall("getCharCurrencies", {nullptr}),
                                                 rpcCall("getAppearanceVisibility", {nullptr})});
     const std::vector<ActCase> cases = {
-        {"side act folds the bar and reaches the final toast", nullptr, "Forjar", "",
-         "Forjar: painel entra nas proximas fases.", json::array(),
-         [](Game& g) { return g.world->layout.sideCollapsed; }},
+        {"side act folds the bar and opens the Forge", nullptr, "Forjar", "", "",
+         json::array({rpcCall("getForgeData", {nullptr}), rpcCall("getTBag", {nullptr}),
+                      rpcCall("stoneSealGetData", {nullptr})}),
+         [](Game& g) {
+             auto it = g.sysPanels.find("forge");
+             return g.world->layout.sideCollapsed && it != g.sysPanels.end() && it->second && it->second->open;
+         }},
         {"side act in battle: no fold, battle gate", startBattleFlag, "Forjar", "", kBattleGateToast, json::array(),
          [](Game& g) { return !g.world->layout.sideCollapsed; }},
         {"Combate folds the bar even in battle", startBattleFlag, "Combate", "", "", json::array(),
