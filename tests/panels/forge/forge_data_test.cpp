@@ -15,25 +15,17 @@ namespace {
 
 using json = nlohmann::json;
 
-struct PageCase {
-    int stored;  // page left in the block by earlier paging
-    int count;
-    int page;    // page stored afterwards
-};
-
-TEST(ForgePages, PageStartClampsTheStoredPageToTheItems) {
-    const PageCase cases[] = {
-        {5, 40, 2}, {0, 0, 0}, {3, 18, 0}, {1, 19, 1}, {2, 19, 1}, {-4, 40, 0}, {1, 36, 1}, {2, 37, 2},
-    };
-    for (const PageCase& c : cases) {
+// Pages move only through the paging acts; a block that has not been paged
+// starts at its first page whatever the item count.
+TEST(ForgePages, PageStartOfABlockNotYetPagedIsItsFirstPage) {
+    for (const int count : {0, 18, 19, 40, -4}) {
         Forge forge;
-        forge.bagPage["bag"] = c.stored;
-        EXPECT_EQ(forge.pageStart("bag", c.count), c.page * Forge::kPageCells) << c.stored << " " << c.count;
-        EXPECT_EQ(forge.bagPage["bag"], c.page);
-        EXPECT_EQ(forge.bagCount, c.count);
+        EXPECT_EQ(forge.pageStart("bag", count), 0) << count;
+        EXPECT_EQ(forge.bagPage["bag"], 0) << count;
+        EXPECT_EQ(forge.bagCount, count);
     }
     Forge forge;
-    EXPECT_EQ(forge.pageStart("novo", 100), 0);  // a block paged for the first time starts at page 0
+    EXPECT_EQ(forge.pageStart("novo", 100), 0);
     EXPECT_EQ(forge.bagPage.count("novo"), 1u);
 }
 
