@@ -3,9 +3,9 @@
 # top-level CMakeLists.txt and by tests/ and bench/.
 
 option(QZ_UNITY "Unity build of the stable lower layers and the test programs" ON)
-# Off: batched with its neighbours, one file of the HUD editor resolved a call
-# to another file's helper and mirrored and clamped the wrong blocks, with
-# no compiler message. On again once every folder is free of such pairs.
+# Off: batched with their neighbours, the HUD editor's files mirror and clamp
+# the wrong blocks, with no compiler message; compiled one by one they
+# behave. On again once the name that resolves differently in a batch is found.
 option(QZ_UNITY_FOLDERS "Unity batches also for app/shell, game/, panels/ and the feature folders, each batch within one folder" OFF)
 option(QZ_PCH "Precompiled headers (standard library, SDL, JSON; GoogleTest for tests)" ON)
 set(QZ_DEBUG_INFO "lines" CACHE STRING
