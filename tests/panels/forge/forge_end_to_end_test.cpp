@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "support/EndToEnd.h"
+#include "support/PanelEndToEnd.h"
 
 namespace qz::test::forge_e2e {
 namespace {
@@ -30,50 +27,25 @@ struct ForgeRun {
 
 void PrintTo(const ForgeRun& run, std::ostream* os) { *os << run.name; }
 
-class ForgeEndToEndTest : public EndToEndTest<::testing::TestWithParam<ForgeRun>> {
+class ForgeEndToEndTest : public PanelEndToEndTest<::testing::TestWithParam<ForgeRun>> {
 protected:
     // Calls of the method the service received, with [null] as their arguments.
     int count(const std::string& method) {
-        const json log = json::parse(service.control(R"({"op": "game-log"})"), nullptr, false);
-        if (!log.is_object() || !log["log"].is_array()) return 0;
-        int n = 0;
-        for (const json& e : log["log"]) {
-            if (e.value("path", "") != "/api/rpc" || !e["body"].is_object()) continue;
-            if (e["body"].value("method", "") != method) continue;
-            EXPECT_EQ(e["body"].value("args", json()), json::array({nullptr})) << method;
-            ++n;
-        }
-        return n;
+        const std::vector<json> calls = rpcCalls(method);
+        for (const json& body : calls) EXPECT_EQ(body.value("args", json()), json::array({nullptr})) << method;
+        return static_cast<int>(calls.size());
     }
 };
 
-// How many pixels of the window's middle changed from the bare map.
-long changedInPanel(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after, int w, int h) {
-    long changed = 0;
-    for (int y = h / 2 - h / 6; y < h / 2 + h / 6; ++y)
-        for (int x = w / 2 - w / 6; x < w / 2 + w / 6; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
-            int d = 0;
-            for (int k = 0; k < 3; ++k) d += std::abs(int(before[i + k]) - int(after[i + k]));
-            if (d > 40) ++changed;
-        }
-    return changed;
-}
-
 TEST_P(ForgeEndToEndTest, OpensByKeyAndButtonAndIsPreloaded) {
     const ForgeRun& run = GetParam();
-    writeSettings(R"({"quality": 1})");
-    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + run.window, std::string("QZ_OPEN_SEQ=") + run.steps, shotsEnv()}))
-        << client.error();
-    std::vector<unsigned char> bare, pixels;
-    int w = 0, h = 0, w1 = 0, h1 = 0;
-    ASSERT_TRUE(shot(0, bare, w, h)) << log();
-    const long area = static_cast<long>(w / 3) * (h / 3);
+    ASSERT_TRUE(startPanel(run.window, run.steps)) << client.error();
+    ASSERT_TRUE(readBareMap()) << log();
+    const long area = panelArea();
     for (std::size_t i = 0; i < run.shown.size(); ++i) {
         const int step = static_cast<int>(i) + 1;
-        ASSERT_TRUE(shot(step, pixels, w1, h1)) << "step " << step << "\n" << log();
-        ASSERT_EQ(w1, w);
-        const long changed = changedInPanel(bare, pixels, w, h);
+        const long changed = changedSinceBareMap(step);
+        ASSERT_GE(changed, 0) << "step " << step << "\n" << log();
         if (run.shown[i])
             EXPECT_GT(changed, area / 3) << "step " << step;
         else
@@ -90,13 +62,7 @@ TEST_P(ForgeEndToEndTest, OpensByKeyAndButtonAndIsPreloaded) {
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     EXPECT_EQ(text.find("proximas fases"), std::string::npos) << text;
-    // Kept for looking at (not part of the check).
-    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
-        std::error_code ec;
-        const std::filesystem::path to = std::filesystem::path(keep) / run.name;
-        std::filesystem::create_directories(to, ec);
-        std::filesystem::copy(cache / "shots", to, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
-    }
+    keepShots(run.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
