@@ -2,7 +2,8 @@
 """Draws the pet window's art (standard library only) into ui/web and ui/img:
 the window frame in its three states (pet: the information tab lit;
 pet-attrs and pet-attrs-end: the attribute tab lit, the list's scroll mark at
-the top or at the bottom), the list rows (pet-row-on, pet-row-off), the
+the top or at the bottom), the list rows (pet-row-on, pet-row-off), the radar backdrop (pet-penta),
+the lit mark of the ten-point step (pet-attrs-x10-on), the
 favourite plate in its two states (p-btn, p-btn-on, cut into the nine-patch
 sprites of pet.rcss) and the star (img/star.png, white, tinted by the view).
 The frame is the whole 526 x 410 dp window at 1.5 px per dp; the captions are
@@ -89,6 +90,55 @@ def frame_base():
     return cv
 
 
+def well(cv, x, y, w, h):
+    art.fill_round_rect(cv, x * S, y * S, (x + w) * S, (y + h) * S, 3 * S, lambda px, py: art.hexc("#0a1222"), 0.9)
+    art.stroke_round_rect(cv, x * S, y * S, (x + w) * S, (y + h) * S, 3 * S, 0.6 * S, art.hexc("#3e4e74"))
+
+
+def sign(cv, cx, cy, plus):
+    art.line(cv, (cx - 3.5) * S, cy * S, (cx + 3.5) * S, cy * S, 1.6 * S, art.hexc("#fff3d2"))
+    if plus:
+        art.line(cv, cx * S, (cy - 3.5) * S, cx * S, (cy + 3.5) * S, 1.6 * S, art.hexc("#fff3d2"))
+
+
+def attribute_plates(cv, scrolled):
+    """The attribute view's wells and plates, placed as the view places its
+    values (the list moves up 34 dp when scrolled; rows above 84 dp go)."""
+    o = -34 if scrolled else 0
+    for r in range(5):
+        y = 96 + 20.43 * r + o
+        if y < 84:
+            continue
+        well(cv, 159.7, y, 22.9, 14.7)
+        plate(cv, 255, y - 1.5, 15, 17.7, "#8a6428", "#4a3212", "#e0bc6a", r=3.5)
+        plate(cv, 271.5, y - 1.5, 15.5, 17.7, "#8a6428", "#4a3212", "#e0bc6a", r=3.5)
+        sign(cv, 262.5, y + 7.35, True)
+        sign(cv, 279.25, y + 7.35, False)
+    well(cv, 159.7, 198.1 + o, 22.9, 14.7)
+    plate(cv, 238.5, 196.5 + o, 25, 18, "#3a4a6e", "#1e2840", "#8090b8", r=3.5)
+    plate(cv, 265.6, 196.5 + o, 21, 18, "#8a6428", "#4a3212", "#e0bc6a", r=3.5)
+    for m in range(10):
+        y = 223.2 + 19.6 * m + o
+        if y + 15.5 > 388:
+            continue
+        well(cv, 167.8, y, 118.5, 15.5)
+    for k in range(14):
+        y = 95.6 + 16.33 * k
+        well(cv, 363.4, y, 31, 13.1)
+        if k < 12:
+            well(cv, 466.5, y, 31, 13.1)
+    art.line(cv, 290 * S, 96 * S, 290 * S, 396 * S, 0.8 * S, art.hexc("#3e4e74"))
+
+
+def information_plates(cv):
+    """The information view's star strip and aptitude table."""
+    well(cv, 155, 117.6, 104, 14)
+    for row in range(1, 7):
+        y = 247 + 17 * row
+        well(cv, 180, y + 1, 118, 15)
+    art.line(cv, 322 * S, 96 * S, 322 * S, 396 * S, 0.8 * S, art.hexc("#3e4e74"))
+
+
 def with_tabs(base, lit, scroll_mark=None):
     cv = art.Canvas(base.w, base.h)
     cv.px = bytearray(base.px)
@@ -96,11 +146,45 @@ def with_tabs(base, lit, scroll_mark=None):
         on = i == lit
         plate(cv, x, y, tw, th, "#c8963a" if on else "#3a2a14", "#7a5218" if on else "#241a0c",
               "#f0d080" if on else "#8a7248")
-    if scroll_mark is not None:
+    if scroll_mark is None:
+        information_plates(cv)
+    else:
+        attribute_plates(cv, scroll_mark == 1)
         art.fill_round_rect(cv, 512 * S, 96 * S, 516 * S, 398 * S, 2 * S, lambda px, py: art.hexc("#24304c"), 0.9)
         y0 = 96 if scroll_mark == 0 else 247
         art.fill_round_rect(cv, 512 * S, y0 * S, 516 * S, (y0 + 151) * S, 2 * S, lambda px, py: art.hexc("#c9a24a"))
     return cv
+
+
+def penta():
+    """The radar chart's backdrop: rings and spokes of the five aptitudes,
+    70.3 x 74.3 dp at 3 px per dp (the chart lies over its top 70.3 dp)."""
+    s = 3.0
+    w, h = int(round(70.3 * s)), int(round(74.3 * s))
+    cv = art.Canvas(w, h)
+    cx, cy = w / 2, (70.3 * s) / 2 + 2 * s
+    radius = 70.3 * s * 0.4
+    def ring(k):
+        return [(cx + math.cos(math.radians(72 * j - 90)) * radius * k,
+                 cy + math.sin(math.radians(72 * j - 90)) * radius * k) for j in range(5)]
+    art.polygon(cv, ring(1.0), art.hexc("#0e1a30"), 0.85)
+    for k in (1.0, 0.66, 0.33):
+        pts = ring(k)
+        for j in range(5):
+            a, b = pts[j], pts[(j + 1) % 5]
+            art.line(cv, a[0], a[1], b[0], b[1], 1.2, art.hexc("#52cae3"), 0.55)
+    for x, y in ring(1.0):
+        art.line(cv, cx, cy, x, y, 1.0, art.hexc("#52cae3"), 0.35)
+    save(cv, os.path.join(WEB, "pet-penta.png"))
+
+
+def x10_on():
+    s = 4.0
+    w, h = int(round(23.2 * s)), int(round(8.2 * s))
+    cv = art.Canvas(w, h)
+    art.fill_round_rect(cv, 0.5, 0.5, w - 0.5, h - 0.5, 4 * s,
+                        lambda x, y: art.mix(art.hexc("#7fff7f"), art.hexc("#2a9a3a"), y / h), 0.55)
+    save(cv, os.path.join(WEB, "pet-attrs-x10-on.png"))
 
 
 def row(name, on):
@@ -147,6 +231,8 @@ def main():
     row("pet-row-off", False)
     fav_plate("p-btn", False)
     fav_plate("p-btn-on", True)
+    penta()
+    x10_on()
     star()
 
 

@@ -16,6 +16,7 @@
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "panels/pets/PetData.h"
+#include "panels/pets/PetDetailViews.h"
 #include "panels/pets/PetMarkup.h"
 #include "panels/pets/PetsState.h"
 #include "rml/Rml.h"
@@ -201,7 +202,13 @@ void petRebuild(Game& game) {
                                                                : "image(web/pet-attrs.png fill)")
                                             : "image(web/pet.png fill)";
     setPropertyById(s.petDoc, "bg", "decorator", background);
-    if (pet) petTextDiv(out, 29.8, 38, 13.1, 13.1, 10, "#fff1a0", "center", petBindBadge(*pet), nullptr);
+    if (pet) {
+        petTextDiv(out, 29.8, 38, 13.1, 13.1, 10, "#fff1a0", "center", petBindBadge(*pet), nullptr);
+        if (s.petMode == 1)
+            petAttributeView(out, *pet, PetAttributeChoice{s.attrScrolled, s.attrAdd, s.attrStepTen});
+        else
+            petInformationUpper(out, *pet, game.cacheDir);
+    }
     setRmlById(s.petDoc, "dyn", out);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <regex>
 
+#include "panels/pets/PetDetailViews.h"
 #include "panels/pets/PetMarkup.h"
 #include "panels/pets/PetViews.h"
 #include "rml/Rml.h"
@@ -388,6 +389,111 @@ TEST_F(PetViewTest, WindowIsDrawn) {
     const SDL_Point empty = windowPoint(100.0f, 212.1f + 17.9f * 5 + 9.0f);  // no fourth..sixth pet
     const auto c = pixelAt(empty.x, empty.y);
     EXPECT_LT(c[2], 60) << "no row below the list " << c[0] << "," << c[1] << "," << c[2];
+}
+
+TEST_F(PetViewTest, RadarIsDrawnInTheWindow) {
+    start(R"({"quality": 1})");
+    // Base aptitudes small, finals at the full radius: B's violet fill near
+    // the top of the pentagon, where A's small one does not reach.
+    openWith(json::parse(R"([{"id": 51, "aptStrength": 3000, "aptAgi": 3000, "aptCon": 3000, "aptSab": 3000,
+                               "aptEsp": 3000, "growRate": 4}])"));
+    for (int i = 0; i < 60; ++i) {  // the chart file decodes on the interface's threads
+        show();
+        SDL_Delay(5);
+    }
+    keepShot("pet-radar-800x600");
+    // The chart is 70.3 dp wide at (175.2, 147.1); its vertex 0 lies 10 % of
+    // the way down, the centre at the middle.
+    const SDL_Point nearTop = windowPoint(175.2f + 35.15f, 147.1f + 70.3f * 0.16f);
+    const SDL_Point outside = windowPoint(175.2f + 3.0f, 147.1f + 3.0f);
+    const auto in = pixelAt(nearTop.x, nearTop.y), out = pixelAt(outside.x, outside.y);
+    EXPECT_GT(in[0], in[1] + 25) << "violet: more red than green " << in[0] << "," << in[1] << "," << in[2];
+    EXPECT_GT(in[2], in[1] + 25) << "violet: more blue than green";
+    EXPECT_LT(out[0], in[0] - 25) << "no fill outside the pentagon " << out[0] << "," << out[1] << "," << out[2];
+}
+
+
+TEST(PetShortNumText, WholeOrTwoDecimals) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{0.5, "0.5"}, {3, "3"}, {0.0000000001, "0"}, {1.25, "1.25"}, {1.35, "1.35"}, {0.1, "0.1"},
+                 {2.0000000001, "2"}, {-4, "-4"}, {1.999, "2"}, {0.004, "0"}, {std::nan(""), "0"}, {1688, "1688"}};
+    for (const auto& c : cases) EXPECT_EQ(shortNumText(c.value), c.text) << c.value;
+}
+
+TEST(PetPairText, MissingHalvesTakeTheOther) {
+    const struct {
+        const char* pet;
+        const char* text;
+    } cases[] = {{R"({"currentHp": 120})", "120/120"},
+                 {R"({})", "0/0"},
+                 {R"({"hpNow": -5, "maxHp": 100})", "0/100"},
+                 {R"({"maxHp": 80.5})", "81/81"},
+                 {R"({"currentHp": 10, "finalHp": 99, "hp": 1})", "10/99"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(petPairText(json::parse(c.pet), {"currentHp", "hpNow", "current_hp"},
+                              {"finalHp", "maxHp", "HP", "life", "hp"}),
+                  c.text)
+            << c.pet;
+}
+
+TEST_F(PetViewTest, AttributeViewRowsScrollAndPoints) {
+    openWith(json::parse(R"([{"id": 31, "name": "Rex", "attStrength": 12.5, "Con": 7, "lastPoint": 3,
+                               "currentHp": 120, "finalAttack": 44.5, "finalDizzy": 0.155, "finalPraMagDef": 2}])"));
+    game->petAction("mode", "attrs");
+    game->petAction("pa-plus", "0");
+    game->petAction("pa-plus", "0");
+    show();
+    EXPECT_TRUE(has("top:96.0dp; width:22.9dp; height:14.7dp; line-height:14.7dp; font-size:10.0dp; color:#eaffff; text-align:center;\">13<"))
+        << "strength rounded, first row";
+    EXPECT_TRUE(has("color:#7fff7f; text-align:center;\">+2<"));
+    EXPECT_TRUE(has("top:198.1dp; width:22.9dp; height:14.7dp; line-height:14.7dp; font-size:10.0dp; color:#eaffff; text-align:center;\">1<"))
+        << "one point left";
+    EXPECT_EQ(count("data-act=\"pa-plus\""), 5);
+    EXPECT_TRUE(has("data-act=\"pa-plus\" data-id=\"0\" style=\"left:254dp; top:94dp; width:16.5dp; height:18.7dp;\""));
+    EXPECT_TRUE(has("text-align:center;\">120/120<"));
+    EXPECT_TRUE(has("text-align:center;\">45<")) << "attack rounded half away";
+    EXPECT_TRUE(has(">0.15<")) << "\"%.2f\" of 0.155";
+    EXPECT_TRUE(has("top:307.9dp; width:31.0dp;")) << "the last second-level row";
+    EXPECT_FALSE(has("top:380.0dp;")) << "stat row 8 does not fit unscrolled";
+    EXPECT_TRUE(has("top:360.4dp;"));
+    EXPECT_FALSE(has("pet-attrs-x10-on"));
+
+    game->petAction("pa-x10", "");
+    game->petAction("attr-scroll", "end");
+    show();
+    EXPECT_EQ(count("data-act=\"pa-plus\""), 3) << "rows 0 and 1 scroll out";
+    EXPECT_FALSE(has("top:62.0dp;"));
+    EXPECT_TRUE(has("data-act=\"pa-plus\" data-id=\"2\" style=\"left:254dp; top:100.9dp;"));
+    EXPECT_TRUE(has("top:164.1dp;")) << "the points left move up";
+    EXPECT_TRUE(has("top:346.0dp;"));
+    EXPECT_TRUE(has("top:365.6dp;"));
+    EXPECT_TRUE(has("web/pet-attrs-x10-on.png"));
+}
+
+TEST_F(PetViewTest, InformationViewGrowthAptitudesStarsAndRadar) {
+    openWith(json::parse(R"([{"id": 41, "name": "Fera", "growRate": 1.25, "growRateAdd": 0.1, "starLevel": 15,
+                               "aptStrength": 1000, "aptStrengthEvo": 200, "aptForEx": 50, "aptAgi": 10}])"));
+    EXPECT_TRUE(has(">1.25</div><div class=\"apt e\" style=\"top:264dp; color:#ff6262;\">+0.1</div><div class=\"apt f\" style=\"top:264dp;\">1.35<"));
+    EXPECT_TRUE(has("style=\"top:281dp;\">1200</div><div class=\"apt e\" style=\"top:281dp; color:#5ec7ff;\">+50</div><div class=\"apt f\" style=\"top:281dp;\">1688<"));
+    EXPECT_TRUE(has("style=\"top:298dp;\">10</div><div class=\"apt e\" style=\"top:298dp; color:#5ec7ff;\"/><div class=\"apt f\" style=\"top:298dp;\">14<"))
+        << "no extra: an empty added column; 10 x 1.35 = 13.5 rounds to 14";
+    EXPECT_EQ(count("class=\"star\""), 12) << "stars are held to twelve";
+    EXPECT_TRUE(has("web/pet-penta.png"));
+    const std::regex radar("src=\"([^\"]*penta-[0-9a-f]{16}\\.tga)\"");
+    std::smatch m;
+    const std::string text = dyn();
+    ASSERT_TRUE(std::regex_search(text, m, radar)) << text;
+    EXPECT_EQ(m[1].str().rfind(game->cacheDir, 0), 0u) << "drawn into the cache directory";
+    EXPECT_TRUE(std::filesystem::exists(m[1].str()));
+
+    openWith(json::parse(R"([{"id": 42, "starLevel": -1, "aptStrength": 100, "growRateTotal": 0}])"));
+    game->petAction("pick", "42");
+    show();
+    EXPECT_EQ(count("class=\"star\""), 0);
+    EXPECT_TRUE(has("style=\"top:281dp;\">100</div><div class=\"apt e\" style=\"top:281dp; color:#5ec7ff;\"/><div class=\"apt f\" style=\"top:281dp;\">0<"))
+        << "no total growth: every final is 0";
 }
 
 }  // namespace
