@@ -50,6 +50,10 @@ struct PetsState {
     std::string pendingReleaseName;
     int releaseStage = 0;                // 0 none, 1 sent without password, 2 sent with it
     std::string pendingNewName;
+
+    // The pet window's view.
+    float petScale = 0.0f;                     // the window's scale; 0 before its first shown frame
+    std::array<std::int64_t, 5> pageSkillIds{};  // skill ids of the shown skill page's rows; 0: none
 };
 
 }  // namespace qz
