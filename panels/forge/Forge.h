@@ -143,6 +143,30 @@ public:
     // The whole view as one text.
     std::string buildView();
 
+    // ---- materials of a recipe or operation ----
+    // One stack a craft takes: the stack, the pieces used, its template.
+    struct UsedStack {
+        nlohmann::json stack;
+        int pieces = 0;
+        int templateId = 0;
+    };
+    // The operation's "requirements" with names, icons, colours and the
+    // counts the bag holds, in their order; unreadable ones left out.
+    std::vector<MaterialNeed> materialNeeds(const nlohmann::json& operation) const;
+    // The material object of a craft ({"1": {"id", "num", "tid", "color"}, ...})
+    // for the colours in matColor; what cannot be served goes to `missing`
+    // (and, without a colour, to `uncoloured` when given).
+    nlohmann::json assignCraftMaterials(const nlohmann::json& recipe, std::vector<UsedStack>& used,
+                                        std::vector<std::string>& missing,
+                                        std::vector<std::string>* uncoloured = nullptr) const;
+    // The chosen slot's recipes for the chosen class, lowest level first.
+    nlohmann::json slotRecipes() const;
+    // The recipe of recipeId in the list, or null.
+    nlohmann::json currentRecipe(const nlohmann::json& recipes) const;
+    static std::int64_t recipeIdOf(const nlohmann::json& recipe);
+    // One stack of the template and colour holds at least `required` (at least 1).
+    bool hasStack(std::int64_t templateId, int colour, int required) const;
+
     // ---- actions ----
     // Finishes a pull from the temporary bag by picking the stack that arrived.
     void autoPickPulled();
@@ -302,6 +326,9 @@ private:
     std::string operationList();
     void dropPick();
     void placePrefixMaterial(std::int64_t instanceId);
+    // The crafting tab's pick of a recipe material; false when the item is
+    // not one, so that it is picked as an item.
+    bool pickRecipeMaterial(std::int64_t instanceId);
     void forgeDataReply(bool ok, const nlohmann::json& result);
     void makeColorReply(bool ok, const nlohmann::json& result);
     void craftReply(bool ok, const nlohmann::json& result);

@@ -156,8 +156,28 @@ void Forge::action(const std::string& act, const std::string& id) {
             return;
         }
         if (tab == 4) return;  // the celestial weapon takes its materials from the bag itself
+        if (tab == 0 && pickRecipeMaterial(v)) return;
     }
     if (act == "aux" || act == "mat") pickedItem = v;
+}
+
+bool Forge::pickRecipeMaterial(std::int64_t v) {
+    const json recipe = currentRecipe(slotRecipes());
+    if (recipe.is_null()) return false;
+    for (const json& item : materialItems()) {
+        if (wholeNumber(jsonNumOr(item, "instanceId", 0)) != v) continue;
+        const std::int64_t templ = wholeNumber(jsonNumOr(item, "templateId", 0));
+        const int colour = wholeInt(jsonNumOr(item, "color", 0));
+        for (const MaterialNeed& need : materialNeeds(recipe))
+            if (need.templateId == templ) {
+                // The stack's colour becomes the material's choice when one
+                // stack of it covers the recipe's count.
+                if (hasStack(templ, colour, need.required)) matColor[need.templateId] = colour;
+                return true;
+            }
+        return false;
+    }
+    return false;
 }
 
 void Forge::placePrefixMaterial(std::int64_t v) {

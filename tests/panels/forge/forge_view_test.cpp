@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -395,6 +396,175 @@ TEST_F(ForgeViewTest, TheBagFingerprintRebuildsTheViewAndSurvivesHostileBags) {
         for (const json& m : mats) EXPECT_LE(m["color"].get<int>(), 6) << inv.dump();
         EXPECT_FALSE(markup(p).empty());
     }
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// The window drawn through the real renderer: each tab's frame, tab bar and
+// body differ from every other tab's, and the frame's art is on screen.
+TEST_F(ForgeViewTest, TheSixTabsDrawDifferentFrames) {
+    Forge& p = loaded();
+    for (int i = 0; i < 90; ++i) frame(0.25);  // past the map's loading screen
+    std::vector<std::vector<std::uint8_t>> shots;
+    int w = 0, h = 0;
+    for (int tab = 0; tab < 6; ++tab) {
+        act(p, "tab", std::to_string(tab));
+        for (int i = 0; i < 12; ++i) {
+            frame();
+            SDL_Delay(10);
+        }
+        shots.push_back(renderer.readPixels(w, h));
+        ASSERT_EQ(shots.back().size(), static_cast<std::size_t>(w) * h * 4);
+    }
+    // The panel's 750 x 410 dp sit in the middle of the 1280 x 720 window.
+    const int x0 = w / 2 - 370, x1 = w / 2 + 370, y0 = h / 2 - 200, y1 = h / 2 + 200;
+    auto differing = [&](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        long n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+                n += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 30;
+            }
+        return n;
+    };
+    for (int a = 0; a < 6; ++a)
+        for (int b = a + 1; b < 6; ++b) EXPECT_GT(differing(shots[a], shots[b]), 300) << "tabs " << a << " and " << b;
+    // The frame's gold border runs along the panel's top edge.
+    long gold = 0;
+    const std::vector<std::uint8_t>& first = shots[0];
+    for (int x = x0; x < x1; ++x)
+        for (int y = h / 2 - 210; y < h / 2 - 200; ++y) {
+            const std::uint8_t* px = &first[(static_cast<std::size_t>(y) * w + x) * 4];
+            gold += px[0] > 170 && px[1] > 130 && px[2] < 130 && px[0] > px[2] + 60;
+        }
+    EXPECT_GT(gold, 400) << "the frame art is drawn";
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(ForgeViewTest, MaterialNeedsReadEveryRequirementShapeAndCountTheBag) {
+    Forge& p = loaded();
+    result("getForgeData", true,
+           {{"recipes", json::array()},
+            {"materialTemplates", {{"101", {{"name", "Pó do modelo"}, {"iconCode", "img/t.png"}, {"color", 5}}},
+                                   {"8", R"({"name": "Cristal", "color": 3, "description": "Raro."})"}}}});
+    inventory({{"items", json::array({
+        {{"instanceId", 1}, {"templateId", 101}, {"itemType", 601}, {"stackNum", 2}, {"color", 2}, {"name", "Pó Dourado"},
+         {"iconCode", "img/p.png"}},
+        {{"instanceId", 2}, {"templateId", 101}, {"itemType", 601}, {"stackNum", 3}, {"color", 1}}})}});
+    const json op = {{"requirements", json::array({json::array({101, 3}),
+                                                   {{"i", 7}, {"n", 2}},
+                                                   {{"templateId", 7}, {"required", 0}},
+                                                   json::array({9}),
+                                                   "texto",
+                                                   json::array({"a", "b"}),
+                                                   {{"itemId", 8}, {"num", "2"}},
+                                                   json::array({-4, 2})})}};
+    const std::vector<Forge::MaterialNeed> needs = p.materialNeeds(op);
+    ASSERT_EQ(needs.size(), 3u);
+    EXPECT_EQ(needs[0].templateId, 101);
+    EXPECT_EQ(needs[0].required, 3);
+    EXPECT_EQ(needs[0].have, 5) << "both stacks count";
+    EXPECT_EQ(needs[0].name, "Pó Dourado") << "the bag's copy wins over the template";
+    EXPECT_EQ(needs[0].iconCode, "img/p.png");
+    EXPECT_EQ(needs[0].color, 2);
+    EXPECT_EQ(needs[1].templateId, 7);
+    EXPECT_EQ(needs[1].have, 0);
+    EXPECT_EQ(needs[1].name, "Material 7");
+    EXPECT_EQ(needs[1].iconCode, "");
+    EXPECT_EQ(needs[1].tip, (json{{"templateId", 7}, {"name", "Material 7"}}));
+    EXPECT_EQ(needs[2].name, "Cristal") << "a template sent as text is read";
+    EXPECT_EQ(needs[2].color, 3);
+    EXPECT_EQ(needs[2].required, 2);
+    EXPECT_EQ(needs[2].tip.value("description", ""), "Raro.");
+    EXPECT_TRUE(p.materialNeeds(json::object()).empty());
+    EXPECT_TRUE(p.materialNeeds("requirements").empty());
+    EXPECT_TRUE(p.materialNeeds({{"requirements", "nada"}}).empty());
+}
+
+TEST_F(ForgeViewTest, ACraftTakesOneWholeStackPerRequirementOfTheChosenColour) {
+    Forge& p = loaded();
+    result("getForgeData", true,
+           {{"recipes", json::array({{{"id", 7001}, {"type", 103}, {"reqLevel", 20},
+                                      {"requirements", json::array({json::array({101, 4}), json::array({101, 3}),
+                                                                    json::array({202, 2})})}},
+                                     {{"id", 7002}, {"type", 103}, {"reqLevel", 10},
+                                      {"requirements", json::array({json::array({101, 5})})}}})}});
+    const json dust = {{"templateId", 101}, {"itemType", 601}, {"color", 2}, {"name", "Pó"}};
+    auto stack = [&](int iid, int count, int slot) {
+        json s = dust;
+        s["instanceId"] = iid;
+        s["stackNum"] = count;
+        s["slotId"] = slot;
+        return s;
+    };
+    json crystal = {{"instanceId", 13}, {"templateId", 202}, {"itemType", 602}, {"color", 1}, {"stackNum", 1},
+                    {"slotId", 1}, {"name", "Cristal"}};
+    inventory({{"items", json::array({stack(11, 10, 9), stack(12, 10, 4), crystal})}});
+    act(p, "sub", "primary-103");
+    const json recipes = p.slotRecipes();
+    ASSERT_EQ(recipes.size(), 2u);
+    EXPECT_EQ(recipes[0]["id"], 7002) << "lowest level first";
+    act(p, "recipe", "7001");
+    auto assign = [&](std::vector<Forge::UsedStack>& used, std::vector<std::string>& missing,
+                      std::vector<std::string>& uncoloured) {
+        return p.assignCraftMaterials(p.currentRecipe(p.slotRecipes()), used, missing, &uncoloured);
+    };
+    {
+        pick(p, "aux", "11");  // a dust stack: its colour becomes the dust's choice
+        EXPECT_EQ(p.pickedItem, 0) << "a recipe material is no item pick";
+        std::vector<Forge::UsedStack> used;
+        std::vector<std::string> missing, uncoloured;
+        const json mats = assign(used, missing, uncoloured);
+        EXPECT_EQ(mats, (json{{"1", {{"id", 12}, {"num", 4}, {"tid", 101}, {"color", 2}}},
+                              {"2", {{"id", 12}, {"num", 3}, {"tid", 101}, {"color", 2}}}}))
+            << "the lower bag slot serves both, and keeps 3 pieces";
+        ASSERT_EQ(used.size(), 2u);
+        EXPECT_EQ(used[1].pieces, 3);
+        EXPECT_EQ(missing, std::vector<std::string>{"Cristal x2"});
+        EXPECT_EQ(uncoloured, std::vector<std::string>{"Cristal"});
+    }
+    pick(p, "aux", "13");  // one crystal where the recipe wants two: no colour taken
+    EXPECT_EQ(p.pickedItem, 0);
+    crystal["stackNum"] = 2;
+    inventory({{"items", json::array({stack(11, 10, 9), stack(12, 10, 4), crystal})}});
+    pick(p, "aux", "13");
+    {
+        std::vector<Forge::UsedStack> used;
+        std::vector<std::string> missing, uncoloured;
+        const json mats = assign(used, missing, uncoloured);
+        EXPECT_EQ(mats.size(), 3u);
+        EXPECT_EQ(mats["3"], (json{{"id", 13}, {"num", 2}, {"tid", 202}, {"color", 1}}));
+        EXPECT_TRUE(missing.empty());
+        EXPECT_TRUE(uncoloured.empty());
+    }
+    // Another recipe clears the choices; five pieces in two stacks of three
+    // are not one stack of five.
+    act(p, "recipe", "7002");
+    pick(p, "aux", "11");
+    inventory({{"items", json::array({stack(11, 3, 9), stack(12, 3, 4), crystal})}});
+    {
+        std::vector<Forge::UsedStack> used;
+        std::vector<std::string> missing, uncoloured;
+        EXPECT_EQ(assign(used, missing, uncoloured), json::object());
+        EXPECT_EQ(missing, std::vector<std::string>{"Pó x5"});
+        EXPECT_TRUE(uncoloured.empty()) << "a colour was chosen";
+        EXPECT_TRUE(used.empty());
+    }
+    pick(p, "aux", "13");
+    EXPECT_EQ(p.pickedItem, 13) << "not a material of this recipe: an item pick";
+    std::vector<Forge::UsedStack> used;
+    std::vector<std::string> missing;
+    EXPECT_EQ(p.assignCraftMaterials(json::object(), used, missing), json::object());
+    EXPECT_TRUE(missing.empty());
 }
 
 }  // namespace
