@@ -9,6 +9,8 @@
 #include "util/Json.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace qz {
 
@@ -24,6 +26,18 @@ const json& nullJson() {
 bool itemTypeIn(const json& item, int low, int high) {
     const std::int64_t t = Forge::wholeNumber(Forge::readNum(item, {"itemType", "type"}, 0));
     return t >= low && t <= high;
+}
+
+// A member's game-data number without building anything: numbers and
+// booleans directly, texts through the shared reader; NaN when absent.
+double memberNumber(const json& item, const char* key) {
+    const auto& obj = item.get_ref<const json::object_t&>();
+    const auto it = obj.find(key);
+    if (it == obj.end()) return std::numeric_limits<double>::quiet_NaN();
+    const json& v = it->second;
+    if (v.is_number_integer()) return static_cast<double>(v.get<std::int64_t>());
+    if (v.is_number()) return v.get<double>();
+    return jsonNumOr(item, key, std::numeric_limits<double>::quiet_NaN());
 }
 
 json filtered(const json& list, int low, int high) {
@@ -52,8 +66,15 @@ std::int64_t Forge::bagStamp() const {
     const json& items = inventoryItems();
     if (!items.is_array()) return 0;
     for (const json& item : items) {
-        const auto stack = static_cast<std::uint64_t>(wholeNumber(readNum(item, {"stackNum"}, 0)));
-        const auto iid = static_cast<std::uint64_t>(wholeNumber(readNum(item, {"instanceId", "id"}, 0)));
+        // Runs every frame: reads the two members in place.
+        std::uint64_t stack = 0, iid = 0;
+        if (item.is_object()) {
+            const double s = memberNumber(item, "stackNum");
+            double i = memberNumber(item, "instanceId");
+            if (std::isnan(i)) i = memberNumber(item, "id");
+            stack = static_cast<std::uint64_t>(wholeNumber(s));
+            iid = static_cast<std::uint64_t>(wholeNumber(i));
+        }
         hash = stack * 7919u + hash * 31u + iid;
     }
     return static_cast<std::int64_t>(hash);
