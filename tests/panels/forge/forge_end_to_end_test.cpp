@@ -75,5 +75,70 @@ INSTANTIATE_TEST_SUITE_P(
         ForgeRun{"preloadOnly", "1280x720", "nada,nada,nada,nada,nada", 0, {false, false, false, false}}),
     [](const ::testing::TestParamInfo<ForgeRun>& info) { return std::string(info.param.name); });
 
+// Pixels of the box (window fractions) that differ between two shots.
+long changedIn(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int w, int h, double fx0,
+               double fy0, double fx1, double fy1) {
+    long changed = 0;
+    for (int y = static_cast<int>(h * fy0); y < static_cast<int>(h * fy1); ++y)
+        for (int x = static_cast<int>(w * fx0); x < static_cast<int>(w * fx1); ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d += std::abs(int(a[i + k]) - int(b[i + k]));
+            if (d > 40) ++changed;
+        }
+    return changed;
+}
+
+class ForgeWalkTest : public ForgeEndToEndTest {};
+
+// One run through the main view: the loading text gives way to the tree,
+// each operation tab draws its list, the pet tab asks for the pets, a
+// refresh asks for everything again and a slot pick opens its group.
+TEST_P(ForgeWalkTest, TabsOperationsAndRefreshThroughTheRealClient) {
+    const ForgeRun& run = GetParam();
+    writeSettings(R"({"quality": 1})");
+    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + run.window, std::string("QZ_OPEN_SEQ=") + run.steps, shotsEnv()}))
+        << client.error();
+    // Shots after the steps: 1 G, 2 tab 1, 3 seal prefix (only a lighter
+    // label), 4 tab 4, 5 tab 5,
+    // 6 refresh, 7 tab 0, 8 a helmet slot.
+    std::vector<std::vector<unsigned char>> shots(9);
+    int w = 0, h = 0;
+    for (int step = 0; step < 9; ++step) {
+        int sw = 0, sh = 0;
+        ASSERT_TRUE(shot(step, shots[static_cast<std::size_t>(step)], sw, sh)) << "step " << step << "\n" << log();
+        if (step == 0) w = sw, h = sh;
+        ASSERT_EQ(sw, w);
+    }
+    // The left column (tree or operation list) changes with every tab.
+    const double lx0 = 0.22, lx1 = 0.30, ly0 = 0.33, ly1 = 0.62;
+    EXPECT_GT(changedIn(shots[1], shots[2], w, h, lx0, ly0, lx1, ly1), 200) << "tree -> equipment operations";
+    EXPECT_GT(changedIn(shots[3], shots[4], w, h, lx0, ly0, lx1, ly1), 200) << "equipment -> celestial list";
+    EXPECT_GT(changedIn(shots[4], shots[5], w, h, lx0, ly0, lx1, ly1), 200) << "celestial -> pet tab";
+    EXPECT_GT(changedIn(shots[6], shots[7], w, h, lx0, ly0, lx1, ly1), 200) << "pet tab -> crafting tree";
+    EXPECT_GT(changedIn(shots[7], shots[8], w, h, lx0, ly0, lx1, ly1), 200) << "the armour group opened";
+    // The pet tab asks for the pets, and so does the refresh made there.
+    ASSERT_TRUE(client.waitUntil([&] { return count("initViewPetMngP") >= 2; }, 60)) << log();
+    EXPECT_EQ(count("initViewPetMngP"), 2);
+    EXPECT_GE(count("getForgeData"), 2) << "the opening and the refresh";
+    EXPECT_GE(count("getTBag"), 2);
+    const std::string text = log();
+    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
+    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
+        std::error_code ec;
+        const std::filesystem::path to = std::filesystem::path(keep) / run.name;
+        std::filesystem::create_directories(to, ec);
+        std::filesystem::copy(cache / "shots", to, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walk, ForgeWalkTest,
+    ::testing::Values(ForgeRun{"walk1080", "1920x1080",
+                               "key:g,pact:forge:tab:1,pact:forge:side:prefix,pact:forge:tab:4,pact:forge:tab:5,"
+                               "pact:forge:refresh,pact:forge:tab:0,pact:forge:sub:armor-300,nada",
+                               1, {}}),
+    [](const ::testing::TestParamInfo<ForgeRun>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace qz::test::forge_e2e
