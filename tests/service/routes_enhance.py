@@ -1,0 +1,158 @@
+"""The equipment enhancement windows of the fake game service: the forging
+professions' state per character, each call recorded and answered with the
+keys the windows read.
+
+Remote calls (POST /api/rpc):
+    "gemaState"       [null]           -> {"ok": true, "classes": [...], "weapons": [...], "requirements": [...]}
+                                          the character's own class is the first ("mine": true)
+    "gemaCraft"       [null, weaponId] -> {"ok": true, "gem": {...}} and the weapon leaves the bag;
+                                          an unknown weapon {"ok": false, "reason": "..."}
+    "rebirthState"    [null]           -> {"ok": true, "rebirthed": false, "canRebirth": true,
+                                          "professions": [...], "image": {"available": true}}
+    "rebirthConfirm"  [null, professionId, image]
+                                       -> {"ok": true}, the character counts as reborn and the
+                                          sheet's "levelRe" becomes 1 (pushed as "onUPP")
+An "enhance-set" {"refuse": [methods], "message": text} makes those methods
+answer {"ok": false, "flag": false, "reason": text, "message": text};
+{"data": {method: {...}}} lays keys over that method's answer.
+
+Control ops (POST /__control):
+    {"op": "enhance-set", ...}   as above
+    {"op": "enhance-log"}        {"calls": [{"cid", "method", "args"}, ...]}
+    {"op": "enhance-reset"}      back to the start
+"""
+
+import copy
+import sys
+
+import sessions
+
+CLASSES = [
+    {"className": "Guerreiro", "gemName": "Gema do Guerreiro", "iconCode": "4030010000101"},
+    {"className": "Mago", "gemName": "Gema do Mago", "iconCode": "4030010000102"},
+    {"className": "Arqueiro", "gemName": "Gema do Arqueiro", "iconCode": "4030010000103"},
+    {"className": "Sacerdote", "gemName": "Gema do Sacerdote", "iconCode": "4030010000104"},
+    {"className": "Assassino", "gemName": "Gema do Assassino", "iconCode": "4030010000105"},
+    {"className": "Paladino", "gemName": "Gema do Paladino", "iconCode": "4030010000106"},
+]
+
+WEAPONS = [
+    {"instanceId": 880001, "name": "Lâmina Celestial", "star": 3, "level": 60},
+]
+
+REQUIREMENTS = [
+    {"name": "Pó Estelar", "iconCode": "4030010000107", "have": 12, "need": 10, "orange": False},
+    {"name": "Núcleo de Fênix", "iconCode": "4030010000108", "have": 1, "need": 1, "orange": True},
+]
+
+PROFESSIONS = [
+    {"id": 1, "name": "Ferreiro"},
+    {"id": 2, "name": "Joalheiro"},
+    {"id": 3, "name": "Lapidário"},
+]
+
+REFUSABLE = ("gemaState", "gemaCraft", "rebirthState", "rebirthConfirm")
+
+
+def _fresh():
+    return {"calls": [], "refuse": [], "message": "", "data": {}, "chars": {}}
+
+
+def _char(enh, cid):
+    return enh["chars"].setdefault(str(cid), {"cid": cid, "weapons": copy.deepcopy(WEAPONS), "reborn": False,
+                                              "gems": 0})
+
+
+def register(router, state):
+    with state.lock:
+        state.enhance = _fresh()
+        if not hasattr(state, "rpc_methods"):
+            state.rpc_methods = {}
+
+    arg = sessions.nth_arg
+
+    def answer(method, fn):
+        def handler(sess, args):
+            with state.lock:
+                enh = state.enhance
+                cid = sess.get("char")
+                enh["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                if method in enh["refuse"]:
+                    msg = enh["message"]
+                    return {"ok": True, "result": {"ok": False, "flag": False, "reason": msg, "message": msg}}
+                result = fn(enh, _char(enh, cid), args)
+                events = []
+                if isinstance(result, tuple):
+                    result, events = result
+                extra = enh["data"].get(method)
+                if isinstance(extra, dict):
+                    result.update(copy.deepcopy(extra))
+                out = {"ok": True, "result": result}
+                if events:
+                    out["envelope"] = {"events": [{"name": n, "args": a} for n, a in events]}
+                return out
+        state.rpc_methods[method] = handler
+
+    def gema_state(enh, ch, args):
+        classes = copy.deepcopy(CLASSES)
+        for i, c in enumerate(classes):
+            c["mine"] = i == 0
+        return {"ok": True, "classes": classes, "weapons": copy.deepcopy(ch["weapons"]),
+                "requirements": copy.deepcopy(REQUIREMENTS), "reason": ""}
+
+    def gema_craft(enh, ch, args):
+        wid = arg(args, 1)
+        if not any(w["instanceId"] == wid for w in ch["weapons"]):
+            return {"ok": False, "reason": "Escolha uma Arma Celestial."}
+        ch["weapons"] = [w for w in ch["weapons"] if w["instanceId"] != wid]
+        ch["gems"] += 1
+        return {"ok": True, "gem": {"name": CLASSES[0]["gemName"]}}
+
+    def rebirth_state(enh, ch, args):
+        return {"ok": True, "rebirthed": ch["reborn"], "canRebirth": not ch["reborn"],
+                "reason": "Você já renasceu." if ch["reborn"] else "",
+                "professions": copy.deepcopy(PROFESSIONS), "image": {"available": True}}
+
+    def rebirth_confirm(enh, ch, args):
+        prof = arg(args, 1)
+        if not any(p["id"] == prof for p in PROFESSIONS):
+            return {"ok": False, "reason": "Escolha um ofício."}
+        ch["reborn"] = True
+        # The character sheet's stats (routes_sheet.py) learn the new rebirth
+        # level, and the client hears of it as the game's property push.
+        sheet = getattr(state, "sheet", None)
+        if sheet is not None and ch["cid"] in sheet["props"]:
+            sheet["props"][ch["cid"]]["levelRe"] = 1
+        return {"ok": True}, [("onUPP", [{"levelRe": 1}])]
+
+    answer("gemaState", gema_state)
+    answer("gemaCraft", gema_craft)
+    answer("rebirthState", rebirth_state)
+    answer("rebirthConfirm", rebirth_confirm)
+
+    def c_set(st, cmd):
+        with st.lock:
+            if "refuse" in cmd:
+                st.enhance["refuse"] = [m for m in cmd["refuse"] if m in REFUSABLE]
+            if "message" in cmd:
+                st.enhance["message"] = str(cmd["message"])
+            if isinstance(cmd.get("data"), dict):
+                st.enhance["data"] = copy.deepcopy(cmd["data"])
+        return {"ok": True}
+
+    def c_log(st, cmd):
+        with st.lock:
+            return {"calls": copy.deepcopy(st.enhance["calls"])}
+
+    def c_reset(st, cmd):
+        with st.lock:
+            st.enhance = _fresh()
+        return {"ok": True}
+
+    router.add_control("enhance-set", c_set)
+    router.add_control("enhance-log", c_log)
+    router.add_control("enhance-reset", c_reset)
+
+
+if __name__ == "__main__":
+    sys.exit("route module of fake_service.py")
