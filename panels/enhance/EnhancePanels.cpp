@@ -10,6 +10,7 @@ namespace qz {
 
 void registerEnhancePanels(PanelRegistry& registry) {
     registry["forja-gema"] = [] { return std::make_shared<GemaPanel>(); };
+    registry["forja-guild"] = [] { return std::make_shared<GuildPanel>(); };
     registry["forja-rebirth"] = [] { return std::make_shared<RebirthPanel>(); };
 }
 

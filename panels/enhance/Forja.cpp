@@ -11,6 +11,7 @@
 #include "util/Json.h"
 #include "util/Numeric.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -233,6 +234,279 @@ std::string GemaPanel::buildBody() {
 }
 
 void GemaPanel::render() {
+    if (!dirty) return;
+    dirty = false;
+    showBody(buildBody());
+}
+
+// ---- gem guild -------------------------------------------------------------
+
+namespace {
+
+int intIdOf(const std::string& id) { return clampToInt<int>(static_cast<double>(forjaIdOf(id))); }
+
+// The sockets in drawing order with their place on the board (dp).
+struct SocketPlace {
+    int socket;
+    int left, top;
+};
+constexpr SocketPlace kSockets[] = {{6, 113, 131}, {1, 113, 14}, {2, 213, 72}, {3, 213, 190},
+                                    {7, 113, 248}, {5, 13, 190}, {4, 13, 72}};
+
+const char* const kTitles[] = {"Aprendiz Lapidário", "Oficial Lapidário", "Artífice Lapidário",
+                               "Mestre Lapidário",   "Grão-Mestre Lapidário", "Lenda da Forja"};
+
+}  // namespace
+
+std::string gemStageName(const json& stages, std::int64_t facets) {
+    std::int64_t k = 0;
+    if (facets > 0 && facets % 5 == 0) {
+        k = facets / 5 - 1;
+    } else if (facets > 0) {
+        k = facets / 5;
+        const std::int64_t last = stages.is_array() ? static_cast<std::int64_t>(stages.size()) - 1 : 0;
+        if (k > last) k = last;
+    }
+    return jsonStringAt(stages, k);
+}
+
+GuildPanel::~GuildPanel() = default;
+
+void GuildPanel::opened() {
+    tab = 0;
+    pendingConfirm.clear();
+    busy = false;
+    awaitingBattle = false;
+    requestGems();
+    sendRpc("encomendaPainel", json::array({nullptr}));
+}
+
+void GuildPanel::requestGems() { sendRpc("gemaPainel", json::array({nullptr})); }
+
+json GuildPanel::gemAtHole(int socket) const {
+    for (const json& g : jsonArrayField(gems, "gemas"))
+        if (wholeOf(g, "gema") == socket) return g.is_object() ? g : json::object();
+    return json::object();
+}
+
+void GuildPanel::action(const std::string& act, const std::string& id) {
+    if (act == "close") {
+        open = false;
+        return;
+    }
+    if (act == "tab") {
+        tab = intIdOf(id);
+        pendingConfirm.clear();
+        return;
+    }
+    if (act == "hole") {
+        hole = intIdOf(id);
+        pendingConfirm.clear();
+        return;
+    }
+    if (busy) return;
+    if (act == "put" || act == "take") {
+        if (pendingConfirm != act) {
+            pendingConfirm = act;
+            return;
+        }
+        busy = true;
+        sendRpc(act == "put" ? "gemaColocar" : "gemaRemover", json::array({nullptr, hole}));
+    } else if (act == "up") {
+        const std::int64_t gold = forjaIdOf(id);
+        if (gold > 0 && pendingConfirm != "gold") {
+            pendingConfirm = "gold";
+            return;
+        }
+        busy = true;
+        sendRpc("gemaLapidar", json::array({nullptr, hole, gold}));
+    } else if (act == "job") {
+        busy = true;
+        awaitingBattle = true;
+        sendRpc("encomendaDesafiar", json::array({nullptr, forjaIdOf(id)}));
+    }
+}
+
+void GuildPanel::rpc(const std::string& method, bool ok, const json& reply) {
+    if (method == "gemaPainel") {
+        const json result = unwrapResultCopy(reply);
+        if (ok && forjaFlag(result, "ok")) {
+            gems = result;
+        } else if (open) {
+            const std::string reason = jsonStr(result, "reason");
+            say(reason.empty() ? "Não foi possível abrir a Guilda." : reason);
+            open = false;
+        }
+    } else if (method == "encomendaPainel") {
+        if (ok) orders = unwrapResultCopy(reply);
+    } else if (method == "gemaColocar" || method == "gemaRemover" || method == "gemaLapidar") {
+        const json result = unwrapResultCopy(reply);
+        busy = false;
+        pendingConfirm.clear();
+        if (ok && forjaFlag(result, "ok")) {
+            if (!gems.is_object()) gems = json::object();
+            for (auto it = result.begin(); it != result.end(); ++it) gems[it.key()] = it.value();
+            if (game) game->scheduleInventoryReload(0.2);
+        } else if (open) {
+            requestGems();
+        }
+    } else if (method == "encomendaDesafiar") {
+        busy = false;
+        if (!ok || !forjaFlag(unwrapResultCopy(reply), "started")) {
+            awaitingBattle = false;
+            if (open) sendRpc("encomendaPainel", json::array({nullptr}));
+        }
+    } else {
+        return;
+    }
+    dirty = true;
+}
+
+void GuildPanel::event(const std::string& name, const json& payload) {
+    (void)payload;
+    if (!awaitingBattle) return;
+    if (name == "onBattleStart" || name == "onBattlePlayList" || name == "onCmdReady") {
+        awaitingBattle = false;
+        open = false;
+    }
+}
+
+std::string GuildPanel::buildBody() const {
+    if (!gems.is_object() || !gems.contains("gemas")) return kLoading;
+    static const char* const kTabNames[] = {"Gemas", "Encomendas", "Guilda"};
+    std::string out = "<div class=\"row\" style=\"margin-bottom: 8dp;\"><div style=\"display: flex;\">";
+    for (int i = 0; i < 3; ++i) {
+        out += "<button class=\"tab";
+        if (tab == i) out += " on";
+        out += "\" data-act=\"tab\" data-id=\"" + std::to_string(i) + "\">" + kTabNames[i] + "</button>";
+    }
+    out += "</div><div class=\"money\">Pó Estelar: " + wholeText(gems, "po") + "<br/>Ouro: " + wholeText(gems, "ouro") +
+           "</div></div>";
+    const std::string reason = jsonStr(gems, "reason");
+    if (tab == 0 && !reason.empty()) out += "<div class=\"warn\">" + escRml(reason) + "</div>";
+    if (tab == 1) return out + buildOrdersTab();
+    if (tab == 2) return out + buildTitlesTab();
+    return out + buildGemsTab();
+}
+
+std::string GuildPanel::buildGemsTab() const {
+    const json stages = jsonArrayField(gems, "lapidacoes");
+    std::string out = "<div class=\"row\" style=\"align-items: flex-start;\"><div class=\"board\"><img class=\"art\" "
+                      "src=\"web/forja-board.png\"/>";
+    for (const SocketPlace& s : kSockets) {
+        const json gem = gemAtHole(s.socket);
+        const bool set = forjaFlag(gem, "colocada");
+        const std::string label = set ? gemStageName(stages, wholeOf(gem, "facetas"))
+                                      : (forjaFlag(gem, "temProgresso") ? "Removida" : "Vazio");
+        if (s.socket == hole)
+            out += "<img class=\"glow\" src=\"web/forja-socket-on.png\" style=\"left:" + std::to_string(s.left - 10) +
+                   "dp; top:" + std::to_string(s.top - 10) + "dp;\"/>";
+        out += std::string("<button class=\"hole") + (set ? "" : " vazio") + "\" data-act=\"hole\" data-id=\"" +
+               std::to_string(s.socket) + "\" style=\"left:" + std::to_string(s.left) + "dp; top:" +
+               std::to_string(s.top) + "dp;\">";
+        appendIcon(out, gem);
+        out += "<span>" + escRml(label) + "</span></button>";
+    }
+    out += "</div><div class=\"side panel\">";
+    const json sel = gemAtHole(hole);
+    const std::int64_t f = wholeOf(sel, "facetas");
+    const bool placed = forjaFlag(sel, "colocada");
+    const bool progress = forjaFlag(sel, "temProgresso");
+    std::string bonus = placed     ? fmtBonusPercent(jsonNumOr(sel, "bonus", 0.0))
+                        : progress ? fmtBonusPercent(jsonNumOr(sel, "bonus", 0.0)) + " (parado)"
+                                   : std::string("sem Gema");
+    out += "<div class=\"head\">";
+    appendIcon(out, sel);
+    out += "<div><h3>" + escRml(jsonStr(sel, "name")) + "</h3><div class=\"green\">" + escRml(jsonStr(sel, "attr")) +
+           ": " + escRml(bonus) + "</div></div></div>";
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        // In double: server numbers may sit at the ends of the integer range.
+        const double lit = std::clamp(static_cast<double>(f) - 5.0 * static_cast<double>(i), 0.0, 5.0);
+        out += std::string("<div class=\"lap") + (lit > 0 ? " on" : "") + "\"><span>" +
+               escRml(jsonStringAt(stages, static_cast<long long>(i))) + "</span><div class=\"pips\">";
+        for (int j = 0; j < 5; ++j) out += std::string("<div class=\"pip") + (j < lit ? " on" : "") + "\"></div>";
+        out += "</div></div>";
+    }
+    const std::int64_t cost = wholeOf(sel, "custoPo");
+    const std::int64_t gold = wholeOf(sel, "ouroFalta");
+    const std::int64_t used = wholeOf(sel, "poUsado");
+    std::string info, buttons;
+    if (placed) {
+        if (cost != 0 && gold != 0) {
+            info = "Próxima faceta: " + std::to_string(cost) + " de Pó. ";
+            if (used != 0)
+                info += "Você tem " + std::to_string(used) + "; os " +
+                        std::to_string(clampToInt<std::int64_t>(static_cast<double>(cost) - static_cast<double>(used))) +
+                        " que faltam saem por " + std::to_string(gold) + " de ouro.";
+            else
+                info += "Sem Pó: a faceta toda sai por " + std::to_string(gold) + " de ouro.";
+            const std::string label = pendingConfirm == "gold"
+                                          ? "Confirmar " + std::to_string(gold) + " de ouro"
+                                          : "Lapidar (" + (used != 0 ? std::to_string(used) + " Pó + " : std::string()) +
+                                                std::to_string(gold) + " ouro)";
+            buttons += forjaButton(label, "up", std::to_string(gold),
+                                   !busy && jsonNumOr(gems, "ouro", 0.0) >= static_cast<double>(gold), false);
+        } else if (cost != 0) {
+            info = "Próxima faceta: " + std::to_string(cost) + " de Pó Estelar.";
+            buttons += forjaButton("Lapidar (" + std::to_string(cost) + " Pó)", "up", "0", !busy, false);
+        } else {
+            info = "Primordial completa: bônus máximo.";
+        }
+        buttons += forjaButton(pendingConfirm == "take" ? "Confirmar remoção" : "Remover", "take", "", !busy, true);
+    } else {
+        const std::int64_t inBag = wholeOf(sel, "naBolsa");
+        info = "Coloque 1 " + jsonStr(sel, "name") + " (na mochila: " + std::to_string(inBag) +
+               "). Colocada, ela fica fixada e não pode mais ser negociada.";
+        if (progress) info += " O progresso volta junto.";
+        buttons += forjaButton(pendingConfirm == "put" ? "Confirmar" : "Colocar", "put", "", inBag >= 1 && !busy, false);
+    }
+    out += "<div class=\"small\">" + escRml(info) + "</div><div class=\"row\">" + buttons + "</div></div></div>";
+    return out;
+}
+
+std::string GuildPanel::buildOrdersTab() const {
+    const std::string reason = jsonStr(orders, "reason");
+    std::string out;
+    if (!reason.empty()) out += "<div class=\"warn\">" + escRml(reason) + "</div>";
+    out += "<div class=\"wrap\">";
+    for (const json& b : jsonArrayField(orders, "bosses")) {
+        const std::int64_t times = wholeOf(b, "vezes");
+        const std::string name = jsonStr(b, "name");
+        const char* theme = name.find("Colosso") != std::string::npos    ? "colosso"
+                            : name.find("Fornalha") != std::string::npos ? "fornalha"
+                                                                          : "devorador";
+        const std::string availability =
+            times != 0 ? "Disponível: " + std::to_string(times) + "x" : std::string("Entregue hoje");
+        out += std::string("<div class=\"card\"><img src=\"web/forja-") + theme + ".png\"/><h3>" + escRml(name) +
+               "</h3><div class=\"green\">" + escRml(jsonStr(b, "tema")) + " - " + wholeText(b, "po") +
+               " de Pó</div><p>" + escRml(jsonStr(b, "dica")) + "</p><div class=\"small\">" + availability + "</div>" +
+               forjaButton("Desafiar", "job", wholeText(b, "id"), times >= 1 && reason.empty() && !busy, false) +
+               "</div>";
+    }
+    out += "</div><div class=\"small center\">Cada encomenda paga uma vez por dia; dia perdido acumula até 3. "
+           "Sozinho ou em equipe de até 5. Cada chefe vem com 2 auxiliares que ferem a cada rodada: derrube-os "
+           "primeiro. O automático não defende na hora certa.</div>";
+    return out;
+}
+
+std::string GuildPanel::buildTitlesTab() const {
+    const json list = jsonArrayField(gems, "gemas");
+    std::int64_t reached = 0;
+    if (!list.empty()) {
+        reached = 99;
+        for (const json& g : list) reached = std::min(reached, wholeOf(g, "facetas") / 5);
+    }
+    const json stages = jsonArrayField(gems, "lapidacoes");
+    std::string out = "<div class=\"small center\">Quando as 7 Gemas completam a mesma lapidação, você ganha o título "
+                      "(sem atributo extra).</div>";
+    for (int m = 0; m < 6; ++m)
+        out += std::string("<div class=\"title panel") + (m < reached ? " on" : "") +
+               "\"><img src=\"web/forja-fenix.png\"/><span>" + kTitles[m] + ": as sete na " +
+               escRml(jsonStringAt(stages, m)) + "</span></div>";
+    return out;
+}
+
+void GuildPanel::render() {
     if (!dirty) return;
     dirty = false;
     showBody(buildBody());

@@ -80,6 +80,41 @@ public:
     std::int64_t weaponId = 0;
 };
 
+class GuildPanel : public ForjaPanel {
+public:
+    GuildPanel() = default;
+    ~GuildPanel() override;
+
+    float width() override { return 720.0f; }
+    float height() override { return 500.0f; }
+    std::string frameImage() override { return "vframe-forja-guild.png"; }
+    void opened() override;
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    void event(const std::string& name, const nlohmann::json& payload) override;
+    void render() override;
+
+    void requestGems();
+    // A copy of the board entry of that socket number; an empty object when none.
+    nlohmann::json gemAtHole(int socket) const;
+    std::string buildBody() const;
+    std::string buildGemsTab() const;
+    std::string buildOrdersTab() const;
+    std::string buildTitlesTab() const;
+
+    nlohmann::json gems = nlohmann::json::object();
+    nlohmann::json orders = nlohmann::json::object();
+    int tab = 0;
+    int hole = 6;
+    std::string pendingConfirm;
+    bool busy = false;
+    bool awaitingBattle = false;
+};
+
+// The name of the cut stage a gem with `facets` facets is in: facets 1 to 5
+// the first stage, 6 to 10 the second, and so on, held to the last stage.
+std::string gemStageName(const nlohmann::json& stages, std::int64_t facets);
+
 class RebirthPanel : public ForjaPanel {
 public:
     RebirthPanel() = default;

@@ -58,12 +58,13 @@ TEST_P(ForjaEndToEndTest, RebirthThenTheClassGemCraftFromTheSheet) {
     // 1.5 s from 11 s) walks its four steps from its 3rd step. The sheet opens
     // at 27 s on its attribute page at 29.5 s, and its "Ofício", there once
     // the service has pushed the new rebirth level, is pressed at 32 s; the
-    // gem is crafted from step 17.
+    // gem is crafted from step 17; its footer opens the guild at step 21,
+    // where a facet is cut and a boss order challenged.
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", shotsEnv(),
                        "QZ_OPEN_SEQ=forja-rebirth,nada,nada,nada,nada,nada,char,press:char:mode:3,press:char:forja-gema",
                        "QZ_SYSPANEL=sem-painel",
                        "QZ_SYSPANEL_DO=nada;nada;next;prof:3;next;img:1;next;next;nada;nada;nada;nada;nada;nada;nada;"
-                       "nada;mine;craft;craft;nada"}))
+                       "nada;mine;craft;craft;nada;guild;nada;up:0;tab:1;job:501;nada;nada"}))
         << client.error();
 
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("rebirthConfirm").empty(); }, 180)) << log();
@@ -73,6 +74,12 @@ TEST_P(ForjaEndToEndTest, RebirthThenTheClassGemCraftFromTheSheet) {
     ASSERT_TRUE(client.waitUntil([&] { return callsOf("gemaState").size() >= 2; }, 180)) << log();
     EXPECT_EQ(callsOf("gemaCraft"), json::array({json::array({nullptr, 880001})}));
     EXPECT_EQ(callsOf("gemaState")[0], json::array({nullptr}));
+
+    // The challenge's battle closes the guild: its pushes come in the reply.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("encomendaDesafiar").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("gemaPainel"), json::array({json::array({nullptr})}));
+    EXPECT_EQ(callsOf("gemaLapidar"), json::array({json::array({nullptr, 6, 0})}));
+    EXPECT_EQ(callsOf("encomendaDesafiar"), json::array({json::array({nullptr, 501})}));
 
     // The bare map before anything opened against the ceremony at its second
     // step and the map after it closed; the sheet alone (just before its
@@ -93,7 +100,11 @@ TEST_P(ForjaEndToEndTest, RebirthThenTheClassGemCraftFromTheSheet) {
     // Both are dark windows: the recipe's lines and buttons, not its frame,
     // tell it from the sheet (a panel behind the sheet changes nothing).
     EXPECT_GT(changedInMiddle(sheet, pixels, w, h), area / 6) << "the recipe is drawn over the sheet";
-    ASSERT_TRUE(after(20, pixels, w1, h1)) << log();
+    ASSERT_TRUE(after(22, pixels, w1, h1)) << log();
+    EXPECT_GT(changedInMiddle(sheet, pixels, w, h), area / 6) << "the guild board is drawn over the sheet";
+    const json battle = json::parse(service.control(R"({"op": "battle-log"})"), nullptr, false);
+    EXPECT_TRUE(battle.is_object() && battle["battle"].is_object()) << battle.dump();
+    ASSERT_TRUE(after(27, pixels, w1, h1)) << log();
 
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;

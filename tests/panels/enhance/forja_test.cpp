@@ -357,3 +357,316 @@ TEST_F(ForjaTest, RebirthStateArrivingAfterTheCloseChangesNothing) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+// ---- gem guild -------------------------------------------------------------
+
+const json kStages = json::array({"Bruta", "Talhada", "Polida", "Facetada", "Brilhante", "Radiante", "Primordial"});
+
+TEST(ForjaGuild, StageNameFollowsTheFacetsAndStopsAtTheLastStage) {
+    const struct {
+        long long facets;
+        const char* stage;
+    } cases[] = {{0, "Bruta"},     {1, "Bruta"},      {5, "Bruta"},       {6, "Talhada"}, {10, "Talhada"},
+                 {11, "Polida"},   {35, "Primordial"}, {36, "Primordial"}, {99, "Primordial"}, {-3, "Bruta"}};
+    for (const auto& c : cases) EXPECT_EQ(gemStageName(kStages, c.facets), c.stage) << c.facets;
+    EXPECT_EQ(gemStageName(json::array(), 7), "");
+    EXPECT_EQ(gemStageName(json("x"), 7), "");
+}
+
+json gemEntry(int socket, bool set, int facets, const json& extra = json::object()) {
+    json g = {{"gema", socket},    {"colocada", set},  {"temProgresso", set}, {"facetas", facets},
+              {"bonus", 2.5},      {"attr", "Ataque"}, {"name", "Gema " + std::to_string(socket)},
+              {"custoPo", 10},     {"ouroFalta", 0},   {"poUsado", 0},        {"naBolsa", 1}};
+    g.update(extra);
+    return g;
+}
+
+json board(const json& gemas, double ouro = 1000) {
+    return {{"ok", true}, {"po", 25}, {"ouro", ouro}, {"lapidacoes", kStages}, {"gemas", gemas}};
+}
+
+const json kOrders = {{"reason", ""},
+                      {"bosses",
+                       {{{"id", 501}, {"name", "Colosso de Ferro"}, {"tema", "Metal"}, {"dica", "d"}, {"po", 30}, {"vezes", 1}},
+                        {{"id", 502}, {"name", "Fornalha Viva"}, {"tema", "Fogo"}, {"dica", "d"}, {"po", 40}, {"vezes", 0}},
+                        {{"id", 503}, {"name", "Sombra"}, {"tema", "Sombra"}, {"dica", "d"}, {"po", 50}, {"vezes", 2}}}}};
+
+class ForjaGuildTest : public ForjaTest {
+protected:
+    GuildPanel& openGuild(const json& gemas) {
+        GuildPanel& p = open<GuildPanel>("forja-guild");
+        result("gemaPainel", true, board(gemas));
+        result("encomendaPainel", true, kOrders);
+        return p;
+    }
+};
+
+TEST_F(ForjaGuildTest, OpensFromTheGemProfessionAndShowsTheBoard) {
+    GemaPanel& gema = open<GemaPanel>("forja-gema");
+    result("gemaState", true, gemaState(kOneWeapon, kMetNeeds));
+    click(".foot .btn");
+    EXPECT_FALSE(gema.open);
+    auto* guild = dynamic_cast<GuildPanel*>(panel("forja-guild"));
+    ASSERT_NE(guild, nullptr);
+    EXPECT_TRUE(guild->open);
+    current = "forja-guild";
+    view();
+    EXPECT_EQ(calls("gemaPainel"), std::vector<json>{json::array({nullptr})});
+    EXPECT_EQ(calls("encomendaPainel"), std::vector<json>{json::array({nullptr})});
+    EXPECT_NE(dyn().find("Carregando..."), std::string::npos);
+
+    result("gemaPainel", true, board({gemEntry(6, true, 6), gemEntry(1, false, 0)}));
+    EXPECT_EQ(find("#bg")->GetAttribute("src"), "web/vframe-forja-guild.png");
+    EXPECT_EQ(find("#win")->GetLocalProperty("width"), "720dp");
+    EXPECT_EQ(label(".tab.on"), "Gemas");
+    EXPECT_EQ(label(".money"), "Pó Estelar: 25<br/>Ouro: 1000");
+    EXPECT_EQ(label("button.hole[data-id=\"6\"] span"), "Talhada");
+    EXPECT_EQ(label("button.hole.vazio[data-id=\"1\"] span"), "Vazio");
+    EXPECT_EQ(label("button.hole.vazio[data-id=\"4\"] span"), "Vazio");  // no entry at all
+    EXPECT_EQ(find("img.glow")->GetAttribute("style"), "left:103dp; top:121dp;");
+    EXPECT_EQ(label(".side .green"), "Ataque: +2,5%");
+    std::vector<Rml::Element*> lit;
+    doc()->QuerySelectorAll(lit, ".lap.on");
+    EXPECT_EQ(lit.size(), 2u);
+    doc()->QuerySelectorAll(lit = {}, ".pip.on");
+    EXPECT_EQ(lit.size(), 6u);
+
+    // A socket without any entry.
+    click("button.hole[data-id=\"4\"]");
+    EXPECT_EQ(guild->hole, 4);
+    EXPECT_EQ(label(".side .green"), ": sem Gema");
+    EXPECT_EQ(label(".side .small"), "Coloque 1  (na mochila: 0). Colocada, ela fica fixada e não pode mais ser "
+                                     "negociada.");
+    EXPECT_EQ(find(".side .btn")->GetAttribute("data-act"), "none");
+}
+
+TEST_F(ForjaGuildTest, OneArmedActionAtATimeAndSelectionsStillMoveWhileBusy) {
+    GuildPanel& p = openGuild({gemEntry(6, true, 6), gemEntry(2, false, 3, {{"temProgresso", true}})});
+    click(".side .btn.sec");  // "Remover" arms
+    EXPECT_EQ(p.pendingConfirm, "take");
+    EXPECT_EQ(label(".side .btn.sec"), "Confirmar remoção");
+    click("button.hole[data-id=\"2\"]");  // another socket disarms
+    EXPECT_EQ(p.pendingConfirm, "");
+    EXPECT_EQ(label("button.hole[data-id=\"2\"] span"), "Removida");
+    EXPECT_EQ(label(".side .green"), "Ataque: +2,5% (parado)");
+    EXPECT_NE(label(".side .small").find(" O progresso volta junto."), std::string::npos);
+    click(".side .btn");  // "Colocar" arms
+    EXPECT_EQ(p.pendingConfirm, "put");
+    EXPECT_EQ(label(".side .btn"), "Confirmar");
+    p.action("take", "");  // arming another replaces it
+    EXPECT_EQ(p.pendingConfirm, "take");
+    p.action("take", "");
+    EXPECT_TRUE(p.busy);
+    EXPECT_EQ(calls("gemaRemover"), std::vector<json>{json::array({nullptr, 2})});
+    // While busy: selections move, operations wait.
+    click("button.hole[data-id=\"6\"]");
+    EXPECT_EQ(p.hole, 6);
+    p.action("up", "0");
+    p.action("job", "501");
+    EXPECT_TRUE(calls("gemaLapidar").empty());
+    EXPECT_TRUE(calls("encomendaDesafiar").empty());
+
+    // A refused operation reads the board again and shows nothing.
+    game->showToast("antes");
+    result("gemaRemover", true, json{{"ok", false}, {"reason", "Não."}});
+    EXPECT_FALSE(p.busy);
+    EXPECT_EQ(calls("gemaPainel").size(), 2u);
+    EXPECT_EQ(toast(), "antes");
+}
+
+TEST_F(ForjaGuildTest, DustCutsAtOnceGoldCutsOnTheSecondClickAndTheResultMerges) {
+    GuildPanel& p = openGuild(json::array({gemEntry(6, true, 6)}));
+    EXPECT_EQ(label(".side .btn"), "Lapidar (10 Pó)");
+    click(".side .btn");
+    EXPECT_EQ(calls("gemaLapidar"), std::vector<json>{json::array({nullptr, 6, 0})});
+    const double before = game->gameTime;
+    result("gemaLapidar", true,
+           json{{"ok", true}, {"po", 15}, {"ouro", 1000},
+                {"gemas", json::array({gemEntry(6, true, 7, {{"custoPo", 10}, {"poUsado", 4}, {"ouroFalta", 150}})})}});
+    EXPECT_TRUE(p.gems.contains("lapidacoes"));  // kept: the result did not carry it
+    EXPECT_EQ(p.gems["po"], 15);
+    EXPECT_TRUE(game->inventoryState->inventoryReloadPending);
+    EXPECT_NEAR(game->inventoryState->inventoryReloadAt, before + 0.2, 1e-9);
+    EXPECT_EQ(label(".side .small"),
+              "Próxima faceta: 10 de Pó. Você tem 4; os 6 que faltam saem por 150 de ouro.");
+    EXPECT_EQ(label(".side .btn"), "Lapidar (4 Pó + 150 ouro)");
+
+    click(".side .btn");
+    EXPECT_EQ(p.pendingConfirm, "gold");
+    EXPECT_EQ(label(".side .btn"), "Confirmar 150 de ouro");
+    EXPECT_EQ(calls("gemaLapidar").size(), 1u);
+    click(".side .btn");
+    EXPECT_EQ(calls("gemaLapidar").back(), json::array({nullptr, 6, 150}));
+    result("gemaLapidar", true, json{{"ok", true}, {"ouro", 100}, {"gemas", json::array({gemEntry(6, true, 8, {{"ouroFalta", 500}})})}});
+    // Gold short of the price: drawn disabled; a complete gem has no cut.
+    EXPECT_EQ(label(".side .small"), "Próxima faceta: 10 de Pó. Sem Pó: a faceta toda sai por 500 de ouro.");
+    EXPECT_EQ(find(".side .btn")->GetAttribute("data-act"), "none");
+    result("gemaLapidar", true, json{{"ok", true}, {"gemas", json::array({gemEntry(6, true, 35, {{"custoPo", 0}})})}});
+    EXPECT_EQ(label(".side .small"), "Primordial completa: bônus máximo.");
+    EXPECT_EQ(find(".side .btn")->GetAttribute("data-act"), "take");
+}
+
+TEST_F(ForjaGuildTest, AChallengeClosesThePanelOnlyWhenItsBattleBegins) {
+    GuildPanel& p = openGuild(json::array({gemEntry(6, true, 6)}));
+    p.event("onBattleStart", json::array());  // not waiting: nothing
+    EXPECT_TRUE(p.open);
+    click(".tab[data-id=\"1\"]");
+    EXPECT_EQ(label(".tab.on"), "Encomendas");
+    EXPECT_EQ(find(".card img")->GetAttribute("src"), "web/forja-colosso.png");
+    std::vector<Rml::Element*> cards;
+    doc()->QuerySelectorAll(cards, ".card");
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_EQ(cards[1]->QuerySelector("img")->GetAttribute("src"), "web/forja-fornalha.png");
+    EXPECT_EQ(cards[2]->QuerySelector("img")->GetAttribute("src"), "web/forja-devorador.png");
+    EXPECT_EQ(cards[1]->QuerySelector(".small")->GetInnerRML(), "Entregue hoje");
+    EXPECT_EQ(cards[1]->QuerySelector(".btn")->GetAttribute("data-act"), "none");
+    EXPECT_EQ(cards[2]->QuerySelector(".small")->GetInnerRML(), "Disponível: 2x");
+
+    // Refused: the orders are read again.
+    click(".card .btn");
+    EXPECT_TRUE(p.awaitingBattle);
+    EXPECT_EQ(calls("encomendaDesafiar"), std::vector<json>{json::array({nullptr, 501})});
+    result("encomendaDesafiar", true, json{{"ok", true}, {"started", false}});
+    EXPECT_FALSE(p.awaitingBattle);
+    EXPECT_EQ(calls("encomendaPainel").size(), 2u);
+
+    // Started: open until the battle's first push.
+    click(".card .btn");
+    result("encomendaDesafiar", true, json{{"started", true}});
+    EXPECT_TRUE(p.open);
+    EXPECT_TRUE(p.awaitingBattle);
+    game->handleEvent({"onSetCharState", json::array({{{"state", 5}}})});
+    EXPECT_TRUE(p.open);
+    game->handleEvent({"onBattleStart", json::array({json::object()})});
+    EXPECT_FALSE(p.open);
+    EXPECT_FALSE(p.awaitingBattle);
+
+    // A reason from the service disables every challenge; reopening shows the
+    // gems tab with the last socket.
+    open<GuildPanel>("forja-guild");
+    EXPECT_EQ(p.tab, 0);
+    EXPECT_EQ(p.hole, 6);
+    json refused = kOrders;
+    refused["reason"] = "Volte amanhã.";
+    result("encomendaPainel", true, refused);
+    click(".tab[data-id=\"1\"]");
+    EXPECT_EQ(label(".warn"), "Volte amanhã.");
+    doc()->QuerySelectorAll(cards = {}, ".card .btn[data-act=\"job\"]");
+    EXPECT_TRUE(cards.empty());
+}
+
+TEST_F(ForjaGuildTest, TitlesLightUpToTheCutEverySevenReached) {
+    openGuild({gemEntry(1, true, 12), gemEntry(2, true, 20), gemEntry(3, true, 35), gemEntry(4, true, 10),
+               gemEntry(5, true, 10), gemEntry(6, true, 11), gemEntry(7, true, 15)});
+    click(".tab[data-id=\"2\"]");
+    std::vector<Rml::Element*> rows;
+    doc()->QuerySelectorAll(rows, ".title.panel");
+    ASSERT_EQ(rows.size(), 6u);
+    doc()->QuerySelectorAll(rows = {}, ".title.panel.on");
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(label(".title.panel span"), "Aprendiz Lapidário: as sete na Bruta");
+    // No gem at all: nothing is lit.
+    result("gemaPainel", true, board(json::array()));
+    doc()->QuerySelectorAll(rows = {}, ".title.panel.on");
+    EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(ForjaGuildTest, RefusedBoardClosesWithTheReason) {
+    GuildPanel& p = open<GuildPanel>("forja-guild");
+    result("gemaPainel", true, json{{"ok", false}, {"reason", "Renasça primeiro."}});
+    EXPECT_FALSE(p.open);
+    EXPECT_EQ(toast(), "Renasça primeiro.");
+    open<GuildPanel>("forja-guild");
+    result("gemaPainel", false, json());
+    EXPECT_EQ(toast(), "Não foi possível abrir a Guilda.");
+    // A failed order list keeps the last one.
+    open<GuildPanel>("forja-guild");
+    result("encomendaPainel", true, kOrders);
+    result("encomendaPainel", false, json{{"bosses", json::array()}});
+    EXPECT_EQ(p.orders["bosses"].size(), 3u);
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+// ---- malformed replies -----------------------------------------------------
+
+// Replies of every shape the service could send by mistake: none crashes a
+// panel, an unusable one keeps the last good state, and numbers at the ends
+// of the range are held there.
+const json kHostileReplies[] = {
+    json(),
+    json("texto"),
+    json(1e308),
+    json(-1e308),
+    json::array(),
+    json::array({json::array()}),
+    json::array({nullptr, "x"}),
+    json{{"_result", "x"}},
+    json{{"ok", "true"}, {"classes", "x"}},
+    json{{"ok", true},
+         {"classes", {nullptr, 7, {{"mine", 1e300}, {"className", 5}, {"iconCode", {1}}}}},
+         {"weapons", {{"a", 1}}},
+         {"requirements", {1, "a", nullptr, {{"have", -1e300}, {"need", 1e300}, {"orange", "x"}}}},
+         {"reason", {1, 2}},
+         {"professions", {nullptr, {{"id", "x"}}, {{"id", 1e300}, {"name", {{"a", 1}}}}}},
+         {"image", "available"},
+         {"rebirthed", nullptr},
+         {"canRebirth", 1},
+         {"po", 1e300},
+         {"ouro", -1e300},
+         {"lapidacoes", {{"a", 1}}},
+         {"gemas",
+          {nullptr, 5, {{"gema", 6}, {"colocada", 1}, {"facetas", -1e300}, {"custoPo", 1e300}, {"ouroFalta", 1e300},
+                        {"poUsado", -1e300}, {"bonus", 1e308}}}},
+         {"bosses", {nullptr, {{"id", 1e300}, {"vezes", 1e300}, {"name", 3}, {"po", -1e300}}}},
+         {"started", "yes"}},
+};
+
+const char* const kForgingMethods[] = {"gemaState",       "gemaCraft",   "rebirthState", "rebirthConfirm",
+                                       "gemaPainel",      "encomendaPainel", "gemaColocar", "gemaRemover",
+                                       "gemaLapidar",     "encomendaDesafiar"};
+
+TEST_F(ForjaGuildTest, MalformedRepliesNeverBreakAPanelAndKeepTheLastGoodState) {
+    for (const char* key : {"forja-gema", "forja-guild", "forja-rebirth"}) {
+        for (const json& reply : kHostileReplies)
+            for (const char* method : kForgingMethods)
+                for (const bool ok : {true, false}) {
+                    if (!panel(key) || !panel(key)->open) {
+                        if (std::string(key) == "forja-gema") open<GemaPanel>(key);
+                        if (std::string(key) == "forja-guild") open<GuildPanel>(key);
+                        if (std::string(key) == "forja-rebirth") open<RebirthPanel>(key);
+                    }
+                    for (const char* act : {"mine", "hole", "tab", "next", "prof"}) panel(key)->action(act, "2");
+                    result(method, ok, reply);
+                    ASSERT_NE(dyn().find("<div id=\"body\">"), std::string::npos) << key << " " << method;
+                }
+    }
+    // The last good board stays when a malformed one is refused.
+    GuildPanel& p = openGuild(json::array({gemEntry(6, true, 6)}));
+    result("gemaPainel", true, json{{"ok", "1"}, {"gemas", json::array()}});
+    EXPECT_EQ(p.gems["gemas"].size(), 1u);
+    EXPECT_FALSE(p.open);
+    open<GuildPanel>("forja-guild");
+    // Held numbers: a gem with facets at the bottom of the range lights nothing.
+    result("gemaPainel", true,
+           board(json::array({gemEntry(6, true, 0, {{"facetas", -1e300}, {"poUsado", -1e300}, {"ouroFalta", 1e300}})})));
+    click("button.hole[data-id=\"6\"]");
+    std::vector<Rml::Element*> lit;
+    doc()->QuerySelectorAll(lit, ".pip.on");
+    EXPECT_TRUE(lit.empty());
+    EXPECT_NE(label(".side .small").find("9223372036854775807"), std::string::npos) << label(".side .small");
+}
+
+}  // namespace
+}  // namespace qz::test
