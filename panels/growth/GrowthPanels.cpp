@@ -4,12 +4,14 @@
 #include <memory>
 
 #include "panels/SysPanel.h"
+#include "panels/growth/PetFightConf.h"
 #include "panels/growth/TrainingRoom.h"
 
 namespace qz {
 
 void registerGrowthPanels(PanelRegistry& registry) {
     registry["training-formation"] = [] { return std::make_shared<Hmtxls>(); };
+    registry["hmt-conf"] = [] { return std::make_shared<HmtConf>(); };
 }
 
 }  // namespace qz

@@ -10,6 +10,10 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                       ("advdata"); without one {"flag": false, "message"}
     "getHMTAward"    [null]        -> the reward is claimed: the document without "awd"
     "replayPetFight" [null, bid]   -> {"flag": false, "message"} (the fake has no replays)
+    "getPetConf"     [null]        -> the pet team document: "conf1" (the saved formation), "pets"
+                                      (the character's pets), "skills" (pet id -> skills)
+    "petFightConf"   [null, conf, 1, true] -> the formation is saved as "conf1": {} and the push
+                                      "onSubPetConfMT"; a conf that is no object: {"error"}
 
 The training document: "pubdata" {"plistadv": {"1".."5": room entry}, "plist": [room entry],
 "flagat"}, "nmldata", "advdata" {"cid"}, "awd", "def", "maint", "lev", "now" (ms). A room entry:
@@ -56,6 +60,11 @@ def _training():
     }
 
 
+SKILLS = {"7001": [{"id": 5001, "name": "Mordida", "iconCode": "4130220000501", "level": 3},
+                   {"id": 5002, "name": "Uivo", "iconCode": "4130220000502", "level": 1}],
+          "7002": [{"id": 5101, "name": "Chama", "iconCode": "4130220000511", "level": 2}]}
+
+
 def _fresh():
     return {"chars": {}, "calls": [], "on_load": []}
 
@@ -68,8 +77,11 @@ def register(router, state):
 
     arg = sessions.nth_arg
 
+    def char(cid):
+        return state.growth["chars"].setdefault(cid, {"training": _training(), "conf1": {}})
+
     def training(cid):
-        return state.growth["chars"].setdefault(cid, {"training": _training()})["training"]
+        return char(cid)["training"]
 
     def answer(method, fn):
         def handler(sess, args):
@@ -122,6 +134,25 @@ def register(router, state):
         t.pop("awd", None)
         return doc(t)
 
+    def pets_of(sess):
+        pets = state.pet_list(sess) if hasattr(state, "pet_list") else []
+        return [{"id": p.get("id"), "tid": p.get("tid"), "iconCode": p.get("iconCode", ""), "level": p.get("level"),
+                 "name": p.get("name")} for p in pets if isinstance(p, dict)]
+
+    def get_conf(sess, cid, t, args):
+        return {"conf1": copy.deepcopy(char(cid)["conf1"]), "pets": pets_of(sess), "skills": copy.deepcopy(SKILLS)}
+
+    def save_conf(sess, cid, t, args):
+        conf = arg(args, 1)
+        if not isinstance(conf, dict):
+            return {"error": "Configuração inválida."}
+        char(cid)["conf1"] = copy.deepcopy(conf)
+        t["def"] = bool(conf)
+        sessions.push_event(sess, "onSubPetConfMT", [{}])
+        return {}
+
+    answer("getPetConf", get_conf)
+    answer("petFightConf", save_conf)
     answer("getHMTXLSData", get_data)
     answer("enterPubRoom", enter_pub)
     answer("endHMTXLRoom", end_pub)

@@ -1,7 +1,9 @@
 // The real program against the fake service's training rooms: the HUD's
 // "Form." button opens the window with the service's rooms, the public room
 // is entered after the question (answered by the automatic-answer hook), and
-// the [video] link of a fight result the service pushed asks for the replay.
+// the [video] link of a fight result the service pushed asks for the replay;
+// then the pet team is set up (a pet placed, its first round planned), saved,
+// and the rooms come back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,7 +46,7 @@ long changedInPanel(const std::vector<unsigned char>& before, const std::vector<
     return changed;
 }
 
-TEST_P(TrainingRoomEndToEndTest, FormOpensTheRoomsEntersThePublicRoomAndAsksForAReplay) {
+TEST_P(TrainingRoomEndToEndTest, FormOpensTheRoomsEntersThePublicRoomAsksForAReplayAndSavesAPetTeam) {
     const char* window = GetParam();
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
@@ -60,7 +62,9 @@ TEST_P(TrainingRoomEndToEndTest, FormOpensTheRoomsEntersThePublicRoomAndAsksForA
                         .dump());
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + window,
                        "QZ_OPEN_SEQ=nada,hud:hmtact,nada,pact:training-formation:pub,nada,"
-                       "pact:training-formation:replay:7,nada",
+                       "pact:training-formation:replay:7,hmt-conf,pact:hmt-conf:pet:7001,pact:hmt-conf:pf:0,"
+                       "pact:hmt-conf:conf:0,pact:hmt-conf:aisk:5001,pact:hmt-conf:aislot:0,nada,"
+                       "pact:hmt-conf:aisave,nada,pact:hmt-conf:save,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> bare, opened, practising;
@@ -80,12 +84,25 @@ TEST_P(TrainingRoomEndToEndTest, FormOpensTheRoomsEntersThePublicRoomAndAsksForA
     EXPECT_EQ(callsOf("replayPetFight"), json::array({json::array({nullptr, 7})}));
     ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Replay não encontrado.") != std::string::npos; }, 180))
         << log();
+    // The team: pet 7001 in the middle slot (position 5), round 1 its skill 5001.
+    std::vector<unsigned char> editor, team;
+    ASSERT_TRUE(shot(12, editor, w1, h1)) << log();
+    ASSERT_TRUE(shot(14, team, w1, h1)) << log();
+    EXPECT_GT(changedInPanel(team, editor, w, h), static_cast<long>(w / 3) * (h / 3) / 10);
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("petFightConf").empty(); }, 180)) << log();
+    const json cmd = {{"action", -50}, {"level", 3}, {"id", 5001}, {"t", 1}};
+    EXPECT_EQ(callsOf("petFightConf"),
+              json::array({json::array(
+                  {nullptr, {{"5", {{"pid", 7001}, {"pos", 5}, {"cmdList", json::array({cmd})}}}}, 1, true})}));
+    EXPECT_EQ(callsOf("getPetConf").size(), 1u);
+    // Saved: the rooms open again and load their document.
+    ASSERT_TRUE(client.waitUntil([&] { return callsOf("getHMTXLSData").size() >= 2; }, 180)) << log();
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (int step : {2, 4})
+        for (int step : {2, 4, 12, 14})
             std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                        std::filesystem::path(keep) /
                                            ("training-" + std::string(window) + "-" + std::to_string(step) + ".bmp"),
