@@ -8,6 +8,7 @@
 #include "battle/BattleState.h"
 #include "character/CharacterState.h"
 #include "game/Game.h"
+#include "hud/settings/Settings.h"
 #include "inventory/InventoryState.h"
 #include "market/MarketState.h"
 #include "net/NetThread.h"
@@ -62,5 +63,7 @@ void setWatchPending(Game& game, bool pending) {
 void toastSayTextsUntil(Game& game, double until) {
     game.world->sysSayToastUntil = std::max(game.world->sysSayToastUntil, until);
 }
+
+float animationSpeedFactor(const Game& game) { return animSpeedFactor(game); }
 
 }  // namespace qz

@@ -42,5 +42,7 @@ void setWatchPending(Game& game, bool pending);
 // System-say texts are also shown as toasts until that game time (a later
 // time only moves it on).
 void toastSayTextsUntil(Game& game, double until);
+// The animation speed setting as a factor of the normal speed.
+float animationSpeedFactor(const Game& game);
 
 }  // namespace qz
