@@ -5,12 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ui/UiHelpers.h"
+#include "battle/BattleState.h"
 #include "character/CharacterState.h"
 #include "game/Game.h"
 #include "hud/settings/Settings.h"
 #include "inventory/InventoryState.h"
 #include "market/MarketState.h"
 #include "net/NetThread.h"
+#include "panels/pets/PetsState.h"
 #include "rml/Rml.h"
 #include "world/WorldState.h"
 
@@ -44,6 +46,19 @@ void setSecurityPasswordOk(Game& game, bool ok) { game.marketState->securityPass
 bool goldAsPaper(const Game& game) { return game.world->layout.bagGoldPaper; }
 
 bool silverAsPaper(const Game& game) { return game.world->layout.bagSilverPaper; }
+
+const nlohmann::json& playerPetList(const Game& game) {
+    static const nlohmann::json kNone = nlohmann::json::array();
+    return game.petsState ? game.petsState->pets : kNone;
+}
+
+bool ownBattleRunning(const Game& game) { return game.battle && game.battle->inBattle && !game.battle->spectating; }
+
+bool watchingBattle(const Game& game) { return game.battle && game.battle->spectating; }
+
+void setWatchPending(Game& game, bool pending) {
+    if (game.battle) game.battle->watchPending = pending;
+}
 
 void toastSayTextsUntil(Game& game, double until) {
     game.world->sysSayToastUntil = std::max(game.world->sysSayToastUntil, until);

@@ -30,6 +30,15 @@ void setSecurityPasswordOk(Game& game, bool ok);
 // The settings "bagGoldPaper" and "bagSilverPaper": pay with paper.
 bool goldAsPaper(const Game& game);
 bool silverAsPaper(const Game& game);
+// The player's pet list (a JSON array once the pets are known).
+const nlohmann::json& playerPetList(const Game& game);
+// The player's own battle runs (not one watched).
+bool ownBattleRunning(const Game& game);
+// The player watches a battle or a replay.
+bool watchingBattle(const Game& game);
+// A request to watch a battle or a replay is under way; the battle code
+// clears it when watching stops or the request fails.
+void setWatchPending(Game& game, bool pending);
 // System-say texts are also shown as toasts until that game time (a later
 // time only moves it on).
 void toastSayTextsUntil(Game& game, double until);

@@ -540,7 +540,7 @@ const char* const kPushNames[] = {
     "onCreateCharactor", "onCreateChars", "onCreateNpcs", "onCreatePet", "onCrossContentionOpenPointPanel",
     "onCrossContentionOpenSinglePanel", "onDestroyCharactor", "onDialogBalloons", "onEquipOff", "onEquipOn",
     "onFairyOff", "onFairyOn", "onFestivalFireworks", "onFixFlyState", "onFlyerOn", "onForcePkConfirm",
-    "onGathering", "onGetPetEvolutionData", "onGetPetHandbookData", "onGuildEmblemDisplayChanged", "onHMTXLPetFight", "onHMTXLSMSG", "onHarvestStart",
+    "onGathering", "onGetPetConf", "onGetPetEvolutionData", "onGetPetHandbookData", "onGuildEmblemDisplayChanged", "onHMTXLPetFight", "onHMTXLSData", "onHMTXLSMSG", "onHarvestStart",
     "onInitCharFairy", "onInitPetSolt", "onInitViewPetMngP", "onInitViewProp", "onIntimacyPrompt", "onLinkedPet",
     "onManuallyShowQuestPanel", "onMarriageProposal", "onMicroRadarPrompt", "onMicroRadarResult",
     "onMineGiftPopup", "onMonsterCard", "onMountOff", "onMountOn", "onNewDataPackage", "onNoSpeaker", "onNpcOff",
@@ -548,7 +548,7 @@ const char* const kPushNames[] = {
     "onPlayerLevelUp", "onQuestGuideSync", "onRoletaOpen", "onSantidadeAuto", "onSantidadeGain",
     "onSantidadePopup", "onSay", "onSceneEnter", "onSceneFishing", "onSceneHerb", "onScenePickaxe",
     "onScenePlayerEntered", "onSecurityPasswordSetup", "onServerXpAnnounce", "onSetNpcState", "onSetRes",
-    "onStartWb", "onStopFlying", "onSuperSpeaker", "onSuperSpeakerPrompt", "onSystemMidMsgOrNote",
+    "onStartWb", "onStopFlying", "onSubPetConfMT", "onSuperSpeaker", "onSuperSpeakerPrompt", "onSystemMidMsgOrNote",
     "onSystemSay", "onTimeCardHint", "onTitleUpdate", "onUPP", "onUpdateDressInto", "onUpdatePet",
     "onUpdateWbResult", "onVuzaraQuiz", "onVuzaraQuizResult", "onVuzaraSecurityPopup", "onWeddingInvite",
     "upLongBuff",
@@ -563,7 +563,7 @@ const char* const kPushNumberKeys[] = {
     "templateId", "itemId", "instanceId", "stackNum", "count", "num", "iconCode", "iconHue", "color", "quality",
     "kind", "targetType", "targetNum", "areaAttack", "useMp", "useSp", "choiceIndex", "nextLevel", "reqLevel",
     "timeLimit", "pick", "answer", "round", "hp", "mp", "exp", "money", "gold", "rank", "score", "time",
-    "petId", "pid", "favorite", "isFavorite", "lastPoint",
+    "petId", "pid", "favorite", "isFavorite", "lastPoint", "now", "st", "lev", "flagat", "tid", "result", "ab", "pos", "action", "t",
 };
 
 // A record whose every number member holds `text`, with the same record
@@ -573,7 +573,8 @@ std::string hostileRecord(const std::string& text) {
     for (const char* key : kPushNumberKeys) flat += std::string(", \"") + key + "\": " + text;
     const std::string inner = flat + "}";
     std::string out = flat;
-    for (const char* key : {"inst", "petData", "items", "data", "emblem", "flyerStyle", "1", "101"})
+    for (const char* key : {"inst", "petData", "items", "data", "emblem", "flyerStyle", "1", "101", "pubdata",
+                            "rsltObj", "nmldata", "advdata", "conf1"})
         out += std::string(", \"") + key + "\": " + inner;
     out += ", \"route\": [[" + text + ", " + text + "], [" + text + ", " + text + "]]";
     out += ", \"list\": [" + inner + "]}";

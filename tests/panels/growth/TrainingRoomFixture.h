@@ -1,0 +1,140 @@
+#pragma once
+// A game in map 1001 of the fake service with the training room window, fed
+// the way the service feeds it (call results and pushes through
+// handleEvent), drawn by the framework's per-frame view and answered through
+// the shared dialog. The service's own answers to the window's calls are
+// drained before each made-up result, so the two never cross.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "hud/HudState.h"
+#include "net/NetThread.h"
+#include "panels/growth/TrainingRoom.h"
+#include "rml/Rml.h"
+#include "support/FakeService.h"
+#include "support/ModalClicks.h"
+#include "tests/game/GameFixture.h"
+#include "tests/game/ServiceCalls.h"
+
+namespace qz::test {
+
+class TrainingRoomTest : public GameTest {
+protected:
+    using json = nlohmann::json;
+
+    SDL_Point windowSize() const override { return {1280, 720}; }
+
+    void SetUp() override {
+        GameTest::SetUp();
+        ASSERT_TRUE(service.running()) << service.error();
+        makeGame(service.baseUrl());
+        enter(101, 85);
+    }
+
+    // The character `cid` of that level enters the map, as the service's entry reply does.
+    void enter(long long cid, int level) {
+        game->handleEvent({"qz:entered", json{{"characterId", cid},
+                                              {"character", {{"name", "Heroi"}, {"level", level}}},
+                                              {"state", {{"posX", 500}, {"posY", 400}}},
+                                              {"scene", {{"mapId", 1001}, {"name", "Teste"}}}}});
+        game->setScreenState(kScreenMap);
+    }
+
+    Hmtxls* panel() {
+        auto it = game->sysPanels.find("training-formation");
+        return it == game->sysPanels.end() ? nullptr : dynamic_cast<Hmtxls*>(it->second.get());
+    }
+    Hmtxls& open() {
+        game->openSysPanel("training-formation");
+        Hmtxls* p = panel();
+        if (!p) throw std::runtime_error("no training room panel");
+        view();
+        return *p;
+    }
+    // Opened, then given the document as the result of its load.
+    Hmtxls& openWith(const json& doc) {
+        Hmtxls& p = open();
+        result("getHMTXLSData", true, doc);
+        return p;
+    }
+    void view() { game->syncSysPanels(); }
+    void push(const std::string& name, const json& args) {
+        game->handleEvent({name, args});
+        view();
+    }
+    void result(const std::string& method, bool ok, const json& value) {
+        game->handleEvent({"qz:rpcResult", json{{"method", method}, {"ok", ok}, {"result", value}}});
+        view();
+    }
+    // An action no element of the view carries (an id a player cannot click).
+    void act(const std::string& a, const std::string& id = "") {
+        panel()->action(a, id);
+        view();
+    }
+    Rml::Element* find(const std::string& selector) {
+        return panel()->document ? panel()->document->QuerySelector(selector) : nullptr;
+    }
+    // A click on the element as the player makes it, through the document.
+    void click(const std::string& selector) {
+        Rml::Element* e = find(selector);
+        ASSERT_NE(e, nullptr) << selector << "\n" << dyn() << "\n" << inner("log");
+        e->DispatchEvent("click", {});
+        view();
+    }
+    // Answers the shared dialog with its first ("go") or second button.
+    void answer(bool yes) {
+        ASSERT_TRUE(clickModal(*game, yes ? "go" : "cancel")) << "no dialog to answer";
+        view();
+    }
+    std::string dialogText() { return modalMessage(*game); }
+    std::string toast() { return game->hud->toastText; }
+    std::string inner(const char* id) {
+        Rml::Element* e = panel()->document ? panel()->document->GetElementById(id) : nullptr;
+        return e ? e->GetInnerRML() : std::string("<sem elemento>");
+    }
+    std::string dyn() { return inner("dyn"); }
+
+    // The arguments of every call of the method the service received, read
+    // once a fresh marker call has arrived after everything sent before it.
+    std::vector<json> calls(const std::string& method) {
+        const int mark = ++markers_;
+        game->net->rpc("marcador", json::array({nullptr, mark}));
+        for (int i = 0; i < 1000; ++i) {  // hang guard only
+            const std::vector<json> bodies = rpcBodies(service);
+            bool arrived = false;
+            for (const json& b : bodies)
+                if (b.value("method", "") == "marcador" && b.value("args", json()) == json::array({nullptr, mark}))
+                    arrived = true;
+            if (arrived) {
+                std::vector<json> out;
+                for (const json& b : bodies)
+                    if (b.value("method", "") == method) out.push_back(b.value("args", json()));
+                return out;
+            }
+            SDL_Delay(10);
+        }
+        ADD_FAILURE() << "the marker call never arrived";
+        return {};
+    }
+
+    FakeService service;
+
+private:
+    int markers_ = 0;
+};
+
+// A training document with the given members laid over an empty room list.
+inline nlohmann::json trainingDoc(nlohmann::json extra = nlohmann::json::object()) {
+    nlohmann::json doc = {{"pubdata", {{"plistadv", nlohmann::json::object()}, {"plist", nlohmann::json::array()}}},
+                          {"def", true},
+                          {"now", 1000000}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) doc[it.key()] = it.value();
+    return doc;
+}
+
+}  // namespace qz::test
