@@ -364,13 +364,20 @@ void NucleusFx::arc(float cx, float cy, float rx, float ry, float rot, float squ
     if (n < 9) n = 8;
     const float cr = std::cos(rot), sr = std::sin(rot);
     const float ryS = ry * squash;
-    float lastX = 0.0f, lastY = 0.0f;
-    for (int i = 0; i <= n; ++i) {
-        const float th = a0 + static_cast<float>(i) * (a1 - a0) / static_cast<float>(n);
-        const float c = std::cos(th), s = std::sin(th);
+    // The points turn by a fixed step: one rotation per point instead of a
+    // cosine and a sine (an arc has up to 48 of them per turn).
+    const float step = (a1 - a0) / static_cast<float>(n);
+    const float cs = std::cos(step), ss = std::sin(step);
+    float c = std::cos(a0), s = std::sin(a0);
+    float lastX = c * rx * cr - s * ryS * sr + cx;
+    float lastY = c * rx * sr + s * ryS * cr + cy;
+    for (int i = 1; i <= n; ++i) {
+        const float nc = c * cs - s * ss;
+        s = s * cs + c * ss;
+        c = nc;
         const float x = c * rx * cr - s * ryS * sr + cx;
         const float y = c * rx * sr + s * ryS * cr + cy;
-        if (i > 0) line(lastX, lastY, x, y, width, colour, additive);
+        line(lastX, lastY, x, y, width, colour, additive);
         lastX = x, lastY = y;
     }
 }
