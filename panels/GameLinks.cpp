@@ -60,8 +60,6 @@ void drawClippedSprite(Game& game, const Sprite& sprite, float x, float y, float
     drawSpriteClipped(game, sprite, x, y, w, h, false, colour, clipLeft, clipRight, clipTop, clipBottom);
 }
 
-float animationSpeed(const Game& game) { return animSpeedFactor(game); }
-
 const Sprite* readyImageOnly(Game& game, const std::string& key) { return readySprite(game, key); }
 
 void prefetchImages(Game& game, const std::string* keys, std::size_t count) {
@@ -72,5 +70,7 @@ void prefetchImages(Game& game, const std::string* keys, std::size_t count) {
 void setDecorationTop(Game& game, std::int64_t actorId, float top, double stamp) {
     game.world->actorDraw.decorationTop[actorId] = {top, stamp};
 }
+
+float animationSpeedFactor(const Game& game) { return animSpeedFactor(game); }
 
 }  // namespace qz

@@ -37,13 +37,13 @@ bool silverAsPaper(const Game& game);
 // System-say texts are also shown as toasts until that game time (a later
 // time only moves it on).
 void toastSayTextsUntil(Game& game, double until);
+// The animation speed setting as a factor of the normal speed.
+float animationSpeedFactor(const Game& game);
 
 // The world's clipped-sprite drawing: the whole frame as if it covered x, y,
 // w, h, cut to the clip rectangle.
 void drawClippedSprite(Game& game, const Sprite& sprite, float x, float y, float w, float h, std::uint32_t colour,
                        float clipLeft, float clipRight, float clipTop, float clipBottom);
-// The factor animation clocks run faster by (speed setting, open battle).
-float animationSpeed(const Game& game);
 // The image of a key when it is ready, read from the cache alone: nothing is
 // queued and no use is counted.
 const Sprite* readyImageOnly(Game& game, const std::string& key);

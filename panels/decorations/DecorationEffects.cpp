@@ -105,7 +105,7 @@ void drawDecorationEffects(Game& game, const Actor& actor, bool behind, float ba
     if (game.prefEnabled("disableEffects")) return;
     if (behind && &actor == &game.player) trail(game, actor);
     if (actor.decorations.empty()) return;
-    const double f = static_cast<double>(animationSpeed(game)) * game.gameTime * kFramesPerSecond;
+    const double f = static_cast<double>(animationSpeedFactor(game)) * game.gameTime * kFramesPerSecond;
     const int frame = static_cast<int>(std::clamp(f, 0.0, 2.0e9));
     std::array<Shown, 8> shown{};
     std::size_t n = 0;
