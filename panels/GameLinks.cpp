@@ -8,12 +8,14 @@
 #include "battle/BattleState.h"
 #include "character/CharacterState.h"
 #include "game/Game.h"
+#include "hud/images/ImageCache.h"
 #include "hud/settings/Settings.h"
 #include "inventory/InventoryState.h"
 #include "market/MarketState.h"
 #include "net/NetThread.h"
 #include "panels/pets/PetsState.h"
 #include "rml/Rml.h"
+#include "world/World.h"
 #include "world/WorldState.h"
 
 namespace qz {
@@ -24,6 +26,10 @@ void postRpc(Game& game, const std::string& method, nlohmann::json args) {
 
 void requestInventoryDocument(Game& game) {
     if (game.net) game.net->apiRequest("/api/bootstrap/inventory", "qz:inventory", nullptr);
+}
+
+void requestServicePath(Game& game, const std::string& path, const std::string& tag) {
+    if (game.net) game.net->apiRequest(path, tag, nullptr);
 }
 
 std::string modalInputValue(Game& game, const std::string& id) {
@@ -62,6 +68,22 @@ void setWatchPending(Game& game, bool pending) {
 
 void toastSayTextsUntil(Game& game, double until) {
     game.world->sysSayToastUntil = std::max(game.world->sysSayToastUntil, until);
+}
+
+void drawClippedSprite(Game& game, const Sprite& sprite, float x, float y, float w, float h, std::uint32_t colour,
+                       float clipLeft, float clipRight, float clipTop, float clipBottom) {
+    drawSpriteClipped(game, sprite, x, y, w, h, false, colour, clipLeft, clipRight, clipTop, clipBottom);
+}
+
+const Sprite* readyImageOnly(Game& game, const std::string& key) { return readySprite(game, key); }
+
+void prefetchImages(Game& game, const std::string* keys, std::size_t count) {
+    const CacheTouchHold hold(game);
+    for (std::size_t i = 0; i < count; ++i) game.fetchImage(keys[i], false);
+}
+
+void setDecorationTop(Game& game, std::int64_t actorId, float top, double stamp) {
+    game.world->actorDraw.decorationTop[actorId] = {top, stamp};
 }
 
 float animationSpeedFactor(const Game& game) { return animSpeedFactor(game); }
