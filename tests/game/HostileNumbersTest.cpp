@@ -551,7 +551,7 @@ const char* const kPushNames[] = {
     "onStartWb", "onStopFlying", "onSuperSpeaker", "onSuperSpeakerPrompt", "onSystemMidMsgOrNote",
     "onSystemSay", "onTimeCardHint", "onTitleUpdate", "onUPP", "onUpdateDressInto", "onUpdatePet",
     "onUpdateWbResult", "onVuzaraQuiz", "onVuzaraQuizResult", "onVuzaraSecurityPopup", "onWeddingInvite",
-    "upLongBuff",
+    "upLongBuff", "updateNewWingPro", "onWingJoin", "onWingPrefix", "onWingBind", "onFeatherSet", "onFeatherDel",
 };
 
 // Members the push handlers read as numbers.
