@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the wing workshop's art (standard library only): the frame of the
 500 x 350 dp workshop and its 743 dp wide form with the side view open
-(ui/web/vframe-wingf.png, vframe-wingf-bag.png), and the side-view toggle
+(ui/web/vframe-wingf.png, vframe-wingf-bag.png; the side view draws its
+own item frames), and the side-view toggle
 arrows (ui/img/bag-arrow-l.png, bag-arrow-r.png). Captions, tabs and every
 text are markup of the document."""
 import importlib.machinery
@@ -34,12 +35,6 @@ def frame(name, width_dp):
     art.fill_round_rect(cv, 8 * s, 42 * s, 102 * s, 270 * s, 6 * s,
                         lambda x, y: art.mix(art.hexc("#172045"), art.hexc("#0d1430"), y / h), 0.95)
     art.stroke_round_rect(cv, 8 * s, 42 * s, 102 * s, 270 * s, 6 * s, 0.8 * s, art.hexc("#5f76b8"), 0.8)
-    # side view well
-    if width_dp > 500:
-        art.fill_round_rect(cv, 503 * s, 40 * s, (width_dp - 10) * s, 334 * s, 7 * s,
-                            lambda x, y: art.mix(art.hexc("#141c3c"), art.hexc("#0a0f22"), y / h), 0.95)
-        art.stroke_round_rect(cv, 503 * s, 40 * s, (width_dp - 10) * s, 334 * s, 7 * s, 0.9 * s,
-                              art.hexc("#6f88cc"), 0.8)
     # wing motifs in the corners (the top right one holds the close button)
     for cx, cy, d in ((20, 20, 1), (20, 330, 1), (width_dp - 20, 330, -1)):
         art.disc(cv, cx * s, cy * s, 4 * s, art.hexc("#e0c27a"))

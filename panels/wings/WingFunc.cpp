@@ -131,7 +131,11 @@ std::string WingFunc::buildMarkup() {
     dropSlots.clear();
     dragCells.clear();
     std::string out = workArea();
-    if (!loaded) out += lineLabel(80, 180, "Carregando...", 397, "#ffffff", "center", 12);
+    if (loaded) {
+        if (tab == 5) out += featherUpView();
+    } else {
+        out += lineLabel(80, 180, "Carregando...", 397, "#ffffff", "center", 12);
+    }
     if (tab != 8) previewWing.clear();
     for (int i = 0; i < 9; ++i) {
         const bool on = i == tab;
@@ -142,6 +146,7 @@ std::string WingFunc::buildMarkup() {
     out += "<div class=\"side hit" + std::string(bagOpen ? " open" : "") +
            "\" data-act=\"bag\" data-id=\"\" style=\"left:485dp; top:110dp;\"><img src=\"img/" +
            (bagOpen ? "bag-arrow-l.png" : "bag-arrow-r.png") + "\"/></div>";
+    if (bagOpen && loaded) out += sideView();
     return out;
 }
 

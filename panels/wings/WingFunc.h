@@ -29,6 +29,18 @@ struct WingDropSlot {
 // "type" lies in 1401..1404. Anything that is not an object is neither.
 bool isWing(const nlohmann::json& item);
 bool isFeather(const nlohmann::json& item);
+// One 34 x 34 item cell (a null item: an empty cell). A count below 0 is
+// worked out from the item; withTip registers the item's tooltip record.
+std::string wingItemCell(SysPanel& panel, float x, float y, const nlohmann::json& item, const std::string& stateClass,
+                         const std::string& act, const std::string& id, int count, bool withTip);
+// The record the shared item tooltip shows for a wing panel item.
+nlohmann::json wingTipJson(const nlohmann::json& item);
+// Previous arrow, "page/pages", next arrow; each arrow live only when it can move.
+std::string wingPager(float x, float y, int page, int pages, const std::string& act);
+
+// A value box with "+" and "-" buttons, live only when `live`.
+std::string wingStepper(float x, float y, int value, const std::string& act, bool live);
+
 // The number under a text key of an object (or of a text holding one):
 // numbers as they are, texts through atof, anything else the default.
 double jsonNumByKey(const nlohmann::json& value, const std::string& key, double fallback);
@@ -46,6 +58,9 @@ public:
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
     void event(const std::string& name, const nlohmann::json& payload) override;
     void render() override;
+    void pointer(int phase, float x, float y) override;
+    bool hasDrawOver() override;
+    void drawOver(float x, float y, float scale) override;
 
     // --- frame ---------------------------------------------------------------
     void requestData();
@@ -77,7 +92,17 @@ public:
     // The chosen feather-synthesis formula ("mixFormulas" entry of formulaId).
     nlohmann::json currentFormula() const;
 
+    // --- side view ------------------------------------------------------------
+    std::string sideView();
+    std::vector<nlohmann::json> categoryItems() const;
+    std::vector<nlohmann::json> bagItems() const;
+    std::string itemGrid(const std::vector<nlohmann::json>& items, int& page, float x, float y,
+                         const std::string& pagerAct);
+
     // --- feather upgrade -----------------------------------------------------
+    std::string featherUpView();
+    // One work slot: a drop target while active, highlighted under a drag.
+    std::string slotCell(const std::string& key, float x, float y, bool active);
     int featherRate(const nlohmann::json& item) const;
     int featherLuckMax() const;
     static int stackCount(const nlohmann::json& item);
