@@ -67,10 +67,21 @@ std::vector<json> WingFunc::listItems(const char* listName) const {
 }
 
 json WingFunc::findItem(std::int64_t id) const {
-    if (id <= 0) return nullptr;
-    for (const char* list : {"wings", "featherBag", "matBag"})
-        for (json& item : listItems(list))
-            if (idOf(item) == id) return item;
+    if (id <= 0 || !data.is_object()) return nullptr;
+    // Walks the lists in place and copies only the match: the views look
+    // items up many times per redraw.
+    for (const char* list : {"wings", "featherBag", "matBag"}) {
+        auto it = data.find(list);
+        if (it == data.end() || !it->is_array()) continue;
+        for (const json& entry : *it) {
+            if (entry.is_object()) {
+                if (idOf(entry) == id) return entry;
+            } else if (entry.is_string()) {
+                json item = jsonAsObject(entry);
+                if (idOf(item) == id) return item;
+            }
+        }
+    }
     return nullptr;
 }
 

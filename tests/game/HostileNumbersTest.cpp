@@ -552,6 +552,8 @@ const char* const kPushNames[] = {
     "onSystemSay", "onTimeCardHint", "onTitleUpdate", "onUPP", "onUpdateDressInto", "onUpdatePet",
     "onUpdateWbResult", "onVuzaraQuiz", "onVuzaraQuizResult", "onVuzaraSecurityPopup", "onWeddingInvite",
     "upLongBuff", "updateNewWingPro", "onWingJoin", "onWingPrefix", "onWingBind", "onFeatherSet", "onFeatherDel",
+    "onGetFairyResAndList", "onAddFairy", "onDelFairy", "onFairyGrow", "onSetFairyRes", "onUpdateFairy",
+    "fairyEndureAlert",
 };
 
 // Members the push handlers read as numbers.
