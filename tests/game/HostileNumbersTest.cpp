@@ -551,7 +551,9 @@ const char* const kPushNames[] = {
     "onStartWb", "onStopFlying", "onSubPetConfMT", "onSuperSpeaker", "onSuperSpeakerPrompt", "onSystemMidMsgOrNote",
     "onSystemSay", "onTimeCardHint", "onTitleUpdate", "onUPP", "onUpdateDressInto", "onUpdatePet",
     "onUpdateWbResult", "onVuzaraQuiz", "onVuzaraQuizResult", "onVuzaraSecurityPopup", "onWeddingInvite",
-    "upLongBuff",
+    "upLongBuff", "updateNewWingPro", "onWingJoin", "onWingPrefix", "onWingBind", "onFeatherSet", "onFeatherDel",
+    "onGetFairyResAndList", "onAddFairy", "onDelFairy", "onFairyGrow", "onSetFairyRes", "onUpdateFairy",
+    "fairyEndureAlert",
 };
 
 // Members the push handlers read as numbers.
