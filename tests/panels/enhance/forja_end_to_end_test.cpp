@@ -53,17 +53,19 @@ long changedInMiddle(const std::vector<unsigned char>& a, const std::vector<unsi
 TEST_P(ForjaEndToEndTest, RebirthThenTheClassGemCraftFromTheSheet) {
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
-    // The ceremony opens by its key at 12 s (the sheet's "Renasc" shows only
-    // from level 120 on, and the bot is level 12); the panel script (every
-    // 1.5 s from 11 s) walks its four steps from its 3rd step. The sheet opens
-    // at 27 s on its attribute page at 29.5 s, and its "Ofício", there once
-    // the service has pushed the new rebirth level, is pressed at 32 s; the
-    // gem is crafted from step 17; its footer opens the guild at step 21,
-    // where a facet is cut and a boss order challenged.
+    // The ceremony opens by its key as the map is shown (the sheet's
+    // "Renasc" shows only from level 120 on, and the bot is level 12), and
+    // the panel script walks its four steps from 3 s later, one every 1.5 s.
+    // The step script opens the sheet 12.5 s after its start, turns it to its
+    // attribute page and presses its "Ofício", there once the service has
+    // pushed the new rebirth level; the panel script crafts the gem from its
+    // 17th step, opens the guild at its 21st, cuts a facet and challenges a
+    // boss order. Both scripts start from the map, so their order holds
+    // however long the map takes to come.
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", shotsEnv(),
-                       "QZ_OPEN_SEQ=forja-rebirth,nada,nada,nada,nada,nada,char,press:char:mode:3,press:char:forja-gema",
-                       "QZ_SYSPANEL=sem-painel",
-                       "QZ_SYSPANEL_DO=nada;nada;next;prof:3;next;img:1;next;next;nada;nada;nada;nada;nada;nada;nada;"
+                       "QZ_OPEN_SEQ=nada,nada,nada,nada,nada,char,press:char:mode:3,press:char:forja-gema",
+                       "QZ_SYSPANEL=forja-rebirth",
+                       "QZ_SYSPANEL_DO=nada;next;prof:3;next;img:1;next;next;nada;nada;nada;nada;nada;nada;nada;nada;"
                        "nada;mine;craft;craft;nada;guild;nada;up:0;tab:1;job:501;nada;nada"}))
         << client.error();
 
@@ -81,27 +83,20 @@ TEST_P(ForjaEndToEndTest, RebirthThenTheClassGemCraftFromTheSheet) {
     EXPECT_EQ(callsOf("gemaLapidar"), json::array({json::array({nullptr, 6, 0})}));
     EXPECT_EQ(callsOf("encomendaDesafiar"), json::array({json::array({nullptr, 501})}));
 
-    // The bare map before anything opened against the ceremony at its second
-    // step and the map after it closed; the sheet alone (just before its
-    // "Ofício" is pressed) against the recipe over it.
-    std::vector<unsigned char> bare, sheet, pixels;
+    // The sheet alone (the step script's picture before its "Ofício" is
+    // pressed) against the ceremony at its second step, the recipe and the
+    // guild board. All are dark windows: their lines and buttons, not their
+    // frames, tell them from the sheet (a panel behind the sheet changes
+    // nothing).
+    std::vector<unsigned char> sheet, pixels;
     int w = 0, h = 0, w1 = 0, h1 = 0;
-    ASSERT_TRUE(after(1, bare, w, h)) << log();
+    ASSERT_TRUE(shot(7, sheet, w, h)) << log();
     const long area = static_cast<long>(w / 3) * (h / 3);
-    ASSERT_TRUE(after(4, pixels, w1, h1)) << log();
-    ASSERT_EQ(w1, w);
-    // A window covers nearly all of the middle; people walking about on the
-    // map change a part of it.
-    EXPECT_GT(changedInMiddle(bare, pixels, w, h), area * 2 / 3) << "the ceremony covers the middle";
-    ASSERT_TRUE(after(9, pixels, w1, h1)) << log();
-    EXPECT_LT(changedInMiddle(bare, pixels, w, h), area / 2) << "the ceremony closed after the rebirth";
-    ASSERT_TRUE(shot(8, sheet, w1, h1)) << log();
-    ASSERT_TRUE(after(17, pixels, w1, h1)) << log();
-    // Both are dark windows: the recipe's lines and buttons, not its frame,
-    // tell it from the sheet (a panel behind the sheet changes nothing).
-    EXPECT_GT(changedInMiddle(sheet, pixels, w, h), area / 6) << "the recipe is drawn over the sheet";
-    ASSERT_TRUE(after(22, pixels, w1, h1)) << log();
-    EXPECT_GT(changedInMiddle(sheet, pixels, w, h), area / 6) << "the guild board is drawn over the sheet";
+    for (const int step : {3, 17, 22}) {
+        ASSERT_TRUE(after(step, pixels, w1, h1)) << log();
+        ASSERT_EQ(w1, w);
+        EXPECT_GT(changedInMiddle(sheet, pixels, w, h), area / 6) << "a forging window is drawn after step " << step;
+    }
     const json battle = json::parse(service.control(R"({"op": "battle-log"})"), nullptr, false);
     EXPECT_TRUE(battle.is_object() && battle["battle"].is_object()) << battle.dump();
     ASSERT_TRUE(after(27, pixels, w1, h1)) << log();

@@ -198,7 +198,9 @@ TEST_F(ForjaTest, CraftIsEnabledOnlyWithAWeaponEveryItemAndNoReason) {
         if (!p.recipeView) click("button.cls.mine");
         const std::string act = find(".foot .btn:last-child")->GetAttribute("data-act");
         EXPECT_EQ(act == "craft", c.enabled) << c.name << "\n" << dyn();
-        if (std::string(c.reason).size()) EXPECT_EQ(label(".warn"), c.reason) << c.name;
+        if (*c.reason) {
+            EXPECT_EQ(label(".warn"), c.reason) << c.name;
+        }
     }
     result("gemaState", true, gemaState(kOneWeapon, json::array({{{"name", "Pó"}, {"have", 3}, {"need", 5}}})));
     EXPECT_EQ(label("b.no"), "3/5");
