@@ -167,6 +167,16 @@ public:
     // One stack of the template and colour holds at least `required` (at least 1).
     bool hasStack(std::int64_t templateId, int colour, int required) const;
 
+    // ---- crafting rules ----
+    // The highest colour 0 to 4 of which one stack holds `required`; -1 for none.
+    int bestStackColor(std::int64_t templateId, int required) const;
+    // bestStackColor, else the colour holding the most pieces; -1 without stacks.
+    int defaultMatColor(std::int64_t templateId, int required) const;
+    // The recipe's count of the template; 1 without a recipe or requirement.
+    int requiredOf(const nlohmann::json& recipe, std::int64_t templateId) const;
+    // The server's allowances hold and the bag holds every requirement.
+    bool canCraft(const nlohmann::json& recipe) const;
+
     // ---- actions ----
     // Finishes a pull from the temporary bag by picking the stack that arrived.
     void autoPickPulled();
@@ -329,6 +339,9 @@ private:
     // The crafting tab's pick of a recipe material; false when the item is
     // not one, so that it is picked as an item.
     bool pickRecipeMaterial(std::int64_t instanceId);
+    void cycleColor(std::int64_t templateId);
+    void autoColors();
+    void startCraft();
     void forgeDataReply(bool ok, const nlohmann::json& result);
     void makeColorReply(bool ok, const nlohmann::json& result);
     void craftReply(bool ok, const nlohmann::json& result);

@@ -135,6 +135,18 @@ void Forge::action(const std::string& act, const std::string& id) {
         reloadAll(true);
         return;
     }
+    if (act == "cycle") {
+        cycleColor(v);
+        return;
+    }
+    if (act == "auto") {
+        autoColors();
+        return;
+    }
+    if (act == "craft") {
+        startCraft();
+        return;
+    }
     if (act == "aux") {
         if (tab == 1 && side == "gem") {
             pickSealStone(v);

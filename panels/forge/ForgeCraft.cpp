@@ -7,6 +7,7 @@
 #include "util/Json.h"
 
 #include <algorithm>
+#include <map>
 
 namespace qz {
 
@@ -137,6 +138,120 @@ json Forge::assignCraftMaterials(const json& recipe, std::vector<UsedStack>& use
         pick->pieces -= u;
     }
     return result;
+}
+
+}  // namespace qz
+
+namespace qz {
+
+namespace {
+
+using json = nlohmann::json;
+
+// Stack counts of a template in the material list, by colour.
+std::map<int, std::int64_t> sumsByColour(const json& materials, std::int64_t templateId) {
+    std::map<int, std::int64_t> sums;
+    for (const json& m : materials)
+        if (Forge::wholeNumber(jsonNumOr(m, "templateId", 0)) == templateId)
+            sums[Forge::wholeInt(jsonNumOr(m, "color", 0))] +=
+                std::max<std::int64_t>(0, Forge::wholeNumber(jsonNumOr(m, "stackNum", 0)));
+    return sums;
+}
+
+}  // namespace
+
+int Forge::bestStackColor(std::int64_t templateId, int required) const {
+    const std::int64_t need = std::max(required, 1);
+    int best = -1;
+    for (const json& m : materialItems()) {
+        if (wholeNumber(jsonNumOr(m, "templateId", 0)) != templateId) continue;
+        const int colour = wholeInt(jsonNumOr(m, "color", 0));
+        // Colours 5 and 6 are never proposed on their own.
+        if (colour >= 0 && colour <= 4 && wholeNumber(jsonNumOr(m, "stackNum", 0)) >= need) best = std::max(best, colour);
+    }
+    return best;
+}
+
+int Forge::defaultMatColor(std::int64_t templateId, int required) const {
+    const int best = bestStackColor(templateId, required);
+    if (best >= 0) return best;
+    int colour = -1;
+    std::int64_t most = -1;
+    for (const auto& [c, sum] : sumsByColour(materialItems(), templateId))
+        if (sum > most) {  // ascending colours: the lower one wins a tie
+            most = sum;
+            colour = c;
+        }
+    return colour;
+}
+
+int Forge::requiredOf(const json& recipe, std::int64_t templateId) const {
+    if (recipe.is_null()) return 1;
+    for (const MaterialNeed& need : materialNeeds(recipe))
+        if (need.templateId == templateId) return need.required;
+    return 1;
+}
+
+bool Forge::canCraft(const json& recipe) const {
+    const json* classAllowed = jsonFind(recipe, "classAllowed");
+    const json* levelAllowed = jsonFind(recipe, "levelAllowed");
+    const json* locked = jsonFind(recipe, "forgeLocked");
+    if (classAllowed && classAllowed->is_boolean() && !classAllowed->get<bool>()) return false;
+    if (levelAllowed && levelAllowed->is_boolean() && !levelAllowed->get<bool>()) return false;
+    if (locked && locked->is_boolean() && locked->get<bool>()) return false;
+    const std::vector<MaterialNeed> needs = materialNeeds(recipe);
+    if (needs.empty()) return false;
+    for (const MaterialNeed& need : needs)
+        if (need.have < need.required) return false;
+    return true;
+}
+
+void Forge::cycleColor(std::int64_t templateId) {
+    const json recipe = currentRecipe(slotRecipes());
+    const std::int64_t need = std::max(requiredOf(recipe, templateId), 1);
+    std::vector<int> offered;
+    for (const json& m : materialItems())
+        if (wholeNumber(jsonNumOr(m, "templateId", 0)) == templateId && wholeNumber(jsonNumOr(m, "stackNum", 0)) >= need)
+            offered.push_back(wholeInt(jsonNumOr(m, "color", 0)));
+    std::sort(offered.begin(), offered.end());
+    offered.erase(std::unique(offered.begin(), offered.end()), offered.end());
+    if (offered.empty() || templateId < 1 || templateId > 2147483647) return;
+    const int key = static_cast<int>(templateId);
+    auto chosen = matColor.find(key);
+    if (chosen == matColor.end()) {
+        const int colour = defaultMatColor(templateId, static_cast<int>(need));
+        matColor[key] = colour >= 0 ? colour : offered.front();
+        return;
+    }
+    const auto at = std::find(offered.begin(), offered.end(), chosen->second);
+    if (at == offered.end())
+        chosen->second = offered.front();
+    else if (at + 1 == offered.end())
+        matColor.erase(chosen);  // past the highest: no colour chosen again
+    else
+        chosen->second = *(at + 1);
+}
+
+void Forge::autoColors() {
+    const json recipe = currentRecipe(slotRecipes());
+    if (recipe.is_null()) return;
+    for (const MaterialNeed& need : materialNeeds(recipe)) {
+        const int colour = bestStackColor(need.templateId, need.required);
+        if (colour >= 0) matColor[need.templateId] = colour;
+    }
+}
+
+void Forge::startCraft() {
+    const json recipe = currentRecipe(slotRecipes());
+    if (recipe.is_null() || craftStart >= 0 || !canMake || !canCraft(recipe)) return;
+    std::vector<UsedStack> used;
+    std::vector<std::string> missing;
+    const json mats = assignCraftMaterials(recipe, used, missing);
+    if (!missing.empty()) return;
+    craftArgs = mats;
+    craftId = std::to_string(recipeIdOf(recipe));
+    craftSent = false;
+    craftStart = now();
 }
 
 }  // namespace qz

@@ -569,3 +569,97 @@ TEST_F(ForgeViewTest, ACraftTakesOneWholeStackPerRequirementOfTheChosenColour) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+class ForgeCraftTest : public ForgeViewTest {
+protected:
+    // A sword recipe of three dusts and one crystal, the slot and recipe chosen.
+    Forge& withRecipe(const json& extra = json::object()) {
+        Forge& p = loaded();
+        json recipe = {{"id", 7001}, {"type", 103},
+                       {"requirements", json::array({json::array({101, 3}), json::array({202, 1})})}};
+        recipe.update(extra);
+        result("getForgeData", true, {{"recipes", json::array({recipe})}});
+        act(p, "sub", "primary-103");
+        act(p, "recipe", "7001");
+        return p;
+    }
+    static json stack(int iid, int tid, int colour, int count, int slot) {
+        return {{"instanceId", iid}, {"templateId", tid}, {"itemType", 601}, {"color", colour}, {"stackNum", count},
+                {"slotId", slot}, {"name", "Material " + std::to_string(tid)}};
+    }
+};
+
+TEST_F(ForgeCraftTest, CyclingWalksTheOfferedColoursAndAutoSkipsTheTopOnes) {
+    Forge& p = withRecipe();
+    inventory({{"items", json::array({stack(1, 101, 1, 5, 1), stack(2, 101, 3, 9, 2), stack(3, 101, 5, 4, 3),
+                                      stack(4, 202, 5, 1, 4), stack(5, 202, 6, 3, 5), stack(6, 101, 4, 2, 6)})}});
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        act(p, "cycle", "101");
+        seen.push_back(p.matColor.count(101) ? p.matColor[101] : -1);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{3, 5, -1, 3})) << "best stack, next offered, none, best again (4 holds too few)";
+    act(p, "auto");
+    EXPECT_EQ(p.matColor[101], 3);
+    EXPECT_EQ(p.matColor.count(202), 0u) << "colours 5 and 6 are never chosen automatically";
+    act(p, "cycle", "202");
+    EXPECT_EQ(p.matColor[202], 6) << "no fitting stack of 0 to 4: the colour with the most pieces";
+    act(p, "cycle", "999");
+    EXPECT_EQ(p.matColor.count(999), 0u) << "nothing offered, nothing chosen";
+    EXPECT_EQ(p.defaultMatColor(999, 1), -1);
+    EXPECT_EQ(p.requiredOf(nullptr, 101), 1);
+    EXPECT_EQ(p.requiredOf(p.currentRecipe(p.slotRecipes()), 101), 3);
+}
+
+TEST_F(ForgeCraftTest, TheCraftTestHoldsTheServersAllowancesAndTheBag) {
+    struct Case {
+        const char* name;
+        json extra;
+        bool can;
+    };
+    const Case cases[] = {
+        {"everything held", json::object(), true},
+        {"class refused", {{"classAllowed", false}}, false},
+        {"level refused", {{"levelAllowed", false}}, false},
+        {"forge locked", {{"forgeLocked", true}}, false},
+        {"allowances given", {{"classAllowed", true}, {"levelAllowed", true}, {"forgeLocked", false}}, true},
+        {"not enough crystal", {{"requirements", json::array({json::array({202, 2})})}}, false},
+        {"no requirement", {{"requirements", json::array()}}, false},
+    };
+    for (const Case& c : cases) {
+        Forge& p = withRecipe(c.extra);
+        inventory({{"items", json::array({stack(1, 101, 2, 3, 1), stack(2, 202, 1, 1, 2)})}});
+        EXPECT_EQ(p.canCraft(p.currentRecipe(p.slotRecipes())), c.can) << c.name;
+    }
+}
+
+TEST_F(ForgeCraftTest, ACraftWaitsTheForgingBarSendsOnceAndNeedsTheServersYes) {
+    Forge& p = withRecipe();
+    inventory({{"items", json::array({stack(1, 101, 2, 3, 1), stack(2, 202, 1, 1, 2)})}});
+    act(p, "auto");
+    act(p, "craft");
+    EXPECT_LT(p.craftStart, 0) << "no chance from the server yet";
+    result("getMakeColor", true, {{"canMake", true}, {"colorPerList", {{"makePer1", 70}}}});
+    act(p, "craft");
+    ASSERT_GE(p.craftStart, 0);
+    const double started = p.craftStart;
+    act(p, "craft");
+    EXPECT_EQ(p.craftStart, started) << "a second craft during the bar starts nothing";
+    EXPECT_EQ(p.craftArgs, (json{{"1", {{"id", 1}, {"num", 3}, {"tid", 101}, {"color", 2}}},
+                                 {"2", {{"id", 2}, {"num", 1}, {"tid", 202}, {"color", 1}}}}));
+    EXPECT_EQ(p.craftId, "7001");
+    while (game->gameTime < started + 1.9) frame(0.1);
+    EXPECT_FALSE(p.craftSent) << "the bar runs for two seconds";
+    EXPECT_TRUE(calls("newMake").empty());
+    ASSERT_TRUE(until([&] { return p.craftSent || game->gameTime > started + 3; }));
+    EXPECT_TRUE(p.craftSent || p.craftStart < 0) << "sent (and maybe already answered)";
+    const std::vector<json> sent = calls("newMake");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (json::array({nullptr, p.craftArgs, "7001"})));
+}
+
+}  // namespace
+}  // namespace qz::test
