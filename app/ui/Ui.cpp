@@ -34,7 +34,10 @@ Box boxOf(Rml::ElementDocument* doc) {
     return {o.x, o.y, o.x + doc->GetOffsetWidth(), o.y + doc->GetOffsetHeight()};
 }
 
-bool overlaps(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+// A box without area overlaps nothing.
+bool overlaps(const Box& a, const Box& b) {
+    return a.x0 < a.x1 && a.y0 < a.y1 && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
 
 // Whether some shown box below `e` has an area over `b`. A full-window layer
 // (toasts, announcements) is only a frame for what it shows: it covers
@@ -44,8 +47,7 @@ bool showsOver(Rml::Element* e, const Box& b) {
         Rml::Element* child = e->GetChild(i);
         if (!child || !child->IsVisible()) continue;
         Rml::Rectanglef r;
-        if (Rml::Paint::elementScreenBox(child, r) && r.width > 0 && r.height > 0 &&
-            overlaps({r.x, r.y, r.x + r.width, r.y + r.height}, b))
+        if (Rml::Paint::elementScreenBox(child, r) && overlaps({r.x, r.y, r.x + r.width, r.y + r.height}, b))
             return true;
         if (showsOver(child, b)) return true;
     }
