@@ -35,6 +35,13 @@ std::string label(float x, float y, float w, float h, float fontSize, const char
     return textDiv(x, y, w, h, std::max(fontSize, kLegibleFont), colour, text, align, bold, 1.0f, wrap, "");
 }
 
+// A wrapping label whose line feeds are line breaks.
+std::string linesLabel(float x, float y, float w, float h, const char* colour, const std::string& text) {
+    std::string out = label(x, y, w, h, 11, colour, "", "left", false, true);
+    out.insert(out.size() - 6, nlToHtmlBr(text));  // before the closing "</div>"
+    return out;
+}
+
 const char* qualityColour(int q) {
     switch (q) {
         case 1: return "#00ff00";
@@ -356,15 +363,14 @@ std::string Heraldry::workbench(bool conversion) {
     std::string out;
     const json* medal = bagMedalAt(conversion ? breakPick : upPick);
     const std::string exp = fmtThousands(jsonNumOr(data, "medalExp", 0));
-    out += label(15, 63, 348, 105, 11, "#e8f3ff",
-                 conversion ? "Descrição da Conversão de Brasão:\n1. Aqui você converte brasões que não quer em EXP de "
+    out += linesLabel(15, 63, 348, 105, "#e8f3ff",
+                      conversion ? "Descrição da Conversão de Brasão:\n1. Aqui você converte brasões que não quer em EXP de "
                               "Brasão.\n2. A EXP obtida aumenta conforme o nível do brasão.\n3. Se tiver muitos brasões "
                               "iguais, use a conversão em massa.\n4. Um brasão convertido não volta. Tenha cuidado."
                             : "Descrição do Nível Heráldico:\n1. Nesta tela você sobe o nível dos brasões. Cada brasão "
                               "tem 10 níveis acima do nível inicial 0.\n2. Escolha o brasão para o espaço em branco e "
                               "aperte Subir.\n3. Subir de nível gasta EXP de Brasão, que vem de brasões convertidos, "
-                              "pacotes de EXP de Brasão e outras atividades.",
-                 "left", false, true);
+                              "pacotes de EXP de Brasão e outras atividades.");
     std::string level;
     if (medal) {
         out += medalCell(165, 206, 50, *medal, "clear", conversion ? "break" : "up", false);

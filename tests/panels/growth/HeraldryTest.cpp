@@ -108,6 +108,7 @@ TEST_F(HeraldryTest, ConversionCountsModesQuestionAndThePasswordRetry) {
     Heraldry& p = openHer(medalDoc(json::array({medal(1, 1001, 1, 4), medal(2, 1002, 2, 1), medal(3, 1003, 3, 2)})));
     clickHer("[data-act=tab][data-id=\"2\"]");
     EXPECT_EQ(herDyn().find("data-act=\"break\""), std::string::npos) << "no medal chosen: greyed";
+    EXPECT_NE(herDyn().find("Descrição da Conversão de Brasão:<br/>1. Aqui"), std::string::npos) << herDyn();
     clickHer("[data-act=bag][data-id=\"1\"]");
     EXPECT_NE(herDyn().find("border-color: #ffd45a;"), std::string::npos);
     // The quantity prompt's answer, then mass conversion holds it to the stack.
