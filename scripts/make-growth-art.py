@@ -41,10 +41,36 @@ def window_frame(name, wdp, hdp, accent):
     print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
 
 
+def totem(name, sdp, lit):
+    s = SCALE
+    n = int(round(sdp * s))
+    cv = art.Canvas(n, n)
+    c = n / 2.0
+    ring = art.hexc("#ffd45a" if lit else "#55698a")
+    glow = art.hexc("#ffb43a" if lit else "#1e2a3e")
+    art.disc(cv, c, c, c * 0.96, glow, 0.35 if lit else 0.6, soft=c * 0.2)
+    art.disc(cv, c, c, c * 0.78, ring, 0.9)
+    art.disc(cv, c, c, c * 0.72, art.hexc("#101828"), 0.95)
+    art.disc(cv, c, c, c * 0.30, ring, 0.8)
+    art.disc(cv, c, c, c * 0.25, art.hexc("#182238"), 1.0)
+    import math
+    for k in range(5):
+        a = -math.pi / 2 + k * 2 * math.pi / 5
+        x, y = c + math.cos(a) * c * 0.52, c + math.sin(a) * c * 0.52
+        art.line(cv, c, c, x, y, 1.6 * s, ring, 0.7)
+        art.disc(cv, x, y, c * 0.09, ring, 0.9)
+    path = os.path.join(WEB, name + ".png")
+    cv.save(path)
+    print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     window_frame("vframe-hmtconf", 550, 370, "#7fd0ff")
     window_frame("vframe-hmtai", 440, 420, "#ffd27a")
+    totem("hd-totem-off", 160, False)
+    totem("hd-totem-on", 160, True)
+    totem("hd-totem-big", 191, False)
 
 
 if __name__ == "__main__":

@@ -542,7 +542,7 @@ const char* const kPushNames[] = {
     "onFairyOff", "onFairyOn", "onFestivalFireworks", "onFixFlyState", "onFlyerOn", "onForcePkConfirm",
     "onGathering", "onGetPetConf", "onGetPetEvolutionData", "onGetPetHandbookData", "onGuildEmblemDisplayChanged", "onHMTXLPetFight", "onHMTXLSData", "onHMTXLSMSG", "onHarvestStart",
     "onInitCharFairy", "onInitPetSolt", "onInitViewPetMngP", "onInitViewProp", "onIntimacyPrompt", "onLinkedPet",
-    "onManuallyShowQuestPanel", "onMarriageProposal", "onMicroRadarPrompt", "onMicroRadarResult",
+    "onManuallyShowQuestPanel", "onMarriageProposal", "onMedalInfo", "onMicroRadarPrompt", "onMicroRadarResult",
     "onMineGiftPopup", "onMonsterCard", "onMountOff", "onMountOn", "onNewDataPackage", "onNoSpeaker", "onNpcOff",
     "onNpcOn", "onNpcReload", "onNucleusPanel", "onNucleusState", "onPackageChoice", "onPkState",
     "onPlayerLevelUp", "onQuestGuideSync", "onRoletaOpen", "onSantidadeAuto", "onSantidadeGain",
@@ -565,7 +565,7 @@ const char* const kPushNumberKeys[] = {
     "templateId", "itemId", "instanceId", "stackNum", "count", "num", "iconCode", "iconHue", "color", "quality",
     "kind", "targetType", "targetNum", "areaAttack", "useMp", "useSp", "choiceIndex", "nextLevel", "reqLevel",
     "timeLimit", "pick", "answer", "round", "hp", "mp", "exp", "money", "gold", "rank", "score", "time",
-    "petId", "pid", "favorite", "isFavorite", "lastPoint", "now", "st", "lev", "flagat", "tid", "result", "ab", "pos", "action", "t",
+    "petId", "pid", "favorite", "isFavorite", "lastPoint", "now", "st", "lev", "flagat", "tid", "result", "ab", "pos", "action", "t", "medalExp", "sid", "q", "n", "upCost", "breakExp",
 };
 
 // A record whose every number member holds `text`, with the same record
@@ -576,7 +576,7 @@ std::string hostileRecord(const std::string& text) {
     const std::string inner = flat + "}";
     std::string out = flat;
     for (const char* key : {"inst", "petData", "items", "data", "emblem", "flyerStyle", "1", "101", "pubdata",
-                            "rsltObj", "nmldata", "advdata", "conf1"})
+                            "rsltObj", "nmldata", "advdata", "conf1", "petCombo", "equip"})
         out += std::string(", \"") + key + "\": " + inner;
     out += ", \"route\": [[" + text + ", " + text + "], [" + text + ", " + text + "]]";
     out += ", \"list\": [" + inner + "]}";

@@ -15,6 +15,18 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
     "petFightConf"   [null, conf, 1, true] -> the formation is saved as "conf1": {} and the push
                                       "onSubPetConfMT"; a conf that is no object: {"error"}
 
+    "getMedalInfo"    [null]               -> the medal document
+    "moveMedal"       [null, bag index]    -> the medal goes to its slot ("slot"): the document
+    "moveMedal"       [null, slot, 0]      -> the slot's medal back to the bag: the document
+    "upMedal"         [null, bag index]    -> one level up for "upCost" medal EXP: the document
+    "arrangeMedalBag" [null]               -> the bag renumbered from 1: the document
+    "breakMedal"      [null, index, count, mode(, password)]
+                                           -> a medal of quality 3 or more asks for the security
+                                              password ("needSecurityPassword"); with the right one
+                                              ("1234") or for a lesser medal: count medals become
+                                              medal EXP; a wrong one: {"flag": false, "message"}.
+                                              The log keeps whether a password was right, never it.
+
 The training document: "pubdata" {"plistadv": {"1".."5": room entry}, "plist": [room entry],
 "flagat"}, "nmldata", "advdata" {"cid"}, "awd", "def", "maint", "lev", "now" (ms). A room entry:
 "name", "iconCode" ("c:CLASS:GENDER" or an icon code), "st" (ms), "ab", "cid".
@@ -65,6 +77,30 @@ SKILLS = {"7001": [{"id": 5001, "name": "Mordida", "iconCode": "4130220000501", 
           "7002": [{"id": 5101, "name": "Chama", "iconCode": "4130220000511", "level": 2}]}
 
 
+def _medals():
+    return {
+        "medalExp": 5000,
+        "bag": [
+            {"index": 1, "sid": 1001, "slot": 1001, "name": "Fúria Menor", "iconCode": "4130220000601", "q": 1, "n": 1,
+             "level": 0, "maxLevel": False, "prop": "Ataque +20", "nextProp": "Ataque +35", "upCost": 300,
+             "breakExp": 50},
+            {"index": 2, "sid": 2003, "slot": 2003, "name": "Sábio Dourado", "iconCode": "4130220000602", "q": 3,
+             "n": 4, "level": 2, "maxLevel": False, "prop": "Magia +60", "nextProp": "Magia +80", "upCost": 900,
+             "breakExp": 400},
+            {"index": 3, "sid": 1004, "slot": 1004, "name": "Prece & Luz", "iconCode": "4130220000603", "q": 2, "n": 2,
+             "level": 10, "maxLevel": True, "prop": "Cura +8%", "nextProp": "", "upCost": 0, "breakExp": 120},
+            {"index": 4, "sid": 2005, "slot": 2005, "name": "Sombra Rubra", "iconCode": "4130220000604", "q": 4,
+             "n": 2, "level": 5, "maxLevel": False, "prop": "Esquiva +4%", "nextProp": "Esquiva +5%", "upCost": 1500,
+             "breakExp": 900},
+        ],
+        "equip": {},
+        "petCombo": {"id": 0, "name": "", "options": [
+            {"name": "Guarda Sagrada", "prop": "Defesa +5%", "maxProp": "Defesa +15%", "active": False,
+             "members": [{"name": "Fúria Menor", "have": True}, {"name": "Prece & Luz", "have": True}]}]},
+        "charCombo": {"id": 0, "name": "", "options": []},
+    }
+
+
 def _fresh():
     return {"chars": {}, "calls": [], "on_load": []}
 
@@ -78,7 +114,7 @@ def register(router, state):
     arg = sessions.nth_arg
 
     def char(cid):
-        return state.growth["chars"].setdefault(cid, {"training": _training(), "conf1": {}})
+        return state.growth["chars"].setdefault(cid, {"training": _training(), "conf1": {}, "medals": _medals()})
 
     def training(cid):
         return char(cid)["training"]
@@ -151,6 +187,88 @@ def register(router, state):
         sessions.push_event(sess, "onSubPetConfMT", [{}])
         return {}
 
+    def medals(cid):
+        return char(cid)["medals"]
+
+    def bag_medal(m, index):
+        return next((x for x in m["bag"] if x.get("index") == index), None)
+
+    def get_medals(sess, cid, t, args):
+        return copy.deepcopy(medals(cid))
+
+    def move_medal(sess, cid, t, args):
+        m = medals(cid)
+        first = arg(args, 1)
+        if len(args) > 2:  # take off
+            medal = m["equip"].pop(str(first), None)
+            if medal is None:
+                return {"flag": False, "message": "Nada neste espaço."}
+            medal["index"] = max([x["index"] for x in m["bag"]] + [0]) + 1
+            m["bag"].append(medal)
+            return copy.deepcopy(m)
+        medal = bag_medal(m, first)
+        if medal is None:
+            return {"flag": False, "message": "Brasão não encontrado."}
+        m["bag"].remove(medal)
+        old = m["equip"].get(str(medal["slot"]))
+        if old is not None:
+            old["index"] = medal["index"]
+            m["bag"].append(old)
+        m["equip"][str(medal["slot"])] = medal
+        return copy.deepcopy(m)
+
+    def up_medal(sess, cid, t, args):
+        m = medals(cid)
+        medal = bag_medal(m, arg(args, 1))
+        if medal is None or medal.get("maxLevel"):
+            return {"flag": False, "message": "Este brasão não sobe mais."}
+        if m["medalExp"] < medal["upCost"]:
+            return {"flag": False, "message": "EXP de Brasão insuficiente."}
+        m["medalExp"] -= medal["upCost"]
+        medal["level"] += 1
+        medal["maxLevel"] = medal["level"] >= 10
+        return dict(copy.deepcopy(m), message="Brasão subiu de nível!")
+
+    def arrange(sess, cid, t, args):
+        m = medals(cid)
+        for i, medal in enumerate(sorted(m["bag"], key=lambda x: x["index"]), start=1):
+            medal["index"] = i
+        return copy.deepcopy(m)
+
+    def break_medal(sess, cid, t, args):
+        m = medals(cid)
+        index, count, password = arg(args, 1), arg(args, 2), arg(args, 4)
+        medal = bag_medal(m, index)
+        if medal is None or not isinstance(count, int) or not 1 <= count <= medal["n"]:
+            return {"flag": False, "message": "Conversão inválida."}
+        if medal["q"] >= 3:
+            if password is None:
+                return {"needSecurityPassword": True, "message": "Digite a senha de segurança para converter."}
+            if password != "1234":
+                return {"flag": False, "message": "Senha de segurança incorreta."}
+        medal["n"] -= count
+        if medal["n"] <= 0:
+            m["bag"].remove(medal)
+        m["medalExp"] += medal["breakExp"] * count
+        return dict(copy.deepcopy(m), message="Brasão convertido.")
+
+    def answer_secret(method, fn):
+        def handler(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                shown = copy.deepcopy(args[:4]) if isinstance(args, list) else args
+                entry = {"cid": cid, "method": method, "args": shown}
+                if isinstance(args, list) and len(args) > 4:
+                    entry["passwordRight"] = args[4] == "1234"
+                state.growth["calls"].append(entry)
+                return {"ok": True, "result": fn(sess, cid, training(cid), args)}
+        state.rpc_methods[method] = handler
+
+    answer("getMedalInfo", get_medals)
+    answer("moveMedal", move_medal)
+    answer("upMedal", up_medal)
+    answer("arrangeMedalBag", arrange)
+    answer_secret("breakMedal", break_medal)
     answer("getPetConf", get_conf)
     answer("petFightConf", save_conf)
     answer("getHMTXLSData", get_data)
