@@ -72,6 +72,27 @@ def dot(name, colour):
     save(cv, name)
 
 
+def side_window(key, w_dp, h_dp):
+    """The side window's frame: the page of w x h dp in the top left corner
+    of a picture 44.667 dp wider and taller (the rest transparent)."""
+    s = 2.0
+    W, H = int((w_dp + 44.667) * s), int((h_dp + 44.667) * s)
+    cv = art.Canvas(W, H)
+    w, h = w_dp * s, h_dp * s
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 8 * s, lambda x, y: art.mix(art.hexc("#173a52"), art.hexc("#0a1a28"), y / H), 0.97)
+    art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, 8 * s, 2 * s, art.hexc("#8fe0ff"))
+    art.fill_round_rect(cv, 4 * s, 3 * s, w - 28 * s, 19 * s, 6 * s,
+                        lambda x, y: art.mix(art.hexc("#2a6a8a"), art.hexc("#163a50"), (y - 3 * s) / (16 * s)))
+    save(cv, "elf-sw-%s.png" % key)
+
+
+def close_cross():
+    cv = art.Canvas(40, 36)
+    art.line(cv, 12, 10, 28, 26, 3.5, art.hexc("#fff6e0"))
+    art.line(cv, 28, 10, 12, 26, 3.5, art.hexc("#fff6e0"))
+    save(cv, "elf-sw-x.png")
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     frame("elf-frame.png", False)
@@ -89,6 +110,10 @@ def main():
         plate("elf-b-%s.png" % key, w, h, "#2f86b0", "#1a5272", "#bfeaff")
         if key != "guard":
             plate("elf-b-%s-off.png" % key, w, h, "#3a4048", "#262a30", "#5a6068")
+    for key, w, h in (("detail", 300, 271.667), ("feed", 300, 290.667), ("grow", 300, 331), ("skills", 300, 331),
+                      ("config", 440, 331), ("skin", 340, 331)):
+        side_window(key, w, h)
+    close_cross()
     for key, left in (("prev", True), ("next", False)):
         arrow("elf-b-%s.png" % key, 108, 78, left, "#fff4d0")
         arrow("elf-b-%s-off.png" % key, 108, 78, left, "#5a6068")

@@ -189,7 +189,7 @@ void ElfPanel::mainView() {
         out += elfSheetImage("elf-b-guard.png", 404.5f, 217.8f, 188, 66, 1, kSheet, kSheet);
     out += elfImage(hasFairy ? "elf-b-feed.png" : "elf-b-feed-off.png", 453.4601f, 217.06012f, 59.684456f, 16.27758f);
     out += elfImage(hasFairy ? "elf-b-detail.png" : "elf-b-detail-off.png", 437.5601f, 314.1601f, 75.46878f, 16.27758f);
-    out += caption(401.76f, 217.06f, 48.34f, 16.28f, guarding || !hasFairy ? "Descansar" : "Guardar", hasFairy);
+    out += caption(401.76f, 217.06f, 48.34f, 16.28f, guarding || !hasFairy ? "Repouso" : "Guardar", hasFairy);
     out += caption(453.46f, 217.06f, 59.68f, 16.28f, "Alimentar", hasFairy);
     out += caption(437.56f, 314.16f, 75.47f, 16.28f, "Detalhes", hasFairy);
     if (hasFairy) {

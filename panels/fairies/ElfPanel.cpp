@@ -443,6 +443,7 @@ void ElfPanel::render() {
     dirty = false;
     imagesPending = false;
     mainView();
+    sideWindow();
 }
 
 }  // namespace qz

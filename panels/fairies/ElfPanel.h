@@ -37,6 +37,7 @@ public:
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
     void event(const std::string& name, const nlohmann::json& payload) override;
     void render() override;
+    void pointer(int phase, float x, float y) override;
 
     // --- records and helpers ---------------------------------------------
     std::vector<nlohmann::json> sortedFairies() const;
@@ -55,6 +56,13 @@ public:
     // --- main view ---------------------------------------------------------
     void mainView();
     std::string fairyPortrait(const std::string& code, float bw, float bh, float fill, float cap);
+
+    // --- side window -------------------------------------------------------
+    void sideWindow();
+    float sideScrollMax();
+    void applySideScroll();
+    std::string detailPage(const nlohmann::json& fairy, int quality);
+    std::string feedPage(const nlohmann::json& fairy);
 
     // --- side pages --------------------------------------------------------
     void openSub(const std::string& key);

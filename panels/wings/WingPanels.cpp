@@ -4,12 +4,14 @@
 #include <memory>
 
 #include "panels/SysPanel.h"
+#include "panels/wings/WingColor.h"
 #include "panels/wings/WingFunc.h"
 
 namespace qz {
 
 void registerWingPanels(PanelRegistry& registry) {
     registry["wing-func"] = [] { return std::make_shared<WingFunc>(); };
+    registry["wing-color"] = &WingColor::makePanel;
 }
 
 }  // namespace qz

@@ -9,7 +9,9 @@ Remote calls (POST /api/rpc; each is recorded, see "fairies-log"):
     "fairyGrowUp" [null, id, mode]      -> 10 growth points (100 in mode 2): {"flag": true,
                                            "gexpGained", "rolls": 1, "smallCrits": 0, "bigCrits": 0}
     "addFairyExp" [null, id, count, fruit tid]
-                                        -> 30 experience a fruit and 10 satiety: {"flag": true}
+                                        -> the fruits leave the bag of routes_bag.py; 30 experience
+                                           a fruit and 10 satiety: {"flag": true}; too few fruits:
+                                           {"flag": false, "message": "Frutos insuficientes."}
     "fairySkillConfigChange" [null, id, config]
                                         -> stored as the fairy's "skillConfig": {"flag": true}
     "setFairyRes", "onSkill", "upFairySkill"   -> {"flag": true}
@@ -23,6 +25,8 @@ the five attributes and their growth coefficients, "gexp", "skills", "skillConfi
 Control ops (POST /__control):
     {"op": "fairies-set", "cid"?: 101, "list": [...], "activeId"?: N}   replaces the fairies
     {"op": "fairies-push", "cid"?: 101, "event": name, "payload": any}  pushes [payload]
+    {"op": "fairies-fruits", "cid"?: 101, "fruits": {"3390": 5}}
+                                adds fruit stacks (template: count) to the bag of routes_bag.py
     {"op": "fairies-log"}       {"calls": [{"cid", "method", "args"}, ...]}
     {"op": "fairies-reset"}     back to the start
 """
@@ -111,11 +115,28 @@ def register(router, state):
         f["gexp"] += gained
         return {"flag": True, "gexpGained": gained, "rolls": 1, "smallCrits": 0, "bigCrits": 0}
 
+    def take_fruits(sess, tid, count):
+        """Uses up `count` fruits of template `tid` from the bag of routes_bag.py;
+        False when the bag holds fewer."""
+        if not hasattr(state, "bag_inventory"):
+            return True
+        state.bag_inventory(sess)  # makes the character's inventory when it has none yet
+        inv = state.bag["inventories"].get(sess.get("char"), {})
+        for item in inv.get("items", []):
+            if item.get("templateId") == tid and item.get("stackNum", 0) >= count:
+                item["stackNum"] -= count
+                if item["stackNum"] <= 0:
+                    inv["items"].remove(item)
+                return True
+        return False
+
     def feed(sess, d, args):
         f = find(d, arg(args, 1))
         count = arg(args, 2)
         if f is None or not isinstance(count, int) or count < 1:
             return unknown()
+        if not take_fruits(sess, arg(args, 3), count):
+            return {"flag": False, "message": "Frutos insuficientes."}
         f["exp"] += 30 * count
         f["expWithin"] = min(f["expSpan"], f["expWithin"] + 30 * count)
         f["satDisplay"] = min(100, f["satDisplay"] + 10 * count)
@@ -155,6 +176,21 @@ def register(router, state):
                 push(sess, cmd.get("event", ""), [copy.deepcopy(cmd.get("payload"))])
         return {"ok": True, "sessions": len(targets)}
 
+    def c_fruits(st, cmd):
+        if not hasattr(st, "bag_inventory"):
+            return {"ok": False}
+        with st.lock:
+            cid = cmd.get("cid", 101)
+            st.bag_inventory({"char": cid})
+            inv = st.bag["inventories"][cid]
+            slot = 2200
+            for tid, n in (cmd.get("fruits") or {}).items():
+                slot += 1
+                inv.setdefault("items", []).append(
+                    {"instanceId": 6000 + slot, "templateId": int(tid), "slotId": slot, "name": "Fruto",
+                     "stackNum": int(n), "color": 1})
+        return {"ok": True}
+
     def c_log(st, cmd):
         with st.lock:
             return {"calls": copy.deepcopy(st.fairies["calls"])}
@@ -166,6 +202,7 @@ def register(router, state):
 
     router.add_control("fairies-set", c_set)
     router.add_control("fairies-push", c_push)
+    router.add_control("fairies-fruits", c_fruits)
     router.add_control("fairies-log", c_log)
     router.add_control("fairies-reset", c_reset)
 

@@ -46,10 +46,24 @@ double meanRow(const std::vector<unsigned char>& px, int w, int h, int r, int g,
     return count ? sum / count : 0;
 }
 
+// Pixels of the experience bar's golden fill in the lower part of the
+// panel, left of the map's yellow ground.
+long barPixels(const std::vector<unsigned char>& px, int w, int h) {
+    long count = 0;
+    for (int y = h * 55 / 100; y < h * 85 / 100; ++y)
+        for (int x = w * 30 / 100; x < w * 50 / 100; ++x) {
+            const unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            if (p[0] > 200 && p[1] >= 120 && p[1] <= 230 && p[2] < 90) ++count;
+        }
+    return count;
+}
+
 TEST_F(ElfPanelEndToEndTest, TheHudOpensTheListInOrderAndItsActionsReachTheService) {
     writeSettings(R"({"quality": 1})");
+    service.control(R"({"op": "fairies-fruits", "fruits": {"3390": 5}})");
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720",
-                       "QZ_OPEN_SEQ=hud:Elfo,espera,pact:elfo:pick:801,pact:elfo:state,espera,pact:elfo:grow:0,espera",
+                       "QZ_OPEN_SEQ=hud:Elfo,espera,pact:elfo:pick:801,pact:elfo:state,espera,pact:elfo:grow:0,espera,"
+                       "pact:elfo:sub:feed,espera,pact:elfo:food:3390:2,espera,espera",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> list;
@@ -76,6 +90,18 @@ TEST_F(ElfPanelEndToEndTest, TheHudOpensTheListInOrderAndItsActionsReachTheServi
     ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] +10 Ponto de Crescimento") != std::string::npos; },
                                  120))
         << log();
+    // Feeding in the side window: two small fruits leave the bag, and the
+    // page shows fewer fruits and more experience.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("addFairyExp").empty(); }, 120)) << log();
+    EXPECT_EQ(callsOf("addFairyExp")[0], json::array({nullptr, 801, 2, 3390}));
+    std::vector<unsigned char> fed, before;
+    int w2 = 0, h2 = 0, w3 = 0, h3 = 0;
+    ASSERT_TRUE(shot(9, before, w2, h2)) << log();
+    ASSERT_TRUE(shot(11, fed, w3, h3)) << log();
+    // The experience bar of the main view grows from 20 to 80 of 100.
+    const long fillBefore = barPixels(before, w2, h2), fillAfter = barPixels(fed, w3, h3);
+    EXPECT_GT(fillBefore, 100);
+    EXPECT_GT(fillAfter * 10, fillBefore * 18) << fillBefore << " -> " << fillAfter;
     // Every action answer asks for the list again.
     EXPECT_GE(callsOf("initCharFairy").size(), 3u);
     const std::string text = log();
@@ -83,8 +109,10 @@ TEST_F(ElfPanelEndToEndTest, TheHudOpensTheListInOrderAndItsActionsReachTheServi
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        std::filesystem::copy_file(cache / "shots" / "passo1.bmp", std::filesystem::path(keep) / "elfo-1.bmp",
-                                   std::filesystem::copy_options::overwrite_existing);
+        for (int i : {1, 9, 11})
+            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(i) + ".bmp"),
+                                       std::filesystem::path(keep) / ("elfo-" + std::to_string(i) + ".bmp"),
+                                       std::filesystem::copy_options::overwrite_existing);
     }
 }
 
