@@ -1,5 +1,5 @@
 // A test and automation hook: QZ_OPEN_SEQ holds comma-separated interface
-// steps that run one every 2.5 s of game time once the game is in the map
+// steps that run one every 2.5 s of game time once the map is loaded
 // ("press:KEY" and "type:TEXT" go through the event queue like a keyboard,
 // "%XX" in TEXT standing for that byte; "press:npcshop:ACT[:ID]" and
 // "press:buy:ACT[:ID]" click that button of the NPC shop or of the buy
