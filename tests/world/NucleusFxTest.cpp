@@ -293,7 +293,7 @@ TEST_F(NucleusGradients, AKeyIsGeneratedOnceWhateverTheRamp) {
 }
 
 TEST_F(NucleusGradients, EveryPaletteAndEffectMakesAtMostTwentySevenTextures) {
-    const std::size_t before = NucleusFx::gradientTextureCount();
+    const std::size_t before = NucleusFx::gradientTextureCount(renderer);
     NucleusFx fx(&renderer, nullptr);
     frame([&] {
         for (const char* code : {"STR", "VIT", "AGI", "INT", "SABEDORIA", "BLACK"})
@@ -301,13 +301,13 @@ TEST_F(NucleusGradients, EveryPaletteAndEffectMakesAtMostTwentySevenTextures) {
         fx.radiant(0, 0, 100, 500.0);
         fx.previewGlow(0, 0, 100, 0.5f);
     });
-    const std::size_t after = NucleusFx::gradientTextureCount();
+    const std::size_t after = NucleusFx::gradientTextureCount(renderer);
     EXPECT_EQ(after - before, 27u);
     frame([&] {
         fx.drawKind("attribute-sun", "INT", 0, 0, 100, 9999.0, 0, false);
         fx.radiant(0, 0, 100, 900.0);
     });
-    EXPECT_EQ(NucleusFx::gradientTextureCount(), after) << "drawing again makes none";
+    EXPECT_EQ(NucleusFx::gradientTextureCount(renderer), after) << "drawing again makes none";
 }
 
 class NucleusPrimitives : public RenderTest {};

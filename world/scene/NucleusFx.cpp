@@ -330,7 +330,10 @@ const GpuTexture* NucleusFx::gradientTexture(const std::string& key, const RampF
     return &cache.textures.emplace(key, texture).first->second;
 }
 
-std::size_t NucleusFx::gradientTextureCount() { return gradientCache().textures.size(); }
+std::size_t NucleusFx::gradientTextureCount(const Renderer& renderer) {
+    const GradientCache& cache = gradientCache();
+    return cache.device == renderer.deviceSerial() ? cache.textures.size() : 0;
+}
 
 void NucleusFx::glowSprite(const GpuTexture* texture, float cx, float cy, float r, float a, bool additive) {
     const float shown = a * alpha;

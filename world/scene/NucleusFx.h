@@ -73,8 +73,8 @@ public:
     // other than (0, 0) moves the ramp's start there.
     const GpuTexture* gradientTexture(const std::string& key, const RampFn& ramp, float inner, float focalX,
                                       float focalY);
-    // How many gradient textures exist for the current device.
-    static std::size_t gradientTextureCount();
+    // How many gradient textures exist for the renderer's device.
+    static std::size_t gradientTextureCount(const Renderer& renderer);
 
     // Primitives, in local units.
     void glowSprite(const GpuTexture* texture, float cx, float cy, float radius, float a, bool additive);
