@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ui/UiHelpers.h"
+#include "battle/BattleState.h"
 #include "character/CharacterState.h"
 #include "game/Game.h"
 #include "hud/settings/Settings.h"
@@ -50,5 +51,9 @@ void toastSayTextsUntil(Game& game, double until) {
 }
 
 float animationSpeedFactor(const Game& game) { return animSpeedFactor(game); }
+
+bool hotbarIsLocked(const Game& game) { return game.world && game.world->layout.hbLocked; }
+
+std::string combatSettingsText(const Game& game) { return game.battle->autoBattle.autoBattleSettings.dump(); }
 
 }  // namespace qz

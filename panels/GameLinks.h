@@ -30,6 +30,10 @@ void setSecurityPasswordOk(Game& game, bool ok);
 // The settings "bagGoldPaper" and "bagSilverPaper": pay with paper.
 bool goldAsPaper(const Game& game);
 bool silverAsPaper(const Game& game);
+// The HUD's lock button holds the hotbar: no slot may change.
+bool hotbarIsLocked(const Game& game);
+// The automatic-combat settings as text, to tell whether a drop changed them.
+std::string combatSettingsText(const Game& game);
 // System-say texts are also shown as toasts until that game time (a later
 // time only moves it on).
 void toastSayTextsUntil(Game& game, double until);
