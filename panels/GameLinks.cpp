@@ -88,4 +88,8 @@ void setDecorationTop(Game& game, std::int64_t actorId, float top, double stamp)
 
 float animationSpeedFactor(const Game& game) { return animSpeedFactor(game); }
 
+bool hotbarIsLocked(const Game& game) { return game.world && game.world->layout.hbLocked; }
+
+std::string combatSettingsText(const Game& game) { return game.battle->autoBattle.autoBattleSettings.dump(); }
+
 }  // namespace qz

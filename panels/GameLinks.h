@@ -43,6 +43,10 @@ bool watchingBattle(const Game& game);
 // A request to watch a battle or a replay is under way; the battle code
 // clears it when watching stops or the request fails.
 void setWatchPending(Game& game, bool pending);
+// The HUD's lock button holds the hotbar: no slot may change.
+bool hotbarIsLocked(const Game& game);
+// The automatic-combat settings as text, to tell whether a drop changed them.
+std::string combatSettingsText(const Game& game);
 // System-say texts are also shown as toasts until that game time (a later
 // time only moves it on).
 void toastSayTextsUntil(Game& game, double until);

@@ -3,7 +3,10 @@
 the window frame in its three states (pet: the information tab lit;
 pet-attrs and pet-attrs-end: the attribute tab lit, the list's scroll mark at
 the top or at the bottom), the list rows (pet-row-on, pet-row-off), the radar backdrop (pet-penta),
-the lit mark of the ten-point step (pet-attrs-x10-on), the
+the lit mark of the ten-point step (pet-attrs-x10-on), the skill page tabs
+(pet-ptabs4), a locked skill row (pet-row-locked), the skill level pips
+(pet-lvl1-on .. pet-lvl3-on) and the forget and upgrade plates (pet-excl-on,
+pet-pro-on), the
 favourite plate in its two states (p-btn, p-btn-on, cut into the nine-patch
 sprites of pet.rcss) and the star (img/star.png, white, tinted by the view).
 The frame is the whole 526 x 410 dp window at 1.5 px per dp; the captions are
@@ -131,12 +134,23 @@ def attribute_plates(cv, scrolled):
 
 
 def information_plates(cv):
-    """The information view's star strip and aptitude table."""
+    """The information view's star strip, aptitude table, skill rows and the
+    eight equipment slots."""
     well(cv, 155, 117.6, 104, 14)
     for row in range(1, 7):
         y = 247 + 17 * row
         well(cv, 180, y + 1, 118, 15)
-    art.line(cv, 322 * S, 96 * S, 322 * S, 396 * S, 0.8 * S, art.hexc("#3e4e74"))
+    for r in range(5):
+        t = 92.8 + 35.13 * r
+        art.fill_round_rect(cv, 327.1 * S, t * S, 501.9 * S, (t + 34.3) * S, 4 * S,
+                            lambda px, py, t=t: art.mix(art.hexc("#22345a"), art.hexc("#141e36"), (py - t * S) / (34.3 * S)),
+                            0.9)
+        art.stroke_round_rect(cv, 327.1 * S, t * S, 501.9 * S, (t + 34.3) * S, 4 * S, 0.6 * S, art.hexc("#4a5a80"))
+        well(cv, 329.3, t + 4.2, 28.8, 28.8)
+    for slot in range(8):
+        x = 327.8 + 42.47 * (slot % 4)
+        y = 283.3 + 45 * (slot // 4)
+        well(cv, x, y, 38, 38)
 
 
 def with_tabs(base, lit, scroll_mark=None):
@@ -176,6 +190,53 @@ def penta():
     for x, y in ring(1.0):
         art.line(cv, cx, cy, x, y, 1.0, art.hexc("#52cae3"), 0.35)
     save(cv, os.path.join(WEB, "pet-penta.png"))
+
+
+def small(name, w_dp, h_dp, draw, s=4.0):
+    cv = art.Canvas(int(round(w_dp * s)), int(round(h_dp * s)))
+    draw(cv, s)
+    save(cv, os.path.join(WEB, name + ".png"))
+
+
+def skill_art():
+    def tabs(cv, s):
+        for i in range(4):
+            y = 43.3 * i
+            art.fill_round_rect(cv, 1 * s, (y + 0.5) * s, 19.5 * s, (y + 42.3) * s, 4 * s,
+                                lambda px, py, y=y: art.mix(art.hexc("#3a2a14"), art.hexc("#241a0c"), (py - y * s) / (42 * s)))
+            art.stroke_round_rect(cv, 1 * s, (y + 0.5) * s, 19.5 * s, (y + 42.3) * s, 4 * s, 0.7 * s, art.hexc("#8a7248"))
+    small("pet-ptabs4", 20, 173, tabs, s=3.0)
+
+    def locked(cv, s):
+        w, h = cv.w, cv.h
+        art.fill_round_rect(cv, 0.5, 0.5, w - 0.5, h - 0.5, 4 * s, lambda px, py: art.hexc("#080b14"), 0.72)
+        # a padlock at the right, where the open button lies
+        cx, cy = 155.3 * s, 17.15 * s
+        art.stroke_round_rect(cv, cx - 4 * s, cy - 9 * s, cx + 4 * s, cy - 1 * s, 4 * s, 1.6 * s, art.hexc("#c9a24a"))
+        art.fill_round_rect(cv, cx - 6 * s, cy - 3 * s, cx + 6 * s, cy + 7 * s, 1.5 * s, lambda px, py: art.hexc("#c9a24a"))
+        art.disc(cv, cx, cy + 1.5 * s, 1.3 * s, art.hexc("#3a2a10"))
+    small("pet-row-locked", 174.8, 34.3, locked, s=2.0)
+
+    def pip(level):
+        def draw(cv, s):
+            cx, cy = 5.7 * s, 7.75 * s
+            art.polygon(cv, [(cx, cy - 6 * s), (cx + 4.5 * s, cy), (cx, cy + 6 * s), (cx - 4.5 * s, cy)],
+                        art.hexc(["#8fe08a", "#5ec7ff", "#ffd24a"][level - 1]))
+        small("pet-lvl%d-on" % level, 11.4, 15.5, draw)
+    for level in (1, 2, 3):
+        pip(level)
+
+    def forget(cv, s):
+        plate(cv, 0.4, 0.4, 31.9, 13.9, "#a8403a", "#5a1c18", "#ff9a8a", s=s, r=3.5)
+        art.line(cv, 12.5 * s, 3.8 * s, 20.2 * s, 10.9 * s, 1.6 * s, art.hexc("#fff3d2"))
+        art.line(cv, 20.2 * s, 3.8 * s, 12.5 * s, 10.9 * s, 1.6 * s, art.hexc("#fff3d2"))
+    small("pet-excl-on", 32.7, 14.7, forget)
+
+    def upgrade(cv, s):
+        plate(cv, 0.4, 0.4, 31.9, 13.9, "#3a9a4a", "#1a4a22", "#9af0a8", s=s, r=3.5)
+        art.polygon(cv, [(16.35 * s, 2.8 * s), (21.5 * s, 8.2 * s), (18.2 * s, 8.2 * s), (18.2 * s, 11.8 * s),
+                         (14.5 * s, 11.8 * s), (14.5 * s, 8.2 * s), (11.2 * s, 8.2 * s)], art.hexc("#fff3d2"))
+    small("pet-pro-on", 32.7, 14.7, upgrade)
 
 
 def x10_on():
@@ -233,6 +294,7 @@ def main():
     fav_plate("p-btn-on", True)
     penta()
     x10_on()
+    skill_art()
     star()
 
 

@@ -9,6 +9,8 @@
 
 namespace qz {
 
+class Game;
+
 // What the player has chosen in the attribute view.
 struct PetAttributeChoice {
     bool scrolled = false;          // the list shows its lower part
@@ -20,6 +22,10 @@ struct PetAttributeChoice {
 void petAttributeView(std::string& out, const nlohmann::json& pet, const PetAttributeChoice& choice);
 // Stars, growth, aptitudes and the radar chart drawn into `cacheDir`.
 void petInformationUpper(std::string& out, const nlohmann::json& pet, const std::string& cacheDir);
+
+// The pet's skill rows of the shown page (their ids noted for the skill
+// drag) and its equipment (noted for the item tooltip).
+void petInformationLower(Game& game, std::string& out, const nlohmann::json& pet);
 
 // "current/maximum" of two key lists, a missing one taking the other's
 // value, negatives as 0; "0/0" when the pet has neither.

@@ -206,8 +206,10 @@ void petRebuild(Game& game) {
         petTextDiv(out, 29.8, 38, 13.1, 13.1, 10, "#fff1a0", "center", petBindBadge(*pet), nullptr);
         if (s.petMode == 1)
             petAttributeView(out, *pet, PetAttributeChoice{s.attrScrolled, s.attrAdd, s.attrStepTen});
-        else
+        else {
             petInformationUpper(out, *pet, game.cacheDir);
+            petInformationLower(game, out, *pet);
+        }
     }
     setRmlById(s.petDoc, "dyn", out);
 }
