@@ -43,7 +43,10 @@ TEST_F(PetEndToEndTest, OpeningThePetWindowFetchesTheServicesPets) {
 // The pet key opens the window over the map with the service's three pets,
 // the first selected; picking the third moves the highlight to its row.
 TEST_F(PetEndToEndTest, ThePetKeyShowsTheListAndAPickMovesTheSelection) {
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", shotsEnv(), "QZ_OPEN_SEQ=press:w,petact:pick:7003,petact:page:next"}))
+    // At the real pace: the list must have arrived before the step after the
+    // key press takes its screenshot.
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", shotsEnv(), "QZ_CLOCK_RATE=1",
+                       "QZ_OPEN_SEQ=press:w,petact:pick:7003,petact:page:next"}))
         << client.error();
     std::vector<unsigned char> before, opened, picked;
     int w = 0, h = 0;
