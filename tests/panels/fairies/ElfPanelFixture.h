@@ -16,33 +16,21 @@
 #include "rml/Rml.h"
 #include "support/FakeService.h"
 #include "support/ModalClicks.h"
-#include "tests/game/GameFixture.h"
-#include "tests/game/ServiceCalls.h"
+#include "tests/game/PanelFixture.h"
 
 namespace qz::test {
 
-class ElfPanelTest : public GameTest {
+class ElfPanelTest : public PanelFixture<ElfPanel> {
 protected:
-    using json = nlohmann::json;
-
-    SDL_Point windowSize() const override { return {1280, 720}; }
+    ElfPanelTest() : PanelFixture("elfo") {}
 
     void SetUp() override {
-        GameTest::SetUp();
-        ASSERT_TRUE(service.running()) << service.error();
-        makeGame(service.baseUrl());
-        game->handleEvent({"qz:entered", json{{"characterId", 101},
-                                              {"character", {{"name", "Ana"}, {"level", 130}}},
-                                              {"state", {{"posX", 500}, {"posY", 400}}},
-                                              {"scene", {{"mapId", 1001}, {"name", "Teste"}}}}});
-        game->setScreenState(kScreenMap);
+        PanelFixture::SetUp();
+        if (HasFatalFailure()) return;
+        enterMap(101, "Ana", 130);
         for (int i = 0; i < 4; ++i) frame(0.25);
     }
 
-    ElfPanel* panel() {
-        auto it = game->sysPanels.find("elfo");
-        return it == game->sysPanels.end() ? nullptr : dynamic_cast<ElfPanel*>(it->second.get());
-    }
     ElfPanel& open() {
         EXPECT_TRUE(game->openSysPanel("elfo"));
         ElfPanel* p = panel();
@@ -55,31 +43,12 @@ protected:
         result("initCharFairy", true, json{{"list", list}, {"activeId", activeId}});
         return p;
     }
-    void view() { game->syncSysPanels(); }
-    void push(const std::string& name, const json& args) {
-        game->handleEvent({name, args});
-        view();
-    }
-    void result(const std::string& method, bool ok, const json& value) {
-        game->handleEvent({"qz:rpcResult", json{{"method", method}, {"ok", ok}, {"result", value}}});
-        view();
-    }
-    void act(const std::string& a, const std::string& id = "") {
-        panel()->action(a, id);
-        view();
-    }
-    std::string toast() { return game->hud->toastText; }
     Rml::Element* find(const std::string& selector) { return panel()->document->QuerySelector(selector); }
     std::string inner(const char* id) {
         Rml::Element* e = panel()->document->GetElementById(id);
         return e ? e->GetInnerRML() : std::string("<sem elemento>");
     }
 
-    // The arguments of every call of the method the service received, read
-    // once a fresh marker call has arrived after everything sent before it.
-    std::vector<json> calls(const std::string& method) { return rpcArgsOf(*game, service, method); }
-
-    FakeService service;
 };
 
 inline nlohmann::json fairy(long long id, double tid, double quality, const char* name, int state = 0, int bound = 0) {

@@ -18,37 +18,23 @@
 #include "rml/Rml.h"
 #include "support/FakeService.h"
 #include "support/ModalClicks.h"
-#include "tests/game/GameFixture.h"
-#include "tests/game/ServiceCalls.h"
+#include "tests/game/PanelFixture.h"
 
 namespace qz::test {
 
-class TrainingRoomTest : public GameTest {
+class TrainingRoomTest : public PanelFixture<Hmtxls> {
 protected:
-    using json = nlohmann::json;
-
-    SDL_Point windowSize() const override { return {1280, 720}; }
+    TrainingRoomTest() : PanelFixture("training-formation") {}
 
     void SetUp() override {
-        GameTest::SetUp();
-        ASSERT_TRUE(service.running()) << service.error();
-        makeGame(service.baseUrl());
+        PanelFixture::SetUp();
+        if (HasFatalFailure()) return;
         enter(101, 85);
     }
 
     // The character `cid` of that level enters the map, as the service's entry reply does.
-    void enter(long long cid, int level) {
-        game->handleEvent({"qz:entered", json{{"characterId", cid},
-                                              {"character", {{"name", "Heroi"}, {"level", level}}},
-                                              {"state", {{"posX", 500}, {"posY", 400}}},
-                                              {"scene", {{"mapId", 1001}, {"name", "Teste"}}}}});
-        game->setScreenState(kScreenMap);
-    }
+    void enter(long long cid, int level) { enterMap(cid, "Heroi", level); }
 
-    Hmtxls* panel() {
-        auto it = game->sysPanels.find("training-formation");
-        return it == game->sysPanels.end() ? nullptr : dynamic_cast<Hmtxls*>(it->second.get());
-    }
     Hmtxls& open() {
         game->openSysPanel("training-formation");
         Hmtxls* p = panel();
@@ -61,20 +47,6 @@ protected:
         Hmtxls& p = open();
         result("getHMTXLSData", true, doc);
         return p;
-    }
-    void view() { game->syncSysPanels(); }
-    void push(const std::string& name, const json& args) {
-        game->handleEvent({name, args});
-        view();
-    }
-    void result(const std::string& method, bool ok, const json& value) {
-        game->handleEvent({"qz:rpcResult", json{{"method", method}, {"ok", ok}, {"result", value}}});
-        view();
-    }
-    // An action no element of the view carries (an id a player cannot click).
-    void act(const std::string& a, const std::string& id = "") {
-        panel()->action(a, id);
-        view();
     }
     Rml::Element* find(const std::string& selector) {
         return panel()->document ? panel()->document->QuerySelector(selector) : nullptr;
@@ -92,18 +64,12 @@ protected:
         view();
     }
     std::string dialogText() { return modalMessage(*game); }
-    std::string toast() { return game->hud->toastText; }
     std::string inner(const char* id) {
         Rml::Element* e = panel()->document ? panel()->document->GetElementById(id) : nullptr;
         return e ? e->GetInnerRML() : std::string("<sem elemento>");
     }
     std::string dyn() { return inner("dyn"); }
 
-    // The arguments of every call of the method the service received, read
-    // once a fresh marker call has arrived after everything sent before it.
-    std::vector<json> calls(const std::string& method) { return rpcArgsOf(*game, service, method); }
-
-    FakeService service;
 };
 
 // A training document with the given members laid over an empty room list.

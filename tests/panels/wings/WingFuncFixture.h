@@ -16,35 +16,23 @@
 #include "rml/Rml.h"
 #include "support/FakeService.h"
 #include "support/ModalClicks.h"
-#include "tests/game/GameFixture.h"
-#include "tests/game/ServiceCalls.h"
+#include "tests/game/PanelFixture.h"
 
 namespace qz::test {
 
-class WingFuncTest : public GameTest {
+class WingFuncTest : public PanelFixture<WingFunc> {
 protected:
-    using json = nlohmann::json;
-
-    SDL_Point windowSize() const override { return {1280, 720}; }
+    WingFuncTest() : PanelFixture("wing-func") {}
 
     void SetUp() override {
-        GameTest::SetUp();
-        ASSERT_TRUE(service.running()) << service.error();
-        makeGame(service.baseUrl());
-        game->handleEvent({"qz:entered", json{{"characterId", 101},
-                                              {"character", {{"name", "Ana"}, {"level", 130}}},
-                                              {"state", {{"posX", 500}, {"posY", 400}}},
-                                              {"scene", {{"mapId", 1001}, {"name", "Teste"}}}}});
-        game->setScreenState(kScreenMap);
+        PanelFixture::SetUp();
+        if (HasFatalFailure()) return;
+        enterMap(101, "Ana", 130);
         // Past the first moments of the clock, where a click would still
         // count as following the (never made) last drag.
         for (int i = 0; i < 4; ++i) frame(0.25);
     }
 
-    WingFunc* panel() {
-        auto it = game->sysPanels.find("wing-func");
-        return it == game->sysPanels.end() ? nullptr : dynamic_cast<WingFunc*>(it->second.get());
-    }
     WingFunc& open() {
         EXPECT_TRUE(game->openSysPanel("wing-func"));
         WingFunc* p = panel();
@@ -57,25 +45,11 @@ protected:
         push("updateNewWingPro", json::array({data}));
         return p;
     }
-    void view() { game->syncSysPanels(); }
-    void push(const std::string& name, const json& args) {
-        game->handleEvent({name, args});
-        view();
-    }
-    void result(const std::string& method, bool ok, const json& value) {
-        game->handleEvent({"qz:rpcResult", json{{"method", method}, {"ok", ok}, {"result", value}}});
-        view();
-    }
-    void act(const std::string& a, const std::string& id = "") {
-        panel()->action(a, id);
-        view();
-    }
     // A double click on an item cell of the side view.
     void doubleClick(long long id) {
         act("bi", std::to_string(id));
         act("bi", std::to_string(id));
     }
-    std::string toast() { return game->hud->toastText; }
     std::string inner(const char* id) {
         Rml::Element* e = panel()->document->GetElementById(id);
         return e ? e->GetInnerRML() : std::string("<sem elemento>");
@@ -89,11 +63,6 @@ protected:
         view();
     }
 
-    // The arguments of every call of the method the service received, read
-    // once a fresh marker call has arrived after everything sent before it.
-    std::vector<json> calls(const std::string& method) { return rpcArgsOf(*game, service, method); }
-
-    FakeService service;
 };
 
 // The workshop data of the tests: two wings, feathers and materials.
