@@ -3,9 +3,13 @@
 // when the player leaves a world (addWorldResetHook).
 #include "panels/SysPanel.h"
 #include "panels/minigames/Cartas.h"
+#include "panels/minigames/Whack.h"
 
 namespace qz {
 
-void registerMinigamePanels(PanelRegistry& registry) { registry["cartas"] = &Cartas::makePanel; }
+void registerMinigamePanels(PanelRegistry& registry) {
+    registry["cartas"] = &Cartas::makePanel;
+    registry["whack"] = &Whack::makePanel;
+}
 
 }  // namespace qz
