@@ -237,7 +237,9 @@ void Whack::endGame() {
     if (score > record) {
         record = score;
         std::string why;
-        if (!replacePrivateFile(recordPath(), std::to_string(score), &why))
+        if (replacePrivateFile(recordPath(), std::to_string(score), &why))
+            SDL_Log("[bate-bicho] novo recorde: %d", score);
+        else
             SDL_Log("[bate-bicho] recorde nao gravado: %s", why.c_str());
     }
     sfx("whack_end.wav", 0.8f);
