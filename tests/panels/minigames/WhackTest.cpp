@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 #include <string>
 
 #include "panels/minigames/Whack.h"
@@ -232,6 +233,37 @@ TEST_F(WhackTest, ARoundEndsAtThirtySecondsAndABetterScoreIsKept) {
     EXPECT_EQ(p.record, score);
     p.action("close", "");
     EXPECT_FALSE(p.open);
+}
+
+// Spawns follow the panel's generator: a copy of it predicts the hole, the
+// kind (gold under 0.12, the pirate under 0.26, then the three ordinary
+// kinds) and the stay of every critter.
+TEST_F(WhackTest, SpawnsDrawTheHoleKindAndStayFromTheGenerator) {
+    Whack& p = open();
+    std::array<int, 5> kinds{};
+    for (int round = 0; round < 25; ++round) {
+        p.action("play", "");
+        for (int n = 0; n < 9; ++n) {
+            std::mt19937 predict = p.rng;
+            std::vector<int> free;
+            for (int i = 0; i < 9; ++i)
+                if (!p.holes[static_cast<std::size_t>(i)].active) free.push_back(i);
+            const int hole = free[static_cast<std::size_t>(
+                std::uniform_int_distribution<int>(0, static_cast<int>(free.size()) - 1)(predict))];
+            const float u = static_cast<float>(static_cast<double>(predict() >> 8) * 5.9604644775390625e-8);
+            const float v = static_cast<float>(static_cast<double>(predict() >> 8) * 5.9604644775390625e-8);
+            const int kind = u < 0.12f ? 3 : u < 0.26f ? 4 : u < 0.5f ? 0 : u < 0.75f ? 1 : 2;
+            p.spawnCritter();
+            const WhackHole& h = p.holes[static_cast<std::size_t>(hole)];
+            ASSERT_TRUE(h.active) << "hole " << hole;
+            EXPECT_EQ(h.kind, kind);
+            EXPECT_NEAR(h.stay, (kind == 3 ? 0.75 : 1.15) + (v * 0.2 - 0.1), 1e-6);
+            EXPECT_EQ(h.hitAt, -1.0);
+            EXPECT_TRUE(p.rng == predict);
+            ++kinds[static_cast<std::size_t>(kind)];
+        }
+    }
+    for (int k = 0; k < 5; ++k) EXPECT_GT(kinds[static_cast<std::size_t>(k)], 0) << "kind " << k;
 }
 
 TEST_F(WhackTest, ANineCritterBoardTakesNoSpawnAndAHugeRecordFileIsCapped) {
