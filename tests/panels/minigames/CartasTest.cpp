@@ -3,7 +3,6 @@
 // messages, and the four tabs drawn from the state a reply brings.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <stdexcept>
 
 #include <string>
@@ -248,7 +247,11 @@ TEST_F(CartasTest, TheDeckGridMarksTheDeckAndPages) {
     EXPECT_TRUE(p.inDeck(101));
     EXPECT_FALSE(p.inDeck(102));  // text is not a card id
     EXPECT_TRUE(p.inDeck(103));   // a fraction truncated
-    EXPECT_EQ(std::count(m.begin(), m.end(), 'N') >= 3, true);
+    std::size_t tags = 0;
+    for (std::size_t at = m.find(">NO BARALHO</div>"); at != std::string::npos; at = m.find(">NO BARALHO</div>", at + 1))
+        ++tags;
+    EXPECT_EQ(tags, 3u) << m;  // 100, 101 and 103, each under its selection frame
+    EXPECT_TRUE(has(m, "<div class=\"sel\" style=\"left:122.00dp; top:88.00dp; width:92.00dp; height:145.00dp;border-color:#9fffb0;\"")) << m;
     EXPECT_TRUE(has(m, ">1/2</div>"));
     p.action("deckpage", "1");
     view();
