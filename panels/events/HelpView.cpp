@@ -334,10 +334,14 @@ void Help::activitiesPage(std::string frame) {
     frame += "<img src=\"web/help-trilha.png\" style=\"" + designBox(4.4f, 55.1f, 590.4f, 324.6f) + "\"/>";
     frame += designText(10.4f, 63, 220, 18, 15, "#ffd96c", "Atividades do Dia", "left", true, false);
     const std::int64_t minutes = std::max<std::int64_t>(truncInt64(online / 60.0), 0);
-    frame += designText(180, 66, 302, 12, 10, "#b9e4e6",
-                        "Saldo da semana: " + fmtNumber(jsonNumOr(daily, "balance", 0.0)) + " (zera segunda 00:00) · online " +
-                            std::to_string(minutes / 60) + "h " + std::to_string(minutes % 60) + "min",
+    // The balance and the time online take two lines: at a readable size
+    // one line of both runs past the room between the title and the button.
+    frame += designText(180, 60.5f, 302, 12, 10, "#b9e4e6",
+                        "Saldo da semana: " + fmtNumber(jsonNumOr(daily, "balance", 0.0)) + " (zera segunda 00:00)",
                         "right", false, false);
+    frame += designText(180, 72.5f, 302, 12, 10, "#b9e4e6",
+                        "online " + std::to_string(minutes / 60) + "h " + std::to_string(minutes % 60) + "min", "right",
+                        false, false);
     frame += designDiv(exchange ? "gold" : "tb off", 490.5f, 61.1f, 98.3f, 21.9f);
     frame += designText(490.5f, 61.1f, 98.3f, 21.9f, 10.5f, exchange ? "#2a1a00" : "#8a8264", "Trocar material", "center",
                         true, false);

@@ -15,13 +15,15 @@ Remote calls (POST /api/rpc):
                                               ("claimed"), "claimedIndex" names the opened one,
                                               "awarded" true, the new state; a second claim or a
                                               chest not ready: {"ok": false, "message"}
-    "vuzaraQuizReady"             [null]   -> {} (the client can show quick quizzes)
+    "vuzaraQuizReady"             [null]   -> {} (the client can show quick quizzes; a quiz kept
+                                              for this moment is pushed)
     "vuzaraQuizAnswer" [{"id", "choice"}]  -> {}; the verdict comes as the push "onVuzaraQuizResult"
                                               {"ok", "correct", "message"} with the next poll
 
 Control ops (POST /__control):
-    {"op": "events-quiz", "cid"?: 101, "quiz": {...}, "correct": n}
-                               pushes "onVuzaraQuiz" [quiz]; its answer is judged against correct
+    {"op": "events-quiz", "cid"?: 101, "quiz": {...}, "correct": n, "onReady"?: true}
+                               pushes "onVuzaraQuiz" [quiz]; its answer is judged against correct;
+                               with "onReady" once the client next sends "vuzaraQuizReady"
     {"op": "events-set", "cid"?: 101, "daily": {...}}   laid over the daily state key by key
     {"op": "events-log"}       {"calls": [{"cid", "method", "args"}, ...]}
 """
@@ -97,7 +99,7 @@ def _help():
 
 
 def _fresh():
-    return {"chars": {}, "calls": [], "quiz": {}}
+    return {"chars": {}, "calls": [], "quiz": {}, "on_ready": {}}
 
 
 def register(router, state):
@@ -138,7 +140,7 @@ def register(router, state):
     def quiz_answer(sess, cid, args):
         given = sessions.nth_arg(args, 0)
         quiz = state.events["quiz"].get(cid)
-        if isinstance(given, dict) and quiz and given.get("id") == quiz["id"]:
+        if isinstance(given, dict) and quiz and given.get("id") == quiz.get("id"):
             right = given.get("choice") == quiz["correct"]
             sessions.push_event(sess, "onVuzaraQuizResult", [{
                 "ok": right, "correct": quiz["correct"],
@@ -147,7 +149,13 @@ def register(router, state):
 
     answer("getDailyActivityState", get_state)
     answer("claimDailyActivityMilestone", claim)
-    answer("vuzaraQuizReady", lambda sess, cid, args: {})
+    def quiz_ready(sess, cid, args):
+        quiz = state.events["on_ready"].pop(cid, None)
+        if quiz is not None:
+            sessions.push_event(sess, "onVuzaraQuiz", [quiz])
+        return {}
+
+    answer("vuzaraQuizReady", quiz_ready)
     answer("vuzaraQuizAnswer", quiz_answer)
 
     def help_document(sess):
@@ -160,6 +168,9 @@ def register(router, state):
             cid = cmd.get("cid", 101)
             quiz = copy.deepcopy(cmd.get("quiz"))
             st.events["quiz"][cid] = {"id": (quiz or {}).get("id"), "correct": cmd.get("correct", 0)}
+            if cmd.get("onReady"):
+                st.events["on_ready"][cid] = quiz
+                return {"ok": True}
             targets = sessions.sessions_of(st, cid)
             for sess in targets:
                 sessions.push_event(sess, "onVuzaraQuiz", [quiz])
