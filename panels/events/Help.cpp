@@ -55,6 +55,12 @@ std::int64_t clampedInt64(double value) {
     return static_cast<std::int64_t>(std::clamp(value, -9.2e18, 9.2e18));
 }
 
+// The number of a click's id as atoi reads it (leading digits, 0 for none),
+// held inside the int range instead of overflowing.
+int idNumber(const std::string& id) {
+    return clampedInt(std::strtod(id.c_str(), nullptr));
+}
+
 }  // namespace
 
 Help::~Help() = default;
@@ -128,12 +134,12 @@ void Help::action(const std::string& act, const std::string& id) {
     // The release that ends a drag of the content is not a click.
     if (dragMoved) return;
     if (act == "claim") {
-        askChest(std::atoi(id.c_str()));
+        askChest(idNumber(id));
     } else if (act == "cat") {
         category = id;
         scroll = 0.0f;
     } else if (act == "task") {
-        goToTask(std::atoi(id.c_str()));
+        goToTask(idNumber(id));
     } else if (act == "go") {
         if (!id.empty()) openOrSay(id);
     } else if (act == "card" || act == "foot") {

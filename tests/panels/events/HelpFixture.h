@@ -46,6 +46,15 @@ protected:
         return e ? e->GetInnerRML() : std::string("<sem elemento>");
     }
     std::string dyn() { return inner("dyn"); }
+    // A click on the panel's element of that action and id, as the player makes it.
+    void click(const std::string& act, const std::string& id) {
+        Rml::Element* e = shown_ && shown_->document
+                              ? shown_->document->QuerySelector("[data-act=\"" + act + "\"][data-id=\"" + id + "\"]")
+                              : nullptr;
+        ASSERT_NE(e, nullptr) << act << " " << id;
+        e->DispatchEvent("click", {});
+        view();
+    }
     std::string list() { return inner("inner"); }
     bool answer(bool yes) {
         const bool there = clickModal(*game, yes ? "go" : "cancel");
