@@ -4,6 +4,8 @@
 // of the long content.
 #include "panels/events/Help.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -55,6 +57,11 @@ std::int64_t clampedInt64(double value) {
     return static_cast<std::int64_t>(std::clamp(value, -9.2e18, 9.2e18));
 }
 
+float clampedFloat(double value) {
+    if (std::isnan(value)) return 0.0f;
+    return static_cast<float>(std::clamp(value, -3.0e38, 3.0e38));
+}
+
 // The number of a click's id as atoi reads it (leading digits, 0 for none),
 // held inside the int range instead of overflowing.
 int idNumber(const std::string& id) {
@@ -82,6 +89,8 @@ void Help::event(const std::string& name, const json& payload) {
         if (doc && doc->is_object()) {
             helpDoc = *doc;
             dirty = true;
+        } else {
+            SDL_Log("ajuda: documento de ajuda sem objeto \"help\"; o anterior fica");
         }
         return;
     }
@@ -90,6 +99,8 @@ void Help::event(const std::string& name, const json& payload) {
         if (state && state->is_object()) {
             daily = *state;
             dirty = true;
+        } else {
+            SDL_Log("ajuda: %s sem estado de atividade; o anterior fica", name.c_str());
         }
     }
 }
@@ -185,8 +196,7 @@ void Help::goToTask(int id) {
             open = false;
             if (game)
                 game->questGoToNpc(clampedInt(jsonNumOr(go, "mapId", 0.0)), clampedInt64(jsonNumOr(go, "npcId", 0.0)),
-                                   static_cast<float>(jsonNumOr(go, "x", 0.0)),
-                                   static_cast<float>(jsonNumOr(go, "y", 0.0)));
+                                   clampedFloat(jsonNumOr(go, "x", 0.0)), clampedFloat(jsonNumOr(go, "y", 0.0)));
         }
         return;
     }

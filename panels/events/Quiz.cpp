@@ -4,6 +4,8 @@
 // straight to the network thread; the verdict arrives as a push that marks
 // the right option (and a wrong pick) before the popup closes. A lost answer
 // or verdict is covered by the timer, which ends the quiz by itself.
+#include <SDL.h>
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -56,7 +58,10 @@ void Game::vuzaraQuiz(const json& quiz) {
     EventsState& s = *eventsState;
     const std::string id = jsonStringOrEmpty(quiz, "id");
     const json* options = jsonFind(quiz, "options");
-    if (id.empty() || !options || !options->is_array()) return;
+    if (id.empty() || !options || !options->is_array()) {
+        SDL_Log("quiz: pergunta sem id ou sem lista de opcoes ignorada");
+        return;
+    }
     if (!s.quizDoc) {
         if (!ui) return;
         s.quizDoc = ui->loadDocument("quiz.rml");
@@ -99,6 +104,7 @@ void Game::vuzaraQuiz(const json& quiz) {
 void Game::vuzaraQuizResult(const json& result) {
     EventsState& s = *eventsState;
     if (!s.quizDoc || s.quizId.empty()) return;
+    if (!result.is_object()) SDL_Log("quiz: resultado que nao e objeto; conta como erro sem resposta certa");
     const json* okValue = jsonFind(result, "ok");
     const bool ok = okValue && okValue->is_boolean() && okValue->get<bool>();
     const json* correctValue = jsonFind(result, "correct");
@@ -136,7 +142,9 @@ void Game::vuzaraQuizTick() {
     const double duration = s.quizDuration > 1.0 ? s.quizDuration : 1.0;
     setPropertyById(s.quizDoc, "fill", "width", std::to_string(std::lround(left * 100.0 / duration)) + "%");
     setClassById(s.quizDoc, "fill", "low", left < kQuizLowSeconds);
-    setTextById(s.quizDoc, "secs", std::to_string(static_cast<long long>(std::ceil(left))) + "s");
+    // A service timeout can be any number: the seconds are held to what a
+    // long long takes before the conversion.
+    setTextById(s.quizDoc, "secs", std::to_string(static_cast<long long>(std::ceil(std::fmin(left, 1e15)))) + "s");
 }
 
 }  // namespace qz

@@ -226,5 +226,44 @@ TEST_F(HelpTest, ADragOfMoreThanSixDpScrollsAndSwallowsTheClick) {
     EXPECT_NEAR(p.scroll, bottom, 1e-3) << "a press outside the view drags nothing";
 }
 
+// Numbers of any size and members of the wrong type: drawn, clicked and
+// travelled through without an undefined conversion (the sanitizers watch)
+// and without losing the last good state to a payload that is not one.
+const char* const kHostileStates[] = {
+    R"({"points": 1e300, "balance": -1e300, "onlineSeconds": 1e300, "claimedIndex": 1e20, "milestones": [
+        {"index": 1e30, "threshold": -1e308, "state": "ready", "iconCode": 5, "itemName": "x", "item": 1e300},
+        {"index": -1e30, "threshold": 1e308, "state": 7}], "tasks": [
+        {"id": 1e30, "num": 1e300, "max": -5, "act": "abc", "numStr": 5, "go": {"mapId": 1e30, "npcId": -1e300,
+         "x": 1e39, "y": -1e39}},
+        {"id": -1e30, "num": "x", "max": 1e-300, "go": {"mapId": 2, "npcId": 1e300, "x": "1e39"}}]})",
+    R"({"milestones": "nao", "tasks": {"a": 1}, "points": [], "awarded": "sim"})",
+    R"({"milestones": [null, 3, [], {"threshold": {}}], "tasks": [null, 7, {"go": 3}, {"go": {"panel": 9}}]})",
+};
+
+TEST_F(HelpTest, HostileStatesAreDrawnAndClickedSafely) {
+    Help& p = open();
+    for (const char* text : kHostileStates) {
+        SCOPED_TRACE(text);
+        p.open = true;
+        push("onGetDailyActivityState", json::parse(text));
+        EXPECT_EQ(p.daily, json::parse(text));
+        for (const char* id : {"1e30", "-1e30", "99999999999999999999", "2", "x"}) {
+            p.action("task", id);
+            p.open = true;
+            view();
+        }
+        p.action("claim", "1e30");
+        ASSERT_TRUE(answer(false));
+    }
+    const json kept = p.daily;
+    for (const json& bad : {json(nullptr), json(3), json("x"), json::array()}) {
+        push("onGetDailyActivityState", bad);
+        push("onClaimDailyActivityMilestone", bad);
+        result("getDailyActivityState", true, bad);
+        push("qz:help", bad);
+    }
+    EXPECT_EQ(p.daily, kept);
+}
+
 }  // namespace
 }  // namespace qz::test::help

@@ -100,6 +100,8 @@ const StartCase kStartCases[] = {
     {"fractional timeout", R"({"id": "a", "options": ["A"], "timeout": 12.5})", true, 12.5, "bnn", 1, "", nullptr},
     {"text timeout is the default", R"({"id": "a", "options": ["A"], "timeout": "20"})", true, 60, "bnn", 1, "", nullptr},
     {"missing timeout", R"({"id": "a", "options": ["", "B"]})", true, 60, "bbn", 2, "", nullptr},
+    {"a timeout beyond every clock", R"({"id": "a", "options": ["A"], "timeout": 1e300, "prize": 5})", true, 1e300, "bnn",
+     1, "", nullptr},
     {"only strings show", R"({"id": "a", "options": [7, "B", null]})", true, 60, "nbn", 2, "", nullptr},
     {"empty options", R"({"id": "a", "options": []})", true, 60, "nnn", 0, "", nullptr},
     {"number id", R"({"id": 5, "options": ["A"]})", false, 0, "", 0, "", nullptr},
@@ -135,6 +137,8 @@ TEST_F(QuizTest, APushStartsTheQuizOnlyWithAnIdAndOptions) {
         EXPECT_EQ(text("prize"), c.prizeLine);
         ASSERT_EQ(chat().size(), chatBefore + 1);
         if (c.chatLine) EXPECT_EQ(chat().back(), c.chatLine);
+        game->update(0.0);  // the first tick draws the bar and the seconds
+        EXPECT_EQ(element("fill")->GetLocalProperty("width"), "100%");
     }
 }
 
