@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "panels/SysPanel.h"
+#include "panels/events/Fantasy.h"
 #include "panels/events/Help.h"
 
 namespace qz {
@@ -13,6 +14,7 @@ void registerEventPanels(PanelRegistry& registry) {
     registry["activities"] = [] { return std::make_shared<Help>("active"); };
     registry["help"] = [] { return std::make_shared<Help>(""); };
     registry["notice"] = [] { return std::make_shared<Help>("notice"); };
+    registry["fantasy"] = [] { return std::make_shared<Fantasy>(); };
 }
 
 }  // namespace qz

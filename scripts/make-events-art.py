@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the help panel's pictures into ui/web (standard library only): the
-activity page's trail behind the chests and tasks, and the rating star of
-the help tables. Each is drawn at about twice its size in dp so that it
-stays sharp when the panel is enlarged."""
+"""Draws the event panels' pictures into ui/web (standard library only): the
+help panel's trail behind the activity page's chests and tasks and the
+rating star of its tables, and the fantasy page's costume picture. Each is
+drawn at about twice its size in dp so that it stays sharp when the panel
+is enlarged."""
 import importlib.machinery
 import importlib.util
 import math
@@ -50,9 +51,31 @@ def star():
     return cv
 
 
+def fantasy():
+    w, h = 360, 400
+    cv = art.Canvas(w, h)
+    top, bottom = (70, 40, 110, 255), (20, 14, 40, 255)
+    art.fill_round_rect(cv, 0, 0, w, h, 18, lambda x, y: art.mix(top, bottom, y / h))
+    art.stroke_round_rect(cv, 3, 3, w - 3, h - 3, 16, 3.0, (214, 172, 92, 255))
+    # A glow on the floor and a caped figure in a costume.
+    art.disc(cv, w / 2, 330, 130, (190, 140, 255, 255), alpha=0.35, soft=1.6)
+    art.polygon(cv, [(180, 120), (105, 330), (255, 330)], (120, 40, 150, 255))  # cape
+    art.polygon(cv, [(180, 130), (140, 320), (220, 320)], (236, 196, 90, 255))  # robe
+    art.polygon(cv, [(180, 150), (160, 320), (200, 320)], (255, 232, 160, 255), alpha=0.6)
+    art.disc(cv, 180, 105, 30, (250, 214, 180, 255))  # head
+    art.polygon(cv, [(146, 92), (180, 30), (214, 92)], (120, 40, 150, 255))  # hat
+    art.disc(cv, 180, 30, 7, (255, 236, 120, 255))
+    for i in range(36):
+        x = 30 + art.hash01(i, 11) * (w - 60)
+        y = 30 + art.hash01(i, 12) * (h - 90)
+        art.disc(cv, x, y, 2 + 4 * art.hash01(i, 13), (255, 246, 200, 255), alpha=0.7, soft=1.2)
+    return cv
+
+
 def main():
     trail().save(os.path.join(WEB, "help-trilha.png"))
     star().save(os.path.join(WEB, "star.png"))
+    fantasy().save(os.path.join(WEB, "fantasy-traje.png"))
 
 
 if __name__ == "__main__":
