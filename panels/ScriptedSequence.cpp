@@ -3,7 +3,8 @@
 // ("press:KEY" and "type:TEXT" go through the event queue like a keyboard,
 // "%XX" in TEXT standing for that byte; "press:npcshop:ACT[:ID]" and
 // "press:buy:ACT[:ID]" click that button of the NPC shop or of the buy
-// dialog like a mouse, "press:pack:ACT[:ID]" that of the package choice);
+// dialog like a mouse, "press:pack:ACT[:ID]" that of the package choice,
+// "press:quiz:ACT[:ID]" that of the quick quiz popup);
 // QZ_SYS_OPEN opens the systems window once by itself. Nothing happens when
 // neither is set.
 #include <SDL.h>
@@ -25,6 +26,7 @@
 #include "assets/AssetLoader.h"
 #include "battle/Battle.h"
 #include "panels/pets/PetsState.h"
+#include "panels/events/EventsState.h"
 #include "character/CharacterState.h"
 #include "market/MarketState.h"
 #include "market/trade/Trade.h"
@@ -255,6 +257,9 @@ void runScriptedStep(Game& game, const std::string& step) {
     } else if (startsWith(step, "press:modal:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.characterState->modalDoc, act, id);
+    } else if (startsWith(step, "press:quiz:", rest)) {
+        splitActionId(rest, act, id);
+        scriptedPress(game, game.eventsState->quizDoc, act, id);
     } else if (startsWith(step, "press:pack:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.inventoryState->packageChoice.packageChoiceDocument, act, id);

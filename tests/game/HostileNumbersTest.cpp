@@ -553,7 +553,8 @@ const char* const kPushNames[] = {
     "onUpdateWbResult", "onVuzaraQuiz", "onVuzaraQuizResult", "onVuzaraSecurityPopup", "onWeddingInvite",
     "upLongBuff", "updateNewWingPro", "onWingJoin", "onWingPrefix", "onWingBind", "onFeatherSet", "onFeatherDel",
     "onGetFairyResAndList", "onAddFairy", "onDelFairy", "onFairyGrow", "onSetFairyRes", "onUpdateFairy",
-    "fairyEndureAlert", "showWingColorPanel", "onChangeWingColor",
+    "fairyEndureAlert", "showWingColorPanel", "onChangeWingColor", "onGetDailyActivityState",
+    "onClaimDailyActivityMilestone",
 };
 
 // Members the push handlers read as numbers.
@@ -566,6 +567,8 @@ const char* const kPushNumberKeys[] = {
     "kind", "targetType", "targetNum", "areaAttack", "useMp", "useSp", "choiceIndex", "nextLevel", "reqLevel",
     "timeLimit", "pick", "answer", "round", "hp", "mp", "exp", "money", "gold", "rank", "score", "time",
     "petId", "pid", "favorite", "isFavorite", "lastPoint", "now", "st", "lev", "flagat", "tid", "result", "ab", "pos", "action", "t", "medalExp", "sid", "q", "n", "upCost", "breakExp",
+    "timeout", "correct", "choice", "points", "threshold", "claimedIndex", "onlineSeconds", "balance", "max", "act",
+    "exchangeMinLevel",
 };
 
 // A record whose every number member holds `text`, with the same record
