@@ -245,7 +245,8 @@ std::string VipPanel::mainMarkup() {
                    : std::string("Caro <span style=\"color:") + vipLevelTable[level].colour + ";\">" +
                          vipLevelTable[level].name + "</span> Membro: " + who;
     out += vipShadowText(greeting, 91, 45, 282, 20, 13, "left");
-    out += vipButton("Introdução avançada", 381, 45, 84, 23, "info", "", 8, true);
+    // Wider than the 84 dp the layout once gave it, so that its label fits.
+    out += vipButton("Introdução avançada", 368, 45, 106, 23, "info", "", 8, true);
     for (int i = 1; i <= 9; ++i) {
         const std::string image = vipWebImage("dm" + std::to_string(i) + (i <= level ? "" : "-off"));
         out += "<div class=\"gm hit\" style=\"left:" + fmtFloat2(kLevelX[i - 1]) + "dp; top:67dp;\"><img src=\"" +

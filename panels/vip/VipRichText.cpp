@@ -1,11 +1,15 @@
 #include "panels/vip/VipRichText.h"
 
 #include <cstddef>
+#include <string_view>
+#include <utility>
 
 #include "util/Escape.h"
 
 namespace qz {
 namespace {
+
+using Text = std::string_view;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -14,19 +18,19 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // The word (ASCII letters, any case) at i; the position after it or npos.
-std::size_t word(const std::string& s, std::size_t i, const char* w) {
+std::size_t word(Text s, std::size_t i, const char* w) {
     for (; *w; ++w, ++i)
         if (i >= s.size() || lower(s[i]) != *w) return std::string::npos;
     return i;
 }
 
-std::size_t skipSpaces(const std::string& s, std::size_t i) {
+std::size_t skipSpaces(Text s, std::size_t i) {
     while (i < s.size() && isSpace(s[i])) ++i;
     return i;
 }
 
 // "<", optional spaces and "font" at i: the position after "font", or npos.
-std::size_t fontOpening(const std::string& s, std::size_t i) {
+std::size_t fontOpening(Text s, std::size_t i) {
     if (i >= s.size() || s[i] != '<') return std::string::npos;
     return word(s, skipSpaces(s, i + 1), "font");
 }
@@ -37,7 +41,7 @@ bool separatesFromTag(unsigned char c) {
 
 // The colour of a font tag whose first attribute is color="#rrggbb" (double,
 // single or no quotes); `tag` runs from "<" to its ">". Empty for any other tag.
-std::string fontColour(const std::string& tag) {
+std::string_view fontColour(std::string_view tag) {
     std::size_t i = fontOpening(tag, 0);
     if (i == std::string::npos || i >= tag.size() || !isSpace(tag[i])) return "";
     i = word(tag, skipSpaces(tag, i), "color");
@@ -50,6 +54,43 @@ std::string fontColour(const std::string& tag) {
     for (std::size_t k = 1; k <= 6; ++k)
         if (!isHex(tag[i + k])) return "";
     return tag.substr(i, 7);
+}
+
+// The other plain replacements in one pass. Each replacement is ASCII and no
+// searched text starts with an ASCII byte but "&nbsp;", so applying them one
+// after another (in the order below) gives the same text.
+std::string plainReplacements(const std::string& text) {
+    static const std::pair<std::string_view, const char*> kPlain[] = {
+        {"&nbsp;", " "},
+        {"\xEF\xBC\x8C", ", "},        // full-width comma
+        {"\xE3\x80\x81", ", "},        // ideographic comma
+        {"\xEF\xBC\x9B", ", "},        // full-width semicolon
+        {"\xC3\xAF\xC2\xBC\xC5\x92", ", "},  // the full-width comma read as Windows-1252 and encoded again
+        {"\xE3\x80\x82", ". "},        // ideographic full stop
+        {"\xEF\xBC\x81", ". "},        // full-width exclamation mark
+        {"\xEF\xBC\x9A", ": "},        // full-width colon
+        {"\xEF\xBC\x88", " ("},        // full-width parentheses
+        {"\xEF\xBC\x89", ") "},
+    };
+    std::string out;
+    out.reserve(text.size());
+    const std::string_view all(text);
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '&' || c == 0xEF || c == 0xE3 || c == 0xC3) {
+            bool replaced = false;
+            for (const auto& [find, with] : kPlain)
+                if (all.compare(i, find.size(), find) == 0) {
+                    out += with;
+                    i += find.size();
+                    replaced = true;
+                    break;
+                }
+            if (replaced) continue;
+        }
+        out += text[i++];
+    }
+    return out;
 }
 
 }  // namespace
@@ -69,20 +110,8 @@ void replaceAllText(std::string& text, const std::string& find, const std::strin
 }
 
 std::string vipRichText(std::string text, const std::string& number) {
-    static const std::pair<const char*, const char*> kPlain[] = {
-        {"&nbsp;", " "},
-        {"\xEF\xBC\x8C", ", "},        // full-width comma
-        {"\xE3\x80\x81", ", "},        // ideographic comma
-        {"\xEF\xBC\x9B", ", "},        // full-width semicolon
-        {"\xC3\xAF\xC2\xBC\xC5\x92", ", "},  // the full-width comma read as Windows-1252 and encoded again
-        {"\xE3\x80\x82", ". "},        // ideographic full stop
-        {"\xEF\xBC\x81", ". "},        // full-width exclamation mark
-        {"\xEF\xBC\x9A", ": "},        // full-width colon
-        {"\xEF\xBC\x88", " ("},        // full-width parentheses
-        {"\xEF\xBC\x89", ") "},
-    };
     replaceAllText(text, "{num}", number.empty() ? std::string(" ") : number);
-    for (const auto& [find, with] : kPlain) replaceAllText(text, find, with);
+    text = plainReplacements(text);
 
     // A letter (or the last byte of a multi-byte character) directly before a
     // font tag gets a space, so the coloured part does not stick to the word.
@@ -110,13 +139,15 @@ std::string vipRichText(std::string text, const std::string& number) {
         if (nextClose < i) nextClose = spaced.find('>', i);
         if (nextClose == std::string::npos) break;
         if (nextClose == i + 1) continue;  // "<>" is text
-        const std::string tag = spaced.substr(i, nextClose - i + 1);
+        const std::string_view tag = std::string_view(spaced).substr(i, nextClose - i + 1);
         out += escapeRml(std::string_view(spaced).substr(plainFrom, i - plainFrom));
-        const std::string colour = fontColour(tag);
+        const std::string_view colour = fontColour(tag);
         if (!colour.empty()) {
-            out += "<span style=\"color:" + colour + ";\">";
+            out += "<span style=\"color:";
+            out += colour;
+            out += ";\">";
             ++openSpans;
-        } else if (tag.find('/') != std::string::npos && openSpans > 0) {
+        } else if (tag.find('/') != std::string_view::npos && openSpans > 0) {
             out += "</span>";
             --openSpans;
         }

@@ -553,7 +553,7 @@ const char* const kPushNames[] = {
     "onUpdateWbResult", "onVuzaraQuiz", "onVuzaraQuizResult", "onVuzaraSecurityPopup", "onWeddingInvite",
     "upLongBuff", "updateNewWingPro", "onWingJoin", "onWingPrefix", "onWingBind", "onFeatherSet", "onFeatherDel",
     "onGetFairyResAndList", "onAddFairy", "onDelFairy", "onFairyGrow", "onSetFairyRes", "onUpdateFairy",
-    "fairyEndureAlert", "showWingColorPanel", "onChangeWingColor",
+    "fairyEndureAlert", "showWingColorPanel", "onChangeWingColor", "onInitPmData", "onGetVipShopConfig",
 };
 
 // Members the push handlers read as numbers.
