@@ -8,6 +8,7 @@
 // and the table of rights by level.
 #include "panels/vip/VipPanels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "panels/vip/VipRichText.h"
 #include "rml/core/ElementDocument.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -505,9 +507,384 @@ void VipInfoPanel::render() {
     }
 }
 
+// ---- VIP shop ("Orvel Mall") -------------------------------------------------
+
+namespace {
+
+std::int64_t truncInt64(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 9.2233720368547758e18) return INT64_MAX;
+    if (v <= -9.2233720368547758e18) return INT64_MIN;
+    return static_cast<std::int64_t>(v);
+}
+
+std::string offerName(const json& offer) { return escRml(vipJsonText(offer, "itemName")); }
+
+const char* offerColour(const json& offer) {
+    return vipShopNameColor(truncInt(jsonNumberLoose(offer, "itemColor", 0)));
+}
+
+VipShopPanel* shopPanelOf(Game* game) {
+    if (!game) return nullptr;
+    auto it = game->sysPanels.find("vip-shop");
+    return it == game->sysPanels.end() ? nullptr : dynamic_cast<VipShopPanel*>(it->second.get());
+}
+
+// The sample state of QZ_FAKE_VIPSHOP.
+json fakeShopState() {
+    const char* names[6] = {"Pedra Pura", "Estrela do Zodíaco", "Pergaminho de Forja", "Ovo de Mascote",
+                            "Asa Celeste", "Cristal Místico"};
+    json showcase = json::object(), all = json::array();
+    for (int i = 0; i < 6; ++i) {
+        const json offer = {{"id", 101 + i},           {"itemName", names[i]},
+                            {"iconCode", "4030200180" + std::to_string(301 + i)},
+                            {"gold", 800 + 700 * i},   {"priceAll", 1000 + 900 * i},
+                            {"itemColor", i % 6},      {"soldOutFlag", i == 1},
+                            {"description", "Item do <font color='#ffcc00'>Orvel Mall</font>."}};
+        showcase[std::to_string(i)] = offer;
+    }
+    for (int i = 0; i < 92; ++i) all.push_back(showcase[std::to_string(i % 6)]);
+    return {{"vipShop", showcase},
+            {"allItems", all},
+            {"shopDynamic", {{"0", {{"cName", "Lia"}, {"itemName", names[0]}, {"itemColor", 2}}},
+                             {"1", {{"cName", "Davi"}, {"itemName", names[4]}, {"itemColor", 4}}}}},
+            {"pmLevel", 4},
+            {"refreshGold", 5},
+            {"reflashTime", 1},
+            {"serverTime", 0},
+            {"reflashToday", true},
+            {"reflashText", "18:00"},
+            {"flag", true}};
+}
+
+}  // namespace
+
+const char* vipShopNameColor(int quality) {
+    switch (quality) {
+    case 1: return "#3cff5a";
+    case 2: return "#4f8dff";
+    case 3: return "#d26bff";
+    case 4: return "#ff8a2a";
+    case 5: return "#ff4a4a";
+    default: return "#f4f7ff";
+    }
+}
+
+std::string vipShopIconBox(const json& offer, float x, float y, float size) {
+    const std::string code = vipJsonText(offer, "iconCode");
+    std::string image;
+    if (!code.empty()) {
+        const float m = (size - 32.0f) * 0.5f;
+        // The path comes from the service: escaped so it stays one attribute.
+        image = "<img src=\"" + escRml(iconImagePath(code)) + "\" style=\"" + plainBoxStyle(m, m, 32, 32) + "\"/>";
+    }
+    return "<div class=\"ic\" style=\"" + plainBoxStyle(x, y, size, size) + "\">" + image + "</div>";
+}
+
+std::string vipShopItemTip(const json& offer) {
+    std::string out = "<div class=\"tip\">" + offerName(offer);
+    const std::string description = vipJsonText(offer, "description");
+    if (!description.empty())
+        out += "<br/><span style=\"color:#c8d2ee; font-weight:normal;\">" + vipRichText(description, "") + "</span>";
+    return out + "</div>";
+}
+
+VipShopPanel::~VipShopPanel() = default;
+
+int VipShopPanel::memberLevel() const { return truncInt(jsonNumberLoose(data, "pmLevel", 0)); }
+
+void VipShopPanel::opened() {
+    tab = 0;
+    page = 0;
+    selected = -1;
+    if (testHooks().fakeVipshop) loadFakeConfig();
+    else requestConfig();
+}
+
+void VipShopPanel::requestConfig() { sendRpc("getVipShopConfig", json::array({nullptr, {{"mall", 1}}})); }
+
+void VipShopPanel::loadFakeConfig() {
+    applyConfig(fakeShopState());
+    nextRefreshAt = 0.0;
+    if (const char* t = testHooks().fakeVipshopTab.nonEmpty()) tab = std::atoi(t);
+}
+
+void VipShopPanel::applyConfig(const json& state) {
+    if (!state.is_object() || !state.contains("vipShop")) return;
+    if (!data.is_object()) data = json::object();
+    json keptCatalogue;
+    const bool hadCatalogue = data.contains("allItems");
+    if (hadCatalogue) keptCatalogue = data["allItems"];
+    for (auto it = state.begin(); it != state.end(); ++it) data[it.key()] = it.value();
+    if (!state.contains("allItems") && hadCatalogue) data["allItems"] = keptCatalogue;
+    const double d = (jsonNumberLoose(data, "reflashTime", 0) - jsonNumberLoose(data, "serverTime", 0)) / 1000.0;
+    const double now = game ? game->gameTime : 0.0;
+    nextRefreshAt = d > 0 && d < 1e12 ? d + now + 2.0 : 0.0;
+    dirty = true;
+}
+
+json VipShopPanel::showcaseItems() const {
+    json out = json::array();
+    const json& showcase = jsonObjectAt(data, "vipShop");
+    for (int i = 0; i <= 5; ++i) {
+        auto it = showcase.find(std::to_string(i));
+        if (it != showcase.end()) out.push_back(*it);
+    }
+    return out;
+}
+
+void VipShopPanel::needVip() {
+    confirmBox("Orvel Mall", "O Orvel Mall está aberto apenas aos membros do diamante, torne-se um membro de diamante!",
+               "Torne-se um membro",
+               [g = game](bool yes) {
+                   if (yes && g) g->openSysPanel("vip");
+               },
+               false, "Cancelar");
+}
+
+void VipShopPanel::buy(int index) {
+    const json list = showcaseItems();
+    if (index < 0 || index >= static_cast<int>(list.size())) return;
+    const json& offer = list[static_cast<std::size_t>(index)];
+    if (jsonIsTrue(offer, "soldOutFlag")) {
+        say("Os itens só podem ser comprados uma vez!");
+        return;
+    }
+    if (memberLevel() < 1) {
+        needVip();
+        return;
+    }
+    const std::int64_t slot = truncInt64(jsonNumberLoose(offer, "id", 0));
+    confirmBox("Orvel Mall",
+               "Deseja usar " + fmtThousands(jsonNumberLoose(offer, "gold", 0)) + " moedas de ouro para comprar " +
+                   vipJsonText(offer, "itemName") + "?\n(Papel de ouro não vale no Orvel Mall.)",
+               "Comprar",
+               [g = game, slot](bool yes) {
+                   if (!yes) return;
+                   if (VipShopPanel* p = shopPanelOf(g)) {
+                       p->pendingArgs = {{"shopSlotId", slot}, {"buyNum", 1}, {"bagCurrency", "normal"}};
+                       p->sendRpc("buyVipShopItem", json::array({nullptr, p->pendingArgs}));
+                   }
+               },
+               false, "Cancelar");
+}
+
+void VipShopPanel::refresh() {
+    if (memberLevel() < 1) {
+        needVip();
+        return;
+    }
+    confirmBox("Atualizar Mall",
+               "Você confirma gastar " + fmtThousands(jsonNumberLoose(data, "refreshGold", 5)) +
+                   " moedas de ouro para atualizar o Mall?\n(Papel de ouro não vale no Orvel Mall.)",
+               "Atualizar",
+               [g = game](bool yes) {
+                   if (!yes) return;
+                   if (VipShopPanel* p = shopPanelOf(g)) {
+                       p->pendingArgs = {{"bagCurrency", "normal"}};
+                       p->sendRpc("getVipShopCharConfig", json::array({nullptr, p->pendingArgs}));
+                   }
+               },
+               false, "Cancelar");
+}
+
+void VipShopPanel::sayServerOr(const char* fallback) {
+    const std::string text = withoutTag(systemSay);
+    systemSay.clear();
+    if (!text.empty()) say(text);
+    else if (fallback) say(fallback);
+}
+
+void VipShopPanel::action(const std::string& act, const std::string& id) {
+    const int n = std::atoi(id.c_str());
+    if (act == "close") {
+        open = false;
+    } else if (act == "tab") {
+        tab = n;
+        page = 0;
+        dirty = true;
+        if (n == 0 && !testHooks().fakeVipshop) requestConfig();
+    } else if (act == "sel") {
+        const double now = game ? game->gameTime : 0.0;
+        const bool twice = n == lastSelIndex && now - lastSelAt < 0.45;
+        lastSelAt = now;
+        lastSelIndex = n;
+        selected = n;
+        dirty = true;
+        if (twice) buy(n);
+    } else if (act == "buy") {
+        selected = n;
+        dirty = true;
+        buy(n);
+    } else if (act == "refresh") {
+        refresh();
+    } else if (act == "prev") {
+        if (page > 0) {
+            --page;
+            dirty = true;
+        }
+    } else if (act == "next") {
+        if (page < INT32_MAX) ++page;
+        dirty = true;
+    } else if (act == "member") {
+        if (game) game->openSysPanel("vip");
+    }
+}
+
+void VipShopPanel::rpc(const std::string& method, bool ok, const json& result) {
+    const json& r = unwrapResult(result);
+    if (method == "getVipShopConfig") {
+        if (!r.is_object() || !r.contains("vipShop")) return;
+        applyConfig(r);
+        // The market asks for the same configuration; its answer reaches this
+        // panel too, and is no news to a player who is not looking at the shop.
+        if (!jsonIsTrue(r, "flag") && open) say("Atividade temporariamente não aberta!");
+        return;
+    }
+    if (method != "buyVipShopItem" && method != "getVipShopCharConfig") return;
+    const bool purchase = method == "buyVipShopItem";
+    if (ok && r.is_object() && jsonIsTrue(r, "needSecurityPassword")) {
+        std::string prompt = vipJsonText(r, "message");
+        if (prompt.empty()) prompt = "Informe a senha de segurança para pagar com moeda de ouro.";
+        json args = pendingArgs.is_object() ? pendingArgs : json::object();
+        askText("Senha de segurança", prompt,
+                [g = game, method, args](const std::string& password) {
+                    // The password goes out with this one call and is not kept.
+                    json withPassword = args;
+                    withPassword["securityPassword"] = password;
+                    if (VipShopPanel* p = shopPanelOf(g)) p->sendRpc(method, json::array({nullptr, withPassword}));
+                },
+                true);
+        return;
+    }
+    if (ok && r.is_object() && jsonIsTrue(r, "flag")) {
+        applyConfig(r);
+        systemSay.clear();
+        say(purchase ? "Compra feita! O item foi para a Bolsa." : "Vitrine atualizada!");
+        if (game) game->scheduleInventoryReload(0.2);
+        return;
+    }
+    if (ok && !r.is_object()) {
+        sayServerOr(purchase ? "Compra recusada." : "Não foi possível atualizar a loja.");
+        return;
+    }
+    applyConfig(r);
+    sayServerOr(purchase ? "Compra recusada." : "Não foi possível atualizar a loja.");
+}
+
+void VipShopPanel::event(const std::string& name, const json& args) {
+    if (name == "onSystemSay" && args.is_array() && !args.empty() && args.front().is_string())
+        systemSay = args.front().get<std::string>();
+}
+
+void VipShopPanel::showcaseView(std::string& out) {
+    out += exchangeBoxDiv("area", 12, 66, 368, 302);
+    const json offers = showcaseItems();
+    const std::string coin = vipWebImage("gold");
+    for (int i = 0; i < 6; ++i) {
+        const std::string box = plainBoxStyle(20.0f + (i % 3) * 119.0f, 74.0f + (i / 3) * 128.0f, 114, 122);
+        if (i >= static_cast<int>(offers.size())) {
+            out += "<div class=\"mcard\" style=\"" + box + "\"></div>";
+            continue;
+        }
+        const json& offer = offers[static_cast<std::size_t>(i)];
+        const bool sold = jsonIsTrue(offer, "soldOutFlag");
+        const std::string index = std::to_string(i);
+        out += "<div class=\"mcard hit" + std::string(i == selected ? " sel" : "") + (sold ? " sold" : "") +
+               "\" data-act=\"sel\" data-id=\"" + index + "\" style=\"" + box + "\">";
+        out += vipShopIconBox(offer, 37, 7, 40);
+        out += "<div class=\"nm\" style=\"" + plainBoxStyle(4, 51, 106, 26) + " color:" + offerColour(offer) + ";\">" +
+               offerName(offer) + "</div>";
+        const double gold = jsonNumberLoose(offer, "gold", 0), full = jsonNumberLoose(offer, "priceAll", 0);
+        if (full > gold)
+            out += "<div class=\"old\" style=\"" + plainBoxStyle(30, 78, 54, 13) + "\">" + fmtThousands(full) +
+                   "<div class=\"strike\"></div></div>";
+        out += "<div class=\"pr\" style=\"" + plainBoxStyle(4, 90, 106, 15) + "\"><img src=\"" + coin +
+               "\" class=\"coin\"/> " + fmtThousands(gold) + "</div>";
+        if (sold)
+            out += "<div class=\"soldtag\" style=\"" + plainBoxStyle(17, 16, 80, 22) + "\">Vendido</div>";
+        else
+            out += "<button class=\"btn hit\" data-act=\"buy\" data-id=\"" + index + "\" style=\"" +
+                   plainBoxStyle(25, 105, 64, 15) + " line-height:13dp; font-size:9.5dp;\">Comprar</button>";
+        out += vipShopItemTip(offer) + "</div>";
+    }
+    std::string renewal;
+    if (jsonNumberLoose(data, "reflashTime", 0) > 0)
+        renewal = jsonIsTrue(data, "reflashToday") ? "Próxima atualização: " + vipJsonText(data, "reflashText")
+                                                   : "Hoje o sistema já não atualiza";
+    out += vipTextDiv(renewal, 16, 340, 228, 20, 11.5f, "#ffffff", "center", "sh");
+    out += vipButton("Atualização imediata", 248, 338, 126, 24, "refresh", "", 10.5f, true);
+    out += exchangeBoxDiv("area", 386, 66, 192, 302);
+    out += vipTextDiv("Fique atento!", 386, 70, 192, 20, 13, "#ffe9a6", "center", "sh");
+    std::string lines;
+    const json& log = jsonObjectAt(data, "shopDynamic");
+    for (int k = 0; k < 30; ++k) {
+        auto it = log.find(std::to_string(k));
+        if (it == log.end()) break;
+        lines += "<p><span style=\"color:#7fd0ff;\">" + escRml(vipJsonText(*it, "cName")) +
+                 "</span> comprou <span style=\"color:" + offerColour(*it) + ";\">" + offerName(*it) + "</span></p>";
+    }
+    if (lines.empty()) lines = "<p style=\"color:#9aa4bf;\">Nenhuma compra ainda.</p>";
+    out += "<div class=\"log\" style=\"" + plainBoxStyle(392, 94, 180, 268) + "\">" + lines + "</div>";
+    if (memberLevel() < 1)
+        out += vipTextDiv("Só membros do diamante compram e atualizam", 296, 44, 280, 18, 10.5f, "#ff9a7a", "right",
+                          "sh");
+}
+
+void VipShopPanel::catalogueView(std::string& out) {
+    out += exchangeBoxDiv("area", 12, 66, 566, 302);
+    const json none = json::array();
+    const json& list = data.is_object() && data.contains("allItems") && data["allItems"].is_array() ? data["allItems"]
+                                                                                                   : none;
+    const long long n = static_cast<long long>(list.size());
+    const long long pages = std::max(1LL, (n + 19) / 20);
+    page = static_cast<int>(std::clamp<long long>(page, 0, pages - 1));
+    const std::string coin = vipWebImage("gold");
+    for (int u = 0; u < 20 && page * 20LL + u < n; ++u) {
+        const json& offer = list[static_cast<std::size_t>(page * 20LL + u)];
+        out += "<div class=\"mrow hit\" style=\"" +
+               plainBoxStyle(18.0f + (u % 4) * 140.0f, 72.0f + (u / 4) * 47.0f, 136, 44) + "\">";
+        out += vipShopIconBox(offer, 3, 3, 38);
+        out += "<div class=\"nm l\" style=\"" + plainBoxStyle(45, 3, 89, 26) + " color:" + offerColour(offer) +
+               ";\">" + offerName(offer) + "</div>";
+        out += "<div class=\"pr l\" style=\"" + plainBoxStyle(45, 28, 89, 14) + "\"><img src=\"" + coin +
+               "\" class=\"coin\"/> " + fmtThousands(jsonNumberLoose(offer, "gold", 0)) + "</div>";
+        out += vipShopItemTip(offer) + "</div>";
+    }
+    out += vipButton("<", 232, 312, 26, 20, "prev", "", 12, page > 0);
+    out += vipTextDiv(std::to_string(page + 1) + "/" + std::to_string(pages), 260, 312, 70, 20, 12, "#ffffff",
+                      "center", "sh");
+    out += vipButton(">", 332, 312, 26, 20, "next", "", 12, page + 1 < pages);
+    out += vipTextDiv("Torne-se membro de diamante para comprar estes itens!", 20, 340, 410, 20, 11.5f, "#ffffff",
+                      "left", "sh");
+    out += vipButton("Torne-se um membro", 436, 337, 134, 25, "member", "", 11, true);
+}
+
+std::string VipShopPanel::markup() {
+    std::string out = vipCloseButton(590);
+    out += "<button class=\"tabb hit" + std::string(tab == 0 ? " on" : "") + "\" data-act=\"tab\" data-id=\"0\" style=\"" +
+           plainBoxStyle(20, 40, 122, 25) + "\">Esta vitrine</button>";
+    out += "<button class=\"tabb hit" + std::string(tab == 1 ? " on" : "") + "\" data-act=\"tab\" data-id=\"1\" style=\"" +
+           plainBoxStyle(146, 40, 140, 25) + "\">Todos os produtos</button>";
+    if (tab == 0) showcaseView(out);
+    else catalogueView(out);
+    return out;
+}
+
+void VipShopPanel::render() {
+    if (nextRefreshAt > 0 && game && game->gameTime >= nextRefreshAt && tab == 0) {
+        nextRefreshAt = 0.0;
+        requestConfig();
+    }
+    if (!dirty) return;
+    dirty = false;
+    setRmlById(document, "dyn", markup());
+}
+
 void registerVipPanels(PanelRegistry& registry) {
     registry["vip"] = [] { return std::make_shared<VipPanel>(); };
     registry["vip-info"] = [] { return std::make_shared<VipInfoPanel>(); };
+    registry["vip-shop"] = [] { return std::make_shared<VipShopPanel>(); };
 }
 
 }  // namespace qz

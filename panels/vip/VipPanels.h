@@ -76,4 +76,51 @@ public:
     std::string shownMarkup;
 };
 
+// The name colour of an offer's quality (1 to 5; anything else the plain colour).
+const char* vipShopNameColor(int quality);
+// An offer's icon box (the 32 dp image centred in a box `size` wide).
+std::string vipShopIconBox(const nlohmann::json& offer, float x, float y, float size);
+// An offer's tooltip: its name and, when it has one, its description.
+std::string vipShopItemTip(const nlohmann::json& offer);
+
+// The members' shop: a showcase of up to six offers, renewed on a schedule or
+// for gold, a purchase log, and the catalogue of everything it can offer.
+class VipShopPanel : public SysPanel {
+public:
+    ~VipShopPanel() override;
+    const char* documentFile() override { return "vipshop.rml"; }
+    float width() override { return 590.0f; }
+    float height() override { return 380.0f; }
+    void opened() override;
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    void event(const std::string& name, const nlohmann::json& args) override;
+    void render() override;
+
+    void requestConfig();
+    void applyConfig(const nlohmann::json& state);
+    nlohmann::json showcaseItems() const;
+    void buy(int index);
+    void needVip();
+    void refresh();
+    void sayServerOr(const char* fallback);
+    void loadFakeConfig();
+    std::string markup();
+    void showcaseView(std::string& out);
+    void catalogueView(std::string& out);
+
+    nlohmann::json data = nlohmann::json::object();
+    int tab = 0;
+    int page = 0;
+    int selected = -1;
+    double nextRefreshAt = 0.0;
+    double lastSelAt = 0.0;
+    int lastSelIndex = -1;
+    std::string systemSay;
+    nlohmann::json pendingArgs;
+
+private:
+    int memberLevel() const;
+};
+
 }  // namespace qz

@@ -15,6 +15,27 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
                                     ["[Sistema] Benefício recebido."]; anything else false
                                     (no text)
 
+    "getVipShopConfig" [null, {"mall": 1}]
+                                 -> the member shop: "vipShop" (six offers under "0".."5", each
+                                    with "id", "itemName", "iconCode", "gold", "priceAll",
+                                    "itemColor", "soldOutFlag", "description"), "allItems" (the
+                                    catalogue), "shopDynamic" (the purchase log), "pmLevel" (the
+                                    membership level above), "refreshGold", "reflashTime",
+                                    "serverTime", "reflashToday", "reflashText", "flag" true.
+                                    Without {"mall": 1} (the market's own call) the earlier
+                                    answer of routes_market.py stands.
+    "buyVipShopItem" [null, {"shopSlotId", "buyNum", "bagCurrency", "securityPassword"?}]
+                                 -> without the password ("vip-set" "password", default
+                                    "segredo1") {"needSecurityPassword": true, "message": ""} (with
+                                    a wrong one, "message" "Senha de segurança incorreta.");
+                                    a non-member, a sold-out or unknown slot: false with
+                                    "onSystemSay" ["[Loja] Compra não permitida."]; else the offer
+                                    is sold out, logged, its item comes into the bag
+                                    (routes_bag.py) and the answer is the shop state with "flag"
+    "getVipShopCharConfig" [null, {"bagCurrency", "securityPassword"?}]
+                                 -> the same password round; then the sold-out marks are
+                                    cleared and the state comes back with "flag"
+
 Control ops (POST /__control):
     {"op": "vip-set", "cid"?: 101, "data": {...}}   laid over the character's state key by key
     {"op": "vip-push", "cid"?: 101, "event": name, "payload": any}
@@ -59,8 +80,25 @@ OFFERS = [{"id": 1, "gold": 688, "days": 30}, {"id": 2, "gold": "1688", "days": 
 
 
 def _state():
-    return {"vipDmLevel": 0, "offers": copy.deepcopy(OFFERS), "rightArray": copy.deepcopy(RIGHTS), "vipT": "-1",
+    return {"shop": _shop(), "password": "segredo1",
+            "vipDmLevel": 0, "offers": copy.deepcopy(OFFERS), "rightArray": copy.deepcopy(RIGHTS), "vipT": "-1",
             "data": {"activeType": 0, "pmExp": 0}}
+
+
+SHOP_NAMES = ["Pedra Pura", "Estrela do Zodíaco", "Pergaminho de Forja", "Ovo de Mascote", "Asa Celeste",
+              "Cristal Místico"]
+
+
+def _shop():
+    showcase = {}
+    for i, name in enumerate(SHOP_NAMES):
+        showcase[str(i)] = {"id": 301 + i, "itemName": name, "iconCode": "40302001803%02d" % (i + 1),
+                            "gold": 800 + 700 * i, "priceAll": 1000 + 900 * i, "itemColor": 1 + i % 5,
+                            "soldOutFlag": False,
+                            "description": "Do <font color='#ffcc00'>Orvel Mall</font>&nbsp;para membros."}
+    return {"vipShop": showcase, "allItems": [copy.deepcopy(showcase[str(i % 6)]) for i in range(46)],
+            "shopDynamic": {"0": {"cName": "Lia", "itemName": SHOP_NAMES[0], "itemColor": 1}},
+            "refreshGold": 5, "reflashTime": 0, "serverTime": 0, "reflashToday": True, "reflashText": "18:00"}
 
 
 def register(router, state):
@@ -85,8 +123,76 @@ def register(router, state):
                 return fn(state_of(cid), args)
         state.rpc_methods[method] = handler
 
+    def public(d):
+        return {k: copy.deepcopy(v) for k, v in d.items() if k not in ("shop", "password")}
+
     def init(d, args):
-        return {"ok": True, "result": copy.deepcopy(d)}
+        return {"ok": True, "result": public(d)}
+
+    def shop_state(d):
+        out = copy.deepcopy(d["shop"])
+        out["pmLevel"] = d.get("vipDmLevel", 0)
+        out["flag"] = True
+        return out
+
+    market_config = state.rpc_methods.get("getVipShopConfig")
+
+    def shop_config(sess, args):
+        opts = arg(args, 1)
+        if not (isinstance(opts, dict) and opts.get("mall") == 1) and market_config:
+            return market_config(sess, args)
+        with state.lock:
+            cid = sess.get("char")
+            state.vip["calls"].append({"cid": cid, "method": "getVipShopConfig", "args": copy.deepcopy(args)})
+            return {"ok": True, "result": shop_state(state_of(cid))}
+
+    def password_round(d, opts):
+        if not isinstance(opts, dict) or opts.get("securityPassword") == d["password"] or d["password"] is None:
+            return None
+        message = "Senha de segurança incorreta." if "securityPassword" in opts else ""
+        return {"ok": True, "result": {"needSecurityPassword": True, "message": message}}
+
+    def shop_buy(sess, d, args):
+        opts = arg(args, 1)
+        asked = password_round(d, opts)
+        if asked:
+            return asked
+        slot = opts.get("shopSlotId") if isinstance(opts, dict) else None
+        offer = next((o for o in d["shop"]["vipShop"].values() if o["id"] == slot), None)
+        if d.get("vipDmLevel", 0) < 1 or offer is None or offer["soldOutFlag"]:
+            return say(False, "[Loja] Compra não permitida.")
+        offer["soldOutFlag"] = True
+        log = d["shop"]["shopDynamic"]
+        log[str(len(log))] = {"cName": "Heroi", "itemName": offer["itemName"], "itemColor": offer["itemColor"]}
+        if hasattr(state, "bag_exchange"):
+            tid = 23000 + offer["id"]
+            state.bag_exchange(sess.get("char"), [], [{"instanceId": 7000 + offer["id"], "templateId": tid,
+                                                        "name": offer["itemName"], "stackNum": 1,
+                                                        "color": offer["itemColor"],
+                                                        "iconPath": "/icon/%d.png" % tid}], {})
+        return {"ok": True, "result": shop_state(d)}
+
+    def shop_refresh(sess, d, args):
+        asked = password_round(d, arg(args, 1))
+        if asked:
+            return asked
+        if d.get("vipDmLevel", 0) < 1:
+            return say(False, "[Loja] Compra não permitida.")
+        for o in d["shop"]["vipShop"].values():
+            o["soldOutFlag"] = False
+        return {"ok": True, "result": shop_state(d)}
+
+    def with_session(method, fn):
+        def handler(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.vip["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                return fn(sess, state_of(cid), args)
+        state.rpc_methods[method] = handler
+
+    state.rpc_methods["getVipShopConfig"] = shop_config
+    with_session("buyVipShopItem", shop_buy)
+    with_session("getVipShopCharConfig", shop_refresh)
 
     def buy(d, args):
         card = arg(args, 1)

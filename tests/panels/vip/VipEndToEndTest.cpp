@@ -2,7 +2,9 @@
 // button opens the panel on a player without membership (every level
 // diamond unlit), "Comprar" on the season card is confirmed and goes out,
 // the panel redraws with the first two levels lit, and the daily benefit
-// is claimed and shown as received.
+// is claimed and shown as received. "Orvel Mall" then opens the members'
+// shop, where a showcase purchase asks for the security password and goes
+// out again with it; the bag is fetched again after the sale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,9 +50,11 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     const std::string window = GetParam();
     writeSettings(R"({"quality": 1})");
     // Shot N is taken before step N (counted from 0): 3 shows the panel as
-    // opened, 6 after the purchase, 8 after the claim.
+    // opened, 6 after the purchase, 8 after the claim, 10 the shop, 13 the
+    // password prompt and 15 the shop after the sale.
     ASSERT_TRUE(start({"QZ_WINDOW=" + window,
-                       "QZ_OPEN_SEQ=nada,hud:VIP,nada,pact:vip:buy:2,nada,nada,pact:vip:get:7,nada,nada",
+                       "QZ_OPEN_SEQ=nada,hud:VIP,nada,pact:vip:buy:2,nada,nada,pact:vip:get:7,nada,nada,"
+                       "pact:vip:mall,nada,pact:vip-shop:buy:0,nada,mset:m-in=segredo1,press:modal:go,nada,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> before, bought, claimed;
@@ -77,12 +81,37 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     // The claimed benefit's button turned red.
     ASSERT_TRUE(shot(8, claimed, w3, h3)) << log();
     EXPECT_GT(pixelsNear(claimed, w, h, 0x6b, 0x2a, 0x22, 12), pixelsNear(bought, w, h, 0x6b, 0x2a, 0x22, 12) + 30);
+
+    // The shop: the first purchase call has no password, the second has it.
+    auto inventoryRequests = [&] {
+        const json games = json::parse(service.control(R"({"op": "game-log"})"), nullptr, false);
+        long n = 0;
+        if (games.is_object() && games["log"].is_array())
+            for (const json& e : games["log"]) n += e.value("path", "") == "/api/bootstrap/inventory" ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(client.waitUntil([&] { return callsOf("buyVipShopItem").size() >= 2; }, 180)) << log();
+    const long bagBefore = inventoryRequests();
+    const json first = {{"shopSlotId", 301}, {"buyNum", 1}, {"bagCurrency", "normal"}};
+    json second = first;
+    second["securityPassword"] = "segredo1";
+    EXPECT_EQ(callsOf("buyVipShopItem"), std::vector<json>({json::array({nullptr, first}), json::array({nullptr, second})}));
+    EXPECT_EQ(callsOf("getVipShopConfig").front(), json::array({nullptr, {{"mall", 1}}}));
+    ASSERT_TRUE(client.waitUntil(
+        [&] { return log().find("[say] Compra feita! O item foi para a Bolsa.") != std::string::npos; }, 120))
+        << log();
+    EXPECT_TRUE(client.waitUntil([&] { return inventoryRequests() > bagBefore; }, 60)) << "the bag was not reloaded";
+    std::vector<unsigned char> shop, sold;
+    ASSERT_TRUE(shot(10, shop, w3, h3)) << log();
+    ASSERT_TRUE(shot(15, sold, w3, h3)) << log();
+    // The sold-out tag of the first card is drawn in its red.
+    EXPECT_GT(pixelsNear(sold, w, h, 0x6b, 0x2a, 0x22, 14), pixelsNear(shop, w, h, 0x6b, 0x2a, 0x22, 14) + 30);
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (int i : {3, 6, 8})
+        for (int i : {3, 6, 8, 10, 13, 15})
             std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(i) + ".bmp"),
                                        std::filesystem::path(keep) / ("vip-" + window + "-" + std::to_string(i) + ".bmp"),
                                        std::filesystem::copy_options::overwrite_existing);
