@@ -440,9 +440,10 @@ std::string VipInfoPanel::mainMarkup() const {
     std::string out = vipCloseButton(585);
     out += exchangeBoxDiv("area", 10, 39, 565, 285);
     const char* const labels[2] = {"Regras de crescimento", "Privilégios por nível"};
+    // Tabs 150 dp apart and 148 wide (not 120): their labels fit at a legible size.
     for (int i = 1; i <= 2; ++i)
         out += "<button class=\"tab hit" + std::string(tab == i ? " sel" : "") + "\" data-act=\"tab\" data-id=\"" +
-               std::to_string(i) + "\" style=\"" + plainBoxStyle(30 + 120.0f * (i - 1), 49, 120, 24) + "\">" +
+               std::to_string(i) + "\" style=\"" + plainBoxStyle(30 + 150.0f * (i - 1), 46, 148, 24) + "\">" +
                escRml(labels[i - 1]) + "</button>";
     out += exchangeBoxDiv("area", 20, 70, 545, 244);
     if (tab == 1)

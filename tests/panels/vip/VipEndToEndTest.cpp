@@ -49,6 +49,7 @@ long pixelsNear(const std::vector<unsigned char>& px, int w, int h, int r, int g
 TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     const std::string window = GetParam();
     writeSettings(R"({"quality": 1})");
+    service.setValue("iconArt", "true");
     // Shot N is taken before step N (counted from 0): 3 shows the panel as
     // opened, 6 after the purchase, 8 after the claim, 10 the shop, 13 the
     // password prompt and 15 the shop after the sale.
