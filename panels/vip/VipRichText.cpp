@@ -35,6 +35,20 @@ std::size_t fontOpening(Text s, std::size_t i) {
     return word(s, skipSpaces(s, i + 1), "font");
 }
 
+// Plain text onto the output, escaped as escapeRml does, without a
+// temporary string per run (a text holds a run between every two tags).
+void appendEscapedRun(std::string& out, std::string_view run) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        const char c = run[i];
+        if (c != '"' && c != '&' && c != '<' && c != '>') continue;
+        out.append(run, from, i - from);
+        out += escapeRml(run.substr(i, 1));
+        from = i + 1;
+    }
+    out.append(run, from, std::string_view::npos);
+}
+
 bool separatesFromTag(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
 }
@@ -75,21 +89,26 @@ std::string plainReplacements(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     const std::string_view all(text);
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '&' || c == 0xEF || c == 0xE3 || c == 0xC3) {
-            bool replaced = false;
-            for (const auto& [find, with] : kPlain)
-                if (all.compare(i, find.size(), find) == 0) {
-                    out += with;
-                    i += find.size();
-                    replaced = true;
-                    break;
-                }
-            if (replaced) continue;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < all.size();) {
+        const unsigned char c = static_cast<unsigned char>(all[i]);
+        if (c != '&' && c != 0xEF && c != 0xE3 && c != 0xC3) {
+            ++i;
+            continue;
         }
-        out += text[i++];
+        bool replaced = false;
+        for (const auto& [find, with] : kPlain)
+            if (all.compare(i, find.size(), find) == 0) {
+                out.append(all, from, i - from);
+                out += with;
+                i += find.size();
+                from = i;
+                replaced = true;
+                break;
+            }
+        if (!replaced) ++i;
     }
+    out.append(all, from, std::string_view::npos);
     return out;
 }
 
@@ -117,16 +136,18 @@ std::string vipRichText(std::string text, const std::string& number) {
     // font tag gets a space, so the coloured part does not stick to the word.
     std::string spaced;
     spaced.reserve(text.size() + 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        spaced += text[i];
-        if (i + 1 < text.size() && separatesFromTag(static_cast<unsigned char>(text[i])) &&
-            fontOpening(text, i + 1) != std::string::npos) {
-            const std::size_t end = fontOpening(text, i + 1);
-            spaced += ' ';
-            spaced.append(text, i + 1, end - (i + 1));
-            i = end - 1;
-        }
+    std::size_t copied = 0;
+    for (std::size_t lt = text.find('<', 1); lt != std::string::npos; lt = text.find('<', lt + 1)) {
+        if (!separatesFromTag(static_cast<unsigned char>(text[lt - 1]))) continue;
+        const std::size_t end = fontOpening(text, lt);
+        if (end == std::string::npos) continue;
+        spaced.append(text, copied, lt - copied);
+        spaced += ' ';
+        spaced.append(text, lt, end - lt);
+        copied = end;
+        lt = end - 1;
     }
+    spaced.append(text, copied, std::string::npos);
 
     // Tags: every "<" with at least one character before the next ">".
     std::string out;
@@ -140,7 +161,7 @@ std::string vipRichText(std::string text, const std::string& number) {
         if (nextClose == std::string::npos) break;
         if (nextClose == i + 1) continue;  // "<>" is text
         const std::string_view tag = std::string_view(spaced).substr(i, nextClose - i + 1);
-        out += escapeRml(std::string_view(spaced).substr(plainFrom, i - plainFrom));
+        appendEscapedRun(out, std::string_view(spaced).substr(plainFrom, i - plainFrom));
         const std::string_view colour = fontColour(tag);
         if (!colour.empty()) {
             out += "<span style=\"color:";
@@ -154,7 +175,7 @@ std::string vipRichText(std::string text, const std::string& number) {
         plainFrom = nextClose + 1;
         i = nextClose;
     }
-    out += escapeRml(std::string_view(spaced).substr(plainFrom));
+    appendEscapedRun(out, std::string_view(spaced).substr(plainFrom));
     for (; openSpans > 0; --openSpans) out += "</span>";
     return out;
 }

@@ -118,7 +118,9 @@ TEST_F(VipPanelTest, PurchaseQuestionsAndRefusal) {
             at = message.find(part, at);
             EXPECT_NE(at, std::string::npos) << c.name << ": " << message;
         }
-        if (c.question.size() > 1) EXPECT_TRUE(has(message, "<br")) << c.name << ": the newline is a line break";
+        if (c.question.size() > 1) {
+            EXPECT_TRUE(has(message, "<br")) << c.name << ": the newline is a line break";
+        }
         EXPECT_EQ(toast(), c.toast) << c.name;
     }
     // Confirming sends the card; cancelling sends nothing; ids outside 1..3 do nothing.
