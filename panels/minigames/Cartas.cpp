@@ -1,7 +1,6 @@
 #include "panels/minigames/Cartas.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -47,7 +46,6 @@ long long truncated(double v) {
 // The decimal value of the id's leading digits (a sign allowed), 0 without
 // any, saturating at the 64-bit range.
 std::int64_t leadingNumber(const std::string& id) {
-    errno = 0;
     const long long v = std::strtoll(id.c_str(), nullptr, 10);
     return static_cast<std::int64_t>(v);
 }

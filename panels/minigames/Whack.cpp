@@ -8,13 +8,17 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/UiImages.h"
+#include "app/ui/WindowDrag.h"
 #include "game/Game.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "panels/farm/FarmState.h"
 #include "rml/core/ElementDocument.h"
+#include "rml/core/Event.h"
+#include "rml/core/EventListener.h"
 #include "util/PrivateFile.h"
 
 namespace qz {
@@ -44,6 +48,40 @@ std::string box(float x, float y, float w, float h) { return plainBoxStyle(x, y,
 float sink(float c) {
     const float k = 1.0f - std::clamp(c, 0.0f, 1.0f);
     return k * k * k;
+}
+
+// The board takes the pointer, so the interface keeps its presses and moves
+// from the game's pointer chain (and the map beneath never sees them); the
+// document hands them to the open game itself, in panel dp. The panel is
+// looked up at each event: it is replaced when the world is left while its
+// document stays loaded.
+class WhackPointerListener final : public Rml::EventListener {
+public:
+    WhackPointerListener(Game& game, int phase) : game_(game), phase_(phase) {}
+    void ProcessEvent(Rml::Event& event) override {
+        const auto it = game_.sysPanels.find("whack");
+        SysPanel* panel = it == game_.sysPanels.end() ? nullptr : it->second.get();
+        if (!panel || !panel->open || !panel->document) return;
+        const float ratio = game_.ui ? std::max(game_.ui->dpRatio(), 0.01f) : 1.0f;
+        const WindowOffset offset = windowDragOffset(panel->document);
+        float x = 0.0f, y = 0.0f;
+        panelLocalPoint(*panel, event.GetParameter("mouse_x", 0.0f) / ratio, event.GetParameter("mouse_y", 0.0f) / ratio,
+                        offset.x, offset.y, x, y);
+        panel->pointer(phase_, x, y);
+    }
+    void OnDetach(Rml::Element*) override { delete this; }
+
+private:
+    Game& game_;
+    int phase_;
+};
+
+void routePointer(Game& game, Rml::ElementDocument* document) {
+    // Once per document: a later panel object reuses the loaded document.
+    if (!document || !document->GetAttribute("data-whack-route").empty()) return;
+    document->SetAttribute("data-whack-route", "1");
+    document->AddEventListener("mousedown", new WhackPointerListener(game, 0));
+    document->AddEventListener("mousemove", new WhackPointerListener(game, 1));
 }
 
 }  // namespace
@@ -111,6 +149,7 @@ float Whack::randRange(float a, float b) { return a + uniform() * (b - a); }
 std::string Whack::recordPath() const { return (game ? game->cacheDir : std::string()) + kRecordFile; }
 
 void Whack::opened() {
+    if (game) routePointer(*game, document);
     if (!recordLoaded) {
         recordLoaded = true;
         std::ifstream in(recordPath(), std::ios::binary);

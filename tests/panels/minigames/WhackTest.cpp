@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+
+#include <SDL.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -233,6 +235,56 @@ TEST_F(WhackTest, ARoundEndsAtThirtySecondsAndABetterScoreIsKept) {
     EXPECT_EQ(p.record, score);
     p.action("close", "");
     EXPECT_FALSE(p.open);
+}
+
+// The interface keeps a press on the board from the game's pointer chain
+// (the map beneath must not see it); the press still reaches the game as a
+// strike where it landed.
+TEST_F(WhackTest, APressOnTheBoardThroughTheInterfaceStrikesThere) {
+    Rml::Context* context = ui.context();
+    const float r = ui.dpRatio();
+    // The hole's centre in window pixels, once the map's loading screen is
+    // gone and the panel is the document under it.
+    auto holePoint = [&](Whack& w) {
+        Rml::Element* board = w.document->GetElementById("board");
+        const Rml::Vector2f at = board ? board->GetAbsoluteOffset() : Rml::Vector2f{};
+        return Rml::Vector2f{at.x + 60 * r, at.y + 56 * r};
+    };
+    auto waitForPanelOnTop = [&](Whack& w) {
+        for (int i = 0; i < 600; ++i) {  // hang guard only
+            frame(0.1);
+            Rml::Element* e = context->GetElementAtPoint(holePoint(w));
+            if (e && e->GetOwnerDocument() == w.document) return true;
+            SDL_Delay(5);
+        }
+        return false;
+    };
+    Whack& p = open();
+    ASSERT_TRUE(waitForPanelOnTop(p));
+    p.action("play", "");
+    frame(0.05);
+    const Rml::Vector2f point = holePoint(p);
+    context->ProcessMouseMove(static_cast<int>(point.x), static_cast<int>(point.y), 0);
+    EXPECT_NEAR(p.hammerX, 60.0f, 1.5f);
+    EXPECT_NEAR(p.hammerY, 56.0f, 1.5f);
+    const double before = game->gameTime;
+    EXPECT_FALSE(context->ProcessMouseButtonDown(0, 0)) << "the press is the interface's";
+    EXPECT_EQ(p.hammerAt, before);
+    context->ProcessMouseButtonUp(0, 0);
+    // Leaving the world and coming back makes the panel and its document
+    // again: the new document routes its presses too, once.
+    game->clearWorld();
+    enterMap(101, "Ana", 30);
+    Whack& again = open();
+    ASSERT_TRUE(waitForPanelOnTop(again));
+    again.action("play", "");
+    const Rml::Vector2f point2 = holePoint(again);
+    context->ProcessMouseMove(static_cast<int>(point2.x), static_cast<int>(point2.y), 0);
+    const std::size_t fxBefore = again.fx.size();
+    context->ProcessMouseButtonDown(0, 0);
+    context->ProcessMouseButtonUp(0, 0);
+    EXPECT_EQ(again.hammerAt, game->gameTime);
+    EXPECT_EQ(again.fx.size(), fxBefore + 1) << "one press, one miss";
 }
 
 // Spawns follow the panel's generator: a copy of it predicts the hole, the
