@@ -882,10 +882,303 @@ void VipShopPanel::render() {
     setRmlById(document, "dyn", markup());
 }
 
+// ---- member exchanges -----------------------------------------------------------
+
+namespace {
+
+struct GemStone {
+    int id;
+    const char* name;
+    const char* icon;
+};
+constexpr GemStone kGemStones[10] = {
+    {55, "Pedra de Hp - Pura", "4030200100009"},           {56, "Pedra de Inteligência - Pura", "4030200100001"},
+    {57, "Pedra de Força - Pura", "4030200100012"},        {58, "Pedra de Energia - Pura", "4030200100002"},
+    {59, "Pedra de Agilidade - Pura", "4030200100004"},    {60, "Pedra de HP - Perfeita", "4030200100009"},
+    {61, "Pedra de Inteligência - Perfeita", "4030200100001"}, {62, "Pedra de Força - Perfeita", "4030200100012"},
+    {63, "Pedra de Energia - Perfeita", "4030200100002"},  {64, "Pedra de Agilidade - Perfeita", "4030200100004"},
+};
+const char* const kZodiacSigns[12] = {"Aries", "Touro",     "Gemini",      "Câncer",  "Leo",     "Virgem",
+                                      "Libra", "Escorpião", "Sagitário", "Capricórnio", "Aquário", "Pisces"};
+
+const GemStone* gemStone(int id) { return id >= 55 && id <= 64 ? &kGemStones[id - 55] : nullptr; }
+
+GemExchangePanel* gemPanelOf(Game* game) {
+    if (!game) return nullptr;
+    auto it = game->sysPanels.find("gem-exchange");
+    return it == game->sysPanels.end() ? nullptr : dynamic_cast<GemExchangePanel*>(it->second.get());
+}
+
+}  // namespace
+
+std::string exchangeItemName(int templateId) {
+    if (const GemStone* stone = gemStone(templateId)) return stone->name;
+    if (templateId >= 3316 && templateId <= 3327)
+        return std::string("Estrela quebrada de ") + kZodiacSigns[templateId - 3316];
+    return "Pedra " + std::to_string(templateId);
+}
+
+std::string exchangeSlot(float x, float y, const std::string& iconCode, std::int64_t count, const std::string& act,
+                         const std::string& id, const std::string& image) {
+    std::string out = "<div class=\"slot" + std::string(act.empty() ? "" : " hit") + "\"";
+    if (!act.empty()) out += " data-act=\"" + act + "\" data-id=\"" + id + "\"";
+    out += " style=\"left:" + fmtFloat2(x) + "dp; top:" + fmtFloat2(y) + "dp;\">";
+    if (!iconCode.empty()) out += "<img src=\"" + image + "\"/>";
+    if (count > 0) out += "<div class=\"num\">" + std::to_string(count) + "</div>";
+    return out + "</div>";
+}
+
+ExchangePanel::~ExchangePanel() = default;
+
+void ExchangePanel::opened() {
+    selInstanceId = 0;
+    selTemplateId = 0;
+    selCount = 0;
+    targetTemplateId = 0;
+    resultText.clear();
+    busy = false;
+    if (game) game->scheduleInventoryReload(0);
+}
+
+void ExchangePanel::event(const std::string& name, const json& args) {
+    if (name == "onSystemSay" && args.is_array() && !args.empty() && args.front().is_string())
+        systemSay = args.front().get<std::string>();
+}
+
+std::vector<ExchangePanel::Stack> ExchangePanel::bagStacks() {
+    std::vector<Stack> out;
+    if (!game || !game->inventory.is_object()) return out;
+    auto items = game->inventory.find("items");
+    if (items == game->inventory.end() || !items->is_array()) return out;
+    for (const json& item : *items) {
+        Stack s;
+        s.instanceId = truncInt64(jsonNumberLoose(item, "instanceId", 0));
+        s.templateId = truncInt(jsonNumberLoose(item, "templateId", 0));
+        s.count = std::max<std::int64_t>(1, truncInt64(jsonNumberLoose(item, "stackNum", jsonNumberLoose(item, "count", 1))));
+        if (s.instanceId > 0 && accepts(s.templateId)) out.push_back(s);
+    }
+    return out;
+}
+
+void ExchangePanel::select(const Stack& stack) {
+    selInstanceId = stack.instanceId;
+    selTemplateId = stack.templateId;
+    selCount = stack.count;
+    targetTemplateId = 0;
+    resultText.clear();
+    selectionChanged();
+    dirty = true;
+}
+
+void ExchangePanel::choose(const std::string& title, const std::string& emptyMessage) {
+    const std::vector<Stack> stacks = bagStacks();
+    if (stacks.empty()) {
+        say(emptyMessage);
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> options;
+    for (const Stack& s : stacks) options.emplace_back(exchangeItemName(s.templateId), "x" + std::to_string(s.count));
+    // The callback finds the panel among the game's panels before it touches
+    // it: the list may be answered after the world (and its panels) went.
+    pickList(title, "Escolha a pilha da Bolsa.", options,
+             [g = game, self = this, stacks](int index) {
+                 if (index < 0 || index >= static_cast<int>(stacks.size()) || !g) return;
+                 for (auto& [k, panel] : g->sysPanels)
+                     if (panel.get() == self) self->select(stacks[static_cast<std::size_t>(index)]);
+             },
+             "Confirmar");
+}
+
+void ExchangePanel::selectTemplate(int templateId) {
+    for (const Stack& s : bagStacks())
+        if (s.templateId == templateId) {
+            select(s);
+            return;
+        }
+}
+
+void ExchangePanel::syncSelection() {
+    if (selInstanceId == 0 || !game || game->gameTime < nextSyncAt) return;
+    nextSyncAt = game->gameTime + 0.3;
+    for (const Stack& s : bagStacks())
+        if (s.instanceId == selInstanceId && s.templateId == selTemplateId) {
+            if (s.count != selCount) {
+                selCount = s.count;
+                countChanged();
+                dirty = true;
+            }
+            return;
+        }
+    if (busy) return;
+    selInstanceId = 0;
+    selTemplateId = 0;
+    selCount = 0;
+    targetTemplateId = 0;
+    dirty = true;
+}
+
+std::string ExchangePanel::takeSystemSay() {
+    const std::string text = withoutTag(systemSay);
+    systemSay.clear();
+    return text;
+}
+
+GemExchangePanel::~GemExchangePanel() = default;
+
+void GemExchangePanel::opened() {
+    ExchangePanel::opened();
+    sendRpc("gemExchangeInfo", json::array({nullptr}));
+}
+
+void GemExchangePanel::readSilver(const json& value) {
+    if (!value.is_object() || !value.contains("silverCost")) return;
+    silverCost = truncInt64(jsonNumberLoose(value, "silverCost", 100000));
+    silverOwned = truncInt64(jsonNumberLoose(value, "silverOwned", 0));
+    dirty = true;
+}
+
+void GemExchangePanel::action(const std::string& act, const std::string& id) {
+    if (act == "close") {
+        open = false;
+        return;
+    }
+    if (busy) return;
+    if (act == "put") {
+        selectTemplate(std::atoi(id.c_str()));
+    } else if (act == "in") {
+        choose("Troca de Gemas", "Você não tem Pedra Pura nem Perfeita na Bolsa.");
+    } else if (act == "target") {
+        targetTemplateId = std::atoi(id.c_str());
+        dirty = true;
+    } else if (act == "go") {
+        requestExchange();
+    }
+}
+
+namespace {
+
+// Silver per stone times the stack, held to the 64-bit range.
+std::int64_t exchangeCost(std::int64_t perStone, std::int64_t count) {
+    std::int64_t cost = 0;
+    if (__builtin_mul_overflow(perStone, count, &cost)) return (perStone < 0) != (count < 0) ? INT64_MIN : INT64_MAX;
+    return cost;
+}
+
+}  // namespace
+
+void GemExchangePanel::requestExchange() {
+    if (selInstanceId == 0) return;
+    if (targetTemplateId == 0) {
+        say("Clique na pedra que você quer receber.");
+        return;
+    }
+    const std::int64_t cost = exchangeCost(silverCost, selCount);
+    if (silverOwned < cost) {
+        say("Prata insuficiente: a troca custa " + fmtThousands(static_cast<double>(cost)) + ".");
+        return;
+    }
+    const std::int64_t instance = selInstanceId;
+    const int target = targetTemplateId;
+    confirmBox("Troca de Gemas",
+               "Tem certeza que deseja trocar " + std::to_string(selCount) + " " + exchangeItemName(selTemplateId) +
+                   " por " + exchangeItemName(targetTemplateId) + "?\nCusto: " +
+                   fmtThousands(static_cast<double>(cost)) + " de prata.",
+               "Sim",
+               [g = game, instance, target](bool yes) {
+                   GemExchangePanel* p = gemPanelOf(g);
+                   if (!yes || !p || p->selInstanceId != instance) return;
+                   p->busy = true;
+                   p->resultText.clear();
+                   p->sendRpc("pmJewelExchage", json::array({nullptr, instance, target, false}));
+                   p->dirty = true;
+               },
+               false, "Não");
+}
+
+void GemExchangePanel::rpc(const std::string& method, bool ok, const json& result) {
+    if (method == "gemExchangeInfo") {
+        if (ok) readSilver(unwrapResultCopy(result));
+        return;
+    }
+    if (method != "pmJewelExchage") return;
+    const json& r = unwrapResult(result);
+    busy = false;
+    const std::string reason = takeSystemSay();
+    selInstanceId = 0;
+    selTemplateId = 0;
+    selCount = 0;
+    targetTemplateId = 0;
+    if (ok && r.is_object() && jsonIsTrue(r, "flag"))
+        resultText = "Troca feita: " + vipJsonText(r, "finalNum") + " " + vipJsonText(r, "finalNme");
+    else
+        resultText = reason.empty() ? "Troca falhou" : reason;
+    say(resultText);
+    if (game) game->scheduleInventoryReload(0.1);
+    sendRpc("gemExchangeInfo", json::array({nullptr}));
+    dirty = true;
+}
+
+void GemExchangePanel::event(const std::string& name, const json& args) {
+    ExchangePanel::event(name, args);
+    if (name == "onGemExchangeInfo") readSilver(args.is_array() && !args.empty() ? args.back() : args);
+}
+
+std::string GemExchangePanel::markup() const {
+    std::string out = vipCloseButton(306);
+    out += exchangeBoxDiv("area", 10, 36, 286, 195);
+    out += vipTextDiv("Coloque na grade as pedras que precisam de troca", 20, 41, 266, 15, 10.5f, "#ff9a7a", "center",
+                      "sh");
+    out += vipTextDiv("(Devem ser Roxas ou acima)", 20, 56, 266, 15, 10.5f, "#ff9a7a", "center", "sh");
+    const GemStone* stone = selInstanceId != 0 ? gemStone(selTemplateId) : nullptr;
+    const std::string icon = stone ? stone->icon : "";
+    out += exchangeSlot(134, 84, icon, selInstanceId != 0 ? selCount : 0, "in", "",
+                        icon.empty() ? std::string() : iconImagePath(icon));
+    constexpr float kLefts[4] = {49, 221, 107, 160};
+    std::vector<int> candidates;
+    if (selInstanceId != 0)
+        for (int t = selTemplateId < 60 ? 55 : 60, end = t + 4; t <= end; ++t)
+            if (t != selTemplateId) candidates.push_back(t);
+    for (int k = 0; k < 4; ++k) {
+        const float x = kLefts[k];
+        if (k >= static_cast<int>(candidates.size())) {
+            out += exchangeSlot(x, 142, "", 0, "", "", "");
+            continue;
+        }
+        const GemStone* c = gemStone(candidates[static_cast<std::size_t>(k)]);
+        const std::string id = std::to_string(c->id);
+        out += exchangeSlot(x, 142, c->icon, selCount, "target", id, iconImagePath(c->icon));
+        out += "<div class=\"tipz hit\" data-act=\"target\" data-id=\"" + id + "\" style=\"" +
+               plainBoxStyle(x, 142, 34, 34) + "\"><div class=\"tip\">" + escRml(c->name) + "</div></div>";
+        if (c->id == targetTemplateId)
+            out += "<div class=\"chk\" style=\"left:" + fmtFloat2(x + 2) + "dp; top:144dp;\"></div>";
+    }
+    if (!resultText.empty())
+        out += vipTextDiv(resultText, 14, 178, 278, 13, 9.5f, "#ff9a7a", "center", "sh");
+    else if (selInstanceId != 0)
+        out += vipShadowText("<span style=\"color:#ff9a7a;\">Clique na pedra que quer receber. </span><span "
+                             "style=\"color:#9fe6a0;\">Vincula na troca</span>",
+                             14, 178, 278, 13, 9.5f, "center");
+    if (selInstanceId != 0) {
+        const std::int64_t cost = exchangeCost(silverCost, selCount);
+        out += vipTextDiv("Custo: " + fmtThousands(static_cast<double>(cost)) + " de prata", 14, 191, 278, 12, 9.5f,
+                          silverOwned < cost ? "#ff6b6b" : "#ffe9a6", "center", "sh");
+    }
+    out += vipButton("Troca", 128, 204, 50, 23, "go", "", 12, !busy);
+    return out;
+}
+
+void GemExchangePanel::render() {
+    syncSelection();
+    if (!dirty) return;
+    dirty = false;
+    setRmlById(document, "dyn", markup());
+}
+
 void registerVipPanels(PanelRegistry& registry) {
     registry["vip"] = [] { return std::make_shared<VipPanel>(); };
     registry["vip-info"] = [] { return std::make_shared<VipInfoPanel>(); };
     registry["vip-shop"] = [] { return std::make_shared<VipShopPanel>(); };
+    registry["gem-exchange"] = [] { return std::make_shared<GemExchangePanel>(); };
 }
 
 }  // namespace qz

@@ -554,6 +554,7 @@ const char* const kPushNames[] = {
     "upLongBuff", "updateNewWingPro", "onWingJoin", "onWingPrefix", "onWingBind", "onFeatherSet", "onFeatherDel",
     "onGetFairyResAndList", "onAddFairy", "onDelFairy", "onFairyGrow", "onSetFairyRes", "onUpdateFairy",
     "fairyEndureAlert", "showWingColorPanel", "onChangeWingColor", "onInitPmData", "onGetVipShopConfig",
+    "onGemExchangeInfo",
 };
 
 // Members the push handlers read as numbers.
