@@ -443,7 +443,7 @@ std::string VipInfoPanel::mainMarkup() const {
     // Tabs 150 dp apart and 148 wide (not 120): their labels fit at a legible size.
     for (int i = 1; i <= 2; ++i)
         out += "<button class=\"tab hit" + std::string(tab == i ? " sel" : "") + "\" data-act=\"tab\" data-id=\"" +
-               std::to_string(i) + "\" style=\"" + plainBoxStyle(30 + 150.0f * (i - 1), 46, 148, 24) + "\">" +
+               std::to_string(i) + "\" style=\"" + plainBoxStyle(30 + 150.0f * (i - 1), 49, 148, 24) + "\">" +
                escRml(labels[i - 1]) + "</button>";
     out += exchangeBoxDiv("area", 20, 70, 545, 244);
     if (tab == 1)
