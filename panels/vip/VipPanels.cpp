@@ -1174,11 +1174,145 @@ void GemExchangePanel::render() {
     setRmlById(document, "dyn", markup());
 }
 
+// ---- star exchange ---------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kStarIcon = "4030200140078";  // every broken star shows this icon
+
+StarExchangePanel* starPanelOf(Game* game) {
+    if (!game) return nullptr;
+    auto it = game->sysPanels.find("star-exchange");
+    return it == game->sysPanels.end() ? nullptr : dynamic_cast<StarExchangePanel*>(it->second.get());
+}
+
+}  // namespace
+
+StarExchangePanel::~StarExchangePanel() = default;
+
+void StarExchangePanel::opened() {
+    ExchangePanel::opened();
+    quantity = 0;
+}
+
+void StarExchangePanel::countChanged() { quantity = std::min(selCount, std::max<std::int64_t>(quantity, 1)); }
+
+void StarExchangePanel::action(const std::string& act, const std::string& id) {
+    if (act == "close") {
+        open = false;
+        return;
+    }
+    if (busy) return;
+    const bool selected = selInstanceId != 0;
+    if (act == "put") {
+        selectTemplate(std::atoi(id.c_str()));
+    } else if (act == "in") {
+        choose("Quebra das Estrelas", "Você não tem estrelas quebradas na Bolsa.");
+    } else if (act == "minus") {
+        quantity = std::max<std::int64_t>(quantity - 1, selected ? 1 : 0);
+        dirty = true;
+    } else if (act == "plus") {
+        if (quantity < INT64_MAX) quantity = std::min(quantity + 1, selCount);
+        dirty = true;
+    } else if (act == "target") {
+        if (!selected) return;
+        targetTemplateId = std::atoi(id.c_str());
+        resultText.clear();
+        dirty = true;
+    } else if (act == "go") {
+        requestConversion();
+    }
+}
+
+void StarExchangePanel::requestConversion() {
+    if (selInstanceId == 0) return;
+    if (targetTemplateId == 0) {
+        say("Clique na estrela que você quer receber.");
+        return;
+    }
+    if (targetTemplateId == selTemplateId || quantity <= 0) return;
+    const std::int64_t instance = selInstanceId, count = quantity;
+    const int target = targetTemplateId;
+    confirmBox("Quebra das Estrelas",
+               "Tem certeza que deseja converter " + std::to_string(quantity) + ", de " +
+                   exchangeItemName(selTemplateId) + " em " + exchangeItemName(targetTemplateId) + "?",
+               "Sim",
+               [g = game, instance, target, count](bool yes) {
+                   StarExchangePanel* p = starPanelOf(g);
+                   if (!yes || !p || p->selInstanceId != instance) return;
+                   p->busy = true;
+                   p->resultText.clear();
+                   p->sendRpc("pmStarExchage", json::array({nullptr, instance, target, count, false}));
+                   p->dirty = true;
+               },
+               false, "Não");
+}
+
+void StarExchangePanel::rpc(const std::string& method, bool ok, const json& result) {
+    if (method != "pmStarExchage") return;
+    const json& r = unwrapResult(result);
+    busy = false;
+    const std::string reason = takeSystemSay();
+    targetTemplateId = 0;
+    if (ok && r.is_object() && jsonIsTrue(r, "flag"))
+        resultText = "Resgatou com sucesso " + vipJsonText(r, "finalNum") + ", " + vipJsonText(r, "finalNme");
+    else
+        resultText = reason.empty() ? "Troca falhou" : reason;
+    say(resultText);
+    if (game) {
+        game->scheduleInventoryReload(0);
+        nextSyncAt = game->gameTime + 0.8;
+    }
+    dirty = true;
+}
+
+std::string StarExchangePanel::markup() const {
+    const bool selected = selInstanceId != 0;
+    std::string out = vipCloseButton(275);
+    out += exchangeBoxDiv("area", 10, 36, 250, 330);
+    out += vipTextDiv("Coloque na grade as estrelas que serão trocadas", 12, 41, 246, 18, 10, "#e2c378", "center", "sh");
+    out += vipTextDiv("Relação de troca: (1:1)", 12, 58, 246, 18, 11, "#9fe6a0", "center", "sh");
+    out += selected ? exchangeSlot(70, 96, kStarIcon, selCount, "in", "", iconImagePath(kStarIcon))
+                    : exchangeSlot(70, 96, "", 0, "in", "", "");
+    out += vipTextDiv("Quantidade existente: " + std::to_string(selected ? selCount : 0), 110, 94, 146, 18, 10,
+                      "#9fe6e0", "left", "sh");
+    out += vipTextDiv("Quantidade:", 110, 114, 64, 18, 10, "#9fe6e0", "left", "sh");
+    out += vipButton("-", 176, 112, 18, 20, "minus", "", 12, selected);
+    out += exchangeBoxDiv("box", 195, 112, 40, 20);
+    out += vipTextDiv(std::to_string(selected ? quantity : 0), 196, 112, 38, 20, 11, "#ffffff", "center", "sh");
+    out += vipButton("+", 236, 112, 18, 20, "plus", "", 12, selected);
+    for (int t = 3316; t <= 3327; ++t) {
+        const int k = t - 3316;
+        const float x = 40.0f + 50.0f * (k % 4), y = 136.0f + 58.0f * (k / 4);
+        out += vipTextDiv(kZodiacSigns[k], x - 5, y, 50, 14, 9, "#f6dc8c", "center", "sh");
+        out += exchangeSlot(x + 3, y + 15, kStarIcon, 0, "target", std::to_string(t), iconImagePath(kStarIcon));
+        if (t == targetTemplateId)
+            out += "<div class=\"chk\" style=\"left:" + fmtFloat2(x + 5) + "dp; top:" + fmtFloat2(y + 17) +
+                   "dp;\"></div>";
+    }
+    if (!resultText.empty())
+        out += vipTextDiv(resultText, 12, 316, 246, 16, 9.5f, "#ff9a7a", "center", "sh");
+    else if (selected)
+        out += vipShadowText("<span style=\"color:#ff9a7a;\">Clique na estrela que quer receber. </span><span "
+                             "style=\"color:#9fe6a0;\">Vincula na troca</span>",
+                             12, 316, 246, 16, 9, "center");
+    out += vipButton("Troca", 110, 339, 50, 23, "go", "", 12, !busy);
+    return out;
+}
+
+void StarExchangePanel::render() {
+    syncSelection();
+    if (!dirty) return;
+    dirty = false;
+    setRmlById(document, "dyn", markup());
+}
+
 void registerVipPanels(PanelRegistry& registry) {
     registry["vip"] = [] { return std::make_shared<VipPanel>(); };
     registry["vip-info"] = [] { return std::make_shared<VipInfoPanel>(); };
     registry["vip-shop"] = [] { return std::make_shared<VipShopPanel>(); };
     registry["gem-exchange"] = [] { return std::make_shared<GemExchangePanel>(); };
+    registry["star-exchange"] = [] { return std::make_shared<StarExchangePanel>(); };
 }
 
 }  // namespace qz

@@ -190,4 +190,27 @@ private:
     void requestExchange();
 };
 
+// Converts broken zodiac stars of one sign into as many of another, one for one.
+class StarExchangePanel : public ExchangePanel {
+public:
+    ~StarExchangePanel() override;
+    const char* documentFile() override { return "starx.rml"; }
+    float width() override { return 275.0f; }
+    float height() override { return 390.0f; }
+    void opened() override;
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    void render() override;
+    bool accepts(int templateId) override { return templateId >= 3316 && templateId <= 3327; }
+    void selectionChanged() override { quantity = selCount; }
+    void countChanged() override;
+
+    std::string markup() const;
+
+    std::int64_t quantity = 0;
+
+private:
+    void requestConversion();
+};
+
 }  // namespace qz

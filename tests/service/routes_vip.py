@@ -46,12 +46,18 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
                                     else {"flag": false} with "onSystemSay" ["[Troca] Troca
                                     recusada."]
 
+    "pmStarExchage" [null, instance id, sign template id, count, false]
+                                 -> broken stars 3316-3327 one for one: that many leave the stack
+                                    and as many of the wanted sign come in: {"flag": true,
+                                    "finalNum", "finalNme"}; anything else {"flag": false} with
+                                    "onSystemSay" ["[Troca] Troca recusada."]
+
 Control ops (POST /__control):
     {"op": "vip-set", "cid"?: 101, "data": {...}}   laid over the character's state key by key
     {"op": "vip-push", "cid"?: 101, "event": name, "payload": any}
                                                     pushes the event with [payload] as it stands
-    {"op": "vip-stones", "cid"?: 101, "stones": [[template id, count], ...]}
-                                                    puts stacks of stones into the bag
+    {"op": "vip-stones", "cid"?: 101, "stones": [[template id, count], ...], "stars": [...]}
+                                                    puts stacks of stones and broken stars into the bag
     {"op": "vip-log"}                               {"calls": [{"cid", "method", "args"}, ...]}
     {"op": "vip-reset"}                             every character back to the start
 """
@@ -234,14 +240,45 @@ def register(router, state):
         state.bag_exchange(sess.get("char"), [iid], [stone_record(target, count)], {})
         return {"ok": True, "result": {"flag": True, "finalNum": count, "finalNme": stone_names[target]}}
 
-    def c_stones(st, cmd):
+    signs = ["Aries", "Touro", "Gemini", "Câncer", "Leo", "Virgem", "Libra", "Escorpião", "Sagitário",
+             "Capricórnio", "Aquário", "Pisces"]
+
+    def star_exchange(sess, d, args):
+        iid, target, count = arg(args, 1), arg(args, 2), arg(args, 3)
+        item = next((i for i in bag_items(sess.get("char")) if i.get("instanceId") == iid), None)
+        tid = item.get("templateId") if item else None
+        ok = (isinstance(tid, int) and 3316 <= tid <= 3327 and isinstance(target, int) and 3316 <= target <= 3327
+              and target != tid and isinstance(count, int) and not isinstance(count, bool)
+              and 0 < count <= item.get("stackNum", 1) and hasattr(state, "bag_exchange"))
+        if not ok:
+            return say({"flag": False}, "[Troca] Troca recusada.")
+        name = "Estrela quebrada de " + signs[target - 3316]
+        if count < item.get("stackNum", 1):
+            item["stackNum"] -= count
+            give = []
+        else:
+            give = [iid]
+        next_instance[0] += 1
+        state.bag_exchange(sess.get("char"), give, [{"instanceId": next_instance[0], "templateId": target,
+                                                     "name": name, "stackNum": count, "color": 3,
+                                                     "iconPath": "/icon/%d.png" % target}], {})
+        return {"ok": True, "result": {"flag": True, "finalNum": count, "finalNme": name}}
+
+    def c_stones_or_stars(st, cmd):
         cid = cmd.get("cid", 101)
         records = [stone_record(t, n) for t, n in cmd.get("stones", []) if t in stone_names]
+        for t, n in cmd.get("stars", []):
+            if 3316 <= t <= 3327:
+                next_instance[0] += 1
+                records.append({"instanceId": next_instance[0], "templateId": t,
+                                "name": "Estrela quebrada de " + signs[t - 3316], "stackNum": n, "color": 3,
+                                "iconPath": "/icon/%d.png" % t})
         if hasattr(st, "bag_exchange"):
             st.bag_exchange(cid, [], records, {})
         return {"ok": True, "added": len(records)}
 
-    router.add_control("vip-stones", c_stones)
+    router.add_control("vip-stones", c_stones_or_stars)
+    with_session("pmStarExchage", star_exchange)
     with_session("gemExchangeInfo", gem_info)
     with_session("pmJewelExchage", gem_exchange)
     state.rpc_methods["getVipShopConfig"] = shop_config
