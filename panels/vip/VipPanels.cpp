@@ -443,7 +443,7 @@ std::string VipInfoPanel::mainMarkup() const {
     // Tabs 150 dp apart and 148 wide (not 120): their labels fit at a legible size.
     for (int i = 1; i <= 2; ++i)
         out += "<button class=\"tab hit" + std::string(tab == i ? " sel" : "") + "\" data-act=\"tab\" data-id=\"" +
-               std::to_string(i) + "\" style=\"" + plainBoxStyle(30 + 150.0f * (i - 1), 46, 148, 24) + "\">" +
+               std::to_string(i) + "\" style=\"" + plainBoxStyle(30 + 150.0f * (i - 1), 49, 148, 24) + "\">" +
                escRml(labels[i - 1]) + "</button>";
     out += exchangeBoxDiv("area", 20, 70, 545, 244);
     if (tab == 1)
@@ -882,10 +882,437 @@ void VipShopPanel::render() {
     setRmlById(document, "dyn", markup());
 }
 
+// ---- member exchanges -----------------------------------------------------------
+
+namespace {
+
+struct GemStone {
+    int id;
+    const char* name;
+    const char* icon;
+};
+constexpr GemStone kGemStones[10] = {
+    {55, "Pedra de Hp - Pura", "4030200100009"},           {56, "Pedra de Inteligência - Pura", "4030200100001"},
+    {57, "Pedra de Força - Pura", "4030200100012"},        {58, "Pedra de Energia - Pura", "4030200100002"},
+    {59, "Pedra de Agilidade - Pura", "4030200100004"},    {60, "Pedra de HP - Perfeita", "4030200100009"},
+    {61, "Pedra de Inteligência - Perfeita", "4030200100001"}, {62, "Pedra de Força - Perfeita", "4030200100012"},
+    {63, "Pedra de Energia - Perfeita", "4030200100002"},  {64, "Pedra de Agilidade - Perfeita", "4030200100004"},
+};
+const char* const kZodiacSigns[12] = {"Aries", "Touro",     "Gemini",      "Câncer",  "Leo",     "Virgem",
+                                      "Libra", "Escorpião", "Sagitário", "Capricórnio", "Aquário", "Pisces"};
+
+const GemStone* gemStone(int id) { return id >= 55 && id <= 64 ? &kGemStones[id - 55] : nullptr; }
+
+GemExchangePanel* gemPanelOf(Game* game) {
+    if (!game) return nullptr;
+    auto it = game->sysPanels.find("gem-exchange");
+    return it == game->sysPanels.end() ? nullptr : dynamic_cast<GemExchangePanel*>(it->second.get());
+}
+
+}  // namespace
+
+std::string exchangeItemName(int templateId) {
+    if (const GemStone* stone = gemStone(templateId)) return stone->name;
+    if (templateId >= 3316 && templateId <= 3327)
+        return std::string("Estrela quebrada de ") + kZodiacSigns[templateId - 3316];
+    return "Pedra " + std::to_string(templateId);
+}
+
+std::string exchangeSlot(float x, float y, const std::string& iconCode, std::int64_t count, const std::string& act,
+                         const std::string& id, const std::string& image) {
+    std::string out = "<div class=\"slot" + std::string(act.empty() ? "" : " hit") + "\"";
+    if (!act.empty()) out += " data-act=\"" + act + "\" data-id=\"" + id + "\"";
+    out += " style=\"left:" + fmtFloat2(x) + "dp; top:" + fmtFloat2(y) + "dp;\">";
+    if (!iconCode.empty()) out += "<img src=\"" + image + "\"/>";
+    if (count > 0) out += "<div class=\"num\">" + std::to_string(count) + "</div>";
+    return out + "</div>";
+}
+
+ExchangePanel::~ExchangePanel() = default;
+
+void ExchangePanel::opened() {
+    selInstanceId = 0;
+    selTemplateId = 0;
+    selCount = 0;
+    targetTemplateId = 0;
+    resultText.clear();
+    busy = false;
+    if (game) game->scheduleInventoryReload(0);
+}
+
+void ExchangePanel::event(const std::string& name, const json& args) {
+    if (name == "onSystemSay" && args.is_array() && !args.empty() && args.front().is_string())
+        systemSay = args.front().get<std::string>();
+}
+
+std::vector<ExchangePanel::Stack> ExchangePanel::bagStacks() {
+    std::vector<Stack> out;
+    if (!game || !game->inventory.is_object()) return out;
+    auto items = game->inventory.find("items");
+    if (items == game->inventory.end() || !items->is_array()) return out;
+    for (const json& item : *items) {
+        Stack s;
+        s.instanceId = truncInt64(jsonNumberLoose(item, "instanceId", 0));
+        s.templateId = truncInt(jsonNumberLoose(item, "templateId", 0));
+        s.count = std::max<std::int64_t>(1, truncInt64(jsonNumberLoose(item, "stackNum", jsonNumberLoose(item, "count", 1))));
+        if (s.instanceId > 0 && accepts(s.templateId)) out.push_back(s);
+    }
+    return out;
+}
+
+void ExchangePanel::select(const Stack& stack) {
+    selInstanceId = stack.instanceId;
+    selTemplateId = stack.templateId;
+    selCount = stack.count;
+    targetTemplateId = 0;
+    resultText.clear();
+    selectionChanged();
+    dirty = true;
+}
+
+void ExchangePanel::choose(const std::string& title, const std::string& emptyMessage) {
+    const std::vector<Stack> stacks = bagStacks();
+    if (stacks.empty()) {
+        say(emptyMessage);
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> options;
+    for (const Stack& s : stacks) options.emplace_back(exchangeItemName(s.templateId), "x" + std::to_string(s.count));
+    // The callback finds the panel among the game's panels before it touches
+    // it: the list may be answered after the world (and its panels) went.
+    pickList(title, "Escolha a pilha da Bolsa.", options,
+             [g = game, self = this, stacks](int index) {
+                 if (index < 0 || index >= static_cast<int>(stacks.size()) || !g) return;
+                 for (auto& [k, panel] : g->sysPanels)
+                     if (panel.get() == self) self->select(stacks[static_cast<std::size_t>(index)]);
+             },
+             "Confirmar");
+}
+
+void ExchangePanel::selectTemplate(int templateId) {
+    for (const Stack& s : bagStacks())
+        if (s.templateId == templateId) {
+            select(s);
+            return;
+        }
+}
+
+void ExchangePanel::syncSelection() {
+    if (selInstanceId == 0 || !game || game->gameTime < nextSyncAt) return;
+    nextSyncAt = game->gameTime + 0.3;
+    for (const Stack& s : bagStacks())
+        if (s.instanceId == selInstanceId && s.templateId == selTemplateId) {
+            if (s.count != selCount) {
+                selCount = s.count;
+                countChanged();
+                dirty = true;
+            }
+            return;
+        }
+    if (busy) return;
+    selInstanceId = 0;
+    selTemplateId = 0;
+    selCount = 0;
+    targetTemplateId = 0;
+    dirty = true;
+}
+
+std::string ExchangePanel::takeSystemSay() {
+    const std::string text = withoutTag(systemSay);
+    systemSay.clear();
+    return text;
+}
+
+GemExchangePanel::~GemExchangePanel() = default;
+
+void GemExchangePanel::opened() {
+    ExchangePanel::opened();
+    sendRpc("gemExchangeInfo", json::array({nullptr}));
+}
+
+void GemExchangePanel::readSilver(const json& value) {
+    if (!value.is_object() || !value.contains("silverCost")) return;
+    silverCost = truncInt64(jsonNumberLoose(value, "silverCost", 100000));
+    silverOwned = truncInt64(jsonNumberLoose(value, "silverOwned", 0));
+    dirty = true;
+}
+
+void GemExchangePanel::action(const std::string& act, const std::string& id) {
+    if (act == "close") {
+        open = false;
+        return;
+    }
+    if (busy) return;
+    if (act == "put") {
+        selectTemplate(std::atoi(id.c_str()));
+    } else if (act == "in") {
+        choose("Troca de Gemas", "Você não tem Pedra Pura nem Perfeita na Bolsa.");
+    } else if (act == "target") {
+        targetTemplateId = std::atoi(id.c_str());
+        dirty = true;
+    } else if (act == "go") {
+        requestExchange();
+    }
+}
+
+namespace {
+
+// Silver per stone times the stack, held to the 64-bit range.
+std::int64_t exchangeCost(std::int64_t perStone, std::int64_t count) {
+    std::int64_t cost = 0;
+    if (__builtin_mul_overflow(perStone, count, &cost)) return (perStone < 0) != (count < 0) ? INT64_MIN : INT64_MAX;
+    return cost;
+}
+
+}  // namespace
+
+void GemExchangePanel::requestExchange() {
+    if (selInstanceId == 0) return;
+    if (targetTemplateId == 0) {
+        say("Clique na pedra que você quer receber.");
+        return;
+    }
+    const std::int64_t cost = exchangeCost(silverCost, selCount);
+    if (silverOwned < cost) {
+        say("Prata insuficiente: a troca custa " + fmtThousands(static_cast<double>(cost)) + ".");
+        return;
+    }
+    const std::int64_t instance = selInstanceId;
+    const int target = targetTemplateId;
+    confirmBox("Troca de Gemas",
+               "Tem certeza que deseja trocar " + std::to_string(selCount) + " " + exchangeItemName(selTemplateId) +
+                   " por " + exchangeItemName(targetTemplateId) + "?\nCusto: " +
+                   fmtThousands(static_cast<double>(cost)) + " de prata.",
+               "Sim",
+               [g = game, instance, target](bool yes) {
+                   GemExchangePanel* p = gemPanelOf(g);
+                   if (!yes || !p || p->selInstanceId != instance) return;
+                   p->busy = true;
+                   p->resultText.clear();
+                   p->sendRpc("pmJewelExchage", json::array({nullptr, instance, target, false}));
+                   p->dirty = true;
+               },
+               false, "Não");
+}
+
+void GemExchangePanel::rpc(const std::string& method, bool ok, const json& result) {
+    if (method == "gemExchangeInfo") {
+        if (ok) readSilver(unwrapResultCopy(result));
+        return;
+    }
+    if (method != "pmJewelExchage") return;
+    const json& r = unwrapResult(result);
+    busy = false;
+    const std::string reason = takeSystemSay();
+    selInstanceId = 0;
+    selTemplateId = 0;
+    selCount = 0;
+    targetTemplateId = 0;
+    if (ok && r.is_object() && jsonIsTrue(r, "flag"))
+        resultText = "Troca feita: " + vipJsonText(r, "finalNum") + " " + vipJsonText(r, "finalNme");
+    else
+        resultText = reason.empty() ? "Troca falhou" : reason;
+    say(resultText);
+    if (game) game->scheduleInventoryReload(0.1);
+    sendRpc("gemExchangeInfo", json::array({nullptr}));
+    dirty = true;
+}
+
+void GemExchangePanel::event(const std::string& name, const json& args) {
+    ExchangePanel::event(name, args);
+    if (name == "onGemExchangeInfo") readSilver(args.is_array() && !args.empty() ? args.back() : args);
+}
+
+std::string GemExchangePanel::markup() const {
+    std::string out = vipCloseButton(306);
+    out += exchangeBoxDiv("area", 10, 36, 286, 195);
+    out += vipTextDiv("Coloque na grade as pedras que precisam de troca", 20, 41, 266, 15, 10.5f, "#ff9a7a", "center",
+                      "sh");
+    out += vipTextDiv("(Devem ser Roxas ou acima)", 20, 56, 266, 15, 10.5f, "#ff9a7a", "center", "sh");
+    const GemStone* stone = selInstanceId != 0 ? gemStone(selTemplateId) : nullptr;
+    const std::string icon = stone ? stone->icon : "";
+    out += exchangeSlot(134, 84, icon, selInstanceId != 0 ? selCount : 0, "in", "",
+                        icon.empty() ? std::string() : iconImagePath(icon));
+    constexpr float kLefts[4] = {49, 221, 107, 160};
+    std::vector<int> candidates;
+    if (selInstanceId != 0)
+        for (int t = selTemplateId < 60 ? 55 : 60, end = t + 4; t <= end; ++t)
+            if (t != selTemplateId) candidates.push_back(t);
+    for (int k = 0; k < 4; ++k) {
+        const float x = kLefts[k];
+        if (k >= static_cast<int>(candidates.size())) {
+            out += exchangeSlot(x, 142, "", 0, "", "", "");
+            continue;
+        }
+        const GemStone* c = gemStone(candidates[static_cast<std::size_t>(k)]);
+        const std::string id = std::to_string(c->id);
+        out += exchangeSlot(x, 142, c->icon, selCount, "target", id, iconImagePath(c->icon));
+        out += "<div class=\"tipz hit\" data-act=\"target\" data-id=\"" + id + "\" style=\"" +
+               plainBoxStyle(x, 142, 34, 34) + "\"><div class=\"tip\">" + escRml(c->name) + "</div></div>";
+        if (c->id == targetTemplateId)
+            out += "<div class=\"chk\" style=\"left:" + fmtFloat2(x + 2) + "dp; top:144dp;\"></div>";
+    }
+    if (!resultText.empty())
+        out += vipTextDiv(resultText, 14, 178, 278, 13, 9.5f, "#ff9a7a", "center", "sh");
+    else if (selInstanceId != 0)
+        out += vipShadowText("<span style=\"color:#ff9a7a;\">Clique na pedra que quer receber. </span><span "
+                             "style=\"color:#9fe6a0;\">Vincula na troca</span>",
+                             14, 178, 278, 13, 9.5f, "center");
+    if (selInstanceId != 0) {
+        const std::int64_t cost = exchangeCost(silverCost, selCount);
+        out += vipTextDiv("Custo: " + fmtThousands(static_cast<double>(cost)) + " de prata", 14, 191, 278, 12, 9.5f,
+                          silverOwned < cost ? "#ff6b6b" : "#ffe9a6", "center", "sh");
+    }
+    out += vipButton("Troca", 128, 204, 50, 23, "go", "", 12, !busy);
+    return out;
+}
+
+void GemExchangePanel::render() {
+    syncSelection();
+    if (!dirty) return;
+    dirty = false;
+    setRmlById(document, "dyn", markup());
+}
+
+// ---- star exchange ---------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kStarIcon = "4030200140078";  // every broken star shows this icon
+
+StarExchangePanel* starPanelOf(Game* game) {
+    if (!game) return nullptr;
+    auto it = game->sysPanels.find("star-exchange");
+    return it == game->sysPanels.end() ? nullptr : dynamic_cast<StarExchangePanel*>(it->second.get());
+}
+
+}  // namespace
+
+StarExchangePanel::~StarExchangePanel() = default;
+
+void StarExchangePanel::opened() {
+    ExchangePanel::opened();
+    quantity = 0;
+}
+
+void StarExchangePanel::countChanged() { quantity = std::min(selCount, std::max<std::int64_t>(quantity, 1)); }
+
+void StarExchangePanel::action(const std::string& act, const std::string& id) {
+    if (act == "close") {
+        open = false;
+        return;
+    }
+    if (busy) return;
+    const bool selected = selInstanceId != 0;
+    if (act == "put") {
+        selectTemplate(std::atoi(id.c_str()));
+    } else if (act == "in") {
+        choose("Quebra das Estrelas", "Você não tem estrelas quebradas na Bolsa.");
+    } else if (act == "minus") {
+        quantity = std::max<std::int64_t>(quantity - 1, selected ? 1 : 0);
+        dirty = true;
+    } else if (act == "plus") {
+        if (quantity < INT64_MAX) quantity = std::min(quantity + 1, selCount);
+        dirty = true;
+    } else if (act == "target") {
+        if (!selected) return;
+        targetTemplateId = std::atoi(id.c_str());
+        resultText.clear();
+        dirty = true;
+    } else if (act == "go") {
+        requestConversion();
+    }
+}
+
+void StarExchangePanel::requestConversion() {
+    if (selInstanceId == 0) return;
+    if (targetTemplateId == 0) {
+        say("Clique na estrela que você quer receber.");
+        return;
+    }
+    if (targetTemplateId == selTemplateId || quantity <= 0) return;
+    const std::int64_t instance = selInstanceId, count = quantity;
+    const int target = targetTemplateId;
+    confirmBox("Quebra das Estrelas",
+               "Tem certeza que deseja converter " + std::to_string(quantity) + ", de " +
+                   exchangeItemName(selTemplateId) + " em " + exchangeItemName(targetTemplateId) + "?",
+               "Sim",
+               [g = game, instance, target, count](bool yes) {
+                   StarExchangePanel* p = starPanelOf(g);
+                   if (!yes || !p || p->selInstanceId != instance) return;
+                   p->busy = true;
+                   p->resultText.clear();
+                   p->sendRpc("pmStarExchage", json::array({nullptr, instance, target, count, false}));
+                   p->dirty = true;
+               },
+               false, "Não");
+}
+
+void StarExchangePanel::rpc(const std::string& method, bool ok, const json& result) {
+    if (method != "pmStarExchage") return;
+    const json& r = unwrapResult(result);
+    busy = false;
+    const std::string reason = takeSystemSay();
+    targetTemplateId = 0;
+    if (ok && r.is_object() && jsonIsTrue(r, "flag"))
+        resultText = "Resgatou com sucesso " + vipJsonText(r, "finalNum") + ", " + vipJsonText(r, "finalNme");
+    else
+        resultText = reason.empty() ? "Troca falhou" : reason;
+    say(resultText);
+    if (game) {
+        game->scheduleInventoryReload(0);
+        nextSyncAt = game->gameTime + 0.8;
+    }
+    dirty = true;
+}
+
+std::string StarExchangePanel::markup() const {
+    const bool selected = selInstanceId != 0;
+    std::string out = vipCloseButton(275);
+    out += exchangeBoxDiv("area", 10, 36, 250, 330);
+    out += vipTextDiv("Coloque na grade as estrelas que serão trocadas", 12, 41, 246, 18, 10, "#e2c378", "center", "sh");
+    out += vipTextDiv("Relação de troca: (1:1)", 12, 58, 246, 18, 11, "#9fe6a0", "center", "sh");
+    out += selected ? exchangeSlot(70, 96, kStarIcon, selCount, "in", "", iconImagePath(kStarIcon))
+                    : exchangeSlot(70, 96, "", 0, "in", "", "");
+    out += vipTextDiv("Quantidade existente: " + std::to_string(selected ? selCount : 0), 110, 94, 146, 18, 10,
+                      "#9fe6e0", "left", "sh");
+    out += vipTextDiv("Quantidade:", 110, 114, 64, 18, 10, "#9fe6e0", "left", "sh");
+    out += vipButton("-", 176, 112, 18, 20, "minus", "", 12, selected);
+    out += exchangeBoxDiv("box", 195, 112, 40, 20);
+    out += vipTextDiv(std::to_string(selected ? quantity : 0), 196, 112, 38, 20, 11, "#ffffff", "center", "sh");
+    out += vipButton("+", 236, 112, 18, 20, "plus", "", 12, selected);
+    for (int t = 3316; t <= 3327; ++t) {
+        const int k = t - 3316;
+        const float x = 40.0f + 50.0f * (k % 4), y = 136.0f + 58.0f * (k / 4);
+        out += vipTextDiv(kZodiacSigns[k], x - 5, y, 50, 14, 9, "#f6dc8c", "center", "sh");
+        out += exchangeSlot(x + 3, y + 15, kStarIcon, 0, "target", std::to_string(t), iconImagePath(kStarIcon));
+        if (t == targetTemplateId)
+            out += "<div class=\"chk\" style=\"left:" + fmtFloat2(x + 5) + "dp; top:" + fmtFloat2(y + 17) +
+                   "dp;\"></div>";
+    }
+    if (!resultText.empty())
+        out += vipTextDiv(resultText, 12, 316, 246, 16, 9.5f, "#ff9a7a", "center", "sh");
+    else if (selected)
+        out += vipShadowText("<span style=\"color:#ff9a7a;\">Clique na estrela que quer receber. </span><span "
+                             "style=\"color:#9fe6a0;\">Vincula na troca</span>",
+                             12, 316, 246, 16, 9, "center");
+    out += vipButton("Troca", 110, 339, 50, 23, "go", "", 12, !busy);
+    return out;
+}
+
+void StarExchangePanel::render() {
+    syncSelection();
+    if (!dirty) return;
+    dirty = false;
+    setRmlById(document, "dyn", markup());
+}
+
 void registerVipPanels(PanelRegistry& registry) {
     registry["vip"] = [] { return std::make_shared<VipPanel>(); };
     registry["vip-info"] = [] { return std::make_shared<VipInfoPanel>(); };
     registry["vip-shop"] = [] { return std::make_shared<VipShopPanel>(); };
+    registry["gem-exchange"] = [] { return std::make_shared<GemExchangePanel>(); };
+    registry["star-exchange"] = [] { return std::make_shared<StarExchangePanel>(); };
 }
 
 }  // namespace qz

@@ -4,6 +4,7 @@
 // table of rights by level).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -121,6 +122,95 @@ public:
 
 private:
     int memberLevel() const;
+};
+
+// The display name of a stone or broken star of the member exchanges.
+std::string exchangeItemName(int templateId);
+// One item slot of the exchanges (act, id and image are the panels' own values).
+std::string exchangeSlot(float x, float y, const std::string& iconCode, std::int64_t count, const std::string& act,
+                         const std::string& id, const std::string& image);
+
+// The base of the member exchanges: the bag stack offered, the item wanted,
+// the list of acceptable stacks and the selection kept in step with the bag.
+class ExchangePanel : public SysPanel {
+public:
+    ~ExchangePanel() override;
+    void opened() override;
+    void event(const std::string& name, const nlohmann::json& args) override;
+    virtual bool accepts(int templateId) = 0;
+    virtual void selectionChanged() {}
+    virtual void countChanged() {}
+
+    struct Stack {
+        std::int64_t instanceId = 0;
+        int templateId = 0;
+        std::int64_t count = 1;
+    };
+    std::vector<Stack> bagStacks();
+    void choose(const std::string& title, const std::string& emptyMessage);
+    void selectTemplate(int templateId);
+    void syncSelection();
+    std::string takeSystemSay();
+
+    std::int64_t selInstanceId = 0;
+    int selTemplateId = 0;
+    std::int64_t selCount = 0;
+    int targetTemplateId = 0;
+    bool busy = false;
+    std::string resultText;
+    std::string systemSay;
+    double nextSyncAt = 0.0;
+
+private:
+    void select(const Stack& stack);
+};
+
+// Turns a stack of pure or perfect stones into another stone of the same
+// grade, paid with silver.
+class GemExchangePanel : public ExchangePanel {
+public:
+    ~GemExchangePanel() override;
+    const char* documentFile() override { return "gemx.rml"; }
+    float width() override { return 306.0f; }
+    float height() override { return 242.0f; }
+    void opened() override;
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    void event(const std::string& name, const nlohmann::json& args) override;
+    void render() override;
+    bool accepts(int templateId) override { return templateId >= 55 && templateId <= 64; }
+
+    void readSilver(const nlohmann::json& value);
+    std::string markup() const;
+
+    std::int64_t silverCost = 100000;
+    std::int64_t silverOwned = 0;
+
+private:
+    void requestExchange();
+};
+
+// Converts broken zodiac stars of one sign into as many of another, one for one.
+class StarExchangePanel : public ExchangePanel {
+public:
+    ~StarExchangePanel() override;
+    const char* documentFile() override { return "starx.rml"; }
+    float width() override { return 275.0f; }
+    float height() override { return 390.0f; }
+    void opened() override;
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    void render() override;
+    bool accepts(int templateId) override { return templateId >= 3316 && templateId <= 3327; }
+    void selectionChanged() override { quantity = selCount; }
+    void countChanged() override;
+
+    std::string markup() const;
+
+    std::int64_t quantity = 0;
+
+private:
+    void requestConversion();
 };
 
 }  // namespace qz

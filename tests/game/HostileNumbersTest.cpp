@@ -554,7 +554,7 @@ const char* const kPushNames[] = {
     "upLongBuff", "updateNewWingPro", "onWingJoin", "onWingPrefix", "onWingBind", "onFeatherSet", "onFeatherDel",
     "onGetFairyResAndList", "onAddFairy", "onDelFairy", "onFairyGrow", "onSetFairyRes", "onUpdateFairy",
     "fairyEndureAlert", "showWingColorPanel", "onChangeWingColor", "onGetDailyActivityState",
-    "onClaimDailyActivityMilestone", "onInitPmData", "onGetVipShopConfig",
+    "onClaimDailyActivityMilestone", "onInitPmData", "onGetVipShopConfig", "onGemExchangeInfo",
 };
 
 // Members the push handlers read as numbers.

@@ -36,10 +36,28 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
                                  -> the same password round; then the sold-out marks are
                                     cleared and the state comes back with "flag"
 
+    "gemExchangeInfo" [null]     -> {"silverCost": 20000, "silverOwned": the character's silver
+                                    (500000 at first)}
+    "pmJewelExchage" [null, instance id, template id, false]
+                                 -> a stack of stones 55-59 (60-64) for another stone of the
+                                    same grade: the stack leaves the bag and as many stones of
+                                    the wanted kind come in (routes_bag.py), the silver is
+                                    charged: {"flag": true, "finalNum", "finalNme"}; anything
+                                    else {"flag": false} with "onSystemSay" ["[Troca] Troca
+                                    recusada."]
+
+    "pmStarExchage" [null, instance id, sign template id, count, false]
+                                 -> broken stars 3316-3327 one for one: that many leave the stack
+                                    and as many of the wanted sign come in: {"flag": true,
+                                    "finalNum", "finalNme"}; anything else {"flag": false} with
+                                    "onSystemSay" ["[Troca] Troca recusada."]
+
 Control ops (POST /__control):
     {"op": "vip-set", "cid"?: 101, "data": {...}}   laid over the character's state key by key
     {"op": "vip-push", "cid"?: 101, "event": name, "payload": any}
                                                     pushes the event with [payload] as it stands
+    {"op": "vip-stones", "cid"?: 101, "stones": [[template id, count], ...], "stars": [...]}
+                                                    puts stacks of stones and broken stars into the bag
     {"op": "vip-log"}                               {"calls": [{"cid", "method", "args"}, ...]}
     {"op": "vip-reset"}                             every character back to the start
 """
@@ -190,6 +208,79 @@ def register(router, state):
                 return fn(sess, state_of(cid), args)
         state.rpc_methods[method] = handler
 
+    stone_names = {55: "Pedra de Hp - Pura", 56: "Pedra de Inteligência - Pura", 57: "Pedra de Força - Pura",
+                   58: "Pedra de Energia - Pura", 59: "Pedra de Agilidade - Pura", 60: "Pedra de HP - Perfeita",
+                   61: "Pedra de Inteligência - Perfeita", 62: "Pedra de Força - Perfeita",
+                   63: "Pedra de Energia - Perfeita", 64: "Pedra de Agilidade - Perfeita"}
+    next_instance = [9100]
+
+    def stone_record(tid, count):
+        next_instance[0] += 1
+        return {"instanceId": next_instance[0], "templateId": tid, "name": stone_names[tid], "stackNum": count,
+                "color": 4, "iconPath": "/icon/%d.png" % tid}
+
+    def bag_items(cid):
+        invs = state.bag["inventories"] if hasattr(state, "bag") else {}
+        inv = invs.get(cid) or {}
+        return inv.get("items", [])
+
+    def gem_info(sess, d, args):
+        return {"ok": True, "result": {"silverCost": 20000, "silverOwned": d.setdefault("silver", 500000)}}
+
+    def gem_exchange(sess, d, args):
+        iid, target = arg(args, 1), arg(args, 2)
+        item = next((i for i in bag_items(sess.get("char")) if i.get("instanceId") == iid), None)
+        tid = item.get("templateId") if item else None
+        same_grade = tid in stone_names and target in stone_names and tid != target and (tid < 60) == (target < 60)
+        count = item.get("stackNum", 1) if item else 0
+        cost = 20000 * count
+        if not same_grade or d.setdefault("silver", 500000) < cost or not hasattr(state, "bag_exchange"):
+            return say({"flag": False}, "[Troca] Troca recusada.")
+        d["silver"] -= cost
+        state.bag_exchange(sess.get("char"), [iid], [stone_record(target, count)], {})
+        return {"ok": True, "result": {"flag": True, "finalNum": count, "finalNme": stone_names[target]}}
+
+    signs = ["Aries", "Touro", "Gemini", "Câncer", "Leo", "Virgem", "Libra", "Escorpião", "Sagitário",
+             "Capricórnio", "Aquário", "Pisces"]
+
+    def star_exchange(sess, d, args):
+        iid, target, count = arg(args, 1), arg(args, 2), arg(args, 3)
+        item = next((i for i in bag_items(sess.get("char")) if i.get("instanceId") == iid), None)
+        tid = item.get("templateId") if item else None
+        ok = (isinstance(tid, int) and 3316 <= tid <= 3327 and isinstance(target, int) and 3316 <= target <= 3327
+              and target != tid and isinstance(count, int) and not isinstance(count, bool)
+              and 0 < count <= item.get("stackNum", 1) and hasattr(state, "bag_exchange"))
+        if not ok:
+            return say({"flag": False}, "[Troca] Troca recusada.")
+        name = "Estrela quebrada de " + signs[target - 3316]
+        if count < item.get("stackNum", 1):
+            item["stackNum"] -= count
+            give = []
+        else:
+            give = [iid]
+        next_instance[0] += 1
+        state.bag_exchange(sess.get("char"), give, [{"instanceId": next_instance[0], "templateId": target,
+                                                     "name": name, "stackNum": count, "color": 3,
+                                                     "iconPath": "/icon/%d.png" % target}], {})
+        return {"ok": True, "result": {"flag": True, "finalNum": count, "finalNme": name}}
+
+    def c_stones_or_stars(st, cmd):
+        cid = cmd.get("cid", 101)
+        records = [stone_record(t, n) for t, n in cmd.get("stones", []) if t in stone_names]
+        for t, n in cmd.get("stars", []):
+            if 3316 <= t <= 3327:
+                next_instance[0] += 1
+                records.append({"instanceId": next_instance[0], "templateId": t,
+                                "name": "Estrela quebrada de " + signs[t - 3316], "stackNum": n, "color": 3,
+                                "iconPath": "/icon/%d.png" % t})
+        if hasattr(st, "bag_exchange"):
+            st.bag_exchange(cid, [], records, {})
+        return {"ok": True, "added": len(records)}
+
+    router.add_control("vip-stones", c_stones_or_stars)
+    with_session("pmStarExchage", star_exchange)
+    with_session("gemExchangeInfo", gem_info)
+    with_session("pmJewelExchage", gem_exchange)
     state.rpc_methods["getVipShopConfig"] = shop_config
     with_session("buyVipShopItem", shop_buy)
     with_session("getVipShopCharConfig", shop_refresh)

@@ -4,7 +4,10 @@
 // the panel redraws with the first two levels lit, and the daily benefit
 // is claimed and shown as received. "Orvel Mall" then opens the members'
 // shop, where a showcase purchase asks for the security password and goes
-// out again with it; the bag is fetched again after the sale.
+// out again with it; the bag is fetched again after the sale. Last, the
+// member's "Aberto" on the gem exchange right opens the exchange, a stack of
+// stones from the bag is traded for another stone and the bag reloads; the
+// star exchange's "Aberto" converts broken Aries stars into Leo ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,12 +53,17 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     const std::string window = GetParam();
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
+    service.control(R"({"op": "vip-stones", "stones": [[57, 3]], "stars": [[3316, 4]]})");
     // Shot N is taken before step N (counted from 0): 3 shows the panel as
     // opened, 6 after the purchase, 8 after the claim, 10 the shop, 13 the
-    // password prompt and 15 the shop after the sale.
+    // password prompt, 15 the shop after the sale, 22 the gem exchange after
+    // the trade and 29 the star exchange after the conversion.
     ASSERT_TRUE(start({"QZ_WINDOW=" + window,
                        "QZ_OPEN_SEQ=nada,hud:VIP,nada,pact:vip:buy:2,nada,nada,pact:vip:get:7,nada,nada,"
-                       "pact:vip:mall,nada,pact:vip-shop:buy:0,nada,mset:m-in=segredo1,press:modal:go,nada,nada",
+                       "pact:vip:mall,nada,pact:vip-shop:buy:0,nada,mset:m-in=segredo1,press:modal:go,nada,nada,"
+                       "pact:vip:open:18,nada,pact:gem-exchange:in,pact:gem-exchange:target:56,pact:gem-exchange:go,"
+                       "nada,nada,pact:vip:open:25,nada,pact:star-exchange:in,pact:star-exchange:target:3320,"
+                       "pact:star-exchange:go,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> before, bought, claimed;
@@ -107,12 +115,37 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     ASSERT_TRUE(shot(15, sold, w3, h3)) << log();
     // The sold-out tag of the first card is drawn in its red.
     EXPECT_GT(pixelsNear(sold, w, h, 0x6b, 0x2a, 0x22, 14), pixelsNear(shop, w, h, 0x6b, 0x2a, 0x22, 14) + 30);
+
+    // The gem exchange: the stack of three strength stones for intelligence ones.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("pmJewelExchage").empty(); }, 180)) << log();
+    const long bagBeforeTrade = inventoryRequests();
+    const json trade = callsOf("pmJewelExchage").front();
+    ASSERT_TRUE(trade.is_array() && trade.size() == 4) << trade.dump();
+    EXPECT_GT(trade[1].get<long long>(), 0);
+    EXPECT_EQ(trade[2], 56);
+    EXPECT_EQ(trade[3], false);
+    EXPECT_EQ(callsOf("gemExchangeInfo").front(), json::array({nullptr}));
+    ASSERT_TRUE(client.waitUntil(
+        [&] { return log().find("[say] Troca feita: 3 Pedra de Inteligência - Pura") != std::string::npos; }, 120))
+        << log();
+    EXPECT_TRUE(client.waitUntil([&] { return inventoryRequests() > bagBeforeTrade; }, 60)) << "no bag reload";
+    std::vector<unsigned char> traded;
+    ASSERT_TRUE(shot(22, traded, w3, h3)) << log();
+    // The star exchange: the whole stack of four, Aries into Leo.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("pmStarExchage").empty(); }, 180)) << log();
+    const json stars = callsOf("pmStarExchage").front();
+    ASSERT_TRUE(stars.is_array() && stars.size() == 5) << stars.dump();
+    EXPECT_EQ(stars[2], 3320);
+    EXPECT_EQ(stars[3], 4);
+    ASSERT_TRUE(client.waitUntil(
+        [&] { return log().find("[say] Resgatou com sucesso 4, Estrela quebrada de Leo") != std::string::npos; }, 120))
+        << log();
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (int i : {3, 6, 8, 10, 13, 15})
+        for (int i : {3, 6, 8, 10, 13, 15, 22, 29})
             std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(i) + ".bmp"),
                                        std::filesystem::path(keep) / ("vip-" + window + "-" + std::to_string(i) + ".bmp"),
                                        std::filesystem::copy_options::overwrite_existing);
