@@ -72,10 +72,46 @@ def fantasy():
     return cv
 
 
+def feature_page(kind):
+    """The status page's picture (405.5 x 297.5 dp): a title band, the
+    feature's emblem beside the title and the frame the text lies in."""
+    w, h = 811, 595
+    cv = art.Canvas(w, h)
+    top, bottom = (16, 58, 68, 255), (6, 24, 30, 255)
+    art.fill_round_rect(cv, 0, 0, w, h, 16, lambda x, y: art.mix(top, bottom, y / h))
+    art.fill_round_rect(cv, 3, 3, w - 3, 48, 14, lambda x, y: art.mix((34, 100, 112, 255), (16, 54, 64, 255), y / 48))
+    art.stroke_round_rect(cv, 2, 2, w - 2, h - 2, 15, 3.0, (95, 211, 220, 255))
+    art.stroke_round_rect(cv, 19, 170, w - 19, 430, 8, 2.0, (63, 169, 178, 200))
+    cx, cy = 700, 115
+    if kind == "secret-adventure":
+        # A compass: a ring, a needle and four marks.
+        art.disc(cv, cx, cy, 52, (255, 217, 108, 255))
+        art.disc(cv, cx, cy, 44, (22, 70, 80, 255))
+        art.polygon(cv, [(cx, cy - 40), (cx + 9, cy), (cx, cy + 40), (cx - 9, cy)], (255, 120, 90, 255))
+        art.polygon(cv, [(cx, cy + 40), (cx + 9, cy), (cx - 9, cy)], (230, 240, 245, 255))
+        for a in range(4):
+            ang = a * math.pi / 2
+            art.disc(cv, cx + math.cos(ang) * 48, cy + math.sin(ang) * 48, 4, (255, 244, 190, 255))
+    else:
+        # Four interlocking pieces.
+        colours = [(255, 138, 20, 255), (61, 157, 255, 255), (70, 211, 63, 255), (183, 102, 245, 255)]
+        for k, (dx, dy) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
+            x0, y0 = cx + (dx - 1) * 24 + (4 if dx > 0 else -4), cy + (dy - 1) * 24 + (4 if dy > 0 else -4)
+            art.fill_round_rect(cv, x0, y0, x0 + 44, y0 + 44, 6, lambda x, y, c=colours[k]: c)
+            art.disc(cv, x0 + 22 + dx * -26, y0 + 22, 8, colours[k])
+    for i in range(40):
+        x = 20 + art.hash01(i, 21) * (w - 40)
+        y = 60 + art.hash01(i, 22) * 100
+        art.disc(cv, x, y, 1.2 + 1.8 * art.hash01(i, 23), (255, 240, 190, 255), alpha=0.3, soft=1.5)
+    return cv
+
+
 def main():
     trail().save(os.path.join(WEB, "help-trilha.png"))
     star().save(os.path.join(WEB, "star.png"))
     fantasy().save(os.path.join(WEB, "fantasy-traje.png"))
+    for kind in ("secret-adventure", "puzzle"):
+        feature_page(kind).save(os.path.join(WEB, "sd-%s.png" % kind))
 
 
 if __name__ == "__main__":

@@ -3,9 +3,12 @@
 // when the player leaves a world (addWorldResetHook).
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "panels/SysPanel.h"
 #include "panels/events/Fantasy.h"
 #include "panels/events/Help.h"
+#include "panels/events/SysDetail.h"
 
 namespace qz {
 
@@ -15,6 +18,10 @@ void registerEventPanels(PanelRegistry& registry) {
     registry["help"] = [] { return std::make_shared<Help>(""); };
     registry["notice"] = [] { return std::make_shared<Help>("notice"); };
     registry["fantasy"] = [] { return std::make_shared<Fantasy>(); };
+    for (const char* key : {"secret-adventure", "puzzle"})
+        registry[key] = [key] {
+            return std::make_shared<SysDetail>(key, "getSystemFeatureStatus", nlohmann::json::array({key}));
+        };
 }
 
 }  // namespace qz

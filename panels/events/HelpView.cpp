@@ -29,6 +29,14 @@ constexpr float kMinFont = 10.0f;
 constexpr float kCell = 74.8f;
 constexpr float kRowH = 28.0f;
 
+// The member when it is an array, else one shared empty array: the pages
+// walk the kept documents without copying them at every rebuild.
+const json& listOf(const json& object, const char* key) {
+    static const json kEmpty = json::array();
+    const json* value = jsonFind(object, key);
+    return value && value->is_array() ? *value : kEmpty;
+}
+
 std::string dp(float value) { return fmtFloat2(value) + "dp"; }
 
 int truncInt(double value) {
@@ -117,7 +125,7 @@ void Help::showView(const std::string& content) {
 void Help::render() {
     if (!dirty) return;
     dirty = false;
-    const json tabs = jsonArrayOrEmpty(jsonMember(helpDoc, "tabs"));
+    const json& tabs = listOf(helpDoc, "tabs");
     const bool listed = std::any_of(tabs.begin(), tabs.end(), [&](const json& t) { return jsonStr(t, "key") == mode; });
     if (!listed && !tabs.empty()) mode = jsonStr(tabs[0], "key");
 
@@ -137,7 +145,7 @@ void Help::render() {
         return;
     }
 
-    const json sidebar = jsonArrayOrEmpty(jsonMember(helpDoc, "sidebar"));
+    const json& sidebar = listOf(helpDoc, "sidebar");
     for (std::size_t i = 0; i < sidebar.size(); ++i) {
         const float y = 62.8f + 25.2f * static_cast<float>(i);
         frame += designDiv("sd", 10.4f, y, 111.7f, 23.5f);
@@ -152,7 +160,7 @@ void Help::render() {
 
     viewport = {128.1f, 56.1f, 465.6f, 322.6f};
     std::string content;
-    const json cards = jsonArrayOrEmpty(jsonMember(helpDoc, "summaryCards"));
+    const json& cards = listOf(helpDoc, "summaryCards");
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const json& card = cards[i];
         const float cx = 8.4f + 151.9f * static_cast<float>(i);
@@ -183,7 +191,7 @@ void Help::render() {
 float Help::helpRows(std::string& content, float originX, float y) const {
     const float x0 = 136.5f - originX;
     const json& page = jsonObjectAt(jsonObjectAt(helpDoc, "panels"), mode);
-    const json rows = jsonArrayOrEmpty(jsonMember(page, "rows"));
+    const json& rows = listOf(page, "rows");
     if (rows.empty()) {
         content += designText(x0, y + 10, 448.8f, 16, 12, "#cfe6e6", "Nenhuma informacao sincronizada para esta aba.",
                               "center", false, false);
@@ -227,7 +235,7 @@ float Help::helpRows(std::string& content, float originX, float y) const {
 float Help::noticeList(std::string& content, float originX, float y) const {
     const float x0 = 136.5f - originX;
     y += 8.0f;
-    for (const json& notice : jsonArrayOrEmpty(jsonMember(helpDoc, "notices"))) {
+    for (const json& notice : listOf(helpDoc, "notices")) {
         const std::string body = jsonStr(notice, "body");
         const float lines = std::max(1.0f, std::ceil(static_cast<float>(body.size()) * 6.2f / 430.8f));
         const float bodyH = lines * 16.2f;
@@ -254,7 +262,7 @@ float Help::welfareBlock(std::string& content, float originX, float originY) con
     content += designText(a + 7.8f, H + 7.7f, 200, 12, 12, "#ffe28a", "atividade atual", "left", true, false);
     content += designText(a + 241, H + 7.7f, 200, 12, 12, "#fff3a4", fmtNumber(points) + " pontos", "right", true, false);
 
-    const json cells = synced ? *milestones : jsonArrayOrEmpty(jsonMember(activePage, "rewards"));
+    const json& cells = synced ? *milestones : listOf(activePage, "rewards");
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const json& cell = cells[i];
         const float x = a + 7.8f + 87.7f * static_cast<float>(i), y = H + 25.6f;
@@ -283,7 +291,7 @@ float Help::welfareBlock(std::string& content, float originX, float originY) con
 
     const float T = H + 78.9f;
     float Q = T;
-    const json tasks = synced ? jsonArrayOrEmpty(jsonMember(daily, "tasks")) : json::array();
+    const json& tasks = synced ? listOf(daily, "tasks") : listOf(json(), "");
     if (!tasks.empty()) {
         const std::size_t tableAt = content.size();
         content += designText(a + 13.8f, T + 1, 281.4f, 16.5f, 11, "#fff3a4", "conteúdo ativo", "left", true, false);
@@ -323,7 +331,7 @@ float Help::welfareBlock(std::string& content, float originX, float originY) con
 void Help::activitiesPage(std::string frame) {
     const json* milestonesValue = jsonFind(daily, "milestones");
     const bool synced = milestonesValue && milestonesValue->is_array();
-    const json milestones = synced ? *milestonesValue : json::array();
+    const json& milestones = synced ? *milestonesValue : listOf(json(), "");
     const double p = synced ? static_cast<double>(truncInt(jsonNumOr(daily, "points", 0.0))) : 0.0;
     const double online = jsonHas(daily, "onlineSeconds")
                               ? jsonNumOr(daily, "onlineSeconds", 0.0)
@@ -430,7 +438,7 @@ void Help::activitiesPage(std::string frame) {
 
     std::string list;
     int c = 0;
-    const json tasks = synced ? jsonArrayOrEmpty(jsonMember(daily, "tasks")) : json::array();
+    const json& tasks = synced ? listOf(daily, "tasks") : listOf(json(), "");
     for (const json& task : tasks) {
         if (const json* hooked = jsonFind(task, "hooked"); hooked && !(hooked->is_boolean() && hooked->get<bool>()))
             continue;

@@ -17,6 +17,8 @@ Remote calls (POST /api/rpc):
                                               chest not ready: {"ok": false, "message"}
     "vuzaraQuizReady"             [null]   -> {} (the client can show quick quizzes; a quiz kept
                                               for this moment is pushed)
+    "getSystemFeatureStatus" [key]        -> the status of "secret-adventure" or "puzzle" (an object);
+                                              any other key: {"ok": false, "error"}
     "vuzaraQuizAnswer" [{"id", "choice"}]  -> {}; the verdict comes as the push "onVuzaraQuizResult"
                                               {"ok", "correct", "message"} with the next poll
 
@@ -147,6 +149,20 @@ def register(router, state):
                 "message": "Acertou! Você ganhou o prêmio." if right else "Não foi dessa vez."}])
         return {}
 
+    def feature_status(sess, args):
+        key = sessions.nth_arg(args, 0)
+        with state.lock:
+            state.events["calls"].append({"cid": sess.get("char"), "method": "getSystemFeatureStatus",
+                                          "args": copy.deepcopy(args)})
+        if key == "secret-adventure":
+            return {"ok": True, "result": {"feature": key, "open": True, "stage": 3, "stages": 8,
+                                           "rewards": [{"name": "Mapa rasgado", "count": 2}], "resetAt": "segunda 05:00"}}
+        if key == "puzzle":
+            return {"ok": True, "result": {"feature": key, "open": True, "solved": 12, "pieces": 16,
+                                           "today": {"tries": 3, "best": "02:41"}}}
+        return {"ok": False, "error": "sistema desconhecido"}
+
+    state.rpc_methods["getSystemFeatureStatus"] = feature_status
     answer("getDailyActivityState", get_state)
     answer("claimDailyActivityMilestone", claim)
     def quiz_ready(sess, cid, args):

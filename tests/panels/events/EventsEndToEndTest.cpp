@@ -3,7 +3,8 @@
 // verdict marks the right and the wrong option, reaches the chat and the
 // popup closes; "Ajuda" shows the service's help tabs and table and its
 // "Ir" opens the market; Z shows the day's chests, and "Coletar" claims one
-// after the confirmation, after which it reads as collected.
+// after the confirmation, after which it reads as collected; the secret
+// adventures' status page asks for its feature's status.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -79,7 +80,7 @@ TEST_F(EventsEndToEndTest, QuizHelpAndTheDailyChestFollowTheirMainPaths) {
                                  "options": ["Dragãozinho", "Espada", "Escudo"], "timeout": 90}})");
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=1",
                        "QZ_OPEN_SEQ=nada,press:quiz:pick:1,nada,nada,hud:Ajuda,nada,pact:help:go:market,"
-                       "press:Escape,key:Z,nada,pact:activities:claim:2,press:modal:go,nada,nada",
+                       "press:Escape,key:Z,nada,pact:activities:claim:2,press:modal:go,nada,nada,secret-adventure,nada",
                        shotsEnv()}))
         << client.error();
     Shot quiz, marked, closed, bare, help, chests, claimed;
@@ -123,13 +124,20 @@ TEST_F(EventsEndToEndTest, QuizHelpAndTheDailyChestFollowTheirMainPaths) {
     EXPECT_GT(r, b + 40) << "a ready chest " << r << "," << g << "," << b;
     claimed.mean(670, 312, 706, 322, r, g, b);
     EXPECT_GT(g, r + 10) << "the collected chest " << r << "," << g << "," << b;
+    // A feature's status page asks for its own status.
+    Shot status;
+    ASSERT_TRUE(shot(15, status.px, status.w, status.h)) << log();
+    EXPECT_GT(changed(claimed, status, 440, 140, 840, 580), 400L * 440 / 3) << "the status page replaces the chests";
+    const json asked = calls("getSystemFeatureStatus");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back()["args"], json::array({"secret-adventure"}));
     text = log();
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     EXPECT_EQ(text.find("nada para apertar"), std::string::npos) << text;
     EXPECT_EQ(text.find("proximas fases"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (int step : {1, 2, 3, 5, 10, 13})
+        for (int step : {1, 2, 3, 5, 10, 13, 15})
             std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                        std::filesystem::path(keep) / ("events-" + std::to_string(step) + ".bmp"),
                                        std::filesystem::copy_options::overwrite_existing);
