@@ -142,6 +142,7 @@ void CastleMap::applyScroll() {
 
 void CastleMap::render() {
     if (!document || !game) return;
+    raiseWhenShown();
     CastleWarState& s = war();
     if (castleStateReady(s.singleState) && game->gameTime - lastRefresh > 20.0) {
         lastRefresh = game->gameTime;

@@ -157,6 +157,7 @@ bool CastleArea::isOccupantMember(const json* occupant) {
 
 void CastleArea::render() {
     if (!document || !game) return;
+    raiseWhenShown();
     if (war().revision != seenRevision) dirty = true;
     if (!dirty) return;
     dirty = false;
@@ -278,6 +279,7 @@ void CastleFight::action(const std::string& act, const std::string& id) {
 
 void CastleFight::render() {
     if (!document || !game) return;
+    raiseWhenShown();
     const int second = castleInt(std::floor(game->gameTime));
     if (war().revision != seenRevision || second != renderedSecond) dirty = true;
     if (!dirty) return;
@@ -347,6 +349,7 @@ void CastleBoss::action(const std::string& act, const std::string& id) {
 
 void CastleBoss::render() {
     if (!document || !game) return;
+    raiseWhenShown();
     if (war().revision != seenRevision) dirty = true;
     if (!dirty) return;
     dirty = false;
@@ -421,6 +424,7 @@ void CastleList::action(const std::string& act, const std::string& id) {
 
 void CastleList::render() {
     if (!document || !game) return;
+    raiseWhenShown();
     if (war().revision != seenRevision) dirty = true;
     if (!dirty) return;
     dirty = false;

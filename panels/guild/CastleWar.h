@@ -51,6 +51,11 @@ protected:
     CastleBase() = default;
     // The panel's own entry in the shared panel list, and its document on top.
     void registerAndRaise(int index);
+    // A document is shown only by the frame after its opening, and a hidden
+    // one cannot be raised: the raise asked for then is done on the first
+    // frame that shows it (every view's render starts with this).
+    void raiseWhenShown();
+    bool raisePending = false;
 };
 
 // The scale rule on plain sizes: the 955 x 600 reference fitted into the

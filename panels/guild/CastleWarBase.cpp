@@ -12,6 +12,7 @@
 
 #include "app/ui/Ui.h"
 #include "game/Game.h"
+#include "rml/Rml.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "panels/guild/CastleViews.h"
@@ -170,7 +171,14 @@ CastleWarState& CastleBase::war() { return *game->castleWarState; }
 
 void CastleBase::registerAndRaise(int index) {
     if (game) war().panels[static_cast<std::size_t>(index)] = this;
-    if (document && game && game->ui) game->ui->raiseDocument(document);
+    raisePending = true;
+    raiseWhenShown();
+}
+
+void CastleBase::raiseWhenShown() {
+    if (!raisePending || !document || !game || !game->ui || !document->IsVisible()) return;
+    raisePending = false;
+    game->ui->raiseDocument(document);
 }
 
 void CastleBase::rpc(const std::string& method, bool ok, const json& result) {

@@ -61,6 +61,19 @@ int colourNear(const Shot& shot, float x, float y, int r, int g, int b) {
     return n;
 }
 
+// Pixels of yellow text in a box of panel dp.
+int yellowTextIn(const Shot& shot, float x0, float y0, float x1, float y1) {
+    int ax = 0, ay = 0, bx = 0, by = 0, n = 0;
+    toScreen(x0, y0, ax, ay);
+    toScreen(x1, y1, bx, by);
+    for (int y = ay; y < by; ++y)
+        for (int x = ax; x < bx; ++x) {
+            const unsigned char* p = shot.at(x, y);
+            if (p[0] > 170 && p[1] > 170 && p[2] < 90) ++n;
+        }
+    return n;
+}
+
 // Pixels of green text (thin glyphs blend into the dark list, so their hue
 // is what tells them) in a box around a panel point.
 int greenTextNear(const Shot& shot, float x, float y) {
@@ -139,6 +152,14 @@ TEST_F(CastleWarEndToEndTest, FromTheWorldMapToTheBattleThroughMapCastleAwardAnd
     // centred on the reference panel).
     EXPECT_GT(greenTextNear(claimed, 165 + 315, 50 + 414), 20);
     EXPECT_EQ(greenTextNear(unclaimed, 165 + 315, 50 + 414), 0) << "\"Pronta para receber.\" is grey";
+
+    // The castle view opened over the award list raised before it: its
+    // "Monstro Estacionário:" (castle view dp 19, 172 of the centred 475 x
+    // 405 view) is drawn on top.
+    Shot castleView;
+    ASSERT_TRUE(shot(12, castleView.px, castleView.w, castleView.h)) << log();
+    EXPECT_GT(yellowTextIn(castleView, 240 + 19, 97.5f + 172, 240 + 219, 97.5f + 194), 60);
+    EXPECT_EQ(yellowTextIn(claimed, 240 + 19, 97.5f + 172, 240 + 219, 97.5f + 194), 0);
 
     // The castle, its fight view, one attack bought, and the fight.
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("crossContentionFight").empty(); }, 180)) << log();
