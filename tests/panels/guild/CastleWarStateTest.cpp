@@ -2,6 +2,7 @@
 // area's state, the shared scale and the world map's area grid.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ const ReplyCase kReplies[] = {
     {"a method of nobody", "crossContentionFight", true, R"({"castles": [], "PVE": {}, "rank": []})", 0, "", 0, "",
      ""},
 };
+
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
 
 class CastleReplies : public CastleWarTest, public ::testing::WithParamInterface<ReplyCase> {};
 
