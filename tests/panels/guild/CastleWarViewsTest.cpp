@@ -5,9 +5,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/ModalClicks.h"
 #include "tests/panels/guild/CastleWarFixture.h"
 
 namespace qz::test {
@@ -252,6 +254,25 @@ TEST_F(CastleWarTest, CastleViewShowsOccupantsAndWhoMayAttack) {
     click(m, "castle", "3");
     view();
     EXPECT_TRUE(has(inner(v, "dyn"), "data-act=\"giveup\""));
+}
+
+// The give-up asks first and sends the castle that was shown when
+// "Desistir" was pressed, even when another castle was chosen meanwhile.
+TEST_F(CastleWarTest, GiveUpSendsTheCastleShownWhenItWasPressed) {
+    CastleMap* m = open<CastleMap>("castle-war");
+    result("getCrossContentionSingleState", true,
+           area(5, "123", {{"mData", {{"3", {{"osid", 1}, {"members", {{{"cname", "Heroi"}, {"cid", 101}}}}}}}}}));
+    click(m, "castle", "3");
+    SysPanel* v = find<SysPanel>("castle-war-area");
+    ASSERT_NE(v, nullptr);
+    click(v, "giveup");
+    EXPECT_TRUE(has(modalMessage(*game), "Tem certeza de que quer desistir da posse do castelo?"));
+    click(m, "castle", "1");
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(calls("crossContentionGiveUp"), std::vector<json>{json::array({nullptr, 5, 3})});
+    // A reply with the area's state replaces it like a state request's.
+    result("crossContentionGiveUp", true, area(5, "12"));
+    EXPECT_EQ(castleCount(war().singleState), 2);
 }
 
 TEST(CastleCountdown, NextAttackFromTheServerClock) {
