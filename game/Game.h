@@ -72,6 +72,7 @@ struct FairiesState;
 struct FarmState;
 struct EventsState;
 struct VipState;
+struct CastleWarState;
 struct StartState;
 struct SoundState;
 
