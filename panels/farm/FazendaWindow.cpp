@@ -1,0 +1,218 @@
+// The farm's pop-up window: the frame every tab shares (subtitle, second
+// strip, background, body placement), the seed shop's body, and the small
+// helpers the tabs, the moves and the scene share.
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "app/ui/UiHelpers.h"
+#include "game/GameHelpers.h"
+#include "panels/PanelMarkup.h"
+#include "panels/PanelText.h"
+#include "panels/farm/Fazenda.h"
+#include "rml/Rml.h"
+#include "util/Json.h"
+
+namespace qz {
+
+using json = nlohmann::json;
+
+std::string fmtFarmDuration(double seconds) {
+    if (!(seconds > 0)) seconds = 0;
+    const long long s = seconds >= 9.2e18 ? INT64_MAX : static_cast<long long>(seconds);
+    char buf[48];
+    if (s >= 3600)
+        std::snprintf(buf, sizeof buf, "%lldh%02lldm", s / 3600, (s % 3600) / 60);
+    else if (s < 60)
+        std::snprintf(buf, sizeof buf, "%llds", s);
+    else
+        std::snprintf(buf, sizeof buf, "%lldm%02llds", s / 60, s % 60);
+    return buf;
+}
+
+std::string Fazenda::goodsName(const std::string& key) const {
+    const json* good = jsonFind(dataObject("goods"), key);
+    return good ? jsonStr(*good, "name") : key;
+}
+
+std::string Fazenda::goodsIcon(const std::string& key) const {
+    if (key == "trigo" || key == "abobora" || key == "tomate" || key == "repolho")
+        return "img/fazenda/ref/" + key + ".png";
+    if (const json* good = jsonFind(dataObject("goods"), key)) {
+        const std::string icon = jsonStr(*good, "icon");
+        if (!icon.empty()) return iconPath(icon);
+    }
+    return "img/fazenda/prod/" + key + ".png";
+}
+
+int Fazenda::goodsToBag(const std::string& key) const {
+    const json* good = jsonFind(dataObject("goods"), key);
+    return good ? jsonIntField(*good, "item", 0) : 0;
+}
+
+int Fazenda::penCapacity() const {
+    int total = 0;
+    for (const json& pen : dataArray("pens"))
+        if (!jsonStr(pen, "t").empty()) total += jsonIntField(pen, "cap", 2);
+    return total;
+}
+
+std::vector<std::string> Fazenda::storeKeys() const {
+    std::vector<std::string> keys;
+    for (auto it = dataObject("store").begin(); it != dataObject("store").end(); ++it)
+        if (it.value().is_number() && it.value().get<double>() > 0) keys.push_back(it.key());
+    return keys;  // nlohmann orders object keys bytewise already
+}
+
+std::pair<int, int> Fazenda::fairPriceRange(const std::string& key) const {
+    if (const json* range = jsonFind(fair, "range"); range && range->is_object())
+        if (const json* r = jsonFind(*range, key); r && r->is_array() && r->size() == 2)
+            return {jsonAsInt((*r)[0]), jsonAsInt((*r)[1])};
+    const json* good = jsonFind(dataObject("goods"), key);
+    const int s = good ? jsonIntField(*good, "sell", 0) : 1;
+    return {std::max(s, 1), std::max(10 * s, 10)};
+}
+
+void Fazenda::pickFairItem(const std::string& selector) {
+    const std::vector<std::string> keys = storeKeys();
+    if (keys.empty()) {
+        fairItem.clear();
+        return;
+    }
+    if (selector == "prev" || selector == "next") {
+        const int k = static_cast<int>(keys.size());
+        const auto at = std::find(keys.begin(), keys.end(), fairItem);
+        const int p = at == keys.end() ? 0 : static_cast<int>(at - keys.begin());
+        fairItem = keys[static_cast<std::size_t>((k + p + (selector == "prev" ? -1 : 1)) % k)];
+    } else {
+        fairItem = selector;
+    }
+    const auto [lo, hi] = fairPriceRange(fairItem);
+    const json* good = jsonFind(dataObject("goods"), fairItem);
+    const int d = 2 * (good ? jsonIntField(*good, "sell", 0) : 1);
+    fairPrice = d > hi ? hi : d < lo ? lo : d;
+    fairQty = std::min(storeCount(fairItem), 10);
+}
+
+std::string Fazenda::coinButton(const std::string& cls, const std::string& act, const std::string& id, float x, float y,
+                                float w, const std::string& label) const {
+    // The id comes from the service's documents: escaped, so a key cannot leave the attribute.
+    return "<button class=\"btn hit" + cls + "\" data-act=\"" + act + "\" data-id=\"" + escRml(id) +
+           "\" style=\"left:" + fmtFloat2(x) + "dp; top:" + fmtFloat2(y) + "dp; width:" + fmtFloat2(w) +
+           "dp;\"><div class=\"cn\"></div>" + label + "</button>";
+}
+
+std::string Fazenda::tabStrip(const std::vector<std::pair<std::string, std::string>>& tabs) const {
+    std::string out;
+    float x = 0;
+    for (const auto& [key, label] : tabs) {
+        out += "<button class=\"ttab hit" + std::string(key == tab ? " on" : "") + "\" data-act=\"go\" data-id=\"" +
+               escRml(key) + "\" style=\"left:" + fmtFloat2(x) + "dp; width:176dp;\">" + escRml(label) + "</button>";
+        x += 182;
+    }
+    return out;
+}
+
+namespace {
+
+struct TabView {
+    std::string subtitle, strip, body;
+};
+
+// The seed shop: tier tabs, then one card per crop of the chosen tier.
+TabView seedShop(const Fazenda& f) {
+    TabView v;
+    v.subtitle = f.targetPlot < 0 ? "Compre sementes e toque em Plantar; depois toque nos canteiros vazios."
+                                  : "Escolha a semente para este canteiro (sem semente, compra 1 e planta).";
+    const int level = jsonIntField(f.data, "level", 1);
+    const double coins = jsonNumOr(f.data, "coins", 0);
+    const json& tiers = f.dataArray("seedTiers");
+    const float w = 552.0f / static_cast<float>(std::max<std::size_t>(tiers.size(), 1));
+    const int t = std::atoi(f.seedTier.c_str());
+    for (std::size_t i = 0; i < tiers.size(); ++i) {
+        const double lv = jsonNumOr(tiers[i], "lv", 0);
+        const bool locked = level < lv;
+        const int index = static_cast<int>(i);
+        v.strip += "<button class=\"ttab hit" + std::string(index == t ? " on" : locked ? " off" : "") +
+                   "\" data-act=\"sub\" data-id=\"" + std::to_string(i) + "\" style=\"left:" +
+                   fmtFloat2(static_cast<float>(i) * w) + "dp; width:" + fmtFloat2(w - 4) + "dp; font-size:11dp;\">" +
+                   escRml(jsonStr(tiers[i], "name")) + (locked ? " (Nv " + fmtNumber(lv) + ")" : "") + "</button>";
+    }
+    std::vector<std::pair<long long, std::string>> crops;
+    const json& cropDefs = f.dataObject("crops");
+    for (auto it = cropDefs.begin(); it != cropDefs.end(); ++it)
+        if (jsonIntField(it.value(), "tier", 0) == t && !jsonIsSet(it.value(), "fest"))
+            crops.emplace_back(static_cast<long long>(jsonNumOr(it.value(), "min", 0)), it.key());
+    std::sort(crops.begin(), crops.end());
+    int n = 0;
+    for (const auto& [minutes, key] : crops) {
+        (void)minutes;
+        const json& crop = cropDefs[key];
+        const double lv = jsonNumOr(crop, "lv", 0);
+        const bool locked = level < lv;
+        const int owned = f.seedCount(key);
+        std::string& b = v.body;
+        b += "<div class=\"it card" + std::string(locked ? " off" : key == f.seedSel ? " sel" : "") +
+             "\" style=\"left:" + fmtFloat2(static_cast<float>(n % 3) * 187) + "dp; top:" +
+             fmtFloat2(static_cast<float>(n / 3) * 272) + "dp;\">";
+        b += "<div class=\"slot\"><img src=\"" + escRml(f.goodsIcon(key)) + "\"/></div>";
+        if (owned != 0) b += "<div class=\"own\">x" + std::to_string(owned) + "</div>";
+        b += "<div class=\"nm\">" + escRml(jsonStr(crop, "name")) + "</div>";
+        b += "<div class=\"d1\">Cresce em " + fmtFarmDuration(jsonNumOr(crop, "min", 0) * 60) + "</div>";
+        b += "<div class=\"d2\">Colhe " + fmtNumber(jsonNumOr(crop, "yield", 0)) + " • +" +
+             fmtNumber(jsonNumOr(crop, "xp", 0)) + " XP</div>";
+        if (locked) {
+            b += "<div class=\"d3\" style=\"color:#ff9c7c;\">Libera no nível " + fmtNumber(lv) + "</div>";
+        } else {
+            const double seed = jsonNumOr(crop, "seed", 0);
+            b += "<div class=\"d3\">Semente: " + fmtThousands(seed) + " moedas</div>";
+            b += f.coinButton(seed > coins ? " gray" : "", "buySeed", key, 8, 166, 162,
+                              "Comprar 1  •  " + fmtThousands(seed));
+            b += f.coinButton(seed * 10 > coins ? " gray" : "", "buySeed10", key, 8, 198, 162,
+                              "Comprar 10  •  " + fmtThousands(seed * 10));
+            b += "<button class=\"btn gold hit\" data-act=\"seed\" data-id=\"" + escRml(key) +
+                 "\" style=\"left:8dp; top:232dp; width:162dp; display:" +
+                 std::string(owned != 0 || f.targetPlot >= 0 ? "block" : "none") + ";\">Plantar</button>";
+        }
+        b += "</div>";
+        ++n;
+    }
+    return v;
+}
+
+}  // namespace
+
+void Fazenda::renderWindow() {
+    Rml::ElementDocument* doc = document;
+    setPropertyById(doc, "pop", "display", tab.empty() ? "none" : "block");
+    if (tab.empty()) return;
+    TabView v;
+    if (tab == "plant") v = seedShop(*this);
+    if (tab == "store" || tab == "feira" || tab == "mine")
+        v.strip += tabStrip({{"store", "Armazém"},
+                             {"feira", "Feira"},
+                             {"mine", "Meus anúncios (" + std::to_string(fairArray("mine").size()) + ")"}});
+    else if (tab == "orders" || tab == "anel")
+        v.strip += tabStrip({{"orders", "Pedidos"}, {"anel", "Anel do Fazendeiro"}});
+    static const char* const kTabs[] = {"plant", "animals", "store", "orders", "feira", "mine", "anel", "log"};
+    const bool known = std::find_if(std::begin(kTabs), std::end(kTabs), [&](const char* k) { return tab == k; }) !=
+                       std::end(kTabs);
+    // Only the fixed tab keys name a picture: a key from elsewhere never makes a path.
+    const std::string picture = tab == "mine" ? "feira" : known ? tab : std::string();
+    setRmlById(doc, "pop-bg",
+               picture.empty() ? std::string()
+                               : "<img src=\"img/fazenda/janela/" + picture +
+                                     ".png\" style=\"left:0dp; top:0dp; width:580dp; height:372dp;\"/>");
+    setTextById(doc, "pop-sub", v.subtitle);
+    setRmlById(doc, "pop-tabs", v.strip);
+    const bool strip = !v.strip.empty();
+    setPropertyById(doc, "pop-line", "display", strip ? "block" : "none");
+    setPropertyById(doc, "pop-body", "top", strip ? "84dp" : "54dp");
+    setPropertyById(doc, "pop-body", "height", strip ? "272dp" : "302dp");
+    setRmlById(doc, "pop-body", v.body);
+}
+
+}  // namespace qz

@@ -1,0 +1,304 @@
+// The farm panel in a game against the fake service's farm: opened by its
+// key, fed by the service's answers, drawn by the framework's per-frame view,
+// tapped through its pointer operation. Made-up answers go in only once the
+// service's own have been applied, so the two never cross.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "panels/PanelText.h"
+#include "panels/farm/Fazenda.h"
+#include "rml/Rml.h"
+#include "support/ModalClicks.h"
+#include "tests/game/PanelFixture.h"
+
+namespace qz::test {
+namespace {
+
+// A farm document as the service sends it, with the given members laid over it.
+nlohmann::json farmDoc(const nlohmann::json& extra = nlohmann::json::object()) {
+    using json = nlohmann::json;
+    json plots = json::array();
+    for (int i = 0; i < 18; ++i)
+        plots.push_back(i < 8 ? json{{"open", true}} : json{{"open", false}, {"lv", 5}, {"cost", 1500}});
+    plots[1] = {{"open", true}, {"crop", "tomate"}, {"at", 0}, {"ready", 9e12}};
+    plots[2] = {{"open", true}, {"crop", "tomate"}, {"at", 0}, {"ready", 1000}};
+    json doc = {{"name", "Heroi"},
+                {"plots", plots},
+                {"animals", json::array({json{{"k", "galinha"}, {"at", 0}, {"ready", 9e12}}, json{{"k", "galinha"}},
+                                         json{{"k", "vaca"}, {"at", 0}, {"ready", 1000}}})},
+                {"pens", json::array({json{{"t", "galinheiro"}, {"cap", 2}}, json{{"t", "curral"}}, json{{"t", ""}}})},
+                {"penDefs", {{"galinheiro", {{"name", "Galinheiro"}, {"price", 80}, {"animal", "galinha"}}},
+                             {"curral", {{"name", "Curral"}, {"price", 2000}, {"animal", "vaca"}}}}},
+                {"animalDefs", {{"galinha", {{"name", "Galinha"}, {"price", 30}, {"eat", 1}, {"food", "trigo"},
+                                             {"prod", "ovo"}, {"res", "2060100100002"}}},
+                                {"vaca", {{"name", "Vaca"}, {"price", 90}, {"eat", 2}, {"food", "trigo"},
+                                          {"prod", "leite"}, {"res", "2060100100001"}}}}},
+                {"seeds", {{"tomate", 2}}},
+                {"seedTiers", json::array({json{{"lv", 0}, {"name", "Comuns"}}, json{{"lv", 4}, {"name", "Raras"}}})},
+                {"crops", {{"trigo", {{"tier", 0}, {"min", 1}, {"name", "Trigo"}, {"yield", 3}, {"xp", 2}, {"seed", 5}}},
+                           {"tomate", {{"tier", 0}, {"min", 30}, {"name", "Tomate"}, {"seed", 9}}},
+                           {"dourada", {{"tier", 0}, {"fest", true}, {"name", "Dourada"}}}}},
+                {"goods", {{"trigo", {{"name", "Trigo"}, {"sell", 4}}},
+                           {"tomate", {{"name", "Tomate"}, {"sell", 7}}},
+                           {"ovo", {{"name", "Ovo"}, {"sell", 9}}},
+                           {"leite", {{"name", "Leite"}, {"sell", 12}}}}},
+                {"store", {{"trigo", 1}, {"ovo", 2}}},
+                {"orders", json::array({json{{"items", json::array({json{{"k", "trigo"}, {"n", 3}}})}, {"coins", 60}},
+                                        json{{"at", 99}}})},
+                {"level", 3},
+                {"xp", 40},
+                {"xpNeed", 100},
+                {"coins", 500},
+                {"prata", 20},
+                {"now", 100000}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) doc[it.key()] = it.value();
+    return doc;
+}
+
+class FazendaTest : public PanelFixture<Fazenda> {
+protected:
+    FazendaTest() : PanelFixture("fazenda") {}
+
+    void SetUp() override {
+        PanelFixture::SetUp();
+        if (HasFatalFailure()) return;
+        enterMap(101, "Heroi", 40);
+    }
+
+    Fazenda& open(const json& doc = farmDoc()) {
+        EXPECT_TRUE(game->openSysPanel("fazenda"));
+        view();
+        result("getFazenda", true, doc);
+        return *panel();
+    }
+    // A release right after a press at the same panel point.
+    void tap(float x, float y) {
+        panel()->pointer(0, x, y);
+        panel()->pointer(2, x, y);
+        view();
+    }
+    void tapPlotCentre(int i) { tap(farmPlotSlots[i].cx / 2, farmPlotSlots[i].cy / 2); }
+    std::string text(const char* id) {
+        Rml::Element* e = panel()->document->GetElementById(id);
+        return e ? e->GetInnerRML() : "<sem elemento>";
+    }
+    std::vector<json> acts() {
+        std::vector<json> out;
+        for (const json& args : calls("fazendaAct")) out.push_back(args.at(0));
+        return out;
+    }
+};
+
+TEST_F(FazendaTest, OpeningAsksForTheFarmAndDrawsHeaderAndCounters) {
+    open();
+    EXPECT_EQ(calls("getFazenda"), std::vector<json>{json::array({nullptr})});
+    EXPECT_EQ(text("me-name"), "Roça de Heroi");
+    EXPECT_EQ(text("me-lv"), "Nv. 3");
+    EXPECT_EQ(text("me-xptx"), "XP 40 / 100");
+    EXPECT_EQ(text("me-prata"), "Prata 20");
+    EXPECT_EQ(text("i-coins"), "Moedas da Roça: 500");
+    EXPECT_EQ(text("i-plots"), "Plantações: 2/8 (1 prontas)");
+    EXPECT_EQ(text("i-pets"), "Mascotes: 3/4");
+    EXPECT_EQ(text("i-store"), "Armazém: 3 itens");
+    EXPECT_EQ(text("i-orders"), "Pedidos: 1 esperando");
+    EXPECT_EQ(text("badge"), "1");
+    EXPECT_NE(text("pets").find("id=\"pw2\""), std::string::npos);
+    EXPECT_NE(text("bubbles").find("id=\"tm1\""), std::string::npos);
+    EXPECT_EQ(text("bubbles").find("id=\"tm2\""), std::string::npos) << "a ripe crop has no timer";
+    result("getFazenda", true, farmDoc({{"name", ""}, {"xpNeed", 0}, {"xp", 7}}));
+    EXPECT_EQ(text("me-name"), "Minha Roça");
+    EXPECT_EQ(text("me-xptx"), "XP 7 / 1") << "xpNeed 0 counts as 1";
+}
+
+TEST_F(FazendaTest, PlantingWithoutASeedBuysOneFirstAndPlantsAfterTheAnswer) {
+    Fazenda& f = open(farmDoc({{"seeds", json::object()}}));
+    tapPlotCentre(6);
+    EXPECT_EQ(f.tab, "plant") << "an empty plot without a seed in hand opens the seed shop";
+    EXPECT_EQ(f.targetPlot, 6);
+    const std::string body = text("pop-body");
+    EXPECT_NE(body.find("data-act=\"seed\" data-id=\"trigo\""), std::string::npos) << body;
+    EXPECT_EQ(body.find("Dourada"), std::string::npos) << "festival crops are not sold here";
+    EXPECT_LT(body.find("Trigo"), body.find("Tomate")) << "shorter growth first";
+    f.action("seed", "trigo");
+    EXPECT_EQ(f.actQueue.size(), 1u) << "the plant act waits for the purchase";
+    EXPECT_EQ(acts(), (std::vector<json>{{{"act", "buySeed"}, {"crop", "trigo"}, {"n", 1}}}));
+    result("fazendaAct", true, farmDoc({{"msg", "Comprou."}, {"seeds", {{"trigo", 1}}}, {"now", 100001}}));
+    EXPECT_EQ(f.tip, "") << "a message of a chain's earlier act is not shown";
+    EXPECT_EQ(acts(), (std::vector<json>{{{"act", "buySeed"}, {"crop", "trigo"}, {"n", 1}},
+                                         {{"act", "plant"}, {"i", 6}, {"crop", "trigo"}}}));
+    result("fazendaAct", true, farmDoc({{"msg", "Plantado: Trigo."}, {"now", 100002}}));
+    EXPECT_EQ(f.tip, "Plantado: Trigo.");
+    EXPECT_EQ(f.seedSel, "trigo") << "planting mode stays on";
+    EXPECT_EQ(text("mode"), "Plantando Trigo (0)  •  toque aqui para parar");
+    EXPECT_EQ(f.tab, "");
+}
+
+TEST_F(FazendaTest, AFailedCallDropsTheQueuedActs) {
+    Fazenda& f = open(farmDoc({{"seeds", json::object()}}));
+    f.plantAt(2, "trigo");
+    ASSERT_EQ(f.actQueue.size(), 1u);
+    result("fazendaAct", false, json());
+    EXPECT_TRUE(f.actQueue.empty());
+    EXPECT_EQ(toast(), "A roça não respondeu. Tente de novo.");
+    EXPECT_EQ(acts().size(), 1u) << "the plant act never goes out";
+}
+
+TEST_F(FazendaTest, ARefusedActKeepsTheNewDocumentShowsItsMessageAndDropsTheQueue) {
+    Fazenda& f = open();
+    f.sendActChain({json{{"act", "buySeed"}, {"crop", "trigo"}, {"n", 1}}, json{{"act", "plant"}, {"i", 0}}});
+    result("fazendaAct", true, farmDoc({{"ok", false}, {"msg", "Sem moedas."}, {"now", 5}}));
+    EXPECT_TRUE(f.actQueue.empty());
+    EXPECT_EQ(f.tip, "Sem moedas.");
+    EXPECT_EQ(toast(), "Sem moedas.");
+    EXPECT_EQ(f.data.value("now", 0), 5);
+    result("fazendaAct", true, json{{"msg", "Erro."}});
+    EXPECT_EQ(toast(), "Erro.") << "an answer without plots is said";
+    EXPECT_EQ(f.data.value("now", 0), 5);
+    EXPECT_EQ(acts().size(), 1u);
+}
+
+TEST_F(FazendaTest, HarvestingARipePlotRisesItsYieldThenTheTextFades) {
+    Fazenda& f = open();
+    tapPlotCentre(2);
+    EXPECT_EQ(acts(), (std::vector<json>{{{"act", "harvest"}, {"i", 2}}}));
+    result("fazendaAct", true, farmDoc({{"msg", "Você colheu 3 Trigo."}, {"now", 100003}}));
+    ASSERT_EQ(f.floatTexts.size(), 1u);
+    EXPECT_EQ(f.floatTexts[0].text, "+ 3 Trigo");
+    EXPECT_FLOAT_EQ(f.floatTexts[0].x, farmPlotSlots[2].cx / 2);
+    EXPECT_EQ(f.fxX, -1.0f);
+    EXPECT_NE(text("fx").find(">+ 3 Trigo</div>"), std::string::npos);
+    // No harvest text for a message without "colheu " or one that no tap asked for.
+    f.tapPlot(2);
+    result("fazendaAct", true, farmDoc({{"msg", "Você colheu"}, {"now", 100004}}));
+    result("getFazenda", true, farmDoc({{"msg", "Você colheu 2 Trigo."}, {"now", 100005}}));
+    EXPECT_EQ(f.floatTexts.size(), 1u);
+    for (int i = 0; i < 40; ++i) frame(0.05);
+    EXPECT_TRUE(f.floatTexts.empty());
+    EXPECT_EQ(text("fx"), "");
+}
+
+TEST_F(FazendaTest, TheTapRulesOfThePointer) {
+    Fazenda& f = open(farmDoc({{"animals", json::array()}}));
+    const FarmPlotSlot& s = farmPlotSlots[1];
+    const float x = s.cx / 2, y = s.cy / 2;
+    f.pointer(0, x, y);
+    f.pointer(2, x + 9, y);
+    EXPECT_EQ(f.selPlot, -1) << "a drag of 9 dp is no tap";
+    f.pointer(0, x - 8, y);
+    f.pointer(2, x, y);
+    EXPECT_EQ(f.selPlot, 1) << "a growing plot shows its tip";
+    view();
+    EXPECT_EQ(text("tip-a"), "Tomate");
+    EXPECT_EQ(text("tip-b").rfind("Semente • colhe em ", 0), 0u) << text("tip-b");
+    EXPECT_EQ(text("tip-d"), "Sem pragas. Volte mais tarde!");
+    f.action("tab", "store");
+    tap(300, 200);
+    EXPECT_EQ(f.tab, "store") << "a tap inside the window's rectangle does nothing";
+    tap(50, 300);
+    EXPECT_EQ(f.tab, "") << "a tap beside the window closes it";
+    EXPECT_TRUE(acts().empty()) << "and reaches no plot";
+    f.action("tab", "store");
+    tap(700, 487);
+    EXPECT_EQ(f.tab, "store") << "the bottom strip is ignored";
+    tap(700, 486);
+    EXPECT_EQ(f.tab, "") << "y 486 is still handled";
+}
+
+TEST_F(FazendaTest, PlotTapsPickTheirActByState) {
+    const json plots = json::array({
+        json{{"open", false}, {"cost", 1500}, {"lv", 4}},
+        json{{"open", true}, {"straw", true}, {"crop", "trigo"}},
+        json{{"open", true}, {"crop", "trigo"}, {"ready", 1}, {"pests", json::array({"praga"})}},
+        json{{"open", true}, {"crop", "trigo"}, {"ready", 9e15}, {"pests", json::array({"seca"})}},
+        json{{"open", true}, {"crop", "trigo"}, {"ready", 9e15}, {"pests", json::array({"erva"})}, {"dry", true}},
+        json{{"open", true}, {"crop", "trigo"}, {"ready", 9e15}, {"dry", true}},
+        json{{"open", true}, {"crop", "trigo"}},
+    });
+    Fazenda& f = open(farmDoc({{"plots", plots}}));
+    const char* expected[] = {"buyPlot", "clear", "harvest", "water", "care", "water", "harvest"};
+    for (int i = 0; i < 7; ++i) {
+        f.tapPlot(i);
+        view();
+        if (i == 0) {
+            EXPECT_EQ(modalMessage(*game), "Abrir este canteiro por 1.500 Moedas da Roça?<br/>Precisa do nível 4 da roça.");
+            ASSERT_TRUE(clickModal(*game, "go"));
+        }
+        const std::vector<json> sent = acts();
+        ASSERT_EQ(sent.size(), static_cast<std::size_t>(i + 1)) << "plot " << i;
+        EXPECT_EQ(sent.back(), (json{{"act", expected[i]}, {"i", i}})) << "plot " << i;
+        result("fazendaAct", true, farmDoc({{"plots", plots}, {"now", 100000 + i}}));
+    }
+}
+
+TEST_F(FazendaTest, TwoQuickTapsSendOneAct) {
+    Fazenda& f = open();
+    f.tapPlot(2);
+    f.tapPlot(2);
+    f.action("sell", "ovo");
+    EXPECT_EQ(acts().size(), 1u);
+}
+
+TEST_F(FazendaTest, ConfirmedPurchasesSendTheSlotThatWasShown) {
+    Fazenda& f = open();
+    f.action("buyPen", "curral");
+    view();
+    EXPECT_EQ(modalMessage(*game), "Construir Curral por 2.000 Moedas da Roça?");
+    ASSERT_TRUE(clickModal(*game, "go"));
+    result("fazendaAct", true, farmDoc({{"now", 100010}}));
+    f.action("buyAnimal", "0");
+    view();
+    EXPECT_EQ(modalMessage(*game), "Comprar Galinha por 30 Moedas da Roça?<br/>Come 1x Trigo e produz Ovo.");
+    ASSERT_TRUE(clickModal(*game, "cancel"));
+    f.action("buyAnimal", "7");
+    f.action("buyPen", "nada");
+    EXPECT_EQ(acts(), (std::vector<json>{{{"act", "buyPen"}, {"slot", 2}, {"t", "curral"}}}));
+    result("getFazenda", true, farmDoc({{"pens", json::array({json{{"t", "curral"}}})}, {"now", 100011}}));
+    f.action("buyPen", "curral");
+    EXPECT_EQ(toast(), "Todos os espaços de cercado estão ocupados.");
+}
+
+TEST_F(FazendaTest, WalkersWanderInsideThePenAndGetTheirFrames) {
+    Fazenda& f = open();
+    for (int i = 0; i < 200; ++i) frame(0.05);
+    ASSERT_EQ(f.walkers.size(), 3u);
+    for (const FarmWalker& w : f.walkers) {
+        EXPECT_GE(w.x, 0.08f - 1e-4f);
+        EXPECT_LE(w.x, 0.92f + 1e-4f);
+        EXPECT_GE(w.y, 0.12f - 1e-4f);
+        EXPECT_LE(w.y, 0.92f + 1e-4f);
+        EXPECT_NE(w.decor.find("/npc-motions/2060100100"), std::string::npos) << w.decor;
+    }
+    Rml::Element* wrapper = f.document->GetElementById("pw0");
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->GetLocalProperty("left"), fmtFloat2(f.walkers[0].sx * 0.5f) + "dp");
+    Rml::Element* image = f.document->GetElementById("pet0");
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(image->GetLocalProperty("decorator").find("/npc-motions/2060100100002/"), std::string::npos);
+}
+
+TEST_F(FazendaTest, MalformedDocumentsKeepTheLastFarm) {
+    Fazenda& f = open();
+    const json before = f.data;
+    for (const json& bad : {json(), json(7), json("texto"), json::array(), json{{"plot", json::array()}}}) {
+        result("getFazenda", true, bad);
+        result("fazendaAct", true, bad);
+    }
+    EXPECT_EQ(f.data, before);
+    for (const json& odd : {json{{"plots", 3}, {"now", "x"}},
+                            json{{"plots", json::array({1, "x", nullptr})}, {"animals", "x"}, {"store", 5},
+                                 {"orders", json::array({1, json{{"items", 3}}})}, {"pens", "x"}}}) {
+        result("getFazenda", true, odd);
+        frame(0.05);
+        EXPECT_TRUE(f.walkers.empty());
+    }
+    EXPECT_EQ(text("i-plots"), "Plantações: 0/0");
+}
+
+}  // namespace
+}  // namespace qz::test
