@@ -183,6 +183,91 @@ TabView seedShop(const Fazenda& f) {
     return v;
 }
 
+// The store: one row per good held, with its sale and bag buttons.
+TabView storeTab(const Fazenda& f) {
+    TabView v;
+    v.subtitle = "Venda por Moedas da Roça ou mande para a Bolsa (os itens do jogo servem na Produção/cozinha).";
+    const json& store = f.dataObject("store");
+    int i = 0;
+    for (auto it = store.begin(); it != store.end(); ++it) {
+        if (!it.value().is_number()) continue;
+        const double count = std::trunc(it.value().get<double>());
+        if (!(count >= 1)) continue;
+        const std::string& key = it.key();
+        const json* good = jsonFind(f.dataObject("goods"), key);
+        const double price = good ? jsonNumOr(*good, "sell", 0) : 0;
+        const bool bag = f.goodsToBag(key) != 0;
+        const std::string id = escRml(key);
+        std::string& b = v.body;
+        b += "<div class=\"ln card\" style=\"left:0; top:" + fmtFloat2(static_cast<float>(i) * 51) + "dp;\">";
+        b += "<div class=\"slot\"><img src=\"" + escRml(f.goodsIcon(key)) + "\"/></div>";
+        b += "<div class=\"a\">" + escRml(f.goodsName(key)) + "  x" + fmtThousands(count) + "</div>";
+        b += "<div class=\"b\">Vende por " + fmtNumber(price) + " cada" + (bag ? " • pode ir para a Bolsa" : "") +
+             "</div>";
+        b += "<button class=\"btn hit\" data-act=\"sell10\" data-id=\"" + id +
+             "\" style=\"left:252dp; top:10dp; width:72dp;\">Vender 10</button>";
+        b += "<button class=\"btn gold hit\" data-act=\"sell\" data-id=\"" + id +
+             "\" style=\"left:328dp; top:10dp; width:82dp;\">Vender tudo</button>";
+        b += "<button class=\"btn hit\" data-act=\"sellFeira\" data-id=\"" + id +
+             "\" style=\"left:414dp; top:10dp; width:58dp; color:#ffd27a;\">Feira</button>";
+        if (bag)
+            b += "<button class=\"btn blue hit\" data-act=\"toBag\" data-id=\"" + id +
+                 "\" style=\"left:476dp; top:10dp; width:72dp;\">Bolsa</button>";
+        b += "</div>";
+        ++i;
+    }
+    if (i == 0)
+        v.body = "<div class=\"lg\" style=\"top:40dp; text-align:center;\">O Armazém está vazio. Colha a plantação e os "
+                 "mascotes!</div>";
+    return v;
+}
+
+// The orders: one card per customer slot, with what it asks against what is held.
+TabView ordersTab(const Fazenda& f) {
+    TabView v;
+    v.subtitle = "Entregue as encomendas e ganhe Moedas da Roça, XP da roça e Prata.";
+    const json& orders = f.dataArray("orders");
+    for (std::size_t j = 0; j < orders.size(); ++j) {
+        const json& order = orders[j];
+        std::string& b = v.body;
+        b += "<div class=\"ord card\" style=\"left:" + fmtFloat2(static_cast<float>(j) * 188) + "dp; top:0;\">";
+        const json* items = jsonFind(order, "items");
+        if (!items) {
+            b += "<div class=\"who\">Aguardando</div>";
+            b += "<div class=\"rw\" style=\"top:110dp; text-align:center; white-space:normal; height:40dp;\">Um novo "
+                 "cliente chega em " +
+                 fmtFarmDuration((jsonNumOr(order, "at", 0) * 1000 - f.serverNowMs()) / 1000) + "</div></div>";
+            continue;
+        }
+        b += "<div class=\"who\">" + escRml(jsonStr(order, "who")) + "</div>";
+        bool ready = true;
+        if (items->is_array())
+            for (std::size_t i = 0; i < items->size(); ++i) {
+                const json& item = (*items)[i];
+                const std::string k = jsonStr(item, "k");
+                const int n = jsonIntField(item, "n", 0), have = f.storeCount(k);
+                ready = ready && have >= n;
+                b += "<div class=\"ri\" style=\"top:" + fmtFloat2(static_cast<float>(i) * 42 + 30) +
+                     "dp;\"><div class=\"slot\"><img src=\"" + escRml(f.goodsIcon(k)) + "\"/></div><span>" +
+                     escRml(f.goodsName(k)) + "<br/><span style=\"left:0; top:14dp; width:110dp; color:" +
+                     (have < n ? "#e88a70" : "#8fd46a") + ";\">" + std::to_string(have) + " / " + std::to_string(n) +
+                     "</span></span></div>";
+            }
+        b += "<div class=\"rw\" style=\"top:150dp; font-weight:bold; color:#ffe28a;\">Recompensa:</div>";
+        b += "<div class=\"rw\" style=\"top:166dp;\">" + fmtThousands(jsonNumOr(order, "coins", 0)) +
+             " Moedas da Roça</div>";
+        b += "<div class=\"rw\" style=\"top:181dp;\">" + fmtThousands(jsonNumOr(order, "xp", 0)) + " XP da roça</div>";
+        b += "<div class=\"rw\" style=\"top:196dp;\">" + fmtThousands(jsonNumOr(order, "prata", 0)) + " Prata</div>";
+        b += "<button class=\"btn hit" + std::string(ready ? " gold" : " gray") + "\" data-act=\"deliver\" data-id=\"" +
+             std::to_string(j) + "\" style=\"left:18dp; top:212dp; width:140dp;\">Entregar</button>";
+        b += "<button class=\"btn red hit\" data-act=\"skipOrder\" data-id=\"" + std::to_string(j) +
+             "\" style=\"left:18dp; top:242dp; width:140dp; height:22dp; line-height:21dp; font-size:11dp;\">Trocar "
+             "pedido</button>";
+        b += "</div>";
+    }
+    return v;
+}
+
 }  // namespace
 
 void Fazenda::renderWindow() {
@@ -191,6 +276,8 @@ void Fazenda::renderWindow() {
     if (tab.empty()) return;
     TabView v;
     if (tab == "plant") v = seedShop(*this);
+    else if (tab == "store") v = storeTab(*this);
+    else if (tab == "orders") v = ordersTab(*this);
     if (tab == "store" || tab == "feira" || tab == "mine")
         v.strip += tabStrip({{"store", "Armazém"},
                              {"feira", "Feira"},

@@ -64,7 +64,7 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_CLOCK_RATE=1",
                        "QZ_OPEN_SEQ=nada,sysact:sys:fazenda,nada," + tap +
                            ",pact:fazenda:seed:trigo,nada,nada," + tap +
-                           ",nada,pact:fazenda:sell:ovo,pact:fazenda:deliver:0,nada",
+                           ",nada,pact:fazenda:tab:store,pact:fazenda:sell:ovo,pact:fazenda:deliver:0,pact:fazenda:tab:orders,nada",
                        "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> bare, farm, farmLater, shop;
@@ -108,7 +108,7 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
         std::vector<unsigned char> pixels;
-        for (int step : {2, 4, 8, 11})
+        for (int step : {2, 4, 10, 13})
             if (shot(step, pixels, w1, h1))
                 std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                        std::filesystem::path(keep) / ("farm-" + std::to_string(step) + ".bmp"),

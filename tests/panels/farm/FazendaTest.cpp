@@ -263,6 +263,57 @@ TEST_F(FazendaTest, ConfirmedPurchasesSendTheSlotThatWasShown) {
     EXPECT_EQ(toast(), "Todos os espaços de cercado estão ocupados.");
 }
 
+TEST_F(FazendaTest, TheStoreListsGoodsInKeyOrderWithTheirButtons) {
+    open(farmDoc({{"store", {{"trigo", 4}, {"ovo", 2.7}, {"milho", 0}, {"abobora", 1}, {"leite", -3},
+                                          {"mel", "9"}}},
+                               {"goods", {{"trigo", {{"name", "Trigo"}, {"sell", 4}, {"item", 1}}},
+                                          {"ovo", {{"name", "Ovo"}, {"sell", 9}}}}}}));
+    act("tab", "store");
+    const std::string body = text("pop-body");
+    EXPECT_EQ(text("pop-sub"),
+              "Venda por Moedas da Roça ou mande para a Bolsa (os itens do jogo servem na Produção/cozinha).");
+    const std::size_t a = body.find("abobora  x1"), o = body.find("Ovo  x2"), t = body.find("Trigo  x4");
+    ASSERT_NE(a, std::string::npos) << body;
+    ASSERT_NE(o, std::string::npos) << body;
+    ASSERT_NE(t, std::string::npos) << body;
+    EXPECT_LT(a, o);
+    EXPECT_LT(o, t);
+    EXPECT_NE(body.find("style=\"left:0; top:102.00dp;\""), std::string::npos) << "three rows, no gaps";
+    EXPECT_EQ(body.find("top:153.00dp;"), std::string::npos);
+    EXPECT_NE(body.find("Vende por 4 cada • pode ir para a Bolsa"), std::string::npos);
+    EXPECT_NE(body.find("Vende por 9 cada</div>"), std::string::npos);
+    EXPECT_NE(body.find("data-act=\"toBag\" data-id=\"trigo\""), std::string::npos);
+    EXPECT_EQ(body.find("data-act=\"toBag\" data-id=\"ovo\""), std::string::npos) << "no bag button for ovo";
+    EXPECT_NE(text("pop-tabs").find("Meus anúncios (0)"), std::string::npos);
+    result("getFazenda", true, farmDoc({{"store", json::object()}, {"now", 100020}}));
+    EXPECT_NE(text("pop-body").find("O Armazém está vazio."), std::string::npos);
+}
+
+TEST_F(FazendaTest, OrdersShowWhatIsShortAndWhenTheNextCustomerComes) {
+    const json orders = json::array(
+        {json{{"who", "Dona Benta"},
+              {"items", json::array({json{{"k", "trigo"}, {"n", 1}}, json{{"k", "ovo"}, {"n", 5}},
+                                     json{{"k", "mel"}, {"n", 1}}})},
+              {"coins", 1200},
+              {"xp", 8},
+              {"prata", 5}},
+         json{{"at", 190}}, json{{"who", "Zé"}, {"items", json::array()}}});
+    open(farmDoc({{"orders", orders}}));
+    act("tab", "orders");
+    const std::string body = text("pop-body");
+    EXPECT_NE(body.find("color:#8fd46a;\">1 / 1</span>"), std::string::npos) << body;
+    EXPECT_NE(body.find("color:#e88a70;\">2 / 5</span>"), std::string::npos);
+    EXPECT_NE(body.find("color:#e88a70;\">0 / 1</span>"), std::string::npos);
+    EXPECT_NE(body.find("class=\"btn hit gray\" data-act=\"deliver\" data-id=\"0\""), std::string::npos);
+    EXPECT_NE(body.find("class=\"btn hit gold\" data-act=\"deliver\" data-id=\"2\""), std::string::npos)
+        << "an order asking nothing is ready";
+    EXPECT_NE(body.find("1.200 Moedas da Roça"), std::string::npos);
+    EXPECT_NE(body.find("Um novo cliente chega em 1m30s"), std::string::npos) << "at 190 s, the farm at 100 s";
+    for (const char* left : {"left:0.00dp; top:0;", "left:188.00dp; top:0;", "left:376.00dp; top:0;"})
+        EXPECT_NE(body.find(left), std::string::npos) << left;
+    EXPECT_NE(text("pop-tabs").find("Anel do Fazendeiro"), std::string::npos);
+}
+
 TEST_F(FazendaTest, WalkersWanderInsideThePenAndGetTheirFrames) {
     Fazenda& f = open();
     for (int i = 0; i < 200; ++i) frame(0.05);
