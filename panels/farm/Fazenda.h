@@ -113,6 +113,7 @@ public:
     std::string goodsIcon(const std::string& key) const;
     int goodsToBag(const std::string& key) const;
     int penCapacity() const;
+    std::string animalImage(const std::string& key) const;
     std::vector<std::string> storeKeys() const;
     std::pair<int, int> fairPriceRange(const std::string& key) const;
     void pickFairItem(const std::string& selector);

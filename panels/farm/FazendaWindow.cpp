@@ -60,6 +60,15 @@ int Fazenda::penCapacity() const {
     return total;
 }
 
+std::string Fazenda::animalImage(const std::string& key) const {
+    const json* def = jsonFind(dataObject("animalDefs"), key);
+    const std::string res = def ? jsonStr(*def, "res") : std::string();
+    // The code goes into a path and a decorator: only letters, digits, '-' and '_' pass.
+    const bool safe = !res.empty() && res.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                            "0123456789-_") == std::string::npos;
+    return safe ? "/npc-motions/" + res + "/idle/1/0.png?v=npc-hd-v35" : "img/fazenda/prod/ovo.png";
+}
+
 std::vector<std::string> Fazenda::storeKeys() const {
     std::vector<std::string> keys;
     for (auto it = dataObject("store").begin(); it != dataObject("store").end(); ++it)
@@ -183,6 +192,82 @@ TabView seedShop(const Fazenda& f) {
     return v;
 }
 
+// The pens: one card per pen kind, to build it, stock it or enlarge it.
+TabView pensTab(const Fazenda& f) {
+    TabView v;
+    const json& animals = f.dataArray("animals");
+    v.subtitle = "Construa um cercado para cada mascote. Eles comem a colheita do Armazém e produzem. Mascotes: " +
+                 std::to_string(animals.size()) + "/" + std::to_string(f.penCapacity()) + ".";
+    const int level = jsonIntField(f.data, "level", 1);
+    const double coins = jsonNumOr(f.data, "coins", 0);
+    const int maxCap = jsonIntField(f.data, "penCapMax", 4);
+    const json& defs = f.dataObject("penDefs");
+    const json& pens = f.dataArray("pens");
+    std::vector<std::pair<int, std::string>> kinds;
+    for (auto it = defs.begin(); it != defs.end(); ++it) kinds.emplace_back(jsonIntField(it.value(), "lv", 0), it.key());
+    std::sort(kinds.begin(), kinds.end());
+    static const json kNone = json::object();
+    int j = 0;
+    for (const auto& [lv, key] : kinds) {
+        const json& def = defs[key];
+        const std::string animal = jsonStr(def, "animal");
+        const json* found = jsonFind(f.dataObject("animalDefs"), animal);
+        const json& a = found && found->is_object() ? *found : kNone;
+        int idx = -1;
+        for (std::size_t i = 0; i < pens.size() && idx < 0; ++i)
+            if (jsonStr(pens[i], "t") == key) idx = static_cast<int>(i);
+        const bool locked = jsonNumOr(def, "lv", 0) > level;
+        std::string& b = v.body;
+        b += "<div class=\"pen card" + std::string(locked ? " off" : "") + "\" style=\"left:" +
+             fmtFloat2(static_cast<float>(j % 2) * 280) + "dp; top:" + fmtFloat2(static_cast<float>(j / 2) * 90) +
+             "dp;\">";
+        b += "<div class=\"slot\" style=\"left:6dp; top:6dp; width:64dp; height:70dp; overflow:hidden;\"><div "
+             "style=\"left:-24dp; top:-30dp; width:112dp; height:112dp; decorator: image(" +
+             escRml(f.animalImage(animal)) + " contain center);\"></div></div>";
+        b += "<div class=\"nm\">" + escRml(jsonStr(def, "name")) + "</div>";
+        const std::string food = escRml(f.goodsName(jsonStr(a, "food"))), prod = escRml(f.goodsName(jsonStr(a, "prod")));
+        if (idx < 0) {
+            b += "<div class=\"d1\">Para " + escRml(jsonStr(a, "name")) + " • come " + food + "</div>";
+            b += "<div class=\"d2\">Produz " + prod + "</div>";
+            const double price = jsonNumOr(def, "price", 0);
+            if (locked)
+                b += "<div class=\"d2\" style=\"top:56dp; color:#ff9c7c; font-weight:bold;\">Libera no nível " +
+                     fmtNumber(jsonNumOr(def, "lv", 0)) + "</div>";
+            else
+                b += f.coinButton(coins < price ? " gray" : " gold", "buyPen", key, 78, 54, 186,
+                                  "Construir cercado  •  " + fmtThousands(price));
+        } else {
+            const int cap = jsonIntField(pens[idx], "cap", 2);
+            int k = 0;
+            for (const json& an : animals) k += jsonIntField(an, "pen", -1) == idx ? 1 : 0;
+            b += "<div class=\"d1\">" + escRml(jsonStr(a, "name")) + ": " + std::to_string(k) + "/" +
+                 std::to_string(cap) + " vagas</div>";
+            b += "<div class=\"d2\">Come " + fmtNumber(jsonNumOr(a, "eat", 0)) + "x " + food + " • " + prod + " x" +
+                 fmtNumber(jsonNumOr(a, "yield", 0)) + "</div>";
+            const float w = cap < maxCap && k < cap ? 92.0f : 186.0f;
+            const std::string id = std::to_string(idx);
+            if (k < cap) {
+                const double price = jsonNumOr(a, "price", 0);
+                b += "<button class=\"btn hit" + std::string(coins < price ? " gray" : " gold") +
+                     "\" data-act=\"buyAnimal\" data-id=\"" + id + "\" style=\"left:78dp; top:54dp; width:" +
+                     fmtFloat2(w) + "dp; font-size:11dp;\">Comprar • " + fmtThousands(price) + "</button>";
+            }
+            if (cap < maxCap) {
+                const double u = jsonNumOr(def, "price", 0) * (cap - 1);
+                b += "<button class=\"btn hit" + std::string(coins < u ? " gray" : " blue") +
+                     "\" data-act=\"upgradePen\" data-id=\"" + id + "\" style=\"left:" + (k < cap ? "172" : "78") +
+                     "dp; top:54dp; width:" + fmtFloat2(w) + "dp; font-size:11dp;\">+1 vaga • " + fmtThousands(u) +
+                     "</button>";
+            } else if (k >= cap) {
+                b += "<div class=\"d2\" style=\"top:60dp; color:#9fe07a; font-weight:bold;\">Cercado completo!</div>";
+            }
+        }
+        b += "</div>";
+        ++j;
+    }
+    return v;
+}
+
 // The store: one row per good held, with its sale and bag buttons.
 TabView storeTab(const Fazenda& f) {
     TabView v;
@@ -276,6 +361,7 @@ void Fazenda::renderWindow() {
     if (tab.empty()) return;
     TabView v;
     if (tab == "plant") v = seedShop(*this);
+    else if (tab == "animals") v = pensTab(*this);
     else if (tab == "store") v = storeTab(*this);
     else if (tab == "orders") v = ordersTab(*this);
     if (tab == "store" || tab == "feira" || tab == "mine")

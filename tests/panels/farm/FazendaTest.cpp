@@ -263,6 +263,57 @@ TEST_F(FazendaTest, ConfirmedPurchasesSendTheSlotThatWasShown) {
     EXPECT_EQ(toast(), "Todos os espaços de cercado estão ocupados.");
 }
 
+TEST_F(FazendaTest, PenCardsOfferWhatEachPenCanTakeNext) {
+    const json defs = {{"a-galinheiro", {{"name", "Galinheiro"}, {"price", 80}, {"lv", 1}, {"animal", "galinha"}}},
+                       {"b-curral", {{"name", "Curral"}, {"price", 200}, {"lv", 1}, {"animal", "vaca"}}},
+                       {"c-chiqueiro", {{"name", "Chiqueiro"}, {"price", 300}, {"lv", 1}, {"animal", "porco"}}},
+                       {"estabulo", {{"name", "Estábulo"}, {"price", 900}, {"lv", 5}, {"animal", "cavalo"}}}};
+    const json animalDefs = {{"galinha", {{"name", "Galinha"}, {"price", 30}, {"food", "trigo"}, {"prod", "ovo"},
+                                          {"eat", 1}, {"yield", 1}, {"res", "2060100100002"}}},
+                             {"vaca", {{"name", "Vaca"}, {"price", 90}, {"res", "../x"}}},
+                             {"porco", {{"name", "Porco"}, {"price", 60}}}};
+    json animals = json::array({json{{"k", "galinha"}, {"pen", 0}}, json{{"k", "galinha"}, {"pen", 0}}});
+    for (int i = 0; i < 4; ++i) animals.push_back({{"k", "vaca"}, {"pen", 1}});
+    animals.push_back({{"k", "porco"}, {"pen", 2}});
+    Fazenda& f = open(farmDoc({{"level", 4},
+                               {"coins", 100},
+                               {"penDefs", defs},
+                               {"animalDefs", animalDefs},
+                               {"animals", animals},
+                               {"pens", json::array({json{{"t", "a-galinheiro"}}, json{{"t", "b-curral"}, {"cap", 4}},
+                                                     json{{"t", "c-chiqueiro"}, {"cap", 4}}})}}));
+    act("tab", "animals");
+    EXPECT_EQ(text("pop-sub"), "Construa um cercado para cada mascote. Eles comem a colheita do Armazém e produzem. "
+                               "Mascotes: 7/10.");
+    const std::string body = text("pop-body");
+    const auto card = [&](const char* name) {
+        const std::size_t named = body.find(std::string(">") + name + "</div>");
+        const std::size_t at = named == std::string::npos ? named : body.rfind("<div class=\"pen card", named);
+        const std::size_t end = at == std::string::npos ? at : body.find("<div class=\"pen card", at + 1);
+        return at == std::string::npos ? std::string() : body.substr(at, end == std::string::npos ? end : end - at);
+    };
+    // Cap 2 of at most 4 with 2 animals: only the place button, wide, at 78.
+    EXPECT_NE(card("Galinheiro").find("data-act=\"upgradePen\" data-id=\"0\" style=\"left:78dp; top:54dp; "
+                                      "width:186.00dp; font-size:11dp;\">+1 vaga • 80</button>"),
+              std::string::npos)
+        << card("Galinheiro");
+    EXPECT_EQ(card("Galinheiro").find("buyAnimal"), std::string::npos);
+    EXPECT_NE(card("Galinheiro").find("Come 1x Trigo • Ovo x1"), std::string::npos);
+    EXPECT_NE(card("Curral").find("Cercado completo!"), std::string::npos) << card("Curral");
+    EXPECT_NE(card("Curral").find("img/fazenda/prod/ovo.png"), std::string::npos) << "an unsafe code makes no path";
+    EXPECT_NE(card("Chiqueiro").find("class=\"btn hit gold\" data-act=\"buyAnimal\" data-id=\"2\" style=\"left:78dp; "
+                                     "top:54dp; width:186.00dp;"),
+              std::string::npos)
+        << card("Chiqueiro");
+    const std::string locked = card("Estábulo");
+    EXPECT_NE(locked.find("Libera no nível 5"), std::string::npos) << locked;
+    EXPECT_EQ(locked.find("buyPen"), std::string::npos);
+    EXPECT_NE(body.find("class=\"pen card off\" style=\"left:280.00dp; top:90.00dp;\""), std::string::npos)
+        << "the locked pen comes fourth: by level, then by key";
+    EXPECT_NE(card("Galinheiro").find("/npc-motions/2060100100002/idle/1/0.png?v=npc-hd-v35"), std::string::npos);
+    (void)f;
+}
+
 TEST_F(FazendaTest, TheStoreListsGoodsInKeyOrderWithTheirButtons) {
     open(farmDoc({{"store", {{"trigo", 4}, {"ovo", 2.7}, {"milho", 0}, {"abobora", 1}, {"leite", -3},
                                           {"mel", "9"}}},
