@@ -9,6 +9,8 @@
 #include <memory>
 #include <utility>
 
+#include <SDL.h>
+
 #include "game/Game.h"
 #include "panels/PanelText.h"
 #include "util/Json.h"
@@ -77,7 +79,10 @@ void Fazenda::applyResult(const json& result, bool fromAct) {
     const json& doc = unwrapResult(result);
     if (!doc.is_object() || !doc.contains("plots")) {
         const std::string msg = doc.is_object() ? jsonStr(doc, "msg") : std::string();
-        if (!msg.empty()) say(msg);
+        if (!msg.empty())
+            say(msg);
+        else
+            SDL_Log("roça: resposta sem a roça ignorada (%s)", doc.type_name());
         actQueue.clear();
         return;
     }

@@ -14,6 +14,7 @@
 #include "panels/PanelText.h"
 #include "panels/farm/Fazenda.h"
 #include "rml/Rml.h"
+#include "support/LogCapture.h"
 #include "support/ModalClicks.h"
 #include "tests/game/PanelFixture.h"
 
@@ -387,9 +388,14 @@ TEST_F(FazendaTest, WalkersWanderInsideThePenAndGetTheirFrames) {
 TEST_F(FazendaTest, MalformedDocumentsKeepTheLastFarm) {
     Fazenda& f = open();
     const json before = f.data;
-    for (const json& bad : {json(), json(7), json("texto"), json::array(), json{{"plot", json::array()}}}) {
-        result("getFazenda", true, bad);
-        result("fazendaAct", true, bad);
+    {
+        LogCapture captured;
+        for (const json& bad : {json(), json(7), json("texto"), json::array(), json{{"plot", json::array()}}}) {
+            result("getFazenda", true, bad);
+            result("fazendaAct", true, bad);
+        }
+        EXPECT_NE(captured.all().find("roça: resposta sem a roça ignorada (number)"), std::string::npos)
+            << captured.all();
     }
     EXPECT_EQ(f.data, before);
     for (const json& odd : {json{{"plots", 3}, {"now", "x"}},
