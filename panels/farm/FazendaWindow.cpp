@@ -38,14 +38,31 @@ std::string Fazenda::goodsName(const std::string& key) const {
     return good ? jsonStr(*good, "name") : key;
 }
 
+namespace {
+
+// Service texts that become part of a path: letters, digits, '-' and '_'
+// only (an "img/" icon may add '/' and '.', never "..").
+bool isCode(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") ==
+                                std::string::npos;
+}
+bool isIconText(const std::string& text) {
+    if (isCode(text)) return true;
+    return text.rfind("img/", 0) == 0 && text.find("..") == std::string::npos &&
+           text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_/.") ==
+               std::string::npos;
+}
+
+}  // namespace
+
 std::string Fazenda::goodsIcon(const std::string& key) const {
     if (key == "trigo" || key == "abobora" || key == "tomate" || key == "repolho")
         return "img/fazenda/ref/" + key + ".png";
     if (const json* good = jsonFind(dataObject("goods"), key)) {
         const std::string icon = jsonStr(*good, "icon");
-        if (!icon.empty()) return iconPath(icon);
+        if (!icon.empty() && isIconText(icon)) return iconPath(icon);
     }
-    return "img/fazenda/prod/" + key + ".png";
+    return isCode(key) ? "img/fazenda/prod/" + key + ".png" : "img/fazenda/prod/ovo.png";
 }
 
 int Fazenda::goodsToBag(const std::string& key) const {
@@ -63,10 +80,8 @@ int Fazenda::penCapacity() const {
 std::string Fazenda::animalImage(const std::string& key) const {
     const json* def = jsonFind(dataObject("animalDefs"), key);
     const std::string res = def ? jsonStr(*def, "res") : std::string();
-    // The code goes into a path and a decorator: only letters, digits, '-' and '_' pass.
-    const bool safe = !res.empty() && res.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                            "0123456789-_") == std::string::npos;
-    return safe ? "/npc-motions/" + res + "/idle/1/0.png?v=npc-hd-v35" : "img/fazenda/prod/ovo.png";
+    // The code goes into a path and a decorator.
+    return isCode(res) ? "/npc-motions/" + res + "/idle/1/0.png?v=npc-hd-v35" : "img/fazenda/prod/ovo.png";
 }
 
 std::vector<std::string> Fazenda::storeKeys() const {

@@ -130,12 +130,14 @@ TEST_F(FarmDocTest, GoodsNamesIconsAndPenCapacity) {
     load({{"plots", json::array()},
           {"goods", {{"trigo", {{"name", "Trigo"}, {"icon", "img/outro.png"}}},
                      {"ovo", {{"name", "Ovo"}, {"icon", "img/ovo.png"}, {"item", 3}}},
-                     {"mel", {{"name", ""}}}}},
+                     {"mel", {{"name", ""}, {"icon", "img/../../segredo.png"}}}}},
           {"pens", json::array({json{{"t", "galinheiro"}}, json{{"t", ""}, {"cap", 9}},
                                 json{{"t", "curral"}, {"cap", 3}}, 5})}});
     EXPECT_EQ(farm.goodsIcon("trigo"), "img/fazenda/ref/trigo.png");
     EXPECT_EQ(farm.goodsIcon("ovo"), "img/ovo.png");
     EXPECT_EQ(farm.goodsIcon("xyz"), "img/fazenda/prod/xyz.png");
+    EXPECT_EQ(farm.goodsIcon("../../x"), "img/fazenda/prod/ovo.png") << "a key that is no code makes no path";
+    EXPECT_EQ(farm.goodsIcon("mel"), "img/fazenda/prod/mel.png");
     EXPECT_EQ(farm.goodsName("ovo"), "Ovo");
     EXPECT_EQ(farm.goodsName("mel"), "");
     EXPECT_EQ(farm.goodsName("xyz"), "xyz");
