@@ -172,18 +172,18 @@ void pushScriptedText(Game& game, const std::string& text) {
 // "KEY:X:Y": a mouse click at the point (X, Y) in dp of the open panel KEY,
 // placed on screen as the hub places the panel, so that it reaches the panel
 // (or the document over it) by the shell's own input path.
-void scriptedPanelTap(Game& game, const std::string& spec) {
-    const std::size_t a = spec.find(':');
-    const std::size_t b = a == std::string::npos ? a : spec.find(':', a + 1);
+void scriptedPanelTap(Game& game, const std::string& where) {
+    const std::size_t a = where.find(':');
+    const std::size_t b = a == std::string::npos ? a : where.find(':', a + 1);
     if (b == std::string::npos) return;
-    auto it = game.sysPanels.find(spec.substr(0, a));
+    auto it = game.sysPanels.find(where.substr(0, a));
     if (it == game.sysPanels.end() || !it->second || !it->second->open) return;
     SysPanel& panel = *it->second;
     float s = panel.panelScale();
     if (!(s > 0.0f)) s = 1.0f;
     const WindowOffset offset = windowDragOffset(panel.document);
-    const float lx = static_cast<float>(std::atof(spec.c_str() + a + 1));
-    const float ly = static_cast<float>(std::atof(spec.c_str() + b + 1));
+    const float lx = static_cast<float>(std::atof(where.c_str() + a + 1));
+    const float ly = static_cast<float>(std::atof(where.c_str() + b + 1));
     const float x = panel.screenWidthDp() / 2.0f + offset.x + (lx - panel.width() / 2.0f) * s;
     const float y = panel.screenHeightDp() / 2.0f + offset.y + (ly - panel.height() / 2.0f) * s;
     const float ratio = game.ui ? game.ui->dpRatio() : 1.0f;
