@@ -5,7 +5,8 @@
 // "press:buy:ACT[:ID]" click that button of the NPC shop or of the buy
 // dialog like a mouse, "press:pack:ACT[:ID]" that of the package choice,
 // "press:quiz:ACT[:ID]" that of the quick quiz popup);
-// QZ_SYS_OPEN opens the systems window once by itself. Nothing happens when
+// "ptap:KEY:X:Y" clicks the point (X, Y) dp of the open panel KEY like a
+// mouse; QZ_SYS_OPEN opens the systems window once by itself. Nothing happens when
 // neither is set.
 #include <SDL.h>
 
@@ -20,6 +21,7 @@
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
+#include "app/ui/WindowDrag.h"
 #include "game/Game.h"
 #include "world/World.h"
 #include "world/WorldState.h"
@@ -167,6 +169,27 @@ void pushScriptedText(Game& game, const std::string& text) {
         SDL_PushEvent(&e);
         i += n;
     }
+}
+
+// "KEY:X:Y": a mouse click at the point (X, Y) in dp of the open panel KEY,
+// placed on screen as the hub places the panel, so that it reaches the panel
+// (or the document over it) by the shell's own input path.
+void scriptedPanelTap(Game& game, const std::string& where) {
+    const std::size_t a = where.find(':');
+    const std::size_t b = a == std::string::npos ? a : where.find(':', a + 1);
+    if (b == std::string::npos) return;
+    auto it = game.sysPanels.find(where.substr(0, a));
+    if (it == game.sysPanels.end() || !it->second || !it->second->open) return;
+    SysPanel& panel = *it->second;
+    float s = panel.panelScale();
+    if (!(s > 0.0f)) s = 1.0f;
+    const WindowOffset offset = windowDragOffset(panel.document);
+    const float lx = static_cast<float>(std::atof(where.c_str() + a + 1));
+    const float ly = static_cast<float>(std::atof(where.c_str() + b + 1));
+    const float x = panel.screenWidthDp() / 2.0f + offset.x + (lx - panel.width() / 2.0f) * s;
+    const float y = panel.screenHeightDp() / 2.0f + offset.y + (ly - panel.height() / 2.0f) * s;
+    const float ratio = game.ui ? game.ui->dpRatio() : 1.0f;
+    pushScriptedClick(game, x * ratio, y * ratio);
 }
 
 }  // namespace
@@ -321,6 +344,8 @@ void runScriptedStep(Game& game, const std::string& step) {
         if (it == game.sysPanels.end() || !it->second) return;
         splitActionId(rest.substr(colon + 1), act, id);
         it->second->action(act, id);
+    } else if (startsWith(step, "ptap:", rest)) {
+        scriptedPanelTap(game, rest);
     } else if (startsWith(step, "sysq:", rest)) {
         game.systemsState->systemsSearch = rest;
         setValueById(game.systemsState->systemsDoc, "srch", rest);
