@@ -5,6 +5,7 @@
 #include "tests/pets/PetWindowFixture.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/render/Renderer.h"
 #include "panels/pets/PetViews.h"
@@ -119,6 +120,27 @@ TEST_F(PetHooksTest, ThePreviewShowsTheSelectedPetsFrameFacingTheServersWay) {
     EXPECT_EQ(display(), "none");
     const auto hidden = colourAt(64.0f, 107.0f);
     EXPECT_FALSE(std::abs(hidden[0] - 190) < 14 && std::abs(hidden[1] - 37) < 14 && std::abs(hidden[2] - 60) < 14);
+}
+
+// With the first two hotbar slots taken, the logged drag of row 0 ends in
+// the third, the first empty one the player can see.
+TEST_F(PetHooksTest, TheLoggedSkillDragFillsTheFirstEmptyVisibleSlot) {
+    LogCapture logs;
+    startWith({{"QZ_PET_OPEN", "1"}, {"QZ_PETSK_DRAG", "0,-1"}, {"QZ_PET_DO", "act:Rex:mode:info"}});
+    game->setHotbarSlot(0, "skill", 7);
+    game->setHotbarSlot(1, "item", 20001);
+    ASSERT_TRUE(pumpUntil([&] { return logs.all().find("PETSK soltou:") != std::string::npos; }, 0.1)) << logs.all();
+    const std::string text = logs.all();
+    char state[96];
+    std::snprintf(state, sizeof state, "PETSK modo=0 pag=0 linhas=4101,4102,0,0,0 travada=0 tela=800x600 dp=%.2f",
+                  static_cast<double>(ui.dpRatio()));
+    EXPECT_NE(text.find(state), std::string::npos) << text;
+    EXPECT_NE(text.find("PETSK slot 2 visivel=1"), std::string::npos) << text;
+    EXPECT_NE(text.find("PETSK soltou: slot 2 = petskill 4101"), std::string::npos) << text;
+    EXPECT_EQ(pets().dragSkillId, 0);
+    // It fires once.
+    pumpUntil([&] { return false; }, 0.5, 12);
+    EXPECT_EQ(logs.all().find("PETSK soltou:", text.find("PETSK soltou:") + 1), std::string::npos);
 }
 
 struct ScriptCase {
