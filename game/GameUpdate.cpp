@@ -166,7 +166,6 @@ void Game::update(double dt) {
     sendClientPrefs(*this);
     pollLongBuffs(*this);
     hotbarDragTest();
-    enterHooksTick();
 
     // 16. Performance beacon.
     start->beaconTimer += dt;
