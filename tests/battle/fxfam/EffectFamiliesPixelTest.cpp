@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -146,39 +148,54 @@ protected:
     }
 };
 
-TEST_F(EffectFamiliesPixelTest, EachFamilyShowsItsColoursAtItsTarget) {
-    // phase: seconds after the start, as base times plus seconds.
-    const struct {
-        int family;
-        std::vector<int> targets;
-        double perBase, plus;
-        int where;  // combatant the check looks at
-        FxAt at;
-        float share;
-        FxHue hue;
-        float half = 14.0f;  // half the box looked at, in dp
-    } cases[] = {
-        {0, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Fire},           // fire strike impact
-        {1, {0, 1}, 0.92, 0.08, 1, FxAt::Foot, 0, FxHue::Fire},      // dash wave impact on the second target
-        {2, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Ice},            // frost bolt burst
-        {3, {0, 1}, 0.45, 0.3, 1, FxAt::Foot, 0, FxHue::Ice},        // rolling frost bolts
-        {4, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Ice},            // counter
-        {5, {0}, 0.35, 0.22, 0, FxAt::AboveFoot, 0.7f, FxHue::Rose},  // the heart beats over the target
-        {6, {0}, 0.92, 0.4, 0, FxAt::Foot, 0, FxHue::Jade},          // rune circle and light column
-        {7, {0}, 1.0, 0.24, 0, FxAt::AboveFoot, 0.15f, FxHue::Jade}, // jade spikes
-        {8, {0}, 0.9, 0.1, 0, FxAt::Centre, 0, FxHue::Fire},         // ghosts' breath
-        {9, {0}, 0.9, 0.1, 0, FxAt::Centre, 0, FxHue::Fire},         // spirit breath
-        {10, {0}, 0.9, 0.05, 0, FxAt::Centre, 0, FxHue::Fire},       // chain breath
-        {11, {0}, 1.05, 0.05, 0, FxAt::Centre, 0, FxHue::Violet},    // phantom strike
-        {12, {0}, 1.05, 0.3, 0, FxAt::AboveFoot, 0.4f, FxHue::Violet, 45.0f},  // hunt's speed lines
-        {13, {0}, 0.9, 0.3, 0, FxAt::AboveFoot, 0.2f, FxHue::Violet},    // basalt peaks
-        {14, {0}, 1.05, 0.1, 0, FxAt::AboveFoot, 0.25f, FxHue::Venom},   // venom cross
-        {15, {0}, 1.05, 0.5, 0, FxAt::AboveFoot, 0.4f, FxHue::Sea},      // wind column
-        {16, {0}, 0.35, 0.2, 0, FxAt::Centre, 0, FxHue::Violet},         // darts' crackle after the hit
-        {17, {0}, 0.47, 0.12, 0, FxAt::Centre, 0, FxHue::Crimson},       // the blade has landed
-        {19, {0, 12}, 3.5, 0.0, 0, FxAt::Foot, 0, FxHue::Gold},       // the foe's orb fades, the light leaves
-    };
-    for (const auto& c : cases) {
+// One family's effect, launched at a phase given as seconds after the start:
+// base times plus seconds.
+struct FamilyCase {
+    const char* name;
+    int family;
+    std::vector<int> targets;
+    double perBase, plus;
+    int where;  // combatant the check looks at
+    FxAt at;
+    float share;
+    FxHue hue;
+    float half = 14.0f;  // half the box looked at, in dp
+};
+
+const FamilyCase kFamilies[] = {
+    {"fireStrike", 0, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Fire},         // fire strike impact
+    {"dashWave", 1, {0, 1}, 0.92, 0.08, 1, FxAt::Foot, 0, FxHue::Fire},      // dash wave impact on the second target
+    {"frostBolt", 2, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Ice},           // frost bolt burst
+    {"rollingFrost", 3, {0, 1}, 0.45, 0.3, 1, FxAt::Foot, 0, FxHue::Ice},    // rolling frost bolts
+    {"counter", 4, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Ice},             // counter
+    {"heartbeat", 5, {0}, 0.35, 0.22, 0, FxAt::AboveFoot, 0.7f, FxHue::Rose},  // the heart beats over the target
+    {"runeCircle", 6, {0}, 0.92, 0.4, 0, FxAt::Foot, 0, FxHue::Jade},        // rune circle and light column
+    {"jadeSpikes", 7, {0}, 1.0, 0.24, 0, FxAt::AboveFoot, 0.15f, FxHue::Jade},  // jade spikes
+    {"ghostsBreath", 8, {0}, 0.9, 0.1, 0, FxAt::Centre, 0, FxHue::Fire},     // ghosts' breath
+    {"spiritBreath", 9, {0}, 0.9, 0.1, 0, FxAt::Centre, 0, FxHue::Fire},     // spirit breath
+    {"chainBreath", 10, {0}, 0.9, 0.05, 0, FxAt::Centre, 0, FxHue::Fire},    // chain breath
+    {"phantomStrike", 11, {0}, 1.05, 0.05, 0, FxAt::Centre, 0, FxHue::Violet},  // phantom strike
+    {"huntLines", 12, {0}, 1.05, 0.3, 0, FxAt::AboveFoot, 0.4f, FxHue::Violet, 45.0f},  // hunt's speed lines
+    {"basaltPeaks", 13, {0}, 0.9, 0.3, 0, FxAt::AboveFoot, 0.2f, FxHue::Violet},  // basalt peaks
+    {"venomCross", 14, {0}, 1.05, 0.1, 0, FxAt::AboveFoot, 0.25f, FxHue::Venom},  // venom cross
+    {"windColumn", 15, {0}, 1.05, 0.5, 0, FxAt::AboveFoot, 0.4f, FxHue::Sea},     // wind column
+    {"dartsCrackle", 16, {0}, 0.35, 0.2, 0, FxAt::Centre, 0, FxHue::Violet},      // darts' crackle after the hit
+    {"bladeLanded", 17, {0}, 0.47, 0.12, 0, FxAt::Centre, 0, FxHue::Crimson},     // the blade has landed
+    {"orbFades", 19, {0, 12}, 3.5, 0.0, 0, FxAt::Foot, 0, FxHue::Gold},  // the foe's orb fades, the light leaves
+};
+
+// A third of the families each: every family in a fresh battle, one after
+// another in one program, the thirds in programs of their own so that none
+// runs long.
+class EffectFamilyPixelTest : public EffectFamiliesPixelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EffectFamilyPixelTest, EachShowsItsColoursAtItsTarget) {
+    constexpr std::size_t kCount = std::size(kFamilies);
+    const std::size_t from = kCount * static_cast<std::size_t>(GetParam()) / 3;
+    const std::size_t to = kCount * static_cast<std::size_t>(GetParam() + 1) / 3;
+    for (std::size_t i = from; i < to; ++i) {
+        const FamilyCase& c = kFamilies[i];
+        SCOPED_TRACE(c.name);
         // A fresh battle for each family, once the previous effect and its
         // debris are gone.
         startBattle(fighters());
@@ -194,10 +211,15 @@ TEST_F(EffectFamiliesPixelTest, EachFamilyShowsItsColoursAtItsTarget) {
         float x = 0, y = 0;
         point(c.where, c.at, c.share, x, y);
         const FxAdded a = added(before, after, x, y, c.half);
-        EXPECT_TRUE(fxHueMatches(c.hue, a)) << "family " << c.family << " should add " << fxHueName(c.hue) << ", added "
-                                       << a.r << "," << a.g << "," << a.b;
+        EXPECT_TRUE(fxHueMatches(c.hue, a)) << "family " << c.family << " should add " << fxHueName(c.hue)
+                                            << ", added " << a.r << "," << a.g << "," << a.b;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Thirds, EffectFamilyPixelTest, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 0 ? "First" : info.param == 1 ? "Second" : "Third");
+                         });
 
 TEST_F(EffectFamiliesPixelTest, MarkedCombatantsStandInTheirAuras) {
     const struct {
