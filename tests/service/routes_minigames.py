@@ -40,7 +40,6 @@ Control ops (POST /__control):
 """
 
 import copy
-import json
 import sys
 
 import sessions
@@ -328,27 +327,7 @@ def register(router, state):
 
     # ---- the card-game NPC of map 1001 ----
 
-    def token_of(req):
-        header = req.headers.get("Authorization") or ""
-        return header[len("Bearer "):] if header.startswith("Bearer ") else header
-
-    def after(req, resp):
-        if req.method != "POST" or resp.status != 200 or req.path != "/api/bootstrap/enter":
-            return
-        try:
-            body = json.loads(resp.body.decode("utf-8"))
-        except (ValueError, AttributeError):
-            return
-        if not (isinstance(body, dict) and body.get("ok")):
-            return
-        with state.lock:
-            if not state.minigames["on"]:
-                return
-            sess = state.game["sessions"].get(token_of(req)) if hasattr(state, "game") else None
-            if sess is not None:
-                sess["events"].append({"name": "onCreateNpcs", "args": [copy.deepcopy(CARD_NPC)]})
-
-    router.add_after(after)
+    sessions.create_npcs_after_enter(router, state, lambda: state.minigames["on"], CARD_NPC)
 
     # ---- control ----
 
