@@ -5,11 +5,13 @@
 
 #include "panels/SysPanel.h"
 #include "panels/fairies/ElfPanel.h"
+#include "panels/fairies/Fairy.h"
 
 namespace qz {
 
 void registerFairyPanels(PanelRegistry& registry) {
     registry["elfo"] = [] { return std::make_shared<ElfPanel>(); };
+    registry["fairy"] = [] { return std::make_shared<Fairy>(); };
 }
 
 }  // namespace qz

@@ -4,14 +4,21 @@ by the fairy list panel's calls the way the real service changes them.
 Remote calls (POST /api/rpc; each is recorded, see "fairies-log"):
     "initCharFairy" [null]              -> {"list": [fairy records], "activeId"}
     "changeFairyState" [null, id, 1|0]  -> 1: the fairy goes on guard (and is bound), any other
-                                           guard rests; 0: it rests. {"flag": true}; unknown id
-                                           {"flag": false, "message"}
+                                           guard rests; 0: it rests. {"flag": true, "list", "activeId"};
+                                           unknown id {"flag": false, "message"}
     "fairyGrowUp" [null, id, mode]      -> 10 growth points (100 in mode 2): {"flag": true,
                                            "gexpGained", "rolls": 1, "smallCrits": 0, "bigCrits": 0}
+                                           and the fairy's record; the gold modes 1 and 2, while the
+                                           bag of routes_bag.py has a security password that no
+                                           "unlockMoney" of the character gave: {"needSecurityPassword": true}
     "addFairyExp" [null, id, count, fruit tid]
                                         -> the fruits leave the bag of routes_bag.py; 30 experience
-                                           a fruit and 10 satiety: {"flag": true}; too few fruits:
+                                           a fruit and 10 satiety: {"flag": true} and the fairy's
+                                           record; too few fruits:
                                            {"flag": false, "message": "Frutos insuficientes."}
+    "fairyRaise" [null, id, count, material tid]
+                                        -> one material (bag item of type 601..605) leaves the bag:
+                                           20 satiety, {"flag": true} and the record
     "fairySkillConfigChange" [null, id, config]
                                         -> stored as the fairy's "skillConfig": {"flag": true}
     "setFairyRes", "onSkill", "upFairySkill"   -> {"flag": true}
@@ -105,24 +112,44 @@ def register(router, state):
         else:
             f["state"] = 0
             d["activeId"] = 0
-        return {"flag": True}
+        return {"flag": True, "list": copy.deepcopy(d["list"]), "activeId": d["activeId"]}
+
+    def with_record(result, f):
+        out = copy.deepcopy(f)
+        out.update(result)
+        return out
+
+    def unlocked(sess):
+        """True while the bag has no security password or the character gave it
+        in an "unlockMoney" call (the bag routes keep the calls)."""
+        bag = getattr(state, "bag", None)
+        if not bag or bag.get("password") is None:
+            return True
+        return any(c.get("method") == "unlockMoney" and c.get("cid") == sess.get("char")
+                   and arg(c.get("args"), 1) == bag["password"] for c in bag.get("calls", []))
 
     def grow(sess, d, args):
         f = find(d, arg(args, 1))
         if f is None:
             return unknown()
-        gained = 100 if arg(args, 2) == 2 else 10
+        mode = arg(args, 2)
+        if mode in (1, 2) and not unlocked(sess):
+            return {"needSecurityPassword": True}
+        gained = 100 if mode == 2 else 10
         f["gexp"] += gained
-        return {"flag": True, "gexpGained": gained, "rolls": 1, "smallCrits": 0, "bigCrits": 0}
+        f["growWithin"] = f.get("growWithin", 0) + gained
+        return with_record({"flag": True, "gexpGained": gained, "rolls": 1, "smallCrits": 0, "bigCrits": 0}, f)
 
-    def take_fruits(sess, tid, count):
-        """Uses up `count` fruits of template `tid` from the bag of routes_bag.py;
-        False when the bag holds fewer."""
+    def take_fruits(sess, tid, count, types=None):
+        """Uses up `count` items of template `tid` (of one of `types` when given)
+        from the bag of routes_bag.py; False when the bag holds fewer."""
         if not hasattr(state, "bag_inventory"):
             return True
         state.bag_inventory(sess)  # makes the character's inventory when it has none yet
         inv = state.bag["inventories"].get(sess.get("char"), {})
         for item in inv.get("items", []):
+            if types is not None and item.get("itemType") not in types:
+                continue
             if item.get("templateId") == tid and item.get("stackNum", 0) >= count:
                 item["stackNum"] -= count
                 if item["stackNum"] <= 0:
@@ -140,7 +167,16 @@ def register(router, state):
         f["exp"] += 30 * count
         f["expWithin"] = min(f["expSpan"], f["expWithin"] + 30 * count)
         f["satDisplay"] = min(100, f["satDisplay"] + 10 * count)
-        return {"flag": True}
+        return with_record({"flag": True}, f)
+
+    def raise_(sess, d, args):
+        f = find(d, arg(args, 1))
+        if f is None:
+            return unknown()
+        if not take_fruits(sess, arg(args, 3), 1, types=range(601, 606)):
+            return {"flag": False, "message": "Materiais insuficientes."}
+        f["satDisplay"] = min(100, f["satDisplay"] + 20)
+        return with_record({"flag": True}, f)
 
     def save_config(sess, d, args):
         f = find(d, arg(args, 1))
@@ -154,6 +190,7 @@ def register(router, state):
     answer("changeFairyState", change_state)
     answer("fairyGrowUp", grow)
     answer("addFairyExp", feed)
+    answer("fairyRaise", raise_)
     answer("fairySkillConfigChange", save_config)
     for method in ("setFairyRes", "onSkill", "upFairySkill"):
         answer(method, lambda sess, d, args: {"flag": True})
