@@ -27,7 +27,8 @@ Remote calls (POST /api/rpc; each is recorded, see "fairies-log"):
 Fairy records as the panels read them: "id", "tid", "quality", "qualityName", "name", "state",
 "binded", "rc" (an NPC motion code, so routes_npcs.py draws its portrait in its own colour),
 "level", "levelMax", "exp", "expWithin", "expSpan", "satDisplay", "saturation", "colorEffect",
-the five attributes and their growth coefficients, "gexp", "skills", "skillConfig".
+the five attributes and their growth coefficients, "gexp", "growLevel", "growWithin", "growSpan",
+"skills", "skillConfig".
 
 Control ops (POST /__control):
     {"op": "fairies-set", "cid"?: 101, "list": [...], "activeId"?: N}   replaces the fairies
@@ -51,7 +52,7 @@ def _fairy(fid, tid, quality, name, rc, **extra):
               "expWithin": 20, "expSpan": 100, "satDisplay": 60, "saturation": 80, "colorEffect": 12,
               "ste": 10, "sta": 12, "agi": 9, "inte": 14, "ener": 11,
               "steG": 1.26, "staG": 1.1, "agiG": 0.9, "inteG": 1.4, "enerG": 1.0, "growBonus": 0.2,
-              "gexp": 0, "skills": [{"id": 501, "name": "Luz", "level": 1, "maxLevel": 5, "kind": 1}],
+              "gexp": 0, "growLevel": 2, "growWithin": 40, "growSpan": 400, "skills": [{"id": 501, "name": "Luz", "level": 1, "maxLevel": 5, "kind": 1}],
               "skillConfig": {"0": [], "1": [], "2": [], "select": -1}}
     record.update(extra)
     return record
