@@ -23,6 +23,15 @@ Remote calls (POST /api/rpc; each is recorded, see "fairies-log"):
                                         -> stored as the fairy's "skillConfig": {"flag": true}
     "setFairyRes", "onSkill", "upFairySkill"   -> {"flag": true}
     "getFairyResAndList" [null]         -> {"list": [style records]}
+    "getSpWarData" [null]               -> the fairy war document: "battleList" (two battle
+                                           sprites, slots 2 and 1), "warList" (three war sprites),
+                                           "battleSprite", "warSprite", "wisdonCrystal", "joias"
+    "addBattleSprite" / "addWarSprite" [null, slot]
+                                        -> the sprite of that slot gains a level and its "Vida"
+                                           buff 100; the page's currency pays "costNum":
+                                           {"flag": true, "message": "Evolução concluída."};
+                                           too little currency {"flag": false, "message"}
+    "addBattleSpriteGold" / "addWarSpriteGold" [null, slot]   the same, paid in gold
 
 Fairy records as the panels read them: "id", "tid", "quality", "qualityName", "name", "state",
 "binded", "rc" (an NPC motion code, so routes_npcs.py draws its portrait in its own colour),
@@ -68,8 +77,23 @@ FIRST_FAIRIES = [
 ]
 
 
+def _sprite(slot, name, level, buffs, res, cost):
+    return {"slot": slot, "id": 900 + slot, "name": name, "level": level, "costNum": cost, "showResCode": res,
+            "buffList": [{"propType": t, "value": v} for t, v in buffs],
+            "nextBuffList": [{"propType": t, "value": v + 100} for t, v in buffs]}
+
+
+def _war():
+    return {"battleList": [_sprite(2, "Guardião Rubro", 2, [(1, 800), (13, 1500)], "2060100000003", 120),
+                           _sprite(1, "Guardião Azul", 3, [(1, 1000), (59, 250)], "2060090000004", 100)],
+            "warList": [_sprite(1, "War Sprite 1", 1, [(1, 500), (13, 2000)], "2060100000002", 80),
+                        _sprite(2, "Chama Antiga", 4, [(4, 300)], "2060090000001", 90),
+                        _sprite(3, "", 0, [(6, 200)], "", 0)],
+            "battleSprite": 901, "warSprite": 0, "wisdonCrystal": 500, "joias": 200}
+
+
 def _fresh():
-    return {"chars": {}, "calls": []}
+    return {"chars": {}, "calls": [], "war": {}}
 
 
 def register(router, state):
@@ -197,6 +221,36 @@ def register(router, state):
         answer(method, lambda sess, d, args: {"flag": True})
     answer("getFairyResAndList", lambda sess, d, args: {"list": [
         {"tid": 31, "name": "Estilo Lunar", "rc": "2060100000002", "unlocked": 1, "showing": 0}]})
+
+    def war(sess):
+        return state.fairies["war"].setdefault(sess.get("char"), _war())
+
+    def war_answer(method, list_key, currency, gold):
+        def handler(sess, args):
+            with state.lock:
+                state.fairies["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+                doc = war(sess)
+                if method == "getSpWarData":
+                    return {"ok": True, "result": copy.deepcopy(doc)}
+                sprite = next((e for e in doc[list_key] if e["slot"] == arg(args, 1)), None)
+                if sprite is None:
+                    return {"ok": True, "result": {"flag": False, "message": "Espírito desconhecido."}}
+                if not gold:
+                    if doc[currency] < sprite["costNum"]:
+                        return {"ok": True, "result": {"flag": False, "message": "Moeda insuficiente."}}
+                    doc[currency] -= sprite["costNum"]
+                sprite["level"] += 1
+                for b in sprite["buffList"]:
+                    if b["propType"] == 1:
+                        b["value"] += 100
+                return {"ok": True, "result": {"flag": True, "message": "Evolução concluída."}}
+        state.rpc_methods[method] = handler
+
+    war_answer("getSpWarData", None, None, False)
+    war_answer("addBattleSprite", "battleList", "wisdonCrystal", False)
+    war_answer("addBattleSpriteGold", "battleList", "wisdonCrystal", True)
+    war_answer("addWarSprite", "warList", "joias", False)
+    war_answer("addWarSpriteGold", "warList", "joias", True)
 
     def c_set(st, cmd):
         with st.lock:
