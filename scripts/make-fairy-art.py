@@ -128,7 +128,7 @@ def war_page(name, war):
         button(438.2, 258.1, 48.5, 21.7)
         button(495, 258.1, 75, 21.7)
     tail = 387.9 if war else 389.8
-    button(535.5, tail - 2.4, 53.6, 15.8)
+    button(524, tail - 2.4, 65, 15.8)
     art.disc(cv, 578.5 * s, 14.5 * s, 12 * s, art.hexc("#6b2a22"))
     save(cv, name)
 

@@ -115,14 +115,14 @@ std::vector<BuffRow> buffRows(const json& entry, std::size_t most) {
     return rows;
 }
 
-// One buff line: icon, name and value on a line, the next level's text
-// below them, all at the legible size.
-std::string buffRowMarkup(const BuffRow& row, float x, float y, float w, float nextOffset) {
+// One buff line at the legible size: the name on the first line, the value
+// and the next level's text on the second.
+std::string buffRowMarkup(const BuffRow& row, float x, float y, float w) {
     std::string out;
-    if (!row.icon.empty()) out += imgBox(iconPath(row.icon), x, y + 2.4f, 25, 25);
-    out += label(x + 29.9f, y + 1, w - 90, 14, kFont, "#ffe28a", row.name, "left", true);
-    out += label(x + w - 60, y + 1, 60, 14, kFont, "#ffe28a", row.value, "right", true);
-    out += label(x + 29.9f, y + nextOffset, w - 29.9f, 13, kFont, "#25f5ff", row.next, "right", false);
+    if (!row.icon.empty()) out += imgBox(iconPath(row.icon), x, y + 1, 22, 22);
+    out += label(x + 26, y, w - 26, 12, kFont, "#ffe28a", row.name, "left", true);
+    out += label(x + 26, y + 12, 50, 12, kFont, "#ffe28a", row.value, "left", true);
+    out += label(x + 74, y + 12, w - 74, 12, kFont, "#25f5ff", row.next, "right", false);
     return out;
 }
 
@@ -160,15 +160,26 @@ double buffSum(const json& buffs, const std::vector<int>& types) {
 
 std::string EWar::costMarkup(float x, float y, float w, double cost, double owned) const {
     const std::string currency = warMode ? "Joias" : "Gema da Coragem";
-    std::string out = label(x, y, w, 14, kFont, "#fff45d", "Precisa de " + formatDecimals(cost, 0) + " " + currency, "center", false);
+    const std::string need = "Precisa de " + formatDecimals(cost, 0) + " " + currency;
     const std::string ownedText = currency + ":" + formatDecimals(owned, 0);
-    const float g = 6.2f * static_cast<float>(ownedText.size());  // wide enough for the legible size
+    std::string out;
+    auto source = [&](float bx, float by) {
+        return imgBox("web/ewa-fonte.png", bx - 1, by - 1, 34.8f, 18.2f) +
+               label(bx - 1, by - 1, 34.8f, 18.2f, kFont, "#2a1a05", "Fonte", "center", true) +
+               hitButton(bx, by, 32.8f, 16.2f, "source", "", 1.0f);
+    };
+    if (w < 300) {
+        // A narrow column: the need on two lines, the stock and the source button under it.
+        out += textDiv(x, y, w, 26, kFont, "#fff45d", need, "center", false, 1.0f, true, "line-height:13.00dp;");
+        out += label(x, y + 26, w, 14, kFont, "#fff45d", ownedText, "center", false);
+        return out + source(x + (w - 32.8f) / 2, y + 41);
+    }
+    out += label(x, y, w, 14, kFont, "#fff45d", need, "center", false);
+    // Wide enough for the text at the legible size, centred with the button.
+    const float g = 6.8f * static_cast<float>(ownedText.size());
     const float x2 = x + (w - (g + 4 + 32.8f)) / 2;
     out += label(x2, y + 14.7f, g, 16.2f, kFont, "#fff45d", ownedText, "left", false);
-    out += imgBox("web/ewa-fonte.png", x2 + g + 3, y + 13.7f, 34.8f, 18.2f);
-    out += label(x2 + g + 3, y + 13.7f, 34.8f, 18.2f, kFont, "#2a1a05", "Fonte", "center", true);
-    out += hitButton(x2 + g + 4, y + 14.7f, 32.8f, 16.2f, "source", "", 1.0f);
-    return out;
+    return out + source(x2 + g + 4, y + 14.7f);
 }
 
 std::string EWar::markup() {
@@ -202,8 +213,8 @@ std::string EWar::markup() {
         out += hitButton(369.9f, 135.6f, 33.3f, 55, "nav", "1", 1.0f);
         const std::vector<BuffRow> rows = buffRows(shown, 6);
         for (std::size_t i = 0; i < rows.size(); ++i)
-            out += buffRowMarkup(rows[i], 426, 58.5f + static_cast<float>(i) * 27.5f, 156.3f, 13);
-        out += costMarkup(426, 222.8f, 156.3f, cost, owned);
+            out += buffRowMarkup(rows[i], 426, 56 + static_cast<float>(i) * 24, 156.3f);
+        out += costMarkup(426, 200, 156.3f, cost, owned);
         out += label(438.2f, 258.1f, 48.5f, 21.7f, kFont, "#2a1a05", "Subir", "center", true);
         out += label(495, 258.1f, 75, 21.7f, kFont, "#2a1a05", "Ouro", "center", true);
         out += hitButton(438.2f, 258.1f, 48.5f, 21.7f, "level", "", 1.0f);
@@ -244,7 +255,7 @@ std::string EWar::markup() {
             out += imgBox(i < lit ? "web/ewb-star-on.png" : "web/ewb-star.png", 293.7f + static_cast<float>(i) * 15, 73, 14.5f, 14.5f);
         const std::vector<BuffRow> rows = buffRows(shown, 8);
         for (std::size_t j = 0; j < rows.size(); ++j)
-            out += buffRowMarkup(rows[j], j % 2 ? 373.4f : 155.3f, 92.3f + static_cast<float>(j / 2) * 46.3f, 208.1f, 28.8f);
+            out += buffRowMarkup(rows[j], j % 2 ? 373.4f : 155.3f, 98 + static_cast<float>(j / 2) * 46.3f, 208.1f);
         out += costMarkup(155.3f, 323.8f, 426.2f, cost, owned);
         out += label(302.4f, 357.9f, 48.5f, 15.8f, kFont, "#2a1a05", "Subir", "center", true);
         out += label(359.2f, 357.9f, 75, 15.8f, kFont, "#2a1a05", "Ouro", "center", true);
@@ -253,8 +264,9 @@ std::string EWar::markup() {
     }
     out += label(4.3f, tailY - 1.5f, 40, 14, kFont, "#fff45d",
                  list.empty() ? std::string("0/0") : std::to_string(position + 1) + "/" + std::to_string(list.size()), "left", false);
-    out += label(535.5f, tailY - 2.4f, 53.6f, 15.8f, kFont, "#2a1a05", "Atualizar", "center", true);
-    out += hitButton(535.5f, tailY - 2.4f, 53.6f, 15.8f, "refresh", "", 1.0f);
+    // Wider than its plate of old: the word at the legible size needs it.
+    out += label(524, tailY - 2.4f, 65, 15.8f, kFont, "#2a1a05", "Atualizar", "center", true);
+    out += hitButton(524, tailY - 2.4f, 65, 15.8f, "refresh", "", 1.0f);
     out += label(564, 1, 29, 27, 16, "#fff8dc", "×", "center", true);
     out += hitButton(564, 1, 29, 27, "close", "", 1.0f);
     return out;
