@@ -76,6 +76,9 @@ public:
     void pointer(int phase, float x, float y) override;
     bool hasDrawOver() override;
     void drawOver(float x, float y, float scale) override;
+    // The base scale, enlarged (as far as the window allows) until the
+    // panel's smallest labels are drawn at a readable size.
+    float panelScale() override;
 
     // ---- data ----
     // Takes a payload that holds the panel data ("items" or "list"); anything

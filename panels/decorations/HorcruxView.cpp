@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
 #include "panels/PanelMarkup.h"
@@ -27,6 +29,10 @@ const char* const kSlotLabels[5] = {"", "Alma-Coroa", "Alma-Luz", "Alma-Marca", 
 constexpr float kListX = 364.0f, kListY = 93.5f, kListW = 157.5f, kListH = 234.0f;
 constexpr float kRowPitch = 45.9f, kRowH = 41.6f, kRowTop = 4.3f;
 constexpr float kDragSlop = 6.0f;
+// The smallest label of the panel (dp at scale 1) and the smallest text a
+// player reads, in pixels, on a small window and on any larger one.
+constexpr float kSmallestText = 7.794f;
+constexpr float kSmallWindowFloorPx = 9.0f, kFloorPx = 11.0f;
 
 struct SlotPlace {
     float imageX, imageY, switchX, switchY, levelX, levelY;
@@ -84,6 +90,16 @@ std::string Horcrux::imageButton(const std::string& cls, float x, float y, float
                                  float fontSize, const std::string& act, const std::string& id) {
     return img(cls, x, y, w, h) + textDiv(x, y, w, h, fontSize * 0.866f, "#ffe9a6", text, "center", true, 1.0f, false, kShadow) +
            hitButton(x, y, w, h, act, id, 1.0f);
+}
+
+float Horcrux::panelScale() {
+    const float base = SysPanel::panelScale();
+    if (!game || !game->renderer) return base;
+    const float ratio = game->ui ? game->ui->dpRatio() : 1.0f;
+    const bool small = game->renderer->windowWidth <= 800 || game->renderer->windowHeight <= 600;
+    const float readable = (small ? kSmallWindowFloorPx : kFloorPx) / (kSmallestText * ratio);
+    const float fit = panelFitScale(width(), height(), screenWidthDp(), screenHeightDp());
+    return std::max(base, std::min(readable, fit));
 }
 
 void Horcrux::render() {
