@@ -3,13 +3,16 @@
 the 574 x 410 dp backgrounds of its tabs (hx-base for the soul tab with its
 preview stage, turn arrows, bonus box and image list well; hx-t1, hx-t2a,
 hx-t2b and hx-t3a to hx-t3d for the other tabs and pages), the tab, footer
-and row buttons, the slot frames, show switches and level selectors. Every
-picture is drawn at twice its size in dp (the backgrounds at one and a
-half). Texts are the markup's."""
+and row buttons, the slot frames, show switches and level selectors; and
+the nucleus panel's buttons (nc-bopen, nc-voltar) and the pictures of its
+menu cards (img/scroll/menu-loja, -fort, -hab). Every picture is drawn at
+twice its size in dp (the backgrounds at one and a half). Texts are the
+markup's. With "nucleus" as argument only the nucleus art is drawn."""
 import importlib.machinery
 import importlib.util
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 _loader = importlib.machinery.SourceFileLoader("make_ui_art", os.path.join(HERE, "make-ui-art"))
@@ -18,12 +21,13 @@ art = importlib.util.module_from_spec(_spec)
 _loader.exec_module(art)
 
 WEB = os.path.join(HERE, "..", "ui", "web")
+SCROLL = os.path.join(HERE, "..", "ui", "img", "scroll")
 GOLD = art.hexc("#c9a45c")
 DEEP = art.hexc("#0b1322")
 
 
-def save(cv, name):
-    path = os.path.join(WEB, name + ".png")
+def save(cv, name, folder=WEB):
+    path = os.path.join(folder, name + ".png")
     cv.save(path)
     print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
 
@@ -143,8 +147,51 @@ def row(name, top, bottom, edge, width=1.0):
     save(cv, name)
 
 
+def menu_picture(name, kind):
+    """A 112 dp disc with the card's sign: a shop's gem, a tower, a scroll."""
+    s = 2.0
+    n = int(112 * s)
+    cv = art.Canvas(n, n)
+    c = n / 2.0
+    art.disc(cv, c, c, c * 0.98, art.hexc("#ffb43a"), 0.35, soft=1.6)
+    art.disc(cv, c, c, c * 0.80, art.hexc("#c9a45c"))
+    art.disc(cv, c, c, c * 0.74, art.hexc("#0e2436"))
+    gold, light = art.hexc("#ffd45a"), art.hexc("#fff1c0")
+    if kind == "loja":
+        pts = [(c, c - 44 * s), (c + 34 * s, c - 8 * s), (c, c + 46 * s), (c - 34 * s, c - 8 * s)]
+        art.polygon(cv, pts, art.hexc("#3fc8ff"))
+        art.polygon(cv, [(c, c - 44 * s), (c + 34 * s, c - 8 * s), (c, c - 2 * s)], art.hexc("#9ae8ff"))
+        art.line(cv, c - 34 * s, c - 8 * s, c + 34 * s, c - 8 * s, 1.6 * s, light, 0.8)
+    elif kind == "fort":
+        art.fill_round_rect(cv, c - 26 * s, c - 20 * s, c + 26 * s, c + 40 * s, 3 * s, lambda x, y: gold)
+        for k in range(3):
+            x0 = c - 30 * s + k * 22 * s
+            art.fill_round_rect(cv, x0, c - 36 * s, x0 + 16 * s, c - 18 * s, 2 * s, lambda x, y: gold)
+        art.fill_round_rect(cv, c - 9 * s, c + 12 * s, c + 9 * s, c + 40 * s, 8 * s, lambda x, y: art.hexc("#3a2410"))
+    else:
+        art.fill_round_rect(cv, c - 30 * s, c - 34 * s, c + 30 * s, c + 34 * s, 5 * s, lambda x, y: art.hexc("#f2e2b8"))
+        for yy in (-30, 30):
+            art.fill_round_rect(cv, c - 38 * s, c + (yy - 7) * s, c + 38 * s, c + (yy + 7) * s, 7 * s,
+                                lambda x, y: art.hexc("#b07a3a"))
+        for k in range(4):
+            art.line(cv, c - 20 * s, c + (-14 + 10 * k) * s, c + 20 * s, c + (-14 + 10 * k) * s, 2 * s,
+                     art.hexc("#7a5a30"), 0.8)
+    save(cv, "menu-" + name, SCROLL)
+
+
+def nucleus_art():
+    os.makedirs(SCROLL, exist_ok=True)
+    button("nc-bopen", 76, 24, "#8a6424", "#543a14", "#f0cc7a", r=6)
+    button("nc-voltar", 44.3, 20, "#3a4660", "#222a3c", "#8a9cc0")
+    for name in ("loja", "fort", "hab"):
+        menu_picture(name, name)
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
+    nucleus_art()
+    if sys.argv[1:] == ["nucleus"]:
+        return
     background("hx-base", "soul")
     for name, page in (("hx-t1", "hole"), ("hx-t2a", "runeup"), ("hx-t2b", "runedown"), ("hx-t3a", "m0"),
                        ("hx-t3b", "m1"), ("hx-t3c", "m2"), ("hx-t3d", "m3")):

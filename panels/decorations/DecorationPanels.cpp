@@ -5,11 +5,13 @@
 
 #include "panels/SysPanel.h"
 #include "panels/decorations/Horcrux.h"
+#include "panels/decorations/Nucleus.h"
 
 namespace qz {
 
 void registerDecorationPanels(PanelRegistry& registry) {
     registry["horcrux"] = [] { return std::make_shared<Horcrux>(); };
+    registry["nucleus"] = [] { return std::make_shared<Nucleus>(); };
 }
 
 }  // namespace qz

@@ -5,14 +5,13 @@
 #include <cmath>
 #include <string>
 
-#include "app/render/Renderer.h"
-#include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "panels/decorations/Horcrux.h"
+#include "panels/decorations/ReadableScale.h"
 #include "util/Json.h"
 
 namespace qz {
@@ -29,10 +28,8 @@ const char* const kSlotLabels[5] = {"", "Alma-Coroa", "Alma-Luz", "Alma-Marca", 
 constexpr float kListX = 364.0f, kListY = 93.5f, kListW = 157.5f, kListH = 234.0f;
 constexpr float kRowPitch = 45.9f, kRowH = 41.6f, kRowTop = 4.3f;
 constexpr float kDragSlop = 6.0f;
-// The smallest label of the panel (dp at scale 1) and the smallest text a
-// player reads, in pixels, on a small window and on any larger one.
+// The smallest label of the panel, dp at scale 1.
 constexpr float kSmallestText = 7.794f;
-constexpr float kSmallWindowFloorPx = 9.0f, kFloorPx = 11.0f;
 
 struct SlotPlace {
     float imageX, imageY, switchX, switchY, levelX, levelY;
@@ -92,15 +89,7 @@ std::string Horcrux::imageButton(const std::string& cls, float x, float y, float
            hitButton(x, y, w, h, act, id, 1.0f);
 }
 
-float Horcrux::panelScale() {
-    const float base = SysPanel::panelScale();
-    if (!game || !game->renderer) return base;
-    const float ratio = game->ui ? game->ui->dpRatio() : 1.0f;
-    const bool small = game->renderer->windowWidth <= 800 || game->renderer->windowHeight <= 600;
-    const float readable = (small ? kSmallWindowFloorPx : kFloorPx) / (kSmallestText * ratio);
-    const float fit = panelFitScale(width(), height(), screenWidthDp(), screenHeightDp());
-    return std::max(base, std::min(readable, fit));
-}
+float Horcrux::panelScale() { return readablePanelScale(*this, kSmallestText); }
 
 void Horcrux::render() {
     if (!dirty) return;

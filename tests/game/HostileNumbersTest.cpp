@@ -548,7 +548,7 @@ const char* const kPushNames[] = {
     "onInitCharFairy", "onInitPetSolt", "onInitViewPetMngP", "onInitViewProp", "onIntimacyPrompt", "onLinkedPet",
     "onManuallyShowQuestPanel", "onMarriageProposal", "onMedalInfo", "onMicroRadarPrompt", "onMicroRadarResult",
     "onMineGiftPopup", "onMonsterCard", "onMountOff", "onMountOn", "onNewDataPackage", "onNoSpeaker", "onNpcOff",
-    "onNpcOn", "onNpcReload", "onNucleusPanel", "onNucleusState", "onPackageChoice", "onPkState",
+    "onNpcOn", "onNpcReload", "onNucleusFort", "onNucleusPanel", "onNucleusScrolls", "onNucleusState", "onPackageChoice", "onPkState",
     "onPlayerLevelUp", "onQuestGuideSync", "onRoletaOpen", "onSantidadeAuto", "onSantidadeGain",
     "onSantidadePopup", "onSay", "onSceneEnter", "onSceneFishing", "onSceneHerb", "onScenePickaxe",
     "onScenePlayerEntered", "onSecurityPasswordSetup", "onServerXpAnnounce", "onSetNpcState", "onSetRes",

@@ -28,7 +28,17 @@ with {"message": "argumentos invalidos"} and changes nothing:
     "runeResolve", "makeMysTre", "addLimitMakeTimes", "mysTreObjResolve", "exchangeRune")
                                            -> recorded, answered {}
 
-Control ops: {"op": "horcrux-log"} -> {"calls": [{"cid", "method", "args"}]};
+The nucleus panel's calls, kept per character like the decoration panel's:
+    "initNucleusPanel"   [null]            -> {"items": cores, "activeId"}
+    "initNucleusScrolls" [null]            -> {"scrolls": [...]}
+    "initNucleusFort"    [null]            -> the fortification document ("grade", ...)
+    "buyNucleus"         [null, id, attr]  -> the core becomes owned and active for its
+                                              "price" (not enough gold: a message); the panel document
+    "equipNucleus" / "equipOffNucleus" [null, id, attr] -> the core is active, or none is
+    "buyNucleusScroll" / "toggleNucleusScroll" [null, key] -> the scrolls
+    "nucleusFortGrow"    [null, 1 | 2]     -> one grade (two for option 2): the fortification
+
+Control ops: {"op": "horcrux-log"} (and "nucleus-log") -> {"calls": [{"cid", "method", "args"}]};
 {"op": "horcrux-set", "cid"?: 101, "data": {...}} lays members over the
 character's model; {"op": "horcrux-reset"} starts afresh.
 """
@@ -136,6 +146,8 @@ def register(router, state):
     router.add_control("deco-log", c_log)
     register_horcrux(state)
     register_horcrux_controls(router, state)
+    register_nucleus(state)
+    register_nucleus_controls(router, state)
 
 
 # ---- the decoration panel ----
@@ -301,3 +313,123 @@ def register_horcrux_controls(router, state):
     router.add_control("horcrux-log", c_log)
     router.add_control("horcrux-set", c_set)
     router.add_control("horcrux-reset", c_reset)
+
+
+# ---- the nucleus panel ----
+
+NUCLEUS_CALLS = ("initNucleusPanel", "initNucleusScrolls", "initNucleusFort", "buyNucleus", "equipNucleus",
+                 "equipOffNucleus", "buyNucleusScroll", "toggleNucleusScroll", "nucleusFortGrow")
+
+
+def _nucleus_model():
+    def core(cid, name, category, attr, kind, owned, price):
+        return {"id": cid, "name": name, "categoryKey": category, "attributeKey": attr, "core": kind,
+                "owned": owned, "equipped": False, "price": price}
+    return {
+        "cores": [core(1, "Sol Nascente", "solar", "strength", "attribute-sun", True, 0),
+                  core(2, "Sol Poente", "solar", "vitality", "attribute-sun", False, 300),
+                  core(3, "Aura Viva", "aura-farmer", "wisdom", "super-aura", False, 0),
+                  core(4, "Ceifa", "reaper", "black", "reaper-orbit", False, 500),
+                  core(5, "Cancao", "music", "intelligence", "music-orbit", True, 0)],
+        "active": 0, "gold": 1000, "grade": 3,
+        "scrolls": [{"key": "cleanse", "name": "Purificacao", "short": "Remove um efeito", "price": 0,
+                     "icon": "cleanse", "owned": True, "on": True},
+                    {"key": "patk", "name": "Furia", "short": "Ataque +8%", "price": 120, "icon": "patk",
+                     "owned": False, "on": False}],
+    }
+
+
+def _nucleus_doc(m):
+    items = []
+    for c in m["cores"]:
+        out = copy.deepcopy(c)
+        out["equipped"] = out["active"] = c["id"] == m["active"]
+        items.append(out)
+    return {"items": items, "activeId": m["active"], "gold": m["gold"]}
+
+
+def _nucleus_fort(m):
+    g = m["grade"]
+    return {"grade": g, "maxGrade": 50, "pts": g * 100 + 40, "prevPts": g * 100, "nextPts": g * 100 + 100,
+            "bonus": g * 5, "perGrade": 5, "costIntensive": 10, "costAdvanced": 200}
+
+
+def register_nucleus(state):
+    with state.lock:
+        state.nucleus = {"chars": {}, "calls": []}
+
+    def model(cid):
+        return state.nucleus["chars"].setdefault(cid, _nucleus_model())
+
+    def fail(text):
+        return {"ok": False, "result": {"message": text}}
+
+    def call(method, m, args):
+        a1, a2 = sessions.nth_arg(args, 1), sessions.nth_arg(args, 2)
+        if method == "initNucleusPanel":
+            return {"ok": True, "result": _nucleus_doc(m)}
+        if method == "initNucleusScrolls":
+            return {"ok": True, "result": {"scrolls": copy.deepcopy(m["scrolls"])}}
+        if method == "initNucleusFort":
+            return {"ok": True, "result": _nucleus_fort(m)}
+        if method == "nucleusFortGrow":
+            if a1 not in (1, 2) or isinstance(a1, bool):
+                return fail("Opcao invalida.")
+            cost = 200 if a1 == 2 else 10
+            if m["gold"] < cost:
+                return fail("Ouro insuficiente.")
+            m["gold"] -= cost
+            m["grade"] = min(50, m["grade"] + a1)
+            return {"ok": True, "result": _nucleus_fort(m)}
+        if method in ("buyNucleusScroll", "toggleNucleusScroll"):
+            s = next((x for x in m["scrolls"] if x["key"] == a1), None) if isinstance(a1, str) else None
+            if s is None:
+                return fail("Pergaminho desconhecido.")
+            if method == "buyNucleusScroll":
+                if not s["owned"]:
+                    if m["gold"] < s["price"]:
+                        return fail("Ouro insuficiente.")
+                    m["gold"] -= s["price"]
+                    s["owned"] = True
+            else:
+                s["on"] = not s["on"]
+            return {"ok": True, "result": {"scrolls": copy.deepcopy(m["scrolls"])}}
+        # buy, equip, remove: the id as decimal text and the attribute key
+        if not isinstance(a1, str) or not a1.isdigit() or not isinstance(a2, str):
+            return fail("argumentos invalidos")
+        c = next((x for x in m["cores"] if x["id"] == int(a1)), None)
+        if c is None:
+            return fail("Nucleo desconhecido.")
+        if method == "buyNucleus":
+            if not c["owned"]:
+                if m["gold"] < c["price"]:
+                    return fail("Ouro insuficiente.")
+                m["gold"] -= c["price"]
+                c["owned"] = True
+            m["active"] = c["id"]
+        elif method == "equipNucleus":
+            if not c["owned"]:
+                return fail("Compre este Nucleo primeiro.")
+            m["active"] = c["id"]
+        else:
+            m["active"] = 0
+        return {"ok": True, "result": _nucleus_doc(m)}
+
+    def answer(method):
+        def handler(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.nucleus["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                return call(method, model(cid), args)
+        state.rpc_methods[method] = handler
+
+    for method in NUCLEUS_CALLS:
+        answer(method)
+
+
+def register_nucleus_controls(router, state):
+    def c_log(st, cmd):
+        with state.lock:
+            return {"calls": copy.deepcopy(state.nucleus["calls"])}
+
+    router.add_control("nucleus-log", c_log)

@@ -10,6 +10,7 @@
 #include "panels/decorations/DecorationEffects.h"
 
 namespace qz::test {
+namespace horcrux_panel {
 namespace {
 
 using json = nlohmann::json;
@@ -587,4 +588,5 @@ TEST(HorcruxPreviewCodes, LayerCodesFallBackThroughTheirIndexes) {
 }
 
 }  // namespace
+}  // namespace horcrux_panel
 }  // namespace qz::test
