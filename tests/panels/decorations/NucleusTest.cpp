@@ -99,6 +99,13 @@ TEST_F(NucleusTest, OpensOnTheMenuAskingForItsThreeDocuments) {
     EXPECT_EQ(p.view, 0);
 }
 
+TEST_F(NucleusTest, TheNucleusAgentOpensThePanel) {
+    game->clickNpc(9303);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_TRUE(panel()->open);
+    EXPECT_EQ(calls("initNucleusPanel").size(), 1u);
+}
+
 struct LoadCase {
     const char* name;
     json doc;
