@@ -81,9 +81,10 @@ bool showCallTexts(const std::string& method, const char*& okText, const char*& 
         const char* fail;
     };
     static const Row kRows[] = {
-        {"equipOffDecoShow", "Horcrux removido.", "Horcrux removido."},
-        {"equipDecoShow", "Horcrux equipado.", "Horcrux equipado."},
-        {"activeDecoShow", "Horcrux ativado.", "Horcrux ativado."},
+        // A refused call is told as a failure, never with the success text.
+        {"equipOffDecoShow", "Horcrux removido.", "Falha ao remover o Horcrux."},
+        {"equipDecoShow", "Horcrux equipado.", "Falha ao equipar o Horcrux."},
+        {"activeDecoShow", "Horcrux ativado.", "Falha ao ativar o Horcrux."},
         {"changeShowLvl", "Nivel visual alterado.", "Falha ao mudar o nivel visual."},
         {"showDecoShow", nullptr, "Falha ao mudar a exibicao."},
         {"hideDecoShow", nullptr, "Falha ao mudar a exibicao."},
@@ -442,7 +443,9 @@ void Horcrux::rpc(const std::string& method, bool ok, const json& result) {
     if (!listCall && !showCall) return;
     std::string msg = jsonStr(unwrapResult(result), "message");
     if (listCall) {
-        if (msg.empty()) {
+        // The recorded text tells a success; a failure without a message of
+        // its own gets the failure text below.
+        if (msg.empty() && ok) {
             auto it = successMessages.find(method);
             if (it != successMessages.end()) msg = it->second;
         }
