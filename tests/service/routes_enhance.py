@@ -146,8 +146,8 @@ def _heart_doc(hs):
               else {}}
     return {"data": {"hadActHole": copy.deepcopy(hs["holes"])}, "bag": copy.deepcopy(hs["bag"]),
             "hearts": copy.deepcopy(HEARTS), "combos": combos, "boxInfo": box_info, "energy": hs["energy"],
-            "holeReq": {"1": {"5": {"num": 0, "gold": 5000}, "6": {"num": 2, "quality": 1, "className": "Primeira Classe"},
-                              "7": {"num": 5, "gold": 9000, "quality": 1, "className": "Primeira Classe"}}},
+            "holeReq": {"1": {"5": {"num": 0, "gold": 5000}, "6": {"num": 2, "quality": 1, "className": "I"},
+                              "7": {"num": 5, "gold": 9000, "quality": 1, "className": "I"}}},
             "holeCost": {str(b): {"5": 5000} for b in range(1, 6)},
             "jgzOwned": copy.deepcopy(hs["jgz"]), "jgzName": "Diamante de metal", "spar": hs["spar"]}
 
