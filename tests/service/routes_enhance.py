@@ -39,6 +39,15 @@ after every change: {"data": {"hadActHole"}, "bag", "hearts", "combos", "boxInfo
                                                             {"password": text} changes it)
     GET /flash-hud/monster-heart/<name>.png                 one flat colour each (hearts/<icon>.png
                                                             by icon number)
+Magic crystals (each answer is {"ok", "message"} with the pushes "onInitMagicCrystalData" [{"0".."15":
+{"a", "lv", "l", "s", "max"}}] and "onUPP" [{"magiccystalpre", "magiccystallimit"}], the two point stocks):
+    "initMagicCrystalData"   [null]
+    "magicCrystalActive"     [null, index]                  the crystal becomes active
+    "magicCrystalAddPower"   [null, index, amount, kind]    kind "1" permanent points from the first
+                                                            stock, "2" temporary ones from the second
+    "magicCrystalUp"         [null, index]                  one level more, up to 9
+    "magicCrystalRecovery"   [null, index]                  the points back into their stocks
+    GET /flash-hud/magic-crystal/crystal_<index>.png        a lit crystal, one flat colour
 An "enhance-set" {"refuse": [methods], "message": text} makes those methods
 answer {"ok": false, "flag": false, "reason": text, "message": text};
 {"data": {method: {...}}} lays keys over that method's answer.
@@ -107,7 +116,9 @@ GEM_ATTRS = ["Ataque", "Defesa", "Vida", "Mana", "Agilidade", "Crítico", "Esqui
 REFUSABLE = ("gemaState", "gemaCraft", "rebirthState", "rebirthConfirm", "gemaPainel", "encomendaPainel",
              "gemaColocar", "gemaRemover", "gemaLapidar", "encomendaDesafiar", "initMonsterHeartData",
              "monsterHeartSet", "monsterHeartReMove", "openHoleMonsterHeart", "openHoleMonsterHeartJingang",
-             "upgradeMonsterHeartBox", "upgradeMonsterHeartItem", "resolveMonsterHeart")
+             "upgradeMonsterHeartBox", "upgradeMonsterHeartItem", "resolveMonsterHeart", "initMagicCrystalData",
+             "magicCrystalActive", "magicCrystalAddPower", "magicCrystalUp", "magicCrystalRecovery")
+CRYSTAL_COLOUR = (90, 210, 255, 255)
 
 # The hearts of the catalogue: id -> entry; the next id is the next colour.
 HEARTS = {
@@ -164,6 +175,11 @@ def _board():
 def _char(enh, cid):
     return enh["chars"].setdefault(str(cid), {"cid": cid, "weapons": copy.deepcopy(WEAPONS), "reborn": False,
                                               "hearts": _heart_state(),
+                                              "crystals": {"cells": {str(i): {"a": 1 if i == 0 else 0, "lv": 3 if i == 0 else 0,
+                                                                              "l": 250 if i == 0 else 0, "s": 100 if i == 0 else 0,
+                                                                              "max": 100 if i == 5 else 1000}
+                                                                     for i in range(16)},
+                                                           "pre": 500, "limit": 30},
                                               "gems": 0, "board": _board(), "po": 25, "ouro": 5000,
                                               "vezes": {str(b["id"]): 1 for b in BOSSES}})
 
@@ -394,6 +410,64 @@ def register(router, state):
             return {"flag": False, "message": "Corações insuficientes."}
         hs["energy"] += HEARTS[str(item)]["exp"] * count
         return hearts_changed(ch, {"flag": True, "message": "Energia mágica obtida."})
+
+    def crystal_pushes(ch, reply):
+        cs = ch["crystals"]
+        return reply, [("onInitMagicCrystalData", [copy.deepcopy(cs["cells"])]),
+                       ("onUPP", [{"magiccystalpre": cs["pre"], "magiccystallimit": cs["limit"]}])]
+
+    def crystal_of(ch, args):
+        i = arg(args, 1)
+        return ch["crystals"]["cells"].get(str(i)) if isinstance(i, int) else None
+
+    def mc_active(enh, ch, args):
+        c = crystal_of(ch, args)
+        if c is None or c["a"]:
+            return {"ok": False, "message": "Cristal já ativo."}
+        c["a"] = 1
+        return crystal_pushes(ch, {"ok": True, "message": "Cristal ativado."})
+
+    def mc_add(enh, ch, args):
+        c, cs = crystal_of(ch, args), ch["crystals"]
+        amount, kind = arg(args, 2), arg(args, 3)
+        if c is None or not c["a"] or not isinstance(amount, int) or amount < 1 or kind not in ("1", "2"):
+            return {"ok": False, "message": "Pedido inválido."}
+        stock = "pre" if kind == "1" else "limit"
+        room = c["max"] - c["l"] - c["s"]
+        if amount > cs[stock] or amount > room:
+            return {"ok": False, "message": "Pontos insuficientes."}
+        cs[stock] -= amount
+        c["l" if kind == "1" else "s"] += amount
+        return crystal_pushes(ch, {"ok": True, "message": "Energia adicionada."})
+
+    def mc_up(enh, ch, args):
+        c = crystal_of(ch, args)
+        if c is None or not c["a"] or c["lv"] >= 9:
+            return {"ok": False, "message": "Nível máximo."}
+        c["lv"] += 1
+        return crystal_pushes(ch, {"ok": True, "message": "Cristal melhorado."})
+
+    def mc_recover(enh, ch, args):
+        c, cs = crystal_of(ch, args), ch["crystals"]
+        if c is None or not c["a"] or c["l"] + c["s"] == 0:
+            return {"ok": False, "message": "Nada para remover."}
+        cs["pre"] += c["l"]
+        cs["limit"] += c["s"]
+        c["l"] = c["s"] = 0
+        return crystal_pushes(ch, {"ok": True, "message": "Pontos removidos."})
+
+    answer("initMagicCrystalData", lambda enh, ch, args: crystal_pushes(ch, {"ok": True}))
+    answer("magicCrystalActive", mc_active)
+    answer("magicCrystalAddPower", mc_add)
+    answer("magicCrystalUp", mc_up)
+    answer("magicCrystalRecovery", mc_recover)
+
+    def crystal_picture(req):
+        if not req.path.endswith(".png"):
+            return Response(404, b"not found")
+        return Response(200, png(40, 30, lambda x, y: CRYSTAL_COLOUR), content_type="image/png")
+
+    router.add_prefix("GET", "/flash-hud/magic-crystal/", crystal_picture)
 
     answer("initMonsterHeartData", lambda enh, ch, args: _heart_doc(ch["hearts"]))
     answer("monsterHeartSet", mh_set)

@@ -92,7 +92,7 @@ TEST_P(MonsterHeartEndToEndTest, TheTileOpensThePanelAHeartIsSetAndResolvedBehin
     }
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::error_code ec;
-        const std::filesystem::path to = std::filesystem::path(keep) / GetParam();
+        const std::filesystem::path to = std::filesystem::path(keep) / "heart" / GetParam();
         std::filesystem::create_directories(to, ec);
         std::filesystem::copy(cache / "shots", to,
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,

@@ -121,18 +121,6 @@ protected:
         result("initMonsterHeartData", true, doc);
         return p;
     }
-    // A click on an element carrying the action and id, as the views write
-    // them, through the document's own listener; for ids the views never
-    // write as well.
-    void act(const std::string& a, const std::string& id) {
-        Rml::ElementPtr made = doc()->CreateElement("button");
-        made->SetAttribute("data-act", a);
-        made->SetAttribute("data-id", id);
-        Rml::Element* e = doc()->AppendChild(std::move(made));
-        e->DispatchEvent("click", {});
-        doc()->RemoveChild(e);
-        view();
-    }
     int count(const std::string& selector) {
         std::vector<Rml::Element*> found;
         doc()->QuerySelectorAll(found, selector);
