@@ -167,7 +167,14 @@ void MonsterHeart::sendClosingMenu(const std::string& method, json args) {
     sendRpc(method, std::move(args));
 }
 
-json MonsterHeart::heartInfo(std::int64_t id) const { return jsonChildObject(jsonChildObject(data, "hearts"), num(id)); }
+json MonsterHeart::heartInfo(std::int64_t id) const {
+    // The catalogue is read in place when it is an object: a view looks up
+    // every heart it draws, and a copy of the whole catalogue each time
+    // would make a rebuild grow with the square of the bag.
+    const json* hearts = jsonFind(data, "hearts");
+    if (hearts && hearts->is_object()) return jsonChildObject(*hearts, num(id));
+    return jsonChildObject(jsonChildObject(data, "hearts"), num(id));
+}
 
 MonsterHeart::HoleRequirement MonsterHeart::holeRequirement(int hole) const {
     const std::string b = num(box), h = num(hole);
