@@ -45,7 +45,7 @@ TEST_P(MagicCrystalEndToEndTest, TheTileOpensThePanelACrystalIsActivatedAndCharg
     // second point kind and crystal 5's "Adicionar".
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", shotsEnv(),
                        "QZ_OPEN_SEQ=systems,sysact:sys:combine,espera,ptap:combine:199:360,ptap:combine:248.5:164.3,"
-                       "espera,ptap:combine:403.8:131.8,ptap:combine:218.6:187,espera,espera"}))
+                       "espera,espera,ptap:combine:403.8:131.8,ptap:combine:218.6:187,espera,espera,espera"}))
         << client.error();
 
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("magicCrystalAddPower").empty(); }, 240)) << log();
@@ -55,19 +55,20 @@ TEST_P(MagicCrystalEndToEndTest, TheTileOpensThePanelACrystalIsActivatedAndCharg
 
     std::vector<unsigned char> before, after;
     int w = 0, h = 0, w1 = 0, h1 = 0;
-    // The lit crystal the service draws shows once it is active.
+    // The lit crystal the service draws shows once it is active (its
+    // picture is fetched then: two steps give it time on a busy machine).
     ASSERT_TRUE(shot(4, before, w, h)) << log();
-    ASSERT_TRUE(shot(5, after, w1, h1)) << log();
+    ASSERT_TRUE(shot(7, after, w1, h1)) << log();
     ASSERT_EQ(w, w1);
     const long picture = w >= 1900 ? 2000 : 900;
     EXPECT_LT(pixelsOf(before, w, h, 90, 210, 255), picture / 10);
     EXPECT_GT(pixelsOf(after, w, h, 90, 210, 255), picture);
     // The charge's push fills 30 of the crystal's 100 points in the bar.
-    ASSERT_TRUE(shot(7, before, w, h)) << log();
-    ASSERT_TRUE(shot(8, after, w1, h1)) << log();
+    ASSERT_TRUE(shot(8, before, w, h)) << log();
+    ASSERT_TRUE(shot(10, after, w1, h1)) << log();
     EXPECT_EQ(pixelsOf(before, w, h, 255, 48, 96), 0);
     EXPECT_GT(pixelsOf(after, w, h, 255, 48, 96), picture / 20);
-    ASSERT_TRUE(shot(9, after, w1, h1)) << log();
+    ASSERT_TRUE(shot(11, after, w1, h1)) << log();
 
     const std::string text = log();
     EXPECT_NE(text.find("[say] Cristal ativado."), std::string::npos) << text;

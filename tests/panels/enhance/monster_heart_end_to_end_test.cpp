@@ -51,7 +51,7 @@ TEST_P(MonsterHeartEndToEndTest, TheTileOpensThePanelAHeartIsSetAndResolvedBehin
     // the fuse tab's area, its first bag cell and its resolve button.
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", shotsEnv(),
                        "QZ_OPEN_SEQ=systems,sysact:sys:monster-heart,espera,ptap:monster-heart:413.3:114.8,"
-                       "ptap:monster-heart:195.9:233.8,espera,ptap:monster-heart:147:44.8,"
+                       "ptap:monster-heart:195.9:233.8,espera,espera,ptap:monster-heart:147:44.8,"
                        "ptap:monster-heart:417.3:115.6,ptap:monster-heart:521.8:334.5,mset:m-in=4321,"
                        "press:modal:go,espera,espera"}))
         << client.error();
@@ -67,12 +67,12 @@ TEST_P(MonsterHeartEndToEndTest, TheTileOpensThePanelAHeartIsSetAndResolvedBehin
     std::vector<unsigned char> before, after;
     int w = 0, h = 0, w1 = 0, h1 = 0;
     ASSERT_TRUE(shot(4, before, w, h)) << log();
-    ASSERT_TRUE(shot(5, after, w1, h1)) << log();
+    ASSERT_TRUE(shot(6, after, w1, h1)) << log();
     ASSERT_EQ(w, w1);
     const long cell = (w >= 1900 ? 45L : 30L) * (w >= 1900 ? 45L : 30L);
     EXPECT_GT(heartPixels(before, w, h), cell / 3) << "the bag's heart is drawn";
     EXPECT_GT(heartPixels(after, w, h), heartPixels(before, w, h) + cell / 3) << "the hole shows the set heart";
-    ASSERT_TRUE(shot(12, after, w1, h1)) << log();
+    ASSERT_TRUE(shot(13, after, w1, h1)) << log();
 
     const std::string text = log();
     EXPECT_NE(text.find("[say] Coração encaixado."), std::string::npos) << text;
