@@ -28,6 +28,11 @@ nlohmann::json entryTipJson(const nlohmann::json& entry, double count);
 std::string framedImage(const std::string& name, float x, float y, float w, float h);
 // The "cost" of one extraction kind in the cost table; 0 when absent.
 double extractCostOf(const nlohmann::json& table, const std::string& kind);
+// Recipes and fragments as the grids list them: most held first ("count"),
+// then the higher "color", then the lower "recipeId"; missing keys read as 0.
+void introsortByCount(std::vector<nlohmann::json>::iterator first, std::vector<nlohmann::json>::iterator last);
+// The view fade's easing, the CSS curve cubic-bezier(0.22, 1, 0.36, 1), for x in 0..1.
+double viewEase(double x);
 
 class Modas : public SysPanel {
 public:
@@ -60,6 +65,9 @@ public:
     std::string filterBar();
     // Every frame: the tab fade, the daily pulse and the result overlay.
     void animate();
+    // The extraction result overlay at the game clock `now`: rebuilt every
+    // frame while open, its buttons rewritten only when they change.
+    void updateExtractOverlay(double now);
 
     // --- state -------------------------------------------------------------------
     nlohmann::json data = nlohmann::json::object();  // the wardrobe document

@@ -559,6 +559,7 @@ const char* const kPushNames[] = {
     "onGetFairyResAndList", "onAddFairy", "onDelFairy", "onFairyGrow", "onSetFairyRes", "onUpdateFairy",
     "fairyEndureAlert", "showWingColorPanel", "onChangeWingColor", "onGetDailyActivityState",
     "onClaimDailyActivityMilestone", "onInitPmData", "onGetVipShopConfig", "onGemExchangeInfo",
+    "onModasWardrobe",
 };
 
 // Members the push handlers read as numbers.
@@ -572,7 +573,7 @@ const char* const kPushNumberKeys[] = {
     "timeLimit", "pick", "answer", "round", "hp", "mp", "exp", "money", "gold", "rank", "score", "time",
     "petId", "pid", "mid", "rid", "favorite", "isFavorite", "lastPoint", "now", "st", "lev", "flagat", "tid", "result", "ab", "pos", "action", "t", "medalExp", "sid", "q", "n", "upCost", "breakExp",
     "timeout", "correct", "choice", "points", "threshold", "claimedIndex", "onlineSeconds", "balance", "max", "act",
-    "exchangeMinLevel",
+    "exchangeMinLevel", "recipeId", "recipeHave", "crystalNeed", "orbNeed", "autoBuyGold", "crystal", "orb",
 };
 
 // A record whose every number member holds `text`, with the same record

@@ -40,11 +40,13 @@ protected:
         const char* keep = std::getenv("QZ_KEEP_SHOTS");
         if (!keep) return;
         std::filesystem::create_directories(keep);
+        // A picture the run ended before taking is left out, not a failure.
+        std::error_code error;
         for (int step : steps)
             std::filesystem::copy_file(
                 cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                 std::filesystem::path(keep) / (prefix + "-" + GetParam() + "-" + std::to_string(step) + ".bmp"),
-                std::filesystem::copy_options::overwrite_existing);
+                std::filesystem::copy_options::overwrite_existing, error);
     }
     // Nothing the run logged says an exception was swallowed or a document failed to load.
     void expectCleanLog() {
