@@ -234,7 +234,9 @@ void Modas::render() {
             out += textDiv(40, y, 300, 22, 12, "#f3e2b8", jsonStr(e, "name"), "left", false, 1.0f, false, "");
             if (!jsonTruthy(e, "owned"))
                 out += smallButton(360, y, 90, "Ativar", "goto-activate", id);
-            else if (jsonTruthy(e, "active"))
+            else if (jsonTruthy(e, "active") ||
+                     static_cast<double>(dressIdOf(e)) ==
+                         jsonNumOr(data, isFlying(e) ? "activeFlyDress" : "activeDress", 0.0))
                 out += smallButton(360, y, 90, "Tirar", "remove", id);
             else
                 out += smallButton(360, y, 90, "Vestir", "apply", id);
