@@ -359,6 +359,56 @@ TEST_F(ModasTest, TheRevealOpensWithItsCardsAndClosesOnOk) {
     EXPECT_EQ(inner("ov"), "");
 }
 
+struct RevealCase {
+    const char* name;
+    const char* sentKind;  // an extraction that goes out without a question
+    int cards;
+    double oranges, points, bonus;
+    const char* resultKind;
+    int columnsWide;        // card width in dp once turned
+    bool again;             // "Extrair de novo" offered
+    const char* summary;
+};
+void PrintTo(const RevealCase& c, std::ostream* os) { *os << c.name; }
+
+class ModasReveals : public ModasTest, public ::testing::WithParamInterface<RevealCase> {};
+
+// The service's draw as it answers the wardrobe's own call, then two seconds later every card turned.
+TEST_P(ModasReveals, CardsTurnIntoTheirLayout) {
+    const RevealCase& c = GetParam();
+    Modas& p = openWith(wardrobe());
+    act("extract", c.sentKind);
+    json items = json::array();
+    for (int i = 0; i < c.cards; ++i) items.push_back({{"name", "Carta"}, {"color", 2}, {"num", 1}});
+    result("neoExtract", true,
+           json{{"extract", {{"label", "Sorteio"}, {"items", items}, {"oranges", c.oranges}, {"points", c.points},
+                             {"dailyBonus", c.bonus}, {"kind", c.resultKind}}}});
+    ASSERT_TRUE(p.overlayOpen);
+    game->update(2.0);
+    view();
+    const std::string v = inner("ov");
+    std::size_t fronts = 0;
+    for (std::size_t at = 0; (at = v.find("qzfx-front-blue", at)) != std::string::npos; ++at) ++fronts;
+    EXPECT_EQ(fronts, static_cast<std::size_t>(c.cards));
+    if (c.cards > 0)
+        EXPECT_NE(v.find("width:" + std::to_string(c.columnsWide) + ".00dp; height:100.00dp;"), std::string::npos) << v;
+    EXPECT_NE(v.find("width:560.00dp"), std::string::npos);  // a wide screen caps the box
+    EXPECT_EQ(v.find("rbox orange") != std::string::npos, c.oranges >= 1);
+    EXPECT_NE(v.find(c.summary), std::string::npos) << v;
+    EXPECT_EQ(v.find("bônus do dia") != std::string::npos, c.bonus != 0);
+    EXPECT_EQ(inner("ovb").find("Extrair de novo") != std::string::npos, c.again);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, ModasReveals,
+    ::testing::Values(RevealCase{"threeFreeCards", "free", 3, 0, 0, 0, "free", 110, false, ">3 item(ns)<"},
+                      RevealCase{"fourCardsNarrow", "bonus", 4, 0, 30, 0, "bonus", 84, true,
+                                 "4 item(ns) · <b style=\"color:#ffe58b; font-weight:bold;\">+30 Pontos de Moda</b><"},
+                      RevealCase{"sixCardsTwoRows", "bonus", 6, 2.7, 0, 5, "bonus", 84, true, "6 item(ns) <b"},
+                      RevealCase{"noCards", "bonus", 0, 0, 120, 0, "free", 0, false, ">0 item(ns) · "},
+                      RevealCase{"orangeBelowOne", "bonus", 2, 0.9, 10, 0, "bonus", 110, true, "2 item(ns)"}),
+    [](const ::testing::TestParamInfo<RevealCase>& info) { return std::string(info.param.name); });
+
 TEST(ModasEase, EndsAndMiddle) {
     EXPECT_NEAR(viewEase(0.0), 0.0, 1e-6);
     EXPECT_NEAR(viewEase(1.0), 1.0, 1e-6);
