@@ -127,7 +127,10 @@ void Modas::updateExtractOverlay(double now) {
     }
     ov->SetProperty("display", "block");
 
-    const json cards = jsonArrayOrEmpty(jsonMemberOr(extractResult, "items", json::array()));
+    // Read in place every frame: the result stays as it arrived.
+    static const json kNoCards = json::array();
+    const json* found = jsonFind(extractResult, "items");
+    const json& cards = found && found->is_array() ? *found : kNoCards;
     const double oranges = jsonNumOr(extractResult, "oranges", 0.0);
     const bool orange = std::trunc(oranges) >= 1.0;
     const std::size_t n = cards.size();
@@ -179,7 +182,8 @@ void Modas::updateExtractOverlay(double now) {
     const float gridX = boxX + (boxW - gridW) / 2.0f;
     double total = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-        const json card = jsonAsObject(cards[i]);
+        static const json kNoCard = json::object();
+        const json& card = cards[i].is_object() ? cards[i] : kNoCard;
         const Tier& tier = tierOf(card);
         const double num = jsonNumOr(card, "num", 1.0);
         total += num;
