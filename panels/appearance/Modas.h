@@ -46,6 +46,8 @@ public:
     void event(const std::string& name, const nlohmann::json& payload) override;
     void render() override;
     void pointer(int phase, float x, float y) override;
+    // Large enough for its smallest text to stay readable, within the screen.
+    float panelScale() override;
 
     // --- entries of the wardrobe document ---------------------------------------
     // Category 0 normal, 1 flying, in document order, each with a positive id.

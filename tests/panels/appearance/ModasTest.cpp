@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "panels/appearance/Modas.h"
+#include "app/ui/Ui.h"
 #include "rml/Rml.h"
 #include "support/ModalClicks.h"
 #include "tests/game/PanelFixture.h"
@@ -414,6 +415,29 @@ TEST(ModasEase, EndsAndMiddle) {
     EXPECT_NEAR(viewEase(1.0), 1.0, 1e-6);
     EXPECT_GT(viewEase(0.5), 0.8);  // the curve rises fast and settles
 }
+
+// --- legible at every window size --------------------------------------------
+
+class ModasWindowSizes : public ModasTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+};
+
+TEST_P(ModasWindowSizes, TheSmallestTextStaysReadableAndTheWindowFits) {
+    Modas& p = openWith(wardrobe());
+    const SDL_Point size = GetParam();
+    const float pxPerDp = p.appliedScale * game->ui->dpRatio();
+    const float floorPx = size.x <= 800 || size.y <= 600 ? 9.0f : 11.0f;
+    EXPECT_GE(11.0f * pxPerDp, floorPx - 0.01f) << "scale " << p.appliedScale;
+    EXPECT_LE(700.0f * pxPerDp, static_cast<float>(size.x));
+    EXPECT_LE(410.0f * pxPerDp, static_cast<float>(size.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ModasWindowSizes,
+                         ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
+                             return "w" + std::to_string(info.param.x) + "_" + std::to_string(info.param.y);
+                         });
 
 // --- hostile answers ---------------------------------------------------------
 
