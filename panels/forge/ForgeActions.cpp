@@ -90,7 +90,10 @@ void Forge::action(const std::string& act, const std::string& id) {
         listScroll = 0;
         return;
     }
-    if (act == "auxpull") return;  // the temporary bag's pull belongs to its side list
+    if (act == "auxpull") {
+        pullTempBagItem(n);
+        return;
+    }
     // The pages of tabs 1, 4 and 5 take their own acts here once they exist.
     if (act == "classpick") {
         classPickOpen = !classPickOpen;

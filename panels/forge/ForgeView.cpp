@@ -116,9 +116,10 @@ std::string Forge::buildView() {
     }
     if (dataLoaded) {
         if (tab == 0)
-            m += craftingTree();
+            m += craftingPage();
         else if (tab == 1 || tab == 4 || tab == 5)
             m += operationList();
+        if (classPickOpen) m += classChooser();
     } else {
         m += label(121, 160, 360, 14, 16, "#ffe9a6", "Carregando receitas...", "center", true, textShadow(1));
     }
