@@ -175,6 +175,16 @@ public:
     std::string classChooser() const;
     static const char* className(int classId);
 
+    // ---- synthesis and jewel tabs ----
+    static const std::string& helpText(const std::string& key);
+    // The font size (units) at which the help text fits the height.
+    static float helpFontSize(const std::string& text, float height);
+    std::string helpTextBox(const std::string& key, float x, float y, float width, float height);
+    std::string synthTabView();
+    std::string jewelTabView();
+    // The jewel an upgrade of this one gives, or null at the end of its chain.
+    nlohmann::json nextJewel(const nlohmann::json& jewel) const;
+
     // ---- view ----
     std::string tabBody();
     // Writes the markup into "dyn" when it differs from the last one written.
@@ -381,6 +391,8 @@ private:
     void cycleColor(std::int64_t templateId);
     void autoColors();
     void startCraft();
+    void startMix(bool all);
+    void startJewelUpgrade(bool all);
     void forgeDataReply(bool ok, const nlohmann::json& result);
     void makeColorReply(bool ok, const nlohmann::json& result);
     void craftReply(bool ok, const nlohmann::json& result);

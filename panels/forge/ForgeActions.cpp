@@ -150,6 +150,14 @@ void Forge::action(const std::string& act, const std::string& id) {
         startCraft();
         return;
     }
+    if (act == "mixone" || act == "mixall") {
+        startMix(act == "mixall");
+        return;
+    }
+    if (act == "jewelone" || act == "jewelall") {
+        startJewelUpgrade(act == "jewelall");
+        return;
+    }
     if (act == "aux") {
         if (tab == 1 && side == "gem") {
             pickSealStone(v);

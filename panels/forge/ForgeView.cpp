@@ -117,6 +117,10 @@ std::string Forge::buildView() {
     if (dataLoaded) {
         if (tab == 0)
             m += craftingPage();
+        else if (tab == 2)
+            m += synthTabView();
+        else if (tab == 3)
+            m += jewelTabView();
         else if (tab == 1 || tab == 4 || tab == 5)
             m += operationList();
         if (classPickOpen) m += classChooser();

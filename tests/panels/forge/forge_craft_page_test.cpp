@@ -281,3 +281,135 @@ TEST_F(ForgeTest, AnUnansweredDataRequestIsGivenUpAfterSixSeconds) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+class ForgeBatchTest : public ForgeViewTest {
+protected:
+    static json stack(int iid, int tid, int type, int colour, int count, const json& extra = json::object()) {
+        json s = {{"instanceId", iid}, {"templateId", tid}, {"itemType", type}, {"color", colour}, {"stackNum", count},
+                  {"slotId", 2100 + iid % 100}, {"name", "Pilha " + std::to_string(iid)}, {"iconCode", "4030010000111"}};
+        s.update(extra);
+        return s;
+    }
+    Forge& onTab(int tab, const json& items, const json& character = json::object()) {
+        Forge& p = loaded();
+        result("getForgeData", true,
+               {{"recipes", json::array()},
+                {"character", character},
+                {"materialTemplates", {{"8002", {{"name", "Gema Média"}, {"iconCode", "4030010000112"}, {"color", 2}}}}}});
+        inventory({{"items", items}});
+        act(p, "tab", std::to_string(tab));
+        return p;
+    }
+    // Every call sent so far refused by the service and that answer taken in.
+    void settle() {
+        calls("marcador");
+        frame();
+    }
+};
+
+TEST_F(ForgeBatchTest, SynthesisChanceFollowsTheUnitsAndTheStacksColour) {
+    struct Case {
+        const char* name;
+        int colour;
+        int steps;  // "qty" presses of -1 from 5
+        const char* chance;
+    };
+    const Case cases[] = {
+        {"colour 4 with the bonus, 5 units", 4, 0, ">40%</div>"},
+        {"colour 3, 5 units", 3, 0, ">100%</div>"},
+        {"colour 3, 2 units", 3, 3, ">40%</div>"},
+        {"below 2 stays 2", 3, 6, ">40%</div>"},
+    };
+    for (const Case& c : cases) {
+        Forge& p = onTab(2, json::array({stack(1, 501, 602, c.colour, 9)}), {{"synthVipBonus", 10}});
+        pick(p, "aux", "1");
+        for (int i = 0; i < c.steps; ++i) act(p, "qty", "-1");
+        EXPECT_NE(markup(p).find(c.chance), std::string::npos) << c.name;
+        EXPECT_EQ(p.mixQty, std::max(5 - c.steps, 2)) << c.name;
+        EXPECT_EQ(markup(p).find("web/fg-qty-minus-off.png") != std::string::npos, p.mixQty < 3) << c.name;
+        EXPECT_NE(markup(p).find("data-act=\"qty\" data-id=\"-1\""), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(ForgeBatchTest, SynthesisSendsOnceForAStackThatHoldsTheUnits) {
+    Forge& p = onTab(2, json::array({stack(1, 501, 602, 2, 4), stack(2, 502, 603, 1, 12), stack(3, 503, 503, 1, 9)}));
+    EXPECT_NE(markup(p).find(">Materiais sintéticos</div>"), std::string::npos);
+    EXPECT_NE(markup(p).find("data-act=\"aux\" data-id=\"2\""), std::string::npos);
+    EXPECT_EQ(markup(p).find("data-act=\"aux\" data-id=\"3\""), std::string::npos) << "a jewel is not synthesised";
+    EXPECT_NE(markup(p).find(">Descrição: </span><br/>"), std::string::npos) << "the help text at the top";
+    act(p, "mixall");
+    EXPECT_TRUE(calls("materialMixAll").empty()) << "nothing picked";
+    pick(p, "aux", "1");
+    EXPECT_NE(markup(p).find("web/fg-btn-mixall-off.png"), std::string::npos) << "4 pieces, 5 units an attempt";
+    act(p, "mixall");
+    EXPECT_TRUE(calls("materialMixAll").empty());
+    pick(p, "aux", "2");
+    EXPECT_NE(markup(p).find("web/fg-btn-mixone-on.png"), std::string::npos);
+    act(p, "mixall");
+    act(p, "mixall");
+    const std::vector<json> sent = calls("materialMixAll");
+    ASSERT_EQ(sent.size(), 1u) << "a second one before the reply is ignored";
+    EXPECT_EQ(sent[0], (json::array({nullptr, 5, 2})));
+    EXPECT_NE(markup(p).find("web/fg-btn-mixone-off.png"), std::string::npos) << "waiting for the reply";
+    settle();
+    EXPECT_FALSE(p.mixPending);
+    EXPECT_EQ(toast(), "Falha na sintetização!");
+    result("materialMixAll", true, {{"flag", true}, {"finalNum", 7}});
+    EXPECT_EQ(toast(), "Sintetização de 7 materiais com sucesso!");
+    act(p, "mixone");
+    EXPECT_EQ(calls("materialMixOne").size(), 1u) << "the pick stays after a reply";
+}
+
+TEST_F(ForgeBatchTest, JewelUpgradesNeedTheNextJewelOfTheChain) {
+    Forge& p = onTab(3, json::array({stack(1, 8001, 503, 2, 6, {{"nextJewelTid", 8002}}),
+                                     stack(2, 8101, 503, 1, 6, {{"nextJewelId", 8102}}),
+                                     stack(3, 8201, 503, 1, 6)}));
+    EXPECT_EQ(p.nextJewel(nullptr), json(nullptr));
+    pick(p, "aux", "1");
+    EXPECT_EQ(p.nextJewel(p.pickFrom(p.jewelItems(), false)).value("name", ""), "Gema Média");
+    EXPECT_NE(markup(p).find("web/fg-btn-aprimall-on.png"), std::string::npos);
+    EXPECT_NE(markup(p).find(">100%</div>"), std::string::npos) << "5 jewels";
+    for (int i = 0; i < 3; ++i) act(p, "gemqty", "-1");
+    EXPECT_NE(markup(p).find(">40%</div>"), std::string::npos) << "2 jewels";
+    pick(p, "aux", "2");
+    EXPECT_EQ(p.nextJewel(p.pickFrom(p.jewelItems(), false)).value("name", ""), "Gema 8102")
+        << "a result neither the templates nor the bag know";
+    pick(p, "aux", "3");
+    EXPECT_NE(markup(p).find("web/fg-btn-aprim-off.png"), std::string::npos) << "the end of its chain";
+    act(p, "jewelone");
+    EXPECT_TRUE(calls("jewelUpdateOne").empty());
+    pick(p, "aux", "1");
+    act(p, "jewelall");
+    act(p, "jewelall");
+    const std::vector<json> sent = calls("jewelUpdateAll");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (json::array({nullptr, 2, 1})));
+}
+
+TEST(ForgeHelp, TheFontSizeFitsTheLinesTheTextNeeds) {
+    struct Case {
+        std::string text;
+        float height;
+        float size;
+    };
+    const std::string line98(98, 'a');
+    const Case cases[] = {
+        {"", 60.2f, 10.2f},
+        {line98, 11.4f, 10.2f},                           // one line: 11.4 dp
+        {line98 + "a", 15.0f, 15.0f * 10.2f / 20.8f},     // two lines: 20.8 dp
+        {"a<br/>b<br/>c", 30.2f, 10.2f},                  // three lines: 30.2 dp
+        {"<span class=\"in\" style=\"color:#00FF00\">50</span><br/>é", 20.8f, 10.2f},
+        {"a<br/>b<br/>c<br/>d<br/>e<br/>f<br/>g<br/>h<br/>i<br/>j<br/>k<br/>l", 60.2f, 6.6f},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(qz::Forge::helpFontSize(c.text, c.height), c.size, 0.001f) << c.text;
+    EXPECT_EQ(qz::Forge::helpText("nada"), "");
+    EXPECT_EQ(qz::Forge::helpFontSize(qz::Forge::helpText("mix"), 62), 10.2f) << "the synthesis box holds its text";
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -144,7 +144,7 @@ class ForgeCraftRunTest : public ForgeEndToEndTest {};
 
 constexpr const char* kCraftSteps =
     "key:g,pact:forge:classpick,pact:forge:classopt:1,pact:forge:sub:primary-103,pact:forge:recipe:7001,"
-    "pact:forge:auto,nada,pact:forge:craft,pact:forge:craft,nada,nada,nada";
+    "pact:forge:auto,nada,pact:forge:craft,pact:forge:craft,nada,nada,nada,pact:forge:tab:2,pact:forge:tab:3,nada";
 
 // One craft through the real client: the service's workshop stock in the
 // bag, a class and the sword slot chosen, the recipe picked and its colours
@@ -191,6 +191,12 @@ TEST_P(ForgeCraftRunTest, ARecipeIsCraftedFromTheBagsMaterials) {
         return false;
     };
     EXPECT_TRUE(client.waitUntil(holdsSword, 60)) << log();
+    // The synthesis and jewel pages after the craft, each its own picture.
+    std::vector<unsigned char> synth, jewel;
+    ASSERT_TRUE(shot(13, synth, w, h)) << log();
+    ASSERT_TRUE(shot(14, jewel, w, h)) << log();
+    EXPECT_GT(pixelsChangedInMiddle(shots[6], synth, w, h), area / 20) << "the synthesis page";
+    EXPECT_GT(pixelsChangedInMiddle(synth, jewel, w, h), area / 40) << "the jewel page";
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("[say] Por favor, confirme"), std::string::npos) << "the craft was not refused";

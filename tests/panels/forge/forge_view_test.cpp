@@ -62,7 +62,9 @@ TEST_F(ForgeViewTest, EachTabTakesItsFrameAndTheOperationTabsTheirLists) {
         EXPECT_EQ(hits(m, "data-act=\"side\""), c.sideRows) << c.tab;
         EXPECT_EQ(hits(m, "color:#fff3c0"), c.labels > 0 ? 2 - (c.tab == 1) : 0) << c.tab << " chosen label lines";
         EXPECT_NE(m.find(std::string("web/fg-tab") + std::to_string(c.tab) + "-on.png"), std::string::npos) << c.tab;
-        EXPECT_EQ(hits(m, "-on.png"), 1) << c.tab;
+        int litTabs = 0;
+        for (int t = 0; t < 6; ++t) litTabs += hits(m, "web/fg-tab" + std::to_string(t) + "-on.png");
+        EXPECT_EQ(litTabs, 1) << c.tab;
         if (*c.firstRow) EXPECT_NE(m.find(c.firstRow), std::string::npos) << c.tab << "\n" << m;
     }
     EXPECT_EQ(p.side, "pet-star");
@@ -182,6 +184,10 @@ TEST_F(ForgeViewTest, TabsAndOperationsKeepOrDropThePick) {
 
 TEST_F(ForgeViewTest, SideListPicksNeedTwoClicksOnTheSameCell) {
     Forge& p = loaded();
+    json stacks = json::array();
+    for (int iid : {11, 12, 13})
+        stacks.push_back({{"instanceId", iid}, {"templateId", 500 + iid}, {"itemType", 602}, {"stackNum", 3}});
+    inventory({{"items", stacks}});
     act(p, "tab", "2");
     act(p, "aux", "11");
     EXPECT_EQ(p.pickedItem, 0) << "one click picks nothing";
