@@ -239,6 +239,9 @@ public:
     std::vector<EquipEntry> bagEquipment() const;
     // The player's material stacks with normalised keys, in materialOrder.
     nlohmann::json materialItems() const;
+    // The same list without a copy: the one made for the view being built,
+    // else a fresh one kept in `own`.
+    const nlohmann::json& materialsView(nlohmann::json& own) const;
     int materialCount(std::int64_t templateId) const;
     nlohmann::json sealMaterials() const;
     nlohmann::json jewelItems() const;
@@ -380,6 +383,12 @@ public:
     std::string lastMarkup;
 
 private:
+    // The material list of the view being built, made on first use (every
+    // rule the page asks reads it many times) and dropped after the rebuild.
+    bool buildingView = false;
+    mutable bool materialMemoMade = false;
+    mutable nlohmann::json materialMemo;
+    nlohmann::json freshMaterialItems() const;
     double now() const;
     const nlohmann::json& inventoryItems() const;
     std::string operationList();

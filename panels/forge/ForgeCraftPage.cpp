@@ -146,7 +146,8 @@ std::string Forge::craftingPage() {
 
     // Side list: the bag's equipment, then the materials the page can use.
     std::vector<json> kept;
-    for (const json& item : materialItems()) {
+    json own;
+    for (const json& item : materialsView(own)) {
         bool keep = false;
         if (hasRecipe) {
             const std::int64_t tid = wholeNumber(jsonNumOr(item, "templateId", 0));
