@@ -158,9 +158,10 @@ void PetEvolution::renderBookSeries(std::string& out, float x, float y, float w)
         const json& m = monsters[i];
         const float cx = x + static_cast<float>(i % 5) * 66, cy = t + 22 + static_cast<float>(i / 5) * 58;
         out += monsterIcon(m, cx + 16, cy, 34, 36, 16);
-        out += evoLabel(cx, cy + 36, 66, 11, 8.5f, "#f8edc7", ellipsizeText(jsonStr(m, "name"), 66, 8.5f), "center");
-        out += isActivated(m) ? evoLabel(cx, cy + 46, 66, 10, 8.5f, "#00ff00", "Ativado", "center")
-                              : evoLabel(cx, cy + 46, 66, 10, 8.5f, "#ff5050", "Não ativado", "center");
+        // 9.5 dp: the smallest size still legible at the window's smallest scale.
+        out += evoLabel(cx, cy + 35, 66, 12, 9.5f, "#f8edc7", ellipsizeText(jsonStr(m, "name"), 64, 9.5f), "center");
+        out += isActivated(m) ? evoLabel(cx, cy + 46, 66, 12, 9.5f, "#00ff00", "Ativado", "center")
+                              : evoLabel(cx, cy + 46, 66, 12, 9.5f, "#ff5050", "Não ativado", "center");
         out += hitButton(cx, cy, 66, 56, "bkMon", idText(m), 1);
     }
     out += evoLabel(x, t + 142, w, 14, 10.5f, "#ffe9a6", "Monstros com bônus próprio:", "left", true);

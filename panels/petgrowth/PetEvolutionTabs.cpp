@@ -64,6 +64,52 @@ int clampedInt(double value) {
 
 std::string checkMark(float x, float y) { return evoLabel(x, y, 11.80f, 12, 11, "#1a1a1a", "✓", "center", true); }
 
+// The light square a check mark sits in.
+std::string checkBox(float x, float y) {
+    return evoBox(x, y, 11.80f, 12, "background-color: #f2ead8; border-width: 1dp; border-color: #8a7248;");
+}
+
+// A button's plate and caption, drawn under its click area.
+std::string buttonFace(float x, float y, float w, float h, const char* caption, bool lit) {
+    return evoBox(x, y, w, h,
+                  std::string("border-radius: 3dp; border-width: 1dp; border-color: ") + (lit ? "#ffe08a" : "#6b5a33") +
+                      "; background-color: " + (lit ? "#b8892e" : "#3a2a14") + ";") +
+           evoLabel(x, y, w, h, 10.5f, lit ? "#fff6d0" : "#c9b98a", caption, "center", true);
+}
+
+// The captions of the feather tab's values and the frames behind its table.
+std::string featherCaptions() {
+    std::string out = evoBox(254, 89, 261, 104, "background-color: #0a0e1ccc; border-radius: 4dp;");
+    const char* const heads[] = {"Aptidão", "Atual", "Bônus", "Próxima"};
+    const float columns[] = {258, 321.40f, 384.80f, 448.30f};
+    for (int i = 0; i < 4; ++i) out += evoLabel(columns[i], 91, 63.40f, 16, 11, "#ffe9a6", heads[i], "center", true);
+    out += evoLabel(140, 238.30f, 62, 12, 11, "#c9b98a", "Mascote:", "right");
+    out += evoLabel(40, 257.40f, 78, 12, 11, "#c9b98a", "Crescimento:", "right");
+    out += evoLabel(326, 230.20f, 100, 14.70f, 11, "#c9b98a", "Poder Natural:", "right");
+    out += evoLabel(326, 244.70f, 100, 14.70f, 11, "#c9b98a", "Custo:", "right");
+    out += evoLabel(270, 259.20f, 88, 13, 11, "#c9b98a", "Sucesso:", "right");
+    out += evoBox(468.60f, 230.20f, 29.30f, 14.70f, "border-radius: 3dp; background-color: #2c3a66;");
+    out += evoLabel(468.60f, 230.20f, 29.30f, 14.70f, 11, "#dfe8ff", "+", "center", true);
+    out += checkBox(402.50f, 274.50f);
+    out += evoLabel(417, 273.50f, 60, 14, 11, "#f8edc7", "Proteger");
+    out += evoLabel(402, 288.50f, 80, 14, 11, "#c9b98a", "com Oração");
+    return out;
+}
+
+// The captions of the contract tab's values, its check box and buttons.
+std::string contractCaptions() {
+    std::string out = evoLabel(300, 75.30f, 136, 13, 11, "#c9b98a", "Pedras de Contrato:", "right");
+    out += evoLabel(296.50f, 261.50f, 113.30f, 13, 11, "#c9b98a", "Bônus atual", "center");
+    out += evoLabel(405.20f, 276.30f, 114.10f, 13, 11, "#c9b98a", "Próximo nível", "center");
+    out += evoLabel(380, 301.80f, 106, 13, 11, "#c9b98a", "Itens necessários:", "right");
+    out += evoLabel(62, 313.50f, 220, 14, 11, "#ffe9a6", "Bônus dos contratos", "left", true);
+    out += checkBox(303.70f, 319.40f);
+    out += evoLabel(319, 318.40f, 190, 14, 11, "#f8edc7", "Completar com ouro se faltar");
+    out += buttonFace(332.70f, 347.10f, 54.40f, 20.80f, "1 vez", true);
+    out += buttonFace(394.30f, 347.10f, 88.80f, 20.80f, "10 vezes", true);
+    return out;
+}
+
 }  // namespace
 
 std::string PetEvolution::contractPropText(const json& table, int kind, int level, double classId) {
@@ -81,6 +127,7 @@ void PetEvolution::renderFeather(std::string& out) {
     const json* pet = selectedPet("feather", featherPetId);
     const double np = jsonNumOr(data, "npPnt", 0);
     const double protectNum = jsonNumOr(data, "protectNum", 0);
+    out += featherCaptions();
     if (pet) {
         const json& f = jsonObjectAt(*pet, "feather");
         const int round = jsonIntField(f, "round", 0), stage = jsonIntField(f, "stage", 0);
@@ -123,13 +170,16 @@ void PetEvolution::renderFeather(std::string& out) {
                        "style=\"position: static; color:#ff0000;\">" +
                        escRml(fmtNumber(need)) + "</span>a Para evitar um declínio nas qualificações</div>";
         }
+        out += buttonFace(337.30f, 346.90f, 58, 20.80f, "Emplumar", true);
         out += hitButton(337.30f, 346.90f, 58, 20.80f, "feather", "", 1);
         if (jsonNumOr(data, "pmLevel", 0) > 0) {
             out += evoBox(392.70f, 346.20f, 112.70f, 24.70f,
                           "decorator: image(web/petevo-feather-petevo-nextbtn.png fill);");
+            out += evoLabel(393.40f, 346.90f, 108.70f, 20.80f, 11, "#ffe08a", "Avançar (ouro)", "center", true);
             out += hitButton(393.40f, 346.90f, 108.70f, 20.80f, "featherNext", "", 1);
         }
     } else {
+        out += buttonFace(337.30f, 346.90f, 58, 20.80f, "Emplumar", false);
         out += evoBox(337.30f, 346.90f, 58, 20.80f, "background-color: #000000a0; border-radius: 3dp;");
     }
     out += evoLabel(428.80f, 230.20f, 60, 14.70f, 12, "#04fb04", fmtNumber(np));
@@ -158,6 +208,7 @@ void PetEvolution::renderContract(std::string& out) {
     const bool atTop = level >= kTopLevel;
     const json* next = levelRow(table, atTop ? kTopLevel : level + 1);
     const int reqExp = next ? clampedInt(evoNumField(*next, "reqExp")) : 0;
+    out += contractCaptions();
 
     for (int i = 1; i <= 4; ++i) {
         const ContractKind& k = kKinds[i - 1];
@@ -173,7 +224,7 @@ void PetEvolution::renderContract(std::string& out) {
         std::string text = contractPropText(table, k, jsonIntField(state, kKinds[k - 1].key, 0), classId);
         if (text.empty()) text = kKinds[k - 1].none;
         const bool odd = k % 2 == 1;
-        out += evoLabel(odd ? 102.70f : 182.40f, k <= 2 ? 329.90f : 344.55f, odd ? 79.0f : 125.0f, 14.65f, 9.965185f,
+        out += evoLabel(odd ? 62.0f : 182.40f, k <= 2 ? 329.90f : 344.55f, odd ? 118.0f : 125.0f, 14.65f, 9.965185f,
                         "#ffffff", text);
     }
     out += evoLabel(439, 75.30f, 40, 13, 12, "#ffff00", fmtNumber(jsonNumOr(data, "contractNum", 0)));
