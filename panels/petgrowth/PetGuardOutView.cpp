@@ -103,6 +103,12 @@ void PetGuardOut::render() {
     for (const Tab& t : kTabs) {
         if (t.id == c.gradeTab)
             out += box(t.x, 29.03f, t.w, 9.78f, "decorator: image(web/guard-tab" + std::to_string(t.id) + ".png fill);");
+        // Tab 5 lists every grade; the others show their grade's colour.
+        if (t.id == 5)
+            out += textDiv(t.x - 1, 29.03f, t.w + 2, 9.78f, 6.1f, "#fff6d0", "Todos", "center", true, 1, false, "");
+        else
+            out += box(t.x + t.w / 2 - 2.5f, 29.03f + 2.4f, 5, 5,
+                       std::string("border-radius: 1dp; background-color: ") + gradeColour(4 - t.id) + ";");
         out += hitButton(t.x, 29.03f - 1, t.w, 9.78f + 2, "tab", std::to_string(t.id), 1);
     }
 

@@ -15,6 +15,20 @@ Remote calls (POST /api/rpc; each is recorded, see "petgrowth-log"):
     "activePet"             [null, {"pid", "num"}]    -> Natural Power infused:
                                                {"activedNum", "actived"}
 
+    "getPetGuardData"       [null]  -> the guard document
+    "putUpPet"              [null, slot, pet id]      -> the pet on the slot (an occupied slot or a
+                                               pet already placed: {"flag": false, "message"}); the document
+    "putDownPet"            [null, slot]              -> the slot emptied; the document
+    "upGuardSid"            [null, guard, mode(, password)]
+                                               mode 2 pays with tokens (refused when short); mode 1 pays with
+                                               gold and first answers {"needSecurityPassword": true} until the
+                                               password comes (the pets module's, "1234" unless set); a right
+                                               one raises the guard's level: the document and "message". The
+                                               log keeps "passwordOk" instead of the password.
+
+The guard document: "lvData" (guard -> level), "petData" (slot -> pet id), "costs" (guard ->
+{"num", "gold", "max"}), "petguardout", "petguardin", "outerPct", "pets", "eligiblePetIds", "props".
+
 The evolution document: "flag", "level", "minLevel", "npPnt", "protectNum", "gold", "pmLevel",
 "classId", "contractNum", "pets" (each with "id", "tid", "growRate", "name", "petName", "resCode",
 "evolution" or "feather", "binded"), "contract" ({"state", "table"}: levels and experience of the
@@ -28,7 +42,7 @@ Content images (GET, and the entries of a content batch):
                                               (kind 1-4, n 1-100; the ring's arc is n per cent)
 
 Control ops (POST /__control):
-    {"op": "petgrowth-set", "cid"?: 101, "evo"?: {...}, "book"?: {...}}
+    {"op": "petgrowth-set", "cid"?: 101, "evo"?: {...}, "book"?: {...}, "guard"?: {...}}
                                   laid over the character's documents key by key
     {"op": "petgrowth-push", "cid"?: 101, "event": name, "payload": any}
                                   pushes the event with [payload] as it stands
@@ -149,6 +163,15 @@ def _book():
                         "monsters": [_monster(601, "Dríade", "4130220000321", 0)]}]}
 
 
+def _guard():
+    return {"lvData": {"0": 1, "1": 2, "2": 1, "3": 1, "4": 1}, "petData": {"12": 7003},
+            "costs": {str(g): {"num": 5, "gold": 200 + 50 * g, "max": False} for g in range(5)},
+            "petguardout": 3, "petguardin": 8, "outerPct": 2, "pets": {"7003": {"color": 3}},
+            "eligiblePetIds": [7001, 7002],
+            "props": [{"prop": p, "value": 10.5 * (i + 1), "max": 0, "percent": False}
+                      for i, p in enumerate((1, 4, 5, 6, 7, 11))]}
+
+
 def _fresh():
     return {"chars": {}, "calls": []}
 
@@ -163,7 +186,7 @@ def register(router, state):
     arg = sessions.nth_arg
 
     def docs(cid):
-        return state.petgrowth["chars"].setdefault(cid, {"evo": _evo(), "book": _book()})
+        return state.petgrowth["chars"].setdefault(cid, {"evo": _evo(), "book": _book(), "guard": _guard()})
 
     def answer(method, fn):
         def handler(sess, args):
@@ -217,6 +240,62 @@ def register(router, state):
                     return {"activedNum": m["activedNum"], "actived": m["activedNum"] >= m["need"]}
         return {"flag": False, "message": "Monstro desconhecido."}
 
+    def guard_doc(d, **extra):
+        out = copy.deepcopy(d["guard"])
+        out.update(extra)
+        return out
+
+    def put_up(sess, d, args):
+        slot, pid = arg(args, 1), arg(args, 2)
+        g = d["guard"]
+        if not isinstance(slot, int) or not isinstance(pid, int) or str(slot) in g["petData"] \
+                or pid in g["petData"].values():
+            return {"flag": False, "message": "Não é possível colocar este mascote aqui."}
+        g["petData"][str(slot)] = pid
+        return guard_doc(d)
+
+    def put_down(sess, d, args):
+        slot = arg(args, 1)
+        if str(slot) not in d["guard"]["petData"]:
+            return {"flag": False, "message": "Não há mascote nesta posição."}
+        del d["guard"]["petData"][str(slot)]
+        return guard_doc(d)
+
+    def upgrade(sess, d, args):
+        sid, mode = arg(args, 1), arg(args, 2)
+        g = d["guard"]
+        if not isinstance(sid, int) or str(sid) not in g["costs"]:
+            return {"flag": False, "message": "Guarda desconhecida."}
+        tokens = "petguardout" if sid == 0 else "petguardin"
+        need = g["costs"][str(sid)]["num"]
+        if mode == 2:
+            if g[tokens] < need:
+                return {"flag": False, "message": "Fichas insuficientes."}
+            g[tokens] -= need
+        elif len(args) < 4:
+            return {"needSecurityPassword": True, "message": ""}
+        elif args[3] != getattr(state, "pets", {}).get("password", "1234"):
+            return {"flag": False, "message": "Senha de segurança incorreta."}
+        g["lvData"][str(sid)] += 1
+        return guard_doc(d, message="Guarda melhorada!")
+
+    def answer_guard(method, fn):
+        def handler(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                shown = copy.deepcopy(args[:3]) if isinstance(args, list) else copy.deepcopy(args)
+                call = {"cid": cid, "method": method, "args": shown}
+                if method == "upGuardSid" and isinstance(args, list) and len(args) > 3:
+                    call["passwordOk"] = args[3] == getattr(state, "pets", {}).get("password", "1234")
+                state.petgrowth["calls"].append(call)
+                return {"ok": True, "result": fn(sess, docs(cid), args)}
+        state.rpc_methods[method] = handler
+
+    answer("getPetGuardData", lambda sess, d, args: guard_doc(d))
+    answer_guard("putUpPet", put_up)
+    answer("putDownPet", put_down)
+    answer_guard("upGuardSid", upgrade)
+
     answer("getPetEvolutionData", get_evo)
     answer("getPetHandbookData", get_book)
     answer("toPetEnvolution", evolve)
@@ -246,7 +325,7 @@ def register(router, state):
     def c_set(st, cmd):
         with st.lock:
             d = docs(cmd.get("cid", 101))
-            for key in ("evo", "book"):
+            for key in ("evo", "book", "guard"):
                 if isinstance(cmd.get(key), dict):
                     d[key].update(copy.deepcopy(cmd[key]))
         return {"ok": True}
