@@ -67,7 +67,9 @@ TEST_F(PanelsEndToEndTest, MapPanelOpensBothTabsAndAPushedBanNoticeShows) {
     // the painting's sea: this run serves none of their frames.
     for (const char* code : {"2060090000001", "2060100000002", "2060090000002"})
         service.control(json{{"op", "npc-frames"}, {"resCode", code}, {"only", json::array()}}.dump());
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=map,pact:map:tab-world,nada", shotsEnv()}))
+    // The real pace: the banner stays 8 game-seconds, and both shots after
+    // the push must fall inside it however slowly the machine draws.
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_CLOCK_RATE=1", "QZ_OPEN_SEQ=map,pact:map:tab-world,nada", shotsEnv()}))
         << client.error();
     const Counts before = shot("passo0.bmp");  // the bare map
     ASSERT_TRUE(before.read) << readFile(cache / "stderr.txt");

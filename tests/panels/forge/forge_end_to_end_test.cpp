@@ -144,13 +144,16 @@ class ForgeCraftRunTest : public ForgeEndToEndTest {};
 
 constexpr const char* kCraftSteps =
     "key:g,pact:forge:classpick,pact:forge:classopt:1,pact:forge:sub:primary-103,pact:forge:recipe:7001,"
-    "pact:forge:auto,nada,pact:forge:craft,pact:forge:craft,nada,nada,nada,pact:forge:tab:2,pact:forge:tab:3,nada";
+    "pact:forge:auto,nada,pact:forge:craft,nada,nada,nada,nada,pact:forge:tab:2,pact:forge:tab:3,nada";
 
 // One craft through the real client: the service's workshop stock in the
 // bag, a class and the sword slot chosen, the recipe picked and its colours
 // set by "auto", which asks the service for the chances of the stacks the
-// craft takes; two "craft" clicks start one craft, whose request goes out
+// craft takes; a "craft" click starts one craft, whose request goes out
 // after the forging bar, and the inventory asked for then holds the sword.
+// (A second click 2.5 s later may land before or after the craft's reply,
+// so whether it crafts again is timing; a click during the bar is checked
+// in process.)
 TEST_P(ForgeCraftRunTest, ARecipeIsCraftedFromTheBagsMaterials) {
     const ForgeRun& run = GetParam();
     ASSERT_EQ(json::parse(service.control(R"({"op": "forge-stock"})")).value("ok", false), true);
@@ -178,7 +181,7 @@ TEST_P(ForgeCraftRunTest, ARecipeIsCraftedFromTheBagsMaterials) {
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back().value("args", json()), (json::array({nullptr, mats, "7001"})));
     const std::vector<json> made = rpcCalls("newMake");
-    ASSERT_EQ(made.size(), 1u) << "two clicks, one craft";
+    ASSERT_EQ(made.size(), 1u) << "one click, one craft";
     EXPECT_EQ(made[0].value("args", json()), (json::array({nullptr, mats, "7001"})));
     // The inventory the Forge asks for after the craft holds the new sword.
     auto holdsSword = [&] {
