@@ -20,9 +20,13 @@ namespace {
 using json = nlohmann::json;
 
 // Idle script steps every 2.5 s of game time: each leaves a screenshot.
+// Enough idle steps (one screenshot each) to outlast the test's own waits
+// for the join (180 + 120 s) at the fourfold clock: on a loaded machine the
+// join can come long after a shorter script has ended, and the shot the test
+// waits for would then never be taken. The run stops once it has that shot.
 std::string teamIdleSteps() {
     std::string seq = "QZ_OPEN_SEQ=espera";
-    for (int i = 0; i < 60; ++i) seq += ",espera";
+    for (int i = 0; i < 480; ++i) seq += ",espera";
     return seq;
 }
 
