@@ -1,8 +1,13 @@
 // The pet panels' registration: keys, and the panels that stay open together.
+#include <memory>
+
 #include "panels/SysPanel.h"
+#include "panels/pets/Refine.h"
 
 namespace qz {
 
-void registerPetPanels(PanelRegistry& registry) { (void)registry; }
+void registerPetPanels(PanelRegistry& registry) {
+    registry["refine"] = [] { return std::make_shared<Refine>(); };
+}
 
 }  // namespace qz
