@@ -10,7 +10,6 @@
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
 #include "game/Game.h"
-#include "net/NetThread.h"
 #include "panels/PanelText.h"
 #include "panels/pets/PetLookup.h"
 #include "panels/pets/PetsState.h"
@@ -369,7 +368,7 @@ void Refine::placeItem(std::int64_t id) {
 
 void Refine::reloadData() {
     sendRpc("initViewPetMngP", json::array({nullptr}));
-    if (game && game->net) game->net->apiRequest("/api/bootstrap/inventory", "qz:inventory", nullptr);
+    requestApi("/api/bootstrap/inventory", "qz:inventory");
 }
 
 void Refine::sendTracked(const std::string& method, json args) {

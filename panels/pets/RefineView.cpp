@@ -281,7 +281,8 @@ std::string refineLabel(const std::string& text, float x, float y, float w, floa
     std::string out = "<div class=\"t\" style=\"" + plainBoxStyle(x, y, w, h) + " line-height:" + fmtFloat2(h) +
                       "dp; font-size:" + fmtFloat2(fontSize) + "dp; color:" + colour + "; text-align:" + align + ";";
     if (bold) out += " font-weight:bold;";
-    return out + "\">" + escRml(text) + "</div>";
+    // A label wider than its box ends in "..." rather than being cut mid-letter.
+    return out + "\">" + escRml(ellipsizeText(text, w, bold ? fontSize * 1.1f : fontSize)) + "</div>";
 }
 
 std::string refineRichText(const std::string& rml, float x, float y, float w, float h, float fontSize,

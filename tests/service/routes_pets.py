@@ -36,6 +36,23 @@ Every changing call answers as said and the list is pushed again with the
 next "initViewPetMngP". The call log keeps, for "delPetByClient", whether a
 password came and was right ("passwordOk") instead of the password itself.
 
+The refine panel's calls work on that list and on the character's bag
+(routes_bag.py's inventories), using up the items they name:
+    "petStar"      [null, {"petId", "instanceId", "useProtection", "safeItemId"?}, pet, item]
+                   a star pill (507, prop 3) adds a star: {"isSuccess": true}
+    "petStarClear" [null, {...}, pet, item]  a remover (507, prop 5) sets the stars to 0
+    "petJoin"      [null, main, secondary..., elf?]  the secondaries leave, the main's
+                   "growRate" rises by 0.1: {"flag": true}
+    "petXsd", "petPzXsd", "petXd"  [null, {...}, pet, item]  the pill (507, props 2, 4, 1)
+                   is used: {"flag": true}
+    "petBook"      [null, pet, book]           a book (506) is used, the pet gains a skill
+    "petElement"   [null, {"element", ...}, pet, 0]  the pet's "element" changes
+    "petEat"       [main, secondary, luck item or null, luck, aptitude, ""]
+                   the secondary leaves, the luck stones are used:
+                   {"succ": true, "aptType", "oldValue", "newValue", "petId"}
+    "ensurePetEat" [pet]                       the main's aptitude takes the new value
+An operation whose pet or item is missing (or of the wrong kind) answers
+{"flag": false, "message": "Mascote ou item inválido."}.
 
 `state.pet_list(sess)` gives a copy of that character's list to other modules.
 
@@ -226,6 +243,127 @@ def register(router, state):
                               "changePetName": rename, "delPetByClient": release, "petDelSkill": forget,
                               "petOpenSkill": open_slot, "petUpSkill": up_skill, "petEquipOff": equip_off,
                               "subPetConf": add_points})
+
+
+    # ---- the refine panel ----
+    APT_KEYS = ["aptStrength", "aptAgility", "aptStamina", "aptIntelligence", "aptEnergy"]
+
+    def bag_items(sess):
+        inv = state.bag["inventories"].get(sess.get("char"))
+        return inv.get("items", []) if isinstance(inv, dict) else []
+
+    def item_of(sess, iid, kind, props=None):
+        for it in bag_items(sess):
+            if it.get("instanceId") == iid and it.get("itemType", it.get("type")) == kind:
+                if props is None or it.get("propType") in props:
+                    return it
+        return None
+
+    def use_item(sess, it, n=1):
+        it["stackNum"] = it.get("stackNum", 1) - n
+        if it["stackNum"] <= 0:
+            bag_items(sess).remove(it)
+
+    def invalid():
+        return ok({"flag": False, "message": "Mascote ou item inválido."})
+
+    def pet_item_op(method, props, change):
+        def handler(sess, args):
+            with state.lock:
+                record(sess, method, args)
+                pet, it = find(sess, arg(args, 2)), item_of(sess, arg(args, 3), 507, props)
+                if pet is None or it is None:
+                    return invalid()
+                use_item(sess, it)
+                change(pet, it, arg(args, 1) if isinstance(arg(args, 1), dict) else {})
+                return ok({"flag": True, "isSuccess": True})
+        return handler
+
+    def star(pet, it, conf):
+        if conf.get("useProtection"):
+            safe = item_of_any(conf.get("safeItemId"))
+            if safe is not None:
+                safe[0]["stackNum"] = safe[0].get("stackNum", 1) - 1
+                if safe[0]["stackNum"] <= 0:
+                    safe[1]["items"].remove(safe[0])
+        pet["starLevel"] = min(pet.get("starLevel", 0) + 1, 12)
+
+    def item_of_any(iid):
+        for inv in state.bag["inventories"].values():
+            for it in inv.get("items", []):
+                if it.get("instanceId") == iid:
+                    return (it, inv)
+        return None
+
+    def join(sess, args):
+        with state.lock:
+            record(sess, "petJoin", args)
+            ids = [a for a in (args[1:] if isinstance(args, list) else []) if isinstance(a, int)]
+            main = find(sess, ids[0]) if ids else None
+            secs = [find(sess, i) for i in ids[1:] if find(sess, i) is not None]
+            if main is None or len(secs) < 4:
+                return invalid()
+            for pet in secs:
+                state.pets["list"].remove(pet)
+            main["growRate"] = round(main.get("growRate", 1) + 0.1, 3)
+            return ok({"flag": True})
+
+    def book(sess, args):
+        with state.lock:
+            record(sess, "petBook", args)
+            pet, it = find(sess, arg(args, 1)), item_of(sess, arg(args, 2), 506)
+            if pet is None or it is None:
+                return invalid()
+            use_item(sess, it)
+            pet.setdefault("skills", []).append({"slot": len(pet.get("skills", [])) + 1, "id": it.get("templateId")})
+            return ok({"flag": True})
+
+    def element(sess, args):
+        with state.lock:
+            record(sess, "petElement", args)
+            pet, conf = find(sess, arg(args, 2)), arg(args, 1)
+            if pet is None or not isinstance(conf, dict) or conf.get("element") not in range(1, 7):
+                return invalid()
+            pet["element"] = conf["element"]
+            return ok({"flag": True})
+
+    def eat(sess, args):
+        with state.lock:
+            record(sess, "petEat", args)
+            main, second, apt = find(sess, arg(args, 0)), find(sess, arg(args, 1)), arg(args, 4)
+            if main is None or second is None or main is second or apt not in range(1, 6):
+                return ok({"flag": False, "succ": False, "message": "Mascote inválido."})
+            luck = item_of(sess, arg(args, 2), 507, (7,)) if arg(args, 2) is not None else None
+            if luck is not None and isinstance(arg(args, 3), int) and arg(args, 3) > 0:
+                use_item(sess, luck, min(arg(args, 3), luck.get("stackNum", 1)))
+            state.pets["list"].remove(second)
+            key = APT_KEYS[apt - 1]
+            old = main.get(key, 0)
+            new = old + second.get(key, 0) // 10 + 5
+            state.pets["pending_eat"] = (main["id"], key, new)
+            return ok({"flag": True, "succ": True, "aptType": apt, "oldValue": old, "newValue": new,
+                       "petId": main["id"]})
+
+    def ensure_eat(sess, args):
+        with state.lock:
+            record(sess, "ensurePetEat", args)
+            pending = state.pets.pop("pending_eat", None)
+            if pending is None or pending[0] != arg(args, 0):
+                return ok({"flag": False})
+            pet = find(sess, pending[0])
+            if pet is not None:
+                pet[pending[1]] = pending[2]
+            return ok({"flag": True})
+
+    state.rpc_methods.update({
+        "petStar": pet_item_op("petStar", (3,), star),
+        "petStarClear": pet_item_op("petStarClear", (5,), lambda pet, it, conf: pet.update({"starLevel": 0})),
+        "petXsd": pet_item_op("petXsd", (2,), lambda pet, it, conf: pet.update(
+            {"aptStrength": pet.get("aptStrength", 0) + 10})),
+        "petPzXsd": pet_item_op("petPzXsd", (4,), lambda pet, it, conf: pet.update(
+            {"growRate": min(round(pet.get("growRate", 1) + 0.05, 3), 2.5)})),
+        "petXd": pet_item_op("petXd", (1,), lambda pet, it, conf: pet.update({"lastPoint": pet.get("lastPoint", 0) + 5})),
+        "petJoin": join, "petBook": book, "petElement": element, "petEat": eat, "ensurePetEat": ensure_eat})
 
     def c_log(st, cmd):
         with st.lock:
