@@ -83,10 +83,11 @@ bool hasOtherClassIds(const json& pet) {
 
 double petNum(const json& pet, std::initializer_list<const char*> keys, double fallback) {
     for (const char* key : keys)
-        if (jsonHas(pet, key)) return jsonNumOr(pet, key, fallback);
-    const json& property = jsonObjectAt(pet, "property");
+        if (const json* v = jsonFind(pet, key); v && !v->is_null()) return jsonAsNumber(*v, fallback);
+    const json* property = jsonFind(pet, "property");
+    if (!property || !property->is_object()) return fallback;
     for (const char* key : keys)
-        if (jsonHas(property, key)) return jsonNumOr(property, key, fallback);
+        if (const json* v = jsonFind(*property, key); v && !v->is_null()) return jsonAsNumber(*v, fallback);
     return fallback;
 }
 

@@ -2,6 +2,8 @@
 // message, the tab bar, the tab's description and the markup builders that
 // the tab views and the bag picker share.
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <cmath>
 #include <string>
 
@@ -55,6 +57,28 @@ std::int64_t truncated(double v) {
 std::int64_t wrapMulAdd(std::int64_t mul, std::int64_t acc, std::int64_t add) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(mul) * static_cast<std::uint64_t>(acc) +
                                      static_cast<std::uint64_t>(add));
+}
+
+// The members of `object` named by `keys` that are not null, found in one
+// pass over its members (`found` entries already set are kept). Returns the
+// object's "property" member (null when it has none), so that a caller can
+// look there next.
+template <std::size_t N>
+const json* scanMembers(const json& object, const std::array<std::string_view, N>& keys,
+                        std::array<const json*, N>& found, bool onlyMissing = false) {
+    const json* property = nullptr;
+    if (!object.is_object()) return property;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string& key = it.key();
+        if (!onlyMissing && key == "property") property = &*it;
+        if (it->is_null()) continue;
+        for (std::size_t i = 0; i < N; ++i)
+            if (!found[i] && key.size() == keys[i].size() && key == keys[i]) {
+                found[i] = &*it;
+                break;
+            }
+    }
+    return property;
 }
 
 }  // namespace
@@ -160,23 +184,39 @@ void Refine::watchData() {
     const json& pets = game->petsState->pets;
     std::int64_t stamp = pets.is_array() ? wrapMulAdd(static_cast<std::int64_t>(pets.size()), 1000003, 0) : 0;
     if (const json* items = jsonFind(game->inventory, "items"); items && items->is_array()) {
+        static constexpr std::array<std::string_view, 3> kItemKeys = {"instanceId", "id", "stackNum"};
         for (const json& item : *items) {
-            double id = 0;
-            if (jsonHas(item, "instanceId")) id = jsonNumOr(item, "instanceId", 0);
-            else id = jsonNumOr(item, "id", 0);
-            const std::int64_t stack = truncated(jsonNumOr(item, "stackNum", 0));
-            stamp = wrapMulAdd(31, stamp, static_cast<std::int64_t>(static_cast<std::uint64_t>(truncated(id)) +
-                                                                   7u * static_cast<std::uint64_t>(stack)));
+            std::array<const json*, 3> found{};
+            scanMembers(item, kItemKeys, found);
+            const json* id = found[0] ? found[0] : found[1];
+            const std::int64_t idValue = id ? truncated(jsonAsNumber(*id, 0)) : 0;
+            const std::int64_t stackValue = found[2] ? truncated(jsonAsNumber(*found[2], 0)) : 0;
+            stamp = wrapMulAdd(31, stamp, static_cast<std::int64_t>(static_cast<std::uint64_t>(idValue) +
+                                                                   7u * static_cast<std::uint64_t>(stackValue)));
         }
     }
     if (pets.is_array()) {
+        // level, starLevel, star, growRate, element, the ten aptitudes, attLastPoint
+        static constexpr std::array<std::string_view, 16> kPetKeys = {
+            "level",         "starLevel",    "star",         "growRate",          "element",    "aptStrength",
+            "aptAgility",    "aptStamina",   "aptIntelligence", "aptEnergy",      "aptStrengthEx", "aptAgilityEx",
+            "aptStaminaEx",  "aptIntelligenceEx", "aptEnergyEx", "attLastPoint"};
         for (const json& pet : pets) {
-            double v = 13 * petNum(pet, {"level"}, 0) + 7 * petNum(pet, {"starLevel", "star"}, 0) +
-                       1000 * petNum(pet, {"growRate"}, 0) + 3 * petNum(pet, {"element"}, 0);
-            for (const char* key : {"aptStrength", "aptAgility", "aptStamina", "aptIntelligence", "aptEnergy",
-                                    "aptStrengthEx", "aptAgilityEx", "aptStaminaEx", "aptIntelligenceEx", "aptEnergyEx"})
-                v += petNum(pet, {key}, 0);
-            v += 5 * petNum(pet, {"attLastPoint"}, 0);
+            // One pass over the pet's members, then over its "property" for
+            // the keys the pet itself lacks.
+            std::array<const json*, 16> found{};
+            const json* property = scanMembers(pet, kPetKeys, found);
+            const std::array<const json*, 16> inPet = found;
+            if (property && property->is_object() &&
+                std::any_of(found.begin(), found.end(), [](const json* v) { return v == nullptr; }))
+                scanMembers(*property, kPetKeys, found, true);
+            const auto num = [&](std::size_t i) { return found[i] ? jsonAsNumber(*found[i], 0) : 0.0; };
+            // "starLevel" else "star", each looked for in the pet before its "property".
+            const json* star = inPet[1] ? inPet[1] : inPet[2] ? inPet[2] : found[1] ? found[1] : found[2];
+            const double stars = star ? jsonAsNumber(*star, 0) : 0.0;
+            double v = 13 * num(0) + 7 * stars + 1000 * num(3) + 3 * num(4);
+            for (std::size_t i = 5; i < 15; ++i) v += num(i);
+            v += 5 * num(15);
             stamp = wrapMulAdd(17, stamp, truncated(v));
         }
     }
@@ -282,7 +322,7 @@ std::string refineLabel(const std::string& text, float x, float y, float w, floa
                       "dp; font-size:" + fmtFloat2(fontSize) + "dp; color:" + colour + "; text-align:" + align + ";";
     if (bold) out += " font-weight:bold;";
     // A label wider than its box ends in "..." rather than being cut mid-letter.
-    return out + "\">" + escRml(ellipsizeText(text, w, bold ? fontSize * 1.1f : fontSize)) + "</div>";
+    return out + "\">" + escRml(ellipsizeText(text, w, fontSize)) + "</div>";
 }
 
 std::string refineRichText(const std::string& rml, float x, float y, float w, float h, float fontSize,
@@ -330,14 +370,22 @@ std::string Refine::infoBox(const std::string& title, const std::vector<InfoRow>
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const float ry = y + 21 + static_cast<float>(i) * rh;
         out += refineLabel(rows[i].label, x + 7, ry, 0.58f * w, rh, 9, "#a9b8c4", "left", false);
-        out += refineLabel(rows[i].value, x + 0.42f * w, ry, 0.58f * w - 7, rh, 9,
+        // The value is right-aligned over the whole row, so that a long value
+        // may reach towards its label instead of being cut.
+        out += refineLabel(rows[i].value, x + 7, ry, w - 14, rh, 9,
                            rows[i].colour ? rows[i].colour : "#f2f6f8", "right", true);
     }
     return out;
 }
 
 std::string Refine::statusLine(const std::string& text, const char* colour) const {
-    return text.empty() ? std::string() : refineLabel(text, 26, 298, 444, 14, 9.5f, colour, "center", true);
+    if (text.empty()) return {};
+    if (ellipsizeText(text, 444, 9.5f) == text) return refineLabel(text, 26, 298, 444, 14, 9.5f, colour, "center", true);
+    // Too long for one line (the advanced fusion's counts): two smaller lines
+    // in the gap above the buttons.
+    return "<div class=\"tw\" style=\"" + plainBoxStyle(26, 295, 444, 22) +
+           " line-height:11dp; font-size:8.5dp; color:" + colour + "; text-align:center; font-weight:bold;\">" +
+           escRml(text) + "</div>";
 }
 
 std::string Refine::buttonRow(const std::vector<ButtonSpec>& buttons, float leadWidth,

@@ -65,6 +65,12 @@ TEST_F(HudActionsTest, EachActReachesItsEffect) {
              auto it = g.sysPanels.find("vip");
              return it != g.sysPanels.end() && it->second && it->second->open;
          }},
+        {"Refinar opens the refine panel, which asks for the pets", nullptr, "Refinar", "", "",
+         json::array({rpcCall("initViewPetMngP", {nullptr})}),
+         [](Game& g) {
+             auto it = g.sysPanels.find("refine");
+             return it != g.sysPanels.end() && it->second && it->second->open;
+         }},
         {"Combate folds the bar even in battle", startBattleFlag, "Combate", "", "", json::array(),
          [](Game& g) { return g.world->layout.sideCollapsed; }},
         {"Magia in battle hits the gate", startBattleFlag, "Magia", "", kBattleGateToast, json::array(), nullptr},
