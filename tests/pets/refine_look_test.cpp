@@ -19,6 +19,8 @@ struct Mean {
     double r = 0, g = 0, b = 0;
 };
 
+json somePetsForLook() { return json::array({refinePet(11, 1.8), refinePet(12, 1.2)}); }
+
 class RefineLookTest : public RefineTest {
 protected:
     // The panel is 760 x 392 dp, centred, drawn at 1.375 at this size (its
@@ -75,6 +77,26 @@ TEST_F(RefineLookTest, TheCurrentTabAndAnEnabledButtonStandOut) {
     act("tab", "1");
     const Mean moved = at(92, 70);
     EXPECT_GT(moved.r, moved.b + 30) << moved.r << "," << moved.g << "," << moved.b;
+}
+
+
+TEST_F(RefineLookTest, TheIntroKeepsTheReadersPlaceUntilTheTabChanges) {
+    Refine& p = openWith(somePetsForLook(), json::array());
+    ui.update();
+    Rml::Element* intro = p.document->GetElementById("intro");
+    ASSERT_NE(intro, nullptr);
+    ASSERT_GT(intro->GetScrollHeight(), intro->GetClientHeight() + 20) << "the stars text scrolls";
+    intro->SetScrollTop(20.0f);  // the player scrolls down a little
+    act("bagpet", "11");         // a rebuild of the same tab
+    ui.update();
+    EXPECT_FLOAT_EQ(intro->GetScrollTop(), 20.0f);
+    act("tab", "1");
+    ui.update();
+    EXPECT_FLOAT_EQ(intro->GetScrollTop(), 0.0f);
+    EXPECT_NE(intro->GetInnerRML().find("Fusion Avançada: mascotes Azul e Roxo"), std::string::npos);
+    act("tab", "0");
+    ui.update();
+    EXPECT_NE(intro->GetInnerRML().find("até 12 estrelas"), std::string::npos);
 }
 
 }  // namespace
