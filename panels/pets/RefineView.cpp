@@ -68,15 +68,21 @@ const json* scanMembers(const json& object, const std::array<std::string_view, N
                         std::array<const json*, N>& found, bool onlyMissing = false) {
     const json* property = nullptr;
     if (!object.is_object()) return property;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const std::string& key = it.key();
-        if (!onlyMissing && key == "property") property = &*it;
-        if (it->is_null()) continue;
-        for (std::size_t i = 0; i < N; ++i)
-            if (!found[i] && key.size() == keys[i].size() && key == keys[i]) {
-                found[i] = &*it;
+    // The map itself rather than the json iterators, and the cheap byte
+    // tests before the full compare: this runs every frame.
+    for (const auto& [key, value] : object.get_ref<const json::object_t&>()) {
+        if (!onlyMissing && key == "property") property = &value;
+        if (value.is_null()) continue;
+        const std::size_t size = key.size();
+        if (size == 0) continue;
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::string_view want = keys[i];
+            if (!found[i] && size == want.size() && key[size - 1] == want[size - 1] && key[0] == want[0] &&
+                key == want) {
+                found[i] = &value;
                 break;
             }
+        }
     }
     return property;
 }
