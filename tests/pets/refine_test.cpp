@@ -433,6 +433,21 @@ TEST_F(RefineTest, TheShopOpensTheBuyDialogAndAnOfferOutOfRangeDoesNothing) {
     EXPECT_EQ(game->marketState->buyEntry.name, "Pílula de Fênix");
 }
 
+TEST_F(RefineTest, ASecondTapOnABagPetSoonAfterPlacesIt) {
+    Refine& p = openWith(somePets(), someItems());
+    act("tab", "6");
+    // Two taps on the bag's second pet place in the same moment: placed.
+    game->bagItemAction("pet", "1");
+    EXPECT_EQ(p.petSlots[6][0], 0);
+    game->bagItemAction("pet", "1");
+    EXPECT_EQ(p.petSlots[6][0], 12);
+    // Two taps half a second apart are two single taps.
+    game->bagItemAction("pet", "0");
+    play(0.5);
+    game->bagItemAction("pet", "0");
+    EXPECT_EQ(p.petSlots[6][1], 0);
+}
+
 TEST_F(RefineTest, HostilePetsAndBagNeverStopTheView) {
     Refine& p = open();
     const json pets = json::array({json{{"id", "x"}}, 5, json{{"id", 1e308}, {"growRate", kNaN}, {"level", -1e308},
