@@ -355,7 +355,10 @@ void PedraDura::render() {
         const std::string url = huedIcon(iconOf(*eq, true), *eq);
         if (!url.empty()) out += withTip(pdImg(url, 185, 36, 32, 32), *eq);
         out += pdImg(std::string(kFolder) + "name-" + std::to_string(piece) + ".png", 168, 136, 67, 28);
-        out += pdLabel(160, 136, 83, 28, "#fff2c8", jsonStr(*eq, "name"));
+        // The name in two lines at most over its picture: the well beside
+        // the figure is too narrow for a long name in one.
+        out += textDiv(55.0f + kArt * 150, 28.0f + kArt * 126, kArt * 90, kArt * 44, kFont, "#fff2c8",
+                       jsonStr(*eq, "name"), "center", true, 1, true, " pointer-events:none;");
     }
     out += pdImg(std::string(kFolder) + "lv-" + std::to_string(level) + ".png", 160, 208, 80, 79);
     out += pdLabel(160, 230, 80, 35, "#ffffff", "Lv" + std::to_string(level));
@@ -411,8 +414,9 @@ void PedraDura::render() {
     out += pdImg(std::string(kFolder) + "btn-remover.png", 447, 279, 79, 41);
     out += pdLabel(447, 279, 79, 41, "#fff6da", "Remover");
     out += pdHit("removeall", "", 447, 279, 79, 41);
-    out += "<img src=\"web/pd-howto.png\" style=\"" + boxStyle(400.8f, 188.4f, 56.7f, 24.9f, 1) + "\"/>";
-    out += hitButton(401.8f, 189.4f, 54.7f, 22.9f, "help", "", 1);
+    // The help button in the row of the two buttons beside it, above the info lines.
+    out += "<img src=\"web/pd-howto.png\" style=\"" + boxStyle(400.8f, 178.9f, 56.7f, 24.9f, 1) + "\"/>";
+    out += hitButton(401.8f, 179.9f, 54.7f, 22.9f, "help", "", 1);
 
     const json sel = piece != 0 && column != 0 ? readHoleInfo(piece, column) : json::object();
     const std::string sstate = piece != 0 && column != 0 ? pdHoleState(holes, column) : std::string();
