@@ -60,6 +60,16 @@ and 8; each change answers {"flag": true, "message", "point"}):
     "stoneSealRemoveAllStone" [null, piece]                 every stone of the piece out
     "stoneSealSuccinct"       [null, piece, 3, 0]           one seal level more, up to 5
     GET /flash-hud/pedra-dura/<name>.png                    one flat colour each (SEAL_COLOURS)
+Obsidian figures (the progress per character: the active figure, its lit points and the two
+balances; prices and neighbours from scripts/make-obsidian-tables, the client's own tables):
+    "initHeiyaoshiPanelData"  [null]                       -> {"data": {"lastActFigure", "actPoint", "Buff"}} and
+                                                              the push "onUPP" [{"heiyaoshiPoint", "heiyaoshiPoint2"}]
+    "lightHeiyaoshiPoint"     [null, figure, point]        -> {"flag": true} for a point of the active figure
+                                                              next to an open one; else false with a "message"
+    "activateHeiyaoshiPoint"  [null, 1, point]             the point lit for its price in the figure's currency
+                              [null, 2, point]             ... for gold (price x 1, x 4 from figure 11); the
+                                                              figure done, the next one becomes active
+    GET /flash-hud/obsidian/<name>.png                     one flat colour each (OBSIDIAN_COLOURS)
 An "enhance-set" {"refuse": [methods], "message": text} makes those methods
 answer {"ok": false, "flag": false, "reason": text, "message": text};
 {"data": {method: {...}}} lays keys over that method's answer.
@@ -131,7 +141,7 @@ REFUSABLE = ("gemaState", "gemaCraft", "rebirthState", "rebirthConfirm", "gemaPa
              "upgradeMonsterHeartBox", "upgradeMonsterHeartItem", "resolveMonsterHeart", "initMagicCrystalData",
              "magicCrystalActive", "magicCrystalAddPower", "magicCrystalUp", "magicCrystalRecovery",
              "stoneSealBore", "stoneSealSetStone", "stoneSealRemoveStone", "stoneSealRemoveAllStone",
-             "stoneSealSuccinct")
+             "stoneSealSuccinct", "initHeiyaoshiPanelData", "lightHeiyaoshiPoint", "activateHeiyaoshiPoint")
 CRYSTAL_COLOUR = (90, 210, 255, 255)
 
 # The hearts of the catalogue: id -> entry; the next id is the next colour.
@@ -186,6 +196,28 @@ def _seal_record(pos, pc):
                        [{"label": "Sem efeito", "value": 0}]}
 
 
+def _obsidian_design():
+    """The figures' prices and neighbours as the client's table script holds them."""
+    import importlib.machinery
+    import importlib.util
+    import os
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "make-obsidian-tables")
+    loader = importlib.machinery.SourceFileLoader("make_obsidian_tables", path)
+    spec = importlib.util.spec_from_loader("make_obsidian_tables", loader)
+    mod = importlib.util.module_from_spec(spec)
+    loader.exec_module(mod)
+    return mod.PRICES, {shape: mod.around(shape) for shape in mod.AROUND_TEXT}
+
+
+OBSIDIAN_PRICES, OBSIDIAN_AROUND = _obsidian_design()
+# Flat colours of the obsidian pictures by name prefix (the first that matches).
+OBSIDIAN_COLOURS = [("board/", (28, 30, 52, 255)), ("gem", (200, 60, 220, 255)), ("point_blue", (40, 90, 230, 255)),
+                    ("point_red", (220, 50, 50, 255)), ("thumb_frame_sel", (255, 220, 80, 255)),
+                    ("thumb_frame", (150, 130, 60, 255)), ("thumb/", (90, 100, 140, 255)),
+                    ("104", (60, 90, 160, 255)), ("106", (60, 90, 160, 255)), ("103", (120, 160, 220, 255)),
+                    ("allbtn", (80, 80, 90, 255))]
+
+
 def _fresh():
     return {"calls": [], "refuse": [], "message": "", "data": {}, "chars": {}, "password": MH_PASSWORD}
 
@@ -228,6 +260,8 @@ def _board():
 def _char(enh, cid):
     return enh["chars"].setdefault(str(cid), {"cid": cid, "weapons": copy.deepcopy(WEAPONS), "reborn": False,
                                               "hearts": _heart_state(), "seal": _seal_state(),
+                                              "obsidian": {"act": 1, "lit": [], "point": 150, "point2": 0,
+                                                           "gold": 100000, "buff": {"1": 300, "13": 0.32}},
                                               "crystals": {"cells": {str(i): {"a": 1 if i == 0 else 0, "lv": 3 if i == 0 else 0,
                                                                               "l": 250 if i == 0 else 0, "s": 100 if i == 0 else 0,
                                                                               "max": 100 if i == 5 else 1000}
@@ -641,6 +675,64 @@ def register(router, state):
         return Response(200, png(24, 24, lambda x, y: colour), content_type="image/png")
 
     router.add_prefix("GET", "/flash-hud/pedra-dura/", seal_picture)
+
+    def ob_pushes(ob, reply):
+        return reply, [("onUPP", [{"heiyaoshiPoint": ob["point"], "heiyaoshiPoint2": ob["point2"]}])]
+
+    def ob_state(enh, ch, args):
+        ob = ch["obsidian"]
+        return ob_pushes(ob, {"data": {"lastActFigure": ob["act"], "actPoint": list(ob["lit"]),
+                                       "Buff": copy.deepcopy(ob["buff"])}})
+
+    def ob_open(ob, shape, p):
+        return p == 1 or p in ob["lit"]
+
+    def ob_light(enh, ch, args):
+        ob, fig, p = ch["obsidian"], arg(args, 1), arg(args, 2)
+        shape = (ob["act"] - 1) % 10 + 1
+        if fig != ob["act"] or not isinstance(p, int) or isinstance(p, bool) or p not in OBSIDIAN_AROUND[shape]:
+            return {"flag": False, "message": "Figura ou ponto inválido."}
+        if ob_open(ob, shape, p):
+            return {"flag": False, "message": "Este ponto já está aceso."}
+        if not any(ob_open(ob, shape, q) for q in OBSIDIAN_AROUND[shape][p]):
+            return {"flag": False, "message": "Acenda primeiro um ponto vizinho."}
+        ob["asked"] = p
+        return {"flag": True}
+
+    def ob_activate(enh, ch, args):
+        ob, mode, p = ch["obsidian"], arg(args, 1), arg(args, 2)
+        if ob.get("asked") != p or mode not in (1, 2):
+            return ob_pushes(ob, {"flag": False, "message": "Acenda o ponto antes."})
+        shape = (ob["act"] - 1) % 10 + 1
+        price = OBSIDIAN_PRICES[shape][p - 1]
+        key = "point2" if ob["act"] > 10 else "point"
+        if mode == 1:
+            if ob[key] < price:
+                return ob_pushes(ob, {"flag": False, "message": "Saldo insuficiente."})
+            ob[key] -= price
+        else:
+            gold = price * (1 if ob["act"] <= 10 else 4)
+            if ob["gold"] < gold:
+                return ob_pushes(ob, {"flag": False, "message": "Ouro insuficiente."})
+            ob["gold"] -= gold
+        ob.pop("asked", None)
+        ob["lit"].append(p)
+        if len(ob["lit"]) + 1 >= len(OBSIDIAN_PRICES[shape]) and ob["act"] < 20:
+            ob["act"], ob["lit"] = ob["act"] + 1, []
+        return ob_pushes(ob, {"flag": True})
+
+    answer("initHeiyaoshiPanelData", ob_state)
+    answer("lightHeiyaoshiPoint", ob_light)
+    answer("activateHeiyaoshiPoint", ob_activate)
+
+    def obsidian_picture(req):
+        name = req.path[len("/flash-hud/obsidian/"):]
+        if not name.endswith(".png"):
+            return Response(404, b"not found")
+        colour = next((c for prefix, c in OBSIDIAN_COLOURS if name.startswith(prefix)), (100, 100, 120, 255))
+        return Response(200, png(24, 24, lambda x, y: colour), content_type="image/png")
+
+    router.add_prefix("GET", "/flash-hud/obsidian/", obsidian_picture)
 
     def c_set(st, cmd):
         with st.lock:
