@@ -261,13 +261,15 @@ void Obsidian::render() {
         return true;
     };
 
+    // The board picture goes first: drawn after the title badge it would
+    // hide it wherever the picture is opaque.
+    out += boardImg(std::string(kFolder) + "board/fig" + shapeKey + (f == active ? "_base.png" : ".png"), 0, -46, 738,
+                    478);
     const std::string title = "Figura " + std::to_string(f) + (essence ? " · Essência" : " · Obsidiana");
     const float badge = 6.1f * static_cast<float>(title.size()) + 18.0f;
     out += "<div class=\"badge\" style=\"" + boardBox(10, 8, badge, 20.4f) + "\"></div>";
     out += boardText(10, 8, badge, 20.4f, kBoardFont, "#ffdc4f", title, "center", false);
     out += boardImg(std::string(kFolder) + "allbtn_off.png", 449, 84, 63, 64);
-    out += boardImg(std::string(kFolder) + "board/fig" + shapeKey + (f == active ? "_base.png" : ".png"), 0, -46, 738,
-                    478);
     const json& points = jsonMember(fig, "points");
     if (f == active) {
         const std::set<int> lit = litPoints(f);

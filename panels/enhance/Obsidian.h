@@ -21,6 +21,8 @@ const nlohmann::json& obsidianFigures();
 const nlohmann::json& obsidianPointXy();
 const nlohmann::json& obsidianAreas();
 const nlohmann::json& obsidianLines();
+// The JSON text of table 1 to 4 in that order ("null" for any other number).
+const char* obsidianTableText(int table);
 
 // A JSON value as an int: numeric text through the text-to-integer rule,
 // numbers truncated toward zero (held to the int range), anything else 0.

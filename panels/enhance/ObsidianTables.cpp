@@ -743,23 +743,33 @@ constexpr const char* kObsidianLinesText =
 
 }  // namespace
 
+const char* obsidianTableText(int table) {
+    switch (table) {
+        case 1: return kObsidianFiguresText;
+        case 2: return kObsidianPointXyText;
+        case 3: return kObsidianAreasText;
+        case 4: return kObsidianLinesText;
+        default: return "null";
+    }
+}
+
 const nlohmann::json& obsidianFigures() {
-    static const nlohmann::json table = nlohmann::json::parse(kObsidianFiguresText);
+    static const nlohmann::json table = nlohmann::json::parse(obsidianTableText(1));
     return table;
 }
 
 const nlohmann::json& obsidianPointXy() {
-    static const nlohmann::json table = nlohmann::json::parse(kObsidianPointXyText);
+    static const nlohmann::json table = nlohmann::json::parse(obsidianTableText(2));
     return table;
 }
 
 const nlohmann::json& obsidianAreas() {
-    static const nlohmann::json table = nlohmann::json::parse(kObsidianAreasText);
+    static const nlohmann::json table = nlohmann::json::parse(obsidianTableText(3));
     return table;
 }
 
 const nlohmann::json& obsidianLines() {
-    static const nlohmann::json table = nlohmann::json::parse(kObsidianLinesText);
+    static const nlohmann::json table = nlohmann::json::parse(obsidianTableText(4));
     return table;
 }
 

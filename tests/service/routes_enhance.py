@@ -730,6 +730,20 @@ def register(router, state):
         if not name.endswith(".png"):
             return Response(404, b"not found")
         colour = next((c for prefix, c in OBSIDIAN_COLOURS if name.startswith(prefix)), (100, 100, 120, 255))
+        clear = (0, 0, 0, 0)
+        # The lines and triangles keep their shape (one colour, clear around it).
+        if name.startswith(("103001", "103002")):
+            w, h = 51, 83
+            rising = name.startswith("103002")
+            return Response(200, png(w, h, lambda x, y: colour if abs((w - 1 - x if rising else x) / w - y / h) < 0.08
+                                     else clear), content_type="image/png")
+        if name.startswith("103000"):
+            return Response(200, png(93, 6, lambda x, y: colour), content_type="image/png")
+        if name.startswith(("104", "106")):
+            w, h = 65, 57
+            up = name.startswith("104")
+            return Response(200, png(w, h, lambda x, y: colour if abs(x - w / 2) <= (y if up else h - y) * w / (2 * h)
+                                     else clear), content_type="image/png")
         return Response(200, png(24, 24, lambda x, y: colour), content_type="image/png")
 
     router.add_prefix("GET", "/flash-hud/obsidian/", obsidian_picture)
