@@ -5,6 +5,8 @@
 #include "panels/enhance/Forja.h"
 #include "panels/enhance/MagicCrystal.h"
 #include "panels/enhance/MonsterHeart.h"
+#include "panels/enhance/Obsidian.h"
+#include "panels/enhance/PedraDura.h"
 
 #include <memory>
 
@@ -17,6 +19,8 @@ void registerEnhancePanels(PanelRegistry& registry) {
     registry["combine"] = [] { return std::make_shared<MagicCrystal>(); };
     registry["gem-inspiration"] = [] { return std::make_shared<MagicCrystal>(); };
     registry["monster-heart"] = [] { return std::make_shared<MonsterHeart>(); };
+    registry["obsidian"] = [] { return std::make_shared<Obsidian>(); };
+    registry["dora-stone"] = [] { return std::make_shared<PedraDura>(); };
 }
 
 }  // namespace qz

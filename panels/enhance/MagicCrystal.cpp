@@ -57,6 +57,10 @@ constexpr const char* kRules =
     "redistribuídos. 5.Após a meia noite de domingo os pontos temporários serão resetados. 6.Os itens podem ser "
     "obtidos no Painel de Bosses e nos Labirintos Automáticos";
 
+// The card and list texts: the panel is shown at about 1.17 at 1280 x 720,
+// so 9.4 dp keeps them above 11 px.
+constexpr float kCardFont = 9.4f;
+
 constexpr const char* kActionMethods[] = {"magicCrystalActive", "magicCrystalAddPower", "magicCrystalUp",
                                           "magicCrystalRecovery"};
 
@@ -225,11 +229,13 @@ void MagicCrystal::render() {
                       x0 + 8.3f, y0 + 17.5f, 49, 36.6f);
         const std::string permanent = "+" + fmtFloor4(crystalBonus(i, c.level, c.permanent));
         const std::string temporary = "+" + fmtFloor4(crystalBonus(i, c.level, c.temporary));
-        out += textDiv(x0 + 63.1f, y0 + 17.5f, 64.1f, 12.1f, 7.34f, "#ceffd8d1", "Permanente", "left", false, 1, false, "");
-        out += textDiv(x0 + 63.1f, y0 + 17.5f, 64.1f, 12.1f, 7.34f, c.active ? "#3fff5c" : "#ffffff",
+        // Each label above its value: side by side they ran into each other
+        // at a legible size.
+        out += textDiv(x0 + 60, y0 + 5, 70, 11, kCardFont, "#ceffd8d1", "Permanente", "left", false, 1, false, "");
+        out += textDiv(x0 + 60, y0 + 15.5f, 70, 11, kCardFont, c.active ? "#3fff5c" : "#ffffff",
                        c.active ? permanent : std::string("--"), "right", true, 1, false, "");
-        out += textDiv(x0 + 63.1f, y0 + 30.3f, 64.1f, 12.1f, 7.34f, "#ffcacad1", "temporário", "left", false, 1, false, "");
-        out += textDiv(x0 + 63.1f, y0 + 30.3f, 64.1f, 12.1f, 7.34f, c.active ? "#ff6b6b" : "#ffffff",
+        out += textDiv(x0 + 60, y0 + 28, 70, 11, kCardFont, "#ffcacad1", "temporário", "left", false, 1, false, "");
+        out += textDiv(x0 + 60, y0 + 38.5f, 70, 11, kCardFont, c.active ? "#ff6b6b" : "#ffffff",
                        c.active ? temporary : std::string("--"), "right", true, 1, false, "");
         out += imgBox("web/mc-bar.png", x0 + 7.3f, y0 + 57.5f, 120.9f, 7.8f);
         if (!c.active) {
@@ -253,7 +259,7 @@ void MagicCrystal::render() {
                fmtFloat2(7.34f) + "dp; line-height:8.2dp; color:#27ffff;\">Quantidade de Energia: <b style=\"color:#3fff5c;\">" +
                fmtInt(c.permanent) + "</b> + <b style=\"color:#ff6b6b;\">" + fmtInt(c.temporary) + "</b> / " + fmtInt(N) +
                "</div>";
-        if (c.level < 9) out += crystalButton(x0 + 104, y0 + 65.5f, 23.2f, 13, "Abrir", "up", index, 13);
+        if (c.level < 9) out += crystalButton(x0 + 96.3f, y0 + 65.5f, 31, 13, "Abrir", "up", index, 13);
         out += "<div class=\"stp\" style=\"" + boxStyle(x0 + 8.3f, y0 + 81.3f, 70.5f, 19, 1) + "\"></div>";
         out += crystalButton(x0 + 8.3f, y0 + 81.3f, 17.6f, 19, "\u2212", "step", "-1", 16);
         out += crystalButton(x0 + 61.2f, y0 + 81.3f, 17.6f, 19, "+", "step", "1", 16);
@@ -272,11 +278,11 @@ void MagicCrystal::render() {
     }
     out += hitButton(122.7f, 353.5f, 33.4f, 13.9f, "page", "-1", 1);
     out += hitButton(182.6f, 353.5f, 39.2f, 13.9f, "page", "1", 1);
-    out += textDiv(156.1f, 355.5f, 26.5f, 10, 8.074f, "#f7ffff", std::to_string(page + 1) + "/4", "center", true, 1, false,
+    out += textDiv(154.1f, 355.5f, 30.5f, 10, kCardFont, "#f7ffff", std::to_string(page + 1) + "/4", "center", true, 1, false,
                    "");
-    out += textDiv(436.7f, 47.1f, 30, 11.6f, 8.808f, "#ffe28a", fmtNumber(jsonNumOr(props, "magiccystalpre", 0)), "left",
+    out += textDiv(436.7f, 47.1f, 34, 11.6f, kCardFont, "#ffe28a", fmtNumber(jsonNumOr(props, "magiccystalpre", 0)), "left",
                    true, 1, false, "");
-    out += textDiv(426.3f, 63.8f, 40, 11.6f, 8.808f, "#ffe28a", fmtNumber(jsonNumOr(props, "magiccystallimit", 0)),
+    out += textDiv(426.3f, 63.8f, 44, 11.6f, kCardFont, "#ffe28a", fmtNumber(jsonNumOr(props, "magiccystallimit", 0)),
                    "left", true, 1, false, "");
     out += imgBox(pointKind == "1" ? "web/mc-pt1-sel.png" : "web/mc-pt1.png", 337.5f, 79.5f, 132.6f, 32.7f);
     out += hitButton(338.5f, 80.5f, 130.6f, 30.7f, "point", "1", 1);
@@ -286,7 +292,7 @@ void MagicCrystal::render() {
     for (int U = 0; U < 16; ++U) {
         const Crystal c = crystalAt(crystals, U);
         const double total = c.active ? c.permanent + c.temporary : 0;
-        out += textDiv(7.5f, 23.7f + 16.7f * U - listScroll, 130.6f, 11.6f, 8.808f, c.active ? "#b6ffce" : "#b4c4e0b8",
+        out += textDiv(7.5f, 23.7f + 16.7f * U - listScroll, 136, 11.6f, kCardFont, c.active ? "#b6ffce" : "#b4c4e0b8",
                        std::string(crystalStatNames[U]) + " +" + fmtFloor4(crystalBonus(U, c.level, total)), "left",
                        c.active, 1, false, "");
     }

@@ -48,6 +48,28 @@ Magic crystals (each answer is {"ok", "message"} with the pushes "onInitMagicCry
     "magicCrystalUp"         [null, index]                  one level more, up to 9
     "magicCrystalRecovery"   [null, index]                  the points back into their stocks
     GET /flash-hud/magic-crystal/crystal_<index>.png        a lit crystal, one flat colour
+Hard-stone seals (the seal document of "stoneSealGetData", answered by routes_forge.py with the
+forge's own keys and these: {"point", "data": {"1".."12": {"equip": {"holeNum"}, "lvl", "data":
+{"s1".."sN"}, "holeInfo": [...], "boreCost", "succinctCost", "synergy"}}} for the worn pieces 1, 3, 4
+and 8; each change answers {"flag": true, "message", "point"}):
+    "stoneSealBore"           [null, piece, 0, 2, 0, 0]     the piece's next hole, while its sockets allow
+    "stoneSealSetStone"       [null, piece, hole, gemId, false]
+                                                            a bag gem into a bored, empty hole; with a
+                                                            gem in the socket too the column pairs
+    "stoneSealRemoveStone"    [null, piece, hole]           the hole's stone out
+    "stoneSealRemoveAllStone" [null, piece]                 every stone of the piece out
+    "stoneSealSuccinct"       [null, piece, 3, 0]           one seal level more, up to 5
+    GET /flash-hud/pedra-dura/<name>.png                    one flat colour each (SEAL_COLOURS)
+Obsidian figures (the progress per character: the active figure, its lit points and the two
+balances; prices and neighbours from scripts/make-obsidian-tables, the client's own tables):
+    "initHeiyaoshiPanelData"  [null]                       -> {"data": {"lastActFigure", "actPoint", "Buff"}} and
+                                                              the push "onUPP" [{"heiyaoshiPoint", "heiyaoshiPoint2"}]
+    "lightHeiyaoshiPoint"     [null, figure, point]        -> {"flag": true} for a point of the active figure
+                                                              next to an open one; else false with a "message"
+    "activateHeiyaoshiPoint"  [null, 1, point]             the point lit for its price in the figure's currency
+                              [null, 2, point]             ... for gold (price x 1, x 4 from figure 11); the
+                                                              figure done, the next one becomes active
+    GET /flash-hud/obsidian/<name>.png                     one flat colour each (OBSIDIAN_COLOURS)
 An "enhance-set" {"refuse": [methods], "message": text} makes those methods
 answer {"ok": false, "flag": false, "reason": text, "message": text};
 {"data": {method: {...}}} lays keys over that method's answer.
@@ -117,7 +139,9 @@ REFUSABLE = ("gemaState", "gemaCraft", "rebirthState", "rebirthConfirm", "gemaPa
              "gemaColocar", "gemaRemover", "gemaLapidar", "encomendaDesafiar", "initMonsterHeartData",
              "monsterHeartSet", "monsterHeartReMove", "openHoleMonsterHeart", "openHoleMonsterHeartJingang",
              "upgradeMonsterHeartBox", "upgradeMonsterHeartItem", "resolveMonsterHeart", "initMagicCrystalData",
-             "magicCrystalActive", "magicCrystalAddPower", "magicCrystalUp", "magicCrystalRecovery")
+             "magicCrystalActive", "magicCrystalAddPower", "magicCrystalUp", "magicCrystalRecovery",
+             "stoneSealBore", "stoneSealSetStone", "stoneSealRemoveStone", "stoneSealRemoveAllStone",
+             "stoneSealSuccinct", "initHeiyaoshiPanelData", "lightHeiyaoshiPoint", "activateHeiyaoshiPoint")
 CRYSTAL_COLOUR = (90, 210, 255, 255)
 
 # The hearts of the catalogue: id -> entry; the next id is the next colour.
@@ -131,6 +155,67 @@ HEARTS = {
 HEART_COLOURS = {101: (40, 200, 90, 255), 102: (60, 150, 255, 255), 103: (190, 120, 255, 255),
                  104: (255, 210, 60, 255)}
 MH_PASSWORD = "4321"
+
+
+# Flat colours of the seal pictures by name prefix: a screenshot finds the hole
+# locks and the active pairs by their colour.
+SEAL_COLOURS = {"piece-": (150, 126, 96, 255), "name-": (96, 64, 32, 255), "lv-": (196, 140, 40, 255),
+                "ui-381": (96, 84, 150, 255), "ui-37": (110, 84, 52, 255), "ui-38": (110, 84, 52, 255),
+                "combo-69": (70, 62, 54, 255), "combo-": (230, 60, 200, 255), "btn-": (60, 110, 170, 255)}
+SEAL_ATTRS = ["Ataque", "Defesa", "Vida", "Velocidade", "Crit", "Acerto", "Esquiva", "Ignorar", "Quebrar", "MP"]
+
+
+def _seal_state():
+    """The seals of the worn pieces: the sword (3) has two bored holes, a stone in the first."""
+    pieces = {}
+    for pos, sockets in ((1, 2), (3, 5), (4, 1), (8, 0)):
+        pieces[str(pos)] = {"sockets": sockets, "lvl": 1, "holes": []}
+    pieces["3"].update({"lvl": 2, "holes": [7301, 0]})
+    return {"point": 1500, "pieces": pieces}
+
+
+def _seal_record(pos, pc):
+    info = []
+    for k in range(1, 11):
+        col = {"eqOpen": k <= pc["sockets"]}
+        if k <= pc["sockets"] and k % 2 == 1:
+            col.update({"eqIcon": "40300100001%02d" % k, "eqTid": 8000 + k, "eqAttr": SEAL_ATTRS[k - 1] + " +20",
+                        "eqName": "Gema de " + SEAL_ATTRS[k - 1]})
+        stone = pc["holes"][k - 1] if k <= len(pc["holes"]) else 0
+        if stone > 0:
+            col.update({"tid": stone, "icon": "40300100002%02d" % k, "attr": SEAL_ATTRS[k - 1] + " +35",
+                        "name": "Pedra Dura de " + SEAL_ATTRS[k - 1], "weak": k == 2})
+            if col.get("eqTid"):
+                col.update({"pairN": k, "pairValue": 12.5 * k, "pairLabel": "Fúria " + str(k)})
+        info.append(col)
+    lvl = pc["lvl"]
+    return {"equip": {"holeNum": pc["sockets"]}, "lvl": lvl,
+            "data": {"s%d" % (k + 1): v for k, v in enumerate(pc["holes"])}, "holeInfo": info,
+            "boreCost": {"point": 200, "item": 2, "itemColor": 2}, "succinctCost": {"point": 120 * lvl},
+            "synergy": [{"label": SEAL_ATTRS[k], "value": 35 * lvl} for k, v in enumerate(pc["holes"]) if v > 0] +
+                       [{"label": "Sem efeito", "value": 0}]}
+
+
+def _obsidian_design():
+    """The figures' prices and neighbours as the client's table script holds them."""
+    import importlib.machinery
+    import importlib.util
+    import os
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "make-obsidian-tables")
+    loader = importlib.machinery.SourceFileLoader("make_obsidian_tables", path)
+    spec = importlib.util.spec_from_loader("make_obsidian_tables", loader)
+    mod = importlib.util.module_from_spec(spec)
+    loader.exec_module(mod)
+    return mod.PRICES, {shape: mod.around(shape) for shape in mod.AROUND_TEXT}
+
+
+OBSIDIAN_PRICES, OBSIDIAN_AROUND = _obsidian_design()
+# Flat colours of the obsidian pictures by name prefix (the first that matches).
+OBSIDIAN_COLOURS = [("board/", (28, 30, 52, 255)), ("gem", (200, 60, 220, 255)), ("point_blue", (40, 90, 230, 255)),
+                    ("point_red", (220, 50, 50, 255)), ("thumb_frame_sel", (255, 220, 80, 255)),
+                    ("thumb_frame", (150, 130, 60, 255)), ("thumb/", (90, 100, 140, 255)),
+                    ("104", (60, 90, 160, 255)), ("106", (60, 90, 160, 255)), ("103", (120, 160, 220, 255)),
+                    ("allbtn", (80, 80, 90, 255))]
 
 
 def _fresh():
@@ -174,7 +259,9 @@ def _board():
 
 def _char(enh, cid):
     return enh["chars"].setdefault(str(cid), {"cid": cid, "weapons": copy.deepcopy(WEAPONS), "reborn": False,
-                                              "hearts": _heart_state(),
+                                              "hearts": _heart_state(), "seal": _seal_state(),
+                                              "obsidian": {"act": 1, "lit": [], "point": 150, "point2": 0,
+                                                           "gold": 100000, "buff": {"1": 300, "13": 0.32}},
                                               "crystals": {"cells": {str(i): {"a": 1 if i == 0 else 0, "lv": 3 if i == 0 else 0,
                                                                               "l": 250 if i == 0 else 0, "s": 100 if i == 0 else 0,
                                                                               "max": 100 if i == 5 else 1000}
@@ -501,6 +588,165 @@ def register(router, state):
     answer("gemaCraft", gema_craft)
     answer("rebirthState", rebirth_state)
     answer("rebirthConfirm", rebirth_confirm)
+
+
+    def seal_piece(ch, args):
+        pos = arg(args, 1)
+        return ch["seal"]["pieces"].get(str(pos)) if isinstance(pos, int) and not isinstance(pos, bool) else None
+
+    def seal_done(ch, message):
+        return {"flag": True, "message": message, "point": ch["seal"]["point"]}
+
+    def seal_refused(message):
+        return {"flag": False, "message": message}
+
+    def seal_bore(enh, ch, args):
+        pc = seal_piece(ch, args)
+        if pc is None or [arg(args, i) for i in range(2, 6)] != [0, 2, 0, 0]:
+            return seal_refused("Peça inválida.")
+        if len(pc["holes"]) >= min(10, pc["sockets"]):
+            return seal_refused("Abra primeiro o engaste no Forjar.")
+        if ch["seal"]["point"] < 200:
+            return seal_refused("Pó de pedra insuficiente.")
+        ch["seal"]["point"] -= 200
+        pc["holes"].append(0)
+        return seal_done(ch, "Furo aberto.")
+
+    def seal_set(enh, ch, args):
+        pc, hole, gem = seal_piece(ch, args), arg(args, 2), arg(args, 3)
+        if pc is None or not isinstance(hole, int) or not 1 <= hole <= len(pc["holes"]) or arg(args, 4) is not False:
+            return seal_refused("Furo inválido.")
+        if pc["holes"][hole - 1] > 0:
+            return seal_refused("O furo já tem uma pedra.")
+        if not isinstance(gem, int) or isinstance(gem, bool) or gem <= 0:
+            return seal_refused("Escolha uma gema.")
+        pc["holes"][hole - 1] = 7300 + hole
+        return seal_done(ch, "Pedra encaixada.")
+
+    def seal_remove(enh, ch, args):
+        pc, hole = seal_piece(ch, args), arg(args, 2)
+        if pc is None or not isinstance(hole, int) or not 1 <= hole <= len(pc["holes"]) or pc["holes"][hole - 1] <= 0:
+            return seal_refused("")
+        pc["holes"][hole - 1] = 0
+        return seal_done(ch, "Pedra removida.")
+
+    def seal_remove_all(enh, ch, args):
+        pc = seal_piece(ch, args)
+        if pc is None:
+            return seal_refused("Peça inválida.")
+        pc["holes"] = [0 for _ in pc["holes"]]
+        return seal_done(ch, "Pedras removidas.")
+
+    def seal_refine(enh, ch, args):
+        pc = seal_piece(ch, args)
+        if pc is None or [arg(args, 2), arg(args, 3)] != [3, 0]:
+            return seal_refused("Peça inválida.")
+        if pc["lvl"] >= 5:
+            return seal_refused("O selo já está no nível máximo.")
+        cost = 120 * pc["lvl"]
+        if ch["seal"]["point"] < cost:
+            return seal_refused("Pó de pedra insuficiente.")
+        ch["seal"]["point"] -= cost
+        pc["lvl"] += 1
+        return seal_done(ch, "Selo refinado.")
+
+    answer("stoneSealBore", seal_bore)
+    answer("stoneSealSetStone", seal_set)
+    answer("stoneSealRemoveStone", seal_remove)
+    answer("stoneSealRemoveAllStone", seal_remove_all)
+    answer("stoneSealSuccinct", seal_refine)
+
+    def stone_seal_document(cid, args):
+        """The seal keys of "stoneSealGetData" for the character, the call recorded;
+        routes_forge.py answers the method and calls this with the service lock held."""
+        enh = state.enhance
+        enh["calls"].append({"cid": cid, "method": "stoneSealGetData", "args": copy.deepcopy(args)})
+        ch = _char(enh, cid)
+        return {"point": ch["seal"]["point"],
+                "data": {pos: _seal_record(pos, pc) for pos, pc in ch["seal"]["pieces"].items()}}
+
+    state.stone_seal_document = stone_seal_document
+
+    def seal_picture(req):
+        name = req.path[len("/flash-hud/pedra-dura/"):]
+        if not name.endswith(".png"):
+            return Response(404, b"not found")
+        colour = next((c for prefix, c in SEAL_COLOURS.items() if name.startswith(prefix)), (128, 100, 70, 255))
+        return Response(200, png(24, 24, lambda x, y: colour), content_type="image/png")
+
+    router.add_prefix("GET", "/flash-hud/pedra-dura/", seal_picture)
+
+    def ob_pushes(ob, reply):
+        return reply, [("onUPP", [{"heiyaoshiPoint": ob["point"], "heiyaoshiPoint2": ob["point2"]}])]
+
+    def ob_state(enh, ch, args):
+        ob = ch["obsidian"]
+        return ob_pushes(ob, {"data": {"lastActFigure": ob["act"], "actPoint": list(ob["lit"]),
+                                       "Buff": copy.deepcopy(ob["buff"])}})
+
+    def ob_open(ob, shape, p):
+        return p == 1 or p in ob["lit"]
+
+    def ob_light(enh, ch, args):
+        ob, fig, p = ch["obsidian"], arg(args, 1), arg(args, 2)
+        shape = (ob["act"] - 1) % 10 + 1
+        if fig != ob["act"] or not isinstance(p, int) or isinstance(p, bool) or p not in OBSIDIAN_AROUND[shape]:
+            return {"flag": False, "message": "Figura ou ponto inválido."}
+        if ob_open(ob, shape, p):
+            return {"flag": False, "message": "Este ponto já está aceso."}
+        if not any(ob_open(ob, shape, q) for q in OBSIDIAN_AROUND[shape][p]):
+            return {"flag": False, "message": "Acenda primeiro um ponto vizinho."}
+        ob["asked"] = p
+        return {"flag": True}
+
+    def ob_activate(enh, ch, args):
+        ob, mode, p = ch["obsidian"], arg(args, 1), arg(args, 2)
+        if ob.get("asked") != p or mode not in (1, 2):
+            return ob_pushes(ob, {"flag": False, "message": "Acenda o ponto antes."})
+        shape = (ob["act"] - 1) % 10 + 1
+        price = OBSIDIAN_PRICES[shape][p - 1]
+        key = "point2" if ob["act"] > 10 else "point"
+        if mode == 1:
+            if ob[key] < price:
+                return ob_pushes(ob, {"flag": False, "message": "Saldo insuficiente."})
+            ob[key] -= price
+        else:
+            gold = price * (1 if ob["act"] <= 10 else 4)
+            if ob["gold"] < gold:
+                return ob_pushes(ob, {"flag": False, "message": "Ouro insuficiente."})
+            ob["gold"] -= gold
+        ob.pop("asked", None)
+        ob["lit"].append(p)
+        if len(ob["lit"]) + 1 >= len(OBSIDIAN_PRICES[shape]) and ob["act"] < 20:
+            ob["act"], ob["lit"] = ob["act"] + 1, []
+        return ob_pushes(ob, {"flag": True})
+
+    answer("initHeiyaoshiPanelData", ob_state)
+    answer("lightHeiyaoshiPoint", ob_light)
+    answer("activateHeiyaoshiPoint", ob_activate)
+
+    def obsidian_picture(req):
+        name = req.path[len("/flash-hud/obsidian/"):]
+        if not name.endswith(".png"):
+            return Response(404, b"not found")
+        colour = next((c for prefix, c in OBSIDIAN_COLOURS if name.startswith(prefix)), (100, 100, 120, 255))
+        clear = (0, 0, 0, 0)
+        # The lines and triangles keep their shape (one colour, clear around it).
+        if name.startswith(("103001", "103002")):
+            w, h = 51, 83
+            rising = name.startswith("103002")
+            return Response(200, png(w, h, lambda x, y: colour if abs((w - 1 - x if rising else x) / w - y / h) < 0.08
+                                     else clear), content_type="image/png")
+        if name.startswith("103000"):
+            return Response(200, png(93, 6, lambda x, y: colour), content_type="image/png")
+        if name.startswith(("104", "106")):
+            w, h = 65, 57
+            up = name.startswith("104")
+            return Response(200, png(w, h, lambda x, y: colour if abs(x - w / 2) <= (y if up else h - y) * w / (2 * h)
+                                     else clear), content_type="image/png")
+        return Response(200, png(24, 24, lambda x, y: colour), content_type="image/png")
+
+    router.add_prefix("GET", "/flash-hud/obsidian/", obsidian_picture)
 
     def c_set(st, cmd):
         with st.lock:

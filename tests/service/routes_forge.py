@@ -156,7 +156,15 @@ def register(router, state):
         return {"flag": True, "finalNum": qty + 2 if isinstance(qty, int) and qty > 0 else 0}
 
     answer("getForgeData", forge_data)
-    answer("stoneSealGetData", lambda forge, cid, args: copy.deepcopy(SEAL_DATA))
+    def seal_data(forge, cid, args):
+        # The hard-stone seal window reads the same document: its keys come
+        # from routes_enhance.py when that module is loaded.
+        doc = copy.deepcopy(SEAL_DATA)
+        if hasattr(state, "stone_seal_document"):
+            doc.update(state.stone_seal_document(cid, args))
+        return doc
+
+    answer("stoneSealGetData", seal_data)
     answer("getMakeColor", make_color)
     answer("newMake", new_make)
     for m in ("materialMixOne", "materialMixAll", "jewelUpdateOne", "jewelUpdateAll"):
