@@ -27,7 +27,8 @@ Remote calls (POST /api/rpc; each is recorded, see "petgrowth-log"):
                                                log keeps "passwordOk" instead of the password.
 
 The guard document: "lvData" (guard -> level), "petData" (slot -> pet id), "costs" (guard ->
-{"num", "gold", "max"}), "petguardout", "petguardin", "outerPct", "pets", "eligiblePetIds", "props".
+{"num", "gold", "max"}), "petguardout", "petguardin", "outerPct", "pets", "eligiblePetIds", "props"
+(each with its guard "sid"), "guardianPct" and "battleColorPct" (per grade).
 
 The evolution document: "flag", "level", "minLevel", "npPnt", "protectNum", "gold", "pmLevel",
 "classId", "contractNum", "pets" (each with "id", "tid", "growRate", "name", "petName", "resCode",
@@ -164,12 +165,13 @@ def _book():
 
 
 def _guard():
-    return {"lvData": {"0": 1, "1": 2, "2": 1, "3": 1, "4": 1}, "petData": {"12": 7003},
+    return {"lvData": {"0": 1, "1": 2, "2": 1, "3": 1, "4": 1}, "petData": {"12": 7003, "1": 7001},
             "costs": {str(g): {"num": 5, "gold": 200 + 50 * g, "max": False} for g in range(5)},
-            "petguardout": 3, "petguardin": 8, "outerPct": 2, "pets": {"7003": {"color": 3}},
-            "eligiblePetIds": [7001, 7002],
-            "props": [{"prop": p, "value": 10.5 * (i + 1), "max": 0, "percent": False}
-                      for i, p in enumerate((1, 4, 5, 6, 7, 11))]}
+            "petguardout": 3, "petguardin": 8, "outerPct": 2, "pets": {"7003": {"color": 3}, "7001": {"color": 1}},
+            "eligiblePetIds": [7001, 7002], "guardianPct": [2, 4, 6, 8.5, 12.5], "battleColorPct": [0, 5, 10, 15, 20],
+            "props": [{"sid": i % 2, "prop": p, "value": 10.5 * (i + 1), "max": 0, "percent": False}
+                      for i, p in enumerate((1, 4, 5, 6, 7, 11))]
+            + [{"sid": 1, "prop": 999, "label": "Esquiva", "value": 0.0306, "max": 0.05, "percent": True}]}
 
 
 def _fresh():
