@@ -7,7 +7,8 @@ disc and the content well; the feather frame also has the dish under its
 ring of feather nodes, and the paid next-step button has a face of its own
 (petevo-feather-petevo-nextbtn); the outer guard panel has its ground and
 frame layers (guard-out-a, guard-out-b) and the lit grade tab (guard-tab0-5); the inner guard panel has its ground
-and frame layers too (guard-in-a, guard-in-b).
+and frame layers too (guard-in-a, guard-in-b); the pet stone window has its
+frame with the title strip (petstone-frame).
 The captions are text of the document."""
 import importlib.machinery
 import importlib.util
@@ -155,6 +156,25 @@ def guard_inner_art():
     print("wrote ui/web/guard-in-a.png, guard-in-b.png")
 
 
+def stone_frame():
+    """The pet stone window's frame: 600 x 400 dp at 2 px a dp, the title
+    strip under the title and the close button."""
+    s = 2.0
+    w, h = int(600 * s), int(400 * s)
+    cv = art.Canvas(w, h)
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 10 * s,
+                        lambda x, y: art.mix(art.hexc("#1d2440"), art.hexc("#0b0e1c"), y / h), 0.98)
+    art.fill_round_rect(cv, 6 * s, 4 * s, w - 6 * s, 32 * s, 6 * s,
+                        lambda x, y: art.mix(art.hexc("#2a2446"), art.hexc("#171430"), y / (32 * s)), 0.9)
+    art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, 10 * s, 2.2 * s, art.hexc("#d8b066"))
+    art.stroke_round_rect(cv, 5 * s, 5 * s, w - 5 * s, h - 5 * s, 7 * s, 0.8 * s, art.hexc("#c187ff"), 0.5)
+    for x, y in ((9 * s, h - 9 * s), (w - 9 * s, h - 9 * s)):
+        art.disc(cv, x, y, 3.2 * s, art.hexc("#c187ff"))
+    path = os.path.join(WEB, "petstone-frame.png")
+    cv.save(path)
+    print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     evolution_frame("petevo-evo", 0, "#7fd0ff")
@@ -163,6 +183,7 @@ def main():
     next_button()
     guard_art()
     guard_inner_art()
+    stone_frame()
 
 
 if __name__ == "__main__":
