@@ -32,7 +32,11 @@ std::atomic<long> gAllocations{0};
 
 // Every allocation of this program is counted, so that a frame's can be.
 // All the plain forms are replaced together, so that each block is freed by
-// the allocator that made it.
+// the allocator that made it (gcc, seeing the default new inlined into the
+// library's templates, would warn of a mismatch that is none).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
