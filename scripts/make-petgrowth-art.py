@@ -6,7 +6,9 @@ the tab strip whose plate of its own tab is lit, the help plate, the close
 disc and the content well; the feather frame also has the dish under its
 ring of feather nodes, and the paid next-step button has a face of its own
 (petevo-feather-petevo-nextbtn); the outer guard panel has its ground and
-frame layers (guard-out-a, guard-out-b) and the lit grade tab (guard-tab0-5).
+frame layers (guard-out-a, guard-out-b) and the lit grade tab (guard-tab0-5); the inner guard panel has its ground
+and frame layers too (guard-in-a, guard-in-b); the pet stone window has its
+frame with the title strip (petstone-frame).
 The captions are text of the document."""
 import importlib.machinery
 import importlib.util
@@ -110,6 +112,69 @@ def guard_art():
     print("wrote ui/web/guard-out-a.png, guard-out-b.png, guard-tab0-5.png")
 
 
+def guard_inner_art():
+    """The inner guard panel's ground (the wells of the guard, the slot column
+    and the bonus list) and its frame over the guard art (the border, the
+    dark slot and bonus wells, the well edges, a socket round each slot, the close disc and the upgrade
+    plate)."""
+    s = 2.0
+    ox, oy, d = 12.93, 20.72, 0.71631509
+
+    def at(x, y):
+        return (ox + x * d) * s, (oy + y * d) * s
+    w, h = int(round(405.52 * s)), int(round(239.31 * s))
+    ground = art.Canvas(w, h)
+    art.fill_round_rect(ground, 1, 1, w - 1, h - 1, 8 * s,
+                        lambda x, y: art.mix(art.hexc("#1d2440"), art.hexc("#0b0e1c"), y / h), 0.97)
+    wells = ((14, 14, 186, 258), (186, 14, 346, 258), (348, 14, 512, 168))
+    for x0, y0, x1, y1 in wells:
+        a, b = at(x0, y0)
+        c, e = at(x1, y1)
+        art.fill_round_rect(ground, a, b, c, e, 3 * s, lambda x, y: art.hexc("#0a0d1a"), 0.9)
+    ground.save(os.path.join(WEB, "guard-in-a.png"))
+    frame = art.Canvas(w, h)
+    art.stroke_round_rect(frame, 1.5, 1.5, w - 1.5, h - 1.5, 8 * s, 2.2 * s, art.hexc("#d8b066"))
+    for i, (x0, y0, x1, y1) in enumerate(wells):
+        a, b = at(x0, y0)
+        c, e = at(x1, y1)
+        if i:  # the slot and bonus wells stay dark under their captions
+            art.fill_round_rect(frame, a, b, c, e, 3 * s, lambda x, y: art.hexc("#0a0d1a"), 0.8)
+        art.stroke_round_rect(frame, a, b, c, e, 3 * s, 0.8 * s, art.hexc("#6b5a33"))
+    # the slot sockets and the guard pet's, over the guard art
+    for sx, top in [(191, t) for t in (45, 86, 128, 171, 215)] + [(76, 72)]:
+        a, b = at(sx, top)
+        c, e = at(sx + 40, top + 40)
+        art.stroke_round_rect(frame, a, b, c, e, 3 * s, 0.9 * s, art.hexc("#8a9ad0"), 0.9)
+    a, b = at(71.7, 147.7)
+    c, e = at(71.7 + 51, 147.7 + 22)
+    art.fill_round_rect(frame, a, b, c, e, 4 * d * s,
+                        lambda x, y: art.mix(art.hexc("#7a5a18"), art.hexc("#3e2c0a"), (y - b) / (e - b)))
+    art.stroke_round_rect(frame, a, b, c, e, 4 * d * s, 0.8 * s, art.hexc("#ffd23a"))
+    art.disc(frame, 390.5 * s, 11.5 * s, 10 * s, art.hexc("#e0bd6e"))
+    art.disc(frame, 390.5 * s, 11.5 * s, 9 * s, art.hexc("#6b3a22"))
+    frame.save(os.path.join(WEB, "guard-in-b.png"))
+    print("wrote ui/web/guard-in-a.png, guard-in-b.png")
+
+
+def stone_frame():
+    """The pet stone window's frame: 600 x 400 dp at 2 px a dp, the title
+    strip under the title and the close button."""
+    s = 2.0
+    w, h = int(600 * s), int(400 * s)
+    cv = art.Canvas(w, h)
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 10 * s,
+                        lambda x, y: art.mix(art.hexc("#1d2440"), art.hexc("#0b0e1c"), y / h), 0.98)
+    art.fill_round_rect(cv, 6 * s, 4 * s, w - 6 * s, 32 * s, 6 * s,
+                        lambda x, y: art.mix(art.hexc("#2a2446"), art.hexc("#171430"), y / (32 * s)), 0.9)
+    art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, 10 * s, 2.2 * s, art.hexc("#d8b066"))
+    art.stroke_round_rect(cv, 5 * s, 5 * s, w - 5 * s, h - 5 * s, 7 * s, 0.8 * s, art.hexc("#c187ff"), 0.5)
+    for x, y in ((9 * s, h - 9 * s), (w - 9 * s, h - 9 * s)):
+        art.disc(cv, x, y, 3.2 * s, art.hexc("#c187ff"))
+    path = os.path.join(WEB, "petstone-frame.png")
+    cv.save(path)
+    print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     evolution_frame("petevo-evo", 0, "#7fd0ff")
@@ -117,6 +182,8 @@ def main():
     evolution_frame("petevo-contract", 2, "#ffb070")
     next_button()
     guard_art()
+    guard_inner_art()
+    stone_frame()
 
 
 if __name__ == "__main__":

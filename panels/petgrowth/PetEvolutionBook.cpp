@@ -157,12 +157,14 @@ void PetEvolution::renderBookSeries(std::string& out, float x, float y, float w)
     for (std::size_t i = 0; i < monsters.size() && i < 10; ++i) {
         const json& m = monsters[i];
         const float cx = x + static_cast<float>(i % 5) * 66, cy = t + 22 + static_cast<float>(i / 5) * 58;
-        out += monsterIcon(m, cx + 16, cy, 34, 36, 16);
-        // 9.5 dp: the smallest size still legible at the window's smallest scale.
-        out += evoLabel(cx, cy + 35, 66, 12, 9.5f, "#f8edc7", ellipsizeText(jsonStr(m, "name"), 64, 9.5f), "center");
-        out += isActivated(m) ? evoLabel(cx, cy + 46, 66, 12, 9.5f, "#00ff00", "Ativado", "center")
-                              : evoLabel(cx, cy + 46, 66, 12, 9.5f, "#ff5050", "Não ativado", "center");
-        out += hitButton(cx, cy, 66, 56, "bkMon", idText(m), 1);
+        // The icon gives way to two 11 dp captions within the 58 dp row; the
+        // captions take the whole 66 dp pitch plus a hair, as "Não ativado"
+        // needs all of it, and stay centred so that neighbours never touch.
+        out += monsterIcon(m, cx + 18, cy, 30, 32, 14);
+        out += evoLabel(cx - 1, cy + 32, 68, 13, 11, "#f8edc7", ellipsizeText(jsonStr(m, "name"), 66, 11), "center");
+        out += isActivated(m) ? evoLabel(cx - 1, cy + 45, 68, 13, 11, "#00ff00", "Ativado", "center")
+                              : evoLabel(cx - 1, cy + 45, 68, 13, 11, "#ff5050", "Não ativado", "center");
+        out += hitButton(cx, cy, 66, 58, "bkMon", idText(m), 1);
     }
     out += evoLabel(x, t + 142, w, 14, 10.5f, "#ffe9a6", "Monstros com bônus próprio:", "left", true);
     float n = t + 157;

@@ -6,6 +6,7 @@
 #include "panels/SysPanel.h"
 #include "panels/petgrowth/PetEvolution.h"
 #include "panels/petgrowth/PetGuard.h"
+#include "panels/petgrowth/PetStone.h"
 
 namespace qz {
 
@@ -13,6 +14,7 @@ void registerPetGrowthPanels(PanelRegistry& registry) {
     registry["pet-evolution"] = [] { return std::make_shared<PetEvolution>(); };
     registry["pet-guard"] = [] { return std::make_shared<PetGuardOut>(); };
     registry["pet-guard-inside"] = [] { return std::make_shared<PetGuardIn>(); };
+    registry["pet-stone"] = [] { return std::make_shared<PetStone>(); };
     // The guard and its inside view, and the talents and their stones, are
     // shown side by side.
     addPanelFamily({{"pet-guard", "pet-guard-inside"}, {}});

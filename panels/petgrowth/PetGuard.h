@@ -39,6 +39,8 @@ int growGrade(double rate);
 // Frame colour of a grade (clamped to 0-4).
 const char* gradeColour(int grade);
 std::string fmtFloat4(double value);
+// A percentage with four decimals, trailing zeros and point dropped.
+std::string guardFactorText(double pct);
 // Texts and maxima of the guard bonus attributes by attribute id; null for
 // an id the tables lack.
 const char* guardPropName(int id);
@@ -145,7 +147,8 @@ public:
     // The inner panel takes a pointer release before the outer one, so that
     // a pet dragged from the outer grid can land on an inner slot.
     bool dropOnSlot(float x, float y);
-    // The chosen guard's name and five slots.
+    // The chosen guard's picture, pet, level, cost, five slots with their
+    // factors and its bonus lines.
     void render() override;
 };
 

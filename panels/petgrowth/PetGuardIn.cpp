@@ -83,22 +83,6 @@ bool PetGuardIn::dropOnSlot(float x, float y) {
     return false;
 }
 
-void PetGuardIn::render() {
-    revealWhenReady({});
-    if (!dirty || !document) return;
-    dirty = false;
-    GuardCache& c = cache();
-    std::string out = textAt(60, 8, 420, 18, 15, "#ffe9a6", guardName(c.openGuard), "center", false);
-    if (!c.data.is_object() || !c.data.contains("lvData")) {
-        out += textAt(60, 140, 420, 18, 14, "#ffd0a0", "Carregando...", "center", false);
-    } else {
-        for (int k = 0; k < 5; ++k) out += slotMarkup(10 * c.openGuard + k + 1, 193, innerSlotTop(k), false);
-        out += hitAt(440, 270, 70, 26, "upgrade", std::to_string(c.openGuard));
-        out += textAt(440, 270, 70, 26, 14, "#fff6d0", "Melhorar", "center", false);
-    }
-    setRmlById(document, "dyn", out);
-}
-
 void PetGuardIn::pointer(int phase, float x, float y) {
     GuardCache& c = cache();
     if (phase != 2 || !c.dragging) return;

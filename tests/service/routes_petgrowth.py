@@ -26,8 +26,24 @@ Remote calls (POST /api/rpc; each is recorded, see "petgrowth-log"):
                                                one raises the guard's level: the document and "message". The
                                                log keeps "passwordOk" instead of the password.
 
+    "initPetStonePanel"     [null]  -> the stone document
+    "composePetStone"       [null, gem, qty]          -> 5 x qty gems become qty of the next level, for the
+                                               silver of the gem's "cost" each (refused when short)
+    "petStoneSet"           [null, eid, hole, gem]    -> the gem into the hole (a gem there goes back to the bag)
+    "removePetStone"        [null, eid, hole]         -> the hole's gem back to the bag
+    "resolvePetStone"       [null, gem, qty(, password)]
+                                               first {"needSecurityPassword": true, "message"} until the
+                                               password comes; a right one dismantles qty gems into dust.
+                                               The log keeps "passwordOk" instead of the password.
+    Each stone result is the whole document with its "message".
+
+The stone document: "open", "silver", "dust", "bag" ([{"sid", "n"}]), "catalog" (gem entries "id", "name",
+"label", "value", "level", "next", "cost", "dust", "icon"), "equips" ([{"eid", "name", "iconCode",
+"stones"}], "stones" hole -> gem).
+
 The guard document: "lvData" (guard -> level), "petData" (slot -> pet id), "costs" (guard ->
-{"num", "gold", "max"}), "petguardout", "petguardin", "outerPct", "pets", "eligiblePetIds", "props".
+{"num", "gold", "max"}), "petguardout", "petguardin", "outerPct", "pets", "eligiblePetIds", "props"
+(each with its guard "sid"), "guardianPct" and "battleColorPct" (per grade).
 
 The evolution document: "flag", "level", "minLevel", "npPnt", "protectNum", "gold", "pmLevel",
 "classId", "contractNum", "pets" (each with "id", "tid", "growRate", "name", "petName", "resCode",
@@ -42,7 +58,8 @@ Content images (GET, and the entries of a content batch):
                                               (kind 1-4, n 1-100; the ring's arc is n per cent)
 
 Control ops (POST /__control):
-    {"op": "petgrowth-set", "cid"?: 101, "evo"?: {...}, "book"?: {...}, "guard"?: {...}}
+    {"op": "petgrowth-set", "cid"?: 101, "evo"?: {...}, "book"?: {...}, "guard"?: {...},
+                                   "stone"?: {...}}
                                   laid over the character's documents key by key
     {"op": "petgrowth-push", "cid"?: 101, "event": name, "payload": any}
                                   pushes the event with [payload] as it stands
@@ -164,12 +181,31 @@ def _book():
 
 
 def _guard():
-    return {"lvData": {"0": 1, "1": 2, "2": 1, "3": 1, "4": 1}, "petData": {"12": 7003},
+    return {"lvData": {"0": 1, "1": 2, "2": 1, "3": 1, "4": 1}, "petData": {"12": 7003, "1": 7001},
             "costs": {str(g): {"num": 5, "gold": 200 + 50 * g, "max": False} for g in range(5)},
-            "petguardout": 3, "petguardin": 8, "outerPct": 2, "pets": {"7003": {"color": 3}},
-            "eligiblePetIds": [7001, 7002],
-            "props": [{"prop": p, "value": 10.5 * (i + 1), "max": 0, "percent": False}
-                      for i, p in enumerate((1, 4, 5, 6, 7, 11))]}
+            "petguardout": 3, "petguardin": 8, "outerPct": 2, "pets": {"7003": {"color": 3}, "7001": {"color": 1}},
+            "eligiblePetIds": [7001, 7002], "guardianPct": [2, 4, 6, 8.5, 12.5], "battleColorPct": [0, 5, 10, 15, 20],
+            "props": [{"sid": i % 2, "prop": p, "value": 10.5 * (i + 1), "max": 0, "percent": False}
+                      for i, p in enumerate((1, 4, 5, 6, 7, 11))]
+            + [{"sid": 1, "prop": 999, "label": "Esquiva", "value": 0.0306, "max": 0.05, "percent": True}]}
+
+
+def _gem(gid, name, label, value, level, nxt, cost, dust, icon):
+    return {"id": gid, "name": name, "label": label, "value": value, "level": level, "next": nxt, "cost": cost,
+            "dust": dust, "icon": icon}
+
+
+def _stones():
+    catalog = [_gem(901, "Gema de Ataque Opaca", "Ataque", 12.5, 1, 902, 100000, 3, "4130220000901"),
+               _gem(902, "Gema de Ataque Turva", "Ataque", 15, 2, 0, 150000, 10, "4130220000902"),
+               _gem(911, "Gema de Defesa Mágica Opaca", "Defesa Mágica", 8, 1, 0, 100000, 3, "4130220000911"),
+               _gem(990, "Gema Mística", "Mística", 2.5, 3, 0, 0, 18, "4130220000990")]
+    return {"open": True, "silver": 450000, "dust": 40,
+            "bag": [{"sid": 901, "n": 12}, {"sid": 911, "n": 1}, {"sid": 990, "n": 1}],
+            "catalog": catalog,
+            "equips": [{"eid": 880000000001, "name": "Coleira do Lobo", "iconCode": "4130220000950",
+                        "stones": {"1": 990, "3": 911}},
+                       {"eid": 880000000002, "name": "Sino de Prata", "iconCode": "4130220000951", "stones": "{}"}]}
 
 
 def _fresh():
@@ -186,7 +222,8 @@ def register(router, state):
     arg = sessions.nth_arg
 
     def docs(cid):
-        return state.petgrowth["chars"].setdefault(cid, {"evo": _evo(), "book": _book(), "guard": _guard()})
+        return state.petgrowth["chars"].setdefault(cid, {"evo": _evo(), "book": _book(), "guard": _guard(),
+                                                             "stone": _stones()})
 
     def answer(method, fn):
         def handler(sess, args):
@@ -296,6 +333,98 @@ def register(router, state):
     answer("putDownPet", put_down)
     answer_guard("upGuardSid", upgrade)
 
+    def stone_doc(d, message=""):
+        out = copy.deepcopy(d["stone"])
+        out["message"] = message
+        return out
+
+    def bag_add(st, gem, n):
+        for e in st["bag"]:
+            if e["sid"] == gem:
+                e["n"] += n
+                break
+        else:
+            st["bag"].append({"sid": gem, "n": n})
+        st["bag"] = [e for e in st["bag"] if e["n"] > 0]
+
+    def bag_n(st, gem):
+        return next((e["n"] for e in st["bag"] if e["sid"] == gem), 0)
+
+    def gem_of(st, gem):
+        return next((g for g in st["catalog"] if g["id"] == gem), None)
+
+    def compose(sess, d, args):
+        st = d["stone"]
+        gem, qty = arg(args, 1), arg(args, 2)
+        g = gem_of(st, gem) if isinstance(gem, int) else None
+        if g is None or not g["next"] or not isinstance(qty, int) or qty < 1:
+            return {"flag": False, "message": "Esta gema não entra na síntese."}
+        if bag_n(st, gem) < 5 * qty or st["silver"] < g["cost"] * qty:
+            return {"flag": False, "message": "Gemas ou prata insuficientes."}
+        bag_add(st, gem, -5 * qty)
+        bag_add(st, g["next"], qty)
+        st["silver"] -= g["cost"] * qty
+        return stone_doc(d, "Síntese concluída!")
+
+    def equip_of(st, eid):
+        return next((e for e in st["equips"] if e["eid"] == eid), None)
+
+    def stones_of(e):
+        if not isinstance(e["stones"], dict):
+            e["stones"] = {}
+        return e["stones"]
+
+    def stone_set(sess, d, args):
+        st = d["stone"]
+        e, hole, gem = equip_of(st, arg(args, 1)), arg(args, 2), arg(args, 3)
+        if e is None or not isinstance(hole, int) or not 1 <= hole <= 6 or bag_n(st, gem) < 1:
+            return {"flag": False, "message": "Não é possível embutir esta gema."}
+        holes = stones_of(e)
+        if str(hole) in holes:
+            bag_add(st, holes[str(hole)], 1)
+        holes[str(hole)] = gem
+        bag_add(st, gem, -1)
+        return stone_doc(d, "Gema embutida!")
+
+    def stone_remove(sess, d, args):
+        st = d["stone"]
+        e, hole = equip_of(st, arg(args, 1)), arg(args, 2)
+        holes = stones_of(e) if e is not None else {}
+        if str(hole) not in holes:
+            return {"flag": False, "message": "Não há gema nesta casa."}
+        bag_add(st, holes.pop(str(hole)), 1)
+        return stone_doc(d, "Gema retirada.")
+
+    def resolve(sess, d, args):
+        st = d["stone"]
+        gem, qty = arg(args, 1), arg(args, 2)
+        g = gem_of(st, gem) if isinstance(gem, int) else None
+        if g is None or not isinstance(qty, int) or qty < 1 or bag_n(st, gem) < qty:
+            return {"flag": False, "message": "Gemas insuficientes."}
+        if len(args) < 4:
+            return {"needSecurityPassword": True, "message": "Informe a senha de proteção."}
+        if args[3] != getattr(state, "pets", {}).get("password", "1234"):
+            return {"flag": False, "message": "Senha de segurança incorreta."}
+        bag_add(st, gem, -qty)
+        st["dust"] += g["dust"] * qty
+        return stone_doc(d, "Decomposição concluída!")
+
+    answer("initPetStonePanel", lambda sess, d, args: stone_doc(d))
+    answer("composePetStone", compose)
+    answer("petStoneSet", stone_set)
+    answer("removePetStone", stone_remove)
+
+    def answer_resolve(sess, args):
+        with state.lock:
+            cid = sess.get("char")
+            call = {"cid": cid, "method": "resolvePetStone",
+                    "args": copy.deepcopy(args[:3]) if isinstance(args, list) else copy.deepcopy(args)}
+            if isinstance(args, list) and len(args) > 3:
+                call["passwordOk"] = args[3] == getattr(state, "pets", {}).get("password", "1234")
+            state.petgrowth["calls"].append(call)
+            return {"ok": True, "result": resolve(sess, docs(cid), args)}
+    state.rpc_methods["resolvePetStone"] = answer_resolve
+
     answer("getPetEvolutionData", get_evo)
     answer("getPetHandbookData", get_book)
     answer("toPetEnvolution", evolve)
@@ -325,7 +454,7 @@ def register(router, state):
     def c_set(st, cmd):
         with st.lock:
             d = docs(cmd.get("cid", 101))
-            for key in ("evo", "book", "guard"):
+            for key in ("evo", "book", "guard", "stone"):
                 if isinstance(cmd.get(key), dict):
                     d[key].update(copy.deepcopy(cmd[key]))
         return {"ok": True}

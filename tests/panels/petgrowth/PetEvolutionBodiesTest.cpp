@@ -360,7 +360,7 @@ TEST_F(PetEvolutionBodiesTest, HandbookSeriesPaneShowsTenCellsButEveryOwnBonus) 
     EXPECT_TRUE(has(">Defesa +5, Mira +2<"));
     EXPECT_TRUE(has(">Ativar todos os monstros da série dá:<"));
     // Only the activated monster shows its icon; the rest a question mark.
-    EXPECT_EQ(imageAt(188 + 16, 58 + 6 + 22), iconPath("4130220000301"));
+    EXPECT_EQ(imageAt(188 + 18, 58 + 6 + 22), iconPath("4130220000301"));
     EXPECT_EQ(images().size(), 1u);
     // A series without a bonus of its own says so.
     series[0].erase("bonus");

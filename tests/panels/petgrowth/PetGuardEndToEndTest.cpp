@@ -7,11 +7,14 @@
 // security password.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "game/GameHelpers.h"
 #include "support/PanelEndToEnd.h"
 
 namespace qz::test::petguard_e2e {
@@ -19,10 +22,36 @@ namespace {
 
 using json = nlohmann::json;
 
+std::uint32_t crc32(const std::string& text) {
+    std::uint32_t c = 0xffffffffu;
+    for (unsigned char b : text) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
 class PetGuardEndToEndTest : public PanelEndToEndTest<> {
 protected:
     json petCalls() { return serviceCalls("petgrowth-log"); }
     json callsOf(const std::string& method) { return callArgs("petgrowth-log", method); }
+
+    // Pixels of the shot before `step` within 4 of the fake service's colour
+    // of the icon of `code` (routes_icon.py icon_colour).
+    long iconPixels(int step, const std::string& code) {
+        std::vector<unsigned char> px;
+        int w = 0, h = 0;
+        if (!shot(step, px, w, h)) return -1;
+        const std::uint32_t hash = crc32(iconPath(code));
+        const int want[3] = {60 + static_cast<int>(hash & 0xff) % 160, 60 + static_cast<int>(hash >> 8 & 0xff) % 160,
+                             60 + static_cast<int>(hash >> 16 & 0xff) % 160};
+        long n = 0;
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+            if (std::abs(px[i] - want[0]) <= 4 && std::abs(px[i + 1] - want[1]) <= 4 &&
+                std::abs(px[i + 2] - want[2]) <= 4)
+                ++n;
+        return n;
+    }
 };
 
 TEST_F(PetGuardEndToEndTest, OpensBothPanelsPlacesADraggedPetAndUpgradesWithGoldAndThePassword) {
@@ -45,6 +74,11 @@ TEST_F(PetGuardEndToEndTest, OpensBothPanelsPlacesADraggedPetAndUpgradesWithGold
     int w = 0, h = 0;
     ASSERT_TRUE(shot(10, last, w, h)) << log();
     keepShots("petguard-1280x720");
+    // The inner panel shows guard 1's second slot, where the service keeps
+    // the sacred dragon: its icon is on screen once the door opened it.
+    const long before = iconPixels(3, "5010100000061"), after = iconPixels(5, "5010100000061");
+    EXPECT_LT(before, 20);
+    EXPECT_GT(after, 200) << before;
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("putUpPet").empty(); }, 180)) << petCalls().dump();
     EXPECT_EQ(callsOf("putUpPet"), json::array({json::array({nullptr, 0, 7002})}));
     // Short of tokens: gold first, then the repeat with the password, once.

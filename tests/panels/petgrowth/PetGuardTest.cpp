@@ -467,5 +467,145 @@ TEST_F(PetGuardViewTest, GuardZeroAtLevelFiveHasNoUpgradeAndTheBonusListClampsIt
     EXPECT_EQ(rows, 6);
 }
 
+TEST(PetGuardGrades, FactorTextDropsTrailingZerosAndPoint) {
+    const std::pair<double, const char*> rows[] = {{12.5, "12.5"}, {10, "10"}, {0, "0"},       {0.00004, "0"},
+                                                   {3.14159, "3.1416"}, {-2.5, "-2.5"}, {std::nan(""), "0"}, {1e300, "1000000000000000"}};
+    for (const auto& [pct, text] : rows) EXPECT_EQ(guardFactorText(pct), text) << pct;
+}
+
+// The inner panel of guard 1 (or the one opened), rebuilt from the document.
+class PetGuardInViewTest : public PetGuardViewTest {
+protected:
+    std::string innerDyn() {
+        Rml::Element* e = inner() && inner()->document ? inner()->document->GetElementById("dyn") : nullptr;
+        return e ? e->GetInnerRML() : std::string();
+    }
+    Rml::Element* innerFind(const std::string& selector) { return inner()->document->QuerySelector(selector); }
+    bool shows(const std::string& text) { return innerDyn().find(text) != std::string::npos; }
+    // Guard 1's bonus lines over pet 7 (grade 3 by the document) on outer
+    // slot 1, unless petData says otherwise.
+    json bonusDoc(json props, json extra = json::object()) {
+        json doc = guardDoc({{"outerPct", 10}, {"battleColorPct", {0, 0, 0, 20}}, {"pets", {{"7", {{"color", 3}}}}},
+                             {"petData", {{"1", 7}}}, {"props", props}});
+        doc.update(extra);
+        return doc;
+    }
+};
+
+TEST_F(PetGuardInViewTest, WithoutTheGuardDocumentOnlyTheFrameAndItsTwoClickAreasShow) {
+    openOuter();
+    act("open", "2");
+    ASSERT_NE(inner(), nullptr);
+    view();
+    EXPECT_NE(innerFind("[data-act=close][data-id=in]"), nullptr);
+    EXPECT_NE(innerFind("[data-act=help][data-id=in]"), nullptr);
+    EXPECT_EQ(innerFind("[data-act=up]"), nullptr);
+    EXPECT_FALSE(shows("Lv"));
+    EXPECT_FALSE(shows("Carregando"));
+}
+
+TEST_F(PetGuardInViewTest, TheCostOffersTheUpgradeOnlyWhileAboveZero) {
+    const struct {
+        json cost;
+        const char* shown;
+        bool offered;
+    } rows[] = {{{{"num", 5}}, ">5<", true},
+                {{{"num", 5}, {"max", true}}, ">0<", false},
+                {{{"num", 0}}, ">0<", false},
+                {json::object(), ">0<", false},
+                {"texto", ">0<", false},
+                {{{"num", "7"}, {"max", "true"}}, ">7<", true}};  // only a true boolean is the top level
+    openBoth();
+    for (const auto& row : rows) {
+        result("getPetGuardData", true, guardDoc({{"costs", {{"1", row.cost}}}}));
+        EXPECT_NE(innerDyn().find(row.shown), std::string::npos) << row.cost.dump();
+        EXPECT_EQ(innerFind("[data-act=upgrade][data-id=\"1\"]") != nullptr, row.offered) << row.cost.dump();
+        EXPECT_TRUE(shows(">4<")) << "the player's tokens";
+    }
+}
+
+TEST_F(PetGuardInViewTest, TheLevelPicksTheGuardPicture) {
+    const struct {
+        json lv;
+        const char* level;
+        long long code;
+    } rows[] = {{json::object(), "Lv1", 4130220000812LL},
+                {{{"1", 1}}, "Lv1", 4130220000812LL},
+                {{{"1", 0}}, "Lv1", 4130220000812LL},
+                {{{"1", 3.9}}, "Lv3", 4130220000814LL},
+                {{{"1", "4"}}, "Lv4", 4130220000815LL},
+                {{{"0", 5}}, "Lv1", 4130220000812LL}};
+    openBoth();
+    for (const auto& row : rows) {
+        result("getPetGuardData", true, guardDoc({{"lvData", row.lv}}));
+        EXPECT_TRUE(shows(std::string(">") + row.level + "<")) << row.lv.dump();
+        EXPECT_TRUE(shows("src=\"" + iconPath(std::to_string(row.code)) + "\"")) << row.lv.dump();
+    }
+}
+
+TEST_F(PetGuardInViewTest, BonusLinesAreDividedBackToTheGuardsOwnShare) {
+    const struct {
+        json petData;
+        double value;
+        bool percent;
+        const char* text;
+    } rows[] = {
+        {{{"1", 7}}, 132, false, ">Vida +100.0000<"},  // (1 + 10%) x (1 + 20%)
+        {{{"1", 7}}, 0.066, true, ">Vida +5.0000%<"},
+        {json::object(), 132, false, ">Vida +120.0000<"},  // no pet on the guard's outer position
+        {{{"2", 7}}, 132, false, ">Vida +120.0000<"},  // another guard's position
+    };
+    openBoth();
+    for (const auto& row : rows) {
+        result("getPetGuardData", true,
+               bonusDoc(json::array({{{"sid", 1}, {"prop", 1}, {"value", row.value}, {"percent", row.percent}}}),
+                        {{"petData", row.petData}}));
+        EXPECT_TRUE(shows(row.text)) << row.petData.dump() << " " << row.value << "\n" << innerDyn();
+    }
+    // The guard pet's card shows without a click area of its own.
+    result("getPetGuardData", true, bonusDoc(json::array()));
+    EXPECT_TRUE(shows("img/pets/sete.png"));
+    EXPECT_EQ(innerFind("[data-act=down][data-id=\"1\"]"), nullptr);
+}
+
+TEST_F(PetGuardInViewTest, AtMostFourBonusLinesOfTheOpenGuardInArrayOrder) {
+    json props = json::array();
+    for (int i = 0; i < 8; ++i)
+        props.push_back({{"sid", i % 4 == 3 ? 2 : 1}, {"prop", 999}, {"label", "Linha" + std::to_string(i)}, {"value", 1}});
+    props.push_back({{"sid", "x"}, {"prop", 999}, {"label", "SemGuarda"}, {"value", 1}});
+    openBoth();
+    result("getPetGuardData", true, bonusDoc(props, {{"outerPct", 0}, {"petData", json::object()}}));
+    for (int i : {0, 1, 2, 4}) EXPECT_TRUE(shows(">Linha" + std::to_string(i) + " +1.0000<")) << i;
+    for (int i : {3, 5, 6, 7}) EXPECT_FALSE(shows(">Linha" + std::to_string(i) + " +")) << i;
+    EXPECT_FALSE(shows("SemGuarda"));
+    EXPECT_TRUE(shows(">Mascote de Batalha-Corajoso Adição<"));
+    // Guard 2 shows its own lines only.
+    act("open", "2");
+    EXPECT_TRUE(shows(">Linha3 +1.0000<"));
+    EXPECT_TRUE(shows(">Linha7 +1.0000<"));
+    EXPECT_FALSE(shows(">Linha0 +"));
+    EXPECT_TRUE(shows(">Mascote de Batalha-Leal Adição<"));
+}
+
+TEST_F(PetGuardInViewTest, EachPlacedPetShowsTheFactorOfItsGrade) {
+    openBoth();
+    result("getPetGuardData", true,
+           guardDoc({{"petData", {{"11", 7}, {"13", 8}, {"31", 8}}},
+                     {"pets", {{"7", {{"color", 2}}}, {"8", {{"color", 4}}}}},
+                     {"guardianPct", {5, 10, 12.5, "20"}}}));
+    EXPECT_TRUE(shows("Fator de Multiplicação<br/>+12.5%")) << innerDyn();
+    EXPECT_TRUE(shows("Fator de Multiplicação<br/>+0%"));  // grade 4 lies beyond the array
+    EXPECT_NE(innerFind("[data-act=down][data-id=\"11\"]"), nullptr);
+    EXPECT_NE(innerFind("[data-act=down][data-id=\"13\"]"), nullptr);
+    for (const char* id : {"12", "14", "15"}) EXPECT_NE(innerFind(std::string("[data-act=up][data-id=\"") + id + "\"]"), nullptr) << id;
+    // Guard 3: its own slots, level and cost.
+    act("open", "3");
+    EXPECT_NE(innerFind("[data-act=down][data-id=\"31\"]"), nullptr);
+    for (const char* id : {"32", "33", "34", "35"}) EXPECT_NE(innerFind(std::string("[data-act=up][data-id=\"") + id + "\"]"), nullptr) << id;
+    EXPECT_EQ(innerFind("[data-id=\"11\"]"), nullptr);
+    EXPECT_EQ(innerFind("[data-act=upgrade]"), nullptr);  // guard 3's cost entry is not an object
+    EXPECT_TRUE(shows(">Mascote de Batalha-Heróico<"));
+}
+
 }  // namespace
 }  // namespace qz::test

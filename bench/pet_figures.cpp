@@ -1,0 +1,132 @@
+// The pet figures drawn over the evolution window, headless at 1280 x 720.
+// When the fake service of the tests can be started (python3), the bot
+// signs in, the window opens on its evolution tab (the present and the
+// evolved figure of the chosen pet) and the idle frames are downloaded
+// before the measure; otherwise there is nothing to draw and the benchmark
+// says so.
+//   BM_PetFiguresDrawOver   CPU per frame of the window's figure overlay;
+//                           counters: heap allocations per frame (none is
+//                           wanted: the frame paths are made when a figure is
+//                           recorded), quads per frame (at most two a figure:
+//                           the frame and the blend toward the next one),
+//                           figures recorded
+// Run with --benchmark_repetitions=3 for min / median.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/render/Sprite.h"
+#include "bench/support/BenchGame.h"
+#include "panels/petgrowth/PetEvolution.h"
+
+namespace {
+
+std::atomic<long> gAllocations{0};
+
+}  // namespace
+
+// Every allocation of this program is counted, so that a frame's can be.
+// All the plain forms are replaced together, so that each block is freed by
+// the allocator that made it (gcc, seeing the default new inlined into the
+// library's templates, would warn of a mismatch that is none).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+struct FigureScene {
+    qz::bench::BenchGame g{"petfig", true};
+    qz::Game* game = nullptr;
+    qz::PetEvolution* panel = nullptr;
+    bool loaded = false;
+
+    FigureScene() {
+        if (!g.game || !g.online() || !g.signIn()) return;
+        game = g.game.get();
+        if (!game->openSysPanel("pet-evolution")) return;
+        auto it = game->sysPanels.find("pet-evolution");
+        panel = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::PetEvolution*>(it->second.get());
+        if (!panel) return;
+        // Frames until both figures are recorded and every idle frame of
+        // both has landed (at most a minute).
+        const Uint64 end = SDL_GetTicks64() + 60000;
+        while (!loaded && SDL_GetTicks64() < end) {
+            g.frame();
+            SDL_Delay(5);
+            loaded = panel->figures.size() >= 2;
+            for (const qz::PetFigure& f : panel->figures)
+                for (int i = 0; i < qz::kPetFigureFrames && loaded; ++i) {
+                    // The idle frame paths the overlay asks for.
+                    const qz::Sprite* s = game->fetchImage(
+                        "/npc-motions/" + f.resCode + "/idle/1/" + std::to_string(i) + ".png?v=npc-hd-v42", false);
+                    loaded = s && s->sourceWidth > 0;
+                }
+        }
+    }
+};
+
+FigureScene& scene() {
+    static FigureScene s;
+    return s;
+}
+
+void BM_PetFiguresDrawOver(benchmark::State& state) {
+    FigureScene& s = scene();
+    if (!s.panel || !s.loaded) {
+        state.SkipWithError("no GL context, fake service or downloaded figure frames");
+        return;
+    }
+    const float scale = s.panel->panelScale();
+    // One whole frame first, for the quads the overlay alone adds.
+    if (!s.g.renderer.beginFrame()) {
+        state.SkipWithError("no drawable");
+        return;
+    }
+    s.panel->drawOver(100, 80, scale);
+    s.g.renderer.endFrame();
+    const double quads = s.g.renderer.frameQuads;
+    long allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A new moment of the animation each frame: the game's own update.
+        s.game->update(1.0 / 60.0);
+        s.g.renderer.beginFrame();
+        const long before = gAllocations.load(std::memory_order_relaxed);
+        state.ResumeTiming();
+        s.panel->drawOver(100, 80, scale);
+        state.PauseTiming();
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        state.ResumeTiming();
+    }
+    s.g.renderer.endFrame();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    state.counters["quads_per_frame"] = quads;
+    state.counters["figures"] = static_cast<double>(s.panel->figures.size());
+}
+BENCHMARK(BM_PetFiguresDrawOver)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
