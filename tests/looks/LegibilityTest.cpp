@@ -290,9 +290,8 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
     for (const std::string& p : problems) ADD_FAILURE() << sizeName(size) << ": " << p;
 }
 
-// 800 x 600 (floor 9 px) joins once the smallest stage fit lets 11 dp text
-// reach it: at today's fit of 0.6 it draws at 6.9 px there.
-INSTANTIATE_TEST_SUITE_P(Windows, LegibilityTest, ::testing::Values(Size{1280, 720, 11.0f}, Size{1920, 1080, 11.0f}),
+INSTANTIATE_TEST_SUITE_P(Windows, LegibilityTest,
+                         ::testing::Values(Size{800, 600, 9.0f}, Size{1280, 720, 11.0f}, Size{1920, 1080, 11.0f}),
                          [](const ::testing::TestParamInfo<Size>& info) { return sizeName(info.param); });
 
 }  // namespace

@@ -168,7 +168,9 @@ TEST_F(ChatPanelTest, FewLinesSitAtTheBottomAndAFullBoxHasNoPadding) {
     addLines(2);
     const float logBottom = log->GetAbsoluteTop() + log->GetClientHeight();
     Rml::Element* lastLine = inner->GetLastChild();
-    EXPECT_NEAR(lastLine->GetAbsoluteTop() + lastLine->GetOffsetHeight(), logBottom, 1.5f) << "at the bottom";
+    // The log keeps 2 dp below its last line; the padding above is whole pixels.
+    EXPECT_NEAR(lastLine->GetAbsoluteTop() + lastLine->GetOffsetHeight(), logBottom - 2.0f * ui.dpRatio(), 1.0f)
+        << "at the bottom";
     EXPECT_NE(inner->GetProperty("padding-top"), "0px");
     addLines(28);
     EXPECT_GT(log->GetScrollHeight(), log->GetClientHeight() + 1.0f);
