@@ -55,8 +55,6 @@ struct HeldSmall {
 };
 
 const HeldSmall kHeldSmall[] = {
-    {"bag.rml", ".vtab", "tabs 44.4 dp wide in a window drawn at 0.77"},
-    {"bag.rml", ".vico", "tool icons 42 dp wide, 45.9 dp apart"},
     {"market.rml", ".tl", "top tabs 23 to 46 dp wide"},
     {"market.rml", "#dyn .tx", "sizes written by the market's markup"},
     {"npcshop.rml", "#rl", "reload button 42.2 dp wide"},
