@@ -48,4 +48,8 @@ std::string sheetAttributeTab(Game& game);
 std::string sheetStatsBlock(Game& game, float freePoints);
 std::string sheetDetailPanel(Game& game);
 
+// The player standing in the equipment page's round backdrop, over the
+// window; nothing while the window is closed, on another page or covered.
+void drawCharacterFigure(Game& game);
+
 }  // namespace qz

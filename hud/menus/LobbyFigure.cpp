@@ -29,6 +29,34 @@ constexpr float kFootAt = 0.8f;
 
 }  // namespace
 
+bool drawFigureInBox(Game& game, const Actor& look, float x, float y, float w, float h) {
+    if (!game.renderer) return false;
+    const MotionSet* set = bodyMotionFor(game, look);
+    if (!set) return false;
+    const Sprite* frame = actorMotionFrame(game, *set, look);
+    if (!frame || !frame->page || frame->sourceWidth <= 0 || frame->sourceHeight <= 0 || !(set->footY > 0.0f))
+        return true;
+
+    const float s = h * kFootAt / set->footY;
+    const float left = x + w / 2.0f - set->midX * s;
+    const float top = y + h * kFootAt - set->footY * s;
+    const float sx = s * set->frameWidth / static_cast<float>(frame->sourceWidth);
+    const float sy = s * set->frameHeight / static_cast<float>(frame->sourceHeight);
+    if (!std::isfinite(sx) || !std::isfinite(sy)) return true;
+
+    Renderer& r = *game.renderer;
+    // Over the document: the box paints its own background.
+    r.markUiSplit();
+    r.setScreenView();
+    r.setClipRect(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), static_cast<int>(std::ceil(w)),
+                  static_cast<int>(std::ceil(h)));
+    r.drawQuad(*frame, left + static_cast<float>(frame->trimX) * sx, top + static_cast<float>(frame->trimY) * sy,
+               static_cast<float>(frame->width) * sx, static_cast<float>(frame->height) * sy, frame->u0, frame->v0,
+               frame->u1, frame->v1, 0xffffffffu);
+    r.clearClipRect();
+    return true;
+}
+
 bool lobbyStageBox(Game& game, float& x, float& y, float& w, float& h) {
     Rml::Element* stage = game.lobbyDoc ? game.lobbyDoc->GetElementById("stage-art") : nullptr;
     if (!stage || !stage->IsVisible(true)) return false;
@@ -59,8 +87,7 @@ void drawLobbyFigure(Game& game) {
     }
     look.facing = 0;  // towards the viewer
 
-    const MotionSet* set = bodyMotionFor(game, look);
-    if (!set) {
+    if (!drawFigureInBox(game, look, x, y, w, h)) {
         // The catalogue comes with the first entry of a session; the stage
         // needs it sooner.
         MenuState& m = game.hud->menus;
@@ -68,28 +95,7 @@ void drawLobbyFigure(Game& game) {
             m.lobbyCatalogAskedAt = game.gameTime;
             game.net->loadCatalog();
         }
-        return;
     }
-    const Sprite* frame = actorMotionFrame(game, *set, look);
-    if (!frame || !frame->page || frame->sourceWidth <= 0 || frame->sourceHeight <= 0 || !(set->footY > 0.0f)) return;
-
-    const float s = h * kFootAt / set->footY;
-    const float left = x + w / 2.0f - set->midX * s;
-    const float top = y + h * kFootAt - set->footY * s;
-    const float sx = s * set->frameWidth / static_cast<float>(frame->sourceWidth);
-    const float sy = s * set->frameHeight / static_cast<float>(frame->sourceHeight);
-    if (!std::isfinite(sx) || !std::isfinite(sy)) return;
-
-    Renderer& r = *game.renderer;
-    // Over the document: the stage box paints its own background.
-    r.markUiSplit();
-    r.setScreenView();
-    r.setClipRect(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), static_cast<int>(std::ceil(w)),
-                  static_cast<int>(std::ceil(h)));
-    r.drawQuad(*frame, left + static_cast<float>(frame->trimX) * sx, top + static_cast<float>(frame->trimY) * sy,
-               static_cast<float>(frame->width) * sx, static_cast<float>(frame->height) * sy, frame->u0, frame->v0,
-               frame->u1, frame->v1, 0xffffffffu);
-    r.clearClipRect();
 }
 
 }  // namespace qz

@@ -14,6 +14,7 @@
 #include "app/ui/UiHelpers.h"
 #include "battle/Battle.h"
 #include "battle/BattleState.h"
+#include "character/CharacterSheet.h"
 #include "game/Game.h"
 #include "game/GameServices.h"
 #include "game/StartState.h"
@@ -253,7 +254,10 @@ void Game::drawFrame() {
         return;
     }
     if (!renderer->beginFrame()) return;
-    if (screenState == kScreenMap) drawWorld();
+    if (screenState == kScreenMap) {
+        drawWorld();
+        drawCharacterFigure(*this);
+    }
     // Without their documents the menu screens are drawn by hand.
     else if (screenState == kScreenCharacters && !lobbyDoc) drawCharacterSelectFallback(*this);
     else if (screenState == kScreenCharacters) drawLobbyFigure(*this);

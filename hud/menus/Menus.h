@@ -10,6 +10,7 @@
 namespace qz {
 
 class Game;
+struct Actor;
 struct WorldEntry;
 struct LobbyStats;
 struct LoginSide;
@@ -49,6 +50,10 @@ bool lobbyStageBox(Game& game, float& x, float& y, float& w, float& h);
 // standing in the stage box, from the map's body frames; asks for the class
 // catalogue while the session has none.
 void drawLobbyFigure(Game& game);
+// Draws an actor standing facing the viewer in a screen box (pixels), over
+// the interface documents, from the body frames the map uses; false when the
+// actor's class has no body frames yet (the catalogue has not come).
+bool drawFigureInBox(Game& game, const Actor& look, float x, float y, float w, float h);
 
 // ---- login side panel ----
 // One fetch of "/api/rankings" (0), "/api/events" (1) or "/api/updates" (2):

@@ -1,0 +1,122 @@
+// The character window's equipment page through the real frame: the player
+// stands in the round backdrop between the item slots, drawn from the body
+// frames of the class catalogue (generated pictures in the asset loader's
+// disk cache); the closed window and another page show none.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/render/Renderer.h"
+#include "assets/ContentHelpers.h"
+#include "assets/DiskCache.h"
+#include "character/CharacterState.h"
+#include "game/Game.h"
+#include "net/NetEvent.h"
+#include "rml/Rml.h"
+#include "rml/paint/HitTest.h"
+#include "tests/game/GameFixture.h"
+
+namespace qz::test {
+namespace character_figure_test {
+
+using json = nlohmann::json;
+
+constexpr std::uint8_t kBody[3] = {250, 20, 250};  // a colour the sheet has nowhere
+constexpr int kW = 1280, kH = 900;
+
+// A 200 x 200 body frame: transparent, with the figure (70..130, 50..150)
+// standing on the foot line y 150, in one colour.
+std::string bodyPicture() {
+    std::vector<std::uint8_t> px(200u * 200u * 4u, 0);
+    for (int y = 50; y < 150; ++y)
+        for (int x = 70; x < 130; ++x) {
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * 200 + x) * 4];
+            p[0] = kBody[0], p[1] = kBody[1], p[2] = kBody[2], p[3] = 255;
+        }
+    return encodePng(px, 200, 200);
+}
+
+const char* kBodyPath = "/t/sheet/3m/idle/0/0.png";
+
+class CharacterFigureTest : public GameTest {
+protected:
+    SDL_Point windowSize() const override { return {kW, kH}; }
+
+    void SetUp() override {
+        GameTest::SetUp();
+        writePlainImageSettings();
+        DiskCache disk((cache / "assets").string() + "/");
+        const std::string png = bodyPicture();
+        ASSERT_TRUE(disk.write(kBodyPath, reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+        makeGame();
+        const json body = {{"geometry", {{"frameWidth", 200}, {"frameHeight", 200}, {"midX", 100}, {"footY", 150}}},
+                           {"motions", {{"idle", {{"directions", {{"0", json::array({kBodyPath})}}}}}}}};
+        game->handleEvent(NetEvent{"qz:catalog", json{{"classes", {{"3", {{"male", body}}}}}}});
+        game->handleEvent({"qz:entered", json{{"character", {{"name", "Heroi"}, {"level", 12}, {"classId", 3}}},
+                                               {"chosen", {{"cData", {{"name", "Heroi"}}}, {"cProp", json::object()}}}}});
+        if (game->loginDoc) ui.hideDocument(game->loginDoc);
+        ASSERT_EQ(game->player.classId, 3);
+    }
+
+    // Frames until the body's colour shows (bounded), then the pixels.
+    void drawFrames(bool wanted) {
+        for (int i = 0; i < (wanted ? 400 : 30); ++i) {
+            frame();
+            int w = 0, h = 0;
+            pixels_ = renderer.readPixels(w, h);
+            ASSERT_EQ(w, kW);
+            if (wanted && count(0, 0, kW, kH) > 0) break;
+            SDL_Delay(5);
+        }
+    }
+    int count(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, kH); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, kW); ++x) {
+                const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * kW + x) * 4];
+                n += std::abs(p[0] - kBody[0]) <= 8 && std::abs(p[1] - kBody[1]) <= 8 && std::abs(p[2] - kBody[2]) <= 8;
+            }
+        return n;
+    }
+    bool backdrop(Rml::Rectanglef& box) {
+        Rml::Element* e = game->characterState->charDoc->QuerySelector("img[src=\"web/char-totem.png\"]");
+        return e && Rml::Paint::elementScreenBox(e, box);
+    }
+
+    std::vector<std::uint8_t> pixels_;
+};
+
+TEST_F(CharacterFigureTest, ThePlayerStandsInTheEquipmentBackdropOnlyWhileItShows) {
+    drawFrames(false);
+    EXPECT_EQ(count(0, 0, kW, kH), 0) << "no figure with the window closed";
+
+    game->openCharacter();
+    ASSERT_NE(game->characterState->charDoc, nullptr);
+    drawFrames(true);
+    Rml::Rectanglef box;
+    ASSERT_TRUE(backdrop(box));
+    // The whole figure inside the backdrop, scaled with it: a 60 x 100 box.
+    const int inside = count(static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.x + box.width) + 1,
+                             static_cast<int>(box.y + box.height) + 1);
+    const float scale = box.height * 0.8f / 150.0f;
+    EXPECT_NEAR(inside, 6000.0f * scale * scale, 600.0f * scale * scale);
+    EXPECT_EQ(count(0, 0, kW, kH), inside) << "nothing of it outside the backdrop";
+    // Its feet on the backdrop's foot line, centred across it.
+    const int footRow = static_cast<int>(box.y + box.height * 0.8f) - 2;
+    const int mid = static_cast<int>(box.x + box.width / 2.0f);
+    EXPECT_GT(count(mid - 4, footRow, mid + 4, footRow + 1), 6);
+
+    // The attributes page has no backdrop: no figure.
+    game->characterState->charDoc->QuerySelector("[data-act=\"mode\"][data-id=\"3\"]")->Click();
+    drawFrames(false);
+    EXPECT_EQ(count(0, 0, kW, kH), 0) << "the attributes page";
+}
+
+}  // namespace character_figure_test
+}  // namespace qz::test
