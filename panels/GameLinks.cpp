@@ -7,6 +7,7 @@
 #include "app/ui/UiHelpers.h"
 #include "character/CharacterState.h"
 #include "game/Game.h"
+#include "hud/settings/Settings.h"
 #include "inventory/InventoryState.h"
 #include "market/MarketState.h"
 #include "net/NetThread.h"
@@ -47,5 +48,7 @@ bool silverAsPaper(const Game& game) { return game.world->layout.bagSilverPaper;
 void toastSayTextsUntil(Game& game, double until) {
     game.world->sysSayToastUntil = std::max(game.world->sysSayToastUntil, until);
 }
+
+float animationSpeedFactor(const Game& game) { return animSpeedFactor(game); }
 
 }  // namespace qz

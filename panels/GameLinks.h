@@ -33,5 +33,7 @@ bool silverAsPaper(const Game& game);
 // System-say texts are also shown as toasts until that game time (a later
 // time only moves it on).
 void toastSayTextsUntil(Game& game, double until);
+// The animation speed setting as a factor of the normal speed.
+float animationSpeedFactor(const Game& game);
 
 }  // namespace qz

@@ -34,6 +34,26 @@ Box boxOf(Rml::ElementDocument* doc) {
     return {o.x, o.y, o.x + doc->GetOffsetWidth(), o.y + doc->GetOffsetHeight()};
 }
 
+// A box without area overlaps nothing.
+bool overlaps(const Box& a, const Box& b) {
+    return a.x0 < a.x1 && a.y0 < a.y1 && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Whether some shown box below `e` has an area over `b`. A full-window layer
+// (toasts, announcements) is only a frame for what it shows: it covers
+// nothing until one of its boxes does.
+bool showsOver(Rml::Element* e, const Box& b) {
+    for (int i = 0; i < e->GetNumChildren(); ++i) {
+        Rml::Element* child = e->GetChild(i);
+        if (!child || !child->IsVisible()) continue;
+        Rml::Rectanglef r;
+        if (Rml::Paint::elementScreenBox(child, r) && overlaps({r.x, r.y, r.x + r.width, r.y + r.height}, b))
+            return true;
+        if (showsOver(child, b)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 Ui::Ui() = default;
@@ -168,8 +188,7 @@ bool Ui::isCovered(Rml::ElementDocument* document) {
             continue;
         }
         if (!above || !d->IsVisible()) continue;
-        Box o = boxOf(d);
-        if (o.x0 < mine.x1 && mine.x0 < o.x1 && o.y0 < mine.y1 && mine.y0 < o.y1) return true;
+        if (overlaps(boxOf(d), mine) && (d->computed().backgroundColor.alpha > 0 || showsOver(d, mine))) return true;
     }
     return false;
 }

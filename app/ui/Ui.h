@@ -59,7 +59,9 @@ public:
     // unless it already is the topmost visible document of z-index 30.
     void raiseDocument(Rml::ElementDocument* document);
     // Another visible document above this one (higher z-index, or equal and
-    // later in order) overlaps its box / contains the point (window pixels).
+    // later in order) shows something over its box / takes the pointer at
+    // the point (window pixels). A full-window layer with nothing shown over
+    // the box does not cover it.
     bool isCovered(Rml::ElementDocument* document);
     bool isCoveredAt(Rml::ElementDocument* document, float x, float y);
 

@@ -7,12 +7,10 @@
 
 #include "app/render/Sprite.h"
 #include "game/Game.h"
+#include "panels/GameLinks.h"
 #include "panels/petgrowth/PetEvolution.h"
 
 namespace qz {
-
-// The animation speed setting's factor (owned by the settings).
-float animSpeedFactor(const Game& game);
 
 namespace {
 
@@ -44,7 +42,7 @@ FigureRect fitPetFigure(float sourceW, float sourceH, float spriteScale, float x
 
 void PetEvolution::drawOver(float x, float y, float scale) {
     if (!game) return;
-    const double pos = game->gameTime * kFramesPerSecond * animSpeedFactor(*game);
+    const double pos = game->gameTime * kFramesPerSecond * animationSpeedFactor(*game);
     const double whole = std::floor(pos);
     const int cur = static_cast<int>(std::fmod(whole, kPetFigureFrames) + kPetFigureFrames) % kPetFigureFrames;
     const float t = static_cast<float>(pos - whole);

@@ -183,10 +183,32 @@ TEST_F(HubInputTest, OverlayDrawnAtThePanelCornerOnlyWhenVisibleAndUncovered) {
     game_->modalClose();
     EXPECT_TRUE(p->overlays.empty());
 
+    // A full-window layer above it with nothing shown over the panel (the
+    // toasts' layer between two toasts) leaves it uncovered...
+    write("layer.rml",
+          "<rml><head><style>body{position:absolute;left:0;top:0;width:100%;height:100%;z-index:50;}"
+          "#t{position:absolute;left:0;top:0;width:100%;}</style></head><body><div id='t'></div></body></rml>");
+    Rml::ElementDocument* layer = ui_->loadDocument("layer.rml");
+    ASSERT_NE(layer, nullptr);
+    ui_->showDocument(layer);
+    ui_->raiseDocument(layer);
+    ui_->update();
+    p->overlays.clear();
+    game_->drawPanelOverlays();
+    EXPECT_EQ(p->overlays.size(), 1u) << "an empty full-window layer hid the panel's figures";
+    // ...until a box of it shows over the panel.
+    layer->GetElementById("t")->SetInnerRML("aviso");
+    layer->GetElementById("t")->SetProperty("top", "20%");  // over the panel
+    ui_->update();
+    p->overlays.clear();
+    game_->drawPanelOverlays();
+    EXPECT_TRUE(p->overlays.empty());
+    ui_->hideDocument(layer);
+
     // A dialog document above the panel covers it.
     write("cover.rml",
           "<rml><head><style>body{position:absolute;left:0;top:0;width:100%;height:100%;z-index:50;}</style></head>"
-          "<body><div>dialogo</div></body></rml>");
+          "<body><div style='height:100%'>dialogo</div></body></rml>");
     Rml::ElementDocument* cover = ui_->loadDocument("cover.rml");
     ASSERT_NE(cover, nullptr);
     ui_->showDocument(cover);

@@ -52,7 +52,8 @@ protected:
                        "#name{position:absolute;left:10px;top:50px;width:120px;height:20px;cursor:text;}"
                        "</style></head><body><div id=\"go\">ir</div>"
                        "<input id=\"name\" type=\"text\" value=\"\"/></body></rml>");
-        write("b.rml", "<rml><head><style>body{position:absolute;left:100px;top:50px;width:200px;height:100px;}"
+        write("b.rml", "<rml><head><style>body{position:absolute;left:100px;top:50px;width:200px;height:100px;"
+                       "background-color:#102030;}"
                        "</style></head><body></body></rml>");
         write("broken.rml", "<rml><body><div id=\"x\"><span></div></body>");
         ASSERT_TRUE(startUi(dir.string()));  // no trailing separator given
