@@ -29,6 +29,7 @@ bool Game::handlePointer(int phase, float x, float y) {
     // own window come to it from its document (inventory/BagPointerRoute.h).
     bagPointer(phase, x, y);
     characterPointer(phase, x, y);
+    petSkillDrag(phase, x, y);
     sysPanelsPointer(phase, x, y);
     systemsListDrag(*this, phase, x, y);
     return false;

@@ -14,7 +14,7 @@
 #include "inventory/PetReaders.h"
 #include "inventory/Items.h"
 #include "inventory/TextHelpers.h"
-#include "inventory/pending/StoresPending.h"
+#include "panels/pets/PetRadar.h"
 #include "util/Escape.h"
 #include "util/Json.h"
 #include "world/scene/WorldBuffs.h"
@@ -267,7 +267,7 @@ std::string Game::petCardRml(const json& pet, bool& tall) {
         out += "<div class=\"pc-rule\" style=\"top:" + fmt("%.1f", static_cast<double>(top) + 15.0) + "dp;\"/>";
     }
     out += "<img class=\"pc-penta\" style=\"top:" + fmt("%.0f", tall ? 282.0 : 238.0) + "dp;\" src=\"" +
-           escapeRml(petCardRadar(cacheDir, aptitudes)) + "\"/>";
+           escapeRml(aptitudes.size() == 5 ? petCardRadar(cacheDir, aptitudes.data()) : std::string()) + "\"/>";
     if (!monster) {
         const double tabTop = tall ? 392.0 : 350.0;
         for (int m = 0; m < 3; ++m) {

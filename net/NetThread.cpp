@@ -2,10 +2,12 @@
 
 #include "net/GameClient.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <utility>
 
@@ -37,6 +39,13 @@ int NetThread::pollInterval(bool battle, bool walking, int failures) {
 }
 
 NetThread::NetThread(NetConfig config) : config_(std::move(config)) {
+    if (const EnvHook& giveUp = testHooks().pollGiveUp) {
+        const int seconds = std::atoi(giveUp.value.c_str());
+        if (seconds >= 1 && seconds <= kPollGiveUpMs / 1000)
+            pollGiveUpMs_ = seconds * 1000;
+        else
+            SDL_Log("QZ_POLL_GIVEUP_S ignorado: \"%s\" (um número de 1 a %d)", giveUp.value.c_str(), kPollGiveUpMs / 1000);
+    }
     auto sink = [this](const std::string& name, nlohmann::json args) { pushEvent(name, std::move(args)); };
     client_ = std::make_unique<GameClient>(config_.serverUrl);
     client_->setDeviceId(config_.deviceInstallId);
@@ -529,8 +538,8 @@ void NetThread::pollNow() {
             SDL_Log("[net] %s falhou (%s); tentando de novo", api::kPoll, reply.failureText().c_str());
         }
         ++pollFailures_;
-        if (now - firstPollFailure_ >= std::chrono::milliseconds(kPollGiveUpMs)) {
-            SDL_Log("[net] servidor sem resposta ha %d s; sessao encerrada", kPollGiveUpMs / 1000);
+        if (now - firstPollFailure_ >= std::chrono::milliseconds(pollGiveUpMs_)) {
+            SDL_Log("[net] servidor sem resposta ha %d s; sessao encerrada", pollGiveUpMs_ / 1000);
             expireSession(client_->sessionToken());
             leaveWorld();
             client_->setSessionToken({});

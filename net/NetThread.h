@@ -137,6 +137,8 @@ private:
     std::int64_t currentMapId_ = -1;
     std::int64_t sceneFailedMapId_ = -1;  // the map whose scene fetch last failed (logged once)
     int pollFailures_ = 0;
+    // kPollGiveUpMs, or the shorter window a test run asks for (QZ_POLL_GIVEUP_S).
+    int pollGiveUpMs_ = kPollGiveUpMs;
     Clock::time_point firstPollFailure_{};
     Clock::time_point nextPoll_{};
     Clock::time_point nextPresence_{};

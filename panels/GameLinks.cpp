@@ -5,13 +5,17 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ui/UiHelpers.h"
+#include "battle/BattleState.h"
 #include "character/CharacterState.h"
 #include "game/Game.h"
+#include "hud/images/ImageCache.h"
 #include "hud/settings/Settings.h"
 #include "inventory/InventoryState.h"
 #include "market/MarketState.h"
 #include "net/NetThread.h"
+#include "panels/pets/PetsState.h"
 #include "rml/Rml.h"
+#include "world/World.h"
 #include "world/WorldState.h"
 
 namespace qz {
@@ -22,6 +26,10 @@ void postRpc(Game& game, const std::string& method, nlohmann::json args) {
 
 void requestInventoryDocument(Game& game) {
     if (game.net) game.net->apiRequest("/api/bootstrap/inventory", "qz:inventory", nullptr);
+}
+
+void requestServicePath(Game& game, const std::string& path, const std::string& tag) {
+    if (game.net) game.net->apiRequest(path, tag, nullptr);
 }
 
 std::string modalInputValue(Game& game, const std::string& id) {
@@ -45,10 +53,43 @@ bool goldAsPaper(const Game& game) { return game.world->layout.bagGoldPaper; }
 
 bool silverAsPaper(const Game& game) { return game.world->layout.bagSilverPaper; }
 
+const nlohmann::json& playerPetList(const Game& game) {
+    static const nlohmann::json kNone = nlohmann::json::array();
+    return game.petsState ? game.petsState->pets : kNone;
+}
+
+bool ownBattleRunning(const Game& game) { return game.battle && game.battle->inBattle && !game.battle->spectating; }
+
+bool watchingBattle(const Game& game) { return game.battle && game.battle->spectating; }
+
+void setWatchPending(Game& game, bool pending) {
+    if (game.battle) game.battle->watchPending = pending;
+}
+
 void toastSayTextsUntil(Game& game, double until) {
     game.world->sysSayToastUntil = std::max(game.world->sysSayToastUntil, until);
 }
 
+void drawClippedSprite(Game& game, const Sprite& sprite, float x, float y, float w, float h, std::uint32_t colour,
+                       float clipLeft, float clipRight, float clipTop, float clipBottom) {
+    drawSpriteClipped(game, sprite, x, y, w, h, false, colour, clipLeft, clipRight, clipTop, clipBottom);
+}
+
+const Sprite* readyImageOnly(Game& game, const std::string& key) { return readySprite(game, key); }
+
+void prefetchImages(Game& game, const std::string* keys, std::size_t count) {
+    const CacheTouchHold hold(game);
+    for (std::size_t i = 0; i < count; ++i) game.fetchImage(keys[i], false);
+}
+
+void setDecorationTop(Game& game, std::int64_t actorId, float top, double stamp) {
+    game.world->actorDraw.decorationTop[actorId] = {top, stamp};
+}
+
 float animationSpeedFactor(const Game& game) { return animSpeedFactor(game); }
+
+bool hotbarIsLocked(const Game& game) { return game.world && game.world->layout.hbLocked; }
+
+std::string combatSettingsText(const Game& game) { return game.battle->autoBattle.autoBattleSettings.dump(); }
 
 }  // namespace qz

@@ -3,6 +3,7 @@
 // so has no SysPanel services) reads and writes of the other subsystems'
 // state: one small function each, so that the feature folders need not
 // include those subsystems' headers.
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -10,11 +11,14 @@
 namespace qz {
 
 class Game;
+struct Sprite;
 
 // A remote call as it stands; the last system-say text is left alone.
 void postRpc(Game& game, const std::string& method, nlohmann::json args);
 // Asks for the bag document (it arrives as the client event "qz:inventory").
 void requestInventoryDocument(Game& game);
+// Asks the game service for a path; the reply arrives as the client event `tag`.
+void requestServicePath(Game& game, const std::string& path, const std::string& tag);
 // The value of an input of the shared modal; empty without one.
 std::string modalInputValue(Game& game, const std::string& id);
 // Gives the focus to an input of the shared modal when there is one.
@@ -30,10 +34,36 @@ void setSecurityPasswordOk(Game& game, bool ok);
 // The settings "bagGoldPaper" and "bagSilverPaper": pay with paper.
 bool goldAsPaper(const Game& game);
 bool silverAsPaper(const Game& game);
+// The player's pet list (a JSON array once the pets are known).
+const nlohmann::json& playerPetList(const Game& game);
+// The player's own battle runs (not one watched).
+bool ownBattleRunning(const Game& game);
+// The player watches a battle or a replay.
+bool watchingBattle(const Game& game);
+// A request to watch a battle or a replay is under way; the battle code
+// clears it when watching stops or the request fails.
+void setWatchPending(Game& game, bool pending);
+// The HUD's lock button holds the hotbar: no slot may change.
+bool hotbarIsLocked(const Game& game);
+// The automatic-combat settings as text, to tell whether a drop changed them.
+std::string combatSettingsText(const Game& game);
 // System-say texts are also shown as toasts until that game time (a later
 // time only moves it on).
 void toastSayTextsUntil(Game& game, double until);
 // The animation speed setting as a factor of the normal speed.
 float animationSpeedFactor(const Game& game);
+
+// The world's clipped-sprite drawing: the whole frame as if it covered x, y,
+// w, h, cut to the clip rectangle.
+void drawClippedSprite(Game& game, const Sprite& sprite, float x, float y, float w, float h, std::uint32_t colour,
+                       float clipLeft, float clipRight, float clipTop, float clipBottom);
+// The image of a key when it is ready, read from the cache alone: nothing is
+// queued and no use is counted.
+const Sprite* readyImageOnly(Game& game, const std::string& key);
+// Queues every key as the image cache would on first use, without counting
+// it as a use (prefetched images nobody draws age out first).
+void prefetchImages(Game& game, const std::string* keys, std::size_t count);
+// Where the top of a character's head decoration was last drawn, and when.
+void setDecorationTop(Game& game, std::int64_t actorId, float top, double stamp);
 
 }  // namespace qz

@@ -1,5 +1,5 @@
 // A test and automation hook: QZ_OPEN_SEQ holds comma-separated interface
-// steps that run one every 2.5 s of game time once the game is in the map
+// steps that run one every 2.5 s of game time once the map is loaded
 // ("press:KEY" and "type:TEXT" go through the event queue like a keyboard,
 // "%XX" in TEXT standing for that byte; "press:npcshop:ACT[:ID]" and
 // "press:buy:ACT[:ID]" click that button of the NPC shop or of the buy
@@ -21,6 +21,8 @@
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
 #include "world/World.h"
+#include "world/WorldState.h"
+#include "assets/AssetLoader.h"
 #include "battle/Battle.h"
 #include "panels/pets/PetsState.h"
 #include "character/CharacterState.h"
@@ -167,6 +169,17 @@ void pushScriptedText(Game& game, const std::string& text) {
 
 }  // namespace
 
+bool mapShownWithoutLoadingScreen(const Game& game) {
+    return game.screenState == kScreenMap && game.world && !game.world->panels.loading.active;
+}
+
+bool scriptedStepsMayStart(const Game& game) {
+    // A picture that keeps failing is fetched again and again: past half a
+    // minute of game time the steps start whatever is in flight.
+    const bool artIdle = !game.assets || game.assets->inFlight.load() == 0 || game.gameTime > 30.0;
+    return mapShownWithoutLoadingScreen(game) && artIdle;
+}
+
 void resetSystemsScriptState() {
     script = ScriptState{};
     resetFlyDemoState();
@@ -177,7 +190,8 @@ void Game::runScriptedSequence() {
         script.read = true;
         script.steps = splitSteps(testHooks().openSeq.get());
     }
-    if (script.next < script.steps.size() && screenState == kScreenMap && gameTime > 12.0 && gameTime >= script.notBefore) {
+    const bool ready = script.next == 0 ? scriptedStepsMayStart(*this) : mapShownWithoutLoadingScreen(*this);
+    if (script.next < script.steps.size() && ready && gameTime > 12.0 && gameTime >= script.notBefore) {
         const std::size_t index = script.next;
         // The screenshot shows the screen before its step: it is taken at the
         // end of this frame and the step runs in the next one, whichever

@@ -3,6 +3,7 @@
 // `open` flag, gets its scale and is rendered while shown.
 #include "panels/SysPanel.h"
 #include "panels/SystemsHubMeasure.h"
+#include "panels/SystemsWindow.h"
 
 #include "app/render/Renderer.h"
 #include "app/ui/EventScaling.h"
@@ -99,15 +100,18 @@ void pushMouse(Uint32 window, Uint32 type, float x, float y, bool held = false) 
 
 // QZ_WINDRAG: one drag segment per second through the real event path, then
 // the offsets every dragged document ended with.
-void runWindowDrag(Game& game, HookState& hooks, bool inMap) {
+void runWindowDrag(Game& game, HookState& hooks, bool mapReady) {
     if (!hooks.dragRead) {
         if (const char* list = testHooks().windrag.nonEmpty()) {
             hooks.dragRead = true;
             hooks.dragSegments = splitOn(list, ';');
         }
     }
-    if (hooks.dragSegments.empty() || !inMap) return;
-    if (hooks.nextDragAt < 0.0) hooks.nextDragAt = game.gameTime + 1.0;
+    if (hooks.dragSegments.empty() || !mapReady) return;
+    if (hooks.nextDragAt < 0.0) {
+        if (!scriptedStepsMayStart(game)) return;
+        hooks.nextDragAt = game.gameTime + 1.0;
+    }
     if (game.gameTime < hooks.nextDragAt) return;
     hooks.nextDragAt = game.gameTime + 1.0;
     if (hooks.dragPending && game.ui && game.ui->context()) {
@@ -140,9 +144,8 @@ void requestShot(Game& game, const HookState& hooks, const char* stem) {
     game.renderer->requestScreenshot(hooks.shotDir + stem + std::to_string(hooks.shotNumber) + ".bmp");
 }
 
-void runHooks(Game& game, HookState& hooks, bool offline, bool inMap) {
-    const bool live = inMap || offline;
-    if (!hooks.openFired && live && game.gameTime > 8.0) {
+void runHooks(Game& game, HookState& hooks, bool offline, bool mapReady) {
+    if (!hooks.openFired && (offline || scriptedStepsMayStart(game)) && game.gameTime > 8.0) {
         if (const char* key = testHooks().syspanel.nonEmpty()) {
             hooks.openFired = true;
             if (std::string(key) == "bag")
@@ -190,7 +193,7 @@ void runHooks(Game& game, HookState& hooks, bool offline, bool inMap) {
             game.screenState = kScreenWorlds;
         }
     }
-    runWindowDrag(game, hooks, inMap);
+    runWindowDrag(game, hooks, mapReady);
     if (offline && !hooks.tipFired && game.gameTime > 8.0 && game.hudDoc && testHooks().tipPreview.nonEmpty()) {
         hooks.tipFired = true;
         setRmlById(game.hudDoc, "wbtip", "<b>Bênção do Mundo</b><br/>Experiência +20%<br/>Restam 29:59");
@@ -234,7 +237,7 @@ void Game::syncSysPanels() {
     }
 
     linkTick();
-    runHooks(*this, hooks, offline, inMap);
+    runHooks(*this, hooks, offline, mapShownWithoutLoadingScreen(*this));
     runMeasureHooks(*this, inMap);
 
     for (auto& [key, panel] : sysPanels) {

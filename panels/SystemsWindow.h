@@ -19,6 +19,14 @@ void renderSystemsWindow(Game& game);
 void pollSystemsFetch(Game& game);
 void systemsListDrag(Game& game, int phase, float x, float y);
 void syncFavBar(Game& game);
+// The map is on screen and its loading screen has gone.
+bool mapShownWithoutLoadingScreen(const Game& game);
+// That, and no art download in flight: the scripted steps and the pointer
+// hooks start only then, so that their first screenshot and click meet the
+// whole map however slow the machine or fast the test clock (the loading
+// screen may close on a stall while pictures still arrive); at most until
+// half a minute of game time has passed.
+bool scriptedStepsMayStart(const Game& game);
 // One step of the scripted open sequence, and the synthetic tap it can send.
 void runScriptedStep(Game& game, const std::string& step);
 void scriptedTap(Game& game, Rml::ElementDocument* document);

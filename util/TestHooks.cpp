@@ -121,6 +121,7 @@ constexpr Entry kEntries[] = {
     {"QZ_BACKGROUND", &TestHooks::background},
     {"QZ_SFX_LOG", &TestHooks::sfxLog},
     {"QZ_CLOCK_RATE", &TestHooks::clockRate},
+    {"QZ_POLL_GIVEUP_S", &TestHooks::pollGiveUp},
 };
 
 TestHooks read() {

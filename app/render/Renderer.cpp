@@ -28,6 +28,8 @@ bool Renderer::init(SDL_Window* window) {
         return false;
     }
     impl_->window = window;
+    static std::uint64_t devicesMade = 0;
+    deviceSerial_ = ++devicesMade;
     // The size is known before the first frame for code that lays out early.
     SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
     whiteTexture = createTexture(4, 4);

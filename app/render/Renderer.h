@@ -51,6 +51,9 @@ public:
     void shutdown();
     bool ready() const;
     const std::string& lastError() const { return error_; }
+    // Changes with every device this process creates (0 before the first):
+    // caches of textures that outlive one renderer drop theirs when it moves.
+    std::uint64_t deviceSerial() const { return deviceSerial_; }
 
     // Reads the window's drawable size; false without a drawable area, in
     // which case the frame is not ended. Clears batches, the UI split point
@@ -181,6 +184,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::string error_;
     std::string screenshotPath_;
+    std::uint64_t deviceSerial_ = 0;
 };
 
 } // namespace qz

@@ -1,24 +1,23 @@
 // Names of core attributes.
 #include "panels/decorations/CoreAttributes.h"
 
-#include <cctype>
 #include <utility>
 
 namespace qz {
 
 std::string nucleusAttrColor(const std::string& attribute) {
+    // Exact names only: the service spells each attribute in one of these
+    // ways, and anything else is drawn in the agility gold.
     static const std::pair<const char*, const char*> kNames[] = {
-        {"strength", "STR"},     {"str", "STR"}, {"vitality", "VIT"}, {"vit", "VIT"},
-        {"intelligence", "INT"}, {"int", "INT"}, {"wisdom", "WIS"},   {"wis", "WIS"},
-        {"agility", "AGI"},      {"agi", "AGI"}, {"black", "BLACK"},
+        {"strength", "STR"},  {"str", "STR"},       {"STR", "STR"},         {"vitality", "VIT"},
+        {"vit", "VIT"},       {"VIT", "VIT"},       {"intelligence", "INT"}, {"int", "INT"},
+        {"INT", "INT"},       {"wisdom", "SABEDORIA"}, {"wis", "SABEDORIA"}, {"SAB", "SABEDORIA"},
+        {"SABEDORIA", "SABEDORIA"}, {"black", "BLACK"}, {"blk", "BLACK"},   {"PRETA", "BLACK"},
+        {"BLACK", "BLACK"},
     };
-    std::string lower;
-    for (char c : attribute) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const auto& [name, code] : kNames)
-        if (lower == name) return code;
-    std::string upper;
-    for (char c : attribute) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
+        if (attribute == name) return code;
+    return "AGI";
 }
 
 }  // namespace qz

@@ -4,9 +4,9 @@
 
 namespace qz {
 
-// Core attribute names (strength, vitality, intelligence, wisdom, agility,
-// black and their short forms) to the upper-case code the core effects use;
-// an unknown name is upper-cased as it stands.
+// Core attribute names (strength, vitality, intelligence, wisdom, black, in
+// their long, short and code forms, compared exactly) to the code the core
+// effects use: "STR", "VIT", "INT", "SABEDORIA", "BLACK"; anything else "AGI".
 std::string nucleusAttrColor(const std::string& attribute);
 
 }  // namespace qz

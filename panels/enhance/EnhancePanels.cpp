@@ -2,9 +2,16 @@
 // names that open them, and the resets of this folder's file-level state
 // when the player leaves a world (addWorldResetHook).
 #include "panels/SysPanel.h"
+#include "panels/enhance/Forja.h"
+
+#include <memory>
 
 namespace qz {
 
-void registerEnhancePanels(PanelRegistry& registry) { (void)registry; }
+void registerEnhancePanels(PanelRegistry& registry) {
+    registry["forja-gema"] = [] { return std::make_shared<GemaPanel>(); };
+    registry["forja-guild"] = [] { return std::make_shared<GuildPanel>(); };
+    registry["forja-rebirth"] = [] { return std::make_shared<RebirthPanel>(); };
+}
 
 }  // namespace qz

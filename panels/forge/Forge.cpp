@@ -25,11 +25,6 @@ void Forge::opened() {
     dirty = true;
 }
 
-void Forge::action(const std::string& act, const std::string& id) {
-    (void)id;
-    if (act == "close") open = false;  // the framework hides the panel
-}
-
 int Forge::pageStart(const std::string& key, int count) {
     const int safeCount = std::max(count, 0);
     const int lastPage = safeCount <= kPageCells ? 0 : (safeCount + kPageCells - 1) / kPageCells - 1;

@@ -7,7 +7,9 @@
 // the service's methods with positional arguments and shows their results.
 // Created once by the registry and kept for the run. Main thread only.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +34,15 @@ public:
         std::string act;
         std::string id;
         float x = 0, y = 0, w = 0, h = 0;
+    };
+    // An equipment candidate of a page: the item, where it is (slot id 0 and
+    // source "bag" for the bag) and its state text.
+    struct EquipEntry {
+        nlohmann::json item;
+        std::int64_t instanceId = 0;
+        int slotId = 0;
+        std::string source;
+        std::string state;
     };
     // One material an operation consumes, with the count the bag holds.
     struct MaterialNeed {
@@ -59,6 +70,135 @@ public:
     void preload() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    void render() override;
+
+    // ---- text measure (em widths times the font size in dp) ----
+    static float glyphWidth(std::uint32_t codePoint);
+    static float textWidth(const std::string& text, float size);
+    // The text, cut and ended with an ellipsis when wider than `width`.
+    static std::string fitText(const std::string& text, float width, float size);
+    // Lines of at most `width` (a word wider than that stands alone, uncut).
+    static std::vector<std::string> wrapText(const std::string& text, float width, float size);
+    // Runs of spaces as one, none at the ends.
+    static std::string squeezeSpaces(const std::string& text);
+    // Decodes the UTF-8 character at `at` (a lead byte says its length; a
+    // stray byte is one character of its own value); the next position.
+    static std::size_t nextCodePoint(const std::string& text, std::size_t at, std::uint32_t& codePoint);
+
+    // ---- list orders (a before b) ----
+    static bool slotOrder(const EquipEntry& a, const EquipEntry& b);
+    static bool materialOrder(const nlohmann::json& a, const nlohmann::json& b);
+    static bool candidateOrder(const nlohmann::json& a, const nlohmann::json& b);
+    static bool recipeOrder(const nlohmann::json& a, const nlohmann::json& b);
+    static bool colorOrder(const nlohmann::json& a, const nlohmann::json& b);
+
+    // ---- item readers ----
+    // The first of `keys` that holds a game-data number, else the fallback.
+    static double readNum(const nlohmann::json& item, std::initializer_list<const char*> keys, double fallback);
+    // The integer part of a server number, held to the type's range.
+    static std::int64_t wholeNumber(double value);
+    static int wholeInt(double value);
+    static std::int64_t itemTemplateId(const nlohmann::json& item);
+    static int itemStackCount(const nlohmann::json& item);
+    static int itemQuality(const nlohmann::json& item);
+
+    // ---- markup builders (dp of the 750 x 410 panel, font sizes in units of 0.62 dp) ----
+    static std::string qualityColor(int quality);
+    // The Forge graphic "web/fg-NAME.png".
+    static std::string fgImgBox(const std::string& name, float x, float y, float w, float h, const std::string& extra);
+    static std::string textShadow(float size);
+    // A 34 dp cell of the side lists; registers itself in listCells.
+    std::string bagCell(const nlohmann::json& item, float x, float y, bool dim, const std::string& act,
+                        const std::string& id, const std::string& countText);
+    // A 34 dp work slot of an operation page, without click area.
+    std::string slotCell(const std::string& frameName, const nlohmann::json& item, float x, float y, float opacity,
+                         const std::string& placeholder);
+    // An item's icon with its chat link and tooltip; empty without "iconCode".
+    std::string itemIcon(const nlohmann::json& item, float x, float y, float size, const std::string& extra);
+    static std::string frameBox(float x, float y, float w, float h, const std::string& background);
+    static std::string pageChip(float x, float y, bool active, const std::string& glyph);
+    // A 26 dp button; a disabled one cannot be clicked.
+    static std::string actionButton(float x, float y, float w, const std::string& label, bool enabled,
+                                    const std::string& act);
+    // Opens the clip of the central work area; the caller closes two divs.
+    static std::string workAreaClip();
+    static std::string textLines(float x, float y, float w, float pitch, float units, const std::string& colour,
+                                 const std::vector<std::string>& lines, const char* align, bool bold,
+                                 const std::string& extra);
+    static std::string centerLabel(float x, float y, float w, const std::string& text, const std::string& colour);
+    static std::string infoText(float x, float y, float w, const std::string& text, const char* align);
+    // A wrapping paragraph of the program's own markup: plain runs outside
+    // spans are wrapped in spans of class "in".
+    static std::string richText(float x, float y, float w, float lineHeight, float units, const std::string& markup,
+                                const std::string& colour, const char* align, bool bold);
+    static std::string label(float x, float y, float w, float h, float units, const char* colour,
+                             const std::string& text, const char* align, bool bold, const std::string& extra);
+    // An operation title in one line (a short row, cut) or two (a tall row).
+    static std::string operationLabel(float x, float y, float w, float h, const std::string& title, bool selected);
+
+    // ---- view ----
+    std::string tabBody();
+    // Writes the markup into "dyn" when it differs from the last one written.
+    void applyMarkup(const std::string& markup);
+    // The whole view as one text.
+    std::string buildView();
+
+    // ---- materials of a recipe or operation ----
+    // One stack a craft takes: the stack, the pieces used, its template.
+    struct UsedStack {
+        nlohmann::json stack;
+        int pieces = 0;
+        int templateId = 0;
+    };
+    // The operation's "requirements" with names, icons, colours and the
+    // counts the bag holds, in their order; unreadable ones left out.
+    std::vector<MaterialNeed> materialNeeds(const nlohmann::json& operation) const;
+    // The material object of a craft ({"1": {"id", "num", "tid", "color"}, ...})
+    // for the colours in matColor; what cannot be served goes to `missing`
+    // (and, without a colour, to `uncoloured` when given).
+    nlohmann::json assignCraftMaterials(const nlohmann::json& recipe, std::vector<UsedStack>& used,
+                                        std::vector<std::string>& missing,
+                                        std::vector<std::string>* uncoloured = nullptr) const;
+    // The chosen slot's recipes for the chosen class, lowest level first.
+    nlohmann::json slotRecipes() const;
+    // The recipe of recipeId in the list, or null.
+    nlohmann::json currentRecipe(const nlohmann::json& recipes) const;
+    static std::int64_t recipeIdOf(const nlohmann::json& recipe);
+    // One stack of the template and colour holds at least `required` (at least 1).
+    bool hasStack(std::int64_t templateId, int colour, int required) const;
+
+    // ---- crafting rules ----
+    // The highest colour 0 to 4 of which one stack holds `required`; -1 for none.
+    int bestStackColor(std::int64_t templateId, int required) const;
+    // bestStackColor, else the colour holding the most pieces; -1 without stacks.
+    int defaultMatColor(std::int64_t templateId, int required) const;
+    // The recipe's count of the template; 1 without a recipe or requirement.
+    int requiredOf(const nlohmann::json& recipe, std::int64_t templateId) const;
+    // The server's allowances hold and the bag holds every requirement.
+    bool canCraft(const nlohmann::json& recipe) const;
+
+    // ---- actions ----
+    // Finishes a pull from the temporary bag by picking the stack that arrived.
+    void autoPickPulled();
+
+    // ---- item sources (derived from the game's inventory on every call) ----
+    nlohmann::json bagItems() const;
+    // Fingerprint of the bag's stacks; the view rebuilds when it changes.
+    std::int64_t bagStamp() const;
+    int bagCountOf(std::int64_t templateId) const;
+    nlohmann::json bagItemsWithIds(const std::vector<int>& ids) const;
+    std::vector<EquipEntry> bagEquipment() const;
+    // The player's material stacks with normalised keys, in materialOrder.
+    nlohmann::json materialItems() const;
+    int materialCount(std::int64_t templateId) const;
+    nlohmann::json sealMaterials() const;
+    nlohmann::json jewelItems() const;
+    nlohmann::json synthMaterials() const;
+    // The picked entry of the list (found again by template and colour when
+    // asked to reselect), or null; refreshes the pick fields.
+    nlohmann::json pickFrom(const nlohmann::json& list, bool reselect);
+    void pickSealStone(std::int64_t instanceId);
+    std::int64_t currentSealStone();
 
     // ---- data requests ----
     // Forge data (light when not full and the data already has "recipes"),
@@ -87,6 +227,20 @@ public:
     // The slot of that key in any group; its group's key into `group` when given.
     static const Slot* findSlot(const std::string& key, std::string* group = nullptr);
     static const std::vector<Operation>& operationsOf(int tab);
+    // The "<br/>" form of the six names that have one, or null.
+    static const std::string* twoLineName(const std::string& name);
+    static bool hasTwoLineName(const std::string& name);
+    // A title that gets a tall row in the current tab's list.
+    bool isTallTitle(const std::string& title) const;
+    // The groups and slots the crafting tree shows for the chosen class.
+    bool groupShown(const SlotGroup& group) const;
+    std::vector<Slot> groupSlots(const SlotGroup& group) const;
+    static bool recipeAllowsClass(const nlohmann::json& recipe, int classId);
+    bool hasRecipeOfType(int type, int classId) const;
+    static std::string slotLabel(float x, float y, float w, float rowHeight, const std::string& name);
+    std::string craftingTree() const;
+    // Drops the chosen slot when the tree no longer shows it for the class.
+    void keepSlotForClass();
     // Keeps `side` (and on the crafting tab `subSlot`) valid for the tab.
     void checkSide(int forTab);
     const Slot* checkCraftSelection();
@@ -178,6 +332,16 @@ public:
 
 private:
     double now() const;
+    const nlohmann::json& inventoryItems() const;
+    std::string operationList();
+    void dropPick();
+    void placePrefixMaterial(std::int64_t instanceId);
+    // The crafting tab's pick of a recipe material; false when the item is
+    // not one, so that it is picked as an item.
+    bool pickRecipeMaterial(std::int64_t instanceId);
+    void cycleColor(std::int64_t templateId);
+    void autoColors();
+    void startCraft();
     void forgeDataReply(bool ok, const nlohmann::json& result);
     void makeColorReply(bool ok, const nlohmann::json& result);
     void craftReply(bool ok, const nlohmann::json& result);

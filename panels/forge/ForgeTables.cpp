@@ -3,6 +3,12 @@
 // keep the chosen group, slot and operation valid.
 #include "panels/forge/Forge.h"
 
+#include "panels/PanelMarkup.h"
+#include "panels/PanelText.h"
+#include "util/Json.h"
+
+#include <cmath>
+
 namespace qz {
 
 const std::vector<Forge::SlotGroup>& Forge::slotGroups() {
@@ -118,6 +124,98 @@ const Forge::Slot* Forge::checkCraftSelection() {
     const Slot* slot = findSlot(subSlot);
     if (!slot) subSlot.clear();
     return slot;
+}
+
+const std::string* Forge::twoLineName(const std::string& name) {
+    static const std::vector<std::pair<std::string, std::string>> forms = {
+        {"Mão primária", "Mão<br/>primária"},
+        {"Mão secundária", "Mão<br/>secundária"},
+        {"Arma de Laser", "Arma de<br/>Laser"},
+        {"Pequeno violino", "Pequeno<br/>violino"},
+        {"Bracelete de Energia", "Bracelete<br/>de Energia"},
+        {"Luvas de baseball", "Luvas de<br/>baseball"},
+    };
+    for (const auto& [plain, twoLines] : forms)
+        if (plain == name) return &twoLines;
+    return nullptr;
+}
+
+bool Forge::hasTwoLineName(const std::string& name) { return twoLineName(name) != nullptr; }
+
+bool Forge::isTallTitle(const std::string& title) const {
+    // Tabs without a list of their own look in the pet tab's.
+    for (const Operation& op : operationsOf(tab == 1 || tab == 4 ? tab : 5))
+        if (op.tall && op.title == title) return true;
+    return false;
+}
+
+bool Forge::recipeAllowsClass(const nlohmann::json& recipe, int classId) {
+    if (classId <= 0) return true;
+    const nlohmann::json* ids = jsonFind(recipe, "reqClassIds");
+    if (!ids || !ids->is_array()) return false;
+    for (const nlohmann::json& v : *ids)
+        if (v.is_number() && wholeNumber(v.get<double>()) == classId) return true;
+    return false;
+}
+
+bool Forge::hasRecipeOfType(int type, int classId) const {
+    const nlohmann::json* recipes = jsonFind(data, "recipes");
+    if (!recipes || !recipes->is_array()) return false;
+    for (const nlohmann::json& r : *recipes)
+        if (r.is_object() && jsonFind(r, "type") && wholeNumber(jsonNumOr(r, "type", 0)) == type &&
+            recipeAllowsClass(r, classId))
+            return true;
+    return false;
+}
+
+std::vector<Forge::Slot> Forge::groupSlots(const SlotGroup& group) const {
+    if (profession > 0 && (group.key == "primary" || group.key == "secondary")) {
+        // One weapon per hand for a class: the first of the hand it can craft.
+        for (const Slot& s : group.slots)
+            if (hasRecipeOfType(s.type, profession)) return {s};
+        return {};
+    }
+    return group.slots;
+}
+
+bool Forge::groupShown(const SlotGroup& group) const {
+    if (profession <= 0) return true;
+    if (group.key == "primary" || group.key == "secondary") return !groupSlots(group).empty();
+    return true;
+}
+
+std::string Forge::slotLabel(float x, float y, float w, float rowHeight, const std::string& name) {
+    const std::string* two = twoLineName(name);
+    const float blockH = two ? 22.2f : 11.1f;
+    return "<div class=\"tx\" style=\"" + plainBoxStyle(x, y + (rowHeight - blockH) / 2, w, blockH) +
+           " line-height:11.10dp; font-size:9.92dp; color:#ffe9a6; font-weight:bold; white-space:nowrap;" +
+           textShadow(1) + "\">" + (two ? *two : escRml(name)) + "</div>";
+}
+
+std::string Forge::craftingTree() const {
+    std::string m;
+    float y = 64.7f;
+    for (const SlotGroup& g : slotGroups()) {
+        if (!groupShown(g)) continue;
+        const bool isOpen = g.key == side;
+        const bool two = hasTwoLineName(g.name);
+        const float h = two ? 28.4f : 20.5f;
+        m += fgImgBox(std::string("tree-") + (two ? "p2-" : "p1-") + (isOpen ? "open" : "closed"), 14.9f, y, 95.7f, h, "");
+        m += slotLabel(49.6f, y, 57.3f, h, g.name);
+        m += hitButton(14.9f, y, 95.7f, h, "side", g.key, 1);
+        y += h + 1.9f;
+        if (!isOpen) continue;
+        for (const Slot& s : groupSlots(g)) {
+            const bool sTwo = hasTwoLineName(s.name);
+            const float sh = sTwo ? 28.4f : 19.8f;
+            m += fgImgBox(std::string("tree-") + (sTwo ? "c2-" : "c1-") + (s.key == subSlot ? "on" : "off"), 14.9f, y,
+                          95.7f, sh, "");
+            m += slotLabel(47.8f, y, 59.2f, sh, s.name);
+            m += hitButton(14.9f, y, 95.7f, sh, "sub", s.key, 1);
+            y += sh + 1.9f;
+        }
+    }
+    return m;
 }
 
 }  // namespace qz

@@ -50,6 +50,17 @@ struct PetsState {
     std::string pendingReleaseName;
     int releaseStage = 0;                // 0 none, 1 sent without password, 2 sent with it
     std::string pendingNewName;
+
+    // The pet window's view.
+    float petScale = 0.0f;                     // the window's scale; 0 before its first shown frame
+    std::array<std::int64_t, 5> pageSkillIds{};  // skill ids of the shown skill page's rows; 0: none
+
+    // Dragging a pet skill out of the window, and swiping the attribute list.
+    std::int64_t dragSkillId = 0;        // the skill of the last press; 0: none
+    float dragPressX = 0.0f, dragPressY = 0.0f;  // window dp
+    bool dragStarted = false;            // moved more than 6 dp since the press
+    bool attrSwipeActive = false;        // the press was inside the attribute list
+    float attrSwipeStartY = 0.0f;        // window dp
 };
 
 }  // namespace qz

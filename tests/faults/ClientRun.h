@@ -93,15 +93,17 @@ public:
     FakeService& service() { return service_; }
     const fs::path& cache() const { return cache_; }
 
-    // Starts the program; false (with why() set) when it cannot run here.
-    bool start() {
+    // Starts the program with `extra` variables after the usual ones; false
+    // (with why() set) when it cannot run here.
+    bool start(const std::vector<std::string>& extra = {}) {
         if (!service_.running()) return fail("fake service: " + service_.error());
         const std::string url = service_.baseUrl();
         // A small hidden window: several runs side by side stay light.
-        const std::vector<std::string> env = {
+        std::vector<std::string> env = {
             "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1", "QZ_WINDOW=320x240",
             "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV=", "QZ_SERVER=" + url, "QZ_UPDATE_URL=" + url,
             "QZ_CACHE_DIR=" + cache_.string() + "/", "QZ_UI_DIR=" + FakeService::sourceDir() + "/ui"};
+        env.insert(env.end(), extra.begin(), extra.end());
         if (!process_.start(env, cache_ / "stderr.txt", cache_ / "stdout.txt")) return fail(process_.error());
         return true;
     }

@@ -26,6 +26,7 @@ enum class Then {
 struct FreshFault {
     const char* name;              // test name: letters, digits and underscores
     std::string before = {};       // control commands (a JSON array) before the program starts
+    std::vector<std::string> env = {};  // variables the program starts with besides the usual ones
     Then then = Then::Nothing;
     std::string rules = {};        // the rules of Then::Script
     // What the program reports:
@@ -68,7 +69,7 @@ TEST_P(FreshRunFault, ReportsItAndKeepsTheFrameLoopAndTheFiles) {
     if (!row.before.empty()) {
         ASSERT_FALSE(run.control(row.before).empty()) << run.service().error();
     }
-    ASSERT_TRUE(run.start()) << run.diagnosis();
+    ASSERT_TRUE(run.start(row.env)) << run.diagnosis();
 
     auto kept = seededFiles();
     if (row.entersMap) {
@@ -90,7 +91,7 @@ TEST_P(FreshRunFault, ReportsItAndKeepsTheFrameLoopAndTheFiles) {
             break;
         case Then::KillForGood:
             run.service().kill();
-            // 60 s of failing polls end the session; the backoff adds at most 8 s.
+            // The row's window of failing polls ends the session; the backoff adds at most 8 s.
             EXPECT_TRUE(run.waitUntil([&] { return run.hasEventAfter("qz:disconnected", -1); }, 120))
                 << run.diagnosis();
             // Back again only so that the frame loop's beacon can be heard.
@@ -169,10 +170,13 @@ const FreshFault kSessionEnds[] = {
      .then = Then::KillAndRestart,
      .disconnects = true,
      .logs = {"[net] /api/poll falhou (", kPopup}},
+    // A minute of failing polls ends a session; the run shortens the window
+    // to ten seconds, the path is the same.
     {.name = "ServiceKilledForGood",
+     .env = {"QZ_POLL_GIVEUP_S=10"},
      .then = Then::KillForGood,
      .disconnects = true,
-     .logs = {"[net] /api/poll falhou (", "[net] servidor sem resposta ha 60 s; sessao encerrada", kPopup}},
+     .logs = {"[net] /api/poll falhou (", "[net] servidor sem resposta ha 10 s; sessao encerrada", kPopup}},
 };
 INSTANTIATE_TEST_SUITE_P(SessionEnds, FreshRunFault, ::testing::ValuesIn(kSessionEnds),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -8,6 +8,7 @@
 
 #include "game/GameHelpers.h"
 #include "game/StartState.h"
+#include "panels/decorations/DecorationsState.h"
 #include "tests/game/GameFixture.h"
 #include "battle/BattleState.h"
 #include "world/WorldState.h"
@@ -204,6 +205,12 @@ TEST_F(DispatchTest, UnexpectedShapesDoNothingHarmful) {
         {"qz:state", json("x")},              {"qz:catalog", json{{"classes", json::array({1})}}},
         {"qz:catalog", json::array()},        {"qz:mapnames", json("x")},
         {"qz:decometa:7", json(nullptr)},     {"qz:rpcResult", json::array()},
+        {"qz:decometa:8", json{{"frameCount", 1e308}}},
+        {"qz:decometa:9", json{{"frameCount", -1e308}}},
+        {"qz:decometa:10", json{{"frameCount", "9999999999999999999999"}}},
+        {"qz:decometa:11", json::array({"x", 1})},
+        {"qz:decometa:12", json{{"frameCount", json{{"n", 5}}}}},
+        {"qz:decometa:", json{{"frameCount", 3}}},
         {"qz:rpcNetFail", json(1)},           {"onAddLongBuff", json::array({1})},
         {"onBanAnnounce", json::array({"texto"})},
         {"onSystemMidMsgOrNote", json::array({7})},
@@ -214,6 +221,13 @@ TEST_F(DispatchTest, UnexpectedShapesDoNothingHarmful) {
     EXPECT_TRUE(game->world->announcements.empty());
     EXPECT_TRUE(game->motionSets.empty());
     EXPECT_TRUE(game->world->mapNamesLoaded);
+    // Effect frame counts stay playable whatever the metadata said.
+    for (const auto& [code, count] : game->decorationsState->frameCounts) {
+        EXPECT_GE(count, 1) << code;
+        EXPECT_LE(count, 240) << code;
+    }
+    EXPECT_EQ(game->decorationsState->frameCounts.at("8"), 240);
+    EXPECT_EQ(game->decorationsState->frameCounts.at("9"), 30);
 }
 
 TEST_F(DispatchTest, EnteringWithANonObjectPayloadStillEntersWithDefaults) {

@@ -540,18 +540,20 @@ const char* const kPushNames[] = {
     "onCreateCharactor", "onCreateChars", "onCreateNpcs", "onCreatePet", "onCrossContentionOpenPointPanel",
     "onCrossContentionOpenSinglePanel", "onDestroyCharactor", "onDialogBalloons", "onEquipOff", "onEquipOn",
     "onFairyOff", "onFairyOn", "onFestivalFireworks", "onFixFlyState", "onFlyerOn", "onForcePkConfirm",
-    "onGathering", "onGetPetEvolutionData", "onGetPetHandbookData", "onGuildEmblemDisplayChanged", "onHMTXLPetFight", "onHMTXLSMSG", "onHarvestStart",
+    "onGathering", "onGetPetConf", "onGetPetEvolutionData", "onGetPetHandbookData", "onGuildEmblemDisplayChanged", "onHMTXLPetFight", "onHMTXLSData", "onHMTXLSMSG", "onHarvestStart",
     "onInitCharFairy", "onInitPetSolt", "onInitViewPetMngP", "onInitViewProp", "onIntimacyPrompt", "onLinkedPet",
-    "onManuallyShowQuestPanel", "onMarriageProposal", "onMicroRadarPrompt", "onMicroRadarResult",
+    "onManuallyShowQuestPanel", "onMarriageProposal", "onMedalInfo", "onMicroRadarPrompt", "onMicroRadarResult",
     "onMineGiftPopup", "onMonsterCard", "onMountOff", "onMountOn", "onNewDataPackage", "onNoSpeaker", "onNpcOff",
     "onNpcOn", "onNpcReload", "onNucleusPanel", "onNucleusState", "onPackageChoice", "onPkState",
     "onPlayerLevelUp", "onQuestGuideSync", "onRoletaOpen", "onSantidadeAuto", "onSantidadeGain",
     "onSantidadePopup", "onSay", "onSceneEnter", "onSceneFishing", "onSceneHerb", "onScenePickaxe",
     "onScenePlayerEntered", "onSecurityPasswordSetup", "onServerXpAnnounce", "onSetNpcState", "onSetRes",
-    "onStartWb", "onStopFlying", "onSuperSpeaker", "onSuperSpeakerPrompt", "onSystemMidMsgOrNote",
+    "onStartWb", "onStopFlying", "onSubPetConfMT", "onSuperSpeaker", "onSuperSpeakerPrompt", "onSystemMidMsgOrNote",
     "onSystemSay", "onTimeCardHint", "onTitleUpdate", "onUPP", "onUpdateDressInto", "onUpdatePet",
     "onUpdateWbResult", "onVuzaraQuiz", "onVuzaraQuizResult", "onVuzaraSecurityPopup", "onWeddingInvite",
-    "upLongBuff",
+    "upLongBuff", "updateNewWingPro", "onWingJoin", "onWingPrefix", "onWingBind", "onFeatherSet", "onFeatherDel",
+    "onGetFairyResAndList", "onAddFairy", "onDelFairy", "onFairyGrow", "onSetFairyRes", "onUpdateFairy",
+    "fairyEndureAlert", "showWingColorPanel", "onChangeWingColor",
 };
 
 // Members the push handlers read as numbers.
@@ -563,7 +565,7 @@ const char* const kPushNumberKeys[] = {
     "templateId", "itemId", "instanceId", "stackNum", "count", "num", "iconCode", "iconHue", "color", "quality",
     "kind", "targetType", "targetNum", "areaAttack", "useMp", "useSp", "choiceIndex", "nextLevel", "reqLevel",
     "timeLimit", "pick", "answer", "round", "hp", "mp", "exp", "money", "gold", "rank", "score", "time",
-    "petId", "pid", "favorite", "isFavorite", "lastPoint",
+    "petId", "pid", "favorite", "isFavorite", "lastPoint", "now", "st", "lev", "flagat", "tid", "result", "ab", "pos", "action", "t", "medalExp", "sid", "q", "n", "upCost", "breakExp",
 };
 
 // A record whose every number member holds `text`, with the same record
@@ -573,7 +575,8 @@ std::string hostileRecord(const std::string& text) {
     for (const char* key : kPushNumberKeys) flat += std::string(", \"") + key + "\": " + text;
     const std::string inner = flat + "}";
     std::string out = flat;
-    for (const char* key : {"inst", "petData", "items", "data", "emblem", "flyerStyle", "1", "101"})
+    for (const char* key : {"inst", "petData", "items", "data", "emblem", "flyerStyle", "1", "101", "pubdata",
+                            "rsltObj", "nmldata", "advdata", "conf1", "petCombo", "equip"})
         out += std::string(", \"") + key + "\": " + inner;
     out += ", \"route\": [[" + text + ", " + text + "], [" + text + ", " + text + "]]";
     out += ", \"list\": [" + inner + "]}";

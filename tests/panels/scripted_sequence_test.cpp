@@ -13,6 +13,8 @@
 #include "app/ui/UiHelpers.h"
 #include "panels/SystemsCatalogue.h"
 #include "util/TestHooks.h"
+#include "world/World.h"
+#include "world/WorldState.h"
 
 namespace {
 
@@ -76,6 +78,26 @@ TEST_F(ScriptedSequenceTest, LeavingTheMapPausesTheSequence) {
     EXPECT_FALSE(isOpen("mail"));
     game_->screenState = qz::kScreenMap;
     frameAt(20.1);
+    EXPECT_TRUE(isOpen("mail"));
+}
+
+TEST_F(ScriptedSequenceTest, TheFirstStepWaitsUntilTheLoadingScreenHasGone) {
+    setenv("QZ_OPEN_SEQ", "mail", 1);
+    qz::reloadTestHooksForTest();
+    registerPanel("mail");
+    write("loading.rml", qz::test::readFile(qz::test::sourceDir() + "/ui/loading.rml"));
+    game_->gameTime = 10.0;
+    qz::showLoadingScreen(*game_);
+    ASSERT_TRUE(game_->world->panels.loading.active);
+    frameAt(20.0);
+    EXPECT_FALSE(isOpen("mail")) << "no step while the loading screen covers the map";
+    // Nothing arrives: the load gives up at its limit and fades out.
+    for (double t = 20.0; t < 60.0 && game_->world->panels.loading.active; t += 0.1) {
+        game_->gameTime = t;
+        qz::syncLoadingScreen(*game_);
+    }
+    ASSERT_FALSE(game_->world->panels.loading.active);
+    frameAt(game_->gameTime + 0.1);
     EXPECT_TRUE(isOpen("mail"));
 }
 

@@ -314,6 +314,22 @@ def register(router, state):
 
     state.monster_click = monster_click
 
+    def fight_for(sess):
+        """The pushes that start a fight for the session's character, as a
+        monster click does; none while its fight runs. Other modules whose
+        calls start a battle (a boss challenge) answer with them."""
+        with state.lock:
+            if sess.get("char") is None:
+                return []
+            running = state.battles.get(sess["char"])
+            if running is not None and not running["over"]:
+                return []
+            b = new_battle(sess, 120, False)
+            state.battles[b["cid"]] = b
+            return [state_event(b, 5)] + start_events(b) + [prompt(b)]
+
+    state.battle_fight_for = fight_for
+
     def token_of(req):
         header = req.headers.get("Authorization") or ""
         return header[len("Bearer "):] if header.startswith("Bearer ") else header

@@ -23,6 +23,8 @@ Control ops (POST /__control):
     {"op": "game-offline", "value": bool}   "offline" of the state report
     {"op": "game-log"}                      {"log": [{"path", "auth", "body"}, ...]}
     {"op": "game-tokens"}                   {"tokens": {token: username}} (issued device tokens)
+    {"op": "game-level", "user"?: "ana", "level": N}
+                                            the character's level in the lobby and at entry
 """
 
 import routes_art  # noqa: E402  (generated frames; a sibling module)
@@ -80,6 +82,7 @@ def fresh_game():
         "rpc": {},             # method -> reply dict
         "offline": False,
         "log": [],
+        "levels": {},          # user -> level laid over the character's own
     }
 
 
@@ -119,7 +122,14 @@ def register(router, state):
 
     def characters_of(user):
         ch = USERS.get(user, {}).get("character")
-        return [dict(ch)] if ch else []
+        if not ch:
+            return []
+        ch = dict(ch)
+        with state.lock:
+            level = state.game["levels"].get(user)
+        if level is not None:
+            ch["level"] = level
+        return [ch]
 
     # ---- login and lobby ----
 
@@ -373,6 +383,11 @@ def register(router, state):
         with st.lock:
             return {"log": list(st.game["log"])}
 
+    def c_level(st, cmd):
+        with st.lock:
+            st.game["levels"][cmd.get("user", "ana")] = cmd.get("level")
+        return {"ok": True}
+
     def c_tokens(st, cmd):
         with st.lock:
             return {"tokens": dict(st.game["device_tokens"])}
@@ -385,3 +400,4 @@ def register(router, state):
     router.add_control("game-offline", c_offline)
     router.add_control("game-log", c_log)
     router.add_control("game-tokens", c_tokens)
+    router.add_control("game-level", c_level)

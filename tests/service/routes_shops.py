@@ -54,6 +54,11 @@ NPC_SHOPS = {
     3002: [
         {"id": 81, "itemId": 20021, "name": "Linha de Pesca", "money": 50},
     ],
+    # The wing NPC's shop (routes_wings.py).
+    87: [
+        {"id": 91, "itemId": 3021, "name": "Bênção da Pena", "money": 2000, "color": 2, "iconCode": "4030200180301"},
+        {"id": 92, "itemId": 2906, "name": "Estrela Nascente", "money": 5000, "color": 3, "iconCode": "4030200180302"},
+    ],
 }
 
 # What a click on an NPC answers: npc id -> server events of the reply.

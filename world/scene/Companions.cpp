@@ -30,14 +30,14 @@ void drawSelfNucleus(Game& game, const Actor& actor, bool isSelf) {
     if (attr.empty() || game.world->outlinePass || !game.prefEnabled("showNucleus")) return;
     NucleusFx fx(game.renderer, nucleusImageLookup(game));
     const float top = 3.0f * static_cast<float>(std::sin(game.gameTime * 2.2 + 1.6)) + (actor.y - actor.height - 90.0f) - 40.0f;
-    fx.drawKind(kCoreKind, attr, actor.x + 12.0f + 66.0f - 40.0f, top, 80.0f, timeMs(game), 0.0, false);
+    fx.drawKind(kCoreKind, attr, actor.x + 12.0f + 66.0f - 40.0f, top, 80.0f, timeMs(game), 0.0, true);
 }
 
 void drawObjectFx(Game& game, const SceneObject& object) {
     NucleusFx fx(game.renderer, nucleusImageLookup(game));
     fx.radiant(object.fxX - object.fxGlow / 2.0f, object.fxY - object.fxGlow / 2.0f, object.fxGlow, timeMs(game));
     fx.drawKind(kCoreKind, object.nucleus, object.nucleusX - object.nucleusSize / 2.0f,
-                object.nucleusY - object.nucleusSize / 2.0f, object.nucleusSize, timeMs(game), 0.0, false);
+                object.nucleusY - object.nucleusSize / 2.0f, object.nucleusSize, timeMs(game), 0.0, true);
 }
 
 void drawCompanions(Game& game, float x, float y, float scale, int alpha, float offsetX, float offsetY) {
@@ -73,7 +73,7 @@ void drawCompanions(Game& game, float x, float y, float scale, int alpha, float 
         NucleusFx fx(game.renderer, nucleusImageLookup(game));
         fx.drawKind(kCoreKind, core, x + g - 40.0f * scale,
                     y2 + 3.0f * scale * static_cast<float>(std::sin(clock * 2.2 + 1.6)) - 40.0f * scale, 80.0f * scale,
-                    timeMs(game), 0.0, false);
+                    timeMs(game), 0.0, true);
     }
 }
 

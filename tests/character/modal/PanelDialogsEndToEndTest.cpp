@@ -35,11 +35,11 @@ protected:
                "<body><div id=\"win\">Diálogos</div></body></rml>";
     }
     // The fill of the dialog's confirm button (#b8862e) in the middle of one
-    // of the program's screenshots.
+    // of the program's screenshots; -1 when that screenshot never came.
     long dialogButton(const std::string& name) {
         std::vector<unsigned char> px;
         int w = 0, h = 0;
-        client.waitUntil([&] { return readFinishedScreenshot(cache / "shots" / name, px, w, h); }, 60);
+        if (!client.waitUntil([&] { return readFinishedScreenshot(cache / "shots" / name, px, w, h); }, 60)) return -1;
         long n = 0;
         for (int y = h / 4; y < h * 3 / 4; ++y)
             for (int x = w / 4; x < w * 3 / 4; ++x) {
@@ -62,7 +62,7 @@ TEST_F(PanelDialogsEndToEnd, EachPanelDialogIsAnsweredByAClickAndTheAnswerReache
         "pact:test-dialogs:text",     "mset:m-in=Bia",   "press:modal:go",  // 10-12
         "pact:test-dialogs:list",     "press:modal:opt:1", "press:modal:go",  // 13-15
         "pact:test-dialogs:list",     "press:modal:cancel",       // 16, 17
-        "nada",                                                   // 18: a last screenshot
+        "nada",                                                   // 18: its screenshot, passo17, follows the last answer
     };
     std::string sequence;
     for (const std::string& s : steps) sequence += (sequence.empty() ? "" : ",") + s;
@@ -73,10 +73,10 @@ TEST_F(PanelDialogsEndToEnd, EachPanelDialogIsAnsweredByAClickAndTheAnswerReache
     const bool finished =
         client.waitUntil([&] { return readFile(log).find("resposta de lista: -1") != std::string::npos; }, 150);
     // The message dialog on screen before its answer (passo2); none before
-    // it opens (passo1) nor after the last answer (passo18).
+    // it opens (passo1) nor after the last answer (passo17, before the last step).
     const long beforeFrame = dialogButton("passo1.bmp");
     const long shownFrame = dialogButton("passo2.bmp");
-    const long afterFrame = dialogButton("passo18.bmp");
+    const long afterFrame = dialogButton("passo17.bmp");
     const ClientProcess::Exit end = client.stop();
     const std::string text = readFile(log);
     ASSERT_TRUE(finished) << text;
@@ -95,7 +95,9 @@ TEST_F(PanelDialogsEndToEnd, EachPanelDialogIsAnsweredByAClickAndTheAnswerReache
     }
     EXPECT_EQ(text.find("nada para apertar"), std::string::npos) << "every scripted click found its button";
     EXPECT_GT(shownFrame, 150) << "the dialog's button is on screen";
+    EXPECT_GE(beforeFrame, 0) << "no screenshot before the dialog";
     EXPECT_LT(beforeFrame, shownFrame / 4) << "not there before";
+    EXPECT_GE(afterFrame, 0) << "no screenshot after the last answer";
     EXPECT_LT(afterFrame, shownFrame / 4) << "and gone once answered";
 }
 

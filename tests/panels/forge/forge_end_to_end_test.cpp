@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "support/EndToEnd.h"
+#include "support/PanelEndToEnd.h"
 
 namespace qz::test::forge_e2e {
 namespace {
@@ -30,50 +27,25 @@ struct ForgeRun {
 
 void PrintTo(const ForgeRun& run, std::ostream* os) { *os << run.name; }
 
-class ForgeEndToEndTest : public EndToEndTest<::testing::TestWithParam<ForgeRun>> {
+class ForgeEndToEndTest : public PanelEndToEndTest<::testing::TestWithParam<ForgeRun>> {
 protected:
     // Calls of the method the service received, with [null] as their arguments.
     int count(const std::string& method) {
-        const json log = json::parse(service.control(R"({"op": "game-log"})"), nullptr, false);
-        if (!log.is_object() || !log["log"].is_array()) return 0;
-        int n = 0;
-        for (const json& e : log["log"]) {
-            if (e.value("path", "") != "/api/rpc" || !e["body"].is_object()) continue;
-            if (e["body"].value("method", "") != method) continue;
-            EXPECT_EQ(e["body"].value("args", json()), json::array({nullptr})) << method;
-            ++n;
-        }
-        return n;
+        const std::vector<json> calls = rpcCalls(method);
+        for (const json& body : calls) EXPECT_EQ(body.value("args", json()), json::array({nullptr})) << method;
+        return static_cast<int>(calls.size());
     }
 };
 
-// How many pixels of the window's middle changed from the bare map.
-long changedInPanel(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after, int w, int h) {
-    long changed = 0;
-    for (int y = h / 2 - h / 6; y < h / 2 + h / 6; ++y)
-        for (int x = w / 2 - w / 6; x < w / 2 + w / 6; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
-            int d = 0;
-            for (int k = 0; k < 3; ++k) d += std::abs(int(before[i + k]) - int(after[i + k]));
-            if (d > 40) ++changed;
-        }
-    return changed;
-}
-
 TEST_P(ForgeEndToEndTest, OpensByKeyAndButtonAndIsPreloaded) {
     const ForgeRun& run = GetParam();
-    writeSettings(R"({"quality": 1})");
-    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + run.window, std::string("QZ_OPEN_SEQ=") + run.steps, shotsEnv()}))
-        << client.error();
-    std::vector<unsigned char> bare, pixels;
-    int w = 0, h = 0, w1 = 0, h1 = 0;
-    ASSERT_TRUE(shot(0, bare, w, h)) << log();
-    const long area = static_cast<long>(w / 3) * (h / 3);
+    ASSERT_TRUE(startPanel(run.window, run.steps)) << client.error();
+    ASSERT_TRUE(readBareMap()) << log();
+    const long area = panelArea();
     for (std::size_t i = 0; i < run.shown.size(); ++i) {
         const int step = static_cast<int>(i) + 1;
-        ASSERT_TRUE(shot(step, pixels, w1, h1)) << "step " << step << "\n" << log();
-        ASSERT_EQ(w1, w);
-        const long changed = changedInPanel(bare, pixels, w, h);
+        const long changed = changedSinceBareMap(step);
+        ASSERT_GE(changed, 0) << "step " << step << "\n" << log();
         if (run.shown[i])
             EXPECT_GT(changed, area / 3) << "step " << step;
         else
@@ -90,13 +62,7 @@ TEST_P(ForgeEndToEndTest, OpensByKeyAndButtonAndIsPreloaded) {
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     EXPECT_EQ(text.find("proximas fases"), std::string::npos) << text;
-    // Kept for looking at (not part of the check).
-    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
-        std::error_code ec;
-        const std::filesystem::path to = std::filesystem::path(keep) / run.name;
-        std::filesystem::create_directories(to, ec);
-        std::filesystem::copy(cache / "shots", to, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
-    }
+    keepShots(run.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,6 +73,71 @@ INSTANTIATE_TEST_SUITE_P(
         ForgeRun{"keyAndButton1080", "1920x1080", "key:g,pact:forge:close,hud:Forjar,nada", 2, {true, false, true}},
         // Never opened: only the preload asks, and nothing is shown.
         ForgeRun{"preloadOnly", "1280x720", "nada,nada,nada,nada,nada", 0, {false, false, false, false}}),
+    [](const ::testing::TestParamInfo<ForgeRun>& info) { return std::string(info.param.name); });
+
+// Pixels of the box (window fractions) that differ between two shots.
+long changedIn(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int w, int h, double fx0,
+               double fy0, double fx1, double fy1) {
+    long changed = 0;
+    for (int y = static_cast<int>(h * fy0); y < static_cast<int>(h * fy1); ++y)
+        for (int x = static_cast<int>(w * fx0); x < static_cast<int>(w * fx1); ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d += std::abs(int(a[i + k]) - int(b[i + k]));
+            if (d > 40) ++changed;
+        }
+    return changed;
+}
+
+class ForgeWalkTest : public ForgeEndToEndTest {};
+
+// One run through the main view: the loading text gives way to the tree,
+// each operation tab draws its list, the pet tab asks for the pets, a
+// refresh asks for everything again and a slot pick opens its group.
+TEST_P(ForgeWalkTest, TabsOperationsAndRefreshThroughTheRealClient) {
+    const ForgeRun& run = GetParam();
+    writeSettings(R"({"quality": 1})");
+    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + run.window, std::string("QZ_OPEN_SEQ=") + run.steps, shotsEnv()}))
+        << client.error();
+    // Shots after the steps: 1 G, 2 tab 1, 3 seal prefix (only a lighter
+    // label), 4 tab 4, 5 tab 5,
+    // 6 refresh, 7 tab 0, 8 a helmet slot.
+    std::vector<std::vector<unsigned char>> shots(9);
+    int w = 0, h = 0;
+    for (int step = 0; step < 9; ++step) {
+        int sw = 0, sh = 0;
+        ASSERT_TRUE(shot(step, shots[static_cast<std::size_t>(step)], sw, sh)) << "step " << step << "\n" << log();
+        if (step == 0) w = sw, h = sh;
+        ASSERT_EQ(sw, w);
+    }
+    // The left column (tree or operation list) changes with every tab.
+    const double lx0 = 0.22, lx1 = 0.30, ly0 = 0.33, ly1 = 0.62;
+    EXPECT_GT(changedIn(shots[1], shots[2], w, h, lx0, ly0, lx1, ly1), 200) << "tree -> equipment operations";
+    EXPECT_GT(changedIn(shots[3], shots[4], w, h, lx0, ly0, lx1, ly1), 200) << "equipment -> celestial list";
+    EXPECT_GT(changedIn(shots[4], shots[5], w, h, lx0, ly0, lx1, ly1), 200) << "celestial -> pet tab";
+    EXPECT_GT(changedIn(shots[6], shots[7], w, h, lx0, ly0, lx1, ly1), 200) << "pet tab -> crafting tree";
+    EXPECT_GT(changedIn(shots[7], shots[8], w, h, lx0, ly0, lx1, ly1), 200) << "the armour group opened";
+    // The pet tab asks for the pets, and so does the refresh made there.
+    ASSERT_TRUE(client.waitUntil([&] { return count("initViewPetMngP") >= 2; }, 60)) << log();
+    EXPECT_EQ(count("initViewPetMngP"), 2);
+    EXPECT_GE(count("getForgeData"), 2) << "the opening and the refresh";
+    EXPECT_GE(count("getTBag"), 2);
+    const std::string text = log();
+    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
+    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
+        std::error_code ec;
+        const std::filesystem::path to = std::filesystem::path(keep) / run.name;
+        std::filesystem::create_directories(to, ec);
+        std::filesystem::copy(cache / "shots", to, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walk, ForgeWalkTest,
+    ::testing::Values(ForgeRun{"walk1080", "1920x1080",
+                               "key:g,pact:forge:tab:1,pact:forge:side:prefix,pact:forge:tab:4,pact:forge:tab:5,"
+                               "pact:forge:refresh,pact:forge:tab:0,pact:forge:sub:armor-300,nada",
+                               1, {}}),
     [](const ::testing::TestParamInfo<ForgeRun>& info) { return std::string(info.param.name); });
 
 }  // namespace

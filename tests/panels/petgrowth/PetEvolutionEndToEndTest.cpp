@@ -5,61 +5,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "support/EndToEnd.h"
+#include "support/PanelEndToEnd.h"
 
 namespace qz::test::petevolution_e2e {
 namespace {
 
 using json = nlohmann::json;
 
-class PetEvolutionEndToEndTest : public EndToEndTest<::testing::TestWithParam<const char*>> {
+class PetEvolutionEndToEndTest : public PanelEndToEndTest<::testing::TestWithParam<const char*>> {
 protected:
-    json petCalls() {
-        const json log = json::parse(service.control(R"({"op": "petgrowth-log"})"), nullptr, false);
-        return log.is_object() && log["calls"].is_array() ? log["calls"] : json::array();
-    }
-    json callsOf(const std::string& method) {
-        json out = json::array();
-        for (const json& c : petCalls())
-            if (c.value("method", "") == method) out.push_back(c["args"]);
-        return out;
-    }
+    json petCalls() { return serviceCalls("petgrowth-log"); }
+    json callsOf(const std::string& method) { return callArgs("petgrowth-log", method); }
 };
-
-// How many pixels of the window's middle changed from the bare map.
-long changedInPanel(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after, int w, int h) {
-    long changed = 0;
-    for (int y = h / 2 - h / 6; y < h / 2 + h / 6; ++y)
-        for (int x = w / 2 - w / 6; x < w / 2 + w / 6; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
-            int d = 0;
-            for (int k = 0; k < 3; ++k) d += std::abs(int(before[i + k]) - int(after[i + k]));
-            if (d > 40) ++changed;
-        }
-    return changed;
-}
 
 TEST_P(PetEvolutionEndToEndTest, EvolvesThePetTheServiceOffersAndReloads) {
     const char* window = GetParam();
-    writeSettings(R"({"quality": 1})");
-    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + window, "QZ_OPEN_SEQ=pet-evolution,pact:pet-evolution:evolve,nada",
-                       "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
+    ASSERT_TRUE(startPanel(window, "pet-evolution,pact:pet-evolution:evolve,nada", {"QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1"}))
         << client.error();
-    std::vector<unsigned char> bare, pixels;
-    int w = 0, h = 0, w1 = 0, h1 = 0;
-    ASSERT_TRUE(shot(0, bare, w, h)) << log();
+    ASSERT_TRUE(readBareMap()) << log();
     for (int step = 1; step <= 2; ++step) {
-        ASSERT_TRUE(shot(step, pixels, w1, h1)) << "step " << step << "\n" << log();
-        ASSERT_EQ(w1, w);
-        EXPECT_GT(changedInPanel(bare, pixels, w, h), static_cast<long>(w / 3) * (h / 3) / 3) << "step " << step;
+        const long changed = changedSinceBareMap(step);
+        ASSERT_GE(changed, 0) << "step " << step << "\n" << log();
+        EXPECT_GT(changed, panelArea() / 3) << "step " << step;
     }
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("toPetEnvolution").empty(); }, 180)) << petCalls().dump();
     EXPECT_EQ(callsOf("toPetEnvolution"), json::array({json::array({nullptr, 7001})}));
@@ -73,13 +45,7 @@ TEST_P(PetEvolutionEndToEndTest, EvolvesThePetTheServiceOffersAndReloads) {
     EXPECT_NE(text.find("OPEN pet-evolution"), std::string::npos) << text;
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
-    // Kept for a look when asked to.
-    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
-        std::filesystem::create_directories(keep);
-        std::filesystem::copy_file(cache / "shots" / "passo1.bmp",
-                                   std::filesystem::path(keep) / (std::string("petevolution-") + window + ".bmp"),
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    keepShots(std::string("petevolution-") + window);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PetEvolutionEndToEndTest, ::testing::Values("800x600", "1280x720", "1920x1080"),

@@ -18,32 +18,20 @@
 #include "rml/Rml.h"
 #include "support/FakeService.h"
 #include "support/ModalClicks.h"
-#include "tests/game/GameFixture.h"
-#include "tests/game/ServiceCalls.h"
+#include "tests/game/PanelFixture.h"
 
 namespace qz::test {
 
-class PetEvolutionTest : public GameTest {
+class PetEvolutionTest : public PanelFixture<PetEvolution> {
 protected:
-    using json = nlohmann::json;
-
-    SDL_Point windowSize() const override { return {1280, 720}; }
+    PetEvolutionTest() : PanelFixture("pet-evolution") {}
 
     void SetUp() override {
-        GameTest::SetUp();
-        ASSERT_TRUE(service.running()) << service.error();
-        makeGame(service.baseUrl());
-        game->handleEvent({"qz:entered", json{{"characterId", 101},
-                                              {"character", {{"name", "Ana"}, {"level", 130}}},
-                                              {"state", {{"posX", 500}, {"posY", 400}}},
-                                              {"scene", {{"mapId", 1001}, {"name", "Teste"}}}}});
-        game->setScreenState(kScreenMap);
+        PanelFixture::SetUp();
+        if (HasFatalFailure()) return;
+        enterMap(101, "Ana", 130);
     }
 
-    PetEvolution* panel() {
-        auto it = game->sysPanels.find("pet-evolution");
-        return it == game->sysPanels.end() ? nullptr : dynamic_cast<PetEvolution*>(it->second.get());
-    }
     PetEvolution& open() {
         EXPECT_TRUE(game->openSysPanel("pet-evolution"));
         PetEvolution* p = panel();
@@ -58,21 +46,6 @@ protected:
         push("onGetPetHandbookData", json::array({book}));
         return p;
     }
-    void view() { game->syncSysPanels(); }
-    void push(const std::string& name, const json& args) {
-        game->handleEvent({name, args});
-        view();
-    }
-    void result(const std::string& method, bool ok, const json& value) {
-        game->handleEvent({"qz:rpcResult", json{{"method", method}, {"ok", ok}, {"result", value}}});
-        view();
-    }
-    // An action as the framework hands a click on data-act / data-id.
-    void act(const std::string& a, const std::string& id = "") {
-        panel()->action(a, id);
-        view();
-    }
-    std::string toast() { return game->hud->toastText; }
     std::string dyn() {
         Rml::Element* e = panel()->document->GetElementById("dyn");
         return e ? e->GetInnerRML() : std::string("<sem elemento>");
@@ -85,33 +58,6 @@ protected:
         view();
     }
 
-    // The arguments of every call of the method the service received, read
-    // once a fresh marker call has arrived after everything sent before it.
-    std::vector<json> calls(const std::string& method) {
-        const int mark = ++markers_;
-        game->net->rpc("marcador", json::array({nullptr, mark}));
-        for (int i = 0; i < 1000; ++i) {  // hang guard only
-            const std::vector<json> bodies = rpcBodies(service);
-            bool arrived = false;
-            for (const json& b : bodies)
-                if (b.value("method", "") == "marcador" && b.value("args", json()) == json::array({nullptr, mark}))
-                    arrived = true;
-            if (arrived) {
-                std::vector<json> out;
-                for (const json& b : bodies)
-                    if (b.value("method", "") == method) out.push_back(b.value("args", json()));
-                return out;
-            }
-            SDL_Delay(10);
-        }
-        ADD_FAILURE() << "the marker call never arrived";
-        return {};
-    }
-
-    FakeService service;
-
-private:
-    int markers_ = 0;
 };
 
 // A pet of the evolution document.

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "support/EndToEnd.h"
+#include "support/PanelEndToEnd.h"
 
 namespace qz::test::marriage_e2e {
 namespace {
@@ -33,17 +33,10 @@ struct CoupleRun {
 
 void PrintTo(const CoupleRun& run, std::ostream* os) { *os << run.name; }
 
-class MarriageEndToEndTest : public EndToEndTest<::testing::TestWithParam<CoupleRun>> {
+class MarriageEndToEndTest : public PanelEndToEndTest<::testing::TestWithParam<CoupleRun>> {
 protected:
-    json marriageCalls() {
-        const json log = json::parse(service.control(R"({"op": "marriage-log"})"), nullptr, false);
-        return log.is_object() && log["calls"].is_array() ? log["calls"] : json::array();
-    }
-    int count(const std::string& method) {
-        const json calls = marriageCalls();
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(),
-                                              [&](const json& c) { return c.value("method", "") == method; }));
-    }
+    json marriageCalls() { return serviceCalls("marriage-log"); }
+    int count(const std::string& method) { return static_cast<int>(callArgs("marriage-log", method).size()); }
     // The marriage calls other than the document loads, as (method, args).
     json steps() {
         json out = json::array();
@@ -53,41 +46,22 @@ protected:
     }
 };
 
-// How many pixels of the window's middle changed from the bare map.
-long changedInPanel(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after, int w, int h) {
-    long changed = 0;
-    for (int y = h / 2 - h / 6; y < h / 2 + h / 6; ++y)
-        for (int x = w / 2 - w / 6; x < w / 2 + w / 6; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
-            int d = 0;
-            for (int k = 0; k < 3; ++k) d += std::abs(int(before[i + k]) - int(after[i + k]));
-            if (d > 40) ++changed;
-        }
-    return changed;
-}
-
 TEST_P(MarriageEndToEndTest, OpensDrivesAndIsHeardByTheService) {
     const CoupleRun& run = GetParam();
     json set = run.couple;
     set["op"] = "marriage-set";
     service.control(set.dump());
-    writeSettings(R"({"quality": 1})");
-    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + run.window, std::string("QZ_OPEN_SEQ=") + run.steps,
-                       "QZ_MODAL_AUTO=1", shotsEnv()}))
-        << client.error();
-
-    std::vector<unsigned char> bare, pixels;
-    int w = 0, h = 0, w1 = 0, h1 = 0;
-    ASSERT_TRUE(shot(0, bare, w, h)) << log();
+    ASSERT_TRUE(startPanel(run.window, run.steps, {"QZ_MODAL_AUTO=1"})) << client.error();
+    ASSERT_TRUE(readBareMap()) << log();
     int width = 0, height = 0;
     ASSERT_EQ(std::sscanf(run.window, "%dx%d", &width, &height), 2);
-    EXPECT_EQ(w, width);
-    EXPECT_EQ(h, height);
+    EXPECT_EQ(shotWidth(), width);
+    EXPECT_EQ(shotHeight(), height);
     for (int step = 1; step <= run.lastStep; ++step) {
-        ASSERT_TRUE(shot(step, pixels, w1, h1)) << "step " << step << "\n" << log();
-        ASSERT_EQ(w1, w);
+        const long changed = changedSinceBareMap(step);
+        ASSERT_GE(changed, 0) << "step " << step << "\n" << log();
         // The window stands over the middle of the map in every step.
-        EXPECT_GT(changedInPanel(bare, pixels, w, h), static_cast<long>(w / 3) * (h / 3) / 3) << "step " << step;
+        EXPECT_GT(changed, panelArea() / 3) << "step " << step;
     }
     ASSERT_TRUE(client.waitUntil([&] { return steps().size() >= run.expected.size(); }, 180)) << steps().dump();
     EXPECT_EQ(steps(), run.expected);

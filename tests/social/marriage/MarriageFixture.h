@@ -89,31 +89,9 @@ protected:
     // The arguments of every call of the method the service received, read
     // once a fresh marker call has arrived after everything sent before it
     // (a test asks many times, so an earlier marker does not count).
-    std::vector<json> calls(const std::string& method) {
-        const int mark = ++markers_;
-        game->net->rpc("marcador", json::array({nullptr, mark}));
-        for (int i = 0; i < 1000; ++i) {  // hang guard only
-            const std::vector<json> bodies = rpcBodies(service);
-            bool arrived = false;
-            for (const json& b : bodies)
-                if (b.value("method", "") == "marcador" && b.value("args", json()) == json::array({nullptr, mark}))
-                    arrived = true;
-            if (arrived) {
-                std::vector<json> out;
-                for (const json& b : bodies)
-                    if (b.value("method", "") == method) out.push_back(b.value("args", json()));
-                return out;
-            }
-            SDL_Delay(10);
-        }
-        ADD_FAILURE() << "the marker call never arrived";
-        return {};
-    }
+    std::vector<json> calls(const std::string& method) { return rpcArgsOf(*game, service, method); }
 
     FakeService service;
-
-private:
-    int markers_ = 0;
 };
 
 }  // namespace qz::test

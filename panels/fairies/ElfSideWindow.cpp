@@ -1,0 +1,188 @@
+// The fairy list panel's side window: placed beside the panel, framed,
+// scrolled by dragging, with the notice line under its page; and its guard
+// effect and feeding pages.
+#include <algorithm>
+#include <cmath>
+
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "app/ui/WindowDrag.h"
+#include "game/Game.h"
+#include "game/GameHelpers.h"
+#include "panels/PanelMarkup.h"
+#include "panels/PanelText.h"
+#include "panels/fairies/ElfPanel.h"
+#include "panels/fairies/FairyRecords.h"
+#include "rml/core/ElementDocument.h"
+#include "util/Json.h"
+
+namespace qz {
+namespace {
+
+using json = nlohmann::json;
+
+struct PageSize {
+    const char* key;
+    float w, h;
+};
+constexpr PageSize kPages[] = {{"detail", 300, 271.667f}, {"feed", 300, 290.667f}, {"grow", 300, 331},
+                               {"skills", 300, 331},      {"config", 440, 331},    {"skin", 340, 331}};
+
+constexpr int kDefaultEffect[5] = {20, 25, 30, 35, 40};
+constexpr const char* kHint =
+    "Elite do grau de comida e vestuário, afetará o espírito do guardião dos personagens. Os materiais de "
+    "alimentação podem ser aumentados";
+
+struct Fruit {
+    int tid;
+    const char* name;
+    int exp, satiety;
+};
+constexpr Fruit kFruits[3] = {{3390, "Fruto de duende (pequeno)", 50, 5},
+                              {3391, "Fruto mágico (meio)", 200, 15},
+                              {3392, "Fruto mágico (grande)", 600, 30}};
+
+}  // namespace
+
+std::string ElfPanel::detailPage(const json& fairy, int q) {
+    q = std::clamp(q, 0, 4);
+    const double effect = jsonNumOr(fairy, "colorEffect", kDefaultEffect[q]);
+    const int sat = static_cast<int>(std::clamp(std::floor(jsonNumOr(fairy, "saturation", 0)), -1e9, 1e9));
+    std::string out = "<div class=\"row\"><b>efeito atual:</b>&#160;" + qualitySpan(q, qualityName(q)) + " " +
+                      numText(effect) + "% × Saturação " + std::to_string(sat) + "%</div>";
+    if (q < 4)
+        out += "<div class=\"row\"><b>efeito subordinado:</b>&#160;" + qualitySpan(q + 1, qualityName(q + 1)) + " " +
+               std::to_string(kDefaultEffect[q + 1]) + "% (nível de crescimento " + std::to_string((q + 1) * 10 + 1) +
+               ")</div>";
+    out += "<div class=\"row\"><div class=\"tr th\"><span class=\"c1\">Elfo</span><span class=\"c3\">Guardião</span></div>";
+    const struct {
+        const char* key;
+        const char* label;
+        const char* bonus;
+    } lines[] = {{"sta", "físico", "HP"},
+                 {"ste", "força", "Ataque"},
+                 {"agi", "agilidade", "Velocidade"},
+                 {"inte", "inteligência", "Ataque mágico"},
+                 {"ener", "Espírito", "Defesa mágica"}};
+    const double factor = effect / 100.0 * sat / 100.0;
+    for (const auto& l : lines) {
+        const double v = jsonNumOr(fairy, l.key, 0);
+        out += "<div class=\"tr\"><span class=\"c1\">" + escRml(l.label) + "</span><span class=\"c2\">" + numText(v) +
+               "</span><span class=\"c3 green\">+" + numText(std::round(v * factor)) + " " + escRml(l.bonus) +
+               "</span></div>";
+    }
+    out += "</div><div class=\"hint\">Efeito de atributos de elite em atributos de personalidade. " +
+           std::string(kHint) + "</div>";
+    return out;
+}
+
+std::string ElfPanel::feedPage(const json& fairy) {
+    const bool atTop = jsonNumOr(fairy, "level", 0) >= jsonNumOr(fairy, "levelMax", 20);
+    const std::string exp =
+        atTop ? "-" : numText(jsonNumOr(fairy, "expWithin", 0)) + "/" + numText(jsonNumOr(fairy, "expSpan", 0));
+    std::string out = "<div class=\"row\"><b>nível:</b>&#160;" + numText(jsonNumOr(fairy, "level", 1)) +
+                      "&#160;· <b>experiência:</b>&#160;" + exp + "</div>";
+    out += "<div class=\"row\"><b>Saturação:</b>&#160;" + numText(jsonNumOr(fairy, "satDisplay", 0)) +
+           " / 100 · <b>Guardião:</b>&#160;" + numText(jsonNumOr(fairy, "colorEffect", 0)) + "% * " +
+           numText(std::floor(jsonNumOr(fairy, "saturation", 0))) + "%</div>";
+    const std::string icon = escRml(iconPath("4030200160043"));
+    for (int i = 0; i < 3; ++i) {
+        const Fruit& f = kFruits[i];
+        const int c = bagCount(f.tid);
+        const int n = std::clamp(c, 1, 10);
+        out += "<div class=\"box food\"><div class=\"ficon\"><img src=\"" + icon + "\"/><span class=\"cnt\">" +
+               std::to_string(c) + "</span></div>";
+        out += "<div class=\"finfo\"><div class=\"fname\" style=\"color:" + std::string(qualityColour(i)) + ";\">" +
+               escRml(f.name) + "</div><div class=\"hint\">+" + std::to_string(f.exp) + " experiência · +" +
+               std::to_string(f.satiety) + " Saturação</div></div>";
+        out += "<div class=\"facts\">" + pageButton("use", "food", std::to_string(f.tid) + ":1", c > 0, true, "") +
+               pageButton("x" + std::to_string(n), "food", std::to_string(f.tid) + ":" + std::to_string(n), c > 1, true,
+                          "") +
+               "</div></div>";
+    }
+    out += "<div class=\"hint\">Maiores alimentos e experiência para o assistente. " + std::string(kHint) + "</div>";
+    return out;
+}
+
+void ElfPanel::sideWindow() {
+    if (!document) return;
+    const json fairy = currentFairy();
+    if (subPage.empty() || !(jsonNumOr(fairy, "id", 0) > 0)) {
+        setRmlById(document, "sw", "");
+        sideClip[2] = sideClip[3] = 0.0f;
+        return;
+    }
+    float w = 300, h = 331;
+    bool known = false;
+    for (const PageSize& p : kPages)
+        if (subPage == p.key) w = p.w, h = p.h, known = true;
+    // The panel is drawn at its scale about the window's centre, so its
+    // edges (and the pointer's panel dp) follow that scale; the side window
+    // itself is laid out in window dp.
+    const WindowOffset drag = windowDragOffset(document);
+    const float screenW = screenWidthDp(), screenH = screenHeightDp();
+    const float s = std::max(panelScale(), 0.01f);
+    const float panelLeft = (screenW - 529.0f * s) * 0.5f + drag.x, panelTop = (screenH - 406.0f * s) * 0.5f + drag.y;
+    float left = panelLeft + 529.0f * s + 6.0f;
+    if (left + w > screenW - 4.0f) left = std::max(4.0f, panelLeft - w - 6.0f);
+    const float top = std::max(4.0f, panelTop);
+    sideClip[0] = (left - panelLeft + 1.0f) / s;
+    sideClip[1] = (top - panelTop + 21.0f) / s;
+    sideClip[2] = (w - 2.0f) / s;
+    sideClip[3] = (h - 22.0f) / s;
+    const int q = qualityIndex(jsonNumOr(fairy, "quality", 0));
+    std::string page;
+    if (known) {
+        if (subPage == "detail") page = detailPage(fairy, q);
+        else if (subPage == "feed") page = feedPage(fairy);
+        // The growth, skill, sequence and look pages come with their own builders.
+    }
+    if (!noticeText.empty()) page += "<div class=\"notice n-" + noticeKind + "\">" + escRml(noticeText) + "</div>";
+    const std::string markup =
+        "<div style=\"" + plainBoxStyle(left - drag.x, top - drag.y, w, h) + " pointer-events: auto;\">" +
+        "<div class=\"sbg\" style=\"width:" + fmtFloat2(w + 44.667f) + "dp; height:" + fmtFloat2(h + 44.667f) +
+        "dp; decorator: image(web/elf-sw-" + subPage + ".png fill);\"></div>" +
+        "<div id=\"sw-clip\" class=\"clip\" style=\"width:" + fmtFloat2(w - 2.0f) + "dp; height:" + fmtFloat2(h - 22.0f) +
+        "dp;\"><div id=\"sw-in\" style=\"width:" + fmtFloat2(w - 18.0f) + "dp; top:" + fmtFloat2(-sideScroll) + "dp;\">" +
+        page + "</div></div><button class=\"hit sx\" data-act=\"subclose\" style=\"left:" + fmtFloat2(w - 23.0f) +
+        "dp;\"></button></div>";
+    setRmlById(document, "sw", markup);
+    const float most = sideScrollMax();
+    if (sideScroll > most) sideScroll = most;
+    else if (sideScroll < 0) sideScroll = 0;
+    applySideScroll();
+}
+
+float ElfPanel::sideScrollMax() {
+    Rml::Element* in = document ? document->GetElementById("sw-in") : nullptr;
+    if (!in) return 0.0f;
+    const float ratio = std::max(game && game->ui ? game->ui->dpRatio() : 1.0f, 0.01f);
+    return std::max(0.0f, in->GetOffsetHeight() / ratio - sideClip[3] * std::max(panelScale(), 0.01f));
+}
+
+void ElfPanel::applySideScroll() {
+    if (document) setPropertyById(document, "sw-in", "top", fmtFloat2(-sideScroll) + "dp");
+}
+
+void ElfPanel::pointer(int phase, float x, float y) {
+    if (phase == 0) {
+        dragging = !subPage.empty() && x >= sideClip[0] && x <= sideClip[0] + sideClip[2] && y >= sideClip[1] &&
+                   y <= sideClip[1] + sideClip[3];
+        dragStartScroll = sideScroll;
+        dragStartY = y;
+        dragMoved = false;
+        return;
+    }
+    if (!dragging) return;
+    const float d = y - dragStartY;
+    if (std::fabs(d) > 6.0f) dragMoved = true;
+    if (dragMoved) {
+        // Panel dp to the side window's own dp, so the page follows the pointer.
+        const float most = sideScrollMax();
+        sideScroll = std::clamp(dragStartScroll - d * std::max(panelScale(), 0.01f), 0.0f, std::max(0.0f, most));
+        applySideScroll();
+    }
+    if (phase == 2) dragging = false;
+}
+
+}  // namespace qz

@@ -1,0 +1,78 @@
+// Dragging an item from the side view onto a work slot of the wing
+// workshop, and the sprites drawn over the document: the dragged icon and,
+// on the wing order tab, the character preview and two sample icons.
+#include <cmath>
+
+#include "game/Game.h"
+#include "game/GameHelpers.h"
+#include "panels/PanelText.h"
+#include "panels/wings/WingFunc.h"
+#include "util/Json.h"
+
+namespace qz {
+namespace {
+
+template <class Cell>
+const Cell* hit(const std::vector<Cell>& cells, float x, float y) {
+    for (const Cell& c : cells)
+        if (x >= c.x && x <= c.x + c.size && y >= c.y && y <= c.y + c.size) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+void WingFunc::pointer(int phase, float x, float y) {
+    if (phase == 0) {
+        pressX = x, pressY = y;
+        dragging = false;
+        dragItemId = 0;
+        if (const WingDragCell* cell = hit(dragCells, x, y)) dragItemId = cell->itemId;
+        return;
+    }
+    if (dragItemId == 0) return;
+    if (std::fabs(x - pressX) > 6.0f || std::fabs(y - pressY) > 6.0f) dragging = true;
+    if (dragging) {
+        dragX = x, dragY = y;
+        dirty = true;
+    }
+    if (phase != 2) return;
+    if (dragging) {
+        // The slot list is the one of the markup on screen; copy the key,
+        // as placing redraws nothing yet but may in time.
+        if (const WingDropSlot* slot = hit(dropSlots, x, y)) {
+            const std::string key = slot->key;
+            putItem(key, dragItemId);
+        }
+        lastDropTime = game ? game->gameTime : 0.0;
+    }
+    dragItemId = 0;
+    dirty = true;
+}
+
+bool WingFunc::hasDrawOver() { return tab == 8 || (dragItemId != 0 && dragging); }
+
+void WingFunc::drawOver(float x, float y, float scale) {
+    if (!game) return;
+    if (dragItemId != 0 && dragging) {
+        const std::string code = jsonStr(findItem(dragItemId), "iconCode");
+        if (!code.empty())
+            if (const Sprite* sprite = game->fetchImage(iconPath(code), false))
+                drawSprite(*sprite, (dragX - 16.0f) * scale + x, (dragY - 16.0f) * scale + y, 32.0f * scale,
+                           32.0f * scale, 0xD9FFFFFFu, 0);
+    }
+    if (tab != 8) return;
+    if (jsonFlagOr(data, "hasWing", false))
+        drawSelfPreview((previewX - 75.0f) * scale + x, (previewY - 145.5f) * scale + y, 150.0f * scale, 0, true, -1);
+    const struct {
+        const char* code;
+        int hue;
+        float left;
+    } samples[] = {{"4070200180005", 180, 121.0f}, {"4030200180365", 145, 190.0f}};
+    for (const auto& s : samples) {
+        const std::string path = iconPath(s.code) + "#cf=h" + std::to_string(s.hue * 1000) + ",b100";
+        if (const Sprite* sprite = game->fetchImage(path, false))
+            drawSprite(*sprite, s.left * scale + x, 291.0f * scale + y, 32.0f * scale, 32.0f * scale, 0xFFFFFFFFu, 0);
+    }
+}
+
+}  // namespace qz

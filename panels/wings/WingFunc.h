@@ -1,0 +1,152 @@
+#pragma once
+// The wing workshop: nine tabs of work on the character's wings and
+// feathers. Items from the service's lists are placed into named work slots
+// (by a drag from the side view or a double click), and the tab's buttons
+// send the service's methods; every answer only asks for the whole data
+// again, which arrives with the data push and replaces the panel's copy.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "panels/SysPanel.h"
+
+namespace qz {
+
+// A square item cell of the side view, in panel dp, that a drag may start on.
+struct WingDragCell {
+    std::int64_t itemId = 0;
+    float x = 0, y = 0, size = 0;
+};
+
+// A square work slot that takes drops, in panel dp.
+struct WingDropSlot {
+    std::string key;
+    float x = 0, y = 0, size = 0;
+};
+
+// A wing is an item record with "itemId"; a feather is any other item whose
+// "type" lies in 1401..1404. Anything that is not an object is neither.
+bool isWing(const nlohmann::json& item);
+bool isFeather(const nlohmann::json& item);
+// One 34 x 34 item cell (a null item: an empty cell). A count below 0 is
+// worked out from the item; withTip registers the item's tooltip record.
+std::string wingItemCell(SysPanel& panel, float x, float y, const nlohmann::json& item, const std::string& stateClass,
+                         const std::string& act, const std::string& id, int count, bool withTip);
+// The record the shared item tooltip shows for a wing panel item.
+nlohmann::json wingTipJson(const nlohmann::json& item);
+// Previous arrow, "page/pages", next arrow; each arrow live only when it can move.
+std::string wingPager(float x, float y, int page, int pages, const std::string& act);
+
+// A value box with "+" and "-" buttons, live only when `live`.
+std::string wingStepper(float x, float y, int value, const std::string& act, bool live);
+
+// The number under a text key of an object (or of a text holding one):
+// numbers as they are, texts through atof, anything else the default.
+double jsonNumByKey(const nlohmann::json& value, const std::string& key, double fallback);
+
+class WingFunc : public SysPanel {
+public:
+    WingFunc();
+    ~WingFunc() override;
+
+    const char* documentFile() override { return "wingfunc.rml"; }
+    float width() override { return bagOpen ? 743.0f : 500.0f; }
+    float height() override { return 350.0f; }
+    void opened() override;
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    void event(const std::string& name, const nlohmann::json& payload) override;
+    void render() override;
+    void pointer(int phase, float x, float y) override;
+    bool hasDrawOver() override;
+    void drawOver(float x, float y, float scale) override;
+
+    // --- frame ---------------------------------------------------------------
+    void requestData();
+    void applyFrameSize();
+    // The markup of one redraw ("dyn"); fills dropSlots and dragCells.
+    std::string buildMarkup();
+    static std::string workArea();
+    // The help text of a tab ("" for tab 7 and values outside 0..8).
+    static std::string helpText(int tab);
+    static const char* tabLabel(int tab);
+
+    // --- work slots ----------------------------------------------------------
+    static const std::vector<std::string>& tabSlotKeys(int tab);
+    std::vector<nlohmann::json> listItems(const char* listName) const;
+    nlohmann::json findItem(std::int64_t id) const;
+    std::int64_t slotId(const std::string& key) const;
+    nlohmann::json slotItem(const std::string& key) const;
+    nlohmann::json mosaicWing() const;
+    nlohmann::json mountedFeather(int n) const;
+    bool mosaicHoleOpen(int n) const;
+    bool slotAccepts(const std::string& key, const nlohmann::json& item) const;
+    void autoPlace(std::int64_t id);
+    void slotAction(const std::string& key);
+    void clearSlots();
+    bool isDoubleClick(const std::string& key);
+    int mixLuckMax() const;
+    // Every road into a slot: the slot's acceptance, then the tab's rule.
+    void putItem(const std::string& key, std::int64_t id);
+    // The chosen feather-synthesis formula ("mixFormulas" entry of formulaId).
+    nlohmann::json currentFormula() const;
+
+    // --- side view ------------------------------------------------------------
+    std::string sideView();
+    std::vector<nlohmann::json> categoryItems() const;
+    std::vector<nlohmann::json> bagItems() const;
+    std::string itemGrid(const std::vector<nlohmann::json>& items, int& page, float x, float y,
+                         const std::string& pagerAct);
+
+    // --- feather upgrade -----------------------------------------------------
+    std::string featherUpView();
+    // One work slot: a drop target while active, highlighted under a drag.
+    std::string slotCell(const std::string& key, float x, float y, bool active);
+    int featherRate(const nlohmann::json& item) const;
+    int featherLuckMax() const;
+    static int stackCount(const nlohmann::json& item);
+
+    // --- state -----------------------------------------------------------------
+    nlohmann::json data = nlohmann::json::object();
+    bool loaded = false;
+    int tab = 0;
+    bool bagOpen = false;
+    int category = 0;
+    int listPage = 0;
+    int bagPage = 0;
+    std::map<std::string, std::int64_t> slots;
+    int starMaterials = 5;
+    int starTarget = 1;
+    int featherLuck = 5;
+    int mixLuck = 1;
+    std::int64_t formulaId = 0;
+    bool deleteMode = false;
+    bool useCrit = false;
+    bool viewBoxOpen = false;
+    int buyQty = 0;
+    int viewIndex = 0;
+    std::vector<WingDropSlot> dropSlots;
+    std::vector<WingDragCell> dragCells;
+    std::int64_t dragItemId = 0;
+    float pressX = 0, pressY = 0;
+    float dragX = 0, dragY = 0;
+    bool dragging = false;
+    double lastDropTime = 0.0;
+    std::string lastClickKey;
+    double lastClickTime = 0.0;
+    int shownIntroTab = -1;
+    std::string formulaListKey;
+    double refreshAt = 0.0;
+    float previewX = 0, previewY = 0;
+
+private:
+    double now() const;
+    void paidChange(const char* mainKey, const char* priceKey, double defaultPrice, const char* method);
+    void starUpgrade(bool all);
+    void featherUpgrade(bool one);
+    void featherMount();
+    void applyIntro();
+};
+
+}  // namespace qz

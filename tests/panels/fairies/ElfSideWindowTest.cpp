@@ -1,0 +1,110 @@
+// The fairy list panel's side window: where it goes, its clip, the guard
+// effect and feeding pages, the notice line and scrolling by dragging.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "tests/panels/fairies/ElfPanelFixture.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+json guardian() {
+    json f = fairy(9, 4, 2, "Lua", 1, 1);
+    f["colorEffect"] = 30;
+    f["saturation"] = 80.6;
+    f["sta"] = 157;
+    f["level"] = 4;
+    f["expWithin"] = 35;
+    f["expSpan"] = 120;
+    f["satDisplay"] = 70;
+    return f;
+}
+
+TEST_F(ElfPanelTest, SideWindowBesideThePanelWithItsClip) {
+    ElfPanel& p = openWith(json::array({guardian()}));
+    EXPECT_EQ(inner("sw"), "");
+    act("sub", "detail");
+    // Beside the panel as it is drawn: centred at its scale, 6 dp to its right.
+    const float scale = p.panelScale();
+    const float panelLeft = (1280 - 529 * scale) * 0.5f, panelTop = (720 - 406 * scale) * 0.5f;
+    const std::string sw = inner("sw");
+    char box[96];
+    std::snprintf(box, sizeof box, "left:%.2fdp; top:%.2fdp; width:300.00dp; height:271.67dp;",
+                  panelLeft + 529 * scale + 6, panelTop);
+    EXPECT_NE(sw.find(box), std::string::npos) << box << "\n" << sw;
+    // The clip in panel dp, for the pointer.
+    EXPECT_NEAR(p.sideClip[0], (529 * scale + 7) / scale, 1e-3);
+    EXPECT_NEAR(p.sideClip[1], 21 / scale, 1e-3);
+    EXPECT_NEAR(p.sideClip[3], 249.667f / scale, 1e-3);
+    EXPECT_NE(sw.find("elf-sw-detail.png"), std::string::npos);
+    EXPECT_NE(find("#sw-clip"), nullptr);
+    // A page that does not fit on the right goes left, not past the edge.
+    act("sub", "config");
+    EXPECT_NE(inner("sw").find("left:4.00dp;"), std::string::npos) << inner("sw");
+    act("subclose");
+    EXPECT_EQ(inner("sw"), "");
+    EXPECT_EQ(p.sideClip[2], 0.0f);
+}
+
+TEST_F(ElfPanelTest, GuardEffectAndFeedingPages) {
+    openWith(json::array({guardian()}));
+    act("sub", "detail");
+    std::string sw = inner("sw");
+    EXPECT_NE(sw.find("30% × Saturação 80%"), std::string::npos) << sw;
+    EXPECT_NE(sw.find("<span class=\"c2\">157</span><span class=\"c3 green\">+38 HP</span>"), std::string::npos) << sw;
+    EXPECT_NE(sw.find("Destaque</span> 35% (nível de crescimento 31)"), std::string::npos) << sw;
+    // Quality 4: no next effect; quality 3 without colorEffect shows its default here.
+    json top = guardian();
+    top["quality"] = 4;
+    top.erase("colorEffect");
+    push("onInitCharFairy", json::array({{{"list", json::array({top})}}}));
+    sw = inner("sw");
+    EXPECT_EQ(sw.find("efeito subordinado"), std::string::npos);
+    EXPECT_NE(sw.find("40% × Saturação 80%"), std::string::npos) << sw;
+
+    game->handleEvent({"qz:inventory", json{{"inventory", {{"items", json::array({{{"templateId", 3392}, {"stackNum", 25}}})}}}}});
+    act("sub", "feed");
+    sw = inner("sw");
+    EXPECT_NE(sw.find("<b>experiência:</b>"), std::string::npos) << sw;
+    EXPECT_NE(sw.find("35/120</div>"), std::string::npos) << sw;
+    EXPECT_NE(sw.find("0% * 80%"), std::string::npos) << sw;  // no colorEffect: 0 on this page
+    EXPECT_NE(sw.find("class=\"btn mini off\" data-act=\"food\" data-id=\"3390:1\">x1</button>"), std::string::npos)
+        << sw;
+    EXPECT_NE(sw.find("data-act=\"food\" data-id=\"3392:10\">x10</button>"), std::string::npos) << sw;
+    // A failed feeding leaves its notice as the last thing in the page.
+    result("addFairyExp", true, json{{"flag", false}, {"message", "Sem frutos"}});
+    sw = inner("sw");
+    EXPECT_NE(sw.find("<div class=\"notice n-error\">Sem frutos</div></div></div>"), std::string::npos) << sw;
+}
+
+TEST_F(ElfPanelTest, DraggingScrollsOnlyPastSixDp) {
+    ElfPanel& p = openWith(json::array({guardian()}));
+    act("sub", "feed");
+    // A long server message makes the page taller than its clip.
+    std::string message;
+    for (int i = 0; i < 60; ++i) message += "Mensagem longa do servidor. ";
+    result("addFairyExp", true, json{{"flag", false}, {"message", message}});
+    const float cx = p.sideClip[0] + 20, cy = p.sideClip[1] + 100;
+    // Outside the clip nothing scrolls.
+    p.pointer(0, 5, 5);
+    p.pointer(1, 5, -200);
+    EXPECT_EQ(p.sideScroll, 0.0f);
+    const float most = p.sideScrollMax();
+    ASSERT_GT(most, 8.0f);
+    p.pointer(0, cx, cy);
+    p.pointer(1, cx, cy - 5);
+    EXPECT_EQ(p.sideScroll, 0.0f);
+    p.pointer(1, cx, cy - 7);  // the page follows the pointer at the panel's scale
+    EXPECT_NEAR(p.sideScroll, std::min(most, 7.0f * p.panelScale()), 1e-3);
+    p.pointer(2, cx, cy - 1000);
+    EXPECT_FLOAT_EQ(p.sideScroll, most);
+    EXPECT_FALSE(p.dragging);
+}
+
+}  // namespace
+}  // namespace qz::test

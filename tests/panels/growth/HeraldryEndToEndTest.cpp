@@ -1,0 +1,102 @@
+// The real program against the fake service's medals: the heraldry window
+// opens by its key with the service's bag, a character medal equipped from
+// the pet tab moves it and switches to the character tab, and a valuable
+// medal converted after the question asks for the security password, whose
+// answer goes out once with the repeated request.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/EndToEnd.h"
+
+namespace qz::test::heraldry_e2e {
+namespace {
+
+using json = nlohmann::json;
+
+class HeraldryEndToEndTest : public EndToEndTest<::testing::TestWithParam<const char*>> {
+protected:
+    json calls(const std::string& method) {
+        const json log = json::parse(service.control(R"({"op": "growth-log"})"), nullptr, false);
+        json out = json::array();
+        if (log.is_object() && log["calls"].is_array())
+            for (const json& c : log["calls"])
+                if (c.value("method", "") == method) out.push_back(c);
+        return out;
+    }
+};
+
+long changedInPanel(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after, int w, int h) {
+    long changed = 0;
+    for (int y = h / 2 - h / 6; y < h / 2 + h / 6; ++y)
+        for (int x = w / 2 - w / 6; x < w / 2 + w / 6; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d += std::abs(int(before[i + k]) - int(after[i + k]));
+            if (d > 40) ++changed;
+        }
+    return changed;
+}
+
+TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePassword) {
+    const char* window = GetParam();
+    writeSettings(R"({"quality": 1})");
+    service.setValue("iconArt", "true");
+    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + window,
+                       "QZ_OPEN_SEQ=nada,heraldry,nada,pact:heraldry:bag:2,nada,pact:heraldry:tab:2,"
+                       "pact:heraldry:bag:4,pact:heraldry:break,mset:m-in=1234,press:modal:go,nada",
+                       "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
+        << client.error();
+    std::vector<unsigned char> bare, opened, character;
+    int w = 0, h = 0, w1 = 0, h1 = 0;
+    ASSERT_TRUE(shot(1, bare, w, h)) << log();
+    ASSERT_TRUE(shot(2, opened, w1, h1)) << log();
+    EXPECT_GT(changedInPanel(bare, opened, w, h), static_cast<long>(w / 3) * (h / 3) / 3);
+    ASSERT_TRUE(shot(4, character, w1, h1)) << log();
+    EXPECT_GT(changedInPanel(opened, character, w, h), 20);
+    ASSERT_TRUE(client.waitUntil([&] { return calls("breakMedal").size() >= 2; }, 180)) << log();
+    EXPECT_EQ(calls("moveMedal").size(), 1u);
+    EXPECT_EQ(calls("moveMedal")[0]["args"], json::array({nullptr, 2}));
+    // The refused request, then its repeat with the password: once.
+    const json breaks = calls("breakMedal");
+    ASSERT_EQ(breaks.size(), 2u) << breaks.dump();
+    EXPECT_EQ(breaks[0]["args"], json::array({nullptr, 4, 1, 1}));
+    EXPECT_FALSE(breaks[0].contains("passwordRight"));
+    EXPECT_EQ(breaks[1]["args"], json::array({nullptr, 4, 1, 1}));
+    EXPECT_EQ(breaks[1].value("passwordRight", false), true);
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Brasão convertido.") != std::string::npos; }, 180))
+        << log();
+    std::vector<unsigned char> converted;
+    ASSERT_TRUE(shot(10, converted, w1, h1)) << log();
+    const std::string text = log();
+    // Only the script's own step names the password.
+    std::string rest = text;
+    for (std::size_t at; (at = rest.find("OPEN mset:m-in=1234")) != std::string::npos;) rest.erase(at, 19);
+    EXPECT_EQ(rest.find("1234"), std::string::npos) << "the password reached the log";
+    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
+    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
+        std::filesystem::create_directories(keep);
+        for (int step : {2, 4, 10})
+            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
+                                       std::filesystem::path(keep) /
+                                           ("heraldry-" + std::string(window) + "-" + std::to_string(step) + ".bmp"),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HeraldryEndToEndTest, ::testing::Values("800x600", "1920x1080"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), 'x', '_');
+                             return "w" + name;
+                         });
+
+}  // namespace
+}  // namespace qz::test::heraldry_e2e

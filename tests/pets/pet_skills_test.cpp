@@ -1,0 +1,208 @@
+// The pet window's skill rows and equipment, and dragging a pet skill from
+// its row onto the hotbar through the game's pointer route; the attribute
+// list's swipe.
+#include "tests/pets/PetWindowFixture.h"
+
+#include "battle/BattleState.h"
+#include "panels/pets/PetViews.h"
+#include "rml/Rml.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+class PetSkillsTest : public PetWindowTest {
+protected:
+    void show() {
+        syncPet(*game);
+        ui.update();
+        game->drawFrame();
+    }
+    void openWith(const json& list) {
+        pushPets(list);
+        game->openPet();
+        show();
+    }
+    std::string dyn() {
+        Rml::Element* e = pets().petDoc ? pets().petDoc->GetElementById("dyn") : nullptr;
+        return e ? e->GetInnerRML() : std::string();
+    }
+    bool has(const std::string& needle) { return dyn().find(needle) != std::string::npos; }
+    int count(const std::string& needle) {
+        const std::string text = dyn();
+        int n = 0;
+        for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+        return n;
+    }
+    // Window pixels of a point of the pet window's design space (the window
+    // centred, not dragged).
+    SDL_FPoint at(float wx, float wy) {
+        const float d = std::max(ui.dpRatio(), 0.5f), s = pets().petScale;
+        return {((wx - 263.0f) * s + 400.0f / d) * d, ((wy - 205.0f) * s + 300.0f / d) * d};
+    }
+    // A window point over that hotbar slot, as the hotbar itself finds it.
+    SDL_FPoint slotPoint(int slot) {
+        for (int y = 598; y > 0; y -= 3)
+            for (int x = 1; x < 800; x += 3)
+                if (game->hotbarSlotAt(static_cast<float>(x), static_cast<float>(y)) == slot)
+                    return {static_cast<float>(x + 4), static_cast<float>(y - 4)};
+        return {-1, -1};
+    }
+    void pointer(int phase, SDL_FPoint p) { game->handlePointer(phase, p.x, p.y); }
+};
+
+TEST_F(PetSkillsTest, RowsFromTheSkillListsWithLockedAndOpenableSlots) {
+    openWith(json::parse(R"([{"id": 61, "name": "Rex", "skills": [101, 102, 101, "103"]}])"));
+    EXPECT_EQ(pets().pageSkillIds, (std::array<std::int64_t, 5>{101, 102, 103, 0, 0}));
+    EXPECT_TRUE(has(">Magia 101<"));
+    EXPECT_TRUE(has(">Magia 103<")) << "duplicates collapse; text ids count";
+    EXPECT_TRUE(has("overflow: hidden;\">100 ouro<")) << "slot 4, the next to open, undimmed";
+    EXPECT_TRUE(has("overflow: hidden; opacity: 0.45;\">150 ouro<"));
+    EXPECT_EQ(count("data-act=\"sk-open\""), 1);
+    EXPECT_TRUE(has("data-act=\"sk-open\" data-id=\"4\""));
+    EXPECT_EQ(count("web/pet-row-locked.png"), 2);
+    EXPECT_TRUE(has("data-act=\"sk-del\" data-id=\"1:Magia 101\""));
+    EXPECT_TRUE(has("data-act=\"sk-up\" data-id=\"3:Magia 103\""));
+    EXPECT_TRUE(has("data-skilltip=\"102\" data-skilltip-pet=\"1\""));
+
+    const struct {
+        const char* pet;
+        int page;
+        std::vector<const char*> present, absent;
+    } cases[] = {
+        {R"({"id": 62, "skillOpenNum": 20})", 2, {">Skill 1<"}, {"data-act=\"sk-open\""}},
+        {R"({"id": 63, "skillOpenNum": 10})", 2, {">800 ouro<", "data-act=\"sk-open\" data-id=\"11\""}, {}},
+        {R"({"id": 64, "skill1": 7, "skill2": -1, "skills": [8, 9]})",
+         0,
+         {">Magia 7<", "opacity: 0.45;\">Magia 9<"},
+         {"data-id=\"2:Magia 9\"", "data-act=\"sk-open\" data-id=\"2\""}},
+        {R"({"id": 65, "skills": [501], "petSkillMeta": [{"skillId": 500, "name": "Mordida",
+             "levelTrack": [{"skillId": 500, "level": 1}, {"skillId": 501, "level": 2}, {"skillId": 502, "level": 3}]}]})",
+         0,
+         {">Mordida<", "web/pet-lvl2-on.png", "data-act=\"sk-up\" data-id=\"1:Mordida\"", "data-skilltip=\"500\"",
+          "data-skilltip=\"502\""},
+         {"web/pet-lvl3-on.png"}},
+        {R"({"id": 66, "skills": [{"sid": 600}], "petSkillMeta": [{"skillId": 600, "name": "Fogo",
+             "levelTrack": [{"skillId": 600, "level": 3}]}]})",
+         0,
+         {">Fogo<", "web/pet-lvl3-on.png"},
+         {"web/pet-pro-on.png", "data-act=\"sk-up\""}},
+        {R"({"id": 67, "skills": "nao", "skillList": [null, {}, -4, "x", 1e300]})",
+         0,
+         {">Magia 9200000000000000000<", ">Skill 2<", ">Skill 3<"},  // a huge id is held to range
+         {}},
+    };
+    for (const auto& c : cases) {
+        const json pet = json::parse(c.pet);
+        openWith(json::array({pet}));
+        game->petAction("pick", std::to_string(pet["id"].get<int>()));
+        game->petAction("skpage", std::to_string(c.page));
+        show();
+        for (const char* p : c.present) EXPECT_TRUE(has(p)) << c.pet << " lacks " << p;
+        for (const char* a : c.absent) EXPECT_FALSE(has(a)) << c.pet << " has " << a;
+    }
+}
+
+TEST_F(PetSkillsTest, EquipmentSlotsAndTheirTooltips) {
+    openWith(json::parse(R"([{"id": 71, "petEquips": {
+        "3": {"payload": {"id": 77, "color": 4}},
+        "x": {"slot": 5, "instanceId": 78, "data": {"iconCode": "img/pet-eq.png", "color": 9}},
+        "9": {"id": 79},
+        "1": {"id": 0},
+        "2": "texto"
+    }, "equips": {"a": {"slot": 8, "itemData": {"id": 80, "color": 1}}}}])"));
+    EXPECT_TRUE(has("data-act=\"pe-off\" data-id=\"77\" data-tip=\"pe:77\" style=\"left:412.7dp; top:283.3dp;\">"
+                    "<div class=\"q\" style=\"border-color:#ff6a00;\"/></button>"))
+        << "slot from the key, no icon";
+    EXPECT_TRUE(has("data-id=\"78\" data-tip=\"pe:78\" style=\"left:327.8dp; top:328.3dp;\"><img src=\"img/pet-eq.png\"/></button>"))
+        << "slot 5 in the second row, no frame for quality 9";
+    EXPECT_TRUE(has("data-id=\"80\" data-tip=\"pe:80\" style=\"left:455.2dp; top:328.3dp;\">"));
+    EXPECT_EQ(count("data-act=\"pe-off\""), 3) << "slot 9, no instance id and a text are skipped";
+    EXPECT_EQ(pets().petTips.size(), 3u);
+    ASSERT_TRUE(pets().petTips.count("pe:77"));
+    EXPECT_EQ(pets().petTips["pe:77"]["color"], 4);
+}
+
+TEST_F(PetSkillsTest, DraggingASkillOntoTheHotbar) {
+    for (int i = 0; i < 3; ++i) {
+        game->update(1.0 / 30.0);  // the HUD and its hotbar
+        ui.update();
+    }
+    ASSERT_NE(game->hudDoc, nullptr);
+    openWith(json::parse(R"([{"id": 81, "name": "Rex", "skills": [4101, 4102]}])"));
+    show();
+    const SDL_FPoint slot = slotPoint(2);
+    ASSERT_GE(slot.x, 0.0f);
+    ASSERT_EQ(game->hotbarSlotAt(slot.x, slot.y), 2);
+
+    // A press, a move of not quite 6 dp and a release there: a click,
+    // nothing placed.
+    const SDL_FPoint row1 = at(400.0f, 92.8f + 35.13f + 17.0f);
+    pointer(0, row1);
+    EXPECT_EQ(pets().dragSkillId, 4102);
+    pointer(1, at(405.9f, 92.8f + 35.13f + 17.0f));
+    EXPECT_FALSE(pets().dragStarted);
+    pointer(2, at(405.9f, 92.8f + 35.13f + 17.0f));
+    EXPECT_EQ(game->battle->hotbar[2].id, 0);
+
+    // Press, move and drop on slot 2.
+    pointer(0, row1);
+    pointer(1, at(406.1f, 92.8f + 35.13f + 17.0f));
+    EXPECT_TRUE(pets().dragStarted);
+    pointer(1, slot);
+    pointer(2, slot);
+    EXPECT_EQ(game->battle->hotbar[2].kind, "petskill");
+    EXPECT_EQ(game->battle->hotbar[2].id, 4102);
+    EXPECT_EQ(toast(), "Magia do mascote posta no espaço 3 da barra (use na vez do mascote).");
+    EXPECT_EQ(pets().dragSkillId, 0);
+
+    // Presses that pick nothing: left of the rows, between two rows, an empty row.
+    for (const SDL_FPoint p : {at(327.0f, 110.0f), at(400.0f, 127.2f), at(400.0f, 92.8f + 2 * 35.13f + 17.0f)}) {
+        pointer(0, p);
+        EXPECT_EQ(pets().dragSkillId, 0) << p.x << "," << p.y;
+        pointer(2, p);
+    }
+    pointer(0, at(460.0f, 110.0f));
+    EXPECT_EQ(pets().dragSkillId, 4101) << "the right edge still counts";
+    pointer(2, at(460.0f, 110.0f));
+
+    // A locked hotbar only says so.
+    game->hudAction("hb-lock", "");
+    pointer(0, row1);
+    pointer(1, slot);
+    pointer(2, slot);
+    EXPECT_EQ(toast(), "Hotbar travada. Destrave no cadeado para mover ou adicionar magias.");
+    game->hudAction("hb-lock", "");
+
+    // A modal opened during the drag cancels it.
+    pointer(0, at(400.0f, 110.0f));
+    pointer(1, at(420.0f, 110.0f));
+    game->petAction("release", "");
+    ASSERT_TRUE(game->isModalOpen());
+    pointer(1, slot);
+    EXPECT_EQ(pets().dragSkillId, 0);
+    pointer(2, slot);
+    EXPECT_EQ(game->battle->hotbar[2].id, 4102) << "the release placed nothing";
+}
+
+TEST_F(PetSkillsTest, AttributeListSwipes) {
+    openWith(json::parse(R"([{"id": 91, "name": "Rex"}])"));
+    game->petAction("mode", "attrs");
+    show();
+    const struct {
+        float from, to;
+        bool scrolled;
+    } steps[] = {{200, 188.2f, false}, {200, 187.8f, true}, {200, 150, true}, {150, 161.8f, true}, {150, 162.2f, false}};
+    for (const auto& s : steps) {
+        pointer(0, at(200.0f, s.from));
+        pointer(2, at(200.0f, s.to));
+        EXPECT_EQ(pets().attrScrolled, s.scrolled) << s.from << " -> " << s.to;
+    }
+    pointer(0, at(300.0f, 200.0f));  // outside the list
+    pointer(2, at(300.0f, 150.0f));
+    EXPECT_FALSE(pets().attrScrolled);
+}
+
+}  // namespace
+}  // namespace qz::test

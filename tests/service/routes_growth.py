@@ -1,0 +1,315 @@
+"""The character growth windows of the fake game service: the phantom
+tower's training rooms, kept per character and changed by the window's
+calls the way the real service changes them.
+
+Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
+    "getHMTXLSData"  [null]        -> the training document
+    "enterPubRoom"   [null]        -> practising in the public room ("nmldata"): the document
+    "endHMTXLRoom"   [null, 1]     -> the public practice ends with a reward to claim ("awd")
+    "enterAdvRoom"   [null, room]  -> with a saved pet team ("def"): the room is the player's
+                                      ("advdata"); without one {"flag": false, "message"}
+    "getHMTAward"    [null]        -> the reward is claimed: the document without "awd"
+    "replayPetFight" [null, bid]   -> {"flag": false, "message"} (the fake has no replays)
+    "getPetConf"     [null]        -> the pet team document: "conf1" (the saved formation), "pets"
+                                      (the character's pets), "skills" (pet id -> skills)
+    "petFightConf"   [null, conf, 1, true] -> the formation is saved as "conf1": {} and the push
+                                      "onSubPetConfMT"; a conf that is no object: {"error"}
+
+    "getMedalInfo"    [null]               -> the medal document
+    "moveMedal"       [null, bag index]    -> the medal goes to its slot ("slot"): the document
+    "moveMedal"       [null, slot, 0]      -> the slot's medal back to the bag: the document
+    "upMedal"         [null, bag index]    -> one level up for "upCost" medal EXP: the document
+    "arrangeMedalBag" [null]               -> the bag renumbered from 1: the document
+    "breakMedal"      [null, index, count, mode(, password)]
+                                           -> a medal of quality 3 or more asks for the security
+                                              password ("needSecurityPassword"); with the right one
+                                              ("1234") or for a lesser medal: count medals become
+                                              medal EXP; a wrong one: {"flag": false, "message"}.
+                                              The log keeps whether a password was right, never it.
+
+The training document: "pubdata" {"plistadv": {"1".."5": room entry}, "plist": [room entry],
+"flagat"}, "nmldata", "advdata" {"cid"}, "awd", "def", "maint", "lev", "now" (ms). A room entry:
+"name", "iconCode" ("c:CLASS:GENDER" or an icon code), "st" (ms), "ab", "cid".
+
+Control ops (POST /__control):
+    {"op": "growth-set", "cid"?: 101, "training"?: {...}}
+                               laid over the character's training document key by key
+    {"op": "growth-push", "cid"?: 101, "event": name, "payload": any, "onLoad"?: true}
+                               pushes the event with [payload] as it stands; with "onLoad"
+                               once the character next asks for its training document
+    {"op": "growth-log"}       {"calls": [{"cid", "method", "args"}, ...]}
+    {"op": "growth-reset"}     back to the start
+"""
+
+import copy
+import sys
+import time
+
+import sessions
+
+
+def _now_ms():
+    return int(time.time() * 1000)
+
+
+def _training():
+    now = _now_ms()
+    return {
+        "pubdata": {
+            "plistadv": {
+                "2": {"name": "Kael", "iconCode": "c:3:0", "st": now - 2 * 3600 * 1000 - 65000, "ab": 1, "cid": 301},
+                "4": {"name": "Rina", "iconCode": "c:2:1", "st": now - 25 * 60 * 1000, "ab": 0, "cid": 302},
+            },
+            "plist": [
+                {"name": "Lia", "iconCode": "c:5:1", "st": now - 600000},
+                {"name": "Bruno", "iconCode": "c:4:0", "st": now - 1200000},
+            ],
+            "flagat": 0,
+        },
+        "def": True,
+        "lev": 2,
+        "now": now,
+    }
+
+
+SKILLS = {"7001": [{"id": 5001, "name": "Mordida", "iconCode": "4130220000501", "level": 3},
+                   {"id": 5002, "name": "Uivo", "iconCode": "4130220000502", "level": 1}],
+          "7002": [{"id": 5101, "name": "Chama", "iconCode": "4130220000511", "level": 2}]}
+
+
+def _medals():
+    return {
+        "medalExp": 5000,
+        "bag": [
+            {"index": 1, "sid": 1001, "slot": 1001, "name": "Fúria Menor", "iconCode": "4130220000601", "q": 1, "n": 1,
+             "level": 0, "maxLevel": False, "prop": "Ataque +20", "nextProp": "Ataque +35", "upCost": 300,
+             "breakExp": 50},
+            {"index": 2, "sid": 2003, "slot": 2003, "name": "Sábio Dourado", "iconCode": "4130220000602", "q": 3,
+             "n": 4, "level": 2, "maxLevel": False, "prop": "Magia +60", "nextProp": "Magia +80", "upCost": 900,
+             "breakExp": 400},
+            {"index": 3, "sid": 1004, "slot": 1004, "name": "Prece & Luz", "iconCode": "4130220000603", "q": 2, "n": 2,
+             "level": 10, "maxLevel": True, "prop": "Cura +8%", "nextProp": "", "upCost": 0, "breakExp": 120},
+            {"index": 4, "sid": 2005, "slot": 2005, "name": "Sombra Rubra", "iconCode": "4130220000604", "q": 4,
+             "n": 2, "level": 5, "maxLevel": False, "prop": "Esquiva +4%", "nextProp": "Esquiva +5%", "upCost": 1500,
+             "breakExp": 900},
+        ],
+        "equip": {},
+        "petCombo": {"id": 0, "name": "", "options": [
+            {"name": "Guarda Sagrada", "prop": "Defesa +5%", "maxProp": "Defesa +15%", "active": False,
+             "members": [{"name": "Fúria Menor", "have": True}, {"name": "Prece & Luz", "have": True}]}]},
+        "charCombo": {"id": 0, "name": "", "options": []},
+    }
+
+
+def _fresh():
+    return {"chars": {}, "calls": [], "on_load": []}
+
+
+def register(router, state):
+    with state.lock:
+        state.growth = _fresh()
+        if not hasattr(state, "rpc_methods"):
+            state.rpc_methods = {}
+
+    arg = sessions.nth_arg
+
+    def char(cid):
+        return state.growth["chars"].setdefault(cid, {"training": _training(), "conf1": {}, "medals": _medals()})
+
+    def training(cid):
+        return char(cid)["training"]
+
+    def answer(method, fn):
+        def handler(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.growth["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                return {"ok": True, "result": fn(sess, cid, training(cid), args)}
+        state.rpc_methods[method] = handler
+
+    def own_entry(sess, cid):
+        return {"name": "Heroi", "iconCode": "c:1:0", "st": _now_ms(), "cid": cid}
+
+    def doc(t):
+        out = copy.deepcopy(t)
+        out["now"] = _now_ms()
+        return out
+
+    def get_data(sess, cid, t, args):
+        waiting = [p for p in state.growth["on_load"] if p["cid"] == cid]
+        state.growth["on_load"] = [p for p in state.growth["on_load"] if p["cid"] != cid]
+        for p in waiting:
+            sessions.push_event(sess, p["event"], [p["payload"]])
+        return doc(t)
+
+    def enter_pub(sess, cid, t, args):
+        if "nmldata" not in t and "advdata" not in t:
+            t["nmldata"] = own_entry(sess, cid)
+            t["pubdata"]["plist"].append(own_entry(sess, cid))
+        return doc(t)
+
+    def end_pub(sess, cid, t, args):
+        if "nmldata" in t:
+            name = t.pop("nmldata")["name"]
+            t["pubdata"]["plist"] = [p for p in t["pubdata"]["plist"] if p.get("name") != name]
+            t["awd"] = {"exp": 1200}
+        return doc(t)
+
+    def enter_adv(sess, cid, t, args):
+        room = arg(args, 1)
+        if not t.get("def"):
+            return {"flag": False, "message": "Configure seus mascotes primeiro."}
+        if not isinstance(room, int) or not 1 <= room <= 5:
+            return {"flag": False, "message": "Sala inválida."}
+        t["pubdata"]["plistadv"][str(room)] = own_entry(sess, cid)
+        t["advdata"] = {"cid": cid}
+        t["pubdata"]["flagat"] = t["pubdata"].get("flagat", 0) + 1
+        return doc(t)
+
+    def award(sess, cid, t, args):
+        t.pop("awd", None)
+        return doc(t)
+
+    def pets_of(sess):
+        pets = state.pet_list(sess) if hasattr(state, "pet_list") else []
+        return [{"id": p.get("id"), "tid": p.get("tid"), "iconCode": p.get("iconCode", ""), "level": p.get("level"),
+                 "name": p.get("name")} for p in pets if isinstance(p, dict)]
+
+    def get_conf(sess, cid, t, args):
+        return {"conf1": copy.deepcopy(char(cid)["conf1"]), "pets": pets_of(sess), "skills": copy.deepcopy(SKILLS)}
+
+    def save_conf(sess, cid, t, args):
+        conf = arg(args, 1)
+        if not isinstance(conf, dict):
+            return {"error": "Configuração inválida."}
+        char(cid)["conf1"] = copy.deepcopy(conf)
+        t["def"] = bool(conf)
+        sessions.push_event(sess, "onSubPetConfMT", [{}])
+        return {}
+
+    def medals(cid):
+        return char(cid)["medals"]
+
+    def bag_medal(m, index):
+        return next((x for x in m["bag"] if x.get("index") == index), None)
+
+    def get_medals(sess, cid, t, args):
+        return copy.deepcopy(medals(cid))
+
+    def move_medal(sess, cid, t, args):
+        m = medals(cid)
+        first = arg(args, 1)
+        if len(args) > 2:  # take off
+            medal = m["equip"].pop(str(first), None)
+            if medal is None:
+                return {"flag": False, "message": "Nada neste espaço."}
+            medal["index"] = max([x["index"] for x in m["bag"]] + [0]) + 1
+            m["bag"].append(medal)
+            return copy.deepcopy(m)
+        medal = bag_medal(m, first)
+        if medal is None:
+            return {"flag": False, "message": "Brasão não encontrado."}
+        m["bag"].remove(medal)
+        old = m["equip"].get(str(medal["slot"]))
+        if old is not None:
+            old["index"] = medal["index"]
+            m["bag"].append(old)
+        m["equip"][str(medal["slot"])] = medal
+        return copy.deepcopy(m)
+
+    def up_medal(sess, cid, t, args):
+        m = medals(cid)
+        medal = bag_medal(m, arg(args, 1))
+        if medal is None or medal.get("maxLevel"):
+            return {"flag": False, "message": "Este brasão não sobe mais."}
+        if m["medalExp"] < medal["upCost"]:
+            return {"flag": False, "message": "EXP de Brasão insuficiente."}
+        m["medalExp"] -= medal["upCost"]
+        medal["level"] += 1
+        medal["maxLevel"] = medal["level"] >= 10
+        return dict(copy.deepcopy(m), message="Brasão subiu de nível!")
+
+    def arrange(sess, cid, t, args):
+        m = medals(cid)
+        for i, medal in enumerate(sorted(m["bag"], key=lambda x: x["index"]), start=1):
+            medal["index"] = i
+        return copy.deepcopy(m)
+
+    def break_medal(sess, cid, t, args):
+        m = medals(cid)
+        index, count, password = arg(args, 1), arg(args, 2), arg(args, 4)
+        medal = bag_medal(m, index)
+        if medal is None or not isinstance(count, int) or not 1 <= count <= medal["n"]:
+            return {"flag": False, "message": "Conversão inválida."}
+        if medal["q"] >= 3:
+            if password is None:
+                return {"needSecurityPassword": True, "message": "Digite a senha de segurança para converter."}
+            if password != "1234":
+                return {"flag": False, "message": "Senha de segurança incorreta."}
+        medal["n"] -= count
+        if medal["n"] <= 0:
+            m["bag"].remove(medal)
+        m["medalExp"] += medal["breakExp"] * count
+        return dict(copy.deepcopy(m), message="Brasão convertido.")
+
+    def answer_secret(method, fn):
+        def handler(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                shown = copy.deepcopy(args[:4]) if isinstance(args, list) else args
+                entry = {"cid": cid, "method": method, "args": shown}
+                if isinstance(args, list) and len(args) > 4:
+                    entry["passwordRight"] = args[4] == "1234"
+                state.growth["calls"].append(entry)
+                return {"ok": True, "result": fn(sess, cid, training(cid), args)}
+        state.rpc_methods[method] = handler
+
+    answer("getMedalInfo", get_medals)
+    answer("moveMedal", move_medal)
+    answer("upMedal", up_medal)
+    answer("arrangeMedalBag", arrange)
+    answer_secret("breakMedal", break_medal)
+    answer("getPetConf", get_conf)
+    answer("petFightConf", save_conf)
+    answer("getHMTXLSData", get_data)
+    answer("enterPubRoom", enter_pub)
+    answer("endHMTXLRoom", end_pub)
+    answer("enterAdvRoom", enter_adv)
+    answer("getHMTAward", award)
+    answer("replayPetFight", lambda sess, cid, t, args: {"flag": False, "message": "Replay não encontrado."})
+
+    def c_set(st, cmd):
+        with st.lock:
+            t = training(cmd.get("cid", 101))
+            if isinstance(cmd.get("training"), dict):
+                t.update(copy.deepcopy(cmd["training"]))
+        return {"ok": True}
+
+    def c_push(st, cmd):
+        with st.lock:
+            if cmd.get("onLoad"):
+                st.growth["on_load"].append({"cid": cmd.get("cid", 101), "event": cmd.get("event", ""),
+                                             "payload": copy.deepcopy(cmd.get("payload"))})
+                return {"ok": True}
+            targets = sessions.sessions_of(st, cmd.get("cid", 101))
+            for sess in targets:
+                sessions.push_event(sess, cmd.get("event", ""), [copy.deepcopy(cmd.get("payload"))])
+        return {"ok": True, "sessions": len(targets)}
+
+    def c_log(st, cmd):
+        with st.lock:
+            return {"calls": copy.deepcopy(st.growth["calls"])}
+
+    def c_reset(st, cmd):
+        with st.lock:
+            st.growth = _fresh()
+        return {"ok": True}
+
+    router.add_control("growth-set", c_set)
+    router.add_control("growth-push", c_push)
+    router.add_control("growth-log", c_log)
+    router.add_control("growth-reset", c_reset)
+
+
+if __name__ == "__main__":
+    sys.exit("route module of fake_service.py")

@@ -1,0 +1,99 @@
+// The real program, headless, against the fake service: players' shown
+// decorations and cores in the map. Another player shows a decoration
+// behind its body (slot 4) and a strength core; the own character gets a
+// split decoration and a vitality core through the service's pushes. The
+// effects' metadata is asked for once per effect, their frames come from
+// the service, and the cores spin in their palettes' colours over time.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/EndToEnd.h"
+
+namespace qz::test {
+namespace decorations_e2e {
+
+using json = nlohmann::json;
+
+// Pixels in the box whose colour leans to one channel: red, green or blue
+// at least 60 above both others.
+long leaning(const std::vector<unsigned char>& px, int w, int x0, int y0, int x1, int y1, int channel) {
+    long n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = px.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+            const int c = p[channel], a = p[(channel + 1) % 3], b = p[(channel + 2) % 3];
+            if (c > a + 60 && c > b + 60) ++n;
+        }
+    return n;
+}
+
+class DecorationsEndToEnd : public EndToEndTest<> {};
+
+TEST_F(DecorationsEndToEnd, ShownDecorationsAndCoresAreDrawnFromTheServiceAndTurn) {
+    writeSettings(R"({"quality":1,"fxLevel":2,"fps":30,"fpsPc":1,"opt":{"showNucleus":true}})");
+    service.control(json{{"op", "presence-set"},
+                         {"players", json::array({json{{"id", 555}, {"name", "Outro"}, {"classId", 2}, {"gender", 1},
+                                                       {"posX", 360}, {"posY", 400}, {"posDir", 6},
+                                                       {"nucleusAttr", "strength"},
+                                                       {"decoInfo", {{"4", {{"did", 4}, {"showLvl", 1}}}}}}})}}
+                        .dump());
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SYSPANEL=sem-painel",
+                       "QZ_SYSPANEL_DO=nada;nada;nada;nada;nada;nada;nada", shotsEnv()}))
+        << client.error();
+    std::vector<unsigned char> first, last;
+    int w = 0, h = 0;
+    // In the map: the own character's pushes (entering the world starts it afresh).
+    ASSERT_TRUE(shot(2, first, w, h)) << "no screenshot of the map\n" << log();
+    service.control(
+        json{{"op", "game-push"},
+             {"events", json::array({json{{"name", "onUPP"},
+                                          {"args", json::array({{{"decoInfo", {{"2", {{"did", 18}, {"showLvl", 1}}}}}}})}},
+                                     json{{"name", "onNucleusPanel"},
+                                          {"args", json::array({{{"items", json::array({{{"equipped", true},
+                                                                                         {"core", "attribute-sun"},
+                                                                                         {"lockedAttributeKey",
+                                                                                          "vitality"}}})}}})}}})}}
+            .dump());
+    ASSERT_TRUE(shot(6, first, w, h)) << "no screenshot of the map\n" << log();
+    ASSERT_TRUE(shot(7, last, w, h)) << "no second screenshot of the map\n" << log();
+    client.stop();
+
+    // Every effect's metadata once, and its frames from the service.
+    const json asked = json::parse(service.control(R"({"op": "deco-log"})"), nullptr, false);
+    ASSERT_TRUE(asked.is_object()) << "no answer from the service";
+    std::map<std::string, int> metas;
+    bool frames = false;
+    for (const json& p : asked.value("log", json::array())) {
+        const std::string path = p.is_string() ? p.get<std::string>() : "";
+        if (path.size() > 10 && path.compare(path.size() - 10, 10, "/meta.json") == 0) ++metas[path];
+        if (path.find("/deco-effects/2080130102034/") == 0 && path.find(".png") != std::string::npos) frames = true;
+    }
+    for (const char* code : {"2080130102034", "2080130102074", "2080130102075"})
+        EXPECT_EQ(metas["/deco-effects/" + std::string(code) + "/meta.json"], 1) << code << "\n" << asked.dump();
+    EXPECT_TRUE(frames) << "no frame of the other player's decoration was asked for";
+
+    // The own character stands at the centre, the other one 140 units to the
+    // left; each core floats above its head in its palette: green for
+    // vitality over the player, red for strength over the other.
+    const int cx = w / 2, cy = h / 2;
+    EXPECT_GT(leaning(last, w, cx - 60, cy - 260, cx + 80, cy - 60, 1), 30) << "no green core above the player";
+    EXPECT_GT(leaning(last, w, cx - 210, cy - 260, cx - 70, cy - 60, 0), 30) << "no red core above the other player";
+    // The cores turn: the same region differs between the two shots.
+    long changed = 0;
+    for (int y = cy - 260; y < cy - 60; ++y)
+        for (int x = cx - 60; x < cx + 80; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+            if (std::abs(first[i] - last[i]) + std::abs(first[i + 1] - last[i + 1]) > 40) ++changed;
+        }
+    EXPECT_GT(changed, 20) << "the core did not move between the shots";
+    EXPECT_EQ(log().find("excecao ignorada"), std::string::npos) << log();
+}
+
+}  // namespace decorations_e2e
+}  // namespace qz::test
