@@ -57,10 +57,45 @@ bool fxHueMatches(FxHue hue, const FxAdded& a) {
 // by a share of its height.
 enum class FxAt { Foot, Centre, AboveFoot };
 
+// One family's check. phase: seconds after the start, as base times plus seconds.
+struct FamilyCase {
+    int family;
+    std::vector<int> targets;
+    double perBase, plus;
+    int where;  // combatant the check looks at
+    FxAt at;
+    float share;
+    FxHue hue;
+    float half = 14.0f;  // half the box looked at, in dp
+};
+
+const FamilyCase kFamilyCases[] = {
+    {0, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Fire},           // fire strike impact
+    {1, {0, 1}, 0.92, 0.08, 1, FxAt::Foot, 0, FxHue::Fire},      // dash wave impact on the second target
+    {2, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Ice},            // frost bolt burst
+    {3, {0, 1}, 0.45, 0.3, 1, FxAt::Foot, 0, FxHue::Ice},        // rolling frost bolts
+    {4, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Ice},            // counter
+    {5, {0}, 0.35, 0.22, 0, FxAt::AboveFoot, 0.7f, FxHue::Rose},  // the heart beats over the target
+    {6, {0}, 0.92, 0.4, 0, FxAt::Foot, 0, FxHue::Jade},          // rune circle and light column
+    {7, {0}, 1.0, 0.24, 0, FxAt::AboveFoot, 0.15f, FxHue::Jade}, // jade spikes
+    {8, {0}, 0.9, 0.1, 0, FxAt::Centre, 0, FxHue::Fire},         // ghosts' breath
+    {9, {0}, 0.9, 0.1, 0, FxAt::Centre, 0, FxHue::Fire},         // spirit breath
+    {10, {0}, 0.9, 0.05, 0, FxAt::Centre, 0, FxHue::Fire},       // chain breath
+    {11, {0}, 1.05, 0.05, 0, FxAt::Centre, 0, FxHue::Violet},    // phantom strike
+    {12, {0}, 1.05, 0.3, 0, FxAt::AboveFoot, 0.4f, FxHue::Violet, 45.0f},  // hunt's speed lines
+    {13, {0}, 0.9, 0.3, 0, FxAt::AboveFoot, 0.2f, FxHue::Violet},    // basalt peaks
+    {14, {0}, 1.05, 0.1, 0, FxAt::AboveFoot, 0.25f, FxHue::Venom},   // venom cross
+    {15, {0}, 1.05, 0.5, 0, FxAt::AboveFoot, 0.4f, FxHue::Sea},      // wind column
+    {16, {0}, 0.35, 0.2, 0, FxAt::Centre, 0, FxHue::Violet},         // darts' crackle after the hit
+    {17, {0}, 0.47, 0.12, 0, FxAt::Centre, 0, FxHue::Crimson},       // the blade has landed
+    {19, {0, 12}, 3.5, 0.0, 0, FxAt::Foot, 0, FxHue::Gold},       // the foe's orb fades, the light leaves
+};
+
 class EffectFamiliesPixelTest : public BattleTest {
 protected:
-    SDL_Point windowSize() const override { return {kW, kH}; }
-    static constexpr int kW = 960, kH = 640;
+    SDL_Point windowSize() const override { return {960, 640}; }
+    int width() const { return windowSize().x; }
+    int height() const { return windowSize().y; }
 
     void SetUp() override {
         BattleTest::SetUp();
@@ -96,12 +131,13 @@ protected:
     std::vector<std::uint8_t> frame() {
         EXPECT_TRUE(renderer.beginFrame());
         renderer.setScreenView();
-        renderer.drawQuad(renderer.whiteTexture, 0, 0, kW, kH, 0, 0, 1, 1, 0xff303030u);
+        renderer.drawQuad(renderer.whiteTexture, 0, 0, static_cast<float>(width()), static_cast<float>(height()), 0, 0, 1, 1,
+                          0xff303030u);
         game->drawBattle();
         renderer.endFrame();
         int w = 0, h = 0;
         std::vector<std::uint8_t> px = renderer.readPixels(w, h);
-        EXPECT_EQ(w, kW);
+        EXPECT_EQ(w, width());
         return px;
     }
 
@@ -109,6 +145,7 @@ protected:
     FxAdded added(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, float x, float y,
                 float half) const {
         const float d = game->ui->dpRatio();
+        const int kW = width(), kH = height();
         const int x0 = std::clamp(static_cast<int>((x - half) * d), 0, kW - 1);
         const int x1 = std::clamp(static_cast<int>((x + half) * d), 0, kW - 1);
         const int y0 = std::clamp(static_cast<int>((y - half) * d), 0, kH - 1);
@@ -118,6 +155,11 @@ protected:
         for (int py = y0; py <= y1; ++py)
             for (int px = x0; px <= x1; ++px) {
                 const std::size_t i = (static_cast<std::size_t>(py) * kW + static_cast<std::size_t>(px)) * 4;
+                // Only over the dark ground does a pixel show the colour an
+                // effect added in every channel: a violet line crossing a
+                // target's red bar leaves its red unchanged. Where the bars,
+                // names and bodies land depends on the window's scale.
+                if (std::max({before[i], before[i + 1], before[i + 2]}) >= 128) continue;
                 const int r = std::max(0, after[i] - before[i]), g = std::max(0, after[i + 1] - before[i + 1]);
                 const int b = std::max(0, after[i + 2] - before[i + 2]);
                 if (r + g + b < 24) continue;  // only the pixels the effect lit
@@ -144,43 +186,10 @@ protected:
         x = at == FxAt::Centre ? centre.first : foot.first;
         y = at == FxAt::Centre ? centre.second : (at == FxAt::Foot ? foot.second : foot.second - share * ht);
     }
-};
 
-TEST_F(EffectFamiliesPixelTest, EachFamilyShowsItsColoursAtItsTarget) {
-    // phase: seconds after the start, as base times plus seconds.
-    const struct {
-        int family;
-        std::vector<int> targets;
-        double perBase, plus;
-        int where;  // combatant the check looks at
-        FxAt at;
-        float share;
-        FxHue hue;
-        float half = 14.0f;  // half the box looked at, in dp
-    } cases[] = {
-        {0, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Fire},           // fire strike impact
-        {1, {0, 1}, 0.92, 0.08, 1, FxAt::Foot, 0, FxHue::Fire},      // dash wave impact on the second target
-        {2, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Ice},            // frost bolt burst
-        {3, {0, 1}, 0.45, 0.3, 1, FxAt::Foot, 0, FxHue::Ice},        // rolling frost bolts
-        {4, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Ice},            // counter
-        {5, {0}, 0.35, 0.22, 0, FxAt::AboveFoot, 0.7f, FxHue::Rose},  // the heart beats over the target
-        {6, {0}, 0.92, 0.4, 0, FxAt::Foot, 0, FxHue::Jade},          // rune circle and light column
-        {7, {0}, 1.0, 0.24, 0, FxAt::AboveFoot, 0.15f, FxHue::Jade}, // jade spikes
-        {8, {0}, 0.9, 0.1, 0, FxAt::Centre, 0, FxHue::Fire},         // ghosts' breath
-        {9, {0}, 0.9, 0.1, 0, FxAt::Centre, 0, FxHue::Fire},         // spirit breath
-        {10, {0}, 0.9, 0.05, 0, FxAt::Centre, 0, FxHue::Fire},       // chain breath
-        {11, {0}, 1.05, 0.05, 0, FxAt::Centre, 0, FxHue::Violet},    // phantom strike
-        {12, {0}, 1.05, 0.3, 0, FxAt::AboveFoot, 0.4f, FxHue::Violet, 45.0f},  // hunt's speed lines
-        {13, {0}, 0.9, 0.3, 0, FxAt::AboveFoot, 0.2f, FxHue::Violet},    // basalt peaks
-        {14, {0}, 1.05, 0.1, 0, FxAt::AboveFoot, 0.25f, FxHue::Venom},   // venom cross
-        {15, {0}, 1.05, 0.5, 0, FxAt::AboveFoot, 0.4f, FxHue::Sea},      // wind column
-        {16, {0}, 0.35, 0.2, 0, FxAt::Centre, 0, FxHue::Violet},         // darts' crackle after the hit
-        {17, {0}, 0.47, 0.12, 0, FxAt::Centre, 0, FxHue::Crimson},       // the blade has landed
-        {19, {0, 12}, 3.5, 0.0, 0, FxAt::Foot, 0, FxHue::Gold},       // the foe's orb fades, the light leaves
-    };
-    for (const auto& c : cases) {
-        // A fresh battle for each family, once the previous effect and its
-        // debris are gone.
+    // A fresh battle, once the previous effect and its debris are gone; the
+    // family launched as the playback launches it and looked at in its phase.
+    void expectFamilyColours(const FamilyCase& c) {
         startBattle(fighters());
         settle();
         const std::vector<std::uint8_t> before = frame();
@@ -197,7 +206,29 @@ TEST_F(EffectFamiliesPixelTest, EachFamilyShowsItsColoursAtItsTarget) {
         EXPECT_TRUE(fxHueMatches(c.hue, a)) << "family " << c.family << " should add " << fxHueName(c.hue) << ", added "
                                        << a.r << "," << a.g << "," << a.b;
     }
+};
+
+TEST_F(EffectFamiliesPixelTest, EachFamilyShowsItsColoursAtItsTarget) {
+    for (const FamilyCase& c : kFamilyCases) expectFamilyColours(c);
 }
+
+// The hunt's lines cross the target's bars, names and body at places that
+// move with the window's scale; its colours hold at every scale.
+class EffectFamilyScalesPixelTest : public EffectFamiliesPixelTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+};
+
+TEST_P(EffectFamilyScalesPixelTest, TheHuntShowsItsLinesAtEveryScale) {
+    for (const FamilyCase& c : kFamilyCases)
+        if (c.family == 12) expectFamilyColours(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, EffectFamilyScalesPixelTest,
+                         ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 853}, SDL_Point{1920, 1080}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 TEST_F(EffectFamiliesPixelTest, MarkedCombatantsStandInTheirAuras) {
     const struct {
