@@ -33,11 +33,6 @@ const std::array<HudBlockRow, kHudBlockCount> hudBlockTable = {{
 namespace {
 
 constexpr int kSideBar = 5;
-constexpr int kHotbar = 6;
-constexpr int kNav = 7;
-constexpr int kChatIcon = 8;
-constexpr int kChat = 9;
-constexpr float kBottomGapDp = 16.0f;
 
 bool validIndex(int index) { return index >= 0 && index < kHudBlockCount; }
 
@@ -45,21 +40,6 @@ float dpOf(const HudMetrics& m) { return std::max(m.dpRatio, 0.5f); }
 
 HudPoint anchorCorner(const HudMetrics& m, int anchor) {
     return {anchor == 1 || anchor == 2 ? hudWidthDp(m) : 0.0f, anchor == 2 || anchor == 3 ? hudHeightDp(m) : 0.0f};
-}
-
-// Width a block takes from its anchored side at a scale of 1.
-float reach(int index) {
-    const HudBlockRow& row = hudBlockTable[static_cast<std::size_t>(index)];
-    return (row.x + row.width) * row.baseScale / 0.98f;
-}
-
-// The chat stands on the left of the bottom edge, the hotbar and the
-// navigation bar on its right. Their scale follows the display, so on a
-// display narrower than about 1100 px they would meet; the largest scale at
-// which they keep a gap between them is the most they take.
-float bottomRowFit(const HudMetrics& m) {
-    const float row = reach(kChat) + std::max(reach(kHotbar), reach(kNav));
-    return std::max(hudWidthDp(m) - kBottomGapDp, 0.0f) / (row * std::max(m.contentFactor, 0.01f));
 }
 
 }  // namespace
@@ -75,8 +55,7 @@ float hudAutoScale(const HudMetrics& m, int index) {
     const float display = m.displayWidthPx > 0 ? static_cast<float>(std::max(m.displayWidthPx, 900)) : 1920.0f;
     const float r = std::min(widthDp / display, 1.0f);
     const float k = std::max(0.92f - (1.0f - r) * 0.42f, 0.78f);
-    float s = std::clamp(widthDp / (k * display), 0.4f, 1.3f);
-    if (index == kHotbar || index == kNav || index == kChatIcon || index == kChat) s = std::min(s, bottomRowFit(m));
+    const float s = std::clamp(widthDp / (k * display), 0.4f, 1.3f);
     return s * hudBlockTable[static_cast<std::size_t>(index)].baseScale / 0.98f * c;
 }
 

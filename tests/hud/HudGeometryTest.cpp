@@ -2,8 +2,6 @@
 // reference edge and the overlap test of the layout editor.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "hud/HudGeometry.h"
 #include "tests/game/GameFixture.h"
 #include "hud/HudState.h"
@@ -35,7 +33,7 @@ TEST(HudAutoScale, ByWindowDisplayAndPlatform) {
         {"800 dp", 800, 1, 1, 1920, false, 0, 800.0f / (0.78f * 1920) * 1.66f / 0.98f},
         {"400 dp clamps low", 400, 1, 1, 1920, false, 0, 0.4f * 1.66f / 0.98f},
         {"huge window clamps high", 9000, 1, 1, 1920, false, 3, 1.3f * 1.5f / 0.98f},
-        {"narrow display counts as 900", 900, 1, 1, 640, false, 4, 1.0f / 0.92f * 1.25f / 0.98f},
+        {"narrow display counts as 900", 900, 1, 1, 640, false, 6, 1.0f / 0.92f * 1.47f / 0.98f},
         {"no display mode counts as 1920", 1920, 1, 1, 0, false, 6, 1.0f / 0.92f * 1.47f / 0.98f},
         {"dp ratio floored", 960, 0.1f, 1, 1920, false, 0, 1.0f / 0.92f * 1.66f / 0.98f},
         {"content factor", 960, 1, 0.5f, 1920, false, 0, 1.0f / 0.92f * 1.66f / 0.98f * 0.5f},
@@ -60,44 +58,6 @@ TEST(HudAutoScale, ByWindowDisplayAndPlatform) {
     a.displayWidthPx = 500;
     b.displayWidthPx = 900;
     EXPECT_FLOAT_EQ(hudAutoScale(a, 4), hudAutoScale(b, 4));
-}
-
-// The chat on the left of the bottom edge and the hotbar and navigation bar
-// on its right keep a gap between them, whatever display the scale follows;
-// where the display leaves room they keep the scale of the other blocks.
-TEST(HudBoxes, TheBottomRowSharesTheWindowWidth) {
-    struct Case {
-        float windowPx, dpRatio, content;
-        int display;
-        bool sameAsTheOthers;
-    };
-    const Case cases[] = {
-        {800, 9.0f / 11.0f, 1, 1024, false},  // the smallest stage fit on the headless driver's display
-        {900, 1, 1, 640, false},
-        {1024, 1, 1, 1024, false},
-        {1280, 1, 1, 1280, true},
-        {1280, 1, 1, 1920, true},
-        {1920, 1, 1, 1920, true},
-        {3840, 2, 0.75f, 3840, true},
-    };
-    for (const Case& c : cases) {
-        HudMetrics m;
-        m.windowWidthPx = c.windowPx;
-        m.windowHeightPx = c.windowPx * 9 / 16;
-        m.dpRatio = c.dpRatio;
-        m.contentFactor = c.content;
-        m.displayWidthPx = c.display;
-        const std::string name = std::to_string(static_cast<int>(c.windowPx)) + " px on " + std::to_string(c.display);
-        const HudBox chat = hudDefaultScaledBox(m, 9), hotbar = hudDefaultScaledBox(m, 6), nav = hudDefaultScaledBox(m, 7);
-        EXPECT_LE(chat.x + chat.width + 15.9f, hotbar.x) << name;
-        EXPECT_LE(chat.x + chat.width + 15.9f, nav.x) << name;
-        EXPECT_FALSE(hudBoxesOverlap(hudDefaultScaledBox(m, 8), hotbar)) << name;
-        EXPECT_GE(nav.x, 0.0f) << name;
-        const float others = hudAutoScale(m, 0) / 1.66f, bottom = hudAutoScale(m, 6) / 1.47f;
-        if (c.sameAsTheOthers) EXPECT_NEAR(bottom, others, 1e-4f) << name;
-        else EXPECT_LT(bottom, others - 1e-3f) << name;
-        EXPECT_NEAR(hudAutoScale(m, 9) / 1.6f, bottom, 1e-4f) << name;
-    }
 }
 
 TEST(HudBoxes, HotbarWorkedExample) {

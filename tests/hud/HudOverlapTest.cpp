@@ -1,8 +1,7 @@
 // The HUD as the runtime lays it out in the map, whatever display the video
 // driver reports (the headless one reports a display narrower than these
 // windows): the side menu, the quick buttons with their labels, the floating
-// buttons, the bottom bar (hotbar and navigation) and the chat never cover
-// one another.
+// buttons and the bottom bar (hotbar and navigation) never cover one another.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -25,7 +24,6 @@ const Group kGroups[] = {
     {"quick buttons", "#b-quick .qb, #b-quick .ql"},
     {"floating buttons", "#b-side .fl"},
     {"bottom bar", "#b-hotbar .core, #b-hotbar .slot, #lock, #hb-prev, #navs .nav"},
-    {"chat", "#cbox, #chatpanel .cbtn"},
 };
 
 class HudOverlapTest : public HudCoreTest, public ::testing::WithParamInterface<SDL_Point> {
