@@ -337,7 +337,7 @@ void AssetLoader::downloadOne(HttpClient& http, AssetRequest req) {
     if (r.status != 200) {
         if (r.status == 0) SDL_Log("ASSET: %s falhou: %s", req.path.c_str(), r.error.c_str());
         else SDL_Log("ASSET: %s falhou (HTTP %d)", req.path.c_str(), r.status);
-        fail(req, ms, false);
+        fail(req, ms, false, r.status == 0);
         return;
     }
     downloaded_.fetch_add(1);
@@ -397,7 +397,7 @@ void AssetLoader::downloadBatch(HttpClient& http, std::vector<AssetRequest> reqs
         auto it = byPath.find(wireTarget(req.path));
         if (it == byPath.end() || it->second.status != 200) {
             if (r.status == 200) SDL_Log("ASSET: %s ausente no lote", req.path.c_str());
-            fail(req, ms, false);
+            fail(req, ms, false, r.status == 0);
             continue;
         }
         const std::string& data = it->second.data;
@@ -448,7 +448,7 @@ bool AssetLoader::finish(AssetRequest& req, std::vector<std::uint8_t> bytes, boo
     return true;
 }
 
-void AssetLoader::fail(AssetRequest& req, double fetchMs, bool fromCache) {
+void AssetLoader::fail(AssetRequest& req, double fetchMs, bool fromCache, bool unanswered) {
     if (req.priority == AssetPriority::Prefetch && req.id == 0) return;
     AssetResult res;
     res.id = req.id;
@@ -457,6 +457,7 @@ void AssetLoader::fail(AssetRequest& req, double fetchMs, bool fromCache) {
     res.image = req.decode;
     res.fetchMs = fetchMs;
     res.fromCache = fromCache;
+    res.unanswered = unanswered;
     deliver(std::move(res));
 }
 

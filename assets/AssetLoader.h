@@ -110,7 +110,7 @@ private:
     // and false is returned, so the caller can fetch it again.
     bool finish(AssetRequest& req, std::vector<std::uint8_t> bytes, bool fromCache, double fetchMs,
                 bool deliverBadImage);
-    void fail(AssetRequest& req, double fetchMs, bool fromCache);
+    void fail(AssetRequest& req, double fetchMs, bool fromCache, bool unanswered = false);
     void deliver(AssetResult&& result);
     void noteDownload(const std::string& label, double ms, bool answered);
 

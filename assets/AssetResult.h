@@ -35,6 +35,7 @@ struct AssetResult {
     bool handled = false;          // the pixels were already prepared on a worker
     float scale = 1.0f;            // factor by which the image was shrunk
     bool fromCache = false;        // served from the disk cache or the interface directory
+    bool unanswered = false;       // failed without an answer from the server (no network)
 
     // Halves the image in place: (w / 2, h / 2), each new channel the sum of
     // its 2x2 source block shifted right by 2. Nothing when a half-size is

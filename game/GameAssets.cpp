@@ -111,13 +111,16 @@ void Game::assetStep() {
     if (!assets) return;
     publishImageSettings(*this);
     if (world->sheets.atlasFlushRequested) flushImageAtlas(*this, "cheio");
-    // 1. Network return: failed images are asked again at once.
+    // 1. Network return: images that failed for want of an answer are asked
+    // again at once. One the server refused (a 404, a broken file) keeps its
+    // back-off: the network coming back changes nothing for it, and a network
+    // that comes and goes would otherwise have it asked for every time.
     const int s = assets->netState.load();
     if (s != assetNetState) {
         if (s == 1 && assetNetState == 2) {
             int count = 0;
             for (auto& [key, entry] : images) {
-                if (entry.state != 3) continue;
+                if (entry.state != 3 || !entry.unanswered) continue;
                 entry.retryAt = 0.0;
                 entry.failures = 0;
                 ++count;
@@ -173,6 +176,7 @@ void Game::assetStep() {
             entry.state = 3;
             entry.failures += 1;
             entry.retryAt = gameTime + std::min(1.5 * entry.failures, 15.0);
+            entry.unanswered = !r.ok && r.unanswered;
             if (!r.ok || r.width <= 0 || r.height <= 0) continue;
             // 6. Placing the image.
             if (!r.handled) adjustDecodedImage(r, key, true);

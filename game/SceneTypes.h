@@ -127,6 +127,7 @@ struct SpriteEntry {
     double retryAt = 0.0;
     int failures = 0;
     double lastUsed = 0.0;
+    bool unanswered = false;  // the last failure had no answer from the server
 };
 
 // One uploaded piece of the map background, placed in world pixels.

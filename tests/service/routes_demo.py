@@ -9,6 +9,7 @@ can read, this module answers, ahead of the generated test art:
     GET /npc-motions/<code>/<motion>/<facing>/<frame>.png   townsfolk, and the creatures
                                               of the map and the fight (demo_art.CREATURES)
     GET /demo/icone/<n>.png                   cell n of the source's item icon sheet
+    GET /assets/ui/loading/loading_egg.png    the egg a figure shows while its body loads
 
 Every item of the bag, the bank, the shops, the market and the trade whose
 name demo_art.ITEM_ICONS knows gets its picture ("iconUrl" and "iconPath")
@@ -49,10 +50,36 @@ BODY = re.compile(r"^/demo/corpo/(\d+)/([mf])/([a-z]+)/([0-7])/(\d+)\.png$")
 NPC = re.compile(r"^/npc-motions/([^/]+)/([a-zA-Z]+)/([0-7])/(\d+)\.png$")
 MAP = re.compile(r"^/mapas/(\d+)\.jpg$")
 ICON = re.compile(r"^/demo/icone/(\d+)\.png$")
+EGG = "/assets/ui/loading/loading_egg.png"
 # Replies whose items get the demo's pictures: the bag, bank and temporary
 # bag documents, the shops, and the remote calls and pushes that carry items
 # (market, trade).
 ITEM_REPLIES = ("/api/bootstrap/inventory", "/api/bootstrap/shop", "/api/rpc", "/api/poll")
+
+
+def loading_egg():
+    """PNG bytes of a speckled cream egg on a transparent ground, 50 x 64
+    pixels (the 25.4 x 32.4 dp the figures draw it at, twice)."""
+    w, h = 50, 64
+    pic = demo_art.Picture(w, h)
+    cx, cy, rx = 25.0, 36.0, 22.0
+    for y in range(h):
+        for x in range(w):
+            dy = (y + 0.5 - cy) / (27.0 if y + 0.5 < cy else 26.0)
+            dx = (x + 0.5 - cx) / (rx * (1.0 - 0.18 * max(-dy, 0.0)))
+            d = dx * dx + dy * dy
+            if d > 1.0:
+                continue
+            edge = min(1.0, (1.0 - d) * 12.0)
+            light = max(0.0, 1.0 - ((x - 17.0) ** 2 + (y - 22.0) ** 2) / 500.0)
+            shade = 0.72 + 0.28 * (1.0 - d) + 0.25 * light
+            r, g, b = 236, 222, 186
+            if (x * 7 + y * 13) % 47 == 0 or (x * 11 + y * 5) % 53 == 0:
+                r, g, b = 168, 128, 84
+            i = (y * w + x) * 4
+            pic.pixels[i:i + 4] = bytes((min(255, int(r * shade)), min(255, int(g * shade)),
+                                         min(255, int(b * shade)), int(255 * edge)))
+    return pic.png()
 
 
 def catalog(art):
@@ -87,9 +114,12 @@ def register(router, state):
         state.battle_monsters = True
         state.battle_looks = {pos: dict(look) for pos, look in OPPONENTS.items()}
     png = lambda data: Response(200, data, content_type="image/png")  # noqa: E731
+    egg = loading_egg()
 
     def frame(path):
         """PNG bytes of a body or NPC frame path, or None."""
+        if path == EGG:
+            return egg
         m = BODY.match(path)
         if m:
             return art.body_frame(int(m.group(1)), m.group(2) == "f", m.group(3), int(m.group(4)), int(m.group(5)))

@@ -173,6 +173,38 @@ TEST_F(ImageCacheTest, FailuresWaitLongerEachTimeUpToFifteenSeconds) {
     EXPECT_EQ(timesRequested(key), 11);
 }
 
+// The network comes back when an answer follows a request that got none:
+// what failed for want of an answer is asked again at once, but an image
+// the server refused keeps waiting out its back-off, however often the
+// network comes and goes.
+TEST_F(ImageCacheTest, TheNetworkComingBackAsksAgainOnlyForWhatGotNoAnswer) {
+    start();
+    const std::string refused = "/art/refused.png", dropped = "/__test/drop";
+    serveMissing(refused);
+    game->fetchImage(refused, false);
+    ASSERT_TRUE(pumpUntil([&] { return settled(refused); }));
+    ASSERT_EQ(entry(refused).state, 3);
+    const double retryAt = entry(refused).retryAt;
+    for (int round = 1; round <= 3; ++round) {
+        const std::string answered = "/art/back-" + std::to_string(round) + ".png";
+        servePng(answered, 4, 4);
+        game->fetchImage(dropped, false);  // the server closes the connection without a word
+        ASSERT_TRUE(pumpUntil([&] { return entry(dropped).state == 3; })) << "round " << round;
+        frame(0.0);
+        ASSERT_EQ(game->assetNetState, 2) << "round " << round << ": the network is away";
+        game->fetchImage(answered, false);
+        ASSERT_TRUE(pumpUntil([&] { return entry(answered).state == 2; })) << "round " << round;
+        frame(0.0);
+        EXPECT_EQ(entry(dropped).failures, 0) << "round " << round << ": no answer, asked again at once";
+        EXPECT_EQ(entry(dropped).retryAt, 0.0) << "round " << round;
+        EXPECT_EQ(entry(refused).failures, 1) << "round " << round;
+        EXPECT_EQ(entry(refused).retryAt, retryAt) << "round " << round;
+        EXPECT_EQ(game->fetchImage(refused, false), nullptr);
+        EXPECT_EQ(entry(refused).state, 3) << "round " << round << ": asked again before its back-off ran out";
+    }
+    EXPECT_EQ(timesRequested(refused), 1);
+}
+
 TEST_F(ImageCacheTest, OneRequestPerKeyWhileItLoads) {
     start();
     servePng("/art/twice.png", 4, 4);
