@@ -178,6 +178,15 @@ TEST_F(BagDialogsTest, EveryKindShowsItsTitleTextRowsAndButtons) {
         {"a bag on a free holder", [this] { game->chooseSupport(1, 5301); }, 11, "Usar bolsa",
          "Tem certeza que deseja usar a bolsa? Depois de colocada ela fica presa no suporte.", false, false, false,
          false, "Sim", "Não"},
+        {"a bag over the one a holder carries",
+         [this] {
+             result("getTBag", {{"tempbagNum", 2},
+                                {"tempSlotNum", 20},
+                                {"tempBag", {{"1", {{"tid", 9}, {"slotNum", 20}, {"expiresAt", 99}, {"name", "Bolsa Antiga"}}}}}});
+             game->chooseSupport(1, 5302);
+         },
+         12, "Substituir bolsa", "Substituir a bolsa vai destruir a original [Bolsa Antiga]. Continuar?", false, false,
+         false, false, "Sim", "Não"},
         {"choose among two bags", [this] { act("mb-place", "2"); }, 13, "Escolha a bolsa",
          "Escolha a bolsa", false, false, true, false, nullptr, "Cancelar"},
         {"open every heart holder", [this] { act("mb-openall"); }, 14, "Abrir todos",
@@ -358,6 +367,48 @@ TEST_F(BagMenuTest, LongPressOpensTheMenuOfTheItemAtThePressPoint) {
         EXPECT_EQ(c.clampedRight, x > W - 154.0f) << "the case must press where it says";
         EXPECT_EQ(property("menu", "left"), dp(c.clampedRight ? W - 154.0f : x));
         EXPECT_EQ(property("menu", "top"), dp(p.y / d - 20.0f));
+    }
+}
+
+// In a narrow window the menu of an item near the window's right edge is
+// held 154 dp from it; one pressed away from the edges stays where it opened.
+class BagMenuEdgeTest : public BagMenuTest {
+protected:
+    SDL_Point windowSize() const override { return {360, 560}; }
+};
+
+TEST_F(BagMenuEdgeTest, TheMenuIsHeldInsideTheWindow) {
+    struct Case {
+        const char* name;
+        int cell;
+        std::int64_t item;
+        int height;  // of the menu, in dp
+        bool right, bottom;  // held from the right or the bottom edge
+    };
+    const Case cases[] = {
+        {"equipment on the left", 1, 5002, 116, false, false},
+        {"at the right of the first row", 6, 5006, 87, true, false},
+    };
+    const float d = std::max(ui.dpRatio(), 0.5f);
+    const float W = static_cast<float>(renderer.pixelWidth()) / d, H = static_cast<float>(renderer.pixelHeight()) / d;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SDL_FPoint p = cellCentre(c.cell);
+        pointer(0, p);
+        frame();
+        EXPECT_EQ(bag().bagMenuItem, 0) << "the press closes the last menu";
+        for (int i = 0; i < 60 && bag().bagMenuItem == 0; ++i) frame();
+        ASSERT_EQ(bag().bagMenuItem, c.item);
+        pointer(2, p);
+        frame();
+        EXPECT_EQ(property("menu", "display"), "block");
+        EXPECT_EQ(property("menu", "height"), std::to_string(c.height) + "dp");
+        const float x = p.x / d + 12.0f, y = p.y / d - 20.0f;
+        const float bottom = H - static_cast<float>(c.height) - 4.0f;
+        EXPECT_EQ(c.right, x > W - 154.0f) << "the case must press where it says";
+        EXPECT_EQ(c.bottom, y > bottom) << "the case must press where it says";
+        EXPECT_EQ(property("menu", "left"), dp(c.right ? W - 154.0f : x));
+        EXPECT_EQ(property("menu", "top"), dp(c.bottom ? bottom : y));
     }
 }
 

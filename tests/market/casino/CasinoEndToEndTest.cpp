@@ -3,6 +3,7 @@
 // plays, its result is logged and the window's win bar shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/Ui.h"
 #include "support/EndToEnd.h"
 
 namespace qz::test {
@@ -36,19 +38,35 @@ protected:
         return cache / "shots" / name;
     }
 
+    // The inside of the win bar on an 800x600 screenshot, in pixels: the
+    // casino window (198 x 408.6 dp, its bar at 17.8, 314 and 162.5 x 18 dp)
+    // centred at the smallest stage fit and grown about its centre to fill
+    // 90 % of the width or 95 % of the height, at most 1.6 times.
+    struct Box {
+        int left, top, right, bottom;
+    };
+    static Box winBar() {
+        const float k = Ui::kMinStageFit, W = 800.0f / k, H = 600.0f / k;
+        const float s = std::clamp(std::min(W * 0.9f / 198.0f, H * 0.95f / 408.6f), 0.5f, 1.6f);
+        const float cx = W / 2.0f, cy = H / 2.0f - 184.0f + 408.6f / 2.0f;
+        const auto x = [&](float dp) { return static_cast<int>((cx + (dp - 99.0f) * s) * k); };
+        const auto y = [&](float dp) { return static_cast<int>((cy + (dp - 204.3f) * s) * k); };
+        return {x(18.8f), y(317.0f), x(179.3f), y(329.0f)};
+    }
+
     // The gold pixels (the figures, #ffe24a, and the lit border of a win) in the
     // win bar of the window centred in an 800x600 screenshot.
     static int goldFigures(const std::vector<unsigned char>& pixels, int width, int height) {
+        const Box bar = winBar();
         int count = 0;
-        for (int y = kWinBarTop; y < kWinBarBottom && y < height; ++y)
-            for (int x = kWinBarLeft; x < kWinBarRight && x < width; ++x) {
+        for (int y = bar.top; y < bar.bottom && y < height; ++y)
+            for (int x = bar.left; x < bar.right && x < width; ++x) {
                 const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
                 if (p[0] > 225 && p[1] > 200 && p[1] < 245 && p[2] < 130) ++count;
             }
         return count;
     }
-    static constexpr int kWinBarLeft = 320, kWinBarRight = 480, kWinBarTop = 422, kWinBarBottom = 438,
-                         kWinBarFigures = 60;
+    static constexpr int kWinBarFigures = 60;
 };
 
 TEST_F(CasinoEndToEndTest, OpeningInTheMapAsksForTheGoldRoom) {
