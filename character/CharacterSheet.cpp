@@ -203,9 +203,11 @@ std::string sheetBadge(const std::string& url, float left, float top, float widt
 }
 
 std::string sheetToggle(const std::string& act, bool on, float x, const std::string& tip) {
+    // An eye shows what the box switches: open while the piece shows, struck
+    // through while it is hidden.
     return R"(<button class="hit" data-act=")" + act + R"(" data-tip=")" + tip + R"(" style=")" +
-           sheetBox(x + 15, 140, 13, 13) + " border:1dp #ffe28a; background-color:" + (on ? "#ffe28a" : "#000000aa") +
-           R"(;"></button>)";
+           sheetBox(x + 15, 140, 13, 13) + R"( border:1dp #ffe28a; background-color:#000000aa;"><img src="img/char-eye-)" +
+           (on ? "hidden" : "shown") + R"(.png" style="position:absolute; )" + sheetBox(0, 0, 11, 11) + R"("/></button>)";
 }
 
 std::string sheetSetBonus(const std::string& title, int lifePercent, int attackPercent, float x,
