@@ -72,6 +72,7 @@ struct FairiesState;
 struct FarmState;
 struct EventsState;
 struct VipState;
+struct CastleWarState;
 struct StartState;
 struct SoundState;
 
@@ -283,10 +284,9 @@ public:
     void mouseButtonPressed(int button, int clicks, bool shift) override;
 
     // ---- entering hooks and start-screen bindings ----
-    // Test hooks right after entering the map, and the timed ones they arm.
+    // Test hooks right after entering the map.
     void runEnterHooks();
     void resetWindowStateOnEnter();
-    void enterHooksTick();
     // The connection-lost popup's answer: "dc-ok" goes back to the login screen.
     void disconnectPopupAction(const std::string& act, const std::string& id);
     void openHudEditor();

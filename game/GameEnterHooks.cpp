@@ -2,7 +2,7 @@
 // the window state of the previous character is dropped, and the test hooks
 // (environment variables) open windows, fill the chat or arrange the HUD so
 // that automated runs and screenshots start from a known screen. The timed
-// hooks are fired from the frame by enterHooksTick.
+// hooks they arm are fired by the windows they drive.
 #include "game/Game.h"
 #include "panels/pets/PetsState.h"
 #include "character/CharacterState.h"
@@ -166,16 +166,6 @@ void Game::runEnterHooks() {
         if (v == "mirror") editorAction("mirror-all", "");
         if (startsWith(v, "battle")) editorAction("tab", "1");
         if (v == "battlesel") hud->hudEditSelected = 100;
-    }
-}
-
-void Game::enterHooksTick() {
-    // The pet window of QZ_PET_OPEN waits for the HUD: the HUD refresh opens it.
-    if (petsState->petScriptAt >= 0.0 && gameTime >= petsState->petScriptAt) {
-        petsState->petScriptAt = -1.0;
-        const std::string script = std::move(petsState->petScript);
-        petsState->petScript.clear();
-        petAction(script, "");
     }
 }
 

@@ -278,7 +278,7 @@ bool onCreatePet(Game& game, const std::string& name, const json& data) {
         const bool create = name == "onCreatePet" && value.is_object() && value.contains("petData");
         readShownPetJson(*actor, create ? value["petData"] : json());
     }
-    if (id == game.player.id) game.petsState->petsDirty = true;
+    if (id == game.player.id) game.petsState->petDirty = true;
     return true;
 }
 

@@ -166,7 +166,6 @@ void Game::update(double dt) {
     sendClientPrefs(*this);
     pollLongBuffs(*this);
     hotbarDragTest();
-    enterHooksTick();
 
     // 16. Performance beacon.
     start->beaconTimer += dt;
@@ -212,7 +211,7 @@ void Game::update(double dt) {
         const json quiz = hookJson("QZ_QUIZ_FAKE", hooks.quizFake.value);
         if (quiz.is_object()) {
             vuzaraQuiz(quiz);
-            eventsState->quizDeadline = gameTime + 0.62 * eventsState->quizTimeLimit;
+            eventsState->quizDeadline = gameTime + 0.62 * eventsState->quizDuration;
         }
     }
     if (panelOffline && hooks.giftFake && gameTime > 3.0 && hooks.giftFake.fireOnce()) {
@@ -222,9 +221,9 @@ void Game::update(double dt) {
     if (panelOffline && hooks.quizFakeResult && gameTime > 7.0 && hooks.quizFakeResult.fireOnce()) {
         const json result = hookJson("QZ_QUIZ_FAKE_RESULT", hooks.quizFakeResult.value);
         if (result.is_object()) {
-            eventsState->quizPick = jsonInt(result, "pick", -1);
+            eventsState->quizChoice = jsonInt(result, "pick", -1);
             vuzaraQuizResult(result);
-            eventsState->quizResultCloseAt = gameTime + 600.0;
+            eventsState->quizCloseAt = gameTime + 600.0;
         }
     }
     static std::string sayRest;

@@ -105,7 +105,7 @@ std::string stripMarkup(const std::vector<BuffIcon>& entries) {
     char tag[200];
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const BuffIcon& e = entries[i];
-        const char* cls = e.negative ? " neg" : e.title ? " ttl" : "";
+        const char* cls = e.negative ? " neg" : e.title ? " ttl" : e.icon.empty() && !e.emblem.empty() ? " em" : "";
         std::snprintf(tag, sizeof tag, "\" style=\"left:%.1fdp; top:%.1fdp;\">",
                       static_cast<double>(static_cast<float>(i % kStripColumns) * kButtonWidthDp),
                       static_cast<double>(static_cast<float>(i / kStripColumns) * kButtonHeightDp));

@@ -200,11 +200,11 @@ void onPetList(Game& g, const json& data) {
         }
         g.petsState->pets = std::move(list);
         g.sortPets();
-        if (needDetails && g.petsState->petShown && g.petsState->petDetailsAt <= 0.0) g.petsState->petDetailsAt = g.gameTime + 3.2;
+        if (needDetails && g.petsState->petShown && g.petsState->petRefreshAt <= 0.0) g.petsState->petRefreshAt = g.gameTime + 3.2;
         g.inventoryState->bagDirty = true;
         g.battle->hotbarDirty = true;
-        g.petsState->petView = r;
-        g.petsState->petsDirty = true;
+        g.petsState->petPayload = r;
+        g.petsState->petDirty = true;
         if (const char* path = testHooks().dumpPets.get()) dumpJsonTo(path, r);
         const std::int64_t activeId = jsonId(r, "activePetId");
         if (g.petsState->pets.is_array()) {
@@ -229,7 +229,7 @@ void onUpdatePet(Game& g, const json& data) {
         for (json& p : g.petsState->pets) {
             if (!p.is_object() || jsonId(p, "id") != id) continue;
             p[key] = data[2];
-            g.petsState->petsDirty = true;
+            g.petsState->petDirty = true;
             g.inventoryState->bagDirty = true;
             break;
         }

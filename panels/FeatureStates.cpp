@@ -20,6 +20,7 @@ void Game::createFeatureStates() {
     farmState = std::make_unique<FarmState>();
     eventsState = std::make_unique<EventsState>();
     vipState = std::make_unique<VipState>();
+    castleWarState = std::make_unique<CastleWarState>();
 }
 
 }  // namespace qz

@@ -10,6 +10,7 @@
 #include "panels/events/EventsState.h"
 #include "panels/fairies/FairiesState.h"
 #include "panels/farm/FarmState.h"
+#include "panels/guild/CastleWarState.h"
 #include "panels/pets/PetsState.h"
 #include "panels/vip/VipState.h"
 #include "quests/QuestsState.h"

@@ -90,6 +90,21 @@ float animationSpeedFactor(const Game& game) { return animSpeedFactor(game); }
 
 bool hotbarIsLocked(const Game& game) { return game.world && game.world->layout.hbLocked; }
 
+std::int64_t hotbarEntryId(const Game& game, int slot, std::string* kind) {
+    if (kind) kind->clear();
+    if (!game.battle || slot < 0 || slot >= static_cast<int>(game.battle->hotbar.size())) return 0;
+    const HotbarEntry& entry = game.battle->hotbar[static_cast<std::size_t>(slot)];
+    if (kind) *kind = entry.kind;
+    return entry.id;
+}
+
+bool answerModal(Game& game, const std::string& act, const std::string& id) {
+    if (!game.characterState->modalAction) return false;
+    auto answer = game.characterState->modalAction;  // the answer may replace the dialog
+    answer(act, id);
+    return true;
+}
+
 std::string combatSettingsText(const Game& game) { return game.battle->autoBattle.autoBattleSettings.dump(); }
 
 }  // namespace qz

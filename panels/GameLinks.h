@@ -8,6 +8,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace Rml {
+class Element;
+}
+
 namespace qz {
 
 class Game;
@@ -45,6 +49,15 @@ bool watchingBattle(const Game& game);
 void setWatchPending(Game& game, bool pending);
 // The HUD's lock button holds the hotbar: no slot may change.
 bool hotbarIsLocked(const Game& game);
+// The id held by hotbar slot `slot` (0 to 29; 0 when empty or outside them),
+// and its kind ("skill", "item", "petskill") when `kind` is given.
+std::int64_t hotbarEntryId(const Game& game, int slot, std::string* kind = nullptr);
+// The centre of an element's hit area in window pixels of a width x height
+// window (the battle interface's sampling); false when nothing of it is hit.
+bool elementCentre(Rml::Element* element, float width, float height, float& cx, float& cy);
+// Answers the shared modal with a button's act and id, as a click would;
+// false when no modal waits for an answer.
+bool answerModal(Game& game, const std::string& act, const std::string& id);
 // The automatic-combat settings as text, to tell whether a drop changed them.
 std::string combatSettingsText(const Game& game);
 // System-say texts are also shown as toasts until that game time (a later
@@ -52,6 +65,10 @@ std::string combatSettingsText(const Game& game);
 void toastSayTextsUntil(Game& game, double until);
 // The animation speed setting as a factor of the normal speed.
 float animationSpeedFactor(const Game& game);
+
+// The HUD's rectangle enlarged about its centre (a scale of 1 or less leaves
+// it as it is).
+void scaleRectAboutCentre(float scale, float& x, float& y, float& w, float& h);
 
 // The world's clipped-sprite drawing: the whole frame as if it covered x, y,
 // w, h, cut to the clip rectangle.

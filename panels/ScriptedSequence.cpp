@@ -3,8 +3,10 @@
 // ("press:KEY" and "type:TEXT" go through the event queue like a keyboard,
 // "%XX" in TEXT standing for that byte; "press:npcshop:ACT[:ID]" and
 // "press:buy:ACT[:ID]" click that button of the NPC shop or of the buy
-// dialog like a mouse, "press:pack:ACT[:ID]" that of the package choice);
-// QZ_SYS_OPEN opens the systems window once by itself. Nothing happens when
+// dialog like a mouse, "press:pack:ACT[:ID]" that of the package choice,
+// "press:quiz:ACT[:ID]" that of the quick quiz popup);
+// "ptap:KEY:X:Y" clicks the point (X, Y) dp of the open panel KEY like a
+// mouse; QZ_SYS_OPEN opens the systems window once by itself. Nothing happens when
 // neither is set.
 #include <SDL.h>
 
@@ -19,12 +21,14 @@
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
+#include "app/ui/WindowDrag.h"
 #include "game/Game.h"
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "assets/AssetLoader.h"
 #include "battle/Battle.h"
 #include "panels/pets/PetsState.h"
+#include "panels/events/EventsState.h"
 #include "character/CharacterState.h"
 #include "market/MarketState.h"
 #include "market/trade/Trade.h"
@@ -167,6 +171,27 @@ void pushScriptedText(Game& game, const std::string& text) {
     }
 }
 
+// "KEY:X:Y": a mouse click at the point (X, Y) in dp of the open panel KEY,
+// placed on screen as the hub places the panel, so that it reaches the panel
+// (or the document over it) by the shell's own input path.
+void scriptedPanelTap(Game& game, const std::string& where) {
+    const std::size_t a = where.find(':');
+    const std::size_t b = a == std::string::npos ? a : where.find(':', a + 1);
+    if (b == std::string::npos) return;
+    auto it = game.sysPanels.find(where.substr(0, a));
+    if (it == game.sysPanels.end() || !it->second || !it->second->open) return;
+    SysPanel& panel = *it->second;
+    float s = panel.panelScale();
+    if (!(s > 0.0f)) s = 1.0f;
+    const WindowOffset offset = windowDragOffset(panel.document);
+    const float lx = static_cast<float>(std::atof(where.c_str() + a + 1));
+    const float ly = static_cast<float>(std::atof(where.c_str() + b + 1));
+    const float x = panel.screenWidthDp() / 2.0f + offset.x + (lx - panel.width() / 2.0f) * s;
+    const float y = panel.screenHeightDp() / 2.0f + offset.y + (ly - panel.height() / 2.0f) * s;
+    const float ratio = game.ui ? game.ui->dpRatio() : 1.0f;
+    pushScriptedClick(game, x * ratio, y * ratio);
+}
+
 }  // namespace
 
 bool mapShownWithoutLoadingScreen(const Game& game) {
@@ -255,6 +280,9 @@ void runScriptedStep(Game& game, const std::string& step) {
     } else if (startsWith(step, "press:modal:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.characterState->modalDoc, act, id);
+    } else if (startsWith(step, "press:quiz:", rest)) {
+        splitActionId(rest, act, id);
+        scriptedPress(game, game.eventsState->quizDoc, act, id);
     } else if (startsWith(step, "press:pack:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.inventoryState->packageChoice.packageChoiceDocument, act, id);
@@ -316,6 +344,8 @@ void runScriptedStep(Game& game, const std::string& step) {
         if (it == game.sysPanels.end() || !it->second) return;
         splitActionId(rest.substr(colon + 1), act, id);
         it->second->action(act, id);
+    } else if (startsWith(step, "ptap:", rest)) {
+        scriptedPanelTap(game, rest);
     } else if (startsWith(step, "sysq:", rest)) {
         game.systemsState->systemsSearch = rest;
         setValueById(game.systemsState->systemsDoc, "srch", rest);

@@ -103,6 +103,8 @@ bool jsonBool(const nlohmann::json& obj, std::string_view key, bool fallback = f
               JsonTruth truth = JsonTruth::Strict);
 // Only JSON strings; anything else the default.
 std::string jsonString(const nlohmann::json& obj, std::string_view key, const std::string& fallback = {});
+// The string member, or "" for anything else (numbers are not turned into text).
+inline std::string jsonStringOrEmpty(const nlohmann::json& obj, std::string_view key) { return jsonString(obj, key); }
 
 // ---- readers with a rule of their own ----
 // The same member read by two of these can give different results on

@@ -2,6 +2,7 @@
 // lines held back during a battle, and the 30-line limit.
 #include "game/Game.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "hud/HudState.h"
 #include "hud/ServerText.h"
 #include "hud/chat/Chat.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -68,6 +70,8 @@ void Game::addChatLine(int channel, const std::string& speaker, const std::strin
     if ((channel == kSystemChannel || channel == kHintChannel) && text.find("[item:") != std::string::npos &&
         text.find("Ganh") != std::string::npos)
         scheduleInventoryReload(0.3);
+
+    if (testHooks().sayLog) std::fprintf(stderr, "[chat] %s\n", text.c_str());
 
     ChatLine line;
     line.name = speaker;

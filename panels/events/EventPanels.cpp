@@ -1,10 +1,27 @@
 // The event and activity panels' registration: keys, the panels that stay open together, the
 // names that open them, and the resets of this folder's file-level state
 // when the player leaves a world (addWorldResetHook).
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
 #include "panels/SysPanel.h"
+#include "panels/events/Fantasy.h"
+#include "panels/events/Help.h"
+#include "panels/events/SysDetail.h"
 
 namespace qz {
 
-void registerEventPanels(PanelRegistry& registry) { (void)registry; }
+void registerEventPanels(PanelRegistry& registry) {
+    // One instance per key, each starting on its own page.
+    registry["activities"] = [] { return std::make_shared<Help>("active"); };
+    registry["help"] = [] { return std::make_shared<Help>(""); };
+    registry["notice"] = [] { return std::make_shared<Help>("notice"); };
+    registry["fantasy"] = [] { return std::make_shared<Fantasy>(); };
+    for (const char* key : {"secret-adventure", "puzzle"})
+        registry[key] = [key] {
+            return std::make_shared<SysDetail>(key, "getSystemFeatureStatus", nlohmann::json::array({key}));
+        };
+}
 
 }  // namespace qz

@@ -1,13 +1,23 @@
 #pragma once
-// What the events subsystem keeps between frames: the timed quiz.
+// What the events subsystem keeps between frames: the quick quiz popup.
+#include <string>
+
+namespace Rml {
+class ElementDocument;
+}
 
 namespace qz {
 
 struct EventsState {
-    double quizDeadline = 0.0;
-    double quizTimeLimit = 0.0;
-    int quizPick = -1;
-    double quizResultCloseAt = 0.0;
+    // The quiz popup ("quiz.rml"), loaded by the first quiz and kept for the run.
+    Rml::ElementDocument* quizDoc = nullptr;
+    std::string quizId;          // the quiz on screen; empty: none, and a late result is dropped
+    double quizDeadline = 0.0;   // game-clock second at which the time runs out
+    double quizDuration = 60.0;  // seconds of the current quiz, at least 5
+    double quizCloseAt = 0.0;    // game-clock second at which the popup hides; 0: not scheduled
+    int quizChoice = -1;         // the option the player picked; -1: none yet
+    int quizOptionCount = 0;     // one past the last option shown
+    bool quizResolved = false;   // decided (result or time up): the timer stops, clicks are refused
 };
 
 }  // namespace qz

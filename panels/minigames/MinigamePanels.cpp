@@ -2,9 +2,14 @@
 // names that open them, and the resets of this folder's file-level state
 // when the player leaves a world (addWorldResetHook).
 #include "panels/SysPanel.h"
+#include "panels/minigames/Cartas.h"
+#include "panels/minigames/Whack.h"
 
 namespace qz {
 
-void registerMinigamePanels(PanelRegistry& registry) { (void)registry; }
+void registerMinigamePanels(PanelRegistry& registry) {
+    registry["cartas"] = &Cartas::makePanel;
+    registry["whack"] = &Whack::makePanel;
+}
 
 }  // namespace qz

@@ -5,7 +5,8 @@
 
 namespace qz {
 
-// True for a mysterious merchant, recognised by its lower-cased name.
+// True for a mysterious merchant: its name, lower-cased, holds one of the
+// merchant words, or its id is one of the merchants' ids.
 bool isMysteryMerchantName(std::int64_t npcId, const std::string& name);
 
 }  // namespace qz

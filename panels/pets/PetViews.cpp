@@ -161,7 +161,7 @@ void petRebuild(Game& game) {
     const int n = pets.is_array() ? static_cast<int>(std::min<std::size_t>(pets.size(), 1u << 20)) : 0;
 
     if (!game.findPet(s.selectedPetId) && n > 0) {
-        s.selectedPetId = static_cast<std::int64_t>(std::trunc(petValue(s.petView, {"showPetId"}, 0.0)));
+        s.selectedPetId = static_cast<std::int64_t>(std::trunc(petValue(s.petPayload, {"showPetId"}, 0.0)));
         if (!game.findPet(s.selectedPetId)) s.selectedPetId = petListId(pets[0]);
     }
     const json* pet = game.findPet(s.selectedPetId);
@@ -181,7 +181,7 @@ void petRebuild(Game& game) {
     petLblDiv(out, 9, 174, 51, inBattle ? "Descansar" : "BT");
     if (pet) petMapShowBlock(out, s.selectedPetId == game.player.petId && !game.player.petResCode.empty());
 
-    const double limit = std::trunc(petValue(s.petView, {"petMaxNum", "openNum", "maxNum"}, kDefaultPetLimit));
+    const double limit = std::trunc(petValue(s.petPayload, {"petMaxNum", "openNum", "maxNum"}, kDefaultPetLimit));
     const int shownLimit = static_cast<int>(std::clamp(limit, -2147483648.0, 2147483647.0));
     petLblDiv(out, 68, 193.5, 51, std::to_string(n) + "/" + std::to_string(std::max(n, shownLimit)));
 
@@ -251,19 +251,16 @@ void syncPet(Game& game) {
         }
     }
 
-    // The window's own refresh, and the one a pushed list without details
-    // asks for: each fires once when due.
-    for (double* at : {&s.petRefreshAt, &s.petDetailsAt}) {
-        if (!(*at > 0.0) || *at > game.gameTime) continue;
-        *at = 0.0;
+    // The delayed pet list request: the window's own, or the one a pushed
+    // list without details asked for.
+    if (s.petRefreshAt > 0.0 && s.petRefreshAt <= game.gameTime) {
+        s.petRefreshAt = 0.0;
         postRpc(game, "initViewPetMngP", json::array({nullptr}));
     }
 
-    // A new pet list or a change of the shown pet marks the list changed.
-    if (s.petsDirty) {
-        s.petsDirty = false;
-        s.petDirty = true;
-    }
+    petScriptStep(game);
+    petPreviewStep(game);
+    petSkillDragTest(game);
     if (s.petDirty) petRebuild(game);
 }
 

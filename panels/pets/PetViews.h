@@ -9,4 +9,23 @@ void syncPet(Game& game);
 // taken as at least 0.5) minus 24 dp, never above 1.1 nor below 0.5.
 float petWindowScale(float dpRatio, int width, int height);
 
+// The preview of the selected pet, run on every shown frame: its idle frame
+// becomes the decorator of "pimg" (hidden without a pet or resource code).
+void petPreviewStep(Game& game);
+// The idle frame shown at a game time: a new one every 0.06 s, 26 in the
+// loop; a frozen frame (the decimal text of QZ_PET_FRAME) stands instead.
+int petPreviewFrame(double clock, const char* frozen);
+// The preview box in window dp, enlarged about its centre for a sprite
+// drawn larger than its frame (scale above 1).
+struct PreviewBox {
+    float x = -42.25f, y = 0.75f, width = 212.5f, height = 212.5f;
+};
+PreviewBox petPreviewBox(float spriteScale);
+
+// The testers' automation, run by the view while the window is shown: the
+// next step of the QZ_PET_DO script once it is due, and the one logged
+// skill drag of QZ_PETSK_DRAG, 4 s after the first shown frame.
+void petScriptStep(Game& game);
+void petSkillDragTest(Game& game);
+
 }  // namespace qz

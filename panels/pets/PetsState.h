@@ -19,18 +19,17 @@ struct PetsState {
 
     json pets = json::array();
     json activePet = json::object();
-    bool petsDirty = false;
-    json petView = json::object();
+    json petPayload = json::object();  // the last pet list push as it came (list limits, pet to select)
     int petSlotCount = 0;
     int petSlotCost = 0;
-    double petDetailsAt = 0.0;      // at or below 0: not scheduled
     double petListRefreshAt = 0.0;  // 0: not scheduled
     bool petShown = false;          // the pet window is on screen
     Rml::ElementDocument* petDoc = nullptr;
     std::map<std::string, json> petTips;  // data-tip key -> item
     double petOpenAt = -1.0;  // game clock; below 0 when not scheduled
-    std::string petScript;
-    double petScriptAt = -1.0;
+    std::string petScript;          // the testers' click script still to run; empty: none
+    double petScriptAt = -1.0;      // its next step runs on the first shown frame after this
+    double petskDragAt = 0.0;       // the testers' skill drag: 0 not armed, -1 done, else when
 
     // The pet window: the player's choices and the confirmations waiting.
     bool petDirty = true;                // the view rebuilds its markup (the view clears it)
@@ -41,7 +40,7 @@ struct PetsState {
     bool attrScrolled = false;
     std::array<int, 5> attrAdd{};        // strength, stamina, agility, intelligence, energy
     bool attrStepTen = false;
-    double petRefreshAt = 0.0;           // game time; above 0: ask for the pet list then
+    double petRefreshAt = 0.0;           // game time; above 0: ask for the pet list then (the view clears it)
     double skillClickUntil = 0.0;        // skill open/upgrade clicks ignored until then
     int pendingOpenSlot = 0;
     int pendingUpSlot = 0;
@@ -53,7 +52,8 @@ struct PetsState {
 
     // The pet window's view.
     float petScale = 0.0f;                     // the window's scale; 0 before its first shown frame
-    std::array<std::int64_t, 5> pageSkillIds{};  // skill ids of the shown skill page's rows; 0: none
+    std::array<std::int64_t, 5> pageSkillIds{};
+    std::string petPreviewDecor;               // the decorator last written to "pimg"  // skill ids of the shown skill page's rows; 0: none
 
     // Dragging a pet skill out of the window, and swiping the attribute list.
     std::int64_t dragSkillId = 0;        // the skill of the last press; 0: none

@@ -69,8 +69,8 @@ void runTable(const char* label, const std::vector<Recoverable>& table) {
     expectQuitsOnSigterm(run);
 }
 
-// What travels badly: status, framing, size, time.
-TEST(RecoverableFaults, TransportFaultsOnThePollAndTheSceneCall) {
+// What travels badly: status and framing.
+TEST(RecoverableFaults, TransportFaultsOnThePoll) {
     const std::vector<Recoverable> table = {
         {"HTTP 500", R"([{"path": "/api/poll", "times": 2, "status": 500, "body": "erro interno"}])",
          {"[net] /api/poll falhou (HTTP 500)", "[net] /api/poll respondeu de novo apos 2 falhas"}},
@@ -97,6 +97,16 @@ TEST(RecoverableFaults, TransportFaultsOnThePollAndTheSceneCall) {
          {"[net] /api/poll falhou (conexão encerrada pelo servidor no meio da resposta)"}},
         {"the connection dropped without a reply", R"([{"path": "/api/poll", "times": 1, "action": "close"}])",
          {"[net] /api/poll falhou (conexão encerrada pelo servidor sem resposta)"}},
+    };
+    runTable("transport", table);
+}
+
+// What travels badly: time and size, and the new map's scene call. A run of
+// its own: the stall waits out the poll timeout and the oversized bodies
+// take a while to stream, which would make one run of every transport fault
+// the longest test.
+TEST(RecoverableFaults, StallsOversizedBodiesAndTheSceneCall) {
+    const std::vector<Recoverable> table = {
         {"a stall past the poll timeout",
          R"([{"path": "/api/poll", "times": 1, "delayMs": 10500, "json": {"ok": true}}])",
          {"[net] /api/poll falhou (tempo esgotado"}},
@@ -117,7 +127,7 @@ TEST(RecoverableFaults, TransportFaultsOnThePollAndTheSceneCall) {
          {"[net] /api/bootstrap/scene do mapa 1002 falhou (HTTP 500)", "Mapa 1002 carregado: Floresta"},
          R"({"op": "game-map", "mapId": 1002, "posX": 600, "posY": 500})", "qz:map"},
     };
-    runTable("transport", table);
+    runTable("transport-slow", table);
 }
 
 // What arrives whole but says the wrong things: nulls, wrong types, odd or

@@ -320,11 +320,10 @@ TEST_F(EnterHooksTest, TimedHooksFireFromTheFrameAtTheirGameTime) {
     EXPECT_LT(game->petsState->petOpenAt, 0.0);
     EXPECT_EQ(game->petsState->petScript, "feed");
 
-    runUntil(t0 + 10.4);
-    EXPECT_EQ(game->petsState->petScript, "feed");
+    // The script's steps run in the pet window's view once it has pets,
+    // which never come here: the script waits.
     runUntil(t0 + 10.6);
-    EXPECT_LT(game->petsState->petScriptAt, 0.0);
-    EXPECT_EQ(game->petsState->petScript, "");
+    EXPECT_EQ(game->petsState->petScript, "feed");
 
     // Fired hooks do not come back.
     game->petsState->petShown = false;

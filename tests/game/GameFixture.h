@@ -18,6 +18,7 @@
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
 #include "game/Game.h"
+#include "panels/pets/PetViews.h"
 #include "support/LogCapture.h"
 #include "support/SourceDir.h"
 #include "util/TestHooks.h"
@@ -93,6 +94,14 @@ protected:
         game->update(dt);
         ui.update();
         game->drawFrame();
+    }
+
+    // The pet window opened over the map and its view run once, so that the
+    // view has taken every rebuild mark made so far.
+    void settlePetView() {
+        game->setScreenState(kScreenMap);
+        game->openPet();
+        syncPet(*game);
     }
 
     Renderer renderer;

@@ -11,7 +11,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <utility>
@@ -136,11 +138,13 @@ protected:
     static json markerPlayer(int marker) { return {{"id", marker}, {"name", "marca"}}; }
 
     // Runs one row for every value, each with its own marker number.
-    void forEachValue(const std::function<void(const Value&, int)>& row) {
-        int marker = 900;
-        for (const Value& value : kValues) {
+    // Each value of kValues[from, to) in turn, with a marker number of its own.
+    void forEachValue(const std::function<void(const Value&, int)>& row, std::size_t from = 0,
+                      std::size_t to = std::size(kValues)) {
+        for (std::size_t i = from; i < to && i < std::size(kValues); ++i) {
+            const Value& value = kValues[i];
             SCOPED_TRACE(value.name);
-            row(value, marker++);
+            row(value, 900 + static_cast<int>(i));
             if (HasFatalFailure()) return;
         }
     }
@@ -553,7 +557,8 @@ const char* const kPushNames[] = {
     "onUpdateWbResult", "onVuzaraQuiz", "onVuzaraQuizResult", "onVuzaraSecurityPopup", "onWeddingInvite",
     "upLongBuff", "updateNewWingPro", "onWingJoin", "onWingPrefix", "onWingBind", "onFeatherSet", "onFeatherDel",
     "onGetFairyResAndList", "onAddFairy", "onDelFairy", "onFairyGrow", "onSetFairyRes", "onUpdateFairy",
-    "fairyEndureAlert", "showWingColorPanel", "onChangeWingColor",
+    "fairyEndureAlert", "showWingColorPanel", "onChangeWingColor", "onGetDailyActivityState",
+    "onClaimDailyActivityMilestone", "onInitPmData", "onGetVipShopConfig", "onGemExchangeInfo",
 };
 
 // Members the push handlers read as numbers.
@@ -565,7 +570,9 @@ const char* const kPushNumberKeys[] = {
     "templateId", "itemId", "instanceId", "stackNum", "count", "num", "iconCode", "iconHue", "color", "quality",
     "kind", "targetType", "targetNum", "areaAttack", "useMp", "useSp", "choiceIndex", "nextLevel", "reqLevel",
     "timeLimit", "pick", "answer", "round", "hp", "mp", "exp", "money", "gold", "rank", "score", "time",
-    "petId", "pid", "favorite", "isFavorite", "lastPoint", "now", "st", "lev", "flagat", "tid", "result", "ab", "pos", "action", "t", "medalExp", "sid", "q", "n", "upCost", "breakExp",
+    "petId", "pid", "mid", "rid", "favorite", "isFavorite", "lastPoint", "now", "st", "lev", "flagat", "tid", "result", "ab", "pos", "action", "t", "medalExp", "sid", "q", "n", "upCost", "breakExp",
+    "timeout", "correct", "choice", "points", "threshold", "claimedIndex", "onlineSeconds", "balance", "max", "act",
+    "exchangeMinLevel",
 };
 
 // A record whose every number member holds `text`, with the same record
@@ -583,9 +590,14 @@ std::string hostileRecord(const std::string& text) {
     return out;
 }
 
-class PushNumbers : public HostileNumbers {};
+// Half of the values each: the first half the numbers past the range and
+// their text, the second the other kinds. Every push is tried with every
+// value either way; the halves only keep each run short.
+class PushNumbers : public HostileNumbers, public ::testing::WithParamInterface<std::size_t> {};
 
-TEST_F(PushNumbers, EveryPushWithHostileNumbersIsHandledAndTheMapDrawn) {
+TEST_P(PushNumbers, EveryPushWithHostileNumbersIsHandledAndTheMapDrawn) {
+    const std::size_t half = std::size(kValues) / 2;
+    const std::size_t from = GetParam() == 0 ? 0 : half, to = GetParam() == 0 ? half : std::size(kValues);
     makeGame(service.baseUrl());
     ASSERT_NO_FATAL_FAILURE(toCharacterList());
     forEachValue([&](const Value& value, int marker) {
@@ -613,8 +625,13 @@ TEST_F(PushNumbers, EveryPushWithHostileNumbersIsHandledAndTheMapDrawn) {
             EXPECT_TRUE(finiteWithin(npc.y, -kWorldLimit, kWorldLimit)) << id;
         }
         ASSERT_NO_FATAL_FAILURE(backToCharacterList());
-    });
+    }, from, to);
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, PushNumbers, ::testing::Values(std::size_t{0}, std::size_t{1}),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(info.param == 0 ? "NumbersAndTheirText" : "OtherKinds");
+                         });
 
 }  // namespace hostile_numbers
 }  // namespace qz::test

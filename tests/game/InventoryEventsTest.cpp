@@ -242,11 +242,11 @@ TEST_F(InventoryEventsTest, PetViewFromDataIsOrderedByNumericKey) {
                                     {"data", {{"10", {{"id", 10}}}, {"2", {{"id", 2}}}, {"7", {{"id", 7}}},
                                               {"9", "não é pet"}}}}));
     EXPECT_EQ(petIds(game->petsState->pets), (std::vector<std::int64_t>{2, 7, 10}));
-    EXPECT_TRUE(game->petsState->petsDirty);
+    EXPECT_TRUE(game->petsState->petDirty);
     EXPECT_TRUE(game->inventoryState->bagDirty);
     EXPECT_TRUE(game->battle->hotbarDirty);
     EXPECT_TRUE(game->characterState->charStatsChanged);
-    EXPECT_EQ(game->petsState->petView["data"].size(), 4u);
+    EXPECT_EQ(game->petsState->petPayload["data"].size(), 4u);
 }
 
 TEST_F(InventoryEventsTest, NewPetListKeepsOldAttributesAndAsksForDetailsOnce) {
@@ -257,16 +257,16 @@ TEST_F(InventoryEventsTest, NewPetListKeepsOldAttributesAndAsksForDetailsOnce) {
     ASSERT_EQ(game->petsState->pets.size(), 2u);
     EXPECT_EQ(game->petsState->pets[0]["attStrength"], 40);
     EXPECT_EQ(game->petsState->pets[0]["name"], "novo");
-    EXPECT_DOUBLE_EQ(game->petsState->petDetailsAt, 8.2);
+    EXPECT_DOUBLE_EQ(game->petsState->petRefreshAt, 8.2);
 
     game->gameTime = 6.0;
     push("onInitViewPetMngP", args({{"list", json::array({{{"id", 3}}})}}));
-    EXPECT_DOUBLE_EQ(game->petsState->petDetailsAt, 8.2);  // already scheduled
+    EXPECT_DOUBLE_EQ(game->petsState->petRefreshAt, 8.2);  // already scheduled
 
-    game->petsState->petDetailsAt = 0.0;
+    game->petsState->petRefreshAt = 0.0;
     game->petsState->petShown = false;
     push("onInitViewPetMngP", args({{"list", json::array({{{"id", 4}}})}}));
-    EXPECT_DOUBLE_EQ(game->petsState->petDetailsAt, 0.0);
+    EXPECT_DOUBLE_EQ(game->petsState->petRefreshAt, 0.0);
 }
 
 TEST_F(InventoryEventsTest, FightingPetIsTheNamedOneOnlyWhenItFights) {
@@ -298,19 +298,20 @@ TEST_F(InventoryEventsTest, PetViewIsDumped) {
 TEST_F(InventoryEventsTest, PetUpdatesNeedATextKey) {
     game->petsState->pets = json::array({{{"id", 4}, {"hp", 1}}, {{"id", 5}, {"hp", 1}}});
     game->petsState->activePet = json{{"id", 5}, {"hp", 1}};
+    settlePetView();
     push("onUpdatePet", json::array({5, 7, 99}));
     push("onUpdatePet", json::array({5, "hp"}));
     push("onUpdatePet", json{{"0", 5}});
     EXPECT_EQ(game->petsState->activePet["hp"], 1);
     EXPECT_EQ(game->petsState->pets[1]["hp"], 1);
-    EXPECT_FALSE(game->petsState->petsDirty);
+    EXPECT_FALSE(game->petsState->petDirty);
     EXPECT_FALSE(game->characterState->charStatsChanged);
 
     push("onUpdatePet", json::array({"5", "hp", 80}));
     EXPECT_EQ(game->petsState->activePet["hp"], 80);
     EXPECT_EQ(game->petsState->pets[1]["hp"], 80);
     EXPECT_EQ(game->petsState->pets[0]["hp"], 1);
-    EXPECT_TRUE(game->petsState->petsDirty);
+    EXPECT_TRUE(game->petsState->petDirty);
     EXPECT_TRUE(game->inventoryState->bagDirty);
     EXPECT_TRUE(game->characterState->charStatsChanged);
 }

@@ -258,25 +258,26 @@ TEST_F(PlayerPushesTest, CharacterFairyListShowsTheLastActiveOne) {
 }
 
 TEST_F(PlayerPushesTest, CompanionPetLookIsReadAndCleared) {
+    settlePetView();
     push("onCreatePet", json::array({{{"cid", kOtherId}, {"petData", {{"resCode", 88}, {"id", 5}}}}}));
     EXPECT_EQ(other().petResCode, "88");
     EXPECT_EQ(other().petId, 5);
-    EXPECT_FALSE(game->petsState->petsDirty);
+    EXPECT_FALSE(game->petsState->petDirty);
 
     push("onCancelPet", json::array({kOtherId}));
     EXPECT_EQ(other().petResCode, "");
 
     push("onCreatePet", json{{"cid", kOwnId}, {"petData", {{"resCode", "9"}}}});
     EXPECT_EQ(game->player.petResCode, "9");
-    EXPECT_TRUE(game->petsState->petsDirty);
+    EXPECT_TRUE(game->petsState->petDirty);
     // A create without pet data clears the look too.
     push("onCreatePet", json::array({{{"cid", kOwnId}}}));
     EXPECT_EQ(game->player.petResCode, "");
 
-    game->petsState->petsDirty = false;
+    settlePetView();
     push("onCancelPet", json::array({"101"}));  // a text is no player id
     push("onCancelPet", json::array({0}));
-    EXPECT_FALSE(game->petsState->petsDirty);
+    EXPECT_FALSE(game->petsState->petDirty);
 }
 
 TEST_F(PlayerPushesTest, MountCodeZeroDismounts) {

@@ -83,6 +83,11 @@ protected:
 
     void SetUp() override {
         GameTest::SetUp();
+        signIn();
+    }
+
+    // The service's pets as they were, and the game signed in and in the map.
+    void signIn() {
         ASSERT_TRUE(service.running()) << service.error();
         service.control(R"({"op": "pets-reset"})");
         setEnv("QZ_BOT_USER", "ana");
@@ -91,12 +96,12 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenMap; }));
     }
 
-    // Frames until `done` holds; the wall-clock limit only guards a reply
-    // that never comes.
-    bool pumpUntil(const std::function<bool()>& done) {
+    // Frames of `dt` game seconds until `done` holds, or `frames` of them
+    // when given; the wall-clock limit only guards a reply that never comes.
+    bool pumpUntil(const std::function<bool()>& done, double dt = 1.0 / 30.0, int frames = -1) {
         const Uint64 giveUpAt = SDL_GetTicks64() + 120000;
-        for (int i = 0; SDL_GetTicks64() < giveUpAt; ++i) {
-            game->update(1.0 / 30.0);
+        for (int i = 0; SDL_GetTicks64() < giveUpAt && i != frames; ++i) {
+            game->update(dt);
             ui.update();
             if (i % 8 == 0) game->drawFrame();
             if (done()) return true;

@@ -3,6 +3,7 @@
 #include "support/EndToEnd.h"
 
 #include <array>
+#include <cstdlib>
 
 namespace qz::test {
 namespace {
@@ -23,7 +24,7 @@ protected:
 };
 
 TEST_F(PetEndToEndTest, OpeningThePetWindowFetchesTheServicesPets) {
-    ASSERT_TRUE(start({"QZ_DUMP_EV=", "QZ_PET_OPEN=1", "QZ_PET_DO=refresh"})) << client.error();
+    ASSERT_TRUE(start({"QZ_DUMP_EV=", "QZ_PET_OPEN=1", "QZ_PET_DO=act:Lobinho:refresh"})) << client.error();
     // Once on opening and once more by the scripted "refresh" click.
     auto listPushes = [&] {
         int n = 0;
@@ -67,6 +68,32 @@ TEST_F(PetEndToEndTest, ThePetKeyShowsTheListAndAPickMovesTheSelection) {
     EXPECT_GT(blue(opened, 0), blue(opened, 1) + 40);
     EXPECT_GT(blue(opened, 2), blue(opened, 3) + 10) << "a row for the third pet, none for a fourth";
     EXPECT_GT(blue(picked, 2), blue(picked, 0) + 40) << "the pick moved the highlight";
+    EXPECT_EQ(client.stop().code, 0);
+    EXPECT_EQ(log().find("excecao ignorada"), std::string::npos);
+}
+
+// The testers' hooks drive the window: the script selects Rex, whose idle
+// frame the preview shows facing the server's way, and the logged drag puts
+// Rex's first skill into the first empty hotbar slot.
+TEST_F(PetEndToEndTest, ScriptedSkillDragFillsAHotbarSlot) {
+    service.control(R"({"op": "pets-set", "pets": [
+        {"id": 8101, "name": "Bolt", "level": 3, "attStrength": 10, "property": {"hp": 30}},
+        {"id": 8102, "name": "Rex", "level": 9, "resCode": "2060100000777", "skills": [4101, 4102],
+         "attStrength": 20, "property": {"hp": 50}}]})");
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_PET_OPEN=1", "QZ_PET_DO=act:Rex:mode:info", "QZ_PETSK_DRAG=0,-1",
+                       "QZ_PET_DEBUG=1", "QZ_PET_FRAME=3"}))
+        << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("PETSK soltou:") != std::string::npos; }, 180)) << log();
+    const std::string text = log();
+    EXPECT_NE(text.find("PETSK encostou: id=4101"), std::string::npos) << text;
+    EXPECT_NE(text.find("PETSK moveu: arrastando=1 id=4101"), std::string::npos) << text;
+    const std::size_t at = text.find("PETSK soltou: slot ");
+    const int slot = std::atoi(text.c_str() + at + 19);
+    EXPECT_NE(text.find("PETSK soltou: slot " + std::to_string(slot) + " = petskill 4101"), std::string::npos) << text;
+    EXPECT_NE(text.find("PETSK slot " + std::to_string(slot) + " visivel=1"), std::string::npos) << text;
+    EXPECT_NE(text.find("pet quadro: image(/npc-motions/2060100000777/idle/6/3.png?v=npc-hd-v42 contain center)"),
+              std::string::npos)
+        << text;
     EXPECT_EQ(client.stop().code, 0);
     EXPECT_EQ(log().find("excecao ignorada"), std::string::npos);
 }

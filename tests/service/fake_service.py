@@ -68,8 +68,14 @@ import traceback
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
-# Keep the source tree free of __pycache__ folders.
-sys.dont_write_bytecode = True
+# Keep the source tree free of __pycache__ folders. Under the tests the
+# compiled modules go to the build tree instead: compiling the route modules
+# anew would be most of every start.
+if os.environ.get("QZ_BUILD_DIR"):
+    sys.pycache_prefix = os.path.join(os.environ["QZ_BUILD_DIR"], "fake-service-pycache")
+    sys.dont_write_bytecode = False  # even where the environment asks otherwise
+else:
+    sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import certs  # noqa: E402
@@ -451,6 +457,9 @@ class Handler(BaseHTTPRequestHandler):
 class Server(ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
+    # Room for every connection a test opens while the routes still load
+    # (a full queue would make the system retry a connection a second later).
+    request_queue_size = 128
 
     def __init__(self, address, context, state, router):
         self.context = context
@@ -518,12 +527,6 @@ def main():
     state = State(args)
     router = Router()
     register_builtin(router, state)
-    load_modules(router, state)
-    if args.script:
-        with open(args.script) as f:
-            script = json.load(f)
-        for command in script if isinstance(script, list) else [script]:
-            run_control(state, router, command)
 
     # A test that crashes never stops its service: leave when the parent goes.
     parent = os.getppid()
@@ -536,10 +539,20 @@ def main():
 
     threading.Thread(target=watch_parent, daemon=True).start()
 
+    # The port listens from here on and the banner goes out at once; the
+    # route modules load afterwards, while the test sets itself up.
+    # Connections made meanwhile wait in the listen queue and are answered
+    # once every route and scripted rule is in place.
     server = Server(("127.0.0.1", args.port), context, state, router)
     sys.stdout.write("PORT %d\n" % server.server_address[1])
     sys.stdout.write("CA %s\n" % os.path.join(os.path.abspath(args.certs), "ca.crt"))
     sys.stdout.flush()
+    load_modules(router, state)
+    if args.script:
+        with open(args.script) as f:
+            script = json.load(f)
+        for command in script if isinstance(script, list) else [script]:
+            run_control(state, router, command)
     try:
         server.serve_forever(poll_interval=0.2)
     except KeyboardInterrupt:

@@ -317,6 +317,9 @@ def register(router, state):
         return {"ok": True, "shop": {"shopId": body.get("shopId", 0), "items": []}}
 
     def help_doc(req, body, sess):
+        document = getattr(state, "help_document", None)  # the help document of routes_events.py
+        if document is not None:
+            return document(sess)
         return {"ok": True, "help": {"topics": []}}
 
     def inspect(req, body, sess):

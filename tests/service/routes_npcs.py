@@ -19,6 +19,10 @@ Control op (POST /__control):
     {"op": "npc-frames", "resCode": R, "only": [0, 3]}   only these frames of
         R (both cycles, every facing) exist; the others answer 404.
         "only": null serves every frame again.
+    {"op": "npc-frames", "resCode": R, "still": true}   every frame of R
+        (both cycles, every facing) is frame 0's picture, so the NPC stands
+        still in screenshots taken at any time; "still": false animates it
+        again. Without "only" every frame is served.
 """
 
 import json
@@ -121,6 +125,7 @@ def _frame_parts(path):
 def register(router, state):
     with state.lock:
         state.npc_only = {}      # resCode -> set of frames served, when limited
+        state.npc_still = set()  # resCodes whose every frame is frame 0's picture
         state.npc_pending = {}   # session token -> map id whose NPCs are still to be pushed
 
     def generated(path):
@@ -132,9 +137,10 @@ def register(router, state):
             res, motion, facing, frame = parts
             with state.lock:
                 only = state.npc_only.get(res)
+                still = res in state.npc_still
             if only is not None and frame not in only:
                 return None
-            return frame_png(motion, facing, frame)
+            return frame_png(motion, facing, 0 if still else frame)
         if path.startswith("/flash-hud/quest/") and path.endswith(".png"):
             stem = path[len("/flash-hud/quest/"):-4]
             marker, _, frame = stem.partition("_")
@@ -244,6 +250,10 @@ def register(router, state):
                 state.npc_only.pop(res, None)
             else:
                 state.npc_only[res] = {int(f) for f in only}
+            if cmd.get("still"):
+                state.npc_still.add(res)
+            else:
+                state.npc_still.discard(res)
             files = getattr(state, "content_files", {})
             for path in [p for p in files if p.startswith("/npc-motions/" + res + "/")]:
                 files.pop(path, None)

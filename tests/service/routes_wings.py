@@ -36,7 +36,6 @@ Control ops (POST /__control):
 """
 
 import copy
-import json
 import sys
 
 import sessions
@@ -155,27 +154,7 @@ def register(router, state):
 
     state.npc_dialog_click = click_events
 
-    def token_of(req):
-        header = req.headers.get("Authorization") or ""
-        return header[len("Bearer "):] if header.startswith("Bearer ") else header
-
-    def after(req, resp):
-        if req.method != "POST" or resp.status != 200 or req.path != "/api/bootstrap/enter":
-            return
-        try:
-            body = json.loads(resp.body.decode("utf-8"))
-        except (ValueError, AttributeError):
-            return
-        if not (isinstance(body, dict) and body.get("ok")):
-            return
-        with state.lock:
-            if not state.wings["on"]:
-                return
-            sess = state.game["sessions"].get(token_of(req)) if hasattr(state, "game") else None
-            if sess is not None:
-                sess["events"].append({"name": "onCreateNpcs", "args": [copy.deepcopy(WING_NPC)]})
-
-    router.add_after(after)
+    sessions.create_npcs_after_enter(router, state, lambda: state.wings["on"], WING_NPC)
 
     # ---- control ----
 

@@ -6,6 +6,10 @@ missing or names no session, or before the game routes are registered.
 """
 
 
+import copy
+import json
+
+
 def session_of(state, req):
     header = req.headers.get("Authorization") or ""
     if not header.startswith("Bearer "):
@@ -29,3 +33,28 @@ def push_event(sess, name, args):
 def nth_arg(args, n):
     """The n-th argument of a remote call's argument array, or None."""
     return args[n] if isinstance(args, list) and len(args) > n else None
+
+
+def create_npcs_after_enter(router, state, is_on, npcs):
+    """After each successful map entry, while `is_on()` holds (called with
+    state.lock held), queues "onCreateNpcs" with a copy of `npcs` for the
+    session that entered."""
+    def after(req, resp):
+        if req.method != "POST" or resp.status != 200 or req.path != "/api/bootstrap/enter":
+            return
+        try:
+            body = json.loads(resp.body.decode("utf-8"))
+        except (ValueError, AttributeError):
+            return
+        if not (isinstance(body, dict) and body.get("ok")):
+            return
+        header = req.headers.get("Authorization") or ""
+        token = header[len("Bearer "):] if header.startswith("Bearer ") else header
+        with state.lock:
+            if not is_on():
+                return
+            sess = state.game["sessions"].get(token) if hasattr(state, "game") else None
+            if sess is not None:
+                push_event(sess, "onCreateNpcs", [copy.deepcopy(npcs)])
+
+    router.add_after(after)

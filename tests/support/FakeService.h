@@ -16,6 +16,11 @@
 // told otherwise the constructor points QZ_CA_FILE at that CA; the TLS layer
 // reads QZ_CA_FILE once, at its first connection, so start the service before
 // the first HTTPS request of the process.
+//
+// The constructor only starts the interpreter: the banner ("PORT", "CA") is
+// read when the service is first asked for (running(), port(), baseUrl(),
+// control(), ...), so the interpreter's start-up runs beside whatever the
+// test sets up meanwhile (a window, a renderer, the interface documents).
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -51,7 +56,7 @@ public:
     };
 
     FakeService() : FakeService(Options{}) {}
-    explicit FakeService(const Options& options) : options_(options) { start(0); }
+    explicit FakeService(const Options& options) : options_(options) { spawn(0); }
     ~FakeService() {
         stop();
         releasePort();
@@ -59,11 +64,23 @@ public:
     FakeService(const FakeService&) = delete;
     FakeService& operator=(const FakeService&) = delete;
 
-    bool running() const { return pid_ > 0 && port_ > 0; }
-    const std::string& error() const { return error_; }
-    int port() const { return port_; }
-    std::string baseUrl() const { return "https://127.0.0.1:" + std::to_string(port_); }
-    const std::string& caFile() const { return caFile_; }
+    bool running() const {
+        awaitBanner();
+        return pid_ > 0 && port_ > 0;
+    }
+    const std::string& error() const {
+        awaitBanner();
+        return error_;
+    }
+    int port() const {
+        awaitBanner();
+        return port_;
+    }
+    std::string baseUrl() const { return "https://127.0.0.1:" + std::to_string(port()); }
+    const std::string& caFile() const {
+        awaitBanner();
+        return caFile_;
+    }
 
     // POSTs a JSON command (or an array of them) to /__control; returns the reply body.
     std::string control(const std::string& json) {
@@ -88,19 +105,20 @@ public:
     // that asks the system for a free port could otherwise be given it, and
     // the client would then talk to a stranger sharing the test CA.
     void kill() {
+        awaitBanner();
         stop(SIGKILL);
         holdPort();
     }
     // Starts a fresh service (no sessions, rules or counters) on the port the
     // first one had; false when that failed (error() says why).
     bool restart() {
-        const int port = port_;
+        const int port = this->port();
         stop(SIGKILL);
         releasePort();
         port_ = 0;
         caFile_.clear();
         error_.clear();
-        start(port);
+        spawn(port);
         if (running() && port_ != port) {
             error_ = "fake service came back on another port";
             stop(SIGTERM);
@@ -139,7 +157,8 @@ private:
         }
     };
 
-    void start(int port) {
+    // Starts the interpreter; its banner is read by awaitBanner().
+    void spawn(int port) {
         const Options& options = options_;
         const std::string& certs = certsDir();
         if (certs.empty()) {
@@ -149,8 +168,10 @@ private:
         std::string script = sourceDir() + "/tests/service/fake_service.py";
         // The system interpreter directly: a version-manager shim on PATH can
         // cost seconds per start.
+        // -S: the service needs the standard library only, and the site
+        // set-up (packages' start-up hooks) would add to every start.
         const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-        std::vector<std::string> args = {python, script, "--port", std::to_string(port), "--certs", certs,
+        std::vector<std::string> args = {python, "-S", script, "--port", std::to_string(port), "--certs", certs,
                                          "--cert-mode", options.certMode};
         if (!options.scriptFile.empty()) {
             args.push_back("--script");
@@ -177,14 +198,28 @@ private:
             return;
         }
         pid_ = pid;
-        readBanner(fds[0]);
-        ::close(fds[0]);
+        bannerFd_ = fds[0];
+        // The test CA is known before the banner (the service writes it into
+        // the certificate directory), so the variable is set here, before
+        // any thread of the test could read the environment.
+        if (options.setCaEnv)
+            setenv("QZ_CA_FILE", (std::filesystem::absolute(certs).lexically_normal() / "ca.crt").c_str(), 1);
+    }
+
+    // Reads the banner of the service started last, once.
+    void awaitBanner() const {
+        if (bannerFd_ < 0) return;
+        auto* self = const_cast<FakeService*>(this);
+        self->readBanner(bannerFd_);
+        ::close(bannerFd_);
+        self->bannerFd_ = -1;
         if (port_ <= 0) {
-            if (error_.empty()) error_ = "fake service printed no port";
-            stop(SIGTERM);
+            if (error_.empty()) self->error_ = "fake service printed no port";
+            self->stop(SIGTERM);
             return;
         }
-        if (options.setCaEnv) setenv("QZ_CA_FILE", caFile_.c_str(), 1);
+        const char* set = std::getenv("QZ_CA_FILE");
+        if (options_.setCaEnv && (!set || caFile_ != set)) setenv("QZ_CA_FILE", caFile_.c_str(), 1);
     }
 
     // Reads "PORT <n>" and "CA <path>" (certificate generation may take a moment).
@@ -243,6 +278,10 @@ private:
     }
 
     void stop(int signal = SIGTERM) {
+        if (bannerFd_ >= 0) {
+            ::close(bannerFd_);
+            bannerFd_ = -1;
+        }
         if (pid_ > 0) {
             ::kill(pid_, signal);
             int status = 0;
@@ -253,6 +292,7 @@ private:
 
     Options options_;
     int heldPort_ = -1;  // the killed service's port, bound until restart()
+    int bannerFd_ = -1;  // the pipe of a service whose banner was not read yet
     pid_t pid_ = 0;
     int port_ = 0;
     std::string caFile_;

@@ -46,7 +46,12 @@ protected:
     // screenshots compare) in a window of `window` ("800x600"), with the step
     // script `steps` (QZ_OPEN_SEQ, one step every 2.5 s of game time once the
     // map is loaded), its screenshots and `extra` variables.
+    // The NPCs of the map stand still (each shows one picture whatever its
+    // idle frame): their idle cycle is no multiple of the step interval, so
+    // an animated NPC would change the map between two shots by itself.
     bool startPanel(const std::string& window, const std::string& steps, std::vector<std::string> extra = {}) {
+        for (const char* npc : {"2060090000001", "2060100000002", "2060090000094"})
+            this->service.control(R"({"op": "npc-frames", "resCode": ")" + std::string(npc) + R"(", "still": true})");
         this->writeSettings(R"({"quality": 1})");
         extra.push_back("QZ_WINDOW=" + window);
         extra.push_back("QZ_OPEN_SEQ=" + steps);

@@ -34,6 +34,8 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/scene/ActorDrawing.h"
+#include "world/scene/ActorRecord.h"
+#include "app/ui/UiImages.h"
 #include "world/scene/Bundles.h"
 
 namespace qz::test {
@@ -258,6 +260,46 @@ TEST_F(ActorDrawingTest, LayersStackShadowWingBodyWeaponTitleAndBubbleByFacing) 
         EXPECT_NEAR(actor.pickY, 23.56f, 1e-3);
         EXPECT_FLOAT_EQ(actor.pickW, 220.0f);
         EXPECT_FLOAT_EQ(actor.pickLimitY, 1e9f);
+    }
+}
+
+// A visible guild emblem is drawn at the end of the name, to its right,
+// without moving the name: the two pictures differ only right of the
+// actor's centre line, where the art's picture lies.
+TEST_F(ActorDrawingTest, AVisibleGuildEmblemStandsRightOfTheName) {
+    cacheBodyAndWeapon();
+    makeGame();
+    sendCatalog();
+    Actor plain = armedActor(78, 200.0f, 0);
+    plain.name = "Ana";
+    drawUntil([&] { drawActor(*game, plain, false); },
+              [&] { return imageReady(bodyFrame(0)) && game->world->labelsUsed > 0; });
+    const std::vector<std::uint8_t> before = pixels_;
+    const struct {
+        json emblem;
+        const char* image;
+    } cases[] = {{json{{"symbol", "art-07"}}, "img/clan/art-07.png"},
+                 {json{{"shape", "round"}, {"symbol", "sun"}, {"primaryColor", "#c02020"}},
+                  "web/clan-emb-sym-sun-detail.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.emblem.dump());
+        Actor marked = plain;
+        readGuildEmblemJson(*game, marked, json{{"visible", true}, {"emblem", c.emblem}});
+        ASSERT_FALSE(marked.guildEmblemRml.empty());
+        drawUntil([&] { drawActor(*game, marked, false); },
+                  [&] {
+                      return imageReady(bodyFrame(0)) && game->world->labelsUsed > 0 && isUiImageReady(c.image);
+                  });
+        int changed = 0, leftmost = kWidth;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+                int d = 0;
+                for (int k = 0; k < 3; ++k) d += std::abs(int(before[i + k]) - int(pixels_[i + k]));
+                if (d > 60) ++changed, leftmost = std::min(leftmost, x);
+            }
+        EXPECT_GT(changed, 40) << "the emblem was not drawn";
+        EXPECT_GT(leftmost, 148) << "something left of the name's centre moved";
     }
 }
 

@@ -261,7 +261,7 @@ TEST_F(ActorRecordTest, GuildEmblemShowsOnlyWhenVisible) {
         EXPECT_EQ(!a.guildEmblemRml.empty(), c.shown) << c.display.dump();
         if (c.shown) {
             EXPECT_NE(a.guildEmblemRml.find("#112233"), std::string::npos);
-            EXPECT_NE(a.guildEmblemRml.find("16px"), std::string::npos);
+            EXPECT_NE(a.guildEmblemRml.find("height:16.00dp;"), std::string::npos);
         }
     }
 }

@@ -482,10 +482,14 @@ TEST_F(ScenePushesTest, FireworksSeedIsTheUnsigned32BitNumber) {
 
 TEST_F(ScenePushesTest, QuizPushGetsTheFirstElement) {
     start();
-    send("onVuzaraQuiz", json::parse(R"([{"timeLimit": 12}])"));
-    EXPECT_DOUBLE_EQ(game->eventsState->quizTimeLimit, 12.0);
-    send("onVuzaraQuiz", json::parse(R"({"timeLimit": 30})"));
-    EXPECT_DOUBLE_EQ(game->eventsState->quizTimeLimit, 0.0) << "not an array: an empty object";
+    send("onVuzaraQuiz", json::parse(R"([{"id": "q1", "options": ["A", "B"], "timeout": 12},
+                                          {"id": "q2", "options": ["C"], "timeout": 30}])"));
+    EXPECT_EQ(game->eventsState->quizId, "q1");
+    EXPECT_EQ(game->eventsState->quizOptionCount, 2);
+    EXPECT_DOUBLE_EQ(game->eventsState->quizDuration, 12.0);
+    send("onVuzaraQuiz", json::parse(R"({"id": "q3", "options": ["A"], "timeout": 30})"));
+    EXPECT_EQ(game->eventsState->quizId, "q1") << "not an array: an empty object, which starts no quiz";
+    EXPECT_DOUBLE_EQ(game->eventsState->quizDuration, 12.0);
 }
 
 }  // namespace

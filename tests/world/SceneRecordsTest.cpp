@@ -289,6 +289,8 @@ TEST(NpcFacingFetch, StoresClampedNumberAndKeepsOneOnAnyFailure) {
         {"prefix": "/npc-pet-facing/a12.json", "json": {"enemyIdleDirection": 12}},
         {"prefix": "/npc-pet-facing/a3.json", "json": {"enemyIdleDirection": 3.8}},
         {"prefix": "/npc-pet-facing/neg.json", "json": {"enemyIdleDirection": -4}},
+        {"prefix": "/npc-pet-facing/huge.json", "json": {"enemyIdleDirection": 1e308}},
+        {"prefix": "/npc-pet-facing/tiny.json", "json": {"enemyIdleDirection": -1e308}},
         {"prefix": "/npc-pet-facing/str.json", "json": {"enemyIdleDirection": "5"}},
         {"prefix": "/npc-pet-facing/none.json", "json": {"other": 5}},
         {"prefix": "/npc-pet-facing/arr.json", "json": [5]},
@@ -301,7 +303,7 @@ TEST(NpcFacingFetch, StoresClampedNumberAndKeepsOneOnAnyFailure) {
         const char* key;
         int expected;
     };
-    const Case cases[] = {{"a12", 7}, {"a3", 3}, {"neg", 0}, {"str", 1}, {"none", 1},
+    const Case cases[] = {{"a12", 7}, {"a3", 3}, {"neg", 0}, {"huge", 7}, {"tiny", 0}, {"str", 1}, {"none", 1},
                           {"arr", 1}, {"bad", 1}, {"err", 1}, {"byroute", 6}};
     auto shared = std::make_shared<ThreadShared>();
     for (const Case& c : cases) {

@@ -20,7 +20,7 @@
 
 #include "hud/ServerText.h"
 #include "panels/decorations/CoreAttributes.h"
-#include "social/GuildEmblem.h"
+#include "panels/guild/GuildEmblem.h"
 #include "util/Json.h"
 #include "util/Numeric.h"
 #include "world/World.h"
@@ -305,7 +305,7 @@ void readFlyerJson(Game&, Actor& actor, const json& record) {
 void readGuildEmblemJson(Game&, Actor& actor, const json& display) {
     const json* visible = jsonFind(display, "visible");
     const json* emblem = jsonFind(display, "emblem");
-    if (visible && flag(*visible) && emblem) actor.guildEmblemRml = guildEmblemInline(*emblem, 16);
+    if (visible && flag(*visible) && emblem) actor.guildEmblemRml = guildEmblemInline(*emblem, 16.0f);
     else actor.guildEmblemRml.clear();
 }
 

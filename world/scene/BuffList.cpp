@@ -13,7 +13,7 @@
 #include "battle/BattleState.h"
 #include "game/Game.h"
 #include "net/NetThread.h"
-#include "social/GuildEmblem.h"
+#include "panels/guild/GuildEmblem.h"
 #include "util/Escape.h"
 #include "util/Json.h"
 #include "world/World.h"

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,8 +59,10 @@ bool fxHueMatches(FxHue hue, const FxAdded& a) {
 // by a share of its height.
 enum class FxAt { Foot, Centre, AboveFoot };
 
-// One family's check. phase: seconds after the start, as base times plus seconds.
+// One family's effect, launched at a phase given as seconds after the start:
+// base times plus seconds.
 struct FamilyCase {
+    const char* name;
     int family;
     std::vector<int> targets;
     double perBase, plus;
@@ -69,26 +73,26 @@ struct FamilyCase {
     float half = 14.0f;  // half the box looked at, in dp
 };
 
-const FamilyCase kFamilyCases[] = {
-    {0, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Fire},           // fire strike impact
-    {1, {0, 1}, 0.92, 0.08, 1, FxAt::Foot, 0, FxHue::Fire},      // dash wave impact on the second target
-    {2, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Ice},            // frost bolt burst
-    {3, {0, 1}, 0.45, 0.3, 1, FxAt::Foot, 0, FxHue::Ice},        // rolling frost bolts
-    {4, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Ice},            // counter
-    {5, {0}, 0.35, 0.22, 0, FxAt::AboveFoot, 0.7f, FxHue::Rose},  // the heart beats over the target
-    {6, {0}, 0.92, 0.4, 0, FxAt::Foot, 0, FxHue::Jade},          // rune circle and light column
-    {7, {0}, 1.0, 0.24, 0, FxAt::AboveFoot, 0.15f, FxHue::Jade}, // jade spikes
-    {8, {0}, 0.9, 0.1, 0, FxAt::Centre, 0, FxHue::Fire},         // ghosts' breath
-    {9, {0}, 0.9, 0.1, 0, FxAt::Centre, 0, FxHue::Fire},         // spirit breath
-    {10, {0}, 0.9, 0.05, 0, FxAt::Centre, 0, FxHue::Fire},       // chain breath
-    {11, {0}, 1.05, 0.05, 0, FxAt::Centre, 0, FxHue::Violet},    // phantom strike
-    {12, {0}, 1.05, 0.3, 0, FxAt::AboveFoot, 0.4f, FxHue::Violet, 45.0f},  // hunt's speed lines
-    {13, {0}, 0.9, 0.3, 0, FxAt::AboveFoot, 0.2f, FxHue::Violet},    // basalt peaks
-    {14, {0}, 1.05, 0.1, 0, FxAt::AboveFoot, 0.25f, FxHue::Venom},   // venom cross
-    {15, {0}, 1.05, 0.5, 0, FxAt::AboveFoot, 0.4f, FxHue::Sea},      // wind column
-    {16, {0}, 0.35, 0.2, 0, FxAt::Centre, 0, FxHue::Violet},         // darts' crackle after the hit
-    {17, {0}, 0.47, 0.12, 0, FxAt::Centre, 0, FxHue::Crimson},       // the blade has landed
-    {19, {0, 12}, 3.5, 0.0, 0, FxAt::Foot, 0, FxHue::Gold},       // the foe's orb fades, the light leaves
+const FamilyCase kFamilies[] = {
+    {"fireStrike", 0, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Fire},         // fire strike impact
+    {"dashWave", 1, {0, 1}, 0.92, 0.08, 1, FxAt::Foot, 0, FxHue::Fire},      // dash wave impact on the second target
+    {"frostBolt", 2, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Ice},           // frost bolt burst
+    {"rollingFrost", 3, {0, 1}, 0.45, 0.3, 1, FxAt::Foot, 0, FxHue::Ice},    // rolling frost bolts
+    {"counter", 4, {0}, 0.9, 0.3, 0, FxAt::Foot, 0, FxHue::Ice},             // counter
+    {"heartbeat", 5, {0}, 0.35, 0.22, 0, FxAt::AboveFoot, 0.7f, FxHue::Rose},  // the heart beats over the target
+    {"runeCircle", 6, {0}, 0.92, 0.4, 0, FxAt::Foot, 0, FxHue::Jade},        // rune circle and light column
+    {"jadeSpikes", 7, {0}, 1.0, 0.24, 0, FxAt::AboveFoot, 0.15f, FxHue::Jade},  // jade spikes
+    {"ghostsBreath", 8, {0}, 0.9, 0.1, 0, FxAt::Centre, 0, FxHue::Fire},     // ghosts' breath
+    {"spiritBreath", 9, {0}, 0.9, 0.1, 0, FxAt::Centre, 0, FxHue::Fire},     // spirit breath
+    {"chainBreath", 10, {0}, 0.9, 0.05, 0, FxAt::Centre, 0, FxHue::Fire},    // chain breath
+    {"phantomStrike", 11, {0}, 1.05, 0.05, 0, FxAt::Centre, 0, FxHue::Violet},  // phantom strike
+    {"huntLines", 12, {0}, 1.05, 0.3, 0, FxAt::AboveFoot, 0.4f, FxHue::Violet, 45.0f},  // hunt's speed lines
+    {"basaltPeaks", 13, {0}, 0.9, 0.3, 0, FxAt::AboveFoot, 0.2f, FxHue::Violet},  // basalt peaks
+    {"venomCross", 14, {0}, 1.05, 0.1, 0, FxAt::AboveFoot, 0.25f, FxHue::Venom},  // venom cross
+    {"windColumn", 15, {0}, 1.05, 0.5, 0, FxAt::AboveFoot, 0.4f, FxHue::Sea},     // wind column
+    {"dartsCrackle", 16, {0}, 0.35, 0.2, 0, FxAt::Centre, 0, FxHue::Violet},      // darts' crackle after the hit
+    {"bladeLanded", 17, {0}, 0.47, 0.12, 0, FxAt::Centre, 0, FxHue::Crimson},     // the blade has landed
+    {"orbFades", 19, {0, 12}, 3.5, 0.0, 0, FxAt::Foot, 0, FxHue::Gold},  // the foe's orb fades, the light leaves
 };
 
 class EffectFamiliesPixelTest : public BattleTest {
@@ -190,27 +194,44 @@ protected:
     // A fresh battle, once the previous effect and its debris are gone; the
     // family launched as the playback launches it and looked at in its phase.
     void expectFamilyColours(const FamilyCase& c) {
-        startBattle(fighters());
-        settle();
-        const std::vector<std::uint8_t> before = frame();
-        game->startSkillFx(c.family, 10, c.targets, false, 360.0);
-        ASSERT_FALSE(game->battle->skillFx.running.empty()) << "family " << c.family;
-        const double D = game->battle->skillFx.running.back().duration;
-        advance(c.perBase * D + c.plus - 0.02);
-        frame();
-        advance(0.02);
-        const std::vector<std::uint8_t> after = frame();
-        float x = 0, y = 0;
-        point(c.where, c.at, c.share, x, y);
-        const FxAdded a = added(before, after, x, y, c.half);
-        EXPECT_TRUE(fxHueMatches(c.hue, a)) << "family " << c.family << " should add " << fxHueName(c.hue) << ", added "
-                                       << a.r << "," << a.g << "," << a.b;
+    startBattle(fighters());
+    settle();
+    const std::vector<std::uint8_t> before = frame();
+    game->startSkillFx(c.family, 10, c.targets, false, 360.0);
+    ASSERT_FALSE(game->battle->skillFx.running.empty()) << "family " << c.family;
+    const double D = game->battle->skillFx.running.back().duration;
+    advance(c.perBase * D + c.plus - 0.02);
+    frame();
+    advance(0.02);
+    const std::vector<std::uint8_t> after = frame();
+    float x = 0, y = 0;
+    point(c.where, c.at, c.share, x, y);
+    const FxAdded a = added(before, after, x, y, c.half);
+    EXPECT_TRUE(fxHueMatches(c.hue, a)) << "family " << c.family << " should add " << fxHueName(c.hue)
+                                        << ", added " << a.r << "," << a.g << "," << a.b;
     }
 };
 
-TEST_F(EffectFamiliesPixelTest, EachFamilyShowsItsColoursAtItsTarget) {
-    for (const FamilyCase& c : kFamilyCases) expectFamilyColours(c);
+// A third of the families each: every family in a fresh battle, one after
+// another in one program, the thirds in programs of their own so that none
+// runs long.
+class EffectFamilyPixelTest : public EffectFamiliesPixelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EffectFamilyPixelTest, EachShowsItsColoursAtItsTarget) {
+    constexpr std::size_t kCount = std::size(kFamilies);
+    const std::size_t from = kCount * static_cast<std::size_t>(GetParam()) / 3;
+    const std::size_t to = kCount * static_cast<std::size_t>(GetParam() + 1) / 3;
+    for (std::size_t i = from; i < to; ++i) {
+        const FamilyCase& c = kFamilies[i];
+        SCOPED_TRACE(c.name);
+        expectFamilyColours(c);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Thirds, EffectFamilyPixelTest, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 0 ? "First" : info.param == 1 ? "Second" : "Third");
+                         });
 
 // The hunt's lines cross the target's bars, names and body at places that
 // move with the window's scale; its colours hold at every scale.
@@ -220,7 +241,7 @@ protected:
 };
 
 TEST_P(EffectFamilyScalesPixelTest, TheHuntShowsItsLinesAtEveryScale) {
-    for (const FamilyCase& c : kFamilyCases)
+    for (const FamilyCase& c : kFamilies)
         if (c.family == 12) expectFamilyColours(c);
 }
 

@@ -19,8 +19,6 @@ namespace playback_e2e {
 
 using json = nlohmann::json;
 
-class PlaybackEndToEndTest : public EndToEndTest<> {};
-
 // Pixels near one colour in a screenshot (the battle's screen grade may
 // shift a colour by a tenth).
 int countNear(const std::vector<unsigned char>& px, int r0, int g0, int b0) {
@@ -32,19 +30,25 @@ int countNear(const std::vector<unsigned char>& px, int r0, int g0, int b0) {
     return n;
 }
 
+class PlaybackEndToEndTest : public EndToEndTest<> {
+protected:
+    // Starts the program with `extra`, waits for the loaded map and has the
+    // service start the scripted fight.
+    void startFight(const std::vector<std::string>& extra) {
+        writeSettings(R"({"quality": 1})");
+        ASSERT_TRUE(start(extra)) << client.error();
+        ASSERT_TRUE(client.waitUntil([&] { return log().find("CARREGAMENTO mapa") != std::string::npos; }, 120))
+            << log();
+        ASSERT_TRUE(client.waitUntil(
+            [&] { return json::parse(service.control(R"({"op": "playback-start"})"))["started"] == 1; }, 120))
+            << log();
+    }
+};
+
+// The whole fight, at the program's clock rate: every step kind is played
+// and the fight closes.
 TEST_F(PlaybackEndToEndTest, EveryStepKindPlaysToTheEnd) {
-    writeSettings(R"({"quality": 1})");
-    const std::string shots = (cache / "shots").string();
-    // A shot every quarter second covers the whole round even on a slow machine;
-    // the fight starts once the map's loading screen is gone. At most one shot
-    // is taken per frame, so the round plays at the real pace: a faster clock
-    // would pass the damage numbers between two frames.
-    ASSERT_TRUE(start({"QZ_BATTLE_LOG=1", "QZ_BATTLE_SHOTS=" + shots, "QZ_BATTLE_SHOTS_MS=250", "QZ_CLOCK_RATE=1"}))
-        << client.error();
-    ASSERT_TRUE(client.waitUntil([&] { return log().find("CARREGAMENTO mapa") != std::string::npos; }, 120)) << log();
-    ASSERT_TRUE(client.waitUntil(
-        [&] { return json::parse(service.control(R"({"op": "playback-start"})"))["started"] == 1; }, 120))
-        << log();
+    ASSERT_NO_FATAL_FAILURE(startFight({"QZ_BATTLE_LOG=1"}));
     ASSERT_TRUE(client.waitUntil([&] { return log().find("BATALHA fechada (resultado 1)") != std::string::npos; },
                                  180))
         << log();
@@ -55,18 +59,37 @@ TEST_F(PlaybackEndToEndTest, EveryStepKindPlaysToTheEnd) {
     EXPECT_NE(text.find("BATALHA numero bid 0 'Cadeia: Fúria' tipo 3"), std::string::npos) << text;
     EXPECT_NE(text.find("BATALHA numero bid 0 '-30' tipo 0"), std::string::npos) << text;
     EXPECT_NE(text.find("'Capturando... 33%' tipo 3"), std::string::npos) << text;
+}
 
-    // The screenshots of the round: the damage red and the heal green show.
-    int red = 0, green = 0, taken = 0;
-    for (int i = 0; i < 60; ++i) {
-        std::vector<unsigned char> px;
-        int w = 0, h = 0;
-        const std::filesystem::path path = cache / "shots" / ((i < 10 ? "s0" : "s") + std::to_string(i) + ".bmp");
-        if (!readFinishedScreenshot(path, px, w, h)) continue;
-        ++taken;
-        red = std::max(red, countNear(px, 0xff, 0x38, 0x38));
-        green = std::max(green, countNear(px, 0x47, 0xff, 0x7b));
-    }
+// The screenshots of the round show the damage red and the heal green. A
+// shot every quarter second covers the round even on a slow machine; at most
+// one shot is taken per frame, so the round plays at the real pace (a faster
+// clock would pass the damage numbers between two frames). The fight opens
+// with the heal and the first damage, so the run ends once both colours
+// showed (or the shots ran out) instead of waiting for the whole fight.
+TEST_F(PlaybackEndToEndTest, TheRoundsShotsShowTheDamageAndHealColours) {
+    const std::string shots = (cache / "shots").string();
+    ASSERT_NO_FATAL_FAILURE(
+        startFight({"QZ_BATTLE_SHOTS=" + shots, "QZ_BATTLE_SHOTS_MS=250", "QZ_CLOCK_RATE=1"}));
+    constexpr int kShots = 60;
+    int red = 0, green = 0, taken = 0, next = 0;
+    const auto readNewShots = [&] {
+        while (next < kShots) {
+            std::vector<unsigned char> px;
+            int w = 0, h = 0;
+            const std::filesystem::path path =
+                cache / "shots" / ((next < 10 ? "s0" : "s") + std::to_string(next) + ".bmp");
+            if (!readFinishedScreenshot(path, px, w, h)) break;
+            ++taken;
+            ++next;
+            red = std::max(red, countNear(px, 0xff, 0x38, 0x38));
+            green = std::max(green, countNear(px, 0x47, 0xff, 0x7b));
+        }
+        return (red > 20 && green > 20 && taken > 10) || next == kShots ||
+               log().find("BATALHA fechada") != std::string::npos;
+    };
+    client.waitUntil(readNewShots, 180);
+    readNewShots();
     EXPECT_GT(taken, 10);
     EXPECT_GT(red, 20) << "damage numbers in #ff3838";
     EXPECT_GT(green, 20) << "the heal in #47ff7b";

@@ -59,6 +59,12 @@ TEST_F(HudActionsTest, EachActReachesItsEffect) {
          }},
         {"side act in battle: no fold, battle gate", startBattleFlag, "Forjar", "", kBattleGateToast, json::array(),
          [](Game& g) { return !g.world->layout.sideCollapsed; }},
+        {"VIP opens the membership panel, which asks for its state", nullptr, "VIP", "", "",
+         json::array({rpcCall("initPmData", {nullptr})}),
+         [](Game& g) {
+             auto it = g.sysPanels.find("vip");
+             return it != g.sysPanels.end() && it->second && it->second->open;
+         }},
         {"Combate folds the bar even in battle", startBattleFlag, "Combate", "", "", json::array(),
          [](Game& g) { return g.world->layout.sideCollapsed; }},
         {"Magia in battle hits the gate", startBattleFlag, "Magia", "", kBattleGateToast, json::array(), nullptr},

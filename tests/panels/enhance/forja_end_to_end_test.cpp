@@ -61,8 +61,10 @@ TEST_P(ForjaEndToEndTest, RebirthThenTheClassGemCraftFromTheSheet) {
     // pushed the new rebirth level; the panel script crafts the gem from its
     // 17th step, opens the guild at its 21st, cuts a facet and challenges a
     // boss order. Both scripts start from the map, so their order holds
-    // however long the map takes to come.
-    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", shotsEnv(),
+    // however long the map takes to come. The real pace: the pictures are
+    // taken 0.75 s of game time after a step, which must also cover the
+    // service's reply to it, and replies keep wall time.
+    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", shotsEnv(), "QZ_CLOCK_RATE=1",
                        "QZ_OPEN_SEQ=nada,nada,nada,nada,nada,char,press:char:mode:3,press:char:forja-gema",
                        "QZ_SYSPANEL=forja-rebirth",
                        "QZ_SYSPANEL_DO=nada;next;prof:3;next;img:1;next;next;nada;nada;nada;nada;nada;nada;nada;nada;"

@@ -25,7 +25,12 @@ protected:
 
 TEST_P(PetEvolutionEndToEndTest, EvolvesThePetTheServiceOffersAndReloads) {
     const char* window = GetParam();
-    ASSERT_TRUE(startPanel(window, "pet-evolution,pact:pet-evolution:evolve,nada", {"QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1"}))
+    // The real pace: the evolve step acts on the evolution data the opening
+    // asked for one step before, and the reply keeps wall time; a faster
+    // clock can bring the step first on a loaded machine, and the press
+    // then finds no pet to evolve.
+    ASSERT_TRUE(startPanel(window, "pet-evolution,pact:pet-evolution:evolve,nada",
+                           {"QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=1"}))
         << client.error();
     ASSERT_TRUE(readBareMap()) << log();
     for (int step = 1; step <= 2; ++step) {

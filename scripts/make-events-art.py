@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Draws the event panels' pictures into ui/web (standard library only): the
+help panel's trail behind the activity page's chests and tasks and the
+rating star of its tables, and the fantasy page's costume picture. Each is
+drawn at about twice its size in dp so that it stays sharp when the panel
+is enlarged."""
+import importlib.machinery
+import importlib.util
+import math
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+_loader = importlib.machinery.SourceFileLoader("make_ui_art", os.path.join(HERE, "make-ui-art"))
+_spec = importlib.util.spec_from_loader("make_ui_art", _loader)
+art = importlib.util.module_from_spec(_spec)
+_loader.exec_module(art)
+
+WEB = os.path.join(HERE, "..", "ui", "web")
+
+
+def trail():
+    w, h = 900, 494
+    cv = art.Canvas(w, h)
+    top, bottom = (18, 70, 80, 235), (6, 30, 36, 235)
+    art.fill_round_rect(cv, 0, 0, w, h, 14, lambda x, y: art.mix(top, bottom, y / h))
+    art.stroke_round_rect(cv, 2, 2, w - 2, h - 2, 13, 2.0, (80, 200, 210, 160))
+    # A winding path of stepping stones across the page, faint behind the content.
+    for i in range(46):
+        t = i / 45.0
+        x = 40 + t * (w - 80)
+        y = h * 0.62 + math.sin(t * math.pi * 3.0) * h * 0.16
+        art.disc(cv, x, y, 7 + 3 * art.hash01(i, 7), (120, 230, 220, 255), alpha=0.16)
+    for i in range(70):
+        x = 10 + art.hash01(i, 1) * (w - 20)
+        y = 10 + art.hash01(i, 2) * (h - 20)
+        art.disc(cv, x, y, 1.2 + 1.6 * art.hash01(i, 3), (255, 240, 190, 255), alpha=0.25, soft=1.5)
+    return cv
+
+
+def star():
+    s = 24
+    cv = art.Canvas(s, s)
+    pts = []
+    for k in range(10):
+        r = 11 if k % 2 == 0 else 4.6
+        a = -math.pi / 2 + k * math.pi / 5
+        pts.append((s / 2 + r * math.cos(a), s / 2 + 0.5 + r * math.sin(a)))
+    art.polygon(cv, pts, (255, 214, 80, 255))
+    inner = [(s / 2 + (x - s / 2) * 0.55, s / 2 + (y - s / 2) * 0.55 - 1) for x, y in pts]
+    art.polygon(cv, inner, (255, 244, 180, 255), alpha=0.7)
+    return cv
+
+
+def fantasy():
+    w, h = 360, 400
+    cv = art.Canvas(w, h)
+    top, bottom = (70, 40, 110, 255), (20, 14, 40, 255)
+    art.fill_round_rect(cv, 0, 0, w, h, 18, lambda x, y: art.mix(top, bottom, y / h))
+    art.stroke_round_rect(cv, 3, 3, w - 3, h - 3, 16, 3.0, (214, 172, 92, 255))
+    # A glow on the floor and a caped figure in a costume.
+    art.disc(cv, w / 2, 330, 130, (190, 140, 255, 255), alpha=0.35, soft=1.6)
+    art.polygon(cv, [(180, 120), (105, 330), (255, 330)], (120, 40, 150, 255))  # cape
+    art.polygon(cv, [(180, 130), (140, 320), (220, 320)], (236, 196, 90, 255))  # robe
+    art.polygon(cv, [(180, 150), (160, 320), (200, 320)], (255, 232, 160, 255), alpha=0.6)
+    art.disc(cv, 180, 105, 30, (250, 214, 180, 255))  # head
+    art.polygon(cv, [(146, 92), (180, 30), (214, 92)], (120, 40, 150, 255))  # hat
+    art.disc(cv, 180, 30, 7, (255, 236, 120, 255))
+    for i in range(36):
+        x = 30 + art.hash01(i, 11) * (w - 60)
+        y = 30 + art.hash01(i, 12) * (h - 90)
+        art.disc(cv, x, y, 2 + 4 * art.hash01(i, 13), (255, 246, 200, 255), alpha=0.7, soft=1.2)
+    return cv
+
+
+def feature_page(kind):
+    """The status page's picture (405.5 x 297.5 dp): a title band, the
+    feature's emblem beside the title and the frame the text lies in."""
+    w, h = 811, 595
+    cv = art.Canvas(w, h)
+    top, bottom = (16, 58, 68, 255), (6, 24, 30, 255)
+    art.fill_round_rect(cv, 0, 0, w, h, 16, lambda x, y: art.mix(top, bottom, y / h))
+    art.fill_round_rect(cv, 3, 3, w - 3, 48, 14, lambda x, y: art.mix((34, 100, 112, 255), (16, 54, 64, 255), y / 48))
+    art.stroke_round_rect(cv, 2, 2, w - 2, h - 2, 15, 3.0, (95, 211, 220, 255))
+    art.stroke_round_rect(cv, 19, 170, w - 19, 430, 8, 2.0, (63, 169, 178, 200))
+    cx, cy = 700, 115
+    if kind == "secret-adventure":
+        # A compass: a ring, a needle and four marks.
+        art.disc(cv, cx, cy, 52, (255, 217, 108, 255))
+        art.disc(cv, cx, cy, 44, (22, 70, 80, 255))
+        art.polygon(cv, [(cx, cy - 40), (cx + 9, cy), (cx, cy + 40), (cx - 9, cy)], (255, 120, 90, 255))
+        art.polygon(cv, [(cx, cy + 40), (cx + 9, cy), (cx - 9, cy)], (230, 240, 245, 255))
+        for a in range(4):
+            ang = a * math.pi / 2
+            art.disc(cv, cx + math.cos(ang) * 48, cy + math.sin(ang) * 48, 4, (255, 244, 190, 255))
+    else:
+        # Four interlocking pieces.
+        colours = [(255, 138, 20, 255), (61, 157, 255, 255), (70, 211, 63, 255), (183, 102, 245, 255)]
+        for k, (dx, dy) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
+            x0, y0 = cx + (dx - 1) * 24 + (4 if dx > 0 else -4), cy + (dy - 1) * 24 + (4 if dy > 0 else -4)
+            art.fill_round_rect(cv, x0, y0, x0 + 44, y0 + 44, 6, lambda x, y, c=colours[k]: c)
+            art.disc(cv, x0 + 22 + dx * -26, y0 + 22, 8, colours[k])
+    for i in range(40):
+        x = 20 + art.hash01(i, 21) * (w - 40)
+        y = 60 + art.hash01(i, 22) * 100
+        art.disc(cv, x, y, 1.2 + 1.8 * art.hash01(i, 23), (255, 240, 190, 255), alpha=0.3, soft=1.5)
+    return cv
+
+
+def main():
+    trail().save(os.path.join(WEB, "help-trilha.png"))
+    star().save(os.path.join(WEB, "star.png"))
+    fantasy().save(os.path.join(WEB, "fantasy-traje.png"))
+    for kind in ("secret-adventure", "puzzle"):
+        feature_page(kind).save(os.path.join(WEB, "sd-%s.png" % kind))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Draws the membership panels' pictures (standard library only): the nine
+level diamonds lit and unlit (ui/web/fv-dm1.png .. fv-dm9.png and
+fv-dmN-off.png), the three card faces (fv-card1..3.png), the gold coin
+(fv-gold.png), the table's check mark (fv-check.png), the close cross
+(fv-close.png) and the three feature
+pictures of the rules tab (fv-info-rich.png, fv-info-care.png,
+fv-info-power.png). Every text is markup of the documents."""
+import importlib.machinery
+import importlib.util
+import math
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+_loader = importlib.machinery.SourceFileLoader("make_ui_art", os.path.join(HERE, "make-ui-art"))
+_spec = importlib.util.spec_from_loader("make_ui_art", _loader)
+art = importlib.util.module_from_spec(_spec)
+_loader.exec_module(art)
+
+UI = os.path.join(HERE, "..", "ui")
+S = 2  # pixels per dp
+
+# The level colours of the panels, levels 1 to 9.
+LEVELS = ["#ffffff", "#00ff00", "#6fa8ff", "#ff33ff", "#fa5b05", "#f6dc8c", "#ff9a7a", "#9aa0ad", "#eebb22"]
+
+
+def save(cv, name):
+    path = os.path.join(UI, "web", "fv-" + name + ".png")
+    cv.save(path)
+    print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
+
+
+def diamond(cv, cx, cy, r, colour, lit):
+    """A cut gem: crown and pavilion facets in shades of the colour."""
+    base = art.hexc(colour) if lit else art.hexc("#59606e")
+    light = art.mix(base, (255, 255, 255, 255), 0.55)
+    dark = art.mix(base, (0, 0, 0, 255), 0.45)
+    top, girdle, bottom = cy - r * 0.62, cy - r * 0.12, cy + r * 0.9
+    left, right = cx - r, cx + r
+    art.polygon(cv, [(left, girdle), (cx - r * 0.55, top), (cx + r * 0.55, top), (right, girdle)], light)
+    art.polygon(cv, [(cx - r * 0.3, top), (cx + r * 0.3, top), (cx, girdle)], art.mix(light, base, 0.3))
+    art.polygon(cv, [(left, girdle), (cx, girdle), (cx, bottom)], base)
+    art.polygon(cv, [(cx, girdle), (right, girdle), (cx, bottom)], dark)
+    art.line(cv, left, girdle, right, girdle, 0.8 * S, art.mix(light, base, 0.5))
+    if lit:
+        art.disc(cv, cx - r * 0.35, top + r * 0.18, r * 0.16, (255, 255, 255, 255), 0.9)
+        art.disc(cv, cx, cy, r * 1.25, base, 0.35, soft=2.0)
+
+
+def level_icons():
+    for i, colour in enumerate(LEVELS, start=1):
+        for lit in (True, False):
+            cv = art.Canvas(26 * S, 26 * S)
+            diamond(cv, 13 * S, 13 * S, 10 * S, colour, lit)
+            save(cv, "dm%d%s" % (i, "" if lit else "-off"))
+
+
+def card(level):
+    colour = art.hexc(LEVELS[level - 1])
+    cv = art.Canvas(32 * S, 32 * S)
+    deep = art.mix(colour, (10, 14, 40, 255), 0.7)
+    art.fill_round_rect(cv, 1 * S, 4 * S, 31 * S, 28 * S, 3 * S,
+                        lambda x, y: art.mix(art.mix(colour, deep, 0.35), deep, y / (32 * S)))
+    art.stroke_round_rect(cv, 1 * S, 4 * S, 31 * S, 28 * S, 3 * S, 1.0 * S, art.mix(colour, (255, 255, 255, 255), 0.4))
+    art.fill_round_rect(cv, 4 * S, 9 * S, 10 * S, 14 * S, 1 * S, lambda x, y: art.hexc("#e8c46a"))
+    diamond(cv, 21 * S, 17 * S, 6.5 * S, LEVELS[level - 1], True)
+    for k in range(level):
+        art.disc(cv, (5 + 4 * k) * S, 23.5 * S, 1.3 * S, (255, 255, 255, 255), 0.9)
+    save(cv, "card%d" % level)
+
+
+def coin():
+    cv = art.Canvas(16 * S, 14 * S)
+    art.disc(cv, 8 * S, 7 * S, 6.6 * S, art.hexc("#a8741c"))
+    art.disc(cv, 8 * S, 6.6 * S, 5.8 * S, art.hexc("#f4c542"))
+    art.disc(cv, 8 * S, 6.6 * S, 3.6 * S, art.hexc("#ffe28a"))
+    art.disc(cv, 6.4 * S, 4.8 * S, 1.2 * S, (255, 255, 255, 255), 0.8)
+    save(cv, "gold")
+
+
+def check():
+    cv = art.Canvas(14 * S, 14 * S)
+    art.line(cv, 2.5 * S, 7.5 * S, 5.8 * S, 11 * S, 2.4 * S, art.hexc("#7dff7d"))
+    art.line(cv, 5.2 * S, 11 * S, 11.8 * S, 3 * S, 2.4 * S, art.hexc("#7dff7d"))
+    save(cv, "check")
+
+
+def feature_frame(cv, colour):
+    art.fill_round_rect(cv, 1 * S, 1 * S, 53 * S, 54 * S, 8 * S,
+                        lambda x, y: art.mix(art.hexc("#2c3d75"), art.hexc("#121a3a"), y / (55 * S)))
+    art.stroke_round_rect(cv, 1.5 * S, 1.5 * S, 52.5 * S, 53.5 * S, 8 * S, 1.2 * S, art.hexc(colour))
+
+
+def info_rich():
+    cv = art.Canvas(54 * S, 55 * S)
+    feature_frame(cv, "#f6dc8c")
+    for k in range(4):  # a stack of coins
+        cy = (40 - 6 * k) * S
+        art.fill_round_rect(cv, 12 * S, cy - 3 * S, 42 * S, cy + 3 * S, 3 * S, lambda x, y: art.hexc("#c8901e"))
+        art.fill_round_rect(cv, 12 * S, cy - 4 * S, 42 * S, cy + 1.5 * S, 3 * S, lambda x, y: art.hexc("#f4c542"))
+    art.disc(cv, 27 * S, 15 * S, 7 * S, art.hexc("#ffe28a"))
+    art.disc(cv, 27 * S, 15 * S, 4 * S, art.hexc("#f4c542"))
+    save(cv, "info-rich")
+
+
+def info_care():
+    cv = art.Canvas(54 * S, 55 * S)
+    feature_frame(cv, "#9fe6a0")
+    shield = [(27 * S, 9 * S), (43 * S, 15 * S), (40 * S, 34 * S), (27 * S, 46 * S), (14 * S, 34 * S), (11 * S, 15 * S)]
+    art.polygon(cv, shield, art.hexc("#3f9b5a"))
+    inner = [(27 * S, 13 * S), (39 * S, 18 * S), (36.5 * S, 33 * S), (27 * S, 42 * S), (17.5 * S, 33 * S), (15 * S, 18 * S)]
+    art.polygon(cv, inner, art.hexc("#7fe09a"))
+    art.line(cv, 20 * S, 27 * S, 25 * S, 33 * S, 3 * S, (255, 255, 255, 255))
+    art.line(cv, 24 * S, 33 * S, 34 * S, 20 * S, 3 * S, (255, 255, 255, 255))
+    save(cv, "info-care")
+
+
+def info_power():
+    cv = art.Canvas(54 * S, 55 * S)
+    feature_frame(cv, "#ff9a7a")
+    pts = []
+    for k in range(10):
+        a = -math.pi / 2 + k * math.pi / 5
+        r = (18 if k % 2 == 0 else 8) * S
+        pts.append((27 * S + r * math.cos(a), 29 * S + r * math.sin(a)))
+    art.disc(cv, 27 * S, 29 * S, 22 * S, art.hexc("#ff9a7a"), 0.4, soft=2.0)
+    art.polygon(cv, pts, art.hexc("#fa5b05"))
+    inner = [(27 * S + (p[0] - 27 * S) * 0.6, 29 * S + (p[1] - 29 * S) * 0.6) for p in pts]
+    art.polygon(cv, inner, art.hexc("#ffc27a"))
+    save(cv, "info-power")
+
+
+def close_cross():
+    cv = art.Canvas(26 * S, 26 * S)
+    art.disc(cv, 13 * S, 13 * S, 12 * S, art.hexc("#e0bd6e"))
+    art.disc(cv, 13 * S, 13 * S, 11 * S, art.hexc("#6b2a22"))
+    art.line(cv, 8.5 * S, 8.5 * S, 17.5 * S, 17.5 * S, 2.4 * S, art.hexc("#fff6e0"))
+    art.line(cv, 17.5 * S, 8.5 * S, 8.5 * S, 17.5 * S, 2.4 * S, art.hexc("#fff6e0"))
+    save(cv, "close")
+
+
+def main():
+    os.makedirs(os.path.join(UI, "web"), exist_ok=True)
+    level_icons()
+    for level in (1, 2, 3):
+        card(level)
+    coin()
+    check()
+    close_cross()
+    info_rich()
+    info_care()
+    info_power()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,148 @@
+// The real program against the fake service's events, in one run: a quick
+// quiz pushed as the map is entered pops up, one click answers it, the
+// verdict marks the right and the wrong option, reaches the chat and the
+// popup closes; "Ajuda" shows the service's help tabs and table and its
+// "Ir" opens the market; Z shows the day's chests, and "Coletar" claims one
+// after the confirmation, after which it reads as collected; the secret
+// adventures' status page asks for its feature's status.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/EndToEnd.h"
+
+namespace qz::test::events_e2e {
+namespace {
+
+using json = nlohmann::json;
+
+class EventsEndToEndTest : public EndToEndTest<> {
+protected:
+    json calls(const std::string& method) {
+        const json log = json::parse(service.control(R"({"op": "events-log"})"), nullptr, false);
+        json out = json::array();
+        if (log.is_object() && log["calls"].is_array())
+            for (const json& c : log["calls"])
+                if (c.value("method", "") == method) out.push_back(c);
+        return out;
+    }
+    // Whether the game service received a remote call of the method.
+    bool gameCalled(const std::string& method) {
+        const json log = json::parse(service.control(R"({"op": "game-log"})"), nullptr, false);
+        if (!log.is_object() || !log["log"].is_array()) return false;
+        for (const json& entry : log["log"])
+            if (entry.value("path", "") == "/api/rpc" && entry["body"].is_object() &&
+                entry["body"].value("method", "") == method)
+                return true;
+        return false;
+    }
+};
+
+struct Shot {
+    std::vector<unsigned char> px;
+    int w = 0, h = 0;
+    // The mean colour of a box of window pixels.
+    void mean(int x0, int y0, int x1, int y1, double& r, double& g, double& b) const {
+        r = g = b = 0;
+        long n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++n) {
+                const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+                r += px[i], g += px[i + 1], b += px[i + 2];
+            }
+        r /= n, g /= n, b /= n;
+    }
+};
+
+// Pixels of the box that differ clearly between two shots.
+long changed(const Shot& a, const Shot& b, int x0, int y0, int x1, int y1) {
+    long n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * a.w + x) * 4;
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d += std::abs(int(a.px[i + k]) - int(b.px[i + k]));
+            if (d > 40) ++n;
+        }
+    return n;
+}
+
+TEST_F(EventsEndToEndTest, QuizHelpAndTheDailyChestFollowTheirMainPaths) {
+    writeSettings(R"({"quality": 1})");
+    service.setValue("iconArt", "true");
+    service.control(R"({"op": "events-quiz", "onReady": true, "correct": 0,
+                        "quiz": {"id": "qz1", "question": "Qual destes é um mascote?", "prize": "50 ouros",
+                                 "options": ["Dragãozinho", "Espada", "Escudo"], "timeout": 90}})");
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=1",
+                       "QZ_OPEN_SEQ=nada,press:quiz:pick:1,nada,nada,hud:Ajuda,nada,pact:help:go:market,"
+                       "press:Escape,key:Z,nada,pact:activities:claim:2,press:modal:go,nada,nada,secret-adventure,nada",
+                       shotsEnv()}))
+        << client.error();
+    Shot quiz, marked, closed, bare, help, chests, claimed;
+    ASSERT_TRUE(shot(1, quiz.px, quiz.w, quiz.h)) << log();
+    ASSERT_TRUE(shot(2, marked.px, marked.w, marked.h)) << log();
+    ASSERT_TRUE(shot(3, closed.px, closed.w, closed.h)) << log();
+    ASSERT_EQ(quiz.w, 1280);
+
+    // The popup (380 dp wide from the middle, 18 % from the top) was there and is gone.
+    EXPECT_GT(changed(quiz, closed, 460, 140, 820, 300), 20000) << log();
+    const json answers = calls("vuzaraQuizAnswer");
+    ASSERT_EQ(answers.size(), 1u) << answers.dump();
+    EXPECT_EQ(answers[0]["args"], json::parse(R"([{"id": "qz1", "choice": 1}])"));
+    // The right option green, the player's wrong one red.
+    double r = 0, g = 0, b = 0;
+    marked.mean(560, 218, 720, 234, r, g, b);
+    EXPECT_GT(g, r + 30) << "right option " << r << "," << g << "," << b;
+    marked.mean(560, 253, 720, 269, r, g, b);
+    EXPECT_GT(r, g + 30) << "wrong option " << r << "," << g << "," << b;
+    std::string text = log();
+    EXPECT_NE(text.find("[chat] Vuzara: pergunta rápida! Responda para ganhar 50 ouros."), std::string::npos) << text;
+    EXPECT_NE(text.find("[chat] Vuzara: Não foi dessa vez."), std::string::npos) << text;
+
+    // "Ajuda": the service's document and the daily state are asked for and shown.
+    ASSERT_TRUE(shot(4, bare.px, bare.w, bare.h)) << log();
+    ASSERT_TRUE(shot(5, help.px, help.w, help.h)) << log();
+    EXPECT_GT(changed(bare, help, 310, 130, 970, 590), 660L * 460 / 2) << "the help panel covers the middle";
+    EXPECT_GE(calls("getDailyActivityState").size(), 1u);
+    ASSERT_TRUE(client.waitUntil([&] { return gameCalled("getVipShopConfig"); }, 180)) << "Ir opened no market";
+
+    // Z: the chests; the third one is claimed after the question.
+    ASSERT_TRUE(shot(10, chests.px, chests.w, chests.h)) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("claimDailyActivityMilestone").empty(); }, 180)) << log();
+    const json claims = calls("claimDailyActivityMilestone");
+    ASSERT_EQ(claims.size(), 1u) << claims.dump();
+    EXPECT_EQ(claims[0]["args"], json::array({2}));
+    ASSERT_TRUE(shot(13, claimed.px, claimed.w, claimed.h)) << log();
+    // The chest's button (panel dp 231.7, 125.3, 58.9 x 12.8, the panel drawn 1.505 times
+    // its size about the window's middle) turns from the gold of "Coletar" to the green of "Coletado".
+    chests.mean(670, 312, 706, 322, r, g, b);
+    EXPECT_GT(r, b + 40) << "a ready chest " << r << "," << g << "," << b;
+    claimed.mean(670, 312, 706, 322, r, g, b);
+    EXPECT_GT(g, r + 10) << "the collected chest " << r << "," << g << "," << b;
+    // A feature's status page asks for its own status.
+    Shot status;
+    ASSERT_TRUE(shot(15, status.px, status.w, status.h)) << log();
+    EXPECT_GT(changed(claimed, status, 440, 140, 840, 580), 400L * 440 / 3) << "the status page replaces the chests";
+    const json asked = calls("getSystemFeatureStatus");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back()["args"], json::array({"secret-adventure"}));
+    text = log();
+    EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
+    EXPECT_EQ(text.find("nada para apertar"), std::string::npos) << text;
+    EXPECT_EQ(text.find("proximas fases"), std::string::npos) << text;
+    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
+        std::filesystem::create_directories(keep);
+        for (int step : {1, 2, 3, 5, 10, 13, 15})
+            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
+                                       std::filesystem::path(keep) / ("events-" + std::to_string(step) + ".bmp"),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+}  // namespace
+}  // namespace qz::test::events_e2e

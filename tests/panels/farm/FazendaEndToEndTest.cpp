@@ -1,0 +1,120 @@
+// The real program against the fake service's farm: the systems tile "Minha
+// Roça" opens the farm with its plots and walking animals, a mouse click on
+// an empty plot opens the seed shop, a seed that is not owned is bought and
+// planted, the ripe wheat is harvested by another click on the plot, and a
+// sale and an order delivery change the farm coins.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "panels/farm/Fazenda.h"
+#include "support/EndToEnd.h"
+
+namespace qz::test::farm_e2e {
+namespace {
+
+using json = nlohmann::json;
+
+class FazendaEndToEndTest : public EndToEndTest<> {
+protected:
+    json farmLog() { return json::parse(service.control(R"({"op": "farm-log"})"), nullptr, false); }
+    std::vector<json> acts() {
+        std::vector<json> out;
+        const json log = farmLog();
+        if (log.is_object() && log["calls"].is_array())
+            for (const json& c : log["calls"])
+                if (c.value("method", "") == "fazendaAct" && c["args"].is_array() && !c["args"].empty())
+                    out.push_back(c["args"][0]);
+        return out;
+    }
+    bool sent(const std::string& act) {
+        for (const json& a : acts())
+            if (a.value("act", "") == act) return true;
+        return false;
+    }
+};
+
+// Pixels of the box (fractions of the picture) that differ between two pictures.
+long changed(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int w, int h, double x0,
+             double y0, double x1, double y1) {
+    long n = 0;
+    for (int y = static_cast<int>(h * y0); y < static_cast<int>(h * y1); ++y)
+        for (int x = static_cast<int>(w * x0); x < static_cast<int>(w * x1); ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d += std::abs(int(a[i + k]) - int(b[i + k]));
+            if (d > 40) ++n;
+        }
+    return n;
+}
+
+// Where a panel point (dp) lies in the picture, as fractions, for the
+// 754 x 522 farm centred at scale 1 in an 800 x 600 window.
+double fx(double x) { return (400 + x - Fazenda::kWidth / 2) / 800; }
+double fy(double y) { return (300 + y - Fazenda::kHeight / 2) / 600; }
+
+TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
+    const float px = farmPlotSlots[0].cx / 2, py = farmPlotSlots[0].cy / 2;
+    const std::string tap = "ptap:fazenda:" + std::to_string(px) + ":" + std::to_string(py);
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_CLOCK_RATE=1",
+                       "QZ_OPEN_SEQ=nada,sysact:sys:fazenda,nada," + tap +
+                           ",pact:fazenda:seed:trigo,nada,nada," + tap +
+                           ",nada,pact:fazenda:tab:store,pact:fazenda:sell:ovo,pact:fazenda:deliver:0,pact:fazenda:tab:orders,nada",
+                       "QZ_SAY_LOG=1", shotsEnv()}))
+        << client.error();
+    std::vector<unsigned char> bare, farm, farmLater, shop;
+    int w = 0, h = 0, w1 = 0, h1 = 0;
+    ASSERT_TRUE(shot(1, bare, w, h)) << log();
+    ASSERT_TRUE(shot(2, farm, w1, h1)) << log();
+    ASSERT_TRUE(shot(3, farmLater, w1, h1)) << log();
+    ASSERT_EQ(w, 800);
+    // The farm covers the map: its plots and its header are drawn.
+    EXPECT_GT(changed(bare, farm, w, h, 0.1, 0.1, 0.9, 0.9), w * h / 4) << log();
+    // The animals walk and play their frames in the pen between two pictures.
+    EXPECT_GT(changed(farm, farmLater, w, h, fx(480), fy(250), fx(715), fy(385)), 40) << log();
+    // The click on the empty plot opened the seed shop over the scene.
+    ASSERT_TRUE(shot(4, shop, w1, h1)) << log();
+    EXPECT_GT(changed(farmLater, shop, w, h, fx(100), fy(60), fx(650), fy(400)), w * h / 8) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return sent("plant"); }, 180)) << log();
+    const std::vector<json> first = acts();
+    ASSERT_GE(first.size(), 2u);
+    EXPECT_EQ(first[0], (json{{"act", "buySeed"}, {"crop", "trigo"}, {"n", 1}}));
+    EXPECT_EQ(first[1], (json{{"act", "plant"}, {"i", 0}, {"crop", "trigo"}}));
+    ASSERT_TRUE(client.waitUntil([&] { return sent("deliver"); }, 180)) << log();
+    ASSERT_TRUE(client.waitUntil(
+        [&] {
+            const json f = farmLog()["farms"]["101"];
+            return f.is_object() && f.value("coins", 0) == 573;
+        },
+        60))
+        << farmLog().dump() << "\n" << log();
+    const std::vector<json> all = acts();
+    ASSERT_EQ(all.size(), 5u) << farmLog().dump();
+    EXPECT_EQ(all[2], (json{{"act", "harvest"}, {"i", 0}}));
+    EXPECT_EQ(all[3], (json{{"act", "sell"}, {"k", "ovo"}}));
+    EXPECT_EQ(all[4], (json{{"act", "deliver"}, {"i", 0}}));
+    // The harvest filled the store (3 wheat, less the 3 the order took).
+    EXPECT_EQ(farmLog()["farms"]["101"]["store"], (json{{"trigo", 1}}));
+    const std::string text = log();
+    EXPECT_EQ(text.find("A roça não respondeu"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[say] Ainda não está pronto."), std::string::npos) << text;
+    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
+    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
+        std::filesystem::create_directories(keep);
+        std::vector<unsigned char> pixels;
+        for (int step : {2, 4, 10, 13})
+            if (shot(step, pixels, w1, h1))
+                std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
+                                       std::filesystem::path(keep) / ("farm-" + std::to_string(step) + ".bmp"),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+}  // namespace
+}  // namespace qz::test::farm_e2e

@@ -1,0 +1,102 @@
+// The real program plays the tapping game: the panel script opens "whack"
+// (the mining panel that leads to it is not in the program yet), starts a
+// round and taps the nine holes in turn, over three rounds. A round with a
+// point ends with the record written to the cache directory; the critters'
+// generated frames (each frame its own colour) change from one screenshot
+// to the next. The run keeps the real pace: a critter stays about a second
+// of game time, so at a faster clock the screenshots, one every three steps,
+// mostly fall between critters.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/EndToEnd.h"
+
+namespace qz::test::whack_e2e {
+namespace {
+
+class WhackEndToEndTest : public EndToEndTest<> {
+protected:
+    std::string recordText() const {
+        std::ifstream in(cache / "bate_bicho.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+// The idle frames of the fake service's critters (facing 1) are painted
+// (65, 10 + 9 f, 60): the frames a screenshot shows.
+std::set<int> critterFrames(const std::vector<unsigned char>& px, int w, int h) {
+    std::map<int, long> counts;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            if (p[0] == 65 && p[2] == 60 && p[1] >= 10 && (p[1] - 10) % 9 == 0) ++counts[(p[1] - 10) / 9];
+        }
+    std::set<int> out;
+    for (const auto& [frame, n] : counts)
+        if (n >= 30) out.insert(frame);
+    return out;
+}
+
+TEST_F(WhackEndToEndTest, RoundsOfTapsEndWithARecord) {
+    writeSettings(R"({"quality": 1})");
+    const int centres[9][2] = {{76, 132}, {180, 132}, {284, 132}, {76, 194}, {180, 194},
+                               {284, 194}, {76, 256}, {180, 256}, {284, 256}};
+    std::string steps;
+    for (int round = 0; round < 3; ++round) {
+        steps += "play;";
+        for (int k = 0; k < 21; ++k) {
+            const int* c = centres[(k * 4 + round) % 9];  // every hole in turn, in a scattered order
+            steps += "ptr:0," + std::to_string(c[0]) + "," + std::to_string(c[1]) + ";";
+        }
+    }
+    steps += "noop";
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=1", "QZ_WINDOW=1280x720", "QZ_SYSPANEL=whack", "QZ_SYSPANEL_DO=" + steps, shotsEnv()}))
+        << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("[bate-bicho] novo recorde: ") != std::string::npos; }, 300))
+        << log();
+    const std::string text = log();
+    const std::size_t at = text.find("[bate-bicho] novo recorde: ") + 27;
+    const int best = std::atoi(text.c_str() + at);
+    EXPECT_GT(best, 0);
+    ASSERT_TRUE(client.waitUntil([&] { return !recordText().empty(); }, 30));
+    EXPECT_EQ(recordText(), std::to_string(best));
+
+    // Screenshots of the first round (steps 2 to 21): critters are drawn
+    // and their frames move on.
+    std::set<std::set<int>> seen;
+    int withCritters = 0;
+    for (int step = 3; step <= 21; step += 3) {
+        std::vector<unsigned char> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(shot(step, px, w, h)) << log();
+        const std::set<int> frames = critterFrames(px, w, h);
+        if (!frames.empty()) {
+            ++withCritters;
+            seen.insert(frames);
+        }
+    }
+    EXPECT_GE(withCritters, 2);
+    EXPECT_GE(seen.size(), 2u) << "the critters' frames did not change";
+    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
+    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
+        std::filesystem::create_directories(keep);
+        for (int i : {1, 6, 9, 12, 18, 21})
+            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(i) + ".bmp"),
+                                       std::filesystem::path(keep) / ("whack-" + std::to_string(i) + ".bmp"),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+}  // namespace
+}  // namespace qz::test::whack_e2e

@@ -1,0 +1,163 @@
+// The real program against the fake service's membership: the HUD's "VIP"
+// button opens the panel on a player without membership (every level
+// diamond unlit), "Comprar" on the season card is confirmed and goes out,
+// the panel redraws with the first two levels lit, and the daily benefit
+// is claimed and shown as received. "Orvel Mall" then opens the members'
+// shop, where a showcase purchase asks for the security password and goes
+// out again with it; the bag is fetched again after the sale. Last, the
+// member's "Aberto" on the gem exchange right opens the exchange, a stack of
+// stones from the bag is traded for another stone and the bag reloads; the
+// star exchange's "Aberto" converts broken Aries stars into Leo ones.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/EndToEnd.h"
+
+namespace qz::test::vip_e2e {
+namespace {
+
+using json = nlohmann::json;
+
+class VipEndToEndTest : public EndToEndTest<>, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::vector<json> callsOf(const std::string& method) {
+        std::vector<json> out;
+        const json log = json::parse(service.control(R"({"op": "vip-log"})"), nullptr, false);
+        if (!log.is_object() || !log["calls"].is_array()) return out;
+        for (const json& c : log["calls"])
+            if (c.value("method", "") == method) out.push_back(c["args"]);
+        return out;
+    }
+};
+
+// Pixels near a colour in the middle third of the screen (where the panel is).
+long pixelsNear(const std::vector<unsigned char>& px, int w, int h, int r, int g, int b, int tolerance) {
+    long n = 0;
+    for (int y = h / 6; y < h * 5 / 6; ++y)
+        for (int x = w / 6; x < w * 5 / 6; ++x) {
+            const unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
+    const std::string window = GetParam();
+    writeSettings(R"({"quality": 1})");
+    service.setValue("iconArt", "true");
+    service.control(R"({"op": "vip-stones", "stones": [[57, 3]], "stars": [[3316, 4]]})");
+    // Shot N is taken before step N (counted from 0): 3 shows the panel as
+    // opened, 6 after the purchase, 8 after the claim, 10 the shop, 13 the
+    // password prompt, 15 the shop after the sale, 22 the gem exchange after
+    // the trade and 29 the star exchange after the conversion.
+    ASSERT_TRUE(start({"QZ_WINDOW=" + window,
+                       "QZ_OPEN_SEQ=nada,hud:VIP,nada,pact:vip:buy:2,nada,nada,pact:vip:get:7,nada,nada,"
+                       "pact:vip:mall,nada,pact:vip-shop:buy:0,nada,mset:m-in=segredo1,press:modal:go,nada,nada,"
+                       "pact:vip:open:18,nada,pact:gem-exchange:in,pact:gem-exchange:target:56,pact:gem-exchange:go,"
+                       "nada,nada,pact:vip:open:25,nada,pact:star-exchange:in,pact:star-exchange:target:3320,"
+                       "pact:star-exchange:go,nada",
+                       "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
+        << client.error();
+    std::vector<unsigned char> before, bought, claimed;
+    int w = 0, h = 0, w2 = 0, h2 = 0, w3 = 0, h3 = 0;
+    ASSERT_TRUE(shot(3, before, w, h)) << log();
+    EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), window);
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("buyPm").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("buyPm"), std::vector<json>({json::array({nullptr, 2})}));
+    ASSERT_TRUE(shot(6, bought, w2, h2)) << log();
+    ASSERT_EQ(w2, w);
+    // The service's text of the purchase, less its tag.
+    EXPECT_NE(log().find("[say]  Diamante ativado!"), std::string::npos) << log();
+    // Lit now: the green diamond of level 2 and the greeting in its colour;
+    // before, green showed only on the season card.
+    const long greenBefore = pixelsNear(before, w, h, 0x00, 0xff, 0x00, 40);
+    const long greenAfter = pixelsNear(bought, w, h, 0x00, 0xff, 0x00, 40);
+    EXPECT_GT(greenAfter, greenBefore * 2 + 10) << greenBefore << " -> " << greenAfter;
+    // The purchase asked for the state again, and the claim went out.
+    EXPECT_GE(callsOf("initPmData").size(), 2u);
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("doPmOperation").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("doPmOperation"), std::vector<json>({json::array({nullptr, 7})}));
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("[say]  Benefício recebido.") != std::string::npos; }, 120))
+        << log();
+    // The claimed benefit's button turned red.
+    ASSERT_TRUE(shot(8, claimed, w3, h3)) << log();
+    EXPECT_GT(pixelsNear(claimed, w, h, 0x6b, 0x2a, 0x22, 12), pixelsNear(bought, w, h, 0x6b, 0x2a, 0x22, 12) + 30);
+
+    // The shop: the first purchase call has no password, the second has it.
+    auto inventoryRequests = [&] {
+        const json games = json::parse(service.control(R"({"op": "game-log"})"), nullptr, false);
+        long n = 0;
+        if (games.is_object() && games["log"].is_array())
+            for (const json& e : games["log"]) n += e.value("path", "") == "/api/bootstrap/inventory" ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(client.waitUntil([&] { return callsOf("buyVipShopItem").size() >= 2; }, 180)) << log();
+    const long bagBefore = inventoryRequests();
+    const json first = {{"shopSlotId", 301}, {"buyNum", 1}, {"bagCurrency", "normal"}};
+    json second = first;
+    second["securityPassword"] = "segredo1";
+    EXPECT_EQ(callsOf("buyVipShopItem"), std::vector<json>({json::array({nullptr, first}), json::array({nullptr, second})}));
+    EXPECT_EQ(callsOf("getVipShopConfig").front(), json::array({nullptr, {{"mall", 1}}}));
+    ASSERT_TRUE(client.waitUntil(
+        [&] { return log().find("[say] Compra feita! O item foi para a Bolsa.") != std::string::npos; }, 120))
+        << log();
+    EXPECT_TRUE(client.waitUntil([&] { return inventoryRequests() > bagBefore; }, 60)) << "the bag was not reloaded";
+    std::vector<unsigned char> shop, sold;
+    ASSERT_TRUE(shot(10, shop, w3, h3)) << log();
+    ASSERT_TRUE(shot(15, sold, w3, h3)) << log();
+    // The sold-out tag of the first card is drawn in its red.
+    EXPECT_GT(pixelsNear(sold, w, h, 0x6b, 0x2a, 0x22, 14), pixelsNear(shop, w, h, 0x6b, 0x2a, 0x22, 14) + 30);
+
+    // The gem exchange: the stack of three strength stones for intelligence ones.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("pmJewelExchage").empty(); }, 180)) << log();
+    const long bagBeforeTrade = inventoryRequests();
+    const json trade = callsOf("pmJewelExchage").front();
+    ASSERT_TRUE(trade.is_array() && trade.size() == 4) << trade.dump();
+    EXPECT_GT(trade[1].get<long long>(), 0);
+    EXPECT_EQ(trade[2], 56);
+    EXPECT_EQ(trade[3], false);
+    EXPECT_EQ(callsOf("gemExchangeInfo").front(), json::array({nullptr}));
+    ASSERT_TRUE(client.waitUntil(
+        [&] { return log().find("[say] Troca feita: 3 Pedra de Inteligência - Pura") != std::string::npos; }, 120))
+        << log();
+    EXPECT_TRUE(client.waitUntil([&] { return inventoryRequests() > bagBeforeTrade; }, 60)) << "no bag reload";
+    std::vector<unsigned char> traded;
+    ASSERT_TRUE(shot(22, traded, w3, h3)) << log();
+    // The star exchange: the whole stack of four, Aries into Leo.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("pmStarExchage").empty(); }, 180)) << log();
+    const json stars = callsOf("pmStarExchage").front();
+    ASSERT_TRUE(stars.is_array() && stars.size() == 5) << stars.dump();
+    EXPECT_EQ(stars[2], 3320);
+    EXPECT_EQ(stars[3], 4);
+    ASSERT_TRUE(client.waitUntil(
+        [&] { return log().find("[say] Resgatou com sucesso 4, Estrela quebrada de Leo") != std::string::npos; }, 120))
+        << log();
+    const std::string text = log();
+    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
+    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
+        std::filesystem::create_directories(keep);
+        for (int i : {3, 6, 8, 10, 13, 15, 22, 29})
+            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(i) + ".bmp"),
+                                       std::filesystem::path(keep) / ("vip-" + window + "-" + std::to_string(i) + ".bmp"),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, VipEndToEndTest, ::testing::Values("800x600", "1920x1080"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), 'x', '_');
+                             return "w" + name;
+                         });
+
+}  // namespace
+}  // namespace qz::test::vip_e2e

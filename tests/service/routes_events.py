@@ -1,0 +1,211 @@
+"""The event and activity windows of the fake game service: the help
+document, the day's activity state with its chests and tasks, and the quick
+quiz. Every call is recorded (see "events-log").
+
+Document: POST /api/bootstrap/help (through routes_game.py) answers
+{"ok": true, "help": the help document}: tabs "guia", "active", "welfare"
+and "notice", a side list, three summary cards, the guide's table of places
+(one row unavailable), two notices, the player's time online, the welfare
+fallback page "active" and the activity rule.
+
+Remote calls (POST /api/rpc):
+    "getDailyActivityState"       [null]   -> the character's daily state: five chests (thresholds
+                                              20..100), 65 points, six tasks (one "hooked": false)
+    "claimDailyActivityMilestone" [index]  -> a ready chest: every ready chest is closed for the day
+                                              ("claimed"), "claimedIndex" names the opened one,
+                                              "awarded" true, the new state; a second claim or a
+                                              chest not ready: {"ok": false, "message"}
+    "vuzaraQuizReady"             [null]   -> {} (the client can show quick quizzes; a quiz kept
+                                              for this moment is pushed)
+    "getSystemFeatureStatus" [key]        -> the status of "secret-adventure" or "puzzle" (an object);
+                                              any other key: {"ok": false, "error"}
+    "vuzaraQuizAnswer" [{"id", "choice"}]  -> {}; the verdict comes as the push "onVuzaraQuizResult"
+                                              {"ok", "correct", "message"} with the next poll
+
+Control ops (POST /__control):
+    {"op": "events-quiz", "cid"?: 101, "quiz": {...}, "correct": n, "onReady"?: true}
+                               pushes "onVuzaraQuiz" [quiz]; its answer is judged against correct;
+                               with "onReady" once the client next sends "vuzaraQuizReady"
+    {"op": "events-set", "cid"?: 101, "daily": {...}}   laid over the daily state key by key
+    {"op": "events-log"}       {"calls": [{"cid", "method", "args"}, ...]}
+"""
+
+import copy
+import sys
+
+import sessions
+
+
+def _daily():
+    return {
+        "points": 65,
+        "balance": 1250,
+        "onlineSeconds": 3725,
+        "exchangeMinLevel": 40,
+        "awarded": False,
+        "milestones": [
+            {"index": i, "threshold": t, "state": "ready" if t <= 65 else "locked", "iconCode": code,
+             "itemName": name, "item": item, "contents": "Abre ao juntar %d pontos de atividade." % t}
+            for i, (t, code, name, item) in enumerate([
+                (20, "2010100100001", "Baú Branco", 900001), (40, "2010100100002", "Baú Verde", 900002),
+                (60, "2010100100003", "Baú Azul", 900003), (80, "2010100100004", "Baú Roxo", 900004),
+                (100, "2010100100005", "Baú Laranja", 900005)])
+        ],
+        "tasks": [
+            {"id": 1, "name": "Derrotar monstros de campo", "cat": "Combate", "act": 10, "num": 12, "max": 20,
+             "go": {"mapId": 1001, "npcId": 3001, "x": 640, "y": 420}},
+            {"id": 2, "name": "Completar missões diárias", "cat": "Missões", "act": 15, "num": 3, "max": 3,
+             "done": True, "go": {"panel": "quests"}},
+            {"id": 3, "name": "Visitar o mercado", "cat": "Diárias", "act": 5, "num": 0, "max": 1,
+             "go": {"panel": "market"}},
+            {"id": 4, "name": "Colher na fazenda", "cat": "Diárias", "act": 5, "num": 1, "max": 0,
+             "go": {"panel": "farm"}},
+            {"id": 5, "name": "Subir a torre", "cat": "Torre", "act": 20, "numStr": "2/5", "go": {}},
+            {"id": 6, "name": "Tarefa escondida", "cat": "Diárias", "act": 5, "hooked": False},
+        ],
+    }
+
+
+def _help():
+    return {
+        "source": "Central de Ajuda · servidor de testes",
+        "tabs": [{"key": "guia", "label": "Guia"}, {"key": "active", "label": "Atividades"},
+                 {"key": "welfare", "label": "Benefícios"}, {"key": "notice", "label": "Avisos"}],
+        "sidebar": [{"label": "Primeiros passos"}, {"label": "Mercado e lojas"}, {"label": "Mascotes"},
+                    {"label": "Eventos da semana"}],
+        "summaryCards": [
+            {"icon": "web/star.png", "title": "Avisos", "text": "Novidades e manutenções do servidor.",
+             "button": "Ver avisos", "action": "open-notice"},
+            {"icon": "web/star.png", "title": "Mercado", "text": "Compre e venda itens com outros jogadores.",
+             "button": "Abrir", "action": "open-market"},
+            {"icon": "web/star.png", "title": "Atualizar", "text": "Busca de novo esta página e a atividade.",
+             "button": "Atualizar", "action": "refresh"},
+        ],
+        "panels": {
+            "guia": {"rows": [
+                {"name": "Mercado", "score": 4, "map": "Orvel Centro", "npc": "Mercador", "panel": "market"},
+                {"name": "Atividades", "score": 5, "line": "Linha 1", "panel": "activities"},
+                {"name": "Mascotes", "score": 3, "map": "Orvel Centro", "panel": "pet"},
+                {"name": "Evento antigo", "score": 2, "available": False},
+            ]},
+            "welfare": {"rows": [{"name": "Brinde diário", "score": 1, "panel": "activities"}]},
+            "active": {"activityPoints": 0, "rewards": [{"points": 20, "available": 1}, {"points": 40}]},
+        },
+        "notices": [
+            {"title": "Manutenção semanal", "body": "Os servidores reiniciam toda segunda às 05:00."},
+            {"title": "Evento de Natal", "body": "O calendário do advento abre uma porta por dia até o Natal."},
+        ],
+        "player": {"onlineSeconds": 3725},
+        "activityRule": "Cada tarefa diária dá pontos de atividade uma vez por dia.",
+    }
+
+
+def _fresh():
+    return {"chars": {}, "calls": [], "quiz": {}, "on_ready": {}}
+
+
+def register(router, state):
+    with state.lock:
+        state.events = _fresh()
+        if not hasattr(state, "rpc_methods"):
+            state.rpc_methods = {}
+
+    def char(cid):
+        return state.events["chars"].setdefault(cid, {"daily": _daily()})
+
+    def answer(method, fn):
+        def handler(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.events["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                return {"ok": True, "result": fn(sess, cid, args)}
+        state.rpc_methods[method] = handler
+
+    def get_state(sess, cid, args):
+        return copy.deepcopy(char(cid)["daily"])
+
+    def claim(sess, cid, args):
+        daily = char(cid)["daily"]
+        index = sessions.nth_arg(args, 0)
+        if daily.get("awarded"):
+            return {"ok": False, "message": "Você já abriu o baú de hoje."}
+        chest = next((m for m in daily["milestones"] if m["index"] == index), None)
+        if chest is None or chest["state"] != "ready":
+            return {"ok": False, "message": "Esse baú ainda não está pronto."}
+        for m in daily["milestones"]:
+            if m["state"] == "ready":
+                m["state"] = "claimed"
+        daily["claimedIndex"] = index
+        daily["awarded"] = True
+        return copy.deepcopy(daily)
+
+    def quiz_answer(sess, cid, args):
+        given = sessions.nth_arg(args, 0)
+        quiz = state.events["quiz"].get(cid)
+        if isinstance(given, dict) and quiz and given.get("id") == quiz.get("id"):
+            right = given.get("choice") == quiz["correct"]
+            sessions.push_event(sess, "onVuzaraQuizResult", [{
+                "ok": right, "correct": quiz["correct"],
+                "message": "Acertou! Você ganhou o prêmio." if right else "Não foi dessa vez."}])
+        return {}
+
+    def feature_status(sess, args):
+        key = sessions.nth_arg(args, 0)
+        with state.lock:
+            state.events["calls"].append({"cid": sess.get("char"), "method": "getSystemFeatureStatus",
+                                          "args": copy.deepcopy(args)})
+        if key == "secret-adventure":
+            return {"ok": True, "result": {"feature": key, "open": True, "stage": 3, "stages": 8,
+                                           "rewards": [{"name": "Mapa rasgado", "count": 2}], "resetAt": "segunda 05:00"}}
+        if key == "puzzle":
+            return {"ok": True, "result": {"feature": key, "open": True, "solved": 12, "pieces": 16,
+                                           "today": {"tries": 3, "best": "02:41"}}}
+        return {"ok": False, "error": "sistema desconhecido"}
+
+    state.rpc_methods["getSystemFeatureStatus"] = feature_status
+    answer("getDailyActivityState", get_state)
+    answer("claimDailyActivityMilestone", claim)
+    def quiz_ready(sess, cid, args):
+        quiz = state.events["on_ready"].pop(cid, None)
+        if quiz is not None:
+            sessions.push_event(sess, "onVuzaraQuiz", [quiz])
+        return {}
+
+    answer("vuzaraQuizReady", quiz_ready)
+    answer("vuzaraQuizAnswer", quiz_answer)
+
+    def help_document(sess):
+        return {"ok": True, "help": _help()}
+
+    state.help_document = help_document
+
+    def c_quiz(st, cmd):
+        with st.lock:
+            cid = cmd.get("cid", 101)
+            quiz = copy.deepcopy(cmd.get("quiz"))
+            st.events["quiz"][cid] = {"id": (quiz or {}).get("id"), "correct": cmd.get("correct", 0)}
+            if cmd.get("onReady"):
+                st.events["on_ready"][cid] = quiz
+                return {"ok": True}
+            targets = sessions.sessions_of(st, cid)
+            for sess in targets:
+                sessions.push_event(sess, "onVuzaraQuiz", [quiz])
+        return {"ok": True, "sessions": len(targets)}
+
+    def c_set(st, cmd):
+        with st.lock:
+            if isinstance(cmd.get("daily"), dict):
+                char(cmd.get("cid", 101))["daily"].update(copy.deepcopy(cmd["daily"]))
+        return {"ok": True}
+
+    def c_log(st, cmd):
+        with st.lock:
+            return {"calls": copy.deepcopy(st.events["calls"])}
+
+    router.add_control("events-quiz", c_quiz)
+    router.add_control("events-set", c_set)
+    router.add_control("events-log", c_log)
+
+
+if __name__ == "__main__":
+    sys.exit("route module of fake_service.py")

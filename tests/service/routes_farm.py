@@ -1,0 +1,314 @@
+"""The farm of the fake game service: one farm per character that grows by
+server time and answers every act of the farm panel with the whole new
+document, the way the real service does.
+
+Remote calls (POST /api/rpc; each is recorded, see "farm-log"):
+    "getFazenda" [null]           -> the farm document
+    "fazendaAct" [{"act": ...}]   -> the farm document after the act, with "msg" and, when the
+                                     act is refused, "ok": false; fair acts add "feira".
+Acts: plant {i, crop} (needs a seed), buySeed {crop, n}, harvest {i} ("Você colheu N Nome."),
+water/care/clear {i}, collect/feed {i}, buyPlot {i}, buyPen {slot, t}, upgradePen {slot},
+buyAnimal {slot}, sell {k[, n]}, toBag {k}, deliver/skipOrder {i}, harvestAll, tendAll,
+feedAll, anelClaim, anelSkip, feira, feiraList {k, n, price}, feiraCancel {id}, feiraBuy {id}.
+Anything else: {"msg": "Ação desconhecida."} without "plots".
+
+Growth: a crop planted at "at" is ripe at at + min * 60000 (server ms); "trigo" ripens in
+2 s so a run can harvest it. Animals produce for 4 s after being fed.
+
+Control ops (POST /__control):
+    {"op": "farm-set", "cid"?: 101, "farm": {...}}  laid over the farm key by key
+    {"op": "farm-log"}                              {"calls": [{"cid", "method", "args"}, ...],
+                                                     "farms": {cid: {"coins", "store", "plots"}}}
+    {"op": "farm-reset"}                            back to the start
+"""
+
+import copy
+import sys
+import time
+
+_ORDER = [{"items": [{"k": "trigo", "n": 3}], "who": "Dona Benta", "coins": 60, "xp": 8, "prata": 5}]
+
+CROPS = {
+    "trigo": {"tier": 0, "min": 2 / 60, "lv": 1, "name": "Trigo", "xp": 2, "yield": 3, "seed": 5},
+    "tomate": {"tier": 0, "min": 30, "lv": 1, "name": "Tomate", "xp": 4, "yield": 2, "seed": 9},
+    "abobora": {"tier": 0, "min": 60, "lv": 2, "name": "Abóbora", "xp": 6, "yield": 2, "seed": 14},
+    "repolho": {"tier": 1, "min": 90, "lv": 4, "name": "Repolho", "xp": 9, "yield": 2, "seed": 20},
+    "dourada": {"tier": 0, "fest": True, "min": 10, "lv": 1, "name": "Espiga Dourada", "xp": 1, "yield": 1,
+                "seed": 1},
+}
+GOODS = {
+    "trigo": {"name": "Trigo", "sell": 4, "item": 1},
+    "tomate": {"name": "Tomate", "sell": 7},
+    "abobora": {"name": "Abóbora", "sell": 11},
+    "repolho": {"name": "Repolho", "sell": 15},
+    "ovo": {"name": "Ovo", "sell": 9},
+    "leite": {"name": "Leite", "sell": 12},
+}
+PEN_DEFS = {"galinheiro": {"name": "Galinheiro", "price": 80, "lv": 1, "animal": "galinha"},
+            "curral": {"name": "Curral", "price": 200, "lv": 3, "animal": "vaca"}}
+ANIMAL_DEFS = {"galinha": {"name": "Galinha", "price": 30, "eat": 1, "food": "trigo", "prod": "ovo", "yield": 1,
+                           "res": "2060100100002"},
+               "vaca": {"name": "Vaca", "price": 90, "eat": 2, "food": "trigo", "prod": "leite", "yield": 1,
+                        "res": "2060100100001"}}
+
+
+def _now_ms():
+    return int(time.time() * 1000)
+
+
+def _farm():
+    now = _now_ms()
+    plots = []
+    for i in range(18):
+        if i < 8:
+            plots.append({"open": True})
+        else:
+            plots.append({"open": False, "lv": 2 + (i - 8) // 3, "cost": 100 * (i - 6)})
+    plots[1].update({"crop": "tomate", "at": now - 600000, "ready": now + 1200000})
+    plots[2].update({"crop": "tomate", "at": now - 1800000, "ready": now - 1000})
+    plots[3].update({"straw": True})
+    plots[4].update({"crop": "abobora", "at": now - 100000, "ready": now + 3500000, "dry": True})
+    plots[5].update({"crop": "tomate", "at": now - 100000, "ready": now + 1700000, "pests": ["erva"]})
+    return {
+        "name": "Heroi",
+        "plots": plots,
+        "animals": [{"k": "galinha", "pen": 0, "at": now - 2000, "ready": now + 600000},
+                    {"k": "galinha", "pen": 0},
+                    {"k": "vaca", "pen": 1, "at": now - 9000, "ready": now - 1000}],
+        "pens": [{"t": "galinheiro", "cap": 2}, {"t": "curral", "cap": 2}, {"t": ""}, {"t": ""}],
+        "penDefs": copy.deepcopy(PEN_DEFS),
+        "animalDefs": copy.deepcopy(ANIMAL_DEFS),
+        "seeds": {"tomate": 2},
+        "seedTiers": [{"lv": 0, "name": "Sementes Comuns"}, {"lv": 4, "name": "Sementes Raras"}],
+        "crops": copy.deepcopy(CROPS),
+        "goods": copy.deepcopy(GOODS),
+        "store": {"trigo": 1, "ovo": 2},
+        "orders": copy.deepcopy(_ORDER) + [{"at": int(now / 1000) + 600}],
+        "anel": {},
+        "stats": {"delivered": 0, "harvests": 0},
+        "log": [],
+        "level": 3,
+        "xp": 40,
+        "xpNeed": 100,
+        "coins": 500,
+        "prata": 20,
+        "penCapMax": 4,
+    }
+
+
+def _fresh():
+    return {"farms": {}, "calls": []}
+
+
+def register(router, state):
+    with state.lock:
+        state.farm = _fresh()
+        if not hasattr(state, "rpc_methods"):
+            state.rpc_methods = {}
+
+    def farm(cid):
+        return state.farm["farms"].setdefault(cid, _farm())
+
+    def doc(f, **extra):
+        out = copy.deepcopy(f)
+        out["now"] = _now_ms()
+        out.update(extra)
+        return out
+
+    def index(args, key):
+        v = args.get(key)
+        return v if isinstance(v, int) and not isinstance(v, bool) else None
+
+    def add(store, key, n):
+        store[key] = store.get(key, 0) + n
+        if store[key] <= 0:
+            del store[key]
+
+    def log(f, text):
+        f["log"].insert(0, {"t": int(time.time()), "m": text})
+        del f["log"][30:]
+
+    def refuse(f, msg):
+        return doc(f, msg=msg, ok=False)
+
+    def plot_of(f, args):
+        i = index(args, "i")
+        return f["plots"][i] if i is not None and 0 <= i < len(f["plots"]) else None
+
+    def act(f, a):
+        kind = a.get("act")
+        now = _now_ms()
+        if kind == "buySeed":
+            crop, n = a.get("crop"), a.get("n")
+            if crop not in f["crops"] or n not in (1, 10):
+                return refuse(f, "Semente desconhecida.")
+            cost = f["crops"][crop]["seed"] * n
+            if f["coins"] < cost:
+                return refuse(f, "Moedas da Roça insuficientes.")
+            f["coins"] -= cost
+            add(f["seeds"], crop, n)
+            return doc(f, msg="Você comprou %d semente(s) de %s." % (n, f["crops"][crop]["name"]))
+        if kind == "plant":
+            p, crop = plot_of(f, a), a.get("crop")
+            if p is None or not p.get("open") or p.get("crop") or p.get("straw"):
+                return refuse(f, "Este canteiro não pode ser plantado.")
+            if crop not in f["crops"] or f["seeds"].get(crop, 0) <= 0:
+                return refuse(f, "Você não tem sementes.")
+            add(f["seeds"], crop, -1)
+            p.update({"crop": crop, "at": now, "ready": now + int(f["crops"][crop]["min"] * 60000)})
+            return doc(f, msg="Plantado: %s." % f["crops"][crop]["name"])
+        if kind == "harvest":
+            p = plot_of(f, a)
+            if p is None or not p.get("crop") or p.get("ready", 0) > now:
+                return refuse(f, "Ainda não está pronto.")
+            crop = f["crops"].get(p["crop"], {})
+            n = crop.get("yield", 1)
+            add(f["store"], p["crop"], n)
+            f["xp"] += crop.get("xp", 0)
+            f["stats"]["harvests"] += 1
+            name = crop.get("name", p["crop"])
+            for k in ("crop", "at", "ready", "dry", "wet", "pests"):
+                p.pop(k, None)
+            log(f, "Colheu %d %s" % (n, name))
+            return doc(f, msg="Você colheu %d %s." % (n, name))
+        if kind in ("water", "care", "clear"):
+            p = plot_of(f, a)
+            if p is None:
+                return refuse(f, "Canteiro inválido.")
+            if kind == "water":
+                p.pop("dry", None)
+                p["wet"] = True
+                p["pests"] = [x for x in p.get("pests", []) if x != "seca"]
+            elif kind == "care":
+                p["pests"] = []
+            else:
+                p.pop("straw", None)
+            return doc(f, msg={"water": "Regado!", "care": "Canteiro cuidado!", "clear": "Palha removida!"}[kind])
+        if kind in ("collect", "feed"):
+            i = index(a, "i")
+            if i is None or not 0 <= i < len(f["animals"]):
+                return refuse(f, "Mascote inválido.")
+            an = f["animals"][i]
+            d = f["animalDefs"].get(an["k"], {})
+            if kind == "feed":
+                if f["store"].get(d.get("food"), 0) < d.get("eat", 1):
+                    return refuse(f, "Falta comida no Armazém.")
+                add(f["store"], d["food"], -d.get("eat", 1))
+                an.update({"at": now, "ready": now + 4000})
+                return doc(f, msg="%s alimentado." % d.get("name", an["k"]))
+            if "ready" not in an or an["ready"] > now:
+                return refuse(f, "Ainda produzindo.")
+            add(f["store"], d.get("prod", "ovo"), d.get("yield", 1))
+            an.pop("ready", None)
+            an.pop("at", None)
+            return doc(f, msg="Você colheu %d %s." % (d.get("yield", 1), GOODS.get(d.get("prod"), {}).get("name", "")))
+        if kind == "buyPlot":
+            p = plot_of(f, a)
+            if p is None or p.get("open"):
+                return refuse(f, "Canteiro inválido.")
+            if f["level"] < p.get("lv", 0) or f["coins"] < p.get("cost", 0):
+                return refuse(f, "Nível ou moedas insuficientes.")
+            f["coins"] -= p.get("cost", 0)
+            p.clear()
+            p["open"] = True
+            return doc(f, msg="Canteiro aberto!")
+        if kind == "buyPen":
+            slot, t = index(a, "slot"), a.get("t")
+            if slot is None or not 0 <= slot < len(f["pens"]) or f["pens"][slot].get("t") or t not in f["penDefs"]:
+                return refuse(f, "Espaço inválido.")
+            f["coins"] -= f["penDefs"][t]["price"]
+            f["pens"][slot] = {"t": t, "cap": 2}
+            return doc(f, msg="Cercado construído!")
+        if kind == "upgradePen":
+            slot = index(a, "slot")
+            if slot is None or not 0 <= slot < len(f["pens"]) or not f["pens"][slot].get("t"):
+                return refuse(f, "Cercado inválido.")
+            if f["pens"][slot].get("cap", 2) >= f["penCapMax"]:
+                return refuse(f, "Cercado no tamanho máximo.")
+            f["pens"][slot]["cap"] = f["pens"][slot].get("cap", 2) + 1
+            return doc(f, msg="+1 vaga no cercado.")
+        if kind == "buyAnimal":
+            slot = index(a, "slot")
+            if slot is None or not 0 <= slot < len(f["pens"]) or not f["pens"][slot].get("t"):
+                return refuse(f, "Cercado inválido.")
+            k = f["penDefs"][f["pens"][slot]["t"]]["animal"]
+            f["coins"] -= f["animalDefs"][k]["price"]
+            f["animals"].append({"k": k, "pen": slot})
+            return doc(f, msg="Novo mascote!")
+        if kind in ("sell", "toBag"):
+            k = a.get("k")
+            have = f["store"].get(k, 0)
+            n = a.get("n") if isinstance(a.get("n"), int) else have
+            n = min(n, have)
+            if n <= 0:
+                return refuse(f, "Nada para vender.")
+            add(f["store"], k, -n)
+            if kind == "toBag":
+                return doc(f, msg="Enviado para a mochila.")
+            gain = n * f["goods"].get(k, {}).get("sell", 1)
+            f["coins"] += gain
+            return doc(f, msg="Vendeu %d %s por %d moedas." % (n, f["goods"].get(k, {}).get("name", k), gain))
+        if kind in ("deliver", "skipOrder"):
+            i = index(a, "i")
+            if i is None or not 0 <= i < len(f["orders"]) or "items" not in f["orders"][i]:
+                return refuse(f, "Pedido inválido.")
+            o = f["orders"][i]
+            if kind == "deliver":
+                if any(f["store"].get(it["k"], 0) < it["n"] for it in o["items"]):
+                    return refuse(f, "Faltam itens no Armazém.")
+                for it in o["items"]:
+                    add(f["store"], it["k"], -it["n"])
+                f["coins"] += o["coins"]
+                f["prata"] += o["prata"]
+                f["xp"] += o["xp"]
+                f["stats"]["delivered"] += 1
+            f["orders"][i] = {"at": int(time.time()) + 300}
+            return doc(f, msg="Pedido entregue!" if kind == "deliver" else "Pedido trocado.")
+        if kind in ("harvestAll", "tendAll", "feedAll", "anelClaim", "anelSkip"):
+            return doc(f, msg="Feito.")
+        if kind in ("feira", "feiraList", "feiraCancel", "feiraBuy"):
+            return doc(f, feira={"list": [], "mine": [], "max": 6, "tax": 5, "hours": 48, "range": {}})
+        return {"msg": "Ação desconhecida."}
+
+    def answer(method, fn):
+        def handler(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.farm["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                return {"ok": True, "result": fn(farm(cid), args)}
+        state.rpc_methods[method] = handler
+
+    answer("getFazenda", lambda f, args: doc(f))
+
+    def fazenda_act(f, args):
+        a = args[0] if isinstance(args, list) and args and isinstance(args[0], dict) else None
+        return act(f, a) if a is not None else {"msg": "Ação inválida."}
+
+    answer("fazendaAct", fazenda_act)
+
+    def c_set(st, cmd):
+        with st.lock:
+            f = farm(cmd.get("cid", 101))
+            if isinstance(cmd.get("farm"), dict):
+                f.update(copy.deepcopy(cmd["farm"]))
+        return {"ok": True}
+
+    def c_log(st, cmd):
+        with st.lock:
+            return {"calls": copy.deepcopy(st.farm["calls"]),
+                    "farms": {str(cid): {"coins": f["coins"], "store": copy.deepcopy(f["store"]),
+                                         "plots": copy.deepcopy(f["plots"])}
+                              for cid, f in st.farm["farms"].items()}}
+
+    def c_reset(st, cmd):
+        with st.lock:
+            st.farm = _fresh()
+        return {"ok": True}
+
+    router.add_control("farm-set", c_set)
+    router.add_control("farm-log", c_log)
+    router.add_control("farm-reset", c_reset)
+
+
+if __name__ == "__main__":
+    sys.exit("route module of fake_service.py")

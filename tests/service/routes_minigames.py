@@ -1,0 +1,362 @@
+"""The minigames of the fake service: the monster card game with a small
+rule set of its own, and the card-game NPC of map 1001.
+
+Remote call (POST /api/rpc; each is recorded, see "minigames-log"):
+    "cartasMonstros" [{"act": ..., "map"?: album map id, ...}]
+        -> the character's whole card state (below) with "msg" and "ok"
+    acts:
+        "info"      the state; "map" picks the album shown in detail (else the first)
+        "album"     claims the reward of a complete, unclaimed album
+        "craft"     "id": a missing card of the album, for its rarity's dust cost
+        "dust"      every copy beyond the first becomes dust (2 a copy)
+        "toggle"    "id": an owned card into the deck (5 at most) or out of it
+        "autodeck"  the five strongest owned cards
+        "duel"      "opp": a tavern key (t1, t2, t3) or "pvp"; needs a full deck
+        "play"      "idx": the card at that place of the hand plays a round
+        "leave"     gives up a running duel (a loss) or leaves a finished one
+    A refused act answers the state with "ok": false and its reason in "msg".
+
+The rules the service applies (the client only shows them): strength is
+ATQ + DEF/2, +3 when the card's race beats the other's (BES > PLA > MEC >
+BES, DEM > HUM > DRA > DEM), +1 always for a leader (LÍD); a duel is the
+best of 5 rounds, first to 3; the opponent plays its cards in order and
+announces the race of the next one. Tavern wins pay the opponent's silver
+and dust; player duels move the points by +20 / -10.
+
+The state: "albums" (per map: "map", "name", "icon", "lv", "have", "total",
+"claimed"), "album" (the one in detail with "cards" and "reward"),
+"craftCost", "po", "dupes", "dupeDust", "own", "deck", "deckSize", "duel",
+"opponents", "rating", "w", "l", "npcWins", "npcWinsMax", "pvpWins",
+"pvpWinsMax", "top", "drops", "dropsMax", "albumsDone".
+
+The card-game NPC (9920) joins the NPCs of map 1001 only after
+{"op": "minigames-on"}, so the other tests' maps stay as they were.
+
+Control ops (POST /__control):
+    {"op": "minigames-on"}                          adds NPC 9920 to map 1001's next entry
+    {"op": "minigames-set", "cid"?: 101, "data": {...}}  laid over the character's card state
+    {"op": "minigames-log"}                         {"calls": [{"cid", "method", "args"}, ...]}
+    {"op": "minigames-reset"}                       back to the start, off
+"""
+
+import copy
+import sys
+
+import sessions
+
+CARD_NPC = {"9920": {"nid": 9920, "name": "Taverneiro das Cartas", "resCode": "2060090000001", "x": 700,
+                     "y": 430, "posDir": 2, "npcType": 1}}
+
+# id, name, icon, rarity, race, attack, defence
+CARDS = {
+    1001: [(11, "Slime Verde", "4070200180001", 1, 3, 6, 6), (12, "Lobo Cinzento", "4070200180002", 1, 2, 8, 4),
+           (13, "Goblin Ladrão", "4070200180003", 1, 1, 7, 4), (14, "Boneco de Lata", "4070200180005", 2, 4, 9, 10),
+           (15, "Rei da Floresta", "4070200180004", 3, 7, 14, 12)],
+    1002: [(21, "Morcego", "4070200180002", 1, 2, 7, 3), (22, "Diabrete", "4070200180003", 1, 5, 9, 4),
+           (23, "Dragãozinho", "4070200180005", 2, 6, 11, 8), (24, "Cogumelo", "4070200180001", 1, 3, 5, 9),
+           (25, "Golem", "4070200180004", 2, 4, 8, 14), (26, "Senhor das Trevas", "4070200180003", 3, 5, 16, 12)],
+}
+ALBUMS = [
+    {"map": 1001, "name": "Floresta Verde", "icon": "4070200180001", "lv": 10,
+     "reward": {"prata": 50000, "items": [{"name": "Baú de Cartas", "n": 1}]}},
+    {"map": 1002, "name": "Caverna Sombria", "icon": "4070200180002", "lv": 25,
+     "reward": {"prata": 0, "items": [{"name": "Poção Azul", "n": 3}, {"name": "Pó Estelar", "n": 2}]}},
+]
+FIRST_OWN = {11: 3, 12: 1, 13: 2, 14: 1, 21: 1, 22: 2, 24: 1}
+OPPONENTS = [
+    {"k": "t1", "name": "Aprendiz Tito", "text": "Joga só cartas fracas da floresta.", "icon": "4070200180001",
+     "reward": {"prata": 20000, "items": []}, "dust": 2, "first": True, "cards": [11, 13, 21, 24, 12]},
+    {"k": "t2", "name": "Caçadora Lia", "text": "Gosta de feras e de vantagem de tipo.", "icon": "4070200180002",
+     "reward": {"prata": 30000, "items": [{"name": "Poção Azul", "n": 1}]}, "dust": 3, "first": False,
+     "cards": [12, 21, 14, 22, 23]},
+    {"k": "t3", "name": "Mestre Orun", "text": "O campeão da taverna. Cartas épicas.", "icon": "4070200180004",
+     "reward": {"prata": 0, "items": []}, "dust": 6, "first": False, "cards": [15, 26, 23, 25, 14]},
+]
+PVP_DECK = [22, 25, 14, 23, 12]
+RACE_NAMES = {1: "Humano", 2: "Besta", 3: "Planta", 4: "Mecânico", 5: "Demônio", 6: "Dragão", 7: "Líder"}
+BEATS = {2: 3, 3: 4, 4: 2, 5: 1, 1: 6, 6: 5}
+CRAFT_COST = {"1": 10, "2": 25, "3": 60}
+DECK_SIZE = 5
+
+
+def card_of(cid):
+    for cards in CARDS.values():
+        for c in cards:
+            if c[0] == cid:
+                return {"id": c[0], "name": c[1], "icon": c[2], "rar": c[3], "cls": c[4], "atk": c[5], "def": c[6]}
+    return None
+
+
+def strength(card, other):
+    value = card["atk"] + card["def"] / 2
+    if BEATS.get(card["cls"]) == other["cls"]:
+        value += 3
+    if card["cls"] == 7:
+        value += 1
+    return value
+
+
+def _fresh_char():
+    return {"own": dict(FIRST_OWN), "deck": [], "po": 30, "claimed": [], "rating": 1000, "w": 0, "l": 0,
+            "npcWins": 0, "pvpWins": 0, "duel": None, "drops": 3}
+
+
+def _fresh():
+    return {"on": False, "chars": {}, "calls": []}
+
+
+def register(router, state):
+    with state.lock:
+        state.minigames = _fresh()
+        if not hasattr(state, "rpc_methods"):
+            state.rpc_methods = {}
+
+    def char_of(cid):
+        return state.minigames["chars"].setdefault(cid, _fresh_char())
+
+    def owned(c, cid):
+        return c["own"].get(cid, 0)
+
+    def album_summary(c, a):
+        ids = [x[0] for x in CARDS[a["map"]]]
+        have = sum(1 for i in ids if owned(c, i) > 0)
+        return {"map": a["map"], "name": a["name"], "icon": a["icon"], "lv": a["lv"], "have": have,
+                "total": len(ids), "claimed": a["map"] in c["claimed"]}
+
+    def album_detail(c, a):
+        cards = []
+        for x in CARDS[a["map"]]:
+            card = card_of(x[0])
+            card["n"] = owned(c, x[0])
+            cards.append(card)
+        return {"map": a["map"], "name": a["name"], "lv": a["lv"], "cards": cards,
+                "reward": copy.deepcopy(a["reward"]), "claimed": a["map"] in c["claimed"]}
+
+    def dupes(c):
+        return sum(max(0, n - 1) for n in c["own"].values())
+
+    def view(c, map_id):
+        shown = next((a for a in ALBUMS if a["map"] == map_id), ALBUMS[0])
+        own = []
+        for cid, n in sorted(c["own"].items()):
+            if n > 0:
+                card = card_of(cid)
+                card["n"] = n
+                own.append(card)
+        opponents = []
+        for o in OPPONENTS:
+            opponents.append({k: copy.deepcopy(v) for k, v in o.items() if k != "cards"})
+        out = {
+            "albums": [album_summary(c, a) for a in ALBUMS], "album": album_detail(c, shown),
+            "craftCost": dict(CRAFT_COST), "po": c["po"], "dupes": dupes(c), "dupeDust": dupes(c) * 2,
+            "own": own, "deck": list(c["deck"]), "deckSize": DECK_SIZE, "opponents": opponents,
+            "rating": c["rating"], "w": c["w"], "l": c["l"], "npcWins": c["npcWins"], "npcWinsMax": 10,
+            "pvpWins": c["pvpWins"], "pvpWinsMax": 5,
+            "top": [{"pos": 1, "nome": "Bruna", "extra": "Nv 88", "pontos": 1234567, "me": False},
+                    {"pos": 2, "nome": "Caio", "extra": "Nv 70", "pontos": 4200, "me": False},
+                    {"pos": 3, "nome": "Ana", "extra": "Nv 30", "pontos": c["rating"], "me": True}],
+            "drops": c["drops"], "dropsMax": 20, "albumsDone": len(c["claimed"]),
+        }
+        if c["duel"] is not None:
+            d = c["duel"]
+            out["duel"] = {k: copy.deepcopy(v) for k, v in d.items() if k not in ("oppCards", "opp")}
+        return out
+
+    def reply(c, map_id, msg="", ok=True):
+        out = view(c, map_id)
+        out["msg"] = msg
+        out["ok"] = ok
+        return out
+
+    def start_duel(c, opp):
+        if opp == "pvp":
+            name, cards = "Duelista Rival", PVP_DECK
+        else:
+            o = next((x for x in OPPONENTS if x["k"] == opp), None)
+            if o is None:
+                return "Oponente desconhecido."
+            name, cards = o["name"], o["cards"]
+        if len(c["deck"]) < DECK_SIZE:
+            return "Monte um baralho de 5 cartas antes de duelar."
+        theirs = [card_of(i) for i in cards]
+        c["duel"] = {"opp": opp, "oppName": name, "round": 1, "score": [0, 0], "over": False,
+                     "nextCls": theirs[0]["cls"], "nextClsName": RACE_NAMES[theirs[0]["cls"]],
+                     "oppLeft": len(theirs), "log": [], "hand": [card_of(i) for i in c["deck"]],
+                     "oppCards": theirs, "result": "", "rewardText": ""}
+        return ""
+
+    def finish(c, d, result):
+        d["over"] = True
+        d["result"] = result
+        d["hand"] = []
+        d["nextCls"] = 0
+        if d["opp"] == "pvp":
+            if result == "win":
+                c["rating"] += 20
+                c["pvpWins"] += 1
+                d["rewardText"] = "+20 pontos, 40.000 Prata e 3 pó"
+                c["po"] += 3
+            elif result == "loss":
+                c["rating"] = max(0, c["rating"] - 10)
+                d["rewardText"] = "-10 pontos"
+        else:
+            o = next(x for x in OPPONENTS if x["k"] == d["opp"])
+            if result == "win":
+                c["npcWins"] += 1
+                c["po"] += o["dust"]
+                d["rewardText"] = "Você ganhou " + str(o["dust"]) + " pó de carta."
+            else:
+                d["rewardText"] = "Sem prêmio desta vez."
+        if result == "win":
+            c["w"] += 1
+        elif result == "loss":
+            c["l"] += 1
+
+    def play(c, idx):
+        d = c["duel"]
+        if d is None or d["over"]:
+            return "Nenhum duelo em andamento."
+        if not isinstance(idx, int) or isinstance(idx, bool) or not 0 <= idx < len(d["hand"]):
+            return "Carta inválida."
+        mine = d["hand"].pop(idx)
+        theirs = d["oppCards"].pop(0)
+        a, b = strength(mine, theirs), strength(theirs, mine)
+        win = 1 if a > b else (-1 if a < b else 0)
+        if win > 0:
+            d["score"][0] += 1
+        elif win < 0:
+            d["score"][1] += 1
+        d["last"] = {"win": win, "mine": mine, "theirs": theirs, "a": a, "b": b,
+                     "advMe": BEATS.get(mine["cls"]) == theirs["cls"],
+                     "advOp": BEATS.get(theirs["cls"]) == mine["cls"]}
+        d["log"].append("R%d: %s x %s — %s" % (d["round"], mine["name"], theirs["name"],
+                                                "vitória" if win > 0 else "derrota" if win < 0 else "empate"))
+        d["oppLeft"] = len(d["oppCards"])
+        if d["oppCards"]:
+            d["nextCls"] = d["oppCards"][0]["cls"]
+            d["nextClsName"] = RACE_NAMES[d["nextCls"]]
+        if d["score"][0] >= 3 or d["score"][1] >= 3 or not d["hand"] or not d["oppCards"]:
+            me, them = d["score"]
+            finish(c, d, "win" if me > them else "loss" if me < them else "draw")
+        else:
+            d["round"] += 1
+        return ""
+
+    def cards_act(sess, args):
+        with state.lock:
+            cid = sess.get("char")
+            state.minigames["calls"].append({"cid": cid, "method": "cartasMonstros", "args": copy.deepcopy(args)})
+            c = char_of(cid)
+            p = sessions.nth_arg(args, 0)
+            if not isinstance(p, dict):
+                return {"ok": True, "result": {"msg": "Pedido inválido.", "ok": False}}
+            act = p.get("act")
+            map_id = p.get("map") if isinstance(p.get("map"), int) else 0
+            cid_arg = p.get("id") if isinstance(p.get("id"), int) and not isinstance(p.get("id"), bool) else 0
+            msg, ok = "", True
+            if act == "info":
+                pass
+            elif act == "album":
+                a = next((x for x in ALBUMS if x["map"] == map_id), None)
+                if a is None or a["map"] in c["claimed"]:
+                    msg, ok = "Esse prêmio já foi pego.", False
+                elif any(owned(c, x[0]) < 1 for x in CARDS[a["map"]]):
+                    msg, ok = "Falta carta para completar o álbum.", False
+                else:
+                    c["claimed"].append(a["map"])
+                    msg = "Prêmio do álbum pego!"
+            elif act == "craft":
+                card = card_of(cid_arg)
+                cost = CRAFT_COST.get(str(card["rar"]), 0) if card else 0
+                if card is None or owned(c, cid_arg) > 0:
+                    msg, ok = "Essa carta não pode ser fabricada.", False
+                elif c["po"] < cost:
+                    msg, ok = "Pó de carta insuficiente.", False
+                else:
+                    c["po"] -= cost
+                    c["own"][cid_arg] = 1
+                    msg = "Carta fabricada: " + card["name"] + "!"
+            elif act == "dust":
+                n = dupes(c)
+                if n == 0:
+                    msg, ok = "Você não tem cartas repetidas.", False
+                else:
+                    c["po"] += n * 2
+                    for k in c["own"]:
+                        c["own"][k] = min(c["own"][k], 1)
+                    msg = "Repetidas viraram %d de pó." % (n * 2)
+            elif act == "toggle":
+                if cid_arg in c["deck"]:
+                    c["deck"].remove(cid_arg)
+                elif owned(c, cid_arg) < 1:
+                    msg, ok = "Você não tem essa carta.", False
+                elif len(c["deck"]) >= DECK_SIZE:
+                    msg, ok = "Baralho cheio (5 cartas).", False
+                else:
+                    c["deck"].append(cid_arg)
+            elif act == "autodeck":
+                mine = [card_of(k) for k, n in c["own"].items() if n > 0]
+                mine.sort(key=lambda x: -(x["atk"] + x["def"] / 2))
+                c["deck"] = [x["id"] for x in mine[:DECK_SIZE]]
+                msg = "Baralho montado com as cartas mais fortes."
+            elif act == "duel":
+                if c["duel"] is not None:
+                    msg, ok = "Termine o duelo em andamento.", False
+                else:
+                    refusal = start_duel(c, p.get("opp"))
+                    if refusal:
+                        msg, ok = refusal, False
+            elif act == "play":
+                refusal = play(c, p.get("idx"))
+                if refusal:
+                    msg, ok = refusal, False
+            elif act == "leave":
+                d = c["duel"]
+                if d is None:
+                    msg, ok = "Nenhum duelo em andamento.", False
+                else:
+                    if not d["over"]:
+                        finish(c, d, "loss")
+                        msg = "Você desistiu do duelo."
+                    c["duel"] = None
+            else:
+                msg, ok = "Ação desconhecida.", False
+            return {"ok": True, "result": reply(c, map_id, msg, ok)}
+
+    state.rpc_methods["cartasMonstros"] = cards_act
+
+    # ---- the card-game NPC of map 1001 ----
+
+    sessions.create_npcs_after_enter(router, state, lambda: state.minigames["on"], CARD_NPC)
+
+    # ---- control ----
+
+    def c_on(st, cmd):
+        with st.lock:
+            st.minigames["on"] = True
+        return {"ok": True}
+
+    def c_set(st, cmd):
+        with st.lock:
+            c = char_of(cmd.get("cid", 101))
+            if isinstance(cmd.get("data"), dict):
+                c.update(copy.deepcopy(cmd["data"]))
+        return {"ok": True}
+
+    def c_log(st, cmd):
+        with st.lock:
+            return {"calls": copy.deepcopy(st.minigames["calls"])}
+
+    def c_reset(st, cmd):
+        with st.lock:
+            st.minigames = _fresh()
+        return {"ok": True}
+
+    router.add_control("minigames-on", c_on)
+    router.add_control("minigames-set", c_set)
+    router.add_control("minigames-log", c_log)
+    router.add_control("minigames-reset", c_reset)
+
+
+if __name__ == "__main__":
+    sys.exit("route module of fake_service.py")

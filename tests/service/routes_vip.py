@@ -1,0 +1,340 @@
+"""The membership of the fake service: the VIP state of each character (level,
+card offers, rights by level, experience and term), changed by the panel's
+purchase and claim calls the way the real service changes them.
+
+Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
+    "initPmData" [null]          -> the state: "vipDmLevel", "offers", "rightArray",
+                                    "vipT", "data" {"activeType", "pmExp"}
+    "buyPm" [null, card type]    -> card 1 to 3 not below the running card: the level and card
+                                    become that type, the experience reaches the level's start,
+                                    the term is renewed; true, with "onSystemSay"
+                                    ["[Sistema] Diamante ativado!"]. A lower card or an unknown
+                                    type: false, with "onSystemSay" ["[Sistema] Cartão recusado."]
+    "doPmOperation" [null, id]   -> a member's unclaimed benefit (type 2) of the own level is
+                                    claimed ("inRecharge" true): true, with "onSystemSay"
+                                    ["[Sistema] Benefício recebido."]; anything else false
+                                    (no text)
+
+    "getVipShopConfig" [null, {"mall": 1}]
+                                 -> the member shop: "vipShop" (six offers under "0".."5", each
+                                    with "id", "itemName", "iconCode", "gold", "priceAll",
+                                    "itemColor", "soldOutFlag", "description"), "allItems" (the
+                                    catalogue), "shopDynamic" (the purchase log), "pmLevel" (the
+                                    membership level above), "refreshGold", "reflashTime",
+                                    "serverTime", "reflashToday", "reflashText", "flag" true.
+                                    Without {"mall": 1} (the market's own call) the earlier
+                                    answer of routes_market.py stands.
+    "buyVipShopItem" [null, {"shopSlotId", "buyNum", "bagCurrency", "securityPassword"?}]
+                                 -> without the password ("vip-set" "password", default
+                                    "segredo1") {"needSecurityPassword": true, "message": ""} (with
+                                    a wrong one, "message" "Senha de segurança incorreta.");
+                                    a non-member, a sold-out or unknown slot: false with
+                                    "onSystemSay" ["[Loja] Compra não permitida."]; else the offer
+                                    is sold out, logged, its item comes into the bag
+                                    (routes_bag.py) and the answer is the shop state with "flag"
+    "getVipShopCharConfig" [null, {"bagCurrency", "securityPassword"?}]
+                                 -> the same password round; then the sold-out marks are
+                                    cleared and the state comes back with "flag"
+
+    "gemExchangeInfo" [null]     -> {"silverCost": 20000, "silverOwned": the character's silver
+                                    (500000 at first)}
+    "pmJewelExchage" [null, instance id, template id, false]
+                                 -> a stack of stones 55-59 (60-64) for another stone of the
+                                    same grade: the stack leaves the bag and as many stones of
+                                    the wanted kind come in (routes_bag.py), the silver is
+                                    charged: {"flag": true, "finalNum", "finalNme"}; anything
+                                    else {"flag": false} with "onSystemSay" ["[Troca] Troca
+                                    recusada."]
+
+    "pmStarExchage" [null, instance id, sign template id, count, false]
+                                 -> broken stars 3316-3327 one for one: that many leave the stack
+                                    and as many of the wanted sign come in: {"flag": true,
+                                    "finalNum", "finalNme"}; anything else {"flag": false} with
+                                    "onSystemSay" ["[Troca] Troca recusada."]
+
+Control ops (POST /__control):
+    {"op": "vip-set", "cid"?: 101, "data": {...}}   laid over the character's state key by key
+    {"op": "vip-push", "cid"?: 101, "event": name, "payload": any}
+                                                    pushes the event with [payload] as it stands
+    {"op": "vip-stones", "cid"?: 101, "stones": [[template id, count], ...], "stars": [...]}
+                                                    puts stacks of stones and broken stars into the bag
+    {"op": "vip-log"}                               {"calls": [{"cid", "method", "args"}, ...]}
+    {"op": "vip-reset"}                             every character back to the start
+"""
+
+import copy
+
+import sessions
+
+LEVEL_START = [0, 15000, 45000, 105000, 205000, 355000, 555000, 805000, 1105000]
+
+
+def _right(rid, kind, sort, desc, levels, values=None, **extra):
+    r = {"id": rid, "type": kind, "sortIndex": sort, "desc": desc}
+    for lv in range(1, 10):
+        r["vip%d" % lv] = 1 if lv >= levels else 0
+        if values:
+            r["value%d" % lv] = values[lv - 1]
+    r.update(extra)
+    return r
+
+
+RIGHTS = [
+    _right(1, 0, 1, "Emblema de <font color='#6fa8ff'>diamante</font> exclusivo", 1),
+    _right(3, 0, 2, "Experiência de batalha +{num}%", 1, [5, 8, 10, 12, 15, 18, 20, 25, 30],
+           descResolved="Experiência de batalha +<font color='#9fe6a0'>10%</font> (seu bônus)"),
+    _right(7, 2, 3, "Pacote diário de diamante", 1, inRecharge=False),
+    _right(8, 0, 4, "Desconto na loja de diamante {num}%", 2, [0, 5, 5, 8, 8, 10, 10, 12, 15]),
+    _right(18, 1, 5, "Troca de gemas puras e perfeitas", 2, desc2="Troca de gemas"),
+    _right(25, 1, 6, "Troca de estrelas do zodíaco", 3, desc2="Troca de estrelas"),
+    _right(12, 2, 7, "Ouro extra do dia: {num}", 3, [0, 0, 50, 80, 100, 150, 200, 250, 300], inRecharge=False),
+    _right(15, 0, 8, "Registro interno", 1),
+    _right(9, 0, 9, "Sorte de forja +{num}%", 4, [0, 0, 0, 2, 3, 4, 5, 6, 8]),
+    _right(30, 0, 10, "Bônus de atributos +{num}%", 5, [0, 0, 0, 0, 1, 2, 3, 4, 5]),
+]
+
+OFFERS = [{"id": 1, "gold": 688, "days": 30}, {"id": 2, "gold": "1688", "days": "90"},
+          {"id": 3, "gold": 2888, "days": 180}]
+
+
+def _state():
+    return {"shop": _shop(), "password": "segredo1",
+            "vipDmLevel": 0, "offers": copy.deepcopy(OFFERS), "rightArray": copy.deepcopy(RIGHTS), "vipT": "-1",
+            "data": {"activeType": 0, "pmExp": 0}}
+
+
+SHOP_NAMES = ["Pedra Pura", "Estrela do Zodíaco", "Pergaminho de Forja", "Ovo de Mascote", "Asa Celeste",
+              "Cristal Místico"]
+
+
+def _shop():
+    showcase = {}
+    for i, name in enumerate(SHOP_NAMES):
+        showcase[str(i)] = {"id": 301 + i, "itemName": name, "iconCode": "40302001803%02d" % (i + 1),
+                            "gold": 800 + 700 * i, "priceAll": 1000 + 900 * i, "itemColor": 1 + i % 5,
+                            "soldOutFlag": False,
+                            "description": "Do <font color='#ffcc00'>Orvel Mall</font>&nbsp;para membros."}
+    return {"vipShop": showcase, "allItems": [copy.deepcopy(showcase[str(i % 6)]) for i in range(46)],
+            "shopDynamic": {"0": {"cName": "Lia", "itemName": SHOP_NAMES[0], "itemColor": 1}},
+            "refreshGold": 5, "reflashTime": 0, "serverTime": 0, "reflashToday": True, "reflashText": "18:00"}
+
+
+def register(router, state):
+    with state.lock:
+        state.vip = {"chars": {}, "calls": []}
+        if not hasattr(state, "rpc_methods"):
+            state.rpc_methods = {}
+
+    arg = sessions.nth_arg
+
+    def state_of(cid):
+        return state.vip["chars"].setdefault(cid, _state())
+
+    def say(result, text):
+        return {"ok": True, "result": result, "envelope": {"events": [{"name": "onSystemSay", "args": [text]}]}}
+
+    def answer(method, fn):
+        def handler(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.vip["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                return fn(state_of(cid), args)
+        state.rpc_methods[method] = handler
+
+    def public(d):
+        return {k: copy.deepcopy(v) for k, v in d.items() if k not in ("shop", "password")}
+
+    def init(d, args):
+        return {"ok": True, "result": public(d)}
+
+    def shop_state(d):
+        out = copy.deepcopy(d["shop"])
+        out["pmLevel"] = d.get("vipDmLevel", 0)
+        out["flag"] = True
+        return out
+
+    market_config = state.rpc_methods.get("getVipShopConfig")
+
+    def shop_config(sess, args):
+        opts = arg(args, 1)
+        if not (isinstance(opts, dict) and opts.get("mall") == 1) and market_config:
+            return market_config(sess, args)
+        with state.lock:
+            cid = sess.get("char")
+            state.vip["calls"].append({"cid": cid, "method": "getVipShopConfig", "args": copy.deepcopy(args)})
+            return {"ok": True, "result": shop_state(state_of(cid))}
+
+    def password_round(d, opts):
+        if not isinstance(opts, dict) or opts.get("securityPassword") == d["password"] or d["password"] is None:
+            return None
+        message = "Senha de segurança incorreta." if "securityPassword" in opts else ""
+        return {"ok": True, "result": {"needSecurityPassword": True, "message": message}}
+
+    def shop_buy(sess, d, args):
+        opts = arg(args, 1)
+        asked = password_round(d, opts)
+        if asked:
+            return asked
+        slot = opts.get("shopSlotId") if isinstance(opts, dict) else None
+        offer = next((o for o in d["shop"]["vipShop"].values() if o["id"] == slot), None)
+        if d.get("vipDmLevel", 0) < 1 or offer is None or offer["soldOutFlag"]:
+            return say(False, "[Loja] Compra não permitida.")
+        offer["soldOutFlag"] = True
+        log = d["shop"]["shopDynamic"]
+        log[str(len(log))] = {"cName": "Heroi", "itemName": offer["itemName"], "itemColor": offer["itemColor"]}
+        if hasattr(state, "bag_exchange"):
+            tid = 23000 + offer["id"]
+            state.bag_exchange(sess.get("char"), [], [{"instanceId": 7000 + offer["id"], "templateId": tid,
+                                                        "name": offer["itemName"], "stackNum": 1,
+                                                        "color": offer["itemColor"],
+                                                        "iconPath": "/icon/%d.png" % tid}], {})
+        return {"ok": True, "result": shop_state(d)}
+
+    def shop_refresh(sess, d, args):
+        asked = password_round(d, arg(args, 1))
+        if asked:
+            return asked
+        if d.get("vipDmLevel", 0) < 1:
+            return say(False, "[Loja] Compra não permitida.")
+        for o in d["shop"]["vipShop"].values():
+            o["soldOutFlag"] = False
+        return {"ok": True, "result": shop_state(d)}
+
+    def with_session(method, fn):
+        def handler(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.vip["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                return fn(sess, state_of(cid), args)
+        state.rpc_methods[method] = handler
+
+    stone_names = {55: "Pedra de Hp - Pura", 56: "Pedra de Inteligência - Pura", 57: "Pedra de Força - Pura",
+                   58: "Pedra de Energia - Pura", 59: "Pedra de Agilidade - Pura", 60: "Pedra de HP - Perfeita",
+                   61: "Pedra de Inteligência - Perfeita", 62: "Pedra de Força - Perfeita",
+                   63: "Pedra de Energia - Perfeita", 64: "Pedra de Agilidade - Perfeita"}
+    next_instance = [9100]
+
+    def stone_record(tid, count):
+        next_instance[0] += 1
+        return {"instanceId": next_instance[0], "templateId": tid, "name": stone_names[tid], "stackNum": count,
+                "color": 4, "iconPath": "/icon/%d.png" % tid}
+
+    def bag_items(cid):
+        invs = state.bag["inventories"] if hasattr(state, "bag") else {}
+        inv = invs.get(cid) or {}
+        return inv.get("items", [])
+
+    def gem_info(sess, d, args):
+        return {"ok": True, "result": {"silverCost": 20000, "silverOwned": d.setdefault("silver", 500000)}}
+
+    def gem_exchange(sess, d, args):
+        iid, target = arg(args, 1), arg(args, 2)
+        item = next((i for i in bag_items(sess.get("char")) if i.get("instanceId") == iid), None)
+        tid = item.get("templateId") if item else None
+        same_grade = tid in stone_names and target in stone_names and tid != target and (tid < 60) == (target < 60)
+        count = item.get("stackNum", 1) if item else 0
+        cost = 20000 * count
+        if not same_grade or d.setdefault("silver", 500000) < cost or not hasattr(state, "bag_exchange"):
+            return say({"flag": False}, "[Troca] Troca recusada.")
+        d["silver"] -= cost
+        state.bag_exchange(sess.get("char"), [iid], [stone_record(target, count)], {})
+        return {"ok": True, "result": {"flag": True, "finalNum": count, "finalNme": stone_names[target]}}
+
+    signs = ["Aries", "Touro", "Gemini", "Câncer", "Leo", "Virgem", "Libra", "Escorpião", "Sagitário",
+             "Capricórnio", "Aquário", "Pisces"]
+
+    def star_exchange(sess, d, args):
+        iid, target, count = arg(args, 1), arg(args, 2), arg(args, 3)
+        item = next((i for i in bag_items(sess.get("char")) if i.get("instanceId") == iid), None)
+        tid = item.get("templateId") if item else None
+        ok = (isinstance(tid, int) and 3316 <= tid <= 3327 and isinstance(target, int) and 3316 <= target <= 3327
+              and target != tid and isinstance(count, int) and not isinstance(count, bool)
+              and 0 < count <= item.get("stackNum", 1) and hasattr(state, "bag_exchange"))
+        if not ok:
+            return say({"flag": False}, "[Troca] Troca recusada.")
+        name = "Estrela quebrada de " + signs[target - 3316]
+        if count < item.get("stackNum", 1):
+            item["stackNum"] -= count
+            give = []
+        else:
+            give = [iid]
+        next_instance[0] += 1
+        state.bag_exchange(sess.get("char"), give, [{"instanceId": next_instance[0], "templateId": target,
+                                                     "name": name, "stackNum": count, "color": 3,
+                                                     "iconPath": "/icon/%d.png" % target}], {})
+        return {"ok": True, "result": {"flag": True, "finalNum": count, "finalNme": name}}
+
+    def c_stones_or_stars(st, cmd):
+        cid = cmd.get("cid", 101)
+        records = [stone_record(t, n) for t, n in cmd.get("stones", []) if t in stone_names]
+        for t, n in cmd.get("stars", []):
+            if 3316 <= t <= 3327:
+                next_instance[0] += 1
+                records.append({"instanceId": next_instance[0], "templateId": t,
+                                "name": "Estrela quebrada de " + signs[t - 3316], "stackNum": n, "color": 3,
+                                "iconPath": "/icon/%d.png" % t})
+        if hasattr(st, "bag_exchange"):
+            st.bag_exchange(cid, [], records, {})
+        return {"ok": True, "added": len(records)}
+
+    router.add_control("vip-stones", c_stones_or_stars)
+    with_session("pmStarExchage", star_exchange)
+    with_session("gemExchangeInfo", gem_info)
+    with_session("pmJewelExchage", gem_exchange)
+    state.rpc_methods["getVipShopConfig"] = shop_config
+    with_session("buyVipShopItem", shop_buy)
+    with_session("getVipShopCharConfig", shop_refresh)
+
+    def buy(d, args):
+        card = arg(args, 1)
+        active = d["data"].get("activeType", 0)
+        if not isinstance(card, int) or isinstance(card, bool) or card < 1 or card > 3 or card < active:
+            return say(False, "[Sistema] Cartão recusado.")
+        level = max(card, d.get("vipDmLevel", 0))
+        d["vipDmLevel"] = level
+        d["data"]["activeType"] = card
+        d["data"]["pmExp"] = max(d["data"].get("pmExp", 0), LEVEL_START[level - 1] + 3000)
+        d["vipT"] = "2027-03-19 23:59"
+        return say(True, "[Sistema] Diamante ativado!")
+
+    def claim(d, args):
+        rid = arg(args, 1)
+        level = d.get("vipDmLevel", 0)
+        for r in d["rightArray"]:
+            if r.get("id") == rid and r.get("type") == 2 and level >= 1 and r.get("vip%d" % level, 0) > 0 \
+                    and not r.get("inRecharge"):
+                r["inRecharge"] = True
+                return say(True, "[Sistema] Benefício recebido.")
+        return {"ok": True, "result": False}
+
+    answer("initPmData", init)
+    answer("buyPm", buy)
+    answer("doPmOperation", claim)
+
+    def c_set(st, cmd):
+        with st.lock:
+            d = state_of(cmd.get("cid", 101))
+            if isinstance(cmd.get("data"), dict):
+                d.update(copy.deepcopy(cmd["data"]))
+        return {"ok": True}
+
+    def c_push(st, cmd):
+        with st.lock:
+            targets = sessions.sessions_of(st, cmd.get("cid", 101))
+            for sess in targets:
+                sessions.push_event(sess, cmd.get("event", ""), [copy.deepcopy(cmd.get("payload"))])
+        return {"ok": True, "sessions": len(targets)}
+
+    def c_log(st, cmd):
+        with st.lock:
+            return {"calls": copy.deepcopy(st.vip["calls"])}
+
+    def c_reset(st, cmd):
+        with st.lock:
+            st.vip = {"chars": {}, "calls": []}
+        return {"ok": True}
+
+    router.add_control("vip-set", c_set)
+    router.add_control("vip-push", c_push)
+    router.add_control("vip-log", c_log)
+    router.add_control("vip-reset", c_reset)
