@@ -82,6 +82,22 @@ protected:
         }
     }
 
+    // Frames until `document` shows with some text in it: a window that waits
+    // for the service's answer shows only once it arrives, however loaded
+    // the machine is. Then a few frames more for its layout to settle.
+    void awaitDocument(const std::string& document) {
+        Rml::Context* context = ui.context();
+        auto shown = [&] {
+            for (int i = 0; i < context->GetNumDocuments(); ++i)
+                if (Rml::ElementDocument* doc = context->GetDocument(i);
+                    doc && ui.isDocumentVisible(doc) && documentName(doc) == document && readableTexts(doc).size() > 3)
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < 2000 && !shown(); ++i) settle(1);  // hang guard only
+        settle(10);
+    }
+
     // Hides what an earlier game left shown: documents outlive the game.
     void hideAll() {
         Rml::Context* context = ui.context();
@@ -256,7 +272,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
     signIn();
     for (const Screen& s : screens) {
         s.open(*game);
-        settle(40);
+        awaitDocument(s.document);
         keepShot(s.name);
         EXPECT_GT(record(s.name, s.document), 3) << s.name << ": " << s.document << " shows no text";
         closeWindows();
