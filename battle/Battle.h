@@ -12,10 +12,5 @@ struct NetEvent;
 
 // An item that may be used in battle (a restorative potion).
 bool potionKind(const nlohmann::json& item);
-// What the game core and the panels ask of the battle: its pushes, the
-// answers to its calls, its windows, its pointer, its effect textures and
-// its test hooks.
-// A battle HUD is in use.
-bool battleLayoutActive(Game& game);
 
 }  // namespace qz

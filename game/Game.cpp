@@ -180,7 +180,7 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
     if (loginDoc) {
         if (pcClass) {
             loginDoc->SetClass("pc", true);
-            startLoginSideFetch();
+            start->loginSideWanted = true;
         }
         setValueById(loginDoc, "user", userName);
         setTextById(loginDoc, "ver", versionLabel());

@@ -70,6 +70,10 @@ void Game::handleEvents(const std::vector<NetEvent>& events) {
 }
 
 void Game::update(double dt) {
+    if (start->loginSideWanted) {
+        start->loginSideWanted = false;
+        startLoginSideFetch();
+    }
     // 1-2. Discord presence and its one-time reward.
     if (screenState == kScreenMap && hudPlayerLevel > 0) updateDiscordPresence(player.name, hudPlayerLevel);
     if (screenState == kScreenMap && takeDiscordCardShown() && net) net->rpc("discordReward", json::array({nullptr}));

@@ -46,6 +46,9 @@ struct StartState {
     // outlives the game object safely.
     std::shared_ptr<LobbyStats> lobbyStats;
     std::shared_ptr<LoginSide> loginSide;
+    // The login document wants the side panel's documents; they are fetched
+    // from the first frame on, so a game that never draws one asks nothing.
+    bool loginSideWanted = false;
     double lobbyStatsAt = 0.0;
     int lobbyStatsShown = 0;
     double loginSideAt = 0.0;

@@ -20,7 +20,7 @@
 #include "app/ui/UiImages.h"
 #include "app/ui/WindowDrag.h"
 #include "game/Game.h"
-#include "battle/Battle.h"
+#include "hud/HudLayout.h"
 #include "inventory/InventoryState.h"
 #include "game/GameHelpers.h"
 #include "net/NetThread.h"

@@ -224,7 +224,9 @@ TEST_F(LobbyDataTest, SidePanelIsBuiltFromTheRepliesAndAFailedRankingIsEmpty) {
                                                             {{"name", "Agora"}, {"live", true}}})}}
                                    .dump());
     service.setValue("updates", R"({"updates": [{"category": "evento", "title": "Nova ilha"}]})");
-    makeGame(service.baseUrl());  // linux: the side fetch starts at construction
+    makeGame(service.baseUrl());  // linux: the side fetch starts with the first frame
+    ASSERT_EQ(game->start->loginSide, nullptr);
+    frame(0.0);
     ASSERT_NE(game->start->loginSide, nullptr);
     ASSERT_TRUE(waitFor([&] {
         std::lock_guard<std::mutex> lock(game->start->loginSide->mutex);

@@ -49,15 +49,26 @@ void holdJoystickAt(Game& game, float degrees, float dp) {
 }
 
 // One step of the QZ_MOVE_TEST script: keys go through the real event path,
-// the joystick (which a desktop press does not arm) is held directly.
+// the joystick (which a desktop press does not arm) is held directly. The
+// walk orders go out one at a time, each when the service has answered the
+// one before, so how many a held key sends depends on the service's pace,
+// not on the game clock: a release that ends a walk whose orders are
+// counted waits, with the script's clock standing still, until `reports`
+// orders sent since the step before have been answered.
 struct MoveStep {
-    double at;  // seconds after the script began
+    double at;  // seconds of the script's clock
     enum Kind { KeyDown, KeyUp, JoyLeft, JoyUp, JoyRelease } kind;
     SDL_Keycode key;
+    int reports = 0;
 };
+constexpr int kWalkReports = 3;
+// A service that never answers must not hold the script forever: past this
+// many seconds of waiting the step runs anyway.
+constexpr double kReportWaitLimit = 30.0;
 constexpr MoveStep kMoveScript[] = {
-    {0.0, MoveStep::KeyDown, SDLK_RIGHT}, {1.2, MoveStep::KeyUp, SDLK_RIGHT},  {1.8, MoveStep::KeyDown, SDLK_DOWN},
-    {3.0, MoveStep::KeyUp, SDLK_DOWN},    {3.6, MoveStep::KeyDown, SDLK_UP},   {3.8, MoveStep::KeyDown, SDLK_DOWN},
+    {0.0, MoveStep::KeyDown, SDLK_RIGHT}, {1.2, MoveStep::KeyUp, SDLK_RIGHT, kWalkReports},
+    {1.8, MoveStep::KeyDown, SDLK_DOWN},  {3.0, MoveStep::KeyUp, SDLK_DOWN, kWalkReports},
+    {3.6, MoveStep::KeyDown, SDLK_UP},    {3.8, MoveStep::KeyDown, SDLK_DOWN},
     {4.6, MoveStep::KeyUp, SDLK_UP},      {4.8, MoveStep::KeyUp, SDLK_DOWN},   {5.4, MoveStep::JoyLeft, 0},
     {6.4, MoveStep::JoyUp, 0},            {7.4, MoveStep::JoyRelease, 0},      {8.0, MoveStep::KeyDown, SDLK_LEFT},
     {9.0, MoveStep::KeyUp, SDLK_LEFT},
@@ -72,8 +83,18 @@ void runMoveScript(Game& game, double known) {
         SDL_Log("MOVETEST inicio pos=%.0f,%.0f mapa=%d", static_cast<double>(game.player.x),
                 static_cast<double>(game.player.y), game.world->mapId);
     }
-    const double t = game.gameTime - m.moveTestStart;
+    double t = game.gameTime - m.moveTestStart;
     while (m.moveTestStep < kMoveSteps && t >= kMoveScript[m.moveTestStep].at) {
+        const MoveStep& due = kMoveScript[m.moveTestStep];
+        if (due.reports > 0 && m.movesAnswered < m.moveTestSentAtStep + static_cast<std::uint64_t>(due.reports)) {
+            if (m.moveTestWaitSince < 0.0) m.moveTestWaitSince = game.gameTime;
+            if (game.gameTime - m.moveTestWaitSince < kReportWaitLimit) {
+                m.moveTestStart = game.gameTime - due.at;
+                t = due.at;
+                break;
+            }
+        }
+        m.moveTestWaitSince = -1.0;
         const MoveStep& step = kMoveScript[m.moveTestStep++];
         switch (step.kind) {
         case MoveStep::KeyDown: pushKey(game, step.key, true); break;
@@ -82,6 +103,7 @@ void runMoveScript(Game& game, double known) {
         case MoveStep::JoyUp: holdJoystickAt(game, 270.0f, 40.0f); break;
         case MoveStep::JoyRelease: endWorldPress(game); break;
         }
+        m.moveTestSentAtStep = m.movesSent;
         SDL_Log("MOVETEST t=%.1f passo %d pos=%.0f,%.0f udcr=%d fila=%d", t, m.moveTestStep,
                 static_cast<double>(game.player.x), static_cast<double>(game.player.y), static_cast<int>(m.movesSent),
                 m.moveQueued ? 1 : 0);

@@ -232,6 +232,7 @@ void Game::onMoveRpcResult(const std::string& method, bool ok, const json& resul
         scheduleMoveRepeat(m, gameTime);
         return;
     }
+    ++m.movesAnswered;
     if (m.moveQueued) sendQueuedMove(*this);
 }
 

@@ -20,6 +20,7 @@ struct MovementState {
     nlohmann::json lastMove;    // the argument array of the last move sent
     std::uint64_t movesSent = 0;
     std::uint64_t movesReplaced = 0;  // waiting moves a newer one replaced
+    std::uint64_t movesAnswered = 0;  // calls the service accepted
 
     // The route across battles.
     bool routeWalking = false;  // the last move was a route, no plain stand since
@@ -57,6 +58,8 @@ struct MovementState {
     double hooksPlayerKnownAt = -1.0;  // clock when the player's id was first seen
     int moveTestStep = 0;              // next step of the QZ_MOVE_TEST script
     double moveTestStart = -1.0;
+    std::uint64_t moveTestSentAtStep = 0;  // walk orders sent when the last step ran
+    double moveTestWaitSince = -1.0;       // clock when a due step began waiting for answers
     bool moveTestDone = false;
     int joyTestPhase = 0;  // 0 waiting, 1 dragging, 2 done
     double joyTestStart = 0.0;

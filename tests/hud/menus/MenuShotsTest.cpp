@@ -52,6 +52,7 @@ TEST_P(MenuShotsTest, PanelIsCentredAndDrawn) {
     // The service fills the login side panel.
     ASSERT_TRUE(service.running()) << service.error();
     makeGame(service.baseUrl());
+    frame(0.0);  // the first frame starts the side panel's fetches
     for (int i = 0; i < 500 && game->start->loginSide; ++i) {
         {
             std::lock_guard<std::mutex> lock(game->start->loginSide->mutex);

@@ -42,9 +42,12 @@ protected:
         test::GameTest::SetUp();
         ASSERT_TRUE(service.running()) << service.error();
     }
-    // The construction starts the three fetches (desktop, not Windows).
+    // The first frame starts the three fetches (desktop, not Windows); the
+    // construction alone asks nothing.
     void startAndWait() {
         makeGame(service.baseUrl());
+        ASSERT_EQ(game->start->loginSide, nullptr);
+        frame();
         ASSERT_NE(game->start->loginSide, nullptr);
         ASSERT_TRUE(waitFor([&] {
             std::lock_guard<std::mutex> lock(game->start->loginSide->mutex);

@@ -43,7 +43,9 @@ TEST_F(DecorationsEndToEnd, ShownDecorationsAndCoresAreDrawnFromTheServiceAndTur
                                                        {"nucleusAttr", "strength"},
                                                        {"decoInfo", {{"4", {{"did", 4}, {"showLvl", 1}}}}}}})}}
                         .dump());
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SYSPANEL=sem-painel",
+    // The real pace: the pushed decoration and its frames arrive on the
+    // service's time, the screenshots after them come on the game clock's.
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=1", "QZ_WINDOW=1280x720", "QZ_SYSPANEL=sem-painel",
                        "QZ_SYSPANEL_DO=nada;nada;nada;nada;nada;nada;nada", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> first, last;
