@@ -3,8 +3,10 @@
 529 x 406 dp frame (elf-frame.png, and elf-frame-rest.png with the portrait
 well greyed while the shown fairy rests), the list rows, the guard badge,
 the state dots, the pager arrows, the experience fill and the button plates
-(each also in its "-off" form). The plates carry no text: the panel writes
-the captions over them."""
+(each also in its "-off" form); and the fairy war panel's two 594 x 410 dp
+page backgrounds (ewa.png for the battle sprites, ewb.png for the war
+sprites), its source button, list rows and stars. The plates carry no text:
+the panels write the captions over them."""
 import importlib.machinery
 import importlib.util
 import os
@@ -93,6 +95,56 @@ def close_cross():
     save(cv, "elf-sw-x.png")
 
 
+def war_page(name, war):
+    s = 2.0
+    w, h = int(594 * s), int(410 * s)
+    cv = art.Canvas(w, h)
+    top, bottom = ("#3a2a4a", "#1a1226") if war else ("#4a2e16", "#22140a")
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 12 * s, lambda x, y: art.mix(art.hexc(top), art.hexc(bottom), y / h), 0.97)
+    art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, 12 * s, 2.2 * s, art.hexc("#e0bd6e"))
+    art.fill_round_rect(cv, 200 * s, 3 * s, 394 * s, 27 * s, 8 * s, lambda x, y: art.mix(art.hexc("#8a5a22"), art.hexc("#5a3a12"), y / h))
+    # The page tabs, the lit one brighter.
+    for x0, x1, lit in ((4.3, 85.7, not war), (88.3, 176.5, war)):
+        colour = ("#d8a040", "#9a6418") if lit else ("#5a4630", "#3a2c1c")
+        art.fill_round_rect(cv, x0 * s, 31.5 * s, x1 * s, 47.3 * s, 4 * s,
+                            lambda x, y, c=colour: art.mix(art.hexc(c[0]), art.hexc(c[1]), (y - 31.5 * s) / (15.8 * s)))
+    well = lambda x0, y0, x1, y1: art.fill_round_rect(cv, x0 * s, y0 * s, x1 * s, y1 * s, 6 * s,
+                                                      lambda x, y: art.hexc("#0e0a06"), 0.55)
+    button = lambda x0, y0, ww, hh: art.fill_round_rect(cv, x0 * s, y0 * s, (x0 + ww) * s, (y0 + hh) * s, 4 * s,
+                                                        lambda x, y: art.mix(art.hexc("#ffd870"), art.hexc("#d09030"), (y - y0 * s) / (hh * s)))
+    if war:
+        well(5, 52, 143, 352)
+        well(150, 52, 589, 380)
+        button(302.4, 357.9, 48.5, 15.8)
+        button(359.2, 357.9, 75, 15.8)
+    else:
+        well(5, 52, 420, 300)
+        well(423, 52, 589, 300)
+        well(5, 303, 589, 382)
+        for x0 in (17, 369.9):
+            art.fill_round_rect(cv, x0 * s, 135.6 * s, (x0 + 33.3) * s, 190.6 * s, 6 * s, lambda x, y: art.hexc("#5a3a12"), 0.8)
+        art.polygon(cv, [(45 * s, 145 * s), (24 * s, 163 * s), (45 * s, 181 * s)], art.hexc("#ffd870"))
+        art.polygon(cv, [(375 * s, 145 * s), (396 * s, 163 * s), (375 * s, 181 * s)], art.hexc("#ffd870"))
+        button(438.2, 258.1, 48.5, 21.7)
+        button(495, 258.1, 75, 21.7)
+    tail = 387.9 if war else 389.8
+    button(524, tail - 2.4, 65, 15.8)
+    art.disc(cv, 578.5 * s, 14.5 * s, 12 * s, art.hexc("#6b2a22"))
+    save(cv, name)
+
+
+def war_star(name, lit):
+    cv = art.Canvas(44, 44)
+    import math
+    pts = []
+    for i in range(10):
+        r = 20 if i % 2 == 0 else 8.5
+        a = -math.pi / 2 + i * math.pi / 5
+        pts.append((22 + r * math.cos(a), 23 + r * math.sin(a)))
+    art.polygon(cv, pts, art.hexc("#ffd84a" if lit else "#5a5040"))
+    save(cv, name)
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     frame("elf-frame.png", False)
@@ -114,6 +166,13 @@ def main():
                       ("config", 440, 331), ("skin", 340, 331)):
         side_window(key, w, h)
     close_cross()
+    war_page("ewa.png", False)
+    war_page("ewb.png", True)
+    plate("ewa-fonte.png", 104, 54, "#ffd870", "#d09030", "#fff0b0")
+    plate("ewb-li.png", 400, 112, "#4a3a5a", "#2a2036", "#7a6a90")
+    plate("ewb-li-on.png", 400, 112, "#8a6aa8", "#5a4078", "#ffe28a")
+    war_star("ewb-star.png", False)
+    war_star("ewb-star-on.png", True)
     for key, left in (("prev", True), ("next", False)):
         arrow("elf-b-%s.png" % key, 108, 78, left, "#fff4d0")
         arrow("elf-b-%s-off.png" % key, 108, 78, left, "#5a6068")

@@ -23,7 +23,8 @@ using json = nlohmann::json;
 constexpr float kSheet = 0.73989f;
 constexpr float kRowAcross = 0.7589583f;
 constexpr float kValueInset = 5.179229f;
-constexpr float kValueFont = 8.13879f;
+// The smallest text a player reads on this panel.
+constexpr float kValueFont = 11.0f;
 
 std::string clip(float x, float y, float w, float h, const std::string& content) {
     return "<div class=\"clip\" style=\"" + plainBoxStyle(x, y, w, h) + "\">" + content + "</div>";
@@ -37,7 +38,9 @@ std::string valueLabel(float x, float y, float w, const std::string& text, const
 
 // The caption of a button whose art carries no text.
 std::string caption(float x, float y, float w, float h, const char* text, bool live) {
-    return elfLabel(x, y, w, h, std::min(h * 0.62f, 9.5f), live ? "#fff4d8" : "#8f98a8", text, "center", true, "");
+    // Bold only where the word still fits the button's plate.
+    const bool bold = ellipsizeText(text, w * 0.96f / 1.08f, kValueFont) == text;
+    return elfLabel(x, y, w, h, kValueFont, live ? "#fff4d8" : "#8f98a8", text, "center", bold, "");
 }
 
 }  // namespace
@@ -105,7 +108,7 @@ void ElfPanel::mainView() {
         out += elfLabel(8.4f, 27.4f, 131.7f, 152.4f, kValueFont, "#9fd6ef", "Atualmente nenhum elfo", "center", true,
                         " white-space: normal;");
     } else {
-        out += elfLabel(13.8f, 161.4f, 120.8f, 14.5f, 8.878679f, qualityColour(q), jsonStrOr(cur, "name", ""), "center",
+        out += elfLabel(13.8f, 161.4f, 120.8f, 14.5f, kValueFont, qualityColour(q), jsonStrOr(cur, "name", ""), "center",
                         true, "");
         if (guarding) out += elfSheetImage("elf-badge.png", 13.8f, 32.8f, 182, 57, 2, kSheet, kSheet);
     }
@@ -114,11 +117,11 @@ void ElfPanel::mainView() {
     if (hasFairy) out += hitButton(8.4f, 184.3f, 131.7f, 20.7f, "sub", "config", 1.0f);
 
     out += elfSheetImage("elf-pill.png", 501.2f, 27.4f, 73, 51, 1, kSheet, kSheet);
-    out += elfLabel(501.2f, 27.4f, 17.1f, 11.6f, 7.3989f, "#ffe28a", std::to_string(count), "center", true, "");
+    out += elfLabel(501.2f, 26.4f, 17.1f, 13.6f, kValueFont, "#ffe28a", std::to_string(count), "center", true, "");
 
     static constexpr float kRowTop[5] = {47.4f, 74.0f, 100.7f, 127.3f, 153.9f};
     if (count == 0) {
-        out += elfLabel(151.5f, 96, 364.3f, 14, 7.3989f, "#9fd6ef", "Atualmente nenhum elfo", "center", true, "");
+        out += elfLabel(151.5f, 96, 364.3f, 14, kValueFont, "#9fd6ef", "Atualmente nenhum elfo", "center", true, "");
     } else {
         for (int k = 0; k < 5; ++k) {
             const float t = kRowTop[k];
@@ -137,7 +140,7 @@ void ElfPanel::mainView() {
             out += elfLabel(179.8f, t + 5.3f, 297.5f, 13.8f, kValueFont, qualityColour(qualityIndex(jsonNumOr(f, "quality", 0))),
                             ellipsizeText(name, 297.5f, kValueFont), "left", true, "");
             out += "<div class=\"tx sh\" style=\"" + plainBoxStyle(400, t + 5.8f, 97.8f, 12.8f) +
-                   "line-height:12.8dp; font-size:7.40dp; color:#cfe8f3e6; text-align:right;\">Nv " +
+                   "line-height:12.8dp; font-size:11dp; color:#cfe8f3e6; text-align:right;\">Nv " +
                    numText(jsonNumOr(f, "level", 1)) + "</div>";
             out += elfSheetImage(static_cast<int>(jsonNumOr(f, "state", 0)) == 1 ? "elf-dot-guard.png" : "elf-dot-rest.png",
                                  503, t + 8.9f, 45, 45, 3, kSheet, kSheet);
@@ -149,7 +152,7 @@ void ElfPanel::mainView() {
                          kSheet);
     if (listPage > 0) out += hitButton(281.8f, 187.2f, 25.2f, 17.8f, "page", "-1", 1.0f);
     if (listPage < lastPage) out += hitButton(360.3f, 187.2f, 25.2f, 17.8f, "page", "1", 1.0f);
-    out += elfLabel(305, 187.2f, 57, 17.8f, 8.878679f, "#ffe89c",
+    out += elfLabel(305, 187.2f, 57, 17.8f, kValueFont, "#ffe89c",
                     std::to_string(listPage + 1) + " / " + std::to_string(shownPages), "center", true, "");
 
     // Field captions, left of their values.
@@ -160,7 +163,7 @@ void ElfPanel::mainView() {
                   {"Força", 8, 263.5f},       {"Físico", 259, 263.5f}, {"Agilidade", 8, 282.0f},
                   {"Intelecto", 259, 282.0f}, {"Espírito", 8, 300.4f}, {"Guarda", 8, 318.9f},
                   {"Exp.", 8, 341.4f}};
-    for (const auto& f : fields) out += elfLabel(f.x, f.y - 4, 57, 14.8f, kValueFont, "#9fd6ef", f.text, "right", true, "");
+    for (const auto& f : fields) out += elfLabel(f.x, f.y - 4, 57, 14.8f, kValueFont, "#9fd6ef", f.text, "right", false, "");
     out += valueLabel(65.6f, 221.8f, guarding ? 332.4f : 334.4f, hasFairy ? numText(jsonNumOr(cur, "level", 1)) : "-",
                       "#ffffff");
     out += valueLabel(65.6f, 240.3f, 196.2f, hasFairy ? jsonStrOr(cur, "qualityName", "-") : "-", qualityColour(q));
@@ -208,7 +211,7 @@ void ElfPanel::mainView() {
                         elfImage("elf-exp-fill.png", 0, 0, 447.2f, 11.8f));
     }
     const bool atTop = jsonNumOr(cur, "level", 0) >= jsonNumOr(cur, "levelMax", 20);
-    out += elfLabel(65.6f, 338.1f, 447.2f, 11.8f, 7.3989f, "#ffe28a",
+    out += elfLabel(65.6f, 337.1f, 447.2f, 13.8f, kValueFont, "#ffe28a",
                     !hasFairy || atTop ? std::string("-")
                                        : numText(jsonNumOr(cur, "expWithin", 0)) + "/" +
                                              numText(jsonNumOr(cur, "expSpan", 0)),

@@ -63,6 +63,11 @@ public:
     void applySideScroll();
     std::string detailPage(const nlohmann::json& fairy, int quality);
     std::string feedPage(const nlohmann::json& fairy);
+    // The skill sequence page, and the loading of the fairy's sequences into
+    // the editing state (kept while the same fairy's edits are in progress).
+    std::string configPage(const nlohmann::json& fairy);
+    void loadSkillConfig(const nlohmann::json& fairy);
+    static std::vector<nlohmann::json> activeSkills(const nlohmann::json& fairy);
 
     // --- side pages --------------------------------------------------------
     void openSub(const std::string& key);

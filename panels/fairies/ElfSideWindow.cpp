@@ -135,7 +135,8 @@ void ElfPanel::sideWindow() {
     if (known) {
         if (subPage == "detail") page = detailPage(fairy, q);
         else if (subPage == "feed") page = feedPage(fairy);
-        // The growth, skill, sequence and look pages come with their own builders.
+        else if (subPage == "config") page = configPage(fairy);
+        // The growth, skill and look pages come with their own builders.
     }
     if (!noticeText.empty()) page += "<div class=\"notice n-" + noticeKind + "\">" + escRml(noticeText) + "</div>";
     const std::string markup =

@@ -140,8 +140,8 @@ std::string WingFunc::buildMarkup() {
     for (int i = 0; i < 9; ++i) {
         const bool on = i == tab;
         out += "<div class=\"li hit" + std::string(on ? " on" : "") + "\" data-act=\"tab\" data-id=\"" +
-               std::to_string(i) + "\" style=\"top:" + fmtFloat2(static_cast<float>(i * 24 + 48)) + "dp;\">" +
-               wingLabel(3, 1, 88, 19, kTabLabels[i], on ? "#fff8dc" : "#e8eefc", "left", 11, on, 8.5f) + "</div>";
+               std::to_string(i) + "\" style=\"top:" + fmtFloat2(static_cast<float>(i * 28 + 44)) + "dp;\">" +
+               wingLabel(3, 0, 86, 26, kTabLabels[i], on ? "#fff8dc" : "#e8eefc", "left", 11, on, 11) + "</div>";
     }
     out += "<div class=\"side hit" + std::string(bagOpen ? " open" : "") +
            "\" data-act=\"bag\" data-id=\"\" style=\"left:485dp; top:110dp;\"><img src=\"img/" +
@@ -171,6 +171,7 @@ void WingFunc::applyIntro() {
 }
 
 void WingFunc::render() {
+    routeDocumentPointer();
     if (refreshAt > 0.0 && refreshAt <= now()) {
         refreshAt = 0.0;
         requestData();

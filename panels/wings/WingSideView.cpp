@@ -33,6 +33,8 @@ struct Category {
     const char* label;
     int colour;  // -1 keeps all
 };
+constexpr float kCategoryFont = 11.0f;
+constexpr float kCategoryRow = 232.0f;  // from the grid frame's left edge to its right one, less the insets
 constexpr Category kCategories[6] = {{"todos", -1}, {"laranja", 4}, {"roxo", 3}, {"azul", 2}, {"verde", 1}, {"branco", 0}};
 
 }  // namespace
@@ -150,11 +152,18 @@ std::string WingFunc::itemGrid(const std::vector<json>& items, int& page, float 
 
 std::string WingFunc::sideView() {
     std::string out;
+    // Each colour tab is as wide as its word at the legible size; the row
+    // spans the grid's frame.
+    float widths[6], total = 0.0f;
+    for (int i = 0; i < 6; ++i) total += widths[i] = estimateTextWidth(kCategories[i].label, kCategoryFont, true) + 4.0f;
+    const float stretch = std::max(0.0f, (kCategoryRow - 5.0f - total) / 6.0f);
+    float x = 503.0f;
     for (int i = 0; i < 6; ++i) {
-        const float width = std::max(1.0f, estimateTextWidth(kCategories[i].label, 1.0f, true));
+        const float w = widths[i] + stretch;
         out += "<div class=\"htab hit" + std::string(i == category ? " on" : "") + "\" data-act=\"upc\" data-id=\"" +
-               std::to_string(i) + "\" style=\"" + plainBoxStyle(503.0f + 38.0f * static_cast<float>(i), 38, 37, 16) +
-               " font-size:" + fmtFloat2(std::min(10.0f, 33.0f / width)) + "dp;\">" + kCategories[i].label + "</div>";
+               std::to_string(i) + "\" style=\"" + plainBoxStyle(x, 38, w, 16) + " font-size:" + fmtFloat2(kCategoryFont) +
+               "dp;\">" + kCategories[i].label + "</div>";
+        x += w + 1.0f;
     }
     out += "<div class=\"area\" style=\"" + plainBoxStyle(498, 54, 240, 114) + "\"></div>";
     out += itemGrid(categoryItems(), listPage, 507, 61, "upp");

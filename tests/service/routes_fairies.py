@@ -4,23 +4,40 @@ by the fairy list panel's calls the way the real service changes them.
 Remote calls (POST /api/rpc; each is recorded, see "fairies-log"):
     "initCharFairy" [null]              -> {"list": [fairy records], "activeId"}
     "changeFairyState" [null, id, 1|0]  -> 1: the fairy goes on guard (and is bound), any other
-                                           guard rests; 0: it rests. {"flag": true}; unknown id
-                                           {"flag": false, "message"}
+                                           guard rests; 0: it rests. {"flag": true, "list", "activeId"};
+                                           unknown id {"flag": false, "message"}
     "fairyGrowUp" [null, id, mode]      -> 10 growth points (100 in mode 2): {"flag": true,
                                            "gexpGained", "rolls": 1, "smallCrits": 0, "bigCrits": 0}
+                                           and the fairy's record; the gold modes 1 and 2, while the
+                                           bag of routes_bag.py has a security password that no
+                                           "unlockMoney" of the character gave: {"needSecurityPassword": true}
     "addFairyExp" [null, id, count, fruit tid]
                                         -> the fruits leave the bag of routes_bag.py; 30 experience
-                                           a fruit and 10 satiety: {"flag": true}; too few fruits:
+                                           a fruit and 10 satiety: {"flag": true} and the fairy's
+                                           record; too few fruits:
                                            {"flag": false, "message": "Frutos insuficientes."}
+    "fairyRaise" [null, id, count, material tid]
+                                        -> one material (bag item of type 601..605) leaves the bag:
+                                           20 satiety, {"flag": true} and the record
     "fairySkillConfigChange" [null, id, config]
                                         -> stored as the fairy's "skillConfig": {"flag": true}
     "setFairyRes", "onSkill", "upFairySkill"   -> {"flag": true}
     "getFairyResAndList" [null]         -> {"list": [style records]}
+    "getSpWarData" [null]               -> the fairy war document: "battleList" (two battle
+                                           sprites, slots 2 and 1), "warList" (three war sprites),
+                                           "battleSprite", "warSprite", "wisdonCrystal", "joias"
+    "addBattleSprite" / "addWarSprite" [null, slot]
+                                        -> the sprite of that slot gains a level and its "Vida"
+                                           buff 100; the page's currency pays "costNum":
+                                           {"flag": true, "message": "Evolução concluída."};
+                                           too little currency {"flag": false, "message"}
+    "addBattleSpriteGold" / "addWarSpriteGold" [null, slot]   the same, paid in gold
 
 Fairy records as the panels read them: "id", "tid", "quality", "qualityName", "name", "state",
 "binded", "rc" (an NPC motion code, so routes_npcs.py draws its portrait in its own colour),
 "level", "levelMax", "exp", "expWithin", "expSpan", "satDisplay", "saturation", "colorEffect",
-the five attributes and their growth coefficients, "gexp", "skills", "skillConfig".
+the five attributes and their growth coefficients, "gexp", "growLevel", "growWithin", "growSpan",
+"skills", "skillConfig".
 
 Control ops (POST /__control):
     {"op": "fairies-set", "cid"?: 101, "list": [...], "activeId"?: N}   replaces the fairies
@@ -44,7 +61,7 @@ def _fairy(fid, tid, quality, name, rc, **extra):
               "expWithin": 20, "expSpan": 100, "satDisplay": 60, "saturation": 80, "colorEffect": 12,
               "ste": 10, "sta": 12, "agi": 9, "inte": 14, "ener": 11,
               "steG": 1.26, "staG": 1.1, "agiG": 0.9, "inteG": 1.4, "enerG": 1.0, "growBonus": 0.2,
-              "gexp": 0, "skills": [{"id": 501, "name": "Luz", "level": 1, "maxLevel": 5, "kind": 1}],
+              "gexp": 0, "growLevel": 2, "growWithin": 40, "growSpan": 400, "skills": [{"id": 501, "name": "Luz", "level": 1, "maxLevel": 5, "kind": 1}],
               "skillConfig": {"0": [], "1": [], "2": [], "select": -1}}
     record.update(extra)
     return record
@@ -60,8 +77,23 @@ FIRST_FAIRIES = [
 ]
 
 
+def _sprite(slot, name, level, buffs, res, cost):
+    return {"slot": slot, "id": 900 + slot, "name": name, "level": level, "costNum": cost, "showResCode": res,
+            "buffList": [{"propType": t, "value": v} for t, v in buffs],
+            "nextBuffList": [{"propType": t, "value": v + 100} for t, v in buffs]}
+
+
+def _war():
+    return {"battleList": [_sprite(2, "Guardião Rubro", 2, [(1, 800), (13, 1500)], "2060100000003", 120),
+                           _sprite(1, "Guardião Azul", 3, [(1, 1000), (59, 250)], "2060090000004", 100)],
+            "warList": [_sprite(1, "War Sprite 1", 1, [(1, 500), (13, 2000)], "2060100000002", 80),
+                        _sprite(2, "Chama Antiga", 4, [(4, 300)], "2060090000001", 90),
+                        _sprite(3, "", 0, [(6, 200)], "", 0)],
+            "battleSprite": 901, "warSprite": 0, "wisdonCrystal": 500, "joias": 200}
+
+
 def _fresh():
-    return {"chars": {}, "calls": []}
+    return {"chars": {}, "calls": [], "war": {}}
 
 
 def register(router, state):
@@ -105,24 +137,44 @@ def register(router, state):
         else:
             f["state"] = 0
             d["activeId"] = 0
-        return {"flag": True}
+        return {"flag": True, "list": copy.deepcopy(d["list"]), "activeId": d["activeId"]}
+
+    def with_record(result, f):
+        out = copy.deepcopy(f)
+        out.update(result)
+        return out
+
+    def unlocked(sess):
+        """True while the bag has no security password or the character gave it
+        in an "unlockMoney" call (the bag routes keep the calls)."""
+        bag = getattr(state, "bag", None)
+        if not bag or bag.get("password") is None:
+            return True
+        return any(c.get("method") == "unlockMoney" and c.get("cid") == sess.get("char")
+                   and arg(c.get("args"), 1) == bag["password"] for c in bag.get("calls", []))
 
     def grow(sess, d, args):
         f = find(d, arg(args, 1))
         if f is None:
             return unknown()
-        gained = 100 if arg(args, 2) == 2 else 10
+        mode = arg(args, 2)
+        if mode in (1, 2) and not unlocked(sess):
+            return {"needSecurityPassword": True}
+        gained = 100 if mode == 2 else 10
         f["gexp"] += gained
-        return {"flag": True, "gexpGained": gained, "rolls": 1, "smallCrits": 0, "bigCrits": 0}
+        f["growWithin"] = f.get("growWithin", 0) + gained
+        return with_record({"flag": True, "gexpGained": gained, "rolls": 1, "smallCrits": 0, "bigCrits": 0}, f)
 
-    def take_fruits(sess, tid, count):
-        """Uses up `count` fruits of template `tid` from the bag of routes_bag.py;
-        False when the bag holds fewer."""
+    def take_fruits(sess, tid, count, types=None):
+        """Uses up `count` items of template `tid` (of one of `types` when given)
+        from the bag of routes_bag.py; False when the bag holds fewer."""
         if not hasattr(state, "bag_inventory"):
             return True
         state.bag_inventory(sess)  # makes the character's inventory when it has none yet
         inv = state.bag["inventories"].get(sess.get("char"), {})
         for item in inv.get("items", []):
+            if types is not None and item.get("itemType") not in types:
+                continue
             if item.get("templateId") == tid and item.get("stackNum", 0) >= count:
                 item["stackNum"] -= count
                 if item["stackNum"] <= 0:
@@ -140,7 +192,16 @@ def register(router, state):
         f["exp"] += 30 * count
         f["expWithin"] = min(f["expSpan"], f["expWithin"] + 30 * count)
         f["satDisplay"] = min(100, f["satDisplay"] + 10 * count)
-        return {"flag": True}
+        return with_record({"flag": True}, f)
+
+    def raise_(sess, d, args):
+        f = find(d, arg(args, 1))
+        if f is None:
+            return unknown()
+        if not take_fruits(sess, arg(args, 3), 1, types=range(601, 606)):
+            return {"flag": False, "message": "Materiais insuficientes."}
+        f["satDisplay"] = min(100, f["satDisplay"] + 20)
+        return with_record({"flag": True}, f)
 
     def save_config(sess, d, args):
         f = find(d, arg(args, 1))
@@ -154,11 +215,42 @@ def register(router, state):
     answer("changeFairyState", change_state)
     answer("fairyGrowUp", grow)
     answer("addFairyExp", feed)
+    answer("fairyRaise", raise_)
     answer("fairySkillConfigChange", save_config)
     for method in ("setFairyRes", "onSkill", "upFairySkill"):
         answer(method, lambda sess, d, args: {"flag": True})
     answer("getFairyResAndList", lambda sess, d, args: {"list": [
         {"tid": 31, "name": "Estilo Lunar", "rc": "2060100000002", "unlocked": 1, "showing": 0}]})
+
+    def war(sess):
+        return state.fairies["war"].setdefault(sess.get("char"), _war())
+
+    def war_answer(method, list_key, currency, gold):
+        def handler(sess, args):
+            with state.lock:
+                state.fairies["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+                doc = war(sess)
+                if method == "getSpWarData":
+                    return {"ok": True, "result": copy.deepcopy(doc)}
+                sprite = next((e for e in doc[list_key] if e["slot"] == arg(args, 1)), None)
+                if sprite is None:
+                    return {"ok": True, "result": {"flag": False, "message": "Espírito desconhecido."}}
+                if not gold:
+                    if doc[currency] < sprite["costNum"]:
+                        return {"ok": True, "result": {"flag": False, "message": "Moeda insuficiente."}}
+                    doc[currency] -= sprite["costNum"]
+                sprite["level"] += 1
+                for b in sprite["buffList"]:
+                    if b["propType"] == 1:
+                        b["value"] += 100
+                return {"ok": True, "result": {"flag": True, "message": "Evolução concluída."}}
+        state.rpc_methods[method] = handler
+
+    war_answer("getSpWarData", None, None, False)
+    war_answer("addBattleSprite", "battleList", "wisdonCrystal", False)
+    war_answer("addBattleSpriteGold", "battleList", "wisdonCrystal", True)
+    war_answer("addWarSprite", "warList", "joias", False)
+    war_answer("addWarSpriteGold", "warList", "joias", True)
 
     def c_set(st, cmd):
         with st.lock:

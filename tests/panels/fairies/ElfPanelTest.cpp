@@ -174,7 +174,8 @@ TEST_F(ElfPanelTest, SkillSequenceEdits) {
     act("cfgsave");
     json expected = {{"0", json::array({0, 0, 0, 0, 0})}, {"1", json::array({0, 0, 0, 0, 0})},
                      {"2", json::array({0, 0, 0, 0, 501})}, {"select", 0}};
-    EXPECT_EQ(calls("fairySkillConfigChange"), std::vector<json>({json::array({nullptr, 0, expected})}));
+    // The sequences go to the fairy the page was built for.
+    EXPECT_EQ(calls("fairySkillConfigChange"), std::vector<json>({json::array({nullptr, 9, expected})}));
     // A refused save keeps the edits.
     result("fairySkillConfigChange", true, json{{"flag", false}, {"message", "Não"}});
     EXPECT_TRUE(p.configChanged);
@@ -187,6 +188,56 @@ TEST_F(ElfPanelTest, SkillSequenceEdits) {
     act("sub", "detail");
     act("sub", "detail");
     EXPECT_TRUE(p.subPage.empty());
+}
+
+TEST_F(ElfPanelTest, TheSequencePageLoadsTheFairysSequencesAndKeepsItsEdits) {
+    json f = fairy(9, 1, 2, "Lua");
+    f["skills"] = json::array({{{"id", 101}, {"name", "Raio"}, {"level", 2}}, {{"id", 102}, {"name", "Couro"}, {"kind", 2}},
+                               {{"id", 103}, {"name", "Brasa"}, {"kind", 1}}});
+    f["skillConfig"] = {{"0", {101, 0, 101, 102, "x", 103}}, {"select", 0}};
+    ElfPanel& p = openWith(json::array({f, fairy(10, 0, 0, "Sol")}));
+    act("pick", "9");
+    act("sub", "config");
+    const std::int64_t loaded[3][5] = {{101, 0, 101, 102, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}};
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(p.skillSlots[r][k], loaded[r][k]) << r << ":" << k;
+    EXPECT_EQ(p.selectedRow, 0);
+    EXPECT_EQ(p.configFairyId, 9);
+    std::string sw = inner("sw");
+    // Only active skills are offered; a passive one in a position looks empty.
+    EXPECT_NE(sw.find("data-id=\"101\">Raio 2</button>"), std::string::npos) << sw;
+    EXPECT_EQ(sw.find("Couro"), std::string::npos) << sw;
+    EXPECT_NE(sw.find("class=\"slot has\" data-act=\"cfgslot\" data-id=\"0:2\""), std::string::npos) << sw;
+    EXPECT_NE(sw.find("class=\"slot\" data-act=\"cfgslot\" data-id=\"0:3\""), std::string::npos) << sw;
+    EXPECT_NE(sw.find("class=\"box seq used\""), std::string::npos) << sw;
+    EXPECT_NE(sw.find("height:317dp;"), std::string::npos) << sw;
+    EXPECT_NE(find("button.off[data-act=\"cfgsave\"]"), nullptr);
+    // The passive skill's position empties on the first click and takes the picked one on the second.
+    act("cfgpick", "103");
+    act("cfgslot", "0:3");
+    EXPECT_EQ(p.skillSlots[0][3], 0);
+    act("cfgslot", "0:3");
+    EXPECT_EQ(p.skillSlots[0][3], 103);
+    EXPECT_EQ(find("button.off[data-act=\"cfgsave\"]"), nullptr);
+    // Rebuilding the page for the same fairy keeps the edits.
+    act("sub", "config");
+    EXPECT_EQ(p.skillSlots[0][3], 103);
+    // Another fairy loads its own (none: three empty sequences, "Sem uso" checked).
+    act("pick", "10");
+    act("sub", "config");
+    EXPECT_EQ(p.configFairyId, 10);
+    EXPECT_EQ(p.selectedRow, -1);
+    EXPECT_NE(inner("sw").find("class=\"chk on\">\u2713</span>"), std::string::npos) << inner("sw");
+    act("cfgnouse");
+    act("cfgsave");
+    EXPECT_EQ(calls("fairySkillConfigChange").back()[1], 10);
+    // Twelve active skills make a taller page.
+    json many = fairy(11, 50, 0, "Muitas");
+    for (int i = 0; i < 12; ++i) many["skills"].push_back({{"id", 200 + i}, {"name", "S"}});
+    result("initCharFairy", true, json{{"list", json::array({many})}});
+    act("pick", "11");
+    act("sub", "config");
+    EXPECT_NE(inner("sw").find("height:371dp;"), std::string::npos);
 }
 
 TEST_F(ElfPanelTest, PushesReloadOnceAfterABurstAndSayWhatTheyShould) {

@@ -37,7 +37,7 @@ TEST_F(WingFuncTest, OpensLoadingAsksForDataThenShowsTabsAndHelp) {
     // A click on a tab row of the document moves the highlight and the help text.
     click("[data-act=\"tab\"][data-id=\"5\"]");
     EXPECT_EQ(p.tab, 5);
-    EXPECT_NE(dyn().find("data-id=\"5\" style=\"top:168.00dp;\""), std::string::npos) << dyn();
+    EXPECT_NE(dyn().find("data-id=\"5\" style=\"top:184.00dp;\""), std::string::npos) << dyn();
     EXPECT_NE(inner("intro").find("1.5 As mesmas penas"), std::string::npos) << inner("intro");
     // Tab 7 has no help text and shows the formula list instead.
     click("[data-act=\"tab\"][data-id=\"7\"]");

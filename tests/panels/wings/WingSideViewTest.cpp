@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
+#include "app/ui/Ui.h"
+#include "app/ui/WindowDrag.h"
+#include "panels/SystemsWindow.h"
 #include "tests/panels/wings/WingFuncFixture.h"
 
 namespace qz::test {
@@ -175,6 +180,50 @@ TEST_F(WingFuncTest, DragFromACellOntoASlot) {
     act("bi", "22");
     act("bi", "22");  // long after: a double click again (22 cannot go further: refused)
     EXPECT_EQ(toast(), "As penas não podem ser atualizadas");
+}
+
+// The same drag made with the mouse over the workshop's document: the
+// interface keeps those events from the game's pointer chain, so the
+// document must hand them to the panel at its scale and window offset.
+TEST_F(WingFuncTest, AMouseDragOverTheDocumentReachesTheSlot) {
+    // The map's loading screen lies over every window until it has faded.
+    for (int i = 0; i < 200 && !mapShownWithoutLoadingScreen(*game); ++i) frame(0.1);
+    ASSERT_TRUE(mapShownWithoutLoadingScreen(*game));
+    WingFunc& p = openWith(wingData());
+    act("tab", "5");
+    act("bag");
+    WingDragCell feather{};
+    for (const WingDragCell& c : p.dragCells)
+        if (c.itemId == 21) feather = c;
+    ASSERT_EQ(feather.itemId, 21);
+    const WindowOffset offset = windowDragOffset(p.document);
+    const float s = p.panelScale(), ratio = ui.dpRatio();
+    auto mouse = [&](Uint32 type, float lx, float ly) {
+        const float x = (p.screenWidthDp() / 2 + offset.x + (lx - p.width() / 2) * s) * ratio;
+        const float y = (p.screenHeightDp() / 2 + offset.y + (ly - p.height() / 2) * s) * ratio;
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(x);
+            e.motion.y = static_cast<Sint32>(y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(x);
+            e.button.y = static_cast<Sint32>(y);
+        }
+        // Consumed: the game's own pointer chain never sees these events.
+        EXPECT_TRUE(ui.processEvent(e)) << type << " at " << lx << ", " << ly;
+        view();
+    };
+    mouse(SDL_MOUSEMOTION, feather.x + 10, feather.y + 10);
+    mouse(SDL_MOUSEBUTTONDOWN, feather.x + 10, feather.y + 10);
+    EXPECT_EQ(p.dragItemId, 21);
+    mouse(SDL_MOUSEMOTION, 150, 200);
+    mouse(SDL_MOUSEMOTION, 180, 220);
+    EXPECT_TRUE(p.dragging);
+    mouse(SDL_MOUSEBUTTONUP, 180, 220);
+    EXPECT_EQ(p.slotId("fm"), 21);
+    EXPECT_EQ(p.dragItemId, 0);
 }
 
 }  // namespace
