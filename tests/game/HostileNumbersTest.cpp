@@ -544,11 +544,11 @@ const char* const kPushNames[] = {
     "onCreateCharactor", "onCreateChars", "onCreateNpcs", "onCreatePet", "onCrossContentionOpenPointPanel",
     "onCrossContentionOpenSinglePanel", "onDestroyCharactor", "onDialogBalloons", "onEquipOff", "onEquipOn",
     "onFairyOff", "onFairyOn", "onFestivalFireworks", "onFixFlyState", "onFlyerOn", "onForcePkConfirm",
-    "onGathering", "onGetPetConf", "onGetPetEvolutionData", "onGetPetHandbookData", "onGuildEmblemDisplayChanged", "onHMTXLPetFight", "onHMTXLSData", "onHMTXLSMSG", "onHarvestStart",
+    "onGathering", "onGetPetConf", "onGetPetEvolutionData", "onGetPetHandbookData", "onGuildEmblemDisplayChanged", "onHMTXLPetFight", "onHorcruxPanel", "onHMTXLSData", "onHMTXLSMSG", "onHarvestStart",
     "onInitCharFairy", "onInitPetSolt", "onInitViewPetMngP", "onInitViewProp", "onIntimacyPrompt", "onLinkedPet",
     "onManuallyShowQuestPanel", "onMarriageProposal", "onMedalInfo", "onMicroRadarPrompt", "onMicroRadarResult",
     "onMineGiftPopup", "onMonsterCard", "onMountOff", "onMountOn", "onNewDataPackage", "onNoSpeaker", "onNpcOff",
-    "onNpcOn", "onNpcReload", "onNucleusPanel", "onNucleusState", "onPackageChoice", "onPkState",
+    "onNpcOn", "onNpcReload", "onNucleusFort", "onNucleusPanel", "onNucleusScrolls", "onNucleusState", "onPackageChoice", "onPkState",
     "onPlayerLevelUp", "onQuestGuideSync", "onRoletaOpen", "onSantidadeAuto", "onSantidadeGain",
     "onSantidadePopup", "onSay", "onSceneEnter", "onSceneFishing", "onSceneHerb", "onScenePickaxe",
     "onScenePlayerEntered", "onSecurityPasswordSetup", "onServerXpAnnounce", "onSetNpcState", "onSetRes",
@@ -572,7 +572,8 @@ const char* const kPushNumberKeys[] = {
     "timeLimit", "pick", "answer", "round", "hp", "mp", "exp", "money", "gold", "rank", "score", "time",
     "petId", "pid", "mid", "rid", "favorite", "isFavorite", "lastPoint", "now", "st", "lev", "flagat", "tid", "result", "ab", "pos", "action", "t", "medalExp", "sid", "q", "n", "upCost", "breakExp",
     "timeout", "correct", "choice", "points", "threshold", "claimedIndex", "onlineSeconds", "balance", "max", "act",
-    "exchangeMinLevel",
+    "exchangeMinLevel", "did", "showLvl", "maxShowLvl", "showLvlCap", "activeGold", "suitId", "totalPieces",
+    "ownedPieces",
 };
 
 // A record whose every number member holds `text`, with the same record

@@ -10,12 +10,46 @@ client's world drawing asks for.
 
 Every request is recorded: control op "deco-log" answers {"log": [paths]}.
 Codes that are not digits and frames past the count answer 404.
+
+The decoration panel's calls (POST /api/rpc), kept per character; every
+value after the leading null must be a JSON string, else the call fails
+with {"message": "argumentos invalidos"} and changes nothing:
+    "initDecoratePanel" [null]             -> the panel data: "items", "slots", "maxShowLvl",
+                                              "bonusText", "suits", "gold"
+    "activeDecoShow"    [null, id, slot]   -> the decoration becomes owned for its
+                                              "activeGold" (not enough gold: a message)
+    "equipDecoShow"     [null, id, slot]   -> an owned decoration is worn (and shown) in its slot
+    "equipOffDecoShow"  [null, id, slot]   -> the slot is emptied
+    "showDecoShow" / "hideDecoShow" [null, did, slot] -> the slot's decoration is shown or hidden
+    "changeShowLvl"     [null, did, slot, level] -> the slot's show level (1 to its cap)
+    "addDecoHoleLevel" / "addDecoHoleLevelTenTimes" [null, hole(, "gold")]
+                                           -> the hole rises one or ten levels
+    the rune and mystery calls ("runeSet", "runeRemove", "arrangeRuneBag", "runeUpLvl",
+    "runeResolve", "makeMysTre", "addLimitMakeTimes", "mysTreObjResolve", "exchangeRune")
+                                           -> recorded, answered {}
+
+The nucleus panel's calls, kept per character like the decoration panel's:
+    "initNucleusPanel"   [null]            -> {"items": cores, "activeId"}
+    "initNucleusScrolls" [null]            -> {"scrolls": [...]}
+    "initNucleusFort"    [null]            -> the fortification document ("grade", ...)
+    "buyNucleus"         [null, id, attr]  -> the core becomes owned and active for its
+                                              "price" (not enough gold: a message); the panel document
+    "equipNucleus" / "equipOffNucleus" [null, id, attr] -> the core is active, or none is
+    "buyNucleusScroll" / "toggleNucleusScroll" [null, key] -> the scrolls
+    "nucleusFortGrow"    [null, 1 | 2]     -> one grade (two for option 2): the fortification
+
+Control ops: {"op": "horcrux-log"} (and "nucleus-log") -> {"calls": [{"cid", "method", "args"}]};
+{"op": "horcrux-set", "cid"?: 101, "data": {...}} lays members over the
+character's model; {"op": "horcrux-reset"} starts afresh.
 """
 
+import copy
 import sys
 import threading
 import urllib.parse
 import zlib
+
+import sessions
 
 from routes_art import add_batch_filler
 from routes_content import make_png
@@ -110,3 +144,292 @@ def register(router, state):
             return {"log": list(state.deco_log)}
 
     router.add_control("deco-log", c_log)
+    register_horcrux(state)
+    register_horcrux_controls(router, state)
+    register_nucleus(state)
+    register_nucleus_controls(router, state)
+
+
+# ---- the decoration panel ----
+
+SLOT_LABELS = {1: "Alma-Coroa", 2: "Alma-Luz", 3: "Alma-Marca", 4: "Alma-Matriz"}
+SHOW_CALLS = ("activeDecoShow", "equipDecoShow", "equipOffDecoShow", "showDecoShow", "hideDecoShow",
+              "changeShowLvl")
+HOLE_CALLS = ("addDecoHoleLevel", "addDecoHoleLevelTenTimes")
+LIST_CALLS = ("runeSet", "runeRemove", "arrangeRuneBag", "runeUpLvl", "runeResolve", "makeMysTre",
+              "addLimitMakeTimes", "mysTreObjResolve", "exchangeRune")
+
+
+def _decoration(did, slot, name, owned, price, code):
+    """One decoration; its layer codes are the same effect at every level."""
+    d = {"id": did, "position": slot, "name": name, "iconCode": "20801%08d" % did, "owned": owned,
+         "equipped": False, "showLvl": 1, "maxShowLvl": 3, "activeGold": price, "suitId": 1 if slot <= 2 else 0,
+         "bonusText": "Vida +%d<br/>Ataque <b>+%d</b>" % (100 * did, 10 * did), "resCode": code}
+    return d
+
+
+def _horcrux_model():
+    items = [
+        _decoration(1, 1, "Coroa Solar", True, 0, "7100001"),
+        _decoration(5, 1, "Coroa Lunar", False, 800, "7100005"),
+        _decoration(2, 2, "Luz Dourada", True, 0, "7100002"),
+        _decoration(6, 2, "Luz Celeste", True, 0, "7100006"),
+        _decoration(3, 3, "Marca Rubra", True, 0, "7100003"),
+        _decoration(4, 4, "Matriz Antiga", True, 0, "7100004"),
+        _decoration(8, 4, "Matriz Nova", False, 500, "7100008"),
+    ]
+    model = {"items": items, "show": {1: True, 2: True, 3: False, 4: True}, "levels": {1: 1, 2: 1, 3: 1, 4: 1},
+             "worn": {1: 1, 2: 2, 3: 0, 4: 4}, "holes": {"1": 0, "2": 0}, "gold": 1000, "maxShowLvl": 3,
+             "bonusText": "Bonus geral <br/> das almas",
+             "suits": [{"suitId": 1, "name": "Aurora", "totalPieces": 0, "ownedPieces": 2, "complete": False,
+                        "pieces": [{"label": "Alma-Coroa", "active": True}, {"label": "Alma-Luz", "active": True},
+                                   {"label": "Alma-Marca", "active": False}],
+                        "bonusText": "Defesa +5%", "linkSuitName": "", "linkBonusText": ""}]}
+    return model
+
+
+def _horcrux_doc(m):
+    items = []
+    for d in m["items"]:
+        out = copy.deepcopy(d)
+        out["equipped"] = m["worn"].get(d["position"]) == d["id"]
+        if out["equipped"]:
+            out["showLvl"] = m["levels"][d["position"]]
+        items.append(out)
+    slots = []
+    for pos in (1, 2, 3, 4):
+        did = m["worn"].get(pos, 0)
+        item = next((i for i in items if i["id"] == did), None)
+        slots.append({"position": pos, "label": SLOT_LABELS[pos], "did": str(did), "item": item,
+                      "isShow": bool(did) and m["show"].get(pos, False), "showLvl": m["levels"].get(pos, 1),
+                      "showLvlCap": 3})
+    return {"items": items, "slots": slots, "maxShowLvl": m["maxShowLvl"], "bonusText": m["bonusText"],
+            "suits": copy.deepcopy(m["suits"]), "holes": copy.deepcopy(m["holes"]), "gold": m["gold"]}
+
+
+def register_horcrux(state):
+    with state.lock:
+        state.horcrux = {"chars": {}, "calls": []}
+        if not hasattr(state, "rpc_methods"):
+            state.rpc_methods = {}
+
+    def model(cid):
+        return state.horcrux["chars"].setdefault(cid, _horcrux_model())
+
+    def fail(text):
+        return {"ok": False, "result": {"message": text}}
+
+    def strings(args, n):
+        """The n values after the leading null when all are strings, else None."""
+        if not isinstance(args, list) or len(args) < n + 1 or args[0] is not None:
+            return None
+        values = args[1:]
+        if not all(isinstance(v, str) for v in values):
+            return None
+        return values
+
+    def digits(text):
+        return int(text) if text.isdigit() else -1
+
+    def show_call(method, m, values):
+        did, slot = digits(values[0]), digits(values[1])
+        item = next((i for i in m["items"] if i["id"] == did), None)
+        if method == "activeDecoShow":
+            if item is None:
+                return fail("Horcrux desconhecido.")
+            if not item["owned"]:
+                if m["gold"] < item["activeGold"]:
+                    return fail("Ouro insuficiente.")
+                m["gold"] -= item["activeGold"]
+                item["owned"] = True
+            return {"ok": True, "result": {}}
+        if method == "equipDecoShow":
+            if item is None or not item["owned"] or item["position"] != slot:
+                return fail("Ative este Horcrux primeiro.")
+            m["worn"][slot] = did
+            m["show"][slot] = True
+            return {"ok": True, "result": {}}
+        if slot not in (1, 2, 3, 4):
+            return fail("Espaco invalido.")
+        if method == "equipOffDecoShow":
+            m["worn"][slot] = 0
+            return {"ok": True, "result": {}}
+        if m["worn"].get(slot) != did or did <= 0:
+            return fail("Nada equipado neste espaco.")
+        if method in ("showDecoShow", "hideDecoShow"):
+            m["show"][slot] = method == "showDecoShow"
+            return {"ok": True, "result": {}}
+        level = digits(values[2]) if len(values) > 2 else -1
+        if not 1 <= level <= 3:
+            return fail("Nivel invalido.")
+        m["levels"][slot] = level
+        return {"ok": True, "result": {}}
+
+    def answer(method):
+        def handler(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.horcrux["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                m = model(cid)
+                if method == "initDecoratePanel":
+                    return {"ok": True, "result": _horcrux_doc(m)}
+                need = 3 if method == "changeShowLvl" else 2 if method in SHOW_CALLS else 0
+                values = strings(args, need)
+                if values is None:
+                    return fail("argumentos invalidos")
+                if method in SHOW_CALLS:
+                    return show_call(method, m, values)
+                if method in HOLE_CALLS:
+                    hole = values[0] if values else ""
+                    if not hole.isdigit():
+                        return fail("argumentos invalidos")
+                    m["holes"][hole] = m["holes"].get(hole, 0) + (10 if method.endswith("TenTimes") else 1)
+                    return {"ok": True, "result": {"message": "Terra melhorada."}}
+                return {"ok": True, "result": {}}
+        state.rpc_methods[method] = handler
+
+    for method in ("initDecoratePanel",) + SHOW_CALLS + HOLE_CALLS + LIST_CALLS:
+        answer(method)
+
+
+def register_horcrux_controls(router, state):
+    def c_log(st, cmd):
+        with state.lock:
+            return {"calls": copy.deepcopy(state.horcrux["calls"])}
+
+    def c_set(st, cmd):
+        with state.lock:
+            cid = cmd.get("cid", 101)
+            m = state.horcrux["chars"].setdefault(cid, _horcrux_model())
+            for k, v in (cmd.get("data") or {}).items():
+                m[k] = v
+        return {"ok": True}
+
+    def c_reset(st, cmd):
+        with state.lock:
+            state.horcrux = {"chars": {}, "calls": []}
+        return {"ok": True}
+
+    router.add_control("horcrux-log", c_log)
+    router.add_control("horcrux-set", c_set)
+    router.add_control("horcrux-reset", c_reset)
+
+
+# ---- the nucleus panel ----
+
+NUCLEUS_CALLS = ("initNucleusPanel", "initNucleusScrolls", "initNucleusFort", "buyNucleus", "equipNucleus",
+                 "equipOffNucleus", "buyNucleusScroll", "toggleNucleusScroll", "nucleusFortGrow")
+
+
+def _nucleus_model():
+    def core(cid, name, category, attr, kind, owned, price):
+        return {"id": cid, "name": name, "categoryKey": category, "attributeKey": attr, "core": kind,
+                "owned": owned, "equipped": False, "price": price}
+    return {
+        "cores": [core(1, "Sol Nascente", "solar", "strength", "attribute-sun", True, 0),
+                  core(2, "Sol Poente", "solar", "vitality", "attribute-sun", False, 300),
+                  core(3, "Aura Viva", "aura-farmer", "wisdom", "super-aura", False, 0),
+                  core(4, "Ceifa", "reaper", "black", "reaper-orbit", False, 500),
+                  core(5, "Cancao", "music", "intelligence", "music-orbit", True, 0)],
+        "active": 0, "gold": 1000, "grade": 3,
+        "scrolls": [{"key": "cleanse", "name": "Purificacao", "short": "Remove um efeito", "price": 0,
+                     "icon": "cleanse", "owned": True, "on": True},
+                    {"key": "patk", "name": "Furia", "short": "Ataque +8%", "price": 120, "icon": "patk",
+                     "owned": False, "on": False}],
+    }
+
+
+def _nucleus_doc(m):
+    items = []
+    for c in m["cores"]:
+        out = copy.deepcopy(c)
+        out["equipped"] = out["active"] = c["id"] == m["active"]
+        items.append(out)
+    return {"items": items, "activeId": m["active"], "gold": m["gold"]}
+
+
+def _nucleus_fort(m):
+    g = m["grade"]
+    return {"grade": g, "maxGrade": 50, "pts": g * 100 + 40, "prevPts": g * 100, "nextPts": g * 100 + 100,
+            "bonus": g * 5, "perGrade": 5, "costIntensive": 10, "costAdvanced": 200}
+
+
+def register_nucleus(state):
+    with state.lock:
+        state.nucleus = {"chars": {}, "calls": []}
+
+    def model(cid):
+        return state.nucleus["chars"].setdefault(cid, _nucleus_model())
+
+    def fail(text):
+        return {"ok": False, "result": {"message": text}}
+
+    def call(method, m, args):
+        a1, a2 = sessions.nth_arg(args, 1), sessions.nth_arg(args, 2)
+        if method == "initNucleusPanel":
+            return {"ok": True, "result": _nucleus_doc(m)}
+        if method == "initNucleusScrolls":
+            return {"ok": True, "result": {"scrolls": copy.deepcopy(m["scrolls"])}}
+        if method == "initNucleusFort":
+            return {"ok": True, "result": _nucleus_fort(m)}
+        if method == "nucleusFortGrow":
+            if a1 not in (1, 2) or isinstance(a1, bool):
+                return fail("Opcao invalida.")
+            cost = 200 if a1 == 2 else 10
+            if m["gold"] < cost:
+                return fail("Ouro insuficiente.")
+            m["gold"] -= cost
+            m["grade"] = min(50, m["grade"] + a1)
+            return {"ok": True, "result": _nucleus_fort(m)}
+        if method in ("buyNucleusScroll", "toggleNucleusScroll"):
+            s = next((x for x in m["scrolls"] if x["key"] == a1), None) if isinstance(a1, str) else None
+            if s is None:
+                return fail("Pergaminho desconhecido.")
+            if method == "buyNucleusScroll":
+                if not s["owned"]:
+                    if m["gold"] < s["price"]:
+                        return fail("Ouro insuficiente.")
+                    m["gold"] -= s["price"]
+                    s["owned"] = True
+            else:
+                s["on"] = not s["on"]
+            return {"ok": True, "result": {"scrolls": copy.deepcopy(m["scrolls"])}}
+        # buy, equip, remove: the id as decimal text and the attribute key
+        if not isinstance(a1, str) or not a1.isdigit() or not isinstance(a2, str):
+            return fail("argumentos invalidos")
+        c = next((x for x in m["cores"] if x["id"] == int(a1)), None)
+        if c is None:
+            return fail("Nucleo desconhecido.")
+        if method == "buyNucleus":
+            if not c["owned"]:
+                if m["gold"] < c["price"]:
+                    return fail("Ouro insuficiente.")
+                m["gold"] -= c["price"]
+                c["owned"] = True
+            m["active"] = c["id"]
+        elif method == "equipNucleus":
+            if not c["owned"]:
+                return fail("Compre este Nucleo primeiro.")
+            m["active"] = c["id"]
+        else:
+            m["active"] = 0
+        return {"ok": True, "result": _nucleus_doc(m)}
+
+    def answer(method):
+        def handler(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.nucleus["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                return call(method, model(cid), args)
+        state.rpc_methods[method] = handler
+
+    for method in NUCLEUS_CALLS:
+        answer(method)
+
+
+def register_nucleus_controls(router, state):
+    def c_log(st, cmd):
+        with state.lock:
+            return {"calls": copy.deepcopy(state.nucleus["calls"])}
+
+    router.add_control("nucleus-log", c_log)

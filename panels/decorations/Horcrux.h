@@ -1,0 +1,158 @@
+#pragma once
+// The decoration panel (key "horcrux"): the four soul slots whose shown
+// decoration is drawn around the character, the holes that carry runes, the
+// rune bags and the mystery-treasure maker, in four tabs. The service owns
+// every record; the panel asks for its whole data again after each changing
+// call and rebuilds its markup from it.
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "panels/SysPanel.h"
+
+namespace qz {
+
+struct DecoSlotBox;
+
+// ---- readers of decoration records ----
+// The soul slot of a decoration: "position", else "slotId", else 0, truncated.
+int decoSlotOf(const nlohmann::json& record);
+// The id of a decoration: "id", else "did", else 0, truncated.
+int decoIdOf(const nlohmann::json& record);
+// The action a decoration's button performs and its label: remove an equipped
+// usable one, equip a usable one, activate any other.
+std::pair<std::string, std::string> decoActionOf(const nlohmann::json& record);
+
+// ---- text and markup of the panel ----
+// textDiv with the font size times 0.866 (the panel's text scale).
+std::string decoTextDiv(float x, float y, float w, float h, float fontSize, const char* colour, const std::string& text,
+                        const char* align, bool bold, float scale, bool wrap, const char* extraStyle);
+// The colour of a rune's quality ("quality", 2 when missing, truncated).
+const char* runeQualityColor(const nlohmann::json& rune);
+// The bonus text of a record's "props": "Label +value" pieces two blanks
+// apart ("%" after each when "per" is above 0), "Sem efeito" when none.
+std::string runeEffectText(const nlohmann::json& record);
+// A rune's title line: its name (or "Runa de <attribute>" for a single
+// bonus) followed by " Nv" and its level.
+std::string runeTitle(const nlohmann::json& rune);
+// A number rounded, its digits grouped by "." in threes.
+std::string numberTextOf(double value);
+// The plain text of a service markup text: line breaks become " | ", tags go,
+// white space runs become one blank, the ends are trimmed.
+std::string stripMarkup(const std::string& text);
+
+// ---- the panel preview's layer codes ----
+// Whether the record is an object holding "resCode" + n.
+bool hasResCodeKey(const nlohmann::json& record, int n);
+// The code of one layer: "resCode" + index exactly when `exact`; otherwise
+// the first non-empty of that key, the fallback indexes' keys and "resCode".
+std::string previewLayerCode(const nlohmann::json& record, bool exact, int index, const std::vector<int>& fallbacks);
+
+// One layer of the preview: its effect code, its slot box and whether it is
+// drawn before the character.
+struct DecoPreviewLayer {
+    std::string code;
+    const DecoSlotBox* box = nullptr;
+    bool behind = false;
+};
+
+class Horcrux : public SysPanel {
+public:
+    Horcrux() = default;
+    ~Horcrux() override = default;
+
+    const char* documentFile() override { return "horcrux.rml"; }
+    float width() override { return 574; }
+    float height() override { return 410; }
+    void opened() override;
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    void event(const std::string& name, const nlohmann::json& payload) override;
+    void render() override;
+    void pointer(int phase, float x, float y) override;
+    bool hasDrawOver() override;
+    void drawOver(float x, float y, float scale) override;
+    // The base scale, enlarged (as far as the window allows) until the
+    // panel's smallest labels are drawn at a readable size.
+    float panelScale() override;
+
+    // ---- data ----
+    // Takes a payload that holds the panel data ("items" or "list"); anything
+    // else changes nothing.
+    void loadPanelData(const nlohmann::json& payload);
+    // Asks for the panel data (or reads the test file that stands in for it).
+    void requestInit();
+    // The decorations of the selected slot (all when it is 0), in order.
+    std::vector<const nlohmann::json*> listSlotDecos() const;
+    const nlohmann::json* findSlot(int pos) const;
+    const nlohmann::json* findDecoration(int id) const;
+    // The rune records of the bag the rune tab shows.
+    std::vector<nlohmann::json> bagRunes() const;
+    // The decoration the panel works on; settles selectedDecoId on it.
+    nlohmann::json currentDecoration();
+    // The show level a decoration can rise to next, 0 when none.
+    static int nextShowLevel(const nlohmann::json& record);
+    // The panel data's highest show level ("maxShowLvl", 3), at least 1.
+    int getMaxShowLvl() const;
+
+    // ---- calls ----
+    void sendDecoAction(const nlohmann::json& record, const std::pair<std::string, std::string>& action);
+    void sendListRpc(const std::string& method, const std::vector<std::string>& values, const std::string& message);
+
+    // ---- view ----
+    std::string buildFooter();
+    std::string buildSoulTab();
+    std::string buildHoleTab();
+    std::string buildRuneTab();
+    std::string buildSecretTab();
+    static std::string imageButton(const std::string& cls, float x, float y, float w, float h, const std::string& label,
+                                   float fontSize, const std::string& act, const std::string& id);
+
+    // ---- preview ----
+    std::vector<DecoPreviewLayer> previewLayers();
+
+    nlohmann::json data = nlohmann::json::object();
+    std::vector<nlohmann::json> decorations;
+    std::vector<nlohmann::json> slotEntries;
+    int tab = 0;
+    int selectedSlot = 1;
+    int selectedDecoId = 0;
+    int previewFacing = 0;
+    int levelPickSlot = 0;
+    int holePayTimes = 0;
+    int holePos = 1;
+    int runeTab = 0;
+    int runeBag = 0;
+    int runeBagPage = 0;
+    int runeCell = -1;
+    int mysteryPage = 0;
+    int mysteryCategory = 0;
+    int mysteryClass = 1;
+    int runeSide = 0;
+    int runeSlot = 0;
+    int runePick = -1;
+    int runePage = 0;
+    std::set<int> runeMarked;
+    std::set<int> mysteryMarked;
+    float listScroll = 0.0f;
+    bool dragging = false;
+    bool dragMoved = false;
+    float dragStartY = 0.0f;
+    float dragStartScroll = 0.0f;
+    double dragEndTime = -10.0;
+    std::map<std::string, int> effectFrameCounts;
+    std::set<std::string> effectMetaRequested;
+    std::map<std::string, std::string> successMessages;
+
+private:
+    std::string soulSlots(const nlohmann::json& current, int maxLevel);
+    std::string soulList(const nlohmann::json& current);
+    std::string levelPicker(int maxLevel);
+    void drawPreviewLayer(const DecoPreviewLayer& layer, double clock, float x, float y, float scale, float lift);
+};
+
+}  // namespace qz

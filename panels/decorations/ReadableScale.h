@@ -1,0 +1,13 @@
+#pragma once
+// The scale of this folder's panels, whose layouts carry labels smaller than
+// a player reads comfortably at the base scale.
+namespace qz {
+
+class SysPanel;
+
+// The panel's base scale, enlarged as far as the window allows until a label
+// of `smallestDp` (dp at scale 1) is drawn at 9 px on a window of 800 x 600
+// or less and at 11 px on any larger one.
+float readablePanelScale(SysPanel& panel, float smallestDp);
+
+}  // namespace qz

@@ -1,0 +1,49 @@
+// The real program, headless at 1920 x 1080, against the fake service: the
+// nucleus panel opens on its menu, a priced core is bought after the gold
+// question, the fortification grows and a scroll is bought, each call as the
+// service's model takes it and each outcome told.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/EndToEnd.h"
+
+namespace qz::test {
+namespace nucleus_e2e {
+
+using json = nlohmann::json;
+
+class NucleusEndToEnd : public EndToEndTest<> {};
+
+TEST_F(NucleusEndToEnd, BuysACoreGrowsTheFortificationAndBuysAScroll) {
+    writeSettings(R"({"quality":1,"fxLevel":2,"fps":30,"fpsPc":1})");
+    ASSERT_TRUE(start({"QZ_WINDOW=1920x1080", "QZ_SYSPANEL=nucleus", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1",
+                       "QZ_SYSPANEL_DO=menu:loja;do:2;back;menu:fort;fgrow:1;back;menu:hab;sdo:patk;nada",
+                       shotsEnv()}))
+        << client.error();
+    std::vector<unsigned char> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(shot(9, px, w, h)) << "the steps did not run\n" << log();
+    client.stop();
+
+    const json log = json::parse(service.control(R"({"op": "nucleus-log"})"), nullptr, false);
+    ASSERT_TRUE(log.is_object()) << "no answer from the service";
+    std::map<std::string, std::vector<json>> calls;
+    for (const json& c : log.value("calls", json::array())) calls[c.value("method", "")].push_back(c["args"]);
+    EXPECT_EQ(calls["buyNucleus"], std::vector<json>{json::array({nullptr, "2", "vitality"})}) << log.dump();
+    EXPECT_EQ(calls["nucleusFortGrow"], std::vector<json>{json::array({nullptr, 1})}) << log.dump();
+    EXPECT_EQ(calls["buyNucleusScroll"], std::vector<json>{json::array({nullptr, "patk"})}) << log.dump();
+    EXPECT_GE(calls["initNucleusFort"].size(), 2u);
+    EXPECT_GE(calls["initNucleusScrolls"].size(), 2u);
+    const std::string text = this->log();
+    EXPECT_NE(text.find("[say] Sol Poente VIT comprado e ativado."), std::string::npos) << text;
+    EXPECT_EQ(text.find("[say] Nao foi possivel"), std::string::npos) << text;
+    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
+}
+
+}  // namespace nucleus_e2e
+}  // namespace qz::test
