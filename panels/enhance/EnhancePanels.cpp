@@ -3,6 +3,8 @@
 // when the player leaves a world (addWorldResetHook).
 #include "panels/SysPanel.h"
 #include "panels/enhance/Forja.h"
+#include "panels/enhance/MagicCrystal.h"
+#include "panels/enhance/MonsterHeart.h"
 
 #include <memory>
 
@@ -12,6 +14,9 @@ void registerEnhancePanels(PanelRegistry& registry) {
     registry["forja-gema"] = [] { return std::make_shared<GemaPanel>(); };
     registry["forja-guild"] = [] { return std::make_shared<GuildPanel>(); };
     registry["forja-rebirth"] = [] { return std::make_shared<RebirthPanel>(); };
+    registry["combine"] = [] { return std::make_shared<MagicCrystal>(); };
+    registry["gem-inspiration"] = [] { return std::make_shared<MagicCrystal>(); };
+    registry["monster-heart"] = [] { return std::make_shared<MonsterHeart>(); };
 }
 
 }  // namespace qz

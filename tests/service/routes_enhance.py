@@ -22,6 +22,32 @@ Remote calls (POST /api/rpc):
     "encomendaDesafiar" [null, orderId] -> {"ok": true, "started": true} and the fight's pushes
                                           ("onBattleStart" ...) of routes_battle.py; none left today:
                                           {"started": false}
+Monster hearts (the document "initMonsterHeartData" answers and "onInitMonsterHeartData" pushes
+after every change: {"data": {"hadActHole"}, "bag", "hearts", "combos", "boxInfo", "energy",
+"holeReq", "holeCost", "jgzOwned", "jgzName", "spar"}):
+    "initMonsterHeartData"   [null]
+    "monsterHeartSet"        [null, itemId, hole, box, 0]   a bag heart into an open, empty hole
+    "monsterHeartReMove"     [null, hole, box]              the heart back into the bag
+    "openHoleMonsterHeart"   [null, box, hole]              a locked hole opened for its gold price
+    "openHoleMonsterHeartJingang" [null, box, hole]         ... for its hole material
+    "upgradeMonsterHeartBox" [null, box, gold]              one level more, energy or gold
+    "upgradeMonsterHeartItem" [null, all, itemId, copies, spar, autoGold]
+                                                            copies of a heart become one of the next colour
+    "resolveMonsterHeart"    [null, itemId, count]          {"needSecurityPassword": true, "message"};
+                             [null, itemId, count, password] the hearts become magic energy when
+                                                            the password is the character's ("enhance-set"
+                                                            {"password": text} changes it)
+    GET /flash-hud/monster-heart/<name>.png                 one flat colour each (hearts/<icon>.png
+                                                            by icon number)
+Magic crystals (each answer is {"ok", "message"} with the pushes "onInitMagicCrystalData" [{"0".."15":
+{"a", "lv", "l", "s", "max"}}] and "onUPP" [{"magiccystalpre", "magiccystallimit"}], the two point stocks):
+    "initMagicCrystalData"   [null]
+    "magicCrystalActive"     [null, index]                  the crystal becomes active
+    "magicCrystalAddPower"   [null, index, amount, kind]    kind "1" permanent points from the first
+                                                            stock, "2" temporary ones from the second
+    "magicCrystalUp"         [null, index]                  one level more, up to 9
+    "magicCrystalRecovery"   [null, index]                  the points back into their stocks
+    GET /flash-hud/magic-crystal/crystal_<index>.png        a lit crystal, one flat colour
 An "enhance-set" {"refuse": [methods], "message": text} makes those methods
 answer {"ok": false, "flag": false, "reason": text, "message": text};
 {"data": {method: {...}}} lays keys over that method's answer.
@@ -36,6 +62,22 @@ import copy
 import sys
 
 import sessions
+
+_service = sys.modules.get("__main__")
+if not hasattr(_service, "Response"):
+    import fake_service as _service  # noqa: E402
+Response = _service.Response
+
+try:
+    from routes_map import png  # noqa: E402
+except ImportError:  # loaded by path: the sibling module is found the same way
+    import importlib.util
+    import os
+    _spec = importlib.util.spec_from_file_location(
+        "routes_map", os.path.join(os.path.dirname(os.path.abspath(__file__)), "routes_map.py"))
+    _mod = importlib.util.module_from_spec(_spec)
+    _spec.loader.exec_module(_mod)
+    png = _mod.png
 
 CLASSES = [
     {"className": "Guerreiro", "gemName": "Gema do Guerreiro", "iconCode": "4030010000101"},
@@ -72,11 +114,53 @@ BOSSES = [
 GEM_ATTRS = ["Ataque", "Defesa", "Vida", "Mana", "Agilidade", "Crítico", "Esquiva"]
 
 REFUSABLE = ("gemaState", "gemaCraft", "rebirthState", "rebirthConfirm", "gemaPainel", "encomendaPainel",
-             "gemaColocar", "gemaRemover", "gemaLapidar", "encomendaDesafiar")
+             "gemaColocar", "gemaRemover", "gemaLapidar", "encomendaDesafiar", "initMonsterHeartData",
+             "monsterHeartSet", "monsterHeartReMove", "openHoleMonsterHeart", "openHoleMonsterHeartJingang",
+             "upgradeMonsterHeartBox", "upgradeMonsterHeartItem", "resolveMonsterHeart", "initMagicCrystalData",
+             "magicCrystalActive", "magicCrystalAddPower", "magicCrystalUp", "magicCrystalRecovery")
+CRYSTAL_COLOUR = (90, 210, 255, 255)
+
+# The hearts of the catalogue: id -> entry; the next id is the next colour.
+HEARTS = {
+    "7001": {"name": "Coração de Goblin", "icon": 101, "color": 1, "prop": 4, "val": 12, "exp": 5},
+    "7002": {"name": "Coração de Goblin", "icon": 102, "color": 2, "prop": 4, "val": 20, "exp": 9},
+    "7101": {"name": "Coração de Lobo", "icon": 103, "color": 3, "prop": 13, "val": 0.05, "exp": 12},
+    "7201": {"name": "Coração de Dragão", "icon": 104, "color": 5, "prop": 71, "val": 0.12, "exp": 40},
+}
+# Flat colours of the generated pictures: a screenshot finds a heart by its colour.
+HEART_COLOURS = {101: (40, 200, 90, 255), 102: (60, 150, 255, 255), 103: (190, 120, 255, 255),
+                 104: (255, 210, 60, 255)}
+MH_PASSWORD = "4321"
 
 
 def _fresh():
-    return {"calls": [], "refuse": [], "message": "", "data": {}, "chars": {}}
+    return {"calls": [], "refuse": [], "message": "", "data": {}, "chars": {}, "password": MH_PASSWORD}
+
+
+def _heart_state():
+    holes = {}
+    for b in range(1, 6):
+        # box 1: holes 1-3 open and empty, 4 free to open, 5 for gold, 6 for material, 7 for both
+        holes[str(b)] = {str(h): (-1 if (b == 1 and h <= 3) or (b > 1 and h == 1) else 0) for h in range(1, 8)}
+    return {"holes": holes, "bag": {"ren": {"3": {"itemId": 7001, "n": 4}, "10": {"itemId": 7002, "n": 1}},
+                                    "shou": {"1": {"itemId": 7101, "n": 2}}, "lon": {"1": {"itemId": 7201, "n": 1}}},
+            "levels": {str(b): 1 for b in range(1, 6)}, "energy": 800, "jgz": {"1": 3}, "spar": 6}
+
+
+def _heart_doc(hs):
+    box_info = {}
+    for b, lv in hs["levels"].items():
+        box_info[b] = {"level": lv, "needExp": 0 if lv >= 5 else 500 * lv, "goldNum": 20000 * lv,
+                       "ratio": 10 * lv, "name": "Recipiente " + b}
+    active = [h for h, v in hs["holes"]["1"].items() if v > 0]
+    combos = {"1": {"g1": {"name": "Fúria Selvagem", "formula": "1-1", "prop": 4, "value": 36}} if len(active) >= 2
+              else {}}
+    return {"data": {"hadActHole": copy.deepcopy(hs["holes"])}, "bag": copy.deepcopy(hs["bag"]),
+            "hearts": copy.deepcopy(HEARTS), "combos": combos, "boxInfo": box_info, "energy": hs["energy"],
+            "holeReq": {"1": {"5": {"num": 0, "gold": 5000}, "6": {"num": 2, "quality": 1, "className": "I"},
+                              "7": {"num": 5, "gold": 9000, "quality": 1, "className": "I"}}},
+            "holeCost": {str(b): {"5": 5000} for b in range(1, 6)},
+            "jgzOwned": copy.deepcopy(hs["jgz"]), "jgzName": "Diamante de metal", "spar": hs["spar"]}
 
 
 def _board():
@@ -90,6 +174,12 @@ def _board():
 
 def _char(enh, cid):
     return enh["chars"].setdefault(str(cid), {"cid": cid, "weapons": copy.deepcopy(WEAPONS), "reborn": False,
+                                              "hearts": _heart_state(),
+                                              "crystals": {"cells": {str(i): {"a": 1 if i == 0 else 0, "lv": 3 if i == 0 else 0,
+                                                                              "l": 250 if i == 0 else 0, "s": 100 if i == 0 else 0,
+                                                                              "max": 100 if i == 5 else 1000}
+                                                                     for i in range(16)},
+                                                           "pre": 500, "limit": 30},
                                               "gems": 0, "board": _board(), "po": 25, "ouro": 5000,
                                               "vezes": {str(b["id"]): 1 for b in BOSSES}})
 
@@ -223,6 +313,184 @@ def register(router, state):
         events = fight(sess) if fight and sess is not None else []
         return {"ok": True, "started": True}, [(e["name"], e["args"]) for e in events]
 
+    def bag_take(hs, item_id, n=1):
+        for group in hs["bag"].values():
+            for key, e in list(group.items()):
+                if e["itemId"] == item_id and e["n"] >= n:
+                    e["n"] -= n
+                    if e["n"] == 0:
+                        del group[key]
+                    return True
+        return False
+
+    def bag_give(hs, item_id, n=1):
+        group = hs["bag"].setdefault("ren" if item_id < 7100 else "shou" if item_id < 7200 else "lon", {})
+        for e in group.values():
+            if e["itemId"] == item_id:
+                e["n"] += n
+                return
+        group[str(max([int(k) for k in group] + [0]) + 1)] = {"itemId": item_id, "n": n}
+
+    def hearts_changed(ch, reply):
+        return reply, [("onInitMonsterHeartData", [_heart_doc(ch["hearts"])])]
+
+    def box_hole(args, box_at, hole_at):
+        box, hole = arg(args, box_at), arg(args, hole_at)
+        ok = isinstance(box, int) and isinstance(hole, int) and 1 <= box <= 5 and 1 <= hole <= 7
+        return (str(box), str(hole)) if ok else (None, None)
+
+    def mh_set(enh, ch, args):
+        hs = ch["hearts"]
+        item, (b, h) = arg(args, 1), box_hole(args, 3, 2)
+        if b is None or not isinstance(item, int) or arg(args, 4) != 0:
+            return {"flag": False, "message": "Pedido inválido."}
+        if hs["holes"][b][h] >= 0:
+            return {"flag": False, "message": "Buraco indisponível."}
+        if not bag_take(hs, item):
+            return {"flag": False, "message": "Coração não está na mochila."}
+        hs["holes"][b][h] = item
+        return hearts_changed(ch, {"flag": True, "message": "Coração encaixado."})
+
+    def mh_remove(enh, ch, args):
+        hs = ch["hearts"]
+        b, h = box_hole(args, 2, 1)
+        if b is None or hs["holes"][b][h] <= 0:
+            return {"flag": False, "message": "Nada para remover."}
+        bag_give(hs, hs["holes"][b][h])
+        hs["holes"][b][h] = -1
+        return hearts_changed(ch, {"flag": True, "message": "Coração removido."})
+
+    def mh_open(material):
+        def fn(enh, ch, args):
+            hs = ch["hearts"]
+            b, h = box_hole(args, 1, 2)
+            if b is None or hs["holes"][b][h] != 0:
+                return {"flag": False, "message": "Buraco já aberto."}
+            req = _heart_doc(hs)["holeReq"].get(b, {}).get(h, {})
+            if material:
+                need = req.get("num", 0)
+                q = str(req.get("quality", 0))
+                if need <= 0 or hs["jgz"].get(q, 0) < need:
+                    return {"flag": False, "message": "Diamante insuficiente."}
+                hs["jgz"][q] -= need
+            hs["holes"][b][h] = -1
+            return hearts_changed(ch, {"flag": True, "message": "Buraco aberto."})
+        return fn
+
+    def mh_upgrade(enh, ch, args):
+        hs = ch["hearts"]
+        b = str(arg(args, 1))
+        if b not in hs["levels"] or hs["levels"][b] >= 5:
+            return {"flag": False, "message": "Nível máximo."}
+        need = 500 * hs["levels"][b]
+        if arg(args, 2) is not True:
+            if hs["energy"] < need:
+                return {"flag": False, "message": "Energia insuficiente."}
+            hs["energy"] -= need
+        hs["levels"][b] += 1
+        return hearts_changed(ch, {"flag": True, "message": "Recipiente melhorado."})
+
+    def mh_fuse(enh, ch, args):
+        hs = ch["hearts"]
+        item, copies = arg(args, 2), arg(args, 3)
+        if not isinstance(item, int) or str(item + 1) not in HEARTS or not isinstance(copies, int) \
+                or not 2 <= copies <= 5 or not bag_take(hs, item, copies):
+            return {"flag": False, "message": "Corações insuficientes."}
+        bag_give(hs, item + 1)
+        return hearts_changed(ch, {"flag": True, "message": "Fusão concluída."})
+
+    def mh_resolve(enh, ch, args):
+        hs = ch["hearts"]
+        item, count = arg(args, 1), arg(args, 2)
+        if not isinstance(args, list) or len(args) < 4:
+            return {"needSecurityPassword": True, "message": "Digite a senha de segurança para resolver."}
+        if arg(args, 3) != enh["password"]:
+            return {"flag": False, "message": "Senha de segurança incorreta."}
+        if not isinstance(count, int) or count < 1 or str(item) not in HEARTS or not bag_take(hs, item, count):
+            return {"flag": False, "message": "Corações insuficientes."}
+        hs["energy"] += HEARTS[str(item)]["exp"] * count
+        return hearts_changed(ch, {"flag": True, "message": "Energia mágica obtida."})
+
+    def crystal_pushes(ch, reply):
+        cs = ch["crystals"]
+        return reply, [("onInitMagicCrystalData", [copy.deepcopy(cs["cells"])]),
+                       ("onUPP", [{"magiccystalpre": cs["pre"], "magiccystallimit": cs["limit"]}])]
+
+    def crystal_of(ch, args):
+        i = arg(args, 1)
+        return ch["crystals"]["cells"].get(str(i)) if isinstance(i, int) else None
+
+    def mc_active(enh, ch, args):
+        c = crystal_of(ch, args)
+        if c is None or c["a"]:
+            return {"ok": False, "message": "Cristal já ativo."}
+        c["a"] = 1
+        return crystal_pushes(ch, {"ok": True, "message": "Cristal ativado."})
+
+    def mc_add(enh, ch, args):
+        c, cs = crystal_of(ch, args), ch["crystals"]
+        amount, kind = arg(args, 2), arg(args, 3)
+        if c is None or not c["a"] or not isinstance(amount, int) or amount < 1 or kind not in ("1", "2"):
+            return {"ok": False, "message": "Pedido inválido."}
+        stock = "pre" if kind == "1" else "limit"
+        room = c["max"] - c["l"] - c["s"]
+        if amount > cs[stock] or amount > room:
+            return {"ok": False, "message": "Pontos insuficientes."}
+        cs[stock] -= amount
+        c["l" if kind == "1" else "s"] += amount
+        return crystal_pushes(ch, {"ok": True, "message": "Energia adicionada."})
+
+    def mc_up(enh, ch, args):
+        c = crystal_of(ch, args)
+        if c is None or not c["a"] or c["lv"] >= 9:
+            return {"ok": False, "message": "Nível máximo."}
+        c["lv"] += 1
+        return crystal_pushes(ch, {"ok": True, "message": "Cristal melhorado."})
+
+    def mc_recover(enh, ch, args):
+        c, cs = crystal_of(ch, args), ch["crystals"]
+        if c is None or not c["a"] or c["l"] + c["s"] == 0:
+            return {"ok": False, "message": "Nada para remover."}
+        cs["pre"] += c["l"]
+        cs["limit"] += c["s"]
+        c["l"] = c["s"] = 0
+        return crystal_pushes(ch, {"ok": True, "message": "Pontos removidos."})
+
+    answer("initMagicCrystalData", lambda enh, ch, args: crystal_pushes(ch, {"ok": True}))
+    answer("magicCrystalActive", mc_active)
+    answer("magicCrystalAddPower", mc_add)
+    answer("magicCrystalUp", mc_up)
+    answer("magicCrystalRecovery", mc_recover)
+
+    def crystal_picture(req):
+        if not req.path.endswith(".png"):
+            return Response(404, b"not found")
+        return Response(200, png(40, 30, lambda x, y: CRYSTAL_COLOUR), content_type="image/png")
+
+    router.add_prefix("GET", "/flash-hud/magic-crystal/", crystal_picture)
+
+    answer("initMonsterHeartData", lambda enh, ch, args: _heart_doc(ch["hearts"]))
+    answer("monsterHeartSet", mh_set)
+    answer("monsterHeartReMove", mh_remove)
+    answer("openHoleMonsterHeart", mh_open(False))
+    answer("openHoleMonsterHeartJingang", mh_open(True))
+    answer("upgradeMonsterHeartBox", mh_upgrade)
+    answer("upgradeMonsterHeartItem", mh_fuse)
+    answer("resolveMonsterHeart", mh_resolve)
+
+    def heart_picture(req):
+        name = req.path[len("/flash-hud/monster-heart/"):]
+        if not name.endswith(".png"):
+            return Response(404, b"not found")
+        if name.startswith("hearts/"):
+            stem = name[len("hearts/"):-4]
+            colour = HEART_COLOURS.get(int(stem) if stem.isdigit() else -1, (200, 60, 60, 255))
+            return Response(200, png(32, 32, lambda x, y: colour), content_type="image/png")
+        colour = (120, 96, 80, 255) if name.startswith("cadeado") else (214, 120, 60, 255)
+        return Response(200, png(24, 32, lambda x, y: colour), content_type="image/png")
+
+    router.add_prefix("GET", "/flash-hud/monster-heart/", heart_picture)
+
     answer("gemaPainel", lambda enh, ch, args: _gem_state(ch))
     answer("encomendaPainel", orders)
     answer("gemaColocar", gem_put)
@@ -242,6 +510,8 @@ def register(router, state):
                 st.enhance["message"] = str(cmd["message"])
             if isinstance(cmd.get("data"), dict):
                 st.enhance["data"] = copy.deepcopy(cmd["data"])
+            if isinstance(cmd.get("password"), str):
+                st.enhance["password"] = cmd["password"]
         return {"ok": True}
 
     def c_log(st, cmd):

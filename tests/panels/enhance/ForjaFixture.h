@@ -71,6 +71,17 @@ protected:
         e->DispatchEvent("click", {});
         view();
     }
+    // A click on an element carrying the action and id, through the
+    // document's own listener, also for ids the views never write.
+    void act(const std::string& a, const std::string& id) {
+        Rml::ElementPtr made = doc()->CreateElement("button");
+        made->SetAttribute("data-act", a);
+        made->SetAttribute("data-id", id);
+        Rml::Element* e = doc()->AppendChild(std::move(made));
+        e->DispatchEvent("click", {});
+        doc()->RemoveChild(e);
+        view();
+    }
     std::string label(const std::string& selector) {
         Rml::Element* e = find(selector);
         return e ? e->GetInnerRML() : std::string("<sem elemento>");
