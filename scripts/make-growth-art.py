@@ -4,7 +4,12 @@ ui/web: the pet fight configuration window (vframe-hmtconf, 550 x 370 dp)
 and its plan editor (vframe-hmtai, 440 x 420 dp), each at twice its size in
 dp, with its title strip and the close disc where the window's close box
 lies (36 dp from the right edge, 6 dp from the top, 28 dp square). The
-titles are text of the windows' markup."""
+titles are text of the windows' markup.
+
+The fashion wardrobe's art: one background per tab (qzg, qza, qze, qzc,
+700 x 410 dp, the current tab lit in the tab strip whose labels are text of
+the markup), its slot, check box and button frames, and the extraction
+reveal's card faces, back, glow, shine, burst and buttons, one colour each."""
 import importlib.machinery
 import importlib.util
 import os
@@ -64,8 +69,103 @@ def totem(name, sdp, lit):
     print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
 
 
+def save(cv, name):
+    path = os.path.join(WEB, name + ".png")
+    cv.save(path)
+    print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
+
+
+# The wardrobe's panes per tab: (x, y, w, h) in dp.
+WARDROBE_PANES = {
+    "qzg": [(20, 64, 660, 330)],
+    "qza": [(18, 64, 280, 330), (302, 64, 380, 270)],
+    "qze": [(20, 64, 360, 330), (392, 84, 290, 310)],
+    "qzc": [(20, 64, 360, 330), (392, 84, 290, 310)],
+}
+
+
+def wardrobe_back(name, lit):
+    s = 1.0
+    w, h = 700, 410
+    cv = art.Canvas(w, h)
+    top, bottom = art.hexc("#2a1c38"), art.hexc("#120c1a")
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 9, lambda x, y: art.mix(top, bottom, y / h), 1.0)
+    art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, 9, 1.6, art.hexc("#c9a45c"))
+    for i in range(4):
+        x0 = i * 171.9 + 7
+        on = i == lit
+        fill = art.hexc("#f0cc7a") if on else art.hexc("#3a2c4a")
+        art.fill_round_rect(cv, x0, 30, x0 + 169.9, 53.9, 5, lambda x, y, f=fill: f, 1.0)
+        art.stroke_round_rect(cv, x0, 30, x0 + 169.9, 53.9, 5, 1.0, art.hexc("#fff1c9" if on else "#8a7aa0"), 0.8)
+    for (x0, y0, pw, ph) in WARDROBE_PANES[name]:
+        art.fill_round_rect(cv, x0, y0, x0 + pw, y0 + ph, 6, lambda x, y: art.hexc("#0c0814"), 0.8)
+        art.stroke_round_rect(cv, x0, y0, x0 + pw, y0 + ph, 6, 1.0, art.hexc("#5a4a70"), 0.9)
+    cx, cy = 682.5, 16
+    art.disc(cv, cx, cy, 12, art.hexc("#e0bd6e"))
+    art.disc(cv, cx, cy, 10.5, art.hexc("#6b3a22"))
+    art.line(cv, cx - 4.5, cy - 4.5, cx + 4.5, cy + 4.5, 2.2, art.hexc("#fff1d0"))
+    art.line(cv, cx - 4.5, cy + 4.5, cx + 4.5, cy - 4.5, 2.2, art.hexc("#fff1d0"))
+    save(cv, name)
+
+
+def framed_box(name, wdp, hdp, fill, edge, radius=4, alpha=1.0):
+    s = SCALE
+    w, h = int(round(wdp * s)), int(round(hdp * s))
+    cv = art.Canvas(w, h)
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, radius * s, lambda x, y: art.hexc(fill), alpha)
+    art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, radius * s, 1.2 * s, art.hexc(edge))
+    save(cv, name)
+
+
+def soft_disc(name, sdp, colour, power):
+    s = SCALE
+    n = int(round(sdp * s))
+    cv = art.Canvas(n, n)
+    art.disc(cv, n / 2, n / 2, n / 2, art.hexc(colour), 1.0, soft=power)
+    save(cv, name)
+
+
+def shine(name):
+    s = SCALE
+    w, h = int(100 * s), int(50 * s)
+    cv = art.Canvas(w, h)
+    white = art.hexc("#ffffff")
+
+    def fn(x, y):
+        d = abs((x - w / 2) + (y - h / 2) * 0.4) / (w * 0.08)
+        a = max(0.0, 1 - d) * 0.55
+        return (white, a) if a > 0 else None
+    cv.shade(fn)
+    save(cv, name)
+
+
+def wardrobe_art():
+    for i, name in enumerate(["qzg", "qza", "qze", "qzc"]):
+        wardrobe_back(name, i)
+    framed_box("qza-slotbig", 61.7, 61.7, "#1a1626", "#c9a45c", 5)
+    framed_box("qza-mslot", 35.8, 35.8, "#1a1626", "#8a7aa0", 4)
+    framed_box("qza-chk", 13.9, 13.9, "#0c0814", "#ffe28a", 2)
+    framed_box("qza-green", 87.5, 24.9, "#5fd07a", "#d8ffe0", 5)
+    framed_box("qza-green-off", 87.5, 24.9, "#4a5a4e", "#7a8a7e", 5)
+    framed_box("qzc-cell", 45.8, 45.8, "#1a1626", "#5a4a70", 4)
+    framed_box("qzc-cbtn", 67.8, 24.9, "#e8b544", "#fff1c9", 5)
+    framed_box("qzc-cbtn-off", 67.8, 24.9, "#6a5a3a", "#8a7a5a", 5)
+    framed_box("qzc-tbtn", 96.6, 24.9, "#e8b544", "#fff1c9", 5)
+    framed_box("qzc-tbtn-off", 96.6, 24.9, "#6a5a3a", "#8a7a5a", 5)
+    framed_box("qzfx-front-orange", 110, 100, "#5a2a0e", "#ff9a3e", 7)
+    framed_box("qzfx-front-purple", 110, 100, "#3a1a4e", "#c46bff", 7)
+    framed_box("qzfx-front-blue", 110, 100, "#1a2a4e", "#6a9aff", 7)
+    framed_box("qzfx-back", 110, 100, "#2a2036", "#c9a45c", 7)
+    framed_box("qzfx-btn-gold", 44, 26, "#e8b544", "#fff1c9", 5)
+    framed_box("qzfx-btn-green", 104, 26, "#5fd07a", "#d8ffe0", 5)
+    soft_disc("qzfx-glow", 60, "#ffffff", 1.6)
+    soft_disc("qzfx-burst", 60, "#ffe6a0", 2.4)
+    shine("qzfx-shine")
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
+    wardrobe_art()
     window_frame("vframe-hmtconf", 550, 370, "#7fd0ff")
     window_frame("vframe-hmtai", 440, 420, "#ffd27a")
     totem("hd-totem-off", 160, False)

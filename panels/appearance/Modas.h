@@ -28,6 +28,11 @@ nlohmann::json entryTipJson(const nlohmann::json& entry, double count);
 std::string framedImage(const std::string& name, float x, float y, float w, float h);
 // The "cost" of one extraction kind in the cost table; 0 when absent.
 double extractCostOf(const nlohmann::json& table, const std::string& kind);
+// Recipes and fragments as the grids list them: most held first ("count"),
+// then the higher "color", then the lower "recipeId"; missing keys read as 0.
+void introsortByCount(std::vector<nlohmann::json>::iterator first, std::vector<nlohmann::json>::iterator last);
+// The view fade's easing, the CSS curve cubic-bezier(0.22, 1, 0.36, 1), for x in 0..1.
+double viewEase(double x);
 
 class Modas : public SysPanel {
 public:
@@ -41,6 +46,8 @@ public:
     void event(const std::string& name, const nlohmann::json& payload) override;
     void render() override;
     void pointer(int phase, float x, float y) override;
+    // Large enough for its smallest text to stay readable, within the screen.
+    float panelScale() override;
 
     // --- entries of the wardrobe document ---------------------------------------
     // Category 0 normal, 1 flying, in document order, each with a positive id.
@@ -60,6 +67,9 @@ public:
     std::string filterBar();
     // Every frame: the tab fade, the daily pulse and the result overlay.
     void animate();
+    // The extraction result overlay at the game clock `now`: rebuilt every
+    // frame while open, its buttons rewritten only when they change.
+    void updateExtractOverlay(double now);
 
     // --- state -------------------------------------------------------------------
     nlohmann::json data = nlohmann::json::object();  // the wardrobe document

@@ -443,10 +443,11 @@ std::string HmtConf::mainView() {
         for (int j = 0; j < 5; ++j) {
             const int k = kOrder[j];
             const float x = static_cast<float>(j) * 68 + 179;
-            out += cardFrameDiv(x + 7, 245, 46, selectedPet != 0);
-            out += petCardRml(slots[k] != 0 ? findPet(slots[k]) : nullptr, x + 7, 245, 46);
-            out += hitButton(x + 7, 245, 46, 34, "pf", std::to_string(k), 1.0f);
-            out += smallButton(x, 283, 62, "Configuração de habilidade", "conf", std::to_string(k));
+            // The card stands clear above its button, 8 dp apart, so the whole card takes the click.
+            out += cardFrameDiv(x + 7, 226, 46, selectedPet != 0);
+            out += petCardRml(slots[k] != 0 ? findPet(slots[k]) : nullptr, x + 7, 226, 46);
+            out += hitButton(x + 7, 226, 46, 46, "pf", std::to_string(k), 1.0f);
+            out += smallButton(x, 280, 62, "Configuração de habilidade", "conf", std::to_string(k));
         }
         out += smallButton(260, 339, 150, "Arranjo de armazenamento", "save", "");
     }

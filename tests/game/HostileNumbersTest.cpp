@@ -559,6 +559,7 @@ const char* const kPushNames[] = {
     "onGetFairyResAndList", "onAddFairy", "onDelFairy", "onFairyGrow", "onSetFairyRes", "onUpdateFairy",
     "fairyEndureAlert", "showWingColorPanel", "onChangeWingColor", "onGetDailyActivityState",
     "onClaimDailyActivityMilestone", "onInitPmData", "onGetVipShopConfig", "onGemExchangeInfo",
+    "onModasWardrobe",
 };
 
 // Members the push handlers read as numbers.
@@ -574,6 +575,7 @@ const char* const kPushNumberKeys[] = {
     "timeout", "correct", "choice", "points", "threshold", "claimedIndex", "onlineSeconds", "balance", "max", "act",
     "exchangeMinLevel", "did", "showLvl", "maxShowLvl", "showLvlCap", "activeGold", "suitId", "totalPieces",
     "ownedPieces",
+    "recipeId", "recipeHave", "crystalNeed", "orbNeed", "autoBuyGold", "crystal", "orb",
 };
 
 // A record whose every number member holds `text`, with the same record

@@ -27,6 +27,18 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               medal EXP; a wrong one: {"flag": false, "message"}.
                                               The log keeps whether a password was right, never it.
 
+    "getModasWardrobe" [null]              -> the wardrobe document (read only)
+    "applyModa" / "removeModa" [null, id]  -> the entry is worn / taken off: {"ok": true}
+    "neoActivate" [null, {"dressId", "autoBuy"}]
+                                           -> a held recipe turns the entry owned: {"ok": true};
+                                              without a recipe {"ok": false, "message"}
+    "neoTransform" [null, {"recipeIds", "all"}]
+                                           -> three held recipes become one new recipe:
+                                              {"ok": true, "all"}; otherwise {"ok": false, "message"}
+    "neoExtract" [null, kind]              -> {"ok": true, "extract": {label, items, oranges, points,
+                                              dailyBonus, kind}}
+    "neoReceive", "neoComposeFragments", "neoExchange" -> {"ok": true}
+
 The training document: "pubdata" {"plistadv": {"1".."5": room entry}, "plist": [room entry],
 "flagat"}, "nmldata", "advdata" {"cid"}, "awd", "def", "maint", "lev", "now" (ms). A room entry:
 "name", "iconCode" ("c:CLASS:GENDER" or an icon code), "st" (ms), "ab", "cid".
@@ -101,6 +113,35 @@ def _medals():
     }
 
 
+def _wardrobe():
+    def entry(i, name, colour, owned, recipes=0, kind=None):
+        e = {"id": 4000 + i, "name": name, "color": colour, "iconCode": "41302200006%02d" % i, "owned": owned,
+             "recipeHave": recipes, "crystalNeed": 20, "orbNeed": 2, "crystalHave": 0, "orbHave": 0,
+             "autoBuyGold": 150}
+        if kind:
+            e["type"] = 2
+        return e
+    return {
+        "activeDress": 4001, "activeFlyDress": 0,
+        "normal": [entry(1, "Traje Real", 4, True), entry(2, "Manto Estelar", 3, False, 1),
+                   entry(3, "Veste do Vento", 2, False)],
+        "fly": [entry(11, "Asa de Cristal", 4, False, 1, "fly")],
+        "crystal": 50, "orb": 5,
+        "recipes": [{"recipeId": 501, "type": 1, "color": 3, "count": 2, "name": "Receita Roxa",
+                     "iconCode": "4130220000611"},
+                    {"recipeId": 502, "type": 1, "color": 4, "count": 1, "name": "Receita Laranja",
+                     "iconCode": "4130220000612"},
+                    {"recipeId": 503, "type": 1, "color": 2, "count": 3, "name": "Receita Azul",
+                     "iconCode": "4130220000613"},
+                    {"recipeId": 601, "type": 2, "color": 4, "count": 12, "need": 10, "name": "Fragmento Laranja",
+                     "iconCode": "4130220000614"}],
+        "exchange": [{"recipeId": 502, "money": 1200}],
+        "extractCosts": {"gold": {"cost": 30}, "gold10": {"cost": 288}, "point": {"cost": 300},
+                         "point10": {"cost": 2880}},
+        "freeAvailable": True,
+    }
+
+
 def _fresh():
     return {"chars": {}, "calls": [], "on_load": []}
 
@@ -114,7 +155,8 @@ def register(router, state):
     arg = sessions.nth_arg
 
     def char(cid):
-        return state.growth["chars"].setdefault(cid, {"training": _training(), "conf1": {}, "medals": _medals()})
+        return state.growth["chars"].setdefault(
+            cid, {"training": _training(), "conf1": {}, "medals": _medals(), "wardrobe": _wardrobe()})
 
     def training(cid):
         return char(cid)["training"]
@@ -277,6 +319,66 @@ def register(router, state):
     answer("enterAdvRoom", enter_adv)
     answer("getHMTAward", award)
     answer("replayPetFight", lambda sess, cid, t, args: {"flag": False, "message": "Replay não encontrado."})
+
+    def wardrobe(cid):
+        return char(cid)["wardrobe"]
+
+    def entries(w):
+        return w["normal"] + w["fly"]
+
+    def wear(sess, cid, t, args, on):
+        w = wardrobe(cid)
+        dress = arg(args, 1)
+        for e in entries(w):
+            if e["id"] == dress:
+                w["activeFlyDress" if e.get("type") == 2 else "activeDress"] = dress if on else 0
+        return {"ok": True}
+
+    def activate(sess, cid, t, args):
+        w = wardrobe(cid)
+        opts = arg(args, 1) if isinstance(arg(args, 1), dict) else {}
+        for e in entries(w):
+            if e["id"] == opts.get("dressId") and not e["owned"] and e["recipeHave"] >= 1:
+                e["owned"], e["recipeHave"] = True, e["recipeHave"] - 1
+                w["crystal"] -= e["crystalNeed"]
+                w["orb"] -= e["orbNeed"]
+                return {"ok": True}
+        return {"ok": False, "message": "Receita insuficiente."}
+
+    def transform(sess, cid, t, args):
+        w = wardrobe(cid)
+        opts = arg(args, 1) if isinstance(arg(args, 1), dict) else {}
+        ids = opts.get("recipeIds") if isinstance(opts.get("recipeIds"), list) else []
+        held = {r["recipeId"]: r for r in w["recipes"] if r["type"] == 1}
+        need = {}
+        for i in ids:
+            need[i] = need.get(i, 0) + 1
+        if len(ids) != 3 or any(i not in held or held[i]["count"] < n for i, n in need.items()):
+            return {"ok": False, "message": "Escolha três receitas."}
+        for i, n in need.items():
+            held[i]["count"] -= n
+        w["recipes"] = [r for r in w["recipes"] if r["count"] > 0]
+        w["recipes"].append({"recipeId": 700 + len(w["recipes"]), "type": 1, "color": 4, "count": 1,
+                             "name": "Receita Convertida", "iconCode": "4130220000615"})
+        return {"ok": True, "all": bool(opts.get("all"))}
+
+    def extract(sess, cid, t, args):
+        kind = arg(args, 1) if isinstance(arg(args, 1), str) else "gold"
+        ten = kind.endswith("10")
+        items = [{"name": "Receita Sorteada %d" % (i + 1), "color": 4 if i == 0 else 3 if i < 3 else 2,
+                  "type": 2 if i % 2 else 1, "num": 1, "iconCode": "41302200006%02d" % (11 + i % 4)}
+                 for i in range(10 if ten else 1)]
+        return {"ok": True, "extract": {"label": "Extração", "items": items, "oranges": 1, "points": 30,
+                                        "dailyBonus": 0, "kind": kind}}
+
+    answer("getModasWardrobe", lambda sess, cid, t, args: copy.deepcopy(wardrobe(cid)))
+    answer("applyModa", lambda sess, cid, t, args: wear(sess, cid, t, args, True))
+    answer("removeModa", lambda sess, cid, t, args: wear(sess, cid, t, args, False))
+    answer("neoActivate", activate)
+    answer("neoTransform", transform)
+    answer("neoExtract", extract)
+    for method in ("neoReceive", "neoComposeFragments", "neoExchange"):
+        answer(method, lambda sess, cid, t, args: {"ok": True})
 
     def c_set(st, cmd):
         with st.lock:

@@ -3,52 +3,19 @@
 // the pet tab moves it and switches to the character tab, and a valuable
 // medal converted after the question asks for the security password, whose
 // answer goes out once with the repeated request.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "support/EndToEnd.h"
+#include "GrowthEndToEnd.h"
 
 namespace qz::test::heraldry_e2e {
 namespace {
 
 using json = nlohmann::json;
 
-class HeraldryEndToEndTest : public EndToEndTest<::testing::TestWithParam<const char*>> {
-protected:
-    json calls(const std::string& method) {
-        const json log = json::parse(service.control(R"({"op": "growth-log"})"), nullptr, false);
-        json out = json::array();
-        if (log.is_object() && log["calls"].is_array())
-            for (const json& c : log["calls"])
-                if (c.value("method", "") == method) out.push_back(c);
-        return out;
-    }
-};
-
-long changedInPanel(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after, int w, int h) {
-    long changed = 0;
-    for (int y = h / 2 - h / 6; y < h / 2 + h / 6; ++y)
-        for (int x = w / 2 - w / 6; x < w / 2 + w / 6; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
-            int d = 0;
-            for (int k = 0; k < 3; ++k) d += std::abs(int(before[i + k]) - int(after[i + k]));
-            if (d > 40) ++changed;
-        }
-    return changed;
-}
+class HeraldryEndToEndTest : public GrowthEndToEndTest {};
 
 TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePassword) {
-    const char* window = GetParam();
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
-    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + window,
+    ASSERT_TRUE(start({windowArg(),
                        "QZ_OPEN_SEQ=nada,heraldry,nada,pact:heraldry:bag:2,nada,pact:heraldry:tab:2,"
                        "pact:heraldry:bag:4,pact:heraldry:break,mset:m-in=1234,press:modal:go,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
@@ -79,24 +46,11 @@ TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePa
     std::string rest = text;
     for (std::size_t at; (at = rest.find("OPEN mset:m-in=1234")) != std::string::npos;) rest.erase(at, 19);
     EXPECT_EQ(rest.find("1234"), std::string::npos) << "the password reached the log";
-    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
-    EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
-    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
-        std::filesystem::create_directories(keep);
-        for (int step : {2, 4, 10})
-            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
-                                       std::filesystem::path(keep) /
-                                           ("heraldry-" + std::string(window) + "-" + std::to_string(step) + ".bmp"),
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
+    expectCleanLog();
+    keepShots("heraldry", {2, 4, 10});
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, HeraldryEndToEndTest, ::testing::Values("800x600", "1920x1080"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), 'x', '_');
-                             return "w" + name;
-                         });
+QZ_GROWTH_WINDOWS(HeraldryEndToEndTest);
 
 }  // namespace
 }  // namespace qz::test::heraldry_e2e

@@ -272,6 +272,45 @@ TEST_F(PetFightConfTest, SaveAnswersAndAnEmptyTeam) {
     EXPECT_TRUE(panel()->open);
 }
 
+struct Rect {
+    float left, top, right, bottom;
+};
+Rect boxOf(Rml::Element* e) {
+    const float left = e->GetAbsoluteLeft(), top = e->GetAbsoluteTop();
+    return {left, top, left + e->GetOffsetWidth(), top + e->GetOffsetHeight()};
+}
+bool intersects(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Laid out as drawn: each formation card, its picture and its click area clear of every skill button.
+TEST_F(PetFightConfTest, FormationCardsStayClearOfTheirSkillButtons) {
+    openConf(teamDoc(json::object()));
+    place(11, 0);
+    place(12, 3);
+    std::vector<Rect> buttons;
+    for (int k = 0; k < 5; ++k) {
+        Rml::Element* b = findConf("[data-act=conf][data-id=\"" + std::to_string(k) + "\"]");
+        ASSERT_NE(b, nullptr) << k;
+        buttons.push_back(boxOf(b));
+    }
+    std::vector<Rml::Element*> cards, pictures;
+    conf()->document->QuerySelectorAll(cards, "#dyn .card");
+    conf()->document->QuerySelectorAll(pictures, "#dyn img");
+    ASSERT_GE(cards.size(), 5u);
+    std::vector<Rml::Element*> drawn(cards.begin(), cards.end());
+    for (Rml::Element* img : pictures)  // the window's own frame sits behind everything
+        if (img->GetAttribute("src").find("vframe") == std::string::npos) drawn.push_back(img);
+    for (int k = 0; k < 5; ++k) drawn.push_back(findConf("[data-act=pf][data-id=\"" + std::to_string(k) + "\"]"));
+    for (Rml::Element* e : drawn) {
+        ASSERT_NE(e, nullptr);
+        const Rect r = boxOf(e);
+        for (const Rect& b : buttons)
+            EXPECT_FALSE(intersects(r, b)) << e->GetTagName() << " at " << r.left << "," << r.top << "-" << r.right
+                                           << "," << r.bottom << " meets a button at " << b.left << "," << b.top;
+    }
+}
+
 TEST_F(PetFightConfTest, RulesDragOnlyInsideTheirBoxAndNotUnderTheEditor) {
     HmtConf& p = openConf(teamDoc(json::object()));
     view();

@@ -4,50 +4,16 @@
 // the [video] link of a fight result the service pushed asks for the replay;
 // then the pet team is set up (a pet placed, its first round planned), saved,
 // and the rooms come back.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "support/EndToEnd.h"
+#include "GrowthEndToEnd.h"
 
 namespace qz::test::training_e2e {
 namespace {
 
 using json = nlohmann::json;
 
-class TrainingRoomEndToEndTest : public EndToEndTest<::testing::TestWithParam<const char*>> {
-protected:
-    json callsOf(const std::string& method) {
-        const json log = json::parse(service.control(R"({"op": "growth-log"})"), nullptr, false);
-        json out = json::array();
-        if (log.is_object() && log["calls"].is_array())
-            for (const json& c : log["calls"])
-                if (c.value("method", "") == method) out.push_back(c["args"]);
-        return out;
-    }
-};
-
-// How many pixels of the window's middle differ between two pictures.
-long changedInPanel(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after, int w, int h) {
-    long changed = 0;
-    for (int y = h / 2 - h / 6; y < h / 2 + h / 6; ++y)
-        for (int x = w / 2 - w / 6; x < w / 2 + w / 6; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
-            int d = 0;
-            for (int k = 0; k < 3; ++k) d += std::abs(int(before[i + k]) - int(after[i + k]));
-            if (d > 40) ++changed;
-        }
-    return changed;
-}
+class TrainingRoomEndToEndTest : public GrowthEndToEndTest {};
 
 TEST_P(TrainingRoomEndToEndTest, FormOpensTheRoomsEntersThePublicRoomAsksForAReplayAndSavesAPetTeam) {
-    const char* window = GetParam();
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
     service.control(R"({"op": "game-level", "level": 85})");
@@ -60,7 +26,7 @@ TEST_P(TrainingRoomEndToEndTest, FormOpensTheRoomsEntersThePublicRoomAsksForARep
                   {"lev", 2}};
     service.control(json{{"op", "growth-push"}, {"event", "onHMTXLPetFight"}, {"payload", fight}, {"onLoad", true}}
                         .dump());
-    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + window,
+    ASSERT_TRUE(start({windowArg(),
                        "QZ_OPEN_SEQ=nada,hud:hmtact,nada,pact:training-formation:pub,nada,"
                        "pact:training-formation:replay:7,hmt-conf,pact:hmt-conf:pet:7001,pact:hmt-conf:pf:0,"
                        "pact:hmt-conf:conf:0,pact:hmt-conf:aisk:5001,pact:hmt-conf:aislot:0,nada,"
@@ -97,25 +63,11 @@ TEST_P(TrainingRoomEndToEndTest, FormOpensTheRoomsEntersThePublicRoomAsksForARep
     EXPECT_EQ(callsOf("getPetConf").size(), 1u);
     // Saved: the rooms open again and load their document.
     ASSERT_TRUE(client.waitUntil([&] { return callsOf("getHMTXLSData").size() >= 2; }, 180)) << log();
-    const std::string text = log();
-    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
-    EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
-    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
-        std::filesystem::create_directories(keep);
-        for (int step : {2, 4, 12, 14})
-            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
-                                       std::filesystem::path(keep) /
-                                           ("training-" + std::string(window) + "-" + std::to_string(step) + ".bmp"),
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
+    expectCleanLog();
+    keepShots("training", {2, 4, 12, 14});
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, TrainingRoomEndToEndTest, ::testing::Values("800x600", "1920x1080"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), 'x', '_');
-                             return "w" + name;
-                         });
+QZ_GROWTH_WINDOWS(TrainingRoomEndToEndTest);
 
 }  // namespace
 }  // namespace qz::test::training_e2e

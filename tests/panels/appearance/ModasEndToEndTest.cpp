@@ -1,0 +1,55 @@
+// The real program against the fake service's wardrobe: the character
+// sheet's "Vestir" opens the window with the service's entries, a recipe is activated buying the
+// missing materials after the gold question, three recipes are converted,
+// and the sample draw's reveal turns its cards over before "Extrair de novo"
+// asks for the same draw again.
+#include "../growth/GrowthEndToEnd.h"
+
+namespace qz::test::modas_e2e {
+namespace {
+
+using json = nlohmann::json;
+
+class ModasEndToEndTest : public GrowthEndToEndTest {};
+
+TEST_P(ModasEndToEndTest, ActivatesConvertsAndRevealsADraw) {
+    writeSettings(R"({"quality": 1})");
+    service.setValue("iconArt", "true");
+    ASSERT_TRUE(start({windowArg(),
+                       "QZ_OPEN_SEQ=nada,char,press:char:opensys:modas,nada,pact:modas:tab:1,nada,pact:modas:autobuy,"
+                       "pact:modas:activate:4002,pact:modas:tab:3,pact:modas:cpick:501,pact:modas:cpick:501,"
+                       "pact:modas:cpick:503,nada,pact:modas:transform:one,pact:modas:fakeextract,nada,"
+                       "pact:modas:ovagain,nada",
+                       "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
+        << client.error();
+    std::vector<unsigned char> bare, gallery, activation, conversion, reveal, later;
+    int w = 0, h = 0, w1 = 0, h1 = 0;
+    ASSERT_TRUE(shot(1, bare, w, h)) << log();
+    ASSERT_TRUE(shot(3, gallery, w1, h1)) << log();
+    ASSERT_EQ(w1, w);
+    EXPECT_GT(changedInPanel(bare, gallery, w, h), static_cast<long>(w / 3) * (h / 3) / 3);
+    ASSERT_TRUE(shot(5, activation, w1, h1)) << log();
+    EXPECT_GT(changedInPanel(gallery, activation, w, h), 20);
+    EXPECT_FALSE(callsOf("getModasWardrobe").empty());
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("neoActivate").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("neoActivate"), json::array({json::array({nullptr, {{"dressId", 4002}, {"autoBuy", true}}})}));
+    ASSERT_TRUE(shot(12, conversion, w1, h1)) << log();
+    EXPECT_GT(changedInPanel(activation, conversion, w, h), 20);
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("neoTransform").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("neoTransform"),
+              json::array({json::array({nullptr, {{"recipeIds", {501, 501, 503}}, {"all", false}}})}));
+    ASSERT_TRUE(shot(15, reveal, w1, h1)) << log();
+    ASSERT_TRUE(shot(16, later, w1, h1)) << log();
+    EXPECT_GT(changedInPanel(conversion, reveal, w, h), static_cast<long>(w / 3) * (h / 3) / 4);
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("neoExtract").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("neoExtract"), json::array({json::array({nullptr, "gold10"})}));
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Parabéns pela sua aquisição") != std::string::npos; }, 60))
+        << log();
+    expectCleanLog();
+    keepShots("modas", {3, 5, 12, 15, 16});
+}
+
+QZ_GROWTH_WINDOWS(ModasEndToEndTest);
+
+}  // namespace
+}  // namespace qz::test::modas_e2e
