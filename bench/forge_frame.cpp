@@ -6,6 +6,11 @@
 //                         document
 //   BM_ForgeListMarkup    CPU of the markup alone of the equipment tab's
 //                         operation list (labels measured and cut)
+//   BM_ForgeCraftMarkup   CPU of the markup alone of the crafting page with
+//                         220 recipes in the chosen slot, one chosen with its
+//                         stacks placed, and full side blocks
+//   BM_ForgeCraftRebuild  the same page rebuilt and written into the
+//                         document, the chosen recipe changing each round
 // Run with --benchmark_repetitions=3 for min / median.
 #include <benchmark/benchmark.h>
 
@@ -100,3 +105,58 @@ void BM_ForgeListMarkup(benchmark::State& state) {
 BENCHMARK(BM_ForgeListMarkup)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The crafting page's scene: every recipe in the sword slot, each needing
+// three of the bag's materials, the first chosen and its colours set.
+bool craftScene(ForgeScene& s) {
+    if (!s.forge || !s.forge->dataLoaded) return false;
+    json recipes = json::array();
+    for (int i = 0; i < 220; ++i)
+        recipes.push_back({{"id", 7000 + i}, {"type", 103}, {"reqLevel", i % 60}, {"name", "Espada forjada " + std::to_string(i)},
+                           {"requirements", json::array({json::array({5000 + i % 40, 1}), json::array({5001 + i % 39, 1}),
+                                                         json::array({5002 + i % 38, 1})})}});
+    s.game->handleEvent(qz::NetEvent{"qz:rpcResult", json{{"method", "getForgeData"}, {"ok", true},
+                                                          {"result", {{"recipes", recipes}}}}});
+    s.forge->action("tab", "0");
+    s.forge->action("sub", "primary-103");
+    s.forge->action("recipe", "7000");
+    s.forge->action("auto", "");
+    s.forge->render();
+    s.g.ui.update();
+    return true;
+}
+
+void BM_ForgeCraftMarkup(benchmark::State& state) {
+    ForgeScene& s = scene();
+    if (!craftScene(s)) {
+        state.SkipWithError("no window, renderer or forge document");
+        return;
+    }
+    for (auto _ : state) {
+        std::string m = s.forge->buildView();
+        benchmark::DoNotOptimize(m.data());
+    }
+    state.counters["KB"] = static_cast<double>(s.forge->lastMarkup.size()) / 1024.0;
+}
+BENCHMARK(BM_ForgeCraftMarkup)->Unit(benchmark::kMicrosecond);
+
+void BM_ForgeCraftRebuild(benchmark::State& state) {
+    ForgeScene& s = scene();
+    if (!craftScene(s)) {
+        state.SkipWithError("no window, renderer or forge document");
+        return;
+    }
+    bool other = false;
+    for (auto _ : state) {
+        s.forge->action("recipe", other ? "7001" : "7000");
+        other = !other;
+        s.forge->render();
+        s.g.ui.update();
+    }
+}
+BENCHMARK(BM_ForgeCraftRebuild)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+

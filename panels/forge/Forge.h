@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -53,6 +54,18 @@ public:
         std::string iconCode;
         int color = 0;
         nlohmann::json tip;
+    };
+
+    // One titled block of a side list: its key (the shown title before any
+    // "|"), the markup of its page of cells, how many cells the page holds,
+    // those cells as drag sources (block coordinates) and the items over all
+    // pages.
+    struct ItemBlock {
+        std::string title;
+        std::string cells;
+        int shown = 0;
+        std::vector<DragItem> cellItems;
+        int total = 0;
     };
 
     // Items per page of a titled item block.
@@ -115,6 +128,10 @@ public:
                          const std::string& placeholder);
     // An item's icon with its chat link and tooltip; empty without "iconCode".
     std::string itemIcon(const nlohmann::json& item, float x, float y, float size, const std::string& extra);
+    // An item's icon (size by 0.97 of it) with an optional count badge whose
+    // right edge stays at badgeX + 13.6; the chat link and tooltip when asked.
+    std::string itemIcon(const nlohmann::json& item, float x, float y, float size, const std::string& badge,
+                         float badgeX, float badgeY, bool withLink);
     static std::string frameBox(float x, float y, float w, float h, const std::string& background);
     static std::string pageChip(float x, float y, bool active, const std::string& glyph);
     // A 26 dp button; a disabled one cannot be clicked.
@@ -135,6 +152,38 @@ public:
                              const std::string& text, const char* align, bool bold, const std::string& extra);
     // An operation title in one line (a short row, cut) or two (a tall row).
     static std::string operationLabel(float x, float y, float w, float h, const std::string& title, bool selected);
+
+    // ---- side item lists ----
+    ItemBlock makeItemBlock(const std::string& title, const std::string& cells, int count);
+    // The scrolling list of blocks; registers the visible cells in dragItems.
+    std::string itemBlocksView(const std::vector<ItemBlock>& blocks);
+    std::string itemListView(const nlohmann::json& items, const std::string& title);
+    std::string auxEquipCells(const std::vector<EquipEntry>& entries, const std::string& title);
+    // The page of material cells, with the temporary bag's usable stacks
+    // unless the block is the equipment one.
+    std::string auxMaterialCells(const nlohmann::json& items, const std::string& title);
+    std::string auxListView(const std::vector<EquipEntry>& entries, const nlohmann::json& materials,
+                            const std::vector<std::pair<std::string, nlohmann::json>>& extraGroups);
+    // Whether the open operation takes a temporary-bag stack of the template and type.
+    bool tempBagAccepts(std::int64_t templateId, int itemType) const;
+    nlohmann::json tempBagMaterials() const;
+    // Asks the service to move the temporary bag's stack at `position` into the bag.
+    void pullTempBagItem(int position);
+
+    // ---- crafting page ----
+    std::string craftingPage();
+    std::string classChooser() const;
+    static const char* className(int classId);
+
+    // ---- synthesis and jewel tabs ----
+    static const std::string& helpText(const std::string& key);
+    // The font size (units) at which the help text fits the height.
+    static float helpFontSize(const std::string& text, float height);
+    std::string helpTextBox(const std::string& key, float x, float y, float width, float height);
+    std::string synthTabView();
+    std::string jewelTabView();
+    // The jewel an upgrade of this one gives, or null at the end of its chain.
+    nlohmann::json nextJewel(const nlohmann::json& jewel) const;
 
     // ---- view ----
     std::string tabBody();
@@ -190,6 +239,9 @@ public:
     std::vector<EquipEntry> bagEquipment() const;
     // The player's material stacks with normalised keys, in materialOrder.
     nlohmann::json materialItems() const;
+    // The same list without a copy: the one made for the view being built,
+    // else a fresh one kept in `own`.
+    const nlohmann::json& materialsView(nlohmann::json& own) const;
     int materialCount(std::int64_t templateId) const;
     nlohmann::json sealMaterials() const;
     nlohmann::json jewelItems() const;
@@ -331,6 +383,12 @@ public:
     std::string lastMarkup;
 
 private:
+    // The material list of the view being built, made on first use (every
+    // rule the page asks reads it many times) and dropped after the rebuild.
+    bool buildingView = false;
+    mutable bool materialMemoMade = false;
+    mutable nlohmann::json materialMemo;
+    nlohmann::json freshMaterialItems() const;
     double now() const;
     const nlohmann::json& inventoryItems() const;
     std::string operationList();
@@ -342,6 +400,8 @@ private:
     void cycleColor(std::int64_t templateId);
     void autoColors();
     void startCraft();
+    void startMix(bool all);
+    void startJewelUpgrade(bool all);
     void forgeDataReply(bool ok, const nlohmann::json& result);
     void makeColorReply(bool ok, const nlohmann::json& result);
     void craftReply(bool ok, const nlohmann::json& result);

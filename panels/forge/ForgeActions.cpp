@@ -90,7 +90,10 @@ void Forge::action(const std::string& act, const std::string& id) {
         listScroll = 0;
         return;
     }
-    if (act == "auxpull") return;  // the temporary bag's pull belongs to its side list
+    if (act == "auxpull") {
+        pullTempBagItem(n);
+        return;
+    }
     // The pages of tabs 1, 4 and 5 take their own acts here once they exist.
     if (act == "classpick") {
         classPickOpen = !classPickOpen;
@@ -145,6 +148,14 @@ void Forge::action(const std::string& act, const std::string& id) {
     }
     if (act == "craft") {
         startCraft();
+        return;
+    }
+    if (act == "mixone" || act == "mixall") {
+        startMix(act == "mixall");
+        return;
+    }
+    if (act == "jewelone" || act == "jewelall") {
+        startJewelUpgrade(act == "jewelall");
         return;
     }
     if (act == "aux") {

@@ -22,7 +22,8 @@ std::vector<Forge::MaterialNeed> Forge::materialNeeds(const json& operation) con
     const json templates = jsonAsObject(jsonMember(data, "materialTemplates"));
     const json requirements = jsonArrayOrEmpty(jsonMember(operation, "requirements"));
     if (requirements.empty()) return out;
-    const json materials = materialItems();
+    json own;
+    const json& materials = materialsView(own);
     for (const json& r : requirements) {
         std::int64_t tid = 0, required = 0;
         if (r.is_array()) {
@@ -86,7 +87,8 @@ json Forge::currentRecipe(const json& recipes) const {
 
 bool Forge::hasStack(std::int64_t templateId, int colour, int required) const {
     const std::int64_t need = std::max(required, 1);
-    for (const json& m : materialItems())
+    json own;
+    for (const json& m : materialsView(own))
         if (wholeNumber(jsonNumOr(m, "templateId", 0)) == templateId && wholeNumber(jsonNumOr(m, "color", 0)) == colour &&
             wholeNumber(jsonNumOr(m, "stackNum", 0)) >= need)
             return true;
@@ -100,7 +102,8 @@ json Forge::assignCraftMaterials(const json& recipe, std::vector<UsedStack>& use
         std::int64_t pieces;
     };
     std::vector<Free> work;
-    for (const json& m : materialItems())
+    json own;
+    for (const json& m : materialsView(own))
         work.push_back({m, std::max<std::int64_t>(0, wholeNumber(readNum(m, {"stackNum", "count", "num"}, 0)))});
     json result = json::object();
     int key = 1;
@@ -163,7 +166,8 @@ std::map<int, std::int64_t> sumsByColour(const json& materials, std::int64_t tem
 int Forge::bestStackColor(std::int64_t templateId, int required) const {
     const std::int64_t need = std::max(required, 1);
     int best = -1;
-    for (const json& m : materialItems()) {
+    json own;
+    for (const json& m : materialsView(own)) {
         if (wholeNumber(jsonNumOr(m, "templateId", 0)) != templateId) continue;
         const int colour = wholeInt(jsonNumOr(m, "color", 0));
         // Colours 5 and 6 are never proposed on their own.
@@ -177,7 +181,8 @@ int Forge::defaultMatColor(std::int64_t templateId, int required) const {
     if (best >= 0) return best;
     int colour = -1;
     std::int64_t most = -1;
-    for (const auto& [c, sum] : sumsByColour(materialItems(), templateId))
+    json own;
+    for (const auto& [c, sum] : sumsByColour(materialsView(own), templateId))
         if (sum > most) {  // ascending colours: the lower one wins a tie
             most = sum;
             colour = c;
@@ -210,7 +215,8 @@ void Forge::cycleColor(std::int64_t templateId) {
     const json recipe = currentRecipe(slotRecipes());
     const std::int64_t need = std::max(requiredOf(recipe, templateId), 1);
     std::vector<int> offered;
-    for (const json& m : materialItems())
+    json own;
+    for (const json& m : materialsView(own))
         if (wholeNumber(jsonNumOr(m, "templateId", 0)) == templateId && wholeNumber(jsonNumOr(m, "stackNum", 0)) >= need)
             offered.push_back(wholeInt(jsonNumOr(m, "color", 0)));
     std::sort(offered.begin(), offered.end());

@@ -116,6 +116,23 @@ std::vector<Forge::EquipEntry> Forge::bagEquipment() const {
 }
 
 json Forge::materialItems() const {
+    json own;
+    return materialsView(own);
+}
+
+const json& Forge::materialsView(json& own) const {
+    if (buildingView) {
+        if (!materialMemoMade) {
+            materialMemo = freshMaterialItems();
+            materialMemoMade = true;
+        }
+        return materialMemo;
+    }
+    own = freshMaterialItems();
+    return own;
+}
+
+json Forge::freshMaterialItems() const {
     const json& items = inventoryItems();
     json out = json::array();
     if (items.is_array() && !items.empty()) {
@@ -150,7 +167,8 @@ json Forge::materialItems() const {
 
 int Forge::materialCount(std::int64_t templateId) const {
     std::int64_t total = 0;
-    for (const json& item : materialItems())
+    json own;
+    for (const json& item : materialsView(own))
         if (wholeNumber(jsonNumOr(item, "templateId", 0)) == templateId)
             total += std::max<std::int64_t>(0, wholeNumber(jsonNumOr(item, "stackNum", 0)));
     return static_cast<int>(std::min<std::int64_t>(total, 2147483647));

@@ -19,6 +19,8 @@ namespace qz {
 
 namespace {
 
+using json = nlohmann::json;
+
 constexpr float kTabX[6] = {6.5f, 87.0f, 167.5f, 248.0f, 328.6f, 409.1f};
 constexpr float kOpFont = 9.92f;
 // The tab names drawn over the tab graphics.
@@ -105,6 +107,16 @@ std::string Forge::operationList() {
 }
 
 std::string Forge::buildView() {
+    // One material list for the whole rebuild, made when first asked for.
+    struct Memo {
+        Forge& forge;
+        ~Memo() {
+            forge.buildingView = false;
+            forge.materialMemoMade = false;
+            forge.materialMemo = nullptr;
+        }
+    } memo{*this};
+    buildingView = true;
     std::string m;
     m.reserve(lastMarkup.size() + 1024);
     m += styledImgBox("web/forge-wide-" + std::to_string(tab == 3 || tab == 5 ? 2 : tab) + ".png", 0, 0, 750, 410, "");
@@ -116,9 +128,14 @@ std::string Forge::buildView() {
     }
     if (dataLoaded) {
         if (tab == 0)
-            m += craftingTree();
+            m += craftingPage();
+        else if (tab == 2)
+            m += synthTabView();
+        else if (tab == 3)
+            m += jewelTabView();
         else if (tab == 1 || tab == 4 || tab == 5)
             m += operationList();
+        if (classPickOpen) m += classChooser();
     } else {
         m += label(121, 160, 360, 14, 16, "#ffe9a6", "Carregando receitas...", "center", true, textShadow(1));
     }

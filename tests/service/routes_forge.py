@@ -6,10 +6,13 @@ Remote calls (POST /api/rpc):
                         [null, {"light": true}] -> {"light": true, "materialTemplates": {...}}
     "stoneSealGetData"  [null]                  -> {"flag": true, "slots": {...}} the seal levels,
                                                    values and socket gems per worn slot
-    "getMakeColor"      [null, recipeId, mats]  -> {"canMake": true, "colorPerList": {"makePer1".."makePer4"}}
+    "getMakeColor"      [null, mats, "recipeId"] -> {"canMake": true, "colorPerList": {"makePer1".."makePer4"}}
                                                    for a known recipe, else {"canMake": false, "flag": 0}
-    "newMake"           [null, recipeId, mats]  -> {"flag": true, "item": {...}} and the item joins the
-                                                   character's forged items; unknown recipe {"flag": false}
+    "newMake"           [null, mats, "recipeId"] -> {"flag": true, "item": {...}}: the item joins the
+                                                   character's forged items and, with the bag routes,
+                                                   its bag, and the material pieces named in mats
+                                                   ({"1": {"id", "num", ...}, ...}) leave the bag;
+                                                   unknown recipe {"flag": false}
     "materialMixOne", "materialMixAll", "jewelUpdateOne", "jewelUpdateAll"
                         [null, qty, iid]        -> {"flag": true, "finalNum": n}
 A "forge-set" {"refuse": [methods], "message": text} makes those methods answer
@@ -19,6 +22,10 @@ The temporary bag ("getTBag", "tempToBag") is answered by routes_stores.py.
 Control ops (POST /__control):
     {"op": "forge-set", ...}   as above
     {"op": "forge-log"}        {"calls": [{"cid", "method", "args"}, ...]}
+    {"op": "forge-stock", "cid"?: 101}
+                               puts the workshop's material stacks (STOCK: ore of
+                               colours 1 and 2, blue crystal, sand) into the
+                               character's bag of routes_bag.py
     {"op": "forge-reset"}      back to the start
 """
 
@@ -29,17 +36,24 @@ import sessions
 
 RECIPES = [
     {"id": 7001, "name": "Espada do Aprendiz", "type": 103, "level": 20, "reqClassIds": [1, 2],
-     "iconCode": "fg-sword", "requirements": [{"templateId": 5101, "num": 3}, {"templateId": 5102, "num": 1}]},
+     "iconCode": "4030200990203", "requirements": [{"templateId": 5101, "num": 3}, {"templateId": 5102, "num": 1}]},
     {"id": 7002, "name": "Cajado de Carvalho", "type": 101, "level": 20, "reqClassIds": [3],
-     "iconCode": "fg-staff", "requirements": [{"templateId": 5101, "num": 2}]},
+     "iconCode": "4030200990204", "requirements": [{"templateId": 5101, "num": 2}]},
     {"id": 7003, "name": "Capacete de Ferro", "type": 300, "level": 30, "reqClassIds": [1, 2, 3, 4],
-     "iconCode": "fg-helm", "requirements": [{"templateId": 5102, "num": 2}]},
+     "iconCode": "4030010000101", "requirements": [{"templateId": 5102, "num": 2}]},
 ]
 
 MATERIAL_TEMPLATES = {
-    "5101": {"name": "Minério de Ferro", "iconCode": "fg-ore", "color": 1, "description": "Minério comum."},
-    "5102": {"name": "Cristal Azul", "iconCode": "fg-crystal", "color": 2, "description": "Cristal raro."},
+    "5101": {"name": "Minério de Ferro", "iconCode": "4030010000111", "color": 1, "itemType": 601,
+             "description": "Minério comum."},
+    "5102": {"name": "Cristal Azul", "iconCode": "4030010000112", "color": 2, "itemType": 602,
+             "description": "Cristal raro."},
+    "5103": {"name": "Areia Fina", "iconCode": "4030010000113", "color": 1, "itemType": 603,
+             "description": "Areia para sintetizar."},
 }
+
+# Material stacks of "forge-stock": instance, template, colour, pieces, bag slot.
+STOCK = [(6101, 5101, 1, 12, 2120), (6102, 5101, 2, 5, 2121), (6103, 5102, 2, 4, 2122), (6104, 5103, 1, 9, 2123)]
 
 SEAL_DATA = {"flag": True, "slots": {"1": {"level": 2, "value": 120, "gems": [0, 0, 0]}}}
 
@@ -86,17 +100,55 @@ def register(router, state):
             return {"light": True, "materialTemplates": copy.deepcopy(MATERIAL_TEMPLATES)}
         return document(forge)
 
+    def recipe_arg(args):
+        """The recipe named by the call's third argument (its id in decimal)."""
+        rid = arg(args, 2)
+        if isinstance(rid, str) and rid.isdigit():
+            rid = int(rid)
+        return recipe(rid) if isinstance(rid, int) and not isinstance(rid, bool) else None
+
+    def bag_of(cid):
+        """The character's inventory of the bag routes, made when it has none yet."""
+        if not hasattr(state, "bag_inventory"):
+            return None
+        state.bag_inventory({"char": cid})
+        return state.bag["inventories"].get(cid)
+
+    def take_materials(inv, mats):
+        if not isinstance(mats, dict):
+            return
+        for use in mats.values():
+            if not isinstance(use, dict):
+                continue
+            iid, num = use.get("id"), use.get("num")
+            if not isinstance(num, int) or num < 1:
+                continue
+            for item in inv.get("items", []):
+                if item.get("instanceId") == iid and isinstance(item.get("stackNum"), int):
+                    item["stackNum"] -= num
+                    if item["stackNum"] <= 0:
+                        inv["items"].remove(item)
+                    break
+
     def make_color(forge, cid, args):
-        if recipe(arg(args, 1)) is None:
+        if recipe_arg(args) is None:
             return {"canMake": False, "flag": 0}
         return {"canMake": True, "colorPerList": {"makePer1": 60, "makePer2": 25, "makePer3": 10, "makePer4": 5}}
 
     def new_make(forge, cid, args):
-        r = recipe(arg(args, 1))
+        r = recipe_arg(args)
         if r is None:
             return {"flag": False}
-        item = {"templateId": 90000 + r["id"], "name": r["name"], "templateType": "18", "color": 1}
-        forge["forged"].setdefault(str(cid), []).append(item)
+        forged = forge["forged"].setdefault(str(cid), [])
+        item = {"instanceId": 9100 + len(forged), "templateId": 90000 + r["id"], "name": r["name"],
+                "templateType": "18", "kind": 1, "type": r["type"], "color": 1, "iconCode": r["iconCode"]}
+        forged.append(item)
+        inv = bag_of(cid)
+        if inv is not None:
+            take_materials(inv, arg(args, 1))
+            used = {i.get("slotId") for i in inv.get("items", [])}
+            placed = dict(item, slotId=next(s for s in range(2101, 2400) if s not in used), stackNum=1)
+            inv["items"].append(placed)
         return {"flag": True, "item": item}
 
     def batch(forge, cid, args):
@@ -124,6 +176,19 @@ def register(router, state):
         with st.lock:
             return {"calls": copy.deepcopy(st.forge["calls"]), "forged": copy.deepcopy(st.forge["forged"])}
 
+    def c_stock(st, cmd):
+        cid = cmd.get("cid", 101)
+        with st.lock:
+            inv = bag_of(cid)
+            if inv is None:
+                return {"ok": False}
+            for iid, tid, colour, num, slot in STOCK:
+                tpl = MATERIAL_TEMPLATES[str(tid)]
+                inv["items"].append({"instanceId": iid, "templateId": tid, "slotId": slot, "name": tpl["name"],
+                                     "itemType": tpl["itemType"], "color": colour, "stackNum": num,
+                                     "iconCode": tpl["iconCode"], "description": tpl["description"]})
+        return {"ok": True}
+
     def c_reset(st, cmd):
         with st.lock:
             st.forge = _fresh()
@@ -131,6 +196,7 @@ def register(router, state):
 
     router.add_control("forge-set", c_set)
     router.add_control("forge-log", c_log)
+    router.add_control("forge-stock", c_stock)
     router.add_control("forge-reset", c_reset)
 
 

@@ -5,6 +5,9 @@
 // the fake service received it.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,6 +73,52 @@ protected:
     }
 
     FakeService service;
+};
+
+inline int hits(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+class ForgeViewTest : public ForgeTest {
+protected:
+    // Frames until the condition holds (the service answers on its own thread).
+    bool until(const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            frame(0.05);
+            if (!done()) SDL_Delay(5);
+        }
+        return done();
+    }
+    // The Forge shown with forge data of three recipes (a sword for classes 1
+    // and 2, a staff for class 3, a helmet for classes 1 to 4), the replies of
+    // its own requests drained, and past the first quarter second.
+    Forge& loaded() {
+        Forge& p = open();
+        EXPECT_TRUE(until([&] { return !p.dataPending; })) << "the forge data request never ended";
+        result("getForgeData", true,
+               {{"recipes", json::array({{{"id", 7001}, {"type", 103}, {"reqClassIds", {1, 2}}},
+                                         {{"id", 7002}, {"type", 101}, {"reqClassIds", {3}}},
+                                         {{"id", 7003}, {"type", 300}, {"reqClassIds", {1, 2, 3, 4}}}})}});
+        for (int i = 0; i < 4; ++i) frame(0.1);
+        EXPECT_TRUE(p.dataLoaded);
+        return p;
+    }
+    void inventory(const json& inv) {
+        game->handleEvent({"qz:inventory", json{{"inventory", inv}}});
+        view();
+    }
+    void act(Forge& p, const std::string& a, const std::string& id = "") {
+        p.action(a, id);
+        view();
+    }
+    // A side-list pick: the same cell twice in a row.
+    void pick(Forge& p, const std::string& a, const std::string& id) {
+        act(p, a, id);
+        act(p, a, id);
+    }
+    const std::string& markup(Forge& p) { return p.lastMarkup; }
 };
 
 }  // namespace qz::test

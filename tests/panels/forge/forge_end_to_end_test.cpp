@@ -140,5 +140,74 @@ INSTANTIATE_TEST_SUITE_P(
                                1, {}}),
     [](const ::testing::TestParamInfo<ForgeRun>& info) { return std::string(info.param.name); });
 
+class ForgeCraftRunTest : public ForgeEndToEndTest {};
+
+constexpr const char* kCraftSteps =
+    "key:g,pact:forge:classpick,pact:forge:classopt:1,pact:forge:sub:primary-103,pact:forge:recipe:7001,"
+    "pact:forge:auto,nada,pact:forge:craft,pact:forge:craft,nada,nada,nada,pact:forge:tab:2,pact:forge:tab:3,nada";
+
+// One craft through the real client: the service's workshop stock in the
+// bag, a class and the sword slot chosen, the recipe picked and its colours
+// set by "auto", which asks the service for the chances of the stacks the
+// craft takes; two "craft" clicks start one craft, whose request goes out
+// after the forging bar, and the inventory asked for then holds the sword.
+TEST_P(ForgeCraftRunTest, ARecipeIsCraftedFromTheBagsMaterials) {
+    const ForgeRun& run = GetParam();
+    ASSERT_EQ(json::parse(service.control(R"({"op": "forge-stock"})")).value("ok", false), true);
+    service.setValue("iconArt", "true");
+    ASSERT_TRUE(startPanel(run.window, run.steps, {"QZ_DUMP_EV=", "QZ_SAY_LOG=1"})) << client.error();
+    std::vector<std::vector<unsigned char>> shots(7);
+    int w = 0, h = 0;
+    for (int step = 0; step < 7; ++step) {
+        int sw = 0, sh = 0;
+        ASSERT_TRUE(shot(step, shots[static_cast<std::size_t>(step)], sw, sh)) << "step " << step << "\n" << log();
+        if (step == 0) w = sw, h = sh;
+        ASSERT_EQ(sw, w);
+    }
+    const long area = static_cast<long>(w / 3) * (h / 3);
+    EXPECT_GT(pixelsChangedInMiddle(shots[0], shots[1], w, h), area / 3) << "the Forge over the map";
+    EXPECT_GT(pixelsChangedInMiddle(shots[1], shots[2], w, h), area / 40) << "the class chooser";
+    EXPECT_GT(pixelsChangedInMiddle(shots[4], shots[5], w, h), area / 40)
+        << "the recipe's icon and its needs in the work area";
+    EXPECT_GT(pixelsChangedInMiddle(shots[5], shots[6], w, h), area / 100) << "the placed stacks";
+
+    const json mats = {{"1", {{"id", 6102}, {"num", 3}, {"tid", 5101}, {"color", 2}}},
+                       {"2", {{"id", 6103}, {"num", 1}, {"tid", 5102}, {"color", 2}}}};
+    ASSERT_TRUE(client.waitUntil([&] { return rpcCount("newMake") >= 1; }, 120)) << log();
+    const std::vector<json> asked = rpcCalls("getMakeColor");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().value("args", json()), (json::array({nullptr, mats, "7001"})));
+    const std::vector<json> made = rpcCalls("newMake");
+    ASSERT_EQ(made.size(), 1u) << "two clicks, one craft";
+    EXPECT_EQ(made[0].value("args", json()), (json::array({nullptr, mats, "7001"})));
+    // The inventory the Forge asks for after the craft holds the new sword.
+    auto holdsSword = [&] {
+        for (int n = firstEvent("qz:inventory"); n >= 0; n = eventAfter("qz:inventory", n)) {
+            const json ev = dumped(n, "qz:inventory");
+            const json items = ev.is_object() ? ev.value("/inventory/items"_json_pointer, json::array()) : json::array();
+            for (const json& item : items)
+                if (item.is_object() && item.value("templateId", 0) == 97001) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(client.waitUntil(holdsSword, 60)) << log();
+    // The synthesis and jewel pages after the craft, each its own picture.
+    std::vector<unsigned char> synth, jewel;
+    ASSERT_TRUE(shot(13, synth, w, h)) << log();
+    ASSERT_TRUE(shot(14, jewel, w, h)) << log();
+    EXPECT_GT(pixelsChangedInMiddle(shots[6], synth, w, h), area / 20) << "the synthesis page";
+    EXPECT_GT(pixelsChangedInMiddle(synth, jewel, w, h), area / 40) << "the jewel page";
+    const std::string text = log();
+    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[say] Por favor, confirme"), std::string::npos) << "the craft was not refused";
+    keepShots(run.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Craft, ForgeCraftRunTest,
+    ::testing::Values(ForgeRun{"craft800", "800x600", kCraftSteps, 1, {}},
+                      ForgeRun{"craft1080", "1920x1080", kCraftSteps, 1, {}}),
+    [](const ::testing::TestParamInfo<ForgeRun>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace qz::test::forge_e2e

@@ -18,51 +18,6 @@ namespace {
 
 using json = nlohmann::json;
 
-int hits(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
-class ForgeViewTest : public ForgeTest {
-protected:
-    // Frames until the condition holds (the service answers on its own thread).
-    bool until(const std::function<bool()>& done) {
-        for (int i = 0; i < 200 && !done(); ++i) {
-            frame(0.05);
-            if (!done()) SDL_Delay(5);
-        }
-        return done();
-    }
-    // The Forge shown with forge data of three recipes (a sword for classes 1
-    // and 2, a staff for class 3, a helmet for classes 1 to 4), the replies of
-    // its own requests drained, and past the first quarter second.
-    Forge& loaded() {
-        Forge& p = open();
-        EXPECT_TRUE(until([&] { return !p.dataPending; })) << "the forge data request never ended";
-        result("getForgeData", true,
-               {{"recipes", json::array({{{"id", 7001}, {"type", 103}, {"reqClassIds", {1, 2}}},
-                                         {{"id", 7002}, {"type", 101}, {"reqClassIds", {3}}},
-                                         {{"id", 7003}, {"type", 300}, {"reqClassIds", {1, 2, 3, 4}}}})}});
-        for (int i = 0; i < 4; ++i) frame(0.1);
-        EXPECT_TRUE(p.dataLoaded);
-        return p;
-    }
-    void inventory(const json& inv) {
-        game->handleEvent({"qz:inventory", json{{"inventory", inv}}});
-        view();
-    }
-    void act(Forge& p, const std::string& a, const std::string& id = "") {
-        p.action(a, id);
-        view();
-    }
-    // A side-list pick: the same cell twice in a row.
-    void pick(Forge& p, const std::string& a, const std::string& id) {
-        act(p, a, id);
-        act(p, a, id);
-    }
-    const std::string& markup(Forge& p) { return p.lastMarkup; }
-};
 
 TEST_F(ForgeViewTest, BeforeTheDataOnlyTheFrameTabsLoadingTextAndCloseShow) {
     Forge& p = open();
@@ -107,7 +62,9 @@ TEST_F(ForgeViewTest, EachTabTakesItsFrameAndTheOperationTabsTheirLists) {
         EXPECT_EQ(hits(m, "data-act=\"side\""), c.sideRows) << c.tab;
         EXPECT_EQ(hits(m, "color:#fff3c0"), c.labels > 0 ? 2 - (c.tab == 1) : 0) << c.tab << " chosen label lines";
         EXPECT_NE(m.find(std::string("web/fg-tab") + std::to_string(c.tab) + "-on.png"), std::string::npos) << c.tab;
-        EXPECT_EQ(hits(m, "-on.png"), 1) << c.tab;
+        int litTabs = 0;
+        for (int t = 0; t < 6; ++t) litTabs += hits(m, "web/fg-tab" + std::to_string(t) + "-on.png");
+        EXPECT_EQ(litTabs, 1) << c.tab;
         if (*c.firstRow) EXPECT_NE(m.find(c.firstRow), std::string::npos) << c.tab << "\n" << m;
     }
     EXPECT_EQ(p.side, "pet-star");
@@ -227,6 +184,10 @@ TEST_F(ForgeViewTest, TabsAndOperationsKeepOrDropThePick) {
 
 TEST_F(ForgeViewTest, SideListPicksNeedTwoClicksOnTheSameCell) {
     Forge& p = loaded();
+    json stacks = json::array();
+    for (int iid : {11, 12, 13})
+        stacks.push_back({{"instanceId", iid}, {"templateId", 500 + iid}, {"itemType", 602}, {"stackNum", 3}});
+    inventory({{"items", stacks}});
     act(p, "tab", "2");
     act(p, "aux", "11");
     EXPECT_EQ(p.pickedItem, 0) << "one click picks nothing";
@@ -642,6 +603,8 @@ TEST_F(ForgeCraftTest, ACraftWaitsTheForgingBarSendsOnceAndNeedsTheServersYes) {
     act(p, "auto");
     act(p, "craft");
     EXPECT_LT(p.craftStart, 0) << "no chance from the server yet";
+    ASSERT_EQ(calls("getMakeColor").size(), 1u) << "the page asked for the chances";
+    frame();  // the test game's refusal of it, before the answer given here
     result("getMakeColor", true, {{"canMake", true}, {"colorPerList", {{"makePer1", 70}}}});
     act(p, "craft");
     ASSERT_GE(p.craftStart, 0);
