@@ -21,6 +21,7 @@ void Game::createFeatureStates() {
     eventsState = std::make_unique<EventsState>();
     vipState = std::make_unique<VipState>();
     castleWarState = std::make_unique<CastleWarState>();
+    petgrowthState = std::make_unique<PetgrowthState>();
 }
 
 }  // namespace qz

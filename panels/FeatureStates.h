@@ -12,6 +12,7 @@
 #include "panels/farm/FarmState.h"
 #include "panels/guild/CastleWarState.h"
 #include "panels/pets/PetsState.h"
+#include "panels/petgrowth/PetgrowthState.h"
 #include "panels/vip/VipState.h"
 #include "quests/QuestsState.h"
 #include "social/SocialState.h"

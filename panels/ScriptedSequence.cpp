@@ -192,6 +192,34 @@ void scriptedPanelTap(Game& game, const std::string& where) {
     pushScriptedClick(game, x * ratio, y * ratio);
 }
 
+// "key:x1:y1:x2:y2": a drag inside an open panel from one point to another
+// (panel dp), handed to the panels' pointer route in window pixels: a
+// press, a few moves and the release.
+void scriptedPanelDrag(Game& game, const std::string& where) {
+    const std::size_t a = where.find(':');
+    if (a == std::string::npos) return;
+    auto it = game.sysPanels.find(where.substr(0, a));
+    if (it == game.sysPanels.end() || !it->second || !it->second->open) return;
+    SysPanel& panel = *it->second;
+    float v[4] = {0, 0, 0, 0};
+    std::size_t at = a;
+    for (float& value : v) {
+        if (at == std::string::npos) return;
+        value = static_cast<float>(std::atof(where.c_str() + at + 1));
+        at = where.find(':', at + 1);
+    }
+    float s = panel.panelScale();
+    if (!(s > 0.0f)) s = 1.0f;
+    const WindowOffset offset = windowDragOffset(panel.document);
+    const float ratio = game.ui ? game.ui->dpRatio() : 1.0f;
+    auto pixelX = [&](float lx) { return (panel.screenWidthDp() / 2.0f + offset.x + (lx - panel.width() / 2.0f) * s) * ratio; };
+    auto pixelY = [&](float ly) { return (panel.screenHeightDp() / 2.0f + offset.y + (ly - panel.height() / 2.0f) * s) * ratio; };
+    game.sysPanelsPointer(0, pixelX(v[0]), pixelY(v[1]));
+    for (int step = 1; step <= 4; ++step)
+        game.sysPanelsPointer(1, pixelX(v[0] + (v[2] - v[0]) * step / 4), pixelY(v[1] + (v[3] - v[1]) * step / 4));
+    game.sysPanelsPointer(2, pixelX(v[2]), pixelY(v[3]));
+}
+
 }  // namespace
 
 bool mapShownWithoutLoadingScreen(const Game& game) {
@@ -346,6 +374,8 @@ void runScriptedStep(Game& game, const std::string& step) {
         it->second->action(act, id);
     } else if (startsWith(step, "ptap:", rest)) {
         scriptedPanelTap(game, rest);
+    } else if (startsWith(step, "pdrag:", rest)) {
+        scriptedPanelDrag(game, rest);
     } else if (startsWith(step, "sysq:", rest)) {
         game.systemsState->systemsSearch = rest;
         setValueById(game.systemsState->systemsDoc, "srch", rest);

@@ -75,6 +75,8 @@ bool isOwnMethod(const std::string& m) {
 
 }  // namespace
 
+double evoNumField(const json& value, const char* key) { return jsonNumField(value, key); }
+
 PetEvolution::PetEvolution() = default;
 PetEvolution::~PetEvolution() = default;
 

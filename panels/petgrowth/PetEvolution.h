@@ -61,6 +61,13 @@ public:
     void renderFeather(std::string& out);
     void renderContract(std::string& out);
     void renderBook(std::string& out);
+    // The handbook's right pane: the whole book, one series or one monster.
+    void renderBookOverview(std::string& out, float x, float y, float w);
+    void renderBookSeries(std::string& out, float x, float y, float w);
+    void renderBookMonster(std::string& out, float x, float y, float w);
+    // The bonus text of contract kind `kind` (1-4) at `level` from the level
+    // table, with the class's extra amount for class 5; empty without a row.
+    static std::string contractPropText(const nlohmann::json& table, int kind, int level, double classId);
     // A paged grid of pet icons with the selection framed; `page` is clamped
     // to the pages the list fills and written back.
     std::string renderPetPicker(const std::vector<const nlohmann::json*>& pets, std::int64_t selected, int& page,
@@ -103,6 +110,14 @@ private:
 };
 
 // Markup pieces of the tab bodies.
+// An empty div at (x, y, w, h) followed by the style text.
+std::string evoBox(float x, float y, float w, float h, const std::string& style);
+// A label at scale 1: left-aligned, normal weight and unwrapped unless asked.
+std::string evoLabel(float x, float y, float w, float h, float font, const char* colour, const std::string& text,
+                     const char* align = "left", bool bold = false, bool wrap = false);
+// A member as a number: numbers as they are, numeric texts parsed; booleans
+// and everything else 0.
+double evoNumField(const nlohmann::json& value, const char* key);
 void evoDetailRow(std::string& out, float x, float& y, float width, const std::string& label, const std::string& value);
 std::string evoProgressBar(float x, float y, float w, float h, double value, double maximum, const char* fill);
 std::string evoBonusText(const nlohmann::json& bonus);

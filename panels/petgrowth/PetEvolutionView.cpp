@@ -27,9 +27,7 @@ constexpr TabRow kTabs[] = {{"0", 68, 77.10f, "web/petevo-evo.png"},
                             {"2", 251.80f, 76.10f, "web/petevo-contract.png"},
                             {"3", 329.50f, 76, "web/petevo-evo.png"}};
 
-std::string box(float x, float y, float w, float h, const std::string& style) {
-    return "<div style=\"" + boxStyle(x, y, w, h, 1) + style + "\"></div>";
-}
+std::string box(float x, float y, float w, float h, const std::string& style) { return evoBox(x, y, w, h, style); }
 
 std::string messageBox(const std::string& text) {
     return box(54.46f, 55.18f, 471.08f, 330.66f, "background-color: #04081ae6;") +
@@ -132,10 +130,14 @@ std::string PetEvolution::renderPetPicker(const std::vector<const json*>& pets, 
     return out;
 }
 
-// The other tab bodies are filled in by their own views as they are built.
-void PetEvolution::renderFeather(std::string& out) { (void)out; }
-void PetEvolution::renderContract(std::string& out) { (void)out; }
-void PetEvolution::renderBook(std::string& out) { (void)out; }
+std::string evoBox(float x, float y, float w, float h, const std::string& style) {
+    return "<div style=\"" + boxStyle(x, y, w, h, 1) + style + "\"></div>";
+}
+
+std::string evoLabel(float x, float y, float w, float h, float font, const char* colour, const std::string& text,
+                     const char* align, bool bold, bool wrap) {
+    return textDiv(x, y, w, h, font, colour, text, align, bold, 1, wrap, "");
+}
 
 void evoDetailRow(std::string& out, float x, float& y, float width, const std::string& label,
                   const std::string& value) {

@@ -5,11 +5,14 @@
 
 #include "panels/SysPanel.h"
 #include "panels/petgrowth/PetEvolution.h"
+#include "panels/petgrowth/PetGuard.h"
 
 namespace qz {
 
 void registerPetGrowthPanels(PanelRegistry& registry) {
     registry["pet-evolution"] = [] { return std::make_shared<PetEvolution>(); };
+    registry["pet-guard"] = [] { return std::make_shared<PetGuardOut>(); };
+    registry["pet-guard-inside"] = [] { return std::make_shared<PetGuardIn>(); };
     // The guard and its inside view, and the talents and their stones, are
     // shown side by side.
     addPanelFamily({{"pet-guard", "pet-guard-inside"}, {}});

@@ -544,7 +544,7 @@ const char* const kPushNames[] = {
     "onCreateCharactor", "onCreateChars", "onCreateNpcs", "onCreatePet", "onCrossContentionOpenPointPanel",
     "onCrossContentionOpenSinglePanel", "onDestroyCharactor", "onDialogBalloons", "onEquipOff", "onEquipOn",
     "onFairyOff", "onFairyOn", "onFestivalFireworks", "onFixFlyState", "onFlyerOn", "onForcePkConfirm",
-    "onGathering", "onGetPetConf", "onGetPetEvolutionData", "onGetPetHandbookData", "onGuildEmblemDisplayChanged", "onHMTXLPetFight", "onHorcruxPanel", "onHMTXLSData", "onHMTXLSMSG", "onHarvestStart",
+    "onGathering", "onGetPetConf", "onGetPetEvolutionData", "onGetPetHandbookData", "onUpdatePetGuardData", "onGuildEmblemDisplayChanged", "onHMTXLPetFight", "onHorcruxPanel", "onHMTXLSData", "onHMTXLSMSG", "onHarvestStart",
     "onInitCharFairy", "onInitPetSolt", "onInitViewPetMngP", "onInitViewProp", "onIntimacyPrompt", "onLinkedPet",
     "onManuallyShowQuestPanel", "onMarriageProposal", "onMedalInfo", "onMicroRadarPrompt", "onMicroRadarResult",
     "onMineGiftPopup", "onMonsterCard", "onMountOff", "onMountOn", "onNewDataPackage", "onNoSpeaker", "onNpcOff",

@@ -1,0 +1,471 @@
+// The two guard panels over their one shared state: clicks, placing pets,
+// upgrades paid with tokens or gold (and the security password the service
+// may then ask for), the merged guard document, the pushes, and the drag of
+// a pet card onto an outer or an inner slot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ui/WindowDrag.h"
+#include "game/GameHelpers.h"
+#include "net/NetThread.h"
+#include "panels/petgrowth/PetGuard.h"
+#include "panels/petgrowth/PetgrowthState.h"
+#include "rml/Rml.h"
+#include "support/ModalClicks.h"
+#include "tests/game/PanelFixture.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+json guardDoc(json extra = json::object()) {
+    json doc = {{"lvData", json::object()},
+                {"petData", {{"1", 501}, {"11", 502}}},
+                {"costs",
+                 {{"0", {{"num", 10}, {"gold", 300}}},
+                  {"1", {{"num", 5}, {"gold", 120}}},
+                  {"2", {{"num", 5}, {"gold", 120}, {"max", true}}},
+                  {"3", "texto"}}},
+                {"petguardout", 10},
+                {"petguardin", 4},
+                {"eligiblePetIds", {7, 8}}};
+    doc.update(extra);
+    return doc;
+}
+
+class PetGuardTest : public PanelFixture<PetGuardOut> {
+protected:
+    PetGuardTest() : PanelFixture("pet-guard") {}
+
+    void SetUp() override {
+        PanelFixture::SetUp();
+        if (HasFatalFailure()) return;
+        enterMap(101, "Ana", 130);
+        push("onInitViewPetMngP",
+             json::array({{{"list", {{{"id", 7}, {"iconUrl", "img/pets/sete.png"}}, {{"petId", 8}, {"iconCode", "4130220000301"}}}}}}));
+    }
+
+    PetGuardOut& openOuter() {
+        EXPECT_TRUE(game->openSysPanel("pet-guard"));
+        PetGuardOut* p = panel();
+        if (!p) throw std::runtime_error("no outer guard panel");
+        view();
+        return *p;
+    }
+    PetGuardIn* inner() {
+        auto it = game->sysPanels.find("pet-guard-inside");
+        return it == game->sysPanels.end() ? nullptr : dynamic_cast<PetGuardIn*>(it->second.get());
+    }
+    GuardCache& shared() { return *game->petgrowthState->guard; }
+    void innerAct(const std::string& a, const std::string& id = "") {
+        inner()->action(a, id);
+        view();
+    }
+    void answer(bool yes) {
+        ASSERT_TRUE(clickModal(*game, yes ? "go" : "cancel")) << "no dialog to answer";
+        view();
+    }
+    // Both panels open, the guard document given by the service's answer.
+    void openBoth(const json& doc = guardDoc()) {
+        openOuter();
+        act("open", "1");
+        ASSERT_NE(inner(), nullptr);
+        result("getPetGuardData", true, doc);
+    }
+    // A design point of the outer panel in its dp.
+    static float outerX(float x) { return 46.23f + x * 0.48913589f; }
+    static float outerY(float y) { return 20.72f + y * 0.48913589f; }
+    static float innerX(float x) { return 12.93f + x * 0.71631509f; }
+    static float innerY(float y) { return 20.72f + y * 0.71631509f; }
+};
+
+TEST_F(PetGuardTest, OpeningAsksForTheGuardDataAndThePetsOnlyWhenTheListIsMissing) {
+    openOuter();
+    EXPECT_EQ(calls("getPetGuardData").size(), 1u);
+    EXPECT_TRUE(calls("initViewPetMngP").empty());
+    // An empty pet list is asked for.
+    push("onInitViewPetMngP", json::array({{{"list", json::array()}}}));
+    act("close");
+    openOuter();
+    EXPECT_EQ(calls("initViewPetMngP").size(), 1u);
+    EXPECT_EQ(calls("getPetGuardData").size(), 2u);
+}
+
+TEST_F(PetGuardTest, OuterActionsClampAndSelect) {
+    PetGuardOut& p = openOuter();
+    const struct {
+        const char* act;
+        const char* id;
+        int gradeTab, openGuard;
+    } rows[] = {{"tab", "9", 5, 1}, {"tab", "-3", 0, 1}, {"tab", "2", 2, 1},  {"open", "0", 2, 1},
+                {"open", "7", 2, 4}, {"open", "x", 2, 1}, {"tab", "abc", 0, 1}};
+    for (const auto& row : rows) {
+        act("page", "3");
+        act(row.act, row.id);
+        EXPECT_EQ(shared().gradeTab, row.gradeTab) << row.act << " " << row.id;
+        EXPECT_EQ(shared().openGuard, row.openGuard) << row.act << " " << row.id;
+        if (std::string(row.act) == "tab") EXPECT_EQ(shared().page, 0) << row.id;
+    }
+    act("page", "2");
+    act("page", "-1");
+    EXPECT_EQ(shared().page, 1);
+    act("pick", "7");
+    EXPECT_EQ(shared().selectedPetId, 7);
+    act("pick", "8");
+    EXPECT_EQ(shared().selectedPetId, 8);
+    act("pick", "8");
+    EXPECT_EQ(shared().selectedPetId, 0);
+    // A 64-bit id is kept whole.
+    act("pick", "5000000000");
+    EXPECT_EQ(shared().selectedPetId, 5000000000LL);
+    // Opening clears the selection and the scroll.
+    act("close");
+    (void)p;
+    openOuter();
+    EXPECT_EQ(shared().selectedPetId, 0);
+}
+
+TEST_F(PetGuardTest, EachPanelPlacesAndRemovesOnlyOnItsOwnSlots) {
+    openBoth();
+    // Without a selection nothing goes up.
+    act("up", "0");
+    innerAct("up", "11");
+    act("pick", "7");
+    innerAct("up", "3");   // an outer slot: not the inner panel's
+    act("up", "12");       // an inner slot: not the outer panel's
+    EXPECT_EQ(shared().selectedPetId, 7);
+    act("up", "3");
+    EXPECT_EQ(shared().selectedPetId, 0);  // placing clears the selection
+    act("pick", "8");
+    innerAct("up", "13");
+    act("down", "1");
+    act("down", "14");
+    innerAct("down", "2");
+    innerAct("down", "11");
+    EXPECT_EQ(calls("putUpPet"), (std::vector<json>{json::array({nullptr, 3, 7}), json::array({nullptr, 13, 8})}));
+    EXPECT_EQ(calls("putDownPet"), (std::vector<json>{json::array({nullptr, 1}), json::array({nullptr, 11})}));
+}
+
+TEST_F(PetGuardTest, UpgradesPayWithTokensOrAskForGold) {
+    openBoth();
+    // Guard 0: ten tokens held, ten needed: no question.
+    act("upgrade", "0");
+    act("upgrade", "1");  // the outer panel upgrades only guard 0
+    EXPECT_FALSE(game->isModalOpen());
+    // Guard 1 from the inner panel: four of five tokens, so gold is offered.
+    innerAct("upgrade", "0");  // not the inner panel's
+    EXPECT_FALSE(game->isModalOpen());
+    innerAct("upgrade", "x");
+    EXPECT_NE(modalMessage(*game).find("120"), std::string::npos) << modalMessage(*game);
+    answer(false);
+    innerAct("upgrade", "1");
+    answer(true);
+    EXPECT_EQ(inner()->lastUpgradeSid, 1);
+    // Guard 2 is at the top; guard 3's entry is not an object; guard 4 has none.
+    for (const char* guard : {"2", "3", "4"}) {
+        act("open", guard);
+        innerAct("upgrade", "1");
+        EXPECT_FALSE(game->isModalOpen()) << guard;
+    }
+    EXPECT_EQ(calls("upGuardSid"), (std::vector<json>{json::array({nullptr, 0, 2}), json::array({nullptr, 1, 1})}));
+}
+
+TEST_F(PetGuardTest, TheSecurityPasswordGoesOnceWithTheRepeatedUpgrade) {
+    openBoth();
+    // Without a gold upgrade before, the request is only a message.
+    innerAct("upgrade", "1");
+    answer(false);
+    result("upGuardSid", true, json{{"needSecurityPassword", true}, {"message", "Senha!"}});
+    EXPECT_FALSE(game->isModalOpen());
+    EXPECT_EQ(toast(), "Senha!");
+
+    innerAct("upgrade", "1");
+    answer(true);
+    // A flag of another kind does not ask.
+    result("upGuardSid", true, json{{"needSecurityPassword", "true"}});
+    EXPECT_FALSE(game->isModalOpen());
+    innerAct("upgrade", "1");
+    answer(true);
+    result("upGuardSid", true, json{{"needSecurityPassword", true}});
+    ASSERT_NE(game->characterState->modalDoc, nullptr);
+    // The shared password dialog, its input masked.
+    const std::string prompt = game->characterState->modalDoc->GetInnerRML();
+    EXPECT_NE(prompt.find("type=\"password\""), std::string::npos) << prompt;
+    Rml::Element* input = game->characterState->modalDoc->GetElementById("m-in");
+    ASSERT_NE(input, nullptr);
+    input->SetAttribute("value", "segredo");
+    answer(true);
+    const std::vector<json> sent = calls("upGuardSid");
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2], json::array({nullptr, 1, 1, "segredo"}));
+    // The password is kept nowhere in the panels' state.
+    EXPECT_EQ(shared().data.dump().find("segredo"), std::string::npos);
+}
+
+TEST_F(PetGuardTest, ResultsMergeOnlyWholeDocumentsAndShowTheServersMessage) {
+    openBoth();
+    result("getPetGuardData", true, json{{"petData", {{"1", 9}}}});  // no "lvData": not merged
+    EXPECT_EQ(panel()->slotPetId(1), 501);
+    result("putUpPet", true, json{{"lvData", 1}, {"petData", {{"0", 7}}}, {"message", "Colocado."}});
+    EXPECT_EQ(panel()->slotPetId(0), 7);
+    EXPECT_EQ(panel()->slotPetId(1), 0);  // the new "petData" replaces the old one whole
+    EXPECT_EQ(shared().data["petguardin"], 4);  // members the result lacks stay
+    EXPECT_EQ(toast(), "Colocado.");
+    const struct {
+        const char* method;
+        bool ok;
+        json value;
+        const char* toast;
+    } rows[] = {
+        {"getPetGuardData", false, json{{"message", "Nada"}}, ""},
+        {"putDownPet", false, json{{"message", "Não pode."}}, "Não pode."},
+        {"putDownPet", false, json(), "O servidor recusou a acao."},
+        {"putUpPet", false, json("texto"), "O servidor recusou a acao."},
+        {"upGuardSid", true, json::array({{{"message", "Melhorou!"}}}), "Melhorou!"},
+        {"upGuardSid", true, json{{"message", 5}}, "5"},
+        {"getPetEvolutionData", false, json{{"message", "outro"}}, ""},
+    };
+    for (const auto& row : rows) {
+        game->hud->toastText.clear();
+        result(row.method, row.ok, row.value);
+        EXPECT_EQ(toast(), row.toast) << row.method << " " << row.value.dump();
+    }
+    // A slot value past any id, negative or of another kind reads empty.
+    result("getPetGuardData", true, json{{"lvData", 1}, {"petData", {{"0", -5}, {"1", "12"}, {"2", {1}}, {"3", 1e300}}}});
+    EXPECT_EQ(panel()->slotPetId(0), 0);
+    EXPECT_EQ(panel()->slotPetId(1), 12);
+    EXPECT_EQ(panel()->slotPetId(2), 0);
+    EXPECT_GT(panel()->slotPetId(3), 0);
+}
+
+TEST_F(PetGuardTest, PushesMergeTokensAndRedrawBothPanels) {
+    openBoth();
+    auto innerDyn = [&] {
+        Rml::Element* e = inner()->document->GetElementById("dyn");
+        return e ? e->GetInnerRML() : std::string();
+    };
+    push("onUPP", json::array({{{"petguardout", 25}}}));
+    EXPECT_EQ(shared().data["petguardout"], 25);
+    EXPECT_EQ(shared().data["petguardin"], 4);
+    push("onUPP", json::array({{{"dressResCode", "1"}}}));
+    EXPECT_EQ(shared().data["petguardout"], 25);
+    // A pet placed on guard 1's second slot shows on the inner panel.
+    EXPECT_EQ(innerDyn().find("data-act=\"down\" data-id=\"12\""), std::string::npos) << innerDyn();
+    push("onUpdatePetGuardData", json{{"lvData", 2}, {"petguardin", 9}, {"petData", {{"12", 8}}}});
+    EXPECT_EQ(shared().data["petguardin"], 9);
+    EXPECT_NE(innerDyn().find("data-act=\"down\" data-id=\"12\""), std::string::npos) << innerDyn();
+    const json before = shared().data;
+    for (const json& payload : {json(), json(5), json("texto"), json::array(), json::array({nullptr}),
+                                json::array({{{"petData", 1}}}), json::array({json::array({{{"lvData", 1}}})})}) {
+        push("onUpdatePetGuardData", payload);
+        push("onUPP", payload);
+        EXPECT_EQ(shared().data, before) << payload.dump();
+    }
+}
+
+TEST_F(PetGuardTest, ADraggedCardLandsOnAnEmptyOuterSlotOnly) {
+    PetGuardOut& p = openOuter();
+    result("getPetGuardData", true, guardDoc());
+    // The view lists the cards it shows: pets 7 and 8, in the list's order.
+    ASSERT_EQ(p.cardPetIds, (std::vector<std::int64_t>{7, 8}));
+    const float cardX = 250.93f + 20.05f + 5, cardY = 41.5f + 5;  // inside the second card
+    const struct {
+        const char* name;
+        float moveBy;
+        float toX, toY;
+        std::vector<json> sent;
+    } rows[] = {
+        {"exactlySixDoesNotDrag", 6, outerX(200), outerY(210), {}},
+        {"ontoEmptySlot0", 6.1f, outerX(200), outerY(210), {json::array({nullptr, 0, 8})}},
+        {"ontoOccupiedSlot1", 10, outerX(200), outerY(55), {}},
+        {"outsideEverySlot", 10, 5, 5, {}},
+    };
+    std::vector<json> expected;
+    for (const auto& row : rows) {
+        p.pointer(0, cardX, cardY);
+        p.pointer(1, cardX + row.moveBy, cardY);
+        EXPECT_EQ(shared().dragging, row.moveBy > 6) << row.name;
+        if (shared().dragging) EXPECT_EQ(shared().dragIcon, iconPath("4130220000301")) << row.name;
+        p.pointer(1, row.toX, row.toY);
+        p.pointer(2, row.toX, row.toY);
+        EXPECT_FALSE(shared().dragging) << row.name;
+        for (const json& call : row.sent) expected.push_back(call);
+        if (!row.sent.empty()) result("putUpPet", true, json::object());
+    }
+    EXPECT_EQ(calls("putUpPet"), expected);
+}
+
+TEST_F(PetGuardTest, ADragReleasedOverTheInnerPanelLandsOnItsEmptySlot) {
+    openBoth();
+    PetGuardOut& p = *panel();
+    ASSERT_FALSE(p.cardPetIds.empty());
+    // The real pointer route: press and move on the outer panel, then one
+    // release that every open panel receives in its own coordinates.
+    p.pointer(0, 255, 45);
+    p.pointer(1, 270, 60);
+    ASSERT_TRUE(shared().dragging);
+    // Guard 1's first slot (11) holds a pet; the second (12) is free.
+    p.pointer(2, -500, -500);
+    EXPECT_TRUE(shared().dragging) << "the inner panel takes the release";
+    inner()->pointer(2, innerX(200), innerY(innerSlotTop(1) + 10));
+    EXPECT_FALSE(shared().dragging);
+    // A release over the occupied slot ends the drag without a call.
+    p.pointer(0, 255, 45);
+    p.pointer(1, 270, 60);
+    p.pointer(2, -500, -500);
+    inner()->pointer(2, innerX(200), innerY(innerSlotTop(0) + 10));
+    EXPECT_FALSE(shared().dragging);
+    EXPECT_EQ(calls("putUpPet"), std::vector<json>{json::array({nullptr, 12, 7})});
+    // With the inner panel closed the outer panel ends the drag itself.
+    innerAct("close", "in");
+    p.pointer(0, 255, 45);
+    p.pointer(1, 270, 60);
+    p.pointer(2, -500, -500);
+    EXPECT_FALSE(shared().dragging);
+}
+
+TEST_F(PetGuardTest, TheScrollAreaScrollsAndNeverGoesBelowZero) {
+    PetGuardOut& p = openOuter();
+    const float x = outerX(500), y = outerY(300);
+    p.pointer(0, x, y);
+    EXPECT_TRUE(p.scrollingList);
+    p.pointer(1, x, y - 10);
+    EXPECT_NEAR(shared().listScroll, 10 / 0.48913589f, 0.01);
+    p.pointer(1, x, y + 100);
+    EXPECT_EQ(shared().listScroll, 0);
+    p.pointer(2, x, y);
+    EXPECT_FALSE(p.scrollingList);
+}
+
+TEST_F(PetGuardTest, TheInnerPanelOpensBesideTheOuterOneAndClosingTheOuterClosesBoth) {
+    openBoth();
+    ASSERT_TRUE(inner()->document);
+    EXPECT_TRUE(inner()->open && panel()->open);
+    const float so = panel()->panelScale(), si = inner()->panelScale();
+    const float expected =
+        std::max((250.93f - 202.76f) * so - 6 - 202.76f * si, 202.76f * si - inner()->screenWidthDp() / 2 + 4);
+    EXPECT_NEAR(windowDragOffset(inner()->document).x, expected, 0.01);
+    innerAct("close", "");  // not the inner panel's close
+    EXPECT_TRUE(inner()->open);
+    act("close", "in");  // nor the outer panel's
+    EXPECT_TRUE(panel()->open);
+    innerAct("close", "in");
+    EXPECT_FALSE(inner()->open);
+    EXPECT_TRUE(panel()->open);
+    act("open", "2");
+    EXPECT_TRUE(inner()->open);
+    act("close");
+    EXPECT_FALSE(panel()->open || inner()->open);
+}
+
+TEST_F(PetGuardTest, LeavingTheWorldStartsTheGuardStateOver) {
+    openBoth();
+    act("tab", "2");
+    ASSERT_EQ(shared().outPanel, panel());
+    game->clearWorld();
+    EXPECT_EQ(shared().outPanel, nullptr);
+    EXPECT_EQ(shared().inPanel, nullptr);
+    EXPECT_EQ(shared().gradeTab, 5);
+    EXPECT_EQ(shared().data, json::object());
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST(PetGuardGrades, GrowthRatesAndTheBonusTables) {
+    const std::pair<double, int> rows[] = {{1.1, 0}, {1.1001, 1}, {1.3, 1}, {1.6, 2}, {2.0, 3}, {2.5, 4}, {7, 4},
+                                           {std::nan(""), 4}, {-3, 0}};
+    for (const auto& [rate, grade] : rows) EXPECT_EQ(growGrade(rate), grade) << rate;
+    EXPECT_EQ(fmtFloat4(0.5), "0.5000");
+    EXPECT_STREQ(guardPropName(59), "Redução de Dano Físico Final +");
+    EXPECT_STREQ(guardPropMax(11), "12600");
+    EXPECT_EQ(guardPropName(2), nullptr);
+}
+
+class PetGuardViewTest : public PetGuardTest {
+protected:
+    Rml::Element* find(const std::string& selector) { return panel()->document->QuerySelector(selector); }
+    std::string dyn() {
+        Rml::Element* e = panel()->document->GetElementById("dyn");
+        return e ? e->GetInnerRML() : std::string();
+    }
+    void listPets(int count) {
+        json list = json::array(), ids = json::array();
+        for (int i = 0; i < count; ++i) {
+            list.push_back({{"id", 100 + i}, {"tid", i % 3}, {"growRate", 1 + 0.1 * i}});
+            ids.push_back(100 + i);
+        }
+        push("onInitViewPetMngP", json::array({{{"list", list}}}));
+        result("getPetGuardData", true, guardDoc({{"eligiblePetIds", ids}}));
+    }
+};
+
+TEST_F(PetGuardViewTest, TheGridPagesFifteenCardsAndClampsItsPage) {
+    PetGuardOut& p = openOuter();
+    listPets(16);
+    EXPECT_EQ(p.cardPetIds.size(), 15u);
+    EXPECT_NE(dyn().find(">1/2<"), std::string::npos);
+    // Strongest first: the highest template, then the highest growth.
+    EXPECT_EQ(p.cardPetIds.front(), 114);
+    act("page", "1");
+    EXPECT_EQ(p.cardPetIds.size(), 1u);
+    EXPECT_NE(dyn().find(">2/2<"), std::string::npos);
+    act("page", "5");
+    EXPECT_EQ(shared().page, 1);
+    // The grade tab keeps one grade: tab 4 the lowest.
+    act("tab", "4");
+    for (std::int64_t id : p.cardPetIds) EXPECT_LE(id, 101) << id;
+    EXPECT_EQ(shared().page, 0);
+}
+
+TEST_F(PetGuardViewTest, APlacedSelectedPetLeavesTheGridAndTheSelection) {
+    PetGuardOut& p = openOuter();
+    result("getPetGuardData", true, guardDoc());
+    act("pick", "7");
+    EXPECT_NE(dyn().find("#ffd23acc"), std::string::npos);  // empty slots offer themselves
+    act("up", "0");
+    result("putUpPet", true, guardDoc({{"petData", {{"0", 7}}}}));
+    EXPECT_EQ(p.cardPetIds, std::vector<std::int64_t>{8});
+    EXPECT_EQ(dyn().find("Você não botou nenhum pet na posição!"), std::string::npos);
+    EXPECT_NE(find("[data-act=down][data-id=\"0\"]"), nullptr);
+    act("pick", "8");
+    result("getPetGuardData", true, guardDoc({{"petData", {{"0", 8}}}}));
+    EXPECT_EQ(shared().selectedPetId, 0);
+    EXPECT_EQ(dyn().find("Você não botou nenhum pet na posição!"), std::string::npos);
+}
+
+TEST_F(PetGuardViewTest, GuardZeroAtLevelFiveHasNoUpgradeAndTheBonusListClampsItsScroll) {
+    openOuter();
+    json props = json::array();
+    for (int k = 0; k < 20; ++k) props.push_back({{"prop", k == 19 ? 99 : 1}, {"value", 12.5}, {"label", "Sorte"},
+                                                  {"max", 0.05}, {"percent", k == 19}});
+    result("getPetGuardData", true, guardDoc({{"lvData", {{"0", 5}}}, {"props", props}}));
+    EXPECT_EQ(find("[data-act=upgrade]"), nullptr);
+    EXPECT_NE(dyn().find(">Lv5<"), std::string::npos);
+    const float x = outerX(500), y = outerY(300);
+    panel()->pointer(0, x, y);
+    panel()->pointer(1, x, y - 1000);
+    panel()->pointer(2, x, y - 1000);
+    view();
+    EXPECT_FLOAT_EQ(shared().listScroll, 420);
+    EXPECT_NE(dyn().find(">Sorte +<"), std::string::npos);
+    EXPECT_NE(dyn().find("1250.0000%<span style=\"position: static; color:#00ff00;\">/5.0000%</span>"),
+              std::string::npos)
+        << dyn();
+    // Rows 0 to 12 lie above the area and are left out.
+    int rows = 0;
+    for (std::size_t at = dyn().find(">Vida +<"); at != std::string::npos; at = dyn().find(">Vida +<", at + 1)) ++rows;
+    EXPECT_EQ(rows, 6);
+}
+
+}  // namespace
+}  // namespace qz::test
