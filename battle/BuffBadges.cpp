@@ -26,7 +26,7 @@ void appendf(std::string& out, const char* format, Args... args) {
 
 // The icon code as text: a string as it stands, anything else as the
 // integer part of its number.
-std::string iconCodeText(const nlohmann::json& buff) {
+std::string buffIconCode(const nlohmann::json& buff) {
     const nlohmann::json* code = jsonFind(buff, "iconCode");
     if (!code) return "0";
     if (code->is_string()) return code->get<std::string>();
@@ -78,7 +78,7 @@ std::string buffBadgesMarkup(const nlohmann::json& buffs, float centreX, float t
             full ? top + P * static_cast<float>(row) : top + P * static_cast<float>(rows - row - 1);
         if (rects) rects->push_back({left, rowTop, S, S, buff});
 
-        const std::string icon = iconPath(iconCodeText(buff));
+        const std::string icon = iconPath(buffIconCode(buff));
         std::string counter;
         if (jsonBool(buff, "permanent")) {
             counter = "<img src=\"web/inf.png\" style=\"position:relative; display:inline-block; width:" +

@@ -198,11 +198,15 @@ TEST_F(HostileReplies, EnteredCharacterIdStaysInTheInt64Range) {
 }
 
 // The state report of a poll: the map id decides whether a scene is asked
-// for, the flags and positions go to the game as the report.
-TEST_F(HostileReplies, PollStateReport) {
+// for, the flags and positions go to the game as the report. One test per
+// field of the reply, each with every value, as each row signs in afresh.
+class HostilePollState : public HostileReplies, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HostilePollState, Report) {
     signInAndChooseWorld();
     const json poll = {{"ok", true}, {"state", {{"mapId", 1001}, {"posX", 500}, {"posY", 400}, {"offline", false}}}};
-    for (const char* pointer : {"/state/mapId", "/state/posX", "/state/offline", "/state"}) {
+    {
+        const char* pointer = GetParam();
         for (const Value& value : kValues) {
             SCOPED_TRACE(std::string(pointer) + " " + value.name);
             // Out of the map first, so that no poll of an earlier row runs
@@ -246,6 +250,13 @@ TEST_F(HostileReplies, PollStateReport) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Fields, HostilePollState,
+                         ::testing::Values("/state/mapId", "/state/posX", "/state/offline", "/state"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             const std::string pointer = info.param;
+                             return pointer.substr(pointer.rfind('/') + 1);
+                         });
 
 TEST_F(HostileReplies, PresenceWithoutAListIsLoggedAndSkipped) {
     signInAndChooseWorld();
