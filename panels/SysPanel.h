@@ -238,6 +238,12 @@ float basePanelScale(float width, float height, float screenWidthDp, float scree
 // of a screen point (dp) for a panel centred in the window, moved by its
 // drag offset (dx, dy in dp) and scaled about its centre by panelScale().
 void panelLocalPoint(SysPanel& panel, float x, float y, float dx, float dy, float& localX, float& localY);
+// Hands the presses, moves and releases over a panel's document to the
+// pointer of the panel of that key, once per document.
+void routePanelPointer(Game& game, const std::string& key, Rml::ElementDocument* document);
+// A press on a panel's document let go elsewhere reaches the panel as a
+// release where the pointer now is; called every frame.
+void releaseHeldPanelPointer(Game& game);
 
 // Panels of one family may stay open side by side: the listed keys, and
 // every key that begins with one of the prefixes.

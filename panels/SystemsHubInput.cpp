@@ -3,6 +3,7 @@
 // offset (dp) and scaled about its centre by the panel's scale.
 #include "panels/SystemsWindow.h"
 #include "panels/SysPanel.h"
+#include "panels/SystemsState.h"
 
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
@@ -10,9 +11,12 @@
 #include "game/Game.h"
 #include "battle/Battle.h"
 #include "rml/Rml.h"
+#include "rml/core/Event.h"
+#include "rml/core/EventListener.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace qz {
@@ -39,7 +43,72 @@ std::vector<SysPanel*> inputPanels(Game& game) {
     return out;
 }
 
+// The document of a shown panel takes the pointer, so the interface keeps
+// its presses, moves and releases from the game's pointer chain (and the map
+// beneath never sees them). One listener per phase, owned by the document,
+// hands them to the panel of its key in panel dp. The panel is looked up at
+// each event: a later panel object may reuse the loaded document.
+class PanelPointerListener final : public Rml::EventListener {
+public:
+    PanelPointerListener(Game& game, std::string key, Rml::ElementDocument* document, int phase)
+        : game_(game), key_(std::move(key)), document_(document), phase_(phase) {}
+    void ProcessEvent(Rml::Event& event) override {
+        const auto it = game_.sysPanels.find(key_);
+        SysPanel* panel = it == game_.sysPanels.end() ? nullptr : it->second.get();
+        if (!panel || !panel->open || panel->document != document_ || game_.isModalOpen()) return;
+        // Only the left button presses and lets go.
+        if (phase_ != 1 && event.GetParameter("button", 0) != 0) return;
+        SystemsState& state = *game_.systemsState;
+        if (phase_ == 0) state.pointerHeldPanel = key_;
+        else if (phase_ == 2 && state.pointerHeldPanel == key_) state.pointerHeldPanel.clear();
+        const float ratio = game_.ui ? std::max(game_.ui->dpRatio(), 0.01f) : 1.0f;
+        const WindowOffset offset = windowDragOffset(panel->document);
+        float x = 0.0f, y = 0.0f;
+        panelLocalPoint(*panel, event.GetParameter("mouse_x", 0.0f) / ratio, event.GetParameter("mouse_y", 0.0f) / ratio,
+                        offset.x, offset.y, x, y);
+        panel->pointer(phase_, x, y);
+    }
+    void OnDetach(Rml::Element*) override { delete this; }
+
+private:
+    Game& game_;
+    std::string key_;
+    Rml::ElementDocument* document_;
+    int phase_;
+};
+
 }  // namespace
+
+void routePanelPointer(Game& game, const std::string& key, Rml::ElementDocument* document) {
+    // Once per document: a later panel object reuses the loaded document.
+    if (!document || !document->GetAttribute("data-pointer-route").empty()) return;
+    document->SetAttribute("data-pointer-route", "1");
+    document->AddEventListener("mousedown", new PanelPointerListener(game, key, document, 0));
+    document->AddEventListener("mousemove", new PanelPointerListener(game, key, document, 1));
+    document->AddEventListener("mouseup", new PanelPointerListener(game, key, document, 2));
+}
+
+void releaseHeldPanelPointer(Game& game) {
+    SystemsState& state = *game.systemsState;
+    if (state.pointerHeldPanel.empty()) return;
+    Rml::Context* context = game.ui ? game.ui->context() : nullptr;
+    // Still held: the interface keeps the press until the button is let go.
+    if (context && context->GetActiveElement()) return;
+    const std::string key = state.pointerHeldPanel;
+    state.pointerHeldPanel.clear();
+    // Let go over another window or over nothing: that window (or nobody)
+    // took the release, so the panel's press ends here, where it was let go.
+    const auto it = game.sysPanels.find(key);
+    SysPanel* panel = it == game.sysPanels.end() ? nullptr : it->second.get();
+    if (!context || !panel || !panel->open || !panel->document) return;
+    const float ratio = game.ui ? std::max(game.ui->dpRatio(), 0.01f) : 1.0f;
+    const Rml::Vector2i at = context->GetMousePosition();
+    const WindowOffset offset = windowDragOffset(panel->document);
+    float x = 0.0f, y = 0.0f;
+    panelLocalPoint(*panel, static_cast<float>(at.x) / ratio, static_cast<float>(at.y) / ratio, offset.x, offset.y, x,
+                    y);
+    panel->pointer(2, x, y);
+}
 
 void Game::sysPanelsPointer(int phase, float x, float y) {
     const float ratio = ui ? ui->dpRatio() : 1.0f;

@@ -252,6 +252,7 @@ void Game::syncSysPanels() {
             panel->dirty = true;
         }
         if (!shown) continue;
+        routePanelPointer(*this, key, doc);
         const float s = panel->panelScale();
         if (std::fabs(s - panel->appliedScale) > 0.001f) {
             panel->appliedScale = s;
@@ -264,6 +265,7 @@ void Game::syncSysPanels() {
         panel->render();
     }
 
+    releaseHeldPanelPointer(*this);
     syncItemTip();
 }
 

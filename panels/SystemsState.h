@@ -27,6 +27,9 @@ struct SystemsState {
     std::string systemsSearch;
     std::vector<std::string> systemFavourites;  // pinned keys, oldest first, at most eight
     std::string favBarSignature;
+    // The panel whose document took a press that has not been let go over
+    // it yet; empty otherwise.
+    std::string pointerHeldPanel;
 };
 
 }  // namespace qz

@@ -50,40 +50,6 @@ float sink(float c) {
     return k * k * k;
 }
 
-// The board takes the pointer, so the interface keeps its presses and moves
-// from the game's pointer chain (and the map beneath never sees them); the
-// document hands them to the open game itself, in panel dp. The panel is
-// looked up at each event: it is replaced when the world is left while its
-// document stays loaded.
-class WhackPointerListener final : public Rml::EventListener {
-public:
-    WhackPointerListener(Game& game, int phase) : game_(game), phase_(phase) {}
-    void ProcessEvent(Rml::Event& event) override {
-        const auto it = game_.sysPanels.find("whack");
-        SysPanel* panel = it == game_.sysPanels.end() ? nullptr : it->second.get();
-        if (!panel || !panel->open || !panel->document) return;
-        const float ratio = game_.ui ? std::max(game_.ui->dpRatio(), 0.01f) : 1.0f;
-        const WindowOffset offset = windowDragOffset(panel->document);
-        float x = 0.0f, y = 0.0f;
-        panelLocalPoint(*panel, event.GetParameter("mouse_x", 0.0f) / ratio, event.GetParameter("mouse_y", 0.0f) / ratio,
-                        offset.x, offset.y, x, y);
-        panel->pointer(phase_, x, y);
-    }
-    void OnDetach(Rml::Element*) override { delete this; }
-
-private:
-    Game& game_;
-    int phase_;
-};
-
-void routePointer(Game& game, Rml::ElementDocument* document) {
-    // Once per document: a later panel object reuses the loaded document.
-    if (!document || !document->GetAttribute("data-whack-route").empty()) return;
-    document->SetAttribute("data-whack-route", "1");
-    document->AddEventListener("mousedown", new WhackPointerListener(game, 0));
-    document->AddEventListener("mousemove", new WhackPointerListener(game, 1));
-}
-
 }  // namespace
 
 float easeOutCubic(float t) {
@@ -149,7 +115,6 @@ float Whack::randRange(float a, float b) { return a + uniform() * (b - a); }
 std::string Whack::recordPath() const { return (game ? game->cacheDir : std::string()) + kRecordFile; }
 
 void Whack::opened() {
-    if (game) routePointer(*game, document);
     if (!recordLoaded) {
         recordLoaded = true;
         std::ifstream in(recordPath(), std::ios::binary);

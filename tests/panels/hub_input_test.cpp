@@ -6,6 +6,7 @@
 #include "app/ui/WindowDrag.h"
 #include "panels/SysPanel.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -219,6 +220,70 @@ TEST_F(HubInputTest, OverlayDrawnAtThePanelCornerOnlyWhenVisibleAndUncovered) {
     ui_->hideDocument(cover);
     game_->drawPanelOverlays();
     EXPECT_EQ(p->overlays.size(), 1u);
+}
+
+// Real mouse events over a shown panel's document: the interface keeps them
+// from the game's pointer chain, so the document itself must hand them to
+// the panel, in its own coordinates; a press let go off the document still
+// ends, where the pointer was let go.
+TEST_F(HubInputTest, MouseEventsOverThePanelDocumentReachItsPointer) {
+    struct Step {
+        Uint32 type;
+        int x, y;  // window pixels
+        Uint8 button;
+    };
+    struct Expected {
+        int phase;
+        int x, y;  // window pixels the panel-local point stands for
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<Expected> events;
+    } cases[] = {
+        {"a drag within the document",
+         {{SDL_MOUSEBUTTONDOWN, 50, 60, SDL_BUTTON_LEFT},
+          {SDL_MOUSEMOTION, 120, 90, 0},
+          {SDL_MOUSEBUTTONUP, 120, 90, SDL_BUTTON_LEFT}},
+         {{1, 50, 60}, {0, 50, 60}, {1, 120, 90}, {1, 120, 90}, {2, 120, 90}}},
+        {"a drag let go off the document",
+         {{SDL_MOUSEBUTTONDOWN, 50, 60, SDL_BUTTON_LEFT},
+          {SDL_MOUSEMOTION, 1100, 650, 0},
+          {SDL_MOUSEBUTTONUP, 1100, 650, SDL_BUTTON_LEFT}},
+         {{1, 50, 60}, {0, 50, 60}, {2, 1100, 650}}},
+        {"a right click", {{SDL_MOUSEBUTTONDOWN, 50, 60, SDL_BUTTON_RIGHT}, {SDL_MOUSEBUTTONUP, 50, 60, SDL_BUTTON_RIGHT}},
+         {{1, 50, 60}, {1, 50, 60}}},
+    };
+    InputPanel* p = openPanel("roleta", 400, 300, 1.0f);
+    screenDp(1280, 720);
+    game_->syncSysPanels();  // the view shows the document
+    ASSERT_TRUE(ui_->isDocumentVisible(p->document));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        p->events.clear();
+        for (const Step& step : c.steps) {
+            SDL_Event e{};
+            e.type = step.type;
+            if (step.type == SDL_MOUSEMOTION) {
+                e.motion.x = step.x, e.motion.y = step.y;
+            } else {
+                e.button.button = step.button;
+                e.button.x = step.x, e.button.y = step.y;
+            }
+            const bool overDocument = step.x < 400 && step.y < 300;
+            if (overDocument) EXPECT_TRUE(ui_->processEvent(e)) << "the game's pointer chain saw it";
+            else ui_->processEvent(e);
+            game_->syncSysPanels();
+        }
+        ASSERT_EQ(p->events.size(), c.events.size());
+        for (std::size_t i = 0; i < c.events.size(); ++i) {
+            float lx = 0, ly = 0;
+            panelLocalPoint(*p, c.events[i].x / ratio_, c.events[i].y / ratio_, 0, 0, lx, ly);
+            EXPECT_EQ(p->events[i].phase, c.events[i].phase) << i;
+            EXPECT_NEAR(p->events[i].x, lx, 0.05f) << i;
+            EXPECT_NEAR(p->events[i].y, ly, 0.05f) << i;
+        }
+    }
 }
 
 }  // namespace

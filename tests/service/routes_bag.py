@@ -26,12 +26,15 @@ Calls answered (the first argument is null, as the client sends them):
     lockMoney, repair, repairAll, equResolve, petOpenSlot: recorded, {"ok": true}
 
 Control ops (POST /__control):
-    {"op": "bag-log"}                  {"calls": [{"cid", "method", "args"}, ...],
+    {"op": "bag-log"}                  {"calls": [{"cid", "method", "args"(, "passwordOk")}, ...],
                                         "inventories": {cid: inventory}}
     {"op": "bag-set", "cid"?: 101, "inventory"?: {...}, "password"?: text or null}
                                        replaces a character's inventory / sets the
                                        security password the calls ask for
     {"op": "bag-reset"}                fresh inventories, no password, empty log
+
+The log keeps no security password: a call that carries one is logged
+without it and with whether it was right ("passwordOk").
 
 A finished trade changes an inventory through `state.bag_exchange(cid, give
 ids, gained records, {currency: change})` (routes_trade.py).
@@ -158,8 +161,16 @@ def register(router, state):
                 return item
         return None
 
-    def record(sess, method, args):
-        state.bag["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+    def record(sess, method, args, password_at=None):
+        """Logs the call; a security password among its arguments (at index
+        `password_at`) is left out, and only whether it was right is kept."""
+        entry = {"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)}
+        if password_at is not None and isinstance(args, list) and len(args) > password_at:
+            given = args[password_at]
+            entry["args"] = copy.deepcopy(args[:password_at])
+            if given is not None:
+                entry["passwordOk"] = state.bag["password"] is None or given == state.bag["password"]
+        state.bag["calls"].append(entry)
 
     def ok(result=None):
         return {"ok": True, "result": {"ok": True} if result is None else result}
@@ -233,7 +244,7 @@ def register(router, state):
     def guarded(method, gone_text):
         def answer(sess, args):
             with state.lock:
-                record(sess, method, args)
+                record(sess, method, args, password_at=2)
                 password = state.bag["password"]
                 given = arg(args, 2)
                 if password is not None and given is None:
@@ -261,7 +272,7 @@ def register(router, state):
 
     def unlock(sess, args):
         with state.lock:
-            record(sess, "unlockMoney", args)
+            record(sess, "unlockMoney", args, password_at=1)
             good = state.bag["password"] is None or arg(args, 1) == state.bag["password"]
         return ok({"ok": good, "success": good})
 

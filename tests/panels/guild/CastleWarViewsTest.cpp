@@ -3,12 +3,18 @@
 // the castle, fight and boss views and the three lists.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include <SDL.h>
+
+#include "app/ui/Ui.h"
+#include "app/ui/WindowDrag.h"
+#include "panels/SystemsWindow.h"
 #include "support/ModalClicks.h"
 #include "tests/panels/guild/CastleWarFixture.h"
 
@@ -139,6 +145,44 @@ TEST_F(CastleWarTest, MapDragScrollsWithinThePictureAndShortDragsAreClicks) {
     m->pointer(1, 320, 300);
     m->pointer(2, 300, 300);
     EXPECT_EQ(find<SysPanel>("castle-war-area"), nullptr);
+}
+
+// The same drag made with the mouse over the map's document: the interface
+// keeps those events from the game's pointer chain, so they reach the map
+// only through its document, at its scale and window offset.
+TEST_F(CastleWarTest, AMouseDragOverTheMapDocumentScrollsIt) {
+    // The map's loading screen lies over every window until it has faded.
+    for (int i = 0; i < 200 && !mapShownWithoutLoadingScreen(*game); ++i) frame(0.1);
+    ASSERT_TRUE(mapShownWithoutLoadingScreen(*game));
+    CastleMap* m = open<CastleMap>("castle-war");
+    ASSERT_NE(m, nullptr);
+    result("getCrossContentionSingleState", true, area(5, "12345"));
+    const WindowOffset offset = windowDragOffset(m->document);
+    const float s = m->panelScale(), ratio = ui.dpRatio();
+    auto mouse = [&](Uint32 type, float lx, float ly) {
+        const float x = (m->screenWidthDp() / 2 + offset.x + (lx - m->width() / 2) * s) * ratio;
+        const float y = (m->screenHeightDp() / 2 + offset.y + (ly - m->height() / 2) * s) * ratio;
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(std::lround(x));
+            e.motion.y = static_cast<Sint32>(std::lround(y));
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(std::lround(x));
+            e.button.y = static_cast<Sint32>(std::lround(y));
+        }
+        EXPECT_TRUE(ui.processEvent(e)) << type << " at " << lx << ", " << ly;
+        view();
+    };
+    mouse(SDL_MOUSEMOTION, 400, 300);
+    mouse(SDL_MOUSEBUTTONDOWN, 400, 300);
+    EXPECT_TRUE(m->dragging);
+    mouse(SDL_MOUSEMOTION, 350, 280);
+    mouse(SDL_MOUSEMOTION, 300, 250);
+    mouse(SDL_MOUSEBUTTONUP, 300, 250);
+    EXPECT_NEAR(m->scrollX, 100, 1.5f / s);
+    EXPECT_NEAR(m->scrollY, 50, 1.5f / s);
 }
 
 TEST_F(CastleWarTest, MapClicksOpenTheNearestCastleOrTheBoss) {
