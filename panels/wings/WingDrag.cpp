@@ -5,14 +5,11 @@
 #include <cmath>
 
 #include "app/ui/Ui.h"
-#include "app/ui/WindowDrag.h"
 #include "game/Game.h"
 #include "game/GameHelpers.h"
 #include "panels/PanelText.h"
 #include "panels/wings/WingFunc.h"
 #include "rml/core/ElementDocument.h"
-#include "rml/core/Event.h"
-#include "rml/core/EventListener.h"
 #include "util/Json.h"
 
 namespace qz {
@@ -25,39 +22,7 @@ const Cell* hit(const std::vector<Cell>& cells, float x, float y) {
     return nullptr;
 }
 
-// One listener per pointer phase, owned by the document it listens on. The
-// panel is looked up at each event: a later panel object may reuse the
-// loaded document.
-class WingPointerListener final : public Rml::EventListener {
-public:
-    WingPointerListener(Game& game, int phase) : game_(game), phase_(phase) {}
-    void ProcessEvent(Rml::Event& event) override {
-        const auto it = game_.sysPanels.find("wing-func");
-        SysPanel* panel = it == game_.sysPanels.end() ? nullptr : it->second.get();
-        if (!panel || !panel->open || !panel->document || game_.isModalOpen()) return;
-        const float ratio = game_.ui ? std::max(game_.ui->dpRatio(), 0.01f) : 1.0f;
-        const WindowOffset offset = windowDragOffset(panel->document);
-        float x = 0.0f, y = 0.0f;
-        panelLocalPoint(*panel, event.GetParameter("mouse_x", 0.0f) / ratio, event.GetParameter("mouse_y", 0.0f) / ratio,
-                        offset.x, offset.y, x, y);
-        panel->pointer(phase_, x, y);
-    }
-    void OnDetach(Rml::Element*) override { delete this; }
-
-private:
-    Game& game_;
-    int phase_;
-};
-
 }  // namespace
-
-void WingFunc::routeDocumentPointer() {
-    if (!game || !document || !document->GetAttribute("data-wing-route").empty()) return;
-    document->SetAttribute("data-wing-route", "1");
-    document->AddEventListener("mousedown", new WingPointerListener(*game, 0));
-    document->AddEventListener("mousemove", new WingPointerListener(*game, 1));
-    document->AddEventListener("mouseup", new WingPointerListener(*game, 2));
-}
 
 void WingFunc::pointer(int phase, float x, float y) {
     if (phase == 0) {

@@ -171,7 +171,6 @@ void WingFunc::applyIntro() {
 }
 
 void WingFunc::render() {
-    routeDocumentPointer();
     if (refreshAt > 0.0 && refreshAt <= now()) {
         refreshAt = 0.0;
         requestData();

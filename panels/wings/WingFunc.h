@@ -141,10 +141,6 @@ public:
     float previewX = 0, previewY = 0;
 
 private:
-    // Presses, moves and releases over the workshop's own document stay with
-    // the interface, not the game's pointer chain; its document hands them
-    // to pointer() in panel dp, once per loaded document.
-    void routeDocumentPointer();
     double now() const;
     void paidChange(const char* mainKey, const char* priceKey, double defaultPrice, const char* method);
     void starUpgrade(bool all);
