@@ -268,6 +268,11 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"casino", "casino.rml", [](Game& g) { g.openCasino(false); }},
         {"systems", "systems.rml", [](Game& g) { g.openSystems(); }},
         {"settings", "config.rml", [](Game& g) { g.hudAction("Config", ""); }},
+        // Panels whose markup is built from the service's answers.
+        {"castle world", "castleworld.rml", [](Game& g) { g.openSysPanel("castle-war-world"); }},
+        {"castle", "castle.rml", [](Game& g) { g.openSysPanel("castle-war"); }},
+        {"vip", "vip.rml", [](Game& g) { g.openSysPanel("vip"); }},
+        {"help", "help.rml", [](Game& g) { g.openSysPanel("help"); }},
     };
     signIn();
     for (const Screen& s : screens) {
