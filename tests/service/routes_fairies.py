@@ -146,12 +146,13 @@ def register(router, state):
 
     def unlocked(sess):
         """True while the bag has no security password or the character gave it
-        in an "unlockMoney" call (the bag routes keep the calls)."""
+        in an "unlockMoney" call (the bag routes log whether it was right,
+        never the password)."""
         bag = getattr(state, "bag", None)
         if not bag or bag.get("password") is None:
             return True
         return any(c.get("method") == "unlockMoney" and c.get("cid") == sess.get("char")
-                   and arg(c.get("args"), 1) == bag["password"] for c in bag.get("calls", []))
+                   and c.get("passwordOk") is True for c in bag.get("calls", []))
 
     def grow(sess, d, args):
         f = find(d, arg(args, 1))

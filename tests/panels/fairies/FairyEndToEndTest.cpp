@@ -105,7 +105,15 @@ TEST_F(FairyEndToEndTest, TheSystemsTileOpensTheRaisingPanelAndAPaidTrainingTake
     ASSERT_TRUE(client.waitUntil([&] { return callsOf("fairies-log", "fairyGrowUp").size() >= 2; }, 180)) << log();
     EXPECT_EQ(callsOf("fairies-log", "fairyGrowUp"),
               std::vector<json>({json::array({nullptr, 803, 2}), json::array({nullptr, 803, 2})}));
-    EXPECT_EQ(callsOf("bag-log", "unlockMoney"), std::vector<json>({json::array({nullptr, "4321"})}));
+    // The bag's log keeps whether the password was right, never the password.
+    EXPECT_EQ(callsOf("bag-log", "unlockMoney"), std::vector<json>({json::array({nullptr})}));
+    const json bagLog = json::parse(service.control(R"({"op": "bag-log"})"), nullptr, false);
+    bool passwordOk = false;
+    if (bagLog.is_object() && bagLog["calls"].is_array())
+        for (const json& c : bagLog["calls"])
+            if (c.value("method", "") == "unlockMoney") passwordOk = c.value("passwordOk", false);
+    EXPECT_TRUE(passwordOk);
+    EXPECT_EQ(bagLog.dump().find("4321"), std::string::npos) << "the password is never logged";
     ASSERT_TRUE(shot(13, after, w, h)) << log();
     const long fillBefore = barFill(before, box), fillAfter = barFill(after, box);
     EXPECT_GT(fillBefore, 50);
