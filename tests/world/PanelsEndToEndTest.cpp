@@ -34,11 +34,15 @@ protected:
     struct Counts {
         bool read = false;
         long sea = 0;     // the world painting's sea, in the middle of the window
-        long banner = 0;  // the ban notice's dark red, in the top quarter
+        long banner = 0;  // the ban notice's dark red, above the map panel
         long strip = 0;   // the map panel's brown title strip and frame
         long arrow = 0;   // the player's yellow arrow on the local map
         int width = 0, height = 0;
     };
+    // The ban notice hangs from the top edge above the map panel, whose title
+    // strip starts just below the top sixth of the 800 x 600 window at the
+    // interface's smallest stage fit (9/11): the banner is counted
+    // above that line, the panel below it, so neither counts the other.
     Counts shot(const std::string& name) {
         Counts c;
         std::vector<unsigned char> px;
@@ -50,8 +54,9 @@ protected:
                 const unsigned char* p = &px[(static_cast<std::size_t>(y) * c.width + x) * 4];
                 const bool middle = std::abs(x - c.width / 2) < c.width / 4 && std::abs(y - c.height / 2) < c.height / 5;
                 if (middle && p[2] > p[0] + 40 && p[2] > 110 && p[1] > 90) ++c.sea;
-                if (y < c.height / 4 && p[0] > 25 && p[0] > p[1] + 18 && p[0] > p[2] + 18 && p[1] < 60) ++c.banner;
-                if (y >= c.height / 4 && p[0] >= 60 && p[0] <= 130 && p[1] >= 38 && p[1] <= 85 && p[2] >= 14 &&
+                const bool top = y < c.height / 6;
+                if (top && p[0] > 25 && p[0] > p[1] + 18 && p[0] > p[2] + 18 && p[1] < 60) ++c.banner;
+                if (!top && p[0] >= 60 && p[0] <= 130 && p[1] >= 38 && p[1] <= 85 && p[2] >= 14 &&
                     p[2] <= 45 && p[0] > p[1] + 15 && p[1] > p[2] + 15)
                     ++c.strip;
                 if (std::abs(p[0] - 255) <= 12 && std::abs(p[1] - 226) <= 12 && std::abs(p[2] - 80) <= 14) ++c.arrow;
@@ -96,7 +101,7 @@ TEST_F(PanelsEndToEndTest, MapPanelOpensBothTabsAndAPushedBanNoticeShows) {
     EXPECT_LT(before.arrow, 20);
     // The HUD's own bars and frames share the banner's red and the strip's
     // brown, so the panel and the banner are measured by what they add to the
-    // bare map (the panel stands below the top quarter, the banner inside it).
+    // bare map.
     const long panelLocal = local.strip - before.strip, panelWorld = world.strip - before.strip;
     const long bannerLocal = local.banner - before.banner, bannerWorld = world.banner - before.banner;
     // The panel on both tabs; the local tab shows the player's arrow, the world tab the painting's sea.

@@ -123,10 +123,10 @@ TEST_F(BagSideViewTest, ToolIconsAndPageNumber) {
     };
     EXPECT_TRUE(onIcons().empty());
     const std::string side = bagSideRml(*game);
-    EXPECT_NE(side.find("<button class=\"vico hit\" data-act=\"sort\" style=\"left:19.0dp; top:428dp;\"><img "
+    EXPECT_NE(side.find("<button class=\"vico hit\" data-act=\"sort\" style=\"left:394.0dp; top:62.0dp;\"><img "
                         "src=\"img/bag-fl-sort.png\"/><div class=\"tt\">Organizar</div></button>"),
               std::string::npos);
-    EXPECT_NE(side.find("data-act=\"lock\" style=\"left:340.3dp; top:428dp;\""), std::string::npos);
+    EXPECT_NE(side.find("data-act=\"lock\" style=\"left:394.0dp; top:380.5dp;\""), std::string::npos);
     EXPECT_NE(side.find(">1/6</div>"), std::string::npos) << "the first of six pet pages";
 }
 
