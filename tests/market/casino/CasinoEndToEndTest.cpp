@@ -59,7 +59,10 @@ protected:
     }
 
     // The gold pixels of the win bar: the figures (#ffe24a) inside it and
-    // the lit border (#ffd24a) of a win around them.
+    // the lit border (#ffd24a) of a win around them. The window is grown by
+    // a transform, which smooths the figures' thin strokes below their full
+    // colour, so a figure's pixel is any clearly gold one; the idle bar's
+    // cream text has too much blue to pass for one.
     struct Gold {
         int figures = 0, border = 0;
     };
@@ -69,13 +72,17 @@ protected:
         for (int y = std::max(bar.top, 0); y < bar.bottom && y < height; ++y)
             for (int x = std::max(bar.left, 0); x < bar.right && x < width; ++x) {
                 const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-                if (p[0] > 225 && p[1] > 200 && p[1] < 245 && p[2] < 130) ++(inside.holds(x, y) ? gold.figures : gold.border);
+                if (inside.holds(x, y)) {
+                    if (p[0] > 170 && p[1] > 140 && p[2] < 110 && p[0] - p[2] > 100) ++gold.figures;
+                } else if (p[0] > 225 && p[1] > 200 && p[1] < 245 && p[2] < 130) {
+                    ++gold.border;
+                }
             }
         return gold;
     }
-    // "2000" in the bar's bold figures at this scale leaves about 30 fully
-    // gold pixels among its smoothed edges.
-    static constexpr int kWinBarFigures = 20;
+    // "2000" in the bar's bold figures at this scale covers about 120 gold
+    // pixels.
+    static constexpr int kWinBarFigures = 60;
 };
 
 TEST_F(CasinoEndToEndTest, OpeningInTheMapAsksForTheGoldRoom) {
