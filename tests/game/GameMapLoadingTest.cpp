@@ -209,8 +209,9 @@ TEST_F(MapLoadingTest, AutomatedSignInReachesTheMapAndDrawsIt) {
     }
     // The player stands at (500, 400), on the field west of the plaza: the
     // field's colour is the frame's most common one, and it fills at least a
-    // third of what the HUD leaves beside the player's figure, its shadow
-    // and the plaza's edge (a map that did not draw leaves none).
+    // third of what the HUD leaves beside the figures standing there (the
+    // player and its shadow, the NPCs' flat generated frames) and the plaza's
+    // edge; a map that did not draw leaves none.
     std::map<std::uint32_t, int> seen;
     for (std::size_t i = 0; i + 3 < px.size(); i += 4) ++seen[px[i] << 16 | px[i + 1] << 8 | px[i + 2]];
     std::uint32_t top = 0;
