@@ -183,9 +183,8 @@ TEST_F(MapLoadingTest, AutomatedSignInReachesTheMapAndDrawsIt) {
     std::vector<std::uint8_t> px = renderer.readPixels(w, h);
     ASSERT_EQ(w, kWidth);
     ASSERT_EQ(h, kHeight);
-    // The HUD's blocks as laid out, in window pixels (the read rows run from
-    // the bottom up): in a window this small they cover much of the map, so
-    // the map is read where none of them lies.
+    // The HUD's blocks as laid out, in window pixels: in a window this small
+    // they cover much of the map, so the map is read where none of them lies.
     std::vector<bool> open(static_cast<std::size_t>(w) * h, true);
     const float px_per_dp = game->ui->dpRatio();
     for (int i = 0; i < kHudBlockCount; ++i) {
@@ -194,7 +193,7 @@ TEST_F(MapLoadingTest, AutomatedSignInReachesTheMapAndDrawsIt) {
         const int x1 = std::min(w, static_cast<int>((b.x + b.width) * px_per_dp) + 1);
         const int y1 = std::min(h, static_cast<int>((b.y + b.height) * px_per_dp) + 1);
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) open[static_cast<std::size_t>(h - 1 - y) * w + x] = false;
+            for (int x = x0; x < x1; ++x) open[static_cast<std::size_t>(y) * w + x] = false;
     }
     const long uncovered = std::count(open.begin(), open.end(), true);
     ASSERT_GT(uncovered, kWidth * kHeight / 8) << "the HUD leaves too little of the map to read";
