@@ -109,6 +109,13 @@ BackdropFit backdropFit(float windowWidth, float windowHeight, float panelWidth,
     return fit;
 }
 
+float loginSideColumnWidth(const BackdropFit& fit, float panelWidth) {
+    const float panelLeft = fit.centreX - panelWidth / 2.0f * fit.scale;
+    const float room = panelLeft - 24.0f - 8.0f;
+    if (!std::isfinite(room) || room < 180.0f) return 0.0f;
+    return std::min(room, 280.0f);
+}
+
 void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float boxWidth, float boxHeight, bool fit,
                                  float fitWidth, float fitHeight) {
     if (!doc) return;
@@ -146,6 +153,17 @@ void Game::animateScreenBackdrop(Rml::ElementDocument* doc, bool& built, float b
             std::snprintf(scale, sizeof scale, "scale(%.3f)", static_cast<double>(f.scale));
             setPropertyById(doc, "stack", "left", formatDp(f.centreX, 1));
             setPropertyById(doc, "stack", "transform", scale);
+            const float side = loginSideColumnWidth(f, fitWidth);
+            for (const char* id : {"pc-left", "pc-right"}) {
+                Rml::Element* column = doc->GetElementById(id);
+                if (!column) continue;
+                if (side > 0.0f) {
+                    column->RemoveProperty("display");
+                    column->SetProperty("width", formatDp(side, 1));
+                } else {
+                    column->SetProperty("display", "none");
+                }
+            }
         }
     }
 

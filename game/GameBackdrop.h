@@ -15,4 +15,11 @@ struct BackdropFit {
 };
 BackdropFit backdropFit(float windowWidth, float windowHeight, float panelWidth, float panelHeight);
 
+// Width in dp of the login screen's side columns, which stand 24 dp inside
+// the window's edges: at most their 280 dp, and ending 8 dp short of the
+// fitted panel (panelWidth wide at the fit's scale), so that on a small
+// window they never run under the form; 0 when less than 180 dp is left,
+// too narrow for a card, and the columns stay hidden.
+float loginSideColumnWidth(const BackdropFit& fit, float panelWidth);
+
 }  // namespace qz

@@ -33,6 +33,10 @@ const std::array<HudBlockRow, kHudBlockCount> hudBlockTable = {{
 namespace {
 
 constexpr int kSideBar = 5;
+constexpr int kHotbar = 6;
+constexpr int kNav = 7;
+constexpr int kChat = 9;
+constexpr float kBottomGapDp = 8.0f;
 
 bool validIndex(int index) { return index >= 0 && index < kHudBlockCount; }
 
@@ -59,11 +63,35 @@ float hudAutoScale(const HudMetrics& m, int index) {
     return s * hudBlockTable[static_cast<std::size_t>(index)].baseScale / 0.98f * c;
 }
 
+namespace {
+
+// The chat's height above the bottom edge, in the dp of its own row. It
+// stands on its row beside the hotbar and the navigation bar while the
+// window holds all three at the scale they take; in a narrower window it
+// rises above them instead of lying under the hotbar, keeping its size.
+float chatRowY(const HudMetrics& m, float rowY) {
+    const auto row = [](int i) -> const HudBlockRow& { return hudBlockTable[static_cast<std::size_t>(i)]; };
+    const auto reach = [&](int i) { return (row(i).x + row(i).width) * hudAutoScale(m, i); };
+    const auto top = [&](int i) { return (row(i).y + row(i).height) * hudAutoScale(m, i); };
+    if (reach(kChat) + std::max(reach(kHotbar), reach(kNav)) + kBottomGapDp <= hudWidthDp(m)) return rowY;
+    const float above = std::max(top(kHotbar), top(kNav)) + kBottomGapDp;
+    return std::max(rowY, above / std::max(hudAutoScale(m, kChat), 0.01f));
+}
+
+}  // namespace
+
+float hudBlockLift(const HudMetrics& m, int index) {
+    if (index != kChat || m.mobile) return 0.0f;
+    const float y = hudBlockTable[static_cast<std::size_t>(kChat)].y;
+    return chatRowY(m, y) - y;
+}
+
 HudBox hudDefaultBox(const HudMetrics& m, int index, bool horizontal) {
     if (!validIndex(index)) return {};
     const HudBlockRow& row = hudBlockTable[static_cast<std::size_t>(index)];
     float x = row.x, y = row.y, w = row.width, h = row.height;
     if (index == kSideBar && horizontal) x = 18, y = 77, w = 509, h = 44;
+    y += hudBlockLift(m, index);
     HudBox box;
     box.width = w;
     box.height = h;
@@ -82,6 +110,7 @@ HudBox hudDefaultScaledBox(const HudMetrics& m, int index) {
 
 HudPoint hudLayoutPoint(const HudMetrics& m, int index, const HudLayoutItem& item, float px, float py) {
     if (!validIndex(index)) return {px, py};
+    py -= hudBlockLift(m, index);  // the block's own points stand where its lifted box stands
     const float t = hudAutoScale(m, index);
     const HudBox box = hudDefaultBox(m, index, item.horiz);
     const auto [cx, cy] = anchorCorner(m, hudBlockTable[static_cast<std::size_t>(index)].anchor);
@@ -97,7 +126,7 @@ HudBox hudLaidOutBox(const HudMetrics& m, int index, const HudLayoutItem& item, 
     HudBox box = hudDefaultBox(m, index, item.horiz);
     if (!applyLayout || !validIndex(index)) return box;
     const float t = hudAutoScale(m, index) * item.scale;
-    const HudPoint corner = hudLayoutPoint(m, index, item, box.x, box.y);
+    const HudPoint corner = hudLayoutPoint(m, index, item, box.x, box.y + hudBlockLift(m, index));
     box.x = corner.x;
     box.y = corner.y;
     box.width *= t;
@@ -154,6 +183,8 @@ HudBox hudSlotRect(Game& game, int index, bool applyLayout) {
 HudBox hudDefaultScaledRect(Game& game, int index) { return hudDefaultScaledBox(metricsOf(game), index); }
 
 float hudElementScale(Game& game, int index) { return hudAutoScale(metricsOf(game), index); }
+
+float hudBlockLift(Game& game, int index) { return hudBlockLift(metricsOf(game), index); }
 
 HudPoint hudAnchoredPoint(Game& game, int index, float px, float py) {
     return hudLayoutPoint(metricsOf(game), index, hudLayoutItem(game, index), px, py);

@@ -49,6 +49,10 @@ float hudWidthDp(const HudMetrics& m);
 float hudHeightDp(const HudMetrics& m);
 // The automatic scale of a block (1 on mobile or for an index outside 0..11).
 float hudAutoScale(const HudMetrics& m, int index);
+// How far (dp of the block, before its scale) the block stands above its
+// built-in row: the chat rises above the hotbar and the navigation bar in a
+// window too narrow for it beside them; every other block 0.
+float hudBlockLift(const HudMetrics& m, int index);
 // The block's unscaled default box; block 5 takes its horizontal form when asked.
 HudBox hudDefaultBox(const HudMetrics& m, int index, bool horizontal);
 // The default box scaled about its anchor corner, without layout offsets.
@@ -65,6 +69,7 @@ bool hudBoxesOverlap(const HudBox& a, const HudBox& b);
 HudBox hudSlotRect(Game& game, int index, bool applyLayout);
 HudBox hudDefaultScaledRect(Game& game, int index);
 float hudElementScale(Game& game, int index);
+float hudBlockLift(Game& game, int index);
 HudPoint hudAnchoredPoint(Game& game, int index, float px, float py);
 // Whether the block, as laid out, covers another one it did not cover by default.
 bool hudItemOverlaps(Game& game, int index);

@@ -19,6 +19,7 @@
 #include "hud/chat/LinkTokens.h"
 #include "inventory/AuxBag.h"
 #include "inventory/AuxBagState.h"
+#include "inventory/BagGeometry.h"
 #include "inventory/Bank.h"
 #include "inventory/InventoryState.h"
 #include "net/NetThread.h"
@@ -235,13 +236,13 @@ void Game::syncAuxBag() {
     bagWindowOrigin(ox, oy);
     const float ratio = std::max(ui ? ui->dpRatio() : 1.0f, 0.5f);
     const float width = (renderer ? static_cast<float>(renderer->pixelWidth()) : 0.0f) / ratio;
-    const bool flipped = inventoryState->auxOpen && width - (400.0f * s + ox) < 418.0f * s;
+    const bool flipped = inventoryState->auxOpen && width - (kBagWindowWidth * s + ox) < 418.0f * s;
     if (flipped != aux.auxFlipped || aux.auxScale != 1.0f) {
         aux.auxFlipped = flipped;
         aux.auxScale = 1.0f;
-        setPropertyById(doc, "mb", "left", dp1(flipped ? -1 : 399));
+        setPropertyById(doc, "mb", "left", dp1(flipped ? -1 : kBagWindowWidth - 1.0f));
         setPropertyById(doc, "mb", "transform", "scale(1.000)");
-        setPropertyById(doc, "mb-h", "left", dp1(flipped ? 400 : 0));
+        setPropertyById(doc, "mb-h", "left", dp1(flipped ? 400.0f : 0.0f));
         setPropertyById(doc, "mb-p", "left", dp1(flipped ? 0 : 18));
         setClassById(doc, "mb", "flip", flipped);
     }

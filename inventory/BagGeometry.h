@@ -3,7 +3,10 @@
 // corner, and the hit tests on it that need no game state.
 namespace qz {
 
-inline constexpr float kBagWindowWidth = 400.0f;
+// The window is wider than the grid: the function icons stand in a column
+// right of it, each with its caption beside the picture, and the tabs span
+// the whole width, so that every label reads at the bag's scale.
+inline constexpr float kBagWindowWidth = 528.0f;
 inline constexpr float kBagWindowHeight = 752.0f;
 inline constexpr int kBagColumns = 7;           // 7 by 7 cells a tab
 inline constexpr int kBagTabs = 8;
@@ -14,8 +17,11 @@ inline constexpr float kBagCellSize = 50.0f;
 inline constexpr float kBagCellPitch = 52.0f;
 inline constexpr float kBagGridSize = 362.0f;
 inline constexpr float kBagTabLeft = 12.0f;
-inline constexpr float kBagTabPitch = 47.375f;
-inline constexpr float kBagTabWidth = 44.375f;
+inline constexpr float kBagTabPitch = 63.0f;
+inline constexpr float kBagTabWidth = 61.0f;
+inline constexpr float kBagToolLeft = 394.0f;  // the function icon column
+inline constexpr float kBagToolTop = 62.0f;
+inline constexpr float kBagToolPitch = 45.5f;
 inline constexpr float kBagPetLeft = 20.0f;
 inline constexpr float kBagPetTop = 466.0f;
 inline constexpr int kBagPetRows = 3;

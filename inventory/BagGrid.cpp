@@ -91,7 +91,7 @@ std::string bagTabsRml(int currentTab, int openSlots) {
         out += "\">";
         if (locked) {
             out += "<img src=\"img/bag-lock.png\" style=\"";
-            appendf(out, "left:%.1fdp; top:5dp; width:14dp; height:14dp;", 15.1875);
+            appendf(out, "left:%.1fdp; top:4dp; width:14dp; height:14dp;", (kBagTabWidth - 2.0f - 14.0f) / 2.0f);
             out += "\"/>";
         } else {
             out += kTabLabels[i];

@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "game/GameHelpers.h"
 #include "hud/chat/LinkTokens.h"
+#include "inventory/BagGeometry.h"
 #include "inventory/InventoryState.h"
 #include "market/MarketState.h"
 #include "panels/pets/PetsState.h"
@@ -131,7 +132,8 @@ std::string bagSideRml(Game& game) {
     for (int i = 0; i < 8; ++i) {
         const ToolIcon& icon = kToolIcons[i];
         const bool on = icon.toolMode < 0 ? bag.bagUseMode : icon.toolMode > 0 && bag.bagToolMode == icon.toolMode;
-        std::snprintf(style, sizeof style, "left:%.1fdp; top:428dp;", 19.0 + 45.9 * i);
+        std::snprintf(style, sizeof style, "left:%.1fdp; top:%.1fdp;", static_cast<double>(kBagToolLeft),
+                      static_cast<double>(kBagToolTop + kBagToolPitch * static_cast<float>(i)));
         out += std::string("<button class=\"vico hit") + (on ? " on" : "") + "\" data-act=\"" + icon.action +
                "\" style=\"" + style + "\"><img src=\"" + icon.image + "\"/><div class=\"tt\">" + icon.caption +
                "</div></button>";

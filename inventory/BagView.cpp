@@ -264,7 +264,7 @@ void applyScale(Game& game) {
     Rml::ElementDocument* doc = bag.bagDocument;
     setPropertyById(doc, "win", "transform", fixed("scale(%.3f)", s));
     setPropertyById(doc, "win", "transform-origin", "0 0");
-    setPropertyById(doc, "win", "margin-left", formatDp(-200.0 * s, 2));
+    setPropertyById(doc, "win", "margin-left", formatDp(-kBagWindowWidth / 2.0 * s, 2));
     setPropertyById(doc, "win", "margin-top", formatDp(-376.0 * s, 2));
     if (Rml::Element* win = doc->GetElementById("win")) win->SetAttribute("data-scale", fixed("%.3f", s));
     setPropertyById(doc, "ghost", "width", formatDp(50.0 * s, 1));

@@ -16,6 +16,7 @@
 #include "game/Game.h"
 #include "game/GameHelpers.h"
 #include "hud/chat/LinkTokens.h"
+#include "inventory/BagGeometry.h"
 #include "inventory/InventoryState.h"
 #include "net/NetThread.h"
 #include "panels/PanelText.h"
@@ -226,7 +227,7 @@ bool Bank::placeBesideBag(Rml::ElementDocument* doc, float panelWidth, float sca
     const float ratio = game->ui ? game->ui->dpRatio() : 1.0f;
     const float screen = (game->renderer ? static_cast<float>(game->renderer->pixelWidth()) : 0.0f) / ratio;
     const float b = game->bagScale();
-    applyDocOffsetIfPresent(game->inventoryState->bagDocument, {8.0f - (screen * 0.5f - b * 200.0f), 0.0f});
+    applyDocOffsetIfPresent(game->inventoryState->bagDocument, {8.0f - (screen * 0.5f - b * kBagWindowWidth / 2.0f), 0.0f});
     const float x = std::min(std::max(400.0f * b + 18.0f, 6.0f), std::max(screen - panelWidth * scale - 6.0f, 6.0f));
     applyDocOffsetIfPresent(doc, {panelWidth * scale * 0.5f + x - screen * 0.5f, 0.0f});
     return true;

@@ -2,9 +2,10 @@
 """Draws the wing workshop's art (standard library only): the frame of the
 500 x 350 dp workshop and its 743 dp wide form with the side view open
 (ui/web/vframe-wingf.png, vframe-wingf-bag.png; the side view draws its
-own item frames), and the side-view toggle
-arrows (ui/img/bag-arrow-l.png, bag-arrow-r.png). Captions, tabs and every
-text are markup of the document."""
+own item frames). The side-view toggle and the page and turn arrows use the
+bag's arrows (ui/img/bag-arrow-l.png, bag-arrow-r.png), drawn by make-ui-art:
+one picture on a transparent ground that fits every arrow box. Captions, tabs
+and every text are markup of the document."""
 import importlib.machinery
 import importlib.util
 import os
@@ -45,28 +46,10 @@ def frame(name, width_dp):
     print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
 
 
-def arrow(name, left):
-    s = S
-    w, h = int(14 * s), int(40 * s)
-    cv = art.Canvas(w, h)
-    art.fill_round_rect(cv, 0.5, 0.5, w - 0.5, h - 0.5, 4 * s,
-                        lambda x, y: art.mix(art.hexc("#4a64aa"), art.hexc("#22305e"), y / h))
-    art.stroke_round_rect(cv, 0.5, 0.5, w - 0.5, h - 0.5, 4 * s, 0.8 * s, art.hexc("#c9dbff"))
-    pts = [(10 * s, 12 * s), (4 * s, 20 * s), (10 * s, 28 * s)] if left else \
-        [(4 * s, 12 * s), (10 * s, 20 * s), (4 * s, 28 * s)]
-    art.polygon(cv, pts, art.hexc("#fff4d0"))
-    path = os.path.join(UI, "img", name + ".png")
-    cv.save(path)
-    print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
-
-
 def main():
     os.makedirs(os.path.join(UI, "web"), exist_ok=True)
-    os.makedirs(os.path.join(UI, "img"), exist_ok=True)
     frame("vframe-wingf", 500)
     frame("vframe-wingf-bag", 743)
-    arrow("bag-arrow-l", True)
-    arrow("bag-arrow-r", False)
 
 
 if __name__ == "__main__":

@@ -74,6 +74,12 @@ public:
     // Pixels per dp: display scale x stage fit x mobile density x interface
     // scale; never 0.
     float dpRatio() const;
+    // The smallest stage fit: 11 dp, the smallest text of the documents,
+    // draws at 9 px in a window smaller than the stage.
+    static constexpr float kMinStageFit = 9.0f / 11.0f;
+    // How much of the 1280 x 720 dp stage the window holds, between
+    // kMinStageFit and 2.
+    float stageFit() const { return stageFit_; }
     // The window's display scale, 1 without a window or a positive value.
     float displayScale() const;
     SafeAreaInsets safeAreaInsets() const;

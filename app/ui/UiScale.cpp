@@ -4,9 +4,13 @@
 // - Display scale: the window's pixel density (drawable pixels per window
 //   unit; 2 on high-density screens), 1 when unknown.
 // - Stage fit: how much of the design stage the window holds, min(width /
-//   1280, height / 720) in density-independent units, kept between 0.6 (a
-//   small window shrinks the interface, but text stays readable) and 2 (a
-//   large window shows the same layout bigger instead of a small island).
+//   1280, height / 720) in density-independent units, kept between
+//   kMinStageFit and 2. The lower bound keeps the smallest text the
+//   documents write (11 dp) at 9 px, the least a player reads: a window
+//   smaller than the stage at that fit shows less of it, and a window taller
+//   or wider than the screen then fits by its own layout (a scroll, a
+//   smaller box), never by smaller text. The upper bound lets a large window
+//   show the same layout bigger instead of a small island.
 // - Mobile density: 1.25 on phones and tablets, so that touch targets are
 //   finger sized; 1 on desktops.
 // - Interface scale: the player's setting (1 by default).
@@ -24,7 +28,6 @@ namespace qz {
 namespace {
 constexpr float kStageWidth = 1280.0f;
 constexpr float kStageHeight = 720.0f;
-constexpr float kMinStageFit = 0.6f;
 constexpr float kMaxStageFit = 2.0f;
 constexpr float kMobileDensity = 1.25f;
 } // namespace
@@ -45,7 +48,7 @@ void Ui::updateScale() {
     const float h = static_cast<float>(windowPixelHeight()) / display;
     float fit = std::min(w / kStageWidth, h / kStageHeight);
     if (!std::isfinite(fit) || fit <= 0) fit = 1.0f;
-    stageFit_ = std::clamp(fit, kMinStageFit, kMaxStageFit);
+    stageFit_ = std::clamp(fit, Ui::kMinStageFit, kMaxStageFit);
     const float largeFit = stageFit_ <= 1.0f ? stageFit_ : 1.0f + (stageFit_ - 1.0f) * 0.5f;
     contentFactor = std::min(largeFit / stageFit_, 1.0f);
     float ratio = display * stageFit_ * (mobile_ ? kMobileDensity : 1.0f) * uiScale_;

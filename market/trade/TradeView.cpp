@@ -19,6 +19,7 @@
 #include "battle/BattleState.h"
 #include "game/Game.h"
 #include "hud/chat/LinkTokens.h"
+#include "inventory/BagGeometry.h"
 #include "inventory/InventoryState.h"
 #include "market/MarketState.h"
 #include "market/MarketViews.h"
@@ -40,8 +41,8 @@ using json = nlohmann::json;
 // The window's base box and the bag's, in dp.
 constexpr float kTradeWinWidth = 328.0f;
 constexpr float kTradeWinHeight = 392.0f;
-constexpr float kTradeBagWidth = 400.0f;
-constexpr float kTradeBagHeight = 752.0f;
+constexpr float kTradeBagWidth = kBagWindowWidth;
+constexpr float kTradeBagHeight = kBagWindowHeight;
 constexpr double kTradeGainHold = 0.3;
 // Game time in the map before the automation hooks start.
 constexpr double kTradeHookStart = 9.0;

@@ -49,6 +49,9 @@ public:
     float helpRows(std::string& content, float originX, float y) const;
     float noticeList(std::string& content, float originX, float y) const;
     float welfareBlock(std::string& content, float originX, float originY) const;
+    // The bottom line every page shares: the source, the refresh button and
+    // the close control.
+    std::string footer() const;
 
     // The design-unit markup builders.
     static std::string designBox(float x, float y, float w, float h);

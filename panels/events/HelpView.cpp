@@ -122,6 +122,12 @@ void Help::showView(const std::string& content) {
     setRmlById(document, "inner", content);
 }
 
+std::string Help::footer() const {
+    const std::string source = jsonStr(helpDoc, "source");
+    return designText(4.4f, 389, 300, 10, 10, "#e6f6f6d1", source.empty() ? "flash" : source, "left", false, false) +
+           designHitButton(536.8f, 384.8f, 57.9f, 18.5f, "foot", "refresh") + designHitButton(566, 1, 30, 30, "close", "");
+}
+
 void Help::render() {
     if (!dirty) return;
     dirty = false;
@@ -152,10 +158,7 @@ void Help::render() {
         frame += designText(16, y, 102, 23.5f, 12, "#ffe9a6", ellipsizeText(jsonStr(sidebar[i], "label"), 76.07f, 9.13f),
                             "left", true, false);
     }
-    std::string source = jsonStr(helpDoc, "source");
-    frame += designText(4.4f, 389, 300, 10, 10, "#e6f6f6d1", source.empty() ? "flash" : source, "left", false, false);
-    frame += designHitButton(536.8f, 384.8f, 57.9f, 18.5f, "foot", "refresh");
-    frame += designHitButton(566, 1, 30, 30, "close", "");
+    frame += footer();
     setRmlById(document, "dyn", frame);
 
     viewport = {128.1f, 56.1f, 465.6f, 322.6f};
@@ -429,10 +432,7 @@ void Help::activitiesPage(std::string frame) {
                             false);
         frame += designHitButton(chip.x, 192.6f, chip.w, 18.5f, "cat", chip.name);
     }
-    const std::string source = jsonStr(helpDoc, "source");
-    frame += designText(4.4f, 389, 300, 10, 10, "#e6f6f6d1", source.empty() ? "flash" : source, "left", false, false);
-    frame += designHitButton(536.8f, 384.8f, 57.9f, 18.5f, "foot", "refresh");
-    frame += designHitButton(566, 1, 30, 30, "close", "");
+    frame += footer();
     setRmlById(document, "dyn", frame);
     viewport = {10.4f, 216.1f, 578.3f, 160.0f};
 

@@ -172,7 +172,7 @@ std::string CastleMap::sideMarkup() {
     const json& single = s.singleState;
     std::string m;
     m += mapLabel(780, 39, 74, 20, 13, "#ffff00", "Área:", "left", true);
-    m += mapLabel(826, 39, 120, 20, 10.5f, "#ffff00", jsonStr(single, "name"));
+    m += mapLabel(826, 39, 120, 20, 11, "#ffff00", jsonStr(single, "name"));
     m += mapLabel(780, 59, 74, 20, 13, "#00ffff", "Senhor:", "left", true);
     const double lord = jsonNumOr(single, "osid", 0);
     m += mapLabel(856, 59, 90, 20, 11.5f, "#00ffff", lord > 0 ? castleTeamName(single, lord) : "Desocupado");
@@ -183,8 +183,9 @@ std::string CastleMap::sideMarkup() {
     m += tabButton(889, 105, 55, 20, "Eu", "tab", "2", true, tab == 2, 11);
     m += areaDiv(770, 129, 175, 266);
     if (tab == 0) {
-        m += mapLabel(776, 132, 100, 18, 11, "#ffe28a", "Nome do castelo", "left", true);
-        m += mapLabel(878, 132, 66, 18, 11, "#ffe28a", "Ocupação", "left", true);
+        // In bold the first head runs past its 100 dp into the second.
+        m += mapLabel(776, 132, 100, 18, 11, "#ffe28a", "Nome do castelo", "left");
+        m += mapLabel(878, 132, 66, 18, 11, "#ffe28a", "Ocupação", "left");
         std::string rows;
         const int count = castleCount(single);
         for (int n = 1; n <= count; ++n) {
@@ -192,8 +193,9 @@ std::string CastleMap::sideMarkup() {
             const std::string owner = detail ? castleTeamName(single, jsonNumOr(*detail, "osid", 0)) : "Livre";
             rows += "<button class=\"hit\" data-act=\"castle\" data-id=\"" + std::to_string(n) +
                     "\"><div class=\"row\"><span style=\"left:2dp; color:" + castleGradeColour(castleGrade(single, n)) +
-                    ";\">" + escRml(castleName(single, n)) + "</span><span style=\"left:104dp; color:#c9d6ea;\">" +
-                    escRml(owner) + "</span></div></button>";
+                    ";\">" + escRml(ellipsizeText(castleName(single, n), 98, 11)) +
+                    "</span><span style=\"left:104dp; color:#c9d6ea;\">" + escRml(ellipsizeText(owner, 58, 11)) +
+                    "</span></div></button>";
         }
         m += "<div class=\"scr\" style=\"" + boxStyle(774, 152, 167, 240, 1.0f) + "\"><div class=\"rows\">" + rows +
              "</div></div>";
@@ -238,8 +240,8 @@ std::string CastleMap::sideMarkup() {
         const int left = attacksLeft(s.flagState, k == 0 ? "PVE" : "PVP");
         m += mapLabel(890, y + 22, 50, 20, 12, "#00c000", left < 0 ? "-" : std::to_string(left), "right");
     }
-    m += tabButton(775, 518, 104, 22, "Situação recente", "news", "", true, false, 10);
-    m += tabButton(883, 518, 62, 22, "Ranking", "rank", "", true, false, 10.5f);
+    m += tabButton(775, 518, 104, 22, "Situação recente", "news", "", true, false, 11);
+    m += tabButton(883, 518, 62, 22, "Ranking", "rank", "", true, false, 11);
     if (!(jsonNumOr(single, "canAttack", 0) > 0))
         m += mapLabel(30, 577, 560, 20, 11, "#ff9a5a",
                       "Seu time ainda não alcançou esta área: domine uma área vizinha primeiro.");

@@ -225,7 +225,7 @@ std::string CastleArea::markup() {
         const bool enabled = canAttack && jsonNumOr(single, "open", 0) > 0 && !ownTeam;
         m += viewButton(207, 377, 60, 24, "Ataque", "attack", enabled, 11);
         if (!canAttack)
-            m += viewLabel(19, 356, 440, 18, 10.5f, "#ff9a5a", "Seu time ainda não alcançou esta área.", "center");
+            m += viewLabel(19, 356, 440, 18, 11, "#ff9a5a", "Seu time ainda não alcançou esta área.", "center");
     }
     m += linkButton(388, 381, 78, "Como jogar", "how");
     return m;
@@ -308,11 +308,11 @@ std::string CastleFight::markup() {
         const int wait = entry ? nextAttackSeconds(s.flagState, s.flagTime, kind, clock) : 0;
         m += viewLabel(20, y0, 118, 20, 11, "#ffffff", "Ataques restantes:", "left", true);
         m += viewLabel(140, y0, 40, 20, 12, "#00c000", entry ? std::to_string(left) : "-");
-        m += tabButton(198, y0, 66, 20, "Comprar", "buy", kid, entry, false, 10);
+        m += tabButton(198, y0, 66, 20, "Comprar", "buy", kid, entry, false, 11);
         if (wait > 0)
             m += viewLabel(20, y0 + 24, 150, 18, 10.5f, "#ff9a5a", "Próximo ataque em " + waitText(wait));
         else
-            m += viewLabel(20, y0 + 24, 150, 18, 10.5f, "#7dff8a", "Pronto para atacar");
+            m += viewLabel(20, y0 + 24, 150, 18, 11, "#7dff8a", "Pronto para atacar");
         m += tabButton(198, y0 + 23, 66, 20, "Pronto agora", "skip", kid, wait > 0, false, 9.5f);
     }
     m += viewButton(88, 223, 100, 22, "Entre na batalha", "fight", s.currentCastle > 0 || s.bossFight, 10.5f);

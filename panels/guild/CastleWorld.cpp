@@ -47,7 +47,7 @@ int areaTier(const json& total, int area) {
 std::string areaRow(const json& total, int area, const std::string& middle, const std::string& right) {
     return "<button class=\"hit\" data-act=\"area\" data-id=\"" + std::to_string(area) +
            "\"><div class=\"row\"><span style=\"left:2dp; color:" + castleGradeColour(areaTier(total, area)) + ";\">" +
-           escRml(ellipsizeText(areaName(total, area), 94, 10.5f)) +
+           escRml(ellipsizeText(areaName(total, area), 96, 11)) +
            "</span><span style=\"left:100dp; color:#c9d6ea;\">" + escRml(middle) +
            "</span><span style=\"left:140dp; color:#7dff8a;\">" + escRml(right) + "</span></div></button>";
 }
@@ -248,7 +248,7 @@ std::string CastleWorld::sideMarkup() {
     m += label(866, 79, 80, 20, 11.5f, "#00ff00",
                jsonNumOr(total, "open", 0) > 0 ? "Aberta" : "Fechada");
     m += tabButton(775, 105, 55, 20, "Geral", "tab", "0", true, tab == 0, 11);
-    m += tabButton(832, 105, 55, 20, "Meu time", "tab", "1", true, tab == 1, 10);
+    m += tabButton(832, 105, 55, 20, "Meu time", "tab", "1", true, tab == 1, 11);
     m += tabButton(889, 105, 55, 20, "Eu", "tab", "2", true, tab == 2, 11);
     m += areaDiv(770, 129, 175, 266);
 
@@ -256,8 +256,10 @@ std::string CastleWorld::sideMarkup() {
     float listHeight = 240;
     if (tab == 0 || tab == 1) {
         m += label(776, 132, 100, 18, 11, "#ffe28a", "Área", "left", true);
-        m += label(866, 132, 40, 18, 10, "#ffe28a", "Senhor", "left", true);
-        m += label(906, 132, 38, 18, 10, "#ffe28a", "Nosso", "left", true);
+        // Over their columns, and in normal weight, so that the two heads fit
+        // their boxes at a legible size instead of running into each other.
+        m += label(868, 132, 42, 18, 11, "#ffe28a", "Senhor", "left");
+        m += label(912, 132, 34, 18, 11, "#ffe28a", "Nosso", "left");
         for (int a = 1; a <= kCastleAreaCount; ++a) {
             const int ours = team != 0 ? areaOwnCount(total, a, team) : 0;
             if (tab == 1 && ours <= 0) continue;
@@ -291,12 +293,14 @@ std::string CastleWorld::sideMarkup() {
         auto leftText = [](int left) { return left < 0 ? std::string("-") : std::to_string(left); };
         m += label(890, y + 22, 50, 20, 12, "#00c000", leftText(attacksLeft(s.flagState, k == 0 ? "PVE" : "PVP")), "right");
     }
-    m += tabButton(775, 518, 104, 22, "Situação recente", "news", "", true, false, 10);
-    m += tabButton(883, 518, 62, 22, "Ranking", "rank", "", true, false, 10.5f);
-    m += tabButton(14, 577, 60, 20, "Chefe", "mode", "1", true, mode == 1, 10);
-    m += tabButton(78, 577, 84, 20, "Pode atacar", "mode", "2", true, mode == 2, 10);
-    m += tabButton(166, 577, 110, 20, "Ocupação do time", "mode", "3", true, mode == 3, 10);
-    m += label(290, 578, 470, 18, 10.5f, "#c9d6ea",
+    m += tabButton(775, 518, 104, 22, "Situação recente", "news", "", true, false, 11);
+    m += tabButton(883, 518, 62, 22, "Ranking", "rank", "", true, false, 11);
+    m += tabButton(14, 577, 60, 20, "Chefe", "mode", "1", true, mode == 1, 11);
+    m += tabButton(78, 577, 84, 20, "Pode atacar", "mode", "2", true, mode == 2, 11);
+    m += tabButton(166, 577, 112, 20, "Ocupação do time", "mode", "3", true, mode == 3, 11);
+    // The hint takes the free line up to the help link: at a legible size
+    // it is longer than 470 dp.
+    m += label(286, 578, 578, 18, 11, "#c9d6ea",
                "Clique numa área para abrir os castelos. O Inferno, no centro, dá as melhores pedras.");
     m += linkButton(868, 572, 78, "Como jogar", "how");
     return m;

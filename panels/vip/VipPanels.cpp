@@ -310,9 +310,10 @@ std::string VipPanel::rightsList(int level, int shownLevel) const {
         }
         rows += "<div class=\"box\" style=\"" + plainBoxStyle(20, y, 320, 18) + "\"></div>";
         rows += vipShadowText(std::to_string(n) + ": " + vipRichText(desc, value), 23, y, 314, 18, 10.5f, "left");
+        // Only a member looking at their own level has a right to open or
+        // claim; anyone else sees the row without a button, never an empty box.
         if (type != 0 && type != 3) {
             const std::string box = plainBoxStyle(335, y, 72, 18);
-            rows += "<div class=\"box\" style=\"" + box + "\"></div>";
             if (level >= 1 && level == shownLevel) {
                 const char* cls = nullptr;
                 const char* act = nullptr;
@@ -325,6 +326,7 @@ std::string VipPanel::rightsList(int level, int shownLevel) const {
                     cls = "go", act = "get", label = "Receber(0/1)";
                 }
                 if (cls) {
+                    rows += "<div class=\"box\" style=\"" + box + "\"></div>";
                     rows += std::string("<button class=\"tx act sh ") + cls + (act ? " hit\" data-act=\"" : "\"");
                     if (act) rows += std::string(act) + "\" data-id=\"" + std::to_string(id) + "\"";
                     rows += " style=\"" + box + " line-height:17dp; font-size:10.5dp;\">" + label + "</button>";

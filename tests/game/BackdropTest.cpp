@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/GameBackdrop.h"
 #include "rml/Rml.h"
@@ -60,6 +62,30 @@ TEST(BackdropFit, ScaleAndCentreOfThePanel) {
         const BackdropFit f = backdropFit(c.w, c.h, c.panelW, c.panelH);
         EXPECT_NEAR(f.scale, c.scale, 1e-3) << c.name;
         EXPECT_NEAR(f.centreX, c.centre, 1e-2) << c.name;
+    }
+}
+
+// The login screen's side columns beside the fitted form: full width where
+// there is room, narrower on small windows (the smallest interface scale
+// leaves 782 x 440 dp in a 640 x 360 window, 978 x 733 dp at 800 x 600), and
+// hidden when too little is left for a card.
+TEST(BackdropFit, LoginSideColumnsEndShortOfTheFormOrHide) {
+    struct Case {
+        const char* name;
+        float w, h, width;
+    };
+    const Case cases[] = {
+        {"640 x 360 at the smallest scale", 782.2f, 440.0f, 221.5f},
+        {"800 x 600 at the smallest scale", 977.8f, 733.3f, 227.6f},
+        {"1280 x 720", 1280, 720, 280},
+        {"1920 x 1080", 1920, 1080, 280},
+        {"portrait window: no room", 600, 800, 0},
+    };
+    for (const Case& c : cases) {
+        const BackdropFit f = backdropFit(c.w, c.h, 500, 408);
+        const float side = loginSideColumnWidth(f, 500);
+        EXPECT_NEAR(side, c.width, 0.2f) << c.name;
+        if (side > 0) EXPECT_LE(24.0f + side + 8.0f, f.centreX - 250.0f * f.scale + 0.01f) << c.name;
     }
 }
 
@@ -219,4 +245,23 @@ TEST_F(BackdropTest, LobbyAnimatesWithoutScalingItsPanel) {
 }
 
 }  // namespace
+TEST_F(BackdropTest, TheFitSizesOrHidesTheSideColumns) {
+    animate();
+    Rml::Element* left = doc->GetElementById("pc-left");
+    Rml::Element* right = doc->GetElementById("pc-right");
+    ASSERT_TRUE(left && right);
+    const float ratio = game->ui->dpRatio();
+    const BackdropFit f = backdropFit(static_cast<float>(game->renderer->windowWidth) / ratio,
+                                      static_cast<float>(game->renderer->windowHeight) / ratio, 500, 408);
+    const float side = loginSideColumnWidth(f, 500);
+    for (Rml::Element* column : {left, right}) {
+        if (side > 0) {
+            EXPECT_TRUE(column->GetLocalProperty("display").empty()) << "the style sheet decides";
+            EXPECT_FALSE(column->GetLocalProperty("width").empty());
+        } else {
+            EXPECT_EQ(column->GetLocalProperty("display"), "none");
+        }
+    }
+}
+
 }  // namespace qz

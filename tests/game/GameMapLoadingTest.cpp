@@ -2,7 +2,9 @@
 // walkability mask, and what a missing or corrupt file does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include <functional>
 
@@ -10,6 +12,7 @@
 #include "game/StartState.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/MapColours.h"
+#include "hud/HudGeometry.h"
 #include "world/WorldState.h"
 
 namespace qz::test {
@@ -180,24 +183,41 @@ TEST_F(MapLoadingTest, AutomatedSignInReachesTheMapAndDrawsIt) {
     std::vector<std::uint8_t> px = renderer.readPixels(w, h);
     ASSERT_EQ(w, kWidth);
     ASSERT_EQ(h, kHeight);
+    // The HUD's blocks as laid out, in window pixels: in a window this small
+    // they cover much of the map, so the map is read where none of them lies.
+    std::vector<bool> open(static_cast<std::size_t>(w) * h, true);
+    const float px_per_dp = game->ui->dpRatio();
+    for (int i = 0; i < kHudBlockCount; ++i) {
+        const HudBox b = hudSlotRect(*game, i, true);
+        const int x0 = std::max(0, static_cast<int>(b.x * px_per_dp)), y0 = std::max(0, static_cast<int>(b.y * px_per_dp));
+        const int x1 = std::min(w, static_cast<int>((b.x + b.width) * px_per_dp) + 1);
+        const int y1 = std::min(h, static_cast<int>((b.y + b.height) * px_per_dp) + 1);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) open[static_cast<std::size_t>(y) * w + x] = false;
+    }
+    const long uncovered = std::count(open.begin(), open.end(), true);
+    ASSERT_GT(uncovered, kWidth * kHeight / 8) << "the HUD leaves too little of the map to read";
     int field = 0, plaza = 0;
     auto near = [](int a, int b) { return std::abs(a - b) <= 6; };
     const auto fieldColour = drawnMapColour({40, 140, 70}, game->quality, 1001);
     const auto plazaColour = drawnMapColour({220, 190, 60}, game->quality, 1001);
     for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        if (!open[i / 4]) continue;
         if (near(px[i], fieldColour[0]) && near(px[i + 1], fieldColour[1]) && near(px[i + 2], fieldColour[2])) ++field;
         if (near(px[i], plazaColour[0]) && near(px[i + 1], plazaColour[1]) && near(px[i + 2], plazaColour[2])) ++plaza;
     }
     // The player stands at (500, 400), on the field west of the plaza: the
-    // field's colour is the frame's most common one; at this small window the
-    // HUD, the figures and their labels cover much of the rest.
+    // field's colour is the frame's most common one, and it fills at least a
+    // third of what the HUD leaves beside the figures standing there (the
+    // player and its shadow, the NPCs' flat generated frames) and the plaza's
+    // edge; a map that did not draw leaves none.
     std::map<std::uint32_t, int> seen;
     for (std::size_t i = 0; i + 3 < px.size(); i += 4) ++seen[px[i] << 16 | px[i + 1] << 8 | px[i + 2]];
     std::uint32_t top = 0;
     for (const auto& [c, n] : seen)
         if (n > seen[top]) top = c;
     EXPECT_EQ(top, static_cast<std::uint32_t>(fieldColour[0] << 16 | fieldColour[1] << 8 | fieldColour[2]));
-    EXPECT_GT(field, kWidth * kHeight / 4) << "plaza " << plaza;
+    EXPECT_GT(field, uncovered / 3) << "uncovered " << uncovered << " plaza " << plaza;
 }
 
 }  // namespace

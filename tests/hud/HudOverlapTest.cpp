@@ -24,6 +24,7 @@ const Group kGroups[] = {
     {"quick buttons", "#b-quick .qb, #b-quick .ql"},
     {"floating buttons", "#b-side .fl"},
     {"bottom bar", "#b-hotbar .core, #b-hotbar .slot, #lock, #hb-prev, #navs .nav"},
+    {"chat", "#cbox"},
 };
 
 class HudOverlapTest : public HudCoreTest, public ::testing::WithParamInterface<SDL_Point> {
@@ -70,7 +71,7 @@ TEST_P(HudOverlapTest, BlocksStayApart) {
                         << " " << bb.right << "," << bb.bottom << "] with a " << mode.w << " px display";
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, HudOverlapTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
+INSTANTIATE_TEST_SUITE_P(Windows, HudOverlapTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{1024, 768}, SDL_Point{800, 600}),
                          [](const ::testing::TestParamInfo<SDL_Point>& info) {
                              return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });

@@ -55,8 +55,6 @@ struct HeldSmall {
 };
 
 const HeldSmall kHeldSmall[] = {
-    {"bag.rml", ".vtab", "tabs 44.4 dp wide in a window drawn at 0.77"},
-    {"bag.rml", ".vico", "tool icons 42 dp wide, 45.9 dp apart"},
     {"market.rml", ".tl", "top tabs 23 to 46 dp wide"},
     {"market.rml", "#dyn .tx", "sizes written by the market's markup"},
     {"npcshop.rml", "#rl", "reload button 42.2 dp wide"},
@@ -82,6 +80,22 @@ protected:
             frame(1.0 / 30.0);
             SDL_Delay(5);
         }
+    }
+
+    // Frames until `document` shows with some text in it: a window that waits
+    // for the service's answer shows only once it arrives, however loaded
+    // the machine is. Then a few frames more for its layout to settle.
+    void awaitDocument(const std::string& document) {
+        Rml::Context* context = ui.context();
+        auto shown = [&] {
+            for (int i = 0; i < context->GetNumDocuments(); ++i)
+                if (Rml::ElementDocument* doc = context->GetDocument(i);
+                    doc && ui.isDocumentVisible(doc) && documentName(doc) == document && readableTexts(doc).size() > 3)
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < 2000 && !shown(); ++i) settle(1);  // hang guard only
+        settle(10);
     }
 
     // Hides what an earlier game left shown: documents outlive the game.
@@ -254,11 +268,16 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"casino", "casino.rml", [](Game& g) { g.openCasino(false); }},
         {"systems", "systems.rml", [](Game& g) { g.openSystems(); }},
         {"settings", "config.rml", [](Game& g) { g.hudAction("Config", ""); }},
+        // Panels whose markup is built from the service's answers.
+        {"castle world", "castleworld.rml", [](Game& g) { g.openSysPanel("castle-war-world"); }},
+        {"castle", "castle.rml", [](Game& g) { g.openSysPanel("castle-war"); }},
+        {"vip", "vip.rml", [](Game& g) { g.openSysPanel("vip"); }},
+        {"help", "help.rml", [](Game& g) { g.openSysPanel("help"); }},
     };
     signIn();
     for (const Screen& s : screens) {
         s.open(*game);
-        settle(40);
+        awaitDocument(s.document);
         keepShot(s.name);
         EXPECT_GT(record(s.name, s.document), 3) << s.name << ": " << s.document << " shows no text";
         closeWindows();
@@ -290,9 +309,8 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
     for (const std::string& p : problems) ADD_FAILURE() << sizeName(size) << ": " << p;
 }
 
-// 800 x 600 (floor 9 px) joins once the smallest stage fit lets 11 dp text
-// reach it: at today's fit of 0.6 it draws at 6.9 px there.
-INSTANTIATE_TEST_SUITE_P(Windows, LegibilityTest, ::testing::Values(Size{1280, 720, 11.0f}, Size{1920, 1080, 11.0f}),
+INSTANTIATE_TEST_SUITE_P(Windows, LegibilityTest,
+                         ::testing::Values(Size{800, 600, 9.0f}, Size{1280, 720, 11.0f}, Size{1920, 1080, 11.0f}),
                          [](const ::testing::TestParamInfo<Size>& info) { return sizeName(info.param); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The fly-to-bag effect: which inventory gains fly, how waves queue, where
 // they start, how long they last, and the delayed inventory reload.
 #include "HubFixture.h"
+#include "inventory/BagGeometry.h"
 #include "inventory/InventoryState.h"
 
 #include "../game/GameFixture.h"
@@ -185,7 +186,8 @@ TEST_F(FlyToBagTest, StartPointIsTheOpenBagOrTheScreenFallback) {
     game_->flyInventoryGains(inventoryOf(json::array({item(5, 2)})));
     const float scale = std::clamp(H / s * 0.8f / 752.0f, 0.6f, 1.0f);
     EXPECT_FLOAT_EQ(game_->bagScale(), scale);
-    EXPECT_NEAR(game_->inventoryState->flyFrom.first, W * 0.5f, 0.01f);
+    // The middle of the pet places, under the middle of the grid (200 dp in the window).
+    EXPECT_NEAR(game_->inventoryState->flyFrom.first, W * 0.5f + (200.0f - qz::kBagWindowWidth / 2.0f) * scale * s, 0.01f);
     EXPECT_NEAR(game_->inventoryState->flyFrom.second, (H / s * 0.5f + 166.0f * scale) * s, 0.01f);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <regex>
 
+#include "app/ui/UiImages.h"
 #include "panels/pets/PetDetailViews.h"
 #include "panels/pets/PetMarkup.h"
 #include "panels/pets/PetViews.h"
@@ -393,21 +394,38 @@ TEST_F(PetViewTest, WindowIsDrawn) {
 
 TEST_F(PetViewTest, RadarIsDrawnInTheWindow) {
     start(R"({"quality": 1})");
-    // Base aptitudes small, finals at the full radius: B's violet fill near
-    // the top of the pentagon, where A's small one does not reach.
-    openWith(json::parse(R"([{"id": 51, "aptStrength": 3000, "aptAgi": 3000, "aptCon": 3000, "aptSab": 3000,
-                               "aptEsp": 3000, "growRate": 4}])"));
-    for (int i = 0; i < 60; ++i) {  // the chart file decodes on the interface's threads
-        show();
-        SDL_Delay(5);
-    }
-    keepShot("pet-radar-800x600");
     // The chart is 70.3 dp wide at (175.2, 147.1); its vertex 0 lies 10 % of
-    // the way down, the centre at the middle.
+    // the way down, the centre at the middle. The point near the top lies
+    // outside both pentagons while the finals equal the small bases, and on
+    // B's violet fill once growth brings the finals to the full radius.
+    // The chart file decodes on the interface's threads: frames are drawn
+    // once its picture is in.
+    auto drawn = [&] {
+        show();
+        ui.images()->waitIdle();
+        show();
+        show();
+    };
+    auto pet = [](int growth) {
+        return json::parse(R"([{"id": 51, "aptStrength": 3000, "aptAgi": 3000, "aptCon": 3000, "aptSab": 3000,
+                               "aptEsp": 3000, "growRate": )" + std::to_string(growth) + "}]");
+    };
+    openWith(pet(1));
+    drawn();
     const SDL_Point nearTop = windowPoint(175.2f + 35.15f, 147.1f + 70.3f * 0.16f);
     const SDL_Point outside = windowPoint(175.2f + 3.0f, 147.1f + 3.0f);
+    const auto bare = pixelAt(nearTop.x, nearTop.y);
+    pushPets(pet(4));
+    drawn();
+    keepShot("pet-radar-800x600");
     const auto in = pixelAt(nearTop.x, nearTop.y), out = pixelAt(outside.x, outside.y);
-    EXPECT_GT(in[0], in[1] + 25) << "violet: more red than green " << in[0] << "," << in[1] << "," << in[2];
+    // B's fill (173, 71, 224) at 44 % over the chart's background adds red
+    // and blue and leaves green about where it was, whatever that background is.
+    const int red = in[0] - bare[0], green = in[1] - bare[1], blue = in[2] - bare[2];
+    EXPECT_GT(red, 25) << "violet adds red " << bare[0] << "," << bare[1] << "," << bare[2] << " -> " << in[0] << ","
+                       << in[1] << "," << in[2];
+    EXPECT_GT(blue, 25) << "violet adds blue";
+    EXPECT_LT(green, red - 25) << "violet adds little green";
     EXPECT_GT(in[2], in[1] + 25) << "violet: more blue than green";
     EXPECT_LT(out[0], in[0] - 25) << "no fill outside the pentagon " << out[0] << "," << out[1] << "," << out[2];
 }

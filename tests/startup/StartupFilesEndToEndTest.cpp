@@ -34,9 +34,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 640;
+// The smallest window the interface is laid out for: below it the login
+// box's border, scaled under a pixel, is not drawn on both sides.
+constexpr int kWidth = 800;
 constexpr std::size_t kAtOnce = 4;
-constexpr int kHeight = 360;
+constexpr int kHeight = 600;
 // An interface image the login screen asks the content server for; its copy
 // lives in the interface cache.
 constexpr const char* kLoginImage = "/img/l3-orb-b.png";

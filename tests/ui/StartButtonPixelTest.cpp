@@ -14,6 +14,7 @@
 #include "app/ui/Ui.h"
 #include "rml/Rml.h"
 #include "support/UiWindow.h"
+#include "support/ScreenText.h"
 #include "support/SourceDir.h"
 
 namespace {
@@ -90,11 +91,15 @@ TEST_P(StartButtonPixelTest, LabelsSitInTheVerticalMiddleOfTheirButtons) {
         ASSERT_EQ(w, GetParam().width);
         Rml::Element* button = doc->GetElementById(c.button);
         ASSERT_NE(button, nullptr);
-        const Rml::Vector2f corner = button->GetAbsoluteOffset();
-        const float bw = button->GetOffsetWidth(), bh = button->GetOffsetHeight();
+        // Where the button is drawn, through the transforms of the boxes
+        // that hold it (the lobby's panel is drawn larger than its layout).
+        const qz::test::ScreenBox drawn = qz::test::screenBox(button);
+        const Rml::Vector2f corner{drawn.left, drawn.top};
+        const float bw = drawn.width(), bh = drawn.height();
         ASSERT_GT(bh, 10.0f);
         // Inside the border (1dp) and away from the rounded corners.
-        const int inset = static_cast<int>(ui.dpRatio() * 3.0f) + 1;
+        const float grown = bh / std::max(button->GetOffsetHeight(), 1.0f);
+        const int inset = static_cast<int>(ui.dpRatio() * grown * 3.0f) + 1;
         const int x0 = static_cast<int>(corner.x) + inset, x1 = static_cast<int>(corner.x + bw) - inset;
         const int y0 = static_cast<int>(corner.y) + inset, y1 = static_cast<int>(corner.y + bh) - inset;
         const Ink ink = labelInk(px, w, h, x0, y0, x1, y1);

@@ -38,8 +38,8 @@ protected:
         }
         stbi_write_png((dir / "img" / "two.png").string().c_str(), 4, 4, 4, px.data(), 16);
         ASSERT_TRUE(startUi(dir.string() + "/"));
-        // The small test window would shrink the stage to 0.6; draw 1 px per dp.
-        ui.setUiScale(1.0f / 0.6f);
+        // The small test window shrinks the stage to its smallest fit; draw 1 px per dp.
+        ui.setUiScale(1.0f / qz::Ui::kMinStageFit);
     }
     void TearDown() override {
         closeWindow();

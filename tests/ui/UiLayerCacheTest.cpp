@@ -74,7 +74,7 @@ protected:
         writeImage("b.png", 20, 160, 230, 200);
         writeImage("late.png", 200, 40, 160, 255);
         ASSERT_TRUE(startUi(dir.string() + "/"));
-        ui.setUiScale(1.0f / 0.6f);  // one px per dp in the small window
+        ui.setUiScale(1.0f / qz::Ui::kMinStageFit);  // one px per dp in the small window
         // The pictures of the cases are decoded before their documents draw.
         ui.images()->preload("img/a.png");
         ui.images()->preload("img/b.png");

@@ -189,8 +189,9 @@ TEST_F(UiRuntimeTest, RatioFollowsTheStageFitAndTheInterfaceScale) {
     struct Case { int w, h; float scale, ratio, content; };
     const Case cases[] = {
         {1280, 720, 1.0f, 1.0f, 1.0f},
-        {640, 360, 1.0f, 0.6f, 1.0f},    // small windows stop shrinking at 0.6
-        {1024, 720, 1.0f, 0.8f, 1.0f},   // the narrower side decides
+        {640, 360, 1.0f, qz::Ui::kMinStageFit, 1.0f},  // small windows stop shrinking at the smallest fit
+        {800, 600, 1.0f, 9.0f / 11.0f, 1.0f},       // where 11 dp text draws at 9 px
+        {1152, 720, 1.0f, 0.9f, 1.0f},              // the narrower side decides
         {2560, 1440, 1.0f, 2.0f, 0.75f}, // content grows half as fast above the stage
         {1280, 720, 1.5f, 1.5f, 1.0f},
     };

@@ -44,7 +44,7 @@ protected:
                              "</style></head><body><div id=\"win\"></div><div id=\"veil\"></div>"
                              "<div id=\"modal\"></div><div id=\"tip\"></div></body></rml>");
         ASSERT_TRUE(ui.init(window, renderer, dir.string() + "/"));
-        ui.setUiScale(1.0f / 0.6f);  // 640 x 360 fits the stage at 0.6
+        ui.setUiScale(1.0f / qz::Ui::kMinStageFit);  // 640 x 360 holds the stage at its smallest fit
         doc = ui.loadDocument("win.rml");
         ASSERT_NE(doc, nullptr);
         ui.showDocument(doc);

@@ -30,12 +30,14 @@
 #include "game/GameShared.h"
 #include "net/NetEvent.h"
 #include "support/FakeService.h"
+#include "support/ScreenText.h"
 #include "tests/game/GameFixture.h"
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/scene/ActorDrawing.h"
 #include "world/scene/ActorRecord.h"
 #include "app/ui/UiImages.h"
+#include "game/SceneTypes.h"
 #include "world/scene/Bundles.h"
 
 namespace qz::test {
@@ -184,6 +186,22 @@ protected:
         return Colour{p[0], p[1], p[2]};
     }
 
+    // A window pixel inside the speech bubble's text box, beside its
+    // centred text, where the label was laid out and placed this frame.
+    SDL_Point bubbleBody() const {
+        for (std::size_t i = 0; i < game->world->labelsUsed; ++i) {
+            const LabelSlot& slot = game->world->labelSlots[i];
+            if (!slot.element || slot.classes.find("bubble") == std::string::npos) continue;
+            Rml::Element* box = slot.element->QuerySelector(".sbx");
+            if (!box) break;
+            const ScreenBox b = screenBox(box);
+            const float inset = 5.0f * ui.dpRatio();  // inside the border, left of the text
+            return {static_cast<int>(b.left + inset), static_cast<int>((b.top + b.bottom) * 0.5f)};
+        }
+        ADD_FAILURE() << "no speech bubble was placed";
+        return {0, 0};
+    }
+
     static bool near(Colour a, Colour b, int tol = 12) {
         return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
     }
@@ -252,7 +270,11 @@ TEST_F(ActorDrawingTest, LayersStackShadowWingBodyWeaponTitleAndBubbleByFacing) 
         // The image title floats above the head, the bubble above everything.
         EXPECT_COLOUR(100, 40, kTitle, "title");
         EXPECT_COLOUR(240, 40, kTitle, "title");
-        const Colour bubble = at(163, 50);
+        const SDL_Point body = bubbleBody();
+        ASSERT_TRUE(body.x > 0 && body.x < kWidth && body.y > 0 && body.y < kHeight) << body.x << ", " << body.y;
+        // The bubble stands within the title's picture, so it is drawn over it.
+        ASSERT_TRUE(body.x > 66 && body.x < 254 && body.y > 14 && body.y < 63) << body.x << ", " << body.y;
+        const Colour bubble = at(body.x, body.y);
         EXPECT_GT(bubble.b, 140) << "bubble over the title " << str(bubble);
         EXPECT_GT(bubble.r, 200) << "bubble over the title " << str(bubble);
         // The pick record is the body frame's box.

@@ -3,6 +3,7 @@
 // renderer while a map's background is held back by the fake service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
@@ -11,6 +12,7 @@
 #include "game/GameServices.h"
 #include "rml/Rml.h"
 #include "support/FakeService.h"
+#include "support/ScreenText.h"
 #include "tests/game/GameFixture.h"
 #include "world/WorldState.h"
 #include "world/env/LoadingScreen.h"
@@ -170,7 +172,9 @@ protected:
     }
 
     // The share of the bar's middle row drawn in the fill's colour (lighter
-    // tints of it count: the stripes, the shine), in the last frame.
+    // tints of it count: the stripes, the shine), in the last frame. The ink
+    // of the light texts drawn over the bar (the percentage and the stage),
+    // whose width changes with what they say, is neither.
     double filledShare() {
         const LoadingArt& art = loadingArt(loading().artIndex);
         const float ratio = ui.dpRatio();
@@ -189,10 +193,16 @@ protected:
         const std::vector<std::uint8_t> px = renderer.readPixels(w, h);
         EXPECT_EQ(w, kWidth);
         if (px.empty() || row < 0 || row >= h) return -1;
+        std::vector<ScreenBox> texts;
+        for (const ReadText& t : readableTexts(loading().document))
+            if (t.box.top <= row && row < t.box.bottom) texts.push_back(t.box);
         int filled = 0, total = 0;
         for (int x = static_cast<int>(std::ceil(left)) + 1; x < static_cast<int>(right) - 1; ++x) {
             const std::uint8_t* p = &px[(static_cast<std::size_t>(row) * w + x) * 4];
             const double m = std::min({p[0], p[1], p[2]});
+            const bool inText =
+                std::any_of(texts.begin(), texts.end(), [&](const ScreenBox& b) { return b.left <= x && x < b.right; });
+            if (inText && m > 90) continue;  // a glyph's light ink
             const double c[3] = {p[0] - m, p[1] - m, p[2] - m};
             const double n = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
             const double cosine = n > 0 ? (c[0] * fc[0] + c[1] * fc[1] + c[2] * fc[2]) / (n * fn) : 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/Ui.h"
 #include "support/EndToEnd.h"
 
 namespace qz::test {
@@ -34,24 +36,40 @@ protected:
     struct Counts {
         bool read = false;
         long sea = 0;     // the world painting's sea, in the middle of the window
-        long banner = 0;  // the ban notice's dark red, in the top quarter
+        long banner = 0;  // the ban notice's dark red, in the notice's box
         long strip = 0;   // the map panel's brown title strip and frame
         long arrow = 0;   // the player's yellow arrow on the local map
         int width = 0, height = 0;
     };
+    // The ban notice hangs 58 dp below the top edge, 520 x 64 dp and centred;
+    // the map panel's title strip starts just below it. Both are placed at
+    // the window's stage fit, the smallest one (9/11) in an 800 x 600 window:
+    // the banner is counted inside its box, the panel outside it, so neither
+    // counts the other.
+    struct Rect {
+        int left, top, right, bottom;
+        bool holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    };
+    static Rect bannerBox(int width, int height) {
+        const float fit = std::max(std::min(width / 1280.0f, height / 720.0f), Ui::kMinStageFit);
+        const auto px = [&](float dp) { return static_cast<int>(std::lround(dp * fit)); };
+        return {width / 2 - px(260.0f), px(58.0f), width / 2 + px(260.0f), px(58.0f + 64.0f)};
+    }
     Counts shot(const std::string& name) {
         Counts c;
         std::vector<unsigned char> px;
         client.waitUntil([&] { return readFinishedScreenshot(cache / "shots" / name, px, c.width, c.height); }, 60);
         if (px.empty()) return c;
         c.read = true;
+        const Rect banner = bannerBox(c.width, c.height);
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x) {
                 const unsigned char* p = &px[(static_cast<std::size_t>(y) * c.width + x) * 4];
                 const bool middle = std::abs(x - c.width / 2) < c.width / 4 && std::abs(y - c.height / 2) < c.height / 5;
                 if (middle && p[2] > p[0] + 40 && p[2] > 110 && p[1] > 90) ++c.sea;
-                if (y < c.height / 4 && p[0] > 25 && p[0] > p[1] + 18 && p[0] > p[2] + 18 && p[1] < 60) ++c.banner;
-                if (y >= c.height / 4 && p[0] >= 60 && p[0] <= 130 && p[1] >= 38 && p[1] <= 85 && p[2] >= 14 &&
+                const bool inBanner = banner.holds(x, y);
+                if (inBanner && p[0] > 25 && p[0] > p[1] + 18 && p[0] > p[2] + 18 && p[1] < 60) ++c.banner;
+                if (!inBanner && p[0] >= 60 && p[0] <= 130 && p[1] >= 38 && p[1] <= 85 && p[2] >= 14 &&
                     p[2] <= 45 && p[0] > p[1] + 15 && p[1] > p[2] + 15)
                     ++c.strip;
                 if (std::abs(p[0] - 255) <= 12 && std::abs(p[1] - 226) <= 12 && std::abs(p[2] - 80) <= 14) ++c.arrow;
@@ -96,7 +114,7 @@ TEST_F(PanelsEndToEndTest, MapPanelOpensBothTabsAndAPushedBanNoticeShows) {
     EXPECT_LT(before.arrow, 20);
     // The HUD's own bars and frames share the banner's red and the strip's
     // brown, so the panel and the banner are measured by what they add to the
-    // bare map (the panel stands below the top quarter, the banner inside it).
+    // bare map.
     const long panelLocal = local.strip - before.strip, panelWorld = world.strip - before.strip;
     const long bannerLocal = local.banner - before.banner, bannerWorld = world.banner - before.banner;
     // The panel on both tabs; the local tab shows the player's arrow, the world tab the painting's sea.

@@ -77,7 +77,7 @@ void applyHudLayout(Game& game) {
         const float total = u.scale * Z;
         const float k = (1.0f - u.scale) * Z;
         const float tx = (px - ox) * k + u.dx;
-        const float ty = (py - oy) * k + u.dy;
+        const float ty = (py - oy) * k + u.dy - hudBlockLift(game, i) * total;
         char transform[160];
         if (u.mirror)
             std::snprintf(transform, sizeof transform, "translate(%.1fdp, %.1fdp) scale(%.3f) translateX(%.1fdp) scaleX(-1)",

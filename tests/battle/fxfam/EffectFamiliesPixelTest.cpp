@@ -59,95 +59,6 @@ bool fxHueMatches(FxHue hue, const FxAdded& a) {
 // by a share of its height.
 enum class FxAt { Foot, Centre, AboveFoot };
 
-class EffectFamiliesPixelTest : public BattleTest {
-protected:
-    SDL_Point windowSize() const override { return {kW, kH}; }
-    static constexpr int kW = 960, kH = 640;
-
-    void SetUp() override {
-        BattleTest::SetUp();
-        enterWorld();
-    }
-    // In the world, with no start-screen document over the battle.
-    void enterWorld() {
-        if (game->loginDoc) ui.hideDocument(game->loginDoc);
-        event("qz:entered", json{{"characterId", 101},
-                                 {"state", {{"posX", 300}, {"posY", 300}}},
-                                 {"scene", {{"mapId", 1001}, {"width", 1400}, {"height", 800}}}});
-    }
-
-    static json fighters() {
-        return {{"0", {{"type", 1}, {"name", "Lobo"}, {"hp", 60}, {"hpMax", 60}}},
-                {"1", {{"type", 1}, {"name", "Slime"}, {"hp", 50}, {"hpMax", 50}}},
-                {"10", {{"type", 1}, {"name", "Aliado"}, {"hp", 500}, {"hpMax", 500}}},
-                {"12", {{"type", 1}, {"name", "Outro"}, {"hp", 500}, {"hpMax", 500}}}};
-    }
-
-    // Frames until every running effect, ring, glow and particle is gone.
-    void settle() {
-        const auto& fx = game->battle->fxElements;
-        for (int n = 0; n < 400; ++n) {
-            advance(0.05);
-            frame();
-            if (n >= 40 && game->battle->skillFx.running.empty() && fx.battleParticles.empty() && fx.battleRings.empty() &&
-                fx.battleGlows.empty() && fx.battleShake == 0.0f)
-                break;
-        }
-    }
-
-    std::vector<std::uint8_t> frame() {
-        EXPECT_TRUE(renderer.beginFrame());
-        renderer.setScreenView();
-        renderer.drawQuad(renderer.whiteTexture, 0, 0, kW, kH, 0, 0, 1, 1, 0xff303030u);
-        game->drawBattle();
-        renderer.endFrame();
-        int w = 0, h = 0;
-        std::vector<std::uint8_t> px = renderer.readPixels(w, h);
-        EXPECT_EQ(w, kW);
-        return px;
-    }
-
-    // Mean added colour over a box of `half` dp around a dp point.
-    FxAdded added(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, float x, float y,
-                float half) const {
-        const float d = game->ui->dpRatio();
-        const int x0 = std::clamp(static_cast<int>((x - half) * d), 0, kW - 1);
-        const int x1 = std::clamp(static_cast<int>((x + half) * d), 0, kW - 1);
-        const int y0 = std::clamp(static_cast<int>((y - half) * d), 0, kH - 1);
-        const int y1 = std::clamp(static_cast<int>((y + half) * d), 0, kH - 1);
-        FxAdded sum;
-        int n = 0;
-        for (int py = y0; py <= y1; ++py)
-            for (int px = x0; px <= x1; ++px) {
-                const std::size_t i = (static_cast<std::size_t>(py) * kW + static_cast<std::size_t>(px)) * 4;
-                const int r = std::max(0, after[i] - before[i]), g = std::max(0, after[i + 1] - before[i + 1]);
-                const int b = std::max(0, after[i + 2] - before[i + 2]);
-                if (r + g + b < 24) continue;  // only the pixels the effect lit
-                sum.r += r;
-                sum.g += g;
-                sum.b += b;
-                ++n;
-            }
-        if (n > 0) {
-            sum.r /= n;
-            sum.g /= n;
-            sum.b /= n;
-        }
-        return sum;
-    }
-
-    void point(int id, FxAt at, float share, float& x, float& y) const {
-        const auto& feet = game->battle->scene.footPoints;
-        const auto& centres = game->battle->fxFamily.centres;
-        ASSERT_EQ(feet.count(id), 1u);
-        ASSERT_EQ(centres.count(id), 1u);
-        const auto foot = feet.at(id), centre = centres.at(id);
-        const float ht = std::max((foot.second - centre.second) * 2.2f, 20.0f);
-        x = at == FxAt::Centre ? centre.first : foot.first;
-        y = at == FxAt::Centre ? centre.second : (at == FxAt::Foot ? foot.second : foot.second - share * ht);
-    }
-};
-
 // One family's effect, launched at a phase given as seconds after the start:
 // base times plus seconds.
 struct FamilyCase {
@@ -184,6 +95,123 @@ const FamilyCase kFamilies[] = {
     {"orbFades", 19, {0, 12}, 3.5, 0.0, 0, FxAt::Foot, 0, FxHue::Gold},  // the foe's orb fades, the light leaves
 };
 
+class EffectFamiliesPixelTest : public BattleTest {
+protected:
+    SDL_Point windowSize() const override { return {960, 640}; }
+    int width() const { return windowSize().x; }
+    int height() const { return windowSize().y; }
+
+    void SetUp() override {
+        BattleTest::SetUp();
+        enterWorld();
+    }
+    // In the world, with no start-screen document over the battle.
+    void enterWorld() {
+        if (game->loginDoc) ui.hideDocument(game->loginDoc);
+        event("qz:entered", json{{"characterId", 101},
+                                 {"state", {{"posX", 300}, {"posY", 300}}},
+                                 {"scene", {{"mapId", 1001}, {"width", 1400}, {"height", 800}}}});
+    }
+
+    static json fighters() {
+        return {{"0", {{"type", 1}, {"name", "Lobo"}, {"hp", 60}, {"hpMax", 60}}},
+                {"1", {{"type", 1}, {"name", "Slime"}, {"hp", 50}, {"hpMax", 50}}},
+                {"10", {{"type", 1}, {"name", "Aliado"}, {"hp", 500}, {"hpMax", 500}}},
+                {"12", {{"type", 1}, {"name", "Outro"}, {"hp", 500}, {"hpMax", 500}}}};
+    }
+
+    // Frames until every running effect, ring, glow and particle is gone.
+    void settle() {
+        const auto& fx = game->battle->fxElements;
+        for (int n = 0; n < 400; ++n) {
+            advance(0.05);
+            frame();
+            if (n >= 40 && game->battle->skillFx.running.empty() && fx.battleParticles.empty() && fx.battleRings.empty() &&
+                fx.battleGlows.empty() && fx.battleShake == 0.0f)
+                break;
+        }
+    }
+
+    std::vector<std::uint8_t> frame() {
+        EXPECT_TRUE(renderer.beginFrame());
+        renderer.setScreenView();
+        renderer.drawQuad(renderer.whiteTexture, 0, 0, static_cast<float>(width()), static_cast<float>(height()), 0, 0, 1, 1,
+                          0xff303030u);
+        game->drawBattle();
+        renderer.endFrame();
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> px = renderer.readPixels(w, h);
+        EXPECT_EQ(w, width());
+        return px;
+    }
+
+    // Mean added colour over a box of `half` dp around a dp point.
+    FxAdded added(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, float x, float y,
+                float half) const {
+        const float d = game->ui->dpRatio();
+        const int kW = width(), kH = height();
+        const int x0 = std::clamp(static_cast<int>((x - half) * d), 0, kW - 1);
+        const int x1 = std::clamp(static_cast<int>((x + half) * d), 0, kW - 1);
+        const int y0 = std::clamp(static_cast<int>((y - half) * d), 0, kH - 1);
+        const int y1 = std::clamp(static_cast<int>((y + half) * d), 0, kH - 1);
+        FxAdded sum;
+        int n = 0;
+        for (int py = y0; py <= y1; ++py)
+            for (int px = x0; px <= x1; ++px) {
+                const std::size_t i = (static_cast<std::size_t>(py) * kW + static_cast<std::size_t>(px)) * 4;
+                // Only over the dark ground does a pixel show the colour an
+                // effect added in every channel: a violet line crossing a
+                // target's red bar leaves its red unchanged. Where the bars,
+                // names and bodies land depends on the window's scale.
+                if (std::max({before[i], before[i + 1], before[i + 2]}) >= 128) continue;
+                const int r = std::max(0, after[i] - before[i]), g = std::max(0, after[i + 1] - before[i + 1]);
+                const int b = std::max(0, after[i + 2] - before[i + 2]);
+                if (r + g + b < 24) continue;  // only the pixels the effect lit
+                sum.r += r;
+                sum.g += g;
+                sum.b += b;
+                ++n;
+            }
+        if (n > 0) {
+            sum.r /= n;
+            sum.g /= n;
+            sum.b /= n;
+        }
+        return sum;
+    }
+
+    void point(int id, FxAt at, float share, float& x, float& y) const {
+        const auto& feet = game->battle->scene.footPoints;
+        const auto& centres = game->battle->fxFamily.centres;
+        ASSERT_EQ(feet.count(id), 1u);
+        ASSERT_EQ(centres.count(id), 1u);
+        const auto foot = feet.at(id), centre = centres.at(id);
+        const float ht = std::max((foot.second - centre.second) * 2.2f, 20.0f);
+        x = at == FxAt::Centre ? centre.first : foot.first;
+        y = at == FxAt::Centre ? centre.second : (at == FxAt::Foot ? foot.second : foot.second - share * ht);
+    }
+
+    // A fresh battle, once the previous effect and its debris are gone; the
+    // family launched as the playback launches it and looked at in its phase.
+    void expectFamilyColours(const FamilyCase& c) {
+    startBattle(fighters());
+    settle();
+    const std::vector<std::uint8_t> before = frame();
+    game->startSkillFx(c.family, 10, c.targets, false, 360.0);
+    ASSERT_FALSE(game->battle->skillFx.running.empty()) << "family " << c.family;
+    const double D = game->battle->skillFx.running.back().duration;
+    advance(c.perBase * D + c.plus - 0.02);
+    frame();
+    advance(0.02);
+    const std::vector<std::uint8_t> after = frame();
+    float x = 0, y = 0;
+    point(c.where, c.at, c.share, x, y);
+    const FxAdded a = added(before, after, x, y, c.half);
+    EXPECT_TRUE(fxHueMatches(c.hue, a)) << "family " << c.family << " should add " << fxHueName(c.hue)
+                                        << ", added " << a.r << "," << a.g << "," << a.b;
+    }
+};
+
 // A third of the families each: every family in a fresh battle, one after
 // another in one program, the thirds in programs of their own so that none
 // runs long.
@@ -196,29 +224,31 @@ TEST_P(EffectFamilyPixelTest, EachShowsItsColoursAtItsTarget) {
     for (std::size_t i = from; i < to; ++i) {
         const FamilyCase& c = kFamilies[i];
         SCOPED_TRACE(c.name);
-        // A fresh battle for each family, once the previous effect and its
-        // debris are gone.
-        startBattle(fighters());
-        settle();
-        const std::vector<std::uint8_t> before = frame();
-        game->startSkillFx(c.family, 10, c.targets, false, 360.0);
-        ASSERT_FALSE(game->battle->skillFx.running.empty()) << "family " << c.family;
-        const double D = game->battle->skillFx.running.back().duration;
-        advance(c.perBase * D + c.plus - 0.02);
-        frame();
-        advance(0.02);
-        const std::vector<std::uint8_t> after = frame();
-        float x = 0, y = 0;
-        point(c.where, c.at, c.share, x, y);
-        const FxAdded a = added(before, after, x, y, c.half);
-        EXPECT_TRUE(fxHueMatches(c.hue, a)) << "family " << c.family << " should add " << fxHueName(c.hue)
-                                            << ", added " << a.r << "," << a.g << "," << a.b;
+        expectFamilyColours(c);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Thirds, EffectFamilyPixelTest, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == 0 ? "First" : info.param == 1 ? "Second" : "Third");
+                         });
+
+// The hunt's lines cross the target's bars, names and body at places that
+// move with the window's scale; its colours hold at every scale.
+class EffectFamilyScalesPixelTest : public EffectFamiliesPixelTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+};
+
+TEST_P(EffectFamilyScalesPixelTest, TheHuntShowsItsLinesAtEveryScale) {
+    for (const FamilyCase& c : kFamilies)
+        if (c.family == 12) expectFamilyColours(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, EffectFamilyScalesPixelTest,
+                         ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 853}, SDL_Point{1920, 1080}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
 
 TEST_F(EffectFamiliesPixelTest, MarkedCombatantsStandInTheirAuras) {

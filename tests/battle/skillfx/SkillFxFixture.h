@@ -37,7 +37,10 @@ inline Rgb skillFrameColour(int effect, int frame) {
 
 class SkillFxTest : public GameTest {
 protected:
-    static constexpr int kW = 640, kH = 480;
+    // A window that holds a 1067 x 800 dp stage at the smallest stage fit,
+    // the stage the effect positions below are measured on.
+    static constexpr int kW = static_cast<int>(3200.0f / 3.0f * Ui::kMinStageFit + 0.5f);
+    static constexpr int kH = static_cast<int>(800.0f * Ui::kMinStageFit + 0.5f);
     SDL_Point windowSize() const override { return {kW, kH}; }
 
     void SetUp() override {

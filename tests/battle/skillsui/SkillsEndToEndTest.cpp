@@ -3,17 +3,29 @@
 // the confirmed level is learned by the service and the document comes back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/Ui.h"
 #include "support/EndToEnd.h"
 
 namespace qz::test {
 namespace {
 
 using json = nlohmann::json;
+
+// A point of the skills window (404 x 400 dp, centred on the screen) in
+// screen dp, for an 800 x 600 window drawn at the smallest stage fit.
+std::string skillsPoint(float x, float y) {
+    const float k = Ui::kMinStageFit;
+    char text[48];
+    std::snprintf(text, sizeof text, "%.0f,%.0f", static_cast<double>((800.0f / k - 404.0f) / 2.0f + x),
+                  static_cast<double>((600.0f / k - 400.0f) / 2.0f + y));
+    return text;
+}
 
 class SkillsEndToEndTest : public EndToEndTest<> {
 protected:
@@ -29,9 +41,9 @@ protected:
 TEST_F(SkillsEndToEndTest, TheWindowOpensAndALevelIsLearnedAfterConfirmation) {
     service.control(R"({"op": "skills-reset"})");
     // Row 0 is "Golpe Flamejante" (three levels): its learn button starts at
-    // 172 + 16 x 3 dp in the window, 11 dp below the row top at 42. At
-    // 800 x 600 (dp ratio 0.625) the window stands at 438, 280 dp.
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=skills,skills,press:modal:go,skills", "QZ_SKILLS_TAP=671,346",
+    // 172 + 16 x 3 dp in the window, 11 dp below the row top at 42.
+    const std::string tap = skillsPoint(233.0f, 66.0f);
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=skills,skills,press:modal:go,skills", "QZ_SKILLS_TAP=" + tap,
                        shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return countOf("learnSkill") >= 1; }, 180)) << log() << calls().dump(1);
@@ -43,7 +55,7 @@ TEST_F(SkillsEndToEndTest, TheWindowOpensAndALevelIsLearnedAfterConfirmation) {
         [&] { return log().find("MAGIAS aprender ok=1 msg=Magia aprendida: Golpe Flamejante.") != std::string::npos; },
         120))
         << log();
-    EXPECT_NE(log().find("MAGIAS toque 671,346"), std::string::npos);
+    EXPECT_NE(log().find("MAGIAS toque " + tap), std::string::npos);
     // The result asks for the document again.
     ASSERT_TRUE(client.waitUntil([&] { return countOf("showSkill") >= 2; }, 60)) << calls().dump(1);
 
@@ -92,9 +104,10 @@ TEST_F(SkillsEndToEndTest, HoveringASkillRowShowsItsTooltip) {
 TEST_F(SkillsEndToEndTest, ALearnedSkillDraggedToTheHotbarIsCastInBattleByItsKey) {
     service.control(R"({"op": "skills-reset"})");
     // The learn button as in the test above; the row's icon is at 60..101 x
-    // 46..87 dp in the window, its middle at 518, 346 dp on screen.
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=skills,skills,press:modal:go", "QZ_SKILLS_TAP=671,346",
-                       "QZ_SKILLS_DRAG=518,346,1", "QZ_BATTLE_LOG=1", "QZ_BATTLE_DO=ui:press:2,tap,press:d"}))
+    // 46..87 dp in the window.
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=skills,skills,press:modal:go",
+                       "QZ_SKILLS_TAP=" + skillsPoint(233.0f, 66.0f), "QZ_SKILLS_DRAG=" + skillsPoint(80.0f, 66.0f) + ",1",
+                       "QZ_BATTLE_LOG=1", "QZ_BATTLE_DO=ui:press:2,tap,press:d"}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return countOf("learnSkill", 1) >= 1; }, 180)) << log() << calls().dump(1);
 

@@ -14,6 +14,7 @@
 
 #include "app/ui/UiHelpers.h"
 #include "hud/Hud.h"
+#include "support/ScreenText.h"
 #include "hud/HudState.h"
 #include "hud/chat/LinkTokens.h"
 #include "hud/chat/Chat.h"
@@ -168,7 +169,9 @@ TEST_F(ChatPanelTest, FewLinesSitAtTheBottomAndAFullBoxHasNoPadding) {
     addLines(2);
     const float logBottom = log->GetAbsoluteTop() + log->GetClientHeight();
     Rml::Element* lastLine = inner->GetLastChild();
-    EXPECT_NEAR(lastLine->GetAbsoluteTop() + lastLine->GetOffsetHeight(), logBottom, 1.5f) << "at the bottom";
+    // The log keeps 2 dp below its last line; the padding above is whole pixels.
+    EXPECT_NEAR(lastLine->GetAbsoluteTop() + lastLine->GetOffsetHeight(), logBottom - 2.0f * ui.dpRatio(), 1.0f)
+        << "at the bottom";
     EXPECT_NE(inner->GetProperty("padding-top"), "0px");
     addLines(28);
     EXPECT_GT(log->GetScrollHeight(), log->GetClientHeight() + 1.0f);
@@ -373,18 +376,18 @@ TEST_F(ChatPanelTest, TheLogIsDrawnInTheLinesColours) {
     for (int i = 0; i < 90; ++i) frame(0.25);
     for (int i = 0; i < 4; ++i) game->addChatLine(8, "", "EVENTO ESPECIAL DE HOJE", 0, 0);
     openChat(*game);  // the focused input keeps the panel from fading
-    frame();
-    frame();
+    // The notice of the absent service's silence lies over the middle of so
+    // small a window, the chat among it, until it times out.
+    for (int i = 0; i < 12; ++i) frame(0.25);
     auto redPixels = [&] {
         Rml::Element* log = game->hudDoc->GetElementById("clog");
         if (!log) return -1;
-        const Rml::Vector2f at = log->GetAbsoluteOffset();
-        const Rml::Vector2f size{log->GetOffsetWidth(), log->GetOffsetHeight()};
+        const ScreenBox box = screenBox(log);  // where the chat block's transform puts it
         int w = 0, h = 0;
         const std::vector<std::uint8_t> px = renderer.readPixels(w, h);
         int count = 0;
-        for (int y = std::max(0, static_cast<int>(at.y)); y < std::min(h, static_cast<int>(at.y + size.y)); ++y)
-            for (int x = std::max(0, static_cast<int>(at.x)); x < std::min(w, static_cast<int>(at.x + size.x)); ++x) {
+        for (int y = std::max(0, static_cast<int>(box.top)); y < std::min(h, static_cast<int>(box.bottom)); ++y)
+            for (int x = std::max(0, static_cast<int>(box.left)); x < std::min(w, static_cast<int>(box.right)); ++x) {
                 const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
                 if (p[0] > 120 && p[0] > p[1] + 80 && p[0] > p[2] + 80) ++count;
             }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "hud/HudGeometry.h"
 #include "rml/Rml.h"
 #include "tests/game/GameFixture.h"
 
@@ -54,6 +55,32 @@ TEST_F(HudDocumentTest, CarriesEveryIdTheHudWrites) {
         EXPECT_EQ(gauge->GetAttribute("data-g", std::string()), g);
     }
     EXPECT_EQ(game->hudDoc->GetElementById("sb-map")->GetAttribute("data-act", std::string()), "Mapa");
+}
+
+// The hotbar's key captions and skill levels at the smallest scale the
+// hotbar takes in a 1280 x 720 window (one px per dp): on a display as wide
+// as the window and on a wider one, which shrinks the HUD's blocks.
+TEST_F(HudDocumentTest, HotbarCaptionsReadAt1280x720OnWideDisplays) {
+    makeGame();
+    ASSERT_NE(game->hudDoc, nullptr);
+    game->hudDoc->UpdateDocument();
+    Rml::Element* slot = game->hudDoc->GetElementById("hs-9");
+    ASSERT_NE(slot, nullptr);
+    std::vector<Rml::Element*> captions;
+    for (int i = 0; i < slot->GetNumChildren(); ++i)
+        if (slot->GetChild(i)->IsClassSet("key") || slot->GetChild(i)->IsClassSet("lv")) captions.push_back(slot->GetChild(i));
+    ASSERT_EQ(captions.size(), 2u);
+    for (const int display : {1280, 1920}) {
+        HudMetrics m;
+        m.windowWidthPx = 1280;
+        m.windowHeightPx = 720;
+        m.displayWidthPx = display;
+        const float scale = hudAutoScale(m, 6);
+        for (Rml::Element* caption : captions) {
+            const float dp = caption->computed().fontSize / game->ui->dpRatio();
+            EXPECT_GE(dp * scale, 11.0f) << caption->GetClassNames() << " on a " << display << " px display";
+        }
+    }
 }
 
 }  // namespace

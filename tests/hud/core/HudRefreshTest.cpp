@@ -4,9 +4,11 @@
 // and the temporary-bag button.
 #include <SDL.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/StartState.h"
 #include "hud/HudRefresh.h"
@@ -112,19 +114,23 @@ TEST_F(HudRefreshTest, LocationBoxWidthFollowsItsText) {
 TEST_F(HudRefreshTest, ChatHeightByStepAndWindow) {
     struct Row {
         int width, height, step;
+        float heightDp;           // the window's height as the interface sees it
         float box, log, buttons;  // dp
     };
+    // A small window holds the stage at its smallest fit: 400 dp tall.
+    const int small = static_cast<int>(std::lround(400.0f * Ui::kMinStageFit));
     const std::vector<Row> rows = {
-        {1280, 720, 4, 258.0f, 232.0f, 289.0f},  // 20 lines
-        {1280, 720, 0, 60.8f, 34.8f, 91.8f},     // 3 lines
-        {1280, 720, 1, 84.0f, 58.0f, 115.0f},    // 5 lines
-        {320, 240, 4, 246.4f, 220.4f, 277.4f},   // the window fits 19 lines
-        {320, 240, 3, 188.4f, 162.4f, 219.4f},   // 14 lines
+        {1280, 720, 4, 720.0f, 258.0f, 232.0f, 289.0f},  // 20 lines
+        {1280, 720, 0, 720.0f, 60.8f, 34.8f, 91.8f},     // 3 lines
+        {1280, 720, 1, 720.0f, 84.0f, 58.0f, 115.0f},    // 5 lines
+        {320, small, 4, 400.0f, 246.4f, 220.4f, 277.4f},  // the window fits 19 lines
+        {320, small, 3, 400.0f, 188.4f, 162.4f, 219.4f},  // 14 lines
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.width) + "x" + std::to_string(r.height) + " step " + std::to_string(r.step));
         enterMap();
         resize(r.width, r.height);
+        ASSERT_NEAR(static_cast<float>(r.height) / ui.dpRatio(), r.heightDp, 1.0f);
         for (int i = 0; i < 4; ++i) game->hudAction("chat-collapse", "");
         for (int i = 0; i < r.step; ++i) game->hudAction("chat-expand", "");
         refresh();

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -53,10 +54,34 @@ protected:
     // Stored layouts the way the settings file gives them.
     void layouts(const json& list, int active) { game->applySettingsJson({{"hudLayouts", list}, {"hudActive", active}}); }
 
-    // The editor's pointer, in pixels.
+    // The editor's pointer, in pixels: the block's centre or, where another
+    // block of the edited set lies over it (the battle blocks may cover the
+    // chat and the hotbar), the point nearest the centre that no other block
+    // reaches, as a player presses the part of a block they can see.
     std::pair<float, float> centreOf(int id) {
         const HudBox r = hudSlotRect(*game, id, true);
-        return {(r.x + r.width / 2.0f) * dp(), (r.y + r.height / 2.0f) * dp()};
+        const float margin = 6.0f;  // wider than the editor's hit margin
+        const auto free = [&](float x, float y) {
+            for (int other : hudBlockIds(hudEditSet(*game))) {
+                if (other == id) continue;
+                const HudBox o = hudSlotRect(*game, other, true);
+                if (x >= o.x - margin && x <= o.x + o.width + margin && y >= o.y - margin &&
+                    y <= o.y + o.height + margin)
+                    return false;
+            }
+            return true;
+        };
+        float bestX = r.x + r.width / 2.0f, bestY = r.y + r.height / 2.0f, bestDistance = -1.0f;
+        for (int i = 1; i < 20; ++i)
+            for (int j = 1; j < 20; ++j) {
+                const float x = r.x + r.width * static_cast<float>(i) / 20.0f;
+                const float y = r.y + r.height * static_cast<float>(j) / 20.0f;
+                const float d = std::hypot(x - (r.x + r.width / 2.0f), y - (r.y + r.height / 2.0f));
+                if (free(x, y) && (bestDistance < 0.0f || d < bestDistance)) {
+                    bestX = x, bestY = y, bestDistance = d;
+                }
+            }
+        return {bestX * dp(), bestY * dp()};
     }
     void select(int id) {
         const auto [x, y] = centreOf(id);

@@ -13,6 +13,7 @@
 #include "hud/menus/Menus.h"
 #include "net/SavedAccounts.h"
 #include "rml/Rml.h"
+#include "rml/core/ElementText.h"
 #include "tests/game/GameFixture.h"
 #include "tests/hud/menus/TextSearch.h"
 
@@ -345,6 +346,31 @@ TEST_F(MenuScreensTest, ClassCardsAndAnEmptyWorld) {
     EXPECT_FALSE(classOn(game->lobbyDoc, "g0", "on"));
     EXPECT_TRUE(has(stageArt(),
                     "splash/cs-feminino.jpg"));
+}
+
+// Each class card's name and role stand whole inside the card: the names are
+// the longest single-line texts of the lobby.
+TEST_F(MenuScreensTest, ClassCardTextsFitTheirCards) {
+    game->handleEvent({"qz:characters", json{{"list", json::array()}}});
+    ui.showDocument(game->lobbyDoc);
+    game->lobbyDoc->UpdateDocument();
+    std::vector<Rml::Element*> cards;
+    game->lobbyDoc->GetElementsByClassName(cards, "ccard");
+    ASSERT_EQ(cards.size(), 8u);
+    int checked = 0;
+    for (Rml::Element* card : cards)
+        for (int i = 0; i < card->GetNumChildren(); ++i) {
+            Rml::Element* line = card->GetChild(i);
+            if (!line->IsClassSet("nm") && !line->IsClassSet("rl")) continue;
+            float width = 0;
+            for (int j = 0; j < line->GetNumChildren(); ++j)
+                if (Rml::Element* text = line->GetChild(j); text->isText())
+                    for (const auto& run : text->box().runs) width += run.width;
+            EXPECT_GT(width, 0.0f) << line->GetInnerRML();
+            EXPECT_LE(width, line->GetClientWidth()) << line->GetInnerRML();
+            ++checked;
+        }
+    EXPECT_EQ(checked, 16);
 }
 
 TEST_F(MenuScreensTest, CreateButtonChecksInOrder) {

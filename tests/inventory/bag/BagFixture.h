@@ -51,6 +51,8 @@ protected:
         GameTest::SetUp();
         makeGame(serverUrl());
         game->setScreenState(kScreenMap);
+        // In the map no start screen stands over the open map beside the bag.
+        if (game->loginDoc) ui.hideDocument(game->loginDoc);
         loadInventory(bagTestInventory());
         game->gameTime = 20.0;
     }

@@ -27,8 +27,8 @@ TEST(BagGeometry, CellsTabsAndPetPlacesInWindowDp) {
     const Case cases[] = {
         {19.0f, 62.0f, 0, -1, -1},      {69.0f, 62.0f, 0, -1, -1},   {70.0f, 62.0f, -1, -1, -1},
         {71.0f, 114.0f, 8, -1, -1},     {18.9f, 70.0f, -1, -1, -1},  {380.0f, 423.0f, 48, -1, -1},
-        {382.0f, 300.0f, -1, -1, -1},   {12.0f, 30.0f, -1, 0, -1},   {57.0f, 40.0f, -1, -1, -1},
-        {60.0f, 40.0f, -1, 1, -1},      {388.0f, 54.0f, -1, 7, -1},  {20.0f, 466.0f, -1, -1, 0},
+        {382.0f, 300.0f, -1, -1, -1},   {12.0f, 30.0f, -1, 0, -1},   {74.0f, 40.0f, -1, -1, -1},
+        {76.0f, 40.0f, -1, 1, -1},      {514.0f, 54.0f, -1, 7, -1},  {20.0f, 466.0f, -1, -1, 0},
         {383.9f, 621.9f, -1, -1, 20},   {384.1f, 470.0f, -1, -1, -1}, {30.0f, 622.1f, -1, -1, -1},
     };
     for (const Case& c : cases) {
@@ -86,7 +86,7 @@ TEST_F(BagTest, ScaleAndOriginFollowTheWindowHeight) {
     EXPECT_NEAR(game->bagScale(), s, 1e-4f);
     float ox = 0.0f, oy = 0.0f;
     game->bagWindowOrigin(ox, oy);
-    EXPECT_NEAR(ox, 400.0f / d - 200.0f * s, 1e-3f);
+    EXPECT_NEAR(ox, 400.0f / d - kBagWindowWidth / 2.0f * s, 1e-3f);
     EXPECT_NEAR(oy, 400.0f / d - 376.0f * s, 1e-3f);
     game->mobile = true;
     EXPECT_FLOAT_EQ(game->bagScale(), 1.0f);
@@ -95,11 +95,12 @@ TEST_F(BagTest, ScaleAndOriginFollowTheWindowHeight) {
 TEST_F(BagTest, HitTestsNeedTheOpenBag) {
     const SDL_FPoint p = cellCentre(3);
     EXPECT_FALSE(game->isOverBagGrid(p.x, p.y));
-    EXPECT_EQ(game->bagTabAt(windowPoint(60.0f, 40.0f).x, windowPoint(60.0f, 40.0f).y), -1);
+    const float tabX = kBagTabLeft + kBagTabPitch + 20.0f;
+    EXPECT_EQ(game->bagTabAt(windowPoint(tabX, 40.0f).x, windowPoint(tabX, 40.0f).y), -1);
     openBag();
     EXPECT_TRUE(game->isOverBagGrid(p.x, p.y));
     EXPECT_EQ(game->bagCellAt(p.x, p.y), 3);
-    const SDL_FPoint tab = windowPoint(60.0f, 40.0f);
+    const SDL_FPoint tab = windowPoint(tabX, 40.0f);
     EXPECT_EQ(game->bagTabAt(tab.x, tab.y), 1);
     float fx = 0.0f, fy = 0.0f;
     ASSERT_TRUE(game->bagFlyTarget(fx, fy));
@@ -145,16 +146,16 @@ TEST_F(BagTest, DroppingOnAFullTabLeavesTheItem) {
         inventory["items"].push_back({{"instanceId", 6000 + i}, {"slotId", 2101 + 49 * 2 + i}, {"stackNum", 1}});
     loadInventory(inventory);
     openBag();
-    const SDL_FPoint tab2 = windowPoint(12.0f + 47.375f * 2.0f + 20.0f, 40.0f);
+    const SDL_FPoint tab2 = windowPoint(kBagTabLeft + kBagTabPitch * 2.0f + 20.0f, 40.0f);
     drag(cellCentre(0), tab2);
     EXPECT_EQ(toast(), "A aba de destino está cheia.");
     EXPECT_EQ(slotOf(5001), 2101);
-    const SDL_FPoint tab1 = windowPoint(12.0f + 47.375f + 20.0f, 40.0f);
+    const SDL_FPoint tab1 = windowPoint(kBagTabLeft + kBagTabPitch + 20.0f, 40.0f);
     drag(cellCentre(0), tab1);
     EXPECT_EQ(toast(), "Item movido para a aba 2.");
     EXPECT_EQ(slotOf(5001), 2101 + 49);
     // Tab 3 is locked (open-slot count 120).
-    drag(cellCentre(1), windowPoint(12.0f + 47.375f * 3.0f + 20.0f, 40.0f));
+    drag(cellCentre(1), windowPoint(kBagTabLeft + kBagTabPitch * 3.0f + 20.0f, 40.0f));
     EXPECT_EQ(toast(), "Esta aba ainda está trancada.");
 }
 
@@ -223,7 +224,7 @@ TEST_F(BagCallsTest, RightClickAndDoubleClickUseTheItem) {
 TEST_F(BagCallsTest, DragsSendMoveItemWithSlotIds) {
     openBag();
     drag(cellCentre(0), cellCentre(2));
-    drag(cellCentre(1), windowPoint(12.0f + 47.375f + 20.0f, 40.0f));
+    drag(cellCentre(1), windowPoint(kBagTabLeft + kBagTabPitch + 20.0f, 40.0f));
     EXPECT_EQ(calls("moveItem"),
               (std::vector<json>{json::array({nullptr, 2101, 2103}), json::array({nullptr, 2102, 2150})}));
 }

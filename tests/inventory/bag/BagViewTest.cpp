@@ -39,7 +39,7 @@ TEST(BagMarkup, TabsLockAtTheOpenSlotCount) {
         const std::string tabs = bagTabsRml(1, c.open);
         EXPECT_EQ(count(tabs, " locked\""), c.locked) << c.open;
         EXPECT_EQ(count(tabs, "img/bag-lock.png"), c.locked) << c.open;
-        EXPECT_EQ(tabs.find("data-id=\"2\" style=\"left:106.8dp; top:30dp; width:44.4dp; height:24dp;\">Slot 3") ==
+        EXPECT_EQ(tabs.find("data-id=\"2\" style=\"left:138.0dp; top:30dp; width:61.0dp; height:24dp;\">Slot 3") ==
                       std::string::npos,
                   c.tab2Locked)
             << c.open;

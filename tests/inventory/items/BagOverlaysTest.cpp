@@ -371,28 +371,39 @@ TEST_F(BagMenuTest, LongPressOpensTheMenuOfTheItemAtThePressPoint) {
 }
 
 // In a narrow window the menu of an item near the window's right edge is
-// held 154 dp from it; one pressed away from the edges stays where it opened.
+// held 154 dp from it, and in a low one the menu of an item above the top
+// edge is held 4 dp below it; one pressed away from the edges stays where it
+// opened.
+struct MenuEdgeCase {
+    const char* name;
+    int cell;
+    std::int64_t item;
+    int height;  // of the menu, in dp
+    bool right, bottom;  // held from the right or the bottom edge
+    bool top = false;    // held 4 dp below the top edge
+};
+
 class BagMenuEdgeTest : public BagMenuTest {
 protected:
     SDL_Point windowSize() const override { return {360, 560}; }
-};
+    void SetUp() override {
+        BagMenuTest::SetUp();
+        if (HasFatalFailure()) return;
+        json inventory = test::bagTestInventory();
+        inventory["items"].push_back({{"instanceId", 5006}, {"templateId", 21012}, {"slotId", 2107},
+                                      {"name", "Gema <Verde>"}, {"stackNum", 1}});
+        // Another plain gem in the first cell of the grid's last row.
+        inventory["items"].push_back({{"instanceId", 5007}, {"templateId", 21012}, {"slotId", 2101 + kLastRowCell},
+                                      {"name", "Gema Azul"}, {"stackNum", 1}});
+        loadInventory(inventory);
+        frame();
+    }
+    static constexpr int kLastRowCell = 35;
 
-TEST_F(BagMenuEdgeTest, TheMenuIsHeldInsideTheWindow) {
-    struct Case {
-        const char* name;
-        int cell;
-        std::int64_t item;
-        int height;  // of the menu, in dp
-        bool right, bottom;  // held from the right or the bottom edge
-    };
-    const Case cases[] = {
-        {"equipment on the left", 1, 5002, 116, false, false},
-        {"at the right of the first row", 6, 5006, 87, true, false},
-    };
-    const float d = std::max(ui.dpRatio(), 0.5f);
-    const float W = static_cast<float>(renderer.pixelWidth()) / d, H = static_cast<float>(renderer.pixelHeight()) / d;
-    for (const Case& c : cases) {
+    void expectHeldInside(const MenuEdgeCase& c) {
         SCOPED_TRACE(c.name);
+        const float d = std::max(ui.dpRatio(), 0.5f);
+        const float W = static_cast<float>(renderer.pixelWidth()) / d, H = static_cast<float>(renderer.pixelHeight()) / d;
         const SDL_FPoint p = cellCentre(c.cell);
         pointer(0, p);
         frame();
@@ -407,9 +418,34 @@ TEST_F(BagMenuEdgeTest, TheMenuIsHeldInsideTheWindow) {
         const float bottom = H - static_cast<float>(c.height) - 4.0f;
         EXPECT_EQ(c.right, x > W - 154.0f) << "the case must press where it says";
         EXPECT_EQ(c.bottom, y > bottom) << "the case must press where it says";
+        EXPECT_EQ(c.top, y < 4.0f) << "the case must press where it says";
         EXPECT_EQ(property("menu", "left"), dp(c.right ? W - 154.0f : x));
-        EXPECT_EQ(property("menu", "top"), dp(c.bottom ? bottom : y));
+        EXPECT_EQ(property("menu", "top"), dp(c.bottom ? bottom : c.top ? 4.0f : y));
     }
+};
+
+TEST_F(BagMenuEdgeTest, TheMenuIsHeldInsideTheWindow) {
+    const MenuEdgeCase cases[] = {
+        {"equipment on the left", 1, 5002, 116, false, false},
+        {"at the right of the first row", 6, 5006, 87, true, false},
+        {"in the last row, away from the bottom", kLastRowCell, 5007, 87, false, false},
+    };
+    for (const MenuEdgeCase& c : cases) expectHeldInside(c);
+}
+
+// A phone on its side: the bag is taller than the window, its first row
+// above the top edge, so the menu opened there would start off the screen.
+class BagMenuLowWindowTest : public BagMenuEdgeTest {
+protected:
+    SDL_Point windowSize() const override { return {800, 360}; }
+};
+
+TEST_F(BagMenuLowWindowTest, TheMenuIsHeldBelowTheTopEdge) {
+    const MenuEdgeCase cases[] = {
+        {"first row, above the window", 0, 5001, 116, false, false, true},
+        {"last row, inside the window", kLastRowCell, 5007, 87, false, false},
+    };
+    for (const MenuEdgeCase& c : cases) expectHeldInside(c);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // writes them, driven through the pushes and the bag's own actions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -123,11 +124,23 @@ TEST_F(BagSideViewTest, ToolIconsAndPageNumber) {
     };
     EXPECT_TRUE(onIcons().empty());
     const std::string side = bagSideRml(*game);
-    EXPECT_NE(side.find("<button class=\"vico hit\" data-act=\"sort\" style=\"left:19.0dp; top:428dp;\"><img "
+    EXPECT_NE(side.find("<button class=\"vico hit\" data-act=\"sort\" style=\"left:394.0dp; top:62.0dp;\"><img "
                         "src=\"img/bag-fl-sort.png\"/><div class=\"tt\">Organizar</div></button>"),
               std::string::npos);
-    EXPECT_NE(side.find("data-act=\"lock\" style=\"left:340.3dp; top:428dp;\""), std::string::npos);
+    EXPECT_NE(side.find("data-act=\"lock\" style=\"left:394.0dp; top:380.5dp;\""), std::string::npos);
     EXPECT_NE(side.find(">1/6</div>"), std::string::npos) << "the first of six pet pages";
+}
+
+// Every picture the side column names is one of the interface's files: a
+// missing one leaves an empty box where the player looks for the icon.
+TEST_F(BagSideViewTest, EveryPictureItNamesExists) {
+    game->applySettingsJson({{"bagSilverPaper", false}});  // the lock marks show too
+    const std::string side = bagSideRml(*game);
+    static const std::regex picture(R"re(src="(img/[^"]+)")re");
+    int named = 0;
+    for (auto it = std::sregex_iterator(side.begin(), side.end(), picture); it != std::sregex_iterator(); ++it, ++named)
+        EXPECT_TRUE(std::filesystem::is_regular_file(test::sourceDir() + "/ui/" + (*it)[1].str())) << (*it)[1];
+    EXPECT_GE(named, 8 + 2 + 5 + 1) << "tools, page arrows, currencies and a lock";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // plays, its result is logged and the window's win bar shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/Ui.h"
 #include "support/EndToEnd.h"
 
 namespace qz::test {
@@ -36,19 +38,51 @@ protected:
         return cache / "shots" / name;
     }
 
-    // The gold pixels (the figures, #ffe24a, and the lit border of a win) in the
-    // win bar of the window centred in an 800x600 screenshot.
-    static int goldFigures(const std::vector<unsigned char>& pixels, int width, int height) {
-        int count = 0;
-        for (int y = kWinBarTop; y < kWinBarBottom && y < height; ++y)
-            for (int x = kWinBarLeft; x < kWinBarRight && x < width; ++x) {
-                const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-                if (p[0] > 225 && p[1] > 200 && p[1] < 245 && p[2] < 130) ++count;
-            }
-        return count;
+    // The win bar on an 800x600 screenshot, in pixels: the casino window
+    // (198 x 408.6 dp, its bar at 17.8, 314 and 162.5 x 18 dp with a 1 dp
+    // border) centred at the smallest stage fit and grown about its centre
+    // to fill 90 % of the width or 95 % of the height, at most 1.6 times.
+    // `inside` is the bar within its border, where only the figures are
+    // gold; the whole bar adds a pixel beyond its border all round.
+    struct Box {
+        int left, top, right, bottom;
+        bool holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    };
+    static Box winBar(bool inside) {
+        const float k = Ui::kMinStageFit, W = 800.0f / k, H = 600.0f / k;
+        const float s = std::clamp(std::min(W * 0.9f / 198.0f, H * 0.95f / 408.6f), 0.5f, 1.6f);
+        const float cx = W / 2.0f, cy = H / 2.0f - 184.0f + 408.6f / 2.0f;
+        const auto x = [&](float dp) { return static_cast<int>((cx + (dp - 99.0f) * s) * k); };
+        const auto y = [&](float dp) { return static_cast<int>((cy + (dp - 204.3f) * s) * k); };
+        if (inside) return {x(18.8f), y(317.0f), x(179.3f), y(329.0f)};
+        return {x(17.8f) - 1, y(314.0f) - 1, x(180.3f) + 2, y(332.0f) + 2};
     }
-    static constexpr int kWinBarLeft = 320, kWinBarRight = 480, kWinBarTop = 422, kWinBarBottom = 438,
-                         kWinBarFigures = 60;
+
+    // The gold pixels of the win bar: the figures (#ffe24a) inside it and
+    // the lit border (#ffd24a) of a win around them. The window is grown by
+    // a transform, which smooths the figures' thin strokes below their full
+    // colour, so a figure's pixel is any clearly gold one; the idle bar's
+    // cream text has too much blue to pass for one.
+    struct Gold {
+        int figures = 0, border = 0;
+    };
+    static Gold winBarGold(const std::vector<unsigned char>& pixels, int width, int height) {
+        const Box bar = winBar(false), inside = winBar(true);
+        Gold gold;
+        for (int y = std::max(bar.top, 0); y < bar.bottom && y < height; ++y)
+            for (int x = std::max(bar.left, 0); x < bar.right && x < width; ++x) {
+                const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+                if (inside.holds(x, y)) {
+                    if (p[0] > 170 && p[1] > 140 && p[2] < 110 && p[0] - p[2] > 100) ++gold.figures;
+                } else if (p[0] > 225 && p[1] > 200 && p[1] < 245 && p[2] < 130) {
+                    ++gold.border;
+                }
+            }
+        return gold;
+    }
+    // "2000" in the bar's bold figures at this scale covers about 120 gold
+    // pixels.
+    static constexpr int kWinBarFigures = 60;
 };
 
 TEST_F(CasinoEndToEndTest, OpeningInTheMapAsksForTheGoldRoom) {
@@ -80,8 +114,13 @@ TEST_F(CasinoEndToEndTest, SpinPlaysAndLogsItsResult) {
     while (std::filesystem::exists(casinoShot(next))) ++next;
     ASSERT_TRUE(client.waitUntil([&] { return readFinishedScreenshot(casinoShot(next + 2), after, width, height); }, 120))
         << log();
-    EXPECT_EQ(goldFigures(before, width, height), 0);
-    EXPECT_GE(goldFigures(after, width, height), kWinBarFigures);
+    const Gold idle = winBarGold(before, width, height), won = winBarGold(after, width, height);
+    EXPECT_EQ(idle.figures, 0);
+    EXPECT_EQ(idle.border, 0);
+    EXPECT_GE(won.figures, kWinBarFigures);
+    // Lit all round, the border holds at least one row the bar's width.
+    const Box bar = winBar(false);
+    EXPECT_GE(won.border, bar.right - bar.left);
     EXPECT_EQ(client.stop().code, 0);
 }
 

@@ -284,7 +284,10 @@ TEST_F(NpcShopTest, DragCancelsTheClickThatEndsIt) {
         bool armed, dragging;
     };
     const Case cases[] = {
-        {"short move in the list is a click", 100, 100, 6, true, false},
+        // The slop is 6 dp of the panel; a move that lands on it exactly
+        // goes through window pixels and back, so the cases stand either side.
+        {"short move in the list is a click", 100, 100, 5.9f, true, false},
+        {"move just past the slop is a drag", 100, 100, 6.1f, true, true},
         {"long move in the list is a drag", 100, 100, 10, true, true},
         {"press outside the list", 100, 200, 30, false, false},
     };

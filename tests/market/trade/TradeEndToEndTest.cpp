@@ -5,12 +5,16 @@
 // The screenshots of the script's steps are kept under "shots".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/Ui.h"
+#include "inventory/BagGeometry.h"
 #include "support/EndToEnd.h"
 
 namespace qz::test::trade_e2e {
@@ -78,31 +82,53 @@ protected:
             if (item.is_object() && item.value("instanceId", 0) == instanceId) return true;
         return false;
     }
-    // Whether the screenshot of step `step` shows the trade window where an
-    // 800x600 window puts it: its gold frame all round, the potion in the
-    // player's first cell beside an empty one, and the partner's two items in
-    // his first column. The hues hold under the dimming of a dialog above it.
+    // Where an 800x600 window puts the trade window: right of the bag (drawn
+    // at the height-fitted bag scale), grown to the room left at most to the
+    // bag's height, at the smallest stage fit. A point of the window (its own
+    // 328 x 392 dp) on the screen, in pixels.
+    struct TradePlace {
+        float k, left, top, s;
+        float x(float wx) const { return (left + wx * s) * k; }
+        float y(float wy) const { return (top + wy * s) * k; }
+    };
+    static TradePlace tradePlace() {
+        const float k = Ui::kMinStageFit, W = 800.0f / k, H = 600.0f / k;
+        const float bag = std::clamp(H * 0.8f / 752.0f, 0.6f, 1.0f);
+        const float s = std::max(1.0f, std::min((W - 38.0f - kBagWindowWidth * bag) / 328.0f, 752.0f * bag / 392.0f));
+        return {k, kBagWindowWidth * bag + 32.0f, H / 2.0f - 196.0f * s, s};
+    }
+    // Whether the screenshot of step `step` shows the trade window there:
+    // its gold frame all round, the potion in the player's first cell beside
+    // an empty one, and the partner's two items in his first column. The hues
+    // hold under the dimming of a dialog above it.
     bool showsTradeWindow(int step) {
         std::vector<unsigned char> pixels;
         int width = 0, height = 0;
         if (!shot(step, pixels, width, height, 1) || width != 800 || height != 600) return false;
-        auto at = [&](int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; };
-        auto frame = [&](int x, int y) {
+        auto at = [&](float x, float y) {
+            return &pixels[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4];
+        };
+        auto frame = [&](float x, float y) {
             const unsigned char* p = at(x, y);
             return std::abs(p[0] - 0xd6) <= 12 && std::abs(p[1] - 0xac) <= 12 && std::abs(p[2] - 0x5c) <= 12;
         };
+        const TradePlace w = tradePlace();
+        // The frame's middle: 1.5 dp of border outside the 328 x 392 dp box.
+        const int left = static_cast<int>(w.x(0.75f)), right = static_cast<int>(w.x(330.25f)) - 1;
+        const int top = static_cast<int>(w.y(0.75f)), bottom = static_cast<int>(w.y(393.25f));
         int edge = 0;
-        for (int y = 90; y < 510; ++y) edge += frame(270, y) + (frame(664, y) || frame(665, y));
-        for (int x = 290; x < 645; ++x) edge += frame(x, 65) + (frame(x, 536) || frame(x, 537));
-        const unsigned char* mine = at(332, 165);
-        const unsigned char* empty = at(366, 165);
-        const unsigned char* first = at(524, 165);
-        const unsigned char* second = at(524, 198);
+        const int y0 = top + 25, y1 = bottom - 25, x0 = left + 20, x1 = right - 20;
+        for (int y = y0; y < y1; ++y) edge += frame(left, y) + (frame(right, y) || frame(right + 1, y));
+        for (int x = x0; x < x1; ++x) edge += frame(x, top) + (frame(x, bottom) || frame(x, bottom + 1));
+        const unsigned char* mine = at(w.x(51.6f), w.y(83.4f));
+        const unsigned char* empty = at(w.x(80.1f), w.y(83.4f));
+        const unsigned char* first = at(w.x(211.9f), w.y(83.4f));
+        const unsigned char* second = at(w.x(211.9f), w.y(111.0f));
         const bool red = mine[0] > 2 * mine[1] && mine[0] > 2 * mine[2];
         const bool dark = empty[0] < 40 && empty[1] < 30 && empty[2] < 20;
         const bool purple = 2 * first[0] > 3 * first[1] && 2 * first[2] > 3 * first[1];
         const bool green = 2 * second[1] > 3 * second[0] && 2 * second[1] > 3 * second[2];
-        return edge >= 2 * (420 + 355) * 95 / 100 && red && dark && purple && green;
+        return edge >= 2 * ((y1 - y0) + (x1 - x0)) * 95 / 100 && red && dark && purple && green;
     }
 
     json serviceCurrencies() {

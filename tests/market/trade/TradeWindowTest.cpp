@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ui/WindowDrag.h"
+#include "inventory/BagGeometry.h"
 #include "rml/Rml.h"
 #include "tests/market/trade/TradeFixture.h"
 
@@ -76,10 +77,10 @@ TEST_P(TradeWindowTest, SitsRightOfTheBagScaledToTheRoomLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TradeWindowTest,
-                         ::testing::Values(TradeGeometry{1920, 1080, "1.918", "432.0dp", "164.0dp", -752.0f},
-                                           TradeGeometry{640, 480, "1.104", "272.0dp", "23.7dp", -192.0f},
-                                           TradeGeometry{500, 800, "1.000", "166.0dp", "204.0dp", 8.0f - (250.0f - 0.851f * 200.0f)},
-                                           TradeGeometry{300, 800, "1.000", "6.0dp", "204.0dp", 8.0f - (150.0f - 0.851f * 200.0f)}),
+                         ::testing::Values(TradeGeometry{1920, 1080, "1.918", "560.0dp", "164.0dp", 8.0f - (960.0f - kBagWindowWidth / 2.0f)},
+                                           TradeGeometry{640, 480, "1.000", "306.0dp", "44.0dp", 8.0f - (320.0f - 0.6f * kBagWindowWidth / 2.0f)},
+                                           TradeGeometry{500, 800, "1.000", "166.0dp", "204.0dp", 8.0f - (250.0f - 0.851f * kBagWindowWidth / 2.0f)},
+                                           TradeGeometry{300, 800, "1.000", "6.0dp", "204.0dp", 8.0f - (150.0f - 0.851f * kBagWindowWidth / 2.0f)}),
                          [](const ::testing::TestParamInfo<TradeGeometry>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

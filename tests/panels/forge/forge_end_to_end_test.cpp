@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/Ui.h"
 #include "support/PanelEndToEnd.h"
 
 namespace qz::test::forge_e2e {
@@ -140,7 +142,28 @@ INSTANTIATE_TEST_SUITE_P(
                                1, {}}),
     [](const ::testing::TestParamInfo<ForgeRun>& info) { return std::string(info.param.name); });
 
-class ForgeCraftRunTest : public ForgeEndToEndTest {};
+class ForgeCraftRunTest : public ForgeEndToEndTest {
+protected:
+    // Pixels changed between two shots inside a box given in dp of the Forge
+    // window (750 x 410 dp, centred), placed at the window's stage fit.
+    static long changedInForgeBox(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after,
+                                  int w, int h, float x, float y, float bw, float bh, long* boxArea) {
+        const float fit = std::clamp(std::min(w / 1280.0f, h / 720.0f), Ui::kMinStageFit, 2.0f);
+        const auto at = [&](float centre, float dp) { return static_cast<int>(centre + dp * fit); };
+        const int x0 = std::max(at(w / 2.0f, x - 375.0f), 0), x1 = std::min(at(w / 2.0f, x + bw - 375.0f), w);
+        const int y0 = std::max(at(h / 2.0f, y - 205.0f), 0), y1 = std::min(at(h / 2.0f, y + bh - 205.0f), h);
+        *boxArea = static_cast<long>(x1 - x0) * (y1 - y0);
+        long changed = 0;
+        for (int py = y0; py < y1; ++py)
+            for (int px = x0; px < x1; ++px) {
+                const std::size_t i = (static_cast<std::size_t>(py) * w + px) * 4;
+                int d = 0;
+                for (int k = 0; k < 3; ++k) d += std::abs(int(before[i + k]) - int(after[i + k]));
+                if (d > 40) ++changed;
+            }
+        return changed;
+    }
+};
 
 constexpr const char* kCraftSteps =
     "key:g,pact:forge:classpick,pact:forge:classopt:1,pact:forge:sub:primary-103,pact:forge:recipe:7001,"
@@ -169,7 +192,10 @@ TEST_P(ForgeCraftRunTest, ARecipeIsCraftedFromTheBagsMaterials) {
     }
     const long area = static_cast<long>(w / 3) * (h / 3);
     EXPECT_GT(pixelsChangedInMiddle(shots[0], shots[1], w, h), area / 3) << "the Forge over the map";
-    EXPECT_GT(pixelsChangedInMiddle(shots[1], shots[2], w, h), area / 40) << "the class chooser";
+    // The class chooser's list opens over the work area's left column.
+    long chooserArea = 0;
+    EXPECT_GT(changedInForgeBox(shots[1], shots[2], w, h, 110.0f, 110.0f, 150.0f, 180.0f, &chooserArea), chooserArea / 6)
+        << "the class chooser";
     EXPECT_GT(pixelsChangedInMiddle(shots[4], shots[5], w, h), area / 40)
         << "the recipe's icon and its needs in the work area";
     EXPECT_GT(pixelsChangedInMiddle(shots[5], shots[6], w, h), area / 100) << "the placed stacks";

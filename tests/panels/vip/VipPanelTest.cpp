@@ -43,6 +43,13 @@ protected:
         return e ? e->GetInnerRML() : std::string("<sem elemento>");
     }
     static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+    static int count(const std::string& text, const std::string& part) {
+        int n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+        return n;
+    }
+    // The boxes of the rights' button column: each must hold a button.
+    static int buttonBoxes(const std::string& list) { return count(list, "<div class=\"box\" style=\"left:335.00dp;"); }
 };
 
 json right(int id, int type, int sort, const char* desc, int fromLevel, json extra = json::object()) {
@@ -187,6 +194,7 @@ TEST_F(VipPanelTest, MemberAndNonMemberViews) {
     EXPECT_TRUE(has(list, "Experiência +10%")) << list;
     EXPECT_FALSE(has(list, "Seu bônus"));
     EXPECT_FALSE(has(list, "<button")) << list;
+    EXPECT_EQ(buttonBoxes(list), 0) << "a row without a button shows no empty box: " << list;
     EXPECT_TRUE(has(dyn, "Caro Membro Associado: Ana&lt;b&gt;")) << dyn;
 
     // A member of level 4: four lit icons, no selection, claim and open buttons.
@@ -206,7 +214,9 @@ TEST_F(VipPanelTest, MemberAndNonMemberViews) {
     EXPECT_TRUE(has(list, "data-act=\"open\" data-id=\"18\""));
     EXPECT_TRUE(has(list, "class=\"tx act sh red\"")) << "a claimed benefit has no act";
     EXPECT_FALSE(has(list, "data-id=\"9\""));
-    EXPECT_FALSE(has(list, "data-id=\"40\"")) << "an unknown type has an empty box";
+    EXPECT_FALSE(has(list, "data-id=\"40\"")) << "an unknown type has no button";
+    EXPECT_EQ(buttonBoxes(list), count(list, "<button")) << "every box holds its button: " << list;
+    EXPECT_EQ(buttonBoxes(list), 3) << list;
     // Order: sortIndex 1, 2, 3, with 18 (2) before the later 7 (3) and 7 before 9 (3, later in the array).
     EXPECT_LT(list.find("1: "), list.find("2: Troca de gemas"));
     EXPECT_LT(list.find("3: Pacote"), list.find("4: Já recebido"));

@@ -381,8 +381,10 @@ TEST_F(MovementRulesTest, JoystickDeadZoneKnobReachAndBattleCancel) {
         float knob;
     };
     const Case cases[] = {
-        {"13 dp stays a walk", "android", 13.0f, false, false, 0.0f},
-        {"14 dp activates", "android", 14.0f, false, true, 14.0f},
+        // The dead zone is 14 dp; a drag that lands on it exactly goes
+        // through window pixels and back, so the cases stand either side.
+        {"13.9 dp stays a walk", "android", 13.9f, false, false, 0.0f},
+        {"14.1 dp activates", "android", 14.1f, false, true, 14.1f},
         {"200 dp: knob at 48", "ios", 200.0f, false, true, 48.0f},
         {"desktop has none", "linux", 200.0f, false, false, 0.0f},
         {"battle cancels", "android", 200.0f, true, false, 0.0f},
