@@ -7,6 +7,7 @@
 
 #include "app/render/Renderer.h"
 #include "app/ui/EventScaling.h"
+#include "assets/AssetLoader.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
@@ -68,7 +69,9 @@ struct HookState {
     std::string shotDir;
     int shotNumber = 0;
     bool stepArmed = false;     // the "before" shot was asked for; run the step next frame
-    double afterShotAt = -1.0;  // when to ask for the "after" shot
+    double afterShotAt = -1.0;  // from when the "after" shot may be asked for
+    Uint64 afterShotDeadline = 0;  // wall ticks: the shot is taken then even if never settled
+    bool waitLogged = false;    // the running "wait:KEY" step has said what it waits for
     bool dragRead = false;
     std::vector<std::string> dragSegments;
     std::size_t nextDrag = 0;
@@ -139,6 +142,23 @@ void runWindowDrag(Game& game, HookState& hooks, bool mapReady) {
     hooks.dragPending = true;
 }
 
+// Whether the open panels show what their calls brought: none is still
+// waiting for a reply and every picture asked for has arrived. The reply
+// keeps the service's pace, not the game clock's, so a picture timed in game
+// seconds alone could come before the window it is meant to show.
+bool panelsSettled(const Game& game) {
+    for (const auto& [key, panel] : game.sysPanels)
+        if (panel && panel->open && !panel->callsAwaiting.empty()) return false;
+    return !game.assets || game.assets->inFlight.load() == 0;
+}
+
+// "wait:KEY": the script holds until panel KEY is open and has its replies.
+bool waitStepDone(const Game& game, const std::string& key) {
+    const auto it = game.sysPanels.find(key);
+    return it != game.sysPanels.end() && it->second && it->second->open && it->second->document &&
+           it->second->callsAwaiting.empty();
+}
+
 void requestShot(Game& game, const HookState& hooks, const char* stem) {
     if (hooks.shotDir.empty() || !game.renderer) return;
     game.renderer->requestScreenshot(hooks.shotDir + stem + std::to_string(hooks.shotNumber) + ".bmp");
@@ -159,21 +179,36 @@ void runHooks(Game& game, HookState& hooks, bool offline, bool mapReady) {
             }
         }
     }
-    if (hooks.afterShotAt >= 0.0 && game.gameTime >= hooks.afterShotAt) {
+    // The "after" picture of a step: from 0.75 s of game time on, once the
+    // panels have settled (bounded in wall time, so a reply that never comes
+    // still gets its picture, showing what is missing). The next step waits
+    // for it, so that it shows this step alone.
+    if (hooks.afterShotAt >= 0.0 && game.gameTime >= hooks.afterShotAt &&
+        (panelsSettled(game) || SDL_GetTicks64() >= hooks.afterShotDeadline)) {
         requestShot(game, hooks, "/do");
         hooks.afterShotAt = -1.0;
     }
-    if (hooks.nextStep < hooks.steps.size() && game.gameTime >= hooks.nextStepAt) {
+    if (hooks.nextStep < hooks.steps.size() && game.gameTime >= hooks.nextStepAt && hooks.afterShotAt < 0.0) {
+        const std::string& step = hooks.steps[hooks.nextStep];
         if (!hooks.shotDir.empty() && !hooks.stepArmed) {
             // The frame drawn now still shows the state before the step.
             ++hooks.shotNumber;
             requestShot(game, hooks, "/passo");
             hooks.stepArmed = true;
+        } else if (step.rfind("wait:", 0) == 0 && !waitStepDone(game, step.substr(5))) {
+            if (!hooks.waitLogged) SDL_Log("PAINEL espera %s", step.c_str() + 5);
+            hooks.waitLogged = true;
         } else {
-            runStep(game, hooks.steps[hooks.nextStep++]);
+            if (hooks.waitLogged) SDL_Log("PAINEL %s aberto", step.c_str() + 5);
+            hooks.waitLogged = false;
+            if (step.rfind("wait:", 0) != 0) runStep(game, step);
+            ++hooks.nextStep;
             hooks.stepArmed = false;
             hooks.nextStepAt = game.gameTime + 1.5;
-            if (!hooks.shotDir.empty()) hooks.afterShotAt = game.gameTime + 0.75;
+            if (!hooks.shotDir.empty()) {
+                hooks.afterShotAt = game.gameTime + 0.75;
+                hooks.afterShotDeadline = SDL_GetTicks64() + 20000;
+            }
         }
     }
     if (offline && !hooks.worldsFired && game.gameTime > 6.0) {

@@ -58,17 +58,18 @@ TEST_P(ForjaEndToEndTest, RebirthThenTheClassGemCraftFromTheSheet) {
     // the panel script walks its four steps from 3 s later, one every 1.5 s.
     // The step script opens the sheet 12.5 s after its start, turns it to its
     // attribute page and presses its "Ofício", there once the service has
-    // pushed the new rebirth level; the panel script crafts the gem from its
-    // 17th step, opens the guild at its 21st, cuts a facet and challenges a
+    // pushed the new rebirth level; the panel script waits at its 16th step
+    // until the gem profession is open with its state, crafts the gem from
+    // its 17th, opens the guild at its 21st, cuts a facet and challenges a
     // boss order. Both scripts start from the map, so their order holds
-    // however long the map takes to come. The real pace: the pictures are
-    // taken 0.75 s of game time after a step, which must also cover the
-    // service's reply to it, and replies keep wall time.
+    // however long the map takes to come. The pictures after a step are
+    // taken once the panels have their replies, and the next step waits
+    // for them.
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", shotsEnv(), "QZ_CLOCK_RATE=1",
                        "QZ_OPEN_SEQ=nada,nada,nada,nada,nada,char,press:char:mode:3,press:char:forja-gema",
                        "QZ_SYSPANEL=forja-rebirth",
                        "QZ_SYSPANEL_DO=nada;next;prof:3;next;img:1;next;next;nada;nada;nada;nada;nada;nada;nada;nada;"
-                       "nada;mine;craft;craft;nada;guild;nada;up:0;tab:1;job:501;nada;nada"}))
+                       "wait:forja-gema;mine;craft;craft;nada;guild;nada;up:0;tab:1;job:501;nada;nada"}))
         << client.error();
 
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("rebirthConfirm").empty(); }, 180)) << log();
