@@ -81,6 +81,13 @@ AssetLoader::AssetLoader(const std::string& baseUrl, const std::string& cacheDir
       workers_(workers < 1 ? 1 : workers),
       batchSize_(batchSizeSetting()) {
     if (const char* cdn = SDL_getenv("QZ_CDN"); cdn && *cdn) baseUrl_ = cdn;
+    // SDL creates the lock around its log output with the first message when
+    // nothing initialised SDL before, and does not guard that creation: two
+    // workers whose first failures cross (a loader used before SDL_Init, by a
+    // tool or a test) each create one, so a lock leaks or a message unlocks
+    // the other one and the next message blocks for good. Initialising SDL's
+    // core alone creates the lock once, here, before any worker can log.
+    SDL_InitSubSystem(0);
     threads_.reserve(static_cast<std::size_t>(workers_) + 2);
     for (int i = 0; i < workers_; ++i) threads_.emplace_back([this] { downloadLoop(); });
     for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { cacheReaderLoop(); });

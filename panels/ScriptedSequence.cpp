@@ -6,7 +6,8 @@
 // dialog like a mouse, "press:pack:ACT[:ID]" that of the package choice,
 // "press:quiz:ACT[:ID]" that of the quick quiz popup);
 // "ptap:KEY:X:Y" clicks the point (X, Y) dp of the open panel KEY like a
-// mouse; QZ_SYS_OPEN opens the systems window once by itself. Nothing happens when
+// mouse; "wait:DOC:ACT[:ID]" holds the later steps until "press:DOC:ACT[:ID]"
+// has a button to click; QZ_SYS_OPEN opens the systems window once by itself. Nothing happens when
 // neither is set.
 #include <SDL.h>
 
@@ -55,6 +56,7 @@ struct ScriptState {
     double notBefore = 0.0;
     bool autoOpened = false;
     bool shotTaken = false;  // the due step's screenshot is taken; the step runs the frame after
+    bool waitLogged = false;  // the due "wait:" step has said what it waits for
 };
 
 ScriptState script;
@@ -233,6 +235,37 @@ bool scriptedStepsMayStart(const Game& game) {
     return mapShownWithoutLoadingScreen(game) && artIdle;
 }
 
+namespace {
+
+// The document a "press:DOC:..." or "wait:DOC:..." step names, or null.
+Rml::ElementDocument* scriptDocument(Game& game, const std::string& name) {
+    if (name == "char") return game.characterState->charDoc;
+    if (name == "cfg") return game.configDoc;
+    if (name == "buy") return game.marketState->buyDoc;
+    if (name == "npcshop") return game.marketState->npcShop.npcShopWindow;
+    if (name == "modal") return game.characterState->modalDoc;
+    if (name == "quiz") return game.eventsState->quizDoc;
+    if (name == "pack") return game.inventoryState->packageChoice.packageChoiceDocument;
+    return nullptr;
+}
+
+// "wait:DOC:ACT[:ID]": whether that document shows the button the same
+// "press:" step would click. Such buttons often come with a reply or a push
+// of the service, which keeps its own pace, not the game clock's.
+bool scriptTargetShown(Game& game, const std::string& what) {
+    const std::size_t colon = what.find(':');
+    Rml::ElementDocument* document = scriptDocument(game, what.substr(0, colon));
+    if (!document || colon == std::string::npos || !document->IsVisible(true)) return false;
+    std::string act, id;
+    splitActionId(what.substr(colon + 1), act, id);
+    std::string selector = "[data-act=\"" + act + "\"]";
+    if (!id.empty()) selector += "[data-id=\"" + id + "\"]";
+    Rml::Element* target = document->QuerySelector(selector);
+    return target && target->IsVisible(true);
+}
+
+}  // namespace
+
 void resetSystemsScriptState() {
     script = ScriptState{};
     resetFlyDemoState();
@@ -251,16 +284,29 @@ void Game::runScriptedSequence() {
         // per-frame view would otherwise draw the step's effect first.
         const char* shots = testHooks().seqShot.get();
         if (shots && renderer && !script.shotTaken) {
+            // One picture per frame: another asked for in this one (the
+            // panel script's) makes this one wait for the next frame.
+            if (!renderer->pendingScreenshot().empty()) return;
             script.shotTaken = true;
             renderer->requestScreenshot(std::string(shots) + "/passo" + std::to_string(index) + ".bmp");
             return;
         }
+        const std::string step = script.steps[index];
+        std::string awaited;
+        const bool waits = startsWith(step, "wait:", awaited);
+        if (waits && !scriptTargetShown(*this, awaited)) {
+            // Held, past its time, until the button shows; its picture is
+            // taken once, when the step came due.
+            if (!script.waitLogged) SDL_Log("OPEN %s: esperando", step.c_str());
+            script.waitLogged = true;
+            return;
+        }
+        script.waitLogged = false;
         script.shotTaken = false;
         ++script.next;
-        const std::string step = script.steps[index];
         script.notBefore = gameTime + 2.5;
         SDL_Log("OPEN %s", step.c_str());
-        runScriptedStep(*this, step);
+        if (!waits) runScriptedStep(*this, step);
     }
     if (testHooks().sysOpen.get() && !script.autoOpened && screenState == kScreenMap && gameTime > 8.0) {
         script.autoOpened = true;

@@ -68,7 +68,9 @@ struct HookState {
     std::string shotDir;
     int shotNumber = 0;
     bool stepArmed = false;     // the "before" shot was asked for; run the step next frame
-    double afterShotAt = -1.0;  // when to ask for the "after" shot
+    double afterShotAt = -1.0;  // from when the "after" shot may be asked for
+    Uint64 afterShotDeadline = 0;  // wall ticks: the shot is taken then even if never settled
+    bool waitLogged = false;    // the running "wait:KEY" step has said what it waits for
     bool dragRead = false;
     std::vector<std::string> dragSegments;
     std::size_t nextDrag = 0;
@@ -139,9 +141,40 @@ void runWindowDrag(Game& game, HookState& hooks, bool mapReady) {
     hooks.dragPending = true;
 }
 
-void requestShot(Game& game, const HookState& hooks, const char* stem) {
-    if (hooks.shotDir.empty() || !game.renderer) return;
+// Whether the open panels show what their calls brought: none is still
+// waiting for a reply. The reply keeps the service's pace, not the game
+// clock's, so a picture timed in game seconds alone could come before the
+// window it is meant to show.
+bool panelsSettled(const Game& game) {
+    for (const auto& [key, panel] : game.sysPanels)
+        if (panel && panel->open && !panel->callsAwaiting.empty()) return false;
+    return true;
+}
+
+// What keeps the panels from settling, for the log.
+std::string unsettledText(const Game& game) {
+    std::string out;
+    for (const auto& [key, panel] : game.sysPanels)
+        if (panel && panel->open)
+            for (const auto& [method, count] : panel->callsAwaiting)
+                out += key + " espera " + method + " (" + std::to_string(count) + "); ";
+    return out;
+}
+
+// "wait:KEY": the script holds until panel KEY is open and has its replies.
+bool waitStepDone(const Game& game, const std::string& key) {
+    const auto it = game.sysPanels.find(key);
+    return it != game.sysPanels.end() && it->second && it->second->open && it->second->document &&
+           it->second->callsAwaiting.empty();
+}
+
+// False while another picture is asked for in this frame (the step script's):
+// the renderer keeps one per frame, so this one is asked for in the next.
+bool requestShot(Game& game, const HookState& hooks, const char* stem) {
+    if (hooks.shotDir.empty() || !game.renderer) return true;
+    if (!game.renderer->pendingScreenshot().empty()) return false;
     game.renderer->requestScreenshot(hooks.shotDir + stem + std::to_string(hooks.shotNumber) + ".bmp");
+    return true;
 }
 
 void runHooks(Game& game, HookState& hooks, bool offline, bool mapReady) {
@@ -155,25 +188,49 @@ void runHooks(Game& game, HookState& hooks, bool offline, bool mapReady) {
             if (const char* script = testHooks().syspanelDo.nonEmpty()) {
                 hooks.steps = splitOn(script, ';');
                 hooks.nextStepAt = game.gameTime + 3.0;
-                if (const char* dir = testHooks().seqShot.nonEmpty()) hooks.shotDir = dir;
+                // Its own folder keeps its pictures apart from the step
+                // script's, which are numbered the same.
+                if (const char* dir = testHooks().syspanelShot.nonEmpty()) hooks.shotDir = dir;
+                else if (const char* dir = testHooks().seqShot.nonEmpty()) hooks.shotDir = dir;
             }
         }
     }
+    // The "after" picture of a step: from 0.75 s of game time on, once the
+    // panels have settled (bounded in wall time, so a reply that never comes
+    // still gets its picture, showing what is missing). The next step waits
+    // for it, so that it shows this step alone.
     if (hooks.afterShotAt >= 0.0 && game.gameTime >= hooks.afterShotAt) {
-        requestShot(game, hooks, "/do");
-        hooks.afterShotAt = -1.0;
+        const bool settled = panelsSettled(game);
+        if (settled || SDL_GetTicks64() >= hooks.afterShotDeadline) {
+            if (requestShot(game, hooks, "/do")) {
+                if (!settled)
+                    SDL_Log("PAINEL foto do passo %d sem as respostas: %s", hooks.shotNumber,
+                            unsettledText(game).c_str());
+                hooks.afterShotAt = -1.0;
+            }
+        }
     }
-    if (hooks.nextStep < hooks.steps.size() && game.gameTime >= hooks.nextStepAt) {
+    if (hooks.nextStep < hooks.steps.size() && game.gameTime >= hooks.nextStepAt && hooks.afterShotAt < 0.0) {
+        const std::string& step = hooks.steps[hooks.nextStep];
         if (!hooks.shotDir.empty() && !hooks.stepArmed) {
             // The frame drawn now still shows the state before the step.
             ++hooks.shotNumber;
-            requestShot(game, hooks, "/passo");
-            hooks.stepArmed = true;
+            if (requestShot(game, hooks, "/passo")) hooks.stepArmed = true;
+            else --hooks.shotNumber;
+        } else if (step.rfind("wait:", 0) == 0 && !waitStepDone(game, step.substr(5))) {
+            if (!hooks.waitLogged) SDL_Log("PAINEL espera %s", step.c_str() + 5);
+            hooks.waitLogged = true;
         } else {
-            runStep(game, hooks.steps[hooks.nextStep++]);
+            if (hooks.waitLogged) SDL_Log("PAINEL %s aberto", step.c_str() + 5);
+            hooks.waitLogged = false;
+            if (step.rfind("wait:", 0) != 0) runStep(game, step);
+            ++hooks.nextStep;
             hooks.stepArmed = false;
             hooks.nextStepAt = game.gameTime + 1.5;
-            if (!hooks.shotDir.empty()) hooks.afterShotAt = game.gameTime + 0.75;
+            if (!hooks.shotDir.empty()) {
+                hooks.afterShotAt = game.gameTime + 0.75;
+                hooks.afterShotDeadline = SDL_GetTicks64() + 20000;
+            }
         }
     }
     if (offline && !hooks.worldsFired && game.gameTime > 6.0) {

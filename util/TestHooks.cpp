@@ -53,6 +53,7 @@ constexpr Entry kEntries[] = {
     {"QZ_FAKE_MOUNT", &TestHooks::fakeMount},
     {"QZ_SYSPANEL", &TestHooks::syspanel},
     {"QZ_SYSPANEL_DO", &TestHooks::syspanelDo},
+    {"QZ_SYSPANEL_SHOT", &TestHooks::syspanelShot},
     {"QZ_FAKE_QUEST", &TestHooks::fakeQuest},
     {"QZ_FAKE_QUEST_SEL", &TestHooks::fakeQuestSel},
     {"QZ_SYS_OPEN", &TestHooks::sysOpen},

@@ -22,7 +22,7 @@ TEST_F(HubScriptTest, StepsReachEveryOpenPanel) {
     registerPanel("test-script-b");
     ::setenv("QZ_SYSPANEL", "test-script", 1);
     qz::reloadTestHooksForTest();
-    ::setenv("QZ_SYSPANEL_DO", "close;ptr:0,10,20;ptr:x;buy:9:extra", 1);
+    ::setenv("QZ_SYSPANEL_DO", "close;ptr:0,10,20;ptr:x;buy:9:extra;wait:test-script-c;go", 1);
     qz::reloadTestHooksForTest();
     game_->screenState = qz::kScreenMap;
     game_->gameTime = 100.0;
@@ -60,6 +60,32 @@ TEST_F(HubScriptTest, StepsReachEveryOpenPanel) {
     game_->gameTime = 107.5;
     game_->syncSysPanels();
     EXPECT_EQ(steps(), (Log{"test-script:action:buy:9:extra:dirty", "test-script-b:action:buy:9:extra:dirty"}));
+
+    // "wait:KEY" holds the script, past its time, until that panel is open
+    // and has the replies to its calls; it reaches no panel itself.
+    registerPanel("test-script-c");
+    panelLog().clear();
+    game_->gameTime = 112.0;
+    game_->syncSysPanels();
+    EXPECT_TRUE(steps().empty()) << "the panel waited for is not there";
+    game_->openSysPanel("test-script-c");
+    ASSERT_TRUE(isOpen("test-script-c"));
+    panel("test-script-c")->sendRpc("getState", nlohmann::json::array());
+    panelLog().clear();
+    game_->gameTime = 114.0;
+    game_->syncSysPanels();
+    EXPECT_TRUE(steps().empty()) << "its call has no reply yet";
+    game_->sysPanelsRpcResult("getState", true, nlohmann::json::object());
+    panelLog().clear();
+    game_->gameTime = 114.1;
+    game_->syncSysPanels();
+    EXPECT_TRUE(steps().empty()) << "the wait ends without reaching a panel";
+    game_->gameTime = 115.5;
+    game_->syncSysPanels();
+    EXPECT_TRUE(steps().empty()) << "the next step keeps its 1.5 s after the wait ended";
+    game_->gameTime = 115.7;
+    game_->syncSysPanels();
+    EXPECT_EQ(steps(), (Log{"test-script-c:action:go::dirty"})) << "opening it closed the others";
 }
 
 }  // namespace

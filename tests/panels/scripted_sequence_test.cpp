@@ -183,6 +183,34 @@ TEST_F(ScriptedSequenceTest, ModalStepsNeedTheModalDocument) {
     game_->modalClose();
 }
 
+TEST_F(ScriptedSequenceTest, AWaitStepHoldsTheLaterStepsUntilItsButtonShows) {
+    write("modal.rml",
+          "<rml><body><div id=\"box\"><div id=\"head\">t</div><div id=\"msg\">m</div>"
+          "<div id=\"foot\"></div></div></body></rml>");
+    registerPanel("mail");
+    LogCapture log;
+    setenv("QZ_OPEN_SEQ", "wait:modal:sim,mail", 1);
+    qz::reloadTestHooksForTest();
+    for (double t = 13.0; t < 30.0; t += 2.5) frameAt(t);
+    EXPECT_FALSE(isOpen("mail")) << "no dialog yet";
+    game_->modalShow("t", "m", "", "<button data-act=\"nao\">não</button>", [](const std::string&, const std::string&) {},
+                     300.0f, 11.0f, false, "close");
+    ASSERT_TRUE(game_->isModalOpen());
+    frameAt(31.0);
+    EXPECT_FALSE(isOpen("mail")) << "a dialog without the button";
+    EXPECT_EQ(log.count("OPEN wait:modal:sim: esperando"), 1);
+    game_->modalClose();
+    game_->modalShow("t", "m", "", "<button data-act=\"sim\">sim</button>", [](const std::string&, const std::string&) {},
+                     300.0f, 11.0f, false, "close");
+    frameAt(32.0);
+    EXPECT_TRUE(log.hasLine("OPEN wait:modal:sim"));
+    EXPECT_FALSE(isOpen("mail")) << "the next step keeps its interval after the wait";
+    frameAt(34.6);
+    EXPECT_TRUE(isOpen("mail"));
+    EXPECT_FALSE(isOpen("wait:modal:sim")) << "a wait step is no panel key";
+    game_->modalClose();
+}
+
 TEST_F(ScriptedSequenceTest, BagUseStepFindsTheInstanceOfATemplate) {
     game_->inventory = nlohmann::json::parse(
         R"({"items": [{"templateId": "9"}, {"templateId": 9.7, "instanceId": 0}, {"templateId": 9, "instanceId": 44}]})");

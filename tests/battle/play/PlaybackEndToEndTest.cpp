@@ -71,21 +71,25 @@ TEST_F(PlaybackEndToEndTest, TheRoundsShotsShowTheDamageAndHealColours) {
     const std::string shots = (cache / "shots").string();
     ASSERT_NO_FATAL_FAILURE(
         startFight({"QZ_BATTLE_SHOTS=" + shots, "QZ_BATTLE_SHOTS_MS=250", "QZ_CLOCK_RATE=1"}));
+    // Every shot that came is read, whatever its number: on a loaded machine
+    // some numbers never come, and waiting for one of them would hold the
+    // run until the fight's end.
     constexpr int kShots = 60;
-    int red = 0, green = 0, taken = 0, next = 0;
+    int red = 0, green = 0, taken = 0;
+    std::vector<bool> read(kShots, false);
     const auto readNewShots = [&] {
-        while (next < kShots) {
+        for (int n = 0; n < kShots; ++n) {
+            if (read[n]) continue;
             std::vector<unsigned char> px;
             int w = 0, h = 0;
-            const std::filesystem::path path =
-                cache / "shots" / ((next < 10 ? "s0" : "s") + std::to_string(next) + ".bmp");
-            if (!readFinishedScreenshot(path, px, w, h)) break;
+            const std::filesystem::path path = cache / "shots" / ((n < 10 ? "s0" : "s") + std::to_string(n) + ".bmp");
+            if (!readFinishedScreenshot(path, px, w, h)) continue;
+            read[n] = true;
             ++taken;
-            ++next;
             red = std::max(red, countNear(px, 0xff, 0x38, 0x38));
             green = std::max(green, countNear(px, 0x47, 0xff, 0x7b));
         }
-        return (red > 20 && green > 20 && taken > 10) || next == kShots ||
+        return (red > 20 && green > 20 && taken > 10) || read[kShots - 1] ||
                log().find("BATALHA fechada") != std::string::npos;
     };
     client.waitUntil(readNewShots, 180);

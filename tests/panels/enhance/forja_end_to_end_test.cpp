@@ -30,9 +30,12 @@ protected:
             if (c.value("method", "") == method) out.push_back(c["args"]);
         return out;
     }
-    // The picture taken 0.75 s after step `step` of the panel script.
+    // The panel script's pictures have a folder of their own: its steps and
+    // the step script's are numbered alike.
+    std::string panelShotsEnv() const { return "QZ_SYSPANEL_SHOT=" + (cache / "shots" / "painel").string(); }
+    // The picture after step `step` of the panel script, once its replies came.
     bool after(int step, std::vector<unsigned char>& pixels, int& w, int& h) {
-        const std::filesystem::path path = cache / "shots" / ("do" + std::to_string(step) + ".bmp");
+        const std::filesystem::path path = cache / "shots" / "painel" / ("do" + std::to_string(step) + ".bmp");
         return client.waitUntil([&] { return readFinishedScreenshot(path, pixels, w, h); }, 180);
     }
 };
@@ -53,22 +56,24 @@ long changedInMiddle(const std::vector<unsigned char>& a, const std::vector<unsi
 TEST_P(ForjaEndToEndTest, RebirthThenTheClassGemCraftFromTheSheet) {
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
+    std::filesystem::create_directories(cache / "shots" / "painel");
     // The ceremony opens by its key as the map is shown (the sheet's
     // "Renasc" shows only from level 120 on, and the bot is level 12), and
     // the panel script walks its four steps from 3 s later, one every 1.5 s.
     // The step script opens the sheet 12.5 s after its start, turns it to its
-    // attribute page and presses its "Ofício", there once the service has
-    // pushed the new rebirth level; the panel script crafts the gem from its
-    // 17th step, opens the guild at its 21st, cuts a facet and challenges a
-    // boss order. Both scripts start from the map, so their order holds
-    // however long the map takes to come. The real pace: the pictures are
-    // taken 0.75 s of game time after a step, which must also cover the
-    // service's reply to it, and replies keep wall time.
-    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", shotsEnv(), "QZ_CLOCK_RATE=1",
-                       "QZ_OPEN_SEQ=nada,nada,nada,nada,nada,char,press:char:mode:3,press:char:forja-gema",
+    // attribute page, waits for its "Ofício" (there once the service has
+    // pushed the new rebirth level) and presses it; the panel script waits
+    // at its 16th step until the gem profession is open with its state,
+    // crafts the gem from its 17th, opens the guild at its 21st, cuts a facet
+    // and challenges a boss order. The two scripts meet only at those waits,
+    // which follow the service's replies, so the game clock may run fast:
+    // the pictures after a step are taken once the panels have their
+    // replies, and the next step waits for them.
+    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", shotsEnv(), panelShotsEnv(),
+                       "QZ_OPEN_SEQ=nada,nada,nada,nada,nada,char,press:char:mode:3,wait:char:forja-gema,press:char:forja-gema",
                        "QZ_SYSPANEL=forja-rebirth",
                        "QZ_SYSPANEL_DO=nada;next;prof:3;next;img:1;next;next;nada;nada;nada;nada;nada;nada;nada;nada;"
-                       "nada;mine;craft;craft;nada;guild;nada;up:0;tab:1;job:501;nada;nada"}))
+                       "wait:forja-gema;mine;craft;craft;nada;guild;nada;up:0;tab:1;job:501;nada;nada"}))
         << client.error();
 
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("rebirthConfirm").empty(); }, 180)) << log();
@@ -92,7 +97,7 @@ TEST_P(ForjaEndToEndTest, RebirthThenTheClassGemCraftFromTheSheet) {
     // nothing).
     std::vector<unsigned char> sheet, pixels;
     int w = 0, h = 0, w1 = 0, h1 = 0;
-    ASSERT_TRUE(shot(7, sheet, w, h)) << log();
+    ASSERT_TRUE(shot(8, sheet, w, h)) << log();
     const long area = static_cast<long>(w / 3) * (h / 3);
     for (const int step : {3, 17, 22}) {
         ASSERT_TRUE(after(step, pixels, w1, h1)) << log();
