@@ -84,6 +84,14 @@ public:
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
     void render() override;
+    // Presses, moves and releases (panel dp): the two lists scroll by
+    // dragging, and a side-list cell is dragged onto a slot of the page.
+    void pointer(int phase, float x, float y) override;
+    // A released cell on a slot: the kind check, then what a click on the
+    // cell does for that slot.
+    void dropItem(const DropTarget& target, DragItem item);
+    // The cell under the pointer while it is dragged; empty otherwise.
+    std::string dragGhostMarkup() const;
 
     // ---- text measure (em widths times the font size in dp) ----
     static float glyphWidth(std::uint32_t codePoint);
@@ -180,6 +188,8 @@ public:
     // The font size (units) at which the help text fits the height.
     static float helpFontSize(const std::string& text, float height);
     std::string helpTextBox(const std::string& key, float x, float y, float width, float height);
+    // The help text of the key in the frame graphic, at the size that fits.
+    static std::string helpBox(const std::string& frameName, const std::string& key, float x, float y, float w, float h);
     std::string synthTabView();
     std::string jewelTabView();
     // The jewel an upgrade of this one gives, or null at the end of its chain.
