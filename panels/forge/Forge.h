@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -236,6 +237,36 @@ public:
     // The server's allowances hold and the bag holds every requirement.
     bool canCraft(const nlohmann::json& recipe) const;
 
+    // ---- celestial weapons and the readers the tabs share ----
+    // The player's celestial weapons: forged entries (merged with the bag's
+    // copy), then bag weapons, then worn ones; each listed once.
+    std::vector<nlohmann::json> celWeaponList() const;
+    // The forge data's forged equipment without a bag, else the bag's forged items.
+    std::vector<nlohmann::json> forgedItems() const;
+    static std::int64_t itemInstanceId(const nlohmann::json& item);
+    static int itemStarLevel(const nlohmann::json& item);
+    // A yes/no member: booleans, non-zero numbers and a few words of text.
+    static bool jsonYes(const nlohmann::json& obj, const std::string& key);
+    static bool isCelTemplate(std::int64_t templateId);
+    static bool isSpiritStone(const nlohmann::json& item);
+    static const std::set<int>& celPackageTemplates();
+    // Santidade the growth to `level` (0 to 20) costs.
+    static double celGrowthCost(int level);
+    static int growCapForLevel(int level);
+    // The id after `current` in the list (wrapping; the first without it); 0 when empty.
+    static std::int64_t nextCelId(const std::vector<nlohmann::json>& list, const nlohmann::json* current);
+    int charLevel() const;
+    double spirituality() const;
+    int celGrowCap() const;
+    static std::string colorSpan(const std::string& text, const std::string& colour);
+    // Red for a value the player lacks, gold for one they have.
+    static std::string warnSpan(const std::string& text, bool lacking);
+    void openMwWindow(int mode, std::int64_t id, const std::string& name, const std::string& icon, int colour);
+    // The tab's clicks; true when the act is one of them.
+    bool celAction(const std::string& act, const std::string& id);
+    // The replies of the tab's methods; true when the method is one of them.
+    bool celRpc(const std::string& method, bool ok, const nlohmann::json& result);
+
     // ---- actions ----
     // Finishes a pull from the temporary bag by picking the stack that arrived.
     void autoPickPulled();
@@ -400,6 +431,8 @@ private:
     mutable nlohmann::json materialMemo;
     nlohmann::json freshMaterialItems() const;
     double now() const;
+    nlohmann::json character() const;
+    void celGo();
     const nlohmann::json& inventoryItems() const;
     std::string operationList();
     void dropPick();

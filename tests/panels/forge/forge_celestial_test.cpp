@@ -1,0 +1,369 @@
+// The celestial weapon tab: the one list of the player's celestial weapons
+// out of the forge data, the bag and the worn equipment; the readers the
+// tabs share; the tab's clicks with their confirmations and requests; and
+// the results of its methods, own or the magic-weapon window's.
+#include "ForgeFixture.h"
+
+#include "character/CharacterState.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+class ForgeCelestialTest : public ForgeViewTest {
+protected:
+    // The Forge on the celestial tab with this forge data, bag and equipment.
+    Forge& celTab(const json& forgeData, const json& bag, const json& equipment = json::object()) {
+        Forge& p = loaded();
+        json doc = forgeData;
+        doc["recipes"] = json::array();
+        result("getForgeData", true, doc);
+        inventory({{"items", bag}});
+        game->handleEvent({"qz:equipment", json{{"equipment", equipment}}});
+        act(p, "tab", "4");
+        return p;
+    }
+    static std::vector<std::int64_t> ids(const std::vector<json>& list) {
+        std::vector<std::int64_t> out;
+        for (const json& e : list) out.push_back(Forge::itemInstanceId(e));
+        return out;
+    }
+    static const json* entry(const std::vector<json>& list, std::int64_t iid) {
+        for (const json& e : list)
+            if (Forge::itemInstanceId(e) == iid) return &e;
+        return nullptr;
+    }
+    // A pick through the side list: the same cell twice.
+    void pickCel(Forge& p, std::int64_t iid) { pick(p, "auxcel", std::to_string(iid)); }
+    // Every call sent so far answered by the service and taken in.
+    void settle() {
+        calls("marcador");
+        frame();
+    }
+};
+
+const json kForged = json::array({
+    {{"instanceId", 11}, {"templateType", 18}, {"celestialWeapon", "1"}, {"name", "Forjada"}, {"mwStageMax", 5}},
+    {{"instanceId", 12}, {"templateType", "18"}, {"celestialWeapon", 1}, {"mwStageMax", 5}, {"mwStageNow", 2}},
+    {{"instanceId", 13}, {"templateType", "17"}, {"celestialWeapon", "1"}, {"mwStageX", 1}},
+    "{\"instanceId\": 14, \"templateType\": \"18\", \"celestialWeapon\": \"1\"}",
+    {{"instanceId", 15}, {"templateType", "18"}, {"celestialWeapon", "0"}},
+});
+
+TEST_F(ForgeCelestialTest, TheListTakesForgedThenBagThenWornWeaponsOnce) {
+    const json equipment = {{"slots", json::array({
+                                          {{"instanceId", 31}, {"position", 17}, {"templateId", 99}},
+                                          {{"instanceId", 21}, {"pos", 15}, {"templateId", 1348}},
+                                          {{"instanceId", 32}, {"templateId", 1663}, {"mwStageMax", 9}},
+                                          {{"instanceId", 33}, {"celestialWeapon", "1"}, {"position", 3}},
+                                          {{"instanceId", 13}, {"position", 16}},
+                                          {{"instanceId", 34}, {"position", 3}, {"templateId", 1419}},
+                                          {{"instanceId", 0}, {"position", 16}},
+                                          "slot",
+                                      })}};
+    {
+        Forge& p = celTab({{"forgedEquipment", kForged}}, json::array(), equipment);
+        const std::vector<json> list = p.celWeaponList();
+        EXPECT_EQ(ids(list), (std::vector<std::int64_t>{11, 12, 14, 31, 21, 32, 33, 13}))
+            << "no bag: the forge data's weapons as sent, then the worn ones";
+        EXPECT_EQ(list[0], kForged[0]) << "an entry the bag does not hold stays as sent";
+        EXPECT_EQ(list[3].value("equipped", false), true);
+        EXPECT_EQ(list[5].value("mwStageMax", 0), 9) << "worn entries keep their own keys";
+        EXPECT_FALSE(list[7].contains("mwStageX")) << "and get none of the forge data's";
+    }
+    const json bag = json::array({
+        {{"instanceId", 12}, {"templateType", "18"}, {"forged", true}, {"celestialWeapon", "1"}, {"name", "Da bolsa"},
+         {"mwStageNow", 4}},
+        {{"instanceId", 21}, {"templateId", 1348}, {"name", "Bolsa e vestida"}},
+        {{"instanceId", 22}, {"templateId", 1419}},
+        {{"instanceId", 23}, {"templateId", 1661}, {"templateType", "7"}},
+        {{"instanceId", 24}, {"itemId", 170201}, {"templateType", 18}},
+        {{"instanceId", 25}, {"tid", 1421}, {"name", "antiga"}},
+        {{"instanceId", 25}, {"tid", 1421}, {"name", "nova"}},
+    });
+    Forge& p = celTab({{"forgedEquipment", kForged}}, bag, equipment);
+    const std::vector<json> list = p.celWeaponList();
+    EXPECT_EQ(ids(list), (std::vector<std::int64_t>{12, 21, 24, 25, 31, 32, 33, 13}))
+        << "forged bag items, bag weapons, then worn ones not listed yet";
+    const json* forged = entry(list, 12);
+    ASSERT_NE(forged, nullptr);
+    EXPECT_EQ(forged->value("name", ""), "Da bolsa") << "the bag's copy wins";
+    EXPECT_EQ(forged->value("mwStageNow", 0), 4) << "a stage key the entry has is kept";
+    EXPECT_EQ(forged->value("mwStageMax", 0), 5) << "a missing one comes from the forge data";
+    EXPECT_EQ(forged->value("templateType", ""), "18");
+    const json* both = entry(list, 21);
+    ASSERT_NE(both, nullptr);
+    EXPECT_FALSE(both->contains("equipped")) << "in the bag and worn: listed once, as the bag's";
+    EXPECT_EQ((*both)["celestialWeapon"], "1");
+}
+
+TEST_F(ForgeCelestialTest, SharedReadersTakeTheirFlagsCapsAndNextIds) {
+    struct Yes {
+        json value;
+        bool yes;
+    };
+    const Yes flags[] = {{true, true},    {false, false}, {2, true},       {0, false},    {0.0, false},
+                         {"sim", true},   {"SIM", false}, {"True", false}, {"true", true}, {"2", false},
+                         {"on", true},    {"1", true},    {"yes", true},   {nullptr, false}, {json::array({1}), false},
+                         {json::object(), false}};
+    for (const Yes& f : flags) EXPECT_EQ(Forge::jsonYes({{"k", f.value}}, "k"), f.yes) << f.value.dump();
+    EXPECT_TRUE(Forge::jsonYes({{"k", std::numeric_limits<double>::quiet_NaN()}}, "k")) << "NaN counts as yes";
+    EXPECT_FALSE(Forge::jsonYes({{"j", 1}}, "k"));
+    EXPECT_FALSE(Forge::jsonYes(json::array({1}), "k"));
+
+    struct Cap {
+        json character;
+        int cap;
+    };
+    const Cap caps[] = {{{{"mwGrowCap", 35}}, 20},         {{{"mwGrowCap", -3}}, 0},   {{{"level", 45}}, 10},
+                        {{{"level", 100}, {"mwGrowCap", 4}}, 4}, {{{"level", 99}}, 16},  {{{"level", 29}}, 0},
+                        {{{"level", 150}}, 20},            {json("{\"level\": 50}"), 16}, {json(7), 0},
+                        {{{"mwGrowCap", 1e300}}, 20}};
+    for (const Cap& c : caps) {
+        Forge& p = celTab({{"character", c.character}}, json::array());
+        EXPECT_EQ(p.celGrowCap(), c.cap) << c.character.dump();
+    }
+    EXPECT_EQ(Forge::celGrowthCost(1), 400000);
+    EXPECT_EQ(Forge::celGrowthCost(20), 168192000);
+
+    const std::vector<json> one = {{{"instanceId", 5}}};
+    const std::vector<json> three = {{{"instanceId", 5}}, {{"id", 6}}, {{"instanceId", 5}}};
+    const json five = {{"instanceId", 5}}, six = {{"id", 6}}, other = {{"instanceId", 9}};
+    EXPECT_EQ(Forge::nextCelId({}, nullptr), 0);
+    EXPECT_EQ(Forge::nextCelId(one, nullptr), 5);
+    EXPECT_EQ(Forge::nextCelId(one, &five), 5) << "one entry: itself, picked or not";
+    EXPECT_EQ(Forge::nextCelId(three, &five), 5) << "after the last match, wrapping";
+    EXPECT_EQ(Forge::nextCelId(three, &six), 5);
+    EXPECT_EQ(Forge::nextCelId(three, &other), 5) << "not found: the first";
+
+    EXPECT_EQ(Forge::colorSpan("a<b", "#fff"), "<span class=\"in\" style=\"color:#fff; font-weight:bold;\">a&lt;b</span>");
+    EXPECT_NE(Forge::warnSpan("1", true).find("#ff7a7a"), std::string::npos);
+    EXPECT_NE(Forge::warnSpan("1", false).find("#ffe28a"), std::string::npos);
+    EXPECT_TRUE(Forge::isSpiritStone({{"templateId", 1661}}));
+    EXPECT_FALSE(Forge::isSpiritStone({{"templateId", 1661}, {"templateType", 18}}));
+    EXPECT_FALSE(Forge::isSpiritStone({{"templateId", 1663}}));
+    EXPECT_EQ(Forge::itemStarLevel({{"starLevel", nullptr}, {"upgradeNum", 4}}), 4);
+    EXPECT_EQ(Forge::itemStarLevel({{"starLevel", 2}, {"upgradeNum", 4}}), 2);
+}
+
+TEST_F(ForgeCelestialTest, PicksAndTransferSlotsFollowTheirClicks) {
+    Forge& p = celTab(json::object(), json::array({{{"instanceId", 5}, {"templateId", 1348}}}));
+    EXPECT_EQ(p.side, "weapon");
+    act(p, "auxcel", "7");
+    EXPECT_EQ(p.celPick, 0) << "one click on a cell picks nothing";
+    act(p, "auxcel", "7");
+    EXPECT_EQ(p.celPick, 7);
+    pickCel(p, 0);
+    EXPECT_EQ(p.celPick, 7) << "a cell of id 0 changes no pick";
+    act(p, "celpick", "0");
+    EXPECT_EQ(p.celPick, 0) << "the pick slot clears with 0";
+    act(p, "celpick", "5");
+    EXPECT_EQ(p.celPick, 5);
+    act(p, "celpkg", "40");
+    act(p, "celpkg", "41");
+    EXPECT_EQ(p.celPkg, 41);
+    act(p, "celpkg", "41");
+    EXPECT_EQ(p.celPkg, 0) << "the picked package's id clears it";
+
+    act(p, "side", "transfer");
+    struct Step {
+        const char* act;
+        const char* id;
+        std::int64_t from, to;
+    };
+    const Step steps[] = {
+        {"auxcel", "7", 7, 0},      {"auxcel", "7", 7, 0},     {"auxcel", "8", 7, 8},   {"auxcel", "9", 7, 8},
+        {"mwpickfrom", "7", 0, 8},  {"mwpickfrom", "0", 0, 8}, {"mwpickfrom", "9", 9, 8}, {"mwpickto", "3", 9, 3},
+        {"mwfromclear", "", 0, 3},  {"mwtoclear", "", 0, 0},   {"auxcel", "x", 0, 0},
+    };
+    for (const Step& s : steps) {
+        if (std::string(s.act) == "auxcel")
+            pick(p, s.act, s.id);
+        else
+            act(p, s.act, s.id);
+        EXPECT_EQ(p.mwFrom, s.from) << s.act << " " << s.id;
+        EXPECT_EQ(p.mwTo, s.to) << s.act << " " << s.id;
+    }
+    EXPECT_EQ(p.celPick, 5) << "the transfer leaves the pick alone";
+    act(p, "celmatclear");
+    EXPECT_TRUE(p.celAction("celmatclear", "")) << "a tab act stops the dispatch";
+    EXPECT_FALSE(p.celAction("craft", ""));
+}
+
+TEST_F(ForgeCelestialTest, ButtonsAskConfirmAndSendTheirArguments) {
+    const json bag = json::array({
+        {{"instanceId", 5}, {"templateId", 1348}, {"name", "Lâmina"}, {"iconCode", "4030200990203"}, {"color", 3}},
+        {{"instanceId", 61}, {"templateId", 1660}, {"stackNum", 7}},
+        {{"instanceId", 62}, {"templateId", 1659}, {"stackNum", 1}},
+        {{"instanceId", 63}, {"templateId", 1662}},
+        {{"instanceId", 64}, {"templateId", 3849}, {"stackNum", 3}},
+    });
+    Forge& p = celTab(json::object(), bag);
+    struct Say {
+        const char* side;
+        const char* act;
+        const char* said;
+    };
+    const Say refusals[] = {
+        {"weapon", "celgo", "Escolha a Arma Celestial."},
+        {"practice", "celgo", "Escolha o artefato secundário na bolsa."},
+        {"transfer", "mwapply", "Por favor, coloque os equipamentos e materiais corretos!"},
+        {"dismantle", "celdesmw", "Escolha a Arma Celestial."},
+        {"dismantle", "celdespkg", "Escolha o pacote de artefato."},
+    };
+    for (const Say& s : refusals) {
+        act(p, "side", s.side);
+        act(p, s.act);
+        EXPECT_EQ(toast(), s.said) << s.side << " " << s.act;
+    }
+    act(p, "side", "transfer");
+    pickCel(p, 9);
+    act(p, "mwapply");
+    EXPECT_EQ(toast(), "Por favor, coloque os equipamentos e materiais corretos!") << "the target is empty";
+    act(p, "side", "reset");
+    act(p, "celgo");
+    EXPECT_EQ(toast(), "Escolha a Arma Celestial.");
+
+    setEnv("QZ_MODAL_AUTO", "0");
+    act(p, "side", "dismantle");
+    act(p, "celpick", "5");
+    act(p, "celdesmw");
+    EXPECT_TRUE(calls("magicWeaponResolve").empty()) << "a cancelled box sends nothing";
+
+    setEnv("QZ_MODAL_AUTO", "1");
+    struct Send {
+        const char* side;
+        const char* act;
+        const char* pkg;
+        const char* method;
+        json args;
+    };
+    const Send sends[] = {
+        {"dismantle", "celdesmw", "", "magicWeaponResolve", json::array({5, "", 0})},
+        {"dismantle", "celdespkg", "61", "magicWeaponResolve", json::array({61, "", 2, 7})},
+        {"dismantle", "celdespkg", "62", "magicWeaponResolve", json::array({62, "", 2, 1})},
+        {"dismantle", "celdespkg", "63", "magicWeaponResolve", json::array({63, "", 2, 1})},
+        {"dismantle", "celdespkg", "64", "magicWeaponResolve", json::array({64, "", 1})},
+        {"dismantle", "celdespkg", "99", "magicWeaponResolve", json::array({99, "", 1})},
+        {"weapon", "celgo", "", "mWeaponUpgrade", json::array({nullptr, 5})},
+        {"advanced", "celgo", "", "magicWeaponStage", json::array({nullptr, 5})},
+        {"repair", "celgo", "", "magicWeaponRepair", json::array({nullptr, 5})},
+        {"attribute", "celgo", "", "magicWeaponResetProp", json::array({nullptr, 5})},
+    };
+    for (const Send& s : sends) {
+        act(p, "side", s.side);
+        if (*s.pkg && std::to_string(p.celPkg) != s.pkg) act(p, "celpkg", s.pkg);
+        const std::size_t before = calls(s.method).size();
+        act(p, s.act);
+        const std::vector<json> sent = calls(s.method);
+        ASSERT_EQ(sent.size(), before + 1) << s.side << " " << s.act << " " << s.pkg;
+        EXPECT_EQ(sent.back(), s.args) << s.side << " " << s.act << " " << s.pkg;
+        settle();  // the refusal ends the call, so the same method may go again
+    }
+    act(p, "side", "transfer");
+    act(p, "mwfromclear");
+    act(p, "mwtoclear");
+    pickCel(p, 5);
+    act(p, "mwpickto", "5");
+    act(p, "mwapply");
+    EXPECT_EQ(toast(), "Origem e destino devem ser armas diferentes.");
+    act(p, "mwpickto", "8");
+    act(p, "mwapply");
+    ASSERT_EQ(calls("MWTrans").size(), 1u);
+    EXPECT_EQ(calls("MWTrans").back(), json::array({5, 8, nullptr}));
+
+    act(p, "side", "practice");
+    act(p, "celgo");
+    EXPECT_EQ(game->characterState->weapon.mwInstanceId, 5);
+    EXPECT_EQ(game->characterState->weapon.mwName, "Lâmina");
+    EXPECT_EQ(game->characterState->weapon.mwIcon, "4030200990203");
+    EXPECT_EQ(game->characterState->weapon.mwQuality, 3);
+    act(p, "celpick", "77");
+    act(p, "celgo");
+    EXPECT_EQ(game->characterState->weapon.mwInstanceId, 77) << "an id not in the list still opens the window";
+    EXPECT_EQ(game->characterState->weapon.mwName, "Arma Celestial");
+    EXPECT_EQ(game->characterState->weapon.mwIcon, "");
+    EXPECT_EQ(game->characterState->weapon.mwQuality, 0);
+    act(p, "side", "weapon");
+    const std::size_t upgrades = calls("mWeaponUpgrade").size();
+    act(p, "celgo");
+    EXPECT_EQ(calls("mWeaponUpgrade").size(), upgrades) << "the pick is not a weapon of the list";
+    EXPECT_EQ(toast(), "Escolha a Arma Celestial.");
+}
+
+TEST_F(ForgeCelestialTest, ResultsSayTheirTextClearTheirPickAndReload) {
+    const json bag = json::array({{{"instanceId", 5}, {"templateId", 1348}}, {{"instanceId", 64}, {"templateId", 3849}}});
+    Forge& p = celTab(json::object(), bag);
+    setEnv("QZ_MODAL_AUTO", "1");
+    settle();
+    struct Case {
+        const char* side;
+        const char* act;
+        const char* method;
+        bool ok;
+        json result;
+        const char* said;
+        std::int64_t pick, pkg;  // after the reply
+        bool reloads;
+    };
+    const Case cases[] = {
+        {"dismantle", "celdesmw", "magicWeaponResolve", true, {{"succ", false}}, "Nao foi possivel desmontar a arma.", 5, 0,
+         false},
+        {"dismantle", "celdespkg", "magicWeaponResolve", true, {{"succ", 0}}, "Pacote desmontado!", 5, 0, true},
+        {"dismantle", "celdesmw", "magicWeaponResolve", true, "{\"message\": \"Feito\"}", "Feito", 0, 0, true},
+        {"weapon", "celgo", "mWeaponUpgrade", true, {{"level", 7}}, "Arma Celestial cresceu para 7/20.", 5, 0, true},
+        {"weapon", "celgo", "mWeaponUpgrade", false, {{"message", "Sem santidade"}}, "Sem santidade", 5, 0, false},
+        {"weapon", "celgo", "mWeaponUpgrade", true, {{"flag", false}}, "Nao foi possivel aprimorar a Arma Celestial.", 5,
+         0, false},
+        {"advanced", "celgo", "magicWeaponStage", true, {{"success", false}}, "A evolucao do artefato falhou.", 5, 0, true},
+        {"advanced", "celgo", "magicWeaponStage", true, {{"success", "sim"}}, "Artefato avancado!", 5, 0, true},
+        {"repair", "celgo", "magicWeaponRepair", true, json::array(), "Arma Celestial reparada!", 5, 0, true},
+        {"attribute", "celgo", "magicWeaponResetProp", false, nullptr,
+         "Nao foi possivel resetar os atributos da Arma Celestial.", 5, 0, false},
+        {"transfer", "mwapply", "MWTrans", false, nullptr, "Falha ao transferir a estrela.", 5, 0, true},
+        {"transfer", "mwapply", "MWTrans", true, {{"message", "OK"}}, "OK", 5, 0, true},
+    };
+    for (const Case& c : cases) {
+        act(p, "side", c.side);
+        if (p.celPick == 0) act(p, "celpick", "5");
+        if (std::string(c.act) == "celdespkg" && p.celPkg != 64) act(p, "celpkg", "64");
+        if (std::string(c.side) == "transfer") {
+            if (p.mwFrom == 0) act(p, "mwpickfrom", "5");
+            if (p.mwTo == 0) act(p, "mwpickto", "9");
+        }
+        act(p, c.act);
+        const std::size_t asked = calls("getForgeData").size();
+        result(c.method, c.ok, c.result);  // the answer to the call just sent
+        EXPECT_EQ(toast(), c.said) << c.method << " " << c.result.dump();
+        EXPECT_EQ(p.celPick, c.pick) << c.method << " " << c.result.dump();
+        EXPECT_EQ(p.celPkg, c.pkg) << c.method << " " << c.result.dump();
+        EXPECT_EQ(calls("getForgeData").size(), asked + (c.reloads ? 1 : 0)) << c.method << " " << c.result.dump();
+        // The service's own answer to the call comes later and is no longer
+        // the Forge's: nothing reloads and no pick changes (the toast may be
+        // the magic-weapon window's, which takes these replies too).
+        settle();
+        EXPECT_EQ(calls("getForgeData").size(), asked + (c.reloads ? 1 : 0)) << "late answer to " << c.method;
+        EXPECT_EQ(p.celPick, c.pick) << "late answer to " << c.method;
+        EXPECT_EQ(p.celPkg, c.pkg) << "late answer to " << c.method;
+    }
+    EXPECT_EQ(p.mwFrom, 0) << "a transfer that went through empties the source";
+    EXPECT_EQ(p.mwTo, 9) << "and keeps the target";
+
+    // Answers to calls the Forge did not send change nothing in it.
+    const std::size_t asked = calls("getForgeData").size();
+    for (const char* method : {"mWeaponUpgrade", "magicWeaponStage", "MWTrans", "magicWeaponResolve"}) {
+        result(method, true, {{"message", "da janela"}});
+        EXPECT_EQ(p.mwTo, 9) << method;
+        EXPECT_EQ(p.celPick, 5) << method;
+    }
+    EXPECT_EQ(calls("getForgeData").size(), asked) << "and ask for nothing";
+}
+
+}  // namespace
+}  // namespace qz::test
