@@ -267,6 +267,26 @@ public:
     // The replies of the tab's methods; true when the method is one of them.
     bool celRpc(const std::string& method, bool ok, const nlohmann::json& result);
 
+    // ---- celestial weapon tab view ----
+    // The values every page of the tab reads, computed once per build.
+    struct CelPage {
+        const nlohmann::json* pick = nullptr;
+        std::string name;
+        std::string next;
+        std::string pickAct;
+        double sp = 0;
+        int upg = 0;
+        bool empty = true;
+    };
+    std::string celTabView();
+    // The 34 dp pick slot at (a + 110, b + 65); a drop target except on the transfer.
+    std::string celPickSlot(const nlohmann::json* item, float a, float b, const std::string& act, const std::string& id);
+    std::string celReqCell(const nlohmann::json& item, float a, float b, int count);
+    std::string celWeaponPage(const CelPage& page);
+    std::string celAdvancePage(const CelPage& page);
+    std::string celDismantlePage(const CelPage& page);
+    std::string celRepairPage(const CelPage& page);
+
     // ---- actions ----
     // Finishes a pull from the temporary bag by picking the stack that arrived.
     void autoPickPulled();

@@ -5,8 +5,10 @@
 #include "ForgeFixture.h"
 
 #include "character/CharacterState.h"
+#include "panels/PanelText.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -363,6 +365,142 @@ TEST_F(ForgeCelestialTest, ResultsSayTheirTextClearTheirPickAndReload) {
         EXPECT_EQ(p.celPick, 5) << method;
     }
     EXPECT_EQ(calls("getForgeData").size(), asked) << "and ask for nothing";
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+class ForgeCelestialPageTest : public ForgeCelestialTest {
+protected:
+    static json weapon(int iid, const json& extra = json::object()) {
+        json w = {{"instanceId", iid}, {"templateId", 1348}, {"name", "Lâmina <Rara>"}, {"iconCode", "4030200990203"},
+                  {"color", 3}};
+        w.update(extra);
+        return w;
+    }
+    // The tab on the operation with these character values and bag, the weapon picked.
+    Forge& page(const char* side, const json& character, const json& bag, int pickId = 5) {
+        Forge& p = celTab({{"character", character}}, bag);
+        act(p, "side", side);
+        if (pickId) act(p, "celpick", std::to_string(pickId));
+        return p;
+    }
+    static bool has(const std::string& m, const std::string& part) { return m.find(part) != std::string::npos; }
+};
+
+TEST_F(ForgeCelestialPageTest, AnEmptyListOffersNoPickOnAnyPage) {
+    for (const char* side : {"weapon", "advanced", "dismantle", "repair"}) {
+        Forge& p = page(side, {{"level", 60}}, json::array(), 0);
+        const std::string& m = markup(p);
+        EXPECT_TRUE(has(m, "web/fg-cldb-" + std::string(side) + ".png")) << side;
+        EXPECT_TRUE(has(m, "web/fg-sk-pick-empty.png")) << side;
+        EXPECT_FALSE(has(m, "data-act=\"celpick\"")) << side;
+        EXPECT_FALSE(has(m, "data-act=\"auxcel\"")) << side;
+        if (std::string(side) != "dismantle") EXPECT_TRUE(has(m, "(Arma Celestial deve ser vinculada)")) << side;
+        EXPECT_FALSE(has(m, "data-act=\"celgo\"") || has(m, "data-act=\"celdesmw\"")) << side << ": no button acts";
+    }
+}
+
+TEST_F(ForgeCelestialPageTest, TheUpgradePageShowsTheCostTheLimitAndWhenItMayGrow) {
+    struct Case {
+        const char* name;
+        json character;
+        int upg;
+        std::vector<std::string> shown, hidden;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"cost above the santidade", {{"level", 45}, {"spirituality", 5000000}}, 7,
+         {"Crescimento 7/20 · limite 10 no nível 45",
+          Forge::warnSpan(roundedNumberText(13770000), true)},
+         {},
+         false},
+        {"at the level's limit", {{"level", 40}, {"spirituality", 5e8}}, 10,
+         {"Crescimento 10/20 · limite 10 no nível 40", "Limite do nível: 10 (nível 50 libera 16)"},
+         {"Valor de Santidade"},
+         false},
+        {"below level 30", {{"level", 20}, {"spirituality", 5e8}}, 0, {"Requer nível 30</span>"}, {"libera"}, false},
+        {"at the top", {{"level", 100}, {"spirituality", 5e8}}, 20, {"aprimorado para o nível máximo!"}, {"limite"}, false},
+        {"may grow", {{"level", 100}, {"spirituality", 400000}}, 0,
+         {"Crescimento 0/20</span>", Forge::warnSpan(roundedNumberText(400000), false),
+          "Reparo de Deus: </span>" + Forge::colorSpan(roundedNumberText(400000), "#ffe28a")},
+         {"limite"},
+         true},
+    };
+    for (const Case& c : cases) {
+        Forge& p = page("weapon", c.character, json::array({weapon(5, {{"upgradeNum", c.upg}}), weapon(6)}));
+        const std::string& m = markup(p);
+        for (const std::string& s : c.shown) EXPECT_TRUE(has(m, s)) << c.name << ": " << s;
+        for (const std::string& s : c.hidden) EXPECT_FALSE(has(m, s)) << c.name << ": " << s;
+        EXPECT_EQ(has(m, "data-act=\"celgo\""), c.enabled) << c.name;
+        EXPECT_TRUE(has(m, "Lâmina &lt;Rara&gt;")) << c.name << ": the name is escaped";
+        EXPECT_TRUE(has(m, "data-act=\"celpick\" data-id=\"6\"")) << c.name << ": the slot steps to the next weapon";
+        EXPECT_EQ(hits(m, "data-act=\"auxcel\""), 2) << c.name;
+    }
+}
+
+TEST_F(ForgeCelestialPageTest, RepairNeedsAStarPerFiveHundredPointsLostAndAdvanceItsStage) {
+    struct Case {
+        json durability;
+        int sapphires;  // in the bag
+        const char* cost;
+        const char* status;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {{{"endureMax", 1000}, {"endureLeft", 1}}, 2, "2 Estrela de Safira", "", true},
+        {{{"endureMax", 1000}, {"endureLeft", 1}}, 1, "2 Estrela de Safira", ">Falta Estrela de Safira.</div>", false},
+        {{{"endureMax", 1000}, {"endureLeft", 999}}, 1, "1 Estrela de Safira", "", true},
+        {{{"endureNum", 1000}, {"endure", 400}}, 2, "2 Estrela de Safira", "", true},
+        {{{"endureMax", 1000}, {"endureLeft", 1000}}, 5, "1 Estrela de Safira",
+         ">Durabilidade cheia: não precisa reparar.</div>", false},
+        {json::object(), 1, "1 Estrela de Safira", "", true},
+        {json::object(), 0, "1 Estrela de Safira", ">Falta Estrela de Safira.</div>", false},
+    };
+    for (const Case& c : cases) {
+        json bag = json::array({weapon(5, c.durability)});
+        if (c.sapphires) bag.push_back({{"instanceId", 70}, {"templateId", 2330}, {"stackNum", c.sapphires}});
+        Forge& p = page("repair", {{"spirituality", 2000}}, bag);
+        const std::string& m = markup(p);
+        EXPECT_TRUE(has(m, Forge::warnSpan(c.cost, c.sapphires < std::atoi(c.cost)))) << c.durability.dump() << "\n" << m;
+        if (*c.status) EXPECT_TRUE(has(m, c.status)) << c.durability.dump();
+        EXPECT_EQ(has(m, "data-act=\"celgo\""), c.enabled) << c.durability.dump();
+    }
+    Forge& p = page("repair", {{"spirituality", 999}}, json::array({weapon(5)}));
+    EXPECT_TRUE(has(markup(p), ">Falta Estrela de Safira.</div>"));
+
+    Forge& a = page("advanced", {{"spirituality", 10}}, json::array({weapon(5, {{"upgradeNum", 20}, {"mwStage", 3}})}));
+    EXPECT_TRUE(has(markup(a), "Estagio 3/?")) << "no known maximum";
+    EXPECT_TRUE(has(markup(a), "data-act=\"celgo\"")) << "grown, and a maximum of 0 is never reached";
+    Forge& b = page("advanced", {{"spirituality", 10}},
+                    json::array({weapon(5, {{"upgradeNum", 12}, {"mwStage", 2}, {"mwStageMax", 5}, {"mwStageSpirit", 50}})}));
+    EXPECT_TRUE(has(markup(b), "Estagio 2/5 · exige crescimento 20"));
+    EXPECT_FALSE(has(markup(b), "data-act=\"celgo\""));
+}
+
+TEST_F(ForgeCelestialPageTest, DismantlingListsUnwornWeaponsAndStepsThroughPackages) {
+    const json bag = json::array({weapon(5), {{"instanceId", 81}, {"templateId", 3849}}, {{"instanceId", 82}, {"templateId", 1660}},
+                                  {{"instanceId", 83}, {"templateId", 1661}, {"templateType", "18"}}});
+    Forge& p = celTab(json::object(), bag,
+                      {{"slots", json::array({{{"instanceId", 9}, {"position", 15}, {"templateId", 1421}}})}});
+    act(p, "side", "weapon");
+    EXPECT_EQ(hits(markup(p), "data-act=\"auxcel\""), 3) << "the bag's two weapons and the worn one";
+    act(p, "side", "dismantle");
+    act(p, "celpick", "9");
+    const std::string& m = markup(p);
+    EXPECT_EQ(hits(m, "data-act=\"auxcel\""), 2) << "the worn weapon is not offered";
+    EXPECT_FALSE(has(m, "data-act=\"celdesmw\"")) << "a worn pick is no pick here";
+    EXPECT_TRUE(has(m, "data-act=\"celpkg\" data-id=\"81\""));
+    act(p, "celpkg", "81");
+    EXPECT_TRUE(has(markup(p), "data-act=\"celpkg\" data-id=\"82\"")) << "the next package";
+    EXPECT_TRUE(has(markup(p), "data-act=\"celdespkg\""));
+    act(p, "celpkg", "82");
+    EXPECT_TRUE(has(markup(p), "data-act=\"celpkg\" data-id=\"81\"")) << "wrapping";
 }
 
 }  // namespace
