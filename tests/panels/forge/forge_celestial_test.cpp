@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -501,6 +502,53 @@ TEST_F(ForgeCelestialPageTest, DismantlingListsUnwornWeaponsAndStepsThroughPacka
     EXPECT_TRUE(has(markup(p), "data-act=\"celdespkg\""));
     act(p, "celpkg", "82");
     EXPECT_TRUE(has(markup(p), "data-act=\"celpkg\" data-id=\"81\"")) << "wrapping";
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+TEST_F(ForgeCelestialTest, MalformedResultsAreToldWithoutLosingTheTab) {
+    Forge& p = celTab(json::object(), json::array({{{"instanceId", 5}, {"templateId", 1348}}}));
+    setEnv("QZ_MODAL_AUTO", "1");
+    act(p, "celpick", "5");
+    const json hostile[] = {
+        "x", "{\"level\": 3", 1e308, json::array({1, 2}),
+        {{"level", 1e300}, {"maxLevel", -1e300}},
+        {{"level", std::numeric_limits<double>::quiet_NaN()}, {"flag", "false"}, {"succ", nullptr}},
+        {{"msg", 5}, {"message", json::array({1})}, {"success", json::object()}},
+    };
+    struct Op {
+        const char* side;
+        const char* act;
+        const char* method;
+    };
+    const Op ops[] = {{"weapon", "celgo", "mWeaponUpgrade"},
+                      {"transfer", "mwapply", "MWTrans"},
+                      {"dismantle", "celdesmw", "magicWeaponResolve"}};
+    for (const Op& op : ops) {
+        act(p, "side", op.side);
+        for (const json& r : hostile) {
+            if (std::string(op.side) == "transfer") {
+                if (p.mwFrom == 0) act(p, "mwpickfrom", "5");
+                if (p.mwTo == 0) act(p, "mwpickto", "6");
+            }
+            if (std::string(op.side) == "dismantle" && p.celPick == 0) act(p, "celpick", "5");
+            // Without a frame between: the answers alone, not the drawing, are under test.
+            p.action(op.act, "");
+            game->handleEvent({"qz:rpcResult", json{{"method", op.method}, {"ok", true}, {"result", r}}});
+            EXPECT_FALSE(toast().empty()) << op.method << " " << r.dump();
+        }
+    }
+    for (const Op& op : ops)
+        EXPECT_EQ(calls(op.method).size(), std::size(hostile)) << op.method << ": one call per answer";
+    EXPECT_TRUE(p.open);
+    act(p, "side", "weapon");
+    EXPECT_NE(markup(p).find("web/fg-cldb-weapon.png"), std::string::npos) << "the tab still draws";
 }
 
 }  // namespace
