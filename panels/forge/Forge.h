@@ -286,6 +286,11 @@ public:
     std::string celAdvancePage(const CelPage& page);
     std::string celDismantlePage(const CelPage& page);
     std::string celRepairPage(const CelPage& page);
+    std::string celPracticePage(const CelPage& page);
+    std::string celResetPage(const CelPage& page);
+    std::string celAttributePage(const CelPage& page);
+    // The transfer page, with its own list and pair of slots (drop targets "mwfrom" and "mwto").
+    std::string celTransferView(double sp);
 
     // ---- actions ----
     // Finishes a pull from the temporary bag by picking the stack that arrived.

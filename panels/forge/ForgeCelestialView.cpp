@@ -108,6 +108,14 @@ std::string Forge::celTabView() {
         m += celDismantlePage(page);
     else if (side == "repair")
         m += celRepairPage(page);
+    else if (side == "practice")
+        m += celPracticePage(page);
+    else if (side == "reset")
+        m += celResetPage(page);
+    else if (side == "attribute")
+        m += celAttributePage(page);
+    else if (side == "transfer")
+        m += celTransferView(page.sp);
 
     const int tid = materialTemplate(side);
     const json mats = tid ? bagItemsWithIds({tid}) : json::array();

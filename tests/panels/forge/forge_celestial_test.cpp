@@ -553,3 +553,87 @@ TEST_F(ForgeCelestialTest, MalformedResultsAreToldWithoutLosingTheTab) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+TEST_F(ForgeCelestialPageTest, WashingOnlySecondaryArtefactsAndSkillLinesOfTheReset) {
+    Forge& p = page("practice", json::object(), json::array({weapon(5, {{"position", 15}}), weapon(6, {{"pos", 18}})}));
+    EXPECT_TRUE(has(markup(p), "<span class=\"in\" style=\"color:#ff9a7a;\">Lâmina &lt;Rara&gt; — a Lavagem é só para "
+                               "artefatos SECUNDÁRIOS"));
+    EXPECT_FALSE(has(markup(p), "data-act=\"celgo\""));
+    act(p, "celpick", "6");
+    EXPECT_FALSE(has(markup(p), "color:#ff9a7a;"));
+    EXPECT_TRUE(has(markup(p), Forge::warnSpan("0", true))) << "no refining stone, in red";
+    EXPECT_TRUE(has(markup(p), "data-act=\"celgo\"")) << "the stones are the window's business";
+
+    struct Case {
+        const char* name;
+        json skills;
+        std::vector<std::string> shown;
+        int lines;  // skill lines drawn
+        bool enabled;
+    };
+    const json five = json::array({{{"name", "g1"}, {"level", 12}, {"maxLevel", 0}}, {{"name", "g2"}},
+                                   {{"name", "g3"}}, {{"name", "g4"}}, {{"name", "g5"}}});
+    const Case cases[] = {
+        {"text object, no main", "{\"main\": null, \"growing\": [{\"name\": \"a\"}, {\"name\": \"b\"}], \"growth\": 7}",
+         {"Sem habilidades nesta arma.", "Crescimento atual: </span>" + Forge::colorSpan("7", "#ffe28a")}, 0, true},
+        {"main and five growing", {{"main", {{"name", "Fúria"}, {"level", 2}, {"maxLevel", 5}}}, {"growing", five}},
+         {Forge::colorSpan("Fúria", "#f8edc7") + "<span class=\"in\"> (principal) · Nível II / IIIII",
+          "Nível IIIIIIIII / I", "g2"},
+         4, true},
+        {"main alone", {{"main", {{"name", "Só"}}}}, {"Nível -"}, 1, false},
+    };
+    for (const Case& c : cases) {
+        Forge& r = page("reset", json::object(), json::array({weapon(5, {{"celestialSkill", c.skills}})}));
+        const std::string& m = markup(r);
+        for (const std::string& s : c.shown) EXPECT_TRUE(has(m, s)) << c.name << ": " << s << "\n" << m;
+        EXPECT_EQ(hits(m, " · Nível "), c.lines) << c.name;
+        EXPECT_FALSE(has(m, "g4")) << c.name << ": four lines at most";
+        EXPECT_EQ(has(m, "data-act=\"celgo\""), c.enabled) << c.name;
+    }
+}
+
+TEST_F(ForgeCelestialPageTest, AttributeResetNamesTheFirstShortfallAndTransferPricesTheSource) {
+    Forge& a = page("attribute", {{"spirituality", 10000}},
+                    json::array({weapon(5, {{"upgradeNum", 4}}), {{"instanceId", 90}, {"templateId", 3228}, {"stackNum", 2}}}));
+    EXPECT_TRUE(has(markup(a), ">Nível de artefato abaixo de cinco</div>"));
+    EXPECT_FALSE(has(markup(a), "não é suficiente"));
+    EXPECT_FALSE(has(markup(a), "data-act=\"celgo\""));
+    Forge& b = page("attribute", {{"spirituality", 10000}},
+                    json::array({weapon(5, {{"upgradeNum", 6}}), {{"instanceId", 90}, {"templateId", 3228}, {"stackNum", 5}}}));
+    EXPECT_TRUE(has(markup(b), ">Santidade não é suficiente！</div>"));
+
+    const json bag = json::array({weapon(5, {{"starLevel", nullptr}, {"upgradeNum", 3}}), weapon(6, {{"upgradeNum", 1}}),
+                                  weapon(7), {{"instanceId", 91}, {"templateId", 2356}, {"stackNum", 1}}});
+    Forge& t = page("transfer", {{"spirituality", 200000}}, bag, 0);
+    EXPECT_TRUE(has(markup(t), "Valor de Santidade requerido: 0</span>")) << "nothing placed";
+    act(t, "mwpickfrom", "5");
+    act(t, "mwpickto", "5");
+    EXPECT_EQ(hits(markup(t), "web/fg-sk-pick-base.png"), 2) << "the same weapon in both slots";
+    EXPECT_FALSE(has(markup(t), "data-act=\"mwapply\""));
+    act(t, "mwpickto", "6");
+    EXPECT_TRUE(has(markup(t), "Valor de Santidade requerido: " + fmtNumber(144000)));
+    EXPECT_TRUE(has(markup(t), "data-act=\"mwapply\""));
+    act(t, "mwtoclear", "0");
+    // A drag of the third weapon's cell onto the target slot through the pointer.
+    Forge::DragItem cell;
+    for (const Forge::DragItem& d : t.dragItems)
+        if (d.id == "7") cell = d;
+    ASSERT_EQ(cell.act, "auxcel");
+    frame(0.3);
+    t.pointer(0, cell.x + 17, cell.y + 17);
+    t.pointer(1, 300, 200);
+    view();
+    t.pointer(2, 375, 260);
+    view();
+    EXPECT_EQ(t.mwTo, 7);
+    EXPECT_EQ(t.mwFrom, 5);
+    EXPECT_TRUE(has(markup(t), "data-act=\"mwapply\"")) << "a target below the source's level 3";
+}
+
+}  // namespace
+}  // namespace qz::test
