@@ -58,6 +58,11 @@ const nlohmann::json& playerPetList(const Game& game) {
     return game.petsState ? game.petsState->pets : kNone;
 }
 
+const nlohmann::json& playerEquipment(const Game& game) {
+    static const nlohmann::json kNone = nlohmann::json::object();
+    return game.characterState ? game.characterState->equipment : kNone;
+}
+
 bool ownBattleRunning(const Game& game) { return game.battle && game.battle->inBattle && !game.battle->spectating; }
 
 bool watchingBattle(const Game& game) { return game.battle && game.battle->spectating; }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,14 @@ public:
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
     void render() override;
+    // Presses, moves and releases (panel dp): the two lists scroll by
+    // dragging, and a side-list cell is dragged onto a slot of the page.
+    void pointer(int phase, float x, float y) override;
+    // A released cell on a slot: the kind check, then what a click on the
+    // cell does for that slot.
+    void dropItem(const DropTarget& target, DragItem item);
+    // The cell under the pointer while it is dragged; empty otherwise.
+    std::string dragGhostMarkup() const;
 
     // ---- text measure (em widths times the font size in dp) ----
     static float glyphWidth(std::uint32_t codePoint);
@@ -180,6 +189,8 @@ public:
     // The font size (units) at which the help text fits the height.
     static float helpFontSize(const std::string& text, float height);
     std::string helpTextBox(const std::string& key, float x, float y, float width, float height);
+    // The help text of the key in the frame graphic, at the size that fits.
+    static std::string helpBox(const std::string& frameName, const std::string& key, float x, float y, float w, float h);
     std::string synthTabView();
     std::string jewelTabView();
     // The jewel an upgrade of this one gives, or null at the end of its chain.
@@ -225,6 +236,61 @@ public:
     int requiredOf(const nlohmann::json& recipe, std::int64_t templateId) const;
     // The server's allowances hold and the bag holds every requirement.
     bool canCraft(const nlohmann::json& recipe) const;
+
+    // ---- celestial weapons and the readers the tabs share ----
+    // The player's celestial weapons: forged entries (merged with the bag's
+    // copy), then bag weapons, then worn ones; each listed once.
+    std::vector<nlohmann::json> celWeaponList() const;
+    // The forge data's forged equipment without a bag, else the bag's forged items.
+    std::vector<nlohmann::json> forgedItems() const;
+    static std::int64_t itemInstanceId(const nlohmann::json& item);
+    static int itemStarLevel(const nlohmann::json& item);
+    // A yes/no member: booleans, non-zero numbers and a few words of text.
+    static bool jsonYes(const nlohmann::json& obj, const std::string& key);
+    static bool isCelTemplate(std::int64_t templateId);
+    static bool isSpiritStone(const nlohmann::json& item);
+    static const std::set<int>& celPackageTemplates();
+    // Santidade the growth to `level` (0 to 20) costs.
+    static double celGrowthCost(int level);
+    static int growCapForLevel(int level);
+    // The id after `current` in the list (wrapping; the first without it); 0 when empty.
+    static std::int64_t nextCelId(const std::vector<nlohmann::json>& list, const nlohmann::json* current);
+    int charLevel() const;
+    double spirituality() const;
+    int celGrowCap() const;
+    static std::string colorSpan(const std::string& text, const std::string& colour);
+    // Red for a value the player lacks, gold for one they have.
+    static std::string warnSpan(const std::string& text, bool lacking);
+    void openMwWindow(int mode, std::int64_t id, const std::string& name, const std::string& icon, int colour);
+    // The tab's clicks; true when the act is one of them.
+    bool celAction(const std::string& act, const std::string& id);
+    // The replies of the tab's methods; true when the method is one of them.
+    bool celRpc(const std::string& method, bool ok, const nlohmann::json& result);
+
+    // ---- celestial weapon tab view ----
+    // The values every page of the tab reads, computed once per build.
+    struct CelPage {
+        const nlohmann::json* pick = nullptr;
+        std::string name;
+        std::string next;
+        std::string pickAct;
+        double sp = 0;
+        int upg = 0;
+        bool empty = true;
+    };
+    std::string celTabView();
+    // The 34 dp pick slot at (a + 110, b + 65); a drop target except on the transfer.
+    std::string celPickSlot(const nlohmann::json* item, float a, float b, const std::string& act, const std::string& id);
+    std::string celReqCell(const nlohmann::json& item, float a, float b, int count);
+    std::string celWeaponPage(const CelPage& page);
+    std::string celAdvancePage(const CelPage& page);
+    std::string celDismantlePage(const CelPage& page);
+    std::string celRepairPage(const CelPage& page);
+    std::string celPracticePage(const CelPage& page);
+    std::string celResetPage(const CelPage& page);
+    std::string celAttributePage(const CelPage& page);
+    // The transfer page, with its own list and pair of slots (drop targets "mwfrom" and "mwto").
+    std::string celTransferView(double sp);
 
     // ---- actions ----
     // Finishes a pull from the temporary bag by picking the stack that arrived.
@@ -390,6 +456,8 @@ private:
     mutable nlohmann::json materialMemo;
     nlohmann::json freshMaterialItems() const;
     double now() const;
+    nlohmann::json character() const;
+    void celGo();
     const nlohmann::json& inventoryItems() const;
     std::string operationList();
     void dropPick();

@@ -94,7 +94,7 @@ void Forge::action(const std::string& act, const std::string& id) {
         pullTempBagItem(n);
         return;
     }
-    // The pages of tabs 1, 4 and 5 take their own acts here once they exist.
+    if (tab == 4 && celAction(act, id)) return;
     if (act == "classpick") {
         classPickOpen = !classPickOpen;
         return;

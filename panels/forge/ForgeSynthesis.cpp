@@ -25,8 +25,6 @@ std::string pageLabel(float x, float y, float w, float h, float size, const char
     return textDiv(x, y, w, h, size, colour, text, align, true, 1, false, shadow.c_str());
 }
 
-std::string green(const char* text) { return std::string("<span class=\"in\" style=\"color:#00FF00\">") + text + "</span>"; }
-
 // The stepper of units per attempt: its two images in a clip, the value and
 // the two click areas.
 std::string stepper(float x, float y, int qty, const char* act) {
@@ -53,26 +51,6 @@ std::string pickedInSlot(Forge& forge, const json& item, float x, float y, const
 }
 
 }  // namespace
-
-const std::string& Forge::helpText(const std::string& key) {
-    static const std::map<std::string, std::string> texts = {
-        {"mix",
-         "Descrição: <br/>1. Usar materiais da mesma qualidade e vinculados resultarão em materiais de classificação "
-         "ainda melhores.<br/>2. Escolha de " +
-             green("2") + " a " + green("5") +
-             " materiais por tentativa: quanto mais materiais, maior a chance de sucesso.<br/>3. Uma falha consome os "
-             "materiais da tentativa.<br/>4. \"Tudo\" repete a síntese enquanto a pilha tiver materiais suficientes."},
-        {"jewelup",
-         "Descrição: <br/>1. A mesma qualidade e o mesmo tipo de propriedades de ligação da gema podem ser atualizadas "
-         "para a gema seguinte da série.<br/>2. Cada tentativa usa de " +
-             green("2") + " a " + green("5") +
-             " gemas iguais; cada gema soma 20% de chance.<br/>3. \"Tudo\" aprimora enquanto a pilha tiver gemas "
-             "suficientes."},
-    };
-    static const std::string none;
-    auto it = texts.find(key);
-    return it == texts.end() ? none : it->second;
-}
 
 float Forge::helpFontSize(const std::string& text, float height) {
     int lines = 0;

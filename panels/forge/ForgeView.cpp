@@ -86,8 +86,9 @@ std::string Forge::operationLabel(float x, float y, float w, float h, const std:
 }
 
 std::string Forge::tabBody() {
-    // The pages of the operation tabs are drawn by their own builders as they
-    // come; until then a tab shows its operation list alone.
+    // The pages of the other operation tabs are drawn by their own builders
+    // as they come; until then such a tab shows its operation list alone.
+    if (tab == 4) return celTabView();
     return {};
 }
 
@@ -141,7 +142,7 @@ std::string Forge::buildView() {
     }
     m += fgImgBox("close", 721, 5, 22, 22, "");
     m += hitButton(721, 5, 22, 22, "close", "", 1);
-    return m;
+    return m + dragGhostMarkup();  // last, above everything
 }
 
 void Forge::render() {

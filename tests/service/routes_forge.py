@@ -15,6 +15,14 @@ Remote calls (POST /api/rpc):
                                                    unknown recipe {"flag": false}
     "materialMixOne", "materialMixAll", "jewelUpdateOne", "jewelUpdateAll"
                         [null, qty, iid]        -> {"flag": true, "finalNum": n}
+    "magicWeaponRepair", "magicWeaponResetProp"
+                        [null, iid]             -> {"flag": true}
+    "magicWeaponResolve" [iid, "", 0 | 1] or [iid, "", 2, count]
+                                                -> {"flag": true}: the weapon, package or
+                                                   stones leave the bag of routes_bag.py
+    "MWTrans"           [source, target, null]  -> {"flag": true, "msg": "Atributos transferidos."}:
+                                                   the source leaves the bag
+("mWeaponUpgrade" and "magicWeaponStage" are answered by routes_weapon.py.)
 A "forge-set" {"refuse": [methods], "message": text} makes those methods answer
 {"flag": false, "msg": text}; {"data": {...}} lays keys over the document.
 The temporary bag ("getTBag", "tempToBag") is answered by routes_stores.py.
@@ -22,10 +30,11 @@ The temporary bag ("getTBag", "tempToBag") is answered by routes_stores.py.
 Control ops (POST /__control):
     {"op": "forge-set", ...}   as above
     {"op": "forge-log"}        {"calls": [{"cid", "method", "args"}, ...]}
-    {"op": "forge-stock", "cid"?: 101}
+    {"op": "forge-stock", "cid"?: 101, "celestial"?: true}
                                puts the workshop's material stacks (STOCK: ore of
                                colours 1 and 2, blue crystal, sand) into the
-                               character's bag of routes_bag.py
+                               character's bag of routes_bag.py, and with
+                               "celestial" the two celestial weapons of CELESTIAL
     {"op": "forge-reset"}      back to the start
 """
 
@@ -55,10 +64,15 @@ MATERIAL_TEMPLATES = {
 # Material stacks of "forge-stock": instance, template, colour, pieces, bag slot.
 STOCK = [(6101, 5101, 1, 12, 2120), (6102, 5101, 2, 5, 2121), (6103, 5102, 2, 4, 2122), (6104, 5103, 1, 9, 2123)]
 
+# Celestial weapons of "forge-stock" with "celestial": instance, template, name, bag slot.
+CELESTIAL = [(6201, 1348, "Lâmina Celeste", 2130), (6202, 1421, "Arco Celeste", 2131)]
+
 SEAL_DATA = {"flag": True, "slots": {"1": {"level": 2, "value": 120, "gems": [0, 0, 0]}}}
 
+CELESTIAL_METHODS = ("magicWeaponRepair", "magicWeaponResetProp", "magicWeaponResolve", "MWTrans")
+
 REFUSABLE = ("getMakeColor", "newMake", "materialMixOne", "materialMixAll", "jewelUpdateOne", "jewelUpdateAll",
-             "stoneSealGetData", "getForgeData")
+             "stoneSealGetData", "getForgeData") + CELESTIAL_METHODS
 
 
 def _fresh():
@@ -155,6 +169,32 @@ def register(router, state):
         qty = arg(args, 1)
         return {"flag": True, "finalNum": qty + 2 if isinstance(qty, int) and qty > 0 else 0}
 
+    def drop_from_bag(cid, iid, pieces=None):
+        inv = bag_of(cid)
+        if inv is None or not isinstance(iid, int) or isinstance(iid, bool):
+            return
+        for item in list(inv["items"]):
+            if item.get("instanceId") != iid:
+                continue
+            left = item.get("stackNum", 1) - pieces if isinstance(pieces, int) else 0
+            if left > 0:
+                item["stackNum"] = left
+            else:
+                inv["items"].remove(item)
+
+    def resolve(forge, cid, args):
+        count = arg(args, 3) if arg(args, 2) == 2 else None
+        drop_from_bag(cid, arg(args, 0), count)
+        return {"flag": True}
+
+    def transfer(forge, cid, args):
+        drop_from_bag(cid, arg(args, 0))
+        return {"flag": True, "msg": "Atributos transferidos."}
+
+    answer("magicWeaponRepair", lambda forge, cid, args: {"flag": True})
+    answer("magicWeaponResetProp", lambda forge, cid, args: {"flag": True})
+    answer("magicWeaponResolve", resolve)
+    answer("MWTrans", transfer)
     answer("getForgeData", forge_data)
     def seal_data(forge, cid, args):
         # The hard-stone seal window reads the same document: its keys come
@@ -195,6 +235,11 @@ def register(router, state):
                 inv["items"].append({"instanceId": iid, "templateId": tid, "slotId": slot, "name": tpl["name"],
                                      "itemType": tpl["itemType"], "color": colour, "stackNum": num,
                                      "iconCode": tpl["iconCode"], "description": tpl["description"]})
+            if cmd.get("celestial") is True:
+                for iid, tid, name, slot in CELESTIAL:
+                    inv["items"].append({"instanceId": iid, "templateId": tid, "slotId": slot, "name": name,
+                                         "templateType": "18", "color": 3, "stackNum": 1,
+                                         "iconCode": "4030200990203"})
         return {"ok": True}
 
     def c_reset(st, cmd):

@@ -1,0 +1,78 @@
+// The real program against the fake service, in one run: the Forge opened
+// by its key with the workshop's stock and two celestial weapons in the bag;
+// on the synthesis tab a side-list stack is dragged by the pointer onto the
+// material slot under its ghost and synthesised with "Tudo"; on the
+// celestial tab a weapon is picked, grown and, after the confirmation,
+// dismantled.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/PanelEndToEnd.h"
+
+namespace qz::test::forge_drag_e2e {
+namespace {
+
+using json = nlohmann::json;
+
+// The side list's first cell (the ore of colour 2, five pieces), a point
+// beside the list, and the synthesis material slot (panel dp).
+constexpr const char* kSteps =
+    "tab:2;ptr:0,519.5,74;ptr:1,300,150;ptr:2,249,197;mixall;tab:4;celpick:6201;celgo;side:dismantle;celdesmw;nada";
+
+// Pixels that differ between two shots of one size.
+long changed(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    long n = 0;
+    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        int d = 0;
+        for (int k = 0; k < 3; ++k) d += std::abs(int(a[i + k]) - int(b[i + k]));
+        if (d > 40) ++n;
+    }
+    return n;
+}
+
+class ForgeDragRunTest : public PanelEndToEndTest<> {};
+
+TEST_F(ForgeDragRunTest, ADraggedStackIsSynthesisedAndACelestialWeaponGrownAndDismantled) {
+    ASSERT_EQ(json::parse(service.control(R"({"op": "forge-stock", "celestial": true})")).value("ok", false), true);
+    service.setValue("iconArt", "true");
+    writeSettings(R"({"quality": 1})");
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SYSPANEL=forge", std::string("QZ_SYSPANEL_DO=") + kSteps,
+                       "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
+        << client.error();
+    // Shots before each step: 3 the synthesis page with the cell pressed,
+    // 4 the ghost beside the list, 5 the stack in the slot.
+    std::vector<unsigned char> pressed, ghost, placed;
+    int w = 0, h = 0, w1 = 0, h1 = 0;
+    ASSERT_TRUE(shot(3, pressed, w, h)) << log();
+    ASSERT_TRUE(shot(4, ghost, w1, h1)) << log();
+    ASSERT_EQ(w1, w);
+    ASSERT_TRUE(shot(5, placed, w1, h1)) << log();
+    ASSERT_EQ(w1, w);
+    EXPECT_GT(changed(pressed, ghost), 200) << "the ghost follows the pointer";
+    EXPECT_GT(changed(pressed, placed), 200) << "the dropped stack sits in the slot";
+
+    ASSERT_TRUE(client.waitUntil([&] { return rpcCount("materialMixAll") >= 1; }, 180)) << log();
+    EXPECT_EQ(rpcCalls("materialMixAll")[0].value("args", json()), (json::array({nullptr, 5, 6102})))
+        << "one drop picks the stack, no double click needed";
+    EXPECT_TRUE(waitForLog("[say] Sintetização de 7 materiais com sucesso!", 60)) << log();
+
+    ASSERT_TRUE(client.waitUntil([&] { return rpcCount("magicWeaponResolve") >= 1; }, 180)) << log();
+    const std::vector<json> grown = rpcCalls("mWeaponUpgrade");
+    ASSERT_EQ(grown.size(), 1u);
+    EXPECT_EQ(grown[0].value("args", json()), (json::array({nullptr, 6201})));
+    EXPECT_TRUE(waitForLog("[say] Arma Celestial cresceu para 0/20.", 60)) << log();
+    EXPECT_EQ(rpcCalls("magicWeaponResolve")[0].value("args", json()), (json::array({6201, "", 0})));
+    EXPECT_TRUE(waitForLog("[say] Arma desmontada!", 60)) << log();
+    const std::string text = log();
+    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
+    keepShots("forgeDrag800");
+}
+
+}  // namespace
+}  // namespace qz::test::forge_drag_e2e
