@@ -6,6 +6,8 @@
 // takes every stone out again. The service records every call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/Ui.h"
 #include "support/EndToEnd.h"
 
 namespace qz::test::pedra_dura_e2e {
@@ -61,8 +64,11 @@ TEST_P(PedraDuraEndToEndTest, TheTileOpensTheSealAHoleIsBoredAStoneSetAndAllRemo
     ASSERT_TRUE(shot(3, opened, w, h)) << log();
     ASSERT_TRUE(shot(6, bored, w1, h1)) << log();
     ASSERT_EQ(w, w1);
-    // One picture of the columns' row is about this many pixels.
-    const long cell = w >= 1900 ? 900 : 140;
+    // One picture of the columns' row is about 900 pixels at the 1.5 fit
+    // of 1920 x 1080, and scales with the area the window's stage fit gives
+    // it (the fit never goes below the interface's smallest).
+    const double fit = std::max(std::min(w / 1280.0, h / 720.0), double(Ui::kMinStageFit));
+    const long cell = std::lround(900.0 * (fit / 1.5) * (fit / 1.5));
     const int lock[3] = {96, 84, 150}, pair[3] = {230, 60, 200}, piece[3] = {150, 126, 96};
     EXPECT_GT(pixelsOf(opened, w, h, piece[0], piece[1], piece[2]), cell) << "the figure's pieces are drawn";
     const long locksBefore = pixelsOf(opened, w, h, lock[0], lock[1], lock[2]);
