@@ -62,10 +62,14 @@ inline std::map<int, std::string> dumpedEvents(const std::filesystem::path& dir)
 // missing or still being written.
 inline bool readFinishedScreenshot(const std::filesystem::path& path, std::vector<unsigned char>& pixels, int& width,
                                    int& height) {
+    // One read of the whole file: a character-wise copy of a window-sized
+    // picture takes a second or more in the unoptimised, sanitized tests.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size < 6) return false;
+    std::string bmp(static_cast<std::size_t>(size), '\0');
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const std::string bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bmp.size() < 6) return false;
+    if (!in || !in.read(bmp.data(), static_cast<std::streamsize>(bmp.size()))) return false;
     std::size_t declared = 0;
     for (int i = 5; i >= 2; --i) declared = declared << 8 | static_cast<unsigned char>(bmp[static_cast<std::size_t>(i)]);
     if (declared == 0 || bmp.size() != declared) return false;

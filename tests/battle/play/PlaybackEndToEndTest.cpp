@@ -77,8 +77,9 @@ TEST_F(PlaybackEndToEndTest, TheRoundsShotsShowTheDamageAndHealColours) {
     constexpr int kShots = 60;
     int red = 0, green = 0, taken = 0;
     std::vector<bool> read(kShots, false);
+    const auto enough = [&] { return red > 20 && green > 20 && taken > 10; };
     const auto readNewShots = [&] {
-        for (int n = 0; n < kShots; ++n) {
+        for (int n = 0; n < kShots && !enough(); ++n) {
             if (read[n]) continue;
             std::vector<unsigned char> px;
             int w = 0, h = 0;
@@ -89,7 +90,7 @@ TEST_F(PlaybackEndToEndTest, TheRoundsShotsShowTheDamageAndHealColours) {
             red = std::max(red, countNear(px, 0xff, 0x38, 0x38));
             green = std::max(green, countNear(px, 0x47, 0xff, 0x7b));
         }
-        return (red > 20 && green > 20 && taken > 10) || read[kShots - 1] ||
+        return enough() || read[kShots - 1] ||
                log().find("BATALHA fechada") != std::string::npos;
     };
     client.waitUntil(readNewShots, 180);
