@@ -9,7 +9,10 @@ titles are text of the windows' markup.
 The fashion wardrobe's art: one background per tab (qzg, qza, qze, qzc,
 700 x 410 dp, the current tab lit in the tab strip whose labels are text of
 the markup), its slot, check box and button frames, and the extraction
-reveal's card faces, back, glow, shine, burst and buttons, one colour each."""
+reveal's card faces, back, glow, shine, burst and buttons, one colour each.
+
+The alchemy prize banner (alch-prize, 548 x 92 dp): a gold-edged ribbon
+whose text is markup laid over it."""
 import importlib.machinery
 import importlib.util
 import os
@@ -139,6 +142,20 @@ def shine(name):
     save(cv, name)
 
 
+def prize_banner(name):
+    s = SCALE
+    w, h = int(548 * s), int(92 * s)
+    cv = art.Canvas(w, h)
+    top, bottom = art.hexc("#4a1e08"), art.hexc("#1e0a02")
+    art.fill_round_rect(cv, 2, 8 * s, w - 2, h - 8 * s, 14 * s, lambda x, y: art.mix(top, bottom, y / h), 0.94)
+    art.stroke_round_rect(cv, 3, 8 * s + 1, w - 3, h - 8 * s - 1, 14 * s, 2.2 * s, art.hexc("#ffd25a"))
+    art.stroke_round_rect(cv, 8 * s, 13 * s, w - 8 * s, h - 13 * s, 10 * s, 0.8 * s, art.hexc("#ff9f22"), 0.6)
+    for cx in (26 * s, w - 26 * s):
+        art.disc(cv, cx, h / 2, 9 * s, art.hexc("#ffd25a"), 0.95)
+        art.disc(cv, cx, h / 2, 5 * s, art.hexc("#7a2e08"), 1.0)
+    save(cv, name)
+
+
 def wardrobe_art():
     for i, name in enumerate(["qzg", "qza", "qze", "qzc"]):
         wardrobe_back(name, i)
@@ -171,6 +188,7 @@ def main():
     totem("hd-totem-off", 160, False)
     totem("hd-totem-on", 160, True)
     totem("hd-totem-big", 191, False)
+    prize_banner("alch-prize")
 
 
 if __name__ == "__main__":

@@ -39,6 +39,16 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               dailyBonus, kind}}
     "neoReceive", "neoComposeFragments", "neoExchange" -> {"ok": true}
 
+    "initAlchemyPanelData" [null]          -> the alchemy document: "rounds" (five, nine prizes each),
+                                              "slotsPerRound", "currencyName", "currencyCount", "run"
+    "playAlchemyRound" [null, round]       -> the round of the run ("nextRound"; round 1 starts a run for
+                                              one coin): rounds 1 to 3 win the round's prize of slot
+                                              round + 2, which the run holds ("pending"), and push
+                                              "onAlchemyRoundResult" {"panel", "message"}; round 4 fails
+                                              the run. {"ok", "win", "reward", "panel", "message"}; a
+                                              round out of turn or without coins {"ok": false, "message"}
+    "stopAlchemyRun" [null]                -> the held prize is taken and the run ends: {"panel"}
+
 The training document: "pubdata" {"plistadv": {"1".."5": room entry}, "plist": [room entry],
 "flagat"}, "nmldata", "advdata" {"cid"}, "awd", "def", "maint", "lev", "now" (ms). A room entry:
 "name", "iconCode" ("c:CLASS:GENDER" or an icon code), "st" (ms), "ab", "cid".
@@ -142,6 +152,26 @@ def _wardrobe():
     }
 
 
+ALCHEMY_PRIZES = ["Pedra Orvel", "Poção Âmbar", "Cristal Lunar", "Essência Rubra", "Pena Dourada",
+                  "Runa Antiga", "Gema Celeste", "Elixir Verde", "Ovo Místico"]
+
+
+def _alchemy_rounds():
+    rounds = []
+    for r in range(1, 6):
+        slots = []
+        for j in range(1, 10):
+            slots.append({"slotIndex": j, "templateId": 91000 + r * 100 + j, "iconCode": "41302200006%02d" % j,
+                          "templateType": 1, "itemName": ALCHEMY_PRIZES[j - 1], "description": "Prêmio da Alquimia.",
+                          "quantity": r if j % 3 == 0 else 1})
+        rounds.append({"roundIndex": r, "label": "RODADA %d" % r, "slots": slots})
+    return rounds
+
+
+def _alchemy():
+    return {"currency": 3, "run": {"active": 0, "failed": 0, "nextRound": 1, "lastRound": 0}}
+
+
 def _fresh():
     return {"chars": {}, "calls": [], "on_load": []}
 
@@ -156,7 +186,8 @@ def register(router, state):
 
     def char(cid):
         return state.growth["chars"].setdefault(
-            cid, {"training": _training(), "conf1": {}, "medals": _medals(), "wardrobe": _wardrobe()})
+            cid, {"training": _training(), "conf1": {}, "medals": _medals(), "wardrobe": _wardrobe(),
+                  "alchemy": _alchemy()})
 
     def training(cid):
         return char(cid)["training"]
@@ -379,6 +410,48 @@ def register(router, state):
     answer("neoExtract", extract)
     for method in ("neoReceive", "neoComposeFragments", "neoExchange"):
         answer(method, lambda sess, cid, t, args: {"ok": True})
+
+    def alchemy_doc(cid):
+        a = char(cid)["alchemy"]
+        return {"rounds": _alchemy_rounds(), "slotsPerRound": 9, "currencyName": "Pó Alquímico",
+                "currencyCount": a["currency"], "run": copy.deepcopy(a["run"])}
+
+    def alchemy_play(sess, cid, t, args):
+        a = char(cid)["alchemy"]
+        r, run = arg(args, 1), a["run"]
+        expected = run["nextRound"] if run["active"] else 1
+        if not isinstance(r, int) or r != expected:
+            return {"ok": False, "message": "Rodada fora de ordem.", "panel": alchemy_doc(cid)}
+        if not run["active"]:
+            if a["currency"] <= 0:
+                return {"ok": False, "message": "Pó Alquímico insuficiente."}
+            a["currency"] -= 1
+            run.update({"active": 1, "failed": 0, "nextRound": 1, "lastRound": 0})
+            run.pop("pending", None)
+        run["lastRound"] = r
+        if r >= 4:
+            run.update({"active": 0, "failed": 1, "nextRound": 1})
+            run.pop("pending", None)
+            return {"ok": True, "win": 0, "failed": True, "panel": alchemy_doc(cid),
+                    "message": "A mistura falhou na RODADA %d." % r}
+        slot = _alchemy_rounds()[r - 1]["slots"][r + 1]
+        reward = {"roundIndex": r, "templateId": slot["templateId"], "itemName": slot["itemName"],
+                  "quantity": slot["quantity"]}
+        run["pending"] = reward
+        run["nextRound"] = r + 1
+        message = "Você ganhou %s na RODADA %d." % (slot["itemName"], r)
+        sessions.push_event(sess, "onAlchemyRoundResult", [{"panel": alchemy_doc(cid), "message": message}])
+        return {"ok": True, "win": 1, "reward": copy.deepcopy(reward), "panel": alchemy_doc(cid), "message": message}
+
+    def alchemy_stop(sess, cid, t, args):
+        run = char(cid)["alchemy"]["run"]
+        run.update({"active": 0, "failed": 0, "nextRound": 1})
+        run.pop("pending", None)
+        return {"panel": alchemy_doc(cid)}
+
+    answer("initAlchemyPanelData", lambda sess, cid, t, args: alchemy_doc(cid))
+    answer("playAlchemyRound", alchemy_play)
+    answer("stopAlchemyRun", alchemy_stop)
 
     def c_set(st, cmd):
         with st.lock:
