@@ -3,6 +3,7 @@
 //                            highlight runs over round 1: five rows of nine
 //                            prizes rebuilt and written into the document,
 //                            as every frame of a run does
+//   BM_AlchemyRunningMarkup  the same frame's markup alone, not written
 // Run with --benchmark_repetitions=3 for min / median.
 #include <benchmark/benchmark.h>
 
@@ -66,5 +67,22 @@ void BM_AlchemyRunningFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AlchemyRunningFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_AlchemyRunningMarkup(benchmark::State& state) {
+    AlchemyScene& s = scene();
+    if (!s.alchemy || !s.alchemy->document) {
+        state.SkipWithError("no window, renderer or alchemy document");
+        return;
+    }
+    qz::Game& game = *s.g.game;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!s.alchemy->running) s.alchemy->action("play", "1");
+        game.update(0.002);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(s.alchemy->buildView());
+    }
+}
+BENCHMARK(BM_AlchemyRunningMarkup)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -53,17 +53,6 @@ const json& objectAt(const json& object, const char* key) {
     return holds(object, key) && object[key].is_object() ? object[key] : kNone;
 }
 
-// Slot number -> slot record of a round record ("slotIndex", else its position).
-std::map<int, json> slotMapOf(const json& row) {
-    std::map<int, json> out;
-    int position = 0;
-    for (const json& slot : membersOf(row, "slots")) {
-        ++position;
-        out[intOf(slot, "slotIndex", position)] = slot;
-    }
-    return out;
-}
-
 std::string label(float x, float y, float w, float h, float fontSize, const char* colour, const std::string& text,
                   const char* align, bool bold, bool wrap = false, const char* extra = "") {
     return textDiv(x, y, w, h, std::max(fontSize, kLegibleFont), colour, text, align, bold, 1.0f, wrap, extra);
@@ -128,6 +117,7 @@ void Alchemy::applyPanelData(const json& payload) {
         return;
     }
     data = value;
+    rowsStale = true;
     dirty = true;
 }
 
@@ -305,12 +295,14 @@ std::string Alchemy::slotHighlight(const std::vector<std::pair<int, json>>& list
            fmtFloat2(opacity) + ";\"></div>";
 }
 
-std::string Alchemy::buildView() {
-    std::map<int, json> roundMap;
+void Alchemy::buildRows() {
+    rowsStale = false;
+    rowPieces.clear();
+    std::map<int, const json*> roundMap;
     int position = 0;
     for (const json& record : membersOf(data, "rounds")) {
         ++position;
-        roundMap[roundNumberOf(record, position)] = record;
+        roundMap[roundNumberOf(record, position)] = &record;
     }
     const json& run = objectAt(data, "run");
     const bool runActive = jsonNumOr(run, "active", 0) != 0;
@@ -318,30 +310,21 @@ std::string Alchemy::buildView() {
     const int currentRow = runActive ? std::clamp(intOf(run, "nextRound", 1), 1, kRows) : 1;
     const int lastRow = std::clamp(intOf(run, "lastRound", 0), 0, kRows);
     const int shownSlots = std::clamp(intOf(data, "slotsPerRound", 9), 1, kMaxColumns);
-    const double currency = jsonNumOr(data, "currencyCount", 0);
-    std::string currencyLabel = jsonStr(data, "currencyName");
-    if (currencyLabel.empty()) currencyLabel = "Orvel Alchemy";
-    const json& pending = objectAt(run, "pending");
-    const bool hasPending = holds(run, "pending") && run["pending"].is_object();
-    const int pendingRound = hasPending ? intOf(pending, "roundIndex", 0) : 0;
-    const double pendingTemplate = hasPending ? jsonNumOr(pending, "templateId", 0) : 0;
-    const bool held = runActive && hasPending && pendingTemplate > 0;
-    int currentFilled = 0;
-    bool heldDrawn = false;
-    const double clock = now();
-
-    std::string out;
-    out.reserve(16384);
-    out += label(0, 22, 660, 26, 18, "#ffd25a", "Alquimia", "center", true, false,
-                 " font-effect: shadow(0 1dp #000000);");
+    static const json kNoRow;
+    currentFilled = 0;
     for (int i = 1; i <= kRows; ++i) {
         const float y = static_cast<float>(i - 1) * 54.0f + 70.0f;
         const auto found = roundMap.find(i);
-        const json row = found == roundMap.end() ? json() : found->second;
-        const std::map<int, json> slotMap = slotMapOf(row);
+        const json& row = found == roundMap.end() ? kNoRow : *found->second;
+        std::map<int, const json*> slotMap;
+        int slotPosition = 0;
+        for (const json& slot : membersOf(row, "slots")) {
+            ++slotPosition;
+            slotMap[intOf(slot, "slotIndex", slotPosition)] = &slot;
+        }
         int filled = 0;
         for (const auto& [number, slot] : slotMap)
-            if (jsonNumOr(slot, "templateId", 0) > 0) ++filled;
+            if (jsonNumOr(*slot, "templateId", 0) > 0) ++filled;
         if (holds(row, "configured")) filled = intOf(row, "configured", 0);
         if (i == currentRow) currentFilled = filled;
         const char* state = runFailed && i == lastRow ? "failed"
@@ -350,22 +333,24 @@ std::string Alchemy::buildView() {
                                                       : "done";
         std::string rowLabel = jsonStr(row, "label");
         if (rowLabel.empty()) rowLabel = "RODADA " + std::to_string(i);
-        out += "<div class=\"row " + std::string(state) + "\" style=\"" + boxStyle(40, y - 2, 580, 52, 1.0f) +
-               "\"><div class=\"rl\" style=\"" + boxStyle(4, 5, 80, 40, 1.0f) + "line-height:40dp;" +
-               (filled <= 0 ? " opacity:0.55;" : "") + "\">" + escRml(rowLabel) + "</div></div>";
+        RowPiece header;
+        header.frame = "<div class=\"row " + std::string(state) + "\" style=\"" + boxStyle(40, y - 2, 580, 52, 1.0f) +
+                       "\"><div class=\"rl\" style=\"" + boxStyle(4, 5, 80, 40, 1.0f) + "line-height:40dp;" +
+                       (filled <= 0 ? " opacity:0.55;" : "") + "\">" + escRml(rowLabel) + "</div></div>";
+        rowPieces.push_back(std::move(header));
         for (int j = 1; j <= shownSlots; ++j) {
             const float x = static_cast<float>(j - 1) * 52.0f + 135.0f;
             const auto at = slotMap.find(j);
             if (at == slotMap.end()) continue;
-            const json& slot = at->second;
+            const json& slot = *at->second;
             const double templateId = jsonNumOr(slot, "templateId", 0);
             if (templateId <= 0) continue;
-            out += "<div class=\"sf\" style=\"" + boxStyle(x - 2, y - 2, 52, 52, 1.0f) + "\"></div>";
-            if (i == pendingRound && pendingTemplate > 0 && templateId == pendingTemplate && !heldDrawn) {
-                heldDrawn = true;
-                out += "<div class=\"held\" style=\"" + boxStyle(x - 4, y - 4, 56, 56, 1.0f) + " opacity:" +
-                       fmtFloat2(static_cast<float>(std::sin(clock * 5.0) * 0.35 + 0.65)) + ";\"></div>";
-            }
+            RowPiece piece;
+            piece.row = i;
+            piece.templateId = templateId;
+            piece.x = x;
+            piece.y = y;
+            piece.frame = "<div class=\"sf\" style=\"" + boxStyle(x - 2, y - 2, 52, 52, 1.0f) + "\"></div>";
             std::string icon = jsonStr(slot, "iconUrl");
             if (icon.empty() && !jsonStr(slot, "iconCode").empty()) icon = iconImagePath(jsonStr(slot, "iconCode"));
             if (!icon.empty()) {
@@ -379,15 +364,47 @@ std::string Alchemy::buildView() {
                                   {"iconCode", holds(slot, "iconCode") ? slot["iconCode"] : json()},
                                   {"description", jsonStr(slot, "description")},
                                   {"stackNum", jsonNumOr(slot, "quantity", 1)}};
-                out += withTip(std::move(img), tip);
+                piece.icon = withTip(std::move(img), tip);
             }
             const double quantity = jsonNumOr(slot, "quantity", 1);
             if (quantity > 1)
-                out += label(x + 2, y + 1, 44, 14, 11, "#ffffff", fmtNumber(quantity), "right", true, false,
-                             " font-effect: shadow(0 1dp #000000);");
+                piece.icon += label(x + 2, y + 1, 44, 14, 11, "#ffffff", fmtNumber(quantity), "right", true, false,
+                                    " font-effect: shadow(0 1dp #000000);");
+            rowPieces.push_back(std::move(piece));
         }
     }
-    // A round beyond the five rows has no row to run over.
+}
+
+std::string Alchemy::buildView() {
+    if (rowsStale) buildRows();
+    const json& run = objectAt(data, "run");
+    const bool runActive = jsonNumOr(run, "active", 0) != 0;
+    const int currentRow = runActive ? std::clamp(intOf(run, "nextRound", 1), 1, kRows) : 1;
+    const double currency = jsonNumOr(data, "currencyCount", 0);
+    std::string currencyLabel = jsonStr(data, "currencyName");
+    if (currencyLabel.empty()) currencyLabel = "Orvel Alchemy";
+    const json& pending = objectAt(run, "pending");
+    const bool hasPending = holds(run, "pending") && run["pending"].is_object();
+    const int pendingRound = hasPending ? intOf(pending, "roundIndex", 0) : 0;
+    const double pendingTemplate = hasPending ? jsonNumOr(pending, "templateId", 0) : 0;
+    const bool held = runActive && hasPending && pendingTemplate > 0;
+    bool heldDrawn = false;
+    const double clock = now();
+
+    std::string out;
+    out.reserve(24576);
+    out += label(0, 22, 660, 26, 18, "#ffd25a", "Alquimia", "center", true, false,
+                 " font-effect: shadow(0 1dp #000000);");
+    for (const RowPiece& piece : rowPieces) {
+        out += piece.frame;
+        if (piece.row > 0 && piece.row == pendingRound && pendingTemplate > 0 && piece.templateId == pendingTemplate &&
+            !heldDrawn) {
+            heldDrawn = true;
+            out += "<div class=\"held\" style=\"" + boxStyle(piece.x - 4, piece.y - 4, 56, 56, 1.0f) + " opacity:" +
+                   fmtFloat2(static_cast<float>(std::sin(clock * 5.0) * 0.35 + 0.65)) + ";\"></div>";
+        }
+        out += piece.icon;
+    }
     if (running && round >= 1 && round <= kRows) {
         const float yr = static_cast<float>(round - 1) * 54.0f + 70.0f;
         out += "<div class=\"spdim\" style=\"" + boxStyle(132, yr - 2, 486, 52, 1.0f) + "\"></div>";

@@ -65,6 +65,20 @@ private:
     std::string slotHighlight(const std::vector<std::pair<int, nlohmann::json>>& list, int index, const char* cls,
                               float opacity) const;
     double now() const;
+    void buildRows();
+
+    // The rows and their prize slots change only with the data, so they are
+    // built once per data: each piece is a slot's frame (or a row), then its
+    // icon; the pulsing frame of the held prize goes between the two.
+    struct RowPiece {
+        std::string frame, icon;
+        int row = 0;
+        double templateId = 0;
+        float x = 0, y = 0;
+    };
+    std::vector<RowPiece> rowPieces;
+    int currentFilled = 0;
+    bool rowsStale = true;
 };
 
 }  // namespace qz
