@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -192,7 +193,7 @@ public:
             setRmlById(document, "dyn", out);
         } else if (frame != waterFrame) {
             waterFrame = frame;
-            setRmlById(document, "water", waterRml(frame));
+            turnWater(frame);
         }
     }
 
@@ -276,8 +277,29 @@ private:
         return out;
     }
 
+    // Between rebuilds only the strips' source rows move with the frame: the
+    // strips stay and get their new "rect"; anything else writes them anew.
+    void turnWater(int frame) {
+        std::vector<std::string> rects;
+        waterStrips(frame, &rects, nullptr);
+        Rml::Element* water = document->GetElementById("water");
+        if (!water || water->GetNumChildren() != static_cast<int>(rects.size())) {
+            setRmlById(document, "water", waterRml(frame));
+            return;
+        }
+        for (int i = 0; i < water->GetNumChildren(); ++i)
+            if (Rml::Element* strip = water->GetChild(i)) strip->SetAttribute("rect", rects[static_cast<std::size_t>(i)]);
+    }
+
     std::string waterRml(int frame) const {
-        if (!data.is_object() || praTypeOf(data, 0) != tab + 1 || !truthy(data, "flag")) return "";
+        std::string out;
+        waterStrips(frame, nullptr, &out);
+        return out;
+    }
+
+    // The strips of the liquid at that frame: their "rect" texts, their markup, or both.
+    void waterStrips(int frame, std::vector<std::string>* rects, std::string* markup) const {
+        if (!data.is_object() || praTypeOf(data, 0) != tab + 1 || !truthy(data, "flag")) return;
         int percent = 100;
         if (!truthy(data, "full")) {
             const double required = jsonNumOr(data, "expRequired", 0);
@@ -289,8 +311,7 @@ private:
         const float top = (kFullLevel[tab] - kEmptyLevel) * k / 99.0f + kEmptyLevel;
         const std::string picture =
             std::string("web/formation/water-") + (tab == 5 ? "6" : tab == 6 ? "7" : "a") + ".png";
-        std::string out;
-        out.reserve(82 * 150);
+        if (markup) markup->reserve(82 * 150);
         for (int i = 0; i < 82; ++i) {
             const float rowTop = 63.5f + 3.0f * static_cast<float>(i);
             const float visTop = std::max(top, rowTop);
@@ -303,10 +324,11 @@ private:
             std::snprintf(rect, sizeof rect, "%.2f %.2f %.2f %.2f", static_cast<double>((left - 171.2f) / kPixelW),
                           static_cast<double>((visTop - top) / kPixelH + static_cast<float>(frame) * 144.0f),
                           static_cast<double>((right - left) / kPixelW), static_cast<double>(visH / kPixelH));
-            out += "<img src=\"" + picture + "\" rect=\"" + rect + "\" style=\"" +
-                   boxStyle(left + 12.5f, visTop + 56.0f, right - left, visH + 0.3f, 1.0f) + "\"/>";
+            if (rects) rects->emplace_back(rect);
+            if (markup)
+                *markup += "<img src=\"" + picture + "\" rect=\"" + rect + "\" style=\"" +
+                           boxStyle(left + 12.5f, visTop + 56.0f, right - left, visH + 0.3f, 1.0f) + "\"/>";
         }
-        return out;
     }
 
     int tab = 0;
