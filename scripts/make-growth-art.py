@@ -9,7 +9,16 @@ titles are text of the windows' markup.
 The fashion wardrobe's art: one background per tab (qzg, qza, qze, qzc,
 700 x 410 dp, the current tab lit in the tab strip whose labels are text of
 the markup), its slot, check box and button frames, and the extraction
-reveal's card faces, back, glow, shine, burst and buttons, one colour each."""
+reveal's card faces, back, glow, shine, burst and buttons, one colour each.
+
+The alchemy prize banner (alch-prize, 548 x 92 dp): a gold-edged ribbon
+whose text is markup laid over it.
+
+The magic arrays' art under ui/web/formation: one ring per array (ring1 to
+ring8, 302 x 298 dp, hollow so that the liquid drawn behind it shows
+through), and the liquids (water-a, water-6, water-7): twelve frames of
+144 x 144 pixels stacked from top to bottom, each with its wave crest on its
+first rows, since the window anchors the picture's top at the fill level."""
 import importlib.machinery
 import importlib.util
 import os
@@ -139,6 +148,81 @@ def shine(name):
     save(cv, name)
 
 
+def prize_banner(name):
+    s = SCALE
+    w, h = int(548 * s), int(92 * s)
+    cv = art.Canvas(w, h)
+    top, bottom = art.hexc("#4a1e08"), art.hexc("#1e0a02")
+    art.fill_round_rect(cv, 2, 8 * s, w - 2, h - 8 * s, 14 * s, lambda x, y: art.mix(top, bottom, y / h), 0.94)
+    art.stroke_round_rect(cv, 3, 8 * s + 1, w - 3, h - 8 * s - 1, 14 * s, 2.2 * s, art.hexc("#ffd25a"))
+    art.stroke_round_rect(cv, 8 * s, 13 * s, w - 8 * s, h - 13 * s, 10 * s, 0.8 * s, art.hexc("#ff9f22"), 0.6)
+    for cx in (26 * s, w - 26 * s):
+        art.disc(cv, cx, h / 2, 9 * s, art.hexc("#ffd25a"), 0.95)
+        art.disc(cv, cx, h / 2, 5 * s, art.hexc("#7a2e08"), 1.0)
+    save(cv, name)
+
+
+RING_COLOURS = ["#4aa8ff", "#ff6a3a", "#c8a25a", "#8adfc0", "#ffd25a", "#6ad06a", "#fff1a8", "#a070ff"]
+
+
+def ring(name, accent):
+    import math
+    w, h = 302, 298
+    cv = art.Canvas(w, h)
+    cx, cy = 153.5, 150.5
+    col = art.hexc(accent)
+    art.disc(cv, cx, cy, 128, col, 0.10)
+
+    def band(x, y):
+        d = math.hypot(x - cx, y - cy)
+        if 119 <= d <= 133:
+            t = 1 - abs(d - 126) / 7
+            return (art.mix(art.hexc("#2a2418"), col, 0.35 + 0.4 * t), 0.7)
+        return None
+    cv.shade(band)
+    for r, width, c in ((133, 1.6, "#f0cc7a"), (119, 1.4, "#f0cc7a"), (126, 0.8, accent)):
+        def edge(x, y, r=r, width=width, c=c):
+            d = abs(math.hypot(x - cx, y - cy) - r) - width / 2
+            a = art.coverage(-d)
+            return (art.hexc(c), a) if a > 0 else None
+        cv.shade(edge)
+    for k in range(8):
+        a = k * math.pi / 4
+        art.disc(cv, cx + math.cos(a) * 126, cy + math.sin(a) * 126, 5, col, 0.9)
+        art.disc(cv, cx + math.cos(a) * 126, cy + math.sin(a) * 126, 2.5, art.hexc("#fff8e0"), 0.9)
+    save(cv, "formation/" + name)
+
+
+def liquid(name, deep, light):
+    import math
+    w, fh, frames = 144, 144, 12
+    cv = art.Canvas(w, fh * frames)
+    dc, lc = art.hexc(deep), art.hexc(light)
+
+    def fn(x, y):
+        f, fy = int(y // fh), y % fh
+        phase = f * 2 * math.pi / frames
+        crest = 3.0 + 2.2 * math.sin(x / w * 4 * math.pi + phase) + 0.8 * math.sin(x / w * 9 * math.pi - phase)
+        if fy < crest:
+            return None
+        depth = (fy - crest) / fh
+        c = art.mix(lc, dc, min(1.0, depth * 2.2))
+        if fy - crest < 2.5:
+            c = art.mix(c, art.hexc("#ffffff"), 0.55)
+        return (c, 0.88)
+    cv.shade(fn)
+    save(cv, "formation/" + name)
+
+
+def formation_art():
+    os.makedirs(os.path.join(WEB, "formation"), exist_ok=True)
+    for i, colour in enumerate(RING_COLOURS):
+        ring("ring%d" % (i + 1), colour)
+    liquid("water-a", "#0b3a8a", "#5ac8ff")
+    liquid("water-6", "#0e5a1e", "#7aff8a")
+    liquid("water-7", "#7a5a08", "#fff07a")
+
+
 def wardrobe_art():
     for i, name in enumerate(["qzg", "qza", "qze", "qzc"]):
         wardrobe_back(name, i)
@@ -171,6 +255,8 @@ def main():
     totem("hd-totem-off", 160, False)
     totem("hd-totem-on", 160, True)
     totem("hd-totem-big", 191, False)
+    prize_banner("alch-prize")
+    formation_art()
 
 
 if __name__ == "__main__":

@@ -4,6 +4,8 @@
 #include <random>
 #include <string>
 
+#include "util/Easing.h"
+
 namespace Rml {
 class ElementDocument;
 }
@@ -14,9 +16,6 @@ namespace qz {
 // that integer (halves away from zero), else two decimals with trailing
 // zeros and a trailing point dropped ("2.5", "-1.5", "3" for 2.999999).
 std::string casinoNumberText(double x);
-// The CSS cubic-bezier timing curve through (0,0), (x1,y1), (x2,y2), (1,1)
-// at x (not clamped: outside 0..1 the search ends at the nearer end).
-double cubicBezierEase(double x1, double y1, double x2, double y2, double x);
 // (1 - cos(2 pi x)) / 2: 0 at whole x, 1 half-way.
 double pulse01(double x);
 // a + (b - a) u, u uniform in [0, 1) from the top 24 bits of one draw.

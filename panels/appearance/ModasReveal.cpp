@@ -14,14 +14,8 @@
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
+#include "util/Easing.h"
 #include "util/Json.h"
-
-// The casino's cubic-bezier curve (market/casino/CasinoHelpers.cpp): one
-// curve for the whole program, declared here because a panel folder does not
-// include the market's headers.
-namespace qz {
-double cubicBezierEase(double x1, double y1, double x2, double y2, double x);
-}
 
 namespace qz {
 namespace {

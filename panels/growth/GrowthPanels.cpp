@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "panels/SysPanel.h"
+#include "panels/growth/Alchemy.h"
 #include "panels/growth/Heraldry.h"
 #include "panels/growth/PetFightConf.h"
 #include "panels/growth/TrainingRoom.h"
@@ -13,6 +14,7 @@ namespace qz {
 void registerGrowthPanels(PanelRegistry& registry) {
     registry["training-formation"] = [] { return std::make_shared<Hmtxls>(); };
     registry["hmt-conf"] = [] { return std::make_shared<HmtConf>(); };
+    registry["alchemy"] = [] { return std::make_shared<Alchemy>(); };
     registry["heraldry"] = [] { return std::make_shared<Heraldry>(); };
 }
 

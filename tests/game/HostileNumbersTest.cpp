@@ -559,7 +559,7 @@ const char* const kPushNames[] = {
     "onGetFairyResAndList", "onAddFairy", "onDelFairy", "onFairyGrow", "onSetFairyRes", "onUpdateFairy",
     "fairyEndureAlert", "showWingColorPanel", "onChangeWingColor", "onGetDailyActivityState",
     "onClaimDailyActivityMilestone", "onInitPmData", "onGetVipShopConfig", "onGemExchangeInfo",
-    "onModasWardrobe",
+    "onModasWardrobe", "onAlchemyPanelData", "onAlchemyRoundResult",
 };
 
 // Members the push handlers read as numbers.
@@ -576,6 +576,8 @@ const char* const kPushNumberKeys[] = {
     "exchangeMinLevel", "did", "showLvl", "maxShowLvl", "showLvlCap", "activeGold", "suitId", "totalPieces",
     "ownedPieces",
     "recipeId", "recipeHave", "crystalNeed", "orbNeed", "autoBuyGold", "crystal", "orb",
+    "roundIndex", "slotIndex", "configured", "slotsPerRound", "currencyCount", "win", "nextRound", "lastRound",
+    "quantity", "active", "failed",
 };
 
 // A record whose every number member holds `text`, with the same record
@@ -586,9 +588,10 @@ std::string hostileRecord(const std::string& text) {
     const std::string inner = flat + "}";
     std::string out = flat;
     for (const char* key : {"inst", "petData", "items", "data", "emblem", "flyerStyle", "1", "101", "pubdata",
-                            "rsltObj", "nmldata", "advdata", "conf1", "petCombo", "equip"})
+                            "rsltObj", "nmldata", "advdata", "conf1", "petCombo", "equip", "run", "pending", "panel", "reward"})
         out += std::string(", \"") + key + "\": " + inner;
     out += ", \"route\": [[" + text + ", " + text + "], [" + text + ", " + text + "]]";
+    out += ", \"rounds\": [{\"roundIndex\": " + text + ", \"slots\": [" + inner + "]}]";
     out += ", \"list\": [" + inner + "]}";
     return out;
 }

@@ -39,6 +39,29 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               dailyBonus, kind}}
     "neoReceive", "neoComposeFragments", "neoExchange" -> {"ok": true}
 
+    "initAlchemyPanelData" [null]          -> the alchemy document: "rounds" (five, nine prizes each),
+                                              "slotsPerRound", "currencyName", "currencyCount", "run"
+    "playAlchemyRound" [null, round]       -> the round of the run ("nextRound"; round 1 starts a run for
+                                              one coin): rounds 1 to 3 win the round's prize of slot
+                                              round + 2, which the run holds ("pending"), and push
+                                              "onAlchemyRoundResult" {"panel", "message"}; round 4 fails
+                                              the run. {"ok", "win", "reward", "panel", "message"}; a
+                                              round out of turn or without coins {"ok": false, "message"}
+    "stopAlchemyRun" [null]                -> the held prize is taken and the run ends: {"panel"}
+
+    "getMagicArrayData" [null, praType(, password)]
+                                           -> the array's state ("flag" true, "praType", "full", "buff",
+                                              "effect", "nextEffect", "rankRequiredName", "expCurrent",
+                                              "expRequired", "costGold", "costElement", "goldNum",
+                                              "elementNum"); praType outside 1..8 {"flag": false, "message"}
+    "addPracticeExp" [null, praType, gold(, password)]
+                                           -> an element charge takes 10 elements for 40 experience (every
+                                              third one critical, 80); a gold charge asks for the security
+                                              password ("needSecurityPassword"), with the right one ("1234")
+                                              takes 7 gold for 120 critical experience. A full level rises
+                                              one. The state with "flag" true, "critMulit", "addExp"; short
+                                              of elements or gold, or a wrong password {"flag": false, "message"}
+
 The training document: "pubdata" {"plistadv": {"1".."5": room entry}, "plist": [room entry],
 "flagat"}, "nmldata", "advdata" {"cid"}, "awd", "def", "maint", "lev", "now" (ms). A room entry:
 "name", "iconCode" ("c:CLASS:GENDER" or an icon code), "st" (ms), "ab", "cid".
@@ -142,6 +165,26 @@ def _wardrobe():
     }
 
 
+ALCHEMY_PRIZES = ["Pedra Orvel", "Poção Âmbar", "Cristal Lunar", "Essência Rubra", "Pena Dourada",
+                  "Runa Antiga", "Gema Celeste", "Elixir Verde", "Ovo Místico"]
+
+
+def _alchemy_rounds():
+    rounds = []
+    for r in range(1, 6):
+        slots = []
+        for j in range(1, 10):
+            slots.append({"slotIndex": j, "templateId": 91000 + r * 100 + j, "iconCode": "41302200006%02d" % j,
+                          "templateType": 1, "itemName": ALCHEMY_PRIZES[j - 1], "description": "Prêmio da Alquimia.",
+                          "quantity": r if j % 3 == 0 else 1})
+        rounds.append({"roundIndex": r, "label": "RODADA %d" % r, "slots": slots})
+    return rounds
+
+
+def _alchemy():
+    return {"currency": 3, "run": {"active": 0, "failed": 0, "nextRound": 1, "lastRound": 0}}
+
+
 def _fresh():
     return {"chars": {}, "calls": [], "on_load": []}
 
@@ -156,7 +199,9 @@ def register(router, state):
 
     def char(cid):
         return state.growth["chars"].setdefault(
-            cid, {"training": _training(), "conf1": {}, "medals": _medals(), "wardrobe": _wardrobe()})
+            cid, {"training": _training(), "conf1": {}, "medals": _medals(), "wardrobe": _wardrobe(),
+                  "alchemy": _alchemy(),
+                  "magic": {"gold": 500, "elements": 100, "charges": 0, "arrays": {}}})
 
     def training(cid):
         return char(cid)["training"]
@@ -294,14 +339,15 @@ def register(router, state):
         m["medalExp"] += medal["breakExp"] * count
         return dict(copy.deepcopy(m), message="Brasão convertido.")
 
-    def answer_secret(method, fn):
+    def answer_secret(method, fn, at=4):
+        """Records the call without its password (argument `at`), only whether it was right."""
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                shown = copy.deepcopy(args[:4]) if isinstance(args, list) else args
+                shown = copy.deepcopy(args[:at]) if isinstance(args, list) else args
                 entry = {"cid": cid, "method": method, "args": shown}
-                if isinstance(args, list) and len(args) > 4:
-                    entry["passwordRight"] = args[4] == "1234"
+                if isinstance(args, list) and len(args) > at:
+                    entry["passwordRight"] = args[at] == "1234"
                 state.growth["calls"].append(entry)
                 return {"ok": True, "result": fn(sess, cid, training(cid), args)}
         state.rpc_methods[method] = handler
@@ -379,6 +425,94 @@ def register(router, state):
     answer("neoExtract", extract)
     for method in ("neoReceive", "neoComposeFragments", "neoExchange"):
         answer(method, lambda sess, cid, t, args: {"ok": True})
+
+    def alchemy_doc(cid):
+        a = char(cid)["alchemy"]
+        return {"rounds": _alchemy_rounds(), "slotsPerRound": 9, "currencyName": "Pó Alquímico",
+                "currencyCount": a["currency"], "run": copy.deepcopy(a["run"])}
+
+    def alchemy_play(sess, cid, t, args):
+        a = char(cid)["alchemy"]
+        r, run = arg(args, 1), a["run"]
+        expected = run["nextRound"] if run["active"] else 1
+        if not isinstance(r, int) or r != expected:
+            return {"ok": False, "message": "Rodada fora de ordem.", "panel": alchemy_doc(cid)}
+        if not run["active"]:
+            if a["currency"] <= 0:
+                return {"ok": False, "message": "Pó Alquímico insuficiente."}
+            a["currency"] -= 1
+            run.update({"active": 1, "failed": 0, "nextRound": 1, "lastRound": 0})
+            run.pop("pending", None)
+        run["lastRound"] = r
+        if r >= 4:
+            run.update({"active": 0, "failed": 1, "nextRound": 1})
+            run.pop("pending", None)
+            return {"ok": True, "win": 0, "failed": True, "panel": alchemy_doc(cid),
+                    "message": "A mistura falhou na RODADA %d." % r}
+        slot = _alchemy_rounds()[r - 1]["slots"][r + 1]
+        reward = {"roundIndex": r, "templateId": slot["templateId"], "itemName": slot["itemName"],
+                  "quantity": slot["quantity"]}
+        run["pending"] = reward
+        run["nextRound"] = r + 1
+        message = "Você ganhou %s na RODADA %d." % (slot["itemName"], r)
+        sessions.push_event(sess, "onAlchemyRoundResult", [{"panel": alchemy_doc(cid), "message": message}])
+        return {"ok": True, "win": 1, "reward": copy.deepcopy(reward), "panel": alchemy_doc(cid), "message": message}
+
+    def alchemy_stop(sess, cid, t, args):
+        run = char(cid)["alchemy"]["run"]
+        run.update({"active": 0, "failed": 0, "nextRound": 1})
+        run.pop("pending", None)
+        return {"panel": alchemy_doc(cid)}
+
+    answer("initAlchemyPanelData", lambda sess, cid, t, args: alchemy_doc(cid))
+    answer("playAlchemyRound", alchemy_play)
+    answer("stopAlchemyRun", alchemy_stop)
+
+    def magic_state(cid, pra):
+        m = char(cid)["magic"]
+        a = m["arrays"].setdefault(str(pra), {"buff": 1, "exp": 0})
+        required = 200 * a["buff"]
+        return {"flag": True, "praType": pra, "full": a["buff"] >= 10, "buff": a["buff"],
+                "effect": 1.5 * a["buff"], "nextEffect": 1.5 * (a["buff"] + 1), "rankRequiredName": "Capitão",
+                "expCurrent": a["exp"], "expRequired": required, "costGold": 7, "costElement": 10,
+                "goldNum": m["gold"], "elementNum": m["elements"]}
+
+    def magic_get(sess, cid, t, args):
+        pra = arg(args, 1)
+        if not isinstance(pra, int) or not 1 <= pra <= 8:
+            return {"flag": False, "message": "Formação inválida."}
+        return magic_state(cid, pra)
+
+    def magic_charge(sess, cid, t, args):
+        pra, gold, password = arg(args, 1), arg(args, 2), arg(args, 3)
+        m = char(cid)["magic"]
+        if not isinstance(pra, int) or not 1 <= pra <= 8:
+            return {"flag": False, "message": "Formação inválida."}
+        if gold == 1:
+            if password is None:
+                return {"needSecurityPassword": True, "message": "Digite a senha de segurança para usar ouro."}
+            if password != "1234":
+                return {"flag": False, "message": "Senha de segurança incorreta."}
+            if m["gold"] < 7:
+                return {"flag": False, "message": "Ouro insuficiente."}
+            m["gold"] -= 7
+            added, crit = 120, True
+        else:
+            if m["elements"] < 10:
+                return {"flag": False, "message": "Elementos insuficientes."}
+            m["elements"] -= 10
+            m["charges"] += 1
+            crit = m["charges"] % 3 == 0
+            added = 80 if crit else 40
+        a = m["arrays"].setdefault(str(pra), {"buff": 1, "exp": 0})
+        a["exp"] += added
+        while a["buff"] < 10 and a["exp"] >= 200 * a["buff"]:
+            a["exp"] -= 200 * a["buff"]
+            a["buff"] += 1
+        return dict(magic_state(cid, pra), critMulit=crit, addExp=added)
+
+    answer_secret("getMagicArrayData", magic_get, at=2)
+    answer_secret("addPracticeExp", magic_charge, at=3)
 
     def c_set(st, cmd):
         with st.lock:
