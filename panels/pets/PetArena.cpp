@@ -11,7 +11,10 @@
 #include "panels/GameLinks.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
+#include "game/Game.h"
 #include "rml/core/Element.h"
 #include "rml/core/ElementDocument.h"
 #include "util/Json.h"
@@ -62,6 +65,20 @@ PetArena::~PetArena() = default;
 
 float PetArena::width() { return modeSize(mode, shopOpen).w; }
 float PetArena::height() { return modeSize(mode, shopOpen).h; }
+
+float PetArena::panelScale() {
+    const float base = SysPanel::panelScale();
+    if (!game || !game->renderer) return base;
+    // The views write labels down to 9 dp: the panel grows, as far as the
+    // window lets it, until those read at 9 px on a small window and 11 px
+    // on any larger one.
+    constexpr float kSmallestText = 9.0f;
+    const float ratio = game->ui ? game->ui->dpRatio() : 1.0f;
+    const bool small = game->renderer->windowWidth <= 800 || game->renderer->windowHeight <= 600;
+    const float readable = (small ? 9.0f : 11.0f) / (kSmallestText * ratio);
+    const float fit = panelFitScale(width(), height(), screenWidthDp(), screenHeightDp());
+    return std::max(base, std::min(readable, fit));
+}
 
 void PetArena::opened() {
     shopOpen = false;

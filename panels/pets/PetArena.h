@@ -51,6 +51,7 @@ public:
     void event(const std::string& name, const nlohmann::json& payload) override;
     void render() override;
     void pointer(int phase, float x, float y) override;
+    float panelScale() override;
 
     void setMode(int m);
     void refreshHome();

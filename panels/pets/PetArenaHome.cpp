@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "panels/PanelMarkup.h"
@@ -141,9 +142,17 @@ std::string PetArena::renderHome(double nowMs) {
     };
     for (const Counter& c : counters) {
         const float y = c.y + 39;
-        out += label(30, y, 114, 20, 9, "#ffffff", c.text, "left");
-        out += arenaRowBox(145, y, c.w, 20);
-        out += label(145, y, c.w, 20, c.value.size() >= 9 ? 8 : 10, "#ffe28a", c.value, "center", true);
+        // A long value ("acima de 200") takes room from its label, which
+        // then, like a label too long for its box, goes on two lines.
+        const bool longValue = c.value.size() >= 9;
+        const float valueX = longValue ? 125.0f : 145.0f, valueW = longValue ? 78.0f : c.w;
+        const float labelW = valueX - 32;
+        if (std::string_view(c.text).size() * 0.5f * kMinFont > labelW)
+            out += label(30, y - 3, labelW, 26, 9, "#ffffff", c.text, "left", false, true);
+        else
+            out += label(30, y, labelW, 20, 9, "#ffffff", c.text, "left");
+        out += arenaRowBox(valueX, y, valueW, 20);
+        out += label(valueX, y, valueW, 20, longValue ? 8 : 10, "#ffe28a", c.value, "center", true);
     }
     out += arenaButton(205, 74, 70, 22, "Aumentar", "more", 9, registered, "");
     out += arenaButton(205, 99, 70, 22, "Cancelar", "clearcd", 9, registered, "");
@@ -159,7 +168,7 @@ std::string PetArena::renderHome(double nowMs) {
     for (int i = 0; i < 4; ++i) {
         const float x = 60.0f + 56.0f * static_cast<float>(i);
         out += imgBox("web/pa-t-sk-empty.png", x, 226, 36, 36);
-        out += label(x, 226, 36, 36, 8, "#ffd77a", kTiers[i], "center", true);
+        out += label(x - 8, 226, 52, 36, 8, "#ffd77a", kTiers[i], "center", true);
         if (!tiersKnown) continue;
         const json tier = jsonAsObject((*awards)[static_cast<std::size_t>(3 - i)]);
         out += hitButton(x, 226, 36, 36, "tier",

@@ -559,7 +559,9 @@ const char* const kPushNames[] = {
     "onGetFairyResAndList", "onAddFairy", "onDelFairy", "onFairyGrow", "onSetFairyRes", "onUpdateFairy",
     "fairyEndureAlert", "showWingColorPanel", "onChangeWingColor", "onGetDailyActivityState",
     "onClaimDailyActivityMilestone", "onInitPmData", "onGetVipShopConfig", "onGemExchangeInfo",
-    "onModasWardrobe",
+    "onModasWardrobe", "onGetEnemies", "onPetArenaSysMsg", "onPetArenaRank", "onLastPetArenaRank",
+    "onGetPetRankAward", "onClearArenaCD", "addArenaNum", "onGetPetArenaTeam", "onPetArenaHistory",
+    "onReplayPetFight", "onSavePetArenaTeam", "onGetPetArenaShop", "onPetArenaFight",
 };
 
 // Members the push handlers read as numbers.
@@ -576,6 +578,7 @@ const char* const kPushNumberKeys[] = {
     "exchangeMinLevel", "did", "showLvl", "maxShowLvl", "showLvlCap", "activeGold", "suitId", "totalPieces",
     "ownedPieces",
     "recipeId", "recipeHave", "crystalNeed", "orbNeed", "autoBuyGold", "crystal", "orb",
+    "cd", "pnt", "today", "lrank", "maxCombo", "win", "total", "amount",
 };
 
 // A record whose every number member holds `text`, with the same record

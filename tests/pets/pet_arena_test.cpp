@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hud/Hud.h"
 #include "panels/pets/PetArena.h"
 #include "rml/core/Element.h"
 #include "rml/core/ElementDocument.h"
@@ -109,6 +110,16 @@ TEST_F(PetArenaTest, ModesTakeTheirSizesAndAskForTheirDocuments) {
 TEST_F(PetArenaTest, OpeningAsksForTheHomeDataAndTheFightList) {
     EXPECT_EQ(calls("getPetArenaData"), (std::vector<json>{json::parse("[null, false]")}));
     EXPECT_EQ(calls("getPetArenaHistory").size(), 1u);
+    // The side bar's button opens it again after a close, on its home view.
+    act("rank");
+    act("close");
+    game->syncSysPanels();
+    ASSERT_FALSE(panel()->open);
+    hudActionHandler(*game, "A.Mascote", "");
+    view();
+    EXPECT_TRUE(panel()->open);
+    EXPECT_EQ(panel()->mode, kArenaHome);
+    EXPECT_EQ(calls("getPetArenaData").size(), 2u);
 }
 
 TEST_F(PetArenaTest, AChallengeSendsTheOpponentAndItsRank) {

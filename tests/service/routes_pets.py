@@ -57,7 +57,7 @@ An operation whose pet or item is missing (or of the wrong kind) answers
 The pet arena (its own records per character, created on first use: the
 player in level group 1 at zero-based rank 3 with 120 points, and three
 opponents at ranks 0 to 2):
-    "getPetArenaData"     [null, false] -> {cid text: record, ...}; the player's record holds
+    "getPetArenaData"     [null, false] -> {cid text: record, ...}, also pushed as "onGetEnemies"; the player's record holds
                           "rid", "cid", "today", "max", "cd", "rank", "lrank", "pnt",
                           "maxCombo", "awardReady", "awards" and, as every opponent's,
                           "tName", "name", "total", "win"
@@ -478,6 +478,7 @@ def register_arena(router, state, record):
         return args[n] if len(args) > n else None
 
     def data(sess, args):
+        push(sess, "onGetEnemies", copy.deepcopy(records(sess)))
         return {"ok": True, "result": copy.deepcopy(records(sess))}
 
     def fight(sess, args):
