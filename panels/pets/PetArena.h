@@ -5,7 +5,10 @@
 // rankings and spends arena points in the shop. One document, several views
 // ("modes"): each render writes the current view into "dyn" and sizes "win".
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -37,8 +40,28 @@ std::string webFrame(const std::string& name, float x, float y, float w, float h
 std::string arenaButton(float x, float y, float w, float h, const std::string& label, const std::string& act,
                         float fontSize, bool enabled, const std::string& id);
 
+// A pet of a replay is known by its side, a colon and its slot ("a:0", "b:3").
+std::string petActorKey(const std::string& side, int index);
+
 class PetArena : public SysPanel {
 public:
+    struct ReplayEffect {
+        int kind = 0;  // 0 projectile, 1 burst, 2 slash, 3 damage number
+        double startedAt = 0;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool magic = false;
+        std::string text;
+        bool crit = false;
+    };
+    struct ActorAnim {
+        std::string bodyCode;
+        int facing = 6;
+        std::string motion = "idle";
+        double motionStart = 0;
+        double frameDuration = 0.15;
+        bool dead = false;
+    };
+
     PetArena();
     ~PetArena() override;
 
@@ -69,7 +92,21 @@ public:
     std::string renderHelp();
     void renderReplay();
     void teamEditorAction(const std::string& act, const std::string& id);
+
+    // ---- the fight replay ----
     void replayAction(const std::string& act, const std::string& id);
+    void beginRound();
+    // Advances the active round (and starts the next auto-played one); once a frame.
+    void stepReplay();
+    void restartReplay();
+    int roundCount() const;
+    std::vector<nlohmann::json> teamOf(const std::string& side) const;
+    static std::pair<float, float> slotOrigin(const std::string& side, int index, int teamSize);
+    std::pair<float, float> strikePoint(const std::string& side, int index) const;
+    double hpAfterRounds(const std::string& side, int index, int rounds) const;
+    void setMotion(const std::string& key, const std::string& motion, double lengthMs);
+    int motionFrameCount(const ActorAnim& anim, const std::string& motion, int maximum);
+    double replayNow() const;
 
     // The own record of the home document: the first member, in key order,
     // that holds "rid" or "max"; an empty object without one.
@@ -103,6 +140,24 @@ public:
     // The rounds of the fight being replayed (an empty array when its log
     // is not a list).
     nlohmann::json fightLog = nlohmann::json::array();
+    std::vector<ReplayEffect> effects;
+    std::map<std::string, ActorAnim> actorAnims;
+    std::map<std::string, double> hpShown, hpFrom, hpChangedAt, hitAt;
+    int roundsDone = 0;
+    bool autoPlay = false;
+    bool stepActive = false;
+    bool finished = false;
+    double speed = 1.0;
+    double finishedAt = -10;
+    double stepStartedAt = -10;
+    double nextStepAt = -1;
+    nlohmann::json round;
+    std::string logLine;
+    std::string lungeKey;
+    double lungeAt = -10;
+    float lungeDx = 0, lungeDy = 0;
+    bool lungeReturning = false;
+    int stepPhase = 0;
     float scrollY = 0;
     float dragStartY = 0;
     float dragStartScroll = 0;

@@ -390,3 +390,123 @@ TEST_F(PetArenaTest, AnswersThatAreNotObjectsAreIgnored) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// A fight of two pets a side; the rounds as the case gives them.
+json fightWith(const json& log) {
+    return {{"teams", {{"a", json::array({{{"hpMax", 100}, {"name", "Lobo"}, {"bodyCode", "p1"}},
+                                           {{"hpMax", 80}, {"name", "Raposa"}}})},
+                       {"b", json::array({{{"hpMax", 120}, {"name", "Urso"}, {"bodyCode", "p2"}},
+                                          {{"hpMax", 90}, {"name", "Coruja"}}})}}},
+            {"log", log},
+            {"winner", "a"}};
+}
+
+json roundOf(int r, const char* aSide, int aIdx, const char* tSide, int tIdx, double tHp, json extra = json::object()) {
+    json out = {{"r", r},       {"aSide", aSide}, {"aIdx", aIdx}, {"tSide", tSide}, {"tIdx", tIdx},
+                {"aName", "A"}, {"tName", "T"},   {"skillId", 0}, {"dmg", 10},      {"tHp", tHp}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) out[it.key()] = it.value();
+    return out;
+}
+
+class PetArenaReplayTest : public PetArenaTest {
+protected:
+    void load(const json& log) { push("onReplayPetFight", json::array({fightWith(log)})); }
+    // Game time in steps of 5 ms, drawn every step; the game times at which
+    // the round's phase changed, relative to the start.
+    std::vector<double> phaseTimes(double seconds) {
+        std::vector<double> out;
+        const double t0 = game->gameTime;
+        int phase = panel()->stepPhase;
+        for (double t = 0; t < seconds; t += 0.005) {
+            game->update(0.005);
+            view();
+            if (panel()->stepPhase != phase) {
+                phase = panel()->stepPhase;
+                out.push_back(game->gameTime - t0);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(PetArenaReplayTest, RoundMomentsFollowTheKindAndTheSpeed) {
+    struct Case {
+        const char* name;
+        json round;
+        const char* speed;
+        std::vector<double> moments;  // attack start, hit, return, end
+    };
+    const Case cases[] = {
+        {"plain attack", roundOf(1, "a", 0, "b", 0, 90), "1", {0.19, 0.28, 0.54, 0.65}},
+        {"skill", roundOf(1, "a", 0, "b", 0, 90, {{"skillId", 7}}), "1", {0.19, 0.49, 0.75, 0.86}},
+        {"phys false makes a skill of 1000", roundOf(1, "a", 0, "b", 0, 90, {{"skillId", 1000}, {"phys", false}}),
+         "1", {0.19, 0.49, 0.75, 0.86}},
+        {"plain attack at speed 4", roundOf(1, "a", 0, "b", 0, 90), "4", {0.0475, 0.07, 0.135, 0.1625}},
+        {"speed below 1 plays at 1", roundOf(1, "a", 0, "b", 0, 90), "0.5", {0.19, 0.28, 0.54, 0.65}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(json::array({c.round}));
+        act("rsp", c.speed);
+        act("rstep");
+        const std::vector<double> seen = phaseTimes(1.0);
+        ASSERT_EQ(seen.size(), c.moments.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], c.moments[i], 0.0051) << i;
+        EXPECT_TRUE(panel()->finished);
+        EXPECT_EQ(panel()->roundsDone, 1);
+    }
+}
+
+TEST_F(PetArenaReplayTest, AutoPlayChainsRoundsAndTheHpFollowsTheLastHit) {
+    load(json::array({roundOf(1, "a", 0, "b", 0, 70, {{"crit", 1}, {"dmg", 50}}), roundOf(2, "b", 1, "a", 1, 40),
+                      roundOf(3, "a", 1, "b", 0, 0, {{"dead", true}})}));
+    act("rplay");
+    phaseTimes(0.65 + 0.3 + 0.65 + 0.3 + 0.7);
+    EXPECT_TRUE(panel()->finished);
+    EXPECT_FALSE(panel()->autoPlay);
+    EXPECT_EQ(panel()->roundsDone, 3);
+    EXPECT_EQ(panel()->hpAfterRounds("b", 0, 1), 70);
+    EXPECT_EQ(panel()->hpAfterRounds("b", 0, 3), 0);
+    EXPECT_EQ(panel()->hpAfterRounds("a", 1, 3), 40);
+    EXPECT_EQ(panel()->hpAfterRounds("b", 7, 3), 1) << "a pet outside its team starts from 1";
+    // The killed pet stays in its death motion.
+    EXPECT_TRUE(panel()->actorAnims.at("b:0").dead);
+    EXPECT_EQ(panel()->actorAnims.at("b:0").motion, "death");
+    bool critText = false;
+    for (const auto& e : panel()->effects) critText = critText || (e.kind == 3 && e.text == "-50!" && e.crit);
+    EXPECT_TRUE(critText);
+    // Play on a finished replay starts it over and plays.
+    act("rplay");
+    EXPECT_EQ(panel()->roundsDone, 0);
+    EXPECT_TRUE(panel()->autoPlay);
+    EXPECT_TRUE(panel()->stepActive);
+}
+
+TEST_F(PetArenaReplayTest, RestartInTheMiddleOfARoundPutsEverythingBack) {
+    load(json::array({roundOf(1, "a", 0, "b", 0, 60), roundOf(2, "b", 0, "a", 0, 50)}));
+    act("rstep");
+    phaseTimes(0.4);  // past the hit, before the return
+    ASSERT_EQ(panel()->stepPhase, 2);
+    ASSERT_NE(panel()->lungeDx, 0.0f);
+    act("rrestart");
+    EXPECT_EQ(panel()->roundsDone, 0);
+    EXPECT_FALSE(panel()->stepActive);
+    EXPECT_FALSE(panel()->autoPlay);
+    EXPECT_TRUE(panel()->effects.empty());
+    EXPECT_EQ(panel()->hpShown.at("b:0"), 120);
+    EXPECT_TRUE(panel()->lungeKey.empty());
+    EXPECT_EQ(panel()->lungeDx, 0.0f);
+    EXPECT_EQ(panel()->lungeDy, 0.0f);
+    // A step while a round animates only stops the auto-play.
+    act("rplay");
+    act("rstep");
+    EXPECT_FALSE(panel()->autoPlay);
+    EXPECT_TRUE(panel()->stepActive);
+    EXPECT_EQ(panel()->round["r"], 1);
+}
+
+}  // namespace
+}  // namespace qz::test

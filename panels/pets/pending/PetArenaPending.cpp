@@ -1,8 +1,7 @@
 // Stand-ins for the arena views that are not drawn yet (team editor,
 // history, rankings, help, shop and the replay scene): each shows its title
 // over the arena backdrop with a way back, so that every mode the home view
-// reaches stays usable. The replay keeps the fight it was given and its
-// rounds, so that the scene can be drawn from them.
+// reaches stays usable. The replay scene still plays its rounds every frame.
 #include <string>
 
 #include "app/ui/UiHelpers.h"
@@ -35,6 +34,7 @@ std::string PetArena::renderLastRanks() { return titled(width(), height(), "Rank
 std::string PetArena::renderHelp() { return titled(width(), height(), "Regras da arena", "rback"); }
 
 void PetArena::renderReplay() {
+    stepReplay();
     if (!dirty) return;
     dirty = false;
     applyWindowSize();
@@ -44,20 +44,5 @@ void PetArena::renderReplay() {
 }
 
 void PetArena::teamEditorAction(const std::string& act, const std::string& id) { (void)act, (void)id; }
-
-void PetArena::loadFight(const json& fightDocument) {
-    fight = fightDocument;
-    const json* log = jsonFind(fight, "log");
-    fightLog = log && log->is_array() ? *log : json::array();
-    setMode(kArenaReplay);
-}
-
-void PetArena::replayAction(const std::string& act, const std::string& id) {
-    (void)id;
-    if (act != "rback") return;
-    fight = nullptr;
-    fightLog = json::array();
-    setMode(kArenaHistory);
-}
 
 }  // namespace qz
