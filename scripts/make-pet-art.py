@@ -9,6 +9,9 @@ the lit mark of the ten-point step (pet-attrs-x10-on), the skill page tabs
 pet-pro-on), the
 favourite plate in its two states (p-btn, p-btn-on, cut into the nine-patch
 sprites of pet.rcss) and the star (img/star.png, white, tinted by the view).
+The pet arena gets its backdrop (pam, stretched to each view's size), the
+section frame (pam-sc3), the button plate (pam-btn) and the empty award cell
+(pa-t-sk-empty).
 The frame is the whole 526 x 410 dp window at 1.5 px per dp; the captions are
 text of the document."""
 import importlib.machinery
@@ -282,6 +285,35 @@ def star():
     save(cv, os.path.join(UI, "img", "star.png"))
 
 
+def arena_art():
+    s = 1.5
+    w, h = int(round(700 * s)), int(round(430 * s))
+    cv = art.Canvas(w, h)
+    top, bottom = art.hexc("#2a1c34"), art.hexc("#0e0a18")
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 10 * s, lambda x, y: art.mix(top, bottom, y / h), 0.97)
+    art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, 10 * s, 2.2 * s, art.hexc(GOLD))
+    art.stroke_round_rect(cv, 5 * s, 5 * s, w - 5 * s, h - 5 * s, 7 * s, 0.8 * s, art.hexc("#e0a0ff"), 0.35)
+    save(cv, os.path.join(WEB, "pam.png"))
+
+    def frame(cv, k):
+        art.fill_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 5 * k,
+                            lambda x, y: art.mix(art.hexc("#1a1426"), art.hexc("#120e1c"), y / cv.h), 0.85)
+        art.stroke_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 5 * k, 1.0 * k, art.hexc("#a0844e"))
+    small("pam-sc3", 120, 100, frame, s=2.0)
+
+    def button(cv, k):
+        art.fill_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 4 * k,
+                            lambda x, y: art.mix(art.hexc("#7a4a1c"), art.hexc("#3e220a"), y / cv.h))
+        art.stroke_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 4 * k, 0.9 * k, art.hexc("#e6c070"))
+    small("pam-btn", 70, 22, button, s=3.0)
+
+    def cell(cv, k):
+        art.fill_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 5 * k,
+                            lambda x, y: art.mix(art.hexc("#3a2a4a"), art.hexc("#1c1426"), y / cv.h))
+        art.stroke_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 5 * k, 1.0 * k, art.hexc("#c9a24a"))
+    small("pa-t-sk-empty", 36, 36, cell, s=3.0)
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     base = frame_base()
@@ -296,6 +328,7 @@ def main():
     x10_on()
     skill_art()
     star()
+    arena_art()
 
 
 if __name__ == "__main__":

@@ -2,11 +2,13 @@
 #include <memory>
 
 #include "panels/SysPanel.h"
+#include "panels/pets/PetArena.h"
 #include "panels/pets/Refine.h"
 
 namespace qz {
 
 void registerPetPanels(PanelRegistry& registry) {
+    registry["pet-arena"] = [] { return std::make_shared<PetArena>(); };
     registry["refine"] = [] { return std::make_shared<Refine>(); };
 }
 

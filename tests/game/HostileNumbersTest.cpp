@@ -559,7 +559,9 @@ const char* const kPushNames[] = {
     "onGetFairyResAndList", "onAddFairy", "onDelFairy", "onFairyGrow", "onSetFairyRes", "onUpdateFairy",
     "fairyEndureAlert", "showWingColorPanel", "onChangeWingColor", "onGetDailyActivityState",
     "onClaimDailyActivityMilestone", "onInitPmData", "onGetVipShopConfig", "onGemExchangeInfo",
-    "onModasWardrobe", "onAlchemyPanelData", "onAlchemyRoundResult",
+    "onModasWardrobe", "onAlchemyPanelData", "onAlchemyRoundResult", "onGetEnemies", "onPetArenaSysMsg", "onPetArenaRank", "onLastPetArenaRank",
+    "onGetPetRankAward", "onClearArenaCD", "addArenaNum", "onGetPetArenaTeam", "onPetArenaHistory",
+    "onReplayPetFight", "onSavePetArenaTeam", "onGetPetArenaShop", "onPetArenaFight",
 };
 
 // Members the push handlers read as numbers.
@@ -577,7 +579,7 @@ const char* const kPushNumberKeys[] = {
     "ownedPieces",
     "recipeId", "recipeHave", "crystalNeed", "orbNeed", "autoBuyGold", "crystal", "orb",
     "roundIndex", "slotIndex", "configured", "slotsPerRound", "currencyCount", "win", "nextRound", "lastRound",
-    "quantity", "active", "failed",
+    "quantity", "active", "failed", "cd", "pnt", "today", "lrank", "maxCombo", "total", "amount",
 };
 
 // A record whose every number member holds `text`, with the same record

@@ -54,6 +54,28 @@ The refine panel's calls work on that list and on the character's bag
 An operation whose pet or item is missing (or of the wrong kind) answers
 {"flag": false, "message": "Mascote ou item inválido."}.
 
+The pet arena (its own records per character, created on first use: the
+player in level group 1 at zero-based rank 3 with 120 points, and three
+opponents at ranks 0 to 2):
+    "getPetArenaData"     [null, false] -> {cid text: record, ...}, also pushed as "onGetEnemies"; the player's record holds
+                          "rid", "cid", "today", "max", "cd", "rank", "lrank", "pnt",
+                          "maxCombo", "awardReady", "awards" and, as every opponent's,
+                          "tName", "name", "total", "win"
+    "getPetArenaHistory"  [null]        -> [fight, ...] (newest first)
+    "getPetArenaSysMsg"   [null, rid, -1] -> {"data": [2, 0, "Bruno", 3]}
+    "petArenaFight"       [null, cid, [rank]] -> an opponent known by its cid: the player wins,
+                          "today" + 1, "pnt" + 15, the ranks trade places when the opponent
+                          stood higher; {"message": ""} and the push "onPetArenaFight"
+                          {"result": 1, "pnt": 15, "rank"?: new rank, "g_name", "bid"};
+                          otherwise {"message": "Oponente não encontrado."}
+    "addPetFightNum"      [null, max]   -> "max" + 1 (up to 30) and the push "addArenaNum"
+    "clearArenaCD"        [null]        -> "cd" 0 and the push "onClearArenaCD" {"ok": true}
+    "getPetRankAward"     [null]        -> the push "onGetPetRankAward" {"ok": false, "error": ...}
+    "getPetArenaShop"     [null]        -> {"items": [...], "points": pnt}
+    "buyPetArenaItem"     [null, item id] -> the price leaves the points: {"message": "Compra concluída."}
+Each of them is kept in the call log.
+    {"op": "arena-set", "records": {...}}   the arena records of every character from now on
+
 `state.pet_list(sess)` gives a copy of that character's list to other modules.
 
 Control ops (POST /__control):
@@ -378,6 +400,8 @@ def register(router, state):
     def c_reset(st, cmd):
         with st.lock:
             st.pets.update({"list": copy.deepcopy(PETS), "activePetId": 7001, "calls": [], "password": "1234"})
+            for key in ("arena", "arena_history", "template"):
+                st.pets.pop(key, None)
         return {"ok": True}
 
     def c_set(st, cmd):
@@ -395,8 +419,138 @@ def register(router, state):
                 sess["events"].append({"name": "onInitViewPetMngP", "args": [view()]})
         return {"ok": True}
 
+    register_arena(router, state, record)
+
     router.add_control("pets-set", c_set)
     router.add_control("pets-push", c_push)
     router.add_control("pets-log", c_log)
     router.add_control("pets-password", c_password)
     router.add_control("pets-reset", c_reset)
+
+
+ARENA_OPPONENTS = [
+    {"cid": 9101, "rank": 0, "tName": "Garras de Fogo", "name": "Bruno", "total": 40, "win": 31},
+    {"cid": 9102, "rank": 1, "tName": "Asas Brancas", "name": "Clara", "total": 22, "win": 12},
+    {"cid": 9103, "rank": 2, "tName": "Presas", "name": "Davi", "total": 3, "win": 1},
+]
+ARENA_SHOP = [
+    {"itemId": 3301, "name": "Pílula básica", "price": 30, "iconCode": "4030200060005"},
+    {"itemId": 3302, "name": "Pedra da Sorte", "price": 80, "iconCode": "4030200180100"},
+]
+
+
+def register_arena(router, state, record):
+    def records(sess):
+        arena = state.pets.setdefault("arena", {})
+        cid = sess.get("char") or 0
+        if cid not in arena:
+            if "template" in state.pets:
+                arena[cid] = copy.deepcopy(state.pets["template"])
+            else:
+                own = {"rid": 1, "cid": cid, "today": 0, "max": 20, "cd": 0, "rank": 3, "lrank": -1, "pnt": 120,
+                       "maxCombo": 2, "awardReady": 0, "tName": "Lobos da Lua", "name": "Mestre", "total": 5,
+                       "win": 3, "awards": [{"min": 500, "max": 800}, {"min": 300, "max": 499},
+                                            {"min": 150, "max": 299}, {"min": 50, "max": 149}]}
+                arena[cid] = {str(r["cid"]): copy.deepcopy(r) for r in [own] + ARENA_OPPONENTS}
+        return arena[cid]
+
+    def own(sess):
+        recs = records(sess)
+        for r in recs.values():
+            if isinstance(r, dict) and ("rid" in r or "max" in r):
+                return r
+        return {}
+
+    def history(sess):
+        return state.pets.setdefault("arena_history", {}).setdefault(sess.get("char") or 0, [])
+
+    def push(sess, name, payload):
+        sess["events"].append({"name": name, "args": [payload]})
+
+    def logged(method, fn):
+        def handler(sess, args):
+            with state.lock:
+                record(sess, method, args)
+                return fn(sess, args if isinstance(args, list) else [])
+        return handler
+
+    def arg(args, n):
+        return args[n] if len(args) > n else None
+
+    def data(sess, args):
+        push(sess, "onGetEnemies", copy.deepcopy(records(sess)))
+        return {"ok": True, "result": copy.deepcopy(records(sess))}
+
+    def fight(sess, args):
+        cid = arg(args, 1)
+        recs = records(sess)
+        me = own(sess)
+        opp = recs.get(str(cid)) if isinstance(cid, int) and not isinstance(cid, bool) else None
+        if opp is None or opp is me:
+            return {"ok": True, "result": {"message": "Oponente não encontrado."}}
+        me["today"] = me.get("today", 0) + 1
+        me["pnt"] = me.get("pnt", 0) + 15
+        me["total"] = me.get("total", 0) + 1
+        me["win"] = me.get("win", 0) + 1
+        bid = 500 + len(history(sess)) + 1
+        outcome = {"result": 1, "pnt": 15, "g_name": opp.get("name", ""), "bid": bid}
+        if opp.get("rank", 0) < me.get("rank", 0):
+            me["rank"], opp["rank"] = opp["rank"], me["rank"]
+            outcome["rank"] = me["rank"]
+        history(sess).insert(0, {"result": "win", "guest": 0, "oppName": opp.get("name", ""), "pnt": 15,
+                                 "hasReplay": 1, "bid": bid, "rounds": 3, "time": "agora"})
+        push(sess, "onPetArenaFight", outcome)
+        return {"ok": True, "result": {"message": ""}}
+
+    def more(sess, args):
+        me = own(sess)
+        granted = me.get("max", 20) < 30
+        if granted:
+            me["max"] = me.get("max", 20) + 1
+        push(sess, "addArenaNum", {"f": granted, "max": me.get("max", 20)})
+        return {"ok": True, "result": {"ok": True}}
+
+    def clear_cd(sess, args):
+        own(sess)["cd"] = 0
+        push(sess, "onClearArenaCD", {"ok": True})
+        return {"ok": True, "result": {"ok": True}}
+
+    def award(sess, args):
+        push(sess, "onGetPetRankAward", {"ok": False, "error": "Nenhum prêmio a receber."})
+        return {"ok": True, "result": {"ok": True}}
+
+    def shop(sess, args):
+        return {"ok": True, "result": {"items": copy.deepcopy(ARENA_SHOP), "points": own(sess).get("pnt", 0)}}
+
+    def buy(sess, args):
+        me = own(sess)
+        item = next((i for i in ARENA_SHOP if i["itemId"] == arg(args, 1)), None)
+        if item is None or me.get("pnt", 0) < item["price"]:
+            return {"ok": True, "result": {"message": "Pontos insuficientes."}}
+        me["pnt"] -= item["price"]
+        return {"ok": True, "result": {"message": "Compra concluída."}}
+
+    state.rpc_methods.update({
+        "getPetArenaData": logged("getPetArenaData", data),
+        "getPetArenaHistory": logged("getPetArenaHistory",
+                                     lambda sess, args: {"ok": True, "result": copy.deepcopy(history(sess))}),
+        "getPetArenaSysMsg": logged("getPetArenaSysMsg",
+                                    lambda sess, args: {"ok": True, "result": {"data": [2, 0, "Bruno", 3]}}),
+        "petArenaFight": logged("petArenaFight", fight),
+        "addPetFightNum": logged("addPetFightNum", more),
+        "clearArenaCD": logged("clearArenaCD", clear_cd),
+        "getPetRankAward": logged("getPetRankAward", award),
+        "getPetArenaShop": logged("getPetArenaShop", shop),
+        "buyPetArenaItem": logged("buyPetArenaItem", buy),
+    })
+
+    def c_arena_set(st, cmd):
+        recs = cmd.get("records")
+        if not isinstance(recs, dict):
+            return {"ok": False, "error": "records must be an object"}
+        with st.lock:
+            st.pets["template"] = copy.deepcopy(recs)
+            st.pets["arena"] = {}
+        return {"ok": True}
+
+    router.add_control("arena-set", c_arena_set)

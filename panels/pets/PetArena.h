@@ -1,0 +1,169 @@
+#pragma once
+// The pet arena (key "pet-arena"): an asynchronous ranking arena of pet
+// teams. The player registers a team, challenges opponents of the same level
+// group (the service decides the fight at once), watches replays, browses the
+// rankings and spends arena points in the shop. One document, several views
+// ("modes"): each render writes the current view into "dyn" and sizes "win".
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "panels/SysPanel.h"
+
+namespace qz {
+
+// The views of the arena; mode 1 is never entered.
+enum PetArenaMode : int {
+    kArenaHome = 0,
+    kArenaTeam = 2,
+    kArenaHistory = 3,
+    kArenaReplay = 4,
+    kArenaRanks = 5,
+    kArenaLastRanks = 6,
+    kArenaHelp = 7,
+};
+
+// The longest cool-down the home view counts down (a week); a service end
+// time beyond it, or not a number, is held to this range.
+inline constexpr double kArenaMaxCooldownSecs = 7.0 * 24 * 3600;
+
+// Markup shared by the arena views (dp, scale 1).
+// The stripe and frame element of the arena tables.
+std::string arenaRowBox(float x, float y, float w, float h);
+// The image "web/<name>.png" drawn one dp outside the box.
+std::string webFrame(const std::string& name, float x, float y, float w, float h);
+// A framed button with its label; a disabled one is dimmed and has no click area.
+std::string arenaButton(float x, float y, float w, float h, const std::string& label, const std::string& act,
+                        float fontSize, bool enabled, const std::string& id);
+
+// A pet of a replay is known by its side, a colon and its slot ("a:0", "b:3").
+std::string petActorKey(const std::string& side, int index);
+
+class PetArena : public SysPanel {
+public:
+    struct ReplayEffect {
+        int kind = 0;  // 0 projectile, 1 burst, 2 slash, 3 damage number
+        double startedAt = 0;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool magic = false;
+        std::string text;
+        bool crit = false;
+    };
+    struct ActorAnim {
+        std::string bodyCode;
+        int facing = 6;
+        std::string motion = "idle";
+        double motionStart = 0;
+        double frameDuration = 0.15;
+        bool dead = false;
+    };
+
+    PetArena();
+    ~PetArena() override;
+
+    const char* documentFile() override { return "petarena.rml"; }
+    float width() override;
+    float height() override;
+    void opened() override;
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    void event(const std::string& name, const nlohmann::json& payload) override;
+    void render() override;
+    void pointer(int phase, float x, float y) override;
+    float panelScale() override;
+
+    void setMode(int m);
+    void refreshHome();
+    void applyWindowSize();
+    // The fight sent by the service becomes the replay of the replay view.
+    void loadFight(const nlohmann::json& fightDocument);
+
+    // Views; the home view reads the wall clock the caller gives (Unix ms).
+    std::string renderHome(double nowMs);
+    std::string renderShop();
+    std::string renderTeamEditor();
+    std::string renderHistory();
+    std::string renderRanks();
+    std::string renderLastRanks();
+    std::string renderHelp();
+    void renderReplay();
+    void teamEditorAction(const std::string& act, const std::string& id);
+
+    // ---- the fight replay ----
+    void replayAction(const std::string& act, const std::string& id);
+    void beginRound();
+    // Advances the active round (and starts the next auto-played one); once a frame.
+    void stepReplay();
+    void restartReplay();
+    int roundCount() const;
+    std::vector<nlohmann::json> teamOf(const std::string& side) const;
+    static std::pair<float, float> slotOrigin(const std::string& side, int index, int teamSize);
+    std::pair<float, float> strikePoint(const std::string& side, int index) const;
+    double hpAfterRounds(const std::string& side, int index, int rounds) const;
+    void setMotion(const std::string& key, const std::string& motion, double lengthMs);
+    int motionFrameCount(const ActorAnim& anim, const std::string& motion, int maximum);
+    double replayNow() const;
+
+    // The own record of the home document: the first member, in key order,
+    // that holds "rid" or "max"; an empty object without one.
+    nlohmann::json ownRecord() const;
+    // The seconds left of the cool-down ending at the Unix time `cdMs`,
+    // rounded up and held to 0 .. kArenaMaxCooldownSecs.
+    static double cooldownSecondsLeft(double cdMs, double nowMs);
+    // The toast of a fight result push.
+    static std::string fightMessage(const nlohmann::json& payload);
+
+    nlohmann::json arenaData;
+    nlohmann::json shopData = nlohmann::json::object();
+    bool shopOpen = false;
+    bool arenaLoaded = false;
+    int mode = kArenaHome;
+    nlohmann::json teamData;
+    nlohmann::json historyData = nlohmann::json::array();
+    nlohmann::json fight;
+    nlohmann::json sysMsgData = nlohmann::json::object();
+    nlohmann::json rankData = nlohmann::json::object();
+    nlohmann::json lastRankData = nlohmann::json::object();
+    bool autoReplay = false;
+    int rankGroup = 0;
+    double cooldownSecs = 0;
+    double dailyMax = 20;
+    bool teamLoaded = false;
+    bool historyLoaded = false;
+    bool teamStateLoaded = false;
+    // The team name being edited.
+    std::string teamName;
+    // The rounds of the fight being replayed (an empty array when its log
+    // is not a list).
+    nlohmann::json fightLog = nlohmann::json::array();
+    std::vector<ReplayEffect> effects;
+    std::map<std::string, ActorAnim> actorAnims;
+    std::map<std::string, double> hpShown, hpFrom, hpChangedAt, hitAt;
+    int roundsDone = 0;
+    bool autoPlay = false;
+    bool stepActive = false;
+    bool finished = false;
+    double speed = 1.0;
+    double finishedAt = -10;
+    double stepStartedAt = -10;
+    double nextStepAt = -1;
+    nlohmann::json round;
+    std::string logLine;
+    std::string lungeKey;
+    double lungeAt = -10;
+    float lungeDx = 0, lungeDy = 0;
+    bool lungeReturning = false;
+    int stepPhase = 0;
+    float scrollY = 0;
+    float dragStartY = 0;
+    float dragStartScroll = 0;
+    bool dragging = false;
+    bool dragMoved = false;
+    double shownSecond = -1;
+};
+
+}  // namespace qz

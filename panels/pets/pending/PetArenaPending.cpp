@@ -1,0 +1,48 @@
+// Stand-ins for the arena views that are not drawn yet (team editor,
+// history, rankings, help, shop and the replay scene): each shows its title
+// over the arena backdrop with a way back, so that every mode the home view
+// reaches stays usable. The replay scene still plays its rounds every frame.
+#include <string>
+
+#include "app/ui/UiHelpers.h"
+#include "rml/core/Element.h"
+#include "rml/core/ElementDocument.h"
+#include "panels/PanelMarkup.h"
+#include "panels/pets/PetArena.h"
+#include "util/Json.h"
+
+namespace qz {
+
+using json = nlohmann::json;
+
+namespace {
+
+std::string titled(float w, float h, const char* title, const char* backAct) {
+    std::string out = imgBox("web/pam.png", 0, 0, w, h);
+    out += textDiv(0, h / 2 - 40, w, 28, 16, "#ffe9a6", title, "center", true, 1.0f, false, nullptr);
+    out += arenaButton(w / 2 - 45, h - 44, 90, 26, "Voltar", backAct, 11, true, "");
+    return out;
+}
+
+}  // namespace
+
+std::string PetArena::renderShop() { return titled(width(), height(), "Loja da arena", "back"); }
+std::string PetArena::renderTeamEditor() { return titled(width(), height(), "Equipe da arena", "tback"); }
+std::string PetArena::renderHistory() { return titled(width(), height(), "Histórico de lutas", "hback"); }
+std::string PetArena::renderRanks() { return titled(width(), height(), "Ranking da arena", "rback"); }
+std::string PetArena::renderLastRanks() { return titled(width(), height(), "Ranking da semana passada", "rback"); }
+std::string PetArena::renderHelp() { return titled(width(), height(), "Regras da arena", "rback"); }
+
+void PetArena::renderReplay() {
+    stepReplay();
+    if (!dirty) return;
+    dirty = false;
+    applyWindowSize();
+    std::string markup = titled(width(), height(), "Replay da luta", "rback");
+    markup += hitButton(width() - 32, 2, 29, 28, "close", "", 1.0f);
+    if (document) setRmlById(document, "dyn", markup);
+}
+
+void PetArena::teamEditorAction(const std::string& act, const std::string& id) { (void)act, (void)id; }
+
+}  // namespace qz

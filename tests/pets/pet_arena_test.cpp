@@ -1,0 +1,512 @@
+// The pet arena panel against the fake service: its modes and requests, the
+// confirmations of its actions, its answers to results and pushes, and the
+// home view drawn from the documents, all through the framework's own paths.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "hud/Hud.h"
+#include "panels/pets/PetArena.h"
+#include "rml/core/Element.h"
+#include "rml/core/ElementDocument.h"
+#include "support/ModalClicks.h"
+#include "tests/game/PanelFixture.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+double wallMs() {
+    using namespace std::chrono;
+    return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+// The player's record of a home document, with the members a case changes.
+json ownRecord(json extra = json::object()) {
+    json own = {{"rid", 1}, {"cid", 101}, {"today", 0}, {"max", 20}, {"cd", 0}, {"rank", 3}, {"pnt", 120},
+                {"tName", "Lobos"}, {"name", "Ana"}, {"total", 3}, {"win", 1}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) own[it.key()] = it.value();
+    return own;
+}
+
+json opponent(long long cid, int rank) {
+    return {{"cid", cid}, {"rank", rank}, {"tName", "Equipe" + std::to_string(cid)},
+            {"name", "Mestre" + std::to_string(cid)}, {"total", 10}, {"win", 5}};
+}
+
+class PetArenaTest : public PanelFixture<PetArena> {
+protected:
+    PetArenaTest() : PanelFixture("pet-arena") {}
+
+    void SetUp() override {
+        PanelFixture::SetUp();
+        if (HasFatalFailure()) return;
+        enterMap(101, "Ana", 60);
+        ASSERT_TRUE(game->openSysPanel("pet-arena"));
+        ASSERT_NE(panel(), nullptr);
+        view();
+    }
+    // The home document as the service answers "getPetArenaData".
+    void home(const json& records) { result("getPetArenaData", true, records); }
+    std::string dyn() {
+        Rml::Element* e = panel()->document->GetElementById("dyn");
+        return e ? e->GetInnerRML() : std::string("<sem elemento>");
+    }
+    std::size_t count(const std::string& text) {
+        const std::string d = dyn();
+        std::size_t n = 0;
+        for (std::size_t at = d.find(text); at != std::string::npos; at = d.find(text, at + 1)) ++n;
+        return n;
+    }
+    bool hasAct(const std::string& act) { return dyn().find("data-act=\"" + act + "\"") != std::string::npos; }
+};
+
+TEST_F(PetArenaTest, ModesTakeTheirSizesAndAskForTheirDocuments) {
+    struct Case {
+        const char* act;
+        int mode;
+        float w, h;
+        const char* request;  // nullptr: nothing is asked
+    };
+    const Case cases[] = {
+        {"team", kArenaTeam, 465, 410, "getPetArenaTeam"},
+        {"tback", kArenaHome, 700, 430, "getPetArenaData"},
+        {"history", kArenaHistory, 700, 410, "getPetArenaHistory"},
+        {"hback", kArenaHome, 700, 430, nullptr},
+        {"rank", kArenaRanks, 650, 400, "getPetArenaRank"},
+        {"last", kArenaLastRanks, 480, 360, "getLastPetArenaRank"},
+        {"rback", kArenaRanks, 650, 400, nullptr},
+        {"rback", kArenaHome, 700, 430, nullptr},
+        {"help", kArenaHelp, 480, 360, nullptr},
+        {"rback", kArenaHome, 700, 430, nullptr},
+        {"shop", kArenaHome, 700, 410, "getPetArenaShop"},
+        {"back", kArenaHome, 700, 430, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.act);
+        const std::size_t before = c.request ? calls(c.request).size() : 0;
+        act(c.act);
+        EXPECT_EQ(panel()->mode, c.mode);
+        EXPECT_EQ(panel()->width(), c.w);
+        EXPECT_EQ(panel()->height(), c.h);
+        EXPECT_EQ(panel()->scrollY, 0.0f);
+        if (c.request) EXPECT_EQ(calls(c.request).size(), before + 1);
+    }
+    // The window element follows the mode, centred on its anchor.
+    act("team");
+    Rml::Element* win = panel()->document->GetElementById("win");
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->GetLocalProperty("width"), "465dp");
+    EXPECT_EQ(win->GetLocalProperty("margin-left"), "-232.5dp");
+}
+
+TEST_F(PetArenaTest, OpeningAsksForTheHomeDataAndTheFightList) {
+    EXPECT_EQ(calls("getPetArenaData"), (std::vector<json>{json::parse("[null, false]")}));
+    EXPECT_EQ(calls("getPetArenaHistory").size(), 1u);
+    // The side bar's button opens it again after a close, on its home view.
+    act("rank");
+    act("close");
+    game->syncSysPanels();
+    ASSERT_FALSE(panel()->open);
+    hudActionHandler(*game, "A.Mascote", "");
+    view();
+    EXPECT_TRUE(panel()->open);
+    EXPECT_EQ(panel()->mode, kArenaHome);
+    EXPECT_EQ(calls("getPetArenaData").size(), 2u);
+}
+
+TEST_F(PetArenaTest, AChallengeSendsTheOpponentAndItsRank) {
+    struct Case {
+        const char* id;
+        json args;
+    };
+    const Case cases[] = {
+        {"77:4", json::parse("[null, 77, [4]]")},
+        {"77", json::parse("[null, 77, [77]]")},
+        {"9007199254740993:0", json::parse("[null, 9007199254740993, [0]]")},
+        {"abc", json::parse("[null, 0, [0]]")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        // A state-changing call is held back for a while after the last one;
+        // a fresh panel state sends every case.
+        panel()->rpcCooldown.clear();
+        act("fight", c.id);
+        const std::vector<json> sent = calls("petArenaFight");
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), c.args);
+    }
+}
+
+TEST_F(PetArenaTest, AnExtraFightCostsByTheLimitShownAndStopsAtThirty) {
+    home({{"101", ownRecord({{"max", 29}})}});
+    act("more");
+    EXPECT_NE(modalMessage(*game).find("Gastar 50 pontos da arena para +1 luta?"), std::string::npos)
+        << modalMessage(*game);
+    // The limit changes before the answer: the one seen when asking is sent.
+    home({{"101", ownRecord({{"max", 25}})}});
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(calls("addPetFightNum"), (std::vector<json>{json::parse("[null, 29]")}));
+
+    home({{"101", ownRecord({{"max", 30}})}});
+    act("more");
+    EXPECT_EQ(toast(), "Limite máximo de lutas por dia atingido.");
+}
+
+TEST_F(PetArenaTest, CancellingTheCooldownAsksOneGoldPerThirtySeconds) {
+    home({{"101", ownRecord({{"cd", wallMs() + 45000}})}});
+    act("clearcd");
+    EXPECT_NE(modalMessage(*game).find("gastar 2 de ouros"), std::string::npos) << modalMessage(*game);
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(calls("clearArenaCD").size(), 1u);
+
+    home({{"101", ownRecord({{"cd", 0}})}});
+    act("clearcd");
+    EXPECT_EQ(toast(), "Pode ser desafiado diretamente sem cancelar o tempo de resfriamento.");
+}
+
+TEST(PetArenaCooldown, SecondsLeftRoundUpAndStayInRange) {
+    const double now = 1.7e12;
+    struct Case {
+        double cd;
+        double secs;
+    };
+    const Case cases[] = {
+        {now + 125200, 126},
+        {now + 6000000, 6000},
+        {now, 0},
+        {now - 5000, 0},
+        {0, 0},
+        {1e308, kArenaMaxCooldownSecs},
+        {std::numeric_limits<double>::infinity(), kArenaMaxCooldownSecs},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {-1e308, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PetArena::cooldownSecondsLeft(c.cd, now), c.secs) << c.cd;
+}
+
+TEST_F(PetArenaTest, LastWeekGroupAndTabsStayWithinTheSixGroups) {
+    result("getPetArenaRank", true, {{"rid", 7}, {"r", json::array()}});
+    act("rank");
+    act("last");
+    EXPECT_EQ(panel()->rankGroup, 5);
+    for (const auto& [id, group] : std::vector<std::pair<std::string, int>>{{"9", 5}, {"-3", 0}, {"2", 2}, {"x", 0}}) {
+        act("ltab", id);
+        EXPECT_EQ(panel()->rankGroup, group) << id;
+    }
+}
+
+TEST_F(PetArenaTest, ListDragsScrollPastSixDpAndNeverAboveTheTop) {
+    struct Case {
+        float pressY, moveY;
+        float scroll;
+    };
+    const Case cases[] = {{200, 194, 0}, {200, 250, 0}, {200, 150, 50}, {200, 193, 7}};
+    for (const Case& c : cases) {
+        act("tback");  // a mode change puts the list back at the top
+        panel()->pointer(0, 400, c.pressY);
+        panel()->pointer(1, 400, c.moveY);
+        panel()->pointer(2, 400, c.moveY);
+        EXPECT_EQ(panel()->scrollY, c.scroll) << c.pressY << " -> " << c.moveY;
+    }
+    // A press outside the opponent list does not drag it.
+    act("tback");
+    panel()->pointer(0, 100, 200);
+    panel()->pointer(1, 100, 100);
+    EXPECT_EQ(panel()->scrollY, 0.0f);
+}
+
+TEST_F(PetArenaTest, BeforeTheHomeDocumentOnlyTheBackdropAndTheCloseCornerShow) {
+    EXPECT_EQ(count("data-act="), 1u) << dyn();
+    EXPECT_TRUE(hasAct("close"));
+}
+
+TEST_F(PetArenaTest, AnEmptyHomeDocumentAsksForARegistration) {
+    home(json::object());
+    const std::string d = dyn();
+    EXPECT_NE(d.find("sem registro"), std::string::npos) << d;
+    EXPECT_NE(d.find("Inscreva-se primeiro (botão Registro)."), std::string::npos);
+    EXPECT_NE(d.find(">Registro<"), std::string::npos);
+    for (const char* a : {"more", "clearcd", "award", "fight"}) EXPECT_FALSE(hasAct(a)) << a;
+    EXPECT_TRUE(hasAct("shop"));
+    EXPECT_TRUE(hasAct("team"));
+}
+
+TEST_F(PetArenaTest, OpponentTableListsElevenByRankWithTheOwnRowHighlighted) {
+    json records = {{"101", ownRecord({{"rank", 4}, {"total", 3}, {"win", 1}})}};
+    for (int i = 0; i < 12; ++i) records["90" + std::to_string(10 + i)] = opponent(9010 + i, i < 4 ? i : i + 1);
+    home(records);
+    // Eleven rows: ranks 1 to 11, the own one (rank 5) among them without a button.
+    EXPECT_EQ(count("data-act=\"fight\""), 10u) << dyn();
+    EXPECT_EQ(count("class=\"rk you\""), 1u);
+    EXPECT_NE(dyn().find("data-id=\"9010:0\""), std::string::npos);
+    EXPECT_EQ(dyn().find("data-id=\"9021:"), std::string::npos) << "the twelfth opponent is listed";
+    EXPECT_NE(dyn().find(">34%<"), std::string::npos) << "1 win in 3 rounds up";
+    EXPECT_NE(dyn().find("Seu ranking atual: 5"), std::string::npos);
+}
+
+TEST_F(PetArenaTest, ChallengesCloseWhenTheDayIsFullOrTheCooldownRuns) {
+    struct Case {
+        const char* name;
+        json own;
+        bool open;
+    };
+    const Case cases[] = {
+        {"free", ownRecord(), true},
+        {"day full", ownRecord({{"today", 20}}), false},
+        {"cooldown", ownRecord({{"cd", wallMs() + 600000}}), false},
+        {"service sends a huge end", ownRecord({{"cd", 1e308}}), false},
+        {"end not a number", ownRecord({{"cd", "x"}}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        home({{"101", c.own}, {"9010", opponent(9010, 0)}});
+        EXPECT_EQ(hasAct("fight"), c.open) << dyn();
+    }
+    // The longest countdown shown is the held range, in minutes and seconds.
+    home({{"101", ownRecord({{"cd", 1e308}})}});
+    EXPECT_NE(dyn().find(">10080:00<"), std::string::npos) << dyn();
+}
+
+TEST_F(PetArenaTest, LastFightsShowTheFirstFiveWithTheFifthOnTop) {
+    json fights = json::array();
+    for (int i = 1; i <= 7; ++i)
+        fights.push_back({{"result", i % 2 ? "win" : "lose"}, {"guest", 0}, {"oppName", "Rival" + std::to_string(i)},
+                          {"pnt", i}, {"hasReplay", i == 1 ? 1 : 0}, {"bid", 40 + i}});
+    fights[1]["guest"] = 1;
+    fights[1]["rank"] = 6;
+    result("getPetArenaHistory", true, json::array({fights}));
+    home({{"101", ownRecord()}});
+    const std::string d = dyn();
+    EXPECT_EQ(d.find("Rival6"), std::string::npos);
+    const std::size_t fifth = d.find("Seu desafio a Rival5 teve sucesso, você obteve 5 pontos");
+    const std::size_t first = d.find("Seu desafio a Rival1 teve sucesso");
+    ASSERT_NE(fifth, std::string::npos) << d;
+    ASSERT_NE(first, std::string::npos) << d;
+    EXPECT_LT(fifth, first);
+    EXPECT_NE(d.find("Rival2 desafiou você com sucesso, você caiu para a posição 7"), std::string::npos);
+    EXPECT_EQ(count("data-act=\"replay\""), 1u);
+    EXPECT_NE(d.find("data-id=\"41\""), std::string::npos);
+}
+
+TEST(PetArenaFightMessage, NamesTheOutcomePointsAndNewRank) {
+    struct Case {
+        json push;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{{"result", 1}, {"pnt", 15}, {"rank", 3}, {"g_name", ""}},
+         "Vitória contra oponente — +15 pts • subiu para a posição #4"},
+        {{{"result", 0}, {"pnt", -3}, {"g_name", "Bruno"}}, "Derrota contra Bruno — -3 pts"},
+        {{{"result", "1"}, {"pnt", 0}}, "Vitória contra oponente — +0 pts"},
+        {{{"result", 1}, {"pnt", "muito"}, {"g_name", 7}}, "Vitória contra 7 — +0 pts"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PetArena::fightMessage(c.push), c.text) << c.push.dump();
+}
+
+TEST_F(PetArenaTest, AFightPushReportsAndReplaysOnlyWhenAsked) {
+    home({{"101", ownRecord()}});
+    push("onPetArenaFight", json::array({{{"result", 1}, {"pnt", 15}, {"g_name", "Bruno"}, {"bid", 12}}}));
+    EXPECT_EQ(toast(), "Vitória contra Bruno — +15 pts");
+    act("auto");
+    EXPECT_TRUE(panel()->autoReplay);
+    EXPECT_NE(dyn().find("class=\"fill\""), std::string::npos);
+    push("onPetArenaFight", json::array({{{"result", 1}, {"pnt", 15}, {"bid", 0}}}));
+    push("onPetArenaFight", json::array({{{"result", 1}, {"pnt", 15}, {"bid", 12}}}));
+    EXPECT_EQ(calls("replayPetFight"), (std::vector<json>{json::parse("[null, 12]")}));
+}
+
+TEST_F(PetArenaTest, ResultsAndPushesKeepTheirDocumentsSound) {
+    // A home document whose records hold no level group asks for no message.
+    push("onGetEnemies", json::array({{{"9010", opponent(9010, 0)}}}));
+    EXPECT_TRUE(calls("getPetArenaSysMsg").empty());
+    push("onGetEnemies", json::array({{{"101", ownRecord({{"rid", 2}})}}}));
+    EXPECT_EQ(calls("getPetArenaSysMsg"), (std::vector<json>{json::parse("[null, 2, -1]")}));
+
+    // The fight list: an inner list is used; an object without "_result" is ignored.
+    result("getPetArenaHistory", true, json::array({json::array({{{"oppName", "A"}}})}));
+    EXPECT_EQ(panel()->historyData.size(), 1u);
+    result("getPetArenaHistory", true, {{"oppName", "B"}});
+    EXPECT_EQ(panel()->historyData.size(), 1u);
+    // A pushed list whose data is an object is received empty.
+    act("history");
+    EXPECT_FALSE(panel()->historyLoaded);
+    push("onPetArenaHistory", {{"oppName", "C"}});
+    EXPECT_TRUE(panel()->historyLoaded);
+    EXPECT_TRUE(panel()->historyData.is_array() && panel()->historyData.empty());
+
+    // A refused replay keeps the panel and tells why.
+    result("replayPetFight", true, {{"flag", false}});
+    EXPECT_EQ(toast(), "Replay indisponível.");
+    EXPECT_TRUE(panel()->open);
+
+    // The system message line.
+    act("hback");
+    home({{"101", ownRecord()}});
+    push("onPetArenaSysMsg", json::array({{{"data", json::array({2, 0, "Bruno", 3})}}}));
+    EXPECT_NE(dyn().find("Bruno subiu 3 posições em um dia"), std::string::npos) << dyn();
+    push("onPetArenaSysMsg", json::array({{{"data", json::array({3, 0, "Bruno", 3})}}}));
+    EXPECT_EQ(dyn().find("Bruno subiu"), std::string::npos);
+}
+
+TEST_F(PetArenaTest, AReplayWhoseLogIsNotAListHasNoRoundsAndGoesBackToTheHistory) {
+    for (const json& log : {json("rounds"), json::object(), json(3), json::array({{{"r", 1}}})}) {
+        SCOPED_TRACE(log.dump());
+        push("onReplayPetFight", json::array({{{"log", log}, {"bid", 5}}}));
+        EXPECT_EQ(panel()->mode, kArenaReplay);
+        EXPECT_EQ(panel()->fightLog.size(), log.is_array() ? log.size() : 0u);
+        act("rback");
+        EXPECT_EQ(panel()->mode, kArenaHistory);
+        EXPECT_TRUE(panel()->fight.is_null());
+    }
+    // A replay push without a log changes nothing.
+    push("onReplayPetFight", json::array({{{"bid", 5}}}));
+    EXPECT_EQ(panel()->mode, kArenaHistory);
+}
+
+TEST_F(PetArenaTest, AnswersThatAreNotObjectsAreIgnored) {
+    home({{"101", ownRecord()}});
+    const std::string before = dyn();
+    for (const char* name : {"onGetPetRankAward", "onClearArenaCD", "addArenaNum", "onReplayPetFight",
+                             "onSavePetArenaTeam", "onPetArenaFight"})
+        for (const json& data : {json(nullptr), json("x"), json::array({1e308}), json::array({json::array()})}) {
+            push(name, data);
+            EXPECT_EQ(panel()->mode, kArenaHome) << name << " " << data.dump();
+        }
+    EXPECT_TRUE(panel()->open);
+    // Documents store what a reader makes of them: objects, or empty ones.
+    push("onGetEnemies", json::array({"{\"101\": {\"rid\": 1, \"max\": 22}}"}));
+    EXPECT_EQ(panel()->arenaData["101"]["max"], 22);
+    push("onGetEnemies", json::array({json::array({1, 2})}));
+    EXPECT_TRUE(panel()->arenaData.is_object() && panel()->arenaData.empty());
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// A fight of two pets a side; the rounds as the case gives them.
+json fightWith(const json& log) {
+    return {{"teams", {{"a", json::array({{{"hpMax", 100}, {"name", "Lobo"}, {"bodyCode", "p1"}},
+                                           {{"hpMax", 80}, {"name", "Raposa"}}})},
+                       {"b", json::array({{{"hpMax", 120}, {"name", "Urso"}, {"bodyCode", "p2"}},
+                                          {{"hpMax", 90}, {"name", "Coruja"}}})}}},
+            {"log", log},
+            {"winner", "a"}};
+}
+
+json roundOf(int r, const char* aSide, int aIdx, const char* tSide, int tIdx, double tHp, json extra = json::object()) {
+    json out = {{"r", r},       {"aSide", aSide}, {"aIdx", aIdx}, {"tSide", tSide}, {"tIdx", tIdx},
+                {"aName", "A"}, {"tName", "T"},   {"skillId", 0}, {"dmg", 10},      {"tHp", tHp}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) out[it.key()] = it.value();
+    return out;
+}
+
+class PetArenaReplayTest : public PetArenaTest {
+protected:
+    void load(const json& log) { push("onReplayPetFight", json::array({fightWith(log)})); }
+    // Game time in steps of 5 ms, drawn every step; the game times at which
+    // the round's phase changed, relative to the start.
+    std::vector<double> phaseTimes(double seconds) {
+        std::vector<double> out;
+        const double t0 = game->gameTime;
+        int phase = panel()->stepPhase;
+        for (double t = 0; t < seconds; t += 0.005) {
+            game->update(0.005);
+            view();
+            if (panel()->stepPhase != phase) {
+                phase = panel()->stepPhase;
+                out.push_back(game->gameTime - t0);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(PetArenaReplayTest, RoundMomentsFollowTheKindAndTheSpeed) {
+    struct Case {
+        const char* name;
+        json round;
+        const char* speed;
+        std::vector<double> moments;  // attack start, hit, return, end
+    };
+    const Case cases[] = {
+        {"plain attack", roundOf(1, "a", 0, "b", 0, 90), "1", {0.19, 0.28, 0.54, 0.65}},
+        {"skill", roundOf(1, "a", 0, "b", 0, 90, {{"skillId", 7}}), "1", {0.19, 0.49, 0.75, 0.86}},
+        {"phys false makes a skill of 1000", roundOf(1, "a", 0, "b", 0, 90, {{"skillId", 1000}, {"phys", false}}),
+         "1", {0.19, 0.49, 0.75, 0.86}},
+        {"plain attack at speed 4", roundOf(1, "a", 0, "b", 0, 90), "4", {0.0475, 0.07, 0.135, 0.1625}},
+        {"speed below 1 plays at 1", roundOf(1, "a", 0, "b", 0, 90), "0.5", {0.19, 0.28, 0.54, 0.65}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(json::array({c.round}));
+        act("rsp", c.speed);
+        act("rstep");
+        const std::vector<double> seen = phaseTimes(1.0);
+        ASSERT_EQ(seen.size(), c.moments.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], c.moments[i], 0.0051) << i;
+        EXPECT_TRUE(panel()->finished);
+        EXPECT_EQ(panel()->roundsDone, 1);
+    }
+}
+
+TEST_F(PetArenaReplayTest, AutoPlayChainsRoundsAndTheHpFollowsTheLastHit) {
+    load(json::array({roundOf(1, "a", 0, "b", 0, 70, {{"crit", 1}, {"dmg", 50}}), roundOf(2, "b", 1, "a", 1, 40),
+                      roundOf(3, "a", 1, "b", 0, 0, {{"dead", true}})}));
+    act("rplay");
+    phaseTimes(0.65 + 0.3 + 0.65 + 0.3 + 0.7);
+    EXPECT_TRUE(panel()->finished);
+    EXPECT_FALSE(panel()->autoPlay);
+    EXPECT_EQ(panel()->roundsDone, 3);
+    EXPECT_EQ(panel()->hpAfterRounds("b", 0, 1), 70);
+    EXPECT_EQ(panel()->hpAfterRounds("b", 0, 3), 0);
+    EXPECT_EQ(panel()->hpAfterRounds("a", 1, 3), 40);
+    EXPECT_EQ(panel()->hpAfterRounds("b", 7, 3), 1) << "a pet outside its team starts from 1";
+    // The killed pet stays in its death motion.
+    EXPECT_TRUE(panel()->actorAnims.at("b:0").dead);
+    EXPECT_EQ(panel()->actorAnims.at("b:0").motion, "death");
+    bool critText = false;
+    for (const auto& e : panel()->effects) critText = critText || (e.kind == 3 && e.text == "-50!" && e.crit);
+    EXPECT_TRUE(critText);
+    // Play on a finished replay starts it over and plays.
+    act("rplay");
+    EXPECT_EQ(panel()->roundsDone, 0);
+    EXPECT_TRUE(panel()->autoPlay);
+    EXPECT_TRUE(panel()->stepActive);
+}
+
+TEST_F(PetArenaReplayTest, RestartInTheMiddleOfARoundPutsEverythingBack) {
+    load(json::array({roundOf(1, "a", 0, "b", 0, 60), roundOf(2, "b", 0, "a", 0, 50)}));
+    act("rstep");
+    phaseTimes(0.4);  // past the hit, before the return
+    ASSERT_EQ(panel()->stepPhase, 2);
+    ASSERT_NE(panel()->lungeDx, 0.0f);
+    act("rrestart");
+    EXPECT_EQ(panel()->roundsDone, 0);
+    EXPECT_FALSE(panel()->stepActive);
+    EXPECT_FALSE(panel()->autoPlay);
+    EXPECT_TRUE(panel()->effects.empty());
+    EXPECT_EQ(panel()->hpShown.at("b:0"), 120);
+    EXPECT_TRUE(panel()->lungeKey.empty());
+    EXPECT_EQ(panel()->lungeDx, 0.0f);
+    EXPECT_EQ(panel()->lungeDy, 0.0f);
+    // A step while a round animates only stops the auto-play.
+    act("rplay");
+    act("rstep");
+    EXPECT_FALSE(panel()->autoPlay);
+    EXPECT_TRUE(panel()->stepActive);
+    EXPECT_EQ(panel()->round["r"], 1);
+}
+
+}  // namespace
+}  // namespace qz::test
