@@ -53,6 +53,11 @@ bool goldAsPaper(const Game& game) { return game.world->layout.bagGoldPaper; }
 
 bool silverAsPaper(const Game& game) { return game.world->layout.bagSilverPaper; }
 
+const nlohmann::json& equipmentDocument(const Game& game) {
+    static const nlohmann::json kNone = nlohmann::json::object();
+    return game.characterState ? game.characterState->equipment : kNone;
+}
+
 const nlohmann::json& playerPetList(const Game& game) {
     static const nlohmann::json kNone = nlohmann::json::array();
     return game.petsState ? game.petsState->pets : kNone;

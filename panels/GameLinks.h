@@ -40,6 +40,9 @@ bool goldAsPaper(const Game& game);
 bool silverAsPaper(const Game& game);
 // The player's pet list (a JSON array once the pets are known).
 const nlohmann::json& playerPetList(const Game& game);
+// The equipment document of the character sheet (its "slots" are the worn
+// pieces); an empty object before the first one arrives.
+const nlohmann::json& equipmentDocument(const Game& game);
 // The player's own battle runs (not one watched).
 bool ownBattleRunning(const Game& game);
 // The player watches a battle or a replay.
