@@ -224,20 +224,44 @@ float QiLing::panelScale() {
     return bagShown ? std::min(narrow, std::max(0.5f, fitScale())) : narrow;
 }
 
-std::vector<std::pair<bool, json>> QiLing::collectEquipment() const {
-    std::vector<std::pair<bool, json>> out;
-    if (!game) return out;
-    const auto take = [&out](const json& list, bool worn) {
+namespace {
+
+// The "templateType" of an item reads "18" (the text, or a number whose
+// integer part is 18, as jsonStr writes it), without building the text.
+bool isEquipmentType(const json& item) {
+    auto type = item.find("templateType");
+    if (type == item.end()) return false;
+    if (type->is_string()) return type->get_ref<const std::string&>() == "18";
+    return type->is_number() && std::trunc(type->get<double>()) == 18.0;
+}
+
+// Calls fn(worn, item) for every piece that can be chosen, worn ones first;
+// reads the documents in place (the view key counts them every frame).
+template <class Fn>
+void forEachCandidate(const Game* game, Fn&& fn) {
+    if (!game) return;
+    const auto take = [&fn](const json& list, bool worn) {
         for (const json& item : list) {
             if (!item.is_object()) continue;
             const int kind = clampToInt<int>(jsonNumOr(item, "kind", 0));
             if (kind < 1 || kind > 4 || int64Of(item, "instanceId") <= 0) continue;
-            if (!worn && jsonStr(item, "templateType") != "18") continue;
-            out.emplace_back(worn, item);
+            if (!worn && !isEquipmentType(item)) continue;
+            fn(worn, item);
         }
     };
     take(arrayMember(equipmentDocument(*game), "slots"), true);
     take(arrayMember(game->inventory, "items"), false);
+}
+
+// The update methods, kept as strings so the per-frame pending check builds none.
+const std::string kPrayMethod = "updateQiLingProp";
+const std::string kReforgeMethod = "updateChongZhu";
+
+}  // namespace
+
+std::vector<std::pair<bool, json>> QiLing::collectEquipment() const {
+    std::vector<std::pair<bool, json>> out;
+    forEachCandidate(game, [&out](bool worn, const json& item) { out.emplace_back(worn, item); });
     return out;
 }
 
@@ -248,7 +272,7 @@ int QiLing::countStones() const {
     long long total = 0;
     for (const json& item : *it) {
         if (clampToInt<int>(jsonNumOr(item, "templateId", 0)) != kStoneTemplate) continue;
-        if (jsonStr(item, "templateType") == "18") continue;
+        if (isEquipmentType(item)) continue;
         const int n = clampToInt<int>(jsonNumOr(item, "stackNum", 1));
         total += n < 2 ? 1 : n;
     }
@@ -588,10 +612,14 @@ std::string QiLing::bagMarkup() {
 void QiLing::render() {
     if (!document) return;
     stones = countStones();
-    std::string key = std::to_string(collectEquipment().size()) + "|" + std::to_string(stones);
-    if (rpcPending("updateQiLingProp") || rpcPending("updateChongZhu")) key += "b";
-    if (key != viewKey) {
-        viewKey = std::move(key);
+    std::size_t candidates = 0;
+    forEachCandidate(game, [&candidates](bool, const json&) { ++candidates; });
+    // Built in place: the key of an unchanged view allocates nothing.
+    char key[48];
+    std::snprintf(key, sizeof key, "%zu|%d%s", candidates, stones,
+                  rpcPending(kPrayMethod) || rpcPending(kReforgeMethod) ? "b" : "");
+    if (viewKey != key) {
+        viewKey = key;
         dirty = true;
     }
     if (!dirty) return;

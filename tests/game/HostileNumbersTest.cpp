@@ -559,7 +559,7 @@ const char* const kPushNames[] = {
     "onGetFairyResAndList", "onAddFairy", "onDelFairy", "onFairyGrow", "onSetFairyRes", "onUpdateFairy",
     "fairyEndureAlert", "showWingColorPanel", "onChangeWingColor", "onGetDailyActivityState",
     "onClaimDailyActivityMilestone", "onInitPmData", "onGetVipShopConfig", "onGemExchangeInfo",
-    "onModasWardrobe",
+    "onModasWardrobe", "onQiLingRes", "onChongZhuRes",
 };
 
 // Members the push handlers read as numbers.

@@ -71,8 +71,8 @@ balances; prices and neighbours from scripts/make-obsidian-tables, the client's 
                                                               figure done, the next one becomes active
     GET /flash-hud/obsidian/<name>.png                     one flat colour each (OBSIDIAN_COLOURS)
 Prayer attributes (per character and piece: three attributes {"0".."2": {"t", "v", "max"}} of the
-piece's group, PRAYER_GROUP; a piece not yet prayed over has none; the security password as for
-"resolveMonsterHeart"):
+piece's group, PRAYER_GROUP; a piece not yet prayed over has none; after "enhance-set"
+{"prayerPassword": true} the updates ask for the security password of "resolveMonsterHeart"):
     "getQiLingProp", "getChongZhuProp" [iid]               -> {"iid", "group", "props", "message"}; a piece
                                                               id below 1 {"iid", "group": -1, "message"}
     "updateQiLingProp"        [iid, purchase]              -> {"needSecurityPassword": true, "message"}
@@ -780,6 +780,8 @@ def register(router, state):
         return {"iid": iid, "group": PRAYER_GROUP, "props": copy.deepcopy(rec["props"] or {}), "message": ""}
 
     def prayer_guard(enh, args, n):
+        if not enh.get("prayerPassword"):
+            return None
         if not isinstance(args, list) or len(args) <= n:
             return {"needSecurityPassword": True, "message": "Digite a senha de segurança para orar."}
         if arg(args, n) != enh["password"]:
@@ -834,6 +836,8 @@ def register(router, state):
                 st.enhance["message"] = str(cmd["message"])
             if isinstance(cmd.get("data"), dict):
                 st.enhance["data"] = copy.deepcopy(cmd["data"])
+            if isinstance(cmd.get("prayerPassword"), bool):
+                st.enhance["prayerPassword"] = cmd["prayerPassword"]
             if isinstance(cmd.get("password"), str):
                 st.enhance["password"] = cmd["password"]
         return {"ok": True}

@@ -143,7 +143,8 @@ TEST_F(QiLingTest, CandidatesAreWornPiecesThenBagEquipmentAndStonesAreCounted) {
     EXPECT_EQ(p.countStones(), -1);  // no inventory yet
     EXPECT_TRUE(has("Tem uma pedra espiritual: <")) << dyn();
     wear(json::array({piece(11, 1), piece(12, 5), piece(0, 2), piece(13, 4, "3"), "x"}));
-    bag(json::array({piece(21, 2), piece(22, 3, "17"), piece(23, 1, "18"), stonesStack(3), stonesStack(0),
+    bag(json::array({piece(21, 2), piece(22, 3, "17"), piece(23, 1, "18"),
+                     json{{"instanceId", 24}, {"kind", 4}, {"templateType", 18.5}}, stonesStack(3), stonesStack(0),
                      stonesStack("7"), json{{"templateId", 5974}, {"templateType", "18"}, {"stackNum", 50}}}));
     std::vector<std::int64_t> ids;
     std::vector<bool> worn;
@@ -151,8 +152,8 @@ TEST_F(QiLingTest, CandidatesAreWornPiecesThenBagEquipmentAndStonesAreCounted) {
         ids.push_back(item["instanceId"].get<std::int64_t>());
         worn.push_back(w);
     }
-    EXPECT_EQ(ids, (std::vector<std::int64_t>{11, 13, 21, 23}));
-    EXPECT_EQ(worn, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{11, 13, 21, 23, 24}));
+    EXPECT_EQ(worn, (std::vector<bool>{true, true, false, false, false}));
     EXPECT_EQ(p.countStones(), 3 + 1 + 7);
     EXPECT_TRUE(has("Tem uma pedra espiritual: 11<")) << dyn();
     bag(json::array({stonesStack(5)}));
