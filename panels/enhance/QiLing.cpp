@@ -47,7 +47,21 @@ constexpr const char* kBonusLines[6] = {"2Completos: Todos atributos + 2%",  "4C
                                         "6Completos: Todos atributos +8%",   "8Completos: Todos atributos +12%",
                                         "10Completos: Todos atributos +16%", "12Completos: Todos atributos +20%"};
 
-std::int64_t int64Of(const json& obj, const char* key) { return clampToInt<long long>(jsonNumOr(obj, key, 0)); }
+// jsonNumOr, with the usual case of a JSON number read at once: the view
+// key reads a few members of every bag item each frame.
+double numOr(const json& obj, const char* key, double fallback) {
+    if (obj.is_object()) {
+        auto it = obj.find(key);
+        if (it != obj.end()) {
+            if (it->is_number_integer()) return static_cast<double>(it->get<std::int64_t>());
+            if (it->is_number_unsigned()) return static_cast<double>(it->get<std::uint64_t>());
+            if (it->is_number_float()) return it->get<double>();
+        }
+    }
+    return jsonNumOr(obj, key, fallback);
+}
+
+std::int64_t int64Of(const json& obj, const char* key) { return clampToInt<long long>(numOr(obj, key, 0)); }
 
 const json& arrayMember(const json& doc, const char* key) {
     static const json kEmpty = json::array();
@@ -242,10 +256,9 @@ void forEachCandidate(const Game* game, Fn&& fn) {
     if (!game) return;
     const auto take = [&fn](const json& list, bool worn) {
         for (const json& item : list) {
-            if (!item.is_object()) continue;
-            const int kind = clampToInt<int>(jsonNumOr(item, "kind", 0));
+            if (!item.is_object() || (!worn && !isEquipmentType(item))) continue;
+            const int kind = clampToInt<int>(numOr(item, "kind", 0));
             if (kind < 1 || kind > 4 || int64Of(item, "instanceId") <= 0) continue;
-            if (!worn && !isEquipmentType(item)) continue;
             fn(worn, item);
         }
     };
@@ -271,9 +284,9 @@ int QiLing::countStones() const {
     if (it == game->inventory.end() || !it->is_array()) return -1;
     long long total = 0;
     for (const json& item : *it) {
-        if (clampToInt<int>(jsonNumOr(item, "templateId", 0)) != kStoneTemplate) continue;
+        if (clampToInt<int>(numOr(item, "templateId", 0)) != kStoneTemplate) continue;
         if (isEquipmentType(item)) continue;
-        const int n = clampToInt<int>(jsonNumOr(item, "stackNum", 1));
+        const int n = clampToInt<int>(numOr(item, "stackNum", 1));
         total += n < 2 ? 1 : n;
     }
     return static_cast<int>(std::min<long long>(total, 1000000000));
