@@ -40,7 +40,8 @@ bool goldAsPaper(const Game& game);
 bool silverAsPaper(const Game& game);
 // The player's pet list (a JSON array once the pets are known).
 const nlohmann::json& playerPetList(const Game& game);
-// The player's equipment document (an empty object before it is known).
+// The player's equipment document of the character sheet (its "slots" are
+// the worn pieces); an empty object before the first one arrives.
 const nlohmann::json& playerEquipment(const Game& game);
 // The player's own battle runs (not one watched).
 bool ownBattleRunning(const Game& game);

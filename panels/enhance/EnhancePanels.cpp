@@ -7,6 +7,7 @@
 #include "panels/enhance/MonsterHeart.h"
 #include "panels/enhance/Obsidian.h"
 #include "panels/enhance/PedraDura.h"
+#include "panels/enhance/QiLing.h"
 
 #include <memory>
 
@@ -21,6 +22,7 @@ void registerEnhancePanels(PanelRegistry& registry) {
     registry["monster-heart"] = [] { return std::make_shared<MonsterHeart>(); };
     registry["obsidian"] = [] { return std::make_shared<Obsidian>(); };
     registry["dora-stone"] = [] { return std::make_shared<PedraDura>(); };
+    registry["pray"] = [] { return std::make_shared<QiLing>(); };
 }
 
 }  // namespace qz

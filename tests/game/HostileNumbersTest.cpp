@@ -561,7 +561,8 @@ const char* const kPushNames[] = {
     "onClaimDailyActivityMilestone", "onInitPmData", "onGetVipShopConfig", "onGemExchangeInfo",
     "onModasWardrobe", "onAlchemyPanelData", "onAlchemyRoundResult", "onGetEnemies", "onPetArenaSysMsg", "onPetArenaRank", "onLastPetArenaRank",
     "onGetPetRankAward", "onClearArenaCD", "addArenaNum", "onGetPetArenaTeam", "onPetArenaHistory",
-    "onReplayPetFight", "onSavePetArenaTeam", "onGetPetArenaShop", "onPetArenaFight",
+    "onReplayPetFight", "onSavePetArenaTeam", "onGetPetArenaShop", "onPetArenaFight", "onQiLingRes",
+    "onChongZhuRes",
 };
 
 // Members the push handlers read as numbers.

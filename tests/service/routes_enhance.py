@@ -70,6 +70,18 @@ balances; prices and neighbours from scripts/make-obsidian-tables, the client's 
                               [null, 2, point]             ... for gold (price x 1, x 4 from figure 11); the
                                                               figure done, the next one becomes active
     GET /flash-hud/obsidian/<name>.png                     one flat colour each (OBSIDIAN_COLOURS)
+Prayer attributes (per character and piece: three attributes {"0".."2": {"t", "v", "max"}} of the
+piece's group, PRAYER_GROUP; a piece not yet prayed over has none; after "enhance-set"
+{"prayerPassword": true} the updates ask for the security password of "resolveMonsterHeart"):
+    "getQiLingProp", "getChongZhuProp" [iid]               -> {"iid", "group", "props", "message"}; a piece
+                                                              id below 1 {"iid", "group": -1, "message"}
+    "updateQiLingProp"        [iid, purchase]              -> {"needSecurityPassword": true, "message"}
+                              [iid, purchase, password]    three new attributes: {"flag": true} and the
+                                                              push "onQiLingRes" [{"0".."2"}]
+    "updateChongZhu"          [iid, l1, l2, l3, purchase(, password)]
+                                                           new values, a "lock"ed one never lower:
+                                                              {"flag": true} and "onChongZhuRes"
+                                                              [{"cz", "use"}]; without attributes false
 An "enhance-set" {"refuse": [methods], "message": text} makes those methods
 answer {"ok": false, "flag": false, "reason": text, "message": text};
 {"data": {method: {...}}} lays keys over that method's answer.
@@ -141,8 +153,15 @@ REFUSABLE = ("gemaState", "gemaCraft", "rebirthState", "rebirthConfirm", "gemaPa
              "upgradeMonsterHeartBox", "upgradeMonsterHeartItem", "resolveMonsterHeart", "initMagicCrystalData",
              "magicCrystalActive", "magicCrystalAddPower", "magicCrystalUp", "magicCrystalRecovery",
              "stoneSealBore", "stoneSealSetStone", "stoneSealRemoveStone", "stoneSealRemoveAllStone",
-             "stoneSealSuccinct", "initHeiyaoshiPanelData", "lightHeiyaoshiPoint", "activateHeiyaoshiPoint")
+             "stoneSealSuccinct", "initHeiyaoshiPanelData", "lightHeiyaoshiPoint", "activateHeiyaoshiPoint",
+             "getQiLingProp", "getChongZhuProp", "updateQiLingProp", "updateChongZhu")
 CRYSTAL_COLOUR = (90, 210, 255, 255)
+
+# The prayer attributes the fake service draws: the group every piece belongs
+# to, its pool and each kind's largest value.
+PRAYER_GROUP = 0
+PRAYER_POOL = [62, 1, 9, 6, 7]
+PRAYER_MAX = {62: 0.05, 1: 2000, 9: 40.0, 6: 1500, 7: 1500}
 
 # The hearts of the catalogue: id -> entry; the next id is the next colour.
 HEARTS = {
@@ -748,6 +767,67 @@ def register(router, state):
 
     router.add_prefix("GET", "/flash-hud/obsidian/", obsidian_picture)
 
+    def prayer_of(ch, args):
+        iid = arg(args, 0)
+        if not isinstance(iid, int) or isinstance(iid, bool) or iid < 1:
+            return None, None
+        return iid, ch.setdefault("prayer", {}).setdefault(str(iid), {"rolls": 0, "props": None})
+
+    def prayer_get(enh, ch, args):
+        iid, rec = prayer_of(ch, args)
+        if rec is None:
+            return {"iid": arg(args, 0), "group": -1, "message": "Equipamento inválido."}
+        return {"iid": iid, "group": PRAYER_GROUP, "props": copy.deepcopy(rec["props"] or {}), "message": ""}
+
+    def prayer_guard(enh, args, n):
+        if not enh.get("prayerPassword"):
+            return None
+        if not isinstance(args, list) or len(args) <= n:
+            return {"needSecurityPassword": True, "message": "Digite a senha de segurança para orar."}
+        if arg(args, n) != enh["password"]:
+            return {"flag": False, "message": "Senha de segurança incorreta."}
+        return None
+
+    def prayer_roll(rec, kinds, locked=()):
+        rec["rolls"] += 1
+        old = rec["props"] or {}
+        out = {}
+        for i, t in enumerate(kinds):
+            top = PRAYER_MAX[t]
+            v = round(top * (0.2 + 0.3 * ((rec["rolls"] + i) % 3)), 4)
+            if str(i) in locked and str(i) in old:
+                v = max(v, old[str(i)]["v"])
+            out[str(i)] = {"t": t, "v": v, "max": top}
+        return out
+
+    def prayer_update(enh, ch, args):
+        refused = prayer_guard(enh, args, 2)
+        if refused:
+            return refused
+        iid, rec = prayer_of(ch, args)
+        if rec is None:
+            return {"flag": False, "message": "Equipamento inválido."}
+        start = rec["rolls"] % 3
+        rec["props"] = prayer_roll(rec, PRAYER_POOL[start:start + 3])
+        return {"flag": True}, [("onQiLingRes", [copy.deepcopy(rec["props"])])]
+
+    def prayer_reforge(enh, ch, args):
+        refused = prayer_guard(enh, args, 5)
+        if refused:
+            return refused
+        iid, rec = prayer_of(ch, args)
+        if rec is None or not rec["props"]:
+            return {"flag": False, "message": "Este equipamento ainda não foi abençoado."}
+        locked = [str(i) for i in range(3) if arg(args, i + 1) == "lock"]
+        rolled = prayer_roll(rec, [rec["props"][str(i)]["t"] for i in range(3)], locked)
+        rec["props"] = rolled
+        return {"flag": True}, [("onChongZhuRes", [{"cz": copy.deepcopy(rolled), "use": copy.deepcopy(rolled)}])]
+
+    answer("getQiLingProp", prayer_get)
+    answer("getChongZhuProp", prayer_get)
+    answer("updateQiLingProp", prayer_update)
+    answer("updateChongZhu", prayer_reforge)
+
     def c_set(st, cmd):
         with st.lock:
             if "refuse" in cmd:
@@ -756,6 +836,8 @@ def register(router, state):
                 st.enhance["message"] = str(cmd["message"])
             if isinstance(cmd.get("data"), dict):
                 st.enhance["data"] = copy.deepcopy(cmd["data"])
+            if isinstance(cmd.get("prayerPassword"), bool):
+                st.enhance["prayerPassword"] = cmd["prayerPassword"]
             if isinstance(cmd.get("password"), str):
                 st.enhance["password"] = cmd["password"]
         return {"ok": True}
