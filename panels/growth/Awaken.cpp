@@ -408,7 +408,7 @@ std::string Awaken::viewRml() {
     out += "<div style=\"" + box(395.49f, 316.64f, 8.34f, 8.34f) +
            "border-width:1dp; border-color:#a0e8e0; background-color:#00000080;\"></div>";
     if (autoBuy) out += label(395.49f, 315.81f, 8.34f, 8.34f, 7.51f, "#00ff00", "x", "center");
-    out += label(407.18f, 312.0f, 141.86f, 16.5f, 7.51f, "#cfeee9", "Compra automática de cristais do caos mágico",
+    out += label(407.18f, 310.0f, 141.86f, 21.0f, 7.51f, "#cfeee9", "Compra automática de cristais do caos mágico",
                  "left", true);
     out += hit(395.49f, 311.0f, 150.2f, 18.0f, "autobuy", "");
     if (complete)
@@ -418,9 +418,9 @@ std::string Awaken::viewRml() {
     out += hit(400.0f, 333.0f, 32.0f, 19.2f, "rules", "");
 
     // Point counters and talent rows.
-    out += label(561.8f, 37.0f, 128.0f, 13.5f, 10.01f, "#ffff00",
+    out += label(559.8f, 37.0f, 132.0f, 13.5f, 8.15f, "#ffff00",
                  "Pontos não alocados: " + fmtNumber(jsonNumOr(data, "awakenPoint", 0)), "left");
-    out += label(561.8f, 53.7f, 128.0f, 13.5f, 9.18f, "#ffff00",
+    out += label(559.8f, 53.7f, 132.0f, 13.5f, 8.15f, "#ffff00",
                  "Pontos de despertar ativos: " + fmtNumber(jsonNumOr(data, "awakenPointUsed", 0)), "left");
     const json* rows[8] = {};
     if (data.contains("awakenRows") && data["awakenRows"].is_array())

@@ -80,6 +80,9 @@ The training document: "pubdata" {"plistadv": {"1".."5": room entry}, "plist": [
 "flagat"}, "nmldata", "advdata" {"cid"}, "awd", "def", "maint", "lev", "now" (ms). A room entry:
 "name", "iconCode" ("c:CLASS:GENDER" or an icon code), "st" (ms), "ab", "cid".
 
+Art: GET /flash-hud/awaken/sense<stage>_<step>.png, the awakening's stage picture (one colour per
+sense, lit up to the step).
+
 Control ops (POST /__control):
     {"op": "growth-set", "cid"?: 101, "training"?: {...}, "awaken"?: {...}}
                                laid over the character's training document (or awakening state:
@@ -96,6 +99,35 @@ import sys
 import time
 
 import sessions
+from routes_content import make_png
+
+_service = sys.modules.get("__main__")
+if not hasattr(_service, "Response"):
+    import fake_service as _service  # noqa: E402
+Response = _service.Response
+
+# One colour per sense of the awakening's stage pictures.
+SENSE_COLOURS = [(90, 160, 255), (255, 120, 90), (120, 230, 120), (250, 220, 90), (220, 120, 250),
+                 (90, 230, 230), (255, 255, 255)]
+
+
+def awaken_picture(stage, step):
+    """A figure of the stage's colour, lit from the feet up to the step (of eleven)."""
+    w, h = 90, 115
+    r, g, b = SENSE_COLOURS[stage - 1]
+    lit_from = h - int(h * step / 11)
+    pixels = []
+    for y in range(h):
+        for x in range(w):
+            dx, dy = (x - w / 2) / (w / 2), (y - h / 2) / (h / 2)
+            inside = dx * dx + dy * dy <= 0.8 or (abs(dx) < 0.25 and y < h * 0.3)
+            if not inside:
+                pixels.append((0, 0, 0, 0))
+            elif y >= lit_from:
+                pixels.append((r, g, b, 255))
+            else:
+                pixels.append((r // 4, g // 4, b // 4, 200))
+    return make_png(w, h, pixels)
 
 
 def _now_ms():
@@ -609,6 +641,17 @@ def register(router, state):
         return {"awakenDict": copy.deepcopy(a["dict"]), "awakenPoint": a["awakenPoint"],
                 "awakenPointUsed": a["awakenPointUsed"]}
 
+    def awaken_art(req):
+        name = req.path.rsplit("/", 1)[-1].split("?", 1)[0]
+        try:
+            stage, step = (int(v) for v in name[len("sense"):-len(".png")].split("_"))
+        except ValueError:
+            return Response(404, b"not found", content_type="text/plain")
+        if not (name.startswith("sense") and name.endswith(".png") and 1 <= stage <= 7 and 1 <= step <= 11):
+            return Response(404, b"not found", content_type="text/plain")
+        return Response(200, awaken_picture(stage, step), content_type="image/png")
+
+    router.add_prefix("GET", "/flash-hud/awaken/", awaken_art)
     answer("getAwakenInfo", awaken_info)
     answer("awakening", awaken_try)
     answer("ensureBuyAwaken", awaken_buy)
