@@ -84,6 +84,22 @@ TEST_F(ForgeSocketTest, WornListKeepsSlotsOneToTwelveInOrderAndStarsTakeEachItem
     EXPECT_EQ(stars, (std::vector<std::int64_t>{20, 30, 70, 41})) << "the bag's copy of 70 is not listed twice";
 }
 
+TEST_F(ForgeSocketTest, OnlyTheEquipmentTabTakesItsActs) {
+    Forge& p = loaded();
+    for (const char* other : {"0", "2", "3", "4"}) {
+        act(p, "tab", other);
+        act(p, "starqty", "1");
+        act(p, "sealhole", "3");
+        EXPECT_EQ(p.starQty, 2) << "tab " << other;
+        EXPECT_EQ(p.sealHole, 0) << "tab " << other;
+    }
+    act(p, "tab", "1");
+    act(p, "starqty", "1");
+    EXPECT_EQ(p.starQty, 3);
+    EXPECT_FALSE(p.sockAction("craft", "")) << "an act of another tab goes on through the dispatch";
+    EXPECT_FALSE(p.sockAction("tab", "2"));
+}
+
 TEST_F(ForgeSocketTest, SteppersAndModesStayInTheirRanges) {
     Forge& p = onSide("upgrade");
     const struct {
