@@ -235,7 +235,9 @@ std::string AuraAltar::itemCell(const json& item, float x, float y, float size, 
 }
 
 void AuraAltar::armourRow(std::string& out, const json& entry, float& y) {
-    if (y > 330) return;
+    // Rows stop above the aura mantle (at 352): a seventh row would lie
+    // under it. Later entries stay selectable through the fallback pick.
+    if (y + 38 > 352) return;
     if (flagOf(entry, "empty")) {
         out += classDiv("cell na", 44, y + 3, 30, 30, " opacity:0.4;");
         out += label(80, y + 4, 118, 14, 10, "#6d7891", slotName(int64Of(entry, "sid")), "left", true);

@@ -246,15 +246,17 @@ TEST_F(AuraAltarTest, TheListDrawsSevenRowsFreeSlotsAndReasons) {
                                  piece(2, 11, "Cinto Rubro", 4), piece(5, 12, "Calça Rubra", 0, false)});
     equipped[5]["reason"] = "Precisa de +50";
     altar(altarDoc(equipped, json::array({piece(0, 20, "Bota A"), piece(0, 21, "Bota B"), piece(0, 22, "Bota C")})));
-    EXPECT_EQ(count("[data-act=pick]"), 4);  // three free slots drawn without click areas, 8th and 9th not drawn
-    EXPECT_TRUE(has("Bota A") && !has("Bota B") && !has("Bota C"));
+    // Six rows fit above the mantle: the three free slots (no click areas)
+    // and three pieces; the bag's pieces are not drawn.
+    EXPECT_EQ(count("[data-act=pick]"), 3);
+    EXPECT_FALSE(has("Bota A") || has("Bota B") || has("Bota C"));
     EXPECT_EQ(occurrences(">Botas<"), 2);
     EXPECT_EQ(occurrences(">sem armadura<"), 3);
     EXPECT_TRUE(has(">+50 · sem Aura<") && has(">+50 · Aura IV<"));
     EXPECT_TRUE(has("color:#ff9f8f; text-align:left; font-weight:normal; white-space:nowrap; overflow:hidden;\">Precisa de +50"));
     EXPECT_TRUE(has("Manto de Aura · 2/6 no grau V+"));
     EXPECT_EQ(count(".pip.on"), 2);
-    EXPECT_EQ(count(".cell.na"), 3 + 3 + 1) << dyn();  // free slots, the three grade-0 rows, the grade-0 piece in the ring
+    EXPECT_EQ(count(".cell.na"), 3 + 2 + 1) << dyn();  // free slots, the two grade-0 rows, the grade-0 piece in the ring
     EXPECT_TRUE(has("Prata 1.234.567"));
 }
 
