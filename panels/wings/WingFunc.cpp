@@ -107,10 +107,12 @@ void WingFunc::event(const std::string& name, const json& payload) {
             clearSlots();
         }
         dirty = true;
-    } else if (name == "onWingPrefix" || name == "onWingBind") {
-        // The comparison dialogs of an attribute reset or binding change
-        // are a later addition; until then the new state arrives with the
-        // next data push like every other result.
+    } else if (name == "onWingPrefix") {
+        if (value.is_object() && jsonFlagOr(value, "f", false))
+            prefixAlert(value.value("o", json::object()), value.value("n", json::object()));
+        dirty = true;
+    } else if (name == "onWingBind") {
+        if (value.is_object() && jsonFlagOr(value, "f", false)) bindAlert(value);
         dirty = true;
     } else if (name == "onFeatherSet" || name == "onFeatherDel") {
         for (int n = 1; n <= 10; ++n) slots.erase("m" + std::to_string(n));

@@ -107,6 +107,17 @@ public:
     int featherLuckMax() const;
     static int stackCount(const nlohmann::json& item);
 
+    // --- rolled attribute results ---------------------------------------------
+    // The comparison of a reset ("o" old, "n" new values) or of the bound
+    // values ("b1", "b2" old, "b11", "b12" new), with the names of the wing
+    // in the reset or binding slot, in a dialog whose answer is sent.
+    void prefixAlert(const nlohmann::json& before, const nlohmann::json& after);
+    void bindAlert(const nlohmann::json& payload);
+    std::string prefixAlertText(const nlohmann::json& before, const nlohmann::json& after) const;
+    std::string bindAlertText(const nlohmann::json& payload) const;
+    void sendPrefixAnswer(bool yes);
+    void sendBindAnswer(bool yes);
+
     // --- state -----------------------------------------------------------------
     nlohmann::json data = nlohmann::json::object();
     bool loaded = false;
