@@ -45,6 +45,23 @@ std::string wingStepper(float x, float y, int value, const std::string& act, boo
 // numbers as they are, texts through atof, anything else the default.
 double jsonNumByKey(const nlohmann::json& value, const std::string& key, double fallback);
 
+// A growth or drilling material as the panel data describes it; empty
+// fields when the data does not.
+struct MaterialInfo {
+    std::int64_t templateId = 0;
+    std::string name;
+    std::string iconCode;
+    int color = 0;
+};
+
+// A wing's holes: open positions of the top and bottom rows, and the
+// materials the next hole needs (0 when no further hole can be opened).
+struct HoleInfo {
+    int topHoles = 0;
+    int bottomHoles = 0;
+    int materialsNeeded = 0;
+};
+
 class WingFunc : public SysPanel {
 public:
     WingFunc();
@@ -98,6 +115,15 @@ public:
     std::vector<nlohmann::json> bagItems() const;
     std::string itemGrid(const std::vector<nlohmann::json>& items, int& page, float x, float y,
                          const std::string& pagerAct);
+
+    // --- order, holes, attribute reset and binding tabs -------------------------
+    std::string growthView();
+    std::string holeView();
+    std::string attrView(bool binding);
+    MaterialInfo materialInfo(std::int64_t templateId) const;
+    HoleInfo holeInfo(const nlohmann::json& wing) const;
+    // A cell showing a material the player must supply, with that count.
+    std::string materialCell(float x, float y, std::int64_t templateId, int count);
 
     // --- feather upgrade -----------------------------------------------------
     std::string featherUpView();

@@ -12,16 +12,13 @@
 #include "game/Game.h"
 #include "panels/PanelText.h"
 #include "panels/wings/WingFunc.h"
+#include "panels/wings/WingMarkup.h"
 #include "util/Json.h"
 
 namespace qz {
 namespace {
 
 using json = nlohmann::json;
-
-std::string colorSpan(const char* colour, const std::string& text) {
-    return std::string("<span style=\"color:") + colour + ";\">" + text + "</span>";
-}
 
 // A rolled value as the dialog prints it: whole, saturated, NaN as 0.
 std::int64_t wholeOf(double v, bool rounded) {

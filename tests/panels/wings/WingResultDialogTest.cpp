@@ -9,9 +9,9 @@ namespace {
 
 using json = nlohmann::json;
 
-const std::string kCyan = "<span style=\"color:#00FFFF;\">";
-const std::string kGreen = "<span style=\"color:#00FF00;\">";
-const std::string kRed = "<span style=\"color:#FF0000;\">";
+const std::string kCyan = "<span style=\"position:relative; color:#00FFFF;\">";
+const std::string kGreen = "<span style=\"position:relative; color:#00FF00;\">";
+const std::string kRed = "<span style=\"position:relative; color:#FF0000;\">";
 
 // Wing 11 with two named main attributes (the first a percentage) and one
 // named other attribute, its stars multiplying the main ones by 1.5.
