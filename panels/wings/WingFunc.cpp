@@ -134,6 +134,8 @@ std::string WingFunc::buildMarkup() {
             out += attrView(tab == 2);
         else if (tab == 3)
             out += holeView();
+        else if (tab == 4)
+            out += starView();
         else if (tab == 5)
             out += featherUpView();
         else if (tab < 0 || tab > 7 || tab == 8)

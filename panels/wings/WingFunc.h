@@ -120,6 +120,7 @@ public:
     std::string growthView();
     std::string holeView();
     std::string attrView(bool binding);
+    std::string starView();
     MaterialInfo materialInfo(std::int64_t templateId) const;
     HoleInfo holeInfo(const nlohmann::json& wing) const;
     // A cell showing a material the player must supply, with that count.

@@ -273,4 +273,45 @@ std::string WingFunc::attrView(bool binding) {
     return out;
 }
 
+std::string WingFunc::starView() {
+    const json wing = slotItem("sm");
+    const int star = wing.is_null() ? 0 : jsonIntField(wing, "star", 0);
+    const bool full = !wing.is_null() && star >= jsonIntField(data, "starMax", 10);
+    std::string starText = "10", chance = "100%";
+    if (!wing.is_null()) {
+        starText = full ? "Lotado" : std::to_string(star);
+        chance.clear();
+        if (!full) {
+            const json list = jsonArrayOrEmpty(data.value("starSuccess", json()));
+            const long long n = static_cast<long long>(std::min<std::size_t>(list.size(), 1u << 20));
+            const long long at = std::min<long long>(static_cast<long long>(star) + 1, n - 1);
+            const double q = at >= 0 && list[static_cast<std::size_t>(at)].is_number()
+                                 ? list[static_cast<std::size_t>(at)].get<double>()
+                                 : 0.0;
+            chance = wholeText(starMaterials * q / std::max(1, jsonIntField(data, "starPerTry", 5)), false) + "%";
+        }
+    }
+    const json feathers = slotItem("si");
+    const bool go = !wing.is_null() && !full && !feathers.is_null() && stackCount(feathers) >= starMaterials;
+
+    std::string out = wingLabel(133, 150, 90, 24, "Estrela da asa", "#e8eefc", "center", 11, false, kMinFont);
+    // Both captions take two readable lines (24 dp tall and 92 dp wide
+    // boxes cut them).
+    out += wingLabel(306, 146, 90, 28, "estrelas em ascensão", "#e8eefc", "center", 11, false, kMinFont);
+    out += slotCell("sm", 161, 176, true);
+    out += slotCell("si", 334, 176, true);
+    out += wingLabel(112, 213, 104, 28, "Valor de estrelas atual:", "#e8eefc", "right", 11, false, kMinFont);
+    out += wingLabel(262, 218, 122, 18, "Chance de sucesso", "#e8eefc", "right", 11, false, kMinFont);
+    // 46 dp wide (40 cut "Lotado" at a readable size), the extra taken on the left.
+    out += wingLabel(216, 218, 46, 18, starText, "#ffe9a6", "center", 12, true, kMinFont);
+    out += wingLabel(386, 218, 44, 18, chance, "#ffe9a6", "center", 12, true, kMinFont);
+    out += wingButton(229, 241, 86, "Aprimoramento Automático", "star", "all", go, "btn", 86);
+    out += wingLabel(141, 244, 84, 26, "Materiais base", "#e8eefc", "center", 11, false, kMinFont);
+    out += wingLabel(318, 242, 128, 28, "Aprimorar ao máximo de estrelas", "#e8eefc", "center", 11, false, kMinFont);
+    out += wingStepper(161, 271, starMaterials, "sbasic", true);
+    out += wingStepper(334, 271, starTarget, "smax", true);
+    out += wingButton(253.5f, 297, 50, "Aprimorar o Valor de estrelas", "star", "one", go, "btn", 170);
+    return out;
+}
+
 }  // namespace qz

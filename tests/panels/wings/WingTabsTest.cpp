@@ -5,6 +5,7 @@
 
 #include "game/GameHelpers.h"
 #include "panels/wings/WingMarkup.h"
+#include "support/ModalClicks.h"
 
 namespace qz::test {
 namespace {
@@ -179,6 +180,54 @@ TEST_F(WingTabsTest, TheOrderTabFollowsTheOrderLooksAndPurchase) {
     EXPECT_EQ(p.previewWing, "");
     EXPECT_FALSE(live("view", "-1"));
     EXPECT_TRUE(dynHas("data-act=\"noop\"")) << "the wear box takes no click";
+}
+
+TEST_F(WingTabsTest, TheStarsTabShowsTheChanceOfTheNextStarAndAsksBeforeBindingTheWing) {
+    json data = wingData();
+    data["starSuccess"] = json::array({100, 90, 80, 70, 60});
+    data["starPerTry"] = 5;
+    data["wings"][0]["star"] = 3;
+    data["wings"][1]["star"] = 9;
+    data["wings"].push_back({{"id", 15}, {"itemId", 9006}, {"color", 3}, {"b", 1}, {"star", 10}});
+    data["matBag"].push_back({{"id", 39}, {"tid", 2906}, {"num", 4}});
+    data["matBag"].push_back({{"id", 40}, {"tid", 2906}, {"num", 8}, {"b", 1}});
+    WingFunc& p = openWith(data);
+    act("tab", "4");
+    EXPECT_TRUE(dynHas(">10<") && dynHas(">100%<")) << "no wing\n" << dyn();
+    EXPECT_FALSE(live("star", "one"));
+    act("star", "one");  // nothing to send
+    EXPECT_TRUE(calls("addWingStar").empty());
+
+    const struct {
+        long long wing;
+        int materials;
+        const char* star;
+        const char* chance;
+    } cases[] = {
+        {11, 5, ">3<", ">60%<"},   // index 4 of five: 5 x 60 / 5
+        {11, 2, ">3<", ">24%<"},   // 2 x 60 / 5
+        {12, 5, ">9<", ">60%<"},   // the index stays on the last entry
+        {15, 5, ">Lotado<", ""},   // full: no chance, buttons off
+    };
+    for (const auto& c : cases) {
+        while (p.starMaterials != c.materials) act("sbasic", p.starMaterials < c.materials ? "1" : "-1");
+        put(p, "sm", c.wing);
+        EXPECT_TRUE(dynHas(c.star)) << c.wing << "\n" << dyn();
+        if (*c.chance) EXPECT_TRUE(dynHas(c.chance)) << c.wing << " " << c.materials << "\n" << dyn();
+    }
+    EXPECT_FALSE(live("star", "all"));
+
+    put(p, "sm", 12);  // unbound wing
+    put(p, "si", 39);  // four feathers for five a try
+    EXPECT_FALSE(live("star", "one"));
+    put(p, "si", 40);  // eight bound feathers
+    ASSERT_TRUE(live("star", "all"));
+    act("smax", "1");
+    act("smax", "1");  // target 3
+    act("star", "all");
+    EXPECT_TRUE(calls("addWingStar").empty()) << "binding the wing asks first";
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(calls("addWingStar"), std::vector<json>({json::array({nullptr, 5, 12, 40, 3})}));
 }
 
 }  // namespace
