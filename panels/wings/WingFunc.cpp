@@ -140,6 +140,8 @@ std::string WingFunc::buildMarkup() {
             out += starView();
         else if (tab == 5)
             out += featherUpView();
+        else if (tab == 6)
+            out += mosaicView();
         else if (tab < 0 || tab > 7 || tab == 8)
             out += growthView();
     } else {

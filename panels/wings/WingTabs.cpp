@@ -39,6 +39,11 @@ std::string wholeText(double v, bool rounded) {
     return std::to_string(static_cast<long long>(v));
 }
 
+std::int64_t wholeOf64(double v) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<std::int64_t>(std::clamp(std::trunc(v), -9.2e18, 9.2e18));
+}
+
 // a mod n with the sign of a, as the order tab steps its looks.
 int modSigned(int a, int n) { return n == 0 ? 0 : a % n; }
 
@@ -441,6 +446,97 @@ std::string WingFunc::joinView() {
                             static_cast<std::size_t>(i) < preview.size() ? preview[static_cast<std::size_t>(i)] : json(), "",
                             "", "", -1, true);
     }
+    return out;
+}
+
+void tallyMosaicFeather(MosaicTally& tally, int kind, const json& codes) {
+    if (kind >= 1401 && kind <= 1404) ++tally.kinds[static_cast<std::size_t>(kind - 1401)];
+    if (!codes.is_array()) return;
+    for (const json& c : codes)
+        if (c.is_number()) tally.codes.insert(wholeOf64(c.get<double>()));
+}
+
+std::string WingFunc::mosaicCheck(int n, const json& feather) const {
+    MosaicTally tally;
+    for (int i = n % 2 == 0 ? 2 : 1; i <= 10; i += 2) {
+        if (i == n) continue;
+        const json mounted = mountedFeather(i);
+        if (!mounted.is_null()) tallyMosaicFeather(tally, jsonIntField(mounted, "type", 0), mounted.value("codes", json()));
+        const json placed = slotItem("m" + std::to_string(i));
+        if (!placed.is_null()) {
+            json codes = json::array();
+            for (const json& prop : jsonArrayOrEmpty(placed.value("props", json()))) codes.push_back(jsonNumOr(prop, "code", 0));
+            tallyMosaicFeather(tally, jsonIntField(placed, "type", 0), codes);
+        }
+    }
+    const int kind = jsonIntField(feather, "type", 0);
+    if (kind >= 1401 && kind <= 1404 && tally.kinds[static_cast<std::size_t>(kind - 1401)] >= (kind == 1404 ? 2 : 1))
+        return "Esta pena já não está embutida";
+    const json wing = slotItem("mm");
+    if (!wing.is_null() && jsonIntField(feather, "color", 0) > jsonIntField(wing, "color", 0))
+        return "não pode ser mosaico, a qualidade da pena é maior do que as asas";
+    for (const json& prop : jsonArrayOrEmpty(feather.value("props", json())))
+        if (tally.codes.count(wholeOf64(jsonNumOr(prop, "code", 0))))
+            return "As penas são repetidas com as propriedades das penas de mosaico";
+    return "";
+}
+
+void WingFunc::delFeather(int n) {
+    const json wing = slotItem("mm"), feather = mountedFeather(n);
+    if (wing.is_null() || feather.is_null()) return;
+    const json prices = jsonArrayOrEmpty(data.value("featherDelMoney", json()));
+    const long long k = static_cast<long long>(std::min<std::size_t>(prices.size(), 1u << 20));
+    const long long at = std::min<long long>(std::max(jsonIntField(feather, "color", 0), 0), std::max(k - 1, 0LL));
+    const double price = at < k && prices[static_cast<std::size_t>(at)].is_number() ? prices[static_cast<std::size_t>(at)].get<double>() : 0.0;
+    Game* g = game;
+    confirmBox("Encaixar Penas",
+               "Você tem certeza de que deseja gastar prata " + fmtThousands(price) + " para remover: " +
+                   jsonStr(feather, "name") + " (link pós-remoção)?",
+               "SIM",
+               [g, n, price](bool yes) {
+                   if (!g) return;
+                   auto it = g->sysPanels.find("wing-func");
+                   if (it == g->sysPanels.end()) return;
+                   if (auto* p = dynamic_cast<WingFunc*>(it->second.get())) p->sendFeatherDel(yes, n, price);
+               },
+               false, "NÃO");
+}
+
+void WingFunc::sendFeatherDel(bool yes, int n, double price) {
+    if (!yes) return;
+    if (jsonNumOr(data, "money", 0) < price) {
+        say("Pouco dinheiro!");
+        return;
+    }
+    sendRpc("featherDel", json::array({nullptr, slotId("mm"), n}));
+}
+
+std::string WingFunc::mosaicView() {
+    const json wing = slotItem("mm");
+    std::string out = wingLabel(239, 154, 80, 20, "Asas", "#e8eefc", "center", 12, false, kMinFont);
+    out += slotCell("mm", 262, 176, true);
+    // Font 11 (the Part: 10) in a box 44 dp wide, so "coloque" clears the first place.
+    out += richLabel(104, 222, 44, 68, "coloque<br/>em<br/>plume<br/>wool", "#e8eefc", "center", 11);
+    const float columns[5] = {150, 206, 262, 318, 374};
+    bool placed = false;
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 2; ++r) {
+            const int n = 2 * c + r + 1;
+            const float x = columns[c], y = r == 0 ? 217.0f : 260.0f;
+            const json mounted = mountedFeather(n);
+            if (!mounted.is_null()) {
+                json shown = mounted;
+                shown.erase("type");
+                out += wingItemCell(*this, x, y, shown, deleteMode ? "sel" : "", "slot", "m" + std::to_string(n), -1, true);
+            } else {
+                out += slotCell("m" + std::to_string(n), x, y, !wing.is_null() && mosaicHoleOpen(n));
+            }
+            placed = placed || slotId("m" + std::to_string(n)) != 0;
+        }
+    out += wingLabel(412, 225, 62, 18, "pessoa", "#e8eefc", "left", 11, false, kMinFont);
+    out += wingLabel(412, 258, 62, 34, "animal de estimação", "#e8eefc", "left", 11, false, kMinFont);
+    out += wingButton(340, 303, 62, "remover", "fdel", "", !wing.is_null(), "btn", 62);
+    out += wingButton(406, 303, 62, "mosaico", "fset", "", !wing.is_null() && placed, "btn", 62);
     return out;
 }
 

@@ -307,5 +307,113 @@ TEST_F(WingTabsTest, TheSynthesisPreviewSendsAndAsksFirstForABoundWing) {
               std::vector<json>({json::array({nullptr, 62, {{"w1", 61}, {"w2", 63}, {"w3", 64}, {"w4", 65}}})}));
 }
 
+// Wing 81 (colour 3, holes 42: top 1, 3, 5, 7 and bottom 2, 4 open) with a
+// kind-1401 feather of code 501 mounted on position 1; loose feathers of
+// every case.
+json mosaicData() {
+    json data = wingData();
+    data["wings"] = json::array({{{"id", 81}, {"itemId", 9081}, {"color", 3}, {"b", 1}, {"holeNum", 42},
+                                  {"feathersInfo", json::array({{{"tid", 5301}, {"type", 1401}, {"color", 5},
+                                                                 {"codes", {501}}, {"name", "Pena <Sol>"}}})}}});
+    json feathers = json::array();
+    const int loose[][4] = {  // id, type, colour, property code
+        {91, 1401, 1, 601}, {92, 1404, 1, 602}, {93, 1404, 1, 603}, {94, 1404, 1, 604},
+        {95, 1402, 4, 605}, {96, 1402, 3, 606}, {97, 1403, 1, 501}, {98, 1401, 1, 607}};
+    for (const auto& f : loose)
+        feathers.push_back({{"id", f[0]}, {"tid", 5400 + f[0]}, {"type", f[1]}, {"color", f[2]}, {"num", 1},
+                            {"props", json::array({{{"code", f[3]}}})}});
+    data["featherBag"] = feathers;
+    data["featherDelMoney"] = json::array({1000, 2000, 5000});
+    data["money"] = 4000;
+    return data;
+}
+
+TEST_F(WingTabsTest, TheMosaicRowsTakeFeathersByKindColourAndProperty) {
+    WingFunc& p = openWith(mosaicData());
+    act("tab", "6");
+    EXPECT_FALSE(live("fdel")) << "no wing";
+    put(p, "mm", 81);
+    for (int n : {3, 5, 7, 2, 4}) EXPECT_TRUE(dynHas("data-act=\"slot\" data-id=\"m" + std::to_string(n) + "\"")) << n;
+    for (int n : {9, 6, 8, 10}) EXPECT_FALSE(dynHas("data-act=\"slot\" data-id=\"m" + std::to_string(n) + "\"")) << n;
+    EXPECT_TRUE(dynHas("data-act=\"slot\" data-id=\"m1\"")) << "the mounted feather takes clicks";
+
+    const struct {
+        const char* name;
+        int position;
+        long long feather;
+        const char* refusal;  // "" when it stays
+    } cases[] = {
+        {"a second 1401 in the top row", 3, 91, "Esta pena já não está embutida"},
+        {"the same feather below", 2, 91, ""},
+        {"a first 1404 above", 3, 92, ""},
+        {"a second 1404 above", 5, 93, ""},
+        {"a colour above the wing's", 4, 95, "não pode ser mosaico, a qualidade da pena é maior do que as asas"},
+        {"the wing's own colour", 4, 96, ""},
+    };
+    for (const auto& c : cases) {
+        put(p, "m" + std::to_string(c.position), c.feather);
+        const bool stays = p.slotId("m" + std::to_string(c.position)) == c.feather;
+        EXPECT_EQ(stays, !*c.refusal) << c.name;
+        if (*c.refusal) EXPECT_EQ(toast(), c.refusal) << c.name;
+    }
+    // The bottom row holds 1401, 1402 already; the top row 1401 (mounted)
+    // and two 1404: a third 1404 is refused wherever a top place is free.
+    act("slot", "m5");
+    act("slot", "m5");  // a double click takes the feather back
+    EXPECT_EQ(p.slotId("m5"), 0);
+    put(p, "m5", 94);
+    EXPECT_EQ(p.slotId("m5"), 94) << "two 1404 in a row are allowed";
+    put(p, "m7", 93);
+    EXPECT_EQ(p.slotId("m7"), 0) << "a third is not";
+    EXPECT_EQ(toast(), "Esta pena já não está embutida");
+    // Code 501 is mounted on position 1 (top): refused above, allowed below.
+    EXPECT_EQ(p.mosaicCheck(3, p.findItem(97)), "As penas são repetidas com as propriedades das penas de mosaico");
+    EXPECT_EQ(p.mosaicCheck(2, p.findItem(97)), "");
+    MosaicTally tally;
+    tallyMosaicFeather(tally, 1404, json::array({1, "2", 3.9, nullptr}));
+    tallyMosaicFeather(tally, 1399, json("x"));
+    EXPECT_EQ(tally.kinds, (std::array<int, 4>{0, 0, 0, 1}));
+    EXPECT_EQ(tally.codes, (std::set<std::int64_t>{1, 3}));
+
+    ASSERT_TRUE(live("fset"));
+    act("fset");
+    EXPECT_EQ(calls("addWingFeather"),
+              std::vector<json>({json::array({nullptr, 81, {{"2", {{"idx", 91}}}, {"3", {{"idx", 92}}}, {"4", {{"idx", 96}}},
+                                                            {"5", {{"idx", 94}}}}})}))
+        << "a bound wing mounts without asking";
+}
+
+TEST_F(WingTabsTest, RemovingAMountedFeatherAsksItsPriceAndChecksTheSilver) {
+    json data = mosaicData();
+    WingFunc& p = openWith(data);
+    act("tab", "6");
+    put(p, "mm", 81);
+    act("fdel");
+    EXPECT_TRUE(dynHas("slot c5 sel")) << "the mounted feather is marked for removal\n" << dyn();
+    act("slot", "m1");
+    EXPECT_FALSE(p.deleteMode);
+    EXPECT_NE(modalMessage(*game).find("Você tem certeza de que deseja gastar prata 5.000 para remover: Pena &lt;Sol&gt; (link pós-remoção)?"),
+              std::string::npos)
+        << modalMessage(*game);
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(toast(), "Pouco dinheiro!") << "5000 against 4000";
+    EXPECT_TRUE(calls("featherDel").empty());
+
+    // Without a price table the removal is free.
+    data.erase("featherDelMoney");
+    push("updateNewWingPro", json::array({data}));
+    act("fdel");
+    act("slot", "m1");
+    EXPECT_NE(modalMessage(*game).find("gastar prata 0 para remover"), std::string::npos) << modalMessage(*game);
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(calls("featherDel"), std::vector<json>({json::array({nullptr, 81, 1})}));
+
+    // In removal mode a click on an empty open place only ends the mode.
+    act("fdel");
+    act("slot", "m3");
+    EXPECT_FALSE(p.deleteMode);
+    EXPECT_EQ(p.slotId("mm"), 81);
+}
+
 }  // namespace
 }  // namespace qz::test
