@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "panels/SysPanel.h"
+#include "panels/wings/WingAdvanced.h"
 #include "panels/wings/WingColor.h"
 #include "panels/wings/WingFunc.h"
 
@@ -12,6 +13,7 @@ namespace qz {
 void registerWingPanels(PanelRegistry& registry) {
     registry["wing-func"] = [] { return std::make_shared<WingFunc>(); };
     registry["wing-color"] = &WingColor::makePanel;
+    registry["wing-advanced"] = &WingAdvanced::makePanel;
 }
 
 }  // namespace qz

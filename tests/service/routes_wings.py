@@ -46,7 +46,7 @@ WING_NPC = {"1571": {"nid": 1571, "name": "Mensageira Alada", "resCode": "206009
 # Colours 1..5 (white, green, blue, purple, orange); listed out of colour order.
 FIRST_WINGS = [
     {"id": 4003, "itemId": 9303, "tid": 9303, "color": 3, "b": 1, "name": "Asa Celeste", "iconCode": "4070200180003",
-     "holeNum": 21, "feathersInfo": []},
+     "holeNum": 21, "feathersInfo": [], "seniorMain": True},
     {"id": 4001, "itemId": 9101, "tid": 9101, "color": 1, "b": 0, "name": "Asa de Linho", "iconCode": "4070200180001"},
     {"id": 4005, "itemId": 9505, "tid": 9505, "color": 5, "b": 1, "name": "Asa Solar", "iconCode": "4070200180005"},
     {"id": 4002, "itemId": 9202, "tid": 9202, "color": 2, "b": 0, "name": "Asa Verdejante",
@@ -79,6 +79,7 @@ def _data():
             "holeMaxByColor": {"3": 33, "4": 44, "5": 55}, "holeNumByCount": {"0": 2, "1": 4, "2": 6},
             "prefixNum": {"4": 2, "5": 3}, "bindNum": 10, "starSuccess": [100, 90, 80, 70, 60, 50, 40, 30, 20, 10],
             "joinSuccess": [100, 80, 50, 30],
+            "seniorMin": 4, "seniorMax": {"3": 16, "4": 10}, "seniorRate": {"3": {"4": 40, "5": 50, "6": 60}},
             "mixFormulas": [
                 {"id": 6301, "name": "Pena de Força II×1", "iconCode": "4030200180101", "result": 6102, "rate": 60,
                  "res": {"name": "Pena de Força II", "iconCode": "4030200180101", "color": 2},
