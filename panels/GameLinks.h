@@ -16,6 +16,7 @@ namespace qz {
 
 class Game;
 struct Sprite;
+struct Actor;
 
 // A remote call as it stands; the last system-say text is left alone.
 void postRpc(Game& game, const std::string& method, nlohmann::json args);
@@ -85,5 +86,9 @@ const Sprite* readyImageOnly(Game& game, const std::string& key);
 void prefetchImages(Game& game, const std::string* keys, std::size_t count);
 // Where the top of a character's head decoration was last drawn, and when.
 void setDecorationTop(Game& game, std::int64_t actorId, float top, double stamp);
+// Puts a link token into the chat input (shown by its label) and opens the chat.
+void putLinkInChat(Game& game, const std::string& token);
+// The record of another player present in the current map scene, or null.
+const Actor* scenePlayerOf(const Game& game, std::int64_t playerId);
 
 }  // namespace qz
