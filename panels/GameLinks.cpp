@@ -118,6 +118,10 @@ void putLinkInChat(Game& game, const std::string& token) {
     openChat(game);
 }
 
+void requestServiceDocument(Game& game, const std::string& path, const std::string& tag, nlohmann::json args) {
+    if (game.net) game.net->apiRequest(path, tag, std::move(args));
+}
+
 const Actor* scenePlayerOf(const Game& game, std::int64_t playerId) {
     if (!game.world) return nullptr;
     auto it = game.world->scenePlayers.find(playerId);

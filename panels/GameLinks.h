@@ -88,6 +88,9 @@ void prefetchImages(Game& game, const std::string* keys, std::size_t count);
 void setDecorationTop(Game& game, std::int64_t actorId, float top, double stamp);
 // Puts a link token into the chat input (shown by its label) and opens the chat.
 void putLinkInChat(Game& game, const std::string& token);
+// Asks the game service for a document with arguments; the reply arrives as
+// the client event `tag`.
+void requestServiceDocument(Game& game, const std::string& path, const std::string& tag, nlohmann::json args);
 // The record of another player present in the current map scene, or null.
 const Actor* scenePlayerOf(const Game& game, std::int64_t playerId);
 

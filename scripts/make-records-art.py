@@ -4,13 +4,16 @@ the achievements window in its own and its wide form (ui/web/vframe-ach.png,
 vframe-ach-wide.png), its close cross (vframe-ach-close.png), the medal of a
 card lit and unlit (ach-icon.png, ach-icon-off.png), and the two backgrounds
 of the player information window (pinfo-equip.png with the sixteen
-equipment cells, pinfo-ac.png with the six of the second tab), both with the
-portrait frame, the identity rows and the small action icons. Every text is
-markup of the documents."""
+equipment cells and the first tab lit, pinfo-ac.png with the six of the
+second tab and that tab lit), both with the portrait frame, the identity
+rows, the small action icons, the bottom buttons and the close cross. Every
+text is markup of the documents. Arguments "ach" or "pinfo" draw only that
+window's pictures."""
 import importlib.machinery
 import importlib.util
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 _loader = importlib.machinery.SourceFileLoader("make_ui_art", os.path.join(HERE, "make-ui-art"))
@@ -110,9 +113,24 @@ def small_icons(cv):
         art.disc(cv, (x + 3.6 * math.cos(a)) * S, (y + 3.6 * math.sin(a)) * S, 3 * S, art.hexc("#ff6fa8"))
     art.disc(cv, x * S, y * S, 2.2 * S, art.hexc("#ffe066"))
     x = 149.9 + 8.1
-    cv.shade(lambda px, py: (art.hexc("#f4ecd8"), art.coverage(
-        1 - math.hypot((px / S - x) / 5.4, (py / S - y - (0.8 if py / S > y else 0)) / 7.2) * 6)),
-        ((x - 7) * S, (y - 9) * S, (x + 7) * S, (y + 9) * S))
+    cv.shade(lambda px, py: egg_at(px / S, py / S, x, y), ((x - 7) * S, (y - 9) * S, (x + 7) * S, (y + 9) * S))
+
+
+def egg_at(px, py, cx, cy):
+    """An egg 10.8 dp wide and 14 dp high, narrower at the top."""
+    ry = 7.0
+    rx = 5.4 if py > cy else 4.6
+    d = math.hypot((px - cx) / rx, (py - cy) / ry)
+    a = art.coverage((1 - d) * 5)
+    return (art.hexc("#f4ecd8"), a) if a > 0 else None
+
+
+def button_box(cv, x, y, w, h, lit):
+    top, bottom = (("#c08a3a", "#6b4416") if lit else ("#3a4a82", "#1c2548"))
+    art.fill_round_rect(cv, x * S, y * S, (x + w) * S, (y + h) * S, 5 * S,
+                        vertical(art.hexc(top), art.hexc(bottom), y * S, (y + h) * S))
+    art.stroke_round_rect(cv, (x + 0.6) * S, (y + 0.6) * S, (x + w - 0.6) * S, (y + h - 0.6) * S, 5 * S, 1.1 * S,
+                          art.hexc("#f0d080") if lit else art.hexc("#6f86c8"))
 
 
 def pinfo(cells, name):
@@ -142,18 +160,31 @@ def pinfo(cells, name):
     art.stroke_round_rect(cv, 30 * S, 290 * S, 410 * S, 548 * S, 8 * S, 1 * S, art.hexc("#4d62a0"))
     for x, y in cells:
         cell(cv, x, y)
+    # The two tabs, the shown one lit, and the four buttons at the bottom.
+    button_box(cv, 39.2, 263.3, 62.1, 27, cells is MAIN_CELLS)
+    button_box(cv, 104, 263.3, 62.1, 27, cells is SECOND_CELLS)
+    for x, w in ((29.7, 103.8), (141.6, 103.8), (253.5, 65.1), (326.7, 67.5)):
+        button_box(cv, x, 558.9, w, 29.7, True)
+    # The close cross.
+    art.disc(cv, 416.45 * S, 21 * S, 12.5 * S, GOLD)
+    art.disc(cv, 416.45 * S, 21 * S, 11.2 * S, art.hexc("#6b2a22"))
+    art.line(cv, 411.5 * S, 16 * S, 421.4 * S, 26 * S, 2.4 * S, art.hexc("#fff6e0"))
+    art.line(cv, 421.4 * S, 16 * S, 411.5 * S, 26 * S, 2.4 * S, art.hexc("#fff6e0"))
     save(cv, name)
 
 
 def main():
     os.makedirs(os.path.join(UI, "web"), exist_ok=True)
-    save(frame(539, 440), "vframe-ach")
-    save(frame(614, 440), "vframe-ach-wide")
-    close_cross()
-    medal(True)
-    medal(False)
-    pinfo(MAIN_CELLS, "pinfo-equip")
-    pinfo(SECOND_CELLS, "pinfo-ac")
+    only = set(sys.argv[1:])  # names to draw again; all when none are given
+    if not only or "ach" in only:
+        save(frame(539, 440), "vframe-ach")
+        save(frame(614, 440), "vframe-ach-wide")
+        close_cross()
+        medal(True)
+        medal(False)
+    if not only or "pinfo" in only:
+        pinfo(MAIN_CELLS, "pinfo-equip")
+        pinfo(SECOND_CELLS, "pinfo-ac")
 
 
 if __name__ == "__main__":

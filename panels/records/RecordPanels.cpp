@@ -7,11 +7,13 @@
 #include "panels/WorldResetHooks.h"
 #include "panels/records/AchievePanel.h"
 #include "panels/records/Achievements.h"
+#include "panels/records/PlayerInfoPanel.h"
 
 namespace qz {
 
 void registerRecordPanels(PanelRegistry& registry) {
     registry["achievements"] = [] { return std::make_shared<AchievePanel>(); };
+    registry["pinfo"] = [] { return std::make_shared<PInfo>(); };
     addWorldResetHook(clearAchievePanelGlobals);
 }
 

@@ -156,12 +156,14 @@ def register(router, state):
 
     def inspect(req):
         body = req.json(None)
+        header = req.headers.get("Authorization") or ""
+        with state.lock:
+            state.game["log"].append({"path": req.path, "auth": header.startswith("Bearer "), "body": body})
         sess = sessions.session_of(state, req)
         if sess is None:
             return json_response({"ok": False, "code": "session", "error": "Sessão expirada."}, status=401)
         target = body.get("targetId") if isinstance(body, dict) else None
         with state.lock:
-            state.game["log"].append({"path": req.path, "auth": True, "body": body})
             state.records["calls"].append({"cid": sess.get("char"), "method": "inspect-equipment",
                                            "args": copy.deepcopy(body)})
         profile = PROFILES.get(target) if isinstance(target, int) and not isinstance(target, bool) else None
