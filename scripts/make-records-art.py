@@ -7,8 +7,8 @@ of the player information window (pinfo-equip.png with the sixteen
 equipment cells and the first tab lit, pinfo-ac.png with the six of the
 second tab and that tab lit), both with the portrait frame, the identity
 rows, the small action icons, the bottom buttons and the close cross. Every
-text is markup of the documents. Arguments "ach" or "pinfo" draw only that
-window's pictures."""
+text is markup of the documents. Arguments "ach", "medal" or "pinfo" draw
+only those pictures."""
 import importlib.machinery
 import importlib.util
 import math
@@ -72,14 +72,22 @@ def star_points(cx, cy, r_out, r_in, n=5):
 
 
 def medal(lit):
+    """A medal whose dark middle carries the card's points, written over it."""
     cv = art.Canvas(42 * S, 42 * S)
     rim = art.hexc("#f0c860") if lit else art.hexc("#6e7384")
-    face = art.hexc("#8a5a16") if lit else art.hexc("#343a4c")
-    art.disc(cv, 21 * S, 21 * S, 19 * S, rim)
-    art.disc(cv, 21 * S, 21 * S, 16 * S, face)
-    art.polygon(cv, star_points(21 * S, 22 * S, 12 * S, 5 * S), art.hexc("#ffe9a6") if lit else art.hexc("#5a6072"))
+    face = art.hexc("#5a3a10") if lit else art.hexc("#2a2f3e")
     if lit:
         art.disc(cv, 21 * S, 21 * S, 21 * S, art.hexc("#ffd870"), 0.35, soft=2.0)
+    # Ribbon tails under the disc.
+    ribbon = art.hexc("#c0392b") if lit else art.hexc("#4a4f60")
+    art.polygon(cv, [(13 * S, 26 * S), (19 * S, 28 * S), (15 * S, 41 * S), (11 * S, 37 * S)], ribbon)
+    art.polygon(cv, [(29 * S, 26 * S), (23 * S, 28 * S), (27 * S, 41 * S), (31 * S, 37 * S)], ribbon)
+    art.disc(cv, 21 * S, 18 * S, 16 * S, rim)
+    art.disc(cv, 21 * S, 18 * S, 12.5 * S, face)
+    for i in range(12):
+        a = i * math.pi / 6
+        art.disc(cv, (21 + 14.3 * math.cos(a)) * S, (18 + 14.3 * math.sin(a)) * S, 0.9 * S,
+                 art.hexc("#fff3c0") if lit else art.hexc("#9aa0b0"))
     save(cv, "ach-icon" if lit else "ach-icon-off")
 
 
@@ -180,6 +188,7 @@ def main():
         save(frame(539, 440), "vframe-ach")
         save(frame(614, 440), "vframe-ach-wide")
         close_cross()
+    if not only or "ach" in only or "medal" in only:
         medal(True)
         medal(False)
     if not only or "pinfo" in only:
