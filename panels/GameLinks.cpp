@@ -122,6 +122,10 @@ void requestServiceDocument(Game& game, const std::string& path, const std::stri
     if (game.net) game.net->apiRequest(path, tag, std::move(args));
 }
 
+void fillActorFromRecord(Game& game, Actor& actor, const nlohmann::json& record) {
+    applyActorJson(game, actor, record);
+}
+
 const Actor* scenePlayerOf(const Game& game, std::int64_t playerId) {
     if (!game.world) return nullptr;
     auto it = game.world->scenePlayers.find(playerId);

@@ -91,6 +91,9 @@ void putLinkInChat(Game& game, const std::string& token);
 // Asks the game service for a document with arguments; the reply arrives as
 // the client event `tag`.
 void requestServiceDocument(Game& game, const std::string& path, const std::string& tag, nlohmann::json args);
+// Fills a character record from a player record of the service (name,
+// class, looks, dyes and the rest the scene reads).
+void fillActorFromRecord(Game& game, Actor& actor, const nlohmann::json& record);
 // The record of another player present in the current map scene, or null.
 const Actor* scenePlayerOf(const Game& game, std::int64_t playerId);
 

@@ -6,9 +6,10 @@ card lit and unlit (ach-icon.png, ach-icon-off.png), and the two backgrounds
 of the player information window (pinfo-equip.png with the sixteen
 equipment cells and the first tab lit, pinfo-ac.png with the six of the
 second tab and that tab lit), both with the portrait frame, the identity
-rows, the small action icons, the bottom buttons and the close cross. Every
-text is markup of the documents. Arguments "ach", "medal" or "pinfo" draw
-only those pictures."""
+rows, the small action icons, the bottom buttons and the close cross; and
+the podium medals of the ranking (ui/img/rank-medal1.png to 3). Every text
+is markup of the documents. Arguments "ach", "medal", "rank" or "pinfo"
+draw only those pictures."""
 import importlib.machinery
 import importlib.util
 import math
@@ -181,6 +182,25 @@ def pinfo(cells, name):
     save(cv, name)
 
 
+def rank_medal(place):
+    """A medal of the podium: gold, silver or bronze on its ribbon."""
+    metal = {1: ("#ffe28a", "#c8962a"), 2: ("#f2f6fb", "#9aa6b4"), 3: ("#f4c39a", "#a8643a")}[place]
+    cv = art.Canvas(60 * S, 60 * S)
+    ribbon = art.hexc(("#c0392b", "#2b6cc0", "#2b9c5a")[place - 1])
+    art.polygon(cv, [(18 * S, 2 * S), (28 * S, 2 * S), (32 * S, 24 * S), (24 * S, 26 * S)], ribbon)
+    art.polygon(cv, [(42 * S, 2 * S), (32 * S, 2 * S), (28 * S, 24 * S), (36 * S, 26 * S)],
+                art.mix(ribbon, (0, 0, 0, 255), 0.25))
+    art.disc(cv, 30 * S, 36 * S, 19 * S, art.hexc(metal[1]))
+    art.fill_round_rect(cv, 15 * S, 21 * S, 45 * S, 51 * S, 15 * S,
+                        vertical(art.hexc(metal[0]), art.hexc(metal[1]), 21 * S, 51 * S))
+    art.stroke_round_rect(cv, 18.5 * S, 24.5 * S, 41.5 * S, 47.5 * S, 11.5 * S, 1.2 * S,
+                          art.mix(art.hexc(metal[0]), (255, 255, 255, 255), 0.5))
+    art.polygon(cv, star_points(30 * S, 36.5 * S, 8 * S, 3.4 * S), art.mix(art.hexc(metal[1]), (0, 0, 0, 255), 0.2))
+    path = os.path.join(UI, "img", "rank-medal%d.png" % place)
+    cv.save(path)
+    print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
+
+
 def main():
     os.makedirs(os.path.join(UI, "web"), exist_ok=True)
     only = set(sys.argv[1:])  # names to draw again; all when none are given
@@ -191,6 +211,9 @@ def main():
     if not only or "ach" in only or "medal" in only:
         medal(True)
         medal(False)
+    if not only or "rank" in only:
+        for place in (1, 2, 3):
+            rank_medal(place)
     if not only or "pinfo" in only:
         pinfo(MAIN_CELLS, "pinfo-equip")
         pinfo(SECOND_CELLS, "pinfo-ac")

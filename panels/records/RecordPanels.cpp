@@ -8,12 +8,14 @@
 #include "panels/records/AchievePanel.h"
 #include "panels/records/Achievements.h"
 #include "panels/records/PlayerInfoPanel.h"
+#include "panels/records/RankPanel.h"
 
 namespace qz {
 
 void registerRecordPanels(PanelRegistry& registry) {
     registry["achievements"] = [] { return std::make_shared<AchievePanel>(); };
     registry["pinfo"] = [] { return std::make_shared<PInfo>(); };
+    registry["rank"] = [] { return std::make_shared<Rank>(); };
     addWorldResetHook(clearAchievePanelGlobals);
 }
 

@@ -21,10 +21,16 @@ Remote calls (POST /api/rpc; each is recorded, see "records-log"):
                                  else {"ok": false} with "onSystemSay" ["[Conquista] Nada a
                                  receber."]
 
+    "rankGet" [null, "exp"]   -> {"data": 50 entries} by experience: "id", "name", "classId",
+                                 "gender", "level", "online" (places 1 and 2 with a "look":
+                                 wing, weapon and dress codes and "dressName"); the own
+                                 character (101) is place 5; any other kind: {"data": []}
+
 Document requests (POST):
     /api/bootstrap/inspect-equipment {"targetId": id}
                               -> {"ok": true, "targetId", "identity", "info", "equipment"
-                                  {"slots": [...]}} of a known player (101 and 555), with
+                                  {"slots": [...]}} of a known player (101, 555 and every
+                                 id of the ranking), with
                                  icon paths under /icon/ (routes_icon.py draws them when
                                  "iconArt" is on); an unknown id: {"ok": false}
 
@@ -93,6 +99,24 @@ PROFILES = {
 }
 
 
+RANK_NAMES = ["Outro", "Brisa", "Corvo", "Duna", "Heroi", "Faísca", "Garoa", "Horizonte", "Íris", "Jade"]
+
+
+def _ranking():
+    out = []
+    for i in range(50):
+        pid = {0: 555, 4: 101}.get(i, 700 + i)
+        entry = {"id": pid, "name": RANK_NAMES[i % 10] + ("" if i < 10 else " %d" % (i // 10)),
+                 "classId": 1 + i % 4, "gender": i % 2, "level": 120 - i, "online": i % 3 != 1}
+        if i == 0:
+            entry["look"] = {"classId": 3, "wingResCode": "2070390001", "weaponResCode": "2070100003",
+                             "dressResCode": "2060100002", "dressName": "Traje da Aurora"}
+        elif i == 1:
+            entry["look"] = {"classId": 2, "dressResCode": "2060100005"}
+        out.append(entry)
+    return out
+
+
 def _slots(target):
     out = []
     for pos in (1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 15, 16):
@@ -150,6 +174,10 @@ def register(router, state):
                     {"name": "updateAchieveAwardLog", "args": [{"aid": aid, "num": claimed + 1}]},
                     {"name": "onSystemSay", "args": ["[Conquista] Recompensa recebida."]}]}}
 
+    def rank_get(cid, d, args):
+        return {"ok": True, "result": {"data": _ranking() if arg(args, 1) == "exp" else []}}
+
+    answer("rankGet", rank_get)
     answer("getAchievements", get_achievements)
     answer("getOtherAchievements", get_other)
     answer("getAchieveAward", claim)
@@ -166,7 +194,14 @@ def register(router, state):
         with state.lock:
             state.records["calls"].append({"cid": sess.get("char"), "method": "inspect-equipment",
                                            "args": copy.deepcopy(body)})
-        profile = PROFILES.get(target) if isinstance(target, int) and not isinstance(target, bool) else None
+        profile = None
+        if isinstance(target, int) and not isinstance(target, bool):
+            profile = PROFILES.get(target)
+            ranked = next((e for e in _ranking() if e["id"] == target), None)
+            if profile is None and ranked is not None:
+                profile = {"identity": {"name": ranked["name"], "classId": ranked["classId"],
+                                        "gender": ranked["gender"], "level": ranked["level"], "title": ""},
+                           "info": {"pop": 1, "honor": 5, "guild": "Andarilhos"}}
         if profile is None:
             return json_response({"ok": False, "targetId": target})
         out = copy.deepcopy(profile)

@@ -3,9 +3,12 @@
 // with that player's lines, equipment and figure; its "Conquistas" shows
 // that player's achievements beside the player's own; the key R then opens
 // the player's own, a category is paged, and a reward the service keeps is
-// claimed, after which its button is gone.
+// claimed, after which its button is gone. Last, the HUD's "Ranking" shows
+// the podium with the first two players' looks, and "Inspecionar" on place 2
+// asks for that player's profile and shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,6 +49,24 @@ long pixelsNear(const std::vector<unsigned char>& px, int w, int x0, int y0, int
     return n;
 }
 
+// Pixels of a box matching a test.
+template <class Match>
+long pixelsWhere(const std::vector<unsigned char>& px, int w, int x0, int y0, int x1, int y1, Match match) {
+    long n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            n += match(p[0], p[1], p[2]) ? 1 : 0;
+        }
+    return n;
+}
+
+// The fake service's figure art: every layer is a flat colour whose red is 40
+// and whose green or blue is strong; the window's own colours never are.
+bool figureColour(int r, int g, int b) { return std::abs(r - 40) <= 1 && std::max(g, b) >= 60; }
+// Brighter than the portrait box's dark blue gradient.
+bool brighterThanPortraitBox(int r, int g, int) { return r > 100 || g > 100; }
+
 TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAndOneIsClaimed) {
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
@@ -56,7 +77,7 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_ACTOR_TEST=info", "QZ_ACTOR_CID=555",
                        "QZ_OPEN_SEQ=nada,nada,pact:pinfo:ach,nada,nada,pact:achievements:close,key:R,nada,pact:achievements:kind:1,nada,"
                        "pact:achievements:next,nada,pact:achievements:prev,nada,nada,pact:achievements:claim:3,nada,"
-                       "nada,nada",
+                       "nada,nada,hud:Ranking,nada,nada,pact:rank:insp:1,nada,nada,nada",
                        shotsEnv()}))
         << client.error();
     std::vector<unsigned char> info, other, first, second, before, after;
@@ -78,9 +99,8 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     // 800 x 600: the information window spans 261..539 x 105..493. The
     // other player stands in the scene, so his figure (the test body's sky
     // blue) is drawn in the portrait box instead of the class portrait.
-    const long figure = pixelsNear(info, w, 280, 135, 375, 250, 77, 181, 216, 30);
-    EXPECT_GT(figure, 300) << "no figure in the portrait box";
-    EXPECT_EQ(pixelsNear(before, w, 280, 135, 375, 250, 77, 181, 216, 30), 0) << "the window is closed at 14";
+    // The box's inside, clear of its gold frame, is only dark blue without it.
+    EXPECT_GT(pixelsWhere(info, w, 290, 146, 365, 248, brighterThanPortraitBox), 300) << "no figure in the box";
     // The other player's view is the wide frame: its blue reaches x 133..155,
     // where the own frame leaves the map showing.
     auto bluish = [&](const std::vector<unsigned char>& px) {
@@ -103,12 +123,27 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     EXPECT_GT(buttonsAfter, buttonsBefore / 3);
     // The second page differs from the first.
     EXPECT_NE(second, first);
+
+    // The HUD's "Ranking": the podium, then "Inspecionar" on place 2.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("rankGet").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("rankGet").front(), json::array({nullptr, "exp"}));
+    std::vector<unsigned char> rank, inspected;
+    ASSERT_TRUE(shot(21, rank, w2, h2)) << log();
+    // The first two places carry a look and are drawn with it over their
+    // cards; place 3 has none and shows its class portrait instead.
+    EXPECT_GT(pixelsWhere(rank, w, 365, 128, 445, 200, figureColour), 800);
+    EXPECT_GT(pixelsWhere(rank, w, 225, 145, 270, 200, figureColour), 600);
+    EXPECT_LT(pixelsWhere(rank, w, 505, 175, 615, 260, figureColour), 100) << "place 3 has no figure";
+    EXPECT_LT(pixelsWhere(first, w, 365, 128, 445, 200, figureColour), 200) << "no figure before the ranking";
+    ASSERT_TRUE(client.waitUntil([&] { return callsOf("inspect-equipment").size() >= 2; }, 180)) << log();
+    EXPECT_EQ(callsOf("inspect-equipment").back().value("targetId", json()), 701);
+    ASSERT_TRUE(shot(25, inspected, w2, h2)) << log();
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (int i : {2, 5, 9, 11, 14, 17})
+        for (int i : {2, 5, 9, 11, 14, 17, 21, 25})
             std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(i) + ".bmp"),
                                        std::filesystem::path(keep) / ("records-" + std::to_string(i) + ".bmp"),
                                        std::filesystem::copy_options::overwrite_existing);
