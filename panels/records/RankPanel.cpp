@@ -107,6 +107,10 @@ void Rank::rpc(const std::string& method, bool ok, const json& result) {
         if (auto data = r.find("data"); data != r.end() && data->is_array())
             for (const json& e : *data)
                 if (e.is_object()) entries.push_back(e);
+    // The own place is looked up once per reply, not on every drag step.
+    ownPlace = 0;
+    for (std::size_t i = 0; i < entries.size() && ownPlace == 0; ++i)
+        if (isOwn(i)) ownPlace = i + 1;
     if (ok && entries.empty()) SDL_Log("RANKING: resposta sem jogadores (%s)", r.dump().substr(0, 80).c_str());
     for (std::size_t i = 0; i < 3; ++i) {
         lookReady[i] = false;
@@ -293,9 +297,7 @@ std::string Rank::podiumCard(std::size_t i) {
 std::string Rank::topMarkup() {
     std::string out;
     if (!loading && !failed && !entries.empty()) {
-        std::size_t place = 0;
-        for (std::size_t i = 0; i < entries.size() && place == 0; ++i)
-            if (isOwn(i)) place = i + 1;
+        const std::size_t place = ownPlace;
         out += place ? cellText("Sua posição: " + std::to_string(place) + "º", 400, 34, 132, 20, 11, "#7ef0ff", "right")
                      : cellText("Fora do top " + std::to_string(entries.size()), 400, 34, 132, 20, 11, "#9fb4c8",
                                 "right");

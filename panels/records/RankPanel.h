@@ -43,6 +43,7 @@ public:
     float pressScroll = 0;
     Actor podiumLooks[3];
     bool lookReady[3] = {false, false, false};
+    std::size_t ownPlace = 0;  // the own entry's place in the last reply; 0 when absent
 
 private:
     bool isOwn(std::size_t index) const;
