@@ -128,6 +128,13 @@ void PInfo::opened() {
 
 void PInfo::event(const std::string& name, const json& payload) {
     if (name != "qz:pinfo" || !open || !payload.is_object()) return;
+    // A reply for the player inspected before (the window was opened on
+    // someone else while it was under way) would show the wrong profile.
+    if (auto t = payload.find("targetId"); t != payload.end() && t->is_number() &&
+                                           clampToInt<std::int64_t>(t->get<double>()) != pinfoTargetId) {
+        SDL_Log("INFO DO JOGADOR: resposta de outro alvo ignorada");
+        return;
+    }
     if (jsonBoolStrict(payload, "ok") && payload.contains("equipment")) {
         data = payload;
         dirty = true;

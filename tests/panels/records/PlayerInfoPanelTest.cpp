@@ -79,10 +79,14 @@ TEST_F(PlayerInfoPanelTest, TheOpenerAsksForTheTargetAndTheReplyFillsTheWindow) 
     EXPECT_EQ(p.weaponLook, "2070100003");
     EXPECT_EQ(p.targetName(), "Outro");
     EXPECT_NE(dyn().find(">Guardião<"), std::string::npos);
-    // Ignored: other shapes and a closed window.
+    // Ignored: other shapes, a reply for the player inspected before, and a closed window.
     const json kept = p.data;
     reply(json::array({1}));
     reply(json("x"));
+    json stale = profile({{"pop", 50}});
+    stale["targetId"] = 556;
+    reply(stale);
+    EXPECT_TRUE(p.open);
     EXPECT_EQ(p.data, kept);
     p.open = false;
     reply(profile({{"pop", 99}}));
