@@ -8,6 +8,7 @@
 #include "battle/BattleState.h"
 #include "character/CharacterState.h"
 #include "game/Game.h"
+#include "hud/Hud.h"
 #include "hud/images/ImageCache.h"
 #include "hud/settings/Settings.h"
 #include "inventory/InventoryState.h"
@@ -111,5 +112,24 @@ bool answerModal(Game& game, const std::string& act, const std::string& id) {
 }
 
 std::string combatSettingsText(const Game& game) { return game.battle->autoBattle.autoBattleSettings.dump(); }
+
+void putLinkInChat(Game& game, const std::string& token) {
+    insertChatLink(game, token);
+    openChat(game);
+}
+
+void requestServiceDocument(Game& game, const std::string& path, const std::string& tag, nlohmann::json args) {
+    if (game.net) game.net->apiRequest(path, tag, std::move(args));
+}
+
+void fillActorFromRecord(Game& game, Actor& actor, const nlohmann::json& record) {
+    applyActorJson(game, actor, record);
+}
+
+const Actor* scenePlayerOf(const Game& game, std::int64_t playerId) {
+    if (!game.world) return nullptr;
+    auto it = game.world->scenePlayers.find(playerId);
+    return it == game.world->scenePlayers.end() ? nullptr : &it->second;
+}
 
 }  // namespace qz

@@ -16,6 +16,7 @@ namespace qz {
 
 class Game;
 struct Sprite;
+struct Actor;
 
 // A remote call as it stands; the last system-say text is left alone.
 void postRpc(Game& game, const std::string& method, nlohmann::json args);
@@ -85,5 +86,15 @@ const Sprite* readyImageOnly(Game& game, const std::string& key);
 void prefetchImages(Game& game, const std::string* keys, std::size_t count);
 // Where the top of a character's head decoration was last drawn, and when.
 void setDecorationTop(Game& game, std::int64_t actorId, float top, double stamp);
+// Puts a link token into the chat input (shown by its label) and opens the chat.
+void putLinkInChat(Game& game, const std::string& token);
+// Asks the game service for a document with arguments; the reply arrives as
+// the client event `tag`.
+void requestServiceDocument(Game& game, const std::string& path, const std::string& tag, nlohmann::json args);
+// Fills a character record from a player record of the service (name,
+// class, looks, dyes and the rest the scene reads).
+void fillActorFromRecord(Game& game, Actor& actor, const nlohmann::json& record);
+// The record of another player present in the current map scene, or null.
+const Actor* scenePlayerOf(const Game& game, std::int64_t playerId);
 
 }  // namespace qz

@@ -562,7 +562,7 @@ const char* const kPushNames[] = {
     "onModasWardrobe", "onAlchemyPanelData", "onAlchemyRoundResult", "onGetEnemies", "onPetArenaSysMsg", "onPetArenaRank", "onLastPetArenaRank",
     "onGetPetRankAward", "onClearArenaCD", "addArenaNum", "onGetPetArenaTeam", "onPetArenaHistory",
     "onReplayPetFight", "onSavePetArenaTeam", "onGetPetArenaShop", "onPetArenaFight", "onQiLingRes",
-    "onChongZhuRes", "onUpdateAwaken",
+    "onChongZhuRes", "onUpdateAwaken", "onUpdateAchieve", "updateAchieveAwardLog",
 };
 
 // Members the push handlers read as numbers.
@@ -580,7 +580,7 @@ const char* const kPushNumberKeys[] = {
     "ownedPieces",
     "recipeId", "recipeHave", "crystalNeed", "orbNeed", "autoBuyGold", "crystal", "orb",
     "roundIndex", "slotIndex", "configured", "slotsPerRound", "currencyCount", "win", "nextRound", "lastRound",
-    "quantity", "active", "failed", "cd", "pnt", "today", "lrank", "maxCombo", "total", "amount",
+    "quantity", "active", "failed", "cd", "pnt", "today", "lrank", "maxCombo", "total", "amount", "aid",
 };
 
 // A record whose every number member holds `text`, with the same record

@@ -1,0 +1,154 @@
+// The real program against the fake service's player records: the player
+// menu's "Info" on the other player of the map opens the information window
+// with that player's lines, equipment and figure; its "Conquistas" shows
+// that player's achievements beside the player's own; the key R then opens
+// the player's own, a category is paged, and a reward the service keeps is
+// claimed, after which its button is gone. Last, the HUD's "Ranking" shows
+// the podium with the first two players' looks, and "Inspecionar" on place 2
+// asks for that player's profile and shows it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/EndToEnd.h"
+
+namespace qz::test::records_e2e {
+namespace {
+
+using json = nlohmann::json;
+
+class RecordsEndToEndTest : public EndToEndTest<> {
+protected:
+    std::vector<json> callsOf(const std::string& method) {
+        std::vector<json> out;
+        const json log = json::parse(service.control(R"({"op": "records-log"})"), nullptr, false);
+        if (!log.is_object() || !log["calls"].is_array()) return out;
+        for (const json& c : log["calls"])
+            if (c.value("method", "") == method) out.push_back(c["args"]);
+        return out;
+    }
+    bool logHas(const std::string& text) { return log().find(text) != std::string::npos; }
+};
+
+// Pixels of a box (window pixels) near a colour.
+long pixelsNear(const std::vector<unsigned char>& px, int w, int x0, int y0, int x1, int y1, int r, int g, int b,
+                int tolerance) {
+    long n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+// Pixels of a box matching a test.
+template <class Match>
+long pixelsWhere(const std::vector<unsigned char>& px, int w, int x0, int y0, int x1, int y1, Match match) {
+    long n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            n += match(p[0], p[1], p[2]) ? 1 : 0;
+        }
+    return n;
+}
+
+// The fake service's figure art: every layer is a flat colour whose red is 40
+// and whose green or blue is strong; the window's own colours never are.
+bool figureColour(int r, int g, int b) { return std::abs(r - 40) <= 1 && std::max(g, b) >= 60; }
+// Brighter than the portrait box's dark blue gradient.
+bool brighterThanPortraitBox(int r, int g, int) { return r > 100 || g > 100; }
+
+TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAndOneIsClaimed) {
+    writeSettings(R"({"quality": 1})");
+    service.setValue("iconArt", "true");
+    // The menu's "Info" on player 555 runs before the steps begin. Shot N is
+    // taken before step N: 2 shows the information window, 5 that player's
+    // achievements, 9 the own first category, 11 its second page, 14 the
+    // first page again and 17 the same page after the claim.
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_ACTOR_TEST=info", "QZ_ACTOR_CID=555",
+                       "QZ_OPEN_SEQ=nada,nada,pact:pinfo:ach,nada,nada,pact:achievements:close,key:R,nada,pact:achievements:kind:1,nada,"
+                       "pact:achievements:next,nada,pact:achievements:prev,nada,nada,pact:achievements:claim:3,nada,"
+                       "nada,nada,hud:Ranking,nada,nada,pact:rank:insp:1,nada,nada,nada",
+                       shotsEnv()}))
+        << client.error();
+    std::vector<unsigned char> info, other, first, second, before, after;
+    int w = 0, h = 0, w2 = 0, h2 = 0;
+    ASSERT_TRUE(shot(2, info, w, h)) << log();
+    ASSERT_EQ(w, 800);
+    EXPECT_TRUE(logHas("MENU acao info")) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("inspect-equipment").empty(); }, 60)) << log();
+    EXPECT_EQ(callsOf("inspect-equipment").front().value("targetId", json()), 555);
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("getOtherAchievements").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("getOtherAchievements").front(), json::array({nullptr, 555}));
+    ASSERT_TRUE(shot(5, other, w2, h2)) << log();
+    ASSERT_TRUE(shot(9, first, w2, h2)) << log();
+    ASSERT_TRUE(shot(11, second, w2, h2)) << log();
+    ASSERT_TRUE(shot(14, before, w2, h2)) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("getAchieveAward").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("getAchieveAward"), (std::vector<json>{json::array({nullptr, 3})}));
+    ASSERT_TRUE(shot(17, after, w2, h2)) << log();
+    // 800 x 600: the information window spans 261..539 x 105..493. The
+    // other player stands in the scene, so his figure (the test body's sky
+    // blue) is drawn in the portrait box instead of the class portrait.
+    // The box's inside, clear of its gold frame, is only dark blue without it.
+    EXPECT_GT(pixelsWhere(info, w, 290, 146, 365, 248, brighterThanPortraitBox), 300) << "no figure in the box";
+    // The other player's view is the wide frame: its blue reaches x 133..155,
+    // where the own frame leaves the map showing.
+    auto bluish = [&](const std::vector<unsigned char>& px) {
+        long n = 0;
+        for (int y = 200; y < 400; ++y)
+            for (int x = 133; x < 155; ++x) {
+                const unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+                n += p[2] > p[0] + 20 && p[2] > p[1] + 10 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_GT(bluish(other), 4000);
+    EXPECT_LT(bluish(first), 400);
+    // The first page shows two "Receber" buttons (cards 1 and 3); after the
+    // claim of 3 and its award-log push only the first one is left.
+    const long buttonsBefore = pixelsNear(before, w, 490, 140, 560, 420, 0x8a, 0x4f, 0x1c, 3);
+    const long buttonsAfter = pixelsNear(after, w, 490, 140, 560, 420, 0x8a, 0x4f, 0x1c, 3);
+    EXPECT_GT(buttonsBefore, 800);
+    EXPECT_LT(buttonsAfter, buttonsBefore * 2 / 3) << buttonsBefore << " -> " << buttonsAfter;
+    EXPECT_GT(buttonsAfter, buttonsBefore / 3);
+    // The second page differs from the first.
+    EXPECT_NE(second, first);
+
+    // The HUD's "Ranking": the podium, then "Inspecionar" on place 2.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("rankGet").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("rankGet").front(), json::array({nullptr, "exp"}));
+    std::vector<unsigned char> rank, inspected;
+    ASSERT_TRUE(shot(21, rank, w2, h2)) << log();
+    // The first two places carry a look and are drawn with it over their
+    // cards; place 3 has none and shows its class portrait instead.
+    EXPECT_GT(pixelsWhere(rank, w, 365, 128, 445, 200, figureColour), 800);
+    EXPECT_GT(pixelsWhere(rank, w, 225, 145, 270, 200, figureColour), 600);
+    EXPECT_LT(pixelsWhere(rank, w, 505, 175, 615, 260, figureColour), 100) << "place 3 has no figure";
+    EXPECT_LT(pixelsWhere(first, w, 365, 128, 445, 200, figureColour), 200) << "no figure before the ranking";
+    ASSERT_TRUE(client.waitUntil([&] { return callsOf("inspect-equipment").size() >= 2; }, 180)) << log();
+    EXPECT_EQ(callsOf("inspect-equipment").back().value("targetId", json()), 701);
+    ASSERT_TRUE(shot(25, inspected, w2, h2)) << log();
+    const std::string text = log();
+    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
+    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
+        std::filesystem::create_directories(keep);
+        for (int i : {2, 5, 9, 11, 14, 17, 21, 25})
+            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(i) + ".bmp"),
+                                       std::filesystem::path(keep) / ("records-" + std::to_string(i) + ".bmp"),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+}  // namespace
+}  // namespace qz::test::records_e2e

@@ -1,0 +1,231 @@
+"""The player records of the fake service: the achievement catalogue with its
+version, each character's completions, requirement progress and claims, the
+achievements of another player, and the public profile the player
+information window asks for.
+
+Remote calls (POST /api/rpc; each is recorded, see "records-log"):
+    "getAchievements" [null, version]
+                              -> {"ok": true, "version": "a1", "points", "done" {id: ms},
+                                  "req" {requirement id: {"done", "progress"}}, "claimed"
+                                  {id: count}}, with "list" (the catalogue: 9 "Pessoal"
+                                  records, 2 "Social", 1 "Pet") unless the version sent is
+                                  already "a1"
+    "getOtherAchievements" [null, player id]
+                              -> {"ok": true, "cid", "name", "points", "done"} of that player
+                                 (555 "Outro" has 1, 2 and 10)
+    "getAchieveAward" [null, achievement id]
+                              -> a done, rewarded achievement not yet claimed (or one that is
+                                 claimed again, "isAward" 2): the claim is counted, "ok" true,
+                                 with the push "updateAchieveAwardLog" [{"aid", "num"}] and
+                                 "onSystemSay" ["[Conquista] Recompensa recebida."]; anything
+                                 else {"ok": false} with "onSystemSay" ["[Conquista] Nada a
+                                 receber."]
+
+    "rankGet" [null, "exp"]   -> {"data": 50 entries} by experience: "id", "name", "classId",
+                                 "gender", "level", "online" (places 1 and 2 with a "look":
+                                 wing, weapon and dress codes and "dressName"); the own
+                                 character (101) is place 5; any other kind: {"data": []}
+
+Document requests (POST):
+    /api/bootstrap/inspect-equipment {"targetId": id}
+                              -> {"ok": true, "targetId", "identity", "info", "equipment"
+                                  {"slots": [...]}} of a known player (101, 555 and every
+                                 id of the ranking), with
+                                 icon paths under /icon/ (routes_icon.py draws them when
+                                 "iconArt" is on); an unknown id: {"ok": false}
+
+Control ops (POST /__control):
+    {"op": "records-log"}                 the recorded calls and inspections
+    {"op": "records-reset"}               forgets claims, completions and the log
+    {"op": "records-set", "cid"?: 101, "data": {...}}   laid over a character's record
+"""
+
+import copy
+import sys
+
+import sessions
+
+_service = sys.modules.get("__main__")
+if not hasattr(_service, "Response"):
+    import fake_service as _service  # noqa: E402
+json_response = _service.json_response
+
+DAY = 86400000
+BASE = 1765000000000
+
+
+def _rec(rid, kind, typ, award, name, desc, **extra):
+    r = {"id": rid, "kind": kind, "type": typ, "award": award, "color": (rid % 5), "show": 0, "isAward": 0,
+         "name": name, "desc": desc, "detail": "", "prize": "", "reqs": []}
+    r.update(extra)
+    return r
+
+
+CATALOGUE = [
+    _rec(1, 1, 101, 10, "Primeiros passos", "Chegue ao nível 10.", isAward=1, prize="500 de prata"),
+    _rec(2, 1, 101, 15, "Aventureiro", "Chegue ao nível 30.", show=2,
+         reqs=[{"id": 201, "name": "Nível", "num": 30}]),
+    _rec(3, 1, 101, 20, "Veterano", "Chegue ao nível 60.", isAward=1, prize="Asa de treino"),
+    _rec(4, 1, 102, 10, "Aprendiz de magia", "Aprenda cinco habilidades.", show=1,
+         reqs=[{"id": 401, "name": "Bola de fogo", "num": 1}, {"id": 402, "name": "Escudo", "num": 1},
+               {"id": 403, "name": "Cura", "num": 1}, {"id": 404, "name": "Raio", "num": 1}]),
+    _rec(5, 1, 102, 25, "Mestre das artes", "Aprenda vinte habilidades.",
+         detail="Habilidades de classe e de guilda contam."),
+    _rec(6, 1, 103, 5, "Treino diário", "Treine dez vezes na sala de treino."),
+    _rec(7, 1, 104, 5, "Trevo de quatro folhas", "Tenha sorte na forja três vezes."),
+    _rec(8, 1, 105, 30, "Bem equipado", "Vista dez peças de equipamento +5."),
+    _rec(9, 1, 107, 10, "Nome de respeito", "Ganhe o seu primeiro título."),
+    _rec(10, 3, 301, 10, "Amizade", "Faça cinco amigos.", isAward=2, prize="Flores frescas"),
+    _rec(11, 3, 303, 20, "Clã unido", "Entre num clã."),
+    _rec(12, 2, 201, 15, "Colecionador", "Tenha dez mascotes diferentes."),
+]
+
+
+def _char_state():
+    return {"points": 35, "done": {"1": BASE, "3": BASE + 2 * DAY, "10": BASE + DAY},
+            "req": {"201": {"done": 0, "progress": 12}, "401": {"done": 1, "progress": 1}},
+            "claimed": {}}
+
+
+OTHERS = {555: {"name": "Outro", "points": 35, "done": {"1": BASE - DAY, "2": BASE, "10": BASE + 3 * DAY}}}
+
+PROFILES = {
+    101: {"identity": {"name": "Ana", "classId": 1, "gender": 1, "level": 40, "title": "Novata"},
+          "info": {"guild": "", "pop": 3, "honor": 12, "chival": 4, "cl": 1}},
+    555: {"identity": {"name": "Outro", "classId": 3, "gender": 0, "level": 37, "title": "Guardião do Norte"},
+          "info": {"gmLevel": 0, "honor": 120, "cl": 2, "guild": "Lobos do Sul", "pop": 8, "chival": 15,
+                   "qualityType": 11, "starType": 9, "makerActive": True,
+                   "weaponResCode": "2070390001", "primaryWeaponResCode": "2070100003"}},
+}
+
+
+RANK_NAMES = ["Outro", "Brisa", "Corvo", "Duna", "Heroi", "Faísca", "Garoa", "Horizonte", "Íris", "Jade"]
+
+
+def _ranking():
+    out = []
+    for i in range(50):
+        pid = {0: 555, 4: 101}.get(i, 700 + i)
+        entry = {"id": pid, "name": RANK_NAMES[i % 10] + ("" if i < 10 else " %d" % (i // 10)),
+                 "classId": 1 + i % 4, "gender": i % 2, "level": 120 - i, "online": i % 3 != 1}
+        if i == 0:
+            entry["look"] = {"classId": 3, "wingResCode": "2070390001", "weaponResCode": "2070100003",
+                             "dressResCode": "2060100002", "dressName": "Traje da Aurora"}
+        elif i == 1:
+            entry["look"] = {"classId": 2, "dressResCode": "2060100005"}
+        out.append(entry)
+    return out
+
+
+def _slots(target):
+    out = []
+    for pos in (1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 15, 16):
+        out.append({"position": pos, "templateId": 500000 + pos, "name": "Peça %d" % pos,
+                    "iconPath": "/icon/equip/%d-%d.png" % (target, pos), "color": 1 + pos % 6,
+                    "upgradeNum": pos % 4, "starLevel": 0})
+    return out
+
+
+def register(router, state):
+    with state.lock:
+        state.records = {"chars": {}, "calls": []}
+        if not hasattr(state, "rpc_methods"):
+            state.rpc_methods = {}
+
+    arg = sessions.nth_arg
+
+    def char_of(cid):
+        return state.records["chars"].setdefault(cid, _char_state())
+
+    def answer(method, fn):
+        def handler(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.records["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                return fn(cid, char_of(cid), args)
+        state.rpc_methods[method] = handler
+
+    def get_achievements(cid, d, args):
+        out = {"ok": True, "version": "a1", "points": d["points"], "done": copy.deepcopy(d["done"]),
+               "req": copy.deepcopy(d["req"]), "claimed": copy.deepcopy(d["claimed"])}
+        if arg(args, 1) != "a1":
+            out["list"] = copy.deepcopy(CATALOGUE)
+        return {"ok": True, "result": out}
+
+    def get_other(cid, d, args):
+        target = arg(args, 1)
+        other = OTHERS.get(target) if isinstance(target, int) else None
+        if other is None:
+            return {"ok": True, "result": {"ok": False}}
+        return {"ok": True, "result": {"ok": True, "cid": target, "name": other["name"],
+                                       "points": other["points"], "done": copy.deepcopy(other["done"])}}
+
+    def claim(cid, d, args):
+        aid = arg(args, 1)
+        rec = next((r for r in CATALOGUE if r["id"] == aid), None) if isinstance(aid, int) else None
+        key = str(aid)
+        claimed = d["claimed"].get(key, 0)
+        if rec is None or key not in d["done"] or rec["isAward"] < 1 or (rec["isAward"] == 1 and claimed > 0):
+            return {"ok": True, "result": {"ok": False},
+                    "envelope": {"events": [{"name": "onSystemSay", "args": ["[Conquista] Nada a receber."]}]}}
+        d["claimed"][key] = claimed + 1
+        return {"ok": True, "result": {"ok": True},
+                "envelope": {"events": [
+                    {"name": "updateAchieveAwardLog", "args": [{"aid": aid, "num": claimed + 1}]},
+                    {"name": "onSystemSay", "args": ["[Conquista] Recompensa recebida."]}]}}
+
+    def rank_get(cid, d, args):
+        return {"ok": True, "result": {"data": _ranking() if arg(args, 1) == "exp" else []}}
+
+    answer("rankGet", rank_get)
+    answer("getAchievements", get_achievements)
+    answer("getOtherAchievements", get_other)
+    answer("getAchieveAward", claim)
+
+    def inspect(req):
+        body = req.json(None)
+        header = req.headers.get("Authorization") or ""
+        with state.lock:
+            state.game["log"].append({"path": req.path, "auth": header.startswith("Bearer "), "body": body})
+        sess = sessions.session_of(state, req)
+        if sess is None:
+            return json_response({"ok": False, "code": "session", "error": "Sessão expirada."}, status=401)
+        target = body.get("targetId") if isinstance(body, dict) else None
+        with state.lock:
+            state.records["calls"].append({"cid": sess.get("char"), "method": "inspect-equipment",
+                                           "args": copy.deepcopy(body)})
+        profile = None
+        if isinstance(target, int) and not isinstance(target, bool):
+            profile = PROFILES.get(target)
+            ranked = next((e for e in _ranking() if e["id"] == target), None)
+            if profile is None and ranked is not None:
+                profile = {"identity": {"name": ranked["name"], "classId": ranked["classId"],
+                                        "gender": ranked["gender"], "level": ranked["level"], "title": ""},
+                           "info": {"pop": 1, "honor": 5, "guild": "Andarilhos"}}
+        if profile is None:
+            return json_response({"ok": False, "targetId": target})
+        out = copy.deepcopy(profile)
+        out.update({"ok": True, "targetId": target, "equipment": {"slots": _slots(target)}})
+        return json_response(out)
+
+    router.add("POST", "/api/bootstrap/inspect-equipment", inspect)
+
+    def c_log(st, cmd):
+        with st.lock:
+            return {"calls": copy.deepcopy(st.records["calls"])}
+
+    def c_reset(st, cmd):
+        with st.lock:
+            st.records = {"chars": {}, "calls": []}
+        return {"ok": True}
+
+    def c_set(st, cmd):
+        with st.lock:
+            d = char_of(cmd.get("cid", 101))
+            if isinstance(cmd.get("data"), dict):
+                d.update(copy.deepcopy(cmd["data"]))
+        return {"ok": True}
+
+    router.add_control("records-log", c_log)
+    router.add_control("records-reset", c_reset)
+    router.add_control("records-set", c_set)
