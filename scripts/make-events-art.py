@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the event panels' pictures into ui/web (standard library only): the
 help panel's trail behind the activity page's chests and tasks and the
-rating star of its tables, and the fantasy page's costume picture. Each is
+rating star of its tables, and the fantasy page's costume picture; and into
+ui/img the battle pass's silver and bonus bags, its crown and the celestial
+weapon of its premium track. Each is
 drawn at about twice its size in dp so that it stays sharp when the panel
 is enlarged."""
 import importlib.machinery
@@ -16,6 +18,7 @@ art = importlib.util.module_from_spec(_spec)
 _loader.exec_module(art)
 
 WEB = os.path.join(HERE, "..", "ui", "web")
+IMG = os.path.join(HERE, "..", "ui", "img")
 
 
 def trail():
@@ -106,12 +109,73 @@ def feature_page(kind):
     return cv
 
 
+def pass_bag(kind):
+    """A tied pouch (64 x 64): silver paper or a bonus gem shows at its mouth."""
+    s = 64
+    cv = art.Canvas(s, s)
+    if kind == "silver":
+        body, dark, mark = (196, 204, 216, 255), (96, 104, 120, 255), (240, 244, 250, 255)
+    else:
+        body, dark, mark = (70, 150, 200, 255), (28, 70, 110, 255), (170, 230, 255, 255)
+    art.disc(cv, 32, 40, 20, dark)
+    art.disc(cv, 32, 40, 18, body)
+    art.polygon(cv, [(20, 22), (44, 22), (40, 30), (24, 30)], dark)
+    art.polygon(cv, [(22, 22), (42, 22), (38, 28), (26, 28)], body)
+    art.line(cv, 22, 30, 42, 30, 3.0, dark)
+    if kind == "silver":
+        art.polygon(cv, [(25, 8), (41, 10), (40, 22), (24, 21)], dark)
+        art.polygon(cv, [(26, 9), (40, 11), (39, 21), (25, 20)], mark)
+        art.disc(cv, 32.5, 15.5, 2.6, dark)
+    else:
+        art.polygon(cv, [(24, 14), (28, 8), (36, 8), (40, 14), (32, 24)], (30, 90, 150, 255))
+        art.polygon(cv, [(26, 14), (29, 10), (35, 10), (38, 14), (32, 21)], mark)
+    art.disc(cv, 26, 38, 4, (255, 255, 255, 255), alpha=0.35, soft=1.5)
+    return cv
+
+
+def pass_crown():
+    """The premium crown (64 x 64)."""
+    s = 64
+    cv = art.Canvas(s, s)
+    gold, dark = (255, 214, 90, 255), (150, 100, 20, 255)
+    pts = [(8, 48), (6, 18), (20, 32), (32, 10), (44, 32), (58, 18), (56, 48)]
+    art.polygon(cv, pts, dark)
+    art.polygon(cv, [(11, 45), (10, 24), (21, 36), (32, 16), (43, 36), (54, 24), (53, 45)], gold)
+    art.fill_round_rect(cv, 8, 46, 56, 56, 3, lambda x, y: dark)
+    art.fill_round_rect(cv, 10, 47, 54, 54, 2, lambda x, y: (240, 190, 70, 255))
+    for x, c in ((20, (220, 60, 80, 255)), (32, (80, 170, 255, 255)), (44, (90, 220, 120, 255))):
+        art.disc(cv, x, 50.5, 2.6, c)
+    for x, y in ((6, 18), (32, 10), (58, 18)):
+        art.disc(cv, x, y, 3.4, (255, 244, 190, 255))
+    return cv
+
+
+def pass_celestial():
+    """The celestial weapon (64 x 64): a glowing blade across a halo."""
+    s = 64
+    cv = art.Canvas(s, s)
+    art.disc(cv, 32, 32, 26, (190, 150, 255, 255), alpha=0.35, soft=2.0)
+    art.polygon(cv, [(48, 8), (54, 10), (24, 44), (20, 40)], (120, 90, 170, 255))
+    art.polygon(cv, [(49, 10), (52, 11), (23, 42), (22, 41)], (240, 236, 255, 255))
+    art.line(cv, 14, 36, 30, 52, 4.0, (214, 172, 92, 255))
+    art.line(cv, 22, 44, 12, 54, 4.0, (120, 70, 30, 255))
+    art.disc(cv, 10, 56, 3.5, (255, 214, 90, 255))
+    for i in range(8):
+        a = i * math.pi / 4
+        art.disc(cv, 32 + math.cos(a) * 24, 32 + math.sin(a) * 24, 1.6, (255, 246, 200, 255), alpha=0.8, soft=1.0)
+    return cv
+
+
 def main():
     trail().save(os.path.join(WEB, "help-trilha.png"))
     star().save(os.path.join(WEB, "star.png"))
     fantasy().save(os.path.join(WEB, "fantasy-traje.png"))
     for kind in ("secret-adventure", "puzzle"):
         feature_page(kind).save(os.path.join(WEB, "sd-%s.png" % kind))
+    for kind in ("silver", "bonus"):
+        pass_bag(kind).save(os.path.join(IMG, "bag-%s.png" % kind))
+    pass_crown().save(os.path.join(IMG, "bp-crown.png"))
+    pass_celestial().save(os.path.join(IMG, "bp-celestial.png"))
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "panels/SysPanel.h"
+#include "panels/events/BattlePass.h"
 #include "panels/events/Fantasy.h"
 #include "panels/events/Help.h"
 #include "panels/events/SysDetail.h"
@@ -17,6 +18,7 @@ void registerEventPanels(PanelRegistry& registry) {
     registry["activities"] = [] { return std::make_shared<Help>("active"); };
     registry["help"] = [] { return std::make_shared<Help>(""); };
     registry["notice"] = [] { return std::make_shared<Help>("notice"); };
+    registry["battle-pass"] = [] { return std::make_shared<BattlePass>(); };
     registry["fantasy"] = [] { return std::make_shared<Fantasy>(); };
     for (const char* key : {"secret-adventure", "puzzle"})
         registry[key] = [key] {

@@ -21,12 +21,22 @@ Remote calls (POST /api/rpc):
                                               any other key: {"ok": false, "error"}
     "vuzaraQuizAnswer" [{"id", "choice"}]  -> {}; the verdict comes as the push "onVuzaraQuizResult"
                                               {"ok", "correct", "message"} with the next poll
+    "getBattlePassPanel"          [null]   -> the battle pass document: tier 7 of 50, premium not owned
+                                              and on sale for 980 gold, three mission groups (the
+                                              weekly one empty), some tiers with rewards of their own
+    "claimBattlePassMission" [{"missionId"}] -> a done, unclaimed mission: claimed, its points added,
+                                              the new document; any other: {"ok": false, "message"}
+    "claimBattlePassMissionsAll"  [null]   -> every done mission of every group claimed, the new
+                                              document; none left: {"ok": false, "message"}
+    "buyBattlePassPremium"        [null]   -> premium owned, the new document; owned already:
+                                              {"ok": false, "message"}
 
 Control ops (POST /__control):
     {"op": "events-quiz", "cid"?: 101, "quiz": {...}, "correct": n, "onReady"?: true}
                                pushes "onVuzaraQuiz" [quiz]; its answer is judged against correct;
                                with "onReady" once the client next sends "vuzaraQuizReady"
     {"op": "events-set", "cid"?: 101, "daily": {...}}   laid over the daily state key by key
+    {"op": "events-bp", "cid"?: 101, "pass": {...}}    laid over the battle pass document key by key
     {"op": "events-log"}       {"calls": [{"cid", "method", "args"}, ...]}
 """
 
@@ -100,6 +110,44 @@ def _help():
     }
 
 
+def _battle_pass():
+    tiers = []
+    for n in range(1, 51):
+        entry = {"tier": n, "claimedFree": n < 7, "claimedPremium": False}
+        if n == 4:
+            entry["freeReward"] = {"type": "pet", "name": "Ovo de Mascote", "iconCode": 2060100100015,
+                                   "quantity": 1, "rarity": 3, "description": "Choca um mascote raro."}
+        if n == 9:
+            entry["premiumReward"] = {"type": "mount", "name": "Montaria Dourada", "iconCode": 2070100100001,
+                                      "quantity": 1, "rarity": 4}
+        tiers.append(entry)
+    return {
+        "key": "battle-pass",
+        "season": {"maxTier": 50, "days": 18},
+        "progress": {"tier": 7, "premium": False, "totalXp": 7250, "xpForCurrentTier": 7000,
+                     "xpForNextTier": 8000},
+        "premiumShop": {"open": True, "price": 980, "highlight": "Montaria Dourada · Asas de Ares · VIP 7"},
+        "tiers": tiers,
+        "missions": {
+            "daily": [
+                {"id": "d1", "name": "Vencer 10 batalhas", "desc": "Qualquer batalha contra monstros conta.",
+                 "goal": 10, "progress": 10, "done": True, "claimed": False, "points": 150},
+                {"id": "d2", "name": "Entrar no jogo", "desc": "Faça login hoje.", "goal": 1, "progress": 1,
+                 "done": True, "claimed": True, "points": 50},
+                {"id": "d3", "name": "Colher 5 ervas", "desc": "Ervas de qualquer mapa.", "goal": 5,
+                 "progress": 2, "done": False, "claimed": False, "points": 100},
+                {"id": "d4", "name": "Treinar o mascote", "desc": "Uma sessão de treino do mascote.",
+                 "goal": 1, "progress": 0, "points": 80},
+            ],
+            "weekly": [],
+            "season": [
+                {"id": "s1", "name": "Chegar ao tier 20", "desc": "Progresso da temporada.", "goal": 20,
+                 "progress": 7, "points": 1000},
+            ],
+        },
+    }
+
+
 def _fresh():
     return {"chars": {}, "calls": [], "quiz": {}, "on_ready": {}}
 
@@ -111,7 +159,7 @@ def register(router, state):
             state.rpc_methods = {}
 
     def char(cid):
-        return state.events["chars"].setdefault(cid, {"daily": _daily()})
+        return state.events["chars"].setdefault(cid, {"daily": _daily(), "pass": _battle_pass()})
 
     def answer(method, fn):
         def handler(sess, args):
@@ -162,7 +210,51 @@ def register(router, state):
                                            "today": {"tries": 3, "best": "02:41"}}}
         return {"ok": False, "error": "sistema desconhecido"}
 
+    def bp_state(sess, cid, args):
+        return copy.deepcopy(char(cid)["pass"])
+
+    def bp_gain(bp, points):
+        progress = bp["progress"]
+        progress["totalXp"] += points
+        while progress["totalXp"] >= progress["xpForNextTier"] and progress["tier"] < bp["season"]["maxTier"]:
+            progress["tier"] += 1
+            progress["xpForCurrentTier"] = progress["xpForNextTier"]
+            progress["xpForNextTier"] += 1000
+
+    def bp_claim(sess, cid, args):
+        bp = char(cid)["pass"]
+        given = sessions.nth_arg(args, 0)
+        wanted = given.get("missionId") if isinstance(given, dict) else None
+        for group in bp["missions"].values():
+            for m in group:
+                if str(m.get("id")) == str(wanted) and m.get("done") and not m.get("claimed"):
+                    m["claimed"] = True
+                    bp_gain(bp, m.get("points", 0))
+                    return copy.deepcopy(bp)
+        return {"ok": False, "message": "Essa missão ainda não pode ser resgatada."}
+
+    def bp_claim_all(sess, cid, args):
+        bp = char(cid)["pass"]
+        ready = [m for group in bp["missions"].values() for m in group if m.get("done") and not m.get("claimed")]
+        if not ready:
+            return {"ok": False, "message": "Nenhuma missão pronta para resgatar."}
+        for m in ready:
+            m["claimed"] = True
+            bp_gain(bp, m.get("points", 0))
+        return copy.deepcopy(bp)
+
+    def bp_buy(sess, cid, args):
+        bp = char(cid)["pass"]
+        if bp["progress"].get("premium"):
+            return {"ok": False, "message": "Você já tem o Passe Premium."}
+        bp["progress"]["premium"] = True
+        return copy.deepcopy(bp)
+
     state.rpc_methods["getSystemFeatureStatus"] = feature_status
+    answer("getBattlePassPanel", bp_state)
+    answer("claimBattlePassMission", bp_claim)
+    answer("claimBattlePassMissionsAll", bp_claim_all)
+    answer("buyBattlePassPremium", bp_buy)
     answer("getDailyActivityState", get_state)
     answer("claimDailyActivityMilestone", claim)
     def quiz_ready(sess, cid, args):
@@ -198,12 +290,19 @@ def register(router, state):
                 char(cmd.get("cid", 101))["daily"].update(copy.deepcopy(cmd["daily"]))
         return {"ok": True}
 
+    def c_bp(st, cmd):
+        with st.lock:
+            if isinstance(cmd.get("pass"), dict):
+                char(cmd.get("cid", 101))["pass"].update(copy.deepcopy(cmd["pass"]))
+        return {"ok": True}
+
     def c_log(st, cmd):
         with st.lock:
             return {"calls": copy.deepcopy(st.events["calls"])}
 
     router.add_control("events-quiz", c_quiz)
     router.add_control("events-set", c_set)
+    router.add_control("events-bp", c_bp)
     router.add_control("events-log", c_log)
 
 
