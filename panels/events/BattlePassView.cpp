@@ -274,11 +274,14 @@ std::string BattlePass::headerMarkup() {
         for (int i = 0; i < 4; ++i)
             out += "<img id=\"ctaspark" + std::to_string(i) + "\" class=\"ctaspark\" src=\"img/star-on.png\" style=\"left:" +
                    fmtNumber(sparks[i][0]) + "dp; top:" + fmtNumber(sparks[i][1]) + "dp;\"/>";
-        out += passLabel("DESBLOQUEAR PREMIUM", 540, 42, 190, 40, 14, "#1e1406", "center");
+        out += passLabel("DESBLOQUEAR PREMIUM", 540, 42, 190, 40, 12.5f, "#1e1406", "center");
     }
     std::string highlight = jsonStr(shop, "highlight");
     if (highlight.empty()) highlight = "Asas de Fogo · Arma Celestial · VIP 7";
-    out += passLabel(highlight, 498, 86, 244, 15, kSmallText, "#d8c68e", "center");
+    // A long text of the service is cut short rather than clipped mid-letter
+    // (bold letters run about a tenth wider than the estimate).
+    out += passLabel(ellipsizeText(highlight, 244.0f / 1.1f, kSmallText), 498, 86, 244, 15, kSmallText, "#d8c68e",
+                     "center");
     if (!premium && nonZero(shop, "open")) {
         out += "<div id=\"ctaprice\" style=\"" + plainBoxStyle(504, 101, 232, 14) +
                " line-height:14dp; text-align:center; font-size:11dp; font-weight:bold; color:#ffd86a; font-effect: "
