@@ -113,6 +113,11 @@ void BattlePass::applyData(const json& value) {
             const int column = numbered ? std::max(n, 1) : clampedInt(static_cast<double>(i + 1), 1, kTierCap + 1);
             trackEntryOfTier[column] = i;
         }
+    // A shorter season or mission list leaves no offset past its end.
+    trackScroll = std::clamp(trackScroll, 0.0f, maxTrackScroll());
+    if (trackScrollTarget >= 0.0f) trackScrollTarget = std::min(trackScrollTarget, maxTrackScroll());
+    listScroll = std::clamp(listScroll, 0.0f, maxListScroll());
+    legendaryTier = nextLegendaryTier();
     dirty = true;
 }
 

@@ -65,6 +65,9 @@ public:
     std::string trackMarkup();
     std::string headerMarkup();
     std::string missionRows() const;
+    // The first tier from the current one whose premium reward is
+    // legendary; 0 for none.
+    int nextLegendaryTier() const;
     // The per-frame call-to-action animation at game clock `t` seconds.
     void animate(double t);
 
@@ -91,6 +94,10 @@ private:
     // The position of the last entry of each tier number (the first tier
     // numbers missing count their position), the one the track shows.
     std::map<int, std::size_t> trackEntryOfTier;
+    // nextLegendaryTier() of the kept document: it changes only with the
+    // document, and a season of many tiers must not be searched every frame
+    // the track moves.
+    int legendaryTier = 0;
 };
 
 }  // namespace qz

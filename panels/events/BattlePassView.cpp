@@ -320,9 +320,8 @@ std::string BattlePass::headerMarkup() {
                      "center");
 
     // The next legendary premium reward from the current tier on.
-    for (int n = t; n <= maxTier(); ++n) {
-        const json reward = premiumRewardAt(n);
-        if (clampedInt(jsonNumOr(reward, "rarity", 0.0), -1.0, 1.0e6) <= 3) continue;
+    if (legendaryTier > 0) {
+        const json reward = premiumRewardAt(legendaryTier);
         out += div("ribbon", 140, 436, 240, 34) + div("ribbon2", 380, 436, 240, 34);
         out += passLabel("PRÓXIMO LENDÁRIO", 150, 436, 130, 34, kSmallText, "#c9a24a", "center");
         const std::string icon = rewardIcon(reward);
@@ -330,11 +329,16 @@ std::string BattlePass::headerMarkup() {
             out += withTip("<img class=\"rbic\" src=\"" + escRml(icon) + "\" style=\"left:286dp; top:440dp;\"/>",
                            rewardTipItem(reward));
         out += passLabel(jsonStr(reward, "name"), 318, 436, 220, 34, 12.5f, "#f0e2b8", "left");
-        out += "<div class=\"tierpill\" style=\"" + plainBoxStyle(548, 443, 62, 20) + "\">TIER " + std::to_string(n) +
-               "</div>";
-        break;
+        out += "<div class=\"tierpill\" style=\"" + plainBoxStyle(548, 443, 62, 20) + "\">TIER " +
+               std::to_string(legendaryTier) + "</div>";
     }
     return out;
+}
+
+int BattlePass::nextLegendaryTier() const {
+    for (int n = currentTier(), last = maxTier(); n <= last; ++n)
+        if (clampedInt(jsonNumOr(premiumRewardAt(n), "rarity", 0.0), -1.0, 1.0e6) > 3) return n;
+    return 0;
 }
 
 std::string BattlePass::missionRows() const {

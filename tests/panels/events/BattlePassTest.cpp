@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <stdexcept>
 
 #include "character/CharacterState.h"
@@ -563,5 +565,62 @@ TEST_F(BattlePassTest, TheCallToActionPulsesOnlyWhileTheOfferIsShown) {
     p.animate(2.0);  // nothing to animate, nothing fails
 }
 
+
+// ---- hostile documents -----------------------------------------------------
+
+namespace hostile {
+
+const char* const kValues[] = {"1e308", "-1e308", "\"NaN\"", "\"inf\"", "\"-inf\"", "\"1e308\"", "null",
+                               "\"texto\"", "{}", "[]", "true", "1e19", "-9.3e18"};
+
+// Every number of the document the panel reads, as a JSON pointer.
+const char* const kNumberPaths[] = {
+    "/progress/tier", "/progress/level", "/progress/premium", "/progress/totalXp", "/progress/xpForCurrentTier",
+    "/progress/xpForNextTier", "/season/maxTier", "/season/days", "/premiumShop/open", "/premiumShop/price",
+    "/tiers/0/tier", "/tiers/1/level", "/tiers/0/claimedFree", "/tiers/0/freeReward/rarity",
+    "/tiers/0/freeReward/quantity", "/tiers/0/freeReward/iconCode", "/tiers/1/premiumReward/rarity",
+    "/missions/daily/0/goal", "/missions/daily/0/progress", "/missions/daily/0/points", "/missions/daily/0/done",
+};
+
+json fullDocument() {
+    return json::parse(R"({"key": "battle-pass",
+        "progress": {"tier": 2, "level": 2, "premium": 0, "totalXp": 10, "xpForCurrentTier": 0, "xpForNextTier": 100},
+        "season": {"maxTier": 50, "days": 10}, "premiumShop": {"open": 1, "price": 100},
+        "tiers": [{"tier": 1, "claimedFree": 0, "freeReward": {"name": "A", "rarity": 2, "quantity": 3, "iconCode": 5}},
+                  {"level": 2, "premiumReward": {"name": "B", "rarity": 4}}],
+        "missions": {"daily": [{"id": "m", "goal": 5, "progress": 2, "points": 10, "done": 1}]}})");
+}
+
+bool readable(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text.find("nan") == std::string::npos && text.find("inf") == std::string::npos;
+}
+
+}  // namespace hostile
+
+TEST_F(BattlePassTest, HostileNumbersInThePushedDocumentLeaveTheViewsSane) {
+    BattlePass& p = open();
+    for (const char* path : hostile::kNumberPaths)
+        for (const char* value : hostile::kValues) {
+            SCOPED_TRACE(std::string(path) + " = " + value);
+            json d = hostile::fullDocument();
+            d[json::json_pointer(path)] = json::parse(value);
+            push("onBattlePassPanel", json::array({d}));
+            for (const char* page : {"0", "1"}) {
+                p.action("view", page);
+                p.action("page", "1");
+                view();
+                view();
+                EXPECT_TRUE(std::isfinite(p.trackScroll));
+                EXPECT_GE(p.trackScroll, 0.0f);
+                EXPECT_LE(p.trackScroll, p.maxTrackScroll());
+                EXPECT_GE(p.currentTier(), 1);
+                EXPECT_LE(p.currentTier(), p.maxTier());
+                EXPECT_TRUE(hostile::readable(inner("dyn"))) << inner("dyn");
+                EXPECT_TRUE(hostile::readable(inner("track-in"))) << inner("track-in");
+                EXPECT_TRUE(hostile::readable(inner("list-in"))) << inner("list-in");
+            }
+        }
+}
 }  // namespace
 }  // namespace qz::test::battlepass
