@@ -30,6 +30,15 @@ Remote calls (POST /api/rpc):
                                               document; none left: {"ok": false, "message"}
     "buyBattlePassPremium"        [null]   -> premium owned, the new document; owned already:
                                               {"ok": false, "message"}
+    "natalAdvento" [{"act": "info"}]        -> the advent state: today 12, door 12 ready, doors 3 and 8
+                                              missed, 5 and 20 special, two recoveries of 150.000 Prata
+    "natalAdvento" [{"act": "open", "day"}]  -> a ready door: opened, "msg" names its reward; any other:
+                                              "ok" false and a "msg"; the state either way
+    "natalAdvento" [{"act": "recover", "day"}] -> a missed door with recoveries left: opened, one
+                                              recovery less; any other: "ok" false and a "msg"
+
+The advent NPC (9900) joins the NPCs of map 1001 only after
+{"op": "events-natal-on"}, so the other tests' maps stay as they were.
 
 Control ops (POST /__control):
     {"op": "events-quiz", "cid"?: 101, "quiz": {...}, "correct": n, "onReady"?: true}
@@ -37,6 +46,7 @@ Control ops (POST /__control):
                                with "onReady" once the client next sends "vuzaraQuizReady"
     {"op": "events-set", "cid"?: 101, "daily": {...}}   laid over the daily state key by key
     {"op": "events-bp", "cid"?: 101, "pass": {...}}    laid over the battle pass document key by key
+    {"op": "events-natal-on"}  adds NPC 9900 to map 1001's next entry
     {"op": "events-log"}       {"calls": [{"cid", "method", "args"}, ...]}
 """
 
@@ -148,8 +158,30 @@ def _battle_pass():
     }
 
 
+def _natal():
+    doors = []
+    for day in range(1, 26):
+        state = "open" if day < 12 else "ready" if day == 12 else "locked"
+        if day in (3, 8):
+            state = "missed"
+        doors.append({"day": day, "state": state, "special": day in (5, 20),
+                      "task": "Derrote %d monstros no Vale Nevado." % (day * 2), "need": day * 2,
+                      "prog": day * 2 if day <= 12 else 0,
+                      "reward": {"prata": day * 10000,
+                                 "items": [{"id": 900100 + day, "name": "Biscoito de Gengibre", "icon": "", "n": day}],
+                                 "title": "Guardião do Natal" if day == 25 else ""}})
+    return {"active": True, "today": 12, "opened": 9, "doors": doors, "giftsToday": 3, "giftDay": 10,
+            "giftsAlive": 4, "giftMaps": ["Orvel Centro", "Vale Nevado"], "nextGiftIn": 600,
+            "krampusOn": False, "nextKrampus": 15, "recoverLeft": 2, "recoverMax": 3, "recoverPrata": 150000,
+            "finalText": "Abra as 25 portas e ganhe o título Guardião do Natal!"}
+
+
+ADVENT_NPC = {"9900": {"nid": 9900, "name": "Noel do Advento", "resCode": "2060090000001", "x": 620,
+                       "y": 430, "posDir": 2, "npcType": 1}}
+
+
 def _fresh():
-    return {"chars": {}, "calls": [], "quiz": {}, "on_ready": {}}
+    return {"chars": {}, "calls": [], "quiz": {}, "on_ready": {}, "natal_on": False}
 
 
 def register(router, state):
@@ -159,7 +191,7 @@ def register(router, state):
             state.rpc_methods = {}
 
     def char(cid):
-        return state.events["chars"].setdefault(cid, {"daily": _daily(), "pass": _battle_pass()})
+        return state.events["chars"].setdefault(cid, {"daily": _daily(), "pass": _battle_pass(), "natal": _natal()})
 
     def answer(method, fn):
         def handler(sess, args):
@@ -250,7 +282,36 @@ def register(router, state):
         bp["progress"]["premium"] = True
         return copy.deepcopy(bp)
 
+    def natal(sess, cid, args):
+        cal = char(cid)["natal"]
+        cal.pop("msg", None)
+        cal.pop("ok", None)
+        given = sessions.nth_arg(args, 0)
+        act = given.get("act") if isinstance(given, dict) else None
+        day = given.get("day") if isinstance(given, dict) else None
+        door = next((d for d in cal["doors"] if d["day"] == day), None)
+        if act == "open":
+            if door is None or door["state"] != "ready":
+                cal.update({"ok": False, "msg": "Essa porta ainda não pode ser aberta."})
+            else:
+                door["state"] = "open"
+                cal["opened"] += 1
+                cal["msg"] = "Porta %d aberta! Você ganhou %d Biscoito de Gengibre." % (day, day)
+        elif act == "recover":
+            if door is None or door["state"] != "missed" or cal["recoverLeft"] <= 0:
+                cal.update({"ok": False, "msg": "Essa porta não pode ser recuperada."})
+            else:
+                door["state"] = "open"
+                cal["opened"] += 1
+                cal["recoverLeft"] -= 1
+                cal["msg"] = "Porta %d recuperada!" % day
+        reply = copy.deepcopy(cal)
+        cal.pop("msg", None)
+        cal.pop("ok", None)
+        return reply
+
     state.rpc_methods["getSystemFeatureStatus"] = feature_status
+    answer("natalAdvento", natal)
     answer("getBattlePassPanel", bp_state)
     answer("claimBattlePassMission", bp_claim)
     answer("claimBattlePassMissionsAll", bp_claim_all)
@@ -302,6 +363,13 @@ def register(router, state):
 
     router.add_control("events-quiz", c_quiz)
     router.add_control("events-set", c_set)
+    def c_natal_on(st, cmd):
+        with st.lock:
+            st.events["natal_on"] = True
+        return {"ok": True}
+
+    sessions.create_npcs_after_enter(router, state, lambda: state.events["natal_on"], ADVENT_NPC)
+    router.add_control("events-natal-on", c_natal_on)
     router.add_control("events-bp", c_bp)
     router.add_control("events-log", c_log)
 
