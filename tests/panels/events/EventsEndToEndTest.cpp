@@ -186,5 +186,44 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestAndTheBattlePassFollowTheirMainP
     }
 }
 
+
+// The advent NPC opens the calendar on today's door; "Abrir a porta 12"
+// asks the service, and the panel's strip (130..630 x 440..468 of the
+// 760 x 480 panel, drawn at its size about the window's middle) shows the
+// service's message.
+TEST_F(EventsEndToEndTest, TheAdventNpcOpensTheCalendarAndADoorOpens) {
+    writeSettings(R"({"quality": 1})");
+    service.control(R"({"op": "events-natal-on"})");
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_NPC_TAP=9900",
+                       "QZ_OPEN_SEQ=nada,nada,ptap:natal:620:261,nada,nada", shotsEnv()}))
+        << client.error();
+    Shot calendar, opened;
+    ASSERT_TRUE(shot(2, calendar.px, calendar.w, calendar.h)) << log();
+    ASSERT_TRUE(client.waitUntil([&] {
+        for (const json& c : calls("natalAdvento"))
+            if (c["args"] == json::parse(R"([{"act": "open", "day": 12}])")) return true;
+        return false;
+    }, 180)) << calls("natalAdvento").dump() << log();
+    ASSERT_TRUE(shot(4, opened.px, opened.w, opened.h)) << log();
+    EXPECT_EQ(calls("natalAdvento").front()["args"], json::parse(R"([{"act": "info"}])"));
+    const std::string text = log();
+    EXPECT_NE(text.find("[say] Porta 12 aberta! Você ganhou 12 Biscoito de Gengibre."), std::string::npos) << text;
+    // The strip is there after the reply and was not before.
+    EXPECT_GT(changed(calendar, opened, 400, 562, 880, 586), 480L * 24 / 3) << "the panel's strip";
+    double r = 0, g = 0, b = 0;
+    opened.mean(400, 562, 880, 586, r, g, b);
+    EXPECT_GT(g, r) << "the green strip " << r << "," << g << "," << b;
+    // The selected door (12: the second column of the third row, at 126, 202 of the panel) opened.
+    EXPECT_GT(changed(calendar, opened, 386, 322, 468, 384), 82L * 62 / 4) << "door 12 opened";
+    EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
+    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
+        std::filesystem::create_directories(keep);
+        for (int step : {2, 4})
+            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
+                                       std::filesystem::path(keep) / ("natal-" + std::to_string(step) + ".bmp"),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
 }  // namespace
 }  // namespace qz::test::events_e2e
