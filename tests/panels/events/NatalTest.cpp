@@ -90,6 +90,20 @@ TEST_F(NatalTest, OpeningAsksOnceAndTheViewSelectsTodaysDoor) {
     }
 }
 
+TEST_F(NatalTest, TheTestHookPreselectsADoorOnlyInsideTheCalendar) {
+    const std::pair<const char*, int> cases[] = {{"7", 7}, {"30", 12}, {"x", 12}};
+    for (const auto& [hook, selected] : cases) {
+        SCOPED_TRACE(hook);
+        setEnv("QZ_NATAL_SEL", hook);
+        Natal& p = open();
+        reply(calendar({{7, "locked"}, {12, "today"}}, {{"today", 12}}));
+        EXPECT_EQ(p.selDay, selected);
+        EXPECT_NE(dyn().find("Porta " + std::to_string(selected) + " de 25"), std::string::npos);
+        p.action("close", "");
+        view();
+    }
+}
+
 TEST_F(NatalTest, TheSelectedDoorGetsTheFrameAndTheDetailCard) {
     Natal& p = open();
     reply(calendar({{5, "ready"}, {12, "today"}, {0, "open"}, {26, "open"}}, {{"today", 12}}));
