@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Draws the event panels' pictures into ui/web (standard library only): the
 help panel's trail behind the activity page's chests and tasks and the
-rating star of its tables, and the fantasy page's costume picture. Each is
+rating star of its tables, and the fantasy page's costume picture; and into
+ui/img the battle pass's silver and bonus bags, its crown and the celestial
+weapon of its premium track, and the advent calendar's doors (one picture
+per door state) and its gift. Each is
 drawn at about twice its size in dp so that it stays sharp when the panel
 is enlarged."""
 import importlib.machinery
@@ -16,6 +19,7 @@ art = importlib.util.module_from_spec(_spec)
 _loader.exec_module(art)
 
 WEB = os.path.join(HERE, "..", "ui", "web")
+IMG = os.path.join(HERE, "..", "ui", "img")
 
 
 def trail():
@@ -106,12 +110,138 @@ def feature_page(kind):
     return cv
 
 
+def pass_bag(kind):
+    """A tied pouch (64 x 64): silver paper or a bonus gem shows at its mouth."""
+    s = 64
+    cv = art.Canvas(s, s)
+    if kind == "silver":
+        body, dark, mark = (196, 204, 216, 255), (96, 104, 120, 255), (240, 244, 250, 255)
+    else:
+        body, dark, mark = (70, 150, 200, 255), (28, 70, 110, 255), (170, 230, 255, 255)
+    art.disc(cv, 32, 40, 20, dark)
+    art.disc(cv, 32, 40, 18, body)
+    art.polygon(cv, [(20, 22), (44, 22), (40, 30), (24, 30)], dark)
+    art.polygon(cv, [(22, 22), (42, 22), (38, 28), (26, 28)], body)
+    art.line(cv, 22, 30, 42, 30, 3.0, dark)
+    if kind == "silver":
+        art.polygon(cv, [(25, 8), (41, 10), (40, 22), (24, 21)], dark)
+        art.polygon(cv, [(26, 9), (40, 11), (39, 21), (25, 20)], mark)
+        art.disc(cv, 32.5, 15.5, 2.6, dark)
+    else:
+        art.polygon(cv, [(24, 14), (28, 8), (36, 8), (40, 14), (32, 24)], (30, 90, 150, 255))
+        art.polygon(cv, [(26, 14), (29, 10), (35, 10), (38, 14), (32, 21)], mark)
+    art.disc(cv, 26, 38, 4, (255, 255, 255, 255), alpha=0.35, soft=1.5)
+    return cv
+
+
+def pass_crown():
+    """The premium crown (64 x 64)."""
+    s = 64
+    cv = art.Canvas(s, s)
+    gold, dark = (255, 214, 90, 255), (150, 100, 20, 255)
+    pts = [(8, 48), (6, 18), (20, 32), (32, 10), (44, 32), (58, 18), (56, 48)]
+    art.polygon(cv, pts, dark)
+    art.polygon(cv, [(11, 45), (10, 24), (21, 36), (32, 16), (43, 36), (54, 24), (53, 45)], gold)
+    art.fill_round_rect(cv, 8, 46, 56, 56, 3, lambda x, y: dark)
+    art.fill_round_rect(cv, 10, 47, 54, 54, 2, lambda x, y: (240, 190, 70, 255))
+    for x, c in ((20, (220, 60, 80, 255)), (32, (80, 170, 255, 255)), (44, (90, 220, 120, 255))):
+        art.disc(cv, x, 50.5, 2.6, c)
+    for x, y in ((6, 18), (32, 10), (58, 18)):
+        art.disc(cv, x, y, 3.4, (255, 244, 190, 255))
+    return cv
+
+
+def pass_celestial():
+    """The celestial weapon (64 x 64): a glowing blade across a halo."""
+    s = 64
+    cv = art.Canvas(s, s)
+    art.disc(cv, 32, 32, 26, (190, 150, 255, 255), alpha=0.35, soft=2.0)
+    art.polygon(cv, [(48, 8), (54, 10), (24, 44), (20, 40)], (120, 90, 170, 255))
+    art.polygon(cv, [(49, 10), (52, 11), (23, 42), (22, 41)], (240, 236, 255, 255))
+    art.line(cv, 14, 36, 30, 52, 4.0, (214, 172, 92, 255))
+    art.line(cv, 22, 44, 12, 54, 4.0, (120, 70, 30, 255))
+    art.disc(cv, 10, 56, 3.5, (255, 214, 90, 255))
+    for i in range(8):
+        a = i * math.pi / 4
+        art.disc(cv, 32 + math.cos(a) * 24, 32 + math.sin(a) * 24, 1.6, (255, 246, 200, 255), alpha=0.8, soft=1.0)
+    return cv
+
+
+DOOR_LOOKS = {
+    # state: (door top, door bottom, frame, glow or None)
+    "locked": ((120, 70, 44, 255), (70, 38, 22, 255), (200, 160, 90, 255), None),
+    "special": ((170, 30, 40, 255), (100, 14, 24, 255), (255, 214, 106, 255), None),
+    "today": ((150, 96, 52, 255), (96, 56, 28, 255), (255, 230, 150, 255), (255, 236, 160, 255)),
+    "ready": ((60, 150, 80, 255), (26, 90, 44, 255), (255, 230, 130, 255), (255, 214, 106, 255)),
+    "open": ((34, 20, 14, 255), (20, 12, 8, 255), (200, 160, 90, 255), None),
+    "missed": ((84, 78, 78, 255), (52, 48, 48, 255), (120, 112, 110, 255), None),
+}
+
+
+def advent_door(state):
+    """One door of the calendar (164 x 124, twice its 82 x 62 dp)."""
+    w, h = 164, 124
+    top, bottom, frame, glow = DOOR_LOOKS[state]
+    cv = art.Canvas(w, h)
+    if glow:
+        art.fill_round_rect(cv, 0, 0, w, h, 16, lambda x, y: glow, alpha=0.35)
+    art.fill_round_rect(cv, 6, 6, w - 6, h - 6, 12, lambda x, y: frame)
+    art.fill_round_rect(cv, 11, 11, w - 11, h - 11, 9, lambda x, y: art.mix(top, bottom, y / h))
+    if state == "open":
+        # The door swung aside: warm light inside and the leaf at the right edge.
+        art.fill_round_rect(cv, 14, 14, w - 40, h - 14, 7, lambda x, y: art.mix((255, 214, 140, 255), (200, 120, 60, 255), y / h))
+        art.polygon(cv, [(w - 40, 12), (w - 14, 22), (w - 14, h - 22), (w - 40, h - 12)], (110, 64, 36, 255))
+        return cv
+    # Two panels, a wreath and a handle.
+    for x0 in (18, w // 2 + 4):
+        art.stroke_round_rect(cv, x0, 18, x0 + w // 2 - 22, h - 18, 5, 2.0, frame, alpha=0.6)
+    art.disc(cv, w / 2, 34, 14, (40, 120, 60, 255))
+    art.disc(cv, w / 2, 34, 7, top)
+    art.disc(cv, w / 2, 46, 4, (220, 40, 50, 255))
+    art.disc(cv, w - 26, h / 2 + 10, 4, frame)
+    if state == "special":
+        pts = []
+        for k in range(10):
+            r = 13 if k % 2 == 0 else 5.5
+            a = -math.pi / 2 + k * math.pi / 5
+            pts.append((w / 2 + r * math.cos(a), h - 30 + r * math.sin(a)))
+        art.polygon(cv, pts, (255, 224, 120, 255))
+    if state == "missed":
+        art.line(cv, 24, 24, w - 24, h - 24, 4.0, (150, 60, 60, 255), alpha=0.7)
+    for i in range(10):
+        x = 14 + art.hash01(i, 31, len(state)) * (w - 28)
+        y = 14 + art.hash01(i, 32, len(state)) * 24
+        art.disc(cv, x, y, 1.5 + 1.5 * art.hash01(i, 33), (255, 255, 255, 255), alpha=0.6, soft=1.0)
+    return cv
+
+
+def advent_gift():
+    """The calendar's gift (36 x 36): a red box with a green ribbon."""
+    s = 36
+    cv = art.Canvas(s, s)
+    art.fill_round_rect(cv, 5, 12, 31, 33, 3, lambda x, y: (200, 34, 44, 255))
+    art.fill_round_rect(cv, 3, 9, 33, 15, 2, lambda x, y: (230, 60, 64, 255))
+    art.fill_round_rect(cv, 15, 9, 21, 33, 1, lambda x, y: (60, 170, 80, 255))
+    art.disc(cv, 13, 7, 4.5, (60, 170, 80, 255))
+    art.disc(cv, 23, 7, 4.5, (60, 170, 80, 255))
+    art.disc(cv, 18, 9, 2.5, (255, 224, 120, 255))
+    return cv
+
+
 def main():
     trail().save(os.path.join(WEB, "help-trilha.png"))
     star().save(os.path.join(WEB, "star.png"))
     fantasy().save(os.path.join(WEB, "fantasy-traje.png"))
     for kind in ("secret-adventure", "puzzle"):
         feature_page(kind).save(os.path.join(WEB, "sd-%s.png" % kind))
+    for kind in ("silver", "bonus"):
+        pass_bag(kind).save(os.path.join(IMG, "bag-%s.png" % kind))
+    pass_crown().save(os.path.join(IMG, "bp-crown.png"))
+    pass_celestial().save(os.path.join(IMG, "bp-celestial.png"))
+    os.makedirs(os.path.join(IMG, "eventos"), exist_ok=True)
+    for state in DOOR_LOOKS:
+        advent_door(state).save(os.path.join(IMG, "eventos", "porta-%s.png" % state))
+    advent_gift().save(os.path.join(IMG, "eventos", "icon-natal.png"))
 
 
 if __name__ == "__main__":

@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "panels/SysPanel.h"
+#include "panels/events/BattlePass.h"
 #include "panels/events/Fantasy.h"
 #include "panels/events/Help.h"
+#include "panels/events/Natal.h"
 #include "panels/events/SysDetail.h"
 
 namespace qz {
@@ -17,6 +19,8 @@ void registerEventPanels(PanelRegistry& registry) {
     registry["activities"] = [] { return std::make_shared<Help>("active"); };
     registry["help"] = [] { return std::make_shared<Help>(""); };
     registry["notice"] = [] { return std::make_shared<Help>("notice"); };
+    registry["battle-pass"] = [] { return std::make_shared<BattlePass>(); };
+    registry["natal"] = [] { return std::make_shared<Natal>(); };
     registry["fantasy"] = [] { return std::make_shared<Fantasy>(); };
     for (const char* key : {"secret-adventure", "puzzle"})
         registry[key] = [key] {

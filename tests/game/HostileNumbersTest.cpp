@@ -562,7 +562,7 @@ const char* const kPushNames[] = {
     "onModasWardrobe", "onAlchemyPanelData", "onAlchemyRoundResult", "onGetEnemies", "onPetArenaSysMsg", "onPetArenaRank", "onLastPetArenaRank",
     "onGetPetRankAward", "onClearArenaCD", "addArenaNum", "onGetPetArenaTeam", "onPetArenaHistory",
     "onReplayPetFight", "onSavePetArenaTeam", "onGetPetArenaShop", "onPetArenaFight", "onQiLingRes",
-    "onChongZhuRes", "onUpdateAwaken", "onUpdateAchieve", "updateAchieveAwardLog",
+    "onChongZhuRes", "onUpdateAwaken", "onUpdateAchieve", "updateAchieveAwardLog", "onBattlePassPanel", "onNatalAdvento",
 };
 
 // Members the push handlers read as numbers.
@@ -581,6 +581,10 @@ const char* const kPushNumberKeys[] = {
     "recipeId", "recipeHave", "crystalNeed", "orbNeed", "autoBuyGold", "crystal", "orb",
     "roundIndex", "slotIndex", "configured", "slotsPerRound", "currencyCount", "win", "nextRound", "lastRound",
     "quantity", "active", "failed", "cd", "pnt", "today", "lrank", "maxCombo", "total", "amount", "aid",
+    "tier", "maxTier", "totalXp", "xpForCurrentTier", "xpForNextTier", "price", "days", "goal", "progress",
+    "rarity", "premium", "claimedFree", "claimedPremium", "open", "done", "claimed",
+    "opened", "giftsToday", "giftDay", "giftsAlive", "nextGiftIn", "krampusOn", "nextKrampus", "recoverLeft",
+    "recoverMax", "recoverPrata", "day", "need", "prog", "prata", "special",
 };
 
 // A record whose every number member holds `text`, with the same record

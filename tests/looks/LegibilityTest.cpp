@@ -273,6 +273,8 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"castle", "castle.rml", [](Game& g) { g.openSysPanel("castle-war"); }},
         {"vip", "vip.rml", [](Game& g) { g.openSysPanel("vip"); }},
         {"help", "help.rml", [](Game& g) { g.openSysPanel("help"); }},
+        {"battle pass", "battlepass.rml", [](Game& g) { g.openSysPanel("battle-pass"); }},
+        {"advent calendar", "natal.rml", [](Game& g) { g.openSysPanel("natal"); }},
     };
     signIn();
     for (const Screen& s : screens) {

@@ -21,12 +21,32 @@ Remote calls (POST /api/rpc):
                                               any other key: {"ok": false, "error"}
     "vuzaraQuizAnswer" [{"id", "choice"}]  -> {}; the verdict comes as the push "onVuzaraQuizResult"
                                               {"ok", "correct", "message"} with the next poll
+    "getBattlePassPanel"          [null]   -> the battle pass document: tier 7 of 50, premium not owned
+                                              and on sale for 980 gold, three mission groups (the
+                                              weekly one empty), some tiers with rewards of their own
+    "claimBattlePassMission" [{"missionId"}] -> a done, unclaimed mission: claimed, its points added,
+                                              the new document; any other: {"ok": false, "message"}
+    "claimBattlePassMissionsAll"  [null]   -> every done mission of every group claimed, the new
+                                              document; none left: {"ok": false, "message"}
+    "buyBattlePassPremium"        [null]   -> premium owned, the new document; owned already:
+                                              {"ok": false, "message"}
+    "natalAdvento" [{"act": "info"}]        -> the advent state: today 12, door 12 ready, doors 3 and 8
+                                              missed, 5 and 20 special, two recoveries of 150.000 Prata
+    "natalAdvento" [{"act": "open", "day"}]  -> a ready door: opened, "msg" names its reward; any other:
+                                              "ok" false and a "msg"; the state either way
+    "natalAdvento" [{"act": "recover", "day"}] -> a missed door with recoveries left: opened, one
+                                              recovery less; any other: "ok" false and a "msg"
+
+The advent NPC (9900) joins the NPCs of map 1001 only after
+{"op": "events-natal-on"}, so the other tests' maps stay as they were.
 
 Control ops (POST /__control):
     {"op": "events-quiz", "cid"?: 101, "quiz": {...}, "correct": n, "onReady"?: true}
                                pushes "onVuzaraQuiz" [quiz]; its answer is judged against correct;
                                with "onReady" once the client next sends "vuzaraQuizReady"
     {"op": "events-set", "cid"?: 101, "daily": {...}}   laid over the daily state key by key
+    {"op": "events-bp", "cid"?: 101, "pass": {...}}    laid over the battle pass document key by key
+    {"op": "events-natal-on"}  adds NPC 9900 to map 1001's next entry
     {"op": "events-log"}       {"calls": [{"cid", "method", "args"}, ...]}
 """
 
@@ -100,8 +120,68 @@ def _help():
     }
 
 
+def _battle_pass():
+    tiers = []
+    for n in range(1, 51):
+        entry = {"tier": n, "claimedFree": n < 7, "claimedPremium": False}
+        if n == 4:
+            entry["freeReward"] = {"type": "pet", "name": "Ovo de Mascote", "iconCode": 2060100100015,
+                                   "quantity": 1, "rarity": 3, "description": "Choca um mascote raro."}
+        if n == 9:
+            entry["premiumReward"] = {"type": "mount", "name": "Montaria Dourada", "iconCode": 2070100100001,
+                                      "quantity": 1, "rarity": 4}
+        tiers.append(entry)
+    return {
+        "key": "battle-pass",
+        "season": {"maxTier": 50, "days": 18},
+        "progress": {"tier": 7, "premium": False, "totalXp": 7250, "xpForCurrentTier": 7000,
+                     "xpForNextTier": 8000},
+        "premiumShop": {"open": True, "price": 980, "highlight": "Montaria Dourada · Asas de Ares · VIP 7"},
+        "tiers": tiers,
+        "missions": {
+            "daily": [
+                {"id": "d1", "name": "Vencer 10 batalhas", "desc": "Qualquer batalha contra monstros conta.",
+                 "goal": 10, "progress": 10, "done": True, "claimed": False, "points": 150},
+                {"id": "d2", "name": "Entrar no jogo", "desc": "Faça login hoje.", "goal": 1, "progress": 1,
+                 "done": True, "claimed": True, "points": 50},
+                {"id": "d3", "name": "Colher 5 ervas", "desc": "Ervas de qualquer mapa.", "goal": 5,
+                 "progress": 2, "done": False, "claimed": False, "points": 100},
+                {"id": "d4", "name": "Treinar o mascote", "desc": "Uma sessão de treino do mascote.",
+                 "goal": 1, "progress": 0, "points": 80},
+            ],
+            "weekly": [],
+            "season": [
+                {"id": "s1", "name": "Chegar ao tier 20", "desc": "Progresso da temporada.", "goal": 20,
+                 "progress": 7, "points": 1000},
+            ],
+        },
+    }
+
+
+def _natal():
+    doors = []
+    for day in range(1, 26):
+        state = "open" if day < 12 else "ready" if day == 12 else "locked"
+        if day in (3, 8):
+            state = "missed"
+        doors.append({"day": day, "state": state, "special": day in (5, 20),
+                      "task": "Derrote %d monstros no Vale Nevado." % (day * 2), "need": day * 2,
+                      "prog": day * 2 if day <= 12 else 0,
+                      "reward": {"prata": day * 10000,
+                                 "items": [{"id": 900100 + day, "name": "Biscoito de Gengibre", "icon": "", "n": day}],
+                                 "title": "Guardião do Natal" if day == 25 else ""}})
+    return {"active": True, "today": 12, "opened": 9, "doors": doors, "giftsToday": 3, "giftDay": 10,
+            "giftsAlive": 4, "giftMaps": ["Orvel Centro", "Vale Nevado"], "nextGiftIn": 600,
+            "krampusOn": False, "nextKrampus": 15, "recoverLeft": 2, "recoverMax": 3, "recoverPrata": 150000,
+            "finalText": "Abra as 25 portas e ganhe o título Guardião do Natal!"}
+
+
+ADVENT_NPC = {"9900": {"nid": 9900, "name": "Noel do Advento", "resCode": "2060090000001", "x": 620,
+                       "y": 430, "posDir": 2, "npcType": 1}}
+
+
 def _fresh():
-    return {"chars": {}, "calls": [], "quiz": {}, "on_ready": {}}
+    return {"chars": {}, "calls": [], "quiz": {}, "on_ready": {}, "natal_on": False}
 
 
 def register(router, state):
@@ -111,7 +191,7 @@ def register(router, state):
             state.rpc_methods = {}
 
     def char(cid):
-        return state.events["chars"].setdefault(cid, {"daily": _daily()})
+        return state.events["chars"].setdefault(cid, {"daily": _daily(), "pass": _battle_pass(), "natal": _natal()})
 
     def answer(method, fn):
         def handler(sess, args):
@@ -162,7 +242,80 @@ def register(router, state):
                                            "today": {"tries": 3, "best": "02:41"}}}
         return {"ok": False, "error": "sistema desconhecido"}
 
+    def bp_state(sess, cid, args):
+        return copy.deepcopy(char(cid)["pass"])
+
+    def bp_gain(bp, points):
+        progress = bp["progress"]
+        progress["totalXp"] += points
+        while progress["totalXp"] >= progress["xpForNextTier"] and progress["tier"] < bp["season"]["maxTier"]:
+            progress["tier"] += 1
+            progress["xpForCurrentTier"] = progress["xpForNextTier"]
+            progress["xpForNextTier"] += 1000
+
+    def bp_claim(sess, cid, args):
+        bp = char(cid)["pass"]
+        given = sessions.nth_arg(args, 0)
+        wanted = given.get("missionId") if isinstance(given, dict) else None
+        for group in bp["missions"].values():
+            for m in group:
+                if str(m.get("id")) == str(wanted) and m.get("done") and not m.get("claimed"):
+                    m["claimed"] = True
+                    bp_gain(bp, m.get("points", 0))
+                    return copy.deepcopy(bp)
+        return {"ok": False, "message": "Essa missão ainda não pode ser resgatada."}
+
+    def bp_claim_all(sess, cid, args):
+        bp = char(cid)["pass"]
+        ready = [m for group in bp["missions"].values() for m in group if m.get("done") and not m.get("claimed")]
+        if not ready:
+            return {"ok": False, "message": "Nenhuma missão pronta para resgatar."}
+        for m in ready:
+            m["claimed"] = True
+            bp_gain(bp, m.get("points", 0))
+        return copy.deepcopy(bp)
+
+    def bp_buy(sess, cid, args):
+        bp = char(cid)["pass"]
+        if bp["progress"].get("premium"):
+            return {"ok": False, "message": "Você já tem o Passe Premium."}
+        bp["progress"]["premium"] = True
+        return copy.deepcopy(bp)
+
+    def natal(sess, cid, args):
+        cal = char(cid)["natal"]
+        cal.pop("msg", None)
+        cal.pop("ok", None)
+        given = sessions.nth_arg(args, 0)
+        act = given.get("act") if isinstance(given, dict) else None
+        day = given.get("day") if isinstance(given, dict) else None
+        door = next((d for d in cal["doors"] if d["day"] == day), None)
+        if act == "open":
+            if door is None or door["state"] != "ready":
+                cal.update({"ok": False, "msg": "Essa porta ainda não pode ser aberta."})
+            else:
+                door["state"] = "open"
+                cal["opened"] += 1
+                cal["msg"] = "Porta %d aberta! Você ganhou %d Biscoito de Gengibre." % (day, day)
+        elif act == "recover":
+            if door is None or door["state"] != "missed" or cal["recoverLeft"] <= 0:
+                cal.update({"ok": False, "msg": "Essa porta não pode ser recuperada."})
+            else:
+                door["state"] = "open"
+                cal["opened"] += 1
+                cal["recoverLeft"] -= 1
+                cal["msg"] = "Porta %d recuperada!" % day
+        reply = copy.deepcopy(cal)
+        cal.pop("msg", None)
+        cal.pop("ok", None)
+        return reply
+
     state.rpc_methods["getSystemFeatureStatus"] = feature_status
+    answer("natalAdvento", natal)
+    answer("getBattlePassPanel", bp_state)
+    answer("claimBattlePassMission", bp_claim)
+    answer("claimBattlePassMissionsAll", bp_claim_all)
+    answer("buyBattlePassPremium", bp_buy)
     answer("getDailyActivityState", get_state)
     answer("claimDailyActivityMilestone", claim)
     def quiz_ready(sess, cid, args):
@@ -198,12 +351,26 @@ def register(router, state):
                 char(cmd.get("cid", 101))["daily"].update(copy.deepcopy(cmd["daily"]))
         return {"ok": True}
 
+    def c_bp(st, cmd):
+        with st.lock:
+            if isinstance(cmd.get("pass"), dict):
+                char(cmd.get("cid", 101))["pass"].update(copy.deepcopy(cmd["pass"]))
+        return {"ok": True}
+
     def c_log(st, cmd):
         with st.lock:
             return {"calls": copy.deepcopy(st.events["calls"])}
 
     router.add_control("events-quiz", c_quiz)
     router.add_control("events-set", c_set)
+    def c_natal_on(st, cmd):
+        with st.lock:
+            st.events["natal_on"] = True
+        return {"ok": True}
+
+    sessions.create_npcs_after_enter(router, state, lambda: state.events["natal_on"], ADVENT_NPC)
+    router.add_control("events-natal-on", c_natal_on)
+    router.add_control("events-bp", c_bp)
     router.add_control("events-log", c_log)
 
 

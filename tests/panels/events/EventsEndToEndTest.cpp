@@ -4,7 +4,10 @@
 // popup closes; "Ajuda" shows the service's help tabs and table and its
 // "Ir" opens the market; Z shows the day's chests, and "Coletar" claims one
 // after the confirmation, after which it reads as collected; the secret
-// adventures' status page asks for its feature's status.
+// adventures' status page asks for its feature's status; "Passe" opens the
+// battle pass on the player's tier, its arrow pages the track, "Resgatar"
+// claims a mission that then reads as claimed, and the premium pass is
+// bought after the gold question.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -72,7 +75,7 @@ long changed(const Shot& a, const Shot& b, int x0, int y0, int x1, int y1) {
     return n;
 }
 
-TEST_F(EventsEndToEndTest, QuizHelpAndTheDailyChestFollowTheirMainPaths) {
+TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestAndTheBattlePassFollowTheirMainPaths) {
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
     service.control(R"({"op": "events-quiz", "onReady": true, "correct": 0,
@@ -80,7 +83,9 @@ TEST_F(EventsEndToEndTest, QuizHelpAndTheDailyChestFollowTheirMainPaths) {
                                  "options": ["Dragãozinho", "Espada", "Escudo"], "timeout": 90}})");
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=1",
                        "QZ_OPEN_SEQ=nada,press:quiz:pick:1,nada,nada,hud:Ajuda,nada,pact:help:go:market,"
-                       "press:Escape,key:Z,nada,pact:activities:claim:2,press:modal:go,nada,nada,secret-adventure,nada",
+                       "press:Escape,key:Z,nada,pact:activities:claim:2,press:modal:go,nada,nada,secret-adventure,nada,"
+                       "hud:Passe,nada,ptap:battle-pass:730:140,nada,ptap:battle-pass:228:141,"
+                       "ptap:battle-pass:674:234,nada,ptap:battle-pass:620:62,press:modal:go,nada,nada",
                        shotsEnv()}))
         << client.error();
     Shot quiz, marked, closed, bare, help, chests, claimed;
@@ -131,15 +136,91 @@ TEST_F(EventsEndToEndTest, QuizHelpAndTheDailyChestFollowTheirMainPaths) {
     const json asked = calls("getSystemFeatureStatus");
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back()["args"], json::array({"secret-adventure"}));
+
+    // "Passe": the pass opens on tier 7 (the panel, 760 x 480 dp, drawn at
+    // its size about the window's middle, its track at 372..1006 x 286..548).
+    Shot pass, paged, missions, claimedRow, offer, owned;
+    ASSERT_TRUE(shot(17, pass.px, pass.w, pass.h)) << log();
+    ASSERT_TRUE(shot(19, paged.px, paged.w, paged.h)) << log();
+    EXPECT_GE(calls("getBattlePassPanel").size(), 1u);
+    EXPECT_GT(changed(status, pass, 260, 120, 1020, 600), 760L * 480 / 3) << "the pass replaces the status page";
+    const long trackArea = 634L * 262;
+    EXPECT_GT(changed(pass, paged, 372, 286, 1006, 548), trackArea / 6) << "the arrow moved the columns";
+    EXPECT_LT(changed(pass, paged, 274, 154, 744, 238), 470L * 84 / 20) << "the header stays as it was";
+    // The columns are cards, not an empty strip: the cards' rims and
+    // pictures differ from the empty track's dark ground.
+    pass.mean(372, 314, 1006, 420, r, g, b);
+    EXPECT_GT(r + g + b, 3 * 20.0) << "track " << r << "," << g << "," << b;
+    // "Resgatar" on the first daily mission (its button at 874..994 x 338..370).
+    ASSERT_TRUE(shot(21, missions.px, missions.w, missions.h)) << log();
+    ASSERT_TRUE(shot(22, claimedRow.px, claimedRow.w, claimedRow.h)) << log();
+    const json claimsBp = calls("claimBattlePassMission");
+    ASSERT_EQ(claimsBp.size(), 1u) << claimsBp.dump() << log();
+    EXPECT_EQ(claimsBp[0]["args"], json::parse(R"([{"missionId": "d1"}])"));
+    missions.mean(884, 344, 984, 364, r, g, b);
+    EXPECT_GT(r, b + 40) << "the gold claim button " << r << "," << g << "," << b;
+    claimedRow.mean(884, 344, 984, 364, r, g, b);
+    EXPECT_GT(g, r + 10) << "the green of a claimed mission " << r << "," << g << "," << b;
+    // The premium offer (764..996 x 162..202) is bought after the gold question.
+    ASSERT_TRUE(shot(23, offer.px, offer.w, offer.h)) << log();
+    ASSERT_TRUE(shot(26, owned.px, owned.w, owned.h)) << log();
+    const json bought = calls("buyBattlePassPremium");
+    ASSERT_EQ(bought.size(), 1u) << bought.dump() << log();
+    EXPECT_EQ(bought[0]["args"], json::array({nullptr}));
+    offer.mean(780, 170, 980, 196, r, g, b);
+    EXPECT_GT(r, b + 40) << "the gold offer " << r << "," << g << "," << b;
+    owned.mean(780, 170, 980, 196, r, g, b);
+    EXPECT_GT(g, r + 10) << "the green of the owned pass " << r << "," << g << "," << b;
+
     text = log();
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
+    EXPECT_EQ(text.find("coberto por"), std::string::npos) << text;
     EXPECT_EQ(text.find("nada para apertar"), std::string::npos) << text;
     EXPECT_EQ(text.find("proximas fases"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (int step : {1, 2, 3, 5, 10, 13, 15})
+        for (int step : {1, 2, 3, 5, 10, 13, 15, 17, 19, 21, 22, 23, 26})
             std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                        std::filesystem::path(keep) / ("events-" + std::to_string(step) + ".bmp"),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+
+// The advent NPC opens the calendar on today's door; "Abrir a porta 12"
+// asks the service, and the panel's strip (130..630 x 440..468 of the
+// 760 x 480 panel, drawn at its size about the window's middle) shows the
+// service's message.
+TEST_F(EventsEndToEndTest, TheAdventNpcOpensTheCalendarAndADoorOpens) {
+    writeSettings(R"({"quality": 1})");
+    service.control(R"({"op": "events-natal-on"})");
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_NPC_TAP=9900",
+                       "QZ_OPEN_SEQ=nada,nada,ptap:natal:620:261,nada,nada", shotsEnv()}))
+        << client.error();
+    Shot calendar, opened;
+    ASSERT_TRUE(shot(2, calendar.px, calendar.w, calendar.h)) << log();
+    ASSERT_TRUE(client.waitUntil([&] {
+        for (const json& c : calls("natalAdvento"))
+            if (c["args"] == json::parse(R"([{"act": "open", "day": 12}])")) return true;
+        return false;
+    }, 180)) << calls("natalAdvento").dump() << log();
+    ASSERT_TRUE(shot(4, opened.px, opened.w, opened.h)) << log();
+    EXPECT_EQ(calls("natalAdvento").front()["args"], json::parse(R"([{"act": "info"}])"));
+    const std::string text = log();
+    EXPECT_NE(text.find("[say] Porta 12 aberta! Você ganhou 12 Biscoito de Gengibre."), std::string::npos) << text;
+    // The strip is there after the reply and was not before.
+    EXPECT_GT(changed(calendar, opened, 400, 562, 880, 586), 480L * 24 / 3) << "the panel's strip";
+    double r = 0, g = 0, b = 0;
+    opened.mean(400, 562, 880, 586, r, g, b);
+    EXPECT_GT(g, r) << "the green strip " << r << "," << g << "," << b;
+    // The selected door (12: the second column of the third row, at 126, 202 of the panel) opened.
+    EXPECT_GT(changed(calendar, opened, 386, 322, 468, 384), 82L * 62 / 4) << "door 12 opened";
+    EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
+    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
+        std::filesystem::create_directories(keep);
+        for (int step : {2, 4})
+            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
+                                       std::filesystem::path(keep) / ("natal-" + std::to_string(step) + ".bmp"),
                                        std::filesystem::copy_options::overwrite_existing);
     }
 }
