@@ -562,7 +562,7 @@ const char* const kPushNames[] = {
     "onModasWardrobe", "onAlchemyPanelData", "onAlchemyRoundResult", "onGetEnemies", "onPetArenaSysMsg", "onPetArenaRank", "onLastPetArenaRank",
     "onGetPetRankAward", "onClearArenaCD", "addArenaNum", "onGetPetArenaTeam", "onPetArenaHistory",
     "onReplayPetFight", "onSavePetArenaTeam", "onGetPetArenaShop", "onPetArenaFight", "onQiLingRes",
-    "onChongZhuRes", "onUpdateAwaken",
+    "onChongZhuRes", "onUpdateAwaken", "onOpenBossDailyPanel",
 };
 
 // Members the push handlers read as numbers.
@@ -581,6 +581,7 @@ const char* const kPushNumberKeys[] = {
     "recipeId", "recipeHave", "crystalNeed", "orbNeed", "autoBuyGold", "crystal", "orb",
     "roundIndex", "slotIndex", "configured", "slotsPerRound", "currencyCount", "win", "nextRound", "lastRound",
     "quantity", "active", "failed", "cd", "pnt", "today", "lrank", "maxCombo", "total", "amount",
+    "usedTimes", "leftTimes", "totalTimes", "originalLevel", "maxPerBossTickets",
 };
 
 // A record whose every number member holds `text`, with the same record

@@ -5,6 +5,7 @@
 // dialog.
 #include "BossFixture.h"
 
+#include "app/ui/UiImages.h"
 #include "panels/bosses/BossDaily.h"
 #include "support/ScopedEnv.h"
 
@@ -461,6 +462,57 @@ TEST_F(BossDailyTest, HoverLightsTheStoneAndShowsTheDropTipBesideTheFigure) {
     hover("[data-hv=s7]");
     EXPECT_EQ(tip->GetLocalProperty("top"), "347dp");
     EXPECT_EQ(tip->GetLocalProperty("left"), "398dp");
+}
+
+TEST_F(BossDailyTest, FiguresAnimateThroughDecodedFramesAndResumeWhereTheyStopped) {
+    json list = json::array();
+    for (int i = 0; i < 9; ++i) list.push_back(boss(2204 + i, 1));
+    BossDaily& p = openDaily(bossDoc(list));
+    const std::string first = attr("#bm0", "src");
+    EXPECT_EQ(first, "/npc-motions/R2204/idle/1/0.png?v=npc-hd-v42");
+    // Frames of the game until the first figure has moved on: its images
+    // come from the fake content server and are shown only once decoded.
+    for (int i = 0; i < 3000 && attr("#bm0", "src") == first; ++i) {  // hang guard only
+        frame(0.05);
+        SDL_Delay(2);
+    }
+    const std::string moved = attr("#bm0", "src");
+    ASSERT_NE(moved, first) << "the figure never changed its frame";
+    ASSERT_EQ(p.figureFrames.count("R2204"), 1u);
+    const int shown = p.figureFrames.at("R2204");
+    EXPECT_EQ(moved, npcIdleFrameUrl("R2204", shown, "", false));
+    EXPECT_TRUE(isUiImageReady(moved)) << "only a decoded frame is shown";
+    EXPECT_EQ(find("#bm0")->GetLocalProperty("top"), "12dp") << "the figure is kept at its top";
+    // Away to the second page and back: the figure starts where it stopped.
+    act("page", "1");
+    EXPECT_EQ(attr("#bm0", "data-res"), "R2212");
+    act("page", "-1");
+    EXPECT_EQ(attr("#bm0", "src"), npcIdleFrameUrl("R2204", p.figureFrames.at("R2204"), "", false));
+    EXPECT_EQ(p.figureSlots[0].src, attr("#bm0", "src"));
+}
+
+TEST_F(BossDailyTest, HostileDocumentsAreDrawnWithoutFaultAndKeepThePagerSane) {
+    const char* values[] = {"1e308", "-1e308", "\"NaN\"", "\"inf\"", "\"1e308\"", "null", "\"texto\"", "{}", "[]", "true"};
+    BossDaily& p = openDaily(bossDoc({boss(2204, 1)}));
+    for (const char* v : values) {
+        const std::string t = v;
+        const std::string entry = "{\"id\": " + t + ", \"bossId\": 2210, \"originalLevel\": " + t + ", \"usedTimes\": " + t +
+                                  ", \"leftTimes\": " + t + ", \"isSuper\": " + t + ", \"resCode\": " + t +
+                                  ", \"bodyCode\": \"B\", \"panelRaw\": {\"w\": " + t + ", \"h\": " + t + ", \"midX\": " + t +
+                                  ", \"footY\": " + t + "}, \"name\": " + t + "}";
+        const std::string doc = "{\"bossConfig\": {\"rules\": {\"maxPerBossTickets\": " + t + ", \"totalTimes\": " + t +
+                                "}, \"bosses\": [" + entry + ", " + entry + ", " + t + "]}, \"list\": {\"2210\": " + entry +
+                                ", \"x\": " + t + "}, \"data\": {\"n\": " + t + ", \"dfd\": {\"2210\": " + t +
+                                "}}, \"usedTimes\": " + t + ", \"leftTimes\": " + t + ", \"totalTimes\": " + t + "}";
+        const json parsed = json::parse(doc);
+        push("onOpenBossDailyPanel", json::array({parsed}));
+        result("bossDailyGetData", true, parsed);
+        for (const char* page : {"1", "-1", "2147483647", "-2147483648"}) act("page", page);
+        frame(0.2);
+        EXPECT_EQ(p.page, 0) << v;
+        EXPECT_TRUE(has(">1 / 1</div>")) << v << "\n" << dyn();
+        EXPECT_LE(count("img[id^=bm]"), 2) << v;
+    }
 }
 
 }  // namespace
