@@ -4,6 +4,7 @@
 #include "panels/bosses/BossDaily.h"
 
 #include "app/ui/UiHelpers.h"
+#include "app/ui/UiImages.h"
 #include "game/Game.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelSort.h"
@@ -123,9 +124,18 @@ std::string hoverHitButton(float x, float y, float w, float h, const std::string
            "\" data-tip=\"" + tip + "\" style=\"" + boxStyle(x, y, w, h, 1) + "\"></button>";
 }
 
+float bossDailyPanelScale(float screenWidthDp, float screenHeightDp) {
+    constexpr float kWidth = 660.0f, kHeight = 500.0f, kReadable = 11.0f / 8.5f;
+    const float base = basePanelScale(kWidth, kHeight, screenWidthDp, screenHeightDp, true);
+    const float fit = panelFitScale(kWidth, kHeight, screenWidthDp, screenHeightDp);
+    return std::max(base, std::min(fit, kReadable));
+}
+
 // ---- data ------------------------------------------------------------------
 
 BossDaily::~BossDaily() = default;
+
+float BossDaily::panelScale() { return bossDailyPanelScale(screenWidthDp(), screenHeightDp()); }
 
 void BossDaily::requestData() { sendRpc("bossDailyGetData", json::array({nullptr})); }
 
@@ -216,6 +226,13 @@ BossDaily::DayCounters BossDaily::dayCounters() const {
 // ---- calls and actions -----------------------------------------------------
 
 void BossDaily::opened() {
+    // The window's own button looks go first: the figures queue 26 frames
+    // each, and buttons waiting behind them would show late.
+    for (const char* stem : {"stone", "black"})
+        for (int state = 1; state <= 4; ++state)
+            preloadUiImage("web/bdf-" + std::string(stem) + std::to_string(state) + ".png");
+    preloadUiImage("web/bdf-left.png");
+    preloadUiImage("web/bdf-pageno.png");
     challengePending = false;
     filter = 0;
     page = 0;

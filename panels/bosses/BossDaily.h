@@ -52,6 +52,11 @@ double bossLevel(const nlohmann::json& entry);
 std::string hoverHitButton(float x, float y, float w, float h, const std::string& act, const std::string& id,
                            const std::string& hv, const std::string& tip);
 
+// The scale the bestiary is shown at on a screen of that size (dp): large
+// enough that its smallest text (8.5 dp) reaches the documents' 11 dp floor,
+// never larger than the screen holds, never smaller than the base rule.
+float bossDailyPanelScale(float screenWidthDp, float screenHeightDp);
+
 class BossDaily : public SysPanel {
 public:
     BossDaily() = default;
@@ -60,6 +65,7 @@ public:
     const char* documentFile() override { return "bossdaily.rml"; }
     float width() override { return 660.0f; }
     float height() override { return 500.0f; }
+    float panelScale() override;
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;

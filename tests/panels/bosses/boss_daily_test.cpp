@@ -75,6 +75,15 @@ TEST(BossDailyTables, HoverAreasEscapeOnlyTheirId) {
               "style=\"left:1.00dp; top:2.00dp; width:3.00dp; height:4.00dp;\"></button>");
 }
 
+TEST(BossDailyTables, TheWindowGrowsUntilItsSmallestTextIsReadable) {
+    const struct {
+        float widthDp, heightDp, scale;
+    } cases[] = {{1280, 720, 11.0f / 8.5f}, {977.8f, 733.3f, 11.0f / 8.5f}, {2560, 1440, 11.0f / 8.5f},
+                 {800, 600, (600 - 24) / 500.0f}, {600, 400, (400 - 24) / 500.0f}, {0, 0, 0.5f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(bossDailyPanelScale(c.widthDp, c.heightDp), c.scale, 1e-4) << c.widthDp << "x" << c.heightDp;
+}
+
 // ---- the panel -------------------------------------------------------------
 
 json boss(int id, double level, json extra = json::object()) {
