@@ -124,11 +124,15 @@ std::string hoverHitButton(float x, float y, float w, float h, const std::string
            "\" data-tip=\"" + tip + "\" style=\"" + boxStyle(x, y, w, h, 1) + "\"></button>";
 }
 
-float bossDailyPanelScale(float screenWidthDp, float screenHeightDp) {
-    constexpr float kWidth = 660.0f, kHeight = 500.0f, kReadable = 11.0f / 8.5f;
-    const float base = basePanelScale(kWidth, kHeight, screenWidthDp, screenHeightDp, true);
-    const float fit = panelFitScale(kWidth, kHeight, screenWidthDp, screenHeightDp);
+float readableBossPanelScale(float w, float h, float screenWidthDp, float screenHeightDp, bool autoEnlarge) {
+    constexpr float kReadable = 11.0f / 8.5f;
+    const float base = basePanelScale(w, h, screenWidthDp, screenHeightDp, autoEnlarge);
+    const float fit = panelFitScale(w, h, screenWidthDp, screenHeightDp);
     return std::max(base, std::min(fit, kReadable));
+}
+
+float bossDailyPanelScale(float screenWidthDp, float screenHeightDp) {
+    return readableBossPanelScale(660.0f, 500.0f, screenWidthDp, screenHeightDp, true);
 }
 
 // ---- data ------------------------------------------------------------------

@@ -52,9 +52,12 @@ double bossLevel(const nlohmann::json& entry);
 std::string hoverHitButton(float x, float y, float w, float h, const std::string& act, const std::string& id,
                            const std::string& hv, const std::string& tip);
 
-// The scale the bestiary is shown at on a screen of that size (dp): large
-// enough that its smallest text (8.5 dp) reaches the documents' 11 dp floor,
-// never larger than the screen holds, never smaller than the base rule.
+// The scale a boss window of w x h dp is shown at on a screen of that size
+// (dp): large enough that its smallest generated text (8.5 dp) reaches the
+// documents' 11 dp floor, never larger than the screen holds, never smaller
+// than the base rule.
+float readableBossPanelScale(float w, float h, float screenWidthDp, float screenHeightDp, bool autoEnlarge);
+// The bestiary's (660 x 500 dp).
 float bossDailyPanelScale(float screenWidthDp, float screenHeightDp);
 
 class BossDaily : public SysPanel {

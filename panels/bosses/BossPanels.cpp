@@ -3,6 +3,7 @@
 // when the player leaves a world (addWorldResetHook).
 #include "panels/SysPanel.h"
 #include "panels/bosses/BossDaily.h"
+#include "panels/bosses/WorldBoss.h"
 
 #include <memory>
 
@@ -10,6 +11,7 @@ namespace qz {
 
 void registerBossPanels(PanelRegistry& registry) {
     registry["monster-log"] = [] { return std::make_shared<BossDaily>(); };
+    registry["world-boss"] = [] { return std::make_shared<WorldBoss>(); };
 }
 
 }  // namespace qz

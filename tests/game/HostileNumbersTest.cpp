@@ -562,7 +562,8 @@ const char* const kPushNames[] = {
     "onModasWardrobe", "onAlchemyPanelData", "onAlchemyRoundResult", "onGetEnemies", "onPetArenaSysMsg", "onPetArenaRank", "onLastPetArenaRank",
     "onGetPetRankAward", "onClearArenaCD", "addArenaNum", "onGetPetArenaTeam", "onPetArenaHistory",
     "onReplayPetFight", "onSavePetArenaTeam", "onGetPetArenaShop", "onPetArenaFight", "onQiLingRes",
-    "onChongZhuRes", "onUpdateAwaken", "onOpenBossDailyPanel",
+    "onChongZhuRes", "onUpdateAwaken", "onOpenBossDailyPanel", "initWbView", "onBossHpChanged", "onUpdateWbRank",
+    "updateWbOnlineNum", "updateWbStrongLabel", "onShowWbTimer", "onClearTimer", "onClearWbView",
 };
 
 // Members the push handlers read as numbers.
