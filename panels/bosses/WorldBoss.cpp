@@ -7,7 +7,7 @@
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
 #include "game/GameHelpers.h"
-#include "net/NetThread.h"
+#include "panels/GameLinks.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
@@ -202,7 +202,7 @@ void WorldBoss::action(const std::string& act, const std::string& id) {
         dirty = true;
     } else if (act == "auto") {
         autoBattle = !autoBattle;
-        if (game && game->net) game->net->rpc("wbAutoBattle", json::array({nullptr, ownId(), autoBattle}));
+        if (game) postRpc(*game, "wbAutoBattle", json::array({nullptr, ownId(), autoBattle}));
         dirty = true;
     } else if (act == "strong") {
         strong(id);
@@ -371,7 +371,7 @@ void WorldBoss::render() {
     const double t = now();
     if (reviveAt > 0 && reviveAt <= t) {
         reviveAt = 0;
-        if (game && game->net) game->net->rpc("wbBattleCheck", json::array({nullptr, ownId()}));
+        if (game) postRpc(*game, "wbBattleCheck", json::array({nullptr, ownId()}));
         dirty = true;
     }
     if (t - lastTick >= 0.5) {
