@@ -149,16 +149,30 @@ void BossDaily::adoptData(const json& payload) {
     dirty = true;
 }
 
-json BossDaily::config() const {
+// The configuration in place when it is an object member, else parsed into
+// `scratch` (a member sent as object text); an empty object when none is.
+const json& BossDaily::configView(json& scratch) const {
     for (const char* key : {"bossConfig", "config", "dailyBossConfig"}) {
-        json c = jsonAsObject(member(data, key));
-        if (!c.empty()) return c;
+        const json& m = member(data, key);
+        if (m.is_object()) {
+            if (!m.empty()) return m;
+            continue;
+        }
+        scratch = jsonAsObject(m);
+        if (!scratch.empty()) return scratch;
     }
-    return json::object();
+    scratch = json::object();
+    return scratch;
+}
+
+json BossDaily::config() const {
+    json scratch;
+    return configView(scratch);
 }
 
 std::vector<json> BossDaily::bossEntries() const {
-    const json cfg = config();
+    json scratch;
+    const json& cfg = configView(scratch);
     const json rules = jsonAsObject(member(cfg, "rules"));
     const double maxTickets = firstNumber({&rules}, {"maxPerBossTickets", "maxTimes"}, 2);
     const json inner = jsonAsObject(member(data, "data"));
@@ -199,10 +213,17 @@ std::vector<json> BossDaily::bossEntries() const {
 }
 
 std::vector<json> BossDaily::filterEntries(const std::vector<json>& entries) const {
+    std::vector<json> out;
+    for (std::size_t i : filterIndices(entries)) out.push_back(entries[i]);
+    return out;
+}
+
+std::vector<std::size_t> BossDaily::filterIndices(const std::vector<json>& entries) const {
     const int row = std::clamp(filter, 0, kBossFilterRows - 1);
     const double L = game ? game->playerLevel : 0;
-    std::vector<json> out;
-    for (const json& e : entries) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const json& e = entries[i];
         const double level = bossLevel(e);
         bool keep;
         if (row == 0)
@@ -211,13 +232,14 @@ std::vector<json> BossDaily::filterEntries(const std::vector<json>& entries) con
             keep = jsonTruthy(e, "isSuper");
         else
             keep = bossFilterRows[row].lowest <= level && level <= bossFilterRows[row].highest;
-        if (keep) out.push_back(e);
+        if (keep) out.push_back(i);
     }
     return out;
 }
 
 BossDaily::DayCounters BossDaily::dayCounters() const {
-    const json rules = jsonAsObject(member(config(), "rules"));
+    json scratch;
+    const json rules = jsonAsObject(member(configView(scratch), "rules"));
     const json inner = jsonAsObject(member(data, "data"));
     DayCounters c;
     c.total = firstNumber({&data, &rules}, {"totalTimes", "maxDailyTickets", "total"}, 20);
@@ -316,13 +338,14 @@ std::string BossDaily::stateIcon(const std::string& id, const std::string& name,
 void BossDaily::rebuild() {
     const double L = game ? game->playerLevel : 0;
     const std::vector<json> entries = bossEntries();
-    const std::vector<json> shown = filterEntries(entries);
+    const std::vector<std::size_t> shown = filterIndices(entries);
     const DayCounters day = dayCounters();
     const int n = static_cast<int>(shown.size());
     const int pages = std::max(1, (n + 7) / 8);
     page = std::clamp(page, 0, pages - 1);
 
     for (BossFigureSlot& slot : figureSlots) slot = BossFigureSlot{};
+    figureTopsSet.fill(nullptr);
     stateIcons.clear();
     iconStates.clear();
 
@@ -337,7 +360,7 @@ void BossDaily::rebuild() {
     for (int p : {4, 5, 6, 7, 0, 1, 2, 3}) {
         const int index = page * 8 + p;
         if (index >= n) continue;
-        const json& e = shown[static_cast<std::size_t>(index)];
+        const json& e = entries[shown[static_cast<std::size_t>(index)]];
         const float x = static_cast<float>((p % 4) * 125 + 4), y = static_cast<float>((p / 4) * 180 + 40);
         const double idNumber = jsonNumOr(e, "id", 0);
         const int id = clampToInt<int>(idNumber);
@@ -465,7 +488,8 @@ void BossDaily::render() {
     }
     if (!dirty) {
         if (document) hoverUpdate();
-        stepBossFigures(document, figureSlots, figureFrames, lastFigureStep, game ? game->gameTime : 0.0);
+        stepBossFigures(document, figureSlots, figureFrames, lastFigureStep, game ? game->gameTime : 0.0,
+                        &figureTopsSet);
         return;
     }
     dirty = false;

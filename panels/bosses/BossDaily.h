@@ -85,6 +85,8 @@ public:
     // "leftTimes" set), ordered by id.
     std::vector<nlohmann::json> bossEntries() const;
     std::vector<nlohmann::json> filterEntries(const std::vector<nlohmann::json>& entries) const;
+    // The positions in `entries` of the entries that pass the filter.
+    std::vector<std::size_t> filterIndices(const std::vector<nlohmann::json>& entries) const;
     std::string stateIcon(const std::string& id, const std::string& name, bool enabled, float x, float y, float w,
                           float h);
 
@@ -104,8 +106,11 @@ public:
     bool pointerHeld = false;
     BossFigureFrames figureFrames;
     double lastFigureStep = 0.0;
+    // The figure elements whose top the step has set since the last rebuild.
+    BossFigureTops figureTopsSet{};
 
 private:
+    const nlohmann::json& configView(nlohmann::json& scratch) const;
     void rebuild();
     void hoverUpdate();
 };

@@ -10,6 +10,7 @@
 #include "util/Numeric.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
@@ -54,9 +55,18 @@ std::string bossFigureFilter(int bossId) {
     }
 }
 
+void writeNpcIdleFrameUrl(std::string& out, const std::string& code, int frame, const std::string& suffix, bool raw) {
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%d", frame);
+    out.assign(raw ? "/npc-raw-motions/" : "/npc-motions/");
+    out.append(code).append("/idle/1/").append(digits, static_cast<std::size_t>(n > 0 ? n : 0));
+    out.append(raw ? ".png?v=npc-raw-v1" : ".png?v=npc-hd-v42").append(suffix);
+}
+
 std::string npcIdleFrameUrl(const std::string& code, int frame, const std::string& suffix, bool raw) {
-    if (raw) return "/npc-raw-motions/" + code + "/idle/1/" + std::to_string(frame) + ".png?v=npc-raw-v1" + suffix;
-    return "/npc-motions/" + code + "/idle/1/" + std::to_string(frame) + ".png?v=npc-hd-v42" + suffix;
+    std::string out;
+    writeNpcIdleFrameUrl(out, code, frame, suffix, raw);
+    return out;
 }
 
 int bossIdleFrameAt(double now) {
@@ -96,21 +106,26 @@ void placeBossFigure(std::string& markup, BossFigureSlots& slots, const BossFigu
 }
 
 void stepBossFigures(Rml::Element* document, BossFigureSlots& slots, BossFigureFrames& frames, double& lastStep,
-                     double now) {
+                     double now, BossFigureTops* topsSet) {
     const bool step = now - lastStep >= kBossFigureStepSeconds;
     if (step) lastStep = now;
     if (!document) return;
     const int frame = bossIdleFrameAt(now);
-    char id[4] = {'b', 'm', '0', '\0'};
+    std::string id = "bm0";
+    // One buffer for the frame paths of every step; it keeps its storage.
+    static std::string url;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         BossFigureSlot& slot = slots[i];
         if (slot.code.empty()) continue;
         id[2] = static_cast<char>('0' + i);
         Rml::Element* figure = document->GetElementById(id);
         if (!figure) continue;
-        figure->SetProperty("top", fmtFloat2(slot.top) + "dp");
+        if (!topsSet || (*topsSet)[i] != figure) {
+            figure->SetProperty("top", fmtFloat2(slot.top) + "dp");
+            if (topsSet) (*topsSet)[i] = figure;
+        }
         if (!step) continue;
-        std::string url = npcIdleFrameUrl(slot.code, frame, slot.colorFilter, slot.raw);
+        writeNpcIdleFrameUrl(url, slot.code, frame, slot.colorFilter, slot.raw);
         if (!isUiImageReady(url)) {
             preloadUiImage(url);
             continue;
@@ -118,7 +133,7 @@ void stepBossFigures(Rml::Element* document, BossFigureSlots& slots, BossFigureF
         if (url == slot.src) continue;
         frames[slot.code + slot.colorFilter] = frame;
         figure->SetAttribute("src", url);
-        slot.src = std::move(url);
+        slot.src = url;
     }
 }
 

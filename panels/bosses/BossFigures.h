@@ -26,6 +26,8 @@ struct BossFigureSlot {
 };
 
 using BossFigureSlots = std::array<BossFigureSlot, 8>;
+// The figure elements whose top has been set, by slot.
+using BossFigureTops = std::array<const Rml::Element*, 8>;
 // Figure code followed by its colour filter -> the idle frame last shown.
 using BossFigureFrames = std::unordered_map<std::string, int>;
 
@@ -43,6 +45,8 @@ std::string bossFigureCode(const nlohmann::json& entry);
 std::string bossFigureFilter(int bossId);
 // The image URL of one idle frame of a figure.
 std::string npcIdleFrameUrl(const std::string& code, int frame, const std::string& suffix, bool raw);
+// The same URL written over `out` (its storage kept).
+void writeNpcIdleFrameUrl(std::string& out, const std::string& code, int frame, const std::string& suffix, bool raw);
 // The idle frame every figure shows at a game clock: the integer part of
 // now / 0.06 modulo 26.
 int bossIdleFrameAt(double now);
@@ -56,8 +60,11 @@ void placeBossFigure(std::string& markup, BossFigureSlots& slots, const BossFigu
 
 // One frame of the figures of a document: every placed figure is kept at
 // its top, and at most once per 0.18 s moves to the current frame when that
-// image is decoded (a frame still loading is queued and skipped).
+// image is decoded (a frame still loading is queued and skipped). With
+// `topsSet`, an element already put at its top is left alone (the caller
+// empties it when it replaces the figures), so that an unchanged frame
+// costs no style parsing and no allocation.
 void stepBossFigures(Rml::Element* document, BossFigureSlots& slots, BossFigureFrames& frames, double& lastStep,
-                     double now);
+                     double now, BossFigureTops* topsSet = nullptr);
 
 }  // namespace qz
