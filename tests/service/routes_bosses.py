@@ -19,6 +19,24 @@ Remote calls (POST /api/rpc):
                                            raw idle frames 0-25, 120 x 150, each frame its own
                                            colour (the body in the middle, the feet 140 down)
 
+World boss (the event runs from the start; its pushes reach every session of the character):
+    "canEnterWbMap"  [null, cid]        -> {"ok": true} and "onStartWb" [true], "initWbView" [seconds
+                                           left, auto, hp, maxHp, incentive, {"globalRank"},
+                                           {"classRank", "myRank", "myClassRank"}, damage, present],
+                                           "updateWbOnlineNum" [present]; while the event is over
+                                           {"ok": false, "message": "O Boss Global não está aberto."}
+    "wbAutoBattle"   [null, cid, on]    -> {"ok": true}
+    "wbStrongBattle" [null, 1 | 2]      -> one incentive level more (at most 5), "updateWbStrongLabel"
+    "wbReliveNow"    [null, cid]        -> "onClearTimer"
+    "wbBattleCheck"  [null, cid]        -> {"ok": true}
+    "wbLeaveMap"     [null, cid]        -> "onClearWbView"
+    "takeWbAward"    [null, cid]        -> "onUpdateWbResult" [{}] (the award received)
+    {"op": "wb-hit", "damage": n}       the player hits the Hydra: "onBossHpChanged" [hp],
+                                        "onUpdateWbRank" [{"globalRank"}, {"classRank", ...}, damage]
+    {"op": "wb-knockout"}               "onShowWbTimer" []
+    {"op": "wb-end", "killed"?: true}   "onUpdateWbResult" [{"rank1", "rank2", "luckyNum", "hurt",
+                                        "money", "exp", "name", "award", "killed"}], "onStartWb" [false]
+
 Control ops (POST /__control):
     {"op": "bosses-set", "bosses"?: [...], "used"?: {"<id>": n}, "dayUsed"?: n, "dfd"?: {...},
      "refuse"?: [method, ...], "message"?: text}
@@ -53,14 +71,24 @@ BOSSES = [
     {"id": 2567, "name": "Sombra Errante", "originalLevel": 70},
 ]
 
-REFUSABLE = ("bossDailyGetData", "challengeBossDaily", "bossDailyFinishByCard")
+REFUSABLE = ("bossDailyGetData", "challengeBossDaily", "bossDailyFinishByCard", "canEnterWbMap", "wbAutoBattle",
+             "wbStrongBattle", "wbReliveNow", "wbLeaveMap", "takeWbAward")
 
 RAW_SIZE = (120, 150)
 
 
 def _fresh():
     return {"bosses": copy.deepcopy(BOSSES), "chars": {}, "calls": [], "refuse": [],
-            "message": "Sem desafios hoje.", "dfd": {"2221": 2221}}
+            "message": "Sem desafios hoje.", "dfd": {"2221": 2221},
+            "wb": {"running": True, "hp": 2000000, "maxHp": 2000000, "strong": 0, "damage": 0, "present": 12}}
+
+
+def _ranks(wb, cid):
+    others = [{"name": "Bruno", "score": 150000, "cid": 202}, {"name": "Carla", "score": 90000, "cid": 203}]
+    mine = {"name": "Heroi", "score": wb["damage"], "cid": cid}
+    ranking = sorted(others + [mine], key=lambda r: -r["score"])
+    return ({"globalRank": ranking},
+            {"classRank": [mine], "myRank": ranking.index(mine), "myClassRank": 0}, wb["damage"])
 
 
 def _char(b, cid):
@@ -157,6 +185,70 @@ def register(router, state):
             return {"ok": False, "message": "Este boss não pode ser concluído com cupom."}
         ch["dfd"][key] = 1
         return {"ok": True, "message": "Recompensa recebida."}, [("onOpenBossDailyPanel", [_document(b, ch)])]
+
+    def wb_of(b):
+        return b["wb"]
+
+    def can_enter(b, ch, args):
+        wb = wb_of(b)
+        if not wb["running"]:
+            return {"ok": False, "message": "O Boss Global não está aberto."}
+        cid = arg(args, 1)
+        g, c, d = _ranks(wb, cid)
+        return {"ok": True}, [("onStartWb", [True]),
+                              ("initWbView", [1800, 0, wb["hp"], wb["maxHp"], wb["strong"], g, c, d, wb["present"]]),
+                              ("updateWbOnlineNum", [wb["present"]])]
+
+    def strong_battle(b, ch, args):
+        wb = wb_of(b)
+        wb["strong"] = min(5, wb["strong"] + 1)
+        return {"ok": True}, [("updateWbStrongLabel", [wb["strong"]])]
+
+    answer("canEnterWbMap", can_enter)
+    answer("wbAutoBattle", lambda b, ch, args: {"ok": True})
+    answer("wbStrongBattle", strong_battle)
+    answer("wbReliveNow", lambda b, ch, args: ({"ok": True}, [("onClearTimer", [])]))
+    answer("wbBattleCheck", lambda b, ch, args: {"ok": True})
+    answer("wbLeaveMap", lambda b, ch, args: ({"ok": True}, [("onClearWbView", [])]))
+    answer("takeWbAward", lambda b, ch, args: ({"ok": True}, [("onUpdateWbResult", [{}])]))
+
+    def push_all(st, events):
+        game = getattr(st, "game", None)
+        for sess in (game["sessions"].values() if game else []):
+            for name, a in events:
+                sessions.push_event(sess, name, copy.deepcopy(a))
+
+    def c_wb_hit(st, cmd):
+        with st.lock:
+            wb = st.bosses["wb"]
+            damage = int(cmd.get("damage", 100000))
+            wb["damage"] += damage
+            wb["hp"] = max(0, wb["hp"] - damage)
+            game = getattr(st, "game", None)
+            cids = {s.get("char") for s in game["sessions"].values()} if game else set()
+            cid = next(iter(cids), 101)
+            g, c, d = _ranks(wb, cid)
+            push_all(st, [("onBossHpChanged", [wb["hp"]]), ("onUpdateWbRank", [g, c, d])])
+        return {"ok": True}
+
+    def c_wb_knockout(st, cmd):
+        with st.lock:
+            push_all(st, [("onShowWbTimer", [])])
+        return {"ok": True}
+
+    def c_wb_end(st, cmd):
+        with st.lock:
+            wb = st.bosses["wb"]
+            wb["running"] = False
+            result = {"rank1": 2, "rank2": 1, "luckyNum": 7, "hurt": wb["damage"], "money": 35000, "exp": 120000,
+                      "name": "Bruno", "killed": bool(cmd.get("killed", True)),
+                      "award": [{"iconCode": "4130220000601", "num": 3, "name": "Baú da Hydra"}]}
+            push_all(st, [("onUpdateWbResult", [result]), ("onStartWb", [False])])
+        return {"ok": True}
+
+    router.add_control("wb-hit", c_wb_hit)
+    router.add_control("wb-knockout", c_wb_knockout)
+    router.add_control("wb-end", c_wb_end)
 
     answer("bossDailyGetData", get_data)
     answer("challengeBossDaily", challenge)
