@@ -73,10 +73,11 @@ long pixelsIn(const std::vector<unsigned char>& p, int w, const Box& b, Test tes
 
 TEST_F(BossDailyEndToEndTest, TheBestiaryAnimatesFiltersAndItsChallengeEndsInTheBattle) {
     writeSettings(R"({"quality": 1})");
-    // Step 7 taps the challenge button of the top-left boss (panel dp).
-    // The shots are read at one dp a pixel.
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", shotsEnv(),
-                       "QZ_OPEN_SEQ=nada,systems,sysact:sys:monster-log,nada,pact:monster-log:filter:3,nada,nada,"
+    // Step 8 taps the challenge button of the top-left boss (panel dp).
+    // The shots are read at one dp a pixel. The figures' frames come from
+    // the content server in wall time, so the game clock keeps its pace.
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_CLOCK_RATE=1", shotsEnv(),
+                       "QZ_OPEN_SEQ=nada,systems,sysact:sys:monster-log,nada,nada,pact:monster-log:filter:3,nada,nada,"
                        "ptap:monster-log:41:249,nada,nada"}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("challengeBossDaily").empty(); }, 300)) << log();
@@ -85,32 +86,45 @@ TEST_F(BossDailyEndToEndTest, TheBestiaryAnimatesFiltersAndItsChallengeEndsInThe
 
     std::vector<unsigned char> all, one, oneLater, battle;
     int w = 0, h = 0, w1 = 0, h1 = 0, w2 = 0, h2 = 0, w3 = 0, h3 = 0;
-    ASSERT_TRUE(shot(3, all, w, h)) << log();
-    ASSERT_TRUE(shot(5, one, w1, h1)) << log();
-    ASSERT_TRUE(shot(6, oneLater, w2, h2)) << log();
-    ASSERT_TRUE(shot(9, battle, w3, h3)) << log();
+    ASSERT_TRUE(shot(5, all, w, h)) << log();
+    ASSERT_TRUE(shot(6, one, w1, h1)) << log();
+    ASSERT_TRUE(shot(7, oneLater, w2, h2)) << log();
+    ASSERT_TRUE(shot(10, battle, w3, h3)) << log();
     ASSERT_TRUE(w == w1 && w1 == w2 && h == h1 && h1 == h2);
 
     const Box grid = gridBox(w, h), window = panelBox(w, h);
-    // The filter narrows eight bosses to one figure.
+    const float s = bossDailyPanelScale(static_cast<float>(w), static_cast<float>(h));
+    const double body = 120.0 * 160.0 * s * s;  // one figure's body, in pixels
+    // The filter narrows the page to one figure (the first page stands six
+    // plain ones, of which at least two have arrived by then).
     const long figuresAll = pixelsIn(all, w, grid, figureColour), figuresOne = pixelsIn(one, w, grid, figureColour);
-    EXPECT_GT(figuresOne, 4000) << "one figure, 120 x 160 dp of body";
-    EXPECT_GT(figuresAll, 3 * figuresOne) << "the first page stands six plain figures";
+    EXPECT_GT(figuresOne, body * 0.6) << "one figure";
+    EXPECT_LT(figuresOne, body * 1.3) << "only one figure";
+    EXPECT_GT(figuresAll, body * 1.6) << "more than one figure before the filter";
 
     // Between two shots of the filtered page only the figure changed, and
-    // only from one idle frame's colour to another's.
-    long changed = 0, changedOnFigure = 0;
+    // only from one idle frame's colour to another's: nothing outside the
+    // top-left cell (with the figure's image box), and inside it mostly
+    // pixels of figure colour in both shots (the rest its blended edge).
+    const Box cell = {static_cast<int>(window.x0 - 1), static_cast<int>(window.y0 + 37 * s),
+                      static_cast<int>(window.x0 + 200 * s), static_cast<int>(window.y0 + 270 * s)};
+    long changed = 0, changedOnFigure = 0, changedElsewhere = 0;
     for (int y = window.y0; y < window.y1; ++y)
         for (int x = window.x0; x < window.x1; ++x) {
         const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
         int d = 0;
         for (int k = 0; k < 3; ++k) d += std::abs(int(one[i + k]) - int(oneLater[i + k]));
         if (d <= 24) continue;
+        if (x < cell.x0 || x >= cell.x1 || y < cell.y0 || y >= cell.y1) {
+            ++changedElsewhere;
+            continue;
+        }
         ++changed;
         if (figureColour(one, i) && figureColour(oneLater, i)) ++changedOnFigure;
         }
-    EXPECT_GT(changed, 4000) << "the figure moved on to another idle frame";
-    EXPECT_GT(changedOnFigure, changed * 9 / 10) << "nothing but the figure changed";
+    EXPECT_GT(changed, body * 0.6) << "the figure moved on to another idle frame";
+    EXPECT_GT(changedOnFigure, changed * 3 / 4) << "the figure changed by its frame colour";
+    EXPECT_LT(changedElsewhere, changed / 100) << "nothing but the figure changed";
 
     // The challenged battle closed the bestiary: its wood frame is gone.
     const long woodOpen = pixelsIn(one, w, window, woodColour);
