@@ -473,6 +473,29 @@ TEST_F(BossDailyTest, HoverLightsTheStoneAndShowsTheDropTipBesideTheFigure) {
     EXPECT_EQ(tip->GetLocalProperty("left"), "398dp");
 }
 
+TEST_F(BossDailyTest, TheAutoPageHookTurnsAPageEveryFourSecondsFromTwentySix) {
+    ScopedEnv hook("QZ_BD_AUTOPAGE", "1");
+    json list = json::array();
+    for (int i = 0; i < 9; ++i) list.push_back(boss(2204 + i, 1));
+    BossDaily& p = openDaily(bossDoc(list));
+    // The game clock moved by whole frames; the view runs at the clock reached.
+    auto until = [&](double t) {
+        while (game->gameTime + 2.0 < t) frame(2.0);
+        frame(t - game->gameTime);
+        view();
+    };
+    until(25.9);
+    EXPECT_EQ(p.page, 0);
+    until(26.05);
+    EXPECT_EQ(p.page, 1);
+    EXPECT_TRUE(has(">2 / 2</div>"));
+    act("page", "-1");
+    until(29.9);
+    EXPECT_EQ(p.page, 0) << "no turn until the next four seconds are up";
+    until(30.05);
+    EXPECT_EQ(p.page, 1) << "page 2 of two pages is held to the last";
+}
+
 TEST_F(BossDailyTest, FiguresAnimateThroughDecodedFramesAndResumeWhereTheyStopped) {
     json list = json::array();
     for (int i = 0; i < 9; ++i) list.push_back(boss(2204 + i, 1));
