@@ -2,9 +2,16 @@
 // names that open them, and the resets of this folder's file-level state
 // when the player leaves a world (addWorldResetHook).
 #include "panels/SysPanel.h"
+#include "panels/bosses/BossDaily.h"
+#include "panels/bosses/WorldBoss.h"
+
+#include <memory>
 
 namespace qz {
 
-void registerBossPanels(PanelRegistry& registry) { (void)registry; }
+void registerBossPanels(PanelRegistry& registry) {
+    registry["monster-log"] = [] { return std::make_shared<BossDaily>(); };
+    registry["world-boss"] = [] { return std::make_shared<WorldBoss>(); };
+}
 
 }  // namespace qz

@@ -562,7 +562,9 @@ const char* const kPushNames[] = {
     "onModasWardrobe", "onAlchemyPanelData", "onAlchemyRoundResult", "onGetEnemies", "onPetArenaSysMsg", "onPetArenaRank", "onLastPetArenaRank",
     "onGetPetRankAward", "onClearArenaCD", "addArenaNum", "onGetPetArenaTeam", "onPetArenaHistory",
     "onReplayPetFight", "onSavePetArenaTeam", "onGetPetArenaShop", "onPetArenaFight", "onQiLingRes",
-    "onChongZhuRes", "onUpdateAwaken", "onUpdateAchieve", "updateAchieveAwardLog", "onBattlePassPanel", "onNatalAdvento",
+    "onChongZhuRes", "onUpdateAwaken", "onUpdateAchieve", "updateAchieveAwardLog", "onBattlePassPanel",
+    "onNatalAdvento", "onOpenBossDailyPanel", "initWbView", "onBossHpChanged", "onUpdateWbRank", "updateWbOnlineNum",
+    "updateWbStrongLabel", "onShowWbTimer", "onClearTimer", "onClearWbView",
 };
 
 // Members the push handlers read as numbers.
@@ -580,11 +582,11 @@ const char* const kPushNumberKeys[] = {
     "ownedPieces",
     "recipeId", "recipeHave", "crystalNeed", "orbNeed", "autoBuyGold", "crystal", "orb",
     "roundIndex", "slotIndex", "configured", "slotsPerRound", "currencyCount", "win", "nextRound", "lastRound",
-    "quantity", "active", "failed", "cd", "pnt", "today", "lrank", "maxCombo", "total", "amount", "aid",
-    "tier", "maxTier", "totalXp", "xpForCurrentTier", "xpForNextTier", "price", "days", "goal", "progress",
-    "rarity", "premium", "claimedFree", "claimedPremium", "open", "done", "claimed",
-    "opened", "giftsToday", "giftDay", "giftsAlive", "nextGiftIn", "krampusOn", "nextKrampus", "recoverLeft",
-    "recoverMax", "recoverPrata", "day", "need", "prog", "prata", "special",
+    "quantity", "active", "failed", "cd", "pnt", "today", "lrank", "maxCombo", "total", "amount", "aid", "tier",
+    "maxTier", "totalXp", "xpForCurrentTier", "xpForNextTier", "price", "days", "goal", "progress", "rarity",
+    "premium", "claimedFree", "claimedPremium", "open", "done", "claimed", "opened", "giftsToday", "giftDay",
+    "giftsAlive", "nextGiftIn", "krampusOn", "nextKrampus", "recoverLeft", "recoverMax", "recoverPrata", "day",
+    "need", "prog", "prata", "special", "usedTimes", "leftTimes", "totalTimes", "originalLevel", "maxPerBossTickets",
 };
 
 // A record whose every number member holds `text`, with the same record

@@ -1,0 +1,307 @@
+"""The boss windows of the fake game service: the daily boss bestiary per
+character, each call recorded and answered with the keys the window reads.
+
+Remote calls (POST /api/rpc):
+    "bossDailyGetData"      [null]      -> {"bossConfig": {"rules": {"maxPerBossTickets": 2,
+                                            "totalTimes": 20}, "bosses": [...]},
+                                            "list": {"<id>": {"usedTimes": n}},
+                                            "data": {"n": used today, "dfd": {"<id>": id}}}
+                                           (the bosses: ids, names, levels, "isSuper",
+                                           "panelResCode" or "panelRaw")
+    "challengeBossDaily"    [null, id]  -> {"ok": true, "message": "Desafio aceito!"} and the
+                                           fight's pushes ("onBattleStart" ...) of routes_battle.py,
+                                           one challenge of the boss and of the day spent; with
+                                           none left {"ok": false, "message": "..."}
+    "bossDailyFinishByCard" [null, id]  -> {"ok": true, "message": "Recompensa recebida."} and the
+                                           coupon spent: "onOpenBossDailyPanel" [document] with the
+                                           boss no longer quick-finishable
+    GET /npc-raw-motions/<code>/idle/<facing>/<frame>.png
+                                           raw idle frames 0-25, 120 x 150, each frame its own
+                                           colour (the body in the middle, the feet 140 down)
+
+World boss (the event runs from the start; its pushes reach every session of the character):
+    "canEnterWbMap"  [null, cid]        -> {"ok": true} and "onStartWb" [true], "initWbView" [seconds
+                                           left, auto, hp, maxHp, incentive, {"globalRank"},
+                                           {"classRank", "myRank", "myClassRank"}, damage, present],
+                                           "updateWbOnlineNum" [present]; while the event is over
+                                           {"ok": false, "message": "O Boss Global não está aberto."}
+    "wbAutoBattle"   [null, cid, on]    -> {"ok": true}
+    "wbStrongBattle" [null, 1 | 2]      -> one incentive level more (at most 5), "updateWbStrongLabel"
+    "wbReliveNow"    [null, cid]        -> "onClearTimer"
+    "wbBattleCheck"  [null, cid]        -> {"ok": true}
+    "wbLeaveMap"     [null, cid]        -> "onClearWbView"
+    "takeWbAward"    [null, cid]        -> "onUpdateWbResult" [{}] (the award received)
+    {"op": "wb-hit", "damage": n}       the player hits the Hydra: "onBossHpChanged" [hp],
+                                        "onUpdateWbRank" [{"globalRank"}, {"classRank", ...}, damage]
+    {"op": "wb-knockout"}               "onShowWbTimer" []
+    {"op": "wb-end", "killed"?: true}   "onUpdateWbResult" [{"rank1", "rank2", "luckyNum", "hurt",
+                                        "money", "exp", "name", "award", "killed"}], "onStartWb" [false]
+
+Control ops (POST /__control):
+    {"op": "bosses-set", "bosses"?: [...], "used"?: {"<id>": n}, "dayUsed"?: n, "dfd"?: {...},
+     "refuse"?: [method, ...], "message"?: text}
+    {"op": "bosses-log"}     {"calls": [{"cid", "method", "args"}, ...]} every boss call in order
+    {"op": "bosses-reset"}   back to the built-in bestiary
+"""
+import copy
+import struct
+import sys
+import zlib
+
+import sessions
+
+_service = sys.modules.get("__main__")
+if not hasattr(_service, "Response"):
+    import fake_service as _service  # noqa: E402
+Response = _service.Response
+
+# Ten bosses: eight figures of the NPC motion images, one raw figure and one
+# boss without a figure; levels across the filter rows.
+BOSSES = [
+    {"id": 2204, "name": "Lobo Cinzento", "originalLevel": 20, "panelResCode": "3010100100001"},
+    {"id": 2210, "name": "Golem de Pedra", "originalLevel": 45, "panelResCode": "3010100100002"},
+    {"id": 2221, "name": "Aranha Rainha", "originalLevel": 60, "panelResCode": "3010100100003"},
+    {"id": 2230, "name": "Cavaleiro Negro", "originalLevel": 85, "resCode": 3010100100004},
+    {"id": 2262, "name": "Dragão Ancião", "originalLevel": 110, "isSuper": 1, "panelResCode": "3010100100005"},
+    {"id": 2263, "name": "Rei Esqueleto", "originalLevel": 130, "isSuper": "1", "panelResCode": "3010100100006"},
+    {"id": 2265, "name": "Fênix Sombria", "originalLevel": 125, "panelResCode": "3010100100007"},
+    {"id": 2267, "name": "Hidra Azul", "originalLevel": 145, "panelResCode": "3010100100008"},
+    {"id": 2269, "name": "Titã de Gelo", "originalLevel": 160, "panelResCode": "3010100100009",
+     "panelRaw": {"w": 120, "h": 150, "midX": 60, "footY": 140}},
+    {"id": 2567, "name": "Sombra Errante", "originalLevel": 70},
+]
+
+REFUSABLE = ("bossDailyGetData", "challengeBossDaily", "bossDailyFinishByCard", "canEnterWbMap", "wbAutoBattle",
+             "wbStrongBattle", "wbReliveNow", "wbLeaveMap", "takeWbAward")
+
+RAW_SIZE = (120, 150)
+
+
+def _fresh():
+    return {"bosses": copy.deepcopy(BOSSES), "chars": {}, "calls": [], "refuse": [],
+            "message": "Sem desafios hoje.", "dfd": {"2221": 2221},
+            "wb": {"running": True, "hp": 2000000, "maxHp": 2000000, "strong": 0, "damage": 0, "present": 12}}
+
+
+def _ranks(wb, cid):
+    others = [{"name": "Bruno", "score": 150000, "cid": 202}, {"name": "Carla", "score": 90000, "cid": 203}]
+    mine = {"name": "Heroi", "score": wb["damage"], "cid": cid}
+    ranking = sorted(others + [mine], key=lambda r: -r["score"])
+    return ({"globalRank": ranking},
+            {"classRank": [mine], "myRank": ranking.index(mine), "myClassRank": 0}, wb["damage"])
+
+
+def _char(b, cid):
+    return b["chars"].setdefault(cid, {"used": {}, "dayUsed": 0, "dfd": copy.deepcopy(b["dfd"])})
+
+
+def _document(b, ch):
+    return {"bossConfig": {"rules": {"maxPerBossTickets": 2, "totalTimes": 20},
+                           "bosses": copy.deepcopy(b["bosses"])},
+            "list": {k: {"usedTimes": v} for k, v in ch["used"].items()},
+            "data": {"n": ch["dayUsed"], "dfd": copy.deepcopy(ch["dfd"])}}
+
+
+def raw_colour(frame):
+    return (40 + frame * 8, 200 - frame * 6, 90 + (frame * 37) % 150, 255)
+
+
+def _png(width, height, row):
+    raw = b"".join(b"\x00" + row(y) for y in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xffffffff)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+
+
+def raw_frame_png(frame):
+    w, h = RAW_SIZE
+    clear = bytes(4)
+    body = clear * 40 + bytes(raw_colour(frame)) * 40 + clear * 40
+    empty = clear * w
+    return _png(w, h, lambda y: body if 30 <= y < 140 else empty)
+
+
+def register(router, state):
+    with state.lock:
+        state.bosses = _fresh()
+        if not hasattr(state, "rpc_methods"):
+            state.rpc_methods = {}
+
+    arg = sessions.nth_arg
+
+    def answer(method, fn):
+        def handler(sess, args):
+            with state.lock:
+                b = state.bosses
+                cid = sess.get("char")
+                b["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                if method in b["refuse"]:
+                    return {"ok": True, "result": {"ok": False, "message": b["message"]}}
+                result = fn(b, _char(b, cid), args)
+            events = []
+            if isinstance(result, tuple):
+                result, events = result
+            if callable(events):
+                events = events()
+            out = {"ok": True, "result": result}
+            if events:
+                out["envelope"] = {"events": [{"name": n, "args": a} for n, a in events]}
+            return out
+        state.rpc_methods[method] = handler
+
+    def boss_of(b, args):
+        bid = arg(args, 1)
+        return next((x for x in b["bosses"] if x["id"] == bid), None)
+
+    def get_data(b, ch, args):
+        return _document(b, ch)
+
+    def challenge(b, ch, args):
+        boss = boss_of(b, args)
+        if boss is None:
+            return {"ok": False, "message": "Boss desconhecido."}
+        key = str(boss["id"])
+        if ch["used"].get(key, 0) >= 2 or ch["dayUsed"] >= 20:
+            return {"ok": False, "message": "Sem desafios restantes."}
+        ch["used"][key] = ch["used"].get(key, 0) + 1
+        ch["dayUsed"] += 1
+        cid = next(c for c, v in b["chars"].items() if v is ch)
+
+        def fight():
+            # Outside the lock: the battle routes take it themselves.
+            start = getattr(state, "battle_fight_for", None)
+            sess = next(iter(sessions.sessions_of(state, cid)), None)
+            found = start(sess) if start and sess is not None else []
+            return [(e["name"], e["args"]) for e in found]
+        return {"ok": True, "message": "Desafio aceito!"}, fight
+
+    def finish_by_card(b, ch, args):
+        boss = boss_of(b, args)
+        key = str(boss["id"]) if boss else ""
+        if not boss or ch["dfd"].get(key) != boss["id"]:
+            return {"ok": False, "message": "Este boss não pode ser concluído com cupom."}
+        ch["dfd"][key] = 1
+        return {"ok": True, "message": "Recompensa recebida."}, [("onOpenBossDailyPanel", [_document(b, ch)])]
+
+    def wb_of(b):
+        return b["wb"]
+
+    def can_enter(b, ch, args):
+        wb = wb_of(b)
+        if not wb["running"]:
+            return {"ok": False, "message": "O Boss Global não está aberto."}
+        cid = arg(args, 1)
+        g, c, d = _ranks(wb, cid)
+        return {"ok": True}, [("onStartWb", [True]),
+                              ("initWbView", [1800, 0, wb["hp"], wb["maxHp"], wb["strong"], g, c, d, wb["present"]]),
+                              ("updateWbOnlineNum", [wb["present"]])]
+
+    def strong_battle(b, ch, args):
+        wb = wb_of(b)
+        wb["strong"] = min(5, wb["strong"] + 1)
+        return {"ok": True}, [("updateWbStrongLabel", [wb["strong"]])]
+
+    answer("canEnterWbMap", can_enter)
+    answer("wbAutoBattle", lambda b, ch, args: {"ok": True})
+    answer("wbStrongBattle", strong_battle)
+    answer("wbReliveNow", lambda b, ch, args: ({"ok": True}, [("onClearTimer", [])]))
+    answer("wbBattleCheck", lambda b, ch, args: {"ok": True})
+    answer("wbLeaveMap", lambda b, ch, args: ({"ok": True}, [("onClearWbView", [])]))
+    answer("takeWbAward", lambda b, ch, args: ({"ok": True}, [("onUpdateWbResult", [{}])]))
+
+    def push_all(st, events):
+        game = getattr(st, "game", None)
+        for sess in (game["sessions"].values() if game else []):
+            for name, a in events:
+                sessions.push_event(sess, name, copy.deepcopy(a))
+
+    def c_wb_hit(st, cmd):
+        with st.lock:
+            wb = st.bosses["wb"]
+            damage = int(cmd.get("damage", 100000))
+            wb["damage"] += damage
+            wb["hp"] = max(0, wb["hp"] - damage)
+            game = getattr(st, "game", None)
+            cids = {s.get("char") for s in game["sessions"].values()} if game else set()
+            cid = next(iter(cids), 101)
+            g, c, d = _ranks(wb, cid)
+            push_all(st, [("onBossHpChanged", [wb["hp"]]), ("onUpdateWbRank", [g, c, d])])
+        return {"ok": True}
+
+    def c_wb_knockout(st, cmd):
+        with st.lock:
+            push_all(st, [("onShowWbTimer", [])])
+        return {"ok": True}
+
+    def c_wb_end(st, cmd):
+        with st.lock:
+            wb = st.bosses["wb"]
+            wb["running"] = False
+            result = {"rank1": 2, "rank2": 1, "luckyNum": 7, "hurt": wb["damage"], "money": 35000, "exp": 120000,
+                      "name": "Bruno", "killed": bool(cmd.get("killed", True)),
+                      "award": [{"iconCode": "4130220000601", "num": 3, "name": "Baú da Hydra"}]}
+            push_all(st, [("onUpdateWbResult", [result]), ("onStartWb", [False])])
+        return {"ok": True}
+
+    router.add_control("wb-hit", c_wb_hit)
+    router.add_control("wb-knockout", c_wb_knockout)
+    router.add_control("wb-end", c_wb_end)
+
+    answer("bossDailyGetData", get_data)
+    answer("challengeBossDaily", challenge)
+    answer("bossDailyFinishByCard", finish_by_card)
+
+    def raw_picture(req):
+        # /npc-raw-motions/<code>/idle/<facing>/<frame>.png
+        parts = req.path[len("/npc-raw-motions/"):].split("/")
+        if len(parts) != 4 or parts[1] != "idle" or not parts[3].endswith(".png"):
+            return (404, "name")
+        try:
+            frame = int(parts[3][:-4])
+        except ValueError:
+            return (404, "frame")
+        if not 0 <= frame < 26:
+            return (404, "frame")
+        return Response(200, raw_frame_png(frame), content_type="image/png")
+
+    router.add_prefix("GET", "/npc-raw-motions/", raw_picture)
+
+    def c_set(st, cmd):
+        with st.lock:
+            b = st.bosses
+            if isinstance(cmd.get("bosses"), list):
+                b["bosses"] = copy.deepcopy(cmd["bosses"])
+            if "refuse" in cmd:
+                b["refuse"] = [m for m in cmd["refuse"] if m in REFUSABLE]
+            if "message" in cmd:
+                b["message"] = str(cmd["message"])
+            for ch in b["chars"].values():
+                if isinstance(cmd.get("used"), dict):
+                    ch["used"] = {str(k): int(v) for k, v in cmd["used"].items()}
+                if isinstance(cmd.get("dayUsed"), int):
+                    ch["dayUsed"] = cmd["dayUsed"]
+            if isinstance(cmd.get("dfd"), dict):
+                b["dfd"] = copy.deepcopy(cmd["dfd"])
+                for ch in b["chars"].values():
+                    ch["dfd"] = copy.deepcopy(cmd["dfd"])
+        return {"ok": True}
+
+    def c_log(st, cmd):
+        with st.lock:
+            return {"calls": copy.deepcopy(st.bosses["calls"])}
+
+    def c_reset(st, cmd):
+        with st.lock:
+            st.bosses = _fresh()
+        return {"ok": True}
+
+    router.add_control("bosses-set", c_set)
+    router.add_control("bosses-log", c_log)
+    router.add_control("bosses-reset", c_reset)
+
+
+if __name__ == "__main__":
+    sys.exit("route module of fake_service.py")
