@@ -7,6 +7,7 @@
 #include "panels/petgrowth/PetEvolution.h"
 #include "panels/petgrowth/PetGuard.h"
 #include "panels/petgrowth/PetStone.h"
+#include "panels/petgrowth/PetTalent.h"
 
 namespace qz {
 
@@ -15,6 +16,7 @@ void registerPetGrowthPanels(PanelRegistry& registry) {
     registry["pet-guard"] = [] { return std::make_shared<PetGuardOut>(); };
     registry["pet-guard-inside"] = [] { return std::make_shared<PetGuardIn>(); };
     registry["pet-stone"] = [] { return std::make_shared<PetStone>(); };
+    registry["pet-talent"] = [] { return std::make_shared<PetTalent>(); };
     // The guard and its inside view, and the talents and their stones, are
     // shown side by side.
     addPanelFamily({{"pet-guard", "pet-guard-inside"}, {}});
