@@ -37,6 +37,15 @@ Remote calls (POST /api/rpc; each is recorded, see "petgrowth-log"):
                                                The log keeps "passwordOk" instead of the password.
     Each stone result is the whole document with its "message".
 
+    "initTalentPanelData"   [null]  -> the talent document
+    "upTalentSlotLv"        [null, slot id, gold]     -> the slot one level up for the level's "upExp"
+                                               spirit points (gold true: ceil(upExp / 15) gold instead);
+                                               refused when short or at the highest level: false
+    "fillTalentStone"       [null, bag pos, slot, stone]
+                                               the bag's stone into stone slot 10 or 11 (one stone already
+                                               there goes back to the bag); false when the bag position
+                                               does not hold that stone or the slot takes none
+
 The stone document: "open", "silver", "dust", "bag" ([{"sid", "n"}]), "catalog" (gem entries "id", "name",
 "label", "value", "level", "next", "cost", "dust", "icon"), "equips" ([{"eid", "name", "iconCode",
 "stones"}], "stones" hole -> gem).
@@ -208,6 +217,31 @@ def _stones():
                        {"eid": 880000000002, "name": "Sino de Prata", "iconCode": "4130220000951", "stones": "{}"}]}
 
 
+def _talents():
+    """Page 1 slots 1 and 2 learned; slot 10 holds a stone; three stones in the bag."""
+    info = {"7001": {"name": "Ataque", "desc": "Ataque do Mascote +10", "icon": "4130330000101", "lv": 1,
+                     "upExp": 0, "rlv": 1},
+            "7002": {"name": "Ataque", "desc": "Ataque do Mascote +20", "icon": "4130330000101", "lv": 2,
+                     "upExp": 120, "rlv": 20},
+            "7003": {"name": "Ataque", "desc": "Ataque do Mascote +30", "icon": "4130330000101", "lv": 3,
+                     "upExp": 300, "rlv": 40},
+            "7011": {"name": "Defesa", "desc": "Defesa do Mascote +8", "icon": "4130330000102", "lv": 1,
+                     "upExp": 0, "rlv": 1},
+            "7100": {"name": "Encaixe", "desc": "Recebe uma pedra de talento", "icon": "4130330000110", "lv": 0},
+            "5001": {"name": "Pedra Rubra", "desc": "Ataque +5", "icon": "4130330000201", "lv": 1, "color": 2,
+                     "p": 12, "exp": 40},
+            "5002": {"name": "Pedra Azul", "desc": "Defesa +4", "icon": "4130330000202", "lv": 1, "color": 1,
+                     "p": 8, "exp": 25}}
+    return {"tal": {"10001": 7001, "10002": 7011},
+            "inTal": {"10010": 5001},
+            "empty": {"10010": 7100, "10011": 7100},
+            "next": {"10001": 7002},
+            "info": info,
+            "b": {"1": {"t": 5002, "n": 3}, "2": {"t": 5001, "n": 1}},
+            "points": 500, "level": 80, "gold": 1,
+            "overview": ["Ataque +10", "Defesa +8"]}
+
+
 def _fresh():
     return {"chars": {}, "calls": []}
 
@@ -223,7 +257,7 @@ def register(router, state):
 
     def docs(cid):
         return state.petgrowth["chars"].setdefault(cid, {"evo": _evo(), "book": _book(), "guard": _guard(),
-                                                             "stone": _stones()})
+                                                             "stone": _stones(), "talent": _talents()})
 
     def answer(method, fn):
         def handler(sess, args):
@@ -451,10 +485,56 @@ def register(router, state):
     answer("contractPetTen", contract(10, [1, 1, 2, 1, 1, 1, 1, 1, 1, 1]))
     answer("activePet", infuse)
 
+    def talent_up(sess, d, args):
+        t = d["talent"]
+        slot, gold = arg(args, 1), arg(args, 2)
+        key = str(slot) if isinstance(slot, int) else ""
+        nxt = t["next"].get(key)
+        if not nxt:
+            return False
+        cost = t["info"][str(nxt)]["upExp"]
+        if gold is True:
+            price = -(-cost // 15)
+            if getattr(state, "pets", {}).get("gold", 10 ** 6) < price:
+                return False
+        elif t["points"] < cost:
+            return False
+        else:
+            t["points"] -= cost
+        t["tal"][key] = nxt
+        following = nxt + 1
+        if str(following) in t["info"] and t["info"][str(following)].get("name") == t["info"][str(nxt)]["name"]:
+            t["next"][key] = following
+        else:
+            t["next"].pop(key, None)
+        return True
+
+    def talent_fill(sess, d, args):
+        t = d["talent"]
+        pos, slot, stone = arg(args, 1), arg(args, 2), arg(args, 3)
+        if not all(isinstance(v, int) for v in (pos, slot, stone)) or slot % 10000 not in (10, 11):
+            return False
+        entry = t["b"].get(str(pos))
+        if not entry or entry.get("t") != stone:
+            return False
+        entry["n"] -= 1
+        if entry["n"] <= 0:
+            del t["b"][str(pos)]
+        old = t["inTal"].get(str(slot))
+        t["inTal"][str(slot)] = stone
+        if old:
+            free = next(str(i) for i in range(1, 10 ** 4) if str(i) not in t["b"])
+            t["b"][free] = {"t": old, "n": 1}
+        return True
+
+    answer("initTalentPanelData", lambda sess, d, args: copy.deepcopy(d["talent"]))
+    answer("upTalentSlotLv", talent_up)
+    answer("fillTalentStone", talent_fill)
+
     def c_set(st, cmd):
         with st.lock:
             d = docs(cmd.get("cid", 101))
-            for key in ("evo", "book", "guard", "stone"):
+            for key in ("evo", "book", "guard", "stone", "talent"):
                 if isinstance(cmd.get(key), dict):
                     d[key].update(copy.deepcopy(cmd[key]))
         return {"ok": True}
