@@ -153,6 +153,53 @@ TEST_F(PetTalentTest, EveryTalentActionResultReloadsWhateverItsOutcome) {
     EXPECT_EQ(panel()->data["points"], 500);
 }
 
+// A talent panel that records what the base hands its action hook, as the
+// stone bag's own hook receives it.
+class RecordingTalent : public TalentBase {
+public:
+    const char* documentFile() override { return "pettalent.rml"; }
+    float width() override { return 442; }
+    float height() override { return 390; }
+    void opened() override { requestData(); }
+    void actionDone(const std::string& method, bool success) override { done.emplace_back(method, success); }
+    std::vector<std::pair<std::string, bool>> done;
+};
+
+class TalentBaseTest : public PanelFixture<RecordingTalent> {
+protected:
+    TalentBaseTest() : PanelFixture("test-talent-record") {}
+    void SetUp() override {
+        SysPanel::registerFactory("test-talent-record", [] { return std::make_shared<RecordingTalent>(); });
+        PanelFixture::SetUp();
+        if (HasFatalFailure()) return;
+        enterMap(101, "Ana", 80);
+    }
+};
+
+TEST_F(TalentBaseTest, AnActionSucceedsUnlessItFailedOrAnsweredFalse) {
+    ASSERT_TRUE(game->openSysPanel("test-talent-record"));
+    view();
+    struct Case {
+        bool ok;
+        json value;
+        bool success;
+    };
+    const Case cases[] = {{true, true, true},           {true, nullptr, true},  {true, {{"flag", false}}, true},
+                          {true, json::array(), true},  {true, 0, true},        {true, false, false},
+                          {false, true, false},         {false, nullptr, false}};
+    for (const Case& c : cases) result("breakTalentStone", c.ok, c.value);
+    RecordingTalent* p = panel();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->done.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(p->done[i].first, "breakTalentStone") << i;
+        EXPECT_EQ(p->done[i].second, cases[i].success) << i << " " << cases[i].value.dump();
+    }
+    result("getPetGuardData", true, false);  // not a talent action
+    EXPECT_EQ(p->done.size(), std::size(cases));
+    EXPECT_EQ(calls("initTalentPanelData").size(), 1 + std::size(cases));
+}
+
 TEST(TalentPanelScale, FitsTheScreenAndThePairWithinLimits) {
     struct Case {
         const char* name;
