@@ -2,6 +2,7 @@
 // names that open them, and the resets of this folder's file-level state
 // when the player leaves a world (addWorldResetHook).
 #include "panels/SysPanel.h"
+#include "panels/enhance/AuraAltar.h"
 #include "panels/enhance/Forja.h"
 #include "panels/enhance/MagicCrystal.h"
 #include "panels/enhance/MonsterHeart.h"
@@ -23,6 +24,7 @@ void registerEnhancePanels(PanelRegistry& registry) {
     registry["obsidian"] = [] { return std::make_shared<Obsidian>(); };
     registry["dora-stone"] = [] { return std::make_shared<PedraDura>(); };
     registry["pray"] = [] { return std::make_shared<QiLing>(); };
+    registry["aura-altar"] = [] { return std::make_shared<AuraAltar>(); };
 }
 
 }  // namespace qz

@@ -267,6 +267,23 @@ public:
     // The replies of the tab's methods; true when the method is one of them.
     bool celRpc(const std::string& method, bool ok, const nlohmann::json& result);
 
+    // ---- equipment operations tab (sockets, seals, gems and stars) ----
+    // The refine level (at least 1) and seal values of a worn item.
+    struct SealSlot {
+        int level = 1;
+        std::vector<int> values;
+    };
+    // The worn equipment of slots 1 to 12, in slot order.
+    std::vector<EquipEntry> equippedItems() const;
+    SealSlot sealSlotInfo(int slotId) const;
+    // Worn, then bag equipment, each instance once.
+    std::vector<EquipEntry> starCandidates() const;
+    int starStoneCount() const;
+    // The tab's clicks; true when the act is one of them.
+    bool sockAction(const std::string& act, const std::string& id);
+    // The replies of the tab's methods and of the seal data; true when the method is one of them.
+    bool sockRpc(const std::string& method, bool ok, const nlohmann::json& result);
+
     // ---- celestial weapon tab view ----
     // The values every page of the tab reads, computed once per build.
     struct CelPage {
@@ -458,6 +475,9 @@ private:
     double now() const;
     nlohmann::json character() const;
     void celGo();
+    void equipmentPickList(const std::string& act);
+    void materialPickList();
+    void fortify(const std::string& act);
     const nlohmann::json& inventoryItems() const;
     std::string operationList();
     void dropPick();

@@ -94,6 +94,7 @@ void Forge::action(const std::string& act, const std::string& id) {
         pullTempBagItem(n);
         return;
     }
+    if (tab == 1 && sockAction(act, id)) return;
     if (tab == 4 && celAction(act, id)) return;
     if (act == "classpick") {
         classPickOpen = !classPickOpen;

@@ -59,6 +59,7 @@ void Forge::askSealData() {
 void Forge::rpc(const std::string& method, bool ok, const json& reply) {
     const json& result = unwrapResult(reply);
     if (tempBagRpc(method, ok, result)) return;
+    if (sockRpc(method, ok, result)) return;
     if (celRpc(method, ok, result)) return;
     if (method == "getForgeData")
         forgeDataReply(ok, result);

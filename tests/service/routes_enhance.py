@@ -154,7 +154,8 @@ REFUSABLE = ("gemaState", "gemaCraft", "rebirthState", "rebirthConfirm", "gemaPa
              "magicCrystalActive", "magicCrystalAddPower", "magicCrystalUp", "magicCrystalRecovery",
              "stoneSealBore", "stoneSealSetStone", "stoneSealRemoveStone", "stoneSealRemoveAllStone",
              "stoneSealSuccinct", "initHeiyaoshiPanelData", "lightHeiyaoshiPoint", "activateHeiyaoshiPoint",
-             "getQiLingProp", "getChongZhuProp", "updateQiLingProp", "updateChongZhu")
+             "getQiLingProp", "getChongZhuProp", "updateQiLingProp", "updateChongZhu", "auraGetData",
+             "auraAttempt", "auraRewrite")
 CRYSTAL_COLOUR = (90, 210, 255, 255)
 
 # The prayer attributes the fake service draws: the group every piece belongs
@@ -239,6 +240,37 @@ OBSIDIAN_COLOURS = [("board/", (28, 30, 52, 255)), ("gem", (200, 60, 220, 255)),
 
 def _fresh():
     return {"calls": [], "refuse": [], "message": "", "data": {}, "chars": {}, "password": MH_PASSWORD}
+
+
+def _aura_piece(sid, iid, name, grade, eligible=True, reason=""):
+    return {"sid": sid, "iid": iid, "name": name, "iconCode": "40100001", "templateId": 4100 + sid,
+            "color": 5, "grade": grade, "eligible": eligible, "reason": reason, "sublimeId": 50,
+            "gauge": 0.25, "weatherBonus": sid == 4, "elementName": "Fogo",
+            "lines": [{"k": "atk", "unlock": 1, "active": grade >= 1, "label": "Ataque", "value": 3},
+                      {"k": "elem_res", "unlock": 3, "active": grade >= 3, "label": "Resistência", "value": 12.5},
+                      {"k": "", "unlock": 6}]}
+
+
+def _aura_state():
+    """The red armour set of the altar: four worn pieces, two free slots and one bag piece."""
+    return {"equipped": [_aura_piece(1, 0, "Capacete Rubro", 2), {"sid": 2, "empty": True},
+                         _aura_piece(4, 0, "Peitoral Rubro", 4), _aura_piece(5, 0, "Calça Rubra", 0),
+                         {"sid": 10, "empty": True}, _aura_piece(12, 0, "Botas Rubras", 0, False, "Precisa de +50")],
+            "bag": [_aura_piece(0, 88001, "Ombreira Rubra", 1)],
+            "materials": {"essence": 40, "seal": 3, "rewrite": 6, "fragment": 9},
+            "weather": {"kind": "rain", "night": False}, "rules": {"rewriteCost": 1, "rewriteLockExtra": 2},
+            "money": 250000}
+
+
+def _aura_doc(aura):
+    doc = copy.deepcopy(aura)
+    for p in doc["equipped"] + doc["bag"]:
+        if not p.get("empty") and p["grade"] < 10:
+            g = p["grade"]
+            p["next"] = {"rate": max(5.0, 90.0 - 9.5 * g), "guaranteeAt": 4 + g, "canCrack": g >= 3,
+                         "essence": 2 + g, "silver": 1000 * (g + 1)}
+    doc["manto"] = {"count": sum(1 for p in doc["equipped"] + doc["bag"] if p.get("grade", 0) >= 5)}
+    return doc
 
 
 def _heart_state():
@@ -823,6 +855,58 @@ def register(router, state):
         rec["props"] = rolled
         return {"flag": True}, [("onChongZhuRes", [{"cz": copy.deepcopy(rolled), "use": copy.deepcopy(rolled)}])]
 
+    def aura_of(ch):
+        return ch.setdefault("aura", _aura_state())
+
+    def aura_piece_of(ch, args):
+        aura, slot, inst = aura_of(ch), arg(args, 1), arg(args, 2)
+        if not isinstance(slot, int) or isinstance(slot, bool) or not isinstance(inst, int) or isinstance(inst, bool):
+            return None
+        for p in aura["equipped"] + aura["bag"]:
+            if p.get("empty"):
+                continue
+            if (slot > 0 and p["sid"] == slot) or (slot <= 0 and p["sid"] <= 0 and p["iid"] == inst):
+                return p
+        return None
+
+    def aura_data(enh, ch, args):
+        return _aura_doc(aura_of(ch))
+
+    def aura_attempt(enh, ch, args):
+        aura, p = aura_of(ch), aura_piece_of(ch, args)
+        seal, until = arg(args, 3), arg(args, 4)
+        if p is None or not isinstance(seal, bool) or not isinstance(until, bool):
+            return {"flag": False, "message": "Pedido inválido."}
+        if not p["eligible"] or p["grade"] >= 10:
+            return {"flag": False, "message": "Esta peça não pode receber Aura."}
+        mult = 2 if seal else 1
+        need = (2 + p["grade"]) * mult
+        if aura["materials"]["essence"] < need or (seal and aura["materials"]["seal"] < 1):
+            return {"flag": False, "message": "Essência Arcana insuficiente."}
+        aura["materials"]["essence"] -= need
+        if seal:
+            aura["materials"]["seal"] -= 1
+        aura["money"] -= 1000 * (p["grade"] + 1) * mult
+        p["grade"] += 1
+        p["gauge"] = 0.0
+        return {"flag": True, "success": True, "message": "Aura elevada ao grau %d!" % p["grade"]}
+
+    def aura_rewrite(enh, ch, args):
+        aura, p, line = aura_of(ch), aura_piece_of(ch, args), arg(args, 3)
+        if p is None or not isinstance(line, str):
+            return {"flag": False, "message": "Pedido inválido."}
+        cost = 1 + (2 if line else 0)
+        if aura["materials"]["rewrite"] < cost:
+            return {"flag": False, "message": "Pergaminhos insuficientes."}
+        aura["materials"]["rewrite"] -= cost
+        for l in p["lines"]:
+            if l["k"] and l["k"] != line:
+                l["value"] = round(l["value"] + 1.5, 1)
+        return {"flag": True, "message": "Inscrições reescritas."}
+
+    answer("auraGetData", aura_data)
+    answer("auraAttempt", aura_attempt)
+    answer("auraRewrite", aura_rewrite)
     answer("getQiLingProp", prayer_get)
     answer("getChongZhuProp", prayer_get)
     answer("updateQiLingProp", prayer_update)

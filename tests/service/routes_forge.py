@@ -22,6 +22,13 @@ Remote calls (POST /api/rpc):
                                                    stones leave the bag of routes_bag.py
     "MWTrans"           [source, target, null]  -> {"flag": true, "msg": "Atributos transferidos."}:
                                                    the source leaves the bag
+    "equipJewelSet"     [null, slot, hole, gem, iid]  -> {"flag": true}
+    "equipJewelRemove"  [null, slot, hole, iid]       -> {"flag": true}
+    "getEnhancePreview" [null, m1, m2, m3, iid, slot] -> {"flag": true, "colorPerList": {...},
+                                                         "legendaryChance": 2}
+    "forgeFortify"      [null, iid, stones(, target)] -> {"flag": true, "starLevel": 1 (or the target),
+                                                         "name": "Equipamento"}
+("stoneSealSuccinct" is answered by routes_enhance.py.)
 ("mWeaponUpgrade" and "magicWeaponStage" are answered by routes_weapon.py.)
 A "forge-set" {"refuse": [methods], "message": text} makes those methods answer
 {"flag": false, "msg": text}; {"data": {...}} lays keys over the document.
@@ -72,7 +79,8 @@ SEAL_DATA = {"flag": True, "slots": {"1": {"level": 2, "value": 120, "gems": [0,
 CELESTIAL_METHODS = ("magicWeaponRepair", "magicWeaponResetProp", "magicWeaponResolve", "MWTrans")
 
 REFUSABLE = ("getMakeColor", "newMake", "materialMixOne", "materialMixAll", "jewelUpdateOne", "jewelUpdateAll",
-             "stoneSealGetData", "getForgeData") + CELESTIAL_METHODS
+             "stoneSealGetData", "getForgeData", "equipJewelSet", "equipJewelRemove", "getEnhancePreview",
+             "forgeFortify") + CELESTIAL_METHODS
 
 
 def _fresh():
@@ -205,6 +213,17 @@ def register(router, state):
         return doc
 
     answer("stoneSealGetData", seal_data)
+    answer("equipJewelSet", lambda forge, cid, args: {"flag": True})
+    answer("equipJewelRemove", lambda forge, cid, args: {"flag": True})
+    answer("getEnhancePreview", lambda forge, cid, args: {
+        "flag": True, "colorPerList": {"1": 40, "2": 30, "3": 20, "4": 10}, "legendaryChance": 2})
+
+    def fortify(forge, cid, args):
+        target = arg(args, 3)
+        level = target if isinstance(target, int) and not isinstance(target, bool) else 1
+        return {"flag": True, "starLevel": level, "name": "Equipamento"}
+
+    answer("forgeFortify", fortify)
     answer("getMakeColor", make_color)
     answer("newMake", new_make)
     for m in ("materialMixOne", "materialMixAll", "jewelUpdateOne", "jewelUpdateAll"):

@@ -62,13 +62,31 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               one. The state with "flag" true, "critMulit", "addExp"; short
                                               of elements or gold, or a wrong password {"flag": false, "message"}
 
+    "getAwakenInfo"     [null]             -> {} and the push "onUpdateAwaken" with the awakening document:
+                                              "awakenLevel", "awakenAdd", "nextStep", "totalProps", "itemNum",
+                                              "level", "money", "awakenPoint", "awakenPointUsed", "sensePoints",
+                                              "awakenRows" (seven talents, "id" 301..307), "awakenDict" (once a point
+                                              was allocated)
+    "awakening"         [null, autoBuy]    -> with crystals and silver enough the step is awakened (every
+                                              second attempt fails first, raising "awakenAdd" by 5): {} and the
+                                              push; short of crystals with autoBuy true {"needGold": 150};
+                                              otherwise {} and the push "onError" {"msg"}
+    "ensureBuyAwaken"   [null]             -> the missing crystals are bought and the step awakened: {} and push
+    "addAwakenPoint" / "reduceAwakenPoint" [null, talent id]
+                                           -> one point moved: {"awakenDict", "awakenPoint", "awakenPointUsed"};
+                                              no such talent or no point {"flag": false}
+
 The training document: "pubdata" {"plistadv": {"1".."5": room entry}, "plist": [room entry],
 "flagat"}, "nmldata", "advdata" {"cid"}, "awd", "def", "maint", "lev", "now" (ms). A room entry:
 "name", "iconCode" ("c:CLASS:GENDER" or an icon code), "st" (ms), "ab", "cid".
 
+Art: GET /flash-hud/awaken/sense<stage>_<step>.png, the awakening's stage picture (one colour per
+sense, lit up to the step).
+
 Control ops (POST /__control):
-    {"op": "growth-set", "cid"?: 101, "training"?: {...}}
-                               laid over the character's training document key by key
+    {"op": "growth-set", "cid"?: 101, "training"?: {...}, "awaken"?: {...}}
+                               laid over the character's training document (or awakening state:
+                               "awakenLevel", "itemNum", "money", "awakenPoint", ...) key by key
     {"op": "growth-push", "cid"?: 101, "event": name, "payload": any, "onLoad"?: true}
                                pushes the event with [payload] as it stands; with "onLoad"
                                once the character next asks for its training document
@@ -81,6 +99,35 @@ import sys
 import time
 
 import sessions
+from routes_content import make_png
+
+_service = sys.modules.get("__main__")
+if not hasattr(_service, "Response"):
+    import fake_service as _service  # noqa: E402
+Response = _service.Response
+
+# One colour per sense of the awakening's stage pictures.
+SENSE_COLOURS = [(90, 160, 255), (255, 120, 90), (120, 230, 120), (250, 220, 90), (220, 120, 250),
+                 (90, 230, 230), (255, 255, 255)]
+
+
+def awaken_picture(stage, step):
+    """A figure of the stage's colour, lit from the feet up to the step (of eleven)."""
+    w, h = 90, 115
+    r, g, b = SENSE_COLOURS[stage - 1]
+    lit_from = h - int(h * step / 11)
+    pixels = []
+    for y in range(h):
+        for x in range(w):
+            dx, dy = (x - w / 2) / (w / 2), (y - h / 2) / (h / 2)
+            inside = dx * dx + dy * dy <= 0.8 or (abs(dx) < 0.25 and y < h * 0.3)
+            if not inside:
+                pixels.append((0, 0, 0, 0))
+            elif y >= lit_from:
+                pixels.append((r, g, b, 255))
+            else:
+                pixels.append((r // 4, g // 4, b // 4, 200))
+    return make_png(w, h, pixels)
 
 
 def _now_ms():
@@ -185,6 +232,14 @@ def _alchemy():
     return {"currency": 3, "run": {"active": 0, "failed": 0, "nextRound": 1, "lastRound": 0}}
 
 
+AWAKEN_TALENTS = ["Vigor", "Fúria", "Guarda", "Foco", "Ímpeto", "Astúcia", "Fortuna"]
+
+
+def _awaken():
+    return {"awakenLevel": 11, "awakenAdd": 0, "attempts": 0, "itemNum": 3, "money": 50000, "level": 90,
+            "awakenPoint": 4, "awakenPointUsed": 0, "dict": {}}
+
+
 def _fresh():
     return {"chars": {}, "calls": [], "on_load": []}
 
@@ -201,6 +256,7 @@ def register(router, state):
         return state.growth["chars"].setdefault(
             cid, {"training": _training(), "conf1": {}, "medals": _medals(), "wardrobe": _wardrobe(),
                   "alchemy": _alchemy(),
+                  "awaken": _awaken(),
                   "magic": {"gold": 500, "elements": 100, "charges": 0, "arrays": {}}})
 
     def training(cid):
@@ -514,11 +570,101 @@ def register(router, state):
     answer_secret("getMagicArrayData", magic_get, at=2)
     answer_secret("addPracticeExp", magic_charge, at=3)
 
+    def awaken_doc(cid):
+        a = char(cid)["awaken"]
+        lv = a["awakenLevel"]
+        rows = [{"id": 301 + i, "position": i + 1, "iconCode": "41302200007%02d" % (i + 1), "name": n,
+                 "skillCodeName": "aw%d|%d" % (i + 1, i), "description": "<b>+1%</b>|+2%|+3%",
+                 "maxLevel": 3, "reqPoints": 0 if i < 4 else 2, "costPoints": 1}
+                for i, n in enumerate(AWAKEN_TALENTS)]
+        doc = {"awakenLevel": lv, "awakenAdd": a["awakenAdd"], "itemNum": a["itemNum"], "money": a["money"],
+               "level": a["level"], "awakenPoint": a["awakenPoint"], "awakenPointUsed": a["awakenPointUsed"],
+               "totalProps": {"1": 120 * lv, "4": 8 * lv, "13": 0.5 * lv, "63": 0.002 * lv},
+               "sensePoints": [min(max(lv - 11 * s, 0), 11) for s in range(7)], "awakenRows": rows}
+        if a["dict"]:
+            doc["awakenDict"] = copy.deepcopy(a["dict"])
+        if lv < 77:
+            doc["nextStep"] = {"name": "Sentido %d" % (lv // 11 + 1), "prop1": 1, "propNum1": 120, "prop2": 4,
+                               "propNum2": 8, "reqLevel": 80, "itemNum": 2, "money": 10000, "successRate": 40,
+                               "luckBonus": 0}
+        return doc
+
+    def awaken_step(sess, cid):
+        a = char(cid)["awaken"]
+        a["attempts"] += 1
+        if a["attempts"] % 2 == 0:
+            a["awakenAdd"] += 5
+        else:
+            a["awakenLevel"] = min(a["awakenLevel"] + 1, 77)
+            a["awakenAdd"] = 0
+            a["awakenPoint"] += 1
+        sessions.push_event(sess, "onUpdateAwaken", [awaken_doc(cid)])
+
+    def awaken_info(sess, cid, t, args):
+        sessions.push_event(sess, "onUpdateAwaken", [awaken_doc(cid)])
+        return {}
+
+    def awaken_try(sess, cid, t, args):
+        a = char(cid)["awaken"]
+        if a["awakenLevel"] >= 77:
+            sessions.push_event(sess, "onError", [{"msg": "Os sete sentidos já despertaram."}])
+            return {}
+        if a["itemNum"] < 2:
+            if arg(args, 1) is True:
+                return {"needGold": 150}
+            sessions.push_event(sess, "onError", [{"msg": "Cristais mágicos do caos insuficientes."}])
+            return {}
+        a["itemNum"] -= 2
+        a["money"] -= 10000
+        awaken_step(sess, cid)
+        return {}
+
+    def awaken_buy(sess, cid, t, args):
+        a = char(cid)["awaken"]
+        a["itemNum"] = 0
+        a["money"] -= 10000
+        awaken_step(sess, cid)
+        return {}
+
+    def awaken_point(sess, cid, t, args, delta):
+        a = char(cid)["awaken"]
+        tid = arg(args, 1)
+        if not isinstance(tid, int) or not 301 <= tid <= 307:
+            return {"flag": False}
+        key = "aw%d" % (tid - 300)
+        level = a["dict"].get(key, 0)
+        if (delta > 0 and a["awakenPoint"] < 1) or (delta < 0 and level < 1):
+            return {"flag": False}
+        a["dict"][key] = level + delta
+        a["awakenPoint"] -= delta
+        a["awakenPointUsed"] += delta
+        return {"awakenDict": copy.deepcopy(a["dict"]), "awakenPoint": a["awakenPoint"],
+                "awakenPointUsed": a["awakenPointUsed"]}
+
+    def awaken_art(req):
+        name = req.path.rsplit("/", 1)[-1].split("?", 1)[0]
+        try:
+            stage, step = (int(v) for v in name[len("sense"):-len(".png")].split("_"))
+        except ValueError:
+            return Response(404, b"not found", content_type="text/plain")
+        if not (name.startswith("sense") and name.endswith(".png") and 1 <= stage <= 7 and 1 <= step <= 11):
+            return Response(404, b"not found", content_type="text/plain")
+        return Response(200, awaken_picture(stage, step), content_type="image/png")
+
+    router.add_prefix("GET", "/flash-hud/awaken/", awaken_art)
+    answer("getAwakenInfo", awaken_info)
+    answer("awakening", awaken_try)
+    answer("ensureBuyAwaken", awaken_buy)
+    answer("addAwakenPoint", lambda sess, cid, t, args: awaken_point(sess, cid, t, args, 1))
+    answer("reduceAwakenPoint", lambda sess, cid, t, args: awaken_point(sess, cid, t, args, -1))
+
     def c_set(st, cmd):
         with st.lock:
             t = training(cmd.get("cid", 101))
             if isinstance(cmd.get("training"), dict):
                 t.update(copy.deepcopy(cmd["training"]))
+            if isinstance(cmd.get("awaken"), dict):
+                char(cmd.get("cid", 101))["awaken"].update(copy.deepcopy(cmd["awaken"]))
         return {"ok": True}
 
     def c_push(st, cmd):

@@ -12,32 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/EndToEnd.h"
+#include "EnhanceEndToEnd.h"
 
 namespace qz::test::magic_crystal_e2e {
 namespace {
 
 using json = nlohmann::json;
 
-class MagicCrystalEndToEndTest : public EndToEndTest<::testing::TestWithParam<const char*>> {
-protected:
-    json callsOf(const std::string& method) {
-        const json log = json::parse(service.control(R"({"op": "enhance-log"})"), nullptr, false);
-        json out = json::array();
-        if (!log.is_object() || !log["calls"].is_array()) return out;
-        for (const json& c : log["calls"])
-            if (c.value("method", "") == method) out.push_back(c["args"]);
-        return out;
-    }
-};
-
-// Pixels within 12 of a colour in every channel.
-long pixelsOf(const std::vector<unsigned char>& p, int w, int h, int r, int g, int b) {
-    long n = 0;
-    for (std::size_t i = 0; i + 3 < static_cast<std::size_t>(w) * h * 4; i += 4)
-        if (std::abs(int(p[i]) - r) < 12 && std::abs(int(p[i + 1]) - g) < 12 && std::abs(int(p[i + 2]) - b) < 12) ++n;
-    return n;
-}
+class MagicCrystalEndToEndTest : public EnhanceEndToEndTest {};
 
 TEST_P(MagicCrystalEndToEndTest, TheTileOpensThePanelACrystalIsActivatedAndCharged) {
     writeSettings(R"({"quality": 1})");
@@ -78,14 +60,7 @@ TEST_P(MagicCrystalEndToEndTest, TheTileOpensThePanelACrystalIsActivatedAndCharg
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     EXPECT_EQ(text.find("imagem não carregada flash-hud/magic-crystal"), std::string::npos) << text;
     EXPECT_EQ(text.find("imagem não carregada web/m"), std::string::npos) << text;
-    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
-        std::error_code ec;
-        const std::filesystem::path to = std::filesystem::path(keep) / "crystal" / GetParam();
-        std::filesystem::create_directories(to, ec);
-        std::filesystem::copy(cache / "shots", to,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
-                              ec);
-    }
+    keepShots("crystal");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MagicCrystalEndToEndTest, ::testing::Values("800x600", "1920x1080"),

@@ -14,24 +14,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/EndToEnd.h"
+#include "EnhanceEndToEnd.h"
 
 namespace qz::test::monster_heart_e2e {
 namespace {
 
 using json = nlohmann::json;
 
-class MonsterHeartEndToEndTest : public EndToEndTest<::testing::TestWithParam<const char*>> {
-protected:
-    json callsOf(const std::string& method) {
-        const json log = json::parse(service.control(R"({"op": "enhance-log"})"), nullptr, false);
-        json out = json::array();
-        if (!log.is_object() || !log["calls"].is_array()) return out;
-        for (const json& c : log["calls"])
-            if (c.value("method", "") == method) out.push_back(c["args"]);
-        return out;
-    }
-};
+class MonsterHeartEndToEndTest : public EnhanceEndToEndTest {};
 
 // Pixels of the flat colour the service draws the heart of icon 101 in
 // (40, 200, 90), also under the light tint of a hovered cell; the map's
@@ -90,14 +80,7 @@ TEST_P(MonsterHeartEndToEndTest, TheTileOpensThePanelAHeartIsSetAndResolvedBehin
         EXPECT_NE(head.find("OPEN mset:m-in="), std::string::npos) << "the password is logged: " << head;
         at += 4;
     }
-    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
-        std::error_code ec;
-        const std::filesystem::path to = std::filesystem::path(keep) / "heart" / GetParam();
-        std::filesystem::create_directories(to, ec);
-        std::filesystem::copy(cache / "shots", to,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
-                              ec);
-    }
+    keepShots("heart");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MonsterHeartEndToEndTest, ::testing::Values("800x600", "1920x1080"),

@@ -13,32 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/EndToEnd.h"
+#include "EnhanceEndToEnd.h"
 
 namespace qz::test::obsidian_e2e {
 namespace {
 
 using json = nlohmann::json;
 
-class ObsidianEndToEndTest : public EndToEndTest<::testing::TestWithParam<const char*>> {
-protected:
-    json callsOf(const std::string& method) {
-        const json log = json::parse(service.control(R"({"op": "enhance-log"})"), nullptr, false);
-        json out = json::array();
-        if (!log.is_object() || !log["calls"].is_array()) return out;
-        for (const json& c : log["calls"])
-            if (c.value("method", "") == method) out.push_back(c["args"]);
-        return out;
-    }
-};
-
-// Pixels within 12 of a colour in every channel.
-long pixelsOf(const std::vector<unsigned char>& p, int w, int h, int r, int g, int b) {
-    long n = 0;
-    for (std::size_t i = 0; i + 3 < static_cast<std::size_t>(w) * h * 4; i += 4)
-        if (std::abs(int(p[i]) - r) < 12 && std::abs(int(p[i + 1]) - g) < 12 && std::abs(int(p[i + 2]) - b) < 12) ++n;
-    return n;
-}
+class ObsidianEndToEndTest : public EnhanceEndToEndTest {};
 
 // How much cyan light lies over the screen: the glow's colour over the dark board.
 long cyanLight(const std::vector<unsigned char>& p, int w, int h) {
@@ -54,7 +36,7 @@ TEST_P(ObsidianEndToEndTest, TheTileOpensTheBoardAPointIsLitWithObsidianAndAnoth
     writeSettings(R"({"quality": 1})");
     // Panel points (dp): points 2 and 3 of figure 1.
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", shotsEnv(),
-                       "QZ_OPEN_SEQ=systems,sysact:sys:obsidian,espera,espera,espera,ptap:obsidian:182.3:170.6,"
+                       "QZ_OPEN_SEQ=systems,sysact:sys:obsidian,espera,espera,espera,espera,espera,espera,ptap:obsidian:182.3:170.6,"
                        "espera,ptap:obsidian:254.1:169.8,espera,espera"}))
         << client.error();
 
@@ -65,21 +47,31 @@ TEST_P(ObsidianEndToEndTest, TheTileOpensTheBoardAPointIsLitWithObsidianAndAnoth
               json::array({json::array({nullptr, 1, 2}), json::array({nullptr, 2, 3})}));
     EXPECT_EQ(callsOf("initHeiyaoshiPanelData")[0], json::array({nullptr}));
 
-    std::vector<unsigned char> a, b, c, lit, both;
+    std::vector<unsigned char> c, lit, both;
     int w = 0, h = 0, w1 = 0, h1 = 0;
-    ASSERT_TRUE(shot(3, a, w, h)) << log();
-    ASSERT_TRUE(shot(4, b, w1, h1)) << log();
-    ASSERT_TRUE(shot(5, c, w1, h1)) << log();
-    ASSERT_EQ(w, w1);
-    // Three shots 2.5 s apart fall at different points of the 1.6 s pulse.
-    const long la = cyanLight(a, w, h), lb = cyanLight(b, w, h), lc = cyanLight(c, w, h);
-    const long most = std::max({la, lb, lc}), least = std::min({la, lb, lc});
+    // Six shots of the untouched board, 2.5 s apart, fall at different
+    // points of the 1.6 s pulse; on a loaded machine a frame may hold the
+    // game clock a quarter of a second, so fewer samples could all land
+    // near one phase.
+    long most = 0, least = 0;
+    std::string lights;
+    for (int n = 3; n <= 8; ++n) {
+        std::vector<unsigned char> px;
+        ASSERT_TRUE(shot(n, px, w1, h1)) << log();
+        if (n == 3) w = w1, h = h1;
+        ASSERT_EQ(w, w1);
+        const long light = cyanLight(px, w, h);
+        most = n == 3 ? light : std::max(most, light);
+        least = n == 3 ? light : std::min(least, light);
+        lights += std::to_string(light) + " ";
+        if (n == 8) c = std::move(px);
+    }
     EXPECT_GT(least, 0) << "the glows are drawn";
-    EXPECT_GT(most - least, w >= 1900 ? 25000 : 5000) << la << " " << lb << " " << lc;
+    EXPECT_GT(most - least, w >= 1900 ? 25000 : 5000) << lights;
     const long gem = w >= 1900 ? 2500 : 250;  // one gem's pixels, about
     const long gems0 = pixelsOf(c, w, h, 200, 60, 220);
-    ASSERT_TRUE(shot(7, lit, w1, h1)) << log();
-    ASSERT_TRUE(shot(9, both, w1, h1)) << log();
+    ASSERT_TRUE(shot(10, lit, w1, h1)) << log();
+    ASSERT_TRUE(shot(12, both, w1, h1)) << log();
     EXPECT_GT(gems0, gem / 2) << "the free point is a gem";
     EXPECT_GT(pixelsOf(lit, w, h, 200, 60, 220), gems0 + gem / 2) << "the lit point became a gem";
     EXPECT_GT(pixelsOf(both, w, h, 200, 60, 220), pixelsOf(lit, w, h, 200, 60, 220) + gem / 2);
@@ -92,14 +84,7 @@ TEST_P(ObsidianEndToEndTest, TheTileOpensTheBoardAPointIsLitWithObsidianAndAnoth
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     EXPECT_EQ(text.find("imagem não carregada flash-hud/obsidian"), std::string::npos) << text;
     EXPECT_EQ(text.find("imagem não carregada web/ob"), std::string::npos) << text;
-    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
-        std::error_code ec;
-        const std::filesystem::path to = std::filesystem::path(keep) / "obsidian" / GetParam();
-        std::filesystem::create_directories(to, ec);
-        std::filesystem::copy(cache / "shots", to,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
-                              ec);
-    }
+    keepShots("obsidian");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ObsidianEndToEndTest, ::testing::Values("800x600", "1920x1080"),
