@@ -8,6 +8,7 @@
 #include "panels/petgrowth/PetGuard.h"
 #include "panels/petgrowth/PetStone.h"
 #include "panels/petgrowth/PetTalent.h"
+#include "panels/petgrowth/PetTalentStones.h"
 
 namespace qz {
 
@@ -17,6 +18,7 @@ void registerPetGrowthPanels(PanelRegistry& registry) {
     registry["pet-guard-inside"] = [] { return std::make_shared<PetGuardIn>(); };
     registry["pet-stone"] = [] { return std::make_shared<PetStone>(); };
     registry["pet-talent"] = [] { return std::make_shared<PetTalent>(); };
+    registry["pet-talent-stones"] = [] { return std::make_shared<PetTalentStones>(); };
     // The guard and its inside view, and the talents and their stones, are
     // shown side by side.
     addPanelFamily({{"pet-guard", "pet-guard-inside"}, {}});

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
@@ -27,15 +26,6 @@ struct StoneCell {
 constexpr StoneCell kStoneCells[] = {{10, 230, 264, 165, 199}, {11, 488, 522, 304, 338}};
 
 bool inCell(const StoneCell& c, float x, float y) { return x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1; }
-
-// A decimal id; 0 for anything else.
-int idNumber(const std::string& id) {
-    if (id.empty()) return 0;
-    char* end = nullptr;
-    const long v = std::strtol(id.c_str(), &end, 10);
-    if (end == id.c_str() || *end != '\0') return 0;
-    return static_cast<int>(std::clamp<long>(v, -1000000, 1000000));
-}
 
 }  // namespace
 
@@ -80,7 +70,7 @@ void PetTalent::action(const std::string& act, const std::string& id) {
     }
     dirty = true;
     if (act == "page") {
-        page = std::clamp(page + idNumber(id), 1, 4);
+        page = std::clamp(page + talentIdNumber(id), 1, 4);
     } else if (act == "overview") {
         overview = !overview;
         paired = false;
@@ -97,7 +87,7 @@ void PetTalent::action(const std::string& act, const std::string& id) {
         paired = false;
         if (game) game->openSysPanel("pet-talent-stones");
     } else if (act == "up") {
-        const int index = idNumber(id);
+        const int index = talentIdNumber(id);
         if (index >= 1 && index <= 11) upgrade(index);
     }
 }
@@ -137,16 +127,6 @@ void PetTalent::pointer(int phase, float x, float y) {
     }
     if (phase == 1) dragMove(2, x, y);
     if (phase == 2) hideGhost();
-}
-
-void PetTalent::render() {
-    if (!dirty || !document) return;
-    dirty = false;
-    if (!hasTalents()) {
-        setRmlById(document, "dyn", "<div class=\"loading\">Carregando...</div>");
-        return;
-    }
-    setRmlById(document, "dyn", "");
 }
 
 }  // namespace qz

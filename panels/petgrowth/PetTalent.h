@@ -33,13 +33,22 @@ public:
     bool goldMode = false;
     bool paired = false;
 
+    // The tip of slot `index` of the current page: the stone set in a stone
+    // slot, else the learned (or empty) level, the next one and what it takes.
+    std::string talentTip(int index) const;
+
 private:
     void upgrade(int index);
+    void place();
 };
 
 // The rules the "rules" button shows, one numbered line each.
 std::string petTalentRulesText();
 // The gold an upgrade of `cost` spirit points takes.
 double petTalentGoldCost(double cost);
+// The attribute bonus, in percent, of a total stone energy.
+int talentEnergyBonus(int energy);
+// The name colour of a stone quality (0-4, held to the range) or of a talent page (1-4).
+const char* talentColour(int index);
 
 }  // namespace qz

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <SDL.h>
@@ -37,6 +38,14 @@ std::string dpText(float value) {
 }
 
 }  // namespace
+
+int talentIdNumber(const std::string& id) {
+    if (id.empty()) return 0;
+    char* end = nullptr;
+    const long v = std::strtol(id.c_str(), &end, 10);
+    if (end == id.c_str() || *end != '\0') return 0;
+    return static_cast<int>(std::clamp<long>(v, -1000000, 1000000));
+}
 
 bool isTalentActionMethod(const std::string& m) {
     return m == "upTalentSlotLv" || m == "fillTalentStone" || m == "takeOffTalentStone" ||
@@ -77,6 +86,8 @@ bool TalentBase::bothOpen() const {
     const TalentBase* stones = shared_->stonesPanel;
     return talent && stones && talent->open && stones->open;
 }
+
+float TalentBase::talentPanelWidth() const { return bothOpen() ? shared_->talentPanel->width() : 0.0f; }
 
 void TalentBase::requestData() { sendRpc("initTalentPanelData", json::array({nullptr})); }
 

@@ -44,9 +44,24 @@ public:
     void dragMove(int source, float x, float y);
     void hideGhost();
 
+    // Markup pieces both views draw with (panel dp, scale 1).
+    // An image of the icon code in the box; nothing for an empty code.
+    std::string imageAt(const std::string& code, float x, float y, float w, float h) const;
+    // One 34 dp cell: its frame image (when it differs from the icon), the
+    // icon, a count above 0, the click area and the tip opening to the left
+    // or right, above or below.
+    std::string slotCell(float x, float y, const std::string& icon, const std::string& tip, const std::string& act,
+                         const std::string& id, int count, bool tipLeft, bool tipAbove,
+                         const std::string& frame) const;
+    // The name in its quality colour, the level and the description of a
+    // stone; nothing when the stone has no record.
+    std::string stoneTip(std::int64_t stone) const;
+
     bool hasTalents() const { return data.is_object() && data.contains("tal"); }
     // Both talent panels exist and are open.
     bool bothOpen() const;
+    // The pet talent panel's width while both talent panels are open, else 0.
+    float talentPanelWidth() const;
     TalentDrag& drag();
 
     nlohmann::json data = nlohmann::json::object();
@@ -66,6 +81,10 @@ private:
 // the two widths side by side (12 dp of margin) when `pairWidth` is above 0,
 // held to 0.5..1.2666667.
 float talentPanelScale(float width, float height, float screenWidthDp, float screenHeightDp, float pairWidth);
+
+// The id of a clicked element as a decimal integer (held to +-1000000); 0
+// for anything that is not one.
+int talentIdNumber(const std::string& id);
 
 // The talent action methods whose results reload the document.
 bool isTalentActionMethod(const std::string& method);

@@ -13,66 +13,18 @@
 #include "panels/petgrowth/PetTalent.h"
 #include "rml/Rml.h"
 #include "support/ModalClicks.h"
-#include "tests/game/PanelFixture.h"
+#include "tests/panels/petgrowth/TalentFixture.h"
 
 namespace qz::test {
 namespace {
 
 using json = nlohmann::json;
 
-// Page 1 slot 3 learned (level 1 -> 2 for 100 points), slot 10 holding
-// stone 5001, slot 11 empty; page 3 slot 10 empty; two stones in the bag.
-json talentDoc(json extra = json::object()) {
-    json doc = {{"tal", {{"10003", 7001}, {"10010", 7101}}},
-                {"inTal", {{"10010", 5001}}},
-                {"empty", {{"10011", 7200}, {"30010", 7200}}},
-                {"next", {{"10003", 7002}, {"10005", 7999}}},
-                {"info",
-                 {{"7001", {{"name", "Ataque"}, {"lv", 1}, {"upExp", 0}, {"rlv", 1}}},
-                  {"7002", {{"name", "Ataque"}, {"lv", 2}, {"upExp", 1234567}, {"rlv", 40}}},
-                  {"5001", {{"name", "Pedra Rubra"}, {"icon", "4130330000001"}, {"color", 2}, {"p", 12.9}}},
-                  {"5002", {{"name", "Pedra Azul"}, {"icon", "4130330000002"}, {"color", 1}, {"p", 30}}}}},
-                {"b", {{"1", {{"t", 5002}, {"n", 3}}}, {"2", {{"t", 5001}, {"n", 1}}}, {"3", {{"n", 4}}}}},
-                {"points", 500},
-                {"level", 80},
-                {"gold", 1},
-                {"overview", {"Ataque +10"}}};
-    doc.update(extra);
-    return doc;
-}
-
-class PetTalentTest : public PanelFixture<PetTalent> {
+class PetTalentTest : public TalentFixture {
 protected:
-    PetTalentTest() : PanelFixture("pet-talent") {}
-
-    void SetUp() override {
-        PanelFixture::SetUp();
-        if (HasFatalFailure()) return;
-        enterMap(101, "Ana", 80);
-    }
-    PetTalent& openTalent(const json& doc = talentDoc()) {
-        EXPECT_TRUE(game->openSysPanel("pet-talent"));
-        PetTalent* p = panel();
-        if (!p) throw std::runtime_error("no talent panel");
-        view();
-        if (!doc.is_null()) result("initTalentPanelData", true, doc);
-        return *p;
-    }
-    std::string dyn() {
-        Rml::Element* e = panel()->document->GetElementById("dyn");
-        return e ? e->GetInnerRML() : std::string();
-    }
     Rml::Element* ghost() { return panel()->document->GetElementById("ghost"); }
     std::string ghostProperty(const char* name) { return ghost()->GetLocalProperty(name); }
     std::string modalText() { return modalMessage(*game); }
-    // A stone picked from a bag cell, as the bag panel records it on a press
-    // and a move past the drag threshold.
-    void bagStoneDragged(int position, std::int64_t stone) {
-        TalentDrag& d = panel()->drag();
-        d = TalentDrag{1, position, stone, 700, 100, false};
-        panel()->pointer(1, 600, 100);  // the talent panel's own move shows no ghost for a bag drag
-        d.moving = true;                // the bag panel's move past 6 dp
-    }
 };
 
 TEST_F(PetTalentTest, OpeningAsksForTheDocumentAndStartsOnPageOne) {
@@ -313,6 +265,9 @@ TEST_F(PetTalentTest, GoldUpgradeGoesThroughTheGoldConfirmation) {
 
 TEST_F(PetTalentTest, BagStoneDroppedOnAStoneSlotIsFilled) {
     PetTalent& p = openTalent();
+    PetTalentStones& b = openBag();
+    result("initTalentPanelData", true, talentDoc());
+    ASSERT_TRUE(b.hasTalents());
     struct Drop {
         const char* name;
         int page;
@@ -330,8 +285,8 @@ TEST_F(PetTalentTest, BagStoneDroppedOnAStoneSlotIsFilled) {
     for (const Drop& d : drops) {
         while (p.page < d.page) act("page", "1");
         while (p.page > d.page) act("page", "-1");
-        bagStoneDragged(2, 5001);
-        p.pointer(2, d.x, d.y);
+        // Bag cell 1 holds position 2, one stone 5001.
+        dragBetween(b, bagCellX(1), bagCellY(1), p, d.x, d.y);
         if (!d.expected.is_null()) {
             ++expected;
             std::vector<json> sent = calls("fillTalentStone");
@@ -341,13 +296,18 @@ TEST_F(PetTalentTest, BagStoneDroppedOnAStoneSlotIsFilled) {
             result("fillTalentStone", true, true);  // the service's answer; the next fill may go out
         }
         EXPECT_EQ(ghostProperty("display"), "none") << d.name;
-        p.pointer(0, 10, 10);  // the next press ends a drag left over
+        EXPECT_EQ(b.document->GetElementById("ghost")->GetLocalProperty("display"), "none") << d.name;
+        pointerAt(0, p, 10, 10);  // the next press ends a drag left over
     }
     EXPECT_EQ(calls("fillTalentStone").size(), expected);
-    // A bag press not yet moved past the threshold fills nothing.
-    p.drag() = TalentDrag{1, 1, 5002, 700, 100, false};
-    p.pointer(2, 240, 170);
+    EXPECT_TRUE(calls("moveStoneBagToBag").empty());
+    EXPECT_TRUE(calls("takeOffTalentStone").empty());
+    // A bag press let go over the slot without a move fills nothing.
+    pointerAt(0, b, bagCellX(1), bagCellY(1));
+    EXPECT_EQ(p.drag().source, 1);
+    pointerAt(2, p, 240, 170);
     EXPECT_EQ(calls("fillTalentStone").size(), expected);
+    EXPECT_EQ(p.drag().source, 0);
 }
 
 TEST_F(PetTalentTest, AStoneSlotStartsADragWhoseGhostFollowsThePointer) {
