@@ -122,7 +122,9 @@ void PetTalent::pointer(int phase, float x, float y) {
             d = TalentDrag{2, slot, stone, x, y, false};
         } else if (phase == 2 && d.source == 1 && d.moving) {
             sendRpc("fillTalentStone", json::array({nullptr, d.from, slot, d.stone}));
-            d.moving = false;
+            // The drop is done: nothing of it is left for a later press on an
+            // empty cell to drag again.
+            d = TalentDrag{};
         }
     }
     if (phase == 1) dragMove(2, x, y);

@@ -190,10 +190,12 @@ bool PetTalentStones::dropOnWorkCells(float x, float y) {
                 if (held < stone.count) picks[k] = d.from;
             }
         }
-        d.moving = false;
         dirty = true;
         hit = true;
     }
+    // A finished drop leaves nothing for a later press on an empty cell to
+    // drag again.
+    if (hit) d = TalentDrag{};
     return hit;
 }
 
@@ -219,10 +221,10 @@ void PetTalentStones::pointer(int phase, float x, float y) {
     if (!d.moving || x < 0 || x >= width() || y < 0 || y >= height()) return;
     if (d.source == 2) {
         sendRpc("takeOffTalentStone", json::array({nullptr, d.from, position, d.stone}));
-        d.moving = false;
+        d = TalentDrag{};
     } else if (d.source == 1 && position != 0) {
         if (position != d.from) sendRpc("moveStoneBagToBag", json::array({nullptr, d.from, position}));
-        d.moving = false;
+        d = TalentDrag{};
     } else if (d.source == 1) {
         dropOnWorkCells(x, y);
     }

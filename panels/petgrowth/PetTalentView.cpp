@@ -80,8 +80,9 @@ void PetTalent::render() {
     }
     out += imageAt(kPageBackgrounds[std::clamp(page, 1, 4) - 1], 4, 33, 596, 352);
     const int energy = stoneEnergy();
-    out += label(20, 40, 88, 20, 11, "#fffa7a", "Energia natural:");
-    out += label(106, 40, 80, 20, 11, "#ffffff", std::to_string(energy) + "/850");
+    // The caption takes 92 dp in the interface font: the total starts after it.
+    out += label(20, 40, 92, 20, 11, "#fffa7a", "Energia natural:");
+    out += label(112, 40, 80, 20, 11, "#ffffff", std::to_string(energy) + "/850");
     out += label(20, 62, 112, 20, 11, "#fffa7a", "Adição de atributos:");
     out += label(134, 62, 50, 20, 11, "#ffffff", std::to_string(talentEnergyBonus(energy)) + "%");
     out += talentLinkButton("Visão geral da propriedade", 7, 84, 160, "overview");

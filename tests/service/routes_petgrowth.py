@@ -45,6 +45,20 @@ Remote calls (POST /api/rpc; each is recorded, see "petgrowth-log"):
                                                the bag's stone into stone slot 10 or 11 (one stone already
                                                there goes back to the bag); false when the bag position
                                                does not hold that stone or the slot takes none
+    "takeOffTalentStone"    [null, slot, bag pos or 0, stone]
+                                               the slot's stone back to the bag: onto the position when it
+                                               is free, else the first free one; false when the slot does
+                                               not hold that stone
+    "moveStoneBagToBag"     [null, from, to]  -> the two bag positions swap; false when from is empty
+    "arrangeTalentBag"      [null]            -> the bag's stacks of one stone joined and set from position 1
+    "upTalentStone"         [null, "p|p|p|p|p", "t|t|t|t|t", symbol]
+                                               five stones of those positions (a stack gives one stone a
+                                               time it is named) become one of the first stone's "next" (its
+                                               own id without one); false when a position lacks its stone
+    "resetTalentSlot"       [null, "t|t", "p|p"] -> two stones become one of the second stone's kind
+    "breakTalentStone"      [null, pos, stone, count]
+                                               count stones of the position broken for their "exp" each in
+                                               spirit points; false when the position holds fewer
 
 The stone document: "open", "silver", "dust", "bag" ([{"sid", "n"}]), "catalog" (gem entries "id", "name",
 "label", "value", "level", "next", "cost", "dust", "icon"), "equips" ([{"eid", "name", "iconCode",
@@ -527,7 +541,109 @@ def register(router, state):
             t["b"][free] = {"t": old, "n": 1}
         return True
 
+    def free_position(bag, wanted=0):
+        if isinstance(wanted, int) and 0 < wanted <= 320 and str(wanted) not in bag:
+            return str(wanted)
+        return next(str(i) for i in range(1, 10 ** 4) if str(i) not in bag)
+
+    def take_stones(bag, positions, stones):
+        """Takes one stone a time a position is named; False (the bag untouched) when one is short."""
+        need = {}
+        for pos, stone in zip(positions, stones):
+            entry = bag.get(pos)
+            if not isinstance(entry, dict) or entry.get("t") != stone:
+                return False
+            need[pos] = need.get(pos, 0) + 1
+        if any(bag[pos]["n"] < n for pos, n in need.items()):
+            return False
+        for pos, n in need.items():
+            bag[pos]["n"] -= n
+            if bag[pos]["n"] <= 0:
+                del bag[pos]
+        return True
+
+    def add_stone(bag, stone, n=1):
+        for entry in bag.values():
+            if entry.get("t") == stone:
+                entry["n"] += n
+                return
+        bag[free_position(bag)] = {"t": stone, "n": n}
+
+    def split_ints(text):
+        if not isinstance(text, str):
+            return None
+        try:
+            return [int(v) for v in text.split("|")]
+        except ValueError:
+            return None
+
+    def talent_take_off(sess, d, args):
+        t = d["talent"]
+        slot, pos, stone = arg(args, 1), arg(args, 2), arg(args, 3)
+        if not all(isinstance(v, int) for v in (slot, pos, stone)) or t["inTal"].get(str(slot)) != stone:
+            return False
+        del t["inTal"][str(slot)]
+        t["b"][free_position(t["b"], pos)] = {"t": stone, "n": 1}
+        return True
+
+    def talent_move(sess, d, args):
+        bag = d["talent"]["b"]
+        src, dst = arg(args, 1), arg(args, 2)
+        if not (isinstance(src, int) and isinstance(dst, int)) or str(src) not in bag or not 0 < dst <= 320:
+            return False
+        moving = bag.pop(str(src))
+        if str(dst) in bag:
+            bag[str(src)] = bag[str(dst)]
+        bag[str(dst)] = moving
+        return True
+
+    def talent_arrange(sess, d, args):
+        t = d["talent"]
+        joined = {}
+        for key in sorted(t["b"], key=int):
+            entry = t["b"][key]
+            joined[entry["t"]] = joined.get(entry["t"], 0) + entry["n"]
+        t["b"] = {str(i + 1): {"t": stone, "n": n} for i, (stone, n) in enumerate(joined.items())}
+        return True
+
+    def talent_synth(sess, d, args):
+        t = d["talent"]
+        positions, stones = split_ints(arg(args, 1)), split_ints(arg(args, 2))
+        if not positions or not stones or len(positions) != 5 or len(stones) != 5:
+            return False
+        if not take_stones(t["b"], [str(p) for p in positions], stones):
+            return False
+        nxt = t["info"].get(str(stones[0]), {}).get("next", stones[0])
+        add_stone(t["b"], nxt)
+        return True
+
+    def talent_reset(sess, d, args):
+        t = d["talent"]
+        stones, positions = split_ints(arg(args, 1)), split_ints(arg(args, 2))
+        if not positions or not stones or len(positions) != 2 or len(stones) != 2:
+            return False
+        if not take_stones(t["b"], [str(p) for p in positions], stones):
+            return False
+        add_stone(t["b"], stones[1])
+        return True
+
+    def talent_break(sess, d, args):
+        t = d["talent"]
+        pos, stone, count = arg(args, 1), arg(args, 2), arg(args, 3)
+        if not all(isinstance(v, int) for v in (pos, stone, count)) or not 1 <= count <= 10 ** 4:
+            return False
+        if not take_stones(t["b"], [str(pos)] * count, [stone] * count):
+            return False
+        t["points"] += t["info"].get(str(stone), {}).get("exp", 0) * count
+        return True
+
     answer("initTalentPanelData", lambda sess, d, args: copy.deepcopy(d["talent"]))
+    answer("takeOffTalentStone", talent_take_off)
+    answer("moveStoneBagToBag", talent_move)
+    answer("arrangeTalentBag", talent_arrange)
+    answer("upTalentStone", talent_synth)
+    answer("resetTalentSlot", talent_reset)
+    answer("breakTalentStone", talent_break)
     answer("upTalentSlotLv", talent_up)
     answer("fillTalentStone", talent_fill)
 
