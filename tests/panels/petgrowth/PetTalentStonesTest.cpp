@@ -79,8 +79,14 @@ TEST_F(PetTalentStonesTest, AStackFillsNoMoreCellsThanItHoldsAndSynthesisSendsBo
     const struct {
         int position, cell;
     } drops[] = {{3, 0}, {3, 1}, {3, 2}, {7, 2}, {12, 3}, {12, 4}, {12, 4}};
-    for (const auto& d : drops) dropOnCell(d.position, d.cell);
-    // The third drop of the two-stone stack changed nothing but ended its drag.
+    for (const auto& d : drops) {
+        dropOnCell(d.position, d.cell);
+        // The third drop of the two-stone stack changes nothing but ends its drag.
+        if (&d == &drops[2]) {
+            EXPECT_EQ(b.synthPicks[2], 0);
+            EXPECT_EQ(b.drag().source, 0);
+        }
+    }
     EXPECT_EQ(std::vector<int>(b.synthPicks, b.synthPicks + 5), (std::vector<int>{3, 3, 7, 12, 12}));
     EXPECT_FALSE(b.drag().moving);
     EXPECT_TRUE(has(bagDyn(), ">Consome 15<")) << bagDyn();
