@@ -249,6 +249,41 @@ TEST_F(PetTalentStonesTest, BagDropsMoveStonesAndSlotStonesComeOff) {
     EXPECT_TRUE(calls("fillTalentStone").empty());
 }
 
+TEST_F(PetTalentStonesTest, APlayersMouseCarriesStonesBetweenTheTwoWindows) {
+    PetTalentStones& b = openPair();
+    PetTalent& p = *panel();
+    ui.update();
+    Rml::Context* context = ui.context();
+    // Bag position 7 (cell 6) onto slot 11: the bag takes the press and the
+    // moves, the talent window under the pointer takes the release.
+    mouseTo(b, bagCellX(6), bagCellY(6));
+    context->ProcessMouseButtonDown(0, 0);
+    mouseTo(b, bagCellX(6) + 10, bagCellY(6));
+    mouseTo(b, bagCellX(6) + 20, bagCellY(6));
+    EXPECT_TRUE(b.drag().moving);
+    EXPECT_EQ(b.document->GetElementById("ghost")->GetLocalProperty("display"), "block");
+    mouseTo(p, 505, 321);
+    context->ProcessMouseButtonUp(0, 0);
+    releaseHeldPanelPointer(*game);  // the bag's own press ends where it was let go
+    view();
+    EXPECT_EQ(calls("fillTalentStone"), (std::vector<json>{json::array({nullptr, 7, 10011, 502})}));
+    EXPECT_EQ(b.document->GetElementById("ghost")->GetLocalProperty("display"), "none");
+    EXPECT_EQ(b.drag().source, 0);
+    // Slot 10's stone onto bag cell 5: the bag under the pointer takes it off.
+    mouseTo(p, 247, 182);
+    context->ProcessMouseButtonDown(0, 0);
+    mouseTo(p, 257, 182);
+    mouseTo(p, 267, 182);
+    EXPECT_EQ(p.document->GetElementById("ghost")->GetLocalProperty("display"), "block");
+    mouseTo(b, bagCellX(4), bagCellY(4));
+    context->ProcessMouseButtonUp(0, 0);
+    releaseHeldPanelPointer(*game);
+    view();
+    EXPECT_EQ(calls("takeOffTalentStone"), (std::vector<json>{json::array({nullptr, 10010, 5, 501})}));
+    EXPECT_EQ(p.document->GetElementById("ghost")->GetLocalProperty("display"), "none");
+    EXPECT_EQ(b.drag().source, 0);
+}
+
 TEST_F(PetTalentStonesTest, TheBagShowsWhatIsLeftOfEachStackAndItsCosts) {
     PetTalentStones& b = openPair();
     EXPECT_TRUE(has(bagCell(9), "num\">3<")) << bagCell(9);

@@ -81,16 +81,26 @@ protected:
     }
     std::string dyn() { return dynOf(*panel()); }
 
-    // One pointer event at a point of `p` (panel dp), through the game's
-    // pointer chain in window pixels.
-    void pointerAt(int phase, SysPanel& p, float x, float y) {
+    // The window pixel of a point of `p` (panel dp).
+    SDL_FPoint windowPixel(SysPanel& p, float x, float y) {
         float s = p.panelScale();
         if (!(s > 0.0f)) s = 1.0f;
         const WindowOffset offset = windowDragOffset(p.document);
         const float ratio = ui.dpRatio();
-        const float px = (p.screenWidthDp() / 2.0f + offset.x + (x - p.width() / 2.0f) * s) * ratio;
-        const float py = (p.screenHeightDp() / 2.0f + offset.y + (y - p.height() / 2.0f) * s) * ratio;
-        game->handlePointer(phase, px, py);
+        return {(p.screenWidthDp() / 2.0f + offset.x + (x - p.width() / 2.0f) * s) * ratio,
+                (p.screenHeightDp() / 2.0f + offset.y + (y - p.height() / 2.0f) * s) * ratio};
+    }
+    // One pointer event at a point of `p` (panel dp), through the game's
+    // pointer chain in window pixels.
+    void pointerAt(int phase, SysPanel& p, float x, float y) {
+        const SDL_FPoint at = windowPixel(p, x, y);
+        game->handlePointer(phase, at.x, at.y);
+    }
+    // The mouse moved to a point of `p` as the interface receives it: the
+    // document under it hands the event to its own panel.
+    void mouseTo(SysPanel& p, float x, float y) {
+        const SDL_FPoint at = windowPixel(p, x, y);
+        ui.context()->ProcessMouseMove(static_cast<int>(at.x), static_cast<int>(at.y), 0);
     }
     // A press at one point, moves in four steps and the release at another,
     // each point in the dp of its own panel.
