@@ -60,6 +60,22 @@ Remote calls (POST /api/rpc; each is recorded, see "petgrowth-log"):
                                                count stones of the position broken for their "exp" each in
                                                spirit points; false when the position holds fewer
 
+    "initPRSPanel"          [null]  -> the soul document ("tid", "realSoulWater", "realSoulStone",
+                                               "realSoulCrystal", "useSid", "actArr", "actLimitObj",
+                                               "chipBag", "excBag")
+    "freePRSCollect"        [null]  -> one dew for 40 soul stones and a fragment 1: {"message"}; without dew
+                                               {"message": "Sem orvalho da coleta."}
+    "goldPRSCollect", "goldPRSCollectThree" [null] -> 40 (or 240) soul stones and 1 (or 6) crystals
+    "addSoulTreeLvl"        [null]  -> the tree one level up for the level's cost (1: 230, then +100 a
+                                               level); short: {"message": "Pedras insuficientes."}
+    "activePRSShow", "activePRSShowSpe", "replacePRSShow", "cancelPRSShow" [null, image]
+                                               activate (ten fragments of the image), use or stop using
+    "exchangePRSChip"       [null, fragment]  -> one fragment for its crystals (200 a fragment here)
+    "movePRSChip"           [null, bag pos, slot, 1] / [null, slot, 0, 2] -> into or out of a slot
+    "swapPRSChip", "swapPRSChipTimes" [null] -> three slotted fragments become one fragment 10
+    Each soul result is {"message"}; the push "updatePRSPanel" is sent by the control command
+    "petgrowth-push".
+
 The stone document: "open", "silver", "dust", "bag" ([{"sid", "n"}]), "catalog" (gem entries "id", "name",
 "label", "value", "level", "next", "cost", "dust", "icon"), "equips" ([{"eid", "name", "iconCode",
 "stones"}], "stones" hole -> gem).
@@ -256,6 +272,16 @@ def _talents():
             "overview": ["Ataque +10", "Defesa +8"]}
 
 
+def _soul():
+    """Tree level 3, two dew, fragments 1 (x4 and x7) and 3 in the bag, image 2 active and in use."""
+    return {"tid": 3, "realSoulWater": 2, "realSoulStone": 500, "realSoulCrystal": 900, "useSid": 2,
+            "actArr": {"0": 2}, "actLimitObj": {},
+            "chipBag": {"1": {"chipId": 1, "chipNum": 4}, "2": {"chipId": 1, "chipNum": 7},
+                        "5": {"chipId": 3, "chipNum": 2}},
+            "excBag": {"1": {"chipId": 0, "chipNum": 0}, "2": {"chipId": 0, "chipNum": 0},
+                       "3": {"chipId": 0, "chipNum": 0}}}
+
+
 def _fresh():
     return {"chars": {}, "calls": []}
 
@@ -271,7 +297,8 @@ def register(router, state):
 
     def docs(cid):
         return state.petgrowth["chars"].setdefault(cid, {"evo": _evo(), "book": _book(), "guard": _guard(),
-                                                             "stone": _stones(), "talent": _talents()})
+                                                             "stone": _stones(), "talent": _talents(),
+                                                             "soul": _soul()})
 
     def answer(method, fn):
         def handler(sess, args):
@@ -637,6 +664,107 @@ def register(router, state):
         t["points"] += t["info"].get(str(stone), {}).get("exp", 0) * count
         return True
 
+    def soul_add_chip(soul, chip, n=1):
+        for entry in soul["chipBag"].values():
+            if entry.get("chipId") == chip:
+                entry["chipNum"] += n
+                return
+        free = next(str(i) for i in range(1, 10 ** 4) if str(i) not in soul["chipBag"])
+        soul["chipBag"][free] = {"chipId": chip, "chipNum": n}
+
+    def soul_collect(kind):
+        def fn(sess, d, args):
+            soul = d["soul"]
+            if kind == "free":
+                if soul["realSoulWater"] < 1:
+                    return {"message": "Sem orvalho da coleta."}
+                soul["realSoulWater"] -= 1
+                soul["realSoulStone"] += 40
+                soul_add_chip(soul, 1)
+                return {"message": "Coleta grátis: +40 pedras da alma e 1 fragmento."}
+            times = 6 if kind == "six" else 1
+            soul["realSoulStone"] += 40 * times
+            soul["realSoulCrystal"] += times
+            return {"message": "Coleta em ouro: +%d pedras da alma." % (40 * times)}
+        return fn
+
+    def soul_level(sess, d, args):
+        soul = d["soul"]
+        cost = 230 + 100 * (soul["tid"] - 1)
+        if soul["tid"] >= 50 or soul["realSoulStone"] < cost:
+            return {"message": "Pedras insuficientes."}
+        soul["realSoulStone"] -= cost
+        soul["tid"] += 1
+        return {"message": "Árvore da alma no nível %d!" % soul["tid"]}
+
+    def soul_show(verb):
+        def fn(sess, d, args):
+            soul, key = d["soul"], arg(args, 1)
+            if not isinstance(key, int) or not 1 <= key <= 23:
+                return {"message": "Imagem desconhecida."}
+            active = [v for v in soul["actArr"].values()]
+            if verb == "cancel":
+                soul["useSid"] = 0
+                return {"message": "Imagem cancelada."}
+            if verb == "replace":
+                if key not in active:
+                    return {"message": "Imagem não ativada."}
+                soul["useSid"] = key
+                return {"message": "Imagem substituída."}
+            have = sum(e["chipNum"] for e in soul["chipBag"].values() if e.get("chipId") == key)
+            if key > 10 or have < 10:
+                return {"message": "Fragmentos insuficientes."}
+            soul["actArr"][str(len(soul["actArr"]))] = key
+            return {"message": "Imagem ativada!"}
+        return fn
+
+    def soul_exchange(sess, d, args):
+        soul, chip = d["soul"], arg(args, 1)
+        if not isinstance(chip, int) or not 1 <= chip <= 10 or soul["realSoulCrystal"] < 200:
+            return {"message": "Cristais insuficientes."}
+        soul["realSoulCrystal"] -= 200
+        soul_add_chip(soul, chip)
+        return {"message": "Fragmento trocado!"}
+
+    def soul_move(sess, d, args):
+        soul, a, b, way = d["soul"], arg(args, 1), arg(args, 2), arg(args, 3)
+        if way == 1 and str(a) in soul["chipBag"] and str(b) in soul["excBag"]:
+            entry = soul["chipBag"][str(a)]
+            entry["chipNum"] -= 1
+            soul["excBag"][str(b)] = {"chipId": entry["chipId"], "chipNum": 1}
+            if entry["chipNum"] <= 0:
+                del soul["chipBag"][str(a)]
+            return {}
+        if way == 2 and str(a) in soul["excBag"] and soul["excBag"][str(a)]["chipId"]:
+            soul_add_chip(soul, soul["excBag"][str(a)]["chipId"])
+            soul["excBag"][str(a)] = {"chipId": 0, "chipNum": 0}
+            return {}
+        return {"message": "Movimento inválido."}
+
+    def soul_swap(sess, d, args):
+        soul = d["soul"]
+        ids = {e["chipId"] for e in soul["excBag"].values() if e["chipId"]}
+        if len(ids) < 3:
+            return {"message": "Coloque três fragmentos diferentes."}
+        for k in soul["excBag"]:
+            soul["excBag"][k] = {"chipId": 0, "chipNum": 0}
+        soul_add_chip(soul, 10)
+        return {"message": "Troca concluída!"}
+
+    answer("initPRSPanel", lambda sess, d, args: copy.deepcopy(d["soul"]))
+    answer("freePRSCollect", soul_collect("free"))
+    answer("goldPRSCollect", soul_collect("gold"))
+    answer("goldPRSCollectThree", soul_collect("six"))
+    answer("addSoulTreeLvl", soul_level)
+    answer("activePRSShow", soul_show("activate"))
+    answer("activePRSShowSpe", soul_show("activate"))
+    answer("replacePRSShow", soul_show("replace"))
+    answer("cancelPRSShow", soul_show("cancel"))
+    answer("exchangePRSChip", soul_exchange)
+    answer("movePRSChip", soul_move)
+    answer("swapPRSChip", soul_swap)
+    answer("swapPRSChipTimes", soul_swap)
+
     answer("initTalentPanelData", lambda sess, d, args: copy.deepcopy(d["talent"]))
     answer("takeOffTalentStone", talent_take_off)
     answer("moveStoneBagToBag", talent_move)
@@ -650,7 +778,7 @@ def register(router, state):
     def c_set(st, cmd):
         with st.lock:
             d = docs(cmd.get("cid", 101))
-            for key in ("evo", "book", "guard", "stone", "talent"):
+            for key in ("evo", "book", "guard", "stone", "talent", "soul"):
                 if isinstance(cmd.get(key), dict):
                     d[key].update(copy.deepcopy(cmd[key]))
         return {"ok": True}
