@@ -8,7 +8,12 @@ ring of feather nodes, and the paid next-step button has a face of its own
 (petevo-feather-petevo-nextbtn); the outer guard panel has its ground and
 frame layers (guard-out-a, guard-out-b) and the lit grade tab (guard-tab0-5); the inner guard panel has its ground
 and frame layers too (guard-in-a, guard-in-b); the pet stone window has its
-frame with the title strip (petstone-frame).
+frame with the title strip (petstone-frame); the talent window has its
+frame (vframe-talent) and its wider one with the overview column
+(vframe-talentw), the stone bag its own (vframe-talentbag), and they share
+the close disc (vframe-talent-x, lit vframe-talent-xon), the page arrows
+(vframe-talent-left, vframe-talent-right) and the upgrade arrow
+(vframe-talent-up).
 The captions are text of the document."""
 import importlib.machinery
 import importlib.util
@@ -175,6 +180,46 @@ def stone_frame():
     print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
 
 
+def talent_frame(name, wdp, hdp, accent):
+    """A talent window frame at 2 px a dp: the ground, the title strip and
+    the border; the close disc is the button's own image."""
+    s = 2.0
+    w, h = int(round(wdp * s)), int(round(hdp * s))
+    cv = art.Canvas(w, h)
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 10 * s,
+                        lambda x, y: art.mix(art.hexc("#1d2440"), art.hexc("#0b0e1c"), y / h), 0.98)
+    art.fill_round_rect(cv, 6 * s, 4 * s, w - 36 * s, 30 * s, 6 * s,
+                        lambda x, y: art.mix(art.hexc("#2a2446"), art.hexc("#171430"), y / (30 * s)), 0.9)
+    art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, 10 * s, 2.2 * s, art.hexc("#d8b066"))
+    art.stroke_round_rect(cv, 5 * s, 5 * s, w - 5 * s, h - 5 * s, 7 * s, 0.8 * s, art.hexc(accent), 0.5)
+    for x, y in ((9 * s, h - 9 * s), (w - 9 * s, h - 9 * s)):
+        art.disc(cv, x, y, 3.2 * s, art.hexc(accent))
+    cv.save(os.path.join(WEB, name + ".png"))
+
+
+def talent_buttons():
+    """The close disc (plain and lit), the page arrows and the upgrade arrow."""
+    for name, ring, face in (("vframe-talent-x", "#e0bd6e", "#6b3a22"), ("vframe-talent-xon", "#fff0b0", "#9a4a26")):
+        cv = art.Canvas(60, 60)
+        art.disc(cv, 30, 30, 21, art.hexc(ring))
+        art.disc(cv, 30, 30, 19, art.hexc(face))
+        art.line(cv, 22, 22, 38, 38, 4, art.hexc("#fff6e0"))
+        art.line(cv, 38, 22, 22, 38, 4, art.hexc("#fff6e0"))
+        cv.save(os.path.join(WEB, name + ".png"))
+    for name, left in (("vframe-talent-left", True), ("vframe-talent-right", False)):
+        cv = art.Canvas(106, 90)
+        pts = [(70, 14), (70, 76), (30, 45)] if left else [(36, 14), (36, 76), (76, 45)]
+        art.polygon(cv, [(x + 2, y + 3) for x, y in pts], (0, 0, 0, 150))
+        art.polygon(cv, pts, art.hexc("#e8c060"))
+        inner = [(64, 26), (64, 64), (40, 45)] if left else [(42, 26), (42, 64), (66, 45)]
+        art.polygon(cv, inner, art.hexc("#fff2c0"), 0.5)
+        cv.save(os.path.join(WEB, name + ".png"))
+    cv = art.Canvas(28, 28)
+    art.polygon(cv, [(14, 3), (25, 16), (18, 16), (18, 25), (10, 25), (10, 16), (3, 16)], art.hexc("#10301a"))
+    art.polygon(cv, [(14, 5), (23, 15), (16.5, 15), (16.5, 23), (11.5, 23), (11.5, 15), (5, 15)], art.hexc("#6ff08a"))
+    cv.save(os.path.join(WEB, "vframe-talent-up.png"))
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     evolution_frame("petevo-evo", 0, "#7fd0ff")
@@ -184,6 +229,11 @@ def main():
     guard_art()
     guard_inner_art()
     stone_frame()
+    talent_frame("vframe-talent", 600, 390, "#6fc3ff")
+    talent_frame("vframe-talentw", 765, 390, "#6fc3ff")
+    talent_frame("vframe-talentbag", 442, 385, "#d79bff")
+    talent_buttons()
+    print("wrote ui/web/vframe-talent.png, vframe-talentw.png, vframe-talentbag.png and their buttons")
 
 
 if __name__ == "__main__":

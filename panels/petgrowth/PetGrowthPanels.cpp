@@ -7,6 +7,9 @@
 #include "panels/petgrowth/PetEvolution.h"
 #include "panels/petgrowth/PetGuard.h"
 #include "panels/petgrowth/PetStone.h"
+#include "panels/petgrowth/PetTalent.h"
+#include "panels/petgrowth/PetTalentStones.h"
+#include "panels/petgrowth/Prs.h"
 
 namespace qz {
 
@@ -15,6 +18,9 @@ void registerPetGrowthPanels(PanelRegistry& registry) {
     registry["pet-guard"] = [] { return std::make_shared<PetGuardOut>(); };
     registry["pet-guard-inside"] = [] { return std::make_shared<PetGuardIn>(); };
     registry["pet-stone"] = [] { return std::make_shared<PetStone>(); };
+    registry["pet-talent"] = [] { return std::make_shared<PetTalent>(); };
+    registry["pet-talent-stones"] = [] { return std::make_shared<PetTalentStones>(); };
+    registry["pet-soul"] = [] { return std::make_shared<Prs>(); };
     // The guard and its inside view, and the talents and their stones, are
     // shown side by side.
     addPanelFamily({{"pet-guard", "pet-guard-inside"}, {}});

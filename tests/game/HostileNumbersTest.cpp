@@ -564,7 +564,7 @@ const char* const kPushNames[] = {
     "onReplayPetFight", "onSavePetArenaTeam", "onGetPetArenaShop", "onPetArenaFight", "onQiLingRes",
     "onChongZhuRes", "onUpdateAwaken", "onUpdateAchieve", "updateAchieveAwardLog", "onBattlePassPanel",
     "onNatalAdvento", "onOpenBossDailyPanel", "initWbView", "onBossHpChanged", "onUpdateWbRank", "updateWbOnlineNum",
-    "updateWbStrongLabel", "onShowWbTimer", "onClearTimer", "onClearWbView",
+    "updateWbStrongLabel", "onShowWbTimer", "onClearTimer", "onClearWbView", "updatePRSPanel",
 };
 
 // Members the push handlers read as numbers.

@@ -37,6 +37,45 @@ Remote calls (POST /api/rpc; each is recorded, see "petgrowth-log"):
                                                The log keeps "passwordOk" instead of the password.
     Each stone result is the whole document with its "message".
 
+    "initTalentPanelData"   [null]  -> the talent document
+    "upTalentSlotLv"        [null, slot id, gold]     -> the slot one level up for the level's "upExp"
+                                               spirit points (gold true: ceil(upExp / 15) gold instead);
+                                               refused when short or at the highest level: false
+    "fillTalentStone"       [null, bag pos, slot, stone]
+                                               the bag's stone into stone slot 10 or 11 (one stone already
+                                               there goes back to the bag); false when the bag position
+                                               does not hold that stone or the slot takes none
+    "takeOffTalentStone"    [null, slot, bag pos or 0, stone]
+                                               the slot's stone back to the bag: onto the position when it
+                                               is free, else the first free one; false when the slot does
+                                               not hold that stone
+    "moveStoneBagToBag"     [null, from, to]  -> the two bag positions swap; false when from is empty
+    "arrangeTalentBag"      [null]            -> the bag's stacks of one stone joined and set from position 1
+    "upTalentStone"         [null, "p|p|p|p|p", "t|t|t|t|t", symbol]
+                                               five stones of those positions (a stack gives one stone a
+                                               time it is named) become one of the first stone's "next" (its
+                                               own id without one); false when a position lacks its stone
+    "resetTalentSlot"       [null, "t|t", "p|p"] -> two stones become one of the second stone's kind
+    "breakTalentStone"      [null, pos, stone, count]
+                                               count stones of the position broken for their "exp" each in
+                                               spirit points; false when the position holds fewer
+
+    "initPRSPanel"          [null]  -> the soul document ("tid", "realSoulWater", "realSoulStone",
+                                               "realSoulCrystal", "useSid", "actArr", "actLimitObj",
+                                               "chipBag", "excBag")
+    "freePRSCollect"        [null]  -> one dew for 40 soul stones and a fragment 1: {"message"}; without dew
+                                               {"message": "Sem orvalho da coleta."}
+    "goldPRSCollect", "goldPRSCollectThree" [null] -> 40 (or 240) soul stones and 1 (or 6) crystals
+    "addSoulTreeLvl"        [null]  -> the tree one level up for the level's cost (1: 230, then +100 a
+                                               level); short: {"message": "Pedras insuficientes."}
+    "activePRSShow", "activePRSShowSpe", "replacePRSShow", "cancelPRSShow" [null, image]
+                                               activate (ten fragments of the image), use or stop using
+    "exchangePRSChip"       [null, fragment]  -> one fragment for its crystals (200 a fragment here)
+    "movePRSChip"           [null, bag pos, slot, 1] / [null, slot, 0, 2] -> into or out of a slot
+    "swapPRSChip", "swapPRSChipTimes" [null] -> three slotted fragments become one fragment 10
+    Each soul result is {"message"}; the push "updatePRSPanel" is sent by the control command
+    "petgrowth-push".
+
 The stone document: "open", "silver", "dust", "bag" ([{"sid", "n"}]), "catalog" (gem entries "id", "name",
 "label", "value", "level", "next", "cost", "dust", "icon"), "equips" ([{"eid", "name", "iconCode",
 "stones"}], "stones" hole -> gem).
@@ -208,6 +247,41 @@ def _stones():
                        {"eid": 880000000002, "name": "Sino de Prata", "iconCode": "4130220000951", "stones": "{}"}]}
 
 
+def _talents():
+    """Page 1 slots 1 and 2 learned; slot 10 holds a stone; three stones in the bag."""
+    info = {"7001": {"name": "Ataque", "desc": "Ataque do Mascote +10", "icon": "4130330000101", "lv": 1,
+                     "upExp": 0, "rlv": 1},
+            "7002": {"name": "Ataque", "desc": "Ataque do Mascote +20", "icon": "4130330000101", "lv": 2,
+                     "upExp": 120, "rlv": 20},
+            "7003": {"name": "Ataque", "desc": "Ataque do Mascote +30", "icon": "4130330000101", "lv": 3,
+                     "upExp": 300, "rlv": 40},
+            "7011": {"name": "Defesa", "desc": "Defesa do Mascote +8", "icon": "4130330000102", "lv": 1,
+                     "upExp": 0, "rlv": 1},
+            "7100": {"name": "Encaixe", "desc": "Recebe uma pedra de talento", "icon": "4130330000110", "lv": 0},
+            "5001": {"name": "Pedra Rubra", "desc": "Ataque +5", "icon": "4130330000201", "lv": 1, "color": 2,
+                     "p": 12, "exp": 40},
+            "5002": {"name": "Pedra Azul", "desc": "Defesa +4", "icon": "4130330000202", "lv": 1, "color": 1,
+                     "p": 8, "exp": 25}}
+    return {"tal": {"10001": 7001, "10002": 7011},
+            "inTal": {"10010": 5001},
+            "empty": {"10010": 7100, "10011": 7100},
+            "next": {"10001": 7002},
+            "info": info,
+            "b": {"1": {"t": 5002, "n": 3}, "2": {"t": 5001, "n": 1}},
+            "points": 500, "level": 80, "gold": 1,
+            "overview": ["Ataque +10", "Defesa +8"]}
+
+
+def _soul():
+    """Tree level 3, two dew, fragments 1 (x4 and x7) and 3 in the bag, image 2 active and in use."""
+    return {"tid": 3, "realSoulWater": 2, "realSoulStone": 500, "realSoulCrystal": 900, "useSid": 2,
+            "actArr": {"0": 2}, "actLimitObj": {},
+            "chipBag": {"1": {"chipId": 1, "chipNum": 4}, "2": {"chipId": 1, "chipNum": 7},
+                        "5": {"chipId": 3, "chipNum": 2}},
+            "excBag": {"1": {"chipId": 0, "chipNum": 0}, "2": {"chipId": 0, "chipNum": 0},
+                       "3": {"chipId": 0, "chipNum": 0}}}
+
+
 def _fresh():
     return {"chars": {}, "calls": []}
 
@@ -223,7 +297,8 @@ def register(router, state):
 
     def docs(cid):
         return state.petgrowth["chars"].setdefault(cid, {"evo": _evo(), "book": _book(), "guard": _guard(),
-                                                             "stone": _stones()})
+                                                             "stone": _stones(), "talent": _talents(),
+                                                             "soul": _soul()})
 
     def answer(method, fn):
         def handler(sess, args):
@@ -451,10 +526,259 @@ def register(router, state):
     answer("contractPetTen", contract(10, [1, 1, 2, 1, 1, 1, 1, 1, 1, 1]))
     answer("activePet", infuse)
 
+    def talent_up(sess, d, args):
+        t = d["talent"]
+        slot, gold = arg(args, 1), arg(args, 2)
+        key = str(slot) if isinstance(slot, int) else ""
+        nxt = t["next"].get(key)
+        if not nxt:
+            return False
+        cost = t["info"][str(nxt)]["upExp"]
+        if gold is True:
+            price = -(-cost // 15)
+            if getattr(state, "pets", {}).get("gold", 10 ** 6) < price:
+                return False
+        elif t["points"] < cost:
+            return False
+        else:
+            t["points"] -= cost
+        t["tal"][key] = nxt
+        following = nxt + 1
+        if str(following) in t["info"] and t["info"][str(following)].get("name") == t["info"][str(nxt)]["name"]:
+            t["next"][key] = following
+        else:
+            t["next"].pop(key, None)
+        return True
+
+    def talent_fill(sess, d, args):
+        t = d["talent"]
+        pos, slot, stone = arg(args, 1), arg(args, 2), arg(args, 3)
+        if not all(isinstance(v, int) for v in (pos, slot, stone)) or slot % 10000 not in (10, 11):
+            return False
+        entry = t["b"].get(str(pos))
+        if not entry or entry.get("t") != stone:
+            return False
+        entry["n"] -= 1
+        if entry["n"] <= 0:
+            del t["b"][str(pos)]
+        old = t["inTal"].get(str(slot))
+        t["inTal"][str(slot)] = stone
+        if old:
+            free = next(str(i) for i in range(1, 10 ** 4) if str(i) not in t["b"])
+            t["b"][free] = {"t": old, "n": 1}
+        return True
+
+    def free_position(bag, wanted=0):
+        if isinstance(wanted, int) and 0 < wanted <= 320 and str(wanted) not in bag:
+            return str(wanted)
+        return next(str(i) for i in range(1, 10 ** 4) if str(i) not in bag)
+
+    def take_stones(bag, positions, stones):
+        """Takes one stone a time a position is named; False (the bag untouched) when one is short."""
+        need = {}
+        for pos, stone in zip(positions, stones):
+            entry = bag.get(pos)
+            if not isinstance(entry, dict) or entry.get("t") != stone:
+                return False
+            need[pos] = need.get(pos, 0) + 1
+        if any(bag[pos]["n"] < n for pos, n in need.items()):
+            return False
+        for pos, n in need.items():
+            bag[pos]["n"] -= n
+            if bag[pos]["n"] <= 0:
+                del bag[pos]
+        return True
+
+    def add_stone(bag, stone, n=1):
+        for entry in bag.values():
+            if entry.get("t") == stone:
+                entry["n"] += n
+                return
+        bag[free_position(bag)] = {"t": stone, "n": n}
+
+    def split_ints(text):
+        if not isinstance(text, str):
+            return None
+        try:
+            return [int(v) for v in text.split("|")]
+        except ValueError:
+            return None
+
+    def talent_take_off(sess, d, args):
+        t = d["talent"]
+        slot, pos, stone = arg(args, 1), arg(args, 2), arg(args, 3)
+        if not all(isinstance(v, int) for v in (slot, pos, stone)) or t["inTal"].get(str(slot)) != stone:
+            return False
+        del t["inTal"][str(slot)]
+        t["b"][free_position(t["b"], pos)] = {"t": stone, "n": 1}
+        return True
+
+    def talent_move(sess, d, args):
+        bag = d["talent"]["b"]
+        src, dst = arg(args, 1), arg(args, 2)
+        if not (isinstance(src, int) and isinstance(dst, int)) or str(src) not in bag or not 0 < dst <= 320:
+            return False
+        moving = bag.pop(str(src))
+        if str(dst) in bag:
+            bag[str(src)] = bag[str(dst)]
+        bag[str(dst)] = moving
+        return True
+
+    def talent_arrange(sess, d, args):
+        t = d["talent"]
+        joined = {}
+        for key in sorted(t["b"], key=int):
+            entry = t["b"][key]
+            joined[entry["t"]] = joined.get(entry["t"], 0) + entry["n"]
+        t["b"] = {str(i + 1): {"t": stone, "n": n} for i, (stone, n) in enumerate(joined.items())}
+        return True
+
+    def talent_synth(sess, d, args):
+        t = d["talent"]
+        positions, stones = split_ints(arg(args, 1)), split_ints(arg(args, 2))
+        if not positions or not stones or len(positions) != 5 or len(stones) != 5:
+            return False
+        if not take_stones(t["b"], [str(p) for p in positions], stones):
+            return False
+        nxt = t["info"].get(str(stones[0]), {}).get("next", stones[0])
+        add_stone(t["b"], nxt)
+        return True
+
+    def talent_reset(sess, d, args):
+        t = d["talent"]
+        stones, positions = split_ints(arg(args, 1)), split_ints(arg(args, 2))
+        if not positions or not stones or len(positions) != 2 or len(stones) != 2:
+            return False
+        if not take_stones(t["b"], [str(p) for p in positions], stones):
+            return False
+        add_stone(t["b"], stones[1])
+        return True
+
+    def talent_break(sess, d, args):
+        t = d["talent"]
+        pos, stone, count = arg(args, 1), arg(args, 2), arg(args, 3)
+        if not all(isinstance(v, int) for v in (pos, stone, count)) or not 1 <= count <= 10 ** 4:
+            return False
+        if not take_stones(t["b"], [str(pos)] * count, [stone] * count):
+            return False
+        t["points"] += t["info"].get(str(stone), {}).get("exp", 0) * count
+        return True
+
+    def soul_add_chip(soul, chip, n=1):
+        for entry in soul["chipBag"].values():
+            if entry.get("chipId") == chip:
+                entry["chipNum"] += n
+                return
+        free = next(str(i) for i in range(1, 10 ** 4) if str(i) not in soul["chipBag"])
+        soul["chipBag"][free] = {"chipId": chip, "chipNum": n}
+
+    def soul_collect(kind):
+        def fn(sess, d, args):
+            soul = d["soul"]
+            if kind == "free":
+                if soul["realSoulWater"] < 1:
+                    return {"message": "Sem orvalho da coleta."}
+                soul["realSoulWater"] -= 1
+                soul["realSoulStone"] += 40
+                soul_add_chip(soul, 1)
+                return {"message": "Coleta grátis: +40 pedras da alma e 1 fragmento."}
+            times = 6 if kind == "six" else 1
+            soul["realSoulStone"] += 40 * times
+            soul["realSoulCrystal"] += times
+            return {"message": "Coleta em ouro: +%d pedras da alma." % (40 * times)}
+        return fn
+
+    def soul_level(sess, d, args):
+        soul = d["soul"]
+        cost = 230 + 100 * (soul["tid"] - 1)
+        if soul["tid"] >= 50 or soul["realSoulStone"] < cost:
+            return {"message": "Pedras insuficientes."}
+        soul["realSoulStone"] -= cost
+        soul["tid"] += 1
+        return {"message": "Árvore da alma no nível %d!" % soul["tid"]}
+
+    def soul_show(verb):
+        def fn(sess, d, args):
+            soul, key = d["soul"], arg(args, 1)
+            if not isinstance(key, int) or not 1 <= key <= 23:
+                return {"message": "Imagem desconhecida."}
+            active = [v for v in soul["actArr"].values()]
+            if verb == "cancel":
+                soul["useSid"] = 0
+                return {"message": "Imagem cancelada."}
+            if verb == "replace":
+                if key not in active:
+                    return {"message": "Imagem não ativada."}
+                soul["useSid"] = key
+                return {"message": "Imagem substituída."}
+            have = sum(e["chipNum"] for e in soul["chipBag"].values() if e.get("chipId") == key)
+            if key > 10 or have < 10:
+                return {"message": "Fragmentos insuficientes."}
+            soul["actArr"][str(len(soul["actArr"]))] = key
+            return {"message": "Imagem ativada!"}
+        return fn
+
+    def soul_exchange(sess, d, args):
+        soul, chip = d["soul"], arg(args, 1)
+        if not isinstance(chip, int) or not 1 <= chip <= 10 or soul["realSoulCrystal"] < 200:
+            return {"message": "Cristais insuficientes."}
+        soul["realSoulCrystal"] -= 200
+        soul_add_chip(soul, chip)
+        return {"message": "Fragmento trocado!"}
+
+    def soul_move(sess, d, args):
+        soul, a, b, way = d["soul"], arg(args, 1), arg(args, 2), arg(args, 3)
+        if way == 1 and str(a) in soul["chipBag"] and str(b) in soul["excBag"]:
+            entry = soul["chipBag"][str(a)]
+            entry["chipNum"] -= 1
+            soul["excBag"][str(b)] = {"chipId": entry["chipId"], "chipNum": 1}
+            if entry["chipNum"] <= 0:
+                del soul["chipBag"][str(a)]
+            return {}
+        if way == 2 and str(a) in soul["excBag"] and soul["excBag"][str(a)]["chipId"]:
+            soul_add_chip(soul, soul["excBag"][str(a)]["chipId"])
+            soul["excBag"][str(a)] = {"chipId": 0, "chipNum": 0}
+            return {}
+        return {"message": "Movimento inválido."}
+
+    def soul_swap(sess, d, args):
+        soul = d["soul"]
+        ids = {e["chipId"] for e in soul["excBag"].values() if e["chipId"]}
+        if len(ids) < 3:
+            return {"message": "Coloque três fragmentos diferentes."}
+        for k in soul["excBag"]:
+            soul["excBag"][k] = {"chipId": 0, "chipNum": 0}
+        soul_add_chip(soul, 10)
+        return {"message": "Troca concluída!"}
+
+    answer("initPRSPanel", lambda sess, d, args: copy.deepcopy(d["soul"]))
+    answer("freePRSCollect", soul_collect("free"))
+    answer("goldPRSCollect", soul_collect("gold"))
+    answer("goldPRSCollectThree", soul_collect("six"))
+    answer("addSoulTreeLvl", soul_level)
+    answer("activePRSShow", soul_show("activate"))
+    answer("activePRSShowSpe", soul_show("activate"))
+    answer("replacePRSShow", soul_show("replace"))
+    answer("cancelPRSShow", soul_show("cancel"))
+    answer("exchangePRSChip", soul_exchange)
+    answer("movePRSChip", soul_move)
+    answer("swapPRSChip", soul_swap)
+    answer("swapPRSChipTimes", soul_swap)
+
+    answer("initTalentPanelData", lambda sess, d, args: copy.deepcopy(d["talent"]))
+    answer("takeOffTalentStone", talent_take_off)
+    answer("moveStoneBagToBag", talent_move)
+    answer("arrangeTalentBag", talent_arrange)
+    answer("upTalentStone", talent_synth)
+    answer("resetTalentSlot", talent_reset)
+    answer("breakTalentStone", talent_break)
+    answer("upTalentSlotLv", talent_up)
+    answer("fillTalentStone", talent_fill)
+
     def c_set(st, cmd):
         with st.lock:
             d = docs(cmd.get("cid", 101))
-            for key in ("evo", "book", "guard", "stone"):
+            for key in ("evo", "book", "guard", "stone", "talent", "soul"):
                 if isinstance(cmd.get(key), dict):
                     d[key].update(copy.deepcopy(cmd[key]))
         return {"ok": True}

@@ -1,0 +1,134 @@
+// The talent stone bag's view: its place beside the talent window, the
+// tabs, the work area of the current tab, the rules and the paged bag.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "app/ui/UiHelpers.h"
+#include "app/ui/WindowDrag.h"
+#include "panels/PanelMarkup.h"
+#include "panels/PanelText.h"
+#include "panels/petgrowth/PetTalentStones.h"
+#include "rml/Rml.h"
+#include "util/Json.h"
+
+namespace qz {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr const char* kWorkPicture = "4130220000344";  // the level-6 badge
+
+std::string label(float x, float y, float w, float h, float font, const char* colour, const std::string& text,
+                  const char* align = "left") {
+    return textDiv(x, y, w, h, font, colour, text, align, false, 1, false, "");
+}
+
+}  // namespace
+
+std::string PetTalentStones::stoneCell(float x, float y, int position, const char* act, int cell) const {
+    const BagStone stone = position != 0 ? stoneAt(position) : BagStone{};
+    return slotCell(x, y, jsonString(infoOf(stone.stone), "icon"), stoneTip(stone.stone), act, std::to_string(cell),
+                    0, false, false, "");
+}
+
+void PetTalentStones::place() {
+    const float e = talentPanelWidth();
+    if (e == partnerWidth) return;
+    partnerWidth = e;
+    if (e > 0) {
+        placePair(false);
+    } else if (document) {
+        // The talent window went away: the bag goes back to the centre.
+        applyDocOffsetIfPresent(document, {0.0f, 0.0f});
+    }
+    dirty = true;
+}
+
+void PetTalentStones::render() {
+    place();
+    if (!dirty || !document) return;
+    dirty = false;
+    std::string out =
+        "<img class=\"bg\" src=\"web/vframe-talentbag.png\"/>"
+        "<button class=\"xbtn hit\" data-act=\"close\" style=\"left:412dp; top:0dp;\"></button>";
+    if (!hasTalents()) {
+        out += label(0, 190, 442, 20, 12, "#c9d6ea", "Carregando...", "center");
+        setRmlById(document, "dyn", out);
+        return;
+    }
+    out += tabButton(20, 40, 60, 20, "Síntese", "tab", "0", true, tab == 0, 10.5f);
+    out += tabButton(81, 40, 60, 20, "Reset", "tab", "1", true, tab == 1, 10.5f);
+    out += tabButton(142, 40, 76, 20, "Decomposição", "tab", "2", true, tab == 2, 10);
+    out += tabButton(356, 40, 51, 20, "Atualizar", "arrange", "", true, false, 10);
+    out += classBoxDiv(15, 60, 235, 170, "area");
+    out += imageAt(kWorkPicture, 40, 70, 185, 105);
+    float cx = 0, cy = 0;
+    if (tab == 0) {
+        for (int k = 4; k >= 0; --k) {
+            talentWorkCell(0, k, cx, cy);
+            out += stoneCell(cx, cy, synthPicks[k], "unsynth", k);
+        }
+        int level = 0;
+        for (int pick : synthPicks) {
+            if (pick == 0 || stoneAt(pick).stone == 0) continue;
+            level = jsonIntField(infoOf(stoneAt(pick).stone), "lv", 0);
+            break;
+        }
+        const int cost = talentSynthesisCost(level);
+        out += "<button class=\"btn hit\" data-act=\"symbol\" style=\"" + boxStyle(60, 192, 14, 14, 1) +
+               "line-height:11dp; font-size:10dp;\">" + (useSymbol ? "x" : "") + "</button>";
+        out += label(78, 190, 172, 18, 10, "#ffffff", "Use Símbolo de segmentação");
+        if (cost > 0) out += label(77, 208, 76, 18, 10, "#fffa7a", "Consome " + std::to_string(cost));
+        out += tabButton(157, 207, 56, 20, "Síntese", "do", "", true, false, 10.5f);
+    } else if (tab == 1) {
+        for (int k = 1; k >= 0; --k) {
+            talentWorkCell(1, k, cx, cy);
+            out += stoneCell(cx, cy, resetPicks[k], "unreset", k);
+        }
+        out += tabButton(157, 198, 53, 20, "Reset", "do", "", true, false, 10.5f);
+    } else {
+        const BagStone picked = breakPos != 0 ? stoneAt(breakPos) : BagStone{};
+        const bool any = picked.stone != 0;
+        talentWorkCell(2, 0, cx, cy);
+        out += stoneCell(cx, cy, breakPos, "undel", 0);
+        if (any) {
+            const double gain = jsonNumOr(infoOf(picked.stone), "exp", 0) * breakCount;
+            out += label(78, 145, 147, 20, 10.5f, "#fffa7a", "Ganhar pontos: " + fmtThousands(gain));
+        }
+        out += label(40, 165, 200, 20, 10.5f, "#fffa7a",
+                     "Ponto Espiritual atual: " + fmtThousands(jsonNumOr(data, "points", 0)), "center");
+        out += tabButton(78, 196, 18, 20, "-", "num", "-1", any, false, 10.5f);
+        out += classBoxDiv(98, 196, 34, 20, "box");
+        out += label(98, 196, 34, 20, 11, "#ffffff", std::to_string(breakCount), "center");
+        out += tabButton(134, 196, 18, 20, "+", "num", "1", any, false, 10.5f);
+        out += tabButton(157, 198, 76, 20, "Decomposição", "do", "", any, false, 10);
+    }
+    out += classBoxDiv(15, 238, 233, 135, "area");
+    out += "<div class=\"scr\" style=\"" + boxStyle(20, 242, 224, 127, 1) + "\"><div class=\"inf\">" +
+           nlToHtmlBr(talentBagRulesText()) + "</div></div>";
+    out += classBoxDiv(253, 60, 175, 315, "area");
+    const int pages = bagPageCount();
+    bagPage = std::clamp(bagPage, 0, pages - 1);
+    const int* picks = tab == 0 ? synthPicks : tab == 1 ? resetPicks : nullptr;
+    const int pickCount = tab == 0 ? 5 : tab == 1 ? 2 : 0;
+    for (int j = 27; j >= 0; --j) {
+        const int position = bagPage * 28 + 1 + j;
+        if (position > 320) continue;
+        const BagStone stone = stoneAt(position);
+        int taken = 0;
+        for (int k = 0; k < pickCount; ++k) taken += picks[k] == position ? 1 : 0;
+        const int left = stone.count - taken;
+        const bool shown = left >= 1 && stone.stone != 0;
+        out += slotCell(262.5f + 37.0f * static_cast<float>(j % 4), 66.0f + 38.0f * static_cast<float>(j / 4),
+                        shown ? jsonString(infoOf(stone.stone), "icon") : std::string(),
+                        shown ? stoneTip(stone.stone) : std::string(), "none", std::to_string(position),
+                        shown && left >= 2 ? left : 0, true, j > 15, "");
+    }
+    out += tabButton(262, 343, 45, 18, "<", "bpage", "-1", bagPage > 0, false, 10.5f);
+    out += label(315, 343, 50, 18, 11, "#ffffff", std::to_string(bagPage + 1) + "/" + std::to_string(pages), "center");
+    out += tabButton(373, 343, 45, 18, ">", "bpage", "1", bagPage + 1 < pages, false, 10.5f);
+    setRmlById(document, "dyn", out);
+}
+
+}  // namespace qz

@@ -1,0 +1,172 @@
+// The talent document both talent panels show, the reload after every
+// talent action, the pair's scale and placement, and the stone drag image.
+#include "panels/petgrowth/TalentBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <SDL.h>
+
+#include "app/ui/Ui.h"
+#include "app/ui/UiHelpers.h"
+#include "app/ui/WindowDrag.h"
+#include "game/Game.h"
+#include "game/GameHelpers.h"
+#include "panels/PanelText.h"
+#include "rml/Rml.h"
+#include "panels/petgrowth/PetTalent.h"
+#include "util/Json.h"
+
+namespace qz {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr float kDragThreshold = 6.0f;
+constexpr float kGhostHalf = 17.0f;  // half of the 34 dp stone image
+constexpr float kMinScale = 0.5f;
+constexpr float kMaxScale = 1.2666667f;
+
+std::string dpText(float value) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.2fdp", static_cast<double>(value));
+    return buf;
+}
+
+}  // namespace
+
+int talentIdNumber(const std::string& id) {
+    if (id.empty()) return 0;
+    char* end = nullptr;
+    const long v = std::strtol(id.c_str(), &end, 10);
+    if (end == id.c_str() || *end != '\0') return 0;
+    return static_cast<int>(std::clamp<long>(v, -1000000, 1000000));
+}
+
+bool isTalentActionMethod(const std::string& m) {
+    return m == "upTalentSlotLv" || m == "fillTalentStone" || m == "takeOffTalentStone" ||
+           m == "moveStoneBagToBag" || m == "upTalentStone" || m == "resetTalentSlot" ||
+           m == "breakTalentStone" || m == "arrangeTalentBag";
+}
+
+float talentPanelScale(float width, float height, float screenWidthDp, float screenHeightDp, float pairWidth) {
+    float s = 1.0f;
+    if (width > 0 && height > 0) s = std::min((screenHeightDp - 24.0f) / height, (screenWidthDp - 24.0f) / width);
+    if (pairWidth > 0) s = std::min(s, (screenWidthDp - 12.0f) / pairWidth);
+    if (!std::isfinite(s)) s = 1.0f;
+    return std::clamp(s, kMinScale, kMaxScale);
+}
+
+TalentBase::~TalentBase() = default;
+
+TalentShared& TalentBase::shared() {
+    if (!shared_) {
+        if (game && game->petgrowthState) shared_ = game->petgrowthState->talent;
+        if (!shared_) shared_ = std::make_shared<TalentShared>();
+    }
+    return *shared_;
+}
+
+void TalentBase::leavePair() {
+    if (!shared_) return;
+    if (shared_->talentPanel == this) shared_->talentPanel = nullptr;
+    if (shared_->stonesPanel == this) shared_->stonesPanel = nullptr;
+    shared_->drag = TalentDrag{};
+}
+
+TalentDrag& TalentBase::drag() { return shared().drag; }
+
+bool TalentBase::bothOpen() const {
+    if (!shared_) return false;
+    const PetTalent* talent = shared_->talentPanel;
+    const TalentBase* stones = shared_->stonesPanel;
+    return talent && stones && talent->open && stones->open;
+}
+
+float TalentBase::talentPanelWidth() const { return bothOpen() ? shared_->talentPanel->width() : 0.0f; }
+
+void TalentBase::requestData() { sendRpc("initTalentPanelData", json::array({nullptr})); }
+
+void TalentBase::rpc(const std::string& method, bool ok, const json& result) {
+    if (method == "initTalentPanelData") {
+        if (!ok) return;
+        json document = unwrapResultCopy(result);
+        if (!document.is_object() || !document.contains("tal")) {
+            SDL_Log("talentos: resposta de %s sem \"tal\", ignorada", method.c_str());
+            return;
+        }
+        data = std::move(document);
+        dirty = true;
+        dataLoaded();
+        return;
+    }
+    if (!isTalentActionMethod(method)) return;
+    actionDone(method, ok && !(result.is_boolean() && !result.get<bool>()));
+    requestData();
+}
+
+float TalentBase::panelScale() {
+    float pair = 0;
+    if (bothOpen()) pair = shared_->talentPanel->width() + shared_->stonesPanel->width();
+    return talentPanelScale(width(), height(), screenWidthDp(), screenHeightDp(), pair);
+}
+
+void TalentBase::placePair(bool talentSide) {
+    if (!document || !bothOpen()) return;
+    const float dx = talentSide ? panelScale() * (-0.5f * shared_->stonesPanel->width())
+                                : panelScale() * (0.5f * shared_->talentPanel->width());
+    applyDocOffsetIfPresent(document, {dx, 0.0f});
+}
+
+BagStone TalentBase::stoneAt(int position) const {
+    const json& entry = jsonObjectAt(jsonObjectAt(data, "b"), std::to_string(position));
+    BagStone out;
+    out.stone = jsonAsInt64(jsonMember(entry, "t"));
+    out.count = jsonAsInt(jsonMember(entry, "n"));
+    return out;
+}
+
+json TalentBase::infoOf(std::int64_t id) const {
+    const json* record = jsonFind(jsonObjectAt(data, "info"), std::to_string(id));
+    return record ? *record : json::object();
+}
+
+int TalentBase::stoneEnergy() const {
+    const json* inlaid = jsonFind(data, "inTal");
+    if (!inlaid || !inlaid->is_object()) return 0;
+    // Summed as doubles and held to the int range, so that a huge energy
+    // saturates instead of overflowing.
+    double sum = 0;
+    for (const auto& [slot, stone] : inlaid->items()) {
+        (void)slot;
+        const std::int64_t id = stone.is_number() ? jsonAsInt64(stone) : 0;
+        sum += std::trunc(jsonAsDouble(jsonMember(infoOf(id), "p")));
+    }
+    if (!std::isfinite(sum)) return 0;
+    return static_cast<int>(std::clamp(sum, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
+void TalentBase::dragMove(int source, float x, float y) {
+    TalentDrag& d = drag();
+    if (d.source != source || !document) return;
+    if (!d.moving) {
+        if (std::hypot(x - d.startX, y - d.startY) <= kDragThreshold) return;
+        d.moving = true;
+        if (game && game->ui) game->ui->raiseDocument(document);
+        const std::string icon = jsonString(infoOf(d.stone), "icon");
+        setRmlById(document, "ghost", "<img src=\"" + escRml(iconPath(icon)) + "\"/>");
+        setPropertyById(document, "ghost", "display", "block");
+    }
+    setPropertyById(document, "ghost", "left", dpText(x - kGhostHalf));
+    setPropertyById(document, "ghost", "top", dpText(y - kGhostHalf));
+}
+
+void TalentBase::hideGhost() {
+    if (document) setPropertyById(document, "ghost", "display", "none");
+}
+
+}  // namespace qz

@@ -1,0 +1,91 @@
+// The real program against the fake service's soul document: the script
+// opens "VezaDud" from its tile, collects for free, raises the tree a
+// level, activates the first divine image and buys a fragment; the service
+// records each call, its messages are shown and every result brings the
+// document again. The tree level tab shows the bonus card's picture (each
+// picture is a colour of its own).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "panels/PanelText.h"
+#include "support/PanelEndToEnd.h"
+
+namespace qz::test::prs_e2e {
+namespace {
+
+using json = nlohmann::json;
+
+std::uint32_t crc32(const std::string& text) {
+    std::uint32_t c = 0xffffffffu;
+    for (unsigned char b : text) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+class PrsEndToEndTest : public PanelEndToEndTest<> {
+protected:
+    json callsOf(const std::string& method) { return callArgs("petgrowth-log", method); }
+    // Pixels of the shot before `step` within 4 of the fake service's colour of the picture of `code`.
+    long picturePixels(int step, const std::string& code) {
+        std::vector<unsigned char> px;
+        int w = 0, h = 0;
+        if (!shot(step, px, w, h)) return -1;
+        const std::uint32_t hash = crc32(iconImagePath(code));
+        const int want[3] = {60 + static_cast<int>(hash & 0xff) % 160, 60 + static_cast<int>(hash >> 8 & 0xff) % 160,
+                             60 + static_cast<int>(hash >> 16 & 0xff) % 160};
+        long n = 0;
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+            if (std::abs(px[i] - want[0]) <= 4 && std::abs(px[i + 1] - want[1]) <= 4 &&
+                std::abs(px[i + 2] - want[2]) <= 4)
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(PrsEndToEndTest, CollectLevelImageAndExchangeSendTheirCallsAndReload) {
+    service.setValue("iconArt", "true");
+    ASSERT_TRUE(startPanel("1280x720",
+                           "systems,sysact:sys:pet-soul,pact:pet-soul:collect:freePRSCollect,nada,"
+                           "pact:pet-soul:tab:1,pact:pet-soul:upgrade,nada,pact:pet-soul:tab:2,"
+                           "pact:pet-soul:show:activate:1:0,nada,pact:pet-soul:tab:3,pact:pet-soul:exchange:4,nada,nada",
+                           {"QZ_SAY_LOG=1", "QZ_CLOCK_RATE=1"}))
+        << client.error();
+    ASSERT_TRUE(readBareMap()) << log();
+    for (int step : {2, 5, 8, 11}) {
+        const long changed = changedSinceBareMap(step);
+        ASSERT_GE(changed, 0) << "step " << step << "\n" << log();
+        EXPECT_GT(changed, panelArea() / 3) << "step " << step;
+    }
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("exchangePRSChip").empty(); }, 180))
+        << serviceCalls("petgrowth-log").dump() << log();
+    EXPECT_EQ(callsOf("freePRSCollect"), json::array({json::array({nullptr})}));
+    EXPECT_EQ(callsOf("addSoulTreeLvl"), json::array({json::array({nullptr})}));
+    EXPECT_EQ(callsOf("activePRSShow"), json::array({json::array({nullptr, 1})}));
+    EXPECT_EQ(callsOf("exchangePRSChip"), json::array({json::array({nullptr, 4})}));
+    for (const char* line : {"[say] Coleta grátis: +40 pedras da alma e 1 fragmento.",
+                             "[say] Árvore da alma no nível 4!", "[say] Imagem ativada!", "[say] Fragmento trocado!"})
+        EXPECT_TRUE(waitForLog(line)) << line << "\n" << log();
+    // The opening and each of the four results.
+    ASSERT_TRUE(client.waitUntil([&] { return callsOf("initPRSPanel").size() >= 5; }, 180))
+        << serviceCalls("petgrowth-log").dump();
+    // The tree level tab's bonus card picture, absent from the collecting tab.
+    const long card = picturePixels(5, "4130220000618");
+    EXPECT_GT(card, 165 * 382 / 2) << card;
+    EXPECT_EQ(picturePixels(2, "4130220000618"), 0);
+    keepShots("prs-1280x720");
+    const std::string text = log();
+    EXPECT_NE(text.find("OPEN sysact:sys:pet-soul"), std::string::npos) << text;
+    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace qz::test::prs_e2e
