@@ -112,4 +112,10 @@ bool answerModal(Game& game, const std::string& act, const std::string& id) {
 
 std::string combatSettingsText(const Game& game) { return game.battle->autoBattle.autoBattleSettings.dump(); }
 
+std::string sceneNpcIconCode(const Game& game, std::int64_t npcId) {
+    if (!game.world) return "";
+    const auto it = game.world->sceneNpcs.find(npcId);
+    return it == game.world->sceneNpcs.end() ? std::string() : it->second.iconCode;
+}
+
 }  // namespace qz

@@ -3,6 +3,7 @@
 // when the player leaves a world (addWorldResetHook).
 #include "panels/SysPanel.h"
 #include "panels/minigames/Cartas.h"
+#include "panels/minigames/Roleta.h"
 #include "panels/minigames/Whack.h"
 
 namespace qz {
@@ -10,6 +11,7 @@ namespace qz {
 void registerMinigamePanels(PanelRegistry& registry) {
     registry["cartas"] = &Cartas::makePanel;
     registry["whack"] = &Whack::makePanel;
+    registry["roleta"] = &Roleta::makePanel;
 }
 
 }  // namespace qz
