@@ -617,7 +617,8 @@ std::string Roleta::prizeIcon(const RoletaSlot& slot, float cx, float cy, float 
         return textDiv(cx - size / 2, cy - 5, size, 10, 8, "#93a1b5", slot.name, "center", false, 1.0f, false, "");
     const std::string img = imageBox(iconPath(slot.iconCode), cx - size / 2, cy - size / 2, size, size);
     if (slot.kind == "pet") return img;
-    json tip = {{"templateId", static_cast<long long>(std::clamp(slot.tid, -9.2e18, 9.2e18))},
+    const double tid = slot.tid == slot.tid ? std::clamp(slot.tid, -9.2e18, 9.2e18) : 0.0;
+    json tip = {{"templateId", static_cast<long long>(tid)},
                 {"name", slot.name},
                 {"iconCode", slot.iconCode}};
     if (slot.kind == "star") {

@@ -563,6 +563,7 @@ const char* const kPushNames[] = {
     "onGetPetRankAward", "onClearArenaCD", "addArenaNum", "onGetPetArenaTeam", "onPetArenaHistory",
     "onReplayPetFight", "onSavePetArenaTeam", "onGetPetArenaShop", "onPetArenaFight", "onQiLingRes",
     "onChongZhuRes", "onUpdateAwaken",
+    "onRoletaResult", "onRoletaClaimed",
 };
 
 // Members the push handlers read as numbers.
@@ -581,6 +582,7 @@ const char* const kPushNumberKeys[] = {
     "recipeId", "recipeHave", "crystalNeed", "orbNeed", "autoBuyGold", "crystal", "orb",
     "roundIndex", "slotIndex", "configured", "slotsPerRound", "currencyCount", "win", "nextRound", "lastRound",
     "quantity", "active", "failed", "cd", "pnt", "today", "lrank", "maxCombo", "total", "amount",
+    "centerIdx", "extraCost", "freeSpin", "extraAvailable",
 };
 
 // A record whose every number member holds `text`, with the same record
@@ -595,6 +597,7 @@ std::string hostileRecord(const std::string& text) {
         out += std::string(", \"") + key + "\": " + inner;
     out += ", \"route\": [[" + text + ", " + text + "], [" + text + ", " + text + "]]";
     out += ", \"rounds\": [{\"roundIndex\": " + text + ", \"slots\": [" + inner + "]}]";
+    out += ", \"ring\": [" + inner + ", " + text + "]";
     out += ", \"list\": [" + inner + "]}";
     return out;
 }

@@ -178,14 +178,21 @@ TEST_F(RoletaTest, ASpinLandsOnTheServiceSlotAndTheClaimCloses) {
     ASSERT_TRUE(pumpUntil([&] { return p.spinning; }, 1.0 / 30.0));
     // While the light runs, the centre shows the slot under it and the old
     // centre stays the panel's centre until the stop.
+    // The markup changes exactly when the light moves.
     std::set<int> lit;
     bool spinningLabel = false;
+    std::string lastDyn = dyn();
+    int lastLit = p.litIdx;
     while (p.spinning) {
         EXPECT_EQ(p.centerIdx, 3);
         lit.insert(p.litIdx);
         spinningLabel = spinningLabel || shows("GIRANDO...");
         EXPECT_FALSE(shows("data-act=\"claim\"")) << "buttons are off during a spin";
         frame(1.0 / 30.0);
+        if (!p.spinning) break;
+        EXPECT_EQ(dyn() != lastDyn, p.litIdx != lastLit) << "slot " << p.litIdx;
+        lastDyn = dyn();
+        lastLit = p.litIdx;
     }
     EXPECT_GE(lit.size(), 10u);
     EXPECT_TRUE(spinningLabel);
