@@ -15,6 +15,9 @@ ui/img/sorteio:
     sorteio/burst.png, spark.png           the landing burst and its sparks
     sorteio/medal.png                      the medal of the centre prize
     sorteio/btn-teal.png, btn-gold.png, btn-off.png   the wheel's buttons
+    web/mz-chest1.png .. mz-chest5.png     the maze's five treasure chests, in
+                                           their tiers' colours (100 x 140 dp)
+    web/mz-chest6.png                      a chest of another tier, greyed
 
 Texts are markup of the document."""
 import importlib.machinery
@@ -214,6 +217,35 @@ def avmask():
     return cv
 
 
+CHEST_TIERS = ["#ffffff", "#7fff00", "#4f8cff", "#b86cff", "#ffd306", "#5a6270"]
+
+
+def chest(tier):
+    """A treasure chest on a small pedestal; tier 6 is the grey one."""
+    s = 2.0
+    w, h = int(100 * s), int(140 * s)
+    cv = art.Canvas(w, h)
+    glow = art.hexc(CHEST_TIERS[tier - 1])
+    if tier != 6:
+        art.disc(cv, w / 2, 66 * s, 46 * s, glow, 0.45, soft=1.6)
+    wood_a, wood_b = (art.hexc("#8a5a2a"), art.hexc("#4a2a10")) if tier != 6 else (art.hexc("#5a5a60"),
+                                                                                   art.hexc("#2e2e34"))
+    # body and lid
+    art.fill_round_rect(cv, 16 * s, 62 * s, 84 * s, 104 * s, 5 * s, lambda x, y: art.mix(wood_a, wood_b, y / h))
+    art.fill_round_rect(cv, 14 * s, 40 * s, 86 * s, 66 * s, 12 * s, lambda x, y: art.mix(wood_a, wood_b, y / h))
+    band = glow if tier != 6 else art.hexc("#8a9098")
+    for x0 in (24, 68):
+        art.fill_round_rect(cv, x0 * s, 40 * s, (x0 + 8) * s, 104 * s, 2 * s, lambda x, y: band)
+    art.fill_round_rect(cv, 14 * s, 62 * s, 86 * s, 68 * s, 2 * s, lambda x, y: band)
+    art.fill_round_rect(cv, 44 * s, 60 * s, 56 * s, 76 * s, 3 * s, lambda x, y: art.hexc("#fff3b0") if tier != 6
+                        else art.hexc("#9aa0a8"))
+    art.disc(cv, 50 * s, 70 * s, 2.2 * s, art.hexc("#3a2a10"))
+    # pedestal
+    art.fill_round_rect(cv, 10 * s, 108 * s, 90 * s, 118 * s, 4 * s, lambda x, y: art.hexc("#2a3a4a"))
+    art.stroke_round_rect(cv, 10 * s, 108 * s, 90 * s, 118 * s, 4 * s, 1 * s, band, 0.8)
+    return cv
+
+
 def main():
     for key, (rgb, ring, body) in TIERS.items():
         save(halo(rgb), "sorteio", "glow-" + GLOW_NAMES[key] + ".png")
@@ -231,6 +263,8 @@ def main():
     save(wheel_bg(), "roleta", "wheel-bg.png")
     save(avmask(), "roleta", "avmask.png")
     save(coin(), "roleta", "coin.png")
+    for t in range(1, 7):
+        save(chest(t), "../web", "mz-chest%d.png" % t)
 
 
 if __name__ == "__main__":

@@ -52,6 +52,17 @@ The mysterious merchant's roulette (each call recorded in the same log):
     "iconCode", "kind"), "centerIdx", "freeSpin", "extraAvailable",
     "extraCost", "gold".
 
+The maze's chest (each call recorded in the same log):
+    "getMazePreData" [null]  -> {"preData": {"level", "tierExp", "tierGoldBind",
+                                "refreshNumFree", "cost", "enterNumRemain",
+                                "requiredLevel", "active"}}
+    "refreshMaze"    [null]  a free upgrade while any is left, else one for
+                             5 gold; the tier rises by one, except on the
+                             upgrades "maze-set" {"fails"} names (1 the first)
+                             -> {"preData": ...}
+    "enterMaze"      [null]  true while entries are left (one is used, the
+                             maze becomes active), else false
+
 The merchant NPC (7301, "Comerciante Misterioso") joins map 1001 after
 {"op": "roleta-on"}.
 
@@ -63,6 +74,7 @@ Control ops (POST /__control):
     {"op": "roleta-on"}                             adds the merchant to map 1001's next entry
     {"op": "roleta-set", "cid"?: 101, "spins"?: [7, 2], "gold"?: 1234}
     {"op": "roleta-star", "cid"?: 101, "keys": 3}   pushes a star-key ring to the character
+    {"op": "maze-set", "cid"?: 101, "preData"?: {...}, "fails"?: [1]}
 """
 
 import copy
@@ -128,7 +140,7 @@ def _fresh_char():
 
 
 def _fresh():
-    return {"on": False, "chars": {}, "calls": [], "roletaOn": False, "roleta": {}}
+    return {"on": False, "chars": {}, "calls": [], "roletaOn": False, "roleta": {}, "maze": {}}
 
 
 MERCHANT_NPC = {"7301": {"nid": 7301, "name": "Comerciante Misterioso", "resCode": "2060090000001",
@@ -454,6 +466,41 @@ def register(router, state):
 
     sessions.create_npcs_after_enter(router, state, lambda: state.minigames["roletaOn"], MERCHANT_NPC)
 
+    # ---- the maze's chest ----
+
+    def maze_of(cid):
+        return state.minigames["maze"].setdefault(
+            cid, {"preData": {"level": 2, "tierExp": {str(t): 100000 * t * t for t in range(1, 6)},
+                              "tierGoldBind": {"1": 0, "2": 0, "3": 500, "4": 1000, "5": 2500},
+                              "refreshNumFree": 1, "cost": 5, "enterNumRemain": 1, "requiredLevel": 10,
+                              "active": 0},
+                  "fails": [], "refreshes": 0})
+
+    def maze_call(method):
+        def answer(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.minigames["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                m = maze_of(cid)
+                pre = m["preData"]
+                if method == "enterMaze":
+                    if pre["enterNumRemain"] > 0 and not pre["active"]:
+                        pre["enterNumRemain"] -= 1
+                        pre["active"] = 1
+                        return {"ok": True, "result": True}
+                    return {"ok": True, "result": False}
+                if method == "refreshMaze":
+                    m["refreshes"] += 1
+                    if pre["refreshNumFree"] > 0:
+                        pre["refreshNumFree"] -= 1
+                    if m["refreshes"] not in m["fails"]:
+                        pre["level"] = min(5, pre["level"] + 1)
+                return {"ok": True, "result": {"preData": copy.deepcopy(pre)}}
+        return answer
+
+    for name in ("getMazePreData", "refreshMaze", "enterMaze"):
+        state.rpc_methods[name] = maze_call(name)
+
     # ---- the card-game NPC of map 1001 ----
 
     sessions.create_npcs_after_enter(router, state, lambda: state.minigames["on"], CARD_NPC)
@@ -504,6 +551,16 @@ def register(router, state):
                 sessions.push_event(sess, "onRoletaOpen", [roleta_state(r)])
         return {"ok": True}
 
+    def c_maze_set(st, cmd):
+        with st.lock:
+            m = maze_of(cmd.get("cid", 101))
+            if isinstance(cmd.get("preData"), dict):
+                m["preData"].update(copy.deepcopy(cmd["preData"]))
+            if isinstance(cmd.get("fails"), list):
+                m["fails"] = [x for x in cmd["fails"] if isinstance(x, int)]
+        return {"ok": True}
+
+    router.add_control("maze-set", c_maze_set)
     router.add_control("roleta-on", c_roleta_on)
     router.add_control("roleta-set", c_roleta_set)
     router.add_control("roleta-star", c_roleta_star)
