@@ -250,7 +250,7 @@ def main():
     for key, (rgb, ring, body) in TIERS.items():
         save(halo(rgb), "sorteio", "glow-" + GLOW_NAMES[key] + ".png")
         save(slot_frame(ring, body), "sorteio", "slot-" + SLOT_NAMES[key] + ".png")
-    save(soft_disc((255, 200, 70), 128, 1.4), "sorteio", "glow-gold.png")
+    save(soft_disc((255, 200, 70), 128, 0.8), "sorteio", "glow-gold.png")
     save(soft_disc((255, 255, 255), 64, 1.2), "sorteio", "glow-white.png")
     save(burst(), "sorteio", "burst.png")
     save(spark(), "sorteio", "spark.png")
