@@ -169,6 +169,23 @@ TEST_F(RoletaTest, MenuChoicesSendTheirCallsOnceWithinTheGuard) {
     EXPECT_TRUE(calls("roletaClose").empty());
 }
 
+// Closing the wheel tells the service and reloads the bag soon after;
+// closing it again in the menu sends nothing more.
+TEST_F(RoletaTest, ClosingTheWheelTellsTheServiceAndReloadsTheBag) {
+    Roleta& p = wheel();
+    const int before = requestsOf("/api/bootstrap/inventory");
+    act("close");
+    EXPECT_FALSE(p.open);
+    EXPECT_EQ(calls("roletaClose"), std::vector<json>({json::array({nullptr, 7301})}));
+    wait(0.3);
+    EXPECT_EQ(requestsOf("/api/bootstrap/inventory"), before);
+    wait(0.3);
+    ASSERT_TRUE(pumpUntil([&] { return requestsOf("/api/bootstrap/inventory") > before; }, 0.0));
+    menu();
+    act("close");
+    EXPECT_EQ(calls("roletaClose").size(), 1u);
+}
+
 TEST_F(RoletaTest, ASpinLandsOnTheServiceSlotAndTheClaimCloses) {
     service.control(R"({"op": "roleta-set", "spins": [7, 2]})");
     Roleta& p = wheel();
