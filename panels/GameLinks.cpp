@@ -132,4 +132,10 @@ const Actor* scenePlayerOf(const Game& game, std::int64_t playerId) {
     return it == game.world->scenePlayers.end() ? nullptr : &it->second;
 }
 
+std::string sceneNpcIconCode(const Game& game, std::int64_t npcId) {
+    if (!game.world) return "";
+    const auto it = game.world->sceneNpcs.find(npcId);
+    return it == game.world->sceneNpcs.end() ? std::string() : it->second.iconCode;
+}
+
 }  // namespace qz

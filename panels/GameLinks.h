@@ -70,6 +70,10 @@ void toastSayTextsUntil(Game& game, double until);
 // The animation speed setting as a factor of the normal speed.
 float animationSpeedFactor(const Game& game);
 
+// The "iconCode" of an NPC of the current scene's table; empty when the
+// table does not hold that id.
+std::string sceneNpcIconCode(const Game& game, std::int64_t npcId);
+
 // The HUD's rectangle enlarged about its centre (a scale of 1 or less leaves
 // it as it is).
 void scaleRectAboutCentre(float scale, float& x, float& y, float& w, float& h);

@@ -2,7 +2,10 @@
 // names that open them, and the resets of this folder's file-level state
 // when the player leaves a world (addWorldResetHook).
 #include "panels/SysPanel.h"
+#include "panels/WorldResetHooks.h"
+#include "panels/minigames/Enigma.h"
 #include "panels/minigames/Cartas.h"
+#include "panels/minigames/Roleta.h"
 #include "panels/minigames/Whack.h"
 
 namespace qz {
@@ -10,6 +13,9 @@ namespace qz {
 void registerMinigamePanels(PanelRegistry& registry) {
     registry["cartas"] = &Cartas::makePanel;
     registry["whack"] = &Whack::makePanel;
+    registry["roleta"] = &Roleta::makePanel;
+    registry["enigma"] = &ChestPanel::makePanel;
+    addWorldResetHook(&maze::resetShared);
 }
 
 }  // namespace qz

@@ -564,7 +564,8 @@ const char* const kPushNames[] = {
     "onReplayPetFight", "onSavePetArenaTeam", "onGetPetArenaShop", "onPetArenaFight", "onQiLingRes",
     "onChongZhuRes", "onUpdateAwaken", "onUpdateAchieve", "updateAchieveAwardLog", "onBattlePassPanel",
     "onNatalAdvento", "onOpenBossDailyPanel", "initWbView", "onBossHpChanged", "onUpdateWbRank", "updateWbOnlineNum",
-    "updateWbStrongLabel", "onShowWbTimer", "onClearTimer", "onClearWbView", "updatePRSPanel",
+    "updateWbStrongLabel", "onShowWbTimer", "onClearTimer", "onClearWbView", "updatePRSPanel", "onRoletaResult",
+    "onRoletaClaimed",
 };
 
 // Members the push handlers read as numbers.
@@ -587,6 +588,7 @@ const char* const kPushNumberKeys[] = {
     "premium", "claimedFree", "claimedPremium", "open", "done", "claimed", "opened", "giftsToday", "giftDay",
     "giftsAlive", "nextGiftIn", "krampusOn", "nextKrampus", "recoverLeft", "recoverMax", "recoverPrata", "day",
     "need", "prog", "prata", "special", "usedTimes", "leftTimes", "totalTimes", "originalLevel", "maxPerBossTickets",
+    "centerIdx", "extraCost", "freeSpin", "extraAvailable",
 };
 
 // A record whose every number member holds `text`, with the same record
@@ -601,6 +603,7 @@ std::string hostileRecord(const std::string& text) {
         out += std::string(", \"") + key + "\": " + inner;
     out += ", \"route\": [[" + text + ", " + text + "], [" + text + ", " + text + "]]";
     out += ", \"rounds\": [{\"roundIndex\": " + text + ", \"slots\": [" + inner + "]}]";
+    out += ", \"ring\": [" + inner + ", " + text + "]";
     out += ", \"list\": [" + inner + "]}";
     return out;
 }

@@ -32,11 +32,49 @@ The state: "albums" (per map: "map", "name", "icon", "lv", "have", "total",
 The card-game NPC (9920) joins the NPCs of map 1001 only after
 {"op": "minigames-on"}, so the other tests' maps stay as they were.
 
+The mysterious merchant's roulette (each call recorded in the same log):
+    "roletaFree"    [null, npcId]            the day's free prize: true with an
+                                             "onSystemSay" naming it; the second
+                                             time false with the refusal's text
+    "roletaOpen"    [null, npcId, {"bagCurrency": {"gold", "silver"}}]
+    "roletaPetOpen" the same, the pet ring  -> true, "onRoletaOpen" [state]
+    "roletaSpin"    [null, npcId, {"paid": 0 | 1}]
+                    the free spin once, or a paid one while the gold lasts:
+                    true, "onRoletaResult" [state] whose "centerIdx" is the
+                    service's pick (the "spins" list of "roleta-set", in
+                    turn); otherwise false and an "onSystemSay" refusal
+    "roletaClaim"   [null, npcId, {"next": 1}?]  -> true, "onRoletaClaimed";
+                    on a star ring with "next" and keys left, the next key's
+                    "onRoletaOpen" in the same envelope
+    "roletaClose"   [null, npcId]            -> true
+    The pushes ride in the reply's envelope. A state: "kind", "npcId",
+    "ring" (12 prizes: "tid", "name", "eff", "tier", "tierClass",
+    "iconCode", "kind"), "centerIdx", "freeSpin", "extraAvailable",
+    "extraCost", "gold".
+
+The maze's chest (each call recorded in the same log):
+    "getMazePreData" [null]  -> {"preData": {"level", "tierExp", "tierGoldBind",
+                                "refreshNumFree", "cost", "enterNumRemain",
+                                "requiredLevel", "active"}}
+    "refreshMaze"    [null]  a free upgrade while any is left, else one for
+                             5 gold; the tier rises by one, except on the
+                             upgrades "maze-set" {"fails"} names (1 the first)
+                             -> {"preData": ...}
+    "enterMaze"      [null]  true while entries are left (one is used, the
+                             maze becomes active), else false
+
+The merchant NPC (7301, "Comerciante Misterioso") joins map 1001 after
+{"op": "roleta-on"}.
+
 Control ops (POST /__control):
     {"op": "minigames-on"}                          adds NPC 9920 to map 1001's next entry
     {"op": "minigames-set", "cid"?: 101, "data": {...}}  laid over the character's card state
     {"op": "minigames-log"}                         {"calls": [{"cid", "method", "args"}, ...]}
     {"op": "minigames-reset"}                       back to the start, off
+    {"op": "roleta-on"}                             adds the merchant to map 1001's next entry
+    {"op": "roleta-set", "cid"?: 101, "spins"?: [7, 2], "gold"?: 1234}
+    {"op": "roleta-star", "cid"?: 101, "keys": 3}   pushes a star-key ring to the character
+    {"op": "maze-set", "cid"?: 101, "preData"?: {...}, "fails"?: [1]}
 """
 
 import copy
@@ -102,7 +140,38 @@ def _fresh_char():
 
 
 def _fresh():
-    return {"on": False, "chars": {}, "calls": []}
+    return {"on": False, "chars": {}, "calls": [], "roletaOn": False, "roleta": {}, "maze": {}}
+
+
+MERCHANT_NPC = {"7301": {"nid": 7301, "name": "Comerciante Misterioso", "resCode": "2060090000001",
+                         "iconCode": "2060090000001", "x": 640, "y": 410, "posDir": 2, "npcType": 1}}
+
+BOOK_CLASSES = ["basico", "medio", "avancado", "laranja"]
+BOOK_TIERS = {"basico": "Básico", "medio": "Médio", "avancado": "Avançado", "laranja": "Lendário"}
+BOOK_EFFECTS = ["Ataque", "Defesa", "Vida", "Agilidade", "Crítico", "Esquiva"]
+STAR_VALUES = [50, 80, 100, 120, 500, 150, 180, 1000, 200, 2000, 100, 5000]
+
+
+def roleta_ring(kind):
+    ring = []
+    for k in range(12):
+        if kind == "star":
+            v = STAR_VALUES[k]
+            ring.append({"tid": v, "name": "%d Pedra das estrelas" % v, "eff": "", "kind": "star",
+                         "tier": "Comum" if v < 500 else "Media" if v < 2000 else "Rara",
+                         "tierClass": "basico" if v < 500 else "medio" if v < 2000 else "avancado",
+                         "iconCode": "40302001000%02d" % (10 + k)})
+        elif kind == "pet":
+            ring.append({"tid": 5000 + k, "name": "Mascote %d" % (k + 1), "eff": "", "kind": "pet",
+                         "tier": "Laranja" if k % 4 == 3 else "Verde",
+                         "tierClass": "laranja" if k % 4 == 3 else "verde", "iconCode": "40302001802%02d" % k})
+        else:
+            cls = BOOK_CLASSES[k % 4]
+            eff = BOOK_EFFECTS[k % len(BOOK_EFFECTS)]
+            ring.append({"tid": 3000 + k, "name": "Livro de %s %d" % (eff, k // len(BOOK_EFFECTS) + 1), "eff": eff,
+                         "kind": "book", "tier": BOOK_TIERS[cls], "tierClass": cls,
+                         "iconCode": "40302001700%02d" % (60 + k)})
+    return ring
 
 
 def register(router, state):
@@ -325,6 +394,113 @@ def register(router, state):
 
     state.rpc_methods["cartasMonstros"] = cards_act
 
+    # ---- the mysterious merchant's roulette ----
+
+    def roleta_of(cid):
+        return state.minigames["roleta"].setdefault(
+            cid, {"free": True, "freeSpin": True, "gold": 1234, "kind": "book", "center": 3, "keys": 0,
+                  "spins": [7], "spinCount": 0, "npcId": 0})
+
+    def roleta_state(r):
+        return {"kind": r["kind"], "npcId": r["npcId"], "ring": roleta_ring(r["kind"]), "centerIdx": r["center"],
+                "freeSpin": r["freeSpin"], "extraAvailable": r["kind"] != "star", "extraCost": 20, "gold": r["gold"]}
+
+    def say(text):
+        return {"name": "onSystemSay", "args": [text]}
+
+    def roleta_call(method):
+        def answer(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.minigames["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                r = roleta_of(cid)
+                npc = sessions.nth_arg(args, 1)
+                opts = sessions.nth_arg(args, 2)
+                opts = opts if isinstance(opts, dict) else {}
+                if isinstance(npc, int) and not isinstance(npc, bool) and npc > 0:
+                    r["npcId"] = npc
+                events = []
+                result = True
+                if method == "roletaFree":
+                    if r["free"]:
+                        r["free"] = False
+                        events.append(say("Você recebeu <b>Baú do Mercador</b> x1."))
+                    else:
+                        result = False
+                        events.append(say("O prêmio grátis de hoje já foi retirado."))
+                elif method in ("roletaOpen", "roletaPetOpen"):
+                    r.update({"kind": "pet" if method == "roletaPetOpen" else "book", "center": 3,
+                              "freeSpin": True})
+                    events.append({"name": "onRoletaOpen", "args": [roleta_state(r)]})
+                elif method == "roletaSpin":
+                    paid = opts.get("paid") == 1
+                    if paid and (r["kind"] == "star" or r["gold"] < 20):
+                        result = False
+                        events.append(say("Ouro insuficiente para o giro extra."))
+                    elif not paid and not r["freeSpin"]:
+                        result = False
+                        events.append(say("O giro grátis já foi usado."))
+                    else:
+                        if paid:
+                            r["gold"] -= 20
+                        else:
+                            r["freeSpin"] = False
+                        spins = r["spins"] or [0]
+                        r["center"] = spins[r["spinCount"] % len(spins)]
+                        r["spinCount"] += 1
+                        events.append({"name": "onRoletaResult", "args": [roleta_state(r)]})
+                elif method == "roletaClaim":
+                    events.append({"name": "onRoletaClaimed", "args": [{"centerIdx": r["center"]}]})
+                    if r["kind"] == "star" and opts.get("next") == 1 and r["keys"] > 1:
+                        r["keys"] -= 1
+                        r["center"] = (r["center"] + 5) % 12
+                        r["freeSpin"] = True
+                        events.append({"name": "onRoletaOpen", "args": [roleta_state(r)]})
+                    elif r["kind"] == "star":
+                        r["keys"] = max(0, r["keys"] - 1)
+                return {"ok": True, "result": result, "envelope": {"events": events}}
+        return answer
+
+    for name in ("roletaFree", "roletaOpen", "roletaPetOpen", "roletaSpin", "roletaClaim", "roletaClose"):
+        state.rpc_methods[name] = roleta_call(name)
+
+    sessions.create_npcs_after_enter(router, state, lambda: state.minigames["roletaOn"], MERCHANT_NPC)
+
+    # ---- the maze's chest ----
+
+    def maze_of(cid):
+        return state.minigames["maze"].setdefault(
+            cid, {"preData": {"level": 2, "tierExp": {str(t): 100000 * t * t for t in range(1, 6)},
+                              "tierGoldBind": {"1": 0, "2": 0, "3": 500, "4": 1000, "5": 2500},
+                              "refreshNumFree": 1, "cost": 5, "enterNumRemain": 1, "requiredLevel": 10,
+                              "active": 0},
+                  "fails": [], "refreshes": 0})
+
+    def maze_call(method):
+        def answer(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.minigames["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                m = maze_of(cid)
+                pre = m["preData"]
+                if method == "enterMaze":
+                    if pre["enterNumRemain"] > 0 and not pre["active"]:
+                        pre["enterNumRemain"] -= 1
+                        pre["active"] = 1
+                        return {"ok": True, "result": True}
+                    return {"ok": True, "result": False}
+                if method == "refreshMaze":
+                    m["refreshes"] += 1
+                    if pre["refreshNumFree"] > 0:
+                        pre["refreshNumFree"] -= 1
+                    if m["refreshes"] not in m["fails"]:
+                        pre["level"] = min(5, pre["level"] + 1)
+                return {"ok": True, "result": {"preData": copy.deepcopy(pre)}}
+        return answer
+
+    for name in ("getMazePreData", "refreshMaze", "enterMaze"):
+        state.rpc_methods[name] = maze_call(name)
+
     # ---- the card-game NPC of map 1001 ----
 
     sessions.create_npcs_after_enter(router, state, lambda: state.minigames["on"], CARD_NPC)
@@ -352,6 +528,42 @@ def register(router, state):
             st.minigames = _fresh()
         return {"ok": True}
 
+    def c_roleta_on(st, cmd):
+        with st.lock:
+            st.minigames["roletaOn"] = True
+        return {"ok": True}
+
+    def c_roleta_set(st, cmd):
+        with st.lock:
+            r = roleta_of(cmd.get("cid", 101))
+            if isinstance(cmd.get("spins"), list):
+                r["spins"] = [int(x) for x in cmd["spins"] if isinstance(x, int)]
+            if isinstance(cmd.get("gold"), (int, float)):
+                r["gold"] = cmd["gold"]
+        return {"ok": True}
+
+    def c_roleta_star(st, cmd):
+        with st.lock:
+            cid = cmd.get("cid", 101)
+            r = roleta_of(cid)
+            r.update({"kind": "star", "keys": int(cmd.get("keys", 1)), "center": 3, "freeSpin": True})
+            for sess in sessions.sessions_of(st, cid):
+                sessions.push_event(sess, "onRoletaOpen", [roleta_state(r)])
+        return {"ok": True}
+
+    def c_maze_set(st, cmd):
+        with st.lock:
+            m = maze_of(cmd.get("cid", 101))
+            if isinstance(cmd.get("preData"), dict):
+                m["preData"].update(copy.deepcopy(cmd["preData"]))
+            if isinstance(cmd.get("fails"), list):
+                m["fails"] = [x for x in cmd["fails"] if isinstance(x, int)]
+        return {"ok": True}
+
+    router.add_control("maze-set", c_maze_set)
+    router.add_control("roleta-on", c_roleta_on)
+    router.add_control("roleta-set", c_roleta_set)
+    router.add_control("roleta-star", c_roleta_star)
     router.add_control("minigames-on", c_on)
     router.add_control("minigames-set", c_set)
     router.add_control("minigames-log", c_log)

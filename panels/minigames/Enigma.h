@@ -1,0 +1,95 @@
+#pragma once
+// The daily maze "Arranjo louco": small windows that share one state (the
+// chest data, the running maze, the current question, shop offer and
+// lottery) and rebuild whenever any of it changes. The chest window picks
+// and upgrades the treasure chest and enters the maze.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "panels/SysPanel.h"
+
+namespace qz {
+
+namespace maze {
+
+// What the maze windows share. Every writer replaces a whole value (or one
+// member) and then adds 1 to `gen`, which makes every shown window rebuild.
+struct SharedState {
+    nlohmann::json chestData;  // "preData" of the chest replies
+    nlohmann::json runData;    // the running maze
+    nlohmann::json quizData;
+    nlohmann::json shopData;
+    nlohmann::json lotData;
+    int discType = 0;
+    std::array<bool, 3> shopBought{};
+    std::string quizResult;
+    int gen = 0;
+};
+
+SharedState& shared();
+// Back to the start: a new world or character sees nothing of the last one.
+void resetShared();
+
+// x + 14, y + 12: the windows measure their content from this inner origin.
+std::string innerBox(float x, float y, float w, float h);
+std::string innerText(float x, float y, float w, float h, float fontSize, const char* colour,
+                      const std::string& text, const char* align, bool bold);
+// A labelled button ("bbtn" or "rbtn", " off" only styles it).
+std::string mazeButton(float x, float y, float w, const std::string& label, const std::string& act,
+                       const std::string& id, bool off, bool bStyle, float h);
+// "_result" taken, then a one-element array replaced by its element.
+nlohmann::json unwrapReply(const nlohmann::json& data);
+// The payload when it is an object, else the first object of an array,
+// else a shared empty object.
+const nlohmann::json& firstObjectArg(const nlohmann::json& payload);
+// Members of the lottery's "drop" object; 0 without one.
+int lotDropCount();
+
+}  // namespace maze
+
+class MazeWin : public SysPanel {
+public:
+    MazeWin(float width, float height);
+    ~MazeWin() override;
+
+    float width() override { return widthDp; }
+    float height() override { return heightDp; }
+    void render() override;
+    virtual std::string body() = 0;
+
+    // The game's confirmation titled "Confirmar" with "Sim" and "Cancelar".
+    void ask(const std::string& text, std::function<void()> onYes);
+    std::string closeButton() const;
+
+    int seenGen = -1;
+    float widthDp;
+    float heightDp;
+};
+
+class ChestPanel : public MazeWin {
+public:
+    ChestPanel();
+    static std::shared_ptr<SysPanel> makePanel();
+
+    const char* documentFile() override { return "enigma.rml"; }
+    void opened() override;
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    std::string body() override;
+
+    // "level" as a whole number held to 1..5.
+    int chestLevel() const;
+
+    bool loading = true;
+
+private:
+    // Closes the chest for the run window; the chest stays when that
+    // window cannot open.
+    void toRunWindow();
+};
+
+}  // namespace qz

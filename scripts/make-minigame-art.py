@@ -1,0 +1,271 @@
+#!/usr/bin/env python3
+"""Draws the roulette's art (standard library only) into ui/img/roleta and
+ui/img/sorteio:
+
+    roleta/menu-coin.png, menu-paper.png   the 342 x 350 dp menu, with a gold
+                                           coin or a gold note in its corner
+    roleta/wheel-bg.png                    the 462 x 538.6 dp wheel frame
+    roleta/avmask.png, coin.png            portrait ring, the gold coin
+    sorteio/glow-<colour>.png              rarity halos; each holds a ring of
+                                           one flat colour of its own, so a
+                                           picture of the wheel shows where
+                                           the light is
+    sorteio/slot-<colour>.png              slot frames of the four rarities
+    sorteio/glow-gold.png, glow-white.png  the centre halo and the lit shine
+    sorteio/burst.png, spark.png           the landing burst and its sparks
+    sorteio/medal.png                      the medal of the centre prize
+    sorteio/btn-teal.png, btn-gold.png, btn-off.png   the wheel's buttons
+    web/mz-chest1.png .. mz-chest5.png     the maze's five treasure chests, in
+                                           their tiers' colours (100 x 140 dp)
+    web/mz-chest6.png                      a chest of another tier, greyed
+
+Texts are markup of the document."""
+import importlib.machinery
+import importlib.util
+import math
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+_loader = importlib.machinery.SourceFileLoader("make_ui_art", os.path.join(HERE, "make-ui-art"))
+_spec = importlib.util.spec_from_loader("make_ui_art", _loader)
+art = importlib.util.module_from_spec(_spec)
+_loader.exec_module(art)
+
+UI = os.path.join(HERE, "..", "ui", "img")
+
+# The flat ring colour of each rarity's halo (what a screenshot looks for)
+# and the frame colours of its slot.
+TIERS = {
+    "verde": ((40, 230, 90), "#1aff1a", "#0c3a1a"),
+    "azul": ((40, 120, 255), "#1f6bff", "#0c1f4a"),
+    "purple": ((190, 70, 255), "#c03bff", "#2a0c44"),
+    "orange": ((255, 130, 20), "#ff6a00", "#44200a"),
+}
+SLOT_NAMES = {"verde": "verde", "azul": "azul", "purple": "roxo", "orange": "laranja"}
+GLOW_NAMES = {"verde": "green", "azul": "blue", "purple": "purple", "orange": "orange"}
+
+
+def save(cv, folder, name):
+    os.makedirs(os.path.join(UI, folder), exist_ok=True)
+    path = os.path.join(UI, folder, name)
+    cv.save(path)
+    print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
+
+
+def halo(rgb, size=128):
+    """A soft halo with a flat opaque ring between 0.74 and 0.86 of its radius."""
+    cv = art.Canvas(size, size)
+    c = size / 2
+    colour = rgb + (255,)
+
+    def fn(x, y):
+        d = math.hypot(x - c, y - c) / c
+        if 0.74 <= d <= 0.86:
+            return (colour, 1.0)
+        if 0.4 <= d < 0.74:
+            return (colour, ((d - 0.4) / 0.34) ** 1.5 * 0.85)
+        if 0.86 < d < 1.0:
+            return (colour, (1.0 - d) / 0.14 * 0.85)
+        return None
+    cv.shade(fn)
+    return cv
+
+
+def soft_disc(rgb, size, power):
+    cv = art.Canvas(size, size)
+    art.disc(cv, size / 2, size / 2, size / 2, rgb + (255,), 1.0, soft=power)
+    return cv
+
+
+def slot_frame(ring, body):
+    s = 96
+    cv = art.Canvas(s, s)
+    inner, outer = art.hexc(body), art.hexc("#050c1e")
+    art.disc(cv, s / 2, s / 2, s / 2 - 2, art.hexc(ring))
+    cv.shade(lambda x, y: ((art.mix(inner, outer, math.hypot(x - s / 2, y - s / 2) / (s / 2 - 8)), 1.0)
+                           if math.hypot(x - s / 2, y - s / 2) < s / 2 - 8 else None))
+    art.stroke_round_rect(cv, 14, 14, s - 14, s - 14, (s - 28) / 2, 1.2, art.hexc("#ffffff", 90))
+    return cv
+
+
+def burst():
+    s = 128
+    cv = art.Canvas(s, s)
+    c = s / 2
+    for k in range(12):
+        a = k / 12 * 2 * math.pi
+        w = 0.09
+        pts = [(c, c), (c + math.cos(a - w) * c, c + math.sin(a - w) * c),
+               (c + math.cos(a + w) * c, c + math.sin(a + w) * c)]
+        art.polygon(cv, pts, (255, 236, 170, 255), 0.55)
+    return cv
+
+
+def spark():
+    s = 32
+    cv = art.Canvas(s, s)
+    c = s / 2
+    pts = []
+    for k in range(8):
+        a = k / 8 * 2 * math.pi - math.pi / 2
+        r = c - 1 if k % 2 == 0 else c * 0.32
+        pts.append((c + math.cos(a) * r, c + math.sin(a) * r))
+    art.polygon(cv, pts, (255, 250, 200, 255))
+    art.disc(cv, c, c, 4, (255, 255, 255, 255))
+    return cv
+
+
+def medal():
+    s = 176
+    cv = art.Canvas(s, s)
+    c = s / 2
+    gold_a, gold_b = art.hexc("#ffe38a"), art.hexc("#a8660c")
+    cv.shade(lambda x, y: ((art.mix(gold_a, gold_b, (y + x) / (2 * s)), 1.0)
+                           if math.hypot(x - c, y - c) < c - 2 else None))
+    for k in range(24):
+        a = k / 24 * 2 * math.pi
+        art.disc(cv, c + math.cos(a) * (c - 6), c + math.sin(a) * (c - 6), 2.2, art.hexc("#fff4c0"))
+    # the dark face reaches the labels at the top of the centre prize
+    cv.shade(lambda x, y: ((art.mix(art.hexc("#0e1a3a"), art.hexc("#050a18"), math.hypot(x - c, y - c) / (c - 11)),
+                            1.0) if math.hypot(x - c, y - c) < c - 11 else None))
+    art.stroke_round_rect(cv, 11, 11, s - 11, s - 11, c - 11, 2, art.hexc("#ffd56a"))
+    return cv
+
+
+def button(top, bottom, border, w=280, h=92):
+    cv = art.Canvas(w, h)
+    a, b = art.hexc(top), art.hexc(bottom)
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 18, lambda x, y: art.mix(a, b, y / h))
+    art.stroke_round_rect(cv, 3, 3, w - 3, h - 3, 16, 3, art.hexc(border))
+    art.fill_round_rect(cv, 10, 7, w - 10, h * 0.42, 12, lambda x, y: (255, 255, 255, 255), 0.16)
+    return cv
+
+
+def coin(size=32):
+    cv = art.Canvas(size, size)
+    c = size / 2
+    art.disc(cv, c, c, c - 1, art.hexc("#8a5a06"))
+    art.disc(cv, c, c, c - 3, art.hexc("#ffd34a"))
+    art.disc(cv, c - 2, c - 2, c * 0.35, art.hexc("#fff3b0"), 0.8)
+    return cv
+
+
+def note(cv, x, y, w, h):
+    art.fill_round_rect(cv, x, y, x + w, y + h, 4, lambda px, py: art.hexc("#e8c45a"))
+    art.stroke_round_rect(cv, x + 3, y + 3, x + w - 3, y + h - 3, 3, 1.5, art.hexc("#7a5510"))
+    art.disc(cv, x + w / 2, y + h / 2, h * 0.28, art.hexc("#7a5510"))
+
+
+def menu(paper):
+    s = 2.0
+    w, h = int(342 * s), int(350 * s)
+    cv = art.Canvas(w, h)
+    top, bottom = art.hexc("#173a5c"), art.hexc("#081a30")
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 14 * s, lambda x, y: art.mix(top, bottom, y / h), 0.97)
+    art.stroke_round_rect(cv, 4 * s, 4 * s, w - 4 * s, h - 4 * s, 11 * s, 1.2 * s, art.hexc("#ffd56a"), 0.8)
+    # the title band and the merchant's seat
+    art.fill_round_rect(cv, 52 * s, 40 * s, 290 * s, 86 * s, 10 * s, lambda x, y: art.hexc("#0a1834"), 0.85)
+    art.stroke_round_rect(cv, 52 * s, 40 * s, 290 * s, 86 * s, 10 * s, 1 * s, art.hexc("#ffd56a"), 0.55)
+    art.disc(cv, 28 * s, 22.5 * s, 17 * s, art.hexc("#0a1834"))
+    # three offer rows
+    row_colours = [("#1f5a3a", "#0c2a1c", "#8dffa0"), ("#1f3f6a", "#0c1a34", "#8ec2ff"),
+                   ("#4a2a66", "#1c0c2c", "#e0a8ff")]
+    for i, (a, b, edge) in enumerate(row_colours):
+        y = (103 + 70 * i) * s
+        ca, cb = art.hexc(a), art.hexc(b)
+        art.fill_round_rect(cv, 31 * s, y, 311 * s, y + 62 * s, 10 * s,
+                            lambda px, py, y=y, ca=ca, cb=cb: art.mix(ca, cb, (py - y) / (62 * s)))
+        art.stroke_round_rect(cv, 31 * s, y, 311 * s, y + 62 * s, 10 * s, 1.2 * s, art.hexc(edge), 0.85)
+        art.disc(cv, 64 * s, y + 31 * s, 21 * s, art.hexc("#050c1e"), 0.8)
+        art.stroke_round_rect(cv, 43 * s, y + 10 * s, 85 * s, y + 52 * s, 21 * s, 1 * s, art.hexc(edge))
+        # the arrow at the row's end
+        art.polygon(cv, [(288 * s, y + 23 * s), (298 * s, y + 31 * s), (288 * s, y + 39 * s)], art.hexc(edge))
+    # close button
+    art.disc(cv, 325 * s, 17 * s, 12 * s, art.hexc("#6b2a22"))
+    art.stroke_round_rect(cv, 313 * s, 5 * s, 337 * s, 29 * s, 12 * s, 1 * s, art.hexc("#e0bd6e"))
+    art.line(cv, 320 * s, 12 * s, 330 * s, 22 * s, 2.2 * s, art.hexc("#fff6e0"))
+    art.line(cv, 330 * s, 12 * s, 320 * s, 22 * s, 2.2 * s, art.hexc("#fff6e0"))
+    # how the bag pays: a gold note or a gold coin, bottom right
+    if paper:
+        note(cv, 262 * s, 316 * s, 46 * s, 22 * s)
+    else:
+        art.disc(cv, 290 * s, 327 * s, 12 * s, art.hexc("#8a5a06"))
+        art.disc(cv, 290 * s, 327 * s, 10 * s, art.hexc("#ffd34a"))
+    return cv
+
+
+def wheel_bg():
+    s = 1.5
+    w, h = int(462 * s), int(538.6 * s)
+    cv = art.Canvas(w, h)
+    top, bottom = art.hexc("#10264a"), art.hexc("#050c1e")
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 14 * s, lambda x, y: art.mix(top, bottom, y / h), 0.97)
+    art.stroke_round_rect(cv, 4 * s, 4 * s, w - 4 * s, h - 4 * s, 11 * s, 1.2 * s, art.hexc("#ffd56a"), 0.8)
+    cx, cy = 231 * s, 269 * s
+    art.stroke_round_rect(cv, cx - 138 * s, cy - 138 * s, cx + 138 * s, cy + 138 * s, 138 * s, 10 * s,
+                          art.hexc("#1a3a6a"), 0.9)
+    art.stroke_round_rect(cv, cx - 138 * s, cy - 138 * s, cx + 138 * s, cy + 138 * s, 138 * s, 1.2 * s,
+                          art.hexc("#ffd56a"), 0.5)
+    art.fill_round_rect(cv, 10 * s, 430 * s, 452 * s, 530 * s, 10 * s, lambda x, y: art.hexc("#0a1834"), 0.6)
+    return cv
+
+
+def avmask():
+    s = 68
+    cv = art.Canvas(s, s)
+    art.stroke_round_rect(cv, 3, 3, s - 3, s - 3, (s - 6) / 2, 4, art.hexc("#ffd56a"))
+    return cv
+
+
+CHEST_TIERS = ["#ffffff", "#7fff00", "#4f8cff", "#b86cff", "#ffd306", "#5a6270"]
+
+
+def chest(tier):
+    """A treasure chest on a small pedestal; tier 6 is the grey one."""
+    s = 2.0
+    w, h = int(100 * s), int(140 * s)
+    cv = art.Canvas(w, h)
+    glow = art.hexc(CHEST_TIERS[tier - 1])
+    if tier != 6:
+        art.disc(cv, w / 2, 66 * s, 46 * s, glow, 0.45, soft=1.6)
+    wood_a, wood_b = (art.hexc("#8a5a2a"), art.hexc("#4a2a10")) if tier != 6 else (art.hexc("#5a5a60"),
+                                                                                   art.hexc("#2e2e34"))
+    # body and lid
+    art.fill_round_rect(cv, 16 * s, 62 * s, 84 * s, 104 * s, 5 * s, lambda x, y: art.mix(wood_a, wood_b, y / h))
+    art.fill_round_rect(cv, 14 * s, 40 * s, 86 * s, 66 * s, 12 * s, lambda x, y: art.mix(wood_a, wood_b, y / h))
+    band = glow if tier != 6 else art.hexc("#8a9098")
+    for x0 in (24, 68):
+        art.fill_round_rect(cv, x0 * s, 40 * s, (x0 + 8) * s, 104 * s, 2 * s, lambda x, y: band)
+    art.fill_round_rect(cv, 14 * s, 62 * s, 86 * s, 68 * s, 2 * s, lambda x, y: band)
+    art.fill_round_rect(cv, 44 * s, 60 * s, 56 * s, 76 * s, 3 * s, lambda x, y: art.hexc("#fff3b0") if tier != 6
+                        else art.hexc("#9aa0a8"))
+    art.disc(cv, 50 * s, 70 * s, 2.2 * s, art.hexc("#3a2a10"))
+    # pedestal
+    art.fill_round_rect(cv, 10 * s, 108 * s, 90 * s, 118 * s, 4 * s, lambda x, y: art.hexc("#2a3a4a"))
+    art.stroke_round_rect(cv, 10 * s, 108 * s, 90 * s, 118 * s, 4 * s, 1 * s, band, 0.8)
+    return cv
+
+
+def main():
+    for key, (rgb, ring, body) in TIERS.items():
+        save(halo(rgb), "sorteio", "glow-" + GLOW_NAMES[key] + ".png")
+        save(slot_frame(ring, body), "sorteio", "slot-" + SLOT_NAMES[key] + ".png")
+    save(soft_disc((255, 200, 70), 128, 0.8), "sorteio", "glow-gold.png")
+    save(soft_disc((255, 255, 255), 64, 1.2), "sorteio", "glow-white.png")
+    save(burst(), "sorteio", "burst.png")
+    save(spark(), "sorteio", "spark.png")
+    save(medal(), "sorteio", "medal.png")
+    save(button("#2a9ab0", "#0e4a66", "#9fe8ff"), "sorteio", "btn-teal.png")
+    save(button("#ffe08a", "#c8861a", "#fff2c0"), "sorteio", "btn-gold.png")
+    save(button("#4a5262", "#2a303c", "#6a7282"), "sorteio", "btn-off.png")
+    save(menu(False), "roleta", "menu-coin.png")
+    save(menu(True), "roleta", "menu-paper.png")
+    save(wheel_bg(), "roleta", "wheel-bg.png")
+    save(avmask(), "roleta", "avmask.png")
+    save(coin(), "roleta", "coin.png")
+    for t in range(1, 7):
+        save(chest(t), "../web", "mz-chest%d.png" % t)
+
+
+if __name__ == "__main__":
+    main()
