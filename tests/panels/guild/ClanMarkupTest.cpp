@@ -1,0 +1,314 @@
+// The guild tabs' building blocks and the home and members tabs, built from
+// guild views handed to the panel the way its answers hand them over.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "panels/PanelMarkup.h"
+#include "panels/guild/Clan.h"
+#include "panels/guild/GuildEmblem.h"
+
+namespace qz::test::clan_markup {
+namespace {
+
+using json = nlohmann::json;
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// A member row: online or not, its rank, its name.
+json member(const std::string& name, bool online, int rank = 6, int id = 0) {
+    return {{"name", name}, {"status", online ? 1 : 0}, {"rank", rank}, {"id", id}, {"normalContrib", 10}};
+}
+
+json viewWith(const json& extra) {
+    json v = {{"viewer", {{"guildId", 7}}}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) v[it.key()] = it.value();
+    return v;
+}
+
+TEST(ClanBlocks, EmptyCardAndSectionTitle) {
+    Clan clan;
+    EXPECT_EQ(clan.emptyCard("Nada aqui", 26, 350, 708),
+              boxDivStyled("card2", 26, 350, 708, 40, "") +
+                  fitTextDiv("Nada aqui", 38, 350, 684, 40, 11.5f, "#d8dce6", "center", false));
+    EXPECT_EQ(guildSectionTitle("Membros", 26, 84, 470),
+              fitTextDiv("Membros", 26, 84, 470, 20, 12.5f, "#f2d27a", "left", true) +
+                  "<div class=\"hline\" style=\"" + plainBoxStyle(26, 105, 470, 1) + "\"></div>");
+}
+
+TEST(ClanBlocks, MemberNames) {
+    struct Case {
+        const char* what;
+        json row;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"note before its bar", {{"note", "Ana|x"}, {"name", "Outra"}}, "Ana"},
+        {"note without a bar", {{"note", "Bia"}}, "Bia"},
+        {"note beginning with a bar hides the name", {{"note", "|x"}, {"name", "Outra"}}, ""},
+        {"name without note", {{"name", "Caio"}, {"cid", 5}}, "Caio"},
+        {"neither: the character id", {{"cid", 12}, {"id", 99}}, "Membro 12"},
+        {"cid 0: the row id", {{"cid", 0}, {"id", 99}}, "Membro 99"},
+        {"nothing at all", json::object(), "Membro 0"},
+        {"not an object", json::array({1}), "Membro 0"},
+    };
+    Clan clan;
+    for (const Case& c : cases) EXPECT_EQ(clan.memberName(c.row), c.shown) << c.what;
+}
+
+TEST(ClanBlocks, PagerEndsAndPosition) {
+    Clan clan;
+    EXPECT_EQ(clan.pager("mp", 0, 1, 261, 428), "");
+    EXPECT_EQ(clan.pager("mp", 0, 0, 261, 428), "");
+    struct Case {
+        int page, count;
+        const char* position;
+        bool prevOn, nextOn;
+    };
+    for (const Case& c : {Case{0, 3, "1 / 3", false, true}, Case{1, 3, "2 / 3", true, true},
+                          Case{2, 3, "3 / 3", true, false}}) {
+        const std::string out = clan.pager("dp", c.page, c.count, 261, 428);
+        EXPECT_EQ(out.find(guildButton("dp", "-1", "\u2039", 197, 428, 28, c.prevOn ? "b" : "b off", 22)), 0u)
+            << c.position;
+        EXPECT_NE(out.find(">" + std::string(c.position) + "</div>"), std::string::npos) << out;
+        EXPECT_NE(out.find(guildButton("dp", "1", "\u203a", 297, 428, 28, c.nextOn ? "b" : "b off", 22)),
+                  std::string::npos)
+            << c.position;
+    }
+}
+
+TEST(ClanBlocks, ArtGridCellsRowsAndSelection) {
+    const std::string out = guildArtGrid("art-12", "em-art", 10, 20, 436, 11);
+    const float side = 376.0f / 11.0f;
+    EXPECT_EQ(countOf(out, "class=\"tile"), 42u);
+    EXPECT_EQ(countOf(out, "class=\"tile on\""), 1u);
+    EXPECT_EQ(countOf(out, "data-act=\"em-art\""), 42u);
+    // The first cell, the 12th (first of the second row, selected) and the last (ninth of the fourth row).
+    EXPECT_NE(out.find("<div class=\"tile\" style=\"" + plainBoxStyle(10, 20, side, side) + "\"></div>"
+                       "<img src=\"img/clan/art-01.png\" style=\"" + plainBoxStyle(13, 23, side - 6, side - 6) + "\"/>" +
+                       hitButtonAt("em-art", "art-01", 10, 20, side, side)),
+              std::string::npos);
+    EXPECT_NE(out.find("<div class=\"tile on\" style=\"" + plainBoxStyle(10, 20 + (side + 6), side, side)), std::string::npos);
+    EXPECT_NE(out.find(hitButtonAt("em-art", "art-42", 10 + 8 * (side + 6), 20 + 3 * (side + 6), side, side)),
+              std::string::npos);
+    EXPECT_EQ(out.find("art-43"), std::string::npos);
+}
+
+TEST(ClanBlocks, RankTitles) {
+    Clan clan;
+    clan.storeView(viewWith({{"guildRank", {{"2", {{"name", "Oficial"}}}, {"3", {{"name", ""}}}, {"4", 5}}}}));
+    struct Case {
+        json row;
+        const char* title;
+    };
+    for (const Case& c : {Case{{{"rank", 2}}, "Oficial"}, Case{{{"rank", 2.9}}, "Oficial"},
+                          Case{{{"rank", 3}}, "Cargo 3"}, Case{{{"rank", 4}}, "Cargo 4"},
+                          Case{json::object(), "Cargo 6"}, Case{{{"rank", -1}}, "Cargo -1"},
+                          Case{{{"rank", 1e300}}, "Cargo 9223372036854775807"}})
+        EXPECT_EQ(clan.rankTitle(c.row), c.title) << c.row.dump();
+}
+
+// ---- home tab --------------------------------------------------------------
+
+TEST(ClanHomeTab, ABareViewStillShowsEveryPieceWithItsDefaults) {
+    Clan clan;
+    clan.storeView(viewWith({}));
+    const std::string out = clan.overviewTab();
+    for (const std::string& part :
+         {std::string(">Clã</div>"), std::string(">Líder: -</div>"), std::string(">Seu cargo: -</div>"),
+          std::string(">Bem-vindo ao clã.</div>"), std::string(">1</div>"), std::string(">0 / 30</div>"),
+          std::string(">Guardião da Yggdrasil</div>"), std::string(">Nível 50</div>"), std::string(">0 / 1 HP</div>"),
+          std::string(">Membros (0 online de 0)</div>"), std::string(">Nenhum membro sincronizado.</div>"),
+          guildButton("attack", "", "Sem ataques hoje", 504, 270, 218, "off", 30),
+          guildButton("tab", "members", "Ver todos", 638, 318, 96, "b", 22),
+          guildButton("leave", "", "Sair do clã", 504, 318, 126, "red", 22),
+          guildEmblemBox(json::object(), 38, 98, 100, 116)})
+        EXPECT_NE(out.find(part), std::string::npos) << part;
+    EXPECT_EQ(countOf(out, ">0</div>"), 4u) << "EXP, funds, attacks and victories";
+    EXPECT_EQ(out.find("barfill"), std::string::npos);
+    EXPECT_EQ(out.find("Editar aviso"), std::string::npos) << "only managers edit the notice";
+}
+
+TEST(ClanHomeTab, GuardianBarAndAttackButton) {
+    struct Case {
+        json ygg;
+        const char* hpLine;
+        float fill;  // 0: no fill box
+        const char* attacks;
+        bool canAttack;
+    };
+    const std::vector<Case> cases = {
+        {{{"hp", 500}, {"maxHp", 1000}, {"attacksRemaining", "2"}}, "500 / 1000 HP", 108, "2", true},
+        {{{"hp", 5000}, {"maxHp", 1000}}, "5000 / 1000 HP", 216, "0", false},
+        {{{"hp", -30}, {"maxHp", 1000}}, "0 / 1000 HP", 0, "0", false},
+        {{{"hp", 1}, {"maxHp", 0}, {"attacksRemaining", "muitos"}}, "1 / 1 HP", 216, "muitos", false},
+    };
+    for (const Case& c : cases) {
+        Clan clan;
+        clan.storeView(viewWith({{"yggdrasil", c.ygg}}));
+        const std::string out = clan.overviewTab();
+        EXPECT_NE(out.find(">" + std::string(c.hpLine) + "</div>"), std::string::npos) << c.ygg.dump();
+        const std::string fill = "<div class=\"barfill\" style=\"" + plainBoxStyle(505, 147, c.fill, 10);
+        EXPECT_EQ(out.find(fill) != std::string::npos, c.fill > 0) << c.ygg.dump();
+        EXPECT_EQ(countOf(out, "barfill"), c.fill > 0 ? 1u : 0u) << c.ygg.dump();
+        EXPECT_NE(out.find(fitTextDiv(c.attacks, 674, 188, 48, 18, 13, "#ffe28a", "right", true)), std::string::npos);
+        EXPECT_NE(out.find(c.canAttack ? guildButton("attack", "", "Enfrentar Guardião", 504, 270, 218, "", 30)
+                                       : guildButton("attack", "", "Sem ataques hoje", 504, 270, 218, "off", 30)),
+                  std::string::npos)
+            << c.ygg.dump();
+    }
+}
+
+TEST(ClanHomeTab, OnlineMembersFirstInTheirOrderAndOnlyEight) {
+    json rows = json::array();
+    for (int i = 0; i < 10; ++i) rows.push_back(member("M" + std::to_string(i), i == 2 || i == 5 || i == 9));
+    rows[4]["status"] = "";   // blank text: offline
+    rows[6]["status"] = false;
+    rows[7].erase("status");
+    Clan clan;
+    clan.storeView(viewWith({{"memberRows", rows}}));
+    const std::string out = clan.overviewTab();
+    EXPECT_NE(out.find(">Membros (3 online de 10)</div>"), std::string::npos);
+    std::vector<std::size_t> at;
+    for (const char* name : {">M2<", ">M5<", ">M9<", ">M0<", ">M1<", ">M3<", ">M4<", ">M6<"}) {
+        at.push_back(out.find(name));
+        ASSERT_NE(at.back(), std::string::npos) << name;
+    }
+    for (std::size_t i = 1; i < at.size(); ++i) EXPECT_LT(at[i - 1], at[i]) << i;
+    EXPECT_EQ(out.find(">M7<"), std::string::npos);
+    EXPECT_EQ(out.find(">M8<"), std::string::npos);
+    EXPECT_EQ(countOf(out, "class=\"dot on\""), 3u);
+    // Two columns, striped by pairs: the third shown row starts the second
+    // line at the left; the fourth line ends inside the card.
+    EXPECT_NE(out.find("<div class=\"row alt\" style=\"" + plainBoxStyle(26, 378, 349, 26)), std::string::npos);
+    EXPECT_NE(out.find("<div class=\"row alt\" style=\"" + plainBoxStyle(385, 434, 349, 26)), std::string::npos);
+    EXPECT_NE(out.find("<div class=\"row\" style=\"" + plainBoxStyle(385, 350, 349, 26)), std::string::npos);
+}
+
+TEST(ClanHomeTab, ManagerLeaderAndEmblemSource) {
+    const json guildEmblem = {{"symbol", "crown"}}, ownEmblem = {{"symbol", "art-03"}};
+    Clan clan;
+    clan.storeView({{"viewer", {{"guildId", 7}, {"canManage", 1}, {"isLeader", true}}},
+                    {"myGuild", {{"name", "Lobos"}, {"ln", "Rurik"}, {"notice", ""}, {"guildInfo", "Olá"},
+                                 {"emblem", guildEmblem}}},
+                    {"emblem", ownEmblem}});
+    const std::string out = clan.overviewTab();
+    EXPECT_NE(out.find(guildButton("notice", "", "Editar aviso", 378, 220, 92, "b", 22)), std::string::npos);
+    EXPECT_NE(out.find(guildButton("leave", "", "Encerrar / sair", 504, 318, 126, "red", 22)), std::string::npos);
+    EXPECT_NE(out.find(">Líder: Rurik</div>"), std::string::npos);
+    EXPECT_NE(out.find(">Olá</div>"), std::string::npos) << "an empty notice gives way to the guild info";
+    EXPECT_NE(out.find(guildEmblemBox(ownEmblem, 38, 98, 100, 116)), std::string::npos);
+    EXPECT_EQ(out.find(guildEmblemBox(guildEmblem, 38, 98, 100, 116)), std::string::npos);
+}
+
+// ---- members tab -----------------------------------------------------------
+
+json members(int n) {
+    json rows = json::array();
+    for (int i = 0; i < n; ++i) rows.push_back(member("P" + std::to_string(i), i % 2 == 0, 1 + i % 6, 500 + i));
+    return rows;
+}
+
+TEST(ClanMembersTab, ManagersSeeRemoveOnLowerRanksAndTheApplications) {
+    struct Case {
+        const char* what;
+        json viewer;
+        std::vector<int> ranks;   // -1: no rank
+        std::vector<bool> removable;
+    };
+    const std::vector<Case> cases = {
+        {"rank 2 manager", {{"guildId", 7}, {"canManage", true}, {"rank", 2}}, {1, 2, 3, 6, -1},
+         {false, false, true, true, true}},
+        {"manager without a rank counts as 6", {{"guildId", 7}, {"canManage", 1}}, {1, 6, 7, -1},
+         {false, false, true, false}},
+        {"member who cannot manage", {{"guildId", 7}, {"canManage", 0}, {"rank", 1}}, {2, 6}, {false, false}},
+    };
+    for (const Case& c : cases) {
+        json rows = json::array();
+        for (std::size_t i = 0; i < c.ranks.size(); ++i) {
+            json row = member("R" + std::to_string(i), false, c.ranks[i], 700 + static_cast<int>(i));
+            if (c.ranks[i] < 0) row.erase("rank");
+            rows.push_back(row);
+        }
+        Clan clan;
+        clan.storeView({{"viewer", c.viewer}, {"memberRows", rows},
+                        {"applications", json::array({member("Lia", false, 6, 901)})}});
+        const std::string out = clan.membersTab();
+        const bool manage = c.viewer.value("canManage", json(false)) == json(true) ||
+                            c.viewer.value("canManage", json(false)) == json(1);
+        const float w = manage ? 470 : 708;
+        for (std::size_t i = 0; i < c.ranks.size(); ++i) {
+            const std::string kick = guildButton("kick", std::to_string(700 + i), "Remover", w - 48,
+                                                 132 + 28.0f * i + 2, 68, "b", 21);
+            EXPECT_EQ(out.find(kick) != std::string::npos, c.removable[i]) << c.what << " row " << i;
+        }
+        EXPECT_NE(out.find("<div class=\"row\" style=\"" + plainBoxStyle(26, 132, w, 25)), std::string::npos) << c.what;
+        EXPECT_EQ(out.find("Inscrições (") != std::string::npos, manage) << c.what;
+        EXPECT_EQ(out.find("review-accept") != std::string::npos, manage) << c.what;
+    }
+}
+
+TEST(ClanMembersTab, PagesOfTenAndTheStoredPage) {
+    Clan clan;
+    clan.storeView(viewWith({{"memberRows", members(25)}}));
+    std::string out = clan.membersTab();
+    EXPECT_NE(out.find(">Membros do clã (25)</div>"), std::string::npos);
+    EXPECT_NE(out.find(">1 / 3</div>"), std::string::npos);
+    EXPECT_EQ(countOf(out, "class=\"dot"), 10u);
+    clan.action("mp", "7");
+    out = clan.membersTab();
+    EXPECT_EQ(clan.memberPage, 2) << "the view brings the page back to the last one";
+    EXPECT_NE(out.find(">3 / 3</div>"), std::string::npos);
+    EXPECT_EQ(countOf(out, "class=\"dot"), 5u);
+    EXPECT_NE(out.find(">P20<"), std::string::npos);
+    // Stripes follow the place on the page: the first row of the last page is plain.
+    EXPECT_NE(out.find("<div class=\"row\" style=\"" + plainBoxStyle(26, 132, 708, 25)), std::string::npos);
+    EXPECT_NE(out.find("<div class=\"row alt\" style=\"" + plainBoxStyle(26, 160, 708, 25)), std::string::npos);
+    clan.action("mp", "-1");
+    clan.action("mp", "1");
+    clan.action("mp", "quatro");
+    clan.membersTab();
+    EXPECT_EQ(clan.memberPage, 2);
+
+    Clan few;
+    few.storeView(viewWith({{"memberRows", members(10)}}));
+    out = few.membersTab();
+    EXPECT_EQ(out.find("data-act=\"mp\""), std::string::npos) << "one page: no switcher";
+    Clan none;
+    none.storeView(viewWith({}));
+    out = none.membersTab();
+    EXPECT_NE(out.find(">Nenhum membro sincronizado.</div>"), std::string::npos);
+    EXPECT_EQ(none.memberPage, 0);
+}
+
+TEST(ClanMembersTab, ApplicationsColumn) {
+    json apps = json::array();
+    for (int i = 0; i < 8; ++i) apps.push_back(member("A" + std::to_string(i), false, 6, 900 + i));
+    Clan clan;
+    clan.storeView({{"viewer", {{"guildId", 7}, {"canManage", true}}}, {"applications", apps}});
+    std::string out = clan.membersTab();
+    EXPECT_NE(out.find(">Inscrições (8)</div>"), std::string::npos);
+    EXPECT_EQ(countOf(out, "data-act=\"review-accept\""), 6u);
+    EXPECT_NE(out.find(guildButton("review-accept", "905", "Aceitar", 524, 124 + 56 * 5 + 24, 93, "", 22)),
+              std::string::npos);
+    EXPECT_NE(out.find(guildButton("review-reject", "905", "Recusar", 625, 124 + 56 * 5 + 24, 93, "red", 22)),
+              std::string::npos);
+    EXPECT_EQ(out.find(">A6<"), std::string::npos);
+
+    Clan empty;
+    empty.storeView({{"viewer", {{"guildId", 7}, {"canManage", true}}}});
+    out = empty.membersTab();
+    EXPECT_NE(out.find(">Inscrições (0)</div>"), std::string::npos);
+    EXPECT_NE(out.find(wrapTextDiv("Nenhuma inscrição aguardando análise.", 518, 126, 206, 40, 11, "#b9c4d0", "left")),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace qz::test::clan_markup
