@@ -5,8 +5,8 @@
 //
 // The panel's sources: Clan.cpp (lifecycle, answers, pushes, render and the
 // Yggdrasil view), ClanActions.cpp (clicks and dialogs), ClanViews.cpp (the
-// building blocks, home and members tabs) and ClanLaterTabs.cpp (the tabs
-// still to come).
+// building blocks, home and members tabs), ClanListTabs.cpp (the guild list
+// and the founding form) and ClanLaterTabs.cpp (the tabs still to come).
 //
 // The guild fitTextDiv below (text first, class "t", box height as line
 // height) is a different function from the panels' fitTextDiv of

@@ -1,7 +1,7 @@
 // The real program against the fake service's guild: the key E opens the
-// guild panel on the guild's home, the members tab lists the members, and a
-// new notice typed into the dialog reaches the service and comes back on
-// the home tab.
+// guild panel on the guild's home, the members tab lists the members, a new
+// notice typed into the dialog reaches the service and comes back on the
+// home tab, and an accepted application makes the applicant a member.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -62,11 +62,12 @@ long nameGoldPixels(const std::vector<unsigned char>& p, int w, int h, double x0
     return n;
 }
 
-TEST_F(ClanEndToEndTest, KeyEOpensTheGuildMembersAreListedAndANewNoticeIsSaved) {
+TEST_F(ClanEndToEndTest, KeyEOpensTheGuildMembersAreListedANoticeIsSavedAndAnApplicantAccepted) {
     const std::string notice = "Reunião hoje às 21h";
     ASSERT_TRUE(start({"QZ_WINDOW=800x600",
                        "QZ_OPEN_SEQ=nada,press:e,nada,nada,pact:clan:tab:members,nada,pact:clan:notice,mset:m-in=" +
-                           notice + ",press:modal:go,nada,pact:clan:tab:overview,nada,nada",
+                           notice + ",press:modal:go,nada,pact:clan:tab:overview,nada,nada,pact:clan:tab:members,pact:clan:review-accept:901,"
+                           "nada,pact:clan:tab:directory,nada,nada",
                        "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> bare, home, list, later;
@@ -90,6 +91,14 @@ TEST_F(ClanEndToEndTest, KeyEOpensTheGuildMembersAreListedAndANewNoticeIsSaved) 
     ASSERT_TRUE(shot(12, later, w1, h1)) << log();
     // The notice area of the home tab changed with the new text.
     EXPECT_GT(changedPixels(home, later, w, h, gx(150), gy(186), gx(470), gy(218)), 30) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("clanReviewApplication").empty(); }, 180)) << log();
+    EXPECT_EQ(calls("clanReviewApplication")[0],
+              (json::array({nullptr, json{{"applicationId", 901}, {"action", "accept"}}})));
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Inscrição revisada.") != std::string::npos; }, 60))
+        << log();
+    const json members = guildLog()["guild"]["memberRows"];
+    ASSERT_TRUE(members.is_array());
+    EXPECT_EQ(members.back().value("name", ""), "Lia");
     const std::string text = log();
     EXPECT_EQ(text.find("proximas fases"), std::string::npos) << text;
     EXPECT_EQ(text.find("clã: visão do clã ignorada"), std::string::npos) << text;
@@ -97,7 +106,7 @@ TEST_F(ClanEndToEndTest, KeyEOpensTheGuildMembersAreListedAndANewNoticeIsSaved) 
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
         std::vector<unsigned char> pixels;
-        for (int step : {3, 5, 8, 12})
+        for (int step : {3, 5, 8, 12, 16, 18})
             if (shot(step, pixels, w1, h1))
                 std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                            std::filesystem::path(keep) / ("clan-" + std::to_string(step) + ".bmp"),

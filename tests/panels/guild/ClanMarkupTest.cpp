@@ -310,5 +310,102 @@ TEST(ClanMembersTab, ApplicationsColumn) {
               std::string::npos);
 }
 
+
+// ---- guild list and founding form ------------------------------------------
+
+json guilds(int n) {
+    json list = json::array();
+    for (int i = 0; i < n; ++i)
+        list.push_back({{"gid", 10 + i}, {"name", "G" + std::to_string(i)}, {"leaderName", "L"}, {"level", 2},
+                        {"memberNumber", 5}, {"memLimit", 30}});
+    return list;
+}
+
+TEST(ClanListTab, PagesOfEightOrSixAndTheApplyButtons) {
+    struct Case {
+        const char* what;
+        json viewer;
+        int pageAsked;
+        int pageKept;
+        const char* position;
+        int cards;
+        float top;
+    };
+    const std::vector<Case> cases = {
+        {"no application: pages of 8", {{"guildId", 0}}, 5, 2, "3 / 3", 1, 84},
+        {"a negative page", {{"guildId", 0}}, -4, 0, "1 / 3", 8, 84},
+        {"an application pending: pages of 6", {{"guildId", 0}, {"hasApplication", 1}, {"appliedGuildId", 21}}, 1, 1,
+         "2 / 3", 6, 126},
+    };
+    for (const Case& c : cases) {
+        Clan clan;
+        clan.storeView({{"viewer", c.viewer}, {"guildList", guilds(17)}});
+        clan.action("dp", std::to_string(c.pageAsked));
+        const std::string out = clan.directoryTab();
+        EXPECT_EQ(clan.guildListPage, c.pageKept) << c.what;
+        EXPECT_NE(out.find(">" + std::string(c.position) + "</div>"), std::string::npos) << c.what;
+        EXPECT_EQ(countOf(out, "data-act=\"apply\""), static_cast<std::size_t>(c.cards)) << c.what;
+        EXPECT_NE(out.find("<div class=\"card2\" style=\"" + plainBoxStyle(26, c.top, 349, 76)), std::string::npos)
+            << c.what;
+        const bool pending = c.top > 84;
+        EXPECT_EQ(out.find("Cancelar inscrição") != std::string::npos, pending) << c.what;
+        EXPECT_EQ(countOf(out, "class=\"gbtn off\" data-act=\"apply\""), pending ? 6u : 0u) << c.what;
+    }
+    // The guild applied to reads "Pendente" (gid 21 is the last card of the second page).
+    Clan clan;
+    clan.storeView({{"viewer", {{"hasApplication", true}, {"appliedGuildId", 21}}}, {"guildList", guilds(17)}});
+    clan.action("dp", "1");
+    EXPECT_NE(clan.directoryTab().find(guildButton("apply", "21", "Pendente", 624, 126 + 84 * 2 + 24, 100, "off", 28)),
+              std::string::npos);
+}
+
+TEST(ClanListTab, MembersSeeTheirGuildAndUnnamedGuildsTheirNumber) {
+    json list = guilds(2);
+    list.push_back({{"gid", 0}, {"id", 12}});
+    Clan clan;
+    clan.storeView({{"viewer", {{"guildId", 11}, {"appliedGuildId", 10}}}, {"guildList", list}});
+    std::string out = clan.directoryTab();
+    EXPECT_EQ(out.find("data-act=\"apply\""), std::string::npos) << "members apply nowhere";
+    EXPECT_NE(out.find(fitTextDiv("Seu clã", 624, 110, 100, 22, 12, "#7fe0a0", "center", true)), std::string::npos);
+    EXPECT_NE(out.find(fitTextDiv("", 265, 110, 100, 22, 12, "#7fe0a0", "center", true)), std::string::npos);
+    EXPECT_NE(out.find(">Clã 12</div>"), std::string::npos);
+    EXPECT_EQ(out.find("data-act=\"dp\""), std::string::npos) << "one page: no switcher";
+
+    Clan outsider;
+    outsider.storeView({{"viewer", json::object()}, {"guildList", list}});
+    EXPECT_NE(outsider.directoryTab().find(guildButton("apply", "12", "Inscrever", 265, 192, 100, "", 28)),
+              std::string::npos);
+
+    Clan empty;
+    empty.storeView({{"viewer", {{"hasApplication", "sim"}}}});
+    out = empty.directoryTab();
+    EXPECT_NE(out.find("Cancelar inscrição"), std::string::npos);
+    EXPECT_NE(out.find(empty.emptyCard("Nenhum clã criado ainda. Você pode fundar o primeiro na aba Criar clã.", 26,
+                                       126, 708)),
+              std::string::npos);
+}
+
+TEST(ClanCreateTab, PreviewCaptionNameFieldAndButton) {
+    Clan clan;
+    clan.storeView({{"viewer", json::object()}});
+    std::string out = clan.createTab();
+    EXPECT_NE(out.find(guildEmblemLayers(GuildEmblem{}, 91.66f, 126, 118.68f, 138)), std::string::npos);
+    EXPECT_NE(out.find(">Emblema clássico</div>"), std::string::npos);
+    EXPECT_NE(out.find("<button class=\"field hit\" data-act=\"create-name\" data-id=\"\" style=\"" +
+                       plainBoxStyle(38, 318, 210, 28) + "\">Toque para digitar...</button>"),
+              std::string::npos);
+    EXPECT_NE(out.find(guildButton("create", "", "Criar clã", 38, 360, 226, "off", 32)), std::string::npos);
+    EXPECT_EQ(countOf(out, "data-act=\"cr-art\""), 42u);
+
+    clan.action("cr-art", "art-07");
+    out = clan.createTab();
+    GuildEmblem art;
+    art.symbol = "art-07";
+    EXPECT_NE(out.find(guildEmblemLayers(art, 91, 135, 120, 120)), std::string::npos);
+    EXPECT_NE(out.find(">" + emblemLabel("art-07") + "</div>"), std::string::npos);
+    EXPECT_NE(out.find("<div class=\"tile on\""), std::string::npos);
+    EXPECT_NE(emblemLabel("art-07"), "art-07") << "arts have names of their own";
+}
+
 }  // namespace
 }  // namespace qz::test::clan_markup

@@ -338,6 +338,12 @@ TEST_F(ClanTest, TypedNamesNoticesAndColours) {
     act("create");
     EXPECT_EQ(toast(), "Digite o nome do clã (2 a 20 caracteres).") << "one two-byte character is one character";
     EXPECT_TRUE(calls("clanCreate").empty());
+    act("tab", "create");
+    EXPECT_NE(dyn().find(guildButton("create", "", "Criar clã", 38, 360, 226, "off", 32)), std::string::npos);
+    EXPECT_NE(dyn().find(">É</button>"), std::string::npos) << "the name field shows the typed name";
+    act("create-name");
+    answerText("Éx");
+    EXPECT_NE(dyn().find(guildButton("create", "", "Criar clã", 38, 360, 226, "", 32)), std::string::npos);
 
     result("initViewGuildP", true, guildView());
     act("notice");
