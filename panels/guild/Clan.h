@@ -6,7 +6,8 @@
 // The panel's sources: Clan.cpp (lifecycle, answers, pushes, render and the
 // Yggdrasil view), ClanActions.cpp (clicks and dialogs), ClanViews.cpp (the
 // building blocks, home and members tabs), ClanListTabs.cpp (the guild list
-// and the founding form) and ClanLaterTabs.cpp (the tabs still to come).
+// and the founding form), ClanEmblemTab.cpp (the emblem editor) and
+// ClanLaterTabs.cpp (the tabs still to come).
 //
 // The guild fitTextDiv below (text first, class "t", box height as line
 // height) is a different function from the panels' fitTextDiv of
@@ -15,7 +16,9 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace qz {
 
@@ -32,6 +35,9 @@ struct GuildEmblem {
 // The emblem of an emblem object; a value outside the allowed ones (and
 // anything that is not an object) leaves that field at its default.
 GuildEmblem parseGuildEmblem(const nlohmann::json& emblem);
+// The keys of the outline shapes and of the classic symbols, in their order.
+std::span<const std::string_view> guildEmblemShapes();
+std::span<const std::string_view> guildEmblemSymbols();
 // 1 to 42 for exactly "art-NN" with NN in 01..42, else 0.
 std::int32_t emblemArtIndex(const std::string& symbol);
 // Exactly "#" and six hexadecimal digits, either case.

@@ -11,7 +11,6 @@ constexpr const char* kClanTabLater = "Esta aba do clã ainda não chegou ao app
 }  // namespace
 
 std::string Clan::gvgTab() { return emptyCard(kClanTabLater, 46, 220, 668); }
-std::string Clan::emblemTab() { return emptyCard(kClanTabLater, 46, 220, 668); }
 std::string Clan::buildTab() { return emptyCard(kClanTabLater, 46, 220, 668); }
 
 }  // namespace qz

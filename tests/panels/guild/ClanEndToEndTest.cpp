@@ -1,7 +1,8 @@
 // The real program against the fake service's guild: the key E opens the
 // guild panel on the guild's home, the members tab lists the members, a new
 // notice typed into the dialog reaches the service and comes back on the
-// home tab, and an accepted application makes the applicant a member.
+// home tab, an accepted application makes the applicant a member, and an
+// edited emblem is saved with its five texts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -62,12 +63,13 @@ long nameGoldPixels(const std::vector<unsigned char>& p, int w, int h, double x0
     return n;
 }
 
-TEST_F(ClanEndToEndTest, KeyEOpensTheGuildMembersAreListedANoticeIsSavedAndAnApplicantAccepted) {
+TEST_F(ClanEndToEndTest, KeyEOpensTheGuildAndItsNoticeApplicationAndEmblemReachTheService) {
     const std::string notice = "Reunião hoje às 21h";
     ASSERT_TRUE(start({"QZ_WINDOW=800x600",
                        "QZ_OPEN_SEQ=nada,press:e,nada,nada,pact:clan:tab:members,nada,pact:clan:notice,mset:m-in=" +
                            notice + ",press:modal:go,nada,pact:clan:tab:overview,nada,nada,pact:clan:tab:members,pact:clan:review-accept:901,"
-                           "nada,pact:clan:tab:directory,nada,nada",
+                           "nada,pact:clan:tab:directory,nada,nada,pact:clan:tab:emblem,pact:clan:em-shape:round,"
+                           "pact:clan:em-color:#8c1f1f,nada,pact:clan:em-save,nada,nada",
                        "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> bare, home, list, later;
@@ -99,6 +101,17 @@ TEST_F(ClanEndToEndTest, KeyEOpensTheGuildMembersAreListedANoticeIsSavedAndAnApp
     const json members = guildLog()["guild"]["memberRows"];
     ASSERT_TRUE(members.is_array());
     EXPECT_EQ(members.back().value("name", ""), "Lia");
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("clanSaveEmblem").empty(); }, 180)) << log();
+    EXPECT_EQ(calls("clanSaveEmblem")[0],
+              (json::array({nullptr, json{{"shape", "round"}, {"symbol", "crown"}, {"primaryColor", "#8c1f1f"},
+                                          {"secondaryColor", "#10203a"}, {"accentColor", "#f0c850"}}})));
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Emblema salvo.") != std::string::npos; }, 60))
+        << log();
+    std::vector<unsigned char> editor, edited;
+    ASSERT_TRUE(shot(20, editor, w1, h1)) << log();
+    ASSERT_TRUE(shot(22, edited, w1, h1)) << log();
+    // The preview took the round shape and the red colour.
+    EXPECT_GT(changedPixels(editor, edited, w, h, gx(64), gy(122), gx(224), gy(290)), 500) << log();
     const std::string text = log();
     EXPECT_EQ(text.find("proximas fases"), std::string::npos) << text;
     EXPECT_EQ(text.find("clã: visão do clã ignorada"), std::string::npos) << text;
@@ -106,7 +119,7 @@ TEST_F(ClanEndToEndTest, KeyEOpensTheGuildMembersAreListedANoticeIsSavedAndAnApp
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
         std::vector<unsigned char> pixels;
-        for (int step : {3, 5, 8, 12, 16, 18})
+        for (int step : {3, 5, 8, 12, 16, 18, 22})
             if (shot(step, pixels, w1, h1))
                 std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                            std::filesystem::path(keep) / ("clan-" + std::to_string(step) + ".bmp"),

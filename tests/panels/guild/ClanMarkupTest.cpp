@@ -407,5 +407,75 @@ TEST(ClanCreateTab, PreviewCaptionNameFieldAndButton) {
     EXPECT_NE(emblemLabel("art-07"), "art-07") << "arts have names of their own";
 }
 
+
+// ---- emblem editor ---------------------------------------------------------
+
+TEST(ClanEmblemTab, ClassicEditorMarksTheWorkingChoices) {
+    Clan clan;
+    clan.storeView({{"viewer", {{"guildId", 7}, {"canManage", true}}},
+                    {"emblem", {{"shape", "round"}, {"symbol", "moon"}, {"primaryColor", "#8c1f1f"}}}});
+    std::string out = clan.emblemTab();
+    EXPECT_NE(out.find(">" + emblemLabel("round") + " · " + emblemLabel("moon") + "</div>"), std::string::npos);
+    EXPECT_NE(out.find(guildButton("em-shape", "round", emblemLabel("round"), 538, 128, 88, "b on", 24)),
+              std::string::npos);
+    EXPECT_EQ(countOf(out, "data-act=\"em-shape\""), 4u);
+    EXPECT_EQ(countOf(out, "data-act=\"em-symbol\""), 18u);
+    EXPECT_EQ(countOf(out, "class=\"tile on\""), 1u);
+    // The moon is the 13th symbol: fourth cell of the second row.
+    EXPECT_NE(out.find("<div class=\"tile on\" style=\"" + plainBoxStyle(286 + 48 * 3, 230, 42, 42)), std::string::npos);
+    EXPECT_NE(out.find(guildButton("em-slot", "0", "", 354, 284, 118, "b on", 24)), std::string::npos);
+    EXPECT_NE(out.find("<div class=\"sw on\" style=\"" + plainBoxStyle(286 + 34 * 3, 316, 28, 24) +
+                       " background-color:#8c1f1f;\"></div>"),
+              std::string::npos)
+        << "the palette marks the colour of the slot being edited";
+    EXPECT_NE(out.find(guildButton("em-reset", "", "Desfazer", 286, 412, 110, "b off", 30)), std::string::npos);
+    EXPECT_NE(out.find(guildButton("em-save", "", "Salvar emblema do clã", 502, 412, 220, "off", 32)),
+              std::string::npos);
+    EXPECT_EQ(out.find("data-act=\"em-art\""), std::string::npos);
+
+    clan.action("em-slot", "2");
+    clan.action("em-color", "#E6C66A");  // upper case: no swatch matches
+    out = clan.emblemTab();
+    EXPECT_EQ(countOf(out, "class=\"sw on\""), 0u);
+    EXPECT_NE(out.find(guildButton("em-save", "", "Salvar emblema do clã", 502, 412, 220, "", 32)), std::string::npos);
+    EXPECT_NE(out.find(guildButton("em-slot", "2", "", 602, 284, 118, "b on", 24)), std::string::npos);
+}
+
+TEST(ClanEmblemTab, ArtStyleGridAndTheBadgeRight) {
+    struct Case {
+        const char* what;
+        json display;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"locked", {{"enabled", true}}, guildButton("em-buy", "", "Abrir Mercado LIMIT", 38, 410, 212, "", 28)},
+        {"unlocked, hidden", {{"unlocked", 1}}, guildButton("em-display", "1", "Mostrar no nome", 38, 380, 212, "", 28)},
+        {"unlocked, shown", {{"unlocked", true}, {"enabled", 1}},
+         guildButton("em-display", "0", "Ocultar do nome", 38, 380, 212, "b", 28)},
+    };
+    for (const Case& c : cases) {
+        Clan clan;
+        clan.storeView({{"viewer", {{"guildId", 7}}}, {"emblemDisplay", c.display}});
+        const std::string out = clan.emblemTab();
+        EXPECT_NE(out.find(c.expected), std::string::npos) << c.what;
+        EXPECT_NE(out.find("Só o líder e os oficiais salvam o emblema."), std::string::npos) << c.what;
+        EXPECT_EQ(out.find("em-save"), std::string::npos) << c.what;
+    }
+    Clan clan;
+    clan.storeView({{"viewer", {{"guildId", 7}, {"canManage", 1}}}});
+    clan.action("em-style", "art");
+    std::string out = clan.emblemTab();
+    EXPECT_EQ(countOf(out, "data-act=\"em-art\""), 42u);
+    EXPECT_EQ(countOf(out, "class=\"tile on\""), 0u) << "a classic symbol marks no art";
+    EXPECT_EQ(out.find("em-shape"), std::string::npos);
+    EXPECT_NE(out.find(guildButton("em-style", "art", "Emblema pronto (42)", 502, 94, 160, "b on", 24)),
+              std::string::npos);
+    clan.action("em-art", "art-30");
+    out = clan.emblemTab();
+    EXPECT_NE(out.find(">" + emblemLabel("art-30") + "</div>"), std::string::npos);
+    EXPECT_EQ(countOf(out, "class=\"tile on\""), 1u);
+    EXPECT_NE(out.find(guildEmblemFitted(clan.emblemWork, 64, 122, 160, 168)), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qz::test::clan_markup
