@@ -7,7 +7,7 @@
 // Yggdrasil view), ClanActions.cpp (clicks and dialogs), ClanViews.cpp (the
 // building blocks, home and members tabs), ClanListTabs.cpp (the guild list
 // and the founding form), ClanEmblemTab.cpp (the emblem editor) and
-// ClanLaterTabs.cpp (the tabs still to come).
+// ClanWorkTabs.cpp (the buildings and the GvG agenda).
 //
 // The guild fitTextDiv below (text first, class "t", box height as line
 // height) is a different function from the panels' fitTextDiv of

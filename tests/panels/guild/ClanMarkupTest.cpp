@@ -477,5 +477,142 @@ TEST(ClanEmblemTab, ArtStyleGridAndTheBadgeRight) {
     EXPECT_NE(out.find(guildEmblemFitted(clan.emblemWork, 64, 122, 160, 168)), std::string::npos);
 }
 
+
+// ---- buildings and GvG -----------------------------------------------------
+
+TEST(ClanBuildTab, LotsShowTheFirstCaseThatHolds) {
+    struct Case {
+        const char* what;
+        bool leader;
+        json lot;
+        std::string expected;  // the piece on the right of the row
+        std::string absent;
+    };
+    const std::vector<Case> cases = {
+        {"under construction wins over maxed and the leader", true,
+         {{"slot", 1}, {"kind", "forja"}, {"target", 3}, {"maxed", true}, {"canUpgrade", true}},
+         fitTextDiv("Em obra: nível 3", 302, 118, 130, 27, 11, "#ffd27a", "right", true), "data-act=\"b-up\""},
+        {"free lot, leader", true, {{"slot", 4}},
+         guildButton("b-start", "4", "Iniciar construção", 302, 120, 130, "b", 22), "b-why"},
+        {"free lot, member", false, {{"slot", 4}},
+         guildButton("b-why", "Só o Líder inicia obras.", "Iniciar construção", 302, 120, 130, "b off", 22), "b-start"},
+        {"maxed", true, {{"slot", 2}, {"kind", "k"}, {"maxed", 1}},
+         fitTextDiv("Nível máximo", 302, 118, 130, 27, 11, "#7fe0a0", "right", true), "b-up"},
+        {"can upgrade", true, {{"slot", 2}, {"kind", "k"}, {"canUpgrade", 1}},
+         guildButton("b-up", "2", "Melhorar prédio", 302, 120, 130, "b", 22), "b-why"},
+        {"cannot upgrade, a reason", true, {{"slot", 2}, {"kind", "k"}, {"why", "Falta pedra."}},
+         guildButton("b-why", "Falta pedra.", "Melhorar prédio", 302, 120, 130, "b off", 22) +
+             hitButtonAt("b-why", "Falta pedra.", 302, 120, 130, 22),
+         "b-up"},
+        {"cannot upgrade, no reason", true, {{"slot", 2}, {"kind", "k"}},
+         guildButton("b-why", "Ainda não dá para melhorar.", "Melhorar prédio", 302, 120, 130, "b off", 22) +
+             hitButtonAt("b-why", "", 302, 120, 130, 22),
+         "b-up"},
+        {"built, member", false, {{"slot", 2}, {"kind", "k"}, {"canUpgrade", 1}},
+         fitTextDiv("", 302, 118, 130, 27, 11, "#8f9aa8", "right", true), "Melhorar"},
+    };
+    for (const Case& c : cases) {
+        Clan clan;
+        clan.storeView({{"buildings", {{"isLeader", c.leader}, {"slots", json::array({c.lot})}}}});
+        const std::string out = clan.buildTab();
+        EXPECT_NE(out.find(c.expected), std::string::npos) << c.what;
+        EXPECT_EQ(out.find(c.absent), std::string::npos) << c.what;
+    }
+    Clan clan;
+    json lots = json::array({json{{"slot", 0}, {"name", "Salão"}, {"kind", "hall"}, {"level", 2}},
+                             json{{"slot", 1}, {"name", "Forja"}, {"kind", "forja"}, {"level", 0}}});
+    for (int i = 2; i < 14; ++i) lots.push_back({{"slot", i}, {"name", "Lote " + std::to_string(i)}});
+    clan.storeView({{"buildings", {{"isLeader", 1}, {"slots", lots}}}});
+    const std::string out = clan.buildTab();
+    EXPECT_NE(out.find(">★ Salão  ·  Nível 2</div>"), std::string::npos);
+    EXPECT_NE(out.find(">Forja</div>"), std::string::npos) << "level 0: no level suffix";
+    EXPECT_NE(out.find(">Lote 9</div>"), std::string::npos);
+    EXPECT_EQ(out.find(">Lote 10</div>"), std::string::npos) << "lots below the card are not drawn over its edge";
+}
+
+TEST(ClanBuildTab, MaterialsAgainstTheJobAndTheHall) {
+    struct Case {
+        const char* what;
+        json buildings;
+        std::vector<std::string> parts;
+    };
+    const std::vector<Case> cases = {
+        {"stock short of the need", {{"isLeader", true}, {"have", {{"money", 300}}},
+                                     {"job", {{"name", "Forja"}, {"need", {{"money", 500}}}, {"lacking", {"money"}}}}},
+         {fitTextDiv("300 / 500", 586, 118, 136, 22, 11.5f, "#ff8a7a", "right", true), ">Obra: Forja</div>",
+          guildButton("b-finish", "", "Concluir", 468, 244, 122, "off", 30),
+          guildButton("b-cancel", "", "Desistir da obra", 600, 244, 122, "red", 30)}},
+        {"stock meets the need, still lacking", {{"isLeader", true}, {"have", {{"money", 500}}},
+                                                 {"job", {{"need", {{"money", 500}}}, {"lacking", {"rare"}}}}},
+         {fitTextDiv("500 / 500", 586, 118, 136, 22, 11.5f, "#7fe0a0", "right", true),
+          guildButton("b-finish", "", "Concluir", 468, 244, 122, "off", 30)}},
+        {"nothing lacking", {{"isLeader", true}, {"job", {{"need", json::object()}}}},
+         {guildButton("b-finish", "", "Concluir", 468, 244, 122, "", 30)}},
+        {"no job", {{"have", {{"money", 300}}}, {"slots", json::array()}},
+         {fitTextDiv("300", 586, 118, 136, 22, 11.5f, "#ece4cc", "right", true), ">Nenhuma obra em andamento</div>",
+          ">O Líder inicia e conclui as obras. Ajude com a Missão da Guilda e doando materiais.</div>",
+          ">Academia nível 0</div>", guildButton("b-donate", "", "Doar materiais da bolsa", 468, 402, 254, "", 28)}},
+    };
+    for (const Case& c : cases) {
+        Clan clan;
+        clan.storeView({{"buildings", c.buildings}});
+        const std::string out = clan.buildTab();
+        for (const std::string& part : c.parts) EXPECT_NE(out.find(part), std::string::npos) << c.what << ": " << part;
+    }
+    Clan member;
+    member.storeView({{"buildings", {{"job", {{"name", "Forja"}}}}}});
+    EXPECT_EQ(member.buildTab().find("b-finish"), std::string::npos) << "only the leader completes a work";
+    Clan loading;
+    loading.storeView({{"viewer", {{"guildId", 7}}}});
+    EXPECT_EQ(loading.buildTab(), loading.emptyCard("Carregando as obras...", 36, 94, 688));
+}
+
+TEST(ClanGvgTab, EventColumnAndTheAgenda) {
+    json brackets = json::array({json{{"guildAName", "Lobos"}}});
+    for (int i = 1; i < 10; ++i) brackets.push_back({{"match", i}, {"guildAName", "A"}, {"guildBName", "B"}});
+    json schedules = json::array({json{{"id", "41"}, {"incoming", true}, {"challengerName", "Lobos"}},
+                                  json{{"id", "42"}, {"status", "pending"}},
+                                  json{{"id", "43"}, {"status", "done"}, {"incoming", 1}}});
+    for (int i = 0; i < 6; ++i) schedules.push_back({{"id", std::to_string(50 + i)}, {"status", "done"}});
+    struct Case {
+        const char* what;
+        json viewer;
+        std::size_t rows;
+        float firstRow;
+    };
+    for (const Case& c : {Case{"manager", {{"canManage", true}}, 5, 184}, Case{"member", json::object(), 7, 122}}) {
+        Clan clan;
+        clan.storeView({{"viewer", c.viewer},
+                        {"gvgOrvel", {{"battleAt", "2026-12-26T20:00"}, {"registrations", {1, 2, 3}}, {"brackets", brackets}}},
+                        {"gvgSchedules", schedules}});
+        const std::string out = clan.gvgTab();
+        EXPECT_NE(out.find(">Sábado 2026-12-26 20:00</div>"), std::string::npos) << c.what;
+        EXPECT_NE(out.find(">Chaves (3 clãs inscritos)</div>"), std::string::npos) << c.what;
+        EXPECT_NE(out.find(">Chave 0:  Lobos  x  BYE</div>"), std::string::npos) << c.what;
+        EXPECT_NE(out.find(">Chave 7:  A  x  B</div>"), std::string::npos) << c.what;
+        EXPECT_EQ(out.find(">Chave 8:  A  x  B</div>"), std::string::npos) << c.what << ": eight brackets at most";
+        EXPECT_NE(out.find(">Agenda de batalhas (9)</div>"), std::string::npos) << c.what;
+        EXPECT_EQ(countOf(out, "style=\"left:398.00dp;"), c.rows) << c.what;
+        EXPECT_NE(out.find("<div class=\"row\" style=\"" + plainBoxStyle(398, c.firstRow, 326, 42)), std::string::npos)
+            << c.what;
+        EXPECT_NE(out.find(">-  ·  pending</div>"), std::string::npos) << c.what;
+        const bool manage = c.firstRow > 122;
+        EXPECT_EQ(out.find(guildButton("gvg-accept", "41", "Aceitar", 568, 193, 74, "", 24)) != std::string::npos, manage);
+        EXPECT_EQ(out.find(guildButton("gvg-cancel", "42", "Cancelar", 646, 241, 74, "red", 24)) != std::string::npos,
+                  manage);
+        EXPECT_EQ(out.find("data-id=\"43\""), std::string::npos) << c.what << ": a finished battle has no buttons";
+        EXPECT_EQ(out.find("gvg-opp") != std::string::npos, manage) << c.what;
+    }
+    Clan clan;
+    clan.storeView({{"viewer", {{"canManage", true}}}, {"gvgOrvel", {{"registered", 1}}}});
+    std::string out = clan.gvgTab();
+    EXPECT_NE(out.find(">Sábado</div>"), std::string::npos);
+    EXPECT_NE(out.find(">Seu clã já está inscrito nesta semana.</div>"), std::string::npos);
+    EXPECT_NE(out.find(">Nenhum clã inscrito nesta semana.</div>"), std::string::npos);
+    EXPECT_NE(out.find(">Nenhuma batalha agendada.</div>"), std::string::npos);
+    EXPECT_NE(out.find(guildButton("gvg-send", "", "Enviar", 652, 144, 70, "off", 28)), std::string::npos);
+    EXPECT_NE(out.find(">Adversário...</button>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qz::test::clan_markup

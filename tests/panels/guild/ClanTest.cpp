@@ -396,6 +396,10 @@ TEST_F(ClanTest, ListChoicesForTheRivalAndTheBuilding) {
     EXPECT_EQ(calls("clanScheduleGvg"), std::vector<json>{json::array(
                                             {nullptr, json{{"opponentGuildId", 9}, {"scheduledFor", "2026-12-24T20:00"}}})});
     EXPECT_EQ(clan.gvgOpponentId, 9) << "the choice stays after sending";
+    act("tab", "gvg");
+    EXPECT_NE(dyn().find(">Clã 9</button>"), std::string::npos);
+    EXPECT_NE(dyn().find(">2026-12-24T20:00</button>"), std::string::npos);
+    EXPECT_NE(dyn().find(guildButton("gvg-send", "", "Enviar", 652, 144, 70, "", 28)), std::string::npos);
 
     act("b-start", "5");
     EXPECT_FALSE(game->characterState->modalDoc->IsVisible()) << "no such plot";
