@@ -158,6 +158,12 @@ TEST_F(ClanTest, AttackSuccessClosesThePanelAndFoundingWithAnArtSavesItFirst) {
     result("clanAttackYggdrasil", true, json{{"ok", true}});
     EXPECT_EQ(toast(), "Batalha iniciada.");
     EXPECT_FALSE(clan.open);
+    // Reopened, the panel shows the view it kept at once and asks for a new one.
+    const int asked = viewRequests();
+    ASSERT_TRUE(game->openSysPanel("clan"));
+    view();
+    EXPECT_NE(dyn().find(">Guardiões</div>"), std::string::npos);
+    EXPECT_EQ(viewRequests(), asked + 1);
 
     open(guildView({{"viewer", {{"guildId", 0}}}}));
     act("create-name");
