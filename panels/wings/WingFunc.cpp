@@ -130,10 +130,14 @@ std::string WingFunc::buildMarkup() {
     dragCells.clear();
     std::string out = workArea();
     if (loaded) {
-        if (tab == 1 || tab == 2)
+        if (tab == 0)
+            out += joinView();
+        else if (tab == 1 || tab == 2)
             out += attrView(tab == 2);
         else if (tab == 3)
             out += holeView();
+        else if (tab == 4)
+            out += starView();
         else if (tab == 5)
             out += featherUpView();
         else if (tab < 0 || tab > 7 || tab == 8)
@@ -302,6 +306,8 @@ void WingFunc::action(const std::string& act, const std::string& id) {
         if (isDoubleClick("bi" + id)) autoPlace(number);
     } else if (act == "slot") {
         slotAction(id);
+    } else if (act == "join") {
+        doJoin();
     } else if (act == "senior") {
         if (game) game->openSysPanel("wing-advanced");
     } else if (act == "prefix") {

@@ -120,6 +120,15 @@ public:
     std::string growthView();
     std::string holeView();
     std::string attrView(bool binding);
+    std::string starView();
+    // --- wing synthesis --------------------------------------------------------
+    std::string joinView();
+    // Why the five slots cannot be merged ("" when they can); rate is the
+    // success chance in whole percent, -1 with a reason.
+    std::string joinCheck(int& rate) const;
+    bool joinSlotsFull() const;
+    void doJoin();
+    void sendJoin();
     MaterialInfo materialInfo(std::int64_t templateId) const;
     HoleInfo holeInfo(const nlohmann::json& wing) const;
     // A cell showing a material the player must supply, with that count.

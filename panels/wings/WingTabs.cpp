@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "game/Game.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "panels/wings/WingFunc.h"
@@ -270,6 +272,175 @@ std::string WingFunc::attrView(bool binding) {
     const json stack = slotItem(materialKey);
     out += wingButton(301, 305, 51, "modificar ", binding ? "bindgo" : "prefix", "",
                       shows && !stack.is_null() && stackCount(stack) >= need, "btn", 76);
+    return out;
+}
+
+std::string WingFunc::starView() {
+    const json wing = slotItem("sm");
+    const int star = wing.is_null() ? 0 : jsonIntField(wing, "star", 0);
+    const bool full = !wing.is_null() && star >= jsonIntField(data, "starMax", 10);
+    std::string starText = "10", chance = "100%";
+    if (!wing.is_null()) {
+        starText = full ? "Lotado" : std::to_string(star);
+        chance.clear();
+        if (!full) {
+            const json list = jsonArrayOrEmpty(data.value("starSuccess", json()));
+            const long long n = static_cast<long long>(std::min<std::size_t>(list.size(), 1u << 20));
+            const long long at = std::min<long long>(static_cast<long long>(star) + 1, n - 1);
+            const double q = at >= 0 && list[static_cast<std::size_t>(at)].is_number()
+                                 ? list[static_cast<std::size_t>(at)].get<double>()
+                                 : 0.0;
+            chance = wholeText(starMaterials * q / std::max(1, jsonIntField(data, "starPerTry", 5)), false) + "%";
+        }
+    }
+    const json feathers = slotItem("si");
+    const bool go = !wing.is_null() && !full && !feathers.is_null() && stackCount(feathers) >= starMaterials;
+
+    std::string out = wingLabel(133, 150, 90, 24, "Estrela da asa", "#e8eefc", "center", 11, false, kMinFont);
+    // Both captions take two readable lines (24 dp tall and 92 dp wide
+    // boxes cut them).
+    out += wingLabel(306, 146, 90, 28, "estrelas em ascensão", "#e8eefc", "center", 11, false, kMinFont);
+    out += slotCell("sm", 161, 176, true);
+    out += slotCell("si", 334, 176, true);
+    out += wingLabel(112, 213, 104, 28, "Valor de estrelas atual:", "#e8eefc", "right", 11, false, kMinFont);
+    out += wingLabel(262, 218, 122, 18, "Chance de sucesso", "#e8eefc", "right", 11, false, kMinFont);
+    // 46 dp wide (40 cut "Lotado" at a readable size), the extra taken on the left.
+    out += wingLabel(216, 218, 46, 18, starText, "#ffe9a6", "center", 12, true, kMinFont);
+    out += wingLabel(386, 218, 44, 18, chance, "#ffe9a6", "center", 12, true, kMinFont);
+    out += wingButton(229, 241, 86, "Aprimoramento Automático", "star", "all", go, "btn", 86);
+    out += wingLabel(141, 244, 84, 26, "Materiais base", "#e8eefc", "center", 11, false, kMinFont);
+    out += wingLabel(318, 242, 128, 28, "Aprimorar ao máximo de estrelas", "#e8eefc", "center", 11, false, kMinFont);
+    out += wingStepper(161, 271, starMaterials, "sbasic", true);
+    out += wingStepper(334, 271, starTarget, "smax", true);
+    out += wingButton(253.5f, 297, 50, "Aprimorar o Valor de estrelas", "star", "one", go, "btn", 170);
+    return out;
+}
+
+namespace {
+
+const char* const kJoinSlots[5] = {"jm", "j1", "j2", "j3", "j4"};
+
+std::int64_t tidOfWing(const json& item) { return static_cast<std::int64_t>(jsonNumOr(item, "tid", 0)); }
+
+}  // namespace
+
+std::string WingFunc::joinCheck(int& rate) const {
+    rate = -1;
+    std::vector<std::int64_t> ids;
+    for (const char* key : kJoinSlots)
+        if (const std::int64_t id = slotId(key); id != 0) {
+            if (std::find(ids.begin(), ids.end(), id) != ids.end()) return "asas de repetição ";
+            ids.push_back(id);
+        }
+    const json main = slotItem("jm");
+    if (main.is_null()) return "Por favor, coloque as asas principais ";
+    const int c = jsonIntField(main, "color", 0);
+    if (c >= jsonIntField(data, "joinMaxColor", 4)) return "Asas foram sintetizados ao limite e já não pode sintetizar ";
+    for (int i = 1; i < 5; ++i) {
+        const json item = slotItem(kJoinSlots[i]);
+        if (!item.is_null() && jsonIntField(item, "color", 0) != c) return "Asas não combinar com a cor!";
+    }
+    std::vector<double> base;
+    for (const json& v : jsonArrayOrEmpty(data.value("joinSuccess", json())))
+        base.push_back(v.is_number() ? v.get<double>() : 0.0);
+    if (base.empty()) base = {100, 80, 50, 30};
+    double chance = base[static_cast<std::size_t>(std::min<long long>(std::max(c, 0), static_cast<long long>(base.size()) - 1))];
+    for (int i = 1; i < 5; ++i) {
+        const json item = slotItem(kJoinSlots[i]);
+        if (!item.is_null() && tidOfWing(item) != tidOfWing(main)) chance -= jsonNumOr(data, "joinReduce", 5);
+    }
+    if (c == 3) chance += jsonNumOr(data, "joinVipBonus", 0);
+    if (!(chance >= 0.0)) chance = 0.0;  // NaN as well
+    rate = static_cast<int>(std::min(chance, 100.0));
+    return "";
+}
+
+bool WingFunc::joinSlotsFull() const {
+    for (int i = 1; i < 5; ++i)
+        if (slotId(kJoinSlots[i]) == 0) return false;
+    return true;
+}
+
+void WingFunc::sendJoin() {
+    sendRpc("wingJoin", json::array({nullptr, slotId("jm"),
+                                     json{{"w1", slotId("j1")}, {"w2", slotId("j2")}, {"w3", slotId("j3")}, {"w4", slotId("j4")}}}));
+}
+
+void WingFunc::doJoin() {
+    int rate = 0;
+    if (const std::string why = joinCheck(rate); !why.empty()) {
+        say(why);
+        return;
+    }
+    if (!joinSlotsFull()) return;
+    bool bound = false;
+    for (const char* key : kJoinSlots) bound = bound || jsonIntField(slotItem(key), "b", 0) == 1;
+    if (!bound) {
+        sendJoin();
+        return;
+    }
+    Game* g = game;
+    confirmBox("Síntese da Asa", "As novas asas você colocar um asas de ligação, sintetizado será ligado!", "SIM",
+               [g](bool yes) {
+                   if (!yes || !g) return;
+                   auto it = g->sysPanels.find("wing-func");
+                   if (it == g->sysPanels.end()) return;
+                   if (auto* p = dynamic_cast<WingFunc*>(it->second.get())) p->sendJoin();
+               },
+               false, "NÃO");
+}
+
+std::string WingFunc::joinView() {
+    std::string out;
+    const struct {
+        float x;
+        const char* text;
+    } heads[] = {{138.5f, "asas anexadas "}, {227.5f, "asas principais "}, {314, "asas anexadas "}};
+    // Two lines tall (20 dp cut every caption at a readable size).
+    for (const auto& h : heads) out += wingLabel(h.x, 146, 86, 28, h.text, "#e8eefc", "center", 12, false, kMinFont);
+    const struct {
+        const char* key;
+        float x, y;
+    } cells[] = {{"j1", 164.5f, 175}, {"jm", 253.5f, 175}, {"j3", 340, 175}, {"j2", 164.5f, 215}, {"j4", 340, 215}};
+    for (const auto& c : cells) out += slotCell(c.key, c.x, c.y, true);
+
+    int rate = -1;
+    const std::string why = joinCheck(rate);
+    const json main = slotItem("jm");
+    if (!main.is_null())
+        // 140 dp, the whole gap between the slot columns, and two lines
+        // tall (132 x 22 cut "A taxa de sucesso:100%" and every reason at
+        // a readable size).
+        out += wingLabel(199, 208, 140, 28, why.empty() ? "A taxa de sucesso:" + std::to_string(rate) + "%" : why,
+                         "#1DEEFB", "center", 12, false, kMinFont);
+    out += wingButton(380, 225, 90, "síntese avançada", "senior", "", true, "ybtn", 90);
+    out += wingButton(240, 237, 61, "síntese ", "join", "", why.empty() && joinSlotsFull(), "btn", 61);
+
+    std::vector<json> preview;
+    if ((why.empty() || joinSlotsFull()) && !main.is_null()) {
+        const int next = jsonIntField(main, "color", 0) + 1;
+        std::vector<std::int64_t> seen;
+        for (const char* key : kJoinSlots) {
+            json item = slotItem(key);
+            if (item.is_null()) continue;
+            const std::int64_t tid = tidOfWing(item);
+            if (std::find(seen.begin(), seen.end(), tid) != seen.end()) continue;
+            seen.push_back(tid);
+            item["color"] = next;
+            item.erase("b");
+            preview.push_back(std::move(item));
+        }
+    }
+    // "visualização" is wider than a 58 dp column at a readable size: one
+    // caption over the five columns, each cell's number beside it.
+    out += wingLabel(128, 264, 288, 18, "visualização", "#e8eefc", "center", 11, false, kMinFont);
+    for (int i = 0; i < 5; ++i) {
+        const float fi = static_cast<float>(i);
+        out += wingLabel(126 + 58 * fi, 293, 13, 18, std::to_string(i + 1), "#e8eefc", "center", 11, false, kMinFont);
+        out += wingItemCell(*this, 139 + 58 * fi, 285,
+                            static_cast<std::size_t>(i) < preview.size() ? preview[static_cast<std::size_t>(i)] : json(), "",
+                            "", "", -1, true);
+    }
     return out;
 }
 

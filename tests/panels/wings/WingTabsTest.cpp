@@ -5,6 +5,7 @@
 
 #include "game/GameHelpers.h"
 #include "panels/wings/WingMarkup.h"
+#include "support/ModalClicks.h"
 
 namespace qz::test {
 namespace {
@@ -179,6 +180,131 @@ TEST_F(WingTabsTest, TheOrderTabFollowsTheOrderLooksAndPurchase) {
     EXPECT_EQ(p.previewWing, "");
     EXPECT_FALSE(live("view", "-1"));
     EXPECT_TRUE(dynHas("data-act=\"noop\"")) << "the wear box takes no click";
+}
+
+TEST_F(WingTabsTest, TheStarsTabShowsTheChanceOfTheNextStarAndAsksBeforeBindingTheWing) {
+    json data = wingData();
+    data["starSuccess"] = json::array({100, 90, 80, 70, 60});
+    data["starPerTry"] = 5;
+    data["wings"][0]["star"] = 3;
+    data["wings"][1]["star"] = 9;
+    data["wings"].push_back({{"id", 15}, {"itemId", 9006}, {"color", 3}, {"b", 1}, {"star", 10}});
+    data["matBag"].push_back({{"id", 39}, {"tid", 2906}, {"num", 4}});
+    data["matBag"].push_back({{"id", 40}, {"tid", 2906}, {"num", 8}, {"b", 1}});
+    WingFunc& p = openWith(data);
+    act("tab", "4");
+    EXPECT_TRUE(dynHas(">10<") && dynHas(">100%<")) << "no wing\n" << dyn();
+    EXPECT_FALSE(live("star", "one"));
+    act("star", "one");  // nothing to send
+    EXPECT_TRUE(calls("addWingStar").empty());
+
+    const struct {
+        long long wing;
+        int materials;
+        const char* star;
+        const char* chance;
+    } cases[] = {
+        {11, 5, ">3<", ">60%<"},   // index 4 of five: 5 x 60 / 5
+        {11, 2, ">3<", ">24%<"},   // 2 x 60 / 5
+        {12, 5, ">9<", ">60%<"},   // the index stays on the last entry
+        {15, 5, ">Lotado<", ""},   // full: no chance, buttons off
+    };
+    for (const auto& c : cases) {
+        while (p.starMaterials != c.materials) act("sbasic", p.starMaterials < c.materials ? "1" : "-1");
+        put(p, "sm", c.wing);
+        EXPECT_TRUE(dynHas(c.star)) << c.wing << "\n" << dyn();
+        if (*c.chance) EXPECT_TRUE(dynHas(c.chance)) << c.wing << " " << c.materials << "\n" << dyn();
+    }
+    EXPECT_FALSE(live("star", "all"));
+
+    put(p, "sm", 12);  // unbound wing
+    put(p, "si", 39);  // four feathers for five a try
+    EXPECT_FALSE(live("star", "one"));
+    put(p, "si", 40);  // eight bound feathers
+    ASSERT_TRUE(live("star", "all"));
+    act("smax", "1");
+    act("smax", "1");  // target 3
+    act("star", "all");
+    EXPECT_TRUE(calls("addWingStar").empty()) << "binding the wing asks first";
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(calls("addWingStar"), std::vector<json>({json::array({nullptr, 5, 12, 40, 3})}));
+}
+
+// Wings of the synthesis cases: id, colour and template (61-65 share one).
+json joinData(const json& extra) {
+    json data = wingData();
+    data["wings"] = json::array();
+    const int wings[][3] = {{61, 1, 700}, {62, 1, 700}, {63, 1, 700}, {64, 1, 700}, {65, 1, 700},
+                            {66, 1, 701}, {67, 1, 702}, {68, 2, 700}, {69, 3, 700}, {70, 3, 703},
+                            {71, 4, 700}, {72, 0, 700}, {73, 0, 704}, {74, 0, 705}, {75, 0, 706}, {76, 0, 707}};
+    for (const auto& w : wings)
+        data["wings"].push_back({{"id", w[0]}, {"itemId", 9000 + w[0]}, {"color", w[1]}, {"tid", w[2]}});
+    data["wings"][1]["b"] = 1;  // 62 is bound
+    data.update(extra);
+    return data;
+}
+
+TEST_F(WingTabsTest, TheSynthesisChanceAndItsReasons) {
+    const struct {
+        const char* name;
+        json extra;
+        std::vector<long long> wings;  // jm, j1, j2, j3, j4; 0 leaves the slot empty
+        std::string label;
+        bool live;
+    } cases[] = {
+        {"colour 1 base 80, two foreign", json::object(), {61, 66, 67, 0, 0}, "A taxa de sucesso:70%", false},
+        {"clamped index and the bonus", {{"joinSuccess", {100, 90}}, {"joinVipBonus", 15}}, {69, 70, 0, 0, 0},
+         "A taxa de sucesso:100%", false},
+        {"four foreign at 40 each", {{"joinReduce", 40}}, {72, 73, 74, 75, 76}, "A taxa de sucesso:0%", true},
+        {"one wing twice", json::object(), {61, 63, 61, 0, 0}, "asas de repetição ", false},
+        {"the top colour", json::object(), {71, 0, 0, 0, 0}, "Asas foram sintetizados ao limite e já não pode sintetizar ",
+         false},
+        {"another colour", json::object(), {61, 0, 68, 0, 0}, "Asas não combinar com a cor!", false},
+        {"a text in the table reads 0", {{"joinSuccess", {"x", "y"}}}, {61, 62, 63, 64, 65}, "A taxa de sucesso:0%", true},
+        {"all five alike", json::object(), {61, 62, 63, 64, 65}, "A taxa de sucesso:80%", true},
+    };
+    WingFunc& p = open();
+    for (const auto& c : cases) {
+        push("updateNewWingPro", json::array({joinData(c.extra)}));
+        act("tab", "1");  // a tab change empties the slots
+        act("tab", "0");
+        const char* keys[5] = {"jm", "j1", "j2", "j3", "j4"};
+        for (int i = 0; i < 5; ++i)
+            if (c.wings[static_cast<std::size_t>(i)] != 0) put(p, keys[i], c.wings[static_cast<std::size_t>(i)]);
+        // A reason longer than the gap between the slot columns is cut.
+        EXPECT_TRUE(dynHas(">" + c.label + "<") || (c.label.size() > 22 && dynHas(">" + c.label.substr(0, 12))))
+            << c.name << "\n" << dyn();
+        EXPECT_EQ(live("join"), c.live) << c.name;
+        int rate = 0;
+        const bool allowed = p.joinCheck(rate).empty();
+        EXPECT_EQ(allowed, rate >= 0) << c.name;
+    }
+}
+
+TEST_F(WingTabsTest, TheSynthesisPreviewSendsAndAsksFirstForABoundWing) {
+    WingFunc& p = openWith(joinData(json::object()));
+    act("tab", "0");
+    EXPECT_FALSE(dynHas("A taxa de sucesso")) << "no main wing, no rate line";
+    act("join");
+    EXPECT_EQ(toast(), "Por favor, coloque as asas principais ");
+    // The main wing alone: one preview entry, one colour up, without its mark.
+    put(p, "jm", 62);
+    const std::string oneWing = dyn();
+    EXPECT_NE(oneWing.find("slot c2"), std::string::npos) << "the preview is one colour higher\n" << oneWing;
+    EXPECT_EQ(oneWing.find("<div class=\"b\">F</div>", oneWing.find("visualização 1")), std::string::npos)
+        << "the preview drops the bound mark";
+    act("join");  // four attached slots empty: nothing, no message
+    EXPECT_TRUE(calls("wingJoin").empty());
+    for (long long id : {61, 63, 64, 65}) put(p, id == 61 ? "j1" : id == 63 ? "j2" : id == 64 ? "j3" : "j4", id);
+    ASSERT_TRUE(live("join"));
+    act("join");
+    EXPECT_TRUE(calls("wingJoin").empty()) << "a bound wing asks first";
+    ASSERT_TRUE(clickModal(*game, "cancel"));
+    EXPECT_TRUE(calls("wingJoin").empty());
+    act("join");
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(calls("wingJoin"),
+              std::vector<json>({json::array({nullptr, 62, {{"w1", 61}, {"w2", 63}, {"w3", 64}, {"w4", 65}}})}));
 }
 
 }  // namespace
