@@ -3,10 +3,11 @@
 // and what every guild view shares: the emblem record with its
 // readers, the labelled guild button and the two guild text boxes.
 //
-// The panel's operations are written in two halves of the guild folder (state,
-// actions, emblem and tab views; results, render, the Yggdrasil view and the
-// rank title). Until both halves exist no factory registers the key, so the
-// members declared here without a body are never called.
+// The panel's sources: Clan.cpp (lifecycle, answers, pushes, render and the
+// Yggdrasil view), ClanActions.cpp (clicks and dialogs), ClanViews.cpp (the
+// building blocks, home and members tabs), ClanListTabs.cpp (the guild list
+// and the founding form), ClanEmblemTab.cpp (the emblem editor) and
+// ClanWorkTabs.cpp (the buildings and the GvG agenda).
 //
 // The guild fitTextDiv below (text first, class "t", box height as line
 // height) is a different function from the panels' fitTextDiv of
@@ -15,7 +16,9 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace qz {
 
@@ -32,6 +35,9 @@ struct GuildEmblem {
 // The emblem of an emblem object; a value outside the allowed ones (and
 // anything that is not an object) leaves that field at its default.
 GuildEmblem parseGuildEmblem(const nlohmann::json& emblem);
+// The keys of the outline shapes and of the classic symbols, in their order.
+std::span<const std::string_view> guildEmblemShapes();
+std::span<const std::string_view> guildEmblemSymbols();
 // 1 to 42 for exactly "art-NN" with NN in 01..42, else 0.
 std::int32_t emblemArtIndex(const std::string& symbol);
 // Exactly "#" and six hexadecimal digits, either case.
@@ -48,6 +54,14 @@ std::string wrapTextDiv(const std::string& text, float x, float y, float w, floa
 // A one-line text (class "t", line height the box height), cut to the width.
 std::string fitTextDiv(const std::string& text, float x, float y, float w, float h, float fontSize,
                        const char* colour, const char* align, bool bold);
+
+// A section title: a bold gold line with a rule under it.
+std::string guildSectionTitle(const std::string& text, float x, float y, float w);
+// The 42 ready-made emblem arts as tiles of `columns` per row, each with its
+// picture and a click area carrying the action and the art id; the tile of
+// `selected` is marked.
+std::string guildArtGrid(const std::string& selected, const std::string& action, float x, float y, float w,
+                         std::int32_t columns);
 
 class Clan : public SysPanel {
 public:

@@ -34,6 +34,9 @@ std::string guildTextStyle(float x, float y, float w, float h, float lineHeight,
 
 }  // namespace
 
+std::span<const std::string_view> guildEmblemShapes() { return kShapes; }
+std::span<const std::string_view> guildEmblemSymbols() { return kSymbols; }
+
 std::int32_t emblemArtIndex(const std::string& symbol) {
     if (symbol.size() != 6 || symbol.compare(0, 4, "art-") != 0) return 0;
     const unsigned char a = static_cast<unsigned char>(symbol[4]), b = static_cast<unsigned char>(symbol[5]);

@@ -565,7 +565,7 @@ const char* const kPushNames[] = {
     "onChongZhuRes", "onUpdateAwaken", "onUpdateAchieve", "updateAchieveAwardLog", "onBattlePassPanel",
     "onNatalAdvento", "onOpenBossDailyPanel", "initWbView", "onBossHpChanged", "onUpdateWbRank", "updateWbOnlineNum",
     "updateWbStrongLabel", "onShowWbTimer", "onClearTimer", "onClearWbView", "updatePRSPanel", "onRoletaResult",
-    "onRoletaClaimed",
+    "onRoletaClaimed", "onInitViewGuildP",
 };
 
 // Members the push handlers read as numbers.

@@ -1,0 +1,193 @@
+"""The guild of the fake game service: one guild ("Guardiões do Vale", id 7)
+that the bot's character leads, with members, applications, a guild list and
+the Yggdrasil guardian. Every method changes that guild the way the real
+service would and answers {"ok": true} or {"ok": false, "msg": ...}; the
+panel then asks for the view again.
+
+Remote calls (POST /api/rpc; each is recorded, see "guild-log"):
+    "initViewGuildP" [null]                        -> the guild view
+    "clanUpdateNotice" [null, {"notice"}]          the notice (at most 500 characters)
+    "clanReviewApplication" [null, {"applicationId", "action"}]
+                                                   "accept" moves the applicant into the members
+    "clanKickMember" [null, {"memberId"}]          removes a member of lower rank
+    "clanApply", "clanCancelApplication", "clanLeave", "clanCreate", "clanAttackYggdrasil",
+    "clanScheduleGvg", "clanRespondGvg", "clanSaveEmblem", "clanToggleEmblemDisplay",
+    "clanBuildStart", "clanBuildFinish", "clanBuildCancel", "clanDonateMaterials"
+                                                   recorded; the state changes where it shows
+
+Control ops (POST /__control):
+    {"op": "guild-log"}                  {"calls": [{"cid", "method", "args"}, ...], "guild": {...}}
+    {"op": "guild-set", "view": {...}}   laid over the guild view key by key
+    {"op": "guild-reset"}                back to the start
+"""
+
+import copy
+import sys
+
+RANKS = {"1": {"name": "Líder"}, "2": {"name": "Oficial"}, "3": {"name": "Veterano"}, "6": {"name": "Recruta"}}
+NAMES = ["Heroi", "Aurora", "Bento", "Caio", "Duda", "Elis", "Fábio", "Gaia", "Hugo", "Íris", "Jonas", "Kátia"]
+
+
+def _view():
+    members = []
+    for i, name in enumerate(NAMES):
+        members.append({"id": 500 + i, "cid": 101 if i == 0 else 200 + i, "name": name,
+                        "rank": 1 if i == 0 else (2 if i < 3 else 6), "status": 1 if i % 3 == 0 else 0,
+                        "normalContrib": 1200 - 90 * i})
+    return {
+        "viewer": {"guildId": 7, "canManage": True, "isLeader": True, "rankName": "Líder", "rank": 1},
+        "myGuild": {"gid": 7, "name": "Guardiões do Vale", "leaderName": "Heroi", "level": 3, "memLimit": 30,
+                    "memberNumber": len(members), "exp": 15400, "money": 88000,
+                    "notice": "Treino de clã no sábado às 20h. Tragam poções!",
+                    "emblem": {"shape": "shield", "symbol": "crown", "primaryColor": "#2a4f8a",
+                               "secondaryColor": "#10203a", "accentColor": "#f0c850"}},
+        "emblemDisplay": {"unlocked": True, "enabled": True},
+        "memberRows": members,
+        "guildRank": copy.deepcopy(RANKS),
+        "applications": [{"id": 901, "cid": 301, "name": "Lia"}, {"id": 902, "cid": 302, "name": "Marcos"}],
+        "guildList": [{"gid": 7, "name": "Guardiões do Vale", "leaderName": "Heroi", "level": 3,
+                       "memberNumber": len(members), "memLimit": 30},
+                      {"gid": 8, "name": "Lobos da Serra", "leaderName": "Rurik", "level": 5, "memberNumber": 22,
+                       "memLimit": 35, "emblem": {"shape": "round", "symbol": "skull", "primaryColor": "#5a2a2a",
+                                                  "secondaryColor": "#2a1010", "accentColor": "#e0e0e0"}},
+                      {"gid": 9, "name": "Rosa dos Ventos", "leaderName": "Nina", "level": 2, "memberNumber": 9,
+                       "memLimit": 30, "emblem": {"symbol": "art-12"}}],
+        "yggdrasil": {"hp": 640000, "maxHp": 1000000, "bossName": "Guardião da Yggdrasil", "bossLevel": 50,
+                      "attacksRemaining": 2, "defeatedCount": 4},
+        "buildings": {"isLeader": True, "hallLevel": 3, "memberLimit": 30, "bagSlots": 40, "academyLevel": 1,
+                      "have": {"money": 88000, "exp": 15400, "common": 40, "rare": 6, "special": 1},
+                      "job": {"name": "Forja da Guilda", "need": {"money": 50000, "exp": 8000, "common": 60,
+                                                                  "rare": 4, "special": 0},
+                              "lacking": ["common"]},
+                      "slots": [{"slot": 0, "name": "Salão da Guilda", "kind": "hall", "level": 3, "canUpgrade": True},
+                                {"slot": 1, "name": "Forja", "kind": "forja", "level": 1, "target": 2},
+                                {"slot": 2, "name": "Academia", "kind": "academia", "level": 1,
+                                 "why": "O Salão precisa do nível 4."},
+                                {"slot": 3, "name": "Terreno livre",
+                                 "options": [{"name": "Armazém", "kind": "armazem", "ok": True},
+                                             {"name": "Torre", "kind": "torre", "ok": False,
+                                              "why": "Salão nível 5."}]}]},
+        "gvgOrvel": {"registered": True, "battleAt": "2026-12-26T20:00", "registrations": [7, 8, 9],
+                     "brackets": [{"match": 1, "guildAName": "Guardiões do Vale", "guildBName": "Lobos da Serra"},
+                                  {"match": 2, "guildAName": "Rosa dos Ventos"}]},
+        "gvgSchedules": [{"id": 41, "incoming": True, "challengerName": "Lobos da Serra",
+                          "opponentName": "Guardiões do Vale", "scheduledFor": "2026-12-22 21:00"},
+                         {"id": 42, "status": "pending", "challengerName": "Guardiões do Vale",
+                          "opponentName": "Rosa dos Ventos", "scheduledFor": "2026-12-23 20:00"},
+                         {"id": 40, "status": "done", "challengerName": "Guardiões do Vale",
+                          "opponentName": "Lobos da Serra", "scheduledFor": "2026-12-15 20:00"}],
+    }
+
+
+def _fresh():
+    return {"view": _view(), "calls": []}
+
+
+def register(router, state):
+    with state.lock:
+        state.guild = _fresh()
+        if not hasattr(state, "rpc_methods"):
+            state.rpc_methods = {}
+
+    def arg(args):
+        return args[1] if isinstance(args, list) and len(args) > 1 and isinstance(args[1], dict) else {}
+
+    def number(a, key):
+        v = a.get(key)
+        return v if isinstance(v, int) and not isinstance(v, bool) else None
+
+    def ok():
+        return {"ok": True}
+
+    def refuse(msg):
+        return {"ok": False, "msg": msg}
+
+    def notice(v, a):
+        text = a.get("notice")
+        if not isinstance(text, str) or len(text) > 500:
+            return refuse("Aviso inválido.")
+        v["myGuild"]["notice"] = text
+        return ok()
+
+    def review(v, a):
+        app_id, action = number(a, "applicationId"), a.get("action")
+        apps = v["applications"]
+        found = next((x for x in apps if x["id"] == app_id), None)
+        if found is None or action not in ("accept", "reject"):
+            return refuse("Inscrição não encontrada.")
+        apps.remove(found)
+        if action == "accept":
+            v["memberRows"].append({"id": 600 + found["id"] % 100, "cid": found["cid"], "name": found["name"],
+                                    "rank": 6, "status": 1, "normalContrib": 0})
+            v["myGuild"]["memberNumber"] = len(v["memberRows"])
+        return ok()
+
+    def kick(v, a):
+        member = number(a, "memberId")
+        rows = v["memberRows"]
+        found = next((x for x in rows if x["id"] == member), None)
+        if found is None or found["rank"] <= v["viewer"]["rank"]:
+            return refuse("Não é possível remover este membro.")
+        rows.remove(found)
+        v["myGuild"]["memberNumber"] = len(rows)
+        return ok()
+
+    def attack(v, a):
+        y = v["yggdrasil"]
+        if y["attacksRemaining"] <= 0:
+            return refuse("Sem ataques hoje.")
+        y["attacksRemaining"] -= 1
+        return ok()
+
+    def emblem(v, a):
+        keys = ("shape", "symbol", "primaryColor", "secondaryColor", "accentColor")
+        if not all(isinstance(a.get(k), str) for k in keys):
+            return refuse("Emblema inválido.")
+        v["myGuild"]["emblem"] = {k: a[k] for k in keys}
+        return ok()
+
+    def recorded(v, a):
+        return ok()
+
+    handlers = {
+        "clanUpdateNotice": notice, "clanReviewApplication": review, "clanKickMember": kick,
+        "clanAttackYggdrasil": attack, "clanSaveEmblem": emblem,
+    }
+    for name in ("clanApply", "clanCancelApplication", "clanLeave", "clanCreate", "clanScheduleGvg",
+                 "clanRespondGvg", "clanToggleEmblemDisplay", "clanBuildStart", "clanBuildFinish",
+                 "clanBuildCancel", "clanDonateMaterials"):
+        handlers.setdefault(name, recorded)
+
+    def answer(method, fn):
+        def handler(sess, args):
+            with state.lock:
+                state.guild["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+                return {"ok": True, "result": fn(state.guild["view"], args)}
+        state.rpc_methods[method] = handler
+
+    answer("initViewGuildP", lambda v, args: copy.deepcopy(v))
+    for name, fn in handlers.items():
+        answer(name, lambda v, args, fn=fn: fn(v, arg(args)))
+
+    def c_log(st, cmd):
+        with st.lock:
+            return {"calls": copy.deepcopy(st.guild["calls"]), "guild": copy.deepcopy(st.guild["view"])}
+
+    def c_set(st, cmd):
+        with st.lock:
+            if isinstance(cmd.get("view"), dict):
+                st.guild["view"].update(copy.deepcopy(cmd["view"]))
+        return {"ok": True}
+
+    def c_reset(st, cmd):
+        with st.lock:
+            st.guild = _fresh()
+        return {"ok": True}
+
+    router.add_control("guild-log", c_log)
+    router.add_control("guild-set", c_set)
+    router.add_control("guild-reset", c_reset)
+
+
+if __name__ == "__main__":
+    sys.exit("route module of fake_service.py")
