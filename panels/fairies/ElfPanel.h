@@ -63,6 +63,8 @@ public:
     void applySideScroll();
     std::string detailPage(const nlohmann::json& fairy, int quality);
     std::string feedPage(const nlohmann::json& fairy);
+    // The growth training page: level, points and the three training modes.
+    std::string growPage(const nlohmann::json& fairy, int quality);
     // The skill sequence page, and the loading of the fairy's sequences into
     // the editing state (kept while the same fairy's edits are in progress).
     std::string configPage(const nlohmann::json& fairy);

@@ -136,7 +136,7 @@ void ElfPanel::sideWindow() {
         if (subPage == "detail") page = detailPage(fairy, q);
         else if (subPage == "feed") page = feedPage(fairy);
         else if (subPage == "config") page = configPage(fairy);
-        // The growth, skill and look pages come with their own builders.
+        else if (subPage == "grow") page = growPage(fairy, q);
     }
     if (!noticeText.empty()) page += "<div class=\"notice n-" + noticeKind + "\">" + escRml(noticeText) + "</div>";
     const std::string markup =
@@ -184,6 +184,42 @@ void ElfPanel::pointer(int phase, float x, float y) {
         applySideScroll();
     }
     if (phase == 2) dragging = false;
+}
+
+std::string ElfPanel::growPage(const json& fairy, int quality) {
+    struct Mode {
+        const char* title;
+        const char* description;
+        const char* cost;
+    };
+    static const Mode kModes[3] = {
+        {"Cultura geral",
+         "Cada treinamento custa 100000 prata, tem um certo ponto de crescimento, há uma chance de crescer pequeno "
+         "critério (10 vezes o ponto de crescimento)",
+         "100000 prata"},
+        {"cultura intensiva",
+         "Cada exercício custa 10 ouro, obtém um certo ponto de crescimento, tem a chance de ganhar um pequeno critério "
+         "(10 vezes o ponto de crescimento), grande critério (nível de crescimento +1)",
+         "10 ouro"},
+        {"Cultura avançada",
+         "Use 200 de ouro por 20 vezes para desenvolver, tem a chance de ganhar um pequeno critério (10 vezes o ponto de "
+         "crescimento), grande critério (nível de crescimento +1)",
+         "200 ouro"},
+    };
+    const int level = jsonIntField(fairy, "growLevel", 1), most = jsonIntField(fairy, "growLevelMax", 50);
+    std::string out = "<div class=\"row\"><b>nível de crescimento:</b>&#160;" + std::to_string(level) + " / " +
+                      std::to_string(most) + "&#160;· <b>talento:</b>&#160;" +
+                      qualitySpan(quality, jsonStrOr(fairy, "qualityName", "-")) + "</div>";
+    out += "<div class=\"row\"><b>Ponto de Crescimento:</b>&#160;" + numText(jsonNumOr(fairy, "gexp", 0));
+    if (level < most) out += " / " + numText(jsonNumOr(fairy, "nextGrowGexp", 0));
+    out += "</div>";
+    if (level >= most) return out + "<div class=\"notice n-ok\">elf foi aprimorado para o nível mais alto</div>";
+    const bool free = !rpcPending("fairyGrowUp");
+    for (int m = 0; m < 3; ++m)
+        out += "<div class=\"box gm\"><div class=\"t\">" + escRml(kModes[m].title) + "<span class=\"cost\">" +
+               escRml(kModes[m].cost) + "</span></div><div class=\"hint\">" + escRml(kModes[m].description) + "</div>" +
+               pageButton("Crescendo", "grow", std::to_string(m), free, false, "") + "</div>";
+    return out;
 }
 
 }  // namespace qz

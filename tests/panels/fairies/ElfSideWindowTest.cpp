@@ -106,5 +106,48 @@ TEST_F(ElfPanelTest, DraggingScrollsOnlyPastSixDp) {
     EXPECT_FALSE(p.dragging);
 }
 
+TEST_F(ElfPanelTest, TheGrowthPageShowsLevelPointsAndTheTrainingsWhileTheyMayBeSent) {
+    json f = guardian();
+    f["growLevel"] = 12.7;
+    f["gexp"] = 340;
+    f["nextGrowGexp"] = 1000;
+    f["qualityName"] = "Raro <a>";
+    openWith(json::array({f}));
+    act("sub", "grow");
+    std::string sw = inner("sw");
+    EXPECT_NE(sw.find("<b>nível de crescimento:</b>\xC2\xA0" "12 / 50\xC2\xA0" "· <b>talento:</b>"), std::string::npos)
+        << "truncated level, the cap's default\n" << sw;
+    EXPECT_NE(sw.find("Raro &lt;a&gt;"), std::string::npos);
+    EXPECT_NE(sw.find("<b>Ponto de Crescimento:</b>\xC2\xA0" "340 / 1000"), std::string::npos) << sw;
+    for (const char* title : {"Cultura geral", "cultura intensiva", "Cultura avançada"})
+        EXPECT_NE(sw.find(title), std::string::npos) << title;
+    const auto trainings = [&] {
+        std::vector<Rml::Element*> found;
+        panel()->document->QuerySelectorAll(found, "#sw [data-act=grow]");
+        return found;
+    };
+    ASSERT_EQ(trainings().size(), 3u);
+    for (Rml::Element* b : trainings()) EXPECT_FALSE(b->IsClassSet("off"));
+    // While a training waits for its answer the three buttons are off.
+    trainings()[1]->Click();
+    view();
+    EXPECT_EQ(calls("fairyGrowUp"), std::vector<json>({json::array({nullptr, 9, 1})}));
+    ASSERT_EQ(trainings().size(), 3u);
+    for (Rml::Element* b : trainings()) EXPECT_TRUE(b->IsClassSet("off"));
+    result("fairyGrowUp", true, json{{"gexpGained", 30}});
+    view();
+    for (Rml::Element* b : trainings()) EXPECT_FALSE(b->IsClassSet("off"));
+
+    // At the cap: both rows, no " / " of points, the notice, no trainings.
+    f["growLevel"] = 50;
+    f["growLevelMax"] = 50;
+    result("initCharFairy", true, json{{"list", json::array({f})}, {"activeId", 0}});
+    view();
+    sw = inner("sw");
+    EXPECT_NE(sw.find("<b>Ponto de Crescimento:</b>\xC2\xA0" "340</div>"), std::string::npos) << sw;
+    EXPECT_NE(sw.find("elf foi aprimorado para o nível mais alto"), std::string::npos);
+    EXPECT_TRUE(trainings().empty());
+}
+
 }  // namespace
 }  // namespace qz::test
