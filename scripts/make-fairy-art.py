@@ -166,6 +166,7 @@ def main():
                       ("config", 440, 331), ("skin", 340, 331)):
         side_window(key, w, h)
     close_cross()
+    plate("elf-skin-item.png", 212, 246, "#1e4a62", "#0e2636", "#7ac4e8")
     war_page("ewa.png", False)
     war_page("ewb.png", True)
     plate("ewa-fonte.png", 104, 54, "#ffd870", "#d09030", "#fff0b0")

@@ -65,6 +65,8 @@ public:
     std::string feedPage(const nlohmann::json& fairy);
     // The growth training page: level, points and the three training modes.
     std::string growPage(const nlohmann::json& fairy, int quality);
+    // The looks page: every look in a grid of three, each to activate, show or hide.
+    std::string skinPage(const nlohmann::json& fairy);
     // The skill sequence page, and the loading of the fairy's sequences into
     // the editing state (kept while the same fairy's edits are in progress).
     std::string configPage(const nlohmann::json& fairy);

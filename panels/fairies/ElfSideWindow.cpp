@@ -137,6 +137,7 @@ void ElfPanel::sideWindow() {
         else if (subPage == "feed") page = feedPage(fairy);
         else if (subPage == "config") page = configPage(fairy);
         else if (subPage == "grow") page = growPage(fairy, q);
+        else if (subPage == "skin") page = skinPage(fairy);
     }
     if (!noticeText.empty()) page += "<div class=\"notice n-" + noticeKind + "\">" + escRml(noticeText) + "</div>";
     const std::string markup =
@@ -220,6 +221,44 @@ std::string ElfPanel::growPage(const json& fairy, int quality) {
                escRml(kModes[m].cost) + "</span></div><div class=\"hint\">" + escRml(kModes[m].description) + "</div>" +
                pageButton("Crescendo", "grow", std::to_string(m), free, false, "") + "</div>";
     return out;
+}
+
+std::string ElfPanel::skinPage(const json& fairy) {
+    const bool guard = static_cast<int>(jsonNumOr(fairy, "state", 0)) == 1;
+    std::string out;
+    if (!guard)
+        out += "<div class=\"notice n-error\" style=\"margin: 0dp 0dp 6dp 0dp;\">Coloque o elfo em guardião para trocar o "
+               "estilo.</div>";
+    if (!looks.is_array() || looks.empty()) return out + "<div class=\"hint\">Nenhum estilo.</div>";
+    const std::size_t n = std::min<std::size_t>(looks.size(), 1u << 16);
+    out += "<div class=\"grid\" style=\"height:" + std::to_string((n + 2) / 3 * 126) + "dp;\">";
+    for (std::size_t i = 0; i < n; ++i) {
+        const json look = looks[i].is_object() ? looks[i] : json::object();
+        const float x = static_cast<float>(i % 3) * 109.0f, y = static_cast<float>(i / 3) * 126.0f;
+        const bool unlocked = look.value("unlocked", false) == true, showing = look.value("showing", false) == true;
+        const int id = static_cast<int>(std::clamp(jsonNumOr(look, "tid", 0), -2147483648.0, 2147483647.0));
+        out += "<div style=\"position: absolute; " + boxStyle(x - 1, y - 1, 106, 123, 1.0f) +
+               " decorator: image(web/elf-skin-item.png fill);\"></div>";
+        if (showing)
+            out += "<div style=\"position: absolute; " + boxStyle(x, y, 104, 121, 1.0f) +
+                   " border: 1dp #ffe570f0; border-radius: 4dp; background-color: #8a5a1d8c;\"></div>";
+        out += "<div class=\"clip\" style=\"position: absolute; " + boxStyle(x + 20, y + 5, 64, 64, 1.0f) +
+               (unlocked ? "" : " opacity: 0.45;") + "\">" + fairyPortrait(fairyRc(look), 64, 64, 0.9f, 3.2f) + "</div>";
+        std::string name = jsonStrOr(look, "name", "");
+        if (name.empty()) name = "Elfo " + std::to_string(id);
+        // 11 dp (10 in the first design), the smallest the player reads.
+        out += "<div style=\"position: absolute; " + boxStyle(x + 3, y + 72, 98, 24, 1.0f) +
+               " font-size: 11dp; line-height: 12dp; text-align: center;\">" + escRml(name) + "</div>";
+        const std::string style =
+            "position: absolute; left:" + fmtFloat2(x + 27) + "dp; top:" + fmtFloat2(y + 98) + "dp; width: 50dp; padding: 0dp;";
+        if (unlocked && showing)
+            out += pageButton("Ocultar", "skinhide", "1", guard, true, style);
+        else if (unlocked)
+            out += pageButton("Mostrar", "skinshow", std::to_string(id), guard, true, style);
+        else
+            out += pageButton("Ativar", "skinon", std::to_string(id), guard, true, style);
+    }
+    return out + "</div>";
 }
 
 }  // namespace qz

@@ -149,5 +149,53 @@ TEST_F(ElfPanelTest, TheGrowthPageShowsLevelPointsAndTheTrainingsWhileTheyMayBeS
     EXPECT_TRUE(trainings().empty());
 }
 
+TEST_F(ElfPanelTest, TheLooksPageGridsTheLooksWithOneButtonEach) {
+    json f = guardian();  // on guard
+    ElfPanel& p = openWith(json::array({f}));
+    act("sub", "skin");
+    EXPECT_EQ(calls("getFairyResAndList"), std::vector<json>({json::array({nullptr})}));
+    EXPECT_NE(inner("sw").find("Nenhum estilo."), std::string::npos) << "until the answer";
+    const json looks = json::array({{{"tid", 11}, {"name", "Brisa <I>"}, {"unlocked", true}, {"showing", true}},
+                                    {{"tid", 12}, {"unlocked", true}},
+                                    {{"tid", 13}, {"name", "Chama"}},
+                                    "not a look"});
+    result("getFairyResAndList", true, json{{"list", looks}});
+    view();
+    std::string sw = inner("sw");
+    EXPECT_NE(sw.find("class=\"grid\" style=\"height:252dp;\""), std::string::npos) << "four looks, two rows\n" << sw;
+    EXPECT_NE(sw.find("Brisa &lt;I&gt;"), std::string::npos);
+    EXPECT_NE(sw.find(">Elfo 12<"), std::string::npos) << "a look without a name";
+    EXPECT_NE(sw.find("#8a5a1d8c"), std::string::npos) << "the shown look is highlighted";
+    EXPECT_NE(sw.find("opacity: 0.45;"), std::string::npos) << "the locked look is faded";
+    const auto button = [&](const char* act, const char* id) {
+        return panel()->document->QuerySelector(std::string("#sw [data-act=") + act + "][data-id=\"" + id + "\"]");
+    };
+    ASSERT_NE(button("skinhide", "1"), nullptr);
+    ASSERT_NE(button("skinshow", "12"), nullptr);
+    ASSERT_NE(button("skinon", "13"), nullptr);
+    EXPECT_FALSE(button("skinshow", "12")->IsClassSet("off"));
+    button("skinshow", "12")->Click();
+    EXPECT_EQ(calls("setFairyRes"), std::vector<json>({json::array({nullptr, 12, 0})}));
+    result("setFairyRes", true, json::object());
+    EXPECT_EQ(calls("getFairyResAndList").size(), 2u) << "the page asks again after a change";
+
+    // Off guard: the red notice first and every button off.
+    f["state"] = 0;
+    result("initCharFairy", true, json{{"list", json::array({f})}, {"activeId", 0}});
+    result("getFairyResAndList", true, json{{"list", looks}});
+    view();
+    sw = inner("sw");
+    const std::size_t notice = sw.find("Coloque o elfo em guardião para trocar o estilo.");
+    ASSERT_NE(notice, std::string::npos) << sw;
+    EXPECT_LT(sw.find("notice n-error"), notice);
+    EXPECT_LT(notice, sw.find("class=\"grid\"")) << "the notice comes first";
+    for (const char* act : {"skinhide", "skinshow", "skinon"}) {
+        std::vector<Rml::Element*> found;
+        panel()->document->QuerySelectorAll(found, std::string("#sw [data-act=") + act + "]");
+        for (Rml::Element* b : found) EXPECT_TRUE(b->IsClassSet("off")) << act;
+    }
+    (void)p;
+}
+
 }  // namespace
 }  // namespace qz::test
