@@ -3,7 +3,8 @@
 the 574 x 410 dp backgrounds of its tabs (hx-base for the soul tab with its
 preview stage, turn arrows, bonus box and image list well; hx-t1, hx-t2a,
 hx-t2b and hx-t3a to hx-t3d for the other tabs and pages), the tab, footer
-and row buttons, the slot frames, show switches and level selectors; and
+and row buttons, the slot frames, show switches and level selectors, the
+hole tab's hole frames, upgrade buttons and side switch; and
 the nucleus panel's buttons (nc-bopen, nc-voltar) and the pictures of its
 menu cards (img/scroll/menu-loja, -fort, -hab). Every picture is drawn at
 twice its size in dp (the backgrounds at one and a half). Texts are the
@@ -147,6 +148,20 @@ def row(name, top, bottom, edge, width=1.0):
     save(cv, name)
 
 
+def hole_frame(name, lit):
+    """The square frame of a hole in the hole tab's list; the service's stage
+    picture is drawn inside it."""
+    s = 2.0
+    n = int(round(69.4 * s))
+    cv = art.Canvas(n, n)
+    art.fill_round_rect(cv, 1, 1, n - 1, n - 1, 8 * s, vgrad(art.hexc("#1a2640"), art.hexc("#0c1424"), 0, n))
+    art.stroke_round_rect(cv, 1.5, 1.5, n - 1.5, n - 1.5, 8 * s, (1.8 if lit else 1.0) * s,
+                          art.hexc("#ffd45a" if lit else "#8a7a52"))
+    if lit:
+        art.disc(cv, n / 2, n / 2, n * 0.55, art.hexc("#ffb43a"), 0.22, soft=1.5)
+    save(cv, name)
+
+
 def menu_picture(name, kind):
     """A 112 dp disc with the card's sign: a shop's gem, a tower, a scroll."""
     s = 2.0
@@ -214,6 +229,13 @@ def main():
     row("hx-item-equipped", "#2a4a3a", "#12241a", "#7dffb0")
     row("hx-item-owned", "#26344e", "#121a2a", "#8a9cc0")
     row("hx-item-normal", "#1c222e", "#10141c", "#4a5060")
+    # the hole tab: hole frames, upgrade buttons and the ring's side switch
+    hole_frame("hx-t1-hole-active", True)
+    hole_frame("hx-t1-hole-normal", False)
+    button("hx-t1-hbtn-on", 82.3, 20.8, "#8a6424", "#543a14", "#f0cc7a")
+    button("hx-t1-hbtn-dis", 82.3, 20.8, "#3a3a3a", "#222222", "#6a6a6a")
+    button("hx-t2a-bag-active", 82, 17.3, "#6a5020", "#3e2c10", "#c9a45c", r=3)
+    button("hx-t2a-bag-normal", 82, 17.3, "#26344e", "#121a2a", "#6a7a9a", r=3)
 
 
 if __name__ == "__main__":

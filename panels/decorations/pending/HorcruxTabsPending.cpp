@@ -1,4 +1,4 @@
-// Smallest bodies of the decoration panel's hole, rune and mystery-treasure
+// Smallest bodies of the decoration panel's rune and mystery-treasure
 // tabs until they land: a line that tells the player the tab is not open yet.
 #include <string>
 
@@ -16,7 +16,6 @@ std::string notYet() {
 
 }  // namespace
 
-std::string Horcrux::buildHoleTab() { return notYet(); }
 std::string Horcrux::buildRuneTab() { return notYet(); }
 std::string Horcrux::buildSecretTab() { return notYet(); }
 
