@@ -4,7 +4,8 @@ the 574 x 410 dp backgrounds of its tabs (hx-base for the soul tab with its
 preview stage, turn arrows, bonus box and image list well; hx-t1, hx-t2a,
 hx-t2b and hx-t3a to hx-t3d for the other tabs and pages), the tab, footer
 and row buttons, the slot frames, show switches and level selectors, the
-hole tab's hole frames, upgrade buttons and side switch; and
+hole tab's hole frames, upgrade buttons and side switch, the rune bag tab's
+buttons and cell frames (its backgrounds carry the grid's cell wells); and
 the nucleus panel's buttons (nc-bopen, nc-voltar) and the pictures of its
 menu cards (img/scroll/menu-loja, -fort, -hab). Every picture is drawn at
 twice its size in dp (the backgrounds at one and a half). Texts are the
@@ -79,6 +80,15 @@ def background(name, page):
         well(cv, s, 364, 93.5, 157.5, 234, 3, 0.6)
     else:
         well(cv, s, 40, 72, 494, 300, 8)
+    if page in ("runeup", "runedown"):
+        # the rune bag's grid of cell wells (and the upgrade page's chosen-rune well)
+        per, cols, x0, y0 = (15, 5, 220.4, 116.8) if page == "runeup" else (24, 8, 52.2, 119.4)
+        for k in range(per):
+            cell(cv, s, x0 + (k % cols) * 58.95, y0 + (k // cols) * 59.0)
+        if page == "runeup":
+            well(cv, s, 47.4, 140, 160.4, 190, 6, 0.6)
+            cell(cv, s, 100.3, 151.4)
+    elif page != "soul":
         # each page its own ornament, so the tabs tell themselves apart
         marks = {"hole": 8, "runeup": 6, "runedown": 5, "m0": 4, "m1": 3, "m2": 7, "m3": 9}
         n = marks.get(page, 6)
@@ -86,6 +96,23 @@ def background(name, page):
             a = -math.pi / 2 + k * 2 * math.pi / n
             art.disc(cv, (287 + math.cos(a) * 110) * s, (222 + math.sin(a) * 110) * s, 6 * s, GOLD, 0.35)
         art.disc(cv, 287 * s, 222 * s, 90 * s, art.hexc("#3a5a9a"), 0.35, soft=1.6)
+    save(cv, name)
+
+
+def cell(cv, s, x, y):
+    """One 54.6 dp rune cell well."""
+    art.fill_round_rect(cv, x * s, y * s, (x + 54.6) * s, (y + 54.6) * s, 5 * s,
+                        vgrad(art.hexc("#0a101c"), art.hexc("#16223a"), y * s, 54.6 * s), 0.95)
+    art.stroke_round_rect(cv, x * s, y * s, (x + 54.6) * s, (y + 54.6) * s, 5 * s, 0.9 * s, GOLD, 0.6)
+
+
+def cell_frame(name, edge):
+    """The selection frame over a rune cell."""
+    s = 2.0
+    n = int(round(54.6 * s))
+    cv = art.Canvas(n, n)
+    art.stroke_round_rect(cv, 1.5, 1.5, n - 1.5, n - 1.5, 5 * s, 2.0 * s, art.hexc(edge))
+    art.disc(cv, n / 2, n / 2, n * 0.5, art.hexc(edge), 0.18, soft=1.5)
     save(cv, name)
 
 
@@ -236,6 +263,20 @@ def main():
     button("hx-t1-hbtn-dis", 82.3, 20.8, "#3a3a3a", "#222222", "#6a6a6a")
     button("hx-t2a-bag-active", 82, 17.3, "#6a5020", "#3e2c10", "#c9a45c", r=3)
     button("hx-t2a-bag-normal", 82, 17.3, "#26344e", "#121a2a", "#6a7a9a", r=3)
+    # the rune bag tab: page and pager buttons, tidy, upgrade and decomposition
+    button("hx-t2a-rsub-active", 83.3, 17.3, "#8a6424", "#4e3612", "#f0cc7a", r=3)
+    button("hx-t2a-rsub-normal", 83.3, 17.3, "#2c3a58", "#18223a", "#6a7a9a", r=3)
+    button("hx-t2a-pg-on", 47.8, 17.3, "#3a5a8a", "#1e2e4a", "#8ab0e0", r=3)
+    button("hx-t2a-pg-dis", 47.8, 17.3, "#3a3a3a", "#222222", "#6a6a6a", r=3)
+    button("hx-t2a-tidy", 91.3, 17.3, "#3c6a3a", "#1e3a1e", "#9ad08a", r=3)
+    button("hx-t2a-ract-on", 97.1, 20.8, "#8a6424", "#543a14", "#f0cc7a")
+    button("hx-t2a-ract-dis", 97.1, 20.8, "#3a3a3a", "#222222", "#6a6a6a")
+    button("hx-t2b-res0-on", 140.6, 17.3, "#3a5a8a", "#1e2e4a", "#8ab0e0", r=3)
+    button("hx-t2b-res0-dis", 140.6, 17.3, "#3a3a3a", "#222222", "#6a6a6a", r=3)
+    button("hx-t2b-res1-on", 88.3, 17.3, "#7a3a2a", "#40180e", "#f0a07a", r=3)
+    button("hx-t2b-res1-dis", 88.3, 17.3, "#3a3a3a", "#222222", "#6a6a6a", r=3)
+    cell_frame("hx-t2a-cell-sel", "#ffd45a")
+    cell_frame("hx-t2b-cell8-sel", "#7dffb0")
 
 
 if __name__ == "__main__":

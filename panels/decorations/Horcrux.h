@@ -121,6 +121,10 @@ public:
     static std::string buildRuneSlotCell(const nlohmann::json& rune, float x, float y, bool selected,
                                          const std::string& act, int index);
     std::string buildRuneTab();
+    // One cell of the rune bag grid: its selection frame, icon with the
+    // rune's item link, level, and click area when `act` is not empty.
+    static std::string buildRuneCell(const nlohmann::json& rune, float x, float y, bool selected,
+                                     const std::string& frameClass, const std::string& act, int id);
     std::string buildSecretTab();
     static std::string imageButton(const std::string& cls, float x, float y, float w, float h, const std::string& label,
                                    float fontSize, const std::string& act, const std::string& id);
