@@ -88,6 +88,11 @@ def background(name, page):
         if page == "runeup":
             well(cv, s, 47.4, 140, 160.4, 190, 6, 0.6)
             cell(cv, s, 100.3, 151.4)
+    elif page == "hole":
+        # the hole list, the chosen hole's column and the rune ring's well
+        well(cv, s, 44, 72, 76, 302, 6, 0.6)
+        well(cv, s, 128, 75, 184, 294, 6, 0.5)
+        art.disc(cv, 412.8 * s, 221.6 * s, 104 * s, art.hexc("#3a5a9a"), 0.30, soft=1.6)
     elif page != "soul":
         # each page its own ornament, so the tabs tell themselves apart
         marks = {"hole": 8, "runeup": 6, "runedown": 5, "m0": 4, "m1": 3, "m2": 7, "m3": 9}

@@ -168,7 +168,8 @@ std::string Horcrux::buildHoleTab() {
     }
     out += label(134.2f, 163.5f, 169.7f, 15, 9.526f, "#ffe28a", "Melhoramento da Terra", "center", true);
     out += label(134.2f, 182.2f, 82.3f, 12.1f, 8.66f, "#ffe28a", "Atributo Atual", "center", true);
-    out += label(221.6f, 182.2f, 82.3f, 12.1f, 8.66f, "#ffe28a", "Atributo Seguinte", "center", true);
+    // As wide as the gap to the ring allows: the title is longer than its column.
+    out += label(221.6f, 182.2f, 92.0f, 12.1f, 8.66f, "#ffe28a", "Atributo Seguinte", "center", true);
 
     if (terminal) {
         out += label(134.2f, 254.1f, 169.7f, 12.1f, 8.66f, "#ffe987", "Nivel maximo atingido.", "center", true);
@@ -263,12 +264,14 @@ std::string Horcrux::buildRuneSlotCell(const json& rune, float x, float y, bool 
 }
 
 std::string Horcrux::buildRunePicker(const json& slots) {
-    std::string out = outline(128, 72, 184, 306, " background-color: #0d1416f4; border-width: 1dp; border-color: #b8944a;");
+    // Opaque, so that the tab's texts under the popup do not show through it.
+    std::string out = outline(128, 72, 184, 306, " background-color: #0d1416ff; border-width: 1dp; border-color: #b8944a;");
     out += hitButton(128, 72, 184, 306, "rnop", "", 1.0f);
     const json current = slotRune(slots, runeSlot - 1);
     const bool pet = runeSlot % 2 == 0;
     const char* side = pet ? "mascote" : "personagem";
-    out += label(134, 76, 154, 15, 9.526f, "#ffe28a",
+    // Sized so that the longest title ("... Personagem") fits its box.
+    out += label(134, 76, 154, 15, 8.227f, "#ffe28a",
                  "Espaco " + std::to_string((runeSlot + 1) / 2) + " - Runa de " + (pet ? "Mascote" : "Personagem"), "left",
                  true);
     out += label(292, 75, 16, 15, 10.392f, "#ff9a8a", "X", "center", true);
@@ -288,7 +291,7 @@ std::string Horcrux::buildRunePicker(const json& slots) {
     const int n = bag.is_array() ? static_cast<int>(std::min<std::size_t>(bag.size(), 1u << 30)) : 0;
     const int pages = std::max(1, (n + kPickerCells - 1) / kPickerCells);
     runePage = std::clamp(runePage, 0, pages - 1);
-    out += label(134, 144, 172, 13, 8.66f, "#ffe28a",
+    out += label(134, 144, 172, 13, 7.794f, "#ffe28a",
                  std::string("Mochila de runas de ") + side + " (" + std::to_string(n) + ")", "left", true);
     if (n == 0)
         out += label(136, 182, 168, 50, 8.66f, "#a8d8e4",

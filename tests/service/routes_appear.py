@@ -21,7 +21,7 @@ with {"message": "argumentos invalidos"} and changes nothing:
     "initDecoratePanel" [null]             -> the panel data: "items", "slots", "maxShowLvl",
                                               "bonusText", "suits", "gold", "holes" (purse and
                                               the four holes with their next step), "runes"
-                                              ("positions": each hole's 16 ring entries,
+                                              ("exp", "positions": each hole's 16 ring entries,
                                               "bags": "cha" and "pet" runes)
     "activeDecoShow"    [null, id, slot]   -> the decoration becomes owned for its
                                               "activeGold" (not enough gold: a message)
@@ -236,8 +236,13 @@ RING_OPENS_AT = (5, 10, 15, 20, 25, 30, 40, 50)
 HOLE_COST_MITHRIL, HOLE_COST_SILVER, HOLE_COST_GOLD = 400, 100, 50
 
 
+RUNE_NAMES = {"finalHp": "Runa da Vida", "finalAttack": "Runa da Forca", "finalMAttack": "Runa da Magia",
+              "finalSpeed": "Runa do Vento"}
+
+
 def _rune(rid, level, key, value, quality):
-    return {"id": rid, "level": level, "quality": quality, "iconCode": "20801%08d" % rid, "props": {key: value}}
+    return {"id": rid, "name": RUNE_NAMES.get(key, "Runa"), "level": level, "quality": quality,
+            "iconCode": "20801%08d" % rid, "props": {key: value}, "exp": 10 * level, "upExp": 100 * level}
 
 
 def _hole_props(level):
@@ -261,7 +266,7 @@ def _holes_doc(m):
 def _runes_doc(m):
     positions = [{"position": int(hole), "slots": [{"rune": copy.deepcopy(r)} if r else {} for r in ring]}
                  for hole, ring in sorted(m["ring"].items())]
-    return {"positions": positions, "bags": {side: {"runes": copy.deepcopy(bag)} for side, bag in m["bags"].items()}}
+    return {"exp": m["runeExp"], "positions": positions, "bags": {side: {"runes": copy.deepcopy(bag)} for side, bag in m["bags"].items()}}
 
 
 def _horcrux_model():
@@ -276,7 +281,7 @@ def _horcrux_model():
     ]
     model = {"items": items, "show": {1: True, 2: True, 3: False, 4: True}, "levels": {1: 1, 2: 1, 3: 1, 4: 1},
              "worn": {1: 1, 2: 2, 3: 0, 4: 4}, "holes": {"1": 4, "2": 12, "3": 0, "4": 57}, "gold": 1000,
-             "mithril": 300, "silver": 5000, "maxShowLvl": 3,
+             "mithril": 300, "silver": 5000, "runeExp": 250, "maxShowLvl": 3,
              "ring": {hole: [None] * 16 for hole in ("1", "2", "3", "4")},
              "bags": {"cha": [_rune(11, 3, "finalHp", 120, 3), _rune(12, 1, "finalAttack", 15, 4),
                               _rune(13, 2, "finalSpeed", 4, 2)],
