@@ -6,8 +6,8 @@ hx-t2b and hx-t3a to hx-t3d for the other tabs and pages), the tab, footer
 and row buttons, the slot frames, show switches and level selectors, the
 hole tab's hole frames, upgrade buttons and side switch, the rune bag tab's
 buttons and cell frames (its backgrounds carry the grid's cell wells); and
-the nucleus panel's buttons (nc-bopen, nc-voltar) and the pictures of its
-menu cards (img/scroll/menu-loja, -fort, -hab). Every picture is drawn at
+the nucleus panel's buttons (nc-bopen, nc-voltar), its shop's sections,
+cards, plates and attribute badges, and the pictures of its menu cards (img/scroll/menu-loja, -fort, -hab). Every picture is drawn at
 twice its size in dp (the backgrounds at one and a half). Texts are the
 markup's. With "nucleus" as argument only the nucleus art is drawn."""
 import importlib.machinery
@@ -226,12 +226,41 @@ def menu_picture(name, kind):
     save(cv, "menu-" + name, SCROLL)
 
 
+def badge(name, size, colour):
+    """A round badge: a gold rim around a disc of the colour."""
+    s = 2.0
+    n = int(round(size * s))
+    cv = art.Canvas(n, n)
+    c = n / 2.0
+    art.disc(cv, c, c, c * 0.96, GOLD)
+    art.disc(cv, c, c, c * 0.80, art.hexc(colour))
+    art.disc(cv, c * 0.8, c * 0.75, c * 0.3, art.hexc("#ffffff"), 0.35, soft=1.5)
+    save(cv, name)
+
+
 def nucleus_art():
     os.makedirs(SCROLL, exist_ok=True)
     button("nc-bopen", 76, 24, "#8a6424", "#543a14", "#f0cc7a", r=6)
     button("nc-voltar", 44.3, 20, "#3a4660", "#222a3c", "#8a9cc0")
     for name in ("loja", "fort", "hab"):
         menu_picture(name, name)
+    # the core shop: section headers, their toggles, the core list's frame,
+    # core cards and their buttons, state plates, attribute badges
+    button("nc-bclosed", 56.3, 21.8, "#2c3a58", "#18223a", "#8a7a52", r=5)
+    button("nc-cat-solar-active", 219.6, 50.8, "#4a3a1a", "#21180a", "#ffd45a", r=7)
+    button("nc-cat-solar-normal", 219.6, 50.8, "#1c2a40", "#0e1624", "#8a7a52", r=7)
+    button("nc-picker", 219.6, 262.3, "#0e1a2a", "#08101c", "#6a5a3a", r=6)
+    button("nc-card1-normal", 203.1, 52.7, "#1c2a40", "#0e1624", "#6a7a9a", r=6)
+    button("nc-card1-active", 203.1, 52.7, "#3a3018", "#1e180a", "#ffd45a", r=6)
+    button("nc-card1-equipped", 203.1, 52.7, "#1a3a30", "#0c1e18", "#7dffb0", r=6)
+    button("nc-act-buy", 52.7, 23.6, "#f0c060", "#c08a30", "#fff1c0", r=5)
+    button("nc-act-eq", 52.7, 23.6, "#7de8c0", "#3aa080", "#d0fff0", r=5)
+    button("nc-em-equipped", 68.5, 21.8, "#7de8c0", "#3aa080", "#d0fff0", r=5)
+    button("nc-em-owned", 68.5, 21.8, "#f0c060", "#c08a30", "#fff1c0", r=5)
+    button("nc-em-locked", 68.5, 21.8, "#b0a890", "#807860", "#e0d8c0", r=5)
+    badge("nc-orvel", 10.3, "#80f4ff")
+    for number, colour in enumerate(("#7dff8a", "#ff7a5a", "#6aa8ff", "#ffd45a", "#c08aff", "#5a5a6a"), 1):
+        badge("nc-sw%d" % number, 36.3, colour)
 
 
 def main():

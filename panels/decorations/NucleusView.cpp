@@ -63,8 +63,9 @@ std::string Nucleus::menuView() {
     return out + nucleusFooter(false);
 }
 
-// The menu's card descriptions are its smallest labels.
-float Nucleus::panelScale() { return readablePanelScale(*this, 10.143f); }
+// The shop's attribute and name lines are the panel's smallest labels; the
+// panel keeps one size for all its views.
+float Nucleus::panelScale() { return readablePanelScale(*this, 8.694f); }
 
 void Nucleus::render() {
     if (!dirty) return;

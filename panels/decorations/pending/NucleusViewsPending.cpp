@@ -1,4 +1,4 @@
-// Smallest bodies of the nucleus panel's shop, fortification and scroll
+// Smallest bodies of the nucleus panel's fortification and scroll
 // views until they land: what the panel holds in one line, and the way back.
 #include <string>
 
@@ -21,7 +21,6 @@ std::string notYet(const std::string& what) {
 
 }  // namespace
 
-std::string Nucleus::shopView() { return notYet("Loja: " + std::to_string(cores.size()) + " Núcleos"); }
 std::string Nucleus::fortView() { return notYet("Fortificação"); }
 std::string Nucleus::scrollView() { return notYet("Habilidades: " + std::to_string(scrolls.size()) + " pergaminhos"); }
 
