@@ -4,8 +4,10 @@
 // (by a drag from the side view or a double click), and the tab's buttons
 // send the service's methods; every answer only asks for the whole data
 // again, which arrives with the data push and replaces the panel's copy.
+#include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,33 @@ std::string wingStepper(float x, float y, int value, const std::string& act, boo
 // The number under a text key of an object (or of a text holding one):
 // numbers as they are, texts through atof, anything else the default.
 double jsonNumByKey(const nlohmann::json& value, const std::string& key, double fallback);
+
+// A growth or drilling material as the panel data describes it; empty
+// fields when the data does not.
+struct MaterialInfo {
+    std::int64_t templateId = 0;
+    std::string name;
+    std::string iconCode;
+    int color = 0;
+};
+
+// A wing's holes: open positions of the top and bottom rows, and the
+// materials the next hole needs (0 when no further hole can be opened).
+struct HoleInfo {
+    int topHoles = 0;
+    int bottomHoles = 0;
+    int materialsNeeded = 0;
+};
+
+// The feathers of one mosaic row: how many of each kind 1401-1404, and
+// their property codes.
+struct MosaicTally {
+    std::array<int, 4> kinds{};
+    std::set<std::int64_t> codes;
+};
+// Counts one feather of `kind` and the numeric codes of `codes` (an array;
+// anything else counts as empty).
+void tallyMosaicFeather(MosaicTally& tally, int kind, const nlohmann::json& codes);
 
 class WingFunc : public SysPanel {
 public:
@@ -99,6 +128,30 @@ public:
     std::string itemGrid(const std::vector<nlohmann::json>& items, int& page, float x, float y,
                          const std::string& pagerAct);
 
+    // --- order, holes, attribute reset and binding tabs -------------------------
+    std::string growthView();
+    std::string holeView();
+    std::string attrView(bool binding);
+    std::string starView();
+    // --- wing synthesis --------------------------------------------------------
+    std::string joinView();
+    // Why the five slots cannot be merged ("" when they can); rate is the
+    // success chance in whole percent, -1 with a reason.
+    std::string joinCheck(int& rate) const;
+    bool joinSlotsFull() const;
+    void doJoin();
+    void sendJoin();
+    // --- feather mosaic --------------------------------------------------------
+    std::string mosaicView();
+    // Why the feather may not go on position n ("" when it may).
+    std::string mosaicCheck(int n, const nlohmann::json& feather) const;
+    void delFeather(int n);
+    void sendFeatherDel(bool yes, int n, double price);
+    MaterialInfo materialInfo(std::int64_t templateId) const;
+    HoleInfo holeInfo(const nlohmann::json& wing) const;
+    // A cell showing a material the player must supply, with that count.
+    std::string materialCell(float x, float y, std::int64_t templateId, int count);
+
     // --- feather upgrade -----------------------------------------------------
     std::string featherUpView();
     // One work slot: a drop target while active, highlighted under a drag.
@@ -106,6 +159,17 @@ public:
     int featherRate(const nlohmann::json& item) const;
     int featherLuckMax() const;
     static int stackCount(const nlohmann::json& item);
+
+    // --- rolled attribute results ---------------------------------------------
+    // The comparison of a reset ("o" old, "n" new values) or of the bound
+    // values ("b1", "b2" old, "b11", "b12" new), with the names of the wing
+    // in the reset or binding slot, in a dialog whose answer is sent.
+    void prefixAlert(const nlohmann::json& before, const nlohmann::json& after);
+    void bindAlert(const nlohmann::json& payload);
+    std::string prefixAlertText(const nlohmann::json& before, const nlohmann::json& after) const;
+    std::string bindAlertText(const nlohmann::json& payload) const;
+    void sendPrefixAnswer(bool yes);
+    void sendBindAnswer(bool yes);
 
     // --- state -----------------------------------------------------------------
     nlohmann::json data = nlohmann::json::object();
