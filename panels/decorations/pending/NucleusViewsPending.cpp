@@ -1,5 +1,5 @@
-// Smallest bodies of the nucleus panel's fortification and scroll
-// views until they land: what the panel holds in one line, and the way back.
+// Smallest bodies of the nucleus panel's scroll
+// view until they land: what the panel holds in one line, and the way back.
 #include <string>
 
 #include "panels/PanelMarkup.h"
@@ -21,7 +21,6 @@ std::string notYet(const std::string& what) {
 
 }  // namespace
 
-std::string Nucleus::fortView() { return notYet("Fortificação"); }
 std::string Nucleus::scrollView() { return notYet("Habilidades: " + std::to_string(scrolls.size()) + " pergaminhos"); }
 
 }  // namespace qz

@@ -230,6 +230,58 @@ TEST_F(NucleusShop, AShortDragStillClicksAndALongOneDoesNot) {
     EXPECT_EQ(p.selectedId, 2) << "a click right after a drag went through";
 }
 
+// ---- the fortification ----
+
+struct FortCase {
+    const char* name;
+    json fort;
+    json activeCore;  // null: none loaded under "activeId"
+    std::vector<std::string> shown;
+    std::vector<std::string> hidden;
+    int growAreas;
+};
+void PrintTo(const FortCase& c, std::ostream* os) { *os << c.name; }
+
+class FortView : public NucleusShop, public ::testing::WithParamInterface<FortCase> {};
+
+TEST_P(FortView, ShowsTheGradeProgressBonusAndOptions) {
+    const FortCase& c = GetParam();
+    game->openSysPanel("nucleus");
+    view();
+    json doc = {{"items", c.activeCore.is_null() ? json::array() : json::array({c.activeCore})}, {"activeId", 7}};
+    result("initNucleusPanel", true, doc);
+    act("menu", "fort");
+    if (!c.fort.is_null()) result("initNucleusFort", true, c.fort);
+    for (const std::string& s : c.shown) EXPECT_TRUE(shows(s)) << s << "\n" << dyn();
+    for (const std::string& s : c.hidden) EXPECT_FALSE(shows(s)) << s << "\n" << dyn();
+    int n = 0;
+    for (const char* id : {"1", "2"}) n += area("fgrow", id);
+    EXPECT_EQ(n, c.growAreas);
+}
+
+const FortCase kForts[] = {
+    {"before the document arrives", nullptr, nullptr,
+     {">Carregando...<", ">Grau 0<", ">0 / 0<", "Bônus atual: +0 atributo do Núcleo", "Próximo grau: +5 atributo do Núcleo",
+      ">10 ouro<", ">200 ouro<", "Ative um Núcleo na Loja: a Fortificação soma no atributo dele."},
+     {"background-color:#e7b54a"}, 2},
+    {"half way with an active core",
+     {{"grade", 3}, {"maxGrade", 10}, {"pts", 150}, {"prevPts", 100}, {"nextPts", 200}, {"bonus", 15},
+      {"costIntensive", 12}, {"costAdvanced", 999}},
+     core(7, "solar", true, true),
+     {">Grau 3/10<", ">50 / 100<", "width:99.00dp", "Bônus atual: +15 Vitalidade", "Próximo grau: +20 Vitalidade",
+      ">12 ouro<", ">999 ouro<", "Núcleo ativo | +65 Vitalidade (50 + 15 da Fortificação)", ">Nucleo 7<"},
+     {"Ative um Núcleo"}, 2},
+    {"the highest grade", {{"grade", 50}, {"pts", 3}}, nullptr,
+     {">Máximo<", "Fortificação completa", "width:198.00dp", "opacity: 0.4;"}, {"Próximo grau"}, 0},
+    {"no progress draws no fill", {{"grade", 1}, {"pts", 100}, {"prevPts", 100}, {"nextPts", 100}}, nullptr,
+     {">0 / 0<"}, {"background-color:#e7b54a"}, 2},
+    {"a black core names agility", {{"grade", 1}, {"bonus", 5}}, core(7, "solar", true, true, {{"attributeKey", "black"}}),
+     {"Bônus atual: +5 Agilidade", "+55 Agilidade (50 + 5"}, {}, 2},
+    {"a highest grade of zero counts as one", {{"grade", 0}, {"maxGrade", 0}}, nullptr, {">Grau 0/1<"}, {}, 2},
+};
+INSTANTIATE_TEST_SUITE_P(Forts, FortView, ::testing::ValuesIn(kForts),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
 }  // namespace
 }  // namespace nucleus_shop
 }  // namespace qz::test
