@@ -82,7 +82,8 @@ std::string Nucleus::fortView() {
     for (const FortOption& o : kOptions) {
         out += panelBox(420.1f, o.y, 206, 46,
                         "background-color:#0c2230; border-width:1dp; border-color:#c9a14a; border-radius:8dp;");
-        out += text(430.1f, o.y + 6, 120, 15, 10.626f, "#ffe28a", o.title, "left", true, kShadow);
+        // Up to the button, at a size that fits the longer title.
+        out += text(430.1f, o.y + 6, 122, 15, 9.093f, "#ffe28a", o.title, "left", true, kShadow);
         out += styledImgBox("/assets/ui/currency_gold_all.png", 430.1f, o.y + 26, 11, 11, "");
         out += text(444.1f, o.y + 24, 90, 14, 9.66f, "#ffe9a6", fmtNumber(jsonNumOr(fort, o.costKey, o.costDefault)) + " ouro",
                     "left");
@@ -103,8 +104,9 @@ std::string Nucleus::fortView() {
                         " da Fortificação)",
                     "left");
     } else {
-        out += text(14.7f, 290, 372, 14, 10.626f, "#ffb9a0",
-                    "Ative um Núcleo na Loja: a Fortificação soma no atributo dele.", "left");
+        // On two lines: the hint is longer than one line of the block.
+        out += text(14.7f, 290, 372, 28, 10.626f, "#ffb9a0",
+                    "Ative um Núcleo na Loja: a Fortificação soma no atributo dele.", "left", true, "", true);
     }
     out += text(14.7f, 321.7f, 372.1f, 28, 10.626f, "#e7feff",
                 "Cultive com ouro para subir o grau. Cada grau soma +" + std::to_string(perGrade) +

@@ -11,6 +11,7 @@ client's world drawing asks for.
     GET /assets/ui/horcrux_<name>.png         the hole tab's pictures: hole_p<hole>_t<stage>
                                              (a disc, one colour per hole and stage),
                                              rune_glow_<stage>, rune_slot_open, rune_slot_locked
+    GET /assets/ui/currency_gold_all.png      the gold coin of the nucleus fortification's costs
 
 Every effect request is recorded: control op "deco-log" answers {"log": [paths]}.
 Codes that are not digits and frames past the count answer 404.
@@ -96,6 +97,16 @@ def frame_png(code, frame):
 
 
 HOLE_ART = "/assets/ui/horcrux_"
+
+
+GOLD_ICON = "/assets/ui/currency_gold_all.png"
+
+
+def gold_icon_png():
+    """The gold coin beside the nucleus fortification's costs: a gold disc."""
+    n, c = 22, 10.5
+    return make_png(n, n, [(255, 200, 60, 255) if (x - c) ** 2 + (y - c) ** 2 <= 10 ** 2 else (0, 0, 0, 0)
+                           for y in range(n) for x in range(n)])
 
 
 def hole_art_png(name):
@@ -187,6 +198,8 @@ def register(router, state):
     router.add_control("deco-log", c_log)
 
     def hole_art(path):
+        if path == GOLD_ICON:
+            return gold_icon_png()
         if not path.startswith(HOLE_ART) or not path.endswith(".png"):
             return None
         name = path[len(HOLE_ART):-4]
@@ -206,6 +219,7 @@ def register(router, state):
         return Response(200, data, content_type="image/png")
 
     router.add_prefix("GET", HOLE_ART, serve_hole_art)
+    router.add("GET", GOLD_ICON, serve_hole_art)
     add_batch_filler(router, lambda target: hole_art(urllib.parse.urlsplit(target).path))
     register_horcrux(state)
     register_horcrux_controls(router, state)
