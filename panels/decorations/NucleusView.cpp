@@ -63,9 +63,9 @@ std::string Nucleus::menuView() {
     return out + nucleusFooter(false);
 }
 
-// The fortification's progress figures are the panel's smallest labels;
+// The scroll cards' short texts are the panel's smallest labels;
 // the panel keeps one size for all its views.
-float Nucleus::panelScale() { return readablePanelScale(*this, 8.211f); }
+float Nucleus::panelScale() { return readablePanelScale(*this, 7.685f); }
 
 void Nucleus::render() {
     if (!dirty) return;

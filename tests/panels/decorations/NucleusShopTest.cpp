@@ -282,6 +282,69 @@ const FortCase kForts[] = {
 INSTANTIATE_TEST_SUITE_P(Forts, FortView, ::testing::ValuesIn(kForts),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// ---- the skill scrolls ----
+
+json scroll(const char* key, bool owned, bool on, double price = 120) {
+    return {{"key", key},     {"name", std::string("Rolo ") + key}, {"short", std::string("curto ") + key},
+            {"description", std::string("Efeito de ") + key}, {"price", price}, {"icon", "img/scroll/menu-hab.png"},
+            {"owned", owned}, {"on", on}};
+}
+
+class ScrollView : public NucleusShop {
+protected:
+    Nucleus& scrollsWith(const json& list) {
+        game->openSysPanel("nucleus");
+        view();
+        act("menu", "hab");
+        if (!list.is_null()) result("initNucleusScrolls", true, json{{"scrolls", list}});
+        return *panel();
+    }
+};
+
+TEST_F(ScrollView, CardsShowStateAndTheSelectedScrollsDetails) {
+    Nucleus& p = scrollsWith(json::array({scroll("cleanse", true, true), scroll("matk", true, false),
+                                          scroll("patk", false, false, 250), scroll("speed", false, true, 80)}));
+    EXPECT_TRUE(shows(">2 ativo(s)  |  2 toques no pergaminho ativa/desativa  |  a cada batalha, 1 ativo é sorteado<"))
+        << dyn();
+    // The first scroll is selected: a 2 dp frame in its colour, the others 1 dp.
+    EXPECT_EQ(p.selectedScroll, "cleanse");
+    EXPECT_TRUE(shows("border-width:2dp; border-color:#33b8ff;"));
+    EXPECT_TRUE(shows("border-width:1dp; border-color:#c060ff;"));
+    EXPECT_TRUE(shows("border-width:1dp; border-color:#ff4a30aa;"));
+    EXPECT_TRUE(shows(">Desativar<"));
+    EXPECT_TRUE(shows(">Inativo<"));
+    EXPECT_TRUE(shows(">250<"));
+    EXPECT_TRUE(shows("Pergaminho de Habilidade | curto cleanse"));
+    EXPECT_TRUE(shows("web/nc-em-equipped.png"));
+    for (const char* key : {"cleanse", "matk", "patk", "speed"}) {
+        EXPECT_TRUE(area("scard", key)) << key;
+        EXPECT_TRUE(area("sdo", key)) << key;
+    }
+    // On but not owned: the card shows the price, the details say it is on.
+    act("scard", "speed");
+    EXPECT_TRUE(shows(">80<")) << dyn();
+    EXPECT_TRUE(shows("web/nc-em-equipped.png"));
+    EXPECT_TRUE(shows("border-width:2dp; border-color:#3fdc6e;"));
+    act("scard", "patk");
+    EXPECT_TRUE(shows(">250 ouro<")) << dyn();
+    EXPECT_TRUE(shows("web/nc-em-locked.png"));
+}
+
+TEST_F(ScrollView, BeforeTheListArrivesItSaysSo) {
+    scrollsWith(nullptr);
+    EXPECT_TRUE(shows(">0 ativo(s)")) << dyn();
+    EXPECT_TRUE(shows(">Carregando...<"));
+    EXPECT_FALSE(shows("web/nc-em-"));
+    EXPECT_TRUE(area("back", ""));
+}
+
+TEST_F(ScrollView, TheThirdRowStartsBelowTheSecond) {
+    json list = json::array();
+    for (int i = 0; i < 7; ++i) list.push_back(scroll(("k" + std::to_string(i)).c_str(), false, false));
+    scrollsWith(list);
+    EXPECT_TRUE(shows("left:14.00dp; top:197.47dp;")) << dyn();
+}
+
 }  // namespace
 }  // namespace nucleus_shop
 }  // namespace qz::test
