@@ -142,6 +142,8 @@ std::string WingFunc::buildMarkup() {
             out += featherUpView();
         else if (tab == 6)
             out += mosaicView();
+        else if (tab == 7)
+            out += mixView();
         else if (tab < 0 || tab > 7 || tab == 8)
             out += growthView();
     } else {
@@ -308,6 +310,10 @@ void WingFunc::action(const std::string& act, const std::string& id) {
         if (isDoubleClick("bi" + id)) autoPlace(number);
     } else if (act == "slot") {
         slotAction(id);
+    } else if (act == "mix") {
+        doMix();
+    } else if (act == "autoput") {
+        autoPutMix();
     } else if (act == "join") {
         doJoin();
     } else if (act == "senior") {

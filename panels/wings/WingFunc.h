@@ -147,6 +147,14 @@ public:
     std::string mosaicCheck(int n, const nlohmann::json& feather) const;
     void delFeather(int n);
     void sendFeatherDel(bool yes, int n, double price);
+    // --- feather mix -----------------------------------------------------------
+    std::string mixView();
+    // A formula's list text: its name without the last two characters.
+    static std::string mixFormulaName(const std::string& name);
+    std::int64_t featherIdByTid(std::int64_t tid) const;
+    void doMix();
+    void sendMix(const nlohmann::json& materials, std::int64_t luckId, int luckCount, bool luckBound);
+    void autoPutMix();
     MaterialInfo materialInfo(std::int64_t templateId) const;
     HoleInfo holeInfo(const nlohmann::json& wing) const;
     // A cell showing a material the player must supply, with that count.

@@ -11,12 +11,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/UiHelpers.h"
+#include "rml/core/ElementDocument.h"
 #include "game/Game.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "panels/wings/WingFunc.h"
 #include "panels/wings/WingMarkup.h"
 #include "util/Json.h"
+#include "util/Utf8.h"
 
 namespace qz {
 namespace {
@@ -538,6 +541,145 @@ std::string WingFunc::mosaicView() {
     out += wingButton(340, 303, 62, "remover", "fdel", "", !wing.is_null(), "btn", 62);
     out += wingButton(406, 303, 62, "mosaico", "fset", "", !wing.is_null() && placed, "btn", 62);
     return out;
+}
+
+std::int64_t WingFunc::featherIdByTid(std::int64_t tid) const {
+    for (const json& item : listItems("featherBag"))
+        if (static_cast<std::int64_t>(jsonNumOr(item, "tid", 0)) == tid) return static_cast<std::int64_t>(jsonNumOr(item, "id", 0));
+    return 0;
+}
+
+std::string WingFunc::mixFormulaName(const std::string& name) {
+    std::size_t chars = 0;
+    for (unsigned char c : name)
+        if ((c & 0xC0u) != 0x80u) ++chars;
+    return escRml(chars <= 2 ? std::string() : utf8Prefix(name, chars - 2));
+}
+
+std::string WingFunc::mixView() {
+    const json formulas = jsonArrayOrEmpty(data.value("mixFormulas", json()));
+    const std::string key = std::to_string(formulaId) + ":" + std::to_string(formulas.size());
+    if (key != formulaListKey) {
+        formulaListKey = key;
+        std::string list;
+        for (const json& entry : formulas) {
+            const json f = jsonAsObject(entry);
+            const std::int64_t id = static_cast<std::int64_t>(jsonNumOr(f, "id", 0));
+            // With none chosen nothing is marked, not even an entry without an id.
+            list += "<div class=\"fl hit" + std::string(formulaId != 0 && id == formulaId ? " on" : "") + "\" data-act=\"formula\" data-id=\"" +
+                    std::to_string(id) + "\">" + mixFormulaName(jsonStr(f, "name")) + "</div>";
+        }
+        if (document) setRmlById(document, "flist", list);
+    }
+    const json formula = currentFormula();
+    const bool chosen = !formula.is_null();
+    json result = json::object();
+    if (chosen) {
+        result = jsonAsObject(formula.value("res", json()));
+        result["tid"] = formula.value("result", json());
+    }
+    std::string out = wingItemCell(*this, 313, 50, result, "", "", "", -1, true);
+    out += "<div class=\"box\" style=\"" + boxStyleUnscaled(210, 92, 250, 233) + "\"></div>";
+    out += wingLabel(220, 100, 230, 18, "Material obrigatório:", "#e8eefc", "left", 11, false, kMinFont);
+    const json needs = chosen ? jsonArrayOrEmpty(formula.value("needs", json())) : json::array();
+    out += chosen ? wingItemCell(*this, 240, 120,
+                                 json{{"tid", formula.value("id", json())}, {"name", jsonStr(formula, "name")},
+                                      {"iconCode", jsonStr(formula, "iconCode")}, {"color", 0}},
+                                 "", "", "", -1, true)
+                  : wingItemCell(*this, 240, 120, json(), "", "", "", -1, true);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const float x = i == 0 ? 320.0f : 400.0f;
+        if (i < needs.size()) {
+            const json need = jsonAsObject(needs[i]);
+            out += wingItemCell(*this, x, 120, need, "", "", "", jsonIntField(need, "num", 0), true);
+        } else {
+            out += wingItemCell(*this, x, 120, json(), "", "", "", -1, true);
+        }
+    }
+    out += wingLabel(220, 164, 230, 18, "colocar material:", "#e8eefc", "left", 11, false, kMinFont);
+    out += slotCell("xf", 240, 188, true);
+    out += slotCell("x1", 320, 188, true);
+    out += slotCell("x2", 400, 188, true);
+    out += wingLabel(220, 232, 230, 18, "Bênção elevada da pena", "#e8eefc", "left", 11, false, kMinFont);
+    out += wingStepper(222, 256, mixLuck, "mluck", chosen);
+    out += slotCell("xl", 280, 256, true);
+    out += wingButton(322, 253, 128, "Automaticamente colocar penas", "autoput", "", chosen, "ybtn", 128);
+    // 112 dp from 212 (104 cut the caption at a readable size).
+    out += wingLabel(212, 297, 112, 18, "Chance de sucesso", "#e8eefc", "left", 11, false, kMinFont);
+    std::string chance = "100%";
+    if (chosen) {
+        long long rate = static_cast<long long>(std::clamp(std::trunc(jsonNumOr(formula, "rate", 0)), -1e9, 1e9));
+        if (!slotItem("xl").is_null()) rate += static_cast<long long>(mixLuck) * jsonIntField(data, "mixAdd", 10);
+        chance = std::to_string(std::min(rate, 100LL)) + "%";
+    }
+    out += wingLabel(324, 297, 44, 18, chance, "#ffe9a6", "center", 12, true, kMinFont);
+    const bool ready = chosen && slotId("xf") != 0 && slotId("x1") != 0 && (needs.size() < 2 || slotId("x2") != 0);
+    out += wingButton(378, 294, 72, "Sintetizar", "mix", "", ready, "btn", 72);
+    return out;
+}
+
+void WingFunc::sendMix(const json& materials, std::int64_t luckId, int luckCount, bool luckBound) {
+    sendRpc("featherMix", json::array({nullptr, json{{"idx", slotId("xf")}}, materials, luckId, luckCount, luckBound ? 1 : 0}));
+}
+
+void WingFunc::doMix() {
+    const json formula = currentFormula();
+    const json base = slotItem("xf"), first = slotItem("x1"), second = slotItem("x2"), luck = slotItem("xl");
+    if (formula.is_null() || base.is_null() || first.is_null()) return;
+    if (jsonArrayOrEmpty(formula.value("needs", json())).size() >= 2 && second.is_null()) return;
+    json materials = {{"1", {{"idx", slotId("x1")}}}};
+    if (!second.is_null()) materials["2"] = {{"idx", slotId("x2")}};
+    const std::int64_t luckId = luck.is_null() ? -1 : slotId("xl");
+    const int luckCount = luck.is_null() ? 0 : mixLuck;
+    const bool luckBound = !luck.is_null() && jsonIntField(luck, "b", 0) == 1;
+    const int inputs = second.is_null() ? 2 : 3;
+    const int bound = jsonIntField(base, "b", 0) + jsonIntField(first, "b", 0) + (second.is_null() ? 0 : jsonIntField(second, "b", 0));
+    const auto send = [this, materials, luckId, luckCount, luckBound] { sendMix(materials, luckId, luckCount, luckBound); };
+    Game* g = game;
+    const auto ask = [this, g, materials, luckId, luckCount, luckBound](const char* text) {
+        confirmBox("Síntese de Penas", text, "SIM",
+                   [g, materials, luckId, luckCount, luckBound](bool yes) {
+                       if (!yes || !g) return;
+                       auto it = g->sysPanels.find("wing-func");
+                       if (it == g->sysPanels.end()) return;
+                       if (auto* p = dynamic_cast<WingFunc*>(it->second.get())) p->sendMix(materials, luckId, luckCount, luckBound);
+                   },
+                   false, "NÃO");
+    };
+    if (bound == 0) {
+        if (luckBound)
+            ask("Penas que são sintetizadas usando as penas de bênção de alto nível ligadas, você tem certeza de sintetizar?");
+        else
+            send();
+    } else if (bound < inputs) {
+        ask("Usar penas encadernadas ou fórmulas sintéticas fará com que as penas sintéticas também se tornem obrigadas a "
+            "certificar-se de sintetizar?");
+    } else {
+        send();
+    }
+}
+
+void WingFunc::autoPutMix() {
+    const json formula = currentFormula();
+    if (formula.is_null()) return;
+    if (const std::int64_t id = featherIdByTid(static_cast<std::int64_t>(jsonNumOr(formula, "id", 0))); id != 0) putItem("xf", id);
+    const json needs = jsonArrayOrEmpty(formula.value("needs", json()));
+    for (std::size_t i = 0; i < std::min<std::size_t>(needs.size(), 2); ++i)
+        if (const std::int64_t id = featherIdByTid(static_cast<std::int64_t>(jsonNumOr(jsonAsObject(needs[i]), "tid", 0))); id != 0)
+            putItem(i == 0 ? "x1" : "x2", id);
+    const std::int64_t luck = featherIdByTid(static_cast<std::int64_t>(jsonNumOr(data, "featherLucky2", 3017)));
+    if (luck > 0) {
+        Game* g = game;
+        confirmBox("Síntese de Penas", "Colocar automaticamente a Bênção elevada da pena?", "SIM",
+                   [g, luck](bool yes) {
+                       if (!yes || !g) return;
+                       auto it = g->sysPanels.find("wing-func");
+                       if (it == g->sysPanels.end()) return;
+                       if (auto* p = dynamic_cast<WingFunc*>(it->second.get())) p->putItem("xl", luck);
+                   },
+                   false, "NÃO");
+    }
+    dirty = true;
 }
 
 }  // namespace qz

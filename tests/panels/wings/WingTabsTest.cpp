@@ -415,5 +415,97 @@ TEST_F(WingTabsTest, RemovingAMountedFeatherAsksItsPriceAndChecksTheSilver) {
     EXPECT_EQ(p.slotId("mm"), 81);
 }
 
+// Two formulas: 7001 (rate 60, two needs of one template 5501) and 7002
+// (rate 100, one need 5502); the bag holds their feathers and luck items.
+json mixData() {
+    json data = wingData();
+    data["mixFormulas"] = json::array(
+        {{{"id", 7001}, {"name", "Pena Celeste ×2"}, {"result", 7101}, {"rate", 60},
+          {"needs", json::array({{{"tid", 5501}, {"num", 2}}, {{"tid", 5501}, {"num", 2}}})}},
+         {{"id", 7002}, {"name", "Pó"}, {"result", 7102}, {"rate", 100}, {"needs", json::array({{{"tid", 5502}, {"num", 1}}})}},
+         "not a formula"});
+    data["featherBag"] = json::array({
+        {{"id", 201}, {"tid", 7001}, {"type", 1400}, {"num", 1}},
+        {{"id", 202}, {"tid", 5501}, {"type", 1401}, {"num", 4}},
+        {{"id", 203}, {"tid", 7002}, {"type", 1400}, {"num", 1}, {"b", 1}},
+        {{"id", 204}, {"tid", 5502}, {"type", 1402}, {"num", 1}, {"b", 1}},
+        {{"id", 205}, {"tid", 3017}, {"num", 10}, {"b", 1}},
+        {{"id", 206}, {"tid", 3017}, {"num", 2}},
+    });
+    return data;
+}
+
+TEST_F(WingTabsTest, TheFeatherMixListChanceAndLuck) {
+    WingFunc& p = openWith(mixData());
+    act("tab", "7");
+    EXPECT_EQ(inner("flist"),
+              "<div class=\"fl hit\" data-act=\"formula\" data-id=\"7001\">Pena Celeste </div>"
+              "<div class=\"fl hit\" data-act=\"formula\" data-id=\"7002\"/>"
+              "<div class=\"fl hit\" data-act=\"formula\" data-id=\"0\"/>");
+    EXPECT_TRUE(dynHas(">100%<")) << "no formula";
+    EXPECT_FALSE(live("autoput"));
+    EXPECT_FALSE(live("mix"));
+    EXPECT_FALSE(dynHas("stp up hit\" data-act=\"mluck\"")) << "the luck stepper is off";
+
+    act("formula", "7001");
+    EXPECT_NE(inner("flist").find("fl hit on\" data-act=\"formula\" data-id=\"7001\""), std::string::npos);
+    EXPECT_EQ(p.mixLuck, 1);
+    EXPECT_TRUE(dynHas(">60%<")) << "luck counts only with luck items in their slot\n" << dyn();
+    put(p, "xl", 205);  // ten luck items
+    for (int i = 0; i < 6; ++i) act("mluck", "1");
+    EXPECT_EQ(p.mixLuck, 4) << "ceil(40 / 10)";
+    EXPECT_TRUE(dynHas(">100%<"));
+    act("mluck", "-1");
+    EXPECT_TRUE(dynHas(">90%<"));
+    put(p, "xl", 206);  // a stack of two holds the count to two
+    EXPECT_EQ(p.mixLuck, 2);
+
+    json noStep = mixData();
+    noStep["mixAdd"] = 0;
+    push("updateNewWingPro", json::array({noStep}));
+    act("slot", "xl");  // the luck leaves its slot
+    for (int i = 0; i < 50; ++i) act("mluck", "1");
+    EXPECT_EQ(p.mixLuck, 40) << "a zero step bounds as one";
+    EXPECT_TRUE(dynHas(">60%<"));
+
+    act("formula", "7002");  // rate 100: no luck needed
+    EXPECT_EQ(p.mixLuck, 0);
+    put(p, "xf", 203);
+    put(p, "x1", 204);
+    EXPECT_TRUE(live("mix")) << "one need: base and first material suffice";
+    act("mix");  // everything bound: no question
+    EXPECT_EQ(calls("featherMix"), std::vector<json>({json::array({nullptr, {{"idx", 203}}, {{"1", {{"idx", 204}}}}, -1, 0, 0})}));
+    put(p, "x1", 202);
+    EXPECT_EQ(toast(), "Coloque as penas certas");
+}
+
+TEST_F(WingTabsTest, TheFeatherMixFillsItselfAndAsksAboutBoundInputs) {
+    WingFunc& p = openWith(mixData());
+    act("tab", "7");
+    act("formula", "7001");
+    act("autoput");
+    EXPECT_EQ(p.slotId("xf"), 201);
+    EXPECT_EQ(p.slotId("x1"), 202);
+    EXPECT_EQ(p.slotId("x2"), 202) << "two needs of one template take the same bag entry";
+    ASSERT_TRUE(clickModal(*game, "go")) << "the luck items are offered";
+    EXPECT_EQ(p.slotId("xl"), 205);
+    // Unbound inputs with bound luck: the luck question.
+    act("mix");
+    EXPECT_NE(modalMessage(*game).find("bênção de alto nível ligadas"), std::string::npos) << modalMessage(*game);
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(calls("featherMix"),
+              std::vector<json>({json::array({nullptr, {{"idx", 201}}, {{"1", {{"idx", 202}}}, {"2", {{"idx", 202}}}}, 205, 1, 1})}));
+    result("featherMix", true, json::object());
+
+    // One bound input of three: the binding question; no answers nothing.
+    json data = mixData();
+    data["featherBag"][1]["b"] = 1;
+    push("updateNewWingPro", json::array({data}));
+    act("mix");
+    EXPECT_NE(modalMessage(*game).find("Usar penas encadernadas"), std::string::npos) << modalMessage(*game);
+    ASSERT_TRUE(clickModal(*game, "cancel"));
+    EXPECT_EQ(calls("featherMix").size(), 1u);
+}
+
 }  // namespace
 }  // namespace qz::test
