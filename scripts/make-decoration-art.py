@@ -3,9 +3,11 @@
 the 574 x 410 dp backgrounds of its tabs (hx-base for the soul tab with its
 preview stage, turn arrows, bonus box and image list well; hx-t1, hx-t2a,
 hx-t2b and hx-t3a to hx-t3d for the other tabs and pages), the tab, footer
-and row buttons, the slot frames, show switches and level selectors; and
-the nucleus panel's buttons (nc-bopen, nc-voltar) and the pictures of its
-menu cards (img/scroll/menu-loja, -fort, -hab). Every picture is drawn at
+and row buttons, the slot frames, show switches and level selectors, the
+hole tab's hole frames, upgrade buttons and side switch, the rune bag tab's
+buttons and cell frames (its backgrounds carry the grid's cell wells); and
+the nucleus panel's buttons (nc-bopen, nc-voltar), its shop's sections,
+cards, plates and attribute badges, and the pictures of its menu cards (img/scroll/menu-loja, -fort, -hab). Every picture is drawn at
 twice its size in dp (the backgrounds at one and a half). Texts are the
 markup's. With "nucleus" as argument only the nucleus art is drawn."""
 import importlib.machinery
@@ -78,6 +80,20 @@ def background(name, page):
         well(cv, s, 364, 93.5, 157.5, 234, 3, 0.6)
     else:
         well(cv, s, 40, 72, 494, 300, 8)
+    if page in ("runeup", "runedown"):
+        # the rune bag's grid of cell wells (and the upgrade page's chosen-rune well)
+        per, cols, x0, y0 = (15, 5, 220.4, 116.8) if page == "runeup" else (24, 8, 52.2, 119.4)
+        for k in range(per):
+            cell(cv, s, x0 + (k % cols) * 58.95, y0 + (k // cols) * 59.0)
+        if page == "runeup":
+            well(cv, s, 47.4, 140, 160.4, 190, 6, 0.6)
+            cell(cv, s, 100.3, 151.4)
+    elif page == "hole":
+        # the hole list, the chosen hole's column and the rune ring's well
+        well(cv, s, 44, 72, 76, 302, 6, 0.6)
+        well(cv, s, 128, 75, 184, 294, 6, 0.5)
+        art.disc(cv, 412.8 * s, 221.6 * s, 104 * s, art.hexc("#3a5a9a"), 0.30, soft=1.6)
+    elif page != "soul":
         # each page its own ornament, so the tabs tell themselves apart
         marks = {"hole": 8, "runeup": 6, "runedown": 5, "m0": 4, "m1": 3, "m2": 7, "m3": 9}
         n = marks.get(page, 6)
@@ -85,6 +101,23 @@ def background(name, page):
             a = -math.pi / 2 + k * 2 * math.pi / n
             art.disc(cv, (287 + math.cos(a) * 110) * s, (222 + math.sin(a) * 110) * s, 6 * s, GOLD, 0.35)
         art.disc(cv, 287 * s, 222 * s, 90 * s, art.hexc("#3a5a9a"), 0.35, soft=1.6)
+    save(cv, name)
+
+
+def cell(cv, s, x, y):
+    """One 54.6 dp rune cell well."""
+    art.fill_round_rect(cv, x * s, y * s, (x + 54.6) * s, (y + 54.6) * s, 5 * s,
+                        vgrad(art.hexc("#0a101c"), art.hexc("#16223a"), y * s, 54.6 * s), 0.95)
+    art.stroke_round_rect(cv, x * s, y * s, (x + 54.6) * s, (y + 54.6) * s, 5 * s, 0.9 * s, GOLD, 0.6)
+
+
+def cell_frame(name, edge):
+    """The selection frame over a rune cell."""
+    s = 2.0
+    n = int(round(54.6 * s))
+    cv = art.Canvas(n, n)
+    art.stroke_round_rect(cv, 1.5, 1.5, n - 1.5, n - 1.5, 5 * s, 2.0 * s, art.hexc(edge))
+    art.disc(cv, n / 2, n / 2, n * 0.5, art.hexc(edge), 0.18, soft=1.5)
     save(cv, name)
 
 
@@ -147,6 +180,20 @@ def row(name, top, bottom, edge, width=1.0):
     save(cv, name)
 
 
+def hole_frame(name, lit):
+    """The square frame of a hole in the hole tab's list; the service's stage
+    picture is drawn inside it."""
+    s = 2.0
+    n = int(round(69.4 * s))
+    cv = art.Canvas(n, n)
+    art.fill_round_rect(cv, 1, 1, n - 1, n - 1, 8 * s, vgrad(art.hexc("#1a2640"), art.hexc("#0c1424"), 0, n))
+    art.stroke_round_rect(cv, 1.5, 1.5, n - 1.5, n - 1.5, 8 * s, (1.8 if lit else 1.0) * s,
+                          art.hexc("#ffd45a" if lit else "#8a7a52"))
+    if lit:
+        art.disc(cv, n / 2, n / 2, n * 0.55, art.hexc("#ffb43a"), 0.22, soft=1.5)
+    save(cv, name)
+
+
 def menu_picture(name, kind):
     """A 112 dp disc with the card's sign: a shop's gem, a tower, a scroll."""
     s = 2.0
@@ -179,12 +226,41 @@ def menu_picture(name, kind):
     save(cv, "menu-" + name, SCROLL)
 
 
+def badge(name, size, colour):
+    """A round badge: a gold rim around a disc of the colour."""
+    s = 2.0
+    n = int(round(size * s))
+    cv = art.Canvas(n, n)
+    c = n / 2.0
+    art.disc(cv, c, c, c * 0.96, GOLD)
+    art.disc(cv, c, c, c * 0.80, art.hexc(colour))
+    art.disc(cv, c * 0.8, c * 0.75, c * 0.3, art.hexc("#ffffff"), 0.35, soft=1.5)
+    save(cv, name)
+
+
 def nucleus_art():
     os.makedirs(SCROLL, exist_ok=True)
     button("nc-bopen", 76, 24, "#8a6424", "#543a14", "#f0cc7a", r=6)
     button("nc-voltar", 44.3, 20, "#3a4660", "#222a3c", "#8a9cc0")
     for name in ("loja", "fort", "hab"):
         menu_picture(name, name)
+    # the core shop: section headers, their toggles, the core list's frame,
+    # core cards and their buttons, state plates, attribute badges
+    button("nc-bclosed", 56.3, 21.8, "#2c3a58", "#18223a", "#8a7a52", r=5)
+    button("nc-cat-solar-active", 219.6, 50.8, "#4a3a1a", "#21180a", "#ffd45a", r=7)
+    button("nc-cat-solar-normal", 219.6, 50.8, "#1c2a40", "#0e1624", "#8a7a52", r=7)
+    button("nc-picker", 219.6, 262.3, "#0e1a2a", "#08101c", "#6a5a3a", r=6)
+    button("nc-card1-normal", 203.1, 52.7, "#1c2a40", "#0e1624", "#6a7a9a", r=6)
+    button("nc-card1-active", 203.1, 52.7, "#3a3018", "#1e180a", "#ffd45a", r=6)
+    button("nc-card1-equipped", 203.1, 52.7, "#1a3a30", "#0c1e18", "#7dffb0", r=6)
+    button("nc-act-buy", 52.7, 23.6, "#f0c060", "#c08a30", "#fff1c0", r=5)
+    button("nc-act-eq", 52.7, 23.6, "#7de8c0", "#3aa080", "#d0fff0", r=5)
+    button("nc-em-equipped", 68.5, 21.8, "#7de8c0", "#3aa080", "#d0fff0", r=5)
+    button("nc-em-owned", 68.5, 21.8, "#f0c060", "#c08a30", "#fff1c0", r=5)
+    button("nc-em-locked", 68.5, 21.8, "#b0a890", "#807860", "#e0d8c0", r=5)
+    badge("nc-orvel", 10.3, "#80f4ff")
+    for number, colour in enumerate(("#7dff8a", "#ff7a5a", "#6aa8ff", "#ffd45a", "#c08aff", "#5a5a6a"), 1):
+        badge("nc-sw%d" % number, 36.3, colour)
 
 
 def main():
@@ -214,6 +290,27 @@ def main():
     row("hx-item-equipped", "#2a4a3a", "#12241a", "#7dffb0")
     row("hx-item-owned", "#26344e", "#121a2a", "#8a9cc0")
     row("hx-item-normal", "#1c222e", "#10141c", "#4a5060")
+    # the hole tab: hole frames, upgrade buttons and the ring's side switch
+    hole_frame("hx-t1-hole-active", True)
+    hole_frame("hx-t1-hole-normal", False)
+    button("hx-t1-hbtn-on", 82.3, 20.8, "#8a6424", "#543a14", "#f0cc7a")
+    button("hx-t1-hbtn-dis", 82.3, 20.8, "#3a3a3a", "#222222", "#6a6a6a")
+    button("hx-t2a-bag-active", 82, 17.3, "#6a5020", "#3e2c10", "#c9a45c", r=3)
+    button("hx-t2a-bag-normal", 82, 17.3, "#26344e", "#121a2a", "#6a7a9a", r=3)
+    # the rune bag tab: page and pager buttons, tidy, upgrade and decomposition
+    button("hx-t2a-rsub-active", 83.3, 17.3, "#8a6424", "#4e3612", "#f0cc7a", r=3)
+    button("hx-t2a-rsub-normal", 83.3, 17.3, "#2c3a58", "#18223a", "#6a7a9a", r=3)
+    button("hx-t2a-pg-on", 47.8, 17.3, "#3a5a8a", "#1e2e4a", "#8ab0e0", r=3)
+    button("hx-t2a-pg-dis", 47.8, 17.3, "#3a3a3a", "#222222", "#6a6a6a", r=3)
+    button("hx-t2a-tidy", 91.3, 17.3, "#3c6a3a", "#1e3a1e", "#9ad08a", r=3)
+    button("hx-t2a-ract-on", 97.1, 20.8, "#8a6424", "#543a14", "#f0cc7a")
+    button("hx-t2a-ract-dis", 97.1, 20.8, "#3a3a3a", "#222222", "#6a6a6a")
+    button("hx-t2b-res0-on", 140.6, 17.3, "#3a5a8a", "#1e2e4a", "#8ab0e0", r=3)
+    button("hx-t2b-res0-dis", 140.6, 17.3, "#3a3a3a", "#222222", "#6a6a6a", r=3)
+    button("hx-t2b-res1-on", 88.3, 17.3, "#7a3a2a", "#40180e", "#f0a07a", r=3)
+    button("hx-t2b-res1-dis", 88.3, 17.3, "#3a3a3a", "#222222", "#6a6a6a", r=3)
+    cell_frame("hx-t2a-cell-sel", "#ffd45a")
+    cell_frame("hx-t2b-cell8-sel", "#7dffb0")
 
 
 if __name__ == "__main__":

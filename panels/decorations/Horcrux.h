@@ -45,6 +45,10 @@ std::string numberTextOf(double value);
 // white space runs become one blank, the ends are trimmed.
 std::string stripMarkup(const std::string& text);
 
+// The stage of a hole level: its tens, 0 to 5; it picks the hole's picture
+// and the glow behind its rune ring.
+int holeStage(double level);
+
 // ---- the panel preview's layer codes ----
 // Whether the record is an object holding "resCode" + n.
 bool hasResCodeKey(const nlohmann::json& record, int n);
@@ -107,7 +111,20 @@ public:
     std::string buildFooter();
     std::string buildSoulTab();
     std::string buildHoleTab();
+    // The slot list of a hole's rune placements (an empty array when the
+    // data has none): entry 2k the character rune of ring slot k, 2k + 1 the
+    // pet's.
+    nlohmann::json findHoleSlots(int pos) const;
+    // The popup over the hole tab's middle column for the chosen ring slot.
+    std::string buildRunePicker(const nlohmann::json& slots);
+    // One rune cell: its frame, icon, level, selection and click area.
+    static std::string buildRuneSlotCell(const nlohmann::json& rune, float x, float y, bool selected,
+                                         const std::string& act, int index);
     std::string buildRuneTab();
+    // One cell of the rune bag grid: its selection frame, icon with the
+    // rune's item link, level, and click area when `act` is not empty.
+    static std::string buildRuneCell(const nlohmann::json& rune, float x, float y, bool selected,
+                                     const std::string& frameClass, const std::string& act, int id);
     std::string buildSecretTab();
     static std::string imageButton(const std::string& cls, float x, float y, float w, float h, const std::string& label,
                                    float fontSize, const std::string& act, const std::string& id);

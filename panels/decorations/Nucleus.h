@@ -53,6 +53,12 @@ NucleusButton nucleusButtonFor(const nlohmann::json& core);
 const char* nucleusScrollColor(const std::string& key);
 // The views' footer: the back button when asked for, and the close area.
 std::string nucleusFooter(bool withBack);
+// The attribute badge of a core ("web/nc-sw<number>.png") in a square box.
+std::string nucleusAttrBadge(const nlohmann::json& core, float x, float y, float size);
+// Appends a click area cut to the band [bandTop, bandBottom]; nothing when
+// 4 dp or less of it remain.
+void nucleusClippedHit(std::string& markup, float x, float y, float w, float h, float bandTop, float bandBottom,
+                       const std::string& act, const std::string& id);
 
 class Nucleus : public SysPanel {
 public:
@@ -67,6 +73,8 @@ public:
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
     void event(const std::string& name, const nlohmann::json& payload) override;
     void render() override;
+    // Drags scroll the shop's section list, or the core list under the press.
+    void pointer(int phase, float x, float y) override;
     // The base scale, enlarged until the smallest labels are readable.
     float panelScale() override;
 

@@ -63,8 +63,9 @@ std::string Nucleus::menuView() {
     return out + nucleusFooter(false);
 }
 
-// The menu's card descriptions are its smallest labels.
-float Nucleus::panelScale() { return readablePanelScale(*this, 10.143f); }
+// The scroll cards' short texts are the panel's smallest labels;
+// the panel keeps one size for all its views.
+float Nucleus::panelScale() { return readablePanelScale(*this, 7.685f); }
 
 void Nucleus::render() {
     if (!dirty) return;

@@ -8,14 +8,22 @@ client's world drawing asks for.
                                              inside a transparent 120 x 120
                                              picture (also in content batches)
 
-Every request is recorded: control op "deco-log" answers {"log": [paths]}.
+    GET /assets/ui/horcrux_<name>.png         the hole tab's pictures: hole_p<hole>_t<stage>
+                                             (a disc, one colour per hole and stage),
+                                             rune_glow_<stage>, rune_slot_open, rune_slot_locked
+    GET /assets/ui/currency_gold_all.png      the gold coin of the nucleus fortification's costs
+
+Every effect request is recorded: control op "deco-log" answers {"log": [paths]}.
 Codes that are not digits and frames past the count answer 404.
 
 The decoration panel's calls (POST /api/rpc), kept per character; every
 value after the leading null must be a JSON string, else the call fails
 with {"message": "argumentos invalidos"} and changes nothing:
     "initDecoratePanel" [null]             -> the panel data: "items", "slots", "maxShowLvl",
-                                              "bonusText", "suits", "gold"
+                                              "bonusText", "suits", "gold", "holes" (purse and
+                                              the four holes with their next step), "runes"
+                                              ("exp", "positions": each hole's 16 ring entries,
+                                              "bags": "cha" and "pet" runes)
     "activeDecoShow"    [null, id, slot]   -> the decoration becomes owned for its
                                               "activeGold" (not enough gold: a message)
     "equipDecoShow"     [null, id, slot]   -> an owned decoration is worn (and shown) in its slot
@@ -23,8 +31,14 @@ with {"message": "argumentos invalidos"} and changes nothing:
     "showDecoShow" / "hideDecoShow" [null, did, slot] -> the slot's decoration is shown or hidden
     "changeShowLvl"     [null, did, slot, level] -> the slot's show level (1 to its cap)
     "addDecoHoleLevel" / "addDecoHoleLevelTenTimes" [null, hole(, "gold")]
-                                           -> the hole rises one or ten levels
-    the rune and mystery calls ("runeSet", "runeRemove", "arrangeRuneBag", "runeUpLvl",
+                                           -> the hole rises one or ten levels (up to 60),
+                                              paid in mithril (400 a level) or gold (50),
+                                              and 100 silver a level; short: a message
+    "runeSet" [null, pick, slot, side, hole]  -> bag rune `pick` of the side ("0" character,
+                                              odd slots; "1" pet, even slots) goes into the
+                                              open ring slot (1..16); a rune there goes back
+    "runeRemove" [null, slot, "0", side, hole] -> the slot's rune goes back into the bag
+    the other rune and mystery calls ("arrangeRuneBag", "runeUpLvl",
     "runeResolve", "makeMysTre", "addLimitMakeTimes", "mysTreObjResolve", "exchangeRune")
                                            -> recorded, answered {}
 
@@ -80,6 +94,44 @@ def frame_png(code, frame):
             r2 = (x - c) ** 2 + (y - c) ** 2
             pixels.append(colour if 30 ** 2 <= r2 <= 52 ** 2 else clear)
     return make_png(SIZE, SIZE, pixels)
+
+
+HOLE_ART = "/assets/ui/horcrux_"
+
+
+GOLD_ICON = "/assets/ui/currency_gold_all.png"
+
+
+def gold_icon_png():
+    """The gold coin beside the nucleus fortification's costs: a gold disc."""
+    n, c = 22, 10.5
+    return make_png(n, n, [(255, 200, 60, 255) if (x - c) ** 2 + (y - c) ** 2 <= 10 ** 2 else (0, 0, 0, 0)
+                           for y in range(n) for x in range(n)])
+
+
+def hole_art_png(name):
+    """The hole tab's pictures: a hole's stage disc ("hole_p<hole>_t<stage>", one
+    colour per hole and stage), the ring glow ("rune_glow_<stage>") and the rune
+    slot frames ("rune_slot_open", "rune_slot_locked"); None for other names."""
+    n = 64
+    c = (n - 1) / 2.0
+    parts = name.split("_")
+    if len(parts) == 3 and parts[0] == "hole" and parts[1][:1] == "p" and parts[2][:1] == "t" \
+            and parts[1][1:].isdigit() and parts[2][1:].isdigit():
+        h = zlib.crc32(name.encode("utf-8"))
+        colour = (60 + (h & 0xFF) % 160, 60 + (h >> 8 & 0xFF) % 160, 60 + (h >> 16 & 0xFF) % 160, 255)
+        ring = lambda r2: r2 <= 24 ** 2  # noqa: E731
+    elif len(parts) == 3 and parts[:2] == ["rune", "glow"] and parts[2].isdigit():
+        colour = (255, 200, 90, 90)
+        ring = lambda r2: 20 ** 2 <= r2 <= 31 ** 2  # noqa: E731
+    elif name in ("rune_slot_open", "rune_slot_locked"):
+        colour = (90, 150, 210, 255) if name.endswith("open") else (80, 80, 80, 255)
+        ring = lambda r2: 22 ** 2 <= r2 <= 29 ** 2  # noqa: E731
+    else:
+        return None
+    clear = (0, 0, 0, 0)
+    return make_png(n, n, [colour if ring((x - c) ** 2 + (y - c) ** 2) else clear
+                           for y in range(n) for x in range(n)])
 
 
 def _parse(path):
@@ -144,6 +196,31 @@ def register(router, state):
             return {"log": list(state.deco_log)}
 
     router.add_control("deco-log", c_log)
+
+    def hole_art(path):
+        if path == GOLD_ICON:
+            return gold_icon_png()
+        if not path.startswith(HOLE_ART) or not path.endswith(".png"):
+            return None
+        name = path[len(HOLE_ART):-4]
+        with lock:
+            data = cache.get(("hole", name))
+        if data is None:
+            data = hole_art_png(name)
+            if data is not None:
+                with lock:
+                    cache[("hole", name)] = data
+        return data
+
+    def serve_hole_art(req):
+        data = hole_art(req.path)
+        if data is None:
+            return Response(404, b"not found")
+        return Response(200, data, content_type="image/png")
+
+    router.add_prefix("GET", HOLE_ART, serve_hole_art)
+    router.add("GET", GOLD_ICON, serve_hole_art)
+    add_batch_filler(router, lambda target: hole_art(urllib.parse.urlsplit(target).path))
     register_horcrux(state)
     register_horcrux_controls(router, state)
     register_nucleus(state)
@@ -168,6 +245,44 @@ def _decoration(did, slot, name, owned, price, code):
     return d
 
 
+HOLE_TOP = 60
+RING_OPENS_AT = (5, 10, 15, 20, 25, 30, 40, 50)
+HOLE_COST_MITHRIL, HOLE_COST_SILVER, HOLE_COST_GOLD = 400, 100, 50
+
+
+RUNE_NAMES = {"finalHp": "Runa da Vida", "finalAttack": "Runa da Forca", "finalMAttack": "Runa da Magia",
+              "finalSpeed": "Runa do Vento"}
+
+
+def _rune(rid, level, key, value, quality):
+    return {"id": rid, "name": RUNE_NAMES.get(key, "Runa"), "level": level, "quality": quality,
+            "iconCode": "20801%08d" % rid, "props": {key: value}, "exp": 10 * level, "upExp": 100 * level}
+
+
+def _hole_props(level):
+    return {"finalHp": 40 * level, "finalAttack": 6 * level, "finalMAttack": 6 * level, "finalSpeed": level // 5}
+
+
+def _holes_doc(m):
+    """The hole tab's members: the purse and the four holes with their next step."""
+    slots = []
+    for pos in (1, 2, 3, 4):
+        level = m["holes"].get(str(pos), 0)
+        hole = {"position": pos, "level": level, "label": SLOT_LABELS[pos], "props": _hole_props(level),
+                "showLvlUnlocked": 1 + (level >= 30) + (level >= 50), "terminal": level >= HOLE_TOP}
+        if level < HOLE_TOP:
+            hole["next"] = {"props": _hole_props(level + 1), "costMithril": HOLE_COST_MITHRIL,
+                            "costSilver": HOLE_COST_SILVER, "costGold": HOLE_COST_GOLD, "rate": 60}
+        slots.append(hole)
+    return {"mithril": m["mithril"], "silver": m["silver"], "gold": m["gold"], "slots": slots}
+
+
+def _runes_doc(m):
+    positions = [{"position": int(hole), "slots": [{"rune": copy.deepcopy(r)} if r else {} for r in ring]}
+                 for hole, ring in sorted(m["ring"].items())]
+    return {"exp": m["runeExp"], "positions": positions, "bags": {side: {"runes": copy.deepcopy(bag)} for side, bag in m["bags"].items()}}
+
+
 def _horcrux_model():
     items = [
         _decoration(1, 1, "Coroa Solar", True, 0, "7100001"),
@@ -179,7 +294,12 @@ def _horcrux_model():
         _decoration(8, 4, "Matriz Nova", False, 500, "7100008"),
     ]
     model = {"items": items, "show": {1: True, 2: True, 3: False, 4: True}, "levels": {1: 1, 2: 1, 3: 1, 4: 1},
-             "worn": {1: 1, 2: 2, 3: 0, 4: 4}, "holes": {"1": 0, "2": 0}, "gold": 1000, "maxShowLvl": 3,
+             "worn": {1: 1, 2: 2, 3: 0, 4: 4}, "holes": {"1": 4, "2": 12, "3": 0, "4": 57}, "gold": 1000,
+             "mithril": 300, "silver": 5000, "runeExp": 250, "maxShowLvl": 3,
+             "ring": {hole: [None] * 16 for hole in ("1", "2", "3", "4")},
+             "bags": {"cha": [_rune(11, 3, "finalHp", 120, 3), _rune(12, 1, "finalAttack", 15, 4),
+                              _rune(13, 2, "finalSpeed", 4, 2)],
+                      "pet": [_rune(21, 2, "finalMAttack", 18, 5)]},
              "bonusText": "Bonus geral <br/> das almas",
              "suits": [{"suitId": 1, "name": "Aurora", "totalPieces": 0, "ownedPieces": 2, "complete": False,
                         "pieces": [{"label": "Alma-Coroa", "active": True}, {"label": "Alma-Luz", "active": True},
@@ -204,7 +324,7 @@ def _horcrux_doc(m):
                       "isShow": bool(did) and m["show"].get(pos, False), "showLvl": m["levels"].get(pos, 1),
                       "showLvlCap": 3})
     return {"items": items, "slots": slots, "maxShowLvl": m["maxShowLvl"], "bonusText": m["bonusText"],
-            "suits": copy.deepcopy(m["suits"]), "holes": copy.deepcopy(m["holes"]), "gold": m["gold"]}
+            "suits": copy.deepcopy(m["suits"]), "holes": _holes_doc(m), "runes": _runes_doc(m), "gold": m["gold"]}
 
 
 def register_horcrux(state):
@@ -265,6 +385,49 @@ def register_horcrux(state):
         m["levels"][slot] = level
         return {"ok": True, "result": {}}
 
+    def hole_call(method, m, values):
+        hole = values[0] if values else ""
+        if hole not in m["holes"] or len(values) > 2 or (len(values) == 2 and values[1] != "gold"):
+            return fail("argumentos invalidos")
+        times = 10 if method.endswith("TenTimes") else 1
+        times = min(times, HOLE_TOP - m["holes"][hole])
+        if times <= 0:
+            return fail("Nivel maximo atingido.")
+        purse, cost = ("gold", HOLE_COST_GOLD) if len(values) == 2 else ("mithril", HOLE_COST_MITHRIL)
+        if m[purse] < cost * times or m["silver"] < HOLE_COST_SILVER * times:
+            return fail("Ouro insuficiente." if purse == "gold" else "Mithril insuficiente.")
+        m[purse] -= cost * times
+        m["silver"] -= HOLE_COST_SILVER * times
+        m["holes"][hole] += times
+        return {"ok": True, "result": {"message": "Terra melhorada."}}
+
+    def rune_call(method, m, values):
+        """runeSet [pick, slot, side, hole] / runeRemove [slot, "0", side, hole]: the
+        slot (1..16) must be of the side (odd: character "0", even: pet "1")."""
+        if len(values) != 4 or not all(v.isdigit() for v in values):
+            return fail("argumentos invalidos")
+        pick, slot = (int(values[0]), int(values[1])) if method == "runeSet" else (-1, int(values[0]))
+        side, hole = values[2], values[3]
+        bag = m["bags"].get("cha" if side == "0" else "pet" if side == "1" else "")
+        ring = m["ring"].get(hole)
+        if bag is None or ring is None or not 1 <= slot <= 16 or (slot % 2 == 1) != (side == "0"):
+            return fail("argumentos invalidos")
+        if int(m["holes"][hole]) < RING_OPENS_AT[(slot - 1) // 2]:
+            return fail("Espaco fechado.")
+        old = ring[slot - 1]
+        if method == "runeRemove":
+            if old is None:
+                return fail("Espaco vazio.")
+            ring[slot - 1] = None
+            bag.append(old)
+            return {"ok": True, "result": {"message": "Runa retirada."}}
+        if not 0 <= pick < len(bag):
+            return fail("Runa desconhecida.")
+        ring[slot - 1] = bag.pop(pick)
+        if old is not None:
+            bag.append(old)
+        return {"ok": True, "result": {"message": "Runa encaixada."}}
+
     def answer(method):
         def handler(sess, args):
             with state.lock:
@@ -280,11 +443,9 @@ def register_horcrux(state):
                 if method in SHOW_CALLS:
                     return show_call(method, m, values)
                 if method in HOLE_CALLS:
-                    hole = values[0] if values else ""
-                    if not hole.isdigit():
-                        return fail("argumentos invalidos")
-                    m["holes"][hole] = m["holes"].get(hole, 0) + (10 if method.endswith("TenTimes") else 1)
-                    return {"ok": True, "result": {"message": "Terra melhorada."}}
+                    return hole_call(method, m, values)
+                if method in ("runeSet", "runeRemove"):
+                    return rune_call(method, m, values)
                 return {"ok": True, "result": {}}
         state.rpc_methods[method] = handler
 
@@ -414,6 +575,49 @@ def register_nucleus(state):
         else:
             m["active"] = 0
         return {"ok": True, "result": _nucleus_doc(m)}
+
+    def hole_call(method, m, values):
+        hole = values[0] if values else ""
+        if hole not in m["holes"] or len(values) > 2 or (len(values) == 2 and values[1] != "gold"):
+            return fail("argumentos invalidos")
+        times = 10 if method.endswith("TenTimes") else 1
+        times = min(times, HOLE_TOP - m["holes"][hole])
+        if times <= 0:
+            return fail("Nivel maximo atingido.")
+        purse, cost = ("gold", HOLE_COST_GOLD) if len(values) == 2 else ("mithril", HOLE_COST_MITHRIL)
+        if m[purse] < cost * times or m["silver"] < HOLE_COST_SILVER * times:
+            return fail("Ouro insuficiente." if purse == "gold" else "Mithril insuficiente.")
+        m[purse] -= cost * times
+        m["silver"] -= HOLE_COST_SILVER * times
+        m["holes"][hole] += times
+        return {"ok": True, "result": {"message": "Terra melhorada."}}
+
+    def rune_call(method, m, values):
+        """runeSet [pick, slot, side, hole] / runeRemove [slot, "0", side, hole]: the
+        slot (1..16) must be of the side (odd: character "0", even: pet "1")."""
+        if len(values) != 4 or not all(v.isdigit() for v in values):
+            return fail("argumentos invalidos")
+        pick, slot = (int(values[0]), int(values[1])) if method == "runeSet" else (-1, int(values[0]))
+        side, hole = values[2], values[3]
+        bag = m["bags"].get("cha" if side == "0" else "pet" if side == "1" else "")
+        ring = m["ring"].get(hole)
+        if bag is None or ring is None or not 1 <= slot <= 16 or (slot % 2 == 1) != (side == "0"):
+            return fail("argumentos invalidos")
+        if int(m["holes"][hole]) < RING_OPENS_AT[(slot - 1) // 2]:
+            return fail("Espaco fechado.")
+        old = ring[slot - 1]
+        if method == "runeRemove":
+            if old is None:
+                return fail("Espaco vazio.")
+            ring[slot - 1] = None
+            bag.append(old)
+            return {"ok": True, "result": {"message": "Runa retirada."}}
+        if not 0 <= pick < len(bag):
+            return fail("Runa desconhecida.")
+        ring[slot - 1] = bag.pop(pick)
+        if old is not None:
+            bag.append(old)
+        return {"ok": True, "result": {"message": "Runa encaixada."}}
 
     def answer(method):
         def handler(sess, args):

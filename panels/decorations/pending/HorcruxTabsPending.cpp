@@ -1,5 +1,5 @@
-// Smallest bodies of the decoration panel's hole, rune and mystery-treasure
-// tabs until they land: a line that tells the player the tab is not open yet.
+// Smallest bodies of the decoration panel's mystery-treasure
+// tab until they land: a line that tells the player the tab is not open yet.
 #include <string>
 
 #include "panels/PanelMarkup.h"
@@ -16,8 +16,6 @@ std::string notYet() {
 
 }  // namespace
 
-std::string Horcrux::buildHoleTab() { return notYet(); }
-std::string Horcrux::buildRuneTab() { return notYet(); }
 std::string Horcrux::buildSecretTab() { return notYet(); }
 
 }  // namespace qz

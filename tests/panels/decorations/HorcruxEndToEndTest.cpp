@@ -2,7 +2,9 @@
 // decoration panel opens with the player's shown decorations drawn in its
 // preview from the service's effect frames, an owned decoration is equipped
 // (its call carries text arguments, the outcome is told and the data asked
-// for again) and a hole is upgraded with gold.
+// for again); in the hole tab a hole is upgraded with gold after the pay-with
+// question, which opens its first ring slot, and a rune from the bag is set
+// into it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,17 +58,31 @@ long effectPixels(const std::vector<unsigned char>& px, const std::string& code,
     return n;
 }
 
+// Pixels of the picture within 6 of the colour the fake service gives a hole
+// tab picture (a hole's stage disc).
+long holeArtPixels(const std::vector<unsigned char>& px, const std::string& name) {
+    const std::uint32_t h = crc32(name);
+    const int c[3] = {60 + static_cast<int>(h & 0xff) % 160, 60 + static_cast<int>(h >> 8 & 0xff) % 160,
+                      60 + static_cast<int>(h >> 16 & 0xff) % 160};
+    long n = 0;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+        if (std::abs(px[i] - c[0]) <= 6 && std::abs(px[i + 1] - c[1]) <= 6 && std::abs(px[i + 2] - c[2]) <= 6) ++n;
+    return n;
+}
+
 class HorcruxEndToEnd : public EndToEndTest<> {};
 
-TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsAndUpgradesAHoleWithGold) {
+TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsUpgradesAHoleWithGoldAndSetsARune) {
     writeSettings(R"({"quality":1,"fxLevel":2,"fps":30,"fpsPc":1})");
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SYSPANEL=horcrux", "QZ_SAY_LOG=1",
-                       "QZ_SYSPANEL_DO=nada;nada;do:6;holeask:1;holego:g;nada", shotsEnv()}))
+                       "QZ_SYSPANEL_DO=nada;nada;do:6;nada;tab:1;holeask:1;holego:g;rslot:1;rpick:0;rset;nada",
+                       shotsEnv()}))
         << client.error();
-    std::vector<unsigned char> preview, after;
+    std::vector<unsigned char> preview, after, holes;
     int w = 0, h = 0;
     ASSERT_TRUE(shot(2, preview, w, h)) << "no screenshot of the panel\n" << log();
-    ASSERT_TRUE(shot(6, after, w, h)) << "no screenshot after the steps\n" << log();
+    ASSERT_TRUE(shot(4, after, w, h)) << "no screenshot after the equip\n" << log();
+    ASSERT_TRUE(shot(11, holes, w, h)) << "no screenshot of the hole tab\n" << log();
     client.stop();
 
     // The shown decorations of slots 1, 2 and 4 are drawn in the preview.
@@ -74,23 +90,35 @@ TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsAndUpgradesAHoleWithGold)
         EXPECT_GT(effectPixels(preview, code, 6), 40) << "no layer of effect " << code;
     // After the equip the slot-2 decoration is the new one.
     EXPECT_GT(effectPixels(after, "7100006", 6), 40) << "the equipped decoration is not drawn";
+    // The hole tab draws the holes' stage pictures from the service; none
+    // of them shows on the soul tab.
+    EXPECT_GT(holeArtPixels(holes, "hole_p1_t0"), 400) << "no picture of the first hole";
+    EXPECT_GT(holeArtPixels(holes, "hole_p2_t1"), 400) << "no picture of the second hole";
+    EXPECT_LT(holeArtPixels(after, "hole_p1_t0"), 100);
 
     const json log = json::parse(service.control(R"({"op": "horcrux-log"})"), nullptr, false);
     ASSERT_TRUE(log.is_object()) << "no answer from the service";
     std::vector<std::string> methods;
-    json equip, hole;
+    json equip, hole, rune;
     for (const json& c : log.value("calls", json::array())) {
         methods.push_back(c.value("method", ""));
         if (methods.back() == "equipDecoShow") equip = c["args"];
         if (methods.back() == "addDecoHoleLevel") hole = c["args"];
+        if (methods.back() == "runeSet") rune = c["args"];
     }
     EXPECT_EQ(equip, json::array({nullptr, "6", "2"})) << log.dump();
     EXPECT_EQ(hole, json::array({nullptr, "1", "gold"})) << log.dump();
+    // The first bag rune into the first ring slot (the character's) of hole 1.
+    EXPECT_EQ(rune, json::array({nullptr, "0", "1", "0", "1"})) << log.dump();
+    // The gold question comes first: no upgrade is sent by the ask itself.
+    EXPECT_EQ(std::count(methods.begin(), methods.end(), "addDecoHoleLevel"), 1) << log.dump();
     // Asked on opening, again after each changing call.
-    EXPECT_GE(std::count(methods.begin(), methods.end(), "initDecoratePanel"), 3) << log.dump();
+    EXPECT_GE(std::count(methods.begin(), methods.end(), "initDecoratePanel"), 4) << log.dump();
     const std::string text = this->log();
     EXPECT_NE(text.find("[say] Horcrux equipado."), std::string::npos) << text;
     EXPECT_NE(text.find("[say] Terra melhorada."), std::string::npos) << text;
+    // The service takes the rune only into an open slot: the upgrade opened it.
+    EXPECT_NE(text.find("[say] Runa encaixada."), std::string::npos) << text;
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
 }
 
