@@ -57,6 +57,7 @@ struct ScriptState {
     bool autoOpened = false;
     bool shotTaken = false;  // the due step's screenshot is taken; the step runs the frame after
     bool waitLogged = false;  // the due "wait:" step has said what it waits for
+    double settledSince = -1.0;  // game time from which scriptedStepsMayBegin's state has held; -1 not now
 };
 
 ScriptState script;
@@ -235,6 +236,23 @@ bool scriptedStepsMayStart(const Game& game) {
     return mapShownWithoutLoadingScreen(game) && artIdle;
 }
 
+bool openPanelsSettled(const Game& game) {
+    for (const auto& [key, panel] : game.sysPanels)
+        if (panel && panel->open && !panel->callsAwaiting.empty()) return false;
+    return true;
+}
+
+bool scriptedStepsMayBegin(const Game& game) {
+    // A reply that never comes holds the start no longer than a missing picture does.
+    const bool settled = scriptedStepsMayStart(game) && (openPanelsSettled(game) || game.gameTime > 30.0);
+    if (!settled) {
+        script.settledSince = -1.0;
+        return false;
+    }
+    if (script.settledSince < 0.0 || game.gameTime < script.settledSince) script.settledSince = game.gameTime;
+    return game.gameTime >= script.settledSince + kScriptSettleSeconds;
+}
+
 namespace {
 
 // The document a "press:DOC:..." or "wait:DOC:..." step names, or null.
@@ -276,8 +294,8 @@ void Game::runScriptedSequence() {
         script.read = true;
         script.steps = splitSteps(testHooks().openSeq.get());
     }
-    const bool ready = script.next == 0 ? scriptedStepsMayStart(*this) : mapShownWithoutLoadingScreen(*this);
-    if (script.next < script.steps.size() && ready && gameTime > 12.0 && gameTime >= script.notBefore) {
+    const bool ready = script.next == 0 ? scriptedStepsMayBegin(*this) : mapShownWithoutLoadingScreen(*this);
+    if (script.next < script.steps.size() && ready && gameTime >= script.notBefore) {
         const std::size_t index = script.next;
         // The screenshot shows the screen before its step: it is taken at the
         // end of this frame and the step runs in the next one, whichever
