@@ -260,6 +260,54 @@ TEST_F(ScriptedSequenceTest, AWaitStepHoldsTheLaterStepsUntilItsButtonShows) {
     game_->modalClose();
 }
 
+TEST_F(ScriptedSequenceTest, AWaitOnAPanelKeyHoldsUntilThePanelIsOpenWithItsReplies) {
+    // testpanel.rml has a visible button data-act="buy" data-id="9".
+    struct Case {
+        const char* wait;
+        bool open;        // the panel is open
+        bool answered;    // its call has its reply
+        bool passes;
+    };
+    const Case cases[] = {
+        {"wait:mail", false, true, false},
+        {"wait:mail", true, false, false},
+        {"wait:mail", true, true, true},
+        {"wait:mail:buy:9", true, false, false},
+        {"wait:mail:buy:9", true, true, true},
+        {"wait:mail:buy", true, true, true},
+        {"wait:mail:buy:8", true, true, false},
+        {"wait:mail:vender", true, true, false},
+        {"wait:nenhum", true, true, false},
+    };
+    registerPanel("mail");
+    registerPanel("clan");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.wait) + (c.open ? " open" : " closed") + (c.answered ? " answered" : " waiting"));
+        qz::resetSystemsScriptState();
+        game_->openSysPanel("clan");  // closes mail
+        ASSERT_FALSE(isOpen("mail"));
+        if (c.open) ASSERT_TRUE(game_->openSysPanel("mail"));
+        game_->syncSysPanels();  // the view shows the document
+        ui_->update();
+        setenv("QZ_OPEN_SEQ", (std::string("nada,") + c.wait + ",clan").c_str(), 1);
+        qz::reloadTestHooksForTest();
+        LogCapture log;
+        readyBefore(100.0);
+        frameAt(100.0);
+        ASSERT_TRUE(log.hasLine("OPEN nada"));
+        // The call goes out after the first step, which it would hold.
+        if (c.open) panel("mail")->sendRpc("getMailList", nlohmann::json::array());
+        frameAt(102.5);  // the wait comes due
+        EXPECT_FALSE(log.hasLine(std::string("OPEN ") + c.wait)) << "no wait ends while a call is out";
+        if (c.open && c.answered) game_->sysPanelsRpcResult("getMailList", true, nlohmann::json::object());
+        frameAt(102.6);
+        EXPECT_EQ(log.hasLine(std::string("OPEN ") + c.wait), c.passes) << "the wait ended";
+        frameAt(105.1);
+        EXPECT_EQ(log.hasLine("OPEN clan"), c.passes) << "the step after it ran";
+        if (c.open && !c.answered) game_->sysPanelsRpcResult("getMailList", true, nlohmann::json::object());
+    }
+}
+
 TEST_F(ScriptedSequenceTest, BagUseStepFindsTheInstanceOfATemplate) {
     game_->inventory = nlohmann::json::parse(
         R"({"items": [{"templateId": "9"}, {"templateId": 9.7, "instanceId": 0}, {"templateId": 9, "instanceId": 44}]})");
