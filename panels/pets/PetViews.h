@@ -24,7 +24,7 @@ PreviewBox petPreviewBox(float spriteScale);
 
 // The testers' automation, run by the view while the window is shown: the
 // next step of the QZ_PET_DO script once it is due, and the one logged
-// skill drag of QZ_PETSK_DRAG, 4 s after the first shown frame.
+// skill drag of QZ_PETSK_DRAG, 2 s after the pet list is in and the script has run.
 void petScriptStep(Game& game);
 void petSkillDragTest(Game& game);
 

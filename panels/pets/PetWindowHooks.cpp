@@ -4,6 +4,7 @@
 // run inside the window's per-frame view, so only while it is shown.
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -24,7 +25,7 @@ namespace qz {
 namespace {
 
 constexpr double kScriptStepSeconds = 1.5;
-constexpr double kDragDelaySeconds = 4.0;
+constexpr double kDragDelaySeconds = 2.0;
 constexpr int kHotbarSlots = 30;
 
 Rml::Element* hotbarSlotElement(Game& game, int slot) {
@@ -35,7 +36,15 @@ Rml::Element* hotbarSlotElement(Game& game, int slot) {
 
 void petScriptStep(Game& game) {
     PetsState& s = *game.petsState;
-    if (s.petScript.empty() || !s.pets.is_array() || s.pets.empty() || !(game.gameTime > s.petScriptAt)) return;
+    if (s.petScript.empty()) return;
+    // A slow service reply must not let the first step run the moment the
+    // list lands: the step keeps a step's delay after the list's arrival, so
+    // the window shows the service's choice first.
+    if (!s.pets.is_array() || s.pets.empty()) {
+        s.petScriptAt = std::max(s.petScriptAt, game.gameTime + kScriptStepSeconds);
+        return;
+    }
+    if (!(game.gameTime > s.petScriptAt)) return;
     const std::string script = std::move(s.petScript);
     s.petScript.clear();
     s.selectedPetId = petListId(s.pets[0]);
@@ -71,6 +80,9 @@ void petSkillDragTest(Game& game) {
     PetsState& s = *game.petsState;
     if (!spec || !game.hudDoc) return;
     if (s.petskDragAt == 0.0) {
+        // Armed once the list is in and the click script has run, so the
+        // drag takes the rows the script chose, however late the list came.
+        if (!s.petScript.empty() || !s.pets.is_array() || s.pets.empty()) return;
         s.petskDragAt = game.gameTime + kDragDelaySeconds;
         return;
     }

@@ -42,10 +42,6 @@ auto onPanel(Game* game, F f) {
     };
 }
 
-std::string span(const char* colour, const char* text) {
-    return std::string("<span style=\"position:relative; color:") + colour + ";\">" + text + "</span>";
-}
-
 const std::set<std::string>& refreshingMethods() {
     static const std::set<std::string> names = {
         "wingJoin",    "changeWingPrefix", "sureChangeWingPrefix", "changeWingBind", "sureChangeWingBind",
@@ -107,10 +103,12 @@ void WingFunc::event(const std::string& name, const json& payload) {
             clearSlots();
         }
         dirty = true;
-    } else if (name == "onWingPrefix" || name == "onWingBind") {
-        // The comparison dialogs of an attribute reset or binding change
-        // are a later addition; until then the new state arrives with the
-        // next data push like every other result.
+    } else if (name == "onWingPrefix") {
+        if (value.is_object() && jsonFlagOr(value, "f", false))
+            prefixAlert(value.value("o", json::object()), value.value("n", json::object()));
+        dirty = true;
+    } else if (name == "onWingBind") {
+        if (value.is_object() && jsonFlagOr(value, "f", false)) bindAlert(value);
         dirty = true;
     } else if (name == "onFeatherSet" || name == "onFeatherDel") {
         for (int n = 1; n <= 10; ++n) slots.erase("m" + std::to_string(n));
@@ -132,7 +130,16 @@ std::string WingFunc::buildMarkup() {
     dragCells.clear();
     std::string out = workArea();
     if (loaded) {
-        if (tab == 5) out += featherUpView();
+        if (tab == 1 || tab == 2)
+            out += attrView(tab == 2);
+        else if (tab == 3)
+            out += holeView();
+        else if (tab == 4)
+            out += starView();
+        else if (tab == 5)
+            out += featherUpView();
+        else if (tab < 0 || tab > 7 || tab == 8)
+            out += growthView();
     } else {
         out += lineLabel(80, 180, "Carregando...", 397, "#ffffff", "center", 12);
     }
@@ -373,40 +380,40 @@ std::string WingFunc::helpText(int t) {
     switch (t) {
     case 0:
         return head + "1. Cinco da mesma qualidade de cor(" +
-               span("#FF0000", " Da mesma cor, Diferentes tipos também podem ser sintetizados") +
+               colorSpan("#FF0000", " Da mesma cor, Diferentes tipos também podem ser sintetizados") +
                ") Das asas pode ser sintetizado, Após a síntese bem sucedida pode obter uma alta qualidade de asas "
                "de qualidade de cor.<br/>2. A asa principal fica no primeiro espaço; as outras quatro são " +
-               span("#FA5B05", " consumidas") + " na síntese.<br/>3. A chance de sucesso aparece abaixo dos espaços.";
+               colorSpan("#FA5B05", " consumidas") + " na síntese.<br/>3. A chance de sucesso aparece abaixo dos espaços.";
     case 1:
-        return head + "1. Apenas vinculado" + span("#FF00FF", " Roxo") +
+        return head + "1. Apenas vinculado" + colorSpan("#FF00FF", " Roxo") +
                " Acima da qualidade das asas para redefinir a propriedade.<br/>2. Cada redefinição consome uma " +
-               span("#00FF00", "pedra de reset") + " e prata.<br/>3. Depois da redefinição você escolhe manter os " +
+               colorSpan("#00FF00", "pedra de reset") + " e prata.<br/>3. Depois da redefinição você escolhe manter os " +
                "atributos antigos ou os novos.";
     case 2:
-        return head + "1. Apenas" + span("#FF0000", " Ligação") + " O" + span("#0066FF", " Azul") +
+        return head + "1. Apenas" + colorSpan("#FF0000", " Ligação") + " O" + colorSpan("#0066FF", " Azul") +
                "( Contém) Acima da qualidade das asas podem ser propriedades de ligação modificadas.<br/>2. Cada "
-               "mudança consome uma " + span("#00FF00", "pedra de ligação") + " e prata.<br/>3. Depois da mudança "
+               "mudança consome uma " + colorSpan("#00FF00", "pedra de ligação") + " e prata.<br/>3. Depois da mudança "
                "você escolhe manter a ligação antiga ou a nova.";
     case 3:
         return head + "1. Buraco de asas usado para penas de atributo de mosaico.<br/>2. Cada buraco aberto consome " +
-               span("#00FF00", "brocas de asa") + " e prata; as asas devem estar vinculadas.<br/>3. A qualidade de " +
+               colorSpan("#00FF00", "brocas de asa") + " e prata; as asas devem estar vinculadas.<br/>3. A qualidade de " +
                "cor da asa limita o número de buracos.";
     case 4:
-        return head + "1." + span("#FF0000", " Estrela nascente das penas") + span("#00FF00", "(É vendido na cidade)") +
+        return head + "1." + colorSpan("#FF0000", " Estrela nascente das penas") + colorSpan("#00FF00", "(É vendido na cidade)") +
                " Pode dar asas nas estrelas.<br/>2. Escolha quantos materiais usar por tentativa, ou suba " +
                "automaticamente até a estrela desejada.<br/>3. Materiais vinculados tornam a asa " +
-               span("#FA5B05", "vinculada") + ".";
+               colorSpan("#FA5B05", "vinculada") + ".";
     case 5:
         return head + "1.5 As mesmas penas de um único atributo podem ser atualizadas para1 Uma pena alta.<br/>2. A " +
-               span("#00FF00", "bênção da pena") + " aumenta a chance de sucesso de cada atualização.<br/>3. Bênçãos " +
-               "vinculadas tornam as penas " + span("#FA5B05", "vinculadas") + ".";
+               colorSpan("#00FF00", "bênção da pena") + " aumenta a chance de sucesso de cada atualização.<br/>3. Bênçãos " +
+               "vinculadas tornam as penas " + colorSpan("#FA5B05", "vinculadas") + ".";
     case 6:
         return head + "1. Serão preparadas asas de penas embutidas no meio das asas do bar.<br/>2. Arraste as penas " +
-               "para os " + span("#00FF00", "buracos abertos") + " da asa e confirme o encaixe.<br/>3. Uma pena " +
-               "encaixada só sai pelo modo " + span("#FF0000", "Remover") + ".";
+               "para os " + colorSpan("#00FF00", "buracos abertos") + " da asa e confirme o encaixe.<br/>3. Uma pena " +
+               "encaixada só sai pelo modo " + colorSpan("#FF0000", "Remover") + ".";
     case 8:
         return head + "1.Qualidade roxa e acima das asas para realizar operações avançadas (foi aberto ao nível total "
-                      "10).<br/>2. O " + span("#00FF00", "item crítico") + " pode dobrar o avanço de cada tentativa.";
+                      "10).<br/>2. O " + colorSpan("#00FF00", "item crítico") + " pode dobrar o avanço de cada tentativa.";
     default:
         return "";
     }

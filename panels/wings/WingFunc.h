@@ -45,6 +45,23 @@ std::string wingStepper(float x, float y, int value, const std::string& act, boo
 // numbers as they are, texts through atof, anything else the default.
 double jsonNumByKey(const nlohmann::json& value, const std::string& key, double fallback);
 
+// A growth or drilling material as the panel data describes it; empty
+// fields when the data does not.
+struct MaterialInfo {
+    std::int64_t templateId = 0;
+    std::string name;
+    std::string iconCode;
+    int color = 0;
+};
+
+// A wing's holes: open positions of the top and bottom rows, and the
+// materials the next hole needs (0 when no further hole can be opened).
+struct HoleInfo {
+    int topHoles = 0;
+    int bottomHoles = 0;
+    int materialsNeeded = 0;
+};
+
 class WingFunc : public SysPanel {
 public:
     WingFunc();
@@ -99,6 +116,16 @@ public:
     std::string itemGrid(const std::vector<nlohmann::json>& items, int& page, float x, float y,
                          const std::string& pagerAct);
 
+    // --- order, holes, attribute reset and binding tabs -------------------------
+    std::string growthView();
+    std::string holeView();
+    std::string attrView(bool binding);
+    std::string starView();
+    MaterialInfo materialInfo(std::int64_t templateId) const;
+    HoleInfo holeInfo(const nlohmann::json& wing) const;
+    // A cell showing a material the player must supply, with that count.
+    std::string materialCell(float x, float y, std::int64_t templateId, int count);
+
     // --- feather upgrade -----------------------------------------------------
     std::string featherUpView();
     // One work slot: a drop target while active, highlighted under a drag.
@@ -106,6 +133,17 @@ public:
     int featherRate(const nlohmann::json& item) const;
     int featherLuckMax() const;
     static int stackCount(const nlohmann::json& item);
+
+    // --- rolled attribute results ---------------------------------------------
+    // The comparison of a reset ("o" old, "n" new values) or of the bound
+    // values ("b1", "b2" old, "b11", "b12" new), with the names of the wing
+    // in the reset or binding slot, in a dialog whose answer is sent.
+    void prefixAlert(const nlohmann::json& before, const nlohmann::json& after);
+    void bindAlert(const nlohmann::json& payload);
+    std::string prefixAlertText(const nlohmann::json& before, const nlohmann::json& after) const;
+    std::string bindAlertText(const nlohmann::json& payload) const;
+    void sendPrefixAnswer(bool yes);
+    void sendBindAnswer(bool yes);
 
     // --- state -----------------------------------------------------------------
     nlohmann::json data = nlohmann::json::object();

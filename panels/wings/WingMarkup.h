@@ -5,6 +5,8 @@
 // into two lines at the space nearest its middle, or is cut with "...".
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace qz {
 
 // The estimated width of the UTF-8 text at the font size (times 1.08 bold).
@@ -25,5 +27,20 @@ std::string wingButton(float x, float y, float w, const std::string& label, cons
 // A check box (class "cb", " on" when ticked) with an optional label.
 std::string wingCheckbox(float x, float y, bool on, const std::string& act, const std::string& label, float labelW,
                          const char* color);
+
+// A span of the colour around markup the caller has escaped.
+std::string colorSpan(const std::string& color, const std::string& rml);
+// A box of markup the caller built (line height font + 3).
+std::string richLabel(float x, float y, float w, float h, const std::string& rml, const std::string& color,
+                      const std::string& align, float font);
+// "precisa N itens" with N in green.
+std::string needLabel(float x, float y, int count);
+// An order's bonus as the effect rows print it: "+12,3%", "+8%", or nothing
+// for a bonus of 0 or less.
+std::string wingBonusText(double bonus);
+// The attribute reset and binding tabs' columns: the wing's current or
+// maximum values, and one attribute line of them.
+std::string attrText(const nlohmann::json& wing, bool maximum, bool binding);
+std::string attrLine(const nlohmann::json& wing, const char* nameKey, const char* pctKey, double value);
 
 }  // namespace qz

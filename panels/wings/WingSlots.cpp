@@ -248,6 +248,8 @@ void WingFunc::putItem(const std::string& key, std::int64_t id) {
             say("Somente azul (inclusive) acima da qualidade das asas para modificar a ligação");
             clearSlots();
         }
+    } else if (tab == 3 && key == "hm") {
+        if (holeInfo(item).materialsNeeded < 1) say("O número de asas da qualidade atingiu o limite");
     } else if (tab == 5) {
         if (key == "fm") {
             const json rates = jsonAsObject(data.value("featherUpRate", json()));
