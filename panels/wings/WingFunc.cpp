@@ -130,7 +130,9 @@ std::string WingFunc::buildMarkup() {
     dragCells.clear();
     std::string out = workArea();
     if (loaded) {
-        if (tab == 1 || tab == 2)
+        if (tab == 0)
+            out += joinView();
+        else if (tab == 1 || tab == 2)
             out += attrView(tab == 2);
         else if (tab == 3)
             out += holeView();
@@ -138,6 +140,10 @@ std::string WingFunc::buildMarkup() {
             out += starView();
         else if (tab == 5)
             out += featherUpView();
+        else if (tab == 6)
+            out += mosaicView();
+        else if (tab == 7)
+            out += mixView();
         else if (tab < 0 || tab > 7 || tab == 8)
             out += growthView();
     } else {
@@ -304,6 +310,12 @@ void WingFunc::action(const std::string& act, const std::string& id) {
         if (isDoubleClick("bi" + id)) autoPlace(number);
     } else if (act == "slot") {
         slotAction(id);
+    } else if (act == "mix") {
+        doMix();
+    } else if (act == "autoput") {
+        autoPutMix();
+    } else if (act == "join") {
+        doJoin();
     } else if (act == "senior") {
         if (game) game->openSysPanel("wing-advanced");
     } else if (act == "prefix") {

@@ -4,8 +4,10 @@
 // (by a drag from the side view or a double click), and the tab's buttons
 // send the service's methods; every answer only asks for the whole data
 // again, which arrives with the data push and replaces the panel's copy.
+#include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,16 @@ struct HoleInfo {
     int bottomHoles = 0;
     int materialsNeeded = 0;
 };
+
+// The feathers of one mosaic row: how many of each kind 1401-1404, and
+// their property codes.
+struct MosaicTally {
+    std::array<int, 4> kinds{};
+    std::set<std::int64_t> codes;
+};
+// Counts one feather of `kind` and the numeric codes of `codes` (an array;
+// anything else counts as empty).
+void tallyMosaicFeather(MosaicTally& tally, int kind, const nlohmann::json& codes);
 
 class WingFunc : public SysPanel {
 public:
@@ -121,6 +133,28 @@ public:
     std::string holeView();
     std::string attrView(bool binding);
     std::string starView();
+    // --- wing synthesis --------------------------------------------------------
+    std::string joinView();
+    // Why the five slots cannot be merged ("" when they can); rate is the
+    // success chance in whole percent, -1 with a reason.
+    std::string joinCheck(int& rate) const;
+    bool joinSlotsFull() const;
+    void doJoin();
+    void sendJoin();
+    // --- feather mosaic --------------------------------------------------------
+    std::string mosaicView();
+    // Why the feather may not go on position n ("" when it may).
+    std::string mosaicCheck(int n, const nlohmann::json& feather) const;
+    void delFeather(int n);
+    void sendFeatherDel(bool yes, int n, double price);
+    // --- feather mix -----------------------------------------------------------
+    std::string mixView();
+    // A formula's list text: its name without the last two characters.
+    static std::string mixFormulaName(const std::string& name);
+    std::int64_t featherIdByTid(std::int64_t tid) const;
+    void doMix();
+    void sendMix(const nlohmann::json& materials, std::int64_t luckId, int luckCount, bool luckBound);
+    void autoPutMix();
     MaterialInfo materialInfo(std::int64_t templateId) const;
     HoleInfo holeInfo(const nlohmann::json& wing) const;
     // A cell showing a material the player must supply, with that count.

@@ -153,12 +153,10 @@ void WingFunc::slotAction(const std::string& key) {
         if (!deleteMode && !isDoubleClick("s" + key)) return;
         deleteMode = false;
         const int n = std::atoi(key.c_str() + 1);
-        if (!mountedFeather(n).is_null()) {
-            // Removing a mounted feather asks the service; the mosaic tab
-            // that offers it is a later addition, so nothing goes out yet.
-        } else {
+        if (!mountedFeather(n).is_null())
+            delFeather(n);
+        else
             slots.erase(key);
-        }
         dirty = true;
     } else if (tab == 7 && key == "xl") {
         slots.erase(key);
@@ -261,6 +259,11 @@ void WingFunc::putItem(const std::string& key, std::int64_t id) {
         featherLuck = clampZeroTo(featherLuck, featherLuckMax());
     } else if (tab == 6 && key == "mm") {
         for (int n = 1; n <= 10; ++n) slots.erase("m" + std::to_string(n));
+    } else if (tab == 6 && isMosaicKey(key)) {
+        if (const std::string why = mosaicCheck(std::atoi(key.c_str() + 1), item); !why.empty()) {
+            say(why);
+            slots.erase(key);
+        }
     } else if (tab == 7) {
         if (key == "xl") {
             mixLuck = clampZeroTo(mixLuck, mixLuckMax());

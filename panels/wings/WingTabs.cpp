@@ -7,14 +7,19 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/UiHelpers.h"
+#include "rml/core/ElementDocument.h"
+#include "game/Game.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "panels/wings/WingFunc.h"
 #include "panels/wings/WingMarkup.h"
 #include "util/Json.h"
+#include "util/Utf8.h"
 
 namespace qz {
 namespace {
@@ -35,6 +40,11 @@ std::string wholeText(double v, bool rounded) {
     if (!std::isfinite(v)) v = 0.0;
     v = std::clamp(rounded ? std::round(v) : std::trunc(v), -9.2e18, 9.2e18);
     return std::to_string(static_cast<long long>(v));
+}
+
+std::int64_t wholeOf64(double v) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<std::int64_t>(std::clamp(std::trunc(v), -9.2e18, 9.2e18));
 }
 
 // a mod n with the sign of a, as the order tab steps its looks.
@@ -312,6 +322,364 @@ std::string WingFunc::starView() {
     out += wingStepper(334, 271, starTarget, "smax", true);
     out += wingButton(253.5f, 297, 50, "Aprimorar o Valor de estrelas", "star", "one", go, "btn", 170);
     return out;
+}
+
+namespace {
+
+const char* const kJoinSlots[5] = {"jm", "j1", "j2", "j3", "j4"};
+
+std::int64_t tidOfWing(const json& item) { return static_cast<std::int64_t>(jsonNumOr(item, "tid", 0)); }
+
+}  // namespace
+
+std::string WingFunc::joinCheck(int& rate) const {
+    rate = -1;
+    std::vector<std::int64_t> ids;
+    for (const char* key : kJoinSlots)
+        if (const std::int64_t id = slotId(key); id != 0) {
+            if (std::find(ids.begin(), ids.end(), id) != ids.end()) return "asas de repetição ";
+            ids.push_back(id);
+        }
+    const json main = slotItem("jm");
+    if (main.is_null()) return "Por favor, coloque as asas principais ";
+    const int c = jsonIntField(main, "color", 0);
+    if (c >= jsonIntField(data, "joinMaxColor", 4)) return "Asas foram sintetizados ao limite e já não pode sintetizar ";
+    for (int i = 1; i < 5; ++i) {
+        const json item = slotItem(kJoinSlots[i]);
+        if (!item.is_null() && jsonIntField(item, "color", 0) != c) return "Asas não combinar com a cor!";
+    }
+    std::vector<double> base;
+    for (const json& v : jsonArrayOrEmpty(data.value("joinSuccess", json())))
+        base.push_back(v.is_number() ? v.get<double>() : 0.0);
+    if (base.empty()) base = {100, 80, 50, 30};
+    double chance = base[static_cast<std::size_t>(std::min<long long>(std::max(c, 0), static_cast<long long>(base.size()) - 1))];
+    for (int i = 1; i < 5; ++i) {
+        const json item = slotItem(kJoinSlots[i]);
+        if (!item.is_null() && tidOfWing(item) != tidOfWing(main)) chance -= jsonNumOr(data, "joinReduce", 5);
+    }
+    if (c == 3) chance += jsonNumOr(data, "joinVipBonus", 0);
+    if (!(chance >= 0.0)) chance = 0.0;  // NaN as well
+    rate = static_cast<int>(std::min(chance, 100.0));
+    return "";
+}
+
+bool WingFunc::joinSlotsFull() const {
+    for (int i = 1; i < 5; ++i)
+        if (slotId(kJoinSlots[i]) == 0) return false;
+    return true;
+}
+
+void WingFunc::sendJoin() {
+    sendRpc("wingJoin", json::array({nullptr, slotId("jm"),
+                                     json{{"w1", slotId("j1")}, {"w2", slotId("j2")}, {"w3", slotId("j3")}, {"w4", slotId("j4")}}}));
+}
+
+void WingFunc::doJoin() {
+    int rate = 0;
+    if (const std::string why = joinCheck(rate); !why.empty()) {
+        say(why);
+        return;
+    }
+    if (!joinSlotsFull()) return;
+    bool bound = false;
+    for (const char* key : kJoinSlots) bound = bound || jsonIntField(slotItem(key), "b", 0) == 1;
+    if (!bound) {
+        sendJoin();
+        return;
+    }
+    Game* g = game;
+    confirmBox("Síntese da Asa", "As novas asas você colocar um asas de ligação, sintetizado será ligado!", "SIM",
+               [g](bool yes) {
+                   if (!yes || !g) return;
+                   auto it = g->sysPanels.find("wing-func");
+                   if (it == g->sysPanels.end()) return;
+                   if (auto* p = dynamic_cast<WingFunc*>(it->second.get())) p->sendJoin();
+               },
+               false, "NÃO");
+}
+
+std::string WingFunc::joinView() {
+    std::string out;
+    const struct {
+        float x;
+        const char* text;
+    } heads[] = {{138.5f, "asas anexadas "}, {227.5f, "asas principais "}, {314, "asas anexadas "}};
+    // Two lines tall (20 dp cut every caption at a readable size).
+    for (const auto& h : heads) out += wingLabel(h.x, 146, 86, 28, h.text, "#e8eefc", "center", 12, false, kMinFont);
+    const struct {
+        const char* key;
+        float x, y;
+    } cells[] = {{"j1", 164.5f, 175}, {"jm", 253.5f, 175}, {"j3", 340, 175}, {"j2", 164.5f, 215}, {"j4", 340, 215}};
+    for (const auto& c : cells) out += slotCell(c.key, c.x, c.y, true);
+
+    int rate = -1;
+    const std::string why = joinCheck(rate);
+    const json main = slotItem("jm");
+    if (!main.is_null())
+        // 140 dp, the whole gap between the slot columns, and two lines
+        // tall (132 x 22 cut "A taxa de sucesso:100%" and every reason at
+        // a readable size).
+        out += wingLabel(199, 208, 140, 28, why.empty() ? "A taxa de sucesso:" + std::to_string(rate) + "%" : why,
+                         "#1DEEFB", "center", 12, false, kMinFont);
+    out += wingButton(380, 225, 90, "síntese avançada", "senior", "", true, "ybtn", 90);
+    out += wingButton(240, 237, 61, "síntese ", "join", "", why.empty() && joinSlotsFull(), "btn", 61);
+
+    std::vector<json> preview;
+    if ((why.empty() || joinSlotsFull()) && !main.is_null()) {
+        const int next = jsonIntField(main, "color", 0) + 1;
+        std::vector<std::int64_t> seen;
+        for (const char* key : kJoinSlots) {
+            json item = slotItem(key);
+            if (item.is_null()) continue;
+            const std::int64_t tid = tidOfWing(item);
+            if (std::find(seen.begin(), seen.end(), tid) != seen.end()) continue;
+            seen.push_back(tid);
+            item["color"] = next;
+            item.erase("b");
+            preview.push_back(std::move(item));
+        }
+    }
+    // "visualização" is wider than a 58 dp column at a readable size: one
+    // caption over the five columns, each cell's number beside it.
+    out += wingLabel(128, 264, 288, 18, "visualização", "#e8eefc", "center", 11, false, kMinFont);
+    for (int i = 0; i < 5; ++i) {
+        const float fi = static_cast<float>(i);
+        out += wingLabel(126 + 58 * fi, 293, 13, 18, std::to_string(i + 1), "#e8eefc", "center", 11, false, kMinFont);
+        out += wingItemCell(*this, 139 + 58 * fi, 285,
+                            static_cast<std::size_t>(i) < preview.size() ? preview[static_cast<std::size_t>(i)] : json(), "",
+                            "", "", -1, true);
+    }
+    return out;
+}
+
+void tallyMosaicFeather(MosaicTally& tally, int kind, const json& codes) {
+    if (kind >= 1401 && kind <= 1404) ++tally.kinds[static_cast<std::size_t>(kind - 1401)];
+    if (!codes.is_array()) return;
+    for (const json& c : codes)
+        if (c.is_number()) tally.codes.insert(wholeOf64(c.get<double>()));
+}
+
+std::string WingFunc::mosaicCheck(int n, const json& feather) const {
+    MosaicTally tally;
+    for (int i = n % 2 == 0 ? 2 : 1; i <= 10; i += 2) {
+        if (i == n) continue;
+        const json mounted = mountedFeather(i);
+        if (!mounted.is_null()) tallyMosaicFeather(tally, jsonIntField(mounted, "type", 0), mounted.value("codes", json()));
+        const json placed = slotItem("m" + std::to_string(i));
+        if (!placed.is_null()) {
+            json codes = json::array();
+            for (const json& prop : jsonArrayOrEmpty(placed.value("props", json()))) codes.push_back(jsonNumOr(prop, "code", 0));
+            tallyMosaicFeather(tally, jsonIntField(placed, "type", 0), codes);
+        }
+    }
+    const int kind = jsonIntField(feather, "type", 0);
+    if (kind >= 1401 && kind <= 1404 && tally.kinds[static_cast<std::size_t>(kind - 1401)] >= (kind == 1404 ? 2 : 1))
+        return "Esta pena já não está embutida";
+    const json wing = slotItem("mm");
+    if (!wing.is_null() && jsonIntField(feather, "color", 0) > jsonIntField(wing, "color", 0))
+        return "não pode ser mosaico, a qualidade da pena é maior do que as asas";
+    for (const json& prop : jsonArrayOrEmpty(feather.value("props", json())))
+        if (tally.codes.count(wholeOf64(jsonNumOr(prop, "code", 0))))
+            return "As penas são repetidas com as propriedades das penas de mosaico";
+    return "";
+}
+
+void WingFunc::delFeather(int n) {
+    const json wing = slotItem("mm"), feather = mountedFeather(n);
+    if (wing.is_null() || feather.is_null()) return;
+    const json prices = jsonArrayOrEmpty(data.value("featherDelMoney", json()));
+    const long long k = static_cast<long long>(std::min<std::size_t>(prices.size(), 1u << 20));
+    const long long at = std::min<long long>(std::max(jsonIntField(feather, "color", 0), 0), std::max(k - 1, 0LL));
+    const double price = at < k && prices[static_cast<std::size_t>(at)].is_number() ? prices[static_cast<std::size_t>(at)].get<double>() : 0.0;
+    Game* g = game;
+    confirmBox("Encaixar Penas",
+               "Você tem certeza de que deseja gastar prata " + fmtThousands(price) + " para remover: " +
+                   jsonStr(feather, "name") + " (link pós-remoção)?",
+               "SIM",
+               [g, n, price](bool yes) {
+                   if (!g) return;
+                   auto it = g->sysPanels.find("wing-func");
+                   if (it == g->sysPanels.end()) return;
+                   if (auto* p = dynamic_cast<WingFunc*>(it->second.get())) p->sendFeatherDel(yes, n, price);
+               },
+               false, "NÃO");
+}
+
+void WingFunc::sendFeatherDel(bool yes, int n, double price) {
+    if (!yes) return;
+    if (jsonNumOr(data, "money", 0) < price) {
+        say("Pouco dinheiro!");
+        return;
+    }
+    sendRpc("featherDel", json::array({nullptr, slotId("mm"), n}));
+}
+
+std::string WingFunc::mosaicView() {
+    const json wing = slotItem("mm");
+    std::string out = wingLabel(239, 154, 80, 20, "Asas", "#e8eefc", "center", 12, false, kMinFont);
+    out += slotCell("mm", 262, 176, true);
+    // Font 11 (the Part: 10) in a box 44 dp wide, so "coloque" clears the first place.
+    out += richLabel(104, 222, 44, 68, "coloque<br/>em<br/>plume<br/>wool", "#e8eefc", "center", 11);
+    const float columns[5] = {150, 206, 262, 318, 374};
+    bool placed = false;
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 2; ++r) {
+            const int n = 2 * c + r + 1;
+            const float x = columns[c], y = r == 0 ? 217.0f : 260.0f;
+            const json mounted = mountedFeather(n);
+            if (!mounted.is_null()) {
+                json shown = mounted;
+                shown.erase("type");
+                out += wingItemCell(*this, x, y, shown, deleteMode ? "sel" : "", "slot", "m" + std::to_string(n), -1, true);
+            } else {
+                out += slotCell("m" + std::to_string(n), x, y, !wing.is_null() && mosaicHoleOpen(n));
+            }
+            placed = placed || slotId("m" + std::to_string(n)) != 0;
+        }
+    out += wingLabel(412, 225, 62, 18, "pessoa", "#e8eefc", "left", 11, false, kMinFont);
+    out += wingLabel(412, 258, 62, 34, "animal de estimação", "#e8eefc", "left", 11, false, kMinFont);
+    out += wingButton(340, 303, 62, "remover", "fdel", "", !wing.is_null(), "btn", 62);
+    out += wingButton(406, 303, 62, "mosaico", "fset", "", !wing.is_null() && placed, "btn", 62);
+    return out;
+}
+
+std::int64_t WingFunc::featherIdByTid(std::int64_t tid) const {
+    for (const json& item : listItems("featherBag"))
+        if (static_cast<std::int64_t>(jsonNumOr(item, "tid", 0)) == tid) return static_cast<std::int64_t>(jsonNumOr(item, "id", 0));
+    return 0;
+}
+
+std::string WingFunc::mixFormulaName(const std::string& name) {
+    std::size_t chars = 0;
+    for (unsigned char c : name)
+        if ((c & 0xC0u) != 0x80u) ++chars;
+    return escRml(chars <= 2 ? std::string() : utf8Prefix(name, chars - 2));
+}
+
+std::string WingFunc::mixView() {
+    const json formulas = jsonArrayOrEmpty(data.value("mixFormulas", json()));
+    const std::string key = std::to_string(formulaId) + ":" + std::to_string(formulas.size());
+    if (key != formulaListKey) {
+        formulaListKey = key;
+        std::string list;
+        for (const json& entry : formulas) {
+            const json f = jsonAsObject(entry);
+            const std::int64_t id = static_cast<std::int64_t>(jsonNumOr(f, "id", 0));
+            // With none chosen nothing is marked, not even an entry without an id.
+            list += "<div class=\"fl hit" + std::string(formulaId != 0 && id == formulaId ? " on" : "") + "\" data-act=\"formula\" data-id=\"" +
+                    std::to_string(id) + "\">" + mixFormulaName(jsonStr(f, "name")) + "</div>";
+        }
+        if (document) setRmlById(document, "flist", list);
+    }
+    const json formula = currentFormula();
+    const bool chosen = !formula.is_null();
+    json result = json::object();
+    if (chosen) {
+        result = jsonAsObject(formula.value("res", json()));
+        result["tid"] = formula.value("result", json());
+    }
+    std::string out = wingItemCell(*this, 313, 50, result, "", "", "", -1, true);
+    out += "<div class=\"box\" style=\"" + boxStyleUnscaled(210, 92, 250, 233) + "\"></div>";
+    out += wingLabel(220, 100, 230, 18, "Material obrigatório:", "#e8eefc", "left", 11, false, kMinFont);
+    const json needs = chosen ? jsonArrayOrEmpty(formula.value("needs", json())) : json::array();
+    out += chosen ? wingItemCell(*this, 240, 120,
+                                 json{{"tid", formula.value("id", json())}, {"name", jsonStr(formula, "name")},
+                                      {"iconCode", jsonStr(formula, "iconCode")}, {"color", 0}},
+                                 "", "", "", -1, true)
+                  : wingItemCell(*this, 240, 120, json(), "", "", "", -1, true);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const float x = i == 0 ? 320.0f : 400.0f;
+        if (i < needs.size()) {
+            const json need = jsonAsObject(needs[i]);
+            out += wingItemCell(*this, x, 120, need, "", "", "", jsonIntField(need, "num", 0), true);
+        } else {
+            out += wingItemCell(*this, x, 120, json(), "", "", "", -1, true);
+        }
+    }
+    out += wingLabel(220, 164, 230, 18, "colocar material:", "#e8eefc", "left", 11, false, kMinFont);
+    out += slotCell("xf", 240, 188, true);
+    out += slotCell("x1", 320, 188, true);
+    out += slotCell("x2", 400, 188, true);
+    out += wingLabel(220, 232, 230, 18, "Bênção elevada da pena", "#e8eefc", "left", 11, false, kMinFont);
+    out += wingStepper(222, 256, mixLuck, "mluck", chosen);
+    out += slotCell("xl", 280, 256, true);
+    out += wingButton(322, 253, 128, "Automaticamente colocar penas", "autoput", "", chosen, "ybtn", 128);
+    // 112 dp from 212 (104 cut the caption at a readable size).
+    out += wingLabel(212, 297, 112, 18, "Chance de sucesso", "#e8eefc", "left", 11, false, kMinFont);
+    std::string chance = "100%";
+    if (chosen) {
+        long long rate = static_cast<long long>(std::clamp(std::trunc(jsonNumOr(formula, "rate", 0)), -1e9, 1e9));
+        if (!slotItem("xl").is_null()) rate += static_cast<long long>(mixLuck) * jsonIntField(data, "mixAdd", 10);
+        chance = std::to_string(std::min(rate, 100LL)) + "%";
+    }
+    out += wingLabel(324, 297, 44, 18, chance, "#ffe9a6", "center", 12, true, kMinFont);
+    const bool ready = chosen && slotId("xf") != 0 && slotId("x1") != 0 && (needs.size() < 2 || slotId("x2") != 0);
+    out += wingButton(378, 294, 72, "Sintetizar", "mix", "", ready, "btn", 72);
+    return out;
+}
+
+void WingFunc::sendMix(const json& materials, std::int64_t luckId, int luckCount, bool luckBound) {
+    sendRpc("featherMix", json::array({nullptr, json{{"idx", slotId("xf")}}, materials, luckId, luckCount, luckBound ? 1 : 0}));
+}
+
+void WingFunc::doMix() {
+    const json formula = currentFormula();
+    const json base = slotItem("xf"), first = slotItem("x1"), second = slotItem("x2"), luck = slotItem("xl");
+    if (formula.is_null() || base.is_null() || first.is_null()) return;
+    if (jsonArrayOrEmpty(formula.value("needs", json())).size() >= 2 && second.is_null()) return;
+    json materials = {{"1", {{"idx", slotId("x1")}}}};
+    if (!second.is_null()) materials["2"] = {{"idx", slotId("x2")}};
+    const std::int64_t luckId = luck.is_null() ? -1 : slotId("xl");
+    const int luckCount = luck.is_null() ? 0 : mixLuck;
+    const bool luckBound = !luck.is_null() && jsonIntField(luck, "b", 0) == 1;
+    const int inputs = second.is_null() ? 2 : 3;
+    const int bound = jsonIntField(base, "b", 0) + jsonIntField(first, "b", 0) + (second.is_null() ? 0 : jsonIntField(second, "b", 0));
+    const auto send = [this, materials, luckId, luckCount, luckBound] { sendMix(materials, luckId, luckCount, luckBound); };
+    Game* g = game;
+    const auto ask = [this, g, materials, luckId, luckCount, luckBound](const char* text) {
+        confirmBox("Síntese de Penas", text, "SIM",
+                   [g, materials, luckId, luckCount, luckBound](bool yes) {
+                       if (!yes || !g) return;
+                       auto it = g->sysPanels.find("wing-func");
+                       if (it == g->sysPanels.end()) return;
+                       if (auto* p = dynamic_cast<WingFunc*>(it->second.get())) p->sendMix(materials, luckId, luckCount, luckBound);
+                   },
+                   false, "NÃO");
+    };
+    if (bound == 0) {
+        if (luckBound)
+            ask("Penas que são sintetizadas usando as penas de bênção de alto nível ligadas, você tem certeza de sintetizar?");
+        else
+            send();
+    } else if (bound < inputs) {
+        ask("Usar penas encadernadas ou fórmulas sintéticas fará com que as penas sintéticas também se tornem obrigadas a "
+            "certificar-se de sintetizar?");
+    } else {
+        send();
+    }
+}
+
+void WingFunc::autoPutMix() {
+    const json formula = currentFormula();
+    if (formula.is_null()) return;
+    if (const std::int64_t id = featherIdByTid(static_cast<std::int64_t>(jsonNumOr(formula, "id", 0))); id != 0) putItem("xf", id);
+    const json needs = jsonArrayOrEmpty(formula.value("needs", json()));
+    for (std::size_t i = 0; i < std::min<std::size_t>(needs.size(), 2); ++i)
+        if (const std::int64_t id = featherIdByTid(static_cast<std::int64_t>(jsonNumOr(jsonAsObject(needs[i]), "tid", 0))); id != 0)
+            putItem(i == 0 ? "x1" : "x2", id);
+    const std::int64_t luck = featherIdByTid(static_cast<std::int64_t>(jsonNumOr(data, "featherLucky2", 3017)));
+    if (luck > 0) {
+        Game* g = game;
+        confirmBox("Síntese de Penas", "Colocar automaticamente a Bênção elevada da pena?", "SIM",
+                   [g, luck](bool yes) {
+                       if (!yes || !g) return;
+                       auto it = g->sysPanels.find("wing-func");
+                       if (it == g->sysPanels.end()) return;
+                       if (auto* p = dynamic_cast<WingFunc*>(it->second.get())) p->putItem("xl", luck);
+                   },
+                   false, "NÃO");
+    }
+    dirty = true;
 }
 
 }  // namespace qz

@@ -70,7 +70,23 @@ def _data():
             "featherUpRate": {"1": 70, "2": 55, "3": 40, "4": 25}, "featherUpAdd": 5, "featherUpCost": 5,
             "prefixMoney": 50000, "bindMoney": 30000, "holeMoney": 50000, "starPerTry": 5, "starMax": 10,
             "money": 250000, "arr": ["5100010001", "5100010002"], "curRescode": "5100010002",
-            "canChangeView": True, "hasWing": True}
+            "canChangeView": True, "hasWing": True,
+            # The order, hole, star, synthesis and mix tables the tabs read.
+            "level": 3, "curExp": 1200, "nextExp": 5000, "num1": 6, "num2": 1,
+            "arrLabels": ["Asa do Vento", "Asa da Aurora"],
+            "basicPro": {"mainPropNum1": 120, "mainPropNum2": 900, "propNum1": 45, "propNum2": 38},
+            "curAdd": {"mainPropNum1": 4.5, "mainPropNum2": 3}, "nextAdd": {"mainPropNum1": 6.5, "mainPropNum2": 4.2},
+            "holeMaxByColor": {"3": 33, "4": 44, "5": 55}, "holeNumByCount": {"0": 2, "1": 4, "2": 6},
+            "prefixNum": {"4": 2, "5": 3}, "bindNum": 10, "starSuccess": [100, 90, 80, 70, 60, 50, 40, 30, 20, 10],
+            "joinSuccess": [100, 80, 50, 30],
+            "mixFormulas": [
+                {"id": 6301, "name": "Pena de Força II×1", "iconCode": "4030200180101", "result": 6102, "rate": 60,
+                 "res": {"name": "Pena de Força II", "iconCode": "4030200180101", "color": 2},
+                 "needs": [{"tid": 6101, "num": 2, "name": "Pena de Força I", "iconCode": "4030200180101"}]},
+                {"id": 6302, "name": "Pena de Agilidade III×1", "iconCode": "4030200180201", "result": 6203, "rate": 40,
+                 "res": {"name": "Pena de Agilidade III", "iconCode": "4030200180201", "color": 3},
+                 "needs": [{"tid": 6201, "num": 1, "name": "Pena de Agilidade II", "iconCode": "4030200180201"},
+                           {"tid": 6101, "num": 1, "name": "Pena de Força I", "iconCode": "4030200180101"}]}]}
 
 
 def _fresh():

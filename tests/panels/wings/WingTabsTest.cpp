@@ -230,5 +230,282 @@ TEST_F(WingTabsTest, TheStarsTabShowsTheChanceOfTheNextStarAndAsksBeforeBindingT
     EXPECT_EQ(calls("addWingStar"), std::vector<json>({json::array({nullptr, 5, 12, 40, 3})}));
 }
 
+// Wings of the synthesis cases: id, colour and template (61-65 share one).
+json joinData(const json& extra) {
+    json data = wingData();
+    data["wings"] = json::array();
+    const int wings[][3] = {{61, 1, 700}, {62, 1, 700}, {63, 1, 700}, {64, 1, 700}, {65, 1, 700},
+                            {66, 1, 701}, {67, 1, 702}, {68, 2, 700}, {69, 3, 700}, {70, 3, 703},
+                            {71, 4, 700}, {72, 0, 700}, {73, 0, 704}, {74, 0, 705}, {75, 0, 706}, {76, 0, 707}};
+    for (const auto& w : wings)
+        data["wings"].push_back({{"id", w[0]}, {"itemId", 9000 + w[0]}, {"color", w[1]}, {"tid", w[2]}});
+    data["wings"][1]["b"] = 1;  // 62 is bound
+    data.update(extra);
+    return data;
+}
+
+TEST_F(WingTabsTest, TheSynthesisChanceAndItsReasons) {
+    const struct {
+        const char* name;
+        json extra;
+        std::vector<long long> wings;  // jm, j1, j2, j3, j4; 0 leaves the slot empty
+        std::string label;
+        bool live;
+    } cases[] = {
+        {"colour 1 base 80, two foreign", json::object(), {61, 66, 67, 0, 0}, "A taxa de sucesso:70%", false},
+        {"clamped index and the bonus", {{"joinSuccess", {100, 90}}, {"joinVipBonus", 15}}, {69, 70, 0, 0, 0},
+         "A taxa de sucesso:100%", false},
+        {"four foreign at 40 each", {{"joinReduce", 40}}, {72, 73, 74, 75, 76}, "A taxa de sucesso:0%", true},
+        {"one wing twice", json::object(), {61, 63, 61, 0, 0}, "asas de repetição ", false},
+        {"the top colour", json::object(), {71, 0, 0, 0, 0}, "Asas foram sintetizados ao limite e já não pode sintetizar ",
+         false},
+        {"another colour", json::object(), {61, 0, 68, 0, 0}, "Asas não combinar com a cor!", false},
+        {"a text in the table reads 0", {{"joinSuccess", {"x", "y"}}}, {61, 62, 63, 64, 65}, "A taxa de sucesso:0%", true},
+        {"all five alike", json::object(), {61, 62, 63, 64, 65}, "A taxa de sucesso:80%", true},
+    };
+    WingFunc& p = open();
+    for (const auto& c : cases) {
+        push("updateNewWingPro", json::array({joinData(c.extra)}));
+        act("tab", "1");  // a tab change empties the slots
+        act("tab", "0");
+        const char* keys[5] = {"jm", "j1", "j2", "j3", "j4"};
+        for (int i = 0; i < 5; ++i)
+            if (c.wings[static_cast<std::size_t>(i)] != 0) put(p, keys[i], c.wings[static_cast<std::size_t>(i)]);
+        // A reason longer than the gap between the slot columns is cut.
+        EXPECT_TRUE(dynHas(">" + c.label + "<") || (c.label.size() > 22 && dynHas(">" + c.label.substr(0, 12))))
+            << c.name << "\n" << dyn();
+        EXPECT_EQ(live("join"), c.live) << c.name;
+        int rate = 0;
+        const bool allowed = p.joinCheck(rate).empty();
+        EXPECT_EQ(allowed, rate >= 0) << c.name;
+    }
+}
+
+TEST_F(WingTabsTest, TheSynthesisPreviewSendsAndAsksFirstForABoundWing) {
+    WingFunc& p = openWith(joinData(json::object()));
+    act("tab", "0");
+    EXPECT_FALSE(dynHas("A taxa de sucesso")) << "no main wing, no rate line";
+    act("join");
+    EXPECT_EQ(toast(), "Por favor, coloque as asas principais ");
+    // The main wing alone: one preview entry, one colour up, without its mark.
+    put(p, "jm", 62);
+    const std::string oneWing = dyn();
+    EXPECT_NE(oneWing.find("slot c2"), std::string::npos) << "the preview is one colour higher\n" << oneWing;
+    EXPECT_EQ(oneWing.find("<div class=\"b\">F</div>", oneWing.find("visualização 1")), std::string::npos)
+        << "the preview drops the bound mark";
+    act("join");  // four attached slots empty: nothing, no message
+    EXPECT_TRUE(calls("wingJoin").empty());
+    for (long long id : {61, 63, 64, 65}) put(p, id == 61 ? "j1" : id == 63 ? "j2" : id == 64 ? "j3" : "j4", id);
+    ASSERT_TRUE(live("join"));
+    act("join");
+    EXPECT_TRUE(calls("wingJoin").empty()) << "a bound wing asks first";
+    ASSERT_TRUE(clickModal(*game, "cancel"));
+    EXPECT_TRUE(calls("wingJoin").empty());
+    act("join");
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(calls("wingJoin"),
+              std::vector<json>({json::array({nullptr, 62, {{"w1", 61}, {"w2", 63}, {"w3", 64}, {"w4", 65}}})}));
+}
+
+// Wing 81 (colour 3, holes 42: top 1, 3, 5, 7 and bottom 2, 4 open) with a
+// kind-1401 feather of code 501 mounted on position 1; loose feathers of
+// every case.
+json mosaicData() {
+    json data = wingData();
+    data["wings"] = json::array({{{"id", 81}, {"itemId", 9081}, {"color", 3}, {"b", 1}, {"holeNum", 42},
+                                  {"feathersInfo", json::array({{{"tid", 5301}, {"type", 1401}, {"color", 5},
+                                                                 {"codes", {501}}, {"name", "Pena <Sol>"}}})}}});
+    json feathers = json::array();
+    const int loose[][4] = {  // id, type, colour, property code
+        {91, 1401, 1, 601}, {92, 1404, 1, 602}, {93, 1404, 1, 603}, {94, 1404, 1, 604},
+        {95, 1402, 4, 605}, {96, 1402, 3, 606}, {97, 1403, 1, 501}, {98, 1401, 1, 607}};
+    for (const auto& f : loose)
+        feathers.push_back({{"id", f[0]}, {"tid", 5400 + f[0]}, {"type", f[1]}, {"color", f[2]}, {"num", 1},
+                            {"props", json::array({{{"code", f[3]}}})}});
+    data["featherBag"] = feathers;
+    data["featherDelMoney"] = json::array({1000, 2000, 5000});
+    data["money"] = 4000;
+    return data;
+}
+
+TEST_F(WingTabsTest, TheMosaicRowsTakeFeathersByKindColourAndProperty) {
+    WingFunc& p = openWith(mosaicData());
+    act("tab", "6");
+    EXPECT_FALSE(live("fdel")) << "no wing";
+    put(p, "mm", 81);
+    for (int n : {3, 5, 7, 2, 4}) EXPECT_TRUE(dynHas("data-act=\"slot\" data-id=\"m" + std::to_string(n) + "\"")) << n;
+    for (int n : {9, 6, 8, 10}) EXPECT_FALSE(dynHas("data-act=\"slot\" data-id=\"m" + std::to_string(n) + "\"")) << n;
+    EXPECT_TRUE(dynHas("data-act=\"slot\" data-id=\"m1\"")) << "the mounted feather takes clicks";
+
+    const struct {
+        const char* name;
+        int position;
+        long long feather;
+        const char* refusal;  // "" when it stays
+    } cases[] = {
+        {"a second 1401 in the top row", 3, 91, "Esta pena já não está embutida"},
+        {"the same feather below", 2, 91, ""},
+        {"a first 1404 above", 3, 92, ""},
+        {"a second 1404 above", 5, 93, ""},
+        {"a colour above the wing's", 4, 95, "não pode ser mosaico, a qualidade da pena é maior do que as asas"},
+        {"the wing's own colour", 4, 96, ""},
+    };
+    for (const auto& c : cases) {
+        put(p, "m" + std::to_string(c.position), c.feather);
+        const bool stays = p.slotId("m" + std::to_string(c.position)) == c.feather;
+        EXPECT_EQ(stays, !*c.refusal) << c.name;
+        if (*c.refusal) EXPECT_EQ(toast(), c.refusal) << c.name;
+    }
+    // The bottom row holds 1401, 1402 already; the top row 1401 (mounted)
+    // and two 1404: a third 1404 is refused wherever a top place is free.
+    act("slot", "m5");
+    act("slot", "m5");  // a double click takes the feather back
+    EXPECT_EQ(p.slotId("m5"), 0);
+    put(p, "m5", 94);
+    EXPECT_EQ(p.slotId("m5"), 94) << "two 1404 in a row are allowed";
+    put(p, "m7", 93);
+    EXPECT_EQ(p.slotId("m7"), 0) << "a third is not";
+    EXPECT_EQ(toast(), "Esta pena já não está embutida");
+    // Code 501 is mounted on position 1 (top): refused above, allowed below.
+    EXPECT_EQ(p.mosaicCheck(3, p.findItem(97)), "As penas são repetidas com as propriedades das penas de mosaico");
+    EXPECT_EQ(p.mosaicCheck(2, p.findItem(97)), "");
+    MosaicTally tally;
+    tallyMosaicFeather(tally, 1404, json::array({1, "2", 3.9, nullptr}));
+    tallyMosaicFeather(tally, 1399, json("x"));
+    EXPECT_EQ(tally.kinds, (std::array<int, 4>{0, 0, 0, 1}));
+    EXPECT_EQ(tally.codes, (std::set<std::int64_t>{1, 3}));
+
+    ASSERT_TRUE(live("fset"));
+    act("fset");
+    EXPECT_EQ(calls("addWingFeather"),
+              std::vector<json>({json::array({nullptr, 81, {{"2", {{"idx", 91}}}, {"3", {{"idx", 92}}}, {"4", {{"idx", 96}}},
+                                                            {"5", {{"idx", 94}}}}})}))
+        << "a bound wing mounts without asking";
+}
+
+TEST_F(WingTabsTest, RemovingAMountedFeatherAsksItsPriceAndChecksTheSilver) {
+    json data = mosaicData();
+    WingFunc& p = openWith(data);
+    act("tab", "6");
+    put(p, "mm", 81);
+    act("fdel");
+    EXPECT_TRUE(dynHas("slot c5 sel")) << "the mounted feather is marked for removal\n" << dyn();
+    act("slot", "m1");
+    EXPECT_FALSE(p.deleteMode);
+    EXPECT_NE(modalMessage(*game).find("Você tem certeza de que deseja gastar prata 5.000 para remover: Pena &lt;Sol&gt; (link pós-remoção)?"),
+              std::string::npos)
+        << modalMessage(*game);
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(toast(), "Pouco dinheiro!") << "5000 against 4000";
+    EXPECT_TRUE(calls("featherDel").empty());
+
+    // Without a price table the removal is free.
+    data.erase("featherDelMoney");
+    push("updateNewWingPro", json::array({data}));
+    act("fdel");
+    act("slot", "m1");
+    EXPECT_NE(modalMessage(*game).find("gastar prata 0 para remover"), std::string::npos) << modalMessage(*game);
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(calls("featherDel"), std::vector<json>({json::array({nullptr, 81, 1})}));
+
+    // In removal mode a click on an empty open place only ends the mode.
+    act("fdel");
+    act("slot", "m3");
+    EXPECT_FALSE(p.deleteMode);
+    EXPECT_EQ(p.slotId("mm"), 81);
+}
+
+// Two formulas: 7001 (rate 60, two needs of one template 5501) and 7002
+// (rate 100, one need 5502); the bag holds their feathers and luck items.
+json mixData() {
+    json data = wingData();
+    data["mixFormulas"] = json::array(
+        {{{"id", 7001}, {"name", "Pena Celeste ×2"}, {"result", 7101}, {"rate", 60},
+          {"needs", json::array({{{"tid", 5501}, {"num", 2}}, {{"tid", 5501}, {"num", 2}}})}},
+         {{"id", 7002}, {"name", "Pó"}, {"result", 7102}, {"rate", 100}, {"needs", json::array({{{"tid", 5502}, {"num", 1}}})}},
+         "not a formula"});
+    data["featherBag"] = json::array({
+        {{"id", 201}, {"tid", 7001}, {"type", 1400}, {"num", 1}},
+        {{"id", 202}, {"tid", 5501}, {"type", 1401}, {"num", 4}},
+        {{"id", 203}, {"tid", 7002}, {"type", 1400}, {"num", 1}, {"b", 1}},
+        {{"id", 204}, {"tid", 5502}, {"type", 1402}, {"num", 1}, {"b", 1}},
+        {{"id", 205}, {"tid", 3017}, {"num", 10}, {"b", 1}},
+        {{"id", 206}, {"tid", 3017}, {"num", 2}},
+    });
+    return data;
+}
+
+TEST_F(WingTabsTest, TheFeatherMixListChanceAndLuck) {
+    WingFunc& p = openWith(mixData());
+    act("tab", "7");
+    EXPECT_EQ(inner("flist"),
+              "<div class=\"fl hit\" data-act=\"formula\" data-id=\"7001\">Pena Celeste </div>"
+              "<div class=\"fl hit\" data-act=\"formula\" data-id=\"7002\"/>"
+              "<div class=\"fl hit\" data-act=\"formula\" data-id=\"0\"/>");
+    EXPECT_TRUE(dynHas(">100%<")) << "no formula";
+    EXPECT_FALSE(live("autoput"));
+    EXPECT_FALSE(live("mix"));
+    EXPECT_FALSE(dynHas("stp up hit\" data-act=\"mluck\"")) << "the luck stepper is off";
+
+    act("formula", "7001");
+    EXPECT_NE(inner("flist").find("fl hit on\" data-act=\"formula\" data-id=\"7001\""), std::string::npos);
+    EXPECT_EQ(p.mixLuck, 1);
+    EXPECT_TRUE(dynHas(">60%<")) << "luck counts only with luck items in their slot\n" << dyn();
+    put(p, "xl", 205);  // ten luck items
+    for (int i = 0; i < 6; ++i) act("mluck", "1");
+    EXPECT_EQ(p.mixLuck, 4) << "ceil(40 / 10)";
+    EXPECT_TRUE(dynHas(">100%<"));
+    act("mluck", "-1");
+    EXPECT_TRUE(dynHas(">90%<"));
+    put(p, "xl", 206);  // a stack of two holds the count to two
+    EXPECT_EQ(p.mixLuck, 2);
+
+    json noStep = mixData();
+    noStep["mixAdd"] = 0;
+    push("updateNewWingPro", json::array({noStep}));
+    act("slot", "xl");  // the luck leaves its slot
+    for (int i = 0; i < 50; ++i) act("mluck", "1");
+    EXPECT_EQ(p.mixLuck, 40) << "a zero step bounds as one";
+    EXPECT_TRUE(dynHas(">60%<"));
+
+    act("formula", "7002");  // rate 100: no luck needed
+    EXPECT_EQ(p.mixLuck, 0);
+    put(p, "xf", 203);
+    put(p, "x1", 204);
+    EXPECT_TRUE(live("mix")) << "one need: base and first material suffice";
+    act("mix");  // everything bound: no question
+    EXPECT_EQ(calls("featherMix"), std::vector<json>({json::array({nullptr, {{"idx", 203}}, {{"1", {{"idx", 204}}}}, -1, 0, 0})}));
+    put(p, "x1", 202);
+    EXPECT_EQ(toast(), "Coloque as penas certas");
+}
+
+TEST_F(WingTabsTest, TheFeatherMixFillsItselfAndAsksAboutBoundInputs) {
+    WingFunc& p = openWith(mixData());
+    act("tab", "7");
+    act("formula", "7001");
+    act("autoput");
+    EXPECT_EQ(p.slotId("xf"), 201);
+    EXPECT_EQ(p.slotId("x1"), 202);
+    EXPECT_EQ(p.slotId("x2"), 202) << "two needs of one template take the same bag entry";
+    ASSERT_TRUE(clickModal(*game, "go")) << "the luck items are offered";
+    EXPECT_EQ(p.slotId("xl"), 205);
+    // Unbound inputs with bound luck: the luck question.
+    act("mix");
+    EXPECT_NE(modalMessage(*game).find("bênção de alto nível ligadas"), std::string::npos) << modalMessage(*game);
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(calls("featherMix"),
+              std::vector<json>({json::array({nullptr, {{"idx", 201}}, {{"1", {{"idx", 202}}}, {"2", {{"idx", 202}}}}, 205, 1, 1})}));
+    result("featherMix", true, json::object());
+
+    // One bound input of three: the binding question; no answers nothing.
+    json data = mixData();
+    data["featherBag"][1]["b"] = 1;
+    push("updateNewWingPro", json::array({data}));
+    act("mix");
+    EXPECT_NE(modalMessage(*game).find("Usar penas encadernadas"), std::string::npos) << modalMessage(*game);
+    ASSERT_TRUE(clickModal(*game, "cancel"));
+    EXPECT_EQ(calls("featherMix").size(), 1u);
+}
+
 }  // namespace
 }  // namespace qz::test
