@@ -7,8 +7,10 @@
 // "press:quiz:ACT[:ID]" that of the quick quiz popup);
 // "ptap:KEY:X:Y" clicks the point (X, Y) dp of the open panel KEY like a
 // mouse; "wait:DOC:ACT[:ID]" holds the later steps until "press:DOC:ACT[:ID]"
-// has a button to click; QZ_SYS_OPEN opens the systems window once by itself. Nothing happens when
-// neither is set.
+// has a button to click, and "wait:KEY[:ACT[:ID]]" until the system panel
+// KEY is open with its replies in (and shows that button); QZ_SYS_OPEN
+// opens the systems window once by itself. Nothing happens when neither is
+// set.
 #include <SDL.h>
 
 #include <algorithm>
@@ -57,6 +59,8 @@ struct ScriptState {
     bool autoOpened = false;
     bool shotTaken = false;  // the due step's screenshot is taken; the step runs the frame after
     bool waitLogged = false;  // the due "wait:" step has said what it waits for
+    Uint64 waitDueTicks = 0;  // wall ticks when the due "wait:" step came due; 0 none
+    double settledSince = -1.0;  // game time from which scriptedStepsMayBegin's state has held; -1 not now
 };
 
 ScriptState script;
@@ -235,6 +239,23 @@ bool scriptedStepsMayStart(const Game& game) {
     return mapShownWithoutLoadingScreen(game) && artIdle;
 }
 
+bool openPanelsSettled(const Game& game) {
+    for (const auto& [key, panel] : game.sysPanels)
+        if (panel && panel->open && !panel->callsAwaiting.empty()) return false;
+    return true;
+}
+
+bool scriptedStepsMayBegin(const Game& game) {
+    // A reply that never comes holds the start no longer than a missing picture does.
+    const bool settled = scriptedStepsMayStart(game) && (openPanelsSettled(game) || game.gameTime > 30.0);
+    if (!settled) {
+        script.settledSince = -1.0;
+        return false;
+    }
+    if (script.settledSince < 0.0 || game.gameTime < script.settledSince) script.settledSince = game.gameTime;
+    return game.gameTime >= script.settledSince + kScriptSettleSeconds;
+}
+
 namespace {
 
 // The document a "press:DOC:..." or "wait:DOC:..." step names, or null.
@@ -249,13 +270,32 @@ Rml::ElementDocument* scriptDocument(Game& game, const std::string& name) {
     return nullptr;
 }
 
+// The open system panel of that key, or null.
+const SysPanel* shownSysPanel(const Game& game, const std::string& key) {
+    const auto it = game.sysPanels.find(key);
+    return it != game.sysPanels.end() && it->second && it->second->open && it->second->document ? it->second.get()
+                                                                                                : nullptr;
+}
+
 // "wait:DOC:ACT[:ID]": whether that document shows the button the same
 // "press:" step would click. Such buttons often come with a reply or a push
-// of the service, which keeps its own pace, not the game clock's.
-bool scriptTargetShown(Game& game, const std::string& what) {
+// of the service, which keeps its own pace, not the game clock's. DOC may
+// also be the key of a system panel, which must then be open with the
+// replies to its calls in and, while `picturesHold`, no picture download in
+// flight (the pictures the replies name); "wait:KEY" alone waits for just
+// that.
+bool scriptTargetShown(Game& game, const std::string& what, bool picturesHold) {
     const std::size_t colon = what.find(':');
-    Rml::ElementDocument* document = scriptDocument(game, what.substr(0, colon));
-    if (!document || colon == std::string::npos || !document->IsVisible(true)) return false;
+    const std::string name = what.substr(0, colon);
+    Rml::ElementDocument* document = scriptDocument(game, name);
+    if (!document) {
+        const SysPanel* panel = shownSysPanel(game, name);
+        if (!panel || !panel->callsAwaiting.empty()) return false;
+        if (picturesHold && game.assets && game.assets->inFlight.load() != 0) return false;
+        if (colon == std::string::npos) return true;
+        document = panel->document;
+    }
+    if (colon == std::string::npos || !document->IsVisible(true)) return false;
     std::string act, id;
     splitActionId(what.substr(colon + 1), act, id);
     std::string selector = "[data-act=\"" + act + "\"]";
@@ -276,8 +316,8 @@ void Game::runScriptedSequence() {
         script.read = true;
         script.steps = splitSteps(testHooks().openSeq.get());
     }
-    const bool ready = script.next == 0 ? scriptedStepsMayStart(*this) : mapShownWithoutLoadingScreen(*this);
-    if (script.next < script.steps.size() && ready && gameTime > 12.0 && gameTime >= script.notBefore) {
+    const bool ready = script.next == 0 ? scriptedStepsMayBegin(*this) : mapShownWithoutLoadingScreen(*this);
+    if (script.next < script.steps.size() && ready && gameTime >= script.notBefore) {
         const std::size_t index = script.next;
         // The screenshot shows the screen before its step: it is taken at the
         // end of this frame and the step runs in the next one, whichever
@@ -294,7 +334,11 @@ void Game::runScriptedSequence() {
         const std::string step = script.steps[index];
         std::string awaited;
         const bool waits = startsWith(step, "wait:", awaited);
-        if (waits && !scriptTargetShown(*this, awaited)) {
+        if (waits && script.waitDueTicks == 0) script.waitDueTicks = SDL_GetTicks64();
+        // A picture that keeps failing would hold the wait for ever: the
+        // downloads hold it for a few seconds of wall time at most.
+        const bool picturesHold = SDL_GetTicks64() - script.waitDueTicks < 5000;
+        if (waits && !scriptTargetShown(*this, awaited, picturesHold)) {
             // Held, past its time, until the button shows; its picture is
             // taken once, when the step came due.
             if (!script.waitLogged) SDL_Log("OPEN %s: esperando", step.c_str());
@@ -302,6 +346,7 @@ void Game::runScriptedSequence() {
             return;
         }
         script.waitLogged = false;
+        script.waitDueTicks = 0;
         script.shotTaken = false;
         ++script.next;
         script.notBefore = gameTime + 2.5;

@@ -141,16 +141,6 @@ void runWindowDrag(Game& game, HookState& hooks, bool mapReady) {
     hooks.dragPending = true;
 }
 
-// Whether the open panels show what their calls brought: none is still
-// waiting for a reply. The reply keeps the service's pace, not the game
-// clock's, so a picture timed in game seconds alone could come before the
-// window it is meant to show.
-bool panelsSettled(const Game& game) {
-    for (const auto& [key, panel] : game.sysPanels)
-        if (panel && panel->open && !panel->callsAwaiting.empty()) return false;
-    return true;
-}
-
 // What keeps the panels from settling, for the log.
 std::string unsettledText(const Game& game) {
     std::string out;
@@ -178,7 +168,7 @@ bool requestShot(Game& game, const HookState& hooks, const char* stem) {
 }
 
 void runHooks(Game& game, HookState& hooks, bool offline, bool mapReady) {
-    if (!hooks.openFired && (offline || scriptedStepsMayStart(game)) && game.gameTime > 8.0) {
+    if (!hooks.openFired && (offline ? game.gameTime > 8.0 : scriptedStepsMayBegin(game))) {
         if (const char* key = testHooks().syspanel.nonEmpty()) {
             hooks.openFired = true;
             if (std::string(key) == "bag")
@@ -196,11 +186,13 @@ void runHooks(Game& game, HookState& hooks, bool offline, bool mapReady) {
         }
     }
     // The "after" picture of a step: from 0.75 s of game time on, once the
-    // panels have settled (bounded in wall time, so a reply that never comes
-    // still gets its picture, showing what is missing). The next step waits
-    // for it, so that it shows this step alone.
+    // panels have settled, bounded in wall time, so that a reply that never
+    // comes still gets its picture, showing what is missing. The replies
+    // keep the service's pace, not the game clock's, so a picture timed in
+    // game seconds alone could come before the window it is meant to show.
+    // The next step waits for it, so that it shows this step alone.
     if (hooks.afterShotAt >= 0.0 && game.gameTime >= hooks.afterShotAt) {
-        const bool settled = panelsSettled(game);
+        const bool settled = openPanelsSettled(game);
         if (settled || SDL_GetTicks64() >= hooks.afterShotDeadline) {
             if (requestShot(game, hooks, "/do")) {
                 if (!settled)

@@ -27,6 +27,17 @@ bool mapShownWithoutLoadingScreen(const Game& game);
 // screen may close on a stall while pictures still arrive); at most until
 // half a minute of game time has passed.
 bool scriptedStepsMayStart(const Game& game);
+// No open panel waits for a reply to its calls.
+bool openPanelsSettled(const Game& game);
+// How long the state below must hold before scripted steps begin, in game
+// seconds: a few frames drawn with everything in place.
+inline constexpr double kScriptSettleSeconds = 1.5;
+// When scripted steps and opening hooks begin: scriptedStepsMayStart, with
+// every open panel's replies in (at most until half a minute of game time),
+// held for kScriptSettleSeconds. Waiting on these rather than on a fixed
+// time after the start keeps a fast machine or clock from idling and a slow
+// one from starting early.
+bool scriptedStepsMayBegin(const Game& game);
 // One step of the scripted open sequence, and the synthetic tap it can send.
 void runScriptedStep(Game& game, const std::string& step);
 void scriptedTap(Game& game, Rml::ElementDocument* document);

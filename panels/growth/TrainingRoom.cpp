@@ -336,7 +336,9 @@ void Hmtxls::rpc(const std::string& method, bool ok, const json& result) {
 }
 
 void Hmtxls::event(const std::string& name, const json& payload) {
-    const json body = payload.is_array() && !payload.empty() ? payload.front() : payload;
+    // Read in place: every push of the service passes through here, and a
+    // copy of each would cost more than the panel's own work.
+    const json& body = payload.is_array() && !payload.empty() ? payload.front() : payload;
     characterCheck();
     if (name == "onHMTXLSData") {
         applyData(body);

@@ -93,7 +93,7 @@ TEST_F(EndToEndTest, BotSignsInChoosesWorldAndCharacterAndStaysInTheMap) {
     fs::create_directories(cache / "shots");
 
     std::map<int, std::string> events = waitInTheMap(cache, 3);
-    // The script starts 8 s after start-up and its first shot follows 3 s later.
+    // The script starts once the map has settled and its first shot follows 3 s later.
     const fs::path shot = cache / "shots" / "passo1.bmp";
     waitForShot(shot);
     EXPECT_EQ(stop(), 0);
@@ -206,51 +206,59 @@ TEST_F(EndToEndTest, RememberedSignInLeavesNoSecretInTheCacheDirectory) {
 // The world list as the program draws it after a real sign-in, saved by its
 // own screenshot hook: the panel (found by its gold border on the middle
 // row) lies wholly inside the window with its centre on the window's centre.
-TEST_F(EndToEndTest, WorldListPanelIsCentredAtEveryWindowSize) {
-    struct Size {
-        int width, height;
-    };
-    for (const Size size : {Size{1280, 720}, Size{1600, 900}, Size{800, 600}}) {
-        const std::string label = std::to_string(size.width) + "x" + std::to_string(size.height);
-        SCOPED_TRACE(label);
-        const fs::path shots = cache / ("shots-" + label);
-        fs::create_directories(shots);
-        fs::create_directories(cache / label);
-        // Offline panel hooks take the screenshot outside the map; no panel
-        // has the key, so the shot shows the world list the sign-in reached.
-        start({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1", "QZ_WINDOW=" + label,
-               "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
-               "QZ_CACHE_DIR=" + (cache / label).string() + "/", "QZ_UI_DIR=" + sourceDir() + "/ui",
-               "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_STAY_WORLDS=1", "QZ_PANEL_OFFLINE=1",
-               "QZ_SYSPANEL=sem-painel", "QZ_SYSPANEL_DO=nada", "QZ_SEQ_SHOT=" + shots.string()});
-        const fs::path shot = shots / "do1.bmp";
-        waitForShot(shot);
-        EXPECT_EQ(stop(), 0);
-        EXPECT_EQ(readFile(cache / label / "usuario.txt"), "ana") << "the sign-in did not reach the world list";
+struct WindowSize {
+    int width, height;
+};
 
-        int w = 0, h = 0, n = 0;
-        unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &n, 4);
-        ASSERT_NE(px, nullptr) << "no screenshot of the world list\n" << readFile(cache / "stderr.txt");
-        EXPECT_EQ(w, size.width);
-        EXPECT_EQ(h, size.height);
-        auto gold = [&](int x, int y) {
-            const unsigned char* p = px + (static_cast<long>(y) * w + x) * 4;
-            return std::abs(p[0] - 0xc9) <= 12 && std::abs(p[1] - 0xa4) <= 12 && std::abs(p[2] - 0x5c) <= 12;
-        };
-        int left = -1, right = -1;
-        for (int x = 0; x < w; ++x)
-            if (gold(x, h / 2)) {
-                if (left < 0) left = x;
-                right = x;
-            }
-        stbi_image_free(px);
-        ASSERT_GE(left, 0) << "no panel border on the middle row";
-        EXPECT_GT(left, 0) << "panel cut off on the left";
-        EXPECT_LT(right, w - 1) << "panel cut off on the right";
-        EXPECT_GT(right - left, w / 5) << "both borders of the panel";
-        EXPECT_NEAR((left + right) / 2.0, (w - 1) / 2.0, 3.0) << "panel from x=" << left << " to x=" << right;
-    }
+// One window size per test, so that the sizes' client runs go side by side.
+class WorldListEndToEndTest : public EndToEndTest, public ::testing::WithParamInterface<WindowSize> {};
+
+TEST_P(WorldListEndToEndTest, WorldListPanelIsCentredAtEveryWindowSize) {
+    const WindowSize size = GetParam();
+    const std::string label = std::to_string(size.width) + "x" + std::to_string(size.height);
+    const fs::path shots = cache / ("shots-" + label);
+    fs::create_directories(shots);
+    fs::create_directories(cache / label);
+    // Offline panel hooks take the screenshot outside the map; no panel
+    // has the key, so the shot shows the world list the sign-in reached.
+    start({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1", "QZ_WINDOW=" + label,
+           "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
+           "QZ_CACHE_DIR=" + (cache / label).string() + "/", "QZ_UI_DIR=" + sourceDir() + "/ui",
+           "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_STAY_WORLDS=1", "QZ_PANEL_OFFLINE=1",
+           "QZ_SYSPANEL=sem-painel", "QZ_SYSPANEL_DO=nada", "QZ_SEQ_SHOT=" + shots.string()});
+    const fs::path shot = shots / "do1.bmp";
+    waitForShot(shot);
+    EXPECT_EQ(stop(), 0);
+    EXPECT_EQ(readFile(cache / label / "usuario.txt"), "ana") << "the sign-in did not reach the world list";
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << "no screenshot of the world list\n" << readFile(cache / "stderr.txt");
+    EXPECT_EQ(w, size.width);
+    EXPECT_EQ(h, size.height);
+    auto gold = [&](int x, int y) {
+        const unsigned char* p = px + (static_cast<long>(y) * w + x) * 4;
+        return std::abs(p[0] - 0xc9) <= 12 && std::abs(p[1] - 0xa4) <= 12 && std::abs(p[2] - 0x5c) <= 12;
+    };
+    int left = -1, right = -1;
+    for (int x = 0; x < w; ++x)
+        if (gold(x, h / 2)) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    stbi_image_free(px);
+    ASSERT_GE(left, 0) << "no panel border on the middle row";
+    EXPECT_GT(left, 0) << "panel cut off on the left";
+    EXPECT_LT(right, w - 1) << "panel cut off on the right";
+    EXPECT_GT(right - left, w / 5) << "both borders of the panel";
+    EXPECT_NEAR((left + right) / 2.0, (w - 1) / 2.0, 3.0) << "panel from x=" << left << " to x=" << right;
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WorldListEndToEndTest,
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{1600, 900}, WindowSize{800, 600}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace qz::test

@@ -8,6 +8,7 @@
 // held to the field's range or is the field's default.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -608,14 +609,12 @@ std::string hostileRecord(const std::string& text) {
     return out;
 }
 
-// Half of the values each: the first half the numbers past the range and
-// their text, the second the other kinds. Every push is tried with every
-// value either way; the halves only keep each run short.
+// One value of kValues per test: every push is tried with every value, and
+// the values run side by side instead of one after another in a single long
+// test.
 class PushNumbers : public HostileNumbers, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(PushNumbers, EveryPushWithHostileNumbersIsHandledAndTheMapDrawn) {
-    const std::size_t half = std::size(kValues) / 2;
-    const std::size_t from = GetParam() == 0 ? 0 : half, to = GetParam() == 0 ? half : std::size(kValues);
     makeGame(service.baseUrl());
     ASSERT_NO_FATAL_FAILURE(toCharacterList());
     forEachValue([&](const Value& value, int marker) {
@@ -643,12 +642,15 @@ TEST_P(PushNumbers, EveryPushWithHostileNumbersIsHandledAndTheMapDrawn) {
             EXPECT_TRUE(finiteWithin(npc.y, -kWorldLimit, kWorldLimit)) << id;
         }
         ASSERT_NO_FATAL_FAILURE(backToCharacterList());
-    }, from, to);
+    }, GetParam(), GetParam() + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, PushNumbers, ::testing::Values(std::size_t{0}, std::size_t{1}),
+INSTANTIATE_TEST_SUITE_P(Values, PushNumbers, ::testing::Range(std::size_t{0}, std::size(kValues)),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             return std::string(info.param == 0 ? "NumbersAndTheirText" : "OtherKinds");
+                             std::string name = kValues[info.param].name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
                          });
 
 }  // namespace hostile_numbers

@@ -1,8 +1,11 @@
 // The scripted interface sequence of automated runs: QZ_SYSPANEL opens a
-// panel once the map has run for 8 s, QZ_SYSPANEL_DO then gives every open
+// panel once the map has settled (shown, its art and the open panels'
+// replies in, for a short margin), QZ_SYSPANEL_DO then gives every open
 // panel one step every 1.5 s, starting 3 s later. The hook fires once per
 // process, so this file holds the only test that sets it.
 #include "HubFixture.h"
+#include "panels/SystemsCatalogue.h"
+#include "panels/SystemsWindow.h"
 #include "util/TestHooks.h"
 
 #include <cstdlib>
@@ -24,7 +27,11 @@ TEST_F(HubScriptTest, StepsReachEveryOpenPanel) {
     qz::reloadTestHooksForTest();
     ::setenv("QZ_SYSPANEL_DO", "close;ptr:0,10,20;ptr:x;buy:9:extra;wait:test-script-c;go", 1);
     qz::reloadTestHooksForTest();
+    qz::resetSystemsScriptState();
     game_->screenState = qz::kScreenMap;
+    game_->gameTime = 100.0 - qz::kScriptSettleSeconds;
+    game_->syncSysPanels();
+    EXPECT_FALSE(panel("test-script") && panel("test-script")->open) << "the map has only just settled";
     game_->gameTime = 100.0;
     game_->syncSysPanels();
     ::unsetenv("QZ_SYSPANEL");

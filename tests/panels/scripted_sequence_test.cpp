@@ -44,29 +44,63 @@ protected:
         game_->gameTime = t;
         syncSystemsMenu(*game_);
     }
+    // Runs the view the settling margin before t: from t on the map has been
+    // ready long enough for the first step.
+    void readyBefore(double t) { frameAt(t - qz::kScriptSettleSeconds); }
 
     static constexpr const char* kVariables[] = {"QZ_OPEN_SEQ", "QZ_SEQ_SHOT", "QZ_SYS_OPEN", "QZ_SYS_SCROLL"};
 };
 
-TEST_F(ScriptedSequenceTest, StepsRunOneEveryTwoAndAHalfSecondsAfterTwelve) {
+TEST_F(ScriptedSequenceTest, TheFirstStepWaitsForTheMapToSettleThenOneEveryTwoAndAHalfSeconds) {
     setenv("QZ_OPEN_SEQ", "bag,,mail", 1);
     qz::reloadTestHooksForTest();
     registerPanel("mail");
     LogCapture log;
-    frameAt(12.0);  // the clock must be above 12 s
-    EXPECT_FALSE(log.contains("OPEN bag"));
-    frameAt(12.1);
+    frameAt(2.0);  // the map is ready from here on
+    frameAt(2.0 + qz::kScriptSettleSeconds - 0.1);
+    EXPECT_FALSE(log.contains("OPEN bag")) << "the map has not been ready for the margin yet";
+    frameAt(2.0 + qz::kScriptSettleSeconds);
     EXPECT_TRUE(log.contains("OPEN bag"));
     EXPECT_FALSE(log.contains("OPEN mail"));
-    frameAt(14.5);
+    frameAt(2.0 + qz::kScriptSettleSeconds + 2.4);
     EXPECT_FALSE(isOpen("mail"));
-    frameAt(14.6);
+    frameAt(2.0 + qz::kScriptSettleSeconds + 2.5);
     EXPECT_TRUE(log.contains("OPEN mail"));
     EXPECT_TRUE(isOpen("mail"));
     // Nothing repeats and the empty step was dropped.
     panelLog().clear();
-    for (double t = 15.0; t < 30.0; t += 1.0) frameAt(t);
+    for (double t = 10.0; t < 30.0; t += 1.0) frameAt(t);
     EXPECT_TRUE(panelLog().empty());
+}
+
+TEST_F(ScriptedSequenceTest, TheFirstStepWaitsForTheOpenPanelsReplies) {
+    setenv("QZ_OPEN_SEQ", "bag", 1);
+    qz::reloadTestHooksForTest();
+    registerPanel("mail");
+    LogCapture log;
+    ASSERT_TRUE(game_->openSysPanel("mail"));
+    panel("mail")->sendRpc("getMailList", nlohmann::json::array());
+    for (double t = 2.0; t < 12.0; t += 0.5) frameAt(t);
+    EXPECT_FALSE(log.contains("OPEN bag")) << "the open panel still waits for its reply";
+    game_->sysPanelsRpcResult("getMailList", true, nlohmann::json::object());
+    frameAt(12.0);
+    frameAt(12.0 + qz::kScriptSettleSeconds - 0.1);
+    EXPECT_FALSE(log.contains("OPEN bag")) << "the margin counts from the reply";
+    frameAt(12.0 + qz::kScriptSettleSeconds);
+    EXPECT_TRUE(log.contains("OPEN bag"));
+}
+
+TEST_F(ScriptedSequenceTest, AReplyThatNeverComesHoldsTheFirstStepOnlyForHalfAMinute) {
+    setenv("QZ_OPEN_SEQ", "bag", 1);
+    qz::reloadTestHooksForTest();
+    registerPanel("mail");
+    LogCapture log;
+    ASSERT_TRUE(game_->openSysPanel("mail"));
+    panel("mail")->sendRpc("getMailList", nlohmann::json::array());
+    for (double t = 2.0; t <= 30.0; t += 0.5) frameAt(t);
+    EXPECT_FALSE(log.contains("OPEN bag"));
+    for (double t = 30.5; t <= 30.0 + qz::kScriptSettleSeconds + 0.5; t += 0.5) frameAt(t);
+    EXPECT_TRUE(log.contains("OPEN bag"));
 }
 
 TEST_F(ScriptedSequenceTest, LeavingTheMapPausesTheSequence) {
@@ -78,6 +112,8 @@ TEST_F(ScriptedSequenceTest, LeavingTheMapPausesTheSequence) {
     EXPECT_FALSE(isOpen("mail"));
     game_->screenState = qz::kScreenMap;
     frameAt(20.1);
+    EXPECT_FALSE(isOpen("mail")) << "the map has only just come back";
+    frameAt(20.1 + qz::kScriptSettleSeconds);
     EXPECT_TRUE(isOpen("mail"));
 }
 
@@ -97,7 +133,10 @@ TEST_F(ScriptedSequenceTest, TheFirstStepWaitsUntilTheLoadingScreenHasGone) {
         qz::syncLoadingScreen(*game_);
     }
     ASSERT_FALSE(game_->world->panels.loading.active);
-    frameAt(game_->gameTime + 0.1);
+    const double gone = game_->gameTime + 0.1;
+    frameAt(gone);
+    EXPECT_FALSE(isOpen("mail")) << "the map has only just shown";
+    frameAt(gone + qz::kScriptSettleSeconds);
     EXPECT_TRUE(isOpen("mail"));
 }
 
@@ -106,6 +145,7 @@ TEST_F(ScriptedSequenceTest, SplittingKeepsSpacesAndDropsEmptySteps) {
     qz::reloadTestHooksForTest();
     registerPanel("mail");
     LogCapture log;
+    readyBefore(13.0);
     frameAt(13.0);
     EXPECT_TRUE(log.contains("OPEN  mail "));
     EXPECT_FALSE(isOpen("mail"));  // " mail " is not the key "mail"
@@ -134,7 +174,9 @@ TEST_F(ScriptedSequenceTest, StepsDispatchToTheirTargets) {
         qz::resetSystemsScriptState();
         setenv("QZ_OPEN_SEQ", c.step, 1);
         qz::reloadTestHooksForTest();
-        frameAt(13.0 + game_->gameTime);
+        const double due = 13.0 + game_->gameTime;
+        readyBefore(due);
+        frameAt(due);
         c.check(*game_);
     }
 }
@@ -143,12 +185,16 @@ TEST_F(ScriptedSequenceTest, PanelActionStepsReachOnlyCreatedPanels) {
     registerPanel("clan");
     setenv("QZ_OPEN_SEQ", "pact:clan:buy:7,pact:clan,pact:nunca:buy", 1);
     qz::reloadTestHooksForTest();
+    LogCapture log;
+    readyBefore(13.0);
     frameAt(13.0);
+    ASSERT_TRUE(log.contains("OPEN pact:clan:buy:7"));
     EXPECT_TRUE(panelLog().empty());  // never opened or preloaded: nothing
     ASSERT_TRUE(game_->preloadSysPanel("clan"));
     panel("clan")->dirty = false;
     panelLog().clear();
     qz::resetSystemsScriptState();
+    readyBefore(13.1);
     frameAt(13.1);
     frameAt(15.7);  // "pact:clan" has no ':' after the key
     frameAt(18.3);
@@ -160,6 +206,7 @@ TEST_F(ScriptedSequenceTest, ModalStepsNeedTheModalDocument) {
     LogCapture log;
     setenv("QZ_OPEN_SEQ", "mdump,mclass:big,mset:m-in=5,mact:ok:2", 1);
     qz::reloadTestHooksForTest();
+    readyBefore(13.0);
     for (double t = 13.0; t < 23.0; t += 2.5) frameAt(t);
     EXPECT_TRUE(isOpen("mdump"));  // without a modal document "mdump" is a panel key
     EXPECT_FALSE(log.contains("MDUMP"));
@@ -174,6 +221,7 @@ TEST_F(ScriptedSequenceTest, ModalStepsNeedTheModalDocument) {
                      false, "close");
     ASSERT_TRUE(game_->isModalOpen());
     qz::resetSystemsScriptState();
+    readyBefore(30.0);
     for (double t = 30.0; t < 40.0; t += 2.5) frameAt(t);
     EXPECT_TRUE(log.contains("MDUMP box vis="));
     EXPECT_TRUE(log.contains("MDUMP foot[1] <button>"));
@@ -191,6 +239,7 @@ TEST_F(ScriptedSequenceTest, AWaitStepHoldsTheLaterStepsUntilItsButtonShows) {
     LogCapture log;
     setenv("QZ_OPEN_SEQ", "wait:modal:sim,mail", 1);
     qz::reloadTestHooksForTest();
+    readyBefore(13.0);
     for (double t = 13.0; t < 30.0; t += 2.5) frameAt(t);
     EXPECT_FALSE(isOpen("mail")) << "no dialog yet";
     game_->modalShow("t", "m", "", "<button data-act=\"nao\">não</button>", [](const std::string&, const std::string&) {},
@@ -211,12 +260,61 @@ TEST_F(ScriptedSequenceTest, AWaitStepHoldsTheLaterStepsUntilItsButtonShows) {
     game_->modalClose();
 }
 
+TEST_F(ScriptedSequenceTest, AWaitOnAPanelKeyHoldsUntilThePanelIsOpenWithItsReplies) {
+    // testpanel.rml has a visible button data-act="buy" data-id="9".
+    struct Case {
+        const char* wait;
+        bool open;        // the panel is open
+        bool answered;    // its call has its reply
+        bool passes;
+    };
+    const Case cases[] = {
+        {"wait:mail", false, true, false},
+        {"wait:mail", true, false, false},
+        {"wait:mail", true, true, true},
+        {"wait:mail:buy:9", true, false, false},
+        {"wait:mail:buy:9", true, true, true},
+        {"wait:mail:buy", true, true, true},
+        {"wait:mail:buy:8", true, true, false},
+        {"wait:mail:vender", true, true, false},
+        {"wait:nenhum", true, true, false},
+    };
+    registerPanel("mail");
+    registerPanel("clan");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.wait) + (c.open ? " open" : " closed") + (c.answered ? " answered" : " waiting"));
+        qz::resetSystemsScriptState();
+        game_->openSysPanel("clan");  // closes mail
+        ASSERT_FALSE(isOpen("mail"));
+        if (c.open) ASSERT_TRUE(game_->openSysPanel("mail"));
+        game_->syncSysPanels();  // the view shows the document
+        ui_->update();
+        setenv("QZ_OPEN_SEQ", (std::string("nada,") + c.wait + ",clan").c_str(), 1);
+        qz::reloadTestHooksForTest();
+        LogCapture log;
+        readyBefore(100.0);
+        frameAt(100.0);
+        ASSERT_TRUE(log.hasLine("OPEN nada"));
+        // The call goes out after the first step, which it would hold.
+        if (c.open) panel("mail")->sendRpc("getMailList", nlohmann::json::array());
+        frameAt(102.5);  // the wait comes due
+        EXPECT_FALSE(log.hasLine(std::string("OPEN ") + c.wait)) << "no wait ends while a call is out";
+        if (c.open && c.answered) game_->sysPanelsRpcResult("getMailList", true, nlohmann::json::object());
+        frameAt(102.6);
+        EXPECT_EQ(log.hasLine(std::string("OPEN ") + c.wait), c.passes) << "the wait ended";
+        frameAt(105.1);
+        EXPECT_EQ(log.hasLine("OPEN clan"), c.passes) << "the step after it ran";
+        if (c.open && !c.answered) game_->sysPanelsRpcResult("getMailList", true, nlohmann::json::object());
+    }
+}
+
 TEST_F(ScriptedSequenceTest, BagUseStepFindsTheInstanceOfATemplate) {
     game_->inventory = nlohmann::json::parse(
         R"({"items": [{"templateId": "9"}, {"templateId": 9.7, "instanceId": 0}, {"templateId": 9, "instanceId": 44}]})");
     LogCapture log;
     setenv("QZ_OPEN_SEQ", "buse:9,buse:3", 1);
     qz::reloadTestHooksForTest();
+    readyBefore(13.0);
     frameAt(13.0);
     EXPECT_TRUE(log.contains("BUSE tid=9 inst=0"));  // the first numeric match has instance 0
     frameAt(15.6);
@@ -242,7 +340,10 @@ TEST_F(ScriptedSequenceTest, TapWithoutADocumentPushesNothing) {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     setenv("QZ_OPEN_SEQ", "tap:char,tap:pet,tap:bag", 1);
     qz::reloadTestHooksForTest();
+    LogCapture log;
+    readyBefore(13.0);
     for (double t = 13.0; t < 21.0; t += 2.5) frameAt(t);
+    ASSERT_TRUE(log.contains("OPEN tap:bag")) << "every step ran";
     SDL_PumpEvents();
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP), 0);
 }
@@ -259,6 +360,7 @@ TEST_F(ScriptedSequenceTest, TapPushesAClickOnTheFirstVisibleChild) {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     setenv("QZ_OPEN_SEQ", "tap:bag", 1);
     qz::reloadTestHooksForTest();
+    readyBefore(13.0);
     frameAt(13.0);
     SDL_Event events[8];
     const int n = SDL_PeepEvents(events, 8, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP);

@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_F(PanelsEndToEndTest, MapPanelOpensBothTabsAndAPushedBanNoticeShows) {
-    // Steps 2.5 s apart from 12 s on, each with a screenshot taken before it:
+    // Steps 2.5 s apart once the map has settled, each with a screenshot taken before it:
     // passo1 shows the local tab, passo2 the world tab.
     // The NPCs near the player are drawn from generated frames as blue as
     // the painting's sea: this run serves none of their frames.

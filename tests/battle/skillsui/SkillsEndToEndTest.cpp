@@ -75,7 +75,7 @@ TEST_F(SkillsEndToEndTest, TheWindowOpensAndALevelIsLearnedAfterConfirmation) {
 
 // Hovering a skill row shows its tooltip beside the pointer: the window
 // opens on the first tab and the pointer rests on the first row's icon once
-// the hook starts (after 12 s of game time; the step screenshots run every 2.5 s).
+// the hook starts (once the map has settled; the step screenshots run every 2.5 s).
 TEST_F(SkillsEndToEndTest, HoveringASkillRowShowsItsTooltip) {
     service.control(R"({"op": "skills-reset"})");
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SKILLS_OPEN=0,0", "QZ_TIP_AT=326,218",

@@ -35,7 +35,7 @@ const char* kTradeInventory = R"({"cid": 101, "inventory": {
     "questItems": [], "petItems": [], "firstSlotId": 2101, "slotCapacity": 294, "openSlotCapacity": 120,
     "tempBag": [], "currencies": {"money": 1500, "gold": 5000, "bonus": 5}}})";
 
-// Script steps every 2.5 s of game time from 12 s: enough idle steps for the
+// Script steps every 2.5 s of game time once the map has settled: enough idle steps for the
 // hook to ask (9 s), fill (2.5 s after the trade opens) and lock (2.5 s
 // later), then confirm with the password; the confirmation is tried twice in
 // case the partner's lock had not arrived yet.

@@ -61,24 +61,28 @@ double fy(double y) { return (300 + y - Fazenda::kHeight / 2) / 600; }
 TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     const float px = farmPlotSlots[0].cx / 2, py = farmPlotSlots[0].cy / 2;
     const std::string tap = "ptap:fazenda:" + std::to_string(px) + ":" + std::to_string(py);
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_CLOCK_RATE=1",
-                       "QZ_OPEN_SEQ=nada,sysact:sys:fazenda,nada," + tap +
-                           ",pact:fazenda:seed:trigo,nada,nada," + tap +
-                           ",nada,pact:fazenda:tab:store,pact:fazenda:sell:ovo,pact:fazenda:deliver:0,pact:fazenda:tab:orders,nada",
-                       "QZ_SAY_LOG=1", shotsEnv()}))
-        << client.error();
+    // The farm takes one action at a time and drops one asked for while
+    // another is out, so each action waits for the farm's replies before
+    // the next. The wheat ripens in 2 s of the service's wall time: the
+    // harvest comes five steps (12.5 s of game time, never less than 3.1 s
+    // of wall time at the fastest clock) after the planting's reply.
+    const std::string steps = "nada,sysact:sys:fazenda,wait:fazenda,nada," + tap +
+                              ",wait:fazenda,pact:fazenda:seed:trigo,wait:fazenda,nada,nada,nada,nada," + tap +
+                              ",wait:fazenda,nada,pact:fazenda:tab:store,wait:fazenda,pact:fazenda:sell:ovo,"
+                              "wait:fazenda,pact:fazenda:deliver:0,wait:fazenda,pact:fazenda:tab:orders,nada";
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=" + steps, "QZ_SAY_LOG=1", shotsEnv()})) << client.error();
     std::vector<unsigned char> bare, farm, farmLater, shop;
     int w = 0, h = 0, w1 = 0, h1 = 0;
     ASSERT_TRUE(shot(1, bare, w, h)) << log();
-    ASSERT_TRUE(shot(2, farm, w1, h1)) << log();
-    ASSERT_TRUE(shot(3, farmLater, w1, h1)) << log();
+    ASSERT_TRUE(shot(3, farm, w1, h1)) << log();
+    ASSERT_TRUE(shot(4, farmLater, w1, h1)) << log();
     ASSERT_EQ(w, 800);
     // The farm covers the map: its plots and its header are drawn.
     EXPECT_GT(changed(bare, farm, w, h, 0.1, 0.1, 0.9, 0.9), w * h / 4) << log();
     // The animals walk and play their frames in the pen between two pictures.
     EXPECT_GT(changed(farm, farmLater, w, h, fx(480), fy(250), fx(715), fy(385)), 40) << log();
     // The click on the empty plot opened the seed shop over the scene.
-    ASSERT_TRUE(shot(4, shop, w1, h1)) << log();
+    ASSERT_TRUE(shot(6, shop, w1, h1)) << log();
     EXPECT_GT(changed(farmLater, shop, w, h, fx(100), fy(60), fx(650), fy(400)), w * h / 8) << log();
     ASSERT_TRUE(client.waitUntil([&] { return sent("plant"); }, 180)) << log();
     const std::vector<json> first = acts();
@@ -108,7 +112,7 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
         std::vector<unsigned char> pixels;
-        for (int step : {2, 4, 10, 13})
+        for (int step : {3, 6, 17, 22})
             if (shot(step, pixels, w1, h1))
                 std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                        std::filesystem::path(keep) / ("farm-" + std::to_string(step) + ".bmp"),

@@ -45,20 +45,22 @@ protected:
 
 TEST_P(PetEvolutionEndToEndTest, EvolvesThePetTheServiceOffersAndReloads) {
     const char* window = GetParam();
-    // The real pace: the evolve step acts on the evolution data the opening
-    // asked for one step before, and the reply keeps wall time; a faster
-    // clock can bring the step first on a loaded machine, and the press
-    // then finds no pet to evolve.
+    // Every step acts on what the one before asked for, and the replies and
+    // pictures keep wall time: a wait for the window's replies and pictures
+    // follows each step, so that a loaded machine cannot bring the next one
+    // first (the evolve press would find no pet to evolve). The picture
+    // before the n-th acting step is therefore the one before step 2n.
     service.setValue("iconArt", "true");
-    ASSERT_TRUE(startPanel(window,
-                           "pet-evolution,pact:pet-evolution:evolve,pact:pet-evolution:tab:1,"
-                           "pact:pet-evolution:tab:2,pact:pet-evolution:contract:1,pact:pet-evolution:tab:3,"
-                           "pact:pet-evolution:bkKind:1,pact:pet-evolution:bkMon:503,nada",
-                           {"QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=1"}))
-        << client.error();
+    std::string steps;
+    for (const char* step : {"pet-evolution", "pact:pet-evolution:evolve", "pact:pet-evolution:tab:1",
+                             "pact:pet-evolution:tab:2", "pact:pet-evolution:contract:1", "pact:pet-evolution:tab:3",
+                             "pact:pet-evolution:bkKind:1", "pact:pet-evolution:bkMon:503"})
+        steps += std::string(step) + ",wait:pet-evolution,";
+    ASSERT_TRUE(startPanel(window, steps + "nada", {"QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1"})) << client.error();
+    const auto shotBefore = [](int n) { return 2 * n; };
     ASSERT_TRUE(readBareMap()) << log();
     for (int step = 1; step <= 2; ++step) {
-        const long changed = changedSinceBareMap(step);
+        const long changed = changedSinceBareMap(shotBefore(step));
         ASSERT_GE(changed, 0) << "step " << step << "\n" << log();
         EXPECT_GT(changed, panelArea() / 3) << "step " << step;
     }
@@ -76,15 +78,16 @@ TEST_P(PetEvolutionEndToEndTest, EvolvesThePetTheServiceOffersAndReloads) {
     ASSERT_TRUE(client.waitUntil([&] { return callsOf("contractPet").size() == 1; }, 180)) << petCalls().dump();
     EXPECT_EQ(callsOf("contractPet"), json::array({json::array({nullptr, 1, false})}));
     const long small = panelArea() / 400;
-    EXPECT_GT(ringPixels(4, true, 1, 8), small);
-    EXPECT_GT(ringPixels(4, false, 1, 24), small / 4);
-    EXPECT_EQ(ringPixels(4, true, 1, 13), 0);
-    EXPECT_GT(ringPixels(5, true, 1, 13), small);
-    EXPECT_EQ(ringPixels(5, true, 1, 8), 0);
+    EXPECT_GT(ringPixels(shotBefore(4), true, 1, 8), small);
+    EXPECT_GT(ringPixels(shotBefore(4), false, 1, 24), small / 4);
+    EXPECT_EQ(ringPixels(shotBefore(4), true, 1, 13), 0);
+    EXPECT_GT(ringPixels(shotBefore(5), true, 1, 13), small);
+    EXPECT_EQ(ringPixels(shotBefore(5), true, 1, 8), 0);
     ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] +20 de experiência") != std::string::npos; }, 180))
         << log();
     // The handbook's pages differ from one another on screen.
-    for (int step = 6; step <= 8; ++step) EXPECT_GT(changedSinceBareMap(step), panelArea() / 3) << "step " << step;
+    for (int step = 6; step <= 8; ++step)
+        EXPECT_GT(changedSinceBareMap(shotBefore(step)), panelArea() / 3) << "step " << step;
     const std::string text = log();
     EXPECT_NE(text.find("OPEN pet-evolution"), std::string::npos) << text;
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;

@@ -22,7 +22,7 @@ namespace {
 using json = nlohmann::json;
 
 const char* const kPmGreeting = "Olá! Mensagem de teste do mensageiro.";
-// Idle steps from 12 s of game time, one every 2.5 s, each after its
+// Idle steps from when the map has settled, one every 2.5 s, each after its
 // screenshot: enough for a slow machine to get its answers in between.
 std::string pmIdleSteps() {
     std::string steps = "QZ_OPEN_SEQ=espera";
