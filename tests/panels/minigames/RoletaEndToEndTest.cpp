@@ -115,18 +115,20 @@ TEST_P(RoletaEndToEndTest, AMerchantClickOpensTheWheelThatStopsOnTheServiceSlot)
     service.setValue("iconArt", "true");
     service.control(R"({"op": "roleta-on"})");
     service.control(R"({"op": "roleta-set", "spins": [7]})");
-    // The panel script: the book roulette, a free spin, three steps of
-    // looking, the claim and two looks after it. A picture before each step
-    // ("passoN") and one 0.75 s after it ("doN"). The real pace: a slow
-    // frame then spans a small part of the 2.5 s spin.
+    // The panel script: a wait for the wheel the merchant's click opens (the
+    // hook opens no panel of its own, so the wheel is the merchant's), the
+    // book roulette, a free spin, three steps of looking, the claim and two
+    // looks after it. A picture before each step ("passoN") and one 0.75 s
+    // after it ("doN"). The real pace: a slow frame then spans a small part
+    // of the 2.5 s spin.
     ASSERT_TRUE(start({"QZ_WINDOW=" + std::to_string(size.width) + "x" + std::to_string(size.height),
-                       "QZ_CLOCK_RATE=1", "QZ_SAY_LOG=1", "QZ_NPC_TAP=7301", "QZ_SYSPANEL=roleta",
-                       "QZ_SYSPANEL_DO=book;spin;olhar;olhar;olhar;claim;olhar;olhar", shotsEnv()}))
+                       "QZ_CLOCK_RATE=1", "QZ_SAY_LOG=1", "QZ_NPC_TAP=7301", "QZ_SYSPANEL=-",
+                       "QZ_SYSPANEL_DO=wait:roleta;book;spin;olhar;olhar;olhar;claim;olhar;olhar", shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return called("roletaClaim"); }, 240)) << log();
     std::vector<unsigned char> px;
     int w = 0, h = 0;
-    ASSERT_TRUE(picture("passo8.bmp", px, w, h)) << log();
+    ASSERT_TRUE(picture("passo9.bmp", px, w, h)) << log();
 
     // The click on the merchant went out and named him in every roulette call.
     EXPECT_TRUE(clickSent(7301));
@@ -143,7 +145,7 @@ TEST_P(RoletaEndToEndTest, AMerchantClickOpensTheWheelThatStopsOnTheServiceSlot)
     EXPECT_EQ(calls[1]["args"][2], json({{"paid", 0}}));
 
     // Before the spin: the wheel at rest, nothing lit.
-    ASSERT_TRUE(picture("passo2.bmp", px, w, h)) << log();
+    ASSERT_TRUE(picture("passo3.bmp", px, w, h)) << log();
     ASSERT_EQ(w, size.width);
     ASSERT_EQ(h, size.height);
     const Box box = wheelBox(px, w, h);
@@ -151,7 +153,7 @@ TEST_P(RoletaEndToEndTest, AMerchantClickOpensTheWheelThatStopsOnTheServiceSlot)
     EXPECT_EQ(litSlot(px, w, box), -1);
     // While it spins the light moves on.
     std::set<int> lit;
-    for (const char* name : {"do2.bmp", "passo3.bmp", "do3.bmp"}) {
+    for (const char* name : {"do3.bmp", "passo4.bmp", "do4.bmp"}) {
         ASSERT_TRUE(picture(name, px, w, h)) << log();
         const int slot = litSlot(px, w, wheelBox(px, w, h));
         EXPECT_GE(slot, 0) << name;
@@ -159,12 +161,12 @@ TEST_P(RoletaEndToEndTest, AMerchantClickOpensTheWheelThatStopsOnTheServiceSlot)
     }
     EXPECT_GE(lit.size(), 2u) << "the lit slot did not move";
     // Stopped: the service's slot stays lit, at rest and just before the claim.
-    for (const char* name : {"do5.bmp", "passo6.bmp"}) {
+    for (const char* name : {"do6.bmp", "passo7.bmp"}) {
         ASSERT_TRUE(picture(name, px, w, h)) << log();
         EXPECT_EQ(litSlot(px, w, wheelBox(px, w, h)), 7) << name;
     }
     // After the claim the wheel is gone.
-    ASSERT_TRUE(picture("passo8.bmp", px, w, h)) << log();
+    ASSERT_TRUE(picture("passo9.bmp", px, w, h)) << log();
     EXPECT_LT(wheelBox(px, w, h).right, 0) << "the wheel is still open after the claim";
 
     const std::string text = log();
@@ -173,8 +175,8 @@ TEST_P(RoletaEndToEndTest, AMerchantClickOpensTheWheelThatStopsOnTheServiceSlot)
     EXPECT_EQ(text.find("Nao foi possivel"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (const char* name : {"passo1", "do1", "passo2", "do2", "passo3", "do3", "passo4", "do4", "do5",
-                                 "passo6", "do6", "passo7", "passo8"}) {
+        for (const char* name : {"passo2", "do2", "passo3", "do3", "passo4", "do4", "passo5", "do5", "do6", "passo7",
+                                 "do7", "passo8", "passo9"}) {
             std::error_code ec;
             std::filesystem::copy_file(cache / "shots" / (std::string(name) + ".bmp"),
                                        std::filesystem::path(keep) /
