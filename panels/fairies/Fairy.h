@@ -85,6 +85,11 @@ private:
     std::string overviewPage(const nlohmann::json& fairy);
     std::string feedingPage(const nlohmann::json& fairy);
     std::string growthPage(const nlohmann::json& fairy);
+    // The looks page (tab 2), the skill learning page (5) and the skill
+    // sequence page (1).
+    std::string looksPageView(const nlohmann::json& fairy);
+    std::string learnPageView(const nlohmann::json& fairy);
+    std::string sequencePageView(const nlohmann::json& fairy);
 };
 
 // The fruits a fairy eats for experience, small to large.

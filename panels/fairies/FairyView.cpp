@@ -13,6 +13,7 @@
 #include "panels/fairies/FairyRecords.h"
 #include "rml/core/ElementDocument.h"
 #include "util/Json.h"
+#include "util/Utf8.h"
 
 namespace qz {
 namespace {
@@ -104,6 +105,24 @@ std::string bonusCell(float x, float y, float w, float h, const std::string& tex
     return "<div class=\"tx\" style=\"" + plainBoxStyle(x, y, w, h) + "line-height:" + f2(h) +
            "dp; font-size:11dp; color:#d9c39a;\">" + escRml(text) +
            "<span style=\"position:static; display:inline; color:#00ff00;\">" + escRml(bonus) + "</span></div>";
+}
+
+std::string plainRow(float x, float y, float w, float h, bool marked) {
+    return "<div class=\"row" + std::string(marked ? " sel" : "") + "\" style=\"" + plainBoxStyle(x, y, w, h) + "\"></div>";
+}
+
+std::string iconImage(float x, float y, float w, float h, const json& record) {
+    const std::string path = iconImagePath(jsonStr(record, "iconCode"));
+    if (path.empty()) return "";
+    return "<img src=\"" + escRml(path) + "\" style=\"" + plainBoxStyle(x, y, w, h) + "\"/>";
+}
+
+// A look's state as the service writes it: booleans or numbers.
+bool lookFlag(const json& look, const char* key) {
+    const auto it = look.is_object() ? look.find(key) : look.end();
+    if (it == look.end()) return false;
+    if (it->is_boolean()) return it->get<bool>();
+    return jsonNumOr(look, key, 0) != 0;
 }
 
 }  // namespace
@@ -263,7 +282,150 @@ std::string Fairy::markup() {
             if (tab == 0) out += overviewPage(*fairy);
             else if (tab == 3) out += feedingPage(*fairy);
             else if (tab == 4) out += growthPage(*fairy);
+            else if (tab == 5) out += learnPageView(*fairy);
+            else if (tab == 1) out += sequencePageView(*fairy);
+            else out += looksPageView(*fairy);
             if (!message.empty()) out += fairyLabel(16, 408, 408, 16, 10.5f, "#9fe0a8", message, "left");
+        }
+    }
+    return out;
+}
+
+std::string Fairy::looksPageView(const json& fairy) {
+    const bool guard = jsonNumOr(fairy, "state", 0) == 1;
+    std::string out = fairyLabel(170, 74, 250, 16, 12, "#ffd77a", guard ? "Elfo Vestir" : "Ponha o elfo em guarda para vestir",
+                                 "left", true);
+    const int n = static_cast<int>(std::min<std::size_t>(looks.size(), 1u << 20));
+    const int pages = std::max(1, (n + 5) / 6);
+    looksPage = std::clamp(looksPage, 0, pages - 1);
+    for (int i = 0; i < 6; ++i) {
+        const int k = looksPage * 6 + i;
+        if (k >= n) break;
+        const json& look = looks[static_cast<std::size_t>(k)];
+        const float y = 94.0f + 36.0f * static_cast<float>(i);
+        const bool unlocked = lookFlag(look, "unlocked"), shown = lookFlag(look, "showing");
+        const long long tid = static_cast<long long>(std::clamp(jsonNumOr(look, "tid", 0), -9.2e17, 9.2e17));
+        out += plainRow(170, y, 250, 32, shown);
+        out += fairyLabel(178, y, 130, 32, 11.5f, "#ffffff", jsonStr(look, "name"), "left", true);
+        const char* label = !unlocked ? "Ativar" : shown ? "Ocultar" : "Mostrar";
+        const int operation = !unlocked ? 1 : shown ? 2 : 0;
+        out += fairyButton(320, y + 3, 92, 26, label, "skin", std::to_string(tid * 10 + operation), guard, 10.5f);
+    }
+    out += fairyButton(170, 316, 30, 22, "<", "spage", "-1", looksPage > 0, 11);
+    out += fairyLabel(202, 316, 60, 22, 10.5f, "#d9c39a", std::to_string(looksPage + 1) + "/" + std::to_string(pages), "center");
+    out += fairyButton(264, 316, 30, 22, ">", "spage", "1", looksPage + 1 < pages, 11);
+    return out;
+}
+
+std::string Fairy::learnPageView(const json& fairy) {
+    std::string out;
+    for (int b = 0; b < 5; ++b)
+        out += fairyButton(170 + 51.0f * static_cast<float>(b), 74, 48, 22, std::to_string(b + 1), "stab", std::to_string(b),
+                           b != learnPage, 11);
+    const json skills = fairy.is_object() && fairy.contains("skills") && fairy["skills"].is_array() ? fairy["skills"] : json::array();
+    for (int i = 0; i < 4; ++i) {
+        const float y = 102.0f + 36.0f * static_cast<float>(i);
+        out += plainRow(170, y, 250, 32, false);
+        const long long g = static_cast<long long>(i) + static_cast<long long>(learnPage) * 4;
+        if (g >= 0 && static_cast<std::size_t>(g) < skills.size()) {
+            const json skill = jsonAsObject(skills[static_cast<std::size_t>(g)]);
+            const double level = jsonNumOr(skill, "level", 0);
+            out += iconImage(174, y + 3, 26, 26, skill);
+            out += fairyLabel(206, y, 130, 32, 11, "#ffffff", jsonStr(skill, "name") + "  Nv " + integer(skill, "level"), "left",
+                              true);
+            out += fairyButton(340, y + 3, 76, 26, level >= 3 ? "máximo" : "subir", "up", std::to_string(g), level < 3, 10.5f);
+        } else {
+            out += fairyLabel(178, y, 200, 32, 10.5f, "#6b5a3a", "vazio", "left");
+        }
+    }
+    out += fairyLabel(170, 252, 250, 16, 10.5f, "#d9c39a",
+                      "Livros de treino: " + std::to_string(bagCount(3583)) + "   (nível 1→2: 1, 2→3: 3)", "left");
+    out += fairyLabel(170, 270, 250, 16, 11, "#ffd77a", "Aprendizado de habilidades", "left", true);
+    const json books = skillBooks();
+    if (!books.is_array() || books.empty())
+        out += fairyLabel(170, 288, 250, 28, 10.5f, "#8a7a58", "Sem itens de habilidade do elfo na bolsa.", "left");
+    else
+        for (std::size_t i = 0; i < std::min<std::size_t>(books.size(), 2); ++i) {
+            const json book = jsonAsObject(books[i]);
+            const float y = 288.0f + 26.0f * static_cast<float>(i);
+            const std::int64_t tpl = static_cast<std::int64_t>(jsonNumOr(book, "tpl", 0));
+            out += rowButton(170, y, 170, 24, "lpick", std::to_string(tpl), tpl == pickedBook);
+            out += fairyLabel(176, y, 160, 24, 10.5f, "#ffffff", jsonStr(book, "name"), "left", true);
+        }
+    out += fairyButton(346, 288, 74, 24, "Aprender", "learn", std::to_string(pickedBook),
+                       pickedBook >= 1 && bagCount(pickedBook) > 0, 10.5f);
+    out += fairyButton(346, 316, 74, 24, "Config.", "tab", "1", true, 10.5f);
+    out += wrapLabel(170, 346, 250, 40, 9.5f, "#b8a67c",
+                     "Elfo de talento Bom ou acima aprende; cada magia uma vez; o nível sobe com o Livro de treino de herança.");
+    return out;
+}
+
+std::string Fairy::sequencePageView(const json& fairy) {
+    const json skills = fairy.is_object() && fairy.contains("skills") && fairy["skills"].is_array() ? fairy["skills"] : json::array();
+    std::vector<json> spells;
+    int talents = 0;
+    for (const json& entry : skills) {
+        const json skill = jsonAsObject(entry);
+        if (jsonNumOr(skill, "kind", 0) == 1) spells.push_back(skill);
+        else ++talents;
+    }
+    std::string out = fairyLabel(170, 74, 250, 16, 12, "#ffd77a", "Magias (toque para escolher)", "left", true);
+    const int s = static_cast<int>(std::min<std::size_t>(spells.size(), 1u << 20));
+    const int pages = std::max(1, (s + 2) / 3);
+    skillPage = std::clamp(skillPage, 0, pages - 1);
+    for (int k = 0; k < 3; ++k) {
+        const int at = skillPage * 3 + k;
+        if (at >= s) break;
+        const json& spell = spells[static_cast<std::size_t>(at)];
+        const float y = 92.0f + 30.0f * static_cast<float>(k);
+        const std::int64_t id = static_cast<std::int64_t>(jsonNumOr(spell, "id", 0));
+        out += rowButton(170, y, 196, 27, "pickskill", std::to_string(id), id == pickedSkill);
+        out += iconImage(173, y + 2, 23, 23, spell);
+        out += fairyLabel(200, y, 160, 27, 11, "#ffffff",
+                          jsonStr(spell, "name") + "  Nv " + integer(spell, "level") + "/" + integer(spell, "maxLevel", 3), "left",
+                          true);
+        std::size_t m = 0;
+        while (m < skills.size() && static_cast<std::int64_t>(jsonNumOr(jsonAsObject(skills[m]), "id", 0)) != id) ++m;
+        out += fairyButton(370, y, 50, 27, "+Nivel", "up", std::to_string(m),
+                           jsonNumOr(spell, "level", 0) < jsonNumOr(spell, "maxLevel", 3), 10);
+    }
+    out += fairyButton(170, 184, 30, 20, "<", "lpage", "-1", skillPage > 0, 11);
+    out += fairyLabel(202, 184, 60, 20, 10.5f, "#d9c39a", std::to_string(skillPage + 1) + "/" + std::to_string(pages), "center");
+    out += fairyButton(264, 184, 30, 20, ">", "lpage", "1", skillPage + 1 < pages, 11);
+    out += fairyLabel(300, 184, 120, 20, 10.5f, "#b8a67c",
+                      "Livros: " + std::to_string(bagCount(3583)) + "   Talentos: " + std::to_string(talents), "right");
+    for (int r = 0; r < 3; ++r) {
+        const float y = 208.0f + 40.0f * static_cast<float>(r);
+        out += fairyButton(170, y, 56, 34, r == selectedRow ? "Em uso" : "Usar", "use", std::to_string(r), true, 10);
+        for (int p = 0; p < 5; ++p) {
+            const float x = 230.0f + 38.0f * static_cast<float>(p);
+            const std::int64_t v = skillSlots[r][p];
+            out += rowButton(x, y, 34, 34, "slot", std::to_string(r * 10 + p), v != 0);
+            if (v == 0) {
+                out += fairyLabel(x, y, 34, 34, 10, "#6b5a3a", std::to_string(p + 1), "center");
+                continue;
+            }
+            const std::optional<json> skill = skillById(fairy, v);
+            const std::string icon = skill ? iconImage(x + 2, y + 2, 30, 30, *skill) : std::string();
+            if (!icon.empty())
+                out += icon;
+            else
+                out += fairyLabel(x, y, 34, 34, 9, "#fff", skill ? utf8PrefixBytes(jsonStr(*skill, "name"), 4) : std::string("?"),
+                                  "center");
+        }
+    }
+    out += wrapLabel(170, 330, 250, 28, 10, "#b8a67c",
+                     "Posicao 1 vale nas rodadas 1, 6, 11...; vazia = sem magia. Toque numa posicao cheia sem magia escolhida para "
+                     "limpar.");
+    out += fairyButton(170, 376, 90, 28, "Sem uso", "use", "-1", selectedRow != -1, 11);
+    out += fairyButton(330, 376, 90, 28, configChanged ? "Salvar *" : "Salvar", "save", "", true, 11);
+    const json books = skillBooks();
+    if (books.is_array() && !books.empty()) {
+        out += fairyLabel(170, 358, 120, 16, 10.5f, "#ffd77a", "Aprender:", "left", true);
+        for (std::size_t i = 0; i < std::min<std::size_t>(books.size(), 2); ++i) {
+            const json book = jsonAsObject(books[i]);
+            out += fairyButton(226 + 100.0f * static_cast<float>(i), 355, 98, 20, utf8PrefixBytes(jsonStr(book, "name"), 16), "learn",
+                               std::to_string(static_cast<std::int64_t>(jsonNumOr(book, "tpl", 0))), true, 9);
         }
     }
     return out;

@@ -4,6 +4,7 @@
 // overview, feeding and growth pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,95 @@ TEST_F(FairyTest, OverviewAndGrowthPagesShowTheFairysNumbers) {
     frame(1.5);
     view();
     EXPECT_FALSE(has(">+35<"));
+}
+
+TEST_F(FairyTest, TheLooksPagePagesTheLooksWithOneButtonByState) {
+    json guard = fairy(7, 40, 2, "Lua", 1);
+    Fairy& p = openWith(json::array({guard}));
+    act("sel", "7");
+    act("tab", "2");
+    EXPECT_EQ(calls("getFairyResAndList"), std::vector<json>({json::array({nullptr})}));
+    EXPECT_TRUE(has(">Elfo Vestir<")) << dyn();
+    EXPECT_TRUE(has(">1/1<")) << "no looks: one page";
+    EXPECT_TRUE(has("class=\"bt off\" data-act=\"spage\" data-id=\"-1\""));
+    EXPECT_TRUE(has("class=\"bt off\" data-act=\"spage\" data-id=\"1\""));
+    json looks = json::array({{{"tid", 5}, {"name", "Brisa"}, {"unlocked", true}, {"showing", 0}},
+                              {{"tid", 6}, {"name", "Chama"}, {"unlocked", 1}, {"showing", true}},
+                              {{"tid", 8}, {"name", "Gelo"}}});
+    for (int i = 0; i < 10; ++i) looks.push_back({{"tid", 20 + i}, {"name", "L" + std::to_string(i)}});
+    result("getFairyResAndList", true, json{{"list", looks}});
+    view();
+    EXPECT_TRUE(has(">1/3<")) << "thirteen looks, six a page\n" << dyn();
+    const auto skinButton = [&](const char* id) {
+        Rml::Element* b = panel()->document->QuerySelector(std::string("[data-act=skin][data-id=\"") + id + "\"]");
+        return b ? b->GetInnerRML() : std::string("<none>");
+    };
+    EXPECT_EQ(skinButton("50"), "Mostrar") << "unlocked (a boolean), not shown (0): tid x 10";
+    EXPECT_EQ(skinButton("62"), "Ocultar");
+    EXPECT_EQ(skinButton("81"), "Ativar");
+    EXPECT_TRUE(has("class=\"row sel\"")) << "the shown look's row is marked";
+    act("spage", "5");
+    view();
+    EXPECT_EQ(p.looksPage, 2) << "held to the last page";
+    const std::vector<std::string> lastPage = texts("[data-act=skin]");
+    EXPECT_EQ(std::count(lastPage.begin(), lastPage.end(), std::string("Ativar")), 1);
+
+    // At rest: the title asks for guard and every look button is off.
+    json rest = guard;
+    rest["state"] = 0;
+    result("initCharFairy", true, json{{"list", json::array({rest})}, {"activeId", 0}});
+    view();
+    EXPECT_TRUE(has(">Ponha o elfo em guarda para vestir<")) << dyn();
+    std::vector<Rml::Element*> buttons;
+    panel()->document->QuerySelectorAll(buttons, "[data-act=skin]");
+    ASSERT_FALSE(buttons.empty());
+    for (Rml::Element* b : buttons) EXPECT_TRUE(b->IsClassSet("off"));
+}
+
+TEST_F(FairyTest, TheSkillPagesListSkillsSpellsSequencesAndBooks) {
+    json f = fairy(7, 40, 2, "Lua", 1);
+    json skills = json::array();
+    for (int i = 0; i < 9; ++i)
+        skills.push_back({{"id", 900 + i}, {"kind", i < 7 ? 1 : 2}, {"level", i == 0 ? 3 : 1}, {"maxLevel", 3},
+                          {"name", i == 1 ? "Raio" : "Magia " + std::to_string(i)}});
+    f["skills"] = skills;
+    Fairy& p = openWith(json::array({f}));
+    act("sel", "7");
+    act("tab", "5");
+    EXPECT_TRUE(has(">Magia 0  Nv 3<")) << dyn();
+    Rml::Element* top = panel()->document->QuerySelector("[data-act=up][data-id=\"0\"]");
+    ASSERT_NE(top, nullptr) << dyn();
+    EXPECT_TRUE(top->IsClassSet("off")) << "level 3 is the top";
+    Rml::Element* next = panel()->document->QuerySelector("[data-act=up][data-id=\"1\"]");
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->IsClassSet("off"));
+    EXPECT_TRUE(has(">máximo<"));
+    EXPECT_TRUE(has(">Sem itens de habilidade do elfo na bolsa.<"));
+    act("stab", "2");
+    view();
+    EXPECT_TRUE(has(">Magia 8  Nv 1<")) << "page 3 holds the ninth skill";
+    std::vector<std::string> shown = texts(".tx");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string("vazio")), 3);
+    act("stab", "4");
+    view();
+    shown = texts(".tx");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string("vazio")), 4);
+
+    act("tab", "1");
+    view();
+    EXPECT_TRUE(has(">1/3<")) << "seven spells, three a page\n" << dyn();
+    EXPECT_TRUE(has("Talentos: 2<")) << "talents are counted, not listed";
+    EXPECT_FALSE(has("Magia 7  Nv")) << dyn();
+    act("pickskill", "901");
+    act("slot", "0");  // "Raio" into row 0, place 0
+    view();
+    EXPECT_TRUE(has(">Raio<")) << "a four-letter name without an icon shows whole\n" << dyn();
+    EXPECT_TRUE(has(">Salvar *<"));
+    act("pickskill", "902");
+    act("slot", "1");
+    view();
+    EXPECT_TRUE(has(">Magi<")) << "a longer name is cut after four bytes";
+    (void)p;
 }
 
 }  // namespace
