@@ -189,8 +189,9 @@ int Arquivo::readyCount() const {
     if (!loaded) return 0;
     const json* cats = listAt(data, "cats");
     if (!cats) return 0;
+    // A count below zero is a broken state, not a debt against the others.
     long long sum = 0;
-    for (const json& c : *cats) sum += intOf(c, "ready");
+    for (const json& c : *cats) sum += std::max(intOf(c, "ready"), 0);
     return clampToInt<int>(static_cast<double>(sum));
 }
 

@@ -320,6 +320,37 @@ TEST_F(ArquivoFakeFileTest, AGoodFileIsTheStateAndTheCallsAreSimulated) {
     for (const char* m : {"arquivoRegister", "arquivoClaim", "arquivoRegisterAll"}) EXPECT_TRUE(calls(m).empty()) << m;
 }
 
+TEST_F(ArquivoPanelTest, HostileValuesInTheStateAreReadWithDefaults) {
+    Arquivo& p = open();
+    const json values[] = {json("abc"), json(1e300), json(-1e300), json(nullptr), json::array({1}), json::object(),
+                           json(true), json("9999999999999999999999")};
+    for (const json& v : values) {
+        SCOPED_TRACE(v.dump());
+        json state = archive();
+        for (const char* key : {"level", "maxLevel", "points", "levelFrom", "levelTo", "catalog", "registered",
+                                "resonance", "levelBonus", "bonus", "props"})
+            state[key] = v;
+        for (json& c : state["cats"]) {
+            for (const char* key : {"count", "total", "points", "ready", "perPoint", "milestones"}) c[key] = v;
+            for (json& e : c["entries"])
+                for (const char* key : {"id", "s", "q", "c", "ts"}) e[key] = v;
+        }
+        state["cats"].push_back(v);
+        push("onArquivoData", state);
+        ASSERT_TRUE(p.loaded);
+        EXPECT_FALSE(inner("dyn").empty());
+        act("flt", "0");
+        act("sel", "0");
+        act("reg");
+        act("cat", "2");
+        act("claim", "1");
+        EXPECT_GE(p.readyCount(), 0);
+        result("arquivoRegister", true, json::object());
+        result("arquivoClaim", true, json::object());
+        act("cat", "0");
+    }
+}
+
 TEST_F(ArquivoPanelTest, NamesAndBonusesFromTheState) {
     Arquivo& p = open();
     push("onArquivoData", archive());
