@@ -157,6 +157,8 @@ void Arquivo::applyData(const json& state) {
     data = state;
     loaded = true;
     dirty = true;
+    SDL_Log("ARQUIVO: estado com %d registros, %d prontos", clampToInt<int>(jsonNumOr(data, "registered", 0)),
+            readyCount());
 }
 
 void Arquivo::rpc(const std::string& method, bool, const json&) {
