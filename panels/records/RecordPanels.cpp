@@ -6,6 +6,7 @@
 #include "panels/SysPanel.h"
 #include "panels/WorldResetHooks.h"
 #include "panels/records/AchievePanel.h"
+#include "panels/records/ArquivoPanel.h"
 #include "panels/records/Achievements.h"
 #include "panels/records/PlayerInfoPanel.h"
 #include "panels/records/RankPanel.h"
@@ -16,6 +17,7 @@ void registerRecordPanels(PanelRegistry& registry) {
     registry["achievements"] = [] { return std::make_shared<AchievePanel>(); };
     registry["pinfo"] = [] { return std::make_shared<PInfo>(); };
     registry["rank"] = [] { return std::make_shared<Rank>(); };
+    registry["arquivo"] = [] { return std::make_shared<Arquivo>(); };
     addWorldResetHook(clearAchievePanelGlobals);
 }
 

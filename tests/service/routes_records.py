@@ -21,6 +21,20 @@ Remote calls (POST /api/rpc; each is recorded, see "records-log"):
                                  else {"ok": false} with "onSystemSay" ["[Conquista] Nada a
                                  receber."]
 
+    "arquivoInfo" [null]      -> {"ok": true}, with the push "onArquivoData" [state]: five
+                                 categories ("moda", "voo", "col", "captura", "mascote"; the last
+                                 not released, "total" 0), entries in every state, milestones,
+                                 "props", "bonus"
+    "arquivoRegister" [null, category key, entry id]
+                              -> a ready entry (state 1) becomes registered (2, "ts" now) and
+                                 the counts, points and milestones follow; {"ok": true} and the
+                                 push "onArquivoData"; anything else {"ok": false} and the push
+                                 of the unchanged state
+    "arquivoRegisterAll" [null, ""]
+                              -> every ready entry of every category registered, as above
+    "arquivoClaim" [null, category key, milestone index]
+                              -> a ready milestone (state 1) becomes claimed (2), as above
+
     "rankGet" [null, "exp"]   -> {"data": 50 entries} by experience: "id", "name", "classId",
                                  "gender", "level", "online" (places 1 and 2 with a "look":
                                  wing, weapon and dress codes and "dressName"); the own
@@ -38,10 +52,12 @@ Control ops (POST /__control):
     {"op": "records-log"}                 the recorded calls and inspections
     {"op": "records-reset"}               forgets claims, completions and the log
     {"op": "records-set", "cid"?: 101, "data": {...}}   laid over a character's record
+    {"op": "arquivo-set", "cid"?: 101, "state": {...}}   a character's whole archive state
 """
 
 import copy
 import sys
+import time
 
 import sessions
 
@@ -97,6 +113,59 @@ PROFILES = {
                    "qualityType": 11, "starType": 9, "makerActive": True,
                    "weaponResCode": "2070390001", "primaryWeaponResCode": "2070100003"}},
 }
+
+
+ARQ_QUALITY_POINTS = {1: 1, 2: 2, 3: 3, 4: 5, 5: 8}
+
+
+def _arq_entry(eid, s, q, name, icon, how, c=0):
+    return {"id": eid, "s": s, "q": q, "n": name, "i": icon, "h": how, "c": c, "ts": 0}
+
+
+def _arquivo_state():
+    cats = [
+        {"key": "moda", "name": "Modas", "short": "Moda", "perPoint": [[1, 2], [3, 1]],
+         "entries": [_arq_entry(9001, 1, 4, "Manto da Aurora", "4030200180051", "Loja de modas."),
+                     _arq_entry(9002, 2, 2, "Capa Simples", "4030200180052", "Missão inicial."),
+                     _arq_entry(9003, 0, 5, "Veste do Dragão", "4030200180053", "Evento de inverno.")],
+         "milestones": [{"i": 0, "need": 1, "st": 1, "props": [[1, 20]]},
+                        {"i": 1, "need": 3, "st": 0, "props": [[1, 40], [3, 10]]}]},
+        {"key": "voo", "name": "Modas voadoras", "short": "Voo", "perPoint": [[2, 3]],
+         "entries": [_arq_entry(9101, 1, 3, "Asas de Cristal", "4070200600135", "Roleta da sorte.")],
+         "milestones": [{"i": 0, "need": 1, "st": 0, "props": [[2, 15]]}]},
+        {"key": "col", "name": "Colecionáveis", "short": "Col.", "perPoint": [[4, 5]],
+         "entries": [_arq_entry(9201, 1, 1, "Concha Antiga", "4030200100014", "Praias do sul.", 3),
+                     _arq_entry(9202, 0, 3, "Moeda de Ouro", "4030200100015", "Chefes de masmorra.")],
+         "milestones": [{"i": 0, "need": 1, "st": 0, "props": [[4, 30]]}]},
+        {"key": "captura", "name": "Capturas", "short": "Capt.", "perPoint": [[5, 1]],
+         "entries": [_arq_entry(9301, 2, 2, "Lobo Cinzento", "4030200170014", "Floresta de Orvel.")],
+         "milestones": []},
+        {"key": "mascote", "name": "Mascotes", "short": "Masc.", "perPoint": [[1, 1]],
+         "entries": [], "milestones": [], "total": 0},
+    ]
+    state = {"cats": cats, "level": 2, "maxLevel": 30, "points": 0, "levelFrom": 3, "levelTo": 10,
+             "levelBonus": [[1, 10], [2, 5]], "nextLevelBonus": [[1, 15], [2, 8]], "catalog": 7,
+             "registered": 0, "resonance": {"active": 0, "tier": 0, "min": 10},
+             "props": [[1, "Vida"], [2, "Ataque"], [3, "Defesa"], [4, "Velocidade"], [5, "Crítico"]],
+             "bonus": {"registros": [[1, 4]], "marcos": [], "nivel": [[1, 10]], "ressonancia": [],
+                       "total": [[1, 14]]}}
+    for c in cats:
+        c.setdefault("total", len(c["entries"]))
+        _arq_recount(state, c)
+    return state
+
+
+def _arq_recount(state, cat):
+    regs = [e for e in cat["entries"] if e["s"] == 2]
+    old = cat.get("points", 0)
+    cat["count"] = len(regs)
+    cat["ready"] = sum(1 for e in cat["entries"] if e["s"] == 1)
+    cat["points"] = sum(ARQ_QUALITY_POINTS.get(e["q"], 1) for e in regs)
+    for m in cat["milestones"]:
+        if m["st"] == 0 and m["need"] <= cat["count"]:
+            m["st"] = 1
+    state["points"] = state.get("points", 0) + cat["points"] - old
+    state["registered"] = sum(c.get("count", 0) for c in state["cats"])
 
 
 RANK_NAMES = ["Outro", "Brisa", "Corvo", "Duna", "Heroi", "Faísca", "Garoa", "Horizonte", "Íris", "Jade"]
@@ -182,6 +251,55 @@ def register(router, state):
     answer("getOtherAchievements", get_other)
     answer("getAchieveAward", claim)
 
+    def arq_of(cid):
+        arq = state.records.setdefault("arquivo", {})
+        return arq.setdefault(cid, _arquivo_state())
+
+    def arq_answer(method, change):
+        def fn(cid, d, args):
+            st = arq_of(cid)
+            ok = change(st, args)
+            return {"ok": True, "result": {"ok": bool(ok)},
+                    "envelope": {"events": [{"name": "onArquivoData", "args": [copy.deepcopy(st)]}]}}
+        answer(method, fn)
+
+    def arq_cat(st, key):
+        return next((c for c in st["cats"] if c["key"] == key), None) if isinstance(key, str) else None
+
+    def arq_register(st, args):
+        cat = arq_cat(st, arg(args, 1))
+        eid = arg(args, 2)
+        entry = next((e for e in cat["entries"] if e["id"] == eid), None) if cat else None
+        if entry is None or entry["s"] != 1:
+            return False
+        entry["s"], entry["ts"] = 2, int(time.time())
+        if cat["key"] == "col":
+            entry["c"] = max(entry.get("c", 0) - 1, 0)
+        _arq_recount(st, cat)
+        return True
+
+    def arq_register_all(st, args):
+        done = False
+        for cat in st["cats"]:
+            for e in cat["entries"]:
+                if e["s"] == 1:
+                    e["s"], e["ts"], done = 2, int(time.time()), True
+            _arq_recount(st, cat)
+        return done
+
+    def arq_claim(st, args):
+        cat = arq_cat(st, arg(args, 1))
+        m = next((m for m in cat["milestones"] if m["i"] == arg(args, 2)), None) if cat else None
+        if m is None or m["st"] != 1:
+            return False
+        m["st"] = 2
+        return True
+
+    arq_answer("arquivoInfo", lambda st, args: True)
+    arq_answer("arquivoRegister", arq_register)
+    arq_answer("arquivoRegisterAll", arq_register_all)
+    arq_answer("arquivoClaim", arq_claim)
+
     def inspect(req):
         body = req.json(None)
         header = req.headers.get("Authorization") or ""
@@ -229,3 +347,11 @@ def register(router, state):
     router.add_control("records-log", c_log)
     router.add_control("records-reset", c_reset)
     router.add_control("records-set", c_set)
+
+    def c_arq_set(st, cmd):
+        with st.lock:
+            if isinstance(cmd.get("state"), dict):
+                st.records.setdefault("arquivo", {})[cmd.get("cid", 101)] = copy.deepcopy(cmd["state"])
+        return {"ok": True}
+
+    router.add_control("arquivo-set", c_arq_set)

@@ -5,7 +5,9 @@
 // the player's own, a category is paged, and a reward the service keeps is
 // claimed, after which its button is gone. Last, the HUD's "Ranking" shows
 // the podium with the first two players' looks, and "Inspecionar" on place 2
-// asks for that player's profile and shows it.
+// asks for that player's profile and shows it. Then the systems window's
+// "Arquivo" asks for the archive and one ready entry is registered: the
+// service's pushed state shows it archived.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,7 +79,9 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_ACTOR_TEST=info", "QZ_ACTOR_CID=555",
                        "QZ_OPEN_SEQ=nada,nada,pact:pinfo:ach,nada,nada,pact:achievements:close,key:R,nada,pact:achievements:kind:1,nada,"
                        "pact:achievements:next,nada,pact:achievements:prev,nada,nada,pact:achievements:claim:3,nada,"
-                       "nada,nada,hud:Ranking,nada,nada,pact:rank:insp:1,nada,nada,nada",
+                       "nada,nada,hud:Ranking,nada,nada,pact:rank:insp:1,nada,nada,nada,"
+                       "systems,sysact:sys:arquivo,wait:arquivo,nada,pact:arquivo:sel:9001,pact:arquivo:reg,nada,nada,"
+                       "nada",
                        shotsEnv()}))
         << client.error();
     std::vector<unsigned char> info, other, first, second, before, after;
@@ -138,12 +142,31 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     ASSERT_TRUE(client.waitUntil([&] { return callsOf("inspect-equipment").size() >= 2; }, 180)) << log();
     EXPECT_EQ(callsOf("inspect-equipment").back().value("targetId", json()), 701);
     ASSERT_TRUE(shot(25, inspected, w2, h2)) << log();
+
+    // The archive: opened from the systems window, it asks for its state;
+    // "Arquivar" on a ready fashion sends it, and the pushed state counts it.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("arquivoInfo").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("arquivoInfo").front(), json::array({nullptr}));
+    std::vector<unsigned char> archiveBefore, archiveAfter;
+    ASSERT_TRUE(shot(31, archiveBefore, w2, h2)) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("arquivoRegister").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("arquivoRegister"), (std::vector<json>{json::array({nullptr, "moda", 9001})}));
+    ASSERT_TRUE(client.waitUntil([&] { return logHas("ARQUIVO: estado com 3 registros, 2 prontos"); }, 60)) << log();
+    EXPECT_TRUE(logHas("ARQUIVO: estado com 2 registros, 3 prontos")) << log();
+    ASSERT_TRUE(shot(34, archiveAfter, w2, h2)) << log();
+    // The header's counts changed with the push ("Registros" and the
+    // register-all line); the window's frame did not.
+    EXPECT_NE(archiveBefore, archiveAfter);
+    // 800 x 600: the window spans 74..730 x 80..524; the register-all button,
+    // lit while something is ready, sits at its top right.
+    EXPECT_GT(pixelsNear(archiveAfter, w, 100, 400, 160, 420, 0x0e, 0x16, 0x34, 12), 1000) << "the archive's window";
+    EXPECT_GT(pixelsNear(archiveAfter, w, 600, 125, 700, 150, 0x8a, 0x5a, 0x1c, 12), 500) << "the lit button";
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (int i : {2, 5, 9, 11, 14, 17, 21, 25})
+        for (int i : {2, 5, 9, 11, 14, 17, 21, 25, 31, 34})
             std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(i) + ".bmp"),
                                        std::filesystem::path(keep) / ("records-" + std::to_string(i) + ".bmp"),
                                        std::filesystem::copy_options::overwrite_existing);

@@ -1,0 +1,484 @@
+// The archive: its state as the service pushes it, the registrations and
+// claims it asks for (or simulates with a test file as its state), the list
+// drag, and the markup of its regions.
+#include "panels/records/ArquivoPanel.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/ui/UiHelpers.h"
+#include "panels/PanelMarkup.h"
+#include "panels/PanelText.h"
+#include "rml/core/ElementDocument.h"
+#include "util/Files.h"
+#include "util/Json.h"
+#include "util/Numeric.h"
+#include "util/TestHooks.h"
+
+namespace qz {
+
+using json = nlohmann::json;
+
+namespace {
+
+constexpr int kCategories = 5;
+constexpr int kQualityPoints[5] = {1, 2, 3, 5, 8};
+
+// The list viewport, panel dp: a press inside it starts a drag.
+constexpr float kListLeft = 194, kListTop = 160, kListRight = 568, kListBottom = 526, kListHeight = 366;
+
+const char* const kRules =
+    "Arquivo\n"
+    "\n"
+    "1. Arquive modas, modas voadoras, colecionáveis e mascotes que você já conquistou. O registro é PERMANENTE: "
+    "continua valendo mesmo se a moda expirar ou o mascote for vendido.\n"
+    "2. Modas e mascotes não são gastos. Colecionáveis são guardados (consome 1 unidade).\n"
+    "3. Cada registro vale pontos pela qualidade: Comum 1, Incomum 2, Raro 3, Épico 5, Lendário 8, e dá o atributo "
+    "da categoria.\n"
+    "4. Os pontos sobem o Nível do Arquivo (até 30), com bônus geral a cada nível.\n"
+    "5. Marcos por categoria (1, 3, 5, 10, 15...) liberam pacotes de atributos: toque em Resgatar.\n"
+    "6. Ressonância: 2 ou mais categorias com 10 registros ao mesmo tempo dão bônus extra.";
+
+int intOf(const json& object, const char* key, double fallback = 0) {
+    return clampToInt<int>(jsonNumOr(object, key, fallback));
+}
+std::int64_t idOf(const json& object, const char* key) {
+    return clampToInt<std::int64_t>(jsonNumOr(object, key, 0.0));
+}
+int stateOf(const json& entry) { return intOf(entry, "s"); }
+int qualityOf(const json& entry) { return std::clamp(intOf(entry, "q"), 1, 5); }
+int clampedIndex(const std::string& id, int high) { return std::clamp(std::atoi(id.c_str()), 0, high); }
+
+// The list under the key when it is an array, else null.
+const json* listAt(const json& object, const char* key) {
+    if (!object.is_object()) return nullptr;
+    auto it = object.find(key);
+    return it != object.end() && it->is_array() ? &*it : nullptr;
+}
+json* listAt(json& object, const char* key) {
+    if (!object.is_object()) return nullptr;
+    auto it = object.find(key);
+    return it != object.end() && it->is_array() ? &*it : nullptr;
+}
+
+bool isPair(const json& pair) { return pair.is_array() && pair.size() >= 2; }
+
+// The local clock in Unix seconds, as the service stamps registrations.
+double unixNow() { return static_cast<double>(std::time(nullptr)); }
+
+std::string arqText(float x, float y, float w, float size, const char* colour, const std::string& text,
+                    const char* align, bool bold, float line) {
+    if (line <= 0) line = std::round(size * 1.3f + 4);
+    return textDiv(x, y, w, line, size, colour, ellipsizeText(text, w, size), align, bold, 1, false, "");
+}
+
+std::string arqBoxDiv(const char* cls, float x, float y, float w, float h, const char* extra = "") {
+    return std::string("<div class=\"") + cls + "\" style=\"" + boxStyle(x, y, w, h, 1) + extra + "\"></div>";
+}
+
+std::string arqBar(float x, float y, float w, float h, double fraction, const char* fill) {
+    std::string out = arqBoxDiv("bart", x, y, w, h);
+    fraction = std::clamp(std::isfinite(fraction) ? fraction : 0.0, 0.0, 1.0);
+    if (fraction > 0)
+        out += arqBoxDiv(fill, x + 1, y + 1, std::max((w - 2) * static_cast<float>(fraction), 3.0f), h - 2);
+    return out;
+}
+
+}  // namespace
+
+int arquivoQualityPoints(int quality) { return kQualityPoints[std::clamp(quality, 1, 5) - 1]; }
+
+bool arquivoEntryLess(const json& a, const json& b) {
+    auto rank = [](const json& e) {
+        const int s = stateOf(e);
+        return s == 1 ? 0 : s == 2 ? 1 : 2;
+    };
+    return rank(a) < rank(b);
+}
+
+// ---- state ------------------------------------------------------------------
+
+bool Arquivo::loadFakeFile(const char* path) {
+    std::string text;
+    FileLimits limits;
+    limits.maxBytes = 4u << 20;
+    limits.links = FileLinks::Follow;
+    const FileRead read = readRegularFile(path, text, limits);
+    if (!read.ok()) {
+        SDL_Log("ARQUIVO: arquivo de teste ilegivel (%s): pedindo ao servidor", read.reason.c_str());
+        return false;
+    }
+    std::string error;
+    json parsed = jsonParse(text, &error);
+    if (!error.empty()) {
+        SDL_Log("ARQUIVO: arquivo de teste invalido (%s): pedindo ao servidor", error.c_str());
+        return false;
+    }
+    const bool wasLoaded = loaded;
+    loaded = false;
+    applyData(parsed);
+    if (!loaded) {
+        loaded = wasLoaded;
+        SDL_Log("ARQUIVO: arquivo de teste sem \"cats\": pedindo ao servidor");
+        return false;
+    }
+    return true;
+}
+
+void Arquivo::opened() {
+    setClassById(document, "win", "in", false);
+    setClassById(document, "win", "in", true);
+    const char* path = testHooks().arqFake.nonEmpty();
+    if (path && loadFakeFile(path)) {
+        fake = true;
+    } else {
+        fake = false;
+        call("arquivoInfo", json::array({nullptr}));
+    }
+    dirty = true;
+}
+
+void Arquivo::event(const std::string& name, const json& payload) {
+    if (name != "onArquivoData") return;
+    const json& state = payload.is_array() && !payload.empty() ? payload[0] : payload;
+    if (!state.is_object() || !state.contains("cats")) {
+        SDL_Log("ARQUIVO: estado sem \"cats\" ignorado (%s)", state.dump().substr(0, 80).c_str());
+        return;
+    }
+    applyData(state);
+}
+
+void Arquivo::applyData(const json& state) {
+    if (!state.is_object() || !state.contains("cats")) return;
+    data = state;
+    loaded = true;
+    dirty = true;
+    SDL_Log("ARQUIVO: estado com %d registros, %d prontos", clampToInt<int>(jsonNumOr(data, "registered", 0)),
+            readyCount());
+}
+
+void Arquivo::rpc(const std::string& method, bool, const json&) {
+    if (method.rfind("arquivo", 0) == 0) dirty = true;
+}
+
+const json* Arquivo::categoryAt(int index) const {
+    if (!loaded) return nullptr;
+    const json* cats = listAt(data, "cats");
+    if (!cats || index < 0 || static_cast<std::size_t>(index) >= cats->size()) return nullptr;
+    return &(*cats)[static_cast<std::size_t>(index)];
+}
+
+std::string Arquivo::categoryKey(int index) const {
+    const json* c = categoryAt(index);
+    return c ? jsonStr(*c, "key") : std::string();
+}
+
+const json* Arquivo::selectedEntry() const {
+    const json* c = categoryAt(category);
+    if (!c || selectedId < 0) return nullptr;
+    const json* entries = listAt(*c, "entries");
+    if (!entries) return nullptr;
+    for (const json& e : *entries)
+        if (idOf(e, "id") == selectedId) return &e;
+    return nullptr;
+}
+
+int Arquivo::readyCount() const {
+    if (!loaded) return 0;
+    const json* cats = listAt(data, "cats");
+    if (!cats) return 0;
+    // A count below zero is a broken state, not a debt against the others.
+    long long sum = 0;
+    for (const json& c : *cats) sum += std::max(intOf(c, "ready"), 0);
+    return clampToInt<int>(static_cast<double>(sum));
+}
+
+std::vector<const json*> Arquivo::visibleEntries() const {
+    std::vector<const json*> out;
+    const json* c = categoryAt(category);
+    const json* entries = c ? listAt(*c, "entries") : nullptr;
+    if (!entries) return out;
+    static constexpr int kWanted[4] = {-1, 1, 2, 0};
+    for (const json& e : *entries)
+        if (filter == 0 || stateOf(e) == kWanted[filter]) out.push_back(&e);
+    std::stable_sort(out.begin(), out.end(), [](const json* a, const json* b) { return arquivoEntryLess(*a, *b); });
+    return out;
+}
+
+std::string Arquivo::propName(int attributeId) const {
+    if (const json* props = loaded ? listAt(data, "props") : nullptr)
+        for (const json& p : *props)
+            if (p.is_array() && p.size() > 1 && clampToInt<int>(jsonAsNumber(p[0], 0)) == attributeId)
+                return p[1].is_string() ? p[1].get<std::string>() : std::string();
+    return std::to_string(attributeId);
+}
+
+double Arquivo::bonusValue(const std::string& source, int attributeId) const {
+    const json& bonus = jsonObjectAt(data, "bonus");
+    const json* list = listAt(bonus, source.c_str());
+    if (!list) return 0;
+    for (const json& p : *list)
+        if (isPair(p) && clampToInt<int>(jsonAsNumber(p[0], 0)) == attributeId) return jsonAsNumber(p[1], 0);
+    return 0;
+}
+
+std::string Arquivo::propsText(const json& pairs, double multiplier, int maxCount) const {
+    if (!pairs.is_array()) return {};
+    std::string out;
+    int shown = 0;
+    for (const json& p : pairs) {
+        if (shown >= maxCount) break;
+        if (!isPair(p)) continue;
+        if (!out.empty()) out += "  ";
+        out += "+" + fmtNumber(jsonAsNumber(p[1], 0) * multiplier) + " " +
+               propName(clampToInt<int>(jsonAsNumber(p[0], 0)));
+        ++shown;
+    }
+    return out;
+}
+
+// ---- calls --------------------------------------------------------------------
+
+void Arquivo::call(const std::string& method, json args) {
+    if (fake) {
+        simulate(method, args);
+        return;
+    }
+    sendRpc(method, std::move(args));
+}
+
+void Arquivo::recount(json& cat) {
+    const double oldPoints = jsonNumOr(cat, "points", 0);
+    int count = 0, ready = 0, points = 0;
+    if (const json* entries = listAt(cat, "entries"))
+        for (const json& e : *entries) {
+            if (stateOf(e) == 2) {
+                ++count;
+                points += arquivoQualityPoints(qualityOf(e));
+            } else if (stateOf(e) == 1) {
+                ++ready;
+            }
+        }
+    cat["count"] = count;
+    cat["ready"] = ready;
+    cat["points"] = points;
+    if (json* milestones = listAt(cat, "milestones"))
+        for (json& m : *milestones)
+            if (m.is_object() && intOf(m, "st") == 0 && jsonNumOr(m, "need", 0) <= count) m["st"] = 1;
+    data["points"] = jsonNumOr(data, "points", 0) + (points - oldPoints);
+    double registered = 0;
+    if (const json* cats = listAt(data, "cats"))
+        for (const json& c : *cats) registered += jsonNumOr(c, "count", 0);
+    data["registered"] = registered;
+}
+
+void Arquivo::simulate(const std::string& method, const json& args) {
+    dirty = true;
+    json* cats = listAt(data, "cats");
+    json* current = cats && category >= 0 && static_cast<std::size_t>(category) < cats->size()
+                        ? &(*cats)[static_cast<std::size_t>(category)]
+                        : nullptr;
+    if (current && !current->is_object()) current = nullptr;
+    const json arg = args.is_array() && args.size() > 2 ? args[2] : json();
+    if (method == "arquivoRegister") {
+        if (!current) return;
+        if (json* entries = listAt(*current, "entries"))
+            for (json& e : *entries)
+                if (e.is_object() && idOf(e, "id") == clampToInt<std::int64_t>(jsonAsNumber(arg, -1))) {
+                    e["s"] = 2;
+                    e["ts"] = unixNow();
+                }
+        recount(*current);
+        say("Guardado no Arquivo.");
+    } else if (method == "arquivoRegisterAll") {
+        if (!cats) return;
+        for (json& c : *cats) {
+            if (!c.is_object()) continue;
+            int count = 0, points = 0;
+            if (json* entries = listAt(c, "entries"))
+                for (json& e : *entries) {
+                    if (!e.is_object()) continue;
+                    if (stateOf(e) == 1) {
+                        e["s"] = 2;
+                        e["ts"] = unixNow();
+                    }
+                    if (stateOf(e) == 2) {
+                        ++count;
+                        points += arquivoQualityPoints(qualityOf(e));
+                    }
+                }
+            c["count"] = count;
+            c["ready"] = 0;
+            c["points"] = points;
+            if (json* milestones = listAt(c, "milestones"))
+                for (json& m : *milestones)
+                    if (m.is_object() && intOf(m, "st") == 0 && jsonNumOr(m, "need", 0) <= count) m["st"] = 1;
+        }
+        say("Tudo guardado no Arquivo.");
+    } else if (method == "arquivoClaim") {
+        if (!current) return;
+        if (json* milestones = listAt(*current, "milestones"))
+            for (json& m : *milestones)
+                if (m.is_object() && intOf(m, "i") == clampToInt<int>(jsonAsNumber(arg, -1)) && intOf(m, "st") == 1)
+                    m["st"] = 2;
+        say("Marco resgatado: atributos aplicados!");
+    }
+}
+
+// ---- actions ------------------------------------------------------------------
+
+void Arquivo::registerSelected() {
+    const json* e = selectedEntry();
+    if (!e) return;
+    const int s = stateOf(*e);
+    if (s == 2) {
+        say("Já está no Arquivo.");
+        return;
+    }
+    if (s == 0) {
+        say(jsonStr(*e, "h"));
+        return;
+    }
+    const std::string key = categoryKey(category);
+    const std::int64_t id = selectedId;
+    if (key == "col") {
+        confirmBox("Guardar colecionável", "Guardar " + jsonStr(*e, "n") + " no Arquivo consome 1 unidade. Continuar?",
+                   "Guardar", [this, key, id](bool yes) {
+                       if (yes) call("arquivoRegister", json::array({nullptr, key, id}));
+                   });
+        return;
+    }
+    call("arquivoRegister", json::array({nullptr, key, id}));
+}
+
+void Arquivo::registerAll() {
+    const int n = readyCount();
+    if (n <= 0) {
+        say("Nada novo para arquivar agora.");
+        return;
+    }
+    confirmBox("Arquivar tudo",
+               "Guardar " + std::to_string(n) + " registro(s) pronto(s) no Arquivo?\nColecionáveis consomem 1 unidade cada.",
+               "Arquivar", [this](bool yes) {
+                   if (yes) call("arquivoRegisterAll", json::array({nullptr, ""}));
+               });
+}
+
+void Arquivo::action(const std::string& act, const std::string& id) {
+    if (act == "close") {
+        open = false;
+    } else if (act == "rules") {
+        confirmBox("Regras do Arquivo", kRules, "OK", [](bool) {});
+    } else if (act == "cat") {
+        category = clampedIndex(id, kCategories - 1);
+        selectedId = -1;
+        scroll = 0;
+        dirty = true;
+    } else if (act == "sub") {
+        tab = clampedIndex(id, 2);
+        scroll = 0;
+        dirty = true;
+    } else if (act == "flt") {
+        filter = clampedIndex(id, 3);
+        scroll = 0;
+        dirty = true;
+    } else if (act == "sel") {
+        if (moved) return;
+        selectedId = std::atoll(id.c_str());
+        dirty = true;
+    } else if (act == "reg") {
+        registerSelected();
+    } else if (act == "all") {
+        registerAll();
+    } else if (act == "claim") {
+        if (moved) return;
+        call("arquivoClaim", json::array({nullptr, categoryKey(category), std::atoi(id.c_str())}));
+    }
+}
+
+void Arquivo::pointer(int phase, float x, float y) {
+    if (phase == 0) {
+        dragging = x >= kListLeft && x <= kListRight && y >= kListTop && y <= kListBottom;
+        pressScroll = scroll;
+        pressY = y;
+        moved = false;
+        return;
+    }
+    if (!dragging) return;
+    if (std::fabs(y - pressY) > 4) moved = true;
+    if (moved) {
+        dirty = true;
+        scroll = std::clamp(pressScroll - (y - pressY), 0.0f, std::max(contentHeight - kListHeight, 0.0f));
+    }
+    if (phase == 2) dragging = false;
+}
+
+// ---- view ---------------------------------------------------------------------
+
+std::string Arquivo::headerRml() const {
+    const int level = intOf(data, "level");
+    const int maxLevel = intOf(data, "maxLevel", 30);
+    const double points = jsonNumOr(data, "points", 0), from = jsonNumOr(data, "levelFrom", 0),
+                 to = jsonNumOr(data, "levelTo", 0), catalog = jsonNumOr(data, "catalog", 0),
+                 registered = jsonNumOr(data, "registered", 0);
+    const json& resonance = jsonObjectAt(data, "resonance");
+    const int active = intOf(resonance, "active"), tier = intOf(resonance, "tier");
+    const double minimum = jsonNumOr(resonance, "min", 10);
+    const int ready = readyCount();
+    const bool top = level >= maxLevel;
+
+    std::string out = arqBoxDiv("cb deep", 18, 40, 764, 58);
+    out += arqBoxDiv(level > 0 ? "medal glow" : "medal", 26, 44, 50, 50);
+    out += arqText(26, 50, 50, 9, "#cfd8ff", "Nível", "center", false, 12);
+    out += arqText(26, 61, 50, 20, "#ffe08a", std::to_string(level), "center", true, 26);
+    out += arqText(86, 45, 220, 13, "#ffe08a", "Nível do Arquivo", "left", true, 18);
+    out += arqText(232, 47, 80, 10, "#9fb0d8", std::to_string(level) + " / " + std::to_string(maxLevel), "right",
+                   false, 16);
+    out += arqBar(86, 66, 226, 11, top ? 1.0 : to > from ? (points - from) / (to - from) : 0.0, "barf");
+    const std::string line = top ? fmtNumber(points) + " pontos (máximo)"
+                                 : fmtNumber(points) + " / " + fmtNumber(to) + " pontos  •  próximo: " +
+                                       propsText(data.value("levelBonus", json()), 1, 2);
+    out += arqText(86, 79, 226, 9.5f, "#cfd8ff", line, "left", false, 15);
+    out += arqBoxDiv("hlc", 322, 48, 1, 44, "decorator: vertical-gradient(#c9a24a00 #c9a24acc);");
+    out += arqText(334, 45, 170, 10, "#9fb0d8", "Registros", "left", false, 14);
+    out += arqText(334, 58, 170, 18, "#ffffff", fmtNumber(registered) + " / " + fmtNumber(catalog), "left", true, 22);
+    out += arqBar(334, 82, 150, 6, catalog > 0 ? registered / catalog : 0.0, "barc");
+    out += arqText(500, 45, 130, 10, "#9fb0d8", "Ressonância", "left", false, 14);
+    for (int i = 0; i < kCategories; ++i) {
+        const json* c = categoryAt(i);
+        const bool on = c && jsonNumOr(*c, "count", 0) >= minimum;
+        out += std::string("<div class=\"") + (on ? "gem on" : "gem") + "\" style=\"" +
+               boxStyle(504 + 22.0f * i, 62, 14, 14, 1) + "\"></div>";
+    }
+    out += tier != 0 ? arqText(500, 81, 130, 9.5f, "#ffe08a", "Ativa: " + std::to_string(active) + " categorias",
+                               "left", false, 14)
+                     : arqText(500, 81, 130, 9.5f, "#7f8db0", "2 categorias com 10+", "left", false, 14);
+    out += arqBoxDiv(ready < 1 ? "gbtn off" : "gbtn pulse", 640, 50, 134, 38);
+    out += arqBoxDiv("btnhi", 642, 52, 130, 16);
+    out += arqText(640, 54, 134, 12.5f, ready < 1 ? "#9a9a9a" : "#fff6d8", "Arquivar tudo", "center", true, 16);
+    out += arqText(640, 70, 134, 9.5f, ready < 1 ? "#777777" : "#ffe08a",
+                   ready < 1 ? "nada novo" : std::to_string(ready) + " pronto(s)", "center", false, 14);
+    out += hitButton(640, 50, 134, 38, "all", "", 1);
+    return out;
+}
+
+void Arquivo::render() {
+    if (!dirty) return;
+    dirty = false;
+    if (!loaded) {
+        setRmlById(document, "dyn",
+                   arqText(0, 250, 800, 13, "#cfd8ff", "Abrindo o Arquivo...", "center", false, 22));
+        setRmlById(document, "inner", "");
+        setRmlById(document, "top", "");
+        return;
+    }
+    setRmlById(document, "dyn", headerRml());
+    setRmlById(document, "inner", "");
+    setRmlById(document, "top", "");
+}
+
+}  // namespace qz

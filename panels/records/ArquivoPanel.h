@@ -1,0 +1,69 @@
+#pragma once
+// The archive: the player's permanent register of fashions, flying
+// fashions, collectibles and pets. The service computes every number and
+// pushes the whole state; the panel shows it and asks for registrations
+// and milestone claims. With a test file as its state the calls are
+// simulated here instead.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "panels/SysPanel.h"
+
+namespace qz {
+
+// Points a registration of quality q (1-5) earns; other values are clamped.
+int arquivoQualityPoints(int quality);
+// Ready entries first, then registered ones, then missing ones.
+bool arquivoEntryLess(const nlohmann::json& a, const nlohmann::json& b);
+
+class Arquivo : public SysPanel {
+public:
+    const char* documentFile() override { return "arquivo.rml"; }
+    float width() override { return 800; }
+    float height() override { return 540; }
+    void opened() override;
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    void event(const std::string& name, const nlohmann::json& payload) override;
+    void render() override;
+    void pointer(int phase, float x, float y) override;
+
+    void applyData(const nlohmann::json& state);
+    const nlohmann::json* categoryAt(int index) const;
+    std::string categoryKey(int index) const;
+    const nlohmann::json* selectedEntry() const;
+    int readyCount() const;
+    std::vector<const nlohmann::json*> visibleEntries() const;
+    std::string propName(int attributeId) const;
+    double bonusValue(const std::string& source, int attributeId) const;
+    std::string propsText(const nlohmann::json& pairs, double multiplier, int maxCount) const;
+    // The strip over the panel: level, registrations, resonance, register-all.
+    std::string headerRml() const;
+
+    nlohmann::json data = nlohmann::json::object();
+    bool loaded = false;
+    bool fake = false;
+    int category = 0;
+    int tab = 0;
+    int filter = 0;
+    std::int64_t selectedId = -1;
+    float scroll = 0;
+    float contentHeight = 0;
+    float pressY = 0;
+    float pressScroll = 0;
+    bool dragging = false;
+    bool moved = false;
+
+private:
+    void call(const std::string& method, nlohmann::json args);
+    void simulate(const std::string& method, const nlohmann::json& args);
+    void recount(nlohmann::json& cat);
+    void registerSelected();
+    void registerAll();
+    bool loadFakeFile(const char* path);
+};
+
+}  // namespace qz

@@ -1,0 +1,369 @@
+// The archive: the pushed state and what is ignored, the calls of the
+// registrations and claims with their questions, the entry order and the
+// filters, the list drag that must not click, and a test file as the state
+// with its calls simulated here.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "panels/records/ArquivoPanel.h"
+#include "rml/Rml.h"
+#include "support/ModalClicks.h"
+#include "tests/game/PanelFixture.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+json entry(long long id, int s, int q, const char* name = "Item") {
+    return {{"id", id}, {"s", s}, {"q", q}, {"n", name}, {"i", "4030200180051"}, {"h", std::string("Obter ") + name}};
+}
+
+// Two categories: "moda" with entries in mixed states, then "col".
+json archive() {
+    json moda = {{"key", "moda"}, {"name", "Modas"}, {"count", 2}, {"total", 6}, {"points", 4}, {"ready", 2},
+                 {"perPoint", {{1, 2}}},
+                 {"entries", {entry(1, 0, 1, "Falta A"), entry(2, 2, 2, "Arq A"), entry(3, 1, 3, "Pronto A"),
+                              entry(4, 0, 4, "Falta B"), entry(5, 1, 0, "Pronto B"), entry(6, 2, 7, "Arq B")}},
+                 {"milestones", {{{"i", 0}, {"need", 1}, {"st", 2}}, {{"i", 1}, {"need", 3}, {"st", 0}},
+                                 {{"i", 2}, {"need", 4}, {"st", 1}}}}};
+    json col = {{"key", "col"}, {"name", "Colecionáveis"}, {"count", 0}, {"total", 2}, {"points", 0}, {"ready", 1},
+                {"entries", {entry(20, 1, 5, "Concha"), entry(21, 0, 1, "Moeda")}},
+                {"milestones", {{{"i", 0}, {"need", 1}, {"st", 0}}}}};
+    return {{"cats", {moda, col}}, {"level", 2}, {"points", 4}, {"registered", 2}, {"catalog", 8},
+            {"props", {{1, "Vida"}, {2, "Ataque"}, json::array({3}), "x"}},
+            {"bonus", {{"total", {{1, 14}, json::array({2}), {2, 3.5}}}}}};
+}
+
+class ArquivoPanelTest : public PanelFixture<Arquivo> {
+protected:
+    ArquivoPanelTest() : PanelFixture("arquivo") {}
+    void SetUp() override {
+        PanelFixture::SetUp();
+        if (HasFatalFailure()) return;
+        enterMap(101, "Ana", 40);
+    }
+    Arquivo& open() {
+        EXPECT_TRUE(game->openSysPanel("arquivo"));
+        view();
+        return *panel();
+    }
+    std::string inner(const char* id) {
+        Rml::Element* e = panel()->document->GetElementById(id);
+        return e ? e->GetInnerRML() : std::string("<sem elemento>");
+    }
+    std::vector<long long> visibleIds() {
+        std::vector<long long> ids;
+        for (const json* e : panel()->visibleEntries()) ids.push_back((*e)["id"].get<long long>());
+        return ids;
+    }
+    static bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+};
+
+TEST_F(ArquivoPanelTest, OpeningAsksAndThePushedStateIsKeptUnlessItHasNoCategories) {
+    Arquivo& p = open();
+    EXPECT_EQ(calls("arquivoInfo"), (std::vector<json>{json::array({nullptr})}));
+    EXPECT_FALSE(p.loaded);
+    EXPECT_TRUE(has(inner("dyn"), "Abrindo o Arquivo...")) << inner("dyn");
+    EXPECT_EQ(inner("inner"), "");
+    push("onArquivoData", json::array({archive()}));
+    ASSERT_TRUE(p.loaded) << "a one-element array is unwrapped";
+    EXPECT_EQ(p.readyCount(), 3);
+    EXPECT_FALSE(has(inner("dyn"), "Abrindo o Arquivo..."));
+    EXPECT_TRUE(has(inner("dyn"), "3 pronto(s)")) << inner("dyn");
+    // Nothing of these replaces the state.
+    for (const json& bad : {json{{"level", 9}}, json("cats"), json::array(), json(nullptr), json::array({7}),
+                            json{{"Cats", json::array()}}}) {
+        SCOPED_TRACE(bad.dump());
+        push("onArquivoData", bad);
+        EXPECT_EQ(p.data["level"], 2);
+        EXPECT_EQ(p.readyCount(), 3);
+    }
+    // Another push name, a result with garbage: the state stays.
+    json other = archive();
+    other["level"] = 5;
+    push("onArquivoDataX", other);
+    result("arquivoRegister", false, json("lixo"));
+    EXPECT_EQ(p.data["level"], 2);
+    // Reopening asks again and keeps what it had until the new state arrives.
+    result("arquivoInfo", true, json::object());
+    p.open = false;
+    open();
+    EXPECT_EQ(calls("arquivoInfo").size(), 2u);
+    EXPECT_TRUE(p.loaded);
+}
+
+TEST_F(ArquivoPanelTest, SelectionsClampAndTheNewStateKeepsThem) {
+    Arquivo& p = open();
+    push("onArquivoData", archive());
+    struct Case {
+        const char* act;
+        const char* id;
+        int category, tab, filter;
+    };
+    const Case cases[] = {{"cat", "9", 4, 0, 0}, {"cat", "-1", 0, 0, 0}, {"sub", "7", 0, 2, 0},
+                          {"sub", "-3", 0, 0, 0}, {"flt", "8", 0, 0, 3}, {"flt", "x", 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.act) + " " + c.id);
+        act(c.act, c.id);
+        EXPECT_EQ(p.category, c.category);
+        EXPECT_EQ(p.tab, c.tab);
+        EXPECT_EQ(p.filter, c.filter);
+    }
+    act("sel", "3");
+    act("sub", "1");
+    act("flt", "2");
+    EXPECT_EQ(p.selectedId, 3) << "tabs and filters keep the selection";
+    push("onArquivoData", archive());
+    ASSERT_NE(p.selectedEntry(), nullptr) << "looked up again by id";
+    EXPECT_EQ((*p.selectedEntry())["n"], "Pronto A");
+    act("cat", "4");
+    EXPECT_EQ(p.selectedId, -1) << "a category change clears it";
+    EXPECT_EQ(p.categoryAt(4), nullptr) << "beyond the categories given";
+    EXPECT_EQ(p.categoryKey(4), "");
+    act("sel", "20");
+    EXPECT_EQ(p.selectedEntry(), nullptr);
+    act("reg");
+    EXPECT_TRUE(calls("arquivoRegister").empty()) << "nothing to register without a category";
+}
+
+TEST_F(ArquivoPanelTest, EntryOrderAndFilters) {
+    open();
+    push("onArquivoData", archive());
+    const std::vector<long long> expected[4] = {{3, 5, 2, 6, 1, 4}, {3, 5}, {2, 6}, {1, 4}};
+    for (int f = 0; f < 4; ++f) {
+        SCOPED_TRACE(f);
+        act("flt", std::to_string(f));
+        EXPECT_EQ(visibleIds(), expected[f]);
+    }
+    // A category whose entries are not a list shows none.
+    json broken = archive();
+    broken["cats"][0]["entries"] = {{"id", 1}};
+    push("onArquivoData", broken);
+    act("flt", "0");
+    EXPECT_TRUE(visibleIds().empty());
+    EXPECT_EQ(arquivoQualityPoints(0), 1);
+    EXPECT_EQ(arquivoQualityPoints(4), 5);
+    EXPECT_EQ(arquivoQualityPoints(7), 8);
+}
+
+TEST_F(ArquivoPanelTest, RegisteringAsksWhereItMustAndSendsTheCalls) {
+    const Arquivo& p = open();
+    push("onArquivoData", archive());
+    struct Case {
+        const char* category;
+        const char* id;
+        const char* said;      // toast, or "" when none
+        const char* question;  // the dialog's text, or "" when it asks nothing
+        bool sent;             // a registration goes out (after "Guardar" when asked)
+    };
+    const Case cases[] = {
+        {"0", "2", "Já está no Arquivo.", "", false},
+        {"0", "1", "Obter Falta A", "", false},
+        {"0", "3", "", "", true},
+        {"1", "20", "", "Guardar Concha no Arquivo consome 1 unidade. Continuar?", true},
+    };
+    std::vector<json> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        game->hud->toastText.clear();
+        act("cat", c.category);
+        act("sel", c.id);
+        act("reg");
+        EXPECT_EQ(toast(), c.said);
+        EXPECT_TRUE(has(modalMessage(*game), c.question)) << modalMessage(*game);
+        if (*c.question) {
+            EXPECT_TRUE(calls("arquivoRegister").size() == expected.size()) << "not before the answer";
+            // The answer sends what was asked, whatever is selected by then.
+            act("sel", "21");
+            ASSERT_TRUE(clickModal(*game, "go"));
+        }
+        if (c.sent)
+            expected.push_back(json::array({nullptr, p.categoryKey(p.category), std::atoll(c.id)}));
+        EXPECT_EQ(calls("arquivoRegister"), expected);
+        result("arquivoRegister", true, json::object());
+    }
+    // Declining asks nothing more.
+    act("sel", "20");
+    act("reg");
+    ASSERT_TRUE(clickModal(*game, "cancel"));
+    EXPECT_EQ(calls("arquivoRegister"), expected);
+}
+
+TEST_F(ArquivoPanelTest, RegisterAllCountsEveryCategoryAndClaimsSendTheIndex) {
+    Arquivo& p = open();
+    json none = archive();
+    for (json& c : none["cats"]) c["ready"] = 0;
+    push("onArquivoData", none);
+    act("all");
+    EXPECT_EQ(toast(), "Nada novo para arquivar agora.");
+    EXPECT_EQ(modalMessage(*game), "");
+    push("onArquivoData", archive());
+    act("cat", "1");
+    act("all");
+    EXPECT_TRUE(has(modalMessage(*game), "Guardar 3 registro(s) pronto(s) no Arquivo?")) << modalMessage(*game);
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(calls("arquivoRegisterAll"), (std::vector<json>{json::array({nullptr, ""})}));
+    act("claim", "0");
+    EXPECT_EQ(calls("arquivoClaim"), (std::vector<json>{json::array({nullptr, "col", 0})}));
+    act("rules");
+    EXPECT_TRUE(has(modalMessage(*game), "Lendário 8")) << modalMessage(*game);
+    ASSERT_TRUE(clickModal(*game, "go"));
+    act("close");
+    EXPECT_FALSE(p.open);
+}
+
+TEST_F(ArquivoPanelTest, ADragInTheListScrollsAndDoesNotClick) {
+    Arquivo& p = open();
+    push("onArquivoData", archive());
+    struct Case {
+        float pressX, pressY, toY;
+        bool moved;
+    };
+    const Case cases[] = {
+        {300, 400, 395, true},   // 5 dp: a drag
+        {300, 400, 404, false},  // 4 dp: still a click
+        {300, 400, 100, true},   // far beyond the content
+        {100, 400, 300, false},  // outside the list: no drag
+        {300, 150, 50, false},   // above the list
+    };
+    std::size_t claims = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pressY - c.toY);
+        p.pointer(0, c.pressX, c.pressY);
+        p.pointer(1, c.pressX, c.toY);
+        p.pointer(2, c.pressX, c.toY);
+        EXPECT_EQ(p.moved, c.moved);
+        EXPECT_FLOAT_EQ(p.scroll, 0) << "no list content below the viewport to scroll to";
+        act("sel", "3");
+        act("claim", "2");
+        EXPECT_EQ(p.selectedId == 3, !c.moved);
+        if (!c.moved) ++claims;
+        EXPECT_EQ(calls("arquivoClaim").size(), claims) << "the click that ends a drag does nothing";
+        result("arquivoClaim", true, json::object());
+        act("cat", "0");
+    }
+}
+
+class ArquivoFakeFileTest : public ArquivoPanelTest {
+protected:
+    void SetUp() override {
+        ArquivoPanelTest::SetUp();
+        dir = std::filesystem::temp_directory_path() / ("qz-arq-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        ArquivoPanelTest::TearDown();
+    }
+    std::string file(const char* name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(ArquivoFakeFileTest, ABrokenFileFallsBackToTheService) {
+    const std::string files[] = {file("torto.json", "{\"cats\": ["), file("sem.json", "{\"level\": 3}"),
+                                 (dir / "nenhum.json").string()};
+    std::size_t asked = 0;
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        setEnv("QZ_ARQ_FAKE", f.c_str());
+        Arquivo& p = open();
+        EXPECT_FALSE(p.fake);
+        EXPECT_EQ(calls("arquivoInfo").size(), ++asked);
+        result("arquivoInfo", true, json::object());
+        p.open = false;
+    }
+}
+
+TEST_F(ArquivoFakeFileTest, AGoodFileIsTheStateAndTheCallsAreSimulated) {
+    setEnv("QZ_ARQ_FAKE", file("bom.json", archive().dump()).c_str());
+    Arquivo& p = open();
+    ASSERT_TRUE(p.fake);
+    ASSERT_TRUE(p.loaded);
+    EXPECT_TRUE(calls("arquivoInfo").empty());
+    act("sel", "3");
+    act("reg");
+    EXPECT_EQ(toast(), "Guardado no Arquivo.");
+    const json& moda = p.data["cats"][0];
+    EXPECT_EQ(moda["entries"][2]["s"], 2);
+    EXPECT_GT(moda["entries"][2]["ts"].get<double>(), 1.7e9);
+    EXPECT_EQ(moda["count"], 3);
+    EXPECT_EQ(moda["ready"], 1);
+    EXPECT_EQ(moda["points"], 2 + 8 + 3) << "registered qualities 2, 7 (as 5) and 3";
+    EXPECT_EQ(p.data["points"], 4 + 13 - 4);
+    EXPECT_EQ(p.data["registered"], 3);
+    EXPECT_EQ(moda["milestones"][1]["st"], 1) << "3 registrations unlock the milestone needing 3";
+    act("claim", "2");
+    EXPECT_EQ(toast(), "Marco resgatado: atributos aplicados!");
+    EXPECT_EQ(p.data["cats"][0]["milestones"][2]["st"], 2);
+    act("claim", "0");
+    EXPECT_EQ(p.data["cats"][0]["milestones"][0]["st"], 2) << "a claimed milestone stays claimed";
+    act("all");
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(toast(), "Tudo guardado no Arquivo.");
+    EXPECT_EQ(p.readyCount(), 0);
+    EXPECT_EQ(p.data["cats"][1]["count"], 1);
+    EXPECT_EQ(p.data["cats"][1]["points"], 8);
+    EXPECT_EQ(p.data["cats"][1]["milestones"][0]["st"], 1);
+    EXPECT_EQ(p.data["registered"], 3) << "register-all leaves the archive totals to the service";
+    for (const char* m : {"arquivoRegister", "arquivoClaim", "arquivoRegisterAll"}) EXPECT_TRUE(calls(m).empty()) << m;
+}
+
+TEST_F(ArquivoPanelTest, HostileValuesInTheStateAreReadWithDefaults) {
+    Arquivo& p = open();
+    const json values[] = {json("abc"), json(1e300), json(-1e300), json(nullptr), json::array({1}), json::object(),
+                           json(true), json("9999999999999999999999")};
+    for (const json& v : values) {
+        SCOPED_TRACE(v.dump());
+        json state = archive();
+        for (const char* key : {"level", "maxLevel", "points", "levelFrom", "levelTo", "catalog", "registered",
+                                "resonance", "levelBonus", "bonus", "props"})
+            state[key] = v;
+        for (json& c : state["cats"]) {
+            for (const char* key : {"count", "total", "points", "ready", "perPoint", "milestones"}) c[key] = v;
+            for (json& e : c["entries"])
+                for (const char* key : {"id", "s", "q", "c", "ts"}) e[key] = v;
+        }
+        state["cats"].push_back(v);
+        push("onArquivoData", state);
+        ASSERT_TRUE(p.loaded);
+        EXPECT_FALSE(inner("dyn").empty());
+        act("flt", "0");
+        act("sel", "0");
+        act("reg");
+        act("cat", "2");
+        act("claim", "1");
+        EXPECT_GE(p.readyCount(), 0);
+        result("arquivoRegister", true, json::object());
+        result("arquivoClaim", true, json::object());
+        act("cat", "0");
+    }
+}
+
+TEST_F(ArquivoPanelTest, NamesAndBonusesFromTheState) {
+    Arquivo& p = open();
+    push("onArquivoData", archive());
+    EXPECT_EQ(p.propName(2), "Ataque");
+    EXPECT_EQ(p.propName(3), "3") << "a pair without a name";
+    EXPECT_EQ(p.propName(9), "9");
+    EXPECT_DOUBLE_EQ(p.bonusValue("total", 2), 3.5);
+    EXPECT_DOUBLE_EQ(p.bonusValue("total", 5), 0);
+    EXPECT_DOUBLE_EQ(p.bonusValue("marcos", 1), 0);
+    EXPECT_EQ(p.propsText(p.data["bonus"]["total"], 2, 9), "+28 Vida  +7 Ataque");
+    EXPECT_EQ(p.propsText(p.data["bonus"]["total"], 1, 1), "+14 Vida");
+    EXPECT_EQ(p.propsText(json("x"), 1, 9), "");
+}
+
+}  // namespace
+}  // namespace qz::test
