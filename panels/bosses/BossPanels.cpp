@@ -3,6 +3,7 @@
 // when the player leaves a world (addWorldResetHook).
 #include "panels/SysPanel.h"
 #include "panels/bosses/BossDaily.h"
+#include "panels/bosses/TrialsTower.h"
 #include "panels/bosses/WorldBoss.h"
 
 #include <memory>
@@ -12,6 +13,7 @@ namespace qz {
 void registerBossPanels(PanelRegistry& registry) {
     registry["monster-log"] = [] { return std::make_shared<BossDaily>(); };
     registry["world-boss"] = [] { return std::make_shared<WorldBoss>(); };
+    registry["judgement-land"] = [] { return std::make_shared<TrialsPanel>(); };
 }
 
 }  // namespace qz

@@ -37,6 +37,17 @@ World boss (the event runs from the start; its pushes reach every session of the
     {"op": "wb-end", "killed"?: true}   "onUpdateWbResult" [{"rank1", "rank2", "luckyNum", "hurt",
                                         "money", "exp", "name", "award", "killed"}], "onStartWb" [false]
 
+Trials tower (per character; five floors, floor 1 open at the start, five challenges a day):
+    "trialsPanelInit"          [null]  -> {"floors": [{"unlocked", "score", "passed", "firstTaken",
+                                          "first": [items], "weekly": [items]} x 5], "m", "n",
+                                          "weeklyFloor", "weeklyTaken"}
+    "trialsStart"              [floor] -> the floor cleared with the score 70 (3 stars), the next floor
+                                          opened, one challenge spent, the weekly floor raised to it;
+                                          the document (a locked floor or none left: {"ok": false})
+    "trialsFirstKillAwardTake" [floor] -> the floor's "firstTaken" set (when passed); the document
+    "trialsAwardTake"          [null]  -> "weeklyTaken" set (when a weekly floor is due); the document
+    "trialsTimerAward"         [null]  -> {"ok": true} (no floors: the panel keeps its view)
+
 Control ops (POST /__control):
     {"op": "bosses-set", "bosses"?: [...], "used"?: {"<id>": n}, "dayUsed"?: n, "dfd"?: {...},
      "refuse"?: [method, ...], "message"?: text}
@@ -71,8 +82,13 @@ BOSSES = [
     {"id": 2567, "name": "Sombra Errante", "originalLevel": 70},
 ]
 
+TRIALS_ITEMS = [{"id": 7001, "name": "Pedra do Julgamento", "iconCode": "4130220000101", "quantity": 3},
+                {"id": 7002, "name": "Baú de Prata", "iconCode": "4130220000102"},
+                {"id": 7003, "name": "Ouro", "iconCode": "4130220000103", "quantity": 50000}]
+
 REFUSABLE = ("bossDailyGetData", "challengeBossDaily", "bossDailyFinishByCard", "canEnterWbMap", "wbAutoBattle",
-             "wbStrongBattle", "wbReliveNow", "wbLeaveMap", "takeWbAward")
+             "wbStrongBattle", "wbReliveNow", "wbLeaveMap", "takeWbAward", "trialsPanelInit", "trialsStart", "trialsFirstKillAwardTake",
+             "trialsAwardTake", "trialsTimerAward")
 
 RAW_SIZE = (120, 150)
 
@@ -92,7 +108,15 @@ def _ranks(wb, cid):
 
 
 def _char(b, cid):
-    return b["chars"].setdefault(cid, {"used": {}, "dayUsed": 0, "dfd": copy.deepcopy(b["dfd"])})
+    return b["chars"].setdefault(cid, {"used": {}, "dayUsed": 0, "dfd": copy.deepcopy(b["dfd"]),
+                                       "trials": _trials_fresh()})
+
+
+def _trials_fresh():
+    floors = [{"unlocked": k == 1, "score": 0, "passed": False, "firstTaken": False,
+               "first": copy.deepcopy(TRIALS_ITEMS[:1 + k % 3]), "weekly": copy.deepcopy(TRIALS_ITEMS[:1 + (k + 1) % 3])}
+              for k in range(1, 6)]
+    return {"floors": floors, "m": 5, "n": 0, "weeklyFloor": 0, "weeklyTaken": False}
 
 
 def _document(b, ch):
@@ -204,6 +228,40 @@ def register(router, state):
         wb["strong"] = min(5, wb["strong"] + 1)
         return {"ok": True}, [("updateWbStrongLabel", [wb["strong"]])]
 
+    def floor_of(ch, args):
+        t = ch["trials"]
+        k = arg(args, 0)
+        return t, (t["floors"][k - 1] if isinstance(k, int) and not isinstance(k, bool) and 1 <= k <= 5 else None)
+
+    def trials_start(b, ch, args):
+        t, f = floor_of(ch, args)
+        if f is None or not f["unlocked"] or t["n"] >= t["m"]:
+            return {"ok": False}
+        t["n"] += 1
+        f["passed"], f["score"] = True, max(f["score"], 70)
+        k = t["floors"].index(f) + 1
+        if k < 5:
+            t["floors"][k]["unlocked"] = True
+        t["weeklyFloor"] = max(t["weeklyFloor"], k)
+        return copy.deepcopy(t)
+
+    def trials_first(b, ch, args):
+        t, f = floor_of(ch, args)
+        if f is not None and f["passed"]:
+            f["firstTaken"] = True
+        return copy.deepcopy(t)
+
+    def trials_take(b, ch, args):
+        t = ch["trials"]
+        if t["weeklyFloor"] >= 1:
+            t["weeklyTaken"] = True
+        return copy.deepcopy(t)
+
+    answer("trialsPanelInit", lambda b, ch, args: copy.deepcopy(ch["trials"]))
+    answer("trialsStart", trials_start)
+    answer("trialsFirstKillAwardTake", trials_first)
+    answer("trialsAwardTake", trials_take)
+    answer("trialsTimerAward", lambda b, ch, args: {"ok": True})
     answer("canEnterWbMap", can_enter)
     answer("wbAutoBattle", lambda b, ch, args: {"ok": True})
     answer("wbStrongBattle", strong_battle)

@@ -1,0 +1,81 @@
+// The real program against the fake service: the systems window's "Terra
+// Julgamento" tile opens the trials tower, the start button clears floor 1
+// (its stars appear and floor 2 opens), floor 2 is chosen and started, and
+// the weekly table opens over the tower. The service records every call.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/EndToEnd.h"
+
+namespace qz::test::trials_e2e {
+namespace {
+
+using json = nlohmann::json;
+
+class TrialsEndToEndTest : public EndToEndTest<> {
+protected:
+    std::vector<json> argsOf(const std::string& method) {
+        const json log = json::parse(service.control(R"({"op": "bosses-log"})"), nullptr, false);
+        std::vector<json> out;
+        if (log.is_object() && log["calls"].is_array())
+            for (const json& c : log["calls"])
+                if (c.value("method", "") == method) out.push_back(c["args"]);
+        return out;
+    }
+};
+
+// Pixels of the gold of an earned star (the art's #ffd23a).
+long starPixels(const std::vector<unsigned char>& p) {
+    long n = 0;
+    for (std::size_t i = 0; i + 3 < p.size(); i += 4)
+        n += std::abs(int(p[i]) - 0xff) < 8 && std::abs(int(p[i + 1]) - 0xd2) < 8 && std::abs(int(p[i + 2]) - 0x3a) < 8;
+    return n;
+}
+
+TEST_F(TrialsEndToEndTest, TheTileOpensTheTowerAStartClearsAFloorAndTheNextOneIsChallenged) {
+    writeSettings(R"({"quality": 1})");
+    service.setValue("iconArt", "true");
+    // Steps 5 and 10 tap the start button (its centre 503, 373 dp), step 8
+    // floor 2's plate (288, 164 dp).
+    const std::string steps =
+        "nada,systems,sysact:sys:judgement-land,nada,nada,ptap:judgement-land:503:373,nada,nada,"
+        "ptap:judgement-land:288:164,nada,ptap:judgement-land:503:373,nada,nada,pact:judgement-land:weekly,nada,nada";
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", shotsEnv(), "QZ_OPEN_SEQ=" + steps})) << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return argsOf("trialsPanelInit").size() >= 1; }, 240)) << log();
+    std::vector<unsigned char> before, cleared, weekly;
+    int w = 0, h = 0;
+    // Saved for a person to look at whatever the checks below find.
+    struct Keep {
+        const std::filesystem::path shots;
+        ~Keep() {
+            const char* keep = std::getenv("QZ_KEEP_SHOTS");
+            if (!keep) return;
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(keep) / "trials", ec);
+            std::filesystem::copy(shots, std::filesystem::path(keep) / "trials",
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing,
+                                  ec);
+        }
+    } keepShots{cache / "shots"};
+    ASSERT_TRUE(shot(4, before, w, h)) << log();
+    ASSERT_TRUE(shot(7, cleared, w, h)) << log();
+    EXPECT_EQ(starPixels(before), 0) << "no star before the first victory";
+    EXPECT_GT(starPixels(cleared), 150) << "floor 1's three stars";
+    ASSERT_TRUE(client.waitUntil([&] { return argsOf("trialsStart").size() >= 2; }, 30)) << log();
+    EXPECT_EQ(argsOf("trialsStart"), (std::vector<json>{json::array({1}), json::array({2})}));
+    EXPECT_EQ(argsOf("trialsPanelInit"), std::vector<json>{json::array({nullptr})});
+    ASSERT_TRUE(shot(15, weekly, w, h)) << log();
+    const std::string text = log();
+    EXPECT_EQ(text.find("Este sistema ainda nao chegou"), std::string::npos) << text;
+    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace qz::test::trials_e2e
