@@ -23,7 +23,8 @@ with {"message": "argumentos invalidos"} and changes nothing:
                                               "bonusText", "suits", "gold", "holes" (purse and
                                               the four holes with their next step), "runes"
                                               ("exp", "positions": each hole's 16 ring entries,
-                                              "bags": "cha" and "pet" runes)
+                                              "bags": "cha" and "pet" runes), "mystre" (the
+                                              album's progress by category and its bonus)
     "activeDecoShow"    [null, id, slot]   -> the decoration becomes owned for its
                                               "activeGold" (not enough gold: a message)
     "equipDecoShow"     [null, id, slot]   -> an owned decoration is worn (and shown) in its slot
@@ -304,7 +305,12 @@ def _horcrux_model():
              "suits": [{"suitId": 1, "name": "Aurora", "totalPieces": 0, "ownedPieces": 2, "complete": False,
                         "pieces": [{"label": "Alma-Coroa", "active": True}, {"label": "Alma-Luz", "active": True},
                                    {"label": "Alma-Marca", "active": False}],
-                        "bonusText": "Defesa +5%", "linkSuitName": "", "linkBonusText": ""}]}
+                        "bonusText": "Defesa +5%", "linkSuitName": "", "linkBonusText": ""}],
+             "mystre": {"album": {"owned": 37, "total": 720,
+                                  "categories": [{"kind": 1, "name": "Reliquias", "owned": 12, "total": 60},
+                                                 {"kind": 2, "name": "Armas", "owned": 25, "total": 120},
+                                                 {"kind": 3, "name": "Joias", "owned": 0, "total": 90}]},
+                        "bonusText": "Vida +120<br/>Ataque Fisico +15"}}
     return model
 
 
@@ -324,7 +330,8 @@ def _horcrux_doc(m):
                       "isShow": bool(did) and m["show"].get(pos, False), "showLvl": m["levels"].get(pos, 1),
                       "showLvlCap": 3})
     return {"items": items, "slots": slots, "maxShowLvl": m["maxShowLvl"], "bonusText": m["bonusText"],
-            "suits": copy.deepcopy(m["suits"]), "holes": _holes_doc(m), "runes": _runes_doc(m), "gold": m["gold"]}
+            "suits": copy.deepcopy(m["suits"]), "holes": _holes_doc(m), "runes": _runes_doc(m), "gold": m["gold"],
+            "mystre": copy.deepcopy(m["mystre"])}
 
 
 def register_horcrux(state):
