@@ -109,7 +109,9 @@ std::string Horcrux::mysteryAlbumPage(const json& mystre) {
         out += buildCategoryButton(55.3f, y, 114.2f, 19.1f, kind == mysteryCategory, jsonStr(c, "name"), "mcat",
                                    std::to_string(kind), false);
     }
-    out += textDiv(191.4f, 116.3f, 62, 12.3f, 8.66f, "#dcfbff", "Progresso total", "left", false, 1.0f, false, "");
+    // One step smaller than the other labels: at their size the words run
+    // a few dp past their box, into the bar.
+    out += textDiv(191.4f, 116.3f, 62, 12.3f, 7.794f, "#dcfbff", "Progresso total", "left", false, 1.0f, false, "");
     out += buildProgressBar(254.8f, 117.3f, jsonNumOr(album, "owned", 0), jsonNumOr(album, "total", 720));
     for (std::size_t k = 0; k < categories.size(); ++k) {
         const json& c = categories[k];
