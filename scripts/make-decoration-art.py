@@ -318,6 +318,7 @@ def main():
     button("hx-t3a-mcat-normal", 114.2, 19.1, "#1c2a3a", "#0e1620", "#4a6a80", r=3)
     button("hx-t3a-bar", 93.6, 11.3, "#0a141c", "#060c12", "#3a5a6a", r=2.5)
     button("hx-t3a-barfill", 93.6, 11.3, "#e0b040", "#8a5a10", "#ffe28a", r=2.5)
+    button("hx-t3b-mbtn", 209.6, 19.1, "#3a5a8a", "#1e2e4a", "#8ab0e0", r=3)
 
 
 if __name__ == "__main__":

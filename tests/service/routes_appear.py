@@ -39,6 +39,8 @@ with {"message": "argumentos invalidos"} and changes nothing:
                                               odd slots; "1" pet, even slots) goes into the
                                               open ring slot (1..16); a rune there goes back
     "runeRemove" [null, slot, "0", side, hole] -> the slot's rune goes back into the bag
+    "makeMysTre" [null, kind, class]       -> a learned recipe of that class is built into the
+                                              secret bag, one of the day's "makesLeft"
     the other rune and mystery calls ("arrangeRuneBag", "runeUpLvl",
     "runeResolve", "makeMysTre", "addLimitMakeTimes", "mysTreObjResolve", "exchangeRune")
                                            -> recorded, answered {}
@@ -310,7 +312,12 @@ def _horcrux_model():
                                   "categories": [{"kind": 1, "name": "Reliquias", "owned": 12, "total": 60},
                                                  {"kind": 2, "name": "Armas", "owned": 25, "total": 120},
                                                  {"kind": 3, "name": "Joias", "owned": 0, "total": 90}]},
-                        "bonusText": "Vida +120<br/>Ataque Fisico +15"}}
+                        "bonusText": "Vida +120<br/>Ataque Fisico +15",
+                        "proficiency": [{"level": 1, "unlocked": True, "value": 40, "need": 100},
+                                        {"level": 2, "unlocked": False, "value": 0, "need": 300}],
+                        "recipes": [{"level": 1, "kind": 31, "name": "<b>Anel</b> da Aurora", "learned": True},
+                                    {"level": 1, "kind": 32, "name": "Elmo Antigo", "learned": False}],
+                        "makesLeft": 2, "makesDaily": 10, "extraCost": 20, "maxClass": 1, "bag": []}}
     return model
 
 
@@ -435,6 +442,19 @@ def register_horcrux(state):
             bag.append(old)
         return {"ok": True, "result": {"message": "Runa encaixada."}}
 
+    def make_call(mystre, values):
+        if len(values) != 2 or not all(digits(v) for v in values):
+            return fail("argumentos invalidos")
+        recipe = next((r for r in mystre["recipes"] if str(r["kind"]) == values[0] and str(r["level"]) == values[1]),
+                      None)
+        if recipe is None or not recipe["learned"]:
+            return fail("Receita trancada.")
+        if mystre["makesLeft"] <= 0:
+            return fail("Sem construcoes hoje.")
+        mystre["makesLeft"] -= 1
+        mystre["bag"].append({"kind": recipe["kind"], "name": recipe["name"]})
+        return {"ok": True, "result": {"message": "Item construido."}}
+
     def answer(method):
         def handler(sess, args):
             with state.lock:
@@ -453,6 +473,8 @@ def register_horcrux(state):
                     return hole_call(method, m, values)
                 if method in ("runeSet", "runeRemove"):
                     return rune_call(method, m, values)
+                if method == "makeMysTre":
+                    return make_call(m["mystre"], values)
                 return {"ok": True, "result": {}}
         state.rpc_methods[method] = handler
 
@@ -625,6 +647,19 @@ def register_nucleus(state):
         if old is not None:
             bag.append(old)
         return {"ok": True, "result": {"message": "Runa encaixada."}}
+
+    def make_call(mystre, values):
+        if len(values) != 2 or not all(digits(v) for v in values):
+            return fail("argumentos invalidos")
+        recipe = next((r for r in mystre["recipes"] if str(r["kind"]) == values[0] and str(r["level"]) == values[1]),
+                      None)
+        if recipe is None or not recipe["learned"]:
+            return fail("Receita trancada.")
+        if mystre["makesLeft"] <= 0:
+            return fail("Sem construcoes hoje.")
+        mystre["makesLeft"] -= 1
+        mystre["bag"].append({"kind": recipe["kind"], "name": recipe["name"]})
+        return {"ok": True, "result": {"message": "Item construido."}}
 
     def answer(method):
         def handler(sess, args):

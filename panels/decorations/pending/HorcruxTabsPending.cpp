@@ -1,5 +1,5 @@
-// Smallest bodies of the mystery-treasure tab's creation, decomposition and
-// exchange pages until they land: a line that tells the player the page is
+// Smallest bodies of the mystery-treasure tab's decomposition and exchange
+// pages until they land: a line that tells the player the page is
 // not open yet, under the page strip.
 #include <string>
 
@@ -17,7 +17,6 @@ std::string notYet() {
 
 }  // namespace
 
-std::string Horcrux::mysteryCreationPage(const nlohmann::json&) { return notYet(); }
 std::string Horcrux::mysteryDecompositionPage(const nlohmann::json&) { return notYet(); }
 std::string Horcrux::mysteryExchangePage(const nlohmann::json&) { return notYet(); }
 

@@ -5,7 +5,8 @@
 // for again); in the hole tab a hole is upgraded with gold after the pay-with
 // question, which opens its first ring slot, and a rune from the bag is set
 // into it; the mystery-treasure tab shows the album of the collection and
-// moves its highlight to the chosen category.
+// moves its highlight to the chosen category, and its creation page builds
+// a recipe.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,7 +98,7 @@ TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsUpgradesAHoleWithGoldAndS
     writeSettings(R"({"quality":1,"fxLevel":2,"fps":30,"fpsPc":1})");
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SYSPANEL=horcrux", "QZ_SAY_LOG=1",
                        "QZ_SYSPANEL_DO=nada;nada;do:6;nada;tab:1;holeask:1;holego:g;rslot:1;rpick:0;rset;nada;"
-                       "tab:3;nada;mcat:2;nada;mtab:1;nada",
+                       "tab:3;nada;mcat:2;nada;mtab:1;nada;mmake:31;nada;mmake:32;nada",
                        shotsEnv()}))
         << client.error();
     std::vector<unsigned char> preview, after, holes, album, category, creation;
@@ -108,6 +109,8 @@ TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsUpgradesAHoleWithGoldAndS
     ASSERT_TRUE(shot(13, album, w, h)) << "no screenshot of the album page\n" << log();
     ASSERT_TRUE(shot(15, category, w, h)) << "no screenshot of the chosen category\n" << log();
     ASSERT_TRUE(shot(17, creation, w, h)) << "no screenshot of the next page\n" << log();
+    std::vector<unsigned char> built;
+    ASSERT_TRUE(shot(21, built, w, h)) << "no screenshot after the builds\n" << log();
     client.stop();
 
     // The album page draws the service's collection: the progress bars'
@@ -157,6 +160,15 @@ TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsUpgradesAHoleWithGoldAndS
     EXPECT_NE(text.find("[say] Terra melhorada."), std::string::npos) << text;
     // The service takes the rune only into an open slot: the upgrade opened it.
     EXPECT_NE(text.find("[say] Runa encaixada."), std::string::npos) << text;
+    // On the creation page a learned recipe is built in the chosen class; a
+    // locked one is asked for too, and the service's refusal is told.
+    std::vector<json> makes;
+    for (const json& c : log.value("calls", json::array()))
+        if (c.value("method", "") == "makeMysTre") makes.push_back(c["args"]);
+    EXPECT_EQ(makes, (std::vector<json>{json::array({nullptr, "31", "1"}), json::array({nullptr, "32", "1"})}))
+        << log.dump();
+    EXPECT_NE(text.find("[say] Item construido."), std::string::npos) << text;
+    EXPECT_NE(text.find("[say] Receita trancada."), std::string::npos) << text;
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
 }
 
