@@ -311,6 +311,14 @@ def main():
     button("hx-t2b-res1-dis", 88.3, 17.3, "#3a3a3a", "#222222", "#6a6a6a", r=3)
     cell_frame("hx-t2a-cell-sel", "#ffd45a")
     cell_frame("hx-t2b-cell8-sel", "#7dffb0")
+    for i, w in enumerate((64.7, 52.4, 83.3, 43.9)):
+        button("hx-t3a-msub%d-active" % i, w, 17.3, "#8a6424", "#4e3612", "#f0cc7a", r=3)
+        button("hx-t3a-msub%d-normal" % i, w, 17.3, "#2c3a58", "#18223a", "#6a7a9a", r=3)
+    button("hx-t3a-mcat-active", 114.2, 19.1, "#2a6a6a", "#123434", "#7df0e8", r=3)
+    button("hx-t3a-mcat-normal", 114.2, 19.1, "#1c2a3a", "#0e1620", "#4a6a80", r=3)
+    button("hx-t3a-bar", 93.6, 11.3, "#0a141c", "#060c12", "#3a5a6a", r=2.5)
+    button("hx-t3a-barfill", 93.6, 11.3, "#e0b040", "#8a5a10", "#ffe28a", r=2.5)
+    button("hx-t3b-mbtn", 209.6, 19.1, "#3a5a8a", "#1e2e4a", "#8ab0e0", r=3)
 
 
 if __name__ == "__main__":

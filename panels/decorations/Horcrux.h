@@ -125,7 +125,17 @@ public:
     // rune's item link, level, and click area when `act` is not empty.
     static std::string buildRuneCell(const nlohmann::json& rune, float x, float y, bool selected,
                                      const std::string& frameClass, const std::string& act, int id);
+    // The mystery-treasure tab: its page strip and the page mysteryPage picks.
     std::string buildSecretTab();
+    // The panel data's "mystre" object (an empty one when missing).
+    nlohmann::json getMystre() const;
+    // A progress bar with its "owned/total" label; the fill shows the rounded
+    // fraction and is clipped by a window that may run past the bar.
+    static std::string buildProgressBar(float x, float y, double owned, double total);
+    // A list button of the mystery pages: frame, label shortened to fit, and
+    // its click area when `act` is not empty.
+    static std::string buildCategoryButton(float x, float y, float w, float h, bool active, const std::string& label,
+                                           const std::string& act, const std::string& id, bool dim);
     static std::string imageButton(const std::string& cls, float x, float y, float w, float h, const std::string& label,
                                    float fontSize, const std::string& act, const std::string& id);
 
@@ -169,6 +179,10 @@ private:
     std::string soulSlots(const nlohmann::json& current, int maxLevel);
     std::string soulList(const nlohmann::json& current);
     std::string levelPicker(int maxLevel);
+    std::string mysteryAlbumPage(const nlohmann::json& mystre);
+    std::string mysteryCreationPage(const nlohmann::json& mystre);
+    std::string mysteryDecompositionPage(const nlohmann::json& mystre);
+    std::string mysteryExchangePage(const nlohmann::json& mystre);
     void drawPreviewLayer(const DecoPreviewLayer& layer, double clock, float x, float y, float scale, float lift);
 };
 

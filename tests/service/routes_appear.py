@@ -23,7 +23,8 @@ with {"message": "argumentos invalidos"} and changes nothing:
                                               "bonusText", "suits", "gold", "holes" (purse and
                                               the four holes with their next step), "runes"
                                               ("exp", "positions": each hole's 16 ring entries,
-                                              "bags": "cha" and "pet" runes)
+                                              "bags": "cha" and "pet" runes), "mystre" (the
+                                              album's progress by category and its bonus)
     "activeDecoShow"    [null, id, slot]   -> the decoration becomes owned for its
                                               "activeGold" (not enough gold: a message)
     "equipDecoShow"     [null, id, slot]   -> an owned decoration is worn (and shown) in its slot
@@ -38,6 +39,8 @@ with {"message": "argumentos invalidos"} and changes nothing:
                                               odd slots; "1" pet, even slots) goes into the
                                               open ring slot (1..16); a rune there goes back
     "runeRemove" [null, slot, "0", side, hole] -> the slot's rune goes back into the bag
+    "makeMysTre" [null, kind, class]       -> a learned recipe of that class is built into the
+                                              secret bag, one of the day's "makesLeft"
     the other rune and mystery calls ("arrangeRuneBag", "runeUpLvl",
     "runeResolve", "makeMysTre", "addLimitMakeTimes", "mysTreObjResolve", "exchangeRune")
                                            -> recorded, answered {}
@@ -304,7 +307,17 @@ def _horcrux_model():
              "suits": [{"suitId": 1, "name": "Aurora", "totalPieces": 0, "ownedPieces": 2, "complete": False,
                         "pieces": [{"label": "Alma-Coroa", "active": True}, {"label": "Alma-Luz", "active": True},
                                    {"label": "Alma-Marca", "active": False}],
-                        "bonusText": "Defesa +5%", "linkSuitName": "", "linkBonusText": ""}]}
+                        "bonusText": "Defesa +5%", "linkSuitName": "", "linkBonusText": ""}],
+             "mystre": {"album": {"owned": 37, "total": 720,
+                                  "categories": [{"kind": 1, "name": "Reliquias", "owned": 12, "total": 60},
+                                                 {"kind": 2, "name": "Armas", "owned": 25, "total": 120},
+                                                 {"kind": 3, "name": "Joias", "owned": 0, "total": 90}]},
+                        "bonusText": "Vida +120<br/>Ataque Fisico +15",
+                        "proficiency": [{"level": 1, "unlocked": True, "value": 40, "need": 100},
+                                        {"level": 2, "unlocked": False, "value": 0, "need": 300}],
+                        "recipes": [{"level": 1, "kind": 31, "name": "<b>Anel</b> da Aurora", "learned": True},
+                                    {"level": 1, "kind": 32, "name": "Elmo Antigo", "learned": False}],
+                        "makesLeft": 2, "makesDaily": 10, "extraCost": 20, "maxClass": 1, "bag": []}}
     return model
 
 
@@ -324,7 +337,8 @@ def _horcrux_doc(m):
                       "isShow": bool(did) and m["show"].get(pos, False), "showLvl": m["levels"].get(pos, 1),
                       "showLvlCap": 3})
     return {"items": items, "slots": slots, "maxShowLvl": m["maxShowLvl"], "bonusText": m["bonusText"],
-            "suits": copy.deepcopy(m["suits"]), "holes": _holes_doc(m), "runes": _runes_doc(m), "gold": m["gold"]}
+            "suits": copy.deepcopy(m["suits"]), "holes": _holes_doc(m), "runes": _runes_doc(m), "gold": m["gold"],
+            "mystre": copy.deepcopy(m["mystre"])}
 
 
 def register_horcrux(state):
@@ -428,6 +442,19 @@ def register_horcrux(state):
             bag.append(old)
         return {"ok": True, "result": {"message": "Runa encaixada."}}
 
+    def make_call(mystre, values):
+        if len(values) != 2 or not all(digits(v) for v in values):
+            return fail("argumentos invalidos")
+        recipe = next((r for r in mystre["recipes"] if str(r["kind"]) == values[0] and str(r["level"]) == values[1]),
+                      None)
+        if recipe is None or not recipe["learned"]:
+            return fail("Receita trancada.")
+        if mystre["makesLeft"] <= 0:
+            return fail("Sem construcoes hoje.")
+        mystre["makesLeft"] -= 1
+        mystre["bag"].append({"kind": recipe["kind"], "name": recipe["name"]})
+        return {"ok": True, "result": {"message": "Item construido."}}
+
     def answer(method):
         def handler(sess, args):
             with state.lock:
@@ -446,6 +473,8 @@ def register_horcrux(state):
                     return hole_call(method, m, values)
                 if method in ("runeSet", "runeRemove"):
                     return rune_call(method, m, values)
+                if method == "makeMysTre":
+                    return make_call(m["mystre"], values)
                 return {"ok": True, "result": {}}
         state.rpc_methods[method] = handler
 
@@ -618,6 +647,19 @@ def register_nucleus(state):
         if old is not None:
             bag.append(old)
         return {"ok": True, "result": {"message": "Runa encaixada."}}
+
+    def make_call(mystre, values):
+        if len(values) != 2 or not all(digits(v) for v in values):
+            return fail("argumentos invalidos")
+        recipe = next((r for r in mystre["recipes"] if str(r["kind"]) == values[0] and str(r["level"]) == values[1]),
+                      None)
+        if recipe is None or not recipe["learned"]:
+            return fail("Receita trancada.")
+        if mystre["makesLeft"] <= 0:
+            return fail("Sem construcoes hoje.")
+        mystre["makesLeft"] -= 1
+        mystre["bag"].append({"kind": recipe["kind"], "name": recipe["name"]})
+        return {"ok": True, "result": {"message": "Item construido."}}
 
     def answer(method):
         def handler(sess, args):

@@ -4,7 +4,9 @@
 // (its call carries text arguments, the outcome is told and the data asked
 // for again); in the hole tab a hole is upgraded with gold after the pay-with
 // question, which opens its first ring slot, and a rune from the bag is set
-// into it.
+// into it; the mystery-treasure tab shows the album of the collection and
+// moves its highlight to the chosen category, and its creation page builds
+// a recipe.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,20 +72,59 @@ long holeArtPixels(const std::vector<unsigned char>& px, const std::string& name
     return n;
 }
 
+// Pixels of the progress bars' golden fill.
+long barFillPixels(const std::vector<unsigned char>& px) {
+    long n = 0;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        const int r = px[i], g = px[i + 1], b = px[i + 2];
+        if (r >= 140 && r - g >= 35 && r - g <= 80 && g - b >= 70) ++n;
+    }
+    return n;
+}
+
+// Pixels of the highlighted category button's teal.
+long highlightPixels(const std::vector<unsigned char>& px) {
+    long n = 0;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        const int r = px[i], g = px[i + 1], b = px[i + 2];
+        if (std::abs(g - b) <= 8 && g - r >= 25 && g >= 45 && g <= 110) ++n;
+    }
+    return n;
+}
+
 class HorcruxEndToEnd : public EndToEndTest<> {};
 
 TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsUpgradesAHoleWithGoldAndSetsARune) {
     writeSettings(R"({"quality":1,"fxLevel":2,"fps":30,"fpsPc":1})");
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SYSPANEL=horcrux", "QZ_SAY_LOG=1",
-                       "QZ_SYSPANEL_DO=nada;nada;do:6;nada;tab:1;holeask:1;holego:g;rslot:1;rpick:0;rset;nada",
+                       "QZ_SYSPANEL_DO=nada;nada;do:6;nada;tab:1;holeask:1;holego:g;rslot:1;rpick:0;rset;nada;"
+                       "tab:3;nada;mcat:2;nada;mtab:1;nada;mmake:31;nada;mmake:32;nada",
                        shotsEnv()}))
         << client.error();
-    std::vector<unsigned char> preview, after, holes;
+    std::vector<unsigned char> preview, after, holes, album, category, creation;
     int w = 0, h = 0;
     ASSERT_TRUE(shot(2, preview, w, h)) << "no screenshot of the panel\n" << log();
     ASSERT_TRUE(shot(4, after, w, h)) << "no screenshot after the equip\n" << log();
     ASSERT_TRUE(shot(11, holes, w, h)) << "no screenshot of the hole tab\n" << log();
+    ASSERT_TRUE(shot(13, album, w, h)) << "no screenshot of the album page\n" << log();
+    ASSERT_TRUE(shot(15, category, w, h)) << "no screenshot of the chosen category\n" << log();
+    ASSERT_TRUE(shot(17, creation, w, h)) << "no screenshot of the next page\n" << log();
+    std::vector<unsigned char> built;
+    ASSERT_TRUE(shot(21, built, w, h)) << "no screenshot after the builds\n" << log();
     client.stop();
+
+    // The album page draws the service's collection: the progress bars'
+    // golden fill (the overall one and two of three categories) that the
+    // tab's next page, with the same strip and footer, does not have, and
+    // the highlighted category button, which the hole tab does not have.
+    EXPECT_GT(barFillPixels(album) - barFillPixels(creation), 300) << "no bar fill on the album page";
+    EXPECT_NE(album, creation);
+    const long albumLit = highlightPixels(album);
+    EXPECT_GT(albumLit, 300) << "no highlighted category";
+    EXPECT_LT(highlightPixels(holes), albumLit / 4);
+    // Choosing a category moves the highlight, which stays one button large.
+    EXPECT_NE(album, category) << "choosing a category changed nothing";
+    EXPECT_NEAR(highlightPixels(category), albumLit, albumLit / 5);
 
     // The shown decorations of slots 1, 2 and 4 are drawn in the preview.
     for (const char* code : {"7100001", "7100002", "7100004"})
@@ -119,6 +160,15 @@ TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsUpgradesAHoleWithGoldAndS
     EXPECT_NE(text.find("[say] Terra melhorada."), std::string::npos) << text;
     // The service takes the rune only into an open slot: the upgrade opened it.
     EXPECT_NE(text.find("[say] Runa encaixada."), std::string::npos) << text;
+    // On the creation page a learned recipe is built in the chosen class; a
+    // locked one is asked for too, and the service's refusal is told.
+    std::vector<json> makes;
+    for (const json& c : log.value("calls", json::array()))
+        if (c.value("method", "") == "makeMysTre") makes.push_back(c["args"]);
+    EXPECT_EQ(makes, (std::vector<json>{json::array({nullptr, "31", "1"}), json::array({nullptr, "32", "1"})}))
+        << log.dump();
+    EXPECT_NE(text.find("[say] Item construido."), std::string::npos) << text;
+    EXPECT_NE(text.find("[say] Receita trancada."), std::string::npos) << text;
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
 }
 
