@@ -436,16 +436,19 @@ std::string RunPanel::body() {
         }
     out += sideTitle(100, 11.5f, "Ações restantes " + fmtThousands(jsonNumOr(run, "actNum", 0)));
     out += sideBlock(120, 65) + sideTitle(125, 15, "Uso de adereços");
+    // The counters take the column's width up to the plus button, so that
+    // the longest of them stays whole at a readable size.
     auto counter = [](float y, const std::string& text, const char* act) {
-        return textDiv(12, y, 150, 16, 11.5f, "#ffffff", text, "center", false, 1.0f, false, "") +
-               "<button class=\"hit\" data-act=\"" + act + "\" style=\"" + box(162, y - 1, 18, 18) +
+        return textDiv(12, y, 172, 16, 11, "#ffffff", text, "center", false, 1.0f, false, "") +
+               "<button class=\"hit\" data-act=\"" + act + "\" style=\"" + box(186, y - 1, 18, 18) +
                " decorator: image(web/mz-add-up.png fill);\"></button>";
     };
     out += counter(145, "Saltos restantes " + fmtThousands(jsonNumOr(run, "skipNum", 0)), "addskip");
     out += counter(165, "Recuperações restantes " + fmtThousands(jsonNumOr(run, "recoverNum", 0)), "addrec");
-    out += sideBlock(185, 300) + sideTitle(190, 15, "Mapa pequeno");
-    out += textDiv(12, 484, 200, 14, 9, "#cfe2ee", "Atravesse um portal da sala para ir à casa vizinha", "center",
-                   false, 1.0f, false, "");
+    out += sideBlock(185, 326) + sideTitle(190, 15, "Mapa pequeno");
+    // Two readable lines under the board rather than one line too small to read.
+    out += textDiv(16, 481, 192, 28, 11, "#cfe2ee", "Atravesse um portal da sala para ir à casa vizinha", "center",
+                   false, 1.0f, true, "");
     out += "<img src=\"web/mz-map.png\" style=\"" + box(24, 215, 176, 264) + "\"/>";
     const int cur = std::max(roomIndex(run, "currentIndex"), 0);
     for (int n = 0; n < kRooms; ++n) {
@@ -464,9 +467,9 @@ std::string RunPanel::body() {
                    29, 29) +
                "\"/>";
     }
-    out += maze::mazeButton(22, 500, 118, "Configurações de luta", "battle", "", false, false, 20);
-    out += maze::mazeButton(22, 530, 118, "Reposicionamento", "unstuck", "", false, false, 20);
-    out += "<button class=\"quit\" data-act=\"quit\" style=\"" + box(152, 498, 50, 50) + "\">Sair</button>";
+    out += maze::mazeButton(18, 514, 132, "Configurações de luta", "battle", "", false, false, 20);
+    out += maze::mazeButton(18, 540, 132, "Reposicionamento", "unstuck", "", false, false, 20);
+    out += "<button class=\"quit\" data-act=\"quit\" style=\"" + box(156, 512, 50, 50) + "\">Sair</button>";
     return out;
 }
 
