@@ -18,6 +18,12 @@ ui/img/sorteio:
     web/mz-chest1.png .. mz-chest5.png     the maze's five treasure chests, in
                                            their tiers' colours (100 x 140 dp)
     web/mz-chest6.png                      a chest of another tier, greyed
+    web/mz-map.png                         the run window's board (176 x 264 dp)
+    web/mz-cell.png, mz-cell-seen.png,     a room unseen, visited and the
+        mz-cell-cur.png                    player's own (29 x 29 dp), each of
+                                           a flat colour of its own
+    web/mz-start-cur.png, mz-start-seen.png, mz-end.png   the start and the end
+    web/mz-add-up.png                      the purchase buttons' plus (18 x 18 dp)
 
 Texts are markup of the document."""
 import importlib.machinery
@@ -246,6 +252,56 @@ def chest(tier):
     return cv
 
 
+# The flat centre colour of each room tile (what a screenshot looks for).
+ROOMS = {
+    "mz-cell": ("#2a3e58", "#4a6a8e"),
+    "mz-cell-seen": ("#2f7a5a", "#6ad0a0"),
+    "mz-cell-cur": ("#f0c030", "#fff0a0"),
+    "mz-start-cur": ("#e0862a", "#ffd08a"),
+    "mz-start-seen": ("#7a5a3a", "#c0a080"),
+    "mz-end": ("#b03ad0", "#f0a0ff"),
+}
+
+
+def room(fill, rim):
+    """A room of the board: a rounded tile of one flat colour with a rim and
+    four portals, one on each side."""
+    s = 2.0
+    n = int(29 * s)
+    cv = art.Canvas(n, n)
+    art.fill_round_rect(cv, 2 * s, 2 * s, 27 * s, 27 * s, 4 * s, lambda x, y: art.hexc(fill))
+    art.stroke_round_rect(cv, 2 * s, 2 * s, 27 * s, 27 * s, 4 * s, 1.2 * s, art.hexc(rim), 0.9)
+    for cx, cy in ((14.5, 2.5), (14.5, 26.5), (2.5, 14.5), (26.5, 14.5)):
+        art.disc(cv, cx * s, cy * s, 1.8 * s, art.hexc(rim))
+    return cv
+
+
+def board():
+    """The board behind the rooms: a dark stone frame with faint grid lines."""
+    s = 2.0
+    w, h = int(176 * s), int(264 * s)
+    cv = art.Canvas(w, h)
+    art.fill_round_rect(cv, 0, 0, w, h, 6 * s, lambda x, y: art.mix(art.hexc("#14283e"), art.hexc("#0a1624"), y / h))
+    art.stroke_round_rect(cv, 0.5 * s, 0.5 * s, w - 0.5 * s, h - 0.5 * s, 6 * s, 1 * s, art.hexc("#5a8ab8"), 0.8)
+    for i in range(1, 6):
+        art.line(cv, (1 + 29 * i) * s, 2 * s, (1 + 29 * i) * s, h - 2 * s, 0.6 * s, art.hexc("#27425e"), 0.7)
+    for j in range(1, 9):
+        art.line(cv, 2 * s, (1.5 + 29 * j) * s, w - 2 * s, (1.5 + 29 * j) * s, 0.6 * s, art.hexc("#27425e"), 0.7)
+    return cv
+
+
+def plus():
+    """The purchase button: a green disc holding a plus."""
+    s = 2.0
+    n = int(18 * s)
+    cv = art.Canvas(n, n)
+    art.disc(cv, 9 * s, 9 * s, 8.5 * s, art.hexc("#1f8a3a"))
+    art.disc(cv, 9 * s, 9 * s, 7 * s, art.hexc("#3ac05a"))
+    art.line(cv, 5 * s, 9 * s, 13 * s, 9 * s, 2.2 * s, art.hexc("#ffffff"))
+    art.line(cv, 9 * s, 5 * s, 9 * s, 13 * s, 2.2 * s, art.hexc("#ffffff"))
+    return cv
+
+
 def main():
     for key, (rgb, ring, body) in TIERS.items():
         save(halo(rgb), "sorteio", "glow-" + GLOW_NAMES[key] + ".png")
@@ -265,6 +321,10 @@ def main():
     save(coin(), "roleta", "coin.png")
     for t in range(1, 7):
         save(chest(t), "../web", "mz-chest%d.png" % t)
+    for name, (fill, rim) in ROOMS.items():
+        save(room(fill, rim), "../web", name + ".png")
+    save(board(), "../web", "mz-map.png")
+    save(plus(), "../web", "mz-add-up.png")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
@@ -9,6 +11,7 @@
 #include "panels/PanelText.h"
 #include "rml/core/ElementDocument.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -258,6 +261,215 @@ std::string ChestPanel::body() {
                        "Precisa do nível " + fmtThousands(jsonNumOr(data, "requiredLevel", 120)) + " para entrar",
                        "left", false, 1.0f, false, "");
     out += closeButton();
+    return out;
+}
+
+// ---- the run window -------------------------------------------------------------
+
+namespace {
+
+constexpr int kRoomCols = 6;
+constexpr int kRooms = 54;
+
+// A whole-number member read as a room index; -1 for anything that is not
+// a finite number on the board.
+int roomIndex(const json& obj, const char* key) {
+    const double v = std::trunc(jsonNumOr(obj, key, 0));
+    if (!(v >= 0 && v < kRooms)) return -1;
+    return static_cast<int>(v);
+}
+
+std::string sideBlock(float y, float h) { return "<div class=\"cb\" style=\"" + box(12, y, 200, h) + "\"></div>"; }
+
+std::string sideTitle(float y, float size, const std::string& text) {
+    return textDiv(12, y, 200, size + 6, size, "#ffffff", text, "center", size >= 14, 1.0f, false, "");
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+namespace maze {
+
+int stepTarget(int cur) {
+    if (cur < 0 || cur >= kRooms) return -1;
+    const int next = cur % kRoomCols == kRoomCols - 1 ? cur + kRoomCols : cur + 1;
+    if (next < 0 || next >= kRooms) return -1;
+    const int dist = std::abs(cur % kRoomCols - next % kRoomCols) + std::abs(cur / kRoomCols - next / kRoomCols);
+    return dist == 1 ? next : -1;
+}
+
+}  // namespace maze
+
+RunPanel::RunPanel() : MazeWin(212, 570) {}
+
+std::shared_ptr<SysPanel> RunPanel::makePanel() { return std::make_shared<RunPanel>(); }
+
+void RunPanel::opened() { sendRpc("getMazeData", json::array({nullptr})); }
+
+void RunPanel::action(const std::string& act, const std::string& id) {
+    (void)id;
+    if (act == "hide") {
+        collapsed = !collapsed;
+        dirty = true;
+    } else if (act == "evt") {
+        if (game) game->openSysPanel("enigma-evt");
+    } else if (act == "rule") {
+        if (game) game->openSysPanel("enigma-rule");
+    } else if (act == "battle") {
+        openWindow("battle");
+    } else if (act == "unstuck") {
+        say("Você não está preso: escolha uma casa vizinha no mapa pequeno.");
+    } else if (act == "addskip") {
+        ask("Gastar 5 ouro para aumentar em 1 o número de saltos?",
+            [this] { sendRpc("mazeBuySkipNum", json::array({nullptr})); });
+    } else if (act == "addrec") {
+        ask("Gastar 5 ouro para aumentar em 1 o número de recuperações?",
+            [this] { sendRpc("mazeBuyRecoverNum", json::array({nullptr})); });
+    } else if (act == "quit") {
+        ask("Confirma sair do Arranjo louco?", [this] { sendRpc("mazeLeave", json::array({nullptr})); });
+    } else if (act == "step") {
+        // A missing index is the start; an index off the board steps nowhere.
+        const int cur = roomIndex(maze::shared().runData, "currentIndex");
+        const int next = maze::stepTarget(cur);
+        if (next < 0) return;
+        sendRpc("mazeMove", json::array({nullptr, json{{"index", next}}}));
+    }
+}
+
+void RunPanel::rpc(const std::string& method, bool ok, const json& result) {
+    if (method != "getMazeData" && method != "mazeMove" && method != "mazeBuySkipNum" &&
+        method != "mazeBuyRecoverNum")
+        return;
+    json reply = maze::unwrapReply(result);
+    if (!ok || !reply.is_object() || !reply.contains("actNum")) {
+        if (ok) std::fprintf(stderr, "[enigma] resposta sem estado de %s ignorada\n", method.c_str());
+        return;
+    }
+    maze::shared().runData = std::move(reply);
+    ++maze::shared().gen;
+}
+
+void RunPanel::event(const std::string& name, const json& payload) {
+    const bool show = startsWith(name, "showMaze");
+    if (!show && name != "updateMazeInfoData" && name != "leaveMaze" && name != "upMazeBuff") return;
+    const json& arg = maze::firstObjectArg(payload);
+    if (testHooks().enigmaLog) {
+        std::string text = payload.dump(-1, ' ', false, json::error_handler_t::replace);
+        if (text.size() > 200) text.resize(200);
+        std::fprintf(stderr, "[enigma] evento %s %s\n", name.c_str(), text.c_str());
+    }
+    maze::SharedState& st = maze::shared();
+    if (name == "leaveMaze") {
+        setSideBarVisible(true);
+        open = false;
+        st.runData = json::object();
+        ++st.gen;
+        if (game) game->openSysPanel("enigma");
+        return;
+    }
+    if (name == "updateMazeInfoData") {
+        if (!arg.contains("actNum")) return;
+        st.runData = arg;
+        ++st.gen;
+        open = true;
+        return;
+    }
+    if (name == "upMazeBuff") {
+        if (!st.runData.is_object()) st.runData = json::object();
+        const auto it = arg.find("mazeBuff");
+        st.runData["mazeBuff"] = it != arg.end() ? *it : json::array();
+        ++st.gen;
+        return;
+    }
+    open = true;
+    const char* next = nullptr;
+    if (name == "showMazeDiscPanel") {
+        const double type = std::trunc(jsonNumOr(arg, "type", 0));
+        st.discType = type >= 1 && type <= 1e6 ? static_cast<int>(type) : 0;
+        ++st.gen;
+        if (st.discType > 0) next = "enigma-disc";
+    } else if (name == "showMazeQuestionPanel") {
+        st.quizData = arg;
+        st.quizResult.clear();
+        ++st.gen;
+        next = "enigma-quiz";
+    } else if (name == "showMazeLotteryPanel") {
+        st.lotData = arg;
+        ++st.gen;
+        next = "enigma-lot";
+    } else if (name == "showMazeShopPanel") {
+        st.shopData = json::object();
+        st.shopBought[1] = st.shopBought[2] = false;
+        ++st.gen;
+        next = "enigma-shop";
+    }
+    if (next && game) game->openSysPanel(next);
+}
+
+void RunPanel::setSideBarVisible(bool visible) {
+    if (!game || !game->hudDoc || sideBarHidden == !visible) return;
+    setPropertyById(game->hudDoc, "b-side", "visibility", visible ? "visible" : "hidden");
+    sideBarHidden = !visible;
+}
+
+std::string RunPanel::body() {
+    setSideBarVisible(false);
+    std::string out = "<button class=\"hidebtn\" data-act=\"hide\" style=\"" + box(0, 240, 12, 25) + "\">" +
+                      (collapsed ? "&lt;" : "&gt;") + "</button>";
+    if (collapsed) return out;
+    const json& run = maze::shared().runData;
+    out += "<div class=\"side\" style=\"" + box(12, 0, 200, 570) + "\"></div>";
+    out += "<button class=\"link\" data-act=\"evt\" style=\"" + box(22, 18, 92, 18) + "\">Tipo de Evento</button>";
+    out += "<button class=\"link\" data-act=\"rule\" style=\"" + box(116, 18, 92, 18) + "\">Regras de Jogo</button>";
+    out += sideBlock(40, 80) + sideTitle(45, 15, "Estado atual");
+    const json& buffs = member(run, "mazeBuffInfo");
+    if (buffs.is_array())
+        for (std::size_t i = 0; i < buffs.size() && i < 4; ++i) {
+            const json& b = buffs[i];
+            const std::string icon = jsonStr(b, "icon");
+            out += "<div class=\"tipz\" style=\"" + box(52 + 40.0f * static_cast<float>(i), 65, 30, 30) + "\">";
+            if (!icon.empty())
+                out += "<img src=\"" + escRml(iconImagePath(icon)) +
+                       "\" style=\"left:0; top:0; width:30dp; height:30dp;\"/>";
+            out += "<div class=\"tip\" style=\"width:140dp;\">" + escRml(jsonStr(b, "name")) + "</div></div>";
+        }
+    out += sideTitle(100, 11.5f, "Ações restantes " + fmtThousands(jsonNumOr(run, "actNum", 0)));
+    out += sideBlock(120, 65) + sideTitle(125, 15, "Uso de adereços");
+    // The counters take the column's width up to the plus button, so that
+    // the longest of them stays whole at a readable size.
+    auto counter = [](float y, const std::string& text, const char* act) {
+        return textDiv(12, y, 172, 16, 11, "#ffffff", text, "center", false, 1.0f, false, "") +
+               "<button class=\"hit\" data-act=\"" + act + "\" style=\"" + box(186, y - 1, 18, 18) +
+               " decorator: image(web/mz-add-up.png fill);\"></button>";
+    };
+    out += counter(145, "Saltos restantes " + fmtThousands(jsonNumOr(run, "skipNum", 0)), "addskip");
+    out += counter(165, "Recuperações restantes " + fmtThousands(jsonNumOr(run, "recoverNum", 0)), "addrec");
+    out += sideBlock(185, 326) + sideTitle(190, 15, "Mapa pequeno");
+    // Two readable lines under the board rather than one line too small to read.
+    out += textDiv(16, 481, 192, 28, 11, "#cfe2ee", "Atravesse um portal da sala para ir à casa vizinha", "center",
+                   false, 1.0f, true, "");
+    out += "<img src=\"web/mz-map.png\" style=\"" + box(24, 215, 176, 264) + "\"/>";
+    const int cur = std::max(roomIndex(run, "currentIndex"), 0);
+    for (int n = 0; n < kRooms; ++n) {
+        const char* name;
+        if (n == 0) {
+            name = cur == 0 ? "mz-start-cur" : "mz-start-seen";
+        } else if (n == kRooms - 1) {
+            name = "mz-end";
+        } else if (n == cur) {
+            name = "mz-cell-cur";
+        } else {
+            name = jsonNumOr(run, std::to_string(n), 0) != 0 ? "mz-cell-seen" : "mz-cell";
+        }
+        out += std::string("<img src=\"web/") + name + ".png\" style=\"" +
+               box(24 + 29.0f * static_cast<float>(n % kRoomCols), 215 + 29.0f * static_cast<float>(n / kRoomCols),
+                   29, 29) +
+               "\"/>";
+    }
+    out += maze::mazeButton(18, 514, 132, "Configurações de luta", "battle", "", false, false, 20);
+    out += maze::mazeButton(18, 540, 132, "Reposicionamento", "unstuck", "", false, false, 20);
+    out += "<button class=\"quit\" data-act=\"quit\" style=\"" + box(156, 512, 50, 50) + "\">Sair</button>";
     return out;
 }
 

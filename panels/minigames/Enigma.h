@@ -68,6 +68,9 @@ public:
     int seenGen = -1;
     float widthDp;
     float heightDp;
+    // The run window's fold and whether it has hidden the HUD's side bar.
+    bool collapsed = false;
+    bool sideBarHidden = false;
 };
 
 class ChestPanel : public MazeWin {
@@ -90,6 +93,34 @@ private:
     // Closes the chest for the run window; the chest stays when that
     // window cannot open.
     void toRunWindow();
+};
+
+namespace maze {
+
+// The room a step goes to from `cur` (the next one in its row, or the one
+// below at the row's end), or -1 when that leaves the 6 x 9 board.
+int stepTarget(int cur);
+
+}  // namespace maze
+
+// The side window of a run through the maze. It receives every maze push,
+// keeps the run state, opens the windows the pushes name and hands the
+// player back to the chest when the run ends.
+class RunPanel : public MazeWin {
+public:
+    RunPanel();
+    static std::shared_ptr<SysPanel> makePanel();
+
+    const char* documentFile() override { return "enigmarun.rml"; }
+    bool staysOpen() override { return true; }
+    bool autoEnlarge() override { return false; }
+    void opened() override;
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    void event(const std::string& name, const nlohmann::json& payload) override;
+    std::string body() override;
+
+    void setSideBarVisible(bool visible);
 };
 
 }  // namespace qz

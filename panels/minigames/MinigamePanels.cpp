@@ -15,6 +15,7 @@ void registerMinigamePanels(PanelRegistry& registry) {
     registry["whack"] = &Whack::makePanel;
     registry["roleta"] = &Roleta::makePanel;
     registry["enigma"] = &ChestPanel::makePanel;
+    registry["enigma-run"] = &RunPanel::makePanel;
     addWorldResetHook(&maze::resetShared);
 }
 

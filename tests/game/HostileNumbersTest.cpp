@@ -566,7 +566,8 @@ const char* const kPushNames[] = {
     "onChongZhuRes", "onUpdateAwaken", "onUpdateAchieve", "updateAchieveAwardLog", "onBattlePassPanel",
     "onNatalAdvento", "onOpenBossDailyPanel", "initWbView", "onBossHpChanged", "onUpdateWbRank", "updateWbOnlineNum",
     "updateWbStrongLabel", "onShowWbTimer", "onClearTimer", "onClearWbView", "updatePRSPanel", "onRoletaResult",
-    "onRoletaClaimed", "onInitViewGuildP", "onArquivoData",
+    "onRoletaClaimed", "onInitViewGuildP", "onArquivoData", "showMaze", "showMazeDiscPanel", "showMazeQuestionPanel",
+    "showMazeLotteryPanel", "showMazeShopPanel", "updateMazeInfoData", "leaveMaze", "upMazeBuff",
 };
 
 // Members the push handlers read as numbers.
@@ -589,7 +590,7 @@ const char* const kPushNumberKeys[] = {
     "premium", "claimedFree", "claimedPremium", "open", "done", "claimed", "opened", "giftsToday", "giftDay",
     "giftsAlive", "nextGiftIn", "krampusOn", "nextKrampus", "recoverLeft", "recoverMax", "recoverPrata", "day",
     "need", "prog", "prata", "special", "usedTimes", "leftTimes", "totalTimes", "originalLevel", "maxPerBossTickets",
-    "centerIdx", "extraCost", "freeSpin", "extraAvailable",
+    "centerIdx", "extraCost", "freeSpin", "extraAvailable", "actNum", "skipNum", "recoverNum", "currentIndex",
 };
 
 // A record whose every number member holds `text`, with the same record

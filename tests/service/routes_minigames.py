@@ -63,6 +63,21 @@ The maze's chest (each call recorded in the same log):
     "enterMaze"      [null]  true while entries are left (one is used, the
                              maze becomes active), else false
 
+The maze run (each call recorded in the same log; the run starts at room 0
+with 30 actions, 1 jump and 1 recovery when "enterMaze" succeeds):
+    "getMazeData"       [null]  -> the run state: "actNum", "skipNum",
+                                   "recoverNum", "currentIndex", visited
+                                   flags "0".."53", "mazeBuffInfo"
+    "mazeMove"          [null, {"index": n}]  a neighbour of the current room
+                                   while actions are left: the player moves
+                                   there (one action used) -> the run state;
+                                   a room "maze-run" {"events"} names pushes
+                                   its event ({"name", "args"}) in the envelope
+    "mazeBuySkipNum"    [null]  one jump more -> the run state
+    "mazeBuyRecoverNum" [null]  one recovery more -> the run state
+    "mazeLeave"         [null]  true, and the push "leaveMaze" in the envelope;
+                                   the maze is no longer active
+
 The merchant NPC (7301, "Comerciante Misterioso") joins map 1001 after
 {"op": "roleta-on"}.
 
@@ -75,6 +90,8 @@ Control ops (POST /__control):
     {"op": "roleta-set", "cid"?: 101, "spins"?: [7, 2], "gold"?: 1234}
     {"op": "roleta-star", "cid"?: 101, "keys": 3}   pushes a star-key ring to the character
     {"op": "maze-set", "cid"?: 101, "preData"?: {...}, "fails"?: [1]}
+    {"op": "maze-run", "cid"?: 101, "run"?: {...}, "events"?: {"7": {"name", "args"}}}
+                                                    laid over the run state; events by room
 """
 
 import copy
@@ -487,6 +504,7 @@ def register(router, state):
                     if pre["enterNumRemain"] > 0 and not pre["active"]:
                         pre["enterNumRemain"] -= 1
                         pre["active"] = 1
+                        m["run"] = dict(fresh_run(), **m.get("runOver", {}))
                         return {"ok": True, "result": True}
                     return {"ok": True, "result": False}
                 if method == "refreshMaze":
@@ -500,6 +518,48 @@ def register(router, state):
 
     for name in ("getMazePreData", "refreshMaze", "enterMaze"):
         state.rpc_methods[name] = maze_call(name)
+
+    # ---- the maze run ----
+
+    def fresh_run():
+        run = {"actNum": 30, "skipNum": 1, "recoverNum": 1, "currentIndex": 0,
+               "mazeBuffInfo": [{"icon": "", "name": "Passo leve"}]}
+        run.update({str(n): 1 if n == 0 else 0 for n in range(54)})
+        return run
+
+    def run_call(method):
+        def answer(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.minigames["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                m = maze_of(cid)
+                run = m.setdefault("run", fresh_run())
+                events = []
+                if method == "mazeLeave":
+                    m["preData"]["active"] = 0
+                    return {"ok": True, "result": True, "envelope": {"events": [{"name": "leaveMaze", "args": []}]}}
+                if method == "mazeMove":
+                    opts = sessions.nth_arg(args, 1)
+                    to = opts.get("index") if isinstance(opts, dict) else None
+                    cur = run["currentIndex"]
+                    near = isinstance(to, int) and 0 <= to < 54 and \
+                        abs(cur % 6 - to % 6) + abs(cur // 6 - to // 6) == 1
+                    if near and run["actNum"] > 0:
+                        run["actNum"] -= 1
+                        run["currentIndex"] = to
+                        run[str(to)] = 1
+                        ev = m.get("events", {}).get(str(to))
+                        if isinstance(ev, dict):
+                            events.append(copy.deepcopy(ev))
+                elif method == "mazeBuySkipNum":
+                    run["skipNum"] += 1
+                elif method == "mazeBuyRecoverNum":
+                    run["recoverNum"] += 1
+                return {"ok": True, "result": copy.deepcopy(run), "envelope": {"events": events}}
+        return answer
+
+    for name in ("getMazeData", "mazeMove", "mazeBuySkipNum", "mazeBuyRecoverNum", "mazeLeave"):
+        state.rpc_methods[name] = run_call(name)
 
     # ---- the card-game NPC of map 1001 ----
 
@@ -560,7 +620,18 @@ def register(router, state):
                 m["fails"] = [x for x in cmd["fails"] if isinstance(x, int)]
         return {"ok": True}
 
+    def c_maze_run(st, cmd):
+        with st.lock:
+            m = maze_of(cmd.get("cid", 101))
+            if isinstance(cmd.get("run"), dict):
+                m["runOver"] = copy.deepcopy(cmd["run"])
+                m["run"] = dict(fresh_run(), **m["runOver"])
+            if isinstance(cmd.get("events"), dict):
+                m["events"] = copy.deepcopy(cmd["events"])
+        return {"ok": True}
+
     router.add_control("maze-set", c_maze_set)
+    router.add_control("maze-run", c_maze_run)
     router.add_control("roleta-on", c_roleta_on)
     router.add_control("roleta-set", c_roleta_set)
     router.add_control("roleta-star", c_roleta_star)

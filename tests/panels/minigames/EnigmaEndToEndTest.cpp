@@ -1,10 +1,13 @@
 // The real program against the fake service's maze chest: the systems
 // window's "Enigma" tile opens the chest window, a free upgrade raises the
 // chest from green to blue, a paid one (the gold question answered yes)
-// fails and says so, and "Entrar" reaches the service. The screenshots show
-// the chest of the current tier in its colour.
+// fails and says so, and "Entrar" reaches the service and opens the run
+// window, whose step moves the player one room, whose purchase adds a jump
+// and whose "Sair" brings the chest back. The screenshots show the chest of
+// the current tier in its colour and the player's room on the board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,8 +30,12 @@ protected:
         if (!log.is_object() || !log["calls"].is_array()) return out;
         for (const json& c : log["calls"]) {
             const std::string m = c.value("method", "");
-            if (m == "refreshMaze" || m == "enterMaze" || m == "getMazePreData") {
+            if (m == "refreshMaze" || m == "enterMaze" || m == "getMazePreData" || m == "getMazeData" ||
+                m == "mazeBuySkipNum" || m == "mazeLeave") {
                 EXPECT_EQ(c["args"], json::array({nullptr})) << m;
+                out.push_back(m);
+            } else if (m == "mazeMove") {
+                EXPECT_EQ(c["args"], json::array({nullptr, {{"index", 1}}}));
                 out.push_back(m);
             }
         }
@@ -49,20 +56,25 @@ TEST_F(EnigmaEndToEndTest, TheTileOpensTheChestWhichUpgradesAndEnters) {
     writeSettings(R"({"quality": 1})");
     service.control(R"({"op": "maze-set", "fails": [2]})");
     const std::string steps =
-        "systems,sysact:sys:enigma,pact:enigma:refresh,pact:enigma:refresh,pact:enigma:enter,olhar";
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_OPEN_SEQ=" + steps, shotsEnv()}))
+        "systems,sysact:sys:enigma,pact:enigma:refresh,pact:enigma:refresh,pact:enigma:enter,olhar,"
+        "pact:enigma-run:step,pact:enigma-run:addskip,olhar,pact:enigma-run:quit,olhar";
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_ENIGMA_LOG=1", "QZ_OPEN_SEQ=" + steps, shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil(
         [&] {
             const std::vector<std::string> c = mazeCalls();
-            return !c.empty() && c.back() == "enterMaze";
+            // The chest asks for its data again once the run is left.
+            return std::find(c.begin(), c.end(), "mazeLeave") != c.end();
         },
         240))
+        << log();
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("[enigma] evento leaveMaze") != std::string::npos; }, 60))
         << log();
     std::vector<std::string> acts;
     for (const std::string& m : mazeCalls())
         if (m != "getMazePreData") acts.push_back(m);
-    EXPECT_EQ(acts, (std::vector<std::string>{"refreshMaze", "refreshMaze", "enterMaze"}));
+    EXPECT_EQ(acts, (std::vector<std::string>{"refreshMaze", "refreshMaze", "enterMaze", "getMazeData", "mazeMove",
+                                              "mazeBuySkipNum", "mazeLeave"}));
     EXPECT_EQ(mazeCalls().front(), "getMazePreData");
 
     std::vector<unsigned char> green, blue;
@@ -77,7 +89,22 @@ TEST_F(EnigmaEndToEndTest, TheTileOpensTheChestWhichUpgradesAndEnters) {
     EXPECT_LT(greenAfter * 3, greenBefore) << greenAfter << " vs " << greenBefore;
     EXPECT_LT(blueBefore * 3, blueAfter) << blueBefore << " vs " << blueAfter;
 
+    // The board: the player on the start room, then on the room after it
+    // (the start seen); after "Sair" the chest is back and the board gone.
+    std::vector<unsigned char> start, stepped, left;
+    ASSERT_TRUE(shot(6, start, w, h)) << log();
+    ASSERT_TRUE(shot(8, stepped, w, h)) << log();
+    ASSERT_TRUE(shot(10, left, w, h)) << log();
+    EXPECT_GT(bandPixels(start, 0xe0, 0x86, 0x2a), 200) << "the player is not drawn on the start room";
+    EXPECT_LT(bandPixels(start, 0xf0, 0xc0, 0x30), 50);
+    EXPECT_GT(bandPixels(stepped, 0xf0, 0xc0, 0x30), 200) << "the player is not drawn on room 1";
+    EXPECT_GT(bandPixels(stepped, 0x7a, 0x5a, 0x3a), 200) << "the start is not drawn as seen";
+    EXPECT_GT(bandPixels(start, 0x2a, 0x3e, 0x58), 5000) << "the rooms are not drawn";
+    EXPECT_LT(bandPixels(left, 0x2a, 0x3e, 0x58), 500) << "the board is still drawn after leaving";
+    EXPECT_GT(bandPixels(left, 0x4f, 0x8c, 0xff), 150) << "the chest is not back";
+
     const std::string text = log();
+    EXPECT_NE(text.find("[enigma] evento leaveMaze []"), std::string::npos) << text;
     EXPECT_NE(text.find("[say] Atualizado com sucesso"), std::string::npos) << text;
     EXPECT_NE(text.find("[say] Atualizar falhou"), std::string::npos) << text;
     EXPECT_EQ(text.find("Este sistema ainda nao chegou ao app."), std::string::npos) << text;
@@ -85,7 +112,7 @@ TEST_F(EnigmaEndToEndTest, TheTileOpensTheChestWhichUpgradesAndEnters) {
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (int i : {2, 3, 4, 5}) {
+        for (int i : {2, 3, 4, 5, 6, 8, 10}) {
             std::error_code ec;
             std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(i) + ".bmp"),
                                        std::filesystem::path(keep) / ("enigma-800-" + std::to_string(i) + ".bmp"),
