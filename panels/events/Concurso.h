@@ -69,7 +69,8 @@ public:
 private:
     double clock() const;
     std::string actionButton(float x, float y, float w, float h, const std::string& label, const char* act,
-                             const std::string& id, bool enabled, const char* cls, float fontSize) const;
+                             const std::string& id, bool enabled, const char* cls, float fontSize,
+                             bool twoLines = false) const;
     std::string questionScreen(double now) const;
     std::string registrationScreen(double now) const;
     std::string idleScreen(double now) const;

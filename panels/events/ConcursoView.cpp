@@ -60,9 +60,14 @@ std::string Concurso::countdownText(double seconds) {
 }
 
 std::string Concurso::actionButton(float x, float y, float w, float h, const std::string& text, const char* act,
-                                   const std::string& id, bool enabled, const char* cls, float fontSize) const {
+                                   const std::string& id, bool enabled, const char* cls, float fontSize,
+                                   bool twoLines) const {
     std::string out = div(enabled ? cls : "btnoff", x, y, w, h);
-    out += label(x, y, w, h, fontSize, enabled ? "#ffe9a6" : "#8a8a8a", text, "center", true);
+    // Two lines share the height of the button, so the label stays readable
+    // where one line would be cut.
+    const float lineY = twoLines ? y + (h - 2.5f * fontSize) / 2 : y;
+    out += label(x, lineY, w, twoLines ? h - (lineY - y) : h, fontSize, enabled ? "#ffe9a6" : "#8a8a8a", text,
+                 "center", true, twoLines);
     if (enabled) out += hitButton(x, y, w, h, act, id, 1.0f);
     return out;
 }
@@ -100,14 +105,14 @@ std::string Concurso::questionScreen(double now) const {
         }
     }
     if (!joined)
-        out += label(20, 312, 340, 18, 10.5f, "#ff9a7a", "Você não se inscreveu: não recebe as perguntas desta noite.",
-                     "center", false);
+        out += label(20, 306, 340, 28, 11, "#ff9a7a", "Você não se inscreveu: não recebe as perguntas desta noite.",
+                     "center", false, true);
     else if (dropped)
-        out += label(20, 312, 340, 18, 10.5f, "#ff9a7a", "Você desistiu. Os pontos já feitos viram EXP no fim.",
-                     "center", false);
+        out += label(20, 306, 340, 28, 11, "#ff9a7a", "Você desistiu. Os pontos já feitos viram EXP no fim.",
+                     "center", false, true);
     else if (star && stage != "result")
-        out += label(20, 312, 340, 18, 10.5f, "#ffd45a", "Estrela da Sorte ativa: acerto vale o dobro.", "center",
-                     true);
+        out += label(20, 306, 340, 28, 11, "#ffd45a", "Estrela da Sorte ativa: acerto vale o dobro.", "center",
+                     true, true);
     return out;
 }
 
@@ -144,10 +149,10 @@ std::string Concurso::rankingAndHelps() const {
             const std::int64_t cid = jsonInt64(row, "cid", 0);
             const bool picked = cid == pickedCid;
             if (picked) out += div("btnsel", 382, y - 1, 164, 24);
-            out += label(386, y, 18, 22, 10.5f, "#c9d6ea", whole(row, "pos"), "left", false);
-            out += label(404, y, 100, 22, 10.5f, jsonBool(row, "done", false) ? "#7dff8a" : "#f6f1e0",
-                         jsonStr(row, "name"), "left", picked);
-            out += label(500, y, 42, 22, 10.5f, "#ffe9a6", whole(row, "pnt"), "right", true);
+            out += label(386, y, 18, 22, 11, "#c9d6ea", whole(row, "pos"), "left", false);
+            out += label(404, y, 100, 22, 11, jsonBool(row, "done", false) ? "#7dff8a" : "#f6f1e0",
+                         ellipsizeText(jsonStr(row, "name"), 94, 11), "left", picked);
+            out += label(500, y, 42, 22, 11, "#ffe9a6", whole(row, "pnt"), "right", true);
             if (cid != own) out += hitButton(382, y, 164, 22, "pick", std::to_string(cid), 1.0f);
             y += 26;
         }
@@ -157,14 +162,16 @@ std::string Concurso::rankingAndHelps() const {
     const std::int64_t lupa = jsonInt64(helps, "lupa", 3);
     const std::int64_t estrela = jsonInt64(helps, "estrela", 3);
     const bool usable = phase == "run" && stage == "write" && answer.empty() && joined && !dropped;
-    out += actionButton(10, 346, 116, 28, "Sharingan (" + std::to_string(shar) + ")", "shar", "", usable && shar > 0,
+    out += actionButton(10, 346, 108, 28, "Sharingan (" + std::to_string(shar) + ")", "shar", "", usable && shar > 0,
                         "btn", 11);
-    out += actionButton(132, 346, 116, 28, "Lupa (" + std::to_string(lupa) + ")", "lupa", "", usable && lupa > 0,
+    out += actionButton(122, 346, 108, 28, "Lupa (" + std::to_string(lupa) + ")", "lupa", "", usable && lupa > 0,
                         "btn", 11);
-    out += actionButton(254, 346, 116, 28, "Estrela da Sorte (" + std::to_string(estrela) + ")", "estrela", "",
-                        usable && estrela >= 1 && !star, "btn", 10);
-    out += label(380, 344, 170, 16, 11, "#c9d6ea", "Pontos: " + whole(self, "pnt"), "left", true);
-    out += label(380, 360, 170, 16, 11, "#c9d6ea", "Classificação: " + whole(self, "pos"), "left", true);
+    out += actionButton(234, 346, 108, 28, "Estrela da Sorte (" + std::to_string(estrela) + ")", "estrela", "",
+                        usable && estrela >= 1 && !star, "btn", 11, true);
+    // The helps are narrower than three equal thirds of the left box, so the
+    // score fits between them and the withdraw button without touching it.
+    out += label(350, 344, 116, 16, 11, "#c9d6ea", "Pontos: " + whole(self, "pnt"), "left", true);
+    out += label(350, 360, 116, 16, 11, "#c9d6ea", "Classificação: " + whole(self, "pos"), "left", true);
     out += actionButton(470, 346, 80, 28, "Desistir", "drop", "", phase == "run" && joined && !dropped, "btn", 11);
     return out;
 }
@@ -180,7 +187,8 @@ std::string Concurso::buildView() {
     out += rankingAndHelps();
     if (noticeUntil > now && !notice.empty()) {
         out += div("box", 10, 384, 540, 46);
-        out += label(16, 384, 528, 46, 11, "#fff3c4", notice, "center", false, true);
+        // Two wrapped lines, centred in the box.
+        out += label(16, 393, 528, 28, 11, "#fff3c4", notice, "center", false, true);
     }
     return out;
 }

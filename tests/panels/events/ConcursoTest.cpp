@@ -307,8 +307,9 @@ TEST_F(ConcursoTest, APlayersRequestWaitsBehindThePollAndARepeatIsDropped) {
     answered();
     EXPECT_EQ(sent().size(), 2u) << "the help went out with the poll's reply";
     EXPECT_EQ(sent().back(), request(R"({"act": "lupa"})"));
-    act("lupa");
-    act("estrela");
+    // No frame between the two clicks, so the first one's reply cannot come between them.
+    p.action("lupa", "");
+    p.action("estrela", "");
     answered();
     EXPECT_EQ(sent().size(), 3u) << "a request behind the player's own is dropped";
     act("estrela");
