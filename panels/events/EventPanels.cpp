@@ -7,6 +7,7 @@
 
 #include "panels/SysPanel.h"
 #include "panels/events/BattlePass.h"
+#include "panels/events/Concurso.h"
 #include "panels/events/Fantasy.h"
 #include "panels/events/Help.h"
 #include "panels/events/Natal.h"
@@ -21,6 +22,7 @@ void registerEventPanels(PanelRegistry& registry) {
     registry["notice"] = [] { return std::make_shared<Help>("notice"); };
     registry["battle-pass"] = [] { return std::make_shared<BattlePass>(); };
     registry["natal"] = [] { return std::make_shared<Natal>(); };
+    registry["questioning"] = [] { return std::make_shared<Concurso>(); };
     registry["fantasy"] = [] { return std::make_shared<Fantasy>(); };
     for (const char* key : {"secret-adventure", "puzzle"})
         registry[key] = [key] {

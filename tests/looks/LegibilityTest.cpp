@@ -275,6 +275,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"help", "help.rml", [](Game& g) { g.openSysPanel("help"); }},
         {"battle pass", "battlepass.rml", [](Game& g) { g.openSysPanel("battle-pass"); }},
         {"advent calendar", "natal.rml", [](Game& g) { g.openSysPanel("natal"); }},
+        {"quiz contest", "concurso.rml", [](Game& g) { g.openSysPanel("questioning"); }},
     };
     signIn();
     for (const Screen& s : screens) {

@@ -37,6 +37,17 @@ Remote calls (POST /api/rpc):
     "natalAdvento" [{"act": "recover", "day"}] -> a missed door with recoveries left: opened, one
                                               recovery less; any other: "ok" false and a "msg"
 
+    "concursoPerguntas" [{"act": "state"}]  -> the quiz contest state: idle, the next one in an hour,
+                                              unless "events-concurso" laid another over it
+    "concursoPerguntas" [{"act": "apply"}]  -> registration open: joined, "msg"; otherwise "ok" false
+                                              and a "msg" (no state)
+    "concursoPerguntas" [{"act": "answer", "key"}] -> a running contest the player joined, not yet
+                                              answered: "self"."ans" = key and the state; otherwise
+                                              "ok" false and a "msg"
+    "concursoPerguntas" [{"act": "lupa" | "estrela" | "sharingan", "cid"?}] -> one use less of
+                                              that help ("estrela" also sets "self"."star"), the state
+    "concursoPerguntas" [{"act": "drop"}]   -> "dropped" true, the state
+
 The advent NPC (9900) joins the NPCs of map 1001 only after
 {"op": "events-natal-on"}, so the other tests' maps stay as they were.
 
@@ -46,6 +57,9 @@ Control ops (POST /__control):
                                with "onReady" once the client next sends "vuzaraQuizReady"
     {"op": "events-set", "cid"?: 101, "daily": {...}}   laid over the daily state key by key
     {"op": "events-bp", "cid"?: 101, "pass": {...}}    laid over the battle pass document key by key
+    {"op": "events-concurso", "cid"?: 101, "state"?: {...}, "push"?: {...}}
+                               the contest state laid over key by key; then "onConcurso" [push]
+                               pushed to the character's sessions
     {"op": "events-natal-on"}  adds NPC 9900 to map 1001's next entry
     {"op": "events-log"}       {"calls": [{"cid", "method", "args"}, ...]}
 """
@@ -180,6 +194,11 @@ ADVENT_NPC = {"9900": {"nid": 9900, "name": "Noel do Advento", "resCode": "20600
                        "y": 430, "posDir": 2, "npcType": 1}}
 
 
+def _concurso():
+    return {"phase": "idle", "nextIn": 3600, "joined": False, "dropped": False, "top": [],
+            "self": {"pnt": 0, "pos": 0, "helps": {"sharingan": 3, "lupa": 3, "estrela": 3}}}
+
+
 def _fresh():
     return {"chars": {}, "calls": [], "quiz": {}, "on_ready": {}, "natal_on": False}
 
@@ -191,7 +210,8 @@ def register(router, state):
             state.rpc_methods = {}
 
     def char(cid):
-        return state.events["chars"].setdefault(cid, {"daily": _daily(), "pass": _battle_pass(), "natal": _natal()})
+        return state.events["chars"].setdefault(cid, {"daily": _daily(), "pass": _battle_pass(), "natal": _natal(),
+                                                               "concurso": _concurso()})
 
     def answer(method, fn):
         def handler(sess, args):
@@ -310,6 +330,37 @@ def register(router, state):
         cal.pop("ok", None)
         return reply
 
+    def concurso(sess, cid, args):
+        con = char(cid)["concurso"]
+        given = sessions.nth_arg(args, 0)
+        act = given.get("act") if isinstance(given, dict) else None
+        me = con.setdefault("self", {})
+        helps = me.setdefault("helps", {"sharingan": 3, "lupa": 3, "estrela": 3})
+        msg = None
+        if act == "apply":
+            if con["phase"] != "reg":
+                return {"ok": False, "msg": "As inscrições não estão abertas."}
+            con["joined"] = True
+            msg = "Inscrição feita! Aguarde as perguntas."
+        elif act == "answer":
+            if con["phase"] != "run" or not con["joined"] or con["dropped"] or me.get("ans"):
+                return {"ok": False, "msg": "Não é hora de responder."}
+            me["ans"] = str(given.get("key", ""))
+        elif act in ("lupa", "estrela", "sharingan"):
+            if helps.get(act, 3) <= 0:
+                return {"ok": False, "msg": "Essa ajuda acabou."}
+            helps[act] = helps.get(act, 3) - 1
+            if act == "estrela":
+                me["star"] = True
+        elif act == "drop":
+            con["dropped"] = True
+            msg = "Você desistiu do concurso."
+        reply = copy.deepcopy(con)
+        if msg:
+            reply["msg"] = msg
+        return reply
+
+    answer("concursoPerguntas", concurso)
     state.rpc_methods["getSystemFeatureStatus"] = feature_status
     answer("natalAdvento", natal)
     answer("getBattlePassPanel", bp_state)
@@ -372,6 +423,19 @@ def register(router, state):
     router.add_control("events-natal-on", c_natal_on)
     router.add_control("events-bp", c_bp)
     router.add_control("events-log", c_log)
+
+    def c_concurso(st, cmd):
+        with st.lock:
+            cid = cmd.get("cid", 101)
+            if isinstance(cmd.get("state"), dict):
+                char(cid)["concurso"].update(copy.deepcopy(cmd["state"]))
+            targets = sessions.sessions_of(st, cid)
+            if isinstance(cmd.get("push"), dict):
+                for sess in targets:
+                    sessions.push_event(sess, "onConcurso", [copy.deepcopy(cmd["push"])])
+        return {"ok": True, "sessions": len(targets)}
+
+    router.add_control("events-concurso", c_concurso)
 
 
 if __name__ == "__main__":
