@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "game/Game.h"
 #include "panels/PanelText.h"
 #include "util/Json.h"
+#include "util/JsonFile.h"
 #include "util/TestHooks.h"
 
 namespace qz {
@@ -99,16 +98,7 @@ bool showCallTexts(const std::string& method, const char*& okText, const char*& 
 }
 
 // The test file's whole text as JSON; null when it cannot be read or parsed.
-json readFakeData(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
-    json parsed = jsonParse(text.str(), &error);
-    if (!error.empty()) return nullptr;
-    return parsed;
-}
+json readFakeData(const char* path) { return readJsonTestFile(path, "[horcrux]"); }
 
 }  // namespace
 

@@ -12,8 +12,8 @@
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
-#include "util/Files.h"
 #include "util/Json.h"
+#include "util/JsonFile.h"
 #include "util/Numeric.h"
 #include "util/TestHooks.h"
 
@@ -63,24 +63,7 @@ std::string numberText(const json& object, const char* key, double fallback) {
     return fmtNumber(jsonNumOr(object, key, fallback));
 }
 
-json readFakeFile(const char* path) {
-    std::string text;
-    FileLimits limits;
-    limits.maxBytes = 4u << 20;
-    limits.links = FileLinks::Follow;
-    const FileRead read = readRegularFile(path, text, limits);
-    if (!read.ok()) {
-        SDL_Log("[alquimia] arquivo de dados de teste ilegivel (%s): pedindo ao servidor", read.reason.c_str());
-        return json();
-    }
-    std::string error;
-    json parsed = jsonParse(text, &error);
-    if (!error.empty()) {
-        SDL_Log("[alquimia] arquivo de dados de teste invalido (%s): pedindo ao servidor", error.c_str());
-        return json();
-    }
-    return parsed;
-}
+json readFakeFile(const char* path) { return readJsonTestFile(path, "[alquimia]"); }
 
 }  // namespace
 

@@ -14,8 +14,8 @@
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "rml/core/ElementDocument.h"
-#include "util/Files.h"
 #include "util/Json.h"
+#include "util/JsonFile.h"
 #include "util/Numeric.h"
 #include "util/TestHooks.h"
 
@@ -103,21 +103,8 @@ bool arquivoEntryLess(const json& a, const json& b) {
 // ---- state ------------------------------------------------------------------
 
 bool Arquivo::loadFakeFile(const char* path) {
-    std::string text;
-    FileLimits limits;
-    limits.maxBytes = 4u << 20;
-    limits.links = FileLinks::Follow;
-    const FileRead read = readRegularFile(path, text, limits);
-    if (!read.ok()) {
-        SDL_Log("ARQUIVO: arquivo de teste ilegivel (%s): pedindo ao servidor", read.reason.c_str());
-        return false;
-    }
-    std::string error;
-    json parsed = jsonParse(text, &error);
-    if (!error.empty()) {
-        SDL_Log("ARQUIVO: arquivo de teste invalido (%s): pedindo ao servidor", error.c_str());
-        return false;
-    }
+    const json parsed = readJsonTestFile(path, "ARQUIVO:");
+    if (parsed.is_null()) return false;
     const bool wasLoaded = loaded;
     loaded = false;
     applyData(parsed);

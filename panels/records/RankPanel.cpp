@@ -17,8 +17,8 @@
 #include "panels/PanelText.h"
 #include "panels/records/PlayerInfo.h"
 #include "rml/core/ElementDocument.h"
-#include "util/Files.h"
 #include "util/Json.h"
+#include "util/JsonFile.h"
 #include "util/Numeric.h"
 #include "util/TestHooks.h"
 
@@ -59,24 +59,7 @@ std::string onlineDot(const json& entry, float x, float y) {
            "dp; top:" + fmtFloat2(y) + "dp;\"/>";
 }
 
-json readFakeRanking(const char* path) {
-    std::string text;
-    FileLimits limits;
-    limits.maxBytes = 4u << 20;
-    limits.links = FileLinks::Follow;
-    const FileRead read = readRegularFile(path, text, limits);
-    if (!read.ok()) {
-        SDL_Log("RANKING: arquivo de teste ilegivel (%s): pedindo ao servidor", read.reason.c_str());
-        return json();
-    }
-    std::string error;
-    json parsed = jsonParse(text, &error);
-    if (!error.empty()) {
-        SDL_Log("RANKING: arquivo de teste invalido (%s): pedindo ao servidor", error.c_str());
-        return json();
-    }
-    return parsed;
-}
+json readFakeRanking(const char* path) { return readJsonTestFile(path, "RANKING:"); }
 
 }  // namespace
 
