@@ -469,6 +469,10 @@ class Server(ThreadingHTTPServer):
 
     def get_request(self):
         sock, addr = self.socket.accept()
+        # Headers and body go out as two writes; with Nagle's algorithm the
+        # second waits for the client's delayed acknowledgement of the first,
+        # which adds some 40 ms to every reply.
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         with self.state.lock:
             self.state.connections += 1
         return sock, addr

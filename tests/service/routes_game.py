@@ -11,7 +11,8 @@ Control ops (POST /__control):
     {"op": "game-reset"}                    back to the start state
     {"op": "game-expire"}                   ends every session (the next call gets 401)
     {"op": "game-push", "events": [{"name", "args"}, ...]}
-                                            delivered by the next poll
+                                            delivered by the next poll, and again by
+                                            every later poll whose cursor is older
     {"op": "game-map", "mapId": N, "posX"?, "posY"?}
                                             moves the player (polls report it)
     {"op": "game-rpc", "method": M, "reply": {...}}
@@ -243,11 +244,21 @@ def register(router, state):
     # ---- in the world ----
 
     def poll(req, body, sess):
+        # Events stay with the session until a poll's cursor says they
+        # arrived: a reply the client never read (a timeout under load) is
+        # delivered again, with what came since, to the next poll that still
+        # carries the older cursor.
         with state.lock:
-            events = sess["events"]
+            unread = sess.setdefault("unread", [])
+            first = sess["cursor"] - len(unread)
+            seen = body.get("cursor") if isinstance(body, dict) else None
+            if not isinstance(seen, int) or isinstance(seen, bool):
+                seen = sess["cursor"]
+            del unread[:min(max(seen - first, 0), len(unread))]
+            unread.extend(sess["events"])
+            sess["cursor"] += len(sess["events"])
             sess["events"] = []
-            sess["cursor"] += len(events)
-            return {"ok": True, "cursor": sess["cursor"], "envelope": {"events": events},
+            return {"ok": True, "cursor": sess["cursor"], "envelope": {"events": list(unread)},
                     "state": {"mapId": sess["mapId"], "posX": sess["posX"], "posY": sess["posY"],
                               "offline": state.game["offline"]}}
 
