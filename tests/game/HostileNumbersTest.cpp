@@ -619,8 +619,9 @@ TEST_P(PushNumbers, EveryPushWithHostileNumbersIsHandledAndTheMapDrawn) {
     makeGame(service.baseUrl());
     ASSERT_NO_FATAL_FAILURE(toCharacterList());
     forEachValue([&](const Value& value, int marker) {
-        const json presence = {{"ok", true}, {"players", json::array({markerPlayer(marker)})}};
-        script({{kPresence, presence.dump()}});
+        // No marker until every push has arrived: the pushes come over
+        // several polls, and the presence runs beside them.
+        script({{kPresence, R"({"ok": true, "players": []})"}});
         // Each push twice: a record followed by bare values, and bare values
         // only (handlers that read positional arguments).
         const std::string record = hostileRecord(value.text);
@@ -632,9 +633,23 @@ TEST_P(PushNumbers, EveryPushWithHostileNumbersIsHandledAndTheMapDrawn) {
                       ", " + v + "]}, {\"name\": \"" + name + "\", \"args\": [" + v + ", " + v + ", " + v + "]}";
         }
         events += "]";
-        service.control(R"({"op": "game-push", "events": )" + events + "}");
-        // The pushes come with the poll of the entry.
-        ASSERT_NO_FATAL_FAILURE(enterUntilMarker(marker));
+        // About a hundred pushes a poll: one reply of every push with its large
+        // record takes long enough to read under load that the poll would
+        // time out and start over each time.
+        service.control(R"({"op": "game-push", "perPoll": 100, "events": )" + events + "}");
+        game->net->playCharacter(101);
+        int frames = 0;
+        ASSERT_TRUE(pumpUntil([&] {
+            if (++frames % 25 != 0) return false;
+            const json reply = json::parse(service.control(R"({"op": "game-pending"})"), nullptr, false);
+            return reply.is_object() && reply.value("pending", -1) == 0;
+        }, 20000)) << "the pushes never all reached the client";
+        // The presence that follows the last acknowledged poll comes after
+        // every push was handled.
+        const json presence = {{"ok", true}, {"players", json::array({markerPlayer(marker)})}};
+        script({{kPresence, presence.dump()}});
+        ASSERT_TRUE(pumpUntil([&] { return game->world->scenePlayers.count(marker) != 0; }));
+        for (int i = 0; i < 3; ++i) frame();
         expectSaneScene();
         // The NPC record nested under "1" came in with the pushes.
         EXPECT_FALSE(game->world->sceneNpcs.empty());

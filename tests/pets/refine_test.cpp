@@ -306,6 +306,9 @@ TEST_F(RefineTest, AServerSayJustAfterTheRequestWinsAndALateOneIsIgnored) {
     act("bagpet", "11");
     act("bagitem", "904");
     act("act", "xsd");
+    // The service's own answer is in the event queue once the call is on
+    // record: it is handled first, so that only the answers below count.
+    ASSERT_EQ(calls("petXsd").size(), 1u);
     play(1.0);
     push("onSystemSay", json::array({"Pílula usada com sorte."}));
     result("petXsd", true, {{"flag", true}});
@@ -314,6 +317,7 @@ TEST_F(RefineTest, AServerSayJustAfterTheRequestWinsAndALateOneIsIgnored) {
     // Four seconds after the send the say belongs to something else.
     act("bagitem", "904");
     act("act", "xsd");
+    ASSERT_EQ(calls("petXsd").size(), 2u);
     play(4.0);
     push("onSystemSay", json::array({"Outra coisa."}));
     result("petXsd", true, {{"flag", true}});

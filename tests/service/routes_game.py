@@ -12,7 +12,10 @@ Control ops (POST /__control):
     {"op": "game-expire"}                   ends every session (the next call gets 401)
     {"op": "game-push", "events": [{"name", "args"}, ...]}
                                             delivered by the next poll, and again by
-                                            every later poll whose cursor is older
+                                            every later poll whose cursor is older;
+                                            "perPoll": N hands out at most N a poll
+    {"op": "game-pending"}                  {"pending": n} events not yet known to have
+                                            reached the client (queued or unacknowledged)
     {"op": "game-map", "mapId": N, "posX"?, "posY"?}
                                             moves the player (polls report it)
     {"op": "game-rpc", "method": M, "reply": {...}}
@@ -255,9 +258,11 @@ def register(router, state):
             if not isinstance(seen, int) or isinstance(seen, bool):
                 seen = sess["cursor"]
             del unread[:min(max(seen - first, 0), len(unread))]
-            unread.extend(sess["events"])
-            sess["cursor"] += len(sess["events"])
-            sess["events"] = []
+            limit = sess.get("perPoll")
+            fresh = sess["events"][:limit] if limit else sess["events"]
+            sess["events"] = sess["events"][len(fresh):]
+            unread.extend(fresh)
+            sess["cursor"] += len(fresh)
             return {"ok": True, "cursor": sess["cursor"], "envelope": {"events": list(unread)},
                     "state": {"mapId": sess["mapId"], "posX": sess["posX"], "posY": sess["posY"],
                               "offline": state.game["offline"]}}
@@ -369,10 +374,18 @@ def register(router, state):
         return {"ok": True}
 
     def c_push(st, cmd):
+        limit = cmd.get("perPoll")
+        limit = limit if isinstance(limit, int) and not isinstance(limit, bool) and limit > 0 else None
         with st.lock:
             for sess in st.game["sessions"].values():
                 sess["events"].extend(cmd.get("events", []))
+                sess["perPoll"] = limit
         return {"ok": True}
+
+    def c_pending(st, cmd):
+        with st.lock:
+            n = sum(len(sess["events"]) + len(sess.get("unread", [])) for sess in st.game["sessions"].values())
+        return {"ok": True, "pending": n}
 
     def c_map(st, cmd):
         with st.lock:
@@ -409,6 +422,7 @@ def register(router, state):
     router.add_control("game-reset", c_reset)
     router.add_control("game-expire", c_expire)
     router.add_control("game-push", c_push)
+    router.add_control("game-pending", c_pending)
     router.add_control("game-map", c_map)
     router.add_control("game-rpc", c_rpc)
     router.add_control("game-offline", c_offline)

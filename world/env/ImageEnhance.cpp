@@ -153,33 +153,58 @@ void AssetResult::upscale2x() {
     const int w = width, h = height;
     if (w <= 1 || h <= 1 || data.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return;
     const int W2 = 2 * w, H2 = 2 * h;
-    std::vector<float> mid(static_cast<std::size_t>(W2) * static_cast<std::size_t>(h) * 4);
-    for (int x = 0; x < W2; ++x) {
-        int g = 0;
-        float t = 0.0f;
-        sourceOf(x, g, t);
-        int cols[4];
-        for (int k = 0; k < 4; ++k) cols[k] = std::clamp(g - 1 + k, 0, w - 1);
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* row = &data[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4];
-            float* out = &mid[(static_cast<std::size_t>(y) * static_cast<std::size_t>(W2) + static_cast<std::size_t>(x)) * 4];
+    const std::size_t W2s = static_cast<std::size_t>(W2);
+    // Where each doubled column (and row) samples its four neighbours.
+    struct Tap {
+        int at[4];
+        float t;
+    };
+    auto taps = [](int n, int size) {
+        std::vector<Tap> out(static_cast<std::size_t>(2 * size));
+        for (int x = 0; x < 2 * size; ++x) {
+            int g = 0;
+            sourceOf(x, g, out[static_cast<std::size_t>(x)].t);
+            for (int k = 0; k < 4; ++k) out[static_cast<std::size_t>(x)].at[k] = std::clamp(g - 1 + k, 0, n - 1);
+        }
+        return out;
+    };
+    const std::vector<Tap> colTaps = taps(w, w), rowTaps = taps(h, h);
+    // Sprite frames are mostly fully transparent: where all four taps are
+    // transparent black the spline gives exactly zero, so those pixels are
+    // left as the zero the buffers start with.
+    std::vector<float> mid(W2s * static_cast<std::size_t>(h) * 4);
+    std::vector<std::uint8_t> midClear(W2s * static_cast<std::size_t>(h), 1);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = &data[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4];
+        auto clearAt = [&](int x) {
+            const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+            return (p[0] | p[1] | p[2] | p[3]) == 0;
+        };
+        for (int x = 0; x < W2; ++x) {
+            const Tap& tap = colTaps[static_cast<std::size_t>(x)];
+            if (clearAt(tap.at[0]) && clearAt(tap.at[1]) && clearAt(tap.at[2]) && clearAt(tap.at[3])) continue;
+            const std::size_t i = static_cast<std::size_t>(y) * W2s + static_cast<std::size_t>(x);
+            midClear[i] = 0;
+            float* out = &mid[i * 4];
             for (int c = 0; c < 4; ++c)
-                out[c] = catmullRom(row[cols[0] * 4 + c], row[cols[1] * 4 + c], row[cols[2] * 4 + c], row[cols[3] * 4 + c], t);
+                out[c] = catmullRom(row[tap.at[0] * 4 + c], row[tap.at[1] * 4 + c], row[tap.at[2] * 4 + c],
+                                    row[tap.at[3] * 4 + c], tap.t);
         }
     }
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(W2) * static_cast<std::size_t>(H2) * 4);
+    std::vector<std::uint8_t> out(W2s * static_cast<std::size_t>(H2) * 4);
     for (int y = 0; y < H2; ++y) {
-        int g = 0;
-        float t = 0.0f;
-        sourceOf(y, g, t);
-        int rows[4];
-        for (int k = 0; k < 4; ++k) rows[k] = std::clamp(g - 1 + k, 0, h - 1);
+        const Tap& tap = rowTaps[static_cast<std::size_t>(y)];
+        std::size_t base[4];
+        for (int k = 0; k < 4; ++k) base[k] = static_cast<std::size_t>(tap.at[k]) * W2s;
         for (int x = 0; x < W2; ++x) {
+            const std::size_t xs = static_cast<std::size_t>(x);
+            if (midClear[base[0] + xs] && midClear[base[1] + xs] && midClear[base[2] + xs] && midClear[base[3] + xs])
+                continue;
             auto sample = [&](int c) {
-                auto at = [&](int r) { return mid[(static_cast<std::size_t>(rows[r]) * static_cast<std::size_t>(W2) + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)]; };
-                return catmullRom(at(0), at(1), at(2), at(3), t);
+                auto at = [&](int r) { return mid[(base[r] + xs) * 4 + static_cast<std::size_t>(c)]; };
+                return catmullRom(at(0), at(1), at(2), at(3), tap.t);
             };
-            std::uint8_t* o = &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(W2) + static_cast<std::size_t>(x)) * 4];
+            std::uint8_t* o = &out[(static_cast<std::size_t>(y) * W2s + xs) * 4];
             const float a = std::clamp(sample(3), 0.0f, 255.0f);
             for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>(std::clamp(sample(c), 0.0f, a) + 0.5f);
             o[3] = static_cast<std::uint8_t>(a + 0.5f);

@@ -178,5 +178,70 @@ TEST(Upscale2x, DoublesKeepingFlatColourAndTheAlphaBound) {
     EXPECT_EQ(thin.data.size(), 24u);
 }
 
+// A sprite is mostly transparent: the doubling skips the spline where it
+// can only give zero, and must land on what the full spline gives
+// everywhere else, at the edges of the figure above all.
+TEST(Upscale2x, ASpriteInClearSurroundingsMatchesTheFullSpline) {
+    const int w = 13, h = 9;
+    AssetResult sprite;
+    sprite.width = w, sprite.height = h;
+    sprite.data.assign(static_cast<std::size_t>(w * h * 4), 0);
+    unsigned seed = 7;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // a box, a lone pixel and a faint one whose colour is zero but alpha is not
+            const bool box = x >= 4 && x <= 8 && y >= 3 && y <= 6;
+            std::uint8_t* p = &sprite.data[static_cast<std::size_t>((y * w + x) * 4)];
+            if (box) {
+                const std::uint8_t a = static_cast<std::uint8_t>(128 + next() % 128);
+                for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(next() % (a + 1));
+                p[3] = a;
+            }
+            if (x == 0 && y == 0) p[0] = p[1] = p[2] = p[3] = 255;
+            if (x == 12 && y == 8) p[3] = 9;
+        }
+    // The doubling without any skip: a Catmull-Rom spline along the rows,
+    // then along the columns, colour held within alpha.
+    auto spline = [](float p0, float p1, float p2, float p3, float t) {
+        return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
+                       (3.0f * p1 - p0 - 3.0f * p2 + p3) * t * t * t);
+    };
+    auto tap = [](int x, int n, int k, float& t) {
+        const float v = (static_cast<float>(x) + 0.5f) * 0.5f - 0.5f;
+        const float fl = std::floor(v);
+        t = v - fl;
+        return std::clamp(static_cast<int>(fl) - 1 + k, 0, n - 1);
+    };
+    std::vector<float> mid(static_cast<std::size_t>(2 * w * h * 4));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < 2 * w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                float t = 0, v[4];
+                for (int k = 0; k < 4; ++k)
+                    v[k] = sprite.data[static_cast<std::size_t>((y * w + tap(x, w, k, t)) * 4 + c)];
+                mid[static_cast<std::size_t>((y * 2 * w + x) * 4 + c)] = spline(v[0], v[1], v[2], v[3], t);
+            }
+    std::vector<std::uint8_t> want(static_cast<std::size_t>(4 * w * h * 4));
+    for (int y = 0; y < 2 * h; ++y)
+        for (int x = 0; x < 2 * w; ++x) {
+            float s[4];
+            for (int c = 0; c < 4; ++c) {
+                float t = 0, v[4];
+                for (int k = 0; k < 4; ++k) v[k] = mid[static_cast<std::size_t>((tap(y, h, k, t) * 2 * w + x) * 4 + c)];
+                s[c] = spline(v[0], v[1], v[2], v[3], t);
+            }
+            std::uint8_t* o = &want[static_cast<std::size_t>((y * 2 * w + x) * 4)];
+            const float a = std::clamp(s[3], 0.0f, 255.0f);
+            for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>(std::clamp(s[c], 0.0f, a) + 0.5f);
+            o[3] = static_cast<std::uint8_t>(a + 0.5f);
+        }
+    sprite.upscale2x();
+    ASSERT_EQ(sprite.width, 2 * w);
+    ASSERT_EQ(sprite.height, 2 * h);
+    for (std::size_t i = 0; i < want.size(); ++i)
+        ASSERT_EQ(sprite.data[i], want[i]) << "pixel " << i / 4 % (2 * w) << "," << i / 4 / (2 * w) << " channel " << i % 4;
+}
+
 }  // namespace image_enhance_test
 }  // namespace qz::test
