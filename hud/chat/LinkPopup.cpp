@@ -22,6 +22,7 @@
 #include "panels/records/Achievements.h"
 #include "net/NetThread.h"
 #include "panels/PanelText.h"
+#include "panels/SystemsWindow.h"
 #include "panels/pets/PetsState.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
@@ -112,7 +113,9 @@ void runChatTestHooks(Game& game) {
     static const char* const chatTest = SDL_getenv("QZ_CHAT_TEST");
     static const char* const linkTest = SDL_getenv("QZ_CHAT_LINKTEST");
     LinkState& links = game.hud->links;
-    if ((!chatTest && !linkTest) || links.chatTestDone || !(game.gameTime > 9.0)) return;
+    // With the scripted steps, whose screenshots look at what this opens:
+    // a fixed time would run ahead of a slow map load or fall behind a fast one.
+    if ((!chatTest && !linkTest) || links.chatTestDone || !scriptedStepsMayBegin(game)) return;
     links.chatTestDone = true;
     if (chatTest) {
         game.addChatLine(1, "Teste", chatTest, 0, 0);

@@ -33,10 +33,10 @@ bool popupBoxAt(const std::vector<unsigned char>& px, int w, int x, int y) {
 
 TEST_F(LinksEndToEndTest, PushedItemLinkArrivesAndItsPopupClosesWithEscape) {
     // The link hook opens the tooltip of the bag's first item at (900, 500)
-    // after 9 s; the step script then takes a shot every 2.5 s (each at the
-    // end of its step's frame), the second step pressing Escape.
+    // when the scripted steps begin; the steps take a shot every 2.5 s (each
+    // at the end of its step's frame), the third one pressing Escape.
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_DUMP_EV=", "QZ_CHAT_LINKTEST=item",
-                       "QZ_OPEN_SEQ=nada,key:Escape,nada", shotsEnv()}))
+                       "QZ_OPEN_SEQ=nada,nada,key:Escape,nada", shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return firstEvent("qz:entered") >= 0; }, 180)) << log();
 
@@ -48,8 +48,8 @@ TEST_F(LinksEndToEndTest, PushedItemLinkArrivesAndItsPopupClosesWithEscape) {
 
     std::vector<unsigned char> open, closed;
     int w = 0, h = 0;
-    ASSERT_TRUE(shot(0, open, w, h)) << log();
-    ASSERT_TRUE(shot(2, closed, w, h)) << log();
+    ASSERT_TRUE(shot(1, open, w, h)) << log();
+    ASSERT_TRUE(shot(3, closed, w, h)) << log();
     const ClientProcess::Exit end = client.stop();
     EXPECT_EQ(end.code, 0);
     ASSERT_EQ(w, 1280);
