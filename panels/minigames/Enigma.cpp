@@ -287,6 +287,20 @@ std::string sideTitle(float y, float size, const std::string& text) {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// A reply of the maze that carries the run state replaces it; anything
+// else is logged and left.
+bool adoptRunReply(const std::string& method, bool ok, const json& result) {
+    json reply = maze::unwrapReply(result);
+    if (!ok || !reply.is_object() || !reply.contains("actNum")) {
+        if (ok) std::fprintf(stderr, "[enigma] resposta sem estado de %s ignorada\n", method.c_str());
+        return false;
+    }
+    maze::shared().runData = std::move(reply);
+    ++maze::shared().gen;
+    return true;
+}
+
+
 }  // namespace
 
 namespace maze {
@@ -341,13 +355,7 @@ void RunPanel::rpc(const std::string& method, bool ok, const json& result) {
     if (method != "getMazeData" && method != "mazeMove" && method != "mazeBuySkipNum" &&
         method != "mazeBuyRecoverNum")
         return;
-    json reply = maze::unwrapReply(result);
-    if (!ok || !reply.is_object() || !reply.contains("actNum")) {
-        if (ok) std::fprintf(stderr, "[enigma] resposta sem estado de %s ignorada\n", method.c_str());
-        return;
-    }
-    maze::shared().runData = std::move(reply);
-    ++maze::shared().gen;
+    adoptRunReply(method, ok, result);
 }
 
 void RunPanel::event(const std::string& name, const json& payload) {
@@ -470,6 +478,155 @@ std::string RunPanel::body() {
     out += maze::mazeButton(18, 514, 132, "Configurações de luta", "battle", "", false, false, 20);
     out += maze::mazeButton(18, 540, 132, "Reposicionamento", "unstuck", "", false, false, 20);
     out += "<button class=\"quit\" data-act=\"quit\" style=\"" + box(156, 512, 50, 50) + "\">Sair</button>";
+    return out;
+}
+
+
+// ---- the discovery window -------------------------------------------------------
+
+namespace {
+
+struct DiscEvent {
+    const char* name;
+    const char* effect;
+};
+
+const DiscEvent kDiscEvents[15] = {
+    {"", ""},
+    {"Magia pulsante",
+     "Você será enviado para uma casa a 1 ou 2 de distância. Que desafio estará esperando por você?"},
+    {"Quarto vazio dos sonhos",
+     "Você será enviado para qualquer casa, menos o Início e o Fim. Céu ou inferno? Esteja preparado!"},
+    {"Diminuição de ação", "Você tropeçou e perdeu de 1 a 3 pontos de ação."},
+    {"Ação adicionada", "Das profundezas da alma vem uma força inabalável: você ganha de 1 a 3 pontos de ação."},
+    {"Água da vida", "Você encontrou um poço da vida: a água doce restaura 20% da sua vida e da do seu mascote."},
+    {"Armadilha mortal", "Você caiu numa armadilha mortal e perdeu 20% da vida (fica com pelo menos 20%)."},
+    {"Deusa da sorte",
+     "A Deusa da sorte aparece: você ganha um bônus aleatório de ataque, velocidade, defesa ou vida."},
+    {"Desconto Boutique", "Parabéns, você achou uma loja com desconto: dá para comprar alguns itens bem baratos!"},
+    {"Cofre do tesouro aberto", "Você encontrou um tesouro da sorte e pode ganhar uma recompensa generosa."},
+    {"Quiz",
+     "Teste sua inteligência: responda 5 perguntas. Cada acerto dá recompensa extra; cada erro tira 1 ação."},
+    {"Monstro problemático",
+     "Um monstro problemático (dificuldade 1). Vitória dá recompensa; derrota deixa a vida em 20% e a recompensa "
+     "final perde 20%."},
+    {"Esquadrão de elite",
+     "O esquadrão de elite (dificuldade 2). Vitória dá recompensa; derrota deixa a vida em 20% e a recompensa final "
+     "perde 20%."},
+    {"Ataque da selva",
+     "Um ataque da selva (dificuldade 3). Vitória dá recompensa rica; derrota deixa a vida em 20% e a recompensa "
+     "final perde 20%."},
+    {"Desafio BOSS",
+     "O desafio do BOSS (dificuldade 4). Vitória dá recompensa rica; derrota deixa a vida em 20% e a recompensa "
+     "final perde 20%."},
+};
+
+const DiscEvent& discEvent(int type) { return kDiscEvents[std::clamp(type, 0, 14)]; }
+
+}  // namespace
+
+namespace maze {
+
+const char* discName(int type) { return discEvent(type).name; }
+const char* discEffect(int type) { return discEvent(type).effect; }
+
+}  // namespace maze
+
+DiscPanel::DiscPanel() : MazeWin(368, 204) {}
+
+std::shared_ptr<SysPanel> DiscPanel::makePanel() { return std::make_shared<DiscPanel>(); }
+
+void DiscPanel::action(const std::string& act, const std::string& id) {
+    (void)id;
+    if (act == "ok") {
+        open = false;
+        sendRpc("mazeConfirm", json::array({nullptr}));
+    } else if (act == "skip") {
+        if (jsonNumOr(maze::shared().runData, "skipNum", 0) <= 0) {
+            say("Você não tem saltos. Use o + do painel para comprar (5 ouro).");
+            return;
+        }
+        open = false;
+        sendRpc("mazeSkip", json::array({nullptr}));
+    }
+}
+
+void DiscPanel::rpc(const std::string& method, bool ok, const json& result) {
+    if (method != "mazeConfirm" && method != "mazeSkip") return;
+    adoptRunReply(method, ok, result);
+}
+
+std::string DiscPanel::body() {
+    const int type = maze::shared().discType;
+    std::string out = textDiv(24, 51, 320, 18, 13, "#ffffff", std::string("Nome do evento: ") + maze::discName(type),
+                              "left", true, 1.0f, false, "");
+    out += "<div class=\"tx wrap\" style=\"" + box(24, 79, 320, 73) + " font-size:12.5dp; line-height:16dp;\">" +
+           escRml(std::string("Efeito do evento: ") + maze::discEffect(type)) + "</div>";
+    out += maze::mazeButton(99, 160, 60, "OK", "ok", "", false, false, 20);
+    out += maze::mazeButton(241, 160, 60, "Ignorar", "skip", "", false, false, 20);
+    return out;
+}
+
+// ---- the quiz window ------------------------------------------------------------
+
+QuizPanel::QuizPanel() : MazeWin(378, 297) {}
+
+std::shared_ptr<SysPanel> QuizPanel::makePanel() { return std::make_shared<QuizPanel>(); }
+
+void QuizPanel::action(const std::string& act, const std::string& id) {
+    // Only the four letters of the buttons are answers.
+    if (act != "ans" || (id != "A" && id != "B" && id != "C" && id != "D")) return;
+    if (rpcPending("answerMazeQuestion")) return;
+    sendRpc("answerMazeQuestion", json::array({nullptr, json{{"answer", id}}}));
+}
+
+void QuizPanel::rpc(const std::string& method, bool ok, const json& result) {
+    if (method != "answerMazeQuestion") return;
+    const json reply = maze::unwrapReply(result);
+    if (!ok || !reply.is_object() || !reply.contains("answerNum")) {
+        if (ok) std::fprintf(stderr, "[enigma] resposta do quiz sem answerNum ignorada\n");
+        return;
+    }
+    maze::SharedState& st = maze::shared();
+    if (!st.quizData.is_object()) st.quizData = json::object();
+    st.quizData["answerNum"] = reply["answerNum"];
+    if (reply.contains("rightNum")) st.quizData["rightNum"] = reply["rightNum"];
+    const bool correct = jsonAsBool(jsonMember(reply, "correct"));
+    st.quizResult = correct ? "Resposta certa!" : "Resposta errada: -1 ação.";
+    if (jsonNumOr(reply, "answerNum", 0) >= jsonNumOr(reply, "totalNum", 5)) {
+        open = false;
+        if (game) game->scheduleInventoryReload(0.3);
+    }
+    ++st.gen;
+}
+
+std::string QuizPanel::body() {
+    const maze::SharedState& st = maze::shared();
+    const json& quiz = st.quizData;
+    const int answered = jsonIntField(quiz, "answerNum", 0);
+    const int total = jsonIntField(quiz, "totalNum", 5);
+    const json& q = member(member(quiz, "texts"), std::to_string(answered).c_str());
+    const std::string text = jsonStr(q, "t") + "\nA: " + jsonStr(q, "a") + "\nB: " + jsonStr(q, "b") + "\nC: " +
+                             jsonStr(q, "c") + "\nD: " + jsonStr(q, "d");
+    std::string out = "<div class=\"rgb\" style=\"" + box(24, 67, 330, 140) + "\"></div>";
+    out += "<div class=\"tx wrap\" style=\"" + box(34, 77, 310, 124) + " font-size:12dp; line-height:16dp;\">" +
+           nlToHtmlBr(text) + "</div>";
+    auto label = [](float x, float w, const std::string& t, const char* colour, const char* align) {
+        return textDiv(x, 224, w, 16, 11.5f, colour, t, align, false, 1.0f, false, "");
+    };
+    // The next question's number, never past the last.
+    const long long shown = std::min<long long>(total, static_cast<long long>(answered) + 1);
+    out += label(34, 125, "Número de perguntas:", "#ffffff", "left");
+    out += label(161, 50, std::to_string(shown) + "/" + std::to_string(total), "#ffffff", "left");
+    out += label(214, 90, "Acertos:", "#ffffff", "right");
+    out += label(307, 40, fmtThousands(jsonNumOr(quiz, "rightNum", 0)), "#8fe0a0", "left");
+    if (!st.quizResult.empty())
+        out += textDiv(24, 207, 330, 16, 11, startsWith(st.quizResult, "Resposta certa") ? "#8fe0a0" : "#ff9d8f",
+                       st.quizResult, "center", true, 1.0f, false, "");
+    static const char* const kLetters[4] = {"A", "B", "C", "D"};
+    for (int i = 0; i < 4; ++i)
+        out += maze::mazeButton(99 + 50.0f * static_cast<float>(i), 252, 30, kLetters[i], "ans", kLetters[i], false,
+                                false, 20);
     return out;
 }
 

@@ -123,4 +123,39 @@ public:
     void setSideBarVisible(bool visible);
 };
 
+namespace maze {
+
+// The event of a discovery as the discovery window names and explains it;
+// a type below 0 reads as the empty type 0, one above 14 as 14.
+const char* discName(int type);
+const char* discEffect(int type);
+
+}  // namespace maze
+
+// The discovery of a new room: the event waiting there, to let happen or to
+// skip with a jump.
+class DiscPanel : public MazeWin {
+public:
+    DiscPanel();
+    static std::shared_ptr<SysPanel> makePanel();
+
+    const char* documentFile() override { return "enigmadisc.rml"; }
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    std::string body() override;
+};
+
+// The quiz of the maze: the current question and its four options, the
+// progress and the right answers so far; closes after the last answer.
+class QuizPanel : public MazeWin {
+public:
+    QuizPanel();
+    static std::shared_ptr<SysPanel> makePanel();
+
+    const char* documentFile() override { return "enigmaquiz.rml"; }
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    std::string body() override;
+};
+
 }  // namespace qz

@@ -16,6 +16,8 @@ void registerMinigamePanels(PanelRegistry& registry) {
     registry["roleta"] = &Roleta::makePanel;
     registry["enigma"] = &ChestPanel::makePanel;
     registry["enigma-run"] = &RunPanel::makePanel;
+    registry["enigma-disc"] = &DiscPanel::makePanel;
+    registry["enigma-quiz"] = &QuizPanel::makePanel;
     addWorldResetHook(&maze::resetShared);
 }
 
