@@ -18,6 +18,10 @@ void registerMinigamePanels(PanelRegistry& registry) {
     registry["enigma-run"] = &RunPanel::makePanel;
     registry["enigma-disc"] = &DiscPanel::makePanel;
     registry["enigma-quiz"] = &QuizPanel::makePanel;
+    registry["enigma-shop"] = &ShopPanel::makePanel;
+    registry["enigma-lot"] = &LotPanel::makePanel;
+    registry["enigma-rule"] = &RulePanel::makePanel;
+    registry["enigma-evt"] = &EvtPanel::makePanel;
     addWorldResetHook(&maze::resetShared);
 }
 
