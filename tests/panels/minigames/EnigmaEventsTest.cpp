@@ -11,6 +11,7 @@
 
 #include "panels/WorldResetHooks.h"
 #include "panels/minigames/Enigma.h"
+#include "util/Json.h"
 #include "support/ModalClicks.h"
 #include "tests/panels/growth/SignedInPanel.h"
 
@@ -179,7 +180,9 @@ TEST_F(MazeQuizTest, TheQuestionOnScreenAndTheProgress) {
         pushQuiz(r.quiz);
         ASSERT_TRUE(isOpen()) << r.quiz.dump();
         EXPECT_TRUE(shows(r.progress)) << r.quiz.dump() << dyn();
-        if (*r.question) EXPECT_TRUE(shows(r.question)) << dyn();
+        if (*r.question) {
+            EXPECT_TRUE(shows(r.question)) << dyn();
+        }
         const std::string m = panel()->body();
         EXPECT_EQ(occurrences(m, "<br"), 4) << m;
         EXPECT_EQ(occurrences(m, "data-act=\"ans\""), 4);
