@@ -43,7 +43,8 @@ protected:
     void openRun(const json& run) {
         this->answerNext("getMazeData", run);
         this->game->openSysPanel("enigma-run");
-        ASSERT_TRUE(this->pumpUntil([&] { return maze::shared().runData.is_object(); }));
+        // The answer, not an earlier run state, is in place.
+        ASSERT_TRUE(this->pumpUntil([&] { return maze::shared().runData == run; }));
     }
     bool isOpen() { return this->panel() && this->panel()->open; }
 };
