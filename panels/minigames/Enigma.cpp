@@ -7,6 +7,7 @@
 
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
+#include "game/GameHelpers.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "rml/core/ElementDocument.h"
@@ -287,6 +288,20 @@ std::string sideTitle(float y, float size, const std::string& text) {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// A reply of the maze that carries the run state replaces it; anything
+// else is logged and left.
+bool adoptRunReply(const std::string& method, bool ok, const json& result) {
+    json reply = maze::unwrapReply(result);
+    if (!ok || !reply.is_object() || !reply.contains("actNum")) {
+        if (ok) std::fprintf(stderr, "[enigma] resposta sem estado de %s ignorada\n", method.c_str());
+        return false;
+    }
+    maze::shared().runData = std::move(reply);
+    ++maze::shared().gen;
+    return true;
+}
+
+
 }  // namespace
 
 namespace maze {
@@ -341,13 +356,7 @@ void RunPanel::rpc(const std::string& method, bool ok, const json& result) {
     if (method != "getMazeData" && method != "mazeMove" && method != "mazeBuySkipNum" &&
         method != "mazeBuyRecoverNum")
         return;
-    json reply = maze::unwrapReply(result);
-    if (!ok || !reply.is_object() || !reply.contains("actNum")) {
-        if (ok) std::fprintf(stderr, "[enigma] resposta sem estado de %s ignorada\n", method.c_str());
-        return;
-    }
-    maze::shared().runData = std::move(reply);
-    ++maze::shared().gen;
+    adoptRunReply(method, ok, result);
 }
 
 void RunPanel::event(const std::string& name, const json& payload) {
@@ -470,6 +479,489 @@ std::string RunPanel::body() {
     out += maze::mazeButton(18, 514, 132, "Configurações de luta", "battle", "", false, false, 20);
     out += maze::mazeButton(18, 540, 132, "Reposicionamento", "unstuck", "", false, false, 20);
     out += "<button class=\"quit\" data-act=\"quit\" style=\"" + box(156, 512, 50, 50) + "\">Sair</button>";
+    return out;
+}
+
+
+// ---- the discovery window -------------------------------------------------------
+
+namespace {
+
+struct DiscEvent {
+    const char* name;
+    const char* effect;
+};
+
+const DiscEvent kDiscEvents[15] = {
+    {"", ""},
+    {"Magia pulsante",
+     "Você será enviado para uma casa a 1 ou 2 de distância. Que desafio estará esperando por você?"},
+    {"Quarto vazio dos sonhos",
+     "Você será enviado para qualquer casa, menos o Início e o Fim. Céu ou inferno? Esteja preparado!"},
+    {"Diminuição de ação", "Você tropeçou e perdeu de 1 a 3 pontos de ação."},
+    {"Ação adicionada", "Das profundezas da alma vem uma força inabalável: você ganha de 1 a 3 pontos de ação."},
+    {"Água da vida", "Você encontrou um poço da vida: a água doce restaura 20% da sua vida e da do seu mascote."},
+    {"Armadilha mortal", "Você caiu numa armadilha mortal e perdeu 20% da vida (fica com pelo menos 20%)."},
+    {"Deusa da sorte",
+     "A Deusa da sorte aparece: você ganha um bônus aleatório de ataque, velocidade, defesa ou vida."},
+    {"Desconto Boutique", "Parabéns, você achou uma loja com desconto: dá para comprar alguns itens bem baratos!"},
+    {"Cofre do tesouro aberto", "Você encontrou um tesouro da sorte e pode ganhar uma recompensa generosa."},
+    {"Quiz",
+     "Teste sua inteligência: responda 5 perguntas. Cada acerto dá recompensa extra; cada erro tira 1 ação."},
+    {"Monstro problemático",
+     "Um monstro problemático (dificuldade 1). Vitória dá recompensa; derrota deixa a vida em 20% e a recompensa "
+     "final perde 20%."},
+    {"Esquadrão de elite",
+     "O esquadrão de elite (dificuldade 2). Vitória dá recompensa; derrota deixa a vida em 20% e a recompensa final "
+     "perde 20%."},
+    {"Ataque da selva",
+     "Um ataque da selva (dificuldade 3). Vitória dá recompensa rica; derrota deixa a vida em 20% e a recompensa "
+     "final perde 20%."},
+    {"Desafio BOSS",
+     "O desafio do BOSS (dificuldade 4). Vitória dá recompensa rica; derrota deixa a vida em 20% e a recompensa "
+     "final perde 20%."},
+};
+
+const DiscEvent& discEvent(int type) { return kDiscEvents[std::clamp(type, 0, 14)]; }
+
+}  // namespace
+
+namespace maze {
+
+const char* discName(int type) { return discEvent(type).name; }
+const char* discEffect(int type) { return discEvent(type).effect; }
+
+}  // namespace maze
+
+DiscPanel::DiscPanel() : MazeWin(368, 204) {}
+
+std::shared_ptr<SysPanel> DiscPanel::makePanel() { return std::make_shared<DiscPanel>(); }
+
+void DiscPanel::action(const std::string& act, const std::string& id) {
+    (void)id;
+    if (act == "ok") {
+        open = false;
+        sendRpc("mazeConfirm", json::array({nullptr}));
+    } else if (act == "skip") {
+        if (jsonNumOr(maze::shared().runData, "skipNum", 0) <= 0) {
+            say("Você não tem saltos. Use o + do painel para comprar (5 ouro).");
+            return;
+        }
+        open = false;
+        sendRpc("mazeSkip", json::array({nullptr}));
+    }
+}
+
+void DiscPanel::rpc(const std::string& method, bool ok, const json& result) {
+    if (method != "mazeConfirm" && method != "mazeSkip") return;
+    adoptRunReply(method, ok, result);
+}
+
+std::string DiscPanel::body() {
+    const int type = maze::shared().discType;
+    std::string out = textDiv(24, 51, 320, 18, 13, "#ffffff", std::string("Nome do evento: ") + maze::discName(type),
+                              "left", true, 1.0f, false, "");
+    out += "<div class=\"tx wrap\" style=\"" + box(24, 79, 320, 73) + " font-size:12.5dp; line-height:16dp;\">" +
+           escRml(std::string("Efeito do evento: ") + maze::discEffect(type)) + "</div>";
+    out += maze::mazeButton(99, 160, 60, "OK", "ok", "", false, false, 20);
+    out += maze::mazeButton(241, 160, 60, "Ignorar", "skip", "", false, false, 20);
+    return out;
+}
+
+// ---- the quiz window ------------------------------------------------------------
+
+QuizPanel::QuizPanel() : MazeWin(378, 297) {}
+
+std::shared_ptr<SysPanel> QuizPanel::makePanel() { return std::make_shared<QuizPanel>(); }
+
+void QuizPanel::action(const std::string& act, const std::string& id) {
+    // Only the four letters of the buttons are answers.
+    if (act != "ans" || (id != "A" && id != "B" && id != "C" && id != "D")) return;
+    if (rpcPending("answerMazeQuestion")) return;
+    sendRpc("answerMazeQuestion", json::array({nullptr, json{{"answer", id}}}));
+}
+
+void QuizPanel::rpc(const std::string& method, bool ok, const json& result) {
+    if (method != "answerMazeQuestion") return;
+    const json reply = maze::unwrapReply(result);
+    if (!ok || !reply.is_object() || !reply.contains("answerNum")) {
+        if (ok) std::fprintf(stderr, "[enigma] resposta do quiz sem answerNum ignorada\n");
+        return;
+    }
+    maze::SharedState& st = maze::shared();
+    if (!st.quizData.is_object()) st.quizData = json::object();
+    st.quizData["answerNum"] = reply["answerNum"];
+    if (reply.contains("rightNum")) st.quizData["rightNum"] = reply["rightNum"];
+    const bool correct = jsonAsBool(jsonMember(reply, "correct"));
+    st.quizResult = correct ? "Resposta certa!" : "Resposta errada: -1 ação.";
+    if (jsonNumOr(reply, "answerNum", 0) >= jsonNumOr(reply, "totalNum", 5)) {
+        open = false;
+        if (game) game->scheduleInventoryReload(0.3);
+    }
+    ++st.gen;
+}
+
+std::string QuizPanel::body() {
+    const maze::SharedState& st = maze::shared();
+    const json& quiz = st.quizData;
+    const int answered = jsonIntField(quiz, "answerNum", 0);
+    const int total = jsonIntField(quiz, "totalNum", 5);
+    const json& q = member(member(quiz, "texts"), std::to_string(answered).c_str());
+    const std::string text = jsonStr(q, "t") + "\nA: " + jsonStr(q, "a") + "\nB: " + jsonStr(q, "b") + "\nC: " +
+                             jsonStr(q, "c") + "\nD: " + jsonStr(q, "d");
+    std::string out = "<div class=\"rgb\" style=\"" + box(24, 67, 330, 140) + "\"></div>";
+    out += "<div class=\"tx wrap\" style=\"" + box(34, 77, 310, 124) + " font-size:12dp; line-height:16dp;\">" +
+           nlToHtmlBr(text) + "</div>";
+    auto label = [](float x, float w, const std::string& t, const char* colour, const char* align) {
+        return textDiv(x, 224, w, 16, 11.5f, colour, t, align, false, 1.0f, false, "");
+    };
+    // The next question's number, never past the last.
+    const long long shown = std::min<long long>(total, static_cast<long long>(answered) + 1);
+    // The caption takes the room it needs at 11.5 dp; the count follows it.
+    out += label(34, 140, "Número de perguntas:", "#ffffff", "left");
+    out += label(176, 44, std::to_string(shown) + "/" + std::to_string(total), "#ffffff", "left");
+    out += label(222, 82, "Acertos:", "#ffffff", "right");
+    out += label(307, 40, fmtThousands(jsonNumOr(quiz, "rightNum", 0)), "#8fe0a0", "left");
+    if (!st.quizResult.empty())
+        out += textDiv(24, 207, 330, 16, 11, startsWith(st.quizResult, "Resposta certa") ? "#8fe0a0" : "#ff9d8f",
+                       st.quizResult, "center", true, 1.0f, false, "");
+    static const char* const kLetters[4] = {"A", "B", "C", "D"};
+    for (int i = 0; i < 4; ++i)
+        out += maze::mazeButton(99 + 50.0f * static_cast<float>(i), 252, 30, kLetters[i], "ans", kLetters[i], false,
+                                false, 20);
+    return out;
+}
+
+
+// ---- the shop window ------------------------------------------------------------
+
+namespace {
+
+// The slot number of a click's id: its leading digits, 0 for none or too many.
+int slotOfId(const std::string& id) {
+    int v = 0;
+    for (std::size_t i = 0; i < id.size() && id[i] >= '0' && id[i] <= '9'; ++i) {
+        if (v > 1000) return 0;
+        v = v * 10 + (id[i] - '0');
+    }
+    return v;
+}
+
+const json& shopOffer(const std::string& id) { return member(maze::shared().shopData, ("item" + id).c_str()); }
+
+}  // namespace
+
+ShopPanel::ShopPanel() : MazeWin(348, 234) {}
+
+std::shared_ptr<SysPanel> ShopPanel::makePanel() { return std::make_shared<ShopPanel>(); }
+
+void ShopPanel::opened() { sendRpc("getMazeShopItem", json::array({nullptr})); }
+
+void ShopPanel::action(const std::string& act, const std::string& id) {
+    if (act == "cancel") {
+        open = false;
+        sendRpc("mazeShopCancel", json::array({nullptr}));
+        return;
+    }
+    if (act != "buy") return;
+    const int slot = slotOfId(id);
+    if ((slot != 1 && slot != 2) || maze::shared().shopBought[static_cast<std::size_t>(slot)]) return;
+    const json& offer = shopOffer(id);
+    if (!(jsonNumOr(offer, "itemId", 0) > 0)) return;
+    const std::string text = "Comprar " + jsonStr(offer, "name") + " por " +
+                             fmtThousands(jsonNumOr(offer, "goldAfter", 0)) + " ouro (preço original " +
+                             fmtThousands(jsonNumOr(offer, "goldBefore", 0)) + ")?";
+    const double sid = jsonNumOr(offer, "sid", 0);
+    confirmBox("Confirmar", text, "Comprar", [this, sid, slot](bool yes) {
+        if (!yes) return;
+        json sidValue = sid;
+        if (sid == std::trunc(sid) && std::fabs(sid) < 9e15) sidValue = static_cast<long long>(sid);
+        sendRpc("buyMazeShopItem", json::array({nullptr, json{{"sid", sidValue}, {"index", slot}}}));
+    }, false, "Cancelar");
+}
+
+void ShopPanel::rpc(const std::string& method, bool ok, const json& result) {
+    maze::SharedState& st = maze::shared();
+    if (method == "getMazeShopItem") {
+        json reply = maze::unwrapReply(result);
+        if (!ok || !reply.is_object()) {
+            std::fprintf(stderr, "[enigma] oferta da loja ilegível ignorada\n");
+            return;
+        }
+        st.shopData = std::move(reply);
+        ++st.gen;
+    } else if (method == "buyMazeShopItem") {
+        const json reply = maze::unwrapReply(result);
+        // Only a purchase the service accepted marks its slot.
+        const double v = reply.is_number() ? std::trunc(reply.get<double>()) : 0;
+        if (!ok || (v != 1 && v != 2)) {
+            std::fprintf(stderr, "[enigma] compra da loja sem casa ignorada\n");
+            return;
+        }
+        st.shopBought[v == 1 ? 1 : 2] = true;
+        if (game) game->scheduleInventoryReload(0.3);
+        if (st.shopBought[1] && st.shopBought[2]) open = false;
+        ++st.gen;
+    }
+}
+
+std::string ShopPanel::body() {
+    const maze::SharedState& st = maze::shared();
+    std::string out;
+    auto label = [](float x, float y, float w, float size, const char* colour, const std::string& text,
+                    const char* align, bool bold) {
+        return textDiv(x, y, w, 16, size, colour, text, align, bold, 1.0f, false, "");
+    };
+    for (int slot = 1; slot <= 2; ++slot) {
+        const float x = slot == 1 ? 10 : 170;
+        const json& offer = shopOffer(std::to_string(slot));
+        out += "<div class=\"cb\" style=\"" + box(x + 14, 67, 140, 100) + "\"></div>";
+        if (!(jsonNumOr(offer, "itemId", 0) > 0)) {
+            const bool empty = !st.shopData.is_object() || st.shopData.empty();
+            out += label(x + 14, 107, 140, 11, "#9fc3d8", empty ? "Carregando..." : "-", "center", false);
+            continue;
+        }
+        std::string name = jsonStr(offer, "name");
+        const double n = jsonNumOr(offer, "n", 0);
+        if (n > 1) name += " x" + fmtThousands(n);
+        // A long name ends in "..." rather than at the card's edge.
+        out += textDiv(x + 18, 69, 132, 15, 11, "#ffffff", ellipsizeText(name, 132, 11), "center", true, 1.0f, false,
+                       "");
+        const std::string icon = jsonStr(offer, "icon");
+        out += "<div class=\"slot\" style=\"" + box(x + 67, 84, 36, 36) + "\">";
+        if (!icon.empty())
+            out += "<img src=\"" + escRml(iconImagePath(icon)) + "\" style=\"left:0; top:0; width:36dp; height:36dp;\"/>";
+        out += "</div>";
+        // The labels take the card's width up to the coin, so that both stay
+        // whole at a readable size.
+        out += label(x + 20, 125, 56, 11, "#ffffff", "Original:", "left", false);
+        out += "<img src=\"web/fv-gold.png\" style=\"" + box(x + 76, 125, 16, 16) + "\"/>";
+        out += "<div class=\"tx strike\" style=\"" + box(x + 94, 125, 56, 16) + " font-size:11.5dp;\">" +
+               fmtThousands(jsonNumOr(offer, "goldBefore", 0)) + "</div>";
+        out += label(x + 20, 145, 56, 11, "#ffffff", "Desconto:", "left", false);
+        out += "<img src=\"web/fv-gold.png\" style=\"" + box(x + 76, 145, 16, 16) + "\"/>";
+        out += label(x + 94, 145, 56, 11.5f, "#7fff00", fmtThousands(jsonNumOr(offer, "goldAfter", 0)), "left", true);
+    }
+    // Two buttons under each card, wide enough for "Cancelar" at 11 dp.
+    out += maze::mazeButton(30, 175, 62, "Comprar", "buy", "1", st.shopBought[1], true, 20);
+    out += maze::mazeButton(96, 175, 62, "Cancelar", "cancel", "1", false, true, 20);
+    out += maze::mazeButton(190, 175, 62, "Comprar", "buy", "2", st.shopBought[2], true, 20);
+    out += maze::mazeButton(256, 175, 62, "Cancelar", "cancel", "2", false, true, 20);
+    return out;
+}
+
+// ---- the lottery window ---------------------------------------------------------
+
+namespace {
+
+constexpr int kLotCards = 5;
+
+// A slot number 1..5 from a reply's "index"; 0 for anything else.
+int lotSlotOf(const json& reply) {
+    if (!reply.contains("index")) return 0;
+    const int slot = jsonIntField(reply, "index", 0);
+    return slot >= 1 && slot <= kLotCards ? slot : 0;
+}
+
+int lotMaxDrop() { return jsonIntField(maze::shared().lotData, "maxDrop", 4); }
+
+}  // namespace
+
+LotPanel::LotPanel() : MazeWin(568, 284) {}
+
+std::shared_ptr<SysPanel> LotPanel::makePanel() { return std::make_shared<LotPanel>(); }
+
+double LotPanel::nextDropPrice() {
+    const json& cost = member(maze::shared().lotData, "cost");
+    return jsonNumOr(cost, std::to_string(maze::lotDropCount() + 1), 0);
+}
+
+void LotPanel::opened() { drawSlot = 0; }
+
+void LotPanel::action(const std::string& act, const std::string& id) {
+    if (act == "draw") {
+        if (drawSlot == 0) sendRpc("getMazeLottery", json::array({nullptr}));
+        return;
+    }
+    if (act != "drop") return;
+    if (maze::lotDropCount() >= lotMaxDrop()) {
+        say("Limite de descartes alcançado.");
+        return;
+    }
+    const int slot = slotOfId(id);
+    if (slot < 1 || slot > kLotCards) return;
+    ask("Descartar esta carta por " + fmtThousands(nextDropPrice()) + " ouro?",
+        [this, slot] { sendRpc("mazeDrop", json::array({nullptr, json{{"index", slot}}})); });
+}
+
+void LotPanel::rpc(const std::string& method, bool ok, const json& result) {
+    if (method != "mazeDrop" && method != "getMazeLottery") return;
+    const json reply = maze::unwrapReply(result);
+    const int slot = ok && reply.is_object() ? lotSlotOf(reply) : 0;
+    if (slot == 0) {
+        if (ok) std::fprintf(stderr, "[enigma] resposta de %s sem carta ignorada\n", method.c_str());
+        return;
+    }
+    maze::SharedState& st = maze::shared();
+    if (method == "mazeDrop") {
+        if (!st.lotData.is_object()) st.lotData = json::object();
+        json& drop = st.lotData["drop"];
+        if (!drop.is_object()) drop = json::object();
+        drop[std::to_string(slot)] = 1;
+        ++st.gen;
+        return;
+    }
+    drawSlot = slot;
+    drawStart = game ? game->gameTime : 0;
+    if (game) game->scheduleInventoryReload(0.3);
+    dirty = true;
+}
+
+void LotPanel::render() {
+    if (drawSlot > 0 && game && game->gameTime > drawStart + 1.5) {
+        drawSlot = 0;
+        open = false;
+    }
+    MazeWin::render();
+}
+
+std::string LotPanel::body() {
+    const json& lot = maze::shared().lotData;
+    const json& items = member(lot, "items");
+    const json& drop = member(lot, "drop");
+    const int dropped = maze::lotDropCount();
+    const bool limit = dropped >= lotMaxDrop();
+    const std::string back = escRml(iconPath("3130090000061"));
+    std::string out;
+    for (int i = 1; i <= kLotCards; ++i) {
+        const float x = 15 + 105.0f * static_cast<float>(i - 1);
+        const std::string key = std::to_string(i);
+        const json& card = member(items, key.c_str());
+        const bool discarded = drop.is_object() && drop.contains(key);
+        out += "<img src=\"" + back + "\" style=\"" + box(x + 20, 67, 83, 120) + (discarded ? " opacity:0.35;" : "") +
+               "\"/>";
+        if (i == drawSlot)
+            out += "<div style=\"" + box(x + 18, 65, 87, 124) + " border: 2dp #ffe27a; border-radius:6dp;\"></div>";
+        bool off = true;
+        if (!discarded && card.is_object() && !card.empty()) {
+            const std::string icon = jsonStr(card, "icon");
+            out += "<div class=\"slot\" style=\"" + box(x + 43.5f, 102, 36, 36) + "\">";
+            if (!icon.empty())
+                out += "<img src=\"" + escRml(iconImagePath(icon)) +
+                       "\" style=\"left:0; top:0; width:36dp; height:36dp;\"/>";
+            const double n = jsonNumOr(card, "n", 0);
+            if (n > 1) out += "<div class=\"qt\">" + fmtThousands(n) + "</div>";
+            out += "</div>";
+            // 11 dp on up to three lines: the smallest size a player reads.
+            out += "<div class=\"tx wrap c\" style=\"" + box(x + 20, 142, 83, 40) + " font-size:11dp; line-height:13dp;\">" +
+                   escRml(jsonStr(card, "name")) + "</div>";
+            off = limit || drawSlot > 0;
+        }
+        out += maze::mazeButton(x + 29.5f, 192, 64, "Descartar", "drop", key, off, true, 20);
+    }
+    out += textDiv(154, 220, 260, 16, 11.5f, "#ffffff",
+                   limit ? std::string("Limite de descartes alcançado")
+                         : "Descartar custa " + fmtThousands(nextDropPrice()) + " ouro",
+                   "center", false, 1.0f, false, "");
+    out += maze::mazeButton(259, 242, 70, "Sortear", "draw", "", drawSlot > 0, true, 20);
+    return out;
+}
+
+// ---- the rule and event windows -------------------------------------------------
+
+namespace {
+
+struct EvtCell {
+    int type;
+    const char* icon;
+};
+
+const EvtCell kEvtCells[14] = {
+    {7, "3060100001196"},  {2, "3060100001193"},  {5, "3060100001189"},  {8, "3060100001192"},
+    {6, "3060100001191"},  {10, "3060100001194"}, {4, "3060100001195"},  {9, "3060100001197"},
+    {3, "3060100001190"},  {1, "3060100001198"},  {11, "3060100001199"}, {13, "3060100001200"},
+    {12, "3060100001187"}, {14, "3060100001188"},
+};
+
+const DiscEvent kEvtTexts[15] = {
+    {"", ""},
+    {"Cubo do coração", "Depois de ativado, leva você para uma casa a 1-2 de distância."},
+    {"Quarto dos sonhos", "Depois de ativado, leva você para qualquer casa, menos o Início e o Fim."},
+    {"Menos ação", "Depois de ativado, tira de 1 a 3 pontos de ação."},
+    {"Mais ação", "Depois de ativado, dá de 1 a 3 pontos de ação."},
+    {"Água da vida", "Depois de ativado, recupera a vida do personagem e do mascote."},
+    {"Armadilha mortal", "Depois de ativado, tira parte da vida do personagem e do mascote."},
+    {"Deusa da sorte", "Depois de ativado, aumenta ao acaso vida, ataque, defesa ou velocidade."},
+    {"Boutique", "Depois de ativado, dá a chance de comprar itens com desconto."},
+    {"Cofre aberto", "Depois de ativado, dá a chance de tirar um tesouro."},
+    {"Quiz", "Responda perguntas: quanto mais acertos, maior a recompensa."},
+    {"Problemático", "Monstro fácil. Derrota: vida em 20% e a recompensa final diminui."},
+    {"Elite", "Time de elite. Derrota: vida em 20% e a recompensa final diminui."},
+    {"Selva", "Ataque da selva. Derrota: vida em 20% e a recompensa final diminui."},
+    {"BOSS", "Desafio do chefe. Derrota: vida em 20% e a recompensa final diminui."},
+};
+
+// Rows of the event list, taller than the icon so that the name and three
+// lines of its effect read at 11 dp beside it.
+constexpr float kEvtRowPitch = 62;
+
+}  // namespace
+
+RulePanel::RulePanel() : MazeWin(478, 424) {}
+
+std::shared_ptr<SysPanel> RulePanel::makePanel() { return std::make_shared<RulePanel>(); }
+
+void RulePanel::action(const std::string& act, const std::string& id) {
+    (void)id;
+    if (act == "close") open = false;
+}
+
+std::string RulePanel::body() {
+    const std::string actions = fmtThousands(jsonNumOr(maze::shared().chestData, "actions", 25));
+    const std::string rules =
+        "Regras do Arranjo louco:\n"
+        "1. Chegando ao cofre do Fim, você ganha a recompensa. A cada casa você escolhe livremente uma das 4 direções "
+        "(veja o mapa pequeno); as casas por onde você passou ficam azuis.\n"
+        "2. Cada casa nova tem um evento: complete o evento antes de seguir, ganhando recompensas extras (você também "
+        "pode Ignorar o evento com um salto, mas aí não ganha a recompensa dele).\n"
+        "3. Cada passo gasta 1 ação. Cada pessoa tem " + actions +
+        " ações; eventos aleatórios dão ou tiram ações. Com 0 ações antes do Fim, a tentativa falha e não há "
+        "recompensa final.\n"
+        "4. Monstros do Arranjo louco: problemático < esquadrão de elite < ataque da selva < Desafio BOSS. Quanto mais "
+        "difícil, maior a recompensa. Perder não mata, mas a vida do personagem e do mascote fica em 20% e a "
+        "recompensa final perde 20% (3 recuperações de vida grátis).\n"
+        "5. No Arranjo louco não dá para abrir a mochila nem recuperar a vida fora da batalha.";
+    std::string out = "<div class=\"cb\" style=\"" + box(24, 67, 430, 325) + "\"></div>";
+    out += "<div class=\"tx wrap\" style=\"" + box(34, 77, 410, 305) + " font-size:12dp; line-height:16.5dp;\">" +
+           nlToHtmlBr(rules) + "</div>";
+    out += closeButton();
+    return out;
+}
+
+EvtPanel::EvtPanel() : MazeWin(608, 40 + kEvtRowPitch * 7 + 26) {}
+
+std::shared_ptr<SysPanel> EvtPanel::makePanel() { return std::make_shared<EvtPanel>(); }
+
+void EvtPanel::action(const std::string& act, const std::string& id) {
+    (void)id;
+    if (act == "close") open = false;
+}
+
+std::string EvtPanel::body() {
+    std::string out;
+    for (int p = 0; p < 14; ++p) {
+        const float u = p % 2 == 0 ? 15 : 290;
+        const float v = 40 + kEvtRowPitch * static_cast<float>(p / 2);
+        const EvtCell& cell = kEvtCells[p];
+        const DiscEvent& text = kEvtTexts[cell.type];
+        out += "<div class=\"cb\" style=\"" + box(u + 14, v + 12, 275, kEvtRowPitch - 4) + "\"></div>";
+        out += "<img src=\"" + escRml(iconPath(cell.icon)) + "\" style=\"" + box(u + 26, v + 26, 45, 30) + "\"/>";
+        out += textDiv(u + 86, v + 15, 200, 15, 11, cell.type >= 11 ? "#ff9d8f" : "#ffffff", text.name, "left", true,
+                       1.0f, false, "");
+        out += "<div class=\"tx wrap\" style=\"" + box(u + 86, v + 30, 200, 39) + " font-size:11dp; line-height:13dp;\">" +
+               escRml(text.effect) + "</div>";
+    }
+    out += closeButton();
     return out;
 }
 

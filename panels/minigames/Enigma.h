@@ -123,4 +123,96 @@ public:
     void setSideBarVisible(bool visible);
 };
 
+namespace maze {
+
+// The event of a discovery as the discovery window names and explains it;
+// a type below 0 reads as the empty type 0, one above 14 as 14.
+const char* discName(int type);
+const char* discEffect(int type);
+
+}  // namespace maze
+
+// The discovery of a new room: the event waiting there, to let happen or to
+// skip with a jump.
+class DiscPanel : public MazeWin {
+public:
+    DiscPanel();
+    static std::shared_ptr<SysPanel> makePanel();
+
+    const char* documentFile() override { return "enigmadisc.rml"; }
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    std::string body() override;
+};
+
+// The quiz of the maze: the current question and its four options, the
+// progress and the right answers so far; closes after the last answer.
+class QuizPanel : public MazeWin {
+public:
+    QuizPanel();
+    static std::shared_ptr<SysPanel> makePanel();
+
+    const char* documentFile() override { return "enigmaquiz.rml"; }
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    std::string body() override;
+};
+
+// The maze's discount shop: two offers at their full and discounted gold
+// price, each bought after a question; closes when both are bought.
+class ShopPanel : public MazeWin {
+public:
+    ShopPanel();
+    static std::shared_ptr<SysPanel> makePanel();
+
+    const char* documentFile() override { return "enigmashop.rml"; }
+    void opened() override;
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    std::string body() override;
+};
+
+// The maze's card lottery: five prizes, paid discards up to a limit, then a
+// draw whose card is framed for a moment before the window closes.
+class LotPanel : public MazeWin {
+public:
+    LotPanel();
+    static std::shared_ptr<SysPanel> makePanel();
+
+    const char* documentFile() override { return "enigmalot.rml"; }
+    void opened() override;
+    void action(const std::string& act, const std::string& id) override;
+    void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
+    void render() override;
+    std::string body() override;
+
+    // The price of the next discard.
+    static double nextDropPrice();
+
+    int drawSlot = 0;
+    double drawStart = 0;
+};
+
+// The maze's rules, with the actions a run gives.
+class RulePanel : public MazeWin {
+public:
+    RulePanel();
+    static std::shared_ptr<SysPanel> makePanel();
+
+    const char* documentFile() override { return "enigmarule.rml"; }
+    void action(const std::string& act, const std::string& id) override;
+    std::string body() override;
+};
+
+// The fourteen kinds of room event with their icons and what they do.
+class EvtPanel : public MazeWin {
+public:
+    EvtPanel();
+    static std::shared_ptr<SysPanel> makePanel();
+
+    const char* documentFile() override { return "enigmaevt.rml"; }
+    void action(const std::string& act, const std::string& id) override;
+    std::string body() override;
+};
+
 }  // namespace qz

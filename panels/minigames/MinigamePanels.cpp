@@ -16,6 +16,12 @@ void registerMinigamePanels(PanelRegistry& registry) {
     registry["roleta"] = &Roleta::makePanel;
     registry["enigma"] = &ChestPanel::makePanel;
     registry["enigma-run"] = &RunPanel::makePanel;
+    registry["enigma-disc"] = &DiscPanel::makePanel;
+    registry["enigma-quiz"] = &QuizPanel::makePanel;
+    registry["enigma-shop"] = &ShopPanel::makePanel;
+    registry["enigma-lot"] = &LotPanel::makePanel;
+    registry["enigma-rule"] = &RulePanel::makePanel;
+    registry["enigma-evt"] = &EvtPanel::makePanel;
     addWorldResetHook(&maze::resetShared);
 }
 

@@ -591,6 +591,7 @@ const char* const kPushNumberKeys[] = {
     "giftsAlive", "nextGiftIn", "krampusOn", "nextKrampus", "recoverLeft", "recoverMax", "recoverPrata", "day",
     "need", "prog", "prata", "special", "usedTimes", "leftTimes", "totalTimes", "originalLevel", "maxPerBossTickets",
     "centerIdx", "extraCost", "freeSpin", "extraAvailable", "actNum", "skipNum", "recoverNum", "currentIndex",
+    "answerNum", "totalNum", "rightNum", "maxDrop",
 };
 
 // A record whose every number member holds `text`, with the same record

@@ -78,6 +78,22 @@ with 30 actions, 1 jump and 1 recovery when "enterMaze" succeeds):
     "mazeLeave"         [null]  true, and the push "leaveMaze" in the envelope;
                                    the maze is no longer active
 
+The maze's events (each call recorded in the same log). A room's event
+({"name", "args"?, "then"?}) is pushed by the step onto it; the quiz, shop
+and lottery pushes get the service's own data when "args" is left out, and
+"then" is pushed by the next "mazeConfirm":
+    "mazeConfirm"        [null]  -> the run state (and the waiting "then")
+    "mazeSkip"           [null]  one jump used -> the run state; false without one
+    "answerMazeQuestion" [null, {"answer": "A".."D"}]  -> {"answerNum", "totalNum",
+                                   "rightNum", "correct"}; a wrong one costs an action
+    "getMazeShopItem"    [null]  -> {"item1", "item2"} offers
+    "buyMazeShopItem"    [null, {"sid", "index"}]  -> the bought slot (1 or 2),
+                                   refused for a wrong sid or a slot bought before
+    "mazeShopCancel"     [null]  -> true
+    "mazeDrop"           [null, {"index": slot}]  -> {"index"}, refused past
+                                   "maxDrop" (2) or for a slot discarded before
+    "getMazeLottery"     [null]  -> {"index"}: the last card not discarded
+
 The merchant NPC (7301, "Comerciante Misterioso") joins map 1001 after
 {"op": "roleta-on"}.
 
@@ -98,6 +114,24 @@ import copy
 import sys
 
 import sessions
+
+# The maze's quiz (the right letter stays with the service), shop offer and
+# lottery.
+QUIZ = [
+    {"t": "Qual é a cor do cofre mais valioso?", "a": "Branco", "b": "Verde", "c": "Roxo", "d": "Laranja",
+     "right": "D"},
+    {"t": "Quantas casas tem o Arranjo louco?", "a": "54", "b": "36", "c": "48", "d": "60", "right": "A"},
+]
+SHOP = {"item1": {"itemId": 30101, "sid": 71, "name": "Poção de crescimento", "n": 3, "icon": "3130010000001",
+                  "goldBefore": 12000, "goldAfter": 6000},
+        "item2": {"itemId": 30102, "sid": 72, "name": "Jade de Honra", "n": 1, "icon": "3130010000002",
+                  "goldBefore": 800, "goldAfter": 400}}
+LOTTERY = {"items": {"1": {"icon": "3130010000001", "n": 2, "name": "Poção de crescimento"},
+                     "2": {"icon": "3130010000002", "n": 1, "name": "Jade de Honra"},
+                     "3": {"icon": "3130010000003", "n": 5, "name": "Pedra de evolução"},
+                     "4": {"icon": "3130010000004", "n": 1, "name": "Presente de Metal Raro"},
+                     "5": {"icon": "3130010000005", "n": 10, "name": "Moeda do Arranjo"}},
+           "cost": {"1": 5000, "2": 10000}, "maxDrop": 2}
 
 CARD_NPC = {"9920": {"nid": 9920, "name": "Taverneiro das Cartas", "resCode": "2060090000001", "x": 700,
                      "y": 430, "posDir": 2, "npcType": 1}}
@@ -550,7 +584,7 @@ def register(router, state):
                         run[str(to)] = 1
                         ev = m.get("events", {}).get(str(to))
                         if isinstance(ev, dict):
-                            events.append(copy.deepcopy(ev))
+                            events.append(room_event(m, ev))
                 elif method == "mazeBuySkipNum":
                     run["skipNum"] += 1
                 elif method == "mazeBuyRecoverNum":
@@ -560,6 +594,96 @@ def register(router, state):
 
     for name in ("getMazeData", "mazeMove", "mazeBuySkipNum", "mazeBuyRecoverNum", "mazeLeave"):
         state.rpc_methods[name] = run_call(name)
+
+    # ---- the maze's events: discovery, quiz, shop, lottery ----
+
+    def room_event(m, ev):
+        """The push of a room's event; the quiz, shop and lottery start
+        their own state, and an event's "then" waits for "mazeConfirm"."""
+        name = ev.get("name", "")
+        args = copy.deepcopy(ev.get("args"))
+        m["then"] = copy.deepcopy(ev.get("then")) if isinstance(ev.get("then"), dict) else None
+        if name == "showMazeQuestionPanel":
+            m["quiz"] = {"answerNum": 0, "rightNum": 0}
+            if args is None:
+                args = [{"texts": {str(i): {k: q[k] for k in "tabcd"} for i, q in enumerate(QUIZ)},
+                         "answerNum": 0, "totalNum": len(QUIZ), "rightNum": 0}]
+        elif name == "showMazeShopPanel":
+            m["shop"] = {"bought": []}
+            if args is None:
+                args = []
+        elif name == "showMazeLotteryPanel":
+            m["lot"] = {"drop": {}}
+            if args is None:
+                args = [copy.deepcopy(LOTTERY)]
+        return {"name": name, "args": args if args is not None else []}
+
+    def event_call(method):
+        def answer(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.minigames["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                m = maze_of(cid)
+                run = m.setdefault("run", fresh_run())
+                opts = sessions.nth_arg(args, 1)
+                opts = opts if isinstance(opts, dict) else {}
+                events = []
+                if method == "mazeConfirm":
+                    then = m.pop("then", None)
+                    if isinstance(then, dict):
+                        events.append(room_event(m, then))
+                    return {"ok": True, "result": copy.deepcopy(run), "envelope": {"events": events}}
+                if method == "mazeSkip":
+                    m.pop("then", None)
+                    if run["skipNum"] <= 0:
+                        return {"ok": True, "result": False}
+                    run["skipNum"] -= 1
+                    return {"ok": True, "result": copy.deepcopy(run)}
+                if method == "answerMazeQuestion":
+                    quiz = m.get("quiz")
+                    n = quiz["answerNum"] if quiz else len(QUIZ)
+                    if n >= len(QUIZ) or opts.get("answer") not in ("A", "B", "C", "D"):
+                        return {"ok": False, "error": "sem pergunta"}
+                    right = opts["answer"] == QUIZ[n]["right"]
+                    quiz["answerNum"] += 1
+                    quiz["rightNum"] += 1 if right else 0
+                    if not right:
+                        run["actNum"] = max(0, run["actNum"] - 1)
+                    return {"ok": True, "result": {"answerNum": quiz["answerNum"], "totalNum": len(QUIZ),
+                                                   "rightNum": quiz["rightNum"], "correct": right}}
+                if method == "getMazeShopItem":
+                    return {"ok": True, "result": copy.deepcopy(SHOP)}
+                if method == "mazeShopCancel":
+                    m.pop("shop", None)
+                    return {"ok": True, "result": True}
+                if method == "buyMazeShopItem":
+                    shop = m.get("shop")
+                    index, sid = opts.get("index"), opts.get("sid")
+                    offer = SHOP.get("item%s" % index) if index in (1, 2) else None
+                    if not shop or not offer or sid != offer["sid"] or index in shop["bought"]:
+                        return {"ok": False, "error": "oferta indisponível"}
+                    shop["bought"].append(index)
+                    return {"ok": True, "result": index}
+                if method == "mazeDrop":
+                    lot = m.get("lot")
+                    index = opts.get("index")
+                    if not lot or not isinstance(index, int) or str(index) not in LOTTERY["items"] or \
+                            str(index) in lot["drop"] or len(lot["drop"]) >= LOTTERY["maxDrop"]:
+                        return {"ok": False, "error": "descarte recusado"}
+                    lot["drop"][str(index)] = 1
+                    return {"ok": True, "result": {"index": index}}
+                if method == "getMazeLottery":
+                    lot = m.pop("lot", None)
+                    if not lot:
+                        return {"ok": False, "error": "sem sorteio"}
+                    left = [int(k) for k in sorted(LOTTERY["items"]) if k not in lot["drop"]]
+                    return {"ok": True, "result": {"index": left[-1]}}
+                return {"ok": False, "error": "desconhecido"}
+        return answer
+
+    for name in ("mazeConfirm", "mazeSkip", "answerMazeQuestion", "getMazeShopItem", "mazeShopCancel",
+                 "buyMazeShopItem", "mazeDrop", "getMazeLottery"):
+        state.rpc_methods[name] = event_call(name)
 
     # ---- the card-game NPC of map 1001 ----
 

@@ -189,6 +189,9 @@ TEST_F(RunTest, PushesUpdateTheRunAndShowTheWindowsTheyName) {
     EXPECT_EQ(maze::shared().quizData, json({{"q", "Qual?"}}));
     push("showMazeLotteryPanel", json{{"drop", {{"a", 1}, {"b", 2}}}});
     EXPECT_EQ(maze::lotDropCount(), 2);
+    // The push empties the offer; the shop it opens asks for the next one,
+    // refused here so that the emptied offer stays.
+    script("getMazeShopItem", {{"ok", false}, {"error", "fora"}, {"times", 1}});
     push("showMazeShopPanel", json::array({{{"items", json::array({1, 2})}}}));
     EXPECT_EQ(maze::shared().shopData, json::object());
     // Buffs: the list (or an empty one) kept in the run.
