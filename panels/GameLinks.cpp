@@ -10,7 +10,6 @@
 #include "game/Game.h"
 #include "hud/Hud.h"
 #include "hud/images/ImageCache.h"
-#include "hud/images/MotionFrames.h"
 #include "hud/settings/Settings.h"
 #include "inventory/InventoryState.h"
 #include "market/MarketState.h"
@@ -83,11 +82,6 @@ void drawClippedSprite(Game& game, const Sprite& sprite, float x, float y, float
 }
 
 const Sprite* readyImageOnly(Game& game, const std::string& key) { return readySprite(game, key); }
-
-const Sprite* animatedFrameImage(Game& game, const std::vector<std::string>& frames, std::int64_t index,
-                                 const std::string& suffix) {
-    return animFrameImage(game, frames, index, suffix);
-}
 
 void prefetchImages(Game& game, const std::string* keys, std::size_t count) {
     const CacheTouchHold hold(game);

@@ -5,7 +5,6 @@
 // include those subsystems' headers.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -86,11 +85,6 @@ void drawClippedSprite(Game& game, const Sprite& sprite, float x, float y, float
 // The image of a key when it is ready, read from the cache alone: nothing is
 // queued and no use is counted.
 const Sprite* readyImageOnly(Game& game, const std::string& key);
-// The frame at `index` of a frame list with `suffix` appended (a "#cf=" dye),
-// the following frames requested too; while it loads the nearest earlier
-// frame of the list that is ready with that suffix, else null.
-const Sprite* animatedFrameImage(Game& game, const std::vector<std::string>& frames, std::int64_t index,
-                                 const std::string& suffix);
 // Queues every key as the image cache would on first use, without counting
 // it as a use (prefetched images nobody draws age out first).
 void prefetchImages(Game& game, const std::string* keys, std::size_t count);

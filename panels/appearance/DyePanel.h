@@ -61,11 +61,12 @@ private:
     // The pet's idle frames and the dye suffix of the last code drawn, kept
     // so that drawing a frame allocates nothing once they are built.
     std::vector<std::string> petFrames;
+    std::vector<std::string> dyedFrames;
     std::string petFramesOf;
-    std::string dyeSuffix;
-    int dyeSuffixOf = 0;
+    int dyedFramesOf = 0;
     const std::vector<std::string>& petFrameList();
-    const std::string& suffixOf(int code);
+    const std::vector<std::string>& dyedFrameList(int code);
+    const Sprite* dyedFrame(int code, std::size_t index);
 };
 
 }  // namespace qz

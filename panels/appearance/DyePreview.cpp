@@ -3,9 +3,12 @@
 // idle loop, in the colours of the current inks, alone or undyed beside
 // dyed. The pixels are dyed where the images are decoded: the pet frames
 // carry the code in their key's "#cf=d" suffix, the own look hands it to
-// the actor drawing.
+// the actor drawing. The frame keys are made once per pet and dye, so a
+// frame of the preview allocates nothing.
 #include "panels/appearance/DyePreview.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,16 +36,34 @@ const std::vector<std::string>& DyePanel::petFrameList() {
         for (int i = 0; i < kPetFrames; ++i)
             petFrames.push_back("/npc-motions/" + petResCode + "/idle/1/" + std::to_string(i) + ".png?v=npc-hd-v42");
         petFramesOf = petResCode;
+        dyedFrames.clear();
     }
     return petFrames;
 }
 
-const std::string& DyePanel::suffixOf(int code) {
-    if (code != dyeSuffixOf) {
-        dyeSuffix = code < 1 ? std::string() : "#cf=d" + std::to_string(code);
-        dyeSuffixOf = code;
+const std::vector<std::string>& DyePanel::dyedFrameList(int code) {
+    const std::vector<std::string>& frames = petFrameList();
+    if (dyedFrames.empty() || code != dyedFramesOf) {
+        dyedFrames.clear();
+        const std::string suffix = "#cf=d" + std::to_string(code);
+        for (const std::string& url : frames) dyedFrames.push_back(url + suffix);
+        dyedFramesOf = code;
     }
-    return dyeSuffix;
+    return dyedFrames;
+}
+
+// The dyed frame at `index`, the next ones queued behind it; while it
+// decodes, the nearest earlier dyed frame that is ready, else null.
+const Sprite* DyePanel::dyedFrame(int code, std::size_t index) {
+    const std::vector<std::string>& keys = dyedFrameList(code);
+    const std::size_t n = keys.size();
+    const std::size_t ahead = std::min<std::size_t>(n, 10), first = std::min(ahead, n - index);
+    prefetchImages(*game, keys.data() + index, first);
+    prefetchImages(*game, keys.data(), ahead - first);
+    if (const Sprite* s = game->fetchImage(keys[index], false)) return s;
+    for (std::size_t b = 1; b < n; ++b)
+        if (const Sprite* s = readyImageOnly(*game, keys[(index + n - b) % n])) return s;
+    return nullptr;
 }
 
 void DyePanel::drawOver(float x, float y, float scale) {
@@ -66,14 +87,12 @@ void DyePanel::drawPreview(float x, float y, float scale, float dx, float dy, fl
     }
     if (petResCode.empty()) return;
     const std::vector<std::string>& frames = petFrameList();
-    const std::int64_t frame =
-        static_cast<std::int64_t>(game->gameTime > 0.0 ? game->gameTime / kPetFrameSeconds : 0.0) % kPetFrames;
+    const std::size_t frame = static_cast<std::size_t>(
+        static_cast<std::int64_t>(game->gameTime > 0.0 ? game->gameTime / kPetFrameSeconds : 0.0) % kPetFrames);
     // Every undyed frame is asked for, so the loop is there while the dyed ones decode.
     for (const std::string& url : frames) game->fetchImage(url, false);
-    const std::string& suffix = suffixOf(code);
-    const Sprite* sprite = suffix.empty() ? game->fetchImage(frames[static_cast<std::size_t>(frame)], false)
-                                          : animatedFrameImage(*game, frames, frame, suffix);
-    if (!sprite) sprite = game->fetchImage(frames[static_cast<std::size_t>(frame)], false);
+    const Sprite* sprite = code < 1 ? game->fetchImage(frames[frame], false) : dyedFrame(code, frame);
+    if (!sprite) sprite = game->fetchImage(frames[frame], false);
     if (!sprite) sprite = game->fetchImage(frames[0], false);
     if (!sprite) return;
     if (sprite->scale > 1.0f) {
