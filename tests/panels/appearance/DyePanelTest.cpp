@@ -212,7 +212,6 @@ TEST_F(DyePanelTest, RepliesThatCloseOrKeepThePanel) {
     };
     for (const auto& c : cases) {
         DyePanel& p = open();
-        game->gameTime += 11.0;  // past the last call's repeat window
         answerNext("changeColor", c.result);
         if (!c.ok) script("changeColor", {{"ok", false}, {"error", "recusado"}, {"times", 1}});
         act("go");

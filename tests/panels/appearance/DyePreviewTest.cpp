@@ -1,8 +1,8 @@
 // The dye panel's drawn preview, drawn headless through the real renderer
 // against the fake service's pet frames: the dyed look differs from the
 // undyed one, and in comparison mode the left box keeps the undyed look
-// while the right box shows the dyed one. Drawing the own look leaves the
-// game's own-look flag as it was.
+// while the right box shows the dyed one. The own figure is drawn on the
+// character tab, and the game's own-look flag is cleared after it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -118,17 +118,23 @@ TEST_F(DyePreviewTest, TheDyedPetDiffersFromTheUndyedAndComparisonShowsBoth) {
     EXPECT_LT(distance(at(kAfter[0], kAfter[1]), undyed), 24);
 }
 
-TEST_F(DyePreviewTest, TheOwnLookIsDrawnWithTheOwnLookFlagOnlyWhileItIsDrawn) {
+TEST_F(DyePreviewTest, TheOwnLookIsDrawnAndTheOwnLookFlagIsClearedAfterIt) {
+    act("close");
+    drawn();
+    const Rgb empty = at(kSingle[0], kSingle[1]);
+    game->openSysPanel("dye");
     act("tab", "0");
     ASSERT_FALSE(panel()->petTab);
-    EXPECT_FALSE(dyePreviewActive(*game));
-    for (int i = 0; i < 5; ++i) drawn();
+    // Frames until the own figure shows in the box (its frames download first).
+    Rgb drawnLook = at(kSingle[0], kSingle[1]);
+    const Uint64 giveUpAt = SDL_GetTicks64() + 60000;
+    while (distance(drawnLook, empty) < 40 && SDL_GetTicks64() < giveUpAt) {
+        drawn();
+        drawnLook = at(kSingle[0], kSingle[1]);
+    }
+    EXPECT_GE(distance(drawnLook, empty), 40) << "no own figure drawn: " << drawnLook;
     EXPECT_FALSE(game->ownLookPreview) << "the flag is cleared after the preview";
-    EXPECT_FALSE(dyePreviewActive(*game));
-    // The companions are left out exactly while the flag is set.
-    game->ownLookPreview = true;
-    EXPECT_TRUE(dyePreviewActive(*game));
-    game->ownLookPreview = false;
+    EXPECT_FALSE(dyePreviewActive(*game)) << "the world draws the companions again";
 }
 
 }  // namespace
