@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -85,7 +86,9 @@ void DyePanel::opened() {
 
 void DyePanel::action(const std::string& act, const std::string& id) {
     dirty = true;
-    const int n = std::atoi(id.c_str());
+    // The id as a decimal integer (0 when it is none), held to the int range.
+    const long long parsed = std::strtoll(id.c_str(), nullptr, 10);
+    const int n = parsed > INT_MAX ? INT_MAX : parsed < INT_MIN ? INT_MIN : static_cast<int>(parsed);
     int* inks = currentInks();
     if (act == "close" || act == "cancel") {
         open = false;
@@ -95,7 +98,9 @@ void DyePanel::action(const std::string& act, const std::string& id) {
     } else if (act == "ch") {
         channel = n < 0 ? 0 : n > 1 ? 1 : n;
     } else if (act == "ink") {
-        inks[channel] = n;
+        // Only an ink the code layout can hold: a larger one would carry
+        // into the next field of the colour code (or past the int range).
+        if (dyeInkAcceptable(n)) inks[channel] = n;
     } else if (act == "compare") {
         compare = !compare;
     } else if (act == "match") {
