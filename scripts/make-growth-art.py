@@ -18,7 +18,13 @@ The magic arrays' art under ui/web/formation: one ring per array (ring1 to
 ring8, 302 x 298 dp, hollow so that the liquid drawn behind it shows
 through), and the liquids (water-a, water-6, water-7): twelve frames of
 144 x 144 pixels stacked from top to bottom, each with its wave crest on its
-first rows, since the window anchors the picture's top at the fill level."""
+first rows, since the window anchors the picture's top at the fill level.
+
+The dye panel's art (praca-*, 760 x 421 dp window): the two target tabs (on,
+off, and the pet tab disabled), the comparison and pet-match toggles, the two
+ink boxes, the 25 swatches (the undyed one and the 24 palette colours, one
+colour each) with their ring, the three scheme cards (filled and empty, with
+their button wells) and the cost plate. Every text is markup laid over them."""
 import importlib.machinery
 import importlib.util
 import os
@@ -247,6 +253,84 @@ def wardrobe_art():
     shine("qzfx-shine")
 
 
+# The dye palette, swatches 1 to 24 (0 is the undyed look).
+DYE_COLOURS = ["#c8102e", "#9b111e", "#ff7f50", "#e25822", "#ffbf00", "#d4af37", "#c7e83a", "#2e9b4f",
+               "#00a86b", "#7fe0b0", "#30d5c8", "#bfe9f5", "#6ab8ff", "#1f4fb4", "#4b2c9a", "#9966cc",
+               "#8f4fd8", "#e0309a", "#ff8fb8", "#6b3e1e", "#c0c4cc", "#f4f6fa", "#4a4e56", "#1c1c24"]
+
+
+def plate(name, wdp, hdp, top, bottom, edge, radius=5, alpha=1.0):
+    s = SCALE
+    w, h = int(round(wdp * s)), int(round(hdp * s))
+    cv = art.Canvas(w, h)
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, radius * s,
+                        lambda x, y: art.mix(art.hexc(top), art.hexc(bottom), y / h), alpha)
+    art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, radius * s, 1.2 * s, art.hexc(edge))
+    return cv
+
+
+def dye_swatch(name, colour):
+    s = SCALE
+    n = int(round(30.2 * s))
+    cv = art.Canvas(n, n)
+    art.fill_round_rect(cv, 2, 2, n - 2, n - 2, 5 * s, lambda x, y: art.hexc("#f3e2b0"), 1.0)
+    if colour is None:
+        # the undyed look: a split of light and dark behind a slash
+        art.fill_round_rect(cv, 3 * s, 3 * s, n - 3 * s, n - 3 * s, 4 * s,
+                            lambda x, y: art.hexc("#e8e8e8") if x + y < n else art.hexc("#8a8a8a"), 1.0)
+        art.line(cv, 5 * s, n - 5 * s, n - 5 * s, 5 * s, 2.2 * s, art.hexc("#c8102e"))
+    else:
+        c = art.hexc(colour)
+        light = art.mix(c, art.hexc("#ffffff"), 0.35)
+        art.fill_round_rect(cv, 3 * s, 3 * s, n - 3 * s, n - 3 * s, 4 * s,
+                            lambda x, y: art.mix(light, c, y / n), 1.0)
+    save(cv, name)
+
+
+def dye_ring(name):
+    s = SCALE
+    n = int(round(30.2 * s))
+    cv = art.Canvas(n, n)
+    art.stroke_round_rect(cv, 1.5, 1.5, n - 1.5, n - 1.5, 6 * s, 2.6 * s, art.hexc("#ffffff"))
+    art.stroke_round_rect(cv, 4, 4, n - 4, n - 4, 5 * s, 1.0 * s, art.hexc("#ffd45a"))
+    save(cv, name)
+
+
+def dye_scheme(name, filled):
+    cv = plate(name, 172, 77, "#243349" if filled else "#1a2230", "#111824", "#c9a45c" if filled else "#5a6a80", 6)
+    s = SCALE
+    wells = [(9, 45, 76.9, 24), (90.9, 45, 72.1, 24)] if filled else [(90.9, 45, 72.1, 24)]
+    for i, (x, y, w, h) in enumerate(wells):
+        fill = "#2f7a4a" if (filled and i == 0) else "#8a6a2a"
+        art.fill_round_rect(cv, x * s, y * s, (x + w) * s, (y + h) * s, 5 * s, lambda px, py, f=fill: art.hexc(f), 1.0)
+        art.stroke_round_rect(cv, x * s, y * s, (x + w) * s, (y + h) * s, 5 * s, 1.0 * s, art.hexc("#f0d080"), 0.9)
+    save(cv, name)
+
+
+def dye_art():
+    save(plate("praca-seg0-on", 106, 30, "#f0cc7a", "#b88a3a", "#fff1c9"), "praca-seg0-on")
+    save(plate("praca-seg0-off", 106, 30, "#34465e", "#222f42", "#8a9ab0"), "praca-seg0-off")
+    save(plate("praca-seg1-on", 104, 30, "#f0cc7a", "#b88a3a", "#fff1c9"), "praca-seg1-on")
+    save(plate("praca-seg1-off", 104, 30, "#34465e", "#222f42", "#8a9ab0"), "praca-seg1-off")
+    save(plate("praca-seg1-dis", 104, 30, "#2a2e36", "#1c2026", "#4a4e56"), "praca-seg1-dis")
+    save(plate("praca-compare", 134.1, 28, "#3a5a86", "#22385a", "#9ac0f0"), "praca-compare")
+    save(plate("praca-match-off", 214, 32, "#2a3446", "#1a2230", "#6a7a90"), "praca-match-off")
+    save(plate("praca-match-on", 214, 32, "#2f7a4a", "#1c4a2e", "#aef0c0"), "praca-match-on")
+    for i, w in ((0, 160.9), (1, 159.1)):
+        save(plate("praca-ch%d-on" % i, w, 66, "#3a4a64", "#222c3e", "#ffd45a", 6), "praca-ch%d-on" % i)
+        save(plate("praca-ch%d-off" % i, w, 66, "#222c3e", "#161c28", "#5a6a80", 6), "praca-ch%d-off" % i)
+    dye_swatch("praca-sw0", None)
+    for i, colour in enumerate(DYE_COLOURS):
+        dye_swatch("praca-sw%d" % (i + 1), colour)
+    dye_ring("praca-sw-ring")
+    for k in range(3):
+        dye_scheme("praca-scheme%d-filled" % k, True)
+        dye_scheme("praca-scheme%d-empty" % k, False)
+    save(plate("praca-cost", 180, 54, "#3a2c1a", "#22180c", "#c9a45c", 5), "praca-cost")
+    save(plate("praca-btn-cancel", 83.3, 32, "#5a3a3a", "#3a2222", "#d09a9a", 6), "praca-btn-cancel")
+    save(plate("praca-btn-go", 91.4, 32, "#e8b544", "#a8782a", "#fff1c9", 6), "praca-btn-go")
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     wardrobe_art()
@@ -257,6 +341,7 @@ def main():
     totem("hd-totem-big", 191, False)
     prize_banner("alch-prize")
     formation_art()
+    dye_art()
 
 
 if __name__ == "__main__":

@@ -1,13 +1,13 @@
 #pragma once
-// Whether the dye panel previews a dye on the own character (the actor
-// drawing then leaves out the pet, the fairy and the core). Minimal until the
-// dye panel lands: no preview.
+// Whether a panel is drawing the player's own look (the dye preview, a
+// character look): the actor drawing then leaves out the following pet, the
+// fairy and the core, and the title art.
 
 namespace qz {
 
 class Game;
 
-// Set by the dye panel while it previews a dye on the own character.
+// The game's own-look flag, set only while such a preview is drawn.
 bool dyePreviewActive(const Game& game);
 
 }  // namespace qz

@@ -568,6 +568,7 @@ const char* const kPushNames[] = {
     "updateWbStrongLabel", "onShowWbTimer", "onClearTimer", "onClearWbView", "updatePRSPanel", "onRoletaResult",
     "onRoletaClaimed", "onInitViewGuildP", "onArquivoData", "showMaze", "showMazeDiscPanel", "showMazeQuestionPanel",
     "showMazeLotteryPanel", "showMazeShopPanel", "updateMazeInfoData", "leaveMaze", "upMazeBuff",
+    "showColorPanel",
 };
 
 // Members the push handlers read as numbers.

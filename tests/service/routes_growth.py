@@ -76,6 +76,13 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                            -> one point moved: {"awakenDict", "awakenPoint", "awakenPointUsed"};
                                               no such talent or no point {"flag": false}
 
+    "changeColor" [null, {"isPet", "id", "colorCode", "visualRes"?}]
+                                           -> the character's own id (or one of its pets' with "isPet"
+                                              true) and a colour code of that target ("colorCode" 0, a
+                                              character code 2AAAABBBB, a pet code 1AAAABBBB): "ok",
+                                              and for the character the push "onChangeCharColor"
+                                              {"dyeHue", "visualRes"}; anything else "e"
+
 The training document: "pubdata" {"plistadv": {"1".."5": room entry}, "plist": [room entry],
 "flagat"}, "nmldata", "advdata" {"cid"}, "awd", "def", "maint", "lev", "now" (ms). A room entry:
 "name", "iconCode" ("c:CLASS:GENDER" or an icon code), "st" (ms), "ab", "cid".
@@ -657,6 +664,41 @@ def register(router, state):
     answer("ensureBuyAwaken", awaken_buy)
     answer("addAwakenPoint", lambda sess, cid, t, args: awaken_point(sess, cid, t, args, 1))
     answer("reduceAwakenPoint", lambda sess, cid, t, args: awaken_point(sess, cid, t, args, -1))
+
+    def dye_code_fits(code, pet):
+        if code == 0:
+            return True
+        base = 100000000 if pet else 200000000
+        rest = code - base
+        if not 0 <= rest < 100000000:
+            return False
+        ink = lambda v: 0 <= v <= 360 or 1001 <= v <= 1024
+        return ink(rest // 10000) and ink(rest % 10000)
+
+    def change_color(sess, cid, t, args):
+        params = arg(args, 1)
+        if not isinstance(params, dict):
+            return "e"
+        code, target, pet = params.get("colorCode"), params.get("id"), params.get("isPet")
+        if not isinstance(code, int) or isinstance(code, bool) or not isinstance(pet, bool):
+            return "e"
+        if not dye_code_fits(code, pet):
+            return "e"
+        dyes = char(cid).setdefault("dyes", {})
+        if pet:
+            if target not in [p.get("id") for p in pets_of(sess)]:
+                return "e"
+            dyes["pet:%s" % target] = code
+            return "ok"
+        if target != cid:
+            return "e"
+        visual = params.get("visualRes", "")
+        visual = visual if isinstance(visual, str) else ""
+        dyes[visual or "body"] = code
+        sessions.push_event(sess, "onChangeCharColor", [{"dyeHue": code, "visualRes": visual}])
+        return "ok"
+
+    answer("changeColor", change_color)
 
     def c_set(st, cmd):
         with st.lock:

@@ -1,20 +1,49 @@
 // The real program against the fake service's awakening: the window opens
 // from its tile in the systems window with the character's state, and an
-// attempt clicked on its button awakens the next step.
+// attempt clicked on its button awakens the next step. The same run then
+// takes the dye NPC's push: the dye panel opens on the active pet, a
+// swatch dyes the drawn pet, and "go" sends the pet's colour change.
 #include "GrowthEndToEnd.h"
+
+#include <algorithm>
+
+#include "app/ui/Ui.h"
+#include "panels/SysPanel.h"
 
 namespace qz::test::awaken_e2e {
 namespace {
 
 using json = nlohmann::json;
 
-class AwakenEndToEndTest : public GrowthEndToEndTest {};
+class AwakenEndToEndTest : public GrowthEndToEndTest {
+protected:
+    // Pixels of a 24-pixel square around the dye preview's pet (panel point
+    // 122, 202 dp of the centred 760 x 421 panel) that differ between two pictures.
+    long changedInDyePreview(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int w, int h) {
+        const float ratio = std::clamp(std::min(w / 1280.0f, h / 720.0f), Ui::kMinStageFit, 2.0f);
+        const float s = basePanelScale(760.0f, 421.0f, w / ratio, h / ratio, true) * ratio;
+        const int cx = static_cast<int>(w / 2.0f + (122.0f - 380.0f) * s);
+        const int cy = static_cast<int>(h / 2.0f + (202.0f - 210.5f) * s);
+        long changed = 0;
+        for (int y = cy - 12; y < cy + 12; ++y)
+            for (int x = cx - 12; x < cx + 12; ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+                int d = 0;
+                for (int k = 0; k < 3; ++k) d += std::abs(int(a[i + k]) - int(b[i + k]));
+                if (d > 40) ++changed;
+            }
+        return changed;
+    }
+};
 
-TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStep) {
+TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThePushedDyePanelDyesThePet) {
     service.setValue("iconArt", "true");
+    service.control(R"({"op": "npc-frames", "resCode": "1037", "still": true})");
     writeSettings(R"({"quality": 1})");
     ASSERT_TRUE(start({windowArg(),
-                       "QZ_OPEN_SEQ=nada,systems,sysact:sys:awaken,nada,ptap:awaken:627.4:462.5,nada,nada",
+                       "QZ_OPEN_SEQ=nada,systems,sysact:sys:awaken,nada,ptap:awaken:627.4:462.5,nada,nada,"
+                       "wait:dye:go,nada,ptap:dye:436.1:248.3,nada,nada,ptap:dye:82:328,nada,ptap:dye:708:388.9,nada,"
+                       "nada",
                        shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("awakening").empty(); }, 240)) << log();
@@ -28,8 +57,30 @@ TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStep) {
     ASSERT_TRUE(shot(6, awakened, w1, h1)) << log();
     // The stage picture in the ring lights one step more.
     EXPECT_GT(changedInPanel(opened, awakened, w, h), 60L);
-    expectCleanLog();
+
+    // The dye NPC's answer, with a pet that fights.
+    service.control(json{{"op", "growth-push"},
+                         {"event", "onInitViewPetMngP"},
+                         {"payload", {{"list", json::array({{{"id", 7001}, {"name", "Lobinho"}, {"state", 1},
+                                                             {"resCode", "1037"}, {"attStrength", 40}}})}}}}
+                        .dump());
+    service.control(R"({"op": "growth-push", "event": "showColorPanel", "payload": {}})");
+
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("changeColor").empty(); }, 240)) << log();
+    EXPECT_EQ(callsOf("changeColor"),
+              json::array({json::array({nullptr, {{"isPet", true}, {"id", 7001}, {"colorCode", 110140000}}})}));
+    std::vector<unsigned char> undyed, dyed, closed;
+    ASSERT_TRUE(shot(8, undyed, w1, h1)) << log();
+    ASSERT_TRUE(shot(12, dyed, w1, h1)) << log();
+    ASSERT_TRUE(shot(16, closed, w1, h1)) << log();
     keepShots("awaken", {4, 6});
+    keepShots("dye", {6, 7, 8, 12, 14, 16});
+    // The open panel over the map, then the pet in its new colours.
+    EXPECT_GT(changedInPanel(awakened, undyed, w, h), static_cast<long>(w / 3) * (h / 3) / 3);
+    EXPECT_GT(changedInDyePreview(undyed, dyed, w, h), 24L * 24L / 2) << "the drawn pet was not dyed";
+    EXPECT_GT(changedInPanel(dyed, closed, w, h), static_cast<long>(w / 3) * (h / 3) / 3)
+        << "the panel closes once the change succeeded";
+    expectCleanLog();
 }
 
 QZ_GROWTH_WINDOWS(AwakenEndToEndTest);
