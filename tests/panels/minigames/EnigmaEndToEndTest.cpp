@@ -87,7 +87,8 @@ TEST_F(EnigmaEndToEndTest, TheTileOpensTheChestWhoseRunMeetsEveryEventWindow) {
         "pact:enigma-run:step,pact:enigma-disc:ok,pact:enigma-shop:buy:1,pact:enigma-shop:buy:2,"      // 12-15
         "pact:enigma-run:step,pact:enigma-disc:ok,pact:enigma-lot:drop:2,pact:enigma-lot:draw,"        // 16-19
         "pact:enigma-run:step,pact:enigma-disc:skip,pact:enigma-run:evt,pact:enigma-run:rule,"         // 20-23
-        "pact:enigma-rule:close,pact:enigma-run:addskip,olhar,pact:enigma-run:quit,olhar";             // 24-28
+        "pact:enigma-rule:close,pact:enigma-run:addskip,olhar,pact:enigma-run:quit,"                   // 24-27
+        "wait:enigma,olhar";  // 28-29: the chest is back only once the service answers the leave
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_ENIGMA_LOG=1", "QZ_OPEN_SEQ=" + steps, shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil(
@@ -130,7 +131,7 @@ TEST_F(EnigmaEndToEndTest, TheTileOpensTheChestWhoseRunMeetsEveryEventWindow) {
     std::vector<unsigned char> start, stepped, left;
     ASSERT_TRUE(shot(8, start, w, h)) << log();
     ASSERT_TRUE(shot(26, stepped, w, h)) << log();
-    ASSERT_TRUE(shot(28, left, w, h)) << log();
+    ASSERT_TRUE(shot(29, left, w, h)) << log();
     EXPECT_GT(bandPixels(start, 0xe0, 0x86, 0x2a), 200) << "the player is not drawn on the start room";
     EXPECT_LT(bandPixels(start, 0xf0, 0xc0, 0x30), 50);
     EXPECT_GT(bandPixels(stepped, 0xf0, 0xc0, 0x30), 200) << "the player is not drawn on room 4";
