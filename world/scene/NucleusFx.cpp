@@ -628,3 +628,18 @@ NucleusFx::Lookup nucleusImageLookup(Game& game) {
 }
 
 }  // namespace qz
+
+namespace qz {
+
+void Game::drawCoreEffect(const std::string& kind, const std::string& attribute, float x, float y, float size,
+                          double timeMs, double startMs, bool compact) {
+    NucleusFx fx(renderer, nucleusImageLookup(*this));
+    fx.drawKind(kind, attribute, x, y, size, timeMs, startMs, compact);
+}
+
+void Game::drawCorePreviewGlow(float x, float y, float size, float alpha) {
+    NucleusFx fx(renderer, nucleusImageLookup(*this));
+    fx.previewGlow(x, y, size, alpha);
+}
+
+}  // namespace qz
