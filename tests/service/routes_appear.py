@@ -12,6 +12,8 @@ client's world drawing asks for.
                                              (a disc, one colour per hole and stage),
                                              rune_glow_<stage>, rune_slot_open, rune_slot_locked
     GET /assets/ui/currency_gold_all.png      the gold coin of the nucleus fortification's costs
+    GET /assets/vfx/<pack>/.../<name>.png     a core sprite sheet: a 2 x 2 grid of discs, one
+                                             colour per sheet and cell (recorded in "deco-log")
 
 Every effect request is recorded: control op "deco-log" answers {"log": [paths]}.
 Codes that are not digits and frames past the count answer 404.
@@ -105,6 +107,22 @@ def frame_png(code, frame):
 
 
 HOLE_ART = "/assets/ui/horcrux_"
+VFX = "/assets/vfx/"
+SHEET_CELL = 64
+
+
+def sheet_png(path):
+    """A core sprite sheet: a 2 x 2 grid of discs, one colour per sheet and cell."""
+    pixels = []
+    c = (SHEET_CELL - 1) / 2.0
+    colours = [frame_colour(path, cell) for cell in range(4)]
+    clear = (0, 0, 0, 0)
+    for y in range(2 * SHEET_CELL):
+        for x in range(2 * SHEET_CELL):
+            cell = (y // SHEET_CELL) * 2 + x // SHEET_CELL
+            r2 = (x % SHEET_CELL - c) ** 2 + (y % SHEET_CELL - c) ** 2
+            pixels.append(colours[cell] if r2 <= 26 ** 2 else clear)
+    return make_png(2 * SHEET_CELL, 2 * SHEET_CELL, pixels)
 
 
 GOLD_ICON = "/assets/ui/currency_gold_all.png"
@@ -226,6 +244,28 @@ def register(router, state):
             return Response(404, b"not found")
         return Response(200, data, content_type="image/png")
 
+    def vfx_art(path):
+        if not path.startswith(VFX) or not path.endswith(".png") or ".." in path:
+            return None
+        with state.lock:
+            state.deco_log.append(path)
+        with lock:
+            data = cache.get(("vfx", path))
+        if data is None:
+            data = sheet_png(path)
+            with lock:
+                cache[("vfx", path)] = data
+        return data
+
+    def serve_vfx(req):
+        data = vfx_art(urllib.parse.urlsplit(req.path).path)
+        if data is None:
+            return Response(404, b"not found")
+        return Response(200, data, content_type="image/png")
+
+    router.add_prefix("GET", VFX, serve_vfx)
+    add_batch_filler(router, lambda target: vfx_art(urllib.parse.urlsplit(target).path)
+                     if target.startswith(VFX) else None)
     router.add_prefix("GET", HOLE_ART, serve_hole_art)
     router.add("GET", GOLD_ICON, serve_hole_art)
     add_batch_filler(router, lambda target: hole_art(urllib.parse.urlsplit(target).path))
