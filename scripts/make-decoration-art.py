@@ -93,6 +93,13 @@ def background(name, page):
         well(cv, s, 44, 72, 76, 302, 6, 0.6)
         well(cv, s, 128, 75, 184, 294, 6, 0.5)
         art.disc(cv, 412.8 * s, 221.6 * s, 104 * s, art.hexc("#3a5a9a"), 0.30, soft=1.6)
+    elif page in ("m2", "m3"):
+        # the secret bag's grid of mystery cells, or the fragment grid of the exchange
+        per, cols, x0, y0, px, py = (30, 6, 59.6, 132.8, 39.85, 39.8) if page == "m2" else (25, 5, 180.1, 132.8, 43.3, 43.3)
+        for k in range(per):
+            small_cell(cv, s, x0 + (k % cols) * px, y0 + (k // cols) * py)
+        if page == "m2":
+            well(cv, s, 314, 108, 211, 118, 6, 0.5)
     elif page != "soul":
         # each page its own ornament, so the tabs tell themselves apart
         marks = {"hole": 8, "runeup": 6, "runedown": 5, "m0": 4, "m1": 3, "m2": 7, "m3": 9}
@@ -111,12 +118,19 @@ def cell(cv, s, x, y):
     art.stroke_round_rect(cv, x * s, y * s, (x + 54.6) * s, (y + 54.6) * s, 5 * s, 0.9 * s, GOLD, 0.6)
 
 
-def cell_frame(name, edge):
+def small_cell(cv, s, x, y):
+    """One 36.4 dp mystery or fragment cell well."""
+    art.fill_round_rect(cv, x * s, y * s, (x + 36.4) * s, (y + 36.4) * s, 4 * s,
+                        vgrad(art.hexc("#0a101c"), art.hexc("#16223a"), y * s, 36.4 * s), 0.95)
+    art.stroke_round_rect(cv, x * s, y * s, (x + 36.4) * s, (y + 36.4) * s, 4 * s, 0.8 * s, GOLD, 0.6)
+
+
+def cell_frame(name, edge, size=54.6, r=5.0):
     """The selection frame over a rune cell."""
     s = 2.0
-    n = int(round(54.6 * s))
+    n = int(round(size * s))
     cv = art.Canvas(n, n)
-    art.stroke_round_rect(cv, 1.5, 1.5, n - 1.5, n - 1.5, 5 * s, 2.0 * s, art.hexc(edge))
+    art.stroke_round_rect(cv, 1.5, 1.5, n - 1.5, n - 1.5, r * s, 2.0 * s, art.hexc(edge))
     art.disc(cv, n / 2, n / 2, n * 0.5, art.hexc(edge), 0.18, soft=1.5)
     save(cv, name)
 
@@ -319,6 +333,13 @@ def main():
     button("hx-t3a-bar", 93.6, 11.3, "#0a141c", "#060c12", "#3a5a6a", r=2.5)
     button("hx-t3a-barfill", 93.6, 11.3, "#e0b040", "#8a5a10", "#ffe28a", r=2.5)
     button("hx-t3b-mbtn", 209.6, 19.1, "#3a5a8a", "#1e2e4a", "#8ab0e0", r=3)
+    # the secret bag's selection frame, select-all and decompose buttons; the exchange's redeem button
+    cell_frame("hx-t3c-mcell-sel", "#ffd45a", 36.4, 4.0)
+    button("hx-t3c-mwide", 244.3, 19.1, "#3a5a8a", "#1e2e4a", "#8ab0e0", r=3)
+    button("hx-t3c-mbig-on", 196.6, 22.5, "#8a6424", "#543a14", "#f0cc7a")
+    button("hx-t3c-mbig-dis", 196.6, 22.5, "#3a3a3a", "#222222", "#6a6a6a")
+    button("hx-t3d-mres-on", 462.7, 19.1, "#8a6424", "#543a14", "#f0cc7a", r=3)
+    button("hx-t3d-mres-dis", 462.7, 19.1, "#3a3a3a", "#222222", "#6a6a6a", r=3)
 
 
 if __name__ == "__main__":

@@ -356,8 +356,9 @@ void Horcrux::action(const std::string& act, const std::string& id) {
     } else if (act == "mslot") {
         toggle(mysteryMarked, v);
     } else if (act == "mselall") {
+        // Only a list of items is shown as the bag, so only its cells are marked.
         const json& bag = jsonMember(jsonMember(data, "mystre"), "bag");
-        markAll(mysteryMarked, bag.is_structured() ? bag.size() : 0);
+        markAll(mysteryMarked, bag.is_array() ? bag.size() : 0);
     } else if (act == "mresolve") {
         std::vector<std::string> values;
         for (int i : mysteryMarked) values.push_back(std::to_string(i));

@@ -60,6 +60,26 @@ std::string nucleusAttrBadge(const nlohmann::json& core, float x, float y, float
 void nucleusClippedHit(std::string& markup, float x, float y, float w, float h, float bandTop, float bandBottom,
                        const std::string& act, const std::string& id);
 
+// What the core preview draws over the shop and the fortification, in window
+// pixels: a pulsing glow, the player's own figure without its fashion and,
+// in front of it, the selected core's effect.
+struct NucleusPreview {
+    bool shown = false;  // nothing at all is drawn when clear
+    float glowX = 0, glowY = 0, glowSize = 0, glowAlpha = 0;
+    float figureX = 0, figureY = 0, figureSize = 0;
+    int facing = 0;
+    bool core = false;  // the figure stands alone when clear
+    std::string kind, attribute;
+    float coreX = 0, coreY = 0, coreSize = 0;
+    double timeMs = 0, startMs = 0;
+    bool compact = false;
+};
+// The preview of a view (1 the shop, 2 the fortification) with the panel's
+// top-left corner at (x, y) and its scale; `clock` and `selectedAt` in
+// seconds, `core` the selected core or null.
+NucleusPreview nucleusPreviewOf(int view, const nlohmann::json* core, double clock, double selectedAt, int facing,
+                                float x, float y, float scale);
+
 class Nucleus : public SysPanel {
 public:
     Nucleus() = default;
@@ -77,6 +97,10 @@ public:
     void pointer(int phase, float x, float y) override;
     // The base scale, enlarged until the smallest labels are readable.
     float panelScale() override;
+    // The core preview beside the player's figure, on the shop and the
+    // fortification.
+    bool hasDrawOver() override { return true; }
+    void drawOver(float x, float y, float scale) override;
 
     void run(const nlohmann::json& core, const std::string& op);
     void scrollDo(const std::string& key);

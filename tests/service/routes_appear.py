@@ -12,6 +12,8 @@ client's world drawing asks for.
                                              (a disc, one colour per hole and stage),
                                              rune_glow_<stage>, rune_slot_open, rune_slot_locked
     GET /assets/ui/currency_gold_all.png      the gold coin of the nucleus fortification's costs
+    GET /assets/vfx/<pack>/.../<name>.png     a core sprite sheet: a 2 x 2 grid of discs, one
+                                             colour per sheet and cell (recorded in "deco-log")
 
 Every effect request is recorded: control op "deco-log" answers {"log": [paths]}.
 Codes that are not digits and frames past the count answer 404.
@@ -40,10 +42,15 @@ with {"message": "argumentos invalidos"} and changes nothing:
                                               open ring slot (1..16); a rune there goes back
     "runeRemove" [null, slot, "0", side, hole] -> the slot's rune goes back into the bag
     "makeMysTre" [null, kind, class]       -> a learned recipe of that class is built into the
-                                              secret bag, one of the day's "makesLeft"
+                                              secret bag ("bag": items with "id", "iconCode",
+                                              "novo"), one of the day's "makesLeft"
+    "mysTreObjResolve" [null, cell...]     -> the distinct bag cells break down: class 1-3 items
+                                              into a character rune, 4-6 into 5 fragments of the
+                                              first kind ("chips": [{"num", "rune"}])
+    "exchangeRune" [null]                  -> every 10 fragments of a kind become its rune in the
+                                              character bag; no fragments at all: a message
     the other rune and mystery calls ("arrangeRuneBag", "runeUpLvl",
-    "runeResolve", "makeMysTre", "addLimitMakeTimes", "mysTreObjResolve", "exchangeRune")
-                                           -> recorded, answered {}
+    "runeResolve", "addLimitMakeTimes")    -> recorded, answered {}
 
 The nucleus panel's calls, kept per character like the decoration panel's:
     "initNucleusPanel"   [null]            -> {"items": cores, "activeId"}
@@ -100,6 +107,22 @@ def frame_png(code, frame):
 
 
 HOLE_ART = "/assets/ui/horcrux_"
+VFX = "/assets/vfx/"
+SHEET_CELL = 64
+
+
+def sheet_png(path):
+    """A core sprite sheet: a 2 x 2 grid of discs, one colour per sheet and cell."""
+    pixels = []
+    c = (SHEET_CELL - 1) / 2.0
+    colours = [frame_colour(path, cell) for cell in range(4)]
+    clear = (0, 0, 0, 0)
+    for y in range(2 * SHEET_CELL):
+        for x in range(2 * SHEET_CELL):
+            cell = (y // SHEET_CELL) * 2 + x // SHEET_CELL
+            r2 = (x % SHEET_CELL - c) ** 2 + (y % SHEET_CELL - c) ** 2
+            pixels.append(colours[cell] if r2 <= 26 ** 2 else clear)
+    return make_png(2 * SHEET_CELL, 2 * SHEET_CELL, pixels)
 
 
 GOLD_ICON = "/assets/ui/currency_gold_all.png"
@@ -221,6 +244,28 @@ def register(router, state):
             return Response(404, b"not found")
         return Response(200, data, content_type="image/png")
 
+    def vfx_art(path):
+        if not path.startswith(VFX) or not path.endswith(".png") or ".." in path:
+            return None
+        with state.lock:
+            state.deco_log.append(path)
+        with lock:
+            data = cache.get(("vfx", path))
+        if data is None:
+            data = sheet_png(path)
+            with lock:
+                cache[("vfx", path)] = data
+        return data
+
+    def serve_vfx(req):
+        data = vfx_art(urllib.parse.urlsplit(req.path).path)
+        if data is None:
+            return Response(404, b"not found")
+        return Response(200, data, content_type="image/png")
+
+    router.add_prefix("GET", VFX, serve_vfx)
+    add_batch_filler(router, lambda target: vfx_art(urllib.parse.urlsplit(target).path)
+                     if target.startswith(VFX) else None)
     router.add_prefix("GET", HOLE_ART, serve_hole_art)
     router.add("GET", GOLD_ICON, serve_hole_art)
     add_batch_filler(router, lambda target: hole_art(urllib.parse.urlsplit(target).path))
@@ -317,8 +362,15 @@ def _horcrux_model():
                                         {"level": 2, "unlocked": False, "value": 0, "need": 300}],
                         "recipes": [{"level": 1, "kind": 31, "name": "<b>Anel</b> da Aurora", "learned": True},
                                     {"level": 1, "kind": 32, "name": "Elmo Antigo", "learned": False}],
-                        "makesLeft": 2, "makesDaily": 10, "extraCost": 20, "maxClass": 1, "bag": []}}
+                        "makesLeft": 2, "makesDaily": 10, "extraCost": 20, "maxClass": 1, "mithril": 1234567,
+                        "bag": [_mystery_item(901, 41, "Bracelete Velho", 4, False)],
+                        "chips": [{"num": 3, "rune": _rune(51, 1, "finalAttack", 10, 3)},
+                                  {"num": 12, "rune": _rune(52, 1, "finalHp", 90, 4)}]}}
     return model
+
+
+def _mystery_item(iid, kind, name, level, novo=True):
+    return {"id": iid, "kind": kind, "name": name, "level": level, "iconCode": "20802%08d" % kind, "novo": novo}
 
 
 def _horcrux_doc(m):
@@ -443,7 +495,7 @@ def register_horcrux(state):
         return {"ok": True, "result": {"message": "Runa encaixada."}}
 
     def make_call(mystre, values):
-        if len(values) != 2 or not all(digits(v) for v in values):
+        if len(values) != 2 or not all(v.isdigit() for v in values):
             return fail("argumentos invalidos")
         recipe = next((r for r in mystre["recipes"] if str(r["kind"]) == values[0] and str(r["level"]) == values[1]),
                       None)
@@ -452,8 +504,35 @@ def register_horcrux(state):
         if mystre["makesLeft"] <= 0:
             return fail("Sem construcoes hoje.")
         mystre["makesLeft"] -= 1
-        mystre["bag"].append({"kind": recipe["kind"], "name": recipe["name"]})
+        mystre["nextId"] = mystre.get("nextId", 900) + 1
+        mystre["bag"].append(_mystery_item(mystre["nextId"], recipe["kind"], recipe["name"], recipe["level"]))
         return {"ok": True, "result": {"message": "Item construido."}}
+
+    def resolve_call(m, values):
+        """The marked bag cells (distinct digits inside the bag) break down: an
+        item of class 1-3 into a character rune, 4-6 into fragments."""
+        mystre = m["mystre"]
+        cells = [digits(v) for v in values]
+        if not cells or len(set(cells)) != len(cells) or not all(0 <= c < len(mystre["bag"]) for c in cells):
+            return fail("argumentos invalidos")
+        for c in sorted(cells, reverse=True):
+            thing = mystre["bag"].pop(c)
+            if thing.get("level", 1) <= 3:
+                m["bags"]["cha"].append(_rune(thing["id"], 1, "finalHp", 40, 2))
+            else:
+                mystre["chips"][0]["num"] += 5
+        return {"ok": True, "result": {"message": "Misterio decomposto."}}
+
+    def exchange_call(m):
+        mystre = m["mystre"]
+        total = sum(c["num"] for c in mystre["chips"])
+        if total <= 0:
+            return fail("Sem fragmentos.")
+        for c in mystre["chips"]:
+            for _ in range(c["num"] // 10):
+                m["bags"]["cha"].append(copy.deepcopy(c["rune"]))
+            c["num"] = c["num"] % 10
+        return {"ok": True, "result": {"message": "Fragmentos resgatados."}}
 
     def answer(method):
         def handler(sess, args):
@@ -475,6 +554,10 @@ def register_horcrux(state):
                     return rune_call(method, m, values)
                 if method == "makeMysTre":
                     return make_call(m["mystre"], values)
+                if method == "mysTreObjResolve":
+                    return resolve_call(m, values)
+                if method == "exchangeRune":
+                    return exchange_call(m)
                 return {"ok": True, "result": {}}
         state.rpc_methods[method] = handler
 
@@ -604,62 +687,6 @@ def register_nucleus(state):
         else:
             m["active"] = 0
         return {"ok": True, "result": _nucleus_doc(m)}
-
-    def hole_call(method, m, values):
-        hole = values[0] if values else ""
-        if hole not in m["holes"] or len(values) > 2 or (len(values) == 2 and values[1] != "gold"):
-            return fail("argumentos invalidos")
-        times = 10 if method.endswith("TenTimes") else 1
-        times = min(times, HOLE_TOP - m["holes"][hole])
-        if times <= 0:
-            return fail("Nivel maximo atingido.")
-        purse, cost = ("gold", HOLE_COST_GOLD) if len(values) == 2 else ("mithril", HOLE_COST_MITHRIL)
-        if m[purse] < cost * times or m["silver"] < HOLE_COST_SILVER * times:
-            return fail("Ouro insuficiente." if purse == "gold" else "Mithril insuficiente.")
-        m[purse] -= cost * times
-        m["silver"] -= HOLE_COST_SILVER * times
-        m["holes"][hole] += times
-        return {"ok": True, "result": {"message": "Terra melhorada."}}
-
-    def rune_call(method, m, values):
-        """runeSet [pick, slot, side, hole] / runeRemove [slot, "0", side, hole]: the
-        slot (1..16) must be of the side (odd: character "0", even: pet "1")."""
-        if len(values) != 4 or not all(v.isdigit() for v in values):
-            return fail("argumentos invalidos")
-        pick, slot = (int(values[0]), int(values[1])) if method == "runeSet" else (-1, int(values[0]))
-        side, hole = values[2], values[3]
-        bag = m["bags"].get("cha" if side == "0" else "pet" if side == "1" else "")
-        ring = m["ring"].get(hole)
-        if bag is None or ring is None or not 1 <= slot <= 16 or (slot % 2 == 1) != (side == "0"):
-            return fail("argumentos invalidos")
-        if int(m["holes"][hole]) < RING_OPENS_AT[(slot - 1) // 2]:
-            return fail("Espaco fechado.")
-        old = ring[slot - 1]
-        if method == "runeRemove":
-            if old is None:
-                return fail("Espaco vazio.")
-            ring[slot - 1] = None
-            bag.append(old)
-            return {"ok": True, "result": {"message": "Runa retirada."}}
-        if not 0 <= pick < len(bag):
-            return fail("Runa desconhecida.")
-        ring[slot - 1] = bag.pop(pick)
-        if old is not None:
-            bag.append(old)
-        return {"ok": True, "result": {"message": "Runa encaixada."}}
-
-    def make_call(mystre, values):
-        if len(values) != 2 or not all(digits(v) for v in values):
-            return fail("argumentos invalidos")
-        recipe = next((r for r in mystre["recipes"] if str(r["kind"]) == values[0] and str(r["level"]) == values[1]),
-                      None)
-        if recipe is None or not recipe["learned"]:
-            return fail("Receita trancada.")
-        if mystre["makesLeft"] <= 0:
-            return fail("Sem construcoes hoje.")
-        mystre["makesLeft"] -= 1
-        mystre["bag"].append({"kind": recipe["kind"], "name": recipe["name"]})
-        return {"ok": True, "result": {"message": "Item construido."}}
 
     def answer(method):
         def handler(sess, args):

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -132,9 +133,9 @@ TEST_P(NucleusFxDraw, EveryKindSetsItsBoxAndTheSheetKindsWaitForTheirImages) {
         EXPECT_FLOAT_EQ(fx.scale, c.scale);
         EXPECT_FLOAT_EQ(fx.alpha, 1.0f) << "stars and sparks restore the opacity they change";
     });
-    // A sheet kind asks for its cell and draws nothing while it loads; the
-    // procedural kinds never ask and always draw.
-    EXPECT_EQ(asked.size(), sheet ? 1u : 0u);
+    // A sheet kind asks for its four cells and draws nothing (flames
+    // neither) while they load; the procedural kinds never ask and always draw.
+    EXPECT_EQ(asked.size(), sheet ? 4u : 0u);
     if (sheet) EXPECT_EQ(renderer.frameQuads, 0);
     else EXPECT_GT(renderer.frameQuads, 600);
 }
@@ -191,7 +192,7 @@ TEST(NucleusRamps, SamplesClampAtTheEndsAndInterpolateBetweenStops) {
 
 class NucleusFxSheet : public RenderTest {};
 
-TEST_F(NucleusFxSheet, ALoadedCellIsDrawnWithTheCellKeyOfTheAttribute) {
+TEST_F(NucleusFxSheet, TheFourCellsAreAskedForWithTheKeysOfTheAttribute) {
     Sprite cell;
     cell.page = renderer.whiteTexture;
     cell.u1 = cell.v1 = 1.0f;
@@ -202,20 +203,60 @@ TEST_F(NucleusFxSheet, ALoadedCellIsDrawnWithTheCellKeyOfTheAttribute) {
         asked.push_back(key);
         return &cell;
     });
-    frame([&] {
-        fx.drawKind("super-aura", "STR", 0.0f, 0.0f, 59.0f, 0.0, 0.0, true);
-        fx.drawKind("music-orbit", "BLACK", 0.0f, 0.0f, 65.0f, 1000.0, 0.0, true);
-    });
-    EXPECT_EQ(renderer.frameQuads, 2);
+    frame([&] { fx.drawKind("music-orbit", "BLACK", 0.0f, 0.0f, 65.0f, 1000.0, 0.0, true); });
+    // Two passes of two cells; no flames outside the super aura.
+    EXPECT_EQ(renderer.frameQuads, 4);
+    frame([&] { fx.drawKind("super-aura", "STR", 0.0f, 0.0f, 59.0f, 0.0, 0.0, true); });
+    EXPECT_GT(renderer.frameQuads, 4) << "the super aura adds its flames";
     frame([&] { fx.drawKind("attribute-sun", "STR", 0.0f, 0.0f, 80.0f, 0.0, 0.0, true); });  // procedural: no lookup
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0],
+    ASSERT_EQ(asked.size(), 8u);
+    // Black has no music sheet: the AGI one, with AGI in the keys.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(asked[static_cast<std::size_t>(i)],
+                  "/assets/vfx/partituras_musicais_transparent_pack/spritesheets_transparentes/AGI_amarelo.png"
+                  "?v=real-pack-smooth-alpha-v2-20260525#cf=nm,AGI," + std::to_string(i));
+    EXPECT_EQ(asked[6],
               "/assets/vfx/super_aura_pack/spritesheets_png/STR_red_sheet_alpha.png"
-              "?v=real-pack-smooth-alpha-v2-20260525#cf=na,STR,0");
-    // 7.5 cells a second: cell 3 after one second; black has no music sheet.
-    EXPECT_EQ(asked[1],
-              "/assets/vfx/partituras_musicais_transparent_pack/spritesheets_transparentes/AGI_amarelo.png"
-              "?v=real-pack-smooth-alpha-v2-20260525#cf=nm,AGI,3");
+              "?v=real-pack-smooth-alpha-v2-20260525#cf=na,STR,2");
+}
+
+// A black reaper core blends normally, so over the black frame a white cell
+// shows the alphas it was drawn with: 0.16 soft and 0.95 strong, the current
+// cell fading into the next. One second in (8.5 cells a second) cell 0 is
+// half-way into cell 1: the blend is 0.36.
+TEST_F(NucleusFxSheet, ACellFadesIntoTheNextOverBothPasses) {
+    Sprite cell;
+    cell.page = renderer.whiteTexture;
+    cell.u1 = cell.v1 = 1.0f;
+    cell.width = cell.height = cell.sourceWidth = cell.sourceHeight = 10;
+    struct Case {
+        const char* name;
+        int only;  // the one cell that has loaded
+        double timeMs;
+        double expected;  // the grey left over the black frame
+    };
+    const auto over = [](std::initializer_list<double> alphas) {
+        double rest = 1.0;
+        for (double a : alphas) rest *= 1.0 - a;
+        return 255.0 * (1.0 - rest);
+    };
+    const Case cases[] = {
+        {"cell 0 at its start", 0, 0.0, over({0.16, 0.95})},
+        {"cell 0 half faded", 0, 1000.0, over({0.16 * 0.8488, 0.95 * 0.64})},
+        {"cell 1 half faded in", 1, 1000.0, over({0.16 * 0.1512, 0.95 * 0.36})},
+        {"cell 1 not yet shown", 1, 0.0, 0.0},
+        {"before the start the first cell holds", 0, -500.0, over({0.16, 0.95})},
+        {"cell 2 is not drawn while 0 fades into 1", 2, 1000.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        NucleusFx fx(&renderer, [&](const std::string& key) -> const Sprite* {
+            return key.back() == static_cast<char>('0' + c.only) ? &cell : nullptr;
+        });
+        frame([&] { fx.drawKind("reaper-orbit", "BLACK", 0.0f, 0.0f, 224.0f, c.timeMs, 0.0, true); });
+        const std::vector<std::uint8_t> px = pixels();
+        EXPECT_NEAR(at(px, kSide / 2, kSide / 2).r, c.expected, 4.0) << c.name;
+        EXPECT_EQ(at(px, 2, 2).r, 0) << c.name << ": the cell square starts 3% in";
+    }
 }
 
 TEST_F(NucleusFxSheet, AnEmptyLookupOrSpriteWithoutTextureDrawsNothing) {

@@ -600,31 +600,62 @@ void NucleusFx::auraFlames(const NucleusPalette& p, double timeMs, float side, f
 }
 
 void NucleusFx::sheet(const std::string& kind, const std::string& attribute, double timeMs, double startMs) {
-    const SheetKind* kindSheet = sheetKind(kind);
-    if (!kindSheet) return;
-    const auto [code, name] = sheetName(attribute, kindSheet->music);
-    const double f = std::max((timeMs - startMs) / 1000.0 * kindSheet->rate, 0.0);
-    const int cell = static_cast<int>(std::fmod(std::floor(f), 4.0));
-    const std::string key = std::string(kindSheet->folder) + name + kindSheet->suffix + kSheetVersion + "#cf=n" +
-                            kindSheet->letter + "," + code + "," + std::to_string(cell);
-    const float marginX = 0.03f * kindSheet->side;
-    const float marginY = marginX + (kindSheet->music ? 0.02f : 0.01f) * kindSheet->side;
-    if (!sprite || !renderer) return;
-    const Sprite* s = sprite(key);
-    if (!s || !s->page || s->sourceWidth <= 0 || s->sourceHeight <= 0) return;
-    const float a = 0.98f * alpha;
-    if (a <= 0.004f) return;
-    const float h = scale * 0.94f * kindSheet->side;
-    const float left =
-        scale * marginX + originX + static_cast<float>(s->trimX) * h / static_cast<float>(s->sourceWidth);
-    const float top = scale * marginY + originY + static_cast<float>(s->trimY) * h / static_cast<float>(s->sourceHeight);
-    renderer->drawQuad(*s, left, top, static_cast<float>(s->width) * h / static_cast<float>(s->sourceWidth),
-                       static_cast<float>(s->height) * h / static_cast<float>(s->sourceHeight), s->u0, s->v0, s->u1,
-                       s->v1, whiteWithAlpha(a), false, attribute != "BLACK" && kind != "super-aura");
+    const SheetKind* k = sheetKind(kind);
+    if (!k || !sprite || !renderer) return;
+    const auto [code, name] = sheetName(attribute, k->music);
+    // The four cells loop at the kind's rate, each fading into the next;
+    // a time before the start holds the first cell.
+    double f = (timeMs - startMs) / 1000.0 * k->rate;
+    if (!(f > 0.0) || !std::isfinite(f)) f = 0.0;
+    const int c0 = static_cast<int>(std::fmod(std::floor(f), 4.0));
+    const int c1 = (c0 + 1) % 4;
+    const double phase = f - std::floor(f);
+    const float w = static_cast<float>(0.72 * phase * phase * (3.0 - 2.0 * phase));
+    const bool black = code == "BLACK";
+    const Sprite* cells[4];
+    bool loaded = false;
+    for (int i = 0; i < 4; ++i) {
+        cells[i] = sprite(std::string(k->folder) + name + k->suffix + kSheetVersion + "#cf=n" + k->letter + "," + code +
+                          "," + std::to_string(i));
+        loaded = loaded || (cells[i] && cells[i]->page);
+    }
+    // Nothing at all until a cell has arrived, the flames included.
+    if (!loaded) return;
+    const float side = k->side;
+    const float mx = 0.03f * side, my = mx + (k->music ? 0.02f : 0.01f) * side;
+    const float soft = k->letter == 'a' ? (black ? 0.18f : 0.24f) : k->letter == 'r' ? (black ? 0.16f : 0.22f) : 0.22f;
+    drawSheetCell(cells[c0], (1.0f - 0.42f * w) * soft, !black, side, mx, my);
+    drawSheetCell(cells[c1], 0.42f * w * soft, !black, side, mx, my);
+    const float strong = black ? (k->letter == 'r' ? 0.95f : 0.96f) : 0.98f;
+    const bool additive = !black && k->letter != 'a';
+    drawSheetCell(cells[c0], (1.0f - w) * strong, additive, side, mx, my);
+    drawSheetCell(cells[c1], w * strong, additive, side, mx, my);
+    if (k->letter == 'a') auraFlames(nucleusPalette(code), timeMs, side, black ? 0.18f : 0.24f);
+}
+
+void NucleusFx::drawSheetCell(const Sprite* s, float a, bool additive, float side, float mx, float my) {
+    if (!s || !s->page || s->sourceWidth <= 0 || s->sourceHeight <= 0 || a <= 0.004f) return;
+    const float h = scale * 0.94f * side;
+    const float sw = static_cast<float>(s->sourceWidth), sh = static_cast<float>(s->sourceHeight);
+    const float left = scale * mx + originX + static_cast<float>(s->trimX) * h / sw;
+    const float top = scale * my + originY + static_cast<float>(s->trimY) * h / sh;
+    renderer->drawQuad(*s, left, top, static_cast<float>(s->width) * h / sw, static_cast<float>(s->height) * h / sh,
+                       s->u0, s->v0, s->u1, s->v1, whiteWithAlpha(a * alpha), false, additive);
 }
 
 NucleusFx::Lookup nucleusImageLookup(Game& game) {
     return [&game](const std::string& key) { return game.fetchImage(key, false); };
+}
+
+void Game::drawCoreEffect(const std::string& kind, const std::string& attribute, float x, float y, float size,
+                          double timeMs, double startMs, bool compact) {
+    NucleusFx fx(renderer, nucleusImageLookup(*this));
+    fx.drawKind(kind, attribute, x, y, size, timeMs, startMs, compact);
+}
+
+void Game::drawCorePreviewGlow(float x, float y, float size, float alpha) {
+    NucleusFx fx(renderer, nucleusImageLookup(*this));
+    fx.previewGlow(x, y, size, alpha);
 }
 
 }  // namespace qz

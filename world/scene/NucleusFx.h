@@ -95,6 +95,8 @@ private:
     void spark(float x, float y, float size, const NucleusPalette& palette, float a);
     void auraFlames(const NucleusPalette& palette, double timeMs, float side, float a);
     void sheet(const std::string& kind, const std::string& attribute, double timeMs, double startMs);
+    // One looked-up sheet cell placed as the whole cell would fill its square.
+    void drawSheetCell(const Sprite* cell, float a, bool additive, float side, float mx, float my);
 };
 
 // The image lookup the world hands to the drawer: the game's image cache,

@@ -6,7 +6,8 @@
 // question, which opens its first ring slot, and a rune from the bag is set
 // into it; the mystery-treasure tab shows the album of the collection and
 // moves its highlight to the chosen category, and its creation page builds
-// a recipe.
+// a recipe; the secret bag's marked items are decomposed and the gathered
+// fragments redeemed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,13 +93,22 @@ long highlightPixels(const std::vector<unsigned char>& px) {
     return n;
 }
 
+// Pixels of the secret bag's gold selection frame.
+long markPixels(const std::vector<unsigned char>& px) {
+    long n = 0;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+        if (std::abs(px[i] - 255) <= 14 && std::abs(px[i + 1] - 212) <= 14 && std::abs(px[i + 2] - 90) <= 14) ++n;
+    return n;
+}
+
 class HorcruxEndToEnd : public EndToEndTest<> {};
 
 TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsUpgradesAHoleWithGoldAndSetsARune) {
     writeSettings(R"({"quality":1,"fxLevel":2,"fps":30,"fpsPc":1})");
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SYSPANEL=horcrux", "QZ_SAY_LOG=1",
                        "QZ_SYSPANEL_DO=nada;nada;do:6;nada;tab:1;holeask:1;holego:g;rslot:1;rpick:0;rset;nada;"
-                       "tab:3;nada;mcat:2;nada;mtab:1;nada;mmake:31;nada;mmake:32;nada",
+                       "tab:3;nada;mcat:2;nada;mtab:1;nada;mmake:31;nada;mmake:32;nada;"
+                       "mtab:2;mslot:0;mslot:1;mresolve;mtab:3;mexchange;nada",
                        shotsEnv()}))
         << client.error();
     std::vector<unsigned char> preview, after, holes, album, category, creation;
@@ -109,8 +119,12 @@ TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsUpgradesAHoleWithGoldAndS
     ASSERT_TRUE(shot(13, album, w, h)) << "no screenshot of the album page\n" << log();
     ASSERT_TRUE(shot(15, category, w, h)) << "no screenshot of the chosen category\n" << log();
     ASSERT_TRUE(shot(17, creation, w, h)) << "no screenshot of the next page\n" << log();
-    std::vector<unsigned char> built;
+    std::vector<unsigned char> built, bag, marked, resolved, exchange;
     ASSERT_TRUE(shot(21, built, w, h)) << "no screenshot after the builds\n" << log();
+    ASSERT_TRUE(shot(23, bag, w, h)) << "no screenshot of the secret bag\n" << log();
+    ASSERT_TRUE(shot(25, marked, w, h)) << "no screenshot of the marked bag\n" << log();
+    ASSERT_TRUE(shot(26, resolved, w, h)) << "no screenshot after the decomposition\n" << log();
+    ASSERT_TRUE(shot(27, exchange, w, h)) << "no screenshot of the exchange\n" << log();
     client.stop();
 
     // The album page draws the service's collection: the progress bars'
@@ -169,6 +183,20 @@ TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsUpgradesAHoleWithGoldAndS
         << log.dump();
     EXPECT_NE(text.find("[say] Item construido."), std::string::npos) << text;
     EXPECT_NE(text.find("[say] Receita trancada."), std::string::npos) << text;
+    // The secret bag: the two marked cells (the service's item and the one
+    // just built) get their frames and are sent; the fragments are redeemed.
+    EXPECT_GT(markPixels(marked) - markPixels(bag), 200) << "no selection frames on the marked cells";
+    EXPECT_LT(markPixels(resolved), markPixels(marked) / 4) << "the marks outlived the decomposition";
+    EXPECT_NE(exchange, resolved);
+    json resolve, exchangeArgs;
+    for (const json& c : log.value("calls", json::array())) {
+        if (c.value("method", "") == "mysTreObjResolve") resolve = c["args"];
+        if (c.value("method", "") == "exchangeRune") exchangeArgs = c["args"];
+    }
+    EXPECT_EQ(resolve, json::array({nullptr, "0", "1"})) << log.dump();
+    EXPECT_EQ(exchangeArgs, json::array({nullptr})) << log.dump();
+    EXPECT_NE(text.find("[say] Misterio decomposto."), std::string::npos) << text;
+    EXPECT_NE(text.find("[say] Fragmentos resgatados."), std::string::npos) << text;
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
 }
 
