@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace qz::test {
+namespace qz::test::gem_page {
 namespace {
 
 using json = nlohmann::json;
@@ -153,4 +153,4 @@ TEST_F(ForgeGemPageTest, BeforeTheSealDataTheHolesAreInactiveAndTheDataIsAskedOn
 }
 
 }  // namespace
-}  // namespace qz::test
+}  // namespace qz::test::gem_page
