@@ -51,11 +51,12 @@ The temporary bag ("getTBag", "tempToBag") is answered by routes_stores.py.
 Control ops (POST /__control):
     {"op": "forge-set", ...}   as above
     {"op": "forge-log"}        {"calls": [{"cid", "method", "args"}, ...]}
-    {"op": "forge-stock", "cid"?: 101, "celestial"?: true}
+    {"op": "forge-stock", "cid"?: 101, "celestial"?: true, "gems"?: true}
                                puts the workshop's material stacks (STOCK: ore of
                                colours 1 and 2, blue crystal, sand) into the
-                               character's bag of routes_bag.py, and with
+                               character's bag of routes_bag.py, with
                                "celestial" the two celestial weapons of CELESTIAL
+                               and with "gems" the gem stacks of GEMS
     {"op": "forge-reset"}      back to the start
 """
 
@@ -87,6 +88,9 @@ STOCK = [(6101, 5101, 1, 12, 2120), (6102, 5101, 2, 5, 2121), (6103, 5102, 2, 4,
 
 # Celestial weapons of "forge-stock" with "celestial": instance, template, name, bag slot.
 CELESTIAL = [(6201, 1348, "Lâmina Celeste", 2130), (6202, 1421, "Arco Celeste", 2131)]
+
+# Gem stacks of "forge-stock" with "gems": instance, template, name, colour, pieces, bag slot.
+GEMS = [(6301, 4021, "Rubi Lapidado", 3, 2, 2140)]
 
 SEAL_DATA = {"flag": True, "data": {"1": {"lvl": 2, "data": {"s1": 120}, "equip": {"holeNum": 2}}}}
 
@@ -329,6 +333,11 @@ def register(router, state):
                     inv["items"].append({"instanceId": iid, "templateId": tid, "slotId": slot, "name": name,
                                          "templateType": "18", "color": 3, "stackNum": 1,
                                          "iconCode": "4030200990203"})
+            if cmd.get("gems") is True:
+                for iid, tid, name, colour, num, slot in GEMS:
+                    inv["items"].append({"instanceId": iid, "templateId": tid, "slotId": slot, "name": name,
+                                         "itemType": 503, "color": colour, "stackNum": num,
+                                         "iconCode": "4030010000150"})
         return {"ok": True}
 
     def c_reset(st, cmd):
