@@ -75,11 +75,11 @@ TEST_F(ForgeGemPageTest, HoleCountOfAWornItemIsHeldToTenAndNeverBelowNone) {
     const struct {
         json holeNum;
         int active;
-    } cases[] = {{12, 10}, {10, 10}, {3.9, 3}, {-3, 0}, {"x", 0}, {json(), 0}};
+    } cases[] = {{12, 10}, {10, 10}, {3.9, 3}, {-3, 0}, {"x", 0}, {json(), 0}, {1e300, 10}, {-1e300, 0}};
     Forge& p = gemPage(json::array(), kWornThreeAndOne, json::object());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.holeNum.dump());
-        json equip = {{"t1", 4021}};
+        json equip = {{"t1", 4021}, {"t2", 1e300}, {"t3", -1e300}};
         if (!c.holeNum.is_null()) equip["holeNum"] = c.holeNum;
         result("stoneSealGetData", true, {{"data", {{"1", {{"equip", equip}}}}}});
         EXPECT_EQ(holeTargets(p), holeIds(c.active));
