@@ -308,6 +308,21 @@ public:
     void reloadAfterSeal();
     // The body of the equipment operations tab for the chosen operation.
     std::string sealTabView();
+    // The page of a stone-seal operation (any key but the gem and star ones).
+    std::string sealOpPage();
+    static float helpBoxHeight(const std::string& key);
+    // A cell's top left corner before the work area's offset (110, 65).
+    static std::pair<float, float> sealCellPos(const std::string& key, int row, int cell);
+    // The seal material type (601 to 605) an equipment item takes, or 0.
+    static int materialTypeOf(const nlohmann::json& item);
+    // materialTypeOf the picked worn item; 0 without one.
+    int pickedMaterialType() const;
+    // The seal materials of the picked worn item's type (all without one).
+    nlohmann::json typedMaterials() const;
+    // The holes of an item: the seal data's for a worn slot it has, else "holeNum".
+    int holeCount(const nlohmann::json& item, int slotId, bool fromBag) const;
+    static std::string dustName(const std::string& key, const nlohmann::json& item);
+    static int dustTemplate(const std::string& key);
     // The gem socket page: the equipment slot, its ten holes, the set and
     // remove buttons and the side list.
     std::string gemSocketView();

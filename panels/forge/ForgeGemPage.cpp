@@ -1,5 +1,4 @@
-// The body of the equipment operations tab: the choice of page by the
-// operation key, and the gem socket page, where a worn or bag item shows its
+// The gem socket page of the equipment operations tab, where a worn or bag item shows its
 // ten holes with the gems set in them and a gem of the side list is set in
 // the picked hole or taken out of it.
 #include "panels/forge/Forge.h"
@@ -29,13 +28,6 @@ std::vector<int> Forge::sealHoleGems(int slotId) const {
     const int count = std::clamp(wholeInt(readNum(equip, {"holeNum"}, 0)), 0, kHoles);
     for (int n = 1; n <= count; ++n) out.push_back(wholeInt(readNum(equip, {("t" + std::to_string(n)).c_str()}, 0)));
     return out;
-}
-
-std::string Forge::sealTabView() {
-    // The star fortification and stone-seal pages are drawn by their own
-    // builders as they come; until then those keys show the list alone.
-    if (side == "gem") return gemSocketView();
-    return {};
 }
 
 std::string Forge::gemSocketView() {

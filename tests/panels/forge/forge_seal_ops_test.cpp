@@ -41,6 +41,7 @@ const json kBag = json::array({
     {{"instanceId", 610}, {"templateId", 101}, {"itemType", 601}, {"stackNum", 4}},
     {{"instanceId", 611}, {"templateId", 102}, {"itemType", 602}, {"stackNum", 4}},
     {{"instanceId", 612}, {"templateId", 103}, {"itemType", 603}, {"stackNum", 4}},
+    {{"instanceId", 660}, {"templateId", 1660}, {"itemType", 508}, {"stackNum", 1}},
 });
 
 // Slot 3 of element 3 (Vento), slot 5 of an element without a name.
@@ -136,7 +137,7 @@ TEST_F(ForgeSealOpsTest, EachOperationGoesOutOnlyWithItsPicksAndWithItsArguments
          "Vento"},
         {"element", {{"auxeq", "5"}}, "0", nullptr, "stoneSealModifyElement", json::array({nullptr, 5, 610, 0}),
          "Nenhum"},
-        {"soul", {{"auxeq", "3"}, {"aux", "610"}}, "0", nullptr, "stoneSealModifySoul", json::array({nullptr, 3, 0, 1}),
+        {"soul", {{"auxeq", "3"}, {"aux", "660"}}, "0", nullptr, "stoneSealModifySoul", json::array({nullptr, 3, 0, 1}),
          "Nenhuma"},
         {"soul", {{"soulmode", "2"}}, "0", nullptr, "stoneSealModifySoul", json::array({nullptr, 3, 0, 2}), nullptr},
         {"bind", {{"auxbag", "41"}}, "0", "Selecione o material requerido (Classe 5 ou superior) na bolsa auxiliar.",
@@ -241,7 +242,7 @@ TEST_F(ForgeSealOpsTest, ARolledResultIsOfferedAndCommittedOrDropped) {
     for (const auto& c : cases) {
         const std::string at = std::string(c.side) + " " + c.roll.dump();
         act(p, "side", c.side);
-        run(p, {{"auxeq", "3"}, {"aux", "610"}});
+        run(p, {{"auxeq", "3"}, {"aux", c.side == std::string("soul") ? "660" : "610"}});
         press(p,
               c.side == std::string("element") ? "stoneSealModifyElement"
               : c.side == std::string("soul")  ? "stoneSealModifySoul"
@@ -277,7 +278,7 @@ TEST_F(ForgeSealOpsTest, APartialSoulResultIsToldWithItsDirection) {
         {2.5, 3.25, 0, "Alma modificada com sucesso para: Vida 2.5% → 3.25% ↑"},
     };
     act(p, "side", "soul");
-    run(p, {{"auxeq", "3"}, {"aux", "610"}});
+    run(p, {{"auxeq", "3"}, {"aux", "660"}});
     for (const auto& c : cases) {
         game->hud->toastText.clear();
         press(p, "stoneSealModifySoul",
@@ -315,7 +316,7 @@ TEST_F(ForgeSealOpsTest, ResultsTellTheServiceOrTheirOwnTextAndKeepPicksOnARefus
         {"enchantColor", {}, "2", {{"message", "Feito"}}, "Feito"},
         {"enchantColor", {}, "2", no, "Falha ao modificar o elemento encantado."},
         {"element", {{"aux", "610"}}, "0", no, "Falha ao sortear elemento."},
-        {"soul", {{"aux", "610"}}, "0", {{"flag", false}, {"message", "Sem alma"}}, "Sem alma"},
+        {"soul", {{"aux", "660"}}, "0", {{"flag", false}, {"message", "Sem alma"}}, "Sem alma"},
         {"bind", {{"aux", "610"}}, "0", no, "Falha ao sortear atributos vinculados."},
     };
     const std::map<std::string, const char*> methods = {

@@ -256,8 +256,9 @@ TEST_F(ForgeSocketTest, PickListsPickWornOrBagEquipmentAndMaterials) {
         EXPECT_EQ(p.auxInstanceId, c.instance) << at;
     }
     {
+        // The signature page keeps a seal material (the soul page keeps only soul stones).
         ModalAuto answer("1");
-        act(p, "side", "soul");
+        act(p, "side", "signature");
         act(p, "sockmat");
         EXPECT_EQ(p.pickedItem, 610);
     }
