@@ -5,7 +5,10 @@
 //                         the open tree) as one text and write it into the
 //                         document
 //   BM_ForgeListMarkup    CPU of the markup alone of the equipment tab's
-//                         operation list (labels measured and cut)
+//                         operation list (labels measured and cut) and its
+//                         first page
+//   BM_ForgeSealPrefixMarkup  CPU of the markup alone of the equipment tab's
+//                         prefix page, its side lists holding the whole bag
 //   BM_ForgeCraftMarkup   CPU of the markup alone of the crafting page with
 //                         220 recipes in the chosen slot, one chosen with its
 //                         stacks placed, and full side blocks
@@ -103,6 +106,25 @@ void BM_ForgeListMarkup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ForgeListMarkup)->Unit(benchmark::kMicrosecond);
+
+void BM_ForgeSealPrefixMarkup(benchmark::State& state) {
+    ForgeScene& s = scene();
+    if (!s.forge || !s.forge->dataLoaded) {
+        state.SkipWithError("no window, renderer or forge document");
+        return;
+    }
+    s.forge->action("tab", "1");
+    s.forge->action("side", "prefix");
+    if (s.forge->side != "prefix") {
+        state.SkipWithError("the prefix page was not chosen");
+        return;
+    }
+    for (auto _ : state) {
+        std::string m = s.forge->buildView();
+        benchmark::DoNotOptimize(m.data());
+    }
+}
+BENCHMARK(BM_ForgeSealPrefixMarkup)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

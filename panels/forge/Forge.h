@@ -276,6 +276,56 @@ public:
     // The worn equipment of slots 1 to 12, in slot order.
     std::vector<EquipEntry> equippedItems() const;
     SealSlot sealSlotInfo(int slotId) const;
+    // The gem template ids of the holes of the worn item in that slot (0 for
+    // an empty hole), at most ten, from the seal data.
+    std::vector<int> sealHoleGems(int slotId) const;
+    // One row of cells of a stone-seal page: its name, its requirement note
+    // and how many cells it has.
+    struct SealRow {
+        std::string title;
+        std::string note;
+        int cells = 1;
+    };
+    // One stone-seal operation: its key, its word (the button's), a verb for
+    // the two without a material row ("bore", "resolve"), whether the page
+    // shows the coin line, and its rows top to bottom.
+    struct SealOp {
+        std::string key;
+        std::string title;
+        std::string verb;
+        bool showsCost = false;
+        std::vector<SealRow> rows;
+    };
+    static const std::vector<SealOp>& sealOps();
+    static const SealOp* findSealOp(const std::string& key);
+    // The operations with a row where materials are placed.
+    static bool isSealOp(const std::string& key);
+    // The element's name (1 to 6), or null.
+    static const char* elementName(int element);
+    // Checks the picks of the chosen stone-seal operation and sends it.
+    void sockGo();
+    // The forge data, the bags and the seal data again.
+    void reloadAfterSeal();
+    // The body of the equipment operations tab for the chosen operation.
+    std::string sealTabView();
+    // The page of a stone-seal operation (any key but the gem and star ones).
+    std::string sealOpPage();
+    static float helpBoxHeight(const std::string& key);
+    // A cell's top left corner before the work area's offset (110, 65).
+    static std::pair<float, float> sealCellPos(const std::string& key, int row, int cell);
+    // The seal material type (601 to 605) an equipment item takes, or 0.
+    static int materialTypeOf(const nlohmann::json& item);
+    // materialTypeOf the picked worn item; 0 without one.
+    int pickedMaterialType() const;
+    // The seal materials of the picked worn item's type (all without one).
+    nlohmann::json typedMaterials() const;
+    // The holes of an item: the seal data's for a worn slot it has, else "holeNum".
+    int holeCount(const nlohmann::json& item, int slotId, bool fromBag) const;
+    static std::string dustName(const std::string& key, const nlohmann::json& item);
+    static int dustTemplate(const std::string& key);
+    // The gem socket page: the equipment slot, its ten holes, the set and
+    // remove buttons and the side list.
+    std::string gemSocketView();
     // Worn, then bag equipment, each instance once.
     std::vector<EquipEntry> starCandidates() const;
     int starStoneCount() const;

@@ -66,7 +66,10 @@ void Forge::action(const std::string& act, const std::string& id) {
     }
     if (isListAct(act) && !autoAux) {
         if (act == lastAuxAct && id == lastAuxId && t - lastAuxAt < kDoubleClick) {
-            lastAuxAt = 0;  // a third click starts a new pair
+            // A third click starts a new pair (a time of 0 would still pair
+            // with it during the first half second of the run).
+            lastAuxAct.clear();
+            lastAuxId.clear();
         } else {
             lastAuxAct = act;
             lastAuxId = id;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <limits>
 #include <set>
 
@@ -189,6 +191,203 @@ void Forge::fortify(const std::string& act) {
     lastOpKey = act;
 }
 
+const std::vector<Forge::SealOp>& Forge::sealOps() {
+    static const std::vector<SealOp> kOps = {
+        {"open", "Abrir", "bore", false, {{"Equipamento", "", 1}, {"Diamante de metal", "", 1}}},
+        {"upgrade", "Aprimorar", "", true,
+         {{"Equipamento", "(vinculado roxo ou superior)", 2}, {"Requerido", "", 3},
+          {"Colocar material", "(Classe 4 ou superior)", 3}}},
+        {"signature", "Modif.", "", false,
+         {{"Equipamento", "(vinculado roxo ou superior)", 1}, {"Requerido", "", 1},
+          {"Colocar material", "(Classe 4 ou superior)", 1}}},
+        {"element", "Modif.", "", false,
+         {{"Equipamento", "(Requer um equipamento vinculado)", 1}, {"Requerido", "", 1},
+          {"Colocar material", "(Requer classificacao 5 ou superior)", 1}}},
+        {"soul", "Modif.", "", false,
+         {{"Equipamento", "(vinculado roxo ou superior)", 1}, {"Requerido", "", 1}, {"Colocar pedra de alma", "", 1}}},
+        {"bind", "Modif.", "", false,
+         {{"Equipamento", "(Requer um equipamento vinculado)", 1}, {"Requerido", "", 1},
+          {"Colocar material", "(Requer classificacao 5 ou superior)", 1}}},
+        {"remove", "Desmontar", "resolve", false, {{"Equipamento", "(da bolsa)", 1}, {"Materiais devolvidos", "", 3}}},
+        {"prefix", "Modif.", "", true,
+         {{"Equipamento", "(azul, roxo ou laranja)", 1}, {"Requerido", "", 3},
+          {"Colocar material", "(uma cor acima do equip ou mais)", 3}}},
+        {"enchant", "Encantamento", "", false,
+         {{"Equipamento para encantar", "(Fixo, nível 50+, Laranja Excelente)", 1}, {"Poeira infinita", "", 1}}},
+        {"enchantColor", "Modificar", "", false, {{"Equipamento encantado", "", 1}, {"Poeira mágica", "", 1}}},
+    };
+    return kOps;
+}
+
+const Forge::SealOp* Forge::findSealOp(const std::string& key) {
+    for (const SealOp& op : sealOps())
+        if (op.key == key) return &op;
+    return nullptr;
+}
+
+bool Forge::isSealOp(const std::string& key) {
+    static const std::set<std::string> kSeal = {"upgrade", "signature", "element", "soul",
+                                                "bind",    "prefix",    "enchant", "enchantColor"};
+    return kSeal.count(key) > 0;
+}
+
+const char* Forge::elementName(int element) {
+    static const char* const kNames[6] = {"Luz", "Escuridao", "Vento", "Terra", "Agua", "Fogo"};
+    return element >= 1 && element <= 6 ? kNames[element - 1] : nullptr;
+}
+
+void Forge::sockGo() {
+    const SealOp* op = findSealOp(side);
+    const bool noEquipment = auxSlotId < 1 && auxInstanceId < 1;
+    const std::int64_t slotArg = auxInstanceId > 0 ? 0 : auxSlotId;
+    if (op && op->verb == "resolve") {
+        if (auxInstanceId <= 0) {
+            say("Coloque um equipamento da bolsa para desmontar (clique ou arraste).");
+            return;
+        }
+        const std::int64_t iid = auxInstanceId;
+        std::string name = "este equipamento";
+        for (const EquipEntry& e : bagEquipment())
+            if (e.instanceId == iid) {
+                name = itemLabel(e.item, name);
+                break;
+            }
+        // The question keeps the item it was asked for, whatever is picked later.
+        confirmBox("Desmontar Equipamento",
+                   "Desmontar " + name +
+                       "?\nEle sera DESTRUIDO e voce recebe metade dos materiais da receita.\nGemas engastadas nele "
+                       "serao perdidas.",
+                   "Desmontar",
+                   [this, iid](bool yes) {
+                       if (!yes) return;
+                       sealReqInstance = iid;
+                       sendRpc("equResolve", json::array({nullptr, iid}));
+                   });
+        return;
+    }
+    if (op && op->verb == "bore") {
+        if (noEquipment)
+            say("Selecione um equipamento (equipado ou Fixado na bolsa).");
+        else
+            sendRpc("equipPunchHole", json::array({nullptr, auxSlotId, auxInstanceId}));
+        return;
+    }
+    const std::string key = op ? op->key : side;
+    auto request = [&] {
+        sealReqSlot = static_cast<int>(slotArg);
+        sealReqInstance = auxInstanceId;
+    };
+    if (key == "upgrade") {
+        if (noEquipment)
+            say("Selecione um equipamento (na bolsa ou equipado).");
+        else if (std::any_of(upgradeMats.begin(), upgradeMats.end(), [](std::int64_t m) { return m < 1; }))
+            say("Coloque os 3 materiais nos slots de material.");
+        else
+            sendRpc("equipUpgrade", json::array({nullptr, auxSlotId, upgradeMats[0], upgradeMats[1], upgradeMats[2],
+                                                 auxInstanceId}));
+    } else if (key == "signature") {
+        if (noEquipment)
+            say("Selecione um equipamento (equipado ou na bolsa).");
+        else if (pickedItem == 0)
+            say("Selecione um material na bolsa auxiliar.");
+        else
+            sendRpc("stoneSealModifySignature", json::array({nullptr, slotArg, pickedItem, auxInstanceId}));
+    } else if (key == "element") {
+        if (noEquipment) {
+            say("Selecione um equipamento (equipado ou na bolsa).");
+        } else if (pickedItem == 0) {
+            say("Selecione um material Laranja (Classe 5+) na bolsa auxiliar.");
+        } else {
+            json item;
+            if (auxInstanceId > 0)
+                for (const EquipEntry& e : bagEquipment())
+                    if (e.instanceId == auxInstanceId) {
+                        item = e.item;
+                        break;
+                    }
+            if (item.is_null())
+                for (const EquipEntry& e : equippedItems())
+                    if (e.slotId == auxSlotId) {
+                        item = e.item;
+                        break;
+                    }
+            sealPrevText = "Nenhum";
+            if (!item.is_null()) {
+                const std::string named = jsonStr(item, "elementName");
+                const char* byNumber = elementName(wholeInt(readNum(item, {"element", "elementId"}, 0)));
+                if (!named.empty())
+                    sealPrevText = named;
+                else if (byNumber)
+                    sealPrevText = byNumber;
+            }
+            request();
+            sendRpc("stoneSealModifyElement", json::array({nullptr, sealReqSlot, pickedItem, sealReqInstance}));
+        }
+    } else if (key == "soul") {
+        if (noEquipment) {
+            say("Selecione um equipamento vinculado roxo ou superior.");
+        } else if (pickedItem == 0) {
+            say("Selecione uma Pedra de Alma na bolsa auxiliar.");
+        } else {
+            sealPrevText = "Nenhuma";
+            request();
+            sendRpc("stoneSealModifySoul", json::array({nullptr, sealReqSlot, sealReqInstance, soulMode}));
+        }
+    } else if (key == "bind") {
+        if (noEquipment) {
+            say("Selecione um equipamento vinculado (roxo ou superior).");
+        } else if (pickedItem == 0) {
+            say("Selecione o material requerido (Classe 5 ou superior) na bolsa auxiliar.");
+        } else {
+            request();
+            sendRpc("stoneSealModifyBind", json::array({nullptr, sealReqSlot, sealReqInstance, pickedItem}));
+        }
+    } else if (key == "prefix") {
+        request();
+        if (noEquipment) {
+            say("Selecione um equipamento (roxo ou superior).");
+            return;
+        }
+        if (prefixNeeds.empty()) {
+            say("Este equipamento nao tem receita de forja.");
+            return;
+        }
+        json mats = json::array();
+        for (std::size_t i = 0; i < prefixNeeds.size() && i < prefixMats.size(); ++i) {
+            if (prefixMats[i] <= 0) {
+                say("Coloque todos os materiais da receita nos slots.");
+                return;
+            }
+            mats.push_back(prefixMats[i]);
+        }
+        sendRpc("stoneSealModifyPrefix", json::array({nullptr, sealReqSlot, std::move(mats), sealReqInstance}));
+    } else if (key == "enchantColor") {
+        request();
+        if (noEquipment) {
+            say("Selecione um equipamento Encantado (equipado ou Fixado na bolsa).");
+            return;
+        }
+        std::vector<std::pair<std::string, std::string>> options;
+        for (int e = 1; e <= 6; ++e) options.emplace_back(elementName(e), "");
+        pickList("Modificar Elemento Encantado", "Escolha o novo elemento (consome 1 Poeira Magica + prata):", options,
+                 [this](int i) {
+                     if (i < 0 || i >= 6) return;
+                     sealReqValue = i + 1;
+                     sendRpc("equipRestrain", json::array({nullptr, sealReqSlot, i + 1, sealReqInstance}));
+                 },
+                 "Aplicar");
+    } else if (key == "enchant") {
+        request();
+        if (noEquipment)
+            say("Selecione um equipamento Laranja Excelente (equipado ou Fixado na bolsa).");
+        else
+            sendRpc("equipSublime", json::array({nullptr, sealReqSlot, 0, false, sealReqInstance}));
+    } else {
+        say("A operacao \"" + (op ? op->title : key) +
+            "\" de engastes ainda nao esta disponivel neste servidor (suporte pendente).");
+    }
+}
+
 bool Forge::sockAction(const std::string& act, const std::string& id) {
     // The slot and instance arguments of a method that takes the picked item.
     const std::int64_t slotArg = auxInstanceId > 0 ? 0 : auxSlotId;
@@ -270,6 +469,9 @@ bool Forge::sockAction(const std::string& act, const std::string& id) {
     } else if (act == "sockmat") {
         materialPickList();
         return true;
+    } else if (act == "sockgo") {
+        sockGo();
+        return true;
     } else if (act == "upgpreview") {
         if (std::any_of(upgradeMats.begin(), upgradeMats.end(), [](std::int64_t m) { return m < 1; }))
             say("Coloque os 3 materiais para ver a previa das chances.");
@@ -287,11 +489,54 @@ bool Forge::sockAction(const std::string& act, const std::string& id) {
     return true;
 }
 
+void Forge::reloadAfterSeal() {
+    reloadAll(false);
+    askSealData();
+}
+
 bool Forge::sockRpc(const std::string& method, bool ok, const json& result) {
     const bool refused = !ok || (result.is_object() && result.contains("flag") && result["flag"].is_boolean() &&
                                  !result["flag"].get<bool>());
     const std::string msg = jsonStr(result, "message");
-    auto msgOr = [&](const char* text) { return msg.empty() ? std::string(text) : msg; };
+    auto msgOr = [&](const std::string& text) { return msg.empty() ? text : msg; };
+    // A number of the reply as it came, for the commit that sends it back.
+    auto rawNumber = [&](const char* key) {
+        const json* v = result.is_object() ? jsonFind(result, key) : nullptr;
+        return v && v->is_number() ? *v : json(0);
+    };
+    // The two-step seal results: the roll spent the material; the player
+    // keeps it by the commit or drops it with a message and a reload.
+    auto offer = [this](const std::string& title, const std::string& text, std::function<void()> commit,
+                        const std::string& dropped) {
+        confirmBox(
+            title, text, "Aplicar",
+            [this, commit = std::move(commit), dropped](bool yes) {
+                if (yes) {
+                    commit();
+                    return;
+                }
+                say(dropped);
+                reloadAll(false);
+                askSealData();
+            },
+            false, "Cancelar");
+    };
+    // Other windows send some of these (the bag dismantles, the hard-stone
+    // seal window takes all stones out); their replies are theirs to tell.
+    static const std::set<std::string> kOwnOnly = {
+        "equResolve",          "equipPunchHole",         "equipUpgrade",           "stoneSealModifySignature",
+        "stoneSealModifyElement", "stoneSealModifySoul", "stoneSealModifyBind",    "stoneSealModifyPrefix",
+        "stoneSealCommitElement", "stoneSealCommitSoul", "stoneSealCommitBind",    "stoneSealCommitPrefix",
+        "equipRestrain",       "equipSublime"};
+    if (!replyIsOwn && kOwnOnly.count(method)) return true;
+    if (!replyIsOwn && method == "stoneSealRemoveAllStone") {
+        // The seals changed all the same: the pages show the new holes.
+        if (!refused && result.is_object() && result.contains("data")) {
+            sealData = jsonAsObject(result["data"]);
+            dirty = true;
+        }
+        return true;
+    }
     if (method == "stoneSealGetData") {
         // A failed request keeps the seal data the pages show; a first one
         // that fails leaves an empty document so that nothing asks again.
@@ -303,10 +548,46 @@ bool Forge::sockRpc(const std::string& method, bool ok, const json& result) {
         dirty = true;
         return true;
     }
+    if (method == "equipPunchHole" || method == "stoneSealRemoveAllStone") {
+        if (refused) {
+            say(msgOr("Operacao de engaste falhou."));
+            return true;
+        }
+        sealData = jsonAsObject(result.is_object() ? result.value("data", json()) : json());
+        say(method == "equipPunchHole" ? "Engaste perfurado com sucesso!" : "Equipamento desmontado.");
+        reloadAll(false);
+        dirty = true;
+        return true;
+    }
+    if (method == "equResolve") {
+        if (refused) {
+            say(msgOr("Nao foi possivel desmontar o equipamento."));
+            return true;
+        }
+        say(msgOr("Equipamento desmontado."));
+        if (sealReqInstance == auxInstanceId) auxInstanceId = 0;  // the item is gone
+        reloadAll(false);
+        askSealData();
+        dirty = true;
+        return true;
+    }
     if (method == "stoneSealSuccinct" || method == "equipJewelSet" || method == "equipJewelRemove") {
         if (refused) say(msgOr("Operacao de engaste falhou."));
         askSealData();
         reloadAll(false);
+        return true;
+    }
+    if (method == "equipUpgrade") {
+        if (refused) {
+            say(msgOr("Falha ao aprimorar equipamento."));
+            return true;
+        }
+        upgradeMats = {};
+        upgradeSlot = 0;
+        upgradePreview = nullptr;
+        say(msgOr("Aprimoramento realizado com sucesso!"));
+        reloadAll(false);
+        askSealData();
         return true;
     }
     if (method == "getEnhancePreview") {
@@ -318,6 +599,157 @@ bool Forge::sockRpc(const std::string& method, bool ok, const json& result) {
         upgradePreview["legendaryChance"] = jsonNumOr(result, "legendaryChance", 0);
         upgradePreview["message"] = msg;
         dirty = true;
+        return true;
+    }
+    if (method == "stoneSealModifySignature") {
+        if (refused) {
+            say(msgOr("Falha ao modificar assinatura."));
+            return true;
+        }
+        say("Mudança de coleção com sucesso!");
+        reloadAll(false);
+        askSealData();
+        return true;
+    }
+    if (method == "stoneSealModifyElement") {
+        if (refused) {
+            say(msgOr("Falha ao sortear elemento."));
+            return true;
+        }
+        const int element = wholeInt(jsonNumOr(result, "element", 0));
+        std::string name = jsonStr(result, "elementName");
+        if (name.empty()) name = elementName(element) ? elementName(element) : "novo elemento";
+        offer("Modificar Elemento",
+              "Elemento atual: " + sealPrevText + "\nNovo elemento: " + name +
+                  "\n\nDeseja aplicar o novo elemento?\n(O material ja foi consumido.)",
+              [this, element, name] {
+                  sealPrevText = name;
+                  sendRpc("stoneSealCommitElement", json::array({nullptr, sealReqSlot, element, sealReqInstance}));
+              },
+              "Elemento descartado. O material foi consumido.");
+        return true;
+    }
+    if (method == "stoneSealCommitElement") {
+        say(refused ? msgOr("Falha ao aplicar elemento.") : "Mudança elemental com sucesso! " + sealPrevText);
+        reloadAll(false);
+        askSealData();
+        return true;
+    }
+    if (method == "stoneSealModifySoul") {
+        if (refused) {
+            say(msgOr("Falha ao sortear alma."));
+            return true;
+        }
+        const std::string current = jsonStr(result, "currentLabel");
+        if (!current.empty()) sealPrevText = current;
+        const int type = wholeInt(jsonNumOr(result, "soulPropType", 0));
+        std::string label = jsonStr(result, "soulPropLabel");
+        if (jsonBoolStrict(result, "partial")) {
+            // Already applied by the service: only the outcome is told.
+            if (label.empty()) label = "Prop " + std::to_string(type);
+            const double before = jsonNumOr(result, "oldPropNum", 0), after = jsonNumOr(result, "soulPropNum", 0),
+                         rolled = jsonNumOr(result, "rolledPropNum", 0);
+            const char* mark = after > before ? "↑" : before > rolled ? "↓" : "-";
+            say("Alma modificada com sucesso para: " + label + " " + fmtNumber(before) + "% → " + fmtNumber(after) +
+                "% " + mark);
+            reloadAfterSeal();
+            return true;
+        }
+        const json value = rawNumber("soulPropNum");
+        if (label.empty()) {
+            static const std::map<int, const char*> kSoulLabels = {{6, "Def.Fis%"},   {7, "Def.Mag%"},  {13, "Critico%"},
+                                                                   {14, "Ignorar%"},  {24, "HP Max%"},  {28, "Red.Dano%"},
+                                                                   {29, "Resi.Defy%"}};
+            auto it = kSoulLabels.find(type);
+            label = (it != kSoulLabels.end() ? std::string(it->second) : "Prop " + std::to_string(type)) + " +" +
+                    fmtNumber(value.get<double>()) + "%";
+        }
+        offer("Modificar Alma",
+              "Alma atual: " + sealPrevText + "\nNova alma: " + label +
+                  "\n\nDeseja aplicar a nova alma?\n(A Pedra de Alma e prata ja foram consumidos.)",
+              [this, type, value, label] {
+                  sealPrevText = label;
+                  sendRpc("stoneSealCommitSoul", json::array({nullptr, sealReqSlot, type, value, sealReqInstance}));
+              },
+              "Alma descartada. A Pedra de Alma e prata foram consumidos.");
+        return true;
+    }
+    if (method == "stoneSealCommitSoul") {
+        say(refused ? msgOr("Falha ao aplicar alma.") : "Alma modificada com sucesso para: " + sealPrevText);
+        reloadAfterSeal();
+        return true;
+    }
+    if (method == "stoneSealModifyBind") {
+        if (refused) {
+            say(msgOr("Falha ao sortear atributos vinculados."));
+            return true;
+        }
+        const json first = rawNumber("bindMainPropNum1"), second = rawNumber("bindMainPropNum2");
+        std::string label = jsonStr(result, "bindLabel1");
+        const std::string label2 = jsonStr(result, "bindLabel2");
+        if (!label2.empty()) label += (label.empty() ? "" : " | ") + label2;
+        if (label.empty()) label = "Nenhum";
+        offer("Modificar Atributos Vinculados",
+              "Novos atributos vinculados:\n" + label +
+                  "\n\nDeseja aplicar?\n(A Pedra de Alma e prata ja foram consumidos.)",
+              [this, first, second, label] {
+                  sealPrevText = label;
+                  sendRpc("stoneSealCommitBind", json::array({nullptr, sealReqSlot, first, second, sealReqInstance}));
+              },
+              "Descartado. A Pedra de Alma e prata foram consumidos.");
+        return true;
+    }
+    if (method == "stoneSealCommitBind") {
+        say(refused ? msgOr("Falha ao aplicar atributos vinculados.")
+                    : "Atributos vinculados aplicados: " + sealPrevText + "!");
+        reloadAfterSeal();
+        return true;
+    }
+    if (method == "stoneSealModifyPrefix") {
+        if (refused) {
+            say(msgOr("Falha ao sortear o prefixo."));
+            return true;
+        }
+        prefixMats = {};
+        prefixSlot = 0;
+        std::string label = jsonStr(result, "prefixLabel");
+        if (label.empty()) label = "Prefixo " + fmtNumber(jsonNumOr(result, "newPrefix", 0));
+        const std::string up =
+            jsonYes(result, "colorUp") ? "Qualidade sobe para " + jsonStr(result, "colorLabel") + "!\n" : "";
+        offer("Modificar Prefixo",
+              up + "Novo prefixo sorteado:\n" + label +
+                  "\n\nDeseja aplicar?\n(O material e a prata ja foram consumidos.)",
+              [this, label] {
+                  sealPrevText = label;
+                  sendRpc("stoneSealCommitPrefix", json::array({nullptr, sealReqSlot, sealReqInstance}));
+              },
+              "Descartado. O material e a prata foram consumidos.");
+        dirty = true;
+        return true;
+    }
+    if (method == "stoneSealCommitPrefix") {
+        say(refused ? msgOr("Falha ao aplicar o prefixo.") : "Prefixo modificado com sucesso!");
+        reloadAfterSeal();
+        return true;
+    }
+    if (method == "equipRestrain") {
+        if (refused) {
+            say(msgOr("Falha ao modificar o elemento encantado."));
+            return true;
+        }
+        std::string name = jsonStr(result, "elementName");
+        if (name.empty()) name = std::to_string(sealReqValue);
+        say(msgOr("Elemento alterado para " + name + "!"));
+        reloadAfterSeal();
+        return true;
+    }
+    if (method == "equipSublime") {
+        if (refused) {
+            say(msgOr("Falha ao encantar o equipamento."));
+            return true;
+        }
+        say(msgOr("Equipamento encantado! Nivel " + fmtNumber(jsonNumOr(result, "sid", 0)) + "."));
+        reloadAfterSeal();
         return true;
     }
     if (method == "forgeFortify") {

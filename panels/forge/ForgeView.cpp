@@ -88,6 +88,7 @@ std::string Forge::operationLabel(float x, float y, float w, float h, const std:
 std::string Forge::tabBody() {
     // The pages of the other operation tabs are drawn by their own builders
     // as they come; until then such a tab shows its operation list alone.
+    if (tab == 1) return sealTabView();
     if (tab == 4) return celTabView();
     return {};
 }

@@ -4,8 +4,10 @@ and the workshop's calls, each recorded and answered.
 Remote calls (POST /api/rpc):
     "getForgeData"      [null]                  -> the whole forge data document (below)
                         [null, {"light": true}] -> {"light": true, "materialTemplates": {...}}
-    "stoneSealGetData"  [null]                  -> {"flag": true, "slots": {...}} the seal levels,
-                                                   values and socket gems per worn slot
+    "stoneSealGetData"  [null]                  -> {"flag": true, "data": {"1": {"lvl", "data": {"s1"..},
+                                                   "equip": {"holeNum", "t1".."t10"}}}}: the seal levels,
+                                                   values, holes and socket gems per worn slot (the holes
+                                                   punched and gems set here laid over it)
     "getMakeColor"      [null, mats, "recipeId"] -> {"canMake": true, "colorPerList": {"makePer1".."makePer4"}}
                                                    for a known recipe, else {"canMake": false, "flag": 0}
     "newMake"           [null, mats, "recipeId"] -> {"flag": true, "item": {...}}: the item joins the
@@ -22,8 +24,19 @@ Remote calls (POST /api/rpc):
                                                    stones leave the bag of routes_bag.py
     "MWTrans"           [source, target, null]  -> {"flag": true, "msg": "Atributos transferidos."}:
                                                    the source leaves the bag
-    "equipJewelSet"     [null, slot, hole, gem, iid]  -> {"flag": true}
-    "equipJewelRemove"  [null, slot, hole, iid]       -> {"flag": true}
+    "equipJewelSet"     [null, slot, hole, gem, iid]  -> {"flag": true}: a worn slot's hole holds the
+                                                         gem's template (from the bag) in the seal data
+    "equipJewelRemove"  [null, slot, hole, iid]       -> {"flag": true}: the hole is empty again
+    "equipPunchHole"    [null, slot, iid]             -> {"flag": true, "data": {...}}: the slot has one
+                                                         more hole (at most 10)
+    "equipUpgrade", "stoneSealModifySignature", the four "stoneSealCommit..." methods
+                                                      -> {"flag": true}
+    "stoneSealModifyElement" -> {"flag": true, "element": 4}
+    "stoneSealModifySoul"    -> {"flag": true, "soulPropType": 6, "soulPropNum": 5}
+    "stoneSealModifyBind"    -> {"flag": true, "bindMainPropNum1": 1.5, "bindMainPropNum2": 7,
+                                 "bindLabel1": "Ataque +1.5", "bindLabel2": "Defesa +7"}
+    "stoneSealModifyPrefix"  -> {"flag": true, "newPrefix": 12}
+    "equipRestrain" -> {"flag": true}; "equipSublime" -> {"flag": true, "sid": 1}
     "getEnhancePreview" [null, m1, m2, m3, iid, slot] -> {"flag": true, "colorPerList": {...},
                                                          "legendaryChance": 2}
     "forgeFortify"      [null, iid, stones(, target)] -> {"flag": true, "starLevel": 1 (or the target),
@@ -31,17 +44,19 @@ Remote calls (POST /api/rpc):
 ("stoneSealSuccinct" is answered by routes_enhance.py.)
 ("mWeaponUpgrade" and "magicWeaponStage" are answered by routes_weapon.py.)
 A "forge-set" {"refuse": [methods], "message": text} makes those methods answer
-{"flag": false, "msg": text}; {"data": {...}} lays keys over the document.
+{"flag": false, "msg": text}; {"data": {...}} lays keys over the document;
+{"replies": {method: result}} answers those methods with that result instead.
 The temporary bag ("getTBag", "tempToBag") is answered by routes_stores.py.
 
 Control ops (POST /__control):
     {"op": "forge-set", ...}   as above
     {"op": "forge-log"}        {"calls": [{"cid", "method", "args"}, ...]}
-    {"op": "forge-stock", "cid"?: 101, "celestial"?: true}
+    {"op": "forge-stock", "cid"?: 101, "celestial"?: true, "gems"?: true}
                                puts the workshop's material stacks (STOCK: ore of
                                colours 1 and 2, blue crystal, sand) into the
-                               character's bag of routes_bag.py, and with
+                               character's bag of routes_bag.py, with
                                "celestial" the two celestial weapons of CELESTIAL
+                               and with "gems" the gem stacks of GEMS
     {"op": "forge-reset"}      back to the start
 """
 
@@ -74,17 +89,25 @@ STOCK = [(6101, 5101, 1, 12, 2120), (6102, 5101, 2, 5, 2121), (6103, 5102, 2, 4,
 # Celestial weapons of "forge-stock" with "celestial": instance, template, name, bag slot.
 CELESTIAL = [(6201, 1348, "Lâmina Celeste", 2130), (6202, 1421, "Arco Celeste", 2131)]
 
-SEAL_DATA = {"flag": True, "slots": {"1": {"level": 2, "value": 120, "gems": [0, 0, 0]}}}
+# Gem stacks of "forge-stock" with "gems": instance, template, name, colour, pieces, bag slot.
+GEMS = [(6301, 4021, "Rubi Lapidado", 3, 2, 2140)]
+
+SEAL_DATA = {"flag": True, "data": {"1": {"lvl": 2, "data": {"s1": 120}, "equip": {"holeNum": 2}}}}
+
+SEAL_METHODS = ("equipPunchHole", "equipUpgrade", "stoneSealModifySignature", "stoneSealModifyElement",
+                "stoneSealModifySoul", "stoneSealModifyBind", "stoneSealModifyPrefix", "stoneSealCommitElement",
+                "stoneSealCommitSoul", "stoneSealCommitBind", "stoneSealCommitPrefix", "equipRestrain",
+                "equipSublime")
 
 CELESTIAL_METHODS = ("magicWeaponRepair", "magicWeaponResetProp", "magicWeaponResolve", "MWTrans")
 
 REFUSABLE = ("getMakeColor", "newMake", "materialMixOne", "materialMixAll", "jewelUpdateOne", "jewelUpdateAll",
              "stoneSealGetData", "getForgeData", "equipJewelSet", "equipJewelRemove", "getEnhancePreview",
-             "forgeFortify") + CELESTIAL_METHODS
+             "forgeFortify") + CELESTIAL_METHODS + SEAL_METHODS
 
 
 def _fresh():
-    return {"calls": [], "refuse": [], "message": "", "data": {}, "forged": {}}
+    return {"calls": [], "refuse": [], "message": "", "data": {}, "forged": {}, "replies": {}, "holes": {}, "gems": {}}
 
 
 def document(st):
@@ -113,6 +136,8 @@ def register(router, state):
                 forge["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
                 if method in forge["refuse"]:
                     return {"ok": True, "result": {"flag": False, "msg": forge["message"]}}
+                if method in forge["replies"]:
+                    return {"ok": True, "result": copy.deepcopy(forge["replies"][method])}
                 return {"ok": True, "result": fn(forge, cid, args)}
         state.rpc_methods[method] = handler
 
@@ -204,17 +229,64 @@ def register(router, state):
     answer("magicWeaponResolve", resolve)
     answer("MWTrans", transfer)
     answer("getForgeData", forge_data)
-    def seal_data(forge, cid, args):
-        # The hard-stone seal window reads the same document: its keys come
-        # from routes_enhance.py when that module is loaded.
+    def seal_doc(forge, cid, args):
+        """The seal data of the character: the hard-stone seal window's pieces when that
+        module is loaded (it reads the same document), with this workshop's holes and gems."""
         doc = copy.deepcopy(SEAL_DATA)
         if hasattr(state, "stone_seal_document"):
             doc.update(state.stone_seal_document(cid, args))
+        data = doc.setdefault("data", {})
+        for slot, extra in forge["holes"].get(str(cid), {}).items():
+            equip = data.setdefault(slot, {"lvl": 1, "data": {}}).setdefault("equip", {})
+            equip["holeNum"] = min(10, equip.get("holeNum", 0) + extra)
+        for slot, holes in forge["gems"].get(str(cid), {}).items():
+            equip = data.setdefault(slot, {"lvl": 1, "data": {}}).setdefault("equip", {"holeNum": 0})
+            for hole, tid in holes.items():
+                equip["t%d" % hole] = tid
         return doc
 
-    answer("stoneSealGetData", seal_data)
-    answer("equipJewelSet", lambda forge, cid, args: {"flag": True})
-    answer("equipJewelRemove", lambda forge, cid, args: {"flag": True})
+    def int_arg(args, n):
+        v = arg(args, n)
+        return v if isinstance(v, int) and not isinstance(v, bool) else None
+
+    def gem_template(cid, iid):
+        inv = bag_of(cid)
+        for item in (inv or {}).get("items", []):
+            if item.get("instanceId") == iid:
+                return item.get("templateId")
+        return None
+
+    def jewel_set(forge, cid, args):
+        slot, hole, tid = int_arg(args, 1), int_arg(args, 2), gem_template(cid, int_arg(args, 3))
+        if slot and hole and isinstance(tid, int):
+            forge["gems"].setdefault(str(cid), {}).setdefault(str(slot), {})[hole] = tid
+        return {"flag": True}
+
+    def jewel_remove(forge, cid, args):
+        slot, hole = int_arg(args, 1), int_arg(args, 2)
+        forge["gems"].get(str(cid), {}).get(str(slot), {}).pop(hole, None)
+        return {"flag": True}
+
+    def punch(forge, cid, args):
+        slot = int_arg(args, 1)
+        if slot:
+            holes = forge["holes"].setdefault(str(cid), {})
+            holes[str(slot)] = holes.get(str(slot), 0) + 1
+        return {"flag": True, "data": seal_doc(forge, cid, [None])["data"]}
+
+    answer("stoneSealGetData", seal_doc)
+    answer("equipJewelSet", jewel_set)
+    answer("equipJewelRemove", jewel_remove)
+    answer("equipPunchHole", punch)
+    rolls = {"stoneSealModifyElement": {"flag": True, "element": 4},
+             "stoneSealModifySoul": {"flag": True, "soulPropType": 6, "soulPropNum": 5},
+             "stoneSealModifyBind": {"flag": True, "bindMainPropNum1": 1.5, "bindMainPropNum2": 7,
+                                     "bindLabel1": "Ataque +1.5", "bindLabel2": "Defesa +7"},
+             "stoneSealModifyPrefix": {"flag": True, "newPrefix": 12},
+             "equipSublime": {"flag": True, "sid": 1}}
+    for m in SEAL_METHODS:
+        if m != "equipPunchHole":
+            answer(m, lambda forge, cid, args, r=rolls.get(m, {"flag": True}): copy.deepcopy(r))
     answer("getEnhancePreview", lambda forge, cid, args: {
         "flag": True, "colorPerList": {"1": 40, "2": 30, "3": 20, "4": 10}, "legendaryChance": 2})
 
@@ -237,6 +309,8 @@ def register(router, state):
                 st.forge["message"] = str(cmd["message"])
             if isinstance(cmd.get("data"), dict):
                 st.forge["data"] = copy.deepcopy(cmd["data"])
+            if isinstance(cmd.get("replies"), dict):
+                st.forge["replies"] = {m: copy.deepcopy(r) for m, r in cmd["replies"].items() if m in REFUSABLE}
         return {"ok": True}
 
     def c_log(st, cmd):
@@ -259,6 +333,11 @@ def register(router, state):
                     inv["items"].append({"instanceId": iid, "templateId": tid, "slotId": slot, "name": name,
                                          "templateType": "18", "color": 3, "stackNum": 1,
                                          "iconCode": "4030200990203"})
+            if cmd.get("gems") is True:
+                for iid, tid, name, colour, num, slot in GEMS:
+                    inv["items"].append({"instanceId": iid, "templateId": tid, "slotId": slot, "name": name,
+                                         "itemType": 503, "color": colour, "stackNum": num,
+                                         "iconCode": "4030010000150"})
         return {"ok": True}
 
     def c_reset(st, cmd):

@@ -3,7 +3,8 @@
 // on the synthesis tab a side-list stack is dragged by the pointer onto the
 // material slot under its ghost and synthesised with "Tudo"; on the
 // celestial tab a weapon is picked, grown and, after the confirmation,
-// dismantled.
+// dismantled; on the equipment tab a gem is set in the first hole of the
+// lowest worn item, a hole is punched in it and an element rolled and kept.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,7 +23,8 @@ using json = nlohmann::json;
 // The side list's first cell (the ore of colour 2, five pieces), a point
 // beside the list, and the synthesis material slot (panel dp).
 constexpr const char* kSteps =
-    "tab:2;ptr:0,519.5,74;ptr:1,300,150;ptr:2,249,197;mixall;tab:4;celpick:6201;celgo;side:dismantle;celdesmw;nada";
+    "tab:2;ptr:0,519.5,74;ptr:1,300,150;ptr:2,249,197;mixall;tab:4;celpick:6201;celgo;side:dismantle;celdesmw;"
+    "tab:1;side:gem;sealhole:1;sealgem:6301;sealset;side:open;sockgo;side:element;mat:6101;sockgo;nada";
 
 // Pixels that differ between two shots of one size.
 long changed(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
@@ -38,7 +40,7 @@ long changed(const std::vector<unsigned char>& a, const std::vector<unsigned cha
 class ForgeDragRunTest : public PanelEndToEndTest<> {};
 
 TEST_F(ForgeDragRunTest, ADraggedStackIsSynthesisedAndACelestialWeaponGrownAndDismantled) {
-    ASSERT_EQ(json::parse(service.control(R"({"op": "forge-stock", "celestial": true})")).value("ok", false), true);
+    ASSERT_EQ(json::parse(service.control(R"({"op": "forge-stock", "celestial": true, "gems": true})")).value("ok", false), true);
     service.setValue("iconArt", "true");
     writeSettings(R"({"quality": 1})");
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SYSPANEL=forge", std::string("QZ_SYSPANEL_DO=") + kSteps,
@@ -68,6 +70,25 @@ TEST_F(ForgeDragRunTest, ADraggedStackIsSynthesisedAndACelestialWeaponGrownAndDi
     EXPECT_TRUE(waitForLog("[say] Arma Celestial cresceu para 0/20.", 60)) << log();
     EXPECT_EQ(rpcCalls("magicWeaponResolve")[0].value("args", json()), (json::array({6201, "", 0})));
     EXPECT_TRUE(waitForLog("[say] Arma desmontada!", 60)) << log();
+
+    // The gem page picks the lowest worn slot (1) by itself; its first hole
+    // shows the gem once the seal data comes back.
+    ASSERT_TRUE(client.waitUntil([&] { return rpcCount("equipJewelSet") >= 1; }, 180)) << log();
+    EXPECT_EQ(rpcCalls("equipJewelSet")[0].value("args", json()), (json::array({nullptr, 1, 1, 6301, 0})));
+    std::vector<unsigned char> holeEmpty, holeSet;
+    ASSERT_TRUE(shot(15, holeEmpty, w1, h1)) << log();
+    ASSERT_EQ(w1, w);
+    ASSERT_TRUE(shot(16, holeSet, w1, h1)) << log();
+    ASSERT_EQ(w1, w);
+    EXPECT_GT(changed(holeEmpty, holeSet), 100) << "the gem is drawn in its hole";
+    ASSERT_TRUE(client.waitUntil([&] { return rpcCount("equipPunchHole") >= 1; }, 180)) << log();
+    EXPECT_EQ(rpcCalls("equipPunchHole")[0].value("args", json()), (json::array({nullptr, 1, 0})));
+    EXPECT_TRUE(waitForLog("[say] Engaste perfurado com sucesso!", 60)) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return rpcCount("stoneSealCommitElement") >= 1; }, 180)) << log();
+    EXPECT_EQ(rpcCalls("stoneSealModifyElement").at(0).value("args", json()), (json::array({nullptr, 1, 6101, 0})));
+    EXPECT_EQ(rpcCalls("stoneSealCommitElement")[0].value("args", json()), (json::array({nullptr, 1, 4, 0})))
+        << "the rolled element, kept by the automatic answer";
+    EXPECT_TRUE(waitForLog("[say] Mudança elemental com sucesso! Terra", 60)) << log();
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;

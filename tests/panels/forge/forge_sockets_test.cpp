@@ -178,7 +178,8 @@ TEST_F(ForgeSocketTest, SideListPicksFollowTheOperation) {
 }
 
 TEST_F(ForgeSocketTest, GemAndRefineCallsGoOutOnlyWithEveryChoiceMade) {
-    Forge& p = onSide("gem");
+    // Nothing worn at first: the gem page picks the lowest worn slot by itself.
+    Forge& p = onSide("gem", kBag, json::object());
     const struct {
         const char* act;
         const char* id;
@@ -204,6 +205,8 @@ TEST_F(ForgeSocketTest, GemAndRefineCallsGoOutOnlyWithEveryChoiceMade) {
         {"upgpreview", "", "Coloque os 3 materiais para ver a previa das chances.", nullptr, nullptr},
     };
     for (const auto& s : steps) {
+        if (std::string(s.act) == "auxeq" && p.equippedItems().empty())
+            game->handleEvent({"qz:equipment", json{{"equipment", kWorn}}});
         game->hud->toastText.clear();
         const std::size_t before = s.method ? calls(s.method).size() : 0;
         click(p, s.act, s.id);
@@ -253,8 +256,9 @@ TEST_F(ForgeSocketTest, PickListsPickWornOrBagEquipmentAndMaterials) {
         EXPECT_EQ(p.auxInstanceId, c.instance) << at;
     }
     {
+        // The signature page keeps a seal material (the soul page keeps only soul stones).
         ModalAuto answer("1");
-        act(p, "side", "soul");
+        act(p, "side", "signature");
         act(p, "sockmat");
         EXPECT_EQ(p.pickedItem, 610);
     }

@@ -151,6 +151,8 @@ TEST_F(ForgeViewTest, ChoosingAClassKeepsOnlyASlotTheTreeStillShows) {
 
 TEST_F(ForgeViewTest, TabsAndOperationsKeepOrDropThePick) {
     Forge& p = loaded();
+    // A seal material: the stone-seal pages keep only picks among their candidates.
+    inventory({{"items", json::array({{{"instanceId", 900}, {"templateId", 101}, {"itemType", 601}, {"stackNum", 2}}})}});
     act(p, "tab", "1");
     act(p, "mat", "900");
     EXPECT_EQ(p.pickedItem, 900);
