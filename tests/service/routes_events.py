@@ -57,9 +57,12 @@ Control ops (POST /__control):
                                with "onReady" once the client next sends "vuzaraQuizReady"
     {"op": "events-set", "cid"?: 101, "daily": {...}}   laid over the daily state key by key
     {"op": "events-bp", "cid"?: 101, "pass": {...}}    laid over the battle pass document key by key
-    {"op": "events-concurso", "cid"?: 101, "state"?: {...}, "push"?: {...}}
+    {"op": "events-concurso", "cid"?: 101, "state"?: {...}, "push"?: {...},
+     "verdict"?: {"right", "pts"?: 10, "top"?: [...]}}
                                the contest state laid over key by key; then "onConcurso" [push]
-                               pushed to the character's sessions
+                               pushed to the character's sessions; with "verdict", the next accepted
+                               answer is judged against "right" and revealed by the push
+                               "onConcurso" {"ev": "rank", "right", "top", "self" with "res"}
     {"op": "events-natal-on"}  adds NPC 9900 to map 1001's next entry
     {"op": "events-log"}       {"calls": [{"cid", "method", "args"}, ...]}
 """
@@ -200,7 +203,7 @@ def _concurso():
 
 
 def _fresh():
-    return {"chars": {}, "calls": [], "quiz": {}, "on_ready": {}, "natal_on": False}
+    return {"chars": {}, "calls": [], "quiz": {}, "on_ready": {}, "natal_on": False, "verdict": {}}
 
 
 def register(router, state):
@@ -346,6 +349,15 @@ def register(router, state):
             if con["phase"] != "run" or not con["joined"] or con["dropped"] or me.get("ans"):
                 return {"ok": False, "msg": "Não é hora de responder."}
             me["ans"] = str(given.get("key", ""))
+            verdict = state.events["verdict"].pop(cid, None)
+            if verdict is not None:
+                right = str(verdict.get("right", ""))
+                pts = verdict.get("pts", 10) if me["ans"] == right else -1
+                me["pnt"] = me.get("pnt", 0) + max(pts, 0)
+                me["pos"] = 1
+                rank = {"ev": "rank", "right": right, "top": copy.deepcopy(verdict.get("top", [])),
+                        "self": dict(copy.deepcopy(me), res=pts, lastPts=max(pts, 0))}
+                sessions.push_event(sess, "onConcurso", [rank])
         elif act in ("lupa", "estrela", "sharingan"):
             if helps.get(act, 3) <= 0:
                 return {"ok": False, "msg": "Essa ajuda acabou."}
@@ -429,6 +441,8 @@ def register(router, state):
             cid = cmd.get("cid", 101)
             if isinstance(cmd.get("state"), dict):
                 char(cid)["concurso"].update(copy.deepcopy(cmd["state"]))
+            if isinstance(cmd.get("verdict"), dict):
+                st.events["verdict"][cid] = copy.deepcopy(cmd["verdict"])
             targets = sessions.sessions_of(st, cid)
             if isinstance(cmd.get("push"), dict):
                 for sess in targets:
