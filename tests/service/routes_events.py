@@ -47,6 +47,11 @@ Remote calls (POST /api/rpc):
     "concursoPerguntas" [{"act": "lupa" | "estrela" | "sharingan", "cid"?}] -> one use less of
                                               that help ("estrela" also sets "self"."star"), the state
     "concursoPerguntas" [{"act": "drop"}]   -> "dropped" true, the state
+    "noiteEclipse" [{"act": "info"}]        -> the eclipse night: a night under way with 240 fragments,
+                                              three floors (two cleared), four shop entries (one too
+                                              dear), three record rows (the player's team second)
+    "noiteEclipse" [{"act": "buy", "k", "n"}] -> an entry the fragments cover: its price spent, "msg"
+                                              names it; any other: the state with a refusal "msg"
 
 The advent NPC (9900) joins the NPCs of map 1001 only after
 {"op": "events-natal-on"}, so the other tests' maps stay as they were.
@@ -63,6 +68,9 @@ Control ops (POST /__control):
                                pushed to the character's sessions; with "verdict", the next accepted
                                answer is judged against "right" and revealed by the push
                                "onConcurso" {"ev": "rank", "right", "top", "self" with "res"}
+    {"op": "events-eclipse", "cid"?: 101, "state"?: {...}, "push"?: true}
+                               the eclipse state laid over key by key; with "push", the new state
+                               is pushed as "onNoiteEclipse" [state] to the character's sessions
     {"op": "events-natal-on"}  adds NPC 9900 to map 1001's next entry
     {"op": "events-log"}       {"calls": [{"cid", "method", "args"}, ...]}
 """
@@ -202,6 +210,25 @@ def _concurso():
             "self": {"pnt": 0, "pos": 0, "helps": {"sharingan": 3, "lupa": 3, "estrela": 3}}}
 
 
+def _eclipse():
+    hour = 3600 * 1000
+    return {"active": True, "now": 1_800_000_000_000, "endsAt": 1_800_000_000_000 + 2 * hour + 125_000,
+            "nextAt": 0, "frag": 240, "fragTotal": 315, "floor": 3, "minTeam": 2, "maxTeam": 5,
+            "floors": [{"floor": 1, "boss": "Sombra Faminta", "curseName": "Maldição do Frio", "cleared": True},
+                       {"floor": 2, "boss": "Guardião Rachado", "curseName": "Maldição da Lentidão",
+                        "cleared": True},
+                       {"floor": 3, "boss": "Rei do Eclipse", "curseName": "Maldição do Vazio",
+                        "cleared": False}],
+            "curses": [{"name": "Maldição do Frio", "text": "Os golpes de gelo custam o dobro de MP."}],
+            "shop": [{"k": "pocao", "name": "Poção Lunar", "price": 60, "icon": "", "id": 700101},
+                     {"k": "pedra", "name": "Pedra Sombria", "price": 120, "icon": "", "id": 700102},
+                     {"k": "asa", "name": "Asa do Eclipse", "price": 240, "icon": "", "id": 700103},
+                     {"k": "titulo", "name": "Título Eclipsado", "price": 900, "icon": "", "id": 700104}],
+            "top": [{"pos": 1, "me": False, "nome": "Lobos da Aurora", "extra": "andar 5 · 4 membros"},
+                    {"pos": 2, "me": True, "nome": "Heroi e amigos", "extra": "andar 3 · 3 membros"},
+                    {"pos": 3, "me": False, "nome": "Corvos", "extra": "andar 2 · 2 membros"}]}
+
+
 def _fresh():
     return {"chars": {}, "calls": [], "quiz": {}, "on_ready": {}, "natal_on": False, "verdict": {}}
 
@@ -214,7 +241,7 @@ def register(router, state):
 
     def char(cid):
         return state.events["chars"].setdefault(cid, {"daily": _daily(), "pass": _battle_pass(), "natal": _natal(),
-                                                               "concurso": _concurso()})
+                                                               "concurso": _concurso(), "eclipse": _eclipse()})
 
     def answer(method, fn):
         def handler(sess, args):
@@ -373,6 +400,28 @@ def register(router, state):
         return reply
 
     answer("concursoPerguntas", concurso)
+
+    def eclipse(sess, cid, args):
+        ecl = char(cid)["eclipse"]
+        given = sessions.nth_arg(args, 0)
+        act = given.get("act") if isinstance(given, dict) else None
+        reply = None
+        if act == "buy":
+            key = given.get("k")
+            entry = next((e for e in ecl.get("shop", []) if e.get("k") == key), None)
+            if entry is None:
+                msg = "Esse item não está na loja."
+            elif not ecl.get("active"):
+                msg = "A loja só abre durante a noite."
+            elif ecl.get("frag", 0) < entry["price"]:
+                msg = "Fragmentos de Eclipse insuficientes."
+            else:
+                ecl["frag"] -= entry["price"]
+                msg = "Você comprou %s!" % entry["name"]
+            reply = dict(copy.deepcopy(ecl), msg=msg)
+        return reply if reply is not None else copy.deepcopy(ecl)
+
+    answer("noiteEclipse", eclipse)
     state.rpc_methods["getSystemFeatureStatus"] = feature_status
     answer("natalAdvento", natal)
     answer("getBattlePassPanel", bp_state)
@@ -450,6 +499,20 @@ def register(router, state):
         return {"ok": True, "sessions": len(targets)}
 
     router.add_control("events-concurso", c_concurso)
+
+    def c_eclipse(st, cmd):
+        with st.lock:
+            cid = cmd.get("cid", 101)
+            ecl = char(cid)["eclipse"]
+            if isinstance(cmd.get("state"), dict):
+                ecl.update(copy.deepcopy(cmd["state"]))
+            targets = sessions.sessions_of(st, cid)
+            if cmd.get("push"):
+                for sess in targets:
+                    sessions.push_event(sess, "onNoiteEclipse", [copy.deepcopy(ecl)])
+        return {"ok": True, "sessions": len(targets)}
+
+    router.add_control("events-eclipse", c_eclipse)
 
 
 if __name__ == "__main__":

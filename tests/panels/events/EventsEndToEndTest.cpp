@@ -9,7 +9,9 @@
 // claims a mission that then reads as claimed, and the premium pass is
 // bought after the gold question; a contest question pushed by the service
 // opens the quiz contest, a click on an option answers it once and the
-// revealed answer turns that option green with the verdict below.
+// revealed answer turns that option green with the verdict below; the
+// eclipse night's shop sells an item after its question and the panel's
+// strip shows the service's message.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -77,7 +79,7 @@ long changed(const Shot& a, const Shot& b, int x0, int y0, int x1, int y1) {
     return n;
 }
 
-TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassAndTheContestFollowTheirMainPaths) {
+TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestAndTheEclipseFollowTheirMainPaths) {
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
     service.control(R"({"op": "events-quiz", "onReady": true, "correct": 0,
@@ -92,7 +94,8 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassAndTheContestFollowTheirM
                        "press:Escape,key:Z,nada,pact:activities:claim:2,press:modal:go,nada,nada,secret-adventure,nada,"
                        "hud:Passe,nada,ptap:battle-pass:730:140,nada,ptap:battle-pass:228:141,"
                        "ptap:battle-pass:674:234,nada,ptap:battle-pass:620:62,press:modal:go,nada,nada,"
-                       "wait:questioning:ans:b,ptap:questioning:190:210,nada,nada",
+                       "wait:questioning:ans:b,ptap:questioning:190:210,nada,pact:questioning:close,eclipse,"
+                       "wait:eclipse:buy:pocao,ptap:eclipse:350:203,press:modal:go,nada",
                        shotsEnv()}))
         << client.error();
     Shot quiz, marked, closed, bare, help, chests, claimed;
@@ -203,6 +206,24 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassAndTheContestFollowTheirM
     // The verdict's text on the notice line (panel dp 10..550 x 384..430), where nothing was.
     EXPECT_GT(changed(asking, revealed, 372, 526, 908, 568), 600) << "the verdict's notice";
 
+    // The eclipse night: the first shop entry's "Comprar" (panel dp 320..380 x
+    // 193..213 of the 760 x 480 panel drawn at its size about the window's
+    // middle) buys it after the question, and the panel's strip (130..630 x
+    // 420..448) shows the service's message.
+    Shot shop, sold;
+    ASSERT_TRUE(shot(33, shop.px, shop.w, shop.h)) << log();
+    ASSERT_TRUE(shot(35, sold.px, sold.w, sold.h)) << log();
+    const json purchases = calls("noiteEclipse");
+    ASSERT_FALSE(purchases.empty());
+    EXPECT_EQ(purchases.front()["args"], json::parse(R"([{"act": "info"}])"));
+    int buys = 0;
+    for (const json& c : purchases) buys += c["args"] == json::parse(R"([{"act": "buy", "k": "pocao", "n": 1}])") ? 1 : 0;
+    EXPECT_EQ(buys, 1) << purchases.dump();
+    EXPECT_GT(changed(revealed, shop, 260, 120, 1020, 600), 760L * 480 / 3) << "the eclipse replaces the contest";
+    EXPECT_GT(changed(shop, sold, 392, 542, 888, 566), 496L * 24 / 3) << "the panel's strip";
+    text = log();
+    EXPECT_NE(text.find("[say] Você comprou Poção Lunar!"), std::string::npos) << text;
+
     text = log();
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     EXPECT_EQ(text.find("coberto por"), std::string::npos) << text;
@@ -210,7 +231,7 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassAndTheContestFollowTheirM
     EXPECT_EQ(text.find("proximas fases"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (int step : {1, 2, 3, 5, 10, 13, 15, 17, 19, 21, 22, 23, 26, 28, 30})
+        for (int step : {1, 2, 3, 5, 10, 13, 15, 17, 19, 21, 22, 23, 26, 28, 30, 33, 35})
             std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                        std::filesystem::path(keep) / ("events-" + std::to_string(step) + ".bmp"),
                                        std::filesystem::copy_options::overwrite_existing);
