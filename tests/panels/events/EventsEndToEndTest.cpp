@@ -89,7 +89,10 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestAndTheEclipseFo
     service.control(R"({"op": "events-concurso", "state": {"phase": "run", "joined": true, "write": 30},
                         "verdict": {"right": "b", "pts": 9,
                                     "top": [{"pos": 1, "cid": 7001, "name": "Bia", "pnt": 9, "done": true}]}})");
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=1",
+    // The game clock runs twice as fast: the steps come every 1.25 s, which
+    // still leaves the service's answers (the quick quiz's verdict comes with
+    // the next poll) time to arrive between two pictures.
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=2",
                        "QZ_OPEN_SEQ=nada,press:quiz:pick:1,nada,nada,hud:Ajuda,nada,pact:help:go:market,"
                        "press:Escape,key:Z,nada,pact:activities:claim:2,press:modal:go,nada,nada,secret-adventure,nada,"
                        "hud:Passe,nada,ptap:battle-pass:730:140,nada,ptap:battle-pass:228:141,"
