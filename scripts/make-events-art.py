@@ -5,7 +5,7 @@ rating star of its tables, and the fantasy page's costume picture; and into
 ui/img the battle pass's silver and bonus bags, its crown and the celestial
 weapon of its premium track, and the advent calendar's doors (one picture
 per door state) and its gift, and the eclipse night's fragment and eclipse
-pictures. Each is
+pictures, and the weekly mystery's magnifier and Pedrinha. Each is
 drawn at about twice its size in dp so that it stays sharp when the panel
 is enlarged."""
 import importlib.machinery
@@ -266,6 +266,30 @@ def eclipse_sun():
     return cv
 
 
+def mystery_lens():
+    """The weekly mystery's magnifier (56 x 56, twice its 28 dp)."""
+    s = 56
+    cv = art.Canvas(s, s)
+    art.line(cv, 34, 34, 50, 50, 7.0, (120, 70, 30, 255))
+    art.disc(cv, 23, 23, 19, (216, 168, 80, 255))
+    art.disc(cv, 23, 23, 14, (150, 200, 230, 255))
+    art.disc(cv, 18, 17, 5, (255, 255, 255, 255), alpha=0.7, soft=2.0)
+    return cv
+
+
+def mystery_pedrinha():
+    """Pedrinha, hiding (52 x 52, twice its 26 dp): a small pink stone with eyes."""
+    s = 52
+    cv = art.Canvas(s, s)
+    art.disc(cv, 26, 30, 20, (255, 150, 210, 255))
+    art.disc(cv, 26, 24, 14, (255, 190, 230, 255), alpha=0.6, soft=4.0)
+    for x in (19, 33):
+        art.disc(cv, x, 27, 4.2, (255, 255, 255, 255))
+        art.disc(cv, x + 1, 28, 2.2, (40, 20, 40, 255))
+    art.disc(cv, 38, 12, 2.5, (255, 255, 255, 255), alpha=0.8, soft=1.0)
+    return cv
+
+
 def main():
     trail().save(os.path.join(WEB, "help-trilha.png"))
     star().save(os.path.join(WEB, "star.png"))
@@ -282,6 +306,9 @@ def main():
     advent_gift().save(os.path.join(IMG, "eventos", "icon-natal.png"))
     eclipse_fragment().save(os.path.join(IMG, "eventos", "icon-frag.png"))
     eclipse_sun().save(os.path.join(IMG, "eventos", "icon-eclipse.png"))
+    os.makedirs(os.path.join(IMG, "sistemas"), exist_ok=True)
+    mystery_lens().save(os.path.join(IMG, "sistemas", "icon-misterio.png"))
+    mystery_pedrinha().save(os.path.join(IMG, "sistemas", "icon-pedrinha.png"))
 
 
 if __name__ == "__main__":

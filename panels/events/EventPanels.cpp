@@ -11,6 +11,7 @@
 #include "panels/events/Eclipse.h"
 #include "panels/events/Fantasy.h"
 #include "panels/events/Help.h"
+#include "panels/events/Misterio.h"
 #include "panels/events/Natal.h"
 #include "panels/events/SysDetail.h"
 
@@ -26,6 +27,7 @@ void registerEventPanels(PanelRegistry& registry) {
     registry["questioning"] = [] { return std::make_shared<Concurso>(); };
     registry["fantasy"] = [] { return std::make_shared<Fantasy>(); };
     registry["eclipse"] = [] { return std::make_shared<Eclipse>(); };
+    registry["misterio"] = [] { return std::make_shared<Misterio>(); };
     for (const char* key : {"secret-adventure", "puzzle"})
         registry[key] = [key] {
             return std::make_shared<SysDetail>(key, "getSystemFeatureStatus", nlohmann::json::array({key}));

@@ -277,6 +277,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"advent calendar", "natal.rml", [](Game& g) { g.openSysPanel("natal"); }},
         {"quiz contest", "concurso.rml", [](Game& g) { g.openSysPanel("questioning"); }},
         {"eclipse night", "eclipse.rml", [](Game& g) { g.openSysPanel("eclipse"); }},
+        {"weekly mystery", "misterio.rml", [](Game& g) { g.openSysPanel("misterio"); }},
     };
     signIn();
     for (const Screen& s : screens) {

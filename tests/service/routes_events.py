@@ -50,6 +50,12 @@ Remote calls (POST /api/rpc):
     "noiteEclipse" [{"act": "info"}]        -> the eclipse night: a night under way with 240 fragments,
                                               three floors (two cleared), four shop entries (one too
                                               dear), three record rows (the player's team second)
+    "misterioSemana" [{"act": "info"}]      -> the weekly case: five suspects (the culprit "Beatriz"),
+                                              six clues (two held), no accusation today, a Pedrinha
+                                              hunt between hunts
+    "misterioSemana" [{"act": "accuse", "who"}] -> one accusation a day: the culprit solves the case;
+                                              another suspect becomes "lastWrong"; "msg" either way;
+                                              a second one the same day: the state and a refusal
     "noiteEclipse" [{"act": "buy", "k", "n"}] -> an entry the fragments cover: its price spent, "msg"
                                               names it; any other: the state with a refusal "msg"
 
@@ -229,6 +235,30 @@ def _eclipse():
                     {"pos": 3, "me": False, "nome": "Corvos", "extra": "andar 2 · 2 membros"}]}
 
 
+def _misterio():
+    day = 24 * 3600 * 1000
+    return {"title": "O sumiço do cálice dourado",
+            "intro": "O cálice da Cidadela sumiu durante a festa. Cinco pessoas estiveram no salão depois "
+                     "da meia-noite: junte as pistas da semana e acuse quem o levou.",
+            "now": 1_800_000_000_000, "endsAt": 1_800_000_000_000 + 3 * day + 7_200_000,
+            "solved": 0, "culprit": "Beatriz", "accusedToday": False, "have": 2,
+            "suspects": [{"name": "Álvaro", "desc": "Mordomo da casa há vinte anos."},
+                         {"name": "Beatriz", "desc": "Sobrinha que herdou a adega."},
+                         {"name": "Caio", "desc": "Músico contratado para a festa."},
+                         {"name": "Dalva", "desc": "Cozinheira de mão pesada."},
+                         {"name": "Enzo", "desc": "Guarda que dormiu no posto."}],
+            "clues": [{"have": True, "text": "Havia vinho derramado no caminho até a adega.", "where": ""},
+                      {"have": 1, "text": "O músico tocou até o fim da festa, sem pausa.", "where": ""},
+                      {"have": False, "text": "", "where": "Fale com o ferreiro de Orvel."},
+                      {"have": False, "text": "", "where": "Vença 10 monstros no Bosque."},
+                      {"have": False, "text": "", "where": "Entregue um pão à cozinheira."},
+                      {"have": False, "text": "", "where": "Procure no baú da torre."}],
+            "top": [{"pos": 1, "nome": "Lia"}, {"pos": 2, "nome": "Tomé"}],
+            "pedrinha": {"next": 1_800_000_000_000 + 5_400_000, "hours": [12, 18, 21],
+                         "prize": "Baú Rosado, 50 Ouro ou Asa Rosa", "hist": [{"nome": "Rui", "map": "Orvel Centro"}],
+                         "top": [{"pos": 1, "nome": "Rui", "pontos": 4}, {"pos": 2, "nome": "Ana", "pontos": 2}]}}
+
+
 def _fresh():
     return {"chars": {}, "calls": [], "quiz": {}, "on_ready": {}, "natal_on": False, "verdict": {}}
 
@@ -241,7 +271,8 @@ def register(router, state):
 
     def char(cid):
         return state.events["chars"].setdefault(cid, {"daily": _daily(), "pass": _battle_pass(), "natal": _natal(),
-                                                               "concurso": _concurso(), "eclipse": _eclipse()})
+                                                               "concurso": _concurso(), "eclipse": _eclipse(),
+                                                               "misterio": _misterio()})
 
     def answer(method, fn):
         def handler(sess, args):
@@ -422,6 +453,31 @@ def register(router, state):
         return reply if reply is not None else copy.deepcopy(ecl)
 
     answer("noiteEclipse", eclipse)
+
+    def misterio(sess, cid, args):
+        case = char(cid)["misterio"]
+        given = sessions.nth_arg(args, 0)
+        act = given.get("act") if isinstance(given, dict) else None
+        if act != "accuse":
+            return copy.deepcopy(case)
+        who = given.get("who")
+        suspects = case["suspects"]
+        if case.get("solved") or case.get("accusedToday"):
+            msg = "Você já acusou hoje."
+        elif not isinstance(who, int) or isinstance(who, bool) or not 0 <= who < len(suspects):
+            msg = "Esse suspeito não existe."
+        else:
+            case["accusedToday"] = True
+            if suspects[who]["name"] == case["culprit"]:
+                case["solved"] = 1
+                case["top"].append({"pos": len(case["top"]) + 1, "nome": sess.get("name", "Heroi")})
+                msg = "Acertou! %s levou o cálice." % suspects[who]["name"]
+            else:
+                case["lastWrong"] = who
+                msg = "Não foi %s. Tente amanhã." % suspects[who]["name"]
+        return dict(copy.deepcopy(case), msg=msg)
+
+    answer("misterioSemana", misterio)
     state.rpc_methods["getSystemFeatureStatus"] = feature_status
     answer("natalAdvento", natal)
     answer("getBattlePassPanel", bp_state)

@@ -11,7 +11,8 @@
 // opens the quiz contest, a click on an option answers it once and the
 // revealed answer turns that option green with the verdict below; the
 // eclipse night's shop sells an item after its question and the panel's
-// strip shows the service's message.
+// strip shows the service's message; the weekly mystery's accusation of the
+// culprit, after its question, solves the case.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -79,7 +80,7 @@ long changed(const Shot& a, const Shot& b, int x0, int y0, int x1, int y1) {
     return n;
 }
 
-TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestAndTheEclipseFollowTheirMainPaths) {
+TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestTheEclipseAndTheMysteryFollowTheirMainPaths) {
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
     service.control(R"({"op": "events-quiz", "onReady": true, "correct": 0,
@@ -98,7 +99,8 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestAndTheEclipseFo
                        "hud:Passe,nada,ptap:battle-pass:730:140,nada,ptap:battle-pass:228:141,"
                        "ptap:battle-pass:674:234,nada,ptap:battle-pass:620:62,press:modal:go,nada,nada,"
                        "wait:questioning:ans:b,ptap:questioning:190:210,nada,pact:questioning:close,eclipse,"
-                       "wait:eclipse:buy:pocao,ptap:eclipse:350:203,press:modal:go,nada",
+                       "wait:eclipse:buy:pocao,ptap:eclipse:350:203,press:modal:go,misterio,wait:misterio:ask:1,"
+                       "ptap:misterio:136:277,press:modal:go,nada",
                        shotsEnv()}))
         << client.error();
     Shot quiz, marked, closed, bare, help, chests, claimed;
@@ -227,6 +229,23 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestAndTheEclipseFo
     text = log();
     EXPECT_NE(text.find("[say] Você comprou Poção Lunar!"), std::string::npos) << text;
 
+    // The weekly mystery: "Acusar" under the second suspect (panel dp 107..166
+    // x 268..286) accuses Beatriz after the question; the service's answer
+    // solves the case and her card (99..174 x 146..292; its ground left of
+    // the portrait at 101..117 x 152..184) turns green.
+    Shot suspects, solved;
+    ASSERT_TRUE(shot(37, suspects.px, suspects.w, suspects.h)) << log();
+    ASSERT_TRUE(shot(39, solved.px, solved.w, solved.h)) << log();
+    const json accusations = calls("misterioSemana");
+    ASSERT_FALSE(accusations.empty());
+    EXPECT_EQ(accusations.back()["args"], json::parse(R"([{"act": "accuse", "who": 1}])")) << accusations.dump();
+    suspects.mean(361, 272, 377, 304, r, g, b);
+    EXPECT_GT(r, g) << "a suspect's card before the verdict " << r << "," << g << "," << b;
+    solved.mean(361, 272, 377, 304, r, g, b);
+    EXPECT_GT(g, r + 10) << "the culprit's green card " << r << "," << g << "," << b;
+    text = log();
+    EXPECT_NE(text.find("[say] Acertou! Beatriz levou o cálice."), std::string::npos) << text;
+
     text = log();
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     EXPECT_EQ(text.find("coberto por"), std::string::npos) << text;
@@ -234,7 +253,7 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestAndTheEclipseFo
     EXPECT_EQ(text.find("proximas fases"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (int step : {1, 2, 3, 5, 10, 13, 15, 17, 19, 21, 22, 23, 26, 28, 30, 33, 35})
+        for (int step : {1, 2, 3, 5, 10, 13, 15, 17, 19, 21, 22, 23, 26, 28, 30, 33, 35, 37, 39})
             std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                        std::filesystem::path(keep) / ("events-" + std::to_string(step) + ".bmp"),
                                        std::filesystem::copy_options::overwrite_existing);
