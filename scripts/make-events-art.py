@@ -4,7 +4,8 @@ help panel's trail behind the activity page's chests and tasks and the
 rating star of its tables, and the fantasy page's costume picture; and into
 ui/img the battle pass's silver and bonus bags, its crown and the celestial
 weapon of its premium track, and the advent calendar's doors (one picture
-per door state) and its gift. Each is
+per door state) and its gift, and the eclipse night's fragment and eclipse
+pictures, and the weekly mystery's magnifier and Pedrinha. Each is
 drawn at about twice its size in dp so that it stays sharp when the panel
 is enlarged."""
 import importlib.machinery
@@ -228,6 +229,67 @@ def advent_gift():
     return cv
 
 
+def eclipse_fragment():
+    """An eclipse fragment (88 x 88, twice its 44 dp): a violet crystal shard
+    with a pale edge and a glint."""
+    s = 88
+    cv = art.Canvas(s, s)
+    art.disc(cv, s / 2, s / 2, 40, (190, 120, 255, 255), alpha=0.22, soft=10.0)
+    shard = [(44, 6), (66, 30), (58, 78), (30, 82), (20, 36)]
+    art.polygon(cv, shard, (120, 60, 200, 255))
+    inner = [(44, 14), (60, 33), (53, 72), (34, 75), (27, 39)]
+    art.polygon(cv, inner, (176, 112, 250, 255))
+    art.polygon(cv, [(44, 14), (60, 33), (44, 44)], (232, 200, 255, 255), alpha=0.8)
+    art.line(cv, 44, 44, 34, 75, 1.5, (250, 236, 255, 255), alpha=0.5)
+    art.disc(cv, 38, 26, 3.5, (255, 255, 255, 255), alpha=0.9, soft=1.5)
+    return cv
+
+
+def eclipse_sun():
+    """The eclipse (160 x 160, twice its 80 dp): a dark moon over a burning
+    ring with rays."""
+    s = 160
+    cv = art.Canvas(s, s)
+    c = s / 2
+    for k in range(16):
+        a = k * math.pi / 8
+        art.line(cv, c + 46 * math.cos(a), c + 46 * math.sin(a), c + 74 * math.cos(a), c + 74 * math.sin(a),
+                 3.0 if k % 2 == 0 else 1.6, (255, 190, 120, 255), alpha=0.55)
+    art.disc(cv, c, c, 52, (255, 170, 90, 255), alpha=0.35, soft=8.0)
+    art.disc(cv, c, c, 46, (255, 214, 150, 255))
+    art.disc(cv, c + 5, c - 3, 43, (34, 14, 56, 255))
+    art.disc(cv, c + 5, c - 3, 36, (22, 8, 40, 255))
+    for i in range(12):
+        x = 20 + art.hash01(i, 41) * (s - 40)
+        y = 20 + art.hash01(i, 42) * (s - 40)
+        art.disc(cv, x, y, 1.2 + art.hash01(i, 43), (240, 220, 255, 255), alpha=0.6, soft=1.0)
+    return cv
+
+
+def mystery_lens():
+    """The weekly mystery's magnifier (56 x 56, twice its 28 dp)."""
+    s = 56
+    cv = art.Canvas(s, s)
+    art.line(cv, 34, 34, 50, 50, 7.0, (120, 70, 30, 255))
+    art.disc(cv, 23, 23, 19, (216, 168, 80, 255))
+    art.disc(cv, 23, 23, 14, (150, 200, 230, 255))
+    art.disc(cv, 18, 17, 5, (255, 255, 255, 255), alpha=0.7, soft=2.0)
+    return cv
+
+
+def mystery_pedrinha():
+    """Pedrinha, hiding (52 x 52, twice its 26 dp): a small pink stone with eyes."""
+    s = 52
+    cv = art.Canvas(s, s)
+    art.disc(cv, 26, 30, 20, (255, 150, 210, 255))
+    art.disc(cv, 26, 24, 14, (255, 190, 230, 255), alpha=0.6, soft=4.0)
+    for x in (19, 33):
+        art.disc(cv, x, 27, 4.2, (255, 255, 255, 255))
+        art.disc(cv, x + 1, 28, 2.2, (40, 20, 40, 255))
+    art.disc(cv, 38, 12, 2.5, (255, 255, 255, 255), alpha=0.8, soft=1.0)
+    return cv
+
+
 def main():
     trail().save(os.path.join(WEB, "help-trilha.png"))
     star().save(os.path.join(WEB, "star.png"))
@@ -242,6 +304,11 @@ def main():
     for state in DOOR_LOOKS:
         advent_door(state).save(os.path.join(IMG, "eventos", "porta-%s.png" % state))
     advent_gift().save(os.path.join(IMG, "eventos", "icon-natal.png"))
+    eclipse_fragment().save(os.path.join(IMG, "eventos", "icon-frag.png"))
+    eclipse_sun().save(os.path.join(IMG, "eventos", "icon-eclipse.png"))
+    os.makedirs(os.path.join(IMG, "sistemas"), exist_ok=True)
+    mystery_lens().save(os.path.join(IMG, "sistemas", "icon-misterio.png"))
+    mystery_pedrinha().save(os.path.join(IMG, "sistemas", "icon-pedrinha.png"))
 
 
 if __name__ == "__main__":

@@ -8,8 +8,10 @@
 #include "panels/SysPanel.h"
 #include "panels/events/BattlePass.h"
 #include "panels/events/Concurso.h"
+#include "panels/events/Eclipse.h"
 #include "panels/events/Fantasy.h"
 #include "panels/events/Help.h"
+#include "panels/events/Misterio.h"
 #include "panels/events/Natal.h"
 #include "panels/events/SysDetail.h"
 
@@ -24,6 +26,8 @@ void registerEventPanels(PanelRegistry& registry) {
     registry["natal"] = [] { return std::make_shared<Natal>(); };
     registry["questioning"] = [] { return std::make_shared<Concurso>(); };
     registry["fantasy"] = [] { return std::make_shared<Fantasy>(); };
+    registry["eclipse"] = [] { return std::make_shared<Eclipse>(); };
+    registry["misterio"] = [] { return std::make_shared<Misterio>(); };
     for (const char* key : {"secret-adventure", "puzzle"})
         registry[key] = [key] {
             return std::make_shared<SysDetail>(key, "getSystemFeatureStatus", nlohmann::json::array({key}));

@@ -276,6 +276,8 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"battle pass", "battlepass.rml", [](Game& g) { g.openSysPanel("battle-pass"); }},
         {"advent calendar", "natal.rml", [](Game& g) { g.openSysPanel("natal"); }},
         {"quiz contest", "concurso.rml", [](Game& g) { g.openSysPanel("questioning"); }},
+        {"eclipse night", "eclipse.rml", [](Game& g) { g.openSysPanel("eclipse"); }},
+        {"weekly mystery", "misterio.rml", [](Game& g) { g.openSysPanel("misterio"); }},
     };
     signIn();
     for (const Screen& s : screens) {

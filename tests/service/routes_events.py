@@ -47,6 +47,17 @@ Remote calls (POST /api/rpc):
     "concursoPerguntas" [{"act": "lupa" | "estrela" | "sharingan", "cid"?}] -> one use less of
                                               that help ("estrela" also sets "self"."star"), the state
     "concursoPerguntas" [{"act": "drop"}]   -> "dropped" true, the state
+    "noiteEclipse" [{"act": "info"}]        -> the eclipse night: a night under way with 240 fragments,
+                                              three floors (two cleared), four shop entries (one too
+                                              dear), three record rows (the player's team second)
+    "misterioSemana" [{"act": "info"}]      -> the weekly case: five suspects (the culprit "Beatriz"),
+                                              six clues (two held), no accusation today, a Pedrinha
+                                              hunt between hunts
+    "misterioSemana" [{"act": "accuse", "who"}] -> one accusation a day: the culprit solves the case;
+                                              another suspect becomes "lastWrong"; "msg" either way;
+                                              a second one the same day: the state and a refusal
+    "noiteEclipse" [{"act": "buy", "k", "n"}] -> an entry the fragments cover: its price spent, "msg"
+                                              names it; any other: the state with a refusal "msg"
 
 The advent NPC (9900) joins the NPCs of map 1001 only after
 {"op": "events-natal-on"}, so the other tests' maps stay as they were.
@@ -57,9 +68,15 @@ Control ops (POST /__control):
                                with "onReady" once the client next sends "vuzaraQuizReady"
     {"op": "events-set", "cid"?: 101, "daily": {...}}   laid over the daily state key by key
     {"op": "events-bp", "cid"?: 101, "pass": {...}}    laid over the battle pass document key by key
-    {"op": "events-concurso", "cid"?: 101, "state"?: {...}, "push"?: {...}}
+    {"op": "events-concurso", "cid"?: 101, "state"?: {...}, "push"?: {...},
+     "verdict"?: {"right", "pts"?: 10, "top"?: [...]}}
                                the contest state laid over key by key; then "onConcurso" [push]
-                               pushed to the character's sessions
+                               pushed to the character's sessions; with "verdict", the next accepted
+                               answer is judged against "right" and revealed by the push
+                               "onConcurso" {"ev": "rank", "right", "top", "self" with "res"}
+    {"op": "events-eclipse", "cid"?: 101, "state"?: {...}, "push"?: true}
+                               the eclipse state laid over key by key; with "push", the new state
+                               is pushed as "onNoiteEclipse" [state] to the character's sessions
     {"op": "events-natal-on"}  adds NPC 9900 to map 1001's next entry
     {"op": "events-log"}       {"calls": [{"cid", "method", "args"}, ...]}
 """
@@ -199,8 +216,51 @@ def _concurso():
             "self": {"pnt": 0, "pos": 0, "helps": {"sharingan": 3, "lupa": 3, "estrela": 3}}}
 
 
+def _eclipse():
+    hour = 3600 * 1000
+    return {"active": True, "now": 1_800_000_000_000, "endsAt": 1_800_000_000_000 + 2 * hour + 125_000,
+            "nextAt": 0, "frag": 240, "fragTotal": 315, "floor": 3, "minTeam": 2, "maxTeam": 5,
+            "floors": [{"floor": 1, "boss": "Sombra Faminta", "curseName": "Maldição do Frio", "cleared": True},
+                       {"floor": 2, "boss": "Guardião Rachado", "curseName": "Maldição da Lentidão",
+                        "cleared": True},
+                       {"floor": 3, "boss": "Rei do Eclipse", "curseName": "Maldição do Vazio",
+                        "cleared": False}],
+            "curses": [{"name": "Maldição do Frio", "text": "Os golpes de gelo custam o dobro de MP."}],
+            "shop": [{"k": "pocao", "name": "Poção Lunar", "price": 60, "icon": "", "id": 700101},
+                     {"k": "pedra", "name": "Pedra Sombria", "price": 120, "icon": "", "id": 700102},
+                     {"k": "asa", "name": "Asa do Eclipse", "price": 240, "icon": "", "id": 700103},
+                     {"k": "titulo", "name": "Título Eclipsado", "price": 900, "icon": "", "id": 700104}],
+            "top": [{"pos": 1, "me": False, "nome": "Lobos da Aurora", "extra": "andar 5 · 4 membros"},
+                    {"pos": 2, "me": True, "nome": "Heroi e amigos", "extra": "andar 3 · 3 membros"},
+                    {"pos": 3, "me": False, "nome": "Corvos", "extra": "andar 2 · 2 membros"}]}
+
+
+def _misterio():
+    day = 24 * 3600 * 1000
+    return {"title": "O sumiço do cálice dourado",
+            "intro": "O cálice da Cidadela sumiu durante a festa. Cinco pessoas estiveram no salão depois "
+                     "da meia-noite: junte as pistas da semana e acuse quem o levou.",
+            "now": 1_800_000_000_000, "endsAt": 1_800_000_000_000 + 3 * day + 7_200_000,
+            "solved": 0, "culprit": "Beatriz", "accusedToday": False, "have": 2,
+            "suspects": [{"name": "Álvaro", "desc": "Mordomo da casa há vinte anos."},
+                         {"name": "Beatriz", "desc": "Sobrinha que herdou a adega."},
+                         {"name": "Caio", "desc": "Músico contratado para a festa."},
+                         {"name": "Dalva", "desc": "Cozinheira de mão pesada."},
+                         {"name": "Enzo", "desc": "Guarda que dormiu no posto."}],
+            "clues": [{"have": True, "text": "Havia vinho derramado no caminho até a adega.", "where": ""},
+                      {"have": 1, "text": "O músico tocou até o fim da festa, sem pausa.", "where": ""},
+                      {"have": False, "text": "", "where": "Fale com o ferreiro de Orvel."},
+                      {"have": False, "text": "", "where": "Vença 10 monstros no Bosque."},
+                      {"have": False, "text": "", "where": "Entregue um pão à cozinheira."},
+                      {"have": False, "text": "", "where": "Procure no baú da torre."}],
+            "top": [{"pos": 1, "nome": "Lia"}, {"pos": 2, "nome": "Tomé"}],
+            "pedrinha": {"next": 1_800_000_000_000 + 5_400_000, "hours": [12, 18, 21],
+                         "prize": "Baú Rosado, 50 Ouro ou Asa Rosa", "hist": [{"nome": "Rui", "map": "Orvel Centro"}],
+                         "top": [{"pos": 1, "nome": "Rui", "pontos": 4}, {"pos": 2, "nome": "Ana", "pontos": 2}]}}
+
+
 def _fresh():
-    return {"chars": {}, "calls": [], "quiz": {}, "on_ready": {}, "natal_on": False}
+    return {"chars": {}, "calls": [], "quiz": {}, "on_ready": {}, "natal_on": False, "verdict": {}}
 
 
 def register(router, state):
@@ -211,7 +271,8 @@ def register(router, state):
 
     def char(cid):
         return state.events["chars"].setdefault(cid, {"daily": _daily(), "pass": _battle_pass(), "natal": _natal(),
-                                                               "concurso": _concurso()})
+                                                               "concurso": _concurso(), "eclipse": _eclipse(),
+                                                               "misterio": _misterio()})
 
     def answer(method, fn):
         def handler(sess, args):
@@ -346,6 +407,15 @@ def register(router, state):
             if con["phase"] != "run" or not con["joined"] or con["dropped"] or me.get("ans"):
                 return {"ok": False, "msg": "Não é hora de responder."}
             me["ans"] = str(given.get("key", ""))
+            verdict = state.events["verdict"].pop(cid, None)
+            if verdict is not None:
+                right = str(verdict.get("right", ""))
+                pts = verdict.get("pts", 10) if me["ans"] == right else -1
+                me["pnt"] = me.get("pnt", 0) + max(pts, 0)
+                me["pos"] = 1
+                rank = {"ev": "rank", "right": right, "top": copy.deepcopy(verdict.get("top", [])),
+                        "self": dict(copy.deepcopy(me), res=pts, lastPts=max(pts, 0))}
+                sessions.push_event(sess, "onConcurso", [rank])
         elif act in ("lupa", "estrela", "sharingan"):
             if helps.get(act, 3) <= 0:
                 return {"ok": False, "msg": "Essa ajuda acabou."}
@@ -361,6 +431,53 @@ def register(router, state):
         return reply
 
     answer("concursoPerguntas", concurso)
+
+    def eclipse(sess, cid, args):
+        ecl = char(cid)["eclipse"]
+        given = sessions.nth_arg(args, 0)
+        act = given.get("act") if isinstance(given, dict) else None
+        reply = None
+        if act == "buy":
+            key = given.get("k")
+            entry = next((e for e in ecl.get("shop", []) if e.get("k") == key), None)
+            if entry is None:
+                msg = "Esse item não está na loja."
+            elif not ecl.get("active"):
+                msg = "A loja só abre durante a noite."
+            elif ecl.get("frag", 0) < entry["price"]:
+                msg = "Fragmentos de Eclipse insuficientes."
+            else:
+                ecl["frag"] -= entry["price"]
+                msg = "Você comprou %s!" % entry["name"]
+            reply = dict(copy.deepcopy(ecl), msg=msg)
+        return reply if reply is not None else copy.deepcopy(ecl)
+
+    answer("noiteEclipse", eclipse)
+
+    def misterio(sess, cid, args):
+        case = char(cid)["misterio"]
+        given = sessions.nth_arg(args, 0)
+        act = given.get("act") if isinstance(given, dict) else None
+        if act != "accuse":
+            return copy.deepcopy(case)
+        who = given.get("who")
+        suspects = case["suspects"]
+        if case.get("solved") or case.get("accusedToday"):
+            msg = "Você já acusou hoje."
+        elif not isinstance(who, int) or isinstance(who, bool) or not 0 <= who < len(suspects):
+            msg = "Esse suspeito não existe."
+        else:
+            case["accusedToday"] = True
+            if suspects[who]["name"] == case["culprit"]:
+                case["solved"] = 1
+                case["top"].append({"pos": len(case["top"]) + 1, "nome": sess.get("name", "Heroi")})
+                msg = "Acertou! %s levou o cálice." % suspects[who]["name"]
+            else:
+                case["lastWrong"] = who
+                msg = "Não foi %s. Tente amanhã." % suspects[who]["name"]
+        return dict(copy.deepcopy(case), msg=msg)
+
+    answer("misterioSemana", misterio)
     state.rpc_methods["getSystemFeatureStatus"] = feature_status
     answer("natalAdvento", natal)
     answer("getBattlePassPanel", bp_state)
@@ -429,6 +546,8 @@ def register(router, state):
             cid = cmd.get("cid", 101)
             if isinstance(cmd.get("state"), dict):
                 char(cid)["concurso"].update(copy.deepcopy(cmd["state"]))
+            if isinstance(cmd.get("verdict"), dict):
+                st.events["verdict"][cid] = copy.deepcopy(cmd["verdict"])
             targets = sessions.sessions_of(st, cid)
             if isinstance(cmd.get("push"), dict):
                 for sess in targets:
@@ -436,6 +555,20 @@ def register(router, state):
         return {"ok": True, "sessions": len(targets)}
 
     router.add_control("events-concurso", c_concurso)
+
+    def c_eclipse(st, cmd):
+        with st.lock:
+            cid = cmd.get("cid", 101)
+            ecl = char(cid)["eclipse"]
+            if isinstance(cmd.get("state"), dict):
+                ecl.update(copy.deepcopy(cmd["state"]))
+            targets = sessions.sessions_of(st, cid)
+            if cmd.get("push"):
+                for sess in targets:
+                    sessions.push_event(sess, "onNoiteEclipse", [copy.deepcopy(ecl)])
+        return {"ok": True, "sessions": len(targets)}
+
+    router.add_control("events-eclipse", c_eclipse)
 
 
 if __name__ == "__main__":

@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "panels/PanelMarkup.h"
+#include "panels/PanelText.h"
 #include "panels/events/Concurso.h"
 #include "rml/Rml.h"
 #include "support/ModalClicks.h"
@@ -299,8 +304,9 @@ TEST_F(ConcursoTest, RegistrationAndWithdrawalGoOutOnlyOnYes) {
 }
 
 TEST_F(ConcursoTest, APlayersRequestWaitsBehindThePollAndARepeatIsDropped) {
+    // No frame before the click: a frame could take the opening's reply.
     game->openSysPanel("questioning");
-    view();
+    ASSERT_NE(panel(), nullptr);
     Concurso& p = *panel();
     ASSERT_TRUE(p.rpcPending(kMethod)) << "the opening's state request is under way";
     act("lupa");
@@ -361,6 +367,238 @@ TEST(ConcursoCountdown, RoundsUpAndSwitchesToHoursAtOne) {
         {59.5, "1:00"}, {3600, "1h00min"}, {3599.1, "1h00min"}, {0, "0:00"}, {1e300, "277777777h46min"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(Concurso::countdownText(seconds), text) << seconds;
+}
+
+// ---- the view -------------------------------------------------------------
+
+// The style of the label that reads `text`; "" when no label does.
+std::string labelStyle(const std::string& markup, const std::string& text) {
+    const std::size_t end = markup.find("\">" + escRml(text) + "</div>");
+    if (end == std::string::npos) return "";
+    const std::size_t start = markup.rfind("style=\"", end);
+    return start == std::string::npos ? "" : markup.substr(start + 7, end - start - 7);
+}
+
+// The class of the first element placed exactly on the box; "" when none is.
+std::string classAt(const std::string& markup, float x, float y, float w, float h) {
+    const std::size_t at = markup.find("style=\"" + boxStyle(x, y, w, h, 1.0f));
+    if (at == std::string::npos) return "";
+    const std::size_t open = markup.rfind("class=\"", at);
+    return markup.substr(open + 7, markup.find('"', open + 7) - open - 7);
+}
+
+// The ids of the click areas of the act, in markup order.
+std::vector<std::string> hitIds(const std::string& markup, const std::string& act) {
+    std::vector<std::string> ids;
+    const std::string key = "data-act=\"" + act + "\" data-id=\"";
+    for (std::size_t at = markup.find(key); at != std::string::npos; at = markup.find(key, at + 1)) {
+        const std::size_t from = at + key.size();
+        ids.push_back(markup.substr(from, markup.find('"', from) - from));
+    }
+    return ids;
+}
+
+bool has(const std::string& style, const char* piece) { return style.find(piece) != std::string::npos; }
+
+json optionsQuestion() {
+    return json::parse(R"({"n": 7, "total": 30, "text": "Qual é o maior planeta?",
+        "opts": [{"key": "a", "slot": "A", "text": "Marte"}, {"key": "b", "slot": "B", "text": "Júpiter"},
+                 {"key": "c", "slot": "C", "text": "Vênus", "off": true}]})");
+}
+
+// A running contest on its current question, as the service reports it.
+json running(const char* stage, double left) {
+    return json{{"phase", "run"}, {"joined", true}, {"stage", stage}, {"left", left}, {"q", optionsQuestion()}};
+}
+
+struct StatusCase {
+    const char* stage;
+    double left;
+    const char* text;
+    const char* colour;
+};
+
+const StatusCase kStatuses[] = {
+    {"write", 8.5, "Responda: 0:09", "color:#ffffff"},  {"write", 7.9, "Responda: 0:08", "color:#7dff8a"},
+    {"write", 3.5, "Responda: 0:04", "color:#7dff8a"},  {"write", 2.9, "Responda: 0:03", "color:#ff6a5a"},
+    {"write", 0.0, "Responda: 0:00", "color:#ff6a5a"},  {"read", 2.9, "Leitura: 0:03", "color:#ffffff"},
+    {"result", 0.0, "Resultado", "color:#ffffff"},
+};
+
+TEST_F(ConcursoTest, TheStatusCountsDownInTheColourOfTheSecondsLeft) {
+    Concurso& p = open();
+    for (const StatusCase& c : kStatuses) {
+        SCOPED_TRACE(std::string(c.stage) + " " + std::to_string(c.left));
+        result(kMethod, true, running(c.stage, c.left));
+        const std::string style = labelStyle(p.buildView(), c.text);
+        ASSERT_FALSE(style.empty()) << p.buildView();
+        EXPECT_TRUE(has(style, c.colour)) << style;
+        EXPECT_TRUE(has(style, "font-weight:bold")) << style;
+    }
+    // A question's push starts its reading stage at the full five seconds.
+    push("onConcurso", json{{"ev", "q"}, {"q", optionsQuestion()}});
+    EXPECT_TRUE(has(labelStyle(p.buildView(), "Leitura: 0:05"), "color:#ffffff"));
+}
+
+TEST_F(ConcursoTest, TheQuestionsLeftNeverGoBelowNone) {
+    Concurso& p = open();
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"n": 30, "total": 30})", "Perguntas restantes: 0"},
+        {R"({"n": 31, "total": 30})", "Perguntas restantes: 0"},
+        {R"({"n": 4})", "Perguntas restantes: 26"},
+        {R"({"n": "x", "total": 12})", "Perguntas restantes: 12"},
+    };
+    for (const auto& [q, text] : cases) {
+        SCOPED_TRACE(q);
+        push("onConcurso", json{{"ev", "q"}, {"q", json::parse(q)}});
+        EXPECT_FALSE(labelStyle(p.buildView(), text).empty()) << p.buildView();
+    }
+}
+
+struct OptionCase {
+    const char* name;
+    const char* reply;                  // laid over a running contest in its answering stage
+    std::vector<const char*> classes;   // of the options' backgrounds, a b c
+    std::vector<std::string> answers;   // ids of the answer click areas
+    std::vector<const char*> bold;      // the option labels drawn bold
+    const char* note;                   // the note under the options ("" none)
+};
+
+const OptionCase kOptions[] = {
+    {"answering", "{}", {"btn", "btn", "btnoff"}, {"a", "b"}, {}, ""},
+    {"answered", R"({"self": {"ans": "a"}})", {"btnsel", "btn", "btnoff"}, {}, {"A. Marte"}, ""},
+    {"revealed", R"({"stage": "result", "right": "b", "self": {"ans": "a"}})", {"btnsel", "btnok", "btnoff"}, {},
+     {"A. Marte", "B. Júpiter"}, ""},
+    {"reading", R"({"stage": "read"})", {"btn", "btn", "btnoff"}, {}, {}, ""},
+    {"not registered", R"({"joined": false})", {"btn", "btn", "btnoff"}, {}, {},
+     "Você não se inscreveu: não recebe as perguntas desta noite."},
+    {"withdrawn", R"({"dropped": true})", {"btn", "btn", "btnoff"}, {}, {},
+     "Você desistiu. Os pontos já feitos viram EXP no fim."},
+    {"the star on", R"({"self": {"star": true}})", {"btn", "btn", "btnoff"}, {"a", "b"}, {},
+     "Estrela da Sorte ativa: acerto vale o dobro."},
+    {"the star after the reveal", R"({"stage": "result", "right": "c", "self": {"star": true}})",
+     {"btn", "btn", "btnoff"}, {}, {}, ""},
+};
+
+TEST_F(ConcursoTest, OptionsShowTheirStateAndTakeClicksOnlyWhileTheyMayBeAnswered) {
+    Concurso& p = open();
+    for (const OptionCase& c : kOptions) {
+        SCOPED_TRACE(c.name);
+        json reply = running("write", 10);
+        reply["self"] = json::object();
+        reply.update(json::parse(c.reply));
+        result(kMethod, true, reply);
+        const std::string view = p.buildView();
+        for (std::size_t i = 0; i < c.classes.size(); ++i)
+            EXPECT_EQ(classAt(view, 20, 156 + 38.0f * i, 340, 32), c.classes[i]) << "option " << i;
+        EXPECT_EQ(hitIds(view, "ans"), c.answers);
+        for (const char* text : {"A. Marte", "B. Júpiter"}) {
+            const bool bold = std::find_if(c.bold.begin(), c.bold.end(), [&](const char* b) {
+                                  return std::string(b) == text;
+                              }) != c.bold.end();
+            EXPECT_EQ(has(labelStyle(view, text), "font-weight:bold"), bold) << text;
+        }
+        EXPECT_TRUE(has(labelStyle(view, "C. Vênus"), "color:#777777")) << "a removed option is grey";
+        for (const char* note : {"Você não se inscreveu: não recebe as perguntas desta noite.",
+                                 "Você desistiu. Os pontos já feitos viram EXP no fim.",
+                                 "Estrela da Sorte ativa: acerto vale o dobro."})
+            EXPECT_EQ(labelStyle(view, note).empty(), std::string(c.note) != note) << note;
+    }
+}
+
+struct ScreenCase {
+    const char* name;
+    const char* reply;
+    const char* heading;             // the left box's heading
+    std::vector<std::string> apply;  // ids of the registration click areas
+    const char* applyClass;          // the registration button's class ("" none drawn)
+};
+
+const ScreenCase kScreens[] = {
+    {"running before the first question", R"({"phase": "run", "joined": true})", "Sem concurso agora", {}, ""},
+    {"registration open", R"({"phase": "reg", "startIn": 90})", "Inscrições abertas", {""}, "btn"},
+    {"registration about to open", R"({"phase": "warn", "startIn": 200})", "Inscrições abrem às 20:05", {},
+     "btnoff"},
+    {"registered", R"({"phase": "reg", "startIn": 90, "joined": true})", "Inscrições abertas", {}, ""},
+};
+
+TEST_F(ConcursoTest, TheLeftBoxShowsTheRegistrationOrTheIdleScreenOutsideAQuestion) {
+    Concurso& p = open();
+    for (const ScreenCase& c : kScreens) {
+        SCOPED_TRACE(c.name);
+        result(kMethod, true, json::parse(c.reply));
+        const std::string view = p.buildView();
+        EXPECT_FALSE(labelStyle(view, c.heading).empty()) << view;
+        EXPECT_EQ(hitIds(view, "apply"), c.apply);
+        EXPECT_EQ(classAt(view, 120, 130, 140, 30), c.applyClass);
+        if (std::string(c.applyClass) == "btnoff")
+            EXPECT_TRUE(has(labelStyle(view, "Inscrever-se"), "color:#8a8a8a")) << "a disabled button is grey";
+        EXPECT_EQ(labelStyle(view, "Inscrição concluída. Aguarde a próxima pergunta.").empty(),
+                  std::string(c.name) != "registered");
+    }
+}
+
+TEST_F(ConcursoTest, TheRankingLetsThePlayerPickAnyRowButTheirOwn) {
+    Concurso& p = open();
+    const std::int64_t me = game->player.id;
+    ASSERT_NE(me, 0) << "signed in as a character";
+    result(kMethod, true,
+           json{{"phase", "run"},
+                {"joined", true},
+                {"top", json::array({{{"pos", 1}, {"cid", 77}, {"name", "Bia"}, {"pnt", 20}, {"done", true}},
+                                     {{"pos", 2}, {"cid", me}, {"name", "Eu"}, {"pnt", 12}},
+                                     {{"pos", 3}, {"cid", 78}, {"name", "Caio"}, {"pnt", 9.9}}})}});
+    std::string view = p.buildView();
+    EXPECT_EQ(hitIds(view, "pick"), (std::vector<std::string>{"77", "78"}));
+    EXPECT_TRUE(has(labelStyle(view, "Bia"), "color:#7dff8a")) << "a player who answered";
+    EXPECT_TRUE(has(labelStyle(view, "Caio"), "color:#f6f1e0"));
+    EXPECT_FALSE(labelStyle(view, "9").empty()) << "points as whole numbers";
+    EXPECT_EQ(classAt(view, 382, 113, 164, 24), "") << "nothing picked yet";
+    click("pick", "78");
+    view = p.buildView();
+    EXPECT_EQ(classAt(view, 382, 113, 164, 24), "btnsel") << "the third row's background";
+    EXPECT_TRUE(has(labelStyle(view, "Caio"), "font-weight:bold"));
+    EXPECT_TRUE(has(labelStyle(view, "Bia"), "font-weight:normal"));
+}
+
+struct HelpCase {
+    const char* name;
+    const char* reply;  // laid over a running contest in its answering stage
+    std::vector<const char*> usable;  // acts with a click area among shar, lupa, estrela, drop
+    std::vector<const char*> labels;
+};
+
+const HelpCase kHelps[] = {
+    {"answering, counts missing", "{}", {"shar", "lupa", "estrela", "drop"},
+     {"Sharingan (3)", "Lupa (3)", "Estrela da Sorte (3)"}},
+    {"reading", R"({"stage": "read"})", {"drop"}, {}},
+    {"revealed", R"({"stage": "result", "right": "a"})", {"drop"}, {}},
+    {"answered", R"({"self": {"ans": "b"}})", {"drop"}, {}},
+    {"withdrawn", R"({"dropped": true})", {}, {}},
+    {"not registered", R"({"joined": false})", {}, {}},
+    {"used up", R"({"self": {"helps": {"sharingan": 0, "lupa": 0, "estrela": 0}}})", {"drop"},
+     {"Sharingan (0)", "Lupa (0)", "Estrela da Sorte (0)"}},
+    {"the star on", R"({"self": {"star": true, "helps": {"sharingan": 1, "lupa": 2, "estrela": 2}}})",
+     {"shar", "lupa", "drop"}, {"Sharingan (1)", "Lupa (2)", "Estrela da Sorte (2)"}},
+};
+
+TEST_F(ConcursoTest, HelpsAndWithdrawalAreOfferedOnlyWhenTheyCanBeUsed) {
+    Concurso& p = open();
+    for (const HelpCase& c : kHelps) {
+        SCOPED_TRACE(c.name);
+        json reply = running("write", 10);
+        reply["self"] = json::object();
+        reply.update(json::parse(c.reply), true);
+        result(kMethod, true, reply);
+        const std::string view = p.buildView();
+        for (const char* act : {"shar", "lupa", "estrela", "drop"}) {
+            const bool offered = std::find_if(c.usable.begin(), c.usable.end(), [&](const char* u) {
+                                     return std::string(u) == act;
+                                 }) != c.usable.end();
+            EXPECT_EQ(hitIds(view, act).size(), offered ? 1u : 0u) << act;
+        }
+        for (const char* text : c.labels) EXPECT_FALSE(labelStyle(view, text).empty()) << text << "\n" << view;
+    }
 }
 
 }  // namespace

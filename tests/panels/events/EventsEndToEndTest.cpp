@@ -7,7 +7,12 @@
 // adventures' status page asks for its feature's status; "Passe" opens the
 // battle pass on the player's tier, its arrow pages the track, "Resgatar"
 // claims a mission that then reads as claimed, and the premium pass is
-// bought after the gold question.
+// bought after the gold question; a contest question pushed by the service
+// opens the quiz contest, a click on an option answers it once and the
+// revealed answer turns that option green with the verdict below; the
+// eclipse night's shop sells an item after its question and the panel's
+// strip shows the service's message; the weekly mystery's accusation of the
+// culprit, after its question, solves the case.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,17 +80,27 @@ long changed(const Shot& a, const Shot& b, int x0, int y0, int x1, int y1) {
     return n;
 }
 
-TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestAndTheBattlePassFollowTheirMainPaths) {
+TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestTheEclipseAndTheMysteryFollowTheirMainPaths) {
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
     service.control(R"({"op": "events-quiz", "onReady": true, "correct": 0,
                         "quiz": {"id": "qz1", "question": "Qual destes é um mascote?", "prize": "50 ouros",
                                  "options": ["Dragãozinho", "Espada", "Escudo"], "timeout": 90}})");
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=1",
+    // A contest under way that the player joined; the answer "b" is right.
+    service.control(R"({"op": "events-concurso", "state": {"phase": "run", "joined": true, "write": 30},
+                        "verdict": {"right": "b", "pts": 9,
+                                    "top": [{"pos": 1, "cid": 7001, "name": "Bia", "pnt": 9, "done": true}]}})");
+    // The game clock runs twice as fast: the steps come every 1.25 s, which
+    // still leaves the service's answers (the quick quiz's verdict comes with
+    // the next poll) time to arrive between two pictures.
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=2",
                        "QZ_OPEN_SEQ=nada,press:quiz:pick:1,nada,nada,hud:Ajuda,nada,pact:help:go:market,"
                        "press:Escape,key:Z,nada,pact:activities:claim:2,press:modal:go,nada,nada,secret-adventure,nada,"
                        "hud:Passe,nada,ptap:battle-pass:730:140,nada,ptap:battle-pass:228:141,"
-                       "ptap:battle-pass:674:234,nada,ptap:battle-pass:620:62,press:modal:go,nada,nada",
+                       "ptap:battle-pass:674:234,nada,ptap:battle-pass:620:62,press:modal:go,nada,nada,"
+                       "wait:questioning:ans:b,ptap:questioning:190:210,nada,pact:questioning:close,eclipse,"
+                       "wait:eclipse:buy:pocao,ptap:eclipse:350:203,press:modal:go,misterio,wait:misterio:ask:1,"
+                       "ptap:misterio:136:277,press:modal:go,nada",
                        shotsEnv()}))
         << client.error();
     Shot quiz, marked, closed, bare, help, chests, claimed;
@@ -172,6 +187,65 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestAndTheBattlePassFollowTheirMainP
     owned.mean(780, 170, 980, 196, r, g, b);
     EXPECT_GT(g, r + 10) << "the green of the owned pass " << r << "," << g << "," << b;
 
+    // The contest: its question comes once the pass is done; the option
+    // "b" (the second row, panel dp 20..360 x 194..226 of the 560 x 440
+    // panel drawn at its size about the window's middle) is clicked in the
+    // answering stage.
+    service.control(R"({"op": "events-concurso", "push": {"ev": "q", "read": 1,
+        "q": {"n": 1, "total": 30, "text": "Quantas portas tem o calendário do advento?",
+              "opts": [{"key": "a", "slot": "A", "text": "12"}, {"key": "b", "slot": "B", "text": "25"},
+                       {"key": "c", "slot": "C", "text": "31"}]}}})");
+    Shot asking, revealed;
+    ASSERT_TRUE(shot(28, asking.px, asking.w, asking.h)) << log();
+    ASSERT_TRUE(shot(30, revealed.px, revealed.w, revealed.h)) << log();
+    int answersSent = 0;
+    for (const json& c : calls("concursoPerguntas"))
+        answersSent += c["args"] == json::parse(R"([{"act": "answer", "key": "b"}])") ? 1 : 0;
+    EXPECT_EQ(answersSent, 1) << calls("concursoPerguntas").dump();
+    EXPECT_GT(changed(owned, asking, 360, 140, 920, 580), 560L * 440 / 3) << "the contest replaces the pass";
+    asking.mean(390, 338, 700, 362, r, g, b);
+    EXPECT_GT(b, g + 20) << "an option still to answer " << r << "," << g << "," << b;
+    revealed.mean(390, 338, 700, 362, r, g, b);
+    EXPECT_GT(g, r + 30) << "the right option " << r << "," << g << "," << b;
+    EXPECT_GT(g, b + 30) << "the right option " << r << "," << g << "," << b;
+    // The verdict's text on the notice line (panel dp 10..550 x 384..430), where nothing was.
+    EXPECT_GT(changed(asking, revealed, 372, 526, 908, 568), 600) << "the verdict's notice";
+
+    // The eclipse night: the first shop entry's "Comprar" (panel dp 320..380 x
+    // 193..213 of the 760 x 480 panel drawn at its size about the window's
+    // middle) buys it after the question, and the panel's strip (130..630 x
+    // 420..448) shows the service's message.
+    Shot shop, sold;
+    ASSERT_TRUE(shot(33, shop.px, shop.w, shop.h)) << log();
+    ASSERT_TRUE(shot(35, sold.px, sold.w, sold.h)) << log();
+    const json purchases = calls("noiteEclipse");
+    ASSERT_FALSE(purchases.empty());
+    EXPECT_EQ(purchases.front()["args"], json::parse(R"([{"act": "info"}])"));
+    int buys = 0;
+    for (const json& c : purchases) buys += c["args"] == json::parse(R"([{"act": "buy", "k": "pocao", "n": 1}])") ? 1 : 0;
+    EXPECT_EQ(buys, 1) << purchases.dump();
+    EXPECT_GT(changed(revealed, shop, 260, 120, 1020, 600), 760L * 480 / 3) << "the eclipse replaces the contest";
+    EXPECT_GT(changed(shop, sold, 392, 542, 888, 566), 496L * 24 / 3) << "the panel's strip";
+    text = log();
+    EXPECT_NE(text.find("[say] Você comprou Poção Lunar!"), std::string::npos) << text;
+
+    // The weekly mystery: "Acusar" under the second suspect (panel dp 107..166
+    // x 268..286) accuses Beatriz after the question; the service's answer
+    // solves the case and her card (99..174 x 146..292; its ground left of
+    // the portrait at 101..117 x 152..184) turns green.
+    Shot suspects, solved;
+    ASSERT_TRUE(shot(37, suspects.px, suspects.w, suspects.h)) << log();
+    ASSERT_TRUE(shot(39, solved.px, solved.w, solved.h)) << log();
+    const json accusations = calls("misterioSemana");
+    ASSERT_FALSE(accusations.empty());
+    EXPECT_EQ(accusations.back()["args"], json::parse(R"([{"act": "accuse", "who": 1}])")) << accusations.dump();
+    suspects.mean(361, 272, 377, 304, r, g, b);
+    EXPECT_GT(r, g) << "a suspect's card before the verdict " << r << "," << g << "," << b;
+    solved.mean(361, 272, 377, 304, r, g, b);
+    EXPECT_GT(g, r + 10) << "the culprit's green card " << r << "," << g << "," << b;
+    text = log();
+    EXPECT_NE(text.find("[say] Acertou! Beatriz levou o cálice."), std::string::npos) << text;
+
     text = log();
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     EXPECT_EQ(text.find("coberto por"), std::string::npos) << text;
@@ -179,7 +253,7 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestAndTheBattlePassFollowTheirMainP
     EXPECT_EQ(text.find("proximas fases"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (int step : {1, 2, 3, 5, 10, 13, 15, 17, 19, 21, 22, 23, 26})
+        for (int step : {1, 2, 3, 5, 10, 13, 15, 17, 19, 21, 22, 23, 26, 28, 30, 33, 35, 37, 39})
             std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                        std::filesystem::path(keep) / ("events-" + std::to_string(step) + ".bmp"),
                                        std::filesystem::copy_options::overwrite_existing);
