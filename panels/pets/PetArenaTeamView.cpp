@@ -133,9 +133,9 @@ std::string PetArena::renderTeamEditor() {
         out += petIcon(*pet, sx + 6.9f, 85.5f, 43.6f);
         if (k == 0) out += imgBox("web/pa-t-lead.png", sx + 17.3f, 74.4f, 22.8f, 7.3f);
         out += imgBox("web/pa-t-tdot.png", sx + 44.3f, 127.3f, 10.2f, 7);
-        // The count is wider than the dot at the legible size: it sits on the
-        // slot's lower right corner instead of beside the dot.
-        out += textDivCompact(sx + 30, 124.3f, 26, 12, 8.5f, "#ffd77a",
+        // The count is wider than its spot at the legible size: it ends at
+        // the dot instead of lying over it.
+        out += textDivCompact(sx + 18, 124.3f, 26, 12, 8.5f, "#ffd77a",
                               std::to_string(filledSlots(id)) + "/" + std::to_string(slotCount), "right", true,
                               "font-effect: shadow(0 1dp #000);");
         out += hitButton(sx, 78.6f, 57.4f, 57.4f, "tslot", std::to_string(id), 1.0f);

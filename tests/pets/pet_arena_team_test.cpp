@@ -10,10 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ui/UiHelpers.h"
-#include "panels/pets/PetArena.h"
-#include "rml/core/Element.h"
-#include "rml/core/ElementDocument.h"
-#include "tests/game/PanelFixture.h"
+#include "PetArenaFixture.h"
 #include "util/Json.h"
 
 namespace qz::test {
@@ -40,32 +37,15 @@ json teamDoc(const json& pets, json team = json::object(), json extra = json::ob
     return d;
 }
 
-class PetArenaTeamTest : public PanelFixture<PetArena> {
+class PetArenaTeamTest : public PetArenaFixture {
 protected:
-    PetArenaTeamTest() : PanelFixture("pet-arena") {}
-
     void SetUp() override {
-        PanelFixture::SetUp();
+        PetArenaFixture::SetUp();
         if (HasFatalFailure()) return;
-        enterMap(101, "Ana", 60);
-        ASSERT_TRUE(game->openSysPanel("pet-arena"));
-        ASSERT_NE(panel(), nullptr);
-        view();
         act("team");
     }
     // The team document as the service answers "getPetArenaTeam".
     void team(const json& doc) { result("getPetArenaTeam", true, doc); }
-    std::string dyn() {
-        Rml::Element* e = panel()->document->GetElementById("dyn");
-        return e ? e->GetInnerRML() : std::string("<sem elemento>");
-    }
-    std::size_t count(const std::string& text) {
-        const std::string d = dyn();
-        std::size_t n = 0;
-        for (std::size_t at = d.find(text); at != std::string::npos; at = d.find(text, at + 1)) ++n;
-        return n;
-    }
-    bool has(const std::string& text) { return dyn().find(text) != std::string::npos; }
     std::vector<std::int64_t> ids() { return panel()->teamPetIds; }
     json lastSave() {
         const std::vector<json> sent = calls("savePetArenaTeam");
