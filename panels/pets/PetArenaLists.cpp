@@ -11,6 +11,7 @@
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "panels/pets/PetArena.h"
+#include "util/Format.h"
 #include "util/Json.h"
 
 namespace qz {
@@ -91,21 +92,48 @@ std::string arenaTableRows(const json& list, const std::vector<ArenaColumn>& col
     std::string out;
     if (!list.is_array()) return out;
     const float w = totalWidth(columns);
+    // A ranking rebuilds a few hundred rows at once: the parts of a cell's
+    // markup that only its column decides are written once, so a row costs
+    // one number for its top and the cells' texts. The markup is the one
+    // arenaText writes for a 22 dp high cell.
+    struct ColumnMarkup {
+        std::string head, tail;
+    };
+    std::vector<ColumnMarkup> parts;
+    parts.reserve(columns.size());
+    float cx = 0;
+    for (const ArenaColumn& c : columns) {
+        const bool rank = c.key == "#" || c.key == "id";
+        parts.push_back({"<div class=\"tx\" style=\"left:" + formatDp(cx + 3) + "; top:",
+                         "; width:" + formatDp(c.width - 4) + "; height:" + formatDp(22.0f) +
+                             ";line-height:" + formatDp(22.0f) + "; font-size:" + formatDp(10.0f) + "; color:" +
+                             (rank ? "#ffd27a" : "#f4ead2") +
+                             "; text-align:left; font-weight:normal; white-space:nowrap; overflow:hidden;\">"});
+        cx += c.width;
+    }
+    const std::string stripeHead = "<div class=\"rk\" style=\"left:" + formatDp(0.0f) + "; top:";
+    const std::string stripeTail = "; width:" + formatDp(w) + "; height:" + formatDp(21.0f) + ";\"></div>";
     std::size_t drawn = 0;
+    json converted;
     for (const json& element : list) {
         if (drawn == kMostRows) break;
-        const json row = jsonAsObject(element);
-        if (row.empty()) continue;
-        const float y = contentHeight;
-        if (drawn % 2 == 0) out += boxDiv(0, y, w, 21, "rk");
-        ++drawn;
-        float cx = 0;
-        for (const ArenaColumn& c : columns) {
-            const bool rank = c.key == "#" || c.key == "id";
-            out += arenaText(cx + 3, y, c.width - 4, 22, 10, rank ? "#ffd27a" : "#f4ead2", cellText(row, c.key, drawn),
-                             "left");
-            cx += c.width;
+        // Rows that are objects are read in place; others are converted.
+        const json* row = &element;
+        if (!element.is_object()) {
+            converted = jsonAsObject(element);
+            row = &converted;
         }
+        if (row->empty()) continue;
+        const float y = contentHeight;
+        const std::string top = formatDp(y);
+        if (drawn % 2 == 0) out.append(stripeHead).append(top).append(stripeTail);
+        ++drawn;
+        for (std::size_t k = 0; k < columns.size(); ++k)
+            out.append(parts[k].head)
+                .append(top)
+                .append(parts[k].tail)
+                .append(escRml(cellText(*row, columns[k].key, drawn)))
+                .append("</div>");
         contentHeight = y + 22;
     }
     return out;

@@ -119,7 +119,9 @@ void PetArena::teamEditorAction(const std::string& act, const std::string& id) {
     if (act == "tpet") {
         if (n != 0 && findOwnedPet(n)) togglePetInTeam(n);
     } else if (act == "tpg") {
-        listPage = static_cast<int>(std::clamp<std::int64_t>(listPage + std::clamp<std::int64_t>(n, -1, 1), 0, 1 << 20));
+        // The view holds the page to the pages there are.
+        constexpr std::int64_t kFar = 1 << 20;
+        listPage = static_cast<int>(std::clamp<std::int64_t>(listPage + std::clamp(n, -kFar, kFar), 0, kFar));
     } else if (act == "tslot") {
         const double now = game ? game->gameTime : 0.0;
         if (n == lastSlotClickId && now - lastSlotClickAt < kSlotDoubleClick) {
