@@ -83,7 +83,8 @@ std::string PetArena::renderTeamEditor() {
     for (int i = 0; i < 9; ++i) {
         const float cx = static_cast<float>(i % 3) * 42.35f + 9.8f, cy = static_cast<float>(i / 3) * 42.35f + 52.7f;
         const std::size_t at = static_cast<std::size_t>(listPage) * 9 + static_cast<std::size_t>(i);
-        const json& pet = at < count ? (*pets)[at] : json();
+        static const json kNoPet;
+        const json& pet = at < count ? (*pets)[at] : kNoPet;
         if (!pet.is_object()) {
             out += imgBox("web/pa-t-pet-empty.png", cx, cy, 39.1f, 39.1f);
             continue;
