@@ -11,7 +11,17 @@ favourite plate in its two states (p-btn, p-btn-on, cut into the nine-patch
 sprites of pet.rcss) and the star (img/star.png, white, tinted by the view).
 The pet arena gets its backdrop (pam, stretched to each view's size), the
 section frame (pam-sc3), the button plate (pam-btn) and the empty award cell
-(pa-t-sk-empty).
+(pa-t-sk-empty); its team editor the backdrop with its wells (pa-t-base), the
+owned-pet cells (pa-t-pet-empty, pa-t-pet-q*, pa-t-petp-q* for a pet in the
+team), the team slots (pa-t-ts-empty, pa-t-ts-q*, pa-t-tsa-q* for the pet whose
+skills are edited), the leader badge, skill counter dot and name lock
+(pa-t-lead, pa-t-tdot, pa-t-lock), the skill rows and icon frames (pa-t-msk,
+pa-t-mic), a filled skill slot (pa-t-sk-filled), the checklist marks
+(pa-t-vm-ok, pa-t-vm-no) and the button plates (pa-t-btn, pa-t-confirm-on,
+pa-t-confirm-dis); the fight history its backdrop, rows, replay and back
+plates and the play mark (pa-h-base, pa-h-row-win, pa-h-row-lose,
+pa-h-replay, pa-h-voltar, pa-g-play); the shop its backdrop, item frame and
+buy plates (pas, pas-item, pas-buy, pas-buy-off).
 The frame is the whole 526 x 410 dp window at 1.5 px per dp; the captions are
 text of the document."""
 import importlib.machinery
@@ -314,6 +324,99 @@ def arena_art():
     small("pa-t-sk-empty", 36, 36, cell, s=3.0)
 
 
+# Quality colours of the pet frames: q0 unknown, q1 common .. q5 legendary.
+QUALITY = {"q0": "#8a8f98", "q1": "#7fd08a", "q2": "#5aa8ff", "q3": "#c07aff", "q5": "#ffa040"}
+
+
+def backdrop(name, w_dp, h_dp, wells, s=1.5):
+    cv = art.Canvas(int(round(w_dp * s)), int(round(h_dp * s)))
+    top, bottom = art.hexc("#2a1c34"), art.hexc("#0e0a18")
+    art.fill_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 10 * s, lambda x, y: art.mix(top, bottom, y / cv.h), 0.97)
+    art.stroke_round_rect(cv, 1.5, 1.5, cv.w - 1.5, cv.h - 1.5, 10 * s, 2.2 * s, art.hexc(GOLD))
+    art.stroke_round_rect(cv, 5 * s, 5 * s, cv.w - 5 * s, cv.h - 5 * s, 7 * s, 0.8 * s, art.hexc("#e0a0ff"), 0.35)
+    for (x, y, w, h) in wells:
+        art.fill_round_rect(cv, x * s, y * s, (x + w) * s, (y + h) * s, 4 * s,
+                            lambda px, py: art.mix(art.hexc("#1a1426"), art.hexc("#120e1c"), py / cv.h), 0.85)
+        art.stroke_round_rect(cv, x * s, y * s, (x + w) * s, (y + h) * s, 4 * s, 0.8 * s, art.hexc("#a0844e"))
+    save(cv, os.path.join(WEB, name + ".png"))
+
+
+def cell_plate(name, w_dp, h_dp, edge, glow=None, fill=("#3a2a4a", "#1c1426"), s=3.0, r=5.0, width=1.0, plus=False):
+    def draw(cv, k):
+        art.fill_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, r * k,
+                            lambda x, y: art.mix(art.hexc(fill[0]), art.hexc(fill[1]), y / cv.h))
+        if glow:
+            art.stroke_round_rect(cv, 2.5 * k, 2.5 * k, cv.w - 2.5 * k, cv.h - 2.5 * k, (r - 1) * k, 1.6 * k,
+                                  art.hexc(glow), 0.55)
+        art.stroke_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, r * k, width * k, art.hexc(edge))
+        if plus:
+            c = art.hexc("#6a5a7a")
+            art.line(cv, cv.w * 0.5, cv.h * 0.36, cv.w * 0.5, cv.h * 0.64, 1.6 * k, c)
+            art.line(cv, cv.w * 0.36, cv.h * 0.5, cv.w * 0.64, cv.h * 0.5, 1.6 * k, c)
+    small(name, w_dp, h_dp, draw, s=s)
+
+
+def team_art():
+    # The wells of the editor: owned pets, skills, name, team slots, skill
+    # slots and the checklist.
+    backdrop("pa-t-base", 465, 410, [(5, 45, 133, 170), (5, 230, 133, 162), (182, 30, 258, 24),
+                                     (147, 70, 313, 80), (147, 160, 313, 162), (141, 325, 319, 46)])
+    cell_plate("pa-t-pet-empty", 39.1, 39.1, "#4a3e58", fill=("#221a2c", "#16101e"))
+    cell_plate("pa-t-ts-empty", 57.4, 57.4, "#4a3e58", fill=("#221a2c", "#16101e"), plus=True)
+    for q, colour in QUALITY.items():
+        cell_plate("pa-t-pet-" + q, 39.1, 39.1, colour)
+        cell_plate("pa-t-petp-" + q, 39.1, 39.1, colour, glow="#ffe08a", fill=("#5a4a2a", "#2a2010"))
+        cell_plate("pa-t-ts-" + q, 57.4, 57.4, colour)
+        cell_plate("pa-t-tsa-" + q, 57.4, 57.4, "#ffe08a", glow=colour, fill=("#4a3a5a", "#241a30"), width=1.6)
+    cell_plate("pa-t-sk-filled", 36, 36, "#ffd77a", glow="#c9a24a", fill=("#4a3a5a", "#241a30"))
+    cell_plate("pa-t-msk", 123.9, 22.8, "#6a5a7a", fill=("#2c2238", "#1a1424"), r=3.0)
+    cell_plate("pa-t-mic", 15.6, 15.6, "#a0844e", fill=("#120e1c", "#120e1c"), r=2.0)
+    cell_plate("pa-t-tdot", 10.2, 7, "#ffd77a", fill=("#6a4a1c", "#3e220a"), r=3.0, width=0.6, s=4.0)
+    cell_plate("pa-t-lead", 22.8, 7.3, "#ffe9a6", fill=("#e0a030", "#a06010"), r=2.5, width=0.6, s=4.0)
+    cell_plate("pa-t-btn", 154.1, 27.3, "#e6c070", fill=("#7a4a1c", "#3e220a"), r=4.0)
+    cell_plate("pa-t-confirm-on", 154.2, 27.3, "#ffe08a", fill=("#3a8a4a", "#1a4a22"), r=4.0)
+    cell_plate("pa-t-confirm-dis", 154.2, 27.3, "#6a6a6a", fill=("#4a4a4a", "#2a2a2a"), r=4.0)
+
+    def lock(cv, k):
+        gold = art.hexc("#ffd77a")
+        art.stroke_round_rect(cv, 2.5 * k, 0.8 * k, 7.5 * k, 7.5 * k, 2.4 * k, 1.2 * k, gold)
+        art.fill_round_rect(cv, 1 * k, 5.5 * k, 9 * k, 12.5 * k, 1.2 * k, lambda x, y: gold)
+        art.disc(cv, 5 * k, 8.6 * k, 1.0 * k, art.hexc("#3e220a"))
+    small("pa-t-lock", 10, 13, lock)
+
+    def mark(ok):
+        def draw(cv, k):
+            c = art.hexc("#5cd07a" if ok else "#ff8f6b")
+            if ok:
+                art.line(cv, 1.5 * k, 4.8 * k, 3.8 * k, 7.2 * k, 1.4 * k, c)
+                art.line(cv, 3.8 * k, 7.2 * k, 7.8 * k, 1.8 * k, 1.4 * k, c)
+            else:
+                art.line(cv, 2 * k, 2 * k, 7 * k, 7 * k, 1.4 * k, c)
+                art.line(cv, 7 * k, 2 * k, 2 * k, 7 * k, 1.4 * k, c)
+        return draw
+    small("pa-t-vm-ok", 9.1, 9, mark(True))
+    small("pa-t-vm-no", 9.1, 9, mark(False))
+
+
+def history_art():
+    backdrop("pa-h-base", 700, 410, [(4, 54, 692, 286)])
+    cell_plate("pa-h-row-win", 690, 58, "#5cd07a", fill=("#1e3a2a", "#12241a"), s=1.5, r=5.0)
+    cell_plate("pa-h-row-lose", 690, 58, "#ff8f6b", fill=("#3a1e22", "#241216"), s=1.5, r=5.0)
+    cell_plate("pa-h-replay", 99.1, 42, "#e6c070", fill=("#7a4a1c", "#3e220a"), s=2.0, r=5.0)
+    cell_plate("pa-h-voltar", 63.2, 42, "#e6c070", fill=("#7a4a1c", "#3e220a"), s=2.0, r=5.0)
+
+    def play(cv, k):
+        art.polygon(cv, [(0.6 * k, 0.4 * k), (6.2 * k, 3.7 * k), (0.6 * k, 7.0 * k)], art.hexc("#ffe9a6"))
+    small("pa-g-play", 6.6, 7.4, play)
+
+
+def shop_art():
+    backdrop("pas", 700, 410, [(4, 27, 692, 344)])
+    cell_plate("pas-item", 120, 88, "#a0844e", fill=("#2c2238", "#1a1424"), s=2.0, r=6.0)
+    cell_plate("pas-buy", 74.1, 41.8, "#e6c070", fill=("#7a4a1c", "#3e220a"), s=2.0, r=5.0)
+    cell_plate("pas-buy-off", 74.1, 41.8, "#6a6a6a", fill=("#4a4a4a", "#2a2a2a"), s=2.0, r=5.0)
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     base = frame_base()
@@ -329,6 +432,9 @@ def main():
     skill_art()
     star()
     arena_art()
+    team_art()
+    history_art()
+    shop_art()
 
 
 if __name__ == "__main__":

@@ -32,6 +32,14 @@ enum PetArenaMode : int {
 inline constexpr double kArenaMaxCooldownSecs = 7.0 * 24 * 3600;
 
 // Markup shared by the arena views (dp, scale 1).
+// The smallest font the arena writes: its panel is shown at about one dp per
+// pixel on the smallest screens, where a smaller text cannot be read.
+inline constexpr float kArenaMinFont = 9.0f;
+inline float arenaFont(float size) { return size < kArenaMinFont ? kArenaMinFont : size; }
+// A text label at a legible size; a one-line box lower than its text grows
+// about its middle, so the text is not cut by the box.
+std::string arenaText(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
+                      const char* align, bool bold = false, bool wrap = false, const char* extraStyle = nullptr);
 // The stripe and frame element of the arena tables.
 std::string arenaRowBox(float x, float y, float w, float h);
 // The image "web/<name>.png" drawn one dp outside the box.
@@ -39,6 +47,24 @@ std::string webFrame(const std::string& name, float x, float y, float w, float h
 // A framed button with its label; a disabled one is dimmed and has no click area.
 std::string arenaButton(float x, float y, float w, float h, const std::string& label, const std::string& act,
                         float fontSize, bool enabled, const std::string& id);
+
+// The piece of a quality frame's name: "q1" .. "q5" ("q3" for 4 too), "q0"
+// for anything else.
+std::string qualityClass(double quality);
+
+// One column of an arena table: its header, width in dp and the row key it shows.
+struct ArenaColumn {
+    std::string label;
+    float width = 0;
+    std::string key;
+};
+// The header row of a table at (x, y).
+std::string arenaTableHeader(float x, float y, const std::vector<ArenaColumn>& columns);
+// The striped rows of a list from y 0; contentHeight grows by each row drawn.
+std::string arenaTableRows(const nlohmann::json& list, const std::vector<ArenaColumn>& columns, float& contentHeight);
+// A bold label and the image "web/pa-g-<icon>.png", centred together in the width.
+std::string labelWithIcon(float x, float y, float w, float h, const std::string& icon, const std::string& text,
+                          bool iconAfter, const char* extraStyle);
 
 // A pet of a replay is known by its side, a colon and its slot ("a:0", "b:3").
 std::string petActorKey(const std::string& side, int index);
@@ -93,6 +119,18 @@ public:
     void renderReplay();
     void teamEditorAction(const std::string& act, const std::string& id);
 
+    // ---- the team editor ----
+    // The editor's state from the team document.
+    void loadTeamState();
+    void togglePetInTeam(std::int64_t petId);
+    // The pet's skill slots, created on first use and always skillSlotCount long.
+    std::vector<std::int64_t>& loadoutFor(std::int64_t petId);
+    // The owned pet of that id in the team document; none without one.
+    const nlohmann::json* findOwnedPet(std::int64_t petId) const;
+    void readTeamNameInput();
+    int skillSlotCount() const;
+    int teamMax() const;
+
     // ---- the fight replay ----
     void replayAction(const std::string& act, const std::string& id);
     void beginRound();
@@ -134,9 +172,19 @@ public:
     double dailyMax = 20;
     bool teamLoaded = false;
     bool historyLoaded = false;
-    bool teamStateLoaded = false;
-    // The team name being edited.
+    // The team editor: the name being edited, whether the service locked it,
+    // the chosen pets in order (the leader first), each pet's skill slots
+    // (0 an empty slot), the pet whose skills are edited (0 none), the page of
+    // the owned pets and the last click on a team slot (game clock, pet id).
     std::string teamName;
+    bool teamNameLocked = false;
+    std::vector<std::int64_t> teamPetIds;
+    std::map<std::int64_t, std::vector<std::int64_t>> loadouts;
+    std::int64_t skillPetId = 0;
+    int listPage = 0;
+    bool teamStateLoaded = false;
+    double lastSlotClickAt = -10;
+    std::int64_t lastSlotClickId = 0;
     // The rounds of the fight being replayed (an empty array when its log
     // is not a list).
     nlohmann::json fightLog = nlohmann::json::array();

@@ -20,15 +20,9 @@ using json = nlohmann::json;
 
 namespace {
 
-// The smallest font the arena writes: its panel is shown at about one dp per
-// pixel on the smallest screens, where a smaller text cannot be read.
-constexpr float kMinFont = 9.0f;
-
-float legible(float size) { return std::max(size, kMinFont); }
-
 std::string label(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
                   const char* align, bool bold = false, bool wrap = false) {
-    return textDiv(x, y, w, h, legible(size), colour, text, align, bold, 1.0f, wrap, nullptr);
+    return arenaText(x, y, w, h, size, colour, text, align, bold, wrap);
 }
 
 std::string nameOr(const json& record, const char* key) {
@@ -73,6 +67,17 @@ std::string sysMessageText(const json& sysMsg) {
 
 }  // namespace
 
+std::string arenaText(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
+                      const char* align, bool bold, bool wrap, const char* extraStyle) {
+    const float font = arenaFont(size);
+    const float least = font * 1.3f;
+    if (!wrap && h < least) {
+        y -= (least - h) / 2;
+        h = least;
+    }
+    return textDiv(x, y, w, h, font, colour, text, align, bold, 1.0f, wrap, extraStyle);
+}
+
 std::string arenaRowBox(float x, float y, float w, float h) { return boxDiv(x, y, w, h, "rk"); }
 
 std::string webFrame(const std::string& name, float x, float y, float w, float h) {
@@ -82,7 +87,7 @@ std::string webFrame(const std::string& name, float x, float y, float w, float h
 std::string arenaButton(float x, float y, float w, float h, const std::string& text, const std::string& act,
                         float fontSize, bool enabled, const std::string& id) {
     std::string out = webFrame("pam-btn", x, y, w, h);
-    out += textDiv(x, y, w, h, legible(fontSize), enabled ? "#ffe9a6" : "#8a7f62", text, "center", true, 1.0f, false,
+    out += textDiv(x, y, w, h, arenaFont(fontSize), enabled ? "#ffe9a6" : "#8a7f62", text, "center", true, 1.0f, false,
                    enabled ? nullptr : " opacity:0.55;");
     if (enabled) out += hitButton(x, y, w, h, act, id, 1.0f);
     return out;
@@ -147,7 +152,7 @@ std::string PetArena::renderHome(double nowMs) {
         const bool longValue = c.value.size() >= 9;
         const float valueX = longValue ? 125.0f : 145.0f, valueW = longValue ? 78.0f : c.w;
         const float labelW = valueX - 32;
-        if (std::string_view(c.text).size() * 0.5f * kMinFont > labelW)
+        if (std::string_view(c.text).size() * 0.5f * kArenaMinFont > labelW)
             out += label(30, y - 3, labelW, 26, 9, "#ffffff", c.text, "left", false, true);
         else
             out += label(30, y, labelW, 20, 9, "#ffffff", c.text, "left");

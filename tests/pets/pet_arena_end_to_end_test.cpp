@@ -1,9 +1,13 @@
 // The real client against the fake service: the systems window's "Arena
 // Mascote" tile opens the pet arena on its home view with the service's
 // opponents; a challenge goes out with the opponent and its rank, and the
-// service's fight push is reported; a shop purchase asks for the bag again.
+// service's fight push is reported; a purchase pressed in the shop asks for
+// the bag again; a team of a pet and a skill is chosen and registered by
+// clicks in the team editor; the rankings, the rules and the fight history
+// are shown.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,15 +36,45 @@ protected:
     }
 };
 
+// The mean colour of a 6 x 6 pixel box of a screenshot.
+struct Colour {
+    double r = 0, g = 0, b = 0;
+};
+Colour meanAt(const std::vector<unsigned char>& pixels, int w, int h, int cx, int cy) {
+    Colour out;
+    int n = 0;
+    for (int y = cy - 3; y < cy + 3; ++y)
+        for (int x = cx - 3; x < cx + 3; ++x) {
+            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            out.r += pixels[i], out.g += pixels[i + 1], out.b += pixels[i + 2];
+            ++n;
+        }
+    if (n > 0) out.r /= n, out.g /= n, out.b /= n;
+    return out;
+}
+
 TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchaseReloadsTheBag) {
+    // Taps are in the arena's dp: the home view's "Loja", the first item's
+    // "Comprar", the shop's way back, "Registro"; in the team editor the
+    // first owned pet, its first skill, "Confirmar Registro" and "Voltar";
+    // "Ver rankings", "Semana passada", the corner twice, "Ajuda", the corner.
     const std::string steps =
-        "systems,sysact:sys:pet-arena,espera,pact:pet-arena:fight:9101:0,espera,pact:pet-arena:buy:3301,espera";
+        "systems,sysact:sys:pet-arena,espera,pact:pet-arena:fight:9101:0,espera,"
+        "ptap:pet-arena:240:186,ptap:pet-arena:117:160,ptap:pet-arena:663:390,"            // 5-7
+        "ptap:pet-arena:368:67,espera,ptap:pet-arena:29:72,ptap:pet-arena:70:249,"         // 8-11
+        "ptap:pet-arena:382:395,espera,ptap:pet-arena:224:395,"                            // 12-14
+        "ptap:pet-arena:240:58,espera,ptap:pet-arena:129:351,espera,"                      // 15-18
+        "ptap:pet-arena:462:16,ptap:pet-arena:632:16,ptap:pet-arena:465:67,espera,"        // 19-22
+        "ptap:pet-arena:462:16,pact:pet-arena:history,espera,nada";                        // 23-26
     ASSERT_TRUE(startPanel("1280x720", steps, {"QZ_SAY_LOG=1"})) << client.error();
     // The service's fight push is reported before the purchase step runs.
     ASSERT_TRUE(waitForLog("[say] Vitória contra Bruno — +15 pts • subiu para a posição #1")) << log();
     const int inventoryBefore = inventoryRequests();
     ASSERT_TRUE(waitForLog("[say] Compra concluída.")) << log();
     EXPECT_TRUE(client.waitUntil([&] { return inventoryRequests() > inventoryBefore; }, 60)) << inventoryBefore;
+    ASSERT_TRUE(waitForLog("[say] Equipe \"Lobos da Lua\" registrada!")) << log();
+    ASSERT_TRUE(waitForLog("OPEN nada")) << log();
     const std::string text = log();
 
     EXPECT_EQ(argsOf("petArenaFight"), json::parse("[[null, 9101, [0]]]"));
@@ -48,10 +82,39 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
     EXPECT_EQ(argsOf("getPetArenaSysMsg").at(0), json::parse("[null, 1, -1]"));
     // Opening, the challenge and the purchase each asked for the home data.
     EXPECT_GE(rpcCount("getPetArenaData"), 3);
+    // The wolf with its first skill in the first of the service's four slots.
+    EXPECT_EQ(argsOf("savePetArenaTeam"),
+              json::parse(R"([[{"name": "Lobos da Lua", "petIds": [7001], "loadout": {"7001": [3101, 0, 0, 0]}}]])"));
+    // Entering the editor and the confirmed registration each read the team.
+    EXPECT_EQ(rpcCount("getPetArenaTeam"), 2);
+    EXPECT_EQ(rpcCount("getPetArenaRank"), 2);
+    EXPECT_EQ(rpcCount("getLastPetArenaRank"), 1);
+    EXPECT_GE(rpcCount("getPetArenaHistory"), 2);
 
     // The arena covers the middle of the map once the tile is pressed.
     ASSERT_TRUE(readBareMap()) << log();
     EXPECT_GT(changedSinceBareMap(3), panelArea() / 3) << log();
+    // The team editor's register button (its plate left of the caption) is
+    // dimmed until a pet with a skill is chosen, then lit green. The editor is 465 x 410 dp, centred, drawn
+    // at 11/9 (its 9 dp texts then read at 11 px).
+    std::vector<unsigned char> before, after;
+    int w = 0, h = 0, w2 = 0, h2 = 0;
+    ASSERT_TRUE(shot(10, before, w, h)) << log();
+    ASSERT_TRUE(shot(12, after, w2, h2)) << log();
+    ASSERT_EQ(w, w2);
+    const double scale = 11.0 / 9.0;
+    const int bx = static_cast<int>(w / 2 + (318 - 232.5) * scale), by = static_cast<int>(h / 2 + (395.7 - 205) * scale);
+    const Colour dim = meanAt(before, w, h, bx, by), lit = meanAt(after, w, h, bx, by);
+    EXPECT_LT(std::abs(dim.g - dim.r), 20) << dim.r << " " << dim.g << " " << dim.b;
+    EXPECT_GT(lit.g, lit.r + 30) << lit.r << " " << lit.g << " " << lit.b;
+    // The shop, the ranking, last week's ranking, the rules and the history
+    // each change the picture from the view before them.
+    for (const int step : {6, 16, 18, 22, 25}) {
+        std::vector<unsigned char> a, b;
+        int wa = 0, ha = 0, wb = 0, hb = 0;
+        ASSERT_TRUE(shot(step - 1, a, wa, ha) && shot(step, b, wb, hb)) << step;
+        EXPECT_GT(pixelsChangedInMiddle(a, b, wa, ha), panelArea() / 20) << step;
+    }
 
     EXPECT_EQ(text.find("Este sistema ainda nao chegou"), std::string::npos) << text;
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;

@@ -73,6 +73,16 @@ opponents at ranks 0 to 2):
     "getPetRankAward"     [null]        -> the push "onGetPetRankAward" {"ok": false, "error": ...}
     "getPetArenaShop"     [null]        -> {"items": [...], "points": pnt}
     "buyPetArenaItem"     [null, item id] -> the price leaves the points: {"message": "Compra concluída."}
+    "getPetArenaTeam"     [null]        -> {"pets": [owned pet, ...], "team": {"name", "locked", "petIds",
+                          "loadout"}, "skillSlots": 4, "teamMax": 3, "charLevel": 60}; the owned pets
+                          are the pet list's ("id", "quality", "iconCode", "level", "summoned": all but
+                          the dragon, "name", "skills")
+    "savePetArenaTeam"    [{"name", "petIds", "loadout"}] -> owned ids and a name of 1 to 16
+                          characters: the team is kept, {"ok": true} and the push
+                          "onSavePetArenaTeam" {"ok": true, "name"}; otherwise {"ok": false,
+                          "error": "Equipe inválida."}
+    "getPetArenaRank"     [null]        -> {"rid": 1, "r": [15 rows], "c": [8 rows]}
+    "getLastPetArenaRank" [null]        -> {"0": [...], ..., "5": [...]} (group 1 holds 3 rows)
 Each of them is kept in the call log.
     {"op": "arena-set", "records": {...}}   the arena records of every character from now on
 
@@ -400,7 +410,7 @@ def register(router, state):
     def c_reset(st, cmd):
         with st.lock:
             st.pets.update({"list": copy.deepcopy(PETS), "activePetId": 7001, "calls": [], "password": "1234"})
-            for key in ("arena", "arena_history", "template"):
+            for key in ("arena", "arena_history", "arena_team", "template"):
                 st.pets.pop(key, None)
         return {"ok": True}
 
@@ -437,6 +447,27 @@ ARENA_SHOP = [
     {"itemId": 3301, "name": "Pílula básica", "price": 30, "iconCode": "4030200060005"},
     {"itemId": 3302, "name": "Pedra da Sorte", "price": 80, "iconCode": "4030200180100"},
 ]
+
+
+ARENA_SKILLS = {
+    7001: [{"id": 3101, "name": "Mordida", "iconCode": "3010100003101"},
+           {"id": 3102, "name": "Uivo da Lua", "iconCode": "3010100003102"}],
+    7002: [{"id": 3201, "name": "Astúcia", "iconCode": "3010100003201"}],
+    7003: [{"id": 3301, "name": "Sopro Sagrado", "iconCode": "3010100003301"},
+           {"id": 3302, "name": "Garra", "iconCode": "3010100003302"}],
+}
+ARENA_RANK_NAMES = ["Garras de Fogo", "Asas Brancas", "Presas", "Lobos da Lua", "Cauda Veloz"]
+
+
+def arena_rank_rows(n, combo=False):
+    rows = []
+    for i in range(n):
+        row = {"rank": i, "tName": ARENA_RANK_NAMES[i % len(ARENA_RANK_NAMES)], "name": "Mestre %d" % (i + 1),
+               "level": 80 - i}
+        if combo:
+            row["combo"] = 9 - i
+        rows.append(row)
+    return rows
 
 
 def register_arena(router, state, record):
@@ -530,7 +561,46 @@ def register_arena(router, state, record):
         me["pnt"] -= item["price"]
         return {"ok": True, "result": {"message": "Compra concluída."}}
 
+    def team_of(sess):
+        return state.pets.setdefault("arena_team", {}).setdefault(
+            sess.get("char") or 0, {"name": "Lobos da Lua", "locked": 0, "petIds": [], "loadout": {}})
+
+    def owned_pets():
+        out = []
+        for pet in state.pets["list"]:
+            if not isinstance(pet, dict) or not isinstance(pet.get("id"), int):
+                continue
+            grow = pet.get("growRate", 1) if isinstance(pet.get("growRate"), (int, float)) else 1
+            out.append({"id": pet["id"], "quality": max(1, min(5, int(grow * 2))), "iconCode": pet.get("iconCode", ""),
+                        "level": pet.get("level", 1), "summoned": 0 if pet.get("valuable") else 1,
+                        "name": pet.get("name", ""), "skills": copy.deepcopy(ARENA_SKILLS.get(pet["id"], []))})
+        return out
+
+    def team(sess, args):
+        return {"ok": True, "result": {"pets": owned_pets(), "team": copy.deepcopy(team_of(sess)), "skillSlots": 4,
+                                       "teamMax": 3, "charLevel": 60}}
+
+    def save_team(sess, args):
+        body = arg(args, 0)
+        owned = {p["id"] for p in owned_pets()}
+        ok = (isinstance(body, dict) and isinstance(body.get("name"), str) and 1 <= len(body["name"]) <= 16
+              and isinstance(body.get("petIds"), list) and isinstance(body.get("loadout"), dict)
+              and all(isinstance(i, int) and i in owned for i in body["petIds"]))
+        if not ok:
+            push(sess, "onSavePetArenaTeam", {"ok": False, "error": "Equipe inválida."})
+            return {"ok": True, "result": {"ok": False, "error": "Equipe inválida."}}
+        kept = team_of(sess)
+        kept.update({"name": body["name"], "petIds": list(body["petIds"]), "loadout": copy.deepcopy(body["loadout"])})
+        push(sess, "onSavePetArenaTeam", {"ok": True, "name": body["name"]})
+        return {"ok": True, "result": {"ok": True}}
+
     state.rpc_methods.update({
+        "getPetArenaTeam": logged("getPetArenaTeam", team),
+        "savePetArenaTeam": logged("savePetArenaTeam", save_team),
+        "getPetArenaRank": logged("getPetArenaRank", lambda sess, args: {"ok": True, "result": {
+            "rid": 1, "r": arena_rank_rows(15), "c": arena_rank_rows(8, combo=True)}}),
+        "getLastPetArenaRank": logged("getLastPetArenaRank", lambda sess, args: {"ok": True, "result": {
+            str(g): arena_rank_rows(3 if g == 1 else 0) for g in range(6)}}),
         "getPetArenaData": logged("getPetArenaData", data),
         "getPetArenaHistory": logged("getPetArenaHistory",
                                      lambda sess, args: {"ok": True, "result": copy.deepcopy(history(sess))}),

@@ -1,7 +1,7 @@
-// Stand-ins for the arena views that are not drawn yet (team editor,
-// history, rankings, help, shop and the replay scene): each shows its title
-// over the arena backdrop with a way back, so that every mode the home view
-// reaches stays usable. The replay scene still plays its rounds every frame.
+// A stand-in for the arena's replay scene, which is not drawn yet: it shows
+// its title over the arena backdrop with a way back, so that a replay that
+// arrives leaves the arena usable. The replay still plays its rounds every
+// frame.
 #include <string>
 
 #include "app/ui/UiHelpers.h"
@@ -26,13 +26,6 @@ std::string titled(float w, float h, const char* title, const char* backAct) {
 
 }  // namespace
 
-std::string PetArena::renderShop() { return titled(width(), height(), "Loja da arena", "back"); }
-std::string PetArena::renderTeamEditor() { return titled(width(), height(), "Equipe da arena", "tback"); }
-std::string PetArena::renderHistory() { return titled(width(), height(), "Histórico de lutas", "hback"); }
-std::string PetArena::renderRanks() { return titled(width(), height(), "Ranking da arena", "rback"); }
-std::string PetArena::renderLastRanks() { return titled(width(), height(), "Ranking da semana passada", "rback"); }
-std::string PetArena::renderHelp() { return titled(width(), height(), "Regras da arena", "rback"); }
-
 void PetArena::renderReplay() {
     stepReplay();
     if (!dirty) return;
@@ -43,6 +36,5 @@ void PetArena::renderReplay() {
     if (document) setRmlById(document, "dyn", markup);
 }
 
-void PetArena::teamEditorAction(const std::string& act, const std::string& id) { (void)act, (void)id; }
 
 }  // namespace qz
