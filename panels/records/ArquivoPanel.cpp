@@ -65,15 +65,41 @@ json* listAt(json& object, const char* key) {
     return it != object.end() && it->is_array() ? &*it : nullptr;
 }
 
+// The member under the key, or null when the value is no object or lacks it.
+const json& memberOf(const json& object, const char* key) {
+    static const json none;
+    if (!object.is_object()) return none;
+    auto it = object.find(key);
+    return it != object.end() ? *it : none;
+}
+
 bool isPair(const json& pair) { return pair.is_array() && pair.size() >= 2; }
 
 // The local clock in Unix seconds, as the service stamps registrations.
 double unixNow() { return static_cast<double>(std::time(nullptr)); }
 
+// Every text of the window is drawn at least this size: at the smallest
+// scale the window gets (800 x 600) it is still 9 px, and 11 px at 1280 x 720.
+constexpr float kReadable = 11;
+float readable(float size) { return std::max(size, kReadable); }
+
 std::string arqText(float x, float y, float w, float size, const char* colour, const std::string& text,
                     const char* align, bool bold, float line) {
     if (line <= 0) line = std::round(size * 1.3f + 4);
+    size = readable(size);
     return textDiv(x, y, w, line, size, colour, ellipsizeText(text, w, size), align, bold, 1, false, "");
+}
+
+std::string arqWrapText(float x, float y, float w, float h, float size, const char* colour, const std::string& text) {
+    return textDiv(x, y, w, h, readable(size), colour, text, "left", false, 1, true, "");
+}
+
+std::string arqImage(const std::string& src, float x, float y, float w, float h, const char* extra = "") {
+    return imgBoxStyle(src, x, y, w, h, extra);
+}
+
+std::string arqBadge(float x, float y, float w, float h, int count) {
+    return "<div class=\"badge pul\" style=\"" + boxStyle(x, y, w, h, 1) + "\">" + std::to_string(count) + "</div>";
 }
 
 std::string arqBoxDiv(const char* cls, float x, float y, float w, float h, const char* extra = "") {
@@ -86,6 +112,43 @@ std::string arqBar(float x, float y, float w, float h, double fraction, const ch
     if (fraction > 0)
         out += arqBoxDiv(fill, x + 1, y + 1, std::max((w - 2) * static_cast<float>(fraction), 3.0f), h - 2);
     return out;
+}
+
+constexpr const char* kQualityNames[5] = {"Comum", "Incomum", "Raro", "Épico", "Lendário"};
+constexpr const char* kQualityColours[5] = {"#9aa3ae", "#5fc46c", "#4f9cf0", "#b070f0", "#f0a030"};
+constexpr const char* kCategoryIcons[kCategories] = {"4030200180051", "4070200600135", "4030200100014",
+                                                     "4030200170014", "4030200160001"};
+constexpr const char* kCategoryHints[kCategories] = {
+    "Modas permanentes do guarda-roupa.", "Modas voadoras permanentes.",
+    "Itens raros do mundo. Guardar consome 1 unidade.", "Espécies capturadas em batalha por você.",
+    "Mascotes de pacotes, loja, roleta e eventos."};
+constexpr const char* kFilterNames[4] = {"Todos", "Prontos", "Arquivados", "Faltando"};
+constexpr const char* kTabNames[3] = {"Registros", "Marcos", "Atributos"};
+
+std::string arqCatIcon(int index, float x, float y, float size) {
+    std::string out = arqBoxDiv("cico", x, y, size, size);
+    if (index < 0 || index >= kCategories) return out;
+    const float d = std::round(size * 0.08f);
+    return out + arqImage(iconImagePath(kCategoryIcons[index]), x + d, y + d, size - 2 * d, size - 2 * d);
+}
+
+// Milestones of a category ready to claim.
+int readyMilestones(const json& cat) {
+    int n = 0;
+    if (const json* ms = listAt(cat, "milestones"))
+        for (const json& m : *ms) n += intOf(m, "st") == 1 ? 1 : 0;
+    return n;
+}
+
+// " em dd/mm/yyyy" of a registration time, local date.
+std::string registeredOn(double unixSeconds) {
+    if (!(unixSeconds > 0) || unixSeconds > 253402300799.0) return {};
+    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return {};
+    char buf[32];
+    const std::size_t n = std::strftime(buf, sizeof buf, " em %d/%m/%Y", &local);
+    return std::string(buf, n);
 }
 
 }  // namespace
@@ -453,6 +516,151 @@ std::string Arquivo::headerRml() const {
     return out;
 }
 
+std::string Arquivo::categoryColumnRml() const {
+    std::string out;
+    for (int i = 0; i < kCategories; ++i) {
+        const json* c = categoryAt(i);
+        const json none = json::object();
+        const json& cat = c ? *c : none;
+        const float y = 106 + 70.0f * i;
+        const bool sel = i == category;
+        const double count = jsonNumOr(cat, "count", 0), total = jsonNumOr(cat, "total", 0);
+        out += arqBoxDiv(sel ? "ctab sel" : "ctab", 18, y, 168, 64);
+        out += arqCatIcon(i, 26, y + 8, 30);
+        out += arqText(62, y + 6, 120, 10.5f, sel ? "#fff0b8" : "#e8ecff", jsonStr(cat, "name"), "left", true, 16);
+        out += arqText(62, y + 22, 118, 10, "#9fb0d8",
+                       total > 0 ? fmtNumber(count) + " / " + fmtNumber(total) : std::string("em breve"), "left", false,
+                       14);
+        out += arqText(120, y + 22, 60, 9.5f, "#ffe08a", c ? fmtNumber(jsonNumOr(cat, "points", 0)) + " pts" : "",
+                       "right", false, 14);
+        out += arqBar(26, y + 44, 154, 8, total > 0 ? count / total : 0.0, total > 0 && count >= total ? "barg" : "barc");
+        const long long n = static_cast<long long>(std::max(intOf(cat, "ready"), 0)) + readyMilestones(cat);
+        if (n > 0) out += arqBadge(168, y - 5, 22, 16, clampToInt<int>(static_cast<double>(n)));
+        out += hitButton(18, y, 168, 64, "cat", std::to_string(i), 1);
+    }
+    out += arqBoxDiv("cb", 18, 458, 168, 70);
+    out += arqText(26, 461, 150, 9.5f, "#9fb0d8", "Qualidade = pontos", "left", true, 14);
+    for (int q = 1; q <= 5; ++q) {
+        const float x = 26 + ((q - 1) % 2) * 80.0f, y = 476 + ((q - 1) / 2) * 17.0f;
+        out += arqBoxDiv(("slot q" + std::to_string(q)).c_str(), x, y + 3, 11, 11);
+        out += arqText(x + 15, y, 64, 9, kQualityColours[q - 1],
+                       std::string(kQualityNames[q - 1]) + " " + std::to_string(arquivoQualityPoints(q)), "left", false,
+                       17);
+    }
+    out += arqText(110, 510, 52, 9.5f, "#f6dc8c", "Regras", "right", true, 17);
+    out += arqImage("img/arquivo/info.png", 165, 511, 14, 14);
+    out += hitButton(106, 506, 74, 22, "rules", "", 1);
+    return out;
+}
+
+std::string Arquivo::tabBarRml() const {
+    const json* c = categoryAt(category);
+    std::string out;
+    for (int g = 0; g < 3; ++g) {
+        const float x = 194 + 96.0f * g;
+        const bool sel = g == tab;
+        out += arqBoxDiv(sel ? "stab sel" : "stab", x, 106, 92, 24);
+        out += arqText(x, 106, 92, 11.5f, sel ? "#fff0b8" : "#cfd8ff", kTabNames[g], "center", true, 24);
+        if (g == 1 && c)
+            if (const int n = readyMilestones(*c); n > 0) out += arqBadge(x + 74, 100, 18, 14, n);
+        out += hitButton(x, 106, 92, 24, "sub", std::to_string(g), 1);
+    }
+    out += arqBoxDiv("hl", 194, 130, 374, 1);
+    if (tab == 0) {
+        for (int i = 0; i < 4; ++i) {
+            const float x = 194 + 70.0f * i;
+            const bool sel = i == filter;
+            out += arqBoxDiv(sel ? "chip sel" : "chip", x, 136, 66, 19);
+            out += textDiv(x, 136, 66, 19, kReadable, sel ? "#ffffff" : "#aab6d8",
+                           ellipsizeText(kFilterNames[i], 66, kReadable), "center", false, 1, false, "");
+            out += hitButton(x, 136, 66, 19, "flt", std::to_string(i), 1);
+        }
+        if (c)
+            out += arqText(476, 138, 90, 9.5f, "#7f8db0", std::to_string(visibleEntries().size()) + " itens", "right",
+                           false, 16);
+    } else if (tab == 1) {
+        if (c)
+            out += arqText(198, 137, 366, 10, "#9fb0d8",
+                           "Marcos de " + jsonStr(*c, "name") + ": resgate os pacotes de atributos.", "left", false, 18);
+    } else {
+        out += arqText(198, 137, 366, 10, "#9fb0d8", "De onde vem cada atributo do Arquivo.", "left", false, 18);
+    }
+    return out;
+}
+
+std::string Arquivo::detailRml() const {
+    std::string out = arqBoxDiv("cb deep", 576, 106, 206, 422);
+    const json* c = categoryAt(category);
+    if (const json* found = selectedEntry()) {
+        const json& e = *found;
+        const int s = stateOf(e), q = qualityOf(e), points = arquivoQualityPoints(q);
+        const std::string icon = jsonStr(e, "i");
+        if (s == 1) out += arqBoxDiv("ray", 619, 110, 120, 120);
+        out += arqBoxDiv(("big q" + std::to_string(q)).c_str(), 637, 128, 84, 84);
+        if (!icon.empty()) out += arqImage(iconImagePath(icon), 643, 134, 72, 72, s == 0 ? " opacity: 0.35;" : "");
+        if (s == 2) out += arqImage("img/arquivo/check.png", 707, 120, 22, 22);
+        out += arqText(584, 220, 190, 13.5f, kQualityColours[q - 1], jsonStr(e, "n"), "center", true, 22);
+        out += arqText(584, 242, 190, 10, "#cfd8ff",
+                       std::string(kQualityNames[q - 1]) + "  •  " + std::to_string(points) + " ponto" +
+                           (points >= 2 ? "s" : ""),
+                       "center", false, 16);
+        if (s == 2)
+            out += arqText(584, 260, 190, 10.5f, "#6fd67a", "Arquivado" + registeredOn(jsonNumOr(e, "ts", 0)),
+                           "center", true, 18);
+        else if (s == 1)
+            out += arqText(584, 260, 190, 10.5f, "#ffe08a", "Pronto para arquivar!", "center", true, 18);
+        else
+            out += arqText(584, 260, 190, 10.5f, "#e08a8a", "Ainda não conquistado", "center", true, 18);
+        out += arqBoxDiv("hl", 590, 284, 178, 1);
+        out += arqText(590, 292, 178, 10, "#9fb0d8", s == 2 ? "Este registro dá:" : "Ao arquivar você ganha:", "left",
+                       false, 16);
+        if (c) out += arqWrapText(590, 310, 178, 32, 11, "#ffe08a", propsText(memberOf(*c, "perPoint"), points, 9));
+        out += arqText(590, 346, 178, 10, "#9fb0d8", "Como conseguir:", "left", false, 16);
+        out += arqWrapText(590, 364, 178, 52, 10, "#e8ecff", jsonStr(e, "h"));
+        if (const double held = jsonNumOr(e, "c", 0); held > 0 && s != 2)
+            out += arqText(590, 420, 178, 9.5f, "#9fd0ff", "Você tem: " + fmtNumber(held), "left", false, 16);
+        if (s != 1) {
+            out += arqBoxDiv("gbtn off", 592, 476, 174, 38);
+            out += arqText(592, 476, 174, 12.5f, s == 2 ? "#6fd67a" : "#8a8a8a",
+                           s == 2 ? "No Arquivo" : "Falta conquistar", "center", true, 38);
+        } else {
+            out += arqBoxDiv("gbtn pulse", 592, 476, 174, 38);
+            out += arqBoxDiv("btnhi", 594, 478, 170, 16);
+            out += arqText(592, 476, 174, 14, "#fff6d8", categoryKey(category) == "col" ? "Guardar no Arquivo" : "Arquivar",
+                           "center", true, 38);
+        }
+        out += hitButton(592, 476, 174, 38, "reg", "", 1);
+        return out;
+    }
+    if (!c) return out;
+    out += arqCatIcon(category, 653, 120, 52);
+    out += arqText(576, 180, 206, 14, "#ffe08a", jsonStr(*c, "name"), "center", true, 22);
+    out += arqWrapText(590, 204, 178, 34, 10, "#cfd8ff", kCategoryHints[std::clamp(category, 0, kCategories - 1)]);
+    out += arqBoxDiv("hl", 590, 244, 178, 1);
+    out += arqText(590, 252, 178, 10, "#9fb0d8", "Cada ponto arquivado dá:", "left", false, 16);
+    const json& perPoint = memberOf(*c, "perPoint");
+    out += arqWrapText(590, 270, 178, 30, 10.5f, "#ffe08a", propsText(perPoint, 1, 9));
+    out += arqText(590, 306, 178, 10, "#9fb0d8", "Nesta categoria agora:", "left", false, 16);
+    const double points = jsonNumOr(*c, "points", 0);
+    out += arqWrapText(590, 324, 178, 30, 10.5f, "#ffffff",
+                       points > 0 ? propsText(perPoint, points, 9) : std::string("nada arquivado ainda"));
+    out += arqBoxDiv("hl", 590, 362, 178, 1);
+    out += arqText(590, 370, 178, 10, "#9fb0d8", "Bônus total do Arquivo:", "left", true, 16);
+    int shown = 0;
+    if (const json* total = listAt(jsonObjectAt(data, "bonus"), "total"))
+        for (const json& p : *total) {
+            if (shown >= 8) break;
+            if (!isPair(p)) continue;
+            out += arqText(590 + (shown % 2) * 92.0f, 390 + (shown / 2) * 18.0f, 92, 8.5f, "#e8ecff",
+                           "+" + fmtNumber(jsonAsNumber(p[1], 0)) + " " + propName(clampToInt<int>(jsonAsNumber(p[0], 0))),
+                           "left", false, 16);
+            ++shown;
+        }
+    if (shown == 0) out += arqText(590, 390, 178, 9.5f, "#6f7a94", "Arquive algo para começar.", "left", false, 16);
+    out += arqWrapText(590, 484, 178, 36, 9, "#7f8db0", "Toque em um registro para ver os detalhes e arquivar.");
+    return out;
+}
+
 void Arquivo::render() {
     if (!dirty) return;
     dirty = false;
@@ -463,7 +671,7 @@ void Arquivo::render() {
         setRmlById(document, "top", "");
         return;
     }
-    setRmlById(document, "dyn", headerRml());
+    setRmlById(document, "dyn", headerRml() + categoryColumnRml() + tabBarRml() + detailRml());
     setRmlById(document, "inner", "");
     setRmlById(document, "top", "");
 }

@@ -42,6 +42,12 @@ public:
     std::string propsText(const nlohmann::json& pairs, double multiplier, int maxCount) const;
     // The strip over the panel: level, registrations, resonance, register-all.
     std::string headerRml() const;
+    // The five category tabs, the quality legend and the rules button.
+    std::string categoryColumnRml() const;
+    // The sub-tabs over the list and the filter chips or the tab's caption.
+    std::string tabBarRml() const;
+    // The selected entry, or the summary of the current category.
+    std::string detailRml() const;
 
     nlohmann::json data = nlohmann::json::object();
     bool loaded = false;

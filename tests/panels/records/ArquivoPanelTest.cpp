@@ -365,5 +365,181 @@ TEST_F(ArquivoPanelTest, NamesAndBonusesFromTheState) {
     EXPECT_EQ(p.propsText(json("x"), 1, 9), "");
 }
 
+// Occurrences of a piece of markup.
+std::size_t countOf(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+TEST_F(ArquivoPanelTest, TheCategoryColumnShowsEveryTabWithItsProgressAndBadge) {
+    Arquivo& p = open();
+    json state = archive();
+    state["cats"][1]["count"] = 2;  // the whole category registered
+    state["cats"][1]["total"] = 2;
+    push("onArquivoData", state);
+    const std::string column = p.categoryColumnRml();
+    // Two categories given, five tabs drawn; the three missing ones are "em
+    // breve" with no name and no points, and can still be chosen.
+    EXPECT_EQ(countOf(column, "class=\"ctab"), 5u);
+    EXPECT_EQ(countOf(column, "em breve"), 3u) << column;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(has(column, "data-act=\"cat\" data-id=\"" + std::to_string(i) + "\"")) << i;
+    EXPECT_EQ(countOf(column, " pts"), 2u);
+    EXPECT_TRUE(has(column, "2 / 6")) << column;
+    EXPECT_TRUE(has(column, "2 / 2"));
+    // Only the full category's bar is green; the missing ones draw only the
+    // track: five tracks, two fills plus the legend's none.
+    EXPECT_EQ(countOf(column, "class=\"bart\""), 5u);
+    EXPECT_EQ(countOf(column, "class=\"barg\""), 1u);
+    EXPECT_EQ(countOf(column, "class=\"barc\""), 1u);
+    // The badge counts the ready entries and the milestones ready to claim:
+    // "moda" 2 + 1, "col" 1 + 0.
+    EXPECT_TRUE(has(column, "class=\"badge pul\" style=\"left:168.00dp; top:101.00dp; width:22.00dp; height:16.00dp;\">3<"))
+        << column;
+    EXPECT_TRUE(has(column, "top:171.00dp; width:22.00dp; height:16.00dp;\">1<"));
+    EXPECT_EQ(countOf(column, "badge pul"), 2u);
+    // The legend names every quality with its points, and the rules button.
+    for (const char* q : {"Comum 1", "Incomum 2", "Raro 3", "Épico 5", "Lendário 8"})
+        EXPECT_TRUE(has(column, q)) << q << " (cut?)";
+    EXPECT_TRUE(has(column, "img/arquivo/info.png"));
+    EXPECT_TRUE(has(column, "data-act=\"rules\""));
+    // A selected category is lit; choosing another moves the light.
+    EXPECT_TRUE(has(column, "class=\"ctab sel\" style=\"left:18.00dp; top:106.00dp;"));
+    act("cat", "3");
+    EXPECT_TRUE(has(p.categoryColumnRml(), "class=\"ctab sel\" style=\"left:18.00dp; top:316.00dp;"));
+}
+
+TEST_F(ArquivoPanelTest, TheTabBarShowsChipsOrACaptionAndTheMilestoneBadge) {
+    Arquivo& p = open();
+    push("onArquivoData", archive());
+    struct Case {
+        const char* tab;
+        const char* filter;
+        const char* shows;   // a text the bar must show
+        std::size_t chips;   // filter chips drawn
+    };
+    const Case cases[] = {
+        {"0", "0", ">6 itens<", 4}, {"0", "1", ">2 itens<", 4}, {"0", "3", ">2 itens<", 4},
+        {"1", "0", "Marcos de Modas: resgate os pacotes de atributos.", 0},
+        {"2", "0", "De onde vem cada atributo do Arquivo.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tab) + "/" + c.filter);
+        act("sub", c.tab);
+        act("flt", c.filter);
+        const std::string bar = p.tabBarRml();
+        EXPECT_TRUE(has(bar, c.shows)) << bar;
+        EXPECT_EQ(countOf(bar, "data-act=\"flt\""), c.chips);
+        EXPECT_EQ(countOf(bar, "class=\"stab sel\""), 1u);
+        EXPECT_EQ(countOf(bar, "class=\"chip sel\""), c.chips ? 1u : 0u);
+        // One milestone of "moda" is ready: its badge sits on "Marcos".
+        EXPECT_TRUE(has(bar, "class=\"badge pul\" style=\"left:364.00dp; top:100.00dp; width:18.00dp; height:14.00dp;\">1<"));
+        for (const char* name : {"Todos", "Prontos", "Arquivados", "Faltando"})
+            if (c.chips) EXPECT_TRUE(has(bar, std::string(">") + name + "<")) << name << " (cut?)";
+    }
+    act("cat", "1");
+    EXPECT_FALSE(has(p.tabBarRml(), "badge")) << "no milestone of \"col\" is ready";
+}
+
+TEST_F(ArquivoPanelTest, TheDetailShowsTheSelectedEntryByItsState) {
+    Arquivo& p = open();
+    json state = archive();
+    state["cats"][0]["entries"].push_back(entry(7, 2, 1, "Arq C"));
+    state["cats"][0]["entries"].back()["ts"] = 1797768000;  // 20/12/2026 12:00 UTC
+    state["cats"][0]["entries"].push_back(entry(8, 1, 2, "Pronto C"));
+    state["cats"][0]["entries"].back()["c"] = 3;
+    state["cats"][0]["entries"].back()["i"] = "img/x\" onclick=\"y.png";
+    push("onArquivoData", state);
+    struct Case {
+        const char* category;
+        const char* id;
+        std::vector<std::string> shows, hides;
+    };
+    const Case cases[] = {
+        {"0", "1", {"Comum  •  1 ponto<", "Ainda não conquistado", "Falta conquistar", "opacity: 0.35;", "Obter Falta A",
+                    "Ao arquivar você ganha:", "+2 Vida"},
+         {"img/arquivo/check.png", "class=\"ray\"", "Você tem:"}},
+        {"0", "2", {"Incomum  •  2 pontos<", ">Arquivado<", "No Arquivo", "img/arquivo/check.png", "Este registro dá:",
+                    "+4 Vida"},
+         {"Pronto para arquivar!"}},
+        {"0", "7", {"Arquivado em 20/12/2026", "Comum  •  1 ponto<"}, {}},
+        {"0", "3", {"Raro  •  3 pontos<", "Pronto para arquivar!", ">Arquivar<", "class=\"ray\"", "gbtn pulse",
+                    "+6 Vida"},
+         {"Falta conquistar"}},
+        {"0", "4", {"Épico  •  5 pontos<"}, {}},
+        {"0", "6", {"Lendário  •  8 pontos<", "+16 Vida"}, {}},
+        {"0", "5", {"Comum  •  1 ponto<"}, {}},
+        {"0", "8", {"Você tem: 3", "x&quot; onclick=&quot;y"}, {"onclick=\"y"}},
+        {"1", "20", {"Guardar no Arquivo"}, {">Arquivar<"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.category) + ":" + c.id);
+        act("cat", c.category);
+        act("sel", c.id);
+        const std::string detail = p.detailRml();
+        for (const std::string& text : c.shows) EXPECT_TRUE(has(detail, text)) << text << "\n" << detail;
+        for (const std::string& text : c.hides) EXPECT_FALSE(has(detail, text)) << text;
+        EXPECT_TRUE(has(detail, "data-act=\"reg\""));
+    }
+}
+
+TEST_F(ArquivoPanelTest, WithoutASelectionTheDetailSumsUpTheCategory) {
+    Arquivo& p = open();
+    json state = archive();
+    state["cats"][1]["points"] = 0;
+    push("onArquivoData", state);
+    std::string detail = p.detailRml();
+    for (const char* text : {">Modas<", "Modas permanentes do guarda-roupa.", "Cada ponto arquivado dá:", "+2 Vida",
+                             "+8 Vida", "Bônus total do Arquivo:", "+14 Vida", "+3.5 Ataque",
+                             "Toque em um registro para ver os detalhes e arquivar."})
+        EXPECT_TRUE(has(detail, text)) << text << "\n" << detail;
+    EXPECT_FALSE(has(detail, "Arquive algo para começar."));
+    // The total's pair without a value is skipped, not shown as "+0".
+    EXPECT_EQ(countOf(detail, "left:682.00dp; top:390.00dp;"), 1u) << "second pair beside the first";
+    act("cat", "1");
+    detail = p.detailRml();
+    EXPECT_TRUE(has(detail, "nada arquivado ainda"));
+    EXPECT_TRUE(has(detail, "Modas voadoras permanentes.")) << "the description goes by the tab's place";
+    state["bonus"] = {{"total", json::array()}};
+    push("onArquivoData", state);
+    EXPECT_TRUE(has(p.detailRml(), "Arquive algo para começar."));
+    // A category beyond the state: only the column's box.
+    act("cat", "4");
+    EXPECT_EQ(p.detailRml(), "<div class=\"cb deep\" style=\"left:576.00dp; top:106.00dp; width:206.00dp; "
+                             "height:422.00dp;\"></div>");
+}
+
+TEST_F(ArquivoPanelTest, TheHeaderLevelBar) {
+    Arquivo& p = open();
+    struct Case {
+        double level, points, from, to;
+        const char* fill;  // the fill's box, or "" for the track alone
+        const char* line;
+    };
+    const Case cases[] = {
+        {2, 3.007, 3, 10, "width:3.00dp; height:9.00dp;", "3.01 / 10 pontos"},  // 0.001 of the bar
+        {2, 6.5, 3, 10, "width:112.00dp; height:9.00dp;", "6.5 / 10 pontos"},
+        {2, 3, 3, 10, "", "3 / 10 pontos"},
+        {2, 5, 10, 10, "", "5 / 10 pontos"},
+        {30, 400, 380, 380, "width:224.00dp; height:9.00dp;", "400 pontos (máximo)"},
+        {31, 400, 0, 0, "width:224.00dp; height:9.00dp;", "400 pontos (máximo)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        json state = archive();
+        state["level"] = c.level;
+        state["points"] = c.points;
+        state["levelFrom"] = c.from;
+        state["levelTo"] = c.to;
+        push("onArquivoData", state);
+        const std::string header = p.headerRml();
+        const std::string fill = "class=\"barf\" style=\"left:87.00dp; top:67.00dp; ";
+        EXPECT_EQ(has(header, fill), *c.fill != 0) << header;
+        if (*c.fill) EXPECT_TRUE(has(header, fill + c.fill)) << header;
+        EXPECT_TRUE(has(header, c.line)) << header;
+    }
+}
+
 }  // namespace
 }  // namespace qz::test
