@@ -51,6 +51,8 @@ std::int64_t idOf(const json& object, const char* key) {
 }
 int stateOf(const json& entry) { return intOf(entry, "s"); }
 int qualityOf(const json& entry) { return std::clamp(intOf(entry, "q"), 1, 5); }
+// Ready entries show first, then registered ones, then missing ones.
+int stateRank(int state) { return state == 1 ? 0 : state == 2 ? 1 : 2; }
 int clampedIndex(const std::string& id, int high) { return std::clamp(std::atoi(id.c_str()), 0, high); }
 
 // The list under the key when it is an array, else null.
@@ -151,17 +153,21 @@ std::string registeredOn(double unixSeconds) {
     return std::string(buf, n);
 }
 
+// The list's scroll bar: the visible share of the viewport, at least 24 dp.
+std::string scrollBar(float contentHeight, float scroll) {
+    if (contentHeight <= kListHeight) return {};
+    const float thumb = std::max(kListHeight * kListHeight / contentHeight, 24.0f);
+    return arqBoxDiv("bar", 370, scroll / std::max(contentHeight - kListHeight, 1.0f) * (kListHeight - thumb), 3, thumb);
+}
+
+constexpr const char* kBonusKeys[5] = {"registros", "marcos", "nivel", "ressonancia", "total"};
+constexpr const char* kBonusHeaders[5] = {"Registros", "Marcos", "Nível", "Resson.", "Total"};
+
 }  // namespace
 
 int arquivoQualityPoints(int quality) { return kQualityPoints[std::clamp(quality, 1, 5) - 1]; }
 
-bool arquivoEntryLess(const json& a, const json& b) {
-    auto rank = [](const json& e) {
-        const int s = stateOf(e);
-        return s == 1 ? 0 : s == 2 ? 1 : 2;
-    };
-    return rank(a) < rank(b);
-}
+bool arquivoEntryLess(const json& a, const json& b) { return stateRank(stateOf(a)) < stateRank(stateOf(b)); }
 
 // ---- state ------------------------------------------------------------------
 
@@ -205,6 +211,7 @@ void Arquivo::event(const std::string& name, const json& payload) {
 void Arquivo::applyData(const json& state) {
     if (!state.is_object() || !state.contains("cats")) return;
     data = state;
+    visibleValid = false;
     loaded = true;
     dirty = true;
     SDL_Log("ARQUIVO: estado com %d registros, %d prontos", clampToInt<int>(jsonNumOr(data, "registered", 0)),
@@ -247,16 +254,27 @@ int Arquivo::readyCount() const {
     return clampToInt<int>(static_cast<double>(sum));
 }
 
-std::vector<const json*> Arquivo::visibleEntries() const {
-    std::vector<const json*> out;
+const std::vector<const json*>& Arquivo::visibleEntries() const {
+    // Kept until the state, the category or the filter changes: a drag
+    // rebuilds the grid on every step and must not walk the whole list.
+    if (visibleValid && visibleCategory == category && visibleFilter == filter) return visible;
+    visibleValid = true;
+    visibleCategory = category;
+    visibleFilter = filter;
+    visible.clear();
     const json* c = categoryAt(category);
     const json* entries = c ? listAt(*c, "entries") : nullptr;
-    if (!entries) return out;
+    if (!entries) return visible;
+    // A stable order by state rank (ready, registered, missing), built in
+    // one pass as three runs.
     static constexpr int kWanted[4] = {-1, 1, 2, 0};
-    for (const json& e : *entries)
-        if (filter == 0 || stateOf(e) == kWanted[filter]) out.push_back(&e);
-    std::stable_sort(out.begin(), out.end(), [](const json* a, const json* b) { return arquivoEntryLess(*a, *b); });
-    return out;
+    std::vector<const json*> runs[3];
+    for (const json& e : *entries) {
+        const int s = stateOf(e);
+        if (filter == 0 || s == kWanted[std::clamp(filter, 0, 3)]) runs[stateRank(s)].push_back(&e);
+    }
+    for (const auto& run : runs) visible.insert(visible.end(), run.begin(), run.end());
+    return visible;
 }
 
 std::string Arquivo::propName(int attributeId) const {
@@ -328,6 +346,7 @@ void Arquivo::recount(json& cat) {
 
 void Arquivo::simulate(const std::string& method, const json& args) {
     dirty = true;
+    visibleValid = false;
     json* cats = listAt(data, "cats");
     json* current = cats && category >= 0 && static_cast<std::size_t>(category) < cats->size()
                         ? &(*cats)[static_cast<std::size_t>(category)]
@@ -661,6 +680,140 @@ std::string Arquivo::detailRml() const {
     return out;
 }
 
+void Arquivo::setContentHeight(float height) {
+    contentHeight = height;
+    scroll = std::clamp(scroll, 0.0f, std::max(contentHeight - kListHeight, 0.0f));
+}
+
+std::string Arquivo::entryCardRml(const json& e, float x, float y) const {
+    const int s = stateOf(e), q = qualityOf(e);
+    const std::int64_t id = idOf(e, "id");
+    std::string out = arqBoxDiv(id == selectedId ? "card sel" : "card", x, y, 56, 72);
+    if (s == 1) out += arqBoxDiv("glow", x + 3, y + 1, 50, 50);
+    out += arqBoxDiv(("slot q" + std::to_string(q) + (s == 0 ? " lock" : "")).c_str(), x + 6, y + 4, 44, 44);
+    if (const std::string icon = jsonStr(e, "i"); !icon.empty())
+        out += arqImage(iconImagePath(icon), x + 8, y + 6, 40, 40, s == 0 ? " opacity: 0.28;" : "");
+    if (s == 2) out += arqImage("img/arquivo/check.png", x + 38, y + 1, 16, 16);
+    if (s == 1) out += arqImage("img/arquivo/plus.png", x + 38, y + 1, 16, 16);
+    out += arqText(x + 1, y + 51, 54, 8.5f, s == 0 ? "#6f7a94" : kQualityColours[q - 1], jsonStr(e, "n"), "center",
+                   s != 0, 18);
+    out += hitButton(x, y, 56, 72, "sel", std::to_string(id), 1);
+    return out;
+}
+
+std::string Arquivo::entriesTabRml() {
+    const std::vector<const json*>& list = visibleEntries();
+    const json* c = categoryAt(category);
+    setContentHeight(static_cast<float>((list.size() + 5) / 6) * 76.0f);
+    std::string out;
+    if (c && jsonNumOr(*c, "total", 0) <= 0) {
+        // Nothing of an unreleased category is drawn over its notice.
+        out += arqText(0, 110, 374, 15, "#ffe08a", "Em breve", "center", true, 24);
+        out += arqWrapText(40, 140, 294, 60, 10.5f, "#9fb0d8",
+                           "Os itens colecionáveis do mundo vão aparecer aqui quando forem lançados. Guarde cada um "
+                           "para ganhar Crítico e Acerto.");
+        return out;
+    }
+    if (list.empty())
+        out += arqText(0, 140, 374, 11, "#7f8db0",
+                       filter == 1 ? "Nada pronto para arquivar nesta aba." : "Nenhum registro neste filtro.", "center",
+                       false, 20);
+    // Only the rows over the viewport: the first one that reaches into it
+    // down to the last one that starts inside it.
+    const std::size_t rows = (list.size() + 5) / 6;
+    const std::size_t first = scroll > 72 ? static_cast<std::size_t>((scroll - 72) / 76) : 0;
+    for (std::size_t row = first; row < rows; ++row) {
+        const float top = static_cast<float>(row) * 76.0f - scroll;
+        if (top > kListHeight) break;
+        if (top + 72 < 0) continue;
+        for (std::size_t k = row * 6; k < std::min(list.size(), row * 6 + 6); ++k)
+            out += entryCardRml(*list[k], static_cast<float>(k % 6) * 61.0f + 2, top);
+    }
+    return out + scrollBar(contentHeight, scroll);
+}
+
+std::string Arquivo::milestonesTabRml() {
+    const json* c = categoryAt(category);
+    if (!c) return {};
+    const json* ms = listAt(*c, "milestones");
+    const std::size_t n = ms ? ms->size() : 0;
+    const double count = jsonNumOr(*c, "count", 0);
+    setContentHeight(static_cast<float>(n) * 60.0f);
+    const std::string shortName = jsonStr(*c, "short");
+    std::string out;
+    const std::size_t first = scroll > 54 ? static_cast<std::size_t>((scroll - 54) / 60) : 0;
+    for (std::size_t k = first; k < n; ++k) {
+        const float top = static_cast<float>(k) * 60.0f - scroll;
+        if (top > kListHeight) break;
+        if (top + 54 < 0) continue;
+        const json& m = (*ms)[k];
+        const int st = intOf(m, "st");
+        const double need = jsonNumOr(m, "need", 0);
+        const char* look = st == 2 ? " done" : st == 1 ? " rdy" : "";
+        out += arqBoxDiv((std::string("mrow") + look).c_str(), 2, top, 362, 54);
+        out += arqBoxDiv((std::string("seal") + look).c_str(), 10, top + 10, 34, 34);
+        out += arqText(10, top + 17, 34, 11, st == 2 ? "#c8ffd8" : "#ffe08a", fmtNumber(need), "center", true, 20);
+        out += arqText(52, top + 6, 200, 11.5f, st != 0 ? "#ffffff" : "#cfd8ff",
+                       "Marco " + fmtNumber(need) + " " + shortName, "left", true, 16);
+        out += arqText(52, top + 23, 220, 9.5f, "#ffe08a", propsText(memberOf(m, "props"), 1, 3), "left", false, 14);
+        out += arqBar(52, top + 40, 200, 6, need > 0 ? count / need : 0.0, st == 2 ? "barg" : "barc");
+        out += arqText(256, top + 37, 40, 8.5f, "#9fb0d8", fmtNumber(std::min(need, count)) + "/" + fmtNumber(need),
+                       "left", false, 12);
+        if (st == 1) {
+            out += arqBoxDiv("gbtn pulse", 290, top + 13, 66, 28);
+            out += arqBoxDiv("btnhi", 292, top + 15, 62, 11);
+            out += arqText(290, top + 13, 66, 11, "#fff6d8", "Resgatar", "center", true, 28);
+            out += hitButton(290, top + 13, 66, 28, "claim", std::to_string(intOf(m, "i")), 1);
+        } else {
+            out += arqText(292, top + 13, 70, 10, st == 2 ? "#6fd67a" : "#6f7a94", st == 2 ? "Resgatado" : "Bloqueado",
+                           "center", st == 2, 28);
+            if (st == 2) out += arqImage("img/arquivo/check.png", 284, top + 20, 14, 14);
+        }
+    }
+    return out + scrollBar(contentHeight, scroll);
+}
+
+std::string Arquivo::attributesTabRml() {
+    contentHeight = kListHeight;
+    scroll = 0;
+    // The name column gives the value columns 4 dp each, so that the widest
+    // head, "Registros", is whole at the window's smallest text size.
+    constexpr float kColumnLeft = 88, kColumn = 56;
+    std::string out;
+    for (int j = 0; j < 5; ++j)
+        out += arqText(kColumnLeft + kColumn * j, 0, kColumn, 9.5f, j == 4 ? "#ffe08a" : "#9fb0d8", kBonusHeaders[j],
+                       "right", true, 16);
+    out += arqBoxDiv("hl", 2, 18, 366, 1);
+    int rows = 0;
+    if (const json* props = listAt(data, "props"))
+        for (const json& p : *props) {
+            if (!isPair(p)) continue;
+            const float y = 22 + 22.0f * rows;
+            if (rows % 2 == 0) out += arqBoxDiv("trow z", 2, y - 2, 366, 22);
+            out += arqText(8, y, kColumnLeft - 8, 10.5f, "#e8ecff", p[1].is_string() ? p[1].get<std::string>() : "",
+                           "left", false, 18);
+            const int attribute = clampToInt<int>(jsonAsNumber(p[0], 0));
+            for (int j = 0; j < 5; ++j) {
+                const double v = bonusValue(kBonusKeys[j], attribute);
+                const float size = readable(j == 4 ? 11 : 10);
+                out += textDiv(kColumnLeft + kColumn * j, y, kColumn, 18, size,
+                               v <= 0 ? "#4f5a74" : j == 4 ? "#ffe08a" : "#ffffff",
+                               ellipsizeText(v > 0 ? "+" + fmtNumber(v) : std::string("-"), kColumn, size), "right",
+                               j == 4, 1, false, "");
+            }
+            ++rows;
+        }
+    const float g = 22.0f * rows + 28;
+    out += arqBoxDiv("hl", 2, g, 366, 1);
+    const json& resonance = jsonObjectAt(data, "resonance");
+    out += arqWrapText(8, g + 6, 356, 50, 9.5f, "#9fb0d8",
+                       "Ressonância " + std::to_string(intOf(resonance, "tier")) + "/5: categorias com " +
+                           fmtNumber(jsonNumOr(resonance, "min", 10)) +
+                           "+ registros ao mesmo tempo. Próximo nível do Arquivo: " +
+                           propsText(memberOf(data, "nextLevelBonus"), 1, 5) + ".");
+    return out;
+}
+
 void Arquivo::render() {
     if (!dirty) return;
     dirty = false;
@@ -672,7 +825,7 @@ void Arquivo::render() {
         return;
     }
     setRmlById(document, "dyn", headerRml() + categoryColumnRml() + tabBarRml() + detailRml());
-    setRmlById(document, "inner", "");
+    setRmlById(document, "inner", tab == 0 ? entriesTabRml() : tab == 1 ? milestonesTabRml() : attributesTabRml());
     setRmlById(document, "top", "");
 }
 

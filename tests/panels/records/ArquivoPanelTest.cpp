@@ -541,5 +541,248 @@ TEST_F(ArquivoPanelTest, TheHeaderLevelBar) {
     }
 }
 
+// The archive with `n` ready fashions (ids 1000 on) and nothing else.
+json withEntries(int n) {
+    json state = archive();
+    json& entries = state["cats"][0]["entries"] = json::array();
+    for (int i = 0; i < n; ++i) entries.push_back(entry(1000 + i, 1, 1 + i % 5, "Moda"));
+    return state;
+}
+
+// A drag in the list from y 400 to 400 - dy, released there.
+void dragList(Arquivo& p, float dy) {
+    p.pointer(0, 300, 400);
+    p.pointer(1, 300, 400 - dy);
+    p.pointer(2, 300, 400 - dy);
+}
+
+TEST_F(ArquivoPanelTest, TheGridSetsItsHeightAndScrollsOnlyThroughIt) {
+    Arquivo& p = open();
+    struct Case {
+        int entries;
+        float height;
+        const char* thumb;  // the scroll bar's box, or "" for none
+    };
+    const Case cases[] = {
+        {0, 0, ""},
+        {6, 76, ""},
+        {7, 152, ""},
+        {30, 380, "left:370.00dp; top:0.00dp; width:3.00dp; height:352.52dp;"},
+        {600, 7600, "left:370.00dp; top:0.00dp; width:3.00dp; height:24.00dp;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        push("onArquivoData", withEntries(c.entries));
+        EXPECT_FLOAT_EQ(p.contentHeight, c.height);
+        const std::string grid = inner("inner");
+        EXPECT_EQ(has(grid, "class=\"bar\""), *c.thumb != 0) << grid.substr(0, 400);
+        if (*c.thumb) EXPECT_TRUE(has(grid, c.thumb)) << grid.substr(grid.find("class=\"bar\""));
+        // A drag far down stops at the bottom of the content.
+        dragList(p, 9000);
+        EXPECT_FLOAT_EQ(p.scroll, std::max(c.height - 366, 0.0f));
+        view();
+        if (*c.thumb)
+            EXPECT_TRUE(has(inner("inner"), "top:" + std::string(c.entries == 30 ? "13.48" : "342.00") + "dp; width:3.00dp;"))
+                << "the thumb at the bottom";
+        dragList(p, -9000);
+        EXPECT_FLOAT_EQ(p.scroll, 0);
+    }
+    // A new state with fewer entries pulls the scroll back inside.
+    push("onArquivoData", withEntries(60));
+    dragList(p, 9000);
+    view();
+    EXPECT_FLOAT_EQ(p.scroll, 760 - 366);
+    push("onArquivoData", withEntries(7));
+    EXPECT_FLOAT_EQ(p.scroll, 0);
+}
+
+TEST_F(ArquivoPanelTest, OnlyTheCardsOverTheViewportAreBuilt) {
+    Arquivo& p = open();
+    push("onArquivoData", withEntries(60));
+    struct Case {
+        float scroll;
+        std::vector<int> shown, hidden;  // entry ids
+        std::size_t cards;
+    };
+    const Case cases[] = {
+        {0, {1000, 1029}, {1030}, 30},               // row 5 starts at 380, below the viewport
+        {72, {1000, 1035}, {1036}, 36},              // row 0 at -72 is still built, and row 5 at 308
+        {73, {1006, 1035}, {1000, 1005, 1036}, 30},  // at -73 it is not
+        {394, {1030, 1059}, {1000, 1029}, 30},       // the bottom: the first five rows are gone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scroll);
+        dragList(p, -9000);
+        dragList(p, c.scroll);
+        view();
+        ASSERT_FLOAT_EQ(p.scroll, c.scroll);
+        const std::string grid = inner("inner");
+        for (int id : c.shown) EXPECT_TRUE(has(grid, "data-id=\"" + std::to_string(id) + "\"")) << id;
+        for (int id : c.hidden) EXPECT_FALSE(has(grid, "data-id=\"" + std::to_string(id) + "\"")) << id;
+        EXPECT_EQ(countOf(grid, "data-act=\"sel\""), c.cards);
+    }
+    // The card of the last row sits in the sixth column, 61 dp apart from x 2.
+    EXPECT_TRUE(has(inner("inner"), "class=\"card\" style=\"left:307.00dp; top:290.00dp; width:56.00dp;"));
+}
+
+TEST_F(ArquivoPanelTest, ACardShowsItsEntrysState) {
+    Arquivo& p = open();
+    push("onArquivoData", archive());
+    act("sel", "3");
+    struct Case {
+        int id;
+        std::vector<std::string> shows, hides;
+    };
+    const Case cases[] = {
+        {3, {"class=\"card sel\"", "class=\"glow\"", "class=\"slot q3\"", "img/arquivo/plus.png", "color:#4f9cf0",
+             "font-weight:bold"},
+         {"img/arquivo/check.png", "opacity"}},
+        {2, {"class=\"card\"", "class=\"slot q2\"", "img/arquivo/check.png"}, {"glow", "plus.png", "opacity"}},
+        {1, {"class=\"slot q1 lock\"", "opacity: 0.28;", "color:#6f7a94", "font-weight:normal"},
+         {"glow", "plus.png", "check.png"}},
+        {5, {"class=\"slot q1\""}, {}},  // quality 0 reads as 1
+        {6, {"class=\"slot q5\""}, {}},  // quality 7 reads as 5
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const json* found = nullptr;
+        for (const json& e : p.data["cats"][0]["entries"])
+            if (e["id"] == c.id) found = &e;
+        ASSERT_NE(found, nullptr);
+        const std::string card = p.entryCardRml(*found, 2, 0);
+        for (const std::string& text : c.shows) EXPECT_TRUE(has(card, text)) << text << "\n" << card;
+        for (const std::string& text : c.hides) EXPECT_FALSE(has(card, text)) << text;
+        EXPECT_TRUE(has(card, "data-act=\"sel\" data-id=\"" + std::to_string(c.id) + "\""));
+    }
+}
+
+TEST_F(ArquivoPanelTest, TheGridsNoticesWhenNothingShows) {
+    open();
+    json state = archive();
+    state["cats"][1]["total"] = 0;  // "col" not released, though it has entries
+    push("onArquivoData", state);
+    struct Case {
+        const char* category;
+        const char* filter;
+        const char* notice;
+        std::size_t cards;
+    };
+    const Case cases[] = {
+        {"1", "0", "Em breve", 0},
+        {"1", "1", "Em breve", 0},
+        {"1", "2", "Em breve", 0},
+        {"0", "1", "", 2},
+        {"4", "1", "Nada pronto para arquivar nesta aba.", 0},
+        {"4", "0", "Nenhum registro neste filtro.", 0},
+        {"4", "3", "Nenhum registro neste filtro.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.category) + "/" + c.filter);
+        act("cat", c.category);
+        act("flt", c.filter);
+        const std::string grid = inner("inner");
+        for (const char* notice : {"Em breve", "Nada pronto para arquivar nesta aba.", "Nenhum registro neste filtro."})
+            EXPECT_EQ(has(grid, notice), std::string(notice) == c.notice) << notice;
+        if (std::string(c.notice) == "Em breve")
+            EXPECT_TRUE(has(grid, "Guarde cada um para ganhar Crítico e Acerto."));
+        EXPECT_EQ(countOf(grid, "data-act=\"sel\""), c.cards);
+    }
+    state["cats"][0]["entries"] = json::array();
+    push("onArquivoData", state);
+    act("cat", "0");
+    act("flt", "0");
+    EXPECT_TRUE(has(inner("inner"), "Nenhum registro neste filtro."));
+}
+
+TEST_F(ArquivoPanelTest, MilestoneRowsShowProgressAndTheirClaim) {
+    Arquivo& p = open();
+    json state = archive();
+    json& moda = state["cats"][0];
+    moda["short"] = "Moda";
+    moda["count"] = 8;
+    moda["milestones"] = {{{"i", 4}, {"need", 5}, {"st", 2}, {"props", {{1, 20}, {2, 5}, {1, 1}, {2, 9}}}},
+                          {{"i", 7}, {"need", 10}, {"st", 1}, {"props", {{2, 3}}}},
+                          {{"i", 9}, {"need", 0}, {"st", 0}}};
+    push("onArquivoData", state);
+    act("sub", "1");
+    EXPECT_FLOAT_EQ(p.contentHeight, 180);
+    const std::string rows = inner("inner");
+    struct Row {
+        std::vector<std::string> shows;
+    };
+    // Row by row, each from its own top (0, 60, 120).
+    const Row expected[] = {
+        {{"class=\"mrow done\" style=\"left:2.00dp; top:0.00dp;", "class=\"seal done\"", "Marco 5 Moda",
+          "+20 Vida  +5 Ataque  +1 Vida<", ">5/5<", "class=\"barg\" style=\"left:53.00dp; top:41.00dp; width:198.00dp;",
+          ">Resgatado<", "img/arquivo/check.png\" style=\"left:284.00dp; top:20.00dp;"}},
+        {{"class=\"mrow rdy\" style=\"left:2.00dp; top:60.00dp;", "class=\"seal rdy\"", "Marco 10 Moda", ">8/10<",
+          "class=\"barc\" style=\"left:53.00dp; top:101.00dp; width:158.40dp;", ">Resgatar<",
+          "data-act=\"claim\" data-id=\"7\""}},
+        {{"class=\"mrow\" style=\"left:2.00dp; top:120.00dp;", "Marco 0 Moda", ">0/0<", ">Bloqueado<"}},
+    };
+    for (const Row& r : expected)
+        for (const std::string& text : r.shows) EXPECT_TRUE(has(rows, text)) << text << "\n" << rows;
+    EXPECT_EQ(countOf(rows, "data-act=\"claim\""), 1u);
+    EXPECT_EQ(countOf(rows, "class=\"bart\""), 3u);
+    EXPECT_EQ(countOf(rows, "class=\"barc\""), 1u) << "the bar of a milestone needing 0 stays empty";
+    EXPECT_FALSE(has(rows, "+9 Ataque")) << "three items of the package at most";
+    EXPECT_FALSE(has(rows, "class=\"bar\""));
+    // The claim button of a row sends that milestone's index.
+    act("claim", "7");
+    EXPECT_EQ(calls("arquivoClaim"), (std::vector<json>{json::array({nullptr, "moda", 7})}));
+    // Without the category there is nothing; with ten rows the list scrolls.
+    act("cat", "4");
+    EXPECT_EQ(inner("inner"), "");
+    act("cat", "0");
+    for (int i = 0; i < 7; ++i) moda["milestones"].push_back({{"i", 20 + i}, {"need", 20 + i}, {"st", 0}});
+    push("onArquivoData", state);
+    act("sub", "1");
+    EXPECT_FLOAT_EQ(p.contentHeight, 600);
+    dragList(p, 9000);
+    view();
+    EXPECT_FLOAT_EQ(p.scroll, 234);
+    EXPECT_FALSE(has(inner("inner"), "Marco 5 Moda")) << "row 0 is 234 dp above the viewport";
+    EXPECT_TRUE(has(inner("inner"), "Marco 26 Moda"));
+    EXPECT_TRUE(has(inner("inner"), "class=\"bar\""));
+}
+
+TEST_F(ArquivoPanelTest, TheAttributeTableSumsEachSourceAndDoesNotScroll) {
+    Arquivo& p = open();
+    json state = withEntries(60);
+    state["bonus"] = {{"registros", {{1, 4}}}, {"nivel", {{1, 10}, {2, -3}}}, {"total", {{1, 14}}}};
+    state["resonance"] = {{"tier", 2}, {"min", 12}};
+    state["nextLevelBonus"] = {{1, 15}, {2, 8}};
+    push("onArquivoData", state);
+    dragList(p, 200);
+    view();
+    ASSERT_GT(p.scroll, 0);
+    act("sub", "2");
+    EXPECT_FLOAT_EQ(p.scroll, 0);
+    EXPECT_FLOAT_EQ(p.contentHeight, 366);
+    dragList(p, 200);
+    view();
+    EXPECT_FLOAT_EQ(p.scroll, 0) << "the table does not scroll";
+    const std::string table = inner("inner");
+    for (const char* head : {">Registros<", ">Marcos<", ">Nível<", ">Resson.<", ">Total<"})
+        EXPECT_TRUE(has(table, head)) << head;
+    // "Vida" has three sources and its total; "Ataque" only a negative one,
+    // shown as none; the two pairs without a name are no rows.
+    EXPECT_EQ(countOf(table, "class=\"trow z\""), 1u);
+    EXPECT_TRUE(has(table, "top:22.00dp; width:56.00dp; height:18.00dp;line-height:18.00dp; font-size:11.00dp; "
+                           "color:#ffffff; text-align:right; font-weight:normal; white-space:nowrap; overflow:hidden;\">+4<"))
+        << table;
+    EXPECT_TRUE(has(table, "color:#ffe08a; text-align:right; font-weight:bold; white-space:nowrap; overflow:hidden;\">+14<"));
+    EXPECT_EQ(countOf(table, "color:#4f5a74; text-align:right;"), 7u) << "2 of Vida, 5 of Ataque";
+    EXPECT_EQ(countOf(table, ">-<"), 7u);
+    EXPECT_TRUE(has(table, "top:72.00dp; width:366.00dp; height:1.00dp;")) << "the rule under two rows";
+    EXPECT_TRUE(has(table, "Ressonância 2/5: categorias com 12+ registros ao mesmo tempo. Próximo nível do Arquivo: "
+                           "+15 Vida  +8 Ataque."))
+        << table;
+    // Back on the grid, the list starts from the top.
+    act("sub", "0");
+    EXPECT_FLOAT_EQ(p.scroll, 0);
+    EXPECT_TRUE(has(inner("inner"), "data-id=\"1000\""));
+}
+
 }  // namespace
 }  // namespace qz::test

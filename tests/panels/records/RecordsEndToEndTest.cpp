@@ -7,7 +7,7 @@
 // the podium with the first two players' looks, and "Inspecionar" on place 2
 // asks for that player's profile and shows it. Then the systems window's
 // "Arquivo" asks for the archive and one ready entry is registered: the
-// service's pushed state shows it archived.
+// service's pushed state shows it archived in the header and on its card.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -163,6 +163,13 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     // register-all button, lit while something is ready, sits at its top right.
     EXPECT_GT(pixelsNear(archiveAfter, w, 420, 89, 680, 104, 0x0e, 0x16, 0x34, 12), 3000) << "the archive's window";
     EXPECT_GT(pixelsNear(archiveAfter, w, 600, 125, 700, 150, 0x8a, 0x5a, 0x1c, 12), 500) << "the lit button";
+    // The grid's first card is the fashion registered: its corner mark goes
+    // from the ready plus (orange) to the archived tick (green).
+    const long plusBefore = pixelsNear(archiveBefore, w, 267, 213, 278, 224, 0xc9, 0x8a, 0x1c, 16);
+    const long tickAfter = pixelsNear(archiveAfter, w, 267, 213, 278, 224, 0x2f, 0x9a, 0x48, 16);
+    EXPECT_GT(plusBefore, 25) << "the ready mark";
+    EXPECT_GT(tickAfter, 25) << "the archived mark";
+    EXPECT_LT(pixelsNear(archiveAfter, w, 267, 213, 278, 224, 0xc9, 0x8a, 0x1c, 16), plusBefore / 4);
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
