@@ -276,6 +276,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"battle pass", "battlepass.rml", [](Game& g) { g.openSysPanel("battle-pass"); }},
         {"advent calendar", "natal.rml", [](Game& g) { g.openSysPanel("natal"); }},
         {"quiz contest", "concurso.rml", [](Game& g) { g.openSysPanel("questioning"); }},
+        {"archive", "arquivo.rml", [](Game& g) { g.openSysPanel("arquivo"); }},
     };
     signIn();
     for (const Screen& s : screens) {
