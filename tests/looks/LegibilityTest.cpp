@@ -277,6 +277,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"advent calendar", "natal.rml", [](Game& g) { g.openSysPanel("natal"); }},
         {"quiz contest", "concurso.rml", [](Game& g) { g.openSysPanel("questioning"); }},
         {"archive", "arquivo.rml", [](Game& g) { g.openSysPanel("arquivo"); }},
+        {"crystal shop", "crystalshop.rml", [](Game& g) { g.openSysPanel("crystal-shop"); }},
     };
     signIn();
     for (const Screen& s : screens) {
