@@ -212,6 +212,7 @@ void Arquivo::applyData(const json& state) {
     if (!state.is_object() || !state.contains("cats")) return;
     data = state;
     visibleValid = false;
+    ++dataGeneration;
     loaded = true;
     dirty = true;
     SDL_Log("ARQUIVO: estado com %d registros, %d prontos", clampToInt<int>(jsonNumOr(data, "registered", 0)),
@@ -347,6 +348,7 @@ void Arquivo::recount(json& cat) {
 void Arquivo::simulate(const std::string& method, const json& args) {
     dirty = true;
     visibleValid = false;
+    ++dataGeneration;
     json* cats = listAt(data, "cats");
     json* current = cats && category >= 0 && static_cast<std::size_t>(category) < cats->size()
                         ? &(*cats)[static_cast<std::size_t>(category)]
@@ -818,13 +820,21 @@ void Arquivo::render() {
     if (!dirty) return;
     dirty = false;
     if (!loaded) {
+        frameBuilt = false;
         setRmlById(document, "dyn",
                    arqText(0, 250, 800, 13, "#cfd8ff", "Abrindo o Arquivo...", "center", false, 22));
         setRmlById(document, "inner", "");
         setRmlById(document, "top", "");
         return;
     }
-    setRmlById(document, "dyn", headerRml() + categoryColumnRml() + tabBarRml() + detailRml());
+    // A drag only moves the list: the regions around it are built again only
+    // when the state or a choice they show has changed.
+    const FrameKey key{document, dataGeneration, category, tab, filter, selectedId};
+    if (!frameBuilt || !(key == frameKey)) {
+        frameKey = key;
+        frameBuilt = true;
+        setRmlById(document, "dyn", headerRml() + categoryColumnRml() + tabBarRml() + detailRml());
+    }
     setRmlById(document, "inner", tab == 0 ? entriesTabRml() : tab == 1 ? milestonesTabRml() : attributesTabRml());
     setRmlById(document, "top", "");
 }

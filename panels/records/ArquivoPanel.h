@@ -72,6 +72,17 @@ public:
     bool moved = false;
 
 private:
+    // What the regions around the list were last built from.
+    struct FrameKey {
+        const void* document;
+        unsigned long long generation;
+        int category, tab, filter;
+        std::int64_t selectedId;
+        bool operator==(const FrameKey&) const = default;
+    };
+    unsigned long long dataGeneration = 0;
+    FrameKey frameKey{};
+    bool frameBuilt = false;
     mutable std::vector<const nlohmann::json*> visible;
     mutable bool visibleValid = false;
     mutable int visibleCategory = 0, visibleFilter = 0;

@@ -623,6 +623,20 @@ TEST_F(ArquivoPanelTest, OnlyTheCardsOverTheViewportAreBuilt) {
     }
     // The card of the last row sits in the sixth column, 61 dp apart from x 2.
     EXPECT_TRUE(has(inner("inner"), "class=\"card\" style=\"left:307.00dp; top:290.00dp; width:56.00dp;"));
+    // The regions around the list follow a choice and a new state made
+    // after the drag.
+    EXPECT_TRUE(has(inner("dyn"), "Toque em um registro")) << "nothing chosen yet";
+    p.pointer(0, 300, 400);  // a click: press and release in place
+    p.pointer(2, 300, 400);
+    act("sel", "1059");
+    EXPECT_TRUE(has(inner("dyn"), "Pronto para arquivar!"));
+    json state = withEntries(60);
+    state["cats"][0]["entries"][59]["s"] = 2;
+    push("onArquivoData", state);
+    EXPECT_TRUE(has(inner("dyn"), ">Arquivado<")) << inner("dyn");
+    dragList(p, -30);
+    view();
+    EXPECT_TRUE(has(inner("dyn"), ">Arquivado<"));
 }
 
 TEST_F(ArquivoPanelTest, ACardShowsItsEntrysState) {
