@@ -19,6 +19,7 @@
 #include "panels/PanelMarkup.h"
 #include "panels/PanelSort.h"
 #include "panels/PanelText.h"
+#include "panels/vip/ActivityExchangePanel.h"
 #include "panels/vip/CrystalShopPanel.h"
 #include "panels/vip/VipMarkup.h"
 #include "panels/vip/VipRichText.h"
@@ -1317,6 +1318,7 @@ void registerVipPanels(PanelRegistry& registry) {
     registry["gem-exchange"] = [] { return std::make_shared<GemExchangePanel>(); };
     registry["star-exchange"] = [] { return std::make_shared<StarExchangePanel>(); };
     registry["crystal-shop"] = [] { return std::make_shared<CrystalShop>(); };
+    registry["activity-exchange"] = [] { return std::make_shared<Exchange>(); };
 }
 
 }  // namespace qz

@@ -63,6 +63,18 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
                                     an unknown good, another count or too few stones:
                                     {"ok": false, "message": "Pedras de Cristal insuficientes."}
                                     (unknown: "Item indisponível.")
+    "getActivityExchangeState" [null]
+                                 -> the week's activity exchange: "materials" (four orange
+                                    materials, two common of 30 ativos and two rare of 40, each
+                                    with "id", "name", "iconCode", "color", "have", "cost",
+                                    "rare"), "available" (100 at first), "unlocked" true,
+                                    "minLevel" 40
+    "activityExchange" [[{"id", "qty"}, ...]]
+                                 -> within what is held and the allowance: the materials
+                                    leave, the allowance falls and the gold paper grows by the
+                                    ativos; the new state with "ok" true and "message" "Entrega
+                                    feita: N Papel de Ouro."; anything else the state with
+                                    "ok" false and "message" "Entrega recusada."
 
 Control ops (POST /__control):
     {"op": "vip-set", "cid"?: 101, "data": {...}}   laid over the character's state key by key
@@ -360,6 +372,52 @@ def register(router, state):
                                                         "iconPath": "/icon/%d.png" % good[8]}], {})
         return {"ok": True, "result": {"ok": True, "balance": d["crystals"]}}
 
+    def exchange_state(d):
+        ex = d.setdefault("exchange", {
+            "available": 100, "goldPaper": 0,
+            "materials": [
+                {"id": 7101, "name": "Minério Laranja", "iconCode": "4030200100014", "color": 4, "have": 2,
+                 "cost": 30, "rare": False},
+                {"id": 7102, "name": "Couro Laranja", "iconCode": "4030200100015", "color": 4, "have": 5,
+                 "cost": 30, "rare": False},
+                {"id": 7201, "name": "Cristal Laranja", "iconCode": "4030200170014", "color": 4, "have": 3,
+                 "cost": 40, "rare": True},
+                {"id": 7202, "name": "Essência Laranja", "iconCode": "4030200160001", "color": 4, "have": 0,
+                 "cost": 40, "rare": True}]})
+        return {"materials": copy.deepcopy(ex["materials"]), "available": ex["available"], "unlocked": True,
+                "minLevel": 40}
+
+    def exchange_get(d, args):
+        return {"ok": True, "result": exchange_state(d)}
+
+    def exchange_deliver(d, args):
+        exchange_state(d)
+        ex = d["exchange"]
+        picks = arg(args, 0)
+        by_id = {m["id"]: m for m in ex["materials"]}
+        total = 0
+        valid = isinstance(picks, list) and len(picks) > 0
+        for p in picks if valid else []:
+            m = by_id.get(p.get("id")) if isinstance(p, dict) else None
+            qty = p.get("qty") if isinstance(p, dict) else None
+            if m is None or not isinstance(qty, int) or isinstance(qty, bool) or qty < 1 or qty > m["have"]:
+                valid = False
+                break
+            total += m["cost"] * qty
+        if not valid or total > ex["available"]:
+            out = exchange_state(d)
+            out.update({"ok": False, "message": "Entrega recusada."})
+            return {"ok": True, "result": out}
+        for p in picks:
+            by_id[p["id"]]["have"] -= p["qty"]
+        ex["available"] -= total
+        ex["goldPaper"] += total
+        out = exchange_state(d)
+        out.update({"ok": True, "message": "Entrega feita: %d Papel de Ouro." % total})
+        return {"ok": True, "result": out}
+
+    answer("getActivityExchangeState", exchange_get)
+    answer("activityExchange", exchange_deliver)
     answer("getCrystalShopData", crystal_shop)
     with_session("exchangeItem", crystal_buy)
     answer("initPmData", init)

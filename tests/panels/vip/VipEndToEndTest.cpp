@@ -8,7 +8,8 @@
 // member's "Aberto" on the gem exchange right opens the exchange, a stack of
 // stones from the bag is traded for another stone and the bag reloads; the
 // star exchange's "Aberto" converts broken Aries stars into Leo ones. Then
-// the crystal shop sells one good for its stones and shows the new balance.
+// the crystal shop sells one good for its stones and shows the new balance,
+// and the activity exchange delivers the materials its "Preencher" chose.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,7 +66,8 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
                        "pact:vip:open:18,nada,pact:gem-exchange:in,pact:gem-exchange:target:56,pact:gem-exchange:go,"
                        "nada,nada,pact:vip:open:25,nada,pact:star-exchange:in,pact:star-exchange:target:3320,"
                        "pact:star-exchange:go,nada,sysact:sys:crystal-shop,wait:crystal-shop,nada,"
-                       "pact:crystal-shop:buy:502,nada,nada,nada",
+                       "pact:crystal-shop:buy:502,nada,nada,nada,sysact:sys:activity-exchange,"
+                       "wait:activity-exchange,pact:activity-exchange:fill,pact:activity-exchange:confirm,nada,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> before, bought, claimed;
@@ -160,6 +162,16 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     EXPECT_GT(pixelsNear(crystal, w, h, 0x8a, 0x6a, 0x2a, 6), 2000);
     EXPECT_GT(pixelsNear(crystalAfter, w, h, 0x8a, 0x6a, 0x2a, 6), 2000);
     EXPECT_NE(crystal, crystalAfter);
+    // The activity exchange: "Preencher" chooses, in list order, 2 ores and
+    // 1 leather (90 of the week's 100 ativos; the rest is below a crystal's
+    // 40), and "Entregar" delivers them for as much gold paper.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("activityExchange").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("getActivityExchangeState").front(), json::array({nullptr}));
+    EXPECT_EQ(callsOf("activityExchange"),
+              std::vector<json>({json::array({json::array({{{"id", 7101}, {"qty", 2}}, {{"id", 7102}, {"qty", 1}}})})}));
+    ASSERT_TRUE(client.waitUntil(
+        [&] { return log().find("[say] Entrega feita: 90 Papel de Ouro.") != std::string::npos; }, 120))
+        << log();
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
