@@ -7,9 +7,10 @@ of the player information window (pinfo-equip.png with the sixteen
 equipment cells and the first tab lit, pinfo-ac.png with the six of the
 second tab and that tab lit), both with the portrait frame, the identity
 rows, the small action icons, the bottom buttons and the close cross; and
-the podium medals of the ranking (ui/img/rank-medal1.png to 3). Every text
-is markup of the documents. Arguments "ach", "medal", "rank" or "pinfo"
-draw only those pictures."""
+the podium medals of the ranking (ui/img/rank-medal1.png to 3); and the
+archive's marks (ui/img/arquivo/info.png, check.png for a registered entry,
+plus.png for a ready one). Every text is markup of the documents. Arguments
+"ach", "medal", "rank", "pinfo" or "arquivo" draw only those pictures."""
 import importlib.machinery
 import importlib.util
 import math
@@ -201,6 +202,30 @@ def rank_medal(place):
     print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
 
 
+def arquivo_mark(name):
+    """A round mark of 16 dp: information "i", registered tick, ready plus."""
+    cv = art.Canvas(16 * S, 16 * S)
+    rim, face = {"info": ("#f6dc8c", "#2a3a7a"), "check": ("#c8ffd8", "#2f9a48"),
+                 "plus": ("#fff0b8", "#c98a1c")}[name]
+    art.disc(cv, 8 * S, 8 * S, 7.6 * S, art.hexc(rim))
+    art.disc(cv, 8 * S, 8 * S, 6.4 * S, art.hexc(face))
+    white = art.hexc("#ffffff")
+    if name == "info":
+        art.disc(cv, 8 * S, 4.8 * S, 1.1 * S, white)
+        art.line(cv, 8 * S, 7.2 * S, 8 * S, 11.6 * S, 1.8 * S, white)
+    elif name == "check":
+        art.line(cv, 4.6 * S, 8.2 * S, 7.1 * S, 10.8 * S, 1.8 * S, white)
+        art.line(cv, 7.1 * S, 10.8 * S, 11.6 * S, 5.4 * S, 1.8 * S, white)
+    else:
+        art.line(cv, 8 * S, 4.4 * S, 8 * S, 11.6 * S, 2.0 * S, white)
+        art.line(cv, 4.4 * S, 8 * S, 11.6 * S, 8 * S, 2.0 * S, white)
+    folder = os.path.join(UI, "img", "arquivo")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name + ".png")
+    cv.save(path)
+    print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
+
+
 def main():
     os.makedirs(os.path.join(UI, "web"), exist_ok=True)
     only = set(sys.argv[1:])  # names to draw again; all when none are given
@@ -214,6 +239,9 @@ def main():
     if not only or "rank" in only:
         for place in (1, 2, 3):
             rank_medal(place)
+    if not only or "arquivo" in only:
+        for name in ("info", "check", "plus"):
+            arquivo_mark(name)
     if not only or "pinfo" in only:
         pinfo(MAIN_CELLS, "pinfo-equip")
         pinfo(SECOND_CELLS, "pinfo-ac")

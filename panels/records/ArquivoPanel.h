@@ -36,12 +36,26 @@ public:
     std::string categoryKey(int index) const;
     const nlohmann::json* selectedEntry() const;
     int readyCount() const;
-    std::vector<const nlohmann::json*> visibleEntries() const;
+    // The entries of the current category the filter lets through: ready
+    // ones first, then registered, then missing, each in the service's order.
+    const std::vector<const nlohmann::json*>& visibleEntries() const;
     std::string propName(int attributeId) const;
     double bonusValue(const std::string& source, int attributeId) const;
     std::string propsText(const nlohmann::json& pairs, double multiplier, int maxCount) const;
     // The strip over the panel: level, registrations, resonance, register-all.
     std::string headerRml() const;
+    // The five category tabs, the quality legend and the rules button.
+    std::string categoryColumnRml() const;
+    // The sub-tabs over the list and the filter chips or the tab's caption.
+    std::string tabBarRml() const;
+    // The selected entry, or the summary of the current category.
+    std::string detailRml() const;
+    // The bodies of the list viewport, in its own dp. Each sets the content
+    // height the drag may scroll through and keeps the scroll inside it.
+    std::string entriesTabRml();
+    std::string entryCardRml(const nlohmann::json& entry, float x, float y) const;
+    std::string milestonesTabRml();
+    std::string attributesTabRml();
 
     nlohmann::json data = nlohmann::json::object();
     bool loaded = false;
@@ -58,6 +72,21 @@ public:
     bool moved = false;
 
 private:
+    // What the regions around the list were last built from.
+    struct FrameKey {
+        const void* document;
+        unsigned long long generation;
+        int category, tab, filter;
+        std::int64_t selectedId;
+        bool operator==(const FrameKey&) const = default;
+    };
+    unsigned long long dataGeneration = 0;
+    FrameKey frameKey{};
+    bool frameBuilt = false;
+    mutable std::vector<const nlohmann::json*> visible;
+    mutable bool visibleValid = false;
+    mutable int visibleCategory = 0, visibleFilter = 0;
+    void setContentHeight(float height);
     void call(const std::string& method, nlohmann::json args);
     void simulate(const std::string& method, const nlohmann::json& args);
     void recount(nlohmann::json& cat);

@@ -19,6 +19,8 @@
 #include "panels/PanelMarkup.h"
 #include "panels/PanelSort.h"
 #include "panels/PanelText.h"
+#include "panels/vip/ActivityExchangePanel.h"
+#include "panels/vip/CrystalShopPanel.h"
 #include "panels/vip/VipMarkup.h"
 #include "panels/vip/VipRichText.h"
 #include "rml/core/ElementDocument.h"
@@ -1315,6 +1317,8 @@ void registerVipPanels(PanelRegistry& registry) {
     registry["vip-shop"] = [] { return std::make_shared<VipShopPanel>(); };
     registry["gem-exchange"] = [] { return std::make_shared<GemExchangePanel>(); };
     registry["star-exchange"] = [] { return std::make_shared<StarExchangePanel>(); };
+    registry["crystal-shop"] = [] { return std::make_shared<CrystalShop>(); };
+    registry["activity-exchange"] = [] { return std::make_shared<Exchange>(); };
 }
 
 }  // namespace qz

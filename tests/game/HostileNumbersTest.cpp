@@ -568,7 +568,7 @@ const char* const kPushNames[] = {
     "updateWbStrongLabel", "onShowWbTimer", "onClearTimer", "onClearWbView", "updatePRSPanel", "onRoletaResult",
     "onRoletaClaimed", "onInitViewGuildP", "onArquivoData", "showMaze", "showMazeDiscPanel", "showMazeQuestionPanel",
     "showMazeLotteryPanel", "showMazeShopPanel", "updateMazeInfoData", "leaveMaze", "upMazeBuff",
-    "showColorPanel", "onNoiteEclipse",
+    "showColorPanel", "onNoiteEclipse", "onGetActivityExchangeState", "onActivityExchange",
 };
 
 // Members the push handlers read as numbers.
@@ -593,7 +593,7 @@ const char* const kPushNumberKeys[] = {
     "need", "prog", "prata", "special", "usedTimes", "leftTimes", "totalTimes", "originalLevel", "maxPerBossTickets",
     "centerIdx", "extraCost", "freeSpin", "extraAvailable", "actNum", "skipNum", "recoverNum", "currentIndex",
     "answerNum", "totalNum", "rightNum", "maxDrop", "endsAt", "nextAt", "frag", "fragTotal", "floor", "minTeam",
-    "maxTeam", "cleared", "me",
+    "maxTeam", "cleared", "me", "available", "have", "cost", "minLevel",
 };
 
 // A record whose every number member holds `text`, with the same record

@@ -278,6 +278,9 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"quiz contest", "concurso.rml", [](Game& g) { g.openSysPanel("questioning"); }},
         {"eclipse night", "eclipse.rml", [](Game& g) { g.openSysPanel("eclipse"); }},
         {"weekly mystery", "misterio.rml", [](Game& g) { g.openSysPanel("misterio"); }},
+        {"archive", "arquivo.rml", [](Game& g) { g.openSysPanel("arquivo"); }},
+        {"crystal shop", "crystalshop.rml", [](Game& g) { g.openSysPanel("crystal-shop"); }},
+        {"activity exchange", "exchange.rml", [](Game& g) { g.openSysPanel("activity-exchange"); }},
     };
     signIn();
     for (const Screen& s : screens) {

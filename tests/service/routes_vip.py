@@ -52,6 +52,30 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
                                     "finalNum", "finalNme"}; anything else {"flag": false} with
                                     "onSystemSay" ["[Troca] Troca recusada."]
 
+    "getCrystalShopData" [null] -> the crystal shop of NPC 237: "tabs" ["Consumíveis",
+                                    "Especiais"], "items" (eight goods in tab 1, two in tab 2,
+                                    each with "creditId", "tab", "position", "cost",
+                                    "limitType" and an "item" with "name", "quality",
+                                    "iconCode", "templateId"), "balance" (300 at first),
+                                    "scoreLabel", "hint", "howTo", "howToLabel"
+    "exchangeItem" [creditId, 1] -> one of that good for its cost: the balance falls, the item
+                                    comes into the bag (routes_bag.py): {"ok": true, "balance"};
+                                    an unknown good, another count or too few stones:
+                                    {"ok": false, "message": "Pedras de Cristal insuficientes."}
+                                    (unknown: "Item indisponível.")
+    "getActivityExchangeState" [null]
+                                 -> the week's activity exchange: "materials" (four orange
+                                    materials, two common of 30 ativos and two rare of 40, each
+                                    with "id", "name", "iconCode", "color", "have", "cost",
+                                    "rare"), "available" (100 at first), "unlocked" true,
+                                    "minLevel" 40
+    "activityExchange" [[{"id", "qty"}, ...]]
+                                 -> within what is held and the allowance: the materials
+                                    leave, the allowance falls and the gold paper grows by the
+                                    ativos; the new state with "ok" true and "message" "Entrega
+                                    feita: N Papel de Ouro."; anything else the state with
+                                    "ok" false and "message" "Entrega recusada."
+
 Control ops (POST /__control):
     {"op": "vip-set", "cid"?: 101, "data": {...}}   laid over the character's state key by key
     {"op": "vip-push", "cid"?: 101, "event": name, "payload": any}
@@ -307,6 +331,95 @@ def register(router, state):
                 return say(True, "[Sistema] Benefício recebido.")
         return {"ok": True, "result": False}
 
+    crystal_goods = [
+        # creditId, tab, position, cost, limitType, name, quality, icon code, template id
+        (501, 1, 3, 30, 0, "Poção de Vida Grande", 1, "4030200100014", 1001),
+        (502, 1, 1, 45, 0, "Poção de Mana Grande", 2, "4030200100015", 1002),
+        (503, 1, 2, 60, 1, "Pergaminho do Retorno", 3, "4030200170014", 1003),
+        (504, 1, 2, 80, 0, "Baú de Cristal", 4, "4030200160001", 1004),
+        (505, 1, 5, 100, 0, "Asa de Cristal", 5, "4070200600135", 1005),
+        (506, 1, 6, 120, 0, "Manto de Cristal", 3, "4030200180051", 1006),
+        (507, 1, 7, 150, 1, "Pedra de Força - Pura", 2, "4030200100014", 57),
+        (508, 1, 8, 200, 0, "Pedra de Força - Perfeita", 4, "4030200100015", 62),
+        (511, 2, 1, 250, 0, "Montaria de Cristal", 5, "4030200170014", 1011),
+        (512, 2, 2, 400, 0, "Título Sábio", 6, "4030200160001", 1012),
+    ]
+    next_crystal_instance = [9700]
+
+    def crystal_shop(d, args):
+        items = [{"creditId": c, "tab": t, "position": p, "cost": cost, "limitType": lim,
+                  "item": {"name": n, "quality": q, "iconCode": icon, "templateId": tid}}
+                 for c, t, p, cost, lim, n, q, icon, tid in crystal_goods]
+        return {"ok": True, "result": {"tabs": ["Consumíveis", "Especiais"], "items": items,
+                                       "balance": d.setdefault("crystals", 300), "scoreLabel": "Pedras: ",
+                                       "hint": "Troque Pedras de Cristal da Sabedoria",
+                                       "howTo": "Pedras de Cristal da Sabedoria vêm das missões diárias e dos chefes.",
+                                       "howToLabel": "Como obter"}}
+
+    def crystal_buy(sess, d, args):
+        credit, count = arg(args, 0), arg(args, 1)
+        good = next((g for g in crystal_goods if g[0] == credit), None)
+        if good is None or count != 1 or isinstance(credit, bool):
+            return {"ok": True, "result": {"ok": False, "message": "Item indisponível."}}
+        balance = d.setdefault("crystals", 300)
+        if balance < good[3]:
+            return {"ok": True, "result": {"ok": False, "message": "Pedras de Cristal insuficientes."}}
+        d["crystals"] = balance - good[3]
+        if hasattr(state, "bag_exchange"):
+            next_crystal_instance[0] += 1
+            state.bag_exchange(sess.get("char"), [], [{"instanceId": next_crystal_instance[0], "templateId": good[8],
+                                                        "name": good[5], "stackNum": 1, "color": good[6],
+                                                        "iconPath": "/icon/%d.png" % good[8]}], {})
+        return {"ok": True, "result": {"ok": True, "balance": d["crystals"]}}
+
+    def exchange_state(d):
+        ex = d.setdefault("exchange", {
+            "available": 100, "goldPaper": 0,
+            "materials": [
+                {"id": 7101, "name": "Minério Laranja", "iconCode": "4030200100014", "color": 4, "have": 2,
+                 "cost": 30, "rare": False},
+                {"id": 7102, "name": "Couro Laranja", "iconCode": "4030200100015", "color": 4, "have": 5,
+                 "cost": 30, "rare": False},
+                {"id": 7201, "name": "Cristal Laranja", "iconCode": "4030200170014", "color": 4, "have": 3,
+                 "cost": 40, "rare": True},
+                {"id": 7202, "name": "Essência Laranja", "iconCode": "4030200160001", "color": 4, "have": 0,
+                 "cost": 40, "rare": True}]})
+        return {"materials": copy.deepcopy(ex["materials"]), "available": ex["available"], "unlocked": True,
+                "minLevel": 40}
+
+    def exchange_get(d, args):
+        return {"ok": True, "result": exchange_state(d)}
+
+    def exchange_deliver(d, args):
+        exchange_state(d)
+        ex = d["exchange"]
+        picks = arg(args, 0)
+        by_id = {m["id"]: m for m in ex["materials"]}
+        total = 0
+        valid = isinstance(picks, list) and len(picks) > 0
+        for p in picks if valid else []:
+            m = by_id.get(p.get("id")) if isinstance(p, dict) else None
+            qty = p.get("qty") if isinstance(p, dict) else None
+            if m is None or not isinstance(qty, int) or isinstance(qty, bool) or qty < 1 or qty > m["have"]:
+                valid = False
+                break
+            total += m["cost"] * qty
+        if not valid or total > ex["available"]:
+            out = exchange_state(d)
+            out.update({"ok": False, "message": "Entrega recusada."})
+            return {"ok": True, "result": out}
+        for p in picks:
+            by_id[p["id"]]["have"] -= p["qty"]
+        ex["available"] -= total
+        ex["goldPaper"] += total
+        out = exchange_state(d)
+        out.update({"ok": True, "message": "Entrega feita: %d Papel de Ouro." % total})
+        return {"ok": True, "result": out}
+
+    answer("getActivityExchangeState", exchange_get)
+    answer("activityExchange", exchange_deliver)
+    answer("getCrystalShopData", crystal_shop)
+    with_session("exchangeItem", crystal_buy)
     answer("initPmData", init)
     answer("buyPm", buy)
     answer("doPmOperation", claim)

@@ -365,5 +365,438 @@ TEST_F(ArquivoPanelTest, NamesAndBonusesFromTheState) {
     EXPECT_EQ(p.propsText(json("x"), 1, 9), "");
 }
 
+// Occurrences of a piece of markup.
+std::size_t countOf(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+TEST_F(ArquivoPanelTest, TheCategoryColumnShowsEveryTabWithItsProgressAndBadge) {
+    Arquivo& p = open();
+    json state = archive();
+    state["cats"][1]["count"] = 2;  // the whole category registered
+    state["cats"][1]["total"] = 2;
+    push("onArquivoData", state);
+    const std::string column = p.categoryColumnRml();
+    // Two categories given, five tabs drawn; the three missing ones are "em
+    // breve" with no name and no points, and can still be chosen.
+    EXPECT_EQ(countOf(column, "class=\"ctab"), 5u);
+    EXPECT_EQ(countOf(column, "em breve"), 3u) << column;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(has(column, "data-act=\"cat\" data-id=\"" + std::to_string(i) + "\"")) << i;
+    EXPECT_EQ(countOf(column, " pts"), 2u);
+    EXPECT_TRUE(has(column, "2 / 6")) << column;
+    EXPECT_TRUE(has(column, "2 / 2"));
+    // Only the full category's bar is green; the missing ones draw only the
+    // track: five tracks, two fills plus the legend's none.
+    EXPECT_EQ(countOf(column, "class=\"bart\""), 5u);
+    EXPECT_EQ(countOf(column, "class=\"barg\""), 1u);
+    EXPECT_EQ(countOf(column, "class=\"barc\""), 1u);
+    // The badge counts the ready entries and the milestones ready to claim:
+    // "moda" 2 + 1, "col" 1 + 0.
+    EXPECT_TRUE(has(column, "class=\"badge pul\" style=\"left:168.00dp; top:101.00dp; width:22.00dp; height:16.00dp;\">3<"))
+        << column;
+    EXPECT_TRUE(has(column, "top:171.00dp; width:22.00dp; height:16.00dp;\">1<"));
+    EXPECT_EQ(countOf(column, "badge pul"), 2u);
+    // The legend names every quality with its points, and the rules button.
+    for (const char* q : {"Comum 1", "Incomum 2", "Raro 3", "Épico 5", "Lendário 8"})
+        EXPECT_TRUE(has(column, q)) << q << " (cut?)";
+    EXPECT_TRUE(has(column, "img/arquivo/info.png"));
+    EXPECT_TRUE(has(column, "data-act=\"rules\""));
+    // A selected category is lit; choosing another moves the light.
+    EXPECT_TRUE(has(column, "class=\"ctab sel\" style=\"left:18.00dp; top:106.00dp;"));
+    act("cat", "3");
+    EXPECT_TRUE(has(p.categoryColumnRml(), "class=\"ctab sel\" style=\"left:18.00dp; top:316.00dp;"));
+}
+
+TEST_F(ArquivoPanelTest, TheTabBarShowsChipsOrACaptionAndTheMilestoneBadge) {
+    Arquivo& p = open();
+    push("onArquivoData", archive());
+    struct Case {
+        const char* tab;
+        const char* filter;
+        const char* shows;   // a text the bar must show
+        std::size_t chips;   // filter chips drawn
+    };
+    const Case cases[] = {
+        {"0", "0", ">6 itens<", 4}, {"0", "1", ">2 itens<", 4}, {"0", "3", ">2 itens<", 4},
+        {"1", "0", "Marcos de Modas: resgate os pacotes de atributos.", 0},
+        {"2", "0", "De onde vem cada atributo do Arquivo.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tab) + "/" + c.filter);
+        act("sub", c.tab);
+        act("flt", c.filter);
+        const std::string bar = p.tabBarRml();
+        EXPECT_TRUE(has(bar, c.shows)) << bar;
+        EXPECT_EQ(countOf(bar, "data-act=\"flt\""), c.chips);
+        EXPECT_EQ(countOf(bar, "class=\"stab sel\""), 1u);
+        EXPECT_EQ(countOf(bar, "class=\"chip sel\""), c.chips ? 1u : 0u);
+        // One milestone of "moda" is ready: its badge sits on "Marcos".
+        EXPECT_TRUE(has(bar, "class=\"badge pul\" style=\"left:364.00dp; top:100.00dp; width:18.00dp; height:14.00dp;\">1<"));
+        for (const char* name : {"Todos", "Prontos", "Arquivados", "Faltando"})
+            if (c.chips) EXPECT_TRUE(has(bar, std::string(">") + name + "<")) << name << " (cut?)";
+    }
+    act("cat", "1");
+    EXPECT_FALSE(has(p.tabBarRml(), "badge")) << "no milestone of \"col\" is ready";
+}
+
+TEST_F(ArquivoPanelTest, TheDetailShowsTheSelectedEntryByItsState) {
+    Arquivo& p = open();
+    json state = archive();
+    state["cats"][0]["entries"].push_back(entry(7, 2, 1, "Arq C"));
+    state["cats"][0]["entries"].back()["ts"] = 1797768000;  // 20/12/2026 12:00 UTC
+    state["cats"][0]["entries"].push_back(entry(8, 1, 2, "Pronto C"));
+    state["cats"][0]["entries"].back()["c"] = 3;
+    state["cats"][0]["entries"].back()["i"] = "img/x\" onclick=\"y.png";
+    push("onArquivoData", state);
+    struct Case {
+        const char* category;
+        const char* id;
+        std::vector<std::string> shows, hides;
+    };
+    const Case cases[] = {
+        {"0", "1", {"Comum  •  1 ponto<", "Ainda não conquistado", "Falta conquistar", "opacity: 0.35;", "Obter Falta A",
+                    "Ao arquivar você ganha:", "+2 Vida"},
+         {"img/arquivo/check.png", "class=\"ray\"", "Você tem:"}},
+        {"0", "2", {"Incomum  •  2 pontos<", ">Arquivado<", "No Arquivo", "img/arquivo/check.png", "Este registro dá:",
+                    "+4 Vida"},
+         {"Pronto para arquivar!"}},
+        {"0", "7", {"Arquivado em 20/12/2026", "Comum  •  1 ponto<"}, {}},
+        {"0", "3", {"Raro  •  3 pontos<", "Pronto para arquivar!", ">Arquivar<", "class=\"ray\"", "gbtn pulse",
+                    "+6 Vida"},
+         {"Falta conquistar"}},
+        {"0", "4", {"Épico  •  5 pontos<"}, {}},
+        {"0", "6", {"Lendário  •  8 pontos<", "+16 Vida"}, {}},
+        {"0", "5", {"Comum  •  1 ponto<"}, {}},
+        {"0", "8", {"Você tem: 3", "x&quot; onclick=&quot;y"}, {"onclick=\"y"}},
+        {"1", "20", {"Guardar no Arquivo"}, {">Arquivar<"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.category) + ":" + c.id);
+        act("cat", c.category);
+        act("sel", c.id);
+        const std::string detail = p.detailRml();
+        for (const std::string& text : c.shows) EXPECT_TRUE(has(detail, text)) << text << "\n" << detail;
+        for (const std::string& text : c.hides) EXPECT_FALSE(has(detail, text)) << text;
+        EXPECT_TRUE(has(detail, "data-act=\"reg\""));
+    }
+}
+
+TEST_F(ArquivoPanelTest, WithoutASelectionTheDetailSumsUpTheCategory) {
+    Arquivo& p = open();
+    json state = archive();
+    state["cats"][1]["points"] = 0;
+    push("onArquivoData", state);
+    std::string detail = p.detailRml();
+    for (const char* text : {">Modas<", "Modas permanentes do guarda-roupa.", "Cada ponto arquivado dá:", "+2 Vida",
+                             "+8 Vida", "Bônus total do Arquivo:", "+14 Vida", "+3.5 Ataque",
+                             "Toque em um registro para ver os detalhes e arquivar."})
+        EXPECT_TRUE(has(detail, text)) << text << "\n" << detail;
+    EXPECT_FALSE(has(detail, "Arquive algo para começar."));
+    // The total's pair without a value is skipped, not shown as "+0".
+    EXPECT_EQ(countOf(detail, "left:682.00dp; top:390.00dp;"), 1u) << "second pair beside the first";
+    act("cat", "1");
+    detail = p.detailRml();
+    EXPECT_TRUE(has(detail, "nada arquivado ainda"));
+    EXPECT_TRUE(has(detail, "Modas voadoras permanentes.")) << "the description goes by the tab's place";
+    state["bonus"] = {{"total", json::array()}};
+    push("onArquivoData", state);
+    EXPECT_TRUE(has(p.detailRml(), "Arquive algo para começar."));
+    // A category beyond the state: only the column's box.
+    act("cat", "4");
+    EXPECT_EQ(p.detailRml(), "<div class=\"cb deep\" style=\"left:576.00dp; top:106.00dp; width:206.00dp; "
+                             "height:422.00dp;\"></div>");
+}
+
+TEST_F(ArquivoPanelTest, TheHeaderLevelBar) {
+    Arquivo& p = open();
+    struct Case {
+        double level, points, from, to;
+        const char* fill;  // the fill's box, or "" for the track alone
+        const char* line;
+    };
+    const Case cases[] = {
+        {2, 3.007, 3, 10, "width:3.00dp; height:9.00dp;", "3.01 / 10 pontos"},  // 0.001 of the bar
+        {2, 6.5, 3, 10, "width:112.00dp; height:9.00dp;", "6.5 / 10 pontos"},
+        {2, 3, 3, 10, "", "3 / 10 pontos"},
+        {2, 5, 10, 10, "", "5 / 10 pontos"},
+        {30, 400, 380, 380, "width:224.00dp; height:9.00dp;", "400 pontos (máximo)"},
+        {31, 400, 0, 0, "width:224.00dp; height:9.00dp;", "400 pontos (máximo)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        json state = archive();
+        state["level"] = c.level;
+        state["points"] = c.points;
+        state["levelFrom"] = c.from;
+        state["levelTo"] = c.to;
+        push("onArquivoData", state);
+        const std::string header = p.headerRml();
+        const std::string fill = "class=\"barf\" style=\"left:87.00dp; top:67.00dp; ";
+        EXPECT_EQ(has(header, fill), *c.fill != 0) << header;
+        if (*c.fill) EXPECT_TRUE(has(header, fill + c.fill)) << header;
+        EXPECT_TRUE(has(header, c.line)) << header;
+    }
+}
+
+// The archive with `n` ready fashions (ids 1000 on) and nothing else.
+json withEntries(int n) {
+    json state = archive();
+    json& entries = state["cats"][0]["entries"] = json::array();
+    for (int i = 0; i < n; ++i) entries.push_back(entry(1000 + i, 1, 1 + i % 5, "Moda"));
+    return state;
+}
+
+// A drag in the list from y 400 to 400 - dy, released there.
+void dragList(Arquivo& p, float dy) {
+    p.pointer(0, 300, 400);
+    p.pointer(1, 300, 400 - dy);
+    p.pointer(2, 300, 400 - dy);
+}
+
+TEST_F(ArquivoPanelTest, TheGridSetsItsHeightAndScrollsOnlyThroughIt) {
+    Arquivo& p = open();
+    struct Case {
+        int entries;
+        float height;
+        const char* thumb;  // the scroll bar's box, or "" for none
+    };
+    const Case cases[] = {
+        {0, 0, ""},
+        {6, 76, ""},
+        {7, 152, ""},
+        {30, 380, "left:370.00dp; top:0.00dp; width:3.00dp; height:352.52dp;"},
+        {600, 7600, "left:370.00dp; top:0.00dp; width:3.00dp; height:24.00dp;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        push("onArquivoData", withEntries(c.entries));
+        EXPECT_FLOAT_EQ(p.contentHeight, c.height);
+        const std::string grid = inner("inner");
+        EXPECT_EQ(has(grid, "class=\"bar\""), *c.thumb != 0) << grid.substr(0, 400);
+        if (*c.thumb) EXPECT_TRUE(has(grid, c.thumb)) << grid.substr(grid.find("class=\"bar\""));
+        // A drag far down stops at the bottom of the content.
+        dragList(p, 9000);
+        EXPECT_FLOAT_EQ(p.scroll, std::max(c.height - 366, 0.0f));
+        view();
+        if (*c.thumb)
+            EXPECT_TRUE(has(inner("inner"), "top:" + std::string(c.entries == 30 ? "13.48" : "342.00") + "dp; width:3.00dp;"))
+                << "the thumb at the bottom";
+        dragList(p, -9000);
+        EXPECT_FLOAT_EQ(p.scroll, 0);
+    }
+    // A new state with fewer entries pulls the scroll back inside.
+    push("onArquivoData", withEntries(60));
+    dragList(p, 9000);
+    view();
+    EXPECT_FLOAT_EQ(p.scroll, 760 - 366);
+    push("onArquivoData", withEntries(7));
+    EXPECT_FLOAT_EQ(p.scroll, 0);
+}
+
+TEST_F(ArquivoPanelTest, OnlyTheCardsOverTheViewportAreBuilt) {
+    Arquivo& p = open();
+    push("onArquivoData", withEntries(60));
+    struct Case {
+        float scroll;
+        std::vector<int> shown, hidden;  // entry ids
+        std::size_t cards;
+    };
+    const Case cases[] = {
+        {0, {1000, 1029}, {1030}, 30},               // row 5 starts at 380, below the viewport
+        {72, {1000, 1035}, {1036}, 36},              // row 0 at -72 is still built, and row 5 at 308
+        {73, {1006, 1035}, {1000, 1005, 1036}, 30},  // at -73 it is not
+        {394, {1030, 1059}, {1000, 1029}, 30},       // the bottom: the first five rows are gone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scroll);
+        dragList(p, -9000);
+        dragList(p, c.scroll);
+        view();
+        ASSERT_FLOAT_EQ(p.scroll, c.scroll);
+        const std::string grid = inner("inner");
+        for (int id : c.shown) EXPECT_TRUE(has(grid, "data-id=\"" + std::to_string(id) + "\"")) << id;
+        for (int id : c.hidden) EXPECT_FALSE(has(grid, "data-id=\"" + std::to_string(id) + "\"")) << id;
+        EXPECT_EQ(countOf(grid, "data-act=\"sel\""), c.cards);
+    }
+    // The card of the last row sits in the sixth column, 61 dp apart from x 2.
+    EXPECT_TRUE(has(inner("inner"), "class=\"card\" style=\"left:307.00dp; top:290.00dp; width:56.00dp;"));
+    // The regions around the list follow a choice and a new state made
+    // after the drag.
+    EXPECT_TRUE(has(inner("dyn"), "Toque em um registro")) << "nothing chosen yet";
+    p.pointer(0, 300, 400);  // a click: press and release in place
+    p.pointer(2, 300, 400);
+    act("sel", "1059");
+    EXPECT_TRUE(has(inner("dyn"), "Pronto para arquivar!"));
+    json state = withEntries(60);
+    state["cats"][0]["entries"][59]["s"] = 2;
+    push("onArquivoData", state);
+    EXPECT_TRUE(has(inner("dyn"), ">Arquivado<")) << inner("dyn");
+    dragList(p, -30);
+    view();
+    EXPECT_TRUE(has(inner("dyn"), ">Arquivado<"));
+}
+
+TEST_F(ArquivoPanelTest, ACardShowsItsEntrysState) {
+    Arquivo& p = open();
+    push("onArquivoData", archive());
+    act("sel", "3");
+    struct Case {
+        int id;
+        std::vector<std::string> shows, hides;
+    };
+    const Case cases[] = {
+        {3, {"class=\"card sel\"", "class=\"glow\"", "class=\"slot q3\"", "img/arquivo/plus.png", "color:#4f9cf0",
+             "font-weight:bold"},
+         {"img/arquivo/check.png", "opacity"}},
+        {2, {"class=\"card\"", "class=\"slot q2\"", "img/arquivo/check.png"}, {"glow", "plus.png", "opacity"}},
+        {1, {"class=\"slot q1 lock\"", "opacity: 0.28;", "color:#6f7a94", "font-weight:normal"},
+         {"glow", "plus.png", "check.png"}},
+        {5, {"class=\"slot q1\""}, {}},  // quality 0 reads as 1
+        {6, {"class=\"slot q5\""}, {}},  // quality 7 reads as 5
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const json* found = nullptr;
+        for (const json& e : p.data["cats"][0]["entries"])
+            if (e["id"] == c.id) found = &e;
+        ASSERT_NE(found, nullptr);
+        const std::string card = p.entryCardRml(*found, 2, 0);
+        for (const std::string& text : c.shows) EXPECT_TRUE(has(card, text)) << text << "\n" << card;
+        for (const std::string& text : c.hides) EXPECT_FALSE(has(card, text)) << text;
+        EXPECT_TRUE(has(card, "data-act=\"sel\" data-id=\"" + std::to_string(c.id) + "\""));
+    }
+}
+
+TEST_F(ArquivoPanelTest, TheGridsNoticesWhenNothingShows) {
+    open();
+    json state = archive();
+    state["cats"][1]["total"] = 0;  // "col" not released, though it has entries
+    push("onArquivoData", state);
+    struct Case {
+        const char* category;
+        const char* filter;
+        const char* notice;
+        std::size_t cards;
+    };
+    const Case cases[] = {
+        {"1", "0", "Em breve", 0},
+        {"1", "1", "Em breve", 0},
+        {"1", "2", "Em breve", 0},
+        {"0", "1", "", 2},
+        {"4", "1", "Nada pronto para arquivar nesta aba.", 0},
+        {"4", "0", "Nenhum registro neste filtro.", 0},
+        {"4", "3", "Nenhum registro neste filtro.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.category) + "/" + c.filter);
+        act("cat", c.category);
+        act("flt", c.filter);
+        const std::string grid = inner("inner");
+        for (const char* notice : {"Em breve", "Nada pronto para arquivar nesta aba.", "Nenhum registro neste filtro."})
+            EXPECT_EQ(has(grid, notice), std::string(notice) == c.notice) << notice;
+        if (std::string(c.notice) == "Em breve")
+            EXPECT_TRUE(has(grid, "Guarde cada um para ganhar Crítico e Acerto."));
+        EXPECT_EQ(countOf(grid, "data-act=\"sel\""), c.cards);
+    }
+    state["cats"][0]["entries"] = json::array();
+    push("onArquivoData", state);
+    act("cat", "0");
+    act("flt", "0");
+    EXPECT_TRUE(has(inner("inner"), "Nenhum registro neste filtro."));
+}
+
+TEST_F(ArquivoPanelTest, MilestoneRowsShowProgressAndTheirClaim) {
+    Arquivo& p = open();
+    json state = archive();
+    json& moda = state["cats"][0];
+    moda["short"] = "Moda";
+    moda["count"] = 8;
+    moda["milestones"] = {{{"i", 4}, {"need", 5}, {"st", 2}, {"props", {{1, 20}, {2, 5}, {1, 1}, {2, 9}}}},
+                          {{"i", 7}, {"need", 10}, {"st", 1}, {"props", {{2, 3}}}},
+                          {{"i", 9}, {"need", 0}, {"st", 0}}};
+    push("onArquivoData", state);
+    act("sub", "1");
+    EXPECT_FLOAT_EQ(p.contentHeight, 180);
+    const std::string rows = inner("inner");
+    struct Row {
+        std::vector<std::string> shows;
+    };
+    // Row by row, each from its own top (0, 60, 120).
+    const Row expected[] = {
+        {{"class=\"mrow done\" style=\"left:2.00dp; top:0.00dp;", "class=\"seal done\"", "Marco 5 Moda",
+          "+20 Vida  +5 Ataque  +1 Vida<", ">5/5<", "class=\"barg\" style=\"left:53.00dp; top:41.00dp; width:198.00dp;",
+          ">Resgatado<", "img/arquivo/check.png\" style=\"left:284.00dp; top:20.00dp;"}},
+        {{"class=\"mrow rdy\" style=\"left:2.00dp; top:60.00dp;", "class=\"seal rdy\"", "Marco 10 Moda", ">8/10<",
+          "class=\"barc\" style=\"left:53.00dp; top:101.00dp; width:158.40dp;", ">Resgatar<",
+          "data-act=\"claim\" data-id=\"7\""}},
+        {{"class=\"mrow\" style=\"left:2.00dp; top:120.00dp;", "Marco 0 Moda", ">0/0<", ">Bloqueado<"}},
+    };
+    for (const Row& r : expected)
+        for (const std::string& text : r.shows) EXPECT_TRUE(has(rows, text)) << text << "\n" << rows;
+    EXPECT_EQ(countOf(rows, "data-act=\"claim\""), 1u);
+    EXPECT_EQ(countOf(rows, "class=\"bart\""), 3u);
+    EXPECT_EQ(countOf(rows, "class=\"barc\""), 1u) << "the bar of a milestone needing 0 stays empty";
+    EXPECT_FALSE(has(rows, "+9 Ataque")) << "three items of the package at most";
+    EXPECT_FALSE(has(rows, "class=\"bar\""));
+    // The claim button of a row sends that milestone's index.
+    act("claim", "7");
+    EXPECT_EQ(calls("arquivoClaim"), (std::vector<json>{json::array({nullptr, "moda", 7})}));
+    // Without the category there is nothing; with ten rows the list scrolls.
+    act("cat", "4");
+    EXPECT_EQ(inner("inner"), "");
+    act("cat", "0");
+    for (int i = 0; i < 7; ++i) moda["milestones"].push_back({{"i", 20 + i}, {"need", 20 + i}, {"st", 0}});
+    push("onArquivoData", state);
+    act("sub", "1");
+    EXPECT_FLOAT_EQ(p.contentHeight, 600);
+    dragList(p, 9000);
+    view();
+    EXPECT_FLOAT_EQ(p.scroll, 234);
+    EXPECT_FALSE(has(inner("inner"), "Marco 5 Moda")) << "row 0 is 234 dp above the viewport";
+    EXPECT_TRUE(has(inner("inner"), "Marco 26 Moda"));
+    EXPECT_TRUE(has(inner("inner"), "class=\"bar\""));
+}
+
+TEST_F(ArquivoPanelTest, TheAttributeTableSumsEachSourceAndDoesNotScroll) {
+    Arquivo& p = open();
+    json state = withEntries(60);
+    state["bonus"] = {{"registros", {{1, 4}}}, {"nivel", {{1, 10}, {2, -3}}}, {"total", {{1, 14}}}};
+    state["resonance"] = {{"tier", 2}, {"min", 12}};
+    state["nextLevelBonus"] = {{1, 15}, {2, 8}};
+    push("onArquivoData", state);
+    dragList(p, 200);
+    view();
+    ASSERT_GT(p.scroll, 0);
+    act("sub", "2");
+    EXPECT_FLOAT_EQ(p.scroll, 0);
+    EXPECT_FLOAT_EQ(p.contentHeight, 366);
+    dragList(p, 200);
+    view();
+    EXPECT_FLOAT_EQ(p.scroll, 0) << "the table does not scroll";
+    const std::string table = inner("inner");
+    for (const char* head : {">Registros<", ">Marcos<", ">Nível<", ">Resson.<", ">Total<"})
+        EXPECT_TRUE(has(table, head)) << head;
+    // "Vida" has three sources and its total; "Ataque" only a negative one,
+    // shown as none; the two pairs without a name are no rows.
+    EXPECT_EQ(countOf(table, "class=\"trow z\""), 1u);
+    EXPECT_TRUE(has(table, "top:22.00dp; width:56.00dp; height:18.00dp;line-height:18.00dp; font-size:11.00dp; "
+                           "color:#ffffff; text-align:right; font-weight:normal; white-space:nowrap; overflow:hidden;\">+4<"))
+        << table;
+    EXPECT_TRUE(has(table, "color:#ffe08a; text-align:right; font-weight:bold; white-space:nowrap; overflow:hidden;\">+14<"));
+    EXPECT_EQ(countOf(table, "color:#4f5a74; text-align:right;"), 7u) << "2 of Vida, 5 of Ataque";
+    EXPECT_EQ(countOf(table, ">-<"), 7u);
+    EXPECT_TRUE(has(table, "top:72.00dp; width:366.00dp; height:1.00dp;")) << "the rule under two rows";
+    EXPECT_TRUE(has(table, "Ressonância 2/5: categorias com 12+ registros ao mesmo tempo. Próximo nível do Arquivo: "
+                           "+15 Vida  +8 Ataque."))
+        << table;
+    // Back on the grid, the list starts from the top.
+    act("sub", "0");
+    EXPECT_FLOAT_EQ(p.scroll, 0);
+    EXPECT_TRUE(has(inner("inner"), "data-id=\"1000\""));
+}
+
 }  // namespace
 }  // namespace qz::test

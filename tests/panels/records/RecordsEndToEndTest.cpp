@@ -7,7 +7,7 @@
 // the podium with the first two players' looks, and "Inspecionar" on place 2
 // asks for that player's profile and shows it. Then the systems window's
 // "Arquivo" asks for the archive and one ready entry is registered: the
-// service's pushed state shows it archived.
+// service's pushed state shows it archived in the header and on its card.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,12 +72,13 @@ bool brighterThanPortraitBox(int r, int g, int) { return r > 100 || g > 100; }
 TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAndOneIsClaimed) {
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
-    // The menu's "Info" on player 555 runs before the steps begin. Shot N is
+    // The menu's "Info" on player 555 runs on its own clock; the first step
+    // waits for the window it opens, whose button the third one clicks. Shot N is
     // taken before step N: 2 shows the information window, 5 that player's
     // achievements, 9 the own first category, 11 its second page, 14 the
     // first page again and 17 the same page after the claim.
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_ACTOR_TEST=info", "QZ_ACTOR_CID=555",
-                       "QZ_OPEN_SEQ=nada,nada,pact:pinfo:ach,nada,nada,pact:achievements:close,key:R,nada,pact:achievements:kind:1,nada,"
+                       "QZ_OPEN_SEQ=wait:pinfo:ach,nada,pact:pinfo:ach,nada,nada,pact:achievements:close,key:R,nada,pact:achievements:kind:1,nada,"
                        "pact:achievements:next,nada,pact:achievements:prev,nada,nada,pact:achievements:claim:3,nada,"
                        "nada,nada,hud:Ranking,nada,nada,pact:rank:insp:1,nada,nada,nada,"
                        "systems,sysact:sys:arquivo,wait:arquivo,nada,pact:arquivo:sel:9001,pact:arquivo:reg,nada,nada,"
@@ -157,10 +158,18 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     // The header's counts changed with the push ("Registros" and the
     // register-all line); the window's frame did not.
     EXPECT_NE(archiveBefore, archiveAfter);
-    // 800 x 600: the window spans 74..730 x 80..524; the register-all button,
-    // lit while something is ready, sits at its top right.
-    EXPECT_GT(pixelsNear(archiveAfter, w, 100, 400, 160, 420, 0x0e, 0x16, 0x34, 12), 1000) << "the archive's window";
+    // 800 x 600: the window spans 74..730 x 80..524 (0.82 px a dp); its
+    // title band right of the title is the window's own colour, and the
+    // register-all button, lit while something is ready, sits at its top right.
+    EXPECT_GT(pixelsNear(archiveAfter, w, 420, 89, 680, 104, 0x0e, 0x16, 0x34, 12), 3000) << "the archive's window";
     EXPECT_GT(pixelsNear(archiveAfter, w, 600, 125, 700, 150, 0x8a, 0x5a, 0x1c, 12), 500) << "the lit button";
+    // The grid's first card is the fashion registered: its corner mark goes
+    // from the ready plus (orange) to the archived tick (green).
+    const long plusBefore = pixelsNear(archiveBefore, w, 267, 213, 278, 224, 0xc9, 0x8a, 0x1c, 16);
+    const long tickAfter = pixelsNear(archiveAfter, w, 267, 213, 278, 224, 0x2f, 0x9a, 0x48, 16);
+    EXPECT_GT(plusBefore, 25) << "the ready mark";
+    EXPECT_GT(tickAfter, 25) << "the archived mark";
+    EXPECT_LT(pixelsNear(archiveAfter, w, 267, 213, 278, 224, 0xc9, 0x8a, 0x1c, 16), plusBefore / 4);
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;

@@ -7,7 +7,9 @@
 // out again with it; the bag is fetched again after the sale. Last, the
 // member's "Aberto" on the gem exchange right opens the exchange, a stack of
 // stones from the bag is traded for another stone and the bag reloads; the
-// star exchange's "Aberto" converts broken Aries stars into Leo ones.
+// star exchange's "Aberto" converts broken Aries stars into Leo ones. Then
+// the crystal shop sells one good for its stones and shows the new balance,
+// and the activity exchange delivers the materials its "Preencher" chose.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,7 +65,9 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
                        "pact:vip:mall,nada,pact:vip-shop:buy:0,nada,mset:m-in=segredo1,press:modal:go,nada,nada,"
                        "pact:vip:open:18,nada,pact:gem-exchange:in,pact:gem-exchange:target:56,pact:gem-exchange:go,"
                        "nada,nada,pact:vip:open:25,nada,pact:star-exchange:in,pact:star-exchange:target:3320,"
-                       "pact:star-exchange:go,nada",
+                       "pact:star-exchange:go,nada,sysact:sys:crystal-shop,wait:crystal-shop,nada,"
+                       "pact:crystal-shop:buy:502,nada,nada,nada,sysact:sys:activity-exchange,"
+                       "wait:activity-exchange,pact:activity-exchange:fill,pact:activity-exchange:confirm,nada,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> before, bought, claimed;
@@ -140,12 +144,40 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     ASSERT_TRUE(client.waitUntil(
         [&] { return log().find("[say] Resgatou com sucesso 4, Estrela quebrada de Leo") != std::string::npos; }, 120))
         << log();
+    // The crystal shop: one mana potion for 45 of the 300 stones; the bag
+    // reloads and the catalogue asked again shows the new balance.
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("CRISTAL: catálogo com 10 itens, saldo 300") != std::string::npos; }, 180)) << log();
+    std::vector<unsigned char> crystal, crystalAfter;
+    ASSERT_TRUE(shot(32, crystal, w3, h3)) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("exchangeItem").empty(); }, 180)) << log();
+    const long bagBeforeCrystal = inventoryRequests();
+    EXPECT_EQ(callsOf("exchangeItem"), std::vector<json>({json::array({502, 1})}));
+    EXPECT_EQ(callsOf("getCrystalShopData").front(), json::array({nullptr}));
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Troca feita.") != std::string::npos; }, 120)) << log();
+    EXPECT_TRUE(client.waitUntil([&] { return inventoryRequests() > bagBeforeCrystal; }, 60)) << "no bag reload";
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("CRISTAL: catálogo com 10 itens, saldo 255") != std::string::npos; }, 120)) << log();
+    ASSERT_TRUE(shot(36, crystalAfter, w3, h3)) << log();
+    // Six cards with their gold "Trocar agora" buttons, before and after;
+    // only the balance line changed.
+    EXPECT_GT(pixelsNear(crystal, w, h, 0x8a, 0x6a, 0x2a, 6), 2000);
+    EXPECT_GT(pixelsNear(crystalAfter, w, h, 0x8a, 0x6a, 0x2a, 6), 2000);
+    EXPECT_NE(crystal, crystalAfter);
+    // The activity exchange: "Preencher" chooses, in list order, 2 ores and
+    // 1 leather (90 of the week's 100 ativos; the rest is below a crystal's
+    // 40), and "Entregar" delivers them for as much gold paper.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("activityExchange").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("getActivityExchangeState").front(), json::array({nullptr}));
+    EXPECT_EQ(callsOf("activityExchange"),
+              std::vector<json>({json::array({json::array({{{"id", 7101}, {"qty", 2}}, {{"id", 7102}, {"qty", 1}}})})}));
+    ASSERT_TRUE(client.waitUntil(
+        [&] { return log().find("[say] Entrega feita: 90 Papel de Ouro.") != std::string::npos; }, 120))
+        << log();
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (int i : {3, 6, 8, 10, 13, 15, 22, 29})
+        for (int i : {3, 6, 8, 10, 13, 15, 22, 29, 32, 36})
             std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(i) + ".bmp"),
                                        std::filesystem::path(keep) / ("vip-" + window + "-" + std::to_string(i) + ".bmp"),
                                        std::filesystem::copy_options::overwrite_existing);
