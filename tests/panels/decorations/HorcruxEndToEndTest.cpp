@@ -125,6 +125,9 @@ TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsUpgradesAHoleWithGoldAndS
     ASSERT_TRUE(shot(25, marked, w, h)) << "no screenshot of the marked bag\n" << log();
     ASSERT_TRUE(shot(26, resolved, w, h)) << "no screenshot after the decomposition\n" << log();
     ASSERT_TRUE(shot(27, exchange, w, h)) << "no screenshot of the exchange\n" << log();
+    // The redemption's answer keeps the service's pace, not the steps'.
+    EXPECT_TRUE(client.waitUntil([&] { return this->log().find("[say] Fragmentos resgatados.") != std::string::npos; }, 60))
+        << this->log();
     client.stop();
 
     // The album page draws the service's collection: the progress bars'

@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "panels/SysPanel.h"
-#include "tests/panels/RecordingPanel.h"
 #include "tests/panels/events/HelpFixture.h"
 
 namespace qz::test::help {
@@ -148,11 +147,8 @@ TEST_F(HelpTest, TheExchangeOpensByTheServicesFlagOrTheLevel) {
         SCOPED_TRACE(c.name);
         enterMap(101, "Heroi", c.level);
         Help& p = open();
-        const bool wasRegistered = SysPanel::registry().count("activity-exchange") > 0;
-        ASSERT_FALSE(wasRegistered);
-        SysPanel::registerFactory("activity-exchange", [] {
-            return std::make_shared<RecordingPanel>("activity-exchange", PanelSpec{"help.rml"});
-        });
+        // The exchange's own panel is what the footer opens.
+        ASSERT_GT(SysPanel::registry().count("activity-exchange"), 0u);
         push("onGetDailyActivityState", json::parse(c.daily));
         game->hud->toastText.clear();
         p.action("foot", "exchange");
@@ -162,7 +158,6 @@ TEST_F(HelpTest, TheExchangeOpensByTheServicesFlagOrTheLevel) {
         view();
         EXPECT_NE(dyn().find(c.opens ? "class=\"gold\"" : "class=\"tb off\""), std::string::npos);
         if (it != game->sysPanels.end()) it->second->open = false;
-        SysPanel::registry().erase("activity-exchange");
     }
 }
 
