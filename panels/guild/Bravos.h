@@ -116,7 +116,7 @@ public:
     bool roomMode = false;
 
 private:
-    void infoRow(std::string& out, float dy, const std::string& label, float dx, float valueWidth,
+    void infoRow(std::string& out, float column, float dy, const std::string& label, float dx, float valueWidth,
                  const std::string& value);
     void placeInput(const char* id, float x, float y, float w);
     void stepButtons(std::string& steps, const char* key, float x, float w);

@@ -130,7 +130,11 @@ void Bravos::render() {
     std::string view, steps;
     if (inside) {
         roomView(view, steps);
-        if (!resultText.empty()) resultView(view);
+        if (!resultText.empty()) {
+            resultView(view);
+            // The crown is an element above the markup: it would stand over the box.
+            setPropertyById(document, "bvcrown", "display", "none");
+        }
     } else {
         setPropertyById(document, "bvcrown", "display", "none");
         appliedInputs.clear();
@@ -209,7 +213,8 @@ void Bravos::lobbyView(std::string& out) {
            box(P + 121.5f, Q + 2.0f, 12.0f, 12.0f) + "\"></div>";
     if (page + 1 < pages) out += hitButton(P + 105.0f, Q + 2.0f, 45.0f, 12.0f, "page", "1", 1.0f);
     out += textButton(X + 64.0f, Y + 350.0f, 65.0f, "Criar sala", "create", "", false, 23.0f, 12.0f);
-    out += textButton(X + 345.0f, Y + 350.0f, 68.0f, "Entrada rápida", "quick", "", false, 23.0f, 12.0f);
+    // Wide enough for its label at 12 dp (68 dp cut it to "Entrada ra").
+    out += textButton(X + 330.0f, Y + 350.0f, 104.0f, "Entrada rápida", "quick", "", false, 23.0f, 12.0f);
     const float R = X + 514.0f, S = Y + 35.0f;
     out += boxDiv(R, S, 147.0f, 340.0f, "bvbox");
     out += titleBox(R, S + 6.0f, 147.0f, "Última semana", 13.0f);
@@ -255,9 +260,8 @@ bool Bravos::selfReady() {
     return false;
 }
 
-void Bravos::infoRow(std::string& out, float dy, const std::string& label, float dx, float valueWidth,
+void Bravos::infoRow(std::string& out, float C, float dy, const std::string& label, float dx, float valueWidth,
                      const std::string& value) {
-    const float C = stageWidth() - 210.0f;
     out += textBox(C + 35.0f, 85.0f + dy, 50.0f, 20.0f, label, "tx", "");
     out += textBox(C + dx, 85.0f + dy, valueWidth, 20.0f, ellipsizeText(value, valueWidth, 12.0f), "tx", "");
 }
@@ -278,13 +282,18 @@ void Bravos::stepButtons(std::string& steps, const char* key, float x, float w) 
 
 void Bravos::roomView(std::string& out, std::string& steps) {
     const float W = stageWidth(), H = stageHeight();
-    const float Ox = roomOriginX(), Oy = roomOriginY(), C = W - 210.0f;
+    // The right-hand column and buttons keep to the room frame's right edge
+    // when the panel is wider than the frame (above 1050 dp); up to that
+    // width the edge is the panel's.
+    const float frameLeft = std::floor(W * 0.5f - 525.0f);
+    const float right = std::min(W, frameLeft + 1050.0f);
+    const float Ox = roomOriginX(), Oy = roomOriginY(), C = right - 210.0f;
     const bool leader = isLeader();
     const double now = game ? game->gameTime : 0.0;
     const std::int64_t self = selfId();
     const json seats = membersBySlot(room);
-    out += boxDiv(std::floor(W * 0.5f - 525.0f), std::floor(H * 0.5f - 332.5f), 1050.0f, 665.0f, "bvroom");
-    out += "<button class=\"bvclose\" data-act=\"close-room\" style=\"" + box(W - 40.0f, 8.0f, 30.0f, 30.0f) +
+    out += boxDiv(frameLeft, std::floor(H * 0.5f - 332.5f), 1050.0f, 665.0f, "bvroom");
+    out += "<button class=\"bvclose\" data-act=\"close-room\" style=\"" + box(right - 40.0f, 8.0f, 30.0f, 30.0f) +
            "\"></button>";
     static const float kSeat[3][2] = {{273.0f, 341.0f}, {108.0f, 247.0f}, {423.0f, 247.0f}};
     for (int k = 0; k < 3; ++k) {
@@ -311,16 +320,16 @@ void Bravos::roomView(std::string& out, std::string& steps) {
         out += textBox(Ox + 250.5f, Oy + 62.0f, 187.5f, 68.0f, clockText(elapsed), "time", "");
     }
     out += std::string("<button class=\"") + (searching ? "bvquitoff" : "bvquit") + "\" data-act=\"leave\" style=\"" +
-           box(W - 102.0f, 480.0f, 50.0f, 50.0f) + "\"></button>";
+           box(right - 102.0f, 480.0f, 50.0f, 50.0f) + "\"></button>";
     out += boxDiv(C, 85.0f, 200.0f, 200.0f, "bvbox");
     out += titleBox(C, 91.0f, 200.0f, "Informação pessoal", 15.0f);
     out += rule(C, 117.0f, 200.0f);
     const std::string selfName = game ? game->player.name : "";
-    infoRow(out, 45.0f, "Nome:", 78.0f, 110.0f, selfName);
-    infoRow(out, 70.0f, "Nível:", 78.0f, 70.0f, std::to_string(game ? game->playerLevel : 0));
-    infoRow(out, 95.0f, "Classe:", 78.0f, 110.0f, classLabel(game ? game->player.classId : 0));
-    infoRow(out, 120.0f, "Ranking:", 88.0f, 70.0f, std::to_string(myRank < 1 ? 0 : myRank));
-    infoRow(out, 145.0f, "Pontos:", 78.0f, 70.0f, decimal(myPoints));
+    infoRow(out, C, 45.0f, "Nome:", 78.0f, 110.0f, selfName);
+    infoRow(out, C, 70.0f, "Nível:", 78.0f, 70.0f, std::to_string(game ? game->playerLevel : 0));
+    infoRow(out, C, 95.0f, "Classe:", 78.0f, 110.0f, classLabel(game ? game->player.classId : 0));
+    infoRow(out, C, 120.0f, "Ranking:", 88.0f, 70.0f, std::to_string(myRank < 1 ? 0 : myRank));
+    infoRow(out, C, 145.0f, "Pontos:", 78.0f, 70.0f, decimal(myPoints));
     if (leader)
         out += textButton(C + 35.0f, 253.0f, 72.0f, "Convidar", "invite", "", inviteUntil > now || searching, 23.0f,
                           12.0f);
@@ -328,10 +337,12 @@ void Bravos::roomView(std::string& out, std::string& steps) {
     out += textButton(C + 118.0f, 253.0f, 60.0f, readyLabel, "ready", "", false, 23.0f, 12.0f);
     out += boxDiv(C, 10.0f, 200.0f, 67.0f, "bvbox");
     const std::string number = decimal(jsonNumOr(room, "id", 0.0));
-    out += textBox(C + 10.0f, 20.0f, 30.0f, 20.0f, "Sala:", "tx", "");
-    out += textBox(C + 39.0f, 20.0f, 30.0f, 20.0f, number, "tx", "");
-    out += textBox(C + 10.0f, 49.0f, 40.0f, 20.0f, "Nível:", "tx", "");
-    out += textBox(C + 70.5f, 20.0f, 40.0f, 20.0f, "Senha:", "tx", "");
+    // At 11 dp the labels fit their boxes ("Senha:" ran under its input).
+    const char* small = " font-size:11dp;";
+    out += textBox(C + 10.0f, 20.0f, 30.0f, 20.0f, "Sala:", "tx", small);
+    out += textBox(C + 39.0f, 20.0f, 30.0f, 20.0f, number, "tx", small);
+    out += textBox(C + 10.0f, 49.0f, 40.0f, 20.0f, "Nível:", "tx", small);
+    out += textBox(C + 70.5f, 20.0f, 40.0f, 20.0f, "Senha:", "tx", small);
     if (leader) out += textButton(C + 159.5f, 19.0f, 36.0f, "OK", "modify", "", false, 23.0f, 11.0f);
     placeInput("bv-max", C + 137.5f, 45.0f, 58.0f);
     placeInput("bv-min", C + 70.5f, 45.0f, 59.0f);
@@ -362,8 +373,8 @@ void Bravos::roomView(std::string& out, std::string& steps) {
     }
     out += "<div class=\"sh\" style=\"" + box(C + 20.0f, 347.0f, 160.0f, 105.0f) +
            " line-height:16dp; white-space:normal; overflow:hidden; color:#ffffff;\">" + lines + "</div>";
-    out += textButton(W - 252.0f, 494.0f, 72.0f, "Combate", "combat", "", false, 23.0f, 12.0f);
-    out += "<button class=\"bvbag\" data-act=\"bag\" style=\"" + box(W - 150.0f, 482.0f, 40.0f, 45.0f) +
+    out += textButton(right - 252.0f, 494.0f, 72.0f, "Combate", "combat", "", false, 23.0f, 12.0f);
+    out += "<button class=\"bvbag\" data-act=\"bag\" style=\"" + box(right - 150.0f, 482.0f, 40.0f, 45.0f) +
            "\"></button>";
 }
 
