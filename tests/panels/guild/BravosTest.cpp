@@ -293,6 +293,35 @@ TEST_F(BravosTest, LobbyCardsPagesAndRanking) {
     EXPECT_EQ(stripes, 6u);
 }
 
+TEST_F(BravosTest, TheLobbyOpensCentredAndIsDraggedByItsTitleStrip) {
+    Bravos& b = openLobby();
+    // A 1280 x 720 window holds the panel at its widest, 1200 x 720.
+    Rml::Element* win = b.document->GetElementById("win");
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->GetProperty("width"), "1200dp");
+    EXPECT_EQ(win->GetProperty("margin-left"), "-600dp");
+    EXPECT_EQ(b.lobbyX, 266.0f);
+    EXPECT_EQ(b.lobbyY, 170.0f);
+    struct Drag {
+        float fromX, fromY, toX, toY;
+        float lobbyX, lobbyY;
+    };
+    for (const Drag& d : {Drag{900, 180, 950, 200, 266, 170},     // the close button's corner: no drag
+                          Drag{300, 180, 350, 160, 316, 150},     // the title strip
+                          Drag{320, 160, -2000, -900, -600, -10}}) {  // held to the panel
+        b.pointer(0, d.fromX, d.fromY);
+        b.pointer(1, d.toX, d.toY);
+        b.pointer(2, d.toX, d.toY);
+        EXPECT_EQ(b.lobbyX, d.lobbyX) << d.fromX;
+        EXPECT_EQ(b.lobbyY, d.lobbyY) << d.fromX;
+        EXPECT_FALSE(b.dragging);
+    }
+    // Dragged beyond -500 the window comes back to the middle.
+    view();
+    EXPECT_EQ(b.lobbyX, 266.0f);
+    EXPECT_TRUE(has(dyn(), "<div class=\"bvwinl\" style=\"left:266.00dp; top:170.00dp;")) << dyn();
+}
+
 TEST_F(BravosTest, JoiningChecksTheLevelRangeAndThePasswordBeforeSending) {
     Bravos& b = openLobby();
     enterMap(101, "Heroi", 55);
