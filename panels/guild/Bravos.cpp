@@ -363,7 +363,9 @@ void Bravos::event(const std::string& name, const json& raw) {
         }
     } else if (name == "onRefreshPVPListRank") {
         shaped = payload.is_number();
-        myRank = shaped ? clampToInt<int>(payload.get<double>()) + 1 : 0;
+        // The place counts from 0 on the wire; the sum is taken before the
+        // range is held, so the largest place does not overflow.
+        myRank = shaped ? clampToInt<int>(std::trunc(payload.get<double>()) + 1.0) : 0;
     } else {
         return;
     }
@@ -435,6 +437,10 @@ void Bravos::reportLine(const json& payload) {
 }
 
 void Bravos::invitation(const json& payload) {
+    if (!payload.is_object()) {
+        SDL_Log("campo dos bravos: convite ignorado (%s em vez de um objeto)", payload.type_name());
+        return;
+    }
     const std::int64_t inviter = truncId(payload, "cid");
     const int number = clampToInt<int>(jsonNumOr(payload, "index", 0.0));
     std::string who = jsonStr(payload, "name");

@@ -568,7 +568,7 @@ const char* const kPushNames[] = {
     "updateWbStrongLabel", "onShowWbTimer", "onClearTimer", "onClearWbView", "updatePRSPanel", "onRoletaResult",
     "onRoletaClaimed", "onInitViewGuildP", "onArquivoData", "showMaze", "showMazeDiscPanel", "showMazeQuestionPanel",
     "showMazeLotteryPanel", "showMazeShopPanel", "updateMazeInfoData", "leaveMaze", "upMazeBuff",
-    "inviteByLeader", "showPVPGroupResultAlert", "onInviteResult", "onEnterPVPRoom", "onCreatePVPRoom",
+    "showPVPGroupResultAlert", "onInviteResult", "onEnterPVPRoom", "onCreatePVPRoom",
     "onAddRoomMember", "onDelGroupMember", "onPVPKickByLeader", "onUpdatePVPRoom", "onPushPVPQueue",
     "onRefreshPVPPoint", "onUpdateMyPoint", "onRefreshPVPListRank",
 };

@@ -504,7 +504,8 @@ TEST_F(BravosTest, FightReportsPointsAndRanksFollowThePushes) {
         json payload;
         int rank;
     };
-    for (const Rank& r : {Rank{json::array({4}), 5}, Rank{"quatro", 0}, Rank{json::array({-7}), -6}}) {
+    for (const Rank& r : {Rank{json(1e308), 2147483647}, Rank{json(2147483647), 2147483647},
+                          Rank{json::array({4}), 5}, Rank{"quatro", 0}, Rank{json::array({-7}), -6}}) {
         push("onRefreshPVPListRank", r.payload);
         EXPECT_EQ(b.myRank, r.rank) << r.payload.dump();
     }
@@ -540,6 +541,14 @@ TEST_F(BravosTest, TheArenaResultOpensThePanelAloneAndOkClosesIt) {
 }
 
 TEST_F(BravosTest, AnInvitationIsAnsweredWithItsRoomAndTheAnswer) {
+    {
+        // An invitation that is no record is logged and asks nothing.
+        LogCapture log;
+        push("inviteByLeader", json::array({"Rurik"}));
+        frame();
+        EXPECT_FALSE(modalShown());
+        EXPECT_TRUE(log.contains("campo dos bravos: convite ignorado")) << log.all();
+    }
     struct Case {
         json payload;
         const char* text;
