@@ -138,4 +138,8 @@ std::string sceneNpcIconCode(const Game& game, std::int64_t npcId) {
     return it == game.world->sceneNpcs.end() ? std::string() : it->second.iconCode;
 }
 
+void closeEveryWindow(Game& game, bool soft) { closeAllWindows(game, soft); }
+
+bool bagWindowOpen(const Game& game) { return game.inventoryState && game.inventoryState->bagOpen; }
+
 }  // namespace qz

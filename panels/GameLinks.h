@@ -100,5 +100,10 @@ void requestServiceDocument(Game& game, const std::string& path, const std::stri
 void fillActorFromRecord(Game& game, Actor& actor, const nlohmann::json& record);
 // The record of another player present in the current map scene, or null.
 const Actor* scenePlayerOf(const Game& game, std::int64_t playerId);
+// Closes the game's windows and every open system panel (soft: the panels
+// that survive a close-all stay), as the HUD's close-all does.
+void closeEveryWindow(Game& game, bool soft);
+// The bag window is open.
+bool bagWindowOpen(const Game& game);
 
 }  // namespace qz

@@ -568,7 +568,9 @@ const char* const kPushNames[] = {
     "updateWbStrongLabel", "onShowWbTimer", "onClearTimer", "onClearWbView", "updatePRSPanel", "onRoletaResult",
     "onRoletaClaimed", "onInitViewGuildP", "onArquivoData", "showMaze", "showMazeDiscPanel", "showMazeQuestionPanel",
     "showMazeLotteryPanel", "showMazeShopPanel", "updateMazeInfoData", "leaveMaze", "upMazeBuff",
-    "showColorPanel", "onNoiteEclipse", "onGetActivityExchangeState", "onActivityExchange",
+    "showColorPanel", "onNoiteEclipse", "onGetActivityExchangeState", "onActivityExchange", "showPVPGroupResultAlert",
+    "onInviteResult", "onEnterPVPRoom", "onCreatePVPRoom", "onAddRoomMember", "onDelGroupMember", "onPVPKickByLeader",
+    "onUpdatePVPRoom", "onPushPVPQueue", "onRefreshPVPPoint", "onUpdateMyPoint", "onRefreshPVPListRank", "inviteByLeader",
 };
 
 // Members the push handlers read as numbers.
@@ -593,7 +595,8 @@ const char* const kPushNumberKeys[] = {
     "need", "prog", "prata", "special", "usedTimes", "leftTimes", "totalTimes", "originalLevel", "maxPerBossTickets",
     "centerIdx", "extraCost", "freeSpin", "extraAvailable", "actNum", "skipNum", "recoverNum", "currentIndex",
     "answerNum", "totalNum", "rightNum", "maxDrop", "endsAt", "nextAt", "frag", "fragTotal", "floor", "minTeam",
-    "maxTeam", "cleared", "me", "available", "have", "cost", "minLevel",
+    "maxTeam", "cleared", "me", "available", "have", "cost", "minLevel", "leaderId", "roomId", "pvpPoint", "point",
+    "oldScore", "isWinner",
 };
 
 // A record whose every number member holds `text`, with the same record
@@ -604,7 +607,8 @@ std::string hostileRecord(const std::string& text) {
     const std::string inner = flat + "}";
     std::string out = flat;
     for (const char* key : {"inst", "petData", "items", "data", "emblem", "flyerStyle", "1", "101", "pubdata",
-                            "rsltObj", "nmldata", "advdata", "conf1", "petCombo", "equip", "run", "pending", "panel", "reward", "cats"})
+                            "rsltObj", "nmldata", "advdata", "conf1", "petCombo", "equip", "run", "pending", "panel", "reward", "cats",
+                            "memberList", "obj"})
         out += std::string(", \"") + key + "\": " + inner;
     out += ", \"route\": [[" + text + ", " + text + "], [" + text + ", " + text + "]]";
     out += ", \"rounds\": [{\"roundIndex\": " + text + ", \"slots\": [" + inner + "]}]";

@@ -19,10 +19,31 @@ Control ops (POST /__control):
     {"op": "guild-log"}                  {"calls": [{"cid", "method", "args"}, ...], "guild": {...}}
     {"op": "guild-set", "view": {...}}   laid over the guild view key by key
     {"op": "guild-reset"}                back to the start
+
+The brave battlefield's rooms (every call recorded, see "pvp-log"):
+    "checkPVPLine" [null]                          -> true (false once "pvp-set" closes the arena)
+    "initPVPRoom" [null]                           -> the open rooms, keyed by room number
+    "getLastPVPRank" [null]                        -> last week's ranking rows
+    "createPVPRoom" [null]                         -> the new room, the caller its owner
+    "addPVPGroup" [null, number, owner(, pass)]    -> the room joined; a wrong password is refused
+    "quickEnterRoom" [null, number(, pass)]        -> the same by number alone
+    "readyOrStartPVP" [null]                       the owner starts or stops the search
+                                                   ("onPushPVPQueue" type 2), a member toggles ready (type 1)
+    "leftPVPGroup" [null]                          -> the room list; "leavePVPRoom", "quickInvite",
+    "sureInvite", "PVPKickByLeader", "updatePVPGroupLimit", "updatePVPGroupPass"   recorded
+Control ops: {"op": "pvp-log"} {"calls": [...], "rooms": {...}};
+    {"op": "pvp-open", "open"}                     the arena opens or closes ("checkPVPLine")
+    {"op": "pvp-join", "cid", "name", "ready"(, "leader")}
+                                                   a player sits in the room of that owner (101
+                                                   unless given; "onAddRoomMember"), answered with it
+    {"op": "pvp-invite"}                           "inviteByLeader" from "Rurik" for room 12
+    {"op": "pvp-result", "rank", "pvpPoint"}       "showPVPGroupResultAlert"
 """
 
 import copy
 import sys
+
+import sessions
 
 RANKS = {"1": {"name": "Líder"}, "2": {"name": "Oficial"}, "3": {"name": "Veterano"}, "6": {"name": "Recruta"}}
 NAMES = ["Heroi", "Aurora", "Bento", "Caio", "Duda", "Elis", "Fábio", "Gaia", "Hugo", "Íris", "Jonas", "Kátia"]
@@ -187,6 +208,162 @@ def register(router, state):
     router.add_control("guild-log", c_log)
     router.add_control("guild-set", c_set)
     router.add_control("guild-reset", c_reset)
+    register_pvp(router, state)
+
+
+def _pvp_rooms():
+    return {
+        "12": {"id": 12, "leaderId": 900, "queued": False, "pass": "",
+               "limit": {"lev": {"min": 50, "max": 160}},
+               "memberList": {"1": {"cid": 900, "name": "Rurik", "level": 72, "job": 3, "gender": 0, "state": True}}},
+        "15": {"id": 15, "leaderId": 901, "queued": False, "pass": "4321",
+               "limit": {"lev": {"min": 60, "max": 120}},
+               "memberList": {"1": {"cid": 901, "name": "Nina", "level": 64, "job": 5, "gender": 1, "state": True},
+                              "2": {"cid": 902, "name": "Otto", "level": 61, "job": 2, "gender": 0, "state": 0}}},
+    }
+
+
+def register_pvp(router, state):
+    with state.lock:
+        state.pvp = {"rooms": _pvp_rooms(), "calls": [], "open": True, "next": 30}
+
+    def member_of(sess):
+        cid = sess.get("char") or 0
+        return {"cid": cid, "name": sess.get("charName") or "Heroi", "level": 60, "job": 1, "gender": 0,
+                "state": False}
+
+    def room_of(cid):
+        for room in state.pvp["rooms"].values():
+            if any(isinstance(m, dict) and m.get("cid") == cid for m in room["memberList"].values()):
+                return room
+        return None
+
+    def push_room(room, name, payload):
+        for m in room["memberList"].values():
+            for sess in sessions.sessions_of(state, m.get("cid")):
+                sessions.push_event(sess, name, [copy.deepcopy(payload)])
+
+    def seat(room, member):
+        for key in ("1", "2", "3"):
+            if key not in room["memberList"]:
+                room["memberList"][key] = member
+                return True
+        return False
+
+    def enter(sess, number, password):
+        room = state.pvp["rooms"].get(str(number))
+        if room is None or len(room["memberList"]) >= 3:
+            return False
+        if room.get("pass") and str(password) != room["pass"]:
+            return False
+        seat(room, member_of(sess))
+        push_room(room, "onAddRoomMember", room)
+        return copy.deepcopy(room)
+
+    def create(sess, args):
+        room_no = state.pvp["next"]
+        state.pvp["next"] += 1
+        cid = sess.get("char") or 0
+        room = {"id": room_no, "leaderId": cid, "queued": False, "pass": "",
+                "limit": {"lev": {"min": 50, "max": 160}}, "memberList": {"1": member_of(sess)}}
+        state.pvp["rooms"][str(room_no)] = room
+        return copy.deepcopy(room)
+
+    def ready(sess, args):
+        cid = sess.get("char")
+        room = room_of(cid)
+        if room is None:
+            return False
+        if room["leaderId"] == cid:
+            room["queued"] = not room["queued"]
+            push_room(room, "onPushPVPQueue", {"type": 2, "state": 2 if room["queued"] else 0})
+        else:
+            for key, m in room["memberList"].items():
+                if m.get("cid") == cid:
+                    m["state"] = not m.get("state")
+                    push_room(room, "onPushPVPQueue", {"type": 1, "index": int(key), "state": m["state"]})
+        return True
+
+    def left(sess, args):
+        cid = sess.get("char")
+        room = room_of(cid)
+        if room is not None:
+            for key in [k for k, m in room["memberList"].items() if m.get("cid") == cid]:
+                del room["memberList"][key]
+            if not room["memberList"]:
+                del state.pvp["rooms"][str(room["id"])]
+        return copy.deepcopy(state.pvp["rooms"])
+
+    def nth(args, n):
+        return sessions.nth_arg(args, n)
+
+    methods = {
+        "checkPVPLine": lambda sess, args: state.pvp["open"],
+        "initPVPRoom": lambda sess, args: copy.deepcopy(state.pvp["rooms"]),
+        "getLastPVPRank": lambda sess, args: [{"rank": 2, "name": "Nina", "pnt": 1870},
+                                              {"rank": 1, "name": "Rurik", "pnt": 2410},
+                                              {"rank": 3, "name": "Otto", "pnt": 1320}],
+        "createPVPRoom": create,
+        "addPVPGroup": lambda sess, args: enter(sess, nth(args, 1), nth(args, 3)),
+        "quickEnterRoom": lambda sess, args: enter(sess, nth(args, 1), nth(args, 2)),
+        "readyOrStartPVP": ready,
+        "leftPVPGroup": left,
+    }
+    for name in ("leavePVPRoom", "quickInvite", "sureInvite", "PVPKickByLeader", "updatePVPGroupLimit",
+                 "updatePVPGroupPass"):
+        methods[name] = lambda sess, args: True
+
+    def answer(method, fn):
+        def handler(sess, args):
+            # A game under test in-process calls without signing in: it
+            # plays the first account's character.
+            sess = sess if isinstance(sess, dict) else {"char": 101}
+            with state.lock:
+                state.pvp["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+                return {"ok": True, "result": fn(sess, args)}
+        state.rpc_methods[method] = handler
+
+    for name, fn in methods.items():
+        answer(name, fn)
+
+    def c_log(st, cmd):
+        with st.lock:
+            return {"calls": copy.deepcopy(st.pvp["calls"]), "rooms": copy.deepcopy(st.pvp["rooms"])}
+
+    def c_join(st, cmd):
+        with st.lock:
+            for room in st.pvp["rooms"].values():
+                if room.get("leaderId") == cmd.get("leader", 101):
+                    seat(room, {"cid": cmd.get("cid", 950), "name": cmd.get("name", "Lia"), "level": 66,
+                                "job": cmd.get("job", 4), "gender": 1, "state": bool(cmd.get("ready"))})
+                    push_room(room, "onAddRoomMember", room)
+                    return {"ok": True, "room": copy.deepcopy(room)}
+        return {"ok": False}
+
+    def broadcast(st, name, payload):
+        for sess in st.game["sessions"].values() if getattr(st, "game", None) else []:
+            sessions.push_event(sess, name, [copy.deepcopy(payload)])
+
+    def c_invite(st, cmd):
+        with st.lock:
+            broadcast(st, "inviteByLeader", {"cid": 900, "index": 12, "name": "Rurik"})
+        return {"ok": True}
+
+    def c_result(st, cmd):
+        with st.lock:
+            broadcast(st, "showPVPGroupResultAlert", {"rank": cmd.get("rank", 3), "pvpPoint": cmd.get("pvpPoint", 40)})
+        return {"ok": True}
+
+    def c_open(st, cmd):
+        with st.lock:
+            st.pvp["open"] = bool(cmd.get("open", True))
+        return {"ok": True}
+
+    router.add_control("pvp-log", c_log)
+    router.add_control("pvp-open", c_open)
+    router.add_control("pvp-join", c_join)
+    router.add_control("pvp-invite", c_invite)
+    router.add_control("pvp-result", c_result)
 
 
 if __name__ == "__main__":
