@@ -568,6 +568,7 @@ const char* const kPushNames[] = {
     "updateWbStrongLabel", "onShowWbTimer", "onClearTimer", "onClearWbView", "updatePRSPanel", "onRoletaResult",
     "onRoletaClaimed", "onInitViewGuildP", "onArquivoData", "showMaze", "showMazeDiscPanel", "showMazeQuestionPanel",
     "showMazeLotteryPanel", "showMazeShopPanel", "updateMazeInfoData", "leaveMaze", "upMazeBuff",
+    "onGetAutoTaskData",
 };
 
 // Members the push handlers read as numbers.
@@ -591,6 +592,7 @@ const char* const kPushNumberKeys[] = {
     "giftsAlive", "nextGiftIn", "krampusOn", "nextKrampus", "recoverLeft", "recoverMax", "recoverPrata", "day",
     "need", "prog", "prata", "special", "usedTimes", "leftTimes", "totalTimes", "originalLevel", "maxPerBossTickets",
     "centerIdx", "extraCost", "freeSpin", "extraAvailable", "actNum", "skipNum", "recoverNum", "currentIndex",
+    "base", "hasDifficulty", "leftTime", "totalTime", "battleCount", "todayNum", "useNum", "scrollNum",
 };
 
 // A record whose every number member holds `text`, with the same record
@@ -601,7 +603,8 @@ std::string hostileRecord(const std::string& text) {
     const std::string inner = flat + "}";
     std::string out = flat;
     for (const char* key : {"inst", "petData", "items", "data", "emblem", "flyerStyle", "1", "101", "pubdata",
-                            "rsltObj", "nmldata", "advdata", "conf1", "petCombo", "equip", "run", "pending", "panel", "reward", "cats"})
+                            "rsltObj", "nmldata", "advdata", "conf1", "petCombo", "equip", "run", "pending", "panel", "reward", "cats",
+                            "neo"})
         out += std::string(", \"") + key + "\": " + inner;
     out += ", \"route\": [[" + text + ", " + text + "], [" + text + ", " + text + "]]";
     out += ", \"rounds\": [{\"roundIndex\": " + text + ", \"slots\": [" + inner + "]}]";
