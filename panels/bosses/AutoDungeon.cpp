@@ -232,12 +232,14 @@ std::string AutoDg::card(const json& slot, int position, std::string& lists, std
     const std::string tid = std::to_string(taskId);
 
     std::string out = boxDiv(x0, y0, 222, 97, "st");
-    out += label(x0 + 10, y0 + 10, 36, 18, 11, "#ffff00", "Copiar: ", "left");
-    out += "<div class=\"nm\" style=\"" + boxStyle(x0 + 46, y0 + 4, 66, 28, 1) + "\">" +
+    // The labels are a few dp wider than their words at 11 and 9 dp need,
+    // so that no colon is cut; the name box gives up the difference.
+    out += label(x0 + 8, y0 + 10, 42, 18, 11, "#ffff00", "Copiar: ", "left");
+    out += "<div class=\"nm\" style=\"" + boxStyle(x0 + 50, y0 + 4, 58, 28, 1) + "\">" +
            escRml(jsonStr(slot, "label")) + "</div>";
-    // 9 dp where the layout has 8.5: at the panel's readable scale 8.5 dp
-    // falls under the smallest legible size on an 800 x 600 window.
-    out += label(x0 + 112, y0 + 10, 50, 18, 9, "#ffff00", "Dificuldade:", "left");
+    // 9 dp where 8.5 was planned: at the panel's readable scale 8.5 dp falls
+    // under the smallest legible size on an 800 x 600 window.
+    out += label(x0 + 108, y0 + 10, 55, 18, 9, "#ffff00", "Dificuldade:", "left");
     out += std::string("<div class=\"cb") + (pickable ? "" : " off") + "\" style=\"" +
            boxStyle(x0 + 163, y0 + 6, 54, 20, 1) + "\">" + (hasDifficulty ? kAutoDgDifficultyNames[d] : "Fácil") +
            (pickable ? " v" : "") + "</div>";
@@ -306,8 +308,9 @@ void AutoDg::render() {
     markup += label(440, 258, 85, 20, 11, "#ffff00", "Tempos livres: ", "left");
     markup += label(521, 258, 14, 20, 11, "#ffffff",
                     fmtNumber(std::max(0.0, jsonNumOr(data, "todayNum", 0) - jsonNumOr(data, "useNum", 0))), "left");
-    markup += label(540, 258, 134, 20, 11, "#ffff00", "Número de pergaminhos: ", "left");
-    markup += label(676, 258, 30, 20, 11, "#ffffff", fmtNumber(jsonNumOr(data, "scrollNum", 0)), "left");
+    // 140 dp: "Número de pergaminhos: " at 11 dp is wider than 134.
+    markup += label(538, 258, 140, 20, 11, "#ffff00", "Número de pergaminhos: ", "left");
+    markup += label(680, 258, 26, 20, 11, "#ffffff", fmtNumber(jsonNumOr(data, "scrollNum", 0)), "left");
     markup += "<div class=\"intro hit\" style=\"" + boxStyle(20, 284, 680, 132, 1) + "\">" + kAutoDgDescription +
               runLine + "</div>";
     markup += lists;

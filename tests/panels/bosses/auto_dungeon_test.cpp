@@ -105,7 +105,7 @@ TEST_F(AutoDgTest, TheSystemsTileOpensAnEmptyPanelAndAsksForItsData) {
         EXPECT_EQ(pageLabel(), "1/1") << doc.dump();
         EXPECT_EQ(count("button.pg.off"), 2) << doc.dump();
         EXPECT_EQ(text("div.tx[style^='left:521.00dp;']"), "0") << doc.dump();
-        EXPECT_EQ(text("div.tx[style^='left:676.00dp;']"), "0") << doc.dump();
+        EXPECT_EQ(text("div.tx[style^='left:680.00dp;']"), "0") << doc.dump();
     }
     EXPECT_TRUE(has("Tempos livres: "));
     EXPECT_TRUE(has("Número de pergaminhos: "));
@@ -155,7 +155,7 @@ TEST_F(AutoDgTest, TheCountersOfFreeRunsAndScrolls) {
     for (const auto& c : cases) {
         feed(neo(json::array(), {{"todayNum", c.today}, {"useNum", c.used}, {"scrollNum", c.scrolls}}));
         EXPECT_EQ(text("div.tx[style^='left:521.00dp;']"), c.free) << c.today.dump() << " " << c.used.dump();
-        EXPECT_EQ(text("div.tx[style^='left:676.00dp;']"), c.scrollText) << c.scrolls.dump();
+        EXPECT_EQ(text("div.tx[style^='left:680.00dp;']"), c.scrollText) << c.scrolls.dump();
     }
 }
 
