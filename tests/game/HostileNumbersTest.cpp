@@ -570,7 +570,8 @@ const char* const kPushNames[] = {
     "showMazeLotteryPanel", "showMazeShopPanel", "updateMazeInfoData", "leaveMaze", "upMazeBuff",
     "showColorPanel", "onNoiteEclipse", "onGetActivityExchangeState", "onActivityExchange", "showPVPGroupResultAlert",
     "onInviteResult", "onEnterPVPRoom", "onCreatePVPRoom", "onAddRoomMember", "onDelGroupMember", "onPVPKickByLeader",
-    "onUpdatePVPRoom", "onPushPVPQueue", "onRefreshPVPPoint", "onUpdateMyPoint", "onRefreshPVPListRank", "inviteByLeader",
+    "onUpdatePVPRoom", "onPushPVPQueue", "onRefreshPVPPoint", "onUpdateMyPoint", "onRefreshPVPListRank",
+    "inviteByLeader", "onGetAutoTaskData",
 };
 
 // Members the push handlers read as numbers.
@@ -596,7 +597,8 @@ const char* const kPushNumberKeys[] = {
     "centerIdx", "extraCost", "freeSpin", "extraAvailable", "actNum", "skipNum", "recoverNum", "currentIndex",
     "answerNum", "totalNum", "rightNum", "maxDrop", "endsAt", "nextAt", "frag", "fragTotal", "floor", "minTeam",
     "maxTeam", "cleared", "me", "available", "have", "cost", "minLevel", "leaderId", "roomId", "pvpPoint", "point",
-    "oldScore", "isWinner",
+    "oldScore", "isWinner", "base", "hasDifficulty", "leftTime", "totalTime", "battleCount", "todayNum", "useNum",
+    "scrollNum",
 };
 
 // A record whose every number member holds `text`, with the same record
@@ -608,7 +610,7 @@ std::string hostileRecord(const std::string& text) {
     std::string out = flat;
     for (const char* key : {"inst", "petData", "items", "data", "emblem", "flyerStyle", "1", "101", "pubdata",
                             "rsltObj", "nmldata", "advdata", "conf1", "petCombo", "equip", "run", "pending", "panel", "reward", "cats",
-                            "memberList", "obj"})
+                            "memberList", "obj", "neo"})
         out += std::string(", \"") + key + "\": " + inner;
     out += ", \"route\": [[" + text + ", " + text + "], [" + text + ", " + text + "]]";
     out += ", \"rounds\": [{\"roundIndex\": " + text + ", \"slots\": [" + inner + "]}]";

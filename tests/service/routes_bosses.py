@@ -48,6 +48,17 @@ Trials tower (per character; five floors, floor 1 open at the start, five challe
     "trialsAwardTake"          [null]  -> "weeklyTaken" set (when a weekly floor is due); the document
     "trialsTimerAward"         [null]  -> {"ok": true} (no floors: the panel keeps its view)
 
+Automatic dungeon (per character; seven slots, the first two with three difficulties; each run
+six battles of 180 s):
+    "getAutoTaskData"        [null]     -> {"neo": {"slots", "tasks", "data": {"id", "leftTime"},
+                                           "queue", "finish", "todayNum", "useNum", "scrollNum"}}
+    "autoTaskStart"          [null, id] -> the task runs (or waits behind the running one):
+                                           {"ok", "message", "neo"} and "onGetAutoTaskData" [{"neo"}];
+                                           an unknown task {"ok": false} without a message
+    "autoTaskCancel"         [null, id] -> the task stops (the next waiting one starts)
+    "autoTaskCompleteByGold" [null, id] -> the task finished, its reward waiting
+    "autoTaskGetAward"       [null, id] -> the reward taken; none waiting: {"ok": false}
+
 Control ops (POST /__control):
     {"op": "bosses-set", "bosses"?: [...], "used"?: {"<id>": n}, "dayUsed"?: n, "dfd"?: {...},
      "refuse"?: [method, ...], "message"?: text}
@@ -55,6 +66,7 @@ Control ops (POST /__control):
     {"op": "bosses-reset"}   back to the built-in bestiary
 """
 import copy
+import time
 import struct
 import sys
 import zlib
@@ -88,9 +100,46 @@ TRIALS_ITEMS = [{"id": 7001, "name": "Pedra do Julgamento", "iconCode": "4130220
 
 REFUSABLE = ("bossDailyGetData", "challengeBossDaily", "bossDailyFinishByCard", "canEnterWbMap", "wbAutoBattle",
              "wbStrongBattle", "wbReliveNow", "wbLeaveMap", "takeWbAward", "trialsPanelInit", "trialsStart", "trialsFirstKillAwardTake",
-             "trialsAwardTake", "trialsTimerAward")
+             "trialsAwardTake", "trialsTimerAward", "getAutoTaskData", "autoTaskStart", "autoTaskCancel",
+             "autoTaskCompleteByGold", "autoTaskGetAward")
 
 RAW_SIZE = (120, 150)
+
+AUTODG_SLOTS = [("Caverna", True), ("Templo", True), ("Floresta", False), ("Ruínas", False), ("Mina", False),
+                ("Torre", False), ("Abismo", False)]
+AUTODG_LEVELS = ("Fácil", "Normal", "Difícil")
+
+
+def _autodg_catalogue():
+    slots, tasks = [], {}
+    for n, (label, levels) in enumerate(AUTODG_SLOTS):
+        base = 101 + 100 * n
+        ids = [base + k for k in range(3 if levels else 1)]
+        # One slot names its task as a decimal string, as the service sometimes does.
+        slots.append({"base": base, "hasDifficulty": levels, "label": label,
+                      "ids": [str(i) for i in ids] if n == 4 else ids})
+        for k, i in enumerate(ids):
+            tasks[str(i)] = {"name": label + (" (" + AUTODG_LEVELS[k] + ")" if levels else ""),
+                             "money": 50000 * (n + 1) + 100000 * k, "gold": 20 + 10 * k,
+                             "totalTime": 1080, "battleCount": 6}
+    return slots, tasks
+
+
+def _autodg_neo(ch):
+    a = ch["autodg"]
+    slots, tasks = _autodg_catalogue()
+    running = {}
+    if a["running"] is not None:
+        task_id, started = a["running"]
+        left = max(0, tasks[str(task_id)]["totalTime"] - (time.monotonic() - started))
+        running = {"id": task_id, "leftTime": round(left)}
+    return {"slots": slots, "tasks": tasks, "data": running,
+            "queue": {str(i): {"id": i} for i in a["queue"]}, "finish": {str(i): {"id": i} for i in a["finish"]},
+            "todayNum": 2, "useNum": a["used"], "scrollNum": 3}
+
+
+def _autodg_next(a):
+    a["running"] = (a["queue"].pop(0), time.monotonic()) if a["queue"] else None
 
 
 def _fresh():
@@ -109,7 +158,8 @@ def _ranks(wb, cid):
 
 def _char(b, cid):
     return b["chars"].setdefault(cid, {"used": {}, "dayUsed": 0, "dfd": copy.deepcopy(b["dfd"]),
-                                       "trials": _trials_fresh()})
+                                       "trials": _trials_fresh(),
+                                       "autodg": {"running": None, "queue": [], "finish": [], "used": 0}})
 
 
 def _trials_fresh():
@@ -257,6 +307,60 @@ def register(router, state):
             t["weeklyTaken"] = True
         return copy.deepcopy(t)
 
+    def autodg_reply(ch, message, ok=True):
+        neo = _autodg_neo(ch)
+        return {"ok": ok, "message": message, "neo": neo}, [("onGetAutoTaskData", [{"neo": copy.deepcopy(neo)}])]
+
+    def autodg_task(args):
+        task_id = arg(args, 1)
+        known = isinstance(task_id, int) and not isinstance(task_id, bool) and str(task_id) in _autodg_catalogue()[1]
+        return task_id if known else None
+
+    def autodg_start(b, ch, args):
+        a, task_id = ch["autodg"], autodg_task(args)
+        busy = [a["running"][0]] if a["running"] else []
+        if task_id is None or task_id in busy + a["queue"] + a["finish"]:
+            return {"ok": False}
+        a["used"] += 1
+        if a["running"] is None:
+            a["running"] = (task_id, time.monotonic())
+        else:
+            a["queue"].append(task_id)
+        return autodg_reply(ch, "Labirinto automático iniciado.")
+
+    def autodg_cancel(b, ch, args):
+        a, task_id = ch["autodg"], autodg_task(args)
+        if a["running"] and a["running"][0] == task_id:
+            _autodg_next(a)
+        elif task_id in a["queue"]:
+            a["queue"].remove(task_id)
+        else:
+            return {"ok": False}
+        return autodg_reply(ch, "Labirinto automático cancelado.")
+
+    def autodg_gold(b, ch, args):
+        a, task_id = ch["autodg"], autodg_task(args)
+        if a["running"] and a["running"][0] == task_id:
+            _autodg_next(a)
+        elif task_id in a["queue"]:
+            a["queue"].remove(task_id)
+        else:
+            return {"ok": False}
+        a["finish"].append(task_id)
+        return autodg_reply(ch, "Labirinto concluído.")
+
+    def autodg_award(b, ch, args):
+        a, task_id = ch["autodg"], autodg_task(args)
+        if task_id not in a["finish"]:
+            return {"ok": False}
+        a["finish"].remove(task_id)
+        return autodg_reply(ch, "Recompensa recebida.")
+
+    answer("getAutoTaskData", lambda b, ch, args: {"neo": _autodg_neo(ch)})
+    answer("autoTaskStart", autodg_start)
+    answer("autoTaskCancel", autodg_cancel)
+    answer("autoTaskCompleteByGold", autodg_gold)
+    answer("autoTaskGetAward", autodg_award)
     answer("trialsPanelInit", lambda b, ch, args: copy.deepcopy(ch["trials"]))
     answer("trialsStart", trials_start)
     answer("trialsFirstKillAwardTake", trials_first)

@@ -1,7 +1,10 @@
 // The real program against the fake service: the systems window's "Terra
 // Julgamento" tile opens the trials tower, the start button clears floor 1
 // (its stars appear and floor 2 opens), floor 2 is chosen and started, and
-// the weekly table opens over the tower. The service records every call.
+// the weekly table opens over the tower. Then the "AutoDG" tile opens the
+// automatic dungeon, whose first card's start button, confirmed, starts a
+// run: its toast is shown and the running line appears in the description.
+// The service records every call.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,6 +33,14 @@ protected:
     }
 };
 
+// Pixels of the automatic dungeon's running line (#7fe07f).
+long runLinePixels(const std::vector<unsigned char>& p) {
+    long n = 0;
+    for (std::size_t i = 0; i + 3 < p.size(); i += 4)
+        n += std::abs(int(p[i]) - 0x7f) < 10 && std::abs(int(p[i + 1]) - 0xe0) < 10 && std::abs(int(p[i + 2]) - 0x7f) < 10;
+    return n;
+}
+
 // Pixels of the gold of an earned star (the art's #ffd23a).
 long starPixels(const std::vector<unsigned char>& p) {
     long n = 0;
@@ -42,11 +53,14 @@ TEST_F(TrialsEndToEndTest, TheTileOpensTheTowerAStartClearsAFloorAndTheNextOneIs
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
     // Steps 5 and 10 tap the start button (its centre 503, 373 dp), step 8
-    // floor 2's plate (288, 164 dp).
+    // floor 2's plate (288, 164 dp); step 20 the automatic dungeon's first
+    // start button (131, 126 dp), whose confirmation the hook answers yes.
     const std::string steps =
         "nada,systems,sysact:sys:judgement-land,nada,nada,ptap:judgement-land:503:373,nada,nada,"
-        "ptap:judgement-land:288:164,nada,ptap:judgement-land:503:373,nada,nada,pact:judgement-land:weekly,nada,nada";
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", shotsEnv(), "QZ_OPEN_SEQ=" + steps})) << client.error();
+        "ptap:judgement-land:288:164,nada,ptap:judgement-land:503:373,nada,nada,pact:judgement-land:weekly,nada,nada,"
+        "systems,sysact:sys:auto-dg,nada,nada,ptap:auto-dg:131:126,nada,nada,nada";
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", shotsEnv(), "QZ_OPEN_SEQ=" + steps}))
+        << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return argsOf("trialsPanelInit").size() >= 1; }, 240)) << log();
     std::vector<unsigned char> before, cleared, weekly;
     int w = 0, h = 0;
@@ -72,7 +86,17 @@ TEST_F(TrialsEndToEndTest, TheTileOpensTheTowerAStartClearsAFloorAndTheNextOneIs
     EXPECT_EQ(argsOf("trialsStart"), (std::vector<json>{json::array({1}), json::array({2})}));
     EXPECT_EQ(argsOf("trialsPanelInit"), std::vector<json>{json::array({nullptr})});
     ASSERT_TRUE(shot(15, weekly, w, h)) << log();
+
+    std::vector<unsigned char> idle, running;
+    ASSERT_TRUE(shot(19, idle, w, h)) << log();
+    ASSERT_TRUE(shot(22, running, w, h)) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return argsOf("getAutoTaskData").size() >= 2; }, 30)) << log();
+    EXPECT_EQ(argsOf("autoTaskStart"), std::vector<json>{json::array({nullptr, 101})});
+    EXPECT_EQ(argsOf("getAutoTaskData")[0], json::array({nullptr}));
+    EXPECT_LT(runLinePixels(idle), 10) << "no run before the start (a stray edge pixel aside)";
+    EXPECT_GT(runLinePixels(running), 40) << "the running line at the end of the description";
     const std::string text = log();
+    EXPECT_NE(text.find("[say] Labirinto automático iniciado."), std::string::npos) << text;
     EXPECT_EQ(text.find("Este sistema ainda nao chegou"), std::string::npos) << text;
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
 }
