@@ -12,14 +12,12 @@
 #include "game/Game.h"
 #include "panels/GameLinks.h"
 #include "panels/PanelText.h"
+#include "panels/records/PlayerInfo.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
 #include "util/Numeric.h"
 
 namespace qz {
-
-// Opens the player-information panel on a character (the records feature).
-void openPlayerInfo(Game& game, std::int64_t playerId, const std::string& name, int mode);
 
 using json = nlohmann::json;
 
