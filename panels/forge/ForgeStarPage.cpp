@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace qz {
 
@@ -23,6 +24,17 @@ constexpr int kStoneTemplate = 5;
 constexpr int kLowestMaxStar = 12;
 // From this level on the next star is the 8th, whose failure clears them all.
 constexpr int kRiskyLevel = 7;
+
+// The bold captions run wider than the measure of the wrap, and the two of
+// the right column end at the work area's clip: they are wrapped a fifth
+// short of their box, still centred in it, so that no word is cut. A block
+// of more than two lines rises so that it ends where two would, above the
+// stepper below it.
+std::string rightCaption(float x, float y, float w, const std::string& text) {
+    const std::vector<std::string> lines = Forge::wrapText(text, w * 0.8f, 9.3f);
+    const float rise = 10.0f * static_cast<float>(std::max<std::size_t>(lines.size(), 2) - 2);
+    return Forge::textLines(x - w / 2, y - rise, w, 10, 15, "#ffe9a6", lines, "center", true, Forge::textShadow(1));
+}
 
 }  // namespace
 
@@ -71,7 +83,7 @@ std::string Forge::starTabView() {
     std::string m = workAreaClip();
     m += helpBox("skdb-star", "star", 126, 66.3f, 350.7f, 68.2f);
     m += centerLabel(185, 197, 110, "Equipamentos", "#ffe9a6");
-    m += centerLabel(407, 197, 130, "Gema da Ascensão Estelar", "#ffe9a6");
+    m += rightCaption(407, 197, 130, "Gema da Ascensão Estelar");
     m += slotCell("star-slot", item ? *item : json(), 163, 225, 1, "");
     dropTargets.push_back({"eq", "", 163, 225, 34, 34});
     m += slotCell("star-slot", stoneItems.empty() ? json() : stoneItems.front(), 390, 225, 1, "");
@@ -85,7 +97,7 @@ std::string Forge::starTabView() {
     m += textDiv(440, 269, 40, 10, 9.3f, "#ffe684", open ? std::to_string(starChance(level, starQty)) + "%" : "-",
                  "left", true, 1, false, shadow.c_str());
     m += centerLabel(172, 301, 90, "Materiais base", "#ffe9a6");
-    m += centerLabel(426, 301, 100, "Aprimorar ao máximo de estrelas", "#ffe9a6");
+    m += rightCaption(426, 301, 100, "Aprimorar ao máximo de estrelas");
     m += starStepper(147, starQty, starQty < 3, starQty > 4, "starqty");
     m += starStepper(390, starTarget, starTarget < 2, starTarget >= maxStar, "startarget");
     if (open && level >= kRiskyLevel)
