@@ -26,7 +26,7 @@ backdrop with the two camps and the log and control wells (pa-r-base), the
 side avatars (pa-r-av-a, pa-r-av-b), the HP bar back and its three fills
 (pa-r-hp, pa-r-hpg, pa-r-hpl, pa-r-hpc), the control plates (pa-r-restart,
 pa-r-play, pa-r-step, pa-r-sp-on, pa-r-sp-off, pa-r-back), the pause mark
-(pa-g-pause), the effects (pa-fx-proj, pa-fx-projm, pa-fx-burst,
+(pa-g-pause), the log line's arrow (pa-g-arrow), the effects (pa-fx-proj, pa-fx-projm, pa-fx-burst,
 pa-fx-burstm, pa-fx-slash) and the result banners (pa-ban-win, pa-ban-lose;
 their word is text of the scene).
 The frame is the whole 526 x 410 dp window at 1.5 px per dp; the captions are
@@ -472,6 +472,12 @@ def replay_art():
         art.fill_round_rect(cv, 0.6 * k, 0.4 * k, 2.6 * k, 7.0 * k, 0.4 * k, lambda x, y: c)
         art.fill_round_rect(cv, 4.0 * k, 0.4 * k, 6.0 * k, 7.0 * k, 0.4 * k, lambda x, y: c)
     small("pa-g-pause", 6.6, 7.4, pause)
+
+    def arrow(cv, k):
+        c = art.hexc("#9fb6c4")
+        art.line(cv, 0.5 * k, 3.35 * k, 5.5 * k, 3.35 * k, 1.2 * k, c)
+        art.polygon(cv, [(4.2 * k, 0.6 * k), (7.8 * k, 3.35 * k), (4.2 * k, 6.1 * k)], c)
+    small("pa-g-arrow", 8, 6.7, arrow)
 
     def orb(core, edge):
         def draw(cv, k):

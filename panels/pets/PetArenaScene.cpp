@@ -10,6 +10,7 @@
 
 #include "app/render/Sprite.h"
 #include "app/ui/UiHelpers.h"
+#include "app/ui/UiImages.h"
 #include "panels/GameLinks.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
@@ -129,17 +130,25 @@ void PetArena::renderReplay() {
                         anim.motion = "idle";
                     }
                 }
+                // A frame the interface cannot draw yet would leave a hole
+                // where the pet stands: the avatar stays until it can.
+                const std::string src = frame >= 0 ? motionFrameUrl(anim.bodyCode, anim.motion, anim.facing, frame) : "";
+                if (frame >= 0) preloadUiImage(src);
+                if (frame >= 0 && !isUiImageReady(src)) frame = -1;
                 if (frame >= 0) {
                     float bx = x - 12.8f, by = y - 23.8f, bw = 82.8f, bh = 82.8f;
                     const Sprite* first = fetchImage(motionFrameUrl(anim.bodyCode, "idle", anim.facing, 0));
                     if (first && first->scale > 1) scaleRectAboutCentre(first->scale, bx, by, bw, bh);
-                    image(out, motionFrameUrl(anim.bodyCode, anim.motion, anim.facing, frame), bx, by, bw, bh, dim);
+                    image(out, src, bx, by, bw, bh, dim);
                     drawn = true;
                 } else if (anim.dead && anim.motion == "death") {
                     drawn = true;  // the death pose is not loaded yet: no body at all
                 }
                 // The idle loop fills in while the fight plays.
-                for (int f = 0; f < 18; ++f) fetchImage(motionFrameUrl(anim.bodyCode, "idle", anim.facing, f));
+                for (int f = 0; f < 18; ++f) {
+                    const std::string idle = motionFrameUrl(anim.bodyCode, "idle", anim.facing, f);
+                    if (fetchImage(idle)) preloadUiImage(idle);
+                }
             }
             if (!drawn) {
                 image(out, sideA ? "web/pa-r-av-a.png" : "web/pa-r-av-b.png", x, y, kSlot, kSlot, dim);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "hud/Hud.h"
@@ -19,6 +20,7 @@
 #include "rml/core/ElementDocument.h"
 #include "support/ModalClicks.h"
 #include "tests/game/PanelFixture.h"
+#include "world/WorldState.h"
 
 namespace qz::test {
 namespace {
@@ -702,6 +704,84 @@ TEST_F(PetArenaSceneTest, AfterTheLastRoundOnlyRestartAndBackStillWork) {
     act("rstep");
     playFor(1.2);
     EXPECT_TRUE(has("web/pa-ban-lose.png") && has(">Derrota<"));
+}
+
+// The scene drawn through the real interface and GL path at the test
+// window's size: the wolf's idle loop, its HP bar emptying to red after a hit
+// and the victory banner, read from the frame's pixels.
+class PetArenaScenePixelTest : public PetArenaSceneTest {
+protected:
+    struct Rgb {
+        double r = 0, g = 0, b = 0;
+    };
+    // The mean colour of a 3 x 3 pixel box around a panel point of a new frame.
+    Rgb at(float dpX, float dpY) {
+        frame(0);
+        Rml::Element* win = panel()->document->GetElementById("win");
+        // The panel is laid out at one pixel per dp and drawn grown about its
+        // centre by its scale.
+        const float scale = panel()->panelScale();
+        const float midX = win->GetAbsoluteLeft() + win->GetOffsetWidth() / 2;
+        const float midY = win->GetAbsoluteTop() + win->GetOffsetHeight() / 2;
+        const int cx = static_cast<int>(midX + (dpX - win->GetOffsetWidth() / 2) * scale);
+        const int cy = static_cast<int>(midY + (dpY - win->GetOffsetHeight() / 2) * scale);
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> pixels = renderer.readPixels(w, h);
+        Rgb out;
+        int n = 0;
+        for (int y = cy - 1; y <= cy + 1; ++y)
+            for (int x = cx - 1; x <= cx + 1; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+                out.r += pixels[i], out.g += pixels[i + 1], out.b += pixels[i + 2];
+                ++n;
+            }
+        if (n > 0) out.r /= n, out.g /= n, out.b /= n;
+        return out;
+    }
+};
+
+TEST_F(PetArenaScenePixelTest, ARoundPlaysOutInTheFramesPixels) {
+    for (int i = 0; i < 3000 && game->world->panels.loading.active; ++i) {
+        frame(0.1);
+        SDL_Delay(5);
+    }
+    ASSERT_FALSE(game->world->panels.loading.active);
+    // The fox of side b brings the wolf of side a (100 HP) down to 15.
+    load(json::array({roundOf(1, "b", 1, "a", 0, 15)}));
+    // The wolf's idle frames come from the content server; its body then
+    // replaces the avatar.
+    for (int i = 0; i < 2000 && !has("/npc-motions/p1/idle/6/"); ++i) {
+        frame(0);
+        SDL_Delay(5);
+    }
+    ASSERT_TRUE(has("/npc-motions/p1/idle/6/"));
+    // The generated idle frames are red-brown with a green part that grows
+    // with the frame: the loop shows in the body's middle (slot 14.3, 124.1).
+    const Rgb body1 = at(42, 141);
+    EXPECT_GT(body1.r, body1.b + 60) << body1.r << "," << body1.g << "," << body1.b;
+    frame(0.15);
+    const Rgb body2 = at(42, 141);
+    EXPECT_GT(std::abs(body2.g - body1.g), 4) << body1.g << " then " << body2.g;
+    // Its bar (plate 79.1 .. 147.7, bar 151.8 .. 156.5) is full and green.
+    const Rgb fullLeft = at(84, 154), fullRight = at(135, 154);
+    EXPECT_GT(fullLeft.g, fullLeft.r + 60) << fullLeft.r << "," << fullLeft.g << "," << fullLeft.b;
+    EXPECT_GT(fullRight.g, fullRight.r + 60) << fullRight.r << "," << fullRight.g << "," << fullRight.b;
+    // No banner yet: the floor in the middle is dark blue-grey.
+    const Rgb floor = at(349.8f, 180.3f);
+    EXPECT_LT(floor.r, floor.b + 10) << floor.r << "," << floor.g << "," << floor.b;
+
+    act("rstep");
+    for (int i = 0; i < 40; ++i) frame(1.0 / 30);
+    ASSERT_TRUE(panel()->finished);
+    // 15 of 100 left: a red stub at the left, the dark back beyond it.
+    const Rgb hurtLeft = at(84, 154), hurtRight = at(135, 154);
+    EXPECT_GT(hurtLeft.r, hurtLeft.g + 60) << hurtLeft.r << "," << hurtLeft.g << "," << hurtLeft.b;
+    EXPECT_LT(hurtRight.g, 60) << hurtRight.r << "," << hurtRight.g << "," << hurtRight.b;
+    // The victory banner, gold, settles over the middle of the field.
+    for (int i = 0; i < 20; ++i) frame(1.0 / 30);
+    const Rgb banner = at(349.8f, 165);
+    EXPECT_GT(banner.r, banner.b + 60) << banner.r << "," << banner.g << "," << banner.b;
 }
 
 }  // namespace
