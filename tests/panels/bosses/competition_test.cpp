@@ -126,6 +126,16 @@ TEST_F(CompeticaoTest, EveryPhaseShowsItsLines) {
     }
 }
 
+TEST_F(CompeticaoTest, TheRulesBoxScrollsTheTextItCannotHold) {
+    competition();
+    frames(2, 1.0 / 30);
+    Rml::Element* box = find("div.scr");
+    ASSERT_NE(box, nullptr) << dyn();
+    EXPECT_GT(box->GetScrollHeight(), box->GetClientHeight() + 10);
+    box->SetScrollTop(1000);
+    EXPECT_GT(box->GetScrollTop(), 10) << "the rules box does not scroll";
+}
+
 TEST_F(CompeticaoTest, CountdownsRunOnTheGameClockAndTheStateIsPolled) {
     competition();
     EXPECT_EQ(acts(), std::vector<json>{"state"});
