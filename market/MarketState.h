@@ -65,6 +65,9 @@ struct MarketState : TradeState {
     // The casino: created on first opening, replaced on a change of room.
     std::shared_ptr<CasinoState> casinoState;
     Rml::ElementDocument* casinoDoc = nullptr;
+    // The scale last given to that document's window (below 0: none yet);
+    // it belongs to the document, so a new game's document gets its own.
+    float casinoDocScale = -1.0f;
 };
 
 }  // namespace qz

@@ -286,7 +286,6 @@ std::string casinoTickerText(const json& info) {
 
 void syncCasino(Game& game) {
     static const bool offline = std::getenv("QZ_PANEL_OFFLINE") != nullptr;
-    static float lastScale = -1.0f;
     if (!game.marketState) return;
     MarketState& m = *game.marketState;
 
@@ -316,7 +315,7 @@ void syncCasino(Game& game) {
     CasinoState* st = m.casinoState.get();
     if (!st) return;
 
-    casinoFitWindow(game, doc, lastScale);
+    casinoFitWindow(game, doc, m.casinoDocScale);
     casinoMascot(game, *st, doc);
     syncCasinoFx(doc, st->fx, st->rng, game.gameTime, st->busy);
     casinoReels(game, *st, doc);

@@ -86,9 +86,13 @@ TEST_F(EnigmaEndToEndTest, TheTileOpensTheChestWhoseRunMeetsEveryEventWindow) {
         "pact:enigma-run:step,pact:enigma-disc:ok,pact:enigma-quiz:ans:D,pact:enigma-quiz:ans:B,"      // 8-11
         "pact:enigma-run:step,pact:enigma-disc:ok,pact:enigma-shop:buy:1,pact:enigma-shop:buy:2,"      // 12-15
         "pact:enigma-run:step,pact:enigma-disc:ok,pact:enigma-lot:drop:2,pact:enigma-lot:draw,"        // 16-19
-        "pact:enigma-run:step,pact:enigma-disc:skip,pact:enigma-run:evt,pact:enigma-run:rule,"         // 20-23
-        "pact:enigma-rule:close,pact:enigma-run:addskip,olhar,pact:enigma-run:quit,"                   // 24-27
-        "wait:enigma,olhar";  // 28-29: the chest is back only once the service answers the leave
+        // 20: the drawn card's window closes 1.5 s after the answer, as long
+        // as the script's own margin after an answer: one more step's wait
+        // before the picture that shows it gone.
+        "olhar,"                                                                                         // 20
+        "pact:enigma-run:step,pact:enigma-disc:skip,pact:enigma-run:evt,pact:enigma-run:rule,"         // 21-24
+        "pact:enigma-rule:close,pact:enigma-run:addskip,olhar,pact:enigma-run:quit,"                   // 25-28
+        "wait:enigma,olhar";  // 29-30: the chest is back only once the service answers the leave
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_ENIGMA_LOG=1", "QZ_OPEN_SEQ=" + steps, shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil(
@@ -130,8 +134,8 @@ TEST_F(EnigmaEndToEndTest, TheTileOpensTheChestWhoseRunMeetsEveryEventWindow) {
     // rooms left behind seen; after "Sair" the chest is back and the board gone.
     std::vector<unsigned char> start, stepped, left;
     ASSERT_TRUE(shot(8, start, w, h)) << log();
-    ASSERT_TRUE(shot(26, stepped, w, h)) << log();
-    ASSERT_TRUE(shot(29, left, w, h)) << log();
+    ASSERT_TRUE(shot(27, stepped, w, h)) << log();
+    ASSERT_TRUE(shot(30, left, w, h)) << log();
     EXPECT_GT(bandPixels(start, 0xe0, 0x86, 0x2a), 200) << "the player is not drawn on the start room";
     EXPECT_LT(bandPixels(start, 0xf0, 0xc0, 0x30), 50);
     EXPECT_GT(bandPixels(stepped, 0xf0, 0xc0, 0x30), 200) << "the player is not drawn on room 4";
@@ -150,7 +154,7 @@ TEST_F(EnigmaEndToEndTest, TheTileOpensTheChestWhoseRunMeetsEveryEventWindow) {
     };
     std::vector<unsigned char> disc, quiz1, quiz2, shop1, shop2, lot1, lot2, after;
     const std::pair<int, std::vector<unsigned char>*> eventShots[] = {
-        {9, &disc}, {10, &quiz1}, {11, &quiz2}, {14, &shop1}, {15, &shop2}, {18, &lot1}, {19, &lot2}, {20, &after}};
+        {9, &disc}, {10, &quiz1}, {11, &quiz2}, {14, &shop1}, {15, &shop2}, {18, &lot1}, {19, &lot2}, {21, &after}};
     for (const auto& [n, px] : eventShots)
         ASSERT_TRUE(shot(n, *px, w, h)) << n << log();
     EXPECT_GT(middle(disc, 0xb0, 0x46, 0x2e), 800) << "the discovery's buttons are not drawn";

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Writes the CTest file of one test program: its tests grouped by suite.
+
+Starting a sanitized test program and its first window costs about a
+second, more than most in-process tests take after it, so the tests of a
+suite that stays inside the test program run together in one process, in
+chunks small enough to spread over the cores. The suites that start the
+client (end-to-end runs) keep one CTest test each: they wait on the client
+for many seconds, and CTest starts them first so the chunks fill the cores
+while they wait.
+
+usage: group_tests.py <program> <out.cmake> <env-file> <client-suites regex> [chunk]
+"""
+import os
+import re
+import subprocess
+import sys
+
+
+def listed_tests(program):
+    """(suite, [test names]) in the program's order, from --gtest_list_tests."""
+    out = subprocess.run([program, "--gtest_list_tests"], capture_output=True, text=True,
+                         timeout=120, check=True).stdout
+    suites, current = [], None
+    for line in out.splitlines():
+        if not line.strip() or line.startswith("Running main()"):
+            continue
+        if not line.startswith(" "):
+            current = (line.split("#", 1)[0].strip().rstrip("."), [])
+            suites.append(current)
+        elif current is not None:
+            current[1].append(line.split("#", 1)[0].strip())
+    return suites
+
+
+def bracket(text):
+    """A CMake bracket argument holding `text` as it stands."""
+    eq = "="
+    while "]" + eq + "]" in text:
+        eq += "="
+    return "[" + eq + "[" + text + "]" + eq + "]"
+
+
+def main():
+    program, out, env_file, client_re = sys.argv[1:5]
+    chunk = int(sys.argv[5]) if len(sys.argv) > 5 else 16
+    env = open(env_file).read().strip()
+    client = re.compile(r"^([^/]+/)?(" + client_re + r")$")
+    lines = []
+
+    # The timeouts only catch a hang: a chunk of cases gets twice a case's.
+    def add(name, pattern, cost, timeout):
+        lines.append("add_test(%s %s %s)" % (bracket(name), bracket(program),
+                                               bracket("--gtest_filter=" + pattern)))
+        lines.append("set_tests_properties(%s PROPERTIES ENVIRONMENT %s TIMEOUT %d COST %d)"
+                     % (bracket(name), bracket(env), timeout, cost))
+
+    for suite, tests in listed_tests(program):
+        if client.match(suite):
+            for t in tests:
+                add(suite + "." + t, suite + "." + t, 100, 300)
+            continue
+        parts = [tests[i:i + chunk] for i in range(0, len(tests), chunk)]
+        for k, part in enumerate(parts):
+            name = suite + ".*" + ("" if len(parts) == 1 else "[%d]" % (k + 1))
+            pattern = suite + ".*" if len(parts) == 1 else ":".join(suite + "." + t for t in part)
+            add(name, pattern, len(part), 600)
+    tmp = out + ".tmp"
+    with open(tmp, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    os.replace(tmp, out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
