@@ -4,10 +4,11 @@
 // service's fight push is reported; a purchase pressed in the shop asks for
 // the bag again; a team of a pet and a skill is chosen and registered by
 // clicks in the team editor; the rankings, the rules and the fight history
-// are shown.
+// are shown; a fight's replay opens from the history and plays to its end.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,9 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
     // Taps are in the arena's dp: the home view's "Loja", the first item's
     // "Comprar", the shop's way back, "Registro"; in the team editor the
     // first owned pet, its first skill, "Confirmar Registro" and "Voltar";
-    // "Ver rankings", "Semana passada", the corner twice, "Ajuda", the corner.
+    // "Ver rankings", "Semana passada", the corner twice, "Ajuda", the corner;
+    // in the history the won fight's "Ver replay" and, once its scene is up,
+    // "Reproduzir".
     const std::string steps =
         "systems,sysact:sys:pet-arena,espera,pact:pet-arena:fight:9101:0,espera,"
         "ptap:pet-arena:240:186,ptap:pet-arena:117:160,ptap:pet-arena:663:390,"            // 5-7
@@ -66,7 +69,8 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
         "ptap:pet-arena:382:395,espera,ptap:pet-arena:224:395,"                            // 12-14
         "ptap:pet-arena:240:58,espera,ptap:pet-arena:129:351,espera,"                      // 15-18
         "ptap:pet-arena:462:16,ptap:pet-arena:632:16,ptap:pet-arena:465:67,espera,"        // 19-22
-        "ptap:pet-arena:462:16,pact:pet-arena:history,espera,nada";                        // 23-26
+        "ptap:pet-arena:462:16,pact:pet-arena:history,espera,"                             // 23-25
+        "ptap:pet-arena:635:84,wait:pet-arena:rplay,ptap:pet-arena:94:383,espera,espera,nada"; // 26-31
     ASSERT_TRUE(startPanel("1280x720", steps, {"QZ_SAY_LOG=1"})) << client.error();
     // The service's fight push is reported before the purchase step runs.
     ASSERT_TRUE(waitForLog("[say] Vitória contra Bruno — +15 pts • subiu para a posição #1")) << log();
@@ -114,6 +118,37 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
         int wa = 0, ha = 0, wb = 0, hb = 0;
         ASSERT_TRUE(shot(step - 1, a, wa, ha) && shot(step, b, wb, hb)) << step;
         EXPECT_GT(pixelsChangedInMiddle(a, b, wa, ha), panelArea() / 20) << step;
+    }
+
+    // The won fight's replay: asked for once, the arena closed by the answer
+    // and opened again by the fight, whose scene plays to the gold banner.
+    EXPECT_EQ(argsOf("replayPetFight"), json::parse("[[null, 501]]"));
+    {
+        std::vector<unsigned char> ready, done;
+        int wr = 0, hr = 0, wd = 0, hd = 0;
+        ASSERT_TRUE(shot(28, ready, wr, hr) && shot(30, done, wd, hd)) << log();
+        ASSERT_EQ(wr, wd);
+        // The 700 x 410 dp scene is centred and drawn at 11/9.
+        const auto px = [&](float x, float y) {
+            return std::pair<int, int>(static_cast<int>(wr / 2 + (x - 350) * scale),
+                                       static_cast<int>(hr / 2 + (y - 205) * scale));
+        };
+        // The wolf's generated idle frame (red-brown) stands in its slot, its
+        // bar full and green; the middle of the field is dark before the end.
+        const auto [wx, wy] = px(42, 141);
+        const Colour body = meanAt(ready, wr, hr, wx, wy);
+        EXPECT_GT(body.r, body.b + 60) << body.r << " " << body.g << " " << body.b;
+        const auto [gx, gy] = px(110, 154);
+        const Colour bar = meanAt(ready, wr, hr, gx, gy);
+        EXPECT_GT(bar.g, bar.r + 60) << bar.r << " " << bar.g << " " << bar.b;
+        const auto [mx, my] = px(349.8f, 165);
+        const Colour field = meanAt(ready, wr, hr, mx, my), banner = meanAt(done, wd, hd, mx, my);
+        EXPECT_LT(field.r, field.b + 10) << field.r << " " << field.g << " " << field.b;
+        EXPECT_GT(banner.r, banner.b + 60) << banner.r << " " << banner.g << " " << banner.b;
+        // The wolf lost a quarter of its HP: its bar is shorter at the right.
+        const auto [rx, ry] = px(140, 154);
+        const Colour rightEnd = meanAt(done, wd, hd, rx, ry);
+        EXPECT_LT(rightEnd.g, 90) << rightEnd.r << " " << rightEnd.g << " " << rightEnd.b;
     }
 
     EXPECT_EQ(text.find("Este sistema ainda nao chegou"), std::string::npos) << text;

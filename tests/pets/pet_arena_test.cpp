@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/BattleState.h"
 #include "hud/Hud.h"
 #include "panels/PanelText.h"
 #include "panels/pets/PetArena.h"
@@ -512,6 +513,54 @@ TEST_F(PetArenaReplayTest, RestartInTheMiddleOfARoundPutsEverythingBack) {
     EXPECT_FALSE(panel()->autoPlay);
     EXPECT_TRUE(panel()->stepActive);
     EXPECT_EQ(panel()->round["r"], 1);
+}
+
+// The accepted answer to a replay request closes the arena; the fight itself
+// comes as a push, before the answer (in the same reply) or after it, and in
+// either order the arena ends up open on the fight's replay, with the watch
+// request answered.
+TEST_F(PetArenaReplayTest, AnAskedFightShowsItsReplayWhicheverComesFirst) {
+    const json fight = fightWith(json::array({roundOf(1, "a", 0, "b", 0, 60)}));
+    for (const bool answerFirst : {true, false}) {
+        SCOPED_TRACE(answerFirst ? "answer first" : "fight first");
+        ASSERT_TRUE(game->openSysPanel("pet-arena"));
+        act("history");
+        act("replay", "501");
+        EXPECT_TRUE(game->battle->watchPending);
+        if (answerFirst) {
+            result("replayPetFight", true, {{"flag", true}});
+            EXPECT_FALSE(panel()->open);
+            push("onReplayPetFight", json::array({fight}));
+        } else {
+            push("onReplayPetFight", json::array({fight}));
+            result("replayPetFight", true, json::object());
+        }
+        EXPECT_TRUE(panel()->open);
+        EXPECT_EQ(panel()->mode, kArenaReplay);
+        EXPECT_EQ(panel()->fightLog.size(), 1u);
+        EXPECT_FALSE(game->battle->watchPending);
+        // The scene is what the panel shows.
+        EXPECT_NE(dyn().find("data-act=\"rplay\""), std::string::npos) << dyn();
+        // Back leads to the fight list, as after any replay.
+        act("rback");
+        EXPECT_EQ(panel()->mode, kArenaHistory);
+    }
+    EXPECT_EQ(calls("replayPetFight"), (std::vector<json>(2, json::parse("[null, 501]"))));
+
+    // A fight nobody asked for does not open a closed arena.
+    act("close");
+    view();
+    push("onReplayPetFight", json::array({fight}));
+    EXPECT_FALSE(panel()->open);
+    EXPECT_TRUE(panel()->fight.is_null());
+    // Nor does one that comes after a refused request.
+    ASSERT_TRUE(game->openSysPanel("pet-arena"));
+    act("replay", "502");
+    result("replayPetFight", true, {{"flag", false}, {"message", "Replay não encontrado."}});
+    EXPECT_EQ(toast(), "Replay não encontrado.");
+    act("close");
+    push("onReplayPetFight", json::array({fight}));
+    EXPECT_FALSE(panel()->open);
 }
 
 }  // namespace

@@ -83,6 +83,9 @@ opponents at ranks 0 to 2):
                           "error": "Equipe inválida."}
     "getPetArenaRank"     [null]        -> {"rid": 1, "r": [15 rows], "c": [8 rows]}
     "getLastPetArenaRank" [null]        -> {"0": [...], ..., "5": [...]} (group 1 holds 3 rows)
+    "replayPetFight"      [null, bid]   -> a fight of the history: {"flag": true} and the push
+                          "onReplayPetFight" (two pets a side, three rounds, side a wins);
+                          another bid: {"flag": false, "message": "Replay não encontrado."}
 Each of them is kept in the call log.
     {"op": "arena-set", "records": {...}}   the arena records of every character from now on
 
@@ -470,6 +473,27 @@ def arena_rank_rows(n, combo=False):
     return rows
 
 
+def arena_fight(opponent):
+    """A won fight of two pets a side in three rounds; the bodies are the
+    generated motion frames of the content routes."""
+    def pet(name, hp, body):
+        return {"name": name, "hpMax": hp, "bodyCode": body, "iconCode": "5010100000039"}
+
+    def rnd(r, a_side, a_idx, t_side, t_idx, a_name, t_name, dmg, t_hp, **extra):
+        out = {"r": r, "aSide": a_side, "aIdx": a_idx, "tSide": t_side, "tIdx": t_idx, "aName": a_name,
+               "tName": t_name, "skillId": 0, "dmg": dmg, "tHp": t_hp}
+        out.update(extra)
+        return out
+
+    foe = opponent or "oponente"
+    return {"teams": {"a": [pet("Lobinho", 100, "pa-lobo"), pet("Raposa", 80, "pa-raposa")],
+                      "b": [pet("Urso de " + foe, 120, "pa-urso"), pet("Coruja", 90, "pa-coruja")]},
+            "log": [rnd(1, "a", 0, "b", 0, "Lobinho", "Urso de " + foe, 70, 50),
+                    rnd(2, "b", 1, "a", 0, "Coruja", "Lobinho", 25, 75, skillId=3301, skillName="Garra"),
+                    rnd(3, "a", 1, "b", 0, "Raposa", "Urso de " + foe, 50, 0, dead=1, crit=1)],
+            "winner": "a"}
+
+
 def register_arena(router, state, record):
     def records(sess):
         arena = state.pets.setdefault("arena", {})
@@ -561,6 +585,14 @@ def register_arena(router, state, record):
         me["pnt"] -= item["price"]
         return {"ok": True, "result": {"message": "Compra concluída."}}
 
+    def replay(sess, args):
+        bid = arg(args, 1)
+        fought = next((h for h in history(sess) if h.get("bid") == bid and not isinstance(bid, bool)), None)
+        if fought is None:
+            return {"ok": True, "result": {"flag": False, "message": "Replay não encontrado."}}
+        push(sess, "onReplayPetFight", arena_fight(fought.get("oppName", "")))
+        return {"ok": True, "result": {"flag": True}}
+
     def team_of(sess):
         return state.pets.setdefault("arena_team", {}).setdefault(
             sess.get("char") or 0, {"name": "Lobos da Lua", "locked": 0, "petIds": [], "loadout": {}})
@@ -612,6 +644,7 @@ def register_arena(router, state, record):
         "getPetRankAward": logged("getPetRankAward", award),
         "getPetArenaShop": logged("getPetArenaShop", shop),
         "buyPetArenaItem": logged("buyPetArenaItem", buy),
+        "replayPetFight": logged("replayPetFight", replay),
     })
 
     def c_arena_set(st, cmd):
