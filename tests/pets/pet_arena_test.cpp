@@ -515,6 +515,31 @@ TEST_F(PetArenaReplayTest, RestartInTheMiddleOfARoundPutsEverythingBack) {
     EXPECT_EQ(panel()->round["r"], 1);
 }
 
+// The round's line under the field names the attacker, the skill, the target
+// and the damage, marked on a critical hit and when the target falls.
+TEST_F(PetArenaReplayTest, TheRoundLineShowsTheDamageItsCriticalMarkAndAFall) {
+    struct Case {
+        json extra;
+        std::vector<std::string> shown;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {json::object(), {"color:#ff9a80;\">-10</span>", ">Ataque</span>"}, {"CRÍTICO", ">X</span>"}},
+        {{{"dmg", 52.5}, {"crit", 1}, {"skillName", "Garra <b>"}},
+         {"color:#ffd24a;\">-52.5 CRÍTICO!</span>", ">Garra &lt;b&gt;</span>"},
+         {">X</span>"}},
+        {{{"dmg", 1e308}, {"dead", "true"}}, {"color:#ff7a6a;\">X</span>"}, {"CRÍTICO"}},
+        {{{"dmg", "muito"}, {"crit", "0"}, {"dead", 0}}, {">-0</span>"}, {"CRÍTICO", ">X</span>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra.dump());
+        load(json::array({roundOf(1, "a", 0, "b", 0, 60, c.extra)}));
+        act("rstep");
+        const std::string line = panel()->logLine;
+        for (const std::string& text : c.shown) EXPECT_NE(line.find(text), std::string::npos) << text << "\n" << line;
+        for (const std::string& text : c.absent) EXPECT_EQ(line.find(text), std::string::npos) << text << "\n" << line;
+    }
+}
+
 // The accepted answer to a replay request closes the arena; the fight itself
 // comes as a push, before the answer (in the same reply) or after it, and in
 // either order the arena ends up open on the fight's replay, with the watch
