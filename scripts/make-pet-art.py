@@ -28,7 +28,8 @@ side avatars (pa-r-av-a, pa-r-av-b), the HP bar back and its three fills
 pa-r-play, pa-r-step, pa-r-sp-on, pa-r-sp-off, pa-r-back), the pause mark
 (pa-g-pause), the log line's arrow (pa-g-arrow), the effects (pa-fx-proj, pa-fx-projm, pa-fx-burst,
 pa-fx-burstm, pa-fx-slash) and the result banners (pa-ban-win, pa-ban-lose;
-their word is text of the scene).
+their word is text of the scene). The carved space gets the backdrop of its
+tab views (pve-bg: a night sky over the tower's stepped floors).
 The frame is the whole 526 x 410 dp window at 1.5 px per dp; the captions are
 text of the document."""
 import importlib.machinery
@@ -512,6 +513,24 @@ def replay_art():
                width=1.6)
 
 
+def pve_art(s=1.5):
+    cv = art.Canvas(int(round(660 * s)), int(round(387 * s)))
+    top, bottom = art.hexc("#16284c"), art.hexc("#060b18")
+    art.fill_round_rect(cv, 0, 0, cv.w, cv.h, 4 * s, lambda x, y: art.mix(top, bottom, y / cv.h))
+    # The tower: stepped floors narrowing upwards, faintly lit.
+    floors = 9
+    for i in range(floors):
+        w = (520 - i * 48) * s
+        h = 30 * s
+        x0 = (cv.w - w) / 2
+        y0 = cv.h - (i + 1) * h - 6 * s
+        shade = art.mix(art.hexc("#24406e"), art.hexc("#101e3a"), i / floors)
+        art.fill_round_rect(cv, x0, y0, x0 + w, y0 + h - 3 * s, 3 * s, lambda px, py, c=shade: c, 0.35)
+        art.stroke_round_rect(cv, x0, y0, x0 + w, y0 + h - 3 * s, 3 * s, 0.8 * s, art.hexc("#4a78b0"), 0.30)
+    art.stroke_round_rect(cv, 0.5, 0.5, cv.w - 0.5, cv.h - 0.5, 4 * s, 1.0 * s, art.hexc("#4a78b0"), 0.6)
+    save(cv, os.path.join(WEB, "pve-bg.png"))
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     base = frame_base()
@@ -531,6 +550,7 @@ def main():
     history_art()
     shop_art()
     replay_art()
+    pve_art()
 
 
 if __name__ == "__main__":

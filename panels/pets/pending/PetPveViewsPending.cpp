@@ -1,0 +1,125 @@
+// Stand-in views of the carved space until its tower, engraving, team and
+// behaviour views are drawn: each lists what the panel holds in plain rows
+// with the buttons of its main actions, so that the panel can be used.
+#include <string>
+
+#include "panels/PanelMarkup.h"
+#include "panels/PanelText.h"
+#include "panels/pets/PetPve.h"
+#include "panels/pets/PetPveMarkup.h"
+#include "util/Json.h"
+
+namespace qz {
+
+using json = nlohmann::json;
+
+std::string PetPve::renderTower() {
+    std::string out = pveCard(30, 72, 640, 368);
+    const std::string floorLine = "Andar atual: " + fmtNumber(jsonNumOr(data, "ppvefloor", 0)) + " / " +
+                                  fmtNumber(jsonNumOr(data, "maxFloor", 150)) +
+                                  " • Desafios grátis: " + fmtNumber(jsonNumOr(data, "freeTime", 0)) +
+                                  " • Papel de Gravura: " + fmtNumber(jsonNumOr(data, "kp", 0));
+    out += textDiv(45, 82, 610, 20, 13, "#ffe3a0", floorLine, "left", true, 1.0f, false, "");
+    std::string team;
+    for (const std::int64_t id : savedTeamIds()) {
+        const json* pet = findPet(id);
+        team += (team.empty() ? "" : ", ") + (pet ? jsonStr(*pet, "name") : "#" + std::to_string(id));
+    }
+    out += textDiv(45, 106, 610, 18, 12, "#dce9f4", "Equipe: " + (team.empty() ? std::string("nenhuma") : team),
+                   "left", false, 1.0f, false, "");
+    float y = 134;
+    const std::size_t first = log.size() > 10 ? log.size() - 10 : 0;
+    for (std::size_t i = first; i < log.size(); ++i, y += 22)
+        out += textDiv(45, y, 610, 20, 12, log[i].ok ? "#8fe08a" : "#ff9a80", log[i].text, "left", false, 1.0f,
+                       false, "");
+    out += pveButton(45, 396, 120, 30, "Desafiar", "challenge", "", true, false, 12);
+    out += pveButton(175, 396, 150, 30, "Configurar equipe", "team", "", true, false, 12);
+    out += pveButton(335, 396, 100, 30, "Comprar", "buy", "", true, false, 12);
+    out += pveButton(445, 396, 90, 30, "Troca", "exch", "", true, false, 12);
+    out += pveButton(545, 396, 110, 30, "Regras", "rules1", "", true, false, 12);
+    return out;
+}
+
+std::string PetPve::renderCarve() {
+    std::string out = pveCard(30, 72, 640, 368);
+    out += textDiv(45, 82, 610, 20, 13, "#ffe3a0",
+                   "Mestre de gravação nv " + fmtNumber(jsonNumOr(carve, "mlv", 0)) + " • Soma dos níveis: " +
+                       fmtNumber(jsonNumOr(carve, "totalLevels", 0)),
+                   "left", true, 1.0f, false, "");
+    float y = 110;
+    for (int part = 0; part < 6 && y < 360; ++part) {
+        for (int cell = 0; cell < 6; ++cell) {
+            const json c = cellAt(part, cell);
+            if (c.empty()) break;
+            const bool selected = part == selPart && cell == selCell;
+            const std::string label = statName(static_cast<int>(jsonNumOr(c, "prop", 0))) + " nv " +
+                                      fmtNumber(jsonNumOr(c, "lv", 0));
+            out += pveButton(45 + static_cast<float>(cell) * 103, y, 98, 26, label, "cell",
+                             std::to_string(part) + ":" + std::to_string(cell), true, selected, 11);
+        }
+        y += 32;
+    }
+    out += pveButton(45, 396, 130, 30, "Aprimorar", "lvl", "", selPart >= 0, false, 12);
+    out += pveButton(185, 396, 150, 30, "Mestre", "master", "", true, false, 12);
+    out += pveButton(345, 396, 110, 30, "Regras", "rules2", "", true, false, 12);
+    return out;
+}
+
+std::string PetPve::renderTeamWindow() {
+    std::string out = hitButton(0, 0, 700, 460, "noop", "", 1.0f);
+    out += pveBox(60, 70, 580, 370, "#0b1428f0", "#b8923a", 6);
+    out += textDiv(60, 76, 580, 22, 14, "#ffe3a0", "Equipe do Espaço Esculpido", "center", true, 1.0f, false, "");
+    for (int i = 0; i < kTeamSize; ++i) {
+        const std::int64_t id = teamSlots[static_cast<std::size_t>(i)];
+        const json* pet = id ? findPet(id) : nullptr;
+        const std::string name = id == 0 ? "Vazio" : pet ? jsonStr(*pet, "name") : "#" + std::to_string(id);
+        out += pveButton(80 + static_cast<float>(i) * 110, 110, 100, 30, name, "cpf", std::to_string(i), true, false,
+                         11);
+        out += pveButton(80 + static_cast<float>(i) * 110, 146, 100, 26, "I.A.", "cai", std::to_string(i), id != 0,
+                         aiOpen && aiSlot == i + 1, 11);
+    }
+    float x = 80, y = 190;
+    for (const json& value : eligible) {
+        const std::int64_t id = jsonInt64(value);
+        const json* pet = findPet(id);
+        if (!pet || y > 340) continue;
+        out += pveButton(x, y, 100, 28, jsonStr(*pet, "name"), "cpet", std::to_string(id), true, false, 11);
+        x += 110;
+        if (x > 560) x = 80, y += 36;
+    }
+    out += pveButton(210, 396, 130, 30, "Salvar", "csave", "", true, false, 12);
+    out += pveButton(360, 396, 130, 30, "Fechar", "cfgclose", "", true, false, 12);
+    return out;
+}
+
+std::string PetPve::renderAiEditor() {
+    std::string out = hitButton(0, 0, 700, 460, "noop", "", 1.0f);
+    out += pveBox(90, 90, 520, 330, "#0b1428f8", "#d9b24a", 6);
+    out += textDiv(90, 96, 520, 22, 14, "#ffe3a0", "I.A. do mascote da posição " + std::to_string(aiSlot), "center",
+                   true, 1.0f, false, "");
+    float x = 105;
+    for (const SkillOption& option : skillOptions(aiPet)) {
+        if (x > 520) break;
+        out += pveButton(x, 124, 90, 26, option.name.empty() ? "Habilidade" : option.name, "aisk",
+                         std::to_string(option.id), true, option.id == aiSkill, 11);
+        x += 96;
+    }
+    static const char* const kRules[] = {"Aleatório", "Ataque mais alto", "Menos vida", "O mais rápido",
+                                         "Posição fixa"};
+    const int lit = targetIndex(targetCode(aiPet, aiSkill)).first;
+    for (int i = 0; i < 5; ++i)
+        out += pveButton(105 + static_cast<float>(i) * 98, 160, 92, 26, kRules[i], "aitg", std::to_string(i), true,
+                         i == lit, 11);
+    const PetAi& behaviour = ai[aiPet];
+    for (int r = 0; r < kRounds; ++r) {
+        const std::int64_t e = behaviour.seq[static_cast<std::size_t>(r)];
+        const std::string label = e < 1 ? std::to_string(r + 1) : e == kAttack ? "Atq" : e == kDefence ? "Def" : "Hab";
+        out += pveButton(105 + static_cast<float>(r % 12) * 41, 200 + static_cast<float>(r / 12) * 34, 37, 28, label,
+                         "aislot", std::to_string(r), true, e >= 1, 11);
+    }
+    out += pveButton(200, 372, 130, 30, "Salvar", "aisave", "", true, false, 12);
+    out += pveButton(350, 372, 130, 30, "Ajuda", "aihelp", "", true, false, 12);
+    return out;
+}
+
+}  // namespace qz

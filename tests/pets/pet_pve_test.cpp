@@ -1,0 +1,449 @@
+// The carved space against the fake service, fed the pushes each case sends:
+// its opening and frame, the pushes, the challenge and its wait, the gold
+// purchases, the pet team and each pet's behaviour, and the engravings.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include "app/ui/UiHelpers.h"
+#include "character/CharacterState.h"
+#include "panels/pets/PetPve.h"
+#include "panels/pets/PetsState.h"
+#include "rml/core/Element.h"
+#include "rml/core/ElementDocument.h"
+#include "support/ModalClicks.h"
+#include "tests/game/PanelFixture.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+class PetPveTest : public PanelFixture<PetPve> {
+protected:
+    PetPveTest() : PanelFixture("carved-space") {}
+
+    void SetUp() override {
+        PanelFixture::SetUp();
+        if (HasFatalFailure()) return;
+        enterMap(101, "Ana", 60);
+        // Wolf and fox are of two species, the second wolf of the first.
+        push("onInitViewPetMngP", json::array({{{"list", json::parse(R"([
+            {"id": 7001, "tid": 39, "name": "Lobinho"}, {"id": 7002, "tid": 40, "name": "Raposa"},
+            {"id": 7004, "tid": 39, "name": "Lobo Cinza"}, {"id": 7005, "tid": 41}, {"id": 7006, "tid": 42},
+            {"id": 7007, "tid": 43}, {"id": 7008, "tid": 44}])")}}}));
+        ASSERT_TRUE(game->openSysPanel("carved-space"));
+        ASSERT_NE(panel(), nullptr);
+        view();
+    }
+    std::string dyn() {
+        Rml::Element* e = panel()->document->GetElementById("dyn");
+        return e ? e->GetInnerRML() : std::string("<sem elemento>");
+    }
+    bool has(const std::string& text) { return dyn().find(text) != std::string::npos; }
+    void panelData(const json& carve = json::object(), const json& extra = nullptr) {
+        json args = json::array({{{"ppvefloor", 3}}, carve});
+        if (!extra.is_null()) args.push_back(extra);
+        push("onUpdatePPVEPanel", args);
+    }
+    // Game time passes in frames, which drain the network.
+    void wait(double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) game->update(0.1);
+        view();
+    }
+    std::string modalText() { return game->isModalOpen() ? game->characterState->modalDoc->GetInnerRML() : ""; }
+};
+
+TEST_F(PetPveTest, BeforeItsDataThePanelShowsItsFrameAndTheLoadingText) {
+    EXPECT_EQ(calls("initPPVEPanel"), (std::vector<json>{json::parse("[null]")}));
+    EXPECT_EQ(calls("getPPVERank"), (std::vector<json>{json::parse("[null]")}));
+    EXPECT_TRUE(has("Espaço Esculpido")) << dyn();
+    EXPECT_TRUE(has("Carregando..."));
+    EXPECT_TRUE(has("data-act=\"close\""));
+    EXPECT_TRUE(has("Desafio espacial") && has("Atualização de grãos"));
+    EXPECT_FALSE(has("data-act=\"challenge\""));
+    panelData();
+    EXPECT_FALSE(has("Carregando..."));
+    EXPECT_TRUE(has("data-act=\"challenge\""));
+    // A tab that is not a number is the tower; any other number the engravings.
+    act("tab", "1");
+    EXPECT_EQ(panel()->tab, 1);
+    EXPECT_TRUE(has("data-act=\"master\""));
+    act("tab", "x");
+    EXPECT_EQ(panel()->tab, 0);
+    act("tab", "7");
+    EXPECT_TRUE(has("data-act=\"master\""));
+}
+
+TEST_F(PetPveTest, PushesNeedTheirArgumentsAndKeepTheirKinds) {
+    // One argument is not enough; two end a challenge wait even unasked.
+    push("onUpdatePPVEPanel", json::array({{{"ppvefloor", 3}}}));
+    EXPECT_FALSE(panel()->loaded);
+    push("onUpdatePPVEPanel", json::object({{"0", 1}, {"1", 2}}));
+    EXPECT_FALSE(panel()->loaded);
+    push("onUpdatePPVEPanel", json::array({"{\"ppvefloor\": 4}", json::array({1})}));
+    EXPECT_TRUE(panel()->loaded);
+    EXPECT_EQ(panel()->data["ppvefloor"], 4);
+    EXPECT_TRUE(panel()->carve.is_object() && panel()->carve.empty());
+
+    // Only a non-empty object as a third argument confirms a saved team.
+    struct Case {
+        json third;
+        bool confirms;
+    } const cases[] = {{json::object(), false}, {json::array({1}), false}, {5, false}, {{{"ok", true}}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.third.dump());
+        act("team");
+        ASSERT_TRUE(panel()->cfgOpen);
+        game->hud->toastText.clear();
+        panelData(json::object(), c.third);
+        EXPECT_EQ(panel()->cfgOpen, !c.confirms);
+        EXPECT_EQ(toast(), c.confirms ? "Configuração bem-sucedida do mascote." : "");
+        act("cfgclose");
+    }
+
+    push("updatePPRankView", json::array({json::array({{{"name", "Bruno"}}}), 2}));
+    EXPECT_EQ(panel()->rankList.size(), 1u);
+    EXPECT_EQ(panel()->myRank, 2);
+    EXPECT_TRUE(panel()->rankLoaded);
+    push("updatePPRankView", json::array({{{"name", "Bruno"}}, "2"}));
+    EXPECT_TRUE(panel()->rankList.is_array() && panel()->rankList.empty());
+    EXPECT_EQ(panel()->myRank, -1);
+    push("onPPVEEligible", json::array({"7001"}));
+    EXPECT_TRUE(panel()->eligible.is_array() && panel()->eligible.empty());
+    push("onPPVEPetSkills", json::array({json::array({1, 2})}));
+    EXPECT_TRUE(panel()->petSkills.is_object() && panel()->petSkills.empty());
+    // Pushes whose arguments are not a list, or too few, change nothing.
+    push("onPPVEEligible", json::array({json::array({7001})}));
+    for (const char* name : {"onPPVEEligible", "updatePPRankView", "onSendReplayPPVEPanel", "onUpdatePPVEPanel"}) {
+        push(name, json::object({{"0", 1}}));
+        push(name, json::array());
+    }
+    EXPECT_EQ(panel()->eligible, json::array({7001}));
+    EXPECT_TRUE(panel()->log.empty());
+    EXPECT_EQ(panel()->data["ppvefloor"], 3);
+}
+
+TEST_F(PetPveTest, ChallengeOutcomesAreLoggedAndTheLogKeepsItsLastThirty) {
+    panelData();
+    struct Case {
+        json args;
+        const char* text;
+        bool ok;
+    } const cases[] = {
+        {json::array({1, 12}), "Desafio com sucesso! Ascendeu ao 12º andar.", true},
+        {json::array({"1", "13.7"}), "Desafio com sucesso! Ascendeu ao 13º andar.", true},
+        {json::array({2, 12}), "Infelizmente o desafio falhou. Melhore e tente novamente.", false},
+        {json::array({0, 12}), "Infelizmente o desafio falhou. Ninguém caiu em 24 rodadas e o Guardião ficou com mais "
+                               "vida.",
+         false},
+        {json::array({1e308, -1e308}), "Infelizmente o desafio falhou. Ninguém caiu em 24 rodadas e o Guardião ficou "
+                                       "com mais vida.",
+         false},
+    };
+    for (const Case& c : cases) {
+        push("onSendReplayPPVEPanel", c.args);
+        ASSERT_FALSE(panel()->log.empty());
+        EXPECT_EQ(panel()->log.back().text, c.text) << c.args.dump();
+        EXPECT_EQ(panel()->log.back().ok, c.ok) << c.args.dump();
+    }
+    EXPECT_TRUE(has("Ascendeu ao 12º andar."));
+    for (int floor = 1; floor <= 30; ++floor) push("onSendReplayPPVEPanel", json::array({1, floor}));
+    ASSERT_EQ(panel()->log.size(), PetPve::kLogLimit);
+    EXPECT_EQ(panel()->log.front().text, "Desafio com sucesso! Ascendeu ao 1º andar.");
+    // Each outcome asks for the ranking again (one more after the opening's).
+    EXPECT_EQ(calls("getPPVERank").size(), 1u + std::size(cases) + 30);
+}
+
+TEST_F(PetPveTest, AChallengeNeedsASavedTeamAndItsWaitEndsByItself) {
+    // No saved team, or entries without a pet: the box, and nothing sent.
+    for (const json& config : {json(nullptr), json::array({{{"pid", 7001}, {"pos", 1}}}),
+                               json{{"1", {{"pid", 0}, {"pos", 1}}}, {"2", {{"pos", 2}}}}}) {
+        SCOPED_TRACE(config.dump());
+        panelData(config.is_null() ? json::object() : json{{"ppveConfig", config}});
+        act("challenge");
+        EXPECT_NE(modalText().find("Configure primeiro os mascotes para desafiar o próximo andar."),
+                  std::string::npos);
+        EXPECT_FALSE(panel()->challenging);
+        game->modalClose();
+    }
+    EXPECT_TRUE(calls("challengeNextFloor").empty());
+    // A saved pet at a position out of range still lets the challenge go; its
+    // answer is held back (a bare success, carrying no push), so that only
+    // the clock ends the wait.
+    panelData({{"ppveConfig", "{\"1\": {\"pid\": 7, \"pos\": 9}}"}});
+    service.script(R"([{"path": "/api/rpc", "times": 1, "json": {"ok": true, "result": {}}}])");
+    act("challenge");
+    EXPECT_TRUE(panel()->rpcPending("challengeNextFloor"));
+    EXPECT_TRUE(has("Desafiador.........."));
+    EXPECT_TRUE(has("data-act=\"noop\""));
+    wait(11.5);
+    EXPECT_TRUE(panel()->challenging);
+    wait(1.0);
+    EXPECT_FALSE(panel()->challenging);
+    EXPECT_FALSE(has("Desafiador"));
+    // A failed challenge ends the wait at once; the panel's state push too.
+    act("challenge");
+    result("challengeNextFloor", false, json::object());
+    EXPECT_FALSE(panel()->challenging);
+    EXPECT_EQ(toast(), "Não foi possível concluir a ação.");
+    act("challenge");
+    push("changePPLoadingState", json::array());
+    EXPECT_FALSE(panel()->challenging);
+}
+
+TEST_F(PetPveTest, GoldPurchasesAskForThePasswordAndRepeatTheCallWithIt) {
+    panelData();
+    push("onUpdatePPVEPanel", json::array({{{"buyCost", 20}, {"goldExchangeCost", 25}}, json::object()}));
+    struct Case {
+        const char* act;
+        const char* method;
+        bool ok;
+        json reply;
+    } const cases[] = {
+        {"buy", "increaseChallengeTimeByGold", true, {{"needSecurityPassword", true}}},
+        // A refused call that asks for the password asks all the same.
+        {"exchgold", "exchangeKPByGold", false, {{"_result", {{"needSecurityPassword", 1}, {"message", "Senha."}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        act(c.act);
+        ASSERT_TRUE(clickModal(*game, "go"));
+        result(c.method, c.ok, c.reply);
+        // The game's own security-password entry, which names the default.
+        ASSERT_NE(modalText().find("id=\"m-in\" class=\"text\" type=\"password\""), std::string::npos) << modalText();
+        setValueById(game->characterState->modalDoc, "m-in", "1234");
+        ASSERT_TRUE(clickModal(*game, "go"));
+        EXPECT_EQ(calls(c.method), (std::vector<json>{json::parse("[null]"), json::parse("[null, \"1234\"]")}));
+        // An answer that does not ask for the password opens nothing.
+        result(c.method, true, {{"needSecurityPassword", false}});
+        EXPECT_FALSE(game->isModalOpen());
+    }
+    // The free exchange asks first and sends only on "Trocar".
+    act("exch");
+    ASSERT_TRUE(clickModal(*game, "cancel"));
+    act("exch");
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(calls("exchangeKP"), (std::vector<json>{json::parse("[null]")}));
+}
+
+// ---- the pet team and each pet's behaviour ----
+
+TEST_F(PetPveTest, PlacingPetsKeepsOneOfEachSpeciesAndAtMostFive) {
+    panelData();
+    act("team");
+    struct Step {
+        const char* pet;
+        const char* toast;  // "" when placed
+    } const steps[] = {
+        {"7001", ""}, {"7001", "Mascote repetido: só um de cada espécie pode jogar."},
+        {"7004", "Mascote repetido: só um de cada espécie pode jogar."}, {"9999", ""}, {"7002", ""},
+        {"7005", ""}, {"7006", ""}, {"7007", ""},
+        // Full: the full-team message comes before the species test.
+        {"7008", "O time tem no máximo 5 mascotes."}, {"7004", "O time tem no máximo 5 mascotes."},
+    };
+    for (const Step& s : steps) {
+        game->hud->toastText.clear();
+        act("cpet", s.pet);
+        EXPECT_EQ(toast(), s.toast) << s.pet;
+    }
+    EXPECT_EQ(panel()->teamSlots, (std::array<std::int64_t, 5>{7001, 7002, 7005, 7006, 7007}));
+}
+
+TEST_F(PetPveTest, ADoubleTapWithinHalfASecondRemovesThePetAndItsBehaviour) {
+    panelData();
+    act("team");
+    act("cpet", "7001");
+    act("cpet", "7002");
+    act("cai", "0");
+    act("aislot", "0");
+    ASSERT_EQ(panel()->ai[7001].seq[0], PetPve::kAttack);
+    // Taps more than 0.5 s apart, or with another position between, only remember the tap.
+    act("cpf", "0");
+    wait(0.6);
+    act("cpf", "0");
+    act("cpf", "1");
+    act("cpf", "0");
+    EXPECT_EQ(panel()->teamSlots[0], 7001);
+    wait(0.3);
+    act("cpf", "0");
+    EXPECT_EQ(panel()->teamSlots[0], 0);
+    EXPECT_FALSE(panel()->aiOpen);  // its editor closed with it
+    EXPECT_EQ(panel()->ai.count(7001), 0u);
+    // Back in the team it starts from nothing.
+    act("cpet", "7001");
+    EXPECT_EQ(panel()->cmdListFor(7001), json::array());
+    // An empty position opens no editor but the box; index 5 is nothing.
+    act("cpf", "5");
+    act("cai", "4");
+    EXPECT_NE(modalText().find("Por favor, coloque o mascote que vai jogar."), std::string::npos);
+}
+
+// The behaviour edited in the editor travels as "cmdList" and comes back the
+// same from the saved team the service hands back.
+TEST_F(PetPveTest, TheBehaviourIsSavedAsACommandListAndLoadsBackTheSame) {
+    push("onPPVEPetSkills", json::array({{{"7001", json::parse(R"([{"id": 3101, "name": "Mordida", "level": 3},
+        {"id": 3102, "name": "Uivo", "level": 0}, "lixo"])")}}}));
+    panelData();
+    act("team");
+    act("cpet", "7001");
+    act("cai", "0");
+    // Round 1 Mordida on the pet in fixed position 3, round 3 Uivo on the
+    // fastest, round 5 defence; rounds 2 and 4 stay empty.
+    act("aisk", "3101");
+    act("aifix");
+    act("aifix");
+    act("aitg", "4");
+    act("aislot", "0");
+    act("aisk", "3102");
+    act("aitg", "3");
+    act("aitg", "9");  // no such rule: the fastest stays
+    act("aislot", "2");
+    act("aisk", "1001");
+    act("aislot", "4");
+    act("aislot", "24");  // past the last round: ignored
+    act("aisave");
+    act("cpet", "7002");  // a pet never configured sends no rounds
+    act("csave");
+    const json expected = json::parse(R"({
+        "1": {"pid": 7001, "pos": 1, "cmdList": [
+            {"action": -50, "level": 3, "id": 3101, "t": 52},
+            {"action": -10, "level": -1, "id": 1000, "t": 1},
+            {"action": -50, "level": 1, "id": 3102, "t": 4},
+            {"action": -10, "level": -1, "id": 1000, "t": 1},
+            {"action": -10, "level": -1, "id": 1001, "t": 1}]},
+        "2": {"pid": 7002, "pos": 2, "cmdList": []}})");
+    const std::vector<json> sent = calls("savePPVEConf");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], json::array({nullptr, expected})) << sent[0].dump();
+
+    // The service's copy reloads the same behaviour at the next "team".
+    panelData({{"ppveConfig", expected}}, {{"ok", true}});
+    act("team");
+    const PetPve::PetAi& loaded = panel()->ai[7001];
+    EXPECT_EQ(std::vector<std::int64_t>(loaded.seq.begin(), loaded.seq.begin() + 6),
+              (std::vector<std::int64_t>{3101, 1000, 3102, 1000, 1001, -1}));
+    EXPECT_EQ(loaded.targets.at(3101), "52");
+    EXPECT_EQ(loaded.targets.at(3102), "4");
+    act("cai", "0");
+    act("aisk", "3101");
+    EXPECT_EQ(panel()->aiFixPos, 2);
+    EXPECT_EQ(PetPve::targetIndex("52"), std::make_pair(4, 2));
+    EXPECT_EQ(PetPve::targetIndex("9"), std::make_pair(3, 0));
+    EXPECT_EQ(PetPve::targetIndex("x"), std::make_pair(0, 0));
+    // Five presses of the fixed position come back to where they started.
+    for (int i = 0; i < 5; ++i) act("aifix");
+    EXPECT_EQ(panel()->aiFixPos, 2);
+    EXPECT_EQ(panel()->targetCode(7001, 3101), "52");
+    // A round holding a skill clears even with no skill chosen.
+    act("aisk", "0");
+    act("aislot", "0");
+    EXPECT_EQ(panel()->ai[7001].seq[0], -1);
+    act("aislot", "1");
+    EXPECT_EQ(panel()->ai[7001].seq[1], -1);  // an attack round is a set round
+    act("aislot", "5");
+    EXPECT_EQ(panel()->ai[7001].seq[5], -1);
+}
+
+TEST_F(PetPveTest, SavedTeamsThatAreNotObjectsOrHaveBadEntriesReadAsFarAsTheyGo) {
+    struct Case {
+        json config;
+        std::vector<std::int64_t> ids;
+        std::array<std::int64_t, 5> slots;
+    } const cases[] = {
+        {json::array({{{"pid", 7001}, {"pos", 1}}}), {}, {}},
+        {json{{"a", {{"pid", 7002}, {"pos", 2}}}, {"b", {{"pid", 7001}, {"pos", 1}}}, {"c", 3}},
+         {7001, 7002}, {7001, 7002, 0, 0, 0}},
+        {json{{"1", {{"pid", 7001}, {"pos", 9}}}, {"2", {{"pid", -4}, {"pos", 2}}}}, {7001}, {}},
+        {json{{"1", {{"pid", 7001}, {"pos", 1}, {"cmdList", "nada"}}}, {"2", {{"pid", 7002}, {"pos", 1}}}},
+         {7001, 7002}, {7002, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config.dump());
+        panelData({{"ppveConfig", c.config}});
+        EXPECT_EQ(panel()->savedTeamIds(), c.ids);
+        act("team");
+        EXPECT_EQ(panel()->teamSlots, c.slots);
+        act("cfgclose");
+    }
+    // Saving nothing says so and sends nothing; one pet at position 4 sends key "4".
+    panelData();
+    act("team");
+    act("csave");
+    EXPECT_EQ(toast(), "Insira o mascote e depois salve a configuração.");
+    EXPECT_TRUE(calls("savePPVEConf").empty());
+    panelData({{"ppveConfig", {{"x", {{"pid", 7001}, {"pos", 4}}}}}});
+    act("team");
+    act("csave");
+    EXPECT_EQ(calls("savePPVEConf"),
+              (std::vector<json>{json::parse(R"([null, {"4": {"pid": 7001, "pos": 4, "cmdList": []}}])")}));
+}
+
+// ---- the engravings ----
+
+TEST(PetPveText, BonusNumbersAndAttributeNames) {
+    const std::pair<double, const char*> bonuses[] = {{1.5, "1.5"}, {2, "2"},      {100, "100"}, {0, "0"},
+                                                      {12.30, "12.3"}, {0.004, "0"}, {-0.004, "0"}, {-2.5, "-2.5"}};
+    for (const auto& [value, text] : bonuses) EXPECT_EQ(PetPve::fmtBonus(value), text) << value;
+    EXPECT_EQ(PetPve::statName(1), "Vida");
+    EXPECT_EQ(PetPve::statName(58), "Resistência a efeito");
+    EXPECT_EQ(PetPve::statName(2), "Atributo");
+}
+
+TEST_F(PetPveTest, TheMasterTextCountsTowardsTheNextLevelUntilFull) {
+    panelData({{"mlv", 47}, {"totalLevels", 950}, {"masterNext", "{\"1\": 120, \"4\": 12.5}"}});
+    EXPECT_EQ(panel()->masterText(),
+              "Mestre de gravação nv 47\nA soma de todos os níveis de gravação chega a 960 e o mestre sobe de "
+              "nível.\nAtual: 950/960\nEfeito do próximo nível:\nVida: o bônus total sobe para 120\nAtaque físico: o "
+              "bônus total sobe para 12.5\nAtaque mágico: o bônus total sobe para 0\nDefesa física: o bônus total "
+              "sobe para 0\nDefesa mágica: o bônus total sobe para 0");
+    for (const json& level : {json(48), json(1e308), json("60")}) {
+        panelData({{"mlv", level}});
+        EXPECT_EQ(panel()->masterText(), "Mestre de gravação nv " + std::string(level.is_string() ? "60" : level == 48 ? "48" : "2147483647") + "\nCheio");
+    }
+    act("master");
+    EXPECT_NE(modalText().find("Cheio"), std::string::npos);
+}
+
+TEST_F(PetPveTest, ALevelUpAsksFirstAndSendsTheSelectedCellsLevel) {
+    panelData({{"cells", {{"s0", json::array({{{"lv", 4}}, {{"lv", 7}}})}, {"s2", "nada"}}}});
+    // Nothing selected since the opening: no box, nothing sent.
+    act("lvl");
+    EXPECT_FALSE(game->isModalOpen());
+    struct Case {
+        const char* cell;
+        int part, index;
+        double level;
+    } const cases[] = {{"0:1", 0, 1, 7}, {"0", 0, 0, 4}, {"0:9", 0, 9, 0}, {"2:0", 2, 0, 0}, {"5:0", 5, 0, 0}};
+    std::vector<json> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        act("cell", c.cell);
+        EXPECT_EQ(panel()->selPart, c.part);
+        EXPECT_EQ(panel()->selCell, c.index);
+        act("lvl");
+        ASSERT_NE(modalText().find("Certifique-se de atualizar a gravação?"), std::string::npos);
+        // The choice made when asked counts, not one made after.
+        act("cell", "1:1");
+        ASSERT_TRUE(clickModal(*game, "go"));
+        // Its answer settles the call, so the next level-up is not a repeat.
+        result("ppLevelUpPetIcon", true, json::object());
+        expected.push_back(json::array(
+            {nullptr, {{"isLocked", false}, {"level", c.level}, {"partIndex", c.part}, {"iconIndex", c.index}}}));
+    }
+    act("lvl");
+    ASSERT_TRUE(clickModal(*game, "cancel"));
+    EXPECT_EQ(calls("ppLevelUpPetIcon"), expected);
+    result("ppLevelUpPetIcon", false, json::object());
+    EXPECT_EQ(toast(), "Não foi possível concluir a ação.");
+}
+
+}  // namespace
+}  // namespace qz::test
