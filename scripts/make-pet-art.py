@@ -29,7 +29,9 @@ pa-r-play, pa-r-step, pa-r-sp-on, pa-r-sp-off, pa-r-back), the pause mark
 (pa-g-pause), the log line's arrow (pa-g-arrow), the effects (pa-fx-proj, pa-fx-projm, pa-fx-burst,
 pa-fx-burstm, pa-fx-slash) and the result banners (pa-ban-win, pa-ban-lose;
 their word is text of the scene). The carved space gets the backdrop of its
-tab views (pve-bg: a night sky over the tower's stepped floors).
+tab views (pve-bg: a night sky over the tower's stepped floors), the tower
+tab's decoration (pve-deco), its floor plates (pve-tw-lock, pve-tw-next,
+pve-tw-pass) and the cleared stamp (pve-clear).
 The frame is the whole 526 x 410 dp window at 1.5 px per dp; the captions are
 text of the document."""
 import importlib.machinery
@@ -529,6 +531,37 @@ def pve_art(s=1.5):
         art.stroke_round_rect(cv, x0, y0, x0 + w, y0 + h - 3 * s, 3 * s, 0.8 * s, art.hexc("#4a78b0"), 0.30)
     art.stroke_round_rect(cv, 0.5, 0.5, cv.w - 0.5, cv.h - 0.5, 4 * s, 1.0 * s, art.hexc("#4a78b0"), 0.6)
     save(cv, os.path.join(WEB, "pve-bg.png"))
+
+    # The tower tab's decoration: faint pillars and a moon behind the floors.
+    cv = art.Canvas(int(round(601 * s)), int(round(288 * s)))
+    art.disc(cv, 520 * s, 60 * s, 34 * s, art.hexc("#fff4c8"), 0.10, soft=10 * s)
+    for x in (20, 120, 450, 560):
+        art.fill_round_rect(cv, x * s, 60 * s, (x + 16) * s, 288 * s, 2 * s, lambda px, py: art.hexc("#6a8ac0"), 0.10)
+    save(cv, os.path.join(WEB, "pve-deco.png"))
+
+    # The three floor plates: locked (grey stone), the next (lit gold edge)
+    # and cleared (green).
+    def floor(name, top, bottom, edge, glow):
+        def draw(cv, k):
+            art.fill_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 6 * k,
+                                lambda x, y: art.mix(art.hexc(top), art.hexc(bottom), y / cv.h))
+            if glow:
+                art.stroke_round_rect(cv, 3 * k, 3 * k, cv.w - 3 * k, cv.h - 3 * k, 5 * k, 2 * k, art.hexc(glow), 0.5)
+            art.stroke_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 6 * k, 1.2 * k, art.hexc(edge))
+            for i in range(1, 6):
+                art.line(cv, cv.w * i / 6, cv.h * 0.72, cv.w * i / 6, cv.h - 3 * k, 0.8 * k, art.hexc(edge), 0.35)
+        small(name, 261, 58, draw, s=2.0)
+
+    floor("pve-tw-lock", "#3a3f4c", "#22262f", "#6a707e", None)
+    floor("pve-tw-next", "#24406e", "#122448", "#d9b24a", "#ffe9a6")
+    floor("pve-tw-pass", "#22563e", "#103222", "#7fd08a", None)
+
+    def stamp(cv, k):
+        cx, cy, r = cv.w / 2, cv.h / 2, min(cv.w, cv.h) / 2 - 2 * k
+        art.disc(cv, cx, cy, r, art.hexc("#7fd08a"), 0.25)
+        art.line(cv, cx - r * 0.45, cy, cx - r * 0.1, cy + r * 0.4, 3 * k, art.hexc("#c8ffd0"))
+        art.line(cv, cx - r * 0.1, cy + r * 0.4, cx + r * 0.55, cy - r * 0.45, 3 * k, art.hexc("#c8ffd0"))
+    small("pve-clear", 81, 56, stamp, s=2.0)
 
 
 def main():

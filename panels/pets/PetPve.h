@@ -56,6 +56,10 @@ public:
     void event(const std::string& name, const nlohmann::json& payload) override;
     void render() override;
     void pointer(int phase, float x, float y) override;
+    // The views write labels down to 9 dp: the panel grows, as far as the
+    // window lets it, until those read at 9 px on a small window and 11 px
+    // on any larger one.
+    float panelScale() override;
 
     void info(const std::string& title, const std::string& text);
     void requestData();
@@ -82,7 +86,7 @@ public:
     void sendLevelUp(double level, int part, int cell);
 
     // ---- the views ----
-    std::string renderTower();
+    std::string challengeView();
     std::string renderCarve();
     std::string renderTeamWindow();
     std::string renderAiEditor();

@@ -4,6 +4,11 @@
 
 namespace qz {
 
+// The smallest font the panel writes: it is shown at about one dp per pixel
+// on the smallest screens, where a smaller text cannot be read.
+inline constexpr float kPveMinFont = 9.0f;
+inline float pveFont(float size) { return size < kPveMinFont ? kPveMinFont : size; }
+
 // An empty box with a background, an optional border (nullptr: none) and
 // rounded corners.
 std::string pveBox(float x, float y, float w, float h, const char* background, const char* border, float radius);

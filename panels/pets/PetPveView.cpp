@@ -1,8 +1,11 @@
 // The carved space's frame: title, close button, the two tabs, the loading
 // text, the overlay while a challenge is under way and the windows over the
 // tab view, rebuilt only when the panel is dirty.
+#include <algorithm>
 #include <string>
 
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
 #include "panels/PanelMarkup.h"
@@ -43,6 +46,16 @@ std::string pveImage(const std::string& name, float x, float y, float w, float h
     return "<img src=\"web/pve-" + name + ".png\" style=\"" + boxStyle(x, y, w, h, 1.0f) + extraStyle + "\"/>";
 }
 
+float PetPve::panelScale() {
+    const float base = SysPanel::panelScale();
+    if (!game || !game->renderer) return base;
+    const float ratio = game->ui ? game->ui->dpRatio() : 1.0f;
+    const bool small = game->renderer->windowWidth <= 800 || game->renderer->windowHeight <= 600;
+    const float readable = (small ? 9.0f : 11.0f) / (kPveMinFont * ratio);
+    const float fit = panelFitScale(width(), height(), screenWidthDp(), screenHeightDp());
+    return std::max(base, std::min(readable, fit));
+}
+
 void PetPve::render() {
     const double now = game ? game->gameTime : 0;
     if (challenging && now - challengeAt > kChallengeWaitSecs) {
@@ -58,7 +71,7 @@ void PetPve::render() {
     out += pveButton(23, 36, 140, 24, "Desafio espacial", "tab", "0", true, tab == 0, 12);
     out += pveButton(165, 36, 160, 24, "Atualização de grãos", "tab", "1", true, tab == 1, 12);
     if (loaded)
-        out += tab != 0 ? renderCarve() : renderTower();
+        out += tab != 0 ? renderCarve() : challengeView();
     else
         out += textDiv(0, 230, 700, 20, 13, "#ffffff", "Carregando...", "center", false, 1.0f, false, "");
     if (challenging) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ui/UiHelpers.h"
+#include "panels/PanelText.h"
 #include "character/CharacterState.h"
 #include "panels/pets/PetPve.h"
 #include "panels/pets/PetsState.h"
@@ -68,10 +69,9 @@ TEST_F(PetPveTest, BeforeItsDataThePanelShowsItsFrameAndTheLoadingText) {
     EXPECT_TRUE(has("Carregando..."));
     EXPECT_TRUE(has("data-act=\"close\""));
     EXPECT_TRUE(has("Desafio espacial") && has("Atualização de grãos"));
-    EXPECT_FALSE(has("data-act=\"challenge\""));
+    EXPECT_FALSE(has("data-act=\"team\"") || has("Ranking"));
     panelData();
-    EXPECT_FALSE(has("Carregando..."));
-    EXPECT_TRUE(has("data-act=\"challenge\""));
+    EXPECT_TRUE(has("data-act=\"team\"") && has("Ranking")) << dyn();
     // A tab that is not a number is the tower; any other number the engravings.
     act("tab", "1");
     EXPECT_EQ(panel()->tab, 1);
@@ -232,6 +232,89 @@ TEST_F(PetPveTest, GoldPurchasesAskForThePasswordAndRepeatTheCallWithIt) {
     act("exch");
     ASSERT_TRUE(clickModal(*game, "go"));
     EXPECT_EQ(calls("exchangeKP"), (std::vector<json>{json::parse("[null]")}));
+}
+
+// ---- the tower tab ----
+
+TEST_F(PetPveTest, TheTowerShowsTheFloorsAroundThePlayersFloorAndWhenAChallengeCanGo) {
+    struct Case {
+        json data;
+        std::vector<std::string> shown, absent;
+        bool challenge;
+    } const cases[] = {
+        // The top floor (150 when the data names none): only the cleared
+        // floor is labelled, and there is no floor left to challenge.
+        {{{"ppvefloor", 150}, {"freeTime", 3}},
+         {"Andar 150", "web/pve-tw-pass.png", "web/pve-clear.png"}, {"Andar 151", "Andar 152"}, false},
+        {{{"ppvefloor", 0}, {"freeTime", 3}},
+         {"Andar 1", "Andar 2"}, {"Andar 0", "web/pve-tw-pass.png", "web/pve-clear.png"}, true},
+        {{{"ppvefloor", 7.9}, {"maxFloor", 8}, {"freeTime", 1}}, {"Andar 7", "Andar 8"}, {"Andar 9"}, true},
+        {{{"ppvefloor", 3}, {"freeTime", 0}, {"goldClgTime", 0}}, {"Andar 5"}, {}, false},
+        {{{"ppvefloor", 3}, {"freeTime", 0}, {"goldClgTime", 2}}, {"Comprados: 2"}, {}, true},
+        {{{"ppvefloor", 1e308}, {"maxFloor", "x"}}, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data.dump());
+        push("onUpdatePPVEPanel", json::array({c.data, json::object()}));
+        for (const std::string& text : c.shown) EXPECT_TRUE(has(text)) << text;
+        for (const std::string& text : c.absent) EXPECT_FALSE(has(text)) << text;
+        EXPECT_EQ(has("data-act=\"challenge\""), c.challenge);
+    }
+}
+
+TEST_F(PetPveTest, TheRewardCardReadsTheNextAwardOrSaysAllIsWon) {
+    struct Case {
+        json award;
+        std::vector<std::string> shown;
+    } const cases[] = {
+        {"{\"floor\": 4, \"itemName\": \"Pílula\", \"kp\": 20.4, \"itemIcon\": \"4030200060005\"}",
+         {"Recompensa do 4º andar", "Pílula", "+20", iconImagePath("4030200060005")}},
+        {{{"floor", 4}, {"itemId", 5}}, {"Item do andar"}},
+        {{{"floor", 4}, {"itemId", 0}}, {"Nenhum"}},
+        {json::object(), {"Todos os andares vencidos!"}},
+        {nullptr, {"Todos os andares vencidos!"}},
+        {7, {"Todos os andares vencidos!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.award.dump());
+        push("onUpdatePPVEPanel", json::array({{{"ppvefloor", 3}, {"nextAward", c.award}}, json::object()}));
+        for (const std::string& text : c.shown) EXPECT_TRUE(has(text)) << text << "\n" << dyn();
+    }
+}
+
+TEST_F(PetPveTest, TheRankListScrollsWithinItsRowsAndTheLogShowsTheLastEight) {
+    panelData();
+    EXPECT_TRUE(has("Carregando..."));  // the ranking has not come
+    json rows = json::array();
+    for (int i = 0; i < 20; ++i) rows.push_back({{"name", "Mestre" + std::to_string(i)}, {"floorNum", 40 - i}});
+    push("updatePPRankView", json::array({rows, 0}));
+    EXPECT_TRUE(has("Minha classificação: 1"));
+    // Twenty rows of 19 dp in a 218 dp window: the scroll runs 0 to 162.
+    panel()->pointer(0, 100, 300);
+    panel()->pointer(2, 100, -300);
+    view();
+    EXPECT_EQ(panel()->rankScroll, 162.0f);
+    panel()->pointer(0, 100, 110);
+    panel()->pointer(2, 100, 360);
+    view();
+    EXPECT_EQ(panel()->rankScroll, 0.0f);
+    // Eleven rows fit: no scroll at all.
+    push("updatePPRankView", json::array({json::array({rows[0], rows[1], rows[2], rows[3], rows[4], rows[5], rows[6],
+                                                       rows[7], rows[8], rows[9], rows[10]}),
+                                          -1}));
+    panel()->pointer(0, 100, 300);
+    panel()->pointer(2, 100, 100);
+    view();
+    EXPECT_EQ(panel()->rankScroll, 0.0f);
+    EXPECT_TRUE(has("Minha classificação: Nenhum"));
+    push("updatePPRankView", json::array({json::array()}));
+    EXPECT_TRUE(has("Ninguém no ranking ainda."));
+
+    EXPECT_TRUE(has("Seus desafios aparecem aqui."));
+    for (int floor = 1; floor <= 11; ++floor) push("onSendReplayPPVEPanel", json::array({1, floor}));
+    EXPECT_FALSE(has("Ascendeu ao 3º andar."));
+    EXPECT_TRUE(has("Ascendeu ao 4º andar.") && has("Ascendeu ao 11º andar."));
+    EXPECT_FALSE(has("Seus desafios aparecem aqui."));
 }
 
 // ---- the pet team and each pet's behaviour ----

@@ -1,4 +1,4 @@
-// Stand-in views of the carved space until its tower, engraving, team and
+// Stand-in views of the carved space until its engraving, team and
 // behaviour views are drawn: each lists what the panel holds in plain rows
 // with the buttons of its main actions, so that the panel can be used.
 #include <string>
@@ -12,33 +12,6 @@
 namespace qz {
 
 using json = nlohmann::json;
-
-std::string PetPve::renderTower() {
-    std::string out = pveCard(30, 72, 640, 368);
-    const std::string floorLine = "Andar atual: " + fmtNumber(jsonNumOr(data, "ppvefloor", 0)) + " / " +
-                                  fmtNumber(jsonNumOr(data, "maxFloor", 150)) +
-                                  " • Desafios grátis: " + fmtNumber(jsonNumOr(data, "freeTime", 0)) +
-                                  " • Papel de Gravura: " + fmtNumber(jsonNumOr(data, "kp", 0));
-    out += textDiv(45, 82, 610, 20, 13, "#ffe3a0", floorLine, "left", true, 1.0f, false, "");
-    std::string team;
-    for (const std::int64_t id : savedTeamIds()) {
-        const json* pet = findPet(id);
-        team += (team.empty() ? "" : ", ") + (pet ? jsonStr(*pet, "name") : "#" + std::to_string(id));
-    }
-    out += textDiv(45, 106, 610, 18, 12, "#dce9f4", "Equipe: " + (team.empty() ? std::string("nenhuma") : team),
-                   "left", false, 1.0f, false, "");
-    float y = 134;
-    const std::size_t first = log.size() > 10 ? log.size() - 10 : 0;
-    for (std::size_t i = first; i < log.size(); ++i, y += 22)
-        out += textDiv(45, y, 610, 20, 12, log[i].ok ? "#8fe08a" : "#ff9a80", log[i].text, "left", false, 1.0f,
-                       false, "");
-    out += pveButton(45, 396, 120, 30, "Desafiar", "challenge", "", true, false, 12);
-    out += pveButton(175, 396, 150, 30, "Configurar equipe", "team", "", true, false, 12);
-    out += pveButton(335, 396, 100, 30, "Comprar", "buy", "", true, false, 12);
-    out += pveButton(445, 396, 90, 30, "Troca", "exch", "", true, false, 12);
-    out += pveButton(545, 396, 110, 30, "Regras", "rules1", "", true, false, 12);
-    return out;
-}
 
 std::string PetPve::renderCarve() {
     std::string out = pveCard(30, 72, 640, 368);
