@@ -31,7 +31,9 @@ pa-fx-burstm, pa-fx-slash) and the result banners (pa-ban-win, pa-ban-lose;
 their word is text of the scene). The carved space gets the backdrop of its
 tab views (pve-bg: a night sky over the tower's stepped floors), the tower
 tab's decoration (pve-deco), its floor plates (pve-tw-lock, pve-tw-next,
-pve-tw-pass) and the cleared stamp (pve-clear).
+pve-tw-pass) and the cleared stamp (pve-clear); the engraving tab its part
+plates (pve-part1 .. pve-part8, each also -sel when chosen), the hexagon of
+the cells (pve-hex) and the master's medals (pve-medal0 .. pve-medal3).
 The frame is the whole 526 x 410 dp window at 1.5 px per dp; the captions are
 text of the document."""
 import importlib.machinery
@@ -564,6 +566,52 @@ def pve_art(s=1.5):
     small("pve-clear", 81, 56, stamp, s=2.0)
 
 
+def pve_carve_art():
+    # The eight engraving parts, plain and chosen: a rounded plate with the
+    # part's own mark (a polygon of 3 to 10 corners).
+    for i in range(8):
+        for chosen in (False, True):
+            def draw(cv, k, i=i, chosen=chosen):
+                edge = "#ffe3a0" if chosen else "#4a78b0"
+                fill = ("#2a5aa0", "#16305e") if chosen else ("#16284c", "#0a1630")
+                art.fill_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 8 * k,
+                                    lambda x, y: art.mix(art.hexc(fill[0]), art.hexc(fill[1]), y / cv.h))
+                art.stroke_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 8 * k, (2.0 if chosen else 1.2) * k,
+                                      art.hexc(edge))
+                n = 3 + i
+                cx, cy, r = cv.w / 2, cv.h / 2, cv.w * 0.26
+                pts = [(cx + r * math.cos(2 * math.pi * t / n - math.pi / 2),
+                        cy + r * math.sin(2 * math.pi * t / n - math.pi / 2)) for t in range(n)]
+                art.polygon(cv, pts, art.hexc("#ffe9a6" if chosen else "#9fb4d8"), 0.8)
+            small("pve-part%d%s" % (i + 1, "-sel" if chosen else ""), 78, 78, draw, s=2.0)
+
+    # The hexagon the six cells stand on.
+    def hexagon(cv, k):
+        cx, cy = cv.w / 2, cv.h / 2
+        rx, ry = cv.w * 0.46, cv.h * 0.46
+        pts = [(cx + rx * math.cos(math.pi / 3 * t), cy + ry * math.sin(math.pi / 3 * t)) for t in range(6)]
+        art.polygon(cv, pts, art.hexc("#10224a"), 0.55)
+        for t in range(6):
+            a, b = pts[t], pts[(t + 1) % 6]
+            art.line(cv, a[0], a[1], b[0], b[1], 1.5 * k, art.hexc("#4a78b0"), 0.7)
+            art.line(cv, cx, cy, a[0], a[1], 0.8 * k, art.hexc("#4a78b0"), 0.3)
+    small("pve-hex", 362, 265, hexagon, s=1.5)
+
+    # The master's medals: bronze, silver and gold over an empty one.
+    for n, (top, bottom) in enumerate([("#3a3f4c", "#22262f"), ("#c08048", "#7a4a20"), ("#e0e4ec", "#8a909c"),
+                                       ("#ffe07a", "#b8862a")]):
+        def medal(cv, k, top=top, bottom=bottom):
+            art.polygon(cv, [(cv.w * 0.3, 0), (cv.w * 0.45, cv.h * 0.4), (cv.w * 0.2, cv.h * 0.4)],
+                        art.hexc("#a03030"), 0.9)
+            art.polygon(cv, [(cv.w * 0.7, 0), (cv.w * 0.8, cv.h * 0.4), (cv.w * 0.55, cv.h * 0.4)],
+                        art.hexc("#3050a0"), 0.9)
+            r = cv.w * 0.42
+            cx, cy = cv.w / 2, cv.h - r - 2 * k
+            art.disc(cv, cx, cy, r, art.hexc(bottom))
+            art.disc(cv, cx, cy - 2 * k, r * 0.8, art.hexc(top))
+        small("pve-medal%d" % n, 72, 84, medal, s=2.0)
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     base = frame_base()
@@ -584,6 +632,7 @@ def main():
     shop_art()
     replay_art()
     pve_art()
+    pve_carve_art()
 
 
 if __name__ == "__main__":

@@ -87,7 +87,9 @@ public:
 
     // ---- the views ----
     std::string challengeView();
-    std::string renderCarve();
+    std::string carveView();
+    // The bonus text of one attribute in carve[key]; "0" without a number.
+    std::string propValueText(const std::string& key, int attributeId) const;
     std::string renderTeamWindow();
     std::string renderAiEditor();
 

@@ -71,7 +71,7 @@ void PetPve::render() {
     out += pveButton(23, 36, 140, 24, "Desafio espacial", "tab", "0", true, tab == 0, 12);
     out += pveButton(165, 36, 160, 24, "Atualização de grãos", "tab", "1", true, tab == 1, 12);
     if (loaded)
-        out += tab != 0 ? renderCarve() : challengeView();
+        out += tab != 0 ? carveView() : challengeView();
     else
         out += textDiv(0, 230, 700, 20, 13, "#ffffff", "Carregando...", "center", false, 1.0f, false, "");
     if (challenging) {

@@ -317,6 +317,54 @@ TEST_F(PetPveTest, TheRankListScrollsWithinItsRowsAndTheLogShowsTheLastEight) {
     EXPECT_FALSE(has("Seus desafios aparecem aqui."));
 }
 
+// ---- the engraving tab ----
+
+TEST_F(PetPveTest, TheEngravingTabShowsThePartsCellsDetailsAndTotals) {
+    const json cells = json::parse(R"({"s0": [
+        {"lv": 3, "prop": 4, "cur": 12.5, "next": 15, "cost": 20},
+        {"locked": 1, "prop": 1, "unlockFloor": 30},
+        {"lv": 20, "prop": 5, "cur": 40},
+        {"lv": 2, "prop": 2, "next": 3, "cost": 5, "err": "A diferença de nível passa de 5."},
+        {"lv": 0, "prop": 58, "next": 1, "cost": 10}]})");
+    panelData({{"cells", cells}, {"mlv", 20}, {"totalLevels", 25}, {"carveProps", {{"4", 12.5}, {"5", 3}}},
+               {"masterProps", "{\"1\": 120}"}});
+    act("tab", "1");
+    // Nothing chosen since the opening: the first part, no cell.
+    EXPECT_EQ(panel()->selPart, 0);
+    EXPECT_TRUE(has("web/pve-part1-sel.png") && has("web/pve-part2.png"));
+    EXPECT_TRUE(has("Chifre 0") && has("Efeito atual: Atributo +0") && has("Nível máximo")) << dyn();
+    EXPECT_FALSE(has("data-act=\"lvl\""));
+    EXPECT_TRUE(has("Nv 3/20") && has("30º andar") && has("Nv 20/20") && has("Desbloquear"));
+    EXPECT_TRUE(has("Mestre nv 20") && has("web/pve-medal1.png") && has("níveis somados: 25"));
+    EXPECT_TRUE(has("Ataque físico +12.5") && has("Ataque mágico +3") && has("Vida +0") && has("+120"));
+    // The locked cell's icon is dimmed; the cell of an attribute without an
+    // icon has none.
+    EXPECT_TRUE(has("opacity: 0.3") || has("opacity:0.3")) << dyn();
+
+    struct Case {
+        const char* cell;
+        std::vector<std::string> shown;
+        bool upgrade;
+    } const cases[] = {
+        {"0:0", {"Chifre 1", "Efeito atual: Ataque físico +12.5", "Próximo nível: +15", "Consumo de papel: 20"}, true},
+        {"0:1", {"Chifre 2", "Efeito atual: Vida +0", "Nível máximo"}, false},
+        {"0:2", {"Chifre 3", "Nível máximo", "Atualizar"}, false},
+        {"0:3", {"Chifre 4", "Efeito atual: Atributo +0", "A diferença de nível passa de 5."}, false},
+        {"0:4", {"Chifre 5", "Resistência a efeito", "Desbloquear"}, true},
+        {"3:2", {"Asas 3", "web/pve-part4-sel.png", "Nível máximo"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        act("cell", c.cell);
+        for (const std::string& text : c.shown) EXPECT_TRUE(has(text)) << text;
+        EXPECT_EQ(has("data-act=\"lvl\""), c.upgrade);
+    }
+    panelData({{"mlv", 41}});
+    EXPECT_TRUE(has("web/pve-medal3.png") && has("Mestre nv 41"));
+    panelData({{"mlv", -3}});
+    EXPECT_TRUE(has("web/pve-medal0.png"));
+}
+
 // ---- the pet team and each pet's behaviour ----
 
 TEST_F(PetPveTest, PlacingPetsKeepsOneOfEachSpeciesAndAtMostFive) {

@@ -1,5 +1,5 @@
-// Stand-in views of the carved space until its engraving, team and
-// behaviour views are drawn: each lists what the panel holds in plain rows
+// Stand-in views of the carved space until its team and behaviour windows
+// are drawn: each lists what the panel holds in plain rows
 // with the buttons of its main actions, so that the panel can be used.
 #include <string>
 
@@ -12,31 +12,6 @@
 namespace qz {
 
 using json = nlohmann::json;
-
-std::string PetPve::renderCarve() {
-    std::string out = pveCard(30, 72, 640, 368);
-    out += textDiv(45, 82, 610, 20, 13, "#ffe3a0",
-                   "Mestre de gravação nv " + fmtNumber(jsonNumOr(carve, "mlv", 0)) + " • Soma dos níveis: " +
-                       fmtNumber(jsonNumOr(carve, "totalLevels", 0)),
-                   "left", true, 1.0f, false, "");
-    float y = 110;
-    for (int part = 0; part < 6 && y < 360; ++part) {
-        for (int cell = 0; cell < 6; ++cell) {
-            const json c = cellAt(part, cell);
-            if (c.empty()) break;
-            const bool selected = part == selPart && cell == selCell;
-            const std::string label = statName(static_cast<int>(jsonNumOr(c, "prop", 0))) + " nv " +
-                                      fmtNumber(jsonNumOr(c, "lv", 0));
-            out += pveButton(45 + static_cast<float>(cell) * 103, y, 98, 26, label, "cell",
-                             std::to_string(part) + ":" + std::to_string(cell), true, selected, 11);
-        }
-        y += 32;
-    }
-    out += pveButton(45, 396, 130, 30, "Aprimorar", "lvl", "", selPart >= 0, false, 12);
-    out += pveButton(185, 396, 150, 30, "Mestre", "master", "", true, false, 12);
-    out += pveButton(345, 396, 110, 30, "Regras", "rules2", "", true, false, 12);
-    return out;
-}
 
 std::string PetPve::renderTeamWindow() {
     std::string out = hitButton(0, 0, 700, 460, "noop", "", 1.0f);
