@@ -90,8 +90,13 @@ public:
     std::string carveView();
     // The bonus text of one attribute in carve[key]; "0" without a number.
     std::string propValueText(const std::string& key, int attributeId) const;
-    std::string renderTeamWindow();
-    std::string renderAiEditor();
+    std::string teamWindow();
+    std::string aiEditor();
+    // The pets the team window offers: the service's eligible ids, else the
+    // pets with skill lists, else the whole pet list.
+    std::vector<const nlohmann::json*> eligiblePets() const;
+    // The target line of a skill in the behaviour editor.
+    std::string targetLabel(std::int64_t petId, std::int64_t skillId);
 
     nlohmann::json data = nlohmann::json::object();
     nlohmann::json carve = nlohmann::json::object();

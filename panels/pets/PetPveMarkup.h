@@ -2,6 +2,8 @@
 // The markup builders every view of the carved space uses (dp, scale 1).
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace qz {
 
 // The smallest font the panel writes: it is shown at about one dp per pixel
@@ -21,5 +23,8 @@ std::string pveCard(float x, float y, float w, float h);
 std::string pveText(float x, float y, float w, float h, float fontSize, const char* colour, const std::string& text);
 // The picture "web/pve-<name>.png" in the box, with an extra style text.
 std::string pveImage(const std::string& name, float x, float y, float w, float h, const std::string& extraStyle);
+
+// One pet square: its icon and level, framed gold when marked.
+std::string pvePetCell(float x, float y, float size, const nlohmann::json* pet, bool marked);
 
 }  // namespace qz

@@ -79,8 +79,8 @@ void PetPve::render() {
         out += pveBox(20, 63, 660, 387, "#000000b0", nullptr, 4);
         out += textDiv(20, 232, 660, 24, 16, "#ffffff", "Desafiador..........", "center", true, 1.0f, false, "");
     }
-    if (cfgOpen) out += renderTeamWindow();
-    if (aiOpen) out += renderAiEditor();
+    if (cfgOpen) out += teamWindow();
+    if (aiOpen) out += aiEditor();
     if (document) setRmlById(document, "dyn", out);
 }
 

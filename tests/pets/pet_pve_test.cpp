@@ -517,6 +517,109 @@ TEST_F(PetPveTest, SavedTeamsThatAreNotObjectsOrHaveBadEntriesReadAsFarAsTheyGo)
               (std::vector<json>{json::parse(R"([null, {"4": {"pid": 7001, "pos": 4, "cmdList": []}}])")}));
 }
 
+// ---- the team window and the behaviour editor ----
+
+TEST_F(PetPveTest, TheTeamWindowPagesItsCandidatesFromTheFirstSourceThatHasThem) {
+    panelData();
+    act("team");
+    // Neither eligible ids nor skill lists: the whole pet list (seven pets).
+    EXPECT_EQ(panel()->eligiblePets().size(), 7u);
+    EXPECT_TRUE(has("1/1"));
+    EXPECT_FALSE(has("data-act=\"cpg\""));
+    push("onPPVEPetSkills", json::array({{{"7002", json::array()}, {"7001", json::array()}}}));
+    ASSERT_EQ(panel()->eligiblePets().size(), 2u);
+    EXPECT_EQ((*panel()->eligiblePets()[0])["id"], 7001);  // the keys' text order
+    // Eligible ids come first; ids of no pet are skipped, and then nothing else is tried.
+    push("onPPVEEligible", json::array({json::array({"7002", 9999, 7001})}));
+    ASSERT_EQ(panel()->eligiblePets().size(), 2u);
+    EXPECT_EQ((*panel()->eligiblePets()[0])["id"], 7002);
+    push("onPPVEEligible", json::array({json::array({9999})}));
+    EXPECT_TRUE(panel()->eligiblePets().empty());
+    EXPECT_TRUE(has("Nenhum mascote vinculado e dentro do seu nível."));
+
+    // Sixteen candidates: two pages, the second holding one.
+    json list = json::array();
+    json ids = json::array();
+    for (int i = 0; i < 16; ++i) {
+        list.push_back({{"id", 8000 + i}, {"tid", 100 + i}, {"level", 10 + i}});
+        ids.push_back(8000 + i);
+    }
+    push("onInitViewPetMngP", json::array({{{"list", list}}}));
+    push("onPPVEEligible", json::array({ids}));
+    act("cpg", "1");
+    EXPECT_EQ(panel()->cfgPage, 1);
+    EXPECT_TRUE(has("2/2") && has("data-id=\"8015\"") && !has("data-id=\"8014\""));
+    EXPECT_TRUE(has("data-act=\"cpg\" data-id=\"-1\"") && !has("data-act=\"cpg\" data-id=\"1\""));
+    act("cpg", "1");
+    act("cpg", "1");
+    EXPECT_EQ(panel()->cfgPage, 1);  // held to the last page
+    act("cpg", "-1");
+    act("cpet", "8003");
+    // A placed pet is framed gold in the list; each position has its editor button.
+    EXPECT_TRUE(has("#ffe3a0"));
+    EXPECT_TRUE(has("data-act=\"cpf\" data-id=\"0\"") && !has("data-act=\"cpf\" data-id=\"1\""));
+    EXPECT_TRUE(has("data-act=\"cai\" data-id=\"4\""));
+    EXPECT_TRUE(has("Lv13"));
+}
+
+TEST_F(PetPveTest, TheEditorListsTheSkillsWithTheirTargetsAndTheRounds) {
+    json skills = json::array();
+    for (int i = 0; i < 11; ++i) skills.push_back({{"id", 3100 + i}, {"name", "Golpe " + std::to_string(i)}});
+    push("onPPVEPetSkills", json::array({{{"7001", skills}}}));
+    panelData();
+    act("team");
+    act("cpet", "7001");
+    act("cai", "0");
+    EXPECT_TRUE(has("Habilidades · posição 1 · Lobinho")) << dyn();
+    // Thirteen options: three pages, the third with one row.
+    EXPECT_TRUE(has("1/3") && has("Ataque") && has("Defesa") && has("Alvo: aleatório"));
+    EXPECT_FALSE(has("data-act=\"aifix\""));  // attack aims at random
+    for (int i = 0; i < 7; ++i) act("aipg", "1");
+    EXPECT_EQ(panel()->aiPage, 2);
+    EXPECT_TRUE(has("3/3") && has("Golpe 10") && !has("Golpe 9"));
+
+    struct Case {
+        const char* choice;
+        int fixes;
+        const char* line;
+        bool fixButton;
+    } const cases[] = {
+        {"4", 2, "Alvo: posição fixa 3", true},
+        {"3", 0, "Alvo: o mais rápido", false},
+        {"1", 0, "Alvo: ataque mais alto", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        act("aisk", "3110");
+        for (int i = 0; i < c.fixes; ++i) act("aifix");
+        act("aitg", c.choice);
+        EXPECT_TRUE(has(c.line)) << dyn();
+        EXPECT_EQ(has("data-act=\"aifix\""), c.fixButton);
+    }
+    EXPECT_EQ(panel()->targetLabel(7001, 1), "Alvo: aleatório");
+    panel()->ai[7001].targets[77] = "7";
+    EXPECT_EQ(panel()->targetLabel(7001, 77), "Alvo: o mais rápido");
+    panel()->ai[7001].targets[78] = "-3";
+    EXPECT_EQ(panel()->targetLabel(7001, 78), "Alvo: aleatório");
+
+    // A round of a skill the pet no longer has shows the letter; empty rounds their number.
+    act("aislot", "0");
+    act("aisk", "1001");
+    act("aislot", "1");
+    EXPECT_TRUE(has(">D<") && has(">24<"));
+    // No skill chosen: no target marked, no fixed-position button.
+    act("aisk", "0");
+    EXPECT_FALSE(has("data-act=\"aifix\""));
+    // The editor of a pet missing from the list is titled for "Mascote".
+    act("cfgclose");
+    panelData({{"ppveConfig", {{"1", {{"pid", 4242}, {"pos", 2}}}}}});
+    act("team");
+    act("cai", "1");
+    EXPECT_TRUE(panel()->aiOpen);
+    EXPECT_TRUE(has("Habilidades · posição 2 · Mascote"));
+    EXPECT_EQ(panel()->ai[4242].seq.size(), 24u);
+}
+
 // ---- the engravings ----
 
 TEST(PetPveText, BonusNumbersAndAttributeNames) {
