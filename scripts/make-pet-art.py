@@ -28,7 +28,12 @@ side avatars (pa-r-av-a, pa-r-av-b), the HP bar back and its three fills
 pa-r-play, pa-r-step, pa-r-sp-on, pa-r-sp-off, pa-r-back), the pause mark
 (pa-g-pause), the log line's arrow (pa-g-arrow), the effects (pa-fx-proj, pa-fx-projm, pa-fx-burst,
 pa-fx-burstm, pa-fx-slash) and the result banners (pa-ban-win, pa-ban-lose;
-their word is text of the scene).
+their word is text of the scene). The carved space gets the backdrop of its
+tab views (pve-bg: a night sky over the tower's stepped floors), the tower
+tab's decoration (pve-deco), its floor plates (pve-tw-lock, pve-tw-next,
+pve-tw-pass) and the cleared stamp (pve-clear); the engraving tab its part
+plates (pve-part1 .. pve-part8, each also -sel when chosen), the hexagon of
+the cells (pve-hex) and the master's medals (pve-medal0 .. pve-medal3).
 The frame is the whole 526 x 410 dp window at 1.5 px per dp; the captions are
 text of the document."""
 import importlib.machinery
@@ -512,6 +517,101 @@ def replay_art():
                width=1.6)
 
 
+def pve_art(s=1.5):
+    cv = art.Canvas(int(round(660 * s)), int(round(387 * s)))
+    top, bottom = art.hexc("#16284c"), art.hexc("#060b18")
+    art.fill_round_rect(cv, 0, 0, cv.w, cv.h, 4 * s, lambda x, y: art.mix(top, bottom, y / cv.h))
+    # The tower: stepped floors narrowing upwards, faintly lit.
+    floors = 9
+    for i in range(floors):
+        w = (520 - i * 48) * s
+        h = 30 * s
+        x0 = (cv.w - w) / 2
+        y0 = cv.h - (i + 1) * h - 6 * s
+        shade = art.mix(art.hexc("#24406e"), art.hexc("#101e3a"), i / floors)
+        art.fill_round_rect(cv, x0, y0, x0 + w, y0 + h - 3 * s, 3 * s, lambda px, py, c=shade: c, 0.35)
+        art.stroke_round_rect(cv, x0, y0, x0 + w, y0 + h - 3 * s, 3 * s, 0.8 * s, art.hexc("#4a78b0"), 0.30)
+    art.stroke_round_rect(cv, 0.5, 0.5, cv.w - 0.5, cv.h - 0.5, 4 * s, 1.0 * s, art.hexc("#4a78b0"), 0.6)
+    save(cv, os.path.join(WEB, "pve-bg.png"))
+
+    # The tower tab's decoration: faint pillars and a moon behind the floors.
+    cv = art.Canvas(int(round(601 * s)), int(round(288 * s)))
+    art.disc(cv, 520 * s, 60 * s, 34 * s, art.hexc("#fff4c8"), 0.10, soft=10 * s)
+    for x in (20, 120, 450, 560):
+        art.fill_round_rect(cv, x * s, 60 * s, (x + 16) * s, 288 * s, 2 * s, lambda px, py: art.hexc("#6a8ac0"), 0.10)
+    save(cv, os.path.join(WEB, "pve-deco.png"))
+
+    # The three floor plates: locked (grey stone), the next (lit gold edge)
+    # and cleared (green).
+    def floor(name, top, bottom, edge, glow):
+        def draw(cv, k):
+            art.fill_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 6 * k,
+                                lambda x, y: art.mix(art.hexc(top), art.hexc(bottom), y / cv.h))
+            if glow:
+                art.stroke_round_rect(cv, 3 * k, 3 * k, cv.w - 3 * k, cv.h - 3 * k, 5 * k, 2 * k, art.hexc(glow), 0.5)
+            art.stroke_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 6 * k, 1.2 * k, art.hexc(edge))
+            for i in range(1, 6):
+                art.line(cv, cv.w * i / 6, cv.h * 0.72, cv.w * i / 6, cv.h - 3 * k, 0.8 * k, art.hexc(edge), 0.35)
+        small(name, 261, 58, draw, s=2.0)
+
+    floor("pve-tw-lock", "#3a3f4c", "#22262f", "#6a707e", None)
+    floor("pve-tw-next", "#24406e", "#122448", "#d9b24a", "#ffe9a6")
+    floor("pve-tw-pass", "#22563e", "#103222", "#7fd08a", None)
+
+    def stamp(cv, k):
+        cx, cy, r = cv.w / 2, cv.h / 2, min(cv.w, cv.h) / 2 - 2 * k
+        art.disc(cv, cx, cy, r, art.hexc("#7fd08a"), 0.25)
+        art.line(cv, cx - r * 0.45, cy, cx - r * 0.1, cy + r * 0.4, 3 * k, art.hexc("#c8ffd0"))
+        art.line(cv, cx - r * 0.1, cy + r * 0.4, cx + r * 0.55, cy - r * 0.45, 3 * k, art.hexc("#c8ffd0"))
+    small("pve-clear", 81, 56, stamp, s=2.0)
+
+
+def pve_carve_art():
+    # The eight engraving parts, plain and chosen: a rounded plate with the
+    # part's own mark (a polygon of 3 to 10 corners).
+    for i in range(8):
+        for chosen in (False, True):
+            def draw(cv, k, i=i, chosen=chosen):
+                edge = "#ffe3a0" if chosen else "#4a78b0"
+                fill = ("#2a5aa0", "#16305e") if chosen else ("#16284c", "#0a1630")
+                art.fill_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 8 * k,
+                                    lambda x, y: art.mix(art.hexc(fill[0]), art.hexc(fill[1]), y / cv.h))
+                art.stroke_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 8 * k, (2.0 if chosen else 1.2) * k,
+                                      art.hexc(edge))
+                n = 3 + i
+                cx, cy, r = cv.w / 2, cv.h / 2, cv.w * 0.26
+                pts = [(cx + r * math.cos(2 * math.pi * t / n - math.pi / 2),
+                        cy + r * math.sin(2 * math.pi * t / n - math.pi / 2)) for t in range(n)]
+                art.polygon(cv, pts, art.hexc("#ffe9a6" if chosen else "#9fb4d8"), 0.8)
+            small("pve-part%d%s" % (i + 1, "-sel" if chosen else ""), 78, 78, draw, s=2.0)
+
+    # The hexagon the six cells stand on.
+    def hexagon(cv, k):
+        cx, cy = cv.w / 2, cv.h / 2
+        rx, ry = cv.w * 0.46, cv.h * 0.46
+        pts = [(cx + rx * math.cos(math.pi / 3 * t), cy + ry * math.sin(math.pi / 3 * t)) for t in range(6)]
+        art.polygon(cv, pts, art.hexc("#10224a"), 0.55)
+        for t in range(6):
+            a, b = pts[t], pts[(t + 1) % 6]
+            art.line(cv, a[0], a[1], b[0], b[1], 1.5 * k, art.hexc("#4a78b0"), 0.7)
+            art.line(cv, cx, cy, a[0], a[1], 0.8 * k, art.hexc("#4a78b0"), 0.3)
+    small("pve-hex", 362, 265, hexagon, s=1.5)
+
+    # The master's medals: bronze, silver and gold over an empty one.
+    for n, (top, bottom) in enumerate([("#3a3f4c", "#22262f"), ("#c08048", "#7a4a20"), ("#e0e4ec", "#8a909c"),
+                                       ("#ffe07a", "#b8862a")]):
+        def medal(cv, k, top=top, bottom=bottom):
+            art.polygon(cv, [(cv.w * 0.3, 0), (cv.w * 0.45, cv.h * 0.4), (cv.w * 0.2, cv.h * 0.4)],
+                        art.hexc("#a03030"), 0.9)
+            art.polygon(cv, [(cv.w * 0.7, 0), (cv.w * 0.8, cv.h * 0.4), (cv.w * 0.55, cv.h * 0.4)],
+                        art.hexc("#3050a0"), 0.9)
+            r = cv.w * 0.42
+            cx, cy = cv.w / 2, cv.h - r - 2 * k
+            art.disc(cv, cx, cy, r, art.hexc(bottom))
+            art.disc(cv, cx, cy - 2 * k, r * 0.8, art.hexc(top))
+        small("pve-medal%d" % n, 72, 84, medal, s=2.0)
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     base = frame_base()
@@ -531,6 +631,8 @@ def main():
     history_art()
     shop_art()
     replay_art()
+    pve_art()
+    pve_carve_art()
 
 
 if __name__ == "__main__":

@@ -189,6 +189,7 @@ void PetArena::action(const std::string& act, const std::string& id) {
             return;
         }
         if (game) setWatchPending(*game, true);
+        replayAsked = true;
         sendRpc("replayPetFight", json::array({nullptr, leadingInt64(id)}));
     } else if (mode == kArenaTeam) {
         teamEditorAction(act, id);

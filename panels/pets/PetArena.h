@@ -170,6 +170,10 @@ public:
     nlohmann::json rankData = nlohmann::json::object();
     nlohmann::json lastRankData = nlohmann::json::object();
     bool autoReplay = false;
+    // A replay was asked for and its fight has not come yet: the accepted
+    // answer closes the panel, and the fight's arrival opens it again on the
+    // replay view.
+    bool replayAsked = false;
     int rankGroup = 0;
     double cooldownSecs = 0;
     double dailyMax = 20;

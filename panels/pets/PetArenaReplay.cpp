@@ -48,7 +48,12 @@ std::string roundLogLine(const json& r) {
     out += "<span style=\"position:static; font-weight:bold; color:#ffd77a;\">" + escRml(skill) + "</span>" + sep +
            "em" + sep;
     out += "<span style=\"position:static; font-weight:bold; color:" + std::string(sideColour(tSide)) + ";\">" +
-           escRml(jsonStr(r, "tName")) + "</span>";
+           escRml(jsonStr(r, "tName")) + "</span>" + sep;
+    const bool crit = jsonFlag(r, "crit");
+    out += "<span style=\"position:static; font-weight:bold; color:" + std::string(crit ? "#ffd24a" : "#ff9a80") +
+           ";\">-" + fmtNumber(jsonNumOr(r, "dmg", 0)) + (crit ? " CRÍTICO!" : "") + "</span>";
+    if (jsonFlag(r, "dead"))
+        out += " <span style=\"position:static; font-weight:bold; color:#ff7a6a;\">X</span>";
     return out;
 }
 

@@ -90,9 +90,13 @@ void PetArena::rpc(const std::string& method, bool ok, const json& result) {
     } else if (method == "replayPetFight") {
         const json* flag = jsonFind(reply, "flag");
         if (ok && (!flag || !flag->is_boolean() || flag->get<bool>())) {
-            open = false;
+            // The fight follows as its own push, which opens the panel again
+            // on the replay view; a fight that came before this answer (in
+            // the same reply) is already shown and stays.
+            if (replayAsked) open = false;
             return;
         }
+        replayAsked = false;
         if (game && !watchingBattle(*game)) setWatchPending(*game, false);
         const std::string message = jsonStr(reply, "message");
         say(message.empty() ? "Replay indisponível." : message);
@@ -162,7 +166,22 @@ void PetArena::event(const std::string& name, const json& data) {
                              : std::string("Pontos insuficientes ou limite máximo atingido."));
         refreshHome();
     } else if (name == "onReplayPetFight") {
-        if (p.contains("log")) loadFight(p);
+        if (!p.contains("log")) return;
+        const bool asked = replayAsked;
+        replayAsked = false;
+        // The arena plays the fight itself: the watch request is answered.
+        if (asked && game && !watchingBattle(*game)) setWatchPending(*game, false);
+        if (!open) {
+            if (!asked) {
+                SDL_Log("arena: luta recebida sem pedido com a arena fechada, ignorada");
+                return;
+            }
+            if (!openWindow("pet-arena")) {
+                SDL_Log("arena: a arena não abriu para o replay");
+                return;
+            }
+        }
+        loadFight(p);
     } else if (name == "onSavePetArenaTeam") {
         if (jsonFlag(p, "ok")) {
             std::string team = jsonStr(p, "name");

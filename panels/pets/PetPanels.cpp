@@ -3,6 +3,7 @@
 
 #include "panels/SysPanel.h"
 #include "panels/pets/PetArena.h"
+#include "panels/pets/PetPve.h"
 #include "panels/pets/Refine.h"
 
 namespace qz {
@@ -10,6 +11,7 @@ namespace qz {
 void registerPetPanels(PanelRegistry& registry) {
     registry["pet-arena"] = [] { return std::make_shared<PetArena>(); };
     registry["refine"] = [] { return std::make_shared<Refine>(); };
+    registry["carved-space"] = [] { return std::make_shared<PetPve>(); };
 }
 
 }  // namespace qz

@@ -4,10 +4,13 @@
 // service's fight push is reported; a purchase pressed in the shop asks for
 // the bag again; a team of a pet and a skill is chosen and registered by
 // clicks in the team editor; the rankings, the rules and the fight history
-// are shown.
+// are shown; a fight's replay opens from the history and plays to its end.
+// Then the systems tile "Espaço Esculpido" opens the carved space, where a
+// team is saved, a floor challenged and an engraving raised.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -58,7 +61,9 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
     // Taps are in the arena's dp: the home view's "Loja", the first item's
     // "Comprar", the shop's way back, "Registro"; in the team editor the
     // first owned pet, its first skill, "Confirmar Registro" and "Voltar";
-    // "Ver rankings", "Semana passada", the corner twice, "Ajuda", the corner.
+    // "Ver rankings", "Semana passada", the corner twice, "Ajuda", the corner;
+    // in the history the won fight's "Ver replay" and, once its scene is up,
+    // "Reproduzir".
     const std::string steps =
         "systems,sysact:sys:pet-arena,espera,pact:pet-arena:fight:9101:0,espera,"
         "ptap:pet-arena:240:186,ptap:pet-arena:117:160,ptap:pet-arena:663:390,"            // 5-7
@@ -66,7 +71,15 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
         "ptap:pet-arena:382:395,espera,ptap:pet-arena:224:395,"                            // 12-14
         "ptap:pet-arena:240:58,espera,ptap:pet-arena:129:351,espera,"                      // 15-18
         "ptap:pet-arena:462:16,ptap:pet-arena:632:16,ptap:pet-arena:465:67,espera,"        // 19-22
-        "ptap:pet-arena:462:16,pact:pet-arena:history,espera,nada";                        // 23-26
+        "ptap:pet-arena:462:16,pact:pet-arena:history,espera,"                             // 23-25
+        "ptap:pet-arena:635:84,wait:pet-arena:rplay,ptap:pet-arena:94:383,espera,espera,nada," // 26-31
+        // The carved space: a team of the wolf, whose first round casts its
+        // first skill, saved; a challenge; the first engraving raised.
+        "sysact:sys:carved-space,wait:carved-space:team,pact:carved-space:team,"             // 32-34
+        "pact:carved-space:cpet:7001,pact:carved-space:cai:0,pact:carved-space:aisk:3101,"   // 35-37
+        "pact:carved-space:aislot:0,pact:carved-space:csave,wait:carved-space:challenge,"    // 38-40
+        "pact:carved-space:challenge,pact:carved-space:tab:1,pact:carved-space:cell:0:0,"    // 41-43
+        "pact:carved-space:lvl,press:modal:go,fim";                                          // 44-46
     ASSERT_TRUE(startPanel("1280x720", steps, {"QZ_SAY_LOG=1"})) << client.error();
     // The service's fight push is reported before the purchase step runs.
     ASSERT_TRUE(waitForLog("[say] Vitória contra Bruno — +15 pts • subiu para a posição #1")) << log();
@@ -75,7 +88,6 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
     EXPECT_TRUE(client.waitUntil([&] { return inventoryRequests() > inventoryBefore; }, 60)) << inventoryBefore;
     ASSERT_TRUE(waitForLog("[say] Equipe \"Lobos da Lua\" registrada!")) << log();
     ASSERT_TRUE(waitForLog("OPEN nada")) << log();
-    const std::string text = log();
 
     EXPECT_EQ(argsOf("petArenaFight"), json::parse("[[null, 9101, [0]]]"));
     EXPECT_EQ(argsOf("buyPetArenaItem"), json::parse("[[null, 3301]]"));
@@ -116,10 +128,64 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
         EXPECT_GT(pixelsChangedInMiddle(a, b, wa, ha), panelArea() / 20) << step;
     }
 
-    EXPECT_EQ(text.find("Este sistema ainda nao chegou"), std::string::npos) << text;
-    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
-    EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
-    EXPECT_EQ(text.find("imagem não carregada web/pa"), std::string::npos) << text;
+    // The won fight's replay: asked for once, the arena closed by the answer
+    // and opened again by the fight, whose scene plays to the gold banner.
+    EXPECT_EQ(argsOf("replayPetFight"), json::parse("[[null, 501]]"));
+    {
+        std::vector<unsigned char> ready, done;
+        int wr = 0, hr = 0, wd = 0, hd = 0;
+        ASSERT_TRUE(shot(28, ready, wr, hr) && shot(30, done, wd, hd)) << log();
+        ASSERT_EQ(wr, wd);
+        // The 700 x 410 dp scene is centred and drawn at 11/9.
+        const auto px = [&](float x, float y) {
+            return std::pair<int, int>(static_cast<int>(wr / 2 + (x - 350) * scale),
+                                       static_cast<int>(hr / 2 + (y - 205) * scale));
+        };
+        // The wolf's generated idle frame (red-brown) stands in its slot, its
+        // bar full and green; the middle of the field is dark before the end.
+        const auto [wx, wy] = px(42, 141);
+        const Colour body = meanAt(ready, wr, hr, wx, wy);
+        EXPECT_GT(body.r, body.b + 60) << body.r << " " << body.g << " " << body.b;
+        const auto [gx, gy] = px(110, 154);
+        const Colour bar = meanAt(ready, wr, hr, gx, gy);
+        EXPECT_GT(bar.g, bar.r + 60) << bar.r << " " << bar.g << " " << bar.b;
+        const auto [mx, my] = px(349.8f, 165);
+        const Colour field = meanAt(ready, wr, hr, mx, my), banner = meanAt(done, wd, hd, mx, my);
+        EXPECT_LT(field.r, field.b + 10) << field.r << " " << field.g << " " << field.b;
+        EXPECT_GT(banner.r, banner.b + 60) << banner.r << " " << banner.g << " " << banner.b;
+        // The wolf lost a quarter of its HP: its bar is shorter at the right.
+        const auto [rx, ry] = px(140, 154);
+        const Colour rightEnd = meanAt(done, wd, hd, rx, ry);
+        EXPECT_LT(rightEnd.g, 90) << rightEnd.r << " " << rightEnd.g << " " << rightEnd.b;
+    }
+
+    // The carved space: the saved team, the challenge's outcome and the
+    // raised engraving, as the service recorded and kept them.
+    ASSERT_TRUE(waitForLog("OPEN fim")) << log();
+    ASSERT_TRUE(waitForLog("[say] Configuração bem-sucedida do mascote.")) << log();
+    ASSERT_TRUE(waitForLog("[espaco] Desafio com sucesso! Ascendeu ao 4º andar.")) << log();
+    EXPECT_EQ(argsOf("savePPVEConf"), json::parse(R"([[null, {"1": {"pid": 7001, "pos": 1,
+        "cmdList": [{"action": -50, "level": 2, "id": 3101, "t": 1}]}}]])"));
+    EXPECT_EQ(argsOf("challengeNextFloor"), json::parse("[[null]]"));
+    EXPECT_TRUE(client.waitUntil([&] { return !argsOf("ppLevelUpPetIcon").empty(); }, 60)) << log();
+    EXPECT_EQ(argsOf("ppLevelUpPetIcon"),
+              json::parse(R"([[null, {"isLocked": false, "level": 0, "partIndex": 0, "iconIndex": 0}]])"));
+    const auto pve = [&] {
+        const json state = json::parse(service.control(R"({"op": "pets-log"})"), nullptr, false);
+        return state.is_object() && state["pve"].is_object() && !state["pve"].empty() ? state["pve"].begin().value()
+                                                                                        : json::object();
+    };
+    EXPECT_TRUE(client.waitUntil([&] { return pve().value("/cells/s0/0/lv"_json_pointer, 0) == 1; }, 60))
+        << pve().dump();
+    EXPECT_EQ(pve().value("floor", 0), 4);
+    // The panel covers the middle of the map.
+    EXPECT_GT(changedSinceBareMap(42), panelArea() / 3) << log();
+
+    const std::string all = log();
+    EXPECT_EQ(all.find("Este sistema ainda nao chegou"), std::string::npos) << all;
+    EXPECT_EQ(all.find("excecao ignorada"), std::string::npos) << all;
+    EXPECT_EQ(all.find("UI: falha ao carregar"), std::string::npos) << all;
+    EXPECT_EQ(all.find("imagem não carregada web/p"), std::string::npos) << all;
     EXPECT_EQ(client.stop().code, 0);
     keepShots("pet-arena");
 }

@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/BattleState.h"
 #include "hud/Hud.h"
 #include "panels/PanelText.h"
 #include "panels/pets/PetArena.h"
@@ -512,6 +513,79 @@ TEST_F(PetArenaReplayTest, RestartInTheMiddleOfARoundPutsEverythingBack) {
     EXPECT_FALSE(panel()->autoPlay);
     EXPECT_TRUE(panel()->stepActive);
     EXPECT_EQ(panel()->round["r"], 1);
+}
+
+// The round's line under the field names the attacker, the skill, the target
+// and the damage, marked on a critical hit and when the target falls.
+TEST_F(PetArenaReplayTest, TheRoundLineShowsTheDamageItsCriticalMarkAndAFall) {
+    struct Case {
+        json extra;
+        std::vector<std::string> shown;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {json::object(), {"color:#ff9a80;\">-10</span>", ">Ataque</span>"}, {"CRÍTICO", ">X</span>"}},
+        {{{"dmg", 52.5}, {"crit", 1}, {"skillName", "Garra <b>"}},
+         {"color:#ffd24a;\">-52.5 CRÍTICO!</span>", ">Garra &lt;b&gt;</span>"},
+         {">X</span>"}},
+        {{{"dmg", 1e308}, {"dead", "true"}}, {"color:#ff7a6a;\">X</span>"}, {"CRÍTICO"}},
+        {{{"dmg", "muito"}, {"crit", "0"}, {"dead", 0}}, {">-0</span>"}, {"CRÍTICO", ">X</span>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra.dump());
+        load(json::array({roundOf(1, "a", 0, "b", 0, 60, c.extra)}));
+        act("rstep");
+        const std::string line = panel()->logLine;
+        for (const std::string& text : c.shown) EXPECT_NE(line.find(text), std::string::npos) << text << "\n" << line;
+        for (const std::string& text : c.absent) EXPECT_EQ(line.find(text), std::string::npos) << text << "\n" << line;
+    }
+}
+
+// The accepted answer to a replay request closes the arena; the fight itself
+// comes as a push, before the answer (in the same reply) or after it, and in
+// either order the arena ends up open on the fight's replay, with the watch
+// request answered.
+TEST_F(PetArenaReplayTest, AnAskedFightShowsItsReplayWhicheverComesFirst) {
+    const json fight = fightWith(json::array({roundOf(1, "a", 0, "b", 0, 60)}));
+    for (const bool answerFirst : {true, false}) {
+        SCOPED_TRACE(answerFirst ? "answer first" : "fight first");
+        ASSERT_TRUE(game->openSysPanel("pet-arena"));
+        act("history");
+        act("replay", "501");
+        EXPECT_TRUE(game->battle->watchPending);
+        if (answerFirst) {
+            result("replayPetFight", true, {{"flag", true}});
+            EXPECT_FALSE(panel()->open);
+            push("onReplayPetFight", json::array({fight}));
+        } else {
+            push("onReplayPetFight", json::array({fight}));
+            result("replayPetFight", true, json::object());
+        }
+        EXPECT_TRUE(panel()->open);
+        EXPECT_EQ(panel()->mode, kArenaReplay);
+        EXPECT_EQ(panel()->fightLog.size(), 1u);
+        EXPECT_FALSE(game->battle->watchPending);
+        // The scene is what the panel shows.
+        EXPECT_NE(dyn().find("data-act=\"rplay\""), std::string::npos) << dyn();
+        // Back leads to the fight list, as after any replay.
+        act("rback");
+        EXPECT_EQ(panel()->mode, kArenaHistory);
+    }
+    EXPECT_EQ(calls("replayPetFight"), (std::vector<json>(2, json::parse("[null, 501]"))));
+
+    // A fight nobody asked for does not open a closed arena.
+    act("close");
+    view();
+    push("onReplayPetFight", json::array({fight}));
+    EXPECT_FALSE(panel()->open);
+    EXPECT_TRUE(panel()->fight.is_null());
+    // Nor does one that comes after a refused request.
+    ASSERT_TRUE(game->openSysPanel("pet-arena"));
+    act("replay", "502");
+    result("replayPetFight", true, {{"flag", false}, {"message", "Replay não encontrado."}});
+    EXPECT_EQ(toast(), "Replay não encontrado.");
+    act("close");
+    push("onReplayPetFight", json::array({fight}));
+    EXPECT_FALSE(panel()->open);
 }
 
 }  // namespace

@@ -83,8 +83,29 @@ opponents at ranks 0 to 2):
                           "error": "Equipe inválida."}
     "getPetArenaRank"     [null]        -> {"rid": 1, "r": [15 rows], "c": [8 rows]}
     "getLastPetArenaRank" [null]        -> {"0": [...], ..., "5": [...]} (group 1 holds 3 rows)
+    "replayPetFight"      [null, bid]   -> a fight of the history: {"flag": true} and the push
+                          "onReplayPetFight" (two pets a side, three rounds, side a wins);
+                          another bid: {"flag": false, "message": "Replay não encontrado."}
 Each of them is kept in the call log.
     {"op": "arena-set", "records": {...}}   the arena records of every character from now on
+
+The carved space (each character's own floor, counters, paper, cells and
+saved team, sent back as pushes; every call is kept in the call log, a
+password only as "passwordOk"):
+
+    "initPPVEPanel"   [null]  -> pushes "onPPVEPetSkills" [{pet id: [skill, ...]}], "onPPVEEligible"
+                                 [[pet id, ...]] and "onUpdatePPVEPanel" [data, carve]
+    "getPPVERank"     [null]  -> pushes "updatePPRankView" [[row, ...], 2]
+    "challengeNextFloor" [null] -> with a saved team and a challenge left: the next floor, pushes
+                                 "onSendReplayPPVEPanel" [1, floor] and the panel
+    "savePPVEConf"    [null, {pos: {"pid", "pos", "cmdList"}}] -> owned pets of distinct species:
+                                 kept, pushes the panel with a third argument {"ok": true}
+    "ppLevelUpPetIcon" [null, {"level", "partIndex", "iconIndex"}] -> the cell's level and 10 paper:
+                                 the cell one level up; otherwise a failed call
+    "exchangeKP"      [null]  -> 50 paper more
+    "increaseChallengeTimeByGold", "exchangeKPByGold" [null(, password)] -> without the right
+                                 password {"needSecurityPassword": true}; with it one bought
+                                 challenge, or 50 paper
 
 `state.pet_list(sess)` gives a copy of that character's list to other modules.
 
@@ -94,7 +115,7 @@ Control ops (POST /__control):
                                         every character's list from now on
     {"op": "pets-push"}                 pushes "onInitViewPetMngP" to every session
     {"op": "pets-log"}                  {"calls": [{"cid", "method", "args"(, "passwordOk")}, ...],
-                                         "pets": [pet, ...]}
+                                         "pets": [pet, ...], "pve": {cid: carved-space state}}
     {"op": "pets-password", "password": text}   the security password ("1234" unless set)
     {"op": "pets-reset"}                the list above again, the password "1234", empty log
 """
@@ -399,7 +420,8 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.pets["calls"]), "pets": copy.deepcopy(st.pets["list"])}
+            return {"calls": copy.deepcopy(st.pets["calls"]), "pets": copy.deepcopy(st.pets["list"]),
+                    "pve": copy.deepcopy(st.pets.get("pve", {}))}
 
     def c_password(st, cmd):
         with st.lock:
@@ -410,7 +432,7 @@ def register(router, state):
     def c_reset(st, cmd):
         with st.lock:
             st.pets.update({"list": copy.deepcopy(PETS), "activePetId": 7001, "calls": [], "password": "1234"})
-            for key in ("arena", "arena_history", "arena_team", "template"):
+            for key in ("arena", "arena_history", "arena_team", "template", "pve"):
                 st.pets.pop(key, None)
         return {"ok": True}
 
@@ -430,6 +452,7 @@ def register(router, state):
         return {"ok": True}
 
     register_arena(router, state, record)
+    register_pve(state, record)
 
     router.add_control("pets-set", c_set)
     router.add_control("pets-push", c_push)
@@ -468,6 +491,27 @@ def arena_rank_rows(n, combo=False):
             row["combo"] = 9 - i
         rows.append(row)
     return rows
+
+
+def arena_fight(opponent):
+    """A won fight of two pets a side in three rounds; the bodies are the
+    generated motion frames of the content routes."""
+    def pet(name, hp, body):
+        return {"name": name, "hpMax": hp, "bodyCode": body, "iconCode": "5010100000039"}
+
+    def rnd(r, a_side, a_idx, t_side, t_idx, a_name, t_name, dmg, t_hp, **extra):
+        out = {"r": r, "aSide": a_side, "aIdx": a_idx, "tSide": t_side, "tIdx": t_idx, "aName": a_name,
+               "tName": t_name, "skillId": 0, "dmg": dmg, "tHp": t_hp}
+        out.update(extra)
+        return out
+
+    foe = opponent or "oponente"
+    return {"teams": {"a": [pet("Lobinho", 100, "pa-lobo"), pet("Raposa", 80, "pa-raposa")],
+                      "b": [pet("Urso de " + foe, 120, "pa-urso"), pet("Coruja", 90, "pa-coruja")]},
+            "log": [rnd(1, "a", 0, "b", 0, "Lobinho", "Urso de " + foe, 70, 50),
+                    rnd(2, "b", 1, "a", 0, "Coruja", "Lobinho", 25, 75, skillId=3301, skillName="Garra"),
+                    rnd(3, "a", 1, "b", 0, "Raposa", "Urso de " + foe, 50, 0, dead=1, crit=1)],
+            "winner": "a"}
 
 
 def register_arena(router, state, record):
@@ -561,6 +605,14 @@ def register_arena(router, state, record):
         me["pnt"] -= item["price"]
         return {"ok": True, "result": {"message": "Compra concluída."}}
 
+    def replay(sess, args):
+        bid = arg(args, 1)
+        fought = next((h for h in history(sess) if h.get("bid") == bid and not isinstance(bid, bool)), None)
+        if fought is None:
+            return {"ok": True, "result": {"flag": False, "message": "Replay não encontrado."}}
+        push(sess, "onReplayPetFight", arena_fight(fought.get("oppName", "")))
+        return {"ok": True, "result": {"flag": True}}
+
     def team_of(sess):
         return state.pets.setdefault("arena_team", {}).setdefault(
             sess.get("char") or 0, {"name": "Lobos da Lua", "locked": 0, "petIds": [], "loadout": {}})
@@ -612,6 +664,7 @@ def register_arena(router, state, record):
         "getPetRankAward": logged("getPetRankAward", award),
         "getPetArenaShop": logged("getPetArenaShop", shop),
         "buyPetArenaItem": logged("buyPetArenaItem", buy),
+        "replayPetFight": logged("replayPetFight", replay),
     })
 
     def c_arena_set(st, cmd):
@@ -624,3 +677,148 @@ def register_arena(router, state, record):
         return {"ok": True}
 
     router.add_control("arena-set", c_arena_set)
+
+
+PVE_CELL_COST = 10
+PVE_PARTS = [[1, 4, 6], [5, 7, 11]]
+
+
+def register_pve(state, record):
+    """The carved space: each character's tower floor, counters, engraving
+    paper, engraving cells and saved team, sent back as pushes."""
+    def own(sess):
+        pve = state.pets.setdefault("pve", {})
+        cid = sess.get("char") or 0
+        if cid not in pve:
+            pve[cid] = {"floor": 3, "freeTime": 3, "goldClgTime": 0, "kp": 40, "config": {},
+                        "cells": {"s%d" % i: [{"lv": 0, "prop": p, "locked": 0, "cur": 0, "next": 12,
+                                               "cost": PVE_CELL_COST} for p in props]
+                                  for i, props in enumerate(PVE_PARTS)}}
+        return pve[cid]
+
+    def documents(sess):
+        me = own(sess)
+        total = sum(c["lv"] for cells in me["cells"].values() for c in cells)
+        data = {"ppvefloor": me["floor"], "maxFloor": 150, "kp": me["kp"], "freeTime": me["freeTime"],
+                "goldClgTime": me["goldClgTime"], "awardTime": 1, "gold4awardTimeDaily": 0, "buyCost": 10,
+                "goldExchangeCost": 25,
+                "nextAward": {"floor": me["floor"] + 1, "itemIcon": "4030200060005", "itemName": "Pílula básica",
+                              "itemId": 3301, "kp": 20}}
+        carve = {"cells": copy.deepcopy(me["cells"]), "mlv": total // 20, "totalLevels": total,
+                 "masterNext": {"1": 120, "4": 12.5, "5": 12.5, "6": 8, "7": 8},
+                 "ppveConfig": copy.deepcopy(me["config"])}
+        return data, carve
+
+    def push(sess, name, args):
+        sess["events"].append({"name": name, "args": args})
+
+    def push_panel(sess, extra=None):
+        data, carve = documents(sess)
+        push(sess, "onUpdatePPVEPanel", [data, carve] + ([extra] if extra is not None else []))
+
+    def arg(args, n):
+        return args[n] if isinstance(args, list) and len(args) > n else None
+
+    def owned():
+        return {p["id"]: p for p in state.pets["list"] if isinstance(p, dict) and isinstance(p.get("id"), int)}
+
+    def logged(method, fn, secret=None):
+        def handler(sess, args):
+            with state.lock:
+                args = args if isinstance(args, list) else []
+                if secret is not None and len(args) > secret:
+                    kept = copy.deepcopy(args[:secret])
+                    record(sess, method, kept, passwordOk=args[secret] == state.pets["password"])
+                else:
+                    record(sess, method, args)
+                return fn(sess, args)
+        return handler
+
+    def init(sess, args):
+        skills = {str(pid): [dict(s, level=2) for s in ARENA_SKILLS.get(pid, [])] for pid in owned()}
+        push(sess, "onPPVEPetSkills", [skills])
+        push(sess, "onPPVEEligible", [sorted(owned())])
+        push_panel(sess)
+        return {"ok": True, "result": {"ok": True}}
+
+    def rank(sess, args):
+        me = own(sess)
+        rows = [{"name": "Bruno", "level": 70, "classId": 2, "floorNum": 40},
+                {"name": "Clara", "level": 66, "classId": 3, "floorNum": 22},
+                {"name": "Heroi", "level": 12, "classId": 1, "floorNum": me["floor"]}]
+        push(sess, "updatePPRankView", [rows, 2])
+        return {"ok": True, "result": {"ok": True}}
+
+    def challenge(sess, args):
+        me = own(sess)
+        if not me["config"]:
+            return {"ok": False, "error": "Configure os mascotes."}
+        if me["freeTime"] + me["goldClgTime"] <= 0:
+            push(sess, "changePPLoadingState", [])
+            return {"ok": False, "error": "Sem desafios."}
+        if me["freeTime"] > 0:
+            me["freeTime"] -= 1
+        else:
+            me["goldClgTime"] -= 1
+        me["floor"] += 1
+        push(sess, "onSendReplayPPVEPanel", [1, me["floor"]])
+        push_panel(sess)
+        return {"ok": True, "result": {"ok": True}}
+
+    def save(sess, args):
+        conf = arg(args, 1)
+        pets = owned()
+        ok = isinstance(conf, dict) and 0 < len(conf) <= 5 and all(
+            isinstance(e, dict) and e.get("pid") in pets and e.get("pos") in range(1, 6)
+            and isinstance(e.get("cmdList"), list) and len(e["cmdList"]) <= 24 for e in conf.values())
+        species = [pets[e["pid"]].get("tid") for e in conf.values()] if ok else []
+        if not ok or len(set(species)) != len(species):
+            return {"ok": False, "error": "Configuração inválida."}
+        own(sess)["config"] = copy.deepcopy(conf)
+        push_panel(sess, {"ok": True})
+        return {"ok": True, "result": {"ok": True}}
+
+    def level_up(sess, args):
+        me = own(sess)
+        body = arg(args, 1)
+        if not isinstance(body, dict):
+            return {"ok": False, "error": "Pedido inválido."}
+        cells = me["cells"].get("s%s" % body.get("partIndex"))
+        index = body.get("iconIndex")
+        if not isinstance(cells, list) or not isinstance(index, int) or not 0 <= index < len(cells):
+            return {"ok": False, "error": "Gravação inexistente."}
+        cell = cells[index]
+        if body.get("level") != cell["lv"] or me["kp"] < cell["cost"]:
+            return {"ok": False, "error": "Papel insuficiente."}
+        me["kp"] -= cell["cost"]
+        cell["lv"] += 1
+        cell["cur"], cell["next"] = cell["next"], cell["next"] + 12
+        push_panel(sess)
+        return {"ok": True, "result": {"ok": True}}
+
+    def exchange(sess, args):
+        own(sess)["kp"] += 50
+        push_panel(sess)
+        return {"ok": True, "result": {"ok": True}}
+
+    def by_gold(change):
+        def handler(sess, args):
+            password = arg(args, 1)
+            if password != state.pets["password"]:
+                return {"ok": True, "result": {"needSecurityPassword": True, "message": ""}}
+            change(own(sess))
+            push_panel(sess)
+            return {"ok": True, "result": {"ok": True}}
+        return handler
+
+    state.rpc_methods.update({
+        "initPPVEPanel": logged("initPPVEPanel", init),
+        "getPPVERank": logged("getPPVERank", rank),
+        "challengeNextFloor": logged("challengeNextFloor", challenge),
+        "savePPVEConf": logged("savePPVEConf", save),
+        "ppLevelUpPetIcon": logged("ppLevelUpPetIcon", level_up),
+        "exchangeKP": logged("exchangeKP", exchange),
+        "increaseChallengeTimeByGold": logged(
+            "increaseChallengeTimeByGold", by_gold(lambda me: me.update(goldClgTime=me["goldClgTime"] + 1)), secret=1),
+        "exchangeKPByGold": logged("exchangeKPByGold", by_gold(lambda me: me.update(kp=me["kp"] + 50)), secret=1),
+    })
