@@ -340,6 +340,59 @@ public:
     // The replies of the tab's methods and of the seal data; true when the method is one of them.
     bool sockRpc(const std::string& method, bool ok, const nlohmann::json& result);
 
+    // ---- pet equipment tab ----
+    // The colour material an item's colour change takes.
+    struct PetColorNeed {
+        std::vector<int> templateIds;
+        int count = 0;
+        std::string name;
+    };
+    // The placed item of a pet page and what the rules read of it.
+    struct PetPlaced {
+        EquipEntry entry;
+        bool placed = false;
+        bool isPet = false;
+        bool bound = false;
+        int colour = 0;
+        int position = 0;
+        int level = 0;
+    };
+    // What an operation takes and whether its button may be pressed.
+    struct PetRule {
+        int templateId = 0;
+        int need = 0;
+        int held = 0;
+        std::int64_t silver = 0;
+        bool enabled = false;
+    };
+    // Bag items first ("items", then "petItems"), then what the pets carry; each instance once.
+    std::vector<EquipEntry> petEquipList() const;
+    // Appends the bag item when it is pet equipment not listed yet.
+    static void addBagPetEquip(const nlohmann::json& item, std::vector<EquipEntry>& list, std::set<std::int64_t>& seen);
+    // The pick field of the open pet operation.
+    std::int64_t& petPickRef();
+    PetPlaced petPlaced(const std::vector<EquipEntry>& list);
+    static PetColorNeed petColorNeed(const nlohmann::json& item);
+    static bool isUpperPetSlot(const nlohmann::json& item);
+    static std::int64_t petOpCost(const nlohmann::json& item);
+    static bool hasClassList(const nlohmann::json& item);
+    // The value of the greatest level key not above `level`, else `fallback`.
+    static int petLevelTable(const std::vector<std::pair<int, int>>& table, int level, int fallback);
+    static int petBaseItems(int level);
+    static int petBindItems(int level);
+    double playerMoney() const;
+    // The rule of the operation key for the placed item.
+    PetRule petRule(const std::string& key, const PetPlaced& placed) const;
+    // The star value ("starLevel", else "star"); false when neither is there.
+    static bool petStarValue(const nlohmann::json& item, int& star);
+    static int petStarChance(int star, int stones);
+    // The chance of a colour change of the placed item.
+    static int petColorChance(const PetPlaced& placed);
+    static const char* petElementName(int element);
+    static const char* petElementColour(int element);
+    // The tab's clicks; true when the act is one of them.
+    bool petAction(const std::string& act, const std::string& id);
+
     // ---- celestial weapon tab view ----
     // The values every page of the tab reads, computed once per build.
     struct CelPage {
