@@ -392,6 +392,20 @@ public:
     static const char* petElementColour(int element);
     // The tab's clicks; true when the act is one of them.
     bool petAction(const std::string& act, const std::string& id);
+    // The tab's body for the open operation.
+    std::string petTabView();
+    // The reset, enchantment and containment pages; they set the hint and the button's label.
+    std::string petAttributePage(const PetPlaced& placed, const PetRule& rule, std::string& hint, std::string& button);
+    // A material cell dimmed while the bag holds less than `need`, with the count held.
+    std::string petMaterialCell(int templateId, int need, float x, float y);
+    // The cell of the placed item, a drop target; a click on a placed item takes it out.
+    std::string petPickCell(const PetPlaced& placed, float x, float y);
+    static std::string petResetColumn(float x, const std::string& title, const nlohmann::json& attributes,
+                                      const nlohmann::json& bindAttributes);
+    // "label +value[%]" of each entry joined by " · "; "-" for none.
+    static std::string petAttrSummary(const nlohmann::json& list);
+    // The tinted glyph "web/fg-g-NAME.png", `h` high.
+    static std::string fgGlyphImg(const std::string& name, float x, float y, float h, const std::string& colour);
 
     // ---- celestial weapon tab view ----
     // The values every page of the tab reads, computed once per build.
