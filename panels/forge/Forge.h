@@ -392,6 +392,12 @@ public:
     static const char* petElementColour(int element);
     // The tab's clicks; true when the act is one of them.
     bool petAction(const std::string& act, const std::string& id);
+    // The replies of the tab's methods; true when the method is one of them.
+    bool petRpc(const std::string& method, bool ok, const nlohmann::json& result);
+    // One line of the bind question: the label, the old and the new percentage.
+    static std::string bindChangeLine(const std::string& label, long long oldValue, long long newValue);
+    // One line of the reset question: "label: old -> label: new".
+    static std::string attrChangeLine(const nlohmann::json& entry);
     // The tab's body for the open operation.
     std::string petTabView();
     // The reset, enchantment and containment pages; they set the hint and the button's label.

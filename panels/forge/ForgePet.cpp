@@ -394,4 +394,126 @@ bool Forge::petAction(const std::string& act, const std::string& id) {
     return false;
 }
 
+namespace {
+
+// A server number rounded to the nearest integer, held far inside the range.
+long long roundedWhole(const json& obj, const char* key) {
+    const double v = jsonNumOr(obj, key, 0);
+    if (std::isnan(v)) return 0;
+    return std::llround(std::clamp(v, -1e15, 1e15));
+}
+
+const char* changeColour(long long oldValue, long long newValue, const char* same) {
+    return newValue > oldValue ? "#3ad24a" : newValue < oldValue ? "#ff6b6b" : same;
+}
+
+}  // namespace
+
+std::string Forge::bindChangeLine(const std::string& label, long long oldValue, long long newValue) {
+    return escRml(label) + ": +" + std::to_string(oldValue) +
+           "%  <img src=\"web/fg-g-arrow.png\" style=\"width:13dp; height:8dp; image-color:#dbf5f3;\"/>  <span style=\"color:" +
+           changeColour(oldValue, newValue, "inherit") + "; font-weight:bold;\">+" + std::to_string(newValue) + "%</span><br/>";
+}
+
+std::string Forge::attrChangeLine(const json& value) {
+    const json entry = jsonAsObject(value);
+    const long long o = roundedWhole(entry, "old"), n = roundedWhole(entry, "new");
+    const std::string unit = jsonYes(entry, "percent") ? "%" : "";
+    const std::string name = escRml(jsonStr(entry, "label"));
+    return name + ": <span style=\"color:#00FFFF;\">" + std::to_string(o) + unit + "</span> → " + name +
+           ": <span style=\"color:" + changeColour(o, n, "#00FFFF") + "; font-weight:bold;\">" + std::to_string(n) + unit +
+           "</span><br/>";
+}
+
+bool Forge::petRpc(const std::string& method, bool ok, const json& result) {
+    static const std::set<std::string> kMethods = {"petEquLevelUp",  "petEquModColor",    "sublimePetEquip",
+                                                   "restrainPetEquip", "starOne",         "starAll",
+                                                   "petEquModBind",  "surepetEquModBind", "petEquModPre",
+                                                   "surePetEquModPre"};
+    if (!kMethods.count(method)) return false;
+    // Only the answers to this panel's own calls: another window's reply
+    // must not toast twice or reload here.
+    if (!replyIsOwn) return true;
+    const json doc = jsonAsObject(result);
+    const auto flag = doc.find("flag");
+    const bool success = ok && !(flag != doc.end() && flag->is_boolean() && !flag->get<bool>());
+    std::string server = jsonStr(doc, "msg");
+    if (server.empty()) server = jsonStr(doc, "message");
+    auto sayIf = [this](const std::string& text) {
+        if (!text.empty()) say(text);
+    };
+    if (method == "petEquLevelUp" || method == "petEquModColor" || method == "sublimePetEquip" ||
+        method == "restrainPetEquip") {
+        std::string text = server;
+        if (text.empty() && method == "petEquLevelUp")
+            text = success ? "Aprimoramento realizado com sucesso!" : "Falha no aprimoramento";
+        if (text.empty() && method == "petEquModColor")
+            text = success ? "Mudança de cor realizada com sucesso" : "Falha ao mudar a cor";
+        sayIf(text);
+        reloadAll(false);
+        return true;
+    }
+    if (method == "starOne" || method == "starAll") {
+        if (success) {
+            std::int64_t stars = wholeNumber(readNum(doc, {"starNum", "star"}, 0));
+            if (stars < 1) stars = petStarTarget;
+            say("Aprimoramento com sucesso para " + std::to_string(stars) + " estrelas!");
+        } else {
+            say(server.empty() ? "Falha no aprimoramento de estrelas!" : server);
+        }
+        reloadAll(false);
+        return true;
+    }
+    if (method == "petEquModBind") {
+        if (!success) {
+            say(server.empty() ? "Por favor, coloque os equipamentos e materiais corretos!" : server);
+            return true;
+        }
+        std::string lines;
+        const std::string label1 = jsonStr(doc, "mp1Label"), label2 = jsonStr(doc, "mp2Label");
+        if (!label1.empty()) lines += bindChangeLine(label1, roundedWhole(doc, "b1"), roundedWhole(doc, "b11"));
+        if (!label2.empty()) lines += bindChangeLine(label2, roundedWhole(doc, "b2"), roundedWhole(doc, "b12"));
+        confirmBox("Modificar vínculo",
+                   "Vínculo (% nos atributos principais):<br/>" + (lines.empty() ? std::string("—<br/>") : lines) +
+                       "Deseja aplicar? (O material já foi consumido.)",
+                   "Aplicar",
+                   [this](bool yes) {
+                       lastOpKey = yes ? "bind1" : "bind0";
+                       sendRpc("surepetEquModBind", json::array({yes ? 1 : -1}));
+                   },
+                   true, "Não aplicar");
+        return true;
+    }
+    if (method == "petEquModPre") {
+        if (!success) {
+            say(server.empty() ? "Falha ao sortear o novo atributo." : server);
+            return true;
+        }
+        std::string attrs, binds;
+        for (const json& e : jsonArrayOrEmpty(doc.value("resetAtributos", json()))) attrs += attrChangeLine(e);
+        for (const json& e : jsonArrayOrEmpty(doc.value("resetLigacao", json()))) binds += attrChangeLine(e);
+        std::string text = "<span style=\"font-weight:bold;\">Alterar os resultados da pequena propriedade:</span><br/>" + attrs;
+        if (!binds.empty()) text += "<span style=\"color:#FF11CC;\">Atributo de ligação:</span><br/>" + binds;
+        confirmBox("Alterar os resultados da pequena propriedade:", text, "Aplicar",
+                   [this](bool yes) {
+                       lastOpKey = yes ? "reset1" : "reset0";
+                       sendRpc("surePetEquModPre", json::array({yes ? 1 : -1}));
+                   },
+                   true, "não aplicado");
+        return true;
+    }
+    // The answers to the two questions: only an applied change is announced.
+    const bool bind = method == "surepetEquModBind";
+    if (lastOpKey == (bind ? "bind1" : "reset1")) {
+        if (bind)
+            say(!server.empty() ? server
+                : success       ? "Modificação de Atributos Vinculados com sucesso:"
+                                : "Por favor, coloque os equipamentos e materiais corretos!");
+        else
+            say(!server.empty() ? server : success ? "Redefinição de propriedade com sucesso" : "Falha ao aplicar.");
+    }
+    reloadAll(false);
+    return true;
+}
+
 }  // namespace qz
