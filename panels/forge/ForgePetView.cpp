@@ -20,7 +20,13 @@ using json = nlohmann::json;
 
 constexpr const char* kPickHint = "Selecione um equipamento de mascote (na bolsa à direita).";
 
-std::string heading(float x, float y, float w, const std::string& text) { return Forge::centerLabel(x, y, w, text, "#ffe9a6"); }
+// A caption centred on x. Bold text draws wider than the wrap measures it,
+// so the lines are wrapped a fifth short of the box, still centred in it,
+// and no word runs into the value beside it.
+std::string heading(float x, float y, float w, const std::string& text) {
+    return Forge::textLines(x - w / 2, y, w, 10, 15, "#ffe9a6", Forge::wrapText(text, w * 0.8f, 9.3f), "center", true,
+                            Forge::textShadow(1));
+}
 std::string row(float x, float y, float w, const std::string& markup, const char* colour, const char* align) {
     return Forge::richText(x, y, w, 9, 12, markup, colour, align, false);
 }
