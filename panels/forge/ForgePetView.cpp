@@ -22,10 +22,13 @@ constexpr const char* kPickHint = "Selecione um equipamento de mascote (na bolsa
 
 // A caption centred on x. Bold text draws wider than the wrap measures it,
 // so the lines are wrapped a fifth short of the box, still centred in it,
-// and no word runs into the value beside it.
+// and no word runs into the value beside it; a single word longer than that
+// widens the box around the same centre instead of being cut.
 std::string heading(float x, float y, float w, const std::string& text) {
-    return Forge::textLines(x - w / 2, y, w, 10, 15, "#ffe9a6", Forge::wrapText(text, w * 0.8f, 9.3f), "center", true,
-                            Forge::textShadow(1));
+    const std::vector<std::string> lines = Forge::wrapText(text, w * 0.8f, 9.3f);
+    float box = w;
+    for (const std::string& l : lines) box = std::max(box, Forge::textWidth(l, 9.3f) / 0.8f);
+    return Forge::textLines(x - box / 2, y, box, 10, 15, "#ffe9a6", lines, "center", true, Forge::textShadow(1));
 }
 std::string row(float x, float y, float w, const std::string& markup, const char* colour, const char* align) {
     return Forge::richText(x, y, w, 9, 12, markup, colour, align, false);
