@@ -334,6 +334,8 @@ public:
     std::string starTabView();
     // The chance in percent of one try from the star level with the stones spent.
     static int starChance(int level, int stones);
+    // The highest target of the picked star item: its "starMax", never below 12.
+    int starTargetMax() const;
     static std::string starStepper(float x, int value, bool atLow, bool atHigh, const std::string& act);
     // The tab's clicks; true when the act is one of them.
     bool sockAction(const std::string& act, const std::string& id);
