@@ -7,6 +7,7 @@
 #include "market/MarketState.h"
 #include "panels/pets/PetsState.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,44 @@ TEST_F(ForgePetTest, ListsTheBagsPetEquipmentThenWhatThePetsCarryEachOnce) {
     EXPECT_EQ(list[6].source, "petequip");
     EXPECT_EQ(list[6].item, (json{{"templateId", 900}, {"id", 7}, {"instanceId", 7}, {"templateType", "18"}}));
     EXPECT_EQ(list[7].item["name"], "Peitoral");
+}
+
+TEST_F(ForgePetTest, HostilePetListsAndBagsListWhatTheyCanAndNothingElse) {
+    const struct {
+        const char* name;
+        json pets;
+        json bag;
+        std::vector<std::int64_t> listed;
+    } cases[] = {
+        {"members of every type", json::array({{{"id", 1}, {"petEquips", {{"a", 5}, {"b", "x"}, {"c", nullptr},
+                                                                     {"d", json::array({1})}, {"e", {{"id", "12abc"}}}}}}}),
+         json::array(), {12}},
+        {"a member as JSON text", json::array({{{"id", 2}, {"equips", {{"a", "{\"instanceId\": 13}"}}}}}), json::array(), {13}},
+        {"huge, negative and NaN ids", json::array({{{"id", 3}, {"petEquips", {{"a", {{"instanceId", 1e300}}},
+                                                                           {"b", {{"instanceId", -4}}},
+                                                                           {"c", {{"instanceId", std::nan("")}}}}}}}),
+         json::array(), {9223372036854775807}},
+        {"a payload that is no object", json::array({{{"id", 4}, {"petEquips", {{"a", {{"id", 14}, {"payload", 3}}}}}}}),
+         json::array(), {14}},
+        {"pets that are no objects", json::array({3, "pet", nullptr, json::array({1})}), json::array(), {}},
+        {"bag entries that are no objects", json::array(),
+         json::array({7, "x", nullptr, {{"instanceId", 1e300}, {"position", 50}}, {{"instanceId", 15}, {"type", 1e300}}}),
+         {9223372036854775807}},
+    };
+    // Each case's pets have ids of their own: a new list keeps what an old
+    // pet of the same id had.
+    Forge& p = petTab({{"items", json::array()}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        inventory({{"items", c.bag}});
+        game->handleEvent({"onInitViewPetMngP", json::array({{{"list", c.pets}}})});
+        view();
+        EXPECT_EQ(ids(p.petEquipList()), c.listed);
+        for (const char* key : {"pet-star", "pet-equip", "pet-color", "pet-bind", "pet-reset", "pet-sublime", "pet-contain"}) {
+            act(p, "side", key);
+            EXPECT_NE(p.lastMarkup.find("data-act=\"side\""), std::string::npos) << key << ": the tab still draws";
+        }
+    }
 }
 
 TEST_F(ForgePetTest, EachOperationKeepsItsOwnPickAndASecondClickTakesItOut) {
