@@ -334,11 +334,86 @@ public:
     std::string starTabView();
     // The chance in percent of one try from the star level with the stones spent.
     static int starChance(int level, int stones);
+    // The highest target of the picked star item: its "starMax", never below 12.
+    int starTargetMax() const;
     static std::string starStepper(float x, int value, bool atLow, bool atHigh, const std::string& act);
     // The tab's clicks; true when the act is one of them.
     bool sockAction(const std::string& act, const std::string& id);
     // The replies of the tab's methods and of the seal data; true when the method is one of them.
     bool sockRpc(const std::string& method, bool ok, const nlohmann::json& result);
+
+    // ---- pet equipment tab ----
+    // The colour material an item's colour change takes.
+    struct PetColorNeed {
+        std::vector<int> templateIds;
+        int count = 0;
+        std::string name;
+    };
+    // The placed item of a pet page and what the rules read of it.
+    struct PetPlaced {
+        EquipEntry entry;
+        bool placed = false;
+        bool isPet = false;
+        bool bound = false;
+        int colour = 0;
+        int position = 0;
+        int level = 0;
+    };
+    // What an operation takes and whether its button may be pressed.
+    struct PetRule {
+        int templateId = 0;
+        int need = 0;
+        int held = 0;
+        std::int64_t silver = 0;
+        bool enabled = false;
+    };
+    // Bag items first ("items", then "petItems"), then what the pets carry; each instance once.
+    std::vector<EquipEntry> petEquipList() const;
+    // Appends the bag item when it is pet equipment not listed yet.
+    static void addBagPetEquip(const nlohmann::json& item, std::vector<EquipEntry>& list, std::set<std::int64_t>& seen);
+    // The pick field of the open pet operation.
+    std::int64_t& petPickRef();
+    PetPlaced petPlaced(const std::vector<EquipEntry>& list);
+    static PetColorNeed petColorNeed(const nlohmann::json& item);
+    static bool isUpperPetSlot(const nlohmann::json& item);
+    static std::int64_t petOpCost(const nlohmann::json& item);
+    static bool hasClassList(const nlohmann::json& item);
+    // The value of the greatest level key not above `level`, else `fallback`.
+    static int petLevelTable(const std::vector<std::pair<int, int>>& table, int level, int fallback);
+    static int petBaseItems(int level);
+    static int petBindItems(int level);
+    double playerMoney() const;
+    // The rule of the operation key for the placed item.
+    PetRule petRule(const std::string& key, const PetPlaced& placed) const;
+    // The star value ("starLevel", else "star"); false when neither is there.
+    static bool petStarValue(const nlohmann::json& item, int& star);
+    static int petStarChance(int star, int stones);
+    // The chance of a colour change of the placed item.
+    static int petColorChance(const PetPlaced& placed);
+    static const char* petElementName(int element);
+    static const char* petElementColour(int element);
+    // The tab's clicks; true when the act is one of them.
+    bool petAction(const std::string& act, const std::string& id);
+    // The replies of the tab's methods; true when the method is one of them.
+    bool petRpc(const std::string& method, bool ok, const nlohmann::json& result);
+    // One line of the bind question: the label, the old and the new percentage.
+    static std::string bindChangeLine(const std::string& label, long long oldValue, long long newValue);
+    // One line of the reset question: "label: old -> label: new".
+    static std::string attrChangeLine(const nlohmann::json& entry);
+    // The tab's body for the open operation.
+    std::string petTabView();
+    // The reset, enchantment and containment pages; they set the hint and the button's label.
+    std::string petAttributePage(const PetPlaced& placed, const PetRule& rule, std::string& hint, std::string& button);
+    // A material cell dimmed while the bag holds less than `need`, with the count held.
+    std::string petMaterialCell(int templateId, int need, float x, float y);
+    // The cell of the placed item, a drop target; a click on a placed item takes it out.
+    std::string petPickCell(const PetPlaced& placed, float x, float y);
+    static std::string petResetColumn(float x, const std::string& title, const nlohmann::json& attributes,
+                                      const nlohmann::json& bindAttributes);
+    // "label +value[%]" of each entry joined by " · "; "-" for none.
+    static std::string petAttrSummary(const nlohmann::json& list);
+    // The tinted glyph "web/fg-g-NAME.png", `h` high.
+    static std::string fgGlyphImg(const std::string& name, float x, float y, float h, const std::string& colour);
 
     // ---- celestial weapon tab view ----
     // The values every page of the tab reads, computed once per build.

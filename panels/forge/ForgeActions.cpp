@@ -77,6 +77,9 @@ void Forge::action(const std::string& act, const std::string& id) {
             return;
         }
     }
+    // The pet tab's acts mark the panel dirty themselves: a market offer,
+    // a send or the element list changes nothing in the view.
+    if (tab == 5 && petAction(act, id)) return;
     dirty = true;
     if (act == "tab") {
         if (n < 0 || n > 5) return;

@@ -61,6 +61,7 @@ void Forge::rpc(const std::string& method, bool ok, const json& reply) {
     if (tempBagRpc(method, ok, result)) return;
     if (sockRpc(method, ok, result)) return;
     if (celRpc(method, ok, result)) return;
+    if (petRpc(method, ok, result)) return;
     if (method == "getForgeData")
         forgeDataReply(ok, result);
     else if (method == "getMakeColor")

@@ -186,7 +186,8 @@ void Forge::fortify(const std::string& act) {
         return;
     }
     json args = json::array({nullptr, item, need});
-    if (automatic) args.push_back(std::clamp(starTarget, 1, 12));
+    // The page offers targets up to the item's own maximum (12 at least).
+    if (automatic) args.push_back(std::clamp(starTarget, 1, starTargetMax()));
     sendRpc("forgeFortify", std::move(args));
     lastOpKey = act;
 }
@@ -431,7 +432,7 @@ bool Forge::sockAction(const std::string& act, const std::string& id) {
     } else if (act == "starqty") {
         starQty = stepClamped(starQty, id, 2, 5);
     } else if (act == "startarget") {
-        starTarget = stepClamped(starTarget, id, 1, 12);
+        starTarget = stepClamped(starTarget, id, 1, starTargetMax());
     } else if (act == "sealhole") {
         sealHole = idInt(id);
     } else if (act == "sealgem") {

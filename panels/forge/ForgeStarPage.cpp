@@ -59,6 +59,22 @@ std::string Forge::starStepper(float x, int value, bool atLow, bool atHigh, cons
     return m;
 }
 
+namespace {
+
+int maxStarOf(const json* item) {
+    return item ? std::max(kLowestMaxStar, Forge::wholeInt(Forge::readNum(*item, {"starMax"}, kLowestMaxStar)))
+                : kLowestMaxStar;
+}
+
+}  // namespace
+
+int Forge::starTargetMax() const {
+    if (auxStarItem > 0)
+        for (const EquipEntry& e : starCandidates())
+            if (e.instanceId == auxStarItem) return maxStarOf(&e.item);
+    return kLowestMaxStar;
+}
+
 std::string Forge::starTabView() {
     const std::vector<EquipEntry> candidates = starCandidates();
     const json* item = nullptr;
@@ -68,8 +84,7 @@ std::string Forge::starTabView() {
             break;
         }
     const int level = item ? wholeInt(readNum(*item, {"starLevel"}, 0)) : 0;
-    const int maxStar = item ? std::max(kLowestMaxStar, wholeInt(readNum(*item, {"starMax"}, kLowestMaxStar)))
-                             : kLowestMaxStar;
+    const int maxStar = maxStarOf(item);
     const int stones = starStoneCount();
     starQty = std::clamp(starQty, 2, 5);
     starTarget = std::clamp(starTarget, 1, maxStar);

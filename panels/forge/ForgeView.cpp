@@ -90,6 +90,7 @@ std::string Forge::tabBody() {
     // as they come; until then such a tab shows its operation list alone.
     if (tab == 1) return sealTabView();
     if (tab == 4) return celTabView();
+    if (tab == 5) return petTabView();
     return {};
 }
 

@@ -41,6 +41,14 @@ Remote calls (POST /api/rpc):
                                                          "legendaryChance": 2}
     "forgeFortify"      [null, iid, stones(, target)] -> {"flag": true, "starLevel": 1 (or the target),
                                                          "name": "Equipamento"}
+    "starOne"           [stones, iid, null]           -> {"flag": true, "starNum": n}: the bag's piece
+                                                         gains a star
+    "starAll"           [stones, iid, target, null]   -> {"flag": true, "starNum": target}
+    "petEquModBind"     [iid, null] -> {"flag": true, "mp1Label", "b1", "b11", "mp2Label", "b2", "b12"}
+    "petEquModPre"      [iid, null] -> {"flag": true, "resetAtributos": [...], "resetLigacao": [...]}
+    "petEquLevelUp", "petEquModColor" [iid, null], "sublimePetEquip" [iid, null, false],
+    "restrainPetEquip" [iid, null, element, false], "surepetEquModBind" and
+    "surePetEquModPre" [1 | -1]               -> {"flag": true}
 ("stoneSealSuccinct" is answered by routes_enhance.py.)
 ("mWeaponUpgrade" and "magicWeaponStage" are answered by routes_weapon.py.)
 A "forge-set" {"refuse": [methods], "message": text} makes those methods answer
@@ -51,13 +59,14 @@ The temporary bag ("getTBag", "tempToBag") is answered by routes_stores.py.
 Control ops (POST /__control):
     {"op": "forge-set", ...}   as above
     {"op": "forge-log"}        {"calls": [{"cid", "method", "args"}, ...]}
-    {"op": "forge-stock", "cid"?: 101, "celestial"?: true, "gems"?: true, "stars"?: true}
+    {"op": "forge-stock", "cid"?: 101, "celestial"?: true, "gems"?: true, "stars"?: true, "pets"?: true}
                                puts the workshop's material stacks (STOCK: ore of
                                colours 1 and 2, blue crystal, sand) into the
                                character's bag of routes_bag.py, with
                                "celestial" the two celestial weapons of CELESTIAL
                                and with "gems" the gem stacks of GEMS,
-                               with "stars" the star stones of STAR_STONES
+                               with "stars" the star stones of STAR_STONES,
+                               with "pets" the bound pet equipment of PET_EQUIPMENT
     {"op": "forge-reset"}      back to the start
 """
 
@@ -105,9 +114,16 @@ SEAL_METHODS = ("equipPunchHole", "equipUpgrade", "stoneSealModifySignature", "s
 
 CELESTIAL_METHODS = ("magicWeaponRepair", "magicWeaponResetProp", "magicWeaponResolve", "MWTrans")
 
+# The pet equipment tab's methods and their answers ("starOne" and "starAll" name the stars reached).
+PET_METHODS = ("starOne", "starAll", "petEquLevelUp", "petEquModColor", "petEquModBind", "surepetEquModBind",
+               "petEquModPre", "surePetEquModPre", "sublimePetEquip", "restrainPetEquip")
+
+# Pet equipment of "forge-stock" with "pets": instance, name, star value, colour, bag slot.
+PET_EQUIPMENT = [(6501, "Coleira do Lobo", 2, 3, 2160), (6502, "Sela do Lobo", 0, 1, 2161)]
+
 REFUSABLE = ("getMakeColor", "newMake", "materialMixOne", "materialMixAll", "jewelUpdateOne", "jewelUpdateAll",
              "stoneSealGetData", "getForgeData", "equipJewelSet", "equipJewelRemove", "getEnhancePreview",
-             "forgeFortify") + CELESTIAL_METHODS + SEAL_METHODS
+             "forgeFortify") + CELESTIAL_METHODS + SEAL_METHODS + PET_METHODS
 
 
 def _fresh():
@@ -299,6 +315,30 @@ def register(router, state):
         level = target if isinstance(target, int) and not isinstance(target, bool) else 1
         return {"flag": True, "starLevel": level, "name": "Equipamento"}
 
+    def pet_star(forge, cid, args, to_target):
+        """The stars reached: the target of "starAll" (its third argument), else one more than
+        the piece held in the bag."""
+        if to_target:
+            target = int_arg(args, 2)
+            return {"flag": True, "starNum": target or 1}
+        iid = int_arg(args, 1)
+        inv = bag_of(cid)
+        for item in (inv or {}).get("items", []):
+            if item.get("instanceId") == iid:
+                item["starLevel"] = item.get("starLevel", 0) + 1
+                return {"flag": True, "starNum": item["starLevel"]}
+        return {"flag": False, "msg": "Equipamento de mascote não encontrado."}
+
+    pet_rolls = {"petEquModBind": {"flag": True, "mp1Label": "Ataque", "b1": 5, "b11": 8,
+                                   "mp2Label": "Defesa", "b2": 3, "b12": 2},
+                 "petEquModPre": {"flag": True,
+                                  "resetAtributos": [{"label": "Ataque", "old": 3, "new": 5, "percent": True}],
+                                  "resetLigacao": [{"label": "Defesa", "old": 2, "new": 1}]}}
+    for m in PET_METHODS:
+        if m in ("starOne", "starAll"):
+            answer(m, lambda forge, cid, args, t=(m == "starAll"): pet_star(forge, cid, args, t))
+        else:
+            answer(m, lambda forge, cid, args, r=pet_rolls.get(m, {"flag": True}): copy.deepcopy(r))
     answer("forgeFortify", fortify)
     answer("getMakeColor", make_color)
     answer("newMake", new_make)
@@ -342,6 +382,12 @@ def register(router, state):
                     inv["items"].append({"instanceId": iid, "templateId": tid, "slotId": slot, "name": name,
                                          "itemType": 503, "color": colour, "stackNum": num,
                                          "iconCode": "4030010000150"})
+            if cmd.get("pets") is True:
+                for iid, name, stars, colour, slot in PET_EQUIPMENT:
+                    inv["items"].append({"instanceId": iid, "templateId": 9500 + iid % 100, "slotId": slot,
+                                         "name": name, "kind": 9, "templateType": "18", "type": 900,
+                                         "binded": 1, "color": colour, "starLevel": stars, "reqLevel": 40,
+                                         "stackNum": 1, "iconCode": "4030300100001"})
             if cmd.get("stars") is True:
                 for iid, num, slot in STAR_STONES:
                     inv["items"].append({"instanceId": iid, "templateId": 5, "slotId": slot,

@@ -4,6 +4,7 @@
 // chances, all read from the page the panel draws.
 #include "ForgeFixture.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,47 @@ TEST_F(ForgeSealPageTest, DustsPrefixNeedsAndUpgradeChances) {
     EXPECT_FALSE(has(p, "Azul:"));
     EXPECT_TRUE(has(p, "Laranja Lendario: 12.5%"));
     EXPECT_EQ(hits(markup(p), "class=\"pill\""), 2);
+}
+
+TEST_F(ForgeSealPageTest, ThePrefixTakesOneColourOfTheRecipesMaterialsAndSendsThemInSlotOrder) {
+    auto mat = [](int iid, int templ, int type, int colour) {
+        return json{{"instanceId", iid}, {"templateId", templ}, {"itemType", type}, {"color", colour}, {"stackNum", 1}};
+    };
+    const json bag = json::array({mat(610, 101, 601, 4), mat(611, 102, 602, 4), mat(612, 103, 603, 4),
+                                  mat(613, 102, 602, 5), mat(614, 101, 601, 3), mat(615, 104, 604, 4)});
+    Forge& p = page("prefix", {{"templateId", 801}, {"color", 3}}, bag);
+    const struct {
+        const char* act;
+        const char* id;
+        const char* said;  // "": nothing said
+    } steps[] = {
+        {"sockgo", "", "Coloque todos os materiais da receita nos slots."},
+        {"aux", "614", "Este prefixo pede materiais da cor do equipamento (ou acima)."},
+        {"aux", "610", ""},
+        {"aux", "613", "Nao misture cores: os materiais precisam ser da mesma cor."},
+        {"aux", "615", "Esse material nao esta na receita deste equipamento (ou o slot ja esta cheio)."},
+        {"aux", "610", "Esse material ja esta em outro slot."},
+        {"sockgo", "", "Coloque todos os materiais da receita nos slots."},
+        {"aux", "612", ""},
+        {"aux", "611", ""},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.act) + " " + s.id);
+        const std::string before = toast();
+        if (std::string(s.act) == "aux")
+            pick(p, s.act, s.id);
+        else
+            act(p, s.act, s.id);
+        EXPECT_EQ(toast(), *s.said ? std::string(s.said) : before);
+    }
+    EXPECT_EQ(calls("stoneSealModifyPrefix").size(), 0u);
+    setEnv("QZ_MODAL_AUTO", "1");
+    act(p, "sockgo");
+    EXPECT_EQ(calls("stoneSealModifyPrefix"), (std::vector<json>{{nullptr, 3, {610, 611, 612}, 0}}))
+        << "each material in the slot of its own template, whatever the order of the picks";
+    result("stoneSealModifyPrefix", true, {{"flag", true}, {"newPrefix", 12}});
+    EXPECT_EQ(calls("stoneSealCommitPrefix"), (std::vector<json>{{nullptr, 3, 0}})) << "the rolled prefix kept";
+    EXPECT_EQ(p.prefixMats, (std::array<std::int64_t, 3>{0, 0, 0})) << "the spent materials leave the slots";
 }
 
 }  // namespace

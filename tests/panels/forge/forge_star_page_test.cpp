@@ -56,7 +56,8 @@ protected:
     // from two stones a try and a target of 12, then moves them.
     void steppers(Forge& p, int qtySteps, int targetSteps) {
         act(p, "starqty", "-9");
-        act(p, "startarget", "20");
+        act(p, "startarget", "-40");  // 1, then 12 whatever the item's own top
+        act(p, "startarget", "11");
         steps(p, "starqty", qtySteps);
         steps(p, "startarget", targetSteps);
     }
@@ -133,7 +134,8 @@ TEST_F(ForgeStarPageTest, StepperGraphicsDimAtTheirEndsAndTheValuesShow) {
         {nullptr, 1, -1, "3", "11", 0, 0},
         {nullptr, 3, -11, "5", "1", 1, 1},   // Q at its top, T at its floor
         {nullptr, 9, -40, "5", "1", 1, 1},   // clicks past the ends change nothing
-        {15, 0, 0, "2", "12", 1, 0},         // T may not reach 15, but its plus is lit below it
+        {15, 0, 0, "2", "12", 1, 0},         // T below the item's own top: its plus is lit
+        {15, 0, 5, "2", "15", 1, 1},         // and moves T up to that top
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.qty) + "/" + c.target);
@@ -150,6 +152,21 @@ TEST_F(ForgeStarPageTest, StepperGraphicsDimAtTheirEndsAndTheValuesShow) {
         EXPECT_EQ(hits(m, "data-act=\"starqty\""), 2) << "both ends stay clickable";
         EXPECT_EQ(hits(m, "data-act=\"startarget\""), 2);
     }
+}
+
+TEST_F(ForgeStarPageTest, TheTargetReachesTheItemsOwnTopAndTheRequestCarriesIt) {
+    Forge& p = starPage(json::array({starItem(41, 3, 15), starItem(42, 3, nullptr), stones(500, 9)}));
+    pick(p, "auxstar", "41");
+    steps(p, "startarget", 5);
+    EXPECT_EQ(textAt(markup(p), 390 + 15.8f, 324, 19.8f, 14.1f), "15");
+    act(p, "fortifyauto");
+    result("forgeFortify", true, {{"starLevel", 15}});
+    // Another item without a top of its own holds the stored target to 12.
+    pick(p, "auxstar", "42");
+    EXPECT_EQ(textAt(markup(p), 390 + 15.8f, 324, 19.8f, 14.1f), "12");
+    act(p, "startarget", "1");
+    act(p, "fortifyauto");
+    EXPECT_EQ(calls("forgeFortify"), (std::vector<json>{{nullptr, 41, 2, 15}, {nullptr, 42, 2, 12}}));
 }
 
 TEST_F(ForgeStarPageTest, SlotsDropTargetAndSideListOfThePage) {

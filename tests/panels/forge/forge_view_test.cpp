@@ -53,7 +53,7 @@ TEST_F(ForgeViewTest, EachTabTakesItsFrameAndTheOperationTabsTheirLists) {
         {2, "forge-wide-2", 0, 0, ""},
         {3, "forge-wide-2", 0, 0, ""},
         {4, "forge-wide-4", 8, 8, "left:13.40dp; top:64.70dp; width:95.70dp; height:28.40dp;"},
-        {5, "forge-wide-2", 7, 0, "left:13.40dp; top:68.00dp; width:95.70dp; height:28.40dp;"},
+        {5, "forge-wide-2", 7, 7, "left:13.40dp; top:68.00dp; width:95.70dp; height:28.40dp;"},  // drawn by the tab's body
     };
     for (const Case& c : cases) {
         act(p, "tab", std::to_string(c.tab));
