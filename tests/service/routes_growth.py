@@ -83,6 +83,17 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               and for the character the push "onChangeCharColor"
                                               {"dyeHue", "visualRes"}; anything else "e"
 
+    "getMYTCDataView" [null]             -> the costume album: {"tc", "lt".."lt4" (purchases left per tab),
+                                              "ink", "view" {"offers" "1".."4" {qty, price}, "itemIcon",
+                                              "itemTip", "total", "pages", "props"}}
+    "activeMYTCItem" [null, tid]           -> a page at level 0 with every piece owned goes to level 1
+    "updateMYTCItem" [null, tid]           -> an active page rises one level for its next level's ink cost
+    "buyMYyanliao" [null, own id, tab]     -> the tab's ink is bought (one of its purchases left); tabs 2
+                                              and 4 pay in gold, which a bag security password locks until an
+                                              "unlockMoney" of the character gave it: {"ok": false, "msg":
+                                              "... desbloqueie ..."}. Every change {"ok": true, "msg"} and the
+                                              push "onMYTCData" with the album; a refusal {"ok": false, "msg"}
+
 The training document: "pubdata" {"plistadv": {"1".."5": room entry}, "plist": [room entry],
 "flagat"}, "nmldata", "advdata" {"cid"}, "awd", "def", "maint", "lev", "now" (ms). A room entry:
 "name", "iconCode" ("c:CLASS:GENDER" or an icon code), "st" (ms), "ab", "cid".
@@ -247,6 +258,24 @@ def _awaken():
             "awakenPoint": 4, "awakenPointUsed": 0, "dict": {}}
 
 
+def _collection():
+    """The costume album: page 1 with both pieces in the bag, page 2 missing
+    one, page 3 at level 9 (its list names no level 10); 40 magic ink."""
+    def levels(n):
+        return [{"lev": k, "cost": 10 * k, "props": [[1, 50 * k], [2, 5 * k]]} for k in range(1, n + 1)]
+    piece = lambda name, owned: {"owned": owned, "name": name, "iconCode": "2060130",
+                                 "tip": {"name": name}}
+    return {"ink": 40, "lt": [5, 3, 2, 0],
+            "pages": [{"tid": 1, "lev": 0, "name": "Brisa de Verão",
+                       "pieces": [piece("Chapéu de Palha", True), piece("Vestido Floral", True)],
+                       "levels": levels(10)},
+                      {"tid": 2, "lev": 0, "name": "Noite Estrelada",
+                       "pieces": [piece("Capa Estelar", True), piece("Botas Lunares", False)],
+                       "levels": levels(10)},
+                      {"tid": 3, "lev": 9, "name": "Guarda Real",
+                       "pieces": [piece("Elmo Real", True)], "levels": levels(9)}]}
+
+
 def _fresh():
     return {"chars": {}, "calls": [], "on_load": []}
 
@@ -262,7 +291,7 @@ def register(router, state):
     def char(cid):
         return state.growth["chars"].setdefault(
             cid, {"training": _training(), "conf1": {}, "medals": _medals(), "wardrobe": _wardrobe(),
-                  "alchemy": _alchemy(),
+                  "alchemy": _alchemy(), "collection": _collection(),
                   "awaken": _awaken(),
                   "magic": {"gold": 500, "elements": 100, "charges": 0, "arrays": {}}})
 
@@ -699,6 +728,79 @@ def register(router, state):
         return "ok"
 
     answer("changeColor", change_color)
+
+    # The costume collection: the service keeps the album and owns every rule.
+    COLLECTION_OFFERS = {"1": {"qty": 10, "price": 100}, "2": {"qty": 10, "price": 20},
+                         "3": {"qty": 5, "price": 50}, "4": {"qty": 30, "price": 60}}
+    COLLECTION_PROPS = [[1, "Vida"], [2, "Ataque Físico"]]
+
+    def collection_doc(cid):
+        c = char(cid)["collection"]
+        pages = copy.deepcopy(c["pages"])
+        total = {}
+        for p in pages:
+            for entry in p["levels"]:
+                if entry["lev"] == p["lev"]:
+                    for k, v in entry["props"]:
+                        total[k] = total.get(k, 0) + v
+        return {"tc": 1, "lt": c["lt"][0], "lt2": c["lt"][1], "lt3": c["lt"][2], "lt4": c["lt"][3],
+                "ink": c["ink"],
+                "view": {"offers": copy.deepcopy(COLLECTION_OFFERS), "itemIcon": "2300001",
+                         "itemTip": {"name": "Tinta mágica"}, "total": [[k, v] for k, v in sorted(total.items())],
+                         "pages": pages, "props": copy.deepcopy(COLLECTION_PROPS)}}
+
+    def collection_page(cid, args):
+        tid = arg(args, 1)
+        for p in char(cid)["collection"]["pages"]:
+            if isinstance(tid, int) and not isinstance(tid, bool) and p["tid"] == tid:
+                return p
+        return None
+
+    def collection_changed(sess, cid, msg):
+        sessions.push_event(sess, "onMYTCData", [collection_doc(cid)])
+        return {"ok": True, "msg": msg}
+
+    def gold_unlocked(sess):
+        bag = getattr(state, "bag", None)
+        if not bag or bag.get("password") is None:
+            return True
+        return any(c.get("method") == "unlockMoney" and c.get("cid") == sess.get("char")
+                   and c.get("passwordOk") is True for c in bag.get("calls", []))
+
+    def collection_activate(sess, cid, t, args):
+        p = collection_page(cid, args)
+        if p is None or p["lev"] > 0 or not all(x.get("owned") is True for x in p["pieces"]):
+            return {"ok": False, "msg": "Não é possível ativar."}
+        p["lev"] = 1
+        return collection_changed(sess, cid, "Ativado.")
+
+    def collection_update(sess, cid, t, args):
+        p = collection_page(cid, args)
+        c = char(cid)["collection"]
+        nxt = [e for e in p["levels"] if e["lev"] == p["lev"] + 1] if p else []
+        if p is None or p["lev"] < 1 or not nxt or c["ink"] < nxt[0]["cost"]:
+            return {"ok": False, "msg": "Tinta mágica insuficiente."}
+        c["ink"] -= nxt[0]["cost"]
+        p["lev"] += 1
+        return collection_changed(sess, cid, "Atualizado.")
+
+    def collection_buy(sess, cid, t, args):
+        tab = arg(args, 2)
+        c = char(cid)["collection"]
+        if arg(args, 1) != cid or tab not in (1, 2, 3, 4) or isinstance(tab, bool):
+            return {"ok": False, "msg": "Compra inválida."}
+        if tab in (2, 4) and not gold_unlocked(sess):
+            return {"ok": False, "msg": "Por favor, desbloqueie o ouro primeiro."}
+        if c["lt"][tab - 1] <= 0:
+            return {"ok": False, "msg": "Limite de compras atingido."}
+        c["lt"][tab - 1] -= 1
+        c["ink"] += COLLECTION_OFFERS[str(tab)]["qty"]
+        return collection_changed(sess, cid, "Compra feita.")
+
+    answer("getMYTCDataView", lambda sess, cid, t, args: collection_doc(cid))
+    answer("activeMYTCItem", collection_activate)
+    answer("updateMYTCItem", collection_update)
+    answer("buyMYyanliao", collection_buy)
 
     def c_set(st, cmd):
         with st.lock:
