@@ -21,7 +21,14 @@ pa-t-mic), a filled skill slot (pa-t-sk-filled), the checklist marks
 pa-t-confirm-dis); the fight history its backdrop, rows, replay and back
 plates and the play mark (pa-h-base, pa-h-row-win, pa-h-row-lose,
 pa-h-replay, pa-h-voltar, pa-g-play); the shop its backdrop, item frame and
-buy plates (pas, pas-item, pas-buy, pas-buy-off).
+buy plates (pas, pas-item, pas-buy, pas-buy-off); the fight replay its
+backdrop with the two camps and the log and control wells (pa-r-base), the
+side avatars (pa-r-av-a, pa-r-av-b), the HP bar back and its three fills
+(pa-r-hp, pa-r-hpg, pa-r-hpl, pa-r-hpc), the control plates (pa-r-restart,
+pa-r-play, pa-r-step, pa-r-sp-on, pa-r-sp-off, pa-r-back), the pause mark
+(pa-g-pause), the log line's arrow (pa-g-arrow), the effects (pa-fx-proj, pa-fx-projm, pa-fx-burst,
+pa-fx-burstm, pa-fx-slash) and the result banners (pa-ban-win, pa-ban-lose;
+their word is text of the scene).
 The frame is the whole 526 x 410 dp window at 1.5 px per dp; the captions are
 text of the document."""
 import importlib.machinery
@@ -417,6 +424,94 @@ def shop_art():
     cell_plate("pas-buy-off", 74.1, 41.8, "#6a6a6a", fill=("#4a4a4a", "#2a2a2a"), s=2.0, r=5.0)
 
 
+def replay_art():
+    s = 1.5
+    cv = art.Canvas(int(round(700 * s)), int(round(410 * s)))
+    top, bottom = art.hexc("#1c2434"), art.hexc("#0a0e18")
+    art.fill_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 10 * s, lambda x, y: art.mix(top, bottom, y / cv.h), 0.97)
+    art.stroke_round_rect(cv, 1.5, 1.5, cv.w - 1.5, cv.h - 1.5, 10 * s, 2.2 * s, art.hexc(GOLD))
+    # The field: a lit floor between the two camps.
+    art.fill_round_rect(cv, 4.8 * s, 27.8 * s, 694.8 * s, 332.8 * s, 6 * s,
+                        lambda x, y: art.mix(art.hexc("#2a3a4a"), art.hexc("#16202c"), (y - 27.8 * s) / (305 * s)))
+    art.disc(cv, 349.8 * s, 200 * s, 150 * s, art.hexc("#6a8aa0"), 0.18, soft=1.5)
+    for cx, colour in ((46, "#5cd0ff"), (654, "#ff8f6b")):
+        art.fill_round_rect(cv, (cx - 40) * s, 40 * s, (cx + 40) * s, 322 * s, 8 * s,
+                            lambda x, y, c=colour: art.hexc(c), 0.08)
+    art.line(cv, 349.8 * s, 40 * s, 349.8 * s, 322 * s, 1.0 * s, art.hexc("#c9a24a"), 0.25)
+    art.stroke_round_rect(cv, 4.8 * s, 27.8 * s, 694.8 * s, 332.8 * s, 6 * s, 1.0 * s, art.hexc("#a0844e"))
+    art.fill_round_rect(cv, 4.8 * s, 333.8 * s, 694.8 * s, 362.3 * s, 4 * s, lambda x, y: art.hexc("#0c1018"), 0.8)
+    save(cv, os.path.join(WEB, "pa-r-base.png"))
+
+    cell_plate("pa-r-av-a", 57.2, 57.2, "#5cd0ff", fill=("#1e3a4e", "#10202c"))
+    cell_plate("pa-r-av-b", 57.2, 57.2, "#ff8f6b", fill=("#4e2a22", "#2c1410"))
+    cell_plate("pa-r-hp", 83.9, 6.7, "#3a4a5a", fill=("#0a0e14", "#0a0e14"), r=2.0, width=0.8, s=4.0)
+    for name, hi, lo in (("pa-r-hpg", "#7cf08a", "#2a9a3a"), ("pa-r-hpl", "#ffd860", "#c08a10"),
+                         ("pa-r-hpc", "#ff7060", "#b02010")):
+        small(name, 82, 4.7, lambda cv, k, hi=hi, lo=lo: art.fill_round_rect(
+            cv, 0, 0, cv.w, cv.h, 1.5 * k, lambda x, y: art.mix(art.hexc(hi), art.hexc(lo), y / cv.h)), s=4.0)
+    for name, w in (("pa-r-play", 102.8), ("pa-r-step", 87.1), ("pa-r-back", 60.3),
+                    ("pa-r-sp-off", 31.6)):
+        cell_plate(name, w, 40, "#e6c070", fill=("#7a4a1c", "#3e220a"), s=2.0, r=5.0)
+    cell_plate("pa-r-sp-on", 31.6, 40, "#ffe08a", glow="#ffe08a", fill=("#3a8a4a", "#1a4a22"), s=2.0, r=5.0)
+
+    def restart_plate(cv, k):
+        art.fill_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 5 * k,
+                            lambda x, y: art.mix(art.hexc("#7a4a1c"), art.hexc("#3e220a"), y / cv.h))
+        art.stroke_round_rect(cv, 1, 1, cv.w - 1, cv.h - 1, 5 * k, 1.0 * k, art.hexc("#e6c070"))
+        c = art.hexc("#ffe9a6")
+        cx, cy, r = cv.w / 2, cv.h / 2, 7 * k
+        pts = [(cx + r * math.cos(a / 10.0), cy + r * math.sin(a / 10.0)) for a in range(-10, 46, 4)]
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+            art.line(cv, x0, y0, x1, y1, 2.0 * k, c)
+        ex, ey = pts[-1]
+        art.polygon(cv, [(ex - 4 * k, ey - 1 * k), (ex + 3 * k, ey - 3 * k), (ex + 1 * k, ey + 4 * k)], c)
+    small("pa-r-restart", 32.7, 40, restart_plate, s=2.0)
+
+    def pause(cv, k):
+        c = art.hexc("#ffe9a6")
+        art.fill_round_rect(cv, 0.6 * k, 0.4 * k, 2.6 * k, 7.0 * k, 0.4 * k, lambda x, y: c)
+        art.fill_round_rect(cv, 4.0 * k, 0.4 * k, 6.0 * k, 7.0 * k, 0.4 * k, lambda x, y: c)
+    small("pa-g-pause", 6.6, 7.4, pause)
+
+    def arrow(cv, k):
+        c = art.hexc("#9fb6c4")
+        art.line(cv, 0.5 * k, 3.35 * k, 5.5 * k, 3.35 * k, 1.2 * k, c)
+        art.polygon(cv, [(4.2 * k, 0.6 * k), (7.8 * k, 3.35 * k), (4.2 * k, 6.1 * k)], c)
+    small("pa-g-arrow", 8, 6.7, arrow)
+
+    def orb(core, edge):
+        def draw(cv, k):
+            art.disc(cv, cv.w / 2, cv.h / 2, cv.w * 0.46, art.hexc(edge), 0.55, soft=1.5)
+            art.disc(cv, cv.w / 2, cv.h / 2, cv.w * 0.2, art.hexc(core), 1.0, soft=0.6)
+        return draw
+    small("pa-fx-proj", 43.8, 43.8, orb("#fff4d0", "#ffb040"), s=2.0)
+    small("pa-fx-projm", 43.8, 43.8, orb("#f0e8ff", "#a070ff"), s=2.0)
+
+    def burst(edge):
+        def draw(cv, k):
+            art.disc(cv, cv.w / 2, cv.h / 2, cv.w * 0.48, art.hexc(edge), 0.6, soft=1.2)
+            for i in range(8):
+                a = i * math.pi / 4
+                art.line(cv, cv.w / 2, cv.h / 2, cv.w / 2 + cv.w * 0.45 * math.cos(a),
+                         cv.h / 2 + cv.h * 0.45 * math.sin(a), 1.5 * k, art.hexc("#ffffff"), 0.7)
+        return draw
+    small("pa-fx-burst", 61, 61, burst("#ffb040"), s=2.0)
+    small("pa-fx-burstm", 61, 61, burst("#a070ff"), s=2.0)
+
+    def slash(cv, k):
+        for i in range(12):
+            t = i / 11.0
+            art.line(cv, cv.w * (0.05 + 0.9 * t), cv.h * (0.5 - 0.3 * math.sin(t * math.pi)),
+                     cv.w * (0.05 + 0.9 * min(t + 0.1, 1)), cv.h * (0.5 - 0.3 * math.sin(min(t + 0.1, 1) * math.pi)),
+                     (1 + 3 * math.sin(t * math.pi)) * k, art.hexc("#ffffff"), 0.9)
+    small("pa-fx-slash", 80, 31.4, slash, s=2.0)
+
+    cell_plate("pa-ban-win", 213, 58.1, "#ffe08a", glow="#ffd040", fill=("#c08020", "#6a3a08"), s=2.0, r=10.0,
+               width=1.6)
+    cell_plate("pa-ban-lose", 239.7, 58.1, "#b0b0c0", glow="#6a6a8a", fill=("#5a4a6a", "#2a2036"), s=2.0, r=10.0,
+               width=1.6)
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     base = frame_base()
@@ -435,6 +530,7 @@ def main():
     team_art()
     history_art()
     shop_art()
+    replay_art()
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "panels/SysPanel.h"
 #include "panels/bosses/AutoDungeon.h"
 #include "panels/bosses/BossDaily.h"
+#include "panels/bosses/Competition.h"
 #include "panels/bosses/TrialsTower.h"
 #include "panels/bosses/WorldBoss.h"
 
@@ -16,6 +17,7 @@ void registerBossPanels(PanelRegistry& registry) {
     registry["world-boss"] = [] { return std::make_shared<WorldBoss>(); };
     registry["judgement-land"] = [] { return std::make_shared<TrialsPanel>(); };
     registry["auto-dg"] = [] { return std::make_shared<AutoDg>(); };
+    registry["competicao"] = [] { return std::make_shared<Competicao>(); };
 }
 
 }  // namespace qz

@@ -329,6 +329,12 @@ public:
     // Worn, then bag equipment, each instance once.
     std::vector<EquipEntry> starCandidates() const;
     int starStoneCount() const;
+    // The star fortification page: the equipment and stone slots, the star
+    // value, the chance, the two steppers, the warning and the two buttons.
+    std::string starTabView();
+    // The chance in percent of one try from the star level with the stones spent.
+    static int starChance(int level, int stones);
+    static std::string starStepper(float x, int value, bool atLow, bool atHigh, const std::string& act);
     // The tab's clicks; true when the act is one of them.
     bool sockAction(const std::string& act, const std::string& id);
     // The replies of the tab's methods and of the seal data; true when the method is one of them.

@@ -170,9 +170,7 @@ std::string Forge::dustName(const std::string& key, const json& item) {
 int Forge::dustTemplate(const std::string& key) { return key == "enchant" ? 4841 : 4842; }
 
 std::string Forge::sealTabView() {
-    // The star fortification page is drawn by its own builder as it comes;
-    // until then that key shows the list alone.
-    if (side == "star") return {};
+    if (side == "star") return starTabView();
     if (side == "gem") return gemSocketView();
     return sealOpPage();
 }

@@ -66,6 +66,9 @@ std::string arenaTableRows(const nlohmann::json& list, const std::vector<ArenaCo
 std::string labelWithIcon(float x, float y, float w, float h, const std::string& icon, const std::string& text,
                           bool iconAfter, const char* extraStyle);
 
+// The image path of one frame of a body's motion at a facing.
+std::string motionFrameUrl(const std::string& bodyCode, const std::string& motion, int facing, int frame);
+
 // A pet of a replay is known by its side, a colon and its slot ("a:0", "b:3").
 std::string petActorKey(const std::string& side, int index);
 
@@ -212,6 +215,8 @@ public:
     bool dragging = false;
     bool dragMoved = false;
     double shownSecond = -1;
+    // The replay scene's markup, rebuilt every frame in place.
+    std::string sceneMarkup;
 };
 
 }  // namespace qz

@@ -223,8 +223,7 @@ void PetArena::setMotion(const std::string& key, const std::string& motion, doub
 
 int PetArena::motionFrameCount(const ActorAnim& anim, const std::string& motion, int maximum) {
     int n = 0;
-    while (n < maximum && fetchImage("/npc-motions/" + anim.bodyCode + "/" + motion + "/" +
-                                     std::to_string(anim.facing) + "/" + std::to_string(n) + ".png?v=npc-hd-v42"))
+    while (n < maximum && fetchImage(motionFrameUrl(anim.bodyCode, motion, anim.facing, n)))
         ++n;
     return n;
 }

@@ -598,7 +598,8 @@ const char* const kPushNumberKeys[] = {
     "answerNum", "totalNum", "rightNum", "maxDrop", "endsAt", "nextAt", "frag", "fragTotal", "floor", "minTeam",
     "maxTeam", "cleared", "me", "available", "have", "cost", "minLevel", "leaderId", "roomId", "pvpPoint", "point",
     "oldScore", "isWinner", "base", "hasDifficulty", "leftTime", "totalTime", "battleCount", "todayNum", "useNum",
-    "scrollNum", "lt", "lt2", "lt3", "lt4", "qty",
+    "scrollNum", "azul", "vermelho", "nextWave", "double", "regLeft", "endIn", "claimLeft", "nextIn", "world",
+    "lt", "lt2", "lt3", "lt4", "qty",
 };
 
 // A record whose every number member holds `text`, with the same record

@@ -3,20 +3,24 @@
 // home view drawn from the documents, all through the framework's own paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "hud/Hud.h"
+#include "panels/PanelText.h"
 #include "panels/pets/PetArena.h"
 #include "rml/core/Element.h"
 #include "rml/core/ElementDocument.h"
 #include "support/ModalClicks.h"
 #include "tests/game/PanelFixture.h"
+#include "world/WorldState.h"
 
 namespace qz::test {
 namespace {
@@ -464,7 +468,12 @@ TEST_F(PetArenaReplayTest, AutoPlayChainsRoundsAndTheHpFollowsTheLastHit) {
     load(json::array({roundOf(1, "a", 0, "b", 0, 70, {{"crit", 1}, {"dmg", 50}}), roundOf(2, "b", 1, "a", 1, 40),
                       roundOf(3, "a", 1, "b", 0, 0, {{"dead", true}})}));
     act("rplay");
-    phaseTimes(0.65 + 0.3 + 0.65 + 0.3 + 0.7);
+    // The critical hit's number is shown from the first hit until it fades.
+    phaseTimes(0.4);
+    bool critText = false;
+    for (const auto& e : panel()->effects) critText = critText || (e.kind == 3 && e.text == "-50!" && e.crit);
+    EXPECT_TRUE(critText);
+    phaseTimes(0.65 + 0.3 + 0.65 + 0.3 + 0.7 - 0.4);
     EXPECT_TRUE(panel()->finished);
     EXPECT_FALSE(panel()->autoPlay);
     EXPECT_EQ(panel()->roundsDone, 3);
@@ -475,9 +484,6 @@ TEST_F(PetArenaReplayTest, AutoPlayChainsRoundsAndTheHpFollowsTheLastHit) {
     // The killed pet stays in its death motion.
     EXPECT_TRUE(panel()->actorAnims.at("b:0").dead);
     EXPECT_EQ(panel()->actorAnims.at("b:0").motion, "death");
-    bool critText = false;
-    for (const auto& e : panel()->effects) critText = critText || (e.kind == 3 && e.text == "-50!" && e.crit);
-    EXPECT_TRUE(critText);
     // Play on a finished replay starts it over and plays.
     act("rplay");
     EXPECT_EQ(panel()->roundsDone, 0);
@@ -506,6 +512,276 @@ TEST_F(PetArenaReplayTest, RestartInTheMiddleOfARoundPutsEverythingBack) {
     EXPECT_FALSE(panel()->autoPlay);
     EXPECT_TRUE(panel()->stepActive);
     EXPECT_EQ(panel()->round["r"], 1);
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// The replay scene as the player sees it, drawn every frame from the replay's
+// own state: bodies or avatars, plates, bars, effects, banner and controls.
+class PetArenaSceneTest : public PetArenaReplayTest {
+protected:
+    // Game time in frames of 1/60 s, drawn every frame.
+    void playFor(double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
+            game->update(1.0 / 60);
+            view();
+        }
+    }
+    bool has(const std::string& text) { return dyn().find(text) != std::string::npos; }
+    // The markup from the image of the given source to the next image.
+    std::string afterImage(const std::string& src) {
+        const std::string d = dyn();
+        const std::size_t at = d.find("src=\"" + src + "\"");
+        if (at == std::string::npos) return {};
+        const std::size_t next = d.find("<img", at + 1);
+        return d.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    }
+};
+
+TEST_F(PetArenaSceneTest, PetsWithoutLoadedFramesShowTheirSideAvatarPlateAndBar) {
+    load(json::array({roundOf(1, "a", 0, "b", 0, 0, {{"dead", true}})}));
+    // Nothing of the motion sheets is in the cache: the two bodies of the
+    // fight and the two pets without one all show their side's avatar.
+    EXPECT_EQ(count("web/pa-r-av-a.png"), 2u);
+    EXPECT_EQ(count("web/pa-r-av-b.png"), 2u);
+    EXPECT_EQ(count("web/pa-r-hp.png"), 4u);
+    EXPECT_EQ(count("web/pa-r-hpg.png"), 4u);
+    EXPECT_TRUE(has(">Raposa<") && has(">Coruja<") && has(">120/120<"));
+    EXPECT_TRUE(has("Pronto. Use Reproduzir ou Próximo."));
+    EXPECT_EQ(count("opacity: 0.28;"), 0u);
+    // A killed pet whose death frames have not loaded draws no body at all,
+    // only its plate, bar back and HP text, dimmed.
+    act("rstep");
+    playFor(1.2);
+    EXPECT_EQ(panel()->roundsDone, 1);
+    EXPECT_EQ(count("web/pa-r-av-b.png"), 1u);
+    EXPECT_EQ(count("web/pa-r-hp.png"), 4u);
+    EXPECT_EQ(count("web/pa-r-hpg.png"), 3u) << "a pet at 0 HP has no fill";
+    EXPECT_TRUE(has(">0/120<"));
+    EXPECT_EQ(count("opacity: 0.28;"), 2u) << "the dead pet's name and HP text";
+}
+
+TEST_F(PetArenaSceneTest, NamePlatesHoldTheirWidthRange) {
+    const struct {
+        std::string name;
+        const char* width;
+    } cases[] = {
+        {"Ema", "width:68.60dp"},
+        {"", "width:68.60dp"},  // drawn as "Pet"
+        {"Tamanduá", "width:68.60dp"},
+        {"Lobo Cinzent", "width:75.60dp"},
+        {"Pinguim Imperial", "width:83.90dp"},
+        {std::string(20, 'x'), "width:83.90dp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json fight = fightWith(json::array());
+        fight["teams"]["b"] = json::array({{{"hpMax", 50}, {"name", c.name}}});
+        push("onReplayPetFight", json::array({fight}));
+        // The bar back of the only side-b pet carries the plate's width.
+        const std::string d = dyn();
+        const std::size_t back = d.rfind("src=\"web/pa-r-hp.png\"");
+        ASSERT_NE(back, std::string::npos);
+        EXPECT_NE(d.substr(back, 160).find(c.width), std::string::npos) << d.substr(back, 160);
+        if (c.name.empty()) EXPECT_TRUE(has(">Pet<"));
+        if (c.name.size() == 20) EXPECT_FALSE(has(">" + c.name + "<")) << "a long name is cut to its plate";
+    }
+}
+
+TEST_F(PetArenaSceneTest, TheBarColourFollowsTheShareOfHpLeft) {
+    const struct {
+        double hp;
+        const char* fill;  // nullptr: no fill
+    } cases[] = {{100, "web/pa-r-hpg.png"}, {46, "web/pa-r-hpg.png"}, {45, "web/pa-r-hpl.png"},
+                 {21, "web/pa-r-hpl.png"},  {20, "web/pa-r-hpc.png"}, {1, "web/pa-r-hpc.png"},
+                 {0, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hp);
+        // Side a's wolf (100 HP) is hit down to the case's HP.
+        load(json::array({roundOf(1, "b", 0, "a", 0, c.hp)}));
+        act("rstep");
+        playFor(1.2);
+        ASSERT_EQ(panel()->roundsDone, 1);
+        const std::string d = dyn();
+        // The wolf is the first pet drawn: its fill is the first one.
+        const std::size_t first = d.find("src=\"web/pa-r-hp");
+        const std::size_t fill = d.find("src=\"web/pa-r-hp", first + 1);
+        ASSERT_NE(fill, std::string::npos);
+        if (c.fill)
+            EXPECT_EQ(d.compare(fill + 5, std::string(c.fill).size(), c.fill), 0) << d.substr(fill, 40);
+        else
+            EXPECT_EQ(d.compare(fill + 5, 18, "web/pa-r-hp.png\" s"), 0) << "no fill before the next bar";
+        EXPECT_TRUE(has(">" + fmtNumber(c.hp) + "/100<"));
+        EXPECT_EQ(panel()->hpShown.at("a:0"), c.hp);
+    }
+}
+
+TEST_F(PetArenaSceneTest, TheHpTextCountsDownWithTheBarAfterAHit) {
+    load(json::array({roundOf(1, "a", 0, "b", 0, 20)}));
+    act("rstep");
+    // The hit lands 0.28 s in; the count runs 0.45 s from there.
+    std::vector<double> seen;
+    for (int i = 0; i < 60; ++i) {
+        game->update(1.0 / 60);
+        view();
+        seen.push_back(panel()->hpShown.at("b:0"));
+    }
+    const auto between = std::count_if(seen.begin(), seen.end(), [](double v) { return v < 120 && v > 20; });
+    EXPECT_GE(between, 10) << "frames showing the count between the two values";
+    EXPECT_TRUE(std::is_sorted(seen.rbegin(), seen.rend()));
+    EXPECT_EQ(seen.back(), 20);
+    EXPECT_TRUE(has(">20/120<"));
+}
+
+TEST_F(PetArenaSceneTest, TheLitSpeedIsTheWholePartOfTheSpeed) {
+    load(json::array({roundOf(1, "a", 0, "b", 0, 20)}));
+    const struct {
+        const char* speed;
+        const char* lit;  // nullptr: no speed button lit
+    } cases[] = {{"1", "1x"}, {"1.5", "1x"}, {"2", "2x"}, {"3.9", nullptr}, {"4", "4x"}, {"junk", "1x"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        act("rsp", c.speed);
+        view();
+        EXPECT_EQ(count("web/pa-r-sp-on.png"), c.lit ? 1u : 0u);
+        EXPECT_EQ(count("web/pa-r-sp-off.png"), c.lit ? 2u : 3u);
+        if (c.lit)
+            EXPECT_NE(afterImage("web/pa-r-sp-on.png").find(std::string(">") + c.lit + "<"), std::string::npos)
+                << afterImage("web/pa-r-sp-on.png");
+    }
+}
+
+TEST_F(PetArenaSceneTest, EffectsExpireInTheFrameThatOutlivesThem) {
+    load(json::array({roundOf(1, "a", 0, "b", 0, 20, {{"skillId", 7}})}));
+    act("rsp", "4");
+    act("rstep");
+    bool projectile = false, burst = false, number = false;
+    for (int i = 0; i < 120; ++i) {
+        game->update(1.0 / 120);
+        view();
+        projectile = projectile || has("web/pa-fx-projm.png");
+        burst = burst || has("web/pa-fx-burstm.png");
+        number = number || has(">-10<");
+        // Nothing drawn outlives its lifetime at this speed.
+        for (const auto& e : panel()->effects) {
+            const double age = game->gameTime - e.startedAt;
+            const double life[] = {0.3 / 4, std::min(0.52 / 4, 0.45), std::min(0.38 / 4, 0.34), 1.0 / 4 + 0.09};
+            EXPECT_LT(age, life[e.kind] + 1e-9) << e.kind;
+        }
+    }
+    EXPECT_TRUE(projectile && burst && number);
+    EXPECT_TRUE(panel()->effects.empty());
+    EXPECT_FALSE(has("web/pa-fx-"));
+}
+
+TEST_F(PetArenaSceneTest, AfterTheLastRoundOnlyRestartAndBackStillWork) {
+    load(json::array({roundOf(1, "a", 0, "b", 0, 20)}));
+    EXPECT_TRUE(hasAct("rplay") && hasAct("rstep"));
+    EXPECT_TRUE(has(">0 / 1<"));
+    act("rplay");
+    view();
+    EXPECT_TRUE(has("web/pa-g-pause.png") && has(">Pausar<"));
+    playFor(1.5);
+    ASSERT_TRUE(panel()->finished);
+    EXPECT_FALSE(hasAct("rplay"));
+    EXPECT_FALSE(hasAct("rstep"));
+    EXPECT_TRUE(hasAct("rrestart") && hasAct("rback") && hasAct("close"));
+    EXPECT_TRUE(has(">1 / 1<") && has(">Reproduzir<"));
+    EXPECT_GE(count("opacity:0.50;"), 4u) << "both plates and their faces are dimmed";
+    // The fight's winner chooses the banner.
+    EXPECT_TRUE(has("web/pa-ban-win.png") && has(">Vitória<"));
+    EXPECT_FALSE(has("web/pa-ban-lose.png"));
+    act("rrestart");
+    view();
+    EXPECT_TRUE(hasAct("rplay") && !has("web/pa-ban-"));
+    json lost = fightWith(json::array({roundOf(1, "b", 0, "a", 0, 0, {{"dead", true}})}));
+    lost["winner"] = "b";
+    push("onReplayPetFight", json::array({lost}));
+    act("rstep");
+    playFor(1.2);
+    EXPECT_TRUE(has("web/pa-ban-lose.png") && has(">Derrota<"));
+}
+
+// The scene drawn through the real interface and GL path at the test
+// window's size: the wolf's idle loop, its HP bar emptying to red after a hit
+// and the victory banner, read from the frame's pixels.
+class PetArenaScenePixelTest : public PetArenaSceneTest {
+protected:
+    struct Rgb {
+        double r = 0, g = 0, b = 0;
+    };
+    // The mean colour of a 3 x 3 pixel box around a panel point of a new frame.
+    Rgb at(float dpX, float dpY) {
+        frame(0);
+        Rml::Element* win = panel()->document->GetElementById("win");
+        // The panel is laid out at one pixel per dp and drawn grown about its
+        // centre by its scale.
+        const float scale = panel()->panelScale();
+        const float midX = win->GetAbsoluteLeft() + win->GetOffsetWidth() / 2;
+        const float midY = win->GetAbsoluteTop() + win->GetOffsetHeight() / 2;
+        const int cx = static_cast<int>(midX + (dpX - win->GetOffsetWidth() / 2) * scale);
+        const int cy = static_cast<int>(midY + (dpY - win->GetOffsetHeight() / 2) * scale);
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> pixels = renderer.readPixels(w, h);
+        Rgb out;
+        int n = 0;
+        for (int y = cy - 1; y <= cy + 1; ++y)
+            for (int x = cx - 1; x <= cx + 1; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+                out.r += pixels[i], out.g += pixels[i + 1], out.b += pixels[i + 2];
+                ++n;
+            }
+        if (n > 0) out.r /= n, out.g /= n, out.b /= n;
+        return out;
+    }
+};
+
+TEST_F(PetArenaScenePixelTest, ARoundPlaysOutInTheFramesPixels) {
+    for (int i = 0; i < 3000 && game->world->panels.loading.active; ++i) {
+        frame(0.1);
+        SDL_Delay(5);
+    }
+    ASSERT_FALSE(game->world->panels.loading.active);
+    // The fox of side b brings the wolf of side a (100 HP) down to 15.
+    load(json::array({roundOf(1, "b", 1, "a", 0, 15)}));
+    // The wolf's idle frames come from the content server; its body then
+    // replaces the avatar.
+    for (int i = 0; i < 2000 && !has("/npc-motions/p1/idle/6/"); ++i) {
+        frame(0);
+        SDL_Delay(5);
+    }
+    ASSERT_TRUE(has("/npc-motions/p1/idle/6/"));
+    // The generated idle frames are red-brown with a green part that grows
+    // with the frame: the loop shows in the body's middle (slot 14.3, 124.1).
+    const Rgb body1 = at(42, 141);
+    EXPECT_GT(body1.r, body1.b + 60) << body1.r << "," << body1.g << "," << body1.b;
+    frame(0.15);
+    const Rgb body2 = at(42, 141);
+    EXPECT_GT(std::abs(body2.g - body1.g), 4) << body1.g << " then " << body2.g;
+    // Its bar (plate 79.1 .. 147.7, bar 151.8 .. 156.5) is full and green.
+    const Rgb fullLeft = at(84, 154), fullRight = at(135, 154);
+    EXPECT_GT(fullLeft.g, fullLeft.r + 60) << fullLeft.r << "," << fullLeft.g << "," << fullLeft.b;
+    EXPECT_GT(fullRight.g, fullRight.r + 60) << fullRight.r << "," << fullRight.g << "," << fullRight.b;
+    // No banner yet: the floor in the middle is dark blue-grey.
+    const Rgb floor = at(349.8f, 180.3f);
+    EXPECT_LT(floor.r, floor.b + 10) << floor.r << "," << floor.g << "," << floor.b;
+
+    act("rstep");
+    for (int i = 0; i < 40; ++i) frame(1.0 / 30);
+    ASSERT_TRUE(panel()->finished);
+    // 15 of 100 left: a red stub at the left, the dark back beyond it.
+    const Rgb hurtLeft = at(84, 154), hurtRight = at(135, 154);
+    EXPECT_GT(hurtLeft.r, hurtLeft.g + 60) << hurtLeft.r << "," << hurtLeft.g << "," << hurtLeft.b;
+    EXPECT_LT(hurtRight.g, 60) << hurtRight.r << "," << hurtRight.g << "," << hurtRight.b;
+    // The victory banner, gold, settles over the middle of the field.
+    for (int i = 0; i < 20; ++i) frame(1.0 / 30);
+    const Rgb banner = at(349.8f, 165);
+    EXPECT_GT(banner.r, banner.b + 60) << banner.r << "," << banner.g << "," << banner.b;
 }
 
 }  // namespace

@@ -59,6 +59,14 @@ six battles of 180 s):
     "autoTaskCompleteByGold" [null, id] -> the task finished, its reward waiting
     "autoTaskGetAward"       [null, id] -> the reward taken; none waiting: {"ok": false}
 
+Competition (per character; registrations open from the start, ten minutes left):
+    "competicaoDongXuen"     [{"act": "state"}] -> {"phase": "reg", "joined", "team", "world": 7, "level": 50,
+                                           "regLeft", "azul", "vermelho", "pnt", "nextWave", "double"}
+                             [{"act": "apply"}] -> the character joins the blue team: the state with
+                                           "msg" "Inscrição confirmada: Time Azul." and "onCompeticao"
+                                           [{"ev": "score", "azul": 1}]; registered already: only
+                                           {"msg": "Você já está inscrito."}
+
 Control ops (POST /__control):
     {"op": "bosses-set", "bosses"?: [...], "used"?: {"<id>": n}, "dayUsed"?: n, "dfd"?: {...},
      "refuse"?: [method, ...], "message"?: text}
@@ -101,7 +109,7 @@ TRIALS_ITEMS = [{"id": 7001, "name": "Pedra do Julgamento", "iconCode": "4130220
 REFUSABLE = ("bossDailyGetData", "challengeBossDaily", "bossDailyFinishByCard", "canEnterWbMap", "wbAutoBattle",
              "wbStrongBattle", "wbReliveNow", "wbLeaveMap", "takeWbAward", "trialsPanelInit", "trialsStart", "trialsFirstKillAwardTake",
              "trialsAwardTake", "trialsTimerAward", "getAutoTaskData", "autoTaskStart", "autoTaskCancel",
-             "autoTaskCompleteByGold", "autoTaskGetAward")
+             "autoTaskCompleteByGold", "autoTaskGetAward", "competicaoDongXuen")
 
 RAW_SIZE = (120, 150)
 
@@ -159,7 +167,8 @@ def _ranks(wb, cid):
 def _char(b, cid):
     return b["chars"].setdefault(cid, {"used": {}, "dayUsed": 0, "dfd": copy.deepcopy(b["dfd"]),
                                        "trials": _trials_fresh(),
-                                       "autodg": {"running": None, "queue": [], "finish": [], "used": 0}})
+                                       "autodg": {"running": None, "queue": [], "finish": [], "used": 0},
+                                       "comp": {"joined": False, "opened": time.monotonic()}})
 
 
 def _trials_fresh():
@@ -361,6 +370,27 @@ def register(router, state):
     answer("autoTaskCancel", autodg_cancel)
     answer("autoTaskCompleteByGold", autodg_gold)
     answer("autoTaskGetAward", autodg_award)
+    def competition_state(b, ch):
+        c = ch["comp"]
+        blue = sum(1 for x in b["chars"].values() if x["comp"]["joined"])
+        return {"phase": "reg", "joined": c["joined"], "team": "azul" if c["joined"] else "", "world": 7,
+                "level": 50, "regLeft": max(0.0, 600 - (time.monotonic() - c["opened"])), "azul": blue,
+                "vermelho": 0, "pnt": 0, "nextWave": 0, "double": 0}
+
+    def competition(b, ch, args):
+        act = arg(args, 0).get("act") if isinstance(arg(args, 0), dict) else None
+        if act == "apply":
+            if ch["comp"]["joined"]:
+                return {"msg": "Você já está inscrito."}
+            ch["comp"]["joined"] = True
+            out = competition_state(b, ch)
+            out["msg"] = "Inscrição confirmada: Time Azul."
+            return out, [("onCompeticao", [{"ev": "score", "azul": out["azul"]}])]
+        if act == "state":
+            return competition_state(b, ch)
+        return {"msg": "Pedido desconhecido."}
+
+    answer("competicaoDongXuen", competition)
     answer("trialsPanelInit", lambda b, ch, args: copy.deepcopy(ch["trials"]))
     answer("trialsStart", trials_start)
     answer("trialsFirstKillAwardTake", trials_first)

@@ -51,12 +51,13 @@ The temporary bag ("getTBag", "tempToBag") is answered by routes_stores.py.
 Control ops (POST /__control):
     {"op": "forge-set", ...}   as above
     {"op": "forge-log"}        {"calls": [{"cid", "method", "args"}, ...]}
-    {"op": "forge-stock", "cid"?: 101, "celestial"?: true, "gems"?: true}
+    {"op": "forge-stock", "cid"?: 101, "celestial"?: true, "gems"?: true, "stars"?: true}
                                puts the workshop's material stacks (STOCK: ore of
                                colours 1 and 2, blue crystal, sand) into the
                                character's bag of routes_bag.py, with
                                "celestial" the two celestial weapons of CELESTIAL
-                               and with "gems" the gem stacks of GEMS
+                               and with "gems" the gem stacks of GEMS,
+                               with "stars" the star stones of STAR_STONES
     {"op": "forge-reset"}      back to the start
 """
 
@@ -91,6 +92,9 @@ CELESTIAL = [(6201, 1348, "Lâmina Celeste", 2130), (6202, 1421, "Arco Celeste",
 
 # Gem stacks of "forge-stock" with "gems": instance, template, name, colour, pieces, bag slot.
 GEMS = [(6301, 4021, "Rubi Lapidado", 3, 2, 2140)]
+
+# Star stone stacks of "forge-stock" with "stars": instance, pieces, bag slot.
+STAR_STONES = [(6401, 3, 2150)]
 
 SEAL_DATA = {"flag": True, "data": {"1": {"lvl": 2, "data": {"s1": 120}, "equip": {"holeNum": 2}}}}
 
@@ -338,6 +342,11 @@ def register(router, state):
                     inv["items"].append({"instanceId": iid, "templateId": tid, "slotId": slot, "name": name,
                                          "itemType": 503, "color": colour, "stackNum": num,
                                          "iconCode": "4030010000150"})
+            if cmd.get("stars") is True:
+                for iid, num, slot in STAR_STONES:
+                    inv["items"].append({"instanceId": iid, "templateId": 5, "slotId": slot,
+                                         "name": "Pedra de Estrela", "itemType": 508, "color": 2, "stackNum": num,
+                                         "iconCode": "4030010000005"})
         return {"ok": True}
 
     def c_reset(st, cmd):

@@ -4,9 +4,12 @@
 // the weekly table opens over the tower. Then the "AutoDG" tile opens the
 // automatic dungeon, whose first card's start button, confirmed, starts a
 // run: its toast is shown and the running line appears in the description.
-// The service records every call.
+// Last the "Competição" tile opens the competition, whose registration
+// button, confirmed, registers the player: the service's message shows in
+// the panel. The service records every call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -41,6 +44,23 @@ long runLinePixels(const std::vector<unsigned char>& p) {
     return n;
 }
 
+// Pixels in the rows top..bottom (window pixels, 1280 wide) whose colour
+// lies near (r, g, b): the competition panel's lines at 1280x720, where it
+// is drawn 1.26 times its size with its top at 122 px.
+long pixelsInRows(const std::vector<unsigned char>& p, int top, int bottom, int r, int g, int b, int near) {
+    long n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 360; x < 920; ++x) {
+            const std::size_t i = (std::size_t(y) * 1280 + x) * 4;
+            if (i + 3 >= p.size()) return n;
+            n += std::abs(int(p[i]) - r) < near && std::abs(int(p[i + 1]) - g) < near && std::abs(int(p[i + 2]) - b) < near;
+        }
+    return n;
+}
+// The message line (#fff3c4) and the team line (#6fb6ff).
+long messagePixels(const std::vector<unsigned char>& p) { return pixelsInRows(p, 535, 592, 0xff, 0xf3, 0xc4, 70); }
+long teamLinePixels(const std::vector<unsigned char>& p) { return pixelsInRows(p, 273, 296, 0x6f, 0xb6, 0xff, 40); }
+
 // Pixels of the gold of an earned star (the art's #ffd23a).
 long starPixels(const std::vector<unsigned char>& p) {
     long n = 0;
@@ -54,11 +74,14 @@ TEST_F(TrialsEndToEndTest, TheTileOpensTheTowerAStartClearsAFloorAndTheNextOneIs
     service.setValue("iconArt", "true");
     // Steps 5 and 10 tap the start button (its centre 503, 373 dp), step 8
     // floor 2's plate (288, 164 dp); step 20 the automatic dungeon's first
-    // start button (131, 126 dp), whose confirmation the hook answers yes.
+    // start button (131, 126 dp), whose confirmation the hook answers yes;
+    // step 28 the competition's registration button (230, 143 dp), also
+    // confirmed by the hook.
     const std::string steps =
         "nada,systems,sysact:sys:judgement-land,nada,nada,ptap:judgement-land:503:373,nada,nada,"
         "ptap:judgement-land:288:164,nada,ptap:judgement-land:503:373,nada,nada,pact:judgement-land:weekly,nada,nada,"
-        "systems,sysact:sys:auto-dg,nada,nada,ptap:auto-dg:131:126,nada,nada,nada";
+        "systems,sysact:sys:auto-dg,nada,nada,ptap:auto-dg:131:126,nada,nada,nada,"
+        "systems,sysact:sys:competicao,nada,nada,ptap:competicao:230:143,nada,nada,nada";
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", shotsEnv(), "QZ_OPEN_SEQ=" + steps}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return argsOf("trialsPanelInit").size() >= 1; }, 240)) << log();
@@ -95,6 +118,25 @@ TEST_F(TrialsEndToEndTest, TheTileOpensTheTowerAStartClearsAFloorAndTheNextOneIs
     EXPECT_EQ(argsOf("getAutoTaskData")[0], json::array({nullptr}));
     EXPECT_LT(runLinePixels(idle), 10) << "no run before the start (a stray edge pixel aside)";
     EXPECT_GT(runLinePixels(running), 40) << "the running line at the end of the description";
+
+    std::vector<unsigned char> listed, joined;
+    ASSERT_TRUE(shot(27, listed, w, h)) << log();
+    // The confirmation lives 6 s of game time: one of the pictures after
+    // the tap holds it.
+    long shownMessage = 0;
+    for (int step : {29, 30, 31}) {
+        ASSERT_TRUE(shot(step, joined, w, h)) << log();
+        shownMessage = std::max(shownMessage, messagePixels(joined));
+    }
+    ASSERT_TRUE(client.waitUntil([&] { return argsOf("competicaoDongXuen").size() >= 3; }, 30)) << log();
+    const std::vector<json> competition = argsOf("competicaoDongXuen");
+    EXPECT_EQ(competition[0], json::array({{{"act", "state"}}}));
+    EXPECT_EQ(competition[1], json::array({{{"act", "apply"}}}));
+    EXPECT_EQ(competition[2], json::array({{{"act", "state"}}})) << "the score push asks for the state";
+    EXPECT_LT(messagePixels(listed), 10) << "no message before the registration";
+    EXPECT_GT(shownMessage, 40) << "the service's confirmation in the panel";
+    EXPECT_LT(teamLinePixels(listed), 10) << "no team line before the registration";
+    EXPECT_GT(teamLinePixels(joined), 100) << "the blue team's line once registered";
     const std::string text = log();
     EXPECT_NE(text.find("[say] Labirinto automático iniciado."), std::string::npos) << text;
     EXPECT_EQ(text.find("Este sistema ainda nao chegou"), std::string::npos) << text;

@@ -4,7 +4,9 @@
 // material slot under its ghost and synthesised with "Tudo"; on the
 // celestial tab a weapon is picked, grown and, after the confirmation,
 // dismantled; on the equipment tab a gem is set in the first hole of the
-// lowest worn item, a hole is punched in it and an element rolled and kept.
+// lowest worn item, a hole is punched in it and an element rolled and kept;
+// on the star page the first worn item, dragged onto the equipment slot,
+// gains a star for three stones a try.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,7 +26,7 @@ using json = nlohmann::json;
 // beside the list, and the synthesis material slot (panel dp).
 constexpr const char* kSteps =
     "tab:2;ptr:0,519.5,74;ptr:1,300,150;ptr:2,249,197;mixall;tab:4;celpick:6201;celgo;side:dismantle;celdesmw;"
-    "tab:1;side:gem;sealhole:1;sealgem:6301;sealset;side:open;sockgo;side:element;mat:6101;sockgo;nada";
+    "tab:1;side:gem;sealhole:1;sealgem:6301;sealset;side:open;sockgo;side:element;mat:6101;sockgo;side:star;ptr:0,519.5,74;ptr:1,300,150;ptr:2,180,242;starqty:1;fortify;nada";
 
 // Pixels that differ between two shots of one size.
 long changed(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
@@ -40,7 +42,7 @@ long changed(const std::vector<unsigned char>& a, const std::vector<unsigned cha
 class ForgeDragRunTest : public PanelEndToEndTest<> {};
 
 TEST_F(ForgeDragRunTest, ADraggedStackIsSynthesisedAndACelestialWeaponGrownAndDismantled) {
-    ASSERT_EQ(json::parse(service.control(R"({"op": "forge-stock", "celestial": true, "gems": true})")).value("ok", false), true);
+    ASSERT_EQ(json::parse(service.control(R"({"op": "forge-stock", "celestial": true, "gems": true, "stars": true})")).value("ok", false), true);
     service.setValue("iconArt", "true");
     writeSettings(R"({"quality": 1})");
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SYSPANEL=forge", std::string("QZ_SYSPANEL_DO=") + kSteps,
@@ -89,6 +91,10 @@ TEST_F(ForgeDragRunTest, ADraggedStackIsSynthesisedAndACelestialWeaponGrownAndDi
     EXPECT_EQ(rpcCalls("stoneSealCommitElement")[0].value("args", json()), (json::array({nullptr, 1, 4, 0})))
         << "the rolled element, kept by the automatic answer";
     EXPECT_TRUE(waitForLog("[say] Mudança elemental com sucesso! Terra", 60)) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return rpcCount("forgeFortify") >= 1; }, 180)) << log();
+    EXPECT_EQ(rpcCalls("forgeFortify")[0].value("args", json()), (json::array({nullptr, 7001, 3})))
+        << "the dropped helmet and the three stones a try of the stepper";
+    EXPECT_TRUE(waitForLog("[say] Equipamento agora possui 1 estrela(s).", 60)) << log();
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
