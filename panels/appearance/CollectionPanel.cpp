@@ -37,14 +37,6 @@ int idNumber(const std::string& id) {
 // A number of the album truncated toward zero (saturating); anything else 0.
 int intOf(const json& value) { return value.is_number() ? clampToInt<int>(value.get<double>()) : 0; }
 
-const char* currencyWord(int tab) {
-    switch (tab) {
-        case 1: return "pontos";
-        case 3: return "papel de ouro";
-        default: return "ouro";
-    }
-}
-
 const char* kRulesText =
     "ilustrar\xEF\xBC\x9A\n"
     "1. Ative o álbum dessa página após obter a combinação de moda permanente especificada em cada página\xEF\xBC\x9B\n"
@@ -55,8 +47,16 @@ const char* kRulesText =
 
 }  // namespace
 
+const char* collectionCurrencyWord(int tab) {
+    switch (tab) {
+        case 1: return "pontos";
+        case 3: return "papel de ouro";
+        default: return "ouro";
+    }
+}
+
 std::string collectionBuyText(int tab, std::int64_t price, std::int64_t qty) {
-    return "Gaste " + std::to_string(price) + " " + currencyWord(tab) + " Compre " + std::to_string(qty) +
+    return "Gaste " + std::to_string(price) + " " + collectionCurrencyWord(tab) + " Compre " + std::to_string(qty) +
            " Tinta mágica";
 }
 
@@ -249,13 +249,6 @@ void Collection::event(const std::string& name, const json& payload) {
         return;
     }
     storeData(value);
-}
-
-void Collection::render() {
-    if (!dirty || !document) return;
-    dirty = false;
-    // The album's pages and offers are drawn by the view; the frame's close stays usable.
-    setRmlById(document, "dyn", hitButtonAt("close", "", 730.0f, 0.0f, 30.0f, 30.0f));
 }
 
 const PanelRegistrar kRegistrar("collection", [] { return std::make_shared<Collection>(); });

@@ -6,6 +6,7 @@
 // owns every rule; the panel keeps its last data object and asks.
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +41,13 @@ public:
     static bool canActivate(const nlohmann::json& page);
     void storeData(const nlohmann::json& obj);
 
+    // One 34 dp item slot: frame, icon (faded when dim), the count in its
+    // lower right corner and the item's tooltip.
+    std::string itemSlot(float x, float y, const std::string& iconCode, bool dim, const std::string& countText,
+                         const nlohmann::json& tip);
+    // The two columns of a level's sixteen attributes, 0 for those it lacks.
+    std::string propGridRml(float x, float y, const std::map<int, double>& props) const;
+
     nlohmann::json data = nlohmann::json::object();
     int tab = 1;            // the purchase tab, 1..4
     int page = 0;           // the selected page's tid; 0: none
@@ -52,6 +60,8 @@ private:
     void sendBuy(int buyTab);
 };
 
+// The currency a purchase tab pays in: "pontos", "ouro", "papel de ouro", "ouro".
+const char* collectionCurrencyWord(int tab);
 // The confirmation text of a purchase: "Gaste <price> <currency> Compre <qty> Tinta mágica".
 std::string collectionBuyText(int tab, std::int64_t price, std::int64_t qty);
 

@@ -263,17 +263,18 @@ def _collection():
     one, page 3 at level 9 (its list names no level 10); 40 magic ink."""
     def levels(n):
         return [{"lev": k, "cost": 10 * k, "props": [[1, 50 * k], [2, 5 * k]]} for k in range(1, n + 1)]
-    piece = lambda name, owned: {"owned": owned, "name": name, "iconCode": "2060130",
-                                 "tip": {"name": name}}
+    piece = lambda name, owned, code: {"owned": owned, "name": name, "iconCode": code, "tip": {"name": name}}
     return {"ink": 40, "lt": [5, 3, 2, 0],
             "pages": [{"tid": 1, "lev": 0, "name": "Brisa de Verão",
-                       "pieces": [piece("Chapéu de Palha", True), piece("Vestido Floral", True)],
+                       "pieces": [piece("Chapéu de Palha", True, "4030200180101"),
+                                  piece("Vestido Floral", True, "4030200180201")],
                        "levels": levels(10)},
                       {"tid": 2, "lev": 0, "name": "Noite Estrelada",
-                       "pieces": [piece("Capa Estelar", True), piece("Botas Lunares", False)],
+                       "pieces": [piece("Capa Estelar", True, "4030200180301"),
+                                  piece("Botas Lunares", False, "4030200180302")],
                        "levels": levels(10)},
                       {"tid": 3, "lev": 9, "name": "Guarda Real",
-                       "pieces": [piece("Elmo Real", True)], "levels": levels(9)}]}
+                       "pieces": [piece("Elmo Real", True, "4030200990203")], "levels": levels(9)}]}
 
 
 def _fresh():
@@ -732,7 +733,10 @@ def register(router, state):
     # The costume collection: the service keeps the album and owns every rule.
     COLLECTION_OFFERS = {"1": {"qty": 10, "price": 100}, "2": {"qty": 10, "price": 20},
                          "3": {"qty": 5, "price": 50}, "4": {"qty": 30, "price": 60}}
-    COLLECTION_PROPS = [[1, "Vida"], [2, "Ataque Físico"]]
+    COLLECTION_PROPS = [[1, "Vida"], [2, "Ataque Físico"], [4, "Ataque"], [5, "Defesa"], [6, "Agilidade"],
+                        [7, "Precisão"], [11, "Esquiva"], [13, "Crítico"], [31, "Resistência"],
+                        [8, "Ataque Mágico"], [9, "Defesa Mágica"], [14, "Bloqueio"], [61, "Perfuração"],
+                        [32, "Vigor"], [58, "Cura"], [34, "Sorte"], [72, "Velocidade"]]
 
     def collection_doc(cid):
         c = char(cid)["collection"]
@@ -745,7 +749,7 @@ def register(router, state):
                         total[k] = total.get(k, 0) + v
         return {"tc": 1, "lt": c["lt"][0], "lt2": c["lt"][1], "lt3": c["lt"][2], "lt4": c["lt"][3],
                 "ink": c["ink"],
-                "view": {"offers": copy.deepcopy(COLLECTION_OFFERS), "itemIcon": "2300001",
+                "view": {"offers": copy.deepcopy(COLLECTION_OFFERS), "itemIcon": "4030010000101",
                          "itemTip": {"name": "Tinta mágica"}, "total": [[k, v] for k, v in sorted(total.items())],
                          "pages": pages, "props": copy.deepcopy(COLLECTION_PROPS)}}
 
