@@ -24,7 +24,12 @@ The dye panel's art (praca-*, 760 x 421 dp window): the two target tabs (on,
 off, and the pet tab disabled), the comparison and pet-match toggles, the two
 ink boxes, the 25 swatches (the undyed one and the 24 palette colours, one
 colour each) with their ring, the three scheme cards (filled and empty, with
-their button wells) and the cost plate. Every text is markup laid over them."""
+their button wells) and the cost plate. Every text is markup laid over them.
+
+The knock-out skins window's art under ui/web/ko: one card picture per theme
+(<theme>-card.jpg, 128 x 80 dp) in the theme's colours, and the art of the
+"classic" theme the preview falls back on (classic.jpg), drawn like the
+other themes' art."""
 import importlib.machinery
 import importlib.util
 import os
@@ -34,6 +39,11 @@ _loader = importlib.machinery.SourceFileLoader("make_ui_art", os.path.join(HERE,
 _spec = importlib.util.spec_from_loader("make_ui_art", _loader)
 art = importlib.util.module_from_spec(_spec)
 _loader.exec_module(art)
+
+_env_loader = importlib.machinery.SourceFileLoader("make_env_art", os.path.join(HERE, "make-env-art"))
+_env_spec = importlib.util.spec_from_loader("make_env_art", _env_loader)
+env_art = importlib.util.module_from_spec(_env_spec)
+_env_loader.exec_module(env_art)
 
 WEB = os.path.join(HERE, "..", "ui", "web")
 SCALE = 2.0
@@ -331,6 +341,20 @@ def dye_art():
     save(plate("praca-btn-go", 91.4, 32, "#e8b544", "#a8782a", "#fff1c9", 6), "praca-btn-go")
 
 
+KO_CLASSIC = ((34, 10, 2), (255, 154, 42), (255, 207, 106))
+
+
+def ko_art():
+    os.makedirs(os.path.join(WEB, "ko"), exist_ok=True)
+    themes = dict(env_art.THEMES)
+    themes["classic"] = KO_CLASSIC
+    env_art.THEMES["classic"] = KO_CLASSIC
+    env_art.write_jpeg(os.path.join(WEB, "ko", "classic.jpg"), *env_art.ko_art("classic"))
+    for name in themes:
+        env_art.write_jpeg(os.path.join(WEB, "ko", name + "-card.jpg"),
+                           *env_art.ko_art(name, int(128 * SCALE), int(80 * SCALE)))
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     wardrobe_art()
@@ -342,6 +366,7 @@ def main():
     prize_banner("alch-prize")
     formation_art()
     dye_art()
+    ko_art()
 
 
 if __name__ == "__main__":

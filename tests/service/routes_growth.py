@@ -83,6 +83,13 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               and for the character the push "onChangeCharColor"
                                               {"dyeHue", "visualRes"}; anything else "e"
 
+    "buyKoSkin" [{"theme"}]                -> a listed skin not owned is bought for its price from the
+                                              character's 6000 gold; "equipKoSkin" [{"theme"}] wears an owned
+                                              one. Either answers {"ok": true, "message", "activeTheme",
+                                              "items"} and pushes it as "onKoSkins"; a refusal {"ok": false,
+                                              "message"}. The catalogue: akatsuki (free, owned), gojo (2500)
+                                              and sukuna (3000); "getKoSkins" (routes_weather) lists it
+
     "getMYTCDataView" [null]             -> the costume album: {"tc", "lt".."lt4" (purchases left per tab),
                                               "ink", "view" {"offers" "1".."4" {qty, price}, "itemIcon",
                                               "itemTip", "total", "pages", "props"}}
@@ -275,6 +282,18 @@ def _collection():
                        "levels": levels(10)},
                       {"tid": 3, "lev": 9, "name": "Guarda Real",
                        "pieces": [piece("Elmo Real", True, "4030200990203")], "levels": levels(9)}]}
+
+
+KO_SKINS = [
+    {"theme": "akatsuki", "name": "Nuvem Rubra", "price": 0,
+     "description": "Nuvens vermelhas cobrem o campo e um golpe seco encerra a luta."},
+    {"theme": "gojo", "name": "Vazio Infinito", "price": 2500,
+     "description": "O espaço se abre em azul e roxo e engole o lado derrotado."},
+    {"theme": "sukuna", "name": "Santuário Maligno", "price": 3000,
+     "description": "Cortes rubros atravessam o santuário até o último inimigo cair."},
+]
+KO_OWNED = ["akatsuki"]
+KO_GOLD = 6000
 
 
 def _fresh():
@@ -805,6 +824,48 @@ def register(router, state):
     answer("activeMYTCItem", collection_activate)
     answer("updateMYTCItem", collection_update)
     answer("buyMYyanliao", collection_buy)
+
+    # The knock-out skins: the catalogue "getKoSkins" (routes_weather) lists,
+    # with what the character owns and wears kept in the weather's "ko" state.
+    def ko_catalogue(ko):
+        owned = ko.get("owned", KO_OWNED)
+        return [dict(copy.deepcopy(item), owned=item["theme"] in owned,
+                     equipped=item["theme"] == ko.get("activeTheme", "")) for item in KO_SKINS]
+
+    def ko_reply(sess, ko, msg):
+        doc = {"ok": True, "message": msg, "activeTheme": ko.get("activeTheme", ""), "items": ko_catalogue(ko)}
+        sessions.push_event(sess, "onKoSkins", [copy.deepcopy(doc)])
+        return doc
+
+    def ko_theme(args):
+        first = arg(args, 0)
+        return first.get("theme") if isinstance(first, dict) and isinstance(first.get("theme"), str) else None
+
+    def ko_buy(sess, cid, t, args):
+        ko = state.weather["ko"]
+        theme = ko_theme(args)
+        item = next((i for i in KO_SKINS if i["theme"] == theme), None)
+        owned = ko.setdefault("owned", list(KO_OWNED))
+        if item is None or theme in owned:
+            return {"ok": False, "message": "Tela de K.O. indisponível."}
+        gold = ko.get("gold", KO_GOLD)
+        if item["price"] > gold:
+            return {"ok": False, "message": "Ouro insuficiente."}
+        ko["gold"] = gold - item["price"]
+        owned.append(theme)
+        return ko_reply(sess, ko, "Tela de K.O. comprada.")
+
+    def ko_equip(sess, cid, t, args):
+        ko = state.weather["ko"]
+        theme = ko_theme(args)
+        if theme not in ko.get("owned", KO_OWNED):
+            return {"ok": False, "message": "Você não tem essa tela de K.O."}
+        ko["activeTheme"] = theme
+        return ko_reply(sess, ko, "Tela de K.O. equipada.")
+
+    state.ko_catalogue = ko_catalogue
+    answer("buyKoSkin", ko_buy)
+    answer("equipKoSkin", ko_equip)
 
     def c_set(st, cmd):
         with st.lock:
