@@ -16,7 +16,7 @@
 #include "game/Game.h"
 #include "panels/appearance/CollectionPanel.h"
 #include "rml/Rml.h"
-#include "world/WorldState.h"
+#include "tests/panels/appearance/PanelPixels.h"
 #include "tests/panels/growth/SignedInPanel.h"
 
 namespace qz::test::collection_view_test {
@@ -220,44 +220,14 @@ TEST_F(CollectionViewTest, AnActivatedPageShowsTheNextCostAndBrowsesItsLevels) {
     EXPECT_EQ(p.levelView, 10);
 }
 
-// The drawn panel: colours at points of the panel, in dp.
-class CollectionPixelTest : public CollectionViewTest {
+// The drawn panel.
+class CollectionPixelTest : public PanelPixelTest<Collection> {
 protected:
-    struct Rgb {
-        int r = 0, g = 0, b = 0;
-        friend std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-            return out << c.r << "," << c.g << "," << c.b;
-        }
-    };
-    static int distance(const Rgb& a, const Rgb& b) {
-        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-    }
-
-    void SetUp() override {
-        CollectionViewTest::SetUp();
-        if (HasFatalFailure()) return;
-        // The map's loading screen lies over everything until the map is ready.
-        const Uint64 giveUpAt = SDL_GetTicks64() + 60000;
-        auto loading = [&] {
-            Rml::ElementDocument* d = game->world->panels.loading.document;
-            return d && ui.isDocumentVisible(d);
-        };
-        while (loading() && SDL_GetTicks64() < giveUpAt) drawn();
-        ASSERT_FALSE(loading()) << "the map never finished loading";
-    }
-    void drawn() {
-        GameTest::frame(1.0 / 30.0);
-        SDL_Delay(3);
-    }
-    Rgb at(float x, float y) {
-        int w = 0, h = 0;
-        const std::vector<std::uint8_t> shot = renderer.readPixels(w, h);
-        const float s = panel()->panelScale() * ui.dpRatio();
-        const float x0 = w / 2.0f - panel()->width() * s / 2.0f, y0 = h / 2.0f - panel()->height() * s / 2.0f;
-        const int px = static_cast<int>(x0 + x * s), py = static_cast<int>(y0 + y * s);
-        if (px < 0 || py < 0 || px >= w || py >= h) return {};
-        const std::size_t i = (static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + px) * 4;
-        return {shot[i], shot[i + 1], shot[i + 2]};
+    CollectionPixelTest() : PanelPixelTest("collection") {}
+    Collection& openWithAlbum() {
+        Collection& p = this->openPanel("getMYTCDataView");
+        push("onMYTCData", json::array({album()}));
+        return p;
     }
 };
 

@@ -5,7 +5,9 @@
 // answer goes out once with the repeated request. The same run then opens
 // the costume collection from its tile: a page chosen from the list shows
 // its pieces, and ink bought with locked gold asks for the password,
-// unlocks once and buys once more.
+// unlocks once and buys once more. Last the knock-out skins open from
+// their tile: a card's button buys a skin after the gold question, and the
+// same button then wears it.
 #include "GrowthEndToEnd.h"
 
 namespace qz::test::heraldry_e2e {
@@ -15,7 +17,7 @@ using json = nlohmann::json;
 
 class HeraldryEndToEndTest : public GrowthEndToEndTest {};
 
-TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePasswordThenBuysCollectionInk) {
+TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePasswordThenBuysCollectionInkAndAKnockOutSkin) {
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
     // The bag's security password locks gold spending until it is given.
@@ -25,7 +27,9 @@ TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePa
                        "pact:heraldry:bag:4,pact:heraldry:break,mset:m-in=1234,press:modal:go,nada,"
                        "pact:heraldry:close,systems,nada,sysact:sys:collection,wait:collection,nada,"
                        "pact:collection:page:2,nada,pact:collection:tab:2,pact:collection:buy,wait:modal:go,"
-                       "mset:m-in=1234,press:modal:go,wait:collection,nada",
+                       "mset:m-in=1234,press:modal:go,wait:collection,nada,pact:collection:close,systems,"
+                       "sysact:sys:ko-skins,wait:ko-skins,nada,ptap:ko-skins:212:388.5,wait:ko-skins,nada,"
+                       "ptap:ko-skins:212:388.5,wait:ko-skins,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> bare, opened, character;
@@ -76,6 +80,17 @@ TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePa
     EXPECT_GT(changedInPanel(systems, album, w, h), static_cast<long>(w / 3) * (h / 3) / 3);
     EXPECT_GT(changedInPanel(album, page, w, h), 200L) << "the chosen page's details are not drawn";
     EXPECT_EQ(log().find("[colecao]"), std::string::npos) << log();
+
+    // The knock-out skins: bought, then worn, by the second card's button.
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("equipKoSkin").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("buyKoSkin"), json::array({json::array({{{"theme", "gojo"}}})}));
+    EXPECT_EQ(callsOf("equipKoSkin"), json::array({json::array({{{"theme", "gojo"}}})}));
+    std::vector<unsigned char> skins, worn;
+    ASSERT_TRUE(shot(30, skins, w1, h1)) << log();
+    ASSERT_TRUE(shot(36, worn, w1, h1)) << log();
+    keepShots("koskins", {30, 33, 36});
+    EXPECT_GT(changedInPanel(bought, skins, w, h), static_cast<long>(w / 3) * (h / 3) / 3);
+    EXPECT_EQ(log().find("[telas-ko]"), std::string::npos) << log();
     const std::string text = log();
     // Only the script's own step names the password.
     std::string rest = text;
