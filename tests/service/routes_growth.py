@@ -90,6 +90,14 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               "message"}. The catalogue: akatsuki (free, owned), gojo (2500)
                                               and sukuna (3000); "getKoSkins" (routes_weather) lists it
 
+    "getDialogBalloons" [null]             -> {"activeTheme", "items": [{"theme", "name", "description",
+                                              "price", "animated", "owned", "equipped"}]}: seven balloons,
+                                              "wood" owned and worn; "buyDialogBalloon" [{"theme"}] buys one
+                                              not owned from 3000 gold, "equipDialogBalloon" [{"theme"}]
+                                              wears an owned one; either answers the catalogue with "ok" true
+                                              and "message" and pushes it as "onDialogBalloons", or a refusal
+                                              {"ok": false, "message"}
+
     "getMYTCDataView" [null]             -> the costume album: {"tc", "lt".."lt4" (purchases left per tab),
                                               "ink", "view" {"offers" "1".."4" {qty, price}, "itemIcon",
                                               "itemTip", "total", "pages", "props"}}
@@ -293,6 +301,23 @@ KO_SKINS = [
      "description": "Cortes rubros atravessam o santuário até o último inimigo cair."},
 ]
 KO_OWNED = ["akatsuki"]
+BALLOONS = [
+    {"theme": "wood", "name": "Madeira", "price": 0, "animated": False,
+     "description": "O balão de sempre, de madeira clara."},
+    {"theme": "flower", "name": "Jardim", "price": 0, "animated": False,
+     "description": "Flores miúdas nas bordas de cada fala."},
+    {"theme": "rose", "name": "Rosa Viva", "price": 500, "animated": True,
+     "description": "Pétalas de rosa que caem devagar enquanto você fala."},
+    {"theme": "metal", "name": "Aço Polido", "price": 800, "animated": False,
+     "description": "Placas de aço rebitadas, para quem fala sério."},
+    {"theme": "skull", "name": "Caveira", "price": 1200, "animated": True,
+     "description": "Uma caveira que pisca a cada frase."},
+    {"theme": "scythe", "name": "Foice Sombria", "price": 1500, "animated": True,
+     "description": "A lâmina da foice corta o canto do balão."},
+    {"theme": "blood", "name": "Sangue Rubro", "price": 900, "animated": False,
+     "description": "Gotas rubras escorrem pela moldura."},
+]
+BALLOON_GOLD = 3000
 KO_GOLD = 6000
 
 
@@ -864,6 +889,45 @@ def register(router, state):
         return ko_reply(sess, ko, "Tela de K.O. equipada.")
 
     state.ko_catalogue = ko_catalogue
+
+    # The dialog balloons: a catalogue of seven, what the character owns and wears.
+    def balloons(cid):
+        return char(cid).setdefault("balloons", {"owned": ["wood"], "active": "wood", "gold": BALLOON_GOLD})
+
+    def balloon_doc(cid):
+        b = balloons(cid)
+        items = [dict(copy.deepcopy(i), owned=i["theme"] in b["owned"], equipped=i["theme"] == b["active"])
+                 for i in BALLOONS]
+        return {"activeTheme": b["active"], "items": items}
+
+    def balloon_changed(sess, cid, msg):
+        doc = balloon_doc(cid)
+        sessions.push_event(sess, "onDialogBalloons", [copy.deepcopy(doc)])
+        return dict(doc, ok=True, message=msg)
+
+    def balloon_buy(sess, cid, t, args):
+        b = balloons(cid)
+        theme = ko_theme(args)
+        item = next((i for i in BALLOONS if i["theme"] == theme), None)
+        if item is None or theme in b["owned"]:
+            return {"ok": False, "message": "Balão indisponível."}
+        if item["price"] > b["gold"]:
+            return {"ok": False, "message": "Ouro insuficiente."}
+        b["gold"] -= item["price"]
+        b["owned"].append(theme)
+        return balloon_changed(sess, cid, "Balão comprado.")
+
+    def balloon_equip(sess, cid, t, args):
+        b = balloons(cid)
+        theme = ko_theme(args)
+        if theme not in b["owned"]:
+            return {"ok": False, "message": "Você não tem esse balão."}
+        b["active"] = theme
+        return balloon_changed(sess, cid, "Balão equipado.")
+
+    answer("getDialogBalloons", lambda sess, cid, t, args: balloon_doc(cid))
+    answer("buyDialogBalloon", balloon_buy)
+    answer("equipDialogBalloon", balloon_equip)
     answer("buyKoSkin", ko_buy)
     answer("equipKoSkin", ko_equip)
 
