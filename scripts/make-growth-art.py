@@ -24,7 +24,17 @@ The dye panel's art (praca-*, 760 x 421 dp window): the two target tabs (on,
 off, and the pet tab disabled), the comparison and pet-match toggles, the two
 ink boxes, the 25 swatches (the undyed one and the 24 palette colours, one
 colour each) with their ring, the three scheme cards (filled and empty, with
-their button wells) and the cost plate. Every text is markup laid over them."""
+their button wells) and the cost plate. Every text is markup laid over them.
+
+The knock-out skins window's art under ui/web/ko: one card picture per theme
+(<theme>-card.jpg, 128 x 80 dp) in the theme's colours, and the art of the
+"classic" theme the preview falls back on (classic.jpg), drawn like the
+other themes' art.
+
+The dialog balloons window's art (bal-*): a preview strip (556 x 125 dp) and a
+card strip (168 x 38 dp) per balloon theme, each a speech balloon in the
+theme's colours; the card frame in its four states (normal, active, owned,
+owned-equipped) and the card button, lit and dimmed ("-off")."""
 import importlib.machinery
 import importlib.util
 import os
@@ -34,6 +44,11 @@ _loader = importlib.machinery.SourceFileLoader("make_ui_art", os.path.join(HERE,
 _spec = importlib.util.spec_from_loader("make_ui_art", _loader)
 art = importlib.util.module_from_spec(_spec)
 _loader.exec_module(art)
+
+_env_loader = importlib.machinery.SourceFileLoader("make_env_art", os.path.join(HERE, "make-env-art"))
+_env_spec = importlib.util.spec_from_loader("make_env_art", _env_loader)
+env_art = importlib.util.module_from_spec(_env_spec)
+_env_loader.exec_module(env_art)
 
 WEB = os.path.join(HERE, "..", "ui", "web")
 SCALE = 2.0
@@ -331,6 +346,55 @@ def dye_art():
     save(plate("praca-btn-go", 91.4, 32, "#e8b544", "#a8782a", "#fff1c9", 6), "praca-btn-go")
 
 
+KO_CLASSIC = ((34, 10, 2), (255, 154, 42), (255, 207, 106))
+
+
+def ko_art():
+    os.makedirs(os.path.join(WEB, "ko"), exist_ok=True)
+    themes = dict(env_art.THEMES)
+    themes["classic"] = KO_CLASSIC
+    env_art.THEMES["classic"] = KO_CLASSIC
+    env_art.write_jpeg(os.path.join(WEB, "ko", "classic.jpg"), *env_art.ko_art("classic"))
+    for name in themes:
+        env_art.write_jpeg(os.path.join(WEB, "ko", name + "-card.jpg"),
+                           *env_art.ko_art(name, int(128 * SCALE), int(80 * SCALE)))
+
+
+BALLOON_THEMES = {
+    "wood": ("#8a5a2e", "#e8c99a"), "flower": ("#3f8a4a", "#ffd0e4"), "rose": ("#8a1f3a", "#ff9ab8"),
+    "metal": ("#4a5563", "#d8dee8"), "skull": ("#2a2630", "#e8e2d0"), "scythe": ("#241a38", "#b49aff"),
+    "blood": ("#5a0a10", "#ff4a4a"), "vip": ("#6a4a0a", "#ffe08a"), "guild": ("#1a3a6a", "#9fd0ff"),
+    "boss": ("#3a0a3a", "#ff8aff"), "cannabis": ("#1e4a1e", "#9aff8a"),
+}
+
+
+def balloon_strip(name, wdp, hdp, ground, light, scale):
+    w, h = int(round(wdp * scale)), int(round(hdp * scale))
+    cv = art.Canvas(w, h)
+    art.fill_round_rect(cv, 0, 0, w, h, 6 * scale,
+                        lambda x, y: art.mix(art.hexc(ground), art.hexc("#0a1216"), y / h), 1.0)
+    # the balloon: a rounded body with its tail toward the lower left
+    bx0, by0, bx1, by1 = w * 0.18, h * 0.16, w * 0.82, h * 0.7
+    art.fill_round_rect(cv, bx0, by0, bx1, by1, (by1 - by0) * 0.45, lambda x, y: art.hexc(light), 0.95)
+    art.stroke_round_rect(cv, bx0, by0, bx1, by1, (by1 - by0) * 0.45, 1.4 * scale, art.hexc(ground))
+    art.line(cv, bx0 + (bx1 - bx0) * 0.2, by1 - 1, bx0 + (bx1 - bx0) * 0.1, h * 0.9, 3 * scale, art.hexc(light))
+    for k in range(3):
+        art.disc(cv, w * (0.4 + 0.1 * k), (by0 + by1) / 2, h * 0.05, art.hexc(ground), 0.8)
+    save(cv, name)
+
+
+def balloon_art():
+    for theme, (ground, light) in BALLOON_THEMES.items():
+        balloon_strip("bal-prev-" + theme, 556, 125, ground, light, 1.0)
+        balloon_strip("bal-card-" + theme, 168, 38, ground, light, SCALE)
+    frames = {"normal": ("#16262c", "#46666e"), "active": ("#1e3a40", "#9fe0d8"),
+              "owned": ("#1a2e26", "#5aa878"), "owned-equipped": ("#2a2a14", "#e8c860")}
+    for state, (fill, edge) in frames.items():
+        save(plate("bal-frame-" + state, 183.7, 101.1, fill, "#0c1418", edge, 6), "bal-frame-" + state)
+    save(plate("bal-btn", 172.3, 24.4, "#3a8a80", "#1e5a54", "#9fe0d8", 5), "bal-btn")
+    save(plate("bal-btn-off", 172.3, 24.4, "#3a4448", "#262e30", "#6a7478", 5), "bal-btn-off")
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     wardrobe_art()
@@ -342,6 +406,8 @@ def main():
     prize_banner("alch-prize")
     formation_art()
     dye_art()
+    ko_art()
+    balloon_art()
 
 
 if __name__ == "__main__":

@@ -571,9 +571,8 @@ const char* const kPushNames[] = {
     "showColorPanel", "onNoiteEclipse", "onGetActivityExchangeState", "onActivityExchange", "showPVPGroupResultAlert",
     "onInviteResult", "onEnterPVPRoom", "onCreatePVPRoom", "onAddRoomMember", "onDelGroupMember", "onPVPKickByLeader",
     "onUpdatePVPRoom", "onPushPVPQueue", "onRefreshPVPPoint", "onUpdateMyPoint", "onRefreshPVPListRank",
-    "inviteByLeader", "onGetAutoTaskData",
-    "onUpdatePPVEPanel", "onPPVEPetSkills", "onPPVEEligible", "changePPLoadingState", "updatePPRankView",
-    "onSendReplayPPVEPanel",
+    "inviteByLeader", "onGetAutoTaskData", "onUpdatePPVEPanel", "onPPVEPetSkills", "onPPVEEligible",
+    "changePPLoadingState", "updatePPRankView", "onSendReplayPPVEPanel", "onMYTCData", "onKoSkins",
 };
 
 // Members the push handlers read as numbers.
@@ -601,7 +600,8 @@ const char* const kPushNumberKeys[] = {
     "maxTeam", "cleared", "me", "available", "have", "cost", "minLevel", "leaderId", "roomId", "pvpPoint", "point",
     "oldScore", "isWinner", "base", "hasDifficulty", "leftTime", "totalTime", "battleCount", "todayNum", "useNum",
     "scrollNum", "azul", "vermelho", "nextWave", "double", "regLeft", "endIn", "claimLeft", "nextIn", "world",
-    "ppvefloor", "maxFloor", "floorNum", "mlv", "totalLevels", "lv", "buyCost", "goldExchangeCost", "kp",
+    "ppvefloor", "maxFloor", "floorNum", "mlv", "totalLevels", "lv", "buyCost", "goldExchangeCost", "kp", "lt", "lt2",
+    "lt3", "lt4", "qty",
 };
 
 // A record whose every number member holds `text`, with the same record
@@ -613,7 +613,7 @@ std::string hostileRecord(const std::string& text) {
     std::string out = flat;
     for (const char* key : {"inst", "petData", "items", "data", "emblem", "flyerStyle", "1", "101", "pubdata",
                             "rsltObj", "nmldata", "advdata", "conf1", "petCombo", "equip", "run", "pending", "panel", "reward", "cats",
-                            "memberList", "obj", "neo"})
+                            "memberList", "obj", "neo", "view"})
         out += std::string(", \"") + key + "\": " + inner;
     out += ", \"route\": [[" + text + ", " + text + "], [" + text + ", " + text + "]]";
     out += ", \"rounds\": [{\"roundIndex\": " + text + ", \"slots\": [" + inner + "]}]";

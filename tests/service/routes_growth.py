@@ -83,6 +83,32 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               and for the character the push "onChangeCharColor"
                                               {"dyeHue", "visualRes"}; anything else "e"
 
+    "buyKoSkin" [{"theme"}]                -> a listed skin not owned is bought for its price from the
+                                              character's 6000 gold; "equipKoSkin" [{"theme"}] wears an owned
+                                              one. Either answers {"ok": true, "message", "activeTheme",
+                                              "items"} and pushes it as "onKoSkins"; a refusal {"ok": false,
+                                              "message"}. The catalogue: akatsuki (free, owned), gojo (2500)
+                                              and sukuna (3000); "getKoSkins" (routes_weather) lists it
+
+    "getDialogBalloons" [null]             -> {"activeTheme", "items": [{"theme", "name", "description",
+                                              "price", "animated", "owned", "equipped"}]}: seven balloons,
+                                              "wood" owned and worn; "buyDialogBalloon" [{"theme"}] buys one
+                                              not owned from 3000 gold, "equipDialogBalloon" [{"theme"}]
+                                              wears an owned one; either answers the catalogue with "ok" true
+                                              and "message" and pushes it as "onDialogBalloons", or a refusal
+                                              {"ok": false, "message"}
+
+    "getMYTCDataView" [null]             -> the costume album: {"tc", "lt".."lt4" (purchases left per tab),
+                                              "ink", "view" {"offers" "1".."4" {qty, price}, "itemIcon",
+                                              "itemTip", "total", "pages", "props"}}
+    "activeMYTCItem" [null, tid]           -> a page at level 0 with every piece owned goes to level 1
+    "updateMYTCItem" [null, tid]           -> an active page rises one level for its next level's ink cost
+    "buyMYyanliao" [null, own id, tab]     -> the tab's ink is bought (one of its purchases left); tabs 2
+                                              and 4 pay in gold, which a bag security password locks until an
+                                              "unlockMoney" of the character gave it: {"ok": false, "msg":
+                                              "... desbloqueie ..."}. Every change {"ok": true, "msg"} and the
+                                              push "onMYTCData" with the album; a refusal {"ok": false, "msg"}
+
 The training document: "pubdata" {"plistadv": {"1".."5": room entry}, "plist": [room entry],
 "flagat"}, "nmldata", "advdata" {"cid"}, "awd", "def", "maint", "lev", "now" (ms). A room entry:
 "name", "iconCode" ("c:CLASS:GENDER" or an icon code), "st" (ms), "ab", "cid".
@@ -247,6 +273,54 @@ def _awaken():
             "awakenPoint": 4, "awakenPointUsed": 0, "dict": {}}
 
 
+def _collection():
+    """The costume album: page 1 with both pieces in the bag, page 2 missing
+    one, page 3 at level 9 (its list names no level 10); 40 magic ink."""
+    def levels(n):
+        return [{"lev": k, "cost": 10 * k, "props": [[1, 50 * k], [2, 5 * k]]} for k in range(1, n + 1)]
+    piece = lambda name, owned, code: {"owned": owned, "name": name, "iconCode": code, "tip": {"name": name}}
+    return {"ink": 40, "lt": [5, 3, 2, 0],
+            "pages": [{"tid": 1, "lev": 0, "name": "Brisa de Verão",
+                       "pieces": [piece("Chapéu de Palha", True, "4030200180101"),
+                                  piece("Vestido Floral", True, "4030200180201")],
+                       "levels": levels(10)},
+                      {"tid": 2, "lev": 0, "name": "Noite Estrelada",
+                       "pieces": [piece("Capa Estelar", True, "4030200180301"),
+                                  piece("Botas Lunares", False, "4030200180302")],
+                       "levels": levels(10)},
+                      {"tid": 3, "lev": 9, "name": "Guarda Real",
+                       "pieces": [piece("Elmo Real", True, "4030200990203")], "levels": levels(9)}]}
+
+
+KO_SKINS = [
+    {"theme": "akatsuki", "name": "Nuvem Rubra", "price": 0,
+     "description": "Nuvens vermelhas cobrem o campo e um golpe seco encerra a luta."},
+    {"theme": "gojo", "name": "Vazio Infinito", "price": 2500,
+     "description": "O espaço se abre em azul e roxo e engole o lado derrotado."},
+    {"theme": "sukuna", "name": "Santuário Maligno", "price": 3000,
+     "description": "Cortes rubros atravessam o santuário até o último inimigo cair."},
+]
+KO_OWNED = ["akatsuki"]
+BALLOONS = [
+    {"theme": "wood", "name": "Madeira", "price": 0, "animated": False,
+     "description": "O balão de sempre, de madeira clara."},
+    {"theme": "flower", "name": "Jardim", "price": 0, "animated": False,
+     "description": "Flores miúdas nas bordas de cada fala."},
+    {"theme": "rose", "name": "Rosa Viva", "price": 500, "animated": True,
+     "description": "Pétalas de rosa que caem devagar enquanto você fala."},
+    {"theme": "metal", "name": "Aço Polido", "price": 800, "animated": False,
+     "description": "Placas de aço rebitadas, para quem fala sério."},
+    {"theme": "skull", "name": "Caveira", "price": 1200, "animated": True,
+     "description": "Uma caveira que pisca a cada frase."},
+    {"theme": "scythe", "name": "Foice Sombria", "price": 1500, "animated": True,
+     "description": "A lâmina da foice corta o canto do balão."},
+    {"theme": "blood", "name": "Sangue Rubro", "price": 900, "animated": False,
+     "description": "Gotas rubras escorrem pela moldura."},
+]
+BALLOON_GOLD = 3000
+KO_GOLD = 6000
+
+
 def _fresh():
     return {"chars": {}, "calls": [], "on_load": []}
 
@@ -262,7 +336,7 @@ def register(router, state):
     def char(cid):
         return state.growth["chars"].setdefault(
             cid, {"training": _training(), "conf1": {}, "medals": _medals(), "wardrobe": _wardrobe(),
-                  "alchemy": _alchemy(),
+                  "alchemy": _alchemy(), "collection": _collection(),
                   "awaken": _awaken(),
                   "magic": {"gold": 500, "elements": 100, "charges": 0, "arrays": {}}})
 
@@ -699,6 +773,163 @@ def register(router, state):
         return "ok"
 
     answer("changeColor", change_color)
+
+    # The costume collection: the service keeps the album and owns every rule.
+    COLLECTION_OFFERS = {"1": {"qty": 10, "price": 100}, "2": {"qty": 10, "price": 20},
+                         "3": {"qty": 5, "price": 50}, "4": {"qty": 30, "price": 60}}
+    COLLECTION_PROPS = [[1, "Vida"], [2, "Ataque Físico"], [4, "Ataque"], [5, "Defesa"], [6, "Agilidade"],
+                        [7, "Precisão"], [11, "Esquiva"], [13, "Crítico"], [31, "Resistência"],
+                        [8, "Ataque Mágico"], [9, "Defesa Mágica"], [14, "Bloqueio"], [61, "Perfuração"],
+                        [32, "Vigor"], [58, "Cura"], [34, "Sorte"], [72, "Velocidade"]]
+
+    def collection_doc(cid):
+        c = char(cid)["collection"]
+        pages = copy.deepcopy(c["pages"])
+        total = {}
+        for p in pages:
+            for entry in p["levels"]:
+                if entry["lev"] == p["lev"]:
+                    for k, v in entry["props"]:
+                        total[k] = total.get(k, 0) + v
+        return {"tc": 1, "lt": c["lt"][0], "lt2": c["lt"][1], "lt3": c["lt"][2], "lt4": c["lt"][3],
+                "ink": c["ink"],
+                "view": {"offers": copy.deepcopy(COLLECTION_OFFERS), "itemIcon": "4030010000101",
+                         "itemTip": {"name": "Tinta mágica"}, "total": [[k, v] for k, v in sorted(total.items())],
+                         "pages": pages, "props": copy.deepcopy(COLLECTION_PROPS)}}
+
+    def collection_page(cid, args):
+        tid = arg(args, 1)
+        for p in char(cid)["collection"]["pages"]:
+            if isinstance(tid, int) and not isinstance(tid, bool) and p["tid"] == tid:
+                return p
+        return None
+
+    def collection_changed(sess, cid, msg):
+        sessions.push_event(sess, "onMYTCData", [collection_doc(cid)])
+        return {"ok": True, "msg": msg}
+
+    def gold_unlocked(sess):
+        bag = getattr(state, "bag", None)
+        if not bag or bag.get("password") is None:
+            return True
+        return any(c.get("method") == "unlockMoney" and c.get("cid") == sess.get("char")
+                   and c.get("passwordOk") is True for c in bag.get("calls", []))
+
+    def collection_activate(sess, cid, t, args):
+        p = collection_page(cid, args)
+        if p is None or p["lev"] > 0 or not all(x.get("owned") is True for x in p["pieces"]):
+            return {"ok": False, "msg": "Não é possível ativar."}
+        p["lev"] = 1
+        return collection_changed(sess, cid, "Ativado.")
+
+    def collection_update(sess, cid, t, args):
+        p = collection_page(cid, args)
+        c = char(cid)["collection"]
+        nxt = [e for e in p["levels"] if e["lev"] == p["lev"] + 1] if p else []
+        if p is None or p["lev"] < 1 or not nxt or c["ink"] < nxt[0]["cost"]:
+            return {"ok": False, "msg": "Tinta mágica insuficiente."}
+        c["ink"] -= nxt[0]["cost"]
+        p["lev"] += 1
+        return collection_changed(sess, cid, "Atualizado.")
+
+    def collection_buy(sess, cid, t, args):
+        tab = arg(args, 2)
+        c = char(cid)["collection"]
+        if arg(args, 1) != cid or tab not in (1, 2, 3, 4) or isinstance(tab, bool):
+            return {"ok": False, "msg": "Compra inválida."}
+        if tab in (2, 4) and not gold_unlocked(sess):
+            return {"ok": False, "msg": "Por favor, desbloqueie o ouro primeiro."}
+        if c["lt"][tab - 1] <= 0:
+            return {"ok": False, "msg": "Limite de compras atingido."}
+        c["lt"][tab - 1] -= 1
+        c["ink"] += COLLECTION_OFFERS[str(tab)]["qty"]
+        return collection_changed(sess, cid, "Compra feita.")
+
+    answer("getMYTCDataView", lambda sess, cid, t, args: collection_doc(cid))
+    answer("activeMYTCItem", collection_activate)
+    answer("updateMYTCItem", collection_update)
+    answer("buyMYyanliao", collection_buy)
+
+    # The knock-out skins: the catalogue "getKoSkins" (routes_weather) lists,
+    # with what the character owns and wears kept in the weather's "ko" state.
+    def ko_catalogue(ko):
+        owned = ko.get("owned", KO_OWNED)
+        return [dict(copy.deepcopy(item), owned=item["theme"] in owned,
+                     equipped=item["theme"] == ko.get("activeTheme", "")) for item in KO_SKINS]
+
+    def ko_reply(sess, ko, msg):
+        doc = {"ok": True, "message": msg, "activeTheme": ko.get("activeTheme", ""), "items": ko_catalogue(ko)}
+        sessions.push_event(sess, "onKoSkins", [copy.deepcopy(doc)])
+        return doc
+
+    def ko_theme(args):
+        first = arg(args, 0)
+        return first.get("theme") if isinstance(first, dict) and isinstance(first.get("theme"), str) else None
+
+    def ko_buy(sess, cid, t, args):
+        ko = state.weather["ko"]
+        theme = ko_theme(args)
+        item = next((i for i in KO_SKINS if i["theme"] == theme), None)
+        owned = ko.setdefault("owned", list(KO_OWNED))
+        if item is None or theme in owned:
+            return {"ok": False, "message": "Tela de K.O. indisponível."}
+        gold = ko.get("gold", KO_GOLD)
+        if item["price"] > gold:
+            return {"ok": False, "message": "Ouro insuficiente."}
+        ko["gold"] = gold - item["price"]
+        owned.append(theme)
+        return ko_reply(sess, ko, "Tela de K.O. comprada.")
+
+    def ko_equip(sess, cid, t, args):
+        ko = state.weather["ko"]
+        theme = ko_theme(args)
+        if theme not in ko.get("owned", KO_OWNED):
+            return {"ok": False, "message": "Você não tem essa tela de K.O."}
+        ko["activeTheme"] = theme
+        return ko_reply(sess, ko, "Tela de K.O. equipada.")
+
+    state.ko_catalogue = ko_catalogue
+
+    # The dialog balloons: a catalogue of seven, what the character owns and wears.
+    def balloons(cid):
+        return char(cid).setdefault("balloons", {"owned": ["wood"], "active": "wood", "gold": BALLOON_GOLD})
+
+    def balloon_doc(cid):
+        b = balloons(cid)
+        items = [dict(copy.deepcopy(i), owned=i["theme"] in b["owned"], equipped=i["theme"] == b["active"])
+                 for i in BALLOONS]
+        return {"activeTheme": b["active"], "items": items}
+
+    def balloon_changed(sess, cid, msg):
+        doc = balloon_doc(cid)
+        sessions.push_event(sess, "onDialogBalloons", [copy.deepcopy(doc)])
+        return dict(doc, ok=True, message=msg)
+
+    def balloon_buy(sess, cid, t, args):
+        b = balloons(cid)
+        theme = ko_theme(args)
+        item = next((i for i in BALLOONS if i["theme"] == theme), None)
+        if item is None or theme in b["owned"]:
+            return {"ok": False, "message": "Balão indisponível."}
+        if item["price"] > b["gold"]:
+            return {"ok": False, "message": "Ouro insuficiente."}
+        b["gold"] -= item["price"]
+        b["owned"].append(theme)
+        return balloon_changed(sess, cid, "Balão comprado.")
+
+    def balloon_equip(sess, cid, t, args):
+        b = balloons(cid)
+        theme = ko_theme(args)
+        if theme not in b["owned"]:
+            return {"ok": False, "message": "Você não tem esse balão."}
+        b["active"] = theme
+        return balloon_changed(sess, cid, "Balão equipado.")
+
+    answer("getDialogBalloons", lambda sess, cid, t, args: balloon_doc(cid))
+    answer("buyDialogBalloon", balloon_buy)
+    answer("equipDialogBalloon", balloon_equip)
+    answer("buyKoSkin", ko_buy)
+    answer("equipKoSkin", ko_equip)
 
     def c_set(st, cmd):
         with st.lock:

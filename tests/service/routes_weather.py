@@ -5,7 +5,8 @@ Remote calls (through /api/rpc of routes_game):
                                  from the weather set for that map (default: clear at noon,
                                  next change in 600 s, a day of 7200 s); a malformed
                                  argument array answers {"ok": false, "error": "args"}
-    "getKoSkins" [null]          {"activeTheme": the set theme or "", "skins": [...]}
+    "getKoSkins" [null]          {"activeTheme": the set theme or "", "skins": [...], "items": the
+                                 knock-out skin catalogue (routes_growth buys and equips them)}
 
 Every call is counted per method ("weather-calls" control).
 
@@ -15,7 +16,7 @@ Control ops (POST /__control):
     {"op": "weather-reply", "result": ANY}
                                   the literal "result" of the next getWeather answers
                                   (malformed answers for the client's error path); null clears
-    {"op": "ko-skins", "activeTheme": S, "skins"?: [...]}
+    {"op": "ko-skins", "activeTheme": S, "skins"?: [...], "owned"?: [theme, ...]}
     {"op": "fireworks", "seed"?: N}
                                   pushes "onFestivalFireworks" [{"seed": N}] to every session
     {"op": "weather-calls"}       {"calls": {method: [args, ...]}}
@@ -58,6 +59,9 @@ def register(router, state):
         note("getKoSkins", args)
         with state.lock:
             ko = copy.deepcopy(state.weather["ko"])
+            catalogue = getattr(state, "ko_catalogue", None)
+            if catalogue is not None:
+                ko["items"] = catalogue(ko)
         return {"ok": True, "result": ko}
 
     state.rpc_handlers["getWeather"] = get_weather
@@ -79,7 +83,10 @@ def register(router, state):
 
     def c_ko(st, cmd):
         with st.lock:
-            st.weather["ko"] = {"activeTheme": cmd.get("activeTheme", ""), "skins": cmd.get("skins", [])}
+            ko = {"activeTheme": cmd.get("activeTheme", ""), "skins": cmd.get("skins", [])}
+            if "owned" in cmd:
+                ko["owned"] = list(cmd["owned"])
+            st.weather["ko"] = ko
         return {"ok": True}
 
     def c_fireworks(st, cmd):

@@ -2,7 +2,9 @@
 // from its tile in the systems window with the character's state, and an
 // attempt clicked on its button awakens the next step. The same run then
 // takes the dye NPC's push: the dye panel opens on the active pet, a
-// swatch dyes the drawn pet, and "go" sends the pet's colour change.
+// swatch dyes the drawn pet, and "go" sends the pet's colour change. Last
+// the dialog balloons open from their tile: a free balloon's button buys it
+// at once, and the same button then wears it.
 #include "GrowthEndToEnd.h"
 
 #include <algorithm>
@@ -36,14 +38,16 @@ protected:
     }
 };
 
-TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThePushedDyePanelDyesThePet) {
+TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThePushedDyePanelDyesThePetAndABalloonIsWorn) {
     service.setValue("iconArt", "true");
     service.control(R"({"op": "npc-frames", "resCode": "1037", "still": true})");
     writeSettings(R"({"quality": 1})");
     ASSERT_TRUE(start({windowArg(),
                        "QZ_OPEN_SEQ=nada,systems,sysact:sys:awaken,nada,ptap:awaken:627.4:462.5,nada,nada,"
                        "wait:dye:go,nada,ptap:dye:436.1:248.3,nada,nada,ptap:dye:82:328,nada,ptap:dye:708:388.9,nada,"
-                       "nada",
+                       "nada,systems,sysact:sys:dialog-balloons,wait:dialog-balloons,nada,"
+                       "ptap:dialog-balloons:279.2:250.4,wait:dialog-balloons,nada,ptap:dialog-balloons:279.2:250.4,"
+                       "wait:dialog-balloons,nada",
                        shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("awakening").empty(); }, 240)) << log();
@@ -80,6 +84,19 @@ TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThe
     EXPECT_GT(changedInDyePreview(undyed, dyed, w, h), 24L * 24L / 2) << "the drawn pet was not dyed";
     EXPECT_GT(changedInPanel(dyed, closed, w, h), static_cast<long>(w / 3) * (h / 3) / 3)
         << "the panel closes once the change succeeded";
+
+    // The balloons: the second card's button buys the free balloon, then wears it.
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("equipDialogBalloon").empty(); }, 240)) << log();
+    EXPECT_EQ(callsOf("getDialogBalloons").front(), json::array({nullptr}));
+    EXPECT_EQ(callsOf("buyDialogBalloon"), json::array({json::array({{{"theme", "flower"}}})}));
+    EXPECT_EQ(callsOf("equipDialogBalloon"), json::array({json::array({{{"theme", "flower"}}})}));
+    std::vector<unsigned char> balloons, worn;
+    ASSERT_TRUE(shot(20, balloons, w1, h1)) << log();
+    ASSERT_TRUE(shot(26, worn, w1, h1)) << log();
+    keepShots("balloons", {20, 23, 26});
+    EXPECT_GT(changedInPanel(closed, balloons, w, h), static_cast<long>(w / 3) * (h / 3) / 3);
+    EXPECT_GT(changedInPanel(balloons, worn, w, h), 100L) << "the worn balloon's card did not change";
+    EXPECT_EQ(log().find("[baloes]"), std::string::npos) << log();
     expectCleanLog();
 }
 

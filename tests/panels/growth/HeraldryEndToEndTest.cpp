@@ -2,7 +2,12 @@
 // opens by its key with the service's bag, a character medal equipped from
 // the pet tab moves it and switches to the character tab, and a valuable
 // medal converted after the question asks for the security password, whose
-// answer goes out once with the repeated request.
+// answer goes out once with the repeated request. The same run then opens
+// the costume collection from its tile: a page chosen from the list shows
+// its pieces, and ink bought with locked gold asks for the password,
+// unlocks once and buys once more. Last the knock-out skins open from
+// their tile: a card's button buys a skin after the gold question, and the
+// same button then wears it.
 #include "GrowthEndToEnd.h"
 
 namespace qz::test::heraldry_e2e {
@@ -12,12 +17,19 @@ using json = nlohmann::json;
 
 class HeraldryEndToEndTest : public GrowthEndToEndTest {};
 
-TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePassword) {
+TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePasswordThenBuysCollectionInkAndAKnockOutSkin) {
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
+    // The bag's security password locks gold spending until it is given.
+    service.control(R"({"op": "bag-set", "password": "1234"})");
     ASSERT_TRUE(start({windowArg(),
                        "QZ_OPEN_SEQ=nada,heraldry,nada,pact:heraldry:bag:2,nada,pact:heraldry:tab:2,"
-                       "pact:heraldry:bag:4,pact:heraldry:break,mset:m-in=1234,press:modal:go,nada",
+                       "pact:heraldry:bag:4,pact:heraldry:break,mset:m-in=1234,press:modal:go,nada,"
+                       "pact:heraldry:close,systems,nada,sysact:sys:collection,wait:collection,nada,"
+                       "pact:collection:page:2,nada,pact:collection:tab:2,pact:collection:buy,wait:modal:go,"
+                       "mset:m-in=1234,press:modal:go,wait:collection,nada,pact:collection:close,systems,"
+                       "sysact:sys:ko-skins,wait:ko-skins,nada,ptap:ko-skins:212:388.5,wait:ko-skins,nada,"
+                       "ptap:ko-skins:212:388.5,wait:ko-skins,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> bare, opened, character;
@@ -41,13 +53,50 @@ TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePa
         << log();
     std::vector<unsigned char> converted;
     ASSERT_TRUE(shot(10, converted, w1, h1)) << log();
+    keepShots("heraldry", {2, 4, 10});
+
+    // The collection: its album drawn over the systems window, a page's
+    // details, then the locked purchase bought exactly once more.
+    ASSERT_TRUE(client.waitUntil([&] { return calls("buyMYyanliao").size() >= 2; }, 180)) << log();
+    EXPECT_EQ(callsOf("getMYTCDataView").front(), json::array({nullptr}));
+    const json buys = callsOf("buyMYyanliao");
+    ASSERT_EQ(buys.size(), 2u) << buys.dump();
+    EXPECT_EQ(buys[0], buys[1]);
+    EXPECT_EQ(buys[0][2], 2);
+    const json unlocks = json::parse(service.control(R"({"op": "bag-log"})"), nullptr, false);
+    int unlockCalls = 0;
+    for (const json& c : unlocks.value("calls", json::array()))
+        if (c.value("method", "") == "unlockMoney") {
+            ++unlockCalls;
+            EXPECT_EQ(c.value("passwordOk", false), true) << c.dump();
+        }
+    EXPECT_EQ(unlockCalls, 1);
+    std::vector<unsigned char> systems, album, page, bought;
+    ASSERT_TRUE(shot(13, systems, w1, h1)) << log();
+    ASSERT_TRUE(shot(16, album, w1, h1)) << log();
+    ASSERT_TRUE(shot(18, page, w1, h1)) << log();
+    ASSERT_TRUE(shot(25, bought, w1, h1)) << log();
+    keepShots("collection", {16, 18, 25});
+    EXPECT_GT(changedInPanel(systems, album, w, h), static_cast<long>(w / 3) * (h / 3) / 3);
+    EXPECT_GT(changedInPanel(album, page, w, h), 200L) << "the chosen page's details are not drawn";
+    EXPECT_EQ(log().find("[colecao]"), std::string::npos) << log();
+
+    // The knock-out skins: bought, then worn, by the second card's button.
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("equipKoSkin").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("buyKoSkin"), json::array({json::array({{{"theme", "gojo"}}})}));
+    EXPECT_EQ(callsOf("equipKoSkin"), json::array({json::array({{{"theme", "gojo"}}})}));
+    std::vector<unsigned char> skins, worn;
+    ASSERT_TRUE(shot(30, skins, w1, h1)) << log();
+    ASSERT_TRUE(shot(36, worn, w1, h1)) << log();
+    keepShots("koskins", {30, 33, 36});
+    EXPECT_GT(changedInPanel(bought, skins, w, h), static_cast<long>(w / 3) * (h / 3) / 3);
+    EXPECT_EQ(log().find("[telas-ko]"), std::string::npos) << log();
     const std::string text = log();
     // Only the script's own step names the password.
     std::string rest = text;
     for (std::size_t at; (at = rest.find("OPEN mset:m-in=1234")) != std::string::npos;) rest.erase(at, 19);
     EXPECT_EQ(rest.find("1234"), std::string::npos) << "the password reached the log";
     expectCleanLog();
-    keepShots("heraldry", {2, 4, 10});
 }
 
 QZ_GROWTH_WINDOWS(HeraldryEndToEndTest);
