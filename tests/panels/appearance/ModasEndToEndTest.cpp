@@ -1,8 +1,9 @@
 // The real program against the fake service's wardrobe: the character
 // sheet's "Vestir" opens the window with the service's entries, a recipe is activated buying the
 // missing materials after the gold question, three recipes are converted,
-// and the sample draw's reveal turns its cards over before "Extrair de novo"
-// asks for the same draw again.
+// the sample draw's reveal turns its cards over before "Extrair de novo"
+// asks for the same draw again, the gallery wears an owned fashion and a
+// recipe is bought with fashion points.
 #include "../growth/GrowthEndToEnd.h"
 
 namespace qz::test::modas_e2e {
@@ -19,7 +20,8 @@ TEST_P(ModasEndToEndTest, ActivatesConvertsAndRevealsADraw) {
                        "QZ_OPEN_SEQ=nada,char,press:char:opensys:modas,nada,pact:modas:tab:1,nada,pact:modas:autobuy,"
                        "pact:modas:activate:4002,pact:modas:tab:3,pact:modas:cpick:501,pact:modas:cpick:501,"
                        "pact:modas:cpick:503,nada,pact:modas:transform:one,pact:modas:fakeextract,nada,"
-                       "pact:modas:ovagain,nada",
+                       "pact:modas:ovagain,nada,pact:modas:ovclose,pact:modas:tab:0,wait:modas:apply:4001,ptap:modas:577:229,"
+                       "nada,pact:modas:tab:2,ptap:modas:310:311,wait:modas:exchange:502,ptap:modas:460:111,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> bare, gallery, activation, conversion, reveal, later;
@@ -45,8 +47,13 @@ TEST_P(ModasEndToEndTest, ActivatesConvertsAndRevealsADraw) {
     EXPECT_EQ(callsOf("neoExtract"), json::array({json::array({nullptr, "gold10"})}));
     ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Parabéns pela sua aquisição") != std::string::npos; }, 60))
         << log();
+    // Back on the gallery, its wear button sends the owned fashion, and the
+    // exchange list trades a recipe after its question.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("neoExchange").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("applyModa"), json::array({json::array({nullptr, 4001})}));
+    EXPECT_EQ(callsOf("neoExchange"), json::array({json::array({nullptr, {{"recipeId", 502}}})}));
     expectCleanLog();
-    keepShots("modas", {3, 5, 12, 15, 16});
+    keepShots("modas", {3, 5, 12, 15, 16, 21, 22});
 }
 
 QZ_GROWTH_WINDOWS(ModasEndToEndTest);
