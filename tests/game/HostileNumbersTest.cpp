@@ -571,7 +571,7 @@ const char* const kPushNames[] = {
     "showColorPanel", "onNoiteEclipse", "onGetActivityExchangeState", "onActivityExchange", "showPVPGroupResultAlert",
     "onInviteResult", "onEnterPVPRoom", "onCreatePVPRoom", "onAddRoomMember", "onDelGroupMember", "onPVPKickByLeader",
     "onUpdatePVPRoom", "onPushPVPQueue", "onRefreshPVPPoint", "onUpdateMyPoint", "onRefreshPVPListRank",
-    "inviteByLeader", "onGetAutoTaskData",
+    "inviteByLeader", "onGetAutoTaskData", "onModasActiveChanged",
 };
 
 // Members the push handlers read as numbers.
@@ -599,6 +599,7 @@ const char* const kPushNumberKeys[] = {
     "maxTeam", "cleared", "me", "available", "have", "cost", "minLevel", "leaderId", "roomId", "pvpPoint", "point",
     "oldScore", "isWinner", "base", "hasDifficulty", "leftTime", "totalTime", "battleCount", "todayNum", "useNum",
     "scrollNum", "azul", "vermelho", "nextWave", "double", "regLeft", "endIn", "claimLeft", "nextIn", "world",
+    "activeDress", "activeFlyDress",
 };
 
 // A record whose every number member holds `text`, with the same record

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "panels/PanelMarkup.h"
+#include "panels/PanelText.h"
 #include "panels/events/Eclipse.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
