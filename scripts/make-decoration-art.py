@@ -9,7 +9,8 @@ buttons and cell frames (its backgrounds carry the grid's cell wells); and
 the nucleus panel's buttons (nc-bopen, nc-voltar), its shop's sections,
 cards, plates and attribute badges, and the pictures of its menu cards (img/scroll/menu-loja, -fort, -hab); and
 the fashion wardrobe's gallery pieces (qzg-item, -slot, -chip, -btn, -rcv,
--tick) and rarity chips (qze-fil). Every picture is drawn at
+-tick), the extraction's rarity chips (qze-fil), draw, bag and tab buttons
+and the daily badge. Every picture is drawn at
 twice its size in dp (the backgrounds at one and a half). Texts are the
 markup's. With "nucleus" as argument only the nucleus art is drawn, with "wardrobe"
 the nucleus and wardrobe art."""
@@ -321,6 +322,15 @@ def wardrobe_art():
     tick("qzg-tick-on", True)
     button("qze-fil", 92, 19.9, "#1c2a40", "#0e1624", "#4a6a8a", r=4)
     button("qze-fil-on", 92, 19.9, "#6a4a1a", "#3a260a", "#ffd45a", r=4)
+    button("qze-gbtn", 116.3, 26.9, "#f0cc7a", "#c8963a", "#fff1c9", r=6)
+    button("qze-gbtn-off", 116.3, 26.9, "#6a6458", "#4a463e", "#8a8478", r=6)
+    button("qze-pbtn", 71.8, 23.9, "#b8e0f0", "#6aa8c8", "#e8f8ff", r=5)
+    button("qze-pbtn-off", 71.8, 23.9, "#5a6470", "#3e4650", "#7a8490", r=5)
+    button("qze-tab", 110.1, 21.9, "#1c2a40", "#0e1624", "#4a6a8a", r=4)
+    button("qze-tab-on", 110.1, 21.9, "#6a4a1a", "#3a260a", "#ffd45a", r=4)
+    button("qze-bagbtn", 130.7, 24.9, "#f0cc7a", "#c8963a", "#fff1c9", r=5)
+    button("qze-bagbtn-off", 130.7, 24.9, "#6a6458", "#4a463e", "#8a8478", r=5)
+    button("qze-daily", 212.4, 20, "#ff9a3e", "#c8501a", "#ffe0a0", r=8)
 
 
 def main():

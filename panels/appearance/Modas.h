@@ -66,6 +66,9 @@ public:
     std::string galleryView();
     // Tab 2: the draws, the fragment and recipe bag and the exchange.
     std::string extractView();
+    // The recipe exchange over the extraction tab; clamps its scroll and
+    // sets the drag area to its list.
+    std::string exchangeOverlay();
     std::string activationView();
     std::string bagGrid(const std::vector<nlohmann::json>& list, bool fragments, float x, float y, float w, float h,
                         bool pick);

@@ -22,7 +22,7 @@ TEST_P(ModasEndToEndTest, ActivatesConvertsAndRevealsADraw) {
                        "pact:modas:activate:4002,pact:modas:tab:3,pact:modas:cpick:501,pact:modas:cpick:501,"
                        "pact:modas:cpick:503,nada,pact:modas:transform:one,pact:modas:fakeextract,nada,"
                        "pact:modas:ovagain,nada,pact:modas:ovclose,pact:modas:tab:0,wait:modas:apply:4001,ptap:modas:577:229,"
-                       "nada,pact:modas:tab:2,ptap:modas:310:311,wait:modas:exchange:502,ptap:modas:460:111,nada,"
+                       "nada,pact:modas:tab:2,ptap:modas:630:379,wait:modas:exkind:2,pact:modas:exchange:502,nada,"
                        "pact:modas:close,char,press:char:mode:4,wait:char:mount-detail,press:char:mount-detail,"
                        "wait:mount:ride,ptap:mount:163:380,nada,pact:mount:tab:1,wait:mount:feed:1,ptap:mount:314:350,"
                        "nada",
@@ -51,8 +51,10 @@ TEST_P(ModasEndToEndTest, ActivatesConvertsAndRevealsADraw) {
     EXPECT_EQ(callsOf("neoExtract"), json::array({json::array({nullptr, "gold10"})}));
     ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Parabéns pela sua aquisição") != std::string::npos; }, 60))
         << log();
-    // Back on the gallery, its wear button sends the owned fashion, and the
-    // exchange list trades a recipe after its question.
+    // Back on the gallery, its wear button sends the owned fashion; the
+    // extraction tab's button opens the exchange, which trades a recipe
+    // after its question (the service's player has no points, so the
+    // offer's own button is off and the trade is asked for directly).
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("neoExchange").empty(); }, 180)) << log();
     EXPECT_EQ(callsOf("applyModa"), json::array({json::array({nullptr, 4001})}));
     EXPECT_EQ(callsOf("neoExchange"), json::array({json::array({nullptr, {{"recipeId", 502}}})}));
@@ -67,7 +69,7 @@ TEST_P(ModasEndToEndTest, ActivatesConvertsAndRevealsADraw) {
         return out;
     };
     const bool fed = client.waitUntil([&] { return !mountCalls("addMountExp").empty(); }, 180);
-    keepShots("modas", {3, 5, 12, 15, 16, 21, 22, 35, 37, 39});
+    keepShots("modas", {3, 5, 12, 15, 16, 21, 22, 25, 26, 35, 37, 39});
     ASSERT_TRUE(fed) << service.control(R"({"op": "mount-log"})") << "\n" << log();
     EXPECT_EQ(mountCalls("beginMounting"), json::array({json::array({31})}));
     EXPECT_EQ(mountCalls("addMountExp"), json::array({json::array({1})}));

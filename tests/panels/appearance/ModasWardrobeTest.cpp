@@ -378,5 +378,91 @@ INSTANTIATE_TEST_SUITE_P(
                    {"goto-activate:", "receive:", "pick:"}}),
     [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
 
+// --- the extraction tab -------------------------------------------------------
+
+struct ExtractCase {
+    const char* name;
+    json extra;         // merged into the document
+    bool recipesBag;    // the bag shows recipes instead of fragments
+    std::vector<const char*> present, absent;  // "act:id" click areas, else texts
+};
+void PrintTo(const ExtractCase& c, std::ostream* os) { *os << c.name; }
+
+class ModasExtraction : public ModasWardrobe, public ::testing::WithParamInterface<ExtractCase> {};
+
+TEST_P(ModasExtraction, DrawsAndComposeFollowTheDocument) {
+    const ExtractCase& c = GetParam();
+    json doc = wardrobeOf(2);
+    doc["extractCosts"] = {{"gold", {{"cost", 30}}}, {"gold10", {{"cost", 288}}}, {"point", {{"cost", 300}}},
+                           {"point10", {{"cost", 2880}}}};
+    doc["score"] = 300;
+    doc["freeAvailable"] = true;
+    for (auto it = c.extra.begin(); it != c.extra.end(); ++it) doc[it.key()] = it.value();
+    openWith(doc);
+    act("tab", "2");
+    if (c.recipesBag) act("bagtab", "recipe");
+    auto has = [this](const std::string& what) {
+        const std::size_t colon = what.find(':');
+        return colon != std::string::npos && what.find(' ') == std::string::npos
+                   ? button(what.substr(0, colon), what.substr(colon + 1))
+                   : shows(what);
+    };
+    for (const char* s : c.present) EXPECT_TRUE(has(s)) << s << "\n" << dyn();
+    for (const char* s : c.absent) EXPECT_FALSE(has(s)) << s << "\n" << dyn();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tab, ModasExtraction,
+    ::testing::Values(
+        ExtractCase{"freeDrawAvailable", json::object(), false, {"extract:free", ">Grátis<", ">30 Ouro<", ">288 Ouro<"}, {}},
+        ExtractCase{"freeDrawUsed", {{"freeAvailable", false}}, false, {">Usada hoje<", "web/qze-gbtn-off.png"},
+                    {"extract:free"}},
+        ExtractCase{"pointsForOneDrawOnly", json::object(), false, {"extract:point", "web/qze-pbtn-off.png"},
+                    {"extract:point10"}},
+        ExtractCase{"missingCostsAreFree", {{"extractCosts", nullptr}, {"score", 0}}, false,
+                    {">0 Ouro<", "extract:point", "extract:point10"}, {}},
+        ExtractCase{"fragmentsEnoughWithoutANeed", {{"recipes", json::array({{{"type", 2}, {"count", 10}}})}}, false,
+                    {"compose:", ">Síntese com um clique<"}, {"goconvert:"}},
+        ExtractCase{"aNeedOfZeroCountsAsOne",
+                    {{"recipes", json::array({{{"type", 2}, {"count", 1}, {"need", 0}}})}}, false, {"compose:"}, {}},
+        ExtractCase{"recipesNeverCompose", {{"recipes", json::array({{{"type", 1}, {"count", 99}}})}}, false,
+                    {"web/qze-bagbtn-off.png"}, {"compose:"}},
+        ExtractCase{"theRecipesBagConverts", json::object(), true, {"goconvert:", ">Converter<"}, {"compose:"}},
+        ExtractCase{"dailyBonusBadge", {{"goldDailyBonus", 1}}, false, {"web/qze-daily.png"}, {}},
+        ExtractCase{"noDailyBonus", json::object(), false, {"exopen:", ">Pontos de Moda: 300<"}, {"web/qze-daily.png"}}),
+    [](const ::testing::TestParamInfo<ExtractCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ModasWardrobe, TheExchangeListsTheKindScrollsWithinItsRowsAndPricesByScore) {
+    json doc = wardrobeOf(2);
+    doc["score"] = 1000;
+    doc["exchange"] = json::array();
+    for (int i = 0; i < 10; ++i)
+        doc["exchange"].push_back({{"recipeId", 500 + i}, {"name", "Receita"}, {"money", i == 0 ? 2000 : 100},
+                                   {"color", i == 1 ? 3 : i == 2 ? 6 : 2}});
+    doc["exchange"].push_back({{"recipeId", 900}, {"kind", 2}, {"name", "Asa"}, {"money", 10}});
+    Modas& p = openWith(doc);
+    act("tab", "2");
+    act("exopen");
+    EXPECT_EQ(stylesOf("#dyn .clip .row").size(), 10u) << "an offer without a kind is a fashion's";
+    EXPECT_EQ(stylesOf("#dyn .row.p").size(), 1u);
+    EXPECT_EQ(stylesOf("#dyn .row.o").size(), 1u);
+    EXPECT_FALSE(button("exchange", "500")) << "more points than the player has";
+    EXPECT_TRUE(button("exchange", "501"));
+    // A drag far past the end stops at the last row: 10 rows of 38 dp in a 234 dp window.
+    p.pointer(0, 300, 340);
+    p.pointer(1, 300, -160);
+    p.pointer(2, 300, -160);
+    view();
+    EXPECT_FLOAT_EQ(p.exchangeScroll, 146.0f);
+    act("exkind", "2");
+    EXPECT_EQ(stylesOf("#dyn .clip .row").size(), 1u);
+    EXPECT_TRUE(button("exchange", "900"));
+    doc["exchange"] = json::array();
+    result("getModasWardrobe", true, doc);
+    EXPECT_TRUE(shows(">Nenhuma receita.<"));
+    act("exclose");
+    EXPECT_FALSE(shows("Conversão de receitas"));
+}
+
 }  // namespace
 }  // namespace qz::test
