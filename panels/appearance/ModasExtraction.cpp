@@ -28,7 +28,7 @@ std::string faceButton(const char* face, float x, float y, float w, float h, con
     return out;
 }
 
-std::string tabButton(float x, float y, float w, float h, const std::string& label, bool current,
+std::string kindTab(float x, float y, float w, float h, const std::string& label, bool current,
                       const std::string& act, const std::string& id) {
     return framedImage(current ? "qze-tab-on" : "qze-tab", x, y, w, h) +
            textDiv(x, y, w, h, kText, current ? "#ffe48a" : "#bfe8fb", label, "center", true, 1.0f, false, "") +
@@ -65,8 +65,8 @@ std::string Modas::extractView() {
     out += faceButton("qze-pbtn", 318.1f, 260.8f, 69.8f, 21.9f, "10x · " + fmtNumber(p10), false, p10 <= score,
                       "extract", "point10");
 
-    out += tabButton(391.8f, 64.8f, 108.1f, 19.9f, "Meus Fragmentos", bagShowsFragments, "bagtab", "frag");
-    out += tabButton(501.8f, 64.8f, 100.5f, 19.9f, "Minhas Receitas", !bagShowsFragments, "bagtab", "recipe");
+    out += kindTab(391.8f, 64.8f, 108.1f, 19.9f, "Meus Fragmentos", bagShowsFragments, "bagtab", "frag");
+    out += kindTab(501.8f, 64.8f, 100.5f, 19.9f, "Minhas Receitas", !bagShowsFragments, "bagtab", "recipe");
     out += filterBar();
     out += bagGrid(recipeList(bagShowsFragments ? 2 : 1), bagShowsFragments, 398.7f, 120.5f, 275.9f, 208, false);
 
@@ -98,7 +98,7 @@ std::string Modas::exchangeOverlay() {
     out += hitButton(522, 72, 26, 24, "exclose", "", 1.0f);
     static constexpr const char* kKinds[2] = {"Modas", "Aeronaves"};
     for (int i = 1; i <= 2; ++i)
-        out += tabButton(static_cast<float>(i - 1) * 104.0f + 160.0f, 100, 100.5f, 19.9f, kKinds[i - 1],
+        out += kindTab(static_cast<float>(i - 1) * 104.0f + 160.0f, 100, 100.5f, 19.9f, kKinds[i - 1],
                          i == exchangeKind, "exkind", std::to_string(i));
     out += textDiv(370, 100, 170, 19.9f, kText, "#bfe8fb", "Pontos de Moda: " + fmtNumber(score), "right", false, 1.0f,
                    false, "");
