@@ -174,6 +174,8 @@ bool Game::charTabAction(const std::string& act, const std::string& id) {
     } else if (act == "titles") {
         openTitlePicker();
     } else if (act == "mount-detail") {
+        // As the sheet's other windows do, it gives way to the one it opens.
+        characterState->charOpen = false;
         appearanceState->mountPanelTab = 0;
         openSysPanel("mount");
     } else {

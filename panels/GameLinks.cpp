@@ -142,4 +142,8 @@ void closeEveryWindow(Game& game, bool soft) { closeAllWindows(game, soft); }
 
 bool bagWindowOpen(const Game& game) { return game.inventoryState && game.inventoryState->bagOpen; }
 
+nlohmann::json& sharedMountList(Game& game) { return game.characterState->mountListDoc; }
+
+void markCharacterDirty(Game& game) { game.characterState->charDirty = true; }
+
 }  // namespace qz

@@ -105,5 +105,11 @@ const Actor* scenePlayerOf(const Game& game, std::int64_t playerId);
 void closeEveryWindow(Game& game, bool soft);
 // The bag window is open.
 bool bagWindowOpen(const Game& game);
+// The mount list document the character window and the mount panel share
+// (an object with "skins" once the service has sent one); changing it shows
+// in the character window at its next frame when markCharacterDirty follows.
+nlohmann::json& sharedMountList(Game& game);
+// The character window rebuilds at its next frame.
+void markCharacterDirty(Game& game);
 
 }  // namespace qz

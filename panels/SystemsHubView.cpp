@@ -158,6 +158,20 @@ bool waitStepDone(const Game& game, const std::string& key) {
            it->second->callsAwaiting.empty();
 }
 
+// "img:TEXT": the script holds until the image store has a picture whose
+// key contains TEXT and every such picture is ready. A step that picks a
+// picture fetched from the service waits on it this way before the next
+// screenshot, since its reply arrives before the picture does.
+bool imageStepDone(const Game& game, const std::string& text) {
+    bool any = false;
+    for (const auto& [key, entry] : game.images) {
+        if (key.find(text) == std::string::npos) continue;
+        if (entry.state != 2) return false;
+        any = true;
+    }
+    return any;
+}
+
 // False while another picture is asked for in this frame (the step script's):
 // the renderer keeps one per frame, so this one is asked for in the next.
 bool requestShot(Game& game, const HookState& hooks, const char* stem) {
@@ -212,10 +226,15 @@ void runHooks(Game& game, HookState& hooks, bool offline, bool mapReady) {
         } else if (step.rfind("wait:", 0) == 0 && !waitStepDone(game, step.substr(5))) {
             if (!hooks.waitLogged) SDL_Log("PAINEL espera %s", step.c_str() + 5);
             hooks.waitLogged = true;
+        } else if (step.rfind("img:", 0) == 0 && !imageStepDone(game, step.substr(4))) {
+            if (!hooks.waitLogged) SDL_Log("PAINEL espera a imagem %s", step.c_str() + 4);
+            hooks.waitLogged = true;
         } else {
-            if (hooks.waitLogged) SDL_Log("PAINEL %s aberto", step.c_str() + 5);
+            const bool imageWait = step.rfind("img:", 0) == 0;
+            if (hooks.waitLogged && imageWait) SDL_Log("PAINEL imagem %s pronta", step.c_str() + 4);
+            else if (hooks.waitLogged) SDL_Log("PAINEL %s aberto", step.c_str() + 5);
             hooks.waitLogged = false;
-            if (step.rfind("wait:", 0) != 0) runStep(game, step);
+            if (step.rfind("wait:", 0) != 0 && !imageWait) runStep(game, step);
             ++hooks.nextStep;
             hooks.stepArmed = false;
             hooks.nextStepAt = game.gameTime + 1.5;

@@ -7,9 +7,13 @@ and row buttons, the slot frames, show switches and level selectors, the
 hole tab's hole frames, upgrade buttons and side switch, the rune bag tab's
 buttons and cell frames (its backgrounds carry the grid's cell wells); and
 the nucleus panel's buttons (nc-bopen, nc-voltar), its shop's sections,
-cards, plates and attribute badges, and the pictures of its menu cards (img/scroll/menu-loja, -fort, -hab). Every picture is drawn at
+cards, plates and attribute badges, and the pictures of its menu cards (img/scroll/menu-loja, -fort, -hab); and
+the fashion wardrobe's gallery pieces (qzg-item, -slot, -chip, -btn, -rcv,
+-tick), the extraction's rarity chips (qze-fil), draw, bag and tab buttons
+and the daily badge. Every picture is drawn at
 twice its size in dp (the backgrounds at one and a half). Texts are the
-markup's. With "nucleus" as argument only the nucleus art is drawn."""
+markup's. With "nucleus" as argument only the nucleus art is drawn, with "wardrobe"
+the nucleus and wardrobe art."""
 import importlib.machinery
 import importlib.util
 import math
@@ -277,10 +281,65 @@ def nucleus_art():
         badge("nc-sw%d" % number, 36.3, colour)
 
 
+def gift(name, lit):
+    """The receive button: a wrapped box, gold when the dress can be received."""
+    s = 2.0
+    w, h = int(round(31.8 * s)), int(round(27.9 * s))
+    cv = art.Canvas(w, h)
+    top, bottom, edge = ("#f0c060", "#b07a28", "#fff1c0") if lit else ("#3a3a44", "#24242c", "#6a6a76")
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 5 * s, vgrad(art.hexc(top), art.hexc(bottom), 0, h))
+    art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, 5 * s, 1.2 * s, art.hexc(edge))
+    box = art.hexc("#7a2a3a" if lit else "#8a8a96")
+    ribbon = art.hexc("#ffe28a" if lit else "#c4c4cc")
+    art.fill_round_rect(cv, w * 0.28, h * 0.42, w * 0.72, h * 0.80, 1.5 * s, lambda x, y: box)
+    art.fill_round_rect(cv, w * 0.24, h * 0.32, w * 0.76, h * 0.44, 1.5 * s, lambda x, y: box)
+    art.fill_round_rect(cv, w * 0.46, h * 0.32, w * 0.54, h * 0.80, 0.5 * s, lambda x, y: ribbon)
+    art.disc(cv, w * 0.42, h * 0.27, 2.6 * s, ribbon)
+    art.disc(cv, w * 0.58, h * 0.27, 2.6 * s, ribbon)
+    save(cv, name)
+
+
+def tick(name, lit):
+    s = 2.0
+    w, h = int(round(4 * s)), int(round(13.9 * s))
+    cv = art.Canvas(w, h)
+    art.fill_round_rect(cv, 0, 0, w, h, 1.5 * s, lambda x, y: art.hexc("#ffd45a" if lit else "#6a6a7a"))
+    save(cv, name)
+
+
+def wardrobe_art():
+    """The wardrobe gallery's list rows, icon slot, page chips, buttons and
+    milestone marks, and the extraction's rarity chips."""
+    button("qzg-item", 222.3, 37.8, "#2a2440", "#17132a", "#6a5a88", r=5)
+    button("qzg-item-sel", 222.3, 37.8, "#4a3a24", "#261c10", "#ffd45a", r=5)
+    button("qzg-slot", 31.8, 31.8, "#0c0a16", "#1a1626", "#8a7aa8", r=3)
+    button("qzg-chip", 21.9, 21.9, "#8a6424", "#543a14", "#f0cc7a", r=4)
+    button("qzg-chip-off", 21.9, 21.9, "#3a3642", "#24222a", "#5a5662", r=4)
+    button("qzg-btn", 128, 24.9, "#f0cc7a", "#c8963a", "#fff1c9", r=5)
+    gift("qzg-rcv", True)
+    gift("qzg-rcv-off", False)
+    tick("qzg-tick", False)
+    tick("qzg-tick-on", True)
+    button("qze-fil", 92, 19.9, "#1c2a40", "#0e1624", "#4a6a8a", r=4)
+    button("qze-fil-on", 92, 19.9, "#6a4a1a", "#3a260a", "#ffd45a", r=4)
+    button("qze-gbtn", 116.3, 26.9, "#f0cc7a", "#c8963a", "#fff1c9", r=6)
+    button("qze-gbtn-off", 116.3, 26.9, "#6a6458", "#4a463e", "#8a8478", r=6)
+    button("qze-pbtn", 71.8, 23.9, "#b8e0f0", "#6aa8c8", "#e8f8ff", r=5)
+    button("qze-pbtn-off", 71.8, 23.9, "#5a6470", "#3e4650", "#7a8490", r=5)
+    button("qze-tab", 110.1, 21.9, "#1c2a40", "#0e1624", "#4a6a8a", r=4)
+    button("qze-tab-on", 110.1, 21.9, "#6a4a1a", "#3a260a", "#ffd45a", r=4)
+    button("qze-bagbtn", 130.7, 24.9, "#f0cc7a", "#c8963a", "#fff1c9", r=5)
+    button("qze-bagbtn-off", 130.7, 24.9, "#6a6458", "#4a463e", "#8a8478", r=5)
+    button("qze-daily", 212.4, 20, "#ff9a3e", "#c8501a", "#ffe0a0", r=8)
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     nucleus_art()
     if sys.argv[1:] == ["nucleus"]:
+        return
+    wardrobe_art()
+    if sys.argv[1:] == ["wardrobe"]:
         return
     background("hx-base", "soul")
     for name, page in (("hx-t1", "hole"), ("hx-t2a", "runeup"), ("hx-t2b", "runedown"), ("hx-t3a", "m0"),

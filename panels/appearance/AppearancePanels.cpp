@@ -5,11 +5,13 @@
 
 #include "panels/SysPanel.h"
 #include "panels/appearance/Modas.h"
+#include "panels/appearance/MountPanel.h"
 
 namespace qz {
 
 void registerAppearancePanels(PanelRegistry& registry) {
     registry["modas"] = [] { return std::make_shared<Modas>(); };
+    registry["mount"] = [] { return std::make_shared<MountPanel>(); };
 }
 
 }  // namespace qz

@@ -2,12 +2,6 @@
 // The fashion wardrobe panel (registry key "modas", document "modas.rml",
 // 700 x 410 dp): wardrobe, activation, extraction and conversion tabs, and
 // the entry readers and markup builders its views share.
-//
-// The panel is written in two halves of the appearance folder (state, actions,
-// activation, recipe grid, conversion and the per-frame animation; results,
-// pushes, render, gallery and extraction views). Until both exist no factory
-// registers the key, so the members declared here without a body are never
-// called.
 #include "panels/SysPanel.h"
 
 #include <cstdint>
@@ -59,7 +53,22 @@ public:
     // The recipes (1) or fragments (2) that pass the colour filter, sorted.
     std::vector<nlohmann::json> recipeList(int type);
 
+    // --- the document -----------------------------------------------------------
+    // Asks the service for the wardrobe document (every call goes out).
+    void requestWardrobe();
+    // A change of the worn dresses: the document's worn ids and every entry's
+    // "active", "canRemove" and "canApply" follow it.
+    void applyActiveChange(const nlohmann::json& change);
+
     // --- views -------------------------------------------------------------------
+    // Tab 0: the turning preview, the bonuses, the collection and both dress
+    // lists; corrects the pages and selections it shows.
+    std::string galleryView();
+    // Tab 2: the draws, the fragment and recipe bag and the exchange.
+    std::string extractView();
+    // The recipe exchange over the extraction tab; clamps its scroll and
+    // sets the drag area to its list.
+    std::string exchangeOverlay();
     std::string activationView();
     std::string bagGrid(const std::vector<nlohmann::json>& list, bool fragments, float x, float y, float w, float h,
                         bool pick);

@@ -273,6 +273,7 @@ def register(router, state):
     register_horcrux_controls(router, state)
     register_nucleus(state)
     register_nucleus_controls(router, state)
+    register_mount(router, state)
 
 
 # ---- the decoration panel ----
@@ -706,3 +707,130 @@ def register_nucleus_controls(router, state):
             return {"calls": copy.deepcopy(state.nucleus["calls"])}
 
     router.add_control("nucleus-log", c_log)
+
+
+# ---- the mount window ----
+
+MOUNT_CALLS = ("beginMounting", "stopMounting", "addMountExp", "addMountUpExp", "renewMount")
+
+
+def _mount_model():
+    def skin(sid, name, owned, gold, icon, period=0):
+        return {"id": sid, "name": name, "owned": 1 if owned else 0, "gold": gold, "iconCode": icon,
+                "effectiveTime": period, "expireEpoch": 0, "resCode": 3060000000000 + sid,
+                "flat": [100, 10, 10, 0, 0, 0], "pct": [0, 2, 2, 0, 0, 0]}
+    return {"skins": [skin(31, "Lobo Cinzento", True, 0, "3060010000001"),
+                      skin(32, "Tigre Real", False, 500, "3060020000001", 30),
+                      skin(33, "Grifo Dourado", False, 1200, "3060010000001")],
+            "equip": 31, "on": 0, "resCode": 0, "level": 12, "maxLevel": 100, "levelCap": 40,
+            "exp": 5, "expNeed": 20, "levelStats": [1200, 80, 80, 60, 60, 2], "nextStats": [1250, 84, 84, 63, 63, 2],
+            "dressFlat": [100, 10, 10, 0, 0, 0], "dressPct": [0, 2, 2, 0, 0, 0], "upLv": 2, "advMaxLevel": 10,
+            "orderPct": [2, 2, 2, 1, 1, 0], "nextOrderPct": [4, 4, 4, 2, 2, 1], "orderIcon": "3060010000001",
+            "nextOrderIcon": "3060020000001", "rate": 30, "rateMax": 100, "cost": 3, "costItem": 3805,
+            "have3804": 25, "have3805": 4, "have6273": 0, "gold": 5000}
+
+
+def register_mount(router, state):
+    """The mount window's calls, kept per character; every call is recorded
+    (control op "mount-log"). The character sheet's "getMountList" and
+    "checkHaveMount" answer from this model:
+        "getMountList"  [null]    -> the mount list
+        "beginMounting" [id]      -> an owned appearance is ridden: "onMountOn" [{"cid", "resCode"}]
+        "stopMounting"  [null]    -> on foot: "onMountOff" [{"cid"}]
+        "addMountExp"   [1 | 2]   -> one or ten growth potions: 3 experience each, the first of a
+                                     ten critical; {"addExp", "crits"} with the list
+        "addMountUpExp" [null]    -> one evolution step for "cost" potions
+        "renewMount"    [id]      -> buys (or renews) an appearance for its gold
+    Arguments must be JSON integers (no leading null on the appearance
+    calls); anything else fails with {"flag": false, "message"}."""
+    with state.lock:
+        state.mount = {"chars": {}, "calls": []}
+
+    def model(cid):
+        return state.mount["chars"].setdefault(cid, _mount_model())
+
+    def listed(m):
+        doc = copy.deepcopy(m)
+        doc.pop("gold", None)
+        return doc
+
+    def fail(text):
+        return {"ok": True, "result": {"flag": False, "message": text}}
+
+    def events(out, *pairs):
+        out["envelope"] = {"events": [{"name": n, "args": a} for n, a in pairs]}
+        return out
+
+    def integer(v):
+        return isinstance(v, int) and not isinstance(v, bool)
+
+    def call(method, cid, m, args):
+        a0 = sessions.nth_arg(args, 0)
+        skins = {x["id"]: x for x in m["skins"]}
+        if method in ("beginMounting", "renewMount"):
+            if not integer(a0) or a0 not in skins:
+                return fail("Aparência desconhecida.")
+            s = skins[a0]
+            if method == "beginMounting":
+                if not s["owned"]:
+                    return fail("Aparência não obtida.")
+                m["on"], m["equip"], m["resCode"] = 1, a0, s["resCode"]
+                return events({"ok": True, "result": listed(m)},
+                              ("onMountOn", [{"cid": cid, "resCode": str(s["resCode"])}]))
+            if m["gold"] < s["gold"]:
+                return fail("Ouro insuficiente.")
+            m["gold"] -= s["gold"]
+            s["owned"] = 1
+            return {"ok": True, "result": dict(listed(m), message="Aparência obtida.")}
+        if method == "stopMounting":
+            m["on"], m["resCode"] = 0, 0
+            return events({"ok": True, "result": listed(m)}, ("onMountOff", [{"cid": cid}]))
+        if method == "addMountExp":
+            if a0 not in (1, 2) or not integer(a0):
+                return fail("Quantidade inválida.")
+            n = 1 if a0 == 1 else 10
+            if m["have3804"] < n:
+                return fail("Faltam Poções de Crescimento das Montarias.")
+            m["have3804"] -= n
+            gained = 3 * n + (7 if n == 10 else 0)
+            m["exp"] += gained
+            while m["exp"] >= m["expNeed"] and m["level"] < m["levelCap"]:
+                m["exp"] -= m["expNeed"]
+                m["level"] += 1
+            return {"ok": True, "result": dict(listed(m), addExp=gained, crits=1 if n == 10 else 0)}
+        # addMountUpExp
+        if m["upLv"] >= m["advMaxLevel"]:
+            return fail("Ordem máxima alcançada.")
+        if m["have3805"] < m["cost"]:
+            return fail("Poções de evolução insuficientes.")
+        m["have3805"] -= m["cost"]
+        m["upLv"] += 1
+        m["levelCap"] += 10
+        return {"ok": True, "result": dict(listed(m), message="A montaria evoluiu!")}
+
+    def answer(method):
+        def handler(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.mount["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                return call(method, cid, model(cid), args)
+        state.rpc_methods[method] = handler
+
+    for method in MOUNT_CALLS:
+        answer(method)
+
+    def list_of(cid):
+        with state.lock:
+            state.mount["calls"].append({"cid": cid, "method": "getMountList", "args": [None]})
+            return listed(model(cid))
+
+    # read by the character sheet's routes
+    state.mount_list_of = list_of
+    state.mount_owned = lambda cid: True
+
+    def c_log(st, cmd):
+        with state.lock:
+            return {"calls": copy.deepcopy(state.mount["calls"])}
+
+    router.add_control("mount-log", c_log)
+

@@ -148,10 +148,15 @@ def register(router, state):
         cid = logged(sess, "checkHaveMount", args)
         with state.lock:
             flag = state.sheet["haveMount"].get(cid, False)
+        owned = getattr(state, "mount_owned", None)  # the mount window's model, when loaded
+        flag = flag or bool(owned and owned(cid))
         return reply({"flag": flag})
 
     def mount_list(sess, args):
-        logged(sess, "getMountList", args)
+        cid = logged(sess, "getMountList", args)
+        model = getattr(state, "mount_list_of", None)  # the mount window's model, when loaded
+        if model:
+            return reply(model(cid))
         return reply(dict(copy.deepcopy(MOUNTS), on=1, resCode="3060010000001"))
 
     def plain(method):

@@ -106,7 +106,7 @@ TEST_P(ModasNavigation, StateFollowsTheClicks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clicks, ModasNavigation,
-    ::testing::Values(NavCase{"pageNeverBelowZero", {{"page", "0:-1"}, {"page", "0:2"}, {"page", "0:-1"}}, 1, 0, 0, 0, 0},
+    ::testing::Values(NavCase{"pageStaysWithinItsList", {{"page", "0:-1"}, {"page", "0:2"}, {"page", "0:-1"}}, 0, 0, 0, 0, 0},
                       NavCase{"pageOfAnUnknownList", {{"page", "5:3"}, {"page", "x"}}, 0, 0, 0, 0, 0},
                       NavCase{"turnWrapsBothWays", {{"turn", "-1"}}, 0, 7, 0, 0, 0},
                       NavCase{"turnPastSeven", {{"turn", "-1"}, {"turn", "1"}, {"turn", "1"}}, 0, 1, 0, 0, 0},

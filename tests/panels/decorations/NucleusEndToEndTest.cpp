@@ -40,16 +40,19 @@ class NucleusEndToEnd : public EndToEndTest<> {};
 TEST_F(NucleusEndToEnd, BuysACoreGrowsTheFortificationAndBuysAScroll) {
     writeSettings(R"({"quality":1,"fxLevel":2,"fps":30,"fpsPc":1})");
     ASSERT_TRUE(start({"QZ_WINDOW=1920x1080", "QZ_SYSPANEL=nucleus", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1",
-                       "QZ_SYSPANEL_DO=menu:loja;cat:aura-farmer;do:2;back;menu:fort;fgrow:1;back;menu:hab;sdo:patk;nada",
+                       "QZ_SYSPANEL_DO=menu:loja;cat:aura-farmer;img:SABEDORIA_pink_sheet_alpha;do:2;back;menu:fort;fgrow:1;back;"
+                       "menu:hab;sdo:patk;nada",
                        shotsEnv()}))
         << client.error();
     std::vector<unsigned char> px, menu, shop, aura, fort;
     int w = 0, h = 0;
-    ASSERT_TRUE(shot(10, px, w, h)) << "the steps did not run\n" << log();
+    ASSERT_TRUE(shot(11, px, w, h)) << "the steps did not run\n" << log();
     ASSERT_TRUE(shot(1, menu, w, h)) << log();
     ASSERT_TRUE(shot(2, shop, w, h)) << log();
-    ASSERT_TRUE(shot(3, aura, w, h)) << log();
-    ASSERT_TRUE(shot(6, fort, w, h)) << log();
+    // The aura's sheet is downloaded after the category's reply: its
+    // picture is the one taken once every cell of it is in the image store.
+    ASSERT_TRUE(shot(4, aura, w, h)) << log();
+    ASSERT_TRUE(shot(7, fort, w, h)) << log();
     client.stop();
 
     // The shop opens on the owned strength core, drawn red over the menu's
