@@ -142,4 +142,8 @@ void closeEveryWindow(Game& game, bool soft) { closeAllWindows(game, soft); }
 
 bool bagWindowOpen(const Game& game) { return game.inventoryState && game.inventoryState->bagOpen; }
 
+bool sceneHasNpc(const Game& game, std::int64_t npcId) {
+    return game.world && game.world->sceneNpcs.count(npcId) != 0;
+}
+
 }  // namespace qz

@@ -105,5 +105,7 @@ const Actor* scenePlayerOf(const Game& game, std::int64_t playerId);
 void closeEveryWindow(Game& game, bool soft);
 // The bag window is open.
 bool bagWindowOpen(const Game& game);
+// The current scene's NPC table holds that id.
+bool sceneHasNpc(const Game& game, std::int64_t npcId);
 
 }  // namespace qz
