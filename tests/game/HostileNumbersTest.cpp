@@ -572,6 +572,7 @@ const char* const kPushNames[] = {
     "onInviteResult", "onEnterPVPRoom", "onCreatePVPRoom", "onAddRoomMember", "onDelGroupMember", "onPVPKickByLeader",
     "onUpdatePVPRoom", "onPushPVPQueue", "onRefreshPVPPoint", "onUpdateMyPoint", "onRefreshPVPListRank",
     "inviteByLeader", "onGetAutoTaskData",
+    "quitGathering", "productInit", "onProduct", "onMineRemaining", "onGloveEquip",
 };
 
 // Members the push handlers read as numbers.
@@ -599,6 +600,7 @@ const char* const kPushNumberKeys[] = {
     "maxTeam", "cleared", "me", "available", "have", "cost", "minLevel", "leaderId", "roomId", "pvpPoint", "point",
     "oldScore", "isWinner", "base", "hasDifficulty", "leftTime", "totalTime", "battleCount", "todayNum", "useNum",
     "scrollNum", "azul", "vermelho", "nextWave", "double", "regLeft", "endIn", "claimLeft", "nextIn", "world",
+    "delay", "secs", "remaining", "gloveQuality", "gloveRate", "iid", "iType", "iStack", "iTrade",
 };
 
 // A record whose every number member holds `text`, with the same record

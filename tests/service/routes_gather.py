@@ -20,11 +20,15 @@ Remote calls (POST /api/rpc; each is recorded, see "gather-log"):
         "delay" seconds (the qualities of "qualities" in turn), then "onMineRemaining";
         with another glove "eg"; a dry mine "e"
     "onProductCancel" [null]            -> {"ok": true}; the run ends
-"clickNpc" stays with routes_shops.py (it is recorded in "shops-log").
+"clickNpc" [null, nid] stays with routes_shops.py (it is recorded in "shops-log"); for the
+harvest NPC of "gather-npc" the first click answers "onHarvestStart" {nid, secs, name}
+and the next one (the harvest's completion) nothing, by turns.
 
 Control ops (POST /__control):
     {"op": "gather-glove"}              character 101's bag holds the Luva de Coleta
                                         (instance 7001) at position 13
+    {"op": "gather-npc", "nid"?: 6001, "x"?: 540, "y"?: 400, "secs"?: 4, "name"?: "Trigo"}
+                                        the harvest NPC stands on map 1001 after the next entry
     {"op": "mine-init", "cid"?: 101, "nid"?: 6101, "num"?: 5, "delay"?: 1,
      "qualities"?: [0, 3, 1]}           pushes "productInit" for the mine
     {"op": "gather-log"}                {"calls": [{"cid", "method", "args"}, ...]}
@@ -34,6 +38,7 @@ The pushes of a gathering ("onGathering", "quitGathering", "onHarvestStart",
 """
 
 import copy
+import json
 import sys
 import time
 import urllib.parse
@@ -86,7 +91,7 @@ def art_of(path):
 
 
 def _fresh():
-    return {"calls": [], "glove": False, "mines": {}, "runs": {}}
+    return {"calls": [], "glove": False, "mines": {}, "runs": {}, "npc": None}
 
 
 def register(router, state):
@@ -137,6 +142,22 @@ def register(router, state):
                         inv["items"].append(copy.deepcopy(GLOVE))
                     return inv
                 state.bag_inventory = with_glove
+            dialog = getattr(state, "npc_dialog_click", None)
+
+            def click(sess, npc):
+                with state.lock:
+                    h = state.gather["npc"]
+                    if h is None or npc != h["nid"]:
+                        h = None
+                    elif h["running"]:
+                        h["running"] = False
+                        return []
+                    else:
+                        h["running"] = True
+                        return [{"name": "onHarvestStart",
+                                 "args": [{"nid": h["nid"], "secs": h["secs"], "name": h["name"]}]}]
+                return dialog(sess, npc) if dialog is not None else None
+            state.npc_dialog_click = click
         deliver(req)
         return None
 
@@ -200,6 +221,35 @@ def register(router, state):
             st.gather["glove"] = True
         return {"ok": True}
 
+    def c_npc(st, cmd):
+        with st.lock:
+            st.gather["npc"] = {"nid": cmd.get("nid", 6001), "secs": cmd.get("secs", 4),
+                                "name": cmd.get("name", "Trigo"), "running": False,
+                                "record": {"nid": cmd.get("nid", 6001), "name": cmd.get("name", "Trigo"),
+                                           "resCode": "2060090000001", "x": cmd.get("x", 540),
+                                           "y": cmd.get("y", 400), "posDir": 2, "npcType": 1}}
+        return {"ok": True}
+
+    def npc_after_enter(req, resp):
+        # After each successful map entry the harvest NPC joins the scene.
+        if req.method != "POST" or resp.status != 200 or req.path != "/api/bootstrap/enter":
+            return
+        with state.lock:
+            h = state.gather["npc"]
+            npcs = {str(h["nid"]): copy.deepcopy(h["record"])} if h else None
+        if npcs is None:
+            return
+        try:
+            body = json.loads(resp.body.decode("utf-8"))
+        except (ValueError, AttributeError):
+            return
+        sess = sessions.session_of(state, req) if isinstance(body, dict) and body.get("ok") else None
+        if sess is not None:
+            with state.lock:
+                sessions.push_event(sess, "onCreateNpcs", [npcs])
+
+    router.add_after(npc_after_enter)
+
     def c_mine(st, cmd):
         cid = cmd.get("cid", 101)
         nid = cmd.get("nid", 6101)
@@ -221,6 +271,7 @@ def register(router, state):
         return {"ok": True}
 
     router.add_control("gather-glove", c_glove)
+    router.add_control("gather-npc", c_npc)
     router.add_control("mine-init", c_mine)
     router.add_control("gather-log", c_log)
     router.add_control("gather-reset", c_reset)
