@@ -54,18 +54,24 @@ const json& payloadOf(const json& data) { return data.is_array() && !data.empty(
 
 std::string framePath(const GatherFxKind& kind, int n) { return kind.prefix + std::to_string(n) + ".png"; }
 
-// One effect frame over one actor: the box width x height centred on the
-// actor, its bottom edge 95 world units above the actor's drawn point.
-void drawGatherFrame(Game& game, const Actor& actor, const GatherFxKind& kind) {
+// The current frame of a kind: every kind loops in 1.2 s, the same frame for
+// every actor, so one lookup a frame serves them all. Null while loading.
+const Sprite* currentFrame(Game& game, const GatherFxKind& kind) {
     const int n = static_cast<int>(std::fmod(std::max(game.gameTime, 0.0) / (1.2 / kind.frames), kind.frames)) + 1;
     const Sprite* s = game.fetchImage(framePath(kind, std::clamp(n, 1, kind.frames)), false);
-    if (!s || !s->page || s->sourceWidth <= 0 || s->sourceHeight <= 0 || !game.renderer) return;
-    const float kx = kind.width / static_cast<float>(s->sourceWidth);
-    const float ky = kind.height / static_cast<float>(s->sourceHeight);
-    const float x = actor.x - kind.width / 2.0f + static_cast<float>(s->trimX) * kx;
-    const float y = actor.y - actor.height - 95.0f - kind.height + static_cast<float>(s->trimY) * ky;
-    game.renderer->drawQuad(*s, x, y, static_cast<float>(s->width) * kx, static_cast<float>(s->height) * ky, s->u0,
-                            s->v0, s->u1, s->v1, 0xffffffffu);
+    if (!s || !s->page || s->sourceWidth <= 0 || s->sourceHeight <= 0) return nullptr;
+    return s;
+}
+
+// One effect frame over one actor: the box width x height centred on the
+// actor, its bottom edge 95 world units above the actor's drawn point.
+void drawGatherFrame(Game& game, const Actor& actor, const GatherFxKind& kind, const Sprite& s) {
+    const float kx = kind.width / static_cast<float>(s.sourceWidth);
+    const float ky = kind.height / static_cast<float>(s.sourceHeight);
+    const float x = actor.x - kind.width / 2.0f + static_cast<float>(s.trimX) * kx;
+    const float y = actor.y - actor.height - 95.0f - kind.height + static_cast<float>(s.trimY) * ky;
+    game.renderer->drawQuad(s, x, y, static_cast<float>(s.width) * kx, static_cast<float>(s.height) * ky, s.u0, s.v0,
+                            s.u1, s.v1, 0xffffffffu);
 }
 
 void pruneOld(std::map<std::int64_t, double>& since, double now) {
@@ -187,11 +193,22 @@ void drawGatheringFx(Game& game) {
         for (const GatherFxKind* kind : {&kHerbFx, &kFishingFx})
             for (int n = 1; n <= kind->frames; ++n) game.fetchImage(framePath(*kind, n), false);
     }
-    if (self) drawGatherFrame(game, game.player, currentGatherBar->isHerb() ? kHerbFx : kFishingFx);
-    for (const auto& [id, since] : farm.herbSince)
-        if (const Actor* actor = scenePlayerOf(game, id)) drawGatherFrame(game, *actor, kHerbFx);
-    for (const auto& [id, since] : farm.fishingSince)
-        if (const Actor* actor = scenePlayerOf(game, id)) drawGatherFrame(game, *actor, kFishingFx);
+    if (!game.renderer) return;
+    const bool selfHerb = self && currentGatherBar->isHerb();
+    if (selfHerb || !farm.herbSince.empty()) {
+        if (const Sprite* herb = currentFrame(game, kHerbFx)) {
+            if (selfHerb) drawGatherFrame(game, game.player, kHerbFx, *herb);
+            for (const auto& [id, since] : farm.herbSince)
+                if (const Actor* actor = scenePlayerOf(game, id)) drawGatherFrame(game, *actor, kHerbFx, *herb);
+        }
+    }
+    if ((self && !selfHerb) || !farm.fishingSince.empty()) {
+        if (const Sprite* fishing = currentFrame(game, kFishingFx)) {
+            if (self && !selfHerb) drawGatherFrame(game, game.player, kFishingFx, *fishing);
+            for (const auto& [id, since] : farm.fishingSince)
+                if (const Actor* actor = scenePlayerOf(game, id)) drawGatherFrame(game, *actor, kFishingFx, *fishing);
+        }
+    }
 }
 
 }  // namespace qz
