@@ -103,6 +103,9 @@ Mining::Mining() { currentMining = this; }
 
 Mining::~Mining() {
     if (currentMining == this) currentMining = nullptr;
+    // The panel goes with the world it mined in (Game::clearWorld): the
+    // player's pickaxe goes with it at once, not at the next drawn frame.
+    if (game && game->farmState) game->farmState->selfMining = false;
 }
 
 double Mining::clock() const { return game ? game->gameTime : 0.0; }

@@ -167,6 +167,17 @@ TEST_F(GatheringFxTest, ThePickaxeAndTheHerbAnimationStandOverThePlayerInTheirBo
     EXPECT_FALSE(game->farmState->selfMining);
 }
 
+TEST_F(GatheringFxTest, LeavingTheWorldEndsThePlayersMiningAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(startMining());
+    frame();
+    ASSERT_TRUE(game->farmState->selfMining);
+    ASSERT_TRUE(reopenMining);
+    game->clearWorld();
+    EXPECT_FALSE(game->farmState->selfMining);
+    EXPECT_FALSE(reopenMining);
+    EXPECT_EQ(panel(), nullptr);
+}
+
 TEST_F(GatheringFxTest, OtherPlayersMineAndFishUntilTheirReportsEndOrAgeOut) {
     push("onCreateChars", json::array({json::array({json{{"id", 77}, {"name", "Lia"}, {"x", 1200}, {"y", 750}},
                                                     json{{"id", 78}, {"name", "Rui"}, {"x", 850}, {"y", 750}}})}));
