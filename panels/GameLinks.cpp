@@ -146,4 +146,8 @@ nlohmann::json& sharedMountList(Game& game) { return game.characterState->mountL
 
 void markCharacterDirty(Game& game) { game.characterState->charDirty = true; }
 
+bool sceneHasNpc(const Game& game, std::int64_t npcId) {
+    return game.world && game.world->sceneNpcs.count(npcId) != 0;
+}
+
 }  // namespace qz

@@ -112,4 +112,7 @@ nlohmann::json& sharedMountList(Game& game);
 // The character window rebuilds at its next frame.
 void markCharacterDirty(Game& game);
 
+// The current scene's NPC table holds that id.
+bool sceneHasNpc(const Game& game, std::int64_t npcId);
+
 }  // namespace qz

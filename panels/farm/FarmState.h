@@ -10,6 +10,11 @@ struct FarmState {
     std::map<std::int64_t, double> miningSince;
     std::map<std::int64_t, double> herbSince;
     std::map<std::int64_t, double> fishingSince;
+    // The own player mines: written every frame from the mining panel.
+    bool selfMining = false;
+    // The world animations' frames were asked for once this run.
+    bool gatherFramesAsked = false;
+    bool pickaxeFramesAsked = false;
 };
 
 // Whether closing the tapping minigame reopens the mining panel: set when the

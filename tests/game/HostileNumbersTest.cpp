@@ -573,7 +573,7 @@ const char* const kPushNames[] = {
     "onUpdatePVPRoom", "onPushPVPQueue", "onRefreshPVPPoint", "onUpdateMyPoint", "onRefreshPVPListRank",
     "inviteByLeader", "onGetAutoTaskData", "onUpdatePPVEPanel", "onPPVEPetSkills", "onPPVEEligible",
     "changePPLoadingState", "updatePPRankView", "onSendReplayPPVEPanel", "onMYTCData", "onKoSkins",
-    "onModasActiveChanged",
+    "onModasActiveChanged", "quitGathering", "productInit", "onProduct", "onMineRemaining", "onGloveEquip",
 };
 
 // Members the push handlers read as numbers.
@@ -602,7 +602,8 @@ const char* const kPushNumberKeys[] = {
     "oldScore", "isWinner", "base", "hasDifficulty", "leftTime", "totalTime", "battleCount", "todayNum", "useNum",
     "scrollNum", "azul", "vermelho", "nextWave", "double", "regLeft", "endIn", "claimLeft", "nextIn", "world",
     "ppvefloor", "maxFloor", "floorNum", "mlv", "totalLevels", "lv", "buyCost", "goldExchangeCost", "kp", "lt", "lt2",
-    "lt3", "lt4", "qty", "activeDress", "activeFlyDress",
+    "lt3", "lt4", "qty", "activeDress", "activeFlyDress", "delay", "secs", "remaining", "gloveQuality", "gloveRate",
+    "iid", "iType", "iStack", "iTrade",
 };
 
 // A record whose every number member holds `text`, with the same record
