@@ -13,6 +13,7 @@
 #include "panels/events/Help.h"
 #include "panels/events/Misterio.h"
 #include "panels/events/Natal.h"
+#include "panels/events/NaturePower.h"
 #include "panels/events/SysDetail.h"
 
 namespace qz {
@@ -28,6 +29,7 @@ void registerEventPanels(PanelRegistry& registry) {
     registry["fantasy"] = [] { return std::make_shared<Fantasy>(); };
     registry["eclipse"] = [] { return std::make_shared<Eclipse>(); };
     registry["misterio"] = [] { return std::make_shared<Misterio>(); };
+    registry["nature-power"] = [] { return std::make_shared<NaturePower>(); };
     for (const char* key : {"secret-adventure", "puzzle"})
         registry[key] = [key] {
             return std::make_shared<SysDetail>(key, "getSystemFeatureStatus", nlohmann::json::array({key}));

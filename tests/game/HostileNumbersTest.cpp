@@ -571,7 +571,7 @@ const char* const kPushNames[] = {
     "showColorPanel", "onNoiteEclipse", "onGetActivityExchangeState", "onActivityExchange", "showPVPGroupResultAlert",
     "onInviteResult", "onEnterPVPRoom", "onCreatePVPRoom", "onAddRoomMember", "onDelGroupMember", "onPVPKickByLeader",
     "onUpdatePVPRoom", "onPushPVPQueue", "onRefreshPVPPoint", "onUpdateMyPoint", "onRefreshPVPListRank",
-    "inviteByLeader", "onGetAutoTaskData",
+    "inviteByLeader", "onGetAutoTaskData", "onGetAstrologicData", "onPickStar",
 };
 
 // Members the push handlers read as numbers.
@@ -599,6 +599,8 @@ const char* const kPushNumberKeys[] = {
     "maxTeam", "cleared", "me", "available", "have", "cost", "minLevel", "leaderId", "roomId", "pvpPoint", "point",
     "oldScore", "isWinner", "base", "hasDifficulty", "leftTime", "totalTime", "battleCount", "todayNum", "useNum",
     "scrollNum", "azul", "vermelho", "nextWave", "double", "regLeft", "endIn", "claimLeft", "nextIn", "world",
+    "size", "mult", "award", "pickAward", "fid", "peekCost", "refreshCost", "freeRefresh", "refreshCount",
+    "pickCost", "freePick", "pickCount",
 };
 
 // A record whose every number member holds `text`, with the same record
