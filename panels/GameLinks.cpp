@@ -9,6 +9,7 @@
 #include "character/CharacterState.h"
 #include "game/Game.h"
 #include "hud/Hud.h"
+#include "hud/chat/Links.h"
 #include "hud/images/ImageCache.h"
 #include "hud/settings/Settings.h"
 #include "inventory/InventoryState.h"
@@ -141,5 +142,7 @@ std::string sceneNpcIconCode(const Game& game, std::int64_t npcId) {
 void closeEveryWindow(Game& game, bool soft) { closeAllWindows(game, soft); }
 
 bool bagWindowOpen(const Game& game) { return game.inventoryState && game.inventoryState->bagOpen; }
+
+void showMonsterCard(Game& game, std::int64_t creatureId) { requestMonsterCard(game, creatureId); }
 
 }  // namespace qz

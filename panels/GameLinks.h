@@ -105,5 +105,7 @@ const Actor* scenePlayerOf(const Game& game, std::int64_t playerId);
 void closeEveryWindow(Game& game, bool soft);
 // The bag window is open.
 bool bagWindowOpen(const Game& game);
+// Asks the service for a monster's card (ids above 0), as a chat link does.
+void showMonsterCard(Game& game, std::int64_t creatureId);
 
 }  // namespace qz

@@ -66,6 +66,20 @@ Remote calls (POST /api/rpc):
                                               false and a "message"
     "refreshStars" [null]                   -> the lit stars move on by one; "lookFormula" [null, fid]
                                               -> that combination revealed
+    "initNineFloorPanel" [null]             -> the nine floors: floor 3 reached, floors "1, 2" beaten today,
+                                              today's reward not received (df [0, 0, "1, 2", 3])
+    "attachThisFloorBoss" [null, n]         -> an unlocked floor (n <= f + 1): true, and the fight of
+                                              routes_battle.py starts (its pushes in the reply's envelope);
+                                              a locked one: false
+    "getNineBossAward" [null, n, 2 | 10, 1] -> today's reward once: the state with df[1] set; a second
+                                              claim the same day: "ok" false (the call refused)
+    "initCB" [null]                         -> the call board: five quests of every grade (three ready to
+                                              take), the flags owned [2, 0, 1, 1, 0, 0]
+    "initCBByItem" [null, kind]             -> a flag of that kind spent: a new board of its grade (kind 0:
+                                              every grade); none left: "f" false, "t" 2; after four
+                                              refreshes a day: "f" false, "t" 1
+    "takeCBQuest" [null, id]                -> a quest ready to take (state 102) leaves the board:
+                                              {"f": true, "i": id}; any other: {"f": false, "i": id}
     "noiteEclipse" [{"act": "buy", "k", "n"}] -> an entry the fragments cover: its price spent, "msg"
                                               names it; any other: the state with a refusal "msg"
 
@@ -295,6 +309,23 @@ def _astro():
             "pickCost": 20, "freePick": 5, "pickCount": 5, "_hidden": {"combo": {"12": [6, 8, 2]}}}
 
 
+_CB_NAMES = ["Lobos da Estrada", "Ervas do Pântano", "Carta ao Ferreiro", "Ninho de Harpias", "Relíquia Perdida"]
+
+
+def _cb_quest(qid, grade, ready):
+    return {"id": qid, "name": _CB_NAMES[qid % len(_CB_NAMES)], "c": grade,
+            "state": 102 if ready else 101, "description": "Ajude o Comando Militar de Panodra: cumpra a missão "
+            "e volte ao capitão.", "type": 13,
+            "startNpcMap": 1001, "startNpc": 7008, "startNpcName": "Capitão Bruno", "startNpcX": 520, "startNpcY": 400,
+            "finishNpcMap": 0, "finishNpc": 0, "finishNpcName": "", "rewardExp": 1200 + 300 * grade,
+            "rewardMoney": 500 * (grade + 1)}
+
+
+def _callboard(kind=0, start=1040):
+    grades = [kind - 1] * 5 if kind else [0, 1, 2, 3, 4]
+    return {str(start + i): _cb_quest(start + i, g, i % 2 == 0) for i, g in enumerate(grades)}
+
+
 def _fresh():
     return {"chars": {}, "calls": [], "quiz": {}, "on_ready": {}, "natal_on": False, "verdict": {}}
 
@@ -308,7 +339,10 @@ def register(router, state):
     def char(cid):
         return state.events["chars"].setdefault(cid, {"daily": _daily(), "pass": _battle_pass(), "natal": _natal(),
                                                                "concurso": _concurso(), "eclipse": _eclipse(),
-                                                               "misterio": _misterio(), "astro": _astro()})
+                                                               "misterio": _misterio(), "astro": _astro(),
+                                                               "nine": {"f": 3, "df": [0, 0, "1, 2", 3]},
+                                                               "cb": {"board": _callboard(), "owned": [2, 0, 1, 1, 0, 0],
+                                                                      "refreshes": 0, "next": 2000}})
 
     def answer(method, fn):
         def handler(sess, args):
@@ -679,6 +713,84 @@ def register(router, state):
         return {"ok": True}
 
     router.add_control("events-astro", c_astro)
+
+
+    def nine_init(sess, cid, args):
+        return copy.deepcopy(char(cid)["nine"])
+
+    def nine_award(sess, cid, args):
+        nine = char(cid)["nine"]
+        if nine["df"][1]:
+            return None
+        nine["df"][1] = max(nine["f"], 1)
+        return copy.deepcopy(nine)
+
+    answer("initNineFloorPanel", nine_init)
+
+    def nine_award_call(sess, args):
+        with state.lock:
+            cid = sess.get("char")
+            state.events["calls"].append({"cid": cid, "method": "getNineBossAward", "args": copy.deepcopy(args)})
+            result = nine_award(sess, cid, args)
+        if result is None:
+            return {"ok": False, "error": "Recompensa de hoje já recebida."}
+        return {"ok": True, "result": result}
+
+    state.rpc_methods["getNineBossAward"] = nine_award_call
+
+    def nine_attack(sess, args):
+        with state.lock:
+            cid = sess.get("char")
+            state.events["calls"].append({"cid": cid, "method": "attachThisFloorBoss", "args": copy.deepcopy(args)})
+            floor = sessions.nth_arg(args, 1)
+            unlocked = (isinstance(floor, int) and not isinstance(floor, bool)
+                        and 1 <= floor <= char(cid)["nine"]["f"] + 1)
+        if not unlocked:
+            return {"ok": True, "result": False}
+        # Outside the lock: the battle routes take it themselves.
+        start = getattr(state, "battle_fight_for", None)
+        found = start(sess) if start else []
+        out = {"ok": True, "result": True}
+        if found:
+            out["envelope"] = {"events": found}
+        return out
+
+    state.rpc_methods["attachThisFloorBoss"] = nine_attack
+
+
+    def cb_board(cb):
+        return {"f": True, "data": copy.deepcopy(cb["board"]), "owned": list(cb["owned"])}
+
+    def cb_init(sess, cid, args):
+        return cb_board(char(cid)["cb"])
+
+    def cb_refresh(sess, cid, args):
+        cb = char(cid)["cb"]
+        kind = sessions.nth_arg(args, 1)
+        if not isinstance(kind, int) or isinstance(kind, bool) or not 0 <= kind <= 5:
+            return {"f": False, "t": 0}
+        if cb["refreshes"] >= 4:
+            return {"f": False, "t": 1}
+        if cb["owned"][kind] <= 0:
+            return {"f": False, "t": 2}
+        cb["owned"][kind] -= 1
+        cb["refreshes"] += 1
+        cb["board"] = _callboard(kind, cb["next"])
+        cb["next"] += 10
+        return cb_board(cb)
+
+    def cb_take(sess, cid, args):
+        cb = char(cid)["cb"]
+        qid = sessions.nth_arg(args, 1)
+        quest = cb["board"].get(qid) if isinstance(qid, str) else None
+        if quest is None or quest["state"] != 102:
+            return {"f": False, "i": qid}
+        del cb["board"][qid]
+        return {"f": True, "i": int(qid)}
+
+    answer("initCB", cb_init)
+    answer("initCBByItem", cb_refresh)
+    answer("takeCBQuest", cb_take)
 
 
 if __name__ == "__main__":
