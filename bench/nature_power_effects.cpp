@@ -64,14 +64,8 @@ void BM_NaturePowerIdleFrame(benchmark::State& state) {
         state.SkipWithError("no window, renderer or star game document");
         return;
     }
-    qz::Game& game = *s.g.game;
     s.panel->render();
-    for (auto _ : state) {
-        state.PauseTiming();
-        game.update(0.002);  // the clock moves; the idle strip does not
-        state.ResumeTiming();
-        s.panel->render();
-    }
+    for (auto _ : state) s.panel->render();
 }
 BENCHMARK(BM_NaturePowerIdleFrame)->Unit(benchmark::kMicrosecond);
 
@@ -83,10 +77,9 @@ void BM_NaturePowerComboFrame(benchmark::State& state) {
     }
     int frame = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        // Every frame another age of the combo, 1/60 s apart, over and over.
+        // Every frame another age of the combo, 1/60 s apart, over and over
+        // (the test action that holds the combo at an age costs next to nothing).
         s.panel->action("fakecomb", std::to_string((frame++ % 65) / 60.0));
-        state.ResumeTiming();
         s.panel->render();
     }
     s.panel->action("fakecomb", "-1");
