@@ -9,6 +9,7 @@
 #include "character/CharacterState.h"
 #include "game/Game.h"
 #include "hud/Hud.h"
+#include "hud/chat/Links.h"
 #include "hud/images/ImageCache.h"
 #include "hud/settings/Settings.h"
 #include "inventory/InventoryState.h"
@@ -149,5 +150,7 @@ void markCharacterDirty(Game& game) { game.characterState->charDirty = true; }
 bool sceneHasNpc(const Game& game, std::int64_t npcId) {
     return game.world && game.world->sceneNpcs.count(npcId) != 0;
 }
+
+void showMonsterCard(Game& game, std::int64_t creatureId) { requestMonsterCard(game, creatureId); }
 
 }  // namespace qz

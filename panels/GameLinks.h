@@ -115,4 +115,7 @@ void markCharacterDirty(Game& game);
 // The current scene's NPC table holds that id.
 bool sceneHasNpc(const Game& game, std::int64_t npcId);
 
+// Asks the service for a monster's card (ids above 0), as a chat link does.
+void showMonsterCard(Game& game, std::int64_t creatureId);
+
 }  // namespace qz

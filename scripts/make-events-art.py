@@ -5,7 +5,8 @@ rating star of its tables, and the fantasy page's costume picture; and into
 ui/img the battle pass's silver and bonus bags, its crown and the celestial
 weapon of its premium track, and the advent calendar's doors (one picture
 per door state) and its gift, and the eclipse night's fragment and eclipse
-pictures, and the weekly mystery's magnifier and Pedrinha. Each is
+pictures, the weekly mystery's magnifier and Pedrinha, and the star game's
+counter buttons, combo spark and ring. Each is
 drawn at about twice its size in dp so that it stays sharp when the panel
 is enlarged."""
 import importlib.machinery
@@ -290,6 +291,44 @@ def mystery_pedrinha():
     return cv
 
 
+def star_button(enabled):
+    """A counter button of the star game (194 x 82, twice its 96.6 x 40.7 dp):
+    a golden plaque when it can be pressed, a grey one when not."""
+    w, h = 194, 82
+    cv = art.Canvas(w, h)
+    top, bottom = ((255, 226, 140, 255), (214, 146, 48, 255)) if enabled else ((150, 156, 166, 255), (96, 102, 112, 255))
+    rim = (255, 246, 210, 255) if enabled else (190, 196, 204, 255)
+    art.fill_round_rect(cv, 2, 2, w - 2, h - 2, 16, lambda x, y: art.mix(top, bottom, y / h))
+    art.stroke_round_rect(cv, 3, 3, w - 3, h - 3, 15, 3.0, rim)
+    art.fill_round_rect(cv, 10, 8, w - 10, h / 2 - 4, 10, lambda x, y: (255, 255, 255, 255), alpha=0.18)
+    return cv
+
+
+def combo_spark():
+    """The combo's burst (256 x 256): a white-gold glow with eight rays."""
+    s = 256
+    cv = art.Canvas(s, s)
+    c = s / 2
+    art.disc(cv, c, c, 100, (255, 220, 120, 255), alpha=0.35, soft=60.0)
+    for k in range(8):
+        a = k * math.pi / 4 + math.pi / 8
+        art.line(cv, c, c, c + 118 * math.cos(a), c + 118 * math.sin(a), 7.0 if k % 2 == 0 else 4.0,
+                 (255, 244, 190, 255), alpha=0.75)
+    art.disc(cv, c, c, 34, (255, 255, 236, 255), soft=18.0)
+    return cv
+
+
+def combo_ring():
+    """The combo's ring wave (256 x 256): a thin golden circle."""
+    s = 256
+    cv = art.Canvas(s, s)
+    c = s / 2
+    for k in range(180):
+        a = k * math.pi / 90
+        art.disc(cv, c + 118 * math.cos(a), c + 118 * math.sin(a), 5.0, (255, 226, 130, 255), alpha=0.55, soft=3.0)
+    return cv
+
+
 def main():
     trail().save(os.path.join(WEB, "help-trilha.png"))
     star().save(os.path.join(WEB, "star.png"))
@@ -309,6 +348,10 @@ def main():
     os.makedirs(os.path.join(IMG, "sistemas"), exist_ok=True)
     mystery_lens().save(os.path.join(IMG, "sistemas", "icon-misterio.png"))
     mystery_pedrinha().save(os.path.join(IMG, "sistemas", "icon-pedrinha.png"))
+    star_button(True).save(os.path.join(WEB, "np-btn.png"))
+    star_button(False).save(os.path.join(WEB, "np-btn-off.png"))
+    combo_spark().save(os.path.join(WEB, "npfx-spark.png"))
+    combo_ring().save(os.path.join(WEB, "npfx-ring.png"))
 
 
 if __name__ == "__main__":

@@ -7,12 +7,15 @@
 
 #include "panels/SysPanel.h"
 #include "panels/events/BattlePass.h"
+#include "panels/events/CallBoard.h"
 #include "panels/events/Concurso.h"
 #include "panels/events/Eclipse.h"
 #include "panels/events/Fantasy.h"
 #include "panels/events/Help.h"
 #include "panels/events/Misterio.h"
 #include "panels/events/Natal.h"
+#include "panels/events/NaturePower.h"
+#include "panels/events/NineBoss.h"
 #include "panels/events/SysDetail.h"
 
 namespace qz {
@@ -28,6 +31,9 @@ void registerEventPanels(PanelRegistry& registry) {
     registry["fantasy"] = [] { return std::make_shared<Fantasy>(); };
     registry["eclipse"] = [] { return std::make_shared<Eclipse>(); };
     registry["misterio"] = [] { return std::make_shared<Misterio>(); };
+    registry["nature-power"] = [] { return std::make_shared<NaturePower>(); };
+    registry["catastrophe"] = [] { return std::make_shared<NineBoss>(); };
+    registry["callboard"] = [] { return makeCallBoard(); };
     for (const char* key : {"secret-adventure", "puzzle"})
         registry[key] = [key] {
             return std::make_shared<SysDetail>(key, "getSystemFeatureStatus", nlohmann::json::array({key}));

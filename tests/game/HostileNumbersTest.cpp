@@ -574,6 +574,7 @@ const char* const kPushNames[] = {
     "inviteByLeader", "onGetAutoTaskData", "onUpdatePPVEPanel", "onPPVEPetSkills", "onPPVEEligible",
     "changePPLoadingState", "updatePPRankView", "onSendReplayPPVEPanel", "onMYTCData", "onKoSkins",
     "onModasActiveChanged", "quitGathering", "productInit", "onProduct", "onMineRemaining", "onGloveEquip",
+    "onGetAstrologicData", "onPickStar",
 };
 
 // Members the push handlers read as numbers.
@@ -603,7 +604,8 @@ const char* const kPushNumberKeys[] = {
     "scrollNum", "azul", "vermelho", "nextWave", "double", "regLeft", "endIn", "claimLeft", "nextIn", "world",
     "ppvefloor", "maxFloor", "floorNum", "mlv", "totalLevels", "lv", "buyCost", "goldExchangeCost", "kp", "lt", "lt2",
     "lt3", "lt4", "qty", "activeDress", "activeFlyDress", "delay", "secs", "remaining", "gloveQuality", "gloveRate",
-    "iid", "iType", "iStack", "iTrade",
+    "iid", "iType", "iStack", "iTrade", "size", "mult", "award", "pickAward", "fid", "peekCost", "refreshCost",
+    "freeRefresh", "refreshCount", "pickCost", "freePick", "pickCount",
 };
 
 // A record whose every number member holds `text`, with the same record

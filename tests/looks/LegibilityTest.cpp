@@ -281,6 +281,8 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"archive", "arquivo.rml", [](Game& g) { g.openSysPanel("arquivo"); }},
         {"crystal shop", "crystalshop.rml", [](Game& g) { g.openSysPanel("crystal-shop"); }},
         {"activity exchange", "exchange.rml", [](Game& g) { g.openSysPanel("activity-exchange"); }},
+        {"nature power", "naturepower.rml", [](Game& g) { g.openSysPanel("nature-power"); }},
+        {"nine floors", "nineboss.rml", [](Game& g) { g.openSysPanel("catastrophe"); }},
     };
     signIn();
     for (const Screen& s : screens) {

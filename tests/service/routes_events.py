@@ -56,6 +56,30 @@ Remote calls (POST /api/rpc):
     "misterioSemana" [{"act": "accuse", "who"}] -> one accusation a day: the culprit solves the case;
                                               another suspect becomes "lastWrong"; "msg" either way;
                                               a second one the same day: the state and a refusal
+    "getAstrologicData" [null]              -> the star game: nine elements, five of them lit, the queue
+                                              3, 1 with the revealed combination 3, 1, 4 still open, six
+                                              combinations in all, three records, 40 points
+    "pickStar" [null, id]                   -> a lit star joins the queue; "onPickStar" [{"result"}] is
+                                              pushed: a plain pick ("pickAward" 12) or, when the queue's
+                                              tail spells an open combination, a combo (its elements
+                                              consumed, its award added, a record); an unlit star: "ok"
+                                              false and a "message"
+    "refreshStars" [null]                   -> the lit stars move on by one; "lookFormula" [null, fid]
+                                              -> that combination revealed
+    "initNineFloorPanel" [null]             -> the nine floors: floor 3 reached, floors "1, 2" beaten today,
+                                              today's reward not received (df [0, 0, "1, 2", 3])
+    "attachThisFloorBoss" [null, n]         -> an unlocked floor (n <= f + 1): true, and the fight of
+                                              routes_battle.py starts (its pushes in the reply's envelope);
+                                              a locked one: false
+    "getNineBossAward" [null, n, 2 | 10, 1] -> today's reward once: the state with df[1] set; a second
+                                              claim the same day: "ok" false (the call refused)
+    "initCB" [null]                         -> the call board: five quests of every grade (three ready to
+                                              take), the flags owned [2, 0, 1, 1, 0, 0]
+    "initCBByItem" [null, kind]             -> a flag of that kind spent: a new board of its grade (kind 0:
+                                              every grade); none left: "f" false, "t" 2; after four
+                                              refreshes a day: "f" false, "t" 1
+    "takeCBQuest" [null, id]                -> a quest ready to take (state 102) leaves the board:
+                                              {"f": true, "i": id}; any other: {"f": false, "i": id}
     "noiteEclipse" [{"act": "buy", "k", "n"}] -> an entry the fragments cover: its price spent, "msg"
                                               names it; any other: the state with a refusal "msg"
 
@@ -79,6 +103,7 @@ Control ops (POST /__control):
                                is pushed as "onNoiteEclipse" [state] to the character's sessions
     {"op": "events-natal-on"}  adds NPC 9900 to map 1001's next entry
     {"op": "events-log"}       {"calls": [{"cid", "method", "args"}, ...]}
+    {"op": "events-astro", "cid"?: 101, "state"?: {...}}  laid over the star game's document key by key
 """
 
 import copy
@@ -259,6 +284,48 @@ def _misterio():
                          "top": [{"pos": 1, "nome": "Rui", "pontos": 4}, {"pos": 2, "nome": "Ana", "pontos": 2}]}}
 
 
+_STAR_PLACES = [(330, 80), (430, 60), (540, 90), (640, 70), (360, 180), (480, 160), (600, 190), (400, 270),
+                (560, 280)]
+
+
+def _astro():
+    elements = [{"id": i + 1, "x": x, "y": y, "rc": "20601001000%02d" % (i + 1),
+                 "rcSel": "20601001001%02d" % (i + 1)}
+                for i, (x, y) in enumerate(_STAR_PLACES)]
+    formula = [{"fid": 11, "size": 3, "revealed": True, "completed": False, "elements": [3, 1, 4], "award": 360,
+                "peekCost": 20},
+               {"fid": 12, "size": 3, "revealed": False, "completed": False, "award": 300, "peekCost": 20},
+               {"fid": 13, "size": 4, "revealed": True, "completed": True, "elements": [2, 5, 7, 9], "award": 600,
+                "peekCost": 40},
+               {"fid": 14, "size": 4, "revealed": False, "completed": False, "award": 640, "peekCost": 40},
+               {"fid": 15, "size": 5, "revealed": False, "completed": False, "award": 900, "peekCost": 60},
+               {"fid": 16, "size": 5, "revealed": False, "completed": False, "award": 1000, "peekCost": 60}]
+    return {"elements": elements, "flag": True, "starsNow": [3, 1], "starsToPick": [2, 4, 5, 6, 8],
+            "chestResCode": "2060100100015", "formula": formula,
+            "award_record": [{"name": "Lia", "layer": 4, "first": True},
+                             {"name": "Tomé", "layer": 3, "first": False},
+                             {"name": "", "layer": 3}],
+            "award": 40, "refreshCost": 0, "freeRefresh": 3, "refreshCount": 0,
+            "pickCost": 20, "freePick": 5, "pickCount": 5, "_hidden": {"combo": {"12": [6, 8, 2]}}}
+
+
+_CB_NAMES = ["Lobos da Estrada", "Ervas do Pântano", "Carta ao Ferreiro", "Ninho de Harpias", "Relíquia Perdida"]
+
+
+def _cb_quest(qid, grade, ready):
+    return {"id": qid, "name": _CB_NAMES[qid % len(_CB_NAMES)], "c": grade,
+            "state": 102 if ready else 101, "description": "Ajude o Comando Militar de Panodra: cumpra a missão "
+            "e volte ao capitão.", "type": 13,
+            "startNpcMap": 1001, "startNpc": 7008, "startNpcName": "Capitão Bruno", "startNpcX": 520, "startNpcY": 400,
+            "finishNpcMap": 0, "finishNpc": 0, "finishNpcName": "", "rewardExp": 1200 + 300 * grade,
+            "rewardMoney": 500 * (grade + 1)}
+
+
+def _callboard(kind=0, start=1040):
+    grades = [kind - 1] * 5 if kind else [0, 1, 2, 3, 4]
+    return {str(start + i): _cb_quest(start + i, g, i % 2 == 0) for i, g in enumerate(grades)}
+
+
 def _fresh():
     return {"chars": {}, "calls": [], "quiz": {}, "on_ready": {}, "natal_on": False, "verdict": {}}
 
@@ -272,7 +339,10 @@ def register(router, state):
     def char(cid):
         return state.events["chars"].setdefault(cid, {"daily": _daily(), "pass": _battle_pass(), "natal": _natal(),
                                                                "concurso": _concurso(), "eclipse": _eclipse(),
-                                                               "misterio": _misterio()})
+                                                               "misterio": _misterio(), "astro": _astro(),
+                                                               "nine": {"f": 3, "df": [0, 0, "1, 2", 3]},
+                                                               "cb": {"board": _callboard(), "owned": [2, 0, 1, 1, 0, 0],
+                                                                      "refreshes": 0, "next": 2000}})
 
     def answer(method, fn):
         def handler(sess, args):
@@ -569,6 +639,158 @@ def register(router, state):
         return {"ok": True, "sessions": len(targets)}
 
     router.add_control("events-eclipse", c_eclipse)
+
+
+    def astro_doc(cid):
+        doc = copy.deepcopy(char(cid)["astro"])
+        doc.pop("_hidden", None)
+        return doc
+
+    def astro_get(sess, cid, args):
+        return astro_doc(cid)
+
+    def astro_pick(sess, cid, args):
+        astro = char(cid)["astro"]
+        star = sessions.nth_arg(args, 1)
+        if not isinstance(star, int) or isinstance(star, bool) or star not in astro["starsToPick"]:
+            sessions.push_event(sess, "onPickStar", [{"result": {"ok": False},
+                                                      "message": "Essa estrela não está acesa."}])
+            return {"ok": False}
+        queue = (astro["starsNow"] + [star])[-5:]
+        done = []
+        for combo in astro["formula"]:
+            ids = combo.get("elements") or astro["_hidden"]["combo"].get(str(combo["fid"]), [])
+            if not combo["completed"] and ids and queue[-len(ids):] == ids:
+                done.append(combo)
+        if not done:
+            astro["starsNow"] = queue
+            astro["award"] += 12
+            astro["pickCount"] = max(astro["pickCount"] - 1, 0)
+            sessions.push_event(sess, "onPickStar", [{"result": {"ok": True, "queue": queue, "pickAward": 12,
+                                                                 "completions": []}}])
+            return {"ok": True}
+        best = max(done, key=lambda c: c["size"])
+        award = sum(c["award"] for c in done) * 2
+        consumed = queue[-best["size"]:]
+        remaining = queue[:-best["size"]]
+        for combo in done:
+            combo["completed"] = True
+            combo["revealed"] = True
+            combo["elements"] = combo.get("elements") or astro["_hidden"]["combo"].get(str(combo["fid"]), [])
+        astro["starsNow"] = remaining
+        astro["award"] += award
+        astro["award_record"].append({"name": sess.get("name", "Heroi"), "layer": best["size"], "first": False})
+        sessions.push_event(sess, "onPickStar", [{"result": {
+            "ok": True, "queue": remaining, "consumedElements": consumed, "award": award,
+            "completions": [{"fid": c["fid"], "size": c["size"], "mult": 2} for c in done]}}])
+        return {"ok": True}
+
+    def astro_refresh(sess, cid, args):
+        astro = char(cid)["astro"]
+        astro["starsToPick"] = [i % 9 + 1 for i in astro["starsToPick"]]
+        astro["refreshCount"] += 1
+        return {"ok": True}
+
+    def astro_look(sess, cid, args):
+        astro = char(cid)["astro"]
+        fid = sessions.nth_arg(args, 1)
+        for combo in astro["formula"]:
+            if combo["fid"] == fid:
+                combo["revealed"] = True
+                combo["elements"] = astro["_hidden"]["combo"].get(str(fid), [1, 2, 3, 4, 5][:combo["size"]])
+        return {"ok": True}
+
+    answer("getAstrologicData", astro_get)
+    answer("pickStar", astro_pick)
+    answer("refreshStars", astro_refresh)
+    answer("lookFormula", astro_look)
+
+    def c_astro(st, cmd):
+        with st.lock:
+            cid = cmd.get("cid", 101)
+            if isinstance(cmd.get("state"), dict):
+                char(cid)["astro"].update(copy.deepcopy(cmd["state"]))
+        return {"ok": True}
+
+    router.add_control("events-astro", c_astro)
+
+
+    def nine_init(sess, cid, args):
+        return copy.deepcopy(char(cid)["nine"])
+
+    def nine_award(sess, cid, args):
+        nine = char(cid)["nine"]
+        if nine["df"][1]:
+            return None
+        nine["df"][1] = max(nine["f"], 1)
+        return copy.deepcopy(nine)
+
+    answer("initNineFloorPanel", nine_init)
+
+    def nine_award_call(sess, args):
+        with state.lock:
+            cid = sess.get("char")
+            state.events["calls"].append({"cid": cid, "method": "getNineBossAward", "args": copy.deepcopy(args)})
+            result = nine_award(sess, cid, args)
+        if result is None:
+            return {"ok": False, "error": "Recompensa de hoje já recebida."}
+        return {"ok": True, "result": result}
+
+    state.rpc_methods["getNineBossAward"] = nine_award_call
+
+    def nine_attack(sess, args):
+        with state.lock:
+            cid = sess.get("char")
+            state.events["calls"].append({"cid": cid, "method": "attachThisFloorBoss", "args": copy.deepcopy(args)})
+            floor = sessions.nth_arg(args, 1)
+            unlocked = (isinstance(floor, int) and not isinstance(floor, bool)
+                        and 1 <= floor <= char(cid)["nine"]["f"] + 1)
+        if not unlocked:
+            return {"ok": True, "result": False}
+        # Outside the lock: the battle routes take it themselves.
+        start = getattr(state, "battle_fight_for", None)
+        found = start(sess) if start else []
+        out = {"ok": True, "result": True}
+        if found:
+            out["envelope"] = {"events": found}
+        return out
+
+    state.rpc_methods["attachThisFloorBoss"] = nine_attack
+
+
+    def cb_board(cb):
+        return {"f": True, "data": copy.deepcopy(cb["board"]), "owned": list(cb["owned"])}
+
+    def cb_init(sess, cid, args):
+        return cb_board(char(cid)["cb"])
+
+    def cb_refresh(sess, cid, args):
+        cb = char(cid)["cb"]
+        kind = sessions.nth_arg(args, 1)
+        if not isinstance(kind, int) or isinstance(kind, bool) or not 0 <= kind <= 5:
+            return {"f": False, "t": 0}
+        if cb["refreshes"] >= 4:
+            return {"f": False, "t": 1}
+        if cb["owned"][kind] <= 0:
+            return {"f": False, "t": 2}
+        cb["owned"][kind] -= 1
+        cb["refreshes"] += 1
+        cb["board"] = _callboard(kind, cb["next"])
+        cb["next"] += 10
+        return cb_board(cb)
+
+    def cb_take(sess, cid, args):
+        cb = char(cid)["cb"]
+        qid = sessions.nth_arg(args, 1)
+        quest = cb["board"].get(qid) if isinstance(qid, str) else None
+        if quest is None or quest["state"] != 102:
+            return {"f": False, "i": qid}
+        del cb["board"][qid]
+        return {"f": True, "i": int(qid)}
+
+    answer("initCB", cb_init)
+    answer("initCBByItem", cb_refresh)
+    answer("takeCBQuest", cb_take)
 
 
 if __name__ == "__main__":

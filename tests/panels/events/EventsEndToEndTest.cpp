@@ -12,7 +12,12 @@
 // revealed answer turns that option green with the verdict below; the
 // eclipse night's shop sells an item after its question and the panel's
 // strip shows the service's message; the weekly mystery's accusation of the
-// culprit, after its question, solves the case.
+// culprit, after its question, solves the case; in the star game a picked
+// star completes the open combination, whose row then reads as done, and
+// the combo's banner shows over the queue strip; the nine floors'
+// "Desafio 4" starts that floor's battle and the panel closes as it begins;
+// before that the call board's first quest is selected and accepted, and
+// leaves the board.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -100,7 +105,10 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestTheEclipseAndTh
                        "ptap:battle-pass:674:234,nada,ptap:battle-pass:620:62,press:modal:go,nada,nada,"
                        "wait:questioning:ans:b,ptap:questioning:190:210,nada,pact:questioning:close,eclipse,"
                        "wait:eclipse:buy:pocao,ptap:eclipse:350:203,press:modal:go,misterio,wait:misterio:ask:1,"
-                       "ptap:misterio:136:277,press:modal:go,nada",
+                       "ptap:misterio:136:277,press:modal:go,nada,nature-power,wait:nature-power:node:4,"
+                       "ptap:nature-power:553:113,ptap:nature-power:475:362,nada,pact:nature-power:fakecomb:0.5,nada,nada,"
+                       "callboard,wait:callboard:sel:1040,ptap:callboard:99:63,ptap:callboard:99:345,nada,"
+                       "catastrophe,wait:catastrophe:atk:4,ptap:catastrophe:387:135,nada,nada,nada",
                        shotsEnv()}))
         << client.error();
     Shot quiz, marked, closed, bare, help, chests, claimed;
@@ -246,6 +254,69 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestTheEclipseAndTh
     text = log();
     EXPECT_NE(text.find("[say] Acertou! Beatriz levou o cálice."), std::string::npos) << text;
 
+    // The star game (620 x 410 dp, drawn 1.171 times its size about the
+    // window's middle): star 4 (panel dp 553, 113) is picked with "Coletar"
+    // (475, 362); the queue 3, 1, 4 completes the first combination, whose
+    // row (its ground between the slots and the award, 436..466 x 198..214)
+    // turns from the gold-lit blue of a near match to the green of a done
+    // one, and the combo's banner (304..585 x 383..411) shows, held by the
+    // panel's test action half way through the combo.
+    Shot stars, combo;
+    ASSERT_TRUE(shot(42, stars.px, stars.w, stars.h)) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("pickStar").empty(); }, 180)) << log();
+    ASSERT_TRUE(shot(47, combo.px, combo.w, combo.h)) << log();
+    const json picks = calls("pickStar");
+    ASSERT_EQ(picks.size(), 1u) << picks.dump();
+    EXPECT_EQ(picks[0]["args"], json::parse("[null, 4]"));
+    EXPECT_GE(calls("getAstrologicData").size(), 2u) << "the document asked again after the pick";
+    EXPECT_GT(changed(solved, stars, 260, 120, 1020, 600), 620L * 410 / 3) << "the star game replaces the mystery";
+    stars.mean(436, 198, 466, 214, r, g, b);
+    EXPECT_GT(b, g) << "the near combination's row " << r << "," << g << "," << b;
+    combo.mean(436, 198, 466, 214, r, g, b);
+    EXPECT_GT(g, r + 10) << "the completed row " << r << "," << g << "," << b;
+    EXPECT_GT(g, b) << "the completed row " << r << "," << g << "," << b;
+    EXPECT_GT(changed(stars, combo, 304, 383, 585, 411), 281L * 28 / 8) << "the combo's banner";
+    stars.mean(304, 383, 585, 411, r, g, b);
+    const double coolStrip = r + g - 2 * b;
+    combo.mean(304, 383, 585, 411, r, g, b);
+    EXPECT_GT(r + g - 2 * b, coolStrip + 30) << "the banner's warm light " << r << "," << g << "," << b;
+
+    // The call board (508 x 386 dp, drawn 1.243 times its size about the
+    // window's middle): the first quest (its row at panel dp 28..171 x
+    // 53..73) is selected and "Aceitar" (73..125 x 334..356) takes it; the
+    // next quest, of another grade, then heads the list.
+    Shot boardShot, taken;
+    ASSERT_TRUE(shot(50, boardShot.px, boardShot.w, boardShot.h)) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("takeCBQuest").empty(); }, 180)) << log();
+    ASSERT_TRUE(shot(53, taken.px, taken.w, taken.h)) << log();
+    const json takes = calls("takeCBQuest");
+    ASSERT_EQ(takes.size(), 1u) << takes.dump();
+    EXPECT_EQ(takes[0]["args"], json::parse(R"([null, "1040"])"));
+    EXPECT_GE(calls("initCB").size(), 1u);
+    EXPECT_GT(changed(combo, boardShot, 330, 130, 950, 590), 508L * 386 / 4) << "the call board replaces the stars";
+    EXPECT_GT(changed(boardShot, taken, 359, 186, 537, 211), 150) << "another quest heads the list";
+    taken.mean(359, 186, 537, 211, r, g, b);
+    double boardR = 0, boardG = 0, boardB = 0;
+    boardShot.mean(359, 186, 537, 211, boardR, boardG, boardB);
+    EXPECT_GT(g - b, boardG - boardB + 3) << "the green quest's name " << r << "," << g << "," << b;
+
+    // The nine floors (500 x 440 dp, drawn 1.09 times its size about the
+    // window's middle): "Desafio 4" (panel dp 346..428 x 123..147) starts the
+    // battle of floor 4, and the panel is gone once the battle begins.
+    Shot floors, fight;
+    ASSERT_TRUE(shot(55, floors.px, floors.w, floors.h)) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("attachThisFloorBoss").empty(); }, 180)) << log();
+    ASSERT_TRUE(shot(58, fight.px, fight.w, fight.h)) << log();
+    const json challenges = calls("attachThisFloorBoss");
+    ASSERT_EQ(challenges.size(), 1u) << challenges.dump();
+    EXPECT_EQ(challenges[0]["args"], json::parse("[null, 4]"));
+    EXPECT_GE(calls("initNineFloorPanel").size(), 1u);
+    EXPECT_GT(changed(taken, floors, 380, 130, 900, 590), 500L * 440 / 4) << "the nine floors replace the board";
+    // The panel's title band (its "Roubo sem preocupações" at 0..500 x 8..30) is gone.
+    EXPECT_GT(changed(floors, fight, 400, 132, 880, 150), 480L * 18 / 10) << "the panel closed as the battle began";
+    const json battle = json::parse(service.control(R"({"op": "battle-log"})"), nullptr, false);
+    EXPECT_TRUE(battle.is_object() && battle["battle"].is_object()) << "the service's fight began " << battle.dump();
+
     text = log();
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     EXPECT_EQ(text.find("coberto por"), std::string::npos) << text;
@@ -253,7 +324,7 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestTheEclipseAndTh
     EXPECT_EQ(text.find("proximas fases"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (int step : {1, 2, 3, 5, 10, 13, 15, 17, 19, 21, 22, 23, 26, 28, 30, 33, 35, 37, 39})
+        for (int step : {1, 2, 3, 5, 10, 13, 15, 17, 19, 21, 22, 23, 26, 28, 30, 33, 35, 37, 39, 42, 47, 50, 53, 55, 58})
             std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                        std::filesystem::path(keep) / ("events-" + std::to_string(step) + ".bmp"),
                                        std::filesystem::copy_options::overwrite_existing);
