@@ -24,6 +24,14 @@ ui/img/sorteio:
                                            a flat colour of its own
     web/mz-start-cur.png, mz-start-seen.png, mz-end.png   the start and the end
     web/mz-add-up.png                      the purchase buttons' plus (18 x 18 dp)
+    web/wb.png                             the fortune panel's pet-soul page (700 x 376
+                                           dp): the pet column, the ring of the pet's
+                                           slots, the soul bag and the row of buttons
+    web/wb-pet.png, wb-pet-on.png          a pet row, plain and selected
+    web/wb-view-on.png                     the chosen half of the pet's slots
+    web/wb-soul-filled.png, wb-soul-open.png, wb-soul-closed.png   a soul place
+                                           holding a soul, open and empty, closed;
+                                           each centre of a flat colour of its own
 
 Texts are markup of the document."""
 import importlib.machinery
@@ -302,6 +310,62 @@ def plus():
     return cv
 
 
+# The flat centre colours of the three soul places (what a screenshot looks for).
+SOUL_PLACES = {"filled": "#3c2a6e", "open": "#1e3a4a", "closed": "#4a2424"}
+
+
+def soul_place(state):
+    w, h = 67, 62
+    cv = art.Canvas(w, h)
+    rim = {"filled": "#d8b352", "open": "#7fb8c8", "closed": "#8a5a5a"}[state]
+    art.fill_round_rect(cv, 2, 2, w - 2, h - 2, 8, lambda x, y: art.hexc(rim))
+    art.fill_round_rect(cv, 5, 5, w - 5, h - 5, 6, lambda x, y: art.hexc(SOUL_PLACES[state]))
+    if state == "closed":
+        # A padlock.
+        art.fill_round_rect(cv, 25, 29, 42, 43, 2, lambda x, y: art.hexc("#c8a070"))
+        art.stroke_round_rect(cv, 28, 20, 39, 33, 5, 2.5, art.hexc("#c8a070"))
+    return cv
+
+
+def pet_row(on):
+    w, h = 115, 22
+    cv = art.Canvas(w, h)
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 5,
+                        lambda x, y: art.hexc("#6a4a18" if on else "#2a1c44"))
+    art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, 5, 1.2, art.hexc("#ffd56a" if on else "#5a4a7a"))
+    return cv
+
+
+def view_on():
+    w, h = 34, 22
+    cv = art.Canvas(w, h)
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 5, lambda x, y: art.hexc("#7a4fc0"))
+    art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, 5, 1.2, art.hexc("#ffd56a"))
+    return cv
+
+
+def soul_board():
+    w, h = 700, 376
+    cv = art.Canvas(w, h)
+    top, bottom = art.hexc("#2a1a4a"), art.hexc("#140c26")
+    art.fill_round_rect(cv, 0, 0, w, h, 10, lambda x, y: art.mix(top, bottom, y / h))
+    # The pet column, the ring's stage and the bag.
+    art.fill_round_rect(cv, 10, 34, 134, 356, 8, lambda x, y: art.hexc("#0e0820", 220))
+    art.disc(cv, 272, 195, 150, art.hexc("#1e1238"))
+    art.disc(cv, 272, 195, 104, art.hexc("#2c1a52"))
+    art.disc(cv, 272, 195, 56, art.hexc("#d8b352"), 0.5, soft=1.2)
+    art.fill_round_rect(cv, 418, 56, 684, 316, 8, lambda x, y: art.hexc("#0e0820", 220))
+    # The buttons the markup labels: pager, view switch, decompose, colour, back.
+    for x0, y0, x1, y1 in ((17, 333, 69, 350), (75, 333, 127, 350), (333, 308, 365, 327), (371, 308, 403, 327),
+                           (423, 322, 499, 340), (586, 322, 662, 340)):
+        art.fill_round_rect(cv, x0, y0, x1, y1, 4, lambda x, y: art.hexc("#4a2f78"))
+        art.stroke_round_rect(cv, x0 + 0.5, y0 + 0.5, x1 - 0.5, y1 - 0.5, 4, 1, art.hexc("#d8b352"))
+    art.fill_round_rect(cv, 496, 322, 542, 340, 4, lambda x, y: art.hexc("#0e0820"))
+    art.stroke_round_rect(cv, 496.5, 322.5, 541.5, 339.5, 4, 1, art.hexc("#d8b352", 160))
+    art.stroke_round_rect(cv, 1, 1, w - 1, h - 1, 10, 2, art.hexc("#d8b352"))
+    return cv
+
+
 def main():
     for key, (rgb, ring, body) in TIERS.items():
         save(halo(rgb), "sorteio", "glow-" + GLOW_NAMES[key] + ".png")
@@ -325,6 +389,12 @@ def main():
         save(room(fill, rim), "../web", name + ".png")
     save(board(), "../web", "mz-map.png")
     save(plus(), "../web", "mz-add-up.png")
+    save(soul_board(), "../web", "wb.png")
+    save(pet_row(False), "../web", "wb-pet.png")
+    save(pet_row(True), "../web", "wb-pet-on.png")
+    save(view_on(), "../web", "wb-view-on.png")
+    for state in SOUL_PLACES:
+        save(soul_place(state), "../web", "wb-soul-" + state + ".png")
 
 
 if __name__ == "__main__":

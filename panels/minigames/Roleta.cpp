@@ -12,6 +12,7 @@
 #include "panels/GameLinks.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
+#include "panels/minigames/MinigameText.h"
 #include "rml/core/ElementDocument.h"
 #include "util/Json.h"
 #include "util/TestHooks.h"
@@ -84,13 +85,8 @@ std::string stripTags(const std::string& text) {
     return out;
 }
 
-// The smallest font, in the wheel's own dp, that the wheel's scale-down still
-// draws at 11 dp of the screen (11 px at 1280 x 720, 9 px at 800 x 600),
-// rounded up to the two decimals the markup writes.
-float wheelFontFloor(float scale) {
-    if (!(scale > 0)) return 11.0f;
-    return std::max(11.0f, std::ceil(11.0f / scale * 100.0f - 1e-3f) / 100.0f);
-}
+// The smallest font of the wheel at its scale.
+float wheelFontFloor(float scale) { return legibleFontDp(scale, 0.0f); }
 
 std::string dpText(float v) { return fmtFloat2(v) + "dp"; }
 

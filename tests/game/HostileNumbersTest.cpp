@@ -572,6 +572,8 @@ const char* const kPushNames[] = {
     "onInviteResult", "onEnterPVPRoom", "onCreatePVPRoom", "onAddRoomMember", "onDelGroupMember", "onPVPKickByLeader",
     "onUpdatePVPRoom", "onPushPVPQueue", "onRefreshPVPPoint", "onUpdateMyPoint", "onRefreshPVPListRank",
     "inviteByLeader", "onGetAutoTaskData",
+    "onPreySoulSingle", "onPreySoulAll", "onPutAllSoulToBag", "onTransAllExpInPanel", "onTransAllExp", "onMoveSoul",
+    "onLockSoul", "onTransformExp", "onSoulLevelUp",
 };
 
 // Members the push handlers read as numbers.
@@ -599,6 +601,7 @@ const char* const kPushNumberKeys[] = {
     "maxTeam", "cleared", "me", "available", "have", "cost", "minLevel", "leaderId", "roomId", "pvpPoint", "point",
     "oldScore", "isWinner", "base", "hasDifficulty", "leftTime", "totalTime", "battleCount", "todayNum", "useNum",
     "scrollNum", "azul", "vermelho", "nextWave", "double", "regLeft", "endIn", "claimLeft", "nextIn", "world",
+    "soulExp", "soulChip", "soulPnt", "crystalSid", "upExp", "propType", "openNum2", "lock",
 };
 
 // A record whose every number member holds `text`, with the same record
