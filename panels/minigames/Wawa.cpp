@@ -125,6 +125,9 @@ void Wawa::action(const std::string& act, const std::string& id) {
         mode = 1;
         dirty = true;
     } else if (act == "noop") {
+    } else if (act == "card" || act == "start" || act == "change" || act == "award" || act == "addplay" ||
+               act == "fakeflip") {
+        cardAction(act, id);
     } else {
         soulAction(act, n, id);
     }
@@ -139,12 +142,9 @@ void Wawa::rpc(const std::string& method, bool ok, const json& result) {
         } else {
             std::fprintf(stderr, "[wawa] estado recusado ou malformado; o anterior fica\n");
         }
-    } else if (method == "initCardPlayPanel") {
-        const json& r = unwrapResult(result);
-        if (ok && r.is_object()) {
-            cardData = r;
-            dirty = true;
-        }
+    } else if (method == "initCardPlayPanel" || method == "startGame" || method == "changeCard" ||
+               method == "getCardAward" || method == "addPlayTime") {
+        cardReply(method, ok, result);
     } else if (isSoulMethod(method)) {
         if (!ok) {
             const std::string msg = jsonStr(unwrapResult(result), "message");
@@ -224,9 +224,19 @@ void Wawa::render() {
 std::string Wawa::pageMarkup() {
     switch (mode) {
     case 0: return pendingPage("Adivinhação");
-    case 1: return soulPage();
+    case 1: {
+        // The pets come with the pet window; a player who has not opened it
+        // yet in this run would see an empty column, so ask for them once.
+        static const json kNone;
+        const json& pets = game ? playerPetList(*game) : kNone;
+        if (!petListAsked && (!pets.is_array() || pets.empty())) {
+            petListAsked = true;
+            sendRpc("initViewPetMngP", json::array({nullptr}));
+        }
+        return soulPage();
+    }
     case 3: return pendingPage("Troca de almas");
-    default: return pendingPage("Jogo de cartas");
+    default: return cardPage();
     }
 }
 

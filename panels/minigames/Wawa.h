@@ -49,6 +49,17 @@ int soulPlaceAt(float x, float y, int view);
 // not an array.
 nlohmann::json sortPetsForSouls(const nlohmann::json& petList);
 
+// One row of the card game's award table: its name and its crystal.
+struct CardAward {
+    std::string name;
+    double point = 0;
+};
+// The name of a five-card hand of values 1 to 6 ("Aguardando cartas" while
+// a card is missing).
+std::string cardHandName(const std::array<int, 5>& values);
+// The card flip's easing of a progress 0..1: fast at first, settling softly.
+float easeFlip(float p);
+
 class Wawa : public SysPanel {
 public:
     Wawa();
@@ -87,6 +98,16 @@ public:
     static std::string textAt(const nlohmann::json& object, int n);
     nlohmann::json sortedPets() const;
     std::string soulPage();
+
+    // --- the card game -------------------------------------------------
+    std::array<int, 5> cardValues() const;
+    bool roundOpen() const;
+    std::vector<CardAward> awardTable() const;
+    // The award row (1..9) the hand on the table is worth.
+    int expectedAwardRow() const;
+    void flipCard(int index, int side);
+    void mergeRound(const nlohmann::json& result);
+    std::string cardPage();
 
     // --- soul calls -------------------------------------------------------
     void sendOpenPetSoulBag(std::int64_t petId);
@@ -130,6 +151,9 @@ public:
 
 private:
     void soulAction(const std::string& act, int n, const std::string& id);
+    void cardAction(const std::string& act, const std::string& id);
+    void cardReply(const std::string& method, bool ok, const nlohmann::json& result);
+    void clearMarks();
     void sendSoul(const std::string& method, nlohmann::json args);
     void updateTipKey();
     std::string pendingPage(const char* title);
