@@ -257,6 +257,43 @@ def fresh_fortune():
             "bagExpandCost": {"1": 200, "2": 400, "3": 800, "4": 1600, "5": 3200, "6": 6400, "7": 9000, "8": 12000}}
 
 
+CARD_AWARDS = [("Tudo igual", 72000), ("Straight 5", 45000), ("Four-of-a-Kind", 27000), ("Full house", 15000),
+               ("Straight 4", 9000), ("Three-of-a-Kind", 6000), ("TwoPair", 3600), ("OnePair", 1800),
+               ("Nenhum", 300)]
+CARD_DEAL = [2, 3, 4, 5, 5]
+CARD_DRAWS = [6, 1, 3, 2, 4]
+
+
+def card_hand(values):
+    """The hand's row (1-9) by the game's rules."""
+    v = sorted(values)
+    counts = sorted((v.count(x) for x in set(v)), reverse=True)
+    c1, c2, d = counts[0], counts[1] if len(counts) > 1 else 0, len(set(v))
+    distinct = sorted(set(v))
+    if c1 == 5:
+        return 1
+    if d == 5 and v[4] - v[0] == 4:
+        return 2
+    if c1 == 4:
+        return 3
+    if c1 == 3 and c2 == 2:
+        return 4
+    if d == 4 and distinct[-1] - distinct[0] == 3:
+        return 5
+    if c1 == 3:
+        return 6
+    if c1 == 2 and c2 == 2:
+        return 7
+    if c1 == 2:
+        return 8
+    return 9
+
+
+def fresh_cards():
+    return {"now": 0, "max": 5, "changeTime": 0, "flag": False, "draws": 0,
+            "awards": {str(k + 1): {"name": n, "point": p} for k, (n, p) in enumerate(CARD_AWARDS)}}
+
+
 def soul_icon_png(name):
     """A soul picture: a disc of a colour of its own per name; the lock a
     small gold padlock. None for other names."""
@@ -286,12 +323,27 @@ def register_fortune(router, state):
         "moveSoul"       [null, from, to, pet or -1] moves (or swaps) a soul between places; push "onMoveSoul"
         "openPetSoulBag" [null, pet]                 the pet's next slot of 9-16 for its price
         "putInToExp"     [null, place, share]        that share of what the soul can take, from the pool
+        "startGame"      [null]                      deals 2, 3, 4, 5, 5 (while rounds are left)
+        "changeCard"     [null, m1..m5]              each marked card takes the next of 6, 1, 3, 2, 4
+        "getCardAward"   [null]                      the hand's crystal from the award table; the round ends
+        "addPlayTime"    [null]                      one more round (up to 10 + 5 x tier), answers the new bound
     A refusal answers ok false with {"message": text}. Pictures:
         GET /assets/ui/adivinhacao/almas/<code>.png  a disc of the code's own colour
         GET /assets/ui/adivinhacao/slot_lock.png     the bag's padlock"""
 
     def fortune_of(cid):
         return state.minigames["fortune"].setdefault(cid, fresh_fortune())
+
+    def cards_of(cid):
+        return state.minigames.setdefault("fortuneCards", {}).setdefault(cid, fresh_cards())
+
+    def card_view(c, f):
+        out = {k: copy.deepcopy(v) for k, v in c.items() if k != "draws" and k != "hand"}
+        if c.get("hand") and not c["flag"]:
+            for i, v in enumerate(c["hand"]):
+                out["s%d" % (i + 1)] = v
+        out["soulPnt"] = f["soulPnt"]
+        return out
 
     def refuse(text):
         return {"ok": False, "result": {"message": text}}
@@ -325,8 +377,43 @@ def register_fortune(router, state):
                 a1, a2, a3 = (sessions.nth_arg(args, k) for k in (1, 2, 3))
                 if method == "extractCardActivityGetData":
                     return {"ok": True, "result": copy.deepcopy(f)}
+                c = cards_of(cid)
                 if method == "initCardPlayPanel":
-                    return {"ok": True, "result": {"cards": [], "playTimes": 1}}
+                    return {"ok": True, "result": card_view(c, f)}
+                if method == "startGame":
+                    if c.get("hand") and not c["flag"]:
+                        return refuse("A rodada já está aberta.")
+                    if c["now"] >= c["max"]:
+                        return refuse("Sem tentativas hoje.")
+                    c.update({"hand": list(CARD_DEAL), "flag": False, "changeTime": 0})
+                    c["now"] += 1
+                    out = {"s%d" % (i + 1): v for i, v in enumerate(c["hand"])}
+                    out.update({"useTime": c["now"], "changeTime": 0})
+                    return {"ok": True, "result": out}
+                if method == "changeCard":
+                    marks = [sessions.nth_arg(args, k) is True for k in range(1, 6)]
+                    if not c.get("hand") or c["flag"] or not any(marks):
+                        return refuse("Nenhuma carta para trocar.")
+                    for i, m in enumerate(marks):
+                        if m:
+                            c["hand"][i] = CARD_DRAWS[c["draws"] % len(CARD_DRAWS)]
+                            c["draws"] += 1
+                    c["changeTime"] += 1
+                    out = {"s%d" % (i + 1): v for i, v in enumerate(c["hand"])}
+                    out["changeTime"] = c["changeTime"]
+                    return {"ok": True, "result": out}
+                if method == "getCardAward":
+                    if not c.get("hand") or c["flag"]:
+                        return refuse("Nenhuma rodada aberta.")
+                    name, point = CARD_AWARDS[card_hand(c["hand"]) - 1]
+                    f["soulPnt"] += point
+                    c.update({"flag": True, "hand": None, "changeTime": 0})
+                    return {"ok": True, "result": {"point": point, "awardName": name, "soulPnt": f["soulPnt"]}}
+                if method == "addPlayTime":
+                    if c["max"] >= 10 + 5 * f["pmLevel"]:
+                        return refuse("Limite de tentativas.")
+                    c["max"] += 1
+                    return {"ok": True, "result": c["max"]}
                 bag = f["soulBagData"]["data"]
                 if method == "lockSoul":
                     soul = bag.get(str(whole(a1)))
@@ -394,7 +481,8 @@ def register_fortune(router, state):
         return answer
 
     for name in ("extractCardActivityGetData", "initCardPlayPanel", "lockSoul", "transformExp", "soulLevelUp",
-                 "moveSoul", "openPetSoulBag", "putInToExp"):
+                 "moveSoul", "openPetSoulBag", "putInToExp", "startGame", "changeCard", "getCardAward",
+                 "addPlayTime"):
         state.rpc_methods[name] = call(name)
 
     cache = {}
@@ -421,6 +509,8 @@ def register_fortune(router, state):
             f = fortune_of(cmd.get("cid", 101))
             if isinstance(cmd.get("data"), dict):
                 f.update(copy.deepcopy(cmd["data"]))
+            if isinstance(cmd.get("cards"), dict):
+                cards_of(cmd.get("cid", 101)).update(copy.deepcopy(cmd["cards"]))
         return {"ok": True}
 
     router.add_control("fortune-set", c_fortune_set)
