@@ -246,6 +246,7 @@ int Wawa::exchangeCount() const {
 }
 
 void Wawa::pointer(int phase, float x, float y) {
+    if (mode == 1) soulPointer(phase, x, y);
     if (mode != 3) return;
     if (phase == 0) {
         scrollDragging = x >= 10 && x <= 345 && y >= 60 && y <= 410;

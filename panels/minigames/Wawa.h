@@ -98,6 +98,10 @@ public:
     static std::string textAt(const nlohmann::json& object, int n);
     nlohmann::json sortedPets() const;
     std::string soulPage();
+    // Why a pet slot is locked, and what a click on a closed place does.
+    std::string slotLockText(int place) const;
+    void closedSlot(int place);
+    std::string injectDialog();
 
     // --- the card game -------------------------------------------------
     std::array<int, 5> cardValues() const;
@@ -154,6 +158,7 @@ private:
     void cardAction(const std::string& act, const std::string& id);
     void cardReply(const std::string& method, bool ok, const nlohmann::json& result);
     void clearMarks();
+    void soulPointer(int phase, float x, float y);
     void sendSoul(const std::string& method, nlohmann::json args);
     void updateTipKey();
     std::string pendingPage(const char* title);

@@ -255,12 +255,178 @@ void Wawa::soulAction(const std::string& act, int n, const std::string& id) {
         askYes(std::string("Decompor todas as almas ") + kColourNames[colour - 1] +
                    " e abaixo que não estejam trancadas?",
                [this, colour] { sendBreakAll(colour); });
+    } else if (act == "closed") {
+        closedSlot(n);
+    } else if (act == "inject") {
+        const json soul = soulAt(n);
+        const json tpl = templateOf(soul);
+        menuSlot = 0;
+        dirty = true;
+        if (soulLocked(soul) || tpl.empty()) return;
+        const double max = std::min(jsonNumOr(data, "soulExp", 0), jsonNumOr(tpl, "upExp", 0) - jsonNumOr(soul, "exp", 0));
+        if (!(max > 0)) {
+            say("Experiência não é suficiente");
+            return;
+        }
+        injectSlot = n;
+        injectMax = max;
+        injectAmount = 0;
+        sliderDrag = false;
+    } else if (act == "expx") {
+        injectSlot = 0;
+        dirty = true;
+    } else if (act == "expok") {
+        const int slot = injectSlot;
+        const double share = injectMax > 0 ? injectAmount / injectMax : 0;
+        injectSlot = 0;
+        dirty = true;
+        if (slot > 0 && share > 0) sendSoul("putInToExp", json::array({nullptr, slot, std::min(share, 1.0)}));
     } else if (act == "color") {
         const int next = resolveColor >= 3 ? 1 : resolveColor + 1;
         dirty = true;
         if (next == 3 && !canDecompose(3)) return;
         resolveColor = next;
     }
+}
+
+// ---- closed places, the injection slider and the soul drag ---------------
+
+std::string Wawa::slotLockText(int place) const {
+    if (place - 100 > 8) {
+        const json costs = jsonAsObject(member(data, "bagExpandCost"));
+        const double price = jsonNumOr(costs, std::to_string(place - 108), 0);
+        return price > 0 ? "Bloqueado — abre por " + fmtNumber(price) + " de experiência motivada" : "Bloqueado";
+    }
+    const json& levels = member(data, "petSlotLevels");
+    const int k = place - 101;
+    if (levels.is_array() && k >= 0 && static_cast<std::size_t>(k) < levels.size() &&
+        levels[static_cast<std::size_t>(k)].is_number() && levels[static_cast<std::size_t>(k)].get<double>() > 0)
+        return "Bloqueado — abre com o mascote no nivel " + fmtNumber(levels[static_cast<std::size_t>(k)].get<double>());
+    return "Bloqueado — abre subindo o nivel do mascote";
+}
+
+void Wawa::closedSlot(int place) {
+    if (place <= 100) {
+        say("Slot bloqueado.");
+        return;
+    }
+    if (place - 100 <= 8) {
+        say(slotLockText(place) + ".");
+        return;
+    }
+    const json r = petSouls();
+    if (jsonNumOr(r, "openNum", 0) < 5) {
+        say("Abra os 5 primeiros slots do mascote antes de comprar mais.");
+        return;
+    }
+    const double bought = jsonNumOr(r, "openNum2", 0);
+    if (place - 108 <= bought) return;
+    const double next = std::clamp(std::trunc(bought) + 1, -1e9, 1e9);
+    const double cost = jsonNumOr(jsonAsObject(member(data, "bagExpandCost")), fmtNumber(next), 0);
+    if (!(cost > 0)) return;
+    if (cost > jsonNumOr(data, "soulExp", 0)) {
+        say("Experiência motivada insuficiente: precisa de " + fmtNumber(cost) + ".");
+        return;
+    }
+    const std::int64_t pet = selectedPetId;
+    askYes("Abrir mais um slot de alma por " + fmtNumber(cost) + " de experiência motivada?",
+           [this, pet] { sendOpenPetSoulBag(pet); });
+}
+
+void Wawa::soulPointer(int phase, float x, float y) {
+    if (injectSlot != 0) {
+        if (phase == 0) sliderDrag = x >= 217 && x <= 388 && y >= 188 && y <= 214;
+        if (sliderDrag) {
+            const float t = std::clamp((x - 225.0f) / 155.0f, 0.0f, 1.0f);
+            injectAmount = std::round(static_cast<float>(injectMax) * t);
+            dirty = true;
+        }
+        if (phase == 2) sliderDrag = false;
+        return;
+    }
+    if (phase == 0) {
+        dragFrom = slotAt(x, y);
+        if (!slotHasSoul(dragFrom)) dragFrom = 0;
+        dragPressX = x;
+        dragPressY = y;
+        dragging = false;
+        return;
+    }
+    if (dragFrom == 0 || (phase != 1 && phase != 2)) return;
+    if (!dragging && std::hypot(x - dragPressX, y - dragPressY) > 8.0f) dragging = true;
+    if (dragging) {
+        dragX = x;
+        dragY = y;
+        dirty = true;
+    }
+    if (phase != 2) return;
+    const bool wasDrag = dragging;
+    const int from = dragFrom;
+    dragFrom = 0;
+    dragging = false;
+    dirty = true;
+    if (!wasDrag) return;
+    const int to = slotAt(x, y);
+    if (to == 0 || to == from || !slotOpen(to)) return;
+    const bool pet = from > 100 || to > 100;
+    if (pet && selectedPetId <= 0) {
+        say("Selecione um mascote primeiro.");
+        return;
+    }
+    if ((from > 100) != (to > 100)) {
+        const int b = from > 100 ? to : from, p = from > 100 ? from : to;
+        const double c = slotHasSoul(b) ? jsonNumOr(templateOf(soulAt(b)), "propType", 0) : 0;
+        if (c > 0) {
+            const json slots = jsonAsObject(member(petSouls(), "data"));
+            for (int q = 101; q <= 116; ++q) {
+                if (q == p) continue;
+                const json& rec = member(slots, std::to_string(q - 100).c_str());
+                if (!rec.is_object() || !rec.contains("tpl")) continue;
+                if (jsonNumOr(jsonAsObject(rec["tpl"]), "propType", 0) == c) {
+                    say("A mesma classe de alma não pode aparecer duas vezes no mesmo mascote.");
+                    return;
+                }
+            }
+        }
+    }
+    sendSoul("moveSoul", json::array({nullptr, from, to, pet ? selectedPetId : -1}));
+}
+
+std::string Wawa::injectDialog() {
+    const json soul = soulAt(injectSlot);
+    const json tpl = templateOf(soul);
+    const float S = panelScale();
+    const float f11 = legibleFontDp(S, 11), f10 = legibleFontDp(S, 10);
+    const float t = injectMax > 0 ? static_cast<float>(std::clamp(injectAmount / injectMax, 0.0, 1.0)) : 0.0f;
+    const char* colour = soulQualityColour(jsonNumOr(tpl, "color", 0));
+    auto label = [](float x, float y, float w, float h, float size, const char* c, const std::string& text,
+                    const char* align, bool bold, const char* extra = "") {
+        return textDiv(x, y, w, h, size, c, text, align, bold, 1.0f, false, extra);
+    };
+    std::string out = hitButton(0, 0, 700, 376, "noop", "", 1.0f);
+    out += "<div class=\"menu\" style=\"" + boxStyle(205, 128, 290, 120, 1.0f) + "\"></div>";
+    out += label(205, 136, 290, 16, f11, "#ffe9a6", "Injeção de experiência", "center", true,
+                 " font-effect: shadow(0 1dp #000000e6);");
+    const std::string name = jsonStr(tpl, "name") + " Lv." + fmtNumber(levelOf(tpl));
+    out += label(215, 160, 135, 15, f10, colour, ellipsizeText(name, 135, f10), "left", true);
+    out += label(215, 176, 135, 15, f10, "#ffe9a6",
+                 fmtNumber(jsonNumOr(soul, "exp", 0) + injectAmount) + "/" + fmtNumber(jsonNumOr(tpl, "upExp", 0)),
+                 "left", false);
+    out += label(330, 160, 155, 15, f10, "#fffcfa",
+                 ellipsizeText("Experiência motivada: " + fmtNumber(jsonNumOr(data, "soulExp", 0) - injectAmount), 155, f10),
+                 "right", false);
+    out += "<div style=\"" + boxStyle(225, 200, 155, 5, 1.0f) +
+           " background-color: #0c1418; border-width: 1dp; border-color: #d8b352aa;\"></div>";
+    out += "<div style=\"" + boxStyle(225, 200, 155 * t, 5, 1.0f) + " background-color: #9bea3b;\"></div>";
+    out += "<div class=\"sbtn\" style=\"" + boxStyle(225 + 155 * t - 4, 196, 8, 13, 1.0f) +
+           " background-color: #ffe9a6;\"></div>";
+    out += label(215, 214, 180, 15, f10, "#fffcfa", "Injetar: " + fmtNumber(injectAmount), "left", false);
+    out += "<div class=\"sbtn\" style=\"" + boxStyle(410, 201, 70, 26, 1.0f) + "\"></div>";
+    out += label(410, 201, 70, 26, f11, "#ffe9a6", "OK", "center", true);
+    out += hitButton(410, 201, 70, 26, "expok", "", 1.0f);
+    out += hitButton(475, 130, 18, 18, "expx", "", 1.0f);
+    out += label(475, 130, 18, 18, f11, "#ffe9a6", "x", "center", true);
+    return out;
 }
 
 // ---- markup -----------------------------------------------------------------
@@ -422,6 +588,9 @@ std::string Wawa::soulPage() {
         }
     }
 
+    if (injectSlot != 0) out += injectDialog();
+    if (dragging && dragFrom != 0)
+        out += styledImgBox(soulIcon(templateOf(soulAt(dragFrom))), dragX - 25, dragY - 25, 50, 50, " opacity: 0.85;");
     out += hitButton(666, 1, 30, 30, "close", "", 1.0f);
     return out;
 }

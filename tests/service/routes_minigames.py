@@ -357,16 +357,17 @@ def register_fortune(router, state):
     def places_of(f, place, pet):
         """(the place's slot map, its key) or (None, None)."""
         if 1 <= place <= 16:
-            if place > f["soulBagData"]["open"]:
+            bag = f["soulBagData"]
+            if place > bag.get("open", 16):
                 return None, None
-            return f["soulBagData"]["data"], str(place)
+            return bag.setdefault("data", {}), str(place)
         rec = f["petSouls"].get(str(pet))
         s = place - 100
         if rec is None or not 1 <= s <= 16:
             return None, None
-        if (s <= 8 and s > rec["openNum"]) or (s > 8 and s > rec["openNum2"] + 8):
+        if (s <= 8 and s > rec.get("openNum", 0)) or (s > 8 and s > rec.get("openNum2", 0) + 8):
             return None, None
-        return rec["data"], str(s)
+        return rec.setdefault("data", {}), str(s)
 
     def call(method):
         def answer(sess, args):
@@ -414,7 +415,7 @@ def register_fortune(router, state):
                         return refuse("Limite de tentativas.")
                     c["max"] += 1
                     return {"ok": True, "result": c["max"]}
-                bag = f["soulBagData"]["data"]
+                bag = f["soulBagData"].setdefault("data", {})
                 if method == "lockSoul":
                     soul = bag.get(str(whole(a1)))
                     if not soul:

@@ -378,3 +378,200 @@ TEST_F(WawaSoulsTest, PetsPageThroughTheListAndKeepTheirChoice) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(WawaSoulsTest, ClosedPlacesExplainThemselvesOrSellTheNextSlot) {
+    setEnv("QZ_SAY_LOG", "1");
+    struct Row {
+        const char* name;
+        json state;
+        int place;
+        const char* toast;     // "" none
+        const char* question;  // "" none: nothing asked
+    };
+    const json pet4 = {{"7003", {{"openNum", 4}, {"openNum2", 0}}}};
+    const json pet8 = {{"7003", {{"openNum", 8}, {"openNum2", 2}}}};
+    const Row rows[] = {
+        {"a bag place", {{"soulBagData", {{"open", 10}}}}, 14, "Slot bloqueado.", ""},
+        {"a slot opened by level", {{"petSlotLevels", {10, 20, 30}}, {"petSouls", pet4}}, 103 + 2,
+         "Bloqueado — abre subindo o nivel do mascote.", ""},
+        {"a slot of a listed level", {{"petSlotLevels", {10, 20, 30, 40, 50}}, {"petSouls", pet4}}, 105,
+         "Bloqueado — abre com o mascote no nivel 50.", ""},
+        {"the first five first", {{"petSouls", pet4}}, 112, "Abra os 5 primeiros slots do mascote antes de comprar mais.", ""},
+        {"too little experience", {{"petSouls", pet8}, {"bagExpandCost", {{"3", 500}}}, {"soulExp", 499}}, 116,
+         "Experiência motivada insuficiente: precisa de 500.", ""},
+        {"the next slot for sale", {{"petSouls", pet8}, {"bagExpandCost", {{"3", 500}}}, {"soulExp", 500}}, 116, "",
+         "Abrir mais um slot de alma por 500 de experiência motivada?"},
+        {"no price", {{"petSouls", pet8}, {"bagExpandCost", json::object()}, {"soulExp", 500}}, 116, "", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Wawa& p = page(r.state);
+        if (r.place > 108) click("view", "2");
+        game->hud->toastText.clear();
+        click("closed", std::to_string(r.place));
+        EXPECT_EQ(toast(), r.toast);
+        const std::string question = modalMessage(*game);
+        if (*r.question) {
+            EXPECT_NE(question.find(r.question), std::string::npos) << question;
+            ASSERT_TRUE(clickModal(*game, "go"));
+            frame(0);
+            settle("openPetSoulBag");
+            EXPECT_EQ(calls("openPetSoulBag").back(), json::array({nullptr, 7003}));
+        }
+        click("view", "1");
+        act("close");
+        (void)p;
+    }
+    EXPECT_EQ(calls("openPetSoulBag").size(), 1u);
+}
+
+TEST_F(WawaSoulsTest, TheSliderChoosesTheShareToInject) {
+    Wawa& p = page({{"soulExp", 1000},
+                    {"soulBagData",
+                     {{"data",
+                       {{"1", soul(11, "Alma do Lobo", 1, 2, 100, false, 3, 300)},
+                        {"2", soul(12, "Alma Presa", 2, 1, 0, true)},
+                        {"3", soul(13, "Alma Cheia", 2, 1, 300, false, 1, 300)}}}}}});
+    // A locked soul, or one without room to grow, opens nothing.
+    click("menu", "2");
+    click("inject", "2");
+    EXPECT_EQ(p.injectSlot, 0);
+    click("menu", "3");
+    click("inject", "3");
+    EXPECT_EQ(toast(), "Experiência não é suficiente");
+    EXPECT_EQ(p.injectSlot, 0);
+
+    click("menu", "1");
+    click("inject", "1");
+    ASSERT_EQ(p.injectSlot, 1);
+    EXPECT_DOUBLE_EQ(p.injectMax, 200);
+    EXPECT_TRUE(shows("Injeção de experiência"));
+    EXPECT_TRUE(shows("100/300"));
+    struct Drag {
+        float pressX, pressY, toX;
+        double amount;
+    };
+    const Drag drags[] = {
+        {302.5f, 200, 302.5f, 100},  // the middle
+        {225, 200, 225, 0},          // the left end
+        {300, 200, 500, 200},        // past the right end
+        {216, 200, 380, 0},          // pressed beside the band: nothing moves
+        {388, 214, 225.8f, 1},       // the band's corner; 0.516 of a unit rounds up
+    };
+    double last = 0;
+    for (const Drag& d : drags) {
+        p.pointer(0, d.pressX, d.pressY);
+        p.pointer(1, (d.pressX + d.toX) / 2, d.pressY);
+        p.pointer(2, d.toX, d.pressY);
+        const double want = d.pressX < 217 ? last : d.amount;
+        EXPECT_DOUBLE_EQ(p.injectAmount, want) << d.pressX << " -> " << d.toX;
+        last = p.injectAmount;
+        EXPECT_EQ(p.dragFrom, 0) << "the dialog never starts a soul drag";
+    }
+    frame(0);
+    EXPECT_TRUE(shows("Injetar: 1"));
+    p.pointer(0, 302.5f, 200);
+    p.pointer(2, 302.5f, 200);
+    click("expok");
+    EXPECT_EQ(p.injectSlot, 0);
+    settle("putInToExp");
+    ASSERT_EQ(calls("putInToExp").size(), 1u);
+    EXPECT_EQ(calls("putInToExp")[0], json::array({nullptr, 1, 0.5}));
+
+    // Left at zero, OK closes the dialog and sends nothing.
+    settle("extractCardActivityGetData");
+    frame(0);
+    click("menu", "1");
+    click("inject", "1");
+    ASSERT_EQ(p.injectSlot, 1);
+    click("expok");
+    EXPECT_EQ(p.injectSlot, 0);
+    frame(0);
+    EXPECT_EQ(calls("putInToExp").size(), 1u);
+}
+
+TEST_F(WawaSoulsTest, SoulsAreDraggedBetweenTheBagAndThePet) {
+    setEnv("QZ_SAY_LOG", "1");
+    Wawa& p = page({{"soulBagData",
+                     {{"data",
+                       {{"1", soul(11, "Alma do Lobo", 1, 1, 0, false, 3)},
+                        {"2", soul(12, "Alma da Coruja", 1, 1, 0, false, 4)},
+                        {"3", soul(13, "Alma do Urso", 1, 1, 0, false, 7)}}}}},
+                    {"petSouls",
+                     {{"7003",
+                       {{"openNum", 5}, {"openNum2", 4},
+                        {"data", {{"2", soul(21, "Alma do Tigre", 1, 1, 0, false, 4)},
+                                  {"11", soul(22, "Alma da Serpente", 2, 1, 0, false, 3)}}}}}}}});
+    auto centre = [&](int place, float& x, float& y) {
+        ASSERT_TRUE(p.slotPos(place, x, y)) << place;
+        x += 31;
+        y += 29;
+    };
+    auto drag = [&](int from, int to, float distance = -1) {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        centre(from, x0, y0);
+        if (distance >= 0) x1 = x0 + distance, y1 = y0;
+        else centre(to, x1, y1);
+        p.pointer(0, x0, y0);
+        p.pointer(1, (x0 + x1) / 2, (y0 + y1) / 2);
+        p.pointer(1, x1, y1);
+        frame(0);
+        p.pointer(2, x1, y1);
+        frame(0);
+    };
+    struct Row {
+        const char* name;
+        int from, to;
+        float distance;      // a drop this far from the press instead of onto `to`
+        const char* toast;   // "" none
+        json sent;           // null: nothing sent
+    };
+    const Row rows[] = {
+        {"a click, not a drag", 1, 1, 8.0f, "", nullptr},
+        {"onto the same place", 1, 1, -1, "", nullptr},
+        {"onto a closed slot", 1, 106, -1, "", nullptr},
+        {"a class the pet holds in the hidden half", 1, 101, -1,
+         "A mesma classe de alma não pode aparecer duas vezes no mesmo mascote.", nullptr},
+        {"a swap with the soul of that class", 2, 102, -1, "", json::array({nullptr, 2, 102, 7003})},
+        {"a new class", 3, 103, -1, "", json::array({nullptr, 3, 103, 7003})},
+        {"between bag places", 1, 5, -1, "", json::array({nullptr, 1, 5, -1})},
+        {"a pet soul into the bag", 102, 6, -1, "", json::array({nullptr, 102, 6, 7003})},
+        {"from an empty place", 7, 8, -1, "", nullptr},
+    };
+    std::size_t sent = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        game->hud->toastText.clear();
+        drag(r.from, r.to, r.distance);
+        EXPECT_EQ(toast(), r.toast);
+        EXPECT_FALSE(p.dragging);
+        if (!r.sent.is_null()) {
+            settle("moveSoul");
+            ++sent;
+        }
+        const std::vector<json> moves = calls("moveSoul");
+        ASSERT_EQ(moves.size(), sent);
+        if (!r.sent.is_null()) EXPECT_EQ(moves.back(), r.sent);
+        settle("extractCardActivityGetData");
+        frame(0);
+    }
+    // A drag 8.1 dp long is a drag: the soul follows the pointer, its place drawn without it.
+    float x = 0, y = 0;
+    ASSERT_TRUE(p.slotHasSoul(5));  // the wolf, moved there by the service
+    centre(5, x, y);
+    p.pointer(0, x, y);
+    p.pointer(1, x + 8.1f, y);
+    frame(0);
+    EXPECT_TRUE(p.dragging);
+    EXPECT_TRUE(shows("opacity: 0.85;"));
+    p.pointer(2, 10, 10);  // dropped outside every place
+    frame(0);
+    EXPECT_FALSE(shows("opacity: 0.85;"));
+    EXPECT_EQ(calls("moveSoul").size(), sent);
+}
+
+}  // namespace
+}  // namespace qz::test
