@@ -361,12 +361,12 @@ def soul_board():
     art.disc(cv, 272, 195, 56, art.hexc("#d8b352"), 0.5, soft=1.2)
     art.fill_round_rect(cv, 418, 56, 684, 316, 8, lambda x, y: art.hexc("#0e0820", 220))
     # The buttons the markup labels: pager, view switch, decompose, colour, back.
-    for x0, y0, x1, y1 in ((17, 333, 69, 350), (75, 333, 127, 350), (333, 308, 365, 327), (371, 308, 403, 327),
+    for x0, y0, x1, y1 in ((17, 333, 47, 350), (97, 333, 127, 350), (333, 308, 365, 327), (371, 308, 403, 327),
                            (423, 322, 499, 340), (586, 322, 662, 340)):
         art.fill_round_rect(cv, x0, y0, x1, y1, 4, lambda x, y: art.hexc("#4a2f78"))
         art.stroke_round_rect(cv, x0 + 0.5, y0 + 0.5, x1 - 0.5, y1 - 0.5, 4, 1, art.hexc("#d8b352"))
-    art.fill_round_rect(cv, 496, 322, 542, 340, 4, lambda x, y: art.hexc("#0e0820"))
-    art.stroke_round_rect(cv, 496.5, 322.5, 541.5, 339.5, 4, 1, art.hexc("#d8b352", 160))
+    art.fill_round_rect(cv, 496, 322, 560, 340, 4, lambda x, y: art.hexc("#0e0820"))
+    art.stroke_round_rect(cv, 496.5, 322.5, 559.5, 339.5, 4, 1, art.hexc("#d8b352", 160))
     art.stroke_round_rect(cv, 1, 1, w - 1, h - 1, 10, 2, art.hexc("#d8b352"))
     return cv
 

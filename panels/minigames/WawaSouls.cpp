@@ -452,7 +452,9 @@ std::string Wawa::soulCell(int place, float x, float y) {
         std::string effect = jsonStr(tpl, "description");
         if (effect.empty()) effect = jsonStr(tpl, "desc");
         if (!effect.empty()) item["description"] = effect;
-        out += withTip(styledImgBox(soulIcon(tpl), x + 6.3f, y + 0.926f, 50, 50, ""), item);
+        // The picture keeps the upper part of the cell, the name and the
+        // level the lower one, so that neither covers the other.
+        out += withTip(styledImgBox(soulIcon(tpl), x + 15.3f, y + 1.5f, 32, 32, ""), item);
     }
     if (place <= 16 && soulLocked(soul)) out += styledImgBox(kLockImage, x + 4.47f, y, 11.622f, 10.728f, "");
     // The name and the level share the lower third of the cell, each one
@@ -521,26 +523,26 @@ std::string Wawa::soulPage() {
 
     // The pager.
     const float pagerFont = font(10);
-    out += label(64, 332, 34, 18, pagerFont, "#ffe9a6",
+    out += label(47, 332, 50, 18, pagerFont, "#ffe9a6",
                  std::to_string(petPage + 1) + " / " + std::to_string(pages), "center", false);
     if (petPage > 0) {
-        out += sideArrow(17.1f, 333.7f, 51.9f, 16.1f, true);
+        out += sideArrow(17.1f, 333.7f, 30, 16.1f, true);
         out += hitButton(17.1f, 333.7f, 51.9f, 16.1f, "petpage", "-1", 1.0f);
     }
     if (petPage < pages - 1) {
-        out += sideArrow(74.7f, 333.7f, 51.9f, 16.1f, false);
+        out += sideArrow(97, 333.7f, 30, 16.1f, false);
         out += hitButton(74.7f, 333.7f, 51.9f, 16.1f, "petpage", "1", 1.0f);
     }
 
     // The pools.
-    out += label(300, 42, 210, 15, rowFont, "#fffcfa",
+    out += label(150, 37, 250, 16, rowFont, "#fffcfa",
                  "Experiencia motivada: " + fmtNumber(jsonNumOr(data, "soulExp", 0)), "left", false);
     out += "<div class=\"hit\" data-tip=\"all\" style=\"" + boxStyle(158, 45, 130, 14, 1.0f) + "\"></div>";
     const float chipFont = font(10.728f);
-    out += textDiv(300, 57, 125, 15, chipFont, "#fffcfa",
-                   ellipsizeText("Fragmentos de vida: " + fmtNumber(jsonNumOr(data, "soulChip", 0)), 125, chipFont),
-                   "left", true, 1.0f, false, "");
-    out += tipHitButton("chip", "exchange", "", 300, 57, 125, 15);
+    out += textDiv(430, 37, 250, 16, chipFont, "#fffcfa",
+                   ellipsizeText("Fragmentos de vida: " + fmtNumber(jsonNumOr(data, "soulChip", 0)), 250, chipFont),
+                   "right", true, 1.0f, false, "");
+    out += tipHitButton("chip", "exchange", "", 430, 37, 250, 16);
 
     // The ring of the pet's slots, the view switch and the bag.
     const int first = view == 2 ? 109 : 101;
@@ -563,9 +565,9 @@ std::string Wawa::soulPage() {
     const int rc = std::clamp(resolveColor, 1, 3);
     out += label(422.6f, 321.9f, 76.1f, 17.9f, pagerFont, "#ffe9a6", "Decompor", "center", true);
     out += tipHitButton("resolve", "resolve", "", 422.6f, 321.9f, 76.1f, 17.9f);
-    out += label(496.6f, 322.5f, 31, 17, pagerFont, soulQualityColour(rc - 1), kColourNames[rc - 1], "left", true);
-    out += tipArrow(527.2f, 323.7f, 14.3f, 16.1f, true, "#ffe9a6");
-    out += hitButton(527.2f, 323.7f, 14.3f, 16.1f, "color", "", 1.0f);
+    out += label(500, 322.5f, 42, 17, pagerFont, soulQualityColour(rc - 1), kColourNames[rc - 1], "left", true);
+    out += tipArrow(543, 323.7f, 16, 16.1f, true, "#ffe9a6");
+    out += hitButton(543, 323.7f, 16, 16.1f, "color", "", 1.0f);
     out += label(586.2f, 321.9f, 76.1f, 17.9f, pagerFont, "#ffe9a6", "Voltar", "center", true);
     out += hitButton(586.2f, 321.9f, 76.1f, 17.9f, "mode", "0", 1.0f);
 
