@@ -32,6 +32,7 @@ ui/img/sorteio:
     web/wb-soul-filled.png, wb-soul-open.png, wb-soul-closed.png   a soul place
                                            holding a soul, open and empty, closed;
                                            each centre of a flat colour of its own
+    web/wa.png                             the divination page (613 x 410 dp)
     web/wc.png                             the card game's page (700 x 410 dp): the award
                                            list, the expected award's box, the table
     web/wc-face1.png .. wc-face6.png       the card faces, pips on a colour of their own
@@ -420,6 +421,19 @@ def card_board():
     return cv
 
 
+def divination_board():
+    w, h = 613, 410
+    cv = art.Canvas(w, h)
+    top, bottom = art.hexc("#2a1648"), art.hexc("#0e0820")
+    art.fill_round_rect(cv, 0, 0, w, h, 10, lambda x, y: art.mix(top, bottom, y / h))
+    art.fill_round_rect(cv, 10, 52, 603, 262, 8, lambda x, y: art.hexc("#0e0820", 200))
+    art.fill_round_rect(cv, 10, 308, 603, 404, 8, lambda x, y: art.hexc("#140c30", 220))
+    for j in range(5):
+        art.disc(cv, 60 + 91.67 * j, 342, 36, art.hexc("#7fe6ff"), 0.35, soft=1.5)
+    art.stroke_round_rect(cv, 1, 1, w - 1, h - 1, 10, 2, art.hexc("#d8b352"))
+    return cv
+
+
 def main():
     for key, (rgb, ring, body) in TIERS.items():
         save(halo(rgb), "sorteio", "glow-" + GLOW_NAMES[key] + ".png")
@@ -450,6 +464,7 @@ def main():
     for state in SOUL_PLACES:
         save(soul_place(state), "../web", "wb-soul-" + state + ".png")
     save(card_board(), "../web", "wc.png")
+    save(divination_board(), "../web", "wa.png")
     for v in range(1, 7):
         save(card(CARD_FACES[v - 1], v), "../web", "wc-face%d.png" % v)
     save(card(CARD_BACK, star=True), "../web", "wc-back.png")

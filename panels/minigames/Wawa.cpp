@@ -125,6 +125,9 @@ void Wawa::action(const std::string& act, const std::string& id) {
         mode = 1;
         dirty = true;
     } else if (act == "noop") {
+    } else if (act == "draw" || act == "tget" || act == "tdel" || act == "collect" || act == "decompose" ||
+               act == "xmenu" || act == "xpick") {
+        divinationAction(act, id);
     } else if (act == "card" || act == "start" || act == "change" || act == "award" || act == "addplay" ||
                act == "fakeflip") {
         cardAction(act, id);
@@ -223,7 +226,7 @@ void Wawa::render() {
 
 std::string Wawa::pageMarkup() {
     switch (mode) {
-    case 0: return pendingPage("Adivinhação");
+    case 0: return divinationPage();
     case 1: {
         // The pets come with the pet window; a player who has not opened it
         // yet in this run would see an empty column, so ask for them once.

@@ -103,6 +103,9 @@ public:
     void closedSlot(int place);
     std::string injectDialog();
 
+    // --- the divination page ---------------------------------------------
+    std::string divinationPage();
+
     // --- the card game -------------------------------------------------
     std::array<int, 5> cardValues() const;
     bool roundOpen() const;
@@ -156,6 +159,7 @@ public:
 private:
     void soulAction(const std::string& act, int n, const std::string& id);
     void cardAction(const std::string& act, const std::string& id);
+    void divinationAction(const std::string& act, const std::string& id);
     void cardReply(const std::string& method, bool ok, const nlohmann::json& result);
     void clearMarks();
     void soulPointer(int phase, float x, float y);

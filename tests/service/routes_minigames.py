@@ -257,6 +257,9 @@ def fresh_fortune():
             "bagExpandCost": {"1": 200, "2": 400, "3": 800, "4": 1600, "5": 3200, "6": 6400, "7": 9000, "8": 12000}}
 
 
+ORB_COST = [4000, 5000, 7000, 9000, 12000]
+DRAW_SOULS = [("Alma do Falcão", 2, 8, "falcao"), ("Alma do Sapo", 0, 9, "sapo"), ("Alma da Fênix", 4, 10, "fenix")]
+
 CARD_AWARDS = [("Tudo igual", 72000), ("Straight 5", 45000), ("Four-of-a-Kind", 27000), ("Full house", 15000),
                ("Straight 4", 9000), ("Three-of-a-Kind", 6000), ("TwoPair", 3600), ("OnePair", 1800),
                ("Nenhum", 300)]
@@ -298,6 +301,15 @@ def soul_icon_png(name):
     """A soul picture: a disc of a colour of its own per name; the lock a
     small gold padlock. None for other names."""
     n = 48
+    if name.startswith("orb") or name == "btn_mochila":
+        # An orb: a disc, bright when lit, grey when dark; the bag button a brown square.
+        if name == "btn_mochila":
+            return make_png(n, n, [(150, 100, 50, 255) if 6 <= x < 42 and 8 <= y < 44 else (0, 0, 0, 0)
+                                   for y in range(n) for x in range(n)])
+        colour = (110, 110, 120, 255) if name.endswith("_off") else (120, 230, 255, 255)
+        c = (n - 1) / 2.0
+        return make_png(n, n, [colour if (x - c) ** 2 + (y - c) ** 2 <= 22 ** 2 else (0, 0, 0, 0)
+                               for y in range(n) for x in range(n)])
     if name == "slot_lock":
         return make_png(12, 11, [(230, 190, 70, 255) if y >= 4 or x in (3, 4, 7, 8) else (0, 0, 0, 0)
                                  for y in range(11) for x in range(12)])
@@ -323,6 +335,13 @@ def register_fortune(router, state):
         "moveSoul"       [null, from, to, pet or -1] moves (or swaps) a soul between places; push "onMoveSoul"
         "openPetSoulBag" [null, pet]                 the pet's next slot of 9-16 for its price
         "putInToExp"     [null, place, share]        that share of what the soul can take, from the pool
+        "preySoul"       [null, orb, k, m]           a soul of the next template onto the first free of the
+                                                     14 temporary places, for the orb's crystal (none for m);
+                                                     the next orb lights; push "onPreySoulSingle" {"type"}
+        "putSoulToBag"   [null, place, false]        the temporary soul into the first free bag place;
+                         [null, -1, true]            all of them; push "onPutAllSoulToBag"
+        "transformExpInPanel" [null, place, false]   the temporary soul becomes experience;
+                         [null, colour 1-3, true]    all below the colour; push "onTransAllExpInPanel"
         "startGame"      [null]                      deals 2, 3, 4, 5, 5 (while rounds are left)
         "changeCard"     [null, m1..m5]              each marked card takes the next of 6, 1, 3, 2, 4
         "getCardAward"   [null]                      the hand's crystal from the award table; the round ends
@@ -416,6 +435,43 @@ def register_fortune(router, state):
                     c["max"] += 1
                     return {"ok": True, "result": c["max"]}
                 bag = f["soulBagData"].setdefault("data", {})
+                temps = f.setdefault("tempSouls", {})
+                if method == "preySoul":
+                    orb = whole(a1) or 1
+                    free = [k for k in range(1, 15) if str(k) not in temps]
+                    if not free:
+                        return done([{"name": "onPreySoulSingle", "args": [{"type": 1}]}])
+                    cost = ORB_COST[max(1, min(orb, 5)) - 1]
+                    try:
+                        crystal = float(f["soulPnt"])
+                    except (TypeError, ValueError):
+                        crystal = 0
+                    if a3 is not True and crystal < cost:
+                        return done([{"name": "onPreySoulSingle", "args": [{"type": 2}]}])
+                    if a3 is not True:
+                        f["soulPnt"] = int(crystal - cost)
+                    f["draws"] = f.get("draws", 0) + 1
+                    name, color, prop, icon = DRAW_SOULS[(f["draws"] - 1) % len(DRAW_SOULS)]
+                    temps[str(free[0])] = {"sid": 950 + f["draws"], "tpl": soul_tpl(name, color, prop, 1, icon)}
+                    f["crystalSid"] = orb + 1 if orb < 5 else 0
+                    return done([{"name": "onPreySoulSingle", "args": [{"type": 0}]}])
+                if method == "putSoulToBag":
+                    keys = sorted(temps, key=int) if a2 is True else [str(whole(a1))]
+                    for key in keys:
+                        open_ = f["soulBagData"].get("open", 16)
+                        spot = next((k for k in range(1, open_ + 1) if str(k) not in bag), None)
+                        if key not in temps or spot is None:
+                            continue
+                        bag[str(spot)] = dict(temps.pop(key), exp=0, lock=False)
+                    return done([{"name": "onPutAllSoulToBag", "args": [{}]}])
+                if method == "transformExpInPanel":
+                    if a2 is True:
+                        keys = [k for k, v in temps.items() if v["tpl"]["color"] < (whole(a1) or 0)]
+                    else:
+                        keys = [str(whole(a1))] if str(whole(a1)) in temps else []
+                    for key in keys:
+                        f["soulExp"] += 50 * (temps.pop(key)["tpl"]["color"] + 1)
+                    return done([{"name": "onTransAllExpInPanel", "args": [{}]}])
                 if method == "lockSoul":
                     soul = bag.get(str(whole(a1)))
                     if not soul:
@@ -481,7 +537,7 @@ def register_fortune(router, state):
                 return refuse("Ação desconhecida.")
         return answer
 
-    for name in ("extractCardActivityGetData", "initCardPlayPanel", "lockSoul", "transformExp", "soulLevelUp",
+    for name in ("preySoul", "putSoulToBag", "transformExpInPanel", "extractCardActivityGetData", "initCardPlayPanel", "lockSoul", "transformExp", "soulLevelUp",
                  "moveSoul", "openPetSoulBag", "putInToExp", "startGame", "changeCard", "getCardAward",
                  "addPlayTime"):
         state.rpc_methods[name] = call(name)

@@ -1,5 +1,6 @@
 // The real program against the fake service's fortune panel: the panel
-// opens, its pet-soul page lists the service's pets, a soul is dragged from
+// opens on its divination page, the first orb draws a soul that goes into
+// the soul bag, the pet-soul page lists the service's pets, a soul is dragged from
 // the bag into a pet slot ("moveSoul" recorded, the two places change in the
 // pictures), then the card page plays a round: a deal, one card exchanged,
 // the award taken, each call recorded with its arguments and the cards'
@@ -73,12 +74,13 @@ int countNear(const std::vector<unsigned char>& px, int w, int h, int r, int g, 
 TEST_P(WawaEndToEndTest, ASoulIsDraggedIntoAPetAndACardRoundIsPlayed) {
     const Size size = GetParam();
     writeSettings(R"({"quality": 1})");
+    service.control(R"({"op": "fortune-set", "data": {"soulPnt": 9000}})");
     // Bag place 3 (x 551.4, y 63.6) onto the selected pet's slot 3 (x 351.9,
     // y 165.5), centre to centre; then the card round. A picture before each
     // step ("passoN") and one after it ("doN").
     ASSERT_TRUE(start({"QZ_WINDOW=" + std::to_string(size.width) + "x" + std::to_string(size.height),
                        "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_SYSPANEL=guess",
-                       "QZ_SYSPANEL_DO=wait:guess;mode:1;wait:guess;olhar;ptr:0,582.7,92.7;ptr:1,383.2,194.6;"
+                       "QZ_SYSPANEL_DO=wait:guess;draw:1;wait:guess;tget:1;wait:guess;mode:1;wait:guess;olhar;ptr:0,582.7,92.7;ptr:1,383.2,194.6;"
                        "ptr:2,383.2,194.6;wait:guess;olhar;mode:2;start;wait:guess;olhar;card:5;change;"
                        "wait:guess;olhar;award;wait:guess;olhar",
                        shotsEnv()}))
@@ -86,10 +88,12 @@ TEST_P(WawaEndToEndTest, ASoulIsDraggedIntoAPetAndACardRoundIsPlayed) {
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("getCardAward").empty(); }, 240)) << log();
     std::vector<unsigned char> px;
     int w = 0, h = 0;
-    ASSERT_TRUE(picture("passo20.bmp", px, w, h)) << log();
+    ASSERT_TRUE(picture("passo24.bmp", px, w, h)) << log();
 
     // The calls, in the service's log.
     EXPECT_GE(callsOf("extractCardActivityGetData").size(), 3u);
+    EXPECT_EQ(callsOf("preySoul"), (std::vector<json>{json::array({nullptr, 1, false, false})}));
+    EXPECT_EQ(callsOf("putSoulToBag"), (std::vector<json>{json::array({nullptr, 1, false})}));
     ASSERT_EQ(callsOf("moveSoul").size(), 1u);
     EXPECT_EQ(callsOf("moveSoul")[0], json::array({nullptr, 3, 103, 7003}));
     EXPECT_EQ(callsOf("startGame"), (std::vector<json>{json::array({nullptr})}));
@@ -107,29 +111,31 @@ TEST_P(WawaEndToEndTest, ASoulIsDraggedIntoAPetAndACardRoundIsPlayed) {
     const PanelMap souls(size.width, size.height, 700, 376);
     const int bagX = souls.x(551.4f + 8), bagY = souls.y(63.6f + 20);
     const int petX = souls.x(351.9f + 8), petY = souls.y(165.5f + 20);
-    ASSERT_TRUE(picture("do4.bmp", px, w, h)) << log();
+    ASSERT_TRUE(picture("do8.bmp", px, w, h)) << log();
     ASSERT_EQ(w, size.width);
+    EXPECT_TRUE(near(px, w, souls.x(614.1f + 8), souls.y(63.6f + 20), 0x3c, 0x2a, 0x6e))
+        << "the drawn soul is not in bag place 4";
     EXPECT_TRUE(near(px, w, bagX, bagY, 0x3c, 0x2a, 0x6e)) << "bag place 3 holds no soul before the drag";
     EXPECT_TRUE(near(px, w, petX, petY, 0x1e, 0x3a, 0x4a)) << "pet slot 3 is not open and empty before the drag";
-    ASSERT_TRUE(picture("do9.bmp", px, w, h)) << log();
+    ASSERT_TRUE(picture("do13.bmp", px, w, h)) << log();
     EXPECT_TRUE(near(px, w, bagX, bagY, 0x1e, 0x3a, 0x4a)) << "bag place 3 still holds its soul";
     EXPECT_TRUE(near(px, w, petX, petY, 0x3c, 0x2a, 0x6e)) << "pet slot 3 did not receive the soul";
 
     // The cards: dealt 2, 3, 4, 5, 5 (no six, the face of purple), the fifth
     // exchanged for a six, and after the award the backs again.
     const int sixth = 400;
-    ASSERT_TRUE(picture("do13.bmp", px, w, h)) << log();
+    ASSERT_TRUE(picture("do17.bmp", px, w, h)) << log();
     EXPECT_GT(countNear(px, w, h, 0x4a, 0x90, 0xe8), sixth) << "no five on the table";
     EXPECT_LT(countNear(px, w, h, 0xa0, 0x60, 0xe0), sixth / 4) << "a six before the exchange";
-    ASSERT_TRUE(picture("do17.bmp", px, w, h)) << log();
+    ASSERT_TRUE(picture("do21.bmp", px, w, h)) << log();
     EXPECT_GT(countNear(px, w, h, 0xa0, 0x60, 0xe0), sixth) << "the exchanged card is no six";
-    ASSERT_TRUE(picture("do20.bmp", px, w, h)) << log();
+    ASSERT_TRUE(picture("do24.bmp", px, w, h)) << log();
     EXPECT_GT(countNear(px, w, h, 0x1e, 0x4a, 0x8a), 4 * sixth) << "the cards did not turn back after the award";
     EXPECT_LT(countNear(px, w, h, 0xa0, 0x60, 0xe0), sixth / 4);
 
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (const char* name : {"do4", "do9", "do13", "do17", "do20"}) {
+        for (const char* name : {"do3", "do8", "do13", "do17", "do21", "do24"}) {
             std::error_code ec;
             std::filesystem::copy_file(cache / "shots" / (std::string(name) + ".bmp"),
                                        std::filesystem::path(keep) /
