@@ -24,6 +24,20 @@ ui/img/sorteio:
                                            a flat colour of its own
     web/mz-start-cur.png, mz-start-seen.png, mz-end.png   the start and the end
     web/mz-add-up.png                      the purchase buttons' plus (18 x 18 dp)
+    web/wb.png                             the fortune panel's pet-soul page (700 x 376
+                                           dp): the pet column, the ring of the pet's
+                                           slots, the soul bag and the row of buttons
+    web/wb-pet.png, wb-pet-on.png          a pet row, plain and selected
+    web/wb-view-on.png                     the chosen half of the pet's slots
+    web/wb-soul-filled.png, wb-soul-open.png, wb-soul-closed.png   a soul place
+                                           holding a soul, open and empty, closed;
+                                           each centre of a flat colour of its own
+    web/wa.png                             the divination page (613 x 410 dp)
+    web/wc.png                             the card game's page (700 x 410 dp): the award
+                                           list, the expected award's box, the table
+    web/wc-face1.png .. wc-face6.png       the card faces, pips on a colour of their own
+    web/wc-back.png, wc-face-sel.png       the card's back, and the back of a marked card
+    web/wc-btn.png, wc-btn-off.png, wc-btn-muted.png   the button plates
 
 Texts are markup of the document."""
 import importlib.machinery
@@ -302,6 +316,124 @@ def plus():
     return cv
 
 
+# The flat centre colours of the three soul places (what a screenshot looks for).
+SOUL_PLACES = {"filled": "#3c2a6e", "open": "#1e3a4a", "closed": "#4a2424"}
+
+
+def soul_place(state):
+    w, h = 67, 62
+    cv = art.Canvas(w, h)
+    rim = {"filled": "#d8b352", "open": "#7fb8c8", "closed": "#8a5a5a"}[state]
+    art.fill_round_rect(cv, 2, 2, w - 2, h - 2, 8, lambda x, y: art.hexc(rim))
+    art.fill_round_rect(cv, 5, 5, w - 5, h - 5, 6, lambda x, y: art.hexc(SOUL_PLACES[state]))
+    if state == "closed":
+        # A padlock.
+        art.fill_round_rect(cv, 25, 29, 42, 43, 2, lambda x, y: art.hexc("#c8a070"))
+        art.stroke_round_rect(cv, 28, 20, 39, 33, 5, 2.5, art.hexc("#c8a070"))
+    return cv
+
+
+def pet_row(on):
+    w, h = 115, 22
+    cv = art.Canvas(w, h)
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 5,
+                        lambda x, y: art.hexc("#6a4a18" if on else "#2a1c44"))
+    art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, 5, 1.2, art.hexc("#ffd56a" if on else "#5a4a7a"))
+    return cv
+
+
+def view_on():
+    w, h = 34, 22
+    cv = art.Canvas(w, h)
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 5, lambda x, y: art.hexc("#7a4fc0"))
+    art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, 5, 1.2, art.hexc("#ffd56a"))
+    return cv
+
+
+def soul_board():
+    w, h = 700, 376
+    cv = art.Canvas(w, h)
+    top, bottom = art.hexc("#2a1a4a"), art.hexc("#140c26")
+    art.fill_round_rect(cv, 0, 0, w, h, 10, lambda x, y: art.mix(top, bottom, y / h))
+    # The pet column, the ring's stage and the bag.
+    art.fill_round_rect(cv, 10, 34, 134, 356, 8, lambda x, y: art.hexc("#0e0820", 220))
+    art.disc(cv, 272, 195, 150, art.hexc("#1e1238"))
+    art.disc(cv, 272, 195, 104, art.hexc("#2c1a52"))
+    art.disc(cv, 272, 195, 56, art.hexc("#d8b352"), 0.5, soft=1.2)
+    art.fill_round_rect(cv, 418, 56, 684, 316, 8, lambda x, y: art.hexc("#0e0820", 220))
+    # The buttons the markup labels: pager, view switch, decompose, colour, back.
+    for x0, y0, x1, y1 in ((17, 333, 47, 350), (97, 333, 127, 350), (333, 308, 365, 327), (371, 308, 403, 327),
+                           (423, 322, 499, 340), (586, 322, 662, 340)):
+        art.fill_round_rect(cv, x0, y0, x1, y1, 4, lambda x, y: art.hexc("#4a2f78"))
+        art.stroke_round_rect(cv, x0 + 0.5, y0 + 0.5, x1 - 0.5, y1 - 0.5, 4, 1, art.hexc("#d8b352"))
+    art.fill_round_rect(cv, 496, 322, 560, 340, 4, lambda x, y: art.hexc("#0e0820"))
+    art.stroke_round_rect(cv, 496.5, 322.5, 559.5, 339.5, 4, 1, art.hexc("#d8b352", 160))
+    art.stroke_round_rect(cv, 1, 1, w - 1, h - 1, 10, 2, art.hexc("#d8b352"))
+    return cv
+
+
+# The flat colours of the card faces and backs (what a screenshot looks for).
+CARD_FACES = ["#e84a4a", "#f0a030", "#e8d840", "#50c860", "#4a90e8", "#a060e0"]
+CARD_BACK = "#1e4a8a"
+CARD_SELECTED = "#c03060"
+PIPS = {1: [(0.5, 0.5)], 2: [(0.3, 0.3), (0.7, 0.7)], 3: [(0.3, 0.3), (0.5, 0.5), (0.7, 0.7)],
+        4: [(0.3, 0.3), (0.7, 0.3), (0.3, 0.7), (0.7, 0.7)],
+        5: [(0.3, 0.3), (0.7, 0.3), (0.5, 0.5), (0.3, 0.7), (0.7, 0.7)],
+        6: [(0.3, 0.25), (0.7, 0.25), (0.3, 0.5), (0.7, 0.5), (0.3, 0.75), (0.7, 0.75)]}
+
+
+def card(fill, pips=0, star=False):
+    w, h = 79, 102
+    cv = art.Canvas(w, h)
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 8, lambda x, y: art.hexc("#fff6dc"))
+    art.fill_round_rect(cv, 5, 5, w - 5, h - 5, 6, lambda x, y: art.hexc(fill))
+    for px, py in PIPS.get(pips, []):
+        art.disc(cv, 5 + px * (w - 10), 5 + py * (h - 10), 7, art.hexc("#fff6dc"))
+    if star:
+        cx, cy = w / 2, h / 2
+        pts = [(cx + (16 if k % 2 == 0 else 7) * math.sin(k * math.pi / 5),
+                cy - (16 if k % 2 == 0 else 7) * math.cos(k * math.pi / 5)) for k in range(10)]
+        art.polygon(cv, pts, art.hexc("#ffd56a"))
+    return cv
+
+
+def card_button(fill, rim, w=140, h=26):
+    cv = art.Canvas(w, h)
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 6, lambda x, y: art.mix(art.hexc(fill), art.hexc("#140c26"), y / h * 0.5))
+    art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, 6, 1.2, art.hexc(rim))
+    return cv
+
+
+def card_board():
+    w, h = 700, 410
+    cv = art.Canvas(w, h)
+    top, bottom = art.hexc("#10304a"), art.hexc("#081826")
+    art.fill_round_rect(cv, 0, 0, w, h, 10, lambda x, y: art.mix(top, bottom, y / h))
+    art.fill_round_rect(cv, 32, 40, 176, 336, 8, lambda x, y: art.hexc("#04101c", 220))
+    for k in range(9):
+        y = 48 + 30.9 * k
+        art.stroke_round_rect(cv, 38, y, 170, y + 29, 4, 1, art.hexc("#4dfcff", 70))
+    art.fill_round_rect(cv, 420, 50, 668, 106, 8, lambda x, y: art.hexc("#04101c", 220))
+    art.stroke_round_rect(cv, 420.5, 50.5, 667.5, 105.5, 8, 1.2, art.hexc("#4dfcff", 150))
+    art.fill_round_rect(cv, 196, 156, 614, 272, 10, lambda x, y: art.hexc("#0c3a24"))
+    art.stroke_round_rect(cv, 196.5, 156.5, 613.5, 271.5, 10, 1.5, art.hexc("#d8b352"))
+    art.stroke_round_rect(cv, 1, 1, w - 1, h - 1, 10, 2, art.hexc("#d8b352"))
+    return cv
+
+
+def divination_board():
+    w, h = 613, 410
+    cv = art.Canvas(w, h)
+    top, bottom = art.hexc("#2a1648"), art.hexc("#0e0820")
+    art.fill_round_rect(cv, 0, 0, w, h, 10, lambda x, y: art.mix(top, bottom, y / h))
+    art.fill_round_rect(cv, 10, 52, 603, 262, 8, lambda x, y: art.hexc("#0e0820", 200))
+    art.fill_round_rect(cv, 10, 308, 603, 404, 8, lambda x, y: art.hexc("#140c30", 220))
+    for j in range(5):
+        art.disc(cv, 60 + 91.67 * j, 342, 36, art.hexc("#7fe6ff"), 0.35, soft=1.5)
+    art.stroke_round_rect(cv, 1, 1, w - 1, h - 1, 10, 2, art.hexc("#d8b352"))
+    return cv
+
+
 def main():
     for key, (rgb, ring, body) in TIERS.items():
         save(halo(rgb), "sorteio", "glow-" + GLOW_NAMES[key] + ".png")
@@ -325,6 +457,21 @@ def main():
         save(room(fill, rim), "../web", name + ".png")
     save(board(), "../web", "mz-map.png")
     save(plus(), "../web", "mz-add-up.png")
+    save(soul_board(), "../web", "wb.png")
+    save(pet_row(False), "../web", "wb-pet.png")
+    save(pet_row(True), "../web", "wb-pet-on.png")
+    save(view_on(), "../web", "wb-view-on.png")
+    for state in SOUL_PLACES:
+        save(soul_place(state), "../web", "wb-soul-" + state + ".png")
+    save(card_board(), "../web", "wc.png")
+    save(divination_board(), "../web", "wa.png")
+    for v in range(1, 7):
+        save(card(CARD_FACES[v - 1], v), "../web", "wc-face%d.png" % v)
+    save(card(CARD_BACK, star=True), "../web", "wc-back.png")
+    save(card(CARD_SELECTED, star=True), "../web", "wc-face-sel.png")
+    save(card_button("#2a9ab0", "#9fe8ff"), "../web", "wc-btn.png")
+    save(card_button("#4a5262", "#6a7282"), "../web", "wc-btn-off.png")
+    save(card_button("#3a4a78", "#8fa0d0"), "../web", "wc-btn-muted.png")
 
 
 if __name__ == "__main__":

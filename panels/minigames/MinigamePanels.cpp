@@ -6,6 +6,7 @@
 #include "panels/minigames/Enigma.h"
 #include "panels/minigames/Cartas.h"
 #include "panels/minigames/Roleta.h"
+#include "panels/minigames/Wawa.h"
 #include "panels/minigames/Whack.h"
 
 namespace qz {
@@ -22,6 +23,7 @@ void registerMinigamePanels(PanelRegistry& registry) {
     registry["enigma-lot"] = &LotPanel::makePanel;
     registry["enigma-rule"] = &RulePanel::makePanel;
     registry["enigma-evt"] = &EvtPanel::makePanel;
+    registry["guess"] = &Wawa::makePanel;
     addWorldResetHook(&maze::resetShared);
 }
 

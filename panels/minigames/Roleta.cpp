@@ -12,6 +12,7 @@
 #include "panels/GameLinks.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
+#include "panels/minigames/MinigameText.h"
 #include "rml/core/ElementDocument.h"
 #include "util/Json.h"
 #include "util/TestHooks.h"
@@ -84,9 +85,14 @@ std::string stripTags(const std::string& text) {
     return out;
 }
 
+// The smallest font of the wheel at its scale.
+float wheelFontFloor(float scale) { return legibleFontDp(scale, 0.0f); }
+
+std::string dpText(float v) { return fmtFloat2(v) + "dp"; }
+
 std::string wheelButton(float x, float y, bool enabled, const char* image, const char* textColour,
                         const char* outline, const std::string& line1, const std::string& line2, const char* act,
-                        bool glow) {
+                        bool glow, float floor) {
     std::string out;
     if (enabled && glow)
         out += "<div class=\"rgofx\" style=\"" + box(x - 16, y - 14, 172, 74) +
@@ -94,12 +100,13 @@ std::string wheelButton(float x, float y, bool enabled, const char* image, const
     out += "<div class=\"rbtn\" style=\"" + box(x, y, 140, 46) + " decorator: image(img/sorteio/" +
            (enabled ? image : "btn-off.png") + " fill); color:" + (enabled ? textColour : "#aab0bf") + ";" +
            (enabled ? std::string(" font-effect: outline(1dp ") + outline + ");" : std::string()) +
-           "\"><span class=\"l1\">" + line1 + "</span><span class=\"l2\">" + line2 + "</span></div>";
+           "\"><span class=\"l1\" style=\"font-size:" + dpText(std::max(15.0f, floor)) + ";\">" + line1 +
+           "</span><span class=\"l2\" style=\"font-size:" + dpText(floor) + ";\">" + line2 + "</span></div>";
     if (enabled) out += hitButton(x, y, 140, 46, act, "", 1.0f);
     return out;
 }
 
-std::string optionChip(bool on, const char* label, const char* act) {
+std::string optionChip(bool on, const char* label, const char* act, float floor) {
     return std::string("<span class=\"hit\" data-act=\"") + act +
            "\" style=\"position:relative; display:inline-block; height:22dp; line-height:22dp; margin:0 6dp; "
            "padding:0 10dp 0 8dp; border-radius:11dp; border:1dp " + (on ? "#ffd56a" : "#ffd56a55") +
@@ -108,7 +115,7 @@ std::string optionChip(bool on, const char* label, const char* act) {
            "vertical-align:middle; box-sizing:border-box; border:1.5dp #ffd56a; border-radius:3dp; "
            "background-color:" + (on ? "#ffd56a" : "#050c1e") +
            ";\"></span><span style=\"position:relative; display:inline-block; vertical-align:middle; "
-           "font-size:10.5dp; font-weight:bold; color:" + (on ? "#fff2c0" : "#cfe6ff") + ";\">" + label +
+           "font-size:" + dpText(floor) + "; font-weight:bold; color:" + (on ? "#fff2c0" : "#cfe6ff") + ";\">" + label +
            "</span></span>";
 }
 
@@ -614,7 +621,14 @@ std::string Roleta::menuMarkup() {
 
 std::string Roleta::prizeIcon(const RoletaSlot& slot, float cx, float cy, float size) {
     if (slot.iconCode.empty())
-        return textDiv(cx - size / 2, cy - 5, size, 10, 8, "#93a1b5", slot.name, "center", false, 1.0f, false, "");
+    {
+        // A slot without a picture names its prize, as small as the wheel
+        // allows and cut to the slot's width.
+        const float font = wheelFontFloor(panelScale());
+        const float w = std::max(size, 60.0f);
+        return textDiv(cx - w / 2, cy - font * 0.65f, w, font * 1.3f, font, "#93a1b5",
+                       ellipsizeText(slot.name, w, font), "center", false, 1.0f, false, "");
+    }
     const std::string img = imageBox(iconPath(slot.iconCode), cx - size / 2, cy - size / 2, size, size);
     if (slot.kind == "pet") return img;
     const double tid = slot.tid == slot.tid ? std::clamp(slot.tid, -9.2e18, 9.2e18) : 0.0;
@@ -630,11 +644,13 @@ std::string Roleta::prizeIcon(const RoletaSlot& slot, float cx, float cy, float 
     return withTip(img, tip);
 }
 
-std::string Roleta::prizeTip(const RoletaSlot& slot, float x, float y) const {
+std::string Roleta::prizeTip(const RoletaSlot& slot, float x, float y) {
     const std::string c = tierBorderColour(slot.tierClass);
+    const float font = wheelFontFloor(panelScale());
     std::string out = "<div class=\"tip\" style=\"left:" + fmtFloat2(x) + "dp; top:" + fmtFloat2(y) +
-                      "dp; border-color:" + c + ";\">";
-    out += "<div class=\"tn\" style=\"color:" + c + ";\">" + escRml(slot.name) + "</div><div class=\"tb\">Desfixado</div>";
+                      "dp; border-color:" + c + "; font-size:" + dpText(font) +
+                      "; line-height:" + dpText(std::ceil(font * 1.3f)) + ";\">";
+    out += "<div class=\"tn\" style=\"color:" + c + "; font-size:" + dpText(std::max(13.0f, font + 1.0f)) + ";\">" + escRml(slot.name) + "</div><div class=\"tb\">Desfixado</div>";
     out += "<div class=\"td\">" + escRml(tipDescription(slot)) + "</div>";
     if (slot.kind == "pet") {
         out += "<div>Classe do item: Mascote</div><div>Qualidade: " + escRml(slot.tier) +
@@ -655,6 +671,7 @@ std::string Roleta::wheelMarkup() {
     const bool star = kind == "star";
     const float J = static_cast<float>(now() - landTime);
     const bool flash = landedIdx != -1 && J < kFlashSeconds;
+    const float F = wheelFontFloor(panelScale());
     std::string back, front;
 
     // Portrait and title.
@@ -711,7 +728,7 @@ std::string Roleta::wheelMarkup() {
         if (!badge.empty())
             s += "<div style=\"" + box(x - 30, y + 13 * R, 60, 15) +
                  " text-align:center;\"><span class=\"badge\" style=\"background-color:#050c1ee6; color:" +
-                 ((lit || flashing) ? "#fff2c0" : "#ffd56a") + "; font-size:9.5dp;\">" + escRml(badge) +
+                 ((lit || flashing) ? "#fff2c0" : "#ffd56a") + "; font-size:" + dpText(F) + ";\">" + escRml(badge) +
                  "</span></div>";
         s += hitButton(x - 30, y - 30, 60, 60, "tip", std::to_string(i), 1.0f);
         (lit || flashing ? front : back) += s;
@@ -745,21 +762,23 @@ std::string Roleta::wheelMarkup() {
         const float P = flash && J < 0.6f ? easeOutBack(J / 0.6f) * 0.3f + 0.7f : 1.0f;
         back += "<div style=\"" + box(143, 181, 176, 176) + " transform: scale(" + fmtFloat2(P) + ");" +
                 (spinning ? " opacity:0.82;" : "") + "\">";
-        back += spinning ? tx(28, 17, 120, 13, 9.5f, "#9fd8ff", "GIRANDO...", true, " letter-spacing:1.5dp;")
-                         : tx(28, 17, 120, 13, 9.5f, "#ffe08a", "PRÊMIO", true, " letter-spacing:1.5dp;");
+        back += spinning ? tx(28, 17, 120, 14, F, "#9fd8ff", "GIRANDO...", true, " letter-spacing:1.5dp;")
+                         : tx(28, 17, 120, 14, F, "#ffe08a", "PRÊMIO", true, " letter-spacing:1.5dp;");
         back += imageBox(tierGlowImage(c), 44, 23, 88, 88, " opacity:0.7;");
         back += "<div style=\"" + box(59, 38, 58, 58) + " box-sizing:border-box; border:2dp " +
                 tierBorderColour(slot.tierClass) + "; border-radius:29dp; background-color:#050c1ee6;\"></div>";
         back += prizeIcon(slot, 88, 67, 42);
         back += "<div class=\"tx\" style=\"" + box(22, 99, 132, 30) +
-                " white-space:normal; text-align:center; font-size:12dp; line-height:14dp; font-weight:bold; color:" +
+                " white-space:normal; text-align:center; font-size:" + dpText(std::max(12.0f, F)) +
+                "; line-height:15dp; font-weight:bold; color:" +
                 tierTextColour(slot.tierClass) + "; font-effect: outline(1dp #000814);\">" + escRml(slot.name) +
                 "</div>";
         std::string rarity = slot.tier;
         if (!slot.eff.empty()) rarity += " · " + slot.eff;
         if (!rarity.empty())
             back += "<div style=\"" + box(22, 132, 132, 15) + " text-align:center;\"><span class=\"badge b-" + c +
-                    "\" style=\"height:15dp; line-height:15dp; font-size:9.5dp;\">" + escRml(rarity) +
+                    "\" style=\"height:15dp; line-height:15dp; font-size:" + dpText(F) + ";\">" +
+                    escRml(ellipsizeText(rarity, 120, F)) +
                     "</span></div>";
         back += "</div>";
         if (!spinning) back += hitButton(197, 213, 68, 68, "tip", "-2", 1.0f);
@@ -767,22 +786,22 @@ std::string Roleta::wheelMarkup() {
     std::string out = back + front;
 
     // Status line, chips and buttons.
-    out += tx(14, star ? 434.0f : 440.0f, 434, 18, 11.5f, messageColour, message, true,
+    out += tx(14, star ? 434.0f : 440.0f, 434, 18, std::max(11.5f, F), messageColour, message, true,
               " font-effect: outline(1dp #000814);");
     if (star) {
         out += "<div style=\"" + box(10, 455, 442, 24) + " text-align:center; white-space:nowrap;\">" +
-               optionChip(autoRoll, "Roletar automaticamente", "opt-roll") +
-               optionChip(openNext, "Abrir a próxima chave", "opt-next") + "</div>";
+               optionChip(autoRoll, "Roletar automaticamente", "opt-roll", F) +
+               optionChip(openNext, "Abrir a próxima chave", "opt-next", F) + "</div>";
     }
     const bool idle = !spinning && closeAt <= 0;
     out += wheelButton(star ? 85.0f : 13.0f, 480, idle, "btn-teal.png", "#eaf7ff", "#06304e", "Retirar",
-                       kind == "pet" ? "leva o mascote" : "pega o prêmio", "claim", false);
+                       kind == "pet" ? "leva o mascote" : "pega o prêmio", "claim", false, F);
     out += wheelButton(star ? 237.0f : 161.0f, 480, idle && freeSpin, "btn-gold.png", "#3a1600", "#fff2c0b0",
-                       "Girar", freeSpin ? "1x grátis" : "já usado", "spin", true);
+                       "Girar", freeSpin ? "1x grátis" : "já usado", "spin", true, F);
     if (!star)
         out += wheelButton(309, 480, idle && extraAvailable && gold >= extraCost, "btn-teal.png", "#eaf7ff",
                            "#06304e", "Giro extra", "<img src=\"img/roleta/coin.png\"/>" + fmtThousands(extraCost),
-                           "extra", false);
+                           "extra", false, F);
 
     // The tip box.
     if (!spinning) {

@@ -114,7 +114,7 @@ private:
     nlohmann::json bagCurrency() const;
     void demo(const std::string& id);
     std::string prizeIcon(const RoletaSlot& slot, float cx, float cy, float size);
-    std::string prizeTip(const RoletaSlot& slot, float x, float y) const;
+    std::string prizeTip(const RoletaSlot& slot, float x, float y);
     std::string npcIconCode() const;
 };
 

@@ -574,7 +574,8 @@ const char* const kPushNames[] = {
     "inviteByLeader", "onGetAutoTaskData", "onUpdatePPVEPanel", "onPPVEPetSkills", "onPPVEEligible",
     "changePPLoadingState", "updatePPRankView", "onSendReplayPPVEPanel", "onMYTCData", "onKoSkins",
     "onModasActiveChanged", "quitGathering", "productInit", "onProduct", "onMineRemaining", "onGloveEquip",
-    "onGetAstrologicData", "onPickStar",
+    "onGetAstrologicData", "onPickStar", "onPreySoulSingle", "onPreySoulAll", "onPutAllSoulToBag",
+    "onTransAllExpInPanel", "onTransAllExp", "onMoveSoul", "onLockSoul", "onTransformExp", "onSoulLevelUp",
 };
 
 // Members the push handlers read as numbers.
@@ -605,7 +606,8 @@ const char* const kPushNumberKeys[] = {
     "ppvefloor", "maxFloor", "floorNum", "mlv", "totalLevels", "lv", "buyCost", "goldExchangeCost", "kp", "lt", "lt2",
     "lt3", "lt4", "qty", "activeDress", "activeFlyDress", "delay", "secs", "remaining", "gloveQuality", "gloveRate",
     "iid", "iType", "iStack", "iTrade", "size", "mult", "award", "pickAward", "fid", "peekCost", "refreshCost",
-    "freeRefresh", "refreshCount", "pickCost", "freePick", "pickCount",
+    "freeRefresh", "refreshCount", "pickCost", "freePick", "pickCount", "soulExp", "soulChip", "soulPnt",
+    "crystalSid", "upExp", "propType", "openNum2", "lock",
 };
 
 // A record whose every number member holds `text`, with the same record

@@ -112,8 +112,16 @@ Control ops (POST /__control):
 
 import copy
 import sys
+import zlib
 
 import sessions
+
+from routes_content import make_png
+
+_service = sys.modules.get("__main__")
+if not hasattr(_service, "Response"):
+    import fake_service as _service  # noqa: E402
+Response = _service.Response
 
 # The maze's quiz (the right letter stays with the service), shop offer and
 # lottery.
@@ -191,7 +199,7 @@ def _fresh_char():
 
 
 def _fresh():
-    return {"on": False, "chars": {}, "calls": [], "roletaOn": False, "roleta": {}, "maze": {}}
+    return {"on": False, "chars": {}, "calls": [], "roletaOn": False, "roleta": {}, "maze": {}, "fortune": {}}
 
 
 MERCHANT_NPC = {"7301": {"nid": 7301, "name": "Comerciante Misterioso", "resCode": "2060090000001",
@@ -223,6 +231,346 @@ def roleta_ring(kind):
                          "kind": "book", "tier": BOOK_TIERS[cls], "tierClass": cls,
                          "iconCode": "40302001700%02d" % (60 + k)})
     return ring
+
+
+# ---- the fortune panel's souls ----
+
+SOUL_ICONS = "/assets/ui/adivinhacao/"
+
+
+def soul_tpl(name, color, prop, level, icon, up=300):
+    return {"name": name, "level": level, "color": color, "propType": prop, "upExp": up, "iconCode": icon,
+            "desc": "Aumenta o ataque do mascote em %d." % (level * 5), "nextDesc": "Próximo nível: mais ataque."}
+
+
+def fresh_fortune():
+    return {"pmLevel": 1, "soulPnt": 500, "soulExp": 1000, "soulChip": 40, "crystalSid": 1, "tempSouls": {},
+            "soulBagData": {"open": 12, "data": {
+                "1": {"sid": 901, "exp": 100, "lock": False, "tpl": soul_tpl("Alma do Lobo", 1, 3, 2, "lobo")},
+                "2": {"sid": 902, "exp": 0, "lock": True, "tpl": soul_tpl("Alma da Coruja", 2, 4, 1, "coruja")},
+                "3": {"sid": 903, "exp": 50, "lock": False,
+                      "tpl": soul_tpl("Alma do Dragão Ancestral", 3, 5, 4, "dragao", up=5000)}}},
+            "petSouls": {"7003": {"openNum": 5, "openNum2": 0, "data": {
+                "1": {"sid": 904, "exp": 0, "lock": False, "tpl": soul_tpl("Alma da Tartaruga", 0, 6, 1, "tartaruga")},
+                "2": {"sid": 905, "exp": 0, "lock": False, "tpl": soul_tpl("Alma do Tigre", 1, 3, 1, "tigre")}}}},
+            "petSlotLevels": [1, 5, 10, 20, 30, 40, 50, 60],
+            "bagExpandCost": {"1": 200, "2": 400, "3": 800, "4": 1600, "5": 3200, "6": 6400, "7": 9000, "8": 12000}}
+
+
+ORB_COST = [4000, 5000, 7000, 9000, 12000]
+DRAW_SOULS = [("Alma do Falcão", 2, 8, "falcao"), ("Alma do Sapo", 0, 9, "sapo"), ("Alma da Fênix", 4, 10, "fenix")]
+
+CARD_AWARDS = [("Tudo igual", 72000), ("Straight 5", 45000), ("Four-of-a-Kind", 27000), ("Full house", 15000),
+               ("Straight 4", 9000), ("Three-of-a-Kind", 6000), ("TwoPair", 3600), ("OnePair", 1800),
+               ("Nenhum", 300)]
+CARD_DEAL = [2, 3, 4, 5, 5]
+CARD_DRAWS = [6, 1, 3, 2, 4]
+
+
+def card_hand(values):
+    """The hand's row (1-9) by the game's rules."""
+    v = sorted(values)
+    counts = sorted((v.count(x) for x in set(v)), reverse=True)
+    c1, c2, d = counts[0], counts[1] if len(counts) > 1 else 0, len(set(v))
+    distinct = sorted(set(v))
+    if c1 == 5:
+        return 1
+    if d == 5 and v[4] - v[0] == 4:
+        return 2
+    if c1 == 4:
+        return 3
+    if c1 == 3 and c2 == 2:
+        return 4
+    if d == 4 and distinct[-1] - distinct[0] == 3:
+        return 5
+    if c1 == 3:
+        return 6
+    if c1 == 2 and c2 == 2:
+        return 7
+    if c1 == 2:
+        return 8
+    return 9
+
+
+def fresh_cards():
+    return {"now": 0, "max": 5, "changeTime": 0, "flag": False, "draws": 0,
+            "awards": {str(k + 1): {"name": n, "point": p} for k, (n, p) in enumerate(CARD_AWARDS)}}
+
+
+def soul_icon_png(name):
+    """A soul picture: a disc of a colour of its own per name; the lock a
+    small gold padlock. None for other names."""
+    n = 48
+    if name.startswith("orb") or name == "btn_mochila":
+        # An orb: a disc, bright when lit, grey when dark; the bag button a brown square.
+        if name == "btn_mochila":
+            return make_png(n, n, [(150, 100, 50, 255) if 6 <= x < 42 and 8 <= y < 44 else (0, 0, 0, 0)
+                                   for y in range(n) for x in range(n)])
+        colour = (110, 110, 120, 255) if name.endswith("_off") else (120, 230, 255, 255)
+        c = (n - 1) / 2.0
+        return make_png(n, n, [colour if (x - c) ** 2 + (y - c) ** 2 <= 22 ** 2 else (0, 0, 0, 0)
+                               for y in range(n) for x in range(n)])
+    if name == "slot_lock":
+        return make_png(12, 11, [(230, 190, 70, 255) if y >= 4 or x in (3, 4, 7, 8) else (0, 0, 0, 0)
+                                 for y in range(11) for x in range(12)])
+    if not name.startswith("almas/"):
+        return None
+    h = zlib.crc32(name.encode("utf-8"))
+    colour = (70 + (h & 0xFF) % 170, 70 + (h >> 8 & 0xFF) % 170, 70 + (h >> 16 & 0xFF) % 170, 255)
+    c = (n - 1) / 2.0
+    return make_png(n, n, [colour if (x - c) ** 2 + (y - c) ** 2 <= 20 ** 2 else (0, 0, 0, 0)
+                           for y in range(n) for x in range(n)])
+
+
+def register_fortune(router, state):
+    """Remote calls (POST /api/rpc; each recorded in the minigames call log):
+        "extractCardActivityGetData" [null] -> the fortune state (fresh_fortune's keys)
+        "initCardPlayPanel"          [null] -> the card game's state
+        "lockSoul"       [null, place]               locks or unlocks a bag soul; push "onLockSoul"
+        "transformExp"   [null, place, false]        the bag soul becomes experience; push "onTransformExp"
+                         [null, colour 1-3, true]    every unlocked bag soul of quality below the colour;
+                                                     push "onTransAllExp"
+        "soulLevelUp"    [null, place(, pet)]        one level, paid from the soul's experience, then
+                                                     the pool; push "onSoulLevelUp"
+        "moveSoul"       [null, from, to, pet or -1] moves (or swaps) a soul between places; push "onMoveSoul"
+        "openPetSoulBag" [null, pet]                 the pet's next slot of 9-16 for its price
+        "putInToExp"     [null, place, share]        that share of what the soul can take, from the pool
+        "preySoul"       [null, orb, k, m]           a soul of the next template onto the first free of the
+                                                     14 temporary places, for the orb's crystal (none for m);
+                                                     the next orb lights; push "onPreySoulSingle" {"type"}
+        "putSoulToBag"   [null, place, false]        the temporary soul into the first free bag place;
+                         [null, -1, true]            all of them; push "onPutAllSoulToBag"
+        "transformExpInPanel" [null, place, false]   the temporary soul becomes experience;
+                         [null, colour 1-3, true]    all below the colour; push "onTransAllExpInPanel"
+        "startGame"      [null]                      deals 2, 3, 4, 5, 5 (while rounds are left)
+        "changeCard"     [null, m1..m5]              each marked card takes the next of 6, 1, 3, 2, 4
+        "getCardAward"   [null]                      the hand's crystal from the award table; the round ends
+        "addPlayTime"    [null]                      one more round (up to 10 + 5 x tier), answers the new bound
+    A refusal answers ok false with {"message": text}. Pictures:
+        GET /assets/ui/adivinhacao/almas/<code>.png  a disc of the code's own colour
+        GET /assets/ui/adivinhacao/slot_lock.png     the bag's padlock"""
+
+    def fortune_of(cid):
+        return state.minigames["fortune"].setdefault(cid, fresh_fortune())
+
+    def cards_of(cid):
+        return state.minigames.setdefault("fortuneCards", {}).setdefault(cid, fresh_cards())
+
+    def card_view(c, f):
+        out = {k: copy.deepcopy(v) for k, v in c.items() if k != "draws" and k != "hand"}
+        if c.get("hand") and not c["flag"]:
+            for i, v in enumerate(c["hand"]):
+                out["s%d" % (i + 1)] = v
+        out["soulPnt"] = f["soulPnt"]
+        return out
+
+    def refuse(text):
+        return {"ok": False, "result": {"message": text}}
+
+    def done(events=(), result=True):
+        return {"ok": True, "result": result, "envelope": {"events": list(events)}}
+
+    def whole(v):
+        return v if isinstance(v, int) and not isinstance(v, bool) else None
+
+    def places_of(f, place, pet):
+        """(the place's slot map, its key) or (None, None)."""
+        if 1 <= place <= 16:
+            bag = f["soulBagData"]
+            if place > bag.get("open", 16):
+                return None, None
+            return bag.setdefault("data", {}), str(place)
+        rec = f["petSouls"].get(str(pet))
+        s = place - 100
+        if rec is None or not 1 <= s <= 16:
+            return None, None
+        if (s <= 8 and s > rec.get("openNum", 0)) or (s > 8 and s > rec.get("openNum2", 0) + 8):
+            return None, None
+        return rec.setdefault("data", {}), str(s)
+
+    def call(method):
+        def answer(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.minigames["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                f = fortune_of(cid)
+                a1, a2, a3 = (sessions.nth_arg(args, k) for k in (1, 2, 3))
+                if method == "extractCardActivityGetData":
+                    return {"ok": True, "result": copy.deepcopy(f)}
+                c = cards_of(cid)
+                if method == "initCardPlayPanel":
+                    return {"ok": True, "result": card_view(c, f)}
+                if method == "startGame":
+                    if c.get("hand") and not c["flag"]:
+                        return refuse("A rodada já está aberta.")
+                    if c["now"] >= c["max"]:
+                        return refuse("Sem tentativas hoje.")
+                    c.update({"hand": list(CARD_DEAL), "flag": False, "changeTime": 0})
+                    c["now"] += 1
+                    out = {"s%d" % (i + 1): v for i, v in enumerate(c["hand"])}
+                    out.update({"useTime": c["now"], "changeTime": 0})
+                    return {"ok": True, "result": out}
+                if method == "changeCard":
+                    marks = [sessions.nth_arg(args, k) is True for k in range(1, 6)]
+                    if not c.get("hand") or c["flag"] or not any(marks):
+                        return refuse("Nenhuma carta para trocar.")
+                    for i, m in enumerate(marks):
+                        if m:
+                            c["hand"][i] = CARD_DRAWS[c["draws"] % len(CARD_DRAWS)]
+                            c["draws"] += 1
+                    c["changeTime"] += 1
+                    out = {"s%d" % (i + 1): v for i, v in enumerate(c["hand"])}
+                    out["changeTime"] = c["changeTime"]
+                    return {"ok": True, "result": out}
+                if method == "getCardAward":
+                    if not c.get("hand") or c["flag"]:
+                        return refuse("Nenhuma rodada aberta.")
+                    name, point = CARD_AWARDS[card_hand(c["hand"]) - 1]
+                    f["soulPnt"] += point
+                    c.update({"flag": True, "hand": None, "changeTime": 0})
+                    return {"ok": True, "result": {"point": point, "awardName": name, "soulPnt": f["soulPnt"]}}
+                if method == "addPlayTime":
+                    if c["max"] >= 10 + 5 * f["pmLevel"]:
+                        return refuse("Limite de tentativas.")
+                    c["max"] += 1
+                    return {"ok": True, "result": c["max"]}
+                bag = f["soulBagData"].setdefault("data", {})
+                temps = f.setdefault("tempSouls", {})
+                if method == "preySoul":
+                    orb = whole(a1) or 1
+                    free = [k for k in range(1, 15) if str(k) not in temps]
+                    if not free:
+                        return done([{"name": "onPreySoulSingle", "args": [{"type": 1}]}])
+                    cost = ORB_COST[max(1, min(orb, 5)) - 1]
+                    try:
+                        crystal = float(f["soulPnt"])
+                    except (TypeError, ValueError):
+                        crystal = 0
+                    if a3 is not True and crystal < cost:
+                        return done([{"name": "onPreySoulSingle", "args": [{"type": 2}]}])
+                    if a3 is not True:
+                        f["soulPnt"] = int(crystal - cost)
+                    f["draws"] = f.get("draws", 0) + 1
+                    name, color, prop, icon = DRAW_SOULS[(f["draws"] - 1) % len(DRAW_SOULS)]
+                    temps[str(free[0])] = {"sid": 950 + f["draws"], "tpl": soul_tpl(name, color, prop, 1, icon)}
+                    f["crystalSid"] = orb + 1 if orb < 5 else 0
+                    return done([{"name": "onPreySoulSingle", "args": [{"type": 0}]}])
+                if method == "putSoulToBag":
+                    keys = sorted(temps, key=int) if a2 is True else [str(whole(a1))]
+                    for key in keys:
+                        open_ = f["soulBagData"].get("open", 16)
+                        spot = next((k for k in range(1, open_ + 1) if str(k) not in bag), None)
+                        if key not in temps or spot is None:
+                            continue
+                        bag[str(spot)] = dict(temps.pop(key), exp=0, lock=False)
+                    return done([{"name": "onPutAllSoulToBag", "args": [{}]}])
+                if method == "transformExpInPanel":
+                    if a2 is True:
+                        keys = [k for k, v in temps.items() if v["tpl"]["color"] < (whole(a1) or 0)]
+                    else:
+                        keys = [str(whole(a1))] if str(whole(a1)) in temps else []
+                    for key in keys:
+                        f["soulExp"] += 50 * (temps.pop(key)["tpl"]["color"] + 1)
+                    return done([{"name": "onTransAllExpInPanel", "args": [{}]}])
+                if method == "lockSoul":
+                    soul = bag.get(str(whole(a1)))
+                    if not soul:
+                        return refuse("Não há alma nesse lugar.")
+                    soul["lock"] = not soul["lock"]
+                    return done([{"name": "onLockSoul", "args": [{"place": a1}]}])
+                if method == "transformExp":
+                    if a2 is True:
+                        colour = whole(a1) or 0
+                        for k in [k for k, v in bag.items() if not v["lock"] and v["tpl"]["color"] < colour]:
+                            f["soulExp"] += 50 * (bag[k]["tpl"]["color"] + 1)
+                            del bag[k]
+                        return done([{"name": "onTransAllExp", "args": [{}]}])
+                    soul = bag.get(str(whole(a1)))
+                    if not soul or soul["lock"]:
+                        return refuse("Essa alma não pode ser decomposta.")
+                    f["soulExp"] += 50 * (soul["tpl"]["color"] + 1)
+                    del bag[str(a1)]
+                    return done([{"name": "onTransformExp", "args": [{}]}])
+                if method == "soulLevelUp":
+                    slots, key = places_of(f, whole(a1) or 0, a2)
+                    soul = slots.get(key) if slots is not None else None
+                    if not soul:
+                        return refuse("Não há alma nesse lugar.")
+                    tpl = soul["tpl"]
+                    need = tpl["upExp"] - soul["exp"]
+                    if tpl["level"] >= 10 or need > f["soulExp"]:
+                        return refuse("Experiência insuficiente.")
+                    f["soulExp"] -= max(0, need)
+                    soul["exp"] = 0
+                    tpl["level"] += 1
+                    return done([{"name": "onSoulLevelUp", "args": [{}]}])
+                if method == "moveSoul":
+                    src, sk = places_of(f, whole(a1) or 0, a3)
+                    dst, dk = places_of(f, whole(a2) or 0, a3)
+                    if src is None or dst is None or sk not in src:
+                        return refuse("Esse lugar não está aberto.")
+                    moving = src.pop(sk)
+                    if dk in dst:
+                        src[sk] = dst.pop(dk)
+                    dst[dk] = moving
+                    return done([{"name": "onMoveSoul", "args": [{}]}])
+                if method == "openPetSoulBag":
+                    rec = f["petSouls"].get(str(a1))
+                    if rec is None or rec["openNum"] < 5 or rec["openNum2"] >= 8:
+                        return refuse("Esse mascote não pode abrir mais slots.")
+                    cost = f["bagExpandCost"].get(str(rec["openNum2"] + 1), 0)
+                    if cost > f["soulExp"]:
+                        return refuse("Experiência motivada insuficiente.")
+                    f["soulExp"] -= cost
+                    rec["openNum2"] += 1
+                    return done()
+                if method == "putInToExp":
+                    soul = bag.get(str(whole(a1)))
+                    share = a2 if isinstance(a2, (int, float)) and not isinstance(a2, bool) else 0
+                    if not soul or soul["lock"] or not 0 < share <= 1:
+                        return refuse("Não foi possível injetar.")
+                    room = min(f["soulExp"], soul["tpl"]["upExp"] - soul["exp"])
+                    amount = int(round(room * share))
+                    soul["exp"] += amount
+                    f["soulExp"] -= amount
+                    return done()
+                return refuse("Ação desconhecida.")
+        return answer
+
+    for name in ("preySoul", "putSoulToBag", "transformExpInPanel", "extractCardActivityGetData", "initCardPlayPanel", "lockSoul", "transformExp", "soulLevelUp",
+                 "moveSoul", "openPetSoulBag", "putInToExp", "startGame", "changeCard", "getCardAward",
+                 "addPlayTime"):
+        state.rpc_methods[name] = call(name)
+
+    cache = {}
+
+    def serve_icon(req):
+        path = req.path
+        if not path.startswith(SOUL_ICONS) or not path.endswith(".png"):
+            return Response(404, b"not found")
+        name = path[len(SOUL_ICONS):-4]
+        with state.lock:
+            data = cache.get(name)
+        if data is None:
+            data = soul_icon_png(name)
+            if data is None:
+                return Response(404, b"not found")
+            with state.lock:
+                cache[name] = data
+        return Response(200, data, content_type="image/png")
+
+    router.add_prefix("GET", SOUL_ICONS, serve_icon)
+
+    def c_fortune_set(st, cmd):
+        with st.lock:
+            f = fortune_of(cmd.get("cid", 101))
+            if isinstance(cmd.get("data"), dict):
+                f.update(copy.deepcopy(cmd["data"]))
+            if isinstance(cmd.get("cards"), dict):
+                cards_of(cmd.get("cid", 101)).update(copy.deepcopy(cmd["cards"]))
+        return {"ok": True}
+
+    router.add_control("fortune-set", c_fortune_set)
 
 
 def register(router, state):
@@ -763,6 +1111,7 @@ def register(router, state):
     router.add_control("minigames-set", c_set)
     router.add_control("minigames-log", c_log)
     router.add_control("minigames-reset", c_reset)
+    register_fortune(router, state)
 
 
 if __name__ == "__main__":

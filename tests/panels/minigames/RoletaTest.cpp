@@ -5,8 +5,10 @@
 // wheel's markup.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -443,6 +445,71 @@ TEST_F(RoletaTest, TheMenuShowsHowTheBagPays) {
     ASSERT_TRUE(pumpUntil([&] { return p.mode == 1; }, 1.0 / 30.0));
     EXPECT_EQ(calls("roletaOpen")[0][2]["bagCurrency"]["gold"], "coin");
 }
+
+// The wheel is drawn scaled down to fit its tall frame; every text size its
+// markup writes, in each state that shows text, must still come out at least
+// as large as the smallest text a player reads at that window size.
+struct WheelSize {
+    int width, height;
+    float floorPx;
+};
+
+class RoletaWheelTextTest : public RoletaTest, public ::testing::WithParamInterface<WheelSize> {
+protected:
+    SDL_Point windowSize() const override { return {GetParam().width, GetParam().height}; }
+
+    // The smallest font of the markup in window pixels, with the text it sizes.
+    std::pair<float, std::string> smallestDrawn(Roleta& p, const std::string& markup) {
+        const float toPx = p.panelScale() * ui.dpRatio();
+        std::pair<float, std::string> least{1e9f, ""};
+        for (std::size_t at = markup.find("font-size:"); at != std::string::npos;
+             at = markup.find("font-size:", at + 1)) {
+            const float px = std::stof(markup.substr(at + 10)) * toPx;
+            if (px < least.first) least = {px, markup.substr(at, 120)};
+        }
+        return least;
+    }
+};
+
+TEST_P(RoletaWheelTextTest, NoWheelTextIsDrawnBelowTheFloor) {
+    Roleta& p = wheel();
+    ASSERT_LT(p.panelScale(), 0.95f);  // the wheel is drawn scaled down
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"idle wheel", [] {}},
+        {"spinning", [&] { act("spin"); ASSERT_TRUE(pumpUntil([&] { return p.spinning; }, 1.0 / 30.0)); }},
+        {"landed", [&] { untilLanded(p); }},
+        {"a slot's tip", [&] { act("tip", "0"); }},
+        {"the centre's tip", [&] { act("tip", "0"); act("tip", "-2"); }},
+        {"a slot without a picture and the star options",
+         [&] {
+             act("tip", "-2");
+             push("onRoletaOpen",
+                  json::array({{{"kind", "star"},
+                                {"ring", json::array({{{"name", "Pedra estelar sem imagem"}, {"tier", "Lendário"},
+                                                       {"eff", "Ataque mágico"}},
+                                                      {{"name", "b"}, {"iconCode", "4030200170071"}}})}}}));
+             ASSERT_EQ(p.kind, "star");
+         }},
+    };
+    for (const Step& s : steps) {
+        s.run();
+        if (HasFatalFailure()) return;
+        const std::string m = p.wheelMarkup();
+        const auto [px, where] = smallestDrawn(p, m);
+        EXPECT_GE(px, GetParam().floorPx) << s.name << ": " << where;
+    }
+    EXPECT_NE(p.wheelMarkup().find("Roletar automaticamente"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RoletaWheelTextTest,
+                         ::testing::Values(WheelSize{1280, 720, 11.0f}, WheelSize{800, 600, 9.0f}),
+                         [](const ::testing::TestParamInfo<WheelSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace qz::test
