@@ -5,11 +5,17 @@ fv-dmN-off.png), the three card faces (fv-card1..3.png), the gold coin
 (fv-gold.png), the table's check mark (fv-check.png), the close cross
 (fv-close.png) and the three feature
 pictures of the rules tab (fv-info-rich.png, fv-info-care.png,
-fv-info-power.png). Every text is markup of the documents."""
+fv-info-power.png); for the privilege cards (argument "cartoes") the three
+card faces, the ribbon of an owned card, the clock and experience marks and
+the buy and renew icons of both button colours (ui/img/cartoes/*.png), and
+the game's emblem of the good-night screen (ui/img/logo.png). Every text is
+markup of the documents. Arguments name the groups to draw again ("vip" for
+the membership pictures, "cartoes"); all when none are given."""
 import importlib.machinery
 import importlib.util
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 _loader = importlib.machinery.SourceFileLoader("make_ui_art", os.path.join(HERE, "make-ui-art"))
@@ -139,7 +145,115 @@ def close_cross():
     save(cv, "close")
 
 
+CARD_COLOURS = {"w": "#6fb6e8", "m": "#a77fe0", "a": "#e8c060"}
+
+
+def save_card_art(cv, name):
+    path = os.path.join(UI, "img", "cartoes", name + ".png")
+    cv.save(path)
+    print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
+
+
+def card_face(kind):
+    """A privilege card seen at a slant: its colour, a chip and a gem."""
+    colour = art.hexc(CARD_COLOURS[kind])
+    deep = art.mix(colour, (12, 8, 30, 255), 0.65)
+    cv = art.Canvas(96 * S, 60 * S)
+    art.fill_round_rect(cv, 4 * S, 4 * S, 92 * S, 56 * S, 6 * S,
+                        lambda x, y: art.mix(art.mix(colour, (255, 255, 255, 255), 0.15), deep, y / (60 * S)))
+    art.stroke_round_rect(cv, 4 * S, 4 * S, 92 * S, 56 * S, 6 * S, 1.2 * S, art.mix(colour, (255, 255, 255, 255), 0.5))
+    art.fill_round_rect(cv, 12 * S, 18 * S, 30 * S, 32 * S, 2 * S, lambda x, y: art.hexc("#e8c46a"))
+    art.line(cv, 12 * S, 25 * S, 30 * S, 25 * S, 0.8 * S, art.hexc("#a8741c"))
+    gems = {"w": 1, "m": 2, "a": 3}[kind]
+    for k in range(gems):
+        diamond(cv, (74 - 14 * k) * S, 40 * S, 6 * S, CARD_COLOURS[kind], True)
+    for k in range(5):
+        art.line(cv, (12 + 9 * k) * S, 46 * S, (17 + 9 * k) * S, 46 * S, 1.2 * S, (255, 255, 255, 255), 0.6)
+    save_card_art(cv, "face-" + kind)
+
+
+def ribbon():
+    cv = art.Canvas(80 * S, 40 * S)
+    art.polygon(cv, [(22 * S, 0), (46 * S, 0), (80 * S, 34 * S), (80 * S, 58 * S)], art.hexc("#3f9b5a"))
+    art.polygon(cv, [(26 * S, 0), (42 * S, 0), (80 * S, 38 * S), (80 * S, 54 * S)], art.hexc("#7fe09a"))
+    art.line(cv, 52 * S, 12 * S, 56 * S, 17 * S, 2 * S, (255, 255, 255, 255))
+    art.line(cv, 55 * S, 17 * S, 63 * S, 7 * S, 2 * S, (255, 255, 255, 255))
+    save_card_art(cv, "ribbon")
+
+
+def clock():
+    cv = art.Canvas(16 * S, 16 * S)
+    art.disc(cv, 8 * S, 8 * S, 7 * S, art.hexc("#e0bd6e"))
+    art.disc(cv, 8 * S, 8 * S, 5.8 * S, art.hexc("#1c1530"))
+    art.line(cv, 8 * S, 8 * S, 8 * S, 4 * S, 1.3 * S, art.hexc("#fff4d0"))
+    art.line(cv, 8 * S, 8 * S, 11 * S, 9.5 * S, 1.3 * S, art.hexc("#fff4d0"))
+    save_card_art(cv, "clock")
+
+
+def xp_mark():
+    cv = art.Canvas(22 * S, 22 * S)
+    pts = []
+    for k in range(10):
+        a = -math.pi / 2 + k * math.pi / 5
+        r = (10 if k % 2 == 0 else 4.5) * S
+        pts.append((11 * S + r * math.cos(a), 11.5 * S + r * math.sin(a)))
+    art.polygon(cv, pts, art.hexc("#ffe08a"))
+    save_card_art(cv, "xp")
+
+
+def button_icon(kind, tone):
+    ink = art.hexc("#3a2408") if tone == "light" else art.hexc("#ffe08a")
+    cv = art.Canvas(20 * S, 20 * S)
+    if kind == "cart":
+        art.line(cv, 2 * S, 4 * S, 5 * S, 4 * S, 1.6 * S, ink)
+        art.polygon(cv, [(5 * S, 6 * S), (18 * S, 6 * S), (16 * S, 13 * S), (7 * S, 13 * S)], ink)
+        art.disc(cv, 8 * S, 16.5 * S, 1.8 * S, ink)
+        art.disc(cv, 15 * S, 16.5 * S, 1.8 * S, ink)
+    else:
+        for k in range(14):
+            a0 = math.pi * 0.15 + k * math.pi * 1.5 / 14
+            a1 = a0 + math.pi * 1.5 / 14
+            art.line(cv, (10 + 6.5 * math.cos(a0)) * S, (10 + 6.5 * math.sin(a0)) * S,
+                     (10 + 6.5 * math.cos(a1)) * S, (10 + 6.5 * math.sin(a1)) * S, 2 * S, ink)
+        art.polygon(cv, [(13 * S, 1.5 * S), (18.5 * S, 5 * S), (12.5 * S, 8 * S)], ink)
+    save_card_art(cv, kind + "-" + tone)
+
+
+def logo():
+    """The game's emblem: a gold ring with a gem over a banner."""
+    cv = art.Canvas(300 * S, 140 * S)
+    art.fill_round_rect(cv, 20 * S, 78 * S, 280 * S, 118 * S, 12 * S,
+                        lambda x, y: art.mix(art.hexc("#6b2a22"), art.hexc("#3a140e"), (y - 78 * S) / (40 * S)))
+    art.stroke_round_rect(cv, 20 * S, 78 * S, 280 * S, 118 * S, 12 * S, 2 * S, art.hexc("#e0bd6e"))
+    art.disc(cv, 150 * S, 62 * S, 52 * S, art.hexc("#e0bd6e"))
+    art.disc(cv, 150 * S, 62 * S, 44 * S, art.hexc("#fff4d0"))
+    diamond(cv, 150 * S, 62 * S, 30 * S, "#6fa8ff", True)
+    for k in range(7):
+        art.disc(cv, (60 + 30 * k) * S, 98 * S, 5 * S, art.hexc("#f4c542"))
+    save_card_art_path = os.path.join(UI, "img", "logo.png")
+    cv.save(save_card_art_path)
+    print("wrote", os.path.relpath(save_card_art_path, os.path.join(HERE, "..")))
+
+
+def cartoes():
+    os.makedirs(os.path.join(UI, "img", "cartoes"), exist_ok=True)
+    for kind in ("w", "m", "a"):
+        card_face(kind)
+    ribbon()
+    clock()
+    xp_mark()
+    for kind in ("cart", "renew"):
+        for tone in ("light", "dark"):
+            button_icon(kind, tone)
+    logo()
+
+
 def main():
+    only = set(sys.argv[1:])
+    if not only or "cartoes" in only:
+        cartoes()
+    if only and "vip" not in only:
+        return
     os.makedirs(os.path.join(UI, "web"), exist_ok=True)
     level_icons()
     for level in (1, 2, 3):

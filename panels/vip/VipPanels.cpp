@@ -21,6 +21,7 @@
 #include "panels/PanelText.h"
 #include "panels/vip/ActivityExchangePanel.h"
 #include "panels/vip/CrystalShopPanel.h"
+#include "panels/vip/TimeCardsPanel.h"
 #include "panels/vip/VipMarkup.h"
 #include "panels/vip/VipRichText.h"
 #include "rml/core/ElementDocument.h"
@@ -1319,6 +1320,7 @@ void registerVipPanels(PanelRegistry& registry) {
     registry["star-exchange"] = [] { return std::make_shared<StarExchangePanel>(); };
     registry["crystal-shop"] = [] { return std::make_shared<CrystalShop>(); };
     registry["activity-exchange"] = [] { return std::make_shared<Exchange>(); };
+    registry["time-cards"] = [] { return std::make_shared<TimeCards>(); };
 }
 
 }  // namespace qz

@@ -76,12 +76,41 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
                                     feita: N Papel de Ouro."; anything else the state with
                                     "ok" false and "message" "Entrega recusada."
 
+    "timeCardInfo" [null]        -> the privilege cards: "tiers" (weekly "w" 3.000 gold for 7
+                                    days, monthly "m" 12.000 for 30, annual "a" 98.000 for
+                                    365, each with "name", "price", "days", "active", "left"),
+                                    "gold" (200.000 at first), "anyActive", "xp" {"mult",
+                                    "perm", "left"}, "paper" {"hours", "amount", "nextIn"},
+                                    "mine" {"allowed", "armed", "tid", "name", "icon",
+                                    "gloveTid", "gloveName", "gloveSpeed" 30, "speed",
+                                    "maxHours" 12, "pend", "pendList", "last", "materials"
+                                    (six, the fifth locked)}
+    "timeCardBuy" [null, id]     -> a known card within the gold: the gold falls, the card is
+                                    active and its days are added; the first hour of gold
+                                    paper is counted at once (1 h, 50); the monthly and annual
+                                    cards allow mining; the info with "onSystemSay"
+                                    ["[Cartão] Cartão ativado!"]. Else false with
+                                    ["[Cartão] Compra recusada."]
+    "timeCardClaim" [null]       -> waiting gold paper is paid: the info (hours and amount 0)
+                                    with ["[Cartão] Recebeu N Papel de Ouro."]; nothing
+                                    waiting: false
+    "timeCardMineStart" [null, tid]
+                                 -> mining allowed and a known material that is not locked:
+                                    armed with it, the info with "ok" true; else the info with
+                                    "ok" false
+    "timeCardMineStop" [null]    -> disarmed; the info
+    "timeCardMineCollect" [null] -> what was mined ("pend", "pendList", "last") is emptied; the
+                                    info with ["[Cartão] Coletou N materiais."]
+
 Control ops (POST /__control):
     {"op": "vip-set", "cid"?: 101, "data": {...}}   laid over the character's state key by key
     {"op": "vip-push", "cid"?: 101, "event": name, "payload": any}
                                                     pushes the event with [payload] as it stands
     {"op": "vip-stones", "cid"?: 101, "stones": [[template id, count], ...], "stars": [...]}
                                                     puts stacks of stones and broken stars into the bag
+    {"op": "tcard-set", "cid"?: 101, "data": {...}, "mine"?: {...}}
+                                                    laid over the character's card state (and
+                                                    its "mine") key by key
     {"op": "vip-log"}                               {"calls": [{"cid", "method", "args"}, ...]}
     {"op": "vip-reset"}                             every character back to the start
 """
@@ -416,6 +445,99 @@ def register(router, state):
         out.update({"ok": True, "message": "Entrega feita: %d Papel de Ouro." % total})
         return {"ok": True, "result": out}
 
+    tcard_tiers = [("w", "Cartão Semanal", 3000, 7), ("m", "Cartão Mensal", 12000, 30),
+                   ("a", "Cartão Anual", 98000, 365)]
+    tcard_materials = [
+        {"tid": 5001, "name": "Ferro", "icon": "4030200100014", "locked": False, "rare": False},
+        {"tid": 5002, "name": "Cobre", "icon": "4030200100015", "locked": False, "rare": False},
+        {"tid": 5003, "name": "Prata", "icon": "4030200170014", "locked": False, "rare": False},
+        {"tid": 5004, "name": "Ouro", "icon": "4030200160001", "locked": False, "rare": False},
+        {"tid": 5005, "name": "Mitril", "icon": "4030200180051", "locked": True, "rare": True},
+        {"tid": 5006, "name": "Cristal Azul", "icon": "4070200600135", "locked": False, "rare": True}]
+
+    def tcard_state(d):
+        return d.setdefault("tcard", {
+            "gold": 200000, "owned": {},
+            "xp": {"mult": 1, "perm": False, "left": 0},
+            "paper": {"hours": 0, "amount": 0, "nextIn": 0},
+            "mine": {"allowed": False, "armed": False, "tid": 0, "name": "", "icon": "", "gloveTid": 7001,
+                     "gloveName": "Luva de Coleta", "gloveSpeed": 30, "speed": 60, "maxHours": 12, "pend": 0,
+                     "pendList": [], "last": {}, "materials": copy.deepcopy(tcard_materials)}})
+
+    def tcard_info(d):
+        t = tcard_state(d)
+        tiers = [{"id": i, "name": n, "price": p, "days": days, "active": i in t["owned"],
+                  "left": t["owned"].get(i, 0)} for i, n, p, days in tcard_tiers]
+        return {"tiers": tiers, "gold": t["gold"], "anyActive": bool(t["owned"]), "xp": copy.deepcopy(t["xp"]),
+                "paper": copy.deepcopy(t["paper"]), "mine": copy.deepcopy(t["mine"])}
+
+    def card_say(result, text):
+        return say(result, "[Cartão] " + text)
+
+    def tcard_get(d, args):
+        return {"ok": True, "result": tcard_info(d)}
+
+    def tcard_buy(d, args):
+        t = tcard_state(d)
+        wanted = arg(args, 1)
+        tier = next((x for x in tcard_tiers if x[0] == wanted), None)
+        if tier is None or t["gold"] < tier[2]:
+            return card_say(False, "Compra recusada.")
+        t["gold"] -= tier[2]
+        t["owned"][tier[0]] = t["owned"].get(tier[0], 0) + tier[3] * 86400
+        t["xp"] = {"mult": 5, "perm": tier[0] == "a", "left": 1200}
+        if t["paper"]["hours"] == 0:
+            t["paper"] = {"hours": 1, "amount": 50, "nextIn": 3000}
+        if tier[0] in ("m", "a"):
+            t["mine"]["allowed"] = True
+        return card_say(tcard_info(d), "Cartão ativado!")
+
+    def tcard_claim(d, args):
+        t = tcard_state(d)
+        amount = t["paper"]["amount"]
+        if t["paper"]["hours"] <= 0:
+            return {"ok": True, "result": False}
+        t["paper"].update({"hours": 0, "amount": 0})
+        d["goldPaper"] = d.get("goldPaper", 0) + amount
+        return card_say(tcard_info(d), "Recebeu %d Papel de Ouro." % amount)
+
+    def tcard_start(d, args):
+        t = tcard_state(d)
+        tid = arg(args, 1)
+        m = next((x for x in t["mine"]["materials"] if x["tid"] == tid and not isinstance(tid, bool)), None)
+        ok = bool(t["mine"]["allowed"] and m and not m["locked"])
+        if ok:
+            t["mine"].update({"armed": True, "tid": m["tid"], "name": m["name"], "icon": m["icon"]})
+        out = tcard_info(d)
+        out["ok"] = ok
+        return {"ok": True, "result": out}
+
+    def tcard_stop(d, args):
+        tcard_state(d)["mine"].update({"armed": False})
+        return {"ok": True, "result": tcard_info(d)}
+
+    def tcard_collect(d, args):
+        m = tcard_state(d)["mine"]
+        units = m["pend"]
+        m.update({"pend": 0, "pendList": [], "last": {}})
+        return card_say(tcard_info(d), "Coletou %d materiais." % units)
+
+    answer("timeCardInfo", tcard_get)
+    answer("timeCardBuy", tcard_buy)
+    answer("timeCardClaim", tcard_claim)
+    answer("timeCardMineStart", tcard_start)
+    answer("timeCardMineStop", tcard_stop)
+    answer("timeCardMineCollect", tcard_collect)
+
+    def c_tcard_set(st, cmd):
+        with st.lock:
+            t = tcard_state(state_of(cmd.get("cid", 101)))
+            if isinstance(cmd.get("data"), dict):
+                t.update(copy.deepcopy(cmd["data"]))
+            if isinstance(cmd.get("mine"), dict):
+                t["mine"].update(copy.deepcopy(cmd["mine"]))
+        return {"ok": True}
+
     answer("getActivityExchangeState", exchange_get)
     answer("activityExchange", exchange_deliver)
     answer("getCrystalShopData", crystal_shop)
@@ -449,5 +571,6 @@ def register(router, state):
 
     router.add_control("vip-set", c_set)
     router.add_control("vip-push", c_push)
+    router.add_control("tcard-set", c_tcard_set)
     router.add_control("vip-log", c_log)
     router.add_control("vip-reset", c_reset)
