@@ -6,7 +6,7 @@ fv-dmN-off.png), the three card faces (fv-card1..3.png), the gold coin
 (fv-close.png) and the three feature
 pictures of the rules tab (fv-info-rich.png, fv-info-care.png,
 fv-info-power.png); for the privilege cards (argument "cartoes") the three
-card faces, the ribbon of an owned card, the clock and experience marks and
+card faces, the ribbon of an owned card, the experience mark and
 the buy and renew icons of both button colours (ui/img/cartoes/*.png), and
 the game's emblem of the good-night screen (ui/img/logo.png). Every text is
 markup of the documents. Arguments name the groups to draw again ("vip" for
@@ -173,21 +173,15 @@ def card_face(kind):
 
 
 def ribbon():
+    """A sash over the top right corner of an owned card's tile, with a tick."""
     cv = art.Canvas(80 * S, 40 * S)
-    art.polygon(cv, [(22 * S, 0), (46 * S, 0), (80 * S, 34 * S), (80 * S, 58 * S)], art.hexc("#3f9b5a"))
-    art.polygon(cv, [(26 * S, 0), (42 * S, 0), (80 * S, 38 * S), (80 * S, 54 * S)], art.hexc("#7fe09a"))
-    art.line(cv, 52 * S, 12 * S, 56 * S, 17 * S, 2 * S, (255, 255, 255, 255))
-    art.line(cv, 55 * S, 17 * S, 63 * S, 7 * S, 2 * S, (255, 255, 255, 255))
+    art.polygon(cv, [(30 * S, 0), (52 * S, 0), (80 * S, 28 * S), (80 * S, 40 * S), (70 * S, 40 * S)],
+                art.hexc("#3f9b5a"))
+    art.polygon(cv, [(35 * S, 0), (47 * S, 0), (80 * S, 33 * S), (80 * S, 40 * S), (75 * S, 40 * S)],
+                art.hexc("#7fe09a"))
+    art.line(cv, 58 * S, 11 * S, 61 * S, 15 * S, 2 * S, (255, 255, 255, 255))
+    art.line(cv, 60 * S, 15 * S, 67 * S, 7 * S, 2 * S, (255, 255, 255, 255))
     save_card_art(cv, "ribbon")
-
-
-def clock():
-    cv = art.Canvas(16 * S, 16 * S)
-    art.disc(cv, 8 * S, 8 * S, 7 * S, art.hexc("#e0bd6e"))
-    art.disc(cv, 8 * S, 8 * S, 5.8 * S, art.hexc("#1c1530"))
-    art.line(cv, 8 * S, 8 * S, 8 * S, 4 * S, 1.3 * S, art.hexc("#fff4d0"))
-    art.line(cv, 8 * S, 8 * S, 11 * S, 9.5 * S, 1.3 * S, art.hexc("#fff4d0"))
-    save_card_art(cv, "clock")
 
 
 def xp_mark():
@@ -240,7 +234,6 @@ def cartoes():
     for kind in ("w", "m", "a"):
         card_face(kind)
     ribbon()
-    clock()
     xp_mark()
     for kind in ("cart", "renew"):
         for tone in ("light", "dark"):

@@ -31,13 +31,14 @@ namespace {
 // The smallest text a player reads: smaller sizes are drawn at this one.
 constexpr float kMinText = 11;
 
+// The tiles of the document; the price, the time and the button are centred
+// in them, so that "12.000 Ouro", "faltam 29 d 23 h" and "Renovar +30
+// dias" fit, and the ribbon sits in the tile's top right corner.
 struct TileLayout {
-    float buttonLeft, buttonWidth, priceLeft, priceWidth, timeLeft, ribbonLeft;
+    float left, width;
     const char* colour;
 };
-constexpr TileLayout kTiles[3] = {{38, 148, 92, 76, 110, 150, "light"},
-                                  {248, 145, 294, 80, 316, 356, "light"},
-                                  {452, 158, 500, 90, 504, 563, "dark"}};
+constexpr TileLayout kTiles[3] = {{20, 190, "light"}, {225, 190, "light"}, {430, 196, "dark"}};
 
 std::string text(const std::string& t, float x, float y, float w, float h, float size, const char* colour,
                  const char* align, bool bold) {
@@ -143,22 +144,22 @@ std::string TimeCards::tileMarkup(int index) const {
     if (!tier) return {};
     const TileLayout& at = kTiles[index];
     const bool active = flagOf(*tier, "active");
-    std::string out = "<div class=\"tx\" style=\"" + plainBoxStyle(at.priceLeft, 222, at.priceWidth, 23) +
+    std::string out = "<div class=\"tx\" style=\"" + plainBoxStyle(at.left, 222, at.width, 23) +
                       " line-height:23dp; text-align:center; font-size:15.5dp; font-weight:bold; color:#ffe08a; "
                       "font-effect: outline(1.3dp #2a1400);\">" +
                       escRml(numberOf(*tier, "price")) + " Ouro</div>";
     if (active)
-        out += text("faltam " + timeCardDuration(secondsLeft(*tier, "left"), false), at.timeLeft, 248, 120, 17, 12.5f,
-                    "#a6ff74", "left", true);
+        out += text("faltam " + timeCardDuration(secondsLeft(*tier, "left"), false), at.left, 248, at.width, 17, 12.5f,
+                    "#a6ff74", "center", true);
     else
-        out += text(numberOf(*tier, "days") + " dias", at.timeLeft, 248, 90, 17, 12.5f, "#ffffff", "left", true);
+        out += text(numberOf(*tier, "days") + " dias", at.left, 248, at.width, 17, 12.5f, "#ffffff", "center", true);
     if (index == 2) out += text("Título «Patrono Orvel»", 471, 302, 140, 16, 10, "#f6efd8", "left", false);
     if (active)
-        out += "<img src=\"img/cartoes/ribbon.png\" style=\"" + plainBoxStyle(at.ribbonLeft, 104, 80, 40) + "\"/>";
+        out += "<img src=\"img/cartoes/ribbon.png\" style=\"" + plainBoxStyle(at.left + at.width - 80, 104, 80, 40) + "\"/>";
     const std::string label = active ? "Renovar +" + numberOf(*tier, "days") + " dias" : std::string("Comprar");
     const std::string icon = std::string(active ? "renew-" : "cart-") + at.colour;
     out += std::string("<div class=\"lbl hit ") + at.colour + "\" data-act=\"buy\" data-id=\"" +
-           timeCardKinds[index].id + "\" style=\"" + plainBoxStyle(at.buttonLeft, 325, at.buttonWidth, 34) +
+           timeCardKinds[index].id + "\" style=\"" + plainBoxStyle(at.left + 12, 325, at.width - 24, 34) +
            " line-height:34dp;\"><img src=\"img/cartoes/" + icon +
            ".png\" style=\"width:20dp; height:20dp;\"/><span style=\"font-size:" + (active ? "13" : "15.5") + "dp;\">" +
            escRml(label) + "</span></div>";
@@ -168,15 +169,15 @@ std::string TimeCards::tileMarkup(int index) const {
 std::string TimeCards::bottomMarkup() const {
     std::string out;
     if (!flagOf(data, "anyActive")) {
-        out += text("Sem cartão", 57, 411, 110, 26, 14, "#ffe08a", "center", true);
-        out += text("Libera com", 300, 408, 84, 15, 11, "#eef3ff", "center", true);
-        out += text("qualquer cartão", 300, 423, 84, 15, 11, "#eef3ff", "center", true);
-        out += text("Libera com o", 470, 410, 138, 15, 11, "#eef3ff", "center", true);
-        out += text("Mensal ou Anual", 470, 425, 138, 15, 11, "#ffe08a", "center", true);
+        out += text("Sem cartão", 58, 411, 160, 26, 14, "#ffe08a", "center", true);
+        out += text("Libera com", 230, 408, 164, 15, 11, "#eef3ff", "center", true);
+        out += text("qualquer cartão", 230, 423, 164, 15, 11, "#eef3ff", "center", true);
+        out += text("Libera com o", 412, 410, 214, 15, 11, "#eef3ff", "center", true);
+        out += text("Mensal ou Anual", 412, 425, 214, 15, 11, "#ffe08a", "center", true);
         out += timeCardVeil(238, 461, 141, 27) + timeCardVeil(420, 461, 100, 27) + timeCardVeil(528, 461, 94, 27);
-        out += text("Receber", 292, 461, 60, 27, 13, "#c9ccd6", "left", true);
+        out += text("Receber", 238, 461, 141, 27, 13, "#c9ccd6", "center", true);
         out += text("Escolher", 420, 461, 100, 27, 13, "#c9ccd6", "center", true);
-        out += text("Coletar", 560, 461, 50, 27, 13, "#c9ccd6", "left", true);
+        out += text("Coletar", 528, 461, 94, 27, 13, "#c9ccd6", "center", true);
         return out;
     }
     const json& x = jsonObjectAt(data, "xp");
@@ -187,7 +188,7 @@ std::string TimeCards::bottomMarkup() const {
     const std::string boost = boosted && permanent ? "x5 o ano todo"
                               : boosted ? "x5  ·  " + timeCardDuration(secondsLeft(x, "left"), true)
                                         : "volta em " + timeCardDuration(secondsLeft(x, "left"), true);
-    out += "<div class=\"tx\" style=\"" + plainBoxStyle(57, 411, 110, 26) +
+    out += "<div class=\"tx\" style=\"" + plainBoxStyle(58, 411, 160, 26) +
            " line-height:26dp; text-align:center; font-size:14.5dp; font-weight:bold; color:" +
            (boosted ? "#ffe08a" : "#b8c4d8") + "; font-effect: outline(1.2dp #2a1400);\">" + escRml(boost) + "</div>";
     out += text(permanent ? "XP x5 fixo no Anual" : "20 min a cada hora", 84, 446, 112, 13, 9.5f, "#eef3ff", "left", false);
@@ -195,13 +196,13 @@ std::string TimeCards::bottomMarkup() const {
 
     const std::int64_t hours = wholeOf(p, "hours");
     const double nextIn = secondsLeft(p, "nextIn");
-    out += text(groupedNumber(hours) + " h online", 276, 405, 110, 19, 14, "#ffffff", "center", true);
-    out += text("+" + numberOf(p, "amount") + " para receber", 276, 423, 110, 14, 10.5f, "#eef3ff", "center", false);
-    out += "<div class=\"bar\" style=\"" + plainBoxStyle(270, 439, 116, 7) + "\"><div style=\"width:" +
+    out += text(groupedNumber(hours) + " h online", 230, 405, 164, 19, 14, "#ffffff", "center", true);
+    out += text("+" + numberOf(p, "amount") + " para receber", 230, 423, 164, 14, 10.5f, "#eef3ff", "center", false);
+    out += "<div class=\"bar\" style=\"" + plainBoxStyle(246, 439, 132, 7) + "\"><div style=\"width:" +
            percent(1.0 - nextIn / 3600.0) + "%;\"></div></div>";
-    out += text("próxima hora em " + timeCardDuration(nextIn, false), 240, 447, 150, 12, 9.5f, "#ffe08a", "center", true);
+    out += text("próxima hora em " + timeCardDuration(nextIn, false), 230, 447, 164, 12, 9.5f, "#ffe08a", "center", true);
     if (hours < 1) {
-        out += timeCardVeil(238, 461, 141, 27) + text("Receber", 292, 461, 60, 27, 13, "#c9ccd6", "left", true);
+        out += timeCardVeil(238, 461, 141, 27) + text("Receber", 238, 461, 141, 27, 13, "#c9ccd6", "center", true);
     } else {
         out += "<div class=\"lbl hit dark\" data-act=\"claim\" style=\"" + plainBoxStyle(238, 461, 141, 27) +
                " line-height:27dp; padding-left:36dp; text-align:left;\"><span style=\"font-size:14dp;\">Receber " +
@@ -210,17 +211,17 @@ std::string TimeCards::bottomMarkup() const {
 
     const bool allowed = flagOf(m, "allowed"), armed = flagOf(m, "armed");
     if (allowed && armed) {
-        out += timeCardSlot(jsonStr(m, "icon"), 466, 413, 32, 0, false);
-        out += text(jsonStr(m, "name"), 506, 411, 104, 18, 13, "#ffffff", "left", true);
+        out += timeCardSlot(jsonStr(m, "icon"), 420, 411, 32, 0, false);
+        out += text(jsonStr(m, "name"), 460, 410, 162, 18, 13, "#ffffff", "left", true);
         const char* speedKey = jsonNumOr(m, "gloveSpeed", 0) > 0 ? "gloveSpeed" : "speed";
-        out += text("Luva: " + numberOf(m, speedKey) + " s por coleta", 506, 429, 104, 13, 10, "#eef3ff", "left", false);
+        out += text("Luva: " + numberOf(m, speedKey) + " s por coleta", 460, 428, 162, 14, 10, "#eef3ff", "left", false);
     } else {
-        out += text(allowed ? "Nenhum material escolhido" : "Do Cartão Mensal ou Anual", 452, 414, 156, 16, 11, "#eef3ff",
+        out += text(allowed ? "Nenhum material escolhido" : "Do Cartão Mensal ou Anual", 412, 413, 214, 16, 11, "#eef3ff",
                     "center", true);
-        out += text(allowed ? "Escolha e saia do jogo" : "A luva minera até 12 h offline", 452, 432, 156, 13, 9.5f,
+        out += text(allowed ? "Escolha e saia do jogo" : "A luva minera até 12 h offline", 412, 430, 214, 14, 9.5f,
                     "#d8c48a", "center", false);
     }
-    out += text("Conta quando você sair do jogo", 452, 446, 156, 12, 9.5f, "#eef3ff", "center", false);
+    out += text("Conta quando você sair do jogo", 412, 446, 214, 13, 9.5f, "#eef3ff", "center", false);
     if (allowed)
         out += "<div class=\"lbl hit light\" data-act=\"mine\" style=\"" + plainBoxStyle(420, 461, 100, 27) +
                " line-height:27dp;\"><span style=\"font-size:14dp;\">" + (armed ? "Trocar" : "Escolher") +
@@ -229,10 +230,10 @@ std::string TimeCards::bottomMarkup() const {
         out += timeCardVeil(420, 461, 100, 27) + text("Escolher", 420, 461, 100, 27, 13, "#c9ccd6", "center", true);
     const std::int64_t pend = wholeOf(m, "pend");
     if (pend < 1)
-        out += timeCardVeil(528, 461, 94, 27) + text("Coletar", 560, 461, 50, 27, 13, "#c9ccd6", "left", true);
+        out += timeCardVeil(528, 461, 94, 27) + text("Coletar", 528, 461, 94, 27, 13, "#c9ccd6", "center", true);
     else
         out += "<div class=\"lbl hit light\" data-act=\"showcollect\" style=\"" + plainBoxStyle(528, 461, 94, 27) +
-               " line-height:27dp; padding-left:30dp; text-align:left;\"><span style=\"font-size:13dp;\">Coletar " +
+               " line-height:27dp;\"><span style=\"font-size:13dp;\">Coletar " +
                escRml(groupedNumber(pend)) + "</span></div>";
     return out;
 }
@@ -317,7 +318,7 @@ std::string TimeCards::popupMarkup() const {
     const json& m = mine();
     const json& materials = arrayAt(m, "materials");
     if (page == 4) {
-        return "<div style=\"left:0; top:0; width:640dp; height:480dp; background-color:#ffffff\"></div>"
+        return "<div style=\"left:0; top:0; width:640dp; height:492dp; background-color:#ffffff\"></div>"
                "<img src=\"img/logo.png\" style=\"left:170dp; top:70dp; width:300dp; height:140dp\"/>" +
                text("Durma enquanto nós trabalhamos", 0, 250, 640, 26, 18, "#3a2a10", "center", true) +
                text("Sua luva está minerando offline. Volte para coletar.", 0, 282, 640, 16, 11, "#6b5a3a", "center",
@@ -346,7 +347,7 @@ std::string TimeCards::popupMarkup() const {
                    std::to_string(tid) + "\" style=\"" + plainBoxStyle(x, y, 64, 80) + "\"></div>";
             out += timeCardSlot(jsonStr(material, "icon"), x + 12, y + 4, 40, 0, chosen);
             out += text(jsonStr(material, "name"), x - 4, y + 46, 72, 14, 9, chosen ? "#ffeca0" : "#e2d6b4", "center", true);
-            out += text(rare ? "Raro · nv 60" : "Comum", x, y + 61, 64, 12, 8, rare ? "#d6a05c" : "#8c96a0", "center",
+            out += text(rare ? "Raro · nv 60" : "Comum", x - 4, y + 61, 72, 13, 8, rare ? "#d6a05c" : "#8c96a0", "center",
                         false);
         }
         out += timeCardButton("Cancelar", 200, 354, 110, 26, "later", "", "");
@@ -367,15 +368,15 @@ std::string TimeCards::popupMarkup() const {
         out += text(glove ? jsonStr(m, "gloveName") + "  ·  " + groupedNumber(speed) + " s por coleta"
                           : std::string("Sem Luva de Coleta (equipe uma)"),
                     218, 180, 280, 14, 10, glove ? "#e2ecef" : "#ff9a7a", "left", false);
-        out += "<div class=\"panel\" style=\"" + plainBoxStyle(150, 218, 340, 92) + "\"></div>";
-        out += text("Começa a contar quando você SAIR do jogo.", 162, 226, 320, 16, 10, "#e2ecef", "left", false);
+        out += "<div class=\"panel\" style=\"" + plainBoxStyle(140, 218, 360, 92) + "\"></div>";
+        out += text("Começa a contar quando você SAIR do jogo.", 150, 226, 340, 16, 10, "#e2ecef", "left", false);
         // Hours are at most what a 64-bit count of seconds holds.
         const std::int64_t units = hours > INT64_MAX / 3600 ? INT64_MAX / speed : hours * 3600 / speed;
         out += text("Conta até " + groupedNumber(hours) + " h por vez  ->  até " + groupedNumber(units) + " " + name + ".",
-                    162, 246, 320, 16, 10, "#ffe68c", "left", true);
-        out += text("Não gasta MP nem Energia. Mesma chance de cor da mina.", 162, 266, 320, 16, 10, "#b9a777", "left",
+                    150, 246, 340, 16, 10, "#ffe68c", "left", true);
+        out += text("Não gasta MP nem Energia. Mesma chance de cor da mina.", 150, 266, 340, 16, 10, "#b9a777", "left",
                     false);
-        out += text("Ao voltar, colete aqui na janela do Cartão.", 162, 286, 320, 16, 10, "#b9a777", "left", false);
+        out += text("Ao voltar, colete aqui na janela do Cartão.", 150, 286, 340, 16, 10, "#b9a777", "left", false);
         if (armed) out += timeCardButton("Desligar", 150, 354, 80, 26, "stopmine", "", "");
         out += timeCardButton("Voltar", armed ? 240 : 200, 354, 100, 26, "back", "", "");
         out += timeCardButton("Começar", 350, 354, 110, 26, "start", "", glove ? "main" : "off");
