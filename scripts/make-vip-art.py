@@ -9,8 +9,11 @@ fv-info-power.png); for the privilege cards (argument "cartoes") the three
 card faces, the ribbon of an owned card, the experience mark and
 the buy and renew icons of both button colours (ui/img/cartoes/*.png), and
 the game's emblem of the good-night screen (ui/img/logo.png). Every text is
-markup of the documents. Arguments name the groups to draw again ("vip" for
-the membership pictures, "cartoes"); all when none are given."""
+markup of the documents; the update kit's four canvases (argument "ukit":
+ui/web/ukit-crane.png, ukit-daily.png, ukit-goldpaper.png, ukit-style.png)
+with the frames and buttons its view writes over. Arguments name the groups
+to draw again ("vip" for the membership pictures, "cartoes", "ukit"); all
+when none are given."""
 import importlib.machinery
 import importlib.util
 import math
@@ -240,11 +243,87 @@ def cartoes():
             button_icon(kind, tone)
     logo()
 
+# The update kit's pictures: 669 dp wide canvases, one pixel a dp (the panel
+# shows them enlarged), with the frames and buttons its view lays its texts
+# and hit areas over. Boxes are the view's, which shifts every box by 4 dp.
+UKIT_HEIGHTS = {"crane": 444, "daily": 519, "goldpaper": 453, "style": 444}
+UKIT_LAYOUT = {"crane": (300.3, 389.4), "daily": (380.8, 463.9), "goldpaper": (315.1, 398.2),
+               "style": (283.1, 389.4)}
+
+
+def ukit_box(cv, x, y, w, h, fill, edge, r=5):
+    x, y = x + 4, y + 4
+    art.fill_round_rect(cv, x, y, x + w, y + h, r, lambda px, py: art.hexc(fill))
+    art.stroke_round_rect(cv, x, y, x + w, y + h, r, 1.2, art.hexc(edge))
+
+
+def ukit_button(cv, x, y, w, h):
+    x, y = x + 4, y + 4
+    top, bottom = art.hexc("#ffe08a"), art.hexc("#e0a030")
+    art.fill_round_rect(cv, x, y, x + w, y + h, 6, lambda px, py: art.mix(top, bottom, (py - y) / max(h, 1)))
+    art.stroke_round_rect(cv, x, y, x + w, y + h, 6, 1.2, art.hexc("#fff6d0"))
+
+
+def ukit_picture(stem):
+    h = UKIT_HEIGHTS[stem]
+    cv = art.Canvas(669, h)
+    deep, light = art.hexc("#06303e"), art.hexc("#0e5a6a")
+    cv.shade(lambda x, y: (art.mix(light, deep, y / h), 1.0))
+    for k in range(18):  # faint stars
+        art.disc(cv, art.hash01(h, k, 1) * 669, art.hash01(h, k, 2) * h, 1.2, (255, 255, 255, 255), 0.5)
+    # The header band with the refresh (left) and back (right) marks.
+    ukit_box(cv, 60, 27, 470, 39, "#0b4e6b", "#43f6ff", 8)
+    art.disc(cv, 71.8 + 4 + 11.85, 31.1 + 4 + 15.5, 9, art.hexc("#ffe08a"))
+    art.disc(cv, 71.8 + 4 + 11.85, 31.1 + 4 + 15.5, 5.5, art.hexc("#0b4e6b"))
+    art.polygon(cv, [(89, 39), (95, 46), (86, 47)], art.hexc("#ffe08a"))
+    cx, cy = 487.7 + 4 + 11.85, 31.1 + 4 + 15.5
+    art.polygon(cv, [(cx - 8, cy), (cx + 2, cy - 8), (cx + 2, cy + 8)], art.hexc("#ffe08a"))
+    art.line(cv, cx, cy, cx + 8, cy, 4, art.hexc("#ffe08a"))
+    ukit_button(cv, 560.9, 233.8, 85.8, 18.5)
+    # The activity log and the balance row.
+    log_top, bal_top = UKIT_LAYOUT[stem]
+    ukit_box(cv, -6, log_top - 2, 212, h - log_top - 4, "#04202ad0", "#43f6ff", 6)
+    for k, x in enumerate((292.8, 359.4, 433.6, 500.2)):
+        ukit_box(cv, x, bal_top, 64, 36, "#0b4e6b", "#66f5ff", 5)
+    if stem == "crane":
+        for i in range(4):
+            ukit_box(cv, 82.1 + 63.5 * i, 88.1, 54.6, 87.3, "#0a2e40", "#bffcff", 6)
+        ukit_box(cv, 377.8, 88.1, 82.9, 102.1, "#2a0e08", "#e75a22", 8)
+        for x, y, w, bh in ((82.1, 236.1, 132.5, 27.3), (82.1, 270.8, 138.2, 27.3), (380.7, 197.6, 77.1, 27.3),
+                            (347.2, 288.6, 144.2, 27.3)):
+            ukit_button(cv, x, y, w, bh)
+        ukit_box(cv, 347.2, 253.9, 144.2, 25.8, "#04202a", "#66f5ff", 4)
+        art.line(cv, 540, 90, 540, 180, 3, art.hexc("#bffcff"))  # the crane's arm
+        art.line(cv, 540, 180, 528, 196, 3, art.hexc("#bffcff"))
+        art.line(cv, 540, 180, 552, 196, 3, art.hexc("#bffcff"))
+    elif stem == "daily":
+        ukit_box(cv, 84, 108, 238, 226, "#04202ad0", "#43f6ff", 8)
+        ukit_button(cv, 181.2, 343.9, 102.5, 27.3)
+        ukit_button(cv, 82.1, 378.6, 76.5, 27.3)
+        ukit_button(cv, 350.2, 212, 69.5, 27.3)
+        ukit_button(cv, 350.2, 260, 138.2, 37.3)
+        diamond(cv, 430, 140, 34, "#f6dc8c", True)
+    elif stem == "goldpaper":
+        for k in range(5):  # a stack of gold paper
+            x0 = 250 + 6 * k
+            art.fill_round_rect(cv, x0, 100 + 10 * k, x0 + 90, 150 + 10 * k, 4,
+                                lambda px, py: art.mix(art.hexc("#ffe08a"), art.hexc("#c8901e"), (py - 100) / 110))
+            art.stroke_round_rect(cv, x0, 100 + 10 * k, x0 + 90, 150 + 10 * k, 4, 1, art.hexc("#8a5a10"))
+        ukit_box(cv, 99.9, 264.2, 383.3, 25.8, "#04202a", "#66f5ff", 4)
+        ukit_button(cv, 256.8, 297.4, 69.5, 27.3)
+    path = os.path.join(UI, "web", "ukit-" + stem + ".png")
+    cv.save(path)
+    print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
+
 
 def main():
     only = set(sys.argv[1:])
     if not only or "cartoes" in only:
         cartoes()
+    if not only or "ukit" in only:
+        os.makedirs(os.path.join(UI, "web"), exist_ok=True)
+        for stem in UKIT_HEIGHTS:
+            ukit_picture(stem)
     if only and "vip" not in only:
         return
     os.makedirs(os.path.join(UI, "web"), exist_ok=True)

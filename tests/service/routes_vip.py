@@ -101,6 +101,21 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
     "timeCardMineStop" [null]    -> disarmed; the info
     "timeCardMineCollect" [null] -> what was mined ("pend", "pendList", "last") is emptied; the
                                     info with ["[Cartão] Coletou N materiais."]
+    "getUpdateSystemsState" [null]
+                                 -> the update kit's state: "player" {"gold" 5000, "goldPaper",
+                                    "craneCoins" 3, "points" 120, "critChance" 5}, "crane"
+                                    {"slots" (four prizes), "drawCostCoins" 1}, "daily"
+                                    {"monthLabel", "today" "2026-12-20", "daysInMonth" 31,
+                                    "claimedDays", "claimedToday"}, "style" {"entries" (five)},
+                                    "activity" (newest last)
+    "runUpdateSystemAction" [null, action, payload]
+                                 -> "crane.buy" {"amount", "currency" gold (100 each) or points
+                                    (50 each)}, "crane.pull" {"times" 1-10} (crane coins),
+                                    "goldPaper.exchange" {"gold" 10 or more, within the gold},
+                                    "style.vote" {"entryId"}, "daily.claim" (once a day),
+                                    "daily.critReplace", "daily.critUpgrade": {"ok", "message",
+                                    "state"} and the push "onUpdateSystemsState" [state]; a
+                                    refused or unknown action {"ok": false, "error", "state"}
 
 Control ops (POST /__control):
     {"op": "vip-set", "cid"?: 101, "data": {...}}   laid over the character's state key by key
@@ -538,6 +553,86 @@ def register(router, state):
                 t["mine"].update(copy.deepcopy(cmd["mine"]))
         return {"ok": True}
 
+    def ukit_state(d):
+        return d.setdefault("ukit", {
+            "player": {"gold": 5000, "goldPaper": 0, "craneCoins": 3, "points": 120, "critChance": 5},
+            "crane": {"slots": ["Urso", "Coelho", "Gato", "Dragão"], "drawCostCoins": 1},
+            "daily": {"monthLabel": "Dezembro 2026", "today": "2026-12-20", "daysInMonth": 31,
+                      "claimedDays": {"2026-12-%02d" % day: True for day in (1, 2, 3, 5, 8, 13)},
+                      "claimedToday": 0},
+            "style": {"entries": [{"id": 801 + k, "server": "Mundo %d" % (1 + k % 2), "name": n, "role": r,
+                                   "votes": v} for k, (n, r, v) in enumerate(
+                [("Lia", "Guerreira", 320), ("Tobias", "Mago", 288), ("Nara", "Arqueira", 251),
+                 ("Duda", "Sacerdote", 190), ("Caio", "Ladino", 75)])]},
+            "activity": []})
+
+    def ukit_run(d, args):
+        st = ukit_state(d)
+        action, payload = arg(args, 1), arg(args, 2)
+        payload = payload if isinstance(payload, dict) else {}
+        pl = st["player"]
+
+        def whole(key):
+            v = payload.get(key)
+            return v if isinstance(v, int) and not isinstance(v, bool) else None
+
+        ok, text = False, "Ação desconhecida."
+        if action == "crane.buy":
+            n, cur = whole("amount"), payload.get("currency")
+            price = {"gold": 100, "points": 50}.get(cur)
+            if n and n > 0 and price and pl["gold" if cur == "gold" else "points"] >= n * price:
+                pl["gold" if cur == "gold" else "points"] -= n * price
+                pl["craneCoins"] += n
+                ok, text = True, "Comprou %d moeda(s) da máquina." % n
+            else:
+                text = "Saldo insuficiente."
+        elif action == "crane.pull":
+            n, cost = whole("times"), st["crane"]["drawCostCoins"]
+            if n and 1 <= n <= 10 and pl["craneCoins"] >= n * cost:
+                pl["craneCoins"] -= n * cost
+                prize = st["crane"]["slots"][pl["craneCoins"] % 4]
+                ok, text = True, "Puxou %d vez(es): %s." % (n, prize)
+            else:
+                text = "Moedas da máquina insuficientes."
+        elif action == "goldPaper.exchange":
+            g = whole("gold")
+            if g and 10 <= g <= pl["gold"]:
+                pl["gold"] -= g
+                pl["goldPaper"] += g
+                ok, text = True, "Trocou %d de ouro por Papel de Ouro." % g
+            else:
+                text = "Ouro insuficiente."
+        elif action == "style.vote":
+            e = next((x for x in st["style"]["entries"] if x["id"] == whole("entryId")), None)
+            if e:
+                e["votes"] += 1
+                ok, text = True, "Voto para %s." % e["name"]
+            else:
+                text = "Participante desconhecido."
+        elif action == "daily.claim":
+            if not st["daily"]["claimedToday"]:
+                st["daily"]["claimedToday"] = 1
+                st["daily"]["claimedDays"][st["daily"]["today"]] = True
+                ok, text = True, "Diário do dia recebido."
+            else:
+                text = "Já recebido hoje."
+        elif action == "daily.critReplace":
+            pl["critChance"] = 7
+            ok, text = True, "Chance de crítico trocada."
+        elif action == "daily.critUpgrade":
+            pl["critChance"] = min(pl["critChance"] + 1, 20)
+            ok, text = True, "Chance de crítico melhorada."
+        if ok:
+            st["activity"].append({"at": "12:%02d" % (len(st["activity"]) % 60),
+                                   "system": str(action).split(".")[0], "text": text})
+            st["activity"] = st["activity"][-20:]
+        result = {"ok": ok, "state": copy.deepcopy(st)}
+        result["message" if ok else "error"] = text
+        return {"ok": True, "result": result,
+                "envelope": {"events": [{"name": "onUpdateSystemsState", "args": [copy.deepcopy(st)]}]}}
+
+    answer("getUpdateSystemsState", lambda d, args: {"ok": True, "result": copy.deepcopy(ukit_state(d))})
+    answer("runUpdateSystemAction", ukit_run)
     answer("getActivityExchangeState", exchange_get)
     answer("activityExchange", exchange_deliver)
     answer("getCrystalShopData", crystal_shop)
