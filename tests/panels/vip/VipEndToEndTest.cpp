@@ -12,7 +12,8 @@
 // and the activity exchange delivers the materials its "Preencher" chose.
 // Last, the privilege cards: the monthly card is bought, its first hour of
 // gold paper claimed, and offline mining armed with copper through the
-// material and start pages up to the good-night screen.
+// material and start pages up to the good-night screen; then one pull of the
+// update kit's crane machine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,7 +75,8 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
                        "sysact:sys:time-cards,wait:time-cards:buy:m,pact:time-cards:buy:m,wait:time-cards:claim,"
                        "pact:time-cards:claim,pact:time-cards:mine,wait:time-cards:pick:5002,"
                        "pact:time-cards:pick:5002,pact:time-cards:next,wait:time-cards:start,pact:time-cards:start,"
-                       "wait:time-cards:goodnight,nada,pact:time-cards:goodnight,nada",
+                       "wait:time-cards:goodnight,nada,pact:time-cards:goodnight,nada,sysact:sys:crane,"
+                       "wait:crane:do:crane.pull,pact:crane:do:crane.pull,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> before, bought, claimed;
@@ -202,6 +204,14 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     const long whiteStart = pixelsNear(armedPage, w, h, 0xff, 0xff, 0xff, 3);
     const long whiteNight = pixelsNear(night, w, h, 0xff, 0xff, 0xff, 3);
     EXPECT_GT(whiteNight, whiteStart + static_cast<long>(w) * h / 10) << whiteStart << " -> " << whiteNight;
+    // The crane machine: its state asked on opening, one pull sent and its
+    // answer shown.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("runUpdateSystemAction").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("getUpdateSystemsState").front(), json::array({nullptr}));
+    EXPECT_EQ(callsOf("runUpdateSystemAction"),
+              std::vector<json>({json::array({nullptr, "crane.pull", {{"times", 1}}})}));
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Puxou 1 vez(es): ") != std::string::npos; }, 120))
+        << log();
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
