@@ -305,10 +305,10 @@ def ukit_picture(stem):
         diamond(cv, 430, 140, 34, "#f6dc8c", True)
     elif stem == "goldpaper":
         for k in range(5):  # a stack of gold paper
-            x0 = 250 + 6 * k
-            art.fill_round_rect(cv, x0, 100 + 10 * k, x0 + 90, 150 + 10 * k, 4,
-                                lambda px, py: art.mix(art.hexc("#ffe08a"), art.hexc("#c8901e"), (py - 100) / 110))
-            art.stroke_round_rect(cv, x0, 100 + 10 * k, x0 + 90, 150 + 10 * k, 4, 1, art.hexc("#8a5a10"))
+            x0 = 142 + 6 * k
+            art.fill_round_rect(cv, x0, 118 + 8 * k, x0 + 90, 142 + 8 * k, 4,
+                                lambda px, py: art.mix(art.hexc("#ffe08a"), art.hexc("#c8901e"), (py - 118) / 64))
+            art.stroke_round_rect(cv, x0, 118 + 8 * k, x0 + 90, 142 + 8 * k, 4, 1, art.hexc("#8a5a10"))
         ukit_box(cv, 99.9, 264.2, 383.3, 25.8, "#04202a", "#66f5ff", 4)
         ukit_button(cv, 256.8, 297.4, 69.5, 27.3)
     path = os.path.join(UI, "web", "ukit-" + stem + ".png")

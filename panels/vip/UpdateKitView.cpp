@@ -231,7 +231,11 @@ std::string UpdateKit::dailyRegion() const {
 
 std::string UpdateKit::goldPaperRegion() {
     placeInput("in-gold", 99.9f, 264.2f, 383.3f, 25.8f);
-    return ukitTextDiv(99.9f, 240, 383.3f, 20, 14, "#f5fcff", "Ouro a trocar por Papel de Ouro (mínimo 10):", "left",
+    // Centred in the part of the canvas shown at opening.
+    return ukitTextDiv(0, 88.1f, 397.5f, 20, 16, "#ffe28a", "Troque ouro por Papel de Ouro", "center", false) +
+           ukitTextDiv(0, 180, 397.5f, 20, 14, "#cfe6e6", "Arraste para baixo para escolher a quantia.", "center",
+                       false) +
+           ukitTextDiv(99.9f, 240, 383.3f, 20, 14, "#f5fcff", "Ouro a trocar por Papel de Ouro (mínimo 10):", "left",
                        false) +
            buttonLabel(256.8f, 297.4f, 69.5f, 27.3f, "Trocar") +
            ukitHitButton(256.8f, 297.4f, 69.5f, 27.3f, "do", "goldPaper.exchange");
@@ -252,7 +256,8 @@ std::string UpdateKit::styleRegion() const {
         out += ukitCardLine(x, y, 85.8f, "Servidor: " + orText(entry, "server", "Mundo Vila Vedev"), "#ffffff");
         out += ukitCardLine(x, y, 100.7f, "Nome: " + orText(entry, "name", "Personagem"), "#ffffff");
         out += ukitCardLine(x, y, 115.7f, "Classe: " + orText(entry, "role", "Classe"), "#ffffff");
-        out += ukitCardLine(x, y, 130.6f, "Numero de votos: " + fmtThousands(jsonNumOr(entry, "votes", 0)), "#ff2b2b");
+        // "Numero de votos: " left no room for the count in the card's width.
+        out += ukitCardLine(x, y, 130.6f, "Votos: " + fmtThousands(jsonNumOr(entry, "votes", 0)), "#ff2b2b");
         out += "<div class=\"btn\" style=\"" + ukitBoxStyle(x + 8.2f, y + 145.6f, 55.3f, 27.3f) + "\"></div>";
         out += ukitTextDiv(x + 8.2f, y + 145.6f, 55.3f, 27.3f, 14, "#ffe9a6", "Votar", "center", false);
         out += ukitHitButton(x + 8.2f, y + 145.6f, 55.3f, 27.3f, "do",

@@ -261,6 +261,7 @@ TEST_F(StyleKitTest, StyleCardsVoteByTheirId) {
     EXPECT_TRUE(has(text, ">Servidor: Mun...<")) << text;
     EXPECT_TRUE(has(text, "data-id=\"style.vote:12\"") && has(text, "data-id=\"style.vote:0\"")) << text;
     EXPECT_TRUE(has(text, ">Nome: Lia<") && has(text, ">Nome: Persona...<")) << text;
+    EXPECT_TRUE(has(text, ">Votos: 1.500<") && has(text, ">Votos: 0<")) << "the count fits the card";
     EXPECT_FALSE(has(text, "sem participantes"));
     act("do", "style.vote:12");
     EXPECT_EQ(calls("runUpdateSystemAction").back(), json::array({nullptr, "style.vote", {{"entryId", 12}}}));
