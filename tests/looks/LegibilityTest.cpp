@@ -282,6 +282,10 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"crystal shop", "crystalshop.rml", [](Game& g) { g.openSysPanel("crystal-shop"); }},
         {"activity exchange", "exchange.rml", [](Game& g) { g.openSysPanel("activity-exchange"); }},
         {"privilege cards", "cartoes.rml", [](Game& g) { g.openSysPanel("time-cards"); }},
+        {"crane machine", "updatekit.rml", [](Game& g) { g.openSysPanel("crane"); }},
+        {"daily diary", "updatekit.rml", [](Game& g) { g.openSysPanel("daily-diary"); }},
+        {"gold paper", "updatekit.rml", [](Game& g) { g.openSysPanel("gold-paper"); }},
+        {"style ranking", "updatekit.rml", [](Game& g) { g.openSysPanel("style-star"); }},
     };
     signIn();
     for (const Screen& s : screens) {
