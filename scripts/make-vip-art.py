@@ -5,11 +5,20 @@ fv-dmN-off.png), the three card faces (fv-card1..3.png), the gold coin
 (fv-gold.png), the table's check mark (fv-check.png), the close cross
 (fv-close.png) and the three feature
 pictures of the rules tab (fv-info-rich.png, fv-info-care.png,
-fv-info-power.png). Every text is markup of the documents."""
+fv-info-power.png); for the privilege cards (argument "cartoes") the three
+card faces, the ribbon of an owned card, the experience mark and
+the buy and renew icons of both button colours (ui/img/cartoes/*.png), and
+the game's emblem of the good-night screen (ui/img/logo.png). Every text is
+markup of the documents; the update kit's four canvases (argument "ukit":
+ui/web/ukit-crane.png, ukit-daily.png, ukit-goldpaper.png, ukit-style.png)
+with the frames and buttons its view writes over. Arguments name the groups
+to draw again ("vip" for the membership pictures, "cartoes", "ukit"); all
+when none are given."""
 import importlib.machinery
 import importlib.util
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 _loader = importlib.machinery.SourceFileLoader("make_ui_art", os.path.join(HERE, "make-ui-art"))
@@ -139,7 +148,184 @@ def close_cross():
     save(cv, "close")
 
 
+CARD_COLOURS = {"w": "#6fb6e8", "m": "#a77fe0", "a": "#e8c060"}
+
+
+def save_card_art(cv, name):
+    path = os.path.join(UI, "img", "cartoes", name + ".png")
+    cv.save(path)
+    print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
+
+
+def card_face(kind):
+    """A privilege card seen at a slant: its colour, a chip and a gem."""
+    colour = art.hexc(CARD_COLOURS[kind])
+    deep = art.mix(colour, (12, 8, 30, 255), 0.65)
+    cv = art.Canvas(96 * S, 60 * S)
+    art.fill_round_rect(cv, 4 * S, 4 * S, 92 * S, 56 * S, 6 * S,
+                        lambda x, y: art.mix(art.mix(colour, (255, 255, 255, 255), 0.15), deep, y / (60 * S)))
+    art.stroke_round_rect(cv, 4 * S, 4 * S, 92 * S, 56 * S, 6 * S, 1.2 * S, art.mix(colour, (255, 255, 255, 255), 0.5))
+    art.fill_round_rect(cv, 12 * S, 18 * S, 30 * S, 32 * S, 2 * S, lambda x, y: art.hexc("#e8c46a"))
+    art.line(cv, 12 * S, 25 * S, 30 * S, 25 * S, 0.8 * S, art.hexc("#a8741c"))
+    gems = {"w": 1, "m": 2, "a": 3}[kind]
+    for k in range(gems):
+        diamond(cv, (74 - 14 * k) * S, 40 * S, 6 * S, CARD_COLOURS[kind], True)
+    for k in range(5):
+        art.line(cv, (12 + 9 * k) * S, 46 * S, (17 + 9 * k) * S, 46 * S, 1.2 * S, (255, 255, 255, 255), 0.6)
+    save_card_art(cv, "face-" + kind)
+
+
+def ribbon():
+    """A sash over the top right corner of an owned card's tile, with a tick."""
+    cv = art.Canvas(80 * S, 40 * S)
+    art.polygon(cv, [(30 * S, 0), (52 * S, 0), (80 * S, 28 * S), (80 * S, 40 * S), (70 * S, 40 * S)],
+                art.hexc("#3f9b5a"))
+    art.polygon(cv, [(35 * S, 0), (47 * S, 0), (80 * S, 33 * S), (80 * S, 40 * S), (75 * S, 40 * S)],
+                art.hexc("#7fe09a"))
+    art.line(cv, 58 * S, 11 * S, 61 * S, 15 * S, 2 * S, (255, 255, 255, 255))
+    art.line(cv, 60 * S, 15 * S, 67 * S, 7 * S, 2 * S, (255, 255, 255, 255))
+    save_card_art(cv, "ribbon")
+
+
+def xp_mark():
+    cv = art.Canvas(22 * S, 22 * S)
+    pts = []
+    for k in range(10):
+        a = -math.pi / 2 + k * math.pi / 5
+        r = (10 if k % 2 == 0 else 4.5) * S
+        pts.append((11 * S + r * math.cos(a), 11.5 * S + r * math.sin(a)))
+    art.polygon(cv, pts, art.hexc("#ffe08a"))
+    save_card_art(cv, "xp")
+
+
+def button_icon(kind, tone):
+    ink = art.hexc("#3a2408") if tone == "light" else art.hexc("#ffe08a")
+    cv = art.Canvas(20 * S, 20 * S)
+    if kind == "cart":
+        art.line(cv, 2 * S, 4 * S, 5 * S, 4 * S, 1.6 * S, ink)
+        art.polygon(cv, [(5 * S, 6 * S), (18 * S, 6 * S), (16 * S, 13 * S), (7 * S, 13 * S)], ink)
+        art.disc(cv, 8 * S, 16.5 * S, 1.8 * S, ink)
+        art.disc(cv, 15 * S, 16.5 * S, 1.8 * S, ink)
+    else:
+        for k in range(14):
+            a0 = math.pi * 0.15 + k * math.pi * 1.5 / 14
+            a1 = a0 + math.pi * 1.5 / 14
+            art.line(cv, (10 + 6.5 * math.cos(a0)) * S, (10 + 6.5 * math.sin(a0)) * S,
+                     (10 + 6.5 * math.cos(a1)) * S, (10 + 6.5 * math.sin(a1)) * S, 2 * S, ink)
+        art.polygon(cv, [(13 * S, 1.5 * S), (18.5 * S, 5 * S), (12.5 * S, 8 * S)], ink)
+    save_card_art(cv, kind + "-" + tone)
+
+
+def logo():
+    """The game's emblem: a gold ring with a gem over a banner."""
+    cv = art.Canvas(300 * S, 140 * S)
+    art.fill_round_rect(cv, 20 * S, 78 * S, 280 * S, 118 * S, 12 * S,
+                        lambda x, y: art.mix(art.hexc("#6b2a22"), art.hexc("#3a140e"), (y - 78 * S) / (40 * S)))
+    art.stroke_round_rect(cv, 20 * S, 78 * S, 280 * S, 118 * S, 12 * S, 2 * S, art.hexc("#e0bd6e"))
+    art.disc(cv, 150 * S, 62 * S, 52 * S, art.hexc("#e0bd6e"))
+    art.disc(cv, 150 * S, 62 * S, 44 * S, art.hexc("#fff4d0"))
+    diamond(cv, 150 * S, 62 * S, 30 * S, "#6fa8ff", True)
+    for k in range(7):
+        art.disc(cv, (60 + 30 * k) * S, 98 * S, 5 * S, art.hexc("#f4c542"))
+    save_card_art_path = os.path.join(UI, "img", "logo.png")
+    cv.save(save_card_art_path)
+    print("wrote", os.path.relpath(save_card_art_path, os.path.join(HERE, "..")))
+
+
+def cartoes():
+    os.makedirs(os.path.join(UI, "img", "cartoes"), exist_ok=True)
+    for kind in ("w", "m", "a"):
+        card_face(kind)
+    ribbon()
+    xp_mark()
+    for kind in ("cart", "renew"):
+        for tone in ("light", "dark"):
+            button_icon(kind, tone)
+    logo()
+
+# The update kit's pictures: 669 dp wide canvases, one pixel a dp (the panel
+# shows them enlarged), with the frames and buttons its view lays its texts
+# and hit areas over. Boxes are the view's, which shifts every box by 4 dp.
+UKIT_HEIGHTS = {"crane": 444, "daily": 519, "goldpaper": 453, "style": 444}
+UKIT_LAYOUT = {"crane": (300.3, 389.4), "daily": (380.8, 463.9), "goldpaper": (315.1, 398.2),
+               "style": (283.1, 389.4)}
+
+
+def ukit_box(cv, x, y, w, h, fill, edge, r=5):
+    x, y = x + 4, y + 4
+    art.fill_round_rect(cv, x, y, x + w, y + h, r, lambda px, py: art.hexc(fill))
+    art.stroke_round_rect(cv, x, y, x + w, y + h, r, 1.2, art.hexc(edge))
+
+
+def ukit_button(cv, x, y, w, h):
+    x, y = x + 4, y + 4
+    top, bottom = art.hexc("#ffe08a"), art.hexc("#e0a030")
+    art.fill_round_rect(cv, x, y, x + w, y + h, 6, lambda px, py: art.mix(top, bottom, (py - y) / max(h, 1)))
+    art.stroke_round_rect(cv, x, y, x + w, y + h, 6, 1.2, art.hexc("#fff6d0"))
+
+
+def ukit_picture(stem):
+    h = UKIT_HEIGHTS[stem]
+    cv = art.Canvas(669, h)
+    deep, light = art.hexc("#06303e"), art.hexc("#0e5a6a")
+    cv.shade(lambda x, y: (art.mix(light, deep, y / h), 1.0))
+    for k in range(18):  # faint stars
+        art.disc(cv, art.hash01(h, k, 1) * 669, art.hash01(h, k, 2) * h, 1.2, (255, 255, 255, 255), 0.5)
+    # The header band with the refresh (left) and back (right) marks.
+    ukit_box(cv, 60, 27, 470, 39, "#0b4e6b", "#43f6ff", 8)
+    art.disc(cv, 71.8 + 4 + 11.85, 31.1 + 4 + 15.5, 9, art.hexc("#ffe08a"))
+    art.disc(cv, 71.8 + 4 + 11.85, 31.1 + 4 + 15.5, 5.5, art.hexc("#0b4e6b"))
+    art.polygon(cv, [(89, 39), (95, 46), (86, 47)], art.hexc("#ffe08a"))
+    cx, cy = 487.7 + 4 + 11.85, 31.1 + 4 + 15.5
+    art.polygon(cv, [(cx - 8, cy), (cx + 2, cy - 8), (cx + 2, cy + 8)], art.hexc("#ffe08a"))
+    art.line(cv, cx, cy, cx + 8, cy, 4, art.hexc("#ffe08a"))
+    ukit_button(cv, 560.9, 233.8, 85.8, 18.5)
+    # The activity log and the balance row.
+    log_top, bal_top = UKIT_LAYOUT[stem]
+    ukit_box(cv, -6, log_top - 2, 212, h - log_top - 4, "#04202ad0", "#43f6ff", 6)
+    for k, x in enumerate((292.8, 359.4, 433.6, 500.2)):
+        ukit_box(cv, x, bal_top, 64, 36, "#0b4e6b", "#66f5ff", 5)
+    if stem == "crane":
+        for i in range(4):
+            ukit_box(cv, 82.1 + 63.5 * i, 88.1, 54.6, 87.3, "#0a2e40", "#bffcff", 6)
+        ukit_box(cv, 377.8, 88.1, 82.9, 102.1, "#2a0e08", "#e75a22", 8)
+        for x, y, w, bh in ((82.1, 236.1, 132.5, 27.3), (82.1, 270.8, 138.2, 27.3), (380.7, 197.6, 77.1, 27.3),
+                            (347.2, 288.6, 144.2, 27.3)):
+            ukit_button(cv, x, y, w, bh)
+        ukit_box(cv, 347.2, 253.9, 144.2, 25.8, "#04202a", "#66f5ff", 4)
+        art.line(cv, 540, 90, 540, 180, 3, art.hexc("#bffcff"))  # the crane's arm
+        art.line(cv, 540, 180, 528, 196, 3, art.hexc("#bffcff"))
+        art.line(cv, 540, 180, 552, 196, 3, art.hexc("#bffcff"))
+    elif stem == "daily":
+        ukit_box(cv, 84, 108, 238, 226, "#04202ad0", "#43f6ff", 8)
+        ukit_button(cv, 181.2, 343.9, 102.5, 27.3)
+        ukit_button(cv, 82.1, 378.6, 76.5, 27.3)
+        ukit_button(cv, 350.2, 212, 69.5, 27.3)
+        ukit_button(cv, 350.2, 260, 138.2, 37.3)
+        diamond(cv, 430, 140, 34, "#f6dc8c", True)
+    elif stem == "goldpaper":
+        for k in range(5):  # a stack of gold paper
+            x0 = 142 + 6 * k
+            art.fill_round_rect(cv, x0, 118 + 8 * k, x0 + 90, 142 + 8 * k, 4,
+                                lambda px, py: art.mix(art.hexc("#ffe08a"), art.hexc("#c8901e"), (py - 118) / 64))
+            art.stroke_round_rect(cv, x0, 118 + 8 * k, x0 + 90, 142 + 8 * k, 4, 1, art.hexc("#8a5a10"))
+        ukit_box(cv, 99.9, 264.2, 383.3, 25.8, "#04202a", "#66f5ff", 4)
+        ukit_button(cv, 256.8, 297.4, 69.5, 27.3)
+    path = os.path.join(UI, "web", "ukit-" + stem + ".png")
+    cv.save(path)
+    print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
+
+
 def main():
+    only = set(sys.argv[1:])
+    if not only or "cartoes" in only:
+        cartoes()
+    if not only or "ukit" in only:
+        os.makedirs(os.path.join(UI, "web"), exist_ok=True)
+        for stem in UKIT_HEIGHTS:
+            ukit_picture(stem)
+    if only and "vip" not in only:
+        return
     os.makedirs(os.path.join(UI, "web"), exist_ok=True)
     level_icons()
     for level in (1, 2, 3):

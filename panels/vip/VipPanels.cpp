@@ -21,6 +21,8 @@
 #include "panels/PanelText.h"
 #include "panels/vip/ActivityExchangePanel.h"
 #include "panels/vip/CrystalShopPanel.h"
+#include "panels/vip/TimeCardsPanel.h"
+#include "panels/vip/UpdateKitPanel.h"
 #include "panels/vip/VipMarkup.h"
 #include "panels/vip/VipRichText.h"
 #include "rml/core/ElementDocument.h"
@@ -1319,6 +1321,11 @@ void registerVipPanels(PanelRegistry& registry) {
     registry["star-exchange"] = [] { return std::make_shared<StarExchangePanel>(); };
     registry["crystal-shop"] = [] { return std::make_shared<CrystalShop>(); };
     registry["activity-exchange"] = [] { return std::make_shared<Exchange>(); };
+    registry["time-cards"] = [] { return std::make_shared<TimeCards>(); };
+    registry["crane"] = [] { return std::make_shared<UpdateKit>("crane"); };
+    registry["daily-diary"] = [] { return std::make_shared<UpdateKit>("daily"); };
+    registry["gold-paper"] = [] { return std::make_shared<UpdateKit>("goldPaper"); };
+    registry["style-star"] = [] { return std::make_shared<UpdateKit>("style"); };
 }
 
 }  // namespace qz

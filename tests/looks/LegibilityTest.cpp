@@ -283,6 +283,11 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"activity exchange", "exchange.rml", [](Game& g) { g.openSysPanel("activity-exchange"); }},
         {"nature power", "naturepower.rml", [](Game& g) { g.openSysPanel("nature-power"); }},
         {"nine floors", "nineboss.rml", [](Game& g) { g.openSysPanel("catastrophe"); }},
+        {"privilege cards", "cartoes.rml", [](Game& g) { g.openSysPanel("time-cards"); }},
+        {"crane machine", "updatekit.rml", [](Game& g) { g.openSysPanel("crane"); }},
+        {"daily diary", "updatekit.rml", [](Game& g) { g.openSysPanel("daily-diary"); }},
+        {"gold paper", "updatekit.rml", [](Game& g) { g.openSysPanel("gold-paper"); }},
+        {"style ranking", "updatekit.rml", [](Game& g) { g.openSysPanel("style-star"); }},
     };
     signIn();
     for (const Screen& s : screens) {

@@ -76,12 +76,56 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
                                     feita: N Papel de Ouro."; anything else the state with
                                     "ok" false and "message" "Entrega recusada."
 
+    "timeCardInfo" [null]        -> the privilege cards: "tiers" (weekly "w" 3.000 gold for 7
+                                    days, monthly "m" 12.000 for 30, annual "a" 98.000 for
+                                    365, each with "name", "price", "days", "active", "left"),
+                                    "gold" (200.000 at first), "anyActive", "xp" {"mult",
+                                    "perm", "left"}, "paper" {"hours", "amount", "nextIn"},
+                                    "mine" {"allowed", "armed", "tid", "name", "icon",
+                                    "gloveTid", "gloveName", "gloveSpeed" 30, "speed",
+                                    "maxHours" 12, "pend", "pendList", "last", "materials"
+                                    (six, the fifth locked)}
+    "timeCardBuy" [null, id]     -> a known card within the gold: the gold falls, the card is
+                                    active and its days are added; the first hour of gold
+                                    paper is counted at once (1 h, 50); the monthly and annual
+                                    cards allow mining; the info with "onSystemSay"
+                                    ["[Cartão] Cartão ativado!"]. Else false with
+                                    ["[Cartão] Compra recusada."]
+    "timeCardClaim" [null]       -> waiting gold paper is paid: the info (hours and amount 0)
+                                    with ["[Cartão] Recebeu N Papel de Ouro."]; nothing
+                                    waiting: false
+    "timeCardMineStart" [null, tid]
+                                 -> mining allowed and a known material that is not locked:
+                                    armed with it, the info with "ok" true; else the info with
+                                    "ok" false
+    "timeCardMineStop" [null]    -> disarmed; the info
+    "timeCardMineCollect" [null] -> what was mined ("pend", "pendList", "last") is emptied; the
+                                    info with ["[Cartão] Coletou N materiais."]
+    "getUpdateSystemsState" [null]
+                                 -> the update kit's state: "player" {"gold" 5000, "goldPaper",
+                                    "craneCoins" 3, "points" 120, "critChance" 5}, "crane"
+                                    {"slots" (four prizes), "drawCostCoins" 1}, "daily"
+                                    {"monthLabel", "today" "2026-12-20", "daysInMonth" 31,
+                                    "claimedDays", "claimedToday"}, "style" {"entries" (five)},
+                                    "activity" (newest last)
+    "runUpdateSystemAction" [null, action, payload]
+                                 -> "crane.buy" {"amount", "currency" gold (100 each) or points
+                                    (50 each)}, "crane.pull" {"times" 1-10} (crane coins),
+                                    "goldPaper.exchange" {"gold" 10 or more, within the gold},
+                                    "style.vote" {"entryId"}, "daily.claim" (once a day),
+                                    "daily.critReplace", "daily.critUpgrade": {"ok", "message",
+                                    "state"} and the push "onUpdateSystemsState" [state]; a
+                                    refused or unknown action {"ok": false, "error", "state"}
+
 Control ops (POST /__control):
     {"op": "vip-set", "cid"?: 101, "data": {...}}   laid over the character's state key by key
     {"op": "vip-push", "cid"?: 101, "event": name, "payload": any}
                                                     pushes the event with [payload] as it stands
     {"op": "vip-stones", "cid"?: 101, "stones": [[template id, count], ...], "stars": [...]}
                                                     puts stacks of stones and broken stars into the bag
+    {"op": "tcard-set", "cid"?: 101, "data": {...}, "mine"?: {...}}
+                                                    laid over the character's card state (and
+                                                    its "mine") key by key
     {"op": "vip-log"}                               {"calls": [{"cid", "method", "args"}, ...]}
     {"op": "vip-reset"}                             every character back to the start
 """
@@ -416,6 +460,179 @@ def register(router, state):
         out.update({"ok": True, "message": "Entrega feita: %d Papel de Ouro." % total})
         return {"ok": True, "result": out}
 
+    tcard_tiers = [("w", "Cartão Semanal", 3000, 7), ("m", "Cartão Mensal", 12000, 30),
+                   ("a", "Cartão Anual", 98000, 365)]
+    tcard_materials = [
+        {"tid": 5001, "name": "Ferro", "icon": "4030200100014", "locked": False, "rare": False},
+        {"tid": 5002, "name": "Cobre", "icon": "4030200100015", "locked": False, "rare": False},
+        {"tid": 5003, "name": "Prata", "icon": "4030200170014", "locked": False, "rare": False},
+        {"tid": 5004, "name": "Ouro", "icon": "4030200160001", "locked": False, "rare": False},
+        {"tid": 5005, "name": "Mitril", "icon": "4030200180051", "locked": True, "rare": True},
+        {"tid": 5006, "name": "Cristal Azul", "icon": "4070200600135", "locked": False, "rare": True}]
+
+    def tcard_state(d):
+        return d.setdefault("tcard", {
+            "gold": 200000, "owned": {},
+            "xp": {"mult": 1, "perm": False, "left": 0},
+            "paper": {"hours": 0, "amount": 0, "nextIn": 0},
+            "mine": {"allowed": False, "armed": False, "tid": 0, "name": "", "icon": "", "gloveTid": 7001,
+                     "gloveName": "Luva de Coleta", "gloveSpeed": 30, "speed": 60, "maxHours": 12, "pend": 0,
+                     "pendList": [], "last": {}, "materials": copy.deepcopy(tcard_materials)}})
+
+    def tcard_info(d):
+        t = tcard_state(d)
+        tiers = [{"id": i, "name": n, "price": p, "days": days, "active": i in t["owned"],
+                  "left": t["owned"].get(i, 0)} for i, n, p, days in tcard_tiers]
+        return {"tiers": tiers, "gold": t["gold"], "anyActive": bool(t["owned"]), "xp": copy.deepcopy(t["xp"]),
+                "paper": copy.deepcopy(t["paper"]), "mine": copy.deepcopy(t["mine"])}
+
+    def card_say(result, text):
+        return say(result, "[Cartão] " + text)
+
+    def tcard_get(d, args):
+        return {"ok": True, "result": tcard_info(d)}
+
+    def tcard_buy(d, args):
+        t = tcard_state(d)
+        wanted = arg(args, 1)
+        tier = next((x for x in tcard_tiers if x[0] == wanted), None)
+        if tier is None or t["gold"] < tier[2]:
+            return card_say(False, "Compra recusada.")
+        t["gold"] -= tier[2]
+        t["owned"][tier[0]] = t["owned"].get(tier[0], 0) + tier[3] * 86400
+        t["xp"] = {"mult": 5, "perm": tier[0] == "a", "left": 1200}
+        if t["paper"]["hours"] == 0:
+            t["paper"] = {"hours": 1, "amount": 50, "nextIn": 3000}
+        if tier[0] in ("m", "a"):
+            t["mine"]["allowed"] = True
+        return card_say(tcard_info(d), "Cartão ativado!")
+
+    def tcard_claim(d, args):
+        t = tcard_state(d)
+        amount = t["paper"]["amount"]
+        if t["paper"]["hours"] <= 0:
+            return {"ok": True, "result": False}
+        t["paper"].update({"hours": 0, "amount": 0})
+        d["goldPaper"] = d.get("goldPaper", 0) + amount
+        return card_say(tcard_info(d), "Recebeu %d Papel de Ouro." % amount)
+
+    def tcard_start(d, args):
+        t = tcard_state(d)
+        tid = arg(args, 1)
+        m = next((x for x in t["mine"]["materials"] if x["tid"] == tid and not isinstance(tid, bool)), None)
+        ok = bool(t["mine"]["allowed"] and m and not m["locked"])
+        if ok:
+            t["mine"].update({"armed": True, "tid": m["tid"], "name": m["name"], "icon": m["icon"]})
+        out = tcard_info(d)
+        out["ok"] = ok
+        return {"ok": True, "result": out}
+
+    def tcard_stop(d, args):
+        tcard_state(d)["mine"].update({"armed": False})
+        return {"ok": True, "result": tcard_info(d)}
+
+    def tcard_collect(d, args):
+        m = tcard_state(d)["mine"]
+        units = m["pend"]
+        m.update({"pend": 0, "pendList": [], "last": {}})
+        return card_say(tcard_info(d), "Coletou %d materiais." % units)
+
+    answer("timeCardInfo", tcard_get)
+    answer("timeCardBuy", tcard_buy)
+    answer("timeCardClaim", tcard_claim)
+    answer("timeCardMineStart", tcard_start)
+    answer("timeCardMineStop", tcard_stop)
+    answer("timeCardMineCollect", tcard_collect)
+
+    def c_tcard_set(st, cmd):
+        with st.lock:
+            t = tcard_state(state_of(cmd.get("cid", 101)))
+            if isinstance(cmd.get("data"), dict):
+                t.update(copy.deepcopy(cmd["data"]))
+            if isinstance(cmd.get("mine"), dict):
+                t["mine"].update(copy.deepcopy(cmd["mine"]))
+        return {"ok": True}
+
+    def ukit_state(d):
+        return d.setdefault("ukit", {
+            "player": {"gold": 5000, "goldPaper": 0, "craneCoins": 3, "points": 120, "critChance": 5},
+            "crane": {"slots": ["Urso", "Coelho", "Gato", "Dragão"], "drawCostCoins": 1},
+            "daily": {"monthLabel": "Dezembro 2026", "today": "2026-12-20", "daysInMonth": 31,
+                      "claimedDays": {"2026-12-%02d" % day: True for day in (1, 2, 3, 5, 8, 13)},
+                      "claimedToday": 0},
+            "style": {"entries": [{"id": 801 + k, "server": "Mundo %d" % (1 + k % 2), "name": n, "role": r,
+                                   "votes": v} for k, (n, r, v) in enumerate(
+                [("Lia", "Guerreira", 320), ("Tobias", "Mago", 288), ("Nara", "Arqueira", 251),
+                 ("Duda", "Sacerdote", 190), ("Caio", "Ladino", 75)])]},
+            "activity": []})
+
+    def ukit_run(d, args):
+        st = ukit_state(d)
+        action, payload = arg(args, 1), arg(args, 2)
+        payload = payload if isinstance(payload, dict) else {}
+        pl = st["player"]
+
+        def whole(key):
+            v = payload.get(key)
+            return v if isinstance(v, int) and not isinstance(v, bool) else None
+
+        ok, text = False, "Ação desconhecida."
+        if action == "crane.buy":
+            n, cur = whole("amount"), payload.get("currency")
+            price = {"gold": 100, "points": 50}.get(cur)
+            if n and n > 0 and price and pl["gold" if cur == "gold" else "points"] >= n * price:
+                pl["gold" if cur == "gold" else "points"] -= n * price
+                pl["craneCoins"] += n
+                ok, text = True, "Comprou %d moeda(s) da máquina." % n
+            else:
+                text = "Saldo insuficiente."
+        elif action == "crane.pull":
+            n, cost = whole("times"), st["crane"]["drawCostCoins"]
+            if n and 1 <= n <= 10 and pl["craneCoins"] >= n * cost:
+                pl["craneCoins"] -= n * cost
+                prize = st["crane"]["slots"][pl["craneCoins"] % 4]
+                ok, text = True, "Puxou %d vez(es): %s." % (n, prize)
+            else:
+                text = "Moedas da máquina insuficientes."
+        elif action == "goldPaper.exchange":
+            g = whole("gold")
+            if g and 10 <= g <= pl["gold"]:
+                pl["gold"] -= g
+                pl["goldPaper"] += g
+                ok, text = True, "Trocou %d de ouro por Papel de Ouro." % g
+            else:
+                text = "Ouro insuficiente."
+        elif action == "style.vote":
+            e = next((x for x in st["style"]["entries"] if x["id"] == whole("entryId")), None)
+            if e:
+                e["votes"] += 1
+                ok, text = True, "Voto para %s." % e["name"]
+            else:
+                text = "Participante desconhecido."
+        elif action == "daily.claim":
+            if not st["daily"]["claimedToday"]:
+                st["daily"]["claimedToday"] = 1
+                st["daily"]["claimedDays"][st["daily"]["today"]] = True
+                ok, text = True, "Diário do dia recebido."
+            else:
+                text = "Já recebido hoje."
+        elif action == "daily.critReplace":
+            pl["critChance"] = 7
+            ok, text = True, "Chance de crítico trocada."
+        elif action == "daily.critUpgrade":
+            pl["critChance"] = min(pl["critChance"] + 1, 20)
+            ok, text = True, "Chance de crítico melhorada."
+        if ok:
+            st["activity"].append({"at": "12:%02d" % (len(st["activity"]) % 60),
+                                   "system": str(action).split(".")[0], "text": text})
+            st["activity"] = st["activity"][-20:]
+        result = {"ok": ok, "state": copy.deepcopy(st)}
+        result["message" if ok else "error"] = text
+        return {"ok": True, "result": result,
+                "envelope": {"events": [{"name": "onUpdateSystemsState", "args": [copy.deepcopy(st)]}]}}
+
+    answer("getUpdateSystemsState", lambda d, args: {"ok": True, "result": copy.deepcopy(ukit_state(d))})
+    answer("runUpdateSystemAction", ukit_run)
     answer("getActivityExchangeState", exchange_get)
     answer("activityExchange", exchange_deliver)
     answer("getCrystalShopData", crystal_shop)
@@ -449,5 +666,6 @@ def register(router, state):
 
     router.add_control("vip-set", c_set)
     router.add_control("vip-push", c_push)
+    router.add_control("tcard-set", c_tcard_set)
     router.add_control("vip-log", c_log)
     router.add_control("vip-reset", c_reset)

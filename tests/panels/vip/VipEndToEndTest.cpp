@@ -10,6 +10,10 @@
 // star exchange's "Aberto" converts broken Aries stars into Leo ones. Then
 // the crystal shop sells one good for its stones and shows the new balance,
 // and the activity exchange delivers the materials its "Preencher" chose.
+// Last, the privilege cards: the monthly card is bought, its first hour of
+// gold paper claimed, and offline mining armed with copper through the
+// material and start pages up to the good-night screen; then one pull of the
+// update kit's crane machine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,7 +71,12 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
                        "nada,nada,pact:vip:open:25,nada,pact:star-exchange:in,pact:star-exchange:target:3320,"
                        "pact:star-exchange:go,nada,sysact:sys:crystal-shop,wait:crystal-shop,nada,"
                        "pact:crystal-shop:buy:502,nada,nada,nada,sysact:sys:activity-exchange,"
-                       "wait:activity-exchange,pact:activity-exchange:fill,pact:activity-exchange:confirm,nada,nada",
+                       "wait:activity-exchange,pact:activity-exchange:fill,pact:activity-exchange:confirm,nada,nada,"
+                       "sysact:sys:time-cards,wait:time-cards:buy:m,pact:time-cards:buy:m,wait:time-cards:claim,"
+                       "pact:time-cards:claim,pact:time-cards:mine,wait:time-cards:pick:5002,"
+                       "pact:time-cards:pick:5002,pact:time-cards:next,wait:time-cards:start,pact:time-cards:start,"
+                       "wait:time-cards:goodnight,nada,pact:time-cards:goodnight,nada,sysact:sys:crane,"
+                       "wait:crane:do:crane.pull,pact:crane:do:crane.pull,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> before, bought, claimed;
@@ -172,12 +181,43 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     ASSERT_TRUE(client.waitUntil(
         [&] { return log().find("[say] Entrega feita: 90 Papel de Ouro.") != std::string::npos; }, 120))
         << log();
+    // The privilege cards: bought (the ribbon of an owned card shows), the
+    // gold paper claimed, copper chosen and mining armed; the good-night
+    // screen is white over the panel.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("timeCardBuy").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("timeCardInfo").front(), json::array({nullptr}));
+    EXPECT_EQ(callsOf("timeCardBuy"), std::vector<json>({json::array({nullptr, "m"})}));
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("timeCardClaim").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("timeCardClaim"), std::vector<json>({json::array({nullptr})}));
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("[chat] [Cartão] Recebeu 50 Papel de Ouro.") != std::string::npos; }, 120))
+        << log();
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("timeCardMineStart").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("timeCardMineStart"), std::vector<json>({json::array({nullptr, 5002})}));
+    std::vector<unsigned char> unowned, owned, armedPage, night;
+    ASSERT_TRUE(shot(45, unowned, w3, h3)) << log();
+    ASSERT_TRUE(shot(47, owned, w3, h3)) << log();
+    ASSERT_TRUE(shot(53, armedPage, w3, h3)) << log();
+    ASSERT_TRUE(shot(55, night, w3, h3)) << log();
+    const long ribbonBefore = pixelsNear(unowned, w, h, 0x7f, 0xe0, 0x9a, 10);
+    const long ribbonAfter = pixelsNear(owned, w, h, 0x7f, 0xe0, 0x9a, 10);
+    EXPECT_GT(ribbonAfter, ribbonBefore + 40) << ribbonBefore << " -> " << ribbonAfter;
+    const long whiteStart = pixelsNear(armedPage, w, h, 0xff, 0xff, 0xff, 3);
+    const long whiteNight = pixelsNear(night, w, h, 0xff, 0xff, 0xff, 3);
+    EXPECT_GT(whiteNight, whiteStart + static_cast<long>(w) * h / 10) << whiteStart << " -> " << whiteNight;
+    // The crane machine: its state asked on opening, one pull sent and its
+    // answer shown.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("runUpdateSystemAction").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("getUpdateSystemsState").front(), json::array({nullptr}));
+    EXPECT_EQ(callsOf("runUpdateSystemAction"),
+              std::vector<json>({json::array({nullptr, "crane.pull", {{"times", 1}}})}));
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Puxou 1 vez(es): ") != std::string::npos; }, 120))
+        << log();
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (int i : {3, 6, 8, 10, 13, 15, 22, 29, 32, 36})
+        for (int i : {3, 6, 8, 10, 13, 15, 22, 29, 32, 36, 45, 47, 51, 53, 55})
             std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(i) + ".bmp"),
                                        std::filesystem::path(keep) / ("vip-" + window + "-" + std::to_string(i) + ".bmp"),
                                        std::filesystem::copy_options::overwrite_existing);
