@@ -174,7 +174,7 @@ TEST_F(MountTest, AnUnownedSelectionGivesWayToTheEquippedThenTheFirstOwned) {
 
 // --- results --------------------------------------------------------------
 
-struct ResultCase {
+struct MountResultCase {
     const char* name;
     const char* method;
     bool ok;
@@ -182,12 +182,12 @@ struct ResultCase {
     const char* toast;
     const char* expLine;  // the feeding line shown on the growth tab, empty for none
 };
-void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MountResultCase& c, std::ostream* os) { *os << c.name; }
 
-class MountResults : public MountTest, public ::testing::WithParamInterface<ResultCase> {};
+class MountResults : public MountTest, public ::testing::WithParamInterface<MountResultCase> {};
 
 TEST_P(MountResults, EveryOutcomeIsToldAndTheListAskedAgain) {
-    const ResultCase& c = GetParam();
+    const MountResultCase& c = GetParam();
     openWith(mountList());
     act("tab", "1");
     const std::size_t asked = calls("getMountList").size();
@@ -204,18 +204,18 @@ TEST_P(MountResults, EveryOutcomeIsToldAndTheListAskedAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, MountResults,
     ::testing::Values(
-        ResultCase{"mounted", "beginMounting", true, json::object(), "Montado.", ""},
-        ResultCase{"dismounted", "stopMounting", true, {{"ok", true}}, "Você desceu da montaria.", ""},
-        ResultCase{"refusedByFlag", "beginMounting", true, {{"flag", false}}, "Não foi possível concluir a ação da montaria.",
+        MountResultCase{"mounted", "beginMounting", true, json::object(), "Montado.", ""},
+        MountResultCase{"dismounted", "stopMounting", true, {{"ok", true}}, "Você desceu da montaria.", ""},
+        MountResultCase{"refusedByFlag", "beginMounting", true, {{"flag", false}}, "Não foi possível concluir a ação da montaria.",
                    ""},
-        ResultCase{"flagAsNumberIsNoFailure", "stopMounting", true, {{"flag", 0}}, "Você desceu da montaria.", ""},
-        ResultCase{"failedWithItsMessage", "renewMount", false, {{"message", "Ouro insuficiente."}},
+        MountResultCase{"flagAsNumberIsNoFailure", "stopMounting", true, {{"flag", 0}}, "Você desceu da montaria.", ""},
+        MountResultCase{"failedWithItsMessage", "renewMount", false, {{"message", "Ouro insuficiente."}},
                    "Ouro insuficiente.", ""},
-        ResultCase{"fedCritically", "addMountExp", true, {{"addExp", 3}, {"crits", 1}}, "",
+        MountResultCase{"fedCritically", "addMountExp", true, {{"addExp", 3}, {"crits", 1}}, "",
                    "+3 de experiência (crítico!)"},
-        ResultCase{"fedAHalf", "addMountExp", true, {{"addExp", 2.5}}, "", "+2.50 de experiência"},
-        ResultCase{"fedNothing", "addMountExp", true, {{"addExp", 0}}, "", ""}),
-    [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
+        MountResultCase{"fedAHalf", "addMountExp", true, {{"addExp", 2.5}}, "", "+2.50 de experiência"},
+        MountResultCase{"fedNothing", "addMountExp", true, {{"addExp", 0}}, "", ""}),
+    [](const ::testing::TestParamInfo<MountResultCase>& info) { return std::string(info.param.name); });
 
 // --- the shared list and the player's figure ---------------------------
 
