@@ -199,6 +199,30 @@ TEST_F(PetPveTest, AChallengeNeedsASavedTeamAndItsWaitEndsByItself) {
     EXPECT_FALSE(panel()->challenging);
 }
 
+// The windows lie over the challenge overlay, the behaviour editor last, and
+// each blocks what lies under it.
+TEST_F(PetPveTest, TheEditorLiesOverTheTeamWindowAndBothOverTheChallengeOverlay) {
+    panelData({{"ppveConfig", {{"1", {{"pid", 7001}, {"pos", 1}}}}}});
+    act("team");
+    act("cai", "0");
+    service.script(R"([{"path": "/api/rpc", "times": 1, "json": {"ok": true, "result": {}}}])");
+    act("challenge");
+    ASSERT_TRUE(panel()->challenging && panel()->cfgOpen && panel()->aiOpen);
+    const std::string d = dyn();
+    const std::size_t overlay = d.find("Desafiador"), team = d.find("Configuração do Mascote"),
+                      editor = d.find("Habilidades · posição 1");
+    ASSERT_NE(overlay, std::string::npos);
+    ASSERT_NE(team, std::string::npos);
+    ASSERT_NE(editor, std::string::npos);
+    EXPECT_LT(overlay, team);
+    EXPECT_LT(team, editor);
+    // Each of the three begins with a click catcher over the whole panel.
+    std::size_t catchers = 0;
+    for (std::size_t at = d.find("data-act=\"noop\""); at != std::string::npos; at = d.find("data-act=\"noop\"", at + 1))
+        ++catchers;
+    EXPECT_EQ(catchers, 3u);
+}
+
 TEST_F(PetPveTest, GoldPurchasesAskForThePasswordAndRepeatTheCallWithIt) {
     panelData();
     push("onUpdatePPVEPanel", json::array({{{"buyCost", 20}, {"goldExchangeCost", 25}}, json::object()}));
