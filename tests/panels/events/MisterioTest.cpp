@@ -180,10 +180,10 @@ TEST_F(MisterioTest, AnAccusationGoesOutOnlyAfterItsQuestionAndWaitsForThePoll) 
     EXPECT_EQ(sent().size(), 1u) << "Cancelar sends nothing";
 
     // A second state request is out: the accusation waits for its reply.
-    // No frame runs after the one that sends it, so that the service's own
-    // answer stays queued and only the answer below counts.
-    run(29.5);
-    for (int i = 0; i < 8 && sent().size() < 2; ++i) frame(0.25);
+    // No frame runs after the one that sends it (the service's record is
+    // read after every frame), so that the service's own answer stays
+    // queued and only the answer below counts.
+    for (int i = 0; i < 160 && sent().size() < 2; ++i) frame(0.25);
     ASSERT_EQ(sent().size(), 2u);
     act("ask", "abc");  // no digits read as the first suspect
     EXPECT_NE(modalMessage(*game).find("Acusar Álvaro?"), std::string::npos) << modalMessage(*game);
