@@ -6,6 +6,8 @@
 
 #include "panels/PanelMarkup.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -343,6 +345,47 @@ TEST_F(ForgePetViewTest, TheSideListOffersThePagesMaterialAndABagCellDropsOnTheP
     p.dropItem({"eq", "", 183, 243, 34, 34}, {"auxpet", "501", "", 0, 0, 34, 34});
     view();
     EXPECT_EQ(p.petPick, 501);
+}
+
+// Drawn through the real renderer at 1280 x 720 (one dp a pixel, the boxes
+// a few pixels larger than the cell and the button for the centring): the placed
+// piece's quality ring in the pick cell, and the operation button lit only
+// once the piece is bound.
+TEST_F(ForgePetViewTest, ThePlacedPieceAndTheLitButtonShowOnScreen) {
+    Forge& p = petPage("pet-bind", json::array());
+    for (int i = 0; i < 90; ++i) frame(0.25);  // past the map's loading screen and the first replies
+    inventory({{"items", json::array({petItem(501, {{"color", 3}}), stack(900, 2809, 1)})}});
+    int w = 0, h = 0;
+    auto draw = [&] {
+        for (int i = 0; i < 12; ++i) {
+            frame();
+            SDL_Delay(10);
+        }
+        return renderer.readPixels(w, h);
+    };
+    // Pixels of the panel box (dp) near the colour.
+    auto near = [&](const std::vector<std::uint8_t>& px, float bx, float by, float bw, float bh, int r, int g, int b) {
+        const int x0 = w / 2 - 375 + static_cast<int>(bx), y0 = h / 2 - 205 + static_cast<int>(by);
+        long n = 0;
+        for (int y = y0; y < y0 + static_cast<int>(bh); ++y)
+            for (int x = x0; x < x0 + static_cast<int>(bw); ++x) {
+                const std::uint8_t* c = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+                n += std::abs(c[0] - r) + std::abs(c[1] - g) + std::abs(c[2] - b) < 60;
+            }
+        return n;
+    };
+    const std::vector<std::uint8_t> empty = draw();
+    ASSERT_EQ(empty.size(), static_cast<std::size_t>(w) * h * 4);
+    pick(p, "auxpet", "501");
+    const std::vector<std::uint8_t> unbound = draw();
+    // The bag's fingerprint (stacks and instances) must change for the page to be rebuilt.
+    inventory({{"items", json::array({petItem(501, {{"color", 3}, {"binded", 1}}), stack(900, 2809, 2)})}});
+    const std::vector<std::uint8_t> bound = draw();
+    EXPECT_TRUE(clickable(markup(p), "petgo")) << hintOf(markup(p));
+    EXPECT_EQ(near(empty, 181, 241, 38, 38, 0xc0, 0x3b, 0xff), 0) << "no ring without a piece";
+    EXPECT_GT(near(unbound, 181, 241, 38, 38, 0xc0, 0x3b, 0xff), 60) << "the purple ring of the placed piece";
+    EXPECT_LT(near(unbound, 261, 346, 74, 10, 0xe5, 0xbd, 0x5e), 20) << "the button is dim while the piece is unbound";
+    EXPECT_GT(near(bound, 261, 346, 74, 10, 0xe5, 0xbd, 0x5e), 60) << "and lit once it is bound";
 }
 
 }  // namespace
