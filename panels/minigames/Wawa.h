@@ -103,6 +103,10 @@ public:
     void closedSlot(int place);
     std::string injectDialog();
 
+    // --- the soul exchange -----------------------------------------------
+    nlohmann::json soulExchangeList() const;
+    std::string exchangePage();
+
     // --- the divination page ---------------------------------------------
     std::string divinationPage();
 
@@ -165,7 +169,6 @@ private:
     void soulPointer(int phase, float x, float y);
     void sendSoul(const std::string& method, nlohmann::json args);
     void updateTipKey();
-    std::string pendingPage(const char* title);
     int exchangeCount() const;
 };
 
