@@ -102,6 +102,8 @@ public:
     std::string slotLockText(int place) const;
     void closedSlot(int place);
     std::string injectDialog();
+    // The tooltip box of the hovered `tipKey`; empty when there is nothing to say.
+    std::string tipOverlay();
 
     // --- the soul exchange -----------------------------------------------
     nlohmann::json soulExchangeList() const;
