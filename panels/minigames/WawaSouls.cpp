@@ -640,10 +640,11 @@ std::string Wawa::soulPage() {
     for (int j = 0; j < 8; ++j) out += soulCell(first + j, kRing[j][0], kRing[j][1]);
     for (int j = 1; j <= 2; ++j) {
         const float bx = j == 1 ? 333.1f : 370.7f, by = 307.8f, bw = 32.2f, bh = 19.7f;
-        if (j == view) {
-            out += webImg("wb-view-on", bx, by, bw, bh, 34.33f, 21.67f);
-            out += label(bx, by, bw, bh, pagerFont, "#ffe9a6", std::to_string(j), "center", true);
-        }
+        // Both halves are numbered, the shown one on its lit plate, so that
+        // neither plate of the background is an empty button.
+        if (j == view) out += webImg("wb-view-on", bx, by, bw, bh, 34.33f, 21.67f);
+        out += label(bx, by, bw, bh, pagerFont, j == view ? "#ffe9a6" : "#b8a8d8", std::to_string(j), "center",
+                     j == view);
         out += hitButton(bx, by, bw, bh, "view", std::to_string(j), 1.0f);
     }
     for (int place = 1; place <= 16; ++place) {
