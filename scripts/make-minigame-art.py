@@ -33,6 +33,7 @@ ui/img/sorteio:
                                            holding a soul, open and empty, closed;
                                            each centre of a flat colour of its own
     web/wa.png                             the divination page (613 x 410 dp)
+    web/wx.png                             the soul exchange (355 x 425 dp)
     web/wc.png                             the card game's page (700 x 410 dp): the award
                                            list, the expected award's box, the table
     web/wc-face1.png .. wc-face6.png       the card faces, pips on a colour of their own
@@ -434,6 +435,16 @@ def divination_board():
     return cv
 
 
+def exchange_board():
+    w, h = 355, 425
+    cv = art.Canvas(w, h)
+    top, bottom = art.hexc("#163040"), art.hexc("#0a1420")
+    art.fill_round_rect(cv, 0, 0, w, h, 10, lambda x, y: art.mix(top, bottom, y / h))
+    art.fill_round_rect(cv, 8, 58, 347, 412, 6, lambda x, y: art.hexc("#04101c", 220))
+    art.stroke_round_rect(cv, 1, 1, w - 1, h - 1, 10, 2, art.hexc("#d8b352"))
+    return cv
+
+
 def main():
     for key, (rgb, ring, body) in TIERS.items():
         save(halo(rgb), "sorteio", "glow-" + GLOW_NAMES[key] + ".png")
@@ -465,6 +476,7 @@ def main():
         save(soul_place(state), "../web", "wb-soul-" + state + ".png")
     save(card_board(), "../web", "wc.png")
     save(divination_board(), "../web", "wa.png")
+    save(exchange_board(), "../web", "wx.png")
     for v in range(1, 7):
         save(card(CARD_FACES[v - 1], v), "../web", "wc-face%d.png" % v)
     save(card(CARD_BACK, star=True), "../web", "wc-back.png")

@@ -472,7 +472,7 @@ std::string Cartas::renderRanking() const {
                "line-height:20dp; font-size:13dp; color:" + placeColour(place) + ";\">" + std::to_string(place) +
                "</div>";
         out += tx(64, y + 5, 220, 16, 11, me ? "#c8ffd0" : "#ffffff", jsonStr(row, "nome"), "left", true);
-        out += tx(290, y + 6, 90, 14, 9.5f, "#cfe8d0", jsonStr(row, "extra"), "left", false);
+        out += tx(290, y + 5, 90, 16, 11, "#cfe8d0", ellipsizeText(jsonStr(row, "extra"), 90, 11), "left", false);
         out += tx(380, y + 5, 84, 16, 11, "#ffe27a", fmtThousands(jsonNumOr(row, "pontos", 0)), "right", true);
     }
     if (countOf(top) == 0)
@@ -481,9 +481,9 @@ std::string Cartas::renderRanking() const {
     out += cardDiv(488, 72, 252, 336, "", "");
     out += tx(500, 80, 230, 18, 12, "#ffe9a8", "Você", "left", true);
     out += tx(500, 104, 230, 30, 24, "#ffffff", num(data, "rating"), "left", true);
-    out += tx(500, 136, 230, 16, 10, "#cfe8d0",
-              "pontos de duelo  ·  " + num(data, "w") + " vitórias, " + num(data, "l") + " derrotas", "left", false);
-    out += tx(500, 170, 230, 120, 9.5f, "#e0f0e0",
+    out += tx(500, 136, 230, 30, 11, "#cfe8d0",
+              "pontos de duelo  ·  " + num(data, "w") + " vitórias, " + num(data, "l") + " derrotas", "left", false, true);
+    out += tx(500, 170, 230, 120, 11, "#e0f0e0",
               "Desafie outros jogadores na aba Duelo para subir. O ranking mostra quem tem mais pontos de duelo.", "left",
               false, true);
     return out;

@@ -124,6 +124,17 @@ void Wawa::action(const std::string& act, const std::string& id) {
     } else if (act == "xclose") {
         mode = 1;
         dirty = true;
+    } else if (act == "xbuy") {
+        const std::int64_t v = std::strtoll(id.c_str(), nullptr, 10);
+        for (const json& offer : soulExchangeList()) {
+            const double oid = jsonNumOr(offer, "id", 0);
+            if (!(oid == oid) || std::trunc(std::clamp(oid, -9.2e18, 9.2e18)) != static_cast<double>(v)) continue;
+            if (jsonNumOr(offer, "reqChip", 0) > jsonNumOr(data, "soulChip", 0)) {
+                say("Fragmentos incompetentes");
+                return;
+            }
+        }
+        sendRpc("exchangeSoul", json::array({nullptr, v}));
     } else if (act == "noop") {
     } else if (act == "draw" || act == "tget" || act == "tdel" || act == "collect" || act == "decompose" ||
                act == "xmenu" || act == "xpick") {
@@ -148,6 +159,10 @@ void Wawa::rpc(const std::string& method, bool ok, const json& result) {
     } else if (method == "initCardPlayPanel" || method == "startGame" || method == "changeCard" ||
                method == "getCardAward" || method == "addPlayTime") {
         cardReply(method, ok, result);
+    } else if (method == "exchangeSoul") {
+        const double t = std::trunc(jsonNumOr(unwrapResult(result), "type", 0));
+        if (!(ok && t == 1)) say(ok && t == 3 ? "Fragmentos incompetentes" : "A mochila da vida está cheia, não pode ser Troca");
+        requestData();
     } else if (isSoulMethod(method)) {
         if (!ok) {
             const std::string msg = jsonStr(unwrapResult(result), "message");
@@ -238,14 +253,62 @@ std::string Wawa::pageMarkup() {
         }
         return soulPage();
     }
-    case 3: return pendingPage("Troca de almas");
+    case 3: return exchangePage();
     default: return cardPage();
     }
 }
 
-int Wawa::exchangeCount() const {
+int Wawa::exchangeCount() const { return static_cast<int>(soulExchangeList().size()); }
+
+json Wawa::soulExchangeList() const {
     const auto it = data.find("soulExchange");
-    return it != data.end() && it->is_array() ? static_cast<int>(it->size()) : 0;
+    return it != data.end() && it->is_array() ? *it : json::array();
+}
+
+std::string Wawa::exchangePage() {
+    const float S = panelScale();
+    const float f11 = legibleFontDp(S, 11);
+    const char* shadowA = " font-effect: shadow(0 1dp #000);";
+    const char* shadowB = " font-effect: shadow(0 1dp #000000e6);";
+    auto label = [](float x, float y, float w, float h, float size, const char* colour, const std::string& text,
+                    const char* align, bool bold, const char* extra = "") {
+        return textDiv(x, y, w, h, size, colour, text, align, bold, 1.0f, false, extra);
+    };
+    const double chips = jsonNumOr(data, "soulChip", 0);
+    std::string out = styledImgBox("web/wx.png", 0, 0, 355, 425, "");
+    out += label(0, 3, 355, 20, legibleFontDp(S, 12), "#ffe9a6", "Introdução à vida e Troca", "center", true, shadowA);
+    out += label(20, 27, 315, 15, f11, "#fffcfa", "Detalhes da descrição do desejo", "left", false);
+    out += label(20, 43, 315, 15, f11, "#fffcfa", "Fragmentos de vida: " + fmtNumber(chips), "right", true);
+    out += "<div class=\"clip\" style=\"" + boxStyle(10, 60, 335, 350, 1.0f) + "\">";
+    const json list = soulExchangeList();
+    const int n = static_cast<int>(list.size());
+    const int first = std::max(0, static_cast<int>(exchangeScroll / 40));
+    const int last = std::min(static_cast<int>((exchangeScroll + 340) / 40), n - 1);
+    for (int i = first; i <= last; ++i) {
+        const json& offer = list[static_cast<std::size_t>(i)];
+        const float y = 40.0f * static_cast<float>(i) - exchangeScroll;
+        out += styledImgBox("/assets/ui/adivinhacao/almas/" + jsonStr(offer, "iconCode") + ".png", 4, y + 4, 32, 32, "");
+        out += label(40, y + 3, 165, 14, f11, soulQualityColour(jsonNumOr(offer, "color", 0)),
+                     ellipsizeText(jsonStr(offer, "name"), 165, f11), "left", true, shadowB);
+        out += label(40, y + 19, 165, 14, f11, "#d9d2bd", ellipsizeText(jsonStr(offer, "desc"), 165, f11), "left", false);
+        const double price = jsonNumOr(offer, "reqChip", 0);
+        if (price > 0) {
+            const bool affordable = price <= chips;
+            out += label(208, y + 4, 62, 15, f11, affordable ? "#ffe9a6" : "#ff8f8f", fmtNumber(price), "center", true);
+            out += label(208, y + 20, 62, 14, f11, "#bfb8a0", "fragmentos", "center", false);
+            out += "<div class=\"sbtn\" style=\"" + boxStyle(272, y + 9, 56, 22, 1.0f) + (affordable ? "" : " opacity: 0.5;") +
+                   "\"></div>";
+            out += label(272, y + 9, 56, 22, f11, "#ffe9a6", "Troca", "center", true);
+            const double oid = jsonNumOr(offer, "id", 0);
+            const long long whole = oid == oid ? static_cast<long long>(std::clamp(oid, -9.2e18, 9.2e18)) : 0;
+            out += hitButton(272, y + 9, 56, 22, "xbuy", std::to_string(whole), 1.0f);
+        }
+        out += "<div style=\"" + boxStyle(4, y + 39, 327, 1, 1.0f) + " background-color: #2c80801f;\"></div>";
+    }
+    out += "</div>";
+    out += label(327, 3, 28, 22, legibleFontDp(S, 16), "#ffe9a6", "×", "center", true);
+    out += hitButton(327, 3, 28, 22, "xclose", "", 1.0f);
+    return out;
 }
 
 void Wawa::pointer(int phase, float x, float y) {
@@ -265,39 +328,6 @@ void Wawa::pointer(int phase, float x, float y) {
         dirty = true;
     }
     if (phase == 2) scrollDragging = false;
-}
-
-// The pages still to come show their title and the ways back, so that the
-// panel never strands the player on an empty frame.
-std::string Wawa::pendingPage(const char* title) {
-    const float w = width(), h = height();
-    const float font = legibleFontDp(panelScale(), 13.0f);
-    std::string out = "<div class=\"page\" style=\"" + plainBoxStyle(0, 0, w, h) + "\"></div>";
-    out += textDiv(0, 14, w, 22, legibleFontDp(panelScale(), 16.0f), "#ffe9a6", title, "center", true, 1.0f, false,
-                   " font-effect: shadow(0 1dp #000000e6);");
-    out += textDiv(20, h / 2 - 30, w - 40, 20, font, "#fffcfa", "Esta página ainda não abriu.", "center", false,
-                   1.0f, false, "");
-    const float bw = 150, bh = 30, by = h / 2 + 4;
-    if (mode == 3) {
-        out += "<div class=\"btn\" style=\"" + plainBoxStyle(w / 2 - bw / 2, by, bw, bh) + "\"></div>";
-        out += textDiv(w / 2 - bw / 2, by, bw, bh, font, "#ffe9a6", "Voltar", "center", true, 1.0f, false, "");
-        out += hitButton(w / 2 - bw / 2, by, bw, bh, "xclose", "", 1.0f);
-    } else {
-        const struct {
-            const char* label;
-            const char* id;
-        } links[] = {{"Almas dos mascotes", "1"}, {mode == 0 ? "Jogo de cartas" : "Adivinhação", mode == 0 ? "2" : "0"}};
-        for (int i = 0; i < 2; ++i) {
-            const float bx = w / 2 - bw - 8 + static_cast<float>(i) * (bw + 16);
-            out += "<div class=\"btn\" style=\"" + plainBoxStyle(bx, by, bw, bh) + "\"></div>";
-            out += textDiv(bx, by, bw, bh, font, "#ffe9a6", links[i].label, "center", true, 1.0f, false, "");
-            out += hitButton(bx, by, bw, bh, "mode", links[i].id, 1.0f);
-        }
-        out += textDiv(w - 34, 4, 30, 30, legibleFontDp(panelScale(), 16.0f), "#ffe9a6", "×", "center", true, 1.0f,
-                       false, "");
-        out += hitButton(w - 34, 4, 30, 30, "close", "", 1.0f);
-    }
-    return out;
 }
 
 }  // namespace qz

@@ -102,6 +102,12 @@ public:
     std::string slotLockText(int place) const;
     void closedSlot(int place);
     std::string injectDialog();
+    // The tooltip box of the hovered `tipKey`; empty when there is nothing to say.
+    std::string tipOverlay();
+
+    // --- the soul exchange -----------------------------------------------
+    nlohmann::json soulExchangeList() const;
+    std::string exchangePage();
 
     // --- the divination page ---------------------------------------------
     std::string divinationPage();
@@ -165,7 +171,6 @@ private:
     void soulPointer(int phase, float x, float y);
     void sendSoul(const std::string& method, nlohmann::json args);
     void updateTipKey();
-    std::string pendingPage(const char* title);
     int exchangeCount() const;
 };
 

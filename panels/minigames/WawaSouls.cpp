@@ -2,7 +2,9 @@
 // state says of it, the markup of one place, the calls that change souls,
 // and the pet-soul page with its pet list, ring, bag and soul menu.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 
@@ -429,6 +431,95 @@ std::string Wawa::injectDialog() {
     return out;
 }
 
+// ---- the tooltip box ----------------------------------------------------------
+
+namespace {
+
+struct TipLine {
+    std::string text;
+    std::string colour;
+    bool bold = false;
+};
+
+}  // namespace
+
+std::string Wawa::tipOverlay() {
+    if (tipKey.empty() || dragging || injectSlot != 0) return "";
+    std::vector<TipLine> lines;
+    float ax = 0, ay = 0, aw = 0;
+    if (tipKey[0] == 's' && tipKey.size() > 1 && std::isdigit(static_cast<unsigned char>(tipKey[1]))) {
+        const int place = static_cast<int>(std::strtol(tipKey.c_str() + 1, nullptr, 10));
+        if (!slotPos(place, ax, ay)) return "";
+        aw = kCellW;
+        if (slotHasSoul(place)) {
+            const json soul = soulAt(place);
+            const json tpl = templateOf(soul);
+            lines.push_back({jsonStr(tpl, "name") + " Lv." + fmtNumber(levelOf(tpl)),
+                             soulQualityColour(jsonNumOr(tpl, "color", 0)), true});
+            lines.push_back({"Experiência: " + fmtNumber(jsonNumOr(soul, "exp", 0)) + "/" +
+                                 fmtNumber(jsonNumOr(tpl, "upExp", 0)),
+                             "#ffe9a6", false});
+            lines.push_back({"Efeito atual: " + jsonStr(tpl, "desc"), "#fffcfa", false});
+            const std::string next = jsonStr(tpl, "nextDesc");
+            if (levelOf(tpl) < 10 && !next.empty()) lines.push_back({"Efeito do próximo nível: " + next, "#9bea3b", false});
+        } else if (!slotOpen(place) && place > 100) {
+            lines.push_back({slotLockText(place), "#fffcfa", false});
+        }
+    } else if (tipKey == "all") {
+        ax = 158, ay = 45, aw = 130;
+        std::vector<json> tpls;
+        const json slots = jsonAsObject(member(petSouls(), "data"));
+        for (auto it = slots.begin(); it != slots.end(); ++it) {
+            json tpl = templateOf(it.value());
+            if (!tpl.empty()) tpls.push_back(std::move(tpl));
+        }
+        std::stable_sort(tpls.begin(), tpls.end(), [](const json& a, const json& b) {
+            const double ca = jsonNumOr(a, "color", 0), cb = jsonNumOr(b, "color", 0);
+            if (ca != cb) return ca > cb;
+            return jsonNumOr(a, "propType", 0) < jsonNumOr(b, "propType", 0);
+        });
+        lines.push_back({"Visão geral da vida e da alma", "#ffe9a6", true});
+        if (tpls.empty()) lines.push_back({"Nenhuma alma equipada.", "#fffcfa", false});
+        for (const json& t : tpls)
+            lines.push_back({jsonStr(t, "name") + " Lv." + fmtNumber(levelOf(t)) + " + " + jsonStr(t, "desc"),
+                             soulQualityColour(jsonNumOr(t, "color", 0)), false});
+    } else if (tipKey == "chip") {
+        ax = 430, ay = 37, aw = 250;
+        lines.push_back({"Decomposição Roxo E alma dourada, você pode Obter fragmentos de alma E destino Experiência",
+                         "#fffcfa", false});
+    } else if (tipKey == "resolve") {
+        ax = 422.6f, ay = 321.9f, aw = 76.1f;
+        lines.push_back({"Use [Uma decomposição chave] Pode ser demoideado mochila verde E alma branca, Obter Fate "
+                         "Experiência",
+                         "#fffcfa", false});
+    }
+    if (lines.empty()) return "";
+    // Line heights estimated from the byte length, for the box's width and
+    // the readable font, so the box needs no layout pass.
+    const float font = legibleFontDp(panelScale(), 9.5f);
+    const float boxW = 210, textW = 198;
+    const double perRow = 33.458645 * (textW / 178.0) * (9.5 / font);
+    std::vector<float> heights;
+    float H = 8;
+    for (const TipLine& l : lines) {
+        const int rows = std::max(1, static_cast<int>(std::ceil(static_cast<double>(l.text.size()) * 0.9 / perRow)));
+        heights.push_back(static_cast<float>(rows) * font * 1.3f + 1);
+        H += heights.back();
+    }
+    float X = ax + aw + 4;
+    if (X + boxW > 698) X = std::max(2.0f, ax - boxW - 4);
+    float Y = ay;
+    if (Y + H > 374) Y = std::max(2.0f, 374 - H);
+    std::string out = "<div class=\"menu\" style=\"" + boxStyle(X, Y, boxW, H, 1.0f) + "\"></div>";
+    float y = Y + 4;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out += textDiv(X + 6, y, textW, heights[i], font, lines[i].colour.c_str(), lines[i].text, "left", lines[i].bold,
+                       1.0f, true, "");
+        y += heights[i];
+    }
+    return out;
+}
+
 // ---- markup -----------------------------------------------------------------
 
 std::string Wawa::soulCell(int place, float x, float y) {
@@ -549,10 +640,11 @@ std::string Wawa::soulPage() {
     for (int j = 0; j < 8; ++j) out += soulCell(first + j, kRing[j][0], kRing[j][1]);
     for (int j = 1; j <= 2; ++j) {
         const float bx = j == 1 ? 333.1f : 370.7f, by = 307.8f, bw = 32.2f, bh = 19.7f;
-        if (j == view) {
-            out += webImg("wb-view-on", bx, by, bw, bh, 34.33f, 21.67f);
-            out += label(bx, by, bw, bh, pagerFont, "#ffe9a6", std::to_string(j), "center", true);
-        }
+        // Both halves are numbered, the shown one on its lit plate, so that
+        // neither plate of the background is an empty button.
+        if (j == view) out += webImg("wb-view-on", bx, by, bw, bh, 34.33f, 21.67f);
+        out += label(bx, by, bw, bh, pagerFont, j == view ? "#ffe9a6" : "#b8a8d8", std::to_string(j), "center",
+                     j == view);
         out += hitButton(bx, by, bw, bh, "view", std::to_string(j), 1.0f);
     }
     for (int place = 1; place <= 16; ++place) {
@@ -591,6 +683,7 @@ std::string Wawa::soulPage() {
     }
 
     if (injectSlot != 0) out += injectDialog();
+    out += tipOverlay();
     if (dragging && dragFrom != 0)
         out += styledImgBox(soulIcon(templateOf(soulAt(dragFrom))), dragX - 25, dragY - 25, 50, 50, " opacity: 0.85;");
     out += hitButton(666, 1, 30, 30, "close", "", 1.0f);

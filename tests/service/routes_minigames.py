@@ -254,6 +254,12 @@ def fresh_fortune():
                 "1": {"sid": 904, "exp": 0, "lock": False, "tpl": soul_tpl("Alma da Tartaruga", 0, 6, 1, "tartaruga")},
                 "2": {"sid": 905, "exp": 0, "lock": False, "tpl": soul_tpl("Alma do Tigre", 1, 3, 1, "tigre")}}}},
             "petSlotLevels": [1, 5, 10, 20, 30, 40, 50, 60],
+            "soulExchange": [{"id": 61, "color": 2, "iconCode": "gato", "name": "Alma do Gato", "reqChip": 30,
+                              "desc": "Aumenta a agilidade do mascote."},
+                             {"id": 62, "color": 4, "iconCode": "leao", "name": "Alma do Leão", "reqChip": 90,
+                              "desc": "Aumenta o ataque do mascote."},
+                             {"id": 63, "color": 0, "iconCode": "rato", "name": "Alma do Rato", "reqChip": 0,
+                              "desc": "Ainda não está à venda."}],
             "bagExpandCost": {"1": 200, "2": 400, "3": 800, "4": 1600, "5": 3200, "6": 6400, "7": 9000, "8": 12000}}
 
 
@@ -342,6 +348,8 @@ def register_fortune(router, state):
                          [null, -1, true]            all of them; push "onPutAllSoulToBag"
         "transformExpInPanel" [null, place, false]   the temporary soul becomes experience;
                          [null, colour 1-3, true]    all below the colour; push "onTransAllExpInPanel"
+        "exchangeSoul"   [null, offer id]            the offer's soul into the bag for its fragments:
+                                                     {"type": 1}; too few fragments 3; a full bag 2
         "startGame"      [null]                      deals 2, 3, 4, 5, 5 (while rounds are left)
         "changeCard"     [null, m1..m5]              each marked card takes the next of 6, 1, 3, 2, 4
         "getCardAward"   [null]                      the hand's crystal from the award table; the round ends
@@ -455,6 +463,20 @@ def register_fortune(router, state):
                     temps[str(free[0])] = {"sid": 950 + f["draws"], "tpl": soul_tpl(name, color, prop, 1, icon)}
                     f["crystalSid"] = orb + 1 if orb < 5 else 0
                     return done([{"name": "onPreySoulSingle", "args": [{"type": 0}]}])
+                if method == "exchangeSoul":
+                    offer = next((o for o in f.get("soulExchange", []) if isinstance(o, dict)
+                                  and o.get("id") == a1), None)
+                    if offer is None or offer.get("reqChip", 0) <= 0:
+                        return {"ok": False, "result": {"message": "Oferta desconhecida."}}
+                    if offer["reqChip"] > f["soulChip"]:
+                        return {"ok": True, "result": {"type": 3}}
+                    spot = next((k for k in range(1, f["soulBagData"].get("open", 16) + 1) if str(k) not in bag), None)
+                    if spot is None:
+                        return {"ok": True, "result": {"type": 2}}
+                    f["soulChip"] -= offer["reqChip"]
+                    bag[str(spot)] = {"sid": 980 + spot, "exp": 0, "lock": False,
+                                      "tpl": soul_tpl(offer["name"], offer["color"], 11, 1, offer["iconCode"])}
+                    return {"ok": True, "result": {"type": 1}}
                 if method == "putSoulToBag":
                     keys = sorted(temps, key=int) if a2 is True else [str(whole(a1))]
                     for key in keys:
@@ -537,7 +559,7 @@ def register_fortune(router, state):
                 return refuse("Ação desconhecida.")
         return answer
 
-    for name in ("preySoul", "putSoulToBag", "transformExpInPanel", "extractCardActivityGetData", "initCardPlayPanel", "lockSoul", "transformExp", "soulLevelUp",
+    for name in ("exchangeSoul", "preySoul", "putSoulToBag", "transformExpInPanel", "extractCardActivityGetData", "initCardPlayPanel", "lockSoul", "transformExp", "soulLevelUp",
                  "moveSoul", "openPetSoulBag", "putInToExp", "startGame", "changeCard", "getCardAward",
                  "addPlayTime"):
         state.rpc_methods[name] = call(name)

@@ -351,6 +351,12 @@ TEST_F(CartasTest, TheRankingColoursPlacesAndMarksTheOwnRow) {
     EXPECT_TRUE(has(m, "<div class=\"card green\" style=\"left:28.00dp; top:162.00dp;"));
     EXPECT_TRUE(has(m, "<div class=\"card dim\" style=\"left:28.00dp; top:192.00dp;"));  // "sim" is no flag
     EXPECT_TRUE(has(m, "color:#c8ffd0;"));
+    // The panel is drawn at its own size at 1280 x 720, so every text of the
+    // ranking is written at 11 dp or more.
+    const std::size_t ranking = m.find("left:20.00dp; top:72.00dp;");
+    ASSERT_NE(ranking, std::string::npos);
+    for (std::size_t at = m.find("font-size:", ranking); at != std::string::npos; at = m.find("font-size:", at + 1))
+        EXPECT_GE(std::stof(m.substr(at + 10)), 11.0f) << m.substr(at, 160);
     state["top"] = json::array();
     result("cartasMonstros", true, state);
     EXPECT_TRUE(has(dyn(), "Ninguém duelou contra jogadores ainda."));

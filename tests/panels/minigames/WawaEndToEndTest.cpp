@@ -81,17 +81,17 @@ TEST_P(WawaEndToEndTest, ASoulIsDraggedIntoAPetAndACardRoundIsPlayed) {
     ASSERT_TRUE(start({"QZ_WINDOW=" + std::to_string(size.width) + "x" + std::to_string(size.height),
                        "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_SYSPANEL=guess",
                        "QZ_SYSPANEL_DO=wait:guess;draw:1;wait:guess;tget:1;wait:guess;mode:1;wait:guess;olhar;ptr:0,582.7,92.7;ptr:1,383.2,194.6;"
-                       "ptr:2,383.2,194.6;wait:guess;olhar;mode:2;start;wait:guess;olhar;card:5;change;"
+                       "ptr:2,383.2,194.6;wait:guess;olhar;exchange;wait:guess;olhar;xclose;mode:2;start;wait:guess;olhar;card:5;change;"
                        "wait:guess;olhar;award;wait:guess;olhar",
                        shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("getCardAward").empty(); }, 240)) << log();
     std::vector<unsigned char> px;
     int w = 0, h = 0;
-    ASSERT_TRUE(picture("passo24.bmp", px, w, h)) << log();
+    ASSERT_TRUE(picture("passo28.bmp", px, w, h)) << log();
 
     // The calls, in the service's log.
-    EXPECT_GE(callsOf("extractCardActivityGetData").size(), 3u);
+    EXPECT_GE(callsOf("extractCardActivityGetData").size(), 4u);  // the exchange re-reads it too
     EXPECT_EQ(callsOf("preySoul"), (std::vector<json>{json::array({nullptr, 1, false, false})}));
     EXPECT_EQ(callsOf("putSoulToBag"), (std::vector<json>{json::array({nullptr, 1, false})}));
     ASSERT_EQ(callsOf("moveSoul").size(), 1u);
@@ -124,18 +124,18 @@ TEST_P(WawaEndToEndTest, ASoulIsDraggedIntoAPetAndACardRoundIsPlayed) {
     // The cards: dealt 2, 3, 4, 5, 5 (no six, the face of purple), the fifth
     // exchanged for a six, and after the award the backs again.
     const int sixth = 400;
-    ASSERT_TRUE(picture("do17.bmp", px, w, h)) << log();
+    ASSERT_TRUE(picture("do21.bmp", px, w, h)) << log();
     EXPECT_GT(countNear(px, w, h, 0x4a, 0x90, 0xe8), sixth) << "no five on the table";
     EXPECT_LT(countNear(px, w, h, 0xa0, 0x60, 0xe0), sixth / 4) << "a six before the exchange";
-    ASSERT_TRUE(picture("do21.bmp", px, w, h)) << log();
+    ASSERT_TRUE(picture("do25.bmp", px, w, h)) << log();
     EXPECT_GT(countNear(px, w, h, 0xa0, 0x60, 0xe0), sixth) << "the exchanged card is no six";
-    ASSERT_TRUE(picture("do24.bmp", px, w, h)) << log();
+    ASSERT_TRUE(picture("do28.bmp", px, w, h)) << log();
     EXPECT_GT(countNear(px, w, h, 0x1e, 0x4a, 0x8a), 4 * sixth) << "the cards did not turn back after the award";
     EXPECT_LT(countNear(px, w, h, 0xa0, 0x60, 0xe0), sixth / 4);
 
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (const char* name : {"do3", "do8", "do13", "do17", "do21", "do24"}) {
+        for (const char* name : {"do3", "do8", "do13", "do16", "do21", "do25", "do28"}) {
             std::error_code ec;
             std::filesystem::copy_file(cache / "shots" / (std::string(name) + ".bmp"),
                                        std::filesystem::path(keep) /

@@ -575,3 +575,86 @@ TEST_F(WawaSoulsTest, SoulsAreDraggedBetweenTheBagAndThePet) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(WawaSoulsTest, TipsExplainThePlaceUnderThePointer) {
+    auto tpl = [](const char* name, int color, int prop, int level, const char* next) {
+        return json{{"name", name}, {"color", color}, {"propType", prop}, {"level", level}, {"upExp", 300},
+                    {"iconCode", "x"}, {"desc", std::string("efeito de ") + name}, {"nextDesc", next}};
+    };
+    Wawa& p = page({{"soulBagData",
+                     {{"open", 12},
+                      {"data",
+                       {{"1", {{"sid", 1}, {"exp", 40}, {"tpl", tpl("Lobo", 1, 3, 2, "mais ataque")}}},
+                        {"2", {{"sid", 2}, {"tpl", tpl("Coruja", 2, 4, 9, "")}}},
+                        {"4", {{"sid", 4}, {"tpl", tpl("Velha", 3, 5, 10, "nada")}}}}}}},
+                    {"bagExpandCost", {{"4", 800}}},
+                    {"petSouls",
+                     {{"7003",
+                       {{"openNum", 8}, {"openNum2", 2},
+                        {"data", {{"1", {{"sid", 7}, {"tpl", tpl("Azul cinco", 2, 5, 1, "")}}},
+                                  {"2", {{"sid", 8}, {"tpl", tpl("Roxa", 3, 2, 1, "")}}},
+                                  {"3", {{"sid", 9}, {"tpl", tpl("Azul um", 2, 1, 1, "")}}}}}}}}}});
+    struct Row {
+        const char* key;
+        int view;
+        std::vector<std::string> lines;  // in order; empty: no box
+        const char* corner;              // the box's "left:...; top:..." or ""
+    };
+    const Row rows[] = {
+        {"s1", 1, {"Lobo Lv.2", "Experiência: 40/300", "Efeito atual: efeito de Lobo", "Efeito do próximo nível: mais ataque"},
+         "left:212.10dp; top:63.60dp;"},  // 210 wide: past the right edge, to the left
+        {"s2", 1, {"Coruja Lv.9", "Experiência: 0/300", "Efeito atual: efeito de Coruja"}, ""},
+        {"s4", 1, {"Velha Lv.10", "Efeito atual: efeito de Velha"}, "left:400.10dp; top:63.60dp;"},  // opens to the left
+        {"s112", 2, {"Bloqueado — abre por 800 de experiência motivada"}, ""},
+        {"s112", 1, {}, ""},  // a place of the hidden half
+        {"s14", 1, {}, ""},   // a closed bag place
+        {"s5", 1, {}, ""},    // an open empty place
+        {"all", 1, {"Visão geral da vida e da alma", "Roxa Lv.1 + efeito de Roxa", "Azul um Lv.1 + efeito de Azul um",
+                    "Azul cinco Lv.1 + efeito de Azul cinco"}, ""},
+        {"resolve", 1, {"Use [Uma decomposição chave]"}, ""},
+        {"outra", 1, {}, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        if (p.view != r.view) click("view", std::to_string(r.view));
+        setEnv("QZ_WAWA_TIP", r.key);
+        frame(0);
+        frame(0);
+        const std::string m = dyn();
+        const std::size_t box = m.find("<div class=\"menu\"");
+        if (r.lines.empty()) {
+            EXPECT_EQ(box, std::string::npos) << m.substr(box == std::string::npos ? 0 : box, 300);
+            continue;
+        }
+        ASSERT_NE(box, std::string::npos);
+        if (*r.corner) EXPECT_EQ(m.find(r.corner, box), box + 25) << m.substr(box, 120);
+        std::size_t at = box;
+        for (const std::string& line : r.lines) {
+            const std::size_t next = m.find(line, at);
+            EXPECT_NE(next, std::string::npos) << line;
+            if (next != std::string::npos) at = next;
+        }
+        if (std::string(r.key) == "s2" || std::string(r.key) == "s4")
+            EXPECT_EQ(m.find("Efeito do próximo nível", box), std::string::npos);
+    }
+    // A pet without souls, and the box hidden while the injection dialog is open.
+    service.control(R"({"op": "fortune-set", "data": {"petSouls": {}}})");
+    click("mode", "0");
+    settle("extractCardActivityGetData");
+    act("mode", "1");
+    settle("extractCardActivityGetData");
+    setEnv("QZ_WAWA_TIP", "all");
+    frame(0);
+    frame(0);
+    EXPECT_TRUE(shows("Nenhuma alma equipada."));
+    click("menu", "1");
+    click("inject", "1");
+    ASSERT_NE(p.injectSlot, 0);
+    EXPECT_FALSE(shows("Nenhuma alma equipada."));
+}
+
+}  // namespace
+}  // namespace qz::test

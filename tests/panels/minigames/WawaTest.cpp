@@ -241,5 +241,71 @@ TEST_F(WawaTest, TheExchangeListDragsWithinItsEnds) {
     EXPECT_FALSE(p.scrollDragging);
 }
 
+TEST_F(WawaTest, TheExchangeListsItsOffersAndBuysWithFragments) {
+    setEnv("QZ_SAY_LOG", "1");
+    json offers = json::array({
+        {{"id", 1}, {"name", "Alma cara"}, {"reqChip", 12}, {"color", 3}, {"desc", "Forte."}},
+        {{"id", 2}, {"name", "Alma justa"}, {"reqChip", 10}},
+        {{"id", 3}, {"name", "Alma sem preço"}, {"reqChip", 0}},
+        {{"id", -7}, {"name", "Alma negativa"}, {"reqChip", 1}},
+    });
+    setFortune({{"soulChip", 10}, {"soulExchange", offers}});
+    Wawa& p = opened();
+    act("mode", "1");
+    act("exchange");
+    settle("extractCardActivityGetData");
+    frame(0);
+    EXPECT_TRUE(shows("Fragmentos de vida: 10"));
+    EXPECT_TRUE(shows("color:#ff8f8f; text-align:center; font-weight:bold; white-space:nowrap; overflow:hidden;\">12<"))
+        << dyn();
+    EXPECT_TRUE(shows("color:#ffe9a6; text-align:center; font-weight:bold; white-space:nowrap; overflow:hidden;\">10<"));
+    EXPECT_TRUE(shows("opacity: 0.5;"));
+    EXPECT_TRUE(shows("data-act=\"xbuy\" data-id=\"-7\""));
+    EXPECT_FALSE(shows("data-act=\"xbuy\" data-id=\"3\""));  // no price, no button
+    EXPECT_TRUE(shows("Alma sem pre"));
+
+    act("xbuy", "1");  // 12 of 10 fragments
+    EXPECT_EQ(toast(), "Fragmentos incompetentes");
+    EXPECT_TRUE(calls("exchangeSoul").empty());
+    struct Row {
+        const char* id;
+        json reply;
+        const char* toast;  // "" none
+    };
+    const Row rows[] = {
+        {"2", {{"ok", true}, {"result", {{"type", 1}}}}, ""},
+        {"-7", {{"ok", true}, {"result", {{"type", 3}}}}, "Fragmentos incompetentes"},
+        {"2", {{"ok", true}, {"result", {{"type", 2}}}}, "A mochila da vida está cheia, não pode ser Troca"},
+        {"99", {{"ok", false}, {"result", nullptr}}, "A mochila da vida está cheia, não pode ser Troca"},
+    };
+    for (const Row& r : rows) {
+        game->hud->toastText.clear();
+        script("exchangeSoul", {{"ok", r.reply["ok"]}, {"result", r.reply["result"]}, {"times", 1}});
+        const std::size_t before = calls("extractCardActivityGetData").size();
+        act("xbuy", r.id);
+        settle("exchangeSoul");
+        frame(0);
+        EXPECT_EQ(toast(), r.toast) << r.id;
+        EXPECT_EQ(calls("exchangeSoul").back(), json::array({nullptr, std::stoll(r.id)})) << r.id;
+        EXPECT_EQ(calls("extractCardActivityGetData").size(), before + 1) << r.id;
+    }
+
+    // Only the rows that meet the window are built: 30 offers at 100 dp build rows 2 to 11.
+    json many = json::array();
+    for (int i = 0; i < 30; ++i) many.push_back({{"id", 100 + i}, {"name", "Oferta " + std::to_string(i)}});
+    setFortune({{"soulExchange", many}});
+    act("xclose");
+    act("exchange");
+    settle("extractCardActivityGetData");
+    p.pointer(0, 100, 300);
+    p.pointer(2, 100, 200);
+    frame(0);
+    ASSERT_FLOAT_EQ(p.exchangeScroll, 100);
+    EXPECT_FALSE(shows(">Oferta 1<"));
+    EXPECT_TRUE(shows(">Oferta 2<"));
+    EXPECT_TRUE(shows(">Oferta 11<"));
+    EXPECT_FALSE(shows(">Oferta 12<"));
+}
+
 }  // namespace
 }  // namespace qz::test
