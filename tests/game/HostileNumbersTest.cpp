@@ -571,7 +571,7 @@ const char* const kPushNames[] = {
     "showColorPanel", "onNoiteEclipse", "onGetActivityExchangeState", "onActivityExchange", "showPVPGroupResultAlert",
     "onInviteResult", "onEnterPVPRoom", "onCreatePVPRoom", "onAddRoomMember", "onDelGroupMember", "onPVPKickByLeader",
     "onUpdatePVPRoom", "onPushPVPQueue", "onRefreshPVPPoint", "onUpdateMyPoint", "onRefreshPVPListRank",
-    "inviteByLeader", "onGetAutoTaskData", "onModasActiveChanged",
+    "inviteByLeader", "onGetAutoTaskData", "onModasActiveChanged", "updateMountList",
 };
 
 // Members the push handlers read as numbers.
@@ -599,7 +599,7 @@ const char* const kPushNumberKeys[] = {
     "maxTeam", "cleared", "me", "available", "have", "cost", "minLevel", "leaderId", "roomId", "pvpPoint", "point",
     "oldScore", "isWinner", "base", "hasDifficulty", "leftTime", "totalTime", "battleCount", "todayNum", "useNum",
     "scrollNum", "azul", "vermelho", "nextWave", "double", "regLeft", "endIn", "claimLeft", "nextIn", "world",
-    "activeDress", "activeFlyDress",
+    "activeDress", "activeFlyDress", "equip",
 };
 
 // A record whose every number member holds `text`, with the same record
@@ -611,7 +611,7 @@ std::string hostileRecord(const std::string& text) {
     std::string out = flat;
     for (const char* key : {"inst", "petData", "items", "data", "emblem", "flyerStyle", "1", "101", "pubdata",
                             "rsltObj", "nmldata", "advdata", "conf1", "petCombo", "equip", "run", "pending", "panel", "reward", "cats",
-                            "memberList", "obj", "neo"})
+                            "memberList", "obj", "neo", "skins"})
         out += std::string(", \"") + key + "\": " + inner;
     out += ", \"route\": [[" + text + ", " + text + "], [" + text + ", " + text + "]]";
     out += ", \"rounds\": [{\"roundIndex\": " + text + ", \"slots\": [" + inner + "]}]";

@@ -281,6 +281,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"archive", "arquivo.rml", [](Game& g) { g.openSysPanel("arquivo"); }},
         {"crystal shop", "crystalshop.rml", [](Game& g) { g.openSysPanel("crystal-shop"); }},
         {"activity exchange", "exchange.rml", [](Game& g) { g.openSysPanel("activity-exchange"); }},
+        {"mount", "mount.rml", [](Game& g) { g.openSysPanel("mount"); }},
     };
     signIn();
     for (const Screen& s : screens) {
