@@ -158,7 +158,7 @@ bool waitStepDone(const Game& game, const std::string& key) {
            it->second->callsAwaiting.empty();
 }
 
-// "img:TEXT": the script holds until the image store has a picture whose
+// "waitimg:TEXT": the script holds until the image store has a picture whose
 // key contains TEXT and every such picture is ready. A step that picks a
 // picture fetched from the service waits on it this way before the next
 // screenshot, since its reply arrives before the picture does.
@@ -226,12 +226,12 @@ void runHooks(Game& game, HookState& hooks, bool offline, bool mapReady) {
         } else if (step.rfind("wait:", 0) == 0 && !waitStepDone(game, step.substr(5))) {
             if (!hooks.waitLogged) SDL_Log("PAINEL espera %s", step.c_str() + 5);
             hooks.waitLogged = true;
-        } else if (step.rfind("img:", 0) == 0 && !imageStepDone(game, step.substr(4))) {
-            if (!hooks.waitLogged) SDL_Log("PAINEL espera a imagem %s", step.c_str() + 4);
+        } else if (step.rfind("waitimg:", 0) == 0 && !imageStepDone(game, step.substr(8))) {
+            if (!hooks.waitLogged) SDL_Log("PAINEL espera a imagem %s", step.c_str() + 8);
             hooks.waitLogged = true;
         } else {
-            const bool imageWait = step.rfind("img:", 0) == 0;
-            if (hooks.waitLogged && imageWait) SDL_Log("PAINEL imagem %s pronta", step.c_str() + 4);
+            const bool imageWait = step.rfind("waitimg:", 0) == 0;
+            if (hooks.waitLogged && imageWait) SDL_Log("PAINEL imagem %s pronta", step.c_str() + 8);
             else if (hooks.waitLogged) SDL_Log("PAINEL %s aberto", step.c_str() + 5);
             hooks.waitLogged = false;
             if (step.rfind("wait:", 0) != 0 && !imageWait) runStep(game, step);

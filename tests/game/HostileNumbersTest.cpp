@@ -576,7 +576,7 @@ const char* const kPushNames[] = {
     "onModasActiveChanged", "quitGathering", "productInit", "onProduct", "onMineRemaining", "onGloveEquip",
     "onGetAstrologicData", "onPickStar", "onPreySoulSingle", "onPreySoulAll", "onPutAllSoulToBag",
     "onTransAllExpInPanel", "onTransAllExp", "onMoveSoul", "onLockSoul", "onTransformExp", "onSoulLevelUp",
-    "onUpdateSystemsState",
+    "onUpdateSystemsState", "updateMountList",
 };
 
 // Members the push handlers read as numbers.
@@ -608,7 +608,7 @@ const char* const kPushNumberKeys[] = {
     "lt3", "lt4", "qty", "activeDress", "activeFlyDress", "delay", "secs", "remaining", "gloveQuality", "gloveRate",
     "iid", "iType", "iStack", "iTrade", "size", "mult", "award", "pickAward", "fid", "peekCost", "refreshCost",
     "freeRefresh", "refreshCount", "pickCost", "freePick", "pickCount", "soulExp", "soulChip", "soulPnt",
-    "crystalSid", "upExp", "propType", "openNum2", "lock",
+    "crystalSid", "upExp", "propType", "openNum2", "lock", "equip",
 };
 
 // A record whose every number member holds `text`, with the same record
@@ -620,7 +620,7 @@ std::string hostileRecord(const std::string& text) {
     std::string out = flat;
     for (const char* key : {"inst", "petData", "items", "data", "emblem", "flyerStyle", "1", "101", "pubdata",
                             "rsltObj", "nmldata", "advdata", "conf1", "petCombo", "equip", "run", "pending", "panel", "reward", "cats",
-                            "memberList", "obj", "neo", "view"})
+    "memberList", "obj", "neo", "view", "skins",
         out += std::string(", \"") + key + "\": " + inner;
     out += ", \"route\": [[" + text + ", " + text + "], [" + text + ", " + text + "]]";
     out += ", \"rounds\": [{\"roundIndex\": " + text + ", \"slots\": [" + inner + "]}]";

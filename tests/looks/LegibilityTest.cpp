@@ -288,6 +288,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"daily diary", "updatekit.rml", [](Game& g) { g.openSysPanel("daily-diary"); }},
         {"gold paper", "updatekit.rml", [](Game& g) { g.openSysPanel("gold-paper"); }},
         {"style ranking", "updatekit.rml", [](Game& g) { g.openSysPanel("style-star"); }},
+        {"mount", "mount.rml", [](Game& g) { g.openSysPanel("mount"); }},
     };
     signIn();
     for (const Screen& s : screens) {

@@ -13,7 +13,8 @@ client's world drawing asks for.
                                              rune_glow_<stage>, rune_slot_open, rune_slot_locked
     GET /assets/ui/currency_gold_all.png      the gold coin of the nucleus fortification's costs
     GET /assets/vfx/<pack>/.../<name>.png     a core sprite sheet: a 2 x 2 grid of discs, one
-                                             colour per sheet and cell (recorded in "deco-log")
+                                             colour per sheet and cell, shades of pink for a
+                                             "_pink_" sheet (recorded in "deco-log")
 
 Every effect request is recorded: control op "deco-log" answers {"log": [paths]}.
 Codes that are not digits and frames past the count answer 404.
@@ -111,11 +112,27 @@ VFX = "/assets/vfx/"
 SHEET_CELL = 64
 
 
+# Sheets named after a colour get four shades of it, so that a picture
+# shows that colour whichever cell the animation is on.
+SHEET_SHADES = {
+    "_pink_": [(236, 52, 150, 255), (214, 70, 184, 255), (250, 40, 128, 255), (198, 88, 204, 255)],
+}
+
+
+def sheet_colours(path):
+    name = path.rsplit("/", 1)[-1]
+    for word, shades in SHEET_SHADES.items():
+        if word in name:
+            return list(shades)
+    return [frame_colour(path, cell) for cell in range(4)]
+
+
 def sheet_png(path):
-    """A core sprite sheet: a 2 x 2 grid of discs, one colour per sheet and cell."""
+    """A core sprite sheet: a 2 x 2 grid of discs, one colour per sheet and
+    cell (shades of the colour a sheet is named after)."""
     pixels = []
     c = (SHEET_CELL - 1) / 2.0
-    colours = [frame_colour(path, cell) for cell in range(4)]
+    colours = sheet_colours(path)
     clear = (0, 0, 0, 0)
     for y in range(2 * SHEET_CELL):
         for x in range(2 * SHEET_CELL):

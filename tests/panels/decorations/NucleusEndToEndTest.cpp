@@ -40,7 +40,7 @@ class NucleusEndToEnd : public EndToEndTest<> {};
 TEST_F(NucleusEndToEnd, BuysACoreGrowsTheFortificationAndBuysAScroll) {
     writeSettings(R"({"quality":1,"fxLevel":2,"fps":30,"fpsPc":1})");
     ASSERT_TRUE(start({"QZ_WINDOW=1920x1080", "QZ_SYSPANEL=nucleus", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1",
-                       "QZ_SYSPANEL_DO=menu:loja;cat:aura-farmer;img:SABEDORIA_pink_sheet_alpha;do:2;back;menu:fort;fgrow:1;back;"
+                       "QZ_SYSPANEL_DO=menu:loja;cat:aura-farmer;waitimg:SABEDORIA_pink_sheet_alpha;do:2;back;menu:fort;fgrow:1;back;"
                        "menu:hab;sdo:patk;nada",
                        shotsEnv()}))
         << client.error();
