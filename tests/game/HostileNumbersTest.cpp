@@ -599,8 +599,7 @@ const char* const kPushNumberKeys[] = {
     "maxTeam", "cleared", "me", "available", "have", "cost", "minLevel", "leaderId", "roomId", "pvpPoint", "point",
     "oldScore", "isWinner", "base", "hasDifficulty", "leftTime", "totalTime", "battleCount", "todayNum", "useNum",
     "scrollNum", "azul", "vermelho", "nextWave", "double", "regLeft", "endIn", "claimLeft", "nextIn", "world",
-    "size", "mult", "award", "pickAward", "fid", "peekCost", "refreshCost", "freeRefresh", "refreshCount",
-    "pickCost", "freePick", "pickCount",
+    "award", "refreshCost", "freeRefresh", "refreshCount", "pickCost", "freePick", "pickCount",
 };
 
 // A record whose every number member holds `text`, with the same record

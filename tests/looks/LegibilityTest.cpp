@@ -283,6 +283,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"activity exchange", "exchange.rml", [](Game& g) { g.openSysPanel("activity-exchange"); }},
         {"nature power", "naturepower.rml", [](Game& g) { g.openSysPanel("nature-power"); }},
         {"nine floors", "nineboss.rml", [](Game& g) { g.openSysPanel("catastrophe"); }},
+        {"call board", "callboard.rml", [](Game& g) { g.openSysPanel("callboard"); }},
     };
     signIn();
     for (const Screen& s : screens) {
