@@ -289,6 +289,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"gold paper", "updatekit.rml", [](Game& g) { g.openSysPanel("gold-paper"); }},
         {"style ranking", "updatekit.rml", [](Game& g) { g.openSysPanel("style-star"); }},
         {"mount", "mount.rml", [](Game& g) { g.openSysPanel("mount"); }},
+        {"call board", "callboard.rml", [](Game& g) { g.openSysPanel("callboard"); }},
     };
     signIn();
     for (const Screen& s : screens) {

@@ -324,7 +324,7 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestTheEclipseAndTh
     EXPECT_EQ(text.find("proximas fases"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (int step : {1, 2, 3, 5, 10, 13, 15, 17, 19, 21, 22, 23, 26, 28, 30, 33, 35, 37, 39, 42, 47, 50, 53, 55, 58})
+        for (int step : {1, 2, 3, 5, 10, 13, 15, 17, 19, 21, 22, 23, 26, 28, 30, 33, 35, 37, 39, 42, 47, 50, 51, 53, 55, 58})
             std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                        std::filesystem::path(keep) / ("events-" + std::to_string(step) + ".bmp"),
                                        std::filesystem::copy_options::overwrite_existing);
