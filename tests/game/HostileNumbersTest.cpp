@@ -620,7 +620,7 @@ std::string hostileRecord(const std::string& text) {
     std::string out = flat;
     for (const char* key : {"inst", "petData", "items", "data", "emblem", "flyerStyle", "1", "101", "pubdata",
                             "rsltObj", "nmldata", "advdata", "conf1", "petCombo", "equip", "run", "pending", "panel", "reward", "cats",
-    "memberList", "obj", "neo", "view", "skins",
+                            "memberList", "obj", "neo", "view", "skins"})
         out += std::string(", \"") + key + "\": " + inner;
     out += ", \"route\": [[" + text + ", " + text + "], [" + text + ", " + text + "]]";
     out += ", \"rounds\": [{\"roundIndex\": " + text + ", \"slots\": [" + inner + "]}]";
