@@ -10,12 +10,12 @@ const PanelRegistrar kClaimKey("test-claim", [] { return std::make_shared<ClaimP
 }
 
 void ClaimPanel::action(const std::string& act, const std::string& id) {
-    if (act == "claim") sendRpc("timeCardClaim", nlohmann::json::array({nullptr, id}));
+    if (act == "claim") sendRpc("claimTestReward", nlohmann::json::array({nullptr, id}));
     if (act == "close") open = false;
 }
 
 void ClaimPanel::rpc(const std::string& method, bool ok, const nlohmann::json& result) {
-    if (method != "timeCardClaim" && method != "getClaimInfo") return;
+    if (method != "claimTestReward" && method != "getClaimInfo") return;
     replies[method] = ok ? unwrapResultCopy(result) : nlohmann::json("falhou");
     dirty = true;
 }

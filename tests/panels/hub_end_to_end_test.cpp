@@ -76,25 +76,25 @@ TEST_F(HubEndToEndTest, ClickSendsOnceResultIsRoutedAndMarkupRebuilt) {
     Rml::Element* button = panel->document->GetElementById("btn");
     button->Click();
     button->Click();  // a double click must not claim twice
-    EXPECT_TRUE(panel->rpcPending("timeCardClaim"));
-    pumpUntil("qz:rpcResult", "timeCardClaim");
-    EXPECT_FALSE(panel->rpcCooldown.count("timeCardClaim"));
-    EXPECT_EQ(panel->replies["timeCardClaim"], (json{{"method", "timeCardClaim"}, {"args", json::array({nullptr, "7"})}}));
-    EXPECT_EQ(callsOf("timeCardClaim"), 1);
+    EXPECT_TRUE(panel->rpcPending("claimTestReward"));
+    pumpUntil("qz:rpcResult", "claimTestReward");
+    EXPECT_FALSE(panel->rpcCooldown.count("claimTestReward"));
+    EXPECT_EQ(panel->replies["claimTestReward"], (json{{"method", "claimTestReward"}, {"args", json::array({nullptr, "7"})}}));
+    EXPECT_EQ(callsOf("claimTestReward"), 1);
 
     const int builds = panel->builds;
     game_->syncSysPanels();
     EXPECT_EQ(panel->builds, builds + 1);
     const std::string out = panel->document->GetElementById("out")->GetInnerRML();
-    EXPECT_NE(out.find("timeCardClaim"), std::string::npos) << out;
+    EXPECT_NE(out.find("claimTestReward"), std::string::npos) << out;
     EXPECT_NE(out.find("getClaimInfo"), std::string::npos) << out;
     game_->syncSysPanels();
     EXPECT_EQ(panel->builds, builds + 1) << "a clean panel does not rebuild";
 
     // With the result in, the next claim goes out at once.
     button->Click();
-    pumpUntil("qz:rpcResult", "timeCardClaim");
-    EXPECT_EQ(callsOf("timeCardClaim"), 2);
+    pumpUntil("qz:rpcResult", "claimTestReward");
+    EXPECT_EQ(callsOf("claimTestReward"), 2);
 
     // The panel closes itself; the next frame hides it.
     panel->document->GetElementById("shut")->Click();
@@ -104,16 +104,16 @@ TEST_F(HubEndToEndTest, ClickSendsOnceResultIsRoutedAndMarkupRebuilt) {
 }
 
 TEST_F(HubEndToEndTest, TransportFailureLetsThePlayerRetryAtOnce) {
-    qz::test::control(R"({"op": "game-rpc", "method": "timeCardClaim", "reply": {"action": "close", "times": 1}})");
+    qz::test::control(R"({"op": "game-rpc", "method": "claimTestReward", "reply": {"action": "close", "times": 1}})");
     ASSERT_TRUE(game_->openSysPanel("test-claim"));
     auto* panel = claim();
     panel->document->GetElementById("btn")->Click();
-    EXPECT_TRUE(panel->rpcPending("timeCardClaim"));
-    pumpUntil("qz:rpcNetFail", "timeCardClaim");
-    EXPECT_FALSE(panel->rpcPending("timeCardClaim"));
+    EXPECT_TRUE(panel->rpcPending("claimTestReward"));
+    pumpUntil("qz:rpcNetFail", "claimTestReward");
+    EXPECT_FALSE(panel->rpcPending("claimTestReward"));
     panel->document->GetElementById("btn")->Click();
-    pumpUntil("qz:rpcResult", "timeCardClaim");
-    EXPECT_EQ(panel->replies["timeCardClaim"]["args"], json::array({nullptr, "7"}));
+    pumpUntil("qz:rpcResult", "claimTestReward");
+    EXPECT_EQ(panel->replies["claimTestReward"]["args"], json::array({nullptr, "7"}));
 }
 
 TEST(WingColourConfirm, MessageAndArguments) {

@@ -9,7 +9,7 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
     "enterAdvRoom"   [null, room]  -> with a saved pet team ("def"): the room is the player's
                                       ("advdata"); without one {"flag": false, "message"}
     "getHMTAward"    [null]        -> the reward is claimed: the document without "awd"
-    "replayPetFight" [null, bid]   -> {"flag": false, "message"} (the fake has no replays)
+    ("replayPetFight" is the pets' routes': an unknown fight gets "Replay não encontrado.")
     "getPetConf"     [null]        -> the pet team document: "conf1" (the saved formation), "pets"
                                       (the character's pets), "skills" (pet id -> skills)
     "petFightConf"   [null, conf, 1, true] -> the formation is saved as "conf1": {} and the push
@@ -501,7 +501,6 @@ def register(router, state):
     answer("endHMTXLRoom", end_pub)
     answer("enterAdvRoom", enter_adv)
     answer("getHMTAward", award)
-    answer("replayPetFight", lambda sess, cid, t, args: {"flag": False, "message": "Replay não encontrado."})
 
     def wardrobe(cid):
         return char(cid)["wardrobe"]

@@ -169,7 +169,8 @@ struct TaskCase {
 };
 
 const TaskCase kTasks[] = {
-    {"a renamed panel the client does not have", R"({"panel": "farm"})", false, "Este painel ainda nao chegou ao app."},
+    {"a panel the client does not have", R"({"panel": "sem-painel"})", false, "Este painel ainda nao chegou ao app."},
+    {"a panel the service names otherwise", R"({"panel": "fairy"})", true, ""},
     {"a panel", R"({"panel": "notice"})", true, ""},
     {"no map", R"({"mapId": 0})", false, ""},
     {"an NPC", R"({"mapId": 3, "npcId": 12})", true, nullptr},

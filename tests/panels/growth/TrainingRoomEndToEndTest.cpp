@@ -46,8 +46,20 @@ TEST_P(TrainingRoomEndToEndTest, FormOpensTheRoomsEntersThePublicRoomAsksForARep
     // In the public room: the player's seat and the cancel button are drawn.
     ASSERT_TRUE(shot(4, practising, w1, h1)) << log();
     EXPECT_GT(changedInPanel(opened, practising, w, h), 20);
-    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("replayPetFight").empty(); }, 180)) << log();
-    EXPECT_EQ(callsOf("replayPetFight"), json::array({json::array({nullptr, 7})}));
+    // The pets' routes answer the replay request (an unknown fight here), so
+    // it is read from the service's log of every call.
+    auto replayCalls = [&] {
+        json out = json::array();
+        const json all = json::parse(service.control(R"({"op": "game-log"})"), nullptr, false);
+        if (all.is_object() && all["log"].is_array())
+            for (const json& e : all["log"])
+                if (e.value("path", "") == "/api/rpc" && e["body"].is_object() &&
+                    e["body"].value("method", "") == "replayPetFight")
+                    out.push_back(e["body"].value("args", json()));
+        return out;
+    };
+    ASSERT_TRUE(client.waitUntil([&] { return !replayCalls().empty(); }, 180)) << log();
+    EXPECT_EQ(replayCalls(), json::array({json::array({nullptr, 7})}));
     ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Replay não encontrado.") != std::string::npos; }, 180))
         << log();
     // The team: pet 7001 in the middle slot (position 5), round 1 its skill 5001.
