@@ -141,7 +141,8 @@ void BloodBag::render() {
     if (kind == 2 || kind == 4)
         out += "<img src=\"web/bloodbag-dot-mp.png\" style=\"" + box(26, 115.5f, 14, 14) + "\"/>";
     out += boldableTextDiv(titleOf(kind), 44, 114.5f, 200, 16, 13, "#eef7f7", "left", true);
-    out += "<div class=\"tx\" style=\"" + box(230, 115.5f, 182, 14) +
+    // On the quantity label's line: beside the title a long capacity would run into it.
+    out += "<div class=\"tx\" style=\"" + box(196, 143, 228, 14) +
            " line-height:14dp; font-size:12dp; color:#e0ececd1; text-align:right;\">Reserva: " + kFigure +
            groupedNumber(stock()) + "</span> / " + kFigure + groupedNumber(bagMax) + "</span></div>";
     out += "<div class=\"tx\" style=\"" + box(28, 219.5f, 200, 16) +
