@@ -419,7 +419,9 @@ void runScriptedStep(Game& game, const std::string& step) {
     } else if (step == "starqual") {
         game.openStarAdd();
     } else if (startsWith(step, "hud:", rest)) {
-        if (game.hudAction) game.hudAction(rest, "");
+        // "hud:ACT[:ID]", as a HUD button with that action and id.
+        splitActionId(rest, act, id);
+        if (game.hudAction) game.hudAction(act, id);
     } else if (startsWith(step, "mset:", rest)) {
         const std::size_t eq = rest.find('=');
         if (game.characterState->modalDoc && eq != std::string::npos) setValueById(game.characterState->modalDoc, rest.substr(0, eq), rest.substr(eq + 1));

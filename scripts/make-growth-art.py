@@ -34,7 +34,11 @@ other themes' art.
 The dialog balloons window's art (bal-*): a preview strip (556 x 125 dp) and a
 card strip (168 x 38 dp) per balloon theme, each a speech balloon in the
 theme's colours; the card frame in its four states (normal, active, owned,
-owned-equipped) and the card button, lit and dimmed ("-off")."""
+owned-equipped) and the card button, lit and dimmed ("-off").
+
+The blood bag window's art: its banner (bloodbag-banner, 408 x 74 dp, a red
+and a blue drop over a dark teal ground) and the blue dot that marks the MP
+reserves (bloodbag-dot-mp, 14 dp)."""
 import importlib.machinery
 import importlib.util
 import os
@@ -395,6 +399,20 @@ def balloon_art():
     save(plate("bal-btn-off", 172.3, 24.4, "#3a4448", "#262e30", "#6a7478", 5), "bal-btn-off")
 
 
+def bloodbag_art():
+    s = SCALE
+    w, h = int(408 * s), int(74 * s)
+    cv = art.Canvas(w, h)
+    art.fill_round_rect(cv, 0, 0, w, h, 6 * s, lambda x, y: art.mix(art.hexc("#1e4a50"), art.hexc("#0a1a1e"), y / h))
+    art.disc(cv, w * 0.06, h * 0.5, h * 0.26, art.hexc("#d83040"), 0.9, soft=0.2)
+    art.disc(cv, w * 0.94, h * 0.5, h * 0.26, art.hexc("#3a7ae0"), 0.9, soft=0.2)
+    save(cv, "bloodbag-banner")
+    n = int(14 * s)
+    dot = art.Canvas(n, n)
+    art.disc(dot, n / 2, n / 2, n * 0.42, art.hexc("#4a9aff"), 1.0, soft=0.1)
+    save(dot, "bloodbag-dot-mp")
+
+
 def main():
     os.makedirs(WEB, exist_ok=True)
     wardrobe_art()
@@ -408,6 +426,7 @@ def main():
     dye_art()
     ko_art()
     balloon_art()
+    bloodbag_art()
 
 
 if __name__ == "__main__":

@@ -98,6 +98,14 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               and "message" and pushes it as "onDialogBalloons", or a refusal
                                               {"ok": false, "message"}
 
+    "getBloodBag" [null]                   -> {"bloodBag": {"1".."4": points}, "bagMax" 10000000,
+                                              "goldPerUnit" 5000}: the character's HP and MP and its pet's
+                                              HP and MP reserves (9995000, 0, 10, 500000)
+    "buyBloodBag" [null, kind, amount]     -> the amount goes into the reserve for its price in gold (whole
+                                              gold, rounded up, from the character's 100) and the push
+                                              "onBloodBag" follows; a reserve it would overflow, too little
+                                              gold or a malformed call fails the call
+
     "getMYTCDataView" [null]             -> the costume album: {"tc", "lt".."lt4" (purchases left per tab),
                                               "ink", "view" {"offers" "1".."4" {qty, price}, "itemIcon",
                                               "itemTip", "total", "pages", "props"}}
@@ -318,6 +326,9 @@ BALLOONS = [
      "description": "Gotas rubras escorrem pela moldura."},
 ]
 BALLOON_GOLD = 3000
+BLOOD_MAX = 10000000
+BLOOD_RATE = 5000
+BLOOD_GOLD = 100
 KO_GOLD = 6000
 
 
@@ -923,6 +934,34 @@ def register(router, state):
             return {"ok": False, "message": "Você não tem esse balão."}
         b["active"] = theme
         return balloon_changed(sess, cid, "Balão equipado.")
+
+    # The blood bags: four reserves per character, bought with its gold.
+    def blood(cid):
+        return char(cid).setdefault("bloodbag", {"bags": {"1": 9995000, "2": 0, "3": 10, "4": 500000},
+                                                 "gold": BLOOD_GOLD})
+
+    def blood_doc(cid):
+        return {"bloodBag": copy.deepcopy(blood(cid)["bags"]), "bagMax": BLOOD_MAX, "goldPerUnit": BLOOD_RATE}
+
+    def blood_buy(sess, args):
+        with state.lock:
+            cid = sess.get("char")
+            state.growth["calls"].append({"cid": cid, "method": "buyBloodBag", "args": copy.deepcopy(args)})
+            b = blood(cid)
+            kind, amount = arg(args, 1), arg(args, 2)
+            if (not isinstance(kind, int) or isinstance(kind, bool) or kind not in (1, 2, 3, 4)
+                    or not isinstance(amount, int) or isinstance(amount, bool) or amount < 1):
+                return {"ok": False, "error": "Compra inválida."}
+            price = -(-amount // BLOOD_RATE)
+            if b["bags"][str(kind)] + amount > BLOOD_MAX or price > b["gold"]:
+                return {"ok": False, "error": "Ouro insuficiente."}
+            b["gold"] -= price
+            b["bags"][str(kind)] += amount
+            sessions.push_event(sess, "onBloodBag", [blood_doc(cid)])
+            return {"ok": True, "result": {"ok": True}}
+
+    answer("getBloodBag", lambda sess, cid, t, args: blood_doc(cid))
+    state.rpc_methods["buyBloodBag"] = blood_buy
 
     answer("getDialogBalloons", lambda sess, cid, t, args: balloon_doc(cid))
     answer("buyDialogBalloon", balloon_buy)

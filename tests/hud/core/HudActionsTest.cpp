@@ -79,8 +79,12 @@ TEST_F(HudActionsTest, EachActReachesItsEffect) {
          "Produção: painel entra nas proximas fases.", json::array(),
          [](Game& g) { return g.world->layout.sideCollapsed; }},
         {"unknown act", nullptr, "nada", "", "nada: painel entra nas proximas fases.", json::array(), nullptr},
-        {"blood bag falls through without its panel", nullptr, "bb", "3", "bb: painel entra nas proximas fases.",
-         json::array(), nullptr},
+        {"bb opens the blood bag of its kind, which asks for the reserves", nullptr, "bb", "3", "",
+         json::array({rpcCall("getBloodBag", {nullptr})}),
+         [](Game& g) {
+             auto it = g.sysPanels.find("bloodbag-3");
+             return it != g.sysPanels.end() && it->second && it->second->open;
+         }},
         {"PK asks for the opposite mode", nullptr, "PK", "", "", json::array({rpcCall("setPkMode", {nullptr, true})}),
          nullptr},
         {"PK when on asks to turn it off",

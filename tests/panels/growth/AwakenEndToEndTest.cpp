@@ -4,7 +4,8 @@
 // takes the dye NPC's push: the dye panel opens on the active pet, a
 // swatch dyes the drawn pet, and "go" sends the pet's colour change. Last
 // the dialog balloons open from their tile: a free balloon's button buys it
-// at once, and the same button then wears it.
+// at once, and the same button then wears it. The HUD's "bb" then opens
+// the character's HP reserve, whose "full" and buy fill it for its gold.
 #include "GrowthEndToEnd.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ protected:
     }
 };
 
-TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThePushedDyePanelDyesThePetAndABalloonIsWorn) {
+TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThePushedDyePanelDyesThePetAndABalloonIsWornAndABloodBagFilled) {
     service.setValue("iconArt", "true");
     service.control(R"({"op": "npc-frames", "resCode": "1037", "still": true})");
     writeSettings(R"({"quality": 1})");
@@ -47,7 +48,8 @@ TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThe
                        "wait:dye:go,nada,ptap:dye:436.1:248.3,nada,nada,ptap:dye:82:328,nada,ptap:dye:708:388.9,nada,"
                        "nada,systems,sysact:sys:dialog-balloons,wait:dialog-balloons,nada,"
                        "ptap:dialog-balloons:279.2:250.4,wait:dialog-balloons,nada,ptap:dialog-balloons:279.2:250.4,"
-                       "wait:dialog-balloons,nada",
+                       "wait:dialog-balloons,nada,hud:bb:1,wait:bloodbag-1,nada,ptap:bloodbag-1:91.5:274.5,"
+                       "ptap:bloodbag-1:250.5:274.5,wait:modal:go,press:modal:go,wait:bloodbag-1,nada,nada",
                        shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("awakening").empty(); }, 240)) << log();
@@ -97,6 +99,17 @@ TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThe
     EXPECT_GT(changedInPanel(closed, balloons, w, h), static_cast<long>(w / 3) * (h / 3) / 3);
     EXPECT_GT(changedInPanel(balloons, worn, w, h), 100L) << "the worn balloon's card did not change";
     EXPECT_EQ(log().find("[baloes]"), std::string::npos) << log();
+
+    // The blood bag: the room the reserve lacks, bought for its one gold.
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("buyBloodBag").empty(); }, 240)) << log();
+    EXPECT_EQ(callsOf("getBloodBag").front(), json::array({nullptr}));
+    EXPECT_EQ(callsOf("buyBloodBag"), json::array({json::array({nullptr, 1, 5000})}));
+    std::vector<unsigned char> bag, filled;
+    ASSERT_TRUE(shot(29, bag, w1, h1)) << log();
+    ASSERT_TRUE(shot(36, filled, w1, h1)) << log();
+    keepShots("bloodbag", {29, 36});
+    EXPECT_GT(changedInPanel(worn, bag, w, h), static_cast<long>(w / 3) * (h / 3) / 4);
+    EXPECT_EQ(log().find("[reserva]"), std::string::npos) << log();
     expectCleanLog();
 }
 
