@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ bool bodyColoured(const std::uint8_t* p) { return p[0] >= 45 && p[0] <= 75 && p[
 // "5100010002"; the worn one has no frames at all, so its wing is never drawn.
 constexpr const char* kWorn = "5100010002";
 constexpr const char* kOther = "5100010001";
+
+int distance(std::uint32_t a, std::uint32_t b) {
+    int d = 0;
+    for (int shift : {16, 8, 0}) d += std::abs(static_cast<int>((a >> shift) & 255u) - static_cast<int>((b >> shift) & 255u));
+    return d;
+}
 
 class WingPreviewPixelTest : public SignedInPanelTest<WingFunc> {
 protected:
@@ -157,8 +164,8 @@ TEST_F(WingPreviewPixelTest, WithoutAWingTheFigureGoesAndTheFilteredSampleIconsS
     act("tab", "0");
     drawn();
     drawn();
-    EXPECT_NE(at(137, 307), withIcons[0]) << "no first sample icon was drawn";
-    EXPECT_NE(at(206, 307), withIcons[1]) << "no second sample icon was drawn";
+    EXPECT_GE(distance(at(137, 307), withIcons[0]), 40) << "no first sample icon was drawn";
+    EXPECT_GE(distance(at(206, 307), withIcons[1]), 40) << "no second sample icon was drawn";
 }
 
 }  // namespace
