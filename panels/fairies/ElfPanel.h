@@ -67,6 +67,7 @@ public:
     std::string growPage(const nlohmann::json& fairy, int quality);
     // The looks page: every look in a grid of three, each to activate, show or hide.
     std::string skinPage(const nlohmann::json& fairy);
+    std::string skillsPage(const nlohmann::json& fairy, int quality);
     // The skill sequence page, and the loading of the fairy's sequences into
     // the editing state (kept while the same fairy's edits are in progress).
     std::string configPage(const nlohmann::json& fairy);

@@ -138,6 +138,7 @@ void ElfPanel::sideWindow() {
         else if (subPage == "config") page = configPage(fairy);
         else if (subPage == "grow") page = growPage(fairy, q);
         else if (subPage == "skin") page = skinPage(fairy);
+        else if (subPage == "skills") page = skillsPage(fairy, q);
     }
     if (!noticeText.empty()) page += "<div class=\"notice n-" + noticeKind + "\">" + escRml(noticeText) + "</div>";
     const std::string markup =

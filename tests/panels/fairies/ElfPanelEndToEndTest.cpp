@@ -1,7 +1,8 @@
 // The real program against the fake service's fairies: the HUD's "Elfo"
 // opens the fairy list, which lists the service's fairies by template and
 // quality; a fairy that is not bound is put on guard after its
-// confirmation, and a growth training shows its gain.
+// confirmation, a growth training shows its gain, and the skill page teaches
+// a skill item from the bag.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -60,10 +61,11 @@ long barPixels(const std::vector<unsigned char>& px, int w, int h) {
 
 TEST_F(ElfPanelEndToEndTest, TheHudOpensTheListInOrderAndItsActionsReachTheService) {
     writeSettings(R"({"quality": 1})");
-    service.control(R"({"op": "fairies-fruits", "fruits": {"3390": 5}})");
+    service.control(R"({"op": "fairies-fruits", "fruits": {"3390": 5, "4003": 1}})");
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720",
                        "QZ_OPEN_SEQ=hud:Elfo,espera,pact:elfo:pick:801,pact:elfo:state,espera,pact:elfo:grow:0,espera,"
-                       "pact:elfo:sub:feed,espera,pact:elfo:food:3390:2,espera,espera",
+                       "pact:elfo:sub:feed,espera,pact:elfo:food:3390:2,espera,espera,pact:elfo:sub:skills,espera,"
+                       "pact:elfo:learn:4003,espera",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> list;
@@ -102,6 +104,9 @@ TEST_F(ElfPanelEndToEndTest, TheHudOpensTheListInOrderAndItsActionsReachTheServi
     const long fillBefore = barPixels(before, w2, h2), fillAfter = barPixels(fed, w3, h3);
     EXPECT_GT(fillBefore, 100);
     EXPECT_GT(fillAfter * 10, fillBefore * 18) << fillBefore << " -> " << fillAfter;
+    // The skill page teaches the bag's skill item to the shown fairy.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("onSkill").empty(); }, 120)) << log();
+    EXPECT_EQ(callsOf("onSkill")[0], json::array({nullptr, 801, 4003}));
     // Every action answer asks for the list again.
     EXPECT_GE(callsOf("initCharFairy").size(), 3u);
     const std::string text = log();

@@ -1,0 +1,172 @@
+// The wing order tab's figure, drawn headless through the real renderer
+// against the fake service's frames: the look the tab shows is the wing
+// drawn on the figure, stepping the look changes the drawn wing, and the
+// two colour-filtered sample icons are drawn with or without a wing. (A
+// look whose frames fail keeps the last wing drawn for the figure, as the
+// world's wing frames do while a new look loads.)
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/GameHelpers.h"
+#include "panels/wings/WingFunc.h"
+#include "tests/panels/growth/SignedInPanel.h"
+#include "world/WorldState.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+// The fake service's frames are flat colours: facing 0 gives red 40, the
+// wing blue 192 and the body blue 0. The client's colour boost at the default
+// quality turns them into about (0, 79, 255) and (58, 9, 0) on screen.
+bool wingColoured(const std::uint8_t* p) { return p[0] <= 20 && p[2] >= 200; }
+bool bodyColoured(const std::uint8_t* p) { return p[0] >= 45 && p[0] <= 75 && p[1] <= 20 && p[2] <= 10; }
+
+// The service's workshop data offers the looks "5100010001" and the worn
+// "5100010002"; the worn one has no frames at all, so its wing is never drawn.
+constexpr const char* kWorn = "5100010002";
+constexpr const char* kOther = "5100010001";
+
+int distance(std::uint32_t a, std::uint32_t b) {
+    int d = 0;
+    for (int shift : {16, 8, 0}) d += std::abs(static_cast<int>((a >> shift) & 255u) - static_cast<int>((b >> shift) & 255u));
+    return d;
+}
+
+class WingPreviewPixelTest : public SignedInPanelTest<WingFunc> {
+protected:
+    WingPreviewPixelTest() : SignedInPanelTest("wing-func") {}
+
+    void SetUp() override {
+        SignedInPanelTest::SetUp();
+        if (HasFatalFailure()) return;
+        service.setValue("iconArt", "true");
+        service.control(json{{"op", "art-missing"}, {"prefix", std::string("/weapon-bundles/") + kWorn + "/"}}.dump());
+        const Uint64 giveUpAt = SDL_GetTicks64() + 60000;
+        auto loading = [&] {
+            Rml::ElementDocument* d = game->world->panels.loading.document;
+            return d && ui.isDocumentVisible(d);
+        };
+        while (loading() && SDL_GetTicks64() < giveUpAt) drawn();
+        ASSERT_FALSE(loading()) << "the map never finished loading";
+    }
+    void drawn() {
+        GameTest::frame(1.0 / 30.0);
+        SDL_Delay(3);
+    }
+    // The panel's screen origin and scale, as the framework draws its overlay.
+    void origin(float& x0, float& y0, float& s) {
+        const float ratio = ui.dpRatio();
+        s = panel()->panelScale() * ratio;
+        x0 = static_cast<float>(renderer.windowWidth) / 2.0f - panel()->width() * s / 2.0f;
+        y0 = static_cast<float>(renderer.windowHeight) / 2.0f - panel()->height() * s / 2.0f;
+    }
+    // Wing-coloured pixels inside the figure's 150 dp box (the preview point
+    // is 388, 249: the box spans 313..463 by 103.5..253.5 dp).
+    long wingPixels() { return pixelsInBox(wingColoured); }
+    long bodyPixels() { return pixelsInBox(bodyColoured); }
+    long pixelsInBox(bool (*kind)(const std::uint8_t*)) {
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> shot = renderer.readPixels(w, h);
+        float x0, y0, s;
+        origin(x0, y0, s);
+        long n = 0;
+        for (int py = static_cast<int>(y0 + 103.5f * s); py < static_cast<int>(y0 + 253.5f * s); ++py)
+            for (int px = static_cast<int>(x0 + 313 * s); px < static_cast<int>(x0 + 463 * s); ++px)
+                if (px >= 0 && py >= 0 && px < w && py < h &&
+                    kind(&shot[(static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + px) * 4]))
+                    ++n;
+        return n;
+    }
+    // The colour at panel point (x, y) in dp.
+    std::uint32_t at(float x, float y) {
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> shot = renderer.readPixels(w, h);
+        float x0, y0, s;
+        origin(x0, y0, s);
+        const int px = static_cast<int>(x0 + x * s), py = static_cast<int>(y0 + y * s);
+        if (px < 0 || py < 0 || px >= w || py >= h) return 0;
+        const std::uint8_t* p = &shot[(static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + px) * 4];
+        return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+    // Frames until at least `least` pixels of the kind show in the box.
+    long framesUntil(bool (*kind)(const std::uint8_t*), long least) {
+        long n = pixelsInBox(kind);
+        const Uint64 giveUpAt = SDL_GetTicks64() + 30000;
+        while (n < least && SDL_GetTicks64() < giveUpAt) {
+            drawn();
+            n = pixelsInBox(kind);
+        }
+        return n;
+    }
+    // The workshop on the order tab with the service's data.
+    WingFunc& orderTab() {
+        WingFunc& p = openPanel("getWingFuncData");
+        EXPECT_TRUE(pumpUntil([&] { return p.loaded; }));
+        act("tab", "8");
+        EXPECT_EQ(p.tab, 8);
+        return p;
+    }
+    bool requested(const std::string& prefix) {
+        const json log = json::parse(service.control(R"({"op": "art-log"})"), nullptr, false);
+        if (!log.is_object() || !log["log"].is_array()) return false;
+        for (const json& path : log["log"])
+            if (path.is_string() && path.get<std::string>().rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+};
+
+TEST_F(WingPreviewPixelTest, TheShownLookIsTheWingDrawnAndSteppingChangesIt) {
+    WingFunc& p = orderTab();
+    // The worn look is shown first; its frames never come, so no wing shows
+    // once the figure itself is drawn.
+    ASSERT_EQ(p.previewWing, kWorn);
+    EXPECT_GE(framesUntil(bodyColoured, 1000), 1000) << "no figure drawn";
+    for (int i = 0; i < 10; ++i) drawn();
+    EXPECT_TRUE(requested(std::string("/weapon-bundles/") + kWorn + "/")) << "the shown look was not the one drawn";
+    EXPECT_LT(wingPixels(), 100) << "a wing is drawn for a look without frames";
+
+    act("view", "1");
+    ASSERT_EQ(p.previewWing, kOther);
+    const long shown = framesUntil(wingColoured, 1000);
+    EXPECT_GE(shown, 1000) << "stepping to a look with frames draws no wing";
+    EXPECT_TRUE(requested(std::string("/weapon-bundles/") + kOther + "/"));
+}
+
+TEST_F(WingPreviewPixelTest, WithoutAWingTheFigureGoesAndTheFilteredSampleIconsStay) {
+    WingFunc& p = orderTab();
+    act("view", "1");  // a look with frames
+    ASSERT_GE(framesUntil(wingColoured, 1000), 1000) << "no figure with a wing drawn";
+    // The same data saying the player wears no wing: the figure goes.
+    json d = p.data;
+    d["hasWing"] = false;
+    push("updateNewWingPro", json::array({d}));
+    const std::string paths[2] = {iconPath("4070200180005") + "#cf=h180000,b100",
+                                  iconPath("4030200180365") + "#cf=h145000,b100"};
+    const Uint64 giveUpAt = SDL_GetTicks64() + 30000;
+    while ((!game->fetchImage(paths[0], false) || !game->fetchImage(paths[1], false)) && SDL_GetTicks64() < giveUpAt)
+        drawn();
+    ASSERT_NE(game->fetchImage(paths[0], false), nullptr) << "the first sample icon never loaded";
+    ASSERT_NE(game->fetchImage(paths[1], false), nullptr) << "the second sample icon never loaded";
+    drawn();
+    const std::uint32_t withIcons[2] = {at(137, 307), at(206, 307)};
+    EXPECT_LT(bodyPixels() + wingPixels(), 100) << "a figure is drawn without a wing";
+
+    // Off the order tab nothing is drawn over those cells.
+    act("tab", "0");
+    drawn();
+    drawn();
+    EXPECT_GE(distance(at(137, 307), withIcons[0]), 40) << "no first sample icon was drawn";
+    EXPECT_GE(distance(at(206, 307), withIcons[1]), 40) << "no second sample icon was drawn";
+}
+
+}  // namespace
+}  // namespace qz::test
