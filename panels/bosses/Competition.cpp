@@ -8,8 +8,10 @@
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
+#include "util/Format.h"
 #include "util/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -165,14 +167,47 @@ void Competicao::render() {
         dirty = true;
     }
     sendWaitingApply();  // also once an unanswered call's mark has lapsed
-    if (!dirty) return;
-    dirty = false;
-    rebuild();
+    if (dirty) {
+        dirty = false;
+        rebuild();
+    }
+    placeRulesThumb();
 }
 
 void Competicao::rebuild() {
     if (!document) return;
+    // The half-second rebuild would put the rules back at their top under
+    // a player who is reading further down.
+    Rml::Element* before = document->GetElementById("cq-rules");
+    const float offset = before ? before->GetScrollTop() : 0.0f;
     setRmlById(document, "dyn", markup());
+    thumbTop = thumbHeight = -1.0f;
+    if (offset > 0) {
+        document->UpdateDocument();
+        if (Rml::Element* after = document->GetElementById("cq-rules")) after->SetScrollTop(offset);
+    }
+}
+
+void Competicao::placeRulesThumb() {
+    if (!document) return;
+    Rml::Element* box = document->GetElementById("cq-rules");
+    Rml::Element* rail = document->GetElementById("cq-rail");
+    Rml::Element* thumb = document->GetElementById("cq-thumb");
+    if (!box || !rail || !thumb) return;
+    const float client = box->GetClientHeight(), full = box->GetScrollHeight();
+    float top = 0.0f, height = 100.0f;
+    if (full > client + 0.5f && client > 0.0f) {
+        height = std::max(100.0f * client / full, 16.0f);
+        const float range = full - client;
+        top = (100.0f - height) * std::clamp(box->GetScrollTop() / range, 0.0f, 1.0f);
+    }
+    if (top == thumbTop && height == thumbHeight) return;
+    thumbTop = top;
+    thumbHeight = height;
+    // A box that holds its whole text shows no bar.
+    rail->SetProperty("visibility", height >= 100.0f ? "hidden" : "visible");
+    thumb->SetProperty("top", formatFixed2(top) + "%");
+    thumb->SetProperty("height", formatFixed2(height) + "%");
 }
 
 std::string Competicao::markup() const {
@@ -242,8 +277,12 @@ std::string Competicao::markup() const {
                               std::to_string(intOf(data, "level", 50)) + "+" +
                               (world >= 1 ? ", só no Mundo " + std::to_string(world) : std::string()) +
                               kCompeticaoRules;
-    out += "<div class=\"scr\" style=\"" + boxStyle(10, 194, 440, 128, 1.0f) + "\"><div class=\"inf\">" +
-           nlToHtmlBr(rules) + "</div></div>";
+    out += "<div class=\"scr\" id=\"cq-rules\" style=\"" + boxStyle(10, 194, 440, 128, 1.0f) +
+           "\"><div class=\"inf\">" + nlToHtmlBr(rules) + "</div></div>";
+    // The runtime draws no scroll bars: the rail and its thumb are ours,
+    // placed over the box's right edge and moved by placeRulesThumb.
+    out += "<div class=\"rail\" id=\"cq-rail\" style=\"" + boxStyle(441, 198, 5, 120, 1.0f) +
+           "\"><div class=\"thumb\" id=\"cq-thumb\"></div></div>";
 
     if (messageUntil > now() && !message.empty()) {
         out += "<div class=\"box\" style=\"" + boxStyle(10, 328, 440, 44, 1.0f) + "\"></div>";

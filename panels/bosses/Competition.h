@@ -64,6 +64,10 @@ private:
     void setMessage(const std::string& text);
     void sendWaitingApply();
     void rebuild();
+    // The rules' scroll thumb, in percent of its rail, written only when
+    // the box's scroll or size moved it.
+    void placeRulesThumb();
+    float thumbTop = -1.0f, thumbHeight = -1.0f;
 };
 
 }  // namespace qz
