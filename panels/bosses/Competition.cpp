@@ -8,10 +8,8 @@
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
-#include "util/Format.h"
 #include "util/Json.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -171,43 +169,14 @@ void Competicao::render() {
         dirty = false;
         rebuild();
     }
-    placeRulesThumb();
+    placeScrollThumb(document, "cq-rules", "cq-rail", "cq-thumb", thumb);
 }
 
 void Competicao::rebuild() {
     if (!document) return;
-    // The half-second rebuild would put the rules back at their top under
-    // a player who is reading further down.
-    Rml::Element* before = document->GetElementById("cq-rules");
-    const float offset = before ? before->GetScrollTop() : 0.0f;
-    setRmlById(document, "dyn", markup());
-    thumbTop = thumbHeight = -1.0f;
-    if (offset > 0) {
-        document->UpdateDocument();
-        if (Rml::Element* after = document->GetElementById("cq-rules")) after->SetScrollTop(offset);
-    }
-}
-
-void Competicao::placeRulesThumb() {
-    if (!document) return;
-    Rml::Element* box = document->GetElementById("cq-rules");
-    Rml::Element* rail = document->GetElementById("cq-rail");
-    Rml::Element* thumb = document->GetElementById("cq-thumb");
-    if (!box || !rail || !thumb) return;
-    const float client = box->GetClientHeight(), full = box->GetScrollHeight();
-    float top = 0.0f, height = 100.0f;
-    if (full > client + 0.5f && client > 0.0f) {
-        height = std::max(100.0f * client / full, 16.0f);
-        const float range = full - client;
-        top = (100.0f - height) * std::clamp(box->GetScrollTop() / range, 0.0f, 1.0f);
-    }
-    if (top == thumbTop && height == thumbHeight) return;
-    thumbTop = top;
-    thumbHeight = height;
-    // A box that holds its whole text shows no bar.
-    rail->SetProperty("visibility", height >= 100.0f ? "hidden" : "visible");
-    thumb->SetProperty("top", formatFixed2(top) + "%");
-    thumb->SetProperty("height", formatFixed2(height) + "%");
+    // The half-second rebuild keeps the rules where the player scrolled them.
+    setRmlKeepingScroll(document, "dyn", markup(), "cq-rules");
+    thumb = {};
 }
 
 std::string Competicao::markup() const {
@@ -280,7 +249,7 @@ std::string Competicao::markup() const {
     out += "<div class=\"scr\" id=\"cq-rules\" style=\"" + boxStyle(10, 194, 440, 128, 1.0f) +
            "\"><div class=\"inf\">" + nlToHtmlBr(rules) + "</div></div>";
     // The runtime draws no scroll bars: the rail and its thumb are ours,
-    // placed over the box's right edge and moved by placeRulesThumb.
+    // placed over the box's right edge and moved in render.
     out += "<div class=\"rail\" id=\"cq-rail\" style=\"" + boxStyle(441, 198, 5, 120, 1.0f) +
            "\"><div class=\"thumb\" id=\"cq-thumb\"></div></div>";
 

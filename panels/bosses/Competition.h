@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/ScrollThumb.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -64,10 +65,8 @@ private:
     void setMessage(const std::string& text);
     void sendWaitingApply();
     void rebuild();
-    // The rules' scroll thumb, in percent of its rail, written only when
-    // the box's scroll or size moved it.
-    void placeRulesThumb();
-    float thumbTop = -1.0f, thumbHeight = -1.0f;
+    // Where the rules' scroll thumb was last put.
+    ScrollThumbPlace thumb;
 };
 
 }  // namespace qz

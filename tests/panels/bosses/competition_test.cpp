@@ -8,7 +8,7 @@
 #include "game/Game.h"
 #include "panels/SystemsWindow.h"
 #include "panels/bosses/Competition.h"
-#include "support/ScreenText.h"
+#include "support/ScrollBarPixels.h"
 
 #include <limits>
 #include <string>
@@ -137,26 +137,6 @@ TEST_F(CompeticaoTest, TheRulesBoxScrollsTheTextItCannotHold) {
     EXPECT_GT(box->GetScrollTop(), 10) << "the rules box does not scroll";
 }
 
-// The rows of the window where the rules' scroll thumb is drawn (its gold
-// inside the rail's columns), as first and last row; {-1, -1} for none.
-std::pair<int, int> thumbRows(Renderer& renderer, const ScreenBox& rail) {
-    int w = 0, h = 0;
-    const std::vector<std::uint8_t> px = renderer.readPixels(w, h);
-    int first = -1, last = -1;
-    for (int y = std::max(0, static_cast<int>(rail.top)); y < std::min(h, static_cast<int>(rail.bottom)); ++y) {
-        int gold = 0;
-        for (int x = std::max(0, static_cast<int>(rail.left)); x < std::min(w, static_cast<int>(rail.right)); ++x) {
-            const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-            gold += p[0] > 170 && p[1] > 135 && p[1] < 200 && p[2] < 120;
-        }
-        if (gold >= 2) {
-            if (first < 0) first = y;
-            last = y;
-        }
-    }
-    return {first, last};
-}
-
 TEST_F(CompeticaoTest, TheRulesBoxDrawsItsScrollBarAndCutsNoLine) {
     for (int i = 0; i < 90; ++i) frame(0.25);  // past the map's loading screen
     competition();
@@ -169,38 +149,15 @@ TEST_F(CompeticaoTest, TheRulesBoxDrawsItsScrollBarAndCutsNoLine) {
     EXPECT_LE(bar.right, rules.right) << "the bar lies inside the box";
 
     // Every line the player sees in the box is whole: the last one is not
-    // cut at the box's bottom edge.
-    int inBox = 0;
-    for (const ReadText& t : readableTexts(doc())) {
-        if (t.box.top < rules.top || t.box.top >= rules.bottom) continue;
-        ++inBox;
-        EXPECT_GE(t.box.height(), t.px * 0.99f) << "cut line: " << t.text << " " << t.box.top << ".." << t.box.bottom;
-        EXPECT_LE(t.box.right, bar.left) << "text under the bar: " << t.text;
-    }
-    EXPECT_GE(inBox, 5);
+    // cut at the box's bottom edge, and none runs under the bar.
+    EXPECT_EQ(cutLines(doc(), rules), std::vector<std::string>{});
+    for (const ReadText& t : readableTexts(doc()))
+        if (t.box.top >= rules.top && t.box.bottom <= rules.bottom && t.box.left >= rules.left && t.box.left < rules.right)
+            EXPECT_LE(t.box.right, bar.left) << t.text;
 
-    const auto atTop = thumbRows(renderer, bar);
-    ASSERT_GE(atTop.first, 0) << "no thumb drawn";
-    EXPECT_LE(atTop.first, bar.top + 2);
-    EXPECT_LT(atTop.second, bar.bottom - 10) << "the thumb fills the rail of a box that scrolls";
-
-    // The wheel over the box scrolls it to its end; the thumb follows and
-    // stays there through the panel's half-second rebuilds.
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.x = static_cast<int>((rules.left + rules.right) / 2);
-    move.motion.y = static_cast<int>((rules.top + rules.bottom) / 2);
-    ui.processEvent(move);
-    SDL_Event wheel{};
-    wheel.type = SDL_MOUSEWHEEL;
-    wheel.wheel.y = -30;
-    ui.processEvent(wheel);
-    frames(2, 1.0 / 30);
+    // The thumb follows the wheel and stays through the half-second rebuilds.
+    const auto atEnd = expectThumbFollowsTheWheel(renderer, ui, rules, bar, [&] { frames(2, 1.0 / 30); });
     ASSERT_GT(find("#cq-rules")->GetScrollTop(), 10) << "the wheel does not scroll the rules";
-    const auto atEnd = thumbRows(renderer, bar);
-    ASSERT_GE(atEnd.first, 0);
-    EXPECT_GT(atEnd.first, atTop.first + 10);
-    EXPECT_GE(atEnd.second, bar.bottom - 3);
     frames(40, 1.0 / 30);
     EXPECT_GT(find("#cq-rules")->GetScrollTop(), 10) << "a rebuild put the rules back at their top";
     EXPECT_EQ(thumbRows(renderer, bar), atEnd);
