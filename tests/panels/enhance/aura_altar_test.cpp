@@ -251,8 +251,9 @@ TEST_F(AuraAltarTest, TheRingClearsTheChipsAndTheGaugeAndNoLineIsCut) {
     json state = altarDoc(json::array({mid}));
     state["manto"]["count"] = 6;
     altar(state);
-    frame();
-    frame();
+    // Laid out without a frame, so that the service's own answer cannot
+    // replace the document.
+    doc()->UpdateDocument();
     std::vector<Rml::Element*> gems, others, found;
     doc()->QuerySelectorAll(gems, ".gem");
     ASSERT_EQ(gems.size(), 10u);
