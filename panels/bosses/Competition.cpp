@@ -165,14 +165,18 @@ void Competicao::render() {
         dirty = true;
     }
     sendWaitingApply();  // also once an unanswered call's mark has lapsed
-    if (!dirty) return;
-    dirty = false;
-    rebuild();
+    if (dirty) {
+        dirty = false;
+        rebuild();
+    }
+    placeScrollThumb(document, "cq-rules", "cq-rail", "cq-thumb", thumb);
 }
 
 void Competicao::rebuild() {
     if (!document) return;
-    setRmlById(document, "dyn", markup());
+    // The half-second rebuild keeps the rules where the player scrolled them.
+    setRmlKeepingScroll(document, "dyn", markup(), "cq-rules");
+    thumb = {};
 }
 
 std::string Competicao::markup() const {
@@ -242,8 +246,12 @@ std::string Competicao::markup() const {
                               std::to_string(intOf(data, "level", 50)) + "+" +
                               (world >= 1 ? ", só no Mundo " + std::to_string(world) : std::string()) +
                               kCompeticaoRules;
-    out += "<div class=\"scr\" style=\"" + boxStyle(10, 194, 440, 128, 1.0f) + "\"><div class=\"inf\">" +
-           nlToHtmlBr(rules) + "</div></div>";
+    out += "<div class=\"scr\" id=\"cq-rules\" style=\"" + boxStyle(10, 194, 440, 128, 1.0f) +
+           "\"><div class=\"inf\">" + nlToHtmlBr(rules) + "</div></div>";
+    // The runtime draws no scroll bars: the rail and its thumb are ours,
+    // placed over the box's right edge and moved in render.
+    out += "<div class=\"rail\" id=\"cq-rail\" style=\"" + boxStyle(441, 198, 5, 120, 1.0f) +
+           "\"><div class=\"thumb\" id=\"cq-thumb\"></div></div>";
 
     if (messageUntil > now() && !message.empty()) {
         out += "<div class=\"box\" style=\"" + boxStyle(10, 328, 440, 44, 1.0f) + "\"></div>";

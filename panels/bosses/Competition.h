@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/ScrollThumb.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -64,6 +65,8 @@ private:
     void setMessage(const std::string& text);
     void sendWaitingApply();
     void rebuild();
+    // Where the rules' scroll thumb was last put.
+    ScrollThumbPlace thumb;
 };
 
 }  // namespace qz

@@ -274,11 +274,12 @@ std::string AuraAltar::altarMarkup(const json& sel) {
 
     std::string out;
     out += classDiv("scene", 216, 70, 330, 220) + classDiv("veil", 216, 70, 330, 220);
-    out += classDiv("ringc", 307, 114, 148, 148) + classDiv("ringd", 329, 136, 104, 104);
+    // The ring of gems lies between the title chips and the gauge below it.
+    out += classDiv("ringc", 316, 123, 130, 130) + classDiv("ringd", 329, 136, 104, 104);
     for (int j = 1; j <= 10; ++j) {
         const double angle = ((j - 1) * 36 - 90) * 3.14159265 / 180.0;
-        const float gx = static_cast<float>(std::cos(angle) * 88 + 381);
-        const float gy = static_cast<float>(std::sin(angle) * 88 + 188);
+        const float gx = static_cast<float>(std::cos(angle) * 77 + 381);
+        const float gy = static_cast<float>(std::sin(angle) * 77 + 188);
         std::string extra;
         if (j <= grade)
             extra = std::string(" background-color:") + auraGradeColor(j) + "; border-color:#ffffff;";
@@ -306,15 +307,15 @@ std::string AuraAltar::altarMarkup(const json& sel) {
     out += classDiv(match ? "chip w match" : "chip w", 378, 78, 160, 20);
     out += label(378, 78, 160, 20, 9, "#cfeeff", sky, "center", true);
 
-    out += classDiv("gauge", 256, 260, 250, 7);
-    if (gauge > 0) out += classDiv("gfill", 256, 260, static_cast<float>(gauge * 250), 7);
+    out += classDiv("gauge", 256, 276, 250, 7);
+    if (gauge > 0) out += classDiv("gfill", 256, 276, static_cast<float>(gauge * 250), 7);
     std::string caption;
     if (hasNext)
         caption = "Ressonância " + std::to_string(static_cast<long long>(std::round(gauge * 100))) +
                   "% · garantia na " + std::to_string(intOf(next, "guaranteeAt")) + "ª tentativa";
     else if (grade >= 10)
         caption = "Aura máxima";
-    out += label(216, 270, 330, 14, 9, "#e6dcff", caption, "center", true);
+    out += label(216, 283, 330, 14, 9, "#e6dcff", caption, "center", true);
 
     // The enchant box.
     out += classDiv("box", 216, 298, 226, 108);
@@ -440,8 +441,9 @@ void AuraAltar::render() {
 
     const int count = intOf(jsonObjectOrEmpty(memberOf(data, "manto")), "count");
     out += classDiv("manto", 42, 352, 156, 46);
-    out += label(50, 357, 142, 14, 9, "#cfe3ff", "Manto de Aura · " + std::to_string(count) + "/6 no grau V+", "left",
-                 true);
+    // Two lines: the count does not fit beside the name in the box.
+    out += textDiv(50, 355, 142, 24, std::max(9.0f, kMinFont), "#cfe3ff",
+                   "Manto de Aura · " + std::to_string(count) + "/6 no grau V+", "left", true, 1, true, "");
     for (int i = 0; i < 6; ++i) out += classDiv(i < count ? "pip on" : "pip", 50 + 23.0f * i, 380, 20, 5);
 
     out += altarMarkup(sel);

@@ -6,6 +6,7 @@
 // work cells, onto the talent window's stone slots and back off them.
 #include <string>
 
+#include "app/ui/ScrollThumb.h"
 #include "panels/petgrowth/TalentBase.h"
 
 namespace qz {
@@ -42,6 +43,8 @@ public:
     int breakCount = 1;
     bool useSymbol = false;
     float partnerWidth = -1;
+    // Where the rules' scroll thumb was last put.
+    ScrollThumbPlace rulesThumb;
 
 private:
     void carryOut();

@@ -47,8 +47,10 @@ void PetTalentStones::place() {
 
 void PetTalentStones::render() {
     place();
+    placeScrollThumb(document, "tb-rules", "tb-rail", "tb-thumb", rulesThumb);
     if (!dirty || !document) return;
     dirty = false;
+    rulesThumb = {};
     std::string out =
         "<img class=\"bg\" src=\"web/vframe-talentbag.png\"/>"
         "<button class=\"xbtn hit\" data-act=\"close\" style=\"left:412dp; top:0dp;\"></button>";
@@ -105,8 +107,12 @@ void PetTalentStones::render() {
         out += tabButton(157, 198, 76, 20, "Decomposição", "do", "", any, false, 10);
     }
     out += classBoxDiv(15, 238, 233, 135, "area");
-    out += "<div class=\"scr\" style=\"" + boxStyle(20, 242, 224, 127, 1) + "\"><div class=\"inf\">" +
-           nlToHtmlBr(talentBagRulesText()) + "</div></div>";
+    // Eight whole 15 dp lines, none cut at the box's edge; the runtime draws
+    // no scroll bar, so the rail and thumb are ours.
+    out += "<div class=\"scr\" id=\"tb-rules\" style=\"" + boxStyle(20, 245, 224, 120, 1) +
+           "\"><div class=\"inf\">" + nlToHtmlBr(talentBagRulesText()) + "</div></div>";
+    out += "<div class=\"rail\" id=\"tb-rail\" style=\"" + boxStyle(238, 247, 5, 116, 1) +
+           "\"><div class=\"thumb\" id=\"tb-thumb\"></div></div>";
     out += classBoxDiv(253, 60, 175, 315, "area");
     const int pages = bagPageCount();
     bagPage = std::clamp(bagPage, 0, pages - 1);
@@ -128,7 +134,7 @@ void PetTalentStones::render() {
     out += tabButton(262, 343, 45, 18, "<", "bpage", "-1", bagPage > 0, false, 10.5f);
     out += label(315, 343, 50, 18, 11, "#ffffff", std::to_string(bagPage + 1) + "/" + std::to_string(pages), "center");
     out += tabButton(373, 343, 45, 18, ">", "bpage", "1", bagPage + 1 < pages, false, 10.5f);
-    setRmlById(document, "dyn", out);
+    setRmlKeepingScroll(document, "dyn", out, "tb-rules");
 }
 
 }  // namespace qz

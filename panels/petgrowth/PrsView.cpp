@@ -27,8 +27,11 @@ const char* const kTabCaptions[4] = {"Árvore da Alma Real", "Melhoria da Alma R
 constexpr float kTabWidths[4] = {148, 156, 146, 116};
 
 std::string textButton(const std::string& cls, float x, float y, float w, float h, const std::string& text,
-                       const std::string& act, const std::string& id, float fontSize) {
-    std::string style = boxStyle(x, y, w, h, 1) + "line-height:" + fmtFloat2(h - 3) + "dp;";
+                       const std::string& act, const std::string& id, float fontSize, float twoLineHeight = 0) {
+    // A label too long for one line takes two of `twoLineHeight`.
+    std::string style = boxStyle(x, y, w, h, 1) +
+                        (twoLineHeight > 0 ? "line-height:" + fmtFloat2(twoLineHeight) + "dp; white-space:normal;"
+                                           : "line-height:" + fmtFloat2(h - 3) + "dp;");
     if (fontSize > 0) style += " font-size:" + fmtFloat2(fontSize) + "dp;";
     return "<button class=\"" + cls + " hit\" data-act=\"" + act + "\" data-id=\"" + escRml(id) + "\" style=\"" +
            style + "\">" + escRml(text) + "</button>";
@@ -141,7 +144,7 @@ std::string Prs::collectBody() const {
     }
     out += shadowLabel(402, 72, 156, 18, 12, "#eaf1ff", "A pedra da alma real:", "right", false);
     out += shadowLabel(563, 72, 70, 18, 12.5f, "#ffe15a", fmtNumber(countOf("realSoulStone")), "left", true);
-    out += namedBoxDiv("card2", 31.5f, 362, 605, 100);
+    out += namedBoxDiv("card2", 31.5f, 362, 605, 112);
     const std::string lines[6] = {
         run("#ffe9a6", "1.") + " Ao coletar você pode obter " + run("#7fe9ff", "Pedra da Alma Verdadeira") +
             " para upar a " + run("#7fe9ff", "Árvore da Alma") + " e fortalecer os pets em combate.",
@@ -155,8 +158,10 @@ std::string Prs::collectBody() const {
             ", trocável por fragmentos na aba Troca.",
         run("#ffe9a6", "6.") + " Grátis: " + run("#ffe15a", "10%") + " de chance; com Ouro: " + run("#ffe15a", "20%") +
             "."};
-    for (int k = 0; k < 6; ++k)
-        out += helpLine(40, 368 + 15.5f * static_cast<float>(k), 590, 15, "15dp", "nowrap", lines[k]);
+    // One block, so that the two longest rules wrap onto a second line.
+    std::string block;
+    for (int k = 0; k < 6; ++k) block += (k ? "<br/>" : "") + lines[k];
+    out += helpLine(38, 366, 594, 106, "13dp", "normal", block);
     return out;
 }
 
@@ -239,11 +244,14 @@ std::string Prs::imageBody() {
             status = "Fragmento(" + fmtNumber(have) + "/" + fmtNumber(jsonNumOr(row, "needNum", 0)) + ")";
             button = "Ativação da imagem", verb = "activate";
         }
-        out += shadowLabel(x0, 100, 125, 16, 11.5f, "#ffffff", jsonStr(row, "name"), "center", true);
+        // Up to two lines of name over the figure.
+        out += textDiv(x0 - 5, 98, 135, 30, 11, "#ffffff", jsonStr(row, "name"), "center", true, 1, true,
+                       "font-effect: shadow(1dp 1dp #000000);");
         out += imgBox("/npc-motions/" + jsonStr(row, "resCode") + "/idle/0/0.png", x0 + 12.5f, 129, 100, 100);
         out += shadowLabel(x0, 267, 125, 16, 11, colour, status, "center", true);
         out += textButton("gbtn", x0, 287, 125, 26, button, "show",
-                          verb + ":" + key + ":" + fmtNumber(jsonNumOr(row, "tab", 0)), 10.5f);
+                          verb + ":" + key + ":" + fmtNumber(jsonNumOr(row, "tab", 0)), 10.5f,
+                          button.size() > 19 ? 12.0f : 0.0f);
     }
     out += namedBoxDiv("card2", 27, 331, 433, 130);
     const std::string lines[4] = {
@@ -253,8 +261,9 @@ std::string Prs::imageBody() {
         run("#ffe9a6", "3.") + " A ativação muda a forma do mascote.",
         run("#ffe9a6", "4.") + " Imagem especial requer ativação de um item específico (atividades diversas)."};
     out += helpLine(36, 340, 418, 30, "15dp", "normal", lines[0]);
-    for (int k = 1; k < 4; ++k)
+    for (int k = 1; k < 3; ++k)
         out += helpLine(36, 356 + 20.0f * static_cast<float>(k), 418, 18, "18dp", "nowrap", lines[k]);
+    out += helpLine(36, 417, 418, 36, "15dp", "normal", lines[3]);  // two lines
     std::map<std::string, double> totals;
     for (const std::string& key : active) {
         const json* row = jsonFind(showTable(), key);
@@ -279,10 +288,11 @@ std::string Prs::exchangeBody() {
         const float y = 111 + 58.0f * static_cast<float>(j);
         out += namedBoxDiv("row", 37, y, 242, 52);
         out += chipTip(image(jsonStr(row, "icon"), 45, y + 9, 34, 34), row, 0);
-        out += shadowLabel(87, y + 8, 110, 16, 11.5f, "#ffffff", ellipsizeText(jsonStr(row, "name"), 110, 11.5f),
+        // The measure is of plain text: a bold name is cut shorter.
+        out += shadowLabel(87, y + 8, 114, 16, 11.5f, "#ffffff", ellipsizeText(jsonStr(row, "name"), 100, 11.5f),
                            "left", true);
-        out += shadowLabel(87, y + 27, 110, 16, 10.5f, "#7fe9ff", "Cristal de Deus: " + fmtNumber(jsonNumOr(row, "cost", 0)),
-                           "left", false);
+        out += shadowLabel(84, y + 27, 118, 16, 10.5f, "#7fe9ff",
+                           "Cristal de Deus: " + fmtNumber(jsonNumOr(row, "cost", 0)), "left", false);
         out += textButton("gbtn", 203, y + 12, 66, 28, "Trocar", "exchange", shop[index].first, 0);
     }
     out += pager(158, 425, excPage, shopPages, "excpage");

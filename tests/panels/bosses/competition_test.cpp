@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "panels/SystemsWindow.h"
 #include "panels/bosses/Competition.h"
+#include "support/ScrollBarPixels.h"
 
 #include <limits>
 #include <string>
@@ -134,6 +135,32 @@ TEST_F(CompeticaoTest, TheRulesBoxScrollsTheTextItCannotHold) {
     EXPECT_GT(box->GetScrollHeight(), box->GetClientHeight() + 10);
     box->SetScrollTop(1000);
     EXPECT_GT(box->GetScrollTop(), 10) << "the rules box does not scroll";
+}
+
+TEST_F(CompeticaoTest, TheRulesBoxDrawsItsScrollBarAndCutsNoLine) {
+    for (int i = 0; i < 90; ++i) frame(0.25);  // past the map's loading screen
+    competition();
+    frames(3, 1.0 / 30);
+    Rml::Element* box = find("#cq-rules");
+    Rml::Element* rail = find("#cq-rail");
+    ASSERT_NE(box, nullptr) << dyn();
+    ASSERT_NE(rail, nullptr) << "the rules box has no scroll bar\n" << dyn();
+    const ScreenBox rules = screenBox(box), bar = screenBox(rail);
+    EXPECT_LE(bar.right, rules.right) << "the bar lies inside the box";
+
+    // Every line the player sees in the box is whole: the last one is not
+    // cut at the box's bottom edge, and none runs under the bar.
+    EXPECT_EQ(cutLines(doc(), rules), std::vector<std::string>{});
+    for (const ReadText& t : readableTexts(doc()))
+        if (t.box.top >= rules.top && t.box.bottom <= rules.bottom && t.box.left >= rules.left && t.box.left < rules.right)
+            EXPECT_LE(t.box.right, bar.left) << t.text;
+
+    // The thumb follows the wheel and stays through the half-second rebuilds.
+    const auto atEnd = expectThumbFollowsTheWheel(renderer, ui, rules, bar, [&] { frames(2, 1.0 / 30); });
+    ASSERT_GT(find("#cq-rules")->GetScrollTop(), 10) << "the wheel does not scroll the rules";
+    frames(40, 1.0 / 30);
+    EXPECT_GT(find("#cq-rules")->GetScrollTop(), 10) << "a rebuild put the rules back at their top";
+    EXPECT_EQ(thumbRows(renderer, bar), atEnd);
 }
 
 TEST_F(CompeticaoTest, CountdownsRunOnTheGameClockAndTheStateIsPolled) {

@@ -8,6 +8,8 @@
 
 #include <regex>
 
+#include "support/ScrollBarPixels.h"
+
 namespace qz::test {
 namespace {
 
@@ -201,7 +203,7 @@ TEST_F(AuraAltarTest, TheRingTitleAndEnchantBoxFollowGradeSealAndGauge) {
     // Gems I to IV filled, V the next one, gem I straight above the centre.
     EXPECT_EQ(occurrences("class=\"gem\" style=\"[^\"]*background-color:"), 4);
     EXPECT_EQ(count(".gem.next"), 1);
-    EXPECT_TRUE(has("class=\"gem\" style=\"left:372.00dp; top:91.00dp;"));
+    EXPECT_TRUE(has("class=\"gem\" style=\"left:372.00dp; top:102.00dp;"));
     EXPECT_TRUE(has("Aura IV · Jade » V"));
     EXPECT_TRUE(has("Chuva · Noite · Ressonância +20%"));
     EXPECT_EQ(count(".chip.w.match"), 1);
@@ -234,9 +236,46 @@ TEST_F(AuraAltarTest, TheRingTitleAndEnchantBoxFollowGradeSealAndGauge) {
     sure["gauge"] = 1.7;
     altar(altarDoc(json::array({sure})));
     EXPECT_TRUE(has("garantido") && has("Ressonância 100%"));
-    EXPECT_TRUE(has("<div class=\"gfill\" style=\"left:256.00dp; top:260.00dp; width:250.00dp; height:7.00dp;\"")) << dyn();
+    EXPECT_TRUE(has("<div class=\"gfill\" style=\"left:256.00dp; top:276.00dp; width:250.00dp; height:7.00dp;\"")) << dyn();
     EXPECT_TRUE(has(">Aura  » I<"));
     EXPECT_TRUE(has("Grau seguro"));
+}
+
+// The ring's gems stand clear of the title chips above them and of the
+// gauge and its caption below, and the title, gauge caption and mantle
+// lines read whole.
+TEST_F(AuraAltarTest, TheRingClearsTheChipsAndTheGaugeAndNoLineIsCut) {
+    openAltar();
+    json mid = piece(4, 987, "Peitoral Rubro", 4);
+    mid["weatherBonus"] = true;
+    json state = altarDoc(json::array({mid}));
+    state["manto"]["count"] = 6;
+    altar(state);
+    // Laid out without a frame, so that the service's own answer cannot
+    // replace the document.
+    doc()->UpdateDocument();
+    std::vector<Rml::Element*> gems, others, found;
+    doc()->QuerySelectorAll(gems, ".gem");
+    ASSERT_EQ(gems.size(), 10u);
+    for (const char* selector : {".chip", ".gauge"}) {
+        doc()->QuerySelectorAll(found, selector);
+        others.insert(others.end(), found.begin(), found.end());
+    }
+    ASSERT_EQ(others.size(), 3u);
+    std::vector<std::pair<std::string, ScreenBox>> boxes;
+    for (Rml::Element* e : others) boxes.emplace_back(elementPath(e), screenBox(e));
+    for (const ReadText& t : readableTexts(doc()))
+        if (t.text.rfind("Ressonância 40%", 0) == 0) boxes.emplace_back(t.text, t.box);
+    ASSERT_EQ(boxes.size(), 4u) << "no gauge caption";
+    for (std::size_t g = 0; g < gems.size(); ++g)
+        for (const auto& [name, box] : boxes)
+            EXPECT_FALSE(overlaps(screenBox(gems[g]), box, -1.0f)) << "gem " << g + 1 << " touches " << name;
+    std::vector<std::string> cut;
+    for (const std::string& t : cutTexts(doc()))
+        if (t.find("Manto") != std::string::npos || t.find("Aura IV") != std::string::npos ||
+            t.find("Ressonância 40%") != std::string::npos || t.find("grau V+") != std::string::npos)
+            cut.push_back(t);
+    EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
 TEST_F(AuraAltarTest, TheListDrawsSevenRowsFreeSlotsAndReasons) {

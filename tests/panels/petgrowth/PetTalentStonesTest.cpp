@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/GameHelpers.h"
+#include "support/ScrollBarPixels.h"
 #include "tests/panels/petgrowth/TalentFixture.h"
 
 namespace qz::test {
@@ -358,6 +359,33 @@ TEST_F(PetTalentStonesTest, PagesReachThePositionAfterTheLastAndStopAtTheBagsEnd
     bagAct("bpage", "-1");
     bagAct("bpage", "-1");
     EXPECT_EQ(b.bagPage, 0);
+}
+
+// The rules under the work area, drawn: a scroll thumb that follows the
+// wheel, only whole lines, and the reader's place kept through a rebuild.
+TEST_F(PetTalentStonesTest, TheRulesBoxDrawsItsScrollBarAndCutsNoLine) {
+    for (int i = 0; i < 90; ++i) frame(0.25);  // past the map's loading screen
+    PetTalentStones& b = openPair();
+    auto settle = [&] {
+        for (int i = 0; i < 3; ++i) frame();
+    };
+    settle();
+    Rml::Element* box = b.document->GetElementById("tb-rules");
+    Rml::Element* rail = b.document->GetElementById("tb-rail");
+    ASSERT_NE(box, nullptr) << bagDyn();
+    ASSERT_NE(rail, nullptr) << "the rules box has no scroll bar";
+    const ScreenBox rules = screenBox(box), bar = screenBox(rail);
+    EXPECT_EQ(cutLines(b.document, rules), std::vector<std::string>{});
+    for (const ReadText& t : readableTexts(b.document))
+        if (t.box.top >= rules.top && t.box.bottom <= rules.bottom && t.box.left >= rules.left && t.box.left < rules.right)
+            EXPECT_LE(t.box.right, bar.left) << t.text;
+    const auto atEnd = expectThumbFollowsTheWheel(renderer, ui, rules, bar, settle);
+    const float scrolled = b.document->GetElementById("tb-rules")->GetScrollTop();
+    ASSERT_GT(scrolled, 10) << "the wheel does not scroll the rules";
+    bagAct("tab", "1");  // another tab: the whole bag made again
+    settle();
+    EXPECT_FLOAT_EQ(b.document->GetElementById("tb-rules")->GetScrollTop(), scrolled);
+    EXPECT_EQ(thumbRows(renderer, bar), atEnd);
 }
 
 TEST_F(PetTalentStonesTest, OpeningStartsOverAndHostileDataChangesNothingElse) {

@@ -14,6 +14,7 @@
 #include "panels/PanelText.h"
 #include "panels/petgrowth/Prs.h"
 #include "rml/Rml.h"
+#include "support/ScrollBarPixels.h"
 #include "tests/game/PanelFixture.h"
 #include "util/Json.h"
 
@@ -378,6 +379,38 @@ TEST_F(PrsTest, ExchangeShowsShopSlotsAndTheBagInPositionOrder) {
     result("initPRSPanel", true, {{"chipBag", json::object()}});
     EXPECT_TRUE(has(dyn(), ">1 / 1<")) << dyn();
     EXPECT_EQ(p.chipPage, 0);
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// Every label, button and help line of every tab and page reads whole: no
+// text is cut by the box that holds it.
+TEST_F(PrsTest, NoTextIsCutByItsBox) {
+    Prs& p = openSoul({{"useSid", 2}, {"actArr", {{"a", 2}, {"b", "3"}}}, {"realSoulCrystal", 900}});
+    std::vector<std::string> cut;
+    auto look = [&](const std::string& where) {
+        frame();
+        frame();
+        for (const std::string& t : cutTexts(p.document)) cut.push_back(where + ": " + t);
+    };
+    for (const char* tab : {"0", "1", "2", "3"}) {
+        act("tab", tab);
+        look(std::string("tab ") + tab);
+        if (std::string(tab) == "2") {
+            for (const char* sub : {"0", "1"}) {
+                act("sub", sub);
+                for (int page = 0; page < 5; ++page, act("showpage", "1"))
+                    look(std::string("image ") + sub + " page " + std::to_string(page));
+            }
+        }
+        if (std::string(tab) == "3")
+            for (int page = 0; page < 4; ++page, act("excpage", "1")) look("exchange page " + std::to_string(page));
+    }
+    EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
 }  // namespace
