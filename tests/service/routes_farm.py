@@ -12,6 +12,12 @@ buyAnimal {slot}, sell {k[, n]}, toBag {k}, deliver/skipOrder {i}, harvestAll, t
 feedAll, anelClaim, anelSkip, feira, feiraList {k, n, price}, feiraCancel {id}, feiraBuy {id}.
 Anything else: {"msg": "Ação desconhecida."} without "plots".
 
+The harvest festival (each call recorded with the farm's):
+    "festivalColheita" [{"act": ...}]   -> the festival document after the act (acts info,
+                                           deliver, chest, claim {m}, water {cid}), with "msg"
+                                           and, when refused, "ok": false
+    {"op": "festival-set", "cid"?: 101, "festival": {...}}   laid over the festival key by key
+
 Growth: a crop planted at "at" is ripe at at + min * 60000 (server ms); "trigo" ripens in
 2 s so a run can harvest it. Animals produce for 4 s after being fed.
 
@@ -96,8 +102,24 @@ def _farm():
     }
 
 
+def _festival():
+    return {
+        "active": True, "pontos": 250, "pos": 0, "fruits": 3, "seeds": 2, "growing": 1, "ready": 0,
+        "perFruit": 10, "petBonus": 15, "waterDay": 3, "waterLeft": 3, "waterPoints": 5, "watered": [],
+        "neighbors": [{"cid": 950, "nome": "Lia", "pontos": 320}, {"cid": 951, "nome": "Davi", "pontos": 90},
+                      {"cid": 952, "nome": "Rurik", "pontos": 40}],
+        "milestones": [{"pts": 100, "claimed": False, "reward": {"prata": 1500}},
+                       {"pts": 500, "claimed": False,
+                        "reward": {"prata": 2000000, "items": [{"icon": "", "n": 2, "name": "Semente Dourada"}]}}],
+        "topRewards": [{"reward": {"prata": 50000, "title": "Rei da Colheita"}}],
+        "top": [{"pos": 1, "nome": "Lia", "extra": "Orvel", "pontos": 320},
+                {"pos": 2, "nome": "Heroi", "extra": "Orvel", "pontos": 250, "me": True}],
+        "chest": True, "chestSeeds": 2, "seedDay": 5, "seedToday": 1,
+    }
+
+
 def _fresh():
-    return {"farms": {}, "calls": []}
+    return {"farms": {}, "calls": [], "festivals": {}}
 
 
 def register(router, state):
@@ -286,6 +308,56 @@ def register(router, state):
 
     answer("fazendaAct", fazenda_act)
 
+    def festival_of(cid):
+        return state.farm["festivals"].setdefault(cid, _festival())
+
+    def festival_act(f, args):
+        fest = festival_of(f.get("_cid"))
+        a = args[0] if isinstance(args, list) and args and isinstance(args[0], dict) else {}
+        kind = a.get("act")
+        out = copy.deepcopy(fest)
+        if kind == "info":
+            return out
+        if kind == "deliver":
+            if fest["fruits"] <= 0:
+                return dict(out, msg="Você não tem frutos dourados.", ok=False)
+            gain = int(fest["perFruit"] * fest["fruits"] * (fest["petBonus"] / 100 + 1) + 0.5)
+            fest["pontos"] += gain
+            msg = "Você entregou %d frutos: +%d pontos." % (fest["fruits"], gain)
+            fest["fruits"] = 0
+        elif kind == "chest":
+            if not fest["chest"]:
+                return dict(out, msg="O baú de hoje já foi aberto.", ok=False)
+            fest["chest"] = False
+            fest["seeds"] += fest["chestSeeds"]
+            msg = "+%d sementes douradas!" % fest["chestSeeds"]
+        elif kind == "claim":
+            m = next((m for m in fest["milestones"] if m["pts"] == a.get("m")), None)
+            if m is None or m["claimed"] or m["pts"] > fest["pontos"]:
+                return dict(out, msg="Este baú ainda não pode ser aberto.", ok=False)
+            m["claimed"] = True
+            msg = "Baú de %d pontos aberto!" % m["pts"]
+        elif kind == "water":
+            n = next((n for n in fest["neighbors"] if n["cid"] == a.get("cid")), None)
+            if n is None or n["cid"] in fest["watered"] or fest["waterLeft"] <= 0:
+                return dict(out, msg="Não dá para regar esta roça agora.", ok=False)
+            fest["watered"].append(n["cid"])
+            fest["waterLeft"] -= 1
+            fest["pontos"] += fest["waterPoints"]
+            n["pontos"] += fest["waterPoints"]
+            msg = "Você regou a roça de %s!" % n["nome"]
+        else:
+            return {"msg": "Ação desconhecida."}
+        return dict(copy.deepcopy(fest), msg=msg)
+
+    def festival_handler(sess, args):
+        with state.lock:
+            cid = sess.get("char")
+            state.farm["calls"].append({"cid": cid, "method": "festivalColheita", "args": copy.deepcopy(args)})
+            return {"ok": True, "result": festival_act({"_cid": cid}, args)}
+
+    state.rpc_methods["festivalColheita"] = festival_handler
+
     def c_set(st, cmd):
         with st.lock:
             f = farm(cmd.get("cid", 101))
@@ -305,6 +377,14 @@ def register(router, state):
             st.farm = _fresh()
         return {"ok": True}
 
+    def c_festival(st, cmd):
+        with st.lock:
+            fest = st.farm["festivals"].setdefault(cmd.get("cid", 101), _festival())
+            if isinstance(cmd.get("festival"), dict):
+                fest.update(copy.deepcopy(cmd["festival"]))
+        return {"ok": True}
+
+    router.add_control("festival-set", c_festival)
     router.add_control("farm-set", c_set)
     router.add_control("farm-log", c_log)
     router.add_control("farm-reset", c_reset)
