@@ -572,7 +572,7 @@ const char* const kPushNames[] = {
     "onInviteResult", "onEnterPVPRoom", "onCreatePVPRoom", "onAddRoomMember", "onDelGroupMember", "onPVPKickByLeader",
     "onUpdatePVPRoom", "onPushPVPQueue", "onRefreshPVPPoint", "onUpdateMyPoint", "onRefreshPVPListRank",
     "inviteByLeader", "onGetAutoTaskData",
-    "quitGathering", "productInit", "onProduct", "onMineRemaining", "onGloveEquip",
+    "quitGathering", "productInit", "onProduct", "onMineRemaining", "onGloveEquip", "onFestivalColheita",
 };
 
 // Members the push handlers read as numbers.
@@ -601,6 +601,8 @@ const char* const kPushNumberKeys[] = {
     "oldScore", "isWinner", "base", "hasDifficulty", "leftTime", "totalTime", "battleCount", "todayNum", "useNum",
     "scrollNum", "azul", "vermelho", "nextWave", "double", "regLeft", "endIn", "claimLeft", "nextIn", "world",
     "delay", "secs", "remaining", "gloveQuality", "gloveRate", "iid", "iType", "iStack", "iTrade",
+    "pontos", "fruits", "seeds", "growing", "ready", "perFruit", "petBonus", "waterDay", "waterLeft",
+    "waterPoints", "pts", "chestSeeds", "seedDay", "seedToday",
 };
 
 // A record whose every number member holds `text`, with the same record
