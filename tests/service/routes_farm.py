@@ -18,6 +18,11 @@ The harvest festival (each call recorded with the farm's):
                                            and, when refused, "ok": false
     {"op": "festival-set", "cid"?: 101, "festival": {...}}   laid over the festival key by key
 
+Pet expeditions (recorded with the farm's calls):
+    "expedicaoMascote" [{"act": ...}]  -> the expedition document after the act (info, send
+                                          {slot, dest, h, pets}, claim {slot}, claimall,
+                                          cancel {slot}), with "msg" and, when refused, "ok": false
+
 Growth: a crop planted at "at" is ripe at at + min * 60000 (server ms); "trigo" ripens in
 2 s so a run can harvest it. Animals produce for 4 s after being fed.
 
@@ -118,8 +123,24 @@ def _festival():
     }
 
 
+def _expedition():
+    return {
+        "slots": [None, {"destName": "Bosque Antigo", "gradeName": "Boa", "icon": "", "h": 4, "left": 3600,
+                         "pets": [{"icon": ""}]}, None],
+        "dests": [{"k": "bosque", "name": "Bosque Antigo", "icon": "", "lv": 10, "types": [3, 1],
+                   "typeNames": ["Plantas", "Humanos"], "loot": ["Prata", "sementes", "Prata"]},
+                  {"k": "caverna", "name": "Caverna", "icon": "", "lv": 30, "types": [4],
+                   "typeNames": ["Máquinas"], "loot": ["cartas de monstro"]}],
+        "pets": [{"id": 801, "name": "Brotinho", "icon": "", "lv": 20, "cls": 3},
+                 {"id": 802, "name": "Faísca", "icon": "", "lv": 25, "cls": 4},
+                 {"id": 803, "name": "Tufão", "icon": "", "lv": 12, "cls": 1, "busy": True}],
+        "maxPets": 3,
+        "log": [],
+    }
+
+
 def _fresh():
-    return {"farms": {}, "calls": [], "festivals": {}}
+    return {"farms": {}, "calls": [], "festivals": {}, "expeditions": {}}
 
 
 def register(router, state):
@@ -357,6 +378,48 @@ def register(router, state):
             return {"ok": True, "result": festival_act({"_cid": cid}, args)}
 
     state.rpc_methods["festivalColheita"] = festival_handler
+
+    def expedition_act(cid, args):
+        e = state.farm["expeditions"].setdefault(cid, _expedition())
+        a = args[0] if isinstance(args, list) and args and isinstance(args[0], dict) else {}
+        kind = a.get("act")
+        slot = a.get("slot")
+        ok_slot = isinstance(slot, int) and not isinstance(slot, bool) and 0 <= slot < len(e["slots"])
+        if kind == "info":
+            return copy.deepcopy(e)
+        if kind == "send":
+            dest = next((d for d in e["dests"] if d["k"] == a.get("dest")), None)
+            ids = a.get("pets") if isinstance(a.get("pets"), list) else []
+            if not ok_slot or e["slots"][slot] is not None or dest is None or not ids or a.get("h") not in (1, 4, 8):
+                return dict(copy.deepcopy(e), msg="Expedição inválida.", ok=False)
+            e["slots"][slot] = {"destName": dest["name"], "gradeName": "Boa", "icon": "", "h": a["h"],
+                                "left": a["h"] * 3600, "pets": [{"icon": ""} for _ in ids]}
+            for p in e["pets"]:
+                if p["id"] in ids:
+                    p["busy"] = True
+            msg = "Os mascotes partiram para %s!" % dest["name"]
+        elif kind in ("claim", "cancel"):
+            if not ok_slot or e["slots"][slot] is None:
+                return dict(copy.deepcopy(e), msg="Vaga vazia.", ok=False)
+            if kind == "claim" and e["slots"][slot]["left"] > 0 and not e["slots"][slot].get("ready"):
+                return dict(copy.deepcopy(e), msg="Os mascotes ainda não voltaram.", ok=False)
+            e["log"].append({"dest": e["slots"][slot]["destName"], "grade": "Boa", "story": "Tudo correu bem.",
+                             "got": "Prata x500"})
+            e["slots"][slot] = None
+            msg = "Expedição recolhida!" if kind == "claim" else "Expedição cancelada."
+        elif kind == "claimall":
+            msg = "Nada para recolher."
+        else:
+            return {"msg": "Ação desconhecida."}
+        return dict(copy.deepcopy(e), msg=msg)
+
+    def expedition_handler(sess, args):
+        with state.lock:
+            cid = sess.get("char")
+            state.farm["calls"].append({"cid": cid, "method": "expedicaoMascote", "args": copy.deepcopy(args)})
+            return {"ok": True, "result": expedition_act(cid, args)}
+
+    state.rpc_methods["expedicaoMascote"] = expedition_handler
 
     def c_set(st, cmd):
         with st.lock:
