@@ -576,7 +576,7 @@ const char* const kPushNames[] = {
     "onModasActiveChanged", "quitGathering", "productInit", "onProduct", "onMineRemaining", "onGloveEquip",
     "onGetAstrologicData", "onPickStar", "onPreySoulSingle", "onPreySoulAll", "onPutAllSoulToBag",
     "onTransAllExpInPanel", "onTransAllExp", "onMoveSoul", "onLockSoul", "onTransformExp", "onSoulLevelUp",
-    "onUpdateSystemsState", "updateMountList", "onBloodBag",
+    "onUpdateSystemsState", "updateMountList", "onBloodBag", "onFestivalColheita",
 };
 
 // Members the push handlers read as numbers.
@@ -608,7 +608,8 @@ const char* const kPushNumberKeys[] = {
     "lt3", "lt4", "qty", "activeDress", "activeFlyDress", "delay", "secs", "remaining", "gloveQuality", "gloveRate",
     "iid", "iType", "iStack", "iTrade", "size", "mult", "award", "pickAward", "fid", "peekCost", "refreshCost",
     "freeRefresh", "refreshCount", "pickCost", "freePick", "pickCount", "soulExp", "soulChip", "soulPnt",
-    "crystalSid", "upExp", "propType", "openNum2", "lock", "equip",
+    "crystalSid", "upExp", "propType", "openNum2", "lock", "equip", "pontos", "fruits", "seeds", "growing", "ready",
+    "perFruit", "petBonus", "waterDay", "waterLeft", "waterPoints", "pts", "chestSeeds", "seedDay", "seedToday",
 };
 
 // A record whose every number member holds `text`, with the same record

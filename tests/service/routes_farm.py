@@ -12,6 +12,17 @@ buyAnimal {slot}, sell {k[, n]}, toBag {k}, deliver/skipOrder {i}, harvestAll, t
 feedAll, anelClaim, anelSkip, feira, feiraList {k, n, price}, feiraCancel {id}, feiraBuy {id}.
 Anything else: {"msg": "Ação desconhecida."} without "plots".
 
+The harvest festival (each call recorded with the farm's):
+    "festivalColheita" [{"act": ...}]   -> the festival document after the act (acts info,
+                                           deliver, chest, claim {m}, water {cid}), with "msg"
+                                           and, when refused, "ok": false
+    {"op": "festival-set", "cid"?: 101, "festival": {...}}   laid over the festival key by key
+
+Pet expeditions (recorded with the farm's calls):
+    "expedicaoMascote" [{"act": ...}]  -> the expedition document after the act (info, send
+                                          {slot, dest, h, pets}, claim {slot}, claimall,
+                                          cancel {slot}), with "msg" and, when refused, "ok": false
+
 Growth: a crop planted at "at" is ripe at at + min * 60000 (server ms); "trigo" ripens in
 2 s so a run can harvest it. Animals produce for 4 s after being fed.
 
@@ -96,8 +107,40 @@ def _farm():
     }
 
 
+def _festival():
+    return {
+        "active": True, "pontos": 250, "pos": 0, "fruits": 3, "seeds": 2, "growing": 1, "ready": 0,
+        "perFruit": 10, "petBonus": 15, "waterDay": 3, "waterLeft": 3, "waterPoints": 5, "watered": [],
+        "neighbors": [{"cid": 950, "nome": "Lia", "pontos": 320}, {"cid": 951, "nome": "Davi", "pontos": 90},
+                      {"cid": 952, "nome": "Rurik", "pontos": 40}],
+        "milestones": [{"pts": 100, "claimed": False, "reward": {"prata": 1500}},
+                       {"pts": 500, "claimed": False,
+                        "reward": {"prata": 2000000, "items": [{"icon": "", "n": 2, "name": "Semente Dourada"}]}}],
+        "topRewards": [{"reward": {"prata": 50000, "title": "Rei da Colheita"}}],
+        "top": [{"pos": 1, "nome": "Lia", "extra": "Orvel", "pontos": 320},
+                {"pos": 2, "nome": "Heroi", "extra": "Orvel", "pontos": 250, "me": True}],
+        "chest": True, "chestSeeds": 2, "seedDay": 5, "seedToday": 1,
+    }
+
+
+def _expedition():
+    return {
+        "slots": [None, {"destName": "Bosque Antigo", "gradeName": "Boa", "icon": "", "h": 4, "left": 3600,
+                         "pets": [{"icon": ""}]}, None],
+        "dests": [{"k": "bosque", "name": "Bosque Antigo", "icon": "", "lv": 10, "types": [3, 1],
+                   "typeNames": ["Plantas", "Humanos"], "loot": ["Prata", "sementes", "Prata"]},
+                  {"k": "caverna", "name": "Caverna", "icon": "", "lv": 30, "types": [4],
+                   "typeNames": ["Máquinas"], "loot": ["cartas de monstro"]}],
+        "pets": [{"id": 801, "name": "Brotinho", "icon": "", "lv": 20, "cls": 3},
+                 {"id": 802, "name": "Faísca", "icon": "", "lv": 25, "cls": 4},
+                 {"id": 803, "name": "Tufão", "icon": "", "lv": 12, "cls": 1, "busy": True}],
+        "maxPets": 3,
+        "log": [],
+    }
+
+
 def _fresh():
-    return {"farms": {}, "calls": []}
+    return {"farms": {}, "calls": [], "festivals": {}, "expeditions": {}}
 
 
 def register(router, state):
@@ -286,6 +329,98 @@ def register(router, state):
 
     answer("fazendaAct", fazenda_act)
 
+    def festival_of(cid):
+        return state.farm["festivals"].setdefault(cid, _festival())
+
+    def festival_act(f, args):
+        fest = festival_of(f.get("_cid"))
+        a = args[0] if isinstance(args, list) and args and isinstance(args[0], dict) else {}
+        kind = a.get("act")
+        out = copy.deepcopy(fest)
+        if kind == "info":
+            return out
+        if kind == "deliver":
+            if fest["fruits"] <= 0:
+                return dict(out, msg="Você não tem frutos dourados.", ok=False)
+            gain = int(fest["perFruit"] * fest["fruits"] * (fest["petBonus"] / 100 + 1) + 0.5)
+            fest["pontos"] += gain
+            msg = "Você entregou %d frutos: +%d pontos." % (fest["fruits"], gain)
+            fest["fruits"] = 0
+        elif kind == "chest":
+            if not fest["chest"]:
+                return dict(out, msg="O baú de hoje já foi aberto.", ok=False)
+            fest["chest"] = False
+            fest["seeds"] += fest["chestSeeds"]
+            msg = "+%d sementes douradas!" % fest["chestSeeds"]
+        elif kind == "claim":
+            m = next((m for m in fest["milestones"] if m["pts"] == a.get("m")), None)
+            if m is None or m["claimed"] or m["pts"] > fest["pontos"]:
+                return dict(out, msg="Este baú ainda não pode ser aberto.", ok=False)
+            m["claimed"] = True
+            msg = "Baú de %d pontos aberto!" % m["pts"]
+        elif kind == "water":
+            n = next((n for n in fest["neighbors"] if n["cid"] == a.get("cid")), None)
+            if n is None or n["cid"] in fest["watered"] or fest["waterLeft"] <= 0:
+                return dict(out, msg="Não dá para regar esta roça agora.", ok=False)
+            fest["watered"].append(n["cid"])
+            fest["waterLeft"] -= 1
+            fest["pontos"] += fest["waterPoints"]
+            n["pontos"] += fest["waterPoints"]
+            msg = "Você regou a roça de %s!" % n["nome"]
+        else:
+            return {"msg": "Ação desconhecida."}
+        return dict(copy.deepcopy(fest), msg=msg)
+
+    def festival_handler(sess, args):
+        with state.lock:
+            cid = sess.get("char")
+            state.farm["calls"].append({"cid": cid, "method": "festivalColheita", "args": copy.deepcopy(args)})
+            return {"ok": True, "result": festival_act({"_cid": cid}, args)}
+
+    state.rpc_methods["festivalColheita"] = festival_handler
+
+    def expedition_act(cid, args):
+        e = state.farm["expeditions"].setdefault(cid, _expedition())
+        a = args[0] if isinstance(args, list) and args and isinstance(args[0], dict) else {}
+        kind = a.get("act")
+        slot = a.get("slot")
+        ok_slot = isinstance(slot, int) and not isinstance(slot, bool) and 0 <= slot < len(e["slots"])
+        if kind == "info":
+            return copy.deepcopy(e)
+        if kind == "send":
+            dest = next((d for d in e["dests"] if d["k"] == a.get("dest")), None)
+            ids = a.get("pets") if isinstance(a.get("pets"), list) else []
+            if not ok_slot or e["slots"][slot] is not None or dest is None or not ids or a.get("h") not in (1, 4, 8):
+                return dict(copy.deepcopy(e), msg="Expedição inválida.", ok=False)
+            e["slots"][slot] = {"destName": dest["name"], "gradeName": "Boa", "icon": "", "h": a["h"],
+                                "left": a["h"] * 3600, "pets": [{"icon": ""} for _ in ids]}
+            for p in e["pets"]:
+                if p["id"] in ids:
+                    p["busy"] = True
+            msg = "Os mascotes partiram para %s!" % dest["name"]
+        elif kind in ("claim", "cancel"):
+            if not ok_slot or e["slots"][slot] is None:
+                return dict(copy.deepcopy(e), msg="Vaga vazia.", ok=False)
+            if kind == "claim" and e["slots"][slot]["left"] > 0 and not e["slots"][slot].get("ready"):
+                return dict(copy.deepcopy(e), msg="Os mascotes ainda não voltaram.", ok=False)
+            e["log"].append({"dest": e["slots"][slot]["destName"], "grade": "Boa", "story": "Tudo correu bem.",
+                             "got": "Prata x500"})
+            e["slots"][slot] = None
+            msg = "Expedição recolhida!" if kind == "claim" else "Expedição cancelada."
+        elif kind == "claimall":
+            msg = "Nada para recolher."
+        else:
+            return {"msg": "Ação desconhecida."}
+        return dict(copy.deepcopy(e), msg=msg)
+
+    def expedition_handler(sess, args):
+        with state.lock:
+            cid = sess.get("char")
+            state.farm["calls"].append({"cid": cid, "method": "expedicaoMascote", "args": copy.deepcopy(args)})
+            return {"ok": True, "result": expedition_act(cid, args)}
+
+    state.rpc_methods["expedicaoMascote"] = expedition_handler
+
     def c_set(st, cmd):
         with st.lock:
             f = farm(cmd.get("cid", 101))
@@ -305,6 +440,14 @@ def register(router, state):
             st.farm = _fresh()
         return {"ok": True}
 
+    def c_festival(st, cmd):
+        with st.lock:
+            fest = st.farm["festivals"].setdefault(cmd.get("cid", 101), _festival())
+            if isinstance(cmd.get("festival"), dict):
+                fest.update(copy.deepcopy(cmd["festival"]))
+        return {"ok": True}
+
+    router.add_control("festival-set", c_festival)
     router.add_control("farm-set", c_set)
     router.add_control("farm-log", c_log)
     router.add_control("farm-reset", c_reset)

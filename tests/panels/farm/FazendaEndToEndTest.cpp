@@ -1,8 +1,10 @@
 // The real program against the fake service's farm: the systems tile "Minha
 // Roça" opens the farm with its plots and walking animals, a mouse click on
 // an empty plot opens the seed shop, a seed that is not owned is bought and
-// planted, the ripe wheat is harvested by another click on the plot, and a
-// sale and an order delivery change the farm coins.
+// planted, the ripe wheat is harvested by another click on the plot, a
+// sale and an order delivery change the farm coins, the harvest festival
+// delivers its fruits and leads back to the farm, and a pet is sent on an
+// expedition.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -69,7 +71,10 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     const std::string steps = "nada,sysact:sys:fazenda,wait:fazenda,nada," + tap +
                               ",wait:fazenda,pact:fazenda:seed:trigo,wait:fazenda,nada,nada,nada,nada," + tap +
                               ",wait:fazenda,nada,pact:fazenda:tab:store,wait:fazenda,pact:fazenda:sell:ovo,"
-                              "wait:fazenda,pact:fazenda:deliver:0,wait:fazenda,pact:fazenda:tab:orders,nada";
+                              "wait:fazenda,pact:fazenda:deliver:0,wait:fazenda,pact:fazenda:tab:orders,nada,"
+                              "sysact:sys:festival,wait:festival,nada,pact:festival:deliver,wait:festival,"
+                              "pact:festival:roca,nada,nada,sysact:sys:expedicao,wait:expedicao,pact:expedicao:pet:801,"
+                              "nada,pact:expedicao:send,wait:expedicao,nada,nada";
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=" + steps, "QZ_SAY_LOG=1", shotsEnv()})) << client.error();
     std::vector<unsigned char> bare, farm, farmLater, shop;
     int w = 0, h = 0, w1 = 0, h1 = 0;
@@ -104,7 +109,45 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     EXPECT_EQ(all[4], (json{{"act", "deliver"}, {"i", 0}}));
     // The harvest filled the store (3 wheat, less the 3 the order took).
     EXPECT_EQ(farmLog()["farms"]["101"]["store"], (json{{"trigo", 1}}));
+    // The harvest festival: its tile opens it, the fruits are delivered for
+    // points (3 fruits of 10 points with a 15 % bonus), and "Plantar na
+    // Roça" leads back to the farm.
+    std::vector<unsigned char> festival, back;
+    ASSERT_TRUE(shot(25, festival, w1, h1)) << log();
+    EXPECT_GT(changed(shop, festival, w, h, 0.05, 0.15, 0.95, 0.85), w * h / 4) << log();
+    ASSERT_TRUE(client.waitUntil(
+        [&] {
+            const json calls = farmLog()["calls"];
+            for (const json& c : calls)
+                if (c.value("method", "") == "festivalColheita" && c["args"] == json::parse(R"([{"act": "deliver"}])"))
+                    return true;
+            return false;
+        },
+        180))
+        << farmLog().dump() << "\n" << log();
+    ASSERT_TRUE(shot(29, back, w1, h1)) << log();
+    EXPECT_GT(changed(festival, back, w, h, 0.05, 0.15, 0.95, 0.85), w * h / 8) << log();
+    // The pet expeditions: a pet is chosen and sent to the first destination.
+    std::vector<unsigned char> expedition;
+    ASSERT_TRUE(shot(35, expedition, w1, h1)) << log();
+    EXPECT_GT(changed(back, expedition, w, h, 0.05, 0.15, 0.95, 0.85), w * h / 4) << log();
+    ASSERT_TRUE(client.waitUntil(
+        [&] {
+            const json calls = farmLog()["calls"];
+            for (const json& c : calls)
+                if (c.value("method", "") == "expedicaoMascote" && c["args"].is_array() && !c["args"].empty() &&
+                    c["args"][0].value("act", "") == "send")
+                    return c["args"][0] == json::parse(R"({"act": "send", "slot": 0, "dest": "bosque", "h": 4,
+                                                           "pets": [801]})");
+            return false;
+        },
+        180))
+        << farmLog().dump() << "\n" << log();
     const std::string text = log();
+    EXPECT_NE(text.find("[say] Os mascotes partiram para Bosque Antigo!"), std::string::npos) << text;
+    EXPECT_EQ(text.find("As Expedições não responderam"), std::string::npos) << text;
+    EXPECT_NE(text.find("[say] Você entregou 3 frutos: +35 pontos."), std::string::npos) << text;
+    EXPECT_EQ(text.find("O Festival da Colheita não respondeu"), std::string::npos) << text;
     EXPECT_EQ(text.find("A roça não respondeu"), std::string::npos) << text;
     EXPECT_EQ(text.find("[say] Ainda não está pronto."), std::string::npos) << text;
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
@@ -112,7 +155,7 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
         std::vector<unsigned char> pixels;
-        for (int step : {3, 6, 17, 22})
+        for (int step : {3, 6, 17, 22, 25, 29, 35, 37})
             if (shot(step, pixels, w1, h1))
                 std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                        std::filesystem::path(keep) / ("farm-" + std::to_string(step) + ".bmp"),
