@@ -16,6 +16,7 @@
 #include "rml/core/Element.h"
 #include "rml/core/ElementDocument.h"
 #include "tests/panels/growth/SignedInPanel.h"
+#include "tests/support/ModalClicks.h"
 
 namespace qz::test {
 namespace {
