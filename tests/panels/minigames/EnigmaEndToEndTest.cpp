@@ -87,8 +87,8 @@ TEST_F(EnigmaEndToEndTest, TheTileOpensTheChestWhoseRunMeetsEveryEventWindow) {
         "pact:enigma-run:step,pact:enigma-disc:ok,pact:enigma-shop:buy:1,pact:enigma-shop:buy:2,"      // 12-15
         "pact:enigma-run:step,pact:enigma-disc:ok,pact:enigma-lot:drop:2,pact:enigma-lot:draw,"        // 16-19
         // 20: the drawn card's window closes 1.5 s after the answer, as long
-        // as the script's own margin after an answer: one more step's wait
-        // before the picture that shows it gone.
+        // as the script's own margin after an answer: one step that does
+        // nothing, whose picture shows it gone before the run moves on.
         "olhar,"                                                                                         // 20
         "pact:enigma-run:step,pact:enigma-disc:skip,pact:enigma-run:evt,pact:enigma-run:rule,"         // 21-24
         "pact:enigma-rule:close,pact:enigma-run:addskip,olhar,pact:enigma-run:quit,"                   // 25-28
@@ -164,7 +164,9 @@ TEST_F(EnigmaEndToEndTest, TheTileOpensTheChestWhoseRunMeetsEveryEventWindow) {
     EXPECT_GT(middle(shop2, 0x3a, 0x42, 0x40), 400) << "the first offer is not shown bought";
     EXPECT_GT(middle(lot1, 0x2e, 0x5e, 0xb0), 3000) << "the lottery's buttons are not drawn";
     EXPECT_GT(middle(lot2, 0x3a, 0x42, 0x40), 400) << "the discarded card's button is not off";
-    EXPECT_LT(middle(after, 0x2e, 0x5e, 0xb0) + middle(after, 0x3a, 0x42, 0x40), 100) << "the lottery stayed";
+    // The chat's own buttons hold a few pixels of the grey; the lottery's
+    // blue buttons alone are thousands.
+    EXPECT_LT(middle(after, 0x2e, 0x5e, 0xb0) + middle(after, 0x3a, 0x42, 0x40), 400) << "the lottery stayed";
     // The quiz's answer line: green after the right answer (the text's
     // edges are blended, so every clearly green pixel inside the window counts).
     auto greenText = [&](const std::vector<unsigned char>& px) {
