@@ -571,7 +571,7 @@ const char* const kPushNames[] = {
     "showColorPanel", "onNoiteEclipse", "onGetActivityExchangeState", "onActivityExchange", "showPVPGroupResultAlert",
     "onInviteResult", "onEnterPVPRoom", "onCreatePVPRoom", "onAddRoomMember", "onDelGroupMember", "onPVPKickByLeader",
     "onUpdatePVPRoom", "onPushPVPQueue", "onRefreshPVPPoint", "onUpdateMyPoint", "onRefreshPVPListRank",
-    "inviteByLeader", "onGetAutoTaskData", "onModasActiveChanged", "updateMountList",
+    "inviteByLeader", "onGetAutoTaskData", "onModasActiveChanged", "updateMountList", "onVestiarioData",
 };
 
 // Members the push handlers read as numbers.
