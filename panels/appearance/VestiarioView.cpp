@@ -22,9 +22,13 @@ using json = nlohmann::json;
 long long whole(const json& object, const char* key) { return clampToInt<long long>(jsonNumOr(object, key, 0.0)); }
 std::string num(const json& object, const char* key) { return std::to_string(whole(object, key)); }
 
+// One line in its box; a width of 0 is 200 dp. Not cut with an ellipsis:
+// the layout gives each text the room it needs, and the estimate of the
+// ellipsis would cut lines that fit.
 std::string label(float x, float y, float w, float size, const char* colour, const std::string& text,
                   const char* align, bool bold, float lineHeight, bool outline) {
-    return fitTextDiv(x, y, w, size, colour, text, align, bold, lineHeight, outline);
+    return textDiv(x, y, w > 0 ? w : 200.0f, lineHeight, size, colour, text, align, bold, 1.0f, false,
+                   outline ? " font-effect: outline(1dp #0a1840);" : "");
 }
 
 // A bar of `points` toward `next` (toward 455 once mastery is complete).
