@@ -282,6 +282,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"crystal shop", "crystalshop.rml", [](Game& g) { g.openSysPanel("crystal-shop"); }},
         {"activity exchange", "exchange.rml", [](Game& g) { g.openSysPanel("activity-exchange"); }},
         {"mount", "mount.rml", [](Game& g) { g.openSysPanel("mount"); }},
+        {"skin wardrobe", "vestiario.rml", [](Game& g) { g.openSysPanel("vestiario"); }},
     };
     signIn();
     for (const Screen& s : screens) {
