@@ -6,12 +6,14 @@
 #include "panels/SysPanel.h"
 #include "panels/appearance/Modas.h"
 #include "panels/appearance/MountPanel.h"
+#include "panels/appearance/Vestiario.h"
 
 namespace qz {
 
 void registerAppearancePanels(PanelRegistry& registry) {
     registry["modas"] = [] { return std::make_shared<Modas>(); };
     registry["mount"] = [] { return std::make_shared<MountPanel>(); };
+    registry["vestiario"] = [] { return std::make_shared<Vestiario>(); };
 }
 
 }  // namespace qz

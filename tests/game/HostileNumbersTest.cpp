@@ -576,7 +576,7 @@ const char* const kPushNames[] = {
     "onModasActiveChanged", "quitGathering", "productInit", "onProduct", "onMineRemaining", "onGloveEquip",
     "onGetAstrologicData", "onPickStar", "onPreySoulSingle", "onPreySoulAll", "onPutAllSoulToBag",
     "onTransAllExpInPanel", "onTransAllExp", "onMoveSoul", "onLockSoul", "onTransformExp", "onSoulLevelUp",
-    "onUpdateSystemsState", "updateMountList", "onBloodBag", "onFestivalColheita",
+    "onUpdateSystemsState", "updateMountList", "onBloodBag", "onFestivalColheita", "onVestiarioData",
 };
 
 // Members the push handlers read as numbers.

@@ -290,6 +290,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"style ranking", "updatekit.rml", [](Game& g) { g.openSysPanel("style-star"); }},
         {"mount", "mount.rml", [](Game& g) { g.openSysPanel("mount"); }},
         {"call board", "callboard.rml", [](Game& g) { g.openSysPanel("callboard"); }},
+        {"skin wardrobe", "vestiario.rml", [](Game& g) { g.openSysPanel("vestiario"); }},
     };
     signIn();
     for (const Screen& s : screens) {

@@ -63,6 +63,18 @@ The nucleus panel's calls, kept per character like the decoration panel's:
     "buyNucleusScroll" / "toggleNucleusScroll" [null, key] -> the scrolls
     "nucleusFortGrow"    [null, 1 | 2]     -> one grade (two for option 2): the fortification
 
+The skin wardrobe's calls, kept per character; numbers after the leading
+null must be JSON integers, else {"flag": false, "msg"} and nothing changes.
+Every answer that changes the wardrobe pushes "onVestiarioData" [document]:
+    "getVestiarioData"      [null]            -> the document ("weapons", "pet", "steps", ...)
+    "unlockVestiarioSkin"   [null, tid, 1|2]  -> the look is owned for 100 gold paper (1) or
+                                                 gold (2); gold while the bag's security password
+                                                 is set and not given: {"msg": "... desbloqueie ..."}
+    "applyVestiarioSkin"    [null, tid | 0]   -> an owned look is shown; 0 the weapon's own
+    "applyVestiarioPetSkin" [null, gid | 0]   -> an owned skin on the pet; 0 none
+    "activateVestiarioBuff" [null]            -> one hour of blessing for 30 gold (gold lock as above)
+Control op "vestiario-log" -> {"calls": [{"cid", "method", "args"}]}.
+
 Control ops: {"op": "horcrux-log"} (and "nucleus-log") -> {"calls": [{"cid", "method", "args"}]};
 {"op": "horcrux-set", "cid"?: 101, "data": {...}} lays members over the
 character's model; {"op": "horcrux-reset"} starts afresh.
@@ -71,6 +83,7 @@ character's model; {"op": "horcrux-reset"} starts afresh.
 import copy
 import sys
 import threading
+import time
 import urllib.parse
 import zlib
 
@@ -291,6 +304,7 @@ def register(router, state):
     register_nucleus(state)
     register_nucleus_controls(router, state)
     register_mount(router, state)
+    register_vestiario(router, state)
 
 
 # ---- the decoration panel ----
@@ -851,3 +865,135 @@ def register_mount(router, state):
 
     router.add_control("mount-log", c_log)
 
+
+
+# ---- the skin wardrobe ----
+
+VESTIARIO_CALLS = ("getVestiarioData", "unlockVestiarioSkin", "applyVestiarioSkin", "applyVestiarioPetSkin",
+                   "activateVestiarioBuff")
+
+
+def _vestiario_model():
+    def look(tid, name, lvl, owned=False, equipped=False, stars=0, points=0):
+        return {"tid": tid, "name": name, "lvl": lvl, "iconCode": "img/star-on.png", "owned": owned,
+                "equipped": equipped, "stars": stars, "points": points, "perStar": 1.5, "attrName": "Ataque"}
+
+    def skin(gid, name, owned, temp=False, left=0, stars=0, points=0):
+        return {"gid": gid, "name": name, "owned": owned, "temp": temp, "left": left, "resCode": "1037",
+                "stars": stars, "points": points, "perStar": 3, "attrName": "Vida"}
+
+    return {"weapons": [look(1, "Espada Longa", 10, True, True, 2, 120), look(2, "Sabre Rúnico", 40, stars=1, points=40),
+                        look(3, "Lâmina do Vento", 70), look(4, "Montante Solar", 120)],
+            "pet": {"skins": [skin(11, "Raposa Azul", True, stars=1, points=50),
+                              skin(12, "Dragão de Jade", True, True, 90061), skin(13, "Fênix", False)],
+                    "stars": 1, "maxStars": 15},
+            "use": 0, "petUse": 0, "buffUntil": 0.0, "papel": 500, "ouro": 300, "level": 85}
+
+
+def register_vestiario(router, state):
+    with state.lock:
+        state.vestiario = {"chars": {}, "calls": []}
+    steps = [35, 95, 190, 310, 455]
+    locked_text = "Ouro bloqueado: desbloqueie com a senha de segurança."
+
+    def model(cid):
+        return state.vestiario["chars"].setdefault(cid, _vestiario_model())
+
+    def integer(v):
+        return isinstance(v, int) and not isinstance(v, bool)
+
+    def unlocked(cid):
+        bag = getattr(state, "bag", None)
+        if not bag or bag.get("password") is None:
+            return True
+        return any(c.get("method") == "unlockMoney" and c.get("cid") == cid and c.get("passwordOk") is True
+                   for c in bag.get("calls", []))
+
+    def next_step(points):
+        return next((t for t in steps if points < t), 0)
+
+    def document(m):
+        weapons = []
+        for w in m["weapons"]:
+            e = dict(w, locked=m["level"] < w["lvl"], inUse=w["tid"] == m["use"] or (m["use"] == 0 and w["equipped"]),
+                     next=next_step(w["points"]))
+            weapons.append(e)
+        skins = [dict(k, inUse=k["gid"] == m["petUse"], next=next_step(k["points"])) for k in m["pet"]["skins"]]
+        stars = sum(w["stars"] for w in m["weapons"])
+        return {"weapons": weapons,
+                "pet": {"skins": skins, "stars": m["pet"]["stars"], "maxStars": m["pet"]["maxStars"],
+                        "totals": [{"name": "Vida", "val": 3 * m["pet"]["stars"], "max": 30}]},
+                "totals": [{"name": "Ataque", "val": 1.5 * stars, "max": 15}, {"name": "Defesa", "val": 0, "max": 15}],
+                "stars": stars, "maxStars": 5 * len(weapons), "steps": steps,
+                "buffLeft": max(0, int(m["buffUntil"] - time.time())), "buffCost": 30, "unlockCost": 100,
+                "papel": m["papel"], "ouro": m["ouro"], "use": m["use"]}
+
+    def fail(text):
+        return {"ok": True, "result": {"flag": False, "msg": text}}
+
+    def pushed(m, text=None):
+        result = {"flag": True}
+        if text:
+            result["msg"] = text
+        return {"ok": True, "result": result,
+                "envelope": {"events": [{"name": "onVestiarioData", "args": [document(m)]}]}}
+
+    def call(method, cid, m, args):
+        a1, a2 = sessions.nth_arg(args, 1), sessions.nth_arg(args, 2)
+        if method == "getVestiarioData":
+            return pushed(m)
+        if method == "activateVestiarioBuff":
+            if m["buffUntil"] > time.time():
+                return fail("A Bênção x2 já está ativa.")
+            if not unlocked(cid):
+                return fail(locked_text)
+            if m["ouro"] < 30:
+                return fail("Ouro insuficiente.")
+            m["ouro"] -= 30
+            m["buffUntil"] = time.time() + 3600
+            return pushed(m, "Bênção x2 ativada.")
+        if method == "unlockVestiarioSkin":
+            look = next((w for w in m["weapons"] if integer(a1) and w["tid"] == a1), None)
+            if look is None or a2 not in (1, 2) or not integer(a2):
+                return fail("Argumentos inválidos.")
+            if look["owned"]:
+                return fail("Visual já desbloqueado.")
+            if a2 == 2 and not unlocked(cid):
+                return fail(locked_text)
+            purse = "papel" if a2 == 1 else "ouro"
+            if m[purse] < 100:
+                return fail("Saldo insuficiente.")
+            m[purse] -= 100
+            look["owned"] = True
+            return pushed(m, "Visual desbloqueado.")
+        if method == "applyVestiarioSkin":
+            if not integer(a1):
+                return fail("Argumentos inválidos.")
+            if a1 != 0 and not any(w["tid"] == a1 and w["owned"] and m["level"] >= w["lvl"] for w in m["weapons"]):
+                return fail("Visual não disponível.")
+            m["use"] = a1
+            return pushed(m)
+        # applyVestiarioPetSkin
+        if not integer(a1):
+            return fail("Argumentos inválidos.")
+        if a1 != 0 and not any(k["gid"] == a1 and k["owned"] for k in m["pet"]["skins"]):
+            return fail("Skin não ativa.")
+        m["petUse"] = a1
+        return pushed(m)
+
+    def answer(method):
+        def handler(sess, args):
+            with state.lock:
+                cid = sess.get("char")
+                state.vestiario["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                return call(method, cid, model(cid), args)
+        state.rpc_methods[method] = handler
+
+    for method in VESTIARIO_CALLS:
+        answer(method)
+
+    def c_log(st, cmd):
+        with state.lock:
+            return {"calls": copy.deepcopy(state.vestiario["calls"])}
+
+    router.add_control("vestiario-log", c_log)
