@@ -368,6 +368,11 @@ TabView ordersTab(const Fazenda& f) {
     return v;
 }
 
+// The fair's highlights are a dark gold and its labels brown: the light
+// tones would vanish on the farm's cream cards.
+#define kFairGold "#8a5a08"
+#define kFairLabel "#4a3018"
+
 // The fair: four listings of other players a page, each with its buy button.
 TabView feiraTab(Fazenda& f) {
     TabView v;
@@ -391,7 +396,7 @@ TabView feiraTab(Fazenda& f) {
         b += "<div class=\"a\">" + escRml(f.goodsName(k)) + "  x" + fmtThousands(q) + "</div>";
         b += "<div class=\"b\">de " + escRml(jsonStr(e, "seller")) + " • sai em " +
              fmtFarmDuration(jsonNumOr(e, "left", 0)) + "</div>";
-        b += "<div class=\"t2\" style=\"left:262dp; top:4dp; width:170dp; color:#ffe28a; font-weight:bold;\">" +
+        b += "<div class=\"t2\" style=\"left:262dp; top:4dp; width:170dp; color:" kFairGold "; font-weight:bold;\">" +
              fmtThousands(p) + " moedas cada</div>";
         b += "<div class=\"t3\" style=\"left:262dp; top:23dp; width:170dp;\">Total: " + fmtThousands(p * q) +
              " moedas</div>";
@@ -435,7 +440,7 @@ TabView mineTab(Fazenda& f) {
              "dp; width:268dp; height:37dp;\">";
         b += "<div class=\"slot\" style=\"left:3dp; top:2dp; width:32dp; height:32dp;\"><img src=\"" +
              escRml(f.goodsIcon(k)) + "\" style=\"left:3dp; top:3dp; width:25dp; height:25dp;\"/></div>";
-        b += "<div class=\"t2\" style=\"left:42dp; top:1dp; width:150dp; font-weight:bold; color:#ffe28a;\">" +
+        b += "<div class=\"t2\" style=\"left:42dp; top:1dp; width:150dp; font-weight:bold; color:" kFairGold ";\">" +
              escRml(f.goodsName(k)) + " x" + fmtThousands(jsonNumOr(e, "qty", 0)) + "</div>";
         b += "<div class=\"t3\" style=\"left:42dp; top:19dp; width:150dp;\">" + fmtThousands(jsonNumOr(e, "price", 0)) +
              " cada • " + (left > 0 ? "sai em " + fmtFarmDuration(left) : std::string("venceu")) + "</div>";
@@ -468,7 +473,7 @@ TabView mineTab(Fazenda& f) {
     b += "<button class=\"btn hit\" data-act=\"fPick\" data-id=\"next\" style=\"left:178dp; top:44dp; "
          "width:32dp;\">&gt;</button>";
     b += "<div class=\"t2\" style=\"left:10dp; top:86dp; width:252dp; text-align:center; font-weight:bold; "
-         "color:#ffe28a;\">" +
+         "color:" kFairGold ";\">" +
          escRml(f.goodsName(f.fairItem)) + "</div>";
     b += "<div class=\"t3\" style=\"left:10dp; top:104dp; width:252dp; text-align:center;\">Você tem " +
          fmtThousands(have) + " no Armazém</div>";
@@ -476,7 +481,7 @@ TabView mineTab(Fazenda& f) {
     b += f.stepperRow("fPrice", "Preço cada", 160, f.fairPrice);
     b += "<div class=\"t3\" style=\"left:10dp; top:192dp; width:252dp; text-align:center;\">Preço permitido: " +
          fmtThousands(lo) + " a " + fmtThousands(hi) + " moedas cada</div>";
-    b += "<div class=\"t2\" style=\"left:10dp; top:209dp; width:252dp; text-align:center; color:#ffe28a; "
+    b += "<div class=\"t2\" style=\"left:10dp; top:209dp; width:252dp; text-align:center; color:" kFairGold "; "
          "font-weight:bold;\">Você recebe " +
          fmtThousands(gross - fee) + " moedas (taxa " + fmtNumber(tax) + "%)</div>";
     const bool full = max <= static_cast<double>(mine.size());
@@ -494,7 +499,7 @@ std::string Fazenda::stepperRow(const std::string& act, const std::string& label
         float left, width;
     } kSteps[] = {{"-10", 84, 32}, {"-1", 118, 28}, {"+1", 198, 28}, {"+10", 228, 34}};
     std::string r = "<div class=\"t3\" style=\"left:10.00dp; top:" + fmtFloat2(y + 5) +
-                    "dp; width:74.00dp; color:#eee6cf;\">" + escRml(label) + "</div>";
+                    "dp; width:74.00dp; color:" kFairLabel ";\">" + escRml(label) + "</div>";
     for (const auto& s : kSteps)
         r += "<button class=\"btn hit\" data-act=\"" + act + "\" data-id=\"" + s.id + "\" style=\"left:" +
              fmtFloat2(s.left) + "dp; top:" + fmtFloat2(y) + "dp; width:" + fmtFloat2(s.width) +
@@ -503,6 +508,9 @@ std::string Fazenda::stepperRow(const std::string& act, const std::string& label
          fmtThousands(value) + "</div>";
     return r;
 }
+
+#undef kFairGold
+#undef kFairLabel
 
 void Fazenda::renderWindow() {
     Rml::ElementDocument* doc = document;

@@ -577,7 +577,7 @@ TEST_F(FazendaTest, TheFairRoundTripsThroughTheService) {
 TEST(FazendaStepper, RowOfFourButtonsAroundTheValue) {
     Fazenda f;
     const std::string row = f.stepperRow("fQty", "Quantidade", 128, 1234);
-    EXPECT_NE(row.find("top:133.00dp; width:74.00dp; color:#eee6cf;\">Quantidade</div>"), std::string::npos) << row;
+    EXPECT_NE(row.find("top:133.00dp; width:74.00dp; color:#4a3018;\">Quantidade</div>"), std::string::npos) << row;
     const struct {
         const char *id, *box;
     } steps[] = {{"-10", "left:84.00dp; top:128.00dp; width:32.00dp;"},
