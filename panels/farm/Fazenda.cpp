@@ -213,7 +213,7 @@ void Fazenda::action(const std::string& act, const std::string& id) {
     } else if (act == "fBuy") {
         const json* found = nullptr;
         for (const json& e : fairArray("list"))
-            if (e.is_object() && std::to_string(static_cast<long long>(jsonNumOr(e, "id", 0))) == id)
+            if (e.is_object() && std::to_string(jsonId(e, "id")) == id)
                 found = &e;
         if (!found) return;
         const double qty = jsonNumOr(*found, "qty", 0), price = jsonNumOr(*found, "price", 0);

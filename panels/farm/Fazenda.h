@@ -123,6 +123,8 @@ public:
     std::string coinButton(const std::string& cls, const std::string& act, const std::string& id, float x, float y,
                            float w, const std::string& label) const;
     std::string tabStrip(const std::vector<std::pair<std::string, std::string>>& tabs) const;
+    // One stepper of the new-listing form: label, -10 -1 value +1 +10.
+    std::string stepperRow(const std::string& act, const std::string& label, float y, int value) const;
 
     // ---- scene ----
     int cropStage(const nlohmann::json& plot) const;

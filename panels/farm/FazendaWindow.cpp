@@ -368,7 +368,149 @@ TabView ordersTab(const Fazenda& f) {
     return v;
 }
 
+// The fair's highlights are a dark gold and its labels brown: the light
+// tones would vanish on the farm's cream cards.
+#define kFairGold "#8a5a08"
+#define kFairLabel "#4a3018"
+
+// The fair: four listings of other players a page, each with its buy button.
+TabView feiraTab(Fazenda& f) {
+    TabView v;
+    v.subtitle = "Compre colheitas de outros jogadores com Moedas da Roça.";
+    const json& list = f.fairArray("list");
+    const int n = static_cast<int>(std::min<std::size_t>(list.size(), 1u << 30));
+    const int pages = std::max(1, (n + 3) / 4);
+    f.fairPage = std::max(0, std::min(f.fairPage, std::max((n + 3) / 4 - 1, 0)));
+    std::string& b = v.body;
+    if (n == 0)
+        b += "<div class=\"t2\" style=\"left:0; top:90dp; width:552dp; text-align:center;\">A Feira está vazia "
+             "agora.</div><div class=\"t3\" style=\"left:0; top:112dp; width:552dp; text-align:center;\">Seja o "
+             "primeiro: anuncie seus itens em Meus anúncios!</div>";
+    const double coins = jsonNumOr(f.data, "coins", 0);
+    for (int i = 0; i < 4 && f.fairPage * 4 + i < n; ++i) {
+        const json& e = list[static_cast<std::size_t>(f.fairPage * 4 + i)];
+        const std::string k = jsonStr(e, "k");
+        const double q = jsonNumOr(e, "qty", 0), p = jsonNumOr(e, "price", 0);
+        b += "<div class=\"ln card\" style=\"left:0; top:" + fmtFloat2(static_cast<float>(i) * 51) + "dp;\">";
+        b += "<div class=\"slot\"><img src=\"" + escRml(f.goodsIcon(k)) + "\"/></div>";
+        b += "<div class=\"a\">" + escRml(f.goodsName(k)) + "  x" + fmtThousands(q) + "</div>";
+        b += "<div class=\"b\">de " + escRml(jsonStr(e, "seller")) + " • sai em " +
+             fmtFarmDuration(jsonNumOr(e, "left", 0)) + "</div>";
+        b += "<div class=\"t2\" style=\"left:262dp; top:4dp; width:170dp; color:" kFairGold "; font-weight:bold;\">" +
+             fmtThousands(p) + " moedas cada</div>";
+        b += "<div class=\"t3\" style=\"left:262dp; top:23dp; width:170dp;\">Total: " + fmtThousands(p * q) +
+             " moedas</div>";
+        b += "<button class=\"btn hit" + std::string(coins < p * q ? " gray" : " gold") +
+             "\" data-act=\"fBuy\" data-id=\"" + std::to_string(jsonId(e, "id")) +
+             "\" style=\"left:440dp; top:10dp; width:104dp;\">Comprar</button></div>";
+    }
+    if (pages > 1) {
+        b += "<button class=\"btn hit" + std::string(f.fairPage < 1 ? " gray" : "") +
+             "\" data-act=\"fPage\" data-id=\"prev\" style=\"left:186dp; top:212dp; width:40dp;\">&lt;</button>";
+        b += "<div class=\"t2\" style=\"left:226dp; top:216dp; width:100dp; text-align:center;\">Página " +
+             std::to_string(f.fairPage + 1) + "/" + std::to_string(pages) + "</div>";
+        b += "<button class=\"btn hit" + std::string(f.fairPage + 1 < pages ? "" : " gray") +
+             "\" data-act=\"fPage\" data-id=\"next\" style=\"left:326dp; top:212dp; width:40dp;\">&gt;</button>";
+    }
+    b += "<div class=\"t3\" style=\"left:0; top:248dp; width:552dp; text-align:center;\">O vendedor paga " +
+         fmtNumber(jsonNumOr(f.fair, "tax", 5)) + "% de taxa. Cada anúncio fica " +
+         fmtNumber(jsonNumOr(f.fair, "hours", 48)) + "h na Feira e depois volta para o Armazém.</div>";
+    return v;
+}
+
+int clampInt(int v, int a, int b) { return v > b ? b : v < a ? a : v; }
+
+// The player's own listings beside the form of a new listing.
+TabView mineTab(Fazenda& f) {
+    TabView v;
+    v.subtitle = "Anuncie itens do Armazém para outros jogadores comprarem.";
+    const json& mine = f.fairArray("mine");
+    const double max = jsonNumOr(f.fair, "max", 6), tax = jsonNumOr(f.fair, "tax", 5);
+    std::string& b = v.body;
+    b += "<div class=\"h1\" style=\"left:2dp; top:0; width:266dp;\">Meus anúncios (" + std::to_string(mine.size()) +
+         "/" + fmtNumber(max) + ")</div>";
+    if (mine.empty())
+        b += "<div class=\"t3\" style=\"left:2dp; top:30dp; width:266dp; white-space:normal; height:40dp;\">Nada à "
+             "venda ainda. Monte um anúncio ao lado.</div>";
+    for (std::size_t i = 0; i < mine.size() && i < 6; ++i) {
+        const json& e = mine[i];
+        const std::string k = jsonStr(e, "k");
+        const double left = jsonNumOr(e, "left", 0);
+        b += "<div class=\"card\" style=\"left:0; top:" + fmtFloat2(static_cast<float>(i) * 41 + 24) +
+             "dp; width:268dp; height:37dp;\">";
+        b += "<div class=\"slot\" style=\"left:3dp; top:2dp; width:32dp; height:32dp;\"><img src=\"" +
+             escRml(f.goodsIcon(k)) + "\" style=\"left:3dp; top:3dp; width:25dp; height:25dp;\"/></div>";
+        b += "<div class=\"t2\" style=\"left:42dp; top:1dp; width:150dp; font-weight:bold; color:" kFairGold ";\">" +
+             escRml(f.goodsName(k)) + " x" + fmtThousands(jsonNumOr(e, "qty", 0)) + "</div>";
+        b += "<div class=\"t3\" style=\"left:42dp; top:19dp; width:150dp;\">" + fmtThousands(jsonNumOr(e, "price", 0)) +
+             " cada • " + (left > 0 ? "sai em " + fmtFarmDuration(left) : std::string("venceu")) + "</div>";
+        b += "<button class=\"btn red hit\" data-act=\"fCancel\" data-id=\"" + std::to_string(jsonId(e, "id")) +
+             "\" style=\"left:192dp; top:6dp; width:70dp; height:24dp; line-height:23dp; "
+             "font-size:10.5dp;\">Cancelar</button></div>";
+    }
+    if (!f.fairItem.empty() && f.storeCount(f.fairItem) < 1) f.fairItem.clear();
+    if (f.fairItem.empty()) {
+        const std::vector<std::string> keys = f.storeKeys();
+        if (!keys.empty()) f.pickFairItem(keys.front());
+    }
+    b += "<div class=\"card\" style=\"left:280dp; top:0; width:272dp; height:268dp;\">";
+    b += "<div class=\"h1\" style=\"left:0; top:6dp; width:272dp; text-align:center;\">Novo anúncio</div>";
+    if (f.fairItem.empty()) {
+        b += "<div class=\"t3\" style=\"left:10dp; top:110dp; width:252dp; text-align:center;\">O Armazém está "
+             "vazio.</div></div>";
+        return v;
+    }
+    const auto [lo, hi] = f.fairPriceRange(f.fairItem);
+    const int have = f.storeCount(f.fairItem);
+    f.fairQty = clampInt(f.fairQty, 1, std::max(have, 1));
+    f.fairPrice = clampInt(f.fairPrice, lo, hi);
+    const double gross = static_cast<double>(f.fairPrice) * f.fairQty;
+    const double fee = std::floor(tax * gross / 100);
+    b += "<button class=\"btn hit\" data-act=\"fPick\" data-id=\"prev\" style=\"left:62dp; top:44dp; "
+         "width:32dp;\">&lt;</button>";
+    b += "<div class=\"slot\" style=\"left:110dp; top:30dp;\"><img src=\"" + escRml(f.goodsIcon(f.fairItem)) +
+         "\"/></div>";
+    b += "<button class=\"btn hit\" data-act=\"fPick\" data-id=\"next\" style=\"left:178dp; top:44dp; "
+         "width:32dp;\">&gt;</button>";
+    b += "<div class=\"t2\" style=\"left:10dp; top:86dp; width:252dp; text-align:center; font-weight:bold; "
+         "color:" kFairGold ";\">" +
+         escRml(f.goodsName(f.fairItem)) + "</div>";
+    b += "<div class=\"t3\" style=\"left:10dp; top:104dp; width:252dp; text-align:center;\">Você tem " +
+         fmtThousands(have) + " no Armazém</div>";
+    b += f.stepperRow("fQty", "Quantidade", 128, f.fairQty);
+    b += f.stepperRow("fPrice", "Preço cada", 160, f.fairPrice);
+    b += "<div class=\"t3\" style=\"left:10dp; top:192dp; width:252dp; text-align:center;\">Preço permitido: " +
+         fmtThousands(lo) + " a " + fmtThousands(hi) + " moedas cada</div>";
+    b += "<div class=\"t2\" style=\"left:10dp; top:209dp; width:252dp; text-align:center; color:" kFairGold "; "
+         "font-weight:bold;\">Você recebe " +
+         fmtThousands(gross - fee) + " moedas (taxa " + fmtNumber(tax) + "%)</div>";
+    const bool full = max <= static_cast<double>(mine.size());
+    b += "<button class=\"btn hit" + std::string(full ? " gray" : " gold") +
+         "\" data-act=\"fList\" style=\"left:10dp; top:236dp; width:252dp;\">" +
+         (full ? "Limite de anúncios" : "Anunciar na Feira") + "</button></div>";
+    return v;
+}
+
 }  // namespace
+
+std::string Fazenda::stepperRow(const std::string& act, const std::string& label, float y, int value) const {
+    static const struct {
+        const char* id;
+        float left, width;
+    } kSteps[] = {{"-10", 84, 32}, {"-1", 118, 28}, {"+1", 198, 28}, {"+10", 228, 34}};
+    std::string r = "<div class=\"t3\" style=\"left:10.00dp; top:" + fmtFloat2(y + 5) +
+                    "dp; width:74.00dp; color:" kFairLabel ";\">" + escRml(label) + "</div>";
+    for (const auto& s : kSteps)
+        r += "<button class=\"btn hit\" data-act=\"" + act + "\" data-id=\"" + s.id + "\" style=\"left:" +
+             fmtFloat2(s.left) + "dp; top:" + fmtFloat2(y) + "dp; width:" + fmtFloat2(s.width) +
+             "dp; font-size:10.50dp;\">" + s.id + "</button>";
+    r += "<div class=\"qty\" style=\"left:148.00dp; top:" + fmtFloat2(y) + "dp; width:48.00dp;\">" +
+         fmtThousands(value) + "</div>";
+    return r;
+}
+
+#undef kFairGold
+#undef kFairLabel
 
 void Fazenda::renderWindow() {
     Rml::ElementDocument* doc = document;
@@ -379,6 +521,8 @@ void Fazenda::renderWindow() {
     else if (tab == "animals") v = pensTab(*this);
     else if (tab == "store") v = storeTab(*this);
     else if (tab == "orders") v = ordersTab(*this);
+    else if (tab == "feira") v = feiraTab(*this);
+    else if (tab == "mine") v = mineTab(*this);
     if (tab == "store" || tab == "feira" || tab == "mine")
         v.strip += tabStrip({{"store", "Armazém"},
                              {"feira", "Feira"},

@@ -96,6 +96,9 @@ def _farm():
         "store": {"trigo": 1, "ovo": 2},
         "orders": copy.deepcopy(_ORDER) + [{"at": int(now / 1000) + 600}],
         "anel": {},
+        "feira": {"list": [{"k": "milho", "qty": 5, "price": 6, "id": 9007199254740993, "seller": "Lia",
+                            "left": 7200}],
+                  "mine": [], "max": 6, "tax": 5, "hours": 48, "range": {}, "next": 5001},
         "stats": {"delivered": 0, "harvests": 0},
         "log": [],
         "level": 3,
@@ -154,6 +157,8 @@ def register(router, state):
 
     def doc(f, **extra):
         out = copy.deepcopy(f)
+        if isinstance(out.get("feira"), dict):
+            out["feira"].pop("next", None)  # the service's own counter, not part of the document
         out["now"] = _now_ms()
         out.update(extra)
         return out
@@ -173,6 +178,50 @@ def register(router, state):
 
     def refuse(f, msg):
         return doc(f, msg=msg, ok=False)
+
+    def fair_doc(f, msg=None, ok=True):
+        out = doc(f)
+        if msg is not None:
+            out["msg"] = msg
+        if not ok:
+            out["ok"] = False
+        return out
+
+    def fair_act(f, kind, a):
+        fair = f["feira"]
+        if kind == "feiraList":
+            k, n, price = a.get("k"), index(a, "n"), index(a, "price")
+            sell = f["goods"].get(k, {}).get("sell", 1) if isinstance(k, str) else 1
+            if n is None or n < 1 or f["store"].get(k, 0) < n:
+                return fair_doc(f, "Quantidade inválida.", ok=False)
+            if price is None or not max(sell, 1) <= price <= max(10 * sell, 10):
+                return fair_doc(f, "Preço fora do permitido.", ok=False)
+            if len(fair["mine"]) >= fair["max"]:
+                return fair_doc(f, "Limite de anúncios.", ok=False)
+            add(f["store"], k, -n)
+            fair["mine"].append({"k": k, "qty": n, "price": price, "id": fair["next"],
+                                 "left": fair["hours"] * 3600})
+            fair["next"] += 1
+            return fair_doc(f, "Anunciado na Feira.")
+        if kind == "feiraCancel":
+            hit = [e for e in fair["mine"] if e["id"] == a.get("id")]
+            if not hit:
+                return fair_doc(f, "Anúncio não encontrado.", ok=False)
+            fair["mine"].remove(hit[0])
+            add(f["store"], hit[0]["k"], hit[0]["qty"])
+            return fair_doc(f, "Anúncio cancelado.")
+        if kind == "feiraBuy":
+            hit = [e for e in fair["list"] if e["id"] == a.get("id")]
+            if not hit:
+                return fair_doc(f, "Anúncio não encontrado.", ok=False)
+            cost = hit[0]["qty"] * hit[0]["price"]
+            if f["coins"] < cost:
+                return fair_doc(f, "Moedas da Roça insuficientes.", ok=False)
+            f["coins"] -= cost
+            fair["list"].remove(hit[0])
+            add(f["store"], hit[0]["k"], hit[0]["qty"])
+            return fair_doc(f, "Comprou na Feira.")
+        return fair_doc(f)
 
     def plot_of(f, args):
         i = index(args, "i")
@@ -310,7 +359,7 @@ def register(router, state):
         if kind in ("harvestAll", "tendAll", "feedAll", "anelClaim", "anelSkip"):
             return doc(f, msg="Feito.")
         if kind in ("feira", "feiraList", "feiraCancel", "feiraBuy"):
-            return doc(f, feira={"list": [], "mine": [], "max": 6, "tax": 5, "hours": 48, "range": {}})
+            return fair_act(f, kind, a)
         return {"msg": "Ação desconhecida."}
 
     def answer(method, fn):

@@ -7,6 +7,8 @@
 // expedition.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -74,7 +76,9 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
                               "wait:fazenda,pact:fazenda:deliver:0,wait:fazenda,pact:fazenda:tab:orders,nada,"
                               "sysact:sys:festival,wait:festival,nada,pact:festival:deliver,wait:festival,"
                               "pact:festival:roca,nada,nada,sysact:sys:expedicao,wait:expedicao,pact:expedicao:pet:801,"
-                              "nada,pact:expedicao:send,wait:expedicao,nada,nada";
+                              "nada,pact:expedicao:send,wait:expedicao,nada,nada,pact:expedicao:close,sysact:sys:fazenda,"
+                              "wait:fazenda,pact:fazenda:tab:mine,wait:fazenda,nada,pact:fazenda:fList,wait:fazenda,"
+                              "nada,nada";
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=" + steps, "QZ_SAY_LOG=1", shotsEnv()})) << client.error();
     std::vector<unsigned char> bare, farm, farmLater, shop;
     int w = 0, h = 0, w1 = 0, h1 = 0;
@@ -102,7 +106,10 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
         },
         60))
         << farmLog().dump() << "\n" << log();
-    const std::vector<json> all = acts();
+    // The acts before the fair's, which the run reaches later on its own pace.
+    std::vector<json> all = acts();
+    all.erase(std::find_if(all.begin(), all.end(), [](const json& a) { return a.value("act", "") == "feira"; }),
+              all.end());
     ASSERT_EQ(all.size(), 5u) << farmLog().dump();
     EXPECT_EQ(all[2], (json{{"act", "harvest"}, {"i", 0}}));
     EXPECT_EQ(all[3], (json{{"act", "sell"}, {"k", "ovo"}}));
@@ -143,6 +150,13 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
         },
         180))
         << farmLog().dump() << "\n" << log();
+    // The fair: the own-listings tab offers the wheat left in the store at
+    // its default price, and the listing goes to the service.
+    std::vector<unsigned char> fair;
+    ASSERT_TRUE(shot(46, fair, w1, h1)) << log();
+    EXPECT_GT(changed(expedition, fair, w, h, fx(100), fy(60), fx(650), fy(400)), w * h / 8) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return sent("feiraList"); }, 180)) << farmLog().dump() << "\n" << log();
+    EXPECT_EQ(acts().back(), (json{{"act", "feiraList"}, {"k", "trigo"}, {"n", 1}, {"price", 8}}));
     const std::string text = log();
     EXPECT_NE(text.find("[say] Os mascotes partiram para Bosque Antigo!"), std::string::npos) << text;
     EXPECT_EQ(text.find("As Expedições não responderam"), std::string::npos) << text;
@@ -155,7 +169,7 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
         std::vector<unsigned char> pixels;
-        for (int step : {3, 6, 17, 22, 25, 29, 35, 37})
+        for (int step : {3, 6, 17, 22, 25, 29, 35, 37, 45, 48})
             if (shot(step, pixels, w1, h1))
                 std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                        std::filesystem::path(keep) / ("farm-" + std::to_string(step) + ".bmp"),

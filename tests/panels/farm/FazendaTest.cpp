@@ -6,12 +6,14 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "panels/PanelText.h"
+#include "net/NetThread.h"
 #include "panels/farm/Fazenda.h"
 #include "rml/Rml.h"
 #include "support/LogCapture.h"
@@ -364,6 +366,230 @@ TEST_F(FazendaTest, OrdersShowWhatIsShortAndWhenTheNextCustomerComes) {
     for (const char* left : {"left:0.00dp; top:0;", "left:188.00dp; top:0;", "left:376.00dp; top:0;"})
         EXPECT_NE(body.find(left), std::string::npos) << left;
     EXPECT_NE(text("pop-tabs").find("Anel do Fazendeiro"), std::string::npos);
+}
+
+// The fair document of an answer: nine listings of other players when not told otherwise.
+json fairListings(int n, double price = 10) {
+    json list = json::array();
+    for (int i = 0; i < n; ++i)
+        list.push_back({{"k", "trigo"}, {"qty", i + 1}, {"price", price}, {"id", 7000 + i}, {"seller", "Lia"},
+                        {"left", 3700}});
+    return list;
+}
+
+TEST_F(FazendaTest, TheFairPagesItsListingsFourAtATime) {
+    struct Case {
+        int listings, nextClicks;
+        const char* pager;     // the page text, or null when no pager is drawn
+        const char* firstRow;  // what the row at top 0 reads
+        bool nextGray, prevGray;
+    } cases[] = {
+        {9, 0, "Página 1/3", "Trigo  x1", false, true},
+        {9, 2, "Página 3/3", "Trigo  x9", true, false},
+        {9, 5, "Página 3/3", "Trigo  x9", true, false},  // past the end stays on the last page
+        {4, 3, nullptr, "Trigo  x1", false, false},
+        {5, 1, "Página 2/2", "Trigo  x5", true, false},
+    };
+    Fazenda& f = open();
+    act("tab", "feira");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.listings) + " listings, " + std::to_string(c.nextClicks) + " clicks");
+        act("fPage", "prev");
+        act("fPage", "prev");
+        act("fPage", "prev");
+        result("fazendaAct", true, farmDoc({{"feira", {{"list", fairListings(c.listings)}}}}));
+        for (int i = 0; i < c.nextClicks; ++i) act("fPage", "next");
+        const std::string body = text("pop-body");
+        const std::size_t row = body.find("top:0.00dp;");
+        ASSERT_NE(row, std::string::npos) << body;
+        EXPECT_EQ(body.find(c.firstRow, row), body.find("<div class=\"a\">", row) + 15) << body;
+        if (!c.pager) {
+            EXPECT_EQ(body.find("Página"), std::string::npos) << body;
+            continue;
+        }
+        EXPECT_NE(body.find(c.pager), std::string::npos) << body;
+        EXPECT_EQ(body.find("class=\"btn hit gray\" data-act=\"fPage\" data-id=\"next\"") != std::string::npos,
+                  c.nextGray);
+        EXPECT_EQ(body.find("class=\"btn hit gray\" data-act=\"fPage\" data-id=\"prev\"") != std::string::npos,
+                  c.prevGray);
+    }
+    EXPECT_EQ(f.fairPage, 1) << "the page is written back within the last one";
+}
+
+TEST_F(FazendaTest, FairListingsShowPriceTotalAndWhetherTheyCanBeBought) {
+    // 500 coins: 5 x 100 can be bought, 6 x 100 cannot; the id is beyond what a double holds exactly.
+    const json list = json::array({json{{"k", "ovo"}, {"qty", 5}, {"price", 100}, {"id", 9007199254740993LL},
+                                        {"seller", "<Lia>"}, {"left", 3700}},
+                                   json{{"k", "mel"}, {"qty", 6}, {"price", 100}, {"id", 12}, {"seller", "Davi"}}});
+    Fazenda& f = open();
+    act("tab", "feira");
+    EXPECT_EQ(text("pop-sub"), "Compre colheitas de outros jogadores com Moedas da Roça.");
+    result("fazendaAct", true, farmDoc({{"feira", {{"list", list}, {"tax", 7}, {"hours", 24}}}}));
+    const std::string body = text("pop-body");
+    EXPECT_NE(body.find("de &lt;Lia&gt; • sai em 1h01m"), std::string::npos) << body;
+    EXPECT_NE(body.find("de Davi • sai em 0s"), std::string::npos) << body;
+    EXPECT_NE(body.find("100 moedas cada"), std::string::npos);
+    EXPECT_NE(body.find("Total: 600 moedas"), std::string::npos);
+    EXPECT_NE(body.find("class=\"btn hit gold\" data-act=\"fBuy\" data-id=\"9007199254740993\""), std::string::npos)
+        << body;
+    EXPECT_NE(body.find("class=\"btn hit gray\" data-act=\"fBuy\" data-id=\"12\""), std::string::npos);
+    EXPECT_NE(body.find("O vendedor paga 7% de taxa. Cada anúncio fica 24h na Feira"), std::string::npos);
+    EXPECT_NE(body.find("img/fazenda/prod/mel.png"), std::string::npos) << "a good missing from goods";
+    f.action("fBuy", "9007199254740993");
+    view();
+    EXPECT_EQ(modalMessage(*game), "Comprar Ovo x5 de &lt;Lia&gt; por 500 Moedas da Roça?");
+    ASSERT_TRUE(clickModal(*game, "go"));
+    ASSERT_FALSE(acts().empty());
+    EXPECT_EQ(acts().back(), (json{{"act", "feiraBuy"}, {"id", 9007199254740993LL}}));
+
+    result("fazendaAct", true, farmDoc({{"feira", json::object()}}));
+    const std::string empty = text("pop-body");
+    EXPECT_NE(empty.find("A Feira está vazia agora."), std::string::npos) << empty;
+    EXPECT_NE(empty.find("Seja o primeiro: anuncie seus itens em Meus anúncios!"), std::string::npos);
+    EXPECT_NE(empty.find("O vendedor paga 5% de taxa. Cada anúncio fica 48h na Feira"), std::string::npos)
+        << "the defaults";
+
+    // Wrong-shaped fair documents draw what they can and never stop the panel.
+    for (const json& odd : {json{{"list", json::array({1, "x", nullptr, json{{"qty", "a"}, {"id", "12x"}}})},
+                                 {"mine", 5}, {"tax", "x"}, {"range", 3}},
+                            json{{"list", "x"}, {"mine", json::array({json(7)})}, {"max", nullptr}},
+                            json(4)}) {
+        SCOPED_TRACE(odd.dump());
+        result("fazendaAct", true, farmDoc({{"feira", odd}}));
+        act("tab", "feira");
+        act("tab", "feira");
+        act("tab", "mine");
+        act("tab", "mine");
+        EXPECT_NE(text("pop-body").find("Novo anúncio"), std::string::npos);
+    }
+}
+
+TEST_F(FazendaTest, OwnListingsAndTheNewListingForm) {
+    json mine = json::array();
+    for (int i = 0; i < 7; ++i)
+        mine.push_back({{"k", "ovo"}, {"qty", 2}, {"price", 9}, {"id", 500 + i}, {"left", i == 0 ? 0 : 90}});
+    const json goods = {{"mel", {{"name", "Mel"}, {"sell", 3}}}, {"ovo", {{"name", "Ovo"}, {"sell", 9}}}};
+    Fazenda& f = open(farmDoc({{"goods", goods}, {"store", {{"mel", 12}, {"ovo", 1}}}}));
+    act("tab", "mine");
+    EXPECT_EQ(text("pop-sub"), "Anuncie itens do Armazém para outros jogadores comprarem.");
+    result("fazendaAct", true,
+           farmDoc({{"goods", goods}, {"store", {{"mel", 12}, {"ovo", 1}}}, {"feira", {{"mine", mine}}}}));
+    std::string body = text("pop-body");
+    EXPECT_NE(body.find("Meus anúncios (7/6)"), std::string::npos) << body;
+    EXPECT_NE(body.find("top:229.00dp;"), std::string::npos) << "the sixth row";
+    EXPECT_EQ(body.find("top:270.00dp;"), std::string::npos) << "no seventh row";
+    EXPECT_NE(body.find("9 cada • venceu"), std::string::npos);
+    EXPECT_NE(body.find("9 cada • sai em 1m30s"), std::string::npos);
+    EXPECT_NE(body.find("data-act=\"fCancel\" data-id=\"505\""), std::string::npos);
+    EXPECT_EQ(body.find("data-id=\"506\""), std::string::npos);
+    EXPECT_NE(body.find("class=\"btn hit gray\" data-act=\"fList\" style=\"left:10dp; top:236dp; "
+                        "width:252dp;\">Limite de anúncios</button>"),
+              std::string::npos)
+        << body;
+    // The first good is chosen with its defaults: ten units, twice the sell price.
+    EXPECT_EQ(f.fairItem, "mel");
+    EXPECT_NE(body.find("Você tem 12 no Armazém"), std::string::npos);
+    EXPECT_NE(body.find("Preço permitido: 3 a 30 moedas cada"), std::string::npos) << "no range entry";
+    EXPECT_NE(body.find("Você recebe 57 moedas (taxa 5%)"), std::string::npos) << "6 x 10 less a fee of 3";
+
+    act("fQty", "+10");  // 12, all that is held
+    act("fPrice", "-1");
+    act("fPrice", "+1");
+    act("fPrice", "+1");  // 7
+    result("fazendaAct", true,
+           farmDoc({{"goods", goods}, {"store", {{"mel", 5}, {"ovo", 1}}}, {"feira", {{"mine", json::array()}}}}));
+    body = text("pop-body");
+    EXPECT_NE(body.find("width:48.00dp;\">5</div>"), std::string::npos) << "a quantity of 12 with 5 held" << body;
+    EXPECT_EQ(f.fairQty, 5);
+    act("fQty", "-1");
+    act("fQty", "-1");  // 3
+    EXPECT_NE(text("pop-body").find("Você recebe 20 moedas (taxa 5%)"), std::string::npos) << "7 x 3 less 1";
+    EXPECT_NE(text("pop-body").find("Nada à venda ainda. Monte um anúncio ao lado."), std::string::npos);
+    act("fList");
+    ASSERT_FALSE(acts().empty());
+    EXPECT_EQ(acts().back(), (json{{"act", "feiraList"}, {"k", "mel"}, {"n", 3}, {"price", 7}}));
+
+    // The chosen good runs out: the first good held is chosen with its own defaults.
+    result("fazendaAct", true, farmDoc({{"goods", goods}, {"store", {{"ovo", 4}}}, {"feira", json::object()}}));
+    EXPECT_EQ(f.fairItem, "ovo");
+    EXPECT_EQ(f.fairQty, 4);
+    EXPECT_EQ(f.fairPrice, 18);
+    EXPECT_NE(text("pop-body").find("Anunciar na Feira"), std::string::npos);
+    result("fazendaAct", true, farmDoc({{"store", json::object()}, {"feira", json::object()}}));
+    EXPECT_TRUE(f.fairItem.empty());
+    EXPECT_NE(text("pop-body").find("O Armazém está vazio.</div></div>"), std::string::npos) << text("pop-body");
+}
+
+// The fair against the service's own: a listing put up, a listing of another
+// player bought, the own listing withdrawn, each shown from the service's answer.
+TEST_F(FazendaTest, TheFairRoundTripsThroughTheService) {
+    const auto settle = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 900; ++i) {
+            frame();
+            view();
+            if (done()) return true;
+            SDL_Delay(2);
+        }
+        return false;
+    };
+    game->net->login("ana", "segredo1", false);
+    ASSERT_TRUE(settle([&] { return game->screenState == kScreenWorlds; }));
+    game->net->chooseWorld(1);
+    ASSERT_TRUE(settle([&] { return game->screenState == kScreenCharacters; }));
+    game->net->playCharacter(101);
+    ASSERT_TRUE(settle([&] { return game->screenState == kScreenMap; }));
+    ASSERT_TRUE(game->openSysPanel("fazenda"));
+    Fazenda& f = *panel();
+    ASSERT_TRUE(settle([&] { return f.storeCount("ovo") == 2; }));
+    act("sellFeira", "ovo");
+    // An act sent while another is answered is dropped, so each step waits for its answer.
+    const auto answered = [&] { return !f.rpcPending("fazendaAct"); };
+    ASSERT_TRUE(settle([&] { return answered() && f.fairArray("list").size() == 1; }));
+    EXPECT_EQ(f.tab, "mine");
+    act("fQty", "-1");  // one of the two eggs, at twice its price
+    act("fList");
+    ASSERT_TRUE(settle([&] { return answered() && f.fairArray("mine").size() == 1; }));
+    EXPECT_EQ(f.storeCount("ovo"), 1);
+    const std::string mine = text("pop-body");
+    EXPECT_NE(mine.find("Meus anúncios (1/6)"), std::string::npos) << mine;
+    EXPECT_NE(mine.find("18 cada • sai em 48h00m"), std::string::npos) << mine;
+
+    act("tab", "feira");
+    ASSERT_TRUE(settle([&] { return answered() && text("pop-body").find("data-id=\"9007199254740993\"") != std::string::npos; }));
+    act("fBuy", "9007199254740993");
+    ASSERT_TRUE(clickModal(*game, "go"));
+    ASSERT_TRUE(settle([&] { return answered() && f.storeCount("milho") == 5; }));
+    EXPECT_EQ(f.data.value("coins", 0), 470);
+    EXPECT_NE(text("pop-body").find("A Feira está vazia agora."), std::string::npos);
+
+    act("tab", "mine");
+    ASSERT_TRUE(settle([&] {
+        return answered() && text("pop-body").find("data-act=\"fCancel\" data-id=\"5001\"") != std::string::npos;
+    }));
+    act("fCancel", "5001");
+    ASSERT_TRUE(settle([&] { return f.fairArray("mine").empty(); })) << toast();
+    EXPECT_EQ(f.storeCount("ovo"), 2);
+    std::vector<std::string> sent;
+    for (const json& a : acts()) sent.push_back(a.value("act", ""));
+    EXPECT_EQ(sent, (std::vector<std::string>{"feira", "feiraList", "feira", "feiraBuy", "feira", "feiraCancel"}));
+}
+
+TEST(FazendaStepper, RowOfFourButtonsAroundTheValue) {
+    Fazenda f;
+    const std::string row = f.stepperRow("fQty", "Quantidade", 128, 1234);
+    EXPECT_NE(row.find("top:133.00dp; width:74.00dp; color:#4a3018;\">Quantidade</div>"), std::string::npos) << row;
+    const struct {
+        const char *id, *box;
+    } steps[] = {{"-10", "left:84.00dp; top:128.00dp; width:32.00dp;"},
+                 {"-1", "left:118.00dp; top:128.00dp; width:28.00dp;"},
+                 {"+1", "left:198.00dp; top:128.00dp; width:28.00dp;"},
+                 {"+10", "left:228.00dp; top:128.00dp; width:34.00dp;"}};
+    for (const auto& s : steps)
+        EXPECT_NE(row.find(std::string("data-act=\"fQty\" data-id=\"") + s.id + "\" style=\"" + s.box +
+                           " font-size:10.50dp;\">" + s.id + "</button>"),
+                  std::string::npos)
+            << s.id << "\n" << row;
+    EXPECT_NE(row.find("left:148.00dp; top:128.00dp; width:48.00dp;\">1.234</div>"), std::string::npos);
 }
 
 TEST_F(FazendaTest, WalkersWanderInsideThePenAndGetTheirFrames) {
