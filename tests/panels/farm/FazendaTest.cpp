@@ -23,6 +23,8 @@
 namespace qz::test {
 namespace {
 
+using json = nlohmann::json;
+
 // A farm document as the service sends it, with the given members laid over it.
 nlohmann::json farmDoc(const nlohmann::json& extra = nlohmann::json::object()) {
     using json = nlohmann::json;
