@@ -6,8 +6,10 @@
 #include "app/ui/Ui.h"
 #include "game/Game.h"
 #include "net/NetThread.h"
+#include "panels/PanelScale.h"
 #include "util/TestHooks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,6 +33,20 @@ float SysPanel::fitScale() {
 
 float SysPanel::panelScale() {
     return basePanelScale(width(), height(), screenWidthDp(), screenHeightDp(), autoEnlarge());
+}
+
+float readablePanelScale(SysPanel& panel, float smallestDp) {
+    // The smallest text a player reads, in pixels, on a small window and on any larger one.
+    constexpr float kSmallWindowFloorPx = 9.0f, kFloorPx = 11.0f;
+    const float base = basePanelScale(panel.width(), panel.height(), panel.screenWidthDp(), panel.screenHeightDp(),
+                                      panel.autoEnlarge());
+    Game* game = panel.game;
+    if (!game || !game->renderer || !(smallestDp > 0.0f)) return base;
+    const float ratio = game->ui ? std::max(game->ui->dpRatio(), 0.1f) : 1.0f;
+    const bool small = game->renderer->windowWidth <= 800 || game->renderer->windowHeight <= 600;
+    const float readable = (small ? kSmallWindowFloorPx : kFloorPx) / (smallestDp * ratio);
+    const float fit = panelFitScale(panel.width(), panel.height(), panel.screenWidthDp(), panel.screenHeightDp());
+    return std::max(base, std::min(readable, fit));
 }
 
 void SysPanel::sendRpc(const std::string& method, nlohmann::json args) {

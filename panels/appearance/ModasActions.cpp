@@ -13,6 +13,7 @@
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
 #include "game/Game.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "util/Json.h"
 #include "util/Numeric.h"
@@ -89,16 +90,9 @@ float Modas::width() { return 700.0f; }
 float Modas::height() { return 410.0f; }
 
 float Modas::panelScale() {
-    const float base = SysPanel::panelScale();
-    if (!game || !game->renderer) return base;
     // The views write nothing below 11 dp; a player reads no less than 9 px
     // on a small window and 11 px on any larger one.
-    constexpr float kSmallestText = 11.0f;
-    const float ratio = game->ui ? game->ui->dpRatio() : 1.0f;
-    const bool small = game->renderer->windowWidth <= 800 || game->renderer->windowHeight <= 600;
-    const float readable = (small ? 9.0f : 11.0f) / (kSmallestText * ratio);
-    const float fit = panelFitScale(width(), height(), screenWidthDp(), screenHeightDp());
-    return std::max(base, std::min(readable, fit));
+    return readablePanelScale(*this, 11.0f);
 }
 
 std::vector<json> Modas::allEntries() {

@@ -13,6 +13,7 @@
 #include "app/ui/Ui.h"
 #include "game/Game.h"
 #include "panels/GameLinks.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "panels/appearance/AppearanceState.h"
 #include "util/Json.h"
@@ -101,15 +102,8 @@ std::string mountExpiryText(double epochSeconds) {
 }
 
 float MountPanel::panelScale() {
-    const float base = SysPanel::panelScale();
-    if (!game || !game->renderer) return base;
     // The smallest labels are 9 dp: 9 px on a small window, 11 px on a larger one.
-    constexpr float kSmallestText = 9.0f;
-    const float ratio = game->ui ? game->ui->dpRatio() : 1.0f;
-    const bool small = game->renderer->windowWidth <= 800 || game->renderer->windowHeight <= 600;
-    const float readable = (small ? 9.0f : 11.0f) / (kSmallestText * ratio);
-    const float fit = panelFitScale(width(), height(), screenWidthDp(), screenHeightDp());
-    return std::max(base, std::min(readable, fit));
+    return readablePanelScale(*this, 9.0f);
 }
 
 void MountPanel::opened() {

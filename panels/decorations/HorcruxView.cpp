@@ -8,10 +8,10 @@
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "panels/decorations/Horcrux.h"
-#include "panels/decorations/ReadableScale.h"
 #include "util/Json.h"
 
 namespace qz {

@@ -4,8 +4,8 @@
 
 #include "app/ui/UiHelpers.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/decorations/Nucleus.h"
-#include "panels/decorations/ReadableScale.h"
 #include "rml/Rml.h"
 
 namespace qz {

@@ -17,6 +17,7 @@
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
@@ -34,10 +35,8 @@ const PanelRegistrar kRegistrar("expedicao", [] { return std::make_shared<Expedi
 constexpr double kInfoSeconds = 60.0;
 constexpr double kToastSeconds = 7.0;
 constexpr int kPetsPerPage = 8;
-// The smallest text of the view, and what it must measure on a small window
-// (800 x 600 or less) and on any larger one.
+// The smallest text of the view; the panel grows until it reads.
 constexpr float kSmallestDp = 9.5f;
-constexpr float kSmallWindowFloorPx = 9.0f, kFloorPx = 11.0f;
 
 double num(const json& object, const char* key, double fallback = 0.0) {
     const double v = jsonNumOr(object, key, fallback);
@@ -103,13 +102,7 @@ Expedicao::~Expedicao() = default;
 double Expedicao::clock() const { return game ? game->gameTime : 0.0; }
 
 float Expedicao::panelScale() {
-    const float base = basePanelScale(width(), height(), screenWidthDp(), screenHeightDp(), autoEnlarge());
-    if (!game || !game->renderer) return base;
-    const float ratio = game->ui ? game->ui->dpRatio() : 1.0f;
-    const bool small = game->renderer->windowWidth <= 800 || game->renderer->windowHeight <= 600;
-    const float readable = (small ? kSmallWindowFloorPx : kFloorPx) / (kSmallestDp * std::max(ratio, 0.1f));
-    const float fit = panelFitScale(width(), height(), screenWidthDp(), screenHeightDp());
-    return std::max(base, std::min(readable, fit));
+    return readablePanelScale(*this, kSmallestDp);
 }
 
 void Expedicao::sendAct(json act) { sendRpc("expedicaoMascote", json::array({std::move(act)})); }

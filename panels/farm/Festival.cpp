@@ -12,6 +12,7 @@
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
@@ -28,10 +29,8 @@ const PanelRegistrar kRegistrar("festival", [] { return std::make_shared<Festiva
 
 constexpr double kRefreshSeconds = 30.0;
 constexpr double kToastSeconds = 6.0;
-// The smallest text of the view, and what it must measure on a small window
-// (800 x 600 or less) and on any larger one.
+// The smallest text of the view; the panel grows until it reads.
 constexpr float kSmallestDp = 9.5f;
-constexpr float kSmallWindowFloorPx = 9.0f, kFloorPx = 11.0f;
 constexpr const char* kIcon = "img/eventos/icon-festival.png";
 constexpr const char* kSeedIcon = "img/eventos/icon-semente.png";
 
@@ -94,13 +93,7 @@ Festival::~Festival() = default;
 double Festival::clock() const { return game ? game->gameTime : 0.0; }
 
 float Festival::panelScale() {
-    const float base = basePanelScale(width(), height(), screenWidthDp(), screenHeightDp(), autoEnlarge());
-    if (!game || !game->renderer) return base;
-    const float ratio = game->ui ? game->ui->dpRatio() : 1.0f;
-    const bool small = game->renderer->windowWidth <= 800 || game->renderer->windowHeight <= 600;
-    const float readable = (small ? kSmallWindowFloorPx : kFloorPx) / (kSmallestDp * std::max(ratio, 0.1f));
-    const float fit = panelFitScale(width(), height(), screenWidthDp(), screenHeightDp());
-    return std::max(base, std::min(readable, fit));
+    return readablePanelScale(*this, kSmallestDp);
 }
 
 void Festival::send(json args) { sendRpc("festivalColheita", json::array({std::move(args)})); }

@@ -10,6 +10,7 @@
 
 #include "panels/GameLinks.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
@@ -67,17 +68,10 @@ float PetArena::width() { return modeSize(mode, shopOpen).w; }
 float PetArena::height() { return modeSize(mode, shopOpen).h; }
 
 float PetArena::panelScale() {
-    const float base = SysPanel::panelScale();
-    if (!game || !game->renderer) return base;
     // The views write labels down to 9 dp: the panel grows, as far as the
     // window lets it, until those read at 9 px on a small window and 11 px
     // on any larger one.
-    constexpr float kSmallestText = 9.0f;
-    const float ratio = game->ui ? game->ui->dpRatio() : 1.0f;
-    const bool small = game->renderer->windowWidth <= 800 || game->renderer->windowHeight <= 600;
-    const float readable = (small ? 9.0f : 11.0f) / (kSmallestText * ratio);
-    const float fit = panelFitScale(width(), height(), screenWidthDp(), screenHeightDp());
-    return std::max(base, std::min(readable, fit));
+    return readablePanelScale(*this, 9.0f);
 }
 
 void PetArena::opened() {

@@ -9,6 +9,7 @@
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "panels/pets/PetPve.h"
 #include "panels/pets/PetPveMarkup.h"
@@ -47,13 +48,7 @@ std::string pveImage(const std::string& name, float x, float y, float w, float h
 }
 
 float PetPve::panelScale() {
-    const float base = SysPanel::panelScale();
-    if (!game || !game->renderer) return base;
-    const float ratio = game->ui ? game->ui->dpRatio() : 1.0f;
-    const bool small = game->renderer->windowWidth <= 800 || game->renderer->windowHeight <= 600;
-    const float readable = (small ? 9.0f : 11.0f) / (kPveMinFont * ratio);
-    const float fit = panelFitScale(width(), height(), screenWidthDp(), screenHeightDp());
-    return std::max(base, std::min(readable, fit));
+    return readablePanelScale(*this, kPveMinFont);
 }
 
 void PetPve::render() {

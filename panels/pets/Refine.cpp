@@ -10,6 +10,7 @@
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
 #include "game/Game.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "panels/pets/PetLookup.h"
 #include "panels/pets/PetsState.h"
@@ -211,17 +212,10 @@ void Refine::opened() {
 }
 
 float Refine::panelScale() {
-    const float base = SysPanel::panelScale();
-    if (!game || !game->renderer) return base;
     // The views write labels down to 8 dp: the panel grows, as far as the
     // window lets it, until those read at 9 px on a small window and 11 px
     // on any larger one.
-    constexpr float kSmallestText = 8.0f;
-    const float ratio = game->ui ? game->ui->dpRatio() : 1.0f;
-    const bool small = game->renderer->windowWidth <= 800 || game->renderer->windowHeight <= 600;
-    const float readable = (small ? 9.0f : 11.0f) / (kSmallestText * ratio);
-    const float fit = panelFitScale(width(), height(), screenWidthDp(), screenHeightDp());
-    return std::max(base, std::min(readable, fit));
+    return readablePanelScale(*this, 8.0f);
 }
 
 const json* Refine::findPet(std::int64_t id) const {

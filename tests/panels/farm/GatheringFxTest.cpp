@@ -191,8 +191,10 @@ TEST_F(GatheringFxTest, OtherPlayersMineAndFishUntilTheirReportsEndOrAgeOut) {
     // The fishing frame's figure is its 87-unit box less the border: 79 units.
     const double zoom = rui.width() / 79.0;
     EXPECT_NEAR(lia.width(), 45.0 * zoom, 2.0);
-    // 350 units apart, the pickaxe 12 to the right of its miner.
-    EXPECT_NEAR(lia.centreX() - rui.centreX(), 362.0 * zoom, 2.0);
+    // 350 units apart, the pickaxe 12 to the right of its miner. The zoom is
+    // measured from a box whose drawn width rounds to whole pixels, and one
+    // pixel of that width is 362 / 79 pixels here.
+    EXPECT_NEAR(lia.centreX() - rui.centreX(), 362.0 * zoom, 2.0 + 362.0 / 79.0);
     EXPECT_EQ(game->farmState->miningSince.count(79), 1u);
     // "mining" 0 removes the miner at once.
     push("onScenePickaxe", json::array({json{{"id", 77}, {"mining", 0}}}));

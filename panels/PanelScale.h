@@ -1,6 +1,6 @@
 #pragma once
-// The scale of this folder's panels, whose layouts carry labels smaller than
-// a player reads comfortably at the base scale.
+// The scale of the panels whose layouts carry labels smaller than a player
+// reads at the base scale (defined with the base scale in SysPanel.cpp).
 namespace qz {
 
 class SysPanel;
