@@ -66,16 +66,21 @@ std::int64_t Forge::bagStamp() const {
     const json& items = inventoryItems();
     if (!items.is_array()) return 0;
     for (const json& item : items) {
-        // Runs every frame: reads the two members in place.
-        std::uint64_t stack = 0, iid = 0;
+        // Runs every frame: reads the members in place. Binding is in it
+        // because a piece that only becomes bound changes what the pet and
+        // socket pages offer, and no other member moves with it.
+        std::uint64_t stack = 0, iid = 0, bound = 0;
         if (item.is_object()) {
             const double s = memberNumber(item, "stackNum");
             double i = memberNumber(item, "instanceId");
             if (std::isnan(i)) i = memberNumber(item, "id");
+            double b = memberNumber(item, "binded");
+            if (std::isnan(b)) b = memberNumber(item, "bind");
             stack = static_cast<std::uint64_t>(wholeNumber(s));
             iid = static_cast<std::uint64_t>(wholeNumber(i));
+            bound = wholeNumber(b) != 0 ? 1u : 0u;
         }
-        hash = stack * 7919u + hash * 31u + iid;
+        hash = stack * 7919u + hash * 31u + iid + bound * 104729u;
     }
     return static_cast<std::int64_t>(hash);
 }

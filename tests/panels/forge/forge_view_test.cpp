@@ -344,6 +344,19 @@ TEST_F(ForgeViewTest, TheBagFingerprintRebuildsTheViewAndSurvivesHostileBags) {
     inventory(changed);
     EXPECT_NE(p.bagStamp(), first) << "a stack count alone changes the fingerprint";
     EXPECT_EQ(p.invStamp, p.bagStamp());
+    // A piece that only becomes bound keeps its count and id; the pages that
+    // offer bound or unbound pieces must still redraw.
+    for (const json& bound : {json(1), json(true)}) {
+        for (const char* key : {"binded", "bind"}) {
+            const std::int64_t before = p.bagStamp();
+            json b = changed;
+            b["items"][0][key] = bound;
+            inventory(b);
+            EXPECT_NE(p.bagStamp(), before) << key << " = " << bound.dump();
+            EXPECT_EQ(p.invStamp, p.bagStamp()) << "the view took the new fingerprint";
+            inventory(changed);
+        }
+    }
     const json hostile[] = {
         json{{"items", "nada"}},
         json{{"items", json::array({1, "x", nullptr, json::array()})}},
