@@ -514,7 +514,8 @@ TEST(GameClientEnvelopes, OnlyWellFormedPushesAreDelivered) {
     };
     for (const auto& c : cases) {
         Names got;
-        qz::GameClient::deliverEvents(json::parse(c.reply), [&](const std::string& name, json args) {
+        json reply = json::parse(c.reply);
+        qz::GameClient::deliverEvents(reply, [&](const std::string& name, json args) {
             got.push_back(name);
             EXPECT_FALSE(args.is_null());
         });
