@@ -25,32 +25,8 @@
 
 #include "battle/BattleState.h"
 #include "bench/support/BenchGame.h"
+#include "bench/support/CountingNew.h"
 #include "net/NetEvent.h"
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-// Through pointers, so the compiler does not pair the C allocator with new/delete.
-void* (*volatile gMalloc)(std::size_t) = std::malloc;
-void (*volatile gFree)(void*) = std::free;
-
-}  // namespace
-
-// Every heap allocation of the program is counted.
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = gMalloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The no-throw form too (the GL driver uses it): every form above frees with
-// the C allocator, so every form must allocate with it.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return gMalloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { gFree(p); }
-void operator delete(void* p, std::size_t) noexcept { gFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { gFree(p); }
 
 namespace {
 
@@ -116,13 +92,13 @@ void BM_PlaybackFrame(benchmark::State& state) {
     }
     long long allocations = 0, battleAllocations = 0, frames = 0;
     for (auto _ : state) {
-        const long long before = gAllocations.load(std::memory_order_relaxed);
+        const long long before = qz::bench::heapAllocations();
         const auto start = std::chrono::steady_clock::now();
         s.battleWork();
         const auto end = std::chrono::steady_clock::now();
-        battleAllocations += gAllocations.load(std::memory_order_relaxed) - before;
+        battleAllocations += qz::bench::heapAllocations() - before;
         s.g.renderer.endFrame();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += qz::bench::heapAllocations() - before;
         ++frames;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }

@@ -21,35 +21,8 @@
 
 #include "app/ui/UiImages.h"
 #include "bench/support/BenchGame.h"
+#include "bench/support/CountingNew.h"
 #include "panels/bosses/BossDaily.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Every allocation of this program is counted, so that a frame's can be.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -104,11 +77,11 @@ void BM_BossDailyFrame(benchmark::State& state) {
         // Sixty frames a second of game time; the panel's own view is run
         // below, not by the hub.
         s.game->gameTime += 1.0 / 60.0;
-        const long before = gAllocations.load(std::memory_order_relaxed);
+        const long before = qz::bench::heapAllocations();
         state.ResumeTiming();
         s.panel->render();
         state.PauseTiming();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += qz::bench::heapAllocations() - before;
         state.ResumeTiming();
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());

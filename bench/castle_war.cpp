@@ -16,23 +16,10 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/support/BenchGame.h"
+#include "bench/support/CountingNew.h"
 #include "panels/guild/CastleViews.h"
 #include "panels/guild/CastleWarState.h"
 #include "panels/guild/CastleWorld.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -100,13 +87,13 @@ void BM_CastleMapDragMove(benchmark::State& state) {
     const int revision = s.game->castleWarState->revision;
     int step = 0;
     long moves = 0;
-    const long before = allocations.load();
+    const long before = qz::bench::heapAllocations();
     for (auto _ : state) {
         step = (step + 1) % 200;
         s.map->pointer(1, 200.0f + static_cast<float>(step), 150.0f + static_cast<float>(step) * 0.5f);
         ++moves;
     }
-    const long allocs = allocations.load() - before;
+    const long allocs = qz::bench::heapAllocations() - before;
     s.map->pointer(2, 300, 250);
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(moves));
     state.counters["rebuilds"] = s.map->dirty || s.game->castleWarState->revision != revision ? 1 : 0;

@@ -16,11 +16,10 @@
 #include <string>
 
 #include "app/render/Renderer.h"
+#include "bench/support/CountingNew.h"
 #include "world/scene/NucleusFx.h"
 
 namespace {
-
-std::atomic<long long> gAllocations{0};
 
 struct Window {
     SDL_Window* window = nullptr;
@@ -56,9 +55,9 @@ void BM_CompactSolarCore(benchmark::State& state) {
     double t = 0.0;
     long long draws = 0, allocations = 0;
     for (auto _ : state) {
-        const long long before = gAllocations.load(std::memory_order_relaxed);
+        const long long before = qz::bench::heapAllocations();
         fx.drawKind("attribute-sun", "INT", 100, 100, 80, t, 0.0, true);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += qz::bench::heapAllocations() - before;
         t += 16.0;
         if (++draws % 256 == 0) {
             state.PauseTiming();
@@ -143,26 +142,3 @@ BENCHMARK(BM_GradientTexture)->Unit(benchmark::kMicrosecond)->Iterations(512);
 
 }  // namespace
 
-// Counts heap allocations so that a draw that allocates shows in its counter.
-namespace {
-void* counted(std::size_t size) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-}  // namespace
-void* operator new(std::size_t size) {
-    if (void* p = counted(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = counted(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return counted(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return counted(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }

@@ -19,38 +19,8 @@
 
 #include "app/render/Sprite.h"
 #include "bench/support/BenchGame.h"
+#include "bench/support/CountingNew.h"
 #include "panels/appearance/DyePanel.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Every allocation of this program is counted, so that a frame's can be.
-// All the plain forms are replaced together, so that each block is freed by
-// the allocator that made it (gcc, seeing the default new inlined into the
-// library's templates, would warn of a mismatch that is none).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -115,11 +85,11 @@ void BM_DyePetPreview(benchmark::State& state) {
         // A new moment of the idle loop each frame: the game's own update.
         s.game->update(1.0 / 60.0);
         s.g.renderer.beginFrame();
-        const long before = gAllocations.load(std::memory_order_relaxed);
+        const long before = qz::bench::heapAllocations();
         state.ResumeTiming();
         s.panel->drawOver(100, 80, scale);
         state.PauseTiming();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += qz::bench::heapAllocations() - before;
         state.ResumeTiming();
     }
     s.g.renderer.endFrame();

@@ -11,27 +11,8 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/CountingNew.h"
 #include "world/scene/WalkMask.h"
-
-// Every allocation of the program is counted, so that a benchmark can tell
-// how much one call allocated. (GCC takes the replaced operators for the
-// built-in ones and would warn about each free below.)
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<std::uint64_t> gAllocatedBytes{0};
-std::atomic<std::uint64_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocatedBytes.fetch_add(size, std::memory_order_relaxed);
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -83,13 +64,13 @@ void report(benchmark::State& state, const WalkMask& m, std::uint64_t bytes, std
 
 void runSearch(benchmark::State& state, const WalkMask& m, WalkMask::Point from, WalkMask::Point to) {
     std::size_t points = m.findPath(from, to).size();  // the work arrays are made once here
-    const std::uint64_t bytes0 = gAllocatedBytes.load(), count0 = gAllocations.load();
+    const std::uint64_t bytes0 = qz::bench::heapBytes(), count0 = qz::bench::heapAllocations();
     for (auto _ : state) {
         auto path = m.findPath(from, to);
         points = path.size();
         benchmark::DoNotOptimize(path.data());
     }
-    report(state, m, gAllocatedBytes.load() - bytes0, gAllocations.load() - count0, points);
+    report(state, m, qz::bench::heapBytes() - bytes0, qz::bench::heapAllocations() - count0, points);
 }
 
 const WalkMask& largestEnclosed() {

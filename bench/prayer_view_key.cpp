@@ -14,21 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/support/BenchGame.h"
+#include "bench/support/CountingNew.h"
 #include "panels/enhance/QiLing.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -70,13 +57,13 @@ void BM_PrayerViewKey(benchmark::State& state) {
         return;
     }
     s.panel->render();
-    const long before = allocations.load();
+    const long before = qz::bench::heapAllocations();
     long frames = 0;
     for (auto _ : state) {
         s.panel->render();
         ++frames;
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(qz::bench::heapAllocations() - before) /
                                                   static_cast<double>(frames ? frames : 1));
     state.counters["candidates"] = static_cast<double>(s.panel->collectEquipment().size());
 }
