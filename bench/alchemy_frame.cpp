@@ -25,9 +25,7 @@ struct AlchemyScene {
         qz::Game* game = g.game.get();
         game->setScreenState(qz::kScreenMap);
         game->update(0.5);
-        if (!game->openSysPanel("alchemy")) return;
-        auto it = game->sysPanels.find("alchemy");
-        alchemy = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::Alchemy*>(it->second.get());
+        alchemy = g.openPanel<qz::Alchemy>("alchemy");
         if (!alchemy) return;
         json rounds = json::array();
         for (int r = 1; r <= 5; ++r) {

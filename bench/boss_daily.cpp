@@ -37,9 +37,7 @@ struct BossScene {
     BossScene() {
         if (!g.game || !g.online() || !g.signIn()) return;
         game = g.game.get();
-        if (!game->openSysPanel("monster-log")) return;
-        auto it = game->sysPanels.find("monster-log");
-        panel = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::BossDaily*>(it->second.get());
+        panel = g.openPanel<qz::BossDaily>("monster-log");
         if (!panel) return;
         // Frames until the service's eight figures are placed and every idle
         // frame of each is decoded (at most a minute).

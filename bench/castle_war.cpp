@@ -31,12 +31,6 @@ struct CastleScene {
     qz::CastleMap* map = nullptr;
     qz::CastleWorld* world = nullptr;
 
-    template <class P>
-    P* openPanel(const char* key) {
-        if (!game->openSysPanel(key)) return nullptr;
-        auto it = game->sysPanels.find(key);
-        return it == game->sysPanels.end() ? nullptr : dynamic_cast<P*>(it->second.get());
-    }
     void reply(const char* method, const json& result) {
         game->handleEvent(qz::NetEvent{"qz:rpcResult", json{{"method", method}, {"ok", true}, {"result", result}}});
     }
@@ -55,10 +49,10 @@ struct CastleScene {
             born[k] = {1 + a % 2};
             attack.push_back(a);
         }
-        world = openPanel<qz::CastleWorld>("castle-war-world");
+        world = g.openPanel<qz::CastleWorld>("castle-war-world");
         reply("getCrossContentionTotalState", {{"rank", json::array()}, {"areas", areas}, {"myTeam", 1}, {"own", own},
                                                {"boss", boss}, {"born", born}, {"attack", attack}, {"open", 1}});
-        map = openPanel<qz::CastleMap>("castle-war");
+        map = g.openPanel<qz::CastleMap>("castle-war");
         json castles = json::array(), mdata = json::object();
         for (int n = 1; n <= 120; ++n) {
             castles.push_back({60 + ((n - 1) % 12) * 115, 40 + ((n - 1) / 12) * 95, 1 + n % 5});

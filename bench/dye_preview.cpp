@@ -41,9 +41,7 @@ struct DyeScene {
             "onInitViewPetMngP",
             json::array({{{"list", json::array({{{"id", 7001}, {"state", 1}, {"resCode", "1037"},
                                                  {"attStrength", 40}}})}}})});
-        if (!game->openSysPanel("dye")) return;
-        auto it = game->sysPanels.find("dye");
-        panel = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::DyePanel*>(it->second.get());
+        panel = g.openPanel<qz::DyePanel>("dye");
         if (!panel || !panel->petTab) return;
         panel->action("ink", "1014");
         // Frames until every idle frame, undyed and dyed, has landed (at most a minute).

@@ -53,9 +53,7 @@ struct FarmScene {
         game = g.game.get();
         game->setScreenState(qz::kScreenMap);
         game->update(0.5);
-        if (!game->openSysPanel("fazenda")) return;
-        auto it = game->sysPanels.find("fazenda");
-        farm = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::Fazenda*>(it->second.get());
+        farm = g.openPanel<qz::Fazenda>("fazenda");
         if (!farm) return;
         feed();
         // 20 rising texts, kept alive by harvest answers one after another.

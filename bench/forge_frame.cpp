@@ -44,9 +44,7 @@ struct ForgeScene {
                              {"stackNum", 1 + i % 20}, {"color", i % 7}, {"slotId", 2101 + i},
                              {"name", "Material " + std::to_string(i)}});
         game->handleEvent(qz::NetEvent{"qz:inventory", json{{"inventory", {{"items", items}}}}});
-        if (!game->openSysPanel("forge")) return;
-        auto it = game->sysPanels.find("forge");
-        forge = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::Forge*>(it->second.get());
+        forge = g.openPanel<qz::Forge>("forge");
         if (!forge) return;
         json recipes = json::array();
         for (int i = 0; i < 220; ++i)

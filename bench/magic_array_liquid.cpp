@@ -23,9 +23,7 @@ struct LiquidScene {
         qz::Game* game = g.game.get();
         game->setScreenState(qz::kScreenMap);
         game->update(0.5);
-        if (!game->openSysPanel("magic-array")) return;
-        auto it = game->sysPanels.find("magic-array");
-        panel = it == game->sysPanels.end() ? nullptr : it->second.get();
+        panel = g.openPanel<qz::SysPanel>("magic-array");
         if (!panel) return;
         game->handleEvent(qz::NetEvent{
             "qz:rpcResult", json{{"method", "getMagicArrayData"}, {"ok", true},

@@ -27,9 +27,7 @@ struct HeartScene {
         if (!g.game) return;
         game = g.game.get();
         game->setScreenState(qz::kScreenMap);
-        if (!game->openSysPanel("monster-heart")) return;
-        auto it = game->sysPanels.find("monster-heart");
-        panel = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::MonsterHeart*>(it->second.get());
+        panel = g.openPanel<qz::MonsterHeart>("monster-heart");
         if (!panel) return;
         json hearts = json::object(), ren = json::object(), combos = json::object(), holes = json::object();
         for (int i = 0; i < 120; ++i) {

@@ -29,9 +29,7 @@ struct StarScene {
         qz::Game* game = g.game.get();
         game->setScreenState(qz::kScreenMap);
         game->update(0.5);
-        if (!game->openSysPanel("nature-power")) return;
-        auto it = game->sysPanels.find("nature-power");
-        panel = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::NaturePower*>(it->second.get());
+        panel = g.openPanel<qz::NaturePower>("nature-power");
         if (!panel) return;
         json elements = json::array(), formula = json::array(), records = json::array();
         for (int i = 1; i <= 9; ++i)

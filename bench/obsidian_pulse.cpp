@@ -24,9 +24,7 @@ struct BoardScene {
         if (!g.game) return;
         qz::Game* game = g.game.get();
         game->setScreenState(qz::kScreenMap);
-        if (!game->openSysPanel("obsidian")) return;
-        auto it = game->sysPanels.find("obsidian");
-        panel = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::Obsidian*>(it->second.get());
+        panel = g.openPanel<qz::Obsidian>("obsidian");
         if (!panel) return;
         game->handleEvent(qz::NetEvent{"onUPP", json::array({{{"heiyaoshiPoint", 100000}}})});
         game->handleEvent(qz::NetEvent{

@@ -26,9 +26,7 @@ struct RanksScene {
         if (!g.game) return;
         game = g.game.get();
         game->setScreenState(qz::kScreenMap);
-        if (!game->openSysPanel("pet-arena")) return;
-        auto it = game->sysPanels.find("pet-arena");
-        panel = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::PetArena*>(it->second.get());
+        panel = g.openPanel<qz::PetArena>("pet-arena");
         if (!panel) return;
         game->syncSysPanels();
         panel->action("rank", "");

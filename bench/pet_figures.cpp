@@ -36,9 +36,7 @@ struct FigureScene {
     FigureScene() {
         if (!g.game || !g.online() || !g.signIn()) return;
         game = g.game.get();
-        if (!game->openSysPanel("pet-evolution")) return;
-        auto it = game->sysPanels.find("pet-evolution");
-        panel = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::PetEvolution*>(it->second.get());
+        panel = g.openPanel<qz::PetEvolution>("pet-evolution");
         if (!panel) return;
         // Frames until both figures are recorded and every idle frame of
         // both has landed (at most a minute).

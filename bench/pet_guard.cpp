@@ -35,9 +35,7 @@ struct GuardScene {
             props.push_back({{"prop", k % 2 ? 1 : 99}, {"value", 0.5 * k}, {"max", 100}, {"percent", k % 3 == 0},
                              {"label", "Bônus " + std::to_string(k)}});
         game->handleEvent(qz::NetEvent{"onInitViewPetMngP", json::array({{{"list", pets}}})});
-        if (!game->openSysPanel("pet-guard")) return;
-        auto it = game->sysPanels.find("pet-guard");
-        outer = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::PetGuardOut*>(it->second.get());
+        outer = g.openPanel<qz::PetGuardOut>("pet-guard");
         game->handleEvent(qz::NetEvent{
             "qz:rpcResult",
             json{{"method", "getPetGuardData"},

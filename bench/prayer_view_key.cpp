@@ -40,9 +40,7 @@ struct PrayerScene {
                              {"name", "Peça " + std::to_string(i)}, {"iconCode", "4030100100321"}});
         game->handleEvent(qz::NetEvent{"qz:inventory", json{{"inventory", {{"items", items}}}}});
         game->handleEvent(qz::NetEvent{"qz:equipment", json{{"equipment", {{"slots", slots}}}}});
-        if (!game->openSysPanel("pray")) return;
-        auto it = game->sysPanels.find("pray");
-        panel = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::QiLing*>(it->second.get());
+        panel = g.openPanel<qz::QiLing>("pray");
         if (!panel) return;
         panel->action("bag", "");
         panel->render();

@@ -38,9 +38,7 @@ struct RefineScene {
                              {"iconCode", "4030200060005"}});
         game->handleEvent(qz::NetEvent{"onInitViewPetMngP", json::array({{{"list", pets}}})});
         game->handleEvent(qz::NetEvent{"qz:inventory", {{"inventory", {{"items", items}}}}});
-        if (!game->openSysPanel("refine")) return;
-        auto it = game->sysPanels.find("refine");
-        panel = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::Refine*>(it->second.get());
+        panel = g.openPanel<qz::Refine>("refine");
         if (!panel) return;
         panel->action("bagpet", "9050");
         panel->action("bagitem", "50001");

@@ -27,9 +27,7 @@ struct RoletaScene {
         game = g.game.get();
         game->setScreenState(qz::kScreenMap);
         game->update(0.5);
-        if (!game->openSysPanel("roleta")) return;
-        auto it = game->sysPanels.find("roleta");
-        roleta = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::Roleta*>(it->second.get());
+        roleta = g.openPanel<qz::Roleta>("roleta");
         if (!roleta) return;
         roleta->action("demo", "book");  // a local ring, no remote call
         frame(1.0 / 60.0);

@@ -24,9 +24,7 @@ struct RevealScene {
         qz::Game* game = g.game.get();
         game->setScreenState(qz::kScreenMap);
         game->update(0.5);
-        if (!game->openSysPanel("modas")) return;
-        auto it = game->sysPanels.find("modas");
-        modas = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::Modas*>(it->second.get());
+        modas = g.openPanel<qz::Modas>("modas");
         if (!modas) return;
         json normal = json::array();
         for (int i = 0; i < 12; ++i)

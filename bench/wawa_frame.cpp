@@ -22,9 +22,7 @@ struct WawaScene {
         game = g.game.get();
         game->setScreenState(qz::kScreenMap);
         game->update(0.5);
-        if (!game->openSysPanel("guess")) return;
-        auto it = game->sysPanels.find("guess");
-        wawa = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::Wawa*>(it->second.get());
+        wawa = g.openPanel<qz::Wawa>("guess");
         if (!wawa) return;
         wawa->action("mode", "2");
         wawa->action("fakeflip", "0.26");  // a local hand, frozen in mid-flip

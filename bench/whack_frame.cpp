@@ -23,9 +23,7 @@ struct WhackScene {
         game = g.game.get();
         game->setScreenState(qz::kScreenMap);
         game->update(0.5);
-        if (!game->openSysPanel("whack")) return;
-        auto it = game->sysPanels.find("whack");
-        whack = it == game->sysPanels.end() ? nullptr : dynamic_cast<qz::Whack*>(it->second.get());
+        whack = g.openPanel<qz::Whack>("whack");
         if (!whack) return;
         whack->action("play", "");
         for (int i = 0; i < 9; ++i) whack->spawnCritter();

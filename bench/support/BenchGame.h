@@ -89,6 +89,15 @@ struct BenchGame {
         return game->screenState == kScreenMap;
     }
 
+    // Opens the panel of `key` and returns it as its class; null when it
+    // does not open or is not one.
+    template <class P>
+    P* openPanel(const char* key) {
+        if (!game || !game->openSysPanel(key)) return nullptr;
+        auto it = game->sysPanels.find(key);
+        return it == game->sysPanels.end() ? nullptr : dynamic_cast<P*>(it->second.get());
+    }
+
     // Offline: the map entry as the service would send it.
     void enter(const nlohmann::json& entered) { game->handleEvent(NetEvent{"qz:entered", entered}); }
     // The battle benches' map: the player in the middle of a 1400 x 800 arena.
