@@ -24,40 +24,18 @@
 
 #include "app/render/Renderer.h"
 #include "app/render/TextureAtlas.h"
+#include "bench/support/CpuClock.h"
 
 namespace {
+
+using qz::bench::processCpuSeconds;
+using qz::bench::settleRasteriser;
+using qz::bench::threadCpuSeconds;
 
 constexpr int kSprites = 10000;
 constexpr int kPages = 4;
 constexpr int kPageSize = 256;
 constexpr int kImage = 48;
-
-double processCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double threadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// glFinish returns when the frame's pixels are done, but the rasteriser's
-// threads go on for a while (releasing the scene, meeting at their barrier,
-// going to sleep): a few hundred microseconds of CPU that the process clock
-// would charge to whatever is timed next. Waits, sleeping, until the other
-// threads' CPU time stops growing.
-void settleRasteriser() {
-    double others = processCpuSeconds() - threadCpuSeconds();
-    for (int i = 0; i < 50; ++i) {
-        SDL_Delay(1);
-        const double now = processCpuSeconds() - threadCpuSeconds();
-        if (now - others < 20e-6) return;
-        others = now;
-    }
-}
 
 using FinishFn = void (*)();
 

@@ -23,32 +23,13 @@
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiImages.h"
+#include "bench/support/CpuClock.h"
 
 namespace {
 
-double processCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double threadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// Waits, sleeping, until the rasteriser's threads stop using CPU, so that
-// their wind-down is charged to the frame that caused it.
-void settleRasteriser() {
-    double others = processCpuSeconds() - threadCpuSeconds();
-    for (int i = 0; i < 50; ++i) {
-        SDL_Delay(1);
-        const double now = processCpuSeconds() - threadCpuSeconds();
-        if (now - others < 20e-6) return;
-        others = now;
-    }
-}
+using qz::bench::processCpuSeconds;
+using qz::bench::settleRasteriser;
+using qz::bench::threadCpuSeconds;
 
 using FinishFn = void (*)();
 
