@@ -205,9 +205,9 @@ def register(router, state):
             ring["left"] = max(0, ring.pop("week") - int(time.time()))
             ring.pop("taskNo", None)
             ring["skipCost"] = 0 if ring.get("skips", 0) < ring.get("freeSkips", 2) else RING_SKIP_COST
-            task = ring.get("task", {})
-            if task.get("t") == "give":
-                ring["prog"] = f["store"].get(task.get("k"), 0)
+        task = ring.get("task") if isinstance(ring, dict) else None
+        if isinstance(task, dict) and task.get("t") == "give":
+            ring["prog"] = f["store"].get(task.get("k"), 0)
         if isinstance(out.get("feira"), dict):
             out["feira"].pop("next", None)  # the service's own counter, not part of the document
         out["now"] = _now_ms()
