@@ -4,8 +4,8 @@ the ground with its 18 soil tiles and the pen (bg.png, 754 x 522 dp at 1x),
 the grass, wet and selection overlays of every plot (lote/, at the plot's
 box size in scene units, two per dp), the reference pictures of crops and
 bubbles (ref/, at their listed pixel sizes), the straw, the window
-backgrounds (janela/, 580 x 372), product pictures (prod/) and the systems
-tile icon. The plot corners repeat the scene's plot table."""
+backgrounds (janela/, 580 x 372), product pictures (prod/), the farm coin and
+the systems tile icon. The plot corners repeat the scene's plot table."""
 import importlib.machinery
 import importlib.util
 import math
@@ -186,6 +186,17 @@ def product(name, colour):
     save(cv, "prod", name + ".png")
 
 
+def coin():
+    """The farm coin of the ring's selling and listing tasks."""
+    cv = art.Canvas(64, 64)
+    art.disc(cv, 32, 34, 26, art.hexc("#00000055"))
+    art.disc(cv, 32, 32, 25, art.hexc("#a07820"))
+    art.disc(cv, 32, 32, 21, art.hexc("#ffc83a"))
+    art.disc(cv, 32, 32, 13, art.hexc("#e8a820"))
+    art.disc(cv, 25, 24, 6, art.hexc("#ffffff"), 0.5)
+    save(cv, "coin.png")
+
+
 def icon():
     cv = art.Canvas(64, 64)
     art.fill_round_rect(cv, 2, 2, 62, 62, 12, lambda x, y: art.mix(art.hexc("#7cc24a"), art.hexc("#3f7a2c"), y / 64))
@@ -221,6 +232,7 @@ def main():
     for name, colour in (("ovo", "#f6ecd0"), ("leite", "#ffffff"), ("la", "#e8e0f0"), ("milho", "#f0c848"),
                          ("racao", "#a0703a")):
         product(name, colour)
+    coin()
     icon()
 
 

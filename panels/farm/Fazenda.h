@@ -125,6 +125,14 @@ public:
     std::string tabStrip(const std::vector<std::pair<std::string, std::string>>& tabs) const;
     // One stepper of the new-listing form: label, -10 -1 value +1 +10.
     std::string stepperRow(const std::string& act, const std::string& label, float y, int value) const;
+    // The weekly ring ("anel") and the history ("log"): subtitle and body of each.
+    std::pair<std::string, std::string> ringView() const;
+    std::pair<std::string, std::string> historyView() const;
+    // A column of reward items ([id, count] pairs) with their icons and names, rows 34 dp apart.
+    std::string rewardItemList(const nlohmann::json& icons, const nlohmann::json& names, const nlohmann::json& items,
+                               float x, float y) const;
+    // The image of a service icon code, or "" when the code may not make a path.
+    static std::string safeIconPath(const std::string& code);
 
     // ---- scene ----
     int cropStage(const nlohmann::json& plot) const;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 
 #include "app/ui/UiHelpers.h"
@@ -54,6 +55,8 @@ bool isIconText(const std::string& text) {
 }
 
 }  // namespace
+
+std::string Fazenda::safeIconPath(const std::string& code) { return isIconText(code) ? iconPath(code) : std::string(); }
 
 std::string Fazenda::goodsIcon(const std::string& key) const {
     if (key == "trigo" || key == "abobora" || key == "tomate" || key == "repolho")
@@ -523,6 +526,8 @@ void Fazenda::renderWindow() {
     else if (tab == "orders") v = ordersTab(*this);
     else if (tab == "feira") v = feiraTab(*this);
     else if (tab == "mine") v = mineTab(*this);
+    else if (tab == "anel") std::tie(v.subtitle, v.body) = ringView();
+    else if (tab == "log") std::tie(v.subtitle, v.body) = historyView();
     if (tab == "store" || tab == "feira" || tab == "mine")
         v.strip += tabStrip({{"store", "Armazém"},
                              {"feira", "Feira"},

@@ -12,6 +12,12 @@ buyAnimal {slot}, sell {k[, n]}, toBag {k}, deliver/skipOrder {i}, harvestAll, t
 feedAll, anelClaim, anelSkip, feira, feiraList {k, n, price}, feiraCancel {id}, feiraBuy {id}.
 Anything else: {"msg": "Ação desconhecida."} without "plots".
 
+The farmer's ring ("anel"): 50 rings a week in chapters of ten, a chest every tenth ring. The
+acts the current task names count toward it ("give" counts what the store holds); anelClaim
+pays a ready ring (taking the goods of a "give" task) and moves to the next task, or refuses
+"A tarefa do anel ainda não terminou."; anelSkip swaps the task, free twice a week and then
+for "skipCost" coins. Claims and swaps go into the farm's history ("log", newest first).
+
 The harvest festival (each call recorded with the farm's):
     "festivalColheita" [{"act": ...}]   -> the festival document after the act (acts info,
                                            deliver, chest, claim {m}, water {cid}), with "msg"
@@ -63,6 +69,43 @@ ANIMAL_DEFS = {"galinha": {"name": "Galinha", "price": 30, "eat": 1, "food": "tr
                         "res": "2060100100001"}}
 
 
+# The ring's tasks in the order they come; the first is met by harvesting one plot of wheat.
+RING_TASKS = [
+    {"t": "harvest", "k": "trigo", "n": 3, "text": "Colha 3 Trigo na sua roça."},
+    {"t": "sell", "k": "", "n": 1, "text": "Venda uma colheita no Armazém."},
+    {"t": "give", "k": "ovo", "n": 2, "text": "Entregue 2 Ovo ao Fazendeiro."},
+    {"t": "deliver", "k": "", "n": 1, "text": "Entregue um pedido de cliente."},
+    {"t": "plant", "k": "trigo", "n": 2, "text": "Plante 2 canteiros de Trigo."},
+    {"t": "feiraList", "k": "", "n": 1, "text": "Anuncie algo na Feira."},
+]
+RING_CHAPTERS = [{"name": "Primeiros passos", "who": "O Fazendeiro quer ver você cuidar da terra."},
+                 {"name": "Mãos na terra", "who": "Os vizinhos começam a comprar da sua roça."},
+                 {"name": "Colheita farta", "who": "A feira da cidade espera seus produtos."},
+                 {"name": "Roça afamada", "who": "Fregueses de longe pedem pela sua colheita."},
+                 {"name": "Mestre da roça", "who": "O Fazendeiro prepara o troféu da semana."}]
+RING_SKIP_COST = 20
+
+
+def _ring_reward(r):
+    """The reward of ring r + 1: coins, XP and silver, and a chest every tenth ring."""
+    reward = {"coins": 40 + 5 * r, "xp": 10 + r, "prata": 2}
+    if (r + 1) % 10 == 0:
+        reward["items"] = [[5001, 1 + (r + 1) // 10], [5002, 1]]
+        reward["seeds" if r + 1 < 50 else "decor"] = 3 if r + 1 < 50 else "trofeu"
+    return reward
+
+
+def _ring(r=0, task=0):
+    return {"r": r, "total": 50, "chapters": copy.deepcopy(RING_CHAPTERS), "week": int(time.time()) + 4 * 86400,
+            "chests": [10, 20, 30, 40, 50],
+            "itemIcons": {"5001": "img/fazenda/prod/milho.png", "5002": "img/fazenda/prod/racao.png"},
+            "itemNames": {"5001": "Semente Rara", "5002": "Ração Especial"},
+            "taskNo": task, "task": {k: v for k, v in RING_TASKS[task % len(RING_TASKS)].items() if k != "text"},
+            "text": RING_TASKS[task % len(RING_TASKS)]["text"], "prog": 0, "freeSkips": 2, "skips": 0,
+            "reward": _ring_reward(r),
+            "chestRewards": {str(g): {"items": _ring_reward(g - 1)["items"]} for g in (10, 20, 30, 40, 50)}}
+
+
 def _now_ms():
     return int(time.time() * 1000)
 
@@ -95,7 +138,7 @@ def _farm():
         "goods": copy.deepcopy(GOODS),
         "store": {"trigo": 1, "ovo": 2},
         "orders": copy.deepcopy(_ORDER) + [{"at": int(now / 1000) + 600}],
-        "anel": {},
+        "anel": _ring(),
         "feira": {"list": [{"k": "milho", "qty": 5, "price": 6, "id": 9007199254740993, "seller": "Lia",
                             "left": 7200}],
                   "mine": [], "max": 6, "tax": 5, "hours": 48, "range": {}, "next": 5001},
@@ -157,6 +200,14 @@ def register(router, state):
 
     def doc(f, **extra):
         out = copy.deepcopy(f)
+        ring = out.get("anel")
+        if isinstance(ring, dict) and "week" in ring:
+            ring["left"] = max(0, ring.pop("week") - int(time.time()))
+            ring.pop("taskNo", None)
+            ring["skipCost"] = 0 if ring.get("skips", 0) < ring.get("freeSkips", 2) else RING_SKIP_COST
+        task = ring.get("task") if isinstance(ring, dict) else None
+        if isinstance(task, dict) and task.get("t") == "give":
+            ring["prog"] = f["store"].get(task.get("k"), 0)
         if isinstance(out.get("feira"), dict):
             out["feira"].pop("next", None)  # the service's own counter, not part of the document
         out["now"] = _now_ms()
@@ -175,6 +226,53 @@ def register(router, state):
     def log(f, text):
         f["log"].insert(0, {"t": int(time.time()), "m": text})
         del f["log"][30:]
+
+    def ring_count(f, kind, key=None, n=1):
+        """An act the current ring task names counts toward it."""
+        ring = f.get("anel")
+        if not isinstance(ring, dict) or ring.get("fin") or "task" not in ring:
+            return
+        task = ring["task"]
+        if task.get("t") == kind and (not task.get("k") or key is None or task.get("k") == key):
+            ring["prog"] = min(ring.get("prog", 0) + n, task.get("n", 1))
+
+    def ring_act(f, kind):
+        ring = f.get("anel")
+        if not isinstance(ring, dict) or "task" not in ring:
+            return refuse(f, "O Fazendeiro não tem anel para você.")
+        if ring.get("fin"):
+            return refuse(f, "Você completou os 50 anéis da semana!")
+        r, task_no = ring.get("r", 0), ring.get("taskNo", 0)
+        if kind == "anelSkip":
+            if ring.get("skips", 0) >= ring.get("freeSkips", 2):
+                if f["coins"] < RING_SKIP_COST:
+                    return refuse(f, "Moedas da Roça insuficientes.")
+                f["coins"] -= RING_SKIP_COST
+            skips = ring.get("skips", 0) + 1
+            week = ring.get("week")
+            ring.clear()
+            ring.update(_ring(r, task_no + 1))
+            ring.update({"skips": skips, "week": week})
+            log(f, "Anel %d: tarefa trocada" % (r + 1))
+            return doc(f, msg="Tarefa trocada.")
+        task = ring["task"]
+        prog = f["store"].get(task.get("k"), 0) if task.get("t") == "give" else ring.get("prog", 0)
+        if prog < task.get("n", 1):
+            return refuse(f, "A tarefa do anel ainda não terminou.")
+        if task.get("t") == "give":
+            add(f["store"], task["k"], -task["n"])
+        reward = ring["reward"]
+        f["coins"] += reward["coins"]
+        f["xp"] += reward["xp"]
+        f["prata"] += reward["prata"]
+        skips, week = ring.get("skips", 0), ring.get("week")
+        ring.clear()
+        ring.update(_ring(r + 1, task_no + 1))
+        ring.update({"skips": skips, "week": week})
+        if r + 1 >= ring["total"]:
+            ring["fin"] = True
+        log(f, "Anel %d concluído: +%d Moedas da Roça" % (r + 1, reward["coins"]))
+        return doc(f, msg="Anel %d concluído! +%d Moedas da Roça." % (r + 1, reward["coins"]))
 
     def refuse(f, msg):
         return doc(f, msg=msg, ok=False)
@@ -202,6 +300,7 @@ def register(router, state):
             fair["mine"].append({"k": k, "qty": n, "price": price, "id": fair["next"],
                                  "left": fair["hours"] * 3600})
             fair["next"] += 1
+            ring_count(f, "feiraList", k)
             return fair_doc(f, "Anunciado na Feira.")
         if kind == "feiraCancel":
             hit = [e for e in fair["mine"] if e["id"] == a.get("id")]
@@ -239,6 +338,7 @@ def register(router, state):
                 return refuse(f, "Moedas da Roça insuficientes.")
             f["coins"] -= cost
             add(f["seeds"], crop, n)
+            ring_count(f, "buySeed", crop, n)
             return doc(f, msg="Você comprou %d semente(s) de %s." % (n, f["crops"][crop]["name"]))
         if kind == "plant":
             p, crop = plot_of(f, a), a.get("crop")
@@ -248,12 +348,14 @@ def register(router, state):
                 return refuse(f, "Você não tem sementes.")
             add(f["seeds"], crop, -1)
             p.update({"crop": crop, "at": now, "ready": now + int(f["crops"][crop]["min"] * 60000)})
+            ring_count(f, "plant", crop)
             return doc(f, msg="Plantado: %s." % f["crops"][crop]["name"])
         if kind == "harvest":
             p = plot_of(f, a)
             if p is None or not p.get("crop") or p.get("ready", 0) > now:
                 return refuse(f, "Ainda não está pronto.")
-            crop = f["crops"].get(p["crop"], {})
+            p_crop = p["crop"]
+            crop = f["crops"].get(p_crop, {})
             n = crop.get("yield", 1)
             add(f["store"], p["crop"], n)
             f["xp"] += crop.get("xp", 0)
@@ -262,6 +364,7 @@ def register(router, state):
             for k in ("crop", "at", "ready", "dry", "wet", "pests"):
                 p.pop(k, None)
             log(f, "Colheu %d %s" % (n, name))
+            ring_count(f, "harvest", p_crop, n)
             return doc(f, msg="Você colheu %d %s." % (n, name))
         if kind in ("water", "care", "clear"):
             p = plot_of(f, a)
@@ -275,6 +378,7 @@ def register(router, state):
                 p["pests"] = []
             else:
                 p.pop("straw", None)
+            ring_count(f, kind)
             return doc(f, msg={"water": "Regado!", "care": "Canteiro cuidado!", "clear": "Palha removida!"}[kind])
         if kind in ("collect", "feed"):
             i = index(a, "i")
@@ -287,12 +391,14 @@ def register(router, state):
                     return refuse(f, "Falta comida no Armazém.")
                 add(f["store"], d["food"], -d.get("eat", 1))
                 an.update({"at": now, "ready": now + 4000})
+                ring_count(f, "feed")
                 return doc(f, msg="%s alimentado." % d.get("name", an["k"]))
             if "ready" not in an or an["ready"] > now:
                 return refuse(f, "Ainda produzindo.")
             add(f["store"], d.get("prod", "ovo"), d.get("yield", 1))
             an.pop("ready", None)
             an.pop("at", None)
+            ring_count(f, "collect")
             return doc(f, msg="Você colheu %d %s." % (d.get("yield", 1), GOODS.get(d.get("prod"), {}).get("name", "")))
         if kind == "buyPlot":
             p = plot_of(f, a)
@@ -339,6 +445,7 @@ def register(router, state):
                 return doc(f, msg="Enviado para a mochila.")
             gain = n * f["goods"].get(k, {}).get("sell", 1)
             f["coins"] += gain
+            ring_count(f, "sell", k, n)
             return doc(f, msg="Vendeu %d %s por %d moedas." % (n, f["goods"].get(k, {}).get("name", k), gain))
         if kind in ("deliver", "skipOrder"):
             i = index(a, "i")
@@ -354,9 +461,12 @@ def register(router, state):
                 f["prata"] += o["prata"]
                 f["xp"] += o["xp"]
                 f["stats"]["delivered"] += 1
+                ring_count(f, "deliver")
             f["orders"][i] = {"at": int(time.time()) + 300}
             return doc(f, msg="Pedido entregue!" if kind == "deliver" else "Pedido trocado.")
-        if kind in ("harvestAll", "tendAll", "feedAll", "anelClaim", "anelSkip"):
+        if kind in ("anelClaim", "anelSkip"):
+            return ring_act(f, kind)
+        if kind in ("harvestAll", "tendAll", "feedAll"):
             return doc(f, msg="Feito.")
         if kind in ("feira", "feiraList", "feiraCancel", "feiraBuy"):
             return fair_act(f, kind, a)

@@ -3,8 +3,9 @@
 // an empty plot opens the seed shop, a seed that is not owned is bought and
 // planted, the ripe wheat is harvested by another click on the plot, a
 // sale and an order delivery change the farm coins, the harvest festival
-// delivers its fruits and leads back to the farm, and a pet is sent on an
-// expedition.
+// delivers its fruits and leads back to the farm, a pet is sent on an
+// expedition, a listing goes up on the fair, the farmer's ring pays the
+// wheat harvest and the history shows it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,7 +79,8 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
                               "pact:festival:roca,nada,nada,sysact:sys:expedicao,wait:expedicao,pact:expedicao:pet:801,"
                               "nada,pact:expedicao:send,wait:expedicao,nada,nada,pact:expedicao:close,sysact:sys:fazenda,"
                               "wait:fazenda,pact:fazenda:tab:mine,wait:fazenda,nada,pact:fazenda:fList,wait:fazenda,"
-                              "nada,nada";
+                              "nada,nada,pact:fazenda:go:anel,pact:fazenda:anelClaim,wait:fazenda,pact:fazenda:go:log,"
+                              "nada";
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=" + steps, "QZ_SAY_LOG=1", shotsEnv()})) << client.error();
     std::vector<unsigned char> bare, farm, farmLater, shop;
     int w = 0, h = 0, w1 = 0, h1 = 0;
@@ -157,7 +159,31 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     EXPECT_GT(changed(expedition, fair, w, h, fx(100), fy(60), fx(650), fy(400)), w * h / 8) << log();
     ASSERT_TRUE(client.waitUntil([&] { return sent("feiraList"); }, 180)) << farmLog().dump() << "\n" << log();
     EXPECT_EQ(acts().back(), (json{{"act", "feiraList"}, {"k", "trigo"}, {"n", 1}, {"price", 8}}));
+    // The farmer's ring: its first task (three wheat) was met by the
+    // harvest, so the claim pays the ring and the current bead moves on;
+    // the history tab then draws its lines over the window.
+    std::vector<unsigned char> ring, claimed, history;
+    ASSERT_TRUE(shot(50, ring, w1, h1)) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return sent("anelClaim"); }, 180)) << farmLog().dump() << "\n" << log();
+    ASSERT_TRUE(shot(52, claimed, w1, h1)) << log();
+    ASSERT_TRUE(shot(53, history, w1, h1)) << log();
+    EXPECT_EQ(acts().back(), (json{{"act", "anelClaim"}}));
+    EXPECT_EQ(farmLog()["farms"]["101"].value("coins", 0), 613) << farmLog().dump();
+    // The band of beads above the cards: no bead is done (green) before the
+    // claim, the first one is after it.
+    const auto doneGreen = [&](const std::vector<unsigned char>& p) {
+        long n = 0;
+        for (int y = static_cast<int>(h * 0.33); y < static_cast<int>(h * 0.47); ++y)
+            for (int x = static_cast<int>(w * 0.15); x < static_cast<int>(w * 0.85); ++x) {
+                const unsigned char* c = &p[(static_cast<std::size_t>(y) * w + x) * 4];
+                n += std::abs(c[0] - 0x5a) < 16 && std::abs(c[1] - 0xa8) < 16 && std::abs(c[2] - 0x34) < 16;
+            }
+        return n;
+    };
+    EXPECT_GT(doneGreen(claimed), doneGreen(ring) + 60) << log();
+    EXPECT_GT(changed(claimed, history, w, h, fx(101), fy(102), fx(653), fy(400)), 2000) << log();
     const std::string text = log();
+    EXPECT_EQ(text.find("[say] A tarefa do anel ainda não terminou."), std::string::npos) << text;
     EXPECT_NE(text.find("[say] Os mascotes partiram para Bosque Antigo!"), std::string::npos) << text;
     EXPECT_EQ(text.find("As Expedições não responderam"), std::string::npos) << text;
     EXPECT_NE(text.find("[say] Você entregou 3 frutos: +35 pontos."), std::string::npos) << text;
@@ -169,7 +195,7 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
         std::vector<unsigned char> pixels;
-        for (int step : {3, 6, 17, 22, 25, 29, 35, 37, 45, 48})
+        for (int step : {3, 6, 17, 22, 25, 29, 35, 37, 45, 48, 50, 52, 53})
             if (shot(step, pixels, w1, h1))
                 std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                        std::filesystem::path(keep) / ("farm-" + std::to_string(step) + ".bmp"),

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "support/LogCapture.h"
 #include "support/ModalClicks.h"
 #include "tests/game/PanelFixture.h"
+#include "util/Json.h"
 
 namespace qz::test {
 namespace {
@@ -611,6 +613,267 @@ TEST_F(FazendaTest, WalkersWanderInsideThePenAndGetTheirFrames) {
     Rml::Element* image = f.document->GetElementById("pet0");
     ASSERT_NE(image, nullptr);
     EXPECT_NE(image->GetLocalProperty("decorator").find("/npc-motions/2060100100002/"), std::string::npos);
+}
+
+// The beads of the ring view, read back from its markup.
+struct Bead {
+    std::string cls;
+    float left, top;
+    int number;
+};
+std::vector<Bead> beadsOf(const std::string& body) {
+    std::vector<Bead> out;
+    const std::regex bead("<div class=\"(bead[a-z ]*)\" style=\"left:([0-9.]+)dp; top:([0-9.]+)dp;\">([0-9]+)</div>");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), bead); it != std::sregex_iterator(); ++it)
+        out.push_back({(*it)[1], std::stof((*it)[2]), std::stof((*it)[3]), std::stoi((*it)[4])});
+    return out;
+}
+
+// A ring as the service sends it, with the given members laid over it.
+json ringDoc(const json& extra = json::object()) {
+    json ring = {{"r", 12},
+                 {"total", 50},
+                 {"chapters", json::array({json{{"name", "Um"}, {"who", "a"}}, json{{"name", "Dois"}, {"who", "b"}},
+                                           json{{"name", "Três"}, {"who", "c"}}, json{{"name", "Quatro"}, {"who", "d"}},
+                                           json{{"name", "Cinco"}, {"who", "e"}}})},
+                 {"left", 0},
+                 {"chests", json::array({10, 20, 30})},
+                 {"task", {{"t", "harvest"}, {"k", "trigo"}, {"n", 3}}},
+                 {"prog", 1},
+                 {"text", "Colha 3 Trigo."},
+                 {"reward", {{"coins", 1500}, {"xp", 12}, {"prata", 3}}}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) ring[it.key()] = it.value();
+    return ring;
+}
+
+TEST_F(FazendaTest, TheRingViewByCase) {
+    struct Case {
+        const char* name;
+        json ring;  // null: the document has no ring at all
+        int beads, done, current;  // current: the bead number marked current, 0 none
+        std::vector<int> chests;
+        std::vector<std::string> shown, absent;
+    };
+    const json twoItems = json::array({json::array({5001, 2}), json::array({5002, 1})});
+    const Case cases[] = {
+        {"ring 13 of 50 in the second chapter", ringDoc(), 50, 12, 13, {10, 20, 30},
+         {"Capítulo 2 • Dois</div>", ">b</div>", "Anel 13 de 50</div>", "Colha 3 Trigo.</div>",
+          "Toque na planta madura ou use Colher.", "img/fazenda/ref/trigo.png", "1 / 3</div>",
+          "class=\"barf\" style=\"width:104.00dp;\"", "class=\"btn hit gray\" data-act=\"anelClaim\"",
+          ">Receber prêmio</button>", "Prêmio do anel 13</div>", "1.500 Moedas da Roça</div>", "+12 XP da roça",
+          "+3 Prata", "Próximo baú: anel 20</div>", "Trocas grátis na semana: 2 de 2</div>",
+          "data-act=\"anelSkip\" style=\"left:172dp; top:112dp; width:152dp; height:30dp; "
+          "line-height:29dp;\">Trocar tarefa (grátis)</button>"},
+         {"Você completou"}},
+        {"the week's chain finished", ringDoc({{"r", 50}, {"fin", true}}), 50, 50, 0, {10, 20, 30},
+         {"Capítulo 5 • Cinco", "Você completou os 50 anéis!</div>",
+          "O Fazendeiro está orgulhoso. Um novo anel começa na segunda-feira.</div>"},
+         {"anelClaim", "anelSkip", "Prêmio do anel"}},
+        {"progress past the goal is shown as the goal",
+         ringDoc({{"prog", 9}, {"task", {{"t", "give"}, {"k", "ovo"}, {"n", 4}}}}), 50, 12, 13, {10, 20, 30},
+         {"4 / 4</div>", "class=\"barf\" style=\"width:312.00dp;\"", "class=\"btn hit gold\" data-act=\"anelClaim\"",
+          ">Entregar e receber</button>", "Você tem 2 no Armazém.", "img/fazenda/prod/ovo.png"},
+         {}},
+        {"a goal of 0 counts as 1", ringDoc({{"prog", 0}, {"task", {{"t", "water"}, {"n", 0}}}}), 50, 12, 13,
+         {10, 20, 30},
+         {"0 / 1</div>", "class=\"barf\" style=\"width:0.00dp;\"", "img/fazenda/ref/b_seca.png",
+          "O botão Cuidar rega tudo de uma vez."},
+         {}},
+        {"a chest ring with two items and the trophy",
+         ringDoc({{"r", 9},
+                  {"itemIcons", {{"5001", "img/fazenda/prod/milho.png"}, {"5002", "img/../../segredo.png"}}},
+                  {"itemNames", {{"5001", "Semente <Rara>"}}},
+                  {"reward", {{"coins", 5}, {"items", twoItems}, {"decor", "trofeu"}, {"seeds", 3}}}}),
+         50, 9, 10, {10, 20, 30},
+         {"class=\"card sel\" style=\"left:344dp;", "Baú do anel 10</div>",
+          "<div class=\"slot\" style=\"left:10.00dp; top:90.00dp; width:30dp; height:30dp;\"><img "
+          "src=\"img/fazenda/prod/milho.png\"",
+          "top:97.00dp; width:152dp; color:#4a3018;\">Semente &lt;Rara&gt; x2</div>",
+          "<div class=\"slot\" style=\"left:10.00dp; top:124.00dp; width:30dp; height:30dp;\"/>",
+          ">Item x1</div>", "top:162.00dp; width:190dp; color:#8a5a08;\">+ Troféu do Fazendeiro (enfeite)</div>"},
+         {"segredo", "Próximo baú", "sementes raras"}},
+        {"the next chest and what it holds",
+         ringDoc({{"r", 10},
+                  {"itemNames", {{"7", "Baú"}}},
+                  {"chestRewards", {{"20", {{"items", json::array({json::array({7, 3}), "x", json::array({1})})}}}}}}),
+         50, 10, 11, {10, 20, 30},
+         {"Próximo baú: anel 20</div>", "top:112.00dp; width:30dp; height:30dp;\"/>", ">Baú x3</div>"},
+         {"top:146.00dp", "Capítulo 1"}},
+        {"more swaps used than free ones, and a priced swap",
+         ringDoc({{"freeSkips", 2}, {"skips", 3}, {"skipCost", 1200}}), 50, 12, 13, {10, 20, 30},
+         {"Trocas grátis na semana: 0 de 2</div>",
+          "<button class=\"btn hit\" data-act=\"anelSkip\" data-id=\"\" style=\"left:172.00dp; top:112.00dp; "
+          "width:152.00dp;\"><div class=\"cn\"/>Trocar  •  1.200</button>"},
+         {"grátis)"}},
+        {"no ring in the document", nullptr, 50, 0, 1, {},
+         {"Renova em 0s</div>", "img/fazenda/ref/placa.png", "Abra o botão Mascotes.", "Anel 1 de 50</div>",
+          "Trocar tarefa (grátis)", "Prêmio do anel 1</div>", ">0 Moedas da Roça</div>", "+0 XP da roça"},
+         {"Capítulo", "Próximo baú"}},
+        {"wrong shapes draw what they can",
+         json{{"r", -4}, {"total", 1e12}, {"chests", "10,20"}, {"chapters", json::array({7})}, {"task", 3},
+              {"reward", {{"items", json::array({5})}, {"seeds", 2}}}, {"text", "<b>oi</b>"}},
+         50, 0, 1, {},
+         {"Capítulo 1 • </div>", "Anel 1 de 1048576</div>", "&lt;b&gt;oi&lt;/b&gt;", "Baú do anel 1",
+          "+ 2 sementes raras</div>"},
+         {"<b>", "Próximo baú"}},
+        {"numbers past their limits",
+         json{{"r", 1e308}, {"total", -1e308}, {"prog", 1e308}, {"task", {{"t", "give"}, {"k", "ovo"}, {"n", -1e308}}},
+              {"skipCost", "NaN"}, {"freeSkips", 1e308}, {"skips", -1e308}, {"left", -1e308},
+              {"reward", {{"coins", "inf"}, {"xp", -1e308}, {"items", json::array({json::array({1e308, -1e308})})}}},
+              {"chests", json::array({1e308, -1e308, "x", 5})}},
+         0, 0, 0, {},
+         {"Renova em 0s</div>", "Anel 1048577 de 0</div>", "1 / 1</div>", "class=\"barf\" style=\"width:312.00dp;\"",
+          "class=\"btn hit gold\" data-act=\"anelClaim\"", "Trocar tarefa (grátis)",
+          "Trocas grátis na semana: 1000000000 de ", ">Item x-2147483648</div>"},
+         {"nan", "inf"}},
+        {"a short chain and escaped chapter texts",
+         ringDoc({{"r", 3}, {"total", 8}, {"chapters", json::array({json{{"name", "<i>"}, {"who", "\"x\""}}})}}), 8,
+         3, 4, {},
+         {"Capítulo 1 • &lt;i&gt;</div>", "&quot;x&quot;</div>", "Anel 4 de 8</div>", "Próximo baú: anel 10"},
+         {"<i>"}},
+    };
+    open();
+    act("tab", "anel");
+    EXPECT_EQ(text("pop-sub"), "50 anéis por semana com o Fazendeiro do Orvel Center. Baú a cada 10 anéis!");
+    EXPECT_NE(text("pop-tabs").find("class=\"ttab hit on\" data-act=\"go\" data-id=\"anel\""), std::string::npos);
+    EXPECT_NE(text("pop-bg").find("img/fazenda/janela/anel.png"), std::string::npos);
+    int now = 100010;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json doc = farmDoc({{"now", ++now}});
+        if (!c.ring.is_null()) doc["anel"] = c.ring;
+        result("fazendaAct", true, doc);
+        const std::string body = text("pop-body");
+        const std::vector<Bead> beads = beadsOf(body);
+        ASSERT_EQ(static_cast<int>(beads.size()), c.beads) << body;
+        int done = 0, current = 0;
+        std::vector<int> chests;
+        for (std::size_t j = 0; j < beads.size(); ++j) {
+            const Bead& b = beads[j];
+            EXPECT_EQ(b.number, static_cast<int>(j) + 1);
+            EXPECT_FLOAT_EQ(b.left, static_cast<float>(j % 25) * 22 + 2);
+            EXPECT_FLOAT_EQ(b.top, static_cast<float>(j / 25) * 22 + 42);
+            done += b.cls.find(" done") != std::string::npos;
+            if (b.cls.find(" cur") != std::string::npos) {
+                EXPECT_EQ(current, 0) << "one current bead";
+                current = b.number;
+            }
+            if (b.cls.find(" chest") != std::string::npos) chests.push_back(b.number);
+        }
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(current, c.current);
+        EXPECT_EQ(chests, c.chests);
+        for (const std::string& s : c.shown) EXPECT_NE(body.find(s), std::string::npos) << s << "\n" << body;
+        for (const std::string& s : c.absent) EXPECT_EQ(body.find(s), std::string::npos) << s << "\n" << body;
+    }
+}
+
+TEST_F(FazendaTest, TheRingButtonsSendTheirActs) {
+    open(farmDoc({{"anel", ringDoc({{"skipCost", 20}})}}));
+    act("tab", "anel");
+    const std::string body = text("pop-body");
+    ASSERT_NE(body.find("data-act=\"anelClaim\""), std::string::npos) << body;
+    ASSERT_NE(body.find("data-act=\"anelSkip\""), std::string::npos) << body;
+    act("anelClaim");
+    result("fazendaAct", true, farmDoc({{"anel", ringDoc()}, {"now", 100001}}));
+    act("anelSkip");
+    EXPECT_EQ(acts(), (std::vector<json>{{{"act", "anelClaim"}}, {{"act", "anelSkip"}}}));
+}
+
+// The renewal countdown runs from the document's "left" on the game clock,
+// and moves only when the window is rebuilt.
+TEST_F(FazendaTest, TheRingRenewalCountsDownFromTheSync) {
+    open();
+    act("tab", "anel");
+    result("fazendaAct", true, farmDoc({{"anel", ringDoc({{"left", 200}})}}));
+    EXPECT_NE(text("pop-body").find("Renova em 3m20s</div>"), std::string::npos) << text("pop-body");
+    frame(20);
+    EXPECT_NE(text("pop-body").find("Renova em 3m20s</div>"), std::string::npos) << "no rebuild, no change";
+    act("go", "anel");
+    EXPECT_NE(text("pop-body").find("Renova em 3m00s</div>"), std::string::npos) << text("pop-body");
+}
+
+TEST_F(FazendaTest, TheHistoryShowsTotalsAndTheLastFifteenEntries) {
+    json log = json::array();
+    for (int i = 0; i < 20; ++i) log.push_back({{"t", 100 - 60 * i}, {"m", "Evento " + std::to_string(i)}});
+    log[0]["m"] = "Colheu <3> Trigo";
+    open(farmDoc({{"log", log}, {"stats", {{"harvests", 1234}, {"delivered", 7}}}, {"now", 400000}}));
+    act("tab", "log");
+    EXPECT_EQ(text("pop-sub"), "Colheitas: 1234  •  Pedidos entregues: 7");
+    EXPECT_NE(text("pop-bg").find("img/fazenda/janela/log.png"), std::string::npos);
+    EXPECT_EQ(text("pop-tabs"), "") << "the history has no strip";
+    const std::string body = text("pop-body");
+    const std::regex row("<div class=\"lg\" style=\"top:([0-9.]+)dp;\"><span class=\"t\" style=\"left:0; "
+                         "width:70dp;\">há ([0-9hms]+)</span><span style=\"left:72dp; width:470dp;\">([^<]*)</span>");
+    std::vector<std::string> tops, ages, texts;
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), row); it != std::sregex_iterator(); ++it) {
+        tops.push_back((*it)[1]);
+        ages.push_back((*it)[2]);
+        texts.push_back((*it)[3]);
+    }
+    ASSERT_EQ(tops.size(), 15u) << body;
+    EXPECT_EQ(tops[1], "19.00");
+    EXPECT_EQ(tops[14], "266.00");
+    EXPECT_EQ(ages[0], "5m00s") << "the farm's clock at 400 s, the entry at 100 s";
+    EXPECT_EQ(ages[14], "19m00s");
+    EXPECT_EQ(texts[0], "Colheu &lt;3&gt; Trigo");
+    EXPECT_EQ(texts[14], "Evento 14");
+
+    for (const json& odd : {json::array(), json("x"), json(5)}) {
+        SCOPED_TRACE(odd.dump());
+        result("fazendaAct", true, farmDoc({{"log", odd}, {"stats", "x"}, {"now", 400001}}));
+        EXPECT_EQ(text("pop-body"), "");
+        EXPECT_EQ(text("pop-sub"), "Colheitas: 0  •  Pedidos entregues: 0");
+    }
+    result("fazendaAct", true, farmDoc({{"log", json::array({7, json{{"m", 3}}, json{{"t", "x"}}})}, {"now", 0}}));
+    EXPECT_NE(text("pop-body").find("top:38.00dp;\"><span class=\"t\" style=\"left:0; width:70dp;\">há 0s"),
+              std::string::npos)
+        << text("pop-body");
+}
+
+// The ring against the service's own: an unfinished task is refused, two
+// swaps are free and the third is priced, each shown from the answer.
+TEST_F(FazendaTest, TheRingRoundTripsThroughTheService) {
+    const auto settle = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 900; ++i) {
+            frame();
+            view();
+            if (done()) return true;
+            SDL_Delay(2);
+        }
+        return false;
+    };
+    game->net->login("ana", "segredo1", false);
+    ASSERT_TRUE(settle([&] { return game->screenState == kScreenWorlds; }));
+    game->net->chooseWorld(1);
+    ASSERT_TRUE(settle([&] { return game->screenState == kScreenCharacters; }));
+    game->net->playCharacter(101);
+    ASSERT_TRUE(settle([&] { return game->screenState == kScreenMap; }));
+    ASSERT_TRUE(game->openSysPanel("fazenda"));
+    Fazenda& f = *panel();
+    ASSERT_TRUE(settle([&] { return f.storeCount("ovo") == 2; }));
+    act("tab", "anel");
+    EXPECT_NE(text("pop-body").find("Anel 1 de 50</div>"), std::string::npos) << text("pop-body");
+    EXPECT_NE(text("pop-body").find("Capítulo 1 • Primeiros passos"), std::string::npos);
+    const auto answered = [&] { return !f.rpcPending("fazendaAct"); };
+    const auto after = [&](const char* act, const char* shown) {
+        panel()->action(act, "");
+        return settle([&] { return answered() && text("pop-body").find(shown) != std::string::npos; });
+    };
+    ASSERT_TRUE(after("anelClaim", "Colha 3 Trigo na sua roça.")) << text("pop-body");
+    EXPECT_EQ(toast(), "A tarefa do anel ainda não terminou.");
+    ASSERT_TRUE(after("anelSkip", "Venda uma colheita no Armazém.")) << text("pop-body");
+    ASSERT_TRUE(after("anelSkip", "Trocar  •  20</button>")) << text("pop-body");
+    EXPECT_NE(text("pop-body").find("Você tem 2 no Armazém."), std::string::npos) << "the give task of eggs";
+    EXPECT_NE(text("pop-body").find("Trocas grátis na semana: 0 de 2"), std::string::npos);
+    EXPECT_NE(text("pop-body").find("class=\"btn hit gold\" data-act=\"anelClaim\""), std::string::npos)
+        << "two eggs in the store meet the task";
+    ASSERT_TRUE(after("anelClaim", "Anel 2 de 50</div>")) << text("pop-body");
+    EXPECT_EQ(f.storeCount("ovo"), 0) << "the eggs went to the farmer";
+    EXPECT_EQ(f.data.value("coins", 0), 540);
+    act("tab", "log");
+    EXPECT_NE(text("pop-body").find("Anel 1 concluído: +40 Moedas da Roça"), std::string::npos) << text("pop-body");
+    EXPECT_NE(text("pop-body").find("Anel 1: tarefa trocada"), std::string::npos);
 }
 
 TEST_F(FazendaTest, MalformedDocumentsKeepTheLastFarm) {
