@@ -64,11 +64,12 @@ protected:
         SDL_Delay(3);
     }
     // The panel's screen origin and scale, as the framework draws its overlay.
-    void origin(float& x0, float& y0, float& s) {
+    void origin(float& x0, float& y0, float& s) { origin(panel(), x0, y0, s); }
+    void origin(SysPanel* shown, float& x0, float& y0, float& s) {
         const float ratio = ui.dpRatio();
-        s = panel()->panelScale() * ratio;
-        x0 = static_cast<float>(renderer.windowWidth) / 2.0f - panel()->width() * s / 2.0f;
-        y0 = static_cast<float>(renderer.windowHeight) / 2.0f - panel()->height() * s / 2.0f;
+        s = shown->panelScale() * ratio;
+        x0 = static_cast<float>(renderer.windowWidth) / 2.0f - shown->width() * s / 2.0f;
+        y0 = static_cast<float>(renderer.windowHeight) / 2.0f - shown->height() * s / 2.0f;
     }
     // Wing-coloured pixels inside the figure's 150 dp box (the preview point
     // is 388, 249: the box spans 313..463 by 103.5..253.5 dp).
@@ -145,16 +146,17 @@ protected:
         push("qz:catalog", json{{"classes", classes}});
     }
     // The drawn height in window pixels of the figure's body (the frames'
-    // 100 px upright box) over the preview's columns, 0 when none shows.
-    int bodyRowsDrawn() {
+    // 100 px upright box) over the panel's columns left..right dp, 0 when
+    // none shows.
+    int bodyRowsDrawn(SysPanel* shown, float left, float right) {
         int w = 0, h = 0;
         const std::vector<std::uint8_t> shot = renderer.readPixels(w, h);
         float x0, y0, s;
-        origin(x0, y0, s);
+        origin(shown, x0, y0, s);
         int first = -1, last = -1;
         for (int py = 0; py < h; ++py) {
             int n = 0;
-            for (int px = std::max(0, static_cast<int>(x0 + 300 * s)); px < std::min(w, static_cast<int>(x0 + 476 * s)); ++px)
+            for (int px = std::max(0, static_cast<int>(x0 + left * s)); px < std::min(w, static_cast<int>(x0 + right * s)); ++px)
                 if (bodyColoured(&shot[(static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + px) * 4])) ++n;
             if (n >= 3) {
                 if (first < 0) first = py;
@@ -246,32 +248,46 @@ TEST_F(WingPreviewPixelTest, ALookWhoseFramesFailDropsTheWingShownBeforeIt) {
 }
 
 // The box is the figure's height: however the body's frames are shaped, the
-// frame is drawn 150 dp high, so the frames' 100 px body is 150 x 100 / frame
-// height dp tall (drawn as a box width, a tall frame would grow past it and
-// a wide one shrink).
+// frame is drawn as high as the box (150 dp on the order tab, 120 dp in the
+// colour panel's two previews), so the frames' 100 px body is that height x
+// 100 / frame height tall (drawn as a box width, a tall frame would grow past
+// it and a wide one shrink).
 TEST_F(WingPreviewPixelTest, TheFigureIsAsHighAsItsBoxWhateverTheFrameShape) {
     orderTab();
     const struct {
         int width, height;
     } frames[] = {{200, 280}, {300, 200}};
-    float x0, y0, s;
-    origin(x0, y0, s);
-    for (const auto& f : frames) {
-        bodyFramesOfSize(f.width, f.height);
-        const std::string sized = "frameWidth=" + std::to_string(f.width) + "&frameHeight=" + std::to_string(f.height);
-        const Uint64 giveUpAt = SDL_GetTicks64() + 30000;
-        int rows = 0;
+    // The body frames of that shape in use and drawn.
+    auto bodyOfShape = [&](int width, int height) {
+        bodyFramesOfSize(width, height);
+        const std::string sized = "frameWidth=" + std::to_string(width) + "&frameHeight=" + std::to_string(height);
         auto arrived = [&] {
             for (const auto& [key, entry] : game->images)
                 if (key.rfind("/corpo/", 0) == 0 && key.find(sized) != std::string::npos && entry.state == 2) return true;
             return false;
         };
+        const Uint64 giveUpAt = SDL_GetTicks64() + 30000;
         while (!arrived() && SDL_GetTicks64() < giveUpAt) drawn();
-        ASSERT_TRUE(arrived()) << "the " << sized << " body frames never loaded";
         for (int i = 0; i < 5; ++i) drawn();
-        rows = bodyRowsDrawn();
-        const float expected = 150.0f * 100.0f / static_cast<float>(f.height) * s;
-        EXPECT_NEAR(rows, expected, 3.0f) << sized;
+        return arrived();
+    };
+    float x0, y0, s;
+    for (const auto& f : frames) {
+        ASSERT_TRUE(bodyOfShape(f.width, f.height)) << "the " << f.width << "x" << f.height << " body frames never loaded";
+        origin(x0, y0, s);
+        EXPECT_NEAR(bodyRowsDrawn(panel(), 300, 476), 150.0f * 100.0f / static_cast<float>(f.height) * s, 3.0f)
+            << "order tab, " << f.width << "x" << f.height;
+    }
+    // The colour panel's two previews, over the workshop.
+    push("showWingColorPanel", json::array({json::array({{{"res", kOther}, {"color", 1}}, {{"res", kOther}, {"color", 2}}})}));
+    auto it = game->sysPanels.find("wing-color");
+    ASSERT_TRUE(it != game->sysPanels.end() && it->second && it->second->open) << "no colour panel";
+    SysPanel* colours = it->second.get();
+    for (const auto& f : frames) {
+        ASSERT_TRUE(bodyOfShape(f.width, f.height)) << "the " << f.width << "x" << f.height << " body frames never loaded";
+        origin(colours, x0, y0, s);
+        EXPECT_NEAR(bodyRowsDrawn(colours, 0, colours->width()), 120.0f * 100.0f / static_cast<float>(f.height) * s, 3.0f)
+            << "colour panel, " << f.width << "x" << f.height;
     }
 }
 
