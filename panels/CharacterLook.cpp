@@ -86,6 +86,18 @@ bool selfPreviewPlacement(const MotionSet* motion, float x, float y, float width
     return true;
 }
 
+float selfPreviewWidthForHeight(const MotionSet* motion, float height) {
+    const float frameW = motion ? motion->frameWidth : 200.0f;
+    const float frameH = motion ? motion->frameHeight : 200.0f;
+    if (!(frameW > 0.0f) || !(frameH > 0.0f) || !std::isfinite(frameW) || !std::isfinite(frameH)) return 0.0f;
+    const float width = height * (frameW / frameH);
+    return std::isfinite(width) && width > 0.0f ? width : 0.0f;
+}
+
+float selfPreviewWidthForHeight(const Game& game, float height) {
+    return selfPreviewWidthForHeight(bodyMotionFor(game, game.player), height);
+}
+
 float overhangOfFrame(float frameHeight, const Sprite& frame) {
     if (frame.sourceHeight <= 0 || frame.height <= 0) return 0.0f;
     const float e = frameHeight / static_cast<float>(frame.sourceHeight) * static_cast<float>(frame.height) * 1.1f;

@@ -9,6 +9,7 @@
 
 namespace qz {
 
+class Game;
 struct MotionSet;
 struct Sprite;
 
@@ -25,6 +26,12 @@ float overhangOfFrame(float frameHeight, const Sprite& frame);
 // window pixels) and its zoom s for a box `width` pixels wide at (x, y);
 // the default body geometry without a motion entry. False for no zoom.
 bool selfPreviewPlacement(const MotionSet* motion, float x, float y, float width, float& ax, float& ay, float& s);
+// The box width that draws a figure `height` pixels high: the frame's
+// width to height (the default 200 x 200 body without a motion entry);
+// 0 when the frame has no usable size, so that nothing is drawn.
+float selfPreviewWidthForHeight(const MotionSet* motion, float height);
+// The same for the player's own body, as SysPanel::drawSelfPreview draws it.
+float selfPreviewWidthForHeight(const Game& game, float height);
 // The id of a look copy: bit 59 inverted.
 std::int64_t lookCopyId(std::int64_t id);
 

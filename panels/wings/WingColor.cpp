@@ -5,6 +5,7 @@
 
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
+#include "panels/CharacterLook.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "rml/core/ElementDocument.h"
@@ -103,12 +104,13 @@ void WingColor::render() {
 }
 
 void WingColor::drawOver(float x, float y, float scale) {
+    if (!game) return;
     for (int i = 0; i < 2; ++i) {
         const std::string res = optionRes(i);
         if (res.empty()) continue;
         previewWing = res;
-        // The figure box is as wide as it is high here.
-        drawSelfPreview(x + (i == 0 ? 25.0f : 170.0f) * scale, y + 83.6f * scale, 120.0f * scale, facing, true, -1);
+        drawSelfPreview(x + (i == 0 ? 25.0f : 170.0f) * scale, y + 83.6f * scale,
+                        selfPreviewWidthForHeight(*game, 120.0f * scale), facing, true, -1);
     }
     previewWing.clear();
 }

@@ -7,6 +7,7 @@
 #include "app/ui/Ui.h"
 #include "game/Game.h"
 #include "game/GameHelpers.h"
+#include "panels/CharacterLook.h"
 #include "panels/PanelText.h"
 #include "panels/wings/WingFunc.h"
 #include "rml/core/ElementDocument.h"
@@ -65,7 +66,8 @@ void WingFunc::drawOver(float x, float y, float scale) {
     }
     if (tab != 8) return;
     if (jsonFlagOr(data, "hasWing", false))
-        drawSelfPreview((previewX - 75.0f) * scale + x, (previewY - 145.5f) * scale + y, 150.0f * scale, 0, true, -1);
+        drawSelfPreview((previewX - 75.0f) * scale + x, (previewY - 145.5f) * scale + y,
+                        selfPreviewWidthForHeight(*game, 150.0f * scale), 0, true, -1);
     const struct {
         const char* code;
         int hue;

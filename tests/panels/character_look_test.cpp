@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace qz::test {
@@ -228,6 +229,42 @@ TEST(SelfPreviewPlacement, ZoomFitsTheFrameWidth) {
     motion.frameWidth = 0;
     EXPECT_FALSE(selfPreviewPlacement(&motion, 0, 0, 220, bx, by, t));
     EXPECT_FALSE(selfPreviewPlacement(nullptr, 0, 0, 0, bx, by, t));
+}
+
+// A preview asked for by height gets the box width whose zoom draws the
+// whole frame that high, whatever the frame's proportions.
+TEST(SelfPreviewWidthForHeight, TheFrameIsDrawnAsHighAsAsked) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        bool motion;
+        float frameWidth, frameHeight, height, width;
+    } cases[] = {
+        {"square frame", true, 200, 200, 150, 150},
+        {"taller than wide", true, 200, 280, 140, 100},
+        {"wider than tall", true, 300, 200, 120, 180},
+        {"no motion entry: the default square body", false, 0, 0, 150, 150},
+        {"no frame height", true, 200, 0, 150, 0},
+        {"negative width", true, -200, 200, 150, 0},
+        {"non-finite height", true, 200, nan, 150, 0},
+        {"infinite width", true, inf, 200, 150, 0},
+    };
+    for (const auto& c : cases) {
+        MotionSet motion;
+        motion.frameWidth = c.frameWidth;
+        motion.frameHeight = c.frameHeight;
+        const float width = selfPreviewWidthForHeight(c.motion ? &motion : nullptr, c.height);
+        EXPECT_FLOAT_EQ(width, c.width) << c.what;
+        float ax = 0, ay = 0, s = 0;
+        if (c.width > 0) {
+            // the placement's zoom then draws the frame (times the figure's
+            // 1.1) exactly `height` high
+            ASSERT_TRUE(selfPreviewPlacement(c.motion ? &motion : nullptr, 0, 0, width, ax, ay, s)) << c.what;
+            EXPECT_NEAR(s * (c.motion ? c.frameHeight : 200.0f) * 1.1f, c.height, 1e-3) << c.what;
+        } else {
+            EXPECT_FALSE(selfPreviewPlacement(&motion, 0, 0, width, ax, ay, s)) << c.what;
+        }
+    }
 }
 
 TEST(OverhangOfFrame, OnlyTallFiguresOverhang) {

@@ -1,7 +1,8 @@
 // Weapon and wing bundle frames. A wing's idle animation runs on the game
 // clock; while later frames are still loading the newest ready earlier
-// frame (or the one last shown for the same caller) stands in, so a wing
-// never flickers away.
+// frame (or, while none of the look is ready, the one last shown for the
+// same caller) stands in, so a wing never flickers away; a look whose
+// frames fail shows none.
 #include "world/scene/Bundles.h"
 
 #include <algorithm>
@@ -105,6 +106,14 @@ const Sprite* weaponBundleSprite(Game& game, const std::string& code, int facing
     if (!found) {
         const auto last = game.world->lastBundleFrame.find(key);
         if (last == game.world->lastBundleFrame.end()) return nullptr;
+        // The last frame only bridges a look that is still loading: once the
+        // wanted frame of this look has failed (and while it is asked for
+        // again), the figure shows no wing rather than another look's.
+        const auto wanted = game.images.find(url(n));
+        if (wanted != game.images.end() && (wanted->second.state == 3 || wanted->second.failures > 0)) {
+            game.world->lastBundleFrame.erase(last);
+            return nullptr;
+        }
         const auto it = game.images.find(last->second);
         return it != game.images.end() && it->second.state == 2 ? &it->second.sprite : nullptr;
     }

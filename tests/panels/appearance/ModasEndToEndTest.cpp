@@ -4,7 +4,9 @@
 // the sample draw's reveal turns its cards over before "Extrair de novo"
 // asks for the same draw again, the gallery wears an owned fashion and a
 // recipe is bought with fashion points; then the sheet's mount tab opens the
-// mount window, which rides and feeds the mount.
+// mount window, which rides and feeds the mount; last the skin wardrobe buys
+// a look with gold that the bag's security password locks, asks for that
+// password and buys it again once the service took it.
 #include "../growth/GrowthEndToEnd.h"
 
 namespace qz::test::modas_e2e {
@@ -14,9 +16,27 @@ using json = nlohmann::json;
 
 class ModasEndToEndTest : public GrowthEndToEndTest {};
 
+// The longest row of the skin wardrobe's blue button face in a picture, in
+// pixels (nothing else of that window is drawn in that blue).
+int widestButtonRun(const std::vector<unsigned char>& px, int w, int h) {
+    int widest = 0;
+    for (int y = 0; y < h; ++y) {
+        int run = 0;
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            const bool blue = std::abs(p[0] - 0x2f) < 14 && std::abs(p[1] - 0x6f) < 14 && std::abs(p[2] - 0xb8) < 14;
+            run = blue ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+    }
+    return widest;
+}
+
 TEST_P(ModasEndToEndTest, ActivatesConvertsAndRevealsADraw) {
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
+    // The bag's security password locks gold until it is given.
+    service.control(R"({"op": "bag-set", "password": "4321"})");
     ASSERT_TRUE(start({windowArg(),
                        "QZ_OPEN_SEQ=nada,char,press:char:opensys:modas,nada,pact:modas:tab:1,nada,pact:modas:autobuy,"
                        "pact:modas:activate:4002,pact:modas:tab:3,pact:modas:cpick:501,pact:modas:cpick:501,"
@@ -25,7 +45,8 @@ TEST_P(ModasEndToEndTest, ActivatesConvertsAndRevealsADraw) {
                        "nada,pact:modas:tab:2,ptap:modas:630:379,wait:modas:exkind:2,pact:modas:exchange:502,nada,"
                        "pact:modas:close,char,press:char:mode:4,wait:char:mount-detail,press:char:mount-detail,"
                        "wait:mount:ride,ptap:mount:163:380,nada,pact:mount:tab:1,wait:mount:feed:1,ptap:mount:314:350,"
-                       "nada",
+                       "nada,pact:mount:close,sysact:sys:vestiario,wait:vestiario,pact:vestiario:sel:3,pact:vestiario:tab:2,nada,"
+                       "ptap:vestiario:593:268,wait:modal:go,mset:m-in=4321,mact:go,wait:vestiario:apply,nada,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> bare, gallery, activation, conversion, reveal, later;
@@ -74,6 +95,39 @@ TEST_P(ModasEndToEndTest, ActivatesConvertsAndRevealsADraw) {
     EXPECT_EQ(mountCalls("beginMounting"), json::array({json::array({31})}));
     EXPECT_EQ(mountCalls("addMountExp"), json::array({json::array({1})}));
     EXPECT_NE(log().find("[say] Montado."), std::string::npos) << log();
+    // The skin wardrobe: a look bought with gold while the bag's password
+    // locks gold asks for that password, and once the service took it the
+    // purchase is sent once more and comes back as a look to wear.
+    auto wardrobeCalls = [this](const std::string& method) {
+        json out = json::array();
+        const json log = json::parse(service.control(R"({"op": "vestiario-log"})"), nullptr, false);
+        for (const json& c : log.value("calls", json::array()))
+            if (c.value("method", "") == method) out.push_back(c["args"]);
+        return out;
+    };
+    const bool repeated = client.waitUntil([&] { return wardrobeCalls("unlockVestiarioSkin").size() >= 2; }, 180);
+    keepShots("modas", {46, 49});
+    ASSERT_TRUE(repeated) << service.control(R"({"op": "vestiario-log"})") << "\n" << log();
+    EXPECT_EQ(wardrobeCalls("unlockVestiarioSkin"), json::array({json::array({nullptr, 3, 2}), json::array({nullptr, 3, 2})}));
+    const json bagLog = json::parse(service.control(R"({"op": "bag-log"})"), nullptr, false);
+    json passwords = json::array();
+    for (const json& c : bagLog.value("calls", json::array()))
+        if (c.value("method", "") == "unlockMoney") passwords.push_back({c["args"], c.value("passwordOk", false)});
+    EXPECT_EQ(passwords, json::array({json::array({json::array({nullptr}), true})})) << bagLog.dump();
+    EXPECT_EQ(bagLog.dump().find("4321"), std::string::npos) << "the password is never logged";
+    std::vector<unsigned char> locked, asking, unlocked;
+    ASSERT_TRUE(shot(46, locked, w1, h1)) << log();
+    ASSERT_TRUE(shot(49, asking, w1, h1)) << log();
+    const bool unlockShown = shot(52, unlocked, w1, h1);
+    keepShots("modas", {52});
+    ASSERT_TRUE(unlockShown) << log();
+    // The password box lies over the wardrobe's middle; the look's 170 dp
+    // "Desbloquear (100 Ouro)" gives way to the 150 dp "Aplicar visual".
+    EXPECT_GT(changedInPanel(locked, asking, w, h), static_cast<long>(w / 3) * (h / 3) / 8);
+    const int unlockWidth = widestButtonRun(locked, w, h), applyWidth = widestButtonRun(unlocked, w, h);
+    EXPECT_GT(unlockWidth, 100) << "no unlock button drawn";
+    EXPECT_NEAR(static_cast<double>(applyWidth) / std::max(unlockWidth, 1), 150.0 / 170.0, 0.03)
+        << unlockWidth << " -> " << applyWidth;
     expectCleanLog();
 }
 
