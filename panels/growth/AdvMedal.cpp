@@ -188,7 +188,8 @@ void AdvMedal::render() {
         const bool reached = level >= 10 * i;
         const bool current = i == stage && level < 100;
         const char* dim = reached || current ? "" : " opacity:0.55;";
-        if (current) out += "<div class=\"cur\" style=\"" + boxStyle(x0 - 3, 37.1f, 68.2f, 66.6f, 1) + "\"></div>";
+        // The frame reaches below the rank's name, clear of its letters.
+        if (current) out += "<div class=\"cur\" style=\"" + boxStyle(x0 - 3, 37.1f, 68.2f, 68.6f, 1) + "\"></div>";
         out += "<img src=\"/flash-hud/adventure-medal/medal_" + std::to_string(i) + "_" +
                (reached ? "light" : "dark") + ".png?v=1\" style=\"" + boxStyle(x0 + 6.8f, 40.1f, 48.8f, 48.8f, 1) +
                dim + "\"/>";
