@@ -263,6 +263,9 @@ TEST_F(AdvMedalPanel, TheTrackAndTitlesFollowTheLevel) {
          "Nível 37|Próxima medalha|Atributo total|", "351.70", "Progresso: 300 / 200"},
         {medalData(99, {}, 0, 12.5, 100), "L L L L L L L L L D ", "617.65", "Nível 99|Próxima medalha|Atributo total|",
          "45.72", "Progresso: 12,5 / 100"},
+        // The service's names are text, never markup.
+        {medalData(25, {}, 0, 50, 200, {{"name", "<b>Cabo</b> & Cia"}}), "L L D D- D- D- D- D- D- D- ", "146.90",
+         "&lt;b&gt;Cabo&lt;/b&gt; &amp; Cia|Próxima medalha|Atributo total|", "87.93", "Progresso: 50 / 200"},
         // Hostile numbers: a level past int holds at its top, a negative progress draws no bar.
         {medalData(1e308, {}, 1e308, -5, 10), "L L L L L L L L L L ", "", "Nível 2147483647|Nível máximo|Atributo total|",
          "0.00", "Progresso: -5 / 10"},
