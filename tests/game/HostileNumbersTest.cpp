@@ -577,6 +577,7 @@ const char* const kPushNames[] = {
     "onGetAstrologicData", "onPickStar", "onPreySoulSingle", "onPreySoulAll", "onPutAllSoulToBag",
     "onTransAllExpInPanel", "onTransAllExp", "onMoveSoul", "onLockSoul", "onTransformExp", "onSoulLevelUp",
     "onUpdateSystemsState", "updateMountList", "onBloodBag", "onFestivalColheita", "onVestiarioData",
+    "updateEMPanel",
 };
 
 // Members the push handlers read as numbers.

@@ -117,12 +117,23 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               "... desbloqueie ..."}. Every change {"ok": true, "msg"} and the
                                               push "onMYTCData" with the album; a refusal {"ok": false, "msg"}
 
+    "initEMPanel" [null]                   -> the adventure medal's data array [level, totals {"1": ...},
+                                              exploration points, progress, progress needed, medal
+                                              {"name", "props"}, next medal]: level 25, 1200 points, 50 of 200
+    "levelUpEMedal" [null]                 -> 100 exploration points become 100 progress (a full bar is one
+                                              level more): {"ok": true} and the push "updateEMPanel" [data];
+                                              short of points {"ok": false, "error"}
+    "levelUpEMedalByGold" [null, flag]     -> the same for gold (300 to start): flag 1 one whole level for 100
+                                              gold, flag 0 100 progress for 20
+
 The training document: "pubdata" {"plistadv": {"1".."5": room entry}, "plist": [room entry],
 "flagat"}, "nmldata", "advdata" {"cid"}, "awd", "def", "maint", "lev", "now" (ms). A room entry:
 "name", "iconCode" ("c:CLASS:GENDER" or an icon code), "st" (ms), "ab", "cid".
 
 Art: GET /flash-hud/awaken/sense<stage>_<step>.png, the awakening's stage picture (one colour per
 sense, lit up to the step).
+Art: GET /flash-hud/adventure-medal/medal_<1..10>_<light|dark>.png, a rank medal: a disc of the rank's
+colour (MEDAL_COLOURS), a quarter as bright when dark.
 
 Control ops (POST /__control):
     {"op": "growth-set", "cid"?: 101, "training"?: {...}, "awaken"?: {...}}
@@ -150,6 +161,30 @@ Response = _service.Response
 # One colour per sense of the awakening's stage pictures.
 SENSE_COLOURS = [(90, 160, 255), (255, 120, 90), (120, 230, 120), (250, 220, 90), (220, 120, 250),
                  (90, 230, 230), (255, 255, 255)]
+
+
+# One colour per rank of the adventure medal.
+MEDAL_COLOURS = [(200, 120, 60), (190, 190, 200), (120, 200, 120), (90, 160, 255), (230, 90, 90),
+                 (240, 200, 80), (200, 110, 230), (90, 220, 220), (255, 150, 40), (255, 240, 160)]
+
+
+def medal_picture(rank, light):
+    """A 64 x 64 disc of the rank's colour with a rim, a quarter as bright when dark."""
+    w = h = 64
+    r, g, b = MEDAL_COLOURS[rank - 1]
+    if not light:
+        r, g, b = r // 4, g // 4, b // 4
+    pixels = []
+    for y in range(h):
+        for x in range(w):
+            d = ((x - 31.5) ** 2 + (y - 31.5) ** 2) ** 0.5
+            if d > 30:
+                pixels.append((0, 0, 0, 0))
+            elif d > 26:
+                pixels.append((min(r + 40, 255), min(g + 40, 255), min(b + 40, 255), 255))
+            else:
+                pixels.append((r, g, b, 255))
+    return make_png(w, h, pixels)
 
 
 def awaken_picture(stage, step):
@@ -329,6 +364,7 @@ BALLOON_GOLD = 3000
 BLOOD_MAX = 10000000
 BLOOD_RATE = 5000
 BLOOD_GOLD = 100
+MEDAL_GOLD = 300
 KO_GOLD = 6000
 
 
@@ -959,6 +995,66 @@ def register(router, state):
             b["bags"][str(kind)] += amount
             sessions.push_event(sess, "onBloodBag", [blood_doc(cid)])
             return {"ok": True, "result": {"ok": True}}
+
+    # The adventure medal: a level of 0 to 100, exploration points and gold spent on its progress.
+    def medal_state(cid):
+        return char(cid).setdefault("advmedal", {"level": 25, "points": 1200, "cur": 50, "need": 200,
+                                                 "gold": MEDAL_GOLD})
+
+    def medal_of(level):
+        return {"name": "Medalha Nv. %d" % level, "props": [[1, 10 * level], [4, 2 * level], [1, level]]}
+
+    def medal_data(cid):
+        m = medal_state(cid)
+        lv = m["level"]
+        totals = {"1": 11 * lv, "4": 2 * lv, "6": lv, "11": lv // 5}
+        nxt = medal_of(lv + 1) if lv < 100 else {}
+        return [lv, totals, m["points"], m["cur"], m["need"] if lv < 100 else 0, medal_of(lv) if lv > 0 else {},
+                nxt]
+
+    def medal_progress(m, amount):
+        m["cur"] += amount
+        while m["level"] < 100 and m["cur"] >= m["need"]:
+            m["cur"] -= m["need"]
+            m["level"] += 1
+
+    def medal_up(sess, args, method):
+        with state.lock:
+            cid = sess.get("char")
+            state.growth["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+            m = medal_state(cid)
+            if m["level"] >= 100:
+                return {"ok": False, "error": "A medalha já está no nível máximo."}
+            if method == "levelUpEMedal":
+                if m["points"] < 100:
+                    return {"ok": False, "error": "Pontos de exploração insuficientes."}
+                m["points"] -= 100
+                medal_progress(m, 100)
+            else:
+                whole = arg(args, 1) == 1
+                price = 100 if whole else 20
+                if price > m["gold"]:
+                    return {"ok": False, "error": "Ouro insuficiente."}
+                m["gold"] -= price
+                if whole:
+                    m["level"] += 1
+                else:
+                    medal_progress(m, 100)
+            sessions.push_event(sess, "updateEMPanel", [medal_data(cid)])
+            return {"ok": True, "result": {"ok": True}}
+
+    def medal_art(req):
+        name = req.path.rsplit("/", 1)[-1].split("?", 1)[0]
+        parts = name[len("medal_"):-len(".png")].split("_") if name.startswith("medal_") else []
+        if (not name.endswith(".png") or len(parts) != 2 or not parts[0].isdigit()
+                or not 1 <= int(parts[0]) <= 10 or parts[1] not in ("light", "dark")):
+            return Response(404, b"not found", content_type="text/plain")
+        return Response(200, medal_picture(int(parts[0]), parts[1] == "light"), content_type="image/png")
+
+    answer("initEMPanel", lambda sess, cid, t, args: medal_data(cid))
+    state.rpc_methods["levelUpEMedal"] = lambda sess, args: medal_up(sess, args, "levelUpEMedal")
+    state.rpc_methods["levelUpEMedalByGold"] = lambda sess, args: medal_up(sess, args, "levelUpEMedalByGold")
+    router.add_prefix("GET", "/flash-hud/adventure-medal/", medal_art)
 
     answer("getBloodBag", lambda sess, cid, t, args: blood_doc(cid))
     state.rpc_methods["buyBloodBag"] = blood_buy
