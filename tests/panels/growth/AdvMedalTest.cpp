@@ -327,8 +327,10 @@ TEST_F(AdvMedalPanel, DataThatIsNoUsableArrayIsLoggedAndTheLastGoodDataKept) {
     EXPECT_NE(titles().find("Major|"), std::string::npos) << dyn();
     act("close");
     push("updateEMPanel", medalData(70, {}, 0, 0, 0, {{"name", "Coronel"}}));
+    // Drawn without a game update, which would let the service's answer to
+    // the reopening's request replace the data before it is looked at.
     game->openSysPanel("adventure-medal");
-    frame(0);
+    game->syncSysPanels();
     EXPECT_NE(titles().find("Coronel|"), std::string::npos) << "reopening shows the last data until the reply";
 }
 
