@@ -15,15 +15,15 @@ nlohmann::json withRev(nlohmann::json body, const std::string& rev) {
     return body;
 }
 
-int deliverList(nlohmann::json& holder, const GameClient::EventSink& sink) {
-    nlohmann::json* list = nullptr;
+int deliverList(const nlohmann::json& holder, const GameClient::EventSink& sink) {
+    const nlohmann::json* list = nullptr;
     if (holder.is_array())
         list = &holder;
     else if (holder.is_object() && holder.contains("events") && holder["events"].is_array())
         list = &holder["events"];
     if (!list) return 0;
     int n = 0;
-    for (auto& ev : *list) {
+    for (const auto& ev : *list) {
         if (!ev.is_object() || !ev.contains("name") || !ev["name"].is_string()) {
             SDL_Log("[net] evento do servidor sem nome ignorado");
             continue;
@@ -34,8 +34,7 @@ int deliverList(nlohmann::json& holder, const GameClient::EventSink& sink) {
             SDL_Log("[net] evento do servidor com nome invalido ignorado");
             continue;
         }
-        auto found = ev.find("args");
-        nlohmann::json args = found != ev.end() ? std::move(*found) : nlohmann::json::array();
+        nlohmann::json args = ev.contains("args") ? ev["args"] : nlohmann::json::array();
         if (sink) sink(name, std::move(args));
         ++n;
     }
@@ -94,7 +93,7 @@ GameClient::HttpOutcome GameClient::send(const std::string& path, const std::str
     return out;
 }
 
-int GameClient::deliverEvents(nlohmann::json& reply, const EventSink& sink) {
+int GameClient::deliverEvents(const nlohmann::json& reply, const EventSink& sink) {
     if (!reply.is_object()) return 0;
     int n = 0;
     for (const char* key : {"envelope", "deferred"}) {

@@ -118,10 +118,8 @@ public:
 
     // Hands every well-formed {"name", "args"} of a reply's "envelope" and
     // then "deferred" (each an object with "events" or a bare array) to `sink`.
-    // Each event's "args" is moved out to the sink (the member is left null),
-    // so a large push is not copied on its way to the main thread.
     // Returns the number of events delivered.
-    static int deliverEvents(nlohmann::json& reply, const EventSink& sink);
+    static int deliverEvents(const nlohmann::json& reply, const EventSink& sink);
 
 private:
     // One POST; returns early (status 0, "abortado") once the abort flag is set.

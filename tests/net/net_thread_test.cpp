@@ -514,8 +514,7 @@ TEST(GameClientEnvelopes, OnlyWellFormedPushesAreDelivered) {
     };
     for (const auto& c : cases) {
         Names got;
-        json reply = json::parse(c.reply);
-        qz::GameClient::deliverEvents(reply, [&](const std::string& name, json args) {
+        qz::GameClient::deliverEvents(json::parse(c.reply), [&](const std::string& name, json args) {
             got.push_back(name);
             EXPECT_FALSE(args.is_null());
         });
