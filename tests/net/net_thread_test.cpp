@@ -314,7 +314,11 @@ TEST_F(NetThreadTest, DocumentRequestsArriveUnderTheirTags) {
     net_->apiRequest("/api/bootstrap/battle-state", "qz:battleState", json{{"repair", true}});
     ev = events_->until("qz:battleState");
     ASSERT_EQ(namesOf(ev), (Names{"onBattleState", "qz:battleState"}));
-    EXPECT_TRUE(ev.back().data["envelope"]["events"].is_array());
+    // The document keeps its envelope whole after its pushes were delivered:
+    // the battle's resync reads the pushes' arguments from it.
+    ASSERT_TRUE(ev.back().data["envelope"]["events"].is_array());
+    EXPECT_EQ(ev.back().data["envelope"]["events"][0]["args"], json::array({json{{"round", 1}}}));
+    EXPECT_EQ(ev.front().data, json::array({json{{"round", 1}}})) << "the push itself has its arguments too";
 
     // A failed request brings no event under its tag.
     net_->apiRequest("/api/bootstrap/nao-existe", "qz:nada", nullptr);
