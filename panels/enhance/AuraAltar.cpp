@@ -297,15 +297,21 @@ std::string AuraAltar::altarMarkup(const json& sel) {
         if (grade != 0) title += std::string(" · ") + auraGradeName(grade);
         title += hasNext ? " » " + numeral(grade + 1) : std::string(" · máximo");
     }
-    out += classDiv("chip", 224, 78, 150, 20) + label(224, 78, 150, 20, 9, "#ead6ff", title, "center", true);
+    // The two chips share the row above gem I: the title takes the room
+    // its longest grade needs ("Aura X · Prismática · máximo"), and the
+    // weather wraps the resonance onto a second line.
+    out += classDiv("chip", 222, 76, 194, 24) + label(222, 76, 194, 24, 9, "#ead6ff", title, "center", true);
 
     const std::string kind = jsonStr(weather, "kind");
     std::string sky = kind == "rain" ? "Chuva" : kind == "snow" ? "Neve" : kind == "sun" ? "Sol" : "Céu limpo";
     if (flagOf(weather, "night")) sky += " · Noite";
     const bool match = has && flagOf(sel, "weatherBonus");
     if (match) sky += " · Ressonância +20%";
-    out += classDiv(match ? "chip w match" : "chip w", 378, 78, 160, 20);
-    out += label(378, 78, 160, 20, 9, "#cfeeff", sky, "center", true);
+    out += classDiv(match ? "chip w match" : "chip w", 420, 76, 120, 24);
+    if (match)
+        out += textDiv(422, 76.75f, 116, 22.5f, kMinFont, "#cfeeff", sky, "center", true, 1, true, "");
+    else
+        out += label(420, 76, 120, 24, 9, "#cfeeff", sky, "center", true);
 
     out += classDiv("gauge", 256, 276, 250, 7);
     if (gauge > 0) out += classDiv("gfill", 256, 276, static_cast<float>(gauge * 250), 7);
