@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TalentFixture.h"
+#include "panels/petgrowth/PetGuard.h"
 #include "support/ScreenText.h"
 #include "support/TextFit.h"
 
@@ -72,6 +73,45 @@ TEST_P(TalentPairScaleTest, ThePanelPressedComesInFrontOfItsPartner) {
     view();
     EXPECT_EQ(ownerAt(talent, 570, 212), stones.document);
 }
+
+class GuardPairScaleTest : public PanelFixture<PetGuardOut>, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    GuardPairScaleTest() : PanelFixture("pet-guard") {}
+    SDL_Point windowSize() const override { return GetParam(); }
+};
+
+// The guard's two panels, the inner one opened from a guard of the outer.
+TEST_P(GuardPairScaleTest, BothPanelsReadAtTheFloorAndStayInTheWindow) {
+    const SDL_Point size = GetParam();
+    const float floorPx = size.x <= 800 || size.y <= 600 ? 9.0f : 11.0f;
+    enterMap(101, "Ana", 130);
+    push("onInitViewPetMngP", nlohmann::json::array({{{"list", {{{"id", 7}, {"iconUrl", "img/pets/sete.png"}}}}}}));
+    ASSERT_TRUE(game->openSysPanel("pet-guard"));
+    view();
+    act("open", "1");
+    result("getPetGuardData", true,
+           {{"lvData", nlohmann::json::object()}, {"petData", {{"1", 7}}}, {"petguardout", 10}, {"petguardin", 4},
+            {"costs", {{"0", {{"num", 10}, {"gold", 300}}}}}, {"eligiblePetIds", {7}}});
+    view();
+    auto it = game->sysPanels.find("pet-guard-inside");
+    ASSERT_NE(it, game->sysPanels.end());
+    for (SysPanel* p : {static_cast<SysPanel*>(panel()), it->second.get()}) {
+        SCOPED_TRACE(p->documentFile());
+        ASSERT_TRUE(p->open);
+        EXPECT_EQ(textsBelow(p->document, floorPx), std::vector<std::string>{});
+        Rml::Element* win = p->document->GetElementById("win");
+        ASSERT_NE(win, nullptr);
+        const ScreenBox box = screenBox(win);
+        EXPECT_GE(box.left, -0.5f);
+        EXPECT_LE(box.right, size.x + 0.5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, GuardPairScaleTest,
+                         ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Windows, TalentPairScaleTest,
                          ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
