@@ -6,6 +6,7 @@
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
@@ -159,6 +160,10 @@ std::string buttonImage(const std::string& name, float x, float y, float w, floa
 MonsterHeart::~MonsterHeart() = default;
 
 float MonsterHeart::width() { return layoutOf(tab).width; }
+
+// The smallest texts (the bag's counts, the spar caption) are 9 design
+// units on the tab with the smallest design scale.
+float MonsterHeart::panelScale() { return readablePanelScale(*this, 9 * kTabs[0].s); }
 
 void MonsterHeart::requestData() { sendRpc("initMonsterHeartData", json::array({nullptr})); }
 
@@ -753,7 +758,7 @@ std::string MonsterHeart::renderFuseTab() {
     out += haveSource ? heartCell(239, 180, 42, target, "cor max") : heartCell(239, 180, 42, json(), "?");
     out += "<div class=\"ms\" style=\"" + boxStyle(181.8f, 279.2f, 42, 42, 1) + " border-radius:6.70dp;\"></div>";
     out += textDiv(181.8f, 286, 42, 16, 13 * s, "#ffd964", fmtNumber(spar), "center", true, 1, false, "");
-    out += textDiv(181.8f, 302, 42, 10, 8 * s, "#ccaaaabf", "spar", "center", false, 1, false, "");
+    out += textDiv(181.8f, 302, 42, 10, 9 * s, "#ccaaaabf", "spar", "center", false, 1, false, "");
     out += textAt(104, 88, 130, 14, 11, "#f6e6cf", haveSource ? jsonStr(source, "name") : std::string("Nenhum selecionado"),
                   "center", false, kShadow);
     if (haveSource) {

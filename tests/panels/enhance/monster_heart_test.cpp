@@ -361,6 +361,19 @@ TEST_F(MonsterHeartTest, TheSideListAndTheFuseTabTextsReadWholeAndApart) {
     EXPECT_EQ(textsThatMeet(doc()), std::vector<std::string>{});
 }
 
+// Every tab's texts read at 11 px at 1280 x 720, the pay menu's too.
+TEST_F(MonsterHeartTest, EveryTabReadsAtTheFloor) {
+    openHeart(heartDoc({{"combos", {{"1", {{"10", {{"name", "Fúria"}, {"formula", "1-1"}, {"prop", 4}, {"value", 36}}}}}}}}));
+    EXPECT_EQ(textsBelow(doc(), 11.0f), std::vector<std::string>{}) << "container";
+    act("hole", "6");
+    EXPECT_EQ(textsBelow(doc(), 11.0f), std::vector<std::string>{}) << "pay menu";
+    act("tab", "1");
+    click("[data-act=bag][data-id=\"7001\"]");
+    EXPECT_EQ(textsBelow(doc(), 11.0f), std::vector<std::string>{}) << "fuse";
+    act("tab", "2");
+    EXPECT_EQ(textsBelow(doc(), 11.0f), std::vector<std::string>{}) << "combinations";
+}
+
 TEST_F(MonsterHeartTest, CombinationsTabListsEveryContainerAndScrollsOnlyPastItsView) {
     MonsterHeart& p = openHeart();
     act("tab", "2");
