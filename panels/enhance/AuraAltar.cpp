@@ -273,7 +273,9 @@ std::string AuraAltar::altarMarkup(const json& sel) {
     const int mult = useSeal ? 2 : 1;
 
     std::string out;
-    out += classDiv("scene", 216, 70, 330, 220) + classDiv("veil", 216, 70, 330, 220);
+    // The scene holds the gauge's caption under the ring: at 220 dp its
+    // border ran through the caption.
+    out += classDiv("scene", 216, 70, 330, 226) + classDiv("veil", 216, 70, 330, 226);
     // The ring of gems lies between the title chips and the gauge below it.
     out += classDiv("ringc", 316, 123, 130, 130) + classDiv("ringd", 329, 136, 104, 104);
     for (int j = 1; j <= 10; ++j) {
@@ -321,7 +323,7 @@ std::string AuraAltar::altarMarkup(const json& sel) {
                   "% · garantia na " + std::to_string(intOf(next, "guaranteeAt")) + "ª tentativa";
     else if (grade >= 10)
         caption = "Aura máxima";
-    out += label(216, 283, 330, 14, 9, "#e6dcff", caption, "center", true);
+    out += label(216, 283, 330, 12, 9, "#e6dcff", caption, "center", true);
 
     // The enchant box.
     out += classDiv("box", 216, 298, 226, 108);

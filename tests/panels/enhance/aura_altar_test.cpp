@@ -267,6 +267,16 @@ TEST_F(AuraAltarTest, TheRingClearsTheChipsAndTheGaugeAndNoLineIsCut) {
     for (const ReadText& t : readableTexts(doc()))
         if (t.text.rfind("Ressonância 40%", 0) == 0) boxes.emplace_back(t.text, t.box);
     ASSERT_EQ(boxes.size(), 4u) << "no gauge caption";
+    // The caption lies inside the scene, clear of its border, and above the
+    // enchant box.
+    Rml::Element* scene = doc()->QuerySelector(".scene");
+    ASSERT_NE(scene, nullptr);
+    doc()->QuerySelectorAll(found, ".box");
+    float enchantTop = 0;  // the lowest box is the enchant box under the scene
+    for (Rml::Element* e : found) enchantTop = std::max(enchantTop, screenBox(e).top);
+    const ScreenBox sceneBox = screenBox(scene), caption = boxes.back().second;
+    EXPECT_LT(caption.bottom, sceneBox.bottom - 1.0f) << "the scene's border runs through the gauge caption";
+    EXPECT_LT(sceneBox.bottom, enchantTop);
     for (std::size_t g = 0; g < gems.size(); ++g)
         for (const auto& [name, box] : boxes)
             EXPECT_FALSE(overlaps(screenBox(gems[g]), box, -1.0f)) << "gem " << g + 1 << " touches " << name;
