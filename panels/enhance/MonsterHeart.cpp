@@ -782,14 +782,14 @@ std::string MonsterHeart::renderFuseTab() {
         out += hitButton(22.9f, 288, 72.6f, 22, "pick", "fuse", 1);
         out += hitButton(22.9f, 309.9f, 110, 22, "pick", "resolve", 1);
     }
-    // Two lines under the pick buttons, above the options: in the Part's
-    // 133 dp the help ran to a fourth line that its box cut.
+    // Two lines under the pick buttons, above the options: 133 dp wide the
+    // help ran to a fourth line that its box cut.
     out += "<div class=\"tx\" style=\"" + boxStyle(22.9f, 330.1f, 240, 25, 1) + " white-space:normal; font-size:" +
            fmtFloat2(11 * s) + "dp; line-height:" + fmtFloat2(11 * s * 1.25f) +
            "dp; color:#f6e6cf; opacity:0.65; font-effect: shadow(0 1dp #000);\">"
            "Escolha um coracao na Mochila Magica. Funde de 2 a 5 copias iguais para subir uma cor.</div>";
     // The two options run to the tab's left card's edge: the gold line did
-    // not fit the Part's 230 dp.
+    // not fit 230 dp.
     auto toggle = [&](float y, bool on, float textY, float textW, const std::string& text, float hitY, const char* id) {
         std::string m = std::string("<div class=\"box") + (on ? " on" : "") + "\" style=\"" +
                         boxStyle(22.9f, y, 9.3f, 9.3f, 1) + " border-radius:1.70dp;\"></div>";
