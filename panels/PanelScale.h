@@ -10,4 +10,9 @@ class SysPanel;
 // or less and at 11 px on any larger one.
 float readablePanelScale(SysPanel& panel, float smallestDp);
 
+// The least scale at which a label of `smallestDp` reads at that floor,
+// whatever the window leaves room for (panels drawn side by side that must
+// overlap to stay legible).
+float legiblePanelScale(SysPanel& panel, float smallestDp);
+
 }  // namespace qz

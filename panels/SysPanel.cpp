@@ -35,16 +35,21 @@ float SysPanel::panelScale() {
     return basePanelScale(width(), height(), screenWidthDp(), screenHeightDp(), autoEnlarge());
 }
 
-float readablePanelScale(SysPanel& panel, float smallestDp) {
+float legiblePanelScale(SysPanel& panel, float smallestDp) {
     // The smallest text a player reads, in pixels, on a small window and on any larger one.
     constexpr float kSmallWindowFloorPx = 9.0f, kFloorPx = 11.0f;
-    const float base = basePanelScale(panel.width(), panel.height(), panel.screenWidthDp(), panel.screenHeightDp(),
-                                      panel.autoEnlarge());
     Game* game = panel.game;
-    if (!game || !game->renderer || !(smallestDp > 0.0f)) return base;
+    if (!game || !game->renderer || !(smallestDp > 0.0f)) return 0.0f;
     const float ratio = game->ui ? std::max(game->ui->dpRatio(), 0.1f) : 1.0f;
     const bool small = game->renderer->windowWidth <= 800 || game->renderer->windowHeight <= 600;
-    const float readable = (small ? kSmallWindowFloorPx : kFloorPx) / (smallestDp * ratio);
+    return (small ? kSmallWindowFloorPx : kFloorPx) / (smallestDp * ratio);
+}
+
+float readablePanelScale(SysPanel& panel, float smallestDp) {
+    const float base = basePanelScale(panel.width(), panel.height(), panel.screenWidthDp(), panel.screenHeightDp(),
+                                      panel.autoEnlarge());
+    const float readable = legiblePanelScale(panel, smallestDp);
+    if (!(readable > 0.0f)) return base;
     const float fit = panelFitScale(panel.width(), panel.height(), panel.screenWidthDp(), panel.screenHeightDp());
     return std::max(base, std::min(readable, fit));
 }

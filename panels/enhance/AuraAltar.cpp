@@ -273,7 +273,9 @@ std::string AuraAltar::altarMarkup(const json& sel) {
     const int mult = useSeal ? 2 : 1;
 
     std::string out;
-    out += classDiv("scene", 216, 70, 330, 220) + classDiv("veil", 216, 70, 330, 220);
+    // The scene holds the gauge's caption under the ring: at 220 dp its
+    // border ran through the caption.
+    out += classDiv("scene", 216, 70, 330, 226) + classDiv("veil", 216, 70, 330, 226);
     // The ring of gems lies between the title chips and the gauge below it.
     out += classDiv("ringc", 316, 123, 130, 130) + classDiv("ringd", 329, 136, 104, 104);
     for (int j = 1; j <= 10; ++j) {
@@ -297,15 +299,21 @@ std::string AuraAltar::altarMarkup(const json& sel) {
         if (grade != 0) title += std::string(" · ") + auraGradeName(grade);
         title += hasNext ? " » " + numeral(grade + 1) : std::string(" · máximo");
     }
-    out += classDiv("chip", 224, 78, 150, 20) + label(224, 78, 150, 20, 9, "#ead6ff", title, "center", true);
+    // The two chips share the row above gem I: the title takes the room
+    // its longest grade needs ("Aura X · Prismática · máximo"), and the
+    // weather wraps the resonance onto a second line.
+    out += classDiv("chip", 222, 76, 194, 24) + label(222, 76, 194, 24, 9, "#ead6ff", title, "center", true);
 
     const std::string kind = jsonStr(weather, "kind");
     std::string sky = kind == "rain" ? "Chuva" : kind == "snow" ? "Neve" : kind == "sun" ? "Sol" : "Céu limpo";
     if (flagOf(weather, "night")) sky += " · Noite";
     const bool match = has && flagOf(sel, "weatherBonus");
     if (match) sky += " · Ressonância +20%";
-    out += classDiv(match ? "chip w match" : "chip w", 378, 78, 160, 20);
-    out += label(378, 78, 160, 20, 9, "#cfeeff", sky, "center", true);
+    out += classDiv(match ? "chip w match" : "chip w", 420, 76, 120, 24);
+    if (match)
+        out += textDiv(422, 76.75f, 116, 22.5f, kMinFont, "#cfeeff", sky, "center", true, 1, true, "");
+    else
+        out += label(420, 76, 120, 24, 9, "#cfeeff", sky, "center", true);
 
     out += classDiv("gauge", 256, 276, 250, 7);
     if (gauge > 0) out += classDiv("gfill", 256, 276, static_cast<float>(gauge * 250), 7);
@@ -315,7 +323,7 @@ std::string AuraAltar::altarMarkup(const json& sel) {
                   "% · garantia na " + std::to_string(intOf(next, "guaranteeAt")) + "ª tentativa";
     else if (grade >= 10)
         caption = "Aura máxima";
-    out += label(216, 283, 330, 14, 9, "#e6dcff", caption, "center", true);
+    out += label(216, 283, 330, 12, 9, "#e6dcff", caption, "center", true);
 
     // The enchant box.
     out += classDiv("box", 216, 298, 226, 108);

@@ -4,6 +4,7 @@
 
 #include "app/ui/UiHelpers.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
@@ -58,8 +59,16 @@ constexpr const char* kRules =
     "obtidos no Painel de Bosses e nos Labirintos Automáticos";
 
 // The card and list texts: the panel is shown at about 1.17 at 1280 x 720,
-// so 9.4 dp keeps them above 11 px.
+// so 9.4 dp keeps them above 11 px (and the scale keeps them at 9 px on a
+// small window).
 constexpr float kCardFont = 9.4f;
+// The button labels are drawn at 0.734 of the size they are given.
+constexpr float kButtonFont = kCardFont / 0.734f + 0.05f;
+
+// The attribute list: each row's name above its value, right-aligned, since
+// the longest names and values side by side are wider than the list.
+constexpr float kListTop = 4.0f, kRowPitch = 24.0f, kListHeight = 218.0f;
+constexpr float kListScrollMax = kListTop + 16 * kRowPitch + 2 - kListHeight;
 
 constexpr const char* kActionMethods[] = {"magicCrystalActive", "magicCrystalAddPower", "magicCrystalUp",
                                           "magicCrystalRecovery"};
@@ -198,7 +207,7 @@ void MagicCrystal::pointer(int phase, float x, float y) {
     const float dy = y - dragStartY;
     if (std::fabs(dy) > 6.0f) dragMoved = true;
     if (dragMoved) {
-        listScroll = std::clamp(dragStartScroll - dy, 0.0f, 90.0f);
+        listScroll = std::clamp(dragStartScroll - dy, 0.0f, kListScrollMax);
         dirty = true;
     }
     if (phase == 2) dragging = false;
@@ -213,6 +222,8 @@ std::string MagicCrystal::crystalButton(float x, float y, float w, float h, cons
            hitButton(x, y, w, h, act, id, 1);
 }
 
+float MagicCrystal::panelScale() { return readablePanelScale(*this, kCardFont); }
+
 void MagicCrystal::render() {
     if (!dirty) return;
     dirty = false;
@@ -226,45 +237,48 @@ void MagicCrystal::render() {
         const Crystal c = crystalAt(crystals, i);
         out += imgBox("web/mc-slot.png", x0 - 1, y0 - 1, 137.6f, 117.6f);
         out += imgBox(c.active ? "/flash-hud/magic-crystal/crystal_" + index + ".png" : "web/mci-ic" + index + ".png",
-                      x0 + 8.3f, y0 + 17.5f, 49, 36.6f);
+                      x0 + 5.5f, y0 + 10, 40, 30);
         const std::string permanent = "+" + fmtFloor4(crystalBonus(i, c.level, c.permanent));
         const std::string temporary = "+" + fmtFloor4(crystalBonus(i, c.level, c.temporary));
         // Each label above its value: side by side they ran into each other
-        // at a legible size.
-        out += textDiv(x0 + 60, y0 + 5, 70, 11, kCardFont, "#ceffd8d1", "Permanente", "left", false, 1, false, "");
-        out += textDiv(x0 + 60, y0 + 15.5f, 70, 11, kCardFont, c.active ? "#3fff5c" : "#ffffff",
+        // at a legible size. The column holds a seven-digit bonus in bold.
+        out += textDiv(x0 + 47, y0 + 3, 84, 11, kCardFont, "#ceffd8d1", "Permanente", "left", false, 1, false, "");
+        out += textDiv(x0 + 47, y0 + 13.5f, 84, 11, kCardFont, c.active ? "#3fff5c" : "#ffffff",
                        c.active ? permanent : std::string("--"), "right", true, 1, false, "");
-        out += textDiv(x0 + 60, y0 + 28, 70, 11, kCardFont, "#ffcacad1", "temporário", "left", false, 1, false, "");
-        out += textDiv(x0 + 60, y0 + 38.5f, 70, 11, kCardFont, c.active ? "#ff6b6b" : "#ffffff",
+        out += textDiv(x0 + 47, y0 + 24.5f, 84, 11, kCardFont, "#ffcacad1", "temporário", "left", false, 1, false, "");
+        out += textDiv(x0 + 47, y0 + 35, 84, 11, kCardFont, c.active ? "#ff6b6b" : "#ffffff",
                        c.active ? temporary : std::string("--"), "right", true, 1, false, "");
-        out += imgBox("web/mc-bar.png", x0 + 7.3f, y0 + 57.5f, 120.9f, 7.8f);
+        out += imgBox("web/mc-bar.png", x0 + 7.3f, y0 + 50, 120.9f, 7.8f);
+        // The energy line on two rows, "Abrir" beside the stepper: on one row
+        // with the button it only fitted the card at a size nobody reads.
+        out += textDiv(x0 + 8.3f, y0 + 59.5f, 120, 11, kCardFont, c.active ? "#27ffff" : "#96aac8b3",
+                       "Quantidade de Energia:", "left", false, 1, false, "");
         if (!c.active) {
-            out += textDiv(x0 + 8.3f, y0 + 68.8f, 120, 8.2f, 7.34f, "#96aac8b3", "Quantidade de Energia: -- / --", "left",
-                           false, 1, false, "");
-            out += imgBox("web/mc-ativar.png", x0 + 7.3f, y0 + 80.3f, 120.9f, 21);
-            out += hitButton(x0 + 8.3f, y0 + 81.3f, 118.9f, 19, "activate", index, 1);
+            out += textDiv(x0 + 8.3f, y0 + 70.5f, 120, 11, kCardFont, "#96aac8b3", "-- / --", "left", false, 1, false, "");
+            out += imgBox("web/mc-ativar.png", x0 + 7.3f, y0 + 83.3f, 120.9f, 21);
+            out += hitButton(x0 + 8.3f, y0 + 84.3f, 118.9f, 19, "activate", index, 1);
             continue;
         }
         anyActive = true;
         inputX = x0 + 25.9f;
-        inputY = y0 + 81.3f;
+        inputY = y0 + 84;
         const double N = c.capacity > 1 ? c.capacity : 1;
         const float P = static_cast<float>(std::clamp(c.permanent / N, 0.0, 1.0) * 117.4);
         const float F = static_cast<float>(std::clamp(c.temporary / N, 0.0, 1.0) * 117.4);
-        if (P > 0) out += "<div class=\"fp\" style=\"" + boxStyle(x0 + 9, y0 + 59.2f, P, 4.4f, 1) + "\"></div>";
+        if (P > 0) out += "<div class=\"fp\" style=\"" + boxStyle(x0 + 9, y0 + 51.7f, P, 4.4f, 1) + "\"></div>";
         if (F > 0)
-            out += "<div class=\"ft\" style=\"" + boxStyle(x0 + 9 + P, y0 + 59.2f, std::min(117.4f - P, F), 4.4f, 1) +
+            out += "<div class=\"ft\" style=\"" + boxStyle(x0 + 9 + P, y0 + 51.7f, std::min(117.4f - P, F), 4.4f, 1) +
                    "\"></div>";
-        out += "<div class=\"tx rt\" style=\"" + boxStyle(x0 + 8.3f, y0 + 68.8f, 92, 8.2f, 1) + " font-size:" +
-               fmtFloat2(7.34f) + "dp; line-height:8.2dp; color:#27ffff;\">Quantidade de Energia: <b style=\"color:#3fff5c;\">" +
+        out += "<div class=\"tx rt\" style=\"" + boxStyle(x0 + 8.3f, y0 + 70.5f, 120, 11, 1) + " font-size:" +
+               fmtFloat2(kCardFont) + "dp; line-height:11dp; color:#27ffff;\"><b style=\"color:#3fff5c;\">" +
                fmtInt(c.permanent) + "</b> + <b style=\"color:#ff6b6b;\">" + fmtInt(c.temporary) + "</b> / " + fmtInt(N) +
                "</div>";
-        if (c.level < 9) out += crystalButton(x0 + 96.3f, y0 + 65.5f, 31, 13, "Abrir", "up", index, 13);
-        out += "<div class=\"stp\" style=\"" + boxStyle(x0 + 8.3f, y0 + 81.3f, 70.5f, 19, 1) + "\"></div>";
-        out += crystalButton(x0 + 8.3f, y0 + 81.3f, 17.6f, 19, "\u2212", "step", "-1", 16);
-        out += crystalButton(x0 + 61.2f, y0 + 81.3f, 17.6f, 19, "+", "step", "1", 16);
-        out += crystalButton(x0 + 8.3f, y0 + 104, 59, 19, "Adicionar", "charge", index, 11);
-        out += crystalButton(x0 + 71, y0 + 104, 46, 19, "Remover", "recover", index, 11);
+        if (c.level < 9) out += crystalButton(x0 + 82.5f, y0 + 84, 45, 19, "Abrir", "up", index, kButtonFont);
+        out += "<div class=\"stp\" style=\"" + boxStyle(x0 + 8.3f, y0 + 84, 70.5f, 19, 1) + "\"></div>";
+        out += crystalButton(x0 + 8.3f, y0 + 84, 17.6f, 19, "\u2212", "step", "-1", 16);
+        out += crystalButton(x0 + 61.2f, y0 + 84, 17.6f, 19, "+", "step", "1", 16);
+        out += crystalButton(x0 + 8.3f, y0 + 105.5f, 62, 19, "Adicionar", "charge", index, kButtonFont);
+        out += crystalButton(x0 + 73.3f, y0 + 105.5f, 54, 19, "Remover", "recover", index, kButtonFont);
     }
     setPropertyById(document, "in-amt", "display", anyActive ? "block" : "none");
     if (anyActive) {
@@ -292,9 +306,11 @@ void MagicCrystal::render() {
     for (int U = 0; U < 16; ++U) {
         const Crystal c = crystalAt(crystals, U);
         const double total = c.active ? c.permanent + c.temporary : 0;
-        out += textDiv(7.5f, 23.7f + 16.7f * U - listScroll, 136, 11.6f, kCardFont, c.active ? "#b6ffce" : "#b4c4e0b8",
-                       std::string(crystalStatNames[U]) + " +" + fmtFloor4(crystalBonus(U, c.level, total)), "left",
-                       c.active, 1, false, "");
+        const float rowY = kListTop + kRowPitch * U - listScroll;
+        out += textDiv(7.5f, rowY, 130, 11.6f, kCardFont, c.active ? "#b6ffce" : "#b4c4e0b8", crystalStatNames[U], "left",
+                       false, 1, false, "");
+        out += textDiv(7.5f, rowY + 11, 130, 11.6f, kCardFont, c.active ? "#b6ffce" : "#b4c4e0b8",
+                       "+" + fmtFloor4(crystalBonus(U, c.level, total)), "right", c.active, 1, false, "");
     }
     out += "</div>";
     out += hitButton(474, 2, 29, 28, "close", "", 1);

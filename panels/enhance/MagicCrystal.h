@@ -31,6 +31,7 @@ public:
     const char* documentFile() override { return "magiccrystal.rml"; }
     float width() override { return 506.0f; }
     float height() override { return 410.0f; }
+    float panelScale() override;
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;

@@ -6,6 +6,7 @@
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
@@ -159,6 +160,10 @@ std::string buttonImage(const std::string& name, float x, float y, float w, floa
 MonsterHeart::~MonsterHeart() = default;
 
 float MonsterHeart::width() { return layoutOf(tab).width; }
+
+// The smallest texts (the bag's counts, the spar caption) are 9 design
+// units on the tab with the smallest design scale.
+float MonsterHeart::panelScale() { return readablePanelScale(*this, 9 * kTabs[0].s); }
 
 void MonsterHeart::requestData() { sendRpc("initMonsterHeartData", json::array({nullptr})); }
 
@@ -645,13 +650,15 @@ std::string MonsterHeart::renderBoxTab() {
 
     out += renderBag();
 
-    // The side list, in list coordinates with its own cursor.
+    // The side list, in list coordinates with its own cursor; it starts
+    // clear of the frame drawn at the top of its box. Each entry's value
+    // goes under its label: on one row a long name ran into its value.
     std::string list;
-    float y = 0;
+    float y = 5;
     auto addListLine = [&](const std::string& label, const std::string& value) {
-        list += richTextAt(8, y + 2, 115, 12.5f, 10, label, "left", "#f6e6cf");
-        list += richTextAt(8, y + 2, 223, 12.5f, 10, value, "right", "#f6e6cf");
-        y += 16.5f;
+        list += richTextAt(8, y + 2, 231, 12.5f, 10, label, "left", "#f6e6cf");
+        list += richTextAt(8, y + 14, 223, 12.5f, 10, value, "right", "#f6e6cf");
+        y += 29;
     };
     const json groups = jsonChildObject(jsonChildObject(data, "combos"), b);
     for (auto it = groups.begin(); it != groups.end(); ++it) {
@@ -751,7 +758,7 @@ std::string MonsterHeart::renderFuseTab() {
     out += haveSource ? heartCell(239, 180, 42, target, "cor max") : heartCell(239, 180, 42, json(), "?");
     out += "<div class=\"ms\" style=\"" + boxStyle(181.8f, 279.2f, 42, 42, 1) + " border-radius:6.70dp;\"></div>";
     out += textDiv(181.8f, 286, 42, 16, 13 * s, "#ffd964", fmtNumber(spar), "center", true, 1, false, "");
-    out += textDiv(181.8f, 302, 42, 10, 8 * s, "#ccaaaabf", "spar", "center", false, 1, false, "");
+    out += textDiv(181.8f, 302, 42, 10, 9 * s, "#ccaaaabf", "spar", "center", false, 1, false, "");
     out += textAt(104, 88, 130, 14, 11, "#f6e6cf", haveSource ? jsonStr(source, "name") : std::string("Nenhum selecionado"),
                   "center", false, kShadow);
     if (haveSource) {
@@ -775,19 +782,23 @@ std::string MonsterHeart::renderFuseTab() {
         out += hitButton(22.9f, 288, 72.6f, 22, "pick", "fuse", 1);
         out += hitButton(22.9f, 309.9f, 110, 22, "pick", "resolve", 1);
     }
-    out += "<div class=\"tx\" style=\"" + boxStyle(22.9f, 330.1f, 132.9f, 34.7f, 1) + " white-space:normal; font-size:" +
+    // Two lines under the pick buttons, above the options: 133 dp wide the
+    // help ran to a fourth line that its box cut.
+    out += "<div class=\"tx\" style=\"" + boxStyle(22.9f, 330.1f, 240, 25, 1) + " white-space:normal; font-size:" +
            fmtFloat2(11 * s) + "dp; line-height:" + fmtFloat2(11 * s * 1.25f) +
            "dp; color:#f6e6cf; opacity:0.65; font-effect: shadow(0 1dp #000);\">"
            "Escolha um coracao na Mochila Magica. Funde de 2 a 5 copias iguais para subir uma cor.</div>";
+    // The two options run to the tab's left card's edge: the gold line did
+    // not fit 230 dp.
     auto toggle = [&](float y, bool on, float textY, float textW, const std::string& text, float hitY, const char* id) {
         std::string m = std::string("<div class=\"box") + (on ? " on" : "") + "\" style=\"" +
                         boxStyle(22.9f, y, 9.3f, 9.3f, 1) + " border-radius:1.70dp;\"></div>";
         m += textDiv(36.3f, textY, textW, 10, 10 * s, "#f6e6cf", text, "left", false, 1, false, kShadow);
-        m += hitButton(22.9f, hitY, 231, 13, "toggle", id, 1);
+        m += hitButton(22.9f, hitY, textW + 14, 13, "toggle", id, 1);
         return m;
     };
-    out += toggle(364.1f, useSpar, 363.7f, 220, "Use coracoes. Restam " + fmtNumber(spar) + " coracoes", 361, "spar");
-    out += toggle(377.5f, autoBuyGold, 377.1f, 230, "Compra automatica quando nao e suficiente (800 de ouro)", 375, "gold");
+    out += toggle(364.1f, useSpar, 363.7f, 320, "Use coracoes. Restam " + fmtNumber(spar) + " coracoes", 361, "spar");
+    out += toggle(377.5f, autoBuyGold, 377.1f, 320, "Compra automatica quando nao e suficiente (800 de ouro)", 375, "gold");
     out += renderBag();
     out += heartCell(479.7f, 268.4f, 32, resolveInfo, "vazio");
     out += textDiv(403.1f, 327.7f, 22, 11.6f, 11 * s, "#f6e6cf", "Qtd:", "left", false, 1, false, kShadow);

@@ -47,6 +47,7 @@ public:
     const char* documentFile() override { return "monsterheart.rml"; }
     float width() override;
     float height() override { return 410.0f; }
+    float panelScale() override;
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;

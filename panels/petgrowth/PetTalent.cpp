@@ -110,6 +110,7 @@ void PetTalent::upgrade(int index) {
 }
 
 void PetTalent::pointer(int phase, float x, float y) {
+    if (phase == 0) raiseInPair(x, y);
     if (!document || !hasTalents()) return;
     TalentDrag& d = drag();
     if (phase == 0 && d.moving) d = TalentDrag{};

@@ -200,6 +200,7 @@ bool PetTalentStones::dropOnWorkCells(float x, float y) {
 }
 
 void PetTalentStones::pointer(int phase, float x, float y) {
+    if (phase == 0) raiseInPair(x, y);
     if (!document || !hasTalents()) return;
     TalentDrag& d = drag();
     const int position = positionAt(x, y);

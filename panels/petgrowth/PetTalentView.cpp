@@ -96,8 +96,9 @@ void PetTalent::render() {
         const std::int64_t emptyRef = slotRef("empty", key);
         const std::int64_t shown = stone != 0 ? stone : learned != 0 ? learned : emptyRef;
         const int level = learned != 0 ? std::clamp(jsonIntField(infoOf(learned), "lv", 0), 0, 5) : 0;
-        if (level > 0) out += label(c.x + 35, c.y + 19, 18, 14, 11, "#ffe28a", std::to_string(level), "center", true);
+        // The number over its badge: the badge pictures are opaque.
         out += imageAt(kLevelBadges[level], c.x + 35, c.y + 17, 18, 18);
+        if (level > 0) out += label(c.x + 35, c.y + 19, 18, 14, 11, "#ffe28a", std::to_string(level), "center", true);
         if (slotRef("next", key) != 0) {
             out += "<button class=\"uarr hit\" data-act=\"up\" data-id=\"" + std::to_string(i) + "\" style=\"" +
                    boxStyle(c.x + 35, c.y + 3, 14, 14, 1) + "\"></button>";

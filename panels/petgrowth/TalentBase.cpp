@@ -16,6 +16,7 @@
 #include "app/ui/WindowDrag.h"
 #include "game/Game.h"
 #include "game/GameHelpers.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "panels/petgrowth/PetTalent.h"
@@ -30,6 +31,8 @@ constexpr float kDragThreshold = 6.0f;
 constexpr float kGhostHalf = 17.0f;  // half of the 34 dp stone image
 constexpr float kMinScale = 0.5f;
 constexpr float kMaxScale = 1.2666667f;
+// The smallest text either talent panel draws.
+constexpr float kSmallestTextDp = 11.0f;
 
 std::string dpText(float value) {
     char buf[48];
@@ -110,15 +113,44 @@ void TalentBase::rpc(const std::string& method, bool ok, const json& result) {
 }
 
 float TalentBase::panelScale() {
+    // Side by side on a small window the pair would draw below what a player
+    // reads; it keeps the legible scale then, and placePair lets the two
+    // overlap in the middle.
     float pair = 0;
     if (bothOpen()) pair = shared_->talentPanel->width() + shared_->stonesPanel->width();
-    return talentPanelScale(width(), height(), screenWidthDp(), screenHeightDp(), pair);
+    return std::max(talentPanelScale(width(), height(), screenWidthDp(), screenHeightDp(), pair),
+                    legiblePanelScale(*this, kSmallestTextDp));
+}
+
+void TalentBase::raiseInPair(float x, float y) {
+    // Where the pair overlaps on a small window, the panel a player presses
+    // comes to the front, so that what the other one covered is reachable.
+    // A press where both lie went to the one in front already; the pointer
+    // chain hands every press to both panels.
+    if (!document || !bothOpen() || !game || !game->ui) return;
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return;
+    TalentBase* partner = shared_->talentPanel == this ? static_cast<TalentBase*>(shared_->stonesPanel)
+                                                       : static_cast<TalentBase*>(shared_->talentPanel);
+    if (partner && partner->document) {
+        const float s = panelScale(), ps = partner->panelScale();
+        const WindowOffset own = windowDragOffset(document), other = windowDragOffset(partner->document);
+        const float screenX = own.x + (x - 0.5f * width()) * s, screenY = own.y + (y - 0.5f * height()) * s;
+        const float px = (screenX - other.x) / ps + 0.5f * partner->width();
+        const float py = (screenY - other.y) / ps + 0.5f * partner->height();
+        if (px >= 0 && py >= 0 && px < partner->width() && py < partner->height()) return;
+    }
+    game->ui->raiseDocument(document);
 }
 
 void TalentBase::placePair(bool talentSide) {
     if (!document || !bothOpen()) return;
-    const float dx = talentSide ? panelScale() * (-0.5f * shared_->stonesPanel->width())
-                                : panelScale() * (0.5f * shared_->talentPanel->width());
+    const float s = panelScale();
+    const float talentW = s * shared_->talentPanel->width(), stonesW = s * shared_->stonesPanel->width();
+    const float screenW = screenWidthDp();
+    // Side by side about the centre; a pair wider than the window keeps the
+    // talent window's left edge and the bag's right edge on the screen.
+    const float dx = talentSide ? std::max(-0.5f * stonesW, 0.5f * talentW - 0.5f * screenW)
+                                : std::min(0.5f * talentW, 0.5f * screenW - 0.5f * stonesW);
     applyDocOffsetIfPresent(document, {dx, 0.0f});
 }
 

@@ -36,6 +36,9 @@ public:
     void requestData();
     // Places this panel beside its partner; true when the talent panel calls.
     void placePair(bool talentSide);
+    // Brings this panel in front of its partner while both are open, for a
+    // press at (x, y) of this panel that the partner does not cover.
+    void raiseInPair(float x, float y);
     BagStone stoneAt(int position) const;
     nlohmann::json infoOf(std::int64_t id) const;
     // The summed energy of the stones set into stone slots.

@@ -267,6 +267,16 @@ TEST_F(AuraAltarTest, TheRingClearsTheChipsAndTheGaugeAndNoLineIsCut) {
     for (const ReadText& t : readableTexts(doc()))
         if (t.text.rfind("Ressonância 40%", 0) == 0) boxes.emplace_back(t.text, t.box);
     ASSERT_EQ(boxes.size(), 4u) << "no gauge caption";
+    // The caption lies inside the scene, clear of its border, and above the
+    // enchant box.
+    Rml::Element* scene = doc()->QuerySelector(".scene");
+    ASSERT_NE(scene, nullptr);
+    doc()->QuerySelectorAll(found, ".box");
+    float enchantTop = 0;  // the lowest box is the enchant box under the scene
+    for (Rml::Element* e : found) enchantTop = std::max(enchantTop, screenBox(e).top);
+    const ScreenBox sceneBox = screenBox(scene), caption = boxes.back().second;
+    EXPECT_LT(caption.bottom, sceneBox.bottom - 1.0f) << "the scene's border runs through the gauge caption";
+    EXPECT_LT(sceneBox.bottom, enchantTop);
     for (std::size_t g = 0; g < gems.size(); ++g)
         for (const auto& [name, box] : boxes)
             EXPECT_FALSE(overlaps(screenBox(gems[g]), box, -1.0f)) << "gem " << g + 1 << " touches " << name;
@@ -276,6 +286,54 @@ TEST_F(AuraAltarTest, TheRingClearsTheChipsAndTheGaugeAndNoLineIsCut) {
             t.find("Ressonância 40%") != std::string::npos || t.find("grau V+") != std::string::npos)
             cut.push_back(t);
     EXPECT_EQ(cut, std::vector<std::string>{});
+}
+
+// The title and weather chips share one row: whatever the grade and the
+// sky, each reads whole, inside its chip and clear of the other.
+TEST_F(AuraAltarTest, TheTitleAndWeatherChipsReadWholeSideBySide) {
+    openAltar();
+    const struct {
+        int grade;
+        const char* kind;
+        bool night, bonus;
+        const char* title;
+        const char* sky;
+    } cases[] = {
+        {4, "rain", true, true, "Aura IV · Jade » V", "Chuva · Noite · Ressonância +20%"},
+        {10, "", true, true, "Aura X · Prismática · máximo", "Céu limpo · Noite · Ressonância +20%"},
+        {8, "snow", false, false, "Aura VIII · Ametista » IX", "Neve"},
+        {1, "sun", true, false, "Aura I · Prata » II", "Sol · Noite"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        json sel = piece(4, 987, "Peitoral Rubro", c.grade);
+        sel["weatherBonus"] = c.bonus;
+        if (c.grade >= 10) sel.erase("next");
+        json state = altarDoc(json::array({sel}));
+        state["weather"] = {{"kind", c.kind}, {"night", c.night}};
+        altar(state);
+        doc()->UpdateDocument();
+        std::vector<Rml::Element*> chips;
+        doc()->QuerySelectorAll(chips, ".chip");
+        ASSERT_EQ(chips.size(), 2u);
+        const ScreenBox title = screenBox(chips[0]), sky = screenBox(chips[1]);
+        EXPECT_FALSE(overlaps(title, sky, -1.0f));
+        std::string seenTitle, seenSky;
+        for (const ReadText& t : readableTexts(doc())) {
+            const bool inTitle = overlaps(t.box, title, 0.0f), inSky = overlaps(t.box, sky, 0.0f);
+            if (!inTitle && !inSky) continue;
+            EXPECT_TRUE(t.box.left >= (inTitle ? title : sky).left && t.box.right <= (inTitle ? title : sky).right &&
+                        t.box.top >= (inTitle ? title : sky).top && t.box.bottom <= (inTitle ? title : sky).bottom)
+                << t.text << " leaves its chip";
+            std::string& seen = inTitle ? seenTitle : seenSky;
+            seen += (seen.empty() || seen.back() == ' ' ? "" : " ") + t.text;
+        }
+        EXPECT_EQ(seenTitle, c.title);
+        EXPECT_EQ(seenSky, c.sky);
+        for (const std::string& t : cutTexts(doc()))
+            EXPECT_TRUE(std::string(c.title).find(t) == std::string::npos && std::string(c.sky).find(t) == std::string::npos)
+                << t << " is cut";
+    }
 }
 
 TEST_F(AuraAltarTest, TheListDrawsSevenRowsFreeSlotsAndReasons) {

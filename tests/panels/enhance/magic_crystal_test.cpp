@@ -10,6 +10,9 @@
 
 #include <cmath>
 
+#include "support/ScrollBarPixels.h"
+#include "support/TextFit.h"
+
 namespace qz::test {
 namespace {
 
@@ -79,11 +82,14 @@ TEST_F(MagicCrystalTest, BothKeysOpenTheirOwnPanelThatAsksForItsStateAndDrawsIna
     MagicCrystal& a = openCrystal("combine");
     EXPECT_EQ(calls("initMagicCrystalData"), std::vector<json>{json::array({nullptr})});
     EXPECT_EQ(count("[data-act=activate]"), 4);
-    EXPECT_NE(dyn().find("Quantidade de Energia: -- / --"), std::string::npos);
+    EXPECT_NE(dyn().find(">Quantidade de Energia:<"), std::string::npos);
+    EXPECT_NE(dyn().find(">-- / --<"), std::string::npos);
     EXPECT_NE(dyn().find(">--<"), std::string::npos);
     EXPECT_NE(dyn().find("color:#b4c4e0b8; text-align:left; font-weight:normal;"), std::string::npos);
-    EXPECT_NE(dyn().find(">Vida +0.0000<"), std::string::npos);
-    EXPECT_NE(dyn().find(">Quebrar +0.0000<"), std::string::npos);
+    EXPECT_NE(dyn().find(">Vida<"), std::string::npos);
+    EXPECT_NE(dyn().find(">Quebrar<"), std::string::npos);
+    EXPECT_NE(dyn().find("text-align:right; font-weight:normal; white-space:nowrap; overflow:hidden;\">+0.0000<"),
+              std::string::npos);
     EXPECT_EQ(style("in-amt", "display"), "none");
     MagicCrystal& b = openCrystal("gem-inspiration");
     EXPECT_NE(&a, &b);
@@ -106,27 +112,27 @@ TEST_F(MagicCrystalTest, ActiveCardShowsItsBonusesFillsAndButtons) {
     const std::string d = dyn();
     EXPECT_NE(d.find(">+30000.0000<"), std::string::npos) << d;
     EXPECT_NE(d.find(">+12000.0000<"), std::string::npos);
-    EXPECT_NE(d.find("class=\"fp\" style=\"left:37.20dp; top:132.70dp; width:29.35dp;"), std::string::npos);
-    EXPECT_NE(d.find("class=\"ft\" style=\"left:66.55dp; top:132.70dp; width:11.74dp;"), std::string::npos);
+    EXPECT_NE(d.find("class=\"fp\" style=\"left:37.20dp; top:125.20dp; width:29.35dp;"), std::string::npos);
+    EXPECT_NE(d.find("class=\"ft\" style=\"left:66.55dp; top:125.20dp; width:11.74dp;"), std::string::npos);
     EXPECT_NE(d.find("<b style=\"color:#3fff5c;\">250</b> + <b style=\"color:#ff6b6b;\">100</b> / 1000"),
               std::string::npos);
-    EXPECT_NE(d.find(">Vida +42000.0000<"), std::string::npos);
-    EXPECT_NE(d.find("color:#b6ffce; text-align:left; font-weight:bold;"), std::string::npos);
+    EXPECT_NE(d.find(">+42000.0000<"), std::string::npos);
+    EXPECT_NE(d.find("color:#b6ffce; text-align:right; font-weight:bold;"), std::string::npos);
     // Level 9 has no "Abrir"; a capacity of 0 divides by 1 and fills the bar.
     EXPECT_EQ(count("[data-act=up]"), 3);
     EXPECT_EQ(count("[data-act=up][data-id=\"1\"]"), 0);
     EXPECT_NE(d.find("</b> / 1</div>"), std::string::npos);
-    EXPECT_NE(d.find("left:189.80dp; top:132.70dp; width:117.40dp;"), std::string::npos) << "crystal 1 full";
+    EXPECT_NE(d.find("left:189.80dp; top:125.20dp; width:117.40dp;"), std::string::npos) << "crystal 1 full";
     // Permanent points alone fill the bar: the temporary fill stays, 0 wide;
     // together past the capacity the temporary one stops at the end.
-    EXPECT_NE(d.find("class=\"ft\" style=\"left:154.60dp; top:277.40dp; width:0.00dp;"), std::string::npos) << d;
-    EXPECT_NE(d.find("top:277.40dp; width:46.9"), std::string::npos) << d;
+    EXPECT_NE(d.find("class=\"ft\" style=\"left:154.60dp; top:269.90dp; width:0.00dp;"), std::string::npos) << d;
+    EXPECT_NE(d.find("top:269.90dp; width:46.9"), std::string::npos) << d;
     // The minus of the stepper is the minus sign.
     EXPECT_NE(d.find(">\u2212<"), std::string::npos);
     // The amount input sits on the last active card (card 3 of the page).
     EXPECT_EQ(style("in-amt", "display"), "block");
     EXPECT_EQ(style("in-amt", "left"), "206.7dp");
-    EXPECT_EQ(style("in-amt", "top"), "299.5dp");
+    EXPECT_EQ(style("in-amt", "top"), "302.2dp");
     EXPECT_EQ(getValueById(doc(), "in-amt"), "100");
 }
 
@@ -260,20 +266,50 @@ TEST_F(MagicCrystalTest, TheListScrollsByDragWithinItsBounds) {
     EXPECT_FALSE(p.dirty);
     p.pointer(1, 400, 280);
     EXPECT_FLOAT_EQ(p.listScroll, 20);
-    p.pointer(1, 400, 100);
-    p.pointer(2, 400, 100);
-    EXPECT_FLOAT_EQ(p.listScroll, 90);
+    p.pointer(1, 400, 0);
+    p.pointer(2, 400, 0);
+    // At its end the list's last value sits at the bottom of its 218 dp box.
+    EXPECT_FLOAT_EQ(p.listScroll, 172);
     view();
-    EXPECT_NE(dyn().find("left:7.50dp; top:-66.30dp;"), std::string::npos);
-    EXPECT_NE(dyn().find("left:7.50dp; top:184.20dp;"), std::string::npos);
+    EXPECT_NE(dyn().find("left:7.50dp; top:-168.00dp;"), std::string::npos);
+    EXPECT_NE(dyn().find("left:7.50dp; top:203.00dp;"), std::string::npos);
     p.pointer(1, 400, 500);
-    EXPECT_FLOAT_EQ(p.listScroll, 90) << "released";
+    EXPECT_FLOAT_EQ(p.listScroll, 172) << "released";
     p.pointer(0, 100, 300);  // outside the list
     p.pointer(1, 100, 500);
-    EXPECT_FLOAT_EQ(p.listScroll, 90);
+    EXPECT_FLOAT_EQ(p.listScroll, 172);
     p.pointer(0, 476, 380);  // its corner
     p.pointer(1, 476, 600);
     EXPECT_FLOAT_EQ(p.listScroll, 0);
+}
+
+// Every card and list text reads at 11 px at 1280 x 720, whole and clear of
+// the others, with the numbers the cards show at their widest: four-digit
+// stocks, a level that still offers "Abrir", and the longest names.
+TEST_F(MagicCrystalTest, EveryCardAndListTextReadsWholeAndClearOfTheOthers) {
+    openCrystal();
+    push("onInitMagicCrystalData",
+         json::array({crystalsWith({{"0", {{"a", 1}, {"lv", 3}, {"l", 9999}, {"s", 9999}, {"max", 9999}}},
+                                    {"2", {{"a", 1}, {"lv", 9}, {"l", 2000}, {"s", 10}}},
+                                    {"3", {{"a", 1}, {"lv", 8}, {"l", 1000}, {"s", 1000}}},
+                                    {"4", {{"a", 1}, {"lv", 0}, {"l", 9999}, {"s", 9999}, {"max", 9999}}},
+                                    {"13", {{"a", 1}, {"l", 500}}},
+                                    {"14", {{"a", 1}, {"lv", 0}, {"l", 9999}, {"s", 9999}}}})}));
+    for (const char* page : {"0", "1", "3"}) {
+        if (std::string(page) != "0") act("page", page);
+        SCOPED_TRACE(std::string("page ") + page);
+        EXPECT_EQ(textsBelow(doc(), 11.0f), std::vector<std::string>{});
+        EXPECT_EQ(textsCutAcross(doc()), std::vector<std::string>{});
+        EXPECT_EQ(textsThatMeet(doc()), std::vector<std::string>{});
+        act("page", "-4");
+    }
+    // The list's end: its last rows read whole too.
+    MagicCrystal& p = *dynamic_cast<MagicCrystal*>(panel(current));
+    p.pointer(0, 400, 380);
+    p.pointer(2, 400, 0);
+    view();
+    EXPECT_EQ(textsCutAcross(doc()), std::vector<std::string>{});
+    EXPECT_EQ(cutTexts(doc()).size(), 0u) << "a row cut at the list's bottom";
 }
 
 // Pushes and replies of every wrong shape: nothing crashes and numbers at

@@ -8,6 +8,8 @@
 #include "character/CharacterState.h"
 #include "panels/enhance/MonsterHeart.h"
 #include "support/ModalClicks.h"
+#include "support/ScrollBarPixels.h"
+#include "support/TextFit.h"
 
 #include <cmath>
 #include <limits>
@@ -338,6 +340,38 @@ TEST_F(MonsterHeartTest, SideListShowsCombinationsAndThePricedLockedHoles) {
     // Without combinations the line says so.
     result("initMonsterHeartData", true, heartDoc({{"combos", {{"1", json::array()}}}}));
     EXPECT_NE(dyn().find("Nenhuma combinacao ativa neste recipiente."), std::string::npos);
+}
+
+// The container tab's side list with long names and prices, and the fuse
+// tab's help and options: every text whole and clear of the others.
+TEST_F(MonsterHeartTest, TheSideListAndTheFuseTabTextsReadWholeAndApart) {
+    openHeart(heartDoc({{"combos", {{"1", {{"10", {{"name", "Fúria do Dragão Ancestral"}, {"formula", "1-1-2-3"},
+                                                   {"prop", 4}, {"value", 36}}},
+                                           {"2", {{"formula", "2-3"}, {"prop", 13}, {"value", 0.05}}}}}}},
+                        {"jgzName", "Diamante de metal"},
+                        {"holeReq",
+                         {{"1", {{"6", {{"num", 2}, {"quality", 1}, {"className", "Diamante de metal"}}},
+                                 {"7", {{"num", 25}, {"gold", 90000}, {"quality", 1}, {"className", "Segunda"}}}}}}}}));
+    ASSERT_NE(dyn().find("Fúria do Dragão Ancestral"), std::string::npos) << dyn();
+    EXPECT_EQ(textsCutAcross(doc()), std::vector<std::string>{});
+    EXPECT_EQ(textsThatMeet(doc()), std::vector<std::string>{});
+    act("tab", "1");
+    click("[data-act=bag][data-id=\"7001\"]");
+    EXPECT_EQ(cutTexts(doc()), std::vector<std::string>{});
+    EXPECT_EQ(textsThatMeet(doc()), std::vector<std::string>{});
+}
+
+// Every tab's texts read at 11 px at 1280 x 720, the pay menu's too.
+TEST_F(MonsterHeartTest, EveryTabReadsAtTheFloor) {
+    openHeart(heartDoc({{"combos", {{"1", {{"10", {{"name", "Fúria"}, {"formula", "1-1"}, {"prop", 4}, {"value", 36}}}}}}}}));
+    EXPECT_EQ(textsBelow(doc(), 11.0f), std::vector<std::string>{}) << "container";
+    act("hole", "6");
+    EXPECT_EQ(textsBelow(doc(), 11.0f), std::vector<std::string>{}) << "pay menu";
+    act("tab", "1");
+    click("[data-act=bag][data-id=\"7001\"]");
+    EXPECT_EQ(textsBelow(doc(), 11.0f), std::vector<std::string>{}) << "fuse";
+    act("tab", "2");
+    EXPECT_EQ(textsBelow(doc(), 11.0f), std::vector<std::string>{}) << "combinations";
 }
 
 TEST_F(MonsterHeartTest, CombinationsTabListsEveryContainerAndScrollsOnlyPastItsView) {

@@ -10,6 +10,7 @@
 
 #include "app/ui/WindowDrag.h"
 #include "game/GameHelpers.h"
+#include "support/ScreenText.h"
 #include "tests/panels/petgrowth/TalentFixture.h"
 
 namespace qz::test {
@@ -54,6 +55,25 @@ TEST_F(PetTalentViewTest, FrameCloseButtonAndWidthFollowTheOverview) {
     EXPECT_EQ(winProperty("width"), "600dp");
     EXPECT_EQ(winProperty("margin-left"), "-300dp");
     EXPECT_FALSE(has(dyn(), "class=\"inf\"")) << dyn();
+}
+
+// A learned slot's level number reads over its level badge: the service's
+// badge pictures are opaque, and drawn after the number they hid it. Among
+// siblings placed alike the later one is drawn on top.
+TEST_F(PetTalentViewTest, TheLevelNumberIsDrawnOverItsBadge) {
+    openTalent(talentDoc({{"tal", {{"10003", 7001}, {"10005", 7002}, {"10010", 7101}}}}));
+    Rml::Element* dynBox = panel()->document->GetElementById("dyn");
+    ASSERT_NE(dynBox, nullptr);
+    int numbers = 0;
+    for (const ReadText& t : readableTexts(panel()->document)) {
+        if (t.element->GetParentNode() != dynBox || (t.text != "1" && t.text != "2")) continue;
+        ++numbers;
+        for (Rml::Element* e = t.element->GetNextSibling(); e; e = e->GetNextSibling())
+            if (e->GetTagName() == "img" && overlaps(screenBox(e), t.box, 0.0f) &&
+                e->GetAttribute("src").find("UI_GLOBAL_0003") != std::string::npos)
+                ADD_FAILURE() << "the badge " << e->GetAttribute("src") << " is drawn over level " << t.text;
+    }
+    EXPECT_EQ(numbers, 2) << dyn();
 }
 
 TEST_F(PetTalentViewTest, EnergyShowsItsTotalAndTheBonusOfItsStep) {

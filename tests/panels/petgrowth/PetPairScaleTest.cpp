@@ -1,0 +1,123 @@
+// The talent window and its stone bag open side by side: on every window
+// size both read at the legible floor (9 px on a small window, 11 px on a
+// larger one) and both stay within the window, the bag on the right.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TalentFixture.h"
+#include "panels/petgrowth/PetGuard.h"
+#include "support/ScreenText.h"
+#include "support/TextFit.h"
+
+namespace qz::test {
+namespace {
+
+class TalentPairScaleTest : public TalentFixture, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+};
+
+TEST_P(TalentPairScaleTest, BothPanelsReadAtTheFloorAndStayInTheWindow) {
+    const SDL_Point size = GetParam();
+    const float floorPx = size.x <= 800 || size.y <= 600 ? 9.0f : 11.0f;
+    PetTalent& talent = openTalent();
+    PetTalentStones& stones = openBag();
+    view();
+    ASSERT_TRUE(talent.open && stones.open);
+    std::vector<ScreenBox> wins;
+    for (SysPanel* p : {static_cast<SysPanel*>(&talent), static_cast<SysPanel*>(&stones)}) {
+        SCOPED_TRACE(p->documentFile());
+        EXPECT_EQ(textsBelow(p->document, floorPx), std::vector<std::string>{});
+        Rml::Element* win = p->document->GetElementById("win");
+        ASSERT_NE(win, nullptr);
+        const ScreenBox box = screenBox(win);
+        EXPECT_GE(box.left, -0.5f);
+        EXPECT_GE(box.top, -0.5f);
+        EXPECT_LE(box.right, size.x + 0.5f);
+        EXPECT_LE(box.bottom, size.y + 0.5f);
+        wins.push_back(box);
+    }
+    // The bag lies to the right of the talent window's slots (its last
+    // column ends at 524 dp of 600).
+    const float talentSlotsEnd = wins[0].left + (wins[0].right - wins[0].left) * 524.0f / 600.0f;
+    EXPECT_GE(wins[1].left, talentSlotsEnd - 0.5f);
+    EXPECT_GT(wins[1].right, wins[0].right);
+}
+
+// On a small window the legible pair is wider than the window and the two
+// overlap: the bag opens in front, and a press on either panel brings it to
+// the front, so the talent window's right edge (its page arrow and close
+// button) is reachable.
+TEST_P(TalentPairScaleTest, ThePanelPressedComesInFrontOfItsPartner) {
+    PetTalent& talent = openTalent();
+    PetTalentStones& stones = openBag();
+    view();
+    auto ownerAt = [&](SysPanel& p, float x, float y) -> Rml::ElementDocument* {
+        const SDL_FPoint at = windowPixel(p, x, y);
+        Rml::Element* e = ui.context()->GetElementAtPoint({at.x, at.y});
+        return e ? e->GetOwnerDocument() : nullptr;
+    };
+    const SDL_FPoint arrow = windowPixel(talent, 570, 212);
+    const bool overlapping = windowPixel(stones, 0, 0).x < arrow.x;
+    EXPECT_EQ(overlapping, GetParam().x <= 800) << "the pair overlaps only where it must";
+    if (!overlapping) return;
+    EXPECT_EQ(ownerAt(talent, 570, 212), stones.document) << "the bag opens in front";
+    pointerAt(0, talent, 100, 300);
+    pointerAt(2, talent, 100, 300);
+    view();
+    EXPECT_EQ(ownerAt(talent, 570, 212), talent.document);
+    pointerAt(0, stones, 300, 300);
+    pointerAt(2, stones, 300, 300);
+    view();
+    EXPECT_EQ(ownerAt(talent, 570, 212), stones.document);
+}
+
+class GuardPairScaleTest : public PanelFixture<PetGuardOut>, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    GuardPairScaleTest() : PanelFixture("pet-guard") {}
+    SDL_Point windowSize() const override { return GetParam(); }
+};
+
+// The guard's two panels, the inner one opened from a guard of the outer.
+TEST_P(GuardPairScaleTest, BothPanelsReadAtTheFloorAndStayInTheWindow) {
+    const SDL_Point size = GetParam();
+    const float floorPx = size.x <= 800 || size.y <= 600 ? 9.0f : 11.0f;
+    enterMap(101, "Ana", 130);
+    push("onInitViewPetMngP", nlohmann::json::array({{{"list", {{{"id", 7}, {"iconUrl", "img/pets/sete.png"}}}}}}));
+    ASSERT_TRUE(game->openSysPanel("pet-guard"));
+    view();
+    act("open", "1");
+    result("getPetGuardData", true,
+           {{"lvData", nlohmann::json::object()}, {"petData", {{"1", 7}}}, {"petguardout", 10}, {"petguardin", 4},
+            {"costs", {{"0", {{"num", 10}, {"gold", 300}}}}}, {"eligiblePetIds", {7}}});
+    view();
+    auto it = game->sysPanels.find("pet-guard-inside");
+    ASSERT_NE(it, game->sysPanels.end());
+    for (SysPanel* p : {static_cast<SysPanel*>(panel()), it->second.get()}) {
+        SCOPED_TRACE(p->documentFile());
+        ASSERT_TRUE(p->open);
+        EXPECT_EQ(textsBelow(p->document, floorPx), std::vector<std::string>{});
+        Rml::Element* win = p->document->GetElementById("win");
+        ASSERT_NE(win, nullptr);
+        const ScreenBox box = screenBox(win);
+        EXPECT_GE(box.left, -0.5f);
+        EXPECT_LE(box.right, size.x + 0.5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, GuardPairScaleTest,
+                         ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Windows, TalentPairScaleTest,
+                         ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+}  // namespace
+}  // namespace qz::test
