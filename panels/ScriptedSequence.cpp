@@ -24,6 +24,7 @@
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
+#include "app/ui/UiImages.h"
 #include "app/ui/WindowDrag.h"
 #include "game/Game.h"
 #include "world/World.h"
@@ -282,8 +283,8 @@ const SysPanel* shownSysPanel(const Game& game, const std::string& key) {
 // of the service, which keeps its own pace, not the game clock's. DOC may
 // also be the key of a system panel, which must then be open with the
 // replies to its calls in and, while `picturesHold`, no picture download in
-// flight (the pictures the replies name); "wait:KEY" alone waits for just
-// that.
+// flight nor interface picture still read or decoded (the pictures the
+// replies name); "wait:KEY" alone waits for just that.
 bool scriptTargetShown(Game& game, const std::string& what, bool picturesHold) {
     const std::size_t colon = what.find(':');
     const std::string name = what.substr(0, colon);
@@ -291,7 +292,8 @@ bool scriptTargetShown(Game& game, const std::string& what, bool picturesHold) {
     if (!document) {
         const SysPanel* panel = shownSysPanel(game, name);
         if (!panel || !panel->callsAwaiting.empty()) return false;
-        if (picturesHold && game.assets && game.assets->inFlight.load() != 0) return false;
+        if (picturesHold && ((game.assets && game.assets->inFlight.load() != 0) || uiImagesLoading() != 0))
+            return false;
         if (colon == std::string::npos) return true;
         document = panel->document;
     }

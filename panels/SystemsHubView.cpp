@@ -9,6 +9,7 @@
 #include "app/ui/EventScaling.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
+#include "app/ui/UiImages.h"
 #include "app/ui/WindowDrag.h"
 #include "game/Game.h"
 #include "rml/Rml.h"
@@ -204,14 +205,19 @@ void runHooks(Game& game, HookState& hooks, bool offline, bool mapReady) {
     // comes still gets its picture, showing what is missing. The replies
     // keep the service's pace, not the game clock's, so a picture timed in
     // game seconds alone could come before the window it is meant to show.
-    // The next step waits for it, so that it shows this step alone.
+    // The next step waits for it, so that it shows this step alone. A step
+    // that changes a window's frame or pictures waits for them too: they are
+    // read and decoded off the main thread, at the machine's pace.
     if (hooks.afterShotAt >= 0.0 && game.gameTime >= hooks.afterShotAt) {
         const bool settled = openPanelsSettled(game);
-        if (settled || SDL_GetTicks64() >= hooks.afterShotDeadline) {
+        const int pictures = uiImagesLoading();
+        if ((settled && pictures == 0) || SDL_GetTicks64() >= hooks.afterShotDeadline) {
             if (requestShot(game, hooks, "/do")) {
                 if (!settled)
                     SDL_Log("PAINEL foto do passo %d sem as respostas: %s", hooks.shotNumber,
                             unsettledText(game).c_str());
+                if (pictures > 0)
+                    SDL_Log("PAINEL foto do passo %d com %d imagens ainda carregando", hooks.shotNumber, pictures);
                 hooks.afterShotAt = -1.0;
             }
         }

@@ -266,6 +266,14 @@ void UiImageStore::releaseTextures(Renderer& renderer) {
     }
 }
 
+int UiImageStore::loadingCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    int n = 0;
+    for (const auto& [key, entry] : entries_)
+        if (entry->state == ImageState::Queued || entry->state == ImageState::FileReady) ++n;
+    return n;
+}
+
 int UiImageStore::decodeThreadCount() const { return decodePool_->threadCount(); }
 int UiImageStore::fileThreadCount() const { return filePool_->threadCount(); }
 
@@ -285,6 +293,11 @@ void preloadUiImage(const std::string& path) {
 bool isUiImageReady(const std::string& path) {
     UiImageStore* s = activeUiImageStore();
     return s && s->isReady(path);
+}
+
+int uiImagesLoading() {
+    UiImageStore* s = activeUiImageStore();
+    return s ? s->loadingCount() : 0;
 }
 
 std::string readyFramePath(const std::string& dir, int n, int count, const std::string& suffix,

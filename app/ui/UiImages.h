@@ -78,6 +78,9 @@ public:
     // Releases every texture; the images load again when next used.
     void releaseTextures(Renderer& renderer);
 
+    // How many images are still being read or decoded (a failed one is done).
+    int loadingCount();
+
     int decodeThreadCount() const;
     int fileThreadCount() const;
     // Blocks until both pools are idle (tests).
@@ -108,6 +111,8 @@ UiImageStore* activeUiImageStore();
 
 void preloadUiImage(const std::string& path);
 bool isUiImageReady(const std::string& path);
+// Images of the active store still being read or decoded; 0 without a store.
+int uiImagesLoading();
 // Queues frames dir + k + suffix (k = 0 .. count - 1); answers frame n when
 // ready, else the fallback when it lies in `dir` and is ready, else the next
 // ready frame after n (wrapping), else frame n.

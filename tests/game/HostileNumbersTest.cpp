@@ -106,11 +106,12 @@ protected:
         ASSERT_TRUE(service.running()) << service.error();
     }
 
-    bool pumpUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+    // Frames until `done` holds, `pauseMs` of wall time apart.
+    bool pumpUntil(const std::function<bool()>& done, int maxFrames = 3000, Uint32 pauseMs = 2) {
         for (int i = 0; i < maxFrames; ++i) {
             frame();
             if (done()) return true;
-            SDL_Delay(2);
+            SDL_Delay(pauseMs);
         }
         return false;
     }
@@ -659,12 +660,16 @@ TEST_P(PushNumbers, EveryPushWithHostileNumbersIsHandledAndTheMapDrawn) {
         // time out and start over each time.
         service.control(R"({"op": "game-push", "perPoll": 100, "events": )" + events + "}");
         game->net->playCharacter(101);
+        // The polls' replies take the network thread seconds each to read;
+        // the frames in between only wait for them, each of them handling
+        // whatever has arrived, so they come at a walking pace rather than
+        // as fast as the machine draws.
         int frames = 0;
         ASSERT_TRUE(pumpUntil([&] {
-            if (++frames % 25 != 0) return false;
+            if (++frames % 5 != 0) return false;
             const json reply = json::parse(service.control(R"({"op": "game-pending"})"), nullptr, false);
             return reply.is_object() && reply.value("pending", -1) == 0;
-        }, 20000)) << "the pushes never all reached the client";
+        }, 4000, 40)) << "the pushes never all reached the client";
         // The presence that follows the last acknowledged poll comes after
         // every push was handled.
         const json presence = {{"ok", true}, {"players", json::array({markerPlayer(marker)})}};

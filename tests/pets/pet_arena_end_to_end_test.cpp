@@ -63,9 +63,10 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
     // first owned pet, its first skill, "Confirmar Registro" and "Voltar";
     // "Ver rankings", "Semana passada", the corner twice, "Ajuda", the corner;
     // in the history the won fight's "Ver replay" and, once its scene is up,
-    // "Reproduzir".
+    // "Reproduzir". The picture before the challenge waits for the home
+    // view's replies and its pictures, read and decoded at the machine's pace.
     const std::string steps =
-        "systems,sysact:sys:pet-arena,espera,pact:pet-arena:fight:9101:0,espera,"
+        "systems,sysact:sys:pet-arena,wait:pet-arena,pact:pet-arena:fight:9101:0,espera,"
         "ptap:pet-arena:240:186,ptap:pet-arena:117:160,ptap:pet-arena:663:390,"            // 5-7
         "ptap:pet-arena:368:67,espera,ptap:pet-arena:29:72,ptap:pet-arena:70:249,"         // 8-11
         "ptap:pet-arena:382:395,espera,ptap:pet-arena:224:395,"                            // 12-14

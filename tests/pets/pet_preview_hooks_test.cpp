@@ -89,7 +89,12 @@ TEST_F(PetHooksTest, ThePreviewShowsTheSelectedPetsFrameFacingTheServersWay) {
     LogCapture logs;
     startWith({{"QZ_PET_OPEN", "1"}, {"QZ_PET_FRAME", "3"}, {"QZ_PET_DEBUG", "1"}, {"QZ_PET_DO", "act:Rex:mode:info"}});
     const std::string facing6 = "image(/npc-motions/2060100000777/idle/6/3.png?v=npc-hd-v42 contain center)";
-    ASSERT_TRUE(pumpUntil([&] { return pets().petShown && game->findPet(8102); }, 0.1)) << logs.all();
+    // The window opens by the game clock; its list comes at the service's
+    // pace, which a loaded machine stretches while the clock runs on, so the
+    // clock barely moves while it is awaited (a list the game already held
+    // before the window asked does not hold the script back).
+    ASSERT_TRUE(pumpUntil([&] { return pets().petShown; }, 0.1)) << logs.all();
+    ASSERT_TRUE(pumpUntil([&] { return game->findPet(8102) != nullptr; }, 0.001)) << logs.all();
     pumpUntil([&] { return false; }, 0.1, 2);  // the view has drawn the list
     ASSERT_LT(game->gameTime, pets().petScriptAt);
     EXPECT_EQ(pets().selectedPetId, 8101);

@@ -4,8 +4,11 @@
 #include <stb_image_write.h>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ui/UiImages.h"
@@ -170,6 +173,39 @@ TEST_F(UiImageStoreTest, ReadyFramePathFallbackOrder) {
     EXPECT_EQ(qz::readyFramePath("none/", 2, 3, ".png"), "none/2.png");
     store->waitIdle();
     EXPECT_EQ(qz::readyFramePath("none/", 2, 3, ".png"), "none/2.png");  // nothing loads: frame n
+}
+
+// A picture counts as loading from its request until it is decoded or has
+// failed: a screenshot that waits for the count to reach 0 shows every
+// picture its documents asked for. The fetch of a server picture is held
+// open here, so the count is seen while that picture is on its way.
+TEST_F(UiImageStoreTest, LoadingCountsPicturesUntilDecodedOrFailed) {
+    std::mutex gate;
+    std::unique_lock<std::mutex> held(gate);
+    std::atomic<bool> asked{false};
+    store->setFetcher([&](const std::string&, std::vector<std::uint8_t>&) {
+        asked = true;
+        std::lock_guard<std::mutex> wait(gate);  // until the test lets it go
+        return false;
+    });
+    EXPECT_EQ(store->loadingCount(), 0);
+    EXPECT_EQ(qz::uiImagesLoading(), 0);
+    for (const char* p : {"anim/1.png", "anim/tiny.png", "anim/bad.png", "../etc/passwd", "icon/item/I_9.png"})
+        qz::preloadUiImage(p);
+    qz::preloadUiImage("anim/1.png");  // asked twice, counted once
+    while (!asked) std::this_thread::yield();
+    EXPECT_GE(qz::uiImagesLoading(), 1) << "the held server picture is on its way";
+    EXPECT_LE(qz::uiImagesLoading(), 5);
+    held.unlock();
+    store->waitIdle();
+    // Decoded, too small, undecodable, refused and not found: all done.
+    EXPECT_EQ(store->loadingCount(), 0);
+    EXPECT_EQ(qz::uiImagesLoading(), 0);
+    qz::preloadUiImage("other.png");
+    store->waitIdle();
+    EXPECT_EQ(qz::uiImagesLoading(), 0);
+    qz::setActiveUiImageStore(nullptr);
+    EXPECT_EQ(qz::uiImagesLoading(), 0) << "no store, nothing loading";
 }
 
 TEST(UiImageStoreInactive, HelpersWithoutARuntimeAnswerSafely) {

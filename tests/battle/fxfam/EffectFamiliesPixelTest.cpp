@@ -3,6 +3,7 @@
 // the clock moves to a chosen phase, and the pixels the effect added around
 // its target must carry the family's colours.
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ui/Ui.h"
+#include "assets/AssetLoader.h"
 #include "battle/BattleState.h"
 #include "battle/playback/SkillFxState.h"
 #include "game/Game.h"
@@ -121,24 +123,41 @@ protected:
     }
 
     // Frames until every running effect, ring, glow and particle is gone.
+    // They are drawn but not read back: reading a frame's pixels costs more
+    // than drawing it, and only the frames compared are read.
     void settle() {
         const auto& fx = game->battle->fxElements;
         for (int n = 0; n < 400; ++n) {
             advance(0.05);
-            frame();
+            draw();
             if (n >= 40 && game->battle->skillFx.running.empty() && fx.battleParticles.empty() && fx.battleRings.empty() &&
                 fx.battleGlows.empty() && fx.battleShake == 0.0f)
                 break;
         }
+        // The scene's pictures are asked of a server that is not there: the
+        // first answers change what is drawn in their place, so the frames
+        // compared come after them, whatever the machine's pace.
+        const Uint64 giveUpAt = SDL_GetTicks64() + 20000;
+        while (game->assets && game->assets->inFlight.load() != 0 && SDL_GetTicks64() < giveUpAt) {
+            SDL_Delay(2);
+            game->update(0.0);
+        }
+        game->update(0.0);
+        draw();
     }
 
-    std::vector<std::uint8_t> frame() {
+    // One frame of the battle screen over a dark ground.
+    void draw() {
         EXPECT_TRUE(renderer.beginFrame());
         renderer.setScreenView();
         renderer.drawQuad(renderer.whiteTexture, 0, 0, static_cast<float>(width()), static_cast<float>(height()), 0, 0, 1, 1,
                           0xff303030u);
         game->drawBattle();
         renderer.endFrame();
+    }
+    // One frame and its pixels.
+    std::vector<std::uint8_t> frame() {
+        draw();
         int w = 0, h = 0;
         std::vector<std::uint8_t> px = renderer.readPixels(w, h);
         EXPECT_EQ(w, width());
@@ -201,7 +220,7 @@ protected:
     ASSERT_FALSE(game->battle->skillFx.running.empty()) << "family " << c.family;
     const double D = game->battle->skillFx.running.back().duration;
     advance(c.perBase * D + c.plus - 0.02);
-    frame();
+    draw();
     advance(0.02);
     const std::vector<std::uint8_t> after = frame();
     float x = 0, y = 0;

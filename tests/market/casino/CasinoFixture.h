@@ -67,6 +67,10 @@ protected:
         service.control(R"({"op": "casino-reset"})");
         setEnv("QZ_BOT_USER", "ana");
         setEnv("QZ_BOT_PASS", "segredo1");
+        // The casino's checks read its state and markup, never the map: at
+        // quality 1 the map's pictures are neither made vivid nor doubled in
+        // size, which was most of what signing in cost here.
+        writePlainImageSettings();
         makeGame(service.baseUrl());
         ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenMap; }));
     }
@@ -93,7 +97,9 @@ protected:
                 ui.update();
             }
             if (done()) return true;
-            SDL_Delay(waiting ? 5 : 1);
+            // While a reply is on its way each pass is a whole game update
+            // for nothing: they are spaced out then.
+            SDL_Delay(waiting ? 15 : 1);
         }
         return done();
     }
