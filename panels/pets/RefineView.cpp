@@ -274,7 +274,7 @@ std::string Refine::buildView() {
         const float k = weights[i] * 457.92f / sum;
         const char* label = refineTabLabel(i);
         const std::string extra =
-            utf8Length(label) > 13 ? " white-space:normal; line-height:9dp; font-size:8dp; padding-top:2dp;" : "";
+            utf8Length(label) > 13 ? " white-space:normal; line-height:10dp; font-size:9dp; padding-top:2dp;" : "";
         out += "<button class=\"rtab";
         if (i == tab) out += " on";
         out += " hit\" data-act=\"tab\" data-id=\"" + std::to_string(i) + "\" style=\"" +
@@ -317,7 +317,7 @@ void Refine::render() {
     if (!dirty) return;
     dirty = false;
     const std::string markup = buildView();
-    if (document) setRmlById(document, "dyn", markup);
+    if (document) setRmlById(document, "dyn", withFontFloor(markup, kMinFontDp));
 }
 
 // ---- builders ------------------------------------------------------------------
