@@ -324,11 +324,13 @@ void Refine::render() {
 
 std::string refineLabel(const std::string& text, float x, float y, float w, float h, float fontSize,
                         const char* colour, const char* align, bool bold) {
+    // Written no smaller than the window's floor, and measured at that size.
+    const float size = std::max(fontSize, Refine::kMinFontDp);
     std::string out = "<div class=\"t\" style=\"" + plainBoxStyle(x, y, w, h) + " line-height:" + fmtFloat2(h) +
-                      "dp; font-size:" + fmtFloat2(fontSize) + "dp; color:" + colour + "; text-align:" + align + ";";
+                      "dp; font-size:" + fmtFloat2(size) + "dp; color:" + colour + "; text-align:" + align + ";";
     if (bold) out += " font-weight:bold;";
     // A label wider than its box ends in "..." rather than being cut mid-letter.
-    return out + "\">" + escRml(ellipsizeText(text, w, fontSize)) + "</div>";
+    return out + "\">" + escRml(ellipsizeText(text, w, size)) + "</div>";
 }
 
 std::string refineRichText(const std::string& rml, float x, float y, float w, float h, float fontSize,
