@@ -383,7 +383,8 @@ const KnownSmallPanel kKnownSmallPanels[] = {
     {"monster-heart", 1280, "enhancement: the vessel's texts"},
     {"pet-soul", 800, "pet growth: the soul lists"},
     {"pet-soul", 1280, "pet growth: the soul lists"},
-    {"pet-guard", 1280, "pet growth: the guard's page counter and empty-slot lines"},
+    {"pet-guard", 800, "pet growth: the guard's page counter and empty-slot lines, once the pet list is in"},
+    {"pet-guard", 1280, "pet growth: the guard's page counter and empty-slot lines, once the pet list is in"},
     {"rank", 800, "records: the ranking's rows"},
     {"rank", 1280, "records: the ranking's rows"},
 };
@@ -399,7 +400,7 @@ struct PanelView {
 const PanelView kPanelViews[] = {
     {"pet-arena", "shop", ""}, {"pet-arena", "back", ""},  {"pet-arena", "team", ""},  {"pet-arena", "tback", ""},
     {"pet-arena", "rank", ""}, {"pet-arena", "last", ""},
-    {"carved-space", "tab", "1"},
+    {"carved-space", "team", ""}, {"carved-space", "cfgclose", ""}, {"carved-space", "tab", "1"},
     {"forge", "tab", "1"},     {"forge", "tab", "2"},      {"forge", "tab", "3"},     {"forge", "tab", "4"},
     {"forge", "tab", "5"},     {"refine", "tab", "1"},     {"refine", "tab", "2"},    {"refine", "tab", "3"},
     {"refine", "tab", "4"},    {"refine", "tab", "5"},     {"refine", "tab", "6"},    {"refine", "tab", "7"},
@@ -412,14 +413,31 @@ class PanelLegibilityTest : public ReadingTest, public ::testing::WithParamInter
 protected:
     Size size() const override { return GetParam().size; }
 
+    // The client's polls the service has seen.
+    int pollsSeen() {
+        const json stats = json::parse(service.stats(), nullptr, false);
+        int polls = 0;
+        if (stats.is_object() && stats.contains("requests") && stats["requests"].is_array())
+            for (const json& r : stats["requests"])
+                polls += r.is_string() && r.get<std::string>().find("/api/poll") != std::string::npos;
+        return polls;
+    }
+
     // Frames until the panel shows and every call it sent has its answer,
-    // then a few more for the rebuilt markup to lay out.
+    // then until the client has polled again, which brings the pushes the
+    // service sent with those answers, then a few more for the rebuilt
+    // markup to lay out.
     void awaitPanel(SysPanel& panel) {
+        const bool asked = !panel.callsAwaiting.empty();
         auto ready = [&] {
             return panel.open && panel.document && ui.isDocumentVisible(panel.document) &&
                    panel.callsAwaiting.empty();
         };
         for (int i = 0; i < 200 && !ready(); ++i) settle(1);  // hang guard only
+        if (asked) {
+            const int polls = pollsSeen();
+            for (int i = 0; i < 100 && pollsSeen() <= polls; ++i) settle(2);  // hang guard only
+        }
         settle(6);
     }
 };
