@@ -14,6 +14,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace qz {
@@ -303,6 +304,31 @@ std::string cardFace(const nlohmann::json& card, float x, float y, float w, bool
     if (!owned)
         out += "<div style=\"" + boxStyleUnscaled(x + 3 * t, y + 3 * t, w - 6 * t, h - 6 * t) + "border-radius:" +
                fmtFloat2(9 * t) + "dp; background-color:#000000b0;\"></div>";
+    return out;
+}
+
+std::string withFontFloor(const std::string& markup, float floorDp) {
+    static const std::string kProperty = "font-size:";
+    std::string out;
+    out.reserve(markup.size() + 64);
+    std::size_t from = 0;
+    for (std::size_t at = markup.find(kProperty); at != std::string::npos; at = markup.find(kProperty, from)) {
+        std::size_t number = at + kProperty.size();
+        while (number < markup.size() && markup[number] == ' ') ++number;
+        const char* begin = markup.c_str() + number;
+        char* end = nullptr;
+        const double value = std::strtod(begin, &end);
+        const std::size_t after = number + static_cast<std::size_t>(end - begin);
+        out.append(markup, from, number - from);
+        from = number;
+        if (end != begin && markup.compare(after, 2, "dp") == 0 && value < floorDp) {
+            char raised[32];
+            std::snprintf(raised, sizeof raised, "%.2f", static_cast<double>(floorDp));
+            out += raised;
+            from = after;
+        }
+    }
+    out.append(markup, from, std::string::npos);
     return out;
 }
 

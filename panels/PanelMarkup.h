@@ -102,4 +102,8 @@ std::string cardFace(const nlohmann::json& card, float x, float y, float w, bool
 // here: each panel keeps its own file-local, and the guild's lives with the
 // guild panel.
 
+// The markup with each "font-size:<n>dp" below `floorDp` raised to it: a
+// panel whose builders keep small sizes writes its document readable.
+std::string withFontFloor(const std::string& markup, float floorDp);
+
 }  // namespace qz

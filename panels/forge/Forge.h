@@ -80,6 +80,9 @@ public:
     const char* documentFile() override { return "forge.rml"; }
     float width() override { return 750.0f; }
     float height() override { return 410.0f; }
+    // Grown, as far as the window lets it, until the smallest drawn text
+    // (kMinFontDp) reads at 9 px on a small window and 11 px on a larger one.
+    float panelScale() override;
     void opened() override;
     void preload() override;
     void action(const std::string& act, const std::string& id) override;
@@ -200,6 +203,9 @@ public:
     std::string tabBody();
     // Writes the markup into "dyn" when it differs from the last one written.
     void applyMarkup(const std::string& markup);
+    // The smallest text the forge draws, in dp: the builders keep their own
+    // sizes, and the written document raises every smaller one to this.
+    static constexpr float kMinFontDp = 8.7f;
     // The whole view as one text.
     std::string buildView();
 

@@ -7,6 +7,7 @@
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "rml/Rml.h"
 
 #include <SDL.h>
@@ -192,11 +193,13 @@ void Forge::render() {
     applyMarkup(buildView());
 }
 
+float Forge::panelScale() { return readablePanelScale(*this, kMinFontDp); }
+
 void Forge::applyMarkup(const std::string& markup) {
     if (markup == lastMarkup) return;
     lastMarkup = markup;
     const auto start = std::chrono::steady_clock::now();
-    setRmlById(document, "dyn", markup);
+    setRmlById(document, "dyn", withFontFloor(markup, kMinFontDp));
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (ms > kSlowWriteMs)
         SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "FORJA: tela refeita em %.0f ms (%zu KB)", ms, markup.size() / 1024);

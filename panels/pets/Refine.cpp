@@ -212,10 +212,10 @@ void Refine::opened() {
 }
 
 float Refine::panelScale() {
-    // The views write labels down to 8 dp: the panel grows, as far as the
-    // window lets it, until those read at 9 px on a small window and 11 px
-    // on any larger one.
-    return readablePanelScale(*this, 8.0f);
+    // The written document holds no text below kMinFontDp: the panel grows,
+    // as far as the window lets it, until those read at 9 px on a small
+    // window and 11 px on any larger one.
+    return readablePanelScale(*this, kMinFontDp);
 }
 
 const json* Refine::findPet(std::int64_t id) const {

@@ -77,6 +77,9 @@ public:
     void render() override;
     bool wheelScroll() override { return false; }
     float panelScale() override;
+    // The smallest text the written document holds, in dp: the views keep
+    // their own sizes and smaller ones are raised to it as they are written.
+    static constexpr float kMinFontDp = 9.0f;
 
     // ---- lookups ----
     const nlohmann::json* findPet(std::int64_t id) const;

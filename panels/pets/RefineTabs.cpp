@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "game/GameHelpers.h"
@@ -256,11 +257,18 @@ void Refine::bagPicker(std::string& out) {
     out += boxDivStyled("stage", 500, top, 248, height, "");
     static const std::pair<const char*, int> kChips[] = {{"todos", -1}, {"laranja", 4}, {"roxo", 3},
                                                           {"azul", 2},   {"verde", 1},   {"branco", 0}};
+    // The row's 236 dp shared by the labels' lengths, so that "laranja" fits
+    // its chip at the readable size as well as "roxo" does.
+    float letters = 0;
+    for (const auto& chip : kChips) letters += static_cast<float>(std::strlen(chip.first));
+    float chipX = 506;
     for (int i = 0; i < 6; ++i) {
         const auto& [label, band] = kChips[i];
+        const float chipW = (236.0f - 6.0f) * static_cast<float>(std::strlen(label)) / letters;
         out += std::string("<button class=\"chip") + (colourFilter == band ? " on" : "") +
                " hit\" data-act=\"cf\" data-id=\"" + std::to_string(band) + "\" style=\"" +
-               plainBoxStyle(506 + 39.0f * static_cast<float>(i), top + 5, 38, 18) + "\">" + escRml(label) + "</button>";
+               plainBoxStyle(chipX, top + 5, chipW, 18) + "\">" + escRml(label) + "</button>";
+        chipX += chipW + 1;
     }
     // Pets that fit the tab, twelve a page.
     const std::vector<json> all = allPets();
@@ -339,8 +347,10 @@ void Refine::bagPicker(std::string& out) {
                "\"/>";
         out += refineLabel(o.name, cx + 24, cy + 1, 82, 11, 8, "#e8dcb4", "left", true);
         const std::string price = o.bonus > 0 ? fmtNumber(o.bonus) + " pts" : fmtNumber(o.gold) + " ouro";
-        out += refineLabel(price, cx + 24, cy + 11, 46, 11, 8, "#ffe28a", "left", true);
-        out += refineLabel("comprar", cx + 68, cy + 11, 37, 11, 8, "#7fe0a0", "right", true);
+        // At the readable size the line holds both only in regular weight:
+        // "comprar" whole, the price in what is left of it.
+        out += refineLabel(price, cx + 24, cy + 11, 43, 11, 8, "#ffe28a", "left", false);
+        out += refineLabel("comprar", cx + 68, cy + 11, 38, 11, 8, "#7fe0a0", "right", false);
         out += hitButton(cx, cy, 108, 22, "shop", std::to_string(m), 1.0f);
     }
 }

@@ -274,7 +274,7 @@ std::string Refine::buildView() {
         const float k = weights[i] * 457.92f / sum;
         const char* label = refineTabLabel(i);
         const std::string extra =
-            utf8Length(label) > 13 ? " white-space:normal; line-height:9dp; font-size:8dp; padding-top:2dp;" : "";
+            utf8Length(label) > 13 ? " white-space:normal; line-height:10dp; font-size:9dp; padding-top:2dp;" : "";
         out += "<button class=\"rtab";
         if (i == tab) out += " on";
         out += " hit\" data-act=\"tab\" data-id=\"" + std::to_string(i) + "\" style=\"" +
@@ -317,18 +317,20 @@ void Refine::render() {
     if (!dirty) return;
     dirty = false;
     const std::string markup = buildView();
-    if (document) setRmlById(document, "dyn", markup);
+    if (document) setRmlById(document, "dyn", withFontFloor(markup, kMinFontDp));
 }
 
 // ---- builders ------------------------------------------------------------------
 
 std::string refineLabel(const std::string& text, float x, float y, float w, float h, float fontSize,
                         const char* colour, const char* align, bool bold) {
+    // Written no smaller than the window's floor, and measured at that size.
+    const float size = std::max(fontSize, Refine::kMinFontDp);
     std::string out = "<div class=\"t\" style=\"" + plainBoxStyle(x, y, w, h) + " line-height:" + fmtFloat2(h) +
-                      "dp; font-size:" + fmtFloat2(fontSize) + "dp; color:" + colour + "; text-align:" + align + ";";
+                      "dp; font-size:" + fmtFloat2(size) + "dp; color:" + colour + "; text-align:" + align + ";";
     if (bold) out += " font-weight:bold;";
     // A label wider than its box ends in "..." rather than being cut mid-letter.
-    return out + "\">" + escRml(ellipsizeText(text, w, fontSize)) + "</div>";
+    return out + "\">" + escRml(ellipsizeText(text, w, size)) + "</div>";
 }
 
 std::string refineRichText(const std::string& rml, float x, float y, float w, float h, float fontSize,

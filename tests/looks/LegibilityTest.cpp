@@ -4,7 +4,9 @@
 // through the real runtime at 1280 x 720, 800 x 600 and 1920 x 1080. The
 // smallest drawn font of each document is reported; a text below 11 px at
 // 1280 x 720 and 1920 x 1080 or 9 px at 800 x 600 fails, naming the document
-// and its element. With QZ_TEST_SHOTS set each screen is kept as a picture.
+// and its element. The markup every registered panel generates is read the
+// same way at 800 x 600 and 1280 x 720. With QZ_TEST_SHOTS set each screen is
+// kept as a picture.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -21,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/Game.h"
+#include "panels/SysPanel.h"
 #include "support/FakeService.h"
 #include "support/ScreenText.h"
 #include "tests/game/GameFixture.h"
@@ -64,9 +67,12 @@ const HeldSmall kHeldSmall[] = {
     {"mail.rml", ".row", "sizes written by the mail list's markup"},
 };
 
-class LegibilityTest : public GameTest, public ::testing::WithParamInterface<Size> {
+// A game against the fake service at one window size, with the ways to
+// reach its screens and to read what they show.
+class ReadingTest : public GameTest {
 protected:
-    SDL_Point windowSize() const override { return {GetParam().width, GetParam().height}; }
+    virtual Size size() const = 0;
+    SDL_Point windowSize() const override { return {size().width, size().height}; }
 
     void SetUp() override {
         GameTest::SetUp();
@@ -156,7 +162,7 @@ protected:
         if (!dir || !*dir) return;
         std::string name = screen;
         std::replace(name.begin(), name.end(), ' ', '-');
-        renderer.requestScreenshot(std::string(dir) + "/" + name + "-" + sizeName(GetParam()) + ".png");
+        renderer.requestScreenshot(std::string(dir) + "/" + name + "-" + sizeName(size()) + ".png");
         frame();
     }
 
@@ -185,9 +191,9 @@ protected:
                 const HeldSmall* why = nullptr;
                 for (Rml::Element* e = t.element; e && !why; e = e->GetParentNode())
                     if (auto it = held.find(e); it != held.end()) why = it->second;
-                if (t.px + 0.05f < GetParam().floorPx && why)
+                if (t.px + 0.05f < size().floorPx && why)
                     heldSmall.insert(name + ": " + why->selector + " " + oneDecimal(t.px) + " px (" + why->why + ")");
-                else if (t.px + 0.05f < GetParam().floorPx)
+                else if (t.px + 0.05f < size().floorPx)
                     problems.insert(name + ": " + t.where + " \"" + t.text + "\" is drawn at " + oneDecimal(t.px) + " px");
                 if (Rml::Element* button = buttonOf(t.element)) {
                     const ScreenBox b = screenBox(button);
@@ -237,6 +243,11 @@ protected:
     std::set<std::string> heldSmall;  // below the floor for a reason of kHeldSmall
     std::set<std::string> problems;  // texts too small, out of their buttons or over other texts
     FakeService service;
+};
+
+class LegibilityTest : public ReadingTest, public ::testing::WithParamInterface<Size> {
+protected:
+    Size size() const override { return GetParam(); }
 };
 
 TEST_P(LegibilityTest, EveryDocumentIsReadable) {
@@ -330,6 +341,194 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
 INSTANTIATE_TEST_SUITE_P(Windows, LegibilityTest,
                          ::testing::Values(Size{800, 600, 9.0f}, Size{1280, 720, 11.0f}, Size{1920, 1080, 11.0f}),
                          [](const ::testing::TestParamInfo<Size>& info) { return sizeName(info.param); });
+
+// The markup every registered panel builds at run time, opened through the
+// game with what the fake service answers (or the panel's own defaults when
+// it asks nothing), laid out at the window size and read back: a text below
+// the floor fails, naming the panel's key, the text and its drawn size. The
+// keys are shared out over a few cases, each signing in once.
+struct PanelShare {
+    Size size;
+    int part, parts;  // the keys whose sorted index % parts == part
+};
+
+// Panels of folders mended elsewhere whose generated texts still read below
+// the floor at one window size; listed so that the check passes meanwhile. A
+// listed panel that reads at its size is reported, so that the list shrinks
+// (not failed: some show their small lines only once data that no call of
+// their own brings has arrived).
+struct KnownSmallPanel {
+    const char* key;
+    int width;  // the window width it reads small at
+    const char* why;
+};
+
+const KnownSmallPanel kKnownSmallPanels[] = {
+    {"achievements", 800, "records: the list's 8 dp counters"},
+    {"achievements", 1280, "records: the list's 8 dp counters"},
+    {"aura-altar", 800, "enhancement: the altar's 7 to 9 dp texts"},
+    {"aura-altar", 1280, "enhancement: the altar's 7 to 9 dp texts"},
+    {"bank", 800, "storage: the window's 7 dp texts"},
+    {"bank", 1280, "storage: the window's 7 dp texts"},
+    {"cartas", 800, "minigames: the card game's 5 to 8 dp texts"},
+    {"cartas", 1280, "minigames: the card game's 5 to 8 dp texts"},
+    {"castle-war-fight", 800, "guild: the fight bar's buttons"},
+    {"combine", 800, "enhancement: the energy lines"},
+    {"combine", 1280, "enhancement: the energy lines"},
+    {"gem-inspiration", 800, "enhancement: the energy lines"},
+    {"gem-inspiration", 1280, "enhancement: the energy lines"},
+    {"mail", 800, "mail: the list's sender lines"},
+    {"mail", 1280, "mail: the list's sender lines"},
+    {"monster-heart", 800, "enhancement: the vessel's texts"},
+    {"monster-heart", 1280, "enhancement: the vessel's texts"},
+    {"pet-soul", 800, "pet growth: the soul lists"},
+    {"pet-soul", 1280, "pet growth: the soul lists"},
+    {"pet-guard", 800, "pet growth: the guard's page counter and empty-slot lines, once the pet list is in"},
+    {"pet-guard", 1280, "pet growth: the guard's page counter and empty-slot lines, once the pet list is in"},
+    {"rank", 800, "records: the ranking's rows"},
+    {"rank", 1280, "records: the ranking's rows"},
+};
+
+// Views a panel reaches from its first one, measured after it: the clicks
+// (data-act, data-id; an empty id takes the first such control) in order.
+struct PanelView {
+    const char* key;
+    const char* act;
+    const char* id;
+};
+
+const PanelView kPanelViews[] = {
+    {"pet-arena", "shop", ""}, {"pet-arena", "back", ""},  {"pet-arena", "team", ""},  {"pet-arena", "tback", ""},
+    {"pet-arena", "rank", ""}, {"pet-arena", "last", ""},
+    {"carved-space", "team", ""}, {"carved-space", "cfgclose", ""}, {"carved-space", "tab", "1"},
+    {"forge", "tab", "1"},     {"forge", "tab", "2"},      {"forge", "tab", "3"},     {"forge", "tab", "4"},
+    {"forge", "tab", "5"},     {"refine", "tab", "1"},     {"refine", "tab", "2"},    {"refine", "tab", "3"},
+    {"refine", "tab", "4"},    {"refine", "tab", "5"},     {"refine", "tab", "6"},    {"refine", "tab", "7"},
+};
+
+// Keys registered only for automated runs: they open nothing in a normal run.
+const char* const kTestOnlyPanels[] = {"test-dialogs"};
+
+class PanelLegibilityTest : public ReadingTest, public ::testing::WithParamInterface<PanelShare> {
+protected:
+    Size size() const override { return GetParam().size; }
+
+    // The client's polls the service has seen.
+    int pollsSeen() {
+        const json stats = json::parse(service.stats(), nullptr, false);
+        int polls = 0;
+        if (stats.is_object() && stats.contains("requests") && stats["requests"].is_array())
+            for (const json& r : stats["requests"])
+                polls += r.is_string() && r.get<std::string>().find("/api/poll") != std::string::npos;
+        return polls;
+    }
+
+    // Frames until the panel shows and every call it sent has its answer,
+    // then until the client has polled again, which brings the pushes the
+    // service sent with those answers, then a few more for the rebuilt
+    // markup to lay out.
+    void awaitPanel(SysPanel& panel) {
+        const bool asked = !panel.callsAwaiting.empty();
+        auto ready = [&] {
+            return panel.open && panel.document && ui.isDocumentVisible(panel.document) &&
+                   panel.callsAwaiting.empty();
+        };
+        for (int i = 0; i < 200 && !ready(); ++i) settle(1);  // hang guard only
+        if (asked) {
+            const int polls = pollsSeen();
+            for (int i = 0; i < 100 && pollsSeen() <= polls; ++i) settle(2);  // hang guard only
+        }
+        settle(6);
+    }
+};
+
+TEST_P(PanelLegibilityTest, EveryRegisteredPanelsTextsReadAtTheFloor) {
+    const PanelShare share = GetParam();
+    std::vector<std::string> keys;
+    for (const auto& [key, factory] : SysPanel::registry()) keys.push_back(key);
+    ASSERT_GT(keys.size(), 50u) << "the registry lists too few panels";
+
+    signIn();
+    std::map<std::string, std::vector<std::pair<float, std::string>>> small;  // key -> its texts below the floor
+    std::set<std::string> measured;
+    for (std::size_t i = static_cast<std::size_t>(share.part); i < keys.size();
+         i += static_cast<std::size_t>(share.parts)) {
+        const std::string& key = keys[i];
+        if (game->screenState != kScreenMap) signIn();  // a panel that left the map
+        const bool testOnly = std::any_of(std::begin(kTestOnlyPanels), std::end(kTestOnlyPanels),
+                                          [&](const char* k) { return key == k; });
+        if (!game->openSysPanel(key)) {
+            EXPECT_TRUE(testOnly) << key << " does not open";
+            continue;
+        }
+        EXPECT_FALSE(testOnly) << key << " opens in a normal run: it is no test-only panel";
+        SysPanel& panel = *game->sysPanels.at(key);
+        awaitPanel(panel);
+        measured.insert(key);
+        auto measure = [&](const std::string& view) {
+            keepShot("panel " + key + view);
+            if (!panel.open || !panel.document || !ui.isDocumentVisible(panel.document)) return;
+            for (const ReadText& t : readableTexts(panel.document))
+                if (t.px + 0.05f < size().floorPx)
+                    small[key].push_back({t.px, t.where + view + " \"" + t.text + "\" " + oneDecimal(t.px) + " px"});
+        };
+        measure("");
+        for (const PanelView& v : kPanelViews) {
+            if (key != v.key) continue;
+            const std::string view = std::string(" (after ") + v.act + (*v.id ? std::string(" ") + v.id : "") + ")";
+            Rml::Element* control = nullptr;
+            std::vector<Rml::Element*> found;
+            panel.document->QuerySelectorAll(found, std::string("[data-act=") + v.act + "]");
+            for (Rml::Element* e : found)
+                if (!control && e->IsVisible(true) && (!*v.id || e->GetAttribute("data-id", std::string()) == v.id))
+                    control = e;
+            if (!control) {
+                ADD_FAILURE() << key << view << ": no such control";
+                continue;
+            }
+            control->Click();
+            awaitPanel(panel);
+            EXPECT_TRUE(panel.open) << key << view << " closed the panel";
+            measure(view);
+        }
+        closeWindows();
+    }
+
+    for (auto& [key, texts] : small) {
+        const KnownSmallPanel* known = nullptr;
+        for (const KnownSmallPanel& k : kKnownSmallPanels)
+            if (key == k.key && size().width == k.width) known = &k;
+        // The smallest first; a long list is cut after the first few.
+        std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        constexpr std::size_t kShown = 8;
+        std::string list;
+        for (std::size_t i = 0; i < texts.size() && i < kShown; ++i) list += "\n    " + texts[i].second;
+        if (texts.size() > kShown) list += "\n    ... and " + std::to_string(texts.size() - kShown) + " more";
+        if (known)
+            std::printf("  known small: %s at %s (%s):%s\n", key.c_str(), sizeName(size()).c_str(), known->why,
+                        list.c_str());
+        else
+            ADD_FAILURE() << key << " at " << sizeName(size()) << " draws texts below " << size().floorPx << " px:"
+                          << list;
+    }
+    for (const KnownSmallPanel& k : kKnownSmallPanels)
+        if (measured.count(k.key) && size().width == k.width && !small.count(k.key))
+            std::printf("  %s reads at %s now: take it off the known small panels\n", k.key, sizeName(size()).c_str());
+}
+
+std::vector<PanelShare> panelShares() {
+    constexpr int kParts = 3;
+    std::vector<PanelShare> shares;
+    for (const Size& s : {Size{800, 600, 9.0f}, Size{1280, 720, 11.0f}})
+        for (int part = 0; part < kParts; ++part) shares.push_back({s, part, kParts});
+    return shares;
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, PanelLegibilityTest, ::testing::ValuesIn(panelShares()),
+                         [](const ::testing::TestParamInfo<PanelShare>& info) {
+                             return sizeName(info.param.size) + "_share" + std::to_string(info.param.part + 1) +
+                                    "of" + std::to_string(info.param.parts);
+                         });
 
 }  // namespace
 }  // namespace qz::test::legibility

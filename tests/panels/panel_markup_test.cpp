@@ -47,6 +47,27 @@ TEST(TextDiv, LineHeightFollowsWrapAndTextIsEscaped) {
     EXPECT_NE(scaled.find("line-height:40.00dp; font-size:20.00dp;"), std::string::npos);
 }
 
+TEST(WithFontFloor, RaisesOnlyDpSizesBelowTheFloor) {
+    struct Case {
+        const char* name;
+        const char* markup;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"below", "<div style=\"font-size:5.27dp; color:#fff;\">B</div>", "<div style=\"font-size:8.70dp; color:#fff;\">B</div>"},
+        {"at the floor", "font-size:8.70dp;", "font-size:8.70dp;"},
+        {"above", "font-size:9.92dp;", "font-size:9.92dp;"},
+        {"a space before the number", "font-size: 6dp;", "font-size: 8.70dp;"},
+        {"every one", "font-size:1dp;x font-size:20dp;y font-size:7.44dp;",
+         "font-size:8.70dp;x font-size:20dp;y font-size:8.70dp;"},
+        {"another unit", "font-size:5px; font-size:50%;", "font-size:5px; font-size:50%;"},
+        {"no number", "font-size:dp; font-size:", "font-size:dp; font-size:"},
+        {"a text that only names it", "<div>font-size:3</div>", "<div>font-size:3</div>"},
+        {"nothing to raise", "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(withFontFloor(c.markup, 8.7f), c.expected) << c.name;
+}
+
 TEST(WithTip, InsertsAfterTheFirstTagNameAndRegisters) {
     BarePanel panel;
     const json item = {{"templateId", 5}, {"name", "Anel"}};

@@ -23,9 +23,9 @@ json somePetsForLook() { return json::array({refinePet(11, 1.8), refinePet(12, 1
 
 class RefineLookTest : public RefineTest {
 protected:
-    // The panel is 760 x 392 dp, centred, drawn at 1.375 at this size (its
-    // smallest label, 8 dp, then reads at 11 px).
-    static constexpr double kScale = 1.375;
+    // The panel is 760 x 392 dp, centred, drawn at 11 / 9 at this size (its
+    // smallest written label, 9 dp, then reads at 11 px).
+    static constexpr double kScale = 11.0 / 9.0;
     static int px(double dpX) { return static_cast<int>(640.0 + (dpX - 380.0) * kScale); }
     static int py(double dpY) { return static_cast<int>(360.0 + (dpY - 196.0) * kScale); }
 

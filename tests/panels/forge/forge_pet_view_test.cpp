@@ -347,8 +347,8 @@ TEST_F(ForgePetViewTest, TheSideListOffersThePagesMaterialAndABagCellDropsOnTheP
     EXPECT_EQ(p.petPick, 501);
 }
 
-// Drawn through the real renderer at 1280 x 720 (one dp a pixel, the boxes
-// a few pixels larger than the cell and the button for the centring): the placed
+// Drawn through the real renderer at 1280 x 720 (the boxes, in panel dp, a
+// few dp larger than the cell and the button for the centring): the placed
 // piece's quality ring in the pick cell, and the operation button lit only
 // once the piece is bound.
 TEST_F(ForgePetViewTest, ThePlacedPieceAndTheLitButtonShowOnScreen) {
@@ -364,11 +364,13 @@ TEST_F(ForgePetViewTest, ThePlacedPieceAndTheLitButtonShowOnScreen) {
         return renderer.readPixels(w, h);
     };
     // Pixels of the panel box (dp) near the colour.
+    // The panel is centred and grown by its scale, so that its smallest text reads.
+    const float s = p.panelScale();
     auto near = [&](const std::vector<std::uint8_t>& px, float bx, float by, float bw, float bh, int r, int g, int b) {
-        const int x0 = w / 2 - 375 + static_cast<int>(bx), y0 = h / 2 - 205 + static_cast<int>(by);
+        const int x0 = w / 2 + static_cast<int>((bx - 375) * s), y0 = h / 2 + static_cast<int>((by - 205) * s);
         long n = 0;
-        for (int y = y0; y < y0 + static_cast<int>(bh); ++y)
-            for (int x = x0; x < x0 + static_cast<int>(bw); ++x) {
+        for (int y = y0; y < y0 + static_cast<int>(bh * s); ++y)
+            for (int x = x0; x < x0 + static_cast<int>(bw * s); ++x) {
                 const std::uint8_t* c = &px[(static_cast<std::size_t>(y) * w + x) * 4];
                 n += std::abs(c[0] - r) + std::abs(c[1] - g) + std::abs(c[2] - b) < 60;
             }

@@ -409,11 +409,13 @@ TEST_F(ForgeViewTest, TheSixTabsDrawDifferentFrames) {
     };
     for (int a = 0; a < 6; ++a)
         for (int b = a + 1; b < 6; ++b) EXPECT_GT(differing(shots[a], shots[b]), 300) << "tabs " << a << " and " << b;
-    // The frame's gold border runs along the panel's top edge.
+    // The frame's gold border runs along the panel's top edge, where the
+    // panel's scale (grown so that its smallest text reads) puts it.
     long gold = 0;
     const std::vector<std::uint8_t>& first = shots[0];
+    const int top = h / 2 - static_cast<int>(205 * p.panelScale());
     for (int x = x0; x < x1; ++x)
-        for (int y = h / 2 - 210; y < h / 2 - 200; ++y) {
+        for (int y = top - 5; y < top + 5; ++y) {
             const std::uint8_t* px = &first[(static_cast<std::size_t>(y) * w + x) * 4];
             gold += px[0] > 170 && px[1] > 130 && px[2] < 130 && px[0] > px[2] + 60;
         }
