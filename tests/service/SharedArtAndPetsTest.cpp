@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include "assets/AssetBatch.h"
 #include "game/GameHelpers.h"
 #include "net/HttpClient.h"
 #include "support/EndToEnd.h"
@@ -69,6 +71,49 @@ TEST(FakeServiceIcons, EveryIconPathGetsItsOwnPictureOnceSwitchedOn) {
     const Rgba marker = middlePixel(httpGet(service.baseUrl(), "/icon/monstro-1.png", 10).body, w, h);
     EXPECT_EQ(marker.r, 200);
     EXPECT_EQ(marker.g, 60);
+}
+
+// The content batch answers icon entries as single GETs of the same targets
+// do: the client fetches icons in batches, and an entry the batch leaves at
+// 404 is an icon that never shows.
+TEST(FakeServiceIcons, TheBatchAnswersIconEntriesAsASingleGetDoes) {
+    FakeService service;
+    ASSERT_TRUE(service.running()) << service.error();
+    const std::string sword = iconPath("3030110000123"), shield = iconPath("3030110000124") + "?v=2";
+    const std::string paths[] = {sword, shield, "/icon/monstro-1.png", "/nada/que-exista.png"};
+    const auto batch = [&] {
+        json body = {{"paths", json::array()}};
+        for (const std::string& p : paths) body["paths"].push_back(p);
+        HttpClient client(service.baseUrl());
+        const HttpResponse r = client.post("/api/assets/batch", body.dump(), "application/json", 10000);
+        std::vector<AssetBatchEntry> entries;
+        EXPECT_EQ(r.status, 200);
+        EXPECT_TRUE(parseAssetBatch(r.body, entries)) << r.body.size();
+        return entries;
+    };
+
+    // Off: the generic icons stay missing in the batch too; the world map's
+    // marker, which a single GET always gets, is there.
+    std::vector<AssetBatchEntry> off = batch();
+    ASSERT_EQ(off.size(), 4u);
+    EXPECT_EQ(off[0].status, 404u);
+    EXPECT_EQ(off[1].status, 404u);
+    EXPECT_EQ(off[2].status, 200u);
+    EXPECT_EQ(off[3].status, 404u);
+
+    service.setValue("iconArt", "true");
+    std::vector<AssetBatchEntry> on = batch();
+    ASSERT_EQ(on.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(on[i].path, paths[i]);
+        ASSERT_EQ(on[i].status, 200u) << paths[i];
+        const HttpResponse single = httpGet(service.baseUrl(), paths[i], 10);
+        ASSERT_EQ(single.status, 200) << paths[i];
+        EXPECT_EQ(on[i].data, single.body) << paths[i] << ": the batch and a single GET disagree";
+    }
+    int w = 0, h = 0;
+    EXPECT_EQ(middlePixel(on[2].data, w, h).r, 200) << "the monster marker, not a generic icon";
+    EXPECT_EQ(on[3].status, 404u) << "only icon paths are filled";
 }
 
 class FakeServicePetsEndToEndTest : public EndToEndTest<> {};
