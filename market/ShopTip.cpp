@@ -247,6 +247,17 @@ float shopPanelScale(float widthDp, float heightDp) {
     return std::max(c, lowest);
 }
 
+float readableShopScale(float widthPx, float heightPx, float dpRatio, float smallestDp) {
+    const float ratio = std::max(dpRatio, 0.01f);
+    const float widthDp = widthPx / ratio, heightDp = heightPx / ratio;
+    const float base = shopPanelScale(widthDp, heightDp);
+    if (!(smallestDp > 0.0f)) return base;
+    const float floorPx = widthPx <= 800.0f || heightPx <= 600.0f ? 9.0f : 11.0f;
+    const float readable = floorPx / (smallestDp * ratio);
+    const float fit = std::min((widthDp - 24.0f) / 448.8f, (heightDp - 24.0f) / 242.2f);
+    return std::max(base, std::min(readable, fit));
+}
+
 void applyWinZoom(Rml::ElementDocument* doc, float scale, float& lastScale) {
     if (!doc || std::fabs(scale - lastScale) < 0.001f) return;
     lastScale = scale;
