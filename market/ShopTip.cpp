@@ -10,6 +10,7 @@
 #include "game/Game.h"
 #include "market/MarketCatalogue.h"
 #include "market/MarketState.h"
+#include "market/MarketViews.h"
 #include "market/NpcShopView.h"
 #include "character/EquipmentLookups.h"
 #include "character/JsonLookups.h"
@@ -96,7 +97,9 @@ std::string Game::marketTipRml(const MarketEntry& entry) {
             if (!description.empty()) break;
         }
     }
-    if (!description.empty()) out += tipLine("desc", description);
+    // Descriptions carry the service's emphasis tags; escaped they would show
+    // as "<b>" to the player, so the tip shows the plain words as the banner does.
+    if (!description.empty()) out += tipLine("desc", plainText(description));
 
     const json& bundle = jsonMember(raw, "bundle");
     if (entry.bundleCount > 0 && bundle.is_array()) {

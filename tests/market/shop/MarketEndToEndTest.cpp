@@ -161,6 +161,8 @@ TEST_P(MarketShotTest, TheMarketShowsItsPanels) {
     const IconColour potion = iconColour(service.baseUrl(), "4030010000101");
     ASSERT_GE(potion.r, 0) << "the service has no picture for the potion";
     EXPECT_GT(shareOf(pixels, potion.r, potion.g, potion.b), 200.0 / (w * h)) << "the potion's picture";
+    // Every piece of the window's art is there (cards, glows, banner, pager).
+    EXPECT_EQ(log().find("imagem não carregada web/market-"), std::string::npos) << log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MarketShotTest,
