@@ -10,7 +10,11 @@
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include "app/render/Renderer.h"
+#include "app/render/Sprite.h"
 #include "assets/AssetBatch.h"
+#include "game/Game.h"
+#include "rml/Rml.h"
 #include "game/GameHelpers.h"
 #include "net/HttpClient.h"
 #include "support/EndToEnd.h"
@@ -114,6 +118,76 @@ TEST(FakeServiceIcons, TheBatchAnswersIconEntriesAsASingleGetDoes) {
     int w = 0, h = 0;
     EXPECT_EQ(middlePixel(on[2].data, w, h).r, 200) << "the monster marker, not a generic icon";
     EXPECT_EQ(on[3].status, 404u) << "only icon paths are filled";
+}
+
+// The client's own image cache against the service: icons asked for in the
+// same frame travel in one batch, load, and draw in their colours.
+class FakeServiceBatchedIconsTest : public GameTest {
+protected:
+    FakeService service;
+};
+
+TEST_F(FakeServiceBatchedIconsTest, IconsAskedForTogetherComeInOneBatchAndDraw) {
+    ASSERT_TRUE(service.running()) << service.error();
+    service.setValue("iconArt", "true");
+    makeGame(service.baseUrl());
+    const std::string paths[] = {iconPath("4030010000101"), iconPath("4030010000102"), iconPath("4070200180005")};
+    for (const std::string& p : paths) EXPECT_EQ(game->fetchImage(p, false), nullptr) << p;
+    const auto allReady = [&] {
+        for (const std::string& p : paths)
+            if (!game->fetchImage(p, false)) return false;
+        return true;
+    };
+    for (int i = 0; i < 3000 && !allReady(); ++i) {  // hang guard only
+        frame();
+        SDL_Delay(5);
+    }
+    ASSERT_TRUE(allReady()) << "an icon asked for in a batch never loaded";
+    const json log = json::parse(service.control(R"({"op": "content-log"})"))["log"];
+    // Every request the service saw: an icon that came in a batch was never
+    // asked for again on its own (a batch entry it could not serve would be
+    // retried so).
+    const json requests = json::parse(service.stats())["requests"];
+    const auto askedAlone = [&](const std::string& p) {
+        for (const auto& r : requests)
+            if (r.is_string() && r.get<std::string>() == "GET " + p) return true;
+        return false;
+    };
+    int batched = 0;
+    for (const std::string& p : paths)
+        for (const auto& line : log)
+            if (line.is_string() && line.get<std::string>().rfind("BATCH ", 0) == 0 &&
+                line.get<std::string>().find(p) != std::string::npos) {
+                ++batched;
+                EXPECT_FALSE(askedAlone(p)) << p << " came in a batch and was asked for again";
+                break;
+            }
+    EXPECT_GE(batched, 2) << "the icons after the first travel together: " << log.dump();
+
+    // The start screen's documents would cover the quads: drawn alone.
+    Rml::Context* context = ui.context();
+    for (int i = 0; i < context->GetNumDocuments(); ++i)
+        if (Rml::ElementDocument* doc = context->GetDocument(i); doc && ui.isDocumentVisible(doc)) ui.hideDocument(doc);
+    ui.update();
+    ASSERT_TRUE(renderer.beginFrame());
+    for (int i = 0; i < 3; ++i) {
+        const Sprite* s = game->fetchImage(paths[i], false);
+        renderer.drawQuad(*s, 10.0f + 40.0f * static_cast<float>(i), 10.0f, 32.0f, 32.0f, s->u0, s->v0, s->u1, s->v1,
+                          0xffffffffu);
+    }
+    renderer.endFrame();
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> px = renderer.readPixels(w, h);
+    ASSERT_GE(w, 150);
+    for (int i = 0; i < 3; ++i) {
+        int iw = 0, ih = 0;
+        const Rgba want = middlePixel(httpGet(service.baseUrl(), paths[i], 10).body, iw, ih);
+        const std::size_t at = (static_cast<std::size_t>(26) * static_cast<std::size_t>(w) +
+                                static_cast<std::size_t>(26 + 40 * i)) * 4;
+        EXPECT_NEAR(px[at], want.r, 4) << paths[i];
+        EXPECT_NEAR(px[at + 1], want.g, 4) << paths[i];
+        EXPECT_NEAR(px[at + 2], want.b, 4) << paths[i];
+    }
 }
 
 class FakeServicePetsEndToEndTest : public EndToEndTest<> {};
