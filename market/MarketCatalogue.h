@@ -95,6 +95,10 @@ std::string tipLine(const std::string& cls, const std::string& text);
 void placeShopTip(Rml::ElementDocument* doc, int index);
 // The scale of a 448.8 x 242.2 dp shop panel in a window of that size.
 float shopPanelScale(float widthDp, float heightDp);
+// That scale grown, as far as the window holds the panel, until a text of
+// `smallestDp` is drawn at least 11 px tall (9 px in a window of 800 x 600 px
+// or less). The window is given in pixels with its dp ratio.
+float readableShopScale(float widthPx, float heightPx, float dpRatio, float smallestDp);
 // Scales the document's "win" when the scale moved since lastScale.
 void applyWinZoom(Rml::ElementDocument* doc, float scale, float& lastScale);
 // "%lld" of the value cut towards zero.

@@ -252,10 +252,11 @@ void Game::syncMarket() {
         m.marketDirty = true;
     }
     if (visible && renderer) {
-        const float ratio = std::max(ui->dpRatio(), 0.01f);
+        // The cards' second line is the smallest text the view writes.
+        constexpr float kSmallestTextDp = 5.3f;
         applyWinZoom(m.marketDoc,
-                     shopPanelScale(static_cast<float>(renderer->windowWidth) / ratio,
-                                    static_cast<float>(renderer->windowHeight) / ratio),
+                     readableShopScale(static_cast<float>(renderer->windowWidth),
+                                       static_cast<float>(renderer->windowHeight), ui->dpRatio(), kSmallestTextDp),
                      m.marketLastScale);
     }
     if (m.buyDoc && !inMap && ui->isDocumentVisible(m.buyDoc)) ui->hideDocument(m.buyDoc);

@@ -10,6 +10,7 @@
 #include "game/Game.h"
 #include "market/MarketCatalogue.h"
 #include "market/MarketState.h"
+#include "market/MarketViews.h"
 #include "market/NpcShopView.h"
 #include "character/EquipmentLookups.h"
 #include "character/JsonLookups.h"
@@ -96,7 +97,9 @@ std::string Game::marketTipRml(const MarketEntry& entry) {
             if (!description.empty()) break;
         }
     }
-    if (!description.empty()) out += tipLine("desc", description);
+    // Descriptions carry the service's emphasis tags; escaped they would show
+    // as "<b>" to the player, so the tip shows the plain words as the banner does.
+    if (!description.empty()) out += tipLine("desc", plainText(description));
 
     const json& bundle = jsonMember(raw, "bundle");
     if (entry.bundleCount > 0 && bundle.is_array()) {
@@ -245,6 +248,17 @@ float shopPanelScale(float widthDp, float heightDp) {
     const float c = std::min({1.3368984f, 0.72f * widthDp / 448.8f, 0.72f * heightDp / 242.2f, fit});
     const float lowest = std::clamp(fit, 0.5f, 1.0f);
     return std::max(c, lowest);
+}
+
+float readableShopScale(float widthPx, float heightPx, float dpRatio, float smallestDp) {
+    const float ratio = std::max(dpRatio, 0.01f);
+    const float widthDp = widthPx / ratio, heightDp = heightPx / ratio;
+    const float base = shopPanelScale(widthDp, heightDp);
+    if (!(smallestDp > 0.0f)) return base;
+    const float floorPx = widthPx <= 800.0f || heightPx <= 600.0f ? 9.0f : 11.0f;
+    const float readable = floorPx / (smallestDp * ratio);
+    const float fit = std::min((widthDp - 24.0f) / 448.8f, (heightDp - 24.0f) / 242.2f);
+    return std::max(base, std::min(readable, fit));
 }
 
 void applyWinZoom(Rml::ElementDocument* doc, float scale, float& lastScale) {

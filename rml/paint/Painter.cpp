@@ -1,10 +1,12 @@
 #include "rml/paint/Painter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "rml/core/Context.h"
 #include "rml/core/ElementDocument.h"
@@ -85,7 +87,9 @@ public:
             pushes |= 1;
         }
         if (!cv.transform.empty()) {
-            put(PushTransformCommand{localTransform(e, abs)});
+            const Matrix2f local = localTransform(e, abs);
+            put(PushTransformCommand{local});
+            transforms_.push_back(transforms_.back() * local);
             pushes |= 2;
         }
         if (cv.visible) {
@@ -123,7 +127,10 @@ public:
         }
         for (const auto& l : lifted)
             if (l.z >= 0) paintLifted(l, depth);
-        if (pushes & 2) put(PopTransformCommand{});
+        if (pushes & 2) {
+            put(PopTransformCommand{});
+            transforms_.pop_back();
+        }
         if (pushes & 1) put(PopOpacityCommand{});
     }
 
@@ -193,6 +200,16 @@ private:
         const auto& cv = e->computed();
         const auto& b = e->box();
         float w[4] = {b.border.top, b.border.right, b.border.bottom, b.border.left};
+        // A border thinner than one screen pixel (after the transforms above
+        // it) would be drawn as a faint blur or not at all: it is drawn one
+        // pixel wide. Top and bottom take the vertical scale, the sides the
+        // horizontal one.
+        const Matrix2f& m = transforms_.back();
+        const float scaleX = std::hypot(m.a, m.b), scaleY = std::hypot(m.c, m.d);
+        for (int i = 0; i < 4; ++i) {
+            const float scale = i % 2 == 0 ? scaleY : scaleX;
+            if (w[i] > 0 && scale > 0 && w[i] * scale < 1.0f) w[i] = 1.0f / scale;
+        }
         bool any = false;
         for (int i = 0; i < 4; ++i)
             if (w[i] > 0 && cv.borderColour[i].alpha > 0) any = true;
@@ -431,6 +448,8 @@ private:
 
     ElementDocument* doc_;
     float dp_;
+    // The transforms of the elements being painted, accumulated from the document down.
+    std::vector<Matrix2f> transforms_{Matrix2f{}};
     std::vector<DisplayCommand>& out_;
     size_t n_ = 0;  // commands written this frame
     // Children in paint order, one list per depth (a deque keeps the outer

@@ -58,8 +58,6 @@ struct HeldSmall {
 };
 
 const HeldSmall kHeldSmall[] = {
-    {"market.rml", ".tl", "top tabs 23 to 46 dp wide"},
-    {"market.rml", "#dyn .tx", "sizes written by the market's markup"},
     {"npcshop.rml", "#rl", "reload button 42.2 dp wide"},
     {"npcshop.rml", ".tx", "sizes written by the shop's markup"},
     {"character.rml", ".vslot", "sizes written by the sheet's markup"},

@@ -9,18 +9,25 @@ Off in tests unless asked for, so that a missing icon still answers 404
 there: value "iconArt" (op "set") switches it on; the local demo (QZ_DEMO_ART
 set) has it on. Exact paths and longer prefixes of other modules (the world
 map's "/icon/monstro-") answer first.
+
+The content server's batch ("POST /api/assets/batch") answers an "/icon/"
+entry it holds no file for with what a single GET of that target gets, so
+that icons fetched together show as those fetched one by one.
 """
 
 import os
 import sys
+import traceback
 import zlib
 
+from routes_art import add_batch_filler
 from routes_content import make_png
 
 _service = sys.modules.get("__main__")
 if not hasattr(_service, "Response"):
     import fake_service as _service  # noqa: E402
 Response = _service.Response
+Request = _service.Request
 
 SIZE = 32
 FRAME = 3
@@ -52,3 +59,20 @@ def register(router, state):
         return Response(200, icon_png(req.path), content_type="image/png")
 
     router.add_prefix("GET", "/icon/", serve)
+
+    def icon_of_target(target):
+        """The bytes a GET of an icon target answers with 200, else None."""
+        path = target.split("?", 1)[0]
+        if not path.startswith("/icon/"):
+            return None
+        handler = router.find("GET", path)
+        if handler is None:
+            return None
+        try:
+            resp = _service._as_response(handler(Request("GET", target, _service.Headers([]), b"", state)))
+        except Exception:  # a broken handler fails its entry, never the whole batch
+            traceback.print_exc()
+            return None
+        return resp.body if resp.status == 200 else None
+
+    add_batch_filler(router, icon_of_target)

@@ -129,4 +129,40 @@ TEST_F(DocumentPixelTest, DocumentsMatchTheirReferences) {
     }
 }
 
+// A border thinner than one screen pixel, by its width or by a scale above
+// it, is drawn one pixel wide and solid; a wider one keeps its width.
+TEST_F(DocumentPixelTest, BordersBelowOnePixelAreDrawnOnePixelWide) {
+    const struct {
+        const char* why;
+        int left, top;  // the box's corner on screen
+        int pixels;     // solid border pixels across its left and its top side
+    } cases[] = {
+        {"0.4 px", 20, 20, 1},
+        {"2 px keeps its width", 80, 20, 2},
+        {"1 px under a 0.4 scale", 140, 20, 1},
+    };
+    std::vector<std::uint8_t> px = renderDocument(
+        "borders.rml", "<div id=\"a\"></div><div id=\"b\"></div><div id=\"s\"><div id=\"c\"></div></div>",
+        "#a,#b,#c{position:absolute;background-color:#ffffff;border-color:#ff0000;}"
+        "#a{left:20px;top:20px;width:40px;height:40px;border-width:0.4px;}"
+        "#b{left:80px;top:20px;width:40px;height:40px;border-width:2px;}"
+        "#s{position:absolute;left:140px;top:20px;width:100px;height:100px;transform:scale(0.4);"
+        "transform-origin:0 0;}"
+        "#c{left:0;top:0;width:100px;height:100px;border-width:1px;}");
+    ASSERT_EQ(px.size(), static_cast<std::size_t>(kDocW * kDocH * 4));
+    const auto red = [&](int x, int y) {
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * kDocW + static_cast<std::size_t>(x)) * 4];
+        return p[0] > 200 && p[1] < 80 && p[2] < 80;
+    };
+    for (const auto& c : cases) {
+        int across = 0, down = 0;
+        for (int d = -3; d < 8; ++d) {
+            across += red(c.left + d, c.top + 15) ? 1 : 0;
+            down += red(c.left + 15, c.top + d) ? 1 : 0;
+        }
+        EXPECT_EQ(across, c.pixels) << c.why << ": the left side";
+        EXPECT_EQ(down, c.pixels) << c.why << ": the top side";
+    }
+}
+
 } // namespace

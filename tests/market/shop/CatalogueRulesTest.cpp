@@ -113,6 +113,29 @@ TEST(CatalogueRules, PanelScaleFollowsTheWindow) {
     EXPECT_NEAR(shopPanelScale(100, 100), 0.5f, 1e-5f);
 }
 
+// The market grows past the shop scale until its smallest text reads, but
+// never out of its window.
+TEST(CatalogueRules, ReadableScaleGrowsThePanelUntilItsSmallestTextReads) {
+    struct Case {
+        float width, height, ratio, smallestDp, scale;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1280, 720, 1.0f, 5.3f, 11.0f / 5.3f, "11 px at 1280 x 720"},
+        {800, 600, 1.0f, 5.3f, 9.0f / 5.3f, "9 px in a window of 800 x 600"},
+        {1920, 1080, 1.5f, 5.3f, 11.0f / (5.3f * 1.5f), "the dp ratio counts"},
+        {640, 480, 1.0f, 5.3f, (640.0f - 24.0f) / 448.8f, "held to the window"},
+        {1280, 720, 1.0f, 9.0f, 1.3368984f, "an already readable text keeps the shop scale"},
+        {1280, 720, 1.0f, 0.0f, 1.3368984f, "no text size: the shop scale"},
+    };
+    for (const Case& c : cases) {
+        const float got = readableShopScale(c.width, c.height, c.ratio, c.smallestDp);
+        EXPECT_NEAR(got, c.scale, 1e-4f) << c.why;
+        // The panel drawn at that scale fits the window with its 12 px margins.
+        EXPECT_LE(448.8f * got * c.ratio, c.width - 24.0f * c.ratio + 0.01f) << c.why;
+    }
+}
+
 TEST(CatalogueRules, ViewTextHelpers) {
     EXPECT_EQ(plainText("  Cura <b>500</b>\tde\nvida > tudo "), "Cura 500 de vida tudo");
     EXPECT_EQ(upperPt("ação ÷ é"), "AÇÃO ÷ É");

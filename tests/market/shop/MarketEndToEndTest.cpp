@@ -10,6 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stb_image.h>
+
+#include "game/GameHelpers.h"
+#include "net/HttpClient.h"
 #include "support/EndToEnd.h"
 
 namespace qz::test {
@@ -105,8 +109,30 @@ double shareOf(const std::vector<unsigned char>& px, int r, int g, int b) {
     return static_cast<double>(hits) / static_cast<double>(px.size() / 4);
 }
 
+// The colour inside the service's generated icon of a resource code (its
+// middle pixel), or all -1 when the service gives no picture.
+struct IconColour {
+    int r = -1, g = -1, b = -1;
+};
+IconColour iconColour(const std::string& baseUrl, const std::string& code) {
+    const HttpResponse reply = httpGet(baseUrl, iconPath(code), 10);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = reply.status == 200
+                            ? stbi_load_from_memory(reinterpret_cast<const unsigned char*>(reply.body.data()),
+                                                    static_cast<int>(reply.body.size()), &w, &h, &n, 4)
+                            : nullptr;
+    if (!px) return {};
+    const unsigned char* p = px + (static_cast<std::size_t>(h / 2) * static_cast<std::size_t>(w) +
+                                   static_cast<std::size_t>(w / 2)) * 4;
+    IconColour out{p[0], p[1], p[2]};
+    stbi_image_free(px);
+    return out;
+}
+
 TEST_P(MarketShotTest, TheMarketShowsItsPanels) {
     const ShotCase& c = GetParam();
+    // Item pictures on: every card shows its item's icon.
+    service.setValue("iconArt", "true");
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + c.window, "QZ_MARKET_OPEN=1",
                        std::string("QZ_MARKET_DO=") + c.script, "QZ_OPEN_SEQ=sem-painel,sem-painel,sem-painel",
                        shotsEnv()}))
@@ -130,6 +156,13 @@ TEST_P(MarketShotTest, TheMarketShowsItsPanels) {
     EXPECT_GT(shareOf(pixels, 0xd9, 0xa4, 0x41), 0.002) << "buy buttons";
     EXPECT_GT(shareOf(pixels, 0x3a, 0x2d, 0x1d), 0.003) << "tab strip";
     EXPECT_GT(shareOf(pixels, 0x2e, 0x24, 0x18), 0.01) << "cards";
+    // The first entry of both pages, Poção de Vida, shows its picture: a
+    // patch of its icon's colour the size of its inner square at least.
+    const IconColour potion = iconColour(service.baseUrl(), "4030010000101");
+    ASSERT_GE(potion.r, 0) << "the service has no picture for the potion";
+    EXPECT_GT(shareOf(pixels, potion.r, potion.g, potion.b), 200.0 / (w * h)) << "the potion's picture";
+    // Every piece of the window's art is there (cards, glows, banner, pager).
+    EXPECT_EQ(log().find("imagem não carregada web/market-"), std::string::npos) << log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MarketShotTest,

@@ -83,5 +83,25 @@ TEST_F(MarketViewTest, CardLinesAndRibbons) {
     EXPECT_NE(rml.find("left:139.7dp; top:46.9dp;"), std::string::npos);  // the second column
 }
 
+// The tip shows a description's words, never the service's markup as text,
+// whichever member carries it; a name's markup is still shown escaped.
+TEST_F(MarketViewTest, TheTipShowsADescriptionsWordsWithoutItsTags) {
+    slots(nlohmann::json::parse(R"([
+        {"id": 1, "name": "Poção <b>", "gold": 20, "description": "Recupera <b>500</b> de vida."},
+        {"id": 2, "name": "Pedra", "gold": 5, "effect": "<font color='#ff0'>Brilha</font>\tforte"},
+        {"id": 3, "name": "Bolo", "gold": 5, "foodEffect": "x", "foodFlavor": "Doce <i>e</i> macio"}])"));
+    const auto& entries = game->marketState->catalogue.marketEntries;
+    ASSERT_EQ(entries.size(), 3u);
+    const struct {
+        int index;
+        const char* line;
+    } cases[] = {{0, "Recupera 500 de vida."}, {1, "Brilha forte"}, {2, "Doce e macio"}};
+    for (const auto& c : cases) {
+        const std::string tip = game->marketTipRml(entries[static_cast<std::size_t>(c.index)]);
+        EXPECT_NE(tip.find(std::string("<div class=\"ln desc\">") + c.line + "</div>"), std::string::npos) << tip;
+        EXPECT_EQ(count(tip, "&lt;"), c.index == 0 ? 1 : 0) << "only the name's tag shows: " << tip;
+    }
+}
+
 }  // namespace
 }  // namespace qz::test
