@@ -9,6 +9,7 @@
 #include "social/SocialState.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -464,6 +465,36 @@ TEST_F(SystemsWindowTest, ChoosingACategoryEmptiesTheSearchField) {
     EXPECT_EQ(qz::getValueById(game_->systemsState->systemsDoc, "srch"), "");
     EXPECT_EQ(game_->systemsState->systemsCategory, "look");
     EXPECT_FLOAT_EQ(game_->systemsState->systemsScroll, 0.0f);
+}
+
+// Every category row shows its whole label beside its count, inside its
+// button: the longest labels ("Equip. e Forja", "Visual e Coleção") were cut
+// at the count's column.
+TEST_F(SystemsWindowTest, CategoryLabelsAreDrawnWholeBesideTheirCounts) {
+    ASSERT_NE(openWindow(), nullptr);
+    game_->systemsState->systemsDoc->UpdateDocument();
+    const std::vector<Rml::Element*> rows = elements("cats", ".cat");
+    ASSERT_GE(rows.size(), 8u);
+    auto box = [](Rml::Element* e) {
+        const Rml::Vector2f at = e->GetAbsoluteOffset();
+        return std::array<float, 4>{at.x, at.y, at.x + e->GetOffsetWidth(), at.y + e->GetOffsetHeight()};
+    };
+    for (Rml::Element* row : rows) {
+        std::vector<Rml::Element*> l, c;
+        row->QuerySelectorAll(l, ".l");
+        row->QuerySelectorAll(c, ".c");
+        ASSERT_EQ(l.size(), 1u);
+        ASSERT_EQ(c.size(), 1u);
+        const std::string label = l[0]->GetInnerRML();
+        EXPECT_LE(l[0]->GetScrollWidth(), l[0]->GetClientWidth() + 0.5f) << label << " is cut on the right";
+        EXPECT_LE(l[0]->GetScrollHeight(), l[0]->GetClientHeight() + 0.5f) << label << " is cut below";
+        const auto r = box(row), lb = box(l[0]), cb = box(c[0]);
+        for (const auto& inner : {lb, cb})
+            EXPECT_TRUE(inner[0] >= r[0] - 0.5f && inner[1] >= r[1] - 0.5f && inner[2] <= r[2] + 0.5f &&
+                        inner[3] <= r[3] + 0.5f)
+                << label << " runs out of its button";
+        EXPECT_LE(lb[2], cb[0] + 0.5f) << label << " runs into its count";
+    }
 }
 
 // The enabled list fetched from the service when the window opens.
