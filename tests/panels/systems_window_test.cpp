@@ -16,6 +16,7 @@
 
 #include "../game/GameFixture.h"
 #include "../support/FakeService.h"
+#include "../support/ScreenText.h"
 #include "app/ui/UiHelpers.h"
 #include "panels/SystemsCatalogue.h"
 #include "hud/HudState.h"
@@ -486,14 +487,21 @@ TEST_F(SystemsWindowTest, CategoryLabelsAreDrawnWholeBesideTheirCounts) {
         ASSERT_EQ(l.size(), 1u);
         ASSERT_EQ(c.size(), 1u);
         const std::string label = l[0]->GetInnerRML();
-        EXPECT_LE(l[0]->GetScrollWidth(), l[0]->GetClientWidth() + 0.5f) << label << " is cut on the right";
-        EXPECT_LE(l[0]->GetScrollHeight(), l[0]->GetClientHeight() + 0.5f) << label << " is cut below";
-        const auto r = box(row), lb = box(l[0]), cb = box(c[0]);
+        // The label's letters as laid out, clipped or not: its scroll extent.
+        // Nothing clips them, so they must fit the row and leave the count clear.
+        const Rml::Vector2f at = l[0]->GetAbsoluteOffset();
+        const std::array<float, 4> lb{at.x, at.y, at.x + l[0]->GetScrollWidth(), at.y + l[0]->GetScrollHeight()};
+        const auto r = box(row), cb = box(c[0]);
         for (const auto& inner : {lb, cb})
             EXPECT_TRUE(inner[0] >= r[0] - 0.5f && inner[1] >= r[1] - 0.5f && inner[2] <= r[2] + 0.5f &&
                         inner[3] <= r[3] + 0.5f)
                 << label << " runs out of its button";
         EXPECT_LE(lb[2], cb[0] + 0.5f) << label << " runs into its count";
+        float top = 1e9f, bottom = -1e9f;
+        for (const qz::test::ReadText& t : qz::test::readableTexts(game_->systemsState->systemsDoc))
+            if (t.element == l[0]) top = std::min(top, t.box.top), bottom = std::max(bottom, t.box.bottom);
+        ASSERT_LT(top, bottom) << label << " draws no text";
+        EXPECT_NEAR((top + bottom) / 2, (r[1] + r[3]) / 2, 1.5f) << label << " is not centred in its row";
     }
 }
 
