@@ -18,6 +18,7 @@
 #include "../support/FakeService.h"
 #include "../support/ScreenText.h"
 #include "app/ui/UiHelpers.h"
+#include "app/ui/UiImages.h"
 #include "panels/SystemsCatalogue.h"
 #include "hud/HudState.h"
 
@@ -502,6 +503,42 @@ TEST_F(SystemsWindowTest, CategoryLabelsAreDrawnWholeBesideTheirCounts) {
             if (t.element == l[0]) top = std::min(top, t.box.top), bottom = std::max(bottom, t.box.bottom);
         ASSERT_LT(top, bottom) << label << " draws no text";
         EXPECT_NEAR((top + bottom) / 2, (r[1] + r[3]) / 2, 1.5f) << label << " is not centred in its row";
+    }
+}
+
+// The close control is the round red picture with its cross that the other
+// windows close with, not a bare brown square.
+TEST_F(SystemsWindowTest, TheCloseControlDrawsTheWindowsClosePicture) {
+    std::filesystem::create_directories(dir_ / "ui" / "img");
+    std::filesystem::copy_file(qz::test::sourceDir() + "/ui/img/btn-close.png", dir_ / "ui" / "img" / "btn-close.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_NE(openWindow(), nullptr);
+    renderer_->setRenderHook([this] { ui_->render(); });
+    for (int i = 0; i < 3; ++i) {
+        renderer_->beginFrame();
+        ui_->update();
+        renderer_->endFrame();
+        ui_->images()->waitIdle();
+    }
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> shot = renderer_->readPixels(w, h);
+    renderer_->setRenderHook(nullptr);
+    Rml::Element* close = game_->systemsState->systemsDoc->GetElementById("x");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetAttribute("data-act", std::string()), "close");
+    const qz::test::ScreenBox b = qz::test::screenBox(close);
+    ASSERT_GT(b.width(), 10.0f);
+    auto at = [&](float fx, float fy) {
+        const int x = static_cast<int>(b.left + b.width() * fx), y = static_cast<int>(b.top + b.height() * fy);
+        return &shot[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+    };
+    const std::uint8_t* middle = at(0.5f, 0.5f);
+    EXPECT_GT(middle[0], 200) << "the cream cross at the middle";
+    EXPECT_GT(middle[2], 170) << "the cream cross at the middle";
+    for (const auto& [fx, fy] : {std::pair{0.5f, 0.2f}, std::pair{0.2f, 0.5f}, std::pair{0.8f, 0.5f}}) {
+        const std::uint8_t* p = at(fx, fy);
+        EXPECT_TRUE(p[0] > 120 && p[0] > 2 * p[1] && p[0] > 2 * p[2])
+            << "red disc at (" << fx << ", " << fy << "): " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
     }
 }
 
