@@ -30,6 +30,8 @@ using json = nlohmann::json;
 namespace {
 
 constexpr float kUnit = 1.35f;
+// The middle of the figure and its element gauge, between the slot columns.
+constexpr float kFigureMiddle = 115.5f + 76.0f / 2;
 
 struct SlotPlace {
     int position;
@@ -215,12 +217,19 @@ std::string sheetSetBonus(const std::string& title, int lifePercent, int attackP
     const std::string attack = std::to_string(attackPercent);
     // One line per entry, each a little taller than its letters: wrapped
     // into the narrow box, or on a shorter line step, the lines would print
-    // over one another.
+    // over one another. The lines are wider than the box, so a block right
+    // of the figure's middle hangs from its right edge, beside the right
+    // slot column, and one left of it starts just clear of the left column;
+    // either way no line runs over a slot.
+    const bool rightOfFigure = x + 15 > kFigureMiddle;
     return R"(<div data-tip=")" + tip + R"(" style=")" + sheetBox(x + 15, 72, 68, 62) +
            " font-size:11dp; line-height:13dp; letter-spacing:-0.3dp; color:#ffffff; font-weight:bold; white-space:nowrap; "
-           "pointer-events:auto; font-effect: shadow(1dp 1dp #000000);\">" +
-           title + "<br/>Vida " + std::to_string(lifePercent) + "%<br/>Ataque Físico " + attack +
-           "%<br/>Ataque Mágico " + attack + "%</div>";
+           "pointer-events:auto; font-effect: shadow(1dp 1dp #000000);\"><div style=\"position:absolute; top:0; " +
+           (rightOfFigure ? "right:1.5dp; text-align:right; width:" + fixed1(2 * 68 * kUnit) + "dp; pointer-events:none;"
+                          : std::string("left:1.5dp;")) +
+           "\">" + title + "<br/>Vida " +
+           std::to_string(lifePercent) + "%<br/>Ataque Físico " + attack + "%<br/>Ataque Mágico " + attack +
+           "%</div></div>";
 }
 
 std::string sheetItemSlot(const std::string& act, const json* item, float x, float y, const std::string& label) {

@@ -9,13 +9,16 @@
 #include "social/SocialState.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "../game/GameFixture.h"
 #include "../support/FakeService.h"
+#include "../support/ScreenText.h"
 #include "app/ui/UiHelpers.h"
+#include "app/ui/UiImages.h"
 #include "panels/SystemsCatalogue.h"
 #include "hud/HudState.h"
 
@@ -464,6 +467,79 @@ TEST_F(SystemsWindowTest, ChoosingACategoryEmptiesTheSearchField) {
     EXPECT_EQ(qz::getValueById(game_->systemsState->systemsDoc, "srch"), "");
     EXPECT_EQ(game_->systemsState->systemsCategory, "look");
     EXPECT_FLOAT_EQ(game_->systemsState->systemsScroll, 0.0f);
+}
+
+// Every category row shows its whole label beside its count, inside its
+// button: the longest labels ("Equip. e Forja", "Visual e Coleção") were cut
+// at the count's column.
+TEST_F(SystemsWindowTest, CategoryLabelsAreDrawnWholeBesideTheirCounts) {
+    ASSERT_NE(openWindow(), nullptr);
+    game_->systemsState->systemsDoc->UpdateDocument();
+    const std::vector<Rml::Element*> rows = elements("cats", ".cat");
+    ASSERT_GE(rows.size(), 8u);
+    auto box = [](Rml::Element* e) {
+        const Rml::Vector2f at = e->GetAbsoluteOffset();
+        return std::array<float, 4>{at.x, at.y, at.x + e->GetOffsetWidth(), at.y + e->GetOffsetHeight()};
+    };
+    for (Rml::Element* row : rows) {
+        std::vector<Rml::Element*> l, c;
+        row->QuerySelectorAll(l, ".l");
+        row->QuerySelectorAll(c, ".c");
+        ASSERT_EQ(l.size(), 1u);
+        ASSERT_EQ(c.size(), 1u);
+        const std::string label = l[0]->GetInnerRML();
+        // The label's letters as laid out, clipped or not: its scroll extent.
+        // Nothing clips them, so they must fit the row and leave the count clear.
+        const Rml::Vector2f at = l[0]->GetAbsoluteOffset();
+        const std::array<float, 4> lb{at.x, at.y, at.x + l[0]->GetScrollWidth(), at.y + l[0]->GetScrollHeight()};
+        const auto r = box(row), cb = box(c[0]);
+        for (const auto& inner : {lb, cb})
+            EXPECT_TRUE(inner[0] >= r[0] - 0.5f && inner[1] >= r[1] - 0.5f && inner[2] <= r[2] + 0.5f &&
+                        inner[3] <= r[3] + 0.5f)
+                << label << " runs out of its button";
+        EXPECT_LE(lb[2], cb[0] + 0.5f) << label << " runs into its count";
+        float top = 1e9f, bottom = -1e9f;
+        for (const qz::test::ReadText& t : qz::test::readableTexts(game_->systemsState->systemsDoc))
+            if (t.element == l[0]) top = std::min(top, t.box.top), bottom = std::max(bottom, t.box.bottom);
+        ASSERT_LT(top, bottom) << label << " draws no text";
+        EXPECT_NEAR((top + bottom) / 2, (r[1] + r[3]) / 2, 1.5f) << label << " is not centred in its row";
+    }
+}
+
+// The close control is the round red picture with its cross that the other
+// windows close with, not a bare brown square.
+TEST_F(SystemsWindowTest, TheCloseControlDrawsTheWindowsClosePicture) {
+    std::filesystem::create_directories(dir_ / "ui" / "img");
+    std::filesystem::copy_file(qz::test::sourceDir() + "/ui/img/btn-close.png", dir_ / "ui" / "img" / "btn-close.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_NE(openWindow(), nullptr);
+    renderer_->setRenderHook([this] { ui_->render(); });
+    for (int i = 0; i < 3; ++i) {
+        renderer_->beginFrame();
+        ui_->update();
+        renderer_->endFrame();
+        ui_->images()->waitIdle();
+    }
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> shot = renderer_->readPixels(w, h);
+    renderer_->setRenderHook(nullptr);
+    Rml::Element* close = game_->systemsState->systemsDoc->GetElementById("x");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetAttribute("data-act", std::string()), "close");
+    const qz::test::ScreenBox b = qz::test::screenBox(close);
+    ASSERT_GT(b.width(), 10.0f);
+    auto at = [&](float fx, float fy) {
+        const int x = static_cast<int>(b.left + b.width() * fx), y = static_cast<int>(b.top + b.height() * fy);
+        return &shot[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+    };
+    const std::uint8_t* middle = at(0.5f, 0.5f);
+    EXPECT_GT(middle[0], 200) << "the cream cross at the middle";
+    EXPECT_GT(middle[2], 170) << "the cream cross at the middle";
+    for (const auto& [fx, fy] : {std::pair{0.5f, 0.2f}, std::pair{0.2f, 0.5f}, std::pair{0.8f, 0.5f}}) {
+        const std::uint8_t* p = at(fx, fy);
+        EXPECT_TRUE(p[0] > 120 && p[0] > 2 * p[1] && p[0] > 2 * p[2])
+            << "red disc at (" << fx << ", " << fy << "): " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+    }
 }
 
 // The enabled list fetched from the service when the window opens.
