@@ -350,7 +350,9 @@ std::string TimeCards::popupMarkup() const {
                    (flagOf(material, "locked") ? " lock" : "") + "\" data-act=\"pick\" data-id=\"" +
                    std::to_string(tid) + "\" style=\"" + plainBoxStyle(x, y, 64, 80) + "\"></div>";
             out += timeCardSlot(jsonStr(material, "icon"), x + 12, y + 4, 40, 0, chosen);
-            out += text(jsonStr(material, "name"), x - 4, y + 46, 72, 14, 9, chosen ? "#ffeca0" : "#e2d6b4", "center", true);
+            // A name wider than the box ends in "..." instead of at its edge.
+            out += text(ellipsizeText(jsonStr(material, "name"), 72, kMinText), x - 4, y + 46, 72, 14, 9,
+                        chosen ? "#ffeca0" : "#e2d6b4", "center", true);
             out += text(rare ? "Raro · nv 60" : "Comum", x - 4, y + 61, 72, 13, 8, rare ? "#d6a05c" : "#8c96a0", "center",
                         false);
         }

@@ -433,10 +433,14 @@ TEST_F(TimeCardsPanelTest, TheMaterialPageLaysOutTwoRowsOfFiveAPage) {
     act("mine");
     EXPECT_EQ(p.materialPage, 1);
     doc["mine"]["materials"] = materials(6);
+    doc["mine"]["materials"][0]["name"] = "Cristal Azul Celeste";
     openWith(doc);
     act("mine");
     EXPECT_EQ(p.materialPage, 0);
     EXPECT_FALSE(has(inner("pop"), "matpage"));
+    const std::string cutName = inner("pop");
+    EXPECT_TRUE(has(cutName, ">Cristal Az") && has(cutName, "...</div>") && !has(cutName, "Celeste"))
+        << "a long name ends in \"...\" inside its box: " << cutName;
 }
 
 // Laid out and drawn: no material of a long list, on any page, lies over the
