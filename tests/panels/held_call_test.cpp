@@ -4,6 +4,7 @@
 // what went out is read from the service's record of calls.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 // flags, detail and accept button read back from its markup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
