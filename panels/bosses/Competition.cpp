@@ -91,12 +91,6 @@ void Competicao::setMessage(const std::string& text) {
     dirty = true;
 }
 
-void Competicao::sendWaitingApply() {
-    if (!applyWaiting || rpcPending(kCompeticaoMethod)) return;
-    applyWaiting = false;
-    sendDongXuen({{"act", "apply"}});
-}
-
 void Competicao::opened() {
     requestState();
     dirty = true;
@@ -112,8 +106,7 @@ void Competicao::action(const std::string& act, const std::string&) {
                 if (!yes) return;
                 // The repeat rule would drop the registration behind this
                 // panel's own state request; it waits for that answer.
-                applyWaiting = true;
-                sendWaitingApply();
+                registration.send(*this, json::array({json{{"act", "apply"}}}), false);
             },
             false, "Cancelar");
     }
@@ -139,7 +132,7 @@ void Competicao::rpc(const std::string& method, bool ok, const json& result) {
             dirty = true;
         }
     }
-    sendWaitingApply();
+    registration.settle(*this);
 }
 
 void Competicao::event(const std::string& name, const json& payload) {
@@ -164,7 +157,7 @@ void Competicao::render() {
         lastTickAt = now();
         dirty = true;
     }
-    sendWaitingApply();  // also once an unanswered call's mark has lapsed
+    registration.settle(*this);  // also once an unanswered call's mark has lapsed
     if (dirty) {
         dirty = false;
         rebuild();

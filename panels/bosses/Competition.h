@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ui/ScrollThumb.h"
+#include "panels/HeldCall.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -56,14 +57,13 @@ public:
     // A confirmed registration that met this panel's own unanswered call of
     // the same method: it goes out once that call is settled instead of
     // being dropped by the repeat rule.
-    bool applyWaiting = false;
+    HeldCall registration{kCompeticaoMethod};
 
 private:
     double now() const;
     void sendDongXuen(const nlohmann::json& payload);
     void requestState();
     void setMessage(const std::string& text);
-    void sendWaitingApply();
     void rebuild();
     // Where the rules' scroll thumb was last put.
     ScrollThumbPlace thumb;

@@ -22,7 +22,6 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr const char* kMethod = "noiteEclipse";
 // Longer than any night's schedule: the countdown is held there, so that a
 // huge or broken service time never overflows the integer it becomes.
 constexpr double kMaxCountdownSeconds = 1000.0 * 86400;
@@ -39,14 +38,8 @@ Eclipse::~Eclipse() = default;
 double Eclipse::clock() const { return game ? game->gameTime : 0.0; }
 
 void Eclipse::sendAct(json args) {
-    // The state poll and a purchase share one method: a purchase made while
-    // the poll is out would be dropped by the repeat rule, so it waits for
-    // that reply and goes then. A poll behind anything adds nothing.
-    if (rpcPending(kMethod)) {
-        if (jsonStr(args, "act") != "info") queued = std::move(args);
-        return;
-    }
-    sendRpc(kMethod, json::array({std::move(args)}));
+    const bool poll = jsonStr(args, "act") == "info";
+    heldCall.send(*this, json::array({std::move(args)}), poll);
 }
 
 void Eclipse::opened() {
@@ -75,14 +68,10 @@ void Eclipse::action(const std::string& act, const std::string& id) {
 }
 
 void Eclipse::rpc(const std::string& method, bool ok, const json& result) {
-    if (method != kMethod) return;
+    if (method != heldCall.method()) return;
     if (ok) applyState(result, true);
     else say("A Noite do Eclipse não respondeu. Tente de novo.");
-    if (!queued.is_null() && !rpcPending(kMethod)) {
-        json request = std::move(queued);
-        queued = nullptr;
-        sendAct(std::move(request));
-    }
+    heldCall.settle(*this);
 }
 
 void Eclipse::event(const std::string& name, const json& payload) {

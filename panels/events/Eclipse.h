@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/HeldCall.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -46,8 +47,9 @@ public:
     double lastInfoAt = 0.0;
     double dataAt = 0.0;
 
-    // The player's purchase held back behind the panel's own state poll.
-    nlohmann::json queued;
+    // The state poll and a purchase share one method: a purchase made while
+    // the poll is out waits for that reply and goes then.
+    HeldCall heldCall{"noiteEclipse"};
 
 private:
     double clock() const;

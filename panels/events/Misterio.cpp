@@ -21,7 +21,6 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr const char* kMethod = "misterioSemana";
 
 // A suspect index in an action id: the leading decimal number (blanks and a
 // sign allowed), held to the int range; no digits give 0.
@@ -37,14 +36,8 @@ Misterio::~Misterio() = default;
 double Misterio::clock() const { return game ? game->gameTime : 0.0; }
 
 void Misterio::sendCase(json args) {
-    // The state poll and an accusation share one method: an accusation made
-    // while the poll is out would be dropped by the repeat rule, so it waits
-    // for that reply and goes then. A poll behind anything adds nothing.
-    if (rpcPending(kMethod)) {
-        if (jsonStr(args, "act") != "info") queued = std::move(args);
-        return;
-    }
-    sendRpc(kMethod, json::array({std::move(args)}));
+    const bool poll = jsonStr(args, "act") == "info";
+    heldCall.send(*this, json::array({std::move(args)}), poll);
 }
 
 void Misterio::opened() {
@@ -73,7 +66,7 @@ void Misterio::action(const std::string& act, const std::string& id) {
 }
 
 void Misterio::rpc(const std::string& method, bool ok, const json& result) {
-    if (method != kMethod) return;
+    if (method != heldCall.method()) return;
     if (!ok) {
         say("O Mistério não respondeu. Tente de novo.");
     } else if (const json& state = unwrapResult(result); state.is_object() && state.contains("suspects")) {
@@ -87,11 +80,7 @@ void Misterio::rpc(const std::string& method, bool ok, const json& result) {
         }
         dirty = true;
     }
-    if (!queued.is_null() && !rpcPending(kMethod)) {
-        json request = std::move(queued);
-        queued = nullptr;
-        sendCase(std::move(request));
-    }
+    heldCall.settle(*this);
 }
 
 void Misterio::render() {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/HeldCall.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -43,8 +44,9 @@ public:
     double dataAt = 0.0;
     int selected = -1;
 
-    // The player's accusation held back behind the panel's own state poll.
-    nlohmann::json queued;
+    // The state poll and an accusation share one method: an accusation made
+    // while the poll is out waits for that reply and goes then.
+    HeldCall heldCall{"misterioSemana"};
 
 private:
     double clock() const;

@@ -213,13 +213,16 @@ std::string Cartas::renderHeader() const {
     static const char* const kTabs[4][2] = {{"album", "Álbuns"}, {"deck", "Baralho"}, {"duel", "Duelo"}, {"rank", "Ranking"}};
     std::string out;
     for (int i = 0; i < 4; ++i)
-        out += cardButton(22 + 92.0f * i, 42, 88, 22, tab == kTabs[i][0] ? "pri" : "sec", kTabs[i][1], "tab", kTabs[i][0],
-                          10.5f);
-    out += imgBoxStyle("img/sistemas/icon-cartas.png", 420, 40, 24, 24, "");
-    out += tx(446, 44, 140, 18, 11, "#e8d8ff", "Pó de Carta: " + num(data, "po"), "left", true);
-    out += tx(560, 44, 176, 18, 9.5f, "#cfe8d0",
-              "Cartas hoje: " + num(data, "drops") + "/" + num(data, "dropsMax") + "  ·  álbuns: " + num(data, "albumsDone"),
+        out += cardButton(22 + 88.0f * i, 41, 84, 24, tab == kTabs[i][0] ? "pri" : "sec", kTabs[i][1], "tab", kTabs[i][0],
+                          11);
+    // The dust balance beside the tabs, the day's drops and finished albums
+    // on two lines at the right: one line of all three does not fit at a
+    // size a player reads.
+    out += imgBoxStyle("img/sistemas/icon-cartas.png", 382, 41, 24, 24, "");
+    out += tx(410, 44, 176, 18, 11, "#e8d8ff", "Pó de Carta: " + num(data, "po"), "left", true);
+    out += tx(590, 38, 148, 14, 11, "#cfe8d0", "Cartas hoje: " + num(data, "drops") + "/" + num(data, "dropsMax"),
               "right", false);
+    out += tx(590, 53, 148, 14, 11, "#cfe8d0", "Álbuns completos: " + num(data, "albumsDone"), "right", false);
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <limits>
@@ -124,6 +125,19 @@ void TimeCards::action(const std::string& act, const std::string& id) {
     } else if (act == "mine") {
         if (flagOf(mine(), "allowed")) {
             chosenTid = wholeOf(mine(), "tid");
+            // Open on the page that shows the armed material.
+            materialPage = 0;
+            const json& m = mine();
+            if (m.contains("materials") && m["materials"].is_array()) {
+                int at = 0;
+                for (const json& material : m["materials"]) {
+                    if (wholeOf(material, "tid") == chosenTid) {
+                        materialPage = at / kMaterialsPerPage;
+                        break;
+                    }
+                    ++at;
+                }
+            }
             page = 1;
             dirty = true;
         } else {
@@ -139,6 +153,12 @@ void TimeCards::action(const std::string& act, const std::string& id) {
                     return;
                 }
         chosenTid = tid;
+        dirty = true;
+    } else if (act == "matpage") {
+        const json& m = mine();
+        const std::size_t count = m.contains("materials") && m["materials"].is_array() ? m["materials"].size() : 0;
+        const int last = static_cast<int>(std::min<std::size_t>((count + kMaterialsPerPage - 1) / kMaterialsPerPage, 1u << 20)) - 1;
+        materialPage = std::clamp(materialPage + (id == "-1" ? -1 : id == "1" ? 1 : 0), 0, std::max(0, last));
         dirty = true;
     } else if (act == "next") {
         if (chosenTid > 0) {

@@ -66,6 +66,10 @@ public:
     double nextAutoRefresh = 0;
     int page = 0;
     std::int64_t chosenTid = 0;
+    // The page of the material choice: two rows of five a page, so that a
+    // long list never runs under the page's buttons.
+    int materialPage = 0;
+    static constexpr int kMaterialsPerPage = 10;
     bool collectShown = false;
     bool playIntro = false;
     int introCount = 0;

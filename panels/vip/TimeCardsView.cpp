@@ -334,11 +334,15 @@ std::string TimeCards::popupMarkup() const {
     }
     if (page == 1) {
         out += text("Escolha o que a sua luva vai minerar:", 130, 148, 380, 16, 11, "#e2ecef", "center", false);
-        int k = 0;
-        for (const json& material : materials) {
+        const int count = static_cast<int>(std::min<std::size_t>(materials.size(), 1u << 20));
+        const int pages = std::max(1, (count + kMaterialsPerPage - 1) / kMaterialsPerPage);
+        const int shown = std::clamp(materialPage, 0, pages - 1);
+        const int first = shown * kMaterialsPerPage;
+        for (int at = first; at < std::min(count, first + kMaterialsPerPage); ++at) {
+            const json& material = materials[static_cast<std::size_t>(at)];
+            const int k = at - first;
             const float x = 146.0f + 70.0f * static_cast<float>(k % 5);
             const float y = 170.0f + 88.0f * static_cast<float>(k / 5);
-            ++k;
             const std::int64_t tid = wholeOf(material, "tid");
             const bool chosen = tid == chosenTid;
             const bool rare = flagOf(material, "rare");
@@ -346,9 +350,18 @@ std::string TimeCards::popupMarkup() const {
                    (flagOf(material, "locked") ? " lock" : "") + "\" data-act=\"pick\" data-id=\"" +
                    std::to_string(tid) + "\" style=\"" + plainBoxStyle(x, y, 64, 80) + "\"></div>";
             out += timeCardSlot(jsonStr(material, "icon"), x + 12, y + 4, 40, 0, chosen);
-            out += text(jsonStr(material, "name"), x - 4, y + 46, 72, 14, 9, chosen ? "#ffeca0" : "#e2d6b4", "center", true);
+            // A name wider than the box ends in "..." instead of at its edge.
+            out += text(ellipsizeText(jsonStr(material, "name"), 72, kMinText), x - 4, y + 46, 72, 14, 9,
+                        chosen ? "#ffeca0" : "#e2d6b4", "center", true);
             out += text(rare ? "Raro · nv 60" : "Comum", x - 4, y + 61, 72, 13, 8, rare ? "#d6a05c" : "#8c96a0", "center",
                         false);
+        }
+        if (pages > 1) {
+            // Arrows beside the two rows, the page under the first arrow.
+            out += timeCardButton("‹", 124, 236, 20, 36, "matpage", "-1", shown > 0 ? "" : "off");
+            out += timeCardButton("›", 496, 236, 20, 36, "matpage", "1", shown + 1 < pages ? "" : "off");
+            out += text(std::to_string(shown + 1) + "/" + std::to_string(pages), 124, 360, 70, 14, 11, "#c8d2dc",
+                        "center", false);
         }
         out += timeCardButton("Cancelar", 200, 354, 110, 26, "later", "", "");
         out += timeCardButton("Próximo", 330, 354, 110, 26, "next", "", "main");

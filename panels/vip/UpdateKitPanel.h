@@ -20,8 +20,11 @@ std::string ukitHitButton(float x, float y, float w, float h, const std::string&
 // A text of the canvas; `size` is the picture's size, written at 0.74 of it.
 std::string ukitTextDiv(float x, float y, float w, float h, float size, const std::string& colour,
                         const std::string& text, const std::string& align, bool wrap);
-// One line of a style card, cut to the card's width.
-std::string ukitCardLine(float cardX, float cardY, float offset, const std::string& text, const std::string& colour);
+// The text of a style card under its picture: server, name, class and
+// votes, each on its own lines, wrapped inside the card; a server, name or
+// class longer than two lines is cut with "...".
+std::string ukitCardText(float cardX, float cardY, const std::string& server, const std::string& name,
+                         const std::string& role, const std::string& votes);
 // The weekday (0 Sunday) of the first day of that month, by the local calendar.
 int ukitFirstWeekday(int year, int month);
 

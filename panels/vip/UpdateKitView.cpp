@@ -65,6 +65,22 @@ int numberIn(const std::string& text, std::size_t at, std::size_t count) {
     return std::atoi(text.substr(at, count).c_str());
 }
 
+// The text cut to two wrapped lines of `width`: a word wider than a line
+// (a long name has no space to wrap at) is cut to one with "...", then the
+// whole to about two lines' width.
+std::string twoLines(const std::string& text, float width, float font) {
+    std::string fitted;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t space = text.find(' ', at);
+        if (space == std::string::npos) space = text.size();
+        if (!fitted.empty() || at > 0) fitted += ' ';
+        fitted += ellipsizeText(text.substr(at, space - at), width, font);
+        at = space + 1;
+    }
+    return ellipsizeText(fitted, width * 1.8f, font);
+}
+
 }  // namespace
 
 std::string ukitBoxStyle(float x, float y, float w, float h) {
@@ -85,9 +101,19 @@ std::string ukitTextDiv(float x, float y, float w, float h, float size, const st
            ";\">" + escRml(text) + "</div>";
 }
 
-std::string ukitCardLine(float cardX, float cardY, float offset, const std::string& text, const std::string& colour) {
-    return ukitTextDiv(cardX + 8.2f, cardY + offset, 81.8f, 12, 12, colour, ellipsizeText(text, 81.8f, 8.88f), "left",
-                       false);
+std::string ukitCardText(float cardX, float cardY, const std::string& server, const std::string& name,
+                         const std::string& role, const std::string& votes) {
+    // The card's width less its border; seven lines of 10.4 dp between the
+    // picture and the button: two for each of server, name and class (each
+    // cut with "..." past that) and the votes.
+    constexpr float kWidth = 88.1f, kFont = 8.88f, kLine = 10.4f;
+    const std::string line = "<br/>";
+    return "<div class=\"tx wrap\" style=\"" + ukitBoxStyle(cardX + 5, cardY + 79, kWidth, kLine * 7) +
+           "line-height:" + f2(kLine) + "dp; font-size:" + f2(kFont) + "dp; color:#ffffff; text-align:left;\">" +
+           escRml(twoLines("Servidor: " + server, kWidth, kFont)) + line +
+           escRml(twoLines("Nome: " + name, kWidth, kFont)) + line +
+           escRml(twoLines("Classe: " + role, kWidth, kFont)) + line + "<span style=\"color:#ff2b2b;\">" +
+           escRml("Votos: " + votes) + "</span></div>";
 }
 
 int ukitFirstWeekday(int year, int month) {
@@ -253,14 +279,12 @@ std::string UpdateKit::styleRegion() const {
                "border: 1dp #43f6ff; border-radius: 5.92dp; background-color: #0b4e6be0;\"></div>";
         out += "<div style=\"" + ukitBoxStyle(x + 8.2f, y + 8.1f, 81.8f, 70.3f) +
                "border: 1dp #66f5ffbf; border-radius: 5.18dp; background-color: #1d5a6e8c;\"></div>";
-        out += ukitCardLine(x, y, 85.8f, "Servidor: " + orText(entry, "server", "Mundo Vila Vedev"), "#ffffff");
-        out += ukitCardLine(x, y, 100.7f, "Nome: " + orText(entry, "name", "Personagem"), "#ffffff");
-        out += ukitCardLine(x, y, 115.7f, "Classe: " + orText(entry, "role", "Classe"), "#ffffff");
         // "Numero de votos: " left no room for the count in the card's width.
-        out += ukitCardLine(x, y, 130.6f, "Votos: " + fmtThousands(jsonNumOr(entry, "votes", 0)), "#ff2b2b");
-        out += "<div class=\"btn\" style=\"" + ukitBoxStyle(x + 8.2f, y + 145.6f, 55.3f, 27.3f) + "\"></div>";
-        out += ukitTextDiv(x + 8.2f, y + 145.6f, 55.3f, 27.3f, 14, "#ffe9a6", "Votar", "center", false);
-        out += ukitHitButton(x + 8.2f, y + 145.6f, 55.3f, 27.3f, "do",
+        out += ukitCardText(x, y, orText(entry, "server", "Mundo Vila Vedev"), orText(entry, "name", "Personagem"),
+                            orText(entry, "role", "Classe"), fmtThousands(jsonNumOr(entry, "votes", 0)));
+        out += "<div class=\"btn\" style=\"" + ukitBoxStyle(x + 8.2f, y + 153.5f, 55.3f, 24) + "\"></div>";
+        out += ukitTextDiv(x + 8.2f, y + 153.5f, 55.3f, 24, 14, "#ffe9a6", "Votar", "center", false);
+        out += ukitHitButton(x + 8.2f, y + 153.5f, 55.3f, 24, "do",
                              "style.vote:" + std::to_string(clampToInt<long long>(jsonNumOr(entry, "id", 0))));
     }
     return out;

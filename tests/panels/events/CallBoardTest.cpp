@@ -4,6 +4,9 @@
 // flags, detail and accept button read back from its markup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +19,8 @@
 #include "rml/Rml.h"
 #include "tests/game/PanelFixture.h"
 #include "market/MarketState.h"
+#include "support/ScreenText.h"
+#include "world/WorldState.h"
 
 namespace qz::test::callboard {
 namespace {
@@ -278,6 +283,65 @@ TEST_F(CallBoardTest, HostileNumbersLeaveTheBoardReadable) {
         if (!p.open) open();
     }
 }
+
+// Drawn through the real runtime: the board grows on a small screen only as
+// far as the HUD's side column, whose tiles are drawn the same with the
+// board open as with it closed.
+struct ScreenSize {
+    int width, height;
+};
+
+class CallBoardBesideTheHudTest : public CallBoardTest, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    SDL_Point windowSize() const override { return {GetParam().width, GetParam().height}; }
+    void drawn() {
+        frame();
+        SDL_Delay(3);
+    }
+};
+
+TEST_P(CallBoardBesideTheHudTest, TheBoardLeavesTheSideColumnWhole) {
+    // The map's loading screen lies over everything until the map is ready.
+    auto loading = [&] {
+        Rml::ElementDocument* d = game->world->panels.loading.document;
+        return d && ui.isDocumentVisible(d);
+    };
+    for (int i = 0; i < 200 && !loading(); ++i) drawn();
+    for (int i = 0; i < 3000 && loading(); ++i) drawn();  // hang guard only
+    ASSERT_FALSE(loading()) << "the map never finished loading";
+    Rml::Element* side = game->hudDoc ? game->hudDoc->GetElementById("side") : nullptr;
+    ASSERT_NE(side, nullptr);
+    for (int i = 0; i < 3; ++i) drawn();
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> bare = renderer.readPixels(w, h);
+    SysPanel& p = open();
+    board(boardOf(json::array({quest(1, 0), quest(2, 0), quest(3, 1)})));
+    for (int i = 0; i < 3; ++i) drawn();
+    if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir) {
+        renderer.requestScreenshot(std::string(dir) + "/callboard-" + std::to_string(w) + ".png");
+        drawn();
+    }
+    const std::vector<std::uint8_t> shown = renderer.readPixels(w, h);
+    const ScreenBox column = screenBox(side);
+    const ScreenBox win = screenBox(p.document->GetElementById("win"));
+    EXPECT_GE(p.panelScale(), 1.0f) << "never smaller than written";
+    EXPECT_LT(win.right, column.left) << "the board runs over the side column";
+    long changed = 0, inside = 0;
+    for (int y = std::max(0, static_cast<int>(column.top)); y < std::min(h, static_cast<int>(column.bottom)); ++y)
+        for (int x = std::max(0, static_cast<int>(column.left)); x < std::min(w, static_cast<int>(column.right)); ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 4;
+            ++inside;
+            if (std::abs(bare[i] - shown[i]) + std::abs(bare[i + 1] - shown[i + 1]) + std::abs(bare[i + 2] - shown[i + 2]) > 24)
+                ++changed;
+        }
+    ASSERT_GT(inside, 1000);
+    EXPECT_LT(changed, inside / 200) << changed << " of " << inside << " pixels of the side column changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CallBoardBesideTheHudTest, ::testing::Values(ScreenSize{800, 600}, ScreenSize{1280, 720}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace qz::test::callboard

@@ -222,7 +222,7 @@ TEST_F(EclipseTest, APurchaseWaitsForThePollsReplyAndAPollBehindAPurchaseIsDropp
     ASSERT_TRUE(p.rpcPending(kMethod));
     p.sendAct(json{{"act", "info"}});
     EXPECT_EQ(sent().size(), 2u);
-    EXPECT_TRUE(p.queued.is_null()) << "nor waits to go later";
+    EXPECT_TRUE(p.heldCall.held().is_null()) << "nor waits to go later";
 }
 
 struct CountdownCase {

@@ -3,6 +3,8 @@
 // messages, and the four tabs drawn from the state a reply brings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include <string>
@@ -12,7 +14,9 @@
 
 #include "panels/minigames/Cartas.h"
 #include "rml/Rml.h"
+#include "support/ScrollBarPixels.h"
 #include "tests/game/PanelFixture.h"
+#include "world/WorldState.h"
 
 namespace qz::test {
 namespace {
@@ -390,6 +394,75 @@ TEST_F(CartasTest, HostileStatesAreDrawnWithDefaults) {
         result("cartasMonstros", true, json{{"albums", json::array()}});
     }
 }
+
+// The header row (tabs, dust balance, the day's drops, finished albums), laid
+// out and drawn through the real runtime: every text reads at the smallest
+// size a player reads at the window's size, none is cut by its box and no
+// two print over each other, with numbers as long as the service may send.
+struct HeaderSize {
+    int width, height;
+    float floorPx;
+};
+
+class CartasHeaderTest : public CartasTest, public ::testing::WithParamInterface<HeaderSize> {
+protected:
+    SDL_Point windowSize() const override { return {GetParam().width, GetParam().height}; }
+};
+
+TEST_P(CartasHeaderTest, EveryHeaderTextReadsWholeAtTheWindowsSize) {
+    json state = albumState();
+    state["po"] = 1234567;
+    state["drops"] = 999;
+    state["dropsMax"] = 999;
+    state["albumsDone"] = 999;
+    Cartas& p = openWith(state);
+    for (const char* tab : {"album", "deck", "duel", "rank"}) {
+        p.action("tab", tab);
+        frame();
+        frame();
+        if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir) {
+            // The map's loading screen lies over the picture until the map is ready.
+            for (int i = 0; i < 600; ++i) {
+                Rml::ElementDocument* d = game->world->panels.loading.document;
+                if (!d || !ui.isDocumentVisible(d)) break;
+                frame();
+                SDL_Delay(3);
+            }
+            renderer.requestScreenshot(std::string(dir) + "/cartas-" + tab + "-" + std::to_string(GetParam().width) +
+                                       ".png");
+            frame();
+        }
+        Rml::Element* win = p.document->GetElementById("win");
+        ASSERT_NE(win, nullptr);
+        const ScreenBox box = screenBox(win);
+        const float dp = box.height() / 480.0f;
+        // The header lies between the title plate (ends at 36 dp) and the
+        // tab's content (from 70 dp).
+        std::vector<ReadText> header;
+        for (const ReadText& t : readableTexts(p.document))
+            if (t.box.top >= box.top + 36 * dp && t.box.bottom <= box.top + 70 * dp) header.push_back(t);
+        std::vector<std::string> shown;
+        for (const ReadText& t : header) {
+            shown.push_back(t.text);
+            EXPECT_GE(t.px + 0.05f, GetParam().floorPx) << tab << ": \"" << t.text << "\" " << t.where;
+        }
+        for (const char* whole : {"Álbuns", "Baralho", "Duelo", "Ranking", "Pó de Carta: 1234567",
+                                  "Cartas hoje: 999/999", "Álbuns completos: 999"})
+            EXPECT_NE(std::find(shown.begin(), shown.end(), whole), shown.end()) << tab << ": " << whole;
+        for (const std::string& cut : cutTexts(p.document))
+            EXPECT_EQ(std::find(shown.begin(), shown.end(), cut), shown.end()) << tab << ": \"" << cut << "\" is cut";
+        for (std::size_t a = 0; a < header.size(); ++a)
+            for (std::size_t b = a + 1; b < header.size(); ++b)
+                EXPECT_FALSE(overlaps(header[a].box, header[b].box, 1.0f))
+                    << tab << ": \"" << header[a].text << "\" runs over \"" << header[b].text << "\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CartasHeaderTest,
+                         ::testing::Values(HeaderSize{1280, 720, 11.0f}, HeaderSize{800, 600, 9.0f}),
+                         [](const ::testing::TestParamInfo<HeaderSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace qz::test

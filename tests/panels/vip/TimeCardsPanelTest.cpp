@@ -16,6 +16,7 @@
 #include "panels/vip/VipState.h"
 #include "rml/Rml.h"
 #include "support/ModalClicks.h"
+#include "support/ScreenText.h"
 #include "tests/game/PanelFixture.h"
 
 namespace qz::test {
@@ -392,22 +393,82 @@ TEST_F(TimeCardsPanelTest, OpeningAgainAlternatesTheEntrance) {
     EXPECT_FALSE(element("in")->IsClassSet("ra"));
 }
 
-TEST_F(TimeCardsPanelTest, TheMaterialPageLaysOutFivePerRow) {
+TEST_F(TimeCardsPanelTest, TheMaterialPageLaysOutTwoRowsOfFiveAPage) {
     json doc = member();
     doc["mine"]["materials"] = materials(11);
     doc["mine"]["tid"] = 5007;
     TimeCards& p = openWith(doc);
     act("mine");
     EXPECT_EQ(element("pop")->GetProperty("display"), "block");
-    const std::string text = inner("pop");
+    std::string text = inner("pop");
     for (auto [tid, box] : std::vector<std::pair<int, const char*>>{
              {5001, "left:146.00dp; top:170.00dp;"}, {5005, "left:426.00dp; top:170.00dp;"}, {5006, "left:146.00dp; top:258.00dp;"},
-             {5011, "left:146.00dp; top:346.00dp;"}})
+             {5010, "left:426.00dp; top:258.00dp;"}})
         EXPECT_TRUE(has(text, "data-id=\"" + std::to_string(tid) + "\" style=\"" + box)) << tid << ": " << text;
+    EXPECT_FALSE(has(text, "data-id=\"5011\"")) << "the eleventh is on the second page";
+    EXPECT_TRUE(has(text, ">1/2<")) << text;
     EXPECT_TRUE(has(text, "class=\"mat hit sel\" data-act=\"pick\" data-id=\"5007\"")) << text;
     EXPECT_TRUE(has(text, "class=\"mat hit lock\" data-act=\"pick\" data-id=\"5005\"")) << text;
     EXPECT_TRUE(has(text, "border-color:#f0cd6e;")) << "the chosen slot's gold border";
+    EXPECT_FALSE(has(text, "data-act=\"matpage\" data-id=\"-1\"")) << "no page before the first";
     EXPECT_EQ(p.page, 1);
+    // The pages move and stop at the ends; the choice stays through them.
+    struct Step {
+        const char* id;
+        int page;
+    };
+    for (const Step& s : {Step{"1", 1}, Step{"1", 1}, Step{"x", 1}, Step{"-1", 0}, Step{"-1", 0}, Step{"1", 1}}) {
+        act("matpage", s.id);
+        EXPECT_EQ(p.materialPage, s.page) << s.id;
+    }
+    text = inner("pop");
+    EXPECT_TRUE(has(text, "data-id=\"5011\" style=\"left:146.00dp; top:170.00dp;")) << text;
+    EXPECT_FALSE(has(text, "data-id=\"5001\""));
+    EXPECT_TRUE(has(text, ">2/2<") && has(text, "data-act=\"matpage\" data-id=\"-1\"")) << text;
+    EXPECT_FALSE(has(text, "data-act=\"matpage\" data-id=\"1\"")) << "no page after the last";
+    EXPECT_EQ(p.chosenTid, 5007);
+    // An armed material of a later page opens that page; six need no pager.
+    doc["mine"]["tid"] = 5011;
+    openWith(doc);
+    act("mine");
+    EXPECT_EQ(p.materialPage, 1);
+    doc["mine"]["materials"] = materials(6);
+    doc["mine"]["materials"][0]["name"] = "Cristal Azul Celeste";
+    openWith(doc);
+    act("mine");
+    EXPECT_EQ(p.materialPage, 0);
+    EXPECT_FALSE(has(inner("pop"), "matpage"));
+    const std::string cutName = inner("pop");
+    EXPECT_TRUE(has(cutName, ">Cristal Az") && has(cutName, "...</div>") && !has(cutName, "Celeste"))
+        << "a long name ends in \"...\" inside its box: " << cutName;
+}
+
+// Laid out and drawn: no material of a long list, on any page, lies over the
+// page's buttons; every material is shown on one of the pages.
+TEST_F(TimeCardsPanelTest, ALongMaterialListNeverRunsUnderTheButtons) {
+    json doc = member();
+    doc["mine"]["materials"] = materials(23);
+    openWith(doc);
+    act("mine");
+    std::vector<std::string> seen;
+    for (int pageNo = 0; pageNo < 3; ++pageNo) {
+        frame();
+        frame();
+        std::vector<Rml::Element*> mats, buttons;
+        element("pop")->QuerySelectorAll(mats, ".mat");
+        element("pop")->QuerySelectorAll(buttons, ".bt");
+        EXPECT_EQ(mats.size(), pageNo < 2 ? 10u : 3u) << "page " << pageNo;
+        for (Rml::Element* m : mats) {
+            seen.push_back(m->GetAttribute("data-id", std::string()));
+            for (Rml::Element* b : buttons)
+                EXPECT_FALSE(overlaps(screenBox(m), screenBox(b)))
+                    << "page " << pageNo << ": material " << seen.back() << " under \"" << b->GetInnerRML() << "\"";
+        }
+        act("matpage", "1");
+    }
+    EXPECT_EQ(seen.size(), 23u);
+    EXPECT_EQ(seen.front(), "5001");
+    EXPECT_EQ(seen.back(), "5023");
 }
 
 TEST_F(TimeCardsPanelTest, TheStartPageCountsWithTheGlove) {

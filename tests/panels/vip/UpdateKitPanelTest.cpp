@@ -4,6 +4,7 @@
 // and the view's log, balances, crane slots, diary calendar and style cards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "panels/vip/UpdateKitPanel.h"
 #include "rml/Rml.h"
+#include "support/ScrollBarPixels.h"
 #include "tests/game/PanelFixture.h"
 
 namespace qz::test {
@@ -257,14 +259,62 @@ TEST_F(StyleKitTest, StyleCardsVoteByTheirId) {
              {{"entries", json::array({{{"id", 12}, {"name", "Lia"}, {"role", "Maga"}, {"votes", 1500}},
                                        {{"id", "x"}, {"server", "Mundo 2"}}})}}}});
     const std::string text = dyn();
-    // Card lines are cut to the card's width.
-    EXPECT_TRUE(has(text, ">Servidor: Mun...<")) << text;
+    // Each card's lines in order, the defaults for what the entry lacks.
+    EXPECT_TRUE(has(text, ">Servidor: Mundo Vila Vedev<br/>Nome: Lia<br/>Classe: Maga<br/>")) << text;
+    EXPECT_TRUE(has(text, ">Servidor: Mundo 2<br/>Nome: Personagem<br/>Classe: Classe<br/>")) << text;
     EXPECT_TRUE(has(text, "data-id=\"style.vote:12\"") && has(text, "data-id=\"style.vote:0\"")) << text;
-    EXPECT_TRUE(has(text, ">Nome: Lia<") && has(text, ">Nome: Persona...<")) << text;
     EXPECT_TRUE(has(text, ">Votos: 1.500<") && has(text, ">Votos: 0<")) << "the count fits the card";
     EXPECT_FALSE(has(text, "sem participantes"));
     act("do", "style.vote:12");
     EXPECT_EQ(calls("runUpdateSystemAction").back(), json::array({nullptr, "style.vote", {{"entryId", 12}}}));
+}
+
+// Laid out and drawn: every line of a style card shows whole inside its card,
+// the default server's name on two lines; a name too long for two lines is
+// cut with "..." rather than by the card's edge.
+TEST_F(StyleKitTest, StyleCardLinesShowWholeInsideTheirCards) {
+    const std::string longName(60, 'W');
+    open({{"player", json::object()},
+          {"style", {{"entries", json::array({{{"id", 12}, {"role", "Guerreira"}, {"votes", 1234567}},
+                                              {{"id", 13}, {"name", longName}, {"server", "Mundo 2"}}})}}}});
+    frame();
+    frame();
+    Rml::ElementDocument* doc = panel()->document;
+    std::vector<Rml::Element*> wrapped, cards;
+    element("dyn")->QuerySelectorAll(wrapped, ".tx.wrap");
+    for (Rml::Element* e : wrapped)
+        if (e->GetInnerRML().rfind("Servidor: ", 0) == 0) cards.push_back(e);
+    ASSERT_EQ(cards.size(), 2u);
+    std::vector<std::string> lines[2];
+    for (const ReadText& t : readableTexts(doc))
+        for (int c = 0; c < 2; ++c)
+            if (t.element == cards[c] || t.element->GetParentNode() == cards[c]) {
+                lines[c].push_back(t.text);
+                const ScreenBox card = screenBox(cards[c]);
+                EXPECT_TRUE(t.box.left >= card.left - 0.5f && t.box.right <= card.right + 0.5f &&
+                            t.box.bottom <= card.bottom + 0.5f)
+                    << "\"" << t.text << "\" runs out of its card";
+            }
+    auto joined = [](const std::vector<std::string>& v) {
+        std::string out;
+        for (const std::string& s : v) out += (out.empty() ? "" : " ") + s;
+        return out;
+    };
+    // Whole, in order, the default server over two lines.
+    EXPECT_EQ(joined(lines[0]), "Servidor: Mundo Vila Vedev Nome: Personagem Classe: Guerreira Votos: 1.234.567");
+    EXPECT_NE(std::find(lines[0].begin(), lines[0].end(), "Vila Vedev"), lines[0].end()) << joined(lines[0]);
+    // The long name takes at most its two lines and ends in "...".
+    ASSERT_GE(lines[1].size(), 4u) << joined(lines[1]);
+    EXPECT_EQ(lines[1].front(), "Servidor: Mundo 2");
+    EXPECT_EQ(lines[1].back(), "Votos: 0");
+    const std::string name = joined({lines[1].begin() + 1, lines[1].end() - 2});
+    EXPECT_EQ(name.substr(0, 7), "Nome: W") << joined(lines[1]);
+    EXPECT_EQ(name.substr(name.size() - 3), "...") << joined(lines[1]);
+    EXPECT_LE(lines[1].size(), 6u) << joined(lines[1]);
+    std::vector<std::string> cut = cutTexts(doc);
+    for (const auto& card : lines)
+        for (const std::string& line : card)
+            EXPECT_EQ(std::find(cut.begin(), cut.end(), line), cut.end()) << "\"" << line << "\" is cut";
 }
 
 }  // namespace

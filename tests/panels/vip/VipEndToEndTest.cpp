@@ -60,6 +60,9 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     writeSettings(R"({"quality": 1})");
     service.setValue("iconArt", "true");
     service.control(R"({"op": "vip-stones", "stones": [[57, 3]], "stars": [[3316, 4]]})");
+    // Twelve ores to mine: ten on the choice's first page, two on its second.
+    ASSERT_EQ(json::parse(service.control(R"({"op": "tcard-materials", "count": 12})"), nullptr, false).value("ok", false),
+              true);
     // Shot N is taken before step N (counted from 0): 3 shows the panel as
     // opened, 6 after the purchase, 8 after the claim, 10 the shop, 13 the
     // password prompt, 15 the shop after the sale, 22 the gem exchange after
@@ -76,7 +79,9 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
                        "pact:time-cards:claim,pact:time-cards:mine,wait:time-cards:pick:5002,"
                        "pact:time-cards:pick:5002,pact:time-cards:next,wait:time-cards:start,pact:time-cards:start,"
                        "wait:time-cards:goodnight,nada,pact:time-cards:goodnight,nada,sysact:sys:crane,"
-                       "wait:crane:do:crane.pull,pact:crane:do:crane.pull,nada",
+                       "wait:crane:do:crane.pull,pact:crane:do:crane.pull,nada,sysact:sys:time-cards,"
+                       "wait:time-cards:mine,pact:time-cards:mine,wait:time-cards:matpage:1,nada,"
+                       "pact:time-cards:matpage:1,nada,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> before, bought, claimed;
@@ -212,12 +217,21 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
               std::vector<json>({json::array({nullptr, "crane.pull", {{"times", 1}}})}));
     ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Puxou 1 vez(es): ") != std::string::npos; }, 120))
         << log();
+    // The mining choice again: its second page holds the two ores the first
+    // could not (the dark ground of a material's box, counted before and after).
+    std::vector<unsigned char> firstPage, secondPage;
+    ASSERT_TRUE(shot(66, firstPage, w3, h3)) << log();
+    ASSERT_TRUE(shot(68, secondPage, w3, h3)) << log();
+    const long firstGround = pixelsNear(firstPage, w, h, 0x0d, 0x14, 0x1c, 3);
+    const long secondGround = pixelsNear(secondPage, w, h, 0x0d, 0x14, 0x1c, 3);
+    EXPECT_GT(firstGround, secondGround * 3 + 1000) << firstGround << " -> " << secondGround;
+    EXPECT_GT(secondGround, 200) << "the second page shows its two ores";
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (int i : {3, 6, 8, 10, 13, 15, 22, 29, 32, 36, 45, 47, 51, 53, 55})
+        for (int i : {3, 6, 8, 10, 13, 15, 22, 29, 32, 36, 45, 47, 51, 53, 55, 66, 68})
             std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(i) + ".bmp"),
                                        std::filesystem::path(keep) / ("vip-" + window + "-" + std::to_string(i) + ".bmp"),
                                        std::filesystem::copy_options::overwrite_existing);
