@@ -1,5 +1,5 @@
 #pragma once
-// A game against the fake service whose character stands in map 1001, with
+// A game against the fake service, its character entered in map 1001, with
 // system panels fed the way the service feeds them (pushes and call results
 // through handleEvent) and drawn by the framework's per-frame view after
 // every step. No frame runs between a call and a made-up result, so the
