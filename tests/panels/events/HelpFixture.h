@@ -30,8 +30,7 @@ protected:
 
     Help& open(const std::string& key) {
         game->openSysPanel(key);
-        auto it = game->sysPanels.find(key);
-        Help* p = it == game->sysPanels.end() ? nullptr : dynamic_cast<Help*>(it->second.get());
+        Help* p = panelAs<Help>(key);
         if (!p) throw std::runtime_error("no help panel under " + key);
         shown_ = p;
         view();

@@ -34,10 +34,7 @@ protected:
         return find<P>(key);
     }
     template <class P>
-    P* find(const std::string& key) {
-        auto it = game->sysPanels.find(key);
-        return it == game->sysPanels.end() ? nullptr : dynamic_cast<P*>(it->second.get());
-    }
+    P* find(const std::string& key) { return panelAs<P>(key); }
     // A click on an element of the panel's document, as the framework hands it.
     void click(SysPanel* p, const std::string& a, const std::string& id = "") {
         ASSERT_NE(p, nullptr) << a;

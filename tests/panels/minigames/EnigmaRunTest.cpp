@@ -12,6 +12,7 @@
 #include "panels/WorldResetHooks.h"
 #include "panels/minigames/Enigma.h"
 #include "rml/core/ElementDocument.h"
+#include "tests/game/MapPanelsFixture.h"
 #include "tests/panels/growth/SignedInPanel.h"
 
 namespace qz::test {
@@ -51,10 +52,7 @@ protected:
         Rml::Element* e = game->hudDoc ? game->hudDoc->GetElementById("b-side") : nullptr;
         return e ? e->GetLocalProperty("visibility") : std::string("<sem elemento>");
     }
-    bool opened(const char* key) {
-        auto it = game->sysPanels.find(key);
-        return it != game->sysPanels.end() && it->second->open;
-    }
+    bool opened(const char* key) { return panelIsOpen(*game, key); }
 };
 
 TEST_F(RunTest, AStepSendsTheNextRoomAndTheBoardFollowsTheReply) {
