@@ -119,6 +119,36 @@ inline void collect(Rml::Element* e, ScreenBox clip, std::vector<ReadText>& out)
     for (int i = 0; i < e->GetNumChildren(); ++i) collect(e->GetChild(i), clip, out);
 }
 
+// The text runs under `e` that the clipping boxes above them cut (partly
+// shown); with `acrossOnly`, only those cut at their left or right end (a row
+// of a scrolled list cut at the list's top or bottom is not counted).
+inline void collectCut(Rml::Element* e, ScreenBox clip, std::vector<std::string>& out, bool acrossOnly) {
+    if (!e->IsVisible(false) || e->computed().opacity < 0.05f) return;
+    if (!e->isText() && e->computed().clipsChildren()) {
+        if (e->GetClientWidth() < 1.0f || e->GetClientHeight() < 1.0f) return;
+        clip = intersect(clip, screenBox(e));
+    }
+    if (!e->isText()) {
+        for (int i = 0; i < e->GetNumChildren(); ++i) collectCut(e->GetChild(i), clip, out, acrossOnly);
+        return;
+    }
+    Rml::Element* holder = e->GetParentNode();
+    if (!holder || e->computed().color.alpha < 13) return;
+    const Rml::Matrix2f m = screenTransform(holder);
+    const Rml::Vector2f at = e->GetAbsoluteOffset();
+    const float size = e->computed().fontSize;
+    for (const auto& run : e->box().runs) {
+        if (run.width < 0.5f || blank(run.text)) continue;
+        const Rml::Vector2f a = m.apply({at.x + run.position.x, at.y + run.position.y - size * 0.8f});
+        const Rml::Vector2f b = m.apply({at.x + run.position.x + run.width, at.y + run.position.y + size * 0.2f});
+        const ScreenBox whole{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        const ScreenBox shown = intersect(whole, clip);
+        if (shown.width() < 1.0f || shown.height() < 1.0f) continue;  // wholly out of sight
+        if (shown.width() < whole.width() - 1.0f || (!acrossOnly && shown.height() < whole.height() - 1.0f))
+            out.push_back(run.text);
+    }
+}
+
 }  // namespace screen_text_detail
 
 // Every text a player reads in the document, as drawn now.

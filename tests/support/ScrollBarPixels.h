@@ -67,41 +67,12 @@ inline std::vector<std::string> cutLines(Rml::ElementDocument* doc, const Screen
     return cut;
 }
 
-namespace scroll_detail {
-inline void collectCut(Rml::Element* e, ScreenBox clip, std::vector<std::string>& out) {
-    using screen_text_detail::intersect;
-    if (!e->IsVisible(false) || e->computed().opacity < 0.05f) return;
-    if (!e->isText() && e->computed().clipsChildren()) {
-        if (e->GetClientWidth() < 1.0f || e->GetClientHeight() < 1.0f) return;
-        clip = intersect(clip, screenBox(e));
-    }
-    if (!e->isText()) {
-        for (int i = 0; i < e->GetNumChildren(); ++i) collectCut(e->GetChild(i), clip, out);
-        return;
-    }
-    Rml::Element* holder = e->GetParentNode();
-    if (!holder || e->computed().color.alpha < 13) return;
-    const Rml::Matrix2f m = screenTransform(holder);
-    const Rml::Vector2f at = e->GetAbsoluteOffset();
-    const float size = e->computed().fontSize;
-    for (const auto& run : e->box().runs) {
-        if (run.width < 0.5f || screen_text_detail::blank(run.text)) continue;
-        const Rml::Vector2f a = m.apply({at.x + run.position.x, at.y + run.position.y - size * 0.8f});
-        const Rml::Vector2f b = m.apply({at.x + run.position.x + run.width, at.y + run.position.y + size * 0.2f});
-        const ScreenBox whole{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-        const ScreenBox shown = intersect(whole, clip);
-        if (shown.width() < 1.0f || shown.height() < 1.0f) continue;  // wholly out of sight
-        if (shown.width() < whole.width() - 1.0f || shown.height() < whole.height() - 1.0f)
-            out.push_back(run.text);
-    }
-}
-}  // namespace scroll_detail
 
 // Every text run of the document that its clipping boxes cut (partly shown).
 inline std::vector<std::string> cutTexts(Rml::ElementDocument* doc) {
     std::vector<std::string> out;
     if (!doc || doc->forcedHidden()) return out;
-    scroll_detail::collectCut(doc, ScreenBox{-1e9f, -1e9f, 1e9f, 1e9f}, out);
+    screen_text_detail::collectCut(doc, ScreenBox{-1e9f, -1e9f, 1e9f, 1e9f}, out, false);
     return out;
 }
 

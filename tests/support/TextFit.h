@@ -11,34 +11,6 @@
 
 namespace qz::test {
 
-namespace text_fit_detail {
-inline void collectCutAcross(Rml::Element* e, ScreenBox clip, std::vector<std::string>& out) {
-    using screen_text_detail::intersect;
-    if (!e->IsVisible(false) || e->computed().opacity < 0.05f) return;
-    if (!e->isText() && e->computed().clipsChildren()) {
-        if (e->GetClientWidth() < 1.0f || e->GetClientHeight() < 1.0f) return;
-        clip = intersect(clip, screenBox(e));
-    }
-    if (!e->isText()) {
-        for (int i = 0; i < e->GetNumChildren(); ++i) collectCutAcross(e->GetChild(i), clip, out);
-        return;
-    }
-    Rml::Element* holder = e->GetParentNode();
-    if (!holder || e->computed().color.alpha < 13) return;
-    const Rml::Matrix2f m = screenTransform(holder);
-    const Rml::Vector2f at = e->GetAbsoluteOffset();
-    const float size = e->computed().fontSize;
-    for (const auto& run : e->box().runs) {
-        if (run.width < 0.5f || screen_text_detail::blank(run.text)) continue;
-        const Rml::Vector2f a = m.apply({at.x + run.position.x, at.y + run.position.y - size * 0.8f});
-        const Rml::Vector2f b = m.apply({at.x + run.position.x + run.width, at.y + run.position.y + size * 0.2f});
-        const ScreenBox whole{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-        const ScreenBox shown = intersect(whole, clip);
-        if (shown.width() < 1.0f || shown.height() < 1.0f) continue;  // wholly out of sight
-        if (shown.width() < whole.width() - 1.0f) out.push_back(run.text);
-    }
-}
-}  // namespace text_fit_detail
 
 // Every text run that a clipping box cuts at its left or right end (a row of
 // a scrolled list cut at the list's top or bottom is not counted).
@@ -46,7 +18,7 @@ inline std::vector<std::string> textsCutAcross(Rml::ElementDocument* doc) {
     std::vector<std::string> out;
     if (!doc || doc->forcedHidden()) return out;
     doc->UpdateDocument();
-    text_fit_detail::collectCutAcross(doc, ScreenBox{-1e9f, -1e9f, 1e9f, 1e9f}, out);
+    screen_text_detail::collectCut(doc, ScreenBox{-1e9f, -1e9f, 1e9f, 1e9f}, out, true);
     return out;
 }
 
