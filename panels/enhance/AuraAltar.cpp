@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "game/GameHelpers.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
@@ -29,8 +30,8 @@ using json = nlohmann::json;
 
 namespace {
 
-// The panel is shown at about 0.99 at 800 x 600: the altar's smallest labels
-// are read at 9 dp at least so that they stay legible there.
+// The altar's smallest labels, in dp: every label is written at this size at
+// least, and the panel is scaled until it reads at the floor.
 constexpr float kMinFont = 9.0f;
 
 constexpr const char* kEssence = "4030200990101";
@@ -120,6 +121,8 @@ json materialTipJson(const std::string& code, const std::string& name, double co
 json jsonObjectOrEmpty(const json& value) { return value.is_object() ? value : json::object(); }
 
 AuraAltar::~AuraAltar() = default;
+
+float AuraAltar::panelScale() { return readablePanelScale(*this, kMinFont); }
 
 // ---- state and calls ------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "panels/petgrowth/Prs.h"
 #include "rml/Rml.h"
@@ -21,6 +22,10 @@ namespace qz {
 namespace {
 
 using json = nlohmann::json;
+
+// The smallest text of any tab, in dp (the fragment counts of the exchange):
+// the window is scaled until it reads at the floor.
+constexpr float kSmallestText = 10.0f;
 
 const char* const kTabCaptions[4] = {"Árvore da Alma Real", "Melhoria da Alma Real", "Endeusamento do Pet",
                                      "Troca de Deus"};
@@ -107,6 +112,8 @@ std::string Prs::chipTip(const std::string& markup, const json& row, double coun
     if (count > 1) item["stackNum"] = static_cast<long long>(std::min(count, 1e15));
     return withTip(markup, item);
 }
+
+float Prs::panelScale() { return readablePanelScale(*this, kSmallestText); }
 
 void Prs::render() {
     if (!dirty) return;
