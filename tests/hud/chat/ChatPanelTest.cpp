@@ -376,9 +376,6 @@ TEST_F(ChatPanelTest, TheLogIsDrawnInTheLinesColours) {
     for (int i = 0; i < 90; ++i) frame(0.25);
     for (int i = 0; i < 4; ++i) game->addChatLine(8, "", "EVENTO ESPECIAL DE HOJE", 0, 0);
     openChat(*game);  // the focused input keeps the panel from fading
-    // The notice of the absent service's silence lies over the middle of so
-    // small a window, the chat among it, until it times out.
-    for (int i = 0; i < 12; ++i) frame(0.25);
     auto redPixels = [&] {
         Rml::Element* log = game->hudDoc->GetElementById("clog");
         if (!log) return -1;
@@ -393,7 +390,15 @@ TEST_F(ChatPanelTest, TheLogIsDrawnInTheLinesColours) {
             }
         return count;
     };
-    EXPECT_GT(redPixels(), 40) << "the event lines are drawn in #ee1100";
+    // The notice of the absent service's silence lies over the middle of so
+    // small a window, the chat among it, until it times out, which on a busy
+    // machine takes more frames: the lines are looked for until it has gone.
+    int red = -1;
+    for (int i = 0; i < 80 && red <= 40; ++i) {
+        frame(0.25);
+        red = redPixels();
+    }
+    EXPECT_GT(red, 40) << "the event lines are drawn in #ee1100";
     chatAction(*game, "chat-tab", "1");
     frame();
     frame();
