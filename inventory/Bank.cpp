@@ -19,6 +19,7 @@
 #include "inventory/BagGeometry.h"
 #include "inventory/InventoryState.h"
 #include "net/NetThread.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "util/Escape.h"
 #include "util/Json.h"
@@ -181,9 +182,13 @@ std::int32_t moveBankItemToBag(json& inventory, std::int32_t bankSlot, std::int3
 
 // ---- the panel ----
 
+// The storage follows the bag it opens beside, but never so small that its
+// 11 dp texts read below the floor while the window has room for them.
 float Bank::panelScale() {
     const float bag = game ? game->bagScale() : 1.0f;
-    return std::max(0.5f, std::min(fitScale(), bag));
+    const float fit = fitScale();
+    const float legible = std::min(legiblePanelScale(*this, 11.0f), fit);
+    return std::max(0.5f, std::max(std::min(fit, bag), legible));
 }
 
 const json& Bank::bankItems() {
