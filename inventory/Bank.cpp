@@ -19,6 +19,7 @@
 #include "inventory/BagGeometry.h"
 #include "inventory/InventoryState.h"
 #include "net/NetThread.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "util/Escape.h"
 #include "util/Json.h"
@@ -181,9 +182,13 @@ std::int32_t moveBankItemToBag(json& inventory, std::int32_t bankSlot, std::int3
 
 // ---- the panel ----
 
+// The storage follows the bag it opens beside, but never so small that its
+// 11 dp texts read below the floor while the window has room for them.
 float Bank::panelScale() {
     const float bag = game ? game->bagScale() : 1.0f;
-    return std::max(0.5f, std::min(fitScale(), bag));
+    const float fit = fitScale();
+    const float legible = std::min(legiblePanelScale(*this, 11.0f), fit);
+    return std::max(0.5f, std::max(std::min(fit, bag), legible));
 }
 
 const json& Bank::bankItems() {
@@ -228,7 +233,10 @@ bool Bank::placeBesideBag(Rml::ElementDocument* doc, float panelWidth, float sca
     const float screen = (game->renderer ? static_cast<float>(game->renderer->pixelWidth()) : 0.0f) / ratio;
     const float b = game->bagScale();
     applyDocOffsetIfPresent(game->inventoryState->bagDocument, {8.0f - (screen * 0.5f - b * kBagWindowWidth / 2.0f), 0.0f});
-    const float x = std::min(std::max(400.0f * b + 18.0f, 6.0f), std::max(screen - panelWidth * scale - 6.0f, 6.0f));
+    // 10 dp right of the whole bag window (tools column included), kept 6 dp
+    // inside the screen; when it does not fit the screen edge wins.
+    const float x = std::min(std::max(8.0f + kBagWindowWidth * b + 10.0f, 6.0f),
+                             std::max(screen - panelWidth * scale - 6.0f, 6.0f));
     applyDocOffsetIfPresent(doc, {panelWidth * scale * 0.5f + x - screen * 0.5f, 0.0f});
     return true;
 }

@@ -17,6 +17,7 @@
 #include "game/Game.h"
 #include "panels/GameLinks.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "rml/core/ElementDocument.h"
 #include "util/Json.h"
@@ -132,6 +133,10 @@ std::string achieveLinkToken(const AchieveRecord& record) {
 }
 
 // ---- data, calls and pushes ------------------------------------------------
+
+// The counters under the category buttons and the card names of the
+// collection are the smallest texts, at 9 dp.
+float AchievePanel::panelScale() { return readablePanelScale(*this, 9.0f); }
 
 void AchievePanel::opened() {
     expandedKind = page = category = typeFilter = 0;

@@ -34,6 +34,7 @@ public:
     const char* documentFile() override { return "achieve.rml"; }
     float width() override { return targetId > 0 ? 614.0f : 539.0f; }
     float height() override { return 440.0f; }
+    float panelScale() override;
     void opened() override;
     void preload() override;
     void action(const std::string& act, const std::string& id) override;

@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "panels/GameLinks.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "panels/records/PlayerInfo.h"
 #include "rml/core/ElementDocument.h"
@@ -64,6 +65,9 @@ json readFakeRanking(const char* path) { return readJsonTestFile(path, "RANKING:
 }  // namespace
 
 // ---- data and actions ----------------------------------------------------------
+
+// The entries' action buttons carry the smallest texts, at 9.5 dp.
+float Rank::panelScale() { return readablePanelScale(*this, 9.5f); }
 
 void Rank::requestRanking() {
     loading = true;

@@ -14,6 +14,7 @@ public:
     const char* documentFile() override { return "rank2.rml"; }
     float width() override { return 640; }
     float height() override { return 460; }
+    float panelScale() override;
     void opened() override { requestRanking(); }
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;

@@ -15,6 +15,7 @@
 #include "game/Game.h"
 #include "game/GameHelpers.h"
 #include "rml/Rml.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "social/SocialPanels.h"
 #include "social/SocialState.h"
@@ -131,6 +132,9 @@ std::int64_t mailAmount(const std::string& text) {
 
 MailPanel::MailPanel() = default;
 MailPanel::~MailPanel() = default;
+
+// The list's sender and date lines are the smallest texts, at 10 dp.
+float MailPanel::panelScale() { return readablePanelScale(*this, 10.0f); }
 
 void MailPanel::setMails(const json& payload) {
     mails.clear();

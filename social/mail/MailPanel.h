@@ -49,6 +49,7 @@ public:
     const char* documentFile() override { return "mail.rml"; }
     float width() override { return 760.0f; }
     float height() override { return 480.0f; }
+    float panelScale() override;
     void opened() override;
     void preload() override;
     void action(const std::string& act, const std::string& id) override;

@@ -362,19 +362,11 @@ struct KnownSmallPanel {
 };
 
 const KnownSmallPanel kKnownSmallPanels[] = {
-    {"achievements", 800, "records: the list's 8 dp counters"},
-    {"achievements", 1280, "records: the list's 8 dp counters"},
-    {"bank", 800, "storage: the window's 7 dp texts"},
-    {"bank", 1280, "storage: the window's 7 dp texts"},
     {"cartas", 800, "minigames: the card game's 5 to 8 dp texts"},
     {"cartas", 1280, "minigames: the card game's 5 to 8 dp texts"},
     {"castle-war-fight", 800, "guild: the fight bar's buttons"},
-    {"mail", 800, "mail: the list's sender lines"},
-    {"mail", 1280, "mail: the list's sender lines"},
     {"pet-guard", 800, "pet growth: the guard's page counter and empty-slot lines, once the pet list is in"},
     {"pet-guard", 1280, "pet growth: the guard's page counter and empty-slot lines, once the pet list is in"},
-    {"rank", 800, "records: the ranking's rows"},
-    {"rank", 1280, "records: the ranking's rows"},
 };
 
 // Views a panel reaches from its first one, measured after it: the clicks

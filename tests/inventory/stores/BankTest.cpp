@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "app/ui/UiHelpers.h"
+#include "app/ui/WindowDrag.h"
+#include "app/ui/Ui.h"
+#include "inventory/BagGeometry.h"
+#include "inventory/InventoryState.h"
 #include "game/GameFixture.h"
 #include "hud/HudState.h"
 #include "inventory/Bank.h"
@@ -312,6 +316,51 @@ TEST_F(BankPanelTest, GridAndFooterShowTheItems) {
     step();
     EXPECT_NE(text(bank, "grid").find("data-id=\"330\""), std::string::npos);
 }
+
+// The storage opens beside the whole bag window, inside the screen, and at a
+// scale where its 11 dp texts read at the floor, on a small window and a
+// large one.
+class BankPlacementTest : public GameTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+    void SetUp() override {
+        GameTest::SetUp();
+        setEnv("QZ_MODAL_AUTO", "1");
+        setEnv("QZ_PANEL_OFFLINE", "1");
+        makeGame();
+    }
+};
+
+TEST_P(BankPlacementTest, BesideTheBagInsideTheScreenAndReadable) {
+    game->handleEvent({"qz:entered", {{"characterId", "101"}, {"state", {{"posX", 500}, {"posY", 400}}}}});
+    ASSERT_EQ(game->screenState, kScreenMap);
+    game->handleEvent({"qz:inventory", {{"inventory", {{"items", json::array()}, {"bankItems", json::array()}}}}});
+    ASSERT_TRUE(game->openSysPanel("bank"));
+    Bank* bank = dynamic_cast<Bank*>(game->sysPanels.at("bank").get());
+    ASSERT_NE(bank, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        frame(1.0 / 30.0);
+        game->syncSysPanels();
+    }
+    ASSERT_TRUE(game->inventoryState->bagOpen) << "the storage opens the bag";
+    ASSERT_NE(bank->document, nullptr);
+    const float ratio = game->ui->dpRatio();
+    const float screen = static_cast<float>(GetParam().x) / ratio;
+    float bagX = 0.0f, bagY = 0.0f;
+    game->bagWindowOrigin(bagX, bagY);
+    const float bagRight = bagX + kBagWindowWidth * game->bagScale();
+    const float s = bank->panelScale();
+    const float left = screen * 0.5f + windowDragOffset(bank->document).x - bank->width() * s * 0.5f;
+    EXPECT_GE(left, bagRight) << "the storage covers the bag";
+    EXPECT_LE(left + bank->width() * s, screen - 5.9f) << "the storage runs off the screen";
+    const float floorPx = GetParam().x <= 800 ? 9.0f : 11.0f;
+    EXPECT_GE(11.0f * s * ratio, floorPx - 0.05f) << "its texts read below the floor";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BankPlacementTest, ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
 }  // namespace qz::test

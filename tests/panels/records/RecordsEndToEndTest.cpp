@@ -106,19 +106,20 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     // blue) is drawn in the portrait box instead of the class portrait.
     // The box's inside, clear of its gold frame, is only dark blue without it.
     EXPECT_GT(pixelsWhere(info, w, 290, 146, 365, 248, brighterThanPortraitBox), 300) << "no figure in the box";
-    // The other player's view is the wide frame: its blue reaches x 133..155,
-    // where the own frame leaves the map showing.
+    // The other player's view is the wide frame (x 95..705 at this size):
+    // its blue reaches x 104..128, where the own frame (x 132..668) leaves
+    // the map showing.
     auto bluish = [&](const std::vector<unsigned char>& px) {
         long n = 0;
-        for (int y = 200; y < 400; ++y)
-            for (int x = 133; x < 155; ++x) {
+        for (int y = 200; y < 300; ++y)
+            for (int x = 104; x < 128; ++x) {
                 const unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
                 n += p[2] > p[0] + 20 && p[2] > p[1] + 10 ? 1 : 0;
             }
         return n;
     };
-    EXPECT_GT(bluish(other), 4000);
-    EXPECT_LT(bluish(first), 400);
+    EXPECT_GT(bluish(other), 2000);
+    EXPECT_LT(bluish(first), 200);
     // The first page shows two "Receber" buttons (cards 1 and 3); after the
     // claim of 3 and its award-log push only the first one is left.
     const long buttonsBefore = pixelsNear(before, w, 490, 140, 560, 420, 0x8a, 0x4f, 0x1c, 3);

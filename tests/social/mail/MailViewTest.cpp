@@ -219,6 +219,11 @@ TEST_F(MailViewTest, ThePointerReachesTheGeneratedButtons) {
     ASSERT_TRUE(ui.isDocumentVisible(panel()->document));
     const std::pair<const char*, const char*> targets[] = {
         {"tab", "compose"}, {"open", "1"}, {"claim", ""}, {"del", ""}, {"readall", ""}, {"close", ""}};
+    Rml::Element* win = panel()->document->GetElementById("win");
+    ASSERT_NE(win, nullptr);
+    const Rml::Vector2f winAt = win->GetAbsoluteOffset();
+    const Rml::Vector2f winCentre{winAt.x + win->GetOffsetWidth() / 2, winAt.y + win->GetOffsetHeight() / 2};
+    const float scale = panel()->panelScale();
     for (const auto& [act, id] : targets) {
         SCOPED_TRACE(act);
         std::string selector = std::string("[data-act=\"") + act + "\"]";
@@ -226,7 +231,10 @@ TEST_F(MailViewTest, ThePointerReachesTheGeneratedButtons) {
         Rml::Element* target = panel()->document->QuerySelector(selector);
         ASSERT_NE(target, nullptr);
         const Rml::Vector2f at = target->GetAbsoluteOffset();
-        const Rml::Vector2f centre{at.x + target->GetOffsetWidth() / 2, at.y + target->GetOffsetHeight() / 2};
+        const Rml::Vector2f laidOut{at.x + target->GetOffsetWidth() / 2, at.y + target->GetOffsetHeight() / 2};
+        // The window is drawn scaled about its centre; the layout knows nothing of it.
+        const Rml::Vector2f centre{winCentre.x + (laidOut.x - winCentre.x) * scale,
+                                   winCentre.y + (laidOut.y - winCentre.y) * scale};
         Rml::Element* hit = ui.context()->GetElementAtPoint(centre);
         while (hit && hit->GetAttribute("data-act", std::string()).empty()) hit = hit->GetParentNode();
         EXPECT_EQ(hit, target) << (hit ? hit->GetAttribute("data-act", std::string()) : std::string("nada"));
