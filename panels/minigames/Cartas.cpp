@@ -95,12 +95,15 @@ long long entryInt(const json& list, std::size_t i) {
 }
 
 // The card with its name shortened to what the face's name line holds once
-// its font is raised to the floor.
+// its font is raised to the floor (which also puts attack and defence on a
+// line each).
 json legibleCard(const json& card, float w) {
     if (!card.is_object()) return card;
     const float t = w / 90.0f;
     json copy = card;
-    copy["name"] = ellipsizeText(jsonStr(card, "name"), w - 14 * t, std::max(8.5f * t, kTextFloorDp));
+    // The estimate is of regular glyphs: the face writes its name in bold.
+    constexpr float kBoldWidth = 1.15f;
+    copy["name"] = ellipsizeText(jsonStr(card, "name"), (w - 14 * t) / kBoldWidth, std::max(8.5f * t, kTextFloorDp));
     return copy;
 }
 
@@ -292,7 +295,8 @@ std::string Cartas::renderAlbums() {
         const float x = firstX + (u + 6) * static_cast<float>(j);
         const int copies = jsonIntField(card, "n", 0);
         if (copies < 1) complete = false;
-        out += cardFace(legibleCard(card, u), x, 100, u, copies > 0, copies >= 2 ? "x" + std::to_string(copies) : "");
+        out += cardFace(legibleCard(card, u), x, 100, u, copies > 0, copies >= 2 ? "x" + std::to_string(copies) : "",
+                        true);
         if (copies > 0) continue;
         const int rarity = jsonIntField(card, "rar", 0);
         const long long cost = truncated(jsonNumOr(costs, std::to_string(rarity), 0));
@@ -347,9 +351,9 @@ std::string Cartas::renderDeck() {
         if (chosen)
             out += "<div class=\"sel\" style=\"" + boxStyle(x - 4, y - 4, 92, 145, 1.0f) + "border-color:#9fffb0;\"></div>";
         const int copies = jsonIntField(card, "n", 0);
-        out += cardFace(legibleCard(card, 84), x, y, 84, true, copies >= 2 ? "x" + std::to_string(copies) : "");
+        out += cardFace(legibleCard(card, 84), x, y, 84, true, copies >= 2 ? "x" + std::to_string(copies) : "", true);
         if (chosen)
-            out += "<div class=\"tp\" style=\"" + boxStyle(x + 12, y + 123, 60, 14, 1.0f) +
+            out += "<div class=\"tp\" style=\"" + boxStyle(x + 6, y + 123, 72, 14, 1.0f) +
                    "line-height:14dp; font-size:8dp; background-color:#1f9a3c;\">NO BARALHO</div>";
         out += hitButton(x, y, 84, 118, "toggle", std::to_string(id), 1.0f);
     }
@@ -439,8 +443,8 @@ std::string Cartas::renderDuel() const {
         out += win >= 1  ? tx(236, 122, 280, 16, 11, "#9fffb0", "Você venceu a rodada!", "center", true)
                : win < 0 ? tx(236, 122, 280, 16, 11, "#ff9a8a", "Você perdeu a rodada", "center", true)
                          : tx(236, 122, 280, 16, 11, "#ffe9a8", "Empate", "center", true);
-        out += cardFace(legibleCard(jsonObjectAt(last, "mine"), 90), 250, 144, 90, true, "");
-        out += cardFace(legibleCard(jsonObjectAt(last, "theirs"), 90), 412, 144, 90, true, "");
+        out += cardFace(legibleCard(jsonObjectAt(last, "mine"), 90), 250, 144, 90, true, "", true);
+        out += cardFace(legibleCard(jsonObjectAt(last, "theirs"), 90), 412, 144, 90, true, "", true);
         out += tx(344, 190, 64, 24, 13, "#ffffff", num(last, "a") + " x " + num(last, "b"), "center", true);
         if (jsonKeyIsSet(last, "advMe")) out += tx(236, 272, 140, 14, 8.5f, "#9fffb0", "sua vantagem +3", "center", true);
         if (jsonKeyIsSet(last, "advOp")) out += tx(390, 272, 130, 14, 8.5f, "#ff9a8a", "vantagem dele +3", "center", true);
@@ -471,7 +475,7 @@ std::string Cartas::renderDuel() const {
     const float start = 380 - ((static_cast<float>(q) - 1) * 10 + static_cast<float>(q) * 76) / 2;
     for (std::size_t k = 0; k < q; ++k) {
         const float x = start + 86.0f * static_cast<float>(k);
-        out += cardFace(legibleCard(hand[k], 76), x, 312, 76, true, "");
+        out += cardFace(legibleCard(hand[k], 76), x, 312, 76, true, "", true);
         out += hitButton(x, 312, 76, 106.4f, "play", std::to_string(k), 1.0f);
     }
     out += cardButton(660, 410, 76, 22, "sec", "Desistir", "leave", "", 9.5f);
