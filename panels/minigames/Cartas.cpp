@@ -387,10 +387,12 @@ std::string Cartas::renderOpponents() const {
         }
         out += tx(x0 + 78, 82, 150, 18, 12.5f, "#ffe9a8", jsonStr(o, "name"), "left", true);
         out += tx(x0 + 78, 102, 150, 60, 9.5f, "#e0f0e0", jsonStr(o, "text"), "left", false, true);
-        out += tx(x0 + 10, 174, 216, 14, 9.5f, "#ffe27a",
-                  "Vitória: " + rewardText(jsonObjectAt(o, "reward")) + " + " + num(o, "dust") + " pó", "left", true);
+        // Two lines: a reward of silver and an item does not fit one.
+        out += tx(x0 + 10, 172, 216, 28, 9.5f, "#ffe27a",
+                  "Vitória: " + rewardText(jsonObjectAt(o, "reward")) + " + " + num(o, "dust") + " pó", "left", true,
+                  true);
         if (jsonKeyIsSet(o, "first"))
-            out += tx(x0 + 10, 190, 216, 14, 9, "#9fffb0", "1ª vitória do dia: + 1 carta de bônus", "left", false);
+            out += tx(x0 + 10, 203, 216, 14, 9, "#9fffb0", "1ª vitória do dia: + 1 carta de bônus", "left", false);
         out += cardButton(x0 + 48, 230, 140, 28, "grn", "Duelar", "duel", jsonStr(o, "k"), 12);
     }
     out += cardDiv(20, 276, 476, 130, "", "");
