@@ -283,7 +283,8 @@ std::string raceBadge(int race, float x, float y, float w, float h, float fontSi
            " background-color:" + r.colour + ";\">" + r.abbreviation + "</div>";
 }
 
-std::string cardFace(const nlohmann::json& card, float x, float y, float w, bool owned, const std::string& label) {
+std::string cardFace(const nlohmann::json& card, float x, float y, float w, bool owned, const std::string& label,
+                     bool stackedStats) {
     const float t = w / 90.0f, h = w * 1.4f;
     const int rarity = std::clamp(jsonIntField(card, "rar", 1), 1, 3);
     std::string out = imgBoxStyle("img/sistemas/carta-" + std::to_string(rarity) + ".png", x, y, w,
@@ -297,10 +298,15 @@ std::string cardFace(const nlohmann::json& card, float x, float y, float w, bool
     };
     if (!label.empty()) line(x + w - 34 * t, y + 5 * t, 28 * t, 13 * t, 8.5f * t, "#ffffff", label, "right");
     line(x + 7 * t, y + 79 * t, w - 14 * t, 15 * t, 8.5f * t, "#ffffff", jsonStr(card, "name"), "center");
-    line(x + 9 * t, y + 100 * t, 36 * t, 16 * t, 10 * t, "#ff9a8a", "ATQ " + fmtNumber(jsonNumOr(card, "atk", 0)),
-         "left");
-    line(x + w / 2, y + 100 * t, w / 2 - 9 * t, 16 * t, 10 * t, "#9ad0ff", "DEF " + fmtNumber(jsonNumOr(card, "def", 0)),
-         "right");
+    const std::string attack = "ATQ " + fmtNumber(jsonNumOr(card, "atk", 0));
+    const std::string defence = "DEF " + fmtNumber(jsonNumOr(card, "def", 0));
+    if (stackedStats) {
+        line(x + 7 * t, y + 95 * t, w - 14 * t, 12 * t, 10 * t, "#ff9a8a", attack, "center");
+        line(x + 7 * t, y + 107 * t, w - 14 * t, 12 * t, 10 * t, "#9ad0ff", defence, "center");
+    } else {
+        line(x + 9 * t, y + 100 * t, 36 * t, 16 * t, 10 * t, "#ff9a8a", attack, "left");
+        line(x + w / 2, y + 100 * t, w / 2 - 9 * t, 16 * t, 10 * t, "#9ad0ff", defence, "right");
+    }
     if (!owned)
         out += "<div style=\"" + boxStyleUnscaled(x + 3 * t, y + 3 * t, w - 6 * t, h - 6 * t) + "border-radius:" +
                fmtFloat2(9 * t) + "dp; background-color:#000000b0;\"></div>";

@@ -95,7 +95,10 @@ std::string richTextDiv(float x, float y, float w, float h, float fontSize, cons
 std::string raceBadge(int race, float x, float y, float w, float h, float fontSize);
 // One card `w` wide (1.4 w high): rarity frame, portrait, race badge, the
 // label (a copy count), name, attack and defence, and a veil when not owned.
-std::string cardFace(const nlohmann::json& card, float x, float y, float w, bool owned, const std::string& label);
+// Stacked, attack and defence take a centred line each, for a face whose
+// fonts are raised above what one shared line holds.
+std::string cardFace(const nlohmann::json& card, float x, float y, float w, bool owned, const std::string& label,
+                     bool stackedStats = false);
 
 // Builders that share a name but not a markup across panels (`colorSpan`,
 // `stateButton`, the guild's own one-line `fitTextDiv`) are not declared

@@ -307,15 +307,15 @@ std::string CastleFight::markup() {
         const bool entry = left >= 0;
         const int wait = entry ? nextAttackSeconds(s.flagState, s.flagTime, kind, clock) : 0;
         m += viewLabel(20, y0, 118, 20, 11, "#ffffff", "Ataques restantes:", "left", true);
-        m += viewLabel(140, y0, 40, 20, 12, "#00c000", entry ? std::to_string(left) : "-");
-        m += tabButton(198, y0, 66, 20, "Comprar", "buy", kid, entry, false, 11);
+        m += viewLabel(140, y0, 34, 20, 12, "#00c000", entry ? std::to_string(left) : "-");
+        m += tabButton(178, y0, 86, 20, "Comprar", "buy", kid, entry, false, 11);
         if (wait > 0)
-            m += viewLabel(20, y0 + 24, 150, 18, 10.5f, "#ff9a5a", "Próximo ataque em " + waitText(wait));
+            m += viewLabel(20, y0 + 24, 154, 18, 11, "#ff9a5a", "Próximo ataque em " + waitText(wait));
         else
             m += viewLabel(20, y0 + 24, 150, 18, 11, "#7dff8a", "Pronto para atacar");
-        m += tabButton(198, y0 + 23, 66, 20, "Pronto agora", "skip", kid, wait > 0, false, 9.5f);
+        m += tabButton(178, y0 + 23, 86, 20, "Pronto agora", "skip", kid, wait > 0, false, 11);
     }
-    m += viewButton(88, 223, 100, 22, "Entre na batalha", "fight", s.currentCastle > 0 || s.bossFight, 10.5f);
+    m += viewButton(76, 223, 116, 22, "Entre na batalha", "fight", s.currentCastle > 0 || s.bossFight, 11);
     m += linkButton(198, 226, 72, "Como jogar", "how");
     return m;
 }

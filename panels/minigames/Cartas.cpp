@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "game/GameHelpers.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "rml/core/ElementDocument.h"
 #include "util/Json.h"
@@ -25,6 +26,10 @@ constexpr double kRefreshSeconds = 60.0;
 constexpr double kMessageSeconds = 7.0;
 constexpr int kAlbumsPerPage = 10;
 constexpr int kCardsPerPage = 14;
+// The least font size of the body: the card faces and footnotes are drawn
+// smaller, and this is what reads at 9 px on the small window's scale of
+// the 760 dp wide window, so the panel is enlarged for it on larger ones.
+constexpr float kTextFloorDp = 8.85f;
 
 // A member, or one shared null when the value is not an object or lacks it
 // (never inserts, so reading a state leaves it as the service sent it).
@@ -87,6 +92,19 @@ std::string rewardText(const json& reward) {
 long long entryInt(const json& list, std::size_t i) {
     if (!list.is_array() || i >= list.size()) return 0;
     return static_cast<long long>(jsonAsInt64(list[i], 0));
+}
+
+// The card with its name shortened to what the face's name line holds once
+// its font is raised to the floor (which also puts attack and defence on a
+// line each).
+json legibleCard(const json& card, float w) {
+    if (!card.is_object()) return card;
+    const float t = w / 90.0f;
+    json copy = card;
+    // The estimate is of regular glyphs: the face writes its name in bold.
+    constexpr float kBoldWidth = 1.15f;
+    copy["name"] = ellipsizeText(jsonStr(card, "name"), (w - 14 * t) / kBoldWidth, std::max(8.5f * t, kTextFloorDp));
+    return copy;
 }
 
 const char* placeColour(long long place) {
@@ -188,8 +206,10 @@ void Cartas::render() {
     }
     if (!dirty) return;
     dirty = false;
-    if (document) setRmlById(document, "dyn", renderBody());
+    if (document) setRmlById(document, "dyn", withFontFloor(renderBody(), kTextFloorDp));
 }
+
+float Cartas::panelScale() { return readablePanelScale(*this, kTextFloorDp); }
 
 std::string Cartas::renderBody() {
     std::string out = hitButton(722, 2, 34, 30, "close", "", 1.0f);
@@ -275,7 +295,8 @@ std::string Cartas::renderAlbums() {
         const float x = firstX + (u + 6) * static_cast<float>(j);
         const int copies = jsonIntField(card, "n", 0);
         if (copies < 1) complete = false;
-        out += cardFace(card, x, 100, u, copies > 0, copies >= 2 ? "x" + std::to_string(copies) : "");
+        out += cardFace(legibleCard(card, u), x, 100, u, copies > 0, copies >= 2 ? "x" + std::to_string(copies) : "",
+                        true);
         if (copies > 0) continue;
         const int rarity = jsonIntField(card, "rar", 0);
         const long long cost = truncated(jsonNumOr(costs, std::to_string(rarity), 0));
@@ -330,9 +351,9 @@ std::string Cartas::renderDeck() {
         if (chosen)
             out += "<div class=\"sel\" style=\"" + boxStyle(x - 4, y - 4, 92, 145, 1.0f) + "border-color:#9fffb0;\"></div>";
         const int copies = jsonIntField(card, "n", 0);
-        out += cardFace(card, x, y, 84, true, copies >= 2 ? "x" + std::to_string(copies) : "");
+        out += cardFace(legibleCard(card, 84), x, y, 84, true, copies >= 2 ? "x" + std::to_string(copies) : "", true);
         if (chosen)
-            out += "<div class=\"tp\" style=\"" + boxStyle(x + 12, y + 123, 60, 14, 1.0f) +
+            out += "<div class=\"tp\" style=\"" + boxStyle(x + 6, y + 123, 72, 14, 1.0f) +
                    "line-height:14dp; font-size:8dp; background-color:#1f9a3c;\">NO BARALHO</div>";
         out += hitButton(x, y, 84, 118, "toggle", std::to_string(id), 1.0f);
     }
@@ -366,10 +387,12 @@ std::string Cartas::renderOpponents() const {
         }
         out += tx(x0 + 78, 82, 150, 18, 12.5f, "#ffe9a8", jsonStr(o, "name"), "left", true);
         out += tx(x0 + 78, 102, 150, 60, 9.5f, "#e0f0e0", jsonStr(o, "text"), "left", false, true);
-        out += tx(x0 + 10, 174, 216, 14, 9.5f, "#ffe27a",
-                  "Vitória: " + rewardText(jsonObjectAt(o, "reward")) + " + " + num(o, "dust") + " pó", "left", true);
+        // Two lines: a reward of silver and an item does not fit one.
+        out += tx(x0 + 10, 172, 216, 28, 9.5f, "#ffe27a",
+                  "Vitória: " + rewardText(jsonObjectAt(o, "reward")) + " + " + num(o, "dust") + " pó", "left", true,
+                  true);
         if (jsonKeyIsSet(o, "first"))
-            out += tx(x0 + 10, 190, 216, 14, 9, "#9fffb0", "1ª vitória do dia: + 1 carta de bônus", "left", false);
+            out += tx(x0 + 10, 203, 216, 14, 9, "#9fffb0", "1ª vitória do dia: + 1 carta de bônus", "left", false);
         out += cardButton(x0 + 48, 230, 140, 28, "grn", "Duelar", "duel", jsonStr(o, "k"), 12);
     }
     out += cardDiv(20, 276, 476, 130, "", "");
@@ -422,8 +445,8 @@ std::string Cartas::renderDuel() const {
         out += win >= 1  ? tx(236, 122, 280, 16, 11, "#9fffb0", "Você venceu a rodada!", "center", true)
                : win < 0 ? tx(236, 122, 280, 16, 11, "#ff9a8a", "Você perdeu a rodada", "center", true)
                          : tx(236, 122, 280, 16, 11, "#ffe9a8", "Empate", "center", true);
-        out += cardFace(jsonObjectAt(last, "mine"), 250, 144, 90, true, "");
-        out += cardFace(jsonObjectAt(last, "theirs"), 412, 144, 90, true, "");
+        out += cardFace(legibleCard(jsonObjectAt(last, "mine"), 90), 250, 144, 90, true, "", true);
+        out += cardFace(legibleCard(jsonObjectAt(last, "theirs"), 90), 412, 144, 90, true, "", true);
         out += tx(344, 190, 64, 24, 13, "#ffffff", num(last, "a") + " x " + num(last, "b"), "center", true);
         if (jsonKeyIsSet(last, "advMe")) out += tx(236, 272, 140, 14, 8.5f, "#9fffb0", "sua vantagem +3", "center", true);
         if (jsonKeyIsSet(last, "advOp")) out += tx(390, 272, 130, 14, 8.5f, "#ff9a8a", "vantagem dele +3", "center", true);
@@ -454,7 +477,7 @@ std::string Cartas::renderDuel() const {
     const float start = 380 - ((static_cast<float>(q) - 1) * 10 + static_cast<float>(q) * 76) / 2;
     for (std::size_t k = 0; k < q; ++k) {
         const float x = start + 86.0f * static_cast<float>(k);
-        out += cardFace(hand[k], x, 312, 76, true, "");
+        out += cardFace(legibleCard(hand[k], 76), x, 312, 76, true, "", true);
         out += hitButton(x, 312, 76, 106.4f, "play", std::to_string(k), 1.0f);
     }
     out += cardButton(660, 410, 76, 22, "sec", "Desistir", "leave", "", 9.5f);

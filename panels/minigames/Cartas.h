@@ -23,6 +23,7 @@ public:
     const char* documentFile() override { return "cartas.rml"; }
     float width() override { return 760.0f; }
     float height() override { return 480.0f; }
+    float panelScale() override;
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;

@@ -362,9 +362,6 @@ struct KnownSmallPanel {
 };
 
 const KnownSmallPanel kKnownSmallPanels[] = {
-    {"cartas", 800, "minigames: the card game's 5 to 8 dp texts"},
-    {"cartas", 1280, "minigames: the card game's 5 to 8 dp texts"},
-    {"castle-war-fight", 800, "guild: the fight bar's buttons"},
     {"pet-guard", 800, "pet growth: the guard's page counter and empty-slot lines, once the pet list is in"},
     {"pet-guard", 1280, "pet growth: the guard's page counter and empty-slot lines, once the pet list is in"},
 };

@@ -201,6 +201,25 @@ TEST(CardFace, TextsOfTheCardAtHalfScale) {
     EXPECT_NE(face.find(">DEF 7</div>"), std::string::npos);
 }
 
+// Stacked, attack and defence each take the face's whole inner width on a
+// line of their own, one above the other, instead of sharing one line.
+TEST(CardFace, StackedStatsTakeALineEach) {
+    const json card = {{"atk", 11}, {"def", 8}};
+    const std::string face = cardFace(card, 0, 0, 45, true, "", true);
+    // t = 0.5: inner width 45 - 7 from 3.5, lines at 47.5 and 53.5, 6 high.
+    EXPECT_NE(face.find("left:3.50dp; top:47.50dp; width:38.00dp; height:6.00dp;line-height:6.00dp; "
+                        "font-size:5.00dp; color:#ff9a8a; text-align:center;"),
+              std::string::npos)
+        << face;
+    EXPECT_NE(face.find("left:3.50dp; top:53.50dp; width:38.00dp; height:6.00dp;line-height:6.00dp; "
+                        "font-size:5.00dp; color:#9ad0ff; text-align:center;"),
+              std::string::npos)
+        << face;
+    EXPECT_NE(face.find(">ATQ 11</div>"), std::string::npos);
+    EXPECT_NE(face.find(">DEF 8</div>"), std::string::npos);
+    EXPECT_EQ(face.find("top:50.00dp"), std::string::npos) << "the shared stats line is still drawn";
+}
+
 // What a builder wrote, read back by the document layer.
 class BuilderMarkupReadBack : public ::testing::Test {
 protected:
