@@ -81,6 +81,7 @@ public:
         const auto& b = e->box();
         if (cv.display == Style::Display::None || !b.laidOut) return;
         int pushes = 0;
+        const Matrix2f outer = transform_;
         if (cv.opacity < 1) {
             if (cv.opacity <= 0) return;
             put(PushOpacityCommand{cv.opacity});
@@ -89,7 +90,7 @@ public:
         if (!cv.transform.empty()) {
             const Matrix2f local = localTransform(e, abs);
             put(PushTransformCommand{local});
-            transforms_.push_back(transforms_.back() * local);
+            transform_ = outer * local;
             pushes |= 2;
         }
         if (cv.visible) {
@@ -129,7 +130,7 @@ public:
             if (l.z >= 0) paintLifted(l, depth);
         if (pushes & 2) {
             put(PopTransformCommand{});
-            transforms_.pop_back();
+            transform_ = outer;
         }
         if (pushes & 1) put(PopOpacityCommand{});
     }
@@ -204,7 +205,7 @@ private:
         // it) would be drawn as a faint blur or not at all: it is drawn one
         // pixel wide. Top and bottom take the vertical scale, the sides the
         // horizontal one.
-        const Matrix2f& m = transforms_.back();
+        const Matrix2f& m = transform_;
         const float scaleX = std::hypot(m.a, m.b), scaleY = std::hypot(m.c, m.d);
         for (int i = 0; i < 4; ++i) {
             const float scale = i % 2 == 0 ? scaleY : scaleX;
@@ -448,8 +449,10 @@ private:
 
     ElementDocument* doc_;
     float dp_;
-    // The transforms of the elements being painted, accumulated from the document down.
-    std::vector<Matrix2f> transforms_{Matrix2f{}};
+    // The transforms above the element being painted, accumulated from the
+    // document down (each element restores its parent's on the way back up,
+    // so a frame's painting allocates nothing for it).
+    Matrix2f transform_{};
     std::vector<DisplayCommand>& out_;
     size_t n_ = 0;  // commands written this frame
     // Children in paint order, one list per depth (a deque keeps the outer
