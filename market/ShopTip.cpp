@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/ui/Ui.h"
+#include "app/ui/TextFloor.h"
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
 #include "market/MarketCatalogue.h"
@@ -255,7 +256,7 @@ float readableShopScale(float widthPx, float heightPx, float dpRatio, float smal
     const float widthDp = widthPx / ratio, heightDp = heightPx / ratio;
     const float base = shopPanelScale(widthDp, heightDp);
     if (!(smallestDp > 0.0f)) return base;
-    const float floorPx = widthPx <= 800.0f || heightPx <= 600.0f ? 9.0f : 11.0f;
+    const float floorPx = textFloorPx(widthPx, heightPx);
     const float readable = floorPx / (smallestDp * ratio);
     const float fit = std::min((widthDp - 24.0f) / 448.8f, (heightDp - 24.0f) / 242.2f);
     return std::max(base, std::min(readable, fit));

@@ -3,6 +3,7 @@
 #include "panels/SysPanel.h"
 
 #include "app/render/Renderer.h"
+#include "app/ui/TextFloor.h"
 #include "app/ui/Ui.h"
 #include "game/Game.h"
 #include "net/NetThread.h"
@@ -36,13 +37,12 @@ float SysPanel::panelScale() {
 }
 
 float legiblePanelScale(SysPanel& panel, float smallestDp) {
-    // The smallest text a player reads, in pixels, on a small window and on any larger one.
-    constexpr float kSmallWindowFloorPx = 9.0f, kFloorPx = 11.0f;
     Game* game = panel.game;
     if (!game || !game->renderer || !(smallestDp > 0.0f)) return 0.0f;
     const float ratio = game->ui ? std::max(game->ui->dpRatio(), 0.1f) : 1.0f;
-    const bool small = game->renderer->windowWidth <= 800 || game->renderer->windowHeight <= 600;
-    return (small ? kSmallWindowFloorPx : kFloorPx) / (smallestDp * ratio);
+    const float floorPx = textFloorPx(static_cast<float>(game->renderer->windowWidth),
+                                      static_cast<float>(game->renderer->windowHeight));
+    return floorPx / (smallestDp * ratio);
 }
 
 float readablePanelScale(SysPanel& panel, float smallestDp) {
