@@ -179,11 +179,13 @@ TEST_F(MisterioTest, AnAccusationGoesOutOnlyAfterItsQuestionAndWaitsForThePoll) 
     EXPECT_EQ(dyn().find("border: 2dp #ffd36a;"), std::string::npos);
     EXPECT_EQ(sent().size(), 1u) << "Cancelar sends nothing";
 
-    // A second state request is out: the accusation waits for its reply.
-    // No frame runs after the one that sends it (the service's record is
-    // read after every frame), so that the service's own answer stays
-    // queued and only the answer below counts.
-    for (int i = 0; i < 160 && sent().size() < 2; ++i) frame(0.25);
+    // A second state request is out (the window opened again asks for the
+    // state): the accusation waits for its reply. No frame runs from here
+    // on, so that the service's own answer to it stays queued and only the
+    // answer below counts; a frame would take that answer in the same update
+    // that sends the request whenever the service is quick enough.
+    ASSERT_TRUE(game->openSysPanel("misterio"));
+    view();
     ASSERT_EQ(sent().size(), 2u);
     act("ask", "abc");  // no digits read as the first suspect
     EXPECT_NE(modalMessage(*game).find("Acusar Álvaro?"), std::string::npos) << modalMessage(*game);
