@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,16 @@ using json = nlohmann::json;
 class SheetLayoutTest : public GameTest, public ::testing::WithParamInterface<SDL_Point> {
 protected:
     SDL_Point windowSize() const override { return GetParam(); }
+
+    // With QZ_TEST_SHOTS set the window is also kept as a picture.
+    void keepShot(const std::string& name) {
+        const char* dir = std::getenv("QZ_TEST_SHOTS");
+        if (!dir || !*dir) return;
+        for (int i = 0; i < 20; ++i) frame(1.0);  // past the map's loading screen
+        renderer.requestScreenshot(std::string(dir) + "/sheet-" + name + "-" + std::to_string(GetParam().x) + "x" +
+                                   std::to_string(GetParam().y) + ".png");
+        frame();
+    }
 };
 
 struct Named {
@@ -43,6 +56,7 @@ TEST_P(SheetLayoutTest, SetBonusLinesStayClearOfSlotsButtonsAndEachOther) {
     game->handleEvent({"qz:equipment",
                        json{{"equipment", {{"setState", {{"makerActive", 1}, {"qualityType", 25}, {"starType", 12}}}}}}});
     for (int i = 0; i < 3; ++i) frame();
+    keepShot("set-bonus");
     Rml::ElementDocument* doc = game->characterState->charDoc;
 
     std::vector<Named> maker, star, others;
@@ -56,10 +70,10 @@ TEST_P(SheetLayoutTest, SetBonusLinesStayClearOfSlotsButtonsAndEachOther) {
     ASSERT_EQ(star.size(), 4u) << "title, life and both attacks";
 
     std::vector<Rml::Element*> found;
-    doc->QuerySelectorAll(found, "[data-act=slot], [data-act=opensys]");
+    doc->QuerySelectorAll(found, "[data-act=slot], [data-act=opensys], [data-act=dresshide], [data-act=winghide]");
     for (Rml::Element* e : found)
         if (e->IsVisible(true)) others.push_back({elementPath(e) + " " + e->GetAttribute("data-id"), screenBox(e)});
-    ASSERT_GE(others.size(), 18u) << "sixteen slots and two buttons";
+    ASSERT_GE(others.size(), 20u) << "sixteen slots, two buttons and two eyes";
 
     for (const std::vector<Named>* block : {&maker, &star})
         for (const Named& line : *block)
@@ -70,6 +84,77 @@ TEST_P(SheetLayoutTest, SetBonusLinesStayClearOfSlotsButtonsAndEachOther) {
         for (const Named& b : star)
             EXPECT_FALSE(overlaps(a.box, b.box)) << "\"" << a.where << "\" " << describe(a.box) << " runs into \"" << b.where
                                                  << "\" " << describe(b.box);
+}
+
+// The empty slots of the equipment and celestial weapon pages and the two
+// buttons under the set bonuses: every label reads at 11 dp and at the text
+// floor, whole words inside its own box, and no slot, button, eye or the
+// figure runs into another.
+TEST_P(SheetLayoutTest, EmptySlotLabelsAndButtonsReadWholeAtTheFloorAndClearOfEachOther) {
+    const SDL_Point size = GetParam();
+    const float floorPx = size.x <= 800 || size.y <= 600 ? 9.0f : 11.0f;
+    makeGame();
+    game->handleEvent({"qz:entered", json{{"character", {{"name", "Heroi"}, {"level", 60}}},
+                                           {"chosen", {{"cData", {{"name", "Heroi"}}}, {"cProp", json::object()}}}}});
+    game->openCharacter();
+    ASSERT_NE(game->characterState->charDoc, nullptr);
+    game->handleEvent({"qz:equipment",
+                       json{{"equipment", {{"setState", {{"makerActive", 1}, {"qualityType", 25}, {"starType", 12}}}}}}});
+    for (int i = 0; i < 3; ++i) frame();
+    Rml::ElementDocument* doc = game->characterState->charDoc;
+
+    struct Page {
+        const char* tab;
+        const char* boxes;  // the slots, buttons and what else must stand clear of them
+        std::vector<std::string> words;  // of the empty slots' and the buttons' labels
+    };
+    const std::vector<Page> pages = {
+        {"0", "[data-act=slot], [data-act=opensys], [data-act=dresshide], [data-act=winghide], [data-tip=elem]",
+         {"Capacete", "Cinto", "Arma", "Peitoral", "Calças", "Acessórios", "Substituto", "Colar", "Anel", "Ombreira",
+          "Acessórios", "Calçado", "Coleta", "Voo", "Moda", "Asa", "Vestir", "Horcrux"}},
+        {"1", "[data-act=acslot]",
+         {"Arma", "Celestial", "Secundária", "Secundária", "Secundária", "Secundária", "Secundária"}},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(std::string("page ") + page.tab);
+        doc->QuerySelector(std::string("[data-act=mode][data-id=\"") + page.tab + "\"]")->Click();
+        for (int i = 0; i < 3; ++i) frame();
+        keepShot(std::string("page-") + page.tab);
+        Rml::Element* win = doc->GetElementById("win");
+        ASSERT_NE(win, nullptr);
+        const float dpPx = std::stof(win->GetAttribute("data-scale", std::string("1"))) * ui.dpRatio();
+
+        std::vector<std::string> words;
+        for (const ReadText& t : readableTexts(doc)) {
+            Rml::Element* box = t.element;
+            while (box && !box->IsClassSet("vslot") && box->GetAttribute("data-act", std::string()) != "opensys")
+                box = box->GetParentNode();
+            if (!box) continue;
+            EXPECT_GE(t.px, floorPx - 0.05f) << "\"" << t.text << "\"";
+            EXPECT_GE(t.px, 11.0f * dpPx - 0.05f) << "\"" << t.text << "\" is below 11 dp";
+            const ScreenBox b = screenBox(box);
+            EXPECT_TRUE(t.box.left >= b.left - 0.5f && t.box.right <= b.right + 0.5f && t.box.top >= b.top - 0.5f &&
+                        t.box.bottom <= b.bottom + 0.5f)
+                << "\"" << t.text << "\" " << describe(t.box) << " runs out of " << describe(b);
+            std::istringstream line(t.text);
+            for (std::string w; line >> w;) words.push_back(w);
+        }
+        std::vector<std::string> expected = page.words;
+        std::sort(expected.begin(), expected.end());
+        std::sort(words.begin(), words.end());
+        EXPECT_EQ(words, expected) << "each label whole, no word broken across lines";
+
+        std::vector<Named> boxes;
+        std::vector<Rml::Element*> found;
+        doc->QuerySelectorAll(found, page.boxes);
+        for (Rml::Element* e : found)
+            if (e->IsVisible(true)) boxes.push_back({elementPath(e) + " " + e->GetAttribute("data-id"), screenBox(e)});
+        for (std::size_t a = 0; a < boxes.size(); ++a)
+            for (std::size_t b = a + 1; b < boxes.size(); ++b)
+                EXPECT_FALSE(overlaps(boxes[a].box, boxes[b].box))
+                    << boxes[a].where << " " << describe(boxes[a].box) << " runs into " << boxes[b].where << " "
+                    << describe(boxes[b].box);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SheetLayoutTest,
