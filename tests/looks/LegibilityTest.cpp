@@ -359,10 +359,7 @@ struct KnownSmallPanel {
     const char* why;
 };
 
-const KnownSmallPanel kKnownSmallPanels[] = {
-    {"pet-guard", 800, "pet growth: the guard's page counter and empty-slot lines, once the pet list is in"},
-    {"pet-guard", 1280, "pet growth: the guard's page counter and empty-slot lines, once the pet list is in"},
-};
+const std::vector<KnownSmallPanel> kKnownSmallPanels = {};
 
 // Views a panel reaches from its first one, measured after it: the clicks
 // (data-act, data-id; an empty id takes the first such control) in order.

@@ -15,19 +15,24 @@
 namespace qz::test {
 namespace {
 
-class TalentPairScaleTest : public TalentFixture, public ::testing::WithParamInterface<SDL_Point> {
+// With QZ_TEST_SHOTS set a test also keeps the window as a picture.
+template <class Fixture>
+class Shots : public Fixture {
 protected:
-    SDL_Point windowSize() const override { return GetParam(); }
-
-    // With QZ_TEST_SHOTS set the window is also kept as a picture.
-    void keepShot(const std::string& name) {
+    using Fixture::Fixture;
+    void keepShot(const std::string& name, SDL_Point size) {
         const char* dir = std::getenv("QZ_TEST_SHOTS");
         if (!dir || !*dir) return;
-        for (int i = 0; i < 20; ++i) frame(1.0);  // past the map's loading screen
-        renderer.requestScreenshot(std::string(dir) + "/" + name + "-" + std::to_string(GetParam().x) + "x" +
-                                   std::to_string(GetParam().y) + ".png");
-        frame();
+        for (int i = 0; i < 20; ++i) this->frame(1.0);  // past the map's loading screen
+        this->renderer.requestScreenshot(std::string(dir) + "/" + name + "-" + std::to_string(size.x) + "x" +
+                                         std::to_string(size.y) + ".png");
+        this->frame();
     }
+};
+
+class TalentPairScaleTest : public Shots<TalentFixture>, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
 };
 
 // Every page of the bag beside the talent window: both read at the floor,
@@ -43,7 +48,6 @@ TEST_P(TalentPairScaleTest, BothPanelsReadAtTheFloorAndStayInTheWindow) {
     for (const char* tab : {"0", "1", "2"}) {
         SCOPED_TRACE(std::string("bag page ") + tab);
         bagAct("tab", tab);
-        keepShot(std::string("talent-pair-") + tab);
         std::vector<ScreenBox> wins;
         for (SysPanel* p : {static_cast<SysPanel*>(&talent), static_cast<SysPanel*>(&stones)}) {
             SCOPED_TRACE(p->documentFile());
@@ -70,6 +74,7 @@ TEST_P(TalentPairScaleTest, BothPanelsReadAtTheFloorAndStayInTheWindow) {
         }
         EXPECT_LE(wins[0].right, wins[1].left + 0.5f) << "the pair stands side by side";
         EXPECT_GT(wins[1].right, wins[0].right);
+        keepShot(std::string("talent-pair-") + tab, size);
     }
 }
 
@@ -103,9 +108,9 @@ TEST_P(TalentPairPressTest, ThePanelPressedComesInFrontOfItsPartner) {
     EXPECT_EQ(ownerAt(talent, 570, 212), stones.document);
 }
 
-class GuardPairScaleTest : public PanelFixture<PetGuardOut>, public ::testing::WithParamInterface<SDL_Point> {
+class GuardPairScaleTest : public Shots<PanelFixture<PetGuardOut>>, public ::testing::WithParamInterface<SDL_Point> {
 protected:
-    GuardPairScaleTest() : PanelFixture("pet-guard") {}
+    GuardPairScaleTest() : Shots("pet-guard") {}
     SDL_Point windowSize() const override { return GetParam(); }
 };
 
@@ -124,9 +129,19 @@ TEST_P(GuardPairScaleTest, BothPanelsReadAtTheFloorAndStayInTheWindow) {
     view();
     auto it = game->sysPanels.find("pet-guard-inside");
     ASSERT_NE(it, game->sysPanels.end());
+    auto* inner = dynamic_cast<GuardBase*>(it->second.get());
+    ASSERT_NE(inner, nullptr);
+    // Both stay hidden until their pictures are in (or a moment has passed):
+    // they are measured as a player first sees them, the pet list shown.
+    for (int i = 0; i < 400 && (panel()->revealing || inner->revealing); ++i) {  // hang guard only
+        frame();
+        SDL_Delay(5);
+    }
+    ASSERT_FALSE(panel()->revealing || inner->revealing) << "the guard never showed";
     for (SysPanel* p : {static_cast<SysPanel*>(panel()), it->second.get()}) {
         SCOPED_TRACE(p->documentFile());
         ASSERT_TRUE(p->open);
+        EXPECT_FALSE(readableTexts(p->document).empty()) << "nothing to read";
         EXPECT_EQ(textsBelow(p->document, floorPx), std::vector<std::string>{});
         Rml::Element* win = p->document->GetElementById("win");
         ASSERT_NE(win, nullptr);
@@ -134,6 +149,7 @@ TEST_P(GuardPairScaleTest, BothPanelsReadAtTheFloorAndStayInTheWindow) {
         EXPECT_GE(box.left, -0.5f);
         EXPECT_LE(box.right, size.x + 0.5f);
     }
+    keepShot("guard-pair", size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, GuardPairScaleTest,
