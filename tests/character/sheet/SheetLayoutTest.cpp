@@ -14,6 +14,7 @@
 #include "character/CharacterState.h"
 #include "rml/Rml.h"
 #include "support/ScreenText.h"
+#include "support/TextFit.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz::test {
@@ -155,6 +156,69 @@ TEST_P(SheetLayoutTest, EmptySlotLabelsAndButtonsReadWholeAtTheFloorAndClearOfEa
                     << boxes[a].where << " " << describe(boxes[a].box) << " runs into " << boxes[b].where << " "
                     << describe(boxes[b].box);
     }
+}
+
+// The attribute page with values longer than their boxes (a class line and
+// a craft name of several words, large resistances and percentages in the
+// detail panel) and the help tip of a row under the pointer: every text reads
+// at 11 dp and at the floor, none cut at a box's end, none over another; a
+// long value takes a second line instead.
+TEST_P(SheetLayoutTest, AttributeTabLongValuesAndTheirTooltipReadAtTheFloor) {
+    const SDL_Point size = GetParam();
+    const float floorPx = size.x <= 800 || size.y <= 600 ? 9.0f : 11.0f;
+    makeGame();
+    game->handleEvent({"qz:entered", json{{"character", {{"name", "Heroi"}, {"level", 130}, {"classId", 4}}},
+                                           {"chosen", {{"cData", {{"name", "Heroi"}}}, {"cProp", json::object()}}}}});
+    game->openCharacter();
+    ASSERT_NE(game->characterState->charDoc, nullptr);
+    game->handleEvent({"onInitViewProp",
+                       json::array({{{"levelRe", 2},
+                                     {"cl", 4},
+                                     {"oficioName", "Mestre Artesão das Gemas Lendárias"},
+                                     {"finalResiPoison", 987654321},
+                                     {"finalResiSleep", 123456789},
+                                     {"finalCriticalDamage", 1234567},
+                                     {"finalPraMagDef", 7654321},
+                                     {"expSpan", 987654321},
+                                     {"expWithin", 123456789}}})});
+    for (int i = 0; i < 3; ++i) frame();
+    Rml::ElementDocument* doc = game->characterState->charDoc;
+    doc->QuerySelector("[data-act=mode][data-id=\"3\"]")->Click();
+    for (int i = 0; i < 3; ++i) frame();
+    doc->QuerySelector("[data-act=detail]")->Click();
+    for (int i = 0; i < 3; ++i) frame();
+
+    // The pointer on the level row's caption brings its tip.
+    Rml::Element* caption = doc->QuerySelector("[data-tip=level]");
+    ASSERT_NE(caption, nullptr);
+    const ScreenBox at = screenBox(caption);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = static_cast<int>((at.left + at.right) / 2);
+    move.motion.y = static_cast<int>((at.top + at.bottom) / 2);
+    ui.processEvent(move);
+    for (int i = 0; i < 3; ++i) frame();
+    keepShot("attributes");
+
+    Rml::Element* win = doc->GetElementById("win");
+    Rml::Element* tip = doc->GetElementById("tip");
+    ASSERT_NE(win, nullptr);
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(tip->IsVisible(true)) << "no tip under the pointer";
+    const float windowDp = std::stof(win->GetAttribute("data-scale", std::string("1"))) * ui.dpRatio();
+    int tipLines = 0;
+    for (const ReadText& t : readableTexts(doc)) {
+        bool inTip = false;
+        for (Rml::Element* e = t.element; e && !inTip; e = e->GetParentNode()) inTip = e == tip;
+        tipLines += inTip;
+        // The tip stands outside the scaled card, at one dp to the interface ratio.
+        const float dpPx = inTip ? ui.dpRatio() : windowDp;
+        EXPECT_GE(t.px, floorPx - 0.05f) << "\"" << t.text << "\"";
+        EXPECT_GE(t.px, 11.0f * dpPx - 0.05f) << "\"" << t.text << "\" is below 11 dp";
+    }
+    EXPECT_GE(tipLines, 2) << "the tip's text";
+    EXPECT_EQ(textsCutAcross(doc), std::vector<std::string>{});
+    EXPECT_EQ(textsThatMeet(doc), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SheetLayoutTest,
