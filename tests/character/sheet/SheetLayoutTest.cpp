@@ -26,6 +26,26 @@ class SheetLayoutTest : public GameTest, public ::testing::WithParamInterface<SD
 protected:
     SDL_Point windowSize() const override { return GetParam(); }
 
+    // The smallest text a player reads at this window size.
+    float floorPx() const { return GetParam().x <= 800 || GetParam().y <= 600 ? 9.0f : 11.0f; }
+
+    // A game whose player is `character`, its character window open.
+    void openSheet(const json& character) {
+        makeGame();
+        game->handleEvent({"qz:entered", json{{"character", character},
+                                               {"chosen", {{"cData", {{"name", "Heroi"}}}, {"cProp", json::object()}}}}});
+        game->openCharacter();
+        ASSERT_NE(game->characterState->charDoc, nullptr);
+    }
+
+    // The worn set earns both set bonuses at their largest percentages, the
+    // widest lines either block can hold.
+    void wearBothSets() {
+        game->handleEvent({"qz:equipment", json{{"equipment", {{"setState", {{"makerActive", 1}, {"qualityType", 25},
+                                                                              {"starType", 12}}}}}}});
+        for (int i = 0; i < 3; ++i) frame();
+    }
+
     // With QZ_TEST_SHOTS set the window is also kept as a picture.
     void keepShot(const std::string& name) {
         const char* dir = std::getenv("QZ_TEST_SHOTS");
@@ -48,15 +68,9 @@ std::string describe(const ScreenBox& b) {
 }
 
 TEST_P(SheetLayoutTest, SetBonusLinesStayClearOfSlotsButtonsAndEachOther) {
-    makeGame();
-    game->handleEvent({"qz:entered", json{{"character", {{"name", "Heroi"}, {"level", 12}}},
-                                           {"chosen", {{"cData", {{"name", "Heroi"}}}, {"cProp", json::object()}}}}});
-    game->openCharacter();
-    ASSERT_NE(game->characterState->charDoc, nullptr);
-    // The widest lines either block can hold: the largest percentages of each table.
-    game->handleEvent({"qz:equipment",
-                       json{{"equipment", {{"setState", {{"makerActive", 1}, {"qualityType", 25}, {"starType", 12}}}}}}});
-    for (int i = 0; i < 3; ++i) frame();
+    openSheet({{"name", "Heroi"}, {"level", 12}});
+    if (HasFatalFailure()) return;
+    wearBothSets();
     keepShot("set-bonus");
     Rml::ElementDocument* doc = game->characterState->charDoc;
 
@@ -92,16 +106,10 @@ TEST_P(SheetLayoutTest, SetBonusLinesStayClearOfSlotsButtonsAndEachOther) {
 // floor, whole words inside its own box, and no slot, button, eye or the
 // figure runs into another.
 TEST_P(SheetLayoutTest, EmptySlotLabelsAndButtonsReadWholeAtTheFloorAndClearOfEachOther) {
-    const SDL_Point size = GetParam();
-    const float floorPx = size.x <= 800 || size.y <= 600 ? 9.0f : 11.0f;
-    makeGame();
-    game->handleEvent({"qz:entered", json{{"character", {{"name", "Heroi"}, {"level", 60}}},
-                                           {"chosen", {{"cData", {{"name", "Heroi"}}}, {"cProp", json::object()}}}}});
-    game->openCharacter();
-    ASSERT_NE(game->characterState->charDoc, nullptr);
-    game->handleEvent({"qz:equipment",
-                       json{{"equipment", {{"setState", {{"makerActive", 1}, {"qualityType", 25}, {"starType", 12}}}}}}});
-    for (int i = 0; i < 3; ++i) frame();
+    const float floorPx = this->floorPx();
+    openSheet({{"name", "Heroi"}, {"level", 60}});  // the level that opens the celestial weapon's page
+    if (HasFatalFailure()) return;
+    wearBothSets();
     Rml::ElementDocument* doc = game->characterState->charDoc;
 
     struct Page {
@@ -164,13 +172,9 @@ TEST_P(SheetLayoutTest, EmptySlotLabelsAndButtonsReadWholeAtTheFloorAndClearOfEa
 // at 11 dp and at the floor, none cut at a box's end, none over another; a
 // long value takes a second line instead.
 TEST_P(SheetLayoutTest, AttributeTabLongValuesAndTheirTooltipReadAtTheFloor) {
-    const SDL_Point size = GetParam();
-    const float floorPx = size.x <= 800 || size.y <= 600 ? 9.0f : 11.0f;
-    makeGame();
-    game->handleEvent({"qz:entered", json{{"character", {{"name", "Heroi"}, {"level", 130}, {"classId", 4}}},
-                                           {"chosen", {{"cData", {{"name", "Heroi"}}}, {"cProp", json::object()}}}}});
-    game->openCharacter();
-    ASSERT_NE(game->characterState->charDoc, nullptr);
+    const float floorPx = this->floorPx();
+    openSheet({{"name", "Heroi"}, {"level", 130}, {"classId", 4}});
+    if (HasFatalFailure()) return;
     game->handleEvent({"onInitViewProp",
                        json::array({{{"levelRe", 2},
                                      {"cl", 4},
@@ -188,7 +192,9 @@ TEST_P(SheetLayoutTest, AttributeTabLongValuesAndTheirTooltipReadAtTheFloor) {
     doc->QuerySelector("[data-act=detail]")->Click();
     for (int i = 0; i < 3; ++i) frame();
 
-    // The pointer on the level row's caption brings its tip.
+    // The pointer on the level row's caption brings its tip, once the map's
+    // loading screen no longer lies over the window.
+    for (int i = 0; i < 20; ++i) frame(1.0);
     Rml::Element* caption = doc->QuerySelector("[data-tip=level]");
     ASSERT_NE(caption, nullptr);
     const ScreenBox at = screenBox(caption);
@@ -196,8 +202,12 @@ TEST_P(SheetLayoutTest, AttributeTabLongValuesAndTheirTooltipReadAtTheFloor) {
     move.type = SDL_MOUSEMOTION;
     move.motion.x = static_cast<int>((at.left + at.right) / 2);
     move.motion.y = static_cast<int>((at.top + at.bottom) / 2);
-    ui.processEvent(move);
-    for (int i = 0; i < 3; ++i) frame();
+    // The pointer rests there: each frame it is over the caption again (the
+    // sheet rebuilt for the tip has a new caption element).
+    for (int i = 0; i < 3; ++i) {
+        ui.processEvent(move);
+        frame();
+    }
     keepShot("attributes");
 
     Rml::Element* win = doc->GetElementById("win");
