@@ -30,6 +30,9 @@ using json = nlohmann::json;
 namespace {
 
 constexpr float kUnit = 1.35f;
+// The smallest text of the equipment page, 11 dp: the empty slots' labels
+// and the buttons under the set bonuses.
+constexpr float kSlotLabelFont = 11.0f / kUnit;
 // The middle of the figure and its element gauge, between the slot columns.
 constexpr float kFigureMiddle = 115.5f + 76.0f / 2;
 
@@ -39,22 +42,29 @@ struct SlotPlace {
     float x, y;
 };
 
+// Slots wide enough that the longest label ("Acessórios", "Substituto")
+// reads whole at the text floor; the columns stand symmetric about the
+// figure, the inner ones clear of it.
+constexpr float kEquipSlotWidth = 46, kEquipSlotHeight = 34;
 constexpr std::array<SlotPlace, 16> kEquipSlots = {{
-    {1, "Capacete", 11, 10},    {2, "Cinto", 11, 82},       {3, "Arma", 57, 119},
-    {4, "Peitoral", 11, 46},    {5, "Calças", 11, 120},     {6, "Acessórios", 11, 156},
-    {7, "Substi<br/>tuto", 187, 119}, {8, "Colar", 232, 10}, {9, "Anel", 232, 82},
+    {1, "Capacete", -1, 10},     {2, "Cinto", -1, 82},       {3, "Arma", 48, 119},
+    {4, "Peitoral", -1, 46},     {5, "Calças", -1, 120},     {6, "Acessórios", -1, 156},
+    {7, "Substituto", 183, 119}, {8, "Colar", 232, 10},     {9, "Anel", 232, 82},
     {10, "Ombreira", 232, 46},  {11, "Acessórios", 232, 155}, {12, "Calçado", 232, 119},
-    {13, "Coleta", 187, 156},   {14, "Voo", 57, 156},       {21, "Moda", 57, 83},
-    {22, "Asa", 187, 82},
+    {13, "Coleta", 183, 156},   {14, "Voo", 48, 156},       {21, "Moda", 48, 83},
+    {22, "Asa", 183, 82},
 }};
 
+// The celestial weapon's slots, widened about the places of the ring so
+// that "Secundária" reads whole and "Arma Celestial" on two lines.
+constexpr float kAcSlotWidth = 50, kAcSlotHeight = 34;
 constexpr std::array<SlotPlace, 6> kAcSlots = {{
-    {15, "Arma Celestial", 126.5f, 84},
-    {16, "Secun<br/>dária", 80, 22},
-    {17, "Secun<br/>dária", 170, 22},
-    {18, "Secun<br/>dária", 197, 107},
-    {19, "Secun<br/>dária", 126, 157},
-    {20, "Secun<br/>dária", 59, 107},
+    {15, "Arma Celestial", 118.5f, 84},
+    {16, "Secundária", 72, 22},
+    {17, "Secundária", 162, 22},
+    {18, "Secundária", 189, 107},
+    {19, "Secundária", 118, 157},
+    {20, "Secundária", 51, 107},
 }};
 
 struct SetBonus {
@@ -105,17 +115,19 @@ std::string equipmentTab(Game& game) {
     }
     out += R"(<div data-tip="elem" style=")" + sheetBox(115.5f, 77.35f, 76, 150) + R"( pointer-events:auto;"></div>)";
     for (const SlotPlace& s : kEquipSlots)
-        out += sheetItemSlot("slot", game.sheetSlotItem(s.position), s.x + 15, s.y + 59, s.label);
-    out += sheetToggle("dresshide", isDressHidden(game.playerProps, game.playerData), 92, "dress");
-    out += sheetToggle("winghide", isWingHidden(game.playerProps, game.playerData), 172, "wing");
+        out += sheetItemSlot("slot", game.sheetSlotItem(s.position), s.x + 15, s.y + 59, s.label, kEquipSlotWidth,
+                             kEquipSlotHeight);
+    // Each eye beside the button above the piece it hides, on the figure's side.
+    out += sheetToggle("dresshide", isDressHidden(game.playerProps, game.playerData), 100, 125, "dress");
+    out += sheetToggle("winghide", isWingHidden(game.playerProps, game.playerData), 192, 125, "wing");
     const EquipmentSetState set = equipmentSetState(doc);
     if (set.makerActive)
         for (const SetBonus& b : kMakerBonus)
             if (b.key == set.qualityType) out += sheetSetBonus("Moda de Coleção", b.life, b.attack, 46, "maker");
     for (const SetBonus& b : kStarBonus)
         if (b.key == set.starType) out += sheetSetBonus("Estrelas Reluzentes", b.life, b.attack, 163, "star");
-    out += sheetButton("opensys", "modas", "Vestir", 70, 124, 38, 15, "", "", 8);
-    out += sheetButton("opensys", "horcrux", "Horcrux", 200, 123, 38, 15, "", "", 8);
+    out += sheetButton("opensys", "modas", "Vestir", 63, 124, 35, 15, "", "", kSlotLabelFont);
+    out += sheetButton("opensys", "horcrux", "Horcrux", 207, 124, 37, 15, "", "", kSlotLabelFont);
     return out;
 }
 
@@ -123,7 +135,7 @@ std::string acTab(Game& game) {
     std::string out = R"(<img src="web/char-totem-ac.png" style=")" + sheetBox(63.5f, 64, 188, 189) + R"("/>)";
     for (const SlotPlace& s : kAcSlots) {
         const json* item = game.equipAtPosition(s.position);
-        std::string slot = sheetItemSlot("acslot", item, s.x + 15, s.y + 59, s.label);
+        std::string slot = sheetItemSlot("acslot", item, s.x + 15, s.y + 59, s.label, kAcSlotWidth, kAcSlotHeight);
         if (s.position == 15 && !item) {
             const std::size_t at = slot.find(R"(data-id="0")");
             if (at != std::string::npos) slot.replace(at, 11, R"(data-id="c")");
@@ -204,11 +216,11 @@ std::string sheetBadge(const std::string& url, float left, float top, float widt
            R"( pointer-events:auto;"/>)";
 }
 
-std::string sheetToggle(const std::string& act, bool on, float x, const std::string& tip) {
+std::string sheetToggle(const std::string& act, bool on, float left, float top, const std::string& tip) {
     // An eye shows what the box switches: open while the piece shows, struck
     // through while it is hidden.
     return R"(<button class="hit" data-act=")" + act + R"(" data-tip=")" + tip + R"(" style=")" +
-           sheetBox(x + 15, 140, 13, 13) + R"( border:1dp #ffe28a; background-color:#000000aa;"><img src="img/char-eye-)" +
+           sheetBox(left, top, 13, 13) + R"( border:1dp #ffe28a; background-color:#000000aa;"><img src="img/char-eye-)" +
            (on ? "hidden" : "shown") + R"(.png" style="position:absolute; )" + sheetBox(0, 0, 11, 11) + R"("/></button>)";
 }
 
@@ -232,26 +244,31 @@ std::string sheetSetBonus(const std::string& title, int lifePercent, int attackP
            "%</div></div>";
 }
 
-std::string sheetItemSlot(const std::string& act, const json* item, float x, float y, const std::string& label) {
+std::string sheetItemSlot(const std::string& act, const json* item, float x, float y, const std::string& label,
+                          float width, float height) {
     const std::int64_t id = item ? jsonInt64(*item, "instanceId", 0, kJsonLoose) : 0;
     std::string out = R"(<button class="vslot hit" data-act=")" + act + R"(" data-id=")" + std::to_string(id) + "\"" +
                       (item ? dataLinkAttr(itemLinkTokenFromJson(*item)) : std::string()) + R"( style=")" +
-                      sheetBox(x, y, 34, 34) + "\">";
+                      sheetBox(x, y, width, height) + "\">";
     if (item) {
+        // The icon keeps its 34-unit cell, centred in a larger slot.
+        const float dx = (width - 34) / 2, dy = (height - 34) / 2;
         std::string url = jsonString(*item, "iconPath");
         if (url.empty()) url = iconPath(jsonString(*item, "iconCode"));
         url = iconUrlWithHue(url, *item);
-        if (!url.empty()) out += R"(<img src=")" + escapeRml(url) + R"(" style=")" + sheetBox(2, 2, 29, 29) + R"("/>)";
+        if (!url.empty())
+            out += R"(<img src=")" + escapeRml(url) + R"(" style=")" + sheetBox(dx + 2, dy + 2, 29, 29) + R"("/>)";
         if (const char* colour = qualityColour(intOf(*item, "color")))
-            out += R"(<div class="vq" style=")" + sheetBox(0, 0, 31, 31) + " border-color:" + colour + R"(;"></div>)";
+            out += R"(<div class="vq" style=")" + sheetBox(dx, dy, 31, 31) + " border-color:" + colour + R"(;"></div>)";
         const double upgrade = std::max(jsonDouble(*item, "upgradeNum", 0.0, kJsonLoose),
                                         jsonDouble(*item, "starLevel", 0.0, kJsonLoose));
         const int n = clampToInt<int>(upgrade);
         if (n > 0) out += R"(<div class="vst">+)" + std::to_string(n) + "</div>";
         out += auraBadgeRml(auraGradeOf(*item));
     } else {
-        out += R"(<div style=")" + sheetBox(0, 4, 32, 26) + " font-size:" + sheetNum(6.4f) + "dp; line-height:" +
-               sheetNum(8) + R"(dp; color:#9fb4c2; text-align:center; white-space:normal;">)" + label + "</div>";
+        // The label centred in the slot, broken only between its words.
+        out += R"(<div class="vlabel" style=")" + sheetBox(0, 0, width - 2, height - 2) + " font-size:" +
+               sheetNum(kSlotLabelFont) + R"(dp;"><span>)" + label + "</span></div>";
     }
     return out + "</button>";
 }

@@ -24,13 +24,14 @@ std::string sheetPanelLabel(const std::string& text, float left, float top, floa
                             const std::string& colour);
 std::string sheetBadge(const std::string& url, float left, float top, float width, float height,
                        const std::string& tip);
-std::string sheetToggle(const std::string& act, bool on, float x, const std::string& tip);
+// The eye that hides a piece of the figure, a 13-unit box at (left, top).
+std::string sheetToggle(const std::string& act, bool on, float left, float top, const std::string& tip);
 std::string sheetSetBonus(const std::string& title, int lifePercent, int attackPercent, float x,
                           const std::string& tip);
-// One item slot; `item` null for an empty slot, whose label (which may hold
-// "<br/>") is written as it is.
+// One item slot of width x height units; `item` null for an empty slot,
+// whose label is written as it is.
 std::string sheetItemSlot(const std::string& act, const nlohmann::json* item, float x, float y,
-                          const std::string& label);
+                          const std::string& label, float width, float height);
 // The value rounded, a negative result shown as 0.
 std::string sheetCount(float value);
 

@@ -96,9 +96,12 @@ std::string gaugeText(Game& game, const char* valueKey, const char* maxKey, floa
     return sheetCount(value) + "/" + sheetCount(maximum);
 }
 
+// A value longer than its row: at the sheet's smallest text, broken between
+// words onto a second line of the box, never cut or shrunk below it.
 std::string smallValue(const std::string& value, float y) {
-    return R"(<div class="vpanel" style=")" + sheetBox(184, y, 98, 18) + R"("></div>)" +
-           sheetLabel(value, 186, y, 95, 18, 7, "#ffffff", "left", "");
+    return R"(<div class="vpanel" style=")" + sheetBox(184, y, 98, 18) + R"("></div><div class="vt vwrap" style=")" +
+           sheetBox(186, y, 95, 18) + R"( font-size:11dp; color:#ffffff; font-weight:bold;"><span>)" + escapeRml(value) +
+           "</span></div>";
 }
 
 }  // namespace
@@ -235,9 +238,11 @@ std::string sheetDetailPanel(Game& game) {
         const DetailRow& row = kDetailRows[j];
         const float x = j < 14 ? 331.0f : 472.0f;
         const float y = 38.0f + static_cast<float>(j < 14 ? j : j - 14) * 23.7f;
-        out += sheetLabel(row.label, x, y, 55, 20, 9.6f, "#ffffff", "left", "det" + std::to_string(j));
-        out += R"(<div class="vpanel" style=")" + sheetBox(x + 56, y, 73, 20) + R"("></div>)";
-        out += sheetLabel(game.sheetStatText({row.key}) + (row.percent ? "%" : ""), x + 56, y, 73, 20, 9.6f, "#ffffff",
+        // The caption's box holds its shortened name whole; the value's a
+        // nine-digit number or a percentage.
+        out += sheetLabel(row.label, x, y, 63, 20, 9.6f, "#ffffff", "left", "det" + std::to_string(j));
+        out += R"(<div class="vpanel" style=")" + sheetBox(x + 64, y, 65, 20) + R"("></div>)";
+        out += sheetLabel(game.sheetStatText({row.key}) + (row.percent ? "%" : ""), x + 64, y, 65, 20, 9.6f, "#ffffff",
                           "center", "");
     }
     return out;

@@ -112,6 +112,9 @@ public:
     const char* documentFile() override { return "petguard.rml"; }
     float width() override { return 405.52f; }
     float height() override { return 264.1f; }
+    // Enlarged until the smallest text, the pet grid's page counter, reads at
+    // the floor, as far as the window allows.
+    float panelScale() override;
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void pointer(int phase, float x, float y) override;
@@ -122,6 +125,9 @@ public:
     // The pets the grid may show: not placed, eligible, of the chosen grade,
     // strongest first. Pointers into the player's pet list.
     std::vector<const nlohmann::json*> candidatePets();
+
+    // The page counter's font in design units, the smallest the panel draws.
+    static constexpr float kCounterFont = 11;
 
     float pressX = 0, pressY = 0;
     float lastDragY = 0;

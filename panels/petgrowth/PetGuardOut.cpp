@@ -9,6 +9,7 @@
 #include "app/ui/Ui.h"
 #include "game/Game.h"
 #include "panels/GameLinks.h"
+#include "panels/PanelScale.h"
 #include "panels/petgrowth/PetGuard.h"
 #include "panels/petgrowth/PetgrowthState.h"
 #include "rml/Rml.h"
@@ -50,6 +51,8 @@ PetGuardOut::PetGuardOut() : GuardBase(true) {
 }
 
 PetGuardOut::~PetGuardOut() = default;
+
+float PetGuardOut::panelScale() { return readablePanelScale(*this, kCounterFont * designScale); }
 
 void PetGuardOut::opened() {
     hideUntilReady();

@@ -138,7 +138,7 @@ void PetGuardOut::render() {
     if (c.selectedPetId != 0 &&
         std::none_of(pets.begin(), pets.end(), [&](const json* p) { return petIdOfRecord(*p) == c.selectedPetId; }))
         c.selectedPetId = 0;
-    out += textDiv(291.6f, 110.4f, 16, 7.8f, 11 * designScale, "#ffffff",
+    out += textDiv(291.6f, 110.4f, 16, 7.8f, kCounterFont * designScale, "#ffffff",
                    std::to_string(c.page + 1) + "/" + std::to_string(pageCount), "center", false, 1, false, "");
     const char* cover = "background-color: #0a0c1aa0; border-radius: 1dp;";
     if (c.page <= 0) out += box(281.94f, 110.48f, 9.78f, 7.82f, cover);

@@ -59,10 +59,10 @@ void PetTalentStones::render() {
         setRmlById(document, "dyn", out);
         return;
     }
-    out += tabButton(20, 40, 60, 20, "Síntese", "tab", "0", true, tab == 0, 10.5f);
-    out += tabButton(81, 40, 60, 20, "Reset", "tab", "1", true, tab == 1, 10.5f);
-    out += tabButton(142, 40, 76, 20, "Decomposição", "tab", "2", true, tab == 2, 10);
-    out += tabButton(356, 40, 51, 20, "Atualizar", "arrange", "", true, false, 10);
+    out += tabButton(15, 40, 64, 20, "Síntese", "tab", "0", true, tab == 0, kTalentSmallestTextDp);
+    out += tabButton(80, 40, 60, 20, "Reset", "tab", "1", true, tab == 1, kTalentSmallestTextDp);
+    out += tabButton(141, 40, 96, 20, "Decomposição", "tab", "2", true, tab == 2, kTalentSmallestTextDp);
+    out += tabButton(348, 40, 66, 20, "Atualizar", "arrange", "", true, false, kTalentSmallestTextDp);
     out += classBoxDiv(15, 60, 235, 170, "area");
     out += imageAt(kWorkPicture, 40, 70, 185, 105);
     float cx = 0, cy = 0;
@@ -78,17 +78,17 @@ void PetTalentStones::render() {
             break;
         }
         const int cost = talentSynthesisCost(level);
-        out += "<button class=\"btn hit\" data-act=\"symbol\" style=\"" + boxStyle(60, 192, 14, 14, 1) +
-               "line-height:11dp; font-size:10dp;\">" + (useSymbol ? "x" : "") + "</button>";
-        out += label(78, 190, 172, 18, 10, "#ffffff", "Use Símbolo de segmentação");
-        if (cost > 0) out += label(77, 208, 76, 18, 10, "#fffa7a", "Consome " + std::to_string(cost));
-        out += tabButton(157, 207, 56, 20, "Síntese", "do", "", true, false, 10.5f);
+        out += "<button class=\"btn hit\" data-act=\"symbol\" style=\"" + boxStyle(30, 190, 14, 14, 1) +
+               "line-height:12dp; font-size:12dp;\">" + (useSymbol ? "x" : "") + "</button>";
+        out += label(48, 188, 200, 18, kTalentSmallestTextDp, "#ffffff", "Use Símbolo de segmentação");
+        if (cost > 0) out += label(30, 207, 100, 20, kTalentSmallestTextDp, "#fffa7a", "Consome " + std::to_string(cost));
+        out += tabButton(160, 207, 70, 20, "Síntese", "do", "", true, false, kTalentSmallestTextDp);
     } else if (tab == 1) {
         for (int k = 1; k >= 0; --k) {
             talentWorkCell(1, k, cx, cy);
             out += stoneCell(cx, cy, resetPicks[k], "unreset", k);
         }
-        out += tabButton(157, 198, 53, 20, "Reset", "do", "", true, false, 10.5f);
+        out += tabButton(160, 198, 60, 20, "Reset", "do", "", true, false, kTalentSmallestTextDp);
     } else {
         const BagStone picked = breakPos != 0 ? stoneAt(breakPos) : BagStone{};
         const bool any = picked.stone != 0;
@@ -96,15 +96,15 @@ void PetTalentStones::render() {
         out += stoneCell(cx, cy, breakPos, "undel", 0);
         if (any) {
             const double gain = jsonNumOr(infoOf(picked.stone), "exp", 0) * breakCount;
-            out += label(78, 145, 147, 20, 10.5f, "#fffa7a", "Ganhar pontos: " + fmtThousands(gain));
+            out += label(78, 145, 165, 20, kTalentSmallestTextDp, "#fffa7a", "Ganhar pontos: " + fmtThousands(gain));
         }
-        out += label(40, 165, 200, 20, 10.5f, "#fffa7a",
+        out += label(20, 165, 225, 20, kTalentSmallestTextDp, "#fffa7a",
                      "Ponto Espiritual atual: " + fmtThousands(jsonNumOr(data, "points", 0)), "center");
-        out += tabButton(78, 196, 18, 20, "-", "num", "-1", any, false, 10.5f);
-        out += classBoxDiv(98, 196, 34, 20, "box");
-        out += label(98, 196, 34, 20, 11, "#ffffff", std::to_string(breakCount), "center");
-        out += tabButton(134, 196, 18, 20, "+", "num", "1", any, false, 10.5f);
-        out += tabButton(157, 198, 76, 20, "Decomposição", "do", "", any, false, 10);
+        out += tabButton(30, 196, 18, 20, "-", "num", "-1", any, false, kTalentSmallestTextDp);
+        out += classBoxDiv(50, 196, 40, 20, "box");
+        out += label(50, 196, 40, 20, kTalentSmallestTextDp, "#ffffff", std::to_string(breakCount), "center");
+        out += tabButton(92, 196, 18, 20, "+", "num", "1", any, false, kTalentSmallestTextDp);
+        out += tabButton(140, 198, 96, 20, "Decomposição", "do", "", any, false, kTalentSmallestTextDp);
     }
     out += classBoxDiv(15, 238, 233, 135, "area");
     // Eight whole 15 dp lines, none cut at the box's edge; the runtime draws
@@ -131,9 +131,9 @@ void PetTalentStones::render() {
                         shown ? stoneTip(stone.stone) : std::string(), "none", std::to_string(position),
                         shown && left >= 2 ? left : 0, true, j > 15, "");
     }
-    out += tabButton(262, 343, 45, 18, "<", "bpage", "-1", bagPage > 0, false, 10.5f);
-    out += label(315, 343, 50, 18, 11, "#ffffff", std::to_string(bagPage + 1) + "/" + std::to_string(pages), "center");
-    out += tabButton(373, 343, 45, 18, ">", "bpage", "1", bagPage + 1 < pages, false, 10.5f);
+    out += tabButton(262, 343, 45, 18, "<", "bpage", "-1", bagPage > 0, false, kTalentSmallestTextDp);
+    out += label(315, 343, 50, 18, kTalentSmallestTextDp, "#ffffff", std::to_string(bagPage + 1) + "/" + std::to_string(pages), "center");
+    out += tabButton(373, 343, 45, 18, ">", "bpage", "1", bagPage + 1 < pages, false, kTalentSmallestTextDp);
     setRmlKeepingScroll(document, "dyn", out, "tb-rules");
 }
 

@@ -80,13 +80,14 @@ void PetTalent::render() {
     }
     out += imageAt(kPageBackgrounds[std::clamp(page, 1, 4) - 1], 4, 33, 596, 352);
     const int energy = stoneEnergy();
-    // The caption takes 92 dp in the interface font: the total starts after it.
-    out += label(20, 40, 92, 20, 11, "#fffa7a", "Energia natural:");
-    out += label(112, 40, 80, 20, 11, "#ffffff", std::to_string(energy) + "/850");
-    out += label(20, 62, 112, 20, 11, "#fffa7a", "Adição de atributos:");
-    out += label(134, 62, 50, 20, 11, "#ffffff", std::to_string(talentEnergyBonus(energy)) + "%");
-    out += talentLinkButton("Visão geral da propriedade", 7, 84, 160, "overview");
-    out += talentLinkButton("Operação de pedra natural", 7, 110, 160, "stones");
+    // Each caption takes its width in the interface font: its value starts after it.
+    out += label(20, 40, 101, 20, kTalentSmallestTextDp, "#fffa7a", "Energia natural:");
+    out += label(121, 40, 80, 20, kTalentSmallestTextDp, "#ffffff", std::to_string(energy) + "/850");
+    out += label(20, 62, 123, 20, kTalentSmallestTextDp, "#fffa7a", "Adição de atributos:");
+    out += label(143, 62, 50, 20, kTalentSmallestTextDp, "#ffffff", std::to_string(talentEnergyBonus(energy)) + "%");
+    // The links end short of the slot at 169 dp.
+    out += talentLinkButton("Visão geral da propriedade", 5, 84, 160, "overview");
+    out += talentLinkButton("Operação de pedra natural", 5, 110, 160, "stones");
     out += talentLinkButton("Descrição da regra", 468, 356, 125, "rules");
     for (int i = 11; i >= 1; --i) {
         const Corner c = kSlotCorners[i - 1];
@@ -98,7 +99,7 @@ void PetTalent::render() {
         const int level = learned != 0 ? std::clamp(jsonIntField(infoOf(learned), "lv", 0), 0, 5) : 0;
         // The number over its badge: the badge pictures are opaque.
         out += imageAt(kLevelBadges[level], c.x + 35, c.y + 17, 18, 18);
-        if (level > 0) out += label(c.x + 35, c.y + 19, 18, 14, 11, "#ffe28a", std::to_string(level), "center", true);
+        if (level > 0) out += label(c.x + 35, c.y + 19, 18, 14, kTalentSmallestTextDp, "#ffe28a", std::to_string(level), "center", true);
         if (slotRef("next", key) != 0) {
             out += "<button class=\"uarr hit\" data-act=\"up\" data-id=\"" + std::to_string(i) + "\" style=\"" +
                    boxStyle(c.x + 35, c.y + 3, 14, 14, 1) + "\"></button>";
@@ -114,12 +115,12 @@ void PetTalent::render() {
         out += "<button class=\"rarr hit\" data-act=\"page\" data-id=\"1\" style=\"" + boxStyle(542, 190, 53, 45, 1) +
                "\"></button>";
     }
-    out += label(20, 357, 96, 20, 11, "#fffa7a", "Ponto Espiritual:");
-    out += label(116, 357, 66, 20, 11, "#ffffff", fmtThousands(jsonNumOr(data, "points", 0)));
-    out += "<button class=\"btn hit\" data-act=\"gold\" style=\"" + boxStyle(185, 360, 14, 14, 1) +
-           "line-height:11dp; font-size:10dp;\">" + (goldMode ? "x" : "") + "</button>";
-    out += "<button class=\"link hit\" data-act=\"gold\" style=\"" + boxStyle(203, 357, 230, 20, 1) +
-           "font-size:11dp; color:#ffffff;\">Use ouro diretamente para atualizar</button>";
+    out += label(20, 357, 105, 20, kTalentSmallestTextDp, "#fffa7a", "Ponto Espiritual:");
+    out += label(125, 357, 72, 20, kTalentSmallestTextDp, "#ffffff", fmtThousands(jsonNumOr(data, "points", 0)));
+    out += "<button class=\"btn hit\" data-act=\"gold\" style=\"" + boxStyle(200, 360, 14, 14, 1) +
+           "line-height:12dp; font-size:12dp;\">" + (goldMode ? "x" : "") + "</button>";
+    out += "<button class=\"link hit\" data-act=\"gold\" style=\"" + boxStyle(218, 357, 248, 20, 1) +
+           "color:#ffffff;\">Use ouro diretamente para atualizar</button>";
     if (overview) {
         out += classBoxDiv(600, 33, 160, 354, "area");
         std::string lines;

@@ -31,8 +31,6 @@ constexpr float kDragThreshold = 6.0f;
 constexpr float kGhostHalf = 17.0f;  // half of the 34 dp stone image
 constexpr float kMinScale = 0.5f;
 constexpr float kMaxScale = 1.2666667f;
-// The smallest text either talent panel draws.
-constexpr float kSmallestTextDp = 11.0f;
 
 std::string dpText(float value) {
     char buf[48];
@@ -119,7 +117,7 @@ float TalentBase::panelScale() {
     float pair = 0;
     if (bothOpen()) pair = shared_->talentPanel->width() + shared_->stonesPanel->width();
     return std::max(talentPanelScale(width(), height(), screenWidthDp(), screenHeightDp(), pair),
-                    legiblePanelScale(*this, kSmallestTextDp));
+                    legiblePanelScale(*this, kTalentSmallestTextDp));
 }
 
 void TalentBase::raiseInPair(float x, float y) {

@@ -20,6 +20,11 @@ struct BagStone {
     int count = 0;
 };
 
+// The smallest text either talent panel draws, in dp at scale 1: the scale
+// that keeps it at the floor is small enough for the pair to stand side by
+// side on a window of 800 x 600.
+constexpr float kTalentSmallestTextDp = 12.0f;
+
 class TalentBase : public SysPanel {
 public:
     ~TalentBase() override;

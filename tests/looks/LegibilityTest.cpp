@@ -60,8 +60,6 @@ struct HeldSmall {
 const HeldSmall kHeldSmall[] = {
     {"npcshop.rml", "#rl", "reload button 42.2 dp wide"},
     {"npcshop.rml", ".tx", "sizes written by the shop's markup"},
-    {"character.rml", ".vslot", "sizes written by the sheet's markup"},
-    {"character.rml", ".vbt", "sizes written by the sheet's markup"},
     {"mail.rml", ".row", "sizes written by the mail list's markup"},
 };
 
@@ -361,10 +359,7 @@ struct KnownSmallPanel {
     const char* why;
 };
 
-const KnownSmallPanel kKnownSmallPanels[] = {
-    {"pet-guard", 800, "pet growth: the guard's page counter and empty-slot lines, once the pet list is in"},
-    {"pet-guard", 1280, "pet growth: the guard's page counter and empty-slot lines, once the pet list is in"},
-};
+const std::vector<KnownSmallPanel> kKnownSmallPanels = {};
 
 // Views a panel reaches from its first one, measured after it: the clicks
 // (data-act, data-id; an empty id takes the first such control) in order.

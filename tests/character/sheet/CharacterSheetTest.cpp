@@ -46,9 +46,9 @@ TEST(SheetBuilders, UnitsAndTemplates) {
 }
 
 TEST(SheetBuilders, ItemSlots) {
-    const std::string empty = sheetItemSlot("slot", nullptr, 26, 69, "Substi<br/>tuto");
+    const std::string empty = sheetItemSlot("slot", nullptr, 26, 69, "Arma<br/>Celestial", 46, 34);
     EXPECT_NE(empty.find(R"(data-id="0")"), std::string::npos);
-    EXPECT_NE(empty.find(">Substi<br/>tuto</div></button>"), std::string::npos) << "labels are written as they are";
+    EXPECT_NE(empty.find(">Arma<br/>Celestial</span></div></button>"), std::string::npos) << "labels are written as they are";
     struct SlotCase {
         const char* name;
         json item;
@@ -64,7 +64,7 @@ TEST(SheetBuilders, ItemSlots) {
         {"no icon at all", {{"instanceId", 5}, {"iconPath", ""}, {"iconCode", ""}}, {}, {"<img"}},
     };
     for (const SlotCase& c : cases) {
-        const std::string slot = sheetItemSlot("slot", &c.item, 0, 0, "x");
+        const std::string slot = sheetItemSlot("slot", &c.item, 0, 0, "x", 34, 34);
         for (const std::string& p : c.present) EXPECT_NE(slot.find(p), std::string::npos) << c.name << ": " << slot;
         for (const std::string& a : c.absent) EXPECT_EQ(slot.find(a), std::string::npos) << c.name << ": " << slot;
     }
@@ -111,8 +111,8 @@ TEST_F(SheetWindowTest, EquipmentTabOfAnEmptyDocument) {
     game->handleEvent({"qz:equipment", json{{"equipment", json::object()}}});
     const std::string rml = sheet();
     EXPECT_EQ(count(rml, R"(data-act="slot" data-id="0")"), 16) << rml;
-    for (const char* label : {"Capacete", "Cinto", "Substi<br/>tuto", "Voo", "Moda", "Asa"})
-        EXPECT_NE(rml.find(std::string(">") + label + "</div>"), std::string::npos) << label;
+    for (const char* label : {"Capacete", "Cinto", "Substituto", "Voo", "Moda", "Asa"})
+        EXPECT_NE(rml.find(std::string(">") + label + "</span></div>"), std::string::npos) << label;
     EXPECT_EQ(rml.find("elem-base"), std::string::npos);
     EXPECT_NE(rml.find(R"(<div data-tip="elem")"), std::string::npos);
     EXPECT_NE(rml.find(R"(data-act="close" style="left:390.1dp; top:-1.4dp;)"), std::string::npos);

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "character/CharacterState.h"
 #include "rml/Rml.h"
 #include "support/ScreenText.h"
+#include "support/TextFit.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz::test {
@@ -21,6 +25,36 @@ using json = nlohmann::json;
 class SheetLayoutTest : public GameTest, public ::testing::WithParamInterface<SDL_Point> {
 protected:
     SDL_Point windowSize() const override { return GetParam(); }
+
+    // The smallest text a player reads at this window size.
+    float floorPx() const { return GetParam().x <= 800 || GetParam().y <= 600 ? 9.0f : 11.0f; }
+
+    // A game whose player is `character`, its character window open.
+    void openSheet(const json& character) {
+        makeGame();
+        game->handleEvent({"qz:entered", json{{"character", character},
+                                               {"chosen", {{"cData", {{"name", "Heroi"}}}, {"cProp", json::object()}}}}});
+        game->openCharacter();
+        ASSERT_NE(game->characterState->charDoc, nullptr);
+    }
+
+    // The worn set earns both set bonuses at their largest percentages, the
+    // widest lines either block can hold.
+    void wearBothSets() {
+        game->handleEvent({"qz:equipment", json{{"equipment", {{"setState", {{"makerActive", 1}, {"qualityType", 25},
+                                                                              {"starType", 12}}}}}}});
+        for (int i = 0; i < 3; ++i) frame();
+    }
+
+    // With QZ_TEST_SHOTS set the window is also kept as a picture.
+    void keepShot(const std::string& name) {
+        const char* dir = std::getenv("QZ_TEST_SHOTS");
+        if (!dir || !*dir) return;
+        for (int i = 0; i < 20; ++i) frame(1.0);  // past the map's loading screen
+        renderer.requestScreenshot(std::string(dir) + "/sheet-" + name + "-" + std::to_string(GetParam().x) + "x" +
+                                   std::to_string(GetParam().y) + ".png");
+        frame();
+    }
 };
 
 struct Named {
@@ -34,15 +68,10 @@ std::string describe(const ScreenBox& b) {
 }
 
 TEST_P(SheetLayoutTest, SetBonusLinesStayClearOfSlotsButtonsAndEachOther) {
-    makeGame();
-    game->handleEvent({"qz:entered", json{{"character", {{"name", "Heroi"}, {"level", 12}}},
-                                           {"chosen", {{"cData", {{"name", "Heroi"}}}, {"cProp", json::object()}}}}});
-    game->openCharacter();
-    ASSERT_NE(game->characterState->charDoc, nullptr);
-    // The widest lines either block can hold: the largest percentages of each table.
-    game->handleEvent({"qz:equipment",
-                       json{{"equipment", {{"setState", {{"makerActive", 1}, {"qualityType", 25}, {"starType", 12}}}}}}});
-    for (int i = 0; i < 3; ++i) frame();
+    openSheet({{"name", "Heroi"}, {"level", 12}});
+    if (HasFatalFailure()) return;
+    wearBothSets();
+    keepShot("set-bonus");
     Rml::ElementDocument* doc = game->characterState->charDoc;
 
     std::vector<Named> maker, star, others;
@@ -56,10 +85,10 @@ TEST_P(SheetLayoutTest, SetBonusLinesStayClearOfSlotsButtonsAndEachOther) {
     ASSERT_EQ(star.size(), 4u) << "title, life and both attacks";
 
     std::vector<Rml::Element*> found;
-    doc->QuerySelectorAll(found, "[data-act=slot], [data-act=opensys]");
+    doc->QuerySelectorAll(found, "[data-act=slot], [data-act=opensys], [data-act=dresshide], [data-act=winghide]");
     for (Rml::Element* e : found)
         if (e->IsVisible(true)) others.push_back({elementPath(e) + " " + e->GetAttribute("data-id"), screenBox(e)});
-    ASSERT_GE(others.size(), 18u) << "sixteen slots and two buttons";
+    ASSERT_GE(others.size(), 20u) << "sixteen slots, two buttons and two eyes";
 
     for (const std::vector<Named>* block : {&maker, &star})
         for (const Named& line : *block)
@@ -70,6 +99,136 @@ TEST_P(SheetLayoutTest, SetBonusLinesStayClearOfSlotsButtonsAndEachOther) {
         for (const Named& b : star)
             EXPECT_FALSE(overlaps(a.box, b.box)) << "\"" << a.where << "\" " << describe(a.box) << " runs into \"" << b.where
                                                  << "\" " << describe(b.box);
+}
+
+// The empty slots of the equipment and celestial weapon pages and the two
+// buttons under the set bonuses: every label reads at 11 dp and at the text
+// floor, whole words inside its own box, and no slot, button, eye or the
+// figure runs into another.
+TEST_P(SheetLayoutTest, EmptySlotLabelsAndButtonsReadWholeAtTheFloorAndClearOfEachOther) {
+    const float floorPx = this->floorPx();
+    openSheet({{"name", "Heroi"}, {"level", 60}});  // the level that opens the celestial weapon's page
+    if (HasFatalFailure()) return;
+    wearBothSets();
+    Rml::ElementDocument* doc = game->characterState->charDoc;
+
+    struct Page {
+        const char* tab;
+        const char* boxes;  // the slots, buttons and what else must stand clear of them
+        std::vector<std::string> words;  // of the empty slots' and the buttons' labels
+    };
+    const std::vector<Page> pages = {
+        {"0", "[data-act=slot], [data-act=opensys], [data-act=dresshide], [data-act=winghide], [data-tip=elem]",
+         {"Capacete", "Cinto", "Arma", "Peitoral", "Calças", "Acessórios", "Substituto", "Colar", "Anel", "Ombreira",
+          "Acessórios", "Calçado", "Coleta", "Voo", "Moda", "Asa", "Vestir", "Horcrux"}},
+        {"1", "[data-act=acslot]",
+         {"Arma", "Celestial", "Secundária", "Secundária", "Secundária", "Secundária", "Secundária"}},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(std::string("page ") + page.tab);
+        doc->QuerySelector(std::string("[data-act=mode][data-id=\"") + page.tab + "\"]")->Click();
+        for (int i = 0; i < 3; ++i) frame();
+        keepShot(std::string("page-") + page.tab);
+        Rml::Element* win = doc->GetElementById("win");
+        ASSERT_NE(win, nullptr);
+        const float dpPx = std::stof(win->GetAttribute("data-scale", std::string("1"))) * ui.dpRatio();
+
+        std::vector<std::string> words;
+        for (const ReadText& t : readableTexts(doc)) {
+            Rml::Element* box = t.element;
+            while (box && !box->IsClassSet("vslot") && box->GetAttribute("data-act", std::string()) != "opensys")
+                box = box->GetParentNode();
+            if (!box) continue;
+            EXPECT_GE(t.px, floorPx - 0.05f) << "\"" << t.text << "\"";
+            EXPECT_GE(t.px, 11.0f * dpPx - 0.05f) << "\"" << t.text << "\" is below 11 dp";
+            const ScreenBox b = screenBox(box);
+            EXPECT_TRUE(t.box.left >= b.left - 0.5f && t.box.right <= b.right + 0.5f && t.box.top >= b.top - 0.5f &&
+                        t.box.bottom <= b.bottom + 0.5f)
+                << "\"" << t.text << "\" " << describe(t.box) << " runs out of " << describe(b);
+            std::istringstream line(t.text);
+            for (std::string w; line >> w;) words.push_back(w);
+        }
+        std::vector<std::string> expected = page.words;
+        std::sort(expected.begin(), expected.end());
+        std::sort(words.begin(), words.end());
+        EXPECT_EQ(words, expected) << "each label whole, no word broken across lines";
+
+        std::vector<Named> boxes;
+        std::vector<Rml::Element*> found;
+        doc->QuerySelectorAll(found, page.boxes);
+        for (Rml::Element* e : found)
+            if (e->IsVisible(true)) boxes.push_back({elementPath(e) + " " + e->GetAttribute("data-id"), screenBox(e)});
+        for (std::size_t a = 0; a < boxes.size(); ++a)
+            for (std::size_t b = a + 1; b < boxes.size(); ++b)
+                EXPECT_FALSE(overlaps(boxes[a].box, boxes[b].box))
+                    << boxes[a].where << " " << describe(boxes[a].box) << " runs into " << boxes[b].where << " "
+                    << describe(boxes[b].box);
+    }
+}
+
+// The attribute page with values longer than their boxes (a class line and
+// a craft name of several words, large resistances and percentages in the
+// detail panel) and the help tip of a row under the pointer: every text reads
+// at 11 dp and at the floor, none cut at a box's end, none over another; a
+// long value takes a second line instead.
+TEST_P(SheetLayoutTest, AttributeTabLongValuesAndTheirTooltipReadAtTheFloor) {
+    const float floorPx = this->floorPx();
+    openSheet({{"name", "Heroi"}, {"level", 130}, {"classId", 4}});
+    if (HasFatalFailure()) return;
+    game->handleEvent({"onInitViewProp",
+                       json::array({{{"levelRe", 2},
+                                     {"cl", 4},
+                                     {"oficioName", "Mestre Artesão das Gemas Lendárias"},
+                                     {"finalResiPoison", 987654321},
+                                     {"finalResiSleep", 123456789},
+                                     {"finalCriticalDamage", 1234567},
+                                     {"finalPraMagDef", 7654321},
+                                     {"expSpan", 987654321},
+                                     {"expWithin", 123456789}}})});
+    for (int i = 0; i < 3; ++i) frame();
+    Rml::ElementDocument* doc = game->characterState->charDoc;
+    doc->QuerySelector("[data-act=mode][data-id=\"3\"]")->Click();
+    for (int i = 0; i < 3; ++i) frame();
+    doc->QuerySelector("[data-act=detail]")->Click();
+    for (int i = 0; i < 3; ++i) frame();
+
+    // The pointer on the level row's caption brings its tip, once the map's
+    // loading screen no longer lies over the window.
+    for (int i = 0; i < 20; ++i) frame(1.0);
+    Rml::Element* caption = doc->QuerySelector("[data-tip=level]");
+    ASSERT_NE(caption, nullptr);
+    const ScreenBox at = screenBox(caption);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = static_cast<int>((at.left + at.right) / 2);
+    move.motion.y = static_cast<int>((at.top + at.bottom) / 2);
+    // The pointer rests there: each frame it is over the caption again (the
+    // sheet rebuilt for the tip has a new caption element).
+    for (int i = 0; i < 3; ++i) {
+        ui.processEvent(move);
+        frame();
+    }
+    keepShot("attributes");
+
+    Rml::Element* win = doc->GetElementById("win");
+    Rml::Element* tip = doc->GetElementById("tip");
+    ASSERT_NE(win, nullptr);
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(tip->IsVisible(true)) << "no tip under the pointer";
+    const float windowDp = std::stof(win->GetAttribute("data-scale", std::string("1"))) * ui.dpRatio();
+    int tipLines = 0;
+    for (const ReadText& t : readableTexts(doc)) {
+        bool inTip = false;
+        for (Rml::Element* e = t.element; e && !inTip; e = e->GetParentNode()) inTip = e == tip;
+        tipLines += inTip;
+        // The tip stands outside the scaled card, at one dp to the interface ratio.
+        const float dpPx = inTip ? ui.dpRatio() : windowDp;
+        EXPECT_GE(t.px, floorPx - 0.05f) << "\"" << t.text << "\"";
+        EXPECT_GE(t.px, 11.0f * dpPx - 0.05f) << "\"" << t.text << "\" is below 11 dp";
+    }
+    EXPECT_GE(tipLines, 2) << "the tip's text";
+    EXPECT_EQ(textsCutAcross(doc), std::vector<std::string>{});
+    EXPECT_EQ(textsThatMeet(doc), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SheetLayoutTest,

@@ -3,6 +3,7 @@
 // larger one) and both stay within the window, the bag on the right.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,43 +15,76 @@
 namespace qz::test {
 namespace {
 
-class TalentPairScaleTest : public TalentFixture, public ::testing::WithParamInterface<SDL_Point> {
+// With QZ_TEST_SHOTS set a test also keeps the window as a picture.
+template <class Fixture>
+class Shots : public Fixture {
+protected:
+    using Fixture::Fixture;
+    void keepShot(const std::string& name, SDL_Point size) {
+        const char* dir = std::getenv("QZ_TEST_SHOTS");
+        if (!dir || !*dir) return;
+        for (int i = 0; i < 20; ++i) this->frame(1.0);  // past the map's loading screen
+        this->renderer.requestScreenshot(std::string(dir) + "/" + name + "-" + std::to_string(size.x) + "x" +
+                                         std::to_string(size.y) + ".png");
+        this->frame();
+    }
+};
+
+class TalentPairScaleTest : public Shots<TalentFixture>, public ::testing::WithParamInterface<SDL_Point> {
 protected:
     SDL_Point windowSize() const override { return GetParam(); }
 };
 
+// Every page of the bag beside the talent window: both read at the floor,
+// no text cut or over another, both within the window and side by side
+// without overlapping from 800 x 600 up.
 TEST_P(TalentPairScaleTest, BothPanelsReadAtTheFloorAndStayInTheWindow) {
     const SDL_Point size = GetParam();
     const float floorPx = size.x <= 800 || size.y <= 600 ? 9.0f : 11.0f;
     PetTalent& talent = openTalent();
     PetTalentStones& stones = openBag();
-    view();
+    result("initTalentPanelData", true, talentDoc());  // the answer to the bag's own call
     ASSERT_TRUE(talent.open && stones.open);
-    std::vector<ScreenBox> wins;
-    for (SysPanel* p : {static_cast<SysPanel*>(&talent), static_cast<SysPanel*>(&stones)}) {
-        SCOPED_TRACE(p->documentFile());
-        EXPECT_EQ(textsBelow(p->document, floorPx), std::vector<std::string>{});
-        Rml::Element* win = p->document->GetElementById("win");
-        ASSERT_NE(win, nullptr);
-        const ScreenBox box = screenBox(win);
-        EXPECT_GE(box.left, -0.5f);
-        EXPECT_GE(box.top, -0.5f);
-        EXPECT_LE(box.right, size.x + 0.5f);
-        EXPECT_LE(box.bottom, size.y + 0.5f);
-        wins.push_back(box);
+    for (const char* tab : {"0", "1", "2"}) {
+        SCOPED_TRACE(std::string("bag page ") + tab);
+        bagAct("tab", tab);
+        std::vector<ScreenBox> wins;
+        for (SysPanel* p : {static_cast<SysPanel*>(&talent), static_cast<SysPanel*>(&stones)}) {
+            SCOPED_TRACE(p->documentFile());
+            EXPECT_EQ(textsBelow(p->document, floorPx), std::vector<std::string>{});
+            EXPECT_EQ(textsCutAcross(p->document), std::vector<std::string>{});
+            EXPECT_EQ(textsThatMeet(p->document), std::vector<std::string>{});
+            // No text but a slot's own runs into a slot.
+            std::vector<Rml::Element*> slots;
+            p->document->QuerySelectorAll(slots, ".slot");
+            for (const ReadText& t : readableTexts(p->document))
+                for (Rml::Element* slot : slots) {
+                    bool own = false;
+                    for (Rml::Element* e = t.element; e && !own; e = e->GetParentNode()) own = e == slot;
+                    EXPECT_TRUE(own || !overlaps(t.box, screenBox(slot))) << "\"" << t.text << "\" runs into a slot";
+                }
+            Rml::Element* win = p->document->GetElementById("win");
+            ASSERT_NE(win, nullptr);
+            const ScreenBox box = screenBox(win);
+            EXPECT_GE(box.left, -0.5f);
+            EXPECT_GE(box.top, -0.5f);
+            EXPECT_LE(box.right, size.x + 0.5f);
+            EXPECT_LE(box.bottom, size.y + 0.5f);
+            wins.push_back(box);
+        }
+        EXPECT_LE(wins[0].right, wins[1].left + 0.5f) << "the pair stands side by side";
+        EXPECT_GT(wins[1].right, wins[0].right);
+        keepShot(std::string("talent-pair-") + tab, size);
     }
-    // The bag lies to the right of the talent window's slots (its last
-    // column ends at 524 dp of 600).
-    const float talentSlotsEnd = wins[0].left + (wins[0].right - wins[0].left) * 524.0f / 600.0f;
-    EXPECT_GE(wins[1].left, talentSlotsEnd - 0.5f);
-    EXPECT_GT(wins[1].right, wins[0].right);
 }
 
-// On a small window the legible pair is wider than the window and the two
-// overlap: the bag opens in front, and a press on either panel brings it to
+// On a window smaller than 800 x 600 the legible pair is wider than the
+// window and the two overlap: the bag opens in front, and a press on either panel brings it to
 // the front, so the talent window's right edge (its page arrow and close
 // button) is reachable.
-TEST_P(TalentPairScaleTest, ThePanelPressedComesInFrontOfItsPartner) {
+class TalentPairPressTest : public TalentPairScaleTest {};
+
+TEST_P(TalentPairPressTest, ThePanelPressedComesInFrontOfItsPartner) {
     PetTalent& talent = openTalent();
     PetTalentStones& stones = openBag();
     view();
@@ -61,7 +95,7 @@ TEST_P(TalentPairScaleTest, ThePanelPressedComesInFrontOfItsPartner) {
     };
     const SDL_FPoint arrow = windowPixel(talent, 570, 212);
     const bool overlapping = windowPixel(stones, 0, 0).x < arrow.x;
-    EXPECT_EQ(overlapping, GetParam().x <= 800) << "the pair overlaps only where it must";
+    EXPECT_EQ(overlapping, GetParam().x < 800) << "the pair overlaps only where it must";
     if (!overlapping) return;
     EXPECT_EQ(ownerAt(talent, 570, 212), stones.document) << "the bag opens in front";
     pointerAt(0, talent, 100, 300);
@@ -74,9 +108,9 @@ TEST_P(TalentPairScaleTest, ThePanelPressedComesInFrontOfItsPartner) {
     EXPECT_EQ(ownerAt(talent, 570, 212), stones.document);
 }
 
-class GuardPairScaleTest : public PanelFixture<PetGuardOut>, public ::testing::WithParamInterface<SDL_Point> {
+class GuardPairScaleTest : public Shots<PanelFixture<PetGuardOut>>, public ::testing::WithParamInterface<SDL_Point> {
 protected:
-    GuardPairScaleTest() : PanelFixture("pet-guard") {}
+    GuardPairScaleTest() : Shots("pet-guard") {}
     SDL_Point windowSize() const override { return GetParam(); }
 };
 
@@ -95,9 +129,19 @@ TEST_P(GuardPairScaleTest, BothPanelsReadAtTheFloorAndStayInTheWindow) {
     view();
     auto it = game->sysPanels.find("pet-guard-inside");
     ASSERT_NE(it, game->sysPanels.end());
+    auto* inner = dynamic_cast<GuardBase*>(it->second.get());
+    ASSERT_NE(inner, nullptr);
+    // Both stay hidden until their pictures are in (or a moment has passed):
+    // they are measured as a player first sees them, the pet list shown.
+    for (int i = 0; i < 400 && (panel()->revealing || inner->revealing); ++i) {  // hang guard only
+        frame();
+        SDL_Delay(5);
+    }
+    ASSERT_FALSE(panel()->revealing || inner->revealing) << "the guard never showed";
     for (SysPanel* p : {static_cast<SysPanel*>(panel()), it->second.get()}) {
         SCOPED_TRACE(p->documentFile());
         ASSERT_TRUE(p->open);
+        EXPECT_FALSE(readableTexts(p->document).empty()) << "nothing to read";
         EXPECT_EQ(textsBelow(p->document, floorPx), std::vector<std::string>{});
         Rml::Element* win = p->document->GetElementById("win");
         ASSERT_NE(win, nullptr);
@@ -105,10 +149,18 @@ TEST_P(GuardPairScaleTest, BothPanelsReadAtTheFloorAndStayInTheWindow) {
         EXPECT_GE(box.left, -0.5f);
         EXPECT_LE(box.right, size.x + 0.5f);
     }
+    keepShot("guard-pair", size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, GuardPairScaleTest,
                          ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Windows, TalentPairPressTest,
+                         ::testing::Values(SDL_Point{640, 480}, SDL_Point{800, 600}, SDL_Point{1280, 720},
+                                           SDL_Point{1920, 1080}),
                          [](const ::testing::TestParamInfo<SDL_Point>& info) {
                              return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });

@@ -171,11 +171,11 @@ TEST_F(PetTalentViewTest, PageArrowsPointsAndGoldSwitch) {
     }
     std::string m = dyn();
     EXPECT_TRUE(has(m, ">1.234.567<")) << m;
-    EXPECT_TRUE(has(m, "data-act=\"gold\" style=\"left:185.00dp; top:360.00dp; width:14.00dp; height:14.00dp;"
-                       "line-height:11dp; font-size:10dp;\"/>"))
+    EXPECT_TRUE(has(m, "data-act=\"gold\" style=\"left:200.00dp; top:360.00dp; width:14.00dp; height:14.00dp;"
+                       "line-height:12dp; font-size:12dp;\"/>"))
         << m;
     act("gold");
-    EXPECT_TRUE(has(dyn(), "line-height:11dp; font-size:10dp;\">x</button>")) << dyn();
+    EXPECT_TRUE(has(dyn(), "line-height:12dp; font-size:12dp;\">x</button>")) << dyn();
 }
 
 TEST_F(PetTalentViewTest, TheWindowStandsBesideTheOpenBagAndBackAlone) {
