@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "rml/core/Log.h"
 #include "rml/style/StyleText.h"
@@ -228,6 +229,7 @@ constexpr size_t kSheetsKept = 512;
 struct SheetCache {
     std::mutex mutex;
     std::unordered_map<SheetKey, std::shared_ptr<const StyleSheet>, SheetKeyHash> sheets;
+    std::unordered_set<const StyleSheet*> kept;  // the values of `sheets`
 };
 
 SheetCache& sheetCache() {
@@ -258,9 +260,18 @@ std::shared_ptr<const StyleSheet> ParsedSheets::extend(const std::shared_ptr<con
     sheet->parse(text, where, baseDir);
     if (logLinesAsked() != asked) return sheet;
     std::lock_guard lock(cache.mutex);
-    if (cache.sheets.size() >= kSheetsKept) cache.sheets.clear();
+    // A sheet after one that is not kept (a faulty one, or one dropped
+    // meanwhile) is not kept either: no later document could meet its key.
+    if (base.get() != &defaultStyleSheet() && !cache.kept.count(base.get())) return sheet;
+    if (cache.sheets.size() >= kSheetsKept) {
+        cache.sheets.clear();
+        cache.kept.clear();
+        return sheet;
+    }
     // Another thread may have parsed the same text meanwhile: either is right.
-    return cache.sheets.emplace(std::move(key), std::move(sheet)).first->second;
+    const std::shared_ptr<const StyleSheet>& shared = cache.sheets.emplace(std::move(key), std::move(sheet)).first->second;
+    cache.kept.insert(shared.get());
+    return shared;
 }
 
 const char* defaultStyleSheetText() {

@@ -117,13 +117,22 @@ TEST(StyleSheetReuse, SpritesOfOneTextFollowTheFolderOfEachSheet) {
 }
 
 // A sheet with a fault is reported for every document that has it, as the
-// first one reported it.
+// first one reported it, and the sheets after it still apply.
 TEST(StyleSheetReuse, AFaultySheetIsReportedForEveryDocument) {
-    ContextFixture f;
-    f.files["ui/faulty.rcss"] = "#x { width: 12px; } ][ { color: red; }";
-    LogCapture log;
-    for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(widthOf(linking(f, {"faulty.rcss"})), 12.0f);
-    EXPECT_EQ(log.countContaining("seletor inválido ignorado em ui/faulty.rcss"), 2) << log.all();
+    const std::vector<std::string> orders[] = {{"faulty.rcss"}, {"faulty.rcss", "after.rcss"}};
+    for (const std::vector<std::string>& sheets : orders) {
+        SCOPED_TRACE(std::to_string(sheets.size()) + " sheets");
+        ContextFixture f;
+        f.files["ui/faulty.rcss"] = "#x { width: 12px; } ][ { color: red; }";
+        f.files["ui/after.rcss"] = "#x { color: #203040; }";
+        LogCapture log;
+        for (int i = 0; i < 2; ++i) {
+            Rml::ElementDocument* doc = linking(f, sheets);
+            EXPECT_FLOAT_EQ(widthOf(doc), 12.0f);
+            EXPECT_EQ(doc->GetElementById("x")->GetProperty("color"), sheets.size() > 1 ? "#203040" : "#ffffff");
+        }
+        EXPECT_EQ(log.countContaining("seletor inválido ignorado em ui/faulty.rcss"), 2) << log.all();
+    }
 }
 
 }  // namespace
