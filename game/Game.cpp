@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -77,9 +78,29 @@ std::vector<std::uint8_t> shadowSpritePixels() {
     return px;
 }
 
+namespace {
+
+// The processors the machine reports, or QZ_CPU_COUNT's count in their
+// place, so that a run behaves as it would on a machine of that size. A
+// value that is no count is said once and the machine's own count used.
+int cpuCount() {
+    const EnvHook& hook = testHooks().cpuCount;
+    if (!hook) return SDL_GetCPUCount();
+    constexpr int kMaxCount = 1024;
+    int count = 0;
+    const char* end = hook.value.data() + hook.value.size();
+    const auto [stop, error] = std::from_chars(hook.value.data(), end, count);
+    if (error == std::errc() && stop == end && count >= 1 && count <= kMaxCount) return count;
+    if (hook.fireOnce())
+        SDL_Log("QZ_CPU_COUNT ignorado: \"%s\" (um número de 1 a %d)", hook.value.c_str(), kMaxCount);
+    return SDL_GetCPUCount();
+}
+
+}  // namespace
+
 bool Game::isLowEndDesktop(const std::string& platform) {
     if (!isDesktopPlatform(platform)) return false;
-    return SDL_GetCPUCount() <= 4 || SDL_GetSystemRAM() <= 6144;
+    return cpuCount() <= 4 || SDL_GetSystemRAM() <= 6144;
 }
 
 Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::string cacheDirArg,

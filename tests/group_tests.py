@@ -7,9 +7,10 @@ suite that stays inside the test program run together in one process, in
 chunks small enough to spread over the cores. The suites that start the
 client (end-to-end runs) keep one CTest test each: they wait on the client
 for many seconds, and CTest starts them first so the chunks fill the cores
-while they wait.
+while they wait. The long suites of one test each (a minute or more a case)
+start before those: a long case started last would run on alone at the end.
 
-usage: group_tests.py <program> <out.cmake> <env-file> <client-suites regex> [chunk]
+usage: group_tests.py <program> <out.cmake> <env-file> <one-per-case suites regex> [<long suites regex> [chunk]]
 """
 import os
 import re
@@ -43,9 +44,11 @@ def bracket(text):
 
 def main():
     program, out, env_file, client_re = sys.argv[1:5]
-    chunk = int(sys.argv[5]) if len(sys.argv) > 5 else 16
+    long_re = sys.argv[5] if len(sys.argv) > 5 else "-"
+    chunk = int(sys.argv[6]) if len(sys.argv) > 6 else 16
     env = open(env_file).read().strip()
     client = re.compile(r"^([^/]+/)?(" + client_re + r")$")
+    long_suite = re.compile(r"^([^/]+/)?(" + long_re + r")$")
     lines = []
 
     # The timeouts only catch a hang: a chunk of cases gets twice a case's.
@@ -57,8 +60,9 @@ def main():
 
     for suite, tests in listed_tests(program):
         if client.match(suite):
+            cost = 1000 if long_suite.match(suite) else 100
             for t in tests:
-                add(suite + "." + t, suite + "." + t, 100, 300)
+                add(suite + "." + t, suite + "." + t, cost, 300)
             continue
         parts = [tests[i:i + chunk] for i in range(0, len(tests), chunk)]
         for k, part in enumerate(parts):

@@ -123,6 +123,7 @@ constexpr Entry kEntries[] = {
     {"QZ_SFX_LOG", &TestHooks::sfxLog},
     {"QZ_CLOCK_RATE", &TestHooks::clockRate},
     {"QZ_POLL_GIVEUP_S", &TestHooks::pollGiveUp},
+    {"QZ_CPU_COUNT", &TestHooks::cpuCount},
 };
 
 TestHooks read() {

@@ -102,8 +102,7 @@ ElementDocument* Context::LoadDocumentFromMemory(const std::string& rml, const s
     Dom::DocumentHead head = Dom::parseDocument(doc.get(), rml, sourceUrl);
     doc->setTitle(head.title);
     const std::string dir = directoryOf(sourceUrl);
-    Style::StyleSheet& sheet = doc->styleSheet();
-    sheet.setBase(&Style::defaultStyleSheet());
+    std::shared_ptr<const Style::StyleSheet> sheet = Style::ParsedSheets::defaults();
     for (const auto& s : head.styles) {
         if (s.linked) {
             std::string path = joinPath(dir, s.text);
@@ -112,11 +111,12 @@ ElementDocument* Context::LoadDocumentFromMemory(const std::string& rml, const s
                 logLine("folha de estilo não encontrada: %s (em %s)", path.c_str(), sourceUrl.c_str());
                 continue;
             }
-            sheet.parse(text, path, directoryOf(path));
+            sheet = Style::ParsedSheets::extend(sheet, text, path, directoryOf(path));
         } else {
-            sheet.parse(s.text, sourceUrl, dir);
+            sheet = Style::ParsedSheets::extend(sheet, s.text, sourceUrl, dir);
         }
     }
+    doc->setStyleSheet(std::move(sheet));
     doc->markSelectorsDirty();
     doc->markStyleDirty(true);
     doc->markLayoutDirty();

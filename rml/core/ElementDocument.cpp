@@ -11,7 +11,7 @@
 namespace Rml {
 
 ElementDocument::ElementDocument(Context* context)
-    : Element("body"), context_(context), sheet_(std::make_unique<Style::StyleSheet>()) {
+    : Element("body"), context_(context), sheet_(Style::ParsedSheets::defaults()) {
     isDocument_ = true;
 }
 

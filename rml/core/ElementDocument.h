@@ -42,7 +42,9 @@ public:
     // ---- engine access ----
     void setSourceURL(const std::string& url) { sourceUrl_ = url; }
     void setTitle(const std::string& t) { title_ = t; }
-    Style::StyleSheet& styleSheet() { return *sheet_; }
+    // The document's rules, shared with every document that has the same sheets.
+    const Style::StyleSheet& styleSheet() const { return *sheet_; }
+    void setStyleSheet(std::shared_ptr<const Style::StyleSheet> sheet) { sheet_ = std::move(sheet); }
     bool closing() const { return closing_; }
     bool forcedHidden() const override { return !shown_; }
     // Hover/active/focus pseudo-classes only restyle when some rule uses them.
@@ -67,7 +69,7 @@ private:
     Context* context_;
     std::string sourceUrl_;
     std::string title_;
-    std::unique_ptr<Style::StyleSheet> sheet_;
+    std::shared_ptr<const Style::StyleSheet> sheet_;
     bool modal_ = false;
     bool closing_ = false;
     bool shown_ = false;

@@ -7,7 +7,14 @@
 
 namespace Rml {
 
+namespace {
+thread_local unsigned long linesAsked = 0;
+} // namespace
+
+unsigned long logLinesAsked() { return linesAsked; }
+
 void logLine(const char* format, ...) {
+    ++linesAsked;
     // A line SDL would drop is not formatted either (a program that silences
     // the interface's lines may meet thousands of repairs in one document).
     if (SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION) > SDL_LOG_PRIORITY_INFO) return;

@@ -6,4 +6,7 @@ void logLine(const char* format, ...)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
+// Lines this thread has asked logLine for so far, written or dropped: a
+// reader that saw the count unchanged over its work made no complaint.
+unsigned long logLinesAsked();
 }

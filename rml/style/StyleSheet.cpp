@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "rml/core/Log.h"
 #include "rml/style/StyleText.h"
+#include "util/Hash.h"
 
 namespace Rml::Style {
 
@@ -59,7 +63,9 @@ void StyleSheet::addRule(ComplexSelector sel, const Declarations& decls) {
     rules_.push_back(std::move(r));
 }
 
-void StyleSheet::setBase(const StyleSheet* base) {
+void StyleSheet::setBase(std::shared_ptr<const StyleSheet> held) {
+    heldBase_ = std::move(held);
+    const StyleSheet* const base = heldBase_.get();
     base_ = base;
     baseCount_ = base ? base->ruleCount() : 0;
     pseudoUsed_ |= base ? base->pseudoUsed() : 0;
@@ -193,6 +199,79 @@ const StyleSheet& defaultStyleSheet() {
         return s;
     }();
     return sheet;
+}
+
+namespace {
+
+// A kept sheet's identity: the rules before it, its folder and its text.
+struct SheetKey {
+    const StyleSheet* base;
+    std::string baseDir;
+    std::string text;
+    bool operator==(const SheetKey&) const = default;
+};
+
+struct SheetKeyHash {
+    size_t operator()(const SheetKey& k) const {
+        std::uint64_t h = qz::fnv1a64(k.text);
+        h = qz::fnv1a64(k.baseDir, h);
+        const auto base = reinterpret_cast<std::uintptr_t>(k.base);
+        return static_cast<size_t>(qz::fnv1a64(reinterpret_cast<const std::uint8_t*>(&base), sizeof base, h));
+    }
+};
+
+// As many sheets as the interface has several times over; past that (a
+// program that generates sheets) the list starts again. A sheet dropped
+// from it lives on in the documents that have it, and a kept sheet keeps
+// the sheets before it alive, so the base of every key stays valid.
+constexpr size_t kSheetsKept = 512;
+
+struct SheetCache {
+    std::mutex mutex;
+    std::unordered_map<SheetKey, std::shared_ptr<const StyleSheet>, SheetKeyHash> sheets;
+    std::unordered_set<const StyleSheet*> kept;  // the values of `sheets`
+};
+
+SheetCache& sheetCache() {
+    static SheetCache* cache = new SheetCache;  // never destroyed: documents may outlive the statics
+    return *cache;
+}
+
+} // namespace
+
+std::shared_ptr<const StyleSheet> ParsedSheets::defaults() {
+    // Not owned: the default sheet lives as long as the process.
+    static const std::shared_ptr<const StyleSheet> rules(std::shared_ptr<const StyleSheet>(), &defaultStyleSheet());
+    return rules;
+}
+
+std::shared_ptr<const StyleSheet> ParsedSheets::extend(const std::shared_ptr<const StyleSheet>& base,
+                                                       const std::string& text, const std::string& where,
+                                                       const std::string& baseDir) {
+    SheetCache& cache = sheetCache();
+    SheetKey key{base.get(), baseDir, text};
+    {
+        std::lock_guard lock(cache.mutex);
+        if (auto it = cache.sheets.find(key); it != cache.sheets.end()) return it->second;
+    }
+    auto sheet = std::make_shared<StyleSheet>();
+    sheet->setBase(base);
+    const unsigned long asked = logLinesAsked();
+    sheet->parse(text, where, baseDir);
+    if (logLinesAsked() != asked) return sheet;
+    std::lock_guard lock(cache.mutex);
+    // A sheet after one that is not kept (a faulty one, or one dropped
+    // meanwhile) is not kept either: no later document could meet its key.
+    if (base.get() != &defaultStyleSheet() && !cache.kept.count(base.get())) return sheet;
+    if (cache.sheets.size() >= kSheetsKept) {
+        cache.sheets.clear();
+        cache.kept.clear();
+        return sheet;
+    }
+    // Another thread may have parsed the same text meanwhile: either is right.
+    const std::shared_ptr<const StyleSheet>& shared = cache.sheets.emplace(std::move(key), std::move(sheet)).first->second;
+    cache.kept.insert(shared.get());
+    return shared;
 }
 
 const char* defaultStyleSheetText() {

@@ -2,6 +2,7 @@
 // The rules of one document (built-in defaults, linked sheets and <style>
 // blocks in document order) and its sprite sheets.
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,9 +31,9 @@ public:
     // `baseDir` resolves @spritesheet src paths.
     void parse(const std::string& text, const std::string& where, const std::string& baseDir);
     // Starts an empty sheet from the rules of `base`, which are used in
-    // place (not copied) and come before every rule of this sheet. `base`
-    // must outlive this sheet.
-    void setBase(const StyleSheet* base);
+    // place (not copied), kept alive by this sheet and come before every
+    // rule of this sheet.
+    void setBase(std::shared_ptr<const StyleSheet> base);
     // Rules by index: the base's first, then this sheet's own.
     int ruleCount() const { return baseCount_ + static_cast<int>(rules_.size()); }
     const Rule& rule(int index) const {
@@ -51,6 +52,7 @@ public:
 private:
     void addRule(ComplexSelector sel, const Declarations& decls);
     void parseSpriteSheet(const std::string& name, const std::string& body, const std::string& where, const std::string& baseDir);
+    std::shared_ptr<const StyleSheet> heldBase_;
     const StyleSheet* base_ = nullptr;
     int baseCount_ = 0;
     std::vector<Rule> rules_;
@@ -63,8 +65,25 @@ private:
 
 // Rules every document starts with (block display for div, p, h3...).
 const char* defaultStyleSheetText();
-// A sheet holding those rules alone, parsed once: every document's sheet
-// has it as its base.
+// A sheet holding those rules alone, parsed once: the first base of every
+// document's sheets.
 const StyleSheet& defaultStyleSheet();
+
+// Sheets parsed once per process and shared, immutable, by every document
+// that has the same sheets: most windows are loaded again by every new game
+// and many link the same files. A sheet is told by its whole text (with the
+// rules before it and the folder its sprite sources are relative to), never
+// by its name alone, so a file changed on disk or a block written anew is
+// parsed again. Only a text parsed without complaint is kept: a faulty one
+// is parsed, and reported, again for every document that has it.
+class ParsedSheets {
+public:
+    // The default rules, as the base of a document's first sheet.
+    static std::shared_ptr<const StyleSheet> defaults();
+    // The rules of `base` followed by those of `text` (see StyleSheet::parse).
+    static std::shared_ptr<const StyleSheet> extend(const std::shared_ptr<const StyleSheet>& base,
+                                                    const std::string& text, const std::string& where,
+                                                    const std::string& baseDir);
+};
 
 } // namespace Rml::Style
