@@ -36,6 +36,7 @@ protected:
 
 TEST_P(AuraAltarEndToEndTest, TheTileOpensTheAltarAndAnAttemptRaisesTheGrade) {
     writeSettings(R"({"quality": 1})");
+    service.setValue("iconArt", "true");
     // The enchant button's centre, in panel dp.
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", shotsEnv(),
                        "QZ_OPEN_SEQ=systems,sysact:sys:aura-altar,espera,espera,ptap:aura-altar:498:352,espera,espera,"
@@ -68,6 +69,9 @@ TEST_P(AuraAltarEndToEndTest, TheTileOpensTheAltarAndAnAttemptRaisesTheGrade) {
     EXPECT_EQ(text.find("Este sistema ainda nao chegou"), std::string::npos) << text;
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
+    // Every picture of the altar arrives: the pieces' icons and their aura badges.
+    EXPECT_EQ(text.find("falhou (HTTP 404)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UI: imagem não carregada"), std::string::npos) << text;
     keepShots("aura");
 }
 
