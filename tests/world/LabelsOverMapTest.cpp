@@ -68,8 +68,10 @@ protected:
         for (int i = 0; i < n; ++i) frame(dt);
     }
     void send(const std::string& name, const json& data) { game->handleEvent(NetEvent{name, data}); }
-    void addPlayer(std::int64_t id, const std::string& name, float x, float y) {
-        send("onCreateChars", json::array({json::array({{{"id", id}, {"name", name}, {"x", x}, {"y", y}}})}));
+    void addPlayer(std::int64_t id, const std::string& name, float x, float y, int nameColour = 0) {
+        json record{{"id", id}, {"name", name}, {"x", x}, {"y", y}};
+        if (nameColour != 0) record["nameColor"] = nameColour;
+        send("onCreateChars", json::array({json::array({record})}));
     }
     void addNpc(std::int64_t id, const std::string& name, float x, float y) {
         send("onCreateNpcs", json::array({{{std::to_string(id), {{"name", name}, {"resCode", "3000000000001"}, {"x", x}, {"y", y}}}}}));
@@ -161,7 +163,7 @@ TEST_P(LabelsOverMapTest, ANameUnderTheChatIsDrawnFaint) {
     ASSERT_GT(box.width(), 50.0f);
     float wx = 0, wy = 0;
     worldPointForLabelAt((box.left + box.right) / 2.0f, box.top + box.height() / 3.0f, wx, wy);
-    addPlayer(203, "Faria", wx, wy);
+    addPlayer(203, "Faria", wx, wy, 150);  // a pink name, far from the field's and the plaza's colours
     frames(40);  // the idle chat fades its box
     ASSERT_TRUE(hud("chatpanel")->IsClassSet("ghost"));
     ScreenBox name;
