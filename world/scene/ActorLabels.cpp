@@ -2,6 +2,8 @@
 // the labels document moved by a transform every frame, or the bitmap font
 // when that document is missing. Texts, classes, colours and opacities are
 // written only when they change, so a still scene costs one transform each.
+// Once the frame's labels are laid out, the name plates that would cover
+// each other are lifted apart and the labels under the chat drawn faint.
 #include "world/scene/ActorLabels.h"
 
 #include <algorithm>
