@@ -28,6 +28,14 @@ struct LabelSlot {
     std::string transform;
     float placedX = 0.0f, placedY = 0.0f;
     bool placedBottom = false;
+    // Where the caller put it (window pixels) and how far the stacking of
+    // overlapping name plates lifted it when it was last written.
+    float anchorY = 0.0f;
+    float lift = 0.0f;
+    // The opacity the caller asked for; `opacity` is what was written, lower
+    // while the label lies under the chat.
+    float wanted = 1.0f;
+    bool underChat = false;
 };
 
 // One body's motion sheets: frame image paths per state (idle, walk, run,

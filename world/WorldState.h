@@ -22,6 +22,7 @@
 #include "world/scene/ActorFrameState.h"
 #include "world/scene/FrameSheetState.h"
 #include "world/scene/HudLayoutState.h"
+#include "world/scene/LabelStackState.h"
 #include "world/scene/MovementState.h"
 #include "world/scene/NpcSceneState.h"
 #include "world/scene/WalkMask.h"
@@ -91,6 +92,8 @@ struct WorldState {
     std::vector<LabelSlot> labelSlots;
     std::size_t labelsUsed = 0;
     bool outlinePass = false;
+    // Name plates lifted clear of each other.
+    LabelStackState labelStack;
 
     // Caller key -> URL of the wing frame last returned for it.
     std::unordered_map<std::uint64_t, std::string> lastBundleFrame;

@@ -172,23 +172,20 @@ Element* hitTest(ElementDocument* document, Vector2f point, const Element* ignor
 namespace {
 
 // The element's absolute border-box corner and the product of its and its
-// ancestors' transforms.
+// ancestors' transforms, found by recursion from the root down (no allocation).
 void placement(Element* e, Vector2f& abs, Matrix2f& total) {
-    std::vector<Element*> chain;
-    for (Element* a = e; a; a = a->GetParentNode()) chain.push_back(a);
-    abs = {};
-    total = {};
-    for (size_t i = chain.size(); i-- > 0;) {
-        Element* a = chain[i];
-        if (i + 1 < chain.size()) {
-            Vector2f s = chain[i + 1]->scroll();
-            abs.x -= s.x;
-            abs.y -= s.y;
-        }
-        abs.x += a->box().offset.x;
-        abs.y += a->box().offset.y;
-        if (!a->computed().transform.empty()) total = total * localTransform(a, abs);
+    if (Element* parent = e->GetParentNode()) {
+        placement(parent, abs, total);
+        const Vector2f s = parent->scroll();
+        abs.x -= s.x;
+        abs.y -= s.y;
+    } else {
+        abs = {};
+        total = {};
     }
+    abs.x += e->box().offset.x;
+    abs.y += e->box().offset.y;
+    if (!e->computed().transform.empty()) total = total * localTransform(e, abs);
 }
 
 }  // namespace

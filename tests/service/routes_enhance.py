@@ -70,6 +70,9 @@ balances; prices and neighbours from scripts/make-obsidian-tables, the client's 
                               [null, 2, point]             ... for gold (price x 1, x 4 from figure 11); the
                                                               figure done, the next one becomes active
     GET /flash-hud/obsidian/<name>.png                     one flat colour each (OBSIDIAN_COLOURS)
+The aura badge of enchanted pieces (bag and altar):
+    GET /img/aura_ring.png, /img/aura_glass.png, /img/aura_sweep.png
+                                                           drawn by scripts/make-enhancement-art
 Prayer attributes (per character and piece: three attributes {"0".."2": {"t", "v", "max"}} of the
 piece's group, PRAYER_GROUP; a piece not yet prayed over has none; after "enhance-set"
 {"prayerPassword": true} the updates ask for the security password of "resolveMonsterHeart"):
@@ -230,6 +233,19 @@ def _obsidian_design():
 
 
 OBSIDIAN_PRICES, OBSIDIAN_AROUND = _obsidian_design()
+
+
+def _enhancement_art():
+    """The enhancement windows' art script, which draws the aura badge's pictures."""
+    import importlib.machinery
+    import importlib.util
+    import os
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "make-enhancement-art")
+    loader = importlib.machinery.SourceFileLoader("make_enhancement_art", path)
+    spec = importlib.util.spec_from_loader("make_enhancement_art", loader)
+    mod = importlib.util.module_from_spec(spec)
+    loader.exec_module(mod)
+    return mod
 # Flat colours of the obsidian pictures by name prefix (the first that matches).
 OBSIDIAN_COLOURS = [("board/", (28, 30, 52, 255)), ("gem", (200, 60, 220, 255)), ("point_blue", (40, 90, 230, 255)),
                     ("point_red", (220, 50, 50, 255)), ("thumb_frame_sel", (255, 220, 80, 255)),
@@ -798,6 +814,23 @@ def register(router, state):
         return Response(200, png(24, 24, lambda x, y: colour), content_type="image/png")
 
     router.add_prefix("GET", "/flash-hud/obsidian/", obsidian_picture)
+
+    aura_pictures = {}
+
+    def aura_picture(req):
+        name = req.path.split("?", 1)[0][len("/img/"):-len(".png")]
+        with state.lock:
+            body = aura_pictures.get(name)
+        if body is None:
+            cv = _enhancement_art().remote_picture(name)
+            px = cv.px
+            body = png(cv.w, cv.h, lambda x, y: px[(y * cv.w + x) * 4:(y * cv.w + x) * 4 + 4])
+            with state.lock:
+                aura_pictures[name] = body
+        return Response(200, body, content_type="image/png")
+
+    for _name in ("aura_ring", "aura_glass", "aura_sweep"):
+        router.add("GET", "/img/%s.png" % _name, aura_picture)
 
     def prayer_of(ch, args):
         iid = arg(args, 0)

@@ -31,6 +31,7 @@
 #include "quests/sant/SantGear.h"
 #include "world/scene/FrameSheets.h"
 #include "world/scene/ActorLabels.h"
+#include "world/scene/LabelStack.h"
 #include "world/scene/AppearanceCodes.h"
 #include "world/scene/Bundles.h"
 
@@ -139,6 +140,7 @@ void drawBattleBadge(Game& game, float x, float y) {
 }
 
 void drawNamePlates(Game& game, const Actor& actor, bool isSelf, float x, bool hooks) {
+    const LabelPlate plate(game, actorPlateKey(actor.id));
     float line = actor.y + 14.0f;
     if (game.prefEnabled("showFc")) {
         const std::int64_t value = isSelf ? combatPower(game) : actor.combatPower;

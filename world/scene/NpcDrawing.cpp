@@ -18,6 +18,7 @@
 #include "app/ui/Ui.h"
 #include "game/Actor.h"
 #include "game/Game.h"
+#include "world/scene/LabelStack.h"
 #include "hud/HudState.h"
 #include "hud/SceneMarks.h"
 #include "hud/chat/SpeechBubbles.h"
@@ -275,6 +276,7 @@ void drawName(Game& game, const Npc& npc) {
             labelTop + dp * 16.0f / zoom > py - 112.0f)
             opacity = 0.15f;
     }
+    const LabelPlate plate(game, npcPlateKey(npc.id));
     drawActorLabel(game, escapeRml(npc.name), "npc", npc.x, npc.y + 12.0f, kNpcNameColor, false, opacity);
 }
 

@@ -232,6 +232,8 @@ float beginWorldView(Game& game) {
     f.worldCamX = view.left, f.worldCamY = view.top, f.worldZoom = Z;
     w.viewLeft = view.left, w.viewTop = view.top, w.viewScale = Z;
     w.labelsUsed = 0;
+    w.labelStack.plates.clear();
+    w.labelStack.open = false;
     return Z;
 }
 

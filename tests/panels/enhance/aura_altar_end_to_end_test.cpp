@@ -3,13 +3,14 @@
 // on "ENCANTAR" sends the attempt, the service raises the grade, the altar
 // logs and toasts the outcome, asks for its document again with the worn
 // pieces and the bag, and its ring fills the next gem. The service records
-// every call.
+// every call and draws every picture the altar shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ protected:
 
 TEST_P(AuraAltarEndToEndTest, TheTileOpensTheAltarAndAnAttemptRaisesTheGrade) {
     writeSettings(R"({"quality": 1})");
+    service.setValue("iconArt", "true");
     // The enchant button's centre, in panel dp.
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", shotsEnv(),
                        "QZ_OPEN_SEQ=systems,sysact:sys:aura-altar,espera,espera,ptap:aura-altar:498:352,espera,espera,"
@@ -68,6 +70,13 @@ TEST_P(AuraAltarEndToEndTest, TheTileOpensTheAltarAndAnAttemptRaisesTheGrade) {
     EXPECT_EQ(text.find("Este sistema ainda nao chegou"), std::string::npos) << text;
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
+    // Every picture of the altar arrives: the pieces' icons and the ring,
+    // glass and sweep of their aura badges.
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("falhou (HTTP 404)") != std::string::npos &&
+            (line.find("/img/aura_") != std::string::npos || line.find("/icon/") != std::string::npos))
+            ADD_FAILURE() << line;
     keepShots("aura");
 }
 
