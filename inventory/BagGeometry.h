@@ -28,6 +28,21 @@ inline constexpr int kBagPetRows = 3;
 inline constexpr int kBagPetsPerPage = 21;
 inline constexpr int kBagPetPages = 6;
 
+// A window that opens beside the bag moves the bag to 8 dp from the screen's
+// left edge and stands 10 dp right of the whole bag window (its tool column
+// included), keeping 6 dp from the right edge.
+inline constexpr float kBagLeftBesideDp = 8.0f;
+inline constexpr float kBesideBagGapDp = 10.0f;
+inline constexpr float kBesideBagMarginDp = 6.0f;
+
+// The bag's horizontal drag offset (dp) that puts its left edge at 8 dp on a
+// screen `screenWidthDp` wide, at the bag's scale.
+constexpr float bagOffsetBesideDp(float screenWidthDp, float bagScale) {
+    return kBagLeftBesideDp - (screenWidthDp * 0.5f - kBagWindowWidth * bagScale * 0.5f);
+}
+// The left edge (dp) of a window standing beside the bag placed so.
+constexpr float besideBagLeftDp(float bagScale) { return kBagLeftBesideDp + kBagWindowWidth * bagScale + kBesideBagGapDp; }
+
 class Game;
 
 // The interface dp ratio as the bag uses it: never below 0.5.

@@ -232,11 +232,11 @@ bool Bank::placeBesideBag(Rml::ElementDocument* doc, float panelWidth, float sca
     const float ratio = game->ui ? game->ui->dpRatio() : 1.0f;
     const float screen = (game->renderer ? static_cast<float>(game->renderer->pixelWidth()) : 0.0f) / ratio;
     const float b = game->bagScale();
-    applyDocOffsetIfPresent(game->inventoryState->bagDocument, {8.0f - (screen * 0.5f - b * kBagWindowWidth / 2.0f), 0.0f});
-    // 10 dp right of the whole bag window (tools column included), kept 6 dp
-    // inside the screen; when it does not fit the screen edge wins.
-    const float x = std::min(std::max(8.0f + kBagWindowWidth * b + 10.0f, 6.0f),
-                             std::max(screen - panelWidth * scale - 6.0f, 6.0f));
+    applyDocOffsetIfPresent(game->inventoryState->bagDocument, {bagOffsetBesideDp(screen, b), 0.0f});
+    // Beside the whole bag window, kept inside the screen; when it does not
+    // fit the screen edge wins.
+    const float x = std::min(std::max(besideBagLeftDp(b), kBesideBagMarginDp),
+                             std::max(screen - panelWidth * scale - kBesideBagMarginDp, kBesideBagMarginDp));
     applyDocOffsetIfPresent(doc, {panelWidth * scale * 0.5f + x - screen * 0.5f, 0.0f});
     return true;
 }

@@ -99,6 +99,11 @@ float shopPanelScale(float widthDp, float heightDp);
 // `smallestDp` is drawn at least 11 px tall (9 px in a window of 800 x 600 px
 // or less). The window is given in pixels with its dp ratio.
 float readableShopScale(float widthPx, float heightPx, float dpRatio, float smallestDp);
+// The scale of a shop panel that stands right of `leftDp` (another window
+// beside it): its own scale, grown until a text of `smallestDp` reads at the
+// floor, both held to the room between leftDp and the screen's edges (6 dp to
+// the right edge, 12 dp above and below); never below 0.5.
+float shopScaleBeside(float widthPx, float heightPx, float dpRatio, float leftDp, float smallestDp);
 // Scales the document's "win" when the scale moved since lastScale.
 void applyWinZoom(Rml::ElementDocument* doc, float scale, float& lastScale);
 // "%lld" of the value cut towards zero.

@@ -14,6 +14,7 @@
 #include "character/EquipmentLookups.h"
 #include "character/JsonLookups.h"
 #include "character/LayoutMarkup.h"
+#include "panels/PanelText.h"
 #include "util/Escape.h"
 #include "util/Json.h"
 #include "util/Numeric.h"
@@ -134,7 +135,9 @@ void writeCard(std::string& out, const MarketEntry& e, int index, int k, bool ba
     if (!price.icon.empty()) out += "<img class=\"cu\" src=\"" + price.icon + "\"/>";
     if (!label.empty()) out += "<div class=\"rib\"><div>" + escapeRml(label) + "</div></div>";
     out += "</div>";
-    marketTextDiv(out, e.name, x + 29.1f, y + 3.3f, 64.5f, 8.6f, 6.6f, colour, "left");
+    // A name wider than its box ends in an ellipsis instead of being cut at
+    // the box's edge; the tip shows it whole.
+    marketTextDiv(out, ellipsizeText(e.name, 64.5f, 6.6f), x + 29.1f, y + 3.3f, 64.5f, 8.6f, 6.6f, colour, "left");
     std::string second;
     if (isBundle(e))
         second = "Pacote · " + std::to_string(e.bundleCount) + (e.bundleCount == 1 ? " item" : " itens");

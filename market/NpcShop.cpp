@@ -18,9 +18,11 @@
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
 #include "character/CharacterState.h"
+#include "inventory/BagGeometry.h"
 #include "inventory/InventoryState.h"
 #include "market/MarketCatalogue.h"
 #include "market/MarketState.h"
+#include "market/NpcShopView.h"
 #include "net/NetThread.h"
 #include "quests/QuestsState.h"
 #include "rml/Rml.h"
@@ -42,10 +44,15 @@ constexpr float kListLeft = 5.9f, kListRight = 442.8f, kListTop = 24.4f, kListBo
 constexpr float kDragSlop = 6.0f;
 constexpr int kMaxQty = 99999;
 
-// The scale last applied to the window.
-float npcShopLastScale = 0.0f;
-
 }  // namespace
+
+float Game::npcShopScale() {
+    const float ratio = std::max(ui ? ui->dpRatio() : 1.0f, 0.0001f);
+    const float w = renderer ? static_cast<float>(renderer->windowWidth) : 0.0f;
+    const float h = renderer ? static_cast<float>(renderer->windowHeight) : 0.0f;
+    if (mobile || !inventoryState->bagOpen) return readableShopScale(w, h, ratio, kNpcShopSmallestTextDp);
+    return shopScaleBeside(w, h, ratio, besideBagLeftDp(bagScale()), kNpcShopSmallestTextDp);
+}
 
 void Game::openNpcShop(int shopId, const std::string& title) {
     if (shopId <= 0) return;
@@ -54,6 +61,7 @@ void Game::openNpcShop(int shopId, const std::string& title) {
         if (!ui) return;
         s.npcShopWindow = ui->loadDocument("npcshop.rml");
         if (!s.npcShopWindow) return;  // the next open tries again
+        s.npcShopZoom = 0.0f;          // a fresh document is drawn at its authored size
         bindActions(s.npcShopWindow, "", [this](const std::string& act, const std::string& id) {
             npcShopAction(act, id);
         });
@@ -168,7 +176,7 @@ void Game::npcShopPointer(int phase, float x, float y) {
     const WindowOffset drag = windowDragOffset(s.npcShopWindow);
     const float W = static_cast<float>(renderer->windowWidth) / r;
     const float H = static_cast<float>(renderer->windowHeight) / r;
-    const float scale = std::max(shopPanelScale(W, H), 0.0001f);
+    const float scale = std::max(s.npcShopZoom, 0.0001f);
     // The point in the panel's design space (the panel is centred).
     const float lx = (x / r - (W * 0.5f + drag.x)) / scale + kShopWidth * 0.5f;
     const float ly = (y / r - (H * 0.5f + drag.y)) / scale + kShopHeight * 0.5f;
@@ -259,18 +267,22 @@ void Game::syncNpcShop() {
     }
     const float r = std::max(ui->dpRatio(), 0.0001f);
     const float W = static_cast<float>(renderer->windowWidth) / r;
-    const float H = static_cast<float>(renderer->windowHeight) / r;
-    applyWinZoom(doc, shopPanelScale(W, H), npcShopLastScale);
+    const float scale = npcShopScale();
+    applyWinZoom(doc, scale, s.npcShopZoom);
     if (!bag.bagOpen) {
+        // Without the bag the shop stands alone, centred again.
+        if (s.npcShopPlacedBag) applyDocOffsetIfPresent(doc, {0.0f, 0.0f});
         s.npcShopOpenedBag = false;
         s.npcShopPlacedBag = false;
     } else if (!mobile && !s.npcShopPlacedBag && bag.bagDocument) {
-        // The bag moves to 8 dp from the left edge; the shop starts 10 dp
-        // right of it, never past 6 dp from the right edge.
+        // The bag moves to the left edge and the shop stands beside the whole
+        // bag window; only a screen too narrow for half its size lets the
+        // right edge win.
         const float b = bagScale();
-        const float K = shopPanelScale(W, H) * kShopWidth;
-        applyDocOffsetIfPresent(bag.bagDocument, {8.0f - (W * 0.5f - b * 200.0f), 0.0f});
-        const float left = std::clamp(b * 400.0f + 8.0f + 10.0f, 6.0f, std::max(W - K - 6.0f, 6.0f));
+        const float K = scale * kShopWidth;
+        applyDocOffsetIfPresent(bag.bagDocument, {bagOffsetBesideDp(W, b), 0.0f});
+        const float left = std::clamp(besideBagLeftDp(b), kBesideBagMarginDp,
+                                      std::max(W - K - kBesideBagMarginDp, kBesideBagMarginDp));
         applyDocOffsetIfPresent(doc, {K * 0.5f + left - W * 0.5f, 0.0f});
         s.npcShopPlacedBag = true;
         bag.bagDirty = true;

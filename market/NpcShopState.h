@@ -23,6 +23,9 @@ struct NpcShopState {
     float npcShopScrollMax = 0.0f;
     float npcShopDragStartY = 0.0f;
     float npcShopDragStartScroll = 0.0f;
+    // The scale applied to the window's frame; 0 until the document's first
+    // frame, so that a (re)loaded document is always scaled.
+    float npcShopZoom = 0.0f;
     std::string npcShopTitle;
     int npcShopQty = 1;  // 1 .. 99999
 };

@@ -17,6 +17,7 @@
 #include "character/EquipmentLookups.h"
 #include "character/JsonLookups.h"
 #include "character/LayoutMarkup.h"
+#include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "util/Escape.h"
 #include "util/Json.h"
@@ -35,6 +36,7 @@ constexpr int kColumns = 3;
 constexpr int kPageSize = 12;
 constexpr float kCardHeight = 34.3f;
 constexpr float kColumnStep = 144.1f, kRowStep = 39.6f, kFirstX = 4.7f, kFirstY = 4.6f;
+constexpr float kCardNameWidth = 106.0f, kCardLine = 10.6f;
 
 void hitButton(std::string& out, const char* act, const std::string& id, float x, float y, float w, float h,
                const std::string& extra = {}) {
@@ -87,8 +89,8 @@ NpcShopPage npcShopPage(const std::vector<MarketEntry>& entries, int page, float
 std::string npcShopGridRml(const std::vector<MarketEntry>& entries, const NpcShopPage& p, bool documentArrived) {
     std::string out;
     if (p.list.empty()) {
-        npcShopTextDiv(out, documentArrived ? "Loja vazia." : "", 0.0f, 70.0f, 436.9f, 14.0f, 8.0f, "#cfe6e6",
-                       "center");
+        npcShopTextDiv(out, documentArrived ? "Loja vazia." : "", 0.0f, 70.0f, 436.9f, 14.0f, kNpcShopSmallestTextDp,
+                       "#cfe6e6", "center");
         return out;
     }
     for (int i = 0; i < p.count; ++i) {
@@ -107,10 +109,15 @@ std::string npcShopGridRml(const std::vector<MarketEntry>& entries, const NpcSho
         if (!e.iconUrl.empty()) out += "<img class=\"ic\" src=\"" + escapeRml(e.iconUrl) + "\"/>";
         if (!price.icon.empty()) out += "<img class=\"cu\" src=\"" + price.icon + "\"/>";
         out += "</div>";
-        npcShopTextDiv(out, e.name, x + 29.0f, y + 2.4f, 106.0f, 10.0f, 6.6f, c, "left");
+        // Three lines a card, each as tall as its letters: the name (cut with
+        // an ellipsis; the tip shows it whole), the stock or kind, the price
+        // left of the buy button.
+        npcShopTextDiv(out, ellipsizeText(e.name, kCardNameWidth, kNpcShopSmallestTextDp), x + 29.0f, y + 1.0f,
+                       kCardNameWidth, kCardLine, kNpcShopSmallestTextDp, c, "left");
         npcShopTextDiv(out, e.stock > 0 ? "Estoque " + intText(e.stock) : std::string(marketTypeLabel(e.category)),
-                       x + 29.0f, y + 11.2f, 106.0f, 8.0f, 5.3f, "#8ff0a2", "left");
-        npcShopTextDiv(out, intText(price.price), x + 41.5f, y + 19.8f, 50.0f, 11.2f, 6.6f, "#ffe28a", "left");
+                       x + 29.0f, y + 11.6f, 70.0f, kCardLine, kNpcShopSmallestTextDp, "#8ff0a2", "left");
+        npcShopTextDiv(out, intText(price.price), x + 41.5f, y + 22.2f, 56.0f, kCardLine, kNpcShopSmallestTextDp,
+                       "#ffe28a", "left");
         const json* icon = e.raw.is_object() ? jsonFind(e.raw, "iconCode") : nullptr;
         const std::string iconCode = icon && icon->is_string() ? icon->get<std::string>() : std::string();
         const std::string link = dataLinkAttr(itemLinkToken(e.itemId, e.color, e.name, iconCode));
@@ -128,8 +135,9 @@ std::string npcShopPagerRml(int page, int shownPages) {
     if (prev) hitButton(out, "page", "prev", 168.0f, 191.0f, 35.0f, 19.0f);
     if (next) hitButton(out, "page", "next", 240.0f, 191.0f, 39.0f, 19.0f);
     npcShopTextDiv(out, std::to_string(page + 1) + " / " + std::to_string(shownPages), 206.0f, 194.7f, 31.7f, 13.2f,
-                   7.3f, "#ffe9a6", "center");
-    hitButton(out, "reload", "", 165.3f, 211.0f, 42.2f, 19.0f);
+                   kNpcShopSmallestTextDp, "#ffe9a6", "center");
+    // As wide as its label ("#rl" in the document) needs at that size.
+    hitButton(out, "reload", "", 165.3f, 211.0f, 62.0f, 19.0f);
     return out;
 }
 

@@ -11,6 +11,10 @@ namespace qz {
 
 struct MarketEntry;
 
+// The smallest text the window writes, dp at scale 1: the window's scale
+// grows until it reads at the floor.
+inline constexpr float kNpcShopSmallestTextDp = 9.2f;
+
 // Appends a text box: `text` escaped, one line of `height`, aligned.
 void npcShopTextDiv(std::string& out, const std::string& text, float x, float y, float width, float height,
                     float fontSize, const std::string& colour, const std::string& align);

@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include "app/ui/Ui.h"
-#include "app/ui/TextFloor.h"
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
 #include "market/MarketCatalogue.h"
 #include "market/MarketState.h"
 #include "market/MarketViews.h"
 #include "market/NpcShopView.h"
+#include "panels/PanelScale.h"
 #include "character/EquipmentLookups.h"
 #include "character/JsonLookups.h"
 #include "character/LayoutMarkup.h"
@@ -256,10 +256,21 @@ float readableShopScale(float widthPx, float heightPx, float dpRatio, float smal
     const float widthDp = widthPx / ratio, heightDp = heightPx / ratio;
     const float base = shopPanelScale(widthDp, heightDp);
     if (!(smallestDp > 0.0f)) return base;
-    const float floorPx = textFloorPx(widthPx, heightPx);
-    const float readable = floorPx / (smallestDp * ratio);
+    const float readable = legibleScale(widthPx, heightPx, ratio, smallestDp);
     const float fit = std::min((widthDp - 24.0f) / 448.8f, (heightDp - 24.0f) / 242.2f);
     return std::max(base, std::min(readable, fit));
+}
+
+float shopScaleBeside(float widthPx, float heightPx, float dpRatio, float leftDp, float smallestDp) {
+    const float ratio = std::max(dpRatio, 0.01f);
+    const float widthDp = widthPx / ratio, heightDp = heightPx / ratio;
+    // What the screen leaves right of `leftDp`: 6 dp to the right edge and
+    // 12 dp above and below, as the shop keeps when it is centred.
+    const float room = std::min((widthDp - leftDp - 6.0f) / 448.8f, (heightDp - 24.0f) / 242.2f);
+    const float wanted = std::max(shopPanelScale(widthDp, heightDp), legibleScale(widthPx, heightPx, ratio, smallestDp));
+    // Too narrow a room even for half the size: the shop keeps that half and
+    // the screen edge wins over the window beside it.
+    return std::max(std::min(wanted, room), 0.5f);
 }
 
 void applyWinZoom(Rml::ElementDocument* doc, float scale, float& lastScale) {

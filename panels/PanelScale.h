@@ -1,6 +1,7 @@
 #pragma once
 // The scale of the panels whose layouts carry labels smaller than a player
-// reads at the base scale (defined with the base scale in SysPanel.cpp).
+// reads at the base scale (defined with the base scale in SysPanel.cpp), and
+// the same floor rule for the windows that are not panels.
 namespace qz {
 
 class SysPanel;
@@ -9,6 +10,10 @@ class SysPanel;
 // of `smallestDp` (dp at scale 1) is drawn at 9 px on a window of 800 x 600
 // or less and at 11 px on any larger one.
 float readablePanelScale(SysPanel& panel, float smallestDp);
+
+// The least scale at which a label of `smallestDp` reads at the floor of a
+// window of that size in pixels with that dp ratio; 0 without a size.
+float legibleScale(float windowWidthPx, float windowHeightPx, float dpRatio, float smallestDp);
 
 // The least scale at which a label of `smallestDp` reads at that floor,
 // whatever the window leaves room for (panels drawn side by side that must

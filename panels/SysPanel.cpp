@@ -36,13 +36,17 @@ float SysPanel::panelScale() {
     return basePanelScale(width(), height(), screenWidthDp(), screenHeightDp(), autoEnlarge());
 }
 
+float legibleScale(float windowWidthPx, float windowHeightPx, float dpRatio, float smallestDp) {
+    if (!(smallestDp > 0.0f)) return 0.0f;
+    return textFloorPx(windowWidthPx, windowHeightPx) / (smallestDp * std::max(dpRatio, 0.1f));
+}
+
 float legiblePanelScale(SysPanel& panel, float smallestDp) {
     Game* game = panel.game;
-    if (!game || !game->renderer || !(smallestDp > 0.0f)) return 0.0f;
-    const float ratio = game->ui ? std::max(game->ui->dpRatio(), 0.1f) : 1.0f;
-    const float floorPx = textFloorPx(static_cast<float>(game->renderer->windowWidth),
-                                      static_cast<float>(game->renderer->windowHeight));
-    return floorPx / (smallestDp * ratio);
+    if (!game || !game->renderer) return 0.0f;
+    return legibleScale(static_cast<float>(game->renderer->windowWidth),
+                        static_cast<float>(game->renderer->windowHeight), game->ui ? game->ui->dpRatio() : 1.0f,
+                        smallestDp);
 }
 
 float readablePanelScale(SysPanel& panel, float smallestDp) {

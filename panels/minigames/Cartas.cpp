@@ -77,15 +77,25 @@ int clampPage(int& page, std::size_t count, int perPage) {
     return pages;
 }
 
-// Silver first when there is any, then ", NAME xN" for each item.
+// Silver first when there is any, then "NAME xN" for each item, with ", "
+// only between two parts.
 std::string rewardText(const json& reward) {
     std::string out;
+    const auto add = [&out](const std::string& part) { out += (out.empty() ? "" : ", ") + part; };
     const double silver = jsonNumOr(reward, "prata", 0);
-    if (silver > 0) out = fmtThousands(silver) + " Prata";
+    if (silver > 0) add(fmtThousands(silver) + " Prata");
     const json& items = member(reward, "items");
     if (items.is_array())
-        for (const json& it : items) out += ", " + jsonStr(it, "name") + " x" + num(it, "n");
+        for (const json& it : items) add(jsonStr(it, "name") + " x" + num(it, "n"));
     return out;
+}
+
+// An opponent's prize: the reward, then its dust after " + " (the dust alone
+// when the reward is empty).
+std::string opponentPrize(const json& opponent) {
+    const std::string reward = rewardText(jsonObjectAt(opponent, "reward"));
+    const std::string dust = num(opponent, "dust") + " pó";
+    return reward.empty() ? dust : reward + " + " + dust;
 }
 
 // An array entry truncated to an integer, 0 when missing or not a number.
@@ -389,8 +399,7 @@ std::string Cartas::renderOpponents() const {
         out += tx(x0 + 78, 102, 150, 60, 9.5f, "#e0f0e0", jsonStr(o, "text"), "left", false, true);
         // Two lines: a reward of silver and an item does not fit one.
         out += tx(x0 + 10, 172, 216, 28, 9.5f, "#ffe27a",
-                  "Vitória: " + rewardText(jsonObjectAt(o, "reward")) + " + " + num(o, "dust") + " pó", "left", true,
-                  true);
+                  "Vitória: " + opponentPrize(o), "left", true, true);
         if (jsonKeyIsSet(o, "first"))
             out += tx(x0 + 10, 203, 216, 14, 9, "#9fffb0", "1ª vitória do dia: + 1 carta de bônus", "left", false);
         out += cardButton(x0 + 48, 230, 140, 28, "grn", "Duelar", "duel", jsonStr(o, "k"), 12);

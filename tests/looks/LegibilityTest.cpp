@@ -58,8 +58,6 @@ struct HeldSmall {
 };
 
 const HeldSmall kHeldSmall[] = {
-    {"npcshop.rml", "#rl", "reload button 42.2 dp wide"},
-    {"npcshop.rml", ".tx", "sizes written by the shop's markup"},
     {"mail.rml", ".row", "sizes written by the mail list's markup"},
 };
 

@@ -273,7 +273,7 @@ TEST_F(NpcShopTest, DragCancelsTheClickThatEndsIt) {
     frame();
     const float r = ui.dpRatio();
     const float W = static_cast<float>(renderer.windowWidth) / r, H = static_cast<float>(renderer.windowHeight) / r;
-    const float s = shopPanelScale(W, H);
+    const float s = game->npcShopScale();  // the scale the window is drawn at
     const WindowOffset drag = windowDragOffset(window());
     // Window pixels of a point of the panel's design space.
     auto px = [&](float lx) { return ((lx - 224.4f) * s + W * 0.5f + drag.x) * r; };

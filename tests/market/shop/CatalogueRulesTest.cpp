@@ -136,6 +136,30 @@ TEST(CatalogueRules, ReadableScaleGrowsThePanelUntilItsSmallestTextReads) {
     }
 }
 
+// A shop standing right of another window takes its own scale, grown until
+// its smallest text reads, both only as far as the room beside that window.
+TEST(CatalogueRules, ScaleBesideAnotherWindowKeepsToTheRoomRightOfIt) {
+    struct Case {
+        float width, height, ratio, leftDp, smallestDp, scale;
+        const char* why;
+    };
+    const float small = 9.0f / 11.0f;  // the dp ratio of an 800 x 600 window
+    const Case cases[] = {
+        {800, 600, small, 430, 9.2f, (800 / small - 430 - 6) / 448.8f, "held to the room right of the window"},
+        {1280, 720, 1.0f, 422, 9.2f, 1.3368984f, "its own scale when the room is wider"},
+        {1280, 720, 1.0f, 100, 5.3f, 11.0f / 5.3f, "grown until its smallest text reads"},
+        {1280, 720, 1.0f, 422, 5.3f, (1280.0f - 422 - 6) / 448.8f, "grown only as far as the room"},
+        {1920, 1080, 1.5f, 422, 9.2f, 1.3368984f, "the dp ratio counts"},
+        {1280, 300, 1.0f, 0, 7.0f, (300.0f - 24) / 242.2f, "held to the height (9 px on a short window)"},
+        {640, 480, small, 700, 9.2f, 0.5f, "never below half"},
+    };
+    for (const Case& c : cases) {
+        const float got = shopScaleBeside(c.width, c.height, c.ratio, c.leftDp, c.smallestDp);
+        EXPECT_NEAR(got, c.scale, 1e-4f) << c.why;
+        if (got > 0.5f) EXPECT_LE(c.leftDp + 448.8f * got, c.width / c.ratio - 6.0f + 0.01f) << c.why;
+    }
+}
+
 TEST(CatalogueRules, ViewTextHelpers) {
     EXPECT_EQ(plainText("  Cura <b>500</b>\tde\nvida > tudo "), "Cura 500 de vida tudo");
     EXPECT_EQ(upperPt("ação ÷ é"), "AÇÃO ÷ É");

@@ -83,6 +83,62 @@ TEST_F(MarketViewTest, CardLinesAndRibbons) {
     EXPECT_NE(rml.find("left:139.7dp; top:46.9dp;"), std::string::npos);  // the second column
 }
 
+// A card's name that is wider than its 64.5 dp box ends in an ellipsis; a
+// short one is written whole; a cut never falls inside a UTF-8 character.
+class MarketCardNameTest : public MarketViewTest {
+protected:
+    // The text of the first card's name box.
+    std::string cardName(const std::string& name) {
+        slots(nlohmann::json::array({{{"id", 1}, {"name", name}, {"gold", 10}}}));
+        MarketPageView page;
+        page.cards = {0};
+        const std::string rml = marketViewRml(*game, page);
+        const std::size_t box = rml.find("width:64.5dp; height:8.6dp;");
+        if (box == std::string::npos) return "<no name box>";
+        const std::size_t start = rml.find('>', box) + 1;
+        return rml.substr(start, rml.find("</div>", start) - start);
+    }
+    static bool wholeCharacters(const std::string& text) {
+        for (std::size_t i = 0; i < text.size();) {
+            const unsigned char lead = static_cast<unsigned char>(text[i]);
+            const std::size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+            if (n == 0 || i + n > text.size()) return false;
+            for (std::size_t k = 1; k < n; ++k)
+                if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+            i += n;
+        }
+        return true;
+    }
+};
+
+TEST_F(MarketCardNameTest, ANameWiderThanItsBoxEndsInAnEllipsis) {
+    struct Case {
+        const char* name;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"Poção", false},
+        {"Elmo", false},
+        {"Escudo de Madeira Reforçado do Guardião", true},
+        {"ÁÉÍÓÚÃÕÇÂÊÔÀáéíóúãõçâêôà", true},  // two bytes a letter: any cut falls between two
+        {"Espada 剣剣剣剣剣剣剣剣剣剣剣剣剣", true},  // three bytes a letter
+    };
+    for (const Case& c : cases) {
+        const std::string shown = cardName(c.name);
+        EXPECT_TRUE(wholeCharacters(shown)) << c.name << " -> " << shown;
+        if (!c.cut) {
+            EXPECT_EQ(shown, c.name);
+            continue;
+        }
+        ASSERT_GE(shown.size(), 4u) << c.name;
+        const std::string kept = shown.substr(0, shown.size() - 3);
+        EXPECT_EQ(shown.substr(shown.size() - 3), "...") << c.name << " -> " << shown;
+        EXPECT_FALSE(kept.empty()) << c.name;
+        EXPECT_LT(kept.size(), std::string(c.name).size()) << c.name;
+        EXPECT_EQ(std::string(c.name).rfind(kept, 0), 0u) << c.name << " -> " << shown;
+    }
+}
+
 // The tip shows a description's words, never the service's markup as text,
 // whichever member carries it; a name's markup is still shown escaped.
 TEST_F(MarketViewTest, TheTipShowsADescriptionsWordsWithoutItsTags) {

@@ -212,7 +212,7 @@ TEST_F(CartasTest, TheAlbumDetailDrawsCardsCraftButtonsAndTheReward) {
     EXPECT_TRUE(has(m, ">Repetidas: +4 pó</div>"));
     EXPECT_TRUE(has(m, ">OK</div>"));  // the claimed album of the list
     // Six cards are 70 dp wide; one card sits at 462; a rarity without a
-    // cost crafts for 0 and can be clicked; a reward without silver begins ", ".
+    // cost crafts for 0 and can be clicked; a reward without silver begins with its item.
     json six = albumState();
     six["album"]["cards"] = json::array();
     for (int i = 0; i < 6; ++i) six["album"]["cards"].push_back(card(30 + i, 1, 1, 1));
@@ -229,7 +229,7 @@ TEST_F(CartasTest, TheAlbumDetailDrawsCardsCraftButtonsAndTheReward) {
     EXPECT_TRUE(has(m, "left:462.00dp; top:100.00dp;")) << m;
     EXPECT_TRUE(has(m, "data-act=\"craft\" data-id=\"40\"")) << m;
     EXPECT_TRUE(has(m, ">Fabricar 0</div>"));
-    EXPECT_TRUE(has(m, ">, Poção x3</div>"));
+    EXPECT_TRUE(has(m, ">Poção x3</div>")) << m;
     EXPECT_TRUE(has(m, ">Prêmio pego</div>"));
     EXPECT_FALSE(has(m, "data-act=\"claim\""));
     EXPECT_TRUE(has(m, ">Sem repetidas</div>"));
@@ -282,7 +282,7 @@ TEST_F(CartasTest, DuelViewsFromOpponentsToTheResult) {
     p.action("tab", "duel");
     view();
     std::string m = dyn();
-    EXPECT_TRUE(has(m, ">Vitória:  + 2 pó</div>")) << m;
+    EXPECT_TRUE(has(m, ">Vitória: 2 pó</div>")) << m;
     EXPECT_TRUE(has(m, ">Vitória: 30.000 Prata + 3 pó</div>"));
     EXPECT_TRUE(has(m, "data-act=\"duel\" data-id=\"7\""));
     EXPECT_TRUE(has(m, "data-act=\"duel\" data-id=\"pvp\""));
@@ -335,6 +335,36 @@ TEST_F(CartasTest, DuelViewsFromOpponentsToTheResult) {
         EXPECT_FALSE(has(m, "data-act=\"play\""));
     }
     EXPECT_EQ(p.tab, "duel");
+}
+
+// An opponent's prize lists its parts with a separator only between two of
+// them, whichever parts are missing.
+TEST_F(CartasTest, OpponentPrizesNeverBeginWithASeparator) {
+    struct Case {
+        json reward;
+        int dust;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {json(nullptr), 3, "Vitória: 3 pó"},
+        {json::object(), 2, "Vitória: 2 pó"},
+        {{{"prata", 30000}}, 3, "Vitória: 30.000 Prata + 3 pó"},
+        {{{"items", json::array({{{"name", "Poção"}, {"n", 3}}})}}, 1, "Vitória: Poção x3 + 1 pó"},
+        {{{"prata", 0}, {"items", json::array({{{"name", "Baú"}, {"n", 1}}, {{"name", "Pó"}, {"n", 2}}})}}, 0,
+         "Vitória: Baú x1, Pó x2 + 0 pó"},
+        {{{"prata", 50000}, {"items", json::array({{{"name", "Baú"}, {"n", 1}}})}}, 4,
+         "Vitória: 50.000 Prata, Baú x1 + 4 pó"},
+    };
+    Cartas& p = openWith(albumState());
+    p.action("tab", "duel");
+    for (const Case& c : cases) {
+        json state = albumState();
+        state["opponents"] = json::array({{{"k", 1}, {"name", "Tito"}, {"reward", c.reward}, {"dust", c.dust}}});
+        result("cartasMonstros", true, state);
+        view();
+        const std::string m = dyn();
+        EXPECT_TRUE(has(m, std::string(">") + c.shown + "</div>")) << c.shown << "\n" << m;
+    }
 }
 
 TEST_F(CartasTest, TheRankingColoursPlacesAndMarksTheOwnRow) {
