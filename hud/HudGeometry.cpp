@@ -9,9 +9,12 @@
 
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
+#include "battle/BattleState.h"
 #include "game/Game.h"
 #include "hud/HudState.h"
 #include "hud/Hud.h"
+#include "panels/GameLinks.h"
+#include "world/WorldState.h"
 
 namespace qz {
 
@@ -178,6 +181,25 @@ HudMetrics metricsOf(const Game& game) {
 HudBox hudSlotRect(Game& game, int index, bool applyLayout) {
     if (index >= 100) return hudItemRect(game, index - 100, applyLayout);
     return hudLaidOutBox(metricsOf(game), index, hudLayoutItem(game, index), applyLayout);
+}
+
+HudColumnDp hudSideColumn(Game& game) {
+    HudColumnDp column;
+    if (!game.hudDoc || !game.ui || !game.ui->isDocumentVisible(game.hudDoc) || !game.hud) return column;
+    // The block shows as the layout applies it: faintly even when hidden
+    // while the layout is edited, and not at all on the battle set.
+    const bool editing = game.hud->hudEditorOpen;
+    if (editing ? game.hud->hudEditBattleSet : game.battle && game.battle->battleOpen) return column;
+    if (!editing && (hudLayoutItem(game, kSideBar).hidden || (game.world && game.world->layout.sideCollapsed)))
+        return column;
+    const HudBox box = hudSlotRect(game, kSideBar, true);
+    if (!(box.width > 0.0f) || !(box.height > 0.0f)) return column;
+    column.shown = true;
+    column.x = box.x;
+    column.y = box.y;
+    column.width = box.width;
+    column.height = box.height;
+    return column;
 }
 
 HudBox hudDefaultScaledRect(Game& game, int index) { return hudDefaultScaledBox(metricsOf(game), index); }

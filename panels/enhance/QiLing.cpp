@@ -234,7 +234,8 @@ QiLing::~QiLing() = default;
 float QiLing::panelScale() {
     // The list widens the panel; it keeps the scale of the narrow panel where
     // that still fits, so opening the list does not shrink every text.
-    const float narrow = basePanelScale(600.0f, height(), screenWidthDp(), screenHeightDp(), autoEnlarge());
+    const HudColumnDp column = game ? hudSideColumn(*game) : HudColumnDp{};
+    const float narrow = basePanelScale(600.0f, height(), screenWidthDp(), screenHeightDp(), autoEnlarge(), &column);
     return bagShown ? std::min(narrow, std::max(0.5f, fitScale())) : narrow;
 }
 
