@@ -137,6 +137,10 @@ HudBox hudLaidOutBox(const HudMetrics& m, int index, const HudLayoutItem& item, 
     return box;
 }
 
+HudBox hudSideColumnBox(const HudMetrics& m, const HudLayoutItem& item) {
+    return hudLaidOutBox(m, kSideBar, item, true);
+}
+
 bool hudBoxesOverlap(const HudBox& a, const HudBox& b) {
     return a.x < b.x + b.width - 0.5f && b.x < a.x + a.width - 0.5f && a.y < b.y + b.height - 0.5f &&
            b.y < a.y + a.height - 0.5f;
@@ -192,7 +196,7 @@ HudColumnDp hudSideColumn(Game& game) {
     if (editing ? game.hud->hudEditBattleSet : game.battle && game.battle->battleOpen) return column;
     if (!editing && (hudLayoutItem(game, kSideBar).hidden || (game.world && game.world->layout.sideCollapsed)))
         return column;
-    const HudBox box = hudSlotRect(game, kSideBar, true);
+    const HudBox box = hudSideColumnBox(metricsOf(game), hudLayoutItem(game, kSideBar));
     if (!(box.width > 0.0f) || !(box.height > 0.0f)) return column;
     column.shown = true;
     column.x = box.x;
