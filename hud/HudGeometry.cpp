@@ -146,16 +146,8 @@ bool hudBoxesOverlap(const HudBox& a, const HudBox& b) {
            b.y < a.y + a.height - 0.5f;
 }
 
-namespace {
-
-// The width of the display that shows the window, in the units of its
-// display mode. A window is never wider than the display it is on, so a
-// narrower answer (a headless driver reports a fixed 1024 px screen whatever
-// the window) does not describe this window's display: its own width counts
-// instead, as for a window filling its screen.
-int displayWidthOf(const Game& game) {
+int hudDisplayWidth(SDL_Window* window) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return 0;
-    SDL_Window* window = game.ui ? game.ui->window() : nullptr;
     const int index = window ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(index, &mode) != 0) return 0;
@@ -163,6 +155,8 @@ int displayWidthOf(const Game& game) {
     if (window) SDL_GetWindowSize(window, &windowWidth, &windowHeight);
     return std::max(mode.w, windowWidth);
 }
+
+namespace {
 
 HudMetrics metricsOf(const Game& game) {
     HudMetrics m;
@@ -174,7 +168,7 @@ HudMetrics metricsOf(const Game& game) {
         m.dpRatio = game.ui->dpRatio();
         m.contentFactor = game.ui->contentFactor;
     }
-    m.displayWidthPx = displayWidthOf(game);
+    m.displayWidthPx = hudDisplayWidth(game.ui ? game.ui->window() : nullptr);
     m.bottomInset = game.hud->bottomInset;
     m.mobile = game.mobile;
     return m;

@@ -9,6 +9,8 @@
 
 #include "hud/HudLayout.h"
 
+struct SDL_Window;
+
 namespace qz {
 
 class Game;
@@ -43,6 +45,13 @@ struct HudMetrics {
     float bottomInset = 0;   // dp
     bool mobile = false;
 };
+
+// The width of the display that shows the window, in the units of its
+// display mode (0 when unknown). A window is never wider than the display it
+// is on, so a narrower answer (a headless driver reports a fixed 1024 px
+// screen whatever the window) does not describe this window's display: its
+// own width counts instead, as for a window filling its screen.
+int hudDisplayWidth(SDL_Window* window);
 
 // Window width and usable height in dp.
 float hudWidthDp(const HudMetrics& m);
