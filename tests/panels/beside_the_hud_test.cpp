@@ -21,7 +21,6 @@
 #include "rml/Rml.h"
 #include "support/ScreenText.h"
 #include "tests/game/MapPanelsFixture.h"
-#include "world/WorldState.h"
 
 namespace qz::test {
 namespace {
@@ -40,6 +39,7 @@ struct BesideCase {
 const BesideCase kCases[] = {
     {"callboard", {}},
     {"pet-guard", {}},
+    {"help", {800}},
     {"cartas", {800, 1280}},
 };
 
@@ -86,14 +86,7 @@ protected:
 
 TEST_P(BesideTheHudTest, EnlargedPanelsLeaveTheSideColumnWhole) {
     enterMap(101, "Heroi", 45);
-    // The map's loading screen lies over everything until the map is ready.
-    auto loading = [&] {
-        Rml::ElementDocument* d = game->world->panels.loading.document;
-        return d && ui.isDocumentVisible(d);
-    };
-    for (int i = 0; i < 200 && !loading(); ++i) drawn();
-    for (int i = 0; i < 3000 && loading(); ++i) drawn();  // hang guard only
-    ASSERT_FALSE(loading()) << "the map never finished loading";
+    ASSERT_TRUE(mapDrawn()) << "the map never finished loading";
     for (int i = 0; i < 3; ++i) drawn();
     Rml::Element* side = game->hudDoc ? game->hudDoc->GetElementById("side") : nullptr;
     ASSERT_NE(side, nullptr);
@@ -114,14 +107,18 @@ TEST_P(BesideTheHudTest, EnlargedPanelsLeaveTheSideColumnWhole) {
         ASSERT_TRUE(game->openSysPanel(c.key));
         SysPanel* p = panel(c.key);
         ASSERT_NE(p, nullptr);
-        auto ready = [&] { return p->document && ui.isDocumentVisible(p->document) && p->callsAwaiting.empty(); };
-        for (int i = 0; i < 200 && !ready(); ++i) drawn();  // hang guard only
+        // Until the window is drawn: some fade it in once their pictures are in.
+        auto ready = [&] {
+            Rml::Element* w = p->document ? p->document->GetElementById("win") : nullptr;
+            return w && ui.isDocumentVisible(p->document) && p->callsAwaiting.empty() &&
+                   w->computed().opacity > 0.99f && !readableTexts(p->document).empty();
+        };
+        for (int i = 0; i < 1000 && !ready(); ++i) drawn();  // hang guard only
+        ASSERT_TRUE(ready()) << "the panel is not drawn";
         for (int i = 0; i < 6; ++i) drawn();
         keepShot(c.key);
         const std::vector<std::uint8_t> shown = pixels();
-        ASSERT_NE(p->document, nullptr);
         Rml::Element* winElement = p->document->GetElementById("win");
-        ASSERT_NE(winElement, nullptr);
         const ScreenBox win = screenBox(winElement);
         EXPECT_GE(p->panelScale(), 1.0f) << "never smaller than written";
         long inside = 0;
