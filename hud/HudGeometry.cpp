@@ -9,9 +9,12 @@
 
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
+#include "battle/BattleState.h"
 #include "game/Game.h"
 #include "hud/HudState.h"
 #include "hud/Hud.h"
+#include "panels/GameLinks.h"
+#include "world/WorldState.h"
 
 namespace qz {
 
@@ -134,21 +137,17 @@ HudBox hudLaidOutBox(const HudMetrics& m, int index, const HudLayoutItem& item, 
     return box;
 }
 
+HudBox hudSideColumnBox(const HudMetrics& m, const HudLayoutItem& item) {
+    return hudLaidOutBox(m, kSideBar, item, true);
+}
+
 bool hudBoxesOverlap(const HudBox& a, const HudBox& b) {
     return a.x < b.x + b.width - 0.5f && b.x < a.x + a.width - 0.5f && a.y < b.y + b.height - 0.5f &&
            b.y < a.y + a.height - 0.5f;
 }
 
-namespace {
-
-// The width of the display that shows the window, in the units of its
-// display mode. A window is never wider than the display it is on, so a
-// narrower answer (a headless driver reports a fixed 1024 px screen whatever
-// the window) does not describe this window's display: its own width counts
-// instead, as for a window filling its screen.
-int displayWidthOf(const Game& game) {
+int hudDisplayWidth(SDL_Window* window) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return 0;
-    SDL_Window* window = game.ui ? game.ui->window() : nullptr;
     const int index = window ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(index, &mode) != 0) return 0;
@@ -156,6 +155,8 @@ int displayWidthOf(const Game& game) {
     if (window) SDL_GetWindowSize(window, &windowWidth, &windowHeight);
     return std::max(mode.w, windowWidth);
 }
+
+namespace {
 
 HudMetrics metricsOf(const Game& game) {
     HudMetrics m;
@@ -167,7 +168,7 @@ HudMetrics metricsOf(const Game& game) {
         m.dpRatio = game.ui->dpRatio();
         m.contentFactor = game.ui->contentFactor;
     }
-    m.displayWidthPx = displayWidthOf(game);
+    m.displayWidthPx = hudDisplayWidth(game.ui ? game.ui->window() : nullptr);
     m.bottomInset = game.hud->bottomInset;
     m.mobile = game.mobile;
     return m;
@@ -178,6 +179,25 @@ HudMetrics metricsOf(const Game& game) {
 HudBox hudSlotRect(Game& game, int index, bool applyLayout) {
     if (index >= 100) return hudItemRect(game, index - 100, applyLayout);
     return hudLaidOutBox(metricsOf(game), index, hudLayoutItem(game, index), applyLayout);
+}
+
+HudColumnDp hudSideColumn(Game& game) {
+    HudColumnDp column;
+    if (!game.hudDoc || !game.ui || !game.ui->isDocumentVisible(game.hudDoc) || !game.hud) return column;
+    // The block shows as the layout applies it: faintly even when hidden
+    // while the layout is edited, and not at all on the battle set.
+    const bool editing = game.hud->hudEditorOpen;
+    if (editing ? game.hud->hudEditBattleSet : game.battle && game.battle->battleOpen) return column;
+    if (!editing && (hudLayoutItem(game, kSideBar).hidden || (game.world && game.world->layout.sideCollapsed)))
+        return column;
+    const HudBox box = hudSideColumnBox(metricsOf(game), hudLayoutItem(game, kSideBar));
+    if (!(box.width > 0.0f) || !(box.height > 0.0f)) return column;
+    column.shown = true;
+    column.x = box.x;
+    column.y = box.y;
+    column.width = box.width;
+    column.height = box.height;
+    return column;
 }
 
 HudBox hudDefaultScaledRect(Game& game, int index) { return hudDefaultScaledBox(metricsOf(game), index); }

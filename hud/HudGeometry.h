@@ -9,6 +9,8 @@
 
 #include "hud/HudLayout.h"
 
+struct SDL_Window;
+
 namespace qz {
 
 class Game;
@@ -44,6 +46,13 @@ struct HudMetrics {
     bool mobile = false;
 };
 
+// The width of the display that shows the window, in the units of its
+// display mode (0 when unknown). A window is never wider than the display it
+// is on, so a narrower answer (a headless driver reports a fixed 1024 px
+// screen whatever the window) does not describe this window's display: its
+// own width counts instead, as for a window filling its screen.
+int hudDisplayWidth(SDL_Window* window);
+
 // Window width and usable height in dp.
 float hudWidthDp(const HudMetrics& m);
 float hudHeightDp(const HudMetrics& m);
@@ -61,6 +70,9 @@ HudBox hudDefaultScaledBox(const HudMetrics& m, int index);
 HudPoint hudLayoutPoint(const HudMetrics& m, int index, const HudLayoutItem& item, float px, float py);
 // The block's box, with or without the layout item applied.
 HudBox hudLaidOutBox(const HudMetrics& m, int index, const HudLayoutItem& item, bool applyLayout);
+// The side bar's box as the layout item places it: where the HUD's side
+// column stands while it shows.
+HudBox hudSideColumnBox(const HudMetrics& m, const HudLayoutItem& item);
 // Boxes that overlap by more than half a dp on both axes.
 bool hudBoxesOverlap(const HudBox& a, const HudBox& b);
 

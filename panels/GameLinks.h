@@ -74,6 +74,16 @@ float animationSpeedFactor(const Game& game);
 // table does not hold that id.
 std::string sceneNpcIconCode(const Game& game, std::int64_t npcId);
 
+// The HUD's side column of system buttons as it stands on the screen, in dp
+// of the window; `shown` is false while the HUD draws none (the HUD hidden,
+// the column shut or hidden, the battle screen up).
+struct HudColumnDp {
+    bool shown = false;
+    float x = 0, y = 0, width = 0, height = 0;
+};
+// Defined with the HUD's block geometry.
+HudColumnDp hudSideColumn(Game& game);
+
 // The HUD's rectangle enlarged about its centre (a scale of 1 or less leaves
 // it as it is).
 void scaleRectAboutCentre(float scale, float& x, float& y, float& w, float& h);

@@ -4,6 +4,10 @@
 #include "panels/SysPanel.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "panels/GameLinks.h"
+#include "panels/PanelScale.h"
 
 namespace qz {
 
@@ -51,13 +55,31 @@ float panelFitScale(float width, float height, float screenWidthDp, float screen
     return std::min((screenHeightDp - 24.0f) / height, (screenWidthDp - 24.0f) / width);
 }
 
-float basePanelScale(float width, float height, float screenWidthDp, float screenHeightDp, bool autoEnlarge) {
+float hudColumnRoomScale(float width, float height, float screenWidthDp, float screenHeightDp,
+                         const HudColumnDp& column) {
+    if (!column.shown || !(width > 0.0f) || !(height > 0.0f)) return std::numeric_limits<float>::infinity();
+    // Growing about the window's centre, the panel stays off the column while
+    // it keeps clear of it along one axis: the largest of the four sides.
+    const float cx = screenWidthDp / 2.0f, cy = screenHeightDp / 2.0f;
+    const float sides[] = {
+        (column.x - kHudColumnGapDp - cx) * 2.0f / width,
+        (cx - column.x - column.width - kHudColumnGapDp) * 2.0f / width,
+        (column.y - kHudColumnGapDp - cy) * 2.0f / height,
+        (cy - column.y - column.height - kHudColumnGapDp) * 2.0f / height,
+    };
+    return std::max(0.0f, *std::max_element(std::begin(sides), std::end(sides)));
+}
+
+float basePanelScale(float width, float height, float screenWidthDp, float screenHeightDp, bool autoEnlarge,
+                     const HudColumnDp* column) {
     if (width <= 0.0f || height <= 0.0f) return 1.0f;
     const float fit = panelFitScale(width, height, screenWidthDp, screenHeightDp);
     const float lower = std::clamp(fit, 0.5f, 1.0f);
     if (!autoEnlarge) return lower;
-    const float grow = std::min({fit, 760.0f / width, 480.0f / height});
-    if (grow > 1.9f) return 1.9f;
+    float grow = std::min({fit, 760.0f / width, 480.0f / height, 1.9f});
+    // The enlarging alone never runs the panel over the HUD's side column;
+    // it never shrinks a panel below its written size for it either.
+    if (column) grow = std::min(grow, std::max(1.0f, hudColumnRoomScale(width, height, screenWidthDp, screenHeightDp, *column)));
     return std::max(lower, grow);
 }
 

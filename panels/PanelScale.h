@@ -5,8 +5,21 @@
 namespace qz {
 
 class SysPanel;
+struct HudColumnDp;
 
-// The panel's base scale, enlarged as far as the window allows until a label
+// The dp a panel keeps between its edge and the HUD's side column.
+inline constexpr float kHudColumnGapDp = 8.0f;
+
+// The largest scale at which a panel of width x height dp centred in the
+// window keeps kHudColumnGapDp off the column on one side of it (0 when the
+// column lies over the window's centre; unbounded without a column shown).
+float hudColumnRoomScale(float width, float height, float screenWidthDp, float screenHeightDp,
+                         const HudColumnDp& column);
+
+// The panel's base scale with the HUD's side column it stops short of.
+float hudAwarePanelScale(SysPanel& panel);
+
+// The panel's base scale (hudAwarePanelScale), enlarged as far as the window allows until a label
 // of `smallestDp` (dp at scale 1) is drawn at 9 px on a window of 800 x 600
 // or less and at 11 px on any larger one.
 float readablePanelScale(SysPanel& panel, float smallestDp);

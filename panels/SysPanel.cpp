@@ -7,6 +7,7 @@
 #include "app/ui/Ui.h"
 #include "game/Game.h"
 #include "net/NetThread.h"
+#include "panels/GameLinks.h"
 #include "panels/PanelScale.h"
 #include "util/TestHooks.h"
 
@@ -32,8 +33,12 @@ float SysPanel::fitScale() {
     return panelFitScale(width(), height(), screenWidthDp(), screenHeightDp());
 }
 
-float SysPanel::panelScale() {
-    return basePanelScale(width(), height(), screenWidthDp(), screenHeightDp(), autoEnlarge());
+float SysPanel::panelScale() { return hudAwarePanelScale(*this); }
+
+float hudAwarePanelScale(SysPanel& panel) {
+    const HudColumnDp column = panel.game ? hudSideColumn(*panel.game) : HudColumnDp{};
+    return basePanelScale(panel.width(), panel.height(), panel.screenWidthDp(), panel.screenHeightDp(),
+                          panel.autoEnlarge(), &column);
 }
 
 float legibleScale(float windowWidthPx, float windowHeightPx, float dpRatio, float smallestDp) {
@@ -50,8 +55,7 @@ float legiblePanelScale(SysPanel& panel, float smallestDp) {
 }
 
 float readablePanelScale(SysPanel& panel, float smallestDp) {
-    const float base = basePanelScale(panel.width(), panel.height(), panel.screenWidthDp(), panel.screenHeightDp(),
-                                      panel.autoEnlarge());
+    const float base = hudAwarePanelScale(panel);
     const float readable = legiblePanelScale(panel, smallestDp);
     if (!(readable > 0.0f)) return base;
     const float fit = panelFitScale(panel.width(), panel.height(), panel.screenWidthDp(), panel.screenHeightDp());

@@ -26,6 +26,7 @@ namespace qz {
 class Game;
 class SysPanel;
 struct Actor;
+struct HudColumnDp;
 struct Sprite;
 
 using PanelFactory = std::function<std::shared_ptr<SysPanel>()>;
@@ -230,9 +231,12 @@ const nlohmann::json& unwrapResult(const nlohmann::json& reply);
 nlohmann::json unwrapResultCopy(const nlohmann::json& value);
 
 // The scale rules on plain numbers (sizes in dp), so that the base operations
-// and the panels that replace panelScale share them.
+// and the panels that replace panelScale share them. The enlarging of a
+// panel centred in the window stops where it would reach the HUD's side
+// column when one is given (see hudColumnRoomScale in panels/PanelScale.h).
 float panelFitScale(float width, float height, float screenWidthDp, float screenHeightDp);
-float basePanelScale(float width, float height, float screenWidthDp, float screenHeightDp, bool autoEnlarge);
+float basePanelScale(float width, float height, float screenWidthDp, float screenHeightDp, bool autoEnlarge,
+                     const HudColumnDp* column = nullptr);
 
 // The panel-local point (dp, origin at the top-left of the unscaled panel)
 // of a screen point (dp) for a panel centred in the window, moved by its

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -36,6 +37,9 @@ public:
     const char* documentFile() override { return "obsidian.rml"; }
     float width() override { return 596.0f; }
     float height() override { return 414.0f; }
+    // Its smallest text is 9.54 dp: it reads at the floor even where that takes
+    // the window over the HUD's side column.
+    float panelScale() override { return readablePanelScale(*this, 9.54f); }
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;

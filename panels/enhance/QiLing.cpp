@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "panels/GameLinks.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
@@ -234,7 +235,15 @@ QiLing::~QiLing() = default;
 float QiLing::panelScale() {
     // The list widens the panel; it keeps the scale of the narrow panel where
     // that still fits, so opening the list does not shrink every text.
-    const float narrow = basePanelScale(600.0f, height(), screenWidthDp(), screenHeightDp(), autoEnlarge());
+    // Its smallest text is 9 dp: it reads at the floor even where that takes
+    // the window over the HUD's side column.
+    const HudColumnDp column = game ? hudSideColumn(*game) : HudColumnDp{};
+    const float base = basePanelScale(600.0f, height(), screenWidthDp(), screenHeightDp(), autoEnlarge(), &column);
+    const float readable = legiblePanelScale(*this, 9.0f);
+    const float narrow =
+        readable > 0.0f
+            ? std::max(base, std::min(readable, panelFitScale(600.0f, height(), screenWidthDp(), screenHeightDp())))
+            : base;
     return bagShown ? std::min(narrow, std::max(0.5f, fitScale())) : narrow;
 }
 

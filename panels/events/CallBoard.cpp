@@ -109,35 +109,11 @@ public:
     const char* documentFile() override { return "callboard.rml"; }
     float width() override { return 508.0f; }
     float height() override { return 386.0f; }
-    // The framework grows a small window towards 760 x 480 dp; on a small
-    // screen that runs the board's right edge over the HUD's side column,
-    // whose tiles then look cut by it. The growth stops short of the column.
-    float panelScale() override {
-        const float base = SysPanel::panelScale();
-        if (!(base > 1.0f) || !game) return base;
-        const float column = sideColumnLeftDp();
-        const float centre = screenWidthDp() / 2.0f;
-        if (!(column > centre)) return base;  // no column to the right of the board
-        constexpr float kGapDp = 8.0f;
-        const float clear = (column - kGapDp - centre) * 2.0f / width();
-        return std::max(1.0f, std::min(base, clear));
-    }
-
     void opened() override {
         loading = !data.is_object() || data.empty();
         pending = false;
         sendRpc("initCB", json::array({nullptr}));
         dirty = true;
-    }
-
-    // The left edge in dp of the HUD's side column while it shows; 0 without one.
-    float sideColumnLeftDp() {
-        Rml::ElementDocument* hud = game->hudDoc;
-        if (!hud || !game->ui || !game->ui->isDocumentVisible(hud)) return 0.0f;
-        Rml::Element* side = hud->GetElementById("side");
-        Rml::Rectanglef box;
-        if (!side || !side->IsVisible(true) || !Rml::Paint::elementScreenBox(side, box) || !(box.width > 0.0f)) return 0.0f;
-        return box.x / std::max(game->ui->dpRatio(), 0.1f);
     }
 
     int flagCount(int kind) const {

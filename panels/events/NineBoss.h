@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -23,6 +24,9 @@ public:
     const char* documentFile() override { return "nineboss.rml"; }
     float width() override { return 500.0f; }
     float height() override { return 440.0f; }
+    // Its smallest text is 10.2 dp: it reads at the floor even where that takes
+    // the window over the HUD's side column.
+    float panelScale() override { return readablePanelScale(*this, 10.2f); }
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;

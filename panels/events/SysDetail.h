@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -24,6 +25,9 @@ public:
     const char* documentFile() override { return "sysdetail.rml"; }
     float width() override { return 405.5f; }
     float height() override { return 297.5f; }
+    // Its smallest text is 7.6 dp: it reads at the floor even where that takes
+    // the window over the HUD's side column.
+    float panelScale() override { return readablePanelScale(*this, 7.6f); }
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -79,6 +80,9 @@ public:
     static std::shared_ptr<SysPanel> makePanel();
 
     const char* documentFile() override { return "enigma.rml"; }
+    // Its smallest text is 10.0 dp: it reads at the floor even where that takes
+    // the window over the HUD's side column.
+    float panelScale() override { return readablePanelScale(*this, 10.0f); }
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;

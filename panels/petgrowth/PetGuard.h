@@ -12,6 +12,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -147,6 +148,9 @@ public:
     const char* documentFile() override { return "petguardin.rml"; }
     float width() override { return 405.52f; }
     float height() override { return 239.31f; }
+    // Its smallest text is 7.15 dp: it reads at the floor even where that takes
+    // the window over the HUD's side column.
+    float panelScale() override { return readablePanelScale(*this, 7.15f); }
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void pointer(int phase, float x, float y) override;

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -25,6 +26,9 @@ public:
     const char* documentFile() override { return "petstone.rml"; }
     float width() override { return 600; }
     float height() override { return 400; }
+    // Its smallest text is 9.5 dp: it reads at the floor even where that takes
+    // the window over the HUD's side column.
+    float panelScale() override { return readablePanelScale(*this, 9.5f); }
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;

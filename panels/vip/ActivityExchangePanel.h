@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -20,6 +21,9 @@ public:
     const char* documentFile() override { return "exchange.rml"; }
     float width() override { return 405.5f; }
     float height() override { return 255.3f; }
+    // Its smallest text is 6.69 dp: it reads at the floor even where that takes
+    // the window over the HUD's side column.
+    float panelScale() override { return readablePanelScale(*this, 6.69f); }
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;

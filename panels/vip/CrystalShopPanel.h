@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -21,6 +22,9 @@ public:
     const char* documentFile() override { return "crystalshop.rml"; }
     float width() override { return 525; }
     float height() override { return 400; }
+    // Its smallest text is 10.0 dp: it reads at the floor even where that takes
+    // the window over the HUD's side column.
+    float panelScale() override { return readablePanelScale(*this, 10.0f); }
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;

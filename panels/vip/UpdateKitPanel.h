@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -35,6 +36,9 @@ public:
     const char* documentFile() override { return "updatekit.rml"; }
     float width() override { return 405.5f; }
     float height() override { return 297.5f; }
+    // Its smallest text is 8.87 dp: it reads at the floor even where that takes
+    // the window over the HUD's side column.
+    float panelScale() override { return readablePanelScale(*this, 8.87f); }
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;

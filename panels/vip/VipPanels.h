@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -25,6 +26,9 @@ public:
     const char* documentFile() override { return "vip.rml"; }
     float width() override { return 500.0f; }
     float height() override { return 340.0f; }
+    // Its smallest text is 8.0 dp: it reads at the floor even where that takes
+    // the window over the HUD's side column.
+    float panelScale() override { return readablePanelScale(*this, 8.0f); }
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
@@ -61,6 +65,9 @@ public:
     const char* documentFile() override { return "vipinfo.rml"; }
     float width() override { return 585.0f; }
     float height() override { return 340.0f; }
+    // Its smallest text is 8.5 dp: it reads at the floor even where that takes
+    // the window over the HUD's side column.
+    float panelScale() override { return readablePanelScale(*this, 8.5f); }
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
@@ -92,6 +99,9 @@ public:
     const char* documentFile() override { return "vipshop.rml"; }
     float width() override { return 590.0f; }
     float height() override { return 380.0f; }
+    // Its smallest text is 9.5 dp: it reads at the floor even where that takes
+    // the window over the HUD's side column.
+    float panelScale() override { return readablePanelScale(*this, 9.5f); }
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;

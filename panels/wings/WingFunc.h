@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -82,6 +83,9 @@ public:
     const char* documentFile() override { return "wingfunc.rml"; }
     float width() override { return bagOpen ? 743.0f : 500.0f; }
     float height() override { return 350.0f; }
+    // Its smallest text is 10.92 dp: it reads at the floor even where that takes
+    // the window over the HUD's side column.
+    float panelScale() override { return readablePanelScale(*this, 10.92f); }
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;

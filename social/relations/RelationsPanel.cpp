@@ -21,6 +21,7 @@
 #include "game/Game.h"
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
+#include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
 #include "rml/Rml.h"
 #include "social/SocialPanels.h"
@@ -182,6 +183,9 @@ public:
     const char* documentFile() override { return "social.rml"; }
     float width() override { return 405.5f; }
     float height() override { return 265.7f; }
+    // Its smallest text is 7.6 dp: it reads at the floor even where that takes
+    // the window over the HUD's side column.
+    float panelScale() override { return readablePanelScale(*this, 7.6f); }
 
     void opened() override {
         scrollY = 0.0f;

@@ -22,6 +22,7 @@
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/ServiceCalls.h"
+#include "world/WorldState.h"
 
 namespace qz::test {
 
@@ -51,6 +52,23 @@ protected:
                                               {"state", {{"posX", 500}, {"posY", 400}}},
                                               {"scene", {{"mapId", 1001}, {"name", "Teste"}}}}});
         game->setScreenState(kScreenMap);
+    }
+
+    // Drawn frames until the map's loading screen, which lies over
+    // everything while the map gets ready, has come and gone; false when it
+    // never goes.
+    bool mapDrawn() {
+        auto loading = [&] {
+            Rml::ElementDocument* d = game->world->panels.loading.document;
+            return d && ui.isDocumentVisible(d);
+        };
+        auto drawn = [&] {
+            frame();
+            SDL_Delay(3);
+        };
+        for (int i = 0; i < 200 && !loading(); ++i) drawn();
+        for (int i = 0; i < 3000 && loading(); ++i) drawn();  // hang guard only
+        return !loading();
     }
 
     // The panel made under the key, null before it is.

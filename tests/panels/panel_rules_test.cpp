@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "panels/GameLinks.h"
+
 #include <cmath>
 
 using nlohmann::json;
@@ -105,6 +107,32 @@ TEST(PanelScale, EdgeCases) {
     for (const Case& c : cases)
         EXPECT_NEAR(qz::basePanelScale(c.w, c.h, c.screenW, c.screenH, c.enlarge), c.expected, 1e-4)
             << c.w << "x" << c.h << " on " << c.screenW << "x" << c.screenH << " enlarge=" << c.enlarge;
+}
+
+// A 1000 x 700 dp window; the panel grows about its centre (500, 350).
+TEST(PanelScale, EnlargingStopsShortOfTheHudColumn) {
+    struct Case {
+        const char* what;
+        float w, h;
+        qz::HudColumnDp column;
+        bool enlarge;
+        float expected;
+    };
+    const qz::HudColumnDp right{true, 760, 100, 200, 500};
+    const Case cases[] = {
+        {"stops 8 dp before a column on the right", 400, 250, right, true, (760.0f - 8.0f - 500.0f) * 2.0f / 400.0f},
+        {"a column on the left alike", 400, 250, {true, 40, 100, 200, 500}, true, (500.0f - 240.0f - 8.0f) * 2.0f / 400.0f},
+        {"a row above clears it vertically", 400, 250, {true, 300, 60, 600, 50}, true, (350.0f - 110.0f - 8.0f) * 2.0f / 250.0f},
+        {"no column shown: the whole enlarging", 400, 250, {false, 760, 100, 200, 500}, true, 1.9f},
+        {"a panel that stays clear grows fully", 200, 200, right, true, 1.9f},
+        {"never below the written size", 600, 400, right, true, 1.0f},
+        {"a column over the centre leaves the written size", 400, 250, {true, 400, 300, 200, 100}, true, 1.0f},
+        {"without enlarging nothing changes", 400, 250, right, false, 1.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(qz::basePanelScale(c.w, c.h, 1000, 700, c.enlarge, &c.column), c.expected, 1e-4) << c.what;
+    // A window too small for the panel shrinks it whatever the column.
+    EXPECT_NEAR(qz::basePanelScale(760, 480, 600, 400, true, &right), (600.0f - 24.0f) / 760.0f, 1e-4);
 }
 
 TEST(PanelScale, FitUsesTheMarginOncePerAxis) {

@@ -301,14 +301,7 @@ protected:
 };
 
 TEST_P(CallBoardBesideTheHudTest, TheBoardLeavesTheSideColumnWhole) {
-    // The map's loading screen lies over everything until the map is ready.
-    auto loading = [&] {
-        Rml::ElementDocument* d = game->world->panels.loading.document;
-        return d && ui.isDocumentVisible(d);
-    };
-    for (int i = 0; i < 200 && !loading(); ++i) drawn();
-    for (int i = 0; i < 3000 && loading(); ++i) drawn();  // hang guard only
-    ASSERT_FALSE(loading()) << "the map never finished loading";
+    ASSERT_TRUE(mapDrawn()) << "the map never finished loading";
     Rml::Element* side = game->hudDoc ? game->hudDoc->GetElementById("side") : nullptr;
     ASSERT_NE(side, nullptr);
     for (int i = 0; i < 3; ++i) drawn();

@@ -12,6 +12,7 @@
 
 #include "app/ui/Ui.h"
 #include "panels/SysPanel.h"
+#include "support/HudSideColumn.h"
 
 namespace qz::test::awaken_e2e {
 namespace {
@@ -23,8 +24,9 @@ protected:
     // Pixels of a 24-pixel square around the dye preview's pet (panel point
     // 122, 202 dp of the centred 760 x 421 panel) that differ between two pictures.
     long changedInDyePreview(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int w, int h) {
-        const float ratio = std::clamp(std::min(w / 1280.0f, h / 720.0f), Ui::kMinStageFit, 2.0f);
-        const float s = basePanelScale(760.0f, 421.0f, w / ratio, h / ratio, true) * ratio;
+        const WindowHud hud = builtInWindowHud(w, h);
+        const float ratio = hud.dpRatio;
+        const float s = basePanelScale(760.0f, 421.0f, w / ratio, h / ratio, true, &hud.column) * ratio;
         const int cx = static_cast<int>(w / 2.0f + (122.0f - 380.0f) * s);
         const int cy = static_cast<int>(h / 2.0f + (202.0f - 210.5f) * s);
         long changed = 0;

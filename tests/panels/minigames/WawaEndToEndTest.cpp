@@ -18,6 +18,7 @@
 #include "app/ui/Ui.h"
 #include "panels/SysPanel.h"
 #include "support/EndToEnd.h"
+#include "support/HudSideColumn.h"
 
 namespace qz::test::wawa_e2e {
 namespace {
@@ -45,13 +46,14 @@ protected:
 };
 
 // Where a point of the centred panel (dp of a page `pw` x `ph`) lies in the
-// window's pixels.
+// window's pixels, at the scale the framework gives it beside the HUD.
 struct PanelMap {
     float ratio, left, top, scale;
     PanelMap(int width, int height, float pw, float ph) {
-        ratio = std::clamp(std::min(width / 1280.0f, height / 720.0f), Ui::kMinStageFit, 2.0f);
+        const WindowHud hud = builtInWindowHud(width, height);
+        ratio = hud.dpRatio;
         const float sw = static_cast<float>(width) / ratio, sh = static_cast<float>(height) / ratio;
-        scale = basePanelScale(pw, ph, sw, sh, true);
+        scale = basePanelScale(pw, ph, sw, sh, true, &hud.column);
         left = sw / 2 - pw / 2 * scale;
         top = sh / 2 - ph / 2 * scale;
     }
