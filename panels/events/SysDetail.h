@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/DragScroll.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -44,10 +45,7 @@ public:
     bool loaded = false;
     std::string errorText;
     float scroll = 0.0f;
-    float dragStartY = 0.0f;
-    float dragStartScroll = 0.0f;
-    bool dragging = false;
-    bool dragMoved = false;
+    DragScroll drag;
 };
 
 }  // namespace qz
