@@ -2,6 +2,7 @@
 // The fashion wardrobe panel (registry key "modas", document "modas.rml",
 // 700 x 410 dp): wardrobe, activation, extraction and conversion tabs, and
 // the entry readers and markup builders its views share.
+#include "panels/DragScroll.h"
 #include "panels/SysPanel.h"
 
 #include <cstdint>
@@ -95,10 +96,7 @@ public:
     std::vector<std::int64_t> chosenRecipes;         // at most 3, in choice order
     float listScroll = 0.0f;
     float exchangeScroll = 0.0f;
-    float dragStartY = 0.0f;
-    float dragStartScroll = 0.0f;
-    bool dragging = false;
-    bool dragMoved = false;
+    DragScroll drag;
     float dragZone[4] = {0.0f, 0.0f, 0.0f, 0.0f};    // x min, x max, y min, y max
     double tabSwitchTime = -10.0;
     bool openFade = true;

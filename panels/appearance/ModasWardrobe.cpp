@@ -140,20 +140,11 @@ void Modas::rpc(const std::string& method, bool ok, const json& result) {
 void Modas::pointer(int phase, float x, float y) {
     float& scroll = exchangeOpen ? exchangeScroll : listScroll;
     if (phase == 0) {
-        dragging = x >= dragZone[0] && x <= dragZone[1] && y >= dragZone[2] && y <= dragZone[3];
-        dragStartY = y;
-        dragStartScroll = scroll;
-        dragMoved = false;
+        drag.press(y, scroll, x >= dragZone[0] && x <= dragZone[1] && y >= dragZone[2] && y <= dragZone[3]);
         return;
     }
-    if (!dragging) return;
-    const float dy = y - dragStartY;
-    if (std::fabs(dy) > 6.0f) dragMoved = true;
-    if (dragMoved) {
-        scroll = std::max(0.0f, dragStartScroll - dy);
-        dirty = true;
-    }
-    if (phase == 2) dragging = false;
+    if (drag.move(y, scroll)) dirty = true;
+    if (phase == 2) drag.release();
 }
 
 void Modas::render() {

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/DragScroll.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -166,10 +167,7 @@ public:
     std::set<int> runeMarked;
     std::set<int> mysteryMarked;
     float listScroll = 0.0f;
-    bool dragging = false;
-    bool dragMoved = false;
-    float dragStartY = 0.0f;
-    float dragStartScroll = 0.0f;
+    DragScroll drag;
     double dragEndTime = -10.0;
     std::map<std::string, int> effectFrameCounts;
     std::set<std::string> effectMetaRequested;

@@ -27,7 +27,6 @@ const char* const kSlotLabels[5] = {"", "Alma-Coroa", "Alma-Luz", "Alma-Marca", 
 // The tab-0 image list: its window in the panel and its rows.
 constexpr float kListX = 364.0f, kListY = 93.5f, kListW = 157.5f, kListH = 234.0f;
 constexpr float kRowPitch = 45.9f, kRowH = 41.6f, kRowTop = 4.3f;
-constexpr float kDragSlop = 6.0f;
 // The smallest label of the panel, dp at scale 1.
 constexpr float kSmallestText = 7.794f;
 
@@ -147,22 +146,13 @@ std::string Horcrux::buildFooter() {
 void Horcrux::pointer(int phase, float x, float y) {
     if (tab != 0) return;
     if (phase == 0) {
-        dragging = x >= kListX && x <= kListX + kListW && y >= kListY && y <= kListY + kListH;
-        dragStartScroll = listScroll;
-        dragStartY = y;
-        dragMoved = false;
+        drag.press(y, listScroll, x >= kListX && x <= kListX + kListW && y >= kListY && y <= kListY + kListH);
         return;
     }
-    if (!dragging) return;
-    const float dy = y - dragStartY;
-    if (std::fabs(dy) > kDragSlop) dragMoved = true;
-    if (dragMoved) {
-        dirty = true;
-        listScroll = std::max(0.0f, dragStartScroll - dy);
-    }
-    if (phase == 2) {
-        if (dragMoved && game) dragEndTime = game->gameTime;
-        dragging = false;
+    if (drag.move(y, listScroll)) dirty = true;
+    if (phase == 2 && drag.active) {
+        if (drag.moved && game) dragEndTime = game->gameTime;
+        drag.release();
     }
 }
 

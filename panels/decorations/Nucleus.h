@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/DragScroll.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -127,9 +128,7 @@ public:
     double selectedAt = 0.0;
     int dragMode = 0;
     std::string dragKey;
-    float dragStartY = 0.0f;
-    float dragStartScroll = 0.0f;
-    bool dragMoved = false;
+    DragScroll drag;
     double dragEndedAt = -10.0;
     std::map<std::string, NucleusListRegion> listRegions;
     int view = 0;

@@ -25,7 +25,6 @@ constexpr float kBandTop = 28.6f, kBandBottom = 363.5f;
 constexpr float kListStart = 7.3f, kHeaderStep = 56.3f, kOpenStep = 267.8f;
 // An expanded section's core list: its height and row pitch.
 constexpr float kCoreListH = 260.3f, kRowPitch = 59.0f, kRowH = 52.7f;
-constexpr float kDragSlop = 6.0f;
 
 std::string cut(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
                 const char* align, bool bold, const char* extra = "") {
@@ -189,24 +188,22 @@ void Nucleus::pointer(int phase, float x, float y) {
     }
     if (phase == 0) {
         dragMode = 0;
-        dragMoved = false;
-        dragStartY = y;
-        if (x < kListX || x > 640.2f || y < kBandTop || y > kBandBottom) return;
-        dragStartScroll = scroll;
-        dragMode = 1;
-        for (const auto& [key, region] : listRegions)
-            if (y >= region.top && y <= region.top + region.height && x >= 414.3f && x <= 631.9f) {
-                dragMode = 2;
-                dragKey = key;
-                dragStartScroll = listScroll[key];
-            }
+        float start = scroll;
+        if (x >= kListX && x <= 640.2f && y >= kBandTop && y <= kBandBottom) {
+            dragMode = 1;
+            for (const auto& [key, region] : listRegions)
+                if (y >= region.top && y <= region.top + region.height && x >= 414.3f && x <= 631.9f) {
+                    dragMode = 2;
+                    dragKey = key;
+                    start = listScroll[key];
+                }
+        }
+        drag.press(y, start, dragMode != 0);
         return;
     }
     if (dragMode == 0) return;
-    const float d = y - dragStartY;
-    if (std::fabs(d) > kDragSlop) dragMoved = true;
-    if (dragMoved) {
-        const float v = std::max(0.0f, dragStartScroll - d);
+    float v = 0.0f;
+    if (drag.move(y, v)) {
         if (dragMode == 1)
             scroll = v;
         else
@@ -214,8 +211,9 @@ void Nucleus::pointer(int phase, float x, float y) {
         dirty = true;
     }
     if (phase != 2) return;
-    if (dragMoved) dragEndedAt = now();
+    if (drag.moved) dragEndedAt = now();
     dragMode = 0;
+    drag.release();
 }
 
 }  // namespace qz

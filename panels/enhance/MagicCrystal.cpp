@@ -197,20 +197,11 @@ void MagicCrystal::event(const std::string& name, const json& payload) {
 
 void MagicCrystal::pointer(int phase, float x, float y) {
     if (phase == 0) {
-        dragging = x >= 331 && x <= 476 && y >= 162 && y <= 380;
-        dragStartScroll = listScroll;
-        dragStartY = y;
-        dragMoved = false;
+        drag.press(y, listScroll, x >= 331 && x <= 476 && y >= 162 && y <= 380);
         return;
     }
-    if (!dragging) return;
-    const float dy = y - dragStartY;
-    if (std::fabs(dy) > 6.0f) dragMoved = true;
-    if (dragMoved) {
-        listScroll = std::clamp(dragStartScroll - dy, 0.0f, kListScrollMax);
-        dirty = true;
-    }
-    if (phase == 2) dragging = false;
+    if (drag.move(y, listScroll, kListScrollMax)) dirty = true;
+    if (phase == 2) drag.release();
 }
 
 // ---- view ------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/DragScroll.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -52,10 +53,7 @@ public:
     std::string pointKind = "1";
     bool amountBound = false;
     float listScroll = 0.0f;
-    float dragStartY = 0.0f;
-    float dragStartScroll = 0.0f;
-    bool dragging = false;
-    bool dragMoved = false;
+    DragScroll drag;
 };
 
 }  // namespace qz

@@ -362,20 +362,11 @@ void MonsterHeart::pointer(int phase, float x, float y) {
     if (tab != 0 && tab != 2) return;
     const Region& g = kRegions[tab];
     if (phase == 0) {
-        dragArmed = x >= g.left && x <= g.left + g.width && y >= g.top && y <= g.top + g.height;
-        dragStartScroll = scroll;
-        dragStartY = y;
-        dragMoved = false;
+        drag.press(y, scroll, x >= g.left && x <= g.left + g.width && y >= g.top && y <= g.top + g.height);
         return;
     }
-    if (!dragArmed) return;
-    const float dy = y - dragStartY;
-    if (std::fabs(dy) > 6.0f) dragMoved = true;
-    if (dragMoved) {
-        scroll = std::max(0.0f, dragStartScroll - dy / g.s);
-        dirty = true;
-    }
-    if (phase == 2) dragArmed = false;
+    if (drag.move(y, scroll, DragScroll::kNoLimit, g.s)) dirty = true;
+    if (phase == 2) drag.release();
 }
 
 // ---- builders --------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/DragScroll.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -103,10 +104,7 @@ public:
     bool inputsBound = false;
     int payHole = 0;
     float scroll = 0.0f;
-    float dragStartY = 0.0f;
-    float dragStartScroll = 0.0f;
-    bool dragArmed = false;
-    bool dragMoved = false;
+    DragScroll drag;
 
 private:
     void placeCountInput(const char* id, bool visible, float x, float y, float w, float h);

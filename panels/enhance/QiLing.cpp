@@ -343,7 +343,7 @@ void QiLing::action(const std::string& act, const std::string& id) {
             dirty = true;
         }
     } else if (act == "pick") {
-        if (dragMoved) return;
+        if (drag.moved) return;
         const std::int64_t wanted = std::strtoll(id.c_str(), nullptr, 10);
         for (const auto& [worn, item] : collectEquipment()) {
             if (int64Of(item, "instanceId") != wanted) continue;
@@ -486,20 +486,11 @@ void QiLing::event(const std::string& name, const json& data) {
 void QiLing::pointer(int phase, float x, float y) {
     if (phase == 0) {
         if (!bagShown) return;
-        dragging = x >= 605 && y >= 60 && y <= 316;
-        dragStartScroll = bagScroll;
-        dragStartY = y;
-        dragMoved = false;
+        drag.press(y, bagScroll, x >= 605 && y >= 60 && y <= 316);
         return;
     }
-    if (!dragging) return;
-    const float dy = y - dragStartY;
-    if (std::fabs(dy) > 6.0f) dragMoved = true;
-    if (dragMoved) {
-        bagScroll = std::clamp(dragStartScroll - dy, 0.0f, bagScrollMax);
-        dirty = true;
-    }
-    if (phase == 2) dragging = false;
+    if (drag.move(y, bagScroll, bagScrollMax)) dirty = true;
+    if (phase == 2) drag.release();
 }
 
 // ---- view ------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/DragScroll.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -87,11 +88,8 @@ public:
     std::array<bool, 3> locks{};
     std::array<bool, 2> autoBuy{};
     bool bagShown = false;
-    bool dragging = false;
-    bool dragMoved = false;
+    DragScroll drag;
     float bagScroll = 0;
-    float dragStartY = 0;
-    float dragStartScroll = 0;
     float bagScrollMax = 0;
     std::vector<std::string> pendingArgs;
     std::string pendingMethod;

@@ -26,7 +26,6 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr float kDragSlop = 6.0f;  // dp a press may move and still be a click
 constexpr float kEaseStep = 0.25f;
 constexpr int kPageTiers = 5;
 
@@ -166,7 +165,7 @@ void BattlePass::action(const std::string& act, const std::string& id) {
         trackScrollTarget = std::clamp(step + base, 0.0f, maxTrackScroll());
     } else if (act == "claim") {
         // The press that ends on the button may have been a drag of the list.
-        if (dragMoved || id.empty()) return;
+        if (drag.moved || id.empty()) return;
         sendRpc("claimBattlePassMission", json::array({json{{"missionId", id}}}));
     } else if (act == "claimall") {
         sendRpc("claimBattlePassMissionsAll", json::array({nullptr}));
@@ -202,32 +201,23 @@ void BattlePass::event(const std::string& name, const json& payload) {
 
 void BattlePass::pointer(int phase, float x, float y) {
     if (phase == 0) {
-        dragMoved = false;
-        dragTrack = dragList = false;
-        if (view == 0 && x >= 112.0f && x <= 746.0f && y >= 166.0f && y <= 428.0f) {
-            dragTrack = true;
-            dragStart = x;
-            dragStartScroll = trackScroll;
-        } else if (view == 1 && x >= 14.0f && x <= 746.0f && y >= 202.0f && y <= 424.0f) {
-            dragList = true;
-            dragStart = y;
-            dragStartScroll = listScroll;
-        }
+        // The reward track scrolls sideways, the list up and down.
+        dragTrack = view == 0 && x >= 112.0f && x <= 746.0f && y >= 166.0f && y <= 428.0f;
+        dragList = !dragTrack && view == 1 && x >= 14.0f && x <= 746.0f && y >= 202.0f && y <= 424.0f;
+        drag.press(dragTrack ? x : y, dragTrack ? trackScroll : listScroll, dragTrack || dragList);
         return;
     }
     if (!dragTrack && !dragList) return;
-    const float delta = (dragTrack ? x : y) - dragStart;
-    if (std::fabs(delta) > kDragSlop) dragMoved = true;
-    if (dragMoved) {
-        if (dragTrack) {
-            trackScroll = std::clamp(dragStartScroll - delta, 0.0f, maxTrackScroll());
-            trackScrollTarget = -1.0f;
-        } else {
-            listScroll = std::clamp(dragStartScroll - delta, 0.0f, maxListScroll());
-        }
+    if (dragTrack && drag.move(x, trackScroll, maxTrackScroll())) {
+        trackScrollTarget = -1.0f;
+        dirty = true;
+    } else if (dragList && drag.move(y, listScroll, maxListScroll())) {
         dirty = true;
     }
-    if (phase == 2) dragTrack = dragList = false;
+    if (phase == 2) {
+        dragTrack = dragList = false;
+        drag.release();
+    }
 }
 
 void BattlePass::render() {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/DragScroll.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -79,10 +80,8 @@ public:
     float trackScrollTarget = -1.0f;
     bool dragTrack = false;
     bool dragList = false;
-    bool dragMoved = false;
+    DragScroll drag;
     bool trackPositioned = false;
-    float dragStart = 0.0f;
-    float dragStartScroll = 0.0f;
 
 private:
     void requestPanel();

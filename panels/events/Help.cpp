@@ -25,7 +25,6 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr float kDragSlop = 6.0f;  // dp a press may move and still be a click
 constexpr double kExchangeLevel = 40.0;
 
 // The service's names of some panels, as the client registers them.
@@ -143,7 +142,7 @@ void Help::action(const std::string& act, const std::string& id) {
         return;
     }
     // The release that ends a drag of the content is not a click.
-    if (dragMoved) return;
+    if (drag.moved) return;
     if (act == "claim") {
         askChest(idNumber(id));
     } else if (act == "cat") {
@@ -206,19 +205,11 @@ void Help::pointer(int phase, float x, float y) {
     const float vx = viewport.x * kDesignScale, vy = viewport.y * kDesignScale;
     const float vw = viewport.w * kDesignScale, vh = viewport.h * kDesignScale;
     if (phase == 0) {
-        dragging = x >= vx && x <= vx + vw && y >= vy && y <= vy + vh;
-        dragStartScroll = scroll;
-        dragStartY = y;
-        dragMoved = false;
+        drag.press(y, scroll, x >= vx && x <= vx + vw && y >= vy && y <= vy + vh);
         return;
     }
-    if (!dragging) return;
-    if (std::fabs(y - dragStartY) > kDragSlop) dragMoved = true;
-    if (dragMoved) {
-        dirty = true;
-        scroll = std::clamp(dragStartScroll - (y - dragStartY), 0.0f, std::max(contentHeight - vh, 0.0f));
-    }
-    if (phase == 2) dragging = false;
+    if (drag.move(y, scroll, contentHeight - vh)) dirty = true;
+    if (phase == 2) drag.release();
 }
 
 }  // namespace qz

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/DragScroll.h"
 #include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
 
@@ -78,10 +79,7 @@ public:
     float scroll = 0.0f;
     float contentHeight = 0.0f;
     Rect viewport{128.1f, 56.1f, 465.6f, 322.6f};
-    bool dragging = false;
-    bool dragMoved = false;
-    float dragStartY = 0.0f;
-    float dragStartScroll = 0.0f;
+    DragScroll drag;
 
 private:
     void requestState();

@@ -24,7 +24,6 @@ using json = nlohmann::json;
 // The records box in panel dp, where a press starts a drag of the list.
 constexpr float kRecLeft = 32.966942f, kRecRight = 234.04626f;
 constexpr float kRecTop = 285.55124f, kRecBottom = 386.09091f;
-constexpr float kDragSlop = 6.0f;
 
 }  // namespace
 
@@ -130,20 +129,11 @@ void NaturePower::pickResult(const json& payload) {
 
 void NaturePower::pointer(int phase, float x, float y) {
     if (phase == 0) {
-        recordDrag.dragging = x >= kRecLeft && x <= kRecRight && y >= kRecTop && y <= kRecBottom;
-        recordDrag.offsetAtPress = recordScroll;
-        recordDrag.pressY = y;
-        recordDrag.moved = false;
+        recordDrag.press(y, recordScroll, x >= kRecLeft && x <= kRecRight && y >= kRecTop && y <= kRecBottom);
         return;
     }
-    if (!recordDrag.dragging) return;
-    const float dy = y - recordDrag.pressY;
-    if (std::fabs(dy) > kDragSlop) recordDrag.moved = true;
-    if (recordDrag.moved) {
-        recordScroll = std::max(0.0f, recordDrag.offsetAtPress - dy / kUnit);
-        dirty = true;
-    }
-    if (phase == 2) recordDrag.dragging = false;
+    if (recordDrag.move(y, recordScroll, DragScroll::kNoLimit, kUnit)) dirty = true;
+    if (phase == 2) recordDrag.release();
 }
 
 }  // namespace qz

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/DragScroll.h"
 #include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
 
@@ -86,12 +87,7 @@ public:
     double comboMult = 1.0;
     std::int32_t comboSize = 0;
     float recordScroll = 0.0f;
-    struct RecordDrag {
-        float pressY = 0.0f;
-        float offsetAtPress = 0.0f;
-        bool dragging = false;
-        bool moved = false;
-    } recordDrag;
+    DragScroll recordDrag;
 
 private:
     double clock() const;

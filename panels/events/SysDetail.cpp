@@ -27,7 +27,6 @@ constexpr float kTextFont = 7.607f;
 constexpr float kTextLine = 10.26945f;  // the text font times 1.35
 constexpr float kFirstLineFont = 8.3677f;
 constexpr std::size_t kTextCut = 900;   // bytes of JSON text shown at most
-constexpr float kDragSlop = 6.0f;
 
 // The first `limit` bytes of the text, moved back to the start of a
 // character so that the cut never leaves half of one.
@@ -115,20 +114,11 @@ void SysDetail::rpc(const std::string& method, bool ok, const json& result) {
 
 void SysDetail::pointer(int phase, float x, float y) {
     if (phase == 0) {
-        dragging = x >= kClipX && x <= kClipX + kClipW && y >= kClipY && y <= kClipY + kClipH;
-        dragStartScroll = scroll;
-        dragStartY = y;
-        dragMoved = false;
+        drag.press(y, scroll, x >= kClipX && x <= kClipX + kClipW && y >= kClipY && y <= kClipY + kClipH);
         return;
     }
-    if (!dragging) return;
-    const float dy = y - dragStartY;
-    if (std::fabs(dy) > kDragSlop) dragMoved = true;
-    if (dragMoved) {
-        scroll = std::max(0.0f, dragStartScroll - dy);
-        dirty = true;
-    }
-    if (phase == 2) dragging = false;
+    if (drag.move(y, scroll)) dirty = true;
+    if (phase == 2) drag.release();
 }
 
 std::string SysDetail::summaryText() const {

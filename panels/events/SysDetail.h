@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/DragScroll.h"
 #include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
 
@@ -48,10 +49,7 @@ public:
     bool loaded = false;
     std::string errorText;
     float scroll = 0.0f;
-    float dragStartY = 0.0f;
-    float dragStartScroll = 0.0f;
-    bool dragging = false;
-    bool dragMoved = false;
+    DragScroll drag;
 };
 
 }  // namespace qz

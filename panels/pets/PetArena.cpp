@@ -212,19 +212,11 @@ void PetArena::pointer(int phase, float x, float y) {
             inList = x >= 5 && x <= 694.5f && y >= 28 && y <= 389;
         else
             inList = x >= 245.8f && x <= 694.5f && y >= 80 && y <= 389;
-        dragging = inList;
-        dragStartY = y;
-        dragStartScroll = scrollY;
-        dragMoved = false;
+        drag.press(y, scrollY, inList);
         return;
     }
-    if (!dragging) return;
-    if (std::fabs(y - dragStartY) > 6) dragMoved = true;
-    if (dragMoved) {
-        scrollY = std::max(0.0f, dragStartScroll - (y - dragStartY));
-        dirty = true;
-    }
-    if (phase == 2) dragging = false;
+    if (drag.move(y, scrollY)) dirty = true;
+    if (phase == 2) drag.release();
 }
 
 void PetArena::render() {

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/DragScroll.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -214,10 +215,7 @@ public:
     bool lungeReturning = false;
     int stepPhase = 0;
     float scrollY = 0;
-    float dragStartY = 0;
-    float dragStartScroll = 0;
-    bool dragging = false;
-    bool dragMoved = false;
+    DragScroll drag;
     double shownSecond = -1;
     // The replay scene's markup, rebuilt every frame in place.
     std::string sceneMarkup;

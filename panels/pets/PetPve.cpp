@@ -204,20 +204,11 @@ void PetPve::event(const std::string& name, const json& args) {
 void PetPve::pointer(int phase, float x, float y) {
     if (tab != 0 || cfgOpen || challenging) return;
     if (phase == 0) {
-        dragging = x >= 20 && x <= 225 && y >= 100 && y <= 360;
-        dragStartScroll = rankScroll;
-        dragStartY = y;
-        dragMoved = false;
+        drag.press(y, rankScroll, x >= 20 && x <= 225 && y >= 100 && y <= 360);
         return;
     }
-    if (!dragging) return;
-    const float dy = y - dragStartY;
-    if (std::fabs(dy) > 6) dragMoved = true;
-    if (dragMoved) {
-        rankScroll = std::max(0.0f, dragStartScroll - dy);
-        dirty = true;
-    }
-    if (phase == 2) dragging = false;
+    if (drag.move(y, rankScroll)) dirty = true;
+    if (phase == 2) drag.release();
 }
 
 }  // namespace qz

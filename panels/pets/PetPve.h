@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/DragScroll.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -111,10 +112,7 @@ public:
     nlohmann::json eligible = nlohmann::json::array();
     std::vector<LogLine> log;
     float rankScroll = 0;
-    float dragStartY = 0;
-    float dragStartScroll = 0;
-    bool dragging = false;
-    bool dragMoved = false;
+    DragScroll drag;
     bool challenging = false;
     double challengeAt = 0;
     bool cfgOpen = false;

@@ -142,7 +142,7 @@ void Rank::action(const std::string& act, const std::string& id) {
         requestRanking();
         return;
     }
-    if (dragged) return;
+    if (drag.moved) return;
     const std::size_t index = static_cast<std::size_t>(std::max(0, std::atoi(id.c_str())));
     if (index >= entries.size()) return;
     const std::int64_t target = entryId(index);
@@ -166,20 +166,11 @@ void Rank::action(const std::string& act, const std::string& id) {
 
 void Rank::pointer(int phase, float x, float y) {
     if (phase == 0) {
-        dragging = x >= 22 && x <= 618 && y >= 266 && y <= 432;
-        pressScroll = scroll;
-        pressY = y;
-        dragged = false;
+        drag.press(y, scroll, x >= 22 && x <= 618 && y >= 266 && y <= 432);
         return;
     }
-    if (!dragging) return;
-    const float dy = y - pressY;
-    if (std::abs(dy) > 4) dragged = true;
-    if (dragged) {
-        scroll = std::clamp(pressScroll - dy, 0.0f, std::max(contentHeight - kWindow, 0.0f));
-        dirty = true;
-    }
-    if (phase == 2) dragging = false;
+    if (drag.move(y, scroll, contentHeight - kWindow)) dirty = true;
+    if (phase == 2) drag.release();
 }
 
 // ---- view ----------------------------------------------------------------------

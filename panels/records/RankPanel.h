@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/Actor.h"
+#include "panels/DragScroll.h"
 #include "panels/SysPanel.h"
 
 namespace qz {
@@ -38,10 +39,7 @@ public:
     bool failed = false;
     float scroll = 0;
     float contentHeight = 0;
-    bool dragging = false;
-    bool dragged = false;
-    float pressY = 0;
-    float pressScroll = 0;
+    DragScroll drag{.slop = 4.0f};  // a shorter travel than most lists makes it a drag
     Actor podiumLooks[3];
     bool lookReady[3] = {false, false, false};
     std::size_t ownPlace = 0;  // the own entry's place in the last reply; 0 when absent
