@@ -38,7 +38,8 @@ struct BesideCase {
 
 const BesideCase kCases[] = {
     {"callboard", {}},
-    {"pet-guard", {}},
+    // The guard grows until its 5.4 dp page counter reads at the floor.
+    {"pet-guard", {800, 1280}},
     {"help", {800}},
     {"cartas", {800, 1280}},
 };
