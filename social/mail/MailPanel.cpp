@@ -133,8 +133,8 @@ std::int64_t mailAmount(const std::string& text) {
 MailPanel::MailPanel() = default;
 MailPanel::~MailPanel() = default;
 
-// The list's sender and date lines are the smallest texts, at 10 dp.
-float MailPanel::panelScale() { return readablePanelScale(*this, 10.0f); }
+// The reading pane's sender line and item count are the smallest texts, at 10.5 dp.
+float MailPanel::panelScale() { return readablePanelScale(*this, 10.5f); }
 
 void MailPanel::setMails(const json& payload) {
     mails.clear();

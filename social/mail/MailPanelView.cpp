@@ -24,6 +24,14 @@ namespace {
 
 constexpr float kMailListWindow = 350.0f;  // the visible height of the list
 constexpr float kMailRowStep = 50.0f;
+// A row's subject, and its line of sender and date under it; the room that
+// line keeps for " · ontem 23:59", its longest date.
+constexpr float kMailRowTitleSize = 13.0f;
+constexpr float kMailRowLineSize = 11.0f;
+constexpr float kMailRowLineWidth = 196.0f;
+constexpr float kMailRowDateRoom = 92.0f;
+// How much wider a bold line runs than the same line in the regular face.
+constexpr float kMailBoldWidth = 1.12f;
 
 const char* const kMailQualityColours[] = {"#c9a24a", "#1aff1a", "#1f6bff", "#c03bff",
                                            "#ff6a00", "#ff2020", "#f4f7ff"};
@@ -155,9 +163,12 @@ std::string MailPanel::listRml() const {
         if (m.unread) out += "<div class=\"dot\"></div>";
         const float x = m.unread ? 49.0f : 40.0f;
         const float w = m.hasAnnex() ? 236.0f - x - 4.0f : 236.0f - x + 16.0f;
-        out += mailLabel(x, 6.0f, w, 17.0f, 12.0f, m.unread ? "#fff2d2" : "#c9b98f", mailTitleOf(m), "left", m.unread);
-        out += mailLabel(40.0f, 24.0f, 196.0f, 15.0f, 10.0f, "#8f9cab",
-                         mailSenderOf(m) + " \xC2\xB7 " + mailDateLabel(m.date));
+        out += mailLabel(x, 6.0f, w, 17.0f, kMailRowTitleSize, m.unread ? "#fff2d2" : "#c9b98f",
+                         ellipsizeText(mailTitleOf(m), m.unread ? w / kMailBoldWidth : w, kMailRowTitleSize), "left", m.unread);
+        // A long name gives way to the date, which always shows whole.
+        const std::string from = ellipsizeText(mailSenderOf(m), kMailRowLineWidth - kMailRowDateRoom, kMailRowLineSize);
+        out += mailLabel(40.0f, 24.0f, kMailRowLineWidth, 15.0f, kMailRowLineSize, "#8f9cab",
+                         ellipsizeText(from + " \xC2\xB7 " + mailDateLabel(m.date), kMailRowLineWidth, kMailRowLineSize));
         if (m.hasAnnex()) out += "<div class=\"cl\"></div>";
         out += "</button>";
     }

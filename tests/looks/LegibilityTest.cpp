@@ -57,9 +57,7 @@ struct HeldSmall {
     const char* why;
 };
 
-const HeldSmall kHeldSmall[] = {
-    {"mail.rml", ".row", "sizes written by the mail list's markup"},
-};
+const std::vector<HeldSmall> kHeldSmall = {};
 
 // A game against the fake service at one window size, with the ways to
 // reach its screens and to read what they show.

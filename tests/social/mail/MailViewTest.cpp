@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "panels/PanelMarkup.h"
+#include "support/TextFit.h"
 
 namespace qz::test {
 namespace {
@@ -240,6 +241,54 @@ TEST_F(MailViewTest, ThePointerReachesTheGeneratedButtons) {
         EXPECT_EQ(hit, target) << (hit ? hit->GetAttribute("data-act", std::string()) : std::string("nada"));
     }
 }
+
+// The list's rows at one window size: every text at the size a player
+// reads there, none cut by its box, none over another, whatever the sender
+// and subject hold.
+struct MailWindow {
+    int width, height;
+    float floorPx;
+};
+
+class MailRowsReadTest : public MailPanelFixture, public ::testing::WithParamInterface<MailWindow> {
+protected:
+    SDL_Point windowSize() const override { return {GetParam().width, GetParam().height}; }
+};
+
+TEST_P(MailRowsReadTest, RowTextsReadWholeAtTheFloor) {
+    const std::string longTitle = "Convite para a grande expedição às ruínas do norte";
+    const std::string longName = "WWWWWWWWWWWWWWWWWWWWWWWW";
+    const double yesterday = (static_cast<double>(std::time(nullptr)) - 86400.0) * 1000.0;
+    open();
+    pushList(box({mail(5, {{"readDate", -1}, {"gold", 5}, {"title", longTitle}, {"senderName", longName},
+                           {"date", yesterday}}),
+                  mail(4, {{"readDate", -1}, {"title", longTitle}, {"date", yesterday}}),
+                  mail(3, {{"isSystem", 1}, {"senderName", ""}, {"money", 2}, {"title", longTitle}}),
+                  mail(2, {{"title", longTitle}, {"senderName", longName}, {"date", yesterday}}),
+                  mail(1, {{"title", ""}, {"date", yesterday}})}));
+    ui.update();
+    Rml::ElementDocument* doc = panel()->document;
+    ASSERT_TRUE(ui.isDocumentVisible(doc));
+    std::vector<std::string> small;
+    int rowTexts = 0;
+    for (const ReadText& t : readableTexts(doc)) {
+        bool inRow = false;
+        for (Rml::Element* e = t.element; e && !inRow; e = e->GetParentNode()) inRow = e->IsClassSet("row");
+        if (!inRow) continue;
+        ++rowTexts;
+        if (t.px + 0.05f < GetParam().floorPx) small.push_back(t.text + " @" + std::to_string(t.px));
+    }
+    EXPECT_GE(rowTexts, 10) << "two lines in each of the five rows";
+    EXPECT_EQ(small, std::vector<std::string>{});
+    EXPECT_EQ(textsCutAcross(doc), std::vector<std::string>{});
+    EXPECT_EQ(textsThatMeet(doc), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MailRowsReadTest,
+                         ::testing::Values(MailWindow{800, 600, 9.0f}, MailWindow{1280, 720, 11.0f}),
+                         [](const ::testing::TestParamInfo<MailWindow>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST(MailBoxStyle, UnscaledBoxesKeepTheirText) {
     EXPECT_EQ(boxStyleUnscaled(10, 20, 30.5f, 40), "left:10.00dp; top:20.00dp; width:30.50dp; height:40.00dp;");
