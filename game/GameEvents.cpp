@@ -139,9 +139,7 @@ void dumpEvent(const std::string& cacheDir, const NetEvent& event) {
     for (char& c : name)
         if (c == '/' || c == '\\' || c == '\0') c = '_';
     const std::string path = cacheDir + "ev_" + std::to_string(Game::dumpCounter) + "_" + name + ".json";
-    // Written aside and renamed: a test reading the folder while the client
-    // runs never finds a dump half written. A failed write is ignored.
-    (void)replacePrivateFile(path, text);
+    (void)writePrivateFile(path, text);  // a failed write is ignored
     ++Game::dumpCounter;
 }
 
