@@ -140,7 +140,7 @@ public:
         return list.empty() ? -1 : list.front();
     }
     json payload(int number, const std::string& name) const {
-        return json::parse(readText(cache_ / ("ev_" + std::to_string(number) + "_" + name + ".json")), nullptr, false);
+        return readDump(cache_, number, name);
     }
 
     // ---- what the program wrote ----

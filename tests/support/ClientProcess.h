@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include <stb_image.h>
 
 extern char** environ;
@@ -55,6 +56,22 @@ inline std::map<int, std::string> dumpedEvents(const std::filesystem::path& dir)
         if (std::regex_match(f, m, dump)) out[std::stoi(m[1])] = m[2];
     }
     return out;
+}
+
+// A dumped event, parsed once its file is whole: the client may still be
+// writing the newest dump while a test lists the folder. A dump that does
+// not parse within two seconds comes back as it reads (a discarded value).
+inline nlohmann::json readDump(const std::filesystem::path& dir, int number, const std::string& name) {
+    const std::filesystem::path path = dir / ("ev_" + std::to_string(number) + "_" + name + ".json");
+    nlohmann::json doc;
+    for (int i = 0; i < 200; ++i) {  // hang guard only
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        doc = nlohmann::json::parse(text, nullptr, false);
+        if (!doc.is_discarded()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return doc;
 }
 
 // A screenshot the program saved as BMP, read only once it is whole (a BMP

@@ -113,9 +113,7 @@ protected:
     }
     int firstEvent(const std::string& name) const { return eventAfter(name, -1); }
     // Dumped event `n` of that name, or a discarded value when unreadable.
-    json dumped(int n, const std::string& name) const {
-        return json::parse(readFile(cache / ("ev_" + std::to_string(n) + "_" + name + ".json")), nullptr, false);
-    }
+    json dumped(int n, const std::string& name) const { return readDump(cache, n, name); }
 
     // The walk routes the service received ("moves" of its move endpoint),
     // an empty list when its answer is unreadable.
