@@ -219,16 +219,21 @@ def _seal_record(pos, pc):
                        [{"label": "Sem efeito", "value": 0}]}
 
 
-def _obsidian_design():
-    """The figures' prices and neighbours as the client's table script holds them."""
+def _script(name):
+    """One of the client's scripts under scripts/ (a file without .py), loaded as a module."""
     import importlib.machinery
     import importlib.util
     import os
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "make-obsidian-tables")
-    loader = importlib.machinery.SourceFileLoader("make_obsidian_tables", path)
-    spec = importlib.util.spec_from_loader("make_obsidian_tables", loader)
-    mod = importlib.util.module_from_spec(spec)
-    loader.exec_module(mod)
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", name)
+    loader = importlib.machinery.SourceFileLoader(name.replace("-", "_"), path)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
+    loader.exec_module(module)
+    return module
+
+
+def _obsidian_design():
+    """The figures' prices and neighbours as the client's table script holds them."""
+    mod = _script("make-obsidian-tables")
     return mod.PRICES, {shape: mod.around(shape) for shape in mod.AROUND_TEXT}
 
 
@@ -237,15 +242,9 @@ OBSIDIAN_PRICES, OBSIDIAN_AROUND = _obsidian_design()
 
 def _enhancement_art():
     """The enhancement windows' art script, which draws the aura badge's pictures."""
-    import importlib.machinery
-    import importlib.util
-    import os
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "make-enhancement-art")
-    loader = importlib.machinery.SourceFileLoader("make_enhancement_art", path)
-    spec = importlib.util.spec_from_loader("make_enhancement_art", loader)
-    mod = importlib.util.module_from_spec(spec)
-    loader.exec_module(mod)
-    return mod
+    return _script("make-enhancement-art")
+
+
 # Flat colours of the obsidian pictures by name prefix (the first that matches).
 OBSIDIAN_COLOURS = [("board/", (28, 30, 52, 255)), ("gem", (200, 60, 220, 255)), ("point_blue", (40, 90, 230, 255)),
                     ("point_red", (220, 50, 50, 255)), ("thumb_frame_sel", (255, 220, 80, 255)),
