@@ -10,7 +10,11 @@ for many seconds, and CTest starts them first so the chunks fill the cores
 while they wait. The long suites of one test each (a minute or more a case)
 start before those: a long case started last would run on alone at the end.
 
+Each test runs under the CPU-time launcher when one is given: it adds the
+test's CPU time to a file that scripts/ci-budget reads.
+
 usage: group_tests.py <program> <out.cmake> <env-file> <one-per-case suites regex> [<long suites regex> [chunk]]
+                      [--launcher <launcher> <cpu-file>]
 """
 import os
 import re
@@ -43,9 +47,15 @@ def bracket(text):
 
 
 def main():
-    program, out, env_file, client_re = sys.argv[1:5]
-    long_re = sys.argv[5] if len(sys.argv) > 5 else "-"
-    chunk = int(sys.argv[6]) if len(sys.argv) > 6 else 16
+    args = sys.argv[1:]
+    launcher = []
+    if "--launcher" in args:
+        at = args.index("--launcher")
+        launcher = args[at + 1:at + 3]
+        del args[at:at + 3]
+    program, out, env_file, client_re = args[0:4]
+    long_re = args[4] if len(args) > 4 else "-"
+    chunk = int(args[5]) if len(args) > 5 else 16
     env = open(env_file).read().strip()
     client = re.compile(r"^([^/]+/)?(" + client_re + r")$")
     long_suite = re.compile(r"^([^/]+/)?(" + long_re + r")$")
@@ -53,8 +63,9 @@ def main():
 
     # The timeouts only catch a hang: a chunk of cases gets twice a case's.
     def add(name, pattern, cost, timeout):
-        lines.append("add_test(%s %s %s)" % (bracket(name), bracket(program),
-                                               bracket("--gtest_filter=" + pattern)))
+        command = launcher + [name] if launcher else []
+        command += [program, "--gtest_filter=" + pattern]
+        lines.append("add_test(%s %s)" % (bracket(name), " ".join(bracket(c) for c in command)))
         lines.append("set_tests_properties(%s PROPERTIES ENVIRONMENT %s TIMEOUT %d COST %d)"
                      % (bracket(name), bracket(env), timeout, cost))
 
