@@ -157,6 +157,46 @@ TEST_P(LabelsOverMapTest, NamesOfActorsStandingTogetherDoNotOverlapAndKeepTheirP
     EXPECT_GT(apart.top, heroi.top + heroi.height()) << "at least a line lower";
 }
 
+// Actors crowding one spot, their feet a few units apart (less than a name's
+// height, so that every name but one climbs): each name that
+// climbs sits right above the one it clears, no farther from it than two
+// names on the very same spot stand, and keeps that place frame to frame.
+TEST_P(LabelsOverMapTest, NamesOfACrowdStackWithoutGaps) {
+    const Actor& self = game->player;
+    // Two on the same spot give the spacing of stacked names.
+    addPlayer(211, "Alfa", self.x + 120.0f, self.y);
+    addPlayer(212, "Beta", self.x + 120.0f, self.y);
+    const std::vector<std::string> crowd = {"Cara", "Dino", "Elma", "Fabio"};
+    for (std::size_t i = 0; i < crowd.size(); ++i)
+        addPlayer(221 + static_cast<std::int64_t>(i), crowd[i], self.x - 120.0f + (i % 2 ? 3.0f : -3.0f),
+                  self.y + 3.0f * static_cast<float>(i));
+    frames(3);
+    ScreenBox alfa, beta;
+    ASSERT_TRUE(labelBox("Alfa", alfa));
+    ASSERT_TRUE(labelBox("Beta", beta));
+    ASSERT_FALSE(overlaps(alfa, beta));
+    const float spacing = std::max(alfa.top - beta.bottom, beta.top - alfa.bottom);
+    keepShot("crowd");
+    std::vector<ScreenBox> first;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<ScreenBox> boxes(crowd.size());
+        for (std::size_t i = 0; i < crowd.size(); ++i) ASSERT_TRUE(labelBox(crowd[i], boxes[i])) << crowd[i];
+        std::vector<ScreenBox> byHeight = boxes;
+        std::sort(byHeight.begin(), byHeight.end(), [](const ScreenBox& a, const ScreenBox& b) { return a.top < b.top; });
+        for (std::size_t i = 0; i + 1 < byHeight.size(); ++i) {
+            const float gap = byHeight[i + 1].top - byHeight[i].bottom;
+            EXPECT_GE(gap, -0.5f) << "names " << i << " and " << i + 1 << " from the top overlap";
+            EXPECT_LE(gap, spacing + 1.0f) << "a gap between names " << i << " and " << i + 1 << " from the top";
+        }
+        if (pass == 0) {
+            first = boxes;
+            frames(6);
+        } else {
+            for (std::size_t i = 0; i < crowd.size(); ++i) EXPECT_NEAR(boxes[i].top, first[i].top, 0.5f) << crowd[i];
+        }
+    }
+}
+
 TEST_P(LabelsOverMapTest, ANameUnderTheChatIsDrawnFaint) {
     ASSERT_TRUE(game->hud->chat.chatOpen);
     const ScreenBox box = screenBox(hud("cbox"));
