@@ -47,6 +47,18 @@ protected:
         for (int i = 0; i < 3; ++i) frame();
     }
 
+    // The attribute page with its detail panel open, once the frames have
+    // taken in what the service sent; the character window's document.
+    Rml::ElementDocument* showAttributeDetail() {
+        for (int i = 0; i < 3; ++i) frame();
+        Rml::ElementDocument* doc = game->characterState->charDoc;
+        doc->QuerySelector("[data-act=mode][data-id=\"3\"]")->Click();
+        for (int i = 0; i < 3; ++i) frame();
+        doc->QuerySelector("[data-act=detail]")->Click();
+        for (int i = 0; i < 3; ++i) frame();
+        return doc;
+    }
+
     // With QZ_TEST_SHOTS set the window is also kept as a picture.
     void keepShot(const std::string& name) {
         const char* dir = std::getenv("QZ_TEST_SHOTS");
@@ -186,12 +198,7 @@ TEST_P(SheetLayoutTest, AttributeTabLongValuesAndTheirTooltipReadAtTheFloor) {
                                      {"finalPraMagDef", 7654321},
                                      {"expSpan", 987654321},
                                      {"expWithin", 123456789}}})});
-    for (int i = 0; i < 3; ++i) frame();
-    Rml::ElementDocument* doc = game->characterState->charDoc;
-    doc->QuerySelector("[data-act=mode][data-id=\"3\"]")->Click();
-    for (int i = 0; i < 3; ++i) frame();
-    doc->QuerySelector("[data-act=detail]")->Click();
-    for (int i = 0; i < 3; ++i) frame();
+    Rml::ElementDocument* doc = showAttributeDetail();
 
     // The pointer on the level row's caption brings its tip, once the map's
     // loading screen no longer lies over the window.
@@ -242,12 +249,7 @@ TEST_P(SheetLayoutTest, AttributeTabSixteenDigitValuesReadWhole) {
     game->handleEvent({"onInitViewProp", json::array({{{"levelRe", 2},
                                                        {"finalResiPoison", 1234567890123456LL},
                                                        {"finalCriticalDamage", 1234567890123456LL}}})});
-    for (int i = 0; i < 3; ++i) frame();
-    Rml::ElementDocument* doc = game->characterState->charDoc;
-    doc->QuerySelector("[data-act=mode][data-id=\"3\"]")->Click();
-    for (int i = 0; i < 3; ++i) frame();
-    doc->QuerySelector("[data-act=detail]")->Click();
-    for (int i = 0; i < 3; ++i) frame();
+    Rml::ElementDocument* doc = showAttributeDetail();
     keepShot("long-values");
 
     // What each value box shows, its lines joined.
