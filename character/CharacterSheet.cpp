@@ -292,7 +292,7 @@ const json* Game::sheetSlotItem(int position) {
 }
 
 std::string Game::sheetStatText(std::initializer_list<const char*> names) {
-    return std::to_string(clampToInt<long long>(statByNames(*this, names, 0.0f)));
+    return std::to_string(statCountByNames(*this, names));
 }
 
 void Game::renderCharacterSheet() {

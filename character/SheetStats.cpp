@@ -96,13 +96,19 @@ std::string gaugeText(Game& game, const char* valueKey, const char* maxKey, floa
     return sheetCount(value) + "/" + sheetCount(maximum);
 }
 
-// A value longer than its row: at the sheet's smallest text, broken between
-// words onto a second line of the box, never cut or shrunk below it.
-std::string smallValue(const std::string& value, float y) {
-    return R"(<div class="vpanel" style=")" + sheetBox(184, y, 98, 18) + R"("></div><div class="vt vwrap" style=")" +
-           sheetBox(186, y, 95, 18) + R"( font-size:11dp; color:#ffffff; font-weight:bold;"><span>)" + escapeRml(value) +
-           "</span></div>";
+// A value on a panel that may be longer than its row: broken between words,
+// or inside a word (a long number) that does not fit the row by itself,
+// onto a second line of the box; never cut or shrunk below the sheet's
+// smallest text.
+std::string wrappedValue(const std::string& value, float left, float top, float width, float height, float fontSize,
+                         float lineHeight, const char* align) {
+    return R"(<div class="vpanel" style=")" + sheetBox(left, top, width, height) + R"("></div><div class="vt vwrap" style=")" +
+           sheetBox(left + 2, top, width - 3, height) + " font-size:" + sheetNum(fontSize) + "dp; line-height:" +
+           sheetNum(lineHeight) + "dp; text-align:" + align + R"(; color:#ffffff; font-weight:bold;"><span>)" +
+           escapeRml(value) + "</span></div>";
 }
+
+std::string smallValue(const std::string& value, float y) { return wrappedValue(value, 184, y, 98, 18, 11, 12, "left"); }
 
 }  // namespace
 
@@ -239,11 +245,11 @@ std::string sheetDetailPanel(Game& game) {
         const float x = j < 14 ? 331.0f : 472.0f;
         const float y = 38.0f + static_cast<float>(j < 14 ? j : j - 14) * 23.7f;
         // The caption's box holds its shortened name whole; the value's a
-        // nine-digit number or a percentage.
+        // number of about ten digits or a percentage on one line, a longer
+        // number on two.
         out += sheetLabel(row.label, x, y, 63, 20, 9.6f, "#ffffff", "left", "det" + std::to_string(j));
-        out += R"(<div class="vpanel" style=")" + sheetBox(x + 64, y, 65, 20) + R"("></div>)";
-        out += sheetLabel(game.sheetStatText({row.key}) + (row.percent ? "%" : ""), x + 64, y, 65, 20, 9.6f, "#ffffff",
-                          "center", "");
+        out += wrappedValue(game.sheetStatText({row.key}) + (row.percent ? "%" : ""), x + 64, y, 65, 20, 9.6f, 10,
+                            "center");
     }
     return out;
 }

@@ -2,6 +2,7 @@
 // per-line fragments, inline-blocks and images placed on the lines.
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 
 #include "rml/core/ElementText.h"
@@ -153,20 +154,20 @@ public:
                 break;
             case Item::Kind::Word:
             case Item::Kind::Atom: {
-                float avail = line.x1 - line.x0;
-                if (pen + it.width > avail + 0.01f && hasContent(line)) {
+                const Style::WordBreak wb = it.kind == Item::Kind::Word && it.wraps
+                                                ? it.el->computed().wordBreak
+                                                : Style::WordBreak::Normal;
+                // break-all fills the line before moving on; the others move the
+                // whole word to the next line first.
+                bool fillFirst = wb == Style::WordBreak::BreakAll && pen + firstCharWidth(it) <= avail(line) + 0.01f;
+                if (!fillFirst && pen + it.width > avail(line) + 0.01f && hasContent(line)) {
                     size_t k = breakIndex(line, it);
-                    if (k != kNoBreak) {
-                        std::vector<Placed> moved(line.items.begin() + static_cast<long>(k), line.items.end());
-                        line.items.resize(k);
-                        finish(false);
-                        float x = 0;
-                        for (auto& p : moved) {
-                            line.items.push_back({p.item, x});
-                            x += p.item->width;
-                        }
-                        pen = x;
-                    }
+                    if (k != kNoBreak) pen = moveToNextLine(line, k, finish);
+                }
+                if (pen + it.width > avail(line) + 0.01f &&
+                    (wb == Style::WordBreak::BreakAll || (wb == Style::WordBreak::BreakWord && !hasContent(line)))) {
+                    placeBroken(it, line, pen, finish);
+                    break;
                 }
                 line.items.push_back({&it, pen});
                 break;
@@ -180,6 +181,75 @@ public:
 
 private:
     static constexpr size_t kNoBreak = static_cast<size_t>(-1);
+
+    static float avail(const Line& line) { return line.x1 - line.x0; }
+
+    // Ends the line before item `k`, carrying the items from `k` on to the
+    // new line; returns the pen there.
+    template <class Finish>
+    float moveToNextLine(Line& line, size_t k, Finish& finish) {
+        std::vector<Placed> moved(line.items.begin() + static_cast<long>(k), line.items.end());
+        line.items.resize(k);
+        finish(false);
+        float x = 0;
+        for (auto& p : moved) {
+            line.items.push_back({p.item, x});
+            x += p.item->width;
+        }
+        return x;
+    }
+
+    float firstCharWidth(const Item& word) {
+        int n = Text::nextBoundary(word.text, 0);
+        return measure(word.el->computed(), std::string_view(word.text).substr(0, static_cast<size_t>(n)), 0, lc_);
+    }
+
+    // Bytes of the longest run of whole characters at the start of `text`
+    // whose width fits in `room` (0 when not even the first one does).
+    size_t fittingPrefix(const ComputedValues& cv, std::string_view text, char32_t prior, float room) {
+        std::vector<int> ends;  // byte offset after each character
+        for (int at = 0; at < static_cast<int>(text.size());) ends.push_back(at = Text::nextBoundary(text, at));
+        size_t lo = 0, hi = ends.size();  // answer: how many characters
+        while (lo < hi) {
+            size_t mid = (lo + hi + 1) / 2;
+            if (measure(cv, text.substr(0, static_cast<size_t>(ends[mid - 1])), prior, lc_) <= room + 0.01f) lo = mid;
+            else hi = mid - 1;
+        }
+        return lo == 0 ? 0 : static_cast<size_t>(ends[lo - 1]);
+    }
+
+    // A word wider than the room left is placed in pieces, each broken after
+    // the last whole character that fits; a line holds at least one
+    // character, however narrow it is.
+    template <class Finish>
+    void placeBroken(const Item& word, Line& line, float pen, Finish& finish) {
+        const ComputedValues& cv = word.el->computed();
+        std::string_view rest = word.text;
+        char32_t prior = 0;
+        for (auto& p : line.items)
+            if (p.item->kind == Item::Kind::Word || p.item->kind == Item::Kind::Space)
+                prior = Text::lastCodePoint(p.item->text);
+        while (!rest.empty()) {
+            float room = avail(line) - pen;
+            size_t n = measure(cv, rest, prior, lc_) <= room + 0.01f ? rest.size() : fittingPrefix(cv, rest, prior, room);
+            if (n == 0 && hasContent(line)) {
+                size_t k = breakIndex(line, word);
+                if (k == kNoBreak) k = line.items.size();  // break-all: between the last character and this one
+                pen = moveToNextLine(line, k, finish);
+                prior = 0;
+                continue;
+            }
+            if (n == 0) n = static_cast<size_t>(Text::nextBoundary(rest, 0));
+            std::string_view piece = rest.substr(0, n);
+            pieces_.push_back({Item::Kind::Word, word.el, std::string(piece), measure(cv, piece, prior, lc_), word.wraps});
+            line.items.push_back({&pieces_.back(), pen});
+            rest.remove_prefix(n);
+            if (rest.empty()) break;
+            finish(false);
+            pen = 0;
+            prior = 0;
+        }
+    }
 
     static bool hasContent(const Line& line) {
         for (auto& p : line.items)
@@ -573,6 +643,7 @@ private:
     std::vector<Line>& lines_ = lists_->lines;
     std::vector<Element*>& touched_ = lists_->touched;
     std::vector<std::vector<Placed>>& spareItems_ = lists_->spareItems;
+    std::deque<Item> pieces_;  // the parts of broken words (lines point at them, so they never move)
     Strut strut_{0, 0};
     float strutXHeight_ = 0;
     bool strutReady_ = false;

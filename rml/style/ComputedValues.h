@@ -36,6 +36,10 @@ enum class Clear : unsigned char { None, Left, Right, Both };
 enum class Overflow : unsigned char { Visible, Hidden, Auto, Scroll };
 enum class TextAlign : unsigned char { Left, Right, Center, Justify };
 enum class WhiteSpace : unsigned char { Normal, Nowrap, Pre, PreWrap, PreLine };
+// Where a word may break: only at spaces (normal); between any two characters
+// wherever a line fills (break-all); or, as normal, except that a word wider
+// than a whole line is broken where the line fills (break-word).
+enum class WordBreak : unsigned char { Normal, BreakAll, BreakWord };
 enum class VerticalAlign : unsigned char { Baseline, Middle, Top, Bottom, TextTop, TextBottom, Sub, Super, Length };
 enum class AlignItems : unsigned char { Stretch, FlexStart, FlexEnd, Center, Baseline };
 enum class JustifyContent : unsigned char { FlexStart, FlexEnd, Center, SpaceBetween, SpaceAround };
@@ -63,6 +67,7 @@ struct InheritedLayoutStyle {
     TextAlign textAlign = TextAlign::Left;
     TextTransform textTransform = TextTransform::None;
     WhiteSpace whiteSpace = WhiteSpace::Normal;
+    WordBreak wordBreak = WordBreak::Normal;
     float letterSpacing = 0;
     FontFaceHandle face = 0;  // filled by the resolver from family/size/weight/style
     bool operator==(const InheritedLayoutStyle&) const = default;

@@ -153,6 +153,9 @@ void apply(PropertyId id, const Value& v, ComputedValues& c, const ComputedValue
         c.whiteSpace = k == K::Nowrap ? WhiteSpace::Nowrap : k == K::Pre ? WhiteSpace::Pre : k == K::PreWrap ? WhiteSpace::PreWrap
                      : k == K::PreLine ? WhiteSpace::PreLine : WhiteSpace::Normal;
         break;
+    case P::WordBreak:
+        c.wordBreak = k == K::BreakAll ? WordBreak::BreakAll : k == K::BreakWord ? WordBreak::BreakWord : WordBreak::Normal;
+        break;
     case P::LetterSpacing: c.letterSpacing = v.type == Value::Type::Keyword ? 0 : toPx(v.number, fs, env); break;
     case P::VerticalAlign:
         if (v.type == Value::Type::Keyword) {

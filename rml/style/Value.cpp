@@ -81,12 +81,12 @@ constexpr KeywordName kKeywords[] = {
     {"stretch", Keyword::Stretch}, {"flex-start", Keyword::FlexStart}, {"flex-end", Keyword::FlexEnd},
     {"space-between", Keyword::SpaceBetween}, {"space-around", Keyword::SpaceAround},
     {"space-evenly", Keyword::SpaceEvenly}, {"drag", Keyword::Drag}, {"drag-drop", Keyword::DragDrop},
-    {"clone", Keyword::Clone}};
+    {"clone", Keyword::Clone}, {"break-all", Keyword::BreakAll}, {"break-word", Keyword::BreakWord}};
 
 constexpr bool keywordsInOrder() {
     for (size_t i = 0; i < std::size(kKeywords); ++i)
         if (static_cast<size_t>(kKeywords[i].keyword) != i + 1) return false;
-    return static_cast<size_t>(Keyword::Clone) == std::size(kKeywords);
+    return static_cast<size_t>(Keyword::BreakWord) == std::size(kKeywords);
 }
 static_assert(keywordsInOrder());
 

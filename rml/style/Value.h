@@ -55,7 +55,8 @@ enum class Keyword : unsigned char {
     Top, Bottom, Center, Both, ContentBox, BorderBox, Visible, Hidden, Scroll, Always, Bold, Bolder, Lighter,
     Italic, Oblique, Justify, Underline, Overline, LineThrough, Uppercase, Lowercase, Capitalize, Nowrap, Pre,
     PreWrap, PreLine, Baseline, Middle, TextTop, TextBottom, Sub, Super, Row, Column, RowReverse, ColumnReverse,
-    Stretch, FlexStart, FlexEnd, SpaceBetween, SpaceAround, SpaceEvenly, Drag, DragDrop, Clone
+    Stretch, FlexStart, FlexEnd, SpaceBetween, SpaceAround, SpaceEvenly, Drag, DragDrop, Clone,
+    BreakAll, BreakWord
 };
 // The keyword of a lower-case text; Keyword::Other when it is none of them.
 Keyword keywordOf(const std::string& text);

@@ -520,6 +520,7 @@ bool parseValue(PropertyId id, const std::string& textIn, Value& out) {
     case P::TextDecoration: return parseKeyword(text, {"none", "underline", "overline", "line-through"}, out);
     case P::TextTransform: return parseKeyword(text, {"none", "uppercase", "lowercase", "capitalize"}, out);
     case P::WhiteSpace: return parseKeyword(text, {"normal", "nowrap", "pre", "pre-wrap", "pre-line"}, out);
+    case P::WordBreak: return parseKeyword(text, {"normal", "break-all", "break-word"}, out);
     case P::VerticalAlign: {
         if (parseKeyword(text, {"baseline", "middle", "top", "bottom", "text-top", "text-bottom", "sub", "super"}, out))
             return true;

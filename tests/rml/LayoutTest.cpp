@@ -82,6 +82,43 @@ c</div>
     EXPECT_NEAR(text->GetAbsoluteLeft(), 40, 0.01f) << "centred run";
 }
 
+// A word wider than its line: kept whole under `normal`; broken after the
+// last whole character that fits under `break-word` (only when the word
+// does not fit a line by itself) and `break-all` (wherever a line fills).
+// Each glyph of the test font is 5px wide at 10px.
+TEST(RmlLayout, WordBreakSplitsWordsWiderThanTheirLine) {
+    struct Case {
+        const char* mode;
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"normal", "1234567890123456", 40, {"1234567890123456"}},
+        {"normal", "ab 1234567890", 30, {"ab", "1234567890"}},
+        {"break-word", "1234567890123456", 40, {"12345678", "90123456"}},
+        {"break-word", "12345678", 40, {"12345678"}},                       // fits exactly
+        {"break-word", "ab 1234567890", 30, {"ab", "123456", "7890"}},      // moved first, broken after
+        {"break-word", "ab cd ef", 25, {"ab cd", "ef"}},                    // words that fit break at spaces
+        {"break-word", "ÁçãõéÍúà", 15, {"Áçã", "õéÍ", "úà"}},               // whole two-byte characters
+        {"break-word", "€€€€", 10, {"€€", "€€"}},                           // three-byte characters
+        {"break-word", "abc", 3, {"a", "b", "c"}},                          // a line keeps one character
+        {"break-all", "ab 1234567890", 30, {"ab 123", "456789", "0"}},
+        {"break-all", "ab cd", 30, {"ab cd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " \"" + c.text + "\" in " + std::to_string(c.width) + "px");
+        ContextFixture f;
+        auto* doc = f.load("<div id=\"d\" style=\"width:" + std::to_string(c.width) +
+                           "px; font-size:10px; line-height:10px; word-break:" + c.mode + ";\">" + c.text + "</div>");
+        Rml::Element* d = doc->GetElementById("d");
+        std::vector<std::string> lines;
+        for (const auto& run : d->GetFirstChild()->box().runs) lines.push_back(run.text);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_NEAR(d->GetOffsetHeight(), 10.0f * static_cast<float>(c.lines.size()), 0.01f);
+    }
+}
+
 TEST(RmlLayout, InlineBlocksShrinkAndSitOnTheLine) {
     ContextFixture f;
     auto* doc = f.load(

@@ -8,9 +8,10 @@ the scenes of routes_game.py name, generated when the service starts.
                             as the scene's "collision" says
 
 Control op (POST /__control):
-    {"op": "map-files", "mapId"?: 1001, "background"?: MODE, "mask"?: MODE}
+    {"op": "map-files", "mapId"?: 1001, "background"?: MODE, "mask"?: MODE, "plaza"?: "rrggbb"}
         MODE "ok" (the generated file), "missing" (404) or "corrupt" (bytes that
-        are not a picture, or a mask shorter than its size)
+        are not a picture, or a mask shorter than its size); "plaza" the colour
+        of the background's middle third (PLAZA unless given)
     {"op": "map-log"}       {"log": ["GET /mapas/1001.jpg", ...]} in arrival order
 """
 
@@ -47,10 +48,10 @@ def png(width, height, pixel_at):
             + chunk(b"IEND", b""))
 
 
-def background(width, height):
+def background(width, height, plaza=PLAZA):
     def at(x, y):
         inside = width // 3 <= x < 2 * width // 3 and height // 3 <= y < 2 * height // 3
-        return PLAZA if inside else FIELD
+        return plaza if inside else FIELD
     return png(width, height, at)
 
 
@@ -70,6 +71,7 @@ def mask(width, height, blocked=()):
 def register(router, state):
     with state.lock:
         state.map_modes = {}   # (map id, "background" | "mask") -> mode
+        state.map_plaza = {}   # map id -> the plaza's colour
         state.map_log = []
 
     def mode_of(map_id, kind):
@@ -93,7 +95,9 @@ def register(router, state):
         if mode == "missing":
             return Response(404, b"not found")
         if kind == "background":
-            data = b"this is not a picture" if mode == "corrupt" else background(bw, bh)
+            with state.lock:
+                plaza = state.map_plaza.get(map_id, PLAZA)
+            data = b"this is not a picture" if mode == "corrupt" else background(bw, bh, plaza)
         else:
             # Further blocked rectangles (x0, y0, x1, y1) per map id, set by
             # other modules (routes_moves.py) on the state as "map_blocked".
@@ -112,6 +116,9 @@ def register(router, state):
             for kind in ("background", "mask"):
                 if kind in cmd:
                     state.map_modes[(map_id, kind)] = str(cmd[kind])
+            if "plaza" in cmd:
+                rgb = int(str(cmd["plaza"]).lstrip("#"), 16)
+                state.map_plaza[map_id] = ((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255)
         return {"ok": True}
 
     def c_log(st, cmd):

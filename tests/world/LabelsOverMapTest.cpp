@@ -2,7 +2,8 @@
 // the real renderer: the plates of actors standing together lift clear of
 // each other and keep their places; a name under the chat is drawn faint so
 // the chat reads over it; the lines of the idle chat stay readable over the
-// map. With QZ_TEST_SHOTS set the scene is also kept as a picture.
+// map, and the names over a bright yellow ground. With QZ_TEST_SHOTS set the
+// scene is also kept as a picture.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -36,11 +37,14 @@ using json = nlohmann::json;
 class LabelsOverMapTest : public GameTest, public ::testing::WithParamInterface<SDL_Point> {
 protected:
     SDL_Point windowSize() const override { return GetParam(); }
+    // The colour of the plaza in the middle of the map, the service's own when empty.
+    virtual const char* plaza() const { return ""; }
 
     void SetUp() override {
         GameTest::SetUp();
         ASSERT_TRUE(service.running()) << service.error();
-        service.control(R"({"op": "map-files", "mapId": 1001, "background": "ok", "mask": "ok"})");
+        service.control(std::string(R"({"op": "map-files", "mapId": 1001, "background": "ok", "mask": "ok")") +
+                        (*plaza() ? std::string(R"(, "plaza": ")") + plaza() + "\"" : std::string()) + "}");
         writePlainImageSettings();
         makeGame(service.baseUrl());
         game->handleEvent({"qz:entered", json{{"characterId", 101},
@@ -157,6 +161,46 @@ TEST_P(LabelsOverMapTest, NamesOfActorsStandingTogetherDoNotOverlapAndKeepTheirP
     EXPECT_GT(apart.top, heroi.top + heroi.height()) << "at least a line lower";
 }
 
+// Actors crowding one spot, their feet a few units apart (less than a name's
+// height, so that every name but one climbs): each name that
+// climbs sits right above the one it clears, no farther from it than two
+// names on the very same spot stand, and keeps that place frame to frame.
+TEST_P(LabelsOverMapTest, NamesOfACrowdStackWithoutGaps) {
+    const Actor& self = game->player;
+    // Two on the same spot give the spacing of stacked names.
+    addPlayer(211, "Alfa", self.x + 120.0f, self.y);
+    addPlayer(212, "Beta", self.x + 120.0f, self.y);
+    const std::vector<std::string> crowd = {"Cara", "Dino", "Elma", "Fabio"};
+    for (std::size_t i = 0; i < crowd.size(); ++i)
+        addPlayer(221 + static_cast<std::int64_t>(i), crowd[i], self.x - 120.0f + (i % 2 ? 3.0f : -3.0f),
+                  self.y + 3.0f * static_cast<float>(i));
+    frames(3);
+    ScreenBox alfa, beta;
+    ASSERT_TRUE(labelBox("Alfa", alfa));
+    ASSERT_TRUE(labelBox("Beta", beta));
+    ASSERT_FALSE(overlaps(alfa, beta));
+    const float spacing = std::max(alfa.top - beta.bottom, beta.top - alfa.bottom);
+    keepShot("crowd");
+    std::vector<ScreenBox> first;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<ScreenBox> boxes(crowd.size());
+        for (std::size_t i = 0; i < crowd.size(); ++i) ASSERT_TRUE(labelBox(crowd[i], boxes[i])) << crowd[i];
+        std::vector<ScreenBox> byHeight = boxes;
+        std::sort(byHeight.begin(), byHeight.end(), [](const ScreenBox& a, const ScreenBox& b) { return a.top < b.top; });
+        for (std::size_t i = 0; i + 1 < byHeight.size(); ++i) {
+            const float gap = byHeight[i + 1].top - byHeight[i].bottom;
+            EXPECT_GE(gap, -0.5f) << "names " << i << " and " << i + 1 << " from the top overlap";
+            EXPECT_LE(gap, spacing + 1.0f) << "a gap between names " << i << " and " << i + 1 << " from the top";
+        }
+        if (pass == 0) {
+            first = boxes;
+            frames(6);
+        } else {
+            for (std::size_t i = 0; i < crowd.size(); ++i) EXPECT_NEAR(boxes[i].top, first[i].top, 0.5f) << crowd[i];
+        }
+    }
+}
+
 TEST_P(LabelsOverMapTest, ANameUnderTheChatIsDrawnFaint) {
     ASSERT_TRUE(game->hud->chat.chatOpen);
     const ScreenBox box = screenBox(hud("cbox"));
@@ -190,6 +234,20 @@ double luminance(const std::uint8_t* p) {
     return 0.2126 * lin(p[0]) + 0.7152 * lin(p[1]) + 0.0722 * lin(p[2]);
 }
 
+// The letters' strokes (the brightest 3 % of the box's pixels) against the
+// darkest that borders them (the darkest 3 %): at least the 4.5 to 1 that
+// body text needs.
+void expectReadable(const std::vector<std::uint8_t>& px, int w, int h, const ScreenBox& box) {
+    std::vector<double> lum;
+    for (int y = std::max(0, int(box.top)); y < std::min(h, int(box.bottom)); ++y)
+        for (int x = std::max(0, int(box.left)); x < std::min(w, int(box.right)); ++x)
+            lum.push_back(luminance(&px[(static_cast<std::size_t>(y) * w + x) * 4]));
+    ASSERT_GT(lum.size(), 100u);
+    std::sort(lum.begin(), lum.end());
+    const double stroke = lum[lum.size() * 97 / 100], ground = lum[lum.size() * 3 / 100];
+    EXPECT_GE((stroke + 0.05) / (ground + 0.05), 4.5) << "stroke " << stroke << " ground " << ground;
+}
+
 TEST_P(LabelsOverMapTest, TheIdleChatsLinesReadOverTheMap) {
     for (int i = 0; i < 3; ++i) game->addChatLine(0, "Ana", "Bom dia, pessoal da praça!", 0, 0);
     frames(40);  // past the second after which the chat idles
@@ -201,26 +259,43 @@ TEST_P(LabelsOverMapTest, TheIdleChatsLinesReadOverTheMap) {
     int w = 0, h = 0;
     const std::vector<std::uint8_t> px = pixels(w, h);
     keepShot("idle-chat");
-    for (const ScreenBox& line : lines) {
-        // The letters' strokes (the brightest 3 % of the line's pixels)
-        // against the darkest that borders them (the darkest 3 %): at least
-        // the 4.5 to 1 that body text needs.
-        std::vector<double> lum;
-        for (int y = std::max(0, int(line.top)); y < std::min(h, int(line.bottom)); ++y)
-            for (int x = std::max(0, int(line.left)); x < std::min(w, int(line.right)); ++x)
-                lum.push_back(luminance(&px[(static_cast<std::size_t>(y) * w + x) * 4]));
-        ASSERT_GT(lum.size(), 100u);
-        std::sort(lum.begin(), lum.end());
-        const double stroke = lum[lum.size() * 97 / 100], ground = lum[lum.size() * 3 / 100];
-        EXPECT_GE((stroke + 0.05) / (ground + 0.05), 4.5) << "stroke " << stroke << " ground " << ground;
+    for (const ScreenBox& line : lines) expectReadable(px, w, h, line);
+}
+
+// Over the bright yellow of a sunlit plaza a name in its light colour reads
+// by its dark rim.
+class LabelsOverBrightPlazaTest : public LabelsOverMapTest {
+protected:
+    const char* plaza() const override { return "e8d050"; }
+};
+
+TEST_P(LabelsOverBrightPlazaTest, NamesReadOverTheBrightGround) {
+    const Actor& self = game->player;
+    addPlayer(231, "Lucas", self.x + 60.0f, self.y - 40.0f);
+    addNpc(9002, "Guarda", self.x - 60.0f, self.y - 40.0f);
+    frames(3);
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> px = pixels(w, h);
+    keepShot("bright-plaza");
+    for (const char* name : {"Lucas", "Guarda"}) {
+        SCOPED_TRACE(name);
+        ScreenBox box;
+        ASSERT_TRUE(labelBox(name, box));
+        // The name lies on the plaza: the ground just left of it is the bright yellow.
+        const int gx = static_cast<int>(box.left) - 6, gy = static_cast<int>((box.top + box.bottom) / 2);
+        ASSERT_GE(gx, 0);
+        ASSERT_GT(luminance(&px[(static_cast<std::size_t>(gy) * w + gx) * 4]), 0.5) << "not over the bright ground";
+        expectReadable(px, w, h, box);
     }
 }
 
+std::string windowName(const ::testing::TestParamInfo<SDL_Point>& info) {
+    return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+}
 INSTANTIATE_TEST_SUITE_P(Windows, LabelsOverMapTest,
-                         ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}), windowName);
+INSTANTIATE_TEST_SUITE_P(Windows, LabelsOverBrightPlazaTest,
+                         ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}), windowName);
 
 }  // namespace
 }  // namespace qz::test

@@ -10,7 +10,7 @@ namespace qz {
 
 namespace {
 
-// A plate climbs at most this many of its heights; a crowd taller than that
+// A plate climbs over at most this many others; a crowd taller than that
 // keeps its top plates overlapping rather than sending them off the screen.
 constexpr int kMostSteps = 8;
 // Boxes that merely touch (or overlap by less) do not cover each other's text.
@@ -63,13 +63,18 @@ void stackLabelPlates(LabelStackState& s) {
     s.nextKept.clear();
     for (std::size_t k = 0; k < s.order.size(); ++k) {
         LabelStackState::Plate& p = s.plates[s.order[k]];
-        const float step = p.bottom - p.top;
+        // Each step sets the plate's bottom on the top of the highest plate
+        // it still covers, so that it ends right above the one it clears
+        // (a climb by whole heights could leave up to a line between them).
         float lift = 0.0f;
         for (int n = 0; n < kMostSteps; ++n) {
-            bool clear = true;
-            for (std::size_t j = 0; j < k && clear; ++j) clear = !covers(p, lift, s.plates[s.order[j]]);
-            if (clear) break;
-            lift += step;
+            float above = lift;
+            for (std::size_t j = 0; j < k; ++j) {
+                const LabelStackState::Plate& q = s.plates[s.order[j]];
+                if (covers(p, lift, q)) above = std::max(above, p.bottom - (q.top - q.lift));
+            }
+            if (above <= lift) break;
+            lift = above;
         }
         p.lift = lift;
         s.nextKept.push_back({p.key, lift});

@@ -29,8 +29,8 @@ private:
 float openPlateLift(const LabelStackState& s);
 
 // Gives every plate with a box its lift for this frame: plates that stood
-// lower last frame choose first, and each moves up by its own height until
-// it overlaps none placed before it. Keeps the lifts for the next frame.
+// lower last frame choose first, and each moves up, onto the top of a plate
+// placed before it that it overlaps, until it overlaps none of them. Keeps the lifts for the next frame.
 void stackLabelPlates(LabelStackState& s);
 
 }  // namespace qz

@@ -117,21 +117,35 @@ ScenePick pickActorAt(Game& game, float x, float y) {
     return best.pick;
 }
 
-float statByNames(const Game& game, std::initializer_list<const char*> names, float fallback) {
-    for (const json* source : {&game.playerProps, &game.playerData}) {
+namespace {
+
+// The first of `names` the player's properties hold, else the player record's.
+const nlohmann::json* findStat(const Game& game, std::initializer_list<const char*> names) {
+    for (const nlohmann::json* source : {&game.playerProps, &game.playerData}) {
         if (!source->is_object()) continue;
-        for (const char* name : names) {
-            const json* v = jsonFind(*source, name);
-            if (!v) continue;
-            if (v->is_number()) return jsonAsFloat(*v, fallback);
-            if (v->is_string()) {
-                const double d = std::atof(v->get_ref<const std::string&>().c_str());
-                return std::isfinite(d) ? jsonAsFloat(json(d), fallback) : fallback;
-            }
-            return fallback;
-        }
+        for (const char* name : names)
+            if (const nlohmann::json* v = jsonFind(*source, name)) return v;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+float statByNames(const Game& game, std::initializer_list<const char*> names, float fallback) {
+    const nlohmann::json* v = findStat(game, names);
+    if (!v) return fallback;
+    if (v->is_number()) return jsonAsFloat(*v, fallback);
+    if (v->is_string()) {
+        const double d = std::atof(v->get_ref<const std::string&>().c_str());
+        return std::isfinite(d) ? jsonAsFloat(json(d), fallback) : fallback;
     }
     return fallback;
+}
+
+std::int64_t statCountByNames(const Game& game, std::initializer_list<const char*> names, std::int64_t fallback) {
+    const nlohmann::json* v = findStat(game, names);
+    if (v && v->is_number_integer()) return jsonAsInt64(*v, fallback);
+    return clampToInt<std::int64_t>(statByNames(game, names, static_cast<float>(fallback)));
 }
 
 std::uint32_t jsonColorOr(const json& obj, const char* key, std::uint32_t fallback) {

@@ -51,6 +51,9 @@ ScenePick pickActorAt(Game& game, float x, float y);
 // properties, then in the player record; `fallback` when none is there or
 // the value is not a number or numeric text.
 float statByNames(const Game& game, std::initializer_list<const char*> names, float fallback);
+// The same stat as a whole number; a whole number from the service is read
+// exactly (a float keeps only about seven digits of it).
+std::int64_t statCountByNames(const Game& game, std::initializer_list<const char*> names, std::int64_t fallback = 0);
 
 // A server colour 0xRRGGBB (a number, or "#hex", "0xhex" or decimal text)
 // made opaque in the renderer's byte order (red lowest); `fallback` when the

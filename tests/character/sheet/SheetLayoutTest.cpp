@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,18 @@ protected:
         game->handleEvent({"qz:equipment", json{{"equipment", {{"setState", {{"makerActive", 1}, {"qualityType", 25},
                                                                               {"starType", 12}}}}}}});
         for (int i = 0; i < 3; ++i) frame();
+    }
+
+    // The attribute page with its detail panel open, once the frames have
+    // taken in what the service sent; the character window's document.
+    Rml::ElementDocument* showAttributeDetail() {
+        for (int i = 0; i < 3; ++i) frame();
+        Rml::ElementDocument* doc = game->characterState->charDoc;
+        doc->QuerySelector("[data-act=mode][data-id=\"3\"]")->Click();
+        for (int i = 0; i < 3; ++i) frame();
+        doc->QuerySelector("[data-act=detail]")->Click();
+        for (int i = 0; i < 3; ++i) frame();
+        return doc;
     }
 
     // With QZ_TEST_SHOTS set the window is also kept as a picture.
@@ -185,12 +198,7 @@ TEST_P(SheetLayoutTest, AttributeTabLongValuesAndTheirTooltipReadAtTheFloor) {
                                      {"finalPraMagDef", 7654321},
                                      {"expSpan", 987654321},
                                      {"expWithin", 123456789}}})});
-    for (int i = 0; i < 3; ++i) frame();
-    Rml::ElementDocument* doc = game->characterState->charDoc;
-    doc->QuerySelector("[data-act=mode][data-id=\"3\"]")->Click();
-    for (int i = 0; i < 3; ++i) frame();
-    doc->QuerySelector("[data-act=detail]")->Click();
-    for (int i = 0; i < 3; ++i) frame();
+    Rml::ElementDocument* doc = showAttributeDetail();
 
     // The pointer on the level row's caption brings its tip, once the map's
     // loading screen no longer lies over the window.
@@ -227,6 +235,40 @@ TEST_P(SheetLayoutTest, AttributeTabLongValuesAndTheirTooltipReadAtTheFloor) {
         EXPECT_GE(t.px, 11.0f * dpPx - 0.05f) << "\"" << t.text << "\" is below 11 dp";
     }
     EXPECT_GE(tipLines, 2) << "the tip's text";
+    EXPECT_EQ(textsCutAcross(doc), std::vector<std::string>{});
+    EXPECT_EQ(textsThatMeet(doc), std::vector<std::string>{});
+}
+
+// A sixteen-digit figure from the service, wider than its value box on the
+// attribute page's detail panel, reads whole: every digit drawn, broken onto
+// a second line of the box rather than cut at its end or its top.
+TEST_P(SheetLayoutTest, AttributeTabSixteenDigitValuesReadWhole) {
+    openSheet({{"name", "Heroi"}, {"level", 130}, {"classId", 4}});
+    if (HasFatalFailure()) return;
+    const std::string digits = "1234567890123456";
+    game->handleEvent({"onInitViewProp", json::array({{{"levelRe", 2},
+                                                       {"finalResiPoison", 1234567890123456LL},
+                                                       {"finalCriticalDamage", 1234567890123456LL}}})});
+    Rml::ElementDocument* doc = showAttributeDetail();
+    keepShot("long-values");
+
+    // What each value box shows, its lines joined.
+    std::map<Rml::Element*, std::string> shown;
+    std::map<Rml::Element*, int> lines;
+    for (const ReadText& t : readableTexts(doc)) {
+        if (t.text.find_first_not_of("0123456789%") != std::string::npos) continue;
+        shown[t.element] += t.text;
+        ++lines[t.element];
+        EXPECT_GE(t.box.height(), t.px - 1.0f) << "\"" << t.text << "\" is cut at its top or bottom";
+    }
+    std::vector<std::string> whole;
+    for (const auto& [element, text] : shown)
+        if (text == digits || text == digits + "%") {
+            whole.push_back(text);
+            EXPECT_EQ(lines[element], 2) << text;
+        }
+    std::sort(whole.begin(), whole.end());
+    EXPECT_EQ(whole, (std::vector<std::string>{digits, digits + "%"}));
     EXPECT_EQ(textsCutAcross(doc), std::vector<std::string>{});
     EXPECT_EQ(textsThatMeet(doc), std::vector<std::string>{});
 }
