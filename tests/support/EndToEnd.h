@@ -102,6 +102,12 @@ protected:
     // The client's settings file before the start ("hud.json"), e.g. the
     // lowest quality so a loaded machine keeps its frame rate.
     void writeSettings(const std::string& text) const { std::ofstream(cache / "hud.json") << text; }
+    // The settings of a run whose checks compare screenshots: quality 1 (the
+    // map art keeps its colours) and the lowest frame cap a player may pick,
+    // 20 a second. The scripted steps and hooks are timed in game seconds,
+    // so fewer frames do not slow a run; they only cost less, since the
+    // sanitized client draws every frame on the processor.
+    void writeLeanSettings() const { writeSettings(R"({"quality": 1, "fps": 20})"); }
 
     std::string log() const { return readFile(cache / "stderr.txt"); }
 

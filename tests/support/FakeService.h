@@ -37,6 +37,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,7 @@ public:
     FakeService() : FakeService(Options{}) {}
     explicit FakeService(const Options& options) : options_(options) { spawn(0); }
     ~FakeService() {
+        dropControlConnection();
         stop();
         releasePort();
     }
@@ -83,9 +86,18 @@ public:
     }
 
     // POSTs a JSON command (or an array of them) to /__control; returns the reply body.
+    // Commands that follow each other closely share one kept-alive
+    // connection: a test that polls the service's records every 50 ms would
+    // otherwise pay a TLS handshake each time. A connection idle for a few
+    // seconds is dropped first, long before the service's own 30 s idle
+    // timeout could end it under a command, and so is one that failed.
     std::string control(const std::string& json) {
-        HttpClient client(baseUrl());
-        HttpResponse r = client.post("/__control", json, "application/json", 10000);
+        const std::lock_guard<std::mutex> lock(controlMutex_);
+        const auto now = std::chrono::steady_clock::now();
+        if (!control_ || now - controlUsed_ > std::chrono::seconds(5)) control_ = std::make_unique<HttpClient>(baseUrl());
+        HttpResponse r = control_->post("/__control", json, "application/json", 10000);
+        controlUsed_ = std::chrono::steady_clock::now();
+        if (r.status != 200) control_.reset();
         return r.status == 200 ? r.body : std::string();
     }
     // Adds reply rules, tried before any route (see fake_service.py).
@@ -106,6 +118,7 @@ public:
     // the client would then talk to a stranger sharing the test CA.
     void kill() {
         awaitBanner();
+        dropControlConnection();
         stop(SIGKILL);
         holdPort();
     }
@@ -113,6 +126,7 @@ public:
     // first one had; false when that failed (error() says why).
     bool restart() {
         const int port = this->port();
+        dropControlConnection();
         stop(SIGKILL);
         releasePort();
         port_ = 0;
@@ -137,6 +151,11 @@ public:
     }
 
 private:
+    void dropControlConnection() {
+        const std::lock_guard<std::mutex> lock(controlMutex_);
+        control_.reset();
+    }
+
     struct CertsDir {
         std::string path;
         bool temporary = false;
@@ -297,6 +316,9 @@ private:
     int port_ = 0;
     std::string caFile_;
     std::string error_;
+    std::mutex controlMutex_;
+    std::unique_ptr<HttpClient> control_;  // the kept-alive connection of control()
+    std::chrono::steady_clock::time_point controlUsed_;
 };
 
 }  // namespace qz::test

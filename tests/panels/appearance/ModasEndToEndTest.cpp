@@ -33,7 +33,7 @@ int widestButtonRun(const std::vector<unsigned char>& px, int w, int h) {
 }
 
 TEST_P(ModasEndToEndTest, ActivatesConvertsAndRevealsADraw) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     service.setValue("iconArt", "true");
     // The bag's security password locks gold until it is given.
     service.control(R"({"op": "bag-set", "password": "4321"})");

@@ -86,7 +86,7 @@ long changed(const Shot& a, const Shot& b, int x0, int y0, int x1, int y1) {
 }
 
 TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestTheEclipseAndTheMysteryFollowTheirMainPaths) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     service.setValue("iconArt", "true");
     service.control(R"({"op": "events-quiz", "onReady": true, "correct": 0,
                         "quiz": {"id": "qz1", "question": "Qual destes é um mascote?", "prize": "50 ouros",

@@ -44,7 +44,7 @@ protected:
 TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThePushedDyePanelDyesThePetAndABalloonIsWornAndABloodBagFilled) {
     service.setValue("iconArt", "true");
     service.control(R"({"op": "npc-frames", "resCode": "1037", "still": true})");
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     ASSERT_TRUE(start({windowArg(),
                        "QZ_OPEN_SEQ=nada,systems,sysact:sys:awaken,nada,ptap:awaken:627.4:462.5,nada,nada,"
                        "wait:dye:go,nada,ptap:dye:436.1:248.3,nada,nada,ptap:dye:82:328,nada,ptap:dye:708:388.9,nada,"

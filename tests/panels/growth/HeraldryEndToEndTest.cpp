@@ -18,7 +18,7 @@ using json = nlohmann::json;
 class HeraldryEndToEndTest : public GrowthEndToEndTest {};
 
 TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePasswordThenBuysCollectionInkAndAKnockOutSkin) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     service.setValue("iconArt", "true");
     // The bag's security password locks gold spending until it is given.
     service.control(R"({"op": "bag-set", "password": "1234"})");

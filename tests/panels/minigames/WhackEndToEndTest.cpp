@@ -48,7 +48,7 @@ std::set<int> critterFrames(const std::vector<unsigned char>& px, int w, int h) 
 }
 
 TEST_F(WhackEndToEndTest, RoundsOfTapsEndWithARecord) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     const int centres[9][2] = {{76, 132}, {180, 132}, {284, 132}, {76, 194}, {180, 194},
                                {284, 194}, {76, 256}, {180, 256}, {284, 256}};
     std::string steps;

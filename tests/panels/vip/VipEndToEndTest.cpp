@@ -57,7 +57,7 @@ long pixelsNear(const std::vector<unsigned char>& px, int w, int h, int r, int g
 
 TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     const std::string window = GetParam();
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     service.setValue("iconArt", "true");
     service.control(R"({"op": "vip-stones", "stones": [[57, 3]], "stars": [[3316, 4]]})");
     // Twelve ores to mine: ten on the choice's first page, two on its second.
