@@ -49,13 +49,10 @@ protected:
     // The NPCs of the map stand still (each shows one picture whatever its
     // idle frame): their idle cycle is no multiple of the step interval, so
     // an animated NPC would change the map between two shots by itself.
-    // The frame rate is the settings' lowest: the steps and their pictures
-    // keep the game clock and the service's pace, not the frame count, and
-    // every frame the client draws costs the run processor time.
     bool startPanel(const std::string& window, const std::string& steps, std::vector<std::string> extra = {}) {
         for (const char* npc : {"2060090000001", "2060100000002", "2060090000094"})
             this->service.control(R"({"op": "npc-frames", "resCode": ")" + std::string(npc) + R"(", "still": true})");
-        this->writeSettings(R"({"quality": 1, "fps": 20})");
+        this->writeSettings(R"({"quality": 1})");
         extra.push_back("QZ_WINDOW=" + window);
         extra.push_back("QZ_OPEN_SEQ=" + steps);
         extra.push_back(this->shotsEnv());
