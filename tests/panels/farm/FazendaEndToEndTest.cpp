@@ -81,9 +81,6 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
                               "wait:fazenda,pact:fazenda:tab:mine,wait:fazenda,nada,pact:fazenda:fList,wait:fazenda,"
                               "nada,nada,pact:fazenda:go:anel,pact:fazenda:anelClaim,wait:fazenda,pact:fazenda:go:log,"
                               "nada";
-    // The lowest frame rate: the steps keep the game clock, not the frame
-    // count, and every frame drawn costs processor time.
-    writeSettings(R"({"fps": 20})");
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=" + steps, "QZ_SAY_LOG=1", shotsEnv()})) << client.error();
     std::vector<unsigned char> bare, farm, farmLater, shop;
     int w = 0, h = 0, w1 = 0, h1 = 0;
