@@ -160,13 +160,17 @@ protected:
 
     void start(ClientRun& run) {
         // The panel hooks run offline on the login screen: no panel has the
-        // key, so their screenshot shows the login screen itself.
+        // key, so their screenshot shows the login screen itself. It comes
+        // 11 s of game time after the start; the game clock runs twice as
+        // fast, which brings it sooner and leaves the backdrop's drift
+        // between two runs' pictures as far under the limits below as at
+        // the real pace (a fourfold clock came within a tenth of a percent).
         const std::vector<std::string> own = {
             "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1", "QZ_DISCORD=0",
             "QZ_WINDOW=" + std::to_string(kWidth) + "x" + std::to_string(kHeight),
             "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
             "QZ_CACHE_DIR=" + run.cache.string() + "/", "QZ_UI_DIR=" + sourceRoot() + "/ui",
-            "QZ_PANEL_OFFLINE=1", "QZ_SYSPANEL=sem-painel", "QZ_SYSPANEL_DO=nada",
+            "QZ_PANEL_OFFLINE=1", "QZ_SYSPANEL=sem-painel", "QZ_SYSPANEL_DO=nada", "QZ_CLOCK_RATE=2",
             "QZ_SEQ_SHOT=" + run.shots.string()};
         run.process->start(own, run.err);
     }

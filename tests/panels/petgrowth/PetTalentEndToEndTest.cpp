@@ -59,17 +59,22 @@ protected:
 
 TEST_F(PetTalentEndToEndTest, AnUpgradeIsConfirmedSentAndFollowedByAReload) {
     service.setValue("iconArt", "true");
-    // The real pace: the upgrade acts on the document the opening asked for.
+    // Each step acts on what the one before asked for, and the replies and
+    // pictures keep wall time: a wait for the windows' replies and pictures
+    // follows each step, so that the fast clock cannot bring the next one
+    // first (the upgrade acts on the document the opening asked for).
     // Bag cell 0 (position 1, stone 5002) centred at (279.5, 83) of the bag
     // is dragged to stone slot 10 of the talent window, at (-353, 179.5) of
-    // the bag once the two stand edge to edge.
+    // the bag once the two stand edge to edge. Shot 3 is taken before the
+    // upgrade, 8 before the drag and 10 after its reload.
     ASSERT_TRUE(startPanel("1280x720",
-                           "systems,sysact:sys:pet-talent,pact:pet-talent:up:1,nada,pact:pet-talent:stones,nada,"
-                           "pdrag:pet-talent-stones:279.5:83:-353:179.5,nada,nada",
-                           {"QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=1"}))
+                           "systems,sysact:sys:pet-talent,wait:pet-talent,pact:pet-talent:up:1,wait:pet-talent,"
+                           "pact:pet-talent:stones,wait:pet-talent-stones,wait:pet-talent,"
+                           "pdrag:pet-talent-stones:279.5:83:-353:179.5,wait:pet-talent,nada",
+                           {"QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1"}))
         << client.error();
     ASSERT_TRUE(readBareMap()) << log();
-    const long changed = changedSinceBareMap(2);
+    const long changed = changedSinceBareMap(3);
     ASSERT_GE(changed, 0) << log();
     EXPECT_GT(changed, panelArea() / 3);
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("upTalentSlotLv").empty(); }, 180))
@@ -87,15 +92,15 @@ TEST_F(PetTalentEndToEndTest, AnUpgradeIsConfirmedSentAndFollowedByAReload) {
         << serviceCalls("petgrowth-log").dump();
     std::vector<unsigned char> last;
     int w = 0, h = 0;
-    ASSERT_TRUE(shot(8, last, w, h)) << log();
+    ASSERT_TRUE(shot(10, last, w, h)) << log();
     keepShots("pettalent-1280x720");
     // Before the drag slot 10 shows stone 5001 and no 5002 is on the talent
     // side; the reload shows 5002 there and 5001 gone back to the bag.
     const long slotSize = 24 * 24;
-    EXPECT_GT(iconPixelsLeft(6, "4130330000201"), slotSize / 2);
-    EXPECT_EQ(iconPixelsLeft(6, "4130330000202"), 0);
-    EXPECT_GT(iconPixelsLeft(8, "4130330000202"), slotSize / 2);
-    EXPECT_EQ(iconPixelsLeft(8, "4130330000201"), 0);
+    EXPECT_GT(iconPixelsLeft(8, "4130330000201"), slotSize / 2);
+    EXPECT_EQ(iconPixelsLeft(8, "4130330000202"), 0);
+    EXPECT_GT(iconPixelsLeft(10, "4130330000202"), slotSize / 2);
+    EXPECT_EQ(iconPixelsLeft(10, "4130330000201"), 0);
     const std::string text = log();
     EXPECT_NE(text.find("OPEN sysact:sys:pet-talent"), std::string::npos) << text;
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;

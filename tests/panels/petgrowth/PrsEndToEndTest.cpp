@@ -52,15 +52,21 @@ protected:
 
 TEST_F(PrsEndToEndTest, CollectLevelImageAndExchangeSendTheirCallsAndReload) {
     service.setValue("iconArt", "true");
-    ASSERT_TRUE(startPanel("1280x720",
-                           "systems,sysact:sys:pet-soul,pact:pet-soul:collect:freePRSCollect,nada,"
-                           "pact:pet-soul:tab:1,pact:pet-soul:upgrade,nada,pact:pet-soul:tab:2,"
-                           "pact:pet-soul:show:activate:1:0,nada,pact:pet-soul:tab:3,pact:pet-soul:exchange:4,nada,nada",
-                           {"QZ_SAY_LOG=1", "QZ_CLOCK_RATE=1"}))
-        << client.error();
+    // Every step acts on what the one before asked for, and the replies and
+    // pictures keep wall time: a wait for the window's replies and pictures
+    // follows each step, so that the fast clock cannot bring the next one
+    // first. The picture before the n-th acting step (the collect is the
+    // first) is therefore the one before step 2n + 1.
+    std::string steps = "systems,";
+    for (const char* step : {"sysact:sys:pet-soul", "pact:pet-soul:collect:freePRSCollect", "pact:pet-soul:tab:1",
+                             "pact:pet-soul:upgrade", "pact:pet-soul:tab:2", "pact:pet-soul:show:activate:1:0",
+                             "pact:pet-soul:tab:3", "pact:pet-soul:exchange:4"})
+        steps += std::string(step) + ",wait:pet-soul,";
+    ASSERT_TRUE(startPanel("1280x720", steps + "nada", {"QZ_SAY_LOG=1"})) << client.error();
+    const auto shotBefore = [](int n) { return 2 * n + 1; };
     ASSERT_TRUE(readBareMap()) << log();
-    for (int step : {2, 5, 8, 11}) {
-        const long changed = changedSinceBareMap(step);
+    for (int step : {1, 3, 5, 7}) {
+        const long changed = changedSinceBareMap(shotBefore(step));
         ASSERT_GE(changed, 0) << "step " << step << "\n" << log();
         EXPECT_GT(changed, panelArea() / 3) << "step " << step;
     }
@@ -77,9 +83,9 @@ TEST_F(PrsEndToEndTest, CollectLevelImageAndExchangeSendTheirCallsAndReload) {
     ASSERT_TRUE(client.waitUntil([&] { return callsOf("initPRSPanel").size() >= 5; }, 180))
         << serviceCalls("petgrowth-log").dump();
     // The tree level tab's bonus card picture, absent from the collecting tab.
-    const long card = picturePixels(5, "4130220000618");
+    const long card = picturePixels(shotBefore(3), "4130220000618");
     EXPECT_GT(card, 165 * 382 / 2) << card;
-    EXPECT_EQ(picturePixels(2, "4130220000618"), 0);
+    EXPECT_EQ(picturePixels(shotBefore(1), "4130220000618"), 0);
     keepShots("prs-1280x720");
     const std::string text = log();
     EXPECT_NE(text.find("OPEN sysact:sys:pet-soul"), std::string::npos) << text;
