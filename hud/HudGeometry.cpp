@@ -138,7 +138,22 @@ HudBox hudLaidOutBox(const HudMetrics& m, int index, const HudLayoutItem& item, 
 }
 
 HudBox hudSideColumnBox(const HudMetrics& m, const HudLayoutItem& item) {
-    return hudLaidOutBox(m, kSideBar, item, true);
+    const HudBox buttons = hudLaidOutBox(m, kSideBar, item, true);
+    // The toggle that shuts the column is drawn with the block, left of its
+    // buttons (hud.rml: right 134 dp, top 77 dp, 14 x 32 dp inside a 1 dp
+    // border), and moves, scales and mirrors with it.
+    constexpr float kToggleRight = 134.0f, kToggleTop = 77.0f, kToggleWidth = 16.0f, kToggleHeight = 34.0f;
+    float x = hudWidthDp(m) - kToggleRight - kToggleWidth;
+    if (item.mirror) {
+        const HudBox base = hudDefaultBox(m, kSideBar, item.horiz);
+        x = 2.0f * base.x + base.width - x - kToggleWidth;
+    }
+    const HudPoint corner = hudLayoutPoint(m, kSideBar, item, x, kToggleTop + hudBlockLift(m, kSideBar));
+    const float t = hudAutoScale(m, kSideBar) * item.scale;
+    const float left = std::min(buttons.x, corner.x), top = std::min(buttons.y, corner.y);
+    const float right = std::max(buttons.x + buttons.width, corner.x + kToggleWidth * t);
+    const float bottom = std::max(buttons.y + buttons.height, corner.y + kToggleHeight * t);
+    return {left, top, right - left, bottom - top};
 }
 
 bool hudBoxesOverlap(const HudBox& a, const HudBox& b) {

@@ -70,8 +70,8 @@ HudBox hudDefaultScaledBox(const HudMetrics& m, int index);
 HudPoint hudLayoutPoint(const HudMetrics& m, int index, const HudLayoutItem& item, float px, float py);
 // The block's box, with or without the layout item applied.
 HudBox hudLaidOutBox(const HudMetrics& m, int index, const HudLayoutItem& item, bool applyLayout);
-// The side bar's box as the layout item places it: where the HUD's side
-// column stands while it shows.
+// The side bar's box as the layout item places it, its toggle included:
+// where the HUD's side column stands while it shows.
 HudBox hudSideColumnBox(const HudMetrics& m, const HudLayoutItem& item);
 // Boxes that overlap by more than half a dp on both axes.
 bool hudBoxesOverlap(const HudBox& a, const HudBox& b);

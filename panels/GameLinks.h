@@ -74,7 +74,7 @@ float animationSpeedFactor(const Game& game);
 // table does not hold that id.
 std::string sceneNpcIconCode(const Game& game, std::int64_t npcId);
 
-// The HUD's side column of system buttons as it stands on the screen, in dp
+// The HUD's side column of system buttons and its toggle as it stands on the screen, in dp
 // of the window; `shown` is false while the HUD draws none (the HUD hidden,
 // the column shut or hidden, the battle screen up).
 struct HudColumnDp {

@@ -79,8 +79,27 @@ float basePanelScale(float width, float height, float screenWidthDp, float scree
     float grow = std::min({fit, 760.0f / width, 480.0f / height, 1.9f});
     // The enlarging alone never runs the panel over the HUD's side column;
     // it never shrinks a panel below its written size for it either.
-    if (column) grow = std::min(grow, std::max(1.0f, hudColumnRoomScale(width, height, screenWidthDp, screenHeightDp, *column)));
+    if (column) grow = stopShortOfHudColumn(grow, width, height, screenWidthDp, screenHeightDp, *column);
     return std::max(lower, grow);
+}
+
+float stopShortOfHudColumn(float scale, float width, float height, float screenWidthDp, float screenHeightDp,
+                           const HudColumnDp& column) {
+    return std::min(scale, std::max(1.0f, hudColumnRoomScale(width, height, screenWidthDp, screenHeightDp, column)));
+}
+
+float hudColumnClearOffset(float width, float height, float screenWidthDp, float screenHeightDp,
+                           const HudColumnDp& column) {
+    if (!column.shown || !(width > 0.0f) || !(height > 0.0f)) return 0.0f;
+    const float left = (screenWidthDp - width) / 2.0f, top = (screenHeightDp - height) / 2.0f;
+    const bool covers = left < column.x + column.width && column.x < left + width && top < column.y + column.height &&
+                        column.y < top + height;
+    if (!covers) return 0.0f;
+    // Away from the column, towards the side of the window that holds the
+    // window's centre; a window wider than the screen never moves towards it.
+    if (column.x + column.width / 2.0f > screenWidthDp / 2.0f)
+        return std::min(0.0f, std::max(0.0f, column.x - kHudColumnGapDp - width) - left);
+    return std::max(0.0f, std::min(screenWidthDp - width, column.x + column.width + kHudColumnGapDp) - left);
 }
 
 }  // namespace qz

@@ -16,8 +16,34 @@ inline constexpr float kHudColumnGapDp = 8.0f;
 float hudColumnRoomScale(float width, float height, float screenWidthDp, float screenHeightDp,
                          const HudColumnDp& column);
 
+// A scale a panel's own rule enlarges it to, held where the panel of width x
+// height dp centred in the window would reach the column; never below 1 for
+// it (a panel written wider than the room keeps its size) and never above
+// `scale`.
+float stopShortOfHudColumn(float scale, float width, float height, float screenWidthDp, float screenHeightDp,
+                           const HudColumnDp& column);
+
+// The horizontal offset (dp) that takes a window of width x height dp (as
+// drawn), centred in the window, off the column as far as the window allows:
+// its near edge kHudColumnGapDp from the column, never past the window's own
+// edge; 0 for a window that does not reach the column.
+float hudColumnClearOffset(float width, float height, float screenWidthDp, float screenHeightDp,
+                           const HudColumnDp& column);
+
+// The HUD's side column of the panel's game (not shown without one).
+HudColumnDp hudColumnBeside(SysPanel& panel);
+
 // The panel's base scale with the HUD's side column it stops short of.
 float hudAwarePanelScale(SysPanel& panel);
+
+// stopShortOfHudColumn for a scale of the panel's own rule, the panel (or
+// the group it stands centred in) width x height dp.
+float hudColumnHeldScale(SysPanel& panel, float scale, float width, float height);
+
+// Once per frame while the panel shows: a panel that would cover the column
+// where it is centred stands beside it instead (hudColumnClearOffset),
+// until the player or the panel itself moves it.
+void placeOffHudColumn(SysPanel& panel);
 
 // The panel's base scale (hudAwarePanelScale), enlarged as far as the window allows until a label
 // of `smallestDp` (dp at scale 1) is drawn at 9 px on a window of 800 x 600

@@ -5,6 +5,7 @@
 #include "app/render/Renderer.h"
 #include "app/ui/TextFloor.h"
 #include "app/ui/Ui.h"
+#include "app/ui/WindowDrag.h"
 #include "game/Game.h"
 #include "net/NetThread.h"
 #include "panels/GameLinks.h"
@@ -35,10 +36,31 @@ float SysPanel::fitScale() {
 
 float SysPanel::panelScale() { return hudAwarePanelScale(*this); }
 
+HudColumnDp hudColumnBeside(SysPanel& panel) { return panel.game ? hudSideColumn(*panel.game) : HudColumnDp{}; }
+
 float hudAwarePanelScale(SysPanel& panel) {
-    const HudColumnDp column = panel.game ? hudSideColumn(*panel.game) : HudColumnDp{};
+    const HudColumnDp column = hudColumnBeside(panel);
     return basePanelScale(panel.width(), panel.height(), panel.screenWidthDp(), panel.screenHeightDp(),
                           panel.autoEnlarge(), &column);
+}
+
+float hudColumnHeldScale(SysPanel& panel, float scale, float width, float height) {
+    return stopShortOfHudColumn(scale, width, height, panel.screenWidthDp(), panel.screenHeightDp(),
+                                hudColumnBeside(panel));
+}
+
+void placeOffHudColumn(SysPanel& panel) {
+    if (!panel.document) return;
+    const WindowOffset now = windowDragOffset(panel.document);
+    // An offset other than the one given here is the player's move, or the
+    // panel's own placement beside a partner: it stands.
+    if (now.x != panel.columnOffsetX || now.y != 0.0f) return;
+    const float s = panel.panelScale();
+    const float dx = hudColumnClearOffset(panel.width() * s, panel.height() * s, panel.screenWidthDp(),
+                                          panel.screenHeightDp(), hudColumnBeside(panel));
+    if (dx == panel.columnOffsetX) return;
+    panel.columnOffsetX = dx;
+    applyDocOffset(panel.document, {dx, 0.0f});
 }
 
 float legibleScale(float windowWidthPx, float windowHeightPx, float dpRatio, float smallestDp) {

@@ -164,6 +164,7 @@ public:
     bool open = false;
     bool dirty = true;
     float appliedScale = 0.0f;                    // written by the per-frame view only
+    float columnOffsetX = 0.0f;                   // the drag offset (dp) the view gave it off the HUD's column
     std::map<std::string, double> rpcCooldown;    // method -> game time until which a repeat is dropped
     std::map<std::string, int> callsAwaiting;     // method -> calls this panel sent still without a reply
     bool replyIsOwn = false;                      // set by the hub only while rpc() runs

@@ -1,6 +1,7 @@
 // The per-frame view of the system panels: timed preloads after entering the
 // map, the automation hooks, then every created panel's document follows its
 // `open` flag, gets its scale and is rendered while shown.
+#include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
 #include "panels/SystemsHubMeasure.h"
 #include "panels/SystemsWindow.h"
@@ -325,7 +326,10 @@ void Game::syncSysPanels() {
                 doc->Hide();
             panel->dirty = true;
         }
-        if (!shown) continue;
+        if (!shown) {
+            panel->columnOffsetX = 0.0f;  // a hidden window returns to the centre
+            continue;
+        }
         routePanelPointer(*this, key, doc);
         const float s = panel->panelScale();
         if (std::fabs(s - panel->appliedScale) > 0.001f) {
@@ -336,6 +340,7 @@ void Game::syncSysPanels() {
                 win->SetAttribute("data-zoom", unit ? std::string("1.000") : scaleText(s));
             }
         }
+        placeOffHudColumn(*panel);
         panel->render();
     }
 

@@ -7,7 +7,9 @@
 
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
+#include "panels/GameLinks.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
@@ -98,7 +100,8 @@ AutoDg::~AutoDg() = default;
 double AutoDg::now() const { return game ? game->gameTime : 0.0; }
 
 float AutoDg::panelScale() {
-    return readableBossPanelScale(width(), height(), screenWidthDp(), screenHeightDp(), autoEnlarge());
+    const HudColumnDp column = hudColumnBeside(*this);
+    return readableBossPanelScale(width(), height(), screenWidthDp(), screenHeightDp(), autoEnlarge(), &column);
 }
 
 void AutoDg::opened() {

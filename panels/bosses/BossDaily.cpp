@@ -6,7 +6,9 @@
 #include "app/ui/UiHelpers.h"
 #include "app/ui/UiImages.h"
 #include "game/Game.h"
+#include "panels/GameLinks.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelSort.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
@@ -124,22 +126,26 @@ std::string hoverHitButton(float x, float y, float w, float h, const std::string
            "\" data-tip=\"" + tip + "\" style=\"" + boxStyle(x, y, w, h, 1) + "\"></button>";
 }
 
-float readableBossPanelScale(float w, float h, float screenWidthDp, float screenHeightDp, bool autoEnlarge) {
+float readableBossPanelScale(float w, float h, float screenWidthDp, float screenHeightDp, bool autoEnlarge,
+                             const HudColumnDp* column) {
     constexpr float kReadable = 11.0f / 8.5f;
-    const float base = basePanelScale(w, h, screenWidthDp, screenHeightDp, autoEnlarge);
+    const float base = basePanelScale(w, h, screenWidthDp, screenHeightDp, autoEnlarge, column);
     const float fit = panelFitScale(w, h, screenWidthDp, screenHeightDp);
     return std::max(base, std::min(fit, kReadable));
 }
 
-float bossDailyPanelScale(float screenWidthDp, float screenHeightDp) {
-    return readableBossPanelScale(660.0f, 500.0f, screenWidthDp, screenHeightDp, true);
+float bossDailyPanelScale(float screenWidthDp, float screenHeightDp, const HudColumnDp* column) {
+    return readableBossPanelScale(660.0f, 500.0f, screenWidthDp, screenHeightDp, true, column);
 }
 
 // ---- data ------------------------------------------------------------------
 
 BossDaily::~BossDaily() = default;
 
-float BossDaily::panelScale() { return bossDailyPanelScale(screenWidthDp(), screenHeightDp()); }
+float BossDaily::panelScale() {
+    const HudColumnDp column = hudColumnBeside(*this);
+    return bossDailyPanelScale(screenWidthDp(), screenHeightDp(), &column);
+}
 
 void BossDaily::requestData() { sendRpc("bossDailyGetData", json::array({nullptr})); }
 

@@ -55,10 +55,12 @@ std::string hoverHitButton(float x, float y, float w, float h, const std::string
 // The scale a boss window of w x h dp is shown at on a screen of that size
 // (dp): large enough that its smallest generated text (8.5 dp) reaches the
 // documents' 11 dp floor, never larger than the screen holds, never smaller
-// than the base rule.
-float readableBossPanelScale(float w, float h, float screenWidthDp, float screenHeightDp, bool autoEnlarge);
+// than the base rule, whose enlarging stops short of the HUD's side column
+// when one is given (the readable scale goes over it: legibility wins).
+float readableBossPanelScale(float w, float h, float screenWidthDp, float screenHeightDp, bool autoEnlarge,
+                             const HudColumnDp* column = nullptr);
 // The bestiary's (660 x 500 dp).
-float bossDailyPanelScale(float screenWidthDp, float screenHeightDp);
+float bossDailyPanelScale(float screenWidthDp, float screenHeightDp, const HudColumnDp* column = nullptr);
 
 class BossDaily : public SysPanel {
 public:

@@ -6,7 +6,9 @@
 
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
+#include "panels/GameLinks.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
@@ -103,7 +105,8 @@ int trialsFloorOfId(const std::string& id) {
 TrialsPanel::~TrialsPanel() = default;
 
 float TrialsPanel::panelScale() {
-    return readableBossPanelScale(width(), height(), screenWidthDp(), screenHeightDp(), autoEnlarge());
+    const HudColumnDp column = hudColumnBeside(*this);
+    return readableBossPanelScale(width(), height(), screenWidthDp(), screenHeightDp(), autoEnlarge(), &column);
 }
 
 json TrialsPanel::floorEntry(int k) const {

@@ -9,6 +9,7 @@
 #include "game/GameHelpers.h"
 #include "panels/GameLinks.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
@@ -77,7 +78,8 @@ std::string wbDamageShareText(double score, double maxHp) {
 WorldBoss::~WorldBoss() = default;
 
 float WorldBoss::panelScale() {
-    return readableBossPanelScale(width(), height(), screenWidthDp(), screenHeightDp(), autoEnlarge());
+    const HudColumnDp column = hudColumnBeside(*this);
+    return readableBossPanelScale(width(), height(), screenWidthDp(), screenHeightDp(), autoEnlarge(), &column);
 }
 
 std::int64_t WorldBoss::ownId() const { return game ? game->player.id : 0; }

@@ -237,7 +237,7 @@ float QiLing::panelScale() {
     // that still fits, so opening the list does not shrink every text.
     // Its smallest text is 9 dp: it reads at the floor even where that takes
     // the window over the HUD's side column.
-    const HudColumnDp column = game ? hudSideColumn(*game) : HudColumnDp{};
+    const HudColumnDp column = hudColumnBeside(*this);
     const float base = basePanelScale(600.0f, height(), screenWidthDp(), screenHeightDp(), autoEnlarge(), &column);
     const float readable = legiblePanelScale(*this, 9.0f);
     const float narrow =

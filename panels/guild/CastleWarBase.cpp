@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "rml/Rml.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "panels/guild/CastleViews.h"
 #include "panels/guild/CastleWarState.h"
@@ -232,7 +233,12 @@ void CastleBase::event(const std::string& name, const json& payload) {
     if (name == "onBattleStart") open = false;
 }
 
-float CastleBase::panelScale() { return castleScaleFor(screenWidthDp(), screenHeightDp()); }
+// Every window of the war takes the map's scale; its enlarging stops short
+// of the HUD's side column as the map would.
+float CastleBase::panelScale() {
+    return hudColumnHeldScale(*this, castleScaleFor(screenWidthDp(), screenHeightDp()), kCastleRefWidth,
+                              kCastleRefHeight);
+}
 
 void CastleBase::requestSingleState() {
     sendRpc("getCrossContentionSingleState", json::array({nullptr, game ? war().currentMid : 0}));

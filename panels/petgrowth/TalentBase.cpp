@@ -114,9 +114,12 @@ float TalentBase::panelScale() {
     // Side by side on a small window the pair would draw below what a player
     // reads; it keeps the legible scale then, and placePair lets the two
     // overlap in the middle.
+    // Its enlarging stops short of the HUD's side column, the pair's whole
+    // width centred in the window.
     float pair = 0;
     if (bothOpen()) pair = shared_->talentPanel->width() + shared_->stonesPanel->width();
-    return std::max(talentPanelScale(width(), height(), screenWidthDp(), screenHeightDp(), pair),
+    const float own = talentPanelScale(width(), height(), screenWidthDp(), screenHeightDp(), pair);
+    return std::max(hudColumnHeldScale(*this, own, pair > 0 ? pair : width(), height()),
                     legiblePanelScale(*this, kTalentSmallestTextDp));
 }
 

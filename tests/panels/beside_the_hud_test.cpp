@@ -1,9 +1,11 @@
 // Panels drawn through the real runtime beside the HUD: the side column's
-// box the HUD's geometry gives the panels is where its element is drawn,
-// and a panel the framework enlarges stops short of it, so the column's
-// tiles are drawn the same with the panel open as with it closed. A panel
-// whose texts would read below the floor at the scale the column leaves
-// covers it: legibility wins.
+// box the HUD's geometry gives the panels (its toggle included) is where its
+// elements are drawn, and a panel's enlarging, the framework's or its own,
+// stops short of it, so the column's tiles are drawn the same with the panel
+// open as with it closed. A panel whose texts would read below the floor at
+// the scale the column leaves grows over that room (legibility wins) and
+// stands beside the column instead of centred, covering as little of it as
+// the window allows; every other panel keeps the centre.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/WindowDrag.h"
 #include "panels/GameLinks.h"
 #include "panels/PanelScale.h"
 #include "panels/SysPanel.h"
@@ -30,10 +33,10 @@ struct ScreenSize {
 };
 
 // The panels, and the window widths at which their texts need more than the
-// room beside the column.
+// room the column leaves them where they are centred.
 struct BesideCase {
     const char* key;
-    std::vector<int> coversFor;
+    std::vector<int> legibleFor;
 };
 
 const BesideCase kCases[] = {
@@ -42,6 +45,13 @@ const BesideCase kCases[] = {
     {"pet-guard", {800, 1280}},
     {"help", {800}},
     {"cartas", {800, 1280}},
+    // Windows with scale rules of their own.
+    {"monster-log", {800, 1280}},
+    {"world-boss", {}},
+    {"auto-dg", {800, 1280, 1920}},
+    {"judgement-land", {800, 1280}},
+    {"castle-war", {}},
+    {"pet-talent", {}},
 };
 
 class BesideTheHudTest : public InMapTest, public ::testing::WithParamInterface<ScreenSize> {
@@ -82,6 +92,29 @@ protected:
         return changed;
     }
 
+    // Px of the column's width the box lies over, where the two meet on the
+    // vertical axis.
+    static float coveredColumns(const ScreenBox& box, const ScreenBox& column) {
+        if (box.bottom <= column.top || column.bottom <= box.top) return 0.0f;
+        return std::max(0.0f, std::min(box.right, column.right) - std::max(box.left, column.left));
+    }
+    // The panel under the key, opened and drawn once its window shows
+    // (some fade it in once their pictures are in).
+    SysPanel* openDrawn(const char* key) {
+        if (!game->openSysPanel(key)) return nullptr;
+        SysPanel* p = panel(key);
+        if (!p) return nullptr;
+        auto ready = [&] {
+            Rml::Element* w = p->document ? p->document->GetElementById("win") : nullptr;
+            return w && ui.isDocumentVisible(p->document) && p->callsAwaiting.empty() &&
+                   w->computed().opacity > 0.99f && !readableTexts(p->document).empty();
+        };
+        for (int i = 0; i < 1000 && !ready(); ++i) drawn();  // hang guard only
+        if (!ready()) return nullptr;
+        for (int i = 0; i < 6; ++i) drawn();
+        return p;
+    }
+
     int width = 0, height = 0;
 };
 
@@ -90,8 +123,13 @@ TEST_P(BesideTheHudTest, EnlargedPanelsLeaveTheSideColumnWhole) {
     ASSERT_TRUE(mapDrawn()) << "the map never finished loading";
     for (int i = 0; i < 3; ++i) drawn();
     Rml::Element* side = game->hudDoc ? game->hudDoc->GetElementById("side") : nullptr;
+    Rml::Element* toggle = game->hudDoc ? game->hudDoc->GetElementById("side-toggle") : nullptr;
     ASSERT_NE(side, nullptr);
-    const ScreenBox column = screenBox(side);
+    ASSERT_NE(toggle, nullptr);
+    // The column's buttons and the toggle that shuts them, one box.
+    const ScreenBox buttons = screenBox(side), shut = screenBox(toggle);
+    const ScreenBox column{std::min(buttons.left, shut.left), std::min(buttons.top, shut.top),
+                           std::max(buttons.right, shut.right), std::max(buttons.bottom, shut.bottom)};
 
     // The HUD's own account of the column is where it is drawn.
     const HudColumnDp told = hudSideColumn(*game);
@@ -105,34 +143,36 @@ TEST_P(BesideTheHudTest, EnlargedPanelsLeaveTheSideColumnWhole) {
     const std::vector<std::uint8_t> bare = pixels();
     for (const BesideCase& c : kCases) {
         SCOPED_TRACE(c.key);
-        ASSERT_TRUE(game->openSysPanel(c.key));
-        SysPanel* p = panel(c.key);
-        ASSERT_NE(p, nullptr);
-        // Until the window is drawn: some fade it in once their pictures are in.
-        auto ready = [&] {
-            Rml::Element* w = p->document ? p->document->GetElementById("win") : nullptr;
-            return w && ui.isDocumentVisible(p->document) && p->callsAwaiting.empty() &&
-                   w->computed().opacity > 0.99f && !readableTexts(p->document).empty();
-        };
-        for (int i = 0; i < 1000 && !ready(); ++i) drawn();  // hang guard only
-        ASSERT_TRUE(ready()) << "the panel is not drawn";
-        for (int i = 0; i < 6; ++i) drawn();
+        SysPanel* p = openDrawn(c.key);
+        ASSERT_NE(p, nullptr) << "the panel is not drawn";
+        ASSERT_TRUE(p->open);
         keepShot(c.key);
         const std::vector<std::uint8_t> shown = pixels();
-        Rml::Element* winElement = p->document->GetElementById("win");
-        const ScreenBox win = screenBox(winElement);
-        EXPECT_GE(p->panelScale(), 1.0f) << "never smaller than written";
-        long inside = 0;
-        const long changed = changedIn(column, bare, shown, inside);
-        ASSERT_GT(inside, 1000);
-        if (std::find(c.coversFor.begin(), c.coversFor.end(), GetParam().width) == c.coversFor.end()) {
-            EXPECT_LT(win.right, column.left) << "the panel runs over the side column";
+        const ScreenBox win = screenBox(p->document->GetElementById("win"));
+        const float s = p->panelScale();
+        EXPECT_GE(s, std::min(1.0f, p->fitScale()) - 1e-3f) << "never smaller than written while it fits";
+        const float room = hudColumnRoomScale(p->width(), p->height(), p->screenWidthDp(), p->screenHeightDp(), told);
+        if (std::find(c.legibleFor.begin(), c.legibleFor.end(), GetParam().width) == c.legibleFor.end())
+            EXPECT_LE(s, std::max(1.0f, room) + 1e-3f) << "the enlarging runs over the side column";
+        else
+            EXPECT_GT(s, room + 0.01f) << "legibility wins: its texts need more than the room beside the column";
+
+        // Covered: the window's pixels across the column's width, where it was
+        // centred and where it stands; the least the window allows is what is
+        // left of its width once it stands at the window's left edge.
+        const float drawnWidth = p->width() * s * ratio;
+        const ScreenBox centred{(width - drawnWidth) / 2.0f, win.top, (width + drawnWidth) / 2.0f, win.bottom};
+        const float before = coveredColumns(centred, column), after = coveredColumns(win, column);
+        const float least = std::min(column.width(), std::max(0.0f, win.width() - column.left));
+        EXPECT_NEAR(after, least, 2.0f) << "covered " << after << " px of the column, " << before << " centred";
+        EXPECT_LE(after, before + 0.5f);
+        if (before < 0.5f) EXPECT_EQ(windowDragOffset(p->document).x, 0.0f) << "the window moved";
+        if (after < 0.5f) {
+            long inside = 0, toggleInside = 0;
+            const long changed = changedIn(column, bare, shown, inside);
+            ASSERT_GT(inside, 1000);
             EXPECT_LT(changed, inside / 200) << changed << " of " << inside << " pixels of the side column changed";
-        } else {
-            // Legibility wins: what takes it over the column is the scale its
-            // texts need, above the one the enlarging stops at.
-            EXPECT_GT(p->panelScale(), hudAwarePanelScale(*p) + 0.01f);
-            EXPECT_TRUE(overlaps(win, column));
+            EXPECT_EQ(changedIn(shut, bare, shown, toggleInside), 0) << "the panel runs over the column's toggle";
         }
         closeEveryWindow(*game, false);  // as the HUD's close-all
         view();
@@ -141,7 +181,57 @@ TEST_P(BesideTheHudTest, EnlargedPanelsLeaveTheSideColumnWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BesideTheHudTest, ::testing::Values(ScreenSize{800, 600}, ScreenSize{1280, 720}),
+// A window the player moves stays where the player left it; closed and
+// opened again it stands beside the column once more. On the windows where
+// the card game stands beside the column.
+class MovedBesideTheHudTest : public BesideTheHudTest {};
+
+TEST_P(MovedBesideTheHudTest, AMovedWindowKeepsThePlayersPlace) {
+    enterMap(101, "Heroi", 45);
+    ASSERT_TRUE(mapDrawn()) << "the map never finished loading";
+    for (int i = 0; i < 3; ++i) drawn();
+    SysPanel* p = openDrawn("cartas");
+    ASSERT_NE(p, nullptr) << "the card game is not drawn";
+    const WindowOffset beside = windowDragOffset(p->document);
+    ASSERT_LT(beside.x, -1.0f) << "the card game stands centred over the column";
+
+    // Pressed on its title strip, clear of its controls, and pulled 40 px right.
+    Rml::Element* win = p->document->GetElementById("win");
+    const float ratio = ui.dpRatio();
+    const ScreenBox box = screenBox(win);
+    bool dragged = false;
+    for (float x = box.left + 30.0f; x < box.right - 30.0f && !dragged; x += 20.0f) {
+        float px = x, py = box.top + 4.0f * ratio;
+        dragWindowPointer(ui.context(), ratio, static_cast<float>(GetParam().width),
+                          static_cast<float>(GetParam().height), 0, &px, &py);
+        px += 40.0f;
+        dragged = dragWindowPointer(ui.context(), ratio, static_cast<float>(GetParam().width),
+                                    static_cast<float>(GetParam().height), 1, &px, &py);
+        dragWindowPointer(ui.context(), ratio, static_cast<float>(GetParam().width),
+                          static_cast<float>(GetParam().height), 2, &px, &py);
+    }
+    ASSERT_TRUE(dragged) << "no title strip to drag the card game by";
+    const WindowOffset moved = windowDragOffset(p->document);
+    EXPECT_NEAR(moved.x, beside.x + 40.0f / ratio, 0.5f);
+    for (int i = 0; i < 8; ++i) drawn();
+    EXPECT_EQ(windowDragOffset(p->document).x, moved.x) << "the player's place was taken back";
+
+    closeEveryWindow(*game, false);
+    view();
+    for (int i = 0; i < 4; ++i) drawn();
+    p = openDrawn("cartas");
+    ASSERT_NE(p, nullptr);
+    EXPECT_NEAR(windowDragOffset(p->document).x, beside.x, 0.01f);
+    closeEveryWindow(*game, false);
+    view();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BesideTheHudTest,
+                         ::testing::Values(ScreenSize{800, 600}, ScreenSize{1280, 720}, ScreenSize{1920, 1080}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+INSTANTIATE_TEST_SUITE_P(Screens, MovedBesideTheHudTest, ::testing::Values(ScreenSize{800, 600}, ScreenSize{1280, 720}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

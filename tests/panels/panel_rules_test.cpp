@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "panels/GameLinks.h"
+#include "panels/PanelScale.h"
 
 #include <cmath>
 
@@ -133,6 +134,30 @@ TEST(PanelScale, EnlargingStopsShortOfTheHudColumn) {
         EXPECT_NEAR(qz::basePanelScale(c.w, c.h, 1000, 700, c.enlarge, &c.column), c.expected, 1e-4) << c.what;
     // A window too small for the panel shrinks it whatever the column.
     EXPECT_NEAR(qz::basePanelScale(760, 480, 600, 400, true, &right), (600.0f - 24.0f) / 760.0f, 1e-4);
+}
+
+// The same 1000 x 700 dp window: a window (as drawn) that reaches the column
+// where it is centred moves off it, its edge 8 dp short of it, as far as the
+// screen's edge lets it; any other keeps the centre.
+TEST(PanelScale, WindowsOverTheHudColumnStandBesideIt) {
+    struct Case {
+        const char* what;
+        float w, h;
+        qz::HudColumnDp column;
+        float expected;
+    };
+    const qz::HudColumnDp right{true, 760, 100, 200, 500};
+    const Case cases[] = {
+        {"clear of the column: centred", 500, 400, right, 0.0f},
+        {"over it: its right edge 8 dp short of it", 600, 400, right, (760.0f - 8.0f - 600.0f) - 200.0f},
+        {"wider than the room: at the left edge", 900, 400, right, -50.0f},
+        {"wider than the screen: never towards the column", 1100, 400, right, 0.0f},
+        {"below a short column: centred", 600, 200, {true, 760, 40, 200, 200}, 0.0f},
+        {"a column on the left: to the right of it", 600, 400, {true, 40, 100, 200, 500}, 248.0f - 200.0f},
+        {"no column shown", 900, 400, {false, 760, 100, 200, 500}, 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(qz::hudColumnClearOffset(c.w, c.h, 1000, 700, c.column), c.expected, 1e-4) << c.what;
 }
 
 TEST(PanelScale, FitUsesTheMarginOncePerAxis) {

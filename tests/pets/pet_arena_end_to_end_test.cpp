@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/HudSideColumn.h"
 #include "support/PanelEndToEnd.h"
 
 namespace qz::test::pet_arena_e2e {
@@ -137,9 +138,11 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
         int wr = 0, hr = 0, wd = 0, hd = 0;
         ASSERT_TRUE(shot(28, ready, wr, hr) && shot(30, done, wd, hd)) << log();
         ASSERT_EQ(wr, wd);
-        // The 700 x 410 dp scene is centred and drawn at 11/9.
+        // The 700 x 410 dp scene is drawn at 11/9, centred, moved off the
+        // HUD's side column it would cover.
+        const float shift = besideColumnShiftPx(wr, hr, 700, 410, static_cast<float>(scale));
         const auto px = [&](float x, float y) {
-            return std::pair<int, int>(static_cast<int>(wr / 2 + (x - 350) * scale),
+            return std::pair<int, int>(static_cast<int>(wr / 2 + shift + (x - 350) * scale),
                                        static_cast<int>(hr / 2 + (y - 205) * scale));
         };
         // The wolf's generated idle frame (red-brown) stands in its slot, its

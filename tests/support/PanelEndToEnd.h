@@ -24,11 +24,13 @@ namespace qz::test {
 
 // How many pixels of the window's middle third changed from the bare map:
 // a panel opened over the map changes most of them, a closed one hardly any.
+// `shift` moves the third by that many pixels across, with a panel moved off
+// the HUD's side column.
 inline long pixelsChangedInMiddle(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after, int w,
-                           int h) {
+                           int h, int shift = 0) {
     long changed = 0;
     for (int y = h / 2 - h / 6; y < h / 2 + h / 6; ++y)
-        for (int x = w / 2 - w / 6; x < w / 2 + w / 6; ++x) {
+        for (int x = w / 2 - w / 6 + shift; x < w / 2 + w / 6 + shift; ++x) {
             const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
             int d = 0;
             for (int k = 0; k < 3; ++k) d += std::abs(int(before[i + k]) - int(after[i + k]));

@@ -15,6 +15,7 @@
 
 #include "panels/bosses/BossDaily.h"
 #include "support/EndToEnd.h"
+#include "support/HudSideColumn.h"
 
 namespace qz::test::boss_daily_e2e {
 namespace {
@@ -47,13 +48,15 @@ bool woodColour(const std::vector<unsigned char>& p, std::size_t i) {
 }
 
 // Where the bestiary lies in a shot of 1280 x 720 (one dp a pixel): the
-// window centred at the panel's scale, and inside it the figure grid (panel dp 11..515 across, 40..480 down).
+// window centred at the panel's scale, moved off the HUD's side column it
+// would cover, and inside it the figure grid (panel dp 11..515 across, 40..480 down).
 struct Box {
     int x0, y0, x1, y1;
 };
 Box panelBox(int w, int h) {
     const float s = bossDailyPanelScale(static_cast<float>(w), static_cast<float>(h));
-    const int left = static_cast<int>(w / 2 - 330 * s), top = static_cast<int>(h / 2 - 250 * s);
+    const int left = static_cast<int>(w / 2 - 330 * s + besideColumnShiftPx(w, h, 660, 500, s));
+    const int top = static_cast<int>(h / 2 - 250 * s);
     return {left, top, static_cast<int>(left + 660 * s), static_cast<int>(top + 500 * s)};
 }
 Box gridBox(int w, int h) {

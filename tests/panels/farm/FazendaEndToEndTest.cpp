@@ -19,6 +19,7 @@
 
 #include "panels/farm/Fazenda.h"
 #include "support/EndToEnd.h"
+#include "support/HudSideColumn.h"
 
 namespace qz::test::farm_e2e {
 namespace {
@@ -58,9 +59,15 @@ long changed(const std::vector<unsigned char>& a, const std::vector<unsigned cha
     return n;
 }
 
-// Where a panel point (dp) lies in the picture, as fractions, for the
-// 754 x 522 farm centred at scale 1 in an 800 x 600 window.
-double fx(double x) { return (400 + x - Fazenda::kWidth / 2) / 800; }
+// How far the 754 x 522 farm at scale 1 stands off the centre of an 800 x
+// 600 window: moved off the HUD's side column it would cover.
+double farmShift() {
+    static const double shift = besideColumnShiftPx(800, 600, Fazenda::kWidth, Fazenda::kHeight, 1.0f);
+    return shift;
+}
+
+// Where a panel point (dp) lies in the picture, as fractions, for that farm.
+double fx(double x) { return (400 + farmShift() + x - Fazenda::kWidth / 2) / 800; }
 double fy(double y) { return (300 + y - Fazenda::kHeight / 2) / 600; }
 
 TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
@@ -174,7 +181,7 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     const auto doneGreen = [&](const std::vector<unsigned char>& p) {
         long n = 0;
         for (int y = static_cast<int>(h * 0.33); y < static_cast<int>(h * 0.47); ++y)
-            for (int x = static_cast<int>(w * 0.15); x < static_cast<int>(w * 0.85); ++x) {
+            for (int x = static_cast<int>(w * 0.15 + farmShift()); x < static_cast<int>(w * 0.85 + farmShift()); ++x) {
                 const unsigned char* c = &p[(static_cast<std::size_t>(y) * w + x) * 4];
                 n += std::abs(c[0] - 0x5a) < 16 && std::abs(c[1] - 0xa8) < 16 && std::abs(c[2] - 0x34) < 16;
             }

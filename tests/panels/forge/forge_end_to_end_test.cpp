@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ui/Ui.h"
+#include "support/HudSideColumn.h"
 #include "support/PanelEndToEnd.h"
 
 namespace qz::test::forge_e2e {
@@ -144,13 +145,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ForgeCraftRunTest : public ForgeEndToEndTest {
 protected:
+    // How far (px) the Forge window (750 x 410 dp at the window's stage fit)
+    // stands off the centre: moved off the HUD's side column it would cover.
+    static int forgeShift(int w, int h) {
+        const float fit = std::clamp(std::min(w / 1280.0f, h / 720.0f), Ui::kMinStageFit, 2.0f);
+        return besideColumnShiftOfDrawnPx(w, h, w / 2.0f - 375.0f * fit, h / 2.0f - 205.0f * fit,
+                                          w / 2.0f + 375.0f * fit, h / 2.0f + 205.0f * fit);
+    }
     // Pixels changed between two shots inside a box given in dp of the Forge
-    // window (750 x 410 dp, centred), placed at the window's stage fit.
+    // window (750 x 410 dp, centred or moved off the column), placed at the
+    // window's stage fit.
     static long changedInForgeBox(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after,
                                   int w, int h, float x, float y, float bw, float bh, long* boxArea) {
         const float fit = std::clamp(std::min(w / 1280.0f, h / 720.0f), Ui::kMinStageFit, 2.0f);
         const auto at = [&](float centre, float dp) { return static_cast<int>(centre + dp * fit); };
-        const int x0 = std::max(at(w / 2.0f, x - 375.0f), 0), x1 = std::min(at(w / 2.0f, x + bw - 375.0f), w);
+        const float cx = w / 2.0f + forgeShift(w, h);
+        const int x0 = std::max(at(cx, x - 375.0f), 0), x1 = std::min(at(cx, x + bw - 375.0f), w);
         const int y0 = std::max(at(h / 2.0f, y - 205.0f), 0), y1 = std::min(at(h / 2.0f, y + bh - 205.0f), h);
         *boxArea = static_cast<long>(x1 - x0) * (y1 - y0);
         long changed = 0;
@@ -196,9 +206,9 @@ TEST_P(ForgeCraftRunTest, ARecipeIsCraftedFromTheBagsMaterials) {
     long chooserArea = 0;
     EXPECT_GT(changedInForgeBox(shots[1], shots[2], w, h, 110.0f, 110.0f, 150.0f, 180.0f, &chooserArea), chooserArea / 6)
         << "the class chooser";
-    EXPECT_GT(pixelsChangedInMiddle(shots[4], shots[5], w, h), area / 40)
+    EXPECT_GT(pixelsChangedInMiddle(shots[4], shots[5], w, h, forgeShift(w, h)), area / 40)
         << "the recipe's icon and its needs in the work area";
-    EXPECT_GT(pixelsChangedInMiddle(shots[5], shots[6], w, h), area / 100) << "the placed stacks";
+    EXPECT_GT(pixelsChangedInMiddle(shots[5], shots[6], w, h, forgeShift(w, h)), area / 100) << "the placed stacks";
 
     const json mats = {{"1", {{"id", 6102}, {"num", 3}, {"tid", 5101}, {"color", 2}}},
                        {"2", {{"id", 6103}, {"num", 1}, {"tid", 5102}, {"color", 2}}}};

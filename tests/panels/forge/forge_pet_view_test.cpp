@@ -2,6 +2,7 @@
 // their counts, the numbers of the requirement rules, the hint of what is
 // missing, which buttons can be clicked, the reset columns, the enchantment
 // lines and the containment preview.
+#include "app/ui/WindowDrag.h"
 #include "ForgeFixture.h"
 
 #include "panels/PanelMarkup.h"
@@ -364,10 +365,12 @@ TEST_F(ForgePetViewTest, ThePlacedPieceAndTheLitButtonShowOnScreen) {
         return renderer.readPixels(w, h);
     };
     // Pixels of the panel box (dp) near the colour.
-    // The panel is centred and grown by its scale, so that its smallest text reads.
+    // The panel is centred and grown by its scale, so that its smallest text
+    // reads, and moved by the offset the view gives it off the HUD's column.
     const float s = p.panelScale();
     auto near = [&](const std::vector<std::uint8_t>& px, float bx, float by, float bw, float bh, int r, int g, int b) {
-        const int x0 = w / 2 + static_cast<int>((bx - 375) * s), y0 = h / 2 + static_cast<int>((by - 205) * s);
+        const int shift = static_cast<int>(windowDragOffset(p.document).x);
+        const int x0 = w / 2 + shift + static_cast<int>((bx - 375) * s), y0 = h / 2 + static_cast<int>((by - 205) * s);
         long n = 0;
         for (int y = y0; y < y0 + static_cast<int>(bh * s); ++y)
             for (int x = x0; x < x0 + static_cast<int>(bw * s); ++x) {

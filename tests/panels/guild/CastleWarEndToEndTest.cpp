@@ -15,7 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/guild/CastleWar.h"
 #include "support/EndToEnd.h"
+#include "support/HudSideColumn.h"
 
 namespace qz::test::castle_e2e {
 namespace {
@@ -40,18 +42,37 @@ struct Shot {
     const unsigned char* at(int x, int y) const { return &px[(static_cast<std::size_t>(y) * w + x) * 4]; }
 };
 
+// The castle war's windows at 1280 x 720: their shared scale, the fit
+// (696 / 600) held where it would take the 955 x 600 map over the HUD's side
+// column, in px a dp; and how far (px) the map and the world view, of that
+// size, stand off the centre, moved off the column they would cover. The
+// smaller windows stay centred.
+struct CastleScreen {
+    float scale = 1, mapShift = 0;
+};
+const CastleScreen& castleScreen() {
+    static const CastleScreen screen = [] {
+        const WindowHud hud = builtInWindowHud(1280, 720);
+        const float r = hud.dpRatio, sw = 1280 / r, sh = 720 / r;
+        const float s = stopShortOfHudColumn(castleScaleFor(sw, sh), kCastleRefWidth, kCastleRefHeight, sw, sh,
+                                             hud.column);
+        return CastleScreen{s * r, hudColumnClearOffset(kCastleRefWidth * s, kCastleRefHeight * s, sw, sh, hud.column) * r};
+    }();
+    return screen;
+}
+
 // The screen pixel of a point of a castle war panel (panel dp, 955 x 600
-// reference) at 1280 x 720, where the shared scale is 696 / 600.
-void toScreen(float x, float y, int& sx, int& sy) {
-    const float s = 696.0f / 600.0f;
-    sx = static_cast<int>(std::lround(640 + s * (x - 477.5f)));
+// reference) at 1280 x 720, its window moved by `shift` px.
+void toScreen(float x, float y, int& sx, int& sy, float shift = 0) {
+    const float s = castleScreen().scale;
+    sx = static_cast<int>(std::lround(640 + shift + s * (x - 477.5f)));
     sy = static_cast<int>(std::lround(360 + s * (y - 300.0f)));
 }
 
 // Pixels of the colour in a box around a panel point.
-int colourNear(const Shot& shot, float x, float y, int r, int g, int b) {
+int colourNear(const Shot& shot, float x, float y, int r, int g, int b, float shift = 0) {
     int cx = 0, cy = 0, n = 0;
-    toScreen(x, y, cx, cy);
+    toScreen(x, y, cx, cy, shift);
     for (int yy = cy - 12; yy <= cy + 12; ++yy)
         for (int xx = cx - 30; xx <= cx + 30; ++xx) {
             if (xx < 0 || yy < 0 || xx >= shot.w || yy >= shot.h) continue;
@@ -89,10 +110,10 @@ int greenTextNear(const Shot& shot, float x, float y) {
 }
 
 // Pixels that differ between two shots inside a panel box.
-long differing(const Shot& a, const Shot& b, float x0, float y0, float x1, float y1) {
+long differing(const Shot& a, const Shot& b, float x0, float y0, float x1, float y1, float shift = 0) {
     int ax = 0, ay = 0, bx = 0, by = 0;
-    toScreen(x0, y0, ax, ay);
-    toScreen(x1, y1, bx, by);
+    toScreen(x0, y0, ax, ay, shift);
+    toScreen(x1, y1, bx, by, shift);
     long n = 0;
     for (int y = ay; y < by; ++y)
         for (int x = ax; x < bx; ++x) {
@@ -122,9 +143,10 @@ TEST_F(CastleWarEndToEndTest, FromTheWorldMapToTheBattleThroughMapCastleAwardAnd
     Shot world;
     ASSERT_TRUE(shot(2, world.px, world.w, world.h)) << log();
     ASSERT_EQ(world.w, 1280);
-    EXPECT_GT(colourNear(world, 10 + 4 + 26, 39 + 4 + 8, 0x1f, 0x7a, 0x2e), 100) << "no green tag of area 19";
-    EXPECT_GT(colourNear(world, 10 + 2 + 26, 39 + 301 + 8, 0x8a, 0x1f, 0x1f), 100) << "no red tag of area 39";
-    EXPECT_EQ(colourNear(world, 10 + 2 + 26, 39 + 301 + 8, 0x1f, 0x7a, 0x2e), 0);
+    const float map = castleScreen().mapShift;
+    EXPECT_GT(colourNear(world, 10 + 4 + 26, 39 + 4 + 8, 0x1f, 0x7a, 0x2e, map), 100) << "no green tag of area 19";
+    EXPECT_GT(colourNear(world, 10 + 2 + 26, 39 + 301 + 8, 0x8a, 0x1f, 0x1f, map), 100) << "no red tag of area 39";
+    EXPECT_EQ(colourNear(world, 10 + 2 + 26, 39 + 301 + 8, 0x1f, 0x7a, 0x2e, map), 0);
 
     // The release on area 5 opened its castle map.
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("crossContentionOpenSinglePanel").empty(); }, 120)) << log();
@@ -136,8 +158,8 @@ TEST_F(CastleWarEndToEndTest, FromTheWorldMapToTheBattleThroughMapCastleAwardAnd
     Shot before, after;
     ASSERT_TRUE(shot(5, before.px, before.w, before.h)) << log();
     ASSERT_TRUE(shot(8, after.px, after.w, after.h)) << log();
-    EXPECT_GT(differing(before, after, 12, 41, 768, 572), 2000);
-    EXPECT_EQ(differing(before, after, 772, 130, 945, 395), 0);
+    EXPECT_GT(differing(before, after, 12, 41, 768, 572, map), 2000);
+    EXPECT_EQ(differing(before, after, 772, 130, 945, 395, map), 0);
 
     // The claim asked for the list again, which now counts it as received.
     // (A scripted action reaches every open castle panel: the world view

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/EndToEnd.h"
+#include "support/HudSideColumn.h"
 
 namespace qz::test::clan_e2e {
 namespace {
@@ -33,9 +34,13 @@ protected:
 };
 
 // Where a panel point (dp) lies in the picture, as fractions, for the 760 x
-// 480 guild panel centred in an 800 x 600 window at its fitting scale.
+// 480 guild panel in an 800 x 600 window at its fitting scale: centred, then
+// moved off the HUD's side column it would cover.
 constexpr double kScale = (800.0 - 48.0) / 760.0;
-double gx(double x) { return (400 + (x - 380) * kScale) / 800; }
+double gx(double x) {
+    static const double shift = besideColumnShiftPx(800, 600, 760, 480, static_cast<float>(kScale));
+    return (400 + shift + (x - 380) * kScale) / 800;
+}
 double gy(double y) { return (300 + (y - 240) * kScale) / 600; }
 
 // Pixels of the box (fractions of the picture) that differ between two pictures.

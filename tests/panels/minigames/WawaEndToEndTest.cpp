@@ -45,8 +45,9 @@ protected:
     }
 };
 
-// Where a point of the centred panel (dp of a page `pw` x `ph`) lies in the
-// window's pixels, at the scale the framework gives it beside the HUD.
+// Where a point of the panel (dp of a page `pw` x `ph`) lies in the
+// window's pixels, at the scale the framework gives it beside the HUD:
+// centred, or moved off the HUD's side column it would cover.
 struct PanelMap {
     float ratio, left, top, scale;
     PanelMap(int width, int height, float pw, float ph) {
@@ -54,7 +55,7 @@ struct PanelMap {
         ratio = hud.dpRatio;
         const float sw = static_cast<float>(width) / ratio, sh = static_cast<float>(height) / ratio;
         scale = basePanelScale(pw, ph, sw, sh, true, &hud.column);
-        left = sw / 2 - pw / 2 * scale;
+        left = sw / 2 - pw / 2 * scale + hudColumnClearOffset(pw * scale, ph * scale, sw, sh, hud.column);
         top = sh / 2 - ph / 2 * scale;
     }
     int x(float lx) const { return static_cast<int>((left + lx * scale) * ratio); }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,7 +19,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/SysPanel.h"
 #include "support/EndToEnd.h"
+#include "support/HudSideColumn.h"
 
 namespace qz::test::records_e2e {
 namespace {
@@ -108,13 +111,17 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     // blue) is drawn in the portrait box instead of the class portrait.
     // The box's inside, clear of its gold frame, is only dark blue without it.
     EXPECT_GT(pixelsWhere(info, w, 290, 146, 365, 248, brighterThanPortraitBox), 300) << "no figure in the box";
-    // The other player's view is the wide frame (x 95..705 at this size):
-    // its blue reaches x 104..128, where the own frame (x 132..668) leaves
-    // the map showing.
+    // The windows below that would cover the HUD's side column where centred
+    // stand beside it instead: the x of each is moved by its shift.
+    // The other player's view is the wide frame (x 95..705 centred at this
+    // size): its blue reaches 9..33 px inside its left edge, where the own
+    // frame (x 132..668 centred) leaves the map showing.
+    const int otherShift = besideColumnShiftOfDrawnPx(800, 600, 95, 80, 705, 520);
+    const int ownShift = besideColumnShiftOfDrawnPx(800, 600, 132, 80, 668, 520);
     auto bluish = [&](const std::vector<unsigned char>& px) {
         long n = 0;
         for (int y = 200; y < 300; ++y)
-            for (int x = 104; x < 128; ++x) {
+            for (int x = 104 + otherShift; x < 128 + otherShift; ++x) {
                 const unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
                 n += p[2] > p[0] + 20 && p[2] > p[1] + 10 ? 1 : 0;
             }
@@ -124,8 +131,8 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     EXPECT_LT(bluish(first), 200);
     // The first page shows two "Receber" buttons (cards 1 and 3); after the
     // claim of 3 and its award-log push only the first one is left.
-    const long buttonsBefore = pixelsNear(before, w, 490, 140, 560, 420, 0x8a, 0x4f, 0x1c, 3);
-    const long buttonsAfter = pixelsNear(after, w, 490, 140, 560, 420, 0x8a, 0x4f, 0x1c, 3);
+    const long buttonsBefore = pixelsNear(before, w, 490 + ownShift, 140, 560 + ownShift, 420, 0x8a, 0x4f, 0x1c, 3);
+    const long buttonsAfter = pixelsNear(after, w, 490 + ownShift, 140, 560 + ownShift, 420, 0x8a, 0x4f, 0x1c, 3);
     EXPECT_GT(buttonsBefore, 800);
     EXPECT_LT(buttonsAfter, buttonsBefore * 2 / 3) << buttonsBefore << " -> " << buttonsAfter;
     EXPECT_GT(buttonsAfter, buttonsBefore / 3);
@@ -139,10 +146,18 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     ASSERT_TRUE(shot(21, rank, w2, h2)) << log();
     // The first two places carry a look and are drawn with it over their
     // cards; place 3 has none and shows its class portrait instead.
-    EXPECT_GT(pixelsWhere(rank, w, 365, 128, 445, 200, figureColour), 800);
-    EXPECT_GT(pixelsWhere(rank, w, 225, 145, 270, 200, figureColour), 600);
-    EXPECT_LT(pixelsWhere(rank, w, 505, 175, 615, 260, figureColour), 100) << "place 3 has no figure";
-    EXPECT_LT(pixelsWhere(first, w, 365, 128, 445, 200, figureColour), 200) << "no figure before the ranking";
+    // The 640 x 460 ranking, at the scale its 9.5 dp labels read at.
+    const WindowHud hud = builtInWindowHud(800, 600);
+    const float r = hud.dpRatio, sw = 800 / r, sh = 600 / r;
+    const float rankScale = std::max(basePanelScale(640, 460, sw, sh, true, &hud.column),
+                                     std::min(legibleScale(800, 600, r, 9.5f), panelFitScale(640, 460, sw, sh)));
+    const int rankShift = static_cast<int>(std::lround(besideColumnShiftPx(800, 600, 640, 460, rankScale)));
+    EXPECT_GT(pixelsWhere(rank, w, 365 + rankShift, 128, 445 + rankShift, 200, figureColour), 800);
+    EXPECT_GT(pixelsWhere(rank, w, 225 + rankShift, 145, 270 + rankShift, 200, figureColour), 600);
+    EXPECT_LT(pixelsWhere(rank, w, 505 + rankShift, 175, 615 + rankShift, 260, figureColour), 100)
+        << "place 3 has no figure";
+    EXPECT_LT(pixelsWhere(first, w, 365 + rankShift, 128, 445 + rankShift, 200, figureColour), 200)
+        << "no figure before the ranking";
     ASSERT_TRUE(client.waitUntil([&] { return callsOf("inspect-equipment").size() >= 2; }, 180)) << log();
     EXPECT_EQ(callsOf("inspect-equipment").back().value("targetId", json()), 701);
     ASSERT_TRUE(shot(25, inspected, w2, h2)) << log();
@@ -161,18 +176,20 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     // The header's counts changed with the push ("Registros" and the
     // register-all line); the window's frame did not.
     EXPECT_NE(archiveBefore, archiveAfter);
-    // 800 x 600: the window spans 74..730 x 80..524 (0.82 px a dp); its
-    // title band right of the title is the window's own colour, and the
+    // 800 x 600: the window spans 74..730 x 80..524 centred (0.82 px a dp);
+    // its title band right of the title is the window's own colour, and the
     // register-all button, lit while something is ready, sits at its top right.
-    EXPECT_GT(pixelsNear(archiveAfter, w, 420, 89, 680, 104, 0x0e, 0x16, 0x34, 12), 3000) << "the archive's window";
-    EXPECT_GT(pixelsNear(archiveAfter, w, 600, 125, 700, 150, 0x8a, 0x5a, 0x1c, 12), 500) << "the lit button";
+    const int a = besideColumnShiftOfDrawnPx(800, 600, 74, 80, 730, 524);
+    EXPECT_GT(pixelsNear(archiveAfter, w, 420 + a, 89, 680 + a, 104, 0x0e, 0x16, 0x34, 12), 3000)
+        << "the archive's window";
+    EXPECT_GT(pixelsNear(archiveAfter, w, 600 + a, 125, 700 + a, 150, 0x8a, 0x5a, 0x1c, 12), 500) << "the lit button";
     // The grid's first card is the fashion registered: its corner mark goes
     // from the ready plus (orange) to the archived tick (green).
-    const long plusBefore = pixelsNear(archiveBefore, w, 267, 213, 278, 224, 0xc9, 0x8a, 0x1c, 16);
-    const long tickAfter = pixelsNear(archiveAfter, w, 267, 213, 278, 224, 0x2f, 0x9a, 0x48, 16);
+    const long plusBefore = pixelsNear(archiveBefore, w, 267 + a, 213, 278 + a, 224, 0xc9, 0x8a, 0x1c, 16);
+    const long tickAfter = pixelsNear(archiveAfter, w, 267 + a, 213, 278 + a, 224, 0x2f, 0x9a, 0x48, 16);
     EXPECT_GT(plusBefore, 25) << "the ready mark";
     EXPECT_GT(tickAfter, 25) << "the archived mark";
-    EXPECT_LT(pixelsNear(archiveAfter, w, 267, 213, 278, 224, 0xc9, 0x8a, 0x1c, 16), plusBefore / 4);
+    EXPECT_LT(pixelsNear(archiveAfter, w, 267 + a, 213, 278 + a, 224, 0xc9, 0x8a, 0x1c, 16), plusBefore / 4);
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;

@@ -43,11 +43,13 @@ protected:
     }
 };
 
-// Pixels near a colour in the middle third of the screen (where the panel is).
+// Pixels near a colour in the screen's middle band, from its left edge to
+// five sixths of its width (where the panel is: centred, or moved left off
+// the HUD's side column it would cover).
 long pixelsNear(const std::vector<unsigned char>& px, int w, int h, int r, int g, int b, int tolerance) {
     long n = 0;
     for (int y = h / 6; y < h * 5 / 6; ++y)
-        for (int x = w / 6; x < w * 5 / 6; ++x) {
+        for (int x = 0; x < w * 5 / 6; ++x) {
             const unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
             if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance)
                 ++n;
