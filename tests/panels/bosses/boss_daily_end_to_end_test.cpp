@@ -75,9 +75,7 @@ long pixelsIn(const std::vector<unsigned char>& p, int w, const Box& b, Test tes
 }
 
 TEST_F(BossDailyEndToEndTest, TheBestiaryAnimatesFiltersAndItsChallengeEndsInTheBattle) {
-    // The lowest frame rate: the steps keep the game clock, not the frame
-    // count, and every frame drawn costs processor time.
-    writeSettings(R"({"quality": 1, "fps": 20})");
+    writeLeanSettings();
     // Step 8 taps the challenge button of the top-left boss (panel dp).
     // The shots are read at one dp a pixel. The figures' frames come from
     // the content server in wall time, so the game clock keeps its pace.

@@ -70,9 +70,7 @@ long starPixels(const std::vector<unsigned char>& p) {
 }
 
 TEST_F(TrialsEndToEndTest, TheTileOpensTheTowerAStartClearsAFloorAndTheNextOneIsChallenged) {
-    // The lowest frame rate: the steps keep the game clock, not the frame
-    // count, and every frame drawn costs processor time.
-    writeSettings(R"({"quality": 1, "fps": 20})");
+    writeLeanSettings();
     service.setValue("iconArt", "true");
     // Steps 5 and 10 tap the start button (its centre 503, 373 dp), step 8
     // floor 2's plate (288, 164 dp); step 20 the automatic dungeon's first

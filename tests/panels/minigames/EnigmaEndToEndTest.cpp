@@ -71,9 +71,7 @@ long regionPixels(const std::vector<unsigned char>& px, int width, int r, int g,
 }
 
 TEST_F(EnigmaEndToEndTest, TheTileOpensTheChestWhoseRunMeetsEveryEventWindow) {
-    // The lowest frame rate: the steps keep the game clock, not the frame
-    // count, and every frame drawn costs processor time.
-    writeSettings(R"({"quality": 1, "fps": 20})");
+    writeLeanSettings();
     service.setValue("iconArt", "true");
     service.control(R"({"op": "maze-set", "fails": [2]})");
     service.control(R"({"op": "maze-run", "events": {

@@ -73,9 +73,7 @@ bool figureColour(int r, int g, int b) { return std::abs(r - 40) <= 1 && std::ma
 bool brighterThanPortraitBox(int r, int g, int) { return r > 100 || g > 100; }
 
 TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAndOneIsClaimed) {
-    // The lowest frame rate: the steps keep the game clock, not the frame
-    // count, and every frame drawn costs processor time.
-    writeSettings(R"({"quality": 1, "fps": 20})");
+    writeLeanSettings();
     service.setValue("iconArt", "true");
     // The menu's "Info" on player 555 runs on its own clock; the first step
     // waits for the window it opens, whose button the third one clicks. Shot N is
