@@ -37,6 +37,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -83,9 +85,13 @@ public:
     }
 
     // POSTs a JSON command (or an array of them) to /__control; returns the reply body.
+    // The commands share one kept-alive connection: tests poll the logs
+    // every few milliseconds, and a TLS handshake per command was most of
+    // what such a wait cost on both sides.
     std::string control(const std::string& json) {
-        HttpClient client(baseUrl());
-        HttpResponse r = client.post("/__control", json, "application/json", 10000);
+        std::lock_guard<std::mutex> lock(controlMutex_);
+        if (!controlClient_) controlClient_ = std::make_unique<HttpClient>(baseUrl());
+        HttpResponse r = controlClient_->post("/__control", json, "application/json", 10000);
         return r.status == 200 ? r.body : std::string();
     }
     // Adds reply rules, tried before any route (see fake_service.py).
@@ -278,6 +284,10 @@ private:
     }
 
     void stop(int signal = SIGTERM) {
+        {
+            std::lock_guard<std::mutex> lock(controlMutex_);
+            controlClient_.reset();
+        }
         if (bannerFd_ >= 0) {
             ::close(bannerFd_);
             bannerFd_ = -1;
@@ -291,6 +301,8 @@ private:
     }
 
     Options options_;
+    std::mutex controlMutex_;
+    std::unique_ptr<HttpClient> controlClient_;  // the connection of control(), made at its first command
     int heldPort_ = -1;  // the killed service's port, bound until restart()
     int bannerFd_ = -1;  // the pipe of a service whose banner was not read yet
     pid_t pid_ = 0;
