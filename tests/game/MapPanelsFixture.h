@@ -42,6 +42,10 @@ protected:
         GameTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(service.running()) << service.error();
+        // The panels' checks read their state and markup: at quality 1 the
+        // map's pictures are neither made vivid nor doubled in size, which
+        // was most of what entering the map cost.
+        writePlainImageSettings();
         makeGame(service.baseUrl());
     }
 

@@ -164,8 +164,11 @@ protected:
         for (const json& s : Bravos::membersBySlot(b.room)) n += s.is_object() ? 1 : 0;
         return n;
     }
+    // The calls of the method the arena received, read once every call the
+    // game sent before has arrived.
     std::vector<json> pvpCalls(const std::string& method) {
         std::vector<json> out;
+        rpcsUpToMarker(*game, service);
         const json log = control({{"op", "pvp-log"}});
         if (log.is_object() && log["calls"].is_array())
             for (const json& c : log["calls"])
