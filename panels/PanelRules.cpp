@@ -98,8 +98,8 @@ float hudColumnClearOffset(float width, float height, float screenWidthDp, float
     // Away from the column, towards the side of the window that holds the
     // window's centre; a window wider than the screen never moves towards it.
     if (column.x + column.width / 2.0f > screenWidthDp / 2.0f)
-        return std::min(0.0f, std::max(0.0f, column.x - kHudColumnGapDp - width) - left);
-    return std::max(0.0f, std::min(screenWidthDp - width, column.x + column.width + kHudColumnGapDp) - left);
+        return std::min(0.0f, std::max(kScreenEdgeMarginDp, column.x - kHudColumnGapDp - width) - left);
+    return std::max(0.0f, std::min(screenWidthDp - kScreenEdgeMarginDp - width, column.x + column.width + kHudColumnGapDp) - left);
 }
 
 }  // namespace qz

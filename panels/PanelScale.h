@@ -9,6 +9,9 @@ struct HudColumnDp;
 
 // The dp a panel keeps between its edge and the HUD's side column.
 inline constexpr float kHudColumnGapDp = 8.0f;
+// What a window kept off the column keeps from the screen's edge: the border
+// of a window's frame is drawn outside its written box, and stays on screen.
+inline constexpr float kScreenEdgeMarginDp = 2.0f;
 
 // The largest scale at which a panel of width x height dp centred in the
 // window keeps kHudColumnGapDp off the column on one side of it (0 when the
@@ -25,8 +28,9 @@ float stopShortOfHudColumn(float scale, float width, float height, float screenW
 
 // The horizontal offset (dp) that takes a window of width x height dp (as
 // drawn), centred in the window, off the column as far as the window allows:
-// its near edge kHudColumnGapDp from the column, never past the window's own
-// edge; 0 for a window that does not reach the column.
+// its near edge kHudColumnGapDp from the column, never closer than
+// kScreenEdgeMarginDp to the window's own edge; 0 for a window that does not
+// reach the column.
 float hudColumnClearOffset(float width, float height, float screenWidthDp, float screenHeightDp,
                            const HudColumnDp& column);
 

@@ -159,11 +159,13 @@ TEST_P(BesideTheHudTest, EnlargedPanelsLeaveTheSideColumnWhole) {
 
         // Covered: the window's pixels across the column's width, where it was
         // centred and where it stands; the least the window allows is what is
-        // left of its width once it stands at the window's left edge.
+        // left of its width once it stands at the window's left edge (the
+        // margin that keeps a frame's border on screen).
         const float drawnWidth = p->width() * s * ratio;
         const ScreenBox centred{(width - drawnWidth) / 2.0f, win.top, (width + drawnWidth) / 2.0f, win.bottom};
         const float before = coveredColumns(centred, column), after = coveredColumns(win, column);
-        const float least = std::min(column.width(), std::max(0.0f, win.width() - column.left));
+        const float least =
+            std::min(column.width(), std::max(0.0f, win.width() + kScreenEdgeMarginDp * ratio - column.left));
         EXPECT_NEAR(after, least, 2.0f) << "covered " << after << " px of the column, " << before << " centred";
         EXPECT_LE(after, before + 0.5f);
         if (before < 0.5f) EXPECT_EQ(windowDragOffset(p->document).x, 0.0f) << "the window moved";

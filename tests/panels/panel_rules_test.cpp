@@ -150,7 +150,7 @@ TEST(PanelScale, WindowsOverTheHudColumnStandBesideIt) {
     const Case cases[] = {
         {"clear of the column: centred", 500, 400, right, 0.0f},
         {"over it: its right edge 8 dp short of it", 600, 400, right, (760.0f - 8.0f - 600.0f) - 200.0f},
-        {"wider than the room: at the left edge", 900, 400, right, -50.0f},
+        {"wider than the room: at the left edge, its frame's border on screen", 900, 400, right, -48.0f},
         {"wider than the screen: never towards the column", 1100, 400, right, 0.0f},
         {"below a short column: centred", 600, 200, {true, 760, 40, 200, 200}, 0.0f},
         {"a column on the left: to the right of it", 600, 400, {true, 40, 100, 200, 500}, 248.0f - 200.0f},
