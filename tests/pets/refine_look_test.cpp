@@ -2,6 +2,7 @@
 // 1280 x 720: the current tab and an enabled main button stand out in the
 // frame's pixels, and they follow the player's clicks.
 #include "RefineFixture.h"
+#include "app/ui/WindowDrag.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,7 +27,11 @@ protected:
     // The panel is 760 x 392 dp, centred, drawn at 11 / 9 at this size (its
     // smallest written label, 9 dp, then reads at 11 px).
     static constexpr double kScale = 11.0 / 9.0;
-    static int px(double dpX) { return static_cast<int>(640.0 + (dpX - 380.0) * kScale); }
+    // The window stands where the program put it: centred, or moved beside
+    // the HUD's side column when centred it would cover it.
+    int px(double dpX) {
+        return static_cast<int>(640.0 + (dpX - 380.0) * kScale + windowDragOffset(panel()->document).x);
+    }
     static int py(double dpY) { return static_cast<int>(360.0 + (dpY - 196.0) * kScale); }
 
     // The mean colour of a 6 x 6 pixel box around a panel point of the last frame.

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/WindowDrag.h"
 #include "quests/manager/QuestManager.h"
 #include "rml/Rml.h"
 #include "tests/game/GameFixture.h"
@@ -97,7 +98,10 @@ TEST_P(QuestManagerShotsTest, PanelIsCentredAndShowsTheSelectedQuest) {
     Rml::Element* win = doc->GetElementById("win");
     ASSERT_NE(win, nullptr);
     const QuestMgrShotSize& s = GetParam();
-    EXPECT_NEAR(win->GetAbsoluteLeft() + win->GetOffsetWidth() / 2.0f, s.width / 2.0f, 4.0f) << sizeName();
+    // Centred, or moved beside the HUD's side column when centred it would
+    // cover it: where the program put it.
+    const float shift = windowDragOffset(doc).x * ui.dpRatio();
+    EXPECT_NEAR(win->GetAbsoluteLeft() + win->GetOffsetWidth() / 2.0f, s.width / 2.0f + shift, 4.0f) << sizeName();
     EXPECT_NEAR(win->GetAbsoluteTop() + win->GetOffsetHeight() / 2.0f, s.height / 2.0f, 4.0f) << sizeName();
     EXPECT_GE(win->GetAbsoluteLeft(), 0.0f) << sizeName();
     EXPECT_GE(win->GetAbsoluteTop(), 0.0f) << sizeName();
