@@ -22,12 +22,14 @@ using json = nlohmann::json;
 class AwakenEndToEndTest : public GrowthEndToEndTest {
 protected:
     // Pixels of a 24-pixel square around the dye preview's pet (panel point
-    // 122, 202 dp of the centred 760 x 421 panel) that differ between two pictures.
+    // 122, 202 dp of the 760 x 421 panel) that differ between two pictures.
     long changedInDyePreview(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int w, int h) {
         const WindowHud hud = builtInWindowHud(w, h);
         const float ratio = hud.dpRatio;
         const float s = basePanelScale(760.0f, 421.0f, w / ratio, h / ratio, true, &hud.column) * ratio;
-        const int cx = static_cast<int>(w / 2.0f + (122.0f - 380.0f) * s);
+        // Centred, or moved beside the HUD's side column where it would cover it.
+        const float shift = besideColumnShiftPx(w, h, 760.0f, 421.0f, s / ratio);
+        const int cx = static_cast<int>(w / 2.0f + (122.0f - 380.0f) * s + shift);
         const int cy = static_cast<int>(h / 2.0f + (202.0f - 210.5f) * s);
         long changed = 0;
         for (int y = cy - 12; y < cy + 12; ++y)
