@@ -2,6 +2,7 @@
 // table, and six keys computed from the player's data.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -123,18 +124,18 @@ std::string tipText(Game& game, const std::string& key) {
     if (key == "rebirth") {
         std::string rank = jsonMemberString(game.playerProps, "patente");
         if (rank.empty()) rank = jsonMemberString(game.playerData, "patente");
-        const long long next = clampToInt<long long>(statByNames(game, {"proximoLimiar"}, 0.0f));
+        const std::int64_t next = statCountByNames(game, {"proximoLimiar"}, 0);
         return "Classificação atual: " + rank + "\nMérito atual: " + decimalStat(game, {"expRe"}, 0.0f) +
                "\nPróximo nível: " + (next > 0 ? std::to_string(next) : std::string("-")) +
                "\nPode ganhar mérito através do evento reencarnado.";
     }
     std::string text = helpText(key);
     if (key == "level") {
-        const float span = statByNames(game, {"expSpan"}, -1.0f);
-        const float within = statByNames(game, {"expWithin"}, -1.0f);
-        if (span > 0.0f && within >= 0.0f)
-            text = "EXP atual: " + std::to_string(clampToInt<long long>(within)) +
-                   "\nEXP no próximo nível: " + std::to_string(clampToInt<long long>(span)) + "\n" + text;
+        // Whole figures read exactly: a float keeps only 24 bits of them.
+        const std::int64_t span = statCountByNames(game, {"expSpan"}, -1);
+        const std::int64_t within = statCountByNames(game, {"expWithin"}, -1);
+        if (span > 0 && within >= 0)
+            text = "EXP atual: " + std::to_string(within) + "\nEXP no próximo nível: " + std::to_string(span) + "\n" + text;
     }
     return text;
 }

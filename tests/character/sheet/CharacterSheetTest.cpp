@@ -299,6 +299,13 @@ TEST_F(SheetWindowTest, TipTexts) {
         {json::object(), {{"expSpan", 0}}, "level", "Melhore o nível do personagem com pontos de experiência."},
         {json::object(), {{"expSpan", 5000}, {"expWithin", 1200}}, "level",
          "EXP atual: 1200<br/>EXP no próximo nível: 5000<br/>Melhore o nível do personagem com pontos de experiência."},
+        // Figures past a float's 24 bits read whole.
+        {json::object(), {{"expSpan", 1234567890123LL}, {"expWithin", 123456789}}, "level",
+         "EXP atual: 123456789<br/>EXP no próximo nível: 1234567890123<br/>Melhore o nível do personagem com pontos de "
+         "experiência."},
+        {json::object(), {{"patente", "Ouro"}, {"proximoLimiar", 987654321}, {"expRe", 30}}, "rebirth",
+         "Classificação atual: Ouro<br/>Mérito atual: 30<br/>Próximo nível: 987654321<br/>Pode ganhar mérito "
+         "através do evento reencarnado."},
         {json::object(), {{"patente", "Bronze <I>"}, {"proximoLimiar", 0}, {"expRe", 30}}, "rebirth",
          "Classificação atual: Bronze &lt;I&gt;<br/>Mérito atual: 30<br/>Próximo nível: -<br/>Pode ganhar mérito "
          "através do evento reencarnado."},
