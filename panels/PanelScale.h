@@ -46,8 +46,9 @@ float hudColumnHeldScale(SysPanel& panel, float scale, float width, float height
 
 // Once per frame while the panel shows: a panel that would cover the column
 // where it is centred stands beside it instead (hudColumnClearOffset),
-// until the player or the panel itself moves it.
-void placeOffHudColumn(SysPanel& panel);
+// until the player or the panel itself moves it; `scale` is the one the view
+// gave it this frame.
+void placeOffHudColumn(SysPanel& panel, float scale);
 
 // The panel's base scale (hudAwarePanelScale), enlarged as far as the window allows until a label
 // of `smallestDp` (dp at scale 1) is drawn at 9 px on a window of 800 x 600

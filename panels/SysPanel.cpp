@@ -49,13 +49,12 @@ float hudColumnHeldScale(SysPanel& panel, float scale, float width, float height
                                 hudColumnBeside(panel));
 }
 
-void placeOffHudColumn(SysPanel& panel) {
+void placeOffHudColumn(SysPanel& panel, float s) {
     if (!panel.document) return;
     const WindowOffset now = windowDragOffset(panel.document);
     // An offset other than the one given here is the player's move, or the
     // panel's own placement beside a partner: it stands.
     if (now.x != panel.columnOffsetX || now.y != 0.0f) return;
-    const float s = panel.panelScale();
     const float dx = hudColumnClearOffset(panel.width() * s, panel.height() * s, panel.screenWidthDp(),
                                           panel.screenHeightDp(), hudColumnBeside(panel));
     if (dx == panel.columnOffsetX) return;

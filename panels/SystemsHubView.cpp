@@ -340,7 +340,7 @@ void Game::syncSysPanels() {
                 win->SetAttribute("data-zoom", unit ? std::string("1.000") : scaleText(s));
             }
         }
-        placeOffHudColumn(*panel);
+        placeOffHudColumn(*panel, s);
         panel->render();
     }
 
