@@ -222,7 +222,7 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& p
             ++connectionsOpened_;
             if (scheme_ == "https") {
                 fresh->tls = std::make_unique<TlsSession>();
-                if (!fresh->tls->handshake(fresh->socket, host_, deadline, error)) {
+                if (!fresh->tls->handshake(fresh->socket, host_, port_, deadline, error)) {
                     fresh->tls.reset();
                     return failure(aborted() ? kAbortedError : error);
                 }

@@ -4,13 +4,18 @@
 #include <mbedtls/ctr_drbg.h>
 #include <mbedtls/entropy.h>
 #include <mbedtls/error.h>
+#include <mbedtls/ecp.h>
 #include <mbedtls/net_sockets.h>
+#include <mbedtls/platform_util.h>
 #include <mbedtls/ssl.h>
 #include <mbedtls/x509_crt.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
+#include <vector>
 
 #include "net/CaBundle.h"
 
@@ -64,9 +69,112 @@ std::string describeVerifyFlags(std::uint32_t flags) {
     return "certificado do servidor recusado: " + text;
 }
 
+// Key-exchange groups, fastest first: the library's own default puts its
+// slowest curve (secp521r1) first, which a server that honours the client's
+// order then picks. Every other group the library knows follows, so a server
+// limited to one of them still finds it.
+const mbedtls_ecp_group_id* curvePreference() {
+    static const std::vector<mbedtls_ecp_group_id> list = [] {
+        std::vector<mbedtls_ecp_group_id> preferred = {MBEDTLS_ECP_DP_CURVE25519, MBEDTLS_ECP_DP_SECP256R1,
+                                                       MBEDTLS_ECP_DP_SECP384R1, MBEDTLS_ECP_DP_SECP521R1};
+        std::vector<mbedtls_ecp_group_id> known;
+        for (const mbedtls_ecp_group_id* id = mbedtls_ecp_grp_id_list(); *id != MBEDTLS_ECP_DP_NONE; ++id)
+            known.push_back(*id);
+        std::vector<mbedtls_ecp_group_id> out;
+        std::copy_if(preferred.begin(), preferred.end(), std::back_inserter(out), [&](mbedtls_ecp_group_id id) {
+            return std::find(known.begin(), known.end(), id) != known.end();
+        });
+        std::copy_if(known.begin(), known.end(), std::back_inserter(out), [&](mbedtls_ecp_group_id id) {
+            return std::find(preferred.begin(), preferred.end(), id) == preferred.end();
+        });
+        out.push_back(MBEDTLS_ECP_DP_NONE);
+        return out;
+    }();
+    return list.data();
+}
+
+// The last session of each host:port whose certificate passed, kept in the
+// library's serialised form (it holds the session's master secret: wiped
+// when dropped, never logged). Most recently used first.
+class SessionCache {
+public:
+    static constexpr std::size_t kMaxEntries = 8;
+
+    // Offers the kept session of `key` to `ssl`; false when there is none.
+    bool offer(const std::string& key, mbedtls_ssl_context& ssl) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = find(key);
+        if (it == entries_.end()) return false;
+        mbedtls_ssl_session session;
+        mbedtls_ssl_session_init(&session);
+        const bool ok = mbedtls_ssl_session_load(&session, it->bytes.data(), it->bytes.size()) == 0 &&
+                        mbedtls_ssl_set_session(&ssl, &session) == 0;
+        mbedtls_ssl_session_free(&session);
+        if (!ok) erase(it);
+        return ok;
+    }
+
+    // Keeps the session `ssl` has just set up for `key`.
+    void keep(const std::string& key, const mbedtls_ssl_context& ssl) {
+        mbedtls_ssl_session session;
+        mbedtls_ssl_session_init(&session);
+        std::vector<unsigned char> bytes;
+        if (mbedtls_ssl_get_session(&ssl, &session) == 0) {
+            std::size_t size = 0;
+            mbedtls_ssl_session_save(&session, nullptr, 0, &size);
+            bytes.resize(size);
+            if (size == 0 || mbedtls_ssl_session_save(&session, bytes.data(), bytes.size(), &size) != 0) wipe(bytes);
+        }
+        mbedtls_ssl_session_free(&session);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (auto it = find(key); it != entries_.end()) erase(it);
+        if (bytes.empty()) return;
+        if (entries_.size() >= kMaxEntries) erase(std::prev(entries_.end()));
+        entries_.insert(entries_.begin(), Entry{key, std::move(bytes)});
+    }
+
+    void forget(const std::string& key) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (auto it = find(key); it != entries_.end()) erase(it);
+    }
+
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        while (!entries_.empty()) erase(entries_.begin());
+    }
+
+private:
+    struct Entry {
+        std::string key;
+        std::vector<unsigned char> bytes;
+    };
+
+    static void wipe(std::vector<unsigned char>& bytes) {
+        if (!bytes.empty()) mbedtls_platform_zeroize(bytes.data(), bytes.size());
+        bytes.clear();
+    }
+    std::vector<Entry>::iterator find(const std::string& key) {
+        return std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
+    }
+    void erase(std::vector<Entry>::iterator it) {
+        wipe(it->bytes);
+        entries_.erase(it);
+    }
+
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+SessionCache& sessionCache() {
+    static SessionCache cache;
+    return cache;
+}
+
 }  // namespace
 
 int tlsTrustedRootCount() { return trustStore().count; }
+
+void tlsForgetSessions() { sessionCache().clear(); }
 
 struct TlsSession::Impl {
     mbedtls_entropy_context entropy;
@@ -109,7 +217,8 @@ struct TlsSession::Impl {
 TlsSession::TlsSession() : impl_(std::make_unique<Impl>()) {}
 TlsSession::~TlsSession() = default;
 
-bool TlsSession::handshake(Socket& socket, const std::string& host, Deadline deadline, std::string& error) {
+bool TlsSession::handshake(Socket& socket, const std::string& host, int port, Deadline deadline,
+                           std::string& error) {
     Impl& s = *impl_;
     TrustStore& trust = trustStore();
     static const char kPersonal[] = "quorvane-tls-client";
@@ -129,12 +238,17 @@ bool TlsSession::handshake(Socket& socket, const std::string& host, Deadline dea
     mbedtls_ssl_conf_ca_chain(&s.conf, &trust.roots, nullptr);
     mbedtls_ssl_conf_rng(&s.conf, mbedtls_ctr_drbg_random, &s.drbg);
     mbedtls_ssl_conf_min_version(&s.conf, MBEDTLS_SSL_MAJOR_VERSION_3, MBEDTLS_SSL_MINOR_VERSION_3);
+    mbedtls_ssl_conf_curves(&s.conf, curvePreference());
     rc = mbedtls_ssl_setup(&s.ssl, &s.conf);
     if (rc == 0) rc = mbedtls_ssl_set_hostname(&s.ssl, host.c_str());
     if (rc != 0) {
         error = "TLS: sessão não pôde ser criada: " + mbedError(rc);
         return false;
     }
+    // The name as well as the port: a session belongs to the name whose
+    // certificate was checked, even where two names reach one address.
+    const std::string cacheKey = host + ":" + std::to_string(port);
+    sessionCache().offer(cacheKey, s.ssl);
     s.socket = &socket;
     s.deadline = deadline;
     mbedtls_ssl_set_bio(&s.ssl, &s, &Impl::sendCb, &Impl::recvCb, nullptr);
@@ -153,8 +267,10 @@ bool TlsSession::handshake(Socket& socket, const std::string& host, Deadline dea
         } else {
             error = "TLS: handshake com " + host + " falhou: " + mbedError(rc);
         }
+        sessionCache().forget(cacheKey);
         return false;
     }
+    sessionCache().keep(cacheKey, s.ssl);
     s.ready = true;
     return true;
 }

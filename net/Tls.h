@@ -5,6 +5,11 @@
 // Trust roots: the embedded system bundle plus, when the environment names
 // one, the PEM file QZ_CA_FILE (added to the roots; verification stays on).
 // Both are read once per process, at the first handshake.
+//
+// Resumption: the last session set up with each host and port (a few of them,
+// process-wide) is offered again to that same host and port, which spares
+// both sides the key exchange and the certificate checks. A server that no
+// longer knows it simply runs a full handshake.
 
 #include <cstddef>
 #include <memory>
@@ -21,9 +26,10 @@ public:
     TlsSession(const TlsSession&) = delete;
     TlsSession& operator=(const TlsSession&) = delete;
 
-    // Runs the handshake over `socket` for `host`; false with a readable
-    // reason in `error` (certificate problems are named as such).
-    bool handshake(Socket& socket, const std::string& host, Deadline deadline, std::string& error);
+    // Runs the handshake over `socket` for `host` (connected on `port`);
+    // false with a readable reason in `error` (certificate problems are named
+    // as such).
+    bool handshake(Socket& socket, const std::string& host, int port, Deadline deadline, std::string& error);
 
     // Same results as Socket::send/recv (recv: 0 = the peer closed).
     long send(const void* data, std::size_t size, Deadline deadline);
@@ -45,5 +51,8 @@ private:
 
 // Number of trusted root certificates loaded (diagnostics; loads them if needed).
 int tlsTrustedRootCount();
+
+// Forgets every session kept for resumption (the next handshakes are full).
+void tlsForgetSessions();
 
 }  // namespace qz

@@ -2,10 +2,12 @@
 """Loopback fake of the game, content and update services, for tests only.
 
     python3 fake_service.py --port 0 --certs DIR [--cert-mode good|expired|wronghost|untrusted]
-                            [--script FILE] [--verbose]
+                            [--script FILE] [--client-order] [--verbose]
 
 Serves HTTPS on 127.0.0.1, prints "PORT <n>" and "CA <path>" on stdout (one
 line each, flushed), then serves until killed or until its parent process ends.
+--client-order makes the TLS layer follow the client's order of key-exchange
+groups and cipher suites instead of its own (its own picks x25519 first).
 
 Route modules: every routes_*.py beside this file is imported and its
 `register(router, state)` is called. The router API:
@@ -31,8 +33,12 @@ the same object, or a list of them):
     {"op": "rules-left"}                     {"left": n}: rules that would still answer
     {"op": "set", "key": K, "value": V}      state.values[K] = V (route modules read them)
     {"op": "stats"}                          {"connections", "closed" (connections the
-                                              service ended itself), "requests": ["GET /x", ...],
-                                              "targets": ["GET /x?query", ...], "values"}
+                                              service ended itself), "handshakes" {"full": n,
+                                              "resumed": n} (TLS sessions set up anew or taken
+                                              up again), "requests": ["GET /x", ...],
+                                              "targets": ["GET /x?query", ...], "carriedBy"
+                                              [n, ...] (for each request, the number of the
+                                              connection it came on, 1 for the first), "values"}
 RULE: {"method"?, "path" | "prefix", "times"? (uses before it expires), and the
 reply: "status", "body" (text), "json" (any value), "bodySize" (that many bytes of
 the built-in routes' pattern, for bodies too large to script), "headers" {name: value},
@@ -204,8 +210,11 @@ class State:
         self.certs_dir = args.certs
         self.connections = 0
         self.closed = 0
+        self.handshakes = {"full": 0, "resumed": 0}
+        self.handshaken = 0
         self.requests = []
         self.targets = []
+        self.carried_by = []
         self.rules = []
         self.values = {}
 
@@ -261,6 +270,7 @@ def run_control(state, router, command):
             state.rules.clear()
             state.requests.clear()
             state.targets.clear()
+            state.carried_by.clear()
             state.values.clear()
             return {"ok": True}
         if op == "set":
@@ -270,8 +280,10 @@ def run_control(state, router, command):
             return {"left": sum(1 for r in state.rules if r.get("times", 1) > 0)}
         if op == "stats":
             return {"connections": state.connections, "closed": state.closed,
+                    "handshakes": dict(state.handshakes),
                     "requests": list(state.requests),
                     "targets": list(state.targets),
+                    "carriedBy": list(state.carried_by),
                     "values": state.values}
     fn = router.controls.get(op)
     if fn:
@@ -360,6 +372,7 @@ class Handler(BaseHTTPRequestHandler):
         with state.lock:
             state.requests.append(self.command + " " + req.path)
             state.targets.append(self.command + " " + req.target)
+            state.carried_by.append(getattr(self.connection, "qz_number", 0))
         try:
             resp = self._route(req, state, router)
             for fn in router.afters:
@@ -487,6 +500,10 @@ class Server(ThreadingHTTPServer):
             if self.state.args.verbose:
                 sys.stderr.write("fake_service: handshake failed: %s\n" % e)
             return
+        with self.state.lock:
+            self.state.handshakes["resumed" if tls.session_reused else "full"] += 1
+            self.state.handshaken += 1
+            tls.qz_number = self.state.handshaken
         try:
             self.RequestHandlerClass(tls, client_address, self)
         finally:
@@ -519,12 +536,15 @@ def main():
     parser.add_argument("--certs", required=True)
     parser.add_argument("--cert-mode", choices=certs.MODES, default="good")
     parser.add_argument("--script")
+    parser.add_argument("--client-order", action="store_true")
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
 
     certs.make_certs(args.certs)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.minimum_version = ssl.TLSVersion.TLSv1_2
+    if args.client_order:
+        context.options &= ~ssl.OP_CIPHER_SERVER_PREFERENCE
     context.load_cert_chain(os.path.join(args.certs, args.cert_mode + ".crt"),
                             os.path.join(args.certs, args.cert_mode + ".key"))
 

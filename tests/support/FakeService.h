@@ -39,8 +39,11 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "net/HttpClient.h"
 #include "SourceDir.h"
@@ -55,6 +58,7 @@ public:
         std::string certMode = "good";  // good | expired | wronghost | untrusted
         std::string scriptFile;         // optional --script FILE
         bool setCaEnv = true;           // export QZ_CA_FILE=<test CA>
+        bool clientOrder = false;       // TLS choices follow the client's order, not the service's
     };
 
     FakeService() : FakeService(Options{}) {}
@@ -110,6 +114,16 @@ public:
     }
     // {"connections": n, "requests": ["GET /path", ...], "targets": ["GET /path?query", ...], "values": {...}}
     std::string stats() { return control(R"({"op": "stats"})"); }
+    // The numbers of the connections that carried requests whose line
+    // ("GET /path", query left out) begins with `requestPrefix`.
+    std::set<int> connectionsCarrying(const std::string& requestPrefix) {
+        const nlohmann::json s = nlohmann::json::parse(stats(), nullptr, false);
+        std::set<int> out;
+        if (!s.is_object() || !s.contains("requests") || !s.contains("carriedBy")) return out;
+        for (std::size_t i = 0; i < s["requests"].size() && i < s["carriedBy"].size(); ++i)
+            if (s["requests"][i].get<std::string>().rfind(requestPrefix, 0) == 0) out.insert(s["carriedBy"][i].get<int>());
+        return out;
+    }
 
     // Ends the service with SIGKILL: open connections drop without a reply
     // and the port refuses new ones until restart(). The port stays bound
@@ -192,6 +206,7 @@ private:
         const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
         std::vector<std::string> args = {python, "-S", script, "--port", std::to_string(port), "--certs", certs,
                                          "--cert-mode", options.certMode};
+        if (options.clientOrder) args.push_back("--client-order");
         if (!options.scriptFile.empty()) {
             args.push_back("--script");
             args.push_back(options.scriptFile);

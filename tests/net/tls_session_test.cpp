@@ -1,0 +1,72 @@
+// TLS session resumption against the fake service: a second connection to the
+// same host and port takes the first one's session up again; another name,
+// another port or a service that forgot its sessions get a full handshake,
+// and the request goes through all the same.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "net/HttpClient.h"
+#include "net/Tls.h"
+#include "support/FakeService.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Handshakes {
+    int full = 0;
+    int resumed = 0;
+};
+
+Handshakes handshakesOf(qz::test::FakeService& svc) {
+    const json stats = json::parse(svc.stats(), nullptr, false);
+    if (!stats.is_object() || !stats.contains("handshakes")) return {-1, -1};
+    return {stats["handshakes"].value("full", -1), stats["handshakes"].value("resumed", -1)};
+}
+
+TEST(TlsSession, ResumesOnlyWithTheHostAndPortThatSetItUp) {
+    qz::test::FakeService first, second;
+    ASSERT_TRUE(first.running()) << first.error();
+    ASSERT_TRUE(second.running()) << second.error();
+    // Each service's kept-alive control connection is open from here on, so
+    // reading the counters adds no handshake of its own.
+    Handshakes seen[2] = {handshakesOf(first), handshakesOf(second)};
+    qz::tlsForgetSessions();
+
+    struct Step {
+        const char* what;
+        int service;         // 0 = first, 1 = second
+        bool byName;         // "localhost" instead of 127.0.0.1
+        bool restartBefore;  // the service comes back without its sessions
+        Handshakes added;
+    } steps[] = {
+        {"first contact", 0, false, false, {1, 0}},
+        {"same host and port", 0, false, false, {0, 1}},
+        {"another name for the same address", 0, true, false, {1, 0}},
+        {"another port", 1, false, false, {1, 0}},
+        {"back to the first host and port", 0, false, false, {0, 1}},
+        // The stale session is refused and a full handshake follows; the
+        // control connection, opened anew after the restart, then takes up
+        // the session that handshake left.
+        {"after the service restarted", 0, false, true, {1, 1}},
+    };
+    for (const Step& step : steps) {
+        qz::test::FakeService& svc = step.service == 0 ? first : second;
+        if (step.restartBefore) {
+            ASSERT_TRUE(svc.restart()) << svc.error();
+            seen[step.service] = {};
+        }
+        const std::string host = step.byName ? "localhost" : "127.0.0.1";
+        const qz::HttpResponse r = qz::httpGet("https://" + host + ":" + std::to_string(svc.port()), "/__test/echo", 10);
+        EXPECT_EQ(r.status, 200) << step.what << ": " << r.error;
+        const Handshakes now = handshakesOf(svc);
+        EXPECT_EQ(now.full - seen[step.service].full, step.added.full) << step.what;
+        EXPECT_EQ(now.resumed - seen[step.service].resumed, step.added.resumed) << step.what;
+        seen[step.service] = now;
+    }
+}
+
+}  // namespace
