@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -37,11 +38,21 @@ namespace qz {
 
 namespace {
 
+// The beacon goes to one server every few seconds: one kept-alive client
+// spares it a connection and handshake each time. Touched only by whoever
+// holds beaconBusy; the request thread keeps its own reference, so a beacon
+// still in flight at exit outlives this one.
+std::shared_ptr<HttpClient> beaconClient(const std::string& baseUrl) {
+    static std::shared_ptr<HttpClient> client;
+    if (!client || client->baseUrl() != baseUrl) client = std::make_shared<HttpClient>(baseUrl);
+    return client;
+}
+
 void sendBeacon(const std::string& baseUrl, const std::string& path) {
     if (beaconBusy.exchange(true)) return;
     try {
-        std::thread([baseUrl, path] {
-            (void)httpGet(baseUrl, path, 5);
+        std::thread([client = beaconClient(baseUrl), path] {
+            (void)client->get(path, 5000);
             beaconBusy.store(false);
         }).detach();
     } catch (const std::exception&) {

@@ -12,6 +12,8 @@ namespace qz {
 namespace {
 
 constexpr int kTimeoutMs = 20000;
+// More idle clients than the file pool has threads are never needed.
+constexpr std::size_t kMaxIdleClients = 4;
 
 std::string cacheDirFor(const std::string& cacheDir) {
     if (cacheDir.empty()) return {};
@@ -25,6 +27,28 @@ UiContentFetch::UiContentFetch(std::string baseUrl, const std::string& cacheDir)
     if (const char* cdn = SDL_getenv("QZ_CDN"); cdn && *cdn) baseUrl_ = cdn;
 }
 
+UiContentFetch::~UiContentFetch() = default;
+
+std::unique_ptr<HttpClient> UiContentFetch::takeClient() {
+    {
+        std::lock_guard<std::mutex> lock(clientsMutex_);
+        if (!idleClients_.empty()) {
+            std::unique_ptr<HttpClient> client = std::move(idleClients_.back());
+            idleClients_.pop_back();
+            return client;
+        }
+    }
+    auto client = std::make_unique<HttpClient>(baseUrl_);
+    client->setAbortFlag(&abort_);
+    enableAccessSigning(*client);
+    return client;
+}
+
+void UiContentFetch::giveBack(std::unique_ptr<HttpClient> client) {
+    std::lock_guard<std::mutex> lock(clientsMutex_);
+    if (idleClients_.size() < kMaxIdleClients) idleClients_.push_back(std::move(client));
+}
+
 bool UiContentFetch::fetch(const std::string& key, std::vector<std::uint8_t>& bytes) {
     if (abort_) return false;
     // The colour filter is applied after decoding; it never reaches the server.
@@ -34,11 +58,9 @@ bool UiContentFetch::fetch(const std::string& key, std::vector<std::uint8_t>& by
     // The copy on disk is kept as it came from the server (still locked when
     // it was), like the asset cache does.
     if (!(cache_.enabled() && cache_.read(target, bytes) && !bytes.empty())) {
-        HttpClient http(baseUrl_);
-        http.setAbortFlag(&abort_);
-        http.setKeepAlive(false);
-        enableAccessSigning(http);
-        HttpResponse r = http.get(target, kTimeoutMs);
+        std::unique_ptr<HttpClient> http = takeClient();
+        HttpResponse r = http->get(target, kTimeoutMs);
+        giveBack(std::move(http));
         if (r.status != 200) {
             if (!abort_) {
                 if (r.status == 0) SDL_Log("UI: %s falhou: %s", target.c_str(), r.error.c_str());

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,14 @@
 
 namespace qz {
 
+class HttpClient;
 class UiImageStore;
 
 class UiContentFetch {
 public:
     // `cacheDir` empty: no disk copy is kept.
     UiContentFetch(std::string baseUrl, const std::string& cacheDir);
+    ~UiContentFetch();
 
     // `key` is the interface image key (no leading '/', colour-filter suffix
     // possibly attached). False when the file cannot be had.
@@ -34,9 +37,17 @@ public:
     static void uninstall(UiImageStore& store, const std::shared_ptr<UiContentFetch>& fetch);
 
 private:
+    // A panel asks for its pictures in a burst, all from one server: each
+    // fetch borrows a kept-alive client (one per fetch running at once on
+    // the file pool) instead of paying a connection and handshake.
+    std::unique_ptr<HttpClient> takeClient();
+    void giveBack(std::unique_ptr<HttpClient> client);
+
     std::string baseUrl_;
     DiskCache cache_;
     std::atomic<bool> abort_{false};
+    std::mutex clientsMutex_;
+    std::vector<std::unique_ptr<HttpClient>> idleClients_;
 };
 
 }  // namespace qz

@@ -55,6 +55,28 @@ TEST_F(UiContentFetchTest, PictureIsDownloadedOnceThenServedFromTheDisk) {
     UiContentFetch::uninstall(store, fetch);
 }
 
+TEST_F(UiContentFetchTest, PicturesShareOneConnectionThatOutlivesTheServersRestart) {
+    UiImageStore store(uiDir.path(), 2);
+    auto fetch = UiContentFetch::install(store, server.url(), "");
+    const std::string before[] = {"/icon/a/um.png", "/icon/a/dois.png", "/icon/a/tres.png"};
+    const std::string after = "/icon/a/quatro.png";
+    for (const std::string& path : before) server.put(path, solidPng(2, 2, 9, 9, 9, 255));
+    for (const std::string& path : before) {
+        store.preload(path);
+        store.waitIdle();
+        EXPECT_TRUE(store.isReady(path)) << path;
+    }
+    EXPECT_EQ(server.service().connectionsCarrying("GET /icon/a/").size(), 1u);
+
+    // The kept connection dies with the service; the next picture comes on a new one.
+    ASSERT_TRUE(server.service().restart()) << server.service().error();
+    server.put(after, solidPng(2, 2, 9, 9, 9, 255));
+    store.preload(after);
+    store.waitIdle();
+    EXPECT_TRUE(store.isReady(after));
+    UiContentFetch::uninstall(store, fetch);
+}
+
 TEST_F(UiContentFetchTest, FailuresAreLoggedAndNothingIsKept) {
     LogCapture log;
     UiImageStore store(uiDir.path(), 2);

@@ -151,6 +151,16 @@ TEST_F(MapLoadingTest, PerformanceBeaconEveryFiveSecondsOutsideTheBenchmark) {
     }
     EXPECT_TRUE(seen) << service.stats();
     EXPECT_DOUBLE_EQ(game->start->beaconTimer, 0.0);
+    // The next period's beacon goes over the connection the first one left open.
+    for (int i = 0; i < 400 && beaconBusy.load(); ++i) SDL_Delay(10);
+    game->update(5.0);
+    const auto beacons = [&] {
+        const nlohmann::json stats = nlohmann::json::parse(service.stats(), nullptr, false);
+        return stats.is_object() ? std::count(stats["requests"].begin(), stats["requests"].end(), "GET /__mcdbg") : 0;
+    };
+    for (int i = 0; i < 400 && beacons() < 2; ++i) SDL_Delay(10);
+    EXPECT_EQ(beacons(), 2);
+    EXPECT_EQ(service.connectionsCarrying("GET /__mcdbg").size(), 1u);
     // In the benchmark state the timer keeps growing and nothing is sent.
     game->screenState = kScreenBenchmark;
     game->update(6.0);
