@@ -158,8 +158,9 @@ std::string sheetAttributeTab(Game& game) {
         {"Vita...", "", "vita", gaugeText(game, "vigor", "maxVigor", 200.0f)},
         {"Ener...", "", "ener", gaugeText(game, "fichaEnergy", "maxFichaEnergy", 500.0f)},
     }};
-    // The rows' tops, the craft's row third in the wide layout. The wide
-    // layout's eleven rows share the height its ten rows of 22 had left.
+    // The rows' tops, the craft's row third in the wide layout. The ten rows
+    // stand every 22 units, a two-line row about the same middle; the wide
+    // layout's eleven share the same height with narrower gaps.
     const std::size_t slots = rows.size() + (wide ? 1 : 0);
     const auto rowOf = [&](std::size_t slot) { return wide && slot >= 2 ? slot - 1 : slot; };
     const auto heightOf = [&](std::size_t slot) {
@@ -168,13 +169,14 @@ std::string sheetAttributeTab(Game& game) {
     };
     float heights = 0.0f;
     for (std::size_t slot = 0; slot < slots; ++slot) heights += heightOf(slot);
-    const float gap = wide ? (218.0f - heights) / static_cast<float>(slots - 1) : 4.0f;
+    const float gap = (218.0f - heights) / static_cast<float>(slots - 1);
     std::array<float, 11> tops{};
     for (std::size_t slot = 1; slot < slots; ++slot) tops[slot] = tops[slot - 1] + heightOf(slot - 1) + gap;
     for (std::size_t slot = 0; slot < slots; ++slot) {
-        const float top = 69.0f + tops[slot];
+        const float lift = (heightOf(slot) - kRowHeight) / 2.0f;
+        const float top = wide ? 69.0f + tops[slot] : 69.0f + 22.0f * static_cast<float>(slot) - lift;
         // Captions and one-line values stand in the middle of a two-line row.
-        const float y = top + (heightOf(slot) - kRowHeight) / 2.0f;
+        const float y = top + lift;
         if (wide && slot == 2) {
             const std::string craft = firstMemberString(game, "oficioName");
             const bool reborn = rebirth >= 1;

@@ -278,26 +278,30 @@ TEST_P(SheetLayoutTest, AttributeTabSixteenDigitValuesReadWhole) {
 // box (none cut at its top or bottom), at 11 dp and at the floor.
 TEST_P(SheetLayoutTest, AttributeTabLongNamesReadWholeInsideTheirRows) {
     struct Case {
-        int classId, grade;
+        int classId, grade, level, rebirth;
         const char* craft;
-        std::string profession;  // as the row shows it
+        std::vector<std::string> shown;  // the wrapped rows' texts: the class line, the craft once reborn
     };
     const Case cases[] = {
-        {3, 4, "Mestre Artesão das Gemas Lendárias", "Profissional Médico da Felicidade"},
-        {1, 5, "Alquimista de Poções Raras", "Mestre Soldado Engenheiro"},
-        {8, 3, "Cerimônia", "Avançado Feiticeira Sombria"},
+        {3, 4, 130, 2, "Mestre Artesão das Gemas Lendárias",
+         {"Profissional Médico da Felicidade", "Mestre Artesão das Gemas Lendárias"}},
+        {1, 5, 130, 2, "Alquimista de Poções Raras", {"Mestre Soldado Engenheiro", "Alquimista de Poções Raras"}},
+        {8, 3, 130, 2, "Cerimônia", {"Avançado Feiticeira Sombria", "Cerimônia"}},
+        // Below the wide layout: ten rows, no craft.
+        {5, 1, 100, 0, "Cerimônia", {"Básico Caçador Solar"}},
     };
     const float floorPx = this->floorPx();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.craft);
-        openSheet({{"name", "Heroi"}, {"level", 130}, {"classId", c.classId}});
+        openSheet({{"name", "Heroi"}, {"level", c.level}, {"classId", c.classId}});
         if (HasFatalFailure()) return;
-        game->handleEvent({"onInitViewProp", json::array({{{"levelRe", 2}, {"cl", c.grade}, {"oficioName", c.craft}}})});
+        game->handleEvent(
+            {"onInitViewProp", json::array({{{"levelRe", c.rebirth}, {"cl", c.grade}, {"oficioName", c.craft}}})});
         for (int i = 0; i < 3; ++i) frame();
         Rml::ElementDocument* doc = game->characterState->charDoc;
         doc->QuerySelector("[data-act=mode][data-id=\"3\"]")->Click();
         for (int i = 0; i < 3; ++i) frame();
-        keepShot(std::string("long-names-") + std::to_string(c.classId));
+        keepShot(std::string("long-names-") + std::to_string(c.classId) + "-" + std::to_string(c.level));
         const float dpPx = std::stof(doc->GetElementById("win")->GetAttribute("data-scale", std::string("1"))) *
                            ui.dpRatio();
 
@@ -317,7 +321,7 @@ TEST_P(SheetLayoutTest, AttributeTabLongNamesReadWholeInsideTheirRows) {
         std::vector<std::string> values;
         for (const auto& [row, text] : shown) values.push_back(text);
         std::sort(values.begin(), values.end());
-        std::vector<std::string> expected = {c.craft, c.profession};
+        std::vector<std::string> expected = c.shown;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(values, expected) << "each name whole, every word drawn";
         EXPECT_EQ(textsCutAcross(doc), std::vector<std::string>{});
