@@ -108,7 +108,17 @@ std::string wrappedValue(const std::string& value, float left, float top, float 
            escapeRml(value) + "</span></div>";
 }
 
-std::string smallValue(const std::string& value, float y) { return wrappedValue(value, 184, y, 98, 18, 11, 12, "left"); }
+// The attribute page's rows, top to bottom: most hold one line at the
+// sheet's panel size; those that may hold a long text (the class line, the
+// craft, a long title) hold two lines of the sheet's smallest text whole.
+constexpr float kRowHeight = 18.0f;
+constexpr float kTwoLineRowHeight = 20.0f;
+constexpr float kSmallValueFont = 11.0f / 1.35f;  // 11 dp
+constexpr float kSmallValueLine = 9.0f;
+
+std::string smallValue(const std::string& value, float y) {
+    return wrappedValue(value, 184, y, 98, kTwoLineRowHeight, kSmallValueFont, kSmallValueLine, "left");
+}
 
 }  // namespace
 
@@ -127,7 +137,6 @@ std::string sheetAttributeTab(Game& game) {
         out += sheetButton("opensys", "magic-array", "Patente", 88, 108, 48, 18, "", "rebirth", 9);
     }
     const bool wide = rebirth > 0 || game.playerLevel > 119;
-    const float step = wide ? 20.0f : 22.0f;
     const int classGrade = std::clamp(clampToInt<int>(std::round(statByNames(game, {"cl", "classGrade", "class_grade"}, 0.0f))), 0, 5);
     const std::string name =
         game.player.name.empty() ? "Cid " + std::to_string(game.player.id) : game.player.name;
@@ -149,25 +158,44 @@ std::string sheetAttributeTab(Game& game) {
         {"Vita...", "", "vita", gaugeText(game, "vigor", "maxVigor", 200.0f)},
         {"Ener...", "", "ener", gaugeText(game, "fichaEnergy", "maxFichaEnergy", 500.0f)},
     }};
-    for (std::size_t j = 0; j < rows.size(); ++j) {
-        const float y = 69.0f + static_cast<float>(wide && j >= 2 ? j + 1 : j) * step;
-        if (wide && j == 2) {
-            const float craftY = 69.0f + 2.0f * step;
+    // The rows' tops, the craft's row third in the wide layout. The ten rows
+    // stand every 22 units, a two-line row about the same middle; the wide
+    // layout's eleven share the same height with narrower gaps.
+    const std::size_t slots = rows.size() + (wide ? 1 : 0);
+    const auto rowOf = [&](std::size_t slot) { return wide && slot >= 2 ? slot - 1 : slot; };
+    const auto heightOf = [&](std::size_t slot) {
+        const std::size_t j = rowOf(slot);
+        return j == 1 || j == 3 || (wide && slot == 2) ? kTwoLineRowHeight : kRowHeight;
+    };
+    float heights = 0.0f;
+    for (std::size_t slot = 0; slot < slots; ++slot) heights += heightOf(slot);
+    const float gap = (218.0f - heights) / static_cast<float>(slots - 1);
+    std::array<float, 11> tops{};
+    for (std::size_t slot = 1; slot < slots; ++slot) tops[slot] = tops[slot - 1] + heightOf(slot - 1) + gap;
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        const float lift = (heightOf(slot) - kRowHeight) / 2.0f;
+        const float top = wide ? 69.0f + tops[slot] : 69.0f + 22.0f * static_cast<float>(slot) - lift;
+        // Captions and one-line values stand in the middle of a two-line row.
+        const float y = top + lift;
+        if (wide && slot == 2) {
             const std::string craft = firstMemberString(game, "oficioName");
             const bool reborn = rebirth >= 1;
-            out += sheetButton(reborn ? "forja-gema" : "forja-rebirth", "", reborn ? "Ofício" : "Renasc", 140, craftY, 40,
+            out += sheetButton(reborn ? "forja-gema" : "forja-rebirth", "", reborn ? "Ofício" : "Renasc", 140, y, 40,
                                18, "", "", 9);
             out += smallValue(reborn ? (craft.empty() ? std::string("-") : craft) : std::string("Cerimônia da Forja"),
-                              craftY);
+                              top);
+            continue;
         }
+        const std::size_t j = rowOf(slot);
         const Row& row = rows[j];
         if (*row.action) out += sheetButton(row.action, "", row.label, 140, y, 40, 18, "", row.tip, 9);
         else out += sheetLabel(row.label, 140, y, 42, 18, 9.2f, "#ffd86a", "left", row.tip);
-        if (j == 2) out += sheetPanelLabel(row.value, 184, y, 50, "left", "#ffffff");
-        else if ((j == 1 || j == 3) && row.value.size() >= 18) out += smallValue(row.value, y);
+        if (j == 2) {
+            out += sheetPanelLabel(row.value, 184, y, 50, "left", "#ffffff");
+            out += sheetButton("level", "", "Nível", 239.5f, y - 1.0f, 38, 18, "", "level", 9);
+        } else if ((j == 1 || j == 3) && row.value.size() >= 18) out += smallValue(row.value, top);
         else out += sheetPanelLabel(row.value, 184, y, 98, "left", "#ffffff");
     }
-    out += sheetButton("level", "", "Nível", 239.5f, 69.0f + (wide ? 3.0f : 2.0f) * step - 1.0f, 38, 18, "", "level", 9);
     for (int k = 0; k < 12; ++k) {
         const float x = k < 6 ? 15.0f : 146.0f;
         const float y = 288.0f + static_cast<float>(k % 6) * 25.5f;

@@ -71,18 +71,53 @@ protected:
         ASSERT_TRUE(service.running()) << service.error();
     }
 
-    // Frames with a little wall time between them, so that the service's
-    // answers arrive; the count is only an upper bound.
-    void settle(int frames) {
+    // Frames of the game and the interface runtime, not drawn, with a
+    // little wall time between them so that the service's answers arrive:
+    // they handle the answers and lay out what they rebuild. A check reads
+    // the layout, and only the last frames before it need be drawn.
+    void advance(int frames, double dt = 1.0 / 30.0) {
         for (int i = 0; i < frames; ++i) {
-            frame(1.0 / 30.0);
+            game->update(dt);
+            ui.update();
             SDL_Delay(5);
         }
     }
 
+    // Frames as `advance`, the last two drawn as a player sees them (the
+    // world's labels, the overlays drawn over windows), before a check
+    // reads the screen; the count is only an upper bound.
+    void settle(int frames, double dt = 1.0 / 30.0) {
+        constexpr int kDrawn = 2;
+        advance(std::max(frames - kDrawn, 0), dt);
+        for (int i = 0; i < std::min(frames, kDrawn); ++i) {
+            frame(dt);
+            SDL_Delay(5);
+        }
+    }
+
+    // The client's polls the service has seen.
+    int pollsSeen() {
+        const json stats = json::parse(service.stats(), nullptr, false);
+        int polls = 0;
+        if (stats.is_object() && stats.contains("requests") && stats["requests"].is_array())
+            for (const json& r : stats["requests"])
+                polls += r.is_string() && r.get<std::string>().find("/api/poll") != std::string::npos;
+        return polls;
+    }
+
+    // Until the client has polled again: its request worker sends what was
+    // queued before it polls, and the poll brings the pushes the service
+    // sent with those answers. The worker polls on its own; no frame is
+    // needed meanwhile.
+    void awaitNextPoll() {
+        const int polls = pollsSeen();
+        for (int i = 0; i < 300 && pollsSeen() <= polls; ++i) SDL_Delay(50);  // hang guard only
+    }
+
     // Frames until `document` shows with some text in it: a window that waits
     // for the service's answer shows only once it arrives, however loaded
-    // the machine is. Then a few frames more for its layout to settle.
+    // the machine is. Then the answers to what it asked once shown, and a
+    // few frames more for its layout to settle.
     void awaitDocument(const std::string& document) {
         Rml::Context* context = ui.context();
         auto shown = [&] {
@@ -92,7 +127,8 @@ protected:
                     return true;
             return false;
         };
-        for (int i = 0; i < 2000 && !shown(); ++i) settle(1);  // hang guard only
+        for (int i = 0; i < 10000 && !shown(); ++i) advance(1);  // hang guard only
+        awaitNextPoll();
         settle(10);
     }
 
@@ -116,15 +152,9 @@ protected:
         setEnv("QZ_BOT_USER", "ana");
         setEnv("QZ_BOT_PASS", "segredo1");
         newGame();
-        for (int i = 0; i < 4000 && game->screenState != kScreenMap; ++i) {  // hang guard only
-            frame(1.0 / 30.0);
-            SDL_Delay(5);
-        }
+        for (int i = 0; i < 20000 && game->screenState != kScreenMap; ++i) advance(1);  // hang guard only
         ASSERT_EQ(game->screenState, kScreenMap) << "the bot did not reach the map";
-        for (int i = 0; i < 40; ++i) {
-            frame(0.5);
-            SDL_Delay(5);
-        }
+        settle(40, 0.5);
     }
 
     // Closes every window: a click on each shown window's close control,
@@ -144,7 +174,7 @@ protected:
         }
         for (int i = 0; i < 2; ++i) {
             game->onKeyDown(SDLK_ESCAPE);
-            settle(3);
+            advance(3);
         }
     }
 
@@ -381,31 +411,17 @@ class PanelLegibilityTest : public ReadingTest, public ::testing::WithParamInter
 protected:
     Size size() const override { return GetParam().size; }
 
-    // The client's polls the service has seen.
-    int pollsSeen() {
-        const json stats = json::parse(service.stats(), nullptr, false);
-        int polls = 0;
-        if (stats.is_object() && stats.contains("requests") && stats["requests"].is_array())
-            for (const json& r : stats["requests"])
-                polls += r.is_string() && r.get<std::string>().find("/api/poll") != std::string::npos;
-        return polls;
-    }
-
     // Frames until the panel shows and every call it sent has its answer,
-    // then until the client has polled again, which brings the pushes the
-    // service sent with those answers, then a few more for the rebuilt
-    // markup to lay out.
+    // then until the client has polled again, then a few more for the
+    // rebuilt markup to lay out.
     void awaitPanel(SysPanel& panel) {
         const bool asked = !panel.callsAwaiting.empty();
         auto ready = [&] {
             return panel.open && panel.document && ui.isDocumentVisible(panel.document) &&
                    panel.callsAwaiting.empty();
         };
-        for (int i = 0; i < 200 && !ready(); ++i) settle(1);  // hang guard only
-        if (asked) {
-            const int polls = pollsSeen();
-            for (int i = 0; i < 100 && pollsSeen() <= polls; ++i) settle(2);  // hang guard only
-        }
+        for (int i = 0; i < 1000 && !ready(); ++i) advance(1);  // hang guard only
+        if (asked) awaitNextPoll();
         settle(6);
     }
 };

@@ -273,6 +273,62 @@ TEST_P(SheetLayoutTest, AttributeTabSixteenDigitValuesReadWhole) {
     EXPECT_EQ(textsThatMeet(doc), std::vector<std::string>{});
 }
 
+// A class line and a craft name of several words, each wider than its row
+// on the attribute page: every word drawn, every line whole inside the row's
+// box (none cut at its top or bottom), at 11 dp and at the floor.
+TEST_P(SheetLayoutTest, AttributeTabLongNamesReadWholeInsideTheirRows) {
+    struct Case {
+        int classId, grade, level, rebirth;
+        const char* craft;
+        std::vector<std::string> shown;  // the wrapped rows' texts: the class line, the craft once reborn
+    };
+    const Case cases[] = {
+        {3, 4, 130, 2, "Mestre Artesão das Gemas Lendárias",
+         {"Profissional Médico da Felicidade", "Mestre Artesão das Gemas Lendárias"}},
+        {1, 5, 130, 2, "Alquimista de Poções Raras", {"Mestre Soldado Engenheiro", "Alquimista de Poções Raras"}},
+        {8, 3, 130, 2, "Cerimônia", {"Avançado Feiticeira Sombria", "Cerimônia"}},
+        // Below the wide layout: ten rows, no craft.
+        {5, 1, 100, 0, "Cerimônia", {"Básico Caçador Solar"}},
+    };
+    const float floorPx = this->floorPx();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.craft);
+        openSheet({{"name", "Heroi"}, {"level", c.level}, {"classId", c.classId}});
+        if (HasFatalFailure()) return;
+        game->handleEvent(
+            {"onInitViewProp", json::array({{{"levelRe", c.rebirth}, {"cl", c.grade}, {"oficioName", c.craft}}})});
+        for (int i = 0; i < 3; ++i) frame();
+        Rml::ElementDocument* doc = game->characterState->charDoc;
+        doc->QuerySelector("[data-act=mode][data-id=\"3\"]")->Click();
+        for (int i = 0; i < 3; ++i) frame();
+        keepShot(std::string("long-names-") + std::to_string(c.classId) + "-" + std::to_string(c.level));
+        const float dpPx = std::stof(doc->GetElementById("win")->GetAttribute("data-scale", std::string("1"))) *
+                           ui.dpRatio();
+
+        // The lines of each wrapped row, joined, and whether each lies whole in its row.
+        std::map<Rml::Element*, std::string> shown;
+        for (const ReadText& t : readableTexts(doc)) {
+            Rml::Element* row = t.element->GetParentNode();
+            if (!row || !row->IsClassSet("vwrap")) continue;
+            const std::size_t from = t.text.find_first_not_of(' '), to = t.text.find_last_not_of(' ');
+            shown[row] += (shown[row].empty() ? "" : " ") + t.text.substr(from, to - from + 1);
+            const ScreenBox b = screenBox(row);
+            EXPECT_TRUE(t.box.top >= b.top - 0.5f && t.box.bottom <= b.bottom + 0.5f && t.box.height() >= t.px - 0.5f)
+                << "\"" << t.text << "\" " << describe(t.box) << " is cut by its row " << describe(b);
+            EXPECT_GE(t.px, floorPx - 0.05f) << "\"" << t.text << "\"";
+            EXPECT_GE(t.px, 11.0f * dpPx - 0.05f) << "\"" << t.text << "\" is below 11 dp";
+        }
+        std::vector<std::string> values;
+        for (const auto& [row, text] : shown) values.push_back(text);
+        std::sort(values.begin(), values.end());
+        std::vector<std::string> expected = c.shown;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(values, expected) << "each name whole, every word drawn";
+        EXPECT_EQ(textsCutAcross(doc), std::vector<std::string>{});
+        EXPECT_EQ(textsThatMeet(doc), std::vector<std::string>{});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, SheetLayoutTest,
                          ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}, SDL_Point{1920, 1080}),
                          [](const ::testing::TestParamInfo<SDL_Point>& info) {
