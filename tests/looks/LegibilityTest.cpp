@@ -412,8 +412,10 @@ protected:
     Size size() const override { return GetParam().size; }
 
     // Frames until the panel shows and every call it sent has its answer,
-    // then until the client has polled again, then a few more for the
-    // rebuilt markup to lay out.
+    // then until the client has polled again, then a second of game time
+    // (what a window shows once its opening animations have run, such as a
+    // preview that appears after half a second, is on screen at the
+    // reading) and a few more frames for the rebuilt markup to lay out.
     void awaitPanel(SysPanel& panel) {
         const bool asked = !panel.callsAwaiting.empty();
         auto ready = [&] {
@@ -422,6 +424,7 @@ protected:
         };
         for (int i = 0; i < 1000 && !ready(); ++i) advance(1);  // hang guard only
         if (asked) awaitNextPoll();
+        advance(2, 0.5);
         settle(6);
     }
 };
