@@ -69,6 +69,9 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         ASSERT_TRUE(service.running()) << service.error();
+        // The checks read texts: the map's pictures, loaded while the
+        // windows are read, need not be made vivid and doubled.
+        writePlainImageSettings();
     }
 
     // Frames of the game and the interface runtime, not drawn, with a
