@@ -91,9 +91,16 @@ protected:
 
     // One whole frame of the application: game update, interface, drawing.
     void frame(double dt = 1.0 / 30.0) {
+        stepUndrawn(dt);
+        game->drawFrame();
+    }
+
+    // A frame without the drawing: the game's update and the interface's
+    // layout. For waits on state (a reply, a push, a timer) that no pixel
+    // check reads; drawing is most of what a frame costs.
+    void stepUndrawn(double dt = 1.0 / 30.0) {
         game->update(dt);
         ui.update();
-        game->drawFrame();
     }
 
     // The pet window opened over the map and its view run once, so that the

@@ -6,6 +6,9 @@
 // frames are drawn after it; under the sanitizers an undefined conversion or
 // overflow stops the run. Where the game shows what it kept, the value is
 // held to the field's range or is the field's default.
+//
+// The waits for a reply step the game without drawing it: what a row
+// checks is drawn by the frames that follow the wait.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -104,12 +107,15 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         ASSERT_TRUE(service.running()) << service.error();
+        // The numbers are read from the replies, not from the pictures: at
+        // quality 1 the map's art is neither made vivid nor doubled.
+        writePlainImageSettings();
     }
 
-    // Frames until `done` holds, `pauseMs` of wall time apart.
+    // Undrawn steps until `done` holds, `pauseMs` of wall time apart.
     bool pumpUntil(const std::function<bool()>& done, int maxFrames = 3000, Uint32 pauseMs = 2) {
         for (int i = 0; i < maxFrames; ++i) {
-            frame();
+            stepUndrawn();
             if (done()) return true;
             SDL_Delay(pauseMs);
         }
@@ -648,27 +654,38 @@ TEST_P(PushNumbers, EveryPushWithHostileNumbersIsHandledAndTheMapDrawn) {
         // only (handlers that read positional arguments).
         const std::string record = hostileRecord(value.text);
         const std::string v = value.text;
-        std::string events = "[";
+        // Appended piece by piece: the record is large, and each name's
+        // line built as one sum of strings copied it several times over.
+        std::string events = R"({"op": "game-push", "perPoll": 100, "events": [)";
         for (const char* name : kPushNames) {
-            if (events.size() > 1) events += ", ";
-            events += std::string("{\"name\": \"") + name + "\", \"args\": [" + record + ", " + v + ", " + v +
-                      ", " + v + "]}, {\"name\": \"" + name + "\", \"args\": [" + v + ", " + v + ", " + v + "]}";
+            if (events.back() != '[') events += ", ";
+            events.append("{\"name\": \"").append(name).append("\", \"args\": [").append(record);
+            for (int i = 0; i < 3; ++i) events.append(", ").append(v);
+            events.append("]}, {\"name\": \"").append(name).append("\", \"args\": [").append(v);
+            for (int i = 0; i < 2; ++i) events.append(", ").append(v);
+            events.append("]}");
         }
-        events += "]";
+        events += "]}";
         // About a hundred pushes a poll: one reply of every push with its large
         // record takes long enough to read under load that the poll would
         // time out and start over each time.
-        service.control(R"({"op": "game-push", "perPoll": 100, "events": )" + events + "}");
+        service.control(events);
         game->net->playCharacter(101);
         // The polls' replies take the network thread seconds each to read;
-        // the frames in between only wait for them, each of them handling
+        // the steps in between only wait for them, each of them handling
         // whatever has arrived, so they come at a walking pace rather than
-        // as fast as the machine draws.
-        int frames = 0;
+        // as fast as the machine can step. A frame is drawn each time the
+        // service saw a further poll, that is after each reply was read, so
+        // that the map is drawn over every batch of pushes.
+        int steps = 0;
+        int pendingBefore = -1;
         ASSERT_TRUE(pumpUntil([&] {
-            if (++frames % 5 != 0) return false;
+            if (++steps % 5 != 0) return false;
             const json reply = json::parse(service.control(R"({"op": "game-pending"})"), nullptr, false);
-            return reply.is_object() && reply.value("pending", -1) == 0;
+            const int pending = reply.is_object() ? reply.value("pending", -1) : -1;
+            if (pending != pendingBefore) frame();
+            pendingBefore = pending;
+            return pending == 0;
         }, 4000, 40)) << "the pushes never all reached the client";
         // The presence that follows the last acknowledged poll comes after
         // every push was handled.

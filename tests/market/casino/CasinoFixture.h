@@ -79,8 +79,8 @@ protected:
     // until `done` holds; false when it never did.
     // While a reply (the room's or a spin's) is on its way the game clock nearly stands still,
     // so a slow machine's delay never runs the 20 s spin watchdog. Drawing is
-    // what costs here (the casino's view and steps run in the update), so
-    // only every sixth frame is drawn.
+    // what costs here, and the casino's view and steps run in the update,
+    // so the steps are not drawn: the checks read state and markup.
     // Frames spent waiting for a reply do not count against `maxFrames` (a
     // loaded machine's service may take seconds to answer); a wall-clock
     // limit guards against a reply that never comes.
@@ -89,13 +89,7 @@ protected:
         for (int i = 0, played = 0; played < maxFrames && SDL_GetTicks64() < giveUpAt; ++i) {  // hang guards only
             const bool waiting = state() && (state()->awaitingSpin || !state()->info.contains("symbols"));
             if (!waiting) ++played;
-            const double step = waiting ? 0.0005 : dt;
-            if (i % 6 == 0) {
-                frame(step);
-            } else {
-                game->update(step);
-                ui.update();
-            }
+            stepUndrawn(waiting ? 0.0005 : dt);
             if (done()) return true;
             // While a reply is on its way each pass is a whole game update
             // for nothing: they are spaced out then.

@@ -74,8 +74,10 @@ protected:
         service.control(R"({"op": "bosses-set", "refuse": ["getAutoTaskData", "autoTaskStart", "autoTaskCancel",
                             "autoTaskCompleteByGold", "autoTaskGetAward"], "message": ""})");
     }
-    void frames(int n, double dt) {
-        for (int i = 0; i < n; ++i) frame(dt);
+    // Game time in undrawn steps, then the view: the checks read the markup
+    // and the scroll offsets, which the update and the layout set.
+    void steps(int n, double dt) {
+        for (int i = 0; i < n; ++i) stepUndrawn(dt);
         view();
     }
     std::string text(const std::string& selector) {
@@ -408,11 +410,11 @@ TEST_F(AutoDgTest, TheRunningTaskCountsDownAndItsLineFollowsTheBattles) {
     EXPECT_GT(box->GetScrollTop(), 0.0f) << "a new line scrolls the description to its end";
     // The player scrolls back up; the per-second rebuilds keep the offset.
     box->SetScrollTop(3);
-    frames(31, 1.0 / 30);
+    steps(31, 1.0 / 30);
     EXPECT_EQ(status(0), "06:39");
     EXPECT_FLOAT_EQ(find("div.intro")->GetScrollTop(), 3.0f);
     // 100 s later the fifth battle began: the new line scrolls to the end.
-    frames(100, 1.0);
+    steps(100, 1.0);
     EXPECT_EQ(status(0), "04:59");
     EXPECT_NE(intro().find("batalha 5 de 6"), std::string::npos);
     EXPECT_GT(find("div.intro")->GetScrollTop(), 3.0f);
@@ -424,7 +426,7 @@ TEST_F(AutoDgTest, TheRunningTaskCountsDownAndItsLineFollowsTheBattles) {
     // At zero the clock stops, the battle stays at the last one and nothing
     // is asked.
     const std::size_t asked = calls("getAutoTaskData").size();
-    frames(320, 1.0);
+    steps(320, 1.0);
     EXPECT_EQ(status(0), "00:00");
     EXPECT_NE(intro().find("batalha 6 de 6"), std::string::npos);
     EXPECT_EQ(calls("getAutoTaskData").size(), asked);

@@ -70,6 +70,12 @@ protected:
         for (int i = 0; i < n; ++i) frame(dt);
         view();
     }
+    // Game time in undrawn steps, then the view: for checks of the markup,
+    // which the view writes in the update.
+    void steps(int n, double dt) {
+        for (int i = 0; i < n; ++i) stepUndrawn(dt);
+        view();
+    }
     std::vector<json> acts() {
         std::vector<json> out;
         for (const json& a : calls(kCompeticaoMethod)) out.push_back(a.is_array() && !a.empty() ? a[0]["act"] : a);
@@ -167,16 +173,16 @@ TEST_F(CompeticaoTest, CountdownsRunOnTheGameClockAndTheStateIsPolled) {
     competition();
     EXPECT_EQ(acts(), std::vector<json>{"state"});
     state({{"phase", "run"}, {"endIn", 600}, {"joined", true}, {"nextWave", 15}});
-    frames(20, 0.5);
+    steps(20, 0.5);
     EXPECT_TRUE(has("Termina em 9:50.")) << dyn();
     EXPECT_TRUE(has("Próxima onda de invasão: 0:05")) << dyn();
-    frames(12, 1.0);
+    steps(12, 1.0);
     EXPECT_TRUE(has("Sem novas ondas.")) << dyn();
     EXPECT_EQ(acts(), std::vector<json>{"state"});
     // One more request once 30 s have passed since the last one.
-    frames(9, 1.0);
+    steps(9, 1.0);
     EXPECT_EQ(acts(), (std::vector<json>{"state", "state"}));
-    frames(620, 1.0);
+    steps(620, 1.0);
     EXPECT_TRUE(has("Termina em 0:00.")) << dyn();
 }
 
@@ -213,7 +219,7 @@ TEST_F(CompeticaoTest, RepliesAndPushesChangeOnlyWhatTheyCarry) {
     const json run = {{"phase", "run"}, {"joined", true}, {"endIn", 600}, {"azul", 5}, {"vermelho", 6},
                       {"nextWave", 100}};
     state(run);
-    frames(20, 0.5);  // 10 s of the countdowns
+    steps(20, 0.5);  // 10 s of the countdowns
     // A score push with only "azul" restarts every countdown from its number.
     push("onCompeticao", json::array({{{"ev", "score"}, {"azul", 12}}}));
     EXPECT_TRUE(has("Azul: 12")) << dyn();
@@ -239,7 +245,7 @@ TEST_F(CompeticaoTest, RepliesAndPushesChangeOnlyWhatTheyCarry) {
         EXPECT_TRUE(has("Azul: 12")) << bad.dump();
     }
     EXPECT_EQ(acts().size(), 4u);
-    frames(13, 0.5);  // the message lives 6 s
+    steps(13, 0.5);  // the message lives 6 s
     EXPECT_FALSE(has("Onda chegando!")) << dyn();
     // A failed call shows its text and keeps the state; a reply without a
     // phase only carries its message; one that is no object, or another

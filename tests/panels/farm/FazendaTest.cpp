@@ -527,9 +527,11 @@ TEST_F(FazendaTest, OwnListingsAndTheNewListingForm) {
 // The fair against the service's own: a listing put up, a listing of another
 // player bought, the own listing withdrawn, each shown from the service's answer.
 TEST_F(FazendaTest, TheFairRoundTripsThroughTheService) {
+    // Steps until the service's answer shows in the panel's state or
+    // markup; no check reads pixels, so the steps are not drawn.
     const auto settle = [&](const std::function<bool()>& done) {
         for (int i = 0; i < 900; ++i) {
-            frame();
+            stepUndrawn();
             view();
             if (done()) return true;
             SDL_Delay(2);
@@ -834,9 +836,11 @@ TEST_F(FazendaTest, TheHistoryShowsTotalsAndTheLastFifteenEntries) {
 // The ring against the service's own: an unfinished task is refused, two
 // swaps are free and the third is priced, each shown from the answer.
 TEST_F(FazendaTest, TheRingRoundTripsThroughTheService) {
+    // Steps until the service's answer shows in the panel's state or
+    // markup; no check reads pixels, so the steps are not drawn.
     const auto settle = [&](const std::function<bool()>& done) {
         for (int i = 0; i < 900; ++i) {
-            frame();
+            stepUndrawn();
             view();
             if (done()) return true;
             SDL_Delay(2);

@@ -123,11 +123,13 @@ protected:
         ASSERT_TRUE(settle([&] { return game->screenState == kScreenMap && game->playerLevel == 60; }));
     }
 
-    // Frames of the game until the condition holds (replies and pushes of
+    // Steps of the game until the condition holds (replies and pushes of
     // the service come in on their own pace); false when they never do.
+    // Every condition reads state or markup, so the steps are not drawn:
+    // the frames of the notices and dialogs below are.
     bool settle(const std::function<bool()>& done) {
         for (int i = 0; i < 900; ++i) {
-            frame();
+            stepUndrawn();
             if (done()) return true;
             SDL_Delay(2);
         }

@@ -62,6 +62,9 @@ TEST(WhackRules, RecordTextIsALeadingIntegerHeldToTheIntRange) {
     for (const auto& [text, value] : rows) EXPECT_EQ(parseWhackRecord(text), value) << text;
 }
 
+// The rounds are played in undrawn steps of the game: the panel plays and
+// writes its markup in the update, and no check reads pixels. The board is
+// drawn by the whole frames after opening and after each round.
 class WhackTest : public PanelFixture<Whack> {
 protected:
     WhackTest() : PanelFixture("whack") {}
@@ -151,7 +154,7 @@ TEST_F(WhackTest, TapsScoreByKindAndTheRunMultiplies) {
         p.spawnCritter();
         const int i = newHole(p, before);
         ASSERT_GE(i, 0);
-        frame(0.05);  // out far enough to be struck
+        stepUndrawn(0.05);  // out far enough to be struck
         const WhackHole h = p.holes[static_cast<std::size_t>(i)];
         ASSERT_TRUE(h.active);
         const std::size_t fxBefore = p.fx.size();
@@ -174,7 +177,7 @@ TEST_F(WhackTest, TapsScoreByKindAndTheRunMultiplies) {
         EXPECT_EQ(p.score, expected);
         EXPECT_EQ(p.combo, run);
         EXPECT_EQ(p.hits, hits);
-        frame(0.01);
+        stepUndrawn(0.01);
         if (run == 5) {
             const std::string hud = inner("hud");
             EXPECT_NE(hud.find("x2  (5)</div>"), std::string::npos) << hud;
@@ -202,7 +205,7 @@ TEST_F(WhackTest, ARoundEndsAtThirtySecondsAndABetterScoreIsKept) {
                 scored = p.score > 0;
             }
         }
-        frame(0.2);
+        stepUndrawn(0.2);
         // Only live effects stay in the list.
         for (const WhackFx& e : p.fx) EXPECT_LT(game->gameTime - 0.2 - e.at, whackFxLifetime(e.kind));
     }
@@ -224,7 +227,7 @@ TEST_F(WhackTest, ARoundEndsAtThirtySecondsAndABetterScoreIsKept) {
     EXPECT_EQ(p.score, score);
     // A round of no points keeps the file as it was and shows the record.
     p.action("play", "");
-    for (int step = 0; step < 200 && p.phase == Whack::Playing; ++step) frame(0.2);
+    for (int step = 0; step < 200 && p.phase == Whack::Playing; ++step) stepUndrawn(0.2);
     EXPECT_EQ(readRecord(), std::to_string(score));
     frame();
     EXPECT_NE(inner("board").find(" · recorde " + std::to_string(score) + "</div>"), std::string::npos);
@@ -252,7 +255,7 @@ TEST_F(WhackTest, APressOnTheBoardThroughTheInterfaceStrikesThere) {
     };
     auto waitForPanelOnTop = [&](Whack& w) {
         for (int i = 0; i < 600; ++i) {  // hang guard only
-            frame(0.1);
+            stepUndrawn(0.1);
             Rml::Element* e = context->GetElementAtPoint(holePoint(w));
             if (e && e->GetOwnerDocument() == w.document) return true;
             SDL_Delay(5);
