@@ -654,7 +654,7 @@ TEST_P(PushNumbers, EveryPushWithHostileNumbersIsHandledAndTheMapDrawn) {
         // only (handlers that read positional arguments).
         const std::string record = hostileRecord(value.text);
         const std::string v = value.text;
-        // Appended piece by piece: the record is large, and each name's
+        // Appended in place: the record is large, and each name's
         // line built as one sum of strings copied it several times over.
         std::string events = R"({"op": "game-push", "perPoll": 100, "events": [)";
         for (const char* name : kPushNames) {
