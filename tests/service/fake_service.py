@@ -9,6 +9,18 @@ line each, flushed), then serves until killed or until its parent process ends.
 --client-order makes the TLS layer follow the client's order of key-exchange
 groups and cipher suites instead of its own (its own picks x25519 first).
 
+    python3 fake_service.py --fork-server FD
+
+The start-up server of a test process (tests/support/FakeService.h): imports
+everything once, then forks a fresh service for every request read from the
+unix socket FD (SOCK_SEQPACKET). A request is one message of NUL-terminated
+fields, the working directory, the number of arguments, the arguments (those
+of the first form) and the environment's "NAME=value" entries, with two
+descriptors: the stream socket that becomes the service's stdout and its
+stderr. The service first sends "PID <n>" there with a pidfd of itself, then
+its banner. The server ends once the test process closes FD, and so does any
+service still running then.
+
 Route modules: every routes_*.py beside this file is imported and its
 `register(router, state)` is called. The router API:
 
@@ -64,7 +76,9 @@ import glob
 import gzip as gzip_module
 import importlib.util
 import json
+import gc
 import os
+import signal
 import socket
 import ssl
 import sys
@@ -517,20 +531,32 @@ class Server(ThreadingHTTPServer):
             traceback.print_exc()
 
 
-def load_modules(router, state):
+def import_route_modules():
+    """Every routes_*.py beside this file, imported once."""
+    modules = []
     for path in sorted(glob.glob(os.path.join(HERE, "routes_*.py"))):
         name = os.path.splitext(os.path.basename(path))[0]
         try:
             spec = importlib.util.spec_from_file_location(name, path)
             module = importlib.util.module_from_spec(spec)
             spec.loader.exec_module(module)
+            modules.append((name, module))
+        except Exception:
+            sys.stderr.write("fake_service: module %s not loaded\n" % name)
+            traceback.print_exc()
+    return modules
+
+
+def register_modules(modules, router, state):
+    for name, module in modules:
+        try:
             module.register(router, state)
         except Exception:
             sys.stderr.write("fake_service: module %s not loaded\n" % name)
             traceback.print_exc()
 
 
-def main():
+def parse_args(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--certs", required=True)
@@ -538,8 +564,11 @@ def main():
     parser.add_argument("--script")
     parser.add_argument("--client-order", action="store_true")
     parser.add_argument("--verbose", action="store_true")
-    args = parser.parse_args()
+    return parser.parse_args(argv)
 
+
+def serve(args, modules=None):
+    """Runs one service; `modules` are the route modules when already imported."""
     certs.make_certs(args.certs)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.minimum_version = ssl.TLSVersion.TLSv1_2
@@ -553,6 +582,8 @@ def main():
     register_builtin(router, state)
 
     # A test that crashes never stops its service: leave when the parent goes.
+    # (A service of the start-up server has that server as its parent, which
+    # ends with the test process.)
     parent = os.getppid()
 
     def watch_parent():
@@ -571,7 +602,7 @@ def main():
     sys.stdout.write("PORT %d\n" % server.server_address[1])
     sys.stdout.write("CA %s\n" % os.path.join(os.path.abspath(args.certs), "ca.crt"))
     sys.stdout.flush()
-    load_modules(router, state)
+    register_modules(modules if modules is not None else import_route_modules(), router, state)
     if args.script:
         with open(args.script) as f:
             script = json.load(f)
@@ -581,6 +612,100 @@ def main():
         server.serve_forever(poll_interval=0.2)
     except KeyboardInterrupt:
         pass
+
+
+def _forked_service(request, fds, modules):
+    """The child side of a start-up server's fork: becomes the asked-for service."""
+    signal.signal(signal.SIGCHLD, signal.SIG_DFL)
+    fields = request.split(b"\0")[:-1]
+    count = int(fields[1])
+    argv = [os.fsdecode(a) for a in fields[2:2 + count]]
+    os.environ.clear()
+    for entry in fields[2 + count:]:
+        name, _, value = entry.partition(b"=")
+        if name:
+            os.environb[name] = value
+    os.chdir(fields[0])
+    out, err = fds
+    os.dup2(err, 2)
+    os.close(err)
+    channel = socket.socket(fileno=out)
+    pidfd = os.pidfd_open(os.getpid())
+    socket.send_fds(channel, [b"PID %d\n" % os.getpid()], [pidfd])
+    os.close(pidfd)
+    os.dup2(channel.fileno(), 1)
+    channel.close()
+    serve(parse_args(argv), modules)
+
+
+def fork_server(fd):
+    requests = socket.socket(fileno=fd)
+    modules = import_route_modules()
+    # What is imported now is never freed: keeping it out of the collector's
+    # passes spares every service the copying of the pages it would touch.
+    gc.freeze()
+    children = set()
+
+    def reap(block=False):
+        # Waited-for services add their CPU time to this server's, and so to
+        # the test's own accounts.
+        for pid in list(children):
+            try:
+                done, _ = os.waitpid(pid, 0 if block else os.WNOHANG)
+            except ChildProcessError:
+                done = pid
+            if done:
+                children.discard(pid)
+
+    while True:
+        try:
+            request, fds, _, _ = socket.recv_fds(requests, 1 << 20, 2)
+        except OSError:
+            request, fds = b"", []
+        if not request:
+            break
+        reap()
+        if len(fds) == 2:
+            try:
+                pid = os.fork()
+            except OSError:
+                traceback.print_exc()
+                pid = -1
+            if pid == 0:
+                code = 0
+                try:
+                    requests.close()
+                    _forked_service(request, fds, modules)
+                except SystemExit as e:
+                    code = e.code if isinstance(e.code, int) else 1
+                except BaseException:
+                    traceback.print_exc()
+                    code = 1
+                finally:
+                    for stream in (sys.stdout, sys.stderr):
+                        try:
+                            stream.flush()
+                        except Exception:
+                            pass
+                    os._exit(code)
+            if pid > 0:
+                children.add(pid)
+        for f in fds:
+            os.close(f)
+    # The test process is gone or done: services it left behind end now.
+    for pid in children:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    reap(block=True)
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--fork-server":
+        fork_server(int(sys.argv[2]))
+        return
+    serve(parse_args(sys.argv[1:]))
 
 
 if __name__ == "__main__":

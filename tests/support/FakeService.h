@@ -17,10 +17,18 @@
 // reads QZ_CA_FILE once, at its first connection, so start the service before
 // the first HTTPS request of the process.
 //
-// The constructor only starts the interpreter: the banner ("PORT", "CA") is
-// read when the service is first asked for (running(), port(), baseUrl(),
-// control(), ...), so the interpreter's start-up runs beside whatever the
-// test sets up meanwhile (a window, a renderer, the interface documents).
+// Every service is a child of one start-up interpreter per test process,
+// which has imported the service and its route modules once and forks a
+// fresh service (new process, no state of an earlier one) for each
+// FakeService: starting the interpreter and importing everything anew cost
+// a few tenths of a CPU second a service. The service still runs with this
+// process's environment, working directory and stderr of the moment it is
+// started, and still ends when this process does.
+//
+// The constructor only sends the start request: the banner ("PORT", "CA")
+// is read when the service is first asked for (running(), port(), baseUrl(),
+// control(), ...), so the start-up runs beside whatever the test sets up
+// meanwhile (a window, a renderer, the interface documents).
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -29,13 +37,16 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -67,6 +78,11 @@ public:
         dropControlConnection();
         stop();
         releasePort();
+    }
+    // The service's process (0 while it is not running).
+    pid_t pid() const {
+        awaitBanner();
+        return pid_;
     }
     FakeService(const FakeService&) = delete;
     FakeService& operator=(const FakeService&) = delete;
@@ -190,7 +206,106 @@ private:
         }
     };
 
-    // Starts the interpreter; its banner is read by awaitBanner().
+    // The start-up interpreter of this process (a forked test process gets
+    // its own: the parent's socket is shared with the parent).
+    class ForkServer {
+    public:
+        static ForkServer& get() {
+            static std::mutex mutex;
+            static ForkServer* server = nullptr;
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (!server || server->owner_ != getpid()) {
+                static ForkServer first;  // ended with the process: closes its socket, waits for it
+                server = server ? new ForkServer : &first;
+                server->start();
+            }
+            return *server;
+        }
+        ~ForkServer() {
+            if (owner_ != getpid()) return;
+            if (socket_ >= 0) ::close(socket_);
+            // Waiting adds the interpreter's CPU time, and that of the
+            // services it waited for, to this process's accounts.
+            if (pid_ > 0) waitpid(pid_, nullptr, 0);
+        }
+
+        // Asks for a service with these arguments; returns this side of
+        // its banner channel, or -1 (error says why).
+        int startService(const std::vector<std::string>& args, std::string& error) {
+            if (socket_ < 0) {
+                error = "could not start python3";
+                return -1;
+            }
+            int channel[2];
+            if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0) {
+                error = "socketpair failed";
+                return -1;
+            }
+            std::string request = std::filesystem::current_path().string();
+            request += '\0';
+            request += std::to_string(args.size());
+            request += '\0';
+            for (const auto& a : args) request.append(a).push_back('\0');
+            for (char** e = environ; *e; ++e) request.append(*e).push_back('\0');
+            const int fds[2] = {channel[1], STDERR_FILENO};
+            iovec iov{request.data(), request.size()};
+            alignas(cmsghdr) char control[CMSG_SPACE(sizeof fds)] = {};
+            msghdr msg{};
+            msg.msg_iov = &iov;
+            msg.msg_iovlen = 1;
+            msg.msg_control = control;
+            msg.msg_controllen = sizeof control;
+            cmsghdr* c = CMSG_FIRSTHDR(&msg);
+            c->cmsg_level = SOL_SOCKET;
+            c->cmsg_type = SCM_RIGHTS;
+            c->cmsg_len = CMSG_LEN(sizeof fds);
+            std::memcpy(CMSG_DATA(c), fds, sizeof fds);
+            const bool sent = sendmsg(socket_, &msg, MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+            ::close(channel[1]);
+            if (!sent) {
+                ::close(channel[0]);
+                error = "the fake service's start-up interpreter is gone";
+                return -1;
+            }
+            return channel[0];
+        }
+
+    private:
+        void start() {
+            owner_ = getpid();
+            int sv[2];
+            if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0) return;
+            // The system interpreter directly: a version-manager shim on PATH
+            // can cost seconds per start.
+            // -S: the service needs the standard library only, and the site
+            // set-up (packages' start-up hooks) would add to the start.
+            const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+            std::vector<std::string> args = {python, "-S", sourceDir() + "/tests/service/fake_service.py",
+                                             "--fork-server", "3"};
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_adddup2(&actions, sv[1], 3);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            pid_t pid = 0;
+            const int rc = posix_spawnp(&pid, python.c_str(), &actions, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            ::close(sv[1]);
+            if (rc != 0) {
+                ::close(sv[0]);
+                return;
+            }
+            pid_ = pid;
+            socket_ = sv[0];
+        }
+
+        pid_t owner_ = 0;
+        pid_t pid_ = 0;
+        int socket_ = -1;
+    };
+
+    // Starts the service; its banner is read by awaitBanner().
     void spawn(int port) {
         const Options& options = options_;
         const std::string& certs = certsDir();
@@ -198,41 +313,15 @@ private:
             error_ = "no temporary directory for certificates";
             return;
         }
-        std::string script = sourceDir() + "/tests/service/fake_service.py";
-        // The system interpreter directly: a version-manager shim on PATH can
-        // cost seconds per start.
-        // -S: the service needs the standard library only, and the site
-        // set-up (packages' start-up hooks) would add to every start.
-        const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-        std::vector<std::string> args = {python, "-S", script, "--port", std::to_string(port), "--certs", certs,
+        std::vector<std::string> args = {"--port", std::to_string(port), "--certs", certs,
                                          "--cert-mode", options.certMode};
         if (options.clientOrder) args.push_back("--client-order");
         if (!options.scriptFile.empty()) {
             args.push_back("--script");
             args.push_back(options.scriptFile);
         }
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) {
-            error_ = "pipe failed";
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        int rc = posix_spawnp(&pid, python.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (rc != 0) {
-            ::close(fds[0]);
-            error_ = "could not start python3";
-            return;
-        }
-        pid_ = pid;
-        bannerFd_ = fds[0];
+        bannerFd_ = ForkServer::get().startService(args, error_);
+        if (bannerFd_ < 0) return;
         // The test CA is known before the banner (the service writes it into
         // the certificate directory), so the variable is set here, before
         // any thread of the test could read the environment.
@@ -244,7 +333,7 @@ private:
     void awaitBanner() const {
         if (bannerFd_ < 0) return;
         auto* self = const_cast<FakeService*>(this);
-        self->readBanner(bannerFd_);
+        self->readBanner(bannerFd_, true);
         ::close(bannerFd_);
         self->bannerFd_ = -1;
         if (port_ <= 0) {
@@ -256,11 +345,11 @@ private:
         if (options_.setCaEnv && (!set || caFile_ != set)) setenv("QZ_CA_FILE", caFile_.c_str(), 1);
     }
 
-    // Reads "PORT <n>" and "CA <path>" (certificate generation may take a moment).
-    void readBanner(int fd) {
-        std::string text;
+    // Reads "PID <n>" (with the service's pidfd), then, when asked for,
+    // "PORT <n>" and "CA <path>" (certificate generation may take a moment).
+    void readBanner(int fd, bool whole) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (port_ <= 0 || caFile_.empty()) {
+        while (pidfd_ < 0 || (whole && (port_ <= 0 || caFile_.empty()))) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now()).count();
             if (left <= 0) {
@@ -270,17 +359,32 @@ private:
             pollfd p{fd, POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
             char buf[512];
-            ssize_t n = ::read(fd, buf, sizeof buf);
+            iovec iov{buf, sizeof buf};
+            alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+            msghdr msg{};
+            msg.msg_iov = &iov;
+            msg.msg_iovlen = 1;
+            msg.msg_control = control;
+            msg.msg_controllen = sizeof control;
+            ssize_t n = recvmsg(fd, &msg, MSG_CMSG_CLOEXEC);
+            for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+                if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+                int received = -1;
+                std::memcpy(&received, CMSG_DATA(c), sizeof received);
+                if (pidfd_ < 0) pidfd_ = received;
+                else ::close(received);
+            }
             if (n <= 0) {
                 error_ = "fake service exited during start-up";
                 return;
             }
-            text.append(buf, static_cast<std::size_t>(n));
+            bannerText_.append(buf, static_cast<std::size_t>(n));
             std::size_t nl;
-            while ((nl = text.find('\n')) != std::string::npos) {
-                std::string line = text.substr(0, nl);
-                text.erase(0, nl + 1);
-                if (line.rfind("PORT ", 0) == 0) port_ = std::atoi(line.c_str() + 5);
+            while ((nl = bannerText_.find('\n')) != std::string::npos) {
+                std::string line = bannerText_.substr(0, nl);
+                bannerText_.erase(0, nl + 1);
+                if (line.rfind("PID ", 0) == 0) pid_ = std::atoi(line.c_str() + 4);
+                else if (line.rfind("PORT ", 0) == 0) port_ = std::atoi(line.c_str() + 5);
                 else if (line.rfind("CA ", 0) == 0) caFile_ = line.substr(3);
             }
         }
@@ -311,22 +415,32 @@ private:
         heldPort_ = -1;
     }
 
+    // Ends the service and waits until it is gone (its port closed). The
+    // pidfd names that very process even once it has ended, so the signal
+    // cannot reach another that was given its number since.
     void stop(int signal = SIGTERM) {
         if (bannerFd_ >= 0) {
+            if (pidfd_ < 0) readBanner(bannerFd_, false);
             ::close(bannerFd_);
             bannerFd_ = -1;
         }
-        if (pid_ > 0) {
-            ::kill(pid_, signal);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-            pid_ = 0;
+        bannerText_.clear();
+        if (pidfd_ >= 0) {
+            syscall(SYS_pidfd_send_signal, pidfd_, signal, nullptr, 0);
+            pollfd p{pidfd_, POLLIN, 0};
+            while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+            }
+            ::close(pidfd_);
+            pidfd_ = -1;
         }
+        pid_ = 0;
     }
 
     Options options_;
     int heldPort_ = -1;  // the killed service's port, bound until restart()
-    int bannerFd_ = -1;  // the pipe of a service whose banner was not read yet
+    int bannerFd_ = -1;  // the channel of a service whose banner was not read yet
+    std::string bannerText_;  // what came on it after the last whole line
+    int pidfd_ = -1;
     pid_t pid_ = 0;
     int port_ = 0;
     std::string caFile_;

@@ -1,0 +1,109 @@
+// tests/group_tests.py over a made-up program and source folder: which
+// suites share a CTest test and which keep their own.
+#include "support/SourceDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program's listing: small fixture-free suites (Plain, Other, the
+// instantiated Param), one that includes a fixture of the tests, one of nine
+// cases, one named as to stay alone, and one that starts the client.
+const char* const kGroupedListing =
+    "Plain.\n  One\n  Two\n"
+    "Other.\n  A\n"
+    "Fixture.\n  X\n"
+    "Big.\n  C1\n  C2\n  C3\n  C4\n  C5\n  C6\n  C7\n  C8\n  C9\n"
+    "Table/Param.\n  P/0  # GetParam() = 1\n"
+    "Alone.\n  Y\n"
+    "Client.\n  Z\n";
+
+const char* const kPlainSource =
+    "#include <gtest/gtest.h>\n#include \"util/Strings.h\"\n"
+    "TEST(Plain, One) {}\nTEST(Plain, Two) {}\nTEST(Other, A) {}\n"
+    "TEST(Big, C1) {}\n"
+    "TEST_P(Param, P) {}\nTEST(Alone, Y) {}\nTEST(Client, Z) {}\n";
+const char* const kFixtureSource = "#include \"support/FakeService.h\"\nTEST(Fixture, X) {}\n";
+
+struct Grouping {
+    int chunk;
+    std::vector<std::pair<std::string, std::string>> tests;  // CTest name, gtest filter
+};
+
+class GroupTests : public ::testing::TestWithParam<Grouping> {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("qz-group-tests-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "src");
+        std::ofstream(root_ / "program") << "#!/bin/sh\ncat <<'EOF'\n" << kGroupedListing << "EOF\n";
+        fs::permissions(root_ / "program", fs::perms::owner_all);
+        std::ofstream(root_ / "src" / "plain_test.cpp") << kPlainSource;
+        std::ofstream(root_ / "src" / "fixture_test.cpp") << kFixtureSource;
+        std::ofstream(root_ / "env.txt") << "A=1";
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // [(name, filter)] of the written CTest file.
+    std::vector<std::pair<std::string, std::string>> group(int chunk) {
+        const fs::path script = fs::path(qz::test::sourceDir()) / "tests" / "group_tests.py";
+        const fs::path out = root_ / "tests.cmake";
+        const std::string command = "python3 '" + script.string() + "' '" + (root_ / "program").string() + "' '" +
+                                    out.string() + "' '" + (root_ / "env.txt").string() + "' Client - " +
+                                    std::to_string(chunk) + " --sources '" + (root_ / "src").string() + "' Alone";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string written = text.str();
+        const std::regex test(R"(add_test\(\[=\[(.*?)\]=\] \[=\[.*?\]=\] \[=\[--gtest_filter=(.*?)\]=\]\))");
+        std::vector<std::pair<std::string, std::string>> tests;
+        for (auto it = std::sregex_iterator(written.begin(), written.end(), test); it != std::sregex_iterator(); ++it)
+            tests.emplace_back((*it)[1], (*it)[2]);
+        return tests;
+    }
+
+    fs::path root_;
+};
+
+TEST_P(GroupTests, SmallFixtureFreeSuitesShareATestAChunkAtMost) {
+    EXPECT_EQ(group(GetParam().chunk), GetParam().tests);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chunks, GroupTests,
+    ::testing::Values(
+        Grouping{16,
+             {{"Fixture.*", "Fixture.*"},
+              {"Big.*", "Big.*"},
+              {"Alone.*", "Alone.*"},
+              {"Client.Z", "Client.Z"},
+              {"Plain.*:Other.*:Table/Param.*", "Plain.*:Other.*:Table/Param.*"}}},
+        Grouping{3,
+             {{"Fixture.*", "Fixture.*"},
+              {"Big.*[1]", "Big.C1:Big.C2:Big.C3"},
+              {"Big.*[2]", "Big.C4:Big.C5:Big.C6"},
+              {"Big.*[3]", "Big.C7:Big.C8:Big.C9"},
+              {"Plain.*:Other.*", "Plain.*:Other.*"},
+              {"Alone.*", "Alone.*"},
+              {"Client.Z", "Client.Z"},
+              {"Table/Param.*", "Table/Param.*"}}}),
+    [](const ::testing::TestParamInfo<Grouping>& info) { return "Chunk" + std::to_string(info.param.chunk); });
+
+}  // namespace
