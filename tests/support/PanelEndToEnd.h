@@ -44,8 +44,9 @@ class PanelEndToEndTest : public EndToEndTest<Base> {
 protected:
     using json = nlohmann::json;
 
-    // Starts the program at quality 1 (the map art keeps its colours, so the
-    // screenshots compare) in a window of `window` ("800x600"), with the step
+    // Starts the program with the lean settings (quality 1, so that the map
+    // art keeps its colours and the screenshots compare; 20 frames a second)
+    // in a window of `window` ("800x600"), with the step
     // script `steps` (QZ_OPEN_SEQ, one step every 2.5 s of game time once the
     // map is loaded), its screenshots and `extra` variables.
     // The NPCs of the map stand still (each shows one picture whatever its
@@ -54,7 +55,7 @@ protected:
     bool startPanel(const std::string& window, const std::string& steps, std::vector<std::string> extra = {}) {
         for (const char* npc : {"2060090000001", "2060100000002", "2060090000094"})
             this->service.control(R"({"op": "npc-frames", "resCode": ")" + std::string(npc) + R"(", "still": true})");
-        this->writeSettings(R"({"quality": 1})");
+        this->writeLeanSettings();
         extra.push_back("QZ_WINDOW=" + window);
         extra.push_back("QZ_OPEN_SEQ=" + steps);
         extra.push_back(this->shotsEnv());

@@ -37,7 +37,10 @@ TEST_P(ModasEndToEndTest, ActivatesConvertsAndRevealsADraw) {
     service.setValue("iconArt", "true");
     // The bag's security password locks gold until it is given.
     service.control(R"({"op": "bag-set", "password": "4321"})");
-    ASSERT_TRUE(start({windowArg(),
+    // The game clock runs eight times as fast, a step every 0.31 s of wall
+    // time: the steps that need a window, a button or its replies wait for
+    // them, and the calls are read from the service whenever they come.
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", windowArg(),
                        "QZ_OPEN_SEQ=nada,char,press:char:opensys:modas,nada,pact:modas:tab:1,nada,pact:modas:autobuy,"
                        "pact:modas:activate:4002,pact:modas:tab:3,pact:modas:cpick:501,pact:modas:cpick:501,"
                        "pact:modas:cpick:503,nada,pact:modas:transform:one,pact:modas:fakeextract,nada,"

@@ -46,7 +46,7 @@ long barPixels(const std::vector<unsigned char>& p) {
 }
 
 TEST_F(WorldBossEndToEndTest, TheTileOpensTheEventItsBarFollowsTheHitsAndAKnockOutEndsInOneCheck) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     std::string steps = "nada,systems,sysact:sys:world-boss";
     for (int i = 0; i < 40; ++i) steps += ",nada";
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=4", shotsEnv(), "QZ_OPEN_SEQ=" + steps}))

@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_P(AuraAltarEndToEndTest, TheTileOpensTheAltarAndAnAttemptRaisesTheGrade) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     service.setValue("iconArt", "true");
     // The enchant button's centre, in panel dp.
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", shotsEnv(),

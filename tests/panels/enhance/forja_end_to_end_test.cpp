@@ -54,7 +54,7 @@ long changedInMiddle(const std::vector<unsigned char>& a, const std::vector<unsi
 }
 
 TEST_P(ForjaEndToEndTest, RebirthThenTheClassGemCraftFromTheSheet) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     service.setValue("iconArt", "true");
     std::filesystem::create_directories(cache / "shots" / "painel");
     // The ceremony opens by its key as the map is shown (the sheet's

@@ -22,7 +22,7 @@ using json = nlohmann::json;
 class MagicCrystalEndToEndTest : public EnhanceEndToEndTest {};
 
 TEST_P(MagicCrystalEndToEndTest, TheTileOpensThePanelACrystalIsActivatedAndCharged) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     // Panel points (dp): the next page, crystal 5's activate button, the
     // second point kind and crystal 5's "Adicionar".
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", shotsEnv(),

@@ -36,7 +36,7 @@ long heartPixels(const std::vector<unsigned char>& p, int w, int h) {
 }
 
 TEST_P(MonsterHeartEndToEndTest, TheTileOpensThePanelAHeartIsSetAndResolvedBehindThePassword) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     // Panel points (dp): the first bag cell and hole 1 on the container tab,
     // the fuse tab's area, its first bag cell and its resolve button.
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", shotsEnv(),

@@ -33,7 +33,7 @@ long cyanLight(const std::vector<unsigned char>& p, int w, int h) {
 }
 
 TEST_P(ObsidianEndToEndTest, TheTileOpensTheBoardAPointIsLitWithObsidianAndAnotherWithGold) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     // Panel points (dp): points 2 and 3 of figure 1.
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", shotsEnv(),
                        "QZ_OPEN_SEQ=systems,sysact:sys:obsidian,espera,espera,espera,espera,espera,espera,ptap:obsidian:182.3:170.6,"

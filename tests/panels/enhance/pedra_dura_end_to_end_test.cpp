@@ -26,7 +26,7 @@ using json = nlohmann::json;
 class PedraDuraEndToEndTest : public EnhanceEndToEndTest {};
 
 TEST_P(PedraDuraEndToEndTest, TheTileOpensTheSealAHoleIsBoredAStoneSetAndAllRemoved) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     // Panel points (dp): hole 3 of the columns, the chooser's first gem and
     // the remove-all button.
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", shotsEnv(),

@@ -34,7 +34,7 @@ long violetPixels(const std::vector<unsigned char>& p) {
 }
 
 TEST_P(PrayerEndToEndTest, TheTileOpensThePanelAPieceIsChosenAndPrayedOverWithBoughtStones) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     const json sword = {{"instanceId", 6001}, {"templateId", 31001}, {"slotId", 2120}, {"name", "Espada da Prece"},
                         {"templateType", "18"}, {"kind", 1}, {"stackNum", 1}, {"color", 4}, {"iconCode", kSwordIcon}};
     const json stones = {{"instanceId", 6002}, {"templateId", 5974}, {"slotId", 2121}, {"name", "Pedra de Oração"},

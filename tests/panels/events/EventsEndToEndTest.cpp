@@ -337,7 +337,7 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestTheEclipseAndTh
 // 760 x 480 panel, drawn at its size about the window's middle) shows the
 // service's message.
 TEST_F(EventsEndToEndTest, TheAdventNpcOpensTheCalendarAndADoorOpens) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     service.control(R"({"op": "events-natal-on"})");
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_NPC_TAP=9900",
                        "QZ_OPEN_SEQ=nada,nada,ptap:natal:620:261,nada,nada", shotsEnv()}))

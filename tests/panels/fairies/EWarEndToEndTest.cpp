@@ -50,7 +50,7 @@ long countNear(const std::vector<unsigned char>& px, const PanelBox& box, float 
 }
 
 TEST_F(EWarEndToEndTest, TheSystemsTileShowsBothPagesAndAnUpgradeRefreshesThem) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720",
                        "QZ_OPEN_SEQ=systems,sysq:Guerra,sysact:sys:e-war,espera,ptap:e-war:132:39,espera,"
                        "ptap:e-war:326:366,espera,espera",

@@ -60,7 +60,7 @@ long barPixels(const std::vector<unsigned char>& px, int w, int h) {
 }
 
 TEST_F(ElfPanelEndToEndTest, TheHudOpensTheListInOrderAndItsActionsReachTheService) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     service.control(R"({"op": "fairies-fruits", "fruits": {"3390": 5, "4003": 1}})");
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720",
                        "QZ_OPEN_SEQ=hud:Elfo,espera,pact:elfo:pick:801,pact:elfo:state,espera,pact:elfo:grow:0,espera,"

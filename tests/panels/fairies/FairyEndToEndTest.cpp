@@ -67,7 +67,7 @@ long barFill(const std::vector<unsigned char>& px, const PanelBox& box) {
 }
 
 TEST_F(FairyEndToEndTest, TheSystemsTileOpensTheRaisingPanelAndAPaidTrainingTakesThePassword) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     service.control(R"({"op": "fairies-fruits", "fruits": {"3390": 5}})");
     service.control(R"({"op": "bag-set", "password": "4321"})");
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720",

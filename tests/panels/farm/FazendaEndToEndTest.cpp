@@ -71,6 +71,7 @@ double fx(double x) { return (400 + farmShift() + x - Fazenda::kWidth / 2) / 800
 double fy(double y) { return (300 + y - Fazenda::kHeight / 2) / 600; }
 
 TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
+    writeLeanSettings();
     const float px = farmPlotSlots[0].cx / 2, py = farmPlotSlots[0].cy / 2;
     const std::string tap = "ptap:fazenda:" + std::to_string(px) + ":" + std::to_string(py);
     // The farm takes one action at a time and drops one asked for while

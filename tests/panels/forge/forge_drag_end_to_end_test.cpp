@@ -46,7 +46,7 @@ class ForgeDragRunTest : public PanelEndToEndTest<> {};
 TEST_F(ForgeDragRunTest, ADraggedStackIsSynthesisedAndACelestialWeaponGrownAndDismantled) {
     ASSERT_EQ(json::parse(service.control(R"({"op": "forge-stock", "celestial": true, "gems": true, "stars": true, "pets": true})")).value("ok", false), true);
     service.setValue("iconArt", "true");
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SYSPANEL=forge", std::string("QZ_SYSPANEL_DO=") + kSteps,
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_P(AlchemyEndToEndTest, OpensFromItsTilePlaysARoundAndTakesThePrize) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     service.setValue("iconArt", "true");
     ASSERT_TRUE(start({windowArg(),
                        "QZ_OPEN_SEQ=nada,systems,sysact:sys:alchemy,nada,ptap:alchemy:247:384,nada,"

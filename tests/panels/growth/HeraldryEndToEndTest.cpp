@@ -22,7 +22,10 @@ TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePa
     service.setValue("iconArt", "true");
     // The bag's security password locks gold spending until it is given.
     service.control(R"({"op": "bag-set", "password": "1234"})");
-    ASSERT_TRUE(start({windowArg(),
+    // The game clock runs eight times as fast, a step every 0.31 s of wall
+    // time: the steps that need a window, a button or its replies wait for
+    // them, and the calls are read from the service whenever they come.
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", windowArg(),
                        "QZ_OPEN_SEQ=nada,heraldry,nada,pact:heraldry:bag:2,nada,pact:heraldry:tab:2,"
                        "pact:heraldry:bag:4,pact:heraldry:break,mset:m-in=1234,press:modal:go,nada,"
                        "pact:heraldry:close,systems,nada,sysact:sys:collection,wait:collection,nada,"

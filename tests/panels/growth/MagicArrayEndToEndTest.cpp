@@ -35,7 +35,7 @@ long bluePixels(const std::vector<unsigned char>& px) {
 class MagicArrayEndToEndTest : public GrowthEndToEndTest {};
 
 TEST_P(MagicArrayEndToEndTest, OpensFromItsTileAndAnElementChargeRaisesTheLiquidThenTheAdventureMedalIsRaised) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     ASSERT_TRUE(start({windowArg(),
                        "QZ_OPEN_SEQ=nada,systems,sysact:sys:magic-array,nada,ptap:magic-array:369.5:422,nada,nada,"
                        "systems,sysact:sys:adventure-medal,wait:adventure-medal,nada,"

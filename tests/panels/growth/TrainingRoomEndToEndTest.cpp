@@ -14,7 +14,7 @@ using json = nlohmann::json;
 class TrainingRoomEndToEndTest : public GrowthEndToEndTest {};
 
 TEST_P(TrainingRoomEndToEndTest, FormOpensTheRoomsEntersThePublicRoomAsksForAReplayAndSavesAPetTeam) {
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     service.setValue("iconArt", "true");
     service.control(R"({"op": "game-level", "level": 85})");
     json fight = {{"pubdata", {{"plistadv", json::object()}, {"plist", json::array()}}},

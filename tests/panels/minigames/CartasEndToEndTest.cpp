@@ -81,7 +81,7 @@ long countIn(const std::vector<unsigned char>& px, int w, const Box& box, double
 
 TEST_P(CartasEndToEndTest, FromTheTileThroughCraftingToAWonDuel) {
     const Size size = GetParam();
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     service.setValue("iconArt", "true");
     // Steps 0-1 open the game from its tile; 2-4 album, craft, dust; 5-6 the
     // deck; 7-12 the duel to its end; 13 the opponents again.

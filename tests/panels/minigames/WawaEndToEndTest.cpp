@@ -76,7 +76,7 @@ int countNear(const std::vector<unsigned char>& px, int w, int h, int r, int g, 
 
 TEST_P(WawaEndToEndTest, ASoulIsDraggedIntoAPetAndACardRoundIsPlayed) {
     const Size size = GetParam();
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     service.control(R"({"op": "fortune-set", "data": {"soulPnt": 9000}})");
     // Bag place 3 (x 551.4, y 63.6) onto the selected pet's slot 3 (x 351.9,
     // y 165.5), centre to centre; then the card round. A picture before each

@@ -58,7 +58,7 @@ Border borderPixels(const std::vector<unsigned char>& px, int w, int h, int r, i
 TEST_F(WingFuncEndToEndTest, FromTheWingNpcToAFeatherUpgradeByDragging) {
     service.control(R"({"op": "wings-on"})");
     service.setValue("iconArt", "true");
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     // Window steps run on whatever panel is open; the first ones wait for
     // the NPC's dialog to open the workshop.
     std::string steps;

@@ -34,7 +34,7 @@ TEST_F(SantEndToEndTest, PopupsFromTheServiceShowAsOneWindowWithTheGear) {
                          {"reply", {{"ok", true}, {"result", json::object()}, {"envelope", {{"events", events}}},
                                     {"times", 1}}}}
                         .dump());
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=nada,nada", shotsEnv()})) << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return log().find("SANTIDADE: janela ring (0 esperando)") != std::string::npos; },
                                  180))
