@@ -44,9 +44,12 @@ struct TrustStore {
     ~TrustStore() { mbedtls_x509_crt_free(&roots); }
 };
 
+// What every handshake shares is never destroyed: a request thread may
+// still be in a handshake while the process exits, after the static
+// destructors have run.
 TrustStore& trustStore() {
-    static TrustStore store;
-    return store;
+    static TrustStore* store = new TrustStore;
+    return *store;
 }
 
 std::string mbedError(int rc) {
@@ -74,7 +77,8 @@ std::string describeVerifyFlags(std::uint32_t flags) {
 // order then picks. Every other group the library knows follows, so a server
 // limited to one of them still finds it.
 const mbedtls_ecp_group_id* curvePreference() {
-    static const std::vector<mbedtls_ecp_group_id> list = [] {
+    // Never destroyed either: a handshake's configuration points into it.
+    static const std::vector<mbedtls_ecp_group_id>* list = new std::vector<mbedtls_ecp_group_id>([] {
         std::vector<mbedtls_ecp_group_id> preferred = {MBEDTLS_ECP_DP_CURVE25519, MBEDTLS_ECP_DP_SECP256R1,
                                                        MBEDTLS_ECP_DP_SECP384R1, MBEDTLS_ECP_DP_SECP521R1};
         std::vector<mbedtls_ecp_group_id> known;
@@ -89,8 +93,8 @@ const mbedtls_ecp_group_id* curvePreference() {
         });
         out.push_back(MBEDTLS_ECP_DP_NONE);
         return out;
-    }();
-    return list.data();
+    }());
+    return list->data();
 }
 
 // The last session of each host:port whose certificate passed, kept in the
@@ -166,8 +170,8 @@ private:
 };
 
 SessionCache& sessionCache() {
-    static SessionCache cache;
-    return cache;
+    static SessionCache* cache = new SessionCache;  // never destroyed, as the trust store
+    return *cache;
 }
 
 }  // namespace

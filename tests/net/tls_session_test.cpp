@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "net/HttpClient.h"
 #include "net/Tls.h"
@@ -67,6 +70,28 @@ TEST(TlsSession, ResumesOnlyWithTheHostAndPortThatSetItUp) {
         EXPECT_EQ(now.resumed - seen[step.service].resumed, step.added.resumed) << step.what;
         seen[step.service] = now;
     }
+}
+
+// A request thread may still be in a handshake when the process exits (a
+// detached beacon, a picture fetch): what the handshakes share, the kept
+// sessions and the trust roots, must still be there after the static
+// destructors ran. Under the sanitizers a freed one ends the run with an error.
+TEST(TlsSession, AHandshakeUnderWayAsTheProcessExitsFindsItsSharedStateIntact) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qz::test::FakeService svc;
+            if (!svc.running()) std::exit(2);
+            const std::string base = "https://127.0.0.1:" + std::to_string(svc.port());
+            (void)qz::httpGet(base, "/__test/echo", 10);  // a session to offer again
+            for (int i = 0; i < 3; ++i)
+                std::thread([base] {
+                    for (;;) (void)qz::httpGet(base, "/__test/echo", 10);
+                }).detach();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
