@@ -199,9 +199,12 @@ TEST_F(ConcursoTest, TheEndDropsTheQuestionAndAsksForTheState) {
     Concurso& p = open();
     push("onConcurso", json{{"ev", "q"}, {"q", question()}});
     EXPECT_EQ(p.question, question());
-    push("onConcurso", json{{"ev", "end"}, {"pnt", 1}, {"pos", 1}, {"top", json::array({{{"cid", 5}}})}});
+    // Read before the next frame: the state the end asks for may be back by
+    // then and lay the service's own (empty) list over the pushed one.
+    game->handleEvent({"onConcurso", json{{"ev", "end"}, {"pnt", 1}, {"pos", 1}, {"top", json::array({{{"cid", 5}}})}}});
     EXPECT_TRUE(p.question.is_null());
     EXPECT_EQ(p.top, json::array({{{"cid", 5}}}));
+    view();
     answered();
     EXPECT_EQ(sent(), std::vector<json>(2, request(R"({"act": "state"})")));
 }
