@@ -1,5 +1,6 @@
 // The HUD's status block and gauge tooltips: the number texts, the bar widths
 // the player's stats give, and the tooltips a tap shows on mobile.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -8,6 +9,7 @@
 #include "hud/HudState.h"
 #include "hud/StatusBars.h"
 #include "rml/Rml.h"
+#include "support/TextFit.h"
 #include "tests/hud/core/HudCoreFixture.h"
 
 namespace qz::test {
@@ -86,6 +88,50 @@ TEST_F(StatusBarsTest, LevelAndNameComeFromTheStatsFirst) {
     EXPECT_EQ(inner("lvl"), "31");
     EXPECT_EQ(inner("pname"), "Heroi");
     EXPECT_EQ(hudPlayerLevel, 31);
+}
+
+// The level stays on one line beside the name, whatever its digits, and
+// no text of the block runs into another (the refill buttons' "+" below it).
+TEST_F(StatusBarsTest, TheLevelReadsOnOneLineClearOfTheNameAndTheRefillButtons) {
+    struct Row {
+        const char* level;
+        const char* name;
+    };
+    const std::vector<Row> rows = {{"1", "Ana"}, {"130", "Heroi"}, {"9999", "Cavaleira Rúnica Lendária"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.level);
+        enterMap(json::array(), {{"name", r.name}});
+        stats({{"lev", r.level}});
+        refresh();
+        ASSERT_EQ(inner("lvl"), r.level);
+        std::vector<ReadText> block;
+        Rml::Element* player = game->hudDoc->GetElementById("b-player");
+        for (const ReadText& t : readableTexts(game->hudDoc))
+            for (Rml::Element* e = t.element; e; e = e->GetParentNode())
+                if (e == player) {
+                    block.push_back(t);
+                    break;
+                }
+        std::string level;  // the runs of "Nv" and the figure, in order, without spaces
+        float top = 0, bottom = 0, px = 0;
+        std::vector<std::string> meeting;
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            const ReadText& t = block[i];
+            if (t.where.find("#lvlb") != std::string::npos) {
+                if (level.empty()) top = t.box.top, bottom = t.box.bottom;
+                for (char c : t.text)
+                    if (c != ' ') level += c;
+                px = t.px;
+                top = std::min(top, t.box.top);
+                bottom = std::max(bottom, t.box.bottom);
+            }
+            for (std::size_t j = i + 1; j < block.size(); ++j)
+                if (overlaps(t.box, block[j].box, 0.5f)) meeting.push_back(t.text + " | " + block[j].text);
+        }
+        EXPECT_EQ(level, std::string("Nv") + r.level) << "the level whole";
+        EXPECT_LT(bottom - top, 1.5f * px) << "the level on one line";
+        EXPECT_EQ(meeting, std::vector<std::string>{});
+    }
 }
 
 class MobileGaugeTest : public StatusBarsTest {
