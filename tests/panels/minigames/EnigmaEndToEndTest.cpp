@@ -168,11 +168,13 @@ TEST_F(EnigmaEndToEndTest, TheTileOpensTheChestWhoseRunMeetsEveryEventWindow) {
     // blue buttons alone are thousands.
     EXPECT_LT(middle(after, 0x2e, 0x5e, 0xb0) + middle(after, 0x3a, 0x42, 0x40), 400) << "the lottery stayed";
     // The quiz's answer line: green after the right answer (the text's
-    // edges are blended, so every clearly green pixel inside the window counts).
+    // edges are blended, so every clearly green pixel inside the window's
+    // body counts; the map around the window is green ground whose objects
+    // change colour as their pictures arrive, so none of it is counted).
     auto greenText = [&](const std::vector<unsigned char>& px) {
         long n = 0;
-        for (int y = 200; y < 480; ++y)
-            for (int x = 200; x < 600; ++x) {
+        for (int y = 200; y < 430; ++y)
+            for (int x = 240; x < 560; ++x) {
                 const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
                 n += px[i + 1] > 150 && px[i + 1] > px[i] + 40 && px[i + 1] > px[i + 2] + 30 ? 1 : 0;
             }
