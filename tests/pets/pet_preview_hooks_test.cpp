@@ -88,6 +88,10 @@ protected:
 TEST_F(PetHooksTest, ThePreviewShowsTheSelectedPetsFrameFacingTheServersWay) {
     LogCapture logs;
     startWith({{"QZ_PET_OPEN", "1"}, {"QZ_PET_FRAME", "3"}, {"QZ_PET_DEBUG", "1"}, {"QZ_PET_DO", "act:Rex:mode:info"}});
+    // The facing's answer comes late, as from a distant server, so that what
+    // the preview shows meanwhile is seen whatever the connection costs.
+    service.control(R"({"op": "script", "rules": [{"method": "GET", "prefix": "/npc-pet-facing/",
+                     "json": {"enemyIdleDirection": 6}, "delayMs": 800}]})");
     const std::string facing6 = "image(/npc-motions/2060100000777/idle/6/3.png?v=npc-hd-v42 contain center)";
     // The window opens by the game clock; its list comes at the service's
     // pace, which a loaded machine stretches while the clock runs on, so the

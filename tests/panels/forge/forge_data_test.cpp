@@ -256,6 +256,11 @@ TEST_F(ForgeTest, SynthesisAndJewelRepliesSayTheirCountAndReloadTheBags) {
         EXPECT_EQ(toast(), c.toast) << c.method << " " << c.reply.dump();
         EXPECT_FALSE(p.mixPending);
         EXPECT_FALSE(p.jewelPending);
+        // The reloads go out on the request thread: they are counted once
+        // the service has seen them, and each exactly once.
+        for (int i = 0; i < 500 && !(calls("getTBag").size() > bags && asked("/api/bootstrap/inventory") > inventories);
+             ++i)
+            SDL_Delay(20);  // hang guard only
         EXPECT_EQ(calls("getTBag").size(), bags + 1) << c.method;
         EXPECT_EQ(asked("/api/bootstrap/inventory"), inventories + 1) << c.method;
     }
