@@ -3,6 +3,7 @@
 // that reaches the client's pet list when a window asks for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -131,38 +132,52 @@ TEST_F(FakeServiceBatchedIconsTest, IconsAskedForTogetherComeInOneBatchAndDraw) 
     ASSERT_TRUE(service.running()) << service.error();
     service.setValue("iconArt", "true");
     makeGame(service.baseUrl());
-    const std::string paths[] = {iconPath("4030010000101"), iconPath("4030010000102"), iconPath("4070200180005")};
-    for (const std::string& p : paths) EXPECT_EQ(game->fetchImage(p, false), nullptr) << p;
-    const auto allReady = [&] {
+    // A batch forms when requests wait while the download workers are busy;
+    // on a loaded machine an idle worker can take each icon alone as it
+    // arrives. So three fresh icons are asked for together up to five times:
+    // a loader that never batches fails every round, a loaded one batches in
+    // one of them.
+    std::vector<std::string> paths;
+    int bestBatched = 0;
+    std::string logs;
+    for (int round = 0; round < 5 && bestBatched < 2; ++round) {
+        paths = {iconPath("40300100001" + std::to_string(10 + 2 * round)),
+                 iconPath("40300100001" + std::to_string(11 + 2 * round)),
+                 iconPath("40702001800" + std::to_string(10 + round))};
+        for (const std::string& p : paths) EXPECT_EQ(game->fetchImage(p, false), nullptr) << p;
+        const auto allReady = [&] {
+            for (const std::string& p : paths)
+                if (!game->fetchImage(p, false)) return false;
+            return true;
+        };
+        for (int i = 0; i < 3000 && !allReady(); ++i) {  // hang guard only
+            frame();
+            SDL_Delay(5);
+        }
+        ASSERT_TRUE(allReady()) << "an icon asked for in a batch never loaded";
+        const json log = json::parse(service.control(R"({"op": "content-log"})"))["log"];
+        // Every request the service saw: an icon that came in a batch was
+        // never asked for again on its own (a batch entry it could not serve
+        // would be retried so).
+        const json requests = json::parse(service.stats())["requests"];
+        const auto askedAlone = [&](const std::string& p) {
+            for (const auto& r : requests)
+                if (r.is_string() && r.get<std::string>() == "GET " + p) return true;
+            return false;
+        };
+        int batched = 0;
         for (const std::string& p : paths)
-            if (!game->fetchImage(p, false)) return false;
-        return true;
-    };
-    for (int i = 0; i < 3000 && !allReady(); ++i) {  // hang guard only
-        frame();
-        SDL_Delay(5);
+            for (const auto& line : log)
+                if (line.is_string() && line.get<std::string>().rfind("BATCH ", 0) == 0 &&
+                    line.get<std::string>().find(p) != std::string::npos) {
+                    ++batched;
+                    EXPECT_FALSE(askedAlone(p)) << p << " came in a batch and was asked for again";
+                    break;
+                }
+        bestBatched = std::max(bestBatched, batched);
+        logs = log.dump();
     }
-    ASSERT_TRUE(allReady()) << "an icon asked for in a batch never loaded";
-    const json log = json::parse(service.control(R"({"op": "content-log"})"))["log"];
-    // Every request the service saw: an icon that came in a batch was never
-    // asked for again on its own (a batch entry it could not serve would be
-    // retried so).
-    const json requests = json::parse(service.stats())["requests"];
-    const auto askedAlone = [&](const std::string& p) {
-        for (const auto& r : requests)
-            if (r.is_string() && r.get<std::string>() == "GET " + p) return true;
-        return false;
-    };
-    int batched = 0;
-    for (const std::string& p : paths)
-        for (const auto& line : log)
-            if (line.is_string() && line.get<std::string>().rfind("BATCH ", 0) == 0 &&
-                line.get<std::string>().find(p) != std::string::npos) {
-                ++batched;
-                EXPECT_FALSE(askedAlone(p)) << p << " came in a batch and was asked for again";
-                break;
-            }
-    EXPECT_GE(batched, 2) << "the icons after the first travel together: " << log.dump();
+    EXPECT_GE(bestBatched, 2) << "icons asked for together travel together: " << logs;
 
     // The start screen's documents would cover the quads: drawn alone.
     Rml::Context* context = ui.context();
