@@ -98,6 +98,41 @@ TEST_F(HudRefreshTest, AnUnchangedFrameLaysOutNothing) {
     EXPECT_NE(inner(game->hudDoc, "loctext").find("Mundo 7"), std::string::npos);
 }
 
+// The HUD is drawn from its cached layer for as long as its paint version
+// holds: whole frames of an idle map must leave it alone, and a change the
+// player sees must paint it again in one frame only.
+TEST_F(HudRefreshTest, AnIdleMapKeepsTheHudsPaintAndAChangePaintsItOnce) {
+    enterMap();
+    // Frames of a running game (update, interface, drawing) in which the HUD's
+    // commands were painted again.
+    auto repaintsOver = [&](int frames) {
+        int repaints = 0;
+        std::uint64_t last = game->hudDoc->paintVersion();
+        for (int i = 0; i < frames; ++i) {
+            frame();
+            repaints += game->hudDoc->paintVersion() != last;
+            last = game->hudDoc->paintVersion();
+        }
+        return repaints;
+    };
+    repaintsOver(90);  // the first answers, layout and frame rate
+    EXPECT_EQ(repaintsOver(60), 0) << "two seconds of an idle map painted the HUD again";
+    struct Change {
+        const char* what;
+        std::string name;
+        json args;
+    };
+    const std::vector<Change> changes = {
+        {"hit points", "onInitViewProp", json::array({{{"hp", 50}, {"hpMax", 200}}})},
+        {"a chat line", "onSay", json::array({{{"msg", "oi"}, {"name", "Ana"}, {"channelId", 1}}})},
+        {"the world line", "qz:line", {{"ok", true}, {"lineId", 7}}},
+    };
+    for (const Change& c : changes) {
+        game->handleEvent({c.name, c.args});
+        EXPECT_EQ(repaintsOver(30), 1) << c.what;
+    }
+}
+
 TEST_F(HudRefreshTest, LocationBoxWidthFollowsItsText) {
     enterMap();
     game->handleEvent({"qz:line", {{"ok", true}, {"lineId", 2}}});
