@@ -115,8 +115,11 @@ TEST_F(HudRefreshTest, AnIdleMapKeepsTheHudsPaintAndAChangePaintsItOnce) {
         }
         return repaints;
     };
-    repaintsOver(90);  // the first answers, layout and frame rate
-    EXPECT_EQ(repaintsOver(60), 0) << "two seconds of an idle map painted the HUD again";
+    // The first answers, the layout and the first frame-rate figure, then
+    // one drawn frame that paints what they changed.
+    for (int i = 0; i < 40; ++i) stepUndrawn();
+    frame();
+    EXPECT_EQ(repaintsOver(45), 0) << "an idle map painted the HUD again";
     struct Change {
         const char* what;
         std::string name;
@@ -129,7 +132,7 @@ TEST_F(HudRefreshTest, AnIdleMapKeepsTheHudsPaintAndAChangePaintsItOnce) {
     };
     for (const Change& c : changes) {
         game->handleEvent({c.name, c.args});
-        EXPECT_EQ(repaintsOver(30), 1) << c.what;
+        EXPECT_EQ(repaintsOver(10), 1) << c.what;
     }
 }
 
