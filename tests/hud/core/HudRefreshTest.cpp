@@ -98,6 +98,44 @@ TEST_F(HudRefreshTest, AnUnchangedFrameLaysOutNothing) {
     EXPECT_NE(inner(game->hudDoc, "loctext").find("Mundo 7"), std::string::npos);
 }
 
+// The HUD is drawn from its cached layer for as long as its paint version
+// holds: whole frames of an idle map must leave it alone, and a change the
+// player sees must paint it again in one frame only.
+TEST_F(HudRefreshTest, AnIdleMapKeepsTheHudsPaintAndAChangePaintsItOnce) {
+    enterMap();
+    // Frames of a running game (update, interface, drawing) in which the HUD's
+    // commands were painted again.
+    auto repaintsOver = [&](int frames) {
+        int repaints = 0;
+        std::uint64_t last = game->hudDoc->paintVersion();
+        for (int i = 0; i < frames; ++i) {
+            frame();
+            repaints += game->hudDoc->paintVersion() != last;
+            last = game->hudDoc->paintVersion();
+        }
+        return repaints;
+    };
+    // The first answers, the layout and the first frame-rate figure, then
+    // one drawn frame that paints what they changed.
+    for (int i = 0; i < 40; ++i) stepUndrawn();
+    frame();
+    EXPECT_EQ(repaintsOver(45), 0) << "an idle map painted the HUD again";
+    struct Change {
+        const char* what;
+        std::string name;
+        json args;
+    };
+    const std::vector<Change> changes = {
+        {"hit points", "onInitViewProp", json::array({{{"hp", 50}, {"hpMax", 200}}})},
+        {"a chat line", "onSay", json::array({{{"msg", "oi"}, {"name", "Ana"}, {"channelId", 1}}})},
+        {"the world line", "qz:line", {{"ok", true}, {"lineId", 7}}},
+    };
+    for (const Change& c : changes) {
+        game->handleEvent({c.name, c.args});
+        EXPECT_EQ(repaintsOver(10), 1) << c.what;
+    }
+}
+
 TEST_F(HudRefreshTest, LocationBoxWidthFollowsItsText) {
     enterMap();
     game->handleEvent({"qz:line", {{"ok", true}, {"lineId", 2}}});
