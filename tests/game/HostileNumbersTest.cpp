@@ -674,19 +674,22 @@ TEST_P(PushNumbers, EveryPushWithHostileNumbersIsHandledAndTheMapDrawn) {
         // The polls' replies take the network thread seconds each to read;
         // the steps in between only wait for them, each of them handling
         // whatever has arrived, so they come at a walking pace rather than
-        // as fast as the machine can step. A frame is drawn each time the
-        // service saw a further poll, that is after each reply was read, so
-        // that the map is drawn over every batch of pushes.
+        // as fast as the machine can step: a tenth of a second apart, as a
+        // step redoes the layout of every animated document (the fireworks
+        // the pushes start among them) whether or not a push came. A frame
+        // is drawn each time the service saw a further poll, that is after
+        // each reply was read, so that the map is drawn over every batch of
+        // pushes.
         int steps = 0;
         int pendingBefore = -1;
         ASSERT_TRUE(pumpUntil([&] {
-            if (++steps % 5 != 0) return false;
+            if (++steps % 2 != 0) return false;
             const json reply = json::parse(service.control(R"({"op": "game-pending"})"), nullptr, false);
             const int pending = reply.is_object() ? reply.value("pending", -1) : -1;
             if (pending != pendingBefore) frame();
             pendingBefore = pending;
             return pending == 0;
-        }, 4000, 40)) << "the pushes never all reached the client";
+        }, 1600, 100)) << "the pushes never all reached the client";
         // The presence that follows the last acknowledged poll comes after
         // every push was handled.
         const json presence = {{"ok", true}, {"players", json::array({markerPlayer(marker)})}};

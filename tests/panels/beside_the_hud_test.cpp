@@ -109,7 +109,17 @@ protected:
             return w && ui.isDocumentVisible(p->document) && p->callsAwaiting.empty() &&
                    w->computed().opacity > 0.99f && !readableTexts(p->document).empty();
         };
-        for (int i = 0; i < 1000 && !ready(); ++i) drawn();  // hang guard only
+        // While it gets ready one step in four is drawn: the drawn ones ask
+        // for the pictures the window shows, the steps between take in what
+        // arrived and run its fade; the frames read are drawn below.
+        for (int i = 0; i < 1000 && !ready(); ++i) {  // hang guard only
+            if (i % 4 == 0) {
+                drawn();
+            } else {
+                stepUndrawn();
+                SDL_Delay(3);
+            }
+        }
         if (!ready()) return nullptr;
         for (int i = 0; i < 6; ++i) drawn();
         return p;

@@ -92,6 +92,11 @@ protected:
         service.control(R"({"op": "pets-reset"})");
         setEnv("QZ_BOT_USER", "ana");
         setEnv("QZ_BOT_PASS", "segredo1");
+        // Pictures keep the colours they arrive with and are not doubled:
+        // preparing every picture of the map and the window at the highest
+        // quality was most of what these tests cost, and what they read of
+        // a picture is the service's own colour.
+        writePlainImageSettings();
         makeGame(service.baseUrl());
         ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenMap; }));
     }

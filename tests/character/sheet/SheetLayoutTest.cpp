@@ -44,18 +44,20 @@ protected:
     void wearBothSets() {
         game->handleEvent({"qz:equipment", json{{"equipment", {{"setState", {{"makerActive", 1}, {"qualityType", 25},
                                                                               {"starType", 12}}}}}}});
-        for (int i = 0; i < 3; ++i) frame();
+        for (int i = 0; i < 3; ++i) stepUndrawn();
     }
 
-    // The attribute page with its detail panel open, once the frames have
-    // taken in what the service sent; the character window's document.
+    // The attribute page with its detail panel open, once the steps have
+    // taken in what the service sent; the character window's document. What
+    // is checked here is the runtime's layout, which a step makes without
+    // drawing; only the kept pictures are drawn.
     Rml::ElementDocument* showAttributeDetail() {
-        for (int i = 0; i < 3; ++i) frame();
+        for (int i = 0; i < 3; ++i) stepUndrawn();
         Rml::ElementDocument* doc = game->characterState->charDoc;
         doc->QuerySelector("[data-act=mode][data-id=\"3\"]")->Click();
-        for (int i = 0; i < 3; ++i) frame();
+        for (int i = 0; i < 3; ++i) stepUndrawn();
         doc->QuerySelector("[data-act=detail]")->Click();
-        for (int i = 0; i < 3; ++i) frame();
+        for (int i = 0; i < 3; ++i) stepUndrawn();
         return doc;
     }
 
@@ -140,7 +142,7 @@ TEST_P(SheetLayoutTest, EmptySlotLabelsAndButtonsReadWholeAtTheFloorAndClearOfEa
     for (const Page& page : pages) {
         SCOPED_TRACE(std::string("page ") + page.tab);
         doc->QuerySelector(std::string("[data-act=mode][data-id=\"") + page.tab + "\"]")->Click();
-        for (int i = 0; i < 3; ++i) frame();
+        for (int i = 0; i < 3; ++i) stepUndrawn();
         keepShot(std::string("page-") + page.tab);
         Rml::Element* win = doc->GetElementById("win");
         ASSERT_NE(win, nullptr);
@@ -202,7 +204,7 @@ TEST_P(SheetLayoutTest, AttributeTabLongValuesAndTheirTooltipReadAtTheFloor) {
 
     // The pointer on the level row's caption brings its tip, once the map's
     // loading screen no longer lies over the window.
-    for (int i = 0; i < 20; ++i) frame(1.0);
+    for (int i = 0; i < 20; ++i) stepUndrawn(1.0);
     Rml::Element* caption = doc->QuerySelector("[data-tip=level]");
     ASSERT_NE(caption, nullptr);
     const ScreenBox at = screenBox(caption);
@@ -214,7 +216,7 @@ TEST_P(SheetLayoutTest, AttributeTabLongValuesAndTheirTooltipReadAtTheFloor) {
     // sheet rebuilt for the tip has a new caption element).
     for (int i = 0; i < 3; ++i) {
         ui.processEvent(move);
-        frame();
+        stepUndrawn();
     }
     keepShot("attributes");
 
@@ -297,10 +299,10 @@ TEST_P(SheetLayoutTest, AttributeTabLongNamesReadWholeInsideTheirRows) {
         if (HasFatalFailure()) return;
         game->handleEvent(
             {"onInitViewProp", json::array({{{"levelRe", c.rebirth}, {"cl", c.grade}, {"oficioName", c.craft}}})});
-        for (int i = 0; i < 3; ++i) frame();
+        for (int i = 0; i < 3; ++i) stepUndrawn();
         Rml::ElementDocument* doc = game->characterState->charDoc;
         doc->QuerySelector("[data-act=mode][data-id=\"3\"]")->Click();
-        for (int i = 0; i < 3; ++i) frame();
+        for (int i = 0; i < 3; ++i) stepUndrawn();
         keepShot(std::string("long-names-") + std::to_string(c.classId) + "-" + std::to_string(c.level));
         const float dpPx = std::stof(doc->GetElementById("win")->GetAttribute("data-scale", std::string("1"))) *
                            ui.dpRatio();

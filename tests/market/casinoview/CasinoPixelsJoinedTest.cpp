@@ -119,14 +119,17 @@ TEST_P(CasinoPixelsJoinedTest, RoomsReelsAndBanner) {
             wrapped({{"ok", true}, {"gold", 78000}, {"payout", 30000}, {"mult", 30}, {"tier", "mega"},
                      {"grid", json::array({"s1", "s2", "s3", "W", "W", "W", "s4", "s5", "s6"})},
                      {"lines", json::array({{{"cells", {3, 4, 5}}}})}}));
-    for (int i = 0; i < 400 && state()->bigWinTier.empty(); ++i) frame();
+    // The reels' run and the banner's end are steps of the game clock: the
+    // waits for them step the game without drawing it, and the pixels read
+    // after each come from the drawn frames that follow.
+    for (int i = 0; i < 400 && state()->bigWinTier.empty(); ++i) stepUndrawn();
     ASSERT_FALSE(state()->bigWinTier.empty());
     settle(30);
     shot("mega");
     const auto banner = at(21, 236);
     EXPECT_LT(banner[0] + banner[1] + banner[2], reels[0] + reels[1] + reels[2] - 150) << "the banner covers the reels";
     click("bw");
-    for (int i = 0; i < 300 && state()->busy; ++i) frame();
+    for (int i = 0; i < 300 && state()->busy; ++i) stepUndrawn();
 
     // The silver room: a blue cabinet and button.
     openRoom(true);

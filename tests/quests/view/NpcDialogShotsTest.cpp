@@ -50,9 +50,15 @@ protected:
 
     void drawFrames(const std::string& name) {
         // The frame images are large and load on the loader's threads: give
-        // them real time on a slow machine before the picture is read.
+        // them real time on a slow machine before the picture is read. The
+        // game steps each time, but only every eighth step is drawn: the
+        // drawn frames ask for the pictures the window shows, the steps
+        // between take in what arrived, and none of them is read.
         for (int i = 0; i < 40; ++i) {
-            frame();
+            if (i % 8 == 0)
+                frame();
+            else
+                stepUndrawn();
             SDL_Delay(25);
         }
         if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir)
