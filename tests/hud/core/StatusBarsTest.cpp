@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/TextFloor.h"
 #include "hud/HudState.h"
 #include "hud/StatusBars.h"
 #include "rml/Rml.h"
@@ -133,6 +134,53 @@ TEST_F(StatusBarsTest, TheLevelReadsOnOneLineClearOfTheNameAndTheRefillButtons) 
         EXPECT_EQ(meeting, std::vector<std::string>{});
     }
 }
+
+// The captions beside the player's gauges ("HP", "MP", "SP", "EXP"), at the
+// three window sizes: each reads at the floor, stands clear right of its own
+// bar and every other bar, runs into no other caption and stays left of the
+// refill buttons.
+class GaugeCaptionsTest : public StatusBarsTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+};
+
+TEST_P(GaugeCaptionsTest, CaptionsStandClearOfTheBarsAndEachOther) {
+    enterMap();
+    refresh();
+    const float floorPx = textFloorPx(static_cast<float>(GetParam().x), static_cast<float>(GetParam().y));
+    const char* gauges[] = {"g-hp", "g-mp", "g-sp", "g-exp"};
+    std::vector<ScreenBox> bars;
+    for (const char* g : gauges) bars.push_back(screenBox(game->hudDoc->GetElementById(g)));
+    const ScreenBox refill = screenBox(game->hudDoc->GetElementById("rec-hp"));
+    std::vector<ReadText> captions;
+    for (const ReadText& t : readableTexts(game->hudDoc))
+        if (t.element->IsClassSet("tag")) captions.push_back(t);
+    ASSERT_EQ(captions.size(), 4u);
+    const auto at = [](const ScreenBox& b) {
+        return std::to_string(b.left) + "," + std::to_string(b.top) + " .. " + std::to_string(b.right) + "," +
+               std::to_string(b.bottom);
+    };
+    float barsRight = 0;
+    for (const ScreenBox& b : bars) barsRight = std::max(barsRight, b.right);
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        const ReadText& t = captions[i];
+        SCOPED_TRACE(t.text + " " + at(t.box));
+        EXPECT_GE(t.px, floorPx - 0.05f);
+        // Beside its own bar, with a gap of a third of a letter from the bars.
+        const float middle = (t.box.top + t.box.bottom) / 2.0f;
+        EXPECT_TRUE(middle >= bars[i].top - 1.0f && middle <= bars[i].bottom + 1.0f) << "bar " << at(bars[i]);
+        EXPECT_GE(t.box.left - barsRight, t.px / 3.0f);
+        EXPECT_LE(t.box.right, refill.left);
+        // A line of space between a caption and the next one below it.
+        if (i + 1 < captions.size()) EXPECT_GE(captions[i + 1].box.top - t.box.bottom, 1.0f) << captions[i + 1].text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, GaugeCaptionsTest,
+                         ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 class MobileGaugeTest : public StatusBarsTest {
 protected:
