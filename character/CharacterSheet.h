@@ -34,6 +34,8 @@ std::string sheetItemSlot(const std::string& act, const nlohmann::json* item, fl
                           const std::string& label, float width, float height);
 // The value rounded, a negative result shown as 0.
 std::string sheetCount(float value);
+// A member of the player's properties, else of the player's data, as text.
+std::string playerMemberString(Game& game, const char* name);
 
 struct EquipmentSetState {
     bool makerActive = false;

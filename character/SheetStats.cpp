@@ -6,13 +6,16 @@
 #include <cmath>
 #include <numeric>
 #include <string>
+#include <string_view>
 
 #include "character/CharacterSheet.h"
 #include "character/CharacterState.h"
 #include "character/EquipmentLookups.h"
 #include "game/Game.h"
+#include "app/ui/Ui.h"
 #include "game/GameHelpers.h"
 #include "hud/menus/Menus.h"
+#include "rml/text/FontEngine.h"
 #include "util/Escape.h"
 #include "util/Json.h"
 #include "util/Numeric.h"
@@ -71,11 +74,6 @@ int statInt(Game& game, std::initializer_list<const char*> names, float fallback
     return clampToInt<int>(statByNames(game, names, fallback));
 }
 
-std::string firstMemberString(Game& game, const char* name) {
-    std::string text = jsonMemberString(game.playerProps, name);
-    return text.empty() ? jsonMemberString(game.playerData, name) : text;
-}
-
 std::string portrait(Game& game) {
     const std::string box = sheetBox(18, 67, 116, 214);
     if (game.player.classId == 7) {
@@ -116,11 +114,74 @@ constexpr float kTwoLineRowHeight = 20.0f;
 constexpr float kSmallValueFont = 11.0f / 1.35f;  // 11 dp
 constexpr float kSmallValueLine = 9.0f;
 
-std::string smallValue(const std::string& value, float y) {
-    return wrappedValue(value, 184, y, 98, kTwoLineRowHeight, kSmallValueFont, kSmallValueLine, "left");
+// The width of the text in ems of the sheet's bold value font, as the
+// interface's font engine measures it; negative without fonts.
+float valueEms(Game& game, std::string_view text) {
+    constexpr float kMeasurePx = 64.0f;
+    Rml::FontEngineInterface* fonts = game.ui ? game.ui->fontEngine() : nullptr;
+    const Rml::FontFaceHandle face = fonts ? fonts->getFontFaceHandle("DejaVu Sans", kMeasurePx, true, false) : 0;
+    return face ? fonts->stringWidth(face, text) / kMeasurePx : -1.0f;
+}
+
+// The longest beginning of `text` no wider than `ems` with `tail` after it:
+// whole words when at least one fits, else whole characters.
+std::size_t fittingPrefix(Game& game, const std::string& text, float ems, const std::string& tail) {
+    std::size_t best = 0, letters = 0;
+    for (std::size_t at = 1; at <= text.size(); ++at) {
+        if (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+        if (valueEms(game, text.substr(0, at) + tail) > ems) break;
+        letters = at;
+        if (at == text.size() || text[at] == ' ') best = at;
+    }
+    return best ? best : letters;
+}
+
+// A text for the two lines of a value row: the whole text when it wraps
+// onto two lines of `ems`, else its first line and what of the rest fits
+// the second with "…" after it. `cut` says which.
+std::string twoLineText(Game& game, const std::string& text, float ems, bool& cut) {
+    cut = false;
+    if (valueEms(game, text) < 0.0f) return text;
+    const std::string ellipsis = "\xE2\x80\xA6";
+    std::string rest = text;
+    std::string first;
+    for (int line = 0; line < 2 && !rest.empty(); ++line) {
+        if (valueEms(game, rest) <= ems) return text;
+        if (line == 1) break;
+        std::size_t n = fittingPrefix(game, rest, ems, "");
+        if (n == 0) n = rest.size();
+        first = rest.substr(0, n);
+        rest = rest.substr(std::min(rest.find_first_not_of(' ', n), rest.size()));
+    }
+    if (rest.empty()) return text;
+    cut = true;
+    std::string second = rest.substr(0, fittingPrefix(game, rest, ems, ellipsis));
+    while (!second.empty() && second.back() == ' ') second.pop_back();
+    return first + " " + second + ellipsis;
+}
+
+// A value of a two-line row. With a tooltip key, one longer than the two
+// lines shows cut, and the row's tooltip under that key holds it whole.
+std::string smallValue(Game& game, const std::string& value, float y, const char* tip = "") {
+    constexpr float kLeft = 184, kWidth = 98;
+    // The text box is 3 units narrower than the row; a little room is kept
+    // for advances drawn at another pixel size than the measured one.
+    const float ems = (kWidth - 3.0f) / kSmallValueFont * 0.96f;
+    bool cut = false;
+    const std::string shown = *tip ? twoLineText(game, value, ems, cut) : value;
+    std::string out = wrappedValue(shown, kLeft, y, kWidth, kTwoLineRowHeight, kSmallValueFont, kSmallValueLine, "left");
+    if (cut)
+        out += R"(<div data-tip=")" + std::string(tip) + R"(" style=")" + sheetBox(kLeft, y, kWidth, kTwoLineRowHeight) +
+               R"( pointer-events:auto;"></div>)";
+    return out;
 }
 
 }  // namespace
+
+std::string playerMemberString(Game& game, const char* name) {
+    std::string text = jsonMemberString(game.playerProps, name);
+    return text.empty() ? jsonMemberString(game.playerData, name) : text;
+}
 
 std::string sheetAttributeTab(Game& game) {
     std::string out = portrait(game);
@@ -178,12 +239,12 @@ std::string sheetAttributeTab(Game& game) {
         // Captions and one-line values stand in the middle of a two-line row.
         const float y = top + lift;
         if (wide && slot == 2) {
-            const std::string craft = firstMemberString(game, "oficioName");
+            const std::string craft = playerMemberString(game, "oficioName");
             const bool reborn = rebirth >= 1;
             out += sheetButton(reborn ? "forja-gema" : "forja-rebirth", "", reborn ? "Ofício" : "Renasc", 140, y, 40,
                                18, "", "", 9);
-            out += smallValue(reborn ? (craft.empty() ? std::string("-") : craft) : std::string("Cerimônia da Forja"),
-                              top);
+            out += smallValue(game, reborn ? (craft.empty() ? std::string("-") : craft) : std::string("Cerimônia da Forja"),
+                              top, "craft");
             continue;
         }
         const std::size_t j = rowOf(slot);
@@ -193,7 +254,7 @@ std::string sheetAttributeTab(Game& game) {
         if (j == 2) {
             out += sheetPanelLabel(row.value, 184, y, 50, "left", "#ffffff");
             out += sheetButton("level", "", "Nível", 239.5f, y - 1.0f, 38, 18, "", "level", 9);
-        } else if ((j == 1 || j == 3) && row.value.size() >= 18) out += smallValue(row.value, top);
+        } else if ((j == 1 || j == 3) && row.value.size() >= 18) out += smallValue(game, row.value, top);
         else out += sheetPanelLabel(row.value, 184, y, 98, "left", "#ffffff");
     }
     for (int k = 0; k < 12; ++k) {

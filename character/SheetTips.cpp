@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "character/CharacterSheet.h"
 #include "character/CharacterState.h"
 #include "character/EquipmentLookups.h"
 #include "game/Game.h"
@@ -116,6 +117,8 @@ std::string tipText(Game& game, const std::string& key) {
     if (key == "name")
         return "Nick: " + game.player.name + "\nGênero: " + (game.player.gender == 1 ? "Feminino" : "Masculino") +
                "\ncid: " + std::to_string(game.player.id);
+    // The craft's whole name, for a row too short to hold it.
+    if (key == "craft") return playerMemberString(game, "oficioName");
     if (key == "pm") return "VIP nível " + decimalStat(game, {"pmLevel"}, 0.0f);
     if (key == "grade") {
         const int g = std::clamp(clampToInt<int>(statByNames(game, {"newGrade"}, 0.0f)), 0, 3);

@@ -14,6 +14,7 @@
 
 #include "character/CharacterState.h"
 #include "rml/Rml.h"
+#include "world/WorldState.h"
 #include "support/ScreenText.h"
 #include "support/TextFit.h"
 #include "tests/game/GameFixture.h"
@@ -32,6 +33,12 @@ protected:
 
     // A game whose player is `character`, its character window open.
     void openSheet(const json& character) {
+        // What an earlier game of the test left shown stays in the interface
+        // (documents outlive the game): hidden, as a new game finds it.
+        Rml::Context* context = ui.context();
+        for (int i = 0; i < context->GetNumDocuments(); ++i)
+            if (Rml::ElementDocument* doc = context->GetDocument(i); doc && ui.isDocumentVisible(doc))
+                ui.hideDocument(doc);
         makeGame();
         game->handleEvent({"qz:entered", json{{"character", character},
                                                {"chosen", {{"cData", {{"name", "Heroi"}}}, {"cProp", json::object()}}}}});
@@ -277,16 +284,23 @@ TEST_P(SheetLayoutTest, AttributeTabSixteenDigitValuesReadWhole) {
 
 // A class line and a craft name of several words, each wider than its row
 // on the attribute page: every word drawn, every line whole inside the row's
-// box (none cut at its top or bottom), at 11 dp and at the floor.
+// box (none cut at its top or bottom), at 11 dp and at the floor. A craft
+// name longer than the row's two lines shows its beginning and "…" on them,
+// and the whole name in the row's tooltip.
 TEST_P(SheetLayoutTest, AttributeTabLongNamesReadWholeInsideTheirRows) {
     struct Case {
         int classId, grade, level, rebirth;
         const char* craft;
         std::vector<std::string> shown;  // the wrapped rows' texts: the class line, the craft once reborn
+        bool craftCut = false;           // the craft shows cut with "…", whole in its tooltip
     };
+    const std::string kEllipsis = "\xE2\x80\xA6";
     const Case cases[] = {
         {3, 4, 130, 2, "Mestre Artesão das Gemas Lendárias",
          {"Profissional Médico da Felicidade", "Mestre Artesão das Gemas Lendárias"}},
+        {3, 4, 130, 2, "Grão-Mestre Artesão das Gemas Lendárias do Norte Gelado",
+         {"Profissional Médico da Felicidade"}, true},
+        {1, 5, 130, 2, "Mestre Supremo das Armaduras Celestiais", {"Mestre Soldado Engenheiro"}, true},
         {1, 5, 130, 2, "Alquimista de Poções Raras", {"Mestre Soldado Engenheiro", "Alquimista de Poções Raras"}},
         {8, 3, 130, 2, "Cerimônia", {"Avançado Feiticeira Sombria", "Cerimônia"}},
         // Below the wide layout: ten rows, no craft.
@@ -321,13 +335,53 @@ TEST_P(SheetLayoutTest, AttributeTabLongNamesReadWholeInsideTheirRows) {
             EXPECT_GE(t.px, 11.0f * dpPx - 0.05f) << "\"" << t.text << "\" is below 11 dp";
         }
         std::vector<std::string> values;
-        for (const auto& [row, text] : shown) values.push_back(text);
+        Rml::Element* cutRow = nullptr;
+        for (const auto& [row, text] : shown) {
+            const std::size_t dots = text.size() >= kEllipsis.size() ? text.size() - kEllipsis.size() : 0;
+            if (c.craftCut && text.compare(dots, std::string::npos, kEllipsis) == 0) {
+                // The beginning of the name, whole words or a word's first letters.
+                const std::string begun = text.substr(0, text.find_last_not_of(' ', dots - 1) + 1);
+                EXPECT_EQ(std::string(c.craft).rfind(begun, 0), 0u) << text;
+                EXPECT_GE(begun.size(), 12u) << "the two lines are used: " << text;
+                cutRow = row;
+                continue;
+            }
+            values.push_back(text);
+        }
         std::sort(values.begin(), values.end());
         std::vector<std::string> expected = c.shown;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(values, expected) << "each name whole, every word drawn";
         EXPECT_EQ(textsCutAcross(doc), std::vector<std::string>{});
         EXPECT_EQ(textsThatMeet(doc), std::vector<std::string>{});
+        if (!c.craftCut) continue;
+        ASSERT_NE(cutRow, nullptr) << "the craft's row shows its cut name";
+        // The pointer resting on the row brings the whole name, once the
+        // map's loading screen no longer lies over the window.
+        for (int i = 0; i < 20; ++i) frame(1.0);
+        const ScreenBox at = screenBox(cutRow);
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = static_cast<int>((at.left + at.right) / 2);
+        move.motion.y = static_cast<int>((at.top + at.bottom) / 2);
+        for (int i = 0; i < 3; ++i) {
+            ui.processEvent(move);
+            frame();
+        }
+        Rml::Element* tip = doc->GetElementById("tip");
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(tip->IsVisible(true)) << "no tip under the pointer";
+        std::string tipText;
+        for (const ReadText& t : readableTexts(doc))
+            for (Rml::Element* e = t.element; e; e = e->GetParentNode())
+                if (e == tip) {
+                    tipText += (tipText.empty() ? "" : " ") + t.text;
+                    break;
+                }
+        EXPECT_EQ(tipText, c.craft);
+        move.motion.x = move.motion.y = 1;  // off the row again for the next case
+        ui.processEvent(move);
+        frame();
     }
 }
 
