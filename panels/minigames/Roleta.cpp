@@ -681,8 +681,10 @@ std::string Roleta::wheelMarkup() {
         back += imageBox(iconPath(portrait), 16, 12, 34, 34);
         back += imageBox("img/roleta/avmask.png", 16, 12, 34, 34);
     }
-    back += textDiv(61, 16, 340, 26, 18, "#ffe08a", star ? "Roleta da Star key" : "Gordinho da Loteria", "center",
-                    true, 1.0f, false, " font-effect: outline(1.3dp #2a1400);");
+    // Beside the gold, the title stands left, next to the portrait, so
+    // that a long figure of gold never reaches it.
+    back += textDiv(61, 16, star ? 340.0f : 220.0f, 26, 18, "#ffe08a", star ? "Roleta da Star key" : "Gordinho da Loteria",
+                    star ? "center" : "left", true, 1.0f, false, " font-effect: outline(1.3dp #2a1400);");
     if (!star)
         back += "<div style=\"" + box(250, 15, 166, 24) +
                 " text-align:right;\"><span class=\"pill\"><img src=\"img/roleta/coin.png\"/> " + fmtThousands(gold) +

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "panels/minigames/Roleta.h"
+#include "support/ScreenText.h"
 #include "tests/panels/growth/SignedInPanel.h"
 
 namespace qz::test {
@@ -503,6 +504,31 @@ TEST_P(RoletaWheelTextTest, NoWheelTextIsDrawnBelowTheFloor) {
         EXPECT_GE(px, GetParam().floorPx) << s.name << ": " << where;
     }
     EXPECT_NE(p.wheelMarkup().find("Roletar automaticamente"), std::string::npos);
+}
+
+// The wheel's title and the gold beside it, a few digits or many, stand
+// apart: the title's letters never reach the gold's box.
+TEST_P(RoletaWheelTextTest, TheTitleStandsClearOfTheGold) {
+    Roleta& p = wheel();
+    for (double gold : {1234.0, 123456789.0}) {
+        SCOPED_TRACE(gold);
+        push("onRoletaOpen", json::array({{{"ring", json::array({{{"name", "a"}, {"iconCode", "4030200170071"}}})},
+                                           {"gold", gold}}}));
+        ASSERT_DOUBLE_EQ(p.gold, gold);
+        act("tip", "0");  // a slot's tip opened and closed: the wheel drawn again
+        act("tip", "0");
+        ui.update();
+        Rml::Element* pill = p.document->QuerySelector(".pill");
+        ASSERT_NE(pill, nullptr);
+        const ScreenBox goldBox = screenBox(pill);
+        bool titled = false;
+        for (const ReadText& t : readableTexts(p.document)) {
+            if (t.text.find("Gordinho") == std::string::npos) continue;
+            titled = true;
+            EXPECT_LE(t.box.right + 4.0f, goldBox.left) << "the title runs into the gold";
+        }
+        EXPECT_TRUE(titled);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RoletaWheelTextTest,
