@@ -68,6 +68,22 @@ protected:
         return doc;
     }
 
+    // The pointer rests on the element's middle, once the map's loading
+    // screen no longer lies over the window: each frame it is over the
+    // element again (a sheet rebuilt for a tip has new elements).
+    void restPointerOn(Rml::Element* e) {
+        for (int i = 0; i < 20; ++i) stepUndrawn(1.0);
+        const ScreenBox at = screenBox(e);
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = static_cast<int>((at.left + at.right) / 2);
+        move.motion.y = static_cast<int>((at.top + at.bottom) / 2);
+        for (int i = 0; i < 3; ++i) {
+            ui.processEvent(move);
+            stepUndrawn();
+        }
+    }
+
     // With QZ_TEST_SHOTS set the window is also kept as a picture.
     void keepShot(const std::string& name) {
         const char* dir = std::getenv("QZ_TEST_SHOTS");
@@ -209,22 +225,10 @@ TEST_P(SheetLayoutTest, AttributeTabLongValuesAndTheirTooltipReadAtTheFloor) {
                                      {"expWithin", 123456789}}})});
     Rml::ElementDocument* doc = showAttributeDetail();
 
-    // The pointer on the level row's caption brings its tip, once the map's
-    // loading screen no longer lies over the window.
-    for (int i = 0; i < 20; ++i) stepUndrawn(1.0);
+    // The pointer on the level row's caption brings its tip.
     Rml::Element* caption = doc->QuerySelector("[data-tip=level]");
     ASSERT_NE(caption, nullptr);
-    const ScreenBox at = screenBox(caption);
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.x = static_cast<int>((at.left + at.right) / 2);
-    move.motion.y = static_cast<int>((at.top + at.bottom) / 2);
-    // The pointer rests there: each frame it is over the caption again (the
-    // sheet rebuilt for the tip has a new caption element).
-    for (int i = 0; i < 3; ++i) {
-        ui.processEvent(move);
-        stepUndrawn();
-    }
+    restPointerOn(caption);
     keepShot("attributes");
 
     Rml::Element* win = doc->GetElementById("win");
@@ -356,18 +360,8 @@ TEST_P(SheetLayoutTest, AttributeTabLongNamesReadWholeInsideTheirRows) {
         EXPECT_EQ(textsThatMeet(doc), std::vector<std::string>{});
         if (!c.craftCut) continue;
         ASSERT_NE(cutRow, nullptr) << "the craft's row shows its cut name";
-        // The pointer resting on the row brings the whole name, once the
-        // map's loading screen no longer lies over the window.
-        for (int i = 0; i < 20; ++i) frame(1.0);
-        const ScreenBox at = screenBox(cutRow);
-        SDL_Event move{};
-        move.type = SDL_MOUSEMOTION;
-        move.motion.x = static_cast<int>((at.left + at.right) / 2);
-        move.motion.y = static_cast<int>((at.top + at.bottom) / 2);
-        for (int i = 0; i < 3; ++i) {
-            ui.processEvent(move);
-            frame();
-        }
+        // The pointer resting on the row brings the whole name.
+        restPointerOn(cutRow);
         Rml::Element* tip = doc->GetElementById("tip");
         ASSERT_NE(tip, nullptr);
         EXPECT_TRUE(tip->IsVisible(true)) << "no tip under the pointer";
@@ -379,9 +373,6 @@ TEST_P(SheetLayoutTest, AttributeTabLongNamesReadWholeInsideTheirRows) {
                     break;
                 }
         EXPECT_EQ(tipText, c.craft);
-        move.motion.x = move.motion.y = 1;  // off the row again for the next case
-        ui.processEvent(move);
-        frame();
     }
 }
 
