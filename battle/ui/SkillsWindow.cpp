@@ -38,6 +38,9 @@ constexpr float kSkillsWidth = 404.0f, kSkillsHeight = 400.0f;
 constexpr int kTabs = 7, kRowsPerPage = 5;
 constexpr std::array<float, kTabs> kTabHeights = {46, 42, 32, 54, 38, 52, 66};
 constexpr float kPagerTop = 330.0f, kPagerBottom = 350.0f;
+// The pager's buttons, each wide enough for its arrow and its whole label,
+// and the page figure between them.
+constexpr float kUpLeft = 226.0f, kUpRight = 280.0f, kDownLeft = 318.0f, kDownRight = 378.0f;
 
 float tabTop(int j) {
     float top = 36.0f;
@@ -124,9 +127,9 @@ std::string rowMarkup(const Game& game, const json& family, int r) {
     return rml;
 }
 
-std::string pagerButton(float left, bool off, const char* image, const char* label) {
+std::string pagerButton(float left, float right, bool off, const char* image, const char* label) {
     return std::string("<div class=\"pbtn") + (off ? " off" : "") + "\" style=\"left: " + formatDp(left) +
-           "; top: 330.00dp;\"><img class=\"pic\" style=\"left:4dp;\" src=\"" + image +
+           "; width: " + formatDp(right - left) + "; top: 330.00dp;\"><img class=\"pic\" style=\"left:4dp;\" src=\"" + image +
            "\"/><span style=\"margin-left:18dp;\">" + label + "</span></div>";
 }
 
@@ -134,9 +137,9 @@ std::string pagerMarkup(std::size_t families, int page) {
     const int pages = pageCount(families);
     const std::string text =
         families == 0 ? std::string("0 / 0") : std::to_string(page + 1) + " / " + std::to_string(pages);
-    return pagerButton(240.0f, page == 0, "web/fs-last-up.png", "Subir") +
-           "<div class=\"pt\" style=\"left: 285.00dp; top: 330.00dp;\">" + text + "</div>" +
-           pagerButton(335.0f, page >= pages - 1, "web/fs-next-up.png", "Descer");
+    return pagerButton(kUpLeft, kUpRight, page == 0, "web/fs-last-up.png", "Subir") + "<div class=\"pt\" style=\"left: " +
+           formatDp(kUpRight) + "; width: " + formatDp(kDownLeft - kUpRight) + "; top: 330.00dp;\">" + text + "</div>" +
+           pagerButton(kDownLeft, kDownRight, page >= pages - 1, "web/fs-next-up.png", "Descer");
 }
 
 // A battle command may be chosen now by the player.
@@ -489,14 +492,14 @@ void Game::skillsPointer(int phase, float x, float y) {
     }
     if (ly >= kPagerTop && ly <= kPagerBottom) {
         int& stored = s.skillsTabPage[static_cast<std::size_t>(std::clamp(s.skillsTab, 0, kTabs - 1))];
-        if (inside(lx, ly, 240.0f, kPagerTop, 285.0f, kPagerBottom)) {
+        if (inside(lx, ly, kUpLeft, kPagerTop, kUpRight, kPagerBottom)) {
             if (page >= 1) {
                 stored = page - 1;
                 battle->skillsDirty = true;
             }
             return;
         }
-        if (inside(lx, ly, 335.0f, kPagerTop, 380.0f, kPagerBottom)) {
+        if (inside(lx, ly, kDownLeft, kPagerTop, kDownRight, kPagerBottom)) {
             if (page < pageCount(families.size()) - 1) {
                 stored = page + 1;
                 battle->skillsDirty = true;

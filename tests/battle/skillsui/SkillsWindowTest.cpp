@@ -15,6 +15,8 @@
 #include "rml/Rml.h"
 #include "tests/battle/bcore/BattleFixture.h"
 #include "tests/support/ModalClicks.h"
+#include "support/ScreenText.h"
+#include "support/TextFit.h"
 
 namespace qz::test {
 namespace {
@@ -178,6 +180,33 @@ TEST_F(SkillsWindow, TabsPagesAndTheEmptyTab) {
     showSkill({{"families", families}});
     frame();
     EXPECT_EQ(b().skills.skillsTabPage[0], 1);
+}
+
+// The pager's buttons show their whole labels beside their arrows, and a
+// tap on each label turns the page.
+TEST_F(SkillsWindow, ThePagerLabelsReadWholeInsideTheirButtons) {
+    json families = json::array();
+    for (int i = 0; i < 6; ++i) families.push_back(fam(0, 100 + i, "F" + std::to_string(i)));
+    showSkill({{"families", families}});
+    openInMap();
+    Rml::ElementDocument* doc = b().skills.skillsDocument;
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::string> labels;
+    for (const ReadText& t : readableTexts(doc))
+        for (Rml::Element* e = t.element; e; e = e->GetParentNode())
+            if (e->IsClassSet("pbtn")) {
+                labels.push_back(t.text);
+                break;
+            }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Subir", "Descer"}));
+    for (const std::string& cut : textsCutAcross(doc)) EXPECT_TRUE(cut != "Subir" && cut != "Descer") << cut;
+    // The labels' middles, in window dp.
+    tap(370.0f, 340.0f);  // "Descer"'s end
+    frame();
+    EXPECT_EQ(b().skills.skillsTabPage[0], 1);
+    tap(232.0f, 340.0f);  // "Subir"'s arrow
+    frame();
+    EXPECT_EQ(b().skills.skillsTabPage[0], 0);
 }
 
 TEST_F(SkillsWindow, RowMarkupCarriesTooltipsAndLearnState) {

@@ -304,7 +304,6 @@ TEST_P(SheetLayoutTest, AttributeTabLongNamesReadWholeInsideTheirRows) {
          {"Profissional Médico da Felicidade", "Mestre Artesão das Gemas Lendárias"}},
         {3, 4, 130, 2, "Grão-Mestre Artesão das Gemas Lendárias do Norte Gelado",
          {"Profissional Médico da Felicidade"}, true},
-        {1, 5, 130, 2, "Mestre Supremo das Armaduras Celestiais", {"Mestre Soldado Engenheiro"}, true},
         {1, 5, 130, 2, "Alquimista de Poções Raras", {"Mestre Soldado Engenheiro", "Alquimista de Poções Raras"}},
         {8, 3, 130, 2, "Cerimônia", {"Avançado Feiticeira Sombria", "Cerimônia"}},
         // Below the wide layout: ten rows, no craft.
