@@ -5,9 +5,9 @@
 option(QZ_UNITY "Unity build of the stable lower layers and the test programs" ON)
 # A batch compiles the headers a folder's files share (the game, the
 # toolkit) and the inline code they all instantiate (JSON access, strings,
-# containers, the toolkit's helpers) once instead of once a file: eight HUD
-# files cost 9.9 CPU-s batched against 25.5 one by one, and the sanitized
-# build of the feature library, outside the panels, about 40 % of what it did.
+# containers, the toolkit's helpers) once instead of once a file: the 63
+# files of game/, hud/, inventory/ and battle/ui/ cost 174 CPU-s batched
+# against 341 one by one, side by side on the same machine.
 option(QZ_UNITY_FOLDERS "Unity batches also for app/shell, game/ and the feature folders, each batch within one folder" ON)
 # Folders of that library compiled one file at a time even then: the panels
 # are where new features land every day, and a file-local name a new panel
