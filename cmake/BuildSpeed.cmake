@@ -5,7 +5,7 @@
 option(QZ_UNITY "Unity build of the stable lower layers and the test programs" ON)
 # A batch compiles the headers a folder's files share (the game, the
 # toolkit) and the inline code they all instantiate (JSON access, strings,
-# containers, the toolkit's helpers) once instead of once a file: the 63
+# containers, the toolkit's functions) once instead of once a file: the 63
 # files of game/, hud/, inventory/ and battle/ui/ cost 174 CPU-s batched
 # against 341 one by one, side by side on the same machine.
 option(QZ_UNITY_FOLDERS "Unity batches also for app/shell, game/ and the feature folders, each batch within one folder" ON)
