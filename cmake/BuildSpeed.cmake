@@ -3,11 +3,12 @@
 # top-level CMakeLists.txt and by tests/ and bench/.
 
 option(QZ_UNITY "Unity build of the stable lower layers and the test programs" ON)
-# Off: with the shared precompiled header most of a file's cost is its own
-# optimised, sanitized code, which a batch does not save; the batches have
-# not yet been measured to pay on two cores. Every batch compiles, and the
-# HUD editor's tests pass batched.
-option(QZ_UNITY_FOLDERS "Unity batches also for app/shell, game/ and the feature folders, each batch within one folder" OFF)
+# A batch compiles the headers a folder's files share (the game, the
+# toolkit) and the inline code they all instantiate (JSON access, strings,
+# containers, the toolkit's functions) once instead of once a file: the 63
+# files of game/, hud/, inventory/ and battle/ui/ cost 174 CPU-s batched
+# against 341 one by one, side by side on the same machine.
+option(QZ_UNITY_FOLDERS "Unity batches also for app/shell, game/ and the feature folders, each batch within one folder" ON)
 # Folders of that library compiled one file at a time even then: the panels
 # are where new features land every day, and a file-local name a new panel
 # shares with a neighbour would break the batch it falls into.

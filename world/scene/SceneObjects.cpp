@@ -30,11 +30,11 @@ std::uint32_t unitByte(float v) {
     return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-std::uint32_t rgba(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+std::uint32_t packRgba(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
     return r | (g << 8) | (b << 16) | (a << 24);
 }
 
-std::uint32_t grey(std::uint32_t v) { return rgba(v, v, v, v); }
+std::uint32_t grey(std::uint32_t v) { return packRgba(v, v, v, v); }
 
 // The sprite's trimmed box placed as if the whole image filled (x, y, w, h).
 struct TrimmedBox {
@@ -86,7 +86,7 @@ void drawSceneObjectLit(Game& game, const SceneObject& o, float light, float blu
     const std::uint32_t b = unitByte((1.0f - blue) * self + blue);
     if (o.warmGlow && o.glowW > 0.0f) warmGlow(game, o, light);
     drawSprite(game, s, o.x, o.y, static_cast<float>(s->sourceWidth) * o.objectScale,
-               static_cast<float>(s->sourceHeight) * o.objectScale, o.mirrored, rgba(rg, rg, b, a));
+               static_cast<float>(s->sourceHeight) * o.objectScale, o.mirrored, packRgba(rg, rg, b, a));
     if (o.lights == 1) drawTreeLights(game, o);
 }
 
