@@ -21,8 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -64,17 +62,6 @@ protected:
         EXPECT_EQ(text.find("coberto por"), std::string::npos) << text;
         EXPECT_EQ(text.find("nada para apertar"), std::string::npos) << text;
         EXPECT_EQ(text.find("proximas fases"), std::string::npos) << text;
-    }
-    // Copies the named steps' screenshots to $QZ_KEEP_SHOTS as
-    // "<prefix>-<step>.bmp", for a look.
-    void keepShots(const std::string& prefix, std::initializer_list<int> steps) const {
-        const char* keep = std::getenv("QZ_KEEP_SHOTS");
-        if (!keep) return;
-        std::filesystem::create_directories(keep);
-        for (int step : steps)
-            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
-                                       std::filesystem::path(keep) / (prefix + "-" + std::to_string(step) + ".bmp"),
-                                       std::filesystem::copy_options::overwrite_existing);
     }
 };
 
@@ -237,7 +224,7 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassAndTheContestFollowTheirM
     EXPECT_GT(changed(asking, revealed, 372, 526, 908, 568), 600) << "the verdict's notice";
 
     expectCleanLog();
-    keepShots("events", {1, 2, 3, 5, 10, 13, 15, 17, 19, 21, 22, 23, 26, 28, 30});
+    keepShotsOf("events", {1, 2, 3, 5, 10, 13, 15, 17, 19, 21, 22, 23, 26, 28, 30});
 }
 
 // The eclipse night, the weekly mystery, the star game, the call board and
@@ -361,7 +348,7 @@ TEST_F(EventsEndToEndTest, TheEclipseTheMysteryTheStarsTheCallBoardAndTheNineFlo
     EXPECT_TRUE(battle.is_object() && battle["battle"].is_object()) << "the service's fight began " << battle.dump();
 
     expectCleanLog();
-    keepShots("events-b", {3, 5, 7, 9, 12, 17, 20, 21, 23, 25, 28});
+    keepShotsOf("events-b", {3, 5, 7, 9, 12, 17, 20, 21, 23, 25, 28});
 }
 
 // The advent NPC opens the calendar on today's door; "Abrir a porta 12"
@@ -393,13 +380,7 @@ TEST_F(EventsEndToEndTest, TheAdventNpcOpensTheCalendarAndADoorOpens) {
     // The selected door (12: the second column of the third row, at 126, 202 of the panel) opened.
     EXPECT_GT(changed(calendar, opened, 386, 322, 468, 384), 82L * 62 / 4) << "door 12 opened";
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
-    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
-        std::filesystem::create_directories(keep);
-        for (int step : {2, 4})
-            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
-                                       std::filesystem::path(keep) / ("natal-" + std::to_string(step) + ".bmp"),
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
+    keepShotsOf("natal", {2, 4});
 }
 
 }  // namespace

@@ -19,8 +19,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -56,16 +54,6 @@ protected:
         if (games.is_object() && games["log"].is_array())
             for (const json& e : games["log"]) n += e.value("path", "") == "/api/bootstrap/inventory" ? 1 : 0;
         return n;
-    }
-    // Copies the named steps' screenshots to $QZ_KEEP_SHOTS for a look.
-    void keepShots(const std::string& window, std::initializer_list<int> steps) const {
-        const char* keep = std::getenv("QZ_KEEP_SHOTS");
-        if (!keep) return;
-        std::filesystem::create_directories(keep);
-        for (int i : steps)
-            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(i) + ".bmp"),
-                                       std::filesystem::path(keep) / ("vip-" + window + "-" + std::to_string(i) + ".bmp"),
-                                       std::filesystem::copy_options::overwrite_existing);
     }
 };
 
@@ -188,7 +176,7 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     EXPECT_GT(pixelsNear(crystalAfter, w, h, 0x8a, 0x6a, 0x2a, 6), 2000);
     EXPECT_NE(crystal, crystalAfter);
     expectCleanLog();
-    keepShots(window, {3, 6, 8, 10, 13, 15, 22, 29, 32, 36});
+    keepShotsOf("vip-" + window, {3, 6, 8, 10, 13, 15, 22, 29, 32, 36});
 }
 
 TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAPrivilegeCardMinesAndTheCranePulls) {
@@ -266,7 +254,7 @@ TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAPrivilegeCardMinesAndTheCran
     EXPECT_GT(firstGround, secondGround * 3 + 1000) << firstGround << " -> " << secondGround;
     EXPECT_GT(secondGround, 200) << "the second page shows its two ores";
     expectCleanLog();
-    keepShots(window, {9, 11, 15, 17, 19, 30, 32});
+    keepShotsOf("vip-" + window, {9, 11, 15, 17, 19, 30, 32});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, VipEndToEndTest, ::testing::Values("800x600", "1920x1080"),
