@@ -275,14 +275,31 @@ void Renderer::endFrame() {
         for (int i = 0; i < mark; ++i)
             if (m.batches[static_cast<std::size_t>(i)].quadCount > 0) { backdrop = mark; break; }
     }
+    // The interface runs before the frame's target is bound: the layers it
+    // paints then switch targets before any quad of the frame, not in the
+    // middle of it (a software rasteriser flushes all it has queued at a
+    // switch). Its quads are drawn at the split point all the same.
+    const int hookFirst = count;
+    int hookEnd = count;
+    m.submitting = true;
+    if (m.device.valid() && m.renderHook) {
+        // The documents draw in window pixels, whatever view the game left.
+        m.view = gpu::View{};
+        m.clip = gpu::ClipRect{};
+        m.startEmptyBatch();
+        m.renderHook();
+        hookEnd = static_cast<int>(m.batches.size());
+    }
     // Straight to the window unless the frame is read back; a backdrop
     // frame starts off-screen and goes on in the window after its blur.
     const bool offscreen = !screenshotPath_.empty();
     if (!m.device.valid() || !m.device.beginScene(windowWidth, windowHeight, offscreen || backdrop >= 0)) {
+        m.submitting = false;
         m.dropFrame();
         return;
     }
-    m.submitting = true;
+    // Textures made or filled so far, the interface's included, are ready
+    // before their first use.
     m.applyUploads();
     m.steps.clear();
     m.drawCalls = 0;
@@ -292,19 +309,7 @@ void Renderer::endFrame() {
         m.steps.push_back(FrameStep{kind, from, to});
         m.runStep(m.steps.back(), !offscreen);
     };
-    auto runHook = [&] {
-        if (!m.renderHook) return;
-        const int first = static_cast<int>(m.batches.size());
-        // The documents draw in window pixels, whatever view the game left.
-        m.view = gpu::View{};
-        m.clip = gpu::ClipRect{};
-        m.startEmptyBatch();
-        m.renderHook();
-        // Textures the interface creates while drawing are filled before
-        // their first use.
-        m.applyUploads();
-        step(FrameStep::Draw, first, static_cast<int>(m.batches.size()));
-    };
+    auto runHook = [&] { step(FrameStep::Draw, hookFirst, hookEnd); };
     if (backdrop >= 0 && backdrop <= split) {
         step(FrameStep::Draw, 0, backdrop);
         step(FrameStep::Blur, 0, 0);

@@ -149,8 +149,9 @@ public:
     // Backdrop: batches appended before the mark are blurred (half, then
     // quarter size) and drawn stretched with the tint before the rest.
     void markBackdrop(std::uint32_t tint);
-    // Called inside endFrame at the UI split point (or after all batches when
-    // no split was marked). Quads it appends are drawn right away.
+    // Called inside endFrame before anything of the frame is drawn; the
+    // quads it appends are drawn at the UI split point (or after all batches
+    // when no split was marked). Layers it paints are ready by then.
     void setRenderHook(std::function<void()> hook);
 
     // Window size in pixels, read at the start of every frame.

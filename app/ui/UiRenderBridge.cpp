@@ -50,6 +50,88 @@ bool usable(const Rml::Rectanglef& r) {
            std::fabs(r.x) < limit && std::fabs(r.y) < limit && r.width < limit && r.height < limit;
 }
 
+bool sameFour(const float a[4], const float b[4]) { return std::equal(a, a + 4, b); }
+
+bool sameEffect(const Rml::GlyphEffect& a, const Rml::GlyphEffect& b) {
+    return a.kind == b.kind && a.width == b.width && a.blur == b.blur && a.offset == b.offset && a.colour == b.colour;
+}
+
+// Whether two commands draw the same pixels, or set the same state.
+bool sameCommand(const Rml::DisplayCommand& a, const Rml::DisplayCommand& b) {
+    if (a.index() != b.index()) return false;
+    return std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            const T& y = std::get<T>(b);
+            if constexpr (std::is_same_v<T, Rml::FillRectCommand>) {
+                return x.rect == y.rect && x.colour == y.colour;
+            } else if constexpr (std::is_same_v<T, Rml::FillRoundedRectCommand>) {
+                return x.rect == y.rect && x.colour == y.colour && sameFour(x.radii, y.radii);
+            } else if constexpr (std::is_same_v<T, Rml::BorderCommand>) {
+                return x.rect == y.rect && sameFour(x.widths, y.widths) && sameFour(x.radii, y.radii) &&
+                       std::equal(x.colours, x.colours + 4, y.colours);
+            } else if constexpr (std::is_same_v<T, Rml::ImageCommand>) {
+                return x.image == y.image && x.rect == y.rect && x.source == y.source && x.fit == y.fit &&
+                       x.align == y.align && x.colour == y.colour && sameFour(x.radii, y.radii);
+            } else if constexpr (std::is_same_v<T, Rml::GradientCommand>) {
+                return x.rect == y.rect && x.vertical == y.vertical && x.from == y.from && x.to == y.to &&
+                       sameFour(x.radii, y.radii);
+            } else if constexpr (std::is_same_v<T, Rml::GlyphRunCommand>) {
+                return x.face == y.face && x.sizePx == y.sizePx && x.position == y.position && x.text == y.text &&
+                       x.colour == y.colour && x.effects.size() == y.effects.size() &&
+                       std::equal(x.effects.begin(), x.effects.end(), y.effects.begin(), sameEffect);
+            } else if constexpr (std::is_same_v<T, Rml::PushClipCommand>) {
+                return x.rect == y.rect;
+            } else if constexpr (std::is_same_v<T, Rml::PushTransformCommand>) {
+                return x.matrix == y.matrix;
+            } else if constexpr (std::is_same_v<T, Rml::PushOpacityCommand>) {
+                return x.opacity == y.opacity;
+            } else {
+                return true;  // the pops
+            }
+        },
+        a);
+}
+
+// How many commands two lists start with in common.
+std::size_t commonStart(const std::vector<Rml::DisplayCommand>& a, const std::vector<Rml::DisplayCommand>& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < n && sameCommand(a[i], b[i])) ++i;
+    return i;
+}
+
+bool opensGroup(const Rml::DisplayCommand& c) {
+    return std::holds_alternative<Rml::PushClipCommand>(c) || std::holds_alternative<Rml::PushTransformCommand>(c) ||
+           std::holds_alternative<Rml::PushOpacityCommand>(c);
+}
+
+bool closesGroup(const Rml::DisplayCommand& c) {
+    return std::holds_alternative<Rml::PopClipCommand>(c) || std::holds_alternative<Rml::PopTransformCommand>(c) ||
+           std::holds_alternative<Rml::PopOpacityCommand>(c);
+}
+
+// How many commands two lists end with in common.
+std::size_t commonEnd(const std::vector<Rml::DisplayCommand>& a, const std::vector<Rml::DisplayCommand>& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < n && sameCommand(a[a.size() - 1 - i], b[b.size() - 1 - i])) ++i;
+    return i;
+}
+
+// A layer drawn over its whole area costs about what playing a few commands
+// does: a changing document keeps one only for a run of commands that is
+// long and a good part of the list.
+constexpr std::size_t kMinKeptCommands = 16;
+
+// Frames a document that keeps changing holds still before it is painted
+// whole.
+constexpr int kSettleFrames = 8;
+
+bool worthKeeping(std::size_t prefix, std::size_t total) {
+    return prefix == total || (prefix >= kMinKeptCommands && prefix * 4 >= total);
+}
+
 } // namespace
 
 UiRenderBridge::UiRenderBridge(Renderer& renderer, Rml::FontEngine& fonts, UiImageStore& images)
@@ -67,8 +149,10 @@ void UiRenderBridge::releaseTextures() {
         map.clear();
     }
     if (edgeRamp_) renderer_.releaseTexture(edgeRamp_);
-    for (Layer& layer : layers_)
+    for (Layer& layer : layers_) {
         if (layer.texture) renderer_.releaseTexture(layer.texture);
+        if (layer.tailTexture) renderer_.releaseTexture(layer.tailTexture);
+    }
     layers_.clear();
     // The pages stay in memory; they are uploaded whole to new textures.
     fonts_.atlas().markAllDirty();
@@ -467,55 +551,172 @@ void UiRenderBridge::popClip() {
 
 void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& documents) {
     layersDrawn_ = 0;
+    partlyLayered_ = 0;
     for (Layer& layer : layers_) layer.used = false;
     const int ww = renderer_.windowWidth, wh = renderer_.windowHeight;
     for (const Rml::DocumentPaint& doc : documents) {
         if (!doc.commands) continue;
         auto it = std::find_if(layers_.begin(), layers_.end(), [&](const Layer& l) { return l.document == doc.document; });
-        if (it == layers_.end()) {
+        const bool shown = it == layers_.end();  // its first frame
+        if (shown) {
             layers_.push_back(Layer{});
             it = layers_.end() - 1;
             it->document = doc.document;
         }
         Layer& layer = *it;
         layer.used = true;
-        const bool same = layer.version == doc.version && layer.windowWidth == ww && layer.windowHeight == wh;
-        if (same && layer.painted) {
+        const std::vector<Rml::DisplayCommand>& commands = doc.commands->commands;
+        const std::size_t total = commands.size();
+        const bool sameWindow = layer.windowWidth == ww && layer.windowHeight == wh;
+        const bool sameVersion = sameWindow && layer.version == doc.version;
+        // The commands this one starts and ends with that the last frame
+        // also played.
+        const std::size_t common = sameVersion ? total : sameWindow ? commonStart(layer.commands, commands) : 0;
+        const std::size_t commonTail = sameVersion ? total : sameWindow ? commonEnd(layer.commands, commands) : 0;
+        if (!sameVersion) {
+            // The last commands kept are those the new list ends with too.
+            if (commonTail < layer.tail) layer.tailPainted = false;
+            layer.commands = commands;
+            layer.version = doc.version;
+            layer.windowWidth = ww;
+            layer.windowHeight = wh;
+        }
+        const bool kept = layer.painted && layer.prefix <= common;
+        if (common == total) {
+            if (++layer.stillFrames >= kSettleFrames) layer.changes = 0;
+        } else {
+            layer.stillFrames = 0;
+            if (!shown) layer.changes = std::min(layer.changes + 1, kSettleFrames);
+        }
+        // Unchanged for a frame: likely to stay so, worth a layer. One that
+        // keeps changing is painted whole only once it has held still a
+        // while: many stop for a frame or two between steps of a picture.
+        const bool settled = layer.stillFrames >= (layer.changes > 1 ? kSettleFrames : 1);
+        if (kept && layer.prefix == total) {
             renderer_.drawLayer(layer.texture, layer.area);
             ++layersDrawn_;
             continue;
         }
         imagePending_ = false;
-        if (same && !layer.imagesPending) {
-            // Unchanged for a frame: likely to stay so, worth a layer.
-            if (renderer_.drawToLayer(layer.texture, layer.area, [&] { play(*doc.commands); })) {
-                renderer_.drawLayer(layer.texture, layer.area);
-                ++layersDrawn_;
+        const bool waiting = layer.imagesPending;
+        const bool paint = !waiting && worthKeeping(common, total) && (common == total ? settled : !kept);
+        std::size_t from = 0;  // the commands drawn so far
+        if (paint) {
+            layer.painted = false;
+            const bool drawn = renderer_.drawToLayer(layer.texture, layer.area, [&] {
+                resetState();
+                playRange(*doc.commands, 0, common);
+                layer.after = PlayState{transforms_, opacities_, clips_};
+            });
+            if (drawn) {
+                layer.prefix = common;
                 layer.painted = !imagePending_;
-                layer.imagesPending = imagePending_;
+                drawHead(layer);
             }
-            continue;
+            // Otherwise those commands are in the frame already.
+            from = common;
+        } else if (kept) {
+            drawHead(layer);
+            from = layer.prefix;
+        } else {
+            layer.painted = false;
+            resetState();
         }
-        play(*doc.commands);
-        layer.version = doc.version;
-        layer.windowWidth = ww;
-        layer.windowHeight = wh;
-        layer.painted = false;
+        if (from < total)
+            playTail(layer, *doc.commands, from, common, std::min(commonTail, total - from), waiting);
+        renderer_.clearClipRect();
         layer.imagesPending = imagePending_;
     }
     // Documents no longer shown give their layers back.
     for (Layer& layer : layers_)
-        if (!layer.used && layer.texture) renderer_.releaseTexture(layer.texture);
+        if (!layer.used) {
+            if (layer.texture) renderer_.releaseTexture(layer.texture);
+            if (layer.tailTexture) renderer_.releaseTexture(layer.tailTexture);
+        }
     layers_.erase(std::remove_if(layers_.begin(), layers_.end(), [](const Layer& l) { return !l.used; }), layers_.end());
 }
 
-void UiRenderBridge::play(const Rml::DisplayList& list) {
+void UiRenderBridge::drawHead(const Layer& layer) {
+    renderer_.setScreenView();
+    renderer_.clearClipRect();
+    renderer_.drawLayer(layer.texture, layer.area);
+    ++layersDrawn_;
+    // The rest plays under the state the layer's commands left.
+    transforms_ = layer.after.transforms;
+    opacities_ = layer.after.opacities;
+    clips_ = layer.after.clips;
+    applyClip();
+}
+
+void UiRenderBridge::playTail(Layer& layer, const Rml::DisplayList& list, std::size_t from, std::size_t same,
+                              std::size_t still, bool waiting) {
+    const std::size_t total = list.commands.size();
+    // The still end starts after the groups (clip, transform, opacity) that
+    // the changed commands opened close: inside them it would draw under
+    // another state every frame.
+    std::size_t start = total - still;
+    int open = 0;
+    for (std::size_t i = std::min(same, start); i < start; ++i) {
+        if (opensGroup(list.commands[i])) ++open;
+        else if (closesGroup(list.commands[i]) && open > 0) --open;
+    }
+    for (int inner = 0; open > 0 && start < total; ++start) {
+        if (opensGroup(list.commands[start])) ++inner;
+        else if (closesGroup(list.commands[start])) (inner > 0 ? inner : open)--;
+    }
+    still = total - start;
+    const bool kept = layer.tailPainted && layer.tail > 0 && layer.tail <= still;
+    const bool paint = !kept && !waiting && worthKeeping(still, total) && still < total;
+    const std::size_t tail = kept ? layer.tail : paint ? still : 0;
+    if (from > 0 || tail > 0) ++partlyLayered_;
+    playRange(list, from, total - tail);
+    if (tail == 0) {
+        layer.tailPainted = false;
+        return;
+    }
+    // The kept commands drew under the state the ones before them leave
+    // now; under another they are painted again.
+    const PlayState now{transforms_, opacities_, clips_};
+    if (kept && now == layer.tailBefore) {
+        renderer_.clearClipRect();
+        renderer_.drawLayer(layer.tailTexture, layer.tailArea);
+        ++layersDrawn_;
+        return;
+    }
+    layer.tailPainted = false;
+    const bool pending = imagePending_;
+    imagePending_ = false;
+    const bool drawn = renderer_.drawToLayer(layer.tailTexture, layer.tailArea,
+                                             [&] { playRange(list, total - tail, total); });
+    if (drawn) {
+        layer.tail = tail;
+        layer.tailBefore = now;
+        layer.tailPainted = !imagePending_;
+        renderer_.clearClipRect();
+        renderer_.drawLayer(layer.tailTexture, layer.tailArea);
+        ++layersDrawn_;
+    }
+    imagePending_ = imagePending_ || pending;
+}
+
+void UiRenderBridge::resetState() {
     transforms_.assign(1, Rml::Matrix2f{});
     opacities_.assign(1, 1.0f);
     clips_.assign(1, ClipState{});
     renderer_.setScreenView();
     renderer_.clearClipRect();
-    for (const Rml::DisplayCommand& command : list.commands) {
+}
+
+void UiRenderBridge::play(const Rml::DisplayList& list) {
+    resetState();
+    playRange(list, 0, list.commands.size());
+    renderer_.clearClipRect();
+}
+
+void UiRenderBridge::playRange(const Rml::DisplayList& list, std::size_t from, std::size_t to) {
+    to = std::min(to, list.commands.size());
+    for (std::size_t i = from; i < to; ++i) {
+        const Rml::DisplayCommand& command = list.commands[i];
         std::visit(
             [&](const auto& cmd) {
                 using T = std::decay_t<decltype(cmd)>;
@@ -552,7 +753,6 @@ void UiRenderBridge::play(const Rml::DisplayList& list) {
             },
             command);
     }
-    renderer_.clearClipRect();
 }
 
 } // namespace qz

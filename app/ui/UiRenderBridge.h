@@ -4,7 +4,10 @@
 // from the interface image store, gradients from small ramp textures. Clips
 // go to the renderer's clip rectangle, transforms to free-corner quads.
 // A document whose commands stay the same from one frame to the next is
-// painted once into a layer and then drawn from it as one quad a frame.
+// painted once into a layer and then drawn from it as one quad a frame. One
+// that changes keeps in layers the runs of commands it starts and ends with
+// that did not change (its still background, frames, pictures and buttons);
+// each frame draws those layers and plays only the commands between them.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -32,24 +35,48 @@ public:
     // its layer, the others played as they are.
     void playDocuments(const std::vector<Rml::DocumentPaint>& documents);
     void releaseTextures();
-    // Documents drawn from a layer in the last playDocuments.
+    // Layers drawn in the last playDocuments: one for a document that held
+    // still, up to two for one that changed.
     int layersDrawn() const { return layersDrawn_; }
+    // Documents of the last playDocuments that changed and were drawn in
+    // part from layers: the still commands they start or end with.
+    int partlyLayered() const { return partlyLayered_; }
 
 private:
+    struct ClipState {
+        bool active = false;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool operator==(const ClipState&) const = default;
+    };
+
+    // Transform, opacity and clip in force at a point of a display list.
+    struct PlayState {
+        std::vector<Rml::Matrix2f> transforms;
+        std::vector<float> opacities;
+        std::vector<ClipState> clips;
+        bool operator==(const PlayState&) const = default;
+    };
+
     struct Layer {
         const void* document = nullptr;
         std::uint64_t version = 0;     // the commands last played
         int windowWidth = 0, windowHeight = 0;
         bool imagesPending = false;    // an image of that play was still loading
-        bool painted = false;          // `texture` holds `version`
+        bool painted = false;          // `texture` holds the first `prefix` commands
         bool used = false;             // seen in this frame
+        std::vector<Rml::DisplayCommand> commands;  // those of `version`
+        std::size_t prefix = 0;
+        int stillFrames = 0;           // frames in a row its commands stayed the same
+        int changes = 0;               // frames it changed since it last held still a while
+        PlayState after;               // the state the first `prefix` commands leave
         GpuTexture texture;
         LayerArea area;
-    };
-
-    struct ClipState {
-        bool active = false;
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        // The last `tail` commands, painted under `tailBefore`.
+        bool tailPainted = false;
+        std::size_t tail = 0;
+        PlayState tailBefore;
+        GpuTexture tailTexture;
+        LayerArea tailArea;
     };
 
     void fillRect(const Rml::Rectanglef& r, std::uint32_t colour);
@@ -61,6 +88,17 @@ private:
     void roundedQuad(const GpuTexture& tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                      float v1, std::uint32_t colour, const Rml::Rectanglef& shape, const float radii[4]);
     void glyphRun(const Rml::GlyphRunCommand& cmd);
+    void resetState();
+    // Plays commands [from, to) under the current state.
+    void playRange(const Rml::DisplayList& list, std::size_t from, std::size_t to);
+    // Draws the layer of a document's first commands and takes on the
+    // state they leave.
+    void drawHead(const Layer& layer);
+    // Plays commands [from, end): those that changed, then the last `still`
+    // ones (unchanged since the last frame) from a layer where that pays.
+    // The first `same` commands are those of the last frame.
+    void playTail(Layer& layer, const Rml::DisplayList& list, std::size_t from, std::size_t same, std::size_t still,
+                  bool waiting);
     void pushClip(const Rml::Rectanglef& r);
     void popClip();
     void applyClip();
@@ -93,6 +131,7 @@ private:
     std::vector<Layer> layers_;
     bool imagePending_ = false;  // set by image() when a picture is not ready yet
     int layersDrawn_ = 0;
+    int partlyLayered_ = 0;
 };
 
 } // namespace qz

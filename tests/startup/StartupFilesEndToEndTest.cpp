@@ -4,7 +4,8 @@
 // hook shows it, the same as after a clean start), logs a line about the
 // file, answers SIGTERM and ends by itself with code 0, and what stood under the
 // name is still on disk: set aside under a new name, or untouched where the
-// program can use it as it is.
+// program can use it as it is. Rows about different files share a start: the
+// program reads each file by itself, and every start costs seconds of drawing.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -127,11 +128,17 @@ std::function<fs::path(const fs::path&)> named(const char* name) {
     return [name](const fs::path& cache) { return cache / name; };
 }
 
+// A damaged file of a run: its row, where it lies and what stood there.
+struct RunFile {
+    const Row* row = nullptr;
+    fs::path file;
+    Original before;
+};
+
 // A started program with its own cache directory.
 struct ClientRun {
-    const Row* row = nullptr;  // null: the clean start every row is compared with
-    fs::path cache, shots, err, file;
-    Original before;
+    std::vector<RunFile> files;  // none: the clean start every row is compared with
+    fs::path cache, shots, err;
     std::shared_ptr<ClientProcess> process = std::make_shared<ClientProcess>();
     bool shotTaken = false;
     int exitCode = -2;
@@ -225,16 +232,26 @@ protected:
         return static_cast<double>(differ) / static_cast<double>(a.pixels.size() / 4);
     }
 
-    // Starts a clean program and one per row, all at once, and checks each.
+    // Starts a clean program and one per group of rows, a few at a time,
+    // and checks each row. A row joins the first start that holds no row of
+    // its file and draws the remembered name as it does (the pictures'
+    // limits differ), else it starts one of its own.
     void runRows(const std::vector<Row>& rows) {
         runs.clear();
         runs.reserve(rows.size() + 1);
         runs.push_back(ClientRun{});
         for (const Row& row : rows) {
             if (row.skipAsRoot && ::geteuid() == 0) continue;
-            ClientRun r;
-            r.row = &row;
-            runs.push_back(r);
+            const fs::path file = row.where(root);
+            auto joins = [&](const ClientRun& r) {
+                if (r.files.empty() || r.files.front().row->usesTheName != row.usesTheName) return false;
+                for (const RunFile& f : r.files)
+                    if (f.row->where(root) == file) return false;
+                return true;
+            };
+            auto run = std::find_if(runs.begin() + 1, runs.end(), joins);
+            if (run == runs.end()) run = runs.insert(runs.end(), ClientRun{});
+            run->files.push_back(RunFile{&row, {}, {}});
         }
         // A few programs at a time: each renders on the processor.
         for (std::size_t first = 0; first < runs.size(); first += kAtOnce) {
@@ -246,11 +263,11 @@ protected:
                 r.err = root / ("stderr" + std::to_string(i) + ".txt");
                 fs::create_directories(r.cache);
                 fs::create_directories(r.shots);
-                if (r.row) {
-                    r.file = r.row->where(r.cache);
-                    fs::create_directories(r.file.parent_path());
-                    r.row->make(r.file);
-                    r.before = snapshot(r.file);
+                for (RunFile& f : r.files) {
+                    f.file = f.row->where(r.cache);
+                    fs::create_directories(f.file.parent_path());
+                    f.row->make(f.file);
+                    f.before = snapshot(f.file);
                 }
                 start(r);
                 ASSERT_TRUE(r.process->running()) << "spawn failed: " << r.process->error();
@@ -264,31 +281,33 @@ protected:
         ASSERT_TRUE(showsLoginPanel(clean)) << "the clean start's frame is not the login screen";
         for (std::size_t i = 1; i < runs.size(); ++i) {
             const ClientRun& r = runs[i];
-            SCOPED_TRACE(r.row->name);
-            const std::string log = textOf(r.err);
-            EXPECT_TRUE(r.shotTaken) << "no login screen\n" << log;
-            EXPECT_EQ(r.exitCode, 0) << log;
-            EXPECT_GE(r.secondsToAnswer, 0.0) << "the frame loop did not answer the close";
-            EXPECT_NE(log.find("FIM: encerrado"), std::string::npos) << log;
-            // The same login screen as the clean start; a remembered name
-            // shows in its field. The backdrop's orbs, motes and sparkles move
-            // with the clock, so two shots taken at different moments differ
-            // by a few tenths of a percent; a popup or a missing panel by far more.
-            const double differ = differingShare(r, clean);
-            EXPECT_LT(differ, r.row->usesTheName ? 0.012 : 0.005) << "share of pixels unlike the clean start";
-            EXPECT_NE(log.find(r.row->logText), std::string::npos) << "no line about the file\n" << log;
+            for (const RunFile& f : r.files) {
+                SCOPED_TRACE(f.row->name);
+                const std::string log = textOf(r.err);
+                EXPECT_TRUE(r.shotTaken) << "no login screen\n" << log;
+                EXPECT_EQ(r.exitCode, 0) << log;
+                EXPECT_GE(r.secondsToAnswer, 0.0) << "the frame loop did not answer the close";
+                EXPECT_NE(log.find("FIM: encerrado"), std::string::npos) << log;
+                // The same login screen as the clean start; a remembered name
+                // shows in its field. The backdrop's orbs, motes and sparkles move
+                // with the clock, so two shots taken at different moments differ
+                // by a few tenths of a percent; a popup or a missing panel by far more.
+                const double differ = differingShare(r, clean);
+                EXPECT_LT(differ, f.row->usesTheName ? 0.012 : 0.005) << "share of pixels unlike the clean start";
+                EXPECT_NE(log.find(f.row->logText), std::string::npos) << "no line about the file\n" << log;
 
-            const std::vector<fs::path> aside = setAsideCopies(r.file.parent_path(), r.file.filename().string());
-            if (r.row->outcome == Outcome::SetAside) {
-                if (aside.size() != 1u) {
-                    ADD_FAILURE() << aside.size() << " copies set aside\n" << log;
-                    continue;
+                const std::vector<fs::path> aside = setAsideCopies(f.file.parent_path(), f.file.filename().string());
+                if (f.row->outcome == Outcome::SetAside) {
+                    if (aside.size() != 1u) {
+                        ADD_FAILURE() << aside.size() << " copies set aside\n" << log;
+                        continue;
+                    }
+                    EXPECT_TRUE(holds(aside[0], f.before)) << aside[0];
+                    EXPECT_NE(log.find("separado como " + aside[0].string()), std::string::npos) << log;
+                } else {
+                    EXPECT_TRUE(aside.empty());
+                    EXPECT_TRUE(holds(f.file, f.before)) << f.file;
                 }
-                EXPECT_TRUE(holds(aside[0], r.before)) << aside[0];
-                EXPECT_NE(log.find("separado como " + aside[0].string()), std::string::npos) << log;
-            } else {
-                EXPECT_TRUE(aside.empty());
-                EXPECT_TRUE(holds(r.file, r.before)) << r.file;
             }
         }
     }

@@ -122,11 +122,22 @@ public:
         const std::string binary = clientBinary();
         if (binary.empty()) return fail("QZ_BINARY not set");
         std::vector<std::string> env;
+        bool rasterThreadsNamed = false;
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
             if (v.rfind("QZ_BOT_", 0) == 0 || v.rfind("QZ_DUMP_EV=", 0) == 0) continue;
+            rasterThreadsNamed = rasterThreadsNamed || v.rfind(kRasterThreads, 0) == 0;
             env.push_back(v);
         }
+        for (const std::string& v : extraEnv) rasterThreadsNamed = rasterThreadsNamed || v.rfind(kRasterThreads, 0) == 0;
+        // The software renderer draws on the program's own thread: with a
+        // thread of its own per core, handing every frame's tiles out and
+        // waiting for them cost a fifth to a third more processor time than
+        // one thread drawing them, and the test machines run several clients
+        // at once. Scripted steps and hooks are timed in game seconds, so a
+        // slower frame only means fewer frames. A test's environment may
+        // still name its own number.
+        if (!rasterThreadsNamed) env.push_back(std::string(kRasterThreads) + "0");
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> envp;
         for (std::string& v : env) envp.push_back(v.data());
@@ -223,6 +234,8 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    static constexpr const char* kRasterThreads = "LP_NUM_THREADS=";
+
     bool fail(const std::string& why) {
         error_ = why;
         return false;

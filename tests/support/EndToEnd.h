@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <system_error>
@@ -110,6 +111,20 @@ protected:
     void writeLeanSettings() const { writeSettings(R"({"quality": 1, "fps": 20})"); }
 
     std::string log() const { return readFile(cache / "stderr.txt"); }
+
+    // Copies the screenshots of those steps to $QZ_KEEP_SHOTS as
+    // "<prefix>-<step>.bmp" when that is set, for a look; a picture the run
+    // ended before taking is left out. Never part of a check.
+    void keepShotsOf(const std::string& prefix, std::initializer_list<int> steps) const {
+        const char* keep = std::getenv("QZ_KEEP_SHOTS");
+        if (!keep || !*keep) return;
+        std::error_code ec;
+        std::filesystem::create_directories(keep, ec);
+        for (int step : steps)
+            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
+                                       std::filesystem::path(keep) / (prefix + "-" + std::to_string(step) + ".bmp"),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+    }
 
     // The number of the first dumped event of that name after `after`, or -1.
     int eventAfter(const std::string& name, int after) const {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
@@ -26,6 +28,18 @@ struct UiWindow {
         if (!ui.init(window, renderer, uiDir)) return false;
         renderer.setRenderHook([this] { ui.render(); });
         return true;
+    }
+    // One frame drawn (what the render hook paints included) and read back,
+    // the size of the window.
+    std::vector<std::uint8_t> drawFrame() {
+        EXPECT_TRUE(renderer.beginFrame());
+        renderer.endFrame();
+        int w = 0, h = 0, ww = 0, wh = 0;
+        std::vector<std::uint8_t> px = renderer.readPixels(w, h);
+        SDL_GetWindowSize(window, &ww, &wh);
+        EXPECT_EQ(w, ww);
+        EXPECT_EQ(h, wh);
+        return px;
     }
     void closeWindow() {
         renderer.setRenderHook(nullptr);

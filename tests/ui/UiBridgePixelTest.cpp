@@ -17,6 +17,7 @@
 #include "app/ui/UiRenderBridge.h"
 #include "rml/paint/DisplayList.h"
 #include "rml/text/FontEngine.h"
+#include "support/TextRun.h"
 #include "ui/PixelCompare.h"
 
 namespace {
@@ -86,13 +87,7 @@ public:
 
     void background() { list.commands.push_back(Rml::FillRectCommand{{0, 0, kW, kH}, col(236, 232, 220)}); }
     Rml::GlyphRunCommand text(const std::string& s, float x, float y, float size, Rml::Colourb c, bool bold = false) {
-        Rml::GlyphRunCommand g;
-        g.face = fonts.getFontFaceHandle("DejaVu Sans", size, bold, false);
-        g.sizePx = size;
-        g.position = {x, y};
-        g.text = s;
-        g.colour = c;
-        return g;
+        return qz::test::textRun(fonts, s, x, y, size, c, bold);
     }
 
     SDL_Window* window = nullptr;

@@ -1,4 +1,4 @@
-// The real program against the fake service's events, in one run: a quick
+// The real program against the fake service's events, in two runs. First a quick
 // quiz pushed as the map is entered pops up, one click answers it, the
 // verdict marks the right and the wrong option, reaches the chat and the
 // popup closes; "Ajuda" shows the service's help tabs and table and its
@@ -9,7 +9,7 @@
 // claims a mission that then reads as claimed, and the premium pass is
 // bought after the gold question; a contest question pushed by the service
 // opens the quiz contest, a click on an option answers it once and the
-// revealed answer turns that option green with the verdict below; the
+// revealed answer turns that option green with the verdict below. Then the
 // eclipse night's shop sells an item after its question and the panel's
 // strip shows the service's message; the weekly mystery's accusation of the
 // culprit, after its question, solves the case; in the star game a picked
@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,6 +53,16 @@ protected:
                 return true;
         return false;
     }
+    // Nothing the run logged says a document failed to load, a scripted
+    // click met another element or nothing, or a HUD action led to a panel
+    // the program does not have.
+    void expectCleanLog() const {
+        const std::string text = log();
+        EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
+        EXPECT_EQ(text.find("coberto por"), std::string::npos) << text;
+        EXPECT_EQ(text.find("nada para apertar"), std::string::npos) << text;
+        EXPECT_EQ(text.find("proximas fases"), std::string::npos) << text;
+    }
 };
 
 struct Shot {
@@ -85,7 +94,7 @@ long changed(const Shot& a, const Shot& b, int x0, int y0, int x1, int y1) {
     return n;
 }
 
-TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestTheEclipseAndTheMysteryFollowTheirMainPaths) {
+TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassAndTheContestFollowTheirMainPaths) {
     writeLeanSettings();
     service.setValue("iconArt", "true");
     service.control(R"({"op": "events-quiz", "onReady": true, "correct": 0,
@@ -103,12 +112,7 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestTheEclipseAndTh
                        "press:Escape,key:Z,nada,pact:activities:claim:2,press:modal:go,nada,nada,secret-adventure,nada,"
                        "hud:Passe,nada,ptap:battle-pass:730:140,nada,ptap:battle-pass:228:141,"
                        "ptap:battle-pass:674:234,nada,ptap:battle-pass:620:62,press:modal:go,nada,nada,"
-                       "wait:questioning:ans:b,ptap:questioning:190:210,nada,pact:questioning:close,eclipse,"
-                       "wait:eclipse:buy:pocao,ptap:eclipse:350:203,press:modal:go,misterio,wait:misterio:ask:1,"
-                       "ptap:misterio:136:277,press:modal:go,nada,nature-power,wait:nature-power:node:4,"
-                       "ptap:nature-power:553:113,ptap:nature-power:475:362,nada,pact:nature-power:fakecomb:0.5,nada,nada,"
-                       "callboard,wait:callboard:sel:1040,ptap:callboard:99:63,ptap:callboard:99:345,nada,"
-                       "catastrophe,wait:catastrophe:atk:4,ptap:catastrophe:387:135,nada,nada,nada",
+                       "wait:questioning:ans:b,ptap:questioning:190:210,nada,pact:questioning:close",
                        shotsEnv()}))
         << client.error();
     Shot quiz, marked, closed, bare, help, chests, claimed;
@@ -219,22 +223,48 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestTheEclipseAndTh
     // The verdict's text on the notice line (panel dp 10..550 x 384..430), where nothing was.
     EXPECT_GT(changed(asking, revealed, 372, 526, 908, 568), 600) << "the verdict's notice";
 
+    expectCleanLog();
+    keepShotsOf("events", {1, 2, 3, 5, 10, 13, 15, 17, 19, 21, 22, 23, 26, 28, 30});
+}
+
+// The eclipse night, the weekly mystery, the star game, the call board and
+// the nine floors, each opened by its key on the map in turn.
+TEST_F(EventsEndToEndTest, TheEclipseTheMysteryTheStarsTheCallBoardAndTheNineFloorsFollowTheirMainPaths) {
+    // The lean settings with the HUD's side column folded, as a HUD button
+    // leaves it: the panels' points below are those of a panel centred in
+    // the window, not one moved off the column.
+    writeSettings(R"({"quality": 1, "fps": 20, "sideCollapsed": true})");
+    service.setValue("iconArt", "true");
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=2",
+                       "QZ_OPEN_SEQ=nada,eclipse,"
+                       "wait:eclipse:buy:pocao,ptap:eclipse:350:203,press:modal:go,misterio,wait:misterio:ask:1,"
+                       "ptap:misterio:136:277,press:modal:go,nada,nature-power,wait:nature-power:node:4,"
+                       "ptap:nature-power:553:113,ptap:nature-power:475:362,nada,pact:nature-power:fakecomb:0.5,nada,nada,"
+                       "callboard,wait:callboard:sel:1040,ptap:callboard:99:63,ptap:callboard:99:345,nada,"
+                       "catastrophe,wait:catastrophe:atk:4,ptap:catastrophe:387:135,nada,nada,nada",
+                       shotsEnv()}))
+        << client.error();
+    Shot bare;
+    ASSERT_TRUE(shot(0, bare.px, bare.w, bare.h)) << log();
+    ASSERT_EQ(bare.w, 1280);
+    double r = 0, g = 0, b = 0;
+
     // The eclipse night: the first shop entry's "Comprar" (panel dp 320..380 x
     // 193..213 of the 760 x 480 panel drawn at its size about the window's
     // middle) buys it after the question, and the panel's strip (130..630 x
     // 420..448) shows the service's message.
     Shot shop, sold;
-    ASSERT_TRUE(shot(33, shop.px, shop.w, shop.h)) << log();
-    ASSERT_TRUE(shot(35, sold.px, sold.w, sold.h)) << log();
+    ASSERT_TRUE(shot(3, shop.px, shop.w, shop.h)) << log();
+    ASSERT_TRUE(shot(5, sold.px, sold.w, sold.h)) << log();
     const json purchases = calls("noiteEclipse");
     ASSERT_FALSE(purchases.empty());
     EXPECT_EQ(purchases.front()["args"], json::parse(R"([{"act": "info"}])"));
     int buys = 0;
     for (const json& c : purchases) buys += c["args"] == json::parse(R"([{"act": "buy", "k": "pocao", "n": 1}])") ? 1 : 0;
     EXPECT_EQ(buys, 1) << purchases.dump();
-    EXPECT_GT(changed(revealed, shop, 260, 120, 1020, 600), 760L * 480 / 3) << "the eclipse replaces the contest";
+    EXPECT_GT(changed(bare, shop, 260, 120, 1020, 600), 760L * 480 / 3) << "the eclipse covers the map";
     EXPECT_GT(changed(shop, sold, 392, 542, 888, 566), 496L * 24 / 3) << "the panel's strip";
-    text = log();
+    std::string text = log();
     EXPECT_NE(text.find("[say] Você comprou Poção Lunar!"), std::string::npos) << text;
 
     // The weekly mystery: "Acusar" under the second suspect (panel dp 107..166
@@ -242,8 +272,8 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestTheEclipseAndTh
     // solves the case and her card (99..174 x 146..292; its ground left of
     // the portrait at 101..117 x 152..184) turns green.
     Shot suspects, solved;
-    ASSERT_TRUE(shot(37, suspects.px, suspects.w, suspects.h)) << log();
-    ASSERT_TRUE(shot(39, solved.px, solved.w, solved.h)) << log();
+    ASSERT_TRUE(shot(7, suspects.px, suspects.w, suspects.h)) << log();
+    ASSERT_TRUE(shot(9, solved.px, solved.w, solved.h)) << log();
     const json accusations = calls("misterioSemana");
     ASSERT_FALSE(accusations.empty());
     EXPECT_EQ(accusations.back()["args"], json::parse(R"([{"act": "accuse", "who": 1}])")) << accusations.dump();
@@ -262,9 +292,9 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestTheEclipseAndTh
     // one, and the combo's banner (304..585 x 383..411) shows, held by the
     // panel's test action half way through the combo.
     Shot stars, combo;
-    ASSERT_TRUE(shot(42, stars.px, stars.w, stars.h)) << log();
+    ASSERT_TRUE(shot(12, stars.px, stars.w, stars.h)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("pickStar").empty(); }, 180)) << log();
-    ASSERT_TRUE(shot(47, combo.px, combo.w, combo.h)) << log();
+    ASSERT_TRUE(shot(17, combo.px, combo.w, combo.h)) << log();
     const json picks = calls("pickStar");
     ASSERT_EQ(picks.size(), 1u) << picks.dump();
     EXPECT_EQ(picks[0]["args"], json::parse("[null, 4]"));
@@ -286,9 +316,9 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestTheEclipseAndTh
     // 53..73) is selected and "Aceitar" (73..125 x 334..356) takes it; the
     // next quest, of another grade, then heads the list.
     Shot boardShot, taken;
-    ASSERT_TRUE(shot(50, boardShot.px, boardShot.w, boardShot.h)) << log();
+    ASSERT_TRUE(shot(20, boardShot.px, boardShot.w, boardShot.h)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("takeCBQuest").empty(); }, 180)) << log();
-    ASSERT_TRUE(shot(53, taken.px, taken.w, taken.h)) << log();
+    ASSERT_TRUE(shot(23, taken.px, taken.w, taken.h)) << log();
     const json takes = calls("takeCBQuest");
     ASSERT_EQ(takes.size(), 1u) << takes.dump();
     EXPECT_EQ(takes[0]["args"], json::parse(R"([null, "1040"])"));
@@ -304,9 +334,9 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestTheEclipseAndTh
     // window's middle): "Desafio 4" (panel dp 346..428 x 123..147) starts the
     // battle of floor 4, and the panel is gone once the battle begins.
     Shot floors, fight;
-    ASSERT_TRUE(shot(55, floors.px, floors.w, floors.h)) << log();
+    ASSERT_TRUE(shot(25, floors.px, floors.w, floors.h)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("attachThisFloorBoss").empty(); }, 180)) << log();
-    ASSERT_TRUE(shot(58, fight.px, fight.w, fight.h)) << log();
+    ASSERT_TRUE(shot(28, fight.px, fight.w, fight.h)) << log();
     const json challenges = calls("attachThisFloorBoss");
     ASSERT_EQ(challenges.size(), 1u) << challenges.dump();
     EXPECT_EQ(challenges[0]["args"], json::parse("[null, 4]"));
@@ -317,20 +347,9 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassTheContestTheEclipseAndTh
     const json battle = json::parse(service.control(R"({"op": "battle-log"})"), nullptr, false);
     EXPECT_TRUE(battle.is_object() && battle["battle"].is_object()) << "the service's fight began " << battle.dump();
 
-    text = log();
-    EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
-    EXPECT_EQ(text.find("coberto por"), std::string::npos) << text;
-    EXPECT_EQ(text.find("nada para apertar"), std::string::npos) << text;
-    EXPECT_EQ(text.find("proximas fases"), std::string::npos) << text;
-    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
-        std::filesystem::create_directories(keep);
-        for (int step : {1, 2, 3, 5, 10, 13, 15, 17, 19, 21, 22, 23, 26, 28, 30, 33, 35, 37, 39, 42, 47, 50, 51, 53, 55, 58})
-            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
-                                       std::filesystem::path(keep) / ("events-" + std::to_string(step) + ".bmp"),
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
+    expectCleanLog();
+    keepShotsOf("events-b", {3, 5, 7, 9, 12, 17, 20, 21, 23, 25, 28});
 }
-
 
 // The advent NPC opens the calendar on today's door; "Abrir a porta 12"
 // asks the service, and the panel's strip (130..630 x 440..468 of the
@@ -361,13 +380,7 @@ TEST_F(EventsEndToEndTest, TheAdventNpcOpensTheCalendarAndADoorOpens) {
     // The selected door (12: the second column of the third row, at 126, 202 of the panel) opened.
     EXPECT_GT(changed(calendar, opened, 386, 322, 468, 384), 82L * 62 / 4) << "door 12 opened";
     EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
-    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
-        std::filesystem::create_directories(keep);
-        for (int step : {2, 4})
-            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
-                                       std::filesystem::path(keep) / ("natal-" + std::to_string(step) + ".bmp"),
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
+    keepShotsOf("natal", {2, 4});
 }
 
 }  // namespace

@@ -36,17 +36,8 @@ protected:
         return out;
     }
     std::string windowArg() const { return std::string("QZ_WINDOW=") + GetParam(); }
-    void keepShots(const std::string& prefix, std::initializer_list<int> steps) {
-        const char* keep = std::getenv("QZ_KEEP_SHOTS");
-        if (!keep) return;
-        std::filesystem::create_directories(keep);
-        // A picture the run ended before taking is left out, not a failure.
-        std::error_code error;
-        for (int step : steps)
-            std::filesystem::copy_file(
-                cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
-                std::filesystem::path(keep) / (prefix + "-" + GetParam() + "-" + std::to_string(step) + ".bmp"),
-                std::filesystem::copy_options::overwrite_existing, error);
+    void keepShots(const std::string& prefix, std::initializer_list<int> steps) const {
+        keepShotsOf(prefix + "-" + GetParam(), steps);
     }
     // Nothing the run logged says an exception was swallowed or a document failed to load.
     void expectCleanLog() {

@@ -111,7 +111,7 @@ int litSlot(const std::vector<unsigned char>& px, int w, const Box& box) {
 
 TEST_P(RoletaEndToEndTest, AMerchantClickOpensTheWheelThatStopsOnTheServiceSlot) {
     const Size size = GetParam();
-    writeSettings(R"({"quality": 1})");
+    writeLeanSettings();
     service.setValue("iconArt", "true");
     service.control(R"({"op": "roleta-on"})");
     service.control(R"({"op": "roleta-set", "spins": [7]})");
@@ -120,7 +120,7 @@ TEST_P(RoletaEndToEndTest, AMerchantClickOpensTheWheelThatStopsOnTheServiceSlot)
     // book roulette, a free spin, three steps of looking, the claim and two
     // looks after it. A picture before each step ("passoN") and one 0.75 s
     // after it ("doN"). The real pace: a slow frame then spans a small part
-    // of the 2.5 s spin.
+    // of the 2.5 s spin, as does a frame of the lean settings' 20 a second.
     ASSERT_TRUE(start({"QZ_WINDOW=" + std::to_string(size.width) + "x" + std::to_string(size.height),
                        "QZ_CLOCK_RATE=1", "QZ_SAY_LOG=1", "QZ_NPC_TAP=7301", "QZ_SYSPANEL=-",
                        "QZ_SYSPANEL_DO=wait:roleta;book;spin;olhar;olhar;olhar;claim;olhar;olhar", shotsEnv()}))

@@ -8,17 +8,17 @@
 // member's "Aberto" on the gem exchange right opens the exchange, a stack of
 // stones from the bag is traded for another stone and the bag reloads; the
 // star exchange's "Aberto" converts broken Aries stars into Leo ones. Then
-// the crystal shop sells one good for its stones and shows the new balance,
-// and the activity exchange delivers the materials its "Preencher" chose.
-// Last, the privilege cards: the monthly card is bought, its first hour of
-// gold paper claimed, and offline mining armed with copper through the
-// material and start pages up to the good-night screen; then one pull of the
-// update kit's crane machine.
+// the crystal shop sells one good for its stones and shows the new balance.
+// A second run opens the rest from the systems window: the activity
+// exchange delivers the materials its "Preencher" chose; the privilege
+// cards: the monthly card is bought, its first hour of gold paper claimed,
+// and offline mining armed with copper through the material and start pages
+// up to the good-night screen; then one pull of the update kit's crane
+// machine, and the mining choice's second page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,6 +41,20 @@ protected:
             if (c.value("method", "") == method) out.push_back(c["args"]);
         return out;
     }
+    // Nothing the run logged says an exception was swallowed or a document failed to load.
+    void expectCleanLog() {
+        const std::string text = log();
+        EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
+        EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
+    }
+    // How many times the bag was asked for (the service's game log).
+    long inventoryRequests() {
+        const json games = json::parse(service.control(R"({"op": "game-log"})"), nullptr, false);
+        long n = 0;
+        if (games.is_object() && games["log"].is_array())
+            for (const json& e : games["log"]) n += e.value("path", "") == "/api/bootstrap/inventory" ? 1 : 0;
+        return n;
+    }
 };
 
 // Pixels near a colour in the screen's middle band, from its left edge to
@@ -62,28 +76,18 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     writeLeanSettings();
     service.setValue("iconArt", "true");
     service.control(R"({"op": "vip-stones", "stones": [[57, 3]], "stars": [[3316, 4]]})");
-    // Twelve ores to mine: ten on the choice's first page, two on its second.
-    ASSERT_EQ(json::parse(service.control(R"({"op": "tcard-materials", "count": 12})"), nullptr, false).value("ok", false),
-              true);
     // Shot N is taken before step N (counted from 0): 3 shows the panel as
     // opened, 6 after the purchase, 8 after the claim, 10 the shop, 13 the
     // password prompt, 15 the shop after the sale, 22 the gem exchange after
-    // the trade and 29 the star exchange after the conversion.
+    // the trade, 29 the star exchange after the conversion, 32 and 36 the
+    // crystal shop before and after its sale.
     ASSERT_TRUE(start({"QZ_WINDOW=" + window,
                        "QZ_OPEN_SEQ=nada,hud:VIP,nada,pact:vip:buy:2,nada,nada,pact:vip:get:7,nada,nada,"
                        "pact:vip:mall,nada,pact:vip-shop:buy:0,nada,mset:m-in=segredo1,press:modal:go,nada,nada,"
                        "pact:vip:open:18,nada,pact:gem-exchange:in,pact:gem-exchange:target:56,pact:gem-exchange:go,"
                        "nada,nada,pact:vip:open:25,nada,pact:star-exchange:in,pact:star-exchange:target:3320,"
                        "pact:star-exchange:go,nada,sysact:sys:crystal-shop,wait:crystal-shop,nada,"
-                       "pact:crystal-shop:buy:502,nada,nada,nada,sysact:sys:activity-exchange,"
-                       "wait:activity-exchange,pact:activity-exchange:fill,pact:activity-exchange:confirm,nada,nada,"
-                       "sysact:sys:time-cards,wait:time-cards:buy:m,pact:time-cards:buy:m,wait:time-cards:claim,"
-                       "pact:time-cards:claim,pact:time-cards:mine,wait:time-cards:pick:5002,"
-                       "pact:time-cards:pick:5002,pact:time-cards:next,wait:time-cards:start,pact:time-cards:start,"
-                       "wait:time-cards:goodnight,nada,pact:time-cards:goodnight,nada,sysact:sys:crane,"
-                       "wait:crane:do:crane.pull,pact:crane:do:crane.pull,nada,sysact:sys:time-cards,"
-                       "wait:time-cards:mine,pact:time-cards:mine,wait:time-cards:matpage:1,nada,"
-                       "pact:time-cards:matpage:1,nada,nada",
+                       "pact:crystal-shop:buy:502,nada,nada,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> before, bought, claimed;
@@ -112,13 +116,6 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     EXPECT_GT(pixelsNear(claimed, w, h, 0x6b, 0x2a, 0x22, 12), pixelsNear(bought, w, h, 0x6b, 0x2a, 0x22, 12) + 30);
 
     // The shop: the first purchase call has no password, the second has it.
-    auto inventoryRequests = [&] {
-        const json games = json::parse(service.control(R"({"op": "game-log"})"), nullptr, false);
-        long n = 0;
-        if (games.is_object() && games["log"].is_array())
-            for (const json& e : games["log"]) n += e.value("path", "") == "/api/bootstrap/inventory" ? 1 : 0;
-        return n;
-    };
     ASSERT_TRUE(client.waitUntil([&] { return callsOf("buyVipShopItem").size() >= 2; }, 180)) << log();
     const long bagBefore = inventoryRequests();
     const json first = {{"shopSlotId", 301}, {"buyNum", 1}, {"bagCurrency", "normal"}};
@@ -178,6 +175,33 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     EXPECT_GT(pixelsNear(crystal, w, h, 0x8a, 0x6a, 0x2a, 6), 2000);
     EXPECT_GT(pixelsNear(crystalAfter, w, h, 0x8a, 0x6a, 0x2a, 6), 2000);
     EXPECT_NE(crystal, crystalAfter);
+    expectCleanLog();
+    keepShotsOf("vip-" + window, {3, 6, 8, 10, 13, 15, 22, 29, 32, 36});
+}
+
+TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAPrivilegeCardMinesAndTheCranePulls) {
+    const std::string window = GetParam();
+    writeLeanSettings();
+    service.setValue("iconArt", "true");
+    // Twelve ores to mine: ten on the choice's first page, two on its second.
+    ASSERT_EQ(json::parse(service.control(R"({"op": "tcard-materials", "count": 12})"), nullptr, false).value("ok", false),
+              true);
+    // Shot N is taken before step N (counted from 0): 9 and 11 the privilege
+    // cards before and after the purchase, 17 the start page, 19 the
+    // good-night screen, 30 and 32 the mining choice's two pages.
+    ASSERT_TRUE(start({"QZ_WINDOW=" + window,
+                       "QZ_OPEN_SEQ=nada,sysact:sys:activity-exchange,"
+                       "wait:activity-exchange,pact:activity-exchange:fill,pact:activity-exchange:confirm,nada,nada,"
+                       "sysact:sys:time-cards,wait:time-cards:buy:m,pact:time-cards:buy:m,wait:time-cards:claim,"
+                       "pact:time-cards:claim,pact:time-cards:mine,wait:time-cards:pick:5002,"
+                       "pact:time-cards:pick:5002,pact:time-cards:next,wait:time-cards:start,pact:time-cards:start,"
+                       "wait:time-cards:goodnight,nada,pact:time-cards:goodnight,nada,sysact:sys:crane,"
+                       "wait:crane:do:crane.pull,pact:crane:do:crane.pull,nada,sysact:sys:time-cards,"
+                       "wait:time-cards:mine,pact:time-cards:mine,wait:time-cards:matpage:1,nada,"
+                       "pact:time-cards:matpage:1,nada,nada",
+                       "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
+        << client.error();
+    int w = 0, h = 0, w3 = 0, h3 = 0;
     // The activity exchange: "Preencher" chooses, in list order, 2 ores and
     // 1 leather (90 of the week's 100 ativos; the rest is below a crystal's
     // 40), and "Entregar" delivers them for as much gold paper.
@@ -201,10 +225,11 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("timeCardMineStart").empty(); }, 180)) << log();
     EXPECT_EQ(callsOf("timeCardMineStart"), std::vector<json>({json::array({nullptr, 5002})}));
     std::vector<unsigned char> unowned, owned, armedPage, night;
-    ASSERT_TRUE(shot(45, unowned, w3, h3)) << log();
-    ASSERT_TRUE(shot(47, owned, w3, h3)) << log();
-    ASSERT_TRUE(shot(53, armedPage, w3, h3)) << log();
-    ASSERT_TRUE(shot(55, night, w3, h3)) << log();
+    ASSERT_TRUE(shot(9, unowned, w, h)) << log();
+    EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), window);
+    ASSERT_TRUE(shot(11, owned, w3, h3)) << log();
+    ASSERT_TRUE(shot(17, armedPage, w3, h3)) << log();
+    ASSERT_TRUE(shot(19, night, w3, h3)) << log();
     const long ribbonBefore = pixelsNear(unowned, w, h, 0x7f, 0xe0, 0x9a, 10);
     const long ribbonAfter = pixelsNear(owned, w, h, 0x7f, 0xe0, 0x9a, 10);
     EXPECT_GT(ribbonAfter, ribbonBefore + 40) << ribbonBefore << " -> " << ribbonAfter;
@@ -222,22 +247,14 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     // The mining choice again: its second page holds the two ores the first
     // could not (the dark ground of a material's box, counted before and after).
     std::vector<unsigned char> firstPage, secondPage;
-    ASSERT_TRUE(shot(66, firstPage, w3, h3)) << log();
-    ASSERT_TRUE(shot(68, secondPage, w3, h3)) << log();
+    ASSERT_TRUE(shot(30, firstPage, w3, h3)) << log();
+    ASSERT_TRUE(shot(32, secondPage, w3, h3)) << log();
     const long firstGround = pixelsNear(firstPage, w, h, 0x0d, 0x14, 0x1c, 3);
     const long secondGround = pixelsNear(secondPage, w, h, 0x0d, 0x14, 0x1c, 3);
     EXPECT_GT(firstGround, secondGround * 3 + 1000) << firstGround << " -> " << secondGround;
     EXPECT_GT(secondGround, 200) << "the second page shows its two ores";
-    const std::string text = log();
-    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
-    EXPECT_EQ(text.find("UI: falha ao carregar"), std::string::npos) << text;
-    if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
-        std::filesystem::create_directories(keep);
-        for (int i : {3, 6, 8, 10, 13, 15, 22, 29, 32, 36, 45, 47, 51, 53, 55, 66, 68})
-            std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(i) + ".bmp"),
-                                       std::filesystem::path(keep) / ("vip-" + window + "-" + std::to_string(i) + ".bmp"),
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
+    expectCleanLog();
+    keepShotsOf("vip-" + window, {9, 11, 15, 17, 19, 30, 32});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, VipEndToEndTest, ::testing::Values("800x600", "1920x1080"),

@@ -1,0 +1,251 @@
+// A document that changes every frame keeps the still commands it starts and
+// ends with in layers and plays only those between: through the real
+// renderer, headless, every frame must give the pixels of the same commands
+// played whole.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/render/Renderer.h"
+#include "app/ui/UiImages.h"
+#include "app/ui/UiRenderBridge.h"
+#include "rml/paint/DisplayList.h"
+#include "rml/text/FontEngine.h"
+#include "support/TextRun.h"
+#include "support/UiWindow.h"
+
+// Its own namespace: the test sources are compiled together.
+namespace stillruns {
+
+constexpr int kW = 240;
+constexpr int kH = 180;
+constexpr int kFrames = 40;
+// Premultiplied blending in eight bits rounds a little differently when
+// translucent commands are composed in a layer first.
+constexpr int kRounding = 3;
+
+using Pixels = std::vector<std::uint8_t>;
+
+Rml::Colourb col(int r, int g, int b, int a = 255) {
+    return Rml::Colourb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b),
+                        static_cast<std::uint8_t>(a)};
+}
+
+Rml::Matrix2f rotationAbout(float x, float y, float degrees) {
+    return Rml::Matrix2f::translate(x, y) * Rml::Matrix2f::rotate(degrees * 3.14159265f / 180) *
+           Rml::Matrix2f::translate(-x, -y);
+}
+
+// Pixels with a channel further apart than the rounding allows.
+int differing(const Pixels& a, const Pixels& b) {
+    if (a.size() != b.size()) return static_cast<int>(std::max(a.size(), b.size()));
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < a.size(); i += 4)
+        for (std::size_t c = 0; c < 4; ++c)
+            if (std::abs(int(a[i + c]) - int(b[i + c])) > kRounding) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+class StillRunsPixelTest : public ::testing::Test, public qz::test::UiWindow {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(openWindow("ui-still-runs", kW, kH));
+        ASSERT_EQ(fonts.loadInterfaceFonts("/nonexistent/"), "DejaVu Sans");
+        dir = std::filesystem::temp_directory_path() / ("qz-ui-still-runs-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "img");
+        // Four frames of a 16x16 sprite side by side, each its own colour
+        // with a half-transparent rim.
+        std::vector<std::uint8_t> px(64 * 16 * 4);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 64; ++x) {
+                std::uint8_t* p = &px[(y * 64 + x) * 4];
+                const int step = x / 16, lx = x % 16;
+                p[0] = static_cast<std::uint8_t>(60 * step + 40);
+                p[1] = static_cast<std::uint8_t>(200 - 40 * step);
+                p[2] = static_cast<std::uint8_t>((lx * 16 + y * 5) & 255);
+                p[3] = lx == 0 || lx == 15 || y == 0 || y == 15 ? 128 : 255;
+            }
+        stbi_write_png((dir / "img" / "walk.png").string().c_str(), 64, 16, 4, px.data(), 64 * 4);
+        images = std::make_unique<qz::UiImageStore>(dir.string() + "/");
+        images->preload("img/walk.png");
+        images->waitIdle();
+        renderer.setRenderHook([this] {
+            if (active) active->playDocuments(documents);
+        });
+    }
+    void TearDown() override {
+        renderer.setRenderHook(nullptr);
+        active = nullptr;
+        images.reset();
+        closeWindow();
+        std::filesystem::remove_all(dir);
+    }
+
+    Pixels frame(qz::UiRenderBridge& bridge, const void* document, std::uint64_t version) {
+        active = &bridge;
+        documents = {Rml::DocumentPaint{document, &list, version}};
+        return drawFrame();
+    }
+
+    // A window whose still panel, frame, title and pictures come first;
+    // then, inside a clip, a turn and a 78 % opacity, a still cover, the
+    // parts that move, step, sway, come and go, and a still label; still
+    // buttons inside the clip, a marker and a still bar of buttons last.
+    // Every fourth frame a box inside the clip (before the turn) changes
+    // too, every ninth the title, and every sixth the marker moves: the
+    // still runs then end earlier, start later, or are too short to keep.
+    void build(int f) {
+        auto& c = list.commands;
+        c.clear();
+        Rml::GradientCommand panel;
+        panel.rect = {8, 8, 224, 164};
+        panel.from = col(0x3a, 0x28, 0x10, 0xe0);
+        panel.to = col(0x15, 0x0e, 0x06, 0xc0);
+        c.push_back(panel);
+        Rml::GlyphRunCommand title =
+            qz::test::textRun(fonts, f % 9 == 4 ? "Fazenda!" : "Fazenda", 16, 26, 14, col(0xff, 0xe9, 0xa6));
+        Rml::GlyphEffect outline;
+        outline.kind = Rml::GlyphEffect::Kind::Outline;
+        outline.width = 1;
+        outline.colour = col(0, 0, 0);
+        title.effects.push_back(outline);
+        c.push_back(title);
+        Rml::BorderCommand frameBorder;
+        frameBorder.rect = panel.rect;
+        for (int i = 0; i < 4; ++i) {
+            frameBorder.widths[i] = 1.5f;
+            frameBorder.colours[i] = col(0xd6, 0xac, 0x5c);
+            frameBorder.radii[i] = 9;
+        }
+        c.push_back(frameBorder);
+        // A row of still cells with pictures that do not move.
+        for (int i = 0; i < 10; ++i) {
+            Rml::FillRoundedRectCommand cell;
+            cell.rect = {14 + 21.0f * static_cast<float>(i), 38, 19, 24};
+            for (float& r : cell.radii) r = 4;
+            cell.colour = col(0x1e, 0x15, 0x0b, 0x90);
+            c.push_back(cell);
+            Rml::ImageCommand pic;
+            pic.image = "img/walk.png";
+            pic.rect = {cell.rect.x + 2, 42, 15, 15};
+            pic.source = {static_cast<float>(16 * (i % 4)), 0, 16, 16};
+            pic.colour = col(255, 255, 255);
+            c.push_back(pic);
+        }
+        c.push_back(Rml::PushClipCommand{{14, 72, 212, 94}});
+        c.push_back(Rml::FillRectCommand{{14, 72, 212, 94}, col(40, 70, 40, 200)});
+        c.push_back(Rml::FillRectCommand{{20, 76, 40, 10}, f % 4 == 2 ? col(220, 90, 20) : col(90, 90, 200)});
+        c.push_back(Rml::PushTransformCommand{rotationAbout(120, 120, 4)});
+        c.push_back(Rml::PushOpacityCommand{0.78f});
+        c.push_back(Rml::FillRectCommand{{10, 90, 220, 30}, col(90, 60, 30)});
+        // A pet walking past the clip's right edge, its picture stepping,
+        // under a translucent shadow drawn over the cover.
+        const float petX = 20 + static_cast<float>((f * 11) % 200) + 0.37f * static_cast<float>(f % 3);
+        Rml::ImageCommand pet;
+        pet.image = "img/walk.png";
+        pet.rect = {petX, 84, 30, 30};
+        pet.source = {static_cast<float>(16 * (f % 4)), 0, 16, 16};
+        pet.colour = col(255, 255, 255);
+        c.push_back(pet);
+        Rml::FillRoundedRectCommand shadow;
+        shadow.rect = {petX + 2, 108, 26, 8};
+        for (float& r : shadow.radii) r = 4;
+        shadow.colour = col(0, 0, 0, 110);
+        c.push_back(shadow);
+        // A ring that shows on two frames out of five.
+        if (f % 5 < 2) {
+            Rml::BorderCommand ring;
+            ring.rect = {150, 124, 30, 30};
+            for (int i = 0; i < 4; ++i) {
+                ring.widths[i] = 3;
+                ring.colours[i] = col(240, 220, 60, 200);
+                ring.radii[i] = 15;
+            }
+            c.push_back(ring);
+        }
+        // Swaying blades, each turning about its foot.
+        for (int b = 0; b < 4; ++b) {
+            const float sway = 12.0f * std::sin(0.5f * static_cast<float>(f + 3 * b));
+            const float x = static_cast<float>(30 + 24 * b);
+            c.push_back(Rml::PushTransformCommand{rotationAbout(x + 2, 160, sway)});
+            c.push_back(Rml::FillRectCommand{{x, 128, 5, 32}, col(120, 210, 90)});
+            c.push_back(Rml::PopTransformCommand{});
+        }
+        c.push_back(qz::test::textRun(fonts, "Pronto", 170, 100, 11, col(255, 255, 255)));
+        c.push_back(Rml::PopOpacityCommand{});
+        c.push_back(Rml::PopTransformCommand{});
+        for (int i = 0; i < 3; ++i) {
+            Rml::FillRoundedRectCommand button;
+            button.rect = {180, 126 + 12.0f * static_cast<float>(i), 40, 10};
+            for (float& r : button.radii) r = 3;
+            button.colour = col(0xf0, 0xd0, 0x8a, 0xe0);
+            c.push_back(button);
+        }
+        c.push_back(Rml::PopClipCommand{});
+        // A marker that slides along the bottom now and then.
+        c.push_back(Rml::FillRectCommand{{16 + static_cast<float>((f / 6 * 17) % 180), 166, 24, 4},
+                                         col(250, 250, 250, 180)});
+        for (int i = 0; i < 10; ++i) {
+            Rml::BorderCommand button;
+            button.rect = {12 + 22.0f * static_cast<float>(i), 171, 20, 8};
+            for (int k = 0; k < 4; ++k) {
+                button.widths[k] = 1;
+                button.colours[k] = col(0xd6, 0xac, 0x5c);
+                button.radii[k] = 2;
+            }
+            c.push_back(button);
+            c.push_back(Rml::FillRectCommand{button.rect, col(0x2a, 0x1c, 0x0c, 0xc8)});
+        }
+    }
+
+    Rml::FontEngine fonts;
+    std::filesystem::path dir;
+    std::unique_ptr<qz::UiImageStore> images;
+    qz::UiRenderBridge* active = nullptr;
+    std::vector<Rml::DocumentPaint> documents;
+    Rml::DisplayList list;
+};
+
+TEST_F(StillRunsPixelTest, EveryFrameMatchesTheDocumentPlayedWhole) {
+    qz::UiRenderBridge bridge(renderer, fonts, *images);
+    qz::UiRenderBridge whole(renderer, fonts, *images);
+    // Each frame shown to `whole` as a document it has not seen, which it
+    // plays as it is.
+    std::vector<int> copies(kFrames);
+    // The glyphs of every frame are made first: the two players share the
+    // font engine, and a glyph one of them made and sent to its textures
+    // would not reach the other's.
+    for (int f = 0; f < kFrames; ++f) {
+        build(f);
+        frame(whole, &copies[static_cast<std::size_t>(f)], 1);
+    }
+    int partly = 0, bothEnds = 0;
+    for (int f = 0; f < kFrames; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        build(f);
+        const Pixels got = frame(bridge, &list, 1000 + static_cast<std::uint64_t>(f));
+        partly += bridge.partlyLayered();
+        bothEnds += bridge.layersDrawn() == 2;
+        const Pixels expected = frame(whole, &copies[static_cast<std::size_t>(f)], 2);
+        ASSERT_EQ(whole.layersDrawn(), 0);
+        EXPECT_EQ(differing(got, expected), 0);
+    }
+    // Past the first frame (nothing kept yet), each frame drew from layers;
+    // all but those whose title changed, or changed back, from two.
+    EXPECT_EQ(partly, kFrames - 1);
+    EXPECT_GE(bothEnds, kFrames - 1 - 2 * (kFrames / 9));
+}
+
+} // namespace stillruns
