@@ -23,10 +23,10 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string box(float x, float y, float w, float h) { return boxStyle(x, y, w, h, 1.0f); }
+std::string collectionBox(float x, float y, float w, float h) { return boxStyle(x, y, w, h, 1.0f); }
 
 std::string classDiv(const std::string& cls, float x, float y, float w, float h, const std::string& extra = "") {
-    return "<div class=\"" + cls + "\" style=\"" + box(x, y, w, h) + extra + "\"></div>";
+    return "<div class=\"" + cls + "\" style=\"" + collectionBox(x, y, w, h) + extra + "\"></div>";
 }
 
 std::string hit(float x, float y, float w, float h, const std::string& act, const std::string& id = "") {
@@ -88,7 +88,7 @@ void Collection::render() {
     std::string out;
     out.reserve(16000);
 
-    out += "<img src=\"img/btn-close.png\" style=\"" + box(730, 0, 30, 30) + "\"/>";
+    out += "<img src=\"img/btn-close.png\" style=\"" + collectionBox(730, 0, 30, 30) + "\"/>";
     out += hit(730, 0, 30, 30, "close");
 
     // Purchase tabs and the selected tab's offer.
@@ -194,8 +194,8 @@ void Collection::render() {
                               (lev >= 1 && lev == levelView ? "(Nível atual)" : ""),
                           "left", true, 27, false);
         out += propGridRml(479, 292, levelProps(*p, levelView));
-        out += "<div class=\"arl\" style=\"" + box(459, 373, 12, 25) + "\">&#9664;</div>" + hit(459, 373, 12, 25, "prev");
-        out += "<div class=\"arr\" style=\"" + box(715, 373, 12, 25) + "\">&#9654;</div>" + hit(715, 373, 12, 25, "next");
+        out += "<div class=\"arl\" style=\"" + collectionBox(459, 373, 12, 25) + "\">&#9664;</div>" + hit(459, 373, 12, 25, "prev");
+        out += "<div class=\"arr\" style=\"" + collectionBox(715, 373, 12, 25) + "\">&#9654;</div>" + hit(715, 373, 12, 25, "next");
     }
 
     out += fitTextDiv(585, 494, 150, 12, "#f6dc8c", "Desgrição das Regras", "right", false, 18, false);

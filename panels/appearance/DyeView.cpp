@@ -15,18 +15,18 @@ namespace qz {
 
 namespace {
 
-std::string box(float x, float y, float w, float h) { return plainBoxStyle(x, y, w, h); }
+std::string dyeBox(float x, float y, float w, float h) { return plainBoxStyle(x, y, w, h); }
 
 std::string imageDiv(const std::string& path, float x, float y, float w, float h) {
-    return "<div style=\"" + box(x, y, w, h) + " decorator: image(" + path + " fill);\"></div>";
+    return "<div style=\"" + dyeBox(x, y, w, h) + " decorator: image(" + path + " fill);\"></div>";
 }
 
 std::string textDiv(const std::string& cls, const std::string& text, float x, float y, float w, float h) {
-    return "<div class=\"t " + cls + "\" style=\"" + box(x, y, w, h) + "\">" + text + "</div>";
+    return "<div class=\"t " + cls + "\" style=\"" + dyeBox(x, y, w, h) + "\">" + text + "</div>";
 }
 
 std::string hit(const std::string& act, const std::string& id, float x, float y, float w, float h) {
-    return "<button class=\"hit\" data-act=\"" + act + "\" data-id=\"" + id + "\" style=\"" + box(x, y, w, h) +
+    return "<button class=\"hit\" data-act=\"" + act + "\" data-id=\"" + id + "\" style=\"" + dyeBox(x, y, w, h) +
            "\"></button>";
 }
 

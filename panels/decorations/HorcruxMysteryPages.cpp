@@ -17,7 +17,7 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr float kCell = 36.4f;
+constexpr float kMysteryCell = 36.4f;
 constexpr float kIconInset = 6.9f;
 constexpr float kIcon = 22.5f;
 constexpr int kBagCells = 30, kBagColumns = 6;
@@ -25,7 +25,7 @@ constexpr float kBagX = 59.6f, kBagY = 132.8f, kBagPitchX = 39.85f, kBagPitchY =
 constexpr int kChipCells = 25, kChipColumns = 5;
 constexpr float kChipX = 180.1f, kChipY = 132.8f, kChipPitch = 43.3f;
 constexpr float kColumnX = 321.5f, kColumnW = 196.6f;
-constexpr const char* kShadow = " font-effect: shadow(0 1dp #000);";
+constexpr const char* kMysteryShadow = " font-effect: shadow(0 1dp #000);";
 // The panel's smallest label size: the "novo" mark is drawn no smaller, so
 // the panel's scale keeps it readable like every other label.
 constexpr float kNewMarkSize = 7.794f;
@@ -77,13 +77,13 @@ std::string Horcrux::mysteryDecompositionPage(const json& mystre) {
         const float y = kBagY + kBagPitchY * static_cast<float>(i / kBagColumns);
         // Marks are cell positions: a marked cell keeps its frame even when
         // its item has gone.
-        if (mysteryMarked.count(i)) out += styledImgBox("web/hx-t3c-mcell-sel.png", x, y, kCell, kCell, "");
+        if (mysteryMarked.count(i)) out += styledImgBox("web/hx-t3c-mcell-sel.png", x, y, kMysteryCell, kMysteryCell, "");
         const json& item = entryAt(bag, i);
         if (!(jsonNumOr(item, "id", 0) > 0)) continue;
         out += cellIcon(item, x, y);
         if (jsonFlagOr(item, "novo", false))
-            out += textDiv(x, y + 0.9f, 35.5f, 9, kNewMarkSize, "#7dff8a", "novo", "right", true, 1.0f, false, kShadow);
-        out += hitButton(x, y, kCell, kCell, "mslot", std::to_string(i), 1.0f);
+            out += textDiv(x, y + 0.9f, 35.5f, 9, kNewMarkSize, "#7dff8a", "novo", "right", true, 1.0f, false, kMysteryShadow);
+        out += hitButton(x, y, kMysteryCell, kMysteryCell, "mslot", std::to_string(i), 1.0f);
     }
     out += wideButton("hx-t3c-mwide", 55.3f, 333, 244.3f, 19.1f, "Selecionar tudo", true, "mselall");
 
@@ -110,7 +110,7 @@ std::string Horcrux::mysteryExchangePage(const json& mystre) {
         const float y = kChipY + kChipPitch * static_cast<float>(i / kChipColumns);
         const json& rune = jsonMember(chip, "rune");
         out += cellIcon(rune.is_object() ? rune : json::object(), x, y);
-        out += textDiv(x, y + 27.3f, kCell, 10, 8.66f, "#ffe987", fmtNumber(num), "right", true, 1.0f, false, kShadow);
+        out += textDiv(x, y + 27.3f, kMysteryCell, 10, 8.66f, "#ffe987", fmtNumber(num), "right", true, 1.0f, false, kMysteryShadow);
     }
     // A fragment kind counted 0 still lets the service redeem what it holds.
     const bool any = !chips.empty();

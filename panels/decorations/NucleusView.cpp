@@ -12,7 +12,7 @@ namespace qz {
 
 namespace {
 
-const char* const kShadow = " font-effect: shadow(0 1dp #000);";
+const char* const kNucleusShadow = " font-effect: shadow(0 1dp #000);";
 
 struct MenuCard {
     const char* id;
@@ -46,7 +46,7 @@ std::string nucleusFooter(bool withBack) {
 std::string Nucleus::menuView() {
     std::string out = panelBox(7, 30, 632, 336,
                                "background-color:#06121bf2; border-width:1dp; border-color:#a8873e; border-radius:8dp;");
-    out += textDiv(7, 40, 632, 22, 16.422f, "#ffe28a", "Agente do Núcleo", "center", true, 1.0f, false, kShadow);
+    out += textDiv(7, 40, 632, 22, 16.422f, "#ffe28a", "Agente do Núcleo", "center", true, 1.0f, false, kNucleusShadow);
     out += textDiv(7, 64, 632, 14, 10.626f, "#9af8ff", "Escolha uma opção", "center", true, 1.0f, false, "");
     for (int i = 0; i < 3; ++i) {
         const MenuCard& card = kCards[i];
@@ -54,10 +54,10 @@ std::string Nucleus::menuView() {
         out += panelBox(x, 92, 180, 252,
                         "background-color:#0c2230; border-width:1.5dp; border-color:#c9a14a; border-radius:10dp;");
         out += styledImgBox(std::string("img/scroll/menu-") + card.id + ".png", x + 34, 110, 112, 112, "");
-        out += textDiv(x, 232, 180, 20, 14.49f, "#ffe28a", card.title, "center", true, 1.0f, false, kShadow);
+        out += textDiv(x, 232, 180, 20, 14.49f, "#ffe28a", card.title, "center", true, 1.0f, false, kNucleusShadow);
         out += textDiv(x + 14, 258, 152, 40, 10.143f, "#c9f8fb", card.description, "center", false, 1.0f, true, "");
         out += styledImgBox("web/nc-bopen.png", x + 52, 308, 76, 24, "");
-        out += textDiv(x + 52, 308, 76, 24, 10.626f, "#ffe28a", "Abrir", "center", true, 1.0f, false, kShadow);
+        out += textDiv(x + 52, 308, 76, 24, 10.626f, "#ffe28a", "Abrir", "center", true, 1.0f, false, kNucleusShadow);
         out += hitButton(x, 92, 180, 252, "menu", card.id, 1.0f);
     }
     return out + nucleusFooter(false);

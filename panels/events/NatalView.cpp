@@ -31,9 +31,9 @@ int intPart(double value, int lo, int hi) {
 
 int dayOfDoor(const json& door) { return intPart(jsonNumOr(door, "day", 0.0), -1, 1000); }
 
-// A finite service number (anything else counts as 0), so that no "nan"
+// A finite service natalNumber (anything else counts as 0), so that no "nan"
 // or "inf" reaches the player.
-double number(const json& object, const char* key) {
+double natalNumber(const json& object, const char* key) {
     const double v = jsonNumOr(object, key, 0.0);
     return std::isfinite(v) ? v : 0.0;
 }
@@ -62,13 +62,13 @@ std::string Natal::itemIcon(const json& item) {
 }
 
 std::string Natal::rewardMarkup(const json& reward, float x, float y, float w, int maxRows) {
-    const double silver = number(reward, "prata");
+    const double silver = natalNumber(reward, "prata");
     const json& items = member(reward, "items");
     const json list = items.is_array() ? items : json::array();
     const std::string title = jsonStr(reward, "title");
     const std::size_t entries = (title.empty() ? 0 : 1) + (silver > 0 ? 1 : 0) + list.size();
     const auto tipOf = [](const json& item) {
-        return json{{"templateId", number(item, "id")}, {"name", jsonStr(item, "name")}};
+        return json{{"templateId", natalNumber(item, "id")}, {"name", jsonStr(item, "name")}};
     };
     std::string out;
     if (entries > 4) {
@@ -83,7 +83,7 @@ std::string Natal::rewardMarkup(const json& reward, float x, float y, float w, i
         for (const json& item : list) {
             out += box("ico", slot - 1, y - 1, 28, 28);
             out += withTip(imgBoxStyle(itemIcon(item), slot, y, 26, 26, ""), tipOf(item));
-            out += label(slot, y + 15, 26, 13, kSmall, "#ffffff", "x" + fmtNumber(number(item, "n")), "right", true);
+            out += label(slot, y + 15, 26, 13, kSmall, "#ffffff", "x" + fmtNumber(natalNumber(item, "n")), "right", true);
             slot += 32;
         }
         if (!title.empty()) out += label(x, y + 34, w, 16, kSmall, "#ff8a8a", "Título: " + title, "left", true);
@@ -100,7 +100,7 @@ std::string Natal::rewardMarkup(const json& reward, float x, float y, float w, i
         const float ry = y + 22.0f * static_cast<float>(i);
         out += box("ico", x - 1, ry - 1, 20, 20);
         out += withTip(imgBoxStyle(itemIcon(item), x, ry, 18, 18, ""), tipOf(item));
-        out += label(x + 24, ry, w - 24, 18, kSmall, "#fff2d0", jsonStr(item, "name") + "  x" + fmtNumber(number(item, "n")),
+        out += label(x + 24, ry, w - 24, 18, kSmall, "#fff2d0", jsonStr(item, "name") + "  x" + fmtNumber(natalNumber(item, "n")),
                      "left", true);
         ++i;
     }
@@ -122,7 +122,7 @@ std::string Natal::buildView() {
     }
     const json& doorsValue = member(data, "doors");
     const json doors = doorsValue.is_array() ? doorsValue : json::array();
-    if (selDay < 1 || selDay > 25) selDay = std::clamp(intPart(number(data, "today"), -1, 1000), 1, 25);
+    if (selDay < 1 || selDay > 25) selDay = std::clamp(intPart(natalNumber(data, "today"), -1, 1000), 1, 25);
 
     const json* selected = nullptr;
     for (const json& door : doors) {
@@ -177,8 +177,8 @@ std::string Natal::buildView() {
                      status ? std::string(status) : "Abre no dia " + n, "left", true);
         out += label(514, 104, 212, 32, kSmall, "#fff6e0", jsonStr(door, "task"), "left", false, true);
         if (s == "today" || s == "ready") {
-            const double need = std::max(number(door, "need"), 1.0);
-            const double prog = std::min(number(door, "prog"), need);
+            const double need = std::max(natalNumber(door, "need"), 1.0);
+            const double prog = std::min(natalNumber(door, "prog"), need);
             out += box("bar", 514, 140, 212, 14);
             out += box(prog >= need ? "fill ok" : "fill", 515, 141,
                        static_cast<float>(std::max(std::max(prog, 0.0) / need * 210.0, 4.0)), 12);
@@ -188,13 +188,13 @@ std::string Natal::buildView() {
         const json& reward = member(door, "reward");
         out += rewardMarkup(reward.is_object() ? reward : json::object(), 516, 176, 208, 4);
 
-        const double left = number(data, "recoverLeft");
+        const double left = natalNumber(data, "recoverLeft");
         std::string cls = "off", text, act;
         if (s == "ready") {
             cls = "grn", text = "Abrir a porta " + n, act = "open";
         } else if (s == "missed") {
             cls = left > 0 ? "pri" : "off";
-            text = "Recuperar (" + fmtThousands(number(data, "recoverPrata")) + " Prata)";
+            text = "Recuperar (" + fmtThousands(natalNumber(data, "recoverPrata")) + " Prata)";
             if (left > 0) act = "recover";
         } else if (s == "today") {
             text = "Termine a tarefa para abrir";
@@ -211,16 +211,16 @@ std::string Natal::buildView() {
 
     // The event's counters.
     out += cardDiv(502, 290, 236, 130, "green", "");
-    const double opened = number(data, "opened");
+    const double opened = natalNumber(data, "opened");
     out += label(514, 297, 212, 16, kSmall, "#c8ffd0", "Portas abertas: " + fmtNumber(opened) + " / 25", "left", true);
     out += box("bar", 514, 316, 212, 8);
     out += box("fill ok", 515, 317, static_cast<float>(std::clamp(opened / 25.0 * 210.0, 3.0, 210.0)), 6);
     out += imgBoxStyle("img/eventos/icon-natal.png", 514, 330, 18, 18, "");
     out += label(536, 330, 190, 18, kSmall, "#fff2d0",
-                 "Presentes hoje: " + fmtNumber(number(data, "giftsToday")) + "/" + fmtNumber(number(data, "giftDay")),
+                 "Presentes hoje: " + fmtNumber(natalNumber(data, "giftsToday")) + "/" + fmtNumber(natalNumber(data, "giftDay")),
                  "left", true);
     std::string gifts;
-    const double alive = number(data, "giftsAlive");
+    const double alive = natalNumber(data, "giftsAlive");
     if (alive > 0) {
         gifts = fmtNumber(alive) + " no mundo: ";
         const json& maps = member(data, "giftMaps");
@@ -232,19 +232,19 @@ std::string Natal::buildView() {
                 first = false;
             }
     } else {
-        const double minutes = std::ceil(std::max(number(data, "nextGiftIn"), 0.0) / 60.0);
+        const double minutes = std::ceil(std::max(natalNumber(data, "nextGiftIn"), 0.0) / 60.0);
         gifts = "Próximos presentes em " + fmtNumber(std::min(minutes, 1.0e12)) + " min";
     }
     out += label(514, 349, 212, 28, kSmall, "#d8e8ff", gifts, "left", false, true);
     const bool boss = jsonKeyIsSet(data, "krampusOn");
-    const int next = intPart(number(data, "nextKrampus"), -1000000, 1000000);
+    const int next = intPart(natalNumber(data, "nextKrampus"), -1000000, 1000000);
     const std::string bossText = boss        ? "Krampus Gelado NO CAMPO DE NEVE agora!"
                                  : next != 0 ? "Krampus Gelado: dia " + std::to_string(next) + " às 21h"
                                              : "Krampus Gelado: já passou";
     out += label(514, 376, 212, 28, kSmall, boss ? "#7fd3ff" : "#b8e0ff", bossText, "left", true, true);
     out += label(514, 402, 212, 15, kSmall, "#ffb8a8",
-                 "Recuperar portas: " + fmtNumber(number(data, "recoverLeft")) + " de " +
-                     fmtNumber(number(data, "recoverMax")),
+                 "Recuperar portas: " + fmtNumber(natalNumber(data, "recoverLeft")) + " de " +
+                     fmtNumber(natalNumber(data, "recoverMax")),
                  "left", false);
     out += label(34, 418, 450, 16, kSmall, "#ffe7a0", jsonStr(data, "finalText"), "left", true);
     return out;

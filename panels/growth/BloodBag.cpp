@@ -38,10 +38,10 @@ std::int64_t wholeOf(const json& o, const char* key, double fallback) {
     return clampToInt<std::int64_t>(jsonNumOr(o, key, fallback));
 }
 
-std::string box(float x, float y, float w, float h) { return plainBoxStyle(x, y, w, h); }
+std::string bloodBagBox(float x, float y, float w, float h) { return plainBoxStyle(x, y, w, h); }
 
 std::string hit(const char* act, float x, float y, float w, float h) {
-    return std::string("<button class=\"hit\" data-act=\"") + act + "\" style=\"" + box(x, y, w, h) + "\"/>";
+    return std::string("<button class=\"hit\" data-act=\"") + act + "\" style=\"" + bloodBagBox(x, y, w, h) + "\"/>";
 }
 
 const char* kFigure = "<span style=\"position:static; display:inline; font-weight:bold; color:#ffe08a;\">";
@@ -139,17 +139,17 @@ void BloodBag::render() {
     const std::int64_t u = readQty();
     std::string out = hit("close", 412, 5, 21, 21);
     if (kind == 2 || kind == 4)
-        out += "<img src=\"web/bloodbag-dot-mp.png\" style=\"" + box(26, 115.5f, 14, 14) + "\"/>";
+        out += "<img src=\"web/bloodbag-dot-mp.png\" style=\"" + bloodBagBox(26, 115.5f, 14, 14) + "\"/>";
     out += boldableTextDiv(titleOf(kind), 44, 114.5f, 200, 16, 13, "#eef7f7", "left", true);
     // On the quantity label's line: beside the title a long capacity would run into it.
-    out += "<div class=\"tx\" style=\"" + box(196, 143, 228, 14) +
+    out += "<div class=\"tx\" style=\"" + bloodBagBox(196, 143, 228, 14) +
            " line-height:14dp; font-size:12dp; color:#e0ececd1; text-align:right;\">Reserva: " + kFigure +
            groupedNumber(stock()) + "</span> / " + kFigure + groupedNumber(bagMax) + "</span></div>";
-    out += "<div class=\"tx\" style=\"" + box(28, 219.5f, 200, 16) +
+    out += "<div class=\"tx\" style=\"" + bloodBagBox(28, 219.5f, 200, 16) +
            " line-height:16dp; font-size:12.5dp; color:#e0ececd1;\">Selecionado: <span style=\"position:static; "
            "display:inline; font-weight:bold; color:#ffe9ad;\">" +
            groupedNumber(u) + "</span></div>";
-    out += "<div class=\"tx\" style=\"" + box(212, 218.5f, 200, 18) +
+    out += "<div class=\"tx\" style=\"" + bloodBagBox(212, 218.5f, 200, 18) +
            " line-height:18dp; font-size:12.5dp; color:#e0ececd1; text-align:right;\">Custo: <span "
            "style=\"position:static; display:inline; font-weight:bold; font-size:15dp; color:#ffd96c;\">" +
            groupedNumber(priceOf(u)) + "</span> de ouro</div>";
