@@ -52,17 +52,17 @@ std::string cellIcon(const json& item, float x, float y) {
     return withItemLink(styledImgBox(src, x + kIconInset, y + kIconInset, kIcon, kIcon, ""), itemLinkFromJson(item));
 }
 
-std::string label(float x, float y, float w, float h, const char* colour, const std::string& text, bool bold,
+std::string mysteryLabel(float x, float y, float w, float h, const char* colour, const std::string& text, bool bold,
                   bool wrap = false, const char* extra = "") {
     return textDiv(x, y, w, h, 8.66f, colour, text, "center", bold, 1.0f, wrap, extra);
 }
 
-// A wide button: its picture, its label (half transparent when it does
+// A wide button: its picture, its mysteryLabel (half transparent when it does
 // nothing) and its click area only when enabled.
 std::string wideButton(const std::string& picture, float x, float y, float w, float h, const std::string& text,
                        bool enabled, const std::string& act) {
     std::string out = styledImgBox("web/" + picture + ".png", x, y, w, h, "");
-    out += label(x, y, w, h, "#ffe9a6", text, true, false, enabled ? "" : " opacity: 0.5;");
+    out += mysteryLabel(x, y, w, h, "#ffe9a6", text, true, false, enabled ? "" : " opacity: 0.5;");
     if (enabled) out += hitButton(x, y, w, h, act, "", 1.0f);
     return out;
 }
@@ -87,14 +87,14 @@ std::string Horcrux::mysteryDecompositionPage(const json& mystre) {
     }
     out += wideButton("hx-t3c-mwide", 55.3f, 333, 244.3f, 19.1f, "Selecionar tudo", true, "mselall");
 
-    out += label(kColumnX, 116.3f, kColumnW, 12.1f, "#dcfbff", "Decomposicao disponivel:", false);
-    out += label(kColumnX, 131, kColumnW, 14.6f, "#dcfbff", "Misterio " + std::to_string(bag.size()), true);
-    out += label(kColumnX, 148.2f, kColumnW, 24.3f, "#8fb7c4",
+    out += mysteryLabel(kColumnX, 116.3f, kColumnW, 12.1f, "#dcfbff", "Decomposicao disponivel:", false);
+    out += mysteryLabel(kColumnX, 131, kColumnW, 14.6f, "#dcfbff", "Misterio " + std::to_string(bag.size()), true);
+    out += mysteryLabel(kColumnX, 148.2f, kColumnW, 24.3f, "#8fb7c4",
                  "Classes 1-3 podem soltar runas; 4-6 soltam fragmentos runicos.", false, true);
     const bool marked = !mysteryMarked.empty();
     out += wideButton(std::string("hx-t3c-mbig-") + (marked ? "on" : "dis"), kColumnX, 176.8f, kColumnW, 22.5f,
                       "Decompor", marked, "mresolve");
-    out += label(kColumnX, 203.7f, kColumnW, 14.6f, "#dcfbff", "Mithril " + numberTextOf(jsonNumOr(mystre, "mithril", 0)),
+    out += mysteryLabel(kColumnX, 203.7f, kColumnW, 14.6f, "#dcfbff", "Mithril " + numberTextOf(jsonNumOr(mystre, "mithril", 0)),
                  true);
     return out;
 }

@@ -40,7 +40,7 @@ std::int64_t wholeOf(const json& o, const char* key, double fallback) {
 
 std::string bloodBagBox(float x, float y, float w, float h) { return plainBoxStyle(x, y, w, h); }
 
-std::string hit(const char* act, float x, float y, float w, float h) {
+std::string bloodBagHit(const char* act, float x, float y, float w, float h) {
     return std::string("<button class=\"hit\" data-act=\"") + act + "\" style=\"" + bloodBagBox(x, y, w, h) + "\"/>";
 }
 
@@ -137,7 +137,7 @@ void BloodBag::render() {
     if (!dirty) return;
     dirty = false;
     const std::int64_t u = readQty();
-    std::string out = hit("close", 412, 5, 21, 21);
+    std::string out = bloodBagHit("close", 412, 5, 21, 21);
     if (kind == 2 || kind == 4)
         out += "<img src=\"web/bloodbag-dot-mp.png\" style=\"" + bloodBagBox(26, 115.5f, 14, 14) + "\"/>";
     out += boldableTextDiv(titleOf(kind), 44, 114.5f, 200, 16, 13, "#eef7f7", "left", true);
@@ -153,9 +153,9 @@ void BloodBag::render() {
            " line-height:18dp; font-size:12.5dp; color:#e0ececd1; text-align:right;\">Custo: <span "
            "style=\"position:static; display:inline; font-weight:bold; font-size:15dp; color:#ffd96c;\">" +
            groupedNumber(priceOf(u)) + "</span> de ouro</div>";
-    out += hit("up", 396, 166.5f, 28, 15) + hit("down", 396, 183.5f, 28, 15);
-    out += hit("full", 16, 257.5f, 151, 34) + hit("buy", 175, 257.5f, 151, 34);
-    out += hit("cancel", 334, 257.5f, 90, 34);
+    out += bloodBagHit("up", 396, 166.5f, 28, 15) + bloodBagHit("down", 396, 183.5f, 28, 15);
+    out += bloodBagHit("full", 16, 257.5f, 151, 34) + bloodBagHit("buy", 175, 257.5f, 151, 34);
+    out += bloodBagHit("cancel", 334, 257.5f, 90, 34);
     setRmlById(document, "dyn", out);
 }
 

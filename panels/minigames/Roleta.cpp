@@ -68,7 +68,7 @@ std::string imageBox(const std::string& src, float x, float y, float w, float h,
 
 std::string f2(double v) { return fmtFloat2(static_cast<float>(v)); }
 
-std::string tx(float x, float y, float w, float h, float size, const std::string& colour, const std::string& text,
+std::string roletaTx(float x, float y, float w, float h, float size, const std::string& colour, const std::string& text,
                bool bold, const char* extra) {
     return textDiv(x, y, w, h, size, colour.c_str(), text, "center", bold, 1.0f, false, extra);
 }
@@ -762,8 +762,8 @@ std::string Roleta::wheelMarkup() {
         const float P = flash && J < 0.6f ? easeOutBack(J / 0.6f) * 0.3f + 0.7f : 1.0f;
         back += "<div style=\"" + roletaBox(143, 181, 176, 176) + " transform: scale(" + fmtFloat2(P) + ");" +
                 (spinning ? " opacity:0.82;" : "") + "\">";
-        back += spinning ? tx(28, 17, 120, 14, F, "#9fd8ff", "GIRANDO...", true, " letter-spacing:1.5dp;")
-                         : tx(28, 17, 120, 14, F, "#ffe08a", "PRÊMIO", true, " letter-spacing:1.5dp;");
+        back += spinning ? roletaTx(28, 17, 120, 14, F, "#9fd8ff", "GIRANDO...", true, " letter-spacing:1.5dp;")
+                         : roletaTx(28, 17, 120, 14, F, "#ffe08a", "PRÊMIO", true, " letter-spacing:1.5dp;");
         back += imageBox(tierGlowImage(c), 44, 23, 88, 88, " opacity:0.7;");
         back += "<div style=\"" + roletaBox(59, 38, 58, 58) + " box-sizing:border-box; border:2dp " +
                 tierBorderColour(slot.tierClass) + "; border-radius:29dp; background-color:#050c1ee6;\"></div>";
@@ -786,7 +786,7 @@ std::string Roleta::wheelMarkup() {
     std::string out = back + front;
 
     // Status line, chips and buttons.
-    out += tx(14, star ? 434.0f : 440.0f, 434, 18, std::max(11.5f, F), messageColour, message, true,
+    out += roletaTx(14, star ? 434.0f : 440.0f, 434, 18, std::max(11.5f, F), messageColour, message, true,
               " font-effect: outline(1dp #000814);");
     if (star) {
         out += "<div style=\"" + roletaBox(10, 455, 442, 24) + " text-align:center; white-space:nowrap;\">" +

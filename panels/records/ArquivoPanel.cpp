@@ -46,7 +46,7 @@ const char* const kRules =
 int arquivoIntOf(const json& object, const char* key, double fallback = 0) {
     return clampToInt<int>(jsonNumOr(object, key, fallback));
 }
-std::int64_t idOf(const json& object, const char* key) {
+std::int64_t arquivoIdOf(const json& object, const char* key) {
     return clampToInt<std::int64_t>(jsonNumOr(object, key, 0.0));
 }
 int stateOf(const json& entry) { return arquivoIntOf(entry, "s"); }
@@ -241,7 +241,7 @@ const json* Arquivo::selectedEntry() const {
     const json* entries = listAt(*c, "entries");
     if (!entries) return nullptr;
     for (const json& e : *entries)
-        if (idOf(e, "id") == selectedId) return &e;
+        if (arquivoIdOf(e, "id") == selectedId) return &e;
     return nullptr;
 }
 
@@ -359,7 +359,7 @@ void Arquivo::simulate(const std::string& method, const json& args) {
         if (!current) return;
         if (json* entries = listAt(*current, "entries"))
             for (json& e : *entries)
-                if (e.is_object() && idOf(e, "id") == clampToInt<std::int64_t>(jsonAsNumber(arg, -1))) {
+                if (e.is_object() && arquivoIdOf(e, "id") == clampToInt<std::int64_t>(jsonAsNumber(arg, -1))) {
                     e["s"] = 2;
                     e["ts"] = unixNow();
                 }
@@ -689,7 +689,7 @@ void Arquivo::setContentHeight(float height) {
 
 std::string Arquivo::entryCardRml(const json& e, float x, float y) const {
     const int s = stateOf(e), q = qualityOf(e);
-    const std::int64_t id = idOf(e, "id");
+    const std::int64_t id = arquivoIdOf(e, "id");
     std::string out = arqBoxDiv(id == selectedId ? "card sel" : "card", x, y, 56, 72);
     if (s == 1) out += arqBoxDiv("glow", x + 3, y + 1, 50, 50);
     out += arqBoxDiv(("slot q" + std::to_string(q) + (s == 0 ? " lock" : "")).c_str(), x + 6, y + 4, 44, 44);
