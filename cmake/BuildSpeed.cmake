@@ -9,10 +9,9 @@ option(QZ_UNITY "Unity build of the stable lower layers and the test programs" O
 # files of game/, hud/, inventory/ and battle/ui/ cost 174 CPU-s batched
 # against 341 one by one, side by side on the same machine.
 option(QZ_UNITY_FOLDERS "Unity batches also for app/shell, game/ and the feature folders, each batch within one folder" ON)
-# Folders of that library compiled one file at a time even then: the panels
-# are where new features land every day, and a file-local name a new panel
-# shares with a neighbour would break the batch it falls into.
-set(QZ_UNITY_SKIP_FOLDERS "panels" CACHE STRING "Folders (relative to the checkout, ';'-separated) of the feature library kept out of the unity batches, with everything below them")
+# Folders of that library compiled one file at a time even then (none by
+# default: every folder's file-local names are unique within the folder).
+set(QZ_UNITY_SKIP_FOLDERS "" CACHE STRING "Folders (relative to the checkout, ';'-separated) of the feature library kept out of the unity batches, with everything below them")
 option(QZ_PCH "Precompiled headers (standard library, SDL, JSON; GoogleTest for tests)" ON)
 set(QZ_DEBUG_INFO "lines" CACHE STRING
     "Debug information of the libraries and programs: none, lines (enough for backtraces and sanitizer reports) or full")

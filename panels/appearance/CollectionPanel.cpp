@@ -251,6 +251,6 @@ void Collection::event(const std::string& name, const json& payload) {
     storeData(value);
 }
 
-const PanelRegistrar kRegistrar("collection", [] { return std::make_shared<Collection>(); });
+const PanelRegistrar kCollectionRegistrar("collection", [] { return std::make_shared<Collection>(); });
 
 }  // namespace qz

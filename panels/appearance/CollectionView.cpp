@@ -23,10 +23,10 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string box(float x, float y, float w, float h) { return boxStyle(x, y, w, h, 1.0f); }
+std::string collectionBox(float x, float y, float w, float h) { return boxStyle(x, y, w, h, 1.0f); }
 
 std::string classDiv(const std::string& cls, float x, float y, float w, float h, const std::string& extra = "") {
-    return "<div class=\"" + cls + "\" style=\"" + box(x, y, w, h) + extra + "\"></div>";
+    return "<div class=\"" + cls + "\" style=\"" + collectionBox(x, y, w, h) + extra + "\"></div>";
 }
 
 std::string hit(float x, float y, float w, float h, const std::string& act, const std::string& id = "") {
@@ -34,7 +34,7 @@ std::string hit(float x, float y, float w, float h, const std::string& act, cons
 }
 
 // A one-line label in white with the dark outline, as most of the panel's texts.
-std::string label(float x, float y, float w, float size, const std::string& text, const char* align = "left",
+std::string collectionLabel(float x, float y, float w, float size, const std::string& text, const char* align = "left",
                   bool bold = false, float lineHeight = 17.0f) {
     return fitTextDiv(x, y, w, size, "#ffffff", text, align, bold, lineHeight, true);
 }
@@ -63,7 +63,7 @@ std::string Collection::itemSlot(float x, float y, const std::string& iconCode, 
                                  const std::string& countText, const json& tip) {
     std::string out = classDiv("slotk", x, y, 34, 34);
     out += styledImgBox(iconImagePath(iconCode), x + 1.5f, y + 1.5f, 31, 31, dim ? " opacity: 0.3;" : "");
-    if (!countText.empty()) out += label(x, y + 21, 33, 11, countText, "right", false, 14);
+    if (!countText.empty()) out += collectionLabel(x, y + 21, 33, 11, countText, "right", false, 14);
     out += tipZone(x, y, 34, 34, tip, 1.0f);
     return out;
 }
@@ -88,14 +88,14 @@ void Collection::render() {
     std::string out;
     out.reserve(16000);
 
-    out += "<img src=\"img/btn-close.png\" style=\"" + box(730, 0, 30, 30) + "\"/>";
+    out += "<img src=\"img/btn-close.png\" style=\"" + collectionBox(730, 0, 30, 30) + "\"/>";
     out += hit(730, 0, 30, 30, "close");
 
     // Purchase tabs and the selected tab's offer.
     for (int i = 1; i <= 4; ++i) {
         const float x = 30.0f + 51.0f * static_cast<float>(i - 1);
         out += classDiv(i == tab ? "tabs" : "tabu", x, 59, 50, 19);
-        out += label(x, 59, 50, 11, kTabNames[i - 1], "center", true, 19);
+        out += collectionLabel(x, 59, 50, 11, kTabNames[i - 1], "center", true, 19);
         out += hit(x, 59, 50, 19, "tab", std::to_string(i));
     }
     out += classDiv("cb stage", 29, 78, 205, 100.3f);
@@ -107,17 +107,17 @@ void Collection::render() {
         const json tip = objectOr(*v, "itemTip");
         // The texts stop at the frame's edge (server numbers can be long).
         out += itemSlot(38, 90, jsonStr(*v, "itemIcon"), false, qty, tip);
-        out += label(78, 86, 152, 11, "Contém Tinta mágica * " + qty);
-        out += label(78, 106, 152, 11, "Custo: " + price + " " + collectionCurrencyWord(tab));
-        out += label(38, 130, 192, 12, tab == 4 ? "Compra dia: " + count + "/3" : "Restante: " + count);
+        out += collectionLabel(78, 86, 152, 11, "Contém Tinta mágica * " + qty);
+        out += collectionLabel(78, 106, 152, 11, "Custo: " + price + " " + collectionCurrencyWord(tab));
+        out += collectionLabel(38, 130, 192, 12, tab == 4 ? "Compra dia: " + count + "/3" : "Restante: " + count);
         out += classDiv("bor", 87.5f, 152.15f, 70, 20);
-        out += label(87.5f, 152.15f, 70, 12, "Comprar", "center", true, 20);
+        out += collectionLabel(87.5f, 152.15f, 70, 12, "Comprar", "center", true, 20);
         out += hit(87.5f, 152.15f, 70, 20, "buy");
     }
 
     // The album's total bonus.
     out += classDiv("cb", 29, 178.3f, 205, 312);
-    out += label(52.5f, 188.3f, 0, 12, "Bônus total:");
+    out += collectionLabel(52.5f, 188.3f, 0, 12, "Bônus total:");
     std::map<int, double> total;
     if (v && v->contains("total") && (*v)["total"].is_array())
         for (const json& pair : (*v)["total"])
@@ -126,7 +126,7 @@ void Collection::render() {
     static constexpr float kTotalOffset[16] = {29,  49,  66,  83,  100, 117, 134, 151,
                                                168, 185, 202, 219, 236, 253, 270, 287};
     for (int k = 0; k < 16; ++k)
-        out += label(52, 178.3f + kTotalOffset[k], 0, 12,
+        out += collectionLabel(52, 178.3f + kTotalOffset[k], 0, 12,
                      propName(kShownProps[k]) + ": " + fmtNumber(valueOf(total, kShownProps[k])));
 
     // The page list.
@@ -157,11 +157,11 @@ void Collection::render() {
         if (lev > 0) {
             out += fitTextDiv(463.5f, 72, 260, 15, "#ffe08a", name + " [" + std::to_string(lev) + "]级", "center", true,
                               27, false);
-            out += label(493.5f, 110, 200, 12, "Atualizar adereço:", "center", true);
+            out += collectionLabel(493.5f, 110, 200, 12, "Atualizar adereço:", "center", true);
             out += itemSlot(576.5f, 138, jsonStr(*v, "itemIcon"), false,
                             std::to_string(lev >= 10 ? 0 : levelCost(*p, lev + 1)), objectOr(*v, "itemTip"));
             out += classDiv("bbl", 541.5f, 190, 104, 25, lev >= 10 ? " opacity: 0.5;" : "");
-            out += label(541.5f, 190, 104, 12, "atualizar", "center", true, 25);
+            out += collectionLabel(541.5f, 190, 104, 12, "atualizar", "center", true, 25);
             out += hit(541.5f, 190, 104, 25, "levelup");
         } else {
             out += fitTextDiv(463.5f, 67, 260, 15, "#ffe08a", name, "center", true, 27, false);
@@ -186,7 +186,7 @@ void Collection::render() {
                 }
             }
             out += classDiv("bbl", 478.5f, 240, 230, 25);
-            out += label(478.5f, 240, 230, 12, "Gaste 599 pontos para ativar", "center", true, 25);
+            out += collectionLabel(478.5f, 240, 230, 12, "Gaste 599 pontos para ativar", "center", true, 25);
             out += hit(478.5f, 240, 230, 25, "activate");
         }
         out += fitTextDiv(479, 284, 250, 12, "#ffffff",
@@ -194,8 +194,8 @@ void Collection::render() {
                               (lev >= 1 && lev == levelView ? "(Nível atual)" : ""),
                           "left", true, 27, false);
         out += propGridRml(479, 292, levelProps(*p, levelView));
-        out += "<div class=\"arl\" style=\"" + box(459, 373, 12, 25) + "\">&#9664;</div>" + hit(459, 373, 12, 25, "prev");
-        out += "<div class=\"arr\" style=\"" + box(715, 373, 12, 25) + "\">&#9654;</div>" + hit(715, 373, 12, 25, "next");
+        out += "<div class=\"arl\" style=\"" + collectionBox(459, 373, 12, 25) + "\">&#9664;</div>" + hit(459, 373, 12, 25, "prev");
+        out += "<div class=\"arr\" style=\"" + collectionBox(715, 373, 12, 25) + "\">&#9654;</div>" + hit(715, 373, 12, 25, "next");
     }
 
     out += fitTextDiv(585, 494, 150, 12, "#f6dc8c", "Desgrição das Regras", "right", false, 18, false);

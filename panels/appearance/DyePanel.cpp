@@ -194,6 +194,6 @@ void DyePanel::loadSchemes() {
     }
 }
 
-const PanelRegistrar kRegistrar("dye", [] { return std::make_shared<DyePanel>(); });
+const PanelRegistrar kDyeRegistrar("dye", [] { return std::make_shared<DyePanel>(); });
 
 }  // namespace qz

@@ -15,18 +15,18 @@ namespace qz {
 
 namespace {
 
-std::string box(float x, float y, float w, float h) { return plainBoxStyle(x, y, w, h); }
+std::string dyeBox(float x, float y, float w, float h) { return plainBoxStyle(x, y, w, h); }
 
 std::string imageDiv(const std::string& path, float x, float y, float w, float h) {
-    return "<div style=\"" + box(x, y, w, h) + " decorator: image(" + path + " fill);\"></div>";
+    return "<div style=\"" + dyeBox(x, y, w, h) + " decorator: image(" + path + " fill);\"></div>";
 }
 
 std::string textDiv(const std::string& cls, const std::string& text, float x, float y, float w, float h) {
-    return "<div class=\"t " + cls + "\" style=\"" + box(x, y, w, h) + "\">" + text + "</div>";
+    return "<div class=\"t " + cls + "\" style=\"" + dyeBox(x, y, w, h) + "\">" + text + "</div>";
 }
 
-std::string hit(const std::string& act, const std::string& id, float x, float y, float w, float h) {
-    return "<button class=\"hit\" data-act=\"" + act + "\" data-id=\"" + id + "\" style=\"" + box(x, y, w, h) +
+std::string dyeHit(const std::string& act, const std::string& id, float x, float y, float w, float h) {
+    return "<button class=\"hit\" data-act=\"" + act + "\" data-id=\"" + id + "\" style=\"" + dyeBox(x, y, w, h) +
            "\"></button>";
 }
 
@@ -49,13 +49,13 @@ std::string DyePanel::bodyMarkup() const {
     out += textDiv(std::string("tab ") + (petTab ? "" : "on"), fashion ? "Moda equipada" : "Personagem", 15, 42, 106,
                    30);
     out += textDiv(std::string("tab ") + (!withPet ? "off" : petTab ? "on" : ""), "Mascote", 125, 42, 104, 30);
-    out += hit("tab", "0", 15, 42, 106, 30);
-    out += hit("tab", "1", 125, 42, 104, 30);
+    out += dyeHit("tab", "0", 15, 42, 106, 30);
+    out += dyeHit("tab", "1", 125, 42, 104, 30);
 
     // Comparison row.
     out += imageDiv("web/praca-compare.png", 15, 314, 134.1f, 28);
     out += textDiv("cmp", compare ? "Ver só o resultado" : "Comparar antes / depois", 15, 314, 134.1f, 28);
-    out += hit("compare", "", 15, 314, 134.1f, 28);
+    out += dyeHit("compare", "", 15, 314, 134.1f, 28);
     out += textDiv("sum", pairName(inks), 152, 315, 77, 26);
     if (compare) {
         out += textDiv("lbl", "ANTES", 18, 286, 104, 14);
@@ -64,7 +64,7 @@ std::string DyePanel::bodyMarkup() const {
     if (!petTab && withPet) {
         out += imageDiv(std::string("web/praca-match-") + (matchPet ? "on" : "off") + ".png", 15, 353, 214, 32);
         out += textDiv("mt", matchPet ? "Pintar o mascote igual: sim" : "Pintar o mascote igual: não", 15, 353, 214, 32);
-        out += hit("match", "", 15, 353, 214, 32);
+        out += dyeHit("match", "", 15, 353, 214, 32);
     }
 
     // Ink boxes.
@@ -75,7 +75,7 @@ std::string DyePanel::bodyMarkup() const {
         if (const std::string sw = dyeSwatchPath(inks[i]); !sw.empty()) out += imageDiv(sw, xs[i] + 9, 63, 24, 24);
         out += textDiv("chl", i == 0 ? "Principal" : "Detalhe", xs[i] + 9, 45, ws[i] - 18, 15);
         out += textDiv("chv", escRml(dyeInkName(inks[i])), xs[i] + ws[i] - 74, 64, 66, 22);
-        out += hit("ch", id, xs[i], 42, ws[i], 66);
+        out += dyeHit("ch", id, xs[i], 42, ws[i], 66);
     }
     out += textDiv("nm",
                    escRml(std::string(channel == 0 ? "Principal" : "Detalhe") + ": " + dyeInkName(inks[channel])),
@@ -92,7 +92,7 @@ std::string DyePanel::bodyMarkup() const {
         const int ink = i == 0 ? 0 : 1000 + i;
         out += imageDiv("web/praca-sw" + std::to_string(i) + ".png", x, y, 30.2f, 30.2f);
         if (ink == inks[channel]) out += imageDiv("web/praca-sw-ring.png", x, y, 30.2f, 30.2f);
-        out += hit("ink", std::to_string(ink), x, y, 30.2f, 30.2f);
+        out += dyeHit("ink", std::to_string(ink), x, y, 30.2f, 30.2f);
     }
 
     // Scheme cards.
@@ -107,12 +107,12 @@ std::string DyePanel::bodyMarkup() const {
                     out += imageDiv(sw, 706.0f + 17.0f * static_cast<float>(j), y + 8.5f, 13, 13);
             out += textDiv("ss", pairName(schemes[k]), 582, y + 27, 154, 13);
             out += textDiv("bl", "Usar", 582, y + 45, 76.9f, 24);
-            out += hit("load", id, 582, y + 45, 76.9f, 24);
+            out += dyeHit("load", id, 582, y + 45, 76.9f, 24);
         } else {
             out += textDiv("ss", "Vazio", 582, y + 27, 154, 13);
         }
         out += textDiv("bl", "Salvar", 663.9f, y + 45, 72.1f, 24);
-        out += hit("save", id, 663.9f, y + 45, 72.1f, 24);
+        out += dyeHit("save", id, 663.9f, y + 45, 72.1f, 24);
     }
 
     // Cost and commands.
@@ -123,9 +123,9 @@ std::string DyePanel::bodyMarkup() const {
                        : std::string("Custo: 1x Flor de Sete Cores<br/>+ ") + (petTab ? "150" : "200") +
                              " papel de ouro",
                    578, 316, 170, 50);
-    out += hit("cancel", "", 573, 373.9f, 83.3f, 32);
-    out += hit("go", "", 662.3f, 372.9f, 91.4f, 32);
-    out += hit("close", "", 731, 4, 22, 22);
+    out += dyeHit("cancel", "", 573, 373.9f, 83.3f, 32);
+    out += dyeHit("go", "", 662.3f, 372.9f, 91.4f, 32);
+    out += dyeHit("close", "", 731, 4, 22, 22);
     return out;
 }
 

@@ -19,7 +19,7 @@ namespace {
 using json = nlohmann::json;
 
 // The panel writes nothing below 11 dp (its scale keeps 11 dp readable).
-constexpr float kText = 11.0f;
+constexpr float kModasText = 11.0f;
 
 struct Prop {
     int prop;
@@ -53,7 +53,7 @@ std::string motionCodeOf(const json& dress) {
 
 std::string label(float x, float y, float w, float h, const char* colour, const std::string& text, const char* align,
                   bool bold) {
-    return textDiv(x, y, w, h, kText, colour, text, align, bold, 1.0f, false, "");
+    return textDiv(x, y, w, h, kModasText, colour, text, align, bold, 1.0f, false, "");
 }
 
 // The selection of a list stays while it is listed; else the last worn
@@ -100,7 +100,7 @@ std::string Modas::galleryView() {
     // The collection and its milestones.
     const double count = jsonNumOr(data, "collectionCount", 0.0);
     const double total = std::max(1.0, jsonNumOr(data, "collectionTotal", 1.0));
-    out += richTextDiv(228.9f, 66.8f, 130, 14, kText, "#cdb98a",
+    out += richTextDiv(228.9f, 66.8f, 130, 14, kModasText, "#cdb98a",
                        "Coleção <b>" + fmtNumber(count) + "/" + fmtNumber(total) + "</b>", "left");
     std::vector<json> milestones;
     for (const json& element : jsonArrayOrEmpty(jsonMemberOr(data, "milestones", json::array())))
@@ -115,7 +115,7 @@ std::string Modas::galleryView() {
         }
         break;
     }
-    out += richTextDiv(365.7f, 66.8f, 309, 14, kText, "#cdb98a", next, "right");
+    out += richTextDiv(365.7f, 66.8f, 309, 14, kModasText, "#cdb98a", next, "right");
     if (count > 0.0)
         out += "<div class=\"fill\" style=\"" +
                boxStyle(228.9f, 83.8f, static_cast<float>(std::min(count / total, 1.0)) * 445.7f, 8, 1.0f) +
@@ -153,7 +153,7 @@ std::string Modas::galleryView() {
             out += framedImage("qzg-slot", x + 5, y + 3, 29.8f, 29.8f);
             if (const std::string icon = entryIconPath(e); !icon.empty())
                 out += withTip(styledImgBox(icon, x + 6, y + 4, 27.8f, 27.8f, ""), entryTipJson(e, 1));
-            out += label(x + 40.8f, y + 3, 174.6f, 14, "#dcf3fb", ellipsizeText(jsonStr(e, "name"), 174.6f, kText),
+            out += label(x + 40.8f, y + 3, 174.6f, 14, "#dcf3fb", ellipsizeText(jsonStr(e, "name"), 174.6f, kModasText),
                          "left", true);
             const bool isOwned = jsonTruthy(e, "owned");
             const bool worn = isOwned && jsonTruthy(e, "active");

@@ -34,7 +34,7 @@ constexpr const char* kPale = "#c9d6ea";
 // the day arithmetic stay exact in a long long.
 constexpr double kLongestDuration = 1e12;
 
-std::string label(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
+std::string competitionLabel(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
                   bool bold, bool wrap = false) {
     return textDiv(x, y, w, h, size, colour, text, "center", bold, 1.0f, wrap, "");
 }
@@ -63,7 +63,7 @@ std::string competicaoButton(float x, float y, float w, float h, const std::stri
                              bool enabled) {
     std::string out = std::string("<div class=\"") + (enabled ? "btn" : "btnoff") + "\" style=\"" +
                       boxStyle(x, y, w, h, 1.0f) + "\"></div>";
-    out += label(x, y, w, h, 12, enabled ? "#ffe9a6" : "#8a8a8a", text, true);
+    out += competitionLabel(x, y, w, h, 12, enabled ? "#ffe9a6" : "#8a8a8a", text, true);
     if (enabled) out += hitButton(x, y, w, h, act, "", 1.0f);
     return out;
 }
@@ -173,7 +173,7 @@ void Competicao::rebuild() {
 }
 
 std::string Competicao::markup() const {
-    std::string out = label(0, 8, 460, 22, 15, "#ffd45a", "Competição (Papel de Ouro)", true);
+    std::string out = competitionLabel(0, 8, 460, 22, 15, "#ffd45a", "Competição (Papel de Ouro)", true);
     out += competicaoButton(428, 6, 24, 20, "X", "close", true);
     out += "<div class=\"box\" style=\"" + boxStyle(10, 36, 440, 150, 1.0f) + "\"></div>";
 
@@ -195,15 +195,15 @@ std::string Competicao::markup() const {
                   ? "Próxima em " + fmtDuration(remaining("nextIn")) + " (segunda, 19:00)."
                   : std::string("Toda segunda, das 19:00 às 20:00.");
     }
-    out += label(20, 42, 420, 22, 13, "#ffe28a", head, true);
-    out += label(20, 64, 420, 18, 11, kPale, sub, false);
+    out += competitionLabel(20, 42, 420, 22, 13, "#ffe28a", head, true);
+    out += competitionLabel(20, 64, 420, 18, 11, kPale, sub, false);
 
     if (active) {
-        out += label(30, 92, 190, 24, 14, kBlue, "Azul: " + std::to_string(intOf(data, "azul", 0)), true);
-        out += label(240, 92, 190, 24, 14, kRed, "Vermelho: " + std::to_string(intOf(data, "vermelho", 0)), true);
+        out += competitionLabel(30, 92, 190, 24, 14, kBlue, "Azul: " + std::to_string(intOf(data, "azul", 0)), true);
+        out += competitionLabel(240, 92, 190, 24, 14, kRed, "Vermelho: " + std::to_string(intOf(data, "vermelho", 0)), true);
         if (flagOf(data, "joined")) {
             const bool blue = jsonStr(data, "team") == "azul";
-            out += label(20, 120, 420, 18, 11.5f, blue ? kBlue : kRed,
+            out += competitionLabel(20, 120, 420, 18, 11.5f, blue ? kBlue : kRed,
                          std::string("Seu time: ") + (blue ? "Time Azul" : "Time Vermelho") +
                              "   ·   Pontos pessoais: " + std::to_string(intOf(data, "pnt", 0)),
                          true);
@@ -226,11 +226,11 @@ std::string Competicao::markup() const {
                 if (const double twice = remaining("double"); twice > 0)
                     line += "   ·   Pontos em Dobro: " + fmtDuration(twice);
             }
-            out += label(20, 142, 420, 18, 11, kPale, line, false);
+            out += competitionLabel(20, 142, 420, 18, 11, kPale, line, false);
         } else if (phase == "reg") {
             out += competicaoButton(160, 128, 140, 30, "Inscrever-se", "apply", true);
         } else {
-            out += label(20, 130, 420, 18, 11, "#ff9a7a", "Você não se inscreveu nesta segunda.", false);
+            out += competitionLabel(20, 130, 420, 18, 11, "#ff9a7a", "Você não se inscreveu nesta segunda.", false);
         }
     }
 
@@ -248,7 +248,7 @@ std::string Competicao::markup() const {
 
     if (messageUntil > now() && !message.empty()) {
         out += "<div class=\"box\" style=\"" + boxStyle(10, 328, 440, 44, 1.0f) + "\"></div>";
-        out += label(16, 328, 428, 44, 11, "#fff3c4", message, false, true);
+        out += competitionLabel(16, 328, 428, 44, 11, "#fff3c4", message, false, true);
     }
     return out;
 }

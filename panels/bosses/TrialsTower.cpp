@@ -59,7 +59,7 @@ json listOf(const json& entry, const char* key) {
     return it != entry.end() && it->is_array() ? *it : json::array();
 }
 
-std::string label(float x, float y, float w, float h, float fontSize, const char* colour, const std::string& text,
+std::string trialsLabel(float x, float y, float w, float h, float fontSize, const char* colour, const std::string& text,
                   const char* align, bool bold, bool wrap) {
     return textDiv(x, y, w, h, fontSize, colour, text, align, bold, 1, wrap, "");
 }
@@ -187,9 +187,9 @@ std::string TrialsPanel::mainView() {
         out += hitButton(x + 8, y + 4, 147, 66, "floor", std::to_string(k), 1);
     }
     out += placedButton("week hit", "weekly", 340, 80);
-    out += label(408, 83, 195, 18, 12, "#f6fbcd", "Descrição do nível", "center", true, false);
-    out += label(403, 105, 191, 96, 10.5f, "#ffffff", kTrialsFloorTexts[selectedFloor - 1], "left", false, true);
-    out += label(408, 206, 195, 18, 12, "#f6fbcd", "Primeira vitória", "center", true, false);
+    out += trialsLabel(408, 83, 195, 18, 12, "#f6fbcd", "Descrição do nível", "center", true, false);
+    out += trialsLabel(403, 105, 191, 96, 10.5f, "#ffffff", kTrialsFloorTexts[selectedFloor - 1], "left", false, true);
+    out += trialsLabel(408, 206, 195, 18, 12, "#f6fbcd", "Primeira vitória", "center", true, false);
     const json first = listOf(selected, "first");
     static constexpr float firstX[5] = {401, 441, 479, 518, 557};
     const bool tips = !weeklyShown && !rulesShown;
@@ -199,7 +199,7 @@ std::string TrialsPanel::mainView() {
                         flagSet(selected, "passed") && !firstTaken, "first", 10.5f);
     if (loaded) {
         const int left = std::max(0, clampToInt<int>(jsonNumOr(data, "m", 0) - jsonNumOr(data, "n", 0)));
-        out += label(398, 329, 202, 18, 11.5f, "#f6fbcd", "Desafios restantes: " + std::to_string(left), "center",
+        out += trialsLabel(398, 329, 202, 18, 11.5f, "#f6fbcd", "Desafios restantes: " + std::to_string(left), "center",
                      true, false);
     }
     out += trialsButton(451, 353, 104, 40, "Inserir desafio", loaded && flagSet(selected, "unlocked"), "start", 12);
@@ -215,19 +215,19 @@ std::string TrialsPanel::weeklyView() {
     const bool weeklyTaken = flagSet(data, "weeklyTaken");
     std::string out = "<div class=\"veil\"></div>";
     out += artImage("web/vframe-trialsaward.png", 128.5f, 26.5f, 363, 367);
-    out += label(145.5f, 68.5f, 80, 22, 12, "#f6fbcd", "Progresso", "center", true, false);
-    out += label(225.5f, 68.5f, 250, 22, 12, "#f6fbcd", "Recompensa", "center", true, false);
+    out += trialsLabel(145.5f, 68.5f, 80, 22, 12, "#f6fbcd", "Progresso", "center", true, false);
+    out += trialsLabel(225.5f, 68.5f, 250, 22, 12, "#f6fbcd", "Recompensa", "center", true, false);
     for (int k = 1; k <= kTrialsFloors; ++k) {
         const float y = 92.5f + 52.0f * static_cast<float>(k - 1);
         out += std::string("<div class=\"") + (k == weeklyFloor ? "row on" : "row") + "\" style=\"" +
                boxStyle(145.5f, y, 330, 48, 1) + "\"></div>";
-        out += label(145.5f, y, 80, 48, 12, "#ffffff", "1-" + std::to_string(k), "center", true, false);
+        out += trialsLabel(145.5f, y, 80, 48, 12, "#ffffff", "1-" + std::to_string(k), "center", true, false);
         const json weekly = listOf(floorEntry(k), "weekly");
         for (std::size_t j = 0; j < weekly.size() && j < 6; ++j) {
             out += rewardSlot(232.5f + 40.0f * static_cast<float>(j), y + 7, weekly[j], !rulesShown);
         }
     }
-    out += label(145.5f, 356.5f, 205, 30, 9.5f, "#f6fbcd", "Apenas uma recompensa por semana (padrão maior)",
+    out += trialsLabel(145.5f, 356.5f, 205, 30, 9.5f, "#f6fbcd", "Apenas uma recompensa por semana (padrão maior)",
                  "center", false, true);
     const char* claim = weeklyTaken ? "Recebido" : weeklyFloor != 0 ? "Receber" : "Recompensa";
     out += trialsButton(390.5f, 360.5f, 80, 22, claim, weeklyFloor >= 1 && !weeklyTaken, "take", 10.5f);
@@ -238,12 +238,12 @@ std::string TrialsPanel::weeklyView() {
 std::string TrialsPanel::rulesView() {
     std::string out = "<div class=\"veil\"></div><div class=\"help\" style=\"" + boxStyle(130, 70, 360, 280, 1) +
                       "\"></div>";
-    out += label(130, 80, 360, 22, 13, "#fff0b8", "Regras de jogo", "center", true, false);
+    out += trialsLabel(130, 80, 360, 22, 13, "#fff0b8", "Regras de jogo", "center", true, false);
     static constexpr float ruleBoxes[4][4] = {
         {148, 112, 324, 34}, {148, 148, 324, 34}, {148, 180, 324, 34}, {148, 216, 324, 62}};
     for (int i = 0; i < 4; ++i) {
         const auto& b = ruleBoxes[i];
-        out += label(b[0], b[1], b[2], b[3], 11, "#e8eefc", kTrialsRuleLines[i], "left", false, true);
+        out += trialsLabel(b[0], b[1], b[2], b[3], 11, "#e8eefc", kTrialsRuleLines[i], "left", false, true);
     }
     out += trialsButton(270, 308, 80, 26, "OK", true, "back", 12);
     return out;

@@ -34,7 +34,7 @@ const json& argAt(const json& args, std::size_t i) {
 
 int wholeInt(double v) { return clampToInt<int>(v); }
 
-std::string label(float x, float y, float w, float h, float fontSize, const char* colour, const std::string& text,
+std::string worldBossLabel(float x, float y, float w, float h, float fontSize, const char* colour, const std::string& text,
                   const char* align, bool bold) {
     return textDiv(x, y, w, h, fontSize, colour, text, align, bold, 1, false, "");
 }
@@ -260,7 +260,7 @@ std::string WorldBoss::rankRows() const {
     const json& list = rankTab == 1 ? classRank : globalRank;
     const int own = rankTab == 1 ? myClassRank : myRank;
     if (!list.is_array() || list.empty())
-        return label(14, 88 + 20, 272, 16, 9.5f, "#b7c9d6", "Ninguém acertou a Hydra ainda.", "center", false);
+        return worldBossLabel(14, 88 + 20, 272, 16, 9.5f, "#b7c9d6", "Ninguém acertou a Hydra ainda.", "center", false);
     std::string out;
     const std::size_t n = std::min<std::size_t>(list.size(), 10);
     for (std::size_t i = 0; i < n; ++i) {
@@ -304,7 +304,7 @@ std::string WorldBoss::buildBody() {
         const std::string name = jsonStr(result, "name");
         const json award = result.contains("award") ? result["award"] : json::array();
         const bool hasAward = award.is_array() && !award.empty();
-        out += label(14, 2, 272, 18, 11, "#ecd774", "Resultado do evento", "left", true);
+        out += worldBossLabel(14, 2, 272, 18, 11, "#ecd774", "Resultado do evento", "left", true);
         const std::pair<const char*, std::string> rows[] = {
             {"Ranking mundial", placeText(rank1)},
             {"Ranking da classe", placeText(rank2)},
@@ -316,20 +316,20 @@ std::string WorldBoss::buildBody() {
         };
         float y = 24;
         for (const auto& [title, value] : rows) {
-            out += label(14, y, 150, 16, 9.5f, "#cfe2ee", title, "left", false);
-            out += label(150, y, 136, 16, 9.5f, "#ffe9a6", value, "right", true);
+            out += worldBossLabel(14, y, 150, 16, 9.5f, "#cfe2ee", title, "left", false);
+            out += worldBossLabel(150, y, 136, 16, 9.5f, "#ffe9a6", value, "right", true);
             y += 17;
         }
-        out += label(14, 147, 272, 16, 10, "#ecd774", hasAward ? "Seu prêmio:" : "Prêmio recebido.", "left", true);
+        out += worldBossLabel(14, 147, 272, 16, 10, "#ecd774", hasAward ? "Seu prêmio:" : "Prêmio recebido.", "left", true);
         out += awardIcons(award, 167);
         out += button(hasAward ? "btn" : "btn off", hasAward ? "take" : "", nullptr,
                       "left:40dp; top:270dp; width:100dp;", "Receber");
         out += button("btn", "ok", nullptr, "left:160dp; top:270dp; width:100dp;", "OK");
     } else if (reviveAt > 0) {
-        out += label(14, 40, 272, 22, 13, "#ff9d8f", "A Hydra te derrubou!", "center", true);
+        out += worldBossLabel(14, 40, 272, 22, 13, "#ff9d8f", "A Hydra te derrubou!", "center", true);
         out += "<div id=\"deadleft\" class=\"tx\" style=\"" + boxStyle(14, 70, 272, 18, 1) +
                "line-height:18dp; font-size:11dp; color:#ffffff; text-align:center;\"></div>";
-        out += label(14, 92, 272, 16, 9.5f, "#b7c9d6",
+        out += worldBossLabel(14, 92, 272, 16, 9.5f, "#b7c9d6",
                      autoBattle ? "Guerra automática ligada: a próxima luta começa sozinha."
                                 : "Depois clique na Hydra para lutar.",
                      "center", false);
@@ -339,14 +339,14 @@ std::string WorldBoss::buildBody() {
         const int level = std::clamp(strongLevel, 0, 5);
         out += button(autoBattle ? "btn" : "btn off", "auto", nullptr, "left:14dp; top:0dp; width:130dp;",
                       std::string(autoBattle ? "\u2714 " : "") + "Guerra automática");
-        out += label(150, 0, 136, 22, 9.5f, "#ffe9a6",
+        out += worldBossLabel(150, 0, 136, 22, 9.5f, "#ffe9a6",
                      level > 0 ? "Ataque +" + std::to_string(kWbStrongAttack[level - 1]) + "%" : "Sem incentivo", "right",
                      true);
         const std::string off = level >= 5 ? "btn off" : "btn";
         out += button(off, "strong", "gold", "left:14dp; top:26dp; width:132dp;", "Incentivar (2 ouro)");
         out += button(off, "strong", "silver", "left:154dp; top:26dp; width:132dp;", "Incentivar (prata)");
         if (level < 5)
-            out += label(14, 49, 272, 13, 8.5f, "#b7c9d6",
+            out += worldBossLabel(14, 49, 272, 13, 8.5f, "#b7c9d6",
                          "Próximo: +" + std::to_string(kWbStrongAttack[level]) + "% de ataque (prata: " +
                              std::to_string(kWbStrongChance[level]) + "% de chance)",
                          "center", false);
@@ -355,14 +355,14 @@ std::string WorldBoss::buildBody() {
                       "Ranking da classe");
         out += rankRows();
         const int own = rankTab == 1 ? myClassRank : myRank;
-        out += label(14, 244, 272, 16, 9.5f, "#ffe27a",
+        out += worldBossLabel(14, 244, 272, 16, 9.5f, "#ffe27a",
                      "Minha posição: " + (own >= 0 ? std::to_string(own + 1) + "º" : std::string("-")) +
                          "   Meu dano: " + fmtThousands(myDamage),
                      "left", true);
-        out += label(14, 260, 200, 14, 8.5f, "#b7c9d6", "Clique na Hydra para lutar (10 rodadas).", "left", false);
+        out += worldBossLabel(14, 260, 200, 14, 8.5f, "#b7c9d6", "Clique na Hydra para lutar (10 rodadas).", "left", false);
         out += button("btn", "leave", nullptr, "left:226dp; top:270dp; width:60dp;", "Sair");
     } else {
-        out += label(14, 40, 272, 18, 11, "#cfe2ee", "O Boss Global não está aberto.", "center", false);
+        out += worldBossLabel(14, 40, 272, 18, 11, "#cfe2ee", "O Boss Global não está aberto.", "center", false);
         out += button("btn", "ok", nullptr, "left:110dp; top:270dp; width:80dp;", "OK");
     }
     return out;

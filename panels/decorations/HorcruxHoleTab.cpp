@@ -53,7 +53,7 @@ std::string outline(float x, float y, float w, float h, const char* style) {
 }
 
 // Halves away from zero, saturating at the int range.
-int roundedInt(double v) {
+int holeRoundedInt(double v) {
     if (std::isnan(v)) return 0;
     return static_cast<int>(std::clamp(std::round(v), -2147483648.0, 2147483647.0));
 }
@@ -156,8 +156,8 @@ std::string Horcrux::buildHoleTab() {
                  withoutFirst(jsonStr(hole, "label"), "Alma-") + "(Lv" + std::to_string(level) + ")", "center", true);
     for (int i = 0; i < 4; ++i) {
         const HoleAttribute& a = kHoleAttributes[i];
-        const int cur = roundedInt(jsonNumOr(props, a.key, 0));
-        const int nxt = terminal ? cur : roundedInt(jsonNumOr(nextProps, a.key, 0));
+        const int cur = holeRoundedInt(jsonNumOr(props, a.key, 0));
+        const int nxt = terminal ? cur : holeRoundedInt(jsonNumOr(nextProps, a.key, 0));
         const std::string now = std::string(a.label) + "+" + std::to_string(cur);
         const float fi = static_cast<float>(i);
         out += label(134.2f + 87.4f * static_cast<float>(i % 2), 100.5f + 13.9f * static_cast<float>(i / 2), 82.3f, 12.1f,

@@ -22,7 +22,7 @@ struct PageButton {
     const char* label;
     float x, w;
 };
-constexpr PageButton kPages[4] = {
+constexpr PageButton kSecretPages[4] = {
     {"Ilustracao", 47.4f, 64.7f}, {"Criacao", 115.5f, 52.4f}, {"Decomposicao", 171.3f, 83.3f}, {"Troca", 258.1f, 43.9f}};
 constexpr float kStripY = 72.5f;
 constexpr float kStripH = 17.3f;
@@ -82,7 +82,7 @@ std::string Horcrux::buildSecretTab() {
     const json mystre = getMystre();
     std::string out;
     for (int i = 0; i < 4; ++i) {
-        const PageButton& b = kPages[i];
+        const PageButton& b = kSecretPages[i];
         out += img(std::string("web/hx-t3a-msub") + std::to_string(i) + "-" + (i == mysteryPage ? "active" : "normal") +
                        ".png",
                    b.x, kStripY, b.w, kStripH);

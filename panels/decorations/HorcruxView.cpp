@@ -20,7 +20,7 @@ namespace {
 
 using json = nlohmann::json;
 
-const char* const kShadow = " font-effect: shadow(0 1dp #000);";
+const char* const kHorcruxShadow = " font-effect: shadow(0 1dp #000);";
 const char* const kTabTitles[4] = {"Minha Alma", "Melhoramento da Terra", "Criacao de Runas", "Imagem Secreta"};
 const char* const kSlotLabels[5] = {"", "Alma-Coroa", "Alma-Luz", "Alma-Marca", "Alma-Matriz"};
 
@@ -40,7 +40,7 @@ constexpr SlotPlace kSlots[4] = {{79.5f, 99.4f, 113.3f, 117.2f, 74.3f, 131.0f},
 constexpr int kLandLevels[3] = {0, 30, 50};
 constexpr int kMostPickerRows = 8;
 
-std::string img(const std::string& name, float x, float y, float w, float h) {
+std::string horcruxImg(const std::string& name, float x, float y, float w, float h) {
     return styledImgBox("web/" + name + ".png", x, y, w, h, "");
 }
 
@@ -84,7 +84,7 @@ std::string linkedIcon(const json& record, float x, float y, float w, float h) {
 
 std::string Horcrux::imageButton(const std::string& cls, float x, float y, float w, float h, const std::string& text,
                                  float fontSize, const std::string& act, const std::string& id) {
-    return img(cls, x, y, w, h) + textDiv(x, y, w, h, fontSize * 0.866f, "#ffe9a6", text, "center", true, 1.0f, false, kShadow) +
+    return horcruxImg(cls, x, y, w, h) + textDiv(x, y, w, h, fontSize * 0.866f, "#ffe9a6", text, "center", true, 1.0f, false, kHorcruxShadow) +
            hitButton(x, y, w, h, act, id, 1.0f);
 }
 
@@ -101,12 +101,12 @@ void Horcrux::render() {
         static const char* const kPages[4] = {"hx-t3a", "hx-t3b", "hx-t3c", "hx-t3d"};
         background = kPages[std::clamp(mysteryPage, 0, 3)];
     }
-    m += img(background, 0, 0, 574, 410);
+    m += horcruxImg(background, 0, 0, 574, 410);
     for (int f = 0; f < 4; ++f) {
         const float x = 39.6f + 124.4f * static_cast<float>(f);
-        m += img(std::string("hx-tab-") + (f == tab ? "active" : "normal"), x, 27.5f, 121, 36.4f);
+        m += horcruxImg(std::string("hx-tab-") + (f == tab ? "active" : "normal"), x, 27.5f, 121, 36.4f);
         m += textDiv(x + 4, 27.5f, 113, 36.4f, 10.392f, "#ffe9a6", ellipsizeText(kTabTitles[f], 113, 10.392f), "center",
-                     true, 1.0f, false, kShadow);
+                     true, 1.0f, false, kHorcruxShadow);
         m += hitButton(x, 27.5f, 121, 36.4f, "tab", std::to_string(f), 1.0f);
     }
     if (isEmptyData(data)) {
@@ -175,14 +175,14 @@ std::string Horcrux::soulSlots(const json& current, int maxLevel) {
         const json slot = found ? *found : json::object();
         const bool filled = jsonIntField(slot, "did", 0) > 0;
         const json& item = jsonMember(slot, "item");
-        out += img(std::string("hx-slot-") + (i == selectedSlot ? "active" : "normal"), p.imageX, p.imageY, 29.5f, 36.4f);
+        out += horcruxImg(std::string("hx-slot-") + (i == selectedSlot ? "active" : "normal"), p.imageX, p.imageY, 29.5f, 36.4f);
         if (filled) out += linkedIcon(item, p.imageX + 1.5f, p.imageY + 4, 26.5f, 26.5f);
         out += hitButton(p.imageX, p.imageY, 29.5f, 36.4f, "slot", std::to_string(i), 1.0f);
         const char* sw = !filled ? "dis" : jsonFlagOr(slot, "isShow", false) ? "on" : "off";
-        out += img(std::string("hx-cb-") + sw, p.switchX, p.switchY, 12.1f, 12.1f);
+        out += horcruxImg(std::string("hx-cb-") + sw, p.switchX, p.switchY, 12.1f, 12.1f);
         if (filled) out += hitButton(p.switchX - 4, p.switchY - 4, 20.1f, 20.1f, "show", std::to_string(i), 1.0f);
         const int level = std::clamp(roundedInt(jsonNumOr(slot, "showLvl", 1)), 1, maxLevel);
-        out += img(std::string("hx-sel-") + (filled ? "on" : "dis"), p.levelX, p.levelY, 48.5f, 17.3f);
+        out += horcruxImg(std::string("hx-sel-") + (filled ? "on" : "dis"), p.levelX, p.levelY, 48.5f, 17.3f);
         out += label(p.levelX + 6, p.levelY, 30, 17.3f, 8.66f, filled ? "#ffe9a6" : "#8d8a80",
                      "Lv" + std::to_string(level), "left", true);
         if (filled) out += hitButton(p.levelX, p.levelY, 48.5f, 17.3f, "lv", std::to_string(i), 1.0f);
@@ -240,7 +240,7 @@ std::string Horcrux::soulList(const json& current) {
         }
         if (name.size() >= 5) name = withoutFirst(name, "Alma-");
         const float x = 363.8f + 31.55f * static_cast<float>(j);
-        out += img(std::string("hx-ftab-") + (j == selectedSlot ? "active" : "normal"), x, 73.4f, 29.8f, 15.6f);
+        out += horcruxImg(std::string("hx-ftab-") + (j == selectedSlot ? "active" : "normal"), x, 73.4f, 29.8f, 15.6f);
         out += label(x, 73.4f, 29.8f, 15.6f, 7.794f, "#ffe9a6", ellipsizeText(name, 33, 7.794f), "center", true);
         out += hitButton(x, 73.4f, 29.8f, 15.6f, "slot", std::to_string(j), 1.0f);
     }
@@ -257,19 +257,19 @@ std::string Horcrux::soulList(const json& current) {
         const bool canUse = usable(d);
         const bool equipped = jsonFlagOr(d, "equipped", false);
         const char* state = id == selectedDecoId ? "active" : equipped ? "equipped" : canUse ? "owned" : "normal";
-        inner += img(std::string("hx-item-") + state, 4.3f, y, 148.9f, 41.6f);
+        inner += horcruxImg(std::string("hx-item-") + state, 4.3f, y, 148.9f, 41.6f);
         inner += linkedIcon(d, 9.6f, y + 6.9f, 27.7f, 27.7f);
         std::string name = jsonStr(d, "name");
         if (name.empty()) name = "Horcrux " + std::to_string(id);
         inner += textDiv(47.7f, y + 8.9f, 49.8f, 12, 9.093f, "#ffe28a", ellipsizeText(name, 49.8f, 9.093f), "left", true,
-                         1.0f, false, kShadow);
+                         1.0f, false, kHorcruxShadow);
         const std::string status =
             canUse ? usableStatus(d) : "Nao ativado - " + fmtNumber(priceOf(d)) + " ouro";
         inner += textDiv(47.7f, y + 21.6f, 49.8f, 11, 8.227f, "#c9f8fb", ellipsizeText(status, 49.8f, 8.227f), "left",
                          true, 1.0f, false, "");
-        inner += img(equipped ? "hx-ib-eq" : "hx-ib", 102.8f, y + 10.8f, 45.1f, 19.9f);
+        inner += horcruxImg(equipped ? "hx-ib-eq" : "hx-ib", 102.8f, y + 10.8f, 45.1f, 19.9f);
         inner += textDiv(102.8f, y + 10.8f, 45.1f, 19.9f, 8.66f, "#ffe28a", decoActionOf(d).second, "center", true, 1.0f,
-                         false, kShadow);
+                         false, kHorcruxShadow);
         const float top = std::max(kListY, y + kListY);
         const float h = std::min(kListY + kListH, y + kListY + kRowH) - top;
         if (h > 4) {

@@ -14,7 +14,7 @@ namespace {
 
 using json = nlohmann::json;
 
-const char* const kShadow = " font-effect: shadow(0 1dp #000);";
+const char* const kFortShadow = " font-effect: shadow(0 1dp #000);";
 
 std::string panelBox(float x, float y, float w, float h, const char* style) {
     return "<div style=\"" + boxStyle(x, y, w, h, 1.0f) + style + "\"></div>";
@@ -52,7 +52,7 @@ std::string Nucleus::fortView() {
 
     std::string out = styledImgBox("web/nc-cat-solar-active.png", 413.3f, 35.9f, 219.6f, 50.8f, "");
     out += styledImgBox("img/scroll/menu-fort.png", 420.7f, 44, 34.5f, 34.5f, "");
-    out += text(466.9f, 47.4f, 150, 15, 11.592f, "#ffe28a", "Fortificação", "left", true, kShadow);
+    out += text(466.9f, 47.4f, 150, 15, 11.592f, "#ffe28a", "Fortificação", "left", true, kFortShadow);
     const bool loaded = fort.is_object() && !fort.empty();
     out += text(466.9f, 62.5f, 150, 12, 9.66f, "#c9f8fb",
                 loaded ? "Grau " + std::to_string(grade) + "/" + std::to_string(maxGrade) : "Carregando...", "left");
@@ -66,7 +66,7 @@ std::string Nucleus::fortView() {
         out += panelBox(424.1f, 137.6f, 198.0f * static_cast<float>(p), 10, "background-color:#e7b54a; border-radius:5dp;");
     out += text(423.1f, 136.6f, 200, 12, 8.211f, "#ffffff",
                 growing ? fmtNumber(pts - prevPts) + " / " + fmtNumber(nextPts - prevPts) : std::string("Máximo"),
-                "center", true, kShadow);
+                "center", true, kFortShadow);
 
     const json* active = findCore(intOf(data, "activeId", 0));
     std::string attribute = "atributo do Núcleo";
@@ -83,12 +83,12 @@ std::string Nucleus::fortView() {
         out += panelBox(420.1f, o.y, 206, 46,
                         "background-color:#0c2230; border-width:1dp; border-color:#c9a14a; border-radius:8dp;");
         // Up to the button, at a size that fits the longer title.
-        out += text(430.1f, o.y + 6, 122, 15, 9.093f, "#ffe28a", o.title, "left", true, kShadow);
+        out += text(430.1f, o.y + 6, 122, 15, 9.093f, "#ffe28a", o.title, "left", true, kFortShadow);
         out += styledImgBox("/assets/ui/currency_gold_all.png", 430.1f, o.y + 26, 11, 11, "");
         out += text(444.1f, o.y + 24, 90, 14, 9.66f, "#ffe9a6", fmtNumber(jsonNumOr(fort, o.costKey, o.costDefault)) + " ouro",
                     "left");
         out += styledImgBox("web/nc-bopen.png", 554.1f, o.y + 11, 64, 24, growing ? "" : " opacity: 0.4;");
-        out += text(554.1f, o.y + 11, 64, 24, 10.143f, "#ffe28a", "Cultivar", "center", true, kShadow);
+        out += text(554.1f, o.y + 11, 64, 24, 10.143f, "#ffe28a", "Cultivar", "center", true, kFortShadow);
         if (growing) out += hitButton(420.1f, o.y, 206, 46, "fgrow", o.id, 1.0f);
     }
     out += text(416.1f, 314.6f, 214, 40, 8.694f, "#c9f8fb",
@@ -97,7 +97,7 @@ std::string Nucleus::fortView() {
     if (active) {
         out += nucleusAttrBadge(*active, 14.7f, 279.2f, 36.3f);
         out += text(60.1f, 281.8f, 250.9f, 17, 13.524f, "#ffe28a", ellipsizeText(jsonStr(*active, "name"), 250.9f, 13.524f),
-                    "left", true, kShadow);
+                    "left", true, kFortShadow);
         out += styledImgBox("web/nc-orvel.png", 58.6f, 301.2f, 10.3f, 10.3f, "");
         out += text(73, 300.3f, 310, 12, 9.66f, "#80f4ff",
                     "Núcleo ativo | +" + std::to_string(static_cast<long long>(bonus) + 50) + " " + attribute + " (50 + " + std::to_string(bonus) +

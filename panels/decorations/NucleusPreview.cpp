@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kPulsePeriod = 3.6;
 constexpr float kGlowX = 200.7f, kGlowY = 170.8f, kGlowSide = 195.2f, kGlowAlpha = 0.72f;
-constexpr float kFigureX = 98.4f, kFigureY = 145.1f, kFigureSize = 229.7f;
+constexpr float kPreviewFigureX = 98.4f, kPreviewFigureY = 145.1f, kFigureSize = 229.7f;
 
 struct CoreBox {
     const char* kind;
@@ -58,8 +58,8 @@ NucleusPreview nucleusPreviewOf(int view, const nlohmann::json* core, double clo
     p.glowY = y + (kGlowY - s / 2.0f) * scale;
     p.glowSize = s * scale;
     p.glowAlpha = kGlowAlpha;
-    p.figureX = x + kFigureX * scale;
-    p.figureY = y + kFigureY * scale;
+    p.figureX = x + kPreviewFigureX * scale;
+    p.figureY = y + kPreviewFigureY * scale;
     p.figureSize = kFigureSize * scale;
     p.facing = facing & 7;
     if (!core) return p;

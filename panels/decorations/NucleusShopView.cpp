@@ -17,7 +17,7 @@ namespace {
 
 using json = nlohmann::json;
 
-const char* const kShadow = " font-effect: shadow(0 1dp #000);";
+const char* const kNucleusShopShadow = " font-effect: shadow(0 1dp #000);";
 
 // The section list's clipping box in the panel, and its visible band.
 constexpr float kListX = 406.1f, kListY = 28.6f, kListW = 234.1f, kListH = 334.9f;
@@ -84,7 +84,7 @@ std::string Nucleus::shopView() {
         out += nucleusAttrBadge(c, 14.7f, 279.2f, 36.3f);
         std::string name = jsonStr(c, "name");
         if (name.empty()) name = title ? title : "Selecione um Nucleo";
-        out += cut(60.1f, 281.8f, 250.9f, 17, 13.524f, "#ffe28a", name, "left", true, kShadow);
+        out += cut(60.1f, 281.8f, 250.9f, 17, 13.524f, "#ffe28a", name, "left", true, kNucleusShopShadow);
         out += img("nc-orvel", 58.6f, 301.2f, 10.3f, 10.3f);
         out += cut(73, 300.3f, 238, 12, 9.66f, "#80f4ff", std::string(title ? title : "Nucleo") + " | " + kind.line,
                    "left", true);
@@ -119,14 +119,14 @@ std::string Nucleus::shopView() {
         const float h = y - scroll;
         sections += img(std::string("nc-cat-solar-") + (current ? "active" : "normal"), 7.2f, h, 219.6f, 50.8f);
         if (rep) sections += nucleusAttrBadge(*rep, 14.6f, h + 8.1f, 34.5f);
-        sections += cut(60.8f, h + 11.5f, 96, 15, 11.592f, "#ffe28a", title ? title : k, "left", true, kShadow);
+        sections += cut(60.8f, h + 11.5f, 96, 15, 11.592f, "#ffe28a", title ? title : k, "left", true, kNucleusShopShadow);
         sections += cut(60.8f, h + 26.6f, 96, 12, 9.66f, "#c9f8fb",
                         std::to_string(ownedCount) + "/" + std::to_string(list.size()) + " elementos" +
                             (anyEquipped ? " | Equipado" : ""),
                         "left", true);
         sections += img(std::string("nc-b") + (open ? "open" : "closed"), 163.2f, h + 14.5f, 56.3f, 21.8f);
         sections += textDiv(163.2f, h + 14.5f, 56.3f, 21.8f, 9.66f, "#ffe28a", open ? "Fechar" : "Abrir", "center", true,
-                            1.0f, false, kShadow);
+                            1.0f, false, kNucleusShopShadow);
         nucleusClippedHit(clicks, 413.3f, kListY + h, 219.6f, 50.8f, kBandTop, kBandBottom, "cat", k);
         y += kHeaderStep;
         if (!open) continue;
@@ -150,7 +150,7 @@ std::string Nucleus::shopView() {
             rows += img(std::string("nc-card1-") + (equipped ? "equipped" : id == selectedId ? "active" : "normal"), 7.3f,
                         r, 203.1f, kRowH);
             rows += nucleusAttrBadge(c, 18.2f, r + 10.9f, 30.9f);
-            rows += cut(59.1f, r + 7.2f, 84.9f, 13, 11.592f, "#ffe28a", attr.label, "left", true, kShadow);
+            rows += cut(59.1f, r + 7.2f, 84.9f, 13, 11.592f, "#ffe28a", attr.label, "left", true, kNucleusShopShadow);
             rows += img("nc-orvel", 57.6f, r + 20.4f, 10.3f, 10.3f);
             rows += cut(71.3f, r + 20, 72, 11, 8.694f, "#9af8ff", std::string(attr.code) + " atributo", "left", true);
             const std::string status = equipped ? "Equipado"

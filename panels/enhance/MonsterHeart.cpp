@@ -51,7 +51,7 @@ int idInt(const std::string& text) {
 }
 std::int64_t id64(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
-std::string num(long long v) { return std::to_string(v); }
+std::string heartNum(long long v) { return std::to_string(v); }
 
 // The "%.4f" text with trailing zeros and a bare point dropped.
 std::string trimmedFixed4(double v) {
@@ -177,18 +177,18 @@ json MonsterHeart::heartInfo(std::int64_t id) const {
     // every heart it draws, and a copy of the whole catalogue each time
     // would make a rebuild grow with the square of the bag.
     const json* hearts = jsonFind(data, "hearts");
-    if (hearts && hearts->is_object()) return jsonChildObject(*hearts, num(id));
-    return jsonChildObject(jsonChildObject(data, "hearts"), num(id));
+    if (hearts && hearts->is_object()) return jsonChildObject(*hearts, heartNum(id));
+    return jsonChildObject(jsonChildObject(data, "hearts"), heartNum(id));
 }
 
 MonsterHeart::HoleRequirement MonsterHeart::holeRequirement(int hole) const {
-    const std::string b = num(box), h = num(hole);
+    const std::string b = heartNum(box), h = heartNum(hole);
     const json req = jsonChildObject(jsonChildObject(jsonChildObject(data, "holeReq"), b), h);
     const json cost = jsonChildObject(jsonChildObject(data, "holeCost"), b);
     HoleRequirement r;
     r.gold = req.contains("gold") ? jsonNumOr(req, "gold", 0) : jsonNumOr(cost, h, 0);
     r.num = jsonNumOr(req, "num", 0);
-    r.owned = jsonNumOr(jsonChildObject(data, "jgzOwned"), num(wholeInt(jsonNumOr(req, "quality", 0))), 0);
+    r.owned = jsonNumOr(jsonChildObject(data, "jgzOwned"), heartNum(wholeInt(jsonNumOr(req, "quality", 0))), 0);
     std::string material = jsonStr(data, "jgzName");
     if (material.empty()) material = "Diamante de metal";
     std::string cls = jsonStr(req, "className");
@@ -230,8 +230,8 @@ void MonsterHeart::opened() {
 }
 
 void MonsterHeart::clickHole(int hole) {
-    const json holes = jsonChildObject(jsonChildObject(jsonChildObject(data, "data"), "hadActHole"), num(box));
-    const std::int64_t v = whole64(jsonNumOr(holes, num(hole), 0));
+    const json holes = jsonChildObject(jsonChildObject(jsonChildObject(data, "data"), "hadActHole"), heartNum(box));
+    const std::int64_t v = whole64(jsonNumOr(holes, heartNum(hole), 0));
     if (v == 0) {
         openHole(hole);
     } else if (v > 0) {
@@ -441,11 +441,11 @@ void MonsterHeart::render() {
                                                   {{4.6f, 76.5f}, {84.7f, 134.6f}, {222.8f, 123.0f}}};
     const int ti = std::clamp(tab, 0, 2);
     for (int i = 0; i < 3; ++i)
-        out += hitButton(kTabAreas[ti][i][0], t.oy - 40, kTabAreas[ti][i][1], 35, "tab", num(i), 1);
+        out += hitButton(kTabAreas[ti][i][0], t.oy - 40, kTabAreas[ti][i][1], 35, "tab", heartNum(i), 1);
     if (ti < 2) {
         const float x0 = ti == 0 ? 431.8f : 435.9f, step = ti == 0 ? 22.45f : 22.7f, base = ti == 0 ? 20.8f : 21.0f;
         for (int k = 1; k <= 7; ++k)
-            out += hitButton(x0 + (k - 1) * step, t.oy - 40, k == 7 ? base * 1.32f : base, 35, "type", num(k), 1);
+            out += hitButton(x0 + (k - 1) * step, t.oy - 40, k == 7 ? base * 1.32f : base, 35, "type", heartNum(k), 1);
     }
     if (!hasDocument())
         out += textDiv(0, 180, W, 20, 12, "#f6e6cf", "Carregando coracao monstro...", "center", false, 1, false, "");
@@ -507,9 +507,9 @@ std::string MonsterHeart::renderBag() {
         out += withTip("<img src=\"" + escRml(heartImagePath(jsonNumOr(info, "icon", 0))) + "\" style=\"" +
                            boxAt(X + 1, Y + 1, 32, 32) + "\"/>",
                        heartTipItem(info, e.count));
-        out += textDiv(t.s * X + t.ox, t.s * (Y + 22) + t.oy, 33 * t.s, 12 * t.s, 9 * t.s, "#ffffff", num(e.count),
+        out += textDiv(t.s * X + t.ox, t.s * (Y + 22) + t.oy, 33 * t.s, 12 * t.s, 9 * t.s, "#ffffff", heartNum(e.count),
                        "right", true, 1, false, " font-effect: shadow(0 0 2dp #000);");
-        out += hitAt(X, Y, 34, 34, "bag", num(e.itemId));
+        out += hitAt(X, Y, 34, 34, "bag", heartNum(e.itemId));
     }
     const bool second = tab == 1;
     const float y = second ? 203.3f : 201.6f;
@@ -517,7 +517,7 @@ std::string MonsterHeart::renderBag() {
     const float nx = second ? 503.8f : 499.0f, nw = second ? 43.0f : 42.7f;
     out += buttonImage(bagPage < 1 ? "mha-sub-off" : "mha-sub", px, y, pw, 35);
     out += buttonImage(bagPage < last ? "mha-desc" : "mha-desc-off", nx, y, nw, 35);
-    out += textDiv(px + pw, y + 10.5f, nx - px - pw, 14, 10 * t.s, "#f6e6cf", num(bagPage + 1) + "/" + num(shownPages),
+    out += textDiv(px + pw, y + 10.5f, nx - px - pw, 14, 10 * t.s, "#f6e6cf", heartNum(bagPage + 1) + "/" + heartNum(shownPages),
                    "center", false, 1, false, "");
     if (bagPage > 0) out += hitButton(px, y, pw, 35, "bagpage", "-1", 1);
     if (bagPage < last) out += hitButton(nx, y, nw, 35, "bagpage", "1", 1);
@@ -529,12 +529,12 @@ std::string MonsterHeart::renderCombos() {
     const json combos = jsonChildObject(data, "combos");
     std::vector<std::vector<std::string>> rows;
     for (int b = 1; b <= 5; ++b) {
-        const json group = jsonChildObject(combos, num(b));
+        const json group = jsonChildObject(combos, heartNum(b));
         for (auto it = group.begin(); it != group.end(); ++it) {
             const json e = jsonToObject(it.value());
             std::string name = jsonStr(e, "name");
             if (name.empty()) name = it.key();
-            rows.push_back({num(b), name, jsonStr(e, "formula"), heartAttrName(wholeInt(jsonNumOr(e, "prop", 0))),
+            rows.push_back({heartNum(b), name, jsonStr(e, "formula"), heartAttrName(wholeInt(jsonNumOr(e, "prop", 0))),
                             "+" + fmtAttrValue(jsonNumOr(e, "value", 0))});
         }
     }
@@ -580,7 +580,7 @@ std::string MonsterHeart::renderCombos() {
 std::string MonsterHeart::renderBoxTab() {
     const TabLayout& t = layoutOf(tab);
     const float s = t.s;
-    const std::string b = num(box);
+    const std::string b = heartNum(box);
     const json info = jsonChildObject(jsonChildObject(data, "boxInfo"), b);
     const int level = std::max(1, wholeInt(jsonNumOr(info, "level", 1)));
     const double needExp = jsonNumOr(info, "needExp", 0);
@@ -591,14 +591,14 @@ std::string MonsterHeart::renderBoxTab() {
     const bool upBlocked = atTop || needExp > energy;
     const json holes = jsonChildObject(jsonChildObject(jsonChildObject(data, "data"), "hadActHole"), b);
 
-    std::string out = "<img src=\"" + escRml(heartPanelImage("badge_box" + b + "_lv" + num(std::min(level, 5)) + ".png")) +
+    std::string out = "<img src=\"" + escRml(heartPanelImage("badge_box" + b + "_lv" + heartNum(std::min(level, 5)) + ".png")) +
                       "\" style=\"" + boxAt(56, 37, 40, 54) + "\"/>";
 
     static constexpr float kHoles[7][2] = {{207, 183}, {207, 58}, {317, 119}, {317, 244}, {206, 303}, {97, 244}, {97, 119}};
     const std::string radius = " border-radius:" + fmtFloat2(17 * s) + "dp;";
     for (int k = 1; k <= 7; ++k) {
         const float x = kHoles[k - 1][0], y = kHoles[k - 1][1];
-        const std::int64_t v = whole64(jsonNumOr(holes, num(k), 0));
+        const std::int64_t v = whole64(jsonNumOr(holes, heartNum(k), 0));
         if (v < 0) {
             out += std::string("<div class=\"hole") + (bagSelection != 0 ? " sel" : "") + "\" style=\"" +
                    boxAt(x, y, 34, 34) + radius + "\"></div>";
@@ -614,7 +614,7 @@ std::string MonsterHeart::renderBoxTab() {
             out += "<img src=\"" + escRml(heartPanelImage("cadeado.png")) + "\" style=\"" + boxAt(x + 5, y + 5, 24, 24) +
                    "\"/>";
         }
-        out += hitAt(x, y, 34, 34, "hole", num(k));
+        out += hitAt(x, y, 34, 34, "hole", heartNum(k));
     }
 
     out += buttonImage("mha-prev", 21, 192.2f, 20.6f, 35) + hitButton(21, 192.2f, 20.6f, 35, "box", "-1", 1);
@@ -630,7 +630,7 @@ std::string MonsterHeart::renderBoxTab() {
     };
     out += statRow(284, "Energia Magica Necessaria: ", atTop ? std::string("MAX") : fmtNumber(needExp));
     out += statRow(302, "Energia Magica: ", fmtNumber(energy));
-    out += statRow(320, "Classificacao atual: ", "Lv " + num(level));
+    out += statRow(320, "Classificacao atual: ", "Lv " + heartNum(level));
     out += statRow(338, "Numero de adicoes: ", fmtNumber(ratio) + "%");
     out += statRow(356, "Custo em ouro: ", fmtNumber(goldNum));
 
@@ -672,11 +672,11 @@ std::string MonsterHeart::renderBoxTab() {
     const json reqs = jsonChildObject(jsonChildObject(data, "holeReq"), b);
     const json owned = jsonChildObject(data, "jgzOwned");
     for (int k = 1; k <= 7; ++k) {
-        if (jsonNumOr(holes, num(k), 0) != 0) continue;
-        const json req = jsonChildObject(reqs, num(k));
+        if (jsonNumOr(holes, heartNum(k), 0) != 0) continue;
+        const json req = jsonChildObject(reqs, heartNum(k));
         const double n = jsonNumOr(req, "num", 0), gold = jsonNumOr(req, "gold", 0);
         if (!(n > 0) && !(gold > 0)) continue;
-        const double have = jsonNumOr(owned, num(wholeInt(jsonNumOr(req, "quality", 0))), 0);
+        const double have = jsonNumOr(owned, heartNum(wholeInt(jsonNumOr(req, "quality", 0))), 0);
         std::string value;
         if (n > 0)
             value = std::string("<b style=\"color:") + (n <= have ? "#bff2a0" : "#ff9f9f") + ";\">" + fmtNumber(n) +
@@ -693,7 +693,7 @@ std::string MonsterHeart::renderBoxTab() {
         if (material.empty()) material = "Diamante de metal";
         list += richTextAt(8, y0 + 14, 231, 13, 10, "<b>Abrir buracos — " + escRml(material) + "</b>", "left", "#ff9fb3");
         y = y0 + 30;
-        for (const auto& [k, value] : toOpen) addListLine("Buraco " + num(k), value);
+        for (const auto& [k, value] : toOpen) addListLine("Buraco " + heartNum(k), value);
         list += "<div class=\"tx\" style=\"" + boxAt(8, y + 2, 231, 26) + " white-space:normal; font-size:" +
                 fmtFloat2(10 * s) + "dp; line-height:" + fmtFloat2(12.5f * s) +
                 "dp; color:#f6e6cf; opacity:0.55; font-effect: shadow(0 1dp #000);\">"
@@ -710,7 +710,7 @@ std::string MonsterHeart::renderBoxTab() {
         const float X = 110 * s + t.ox, Y = 120 * s + t.oy, W = 240 * s;
         const float H = 82 + (r.num > 0 ? 30 : 0);
         out += "<div class=\"menu\" style=\"" + boxStyle(X, Y, W, H, 1) + "\"></div>";
-        out += textDiv(X + 6, Y + 4, W - 12, 14, 11, "#ffe28a", "Abrir buraco " + num(payHole), "left", true, 1, false, "");
+        out += textDiv(X + 6, Y + 4, W - 12, 14, 11, "#ffe28a", "Abrir buraco " + heartNum(payHole), "left", true, 1, false, "");
         out += textDiv(X + 6, Y + 17, W - 12, 12, 9, "#f6e6cf", "Recipiente " + b + " — escolha como pagar.", "left", false,
                        1, false, "");
         float my = Y + 30;
@@ -759,7 +759,7 @@ std::string MonsterHeart::renderFuseTab() {
     }
     out += textAt(16, 203, 30, 14, 11, "#f6e6cf", "Qtd:", "left", false, kShadow);
     const int rate = heartFuseRate(haveSource, jsonNumOr(source, "color", 0), fuseCount);
-    out += richTextAt(16, 180, 170, 14, 11, "Taxa de sucesso: <b style=\"color:#bff2a0;\">" + num(rate) + "%</b>", "left",
+    out += richTextAt(16, 180, 170, 14, 11, "Taxa de sucesso: <b style=\"color:#bff2a0;\">" + heartNum(rate) + "%</b>", "left",
                       "#f6e6cf");
     out += buttonImage(haveSource ? "mhb-fuse" : "mhb-fuse-off", 184.3f, 212.3f, 49.2f, 35.3f);
     out += buttonImage(haveSource ? "mhb-fuseall" : "mhb-fuseall-off", 233.1f, 234.2f, 73.7f, 35.3f);

@@ -43,7 +43,7 @@ constexpr BonusRow kBonuses[15] = {{"HP", 1, 0},           {"Dano Físico", 4, 0
                                    {"Res. Morte", 34, 2},   {"Ignorar Res.", 61, 2},     {"Red. Dano Físico", 59, 2},
                                    {"Red. Dano Mágico", 60, 2}, {"Amp. Dano Físico", 62, 2}, {"Amp. Dano Mágico", 63, 2}};
 
-int idNumber(const std::string& text) {
+int obsidianIdNumber(const std::string& text) {
     return static_cast<int>(std::clamp<long long>(std::strtoll(text.c_str(), nullptr, 10), INT_MIN, INT_MAX));
 }
 
@@ -113,7 +113,7 @@ std::set<int> Obsidian::litPoints(int f) const {
         const json fig = figureEntry(f);
         const json& points = jsonMember(fig, "points");
         if (points.is_object())
-            for (auto it = points.begin(); it != points.end(); ++it) out.insert(idNumber(it.key()));
+            for (auto it = points.begin(); it != points.end(); ++it) out.insert(obsidianIdNumber(it.key()));
     } else if (f == active) {
         const json state = panelData();
         const json& lit = jsonMember(state, "actPoint");
@@ -134,16 +134,16 @@ void Obsidian::action(const std::string& act, const std::string& id) {
     if (act == "close") {
         open = false;
     } else if (act == "fig") {
-        figure = idNumber(id);
+        figure = obsidianIdNumber(id);
         dirty = true;
     } else if (act == "nav") {
-        figure = static_cast<int>(std::clamp<long long>(static_cast<long long>(figure) + idNumber(id), 1, figureCount()));
+        figure = static_cast<int>(std::clamp<long long>(static_cast<long long>(figure) + obsidianIdNumber(id), 1, figureCount()));
         dirty = true;
     } else if (act == "intro") {
         say("Clique nos pontos luminosos para ativar a Obsidiana Negra conforme o progresso real do servidor.");
     } else if (act == "point") {
         if (pendingPoint != 0) return;
-        pendingPoint = idNumber(id);
+        pendingPoint = obsidianIdNumber(id);
         sendRpc("lightHeiyaoshiPoint", json::array({nullptr, figure, pendingPoint}));
     }
 }

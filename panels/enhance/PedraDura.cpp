@@ -25,7 +25,7 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr const char* kFolder = "/flash-hud/pedra-dura/";
+constexpr const char* kPedraFolder = "/flash-hud/pedra-dura/";
 // Art units to dp: the background art is 376 units for 205 dp.
 constexpr float kArt = 0.54521275f;
 // Texts are drawn at no less than this (the panel is shown at about 1.46 at
@@ -52,7 +52,7 @@ constexpr ArtBox kPieces[12] = {{56, 87, 70, 54},  {70, 164, 40, 26}, {26, 169, 
                                 {101, 49, 20, 24}, {61, 137, 59, 17}, {134, 79, 19, 29},  {60, 212, 61, 43}};
 constexpr const char* kColours[5] = {"Branco", "Verde", "Azul", "Roxo", "Laranja"};
 
-int idNumber(const std::string& text) {
+int pedraIdNumber(const std::string& text) {
     return static_cast<int>(std::clamp<long long>(std::strtoll(text.c_str(), nullptr, 10), INT_MIN, INT_MAX));
 }
 
@@ -188,12 +188,12 @@ void PedraDura::action(const std::string& act, const std::string& id) {
     if (act == "close") {
         open = false;
     } else if (act == "piece") {
-        piece = idNumber(id);
+        piece = pedraIdNumber(id);
         column = 0;
         pickHole = 0;
         dirty = true;
     } else if (act == "col") {
-        column = idNumber(id);
+        column = pedraIdNumber(id);
         dirty = true;
     } else if (act == "help") {
         say(kHelp);
@@ -203,9 +203,9 @@ void PedraDura::action(const std::string& act, const std::string& id) {
     } else if (piece <= 0) {
         say("Selecione um equipamento.");
     } else if (act == "seal") {
-        clickHole(idNumber(id));
+        clickHole(pedraIdNumber(id));
     } else if (act == "rmone") {
-        sendRpc("stoneSealRemoveStone", json::array({nullptr, piece, idNumber(id)}));
+        sendRpc("stoneSealRemoveStone", json::array({nullptr, piece, pedraIdNumber(id)}));
     } else if (act == "gem") {
         const int h = pickHole;
         pickHole = 0;
@@ -348,19 +348,19 @@ void PedraDura::render() {
         const ArtBox& b = kPieces[i - 1];
         const bool has = worn(i) != nullptr;
         const std::string extra = !has ? " opacity: 0.4;" : i == piece ? " image-color: #ffffff;" : "";
-        out += pdImg(std::string(kFolder) + "piece-" + std::to_string(i) + ".png", b.x, b.y, b.w, b.h, extra);
+        out += pdImg(std::string(kPedraFolder) + "piece-" + std::to_string(i) + ".png", b.x, b.y, b.w, b.h, extra);
         out += pdHit("piece", std::to_string(i), b.x, b.y, b.w, b.h);
     }
     if (const json* eq = piece != 0 ? worn(piece) : nullptr) {
         const std::string url = huedIcon(iconOf(*eq, true), *eq);
         if (!url.empty()) out += withTip(pdImg(url, 185, 36, 32, 32), *eq);
-        out += pdImg(std::string(kFolder) + "name-" + std::to_string(piece) + ".png", 168, 136, 67, 28);
+        out += pdImg(std::string(kPedraFolder) + "name-" + std::to_string(piece) + ".png", 168, 136, 67, 28);
         // The name in two lines at most over its picture: the well beside
         // the figure is too narrow for a long name in one.
         out += textDiv(55.0f + kArt * 150, 28.0f + kArt * 126, kArt * 90, kArt * 44, kFont, "#fff2c8",
                        jsonStr(*eq, "name"), "center", true, 1, true, " pointer-events:none;");
     }
-    out += pdImg(std::string(kFolder) + "lv-" + std::to_string(level) + ".png", 160, 208, 80, 79);
+    out += pdImg(std::string(kPedraFolder) + "lv-" + std::to_string(level) + ".png", 160, 208, 80, 79);
     out += pdLabel(160, 230, 80, 35, "#ffffff", "Lv" + std::to_string(level));
 
     for (int k = 1; k <= 10; ++k) {
@@ -379,18 +379,18 @@ void PedraDura::render() {
         }
         const bool paired = jsonNumOr(info, "tid", 0) > 0 && jsonNumOr(info, "eqTid", 0) > 0;
         const bool weak = jsonBoolStrict(info, "weak");
-        out += pdImg(std::string(kFolder) + "ui-" + (paired ? weak ? "377" : "376" : "375") + ".png", x - 1, 75, 35, 51);
+        out += pdImg(std::string(kPedraFolder) + "ui-" + (paired ? weak ? "377" : "376" : "375") + ".png", x - 1, 75, 35, 51);
         if (state == "locked") {
-            out += pdImg(std::string(kFolder) + "ui-381.png", x + 4, 137, 26, 26);
+            out += pdImg(std::string(kPedraFolder) + "ui-381.png", x + 4, 137, 26, 26);
         } else if (state == "gem") {
             const std::string icon = jsonStr(info, "icon");
             if (!icon.empty())
                 out += withItemLink(pdImg(iconImagePath(icon), x + 3, 136, 28, 28),
                                     info.contains("instanceId") ? itemLinkTokenFromJson(info) : itemLinkFromJson(info));
         }
-        out += pdImg(std::string(kFolder) + "ui-" + (paired ? weak ? "380" : "379" : "378") + ".png", x - 1, 173, 35,
+        out += pdImg(std::string(kPedraFolder) + "ui-" + (paired ? weak ? "380" : "379" : "378") + ".png", x - 1, 173, 35,
                      51);
-        out += pdImg(std::string(kFolder) + (pairActive ? "combo-" + std::to_string(pairN) : std::string("combo-69")) +
+        out += pdImg(std::string(kPedraFolder) + (pairActive ? "combo-" + std::to_string(pairN) : std::string("combo-69")) +
                          ".png",
                      x + 4, 234, 26, 26);
         if (k == column)
@@ -408,10 +408,10 @@ void PedraDura::render() {
     }
 
     const bool canRefine = piece != 0 && level < 5;
-    out += pdImg(std::string(kFolder) + "btn-atualizar.png", 327, 279, 79, 41, canRefine ? "" : " opacity: 0.5;");
+    out += pdImg(std::string(kPedraFolder) + "btn-atualizar.png", 327, 279, 79, 41, canRefine ? "" : " opacity: 0.5;");
     out += pdLabel(327, 279, 79, 41, canRefine ? "#fff6da" : "#b8ac90", "Refinar");
     if (canRefine) out += pdHit("refine", "", 327, 279, 79, 41);
-    out += pdImg(std::string(kFolder) + "btn-remover.png", 447, 279, 79, 41);
+    out += pdImg(std::string(kPedraFolder) + "btn-remover.png", 447, 279, 79, 41);
     out += pdLabel(447, 279, 79, 41, "#fff6da", "Remover");
     out += pdHit("removeall", "", 447, 279, 79, 41);
     // The help button in the row of the two buttons beside it, above the info lines.

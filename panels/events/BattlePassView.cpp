@@ -80,23 +80,23 @@ struct Rarity {
 const Rarity kRarities[] = {{"#6f7f8a", "COMUM"}, {"#4a8ab8", "RARO"}, {"#8a5cb0", "ÉPICO"}, {"#c9a24a", "LENDÁRIO"}};
 
 // A service number's integer part held inside [lo, hi] (NaN gives lo).
-std::int64_t clampedInt(double value, double lo, double hi) {
+std::int64_t passClampedInt(double value, double lo, double hi) {
     if (std::isnan(value)) return static_cast<std::int64_t>(lo);
     return static_cast<std::int64_t>(std::clamp(value, lo, hi));
 }
 
 int rarityOf(const json& reward) {
-    return static_cast<int>(clampedInt(jsonNumOr(reward, "rarity", 1.0), 1, 4));
+    return static_cast<int>(passClampedInt(jsonNumOr(reward, "rarity", 1.0), 1, 4));
 }
 
-const json& member(const json& object, const char* key) {
+const json& passMember(const json& object, const char* key) {
     static const json kNull;
     if (!object.is_object()) return kNull;
     auto it = object.find(key);
     return it == object.end() ? kNull : *it;
 }
 
-bool nonZero(const json& object, const char* key) { return jsonNumOr(object, key, 0.0) != 0.0; }
+bool passNonZero(const json& object, const char* key) { return jsonNumOr(object, key, 0.0) != 0.0; }
 
 std::string f2(float v) { return fmtFloat2(v); }
 
@@ -133,7 +133,7 @@ std::string passLabel(const std::string& text, float x, float y, float w, float 
 }
 
 json BattlePass::tierReward(const json& entry, bool premium, int tier) {
-    const json& r = member(entry, premium ? "premiumReward" : "freeReward");
+    const json& r = passMember(entry, premium ? "premiumReward" : "freeReward");
     if (r.is_object() && !r.empty()) {
         auto empty = r.find("empty");
         if (empty != r.end() && empty->is_boolean() && empty->get<bool>()) return defaultPassReward(tier, premium);
@@ -143,7 +143,7 @@ json BattlePass::tierReward(const json& entry, bool premium, int tier) {
 }
 
 json BattlePass::premiumRewardAt(int tier) const {
-    const json& tiers = member(data, "tiers");
+    const json& tiers = passMember(data, "tiers");
     if (tiers.is_array()) {
         auto it = firstEntryOfTier.find(tier);
         if (it != firstEntryOfTier.end() && it->second < tiers.size()) return tierReward(tiers[it->second], true, tier);
@@ -155,7 +155,7 @@ std::string BattlePass::rewardIcon(const json& reward) {
     std::string icon = jsonStr(reward, "icon");
     if (icon.empty()) icon = jsonStr(reward, "iconUrl");
     if (icon.empty()) {
-        const std::int64_t code = clampedInt(jsonNumOr(reward, "iconCode", 0.0), 0, 9.0e15);
+        const std::int64_t code = passClampedInt(jsonNumOr(reward, "iconCode", 0.0), 0, 9.0e15);
         if (code > 0) icon = iconPath(std::to_string(code));
     }
     return icon;
@@ -163,14 +163,14 @@ std::string BattlePass::rewardIcon(const json& reward) {
 
 json BattlePass::rewardTipItem(const json& reward) {
     json item = {{"name", jsonStr(reward, "name")}};
-    const std::int64_t code = clampedInt(jsonNumOr(reward, "iconCode", 0.0), 0, 9.0e15);
+    const std::int64_t code = passClampedInt(jsonNumOr(reward, "iconCode", 0.0), 0, 9.0e15);
     const std::string icon = rewardIcon(reward);
     if (code > 0 && jsonStr(reward, "icon").empty() && jsonStr(reward, "iconUrl").empty())
         item["iconCode"] = std::to_string(code);
     else if (!icon.empty())
         item["iconPath"] = icon;
     const double quantity = jsonNumOr(reward, "quantity", 1.0);
-    if (quantity > 1.0) item["stackNum"] = clampedInt(quantity, 1, 9.0e15);
+    if (quantity > 1.0) item["stackNum"] = passClampedInt(quantity, 1, 9.0e15);
     const std::string description = jsonStr(reward, "description");
     if (!description.empty()) item["description"] = description;
     return item;
@@ -208,7 +208,7 @@ std::string BattlePass::trackMarkup() {
     const int t = currentTier();
     const bool premium = premiumOwned();
     const int last = maxTier();
-    const json& tiers = member(data, "tiers");
+    const json& tiers = passMember(data, "tiers");
     // Only the columns inside the window (and a 4 dp margin on the left):
     // the range follows from the offset, whatever the number of tiers.
     const int from = std::max(1, static_cast<int>(std::floor((trackScroll - 104.0f) / kColumnWidth)) + 1);
@@ -226,8 +226,8 @@ std::string BattlePass::trackMarkup() {
                "dp; top:9dp; width:" + f2(kColumnWidth) + "dp;\"></div>";
         out += std::string("<div class=\"tn") + (j == t ? " cur" : j < t ? " got" : "") + "\" style=\"left:" + f2(x) +
                "dp; top:0;\">" + std::to_string(j) + "</div>";
-        out += rewardCard(tierReward(entry, false, j), x, 28.0f, t < j, nonZero(entry, "claimedFree"), j == t);
-        out += rewardCard(tierReward(entry, true, j), x, 146.0f, t < j || !premium, nonZero(entry, "claimedPremium"),
+        out += rewardCard(tierReward(entry, false, j), x, 28.0f, t < j, passNonZero(entry, "claimedFree"), j == t);
+        out += rewardCard(tierReward(entry, true, j), x, 146.0f, t < j || !premium, passNonZero(entry, "claimedPremium"),
                           j == t);
     }
     return out;
@@ -236,9 +236,9 @@ std::string BattlePass::trackMarkup() {
 std::string BattlePass::headerMarkup() {
     const int t = currentTier();
     const bool premium = premiumOwned();
-    const json& progress = member(data, "progress");
-    const json& season = member(data, "season");
-    const json& shop = member(data, "premiumShop");
+    const json& progress = passMember(data, "progress");
+    const json& season = passMember(data, "season");
+    const json& shop = passMember(data, "premiumShop");
 
     std::string out = div("panel", 14, 34, 470, 84) + "<div class=\"medal\" style=\"left:22dp; top:40dp;\"></div>";
     out += passLabel("TIER", 22, 58, 70, 14, kSmallText, "#c9a24a", "center");
@@ -256,7 +256,7 @@ std::string BattlePass::headerMarkup() {
     out += passLabel(fmtNumber(into) + " / " + fmtNumber(span) + " XP para o tier " +
                          std::to_string(std::min(t + 1, maxTier())),
                      100, 84, 370, 16, kSmallText, "#cfe7ee", "left");
-    const std::int64_t days = clampedInt(jsonNumOr(season, "days", 22.0), -1.0e9, 1.0e9);
+    const std::int64_t days = passClampedInt(jsonNumOr(season, "days", 22.0), -1.0e9, 1.0e9);
     out += passLabel(std::to_string(days) + " dias de temporada · " + std::to_string(maxTier()) + " tiers", 100, 100,
                      370, 16, kSmallText, "#9fb4c0", "left");
 
@@ -282,7 +282,7 @@ std::string BattlePass::headerMarkup() {
     // (bold letters run about a tenth wider than the estimate).
     out += passLabel(ellipsizeText(highlight, 244.0f / 1.1f, kSmallText), 498, 86, 244, 15, kSmallText, "#d8c68e",
                      "center");
-    if (!premium && nonZero(shop, "open")) {
+    if (!premium && passNonZero(shop, "open")) {
         out += "<div id=\"ctaprice\" style=\"" + plainBoxStyle(504, 101, 232, 14) +
                " line-height:14dp; text-align:center; font-size:11dp; font-weight:bold; color:#ffd86a; font-effect: "
                "shadow(1dp 1dp #000000);\">Desbloqueie agora · " +
@@ -337,7 +337,7 @@ std::string BattlePass::headerMarkup() {
 
 int BattlePass::nextLegendaryTier() const {
     for (int n = currentTier(), last = maxTier(); n <= last; ++n)
-        if (clampedInt(jsonNumOr(premiumRewardAt(n), "rarity", 0.0), -1.0, 1.0e6) > 3) return n;
+        if (passClampedInt(jsonNumOr(premiumRewardAt(n), "rarity", 0.0), -1.0, 1.0e6) > 3) return n;
     return 0;
 }
 
@@ -348,7 +348,7 @@ std::string BattlePass::missionRows() const {
     for (const json& m : missions) {
         const double goal = std::max(jsonNumOr(m, "goal", 1.0), 1.0);
         const double progress = std::clamp(jsonNumOr(m, "progress", 0.0), 0.0, goal);
-        const bool done = nonZero(m, "done"), claimed = nonZero(m, "claimed");
+        const bool done = passNonZero(m, "done"), claimed = passNonZero(m, "claimed");
         std::string name = jsonStr(m, "name");
         if (name.empty()) name = "Missão";
         double width = progress / goal * 478.0;

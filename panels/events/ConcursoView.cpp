@@ -34,7 +34,7 @@ std::string label(float x, float y, float w, float h, float size, const char* co
     return textDiv(x, y, w, h, size, colour, text, align, bold, 1.0f, wrap, "");
 }
 
-std::string div(const char* cls, float x, float y, float w, float h) {
+std::string concursoDiv(const char* cls, float x, float y, float w, float h) {
     return std::string("<div class=\"") + cls + "\" style=\"" + boxStyle(x, y, w, h, 1.0f) + "\"></div>";
 }
 
@@ -62,7 +62,7 @@ std::string Concurso::countdownText(double seconds) {
 std::string Concurso::actionButton(float x, float y, float w, float h, const std::string& text, const char* act,
                                    const std::string& id, bool enabled, const char* cls, float fontSize,
                                    bool twoLines) const {
-    std::string out = div(enabled ? cls : "btnoff", x, y, w, h);
+    std::string out = concursoDiv(enabled ? cls : "btnoff", x, y, w, h);
     // Two lines share the height of the button, so the label stays readable
     // where one line would be cut.
     const float lineY = twoLines ? y + (h - 2.5f * fontSize) / 2 : y;
@@ -96,7 +96,7 @@ std::string Concurso::questionScreen(double now) const {
             const bool mine = !answer.empty() && answer == key;
             const bool correct = stage == "result" && key == right;
             const bool off = jsonBool(o, "off", false);
-            out += div(off ? "btnoff" : correct ? "btnok" : mine ? "btnsel" : "btn", 20, y, 340, 32);
+            out += concursoDiv(off ? "btnoff" : correct ? "btnok" : mine ? "btnsel" : "btn", 20, y, 340, 32);
             out += label(28, y, 326, 32, 11, off ? "#777777" : "#f6f1e0", jsonStr(o, "slot") + ". " + jsonStr(o, "text"),
                          "left", mine || correct);
             if (stage == "write" && answer.empty() && !off && joined && !dropped)
@@ -140,7 +140,7 @@ std::string Concurso::idleScreen(double now) const {
 }
 
 std::string Concurso::rankingAndHelps() const {
-    std::string out = div("box", 378, 36, 172, 300);
+    std::string out = concursoDiv("box", 378, 36, 172, 300);
     out += label(384, 40, 160, 18, 11.5f, "#ffe28a", "Top 10", "left", true);
     const std::int64_t own = game ? game->player.id : 0;
     if (top.is_array()) {
@@ -148,7 +148,7 @@ std::string Concurso::rankingAndHelps() const {
         for (const json& row : top) {
             const std::int64_t cid = jsonInt64(row, "cid", 0);
             const bool picked = cid == pickedCid;
-            if (picked) out += div("btnsel", 382, y - 1, 164, 24);
+            if (picked) out += concursoDiv("btnsel", 382, y - 1, 164, 24);
             out += label(386, y, 18, 22, 11, "#c9d6ea", whole(row, "pos"), "left", false);
             out += label(404, y, 100, 22, 11, jsonBool(row, "done", false) ? "#7dff8a" : "#f6f1e0",
                          ellipsizeText(jsonStr(row, "name"), 94, 11), "left", picked);
@@ -180,13 +180,13 @@ std::string Concurso::buildView() {
     const double now = clock();
     std::string out = label(0, 8, 560, 22, 15, "#ffd45a", "Concurso de Respostas", "center", true);
     out += actionButton(528, 6, 24, 20, "X", "close", "", true, "btn", 12);
-    out += div("box", 10, 36, 360, 300);
+    out += concursoDiv("box", 10, 36, 360, 300);
     if (phase == "run" && question.is_object()) out += questionScreen(now);
     else if (phase == "reg" || phase == "warn") out += registrationScreen(now);
     else out += idleScreen(now);
     out += rankingAndHelps();
     if (noticeUntil > now && !notice.empty()) {
-        out += div("box", 10, 384, 540, 46);
+        out += concursoDiv("box", 10, 384, 540, 46);
         // Two wrapped lines, centred in the box.
         out += label(16, 393, 528, 28, 11, "#fff3c4", notice, "center", false, true);
     }

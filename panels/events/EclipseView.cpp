@@ -24,7 +24,7 @@ using json = nlohmann::json;
 constexpr const char* kFragIcon = "img/eventos/icon-frag.png";
 constexpr const char* kEclipseIcon = "img/eventos/icon-eclipse.png";
 
-std::string label(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
+std::string eclipseLabel(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
                   bool bold, const char* align = "left", bool wrap = false) {
     return textDiv(x, y, w, h, size, colour, text, align, bold, 1.0f, wrap, "");
 }
@@ -64,7 +64,7 @@ const char* positionColour(std::int64_t p) {
 
 std::string Eclipse::towerOrCurses(bool active) const {
     std::string out = cardFrame(24, 56, 232, 356);
-    out += label(36, 62, 210, 18, 12.5f, "#e0b8ff", active ? "Torre Mutante desta noite" : "Maldições possíveis",
+    out += eclipseLabel(36, 62, 210, 18, 12.5f, "#e0b8ff", active ? "Torre Mutante desta noite" : "Maldições possíveis",
                  true);
     const json* floors = active ? jsonFind(data, "floors") : nullptr;
     if (floors && floors->is_array()) {
@@ -74,9 +74,9 @@ std::string Eclipse::towerOrCurses(bool active) const {
             const bool cleared = jsonKeyIsSet(*it, "cleared");
             out += cardFrame(32, y, 216, 36, cleared);
             out += numberCell(34, y + 4, 30, 28, 16, cleared ? "#9fffb0" : "#e0c8ff", numberText(*it, "floor"));
-            out += label(66, y + 3, 140, 15, 11, "#fff2ff", jsonStr(*it, "boss"), true);
-            out += label(66, y + 18, 140, 14, 11, "#c8a0ff", jsonStr(*it, "curseName"), false);
-            if (cleared) out += label(206, y + 9, 38, 18, 13, "#9fffb0", "OK", true, "center");
+            out += eclipseLabel(66, y + 3, 140, 15, 11, "#fff2ff", jsonStr(*it, "boss"), true);
+            out += eclipseLabel(66, y + 18, 140, 14, 11, "#c8a0ff", jsonStr(*it, "curseName"), false);
+            if (cleared) out += eclipseLabel(206, y + 9, 38, 18, 13, "#9fffb0", "OK", true, "center");
         }
         return out;
     }
@@ -84,8 +84,8 @@ std::string Eclipse::towerOrCurses(bool active) const {
         float y = 86;
         for (const json& curse : *curses) {
             out += cardFrame(32, y, 216, 56);
-            out += label(42, y + 4, 200, 16, 11, "#e0b8ff", jsonStr(curse, "name"), true);
-            out += label(42, y + 22, 200, 30, 11, "#f0e0ff", jsonStr(curse, "text"), false, "left", true);
+            out += eclipseLabel(42, y + 4, 200, 16, 11, "#e0b8ff", jsonStr(curse, "name"), true);
+            out += eclipseLabel(42, y + 22, 200, 30, 11, "#f0e0ff", jsonStr(curse, "text"), false, "left", true);
             y += 62;
         }
     }
@@ -95,17 +95,17 @@ std::string Eclipse::towerOrCurses(bool active) const {
 std::string Eclipse::shop(bool active) {
     std::string out = cardFrame(266, 56, 236, 356);
     out += imgBoxStyle(kFragIcon, 276, 62, 40, 40, "");
-    out += label(322, 62, 176, 14, 11, "#c8a8f0", "FRAGMENTOS DE ECLIPSE", true);
-    out += label(322, 76, 176, 26, 22, "#e8c8ff", active ? numberText(data, "frag") : "-", true);
+    out += eclipseLabel(322, 62, 176, 14, 11, "#c8a8f0", "FRAGMENTOS DE ECLIPSE", true);
+    out += eclipseLabel(322, 76, 176, 26, 22, "#e8c8ff", active ? numberText(data, "frag") : "-", true);
     if (active) {
-        out += label(276, 106, 220, 14, 11, "#b8a0d8", "Andar mais fundo: " + numberText(data, "floor"), false);
-        out += label(276, 120, 220, 14, 11, "#b8a0d8", "Total da noite: " + numberText(data, "fragTotal"), false);
+        out += eclipseLabel(276, 106, 220, 14, 11, "#b8a0d8", "Andar mais fundo: " + numberText(data, "floor"), false);
+        out += eclipseLabel(276, 120, 220, 14, 11, "#b8a0d8", "Total da noite: " + numberText(data, "fragTotal"), false);
     } else {
-        out += label(276, 106, 220, 28, 11, "#b8a0d8", "Guardião vencido = andar x 5 fragmentos", false, "left",
+        out += eclipseLabel(276, 106, 220, 28, 11, "#b8a0d8", "Guardião vencido = andar x 5 fragmentos", false, "left",
                      true);
     }
-    out += label(276, 138, 104, 16, 12, "#e0b8ff", "Loja do Eclipse", true);
-    out += label(380, 138, 116, 16, 11, "#b8a0d8", active ? "(some à meia-noite)" : "(só na noite)", false, "right");
+    out += eclipseLabel(276, 138, 104, 16, 12, "#e0b8ff", "Loja do Eclipse", true);
+    out += eclipseLabel(380, 138, 116, 16, 11, "#b8a0d8", active ? "(some à meia-noite)" : "(só na noite)", false, "right");
     const json* entries = jsonFind(data, "shop");
     if (!entries || !entries->is_array()) return out;
     const double frag = number(data, "frag");
@@ -121,10 +121,10 @@ std::string Eclipse::shop(bool active) {
         const std::string icon = jsonStr(entry, "icon");
         out += withTip(imgBoxStyle(icon.empty() ? kFragIcon : iconImagePath(icon), x + 6, y + 6, 28, 28, ""),
                        json{{"templateId", number(entry, "id")}, {"name", jsonStr(entry, "name")}});
-        out += label(x + 38, y + 3, 68, 29, 11, "#fff2ff", jsonStr(entry, "name"), true, "left", true);
+        out += eclipseLabel(x + 38, y + 3, 68, 29, 11, "#fff2ff", jsonStr(entry, "name"), true, "left", true);
         // "Comprar" takes 53 dp at 11 dp: the price gives way to it.
         out += imgBoxStyle(kFragIcon, x + 4, y + 39, 12, 12, "");
-        out += label(x + 17, y + 37, 29, 16, 11, "#e8c8ff", fmtNumber(price), true);
+        out += eclipseLabel(x + 17, y + 37, 29, 16, 11, "#e8c8ff", fmtNumber(price), true);
         out += labelButton(x + 46, y + 35, 60, 20, affordable ? "pri" : "off", "Comprar", "buy", jsonStr(entry, "k"),
                            11);
     }
@@ -133,7 +133,7 @@ std::string Eclipse::shop(bool active) {
 
 std::string Eclipse::records(bool active) const {
     std::string out = cardFrame(512, 56, 224, 356);
-    out += label(524, 62, 200, 18, 12.5f, "#e0b8ff", "Recorde da noite", true);
+    out += eclipseLabel(524, 62, 200, 18, 12.5f, "#e0b8ff", "Recorde da noite", true);
     int rows = 0;
     const json* top = active ? jsonFind(data, "top") : nullptr;
     if (top && top->is_array()) {
@@ -142,14 +142,14 @@ std::string Eclipse::records(bool active) const {
             const std::int64_t p = positionOf(row);
             out += cardFrame(518, y, 212, 28, jsonKeyIsSet(row, "me"));
             out += numberCell(520, y + 4, 22, 20, 13, positionColour(p), std::to_string(p));
-            out += label(546, y + 1, 180, 13, 11, "#fff2ff", jsonStr(row, "nome"), true);
-            out += label(546, y + 14, 180, 13, 11, "#c8a8f0", jsonStr(row, "extra"), false);
+            out += eclipseLabel(546, y + 1, 180, 13, 11, "#fff2ff", jsonStr(row, "nome"), true);
+            out += eclipseLabel(546, y + 14, 180, 13, 11, "#c8a8f0", jsonStr(row, "extra"), false);
             y += 32;
             ++rows;
         }
     }
     if (rows == 0)
-        out += label(524, 100, 200, 60, 11, "#b8a0d8",
+        out += eclipseLabel(524, 100, 200, 60, 11, "#b8a0d8",
                      active ? "Nenhuma equipe venceu um guardião ainda."
                             : "A equipe que descer mais fundo ganha o título \"Eclipsado\" até a próxima sexta.",
                      false, "left", true);
@@ -160,7 +160,7 @@ std::string Eclipse::records(bool active) const {
 std::string Eclipse::buildView() {
     std::string out = hitButton(722, 2, 34, 30, "close", "", 1.0f);
     if (data.is_object() && data.empty()) {
-        out += label(200, 220, 360, 20, 12, "#e0c8ff", "Carregando...", false, "center");
+        out += eclipseLabel(200, 220, 360, 20, 12, "#e0c8ff", "Carregando...", false, "center");
         return out;
     }
     const bool active = jsonKeyIsSet(data, "active");
@@ -170,11 +170,11 @@ std::string Eclipse::buildView() {
     // The bottom bar: the countdown's label and holder, which the panel's
     // render fills every frame, and the rules over two lines.
     out += cardFrame(18, 414, 724, 58);
-    out += label(24, 418, 300, 16, 11, active ? "#9fffb0" : "#e0b8ff",
+    out += eclipseLabel(24, 418, 300, 16, 11, active ? "#9fffb0" : "#e0b8ff",
                  active ? "A noite acaba em" : "Próxima Noite do Eclipse em", true);
     out += "<div id=\"clock\" class=\"tx\" style=\"" + boxStyle(active ? 150 : 230, 417, 160, 18, 1.0f) +
            "font-size:13dp; font-weight:bold; color:#ffe7ff;\"></div>";
-    out += label(24, 438, 712, 30, 11, "#d8c0f8",
+    out += eclipseLabel(24, 438, 712, 30, 11, "#d8c0f8",
                  "Equipes de " + numberText(data, "minTeam") + " a " + numberText(data, "maxTeam") +
                      " no portal de Saudades (Corredor Infinito)  ·  guardiões mutantes, 1 vitória por andar por "
                      "noite  ·  cada um de um aparelho",

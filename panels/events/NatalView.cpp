@@ -31,14 +31,14 @@ int intPart(double value, int lo, int hi) {
 
 int dayOfDoor(const json& door) { return intPart(jsonNumOr(door, "day", 0.0), -1, 1000); }
 
-// A finite service number (anything else counts as 0), so that no "nan"
+// A finite service natalNumber (anything else counts as 0), so that no "nan"
 // or "inf" reaches the player.
-double number(const json& object, const char* key) {
+double natalNumber(const json& object, const char* key) {
     const double v = jsonNumOr(object, key, 0.0);
     return std::isfinite(v) ? v : 0.0;
 }
 
-std::string label(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
+std::string natalLabel(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
                   const char* align, bool bold, bool wrap = false) {
     return textDiv(x, y, w, h, size, colour, text, align, bold, 1.0f, wrap, "");
 }
@@ -62,13 +62,13 @@ std::string Natal::itemIcon(const json& item) {
 }
 
 std::string Natal::rewardMarkup(const json& reward, float x, float y, float w, int maxRows) {
-    const double silver = number(reward, "prata");
+    const double silver = natalNumber(reward, "prata");
     const json& items = member(reward, "items");
     const json list = items.is_array() ? items : json::array();
     const std::string title = jsonStr(reward, "title");
     const std::size_t entries = (title.empty() ? 0 : 1) + (silver > 0 ? 1 : 0) + list.size();
     const auto tipOf = [](const json& item) {
-        return json{{"templateId", number(item, "id")}, {"name", jsonStr(item, "name")}};
+        return json{{"templateId", natalNumber(item, "id")}, {"name", jsonStr(item, "name")}};
     };
     std::string out;
     if (entries > 4) {
@@ -77,22 +77,22 @@ std::string Natal::rewardMarkup(const json& reward, float x, float y, float w, i
             out += imgBoxStyle("img/cur-silver.png", slot, y, 26, 26, "");
             const std::string amount =
                 silver >= 1000000.0 ? fmtNumber(silver / 1000000.0) + "kk" : fmtNumber(silver / 1000.0) + "k";
-            out += label(slot - 4, y + 15, 34, 13, kSmall, "#ffffff", amount, "right", true);
+            out += natalLabel(slot - 4, y + 15, 34, 13, kSmall, "#ffffff", amount, "right", true);
             slot += 32;
         }
         for (const json& item : list) {
             out += box("ico", slot - 1, y - 1, 28, 28);
             out += withTip(imgBoxStyle(itemIcon(item), slot, y, 26, 26, ""), tipOf(item));
-            out += label(slot, y + 15, 26, 13, kSmall, "#ffffff", "x" + fmtNumber(number(item, "n")), "right", true);
+            out += natalLabel(slot, y + 15, 26, 13, kSmall, "#ffffff", "x" + fmtNumber(natalNumber(item, "n")), "right", true);
             slot += 32;
         }
-        if (!title.empty()) out += label(x, y + 34, w, 16, kSmall, "#ff8a8a", "Título: " + title, "left", true);
+        if (!title.empty()) out += natalLabel(x, y + 34, w, 16, kSmall, "#ff8a8a", "Título: " + title, "left", true);
         return out;
     }
     int i = 0;
     if (silver > 0) {
         out += imgBoxStyle("img/cur-silver.png", x, y, 18, 18, "");
-        out += label(x + 24, y, w - 24, 18, kSmall, "#e8f0ff", fmtThousands(silver) + " Prata", "left", true);
+        out += natalLabel(x + 24, y, w - 24, 18, kSmall, "#e8f0ff", fmtThousands(silver) + " Prata", "left", true);
         i = 1;
     }
     for (const json& item : list) {
@@ -100,12 +100,12 @@ std::string Natal::rewardMarkup(const json& reward, float x, float y, float w, i
         const float ry = y + 22.0f * static_cast<float>(i);
         out += box("ico", x - 1, ry - 1, 20, 20);
         out += withTip(imgBoxStyle(itemIcon(item), x, ry, 18, 18, ""), tipOf(item));
-        out += label(x + 24, ry, w - 24, 18, kSmall, "#fff2d0", jsonStr(item, "name") + "  x" + fmtNumber(number(item, "n")),
+        out += natalLabel(x + 24, ry, w - 24, 18, kSmall, "#fff2d0", jsonStr(item, "name") + "  x" + fmtNumber(natalNumber(item, "n")),
                      "left", true);
         ++i;
     }
     if (!title.empty())
-        out += label(x, y + 22.0f * static_cast<float>(i), w, 18, kSmall, "#ff8a8a", "Título: " + title, "left", true);
+        out += natalLabel(x, y + 22.0f * static_cast<float>(i), w, 18, kSmall, "#ff8a8a", "Título: " + title, "left", true);
     return out;
 }
 
@@ -113,8 +113,8 @@ std::string Natal::buildView() {
     std::string out = hitButton(722, 2, 34, 30, "close", "", 1.0f);
     if (!jsonKeyIsSet(data, "active")) {
         out += cardDiv(180, 150, 400, 150, "", "");
-        out += label(190, 175, 380, 26, 18, "#ffd56a", "Natal Orvel", "center", true);
-        out += label(200, 210, 360, 70, 12, "#f6e6c8",
+        out += natalLabel(190, 175, 380, 26, 18, "#ffd56a", "Natal Orvel", "center", true);
+        out += natalLabel(200, 210, 360, 70, 12, "#f6e6c8",
                      data.empty() ? "Carregando o calendário..."
                                   : "O Calendário do Advento abre de 1 a 25 de dezembro. Fique de olho no canal Evento!",
                      "center", false, true);
@@ -122,7 +122,7 @@ std::string Natal::buildView() {
     }
     const json& doorsValue = member(data, "doors");
     const json doors = doorsValue.is_array() ? doorsValue : json::array();
-    if (selDay < 1 || selDay > 25) selDay = std::clamp(intPart(number(data, "today"), -1, 1000), 1, 25);
+    if (selDay < 1 || selDay > 25) selDay = std::clamp(intPart(natalNumber(data, "today"), -1, 1000), 1, 25);
 
     const json* selected = nullptr;
     for (const json& door : doors) {
@@ -146,7 +146,7 @@ std::string Natal::buildView() {
             const std::string icon =
                 items.is_array() && !items.empty() ? itemIcon(items[0]) : "img/eventos/icon-natal.png";
             out += imgBoxStyle(icon, x + 26, y + 12, 30, 30, "");
-            out += label(x, y + 44, 82, 15, kSmall, "#9fffb0", "aberta", "center", true);
+            out += natalLabel(x, y + 44, 82, 15, kSmall, "#9fffb0", "aberta", "center", true);
         }
         const bool corner = s == "open";
         const char* colour = s == "locked" ? "#d8b8a8" : s == "missed" ? "#a8a0a0" : "#fff6d8";
@@ -156,8 +156,8 @@ std::string Natal::buildView() {
                std::to_string(d) + "</div>";
         if (s == "ready")
             out += "<div class=\"badge\" style=\"" + boxStyle(x + 30, y - 7, 56, 16, 1.0f) + " line-height:16dp;\">ABRIR!</div>";
-        if (s == "missed") out += label(x, y + 44, 82, 15, kSmall, "#ffb0a0", "perdida", "center", true);
-        if (special && s != "open") out += label(x + 2, y + 2, 76, 14, kSmall, "#ffe7a0", "especial", "right", true);
+        if (s == "missed") out += natalLabel(x, y + 44, 82, 15, kSmall, "#ffb0a0", "perdida", "center", true);
+        if (special && s != "open") out += natalLabel(x + 2, y + 2, 76, 14, kSmall, "#ffe7a0", "especial", "right", true);
         if (d == selDay) {
             out += box("sel", x - 5, y - 5, 92, 72);
             selected = &door;
@@ -170,31 +170,31 @@ std::string Natal::buildView() {
         const json& door = *selected;
         const std::string s = jsonStr(door, "state");
         const std::string n = std::to_string(selDay);
-        out += label(514, 64, 212, 22, 16, "#ffd56a", "Porta " + n + " de 25", "left", true);
+        out += natalLabel(514, 64, 212, 22, 16, "#ffd56a", "Porta " + n + " de 25", "left", true);
         const char* status = s == "open" ? "Já aberta" : s == "ready" ? "Tarefa feita: pode abrir!"
                              : s == "today" ? "Porta de hoje" : s == "missed" ? "Dia que passou" : nullptr;
-        out += label(514, 86, 212, 16, kSmall, s == "ready" ? "#9fffb0" : "#ffb8a8",
+        out += natalLabel(514, 86, 212, 16, kSmall, s == "ready" ? "#9fffb0" : "#ffb8a8",
                      status ? std::string(status) : "Abre no dia " + n, "left", true);
-        out += label(514, 104, 212, 32, kSmall, "#fff6e0", jsonStr(door, "task"), "left", false, true);
+        out += natalLabel(514, 104, 212, 32, kSmall, "#fff6e0", jsonStr(door, "task"), "left", false, true);
         if (s == "today" || s == "ready") {
-            const double need = std::max(number(door, "need"), 1.0);
-            const double prog = std::min(number(door, "prog"), need);
+            const double need = std::max(natalNumber(door, "need"), 1.0);
+            const double prog = std::min(natalNumber(door, "prog"), need);
             out += box("bar", 514, 140, 212, 14);
             out += box(prog >= need ? "fill ok" : "fill", 515, 141,
                        static_cast<float>(std::max(std::max(prog, 0.0) / need * 210.0, 4.0)), 12);
-            out += label(514, 140, 212, 14, kSmall, "#ffffff", fmtNumber(prog) + " / " + fmtNumber(need), "center", true);
+            out += natalLabel(514, 140, 212, 14, kSmall, "#ffffff", fmtNumber(prog) + " / " + fmtNumber(need), "center", true);
         }
-        out += label(514, 158, 212, 15, kSmall, "#e8c87a", "PRÊMIO", "left", true);
+        out += natalLabel(514, 158, 212, 15, kSmall, "#e8c87a", "PRÊMIO", "left", true);
         const json& reward = member(door, "reward");
         out += rewardMarkup(reward.is_object() ? reward : json::object(), 516, 176, 208, 4);
 
-        const double left = number(data, "recoverLeft");
+        const double left = natalNumber(data, "recoverLeft");
         std::string cls = "off", text, act;
         if (s == "ready") {
             cls = "grn", text = "Abrir a porta " + n, act = "open";
         } else if (s == "missed") {
             cls = left > 0 ? "pri" : "off";
-            text = "Recuperar (" + fmtThousands(number(data, "recoverPrata")) + " Prata)";
+            text = "Recuperar (" + fmtThousands(natalNumber(data, "recoverPrata")) + " Prata)";
             if (left > 0) act = "recover";
         } else if (s == "today") {
             text = "Termine a tarefa para abrir";
@@ -211,16 +211,16 @@ std::string Natal::buildView() {
 
     // The event's counters.
     out += cardDiv(502, 290, 236, 130, "green", "");
-    const double opened = number(data, "opened");
-    out += label(514, 297, 212, 16, kSmall, "#c8ffd0", "Portas abertas: " + fmtNumber(opened) + " / 25", "left", true);
+    const double opened = natalNumber(data, "opened");
+    out += natalLabel(514, 297, 212, 16, kSmall, "#c8ffd0", "Portas abertas: " + fmtNumber(opened) + " / 25", "left", true);
     out += box("bar", 514, 316, 212, 8);
     out += box("fill ok", 515, 317, static_cast<float>(std::clamp(opened / 25.0 * 210.0, 3.0, 210.0)), 6);
     out += imgBoxStyle("img/eventos/icon-natal.png", 514, 330, 18, 18, "");
-    out += label(536, 330, 190, 18, kSmall, "#fff2d0",
-                 "Presentes hoje: " + fmtNumber(number(data, "giftsToday")) + "/" + fmtNumber(number(data, "giftDay")),
+    out += natalLabel(536, 330, 190, 18, kSmall, "#fff2d0",
+                 "Presentes hoje: " + fmtNumber(natalNumber(data, "giftsToday")) + "/" + fmtNumber(natalNumber(data, "giftDay")),
                  "left", true);
     std::string gifts;
-    const double alive = number(data, "giftsAlive");
+    const double alive = natalNumber(data, "giftsAlive");
     if (alive > 0) {
         gifts = fmtNumber(alive) + " no mundo: ";
         const json& maps = member(data, "giftMaps");
@@ -232,21 +232,21 @@ std::string Natal::buildView() {
                 first = false;
             }
     } else {
-        const double minutes = std::ceil(std::max(number(data, "nextGiftIn"), 0.0) / 60.0);
+        const double minutes = std::ceil(std::max(natalNumber(data, "nextGiftIn"), 0.0) / 60.0);
         gifts = "Próximos presentes em " + fmtNumber(std::min(minutes, 1.0e12)) + " min";
     }
-    out += label(514, 349, 212, 28, kSmall, "#d8e8ff", gifts, "left", false, true);
+    out += natalLabel(514, 349, 212, 28, kSmall, "#d8e8ff", gifts, "left", false, true);
     const bool boss = jsonKeyIsSet(data, "krampusOn");
-    const int next = intPart(number(data, "nextKrampus"), -1000000, 1000000);
+    const int next = intPart(natalNumber(data, "nextKrampus"), -1000000, 1000000);
     const std::string bossText = boss        ? "Krampus Gelado NO CAMPO DE NEVE agora!"
                                  : next != 0 ? "Krampus Gelado: dia " + std::to_string(next) + " às 21h"
                                              : "Krampus Gelado: já passou";
-    out += label(514, 376, 212, 28, kSmall, boss ? "#7fd3ff" : "#b8e0ff", bossText, "left", true, true);
-    out += label(514, 402, 212, 15, kSmall, "#ffb8a8",
-                 "Recuperar portas: " + fmtNumber(number(data, "recoverLeft")) + " de " +
-                     fmtNumber(number(data, "recoverMax")),
+    out += natalLabel(514, 376, 212, 28, kSmall, boss ? "#7fd3ff" : "#b8e0ff", bossText, "left", true, true);
+    out += natalLabel(514, 402, 212, 15, kSmall, "#ffb8a8",
+                 "Recuperar portas: " + fmtNumber(natalNumber(data, "recoverLeft")) + " de " +
+                     fmtNumber(natalNumber(data, "recoverMax")),
                  "left", false);
-    out += label(34, 418, 450, 16, kSmall, "#ffe7a0", jsonStr(data, "finalText"), "left", true);
+    out += natalLabel(34, 418, 450, 16, kSmall, "#ffe7a0", jsonStr(data, "finalText"), "left", true);
     return out;
 }
 

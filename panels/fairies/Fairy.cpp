@@ -30,14 +30,14 @@ bool isPanelMethod(const std::string& m) {
     return std::any_of(std::begin(kMethods), std::end(kMethods), [&](const char* k) { return m == k; });
 }
 
-std::int64_t idOf(const json& record) { return static_cast<std::int64_t>(jsonNumOr(record, "id", 0)); }
+std::int64_t fairyIdOf(const json& record) { return static_cast<std::int64_t>(jsonNumOr(record, "id", 0)); }
 int intOf(const json& record, const char* key, double fallback) {
     return static_cast<int>(std::clamp(jsonNumOr(record, key, fallback), double(INT_MIN), double(INT_MAX)));
 }
 
 // The leading decimal integer of an act's id (0 when it has none).
-std::int64_t leading64(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
-int leading32(const std::string& text) {
+std::int64_t fairyLeading64(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
+int fairyLeading32(const std::string& text) {
     return static_cast<int>(std::clamp<long long>(std::strtoll(text.c_str(), nullptr, 10), INT32_MIN, INT32_MAX));
 }
 
@@ -54,7 +54,7 @@ bool isFalse(const json& object, const char* key) {
 
 // Runs a dialog's answer on the panel only while it still exists.
 template <class F>
-auto onPanel(Game* game, F f) {
+auto onFairyPanel(Game* game, F f) {
     return [game, f](auto... args) {
         if (!game) return;
         auto it = game->sysPanels.find("fairy");
@@ -109,7 +109,7 @@ double Fairy::clock() const { return game ? game->gameTime : 0.0; }
 
 std::optional<json> Fairy::selectedFairy() const {
     for (const json& f : fairies)
-        if (idOf(f) == selectedId) return f;
+        if (fairyIdOf(f) == selectedId) return f;
     return std::nullopt;
 }
 
@@ -186,21 +186,21 @@ void Fairy::adoptFairyList(const json& data) {
         firstList = false;
         for (std::size_t i = 0; i < fairies.size(); ++i)
             if (intOf(fairies[i], "state", 0) == 1) {
-                selectedId = idOf(fairies[i]);
+                selectedId = fairyIdOf(fairies[i]);
                 listPage = static_cast<int>(i / 5);
                 break;
             }
     }
     if (!selectedFairy()) {
         selectedId = static_cast<std::int64_t>(jsonNumOr(data, "activeId", 0));
-        if (!selectedFairy() && !fairies.empty()) selectedId = idOf(fairies.front());
+        if (!selectedFairy() && !fairies.empty()) selectedId = fairyIdOf(fairies.front());
     }
     if (selectedId != configFairyId) loadSkillConfig();
 }
 
 void Fairy::mergeFairy(const json& record) {
-    const std::int64_t id = idOf(record);
-    auto it = std::find_if(fairies.begin(), fairies.end(), [&](const json& f) { return idOf(f) == id; });
+    const std::int64_t id = fairyIdOf(record);
+    auto it = std::find_if(fairies.begin(), fairies.end(), [&](const json& f) { return fairyIdOf(f) == id; });
     if (it == fairies.end()) {
         fairies.push_back(record);
         return;
@@ -215,7 +215,7 @@ void Fairy::mergeFairy(const json& record) {
 
 void Fairy::askPassword() {
     askText("Senha de segurança", "Digite a senha de segurança para usar ouro.",
-            onPanel(game, [](Fairy& p, const std::string& text) {
+            onFairyPanel(game, [](Fairy& p, const std::string& text) {
                 p.passwordSent = true;
                 p.sendRpc("unlockMoney", json::array({nullptr, text}));
             }),
@@ -225,11 +225,11 @@ void Fairy::askPassword() {
 void Fairy::growAsk(int mode) {
     const std::optional<json> fairy = selectedFairy();
     if (!fairy) return;
-    const std::int64_t id = idOf(*fairy);
+    const std::int64_t id = fairyIdOf(*fairy);
     const char* text = mode == 0   ? "Cultura geral: 100.000 de prata."
                        : mode == 1 ? "Cultura intensiva: 10 de ouro."
                                    : "Cultura avancada (20 vezes): 200 de ouro.";
-    confirmBox("Cultivar elfo", text, "Cultivar", onPanel(game, [id, mode](Fairy& p, bool yes) {
+    confirmBox("Cultivar elfo", text, "Cultivar", onFairyPanel(game, [id, mode](Fairy& p, bool yes) {
                    if (!yes) return;
                    p.growMode = mode;
                    p.sendRpc("fairyGrowUp", json::array({nullptr, id, mode}));
@@ -246,11 +246,11 @@ void Fairy::feedFruit(const json& fairy, std::int64_t fruit) {
         say(kLevelCap);
         return;
     }
-    sendRpc("addFairyExp", json::array({nullptr, idOf(fairy), 1, fruit}));
+    sendRpc("addFairyExp", json::array({nullptr, fairyIdOf(fairy), 1, fruit}));
 }
 
 void Fairy::action(const std::string& act, const std::string& id) {
-    const int value = leading32(id);
+    const int value = fairyLeading32(id);
     const int row = value / 10, index = value % 10;
     dirty = true;  // every click rebuilds the markup
     if (act == "close") {
@@ -271,7 +271,7 @@ void Fairy::action(const std::string& act, const std::string& id) {
         if (index == 1) {
             confirmBox("Elfo Vestir",
                        "Certifique-se de gastar " + std::to_string(activateGold) + " Ouro Ativar esse estilo genial？",
-                       "Ativar", onPanel(game, [row](Fairy& p, bool yes) {
+                       "Ativar", onFairyPanel(game, [row](Fairy& p, bool yes) {
                            if (yes) p.sendRpc("setFairyRes", json::array({nullptr, row, 1}));
                        }),
                        false, "Cancelar");
@@ -290,7 +290,7 @@ void Fairy::action(const std::string& act, const std::string& id) {
         return;
     }
     if (act == "sel") {
-        selectedId = leading64(id);
+        selectedId = fairyLeading64(id);
         loadSkillConfig();
         return;
     }
@@ -301,14 +301,14 @@ void Fairy::action(const std::string& act, const std::string& id) {
     const std::optional<json> picked = selectedFairy();
     if (!picked) return;
     const json& fairy = *picked;
-    const std::int64_t fairyId = idOf(fairy);
+    const std::int64_t fairyId = fairyIdOf(fairy);
     if (act == "state") {
         const int next = intOf(fairy, "state", 0) != 1 ? 1 : 0;
         if (jsonNumOr(fairy, "binded", 0) != 0) {
             sendRpc("changeFairyState", json::array({nullptr, fairyId, next}));
         } else {
             confirmBox("Ativar elfo", "A ativação do elf será automaticamente vinculada para se certificar de ativar?",
-                       "Ativar", onPanel(game, [fairyId, next](Fairy& p, bool yes) {
+                       "Ativar", onFairyPanel(game, [fairyId, next](Fairy& p, bool yes) {
                            if (yes) p.sendRpc("changeFairyState", json::array({nullptr, fairyId, next}));
                        }),
                        false, "Cancelar");
@@ -319,7 +319,7 @@ void Fairy::action(const std::string& act, const std::string& id) {
         feedMode = value;
         feedItem = 0;
     } else if (act == "fpick") {
-        feedItem = leading64(id);
+        feedItem = fairyLeading64(id);
     } else if (act == "feed") {
         // The overview's fruit buttons feed one fruit, as the feeding page does.
         if (value >= 0 && value <= 2) feedFruit(fairy, kFairyFruits[value]);
@@ -335,7 +335,7 @@ void Fairy::action(const std::string& act, const std::string& id) {
             const std::int64_t item = feedItem;
             if (colour > 2) {
                 confirmBox("Alimentar", "Certifique-se de usar um item de qualidade alta para adicionar comida completa",
-                           "Usar", onPanel(game, [fairyId, item](Fairy& p, bool yes) {
+                           "Usar", onFairyPanel(game, [fairyId, item](Fairy& p, bool yes) {
                                if (yes) p.sendRpc("fairyRaise", json::array({nullptr, fairyId, 1, item}));
                            }),
                            false, "Cancelar");
@@ -347,11 +347,11 @@ void Fairy::action(const std::string& act, const std::string& id) {
         learnPage = value;
         pickedBook = 0;
     } else if (act == "lpick") {
-        pickedBook = leading64(id);
+        pickedBook = fairyLeading64(id);
     } else if (act == "grow") {
         growAsk(value);
     } else if (act == "learn") {
-        const std::int64_t book = leading64(id);
+        const std::int64_t book = fairyLeading64(id);
         if (book < 1) {
             say("Use os itens corretos!");
         } else if (fairySkillList(fairy).size() >= 20) {
@@ -373,12 +373,12 @@ void Fairy::action(const std::string& act, const std::string& id) {
             return;
         }
         confirmBox("Subir magia", "Gastar " + std::to_string(books) + " Livro(s) de treino de herança para subir esta magia?",
-                   "Subir", onPanel(game, [fairyId, value](Fairy& p, bool yes) {
+                   "Subir", onFairyPanel(game, [fairyId, value](Fairy& p, bool yes) {
                        if (yes) p.sendRpc("upFairySkill", json::array({nullptr, fairyId, value}));
                    }),
                    false, "Cancelar");
     } else if (act == "pickskill") {
-        const std::int64_t skill = leading64(id);
+        const std::int64_t skill = fairyLeading64(id);
         pickedSkill = skill == pickedSkill ? 0 : skill;
     } else if (act == "slot") {
         if (row < 0 || row > 2 || index < 0 || index > 4) return;
@@ -422,7 +422,7 @@ void Fairy::finishUnlock(bool ok, const json& data) {
     }
     if (mode < 0) return;
     if (const std::optional<json> fairy = selectedFairy())
-        sendRpc("fairyGrowUp", json::array({nullptr, idOf(*fairy), mode}));
+        sendRpc("fairyGrowUp", json::array({nullptr, fairyIdOf(*fairy), mode}));
 }
 
 void Fairy::rpc(const std::string& method, bool ok, const json& reply) {

@@ -23,7 +23,7 @@ using json = nlohmann::json;
 
 namespace {
 
-const PanelRegistrar kRegistrar("fazenda", [] { return std::make_shared<Fazenda>(); });
+const PanelRegistrar kFazendaRegistrar("fazenda", [] { return std::make_shared<Fazenda>(); });
 
 int intOf(const json& object, const char* key, int fallback = 0) { return jsonIntField(object, key, fallback); }
 

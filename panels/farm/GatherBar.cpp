@@ -30,7 +30,7 @@ using json = nlohmann::json;
 
 namespace {
 
-const PanelRegistrar kRegistrar("gather", [] { return std::make_shared<GatherBar>(); });
+const PanelRegistrar kGatherBarRegistrar("gather", [] { return std::make_shared<GatherBar>(); });
 
 GatherBar* currentGatherBar = nullptr;
 

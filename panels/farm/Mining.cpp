@@ -29,12 +29,12 @@ using json = nlohmann::json;
 
 namespace {
 
-const PanelRegistrar kRegistrar("mining", [] { return std::make_shared<Mining>(); });
+const PanelRegistrar kMiningRegistrar("mining", [] { return std::make_shared<Mining>(); });
 
 Mining* currentMining = nullptr;
 
 constexpr std::size_t kLogLines = 4;
-constexpr float kTrackWidth = 214.0f;
+constexpr float kMiningTrackWidth = 214.0f;
 constexpr double kMinerLifetime = 30.0;
 constexpr int kPickaxeFrames = 9;
 constexpr double kPickaxeFrameTime = 0.56 / 9.0;
@@ -289,7 +289,7 @@ void Mining::render() {
     const double now = clock();
     if (mining) {
         const double p = std::clamp((now - lastStrikeAt) / delay, 0.0, 1.0);
-        setPropertyById(document, "fill", "width", fmtFloat2(static_cast<float>(p) * kTrackWidth) + "dp");
+        setPropertyById(document, "fill", "width", fmtFloat2(static_cast<float>(p) * kMiningTrackWidth) + "dp");
         setTextById(document, "pct", std::to_string(static_cast<int>(p * 100.0)) + "%");
         if (!strikeSounded && p >= 0.5) {
             strikeSounded = true;

@@ -21,14 +21,14 @@ using json = nlohmann::json;
 constexpr const char* kNoWeapon = "(Arma Celestial deve ser vinculada)";
 const json kSapphire = {{"name", "Estrela de Safira"}, {"iconCode", "4030200180049"}, {"color", 2}};
 
-std::string gold(const std::string& t) { return Forge::colorSpan(t, "#ffe28a"); }
+std::string celestialGold(const std::string& t) { return Forge::colorSpan(t, "#ffe28a"); }
 std::string green(const std::string& t) { return Forge::colorSpan(t, "#8ff0a4"); }
 std::string red(const std::string& t) { return Forge::colorSpan(t, "#ff7a7a"); }
 
 std::string caption(float a, float b, const std::string& text) {
     return Forge::centerLabel(a + 148, b + 65, 90, text, "#ffe9a6");
 }
-std::string line(float y, const std::string& text, const char* colour) {
+std::string celestialLine(float y, const std::string& text, const char* colour) {
     return Forge::richText(115, y + 65, 360, 9, 12, text, colour, "center", false);
 }
 std::string statusLine(float y, const char* colour, const std::string& text) {
@@ -149,8 +149,8 @@ std::string Forge::celWeaponPage(const CelPage& p) {
     } else {
         text = p.empty ? kNoWeapon : "Clique no slot para escolher a Arma Celestial vinculada.";
     }
-    m += line(213, text, "#f8edc7");
-    m += richText(130, 318, 160, 9, 12, "Reparo de Deus: " + gold(roundedNumberText(p.sp)), "#f8edc7f2", "center", false);
+    m += celestialLine(213, text, "#f8edc7");
+    m += richText(130, 318, 160, 9, 12, "Reparo de Deus: " + celestialGold(roundedNumberText(p.sp)), "#f8edc7f2", "center", false);
     std::string right;
     if (upg >= 20) {
         right = green("aprimorado para o nível máximo!");
@@ -193,13 +193,13 @@ std::string Forge::celAdvancePage(const CelPage& p) {
     } else {
         text = p.empty ? kNoWeapon : "Clique no slot para escolher a Arma Celestial vinculada.";
     }
-    m += line(226, text, "#f8edc7");
-    m += line(240,
+    m += celestialLine(226, text, "#f8edc7");
+    m += celestialLine(240,
               atMax ? green("Estagio maximo (" + fmtNumber(max) + ")")
                     : "Santidade: " + warnSpan(roundedNumberText(spCost), p.sp < spCost) +
-                          " · Cristal: " + gold(fmtNumber(crystals)) + " · " + gold(fmtNumber(rate) + "%"),
+                          " · Cristal: " + celestialGold(fmtNumber(crystals)) + " · " + celestialGold(fmtNumber(rate) + "%"),
               "#f8edc7");
-    m += line(254, "Reparo de Deus: " + gold(roundedNumberText(p.sp)), "#f8edc7");
+    m += celestialLine(254, "Reparo de Deus: " + celestialGold(roundedNumberText(p.sp)), "#f8edc7");
     m += actionButton(254, 350, 80, "Carregando", w && grown && !atMax && p.sp >= spCost, "celgo");
     return m;
 }
@@ -258,7 +258,7 @@ std::string Forge::celRepairPage(const CelPage& p) {
     } else {
         text = p.empty ? kNoWeapon : "Escolha o artefato na bolsa ao lado.";
     }
-    m += line(222, text, "#f8edc7e6");
+    m += celestialLine(222, text, "#f8edc7e6");
     m += richText(115, 301, 360, 9, 12,
                   "Custo: " + warnSpan(std::to_string(stars) + " Estrela de Safira", have < stars) + " (tem " +
                       std::to_string(have) + ") · " + warnSpan("1.000 de Santidade", p.sp < 1000) + " (tem " +

@@ -54,7 +54,7 @@ std::string costText(std::int64_t cost, double money) {
 }
 std::string chanceSpan(int chance) { return span(std::to_string(chance) + "%", chance < 1 ? "#ffe28a" : "#6df08a"); }
 
-bool has(const json& item, const char* key) { return item.is_object() && item.contains(key); }
+bool petViewHas(const json& item, const char* key) { return item.is_object() && item.contains(key); }
 
 std::string petStepper(float x, int value, bool atLow, bool atHigh, const std::string& act) {
     std::string m = "<div class=\"clip\" style=\"" + boxStyle(x, 327, 51.6f, 16.1f, 1) + "\">";
@@ -156,7 +156,7 @@ std::string Forge::petTabView() {
         m += actionButton(252, 295, 100, "Aprimoramento Automático", rule.enabled, "pstarall");
         m += actionButton(240, 354, 120, "Aprimorar o Valor de estrelas", rule.enabled, "pstarone");
     } else if (side == "pet-equip") {
-        const bool next = has(item, "nextEquTid") || has(item, "nextEquTemplateId");
+        const bool next = petViewHas(item, "nextEquTid") || petViewHas(item, "nextEquTemplateId");
         const bool lastTier = placed.isPet && next && readNum(item, {"nextEquTid", "nextEquTemplateId"}, 0) <= 0;
         const std::string nextName = jsonStr(item, "nextEquName");
         const std::string nextIcon = jsonStr(item, "nextEquIconCode");
@@ -193,7 +193,7 @@ std::string Forge::petTabView() {
         button = "Aprimorar";
     } else if (side == "pet-color") {
         const PetColorNeed colourNeed = petColorNeed(item);
-        const bool hasColour = placed.placed && (has(item, "color") || has(item, "colour"));
+        const bool hasColour = placed.placed && (petViewHas(item, "color") || petViewHas(item, "colour"));
         const bool atMax = hasColour && placed.colour > 3;
         const bool covered = rule.held >= std::max(rule.need, 1);
         const bool enough = covered && money >= static_cast<double>(rule.silver);
@@ -340,7 +340,7 @@ std::string Forge::petAttributePage(const PetPlaced& placed, const PetRule& rule
         return m;
     }
     // pet-contain
-    const bool subKey = placed.placed && (has(item, "sublimeId") || has(item, "sublime"));
+    const bool subKey = placed.placed && (petViewHas(item, "sublimeId") || petViewHas(item, "sublime"));
     const int level = wholeInt(readNum(item, {"sublimeId", "sublime"}, 0));
     const int current = wholeInt(readNum(item, {"sublimeElement", "element"}, 0));
     const bool notSublimated = subKey && level < 1;

@@ -48,7 +48,7 @@ const json& membersOf(const json& object, const char* key) {
     return holds(object, key) && object[key].is_array() ? object[key] : kNone;
 }
 
-const json& objectAt(const json& object, const char* key) {
+const json& alchemyObjectAt(const json& object, const char* key) {
     static const json kNone = json::object();
     return holds(object, key) && object[key].is_object() ? object[key] : kNone;
 }
@@ -287,7 +287,7 @@ void Alchemy::buildRows() {
         ++position;
         roundMap[roundNumberOf(record, position)] = &record;
     }
-    const json& run = objectAt(data, "run");
+    const json& run = alchemyObjectAt(data, "run");
     const bool runActive = jsonNumOr(run, "active", 0) != 0;
     const bool runFailed = jsonNumOr(run, "failed", 0) != 0;
     const int currentRow = runActive ? std::clamp(intOf(run, "nextRound", 1), 1, kRows) : 1;
@@ -360,13 +360,13 @@ void Alchemy::buildRows() {
 
 std::string Alchemy::buildView() {
     if (rowsStale) buildRows();
-    const json& run = objectAt(data, "run");
+    const json& run = alchemyObjectAt(data, "run");
     const bool runActive = jsonNumOr(run, "active", 0) != 0;
     const int currentRow = runActive ? std::clamp(intOf(run, "nextRound", 1), 1, kRows) : 1;
     const double currency = jsonNumOr(data, "currencyCount", 0);
     std::string currencyLabel = jsonStr(data, "currencyName");
     if (currencyLabel.empty()) currencyLabel = "Orvel Alchemy";
-    const json& pending = objectAt(run, "pending");
+    const json& pending = alchemyObjectAt(run, "pending");
     const bool hasPending = holds(run, "pending") && run["pending"].is_object();
     const int pendingRound = hasPending ? intOf(pending, "roundIndex", 0) : 0;
     const double pendingTemplate = hasPending ? jsonNumOr(pending, "templateId", 0) : 0;

@@ -127,7 +127,7 @@ const json& payloadOf(const json& value) {
     return value.is_array() && !value.empty() ? value.front() : value;
 }
 
-int intOf(const json& object, const char* key, double fallback) {
+int awakenIntOf(const json& object, const char* key, double fallback) {
     return clampToInt<int>(jsonNumOr(object, key, fallback));
 }
 
@@ -135,7 +135,7 @@ int intOf(const json& object, const char* key, double fallback) {
 std::string box(float x, float y, float w, float h) {
     return boxStyle(x * kScale, y * kScale, w * kScale, h * kScale, 1.0f);
 }
-std::string label(float x, float y, float w, float h, float font, const char* colour, const std::string& text,
+std::string awakenLabel(float x, float y, float w, float h, float font, const char* colour, const std::string& text,
                   const char* align, bool wrap = false) {
     return textDiv(x * kScale, y * kScale, w * kScale, h * kScale, std::max(font * kScale, kMinFont), colour, text,
                    align, false, 1.0f, wrap, "");
@@ -167,7 +167,7 @@ public:
         } else if (act == "rules") {
             confirmBox("Regras", kRules, "OK", [](bool) {}, false, "Fechar");
         } else if (act == "go") {
-            if (intOf(data, "awakenLevel", 0) < kSteps) sendRpc("awakening", json::array({nullptr, autoBuy}));
+            if (awakenIntOf(data, "awakenLevel", 0) < kSteps) sendRpc("awakening", json::array({nullptr, autoBuy}));
         } else if (act == "sense") {
             senseSay(std::atoi(id.c_str()));
         } else {
@@ -259,7 +259,7 @@ private:
 
     void showSkill(const json& row, int level) {
         const std::vector<std::string> pieces = splitByChar(stripTags(jsonStr(row, "description")), '|');
-        const int maxLevel = intOf(row, "maxLevel", 1);
+        const int maxLevel = awakenIntOf(row, "maxLevel", 1);
         const auto piece = [&](int i) {
             return i >= 0 && static_cast<std::size_t>(i) < pieces.size() ? pieces[static_cast<std::size_t>(i)]
                                                                          : std::string();
@@ -279,7 +279,7 @@ private:
         const double reqPoints = jsonNumOr(row, "reqPoints", 0);
         if (jsonNumOr(row, "costPoints", 1) > jsonNumOr(data, "awakenPoint", 0)) {
             say("Não há pontos de despertar suficientes para aprender");
-        } else if (level >= intOf(row, "maxLevel", 1)) {
+        } else if (level >= awakenIntOf(row, "maxLevel", 1)) {
             say("Este talento atingiu o nível máximo");
         } else if (jsonNumOr(data, "awakenPointUsed", 0) < reqPoints) {
             say("Aprenda esse talento antes de atribuir " + fmtNumber(reqPoints) + " pontos a outro talento");
@@ -299,7 +299,7 @@ private:
 };
 
 std::string Awaken::viewRml() {
-    const int level = intOf(data, "awakenLevel", 0);
+    const int level = awakenIntOf(data, "awakenLevel", 0);
     static const json emptyStep = json::object();
     const json& step = data.contains("nextStep") && data["nextStep"].is_object() ? data["nextStep"] : emptyStep;
     const bool complete = level >= kSteps || step.empty();
@@ -336,7 +336,7 @@ std::string Awaken::viewRml() {
     int column = 0;
     for (const auto& [id, amount] : totals) {
         if (id <= 0 || isPercentAttr(id)) continue;
-        out += label(column ? 468.93f : 398.0f, columnY[column], 70.93f, 10.31f, 7.93f, "#ffffff",
+        out += awakenLabel(column ? 468.93f : 398.0f, columnY[column], 70.93f, 10.31f, 7.93f, "#ffffff",
                      attrBonusText(id, amount), "left");
         columnY[column] += 10.3056f;
         column = 1 - column;
@@ -344,12 +344,12 @@ std::string Awaken::viewRml() {
     float percentY = 115.2185f;
     for (const auto& [id, amount] : totals) {
         if (!isPercentAttr(id)) continue;
-        out += label(398.0f, percentY, 141.86f, 10.31f, 7.93f, "#ffffff", attrBonusText(id, amount), "left");
+        out += awakenLabel(398.0f, percentY, 141.86f, 10.31f, 7.93f, "#ffffff", attrBonusText(id, amount), "left");
         percentY += 10.3056f;
     }
 
     // The next step and what it asks for.
-    out += label(388.82f, 159.44f, 151.87f, 22.95f, 9.18f, "#ffff00",
+    out += awakenLabel(388.82f, 159.44f, 151.87f, 22.95f, 9.18f, "#ffff00",
                  complete ? std::string("Os sete sentidos foram despertados.")
                           : jsonStr(step, "name") + " Atributo de ativação",
                  "center", true);
@@ -357,21 +357,21 @@ std::string Awaken::viewRml() {
         float y = 184.0616f;
         for (int i = 1; i <= 2; ++i) {
             const std::string n = std::to_string(i);
-            const int id = intOf(step, ("prop" + n).c_str(), -1);
+            const int id = awakenIntOf(step, ("prop" + n).c_str(), -1);
             if (id <= 0) continue;
-            out += label(388.82f, y, 151.87f, 11.47f, 9.18f, "#ffffff",
+            out += awakenLabel(388.82f, y, 151.87f, 11.47f, 9.18f, "#ffffff",
                          attrBonusText(id, jsonNumOr(step, ("propNum" + n).c_str(), 0)), "center");
             y += 11.4738f;
         }
     }
     const json crystal = {{"name", "Cristal Mágico do Caos"},
                           {"iconCode", "4030200100006"},
-                          {"stackNum", intOf(data, "itemNum", 0)}};
+                          {"stackNum", awakenIntOf(data, "itemNum", 0)}};
     out += withTip(
         "<img src=\"" + escRml(iconImagePath("4030200100006")) + "\" style=\"" + box(451.4f, 212.02f, 26.7f, 25.87f) +
             "\"/>",
         crystal);
-    out += label(440.57f, 229.54f, 36.7f, 9.18f, 8.34f, "#ffffff", fmtNumber(jsonNumOr(data, "itemNum", 0)), "right");
+    out += awakenLabel(440.57f, 229.54f, 36.7f, 9.18f, 8.34f, "#ffffff", fmtNumber(jsonNumOr(data, "itemNum", 0)), "right");
 
     struct Requirement {
         const char* label;
@@ -407,8 +407,8 @@ std::string Awaken::viewRml() {
     // Automatic purchase: the square, its tick and its text, one click area.
     out += "<div style=\"" + box(395.49f, 316.64f, 8.34f, 8.34f) +
            "border-width:1dp; border-color:#a0e8e0; background-color:#00000080;\"></div>";
-    if (autoBuy) out += label(395.49f, 315.81f, 8.34f, 8.34f, 7.51f, "#00ff00", "x", "center");
-    out += label(407.18f, 310.0f, 141.86f, 21.0f, 7.51f, "#cfeee9", "Compra automática de cristais do caos mágico",
+    if (autoBuy) out += awakenLabel(395.49f, 315.81f, 8.34f, 8.34f, 7.51f, "#00ff00", "x", "center");
+    out += awakenLabel(407.18f, 310.0f, 141.86f, 21.0f, 7.51f, "#cfeee9", "Compra automática de cristais do caos mágico",
                  "left", true);
     out += hit(395.49f, 311.0f, 150.2f, 18.0f, "autobuy", "");
     if (complete)
@@ -418,15 +418,15 @@ std::string Awaken::viewRml() {
     out += hit(400.0f, 333.0f, 32.0f, 19.2f, "rules", "");
 
     // Point counters and talent rows.
-    out += label(559.8f, 37.0f, 132.0f, 13.5f, 8.15f, "#ffff00",
+    out += awakenLabel(559.8f, 37.0f, 132.0f, 13.5f, 8.15f, "#ffff00",
                  "Pontos não alocados: " + fmtNumber(jsonNumOr(data, "awakenPoint", 0)), "left");
-    out += label(559.8f, 53.7f, 132.0f, 13.5f, 8.15f, "#ffff00",
+    out += awakenLabel(559.8f, 53.7f, 132.0f, 13.5f, 8.15f, "#ffff00",
                  "Pontos de despertar ativos: " + fmtNumber(jsonNumOr(data, "awakenPointUsed", 0)), "left");
     const json* rows[8] = {};
     if (data.contains("awakenRows") && data["awakenRows"].is_array())
         for (const json& row : data["awakenRows"]) {
             if (!row.is_object()) continue;
-            const int p = intOf(row, "position", 0);
+            const int p = awakenIntOf(row, "position", 0);
             if (p >= 1 && p <= 7) rows[p] = &row;
         }
     for (int p = 1; p <= 7; ++p) {
@@ -441,12 +441,12 @@ std::string Awaken::viewRml() {
             for (const auto& [x, sign] : {std::pair{578.8f, "-"}, std::pair{648.8f, "+"}}) {
                 out += "<div style=\"" + box(x, t + 91.7f, 19, 19) +
                        "background-color:#d79a2b; border-width:1dp; border-color:#6b4a12; border-radius:9dp;\"></div>";
-                out += label(x, t + 93.5f, 19, 15, 10.01f, "#3a2000", sign, "center");
+                out += awakenLabel(x, t + 93.5f, 19, 15, 10.01f, "#3a2000", sign, "center");
             }
         }
         out += "<img src=\"" + escRml(iconPath(jsonStr(row, "iconCode"))) + "\" style=\"" +
                box(601.8f, t + 88, 26.4f, 26.4f) + "\"/>";
-        out += label(632.2f, t + 94.5f, 15.7f, 13.5f, 10.01f, rowLv > 0 ? "#00ff00" : "#ffffff",
+        out += awakenLabel(632.2f, t + 94.5f, 15.7f, 13.5f, 10.01f, rowLv > 0 ? "#00ff00" : "#ffffff",
                      std::to_string(rowLv), "center");
         out += hit(600.8f, t + 87, 28.4f, 28.4f, "skill", id);
         out += hit(578.8f, t + 91.7f, 19, 19, "reduce", id);
@@ -456,7 +456,7 @@ std::string Awaken::viewRml() {
     return out;
 }
 
-const PanelRegistrar kRegistrar("awaken", [] { return std::make_shared<Awaken>(); });
+const PanelRegistrar kAwakenRegistrar("awaken", [] { return std::make_shared<Awaken>(); });
 
 }  // namespace
 }  // namespace qz

@@ -38,10 +38,10 @@ std::int64_t wholeOf(const json& o, const char* key, double fallback) {
     return clampToInt<std::int64_t>(jsonNumOr(o, key, fallback));
 }
 
-std::string box(float x, float y, float w, float h) { return plainBoxStyle(x, y, w, h); }
+std::string bloodBagBox(float x, float y, float w, float h) { return plainBoxStyle(x, y, w, h); }
 
-std::string hit(const char* act, float x, float y, float w, float h) {
-    return std::string("<button class=\"hit\" data-act=\"") + act + "\" style=\"" + box(x, y, w, h) + "\"/>";
+std::string bloodBagHit(const char* act, float x, float y, float w, float h) {
+    return std::string("<button class=\"hit\" data-act=\"") + act + "\" style=\"" + bloodBagBox(x, y, w, h) + "\"/>";
 }
 
 const char* kFigure = "<span style=\"position:static; display:inline; font-weight:bold; color:#ffe08a;\">";
@@ -137,25 +137,25 @@ void BloodBag::render() {
     if (!dirty) return;
     dirty = false;
     const std::int64_t u = readQty();
-    std::string out = hit("close", 412, 5, 21, 21);
+    std::string out = bloodBagHit("close", 412, 5, 21, 21);
     if (kind == 2 || kind == 4)
-        out += "<img src=\"web/bloodbag-dot-mp.png\" style=\"" + box(26, 115.5f, 14, 14) + "\"/>";
+        out += "<img src=\"web/bloodbag-dot-mp.png\" style=\"" + bloodBagBox(26, 115.5f, 14, 14) + "\"/>";
     out += boldableTextDiv(titleOf(kind), 44, 114.5f, 200, 16, 13, "#eef7f7", "left", true);
     // On the quantity label's line: beside the title a long capacity would run into it.
-    out += "<div class=\"tx\" style=\"" + box(196, 143, 228, 14) +
+    out += "<div class=\"tx\" style=\"" + bloodBagBox(196, 143, 228, 14) +
            " line-height:14dp; font-size:12dp; color:#e0ececd1; text-align:right;\">Reserva: " + kFigure +
            groupedNumber(stock()) + "</span> / " + kFigure + groupedNumber(bagMax) + "</span></div>";
-    out += "<div class=\"tx\" style=\"" + box(28, 219.5f, 200, 16) +
+    out += "<div class=\"tx\" style=\"" + bloodBagBox(28, 219.5f, 200, 16) +
            " line-height:16dp; font-size:12.5dp; color:#e0ececd1;\">Selecionado: <span style=\"position:static; "
            "display:inline; font-weight:bold; color:#ffe9ad;\">" +
            groupedNumber(u) + "</span></div>";
-    out += "<div class=\"tx\" style=\"" + box(212, 218.5f, 200, 18) +
+    out += "<div class=\"tx\" style=\"" + bloodBagBox(212, 218.5f, 200, 18) +
            " line-height:18dp; font-size:12.5dp; color:#e0ececd1; text-align:right;\">Custo: <span "
            "style=\"position:static; display:inline; font-weight:bold; font-size:15dp; color:#ffd96c;\">" +
            groupedNumber(priceOf(u)) + "</span> de ouro</div>";
-    out += hit("up", 396, 166.5f, 28, 15) + hit("down", 396, 183.5f, 28, 15);
-    out += hit("full", 16, 257.5f, 151, 34) + hit("buy", 175, 257.5f, 151, 34);
-    out += hit("cancel", 334, 257.5f, 90, 34);
+    out += bloodBagHit("up", 396, 166.5f, 28, 15) + bloodBagHit("down", 396, 183.5f, 28, 15);
+    out += bloodBagHit("full", 16, 257.5f, 151, 34) + bloodBagHit("buy", 175, 257.5f, 151, 34);
+    out += bloodBagHit("cancel", 334, 257.5f, 90, 34);
     setRmlById(document, "dyn", out);
 }
 

@@ -19,25 +19,25 @@ namespace {
 using json = nlohmann::json;
 
 // Labels are never drawn below the smallest size a player reads at 1280 x 720.
-constexpr float kLegibleFont = 11.0f;
+constexpr float kHeraldryLegibleFont = 11.0f;
 constexpr int kCellsPerPage = 28;
 
-bool holds(const json& object, const char* key) { return object.is_object() && object.contains(key); }
+bool heraldryHolds(const json& object, const char* key) { return object.is_object() && object.contains(key); }
 
-int intOf(const json& object, const char* key, double fallback = 0) {
+int heraldryIntOf(const json& object, const char* key, double fallback = 0) {
     return clampToInt<int>(jsonNumOr(object, key, fallback));
 }
 
 int decimal(const std::string& text) { return clampToInt<int>(static_cast<double>(std::strtoll(text.c_str(), nullptr, 10))); }
 
-std::string label(float x, float y, float w, float h, float fontSize, const char* colour, const std::string& text,
+std::string heraldryLabel(float x, float y, float w, float h, float fontSize, const char* colour, const std::string& text,
                   const char* align, bool bold = false, bool wrap = false) {
-    return textDiv(x, y, w, h, std::max(fontSize, kLegibleFont), colour, text, align, bold, 1.0f, wrap, "");
+    return textDiv(x, y, w, h, std::max(fontSize, kHeraldryLegibleFont), colour, text, align, bold, 1.0f, wrap, "");
 }
 
 // A wrapping label whose line feeds are line breaks.
 std::string linesLabel(float x, float y, float w, float h, const char* colour, const std::string& text) {
-    std::string out = label(x, y, w, h, 11, colour, "", "left", false, true);
+    std::string out = heraldryLabel(x, y, w, h, 11, colour, "", "left", false, true);
     out.insert(out.size() - 6, nlToHtmlBr(text));  // before the closing "</div>"
     return out;
 }
@@ -59,7 +59,7 @@ std::string qualityBorderDiv(float x, float y, float w, float h, const char* col
 std::string actionButton(float x, float y, float w, const std::string& text, const std::string& act,
                          const std::string& id, bool enabled, float fontSize) {
     std::string out = classBoxDiv(x, y, w, 24, enabled ? "btn" : "btnoff");
-    out += label(x, y, w, 24, fontSize, enabled ? "#ffe9a6" : "#8a8a8a", text, "center", true);
+    out += heraldryLabel(x, y, w, 24, fontSize, enabled ? "#ffe9a6" : "#8a8a8a", text, "center", true);
     if (enabled) out += hitButton(x, y, w, 24, act, id, 1.0f);
     return out;
 }
@@ -77,7 +77,7 @@ constexpr BoardSlot kSlots[5] = {
 
 const char* const kTabs[4] = {"Mascote", "Personagem", "Conversão", "Avançada"};
 
-const char* const kRules =
+const char* const kHeraldryRules =
     "Como jogar a Heráldica Sagrada:\n1. Os brasões são obtidos completando atividades do jogo.\n2. Existem 5 tipos "
     "de brasão: Berserker, Paladino, Magister, Sumo Sacerdote e Shadow Warrior. Cada tipo só se equipa no espaço do "
     "próprio tipo.\n3. Cada brasão equipado dá o atributo dele (na aba do mascote, ao mascote; na aba do personagem, "
@@ -90,14 +90,14 @@ float cellY(int j) { return 64.0f + 38.0f * static_cast<float>(j / 4); }
 
 const json& circuitOf(const json& data, const char* key) {
     static const json kNone = json::object();
-    return holds(data, key) && data[key].is_object() ? data[key] : kNone;
+    return heraldryHolds(data, key) && data[key].is_object() ? data[key] : kNone;
 }
 
 void appendCircuitSection(std::string& out, const json& data, const char* title, const char* key) {
     out += title;
     out += "\n";
     const json& circuit = circuitOf(data, key);
-    const json* options = holds(circuit, "options") && circuit["options"].is_array() ? &circuit["options"] : nullptr;
+    const json* options = heraldryHolds(circuit, "options") && circuit["options"].is_array() ? &circuit["options"] : nullptr;
     if (!options || options->empty()) {
         out += "  (nenhum)\n";
         return;
@@ -108,7 +108,7 @@ void appendCircuitSection(std::string& out, const json& data, const char* title,
                jsonStr(option, "maxProp") + ")";
         if (jsonBool(option, "active", false)) out += "  [ATIVO]";
         out += "\n   ";
-        if (holds(option, "members") && option["members"].is_array()) {
+        if (heraldryHolds(option, "members") && option["members"].is_array()) {
             bool first = true;
             for (const json& member : option["members"]) {
                 if (!first) out += " + ";
@@ -126,8 +126,8 @@ void appendCircuitSection(std::string& out, const json& data, const char* title,
 json medalTooltip(const json& medal) {
     return {{"name", jsonStr(medal, "name")},
             {"iconCode", jsonStr(medal, "iconCode")},
-            {"color", intOf(medal, "q")},
-            {"description", "Nível " + std::to_string(intOf(medal, "level")) + "\n" + jsonStr(medal, "prop")}};
+            {"color", heraldryIntOf(medal, "q")},
+            {"description", "Nível " + std::to_string(heraldryIntOf(medal, "level")) + "\n" + jsonStr(medal, "prop")}};
 }
 
 Heraldry::~Heraldry() = default;
@@ -136,33 +136,33 @@ Heraldry::~Heraldry() = default;
 
 const json& Heraldry::bagMedals() const {
     static const json kEmpty = json::array();
-    return holds(data, "bag") && data["bag"].is_array() ? data["bag"] : kEmpty;
+    return heraldryHolds(data, "bag") && data["bag"].is_array() ? data["bag"] : kEmpty;
 }
 
 const json* Heraldry::bagMedalAt(int index) const {
     for (const json& medal : bagMedals())
-        if (medal.is_object() && intOf(medal, "index") == index) return &medal;
+        if (medal.is_object() && heraldryIntOf(medal, "index") == index) return &medal;
     return nullptr;
 }
 
 int Heraldry::maxBagIndex() const {
     int most = 1;
     for (const json& medal : bagMedals())
-        if (medal.is_object()) most = std::max(most, intOf(medal, "index"));
+        if (medal.is_object()) most = std::max(most, heraldryIntOf(medal, "index"));
     return most;
 }
 
 int Heraldry::pageCount() const { return std::max(1, static_cast<int>((static_cast<long long>(maxBagIndex()) + 27) / 28)); }
 
 const json* Heraldry::equippedMedalAt(int slot) const {
-    if (!holds(data, "equip") || !data["equip"].is_object()) return nullptr;
+    if (!heraldryHolds(data, "equip") || !data["equip"].is_object()) return nullptr;
     const std::string key = std::to_string(slot);
     const json& equip = data["equip"];
     return equip.contains(key) && equip[key].is_object() ? &equip[key] : nullptr;
 }
 
 void Heraldry::applyMedalInfo(const json& document) {
-    if (!holds(document, "medalExp") && !holds(document, "bag")) return;
+    if (!heraldryHolds(document, "medalExp") && !heraldryHolds(document, "bag")) return;
     data = document;
     dirty = true;
 }
@@ -186,11 +186,11 @@ void Heraldry::resendBreak(int index, int count, int mode, const std::string& pa
 void Heraldry::convert(bool mass) {
     const json* medal = bagMedalAt(breakPick);
     if (!medal) return;
-    const int n = std::max(1, intOf(*medal, "n", 1));
+    const int n = std::max(1, heraldryIntOf(*medal, "n", 1));
     const int count = mass ? std::clamp(breakQty, 1, n) : 1;
     const int mode = mass ? 2 : 1;
     const int index = breakPick;
-    if (intOf(*medal, "q") < 2) {
+    if (heraldryIntOf(*medal, "q") < 2) {
         sendBreak(index, count, mode);
         return;
     }
@@ -236,7 +236,7 @@ void Heraldry::action(const std::string& act, const std::string& id) {
             upPick = index;
             dirty = true;
         } else {
-            tabAfterMove = intOf(*medal, "sid") >= 2000 ? 1 : 0;
+            tabAfterMove = heraldryIntOf(*medal, "sid") >= 2000 ? 1 : 0;
             sendRpc("moveMedal", json::array({nullptr, index}));
         }
     } else if (act == "eq") {
@@ -245,7 +245,7 @@ void Heraldry::action(const std::string& act, const std::string& id) {
     } else if (act == "qty") {
         const json* medal = bagMedalAt(breakPick);
         if (!medal || !game) return;
-        const int n = std::max(1, intOf(*medal, "n", 1));
+        const int n = std::max(1, heraldryIntOf(*medal, "n", 1));
         game->flashNumber(nlToHtmlBr("Quantos brasões converter? (1 a " + std::to_string(n) + ")"), 1, n,
                           [this](int value) {
                               breakQty = value;
@@ -304,10 +304,10 @@ std::string Heraldry::medalCell(float x, float y, float size, const json& medal,
     std::string out;
     const std::string icon = iconImagePath(jsonStr(medal, "iconCode"));
     if (!icon.empty()) out += imgBox(icon, x + 2, y + 2, size - 4, size - 4);
-    out += qualityBorderDiv(x, y, size, size, qualityColour(intOf(medal, "q")));
+    out += qualityBorderDiv(x, y, size, size, qualityColour(heraldryIntOf(medal, "q")));
     if (selected) out += qualityBorderDiv(x, y, size, size, "#ffd45a");
-    const int n = intOf(medal, "n", 1);
-    if (n > 1) out += label(x + size - 22, y + size - 13, 20, 12, 10, "#ffffff", std::to_string(n), "right", true);
+    const int n = heraldryIntOf(medal, "n", 1);
+    if (n > 1) out += heraldryLabel(x + size - 22, y + size - 13, 20, 12, 10, "#ffffff", std::to_string(n), "right", true);
     if (!act.empty())
         out += tipButton(x, y, size, size, act, id, medalTooltip(medal), 1.0f);
     else
@@ -327,11 +327,11 @@ std::string Heraldry::equipBoard(bool pet) {
         if (const json* medal = equippedMedalAt(slot)) {
             out += medalCell(s.cellX, s.cellY, 50, *medal, "eq", std::to_string(slot), false);
             props.push_back(jsonStr(*medal, "prop"));
-            level = "LV " + std::to_string(intOf(*medal, "level"));
+            level = "LV " + std::to_string(heraldryIntOf(*medal, "level"));
         } else {
-            out += label(s.cellX, s.cellY + 13, 50, 26, 9, "#8aa3c2", s.type, "center", false, true);
+            out += heraldryLabel(s.cellX, s.cellY + 13, 50, 26, 9, "#8aa3c2", s.type, "center", false, true);
         }
-        out += label(s.labelX, s.labelY, 40, 20, 11, "#ffd45a", level, "center");
+        out += heraldryLabel(s.labelX, s.labelY, 40, 20, 11, "#ffd45a", level, "center");
     }
     const float centreY = pet ? 167.0f : 166.0f;
     if (lit) {
@@ -339,20 +339,20 @@ std::string Heraldry::equipBoard(bool pet) {
                           {"iconCode", jsonStr(circuit, "iconCode")},
                           {"color", 0},
                           {"description",
-                           "Nível " + std::to_string(intOf(circuit, "level")) + "\n" + jsonStr(circuit, "prop")}};
+                           "Nível " + std::to_string(heraldryIntOf(circuit, "level")) + "\n" + jsonStr(circuit, "prop")}};
         const std::string icon = iconImagePath(jsonStr(circuit, "iconCode"));
         if (!icon.empty()) out += imgBox(icon, 100.5f, centreY, 34, 34);
         out += tipZone(100.5f, centreY, 34, 34, tip, 1.0f);
-        out += label(97.5f, 213, 40, 20, 11, "#ffd45a", "LV " + std::to_string(intOf(circuit, "level")), "center");
+        out += heraldryLabel(97.5f, 213, 40, 20, 11, "#ffd45a", "LV " + std::to_string(heraldryIntOf(circuit, "level")), "center");
     }
-    out += label(30, 321, 84.5f, 20, 11, "#e8f3ff", "Circuito ativo:", "left");
-    out += label(115.5f, 321, 84.5f, 20, 11, "#b6ffce", jsonStr(circuit, "name"), "left");
-    out += label(229, 89, 125, 20, 12, "#ffe28a", "Propriedades básicas", "center");
+    out += heraldryLabel(30, 321, 84.5f, 20, 11, "#e8f3ff", "Circuito ativo:", "left");
+    out += heraldryLabel(115.5f, 321, 84.5f, 20, 11, "#b6ffce", jsonStr(circuit, "name"), "left");
+    out += heraldryLabel(229, 89, 125, 20, 12, "#ffe28a", "Propriedades básicas", "center");
     for (std::size_t k = 0; k < props.size() && k < 5; ++k)
-        out += label(232, 113 + 28.0f * static_cast<float>(k), 118, 20, 11, "#b6ffce", props[k], "left");
+        out += heraldryLabel(232, 113 + 28.0f * static_cast<float>(k), 118, 20, 11, "#b6ffce", props[k], "left");
     if (lit) {
-        out += label(229, 263, 125, 20, 12, "#ffe28a", "Bônus do Circuito", "center");
-        out += label(232, 291, 118, 20, 11, "#b6ffce", jsonStr(circuit, "prop"), "left");
+        out += heraldryLabel(229, 263, 125, 20, 12, "#ffe28a", "Bônus do Circuito", "center");
+        out += heraldryLabel(232, 291, 118, 20, 11, "#b6ffce", jsonStr(circuit, "prop"), "left");
     }
     out += actionButton(219, 353, 65, "Descrição", "info", "rules", true, 11);
     out += actionButton(293, 353, 65, "Circuito", "info", "circuit", true, 11);
@@ -374,33 +374,33 @@ std::string Heraldry::workbench(bool conversion) {
     std::string level;
     if (medal) {
         out += medalCell(165, 206, 50, *medal, "clear", conversion ? "break" : "up", false);
-        level = "LV " + std::to_string(intOf(*medal, "level"));
+        level = "LV " + std::to_string(heraldryIntOf(*medal, "level"));
     }
-    out += label(172.5f, 260, 42.5f, 20, 11, "#ffd45a", level, "center");
+    out += heraldryLabel(172.5f, 260, 42.5f, 20, 11, "#ffd45a", level, "center");
     if (conversion) {
-        out += label(155, 176, 102, 20, 12, "#ffe28a", "Brasão a converter", "left");
-        out += label(107, 282, 84.5f, 20, 11, "#e8f3ff", "EXP obtida:", "left");
-        out += label(184, 282, 84.5f, 20, 11, "#b6ffce", medal ? std::to_string(intOf(*medal, "breakExp")) : "", "left");
-        out += label(107, 308, 84.5f, 20, 11, "#e8f3ff", "EXP atual:", "left");
-        out += label(184, 308, 84.5f, 20, 11, "#b6ffce", exp, "left");
-        const int n = medal ? std::max(1, intOf(*medal, "n", 1)) : 1;
-        out += label(124, 358, 56, 25, 11, "#ffffff", std::to_string(std::clamp(breakQty, 1, n)), "center");
+        out += heraldryLabel(155, 176, 102, 20, 12, "#ffe28a", "Brasão a converter", "left");
+        out += heraldryLabel(107, 282, 84.5f, 20, 11, "#e8f3ff", "EXP obtida:", "left");
+        out += heraldryLabel(184, 282, 84.5f, 20, 11, "#b6ffce", medal ? std::to_string(heraldryIntOf(*medal, "breakExp")) : "", "left");
+        out += heraldryLabel(107, 308, 84.5f, 20, 11, "#e8f3ff", "EXP atual:", "left");
+        out += heraldryLabel(184, 308, 84.5f, 20, 11, "#b6ffce", exp, "left");
+        const int n = medal ? std::max(1, heraldryIntOf(*medal, "n", 1)) : 1;
+        out += heraldryLabel(124, 358, 56, 25, 11, "#ffffff", std::to_string(std::clamp(breakQty, 1, n)), "center");
         out += hitButton(124, 358, 56, 25, "qty", "", 1.0f);
         out += actionButton(163, 334, 50, "Converter", "break", "", medal != nullptr, 10);
         out += actionButton(203, 360, 87, "Conversão em massa", "breakmore", "", medal != nullptr, 8.5f);
     } else {
         const bool top = medal && jsonBool(*medal, "maxLevel", false);
-        out += label(155, 176, 102, 20, 12, "#ffe28a", "Brasão a subir", "left");
-        out += label(36, 176, 84, 20, 12, "#ffe28a", "Atributo atual", "left");
-        out += label(264, 176, 84, 20, 12, "#ffe28a", "Próximo nível", "left");
-        out += label(36, 206, 121, 40, 11, "#b6ffce", medal ? jsonStr(*medal, "prop") : "", "left", false, true);
-        out += label(244, 206, 126, 40, 11, "#b6ffce",
+        out += heraldryLabel(155, 176, 102, 20, 12, "#ffe28a", "Brasão a subir", "left");
+        out += heraldryLabel(36, 176, 84, 20, 12, "#ffe28a", "Atributo atual", "left");
+        out += heraldryLabel(264, 176, 84, 20, 12, "#ffe28a", "Próximo nível", "left");
+        out += heraldryLabel(36, 206, 121, 40, 11, "#b6ffce", medal ? jsonStr(*medal, "prop") : "", "left", false, true);
+        out += heraldryLabel(244, 206, 126, 40, 11, "#b6ffce",
                      !medal ? std::string() : top ? std::string("Nível máximo") : jsonStr(*medal, "nextProp"), "left",
                      false, true);
-        out += label(107, 282, 84.5f, 20, 11, "#e8f3ff", "EXP precisa:", "left");
-        out += label(184, 282, 84.5f, 20, 11, "#b6ffce", medal ? std::to_string(intOf(*medal, "upCost")) : "", "left");
-        out += label(107, 308, 84.5f, 20, 11, "#e8f3ff", "EXP atual:", "left");
-        out += label(184, 308, 84.5f, 20, 11, "#b6ffce", exp, "left");
+        out += heraldryLabel(107, 282, 84.5f, 20, 11, "#e8f3ff", "EXP precisa:", "left");
+        out += heraldryLabel(184, 282, 84.5f, 20, 11, "#b6ffce", medal ? std::to_string(heraldryIntOf(*medal, "upCost")) : "", "left");
+        out += heraldryLabel(107, 308, 84.5f, 20, 11, "#e8f3ff", "EXP atual:", "left");
+        out += heraldryLabel(184, 308, 84.5f, 20, 11, "#b6ffce", exp, "left");
         out += actionButton(163, 335, 50, "Subir", "up", "", medal && !top, 11);
     }
     return out;
@@ -438,17 +438,17 @@ std::string Heraldry::buildView() {
     page = std::clamp(page, 1, pageCount());
     std::string out;
     out.reserve(16384);
-    out += label(0, 8, 545, 22, 15, "#ffd45a", "Heráldica", "center", true);
-    out += label(372, 11, 140, 16, 10.5f, "#e8f3ff", "EXP de Brasão: " + fmtThousands(jsonNumOr(data, "medalExp", 0)),
+    out += heraldryLabel(0, 8, 545, 22, 15, "#ffd45a", "Heráldica", "center", true);
+    out += heraldryLabel(372, 11, 140, 16, 10.5f, "#e8f3ff", "EXP de Brasão: " + fmtThousands(jsonNumOr(data, "medalExp", 0)),
                  "right");
     out += classBoxDiv(513, 6, 24, 20, "btn");
-    out += label(513, 6, 24, 20, 12, "#ffe9a6", "X", "center", true);
+    out += heraldryLabel(513, 6, 24, 20, 12, "#ffe9a6", "X", "center", true);
     out += hitButton(513, 6, 24, 20, "close", "", 1.0f);
     for (int i = 0; i < 4; ++i) {
         const float x = 10.0f + 91.0f * static_cast<float>(i);
         const bool on = i == tab;
         out += classBoxDiv(x, 40, 90, 22, on ? "btn tabon" : "btn");
-        out += label(x, 40, 90, 22, 11, on ? "#ffe9a6" : "#c9d6ea", kTabs[i], "center", on);
+        out += heraldryLabel(x, 40, 90, 22, 11, on ? "#ffe9a6" : "#c9d6ea", kTabs[i], "center", on);
         out += hitButton(x, 40, 90, 22, "tab", std::to_string(i), 1.0f);
     }
     out += boardBackground();
@@ -461,18 +461,18 @@ std::string Heraldry::buildView() {
         }
     }
     out += classBoxDiv(380, 336, 45, 20, "btn");
-    out += label(380, 336, 45, 20, 10.5f, "#ffe9a6", "< Subir", "center");
+    out += heraldryLabel(380, 336, 45, 20, 10.5f, "#ffe9a6", "< Subir", "center");
     out += hitButton(380, 336, 45, 20, "page", "-1", 1.0f);
     out += classBoxDiv(430, 338, 50, 16, "slot");
-    out += label(430, 338, 50, 16, 11, "#f7ffff", std::to_string(page) + "/" + std::to_string(pageCount()), "center");
+    out += heraldryLabel(430, 338, 50, 16, 11, "#f7ffff", std::to_string(page) + "/" + std::to_string(pageCount()), "center");
     out += classBoxDiv(485, 336, 45, 20, "btn");
-    out += label(485, 336, 45, 20, 10.5f, "#ffe9a6", "Descer >", "center");
+    out += heraldryLabel(485, 336, 45, 20, 10.5f, "#ffe9a6", "Descer >", "center");
     out += hitButton(485, 336, 45, 20, "page", "1", 1.0f);
     out += actionButton(423, 365, 70, "Organizar", "arrange", "", true, 11);
     if (!info.empty()) {
         out += classBoxDiv(8, 36, 529, 361, "boxg");
         out += "<div class=\"scr\" style=\"" + boxStyle(20, 46, 505, 340, 1.0f) + "\"><div class=\"inf\">" +
-               nlToHtmlBr(info == "rules" ? std::string(kRules) : circuitText()) + "</div></div>";
+               nlToHtmlBr(info == "rules" ? std::string(kHeraldryRules) : circuitText()) + "</div></div>";
         out += actionButton(465, 40, 65, "Fechar", "infoclose", "", true, 11);
     }
     return out;

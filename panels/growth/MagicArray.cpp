@@ -341,7 +341,7 @@ private:
     int waterFrame = -1;
 };
 
-const PanelRegistrar kRegistrar("magic-array", [] { return std::make_shared<Formation>(); });
+const PanelRegistrar kMagicArrayRegistrar("magic-array", [] { return std::make_shared<Formation>(); });
 
 }  // namespace
 }  // namespace qz

@@ -26,25 +26,25 @@ constexpr float kRulesClipHeight = 118.0f;
 constexpr float kBodyOffset = 10.0f;
 constexpr double kDoubleClick = 0.5;
 // Labels are never drawn below the smallest size a player reads at 1280 x 720.
-constexpr float kLegibleFont = 11.0f;
+constexpr float kFightConfLegibleFont = 11.0f;
 
 const char* const kTargetLabels[5] = {"elenco aleatório", "ataque mais alto", "menos vida", "o mais rápido",
                                       "posição fixa"};
 
-bool holds(const json& object, const char* key) { return object.is_object() && object.contains(key); }
+bool fightConfHolds(const json& object, const char* key) { return object.is_object() && object.contains(key); }
 
 std::int64_t idOf(const json& object, const char* key, double fallback = 0) {
     return clampToInt<std::int64_t>(jsonNumOr(object, key, fallback));
 }
 
 std::int64_t decimal64(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
-int decimal(const std::string& text) { return clampToInt<int>(static_cast<double>(decimal64(text))); }
+int fightConfDecimal(const std::string& text) { return clampToInt<int>(static_cast<double>(decimal64(text))); }
 
 // ---- markup pieces of both views ----
 
 std::string outlinedTextDiv(float x, float y, float w, float h, float fontSize, const std::string& text,
                             const char* align, const char* colour) {
-    return textDiv(x, y, w, h, std::max(fontSize, kLegibleFont), colour, text, align, false, 1.0f, false,
+    return textDiv(x, y, w, h, std::max(fontSize, kFightConfLegibleFont), colour, text, align, false, 1.0f, false,
                    " font-effect: outline(1dp #10222c);");
 }
 
@@ -85,7 +85,7 @@ std::string pagerRml(float x, float y, int page, int pages, const char* act) {
 std::string smallButton(float x, float y, float w, const std::string& label, const std::string& act,
                         const std::string& id) {
     return "<div class=\"btn\" style=\"" + boxStyle(x, y, w, 22, 1.0f) + " line-height:19dp; font-size:" +
-           fmtFloat2(kLegibleFont) + "dp;\">" + escRml(ellipsizeText(label, w - 6, kLegibleFont)) + "</div>" +
+           fmtFloat2(kFightConfLegibleFont) + "dp;\">" + escRml(ellipsizeText(label, w - 6, kFightConfLegibleFont)) + "</div>" +
            hitButton(x, y, w, 22, act, id, 1.0f);
 }
 
@@ -129,7 +129,7 @@ void HmtConf::alert(const std::string& text) {
 // ---- data ---------------------------------------------------------------------
 
 const json* HmtConf::findPet(std::int64_t petId) const {
-    if (!holds(data, "pets") || !data["pets"].is_array()) return nullptr;
+    if (!fightConfHolds(data, "pets") || !data["pets"].is_array()) return nullptr;
     for (const json& pet : data["pets"])
         if (pet.is_object() && idOf(pet, "id") == petId) return &pet;
     return nullptr;
@@ -137,7 +137,7 @@ const json* HmtConf::findPet(std::int64_t petId) const {
 
 std::vector<SkillEntry> HmtConf::petSkills(std::int64_t petId) const {
     std::vector<SkillEntry> out = {{kAttack, "Ataque", "", 1}, {kDefence, "Defesa", "", 1}};
-    if (!holds(data, "skills") || !data["skills"].is_object()) return out;
+    if (!fightConfHolds(data, "skills") || !data["skills"].is_object()) return out;
     const std::string key = std::to_string(petId);
     if (!data["skills"].contains(key)) return out;
     const json& list = data["skills"][key];
@@ -184,7 +184,7 @@ json HmtConf::buildCmdList(std::int64_t petId) {
 
 void HmtConf::applyConf(const json& payload) {
     const json& r = unwrapResult(payload);
-    if (!holds(r, "conf1")) return;
+    if (!fightConfHolds(r, "conf1")) return;
     data = r;
     loaded = true;
     dirty = true;
@@ -199,7 +199,7 @@ void HmtConf::applyConf(const json& payload) {
         if (pos < 5 || pos > 9 || !findPet(pid)) continue;
         slots[static_cast<std::size_t>(pos - 5)] = pid;
         PetAi& plan = record(pid);
-        const json& cmd = holds(entry, "cmdList") ? entry["cmdList"] : json::array();
+        const json& cmd = fightConfHolds(entry, "cmdList") ? entry["cmdList"] : json::array();
         if (!cmd.is_array()) continue;
         for (std::size_t i = 0; i < cmd.size() && i < static_cast<std::size_t>(kRounds); ++i) {
             const json& c = cmd[i];
@@ -297,19 +297,19 @@ void HmtConf::action(const std::string& act, const std::string& id) {
     if (act == "close") {
         if (game) game->openSysPanel("training-formation");
     } else if (act == "pg") {
-        petPage = clampToInt<int>(static_cast<double>(petPage) + decimal(id));
+        petPage = clampToInt<int>(static_cast<double>(petPage) + fightConfDecimal(id));
     } else if (act == "pet") {
         const std::int64_t pet = decimal64(id);
         selectedPet = pet == selectedPet ? 0 : pet;
     } else if (act == "pf") {
-        const int k = decimal(id);
+        const int k = fightConfDecimal(id);
         if (!inSlots(k)) return;
         if (selectedPet != 0)
             placePet(k);
         else
             slotClick(k);
     } else if (act == "conf") {
-        const int k = decimal(id);
+        const int k = fightConfDecimal(id);
         if (inSlots(k)) configureSlot(k);
     } else if (act == "save") {
         save();
@@ -333,18 +333,18 @@ void HmtConf::action(const std::string& act, const std::string& id) {
               "rodadas de combate, o sistema irá rodar. Se a sequência de elenco estiver vazia, o padrão é "
               "aleatório.");
     } else if (act == "aipg") {
-        skillPage = clampToInt<int>(static_cast<double>(skillPage) + decimal(id));
+        skillPage = clampToInt<int>(static_cast<double>(skillPage) + fightConfDecimal(id));
     } else if (act == "aisk") {
         selectSkill(decimal64(id));
     } else if (act == "aitg") {
-        const int choice = decimal(id);
+        const int choice = fightConfDecimal(id);
         if (selectedSkill <= 0 || choice < 0 || choice > 4) return;
         record(editPet).targets[selectedSkill] = choice == 4 ? fixedIndex + 50 : choice + 1;
     } else if (act == "aifix") {
         fixedIndex = (fixedIndex + 1) % 5;
         if (selectedSkill > 0) record(editPet).targets[selectedSkill] = fixedIndex + 50;
     } else if (act == "aislot") {
-        const int round = decimal(id);
+        const int round = fightConfDecimal(id);
         if (round < 0 || round >= kRounds) return;
         std::int64_t& entry = record(editPet).castOrder[static_cast<std::size_t>(round)];
         if (entry > 0)
@@ -418,7 +418,7 @@ std::string HmtConf::mainView() {
     out += areaDiv(170, 195, 350, 170);
     out += outlinedTextDiv(5, 70, 160, 18, 14, "lista de animais", "center", "#ffffff");
 
-    const json* pets = holds(data, "pets") && data["pets"].is_array() ? &data["pets"] : nullptr;
+    const json* pets = fightConfHolds(data, "pets") && data["pets"].is_array() ? &data["pets"] : nullptr;
     const int n = pets ? static_cast<int>(std::min<std::size_t>(pets->size(), 1u << 30)) : 0;
     const int pages = std::max(1, (n + 5) / 6);
     petPage = clampPage(petPage, pages);
@@ -461,7 +461,7 @@ std::string HmtConf::aiView() {
     out += areaDiv(225, 39, 240, 140);
     out += areaDiv(225, 185, 240, 205);
     if (const json* pet = findPet(editPet))
-        out += outlinedTextDiv(65, 372, 150, 14, 10, ellipsizeText(jsonStr(*pet, "name"), 150, kLegibleFont), "center",
+        out += outlinedTextDiv(65, 372, 150, 14, 10, ellipsizeText(jsonStr(*pet, "name"), 150, kFightConfLegibleFont), "center",
                                "#ffe9a6");
     const std::vector<SkillEntry> skills = petSkills(editPet);
     const std::vector<std::int64_t> order = castOrderOf(editPet);
@@ -477,10 +477,10 @@ std::string HmtConf::aiView() {
         const float b = static_cast<float>(i) * 47 + 67;
         out += cardFrameDiv(65, b, 45, e.id == selectedSkill);
         out += skillIconRml(e, 71, b + 6, 31);
-        out += outlinedTextDiv(113, b + 6, 102, 14, 10, ellipsizeText(e.name, 102, kLegibleFont), "left", "#ffffff");
+        out += outlinedTextDiv(113, b + 6, 102, 14, 10, ellipsizeText(e.name, 102, kFightConfLegibleFont), "left", "#ffffff");
         out += outlinedTextDiv(113, b + 24, 102, 14, 9,
                                ellipsizeText(std::string("Alvo: ") + kTargetLabels[targetLabelIndex(targetOf(editPet, e.id))],
-                                             102, kLegibleFont),
+                                             102, kFightConfLegibleFont),
                                "left", "#9fe0ff");
         out += hitButton(65, b, 150, 45, "aisk", std::to_string(e.id), 1.0f);
     }
@@ -514,7 +514,7 @@ std::string HmtConf::aiView() {
         out += hitButton(g, h, 36, 36, "aislot", std::to_string(r), 1.0f);
     }
     // Two lines at a readable size in the room the one line of small print had.
-    out += textDiv(230, 362, 138, 28, kLegibleFont, "#ffffff", "Dica: números indicam ataque de batalha", "left", false,
+    out += textDiv(230, 362, 138, 28, kFightConfLegibleFont, "#ffffff", "Dica: números indicam ataque de batalha", "left", false,
                    1.0f, true, " font-effect: outline(1dp #10222c);");
     out += smallButton(371, 365, 44, "ajuda", "aihelp", "");
     out += smallButton(419, 365, 44, "Salvar", "aisave", "");

@@ -23,7 +23,7 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr const char* kTitle = "Campo dos Bravos";
+constexpr const char* kBravosActionsTitle = "Campo dos Bravos";
 
 // Every taken seat whose character id is the one asked for.
 template <class Fn>
@@ -43,7 +43,7 @@ void Bravos::action(const std::string& act, const std::string& id) {
         return;
     }
     if (act == "close-room") {
-        confirmBox(kTitle, "Fechar o painel tira você do Campo dos Bravos (sai da sala e da fila). Fechar?", "Sim",
+        confirmBox(kBravosActionsTitle, "Fechar o painel tira você do Campo dos Bravos (sai da sala e da fila). Fechar?", "Sim",
                    [this](bool yes) {
                        if (!yes) return;
                        sendRpc("leavePVPRoom", json::array({nullptr}));
@@ -106,7 +106,7 @@ void Bravos::action(const std::string& act, const std::string& id) {
             notice("Não dá para sair da sala durante a busca; espere terminar ou cancele.");
             return;
         }
-        confirmBox(kTitle, "Tem certeza de que quer sair da sala?", "Sim", [this](bool yes) {
+        confirmBox(kBravosActionsTitle, "Tem certeza de que quer sair da sala?", "Sim", [this](bool yes) {
             if (yes) send("leftPVPGroup", json::array({nullptr}));
         }, false, "Não");
     } else if (act == "ready") {
@@ -114,7 +114,7 @@ void Bravos::action(const std::string& act, const std::string& id) {
     } else if (act == "kick") {
         const std::int64_t cid = bravosLeadingInt(id);
         forSeatOf(room, cid, [&](const json& seat) {
-            confirmBox(kTitle, "Expulsar " + jsonStr(seat, "name") + " da sala?", "Sim", [this, cid](bool yes) {
+            confirmBox(kBravosActionsTitle, "Expulsar " + jsonStr(seat, "name") + " da sala?", "Sim", [this, cid](bool yes) {
                 if (!yes) return;
                 send("PVPKickByLeader", json::array({nullptr, cid}));
             }, false, "Não");
@@ -165,7 +165,7 @@ void Bravos::modifyRoom(double now) {
 }
 
 void Bravos::quickEntry() {
-    askText(kTitle, "Digite o número da sala:", [this](const std::string& text) {
+    askText(kBravosActionsTitle, "Digite o número da sala:", [this](const std::string& text) {
         const std::string number = bravosDigitsOnly(text, 6);
         if (number.empty()) return;
         const std::string pass = rooms.is_object() && rooms.contains(number) ? bravosRoomPass(rooms[number]) : "";
@@ -174,7 +174,7 @@ void Bravos::quickEntry() {
             send("quickEnterRoom", json::array({nullptr, n}));
             return;
         }
-        askText(kTitle, "Digite a senha da sala (números):", [this, pass, n](const std::string& typed) {
+        askText(kBravosActionsTitle, "Digite a senha da sala (números):", [this, pass, n](const std::string& typed) {
             const std::string t = bravosDigitsOnly(typed, 6);
             if (t == pass) {
                 send("quickEnterRoom", json::array({nullptr, n, clampToInt<int>(bravosLeadingInt(t))}));
@@ -200,7 +200,7 @@ void Bravos::join(const std::string& id) {
         send("addPVPGroup", json::array({nullptr, number, owner}));
         return;
     }
-    askText(kTitle, "Digite a senha da sala (números):", [this, pass, number, owner](const std::string& typed) {
+    askText(kBravosActionsTitle, "Digite a senha da sala (números):", [this, pass, number, owner](const std::string& typed) {
         const std::string t = bravosDigitsOnly(typed, 6);
         if (t == pass) {
             send("addPVPGroup", json::array({nullptr, number, owner, clampToInt<int>(bravosLeadingInt(t))}));

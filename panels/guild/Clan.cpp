@@ -24,7 +24,7 @@ using json = nlohmann::json;
 
 namespace {
 
-const PanelRegistrar kRegistrar("clan", [] { return std::make_shared<Clan>(); });
+const PanelRegistrar kClanRegistrar("clan", [] { return std::make_shared<Clan>(); });
 
 struct TabEntry {
     const char* id;

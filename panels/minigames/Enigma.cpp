@@ -44,7 +44,7 @@ const Tier kTiers[6] = {
 std::string box(float x, float y, float w, float h) { return boxStyle(x, y, w, h, 1.0f); }
 
 // The member of an object, or a shared null.
-const json& member(const json& obj, const char* key) {
+const json& enigmaMember(const json& obj, const char* key) {
     static const json kNull;
     if (!obj.is_object()) return kNull;
     const auto it = obj.find(key);
@@ -111,7 +111,7 @@ const json& firstObjectArg(const json& payload) {
 }
 
 int lotDropCount() {
-    const json& drop = member(shared().lotData, "drop");
+    const json& drop = enigmaMember(shared().lotData, "drop");
     return drop.is_object() ? static_cast<int>(drop.size()) : 0;
 }
 
@@ -212,8 +212,8 @@ std::string ChestPanel::body() {
                       escRml(kTiers[tier].name) + "]</span></div>";
     static const float kLefts[5] = {17.5f, 127.5f, 232.5f, 337.5f, 442.5f};
     static const float kNameX[5] = {43, 153, 258, 363, 470};
-    const json& exp = member(data, "tierExp");
-    const json& goldBind = member(data, "tierGoldBind");
+    const json& exp = enigmaMember(data, "tierExp");
+    const json& goldBind = enigmaMember(data, "tierGoldBind");
     for (int t = 1; t <= 5; ++t) {
         const std::string key = std::to_string(t);
         std::string tip = std::string(kTiers[t].name) + ": XP " + fmtThousands(jsonNumOr(exp, key, 0)) + " (" +
@@ -432,7 +432,7 @@ std::string RunPanel::body() {
     out += "<button class=\"link\" data-act=\"evt\" style=\"" + box(22, 18, 92, 18) + "\">Tipo de Evento</button>";
     out += "<button class=\"link\" data-act=\"rule\" style=\"" + box(116, 18, 92, 18) + "\">Regras de Jogo</button>";
     out += sideBlock(40, 80) + sideTitle(45, 15, "Estado atual");
-    const json& buffs = member(run, "mazeBuffInfo");
+    const json& buffs = enigmaMember(run, "mazeBuffInfo");
     if (buffs.is_array())
         for (std::size_t i = 0; i < buffs.size() && i < 4; ++i) {
             const json& b = buffs[i];
@@ -606,7 +606,7 @@ std::string QuizPanel::body() {
     const json& quiz = st.quizData;
     const int answered = jsonIntField(quiz, "answerNum", 0);
     const int total = jsonIntField(quiz, "totalNum", 5);
-    const json& q = member(member(quiz, "texts"), std::to_string(answered).c_str());
+    const json& q = enigmaMember(enigmaMember(quiz, "texts"), std::to_string(answered).c_str());
     const std::string text = jsonStr(q, "t") + "\nA: " + jsonStr(q, "a") + "\nB: " + jsonStr(q, "b") + "\nC: " +
                              jsonStr(q, "c") + "\nD: " + jsonStr(q, "d");
     std::string out = "<div class=\"rgb\" style=\"" + box(24, 67, 330, 140) + "\"></div>";
@@ -647,7 +647,7 @@ int slotOfId(const std::string& id) {
     return v;
 }
 
-const json& shopOffer(const std::string& id) { return member(maze::shared().shopData, ("item" + id).c_str()); }
+const json& shopOffer(const std::string& id) { return enigmaMember(maze::shared().shopData, ("item" + id).c_str()); }
 
 }  // namespace
 
@@ -772,7 +772,7 @@ LotPanel::LotPanel() : MazeWin(568, 284) {}
 std::shared_ptr<SysPanel> LotPanel::makePanel() { return std::make_shared<LotPanel>(); }
 
 double LotPanel::nextDropPrice() {
-    const json& cost = member(maze::shared().lotData, "cost");
+    const json& cost = enigmaMember(maze::shared().lotData, "cost");
     return jsonNumOr(cost, std::to_string(maze::lotDropCount() + 1), 0);
 }
 
@@ -827,8 +827,8 @@ void LotPanel::render() {
 
 std::string LotPanel::body() {
     const json& lot = maze::shared().lotData;
-    const json& items = member(lot, "items");
-    const json& drop = member(lot, "drop");
+    const json& items = enigmaMember(lot, "items");
+    const json& drop = enigmaMember(lot, "drop");
     const int dropped = maze::lotDropCount();
     const bool limit = dropped >= lotMaxDrop();
     const std::string back = escRml(iconPath("3130090000061"));
@@ -836,7 +836,7 @@ std::string LotPanel::body() {
     for (int i = 1; i <= kLotCards; ++i) {
         const float x = 15 + 105.0f * static_cast<float>(i - 1);
         const std::string key = std::to_string(i);
-        const json& card = member(items, key.c_str());
+        const json& card = enigmaMember(items, key.c_str());
         const bool discarded = drop.is_object() && drop.contains(key);
         out += "<img src=\"" + back + "\" style=\"" + box(x + 20, 67, 83, 120) + (discarded ? " opacity:0.35;" : "") +
                "\"/>";

@@ -34,10 +34,10 @@ constexpr const char* kPetIntro = "Retire o mascote central de graça, ou gire 1
 constexpr const char* kBookDescription = "Livro de magia de mascote. Use no mascote para ensinar a passiva.";
 
 // The decimal value of the id's leading digits (a sign allowed); 0 without any.
-long long leadingNumber(const std::string& id) { return std::strtoll(id.c_str(), nullptr, 10); }
+long long roletaLeadingNumber(const std::string& id) { return std::strtoll(id.c_str(), nullptr, 10); }
 
-int leadingInt(const std::string& id) {
-    const long long v = leadingNumber(id);
+int roletaLeadingInt(const std::string& id) {
+    const long long v = roletaLeadingNumber(id);
     return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
@@ -60,7 +60,7 @@ int truncatedInt(double v) {
     return static_cast<int>(v);
 }
 
-std::string box(float x, float y, float w, float h) { return boxStyle(x, y, w, h, 1.0f); }
+std::string roletaBox(float x, float y, float w, float h) { return boxStyle(x, y, w, h, 1.0f); }
 
 std::string imageBox(const std::string& src, float x, float y, float w, float h, const std::string& extra = "") {
     return styledImgBox(src, x, y, w, h, extra);
@@ -68,7 +68,7 @@ std::string imageBox(const std::string& src, float x, float y, float w, float h,
 
 std::string f2(double v) { return fmtFloat2(static_cast<float>(v)); }
 
-std::string tx(float x, float y, float w, float h, float size, const std::string& colour, const std::string& text,
+std::string roletaTx(float x, float y, float w, float h, float size, const std::string& colour, const std::string& text,
                bool bold, const char* extra) {
     return textDiv(x, y, w, h, size, colour.c_str(), text, "center", bold, 1.0f, false, extra);
 }
@@ -95,9 +95,9 @@ std::string wheelButton(float x, float y, bool enabled, const char* image, const
                         bool glow, float floor) {
     std::string out;
     if (enabled && glow)
-        out += "<div class=\"rgofx\" style=\"" + box(x - 16, y - 14, 172, 74) +
+        out += "<div class=\"rgofx\" style=\"" + roletaBox(x - 16, y - 14, 172, 74) +
                " decorator: image(img/sorteio/glow-gold.png fill);\"></div>";
-    out += "<div class=\"rbtn\" style=\"" + box(x, y, 140, 46) + " decorator: image(img/sorteio/" +
+    out += "<div class=\"rbtn\" style=\"" + roletaBox(x, y, 140, 46) + " decorator: image(img/sorteio/" +
            (enabled ? image : "btn-off.png") + " fill); color:" + (enabled ? textColour : "#aab0bf") + ";" +
            (enabled ? std::string(" font-effect: outline(1dp ") + outline + ");" : std::string()) +
            "\"><span class=\"l1\" style=\"font-size:" + dpText(std::max(15.0f, floor)) + ";\">" + line1 +
@@ -254,7 +254,7 @@ void Roleta::action(const std::string& act, const std::string& id) {
     dirty = true;
     if (act == "menu") {
         opened();
-        npcId = leadingNumber(id);
+        npcId = roletaLeadingNumber(id);
         return;
     }
     if (act == "close") {
@@ -270,7 +270,7 @@ void Roleta::action(const std::string& act, const std::string& id) {
         return;
     }
     if (act == "tip") {
-        const int n = leadingInt(id);
+        const int n = roletaLeadingInt(id);
         tipIdx = tipIdx == n ? -1 : n;
         return;
     }
@@ -294,7 +294,7 @@ void Roleta::action(const std::string& act, const std::string& id) {
         }
         if (act == "fake" && !ring.empty()) {
             const long long n = static_cast<long long>(ring.size());
-            startSpin(static_cast<int>(((leadingNumber(id) % n) + n) % n));
+            startSpin(static_cast<int>(((roletaLeadingNumber(id) % n) + n) % n));
             return;
         }
         if (spinning || closeAt > 0) return;
@@ -662,7 +662,7 @@ std::string Roleta::prizeTip(const RoletaSlot& slot, float x, float y) {
     }
     out += "<div style=\"color:" + c + "; margin-top:3dp;\">Raridade: " + escRml(slot.tier) + ".</div></div>";
     out += "<button class=\"hit\" data-act=\"tip\" data-id=\"" + std::to_string(tipIdx) + "\" style=\"" +
-           box(x, y, 214, 150) + "\"/>";
+           roletaBox(x, y, 214, 150) + "\"/>";
     return out;
 }
 
@@ -686,7 +686,7 @@ std::string Roleta::wheelMarkup() {
     back += textDiv(61, 16, star ? 340.0f : 220.0f, 26, 18, "#ffe08a", star ? "Roleta da Star key" : "Gordinho da Loteria",
                     star ? "center" : "left", true, 1.0f, false, " font-effect: outline(1.3dp #2a1400);");
     if (!star)
-        back += "<div style=\"" + box(250, 15, 166, 24) +
+        back += "<div style=\"" + roletaBox(250, 15, 166, 24) +
                 " text-align:right;\"><span class=\"pill\"><img src=\"img/roleta/coin.png\"/> " + fmtThousands(gold) +
                 "</span></div>";
 
@@ -728,7 +728,7 @@ std::string Roleta::wheelMarkup() {
         const std::string badge = roletaBadgeText(slot);
         s += prizeIcon(slot, x, badge.empty() ? y : y - 3 * R, 36 * R);
         if (!badge.empty())
-            s += "<div style=\"" + box(x - 30, y + 13 * R, 60, 15) +
+            s += "<div style=\"" + roletaBox(x - 30, y + 13 * R, 60, 15) +
                  " text-align:center;\"><span class=\"badge\" style=\"background-color:#050c1ee6; color:" +
                  ((lit || flashing) ? "#fff2c0" : "#ffd56a") + "; font-size:" + dpText(F) + ";\">" + escRml(badge) +
                  "</span></div>";
@@ -752,7 +752,7 @@ std::string Roleta::wheelMarkup() {
 
     // The medal and the centre prize.
     if (!spinning && landedIdx != -1)
-        back += "<div class=\"rgofx\" style=\"" + box(96, 134, 270, 270) +
+        back += "<div class=\"rgofx\" style=\"" + roletaBox(96, 134, 270, 270) +
                 " decorator: image(img/sorteio/glow-gold.png fill);\"></div>";
     back += imageBox("img/sorteio/medal.png", 143, 181, 176, 176);
     int centre = -1;
@@ -762,15 +762,15 @@ std::string Roleta::wheelMarkup() {
         const RoletaSlot& slot = ring[static_cast<std::size_t>(centre)];
         const std::string c = tierColourName(slot.tierClass);
         const float P = flash && J < 0.6f ? easeOutBack(J / 0.6f) * 0.3f + 0.7f : 1.0f;
-        back += "<div style=\"" + box(143, 181, 176, 176) + " transform: scale(" + fmtFloat2(P) + ");" +
+        back += "<div style=\"" + roletaBox(143, 181, 176, 176) + " transform: scale(" + fmtFloat2(P) + ");" +
                 (spinning ? " opacity:0.82;" : "") + "\">";
-        back += spinning ? tx(28, 17, 120, 14, F, "#9fd8ff", "GIRANDO...", true, " letter-spacing:1.5dp;")
-                         : tx(28, 17, 120, 14, F, "#ffe08a", "PRÊMIO", true, " letter-spacing:1.5dp;");
+        back += spinning ? roletaTx(28, 17, 120, 14, F, "#9fd8ff", "GIRANDO...", true, " letter-spacing:1.5dp;")
+                         : roletaTx(28, 17, 120, 14, F, "#ffe08a", "PRÊMIO", true, " letter-spacing:1.5dp;");
         back += imageBox(tierGlowImage(c), 44, 23, 88, 88, " opacity:0.7;");
-        back += "<div style=\"" + box(59, 38, 58, 58) + " box-sizing:border-box; border:2dp " +
+        back += "<div style=\"" + roletaBox(59, 38, 58, 58) + " box-sizing:border-box; border:2dp " +
                 tierBorderColour(slot.tierClass) + "; border-radius:29dp; background-color:#050c1ee6;\"></div>";
         back += prizeIcon(slot, 88, 67, 42);
-        back += "<div class=\"tx\" style=\"" + box(22, 99, 132, 30) +
+        back += "<div class=\"tx\" style=\"" + roletaBox(22, 99, 132, 30) +
                 " white-space:normal; text-align:center; font-size:" + dpText(std::max(12.0f, F)) +
                 "; line-height:15dp; font-weight:bold; color:" +
                 tierTextColour(slot.tierClass) + "; font-effect: outline(1dp #000814);\">" + escRml(slot.name) +
@@ -778,7 +778,7 @@ std::string Roleta::wheelMarkup() {
         std::string rarity = slot.tier;
         if (!slot.eff.empty()) rarity += " · " + slot.eff;
         if (!rarity.empty())
-            back += "<div style=\"" + box(22, 132, 132, 15) + " text-align:center;\"><span class=\"badge b-" + c +
+            back += "<div style=\"" + roletaBox(22, 132, 132, 15) + " text-align:center;\"><span class=\"badge b-" + c +
                     "\" style=\"height:15dp; line-height:15dp; font-size:" + dpText(F) + ";\">" +
                     escRml(ellipsizeText(rarity, 120, F)) +
                     "</span></div>";
@@ -788,10 +788,10 @@ std::string Roleta::wheelMarkup() {
     std::string out = back + front;
 
     // Status line, chips and buttons.
-    out += tx(14, star ? 434.0f : 440.0f, 434, 18, std::max(11.5f, F), messageColour, message, true,
+    out += roletaTx(14, star ? 434.0f : 440.0f, 434, 18, std::max(11.5f, F), messageColour, message, true,
               " font-effect: outline(1dp #000814);");
     if (star) {
-        out += "<div style=\"" + box(10, 455, 442, 24) + " text-align:center; white-space:nowrap;\">" +
+        out += "<div style=\"" + roletaBox(10, 455, 442, 24) + " text-align:center; white-space:nowrap;\">" +
                optionChip(autoRoll, "Roletar automaticamente", "opt-roll", F) +
                optionChip(openNext, "Abrir a próxima chave", "opt-next", F) + "</div>";
     }

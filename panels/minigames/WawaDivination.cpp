@@ -24,7 +24,7 @@ const char* const kBreakColours[4] = {"", "#ffffff", "#00ff00", "#6495ed"};
 constexpr const char* kShadowA = " font-effect: shadow(0 1dp #000);";
 constexpr const char* kShadowB = " font-effect: shadow(0 1dp #000000e6);";
 
-int idNumber(const std::string& id) {
+int wawaIdNumber(const std::string& id) {
     const long long v = std::strtoll(id.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long long>(v, -1000000, 1000000));
 }
@@ -41,7 +41,7 @@ void Wawa::divinationAction(const std::string& act, const std::string& id) {
     const double tier = jsonNumOr(data, "pmLevel", 0);
     const json temps = jsonAsObject(data.is_object() && data.contains("tempSouls") ? data["tempSouls"] : json());
     if (act == "draw") {
-        const int n = idNumber(id);
+        const int n = wawaIdNumber(id);
         const bool k = id.find('k') != std::string::npos, m = id.find('m') != std::string::npos;
         if (!k && !m && n > 1 && n != wholeOf(jsonNumOr(data, "crystalSid", 0))) {
             say("Essa bola de cristal está apagada.");
@@ -64,11 +64,11 @@ void Wawa::divinationAction(const std::string& act, const std::string& id) {
         else if (tier <= 0) say("Somente os membros do diamante podem usar a função Adivinhação de alto nível");
         else askYes("Custa 200 de Ouro a Adivinhação de alto nível. Confirmar?", [this, n] { sendPreySoul(n, false, true); });
     } else if (act == "tget") {
-        sendRpc("putSoulToBag", json::array({nullptr, idNumber(id), false}));
+        sendRpc("putSoulToBag", json::array({nullptr, wawaIdNumber(id), false}));
     } else if (act == "tdel") {
         const json place = jsonAsObject(temps.contains(id) ? temps[id] : json());
         const json tpl = jsonAsObject(place.contains("tpl") ? place["tpl"] : json());
-        const int n = idNumber(id);
+        const int n = wawaIdNumber(id);
         if (jsonNumOr(tpl, "color", 0) > 1) {
             std::string name = jsonStr(tpl, "name");
             if (name.empty()) name = "esta alma";
@@ -88,7 +88,7 @@ void Wawa::divinationAction(const std::string& act, const std::string& id) {
         decomposeMenuOpen = !decomposeMenuOpen;
         dirty = true;
     } else if (act == "xpick") {
-        const int v = idNumber(id);
+        const int v = wawaIdNumber(id);
         decomposeMenuOpen = false;
         dirty = true;
         if (v == 3 && !canDecompose(3)) return;

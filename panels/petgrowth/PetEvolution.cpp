@@ -18,7 +18,7 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr const char* kRefused = "O servidor recusou a acao.";
+constexpr const char* kEvolutionRefused = "O servidor recusou a acao.";
 constexpr const char* kContractKeys[] = {"hp", "speed", "physics", "magic"};
 
 // The member as a number: numbers as they are, texts through atof; booleans
@@ -328,9 +328,9 @@ void PetEvolution::rpc(const std::string& method, bool ok, const json& result) {
     if (method == "activePet" || method == "activePetGold") {
         const json r = unwrapResultCopy(result);
         if (!r.is_object())
-            say(kRefused);
+            say(kEvolutionRefused);
         else if (refused(r))
-            say(messageOr(r, kRefused));
+            say(messageOr(r, kEvolutionRefused));
         else if (flagSet(r, "actived"))
             say("Monstro ativado no Livro da Evolução!");
         else
@@ -344,7 +344,7 @@ void PetEvolution::rpc(const std::string& method, bool ok, const json& result) {
     if (!isOwnMethod(method)) return;
     const json r = unwrapResultCopy(result);
     if (!r.is_object()) {
-        if (!ok) say(kRefused);
+        if (!ok) say(kEvolutionRefused);
         return requestData();
     }
     if (flagSet(r, "ensureBuy")) {
@@ -355,7 +355,7 @@ void PetEvolution::rpc(const std::string& method, bool ok, const json& result) {
         return;
     }
     if (refused(r)) {
-        say(messageOr(r, kRefused));
+        say(messageOr(r, kEvolutionRefused));
         return requestData();
     }
     if (method == "toPetEnvolution") {

@@ -23,7 +23,7 @@ namespace {
 using json = nlohmann::json;
 
 constexpr int kPerPage = 15;
-constexpr float kCardX = 250.93f, kCardY = 41.5f, kCardStep = 20.05f, kCardSide = 17.61f;
+constexpr float kGuardCardX = 250.93f, kGuardCardY = 41.5f, kGuardCardStep = 20.05f, kGuardCardSide = 17.61f;
 constexpr float kListX = 427.5f, kListY = 253.5f, kListW = 181, kListH = 200, kRowPitch = 31;
 
 std::int64_t truncated(double v) {
@@ -121,19 +121,19 @@ void PetGuardOut::render() {
         const long long index = static_cast<long long>(c.page) * kPerPage + i;
         if (index >= n) break;
         const json& pet = *pets[static_cast<std::size_t>(index)];
-        const float x = kCardX + static_cast<float>(i % 5) * kCardStep, y = kCardY + static_cast<float>(i / 5) * kCardStep;
+        const float x = kGuardCardX + static_cast<float>(i % 5) * kGuardCardStep, y = kGuardCardY + static_cast<float>(i / 5) * kGuardCardStep;
         const std::int64_t id = petIdOfRecord(pet);
         cardPetIds.push_back(id);
         if (id == c.selectedPetId)
             out += box(x - 1.2f, y - 1.2f, 20.01f, 20.01f, "border-width: 1.5dp; border-color: #ffd23a; border-radius: 2dp;");
-        out += box(x, y, kCardSide, kCardSide,
+        out += box(x, y, kGuardCardSide, kGuardCardSide,
                    std::string("border-width: 1dp; border-color: ") +
                        gradeColour(growGrade(jsonNumOr(pet, "growRate", 1))) + "; border-radius: 1.5dp;");
         const std::string icon = petIconPath(pet);
         if (!icon.empty())
             out += "<img src=\"" + escRml(icon) + "\" style=\"" + boxStyle(x + 0.8f, y + 0.8f, 16.01f, 16.01f, 1) +
                    "\"/>";
-        out += hitButton(x, y, kCardSide, kCardSide, "pick", std::to_string(id), 1);
+        out += hitButton(x, y, kGuardCardSide, kGuardCardSide, "pick", std::to_string(id), 1);
     }
     if (c.selectedPetId != 0 &&
         std::none_of(pets.begin(), pets.end(), [&](const json* p) { return petIdOfRecord(*p) == c.selectedPetId; }))

@@ -26,12 +26,12 @@ std::string text(float x, float y, float w, float h, float font, const char* col
     return textDiv(x, y, w, h, font, colour, t, align, bold, 1, wrap, extra);
 }
 
-int toInt(double v) {
+int stoneToInt(double v) {
     if (std::isnan(v)) return 0;
     return static_cast<int>(std::trunc(std::clamp(v, -1e9, 1e9)));
 }
 
-std::int64_t toInt64(double v) {
+std::int64_t stoneToInt64(double v) {
     if (std::isnan(v)) return 0;
     return static_cast<std::int64_t>(std::trunc(std::clamp(v, -9.2e18, 9.2e18)));
 }
@@ -109,7 +109,7 @@ std::string PetStone::bonusText(int gem) const {
     const json entry = catalogEntry(gem);
     if (entry.empty()) return {};
     std::string out = jsonStr(entry, "label") + " +" + petStoneBonus(jsonNumOr(entry, "value", 0));
-    const int next = toInt(jsonNumOr(entry, "next", 0));
+    const int next = stoneToInt(jsonNumOr(entry, "next", 0));
     if (next > 0)
         out += "   (nível seguinte: +" + petStoneBonus(jsonNumOr(catalogEntry(next), "value", 0)) + ")";
     return out;
@@ -117,7 +117,7 @@ std::string PetStone::bonusText(int gem) const {
 
 std::string PetStone::composeBench() {
     const json e = catalogEntry(composeGem);
-    const int next = toInt(jsonNumOr(e, "next", 0));
+    const int next = stoneToInt(jsonNumOr(e, "next", 0));
     std::string out = text(24, 70, 150, 16, 11, "#d7e6ff", "Para síntese de gemas");
     out += text(196, 70, 150, 16, 11, "#d7e6ff", "Pedra sintética");
     out += gemCellMarkup(60, 90, 56, composeGem, bagCount(composeGem), false, "", "");
@@ -178,7 +178,7 @@ std::string PetStone::inlayBench() {
         if (index >= pieces.size()) break;
         const json& piece = *pieces[index];
         const float y = 94 + 48 * static_cast<float>(i);
-        const std::int64_t eid = toInt64(jsonNumOr(piece, "eid", 0));
+        const std::int64_t eid = stoneToInt64(jsonNumOr(piece, "eid", 0));
         out += boxDivStyled(eid == selectedEquip ? "row sel" : "row", 16, y, 146, 44, "");
         const std::string icon = iconImagePath(jsonStr(piece, "iconCode"));
         if (!icon.empty()) out += imgBox(icon, 20, y + 4, 36, 36);
@@ -198,7 +198,7 @@ std::string PetStone::inlayBench() {
         const json stones = jsonToObject(jsonMember(piece, "stones"));
         for (int h = 1; h <= 6; ++h) {
             const std::string key = std::to_string(h);
-            const int gem = stones.contains(key) ? toInt(jsonNumberOr(stones, key, 0)) : 0;
+            const int gem = stones.contains(key) ? stoneToInt(jsonNumberOr(stones, key, 0)) : 0;
             const float x = 182 + 58 * static_cast<float>((h - 1) % 3), y = 152 + 60 * static_cast<float>((h - 1) / 3);
             out += gemCellMarkup(x, y, 50, gem, 0, false, "hole", key);
             if (h == 1 && gem == 0) {
@@ -208,7 +208,7 @@ std::string PetStone::inlayBench() {
         }
         std::string summary;
         for (const auto& [key, value] : stones.items()) {
-            const int gem = value.is_number() ? toInt(value.get<double>()) : 0;
+            const int gem = value.is_number() ? stoneToInt(value.get<double>()) : 0;
             const json entry = catalogEntry(gem);
             if (entry.empty()) continue;
             if (!summary.empty()) summary += ", ";

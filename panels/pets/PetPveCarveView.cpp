@@ -28,11 +28,6 @@ const float kCellAt[6][2] = {{436, 71}, {488, 145}, {436, 226}, {327, 226}, {276
 constexpr int kTotals[3][4] = {{1, 4, 5, 6}, {7, 8, 9, 11}, {13, 31, 32, 58}};
 constexpr int kMasterIds[] = {1, 4, 5, 6, 7};
 
-std::string label(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
-                  const char* align, bool bold, const char* extra = "") {
-    return textDiv(x, y, w, h, pveFont(size), colour, text, align, bold, 1.0f, false, extra);
-}
-
 int attributeOf(const json& cell) {
     const double v = jsonNumOr(cell, "prop", 0);
     return std::isfinite(v) ? static_cast<int>(std::trunc(std::clamp(v, -1e6, 1e6))) : 0;
@@ -83,30 +78,30 @@ std::string PetPve::carveView() {
         const std::string caption = locked    ? roundedNumberText(jsonNumOr(c, "unlockFloor", 0)) + "º andar"
                                     : lv <= 0 ? std::string("Desbloquear")
                                               : "Nv " + roundedNumberText(lv) + "/20";
-        out += label(x, y + 50, 70, 14, 10, locked ? "#8a8f9c" : "#ffffff", caption, "center", true, kShadow);
+        out += pveLabel(x, y + 50, 70, 14, 10, locked ? "#8a8f9c" : "#ffffff", caption, "center", true, kShadow);
         out += hitButton(x, y, 70, 64, "cell", std::to_string(selPart) + ":" + std::to_string(j), 1.0f);
     }
 
     const json c = cellAt(selPart, selCell);
     const bool next = hasNext(c);
-    out += label(346, 139, 140, 13, 10, "#9fe0ff",
+    out += pveLabel(346, 139, 140, 13, 10, "#9fe0ff",
                  std::string(kPartNames[((selPart % 8) + 8) % 8]) + " " + std::to_string(selCell + 1), "center", true,
                  kShadow);
-    out += label(338, 154, 156, 13, 10, "#ffffff",
+    out += pveLabel(338, 154, 156, 13, 10, "#ffffff",
                  "Efeito atual: " + statName(attributeOf(c)) + " +" + fmtBonus(jsonNumOr(c, "cur", 0)), "center", true,
                  kShadow);
-    out += label(338, 168, 156, 13, 10, "#ffe9a6",
+    out += pveLabel(338, 168, 156, 13, 10, "#ffe9a6",
                  next ? "Próximo nível: +" + fmtBonus(jsonNumOr(c, "next", 0)) : std::string("Nível máximo"), "center",
                  true, kShadow);
-    out += label(338, 182, 156, 12, 9, "#cfe0ff", next ? "Consumo de papel: " + roundedNumberText(jsonNumOr(c, "cost", 0)) : "",
+    out += pveLabel(338, 182, 156, 12, 9, "#cfe0ff", next ? "Consumo de papel: " + roundedNumberText(jsonNumOr(c, "cost", 0)) : "",
                  "center", false, kShadow);
     const std::string err = jsonStr(c, "err");
     out += pveButton(371, 197, 90, 19, jsonNumOr(c, "lv", 0) <= 0 ? "Desbloquear" : "Atualizar", "lvl", "",
                      err.empty() && next, false, 12);
 
-    out += label(520, 66, 160, 14, 10, "#ffe9a6", "Papel de Gravura: " + roundedNumberText(jsonNumOr(data, "kp", 0)),
+    out += pveLabel(520, 66, 160, 14, 10, "#ffe9a6", "Papel de Gravura: " + roundedNumberText(jsonNumOr(data, "kp", 0)),
                  "right", true, kShadow);
-    out += label(560, 44, 120, 14, 10, "#ffe9a6", "Descrição da regra", "right", false, " text-decoration: underline;");
+    out += pveLabel(560, 44, 120, 14, 10, "#ffe9a6", "Descrição da regra", "right", false, " text-decoration: underline;");
     out += hitButton(560, 44, 120, 14, "rules2", "", 1.0f);
 
     const double mlv = jsonNumOr(carve, "mlv", 0);
@@ -114,26 +109,26 @@ std::string PetPve::carveView() {
     const char* medal = m <= 0 ? "medal0" : m <= 20 ? "medal1" : m <= 40 ? "medal2" : "medal3";
     out += pveImage(medal, 596, 86, 72, 84, "");
     out += hitButton(596, 86, 72, 84, "master", "", 1.0f);
-    out += label(560, 172, 144, 14, 11, "#ffd27a", "Mestre nv " + std::to_string(m), "center", true, kShadow);
-    out += label(560, 186, 144, 12, 9, "#cfe0ff", "níveis somados: " + roundedNumberText(jsonNumOr(carve, "totalLevels", 0)),
+    out += pveLabel(560, 172, 144, 14, 11, "#ffd27a", "Mestre nv " + std::to_string(m), "center", true, kShadow);
+    out += pveLabel(560, 186, 144, 12, 9, "#cfe0ff", "níveis somados: " + roundedNumberText(jsonNumOr(carve, "totalLevels", 0)),
                  "center", false);
     if (!err.empty())
         out += textDiv(490, 252, 190, 40, 9, "#ffb0a0", err, "left", false, 1.0f, true, kShadow);
 
     out += pveCard(219, 296, 451, 144);
-    out += label(219, 299, 451, 16, 11, "#ffe3a0", "Atributos totais de gravação", "center", true);
+    out += pveLabel(219, 299, 451, 16, 11, "#ffe3a0", "Atributos totais de gravação", "center", true);
     const float columns[] = {229, 339, 449, 559};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 4; ++col) {
             const int id = kTotals[row][col];
-            out += label(columns[col], 318 + 19.0f * static_cast<float>(row), 108, 14, 10, "#9fd18a",
+            out += pveLabel(columns[col], 318 + 19.0f * static_cast<float>(row), 108, 14, 10, "#9fd18a",
                          statName(id) + " +" + propValueText("carveProps", id), "left", false);
         }
-    out += label(219, 377, 451, 16, 11, "#ffe3a0", "Gravando atributos mestre", "center", true);
+    out += pveLabel(219, 377, 451, 16, 11, "#ffe3a0", "Gravando atributos mestre", "center", true);
     for (int k = 0; k < 5; ++k) {
         const float x = 227 + 89.0f * static_cast<float>(k);
-        out += label(x, 398, 86, 13, 9, "#ffd27a", statName(kMasterIds[k]), "center", true);
-        out += label(x, 413, 86, 13, 10, "#ffffff", "+" + propValueText("masterProps", kMasterIds[k]), "center", false);
+        out += pveLabel(x, 398, 86, 13, 9, "#ffd27a", statName(kMasterIds[k]), "center", true);
+        out += pveLabel(x, 413, 86, 13, 10, "#ffffff", "+" + propValueText("masterProps", kMasterIds[k]), "center", false);
     }
     return out;
 }

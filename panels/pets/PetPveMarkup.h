@@ -19,6 +19,10 @@ std::string pveButton(float x, float y, float w, float h, const std::string& lab
                       const std::string& id, bool enabled, bool active, float fontSize);
 // The panel's standard card.
 std::string pveCard(float x, float y, float w, float h);
+// A text in its box at the panel's smallest legible size or larger, with an
+// extra style text.
+std::string pveLabel(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
+                     const char* align, bool bold, const char* extra = "");
 // A wrapping text whose newlines become line breaks.
 std::string pveText(float x, float y, float w, float h, float fontSize, const char* colour, const std::string& text);
 // The picture "web/pve-<name>.png" in the box, with an extra style text.

@@ -35,6 +35,11 @@ std::string pveButton(float x, float y, float w, float h, const std::string& lab
     return out;
 }
 
+std::string pveLabel(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
+                     const char* align, bool bold, const char* extra) {
+    return textDiv(x, y, w, h, pveFont(size), colour, text, align, bold, 1.0f, false, extra);
+}
+
 std::string pveCard(float x, float y, float w, float h) { return pveBox(x, y, w, h, "#08122acc", "#4a78b0", 5); }
 
 std::string pveText(float x, float y, float w, float h, float fontSize, const char* colour, const std::string& text) {

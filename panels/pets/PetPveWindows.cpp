@@ -20,7 +20,7 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr const char* kShadow = " font-effect: shadow(0 1dp #000);";
+constexpr const char* kPveWindowsShadow = " font-effect: shadow(0 1dp #000);";
 constexpr int kPetsPerPage = 15;
 constexpr int kSkillsPerPage = 6;
 const char* const kTargetNames[] = {"aleatório", "ataque mais alto", "menos vida", "o mais rápido", "posição fixa"};
@@ -32,11 +32,6 @@ const char* const kTeamRules =
     "combate (botão Habilidades). Sem configurar, ele age de forma aleatória.\n4. Os atributos não incluem treino, "
     "habilidades do personagem nem outros bônus de BUFF: só os do próprio mascote, o valor do equipamento do mascote "
     "e o bônus das Gravuras.\nToque duas vezes num mascote da posição para tirá-lo.";
-
-std::string label(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
-                  const char* align, bool bold, const char* extra = "") {
-    return textDiv(x, y, w, h, pveFont(size), colour, text, align, bold, 1.0f, false, extra);
-}
 
 std::string image(const std::string& src, float x, float y, float w, float h) {
     return "<img src=\"" + escRml(src) + "\" style=\"" + boxStyle(x, y, w, h, 1.0f) + "\"/>";
@@ -56,7 +51,7 @@ std::string pvePetCell(float x, float y, float size, const json* pet, bool marke
     if (!pet) return out;
     const std::string icon = jsonStr(*pet, "iconCode");
     if (!icon.empty()) out += image(iconPath(icon), x + 2, y + 2, size - 4, size - 4);
-    out += label(x, y + size - 12, size - 3, 11, 9, "#ffffff", "Lv" + fmtNumber(jsonNumOr(*pet, "level", 1)), "right",
+    out += pveLabel(x, y + size - 12, size - 3, 11, 9, "#ffffff", "Lv" + fmtNumber(jsonNumOr(*pet, "level", 1)), "right",
                  true);
     return out;
 }
@@ -86,10 +81,10 @@ std::string PetPve::teamWindow() {
     std::string out = hitButton(0, 0, 700, 460, "noop", "", 1.0f);
     out += pveBox(0, 0, 700, 460, "#000000a0", nullptr, 8);
     out += pveBox(85, 57, 530, 346, "#0b1428", "#b8923a", 8);
-    out += label(85, 63, 530, 22, 14, "#ffe3a0", "Configuração do Mascote", "center", true);
+    out += pveLabel(85, 63, 530, 22, 14, "#ffe3a0", "Configuração do Mascote", "center", true);
     out += pveButton(583, 61, 28, 22, "X", "cfgclose", "", true, false, 12);
     out += pveCard(90, 92, 165, 306);
-    out += label(90, 97, 165, 14, 11, "#ffe3a0", "lista de animais", "center", true);
+    out += pveLabel(90, 97, 165, 14, 11, "#ffe3a0", "lista de animais", "center", true);
 
     const std::vector<const json*> pets = eligiblePets();
     const int n = static_cast<int>(std::min<std::size_t>(pets.size(), 1u << 20));
@@ -106,7 +101,7 @@ std::string PetPve::teamWindow() {
     }
     if (n == 0) out += pveText(97, 127, 150, 60, 10, "#9fb4d8", "Nenhum mascote vinculado e dentro do seu nível.");
     out += pveButton(107, 373, 30, 18, "<", "cpg", "-1", cfgPage > 0, false, 12);
-    out += label(139, 373, 60, 18, 10, "#cfe0ff", std::to_string(cfgPage + 1) + "/" + std::to_string(std::max(pages, 1)),
+    out += pveLabel(139, 373, 60, 18, 10, "#cfe0ff", std::to_string(cfgPage + 1) + "/" + std::to_string(std::max(pages, 1)),
                  "center", false, " line-height:18dp;");
     out += pveButton(209, 373, 30, 18, ">", "cpg", "1", cfgPage < last, false, 12);
 
@@ -117,7 +112,7 @@ std::string PetPve::teamWindow() {
         const float x = 268 + 68.0f * static_cast<float>(i);
         const std::int64_t id = teamSlots[static_cast<std::size_t>(i)];
         out += pvePetCell(x + 9, 287, 46, id != 0 ? findPet(id) : nullptr, false);
-        out += label(x + 12, 288, 30, 12, 9, "#9fb4d8", std::to_string(i + 1), "left", true);
+        out += pveLabel(x + 12, 288, 30, 12, 9, "#9fb4d8", std::to_string(i + 1), "left", true);
         if (id != 0) out += hitButton(x + 9, 287, 46, 46, "cpf", std::to_string(i), 1.0f);
         out += pveButton(x, 337, 64, 20, "Habilidades", "cai", std::to_string(i), true, aiOpen && aiSlot == i + 1, 9);
     }
@@ -130,12 +125,12 @@ std::string PetPve::aiEditor() {
     out += pveBox(140, 30, 420, 400, "#0b1428", "#b8923a", 8);
     const json* pet = findPet(aiPet);
     const std::string name = pet ? jsonStr(*pet, "name") : "Mascote";
-    out += label(170, 38, 360, 22, 13, "#ffe3a0",
+    out += pveLabel(170, 38, 360, 22, 13, "#ffe3a0",
                  ellipsizeText("Habilidades · posição " + std::to_string(aiSlot) + " · " + name, 360, 13), "center",
                  true);
     out += pveButton(528, 34, 28, 22, "X", "aiclose", "", true, false, 12);
     out += pveCard(145, 70, 160, 350);
-    out += label(145, 73, 160, 14, 11, "#ffe3a0", "lista de habilidades", "center", true);
+    out += pveLabel(145, 73, 160, 14, 11, "#ffe3a0", "lista de habilidades", "center", true);
 
     const PetAi& behaviour = ai[aiPet];
     const std::vector<SkillOption> options = skillOptions(aiPet);
@@ -150,47 +145,47 @@ std::string PetPve::aiEditor() {
         if (!s.iconCode.empty())
             out += image(iconImagePath(s.iconCode), 154, y + 5, 32, 32);
         else
-            out += label(154, y + 5, 32, 32, 16, "#ffe9a6", s.id == kDefence ? "D" : "A", "center", true,
+            out += pveLabel(154, y + 5, 32, 32, 16, "#ffe9a6", s.id == kDefence ? "D" : "A", "center", true,
                          " line-height:32dp;");
-        out += label(190, y + 5, 106, 16, 10, "#ffffff", ellipsizeText(s.name, 106, 10), "left", true);
+        out += pveLabel(190, y + 5, 106, 16, 10, "#ffffff", ellipsizeText(s.name, 106, 10), "left", true);
         // The longest rule reads about 110 dp: the line runs to the row's
         // edge and is clipped there rather than cut short with dots.
-        out += label(190, y + 23, 108, 14, 9, "#9fe0ff", targetLabel(aiPet, s.id), "left", false);
+        out += pveLabel(190, y + 23, 108, 14, 9, "#9fe0ff", targetLabel(aiPet, s.id), "left", false);
         out += hitButton(150, y, 150, 43, "aisk", std::to_string(s.id), 1.0f);
     }
     out += pveButton(178, 385, 24, 18, "<", "aipg", "-1", aiPage > 0, false, 12);
-    out += label(204, 385, 40, 18, 10, "#cfe0ff", std::to_string(aiPage + 1) + "/" + std::to_string(pages), "center",
+    out += pveLabel(204, 385, 40, 18, 10, "#cfe0ff", std::to_string(aiPage + 1) + "/" + std::to_string(pages), "center",
                  false, " line-height:18dp;");
     out += pveButton(248, 385, 24, 18, ">", "aipg", "1", aiPage < pages - 1, false, 12);
 
     out += pveCard(310, 69, 240, 140);
-    out += label(310, 72, 240, 14, 11, "#ffe3a0", "configuração de destino", "center", true);
+    out += pveLabel(310, 72, 240, 14, 11, "#ffe3a0", "configuração de destino", "center", true);
     const int choice = aiSkill >= 1 ? targetIndex(targetCode(aiPet, aiSkill)).first : -1;
     for (int i = 0; i < 5; ++i) {
         const float y = 99 + 20.0f * static_cast<float>(i);
         out += pveBox(325, y + 2, 14, 14, "#0a1630", "#78aac8", 7);
         if (i == choice) out += pveBox(328, y + 5, 8, 8, "#ffd27a", nullptr, 4);
-        out += label(345, y, 130, 18, 11, "#ffffff", kTargetNames[i], "left", false, " line-height:18dp;");
+        out += pveLabel(345, y, 130, 18, 11, "#ffffff", kTargetNames[i], "left", false, " line-height:18dp;");
         out += hitButton(325, y, i < 4 ? 160.0f : 80.0f, 18, "aitg", std::to_string(i), 1.0f);
     }
     out += pveButton(460, 179, 60, 18, "Nº " + std::to_string(aiFixPos + 1), "aifix", "", choice == 4, false, 10);
 
     out += pveCard(310, 215, 240, 205);
-    out += label(310, 218, 240, 14, 11, "#ffe3a0", "Seqüência de elenco de habilidade", "center", true);
+    out += pveLabel(310, 218, 240, 14, 11, "#ffe3a0", "Seqüência de elenco de habilidade", "center", true);
     for (int r = 0; r < kRounds; ++r) {
         const float x = 318 + 38.0f * static_cast<float>(r % 6), y = 243 + 36.0f * static_cast<float>(r / 6);
         const std::int64_t k = behaviour.seq[static_cast<std::size_t>(r)];
         out += pveBox(x, y, 34, 34, k > 0 ? "#2a4a80cc" : "#0a1630cc", "#46608f", 4);
         if (k < 1) {
-            out += label(x, y, 34, 34, 11, "#6f86b0", std::to_string(r + 1), "center", false, " line-height:34dp;");
+            out += pveLabel(x, y, 34, 34, 11, "#6f86b0", std::to_string(r + 1), "center", false, " line-height:34dp;");
         } else {
             const auto s = std::find_if(options.begin(), options.end(), [k](const SkillOption& o) { return o.id == k; });
             if (s != options.end() && !s->iconCode.empty())
                 out += image(iconPath(s->iconCode), x + 1, y + 1, 32, 32);
             else
-                out += label(x, y, 34, 34, 15, "#ffe9a6", k == kDefence ? "D" : "A", "center", true,
+                out += pveLabel(x, y, 34, 34, 15, "#ffe9a6", k == kDefence ? "D" : "A", "center", true,
                              " line-height:34dp;");
-            out += label(x + 2, y + 1, 20, 11, 8, "#ffffff", std::to_string(r + 1), "left", true, kShadow);
+            out += pveLabel(x + 2, y + 1, 20, 11, 8, "#ffffff", std::to_string(r + 1), "left", true, kPveWindowsShadow);
         }
         out += hitButton(x, y, 34, 34, "aislot", std::to_string(r), 1.0f);
     }

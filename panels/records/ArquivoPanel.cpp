@@ -43,14 +43,14 @@ const char* const kRules =
     "5. Marcos por categoria (1, 3, 5, 10, 15...) liberam pacotes de atributos: toque em Resgatar.\n"
     "6. Ressonância: 2 ou mais categorias com 10 registros ao mesmo tempo dão bônus extra.";
 
-int intOf(const json& object, const char* key, double fallback = 0) {
+int arquivoIntOf(const json& object, const char* key, double fallback = 0) {
     return clampToInt<int>(jsonNumOr(object, key, fallback));
 }
-std::int64_t idOf(const json& object, const char* key) {
+std::int64_t arquivoIdOf(const json& object, const char* key) {
     return clampToInt<std::int64_t>(jsonNumOr(object, key, 0.0));
 }
-int stateOf(const json& entry) { return intOf(entry, "s"); }
-int qualityOf(const json& entry) { return std::clamp(intOf(entry, "q"), 1, 5); }
+int stateOf(const json& entry) { return arquivoIntOf(entry, "s"); }
+int qualityOf(const json& entry) { return std::clamp(arquivoIntOf(entry, "q"), 1, 5); }
 // Ready entries show first, then registered ones, then missing ones.
 int stateRank(int state) { return state == 1 ? 0 : state == 2 ? 1 : 2; }
 int clampedIndex(const std::string& id, int high) { return std::clamp(std::atoi(id.c_str()), 0, high); }
@@ -138,7 +138,7 @@ std::string arqCatIcon(int index, float x, float y, float size) {
 int readyMilestones(const json& cat) {
     int n = 0;
     if (const json* ms = listAt(cat, "milestones"))
-        for (const json& m : *ms) n += intOf(m, "st") == 1 ? 1 : 0;
+        for (const json& m : *ms) n += arquivoIntOf(m, "st") == 1 ? 1 : 0;
     return n;
 }
 
@@ -241,7 +241,7 @@ const json* Arquivo::selectedEntry() const {
     const json* entries = listAt(*c, "entries");
     if (!entries) return nullptr;
     for (const json& e : *entries)
-        if (idOf(e, "id") == selectedId) return &e;
+        if (arquivoIdOf(e, "id") == selectedId) return &e;
     return nullptr;
 }
 
@@ -251,7 +251,7 @@ int Arquivo::readyCount() const {
     if (!cats) return 0;
     // A count below zero is a broken state, not a debt against the others.
     long long sum = 0;
-    for (const json& c : *cats) sum += std::max(intOf(c, "ready"), 0);
+    for (const json& c : *cats) sum += std::max(arquivoIntOf(c, "ready"), 0);
     return clampToInt<int>(static_cast<double>(sum));
 }
 
@@ -337,7 +337,7 @@ void Arquivo::recount(json& cat) {
     cat["points"] = points;
     if (json* milestones = listAt(cat, "milestones"))
         for (json& m : *milestones)
-            if (m.is_object() && intOf(m, "st") == 0 && jsonNumOr(m, "need", 0) <= count) m["st"] = 1;
+            if (m.is_object() && arquivoIntOf(m, "st") == 0 && jsonNumOr(m, "need", 0) <= count) m["st"] = 1;
     data["points"] = jsonNumOr(data, "points", 0) + (points - oldPoints);
     double registered = 0;
     if (const json* cats = listAt(data, "cats"))
@@ -359,7 +359,7 @@ void Arquivo::simulate(const std::string& method, const json& args) {
         if (!current) return;
         if (json* entries = listAt(*current, "entries"))
             for (json& e : *entries)
-                if (e.is_object() && idOf(e, "id") == clampToInt<std::int64_t>(jsonAsNumber(arg, -1))) {
+                if (e.is_object() && arquivoIdOf(e, "id") == clampToInt<std::int64_t>(jsonAsNumber(arg, -1))) {
                     e["s"] = 2;
                     e["ts"] = unixNow();
                 }
@@ -387,14 +387,14 @@ void Arquivo::simulate(const std::string& method, const json& args) {
             c["points"] = points;
             if (json* milestones = listAt(c, "milestones"))
                 for (json& m : *milestones)
-                    if (m.is_object() && intOf(m, "st") == 0 && jsonNumOr(m, "need", 0) <= count) m["st"] = 1;
+                    if (m.is_object() && arquivoIntOf(m, "st") == 0 && jsonNumOr(m, "need", 0) <= count) m["st"] = 1;
         }
         say("Tudo guardado no Arquivo.");
     } else if (method == "arquivoClaim") {
         if (!current) return;
         if (json* milestones = listAt(*current, "milestones"))
             for (json& m : *milestones)
-                if (m.is_object() && intOf(m, "i") == clampToInt<int>(jsonAsNumber(arg, -1)) && intOf(m, "st") == 1)
+                if (m.is_object() && arquivoIntOf(m, "i") == clampToInt<int>(jsonAsNumber(arg, -1)) && arquivoIntOf(m, "st") == 1)
                     m["st"] = 2;
         say("Marco resgatado: atributos aplicados!");
     }
@@ -491,13 +491,13 @@ void Arquivo::pointer(int phase, float x, float y) {
 // ---- view ---------------------------------------------------------------------
 
 std::string Arquivo::headerRml() const {
-    const int level = intOf(data, "level");
-    const int maxLevel = intOf(data, "maxLevel", 30);
+    const int level = arquivoIntOf(data, "level");
+    const int maxLevel = arquivoIntOf(data, "maxLevel", 30);
     const double points = jsonNumOr(data, "points", 0), from = jsonNumOr(data, "levelFrom", 0),
                  to = jsonNumOr(data, "levelTo", 0), catalog = jsonNumOr(data, "catalog", 0),
                  registered = jsonNumOr(data, "registered", 0);
     const json& resonance = jsonObjectAt(data, "resonance");
-    const int active = intOf(resonance, "active"), tier = intOf(resonance, "tier");
+    const int active = arquivoIntOf(resonance, "active"), tier = arquivoIntOf(resonance, "tier");
     const double minimum = jsonNumOr(resonance, "min", 10);
     const int ready = readyCount();
     const bool top = level >= maxLevel;
@@ -555,7 +555,7 @@ std::string Arquivo::categoryColumnRml() const {
         out += arqText(120, y + 22, 60, 9.5f, "#ffe08a", c ? fmtNumber(jsonNumOr(cat, "points", 0)) + " pts" : "",
                        "right", false, 14);
         out += arqBar(26, y + 44, 154, 8, total > 0 ? count / total : 0.0, total > 0 && count >= total ? "barg" : "barc");
-        const long long n = static_cast<long long>(std::max(intOf(cat, "ready"), 0)) + readyMilestones(cat);
+        const long long n = static_cast<long long>(std::max(arquivoIntOf(cat, "ready"), 0)) + readyMilestones(cat);
         if (n > 0) out += arqBadge(168, y - 5, 22, 16, clampToInt<int>(static_cast<double>(n)));
         out += hitButton(18, y, 168, 64, "cat", std::to_string(i), 1);
     }
@@ -689,7 +689,7 @@ void Arquivo::setContentHeight(float height) {
 
 std::string Arquivo::entryCardRml(const json& e, float x, float y) const {
     const int s = stateOf(e), q = qualityOf(e);
-    const std::int64_t id = idOf(e, "id");
+    const std::int64_t id = arquivoIdOf(e, "id");
     std::string out = arqBoxDiv(id == selectedId ? "card sel" : "card", x, y, 56, 72);
     if (s == 1) out += arqBoxDiv("glow", x + 3, y + 1, 50, 50);
     out += arqBoxDiv(("slot q" + std::to_string(q) + (s == 0 ? " lock" : "")).c_str(), x + 6, y + 4, 44, 44);
@@ -749,7 +749,7 @@ std::string Arquivo::milestonesTabRml() {
         if (top > kListHeight) break;
         if (top + 54 < 0) continue;
         const json& m = (*ms)[k];
-        const int st = intOf(m, "st");
+        const int st = arquivoIntOf(m, "st");
         const double need = jsonNumOr(m, "need", 0);
         const char* look = st == 2 ? " done" : st == 1 ? " rdy" : "";
         out += arqBoxDiv((std::string("mrow") + look).c_str(), 2, top, 362, 54);
@@ -765,7 +765,7 @@ std::string Arquivo::milestonesTabRml() {
             out += arqBoxDiv("gbtn pulse", 290, top + 13, 66, 28);
             out += arqBoxDiv("btnhi", 292, top + 15, 62, 11);
             out += arqText(290, top + 13, 66, 11, "#fff6d8", "Resgatar", "center", true, 28);
-            out += hitButton(290, top + 13, 66, 28, "claim", std::to_string(intOf(m, "i")), 1);
+            out += hitButton(290, top + 13, 66, 28, "claim", std::to_string(arquivoIntOf(m, "i")), 1);
         } else {
             out += arqText(292, top + 13, 70, 10, st == 2 ? "#6fd67a" : "#6f7a94", st == 2 ? "Resgatado" : "Bloqueado",
                            "center", st == 2, 28);
@@ -809,7 +809,7 @@ std::string Arquivo::attributesTabRml() {
     out += arqBoxDiv("hl", 2, g, 366, 1);
     const json& resonance = jsonObjectAt(data, "resonance");
     out += arqWrapText(8, g + 6, 356, 50, 9.5f, "#9fb0d8",
-                       "Ressonância " + std::to_string(intOf(resonance, "tier")) + "/5: categorias com " +
+                       "Ressonância " + std::to_string(arquivoIntOf(resonance, "tier")) + "/5: categorias com " +
                            fmtNumber(jsonNumOr(resonance, "min", 10)) +
                            "+ registros ao mesmo tempo. Próximo nível do Arquivo: " +
                            propsText(memberOf(data, "nextLevelBonus"), 1, 5) + ".");

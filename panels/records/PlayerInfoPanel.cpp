@@ -40,7 +40,7 @@ constexpr Slot kMainSlots[16] = {
 };
 constexpr Slot kSecondSlots[6] = {{15, 190.4f, 395.6f}, {16, 128.3f, 311.9f}, {17, 249.8f, 311.9f},
                                   {18, 286.2f, 426.6f}, {19, 190.4f, 494.1f}, {20, 99.9f, 426.6f}};
-constexpr const char* kQualityColours[6] = {"#1aff1a", "#1f6bff", "#c03bff", "#ff6a00", "#ff2020", "#f4f7ff"};
+constexpr const char* kPlayerInfoQualityColours[6] = {"#1aff1a", "#1f6bff", "#c03bff", "#ff6a00", "#ff2020", "#f4f7ff"};
 
 struct SetBonus {
     int key, vida, fisico, magico;
@@ -69,7 +69,7 @@ const SetBonus* bonusOf(const SetBonus (&table)[N], int key) {
     return nullptr;
 }
 
-int intOf(const json& object, const char* key, double fallback) {
+int playerInfoIntOf(const json& object, const char* key, double fallback) {
     return clampToInt<int>(jsonNumOr(object, key, fallback));
 }
 
@@ -173,7 +173,7 @@ void PInfo::action(const std::string& act, const std::string& id) {
     } else if (act == "chat") {
         game->openPrivateChat(target, targetName());
     } else if (act == "guild") {
-        const int level = data.is_object() && data.contains("identity") ? intOf(objectAt(data, "identity"), "level", 1) : 1;
+        const int level = data.is_object() && data.contains("identity") ? playerInfoIntOf(objectAt(data, "identity"), "level", 1) : 1;
         say(level < 30 ? "Apenas jogadores acima do nível 30 podem entrar em uma guilda"
                        : "Você não pertence a nenhuma guilda.");
     } else if (act == "seek") {
@@ -225,7 +225,7 @@ const json* PInfo::equippedAt(int position) const {
         if (!item.is_object()) continue;
         int at = 0;
         for (const char* key : {"position", "pos", "acceptPos", "index", "slotPosition"}) {
-            const int v = intOf(item, key, 0);
+            const int v = playerInfoIntOf(item, key, 0);
             if (v > 0) {
                 at = v;
                 break;
@@ -246,11 +246,11 @@ std::string PInfo::equipCard(int position, float x, float y) {
     if (icon.empty()) icon = iconImagePath(jsonStr(*item, "iconCode"));
     if (!icon.empty())
         out += "<img src=\"" + escRml(icon) + "\" style=\"" + plainBoxStyle(x + 4, y + 4, 37.9f, 37.9f) + "\"/>";
-    const int colour = intOf(*item, "color", 0);
+    const int colour = playerInfoIntOf(*item, "color", 0);
     if (colour >= 1 && colour <= 6)
         out += "<div class=\"q\" style=\"" + plainBoxStyle(x + 1, y + 1, 39.9f, 39.9f) +
-               " border-color:" + kQualityColours[colour - 1] + ";\"/>";
-    const int plus = std::max(intOf(*item, "upgradeNum", 0), intOf(*item, "starLevel", 0));
+               " border-color:" + kPlayerInfoQualityColours[colour - 1] + ";\"/>";
+    const int plus = std::max(playerInfoIntOf(*item, "upgradeNum", 0), playerInfoIntOf(*item, "starLevel", 0));
     if (plus > 0)
         out += "<div class=\"st\" style=\"left:" + fmtFloat2(x + 4) + "dp; top:" + fmtFloat2(y + 1) + "dp;\">+" +
                std::to_string(plus) + "</div>";
@@ -262,28 +262,28 @@ std::string PInfo::markup() {
     const json& identity = objectAt(data, "identity");
     const json& info = objectAt(data, "info");
     std::string out = area("close", 402.3f, 6.8f, 28.3f, 28.4f);
-    const int classId = intOf(identity, "classId", 0);
+    const int classId = playerInfoIntOf(identity, "classId", 0);
     if (classId > 0 && !sceneActor()) {
-        const std::string path = classPortrait(classId, intOf(identity, "gender", 0));
+        const std::string path = classPortrait(classId, playerInfoIntOf(identity, "gender", 0));
         if (!path.empty())
             out += "<img src=\"" + escRml(path) + "\" style=\"" + plainBoxStyle(38.8f, 57.7f, 133, 133) + "\"/>";
     }
     if (jsonNumOr(info, "gmLevel", 0) > 0) out += infoText(98, 60, 60, 20, 15, "#73ff01", "[GM]", "left");
-    const int honor = intOf(info, "honor", 0);
+    const int honor = playerInfoIntOf(info, "honor", 0);
     if (honor < 0) out += infoText(36, 236, 60, 20, 13, "#ff0001", "[Wanted]", "left");
-    const char* label = reincarnationLabel(intOf(info, "cl", 0));
+    const char* label = reincarnationLabel(playerInfoIntOf(info, "cl", 0));
     const std::string cls = classNameOf(classId);
     std::string guild = jsonStr(info, "guild");
     if (guild.empty()) guild = "Sem guilda";
     const std::string lines[8] = {
         targetName(),
         label ? std::string(label) + " " + cls : cls,
-        std::to_string(intOf(identity, "level", 1)),
+        std::to_string(playerInfoIntOf(identity, "level", 1)),
         guild,
         jsonStr(identity, "title"),
         std::to_string(std::max(0, honor)),
-        std::to_string(intOf(info, "pop", 0)),
-        std::to_string(std::max(0, intOf(info, "chival", 0))),
+        std::to_string(playerInfoIntOf(info, "pop", 0)),
+        std::to_string(std::max(0, playerInfoIntOf(info, "chival", 0))),
     };
     for (int i = 0; i < 8; ++i)
         out += infoText(237.6f, 60.8f + 24.3f * static_cast<float>(i), 140.4f, 24.3f, 14.85f, "#ffffff",
@@ -315,11 +315,11 @@ std::string PInfo::markup() {
                    " font-size:9.45dp; line-height:10.9dp; color:#ffffff; text-align:left;\">" + escRml(text) +
                    "</div>";
         };
-        const int quality = intOf(info, "qualityType", 0);
+        const int quality = playerInfoIntOf(info, "qualityType", 0);
         if (jsonBoolStrict(info, "makerActive") && quality > 0)
             if (const SetBonus* b = bonusOf(kQualitySet, quality))
                 bonusBox(90.45f, 295.65f, setBonusText("Traje de Coleção de Moda", b->vida, b->fisico, b->magico));
-        const int star = intOf(info, "starType", 0);
+        const int star = playerInfoIntOf(info, "starType", 0);
         if (star > 0)
             if (const SetBonus* b = bonusOf(kStarSet, star))
                 bonusBox(252.45f, 294.3f, setBonusText("Traje de Estrelas Reluzentes", b->vida, b->fisico, b->magico));

@@ -37,7 +37,7 @@ constexpr const char* kPodiumNameColours[3] = {"#ffe28a", "#eef3fa", "#f4c39a"};
 constexpr float kWindow = 166;  // height of the list window, dp
 constexpr float kPitch = 33;
 
-int intOf(const json& object, const char* key) { return clampToInt<int>(jsonNumOr(object, key, 0.0)); }
+int rankIntOf(const json& object, const char* key) { return clampToInt<int>(jsonNumOr(object, key, 0.0)); }
 
 std::string cellText(const std::string& text, float x, float y, float w, float h, float size, const char* colour,
                      const char* align) {
@@ -108,8 +108,8 @@ void Rank::rpc(const std::string& method, bool ok, const json& result) {
         Actor actor;
         const std::int64_t id = entryId(i);
         actor.id = id > 0 ? id : -static_cast<std::int64_t>(i + 1);
-        actor.classId = intOf(e, "classId");
-        actor.gender = intOf(e, "gender");
+        actor.classId = rankIntOf(e, "classId");
+        actor.gender = rankIntOf(e, "gender");
         fillActorFromRecord(*game, actor, *look);
         if (actor.classId > 0) {
             podiumLooks[i] = actor;
@@ -176,16 +176,16 @@ void Rank::pointer(int phase, float x, float y) {
 // ---- view ----------------------------------------------------------------------
 
 std::string Rank::classText(const json& entry) {
-    const int classId = intOf(entry, "classId");
+    const int classId = rankIntOf(entry, "classId");
     const std::string name = classId >= 1 ? classNameOf(classId) : std::string();
     return name.empty() ? "-" : name;
 }
 
 std::string Rank::portraitBox(const json& entry, float x, float y, float size, const std::string& classes) {
     std::string out = "<div class=\"" + classes + "\" style=\"" + plainBoxStyle(x, y, size, size) + "\"/>";
-    const int classId = intOf(entry, "classId");
+    const int classId = rankIntOf(entry, "classId");
     if (classId >= 1) {
-        const std::string path = classPortrait(classId, intOf(entry, "gender"));
+        const std::string path = classPortrait(classId, rankIntOf(entry, "gender"));
         if (!path.empty())
             out += "<img src=\"" + escRml(path) + "\" style=\"" + plainBoxStyle(x + 2, y + 2, size - 4, size - 4) +
                    "\"/>";

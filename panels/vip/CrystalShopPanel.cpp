@@ -25,7 +25,7 @@ constexpr const char* kShadow = " font-effect: shadow(1dp 1dp #000000);";
 constexpr const char* kQualityColours[7] = {"#FFFFFF", "#00FF00", "#0066FF", "#CC00FF",
                                             "#FF6600", "#FF0000", "#FFFFFF"};
 
-int intOf(const json& object, const char* key) { return clampToInt<int>(jsonNumOr(object, key, 0)); }
+int crystalShopIntOf(const json& object, const char* key) { return clampToInt<int>(jsonNumOr(object, key, 0)); }
 
 // The entry's item, or an empty object.
 const json& itemOf(const json& entry) { return jsonObjectAt(entry, "item"); }
@@ -76,9 +76,9 @@ void CrystalShop::confirmBuy(int creditId) {
     const json* items = itemsOf(data);
     if (!items) return;
     for (const json& entry : *items) {
-        if (intOf(entry, "creditId") != creditId) continue;
+        if (crystalShopIntOf(entry, "creditId") != creditId) continue;
         confirmBox(orDefault(data, "title", "Loja de Cristal"),
-                   "Tem certeza de que quer consumir " + std::to_string(intOf(entry, "cost")) +
+                   "Tem certeza de que quer consumir " + std::to_string(crystalShopIntOf(entry, "cost")) +
                        " Pedra de Cristal da Sabedoria por 1 " + jsonStr(itemOf(entry), "name") + "?",
                    "Sim",
                    [this, creditId](bool yes) {
@@ -124,7 +124,7 @@ std::vector<json> CrystalShop::tabItems() const {
     std::vector<json> out;
     if (const json* items = itemsOf(data))
         for (const json& entry : *items)
-            if (entry.is_object() && entry.contains("tab") && intOf(entry, "tab") == tab) out.push_back(entry);
+            if (entry.is_object() && entry.contains("tab") && crystalShopIntOf(entry, "tab") == tab) out.push_back(entry);
     std::stable_sort(out.begin(), out.end(), crystalItemLess);
     return out;
 }
@@ -143,13 +143,13 @@ std::string CrystalShop::itemCard(const json& entry, int slot) {
     // The name and price column gives the buy button 12 dp, so that its
     // label fits inside it at a readable size.
     constexpr float kColumn = 104;
-    const int quality = std::clamp(intOf(item, "quality"), 0, 6);
+    const int quality = std::clamp(crystalShopIntOf(item, "quality"), 0, 6);
     out += textDiv(x0 + 50, y0 + 10, kColumn, 15, 12, kQualityColours[quality],
                    ellipsizeText(jsonStr(item, "name"), kColumn, 12), "left", false, 1, false, kShadow);
     out += textDiv(x0 + 50, y0 + 25, kColumn, 25, 10, "#ffffff",
-                   std::to_string(intOf(entry, "cost")) + " Pedra de Cristal da Sabedoria", "left", false, 1, true,
+                   std::to_string(crystalShopIntOf(entry, "cost")) + " Pedra de Cristal da Sabedoria", "left", false, 1, true,
                    (std::string(" line-height:12dp;") + kShadow).c_str());
-    out += "<button class=\"go hit\" data-act=\"buy\" data-id=\"" + std::to_string(intOf(entry, "creditId")) +
+    out += "<button class=\"go hit\" data-act=\"buy\" data-id=\"" + std::to_string(crystalShopIntOf(entry, "creditId")) +
            "\" style=\"" + boxStyle(x0 + 158, y0 + 15, 72, 23, 1) + "\">Trocar agora</button>";
     out += "<div class=\"rule\" style=\"" + boxStyle(x0 + 5, y0 + 50, 225, 1, 1) + "\"></div>";
     if (jsonNumOr(entry, "limitType", 0) <= 0)

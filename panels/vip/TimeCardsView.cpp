@@ -45,17 +45,17 @@ std::string text(const std::string& t, float x, float y, float w, float h, float
     return boldableTextDiv(t, x, y, w, h, std::max(size, kMinText), colour, align, bold);
 }
 
-bool flagOf(const json& object, const char* key) {
+bool timeCardsFlagOf(const json& object, const char* key) {
     if (!object.is_object()) return false;
     auto it = object.find(key);
     return it != object.end() && it->is_boolean() && it->get<bool>();
 }
 
-std::int64_t wholeOf(const json& object, const char* key) {
+std::int64_t timeCardsWholeOf(const json& object, const char* key) {
     return clampToInt<std::int64_t>(jsonNumOr(object, key, 0));
 }
 
-std::string numberOf(const json& object, const char* key) { return groupedNumber(wholeOf(object, key)); }
+std::string numberOf(const json& object, const char* key) { return groupedNumber(timeCardsWholeOf(object, key)); }
 
 std::string percent(double fraction) { return formatFixed2(std::clamp(fraction, 0.0, 1.0) * 100.0); }
 
@@ -126,7 +126,7 @@ std::string TimeCards::headerMarkup(const json* best) const {
                "#2a1400);\">" +
                escRml(jsonStr(*best, "name")) + " <span style=\"position:relative; color:#fff4d0;\">ativo</span></div>";
         std::string expiry = "expira em " + timeCardDuration(left, false);
-        if (flagOf(mine(), "allowed")) expiry += "  ·  mineração offline liberada";
+        if (timeCardsFlagOf(mine(), "allowed")) expiry += "  ·  mineração offline liberada";
         out += text(expiry, 100, 82, 270, 15, 10.5f, "#eef3ff", "left", false);
         const double span = std::max(jsonNumOr(*best, "days", 0) * 86400.0, 1.0);
         out += "<div class=\"bar\" style=\"" + plainBoxStyle(374, 72, 138, 9) + "\"><div style=\"width:" +
@@ -143,7 +143,7 @@ std::string TimeCards::tileMarkup(int index) const {
     const json* tier = tierOf(data, timeCardKinds[index].id);
     if (!tier) return {};
     const TileLayout& at = kTiles[index];
-    const bool active = flagOf(*tier, "active");
+    const bool active = timeCardsFlagOf(*tier, "active");
     std::string out = "<div class=\"tx\" style=\"" + plainBoxStyle(at.left, 222, at.width, 23) +
                       " line-height:23dp; text-align:center; font-size:15.5dp; font-weight:bold; color:#ffe08a; "
                       "font-effect: outline(1.3dp #2a1400);\">" +
@@ -168,7 +168,7 @@ std::string TimeCards::tileMarkup(int index) const {
 
 std::string TimeCards::bottomMarkup() const {
     std::string out;
-    if (!flagOf(data, "anyActive")) {
+    if (!timeCardsFlagOf(data, "anyActive")) {
         out += text("Sem cartão", 58, 411, 160, 26, 14, "#ffe08a", "center", true);
         out += text("Libera com", 230, 408, 164, 15, 11, "#eef3ff", "center", true);
         out += text("qualquer cartão", 230, 423, 164, 15, 11, "#eef3ff", "center", true);
@@ -184,7 +184,7 @@ std::string TimeCards::bottomMarkup() const {
     const json& p = jsonObjectAt(data, "paper");
     const json& m = mine();
     const bool boosted = jsonNumOr(x, "mult", 0) > 1;
-    const bool permanent = flagOf(x, "perm");
+    const bool permanent = timeCardsFlagOf(x, "perm");
     const std::string boost = boosted && permanent ? "x5 o ano todo"
                               : boosted ? "x5  ·  " + timeCardDuration(secondsLeft(x, "left"), true)
                                         : "volta em " + timeCardDuration(secondsLeft(x, "left"), true);
@@ -194,7 +194,7 @@ std::string TimeCards::bottomMarkup() const {
     out += text(permanent ? "XP x5 fixo no Anual" : "20 min a cada hora", 84, 446, 112, 13, 9.5f, "#eef3ff", "left", false);
     out += text("Soma com eventos", 84, 459, 112, 13, 9.5f, "#d8c48a", "left", false);
 
-    const std::int64_t hours = wholeOf(p, "hours");
+    const std::int64_t hours = timeCardsWholeOf(p, "hours");
     const double nextIn = secondsLeft(p, "nextIn");
     out += text(groupedNumber(hours) + " h online", 230, 405, 164, 19, 14, "#ffffff", "center", true);
     out += text("+" + numberOf(p, "amount") + " para receber", 230, 423, 164, 14, 10.5f, "#eef3ff", "center", false);
@@ -209,7 +209,7 @@ std::string TimeCards::bottomMarkup() const {
                escRml(numberOf(p, "amount")) + "</span></div>";
     }
 
-    const bool allowed = flagOf(m, "allowed"), armed = flagOf(m, "armed");
+    const bool allowed = timeCardsFlagOf(m, "allowed"), armed = timeCardsFlagOf(m, "armed");
     if (allowed && armed) {
         out += timeCardSlot(jsonStr(m, "icon"), 420, 411, 32, 0, false);
         out += text(jsonStr(m, "name"), 460, 410, 162, 18, 13, "#ffffff", "left", true);
@@ -228,7 +228,7 @@ std::string TimeCards::bottomMarkup() const {
                "</span></div>";
     else
         out += timeCardVeil(420, 461, 100, 27) + text("Escolher", 420, 461, 100, 27, 13, "#c9ccd6", "center", true);
-    const std::int64_t pend = wholeOf(m, "pend");
+    const std::int64_t pend = timeCardsWholeOf(m, "pend");
     if (pend < 1)
         out += timeCardVeil(528, 461, 94, 27) + text("Coletar", 528, 461, 94, 27, 13, "#c9ccd6", "center", true);
     else
@@ -243,7 +243,7 @@ std::string TimeCards::mainMarkup(int& best) const {
     best = -1;
     for (int i = 0; i < 3; ++i)
         for (const json& tier : arrayAt(data, "tiers"))
-            if (tier.is_object() && jsonStr(tier, "id") == timeCardKinds[i].id && flagOf(tier, "active") &&
+            if (tier.is_object() && jsonStr(tier, "id") == timeCardKinds[i].id && timeCardsFlagOf(tier, "active") &&
                 (!bestCard || jsonNumOr(tier, "price", 0) > jsonNumOr(*bestCard, "price", 0))) {
                 bestCard = &tier;
                 best = i;
@@ -280,7 +280,7 @@ void TimeCards::render() {
         setClassById(document, "win", "own-w", best == 0);
         setClassById(document, "win", "own-m", best == 1);
         setClassById(document, "win", "own-a", best == 2);
-        setClassById(document, "win", "claim", flagOf(data, "anyActive") && wholeOf(paper, "hours") > 0);
+        setClassById(document, "win", "claim", timeCardsFlagOf(data, "anyActive") && timeCardsWholeOf(paper, "hours") > 0);
     }
     if (playIntro) {
         playIntro = false;
@@ -343,11 +343,11 @@ std::string TimeCards::popupMarkup() const {
             const int k = at - first;
             const float x = 146.0f + 70.0f * static_cast<float>(k % 5);
             const float y = 170.0f + 88.0f * static_cast<float>(k / 5);
-            const std::int64_t tid = wholeOf(material, "tid");
+            const std::int64_t tid = timeCardsWholeOf(material, "tid");
             const bool chosen = tid == chosenTid;
-            const bool rare = flagOf(material, "rare");
+            const bool rare = timeCardsFlagOf(material, "rare");
             out += std::string("<div class=\"mat hit") + (chosen ? " sel" : "") +
-                   (flagOf(material, "locked") ? " lock" : "") + "\" data-act=\"pick\" data-id=\"" +
+                   (timeCardsFlagOf(material, "locked") ? " lock" : "") + "\" data-act=\"pick\" data-id=\"" +
                    std::to_string(tid) + "\" style=\"" + plainBoxStyle(x, y, 64, 80) + "\"></div>";
             out += timeCardSlot(jsonStr(material, "icon"), x + 12, y + 4, 40, 0, chosen);
             // A name wider than the box ends in "..." instead of at its edge.
@@ -368,14 +368,14 @@ std::string TimeCards::popupMarkup() const {
     } else if (page == 2) {
         std::string name, icon;
         for (const json& material : materials)
-            if (wholeOf(material, "tid") == chosenTid) {
+            if (timeCardsWholeOf(material, "tid") == chosenTid) {
                 name = jsonStr(material, "name");
                 icon = jsonStr(material, "icon");
             }
-        const std::int64_t speed = std::max<std::int64_t>(wholeOf(m, "gloveSpeed"), 1);
+        const std::int64_t speed = std::max<std::int64_t>(timeCardsWholeOf(m, "gloveSpeed"), 1);
         const std::int64_t hours = std::max<std::int64_t>(clampToInt<std::int64_t>(jsonNumOr(m, "maxHours", 12)), 1);
         const bool glove = jsonNumOr(m, "gloveTid", 0) > 0;
-        const bool armed = flagOf(m, "armed");
+        const bool armed = timeCardsFlagOf(m, "armed");
         out += timeCardSlot(icon, 154, 154, 52, 0, false);
         out += text(name, 218, 156, 270, 22, 15, "#f0e2b8", "left", true);
         out += text(glove ? jsonStr(m, "gloveName") + "  ·  " + groupedNumber(speed) + " s por coleta"
@@ -410,7 +410,7 @@ std::string TimeCards::popupMarkup() const {
         std::int64_t counts[6] = {0, 0, 0, 0, 0, 0};
         for (const json& unit : pendList) {
             const int q = std::clamp(clampToInt<int>(jsonNumOr(unit, "q", 0)), 0, 5);
-            const std::int64_t n = wholeOf(unit, "n");
+            const std::int64_t n = timeCardsWholeOf(unit, "n");
             counts[q] = n > 0 && counts[q] > INT64_MAX - n ? INT64_MAX : counts[q] + n;
         }
         const int shown = static_cast<int>(std::count_if(std::begin(counts), std::end(counts), [](std::int64_t c) { return c > 0; }));

@@ -43,7 +43,7 @@ std::string f2(float value) { return formatFixed2(value); }
 
 const json& objectAt(const json& object, const char* key) { return jsonObjectAt(object, key); }
 
-const json& arrayAt(const json& object, const char* key) {
+const json& updateKitArrayAt(const json& object, const char* key) {
     static const json empty = json::array();
     if (!object.is_object()) return empty;
     auto it = object.find(key);
@@ -138,7 +138,7 @@ std::string UpdateKit::markup() {
     out += ukitTextDiv(560.9f, 233.8f, 85.8f, 18.5f, 13, "#3a2408", "Voar", "center", false);
 
     // The activity log, newest first.
-    const json& activity = arrayAt(data, "activity");
+    const json& activity = updateKitArrayAt(data, "activity");
     std::vector<const json*> lines;
     static const json waiting = {{"at", "--:--"}, {"system", "sistema"}, {"text", "aguardando acao"}};
     if (activity.empty()) {
@@ -179,7 +179,7 @@ std::string UpdateKit::markup() {
 
 std::string UpdateKit::craneRegion() {
     const json& crane = objectAt(data, "crane");
-    const json& slots = arrayAt(crane, "slots");
+    const json& slots = updateKitArrayAt(crane, "slots");
     std::string out;
     for (std::size_t i = 0; i < 4; ++i) {
         std::string text = i < slots.size() && slots[i].is_string() ? slots[i].get<std::string>() : std::string();
@@ -268,7 +268,7 @@ std::string UpdateKit::goldPaperRegion() {
 }
 
 std::string UpdateKit::styleRegion() const {
-    const json& entries = arrayAt(objectAt(data, "style"), "entries");
+    const json& entries = updateKitArrayAt(objectAt(data, "style"), "entries");
     std::string out;
     if (entries.empty())
         out += ukitTextDiv(82.1f, 120, 420, 20, 14, "#cfe6e6", "Ranking de estilo ainda sem participantes.", "center", false);
