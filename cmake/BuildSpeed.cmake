@@ -10,7 +10,11 @@ option(QZ_UNITY "Unity build of the stable lower layers and the test programs" O
 # against 341 one by one, side by side on the same machine.
 option(QZ_UNITY_FOLDERS "Unity batches also for app/shell, game/ and the feature folders, each batch within one folder" ON)
 # Folders of that library compiled one file at a time even then (none by
-# default: every folder's file-local names are unique within the folder).
+# default). Files batched together share one translation unit: a file-local
+# name a neighbour also has is a compile error, or, with other parameter
+# types, an overload a call may quietly resolve to the neighbour's. So
+# file-local names carry their feature's name (`heraldryLabel`, not `label`),
+# and a helper several files need has one home in a header.
 set(QZ_UNITY_SKIP_FOLDERS "" CACHE STRING "Folders (relative to the checkout, ';'-separated) of the feature library kept out of the unity batches, with everything below them")
 option(QZ_PCH "Precompiled headers (standard library, SDL, JSON; GoogleTest for tests)" ON)
 set(QZ_DEBUG_INFO "lines" CACHE STRING
