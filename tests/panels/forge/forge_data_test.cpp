@@ -249,6 +249,10 @@ TEST_F(ForgeTest, SynthesisAndJewelRepliesSayTheirCountAndReloadTheBags) {
         {"jewelUpdateOne", true, json("texto"), "Aprimoramento de 1 gema com sucesso!"},
     };
     Forge& p = open();
+    // Entering the map asked for the bag on the request thread: it is
+    // counted once the service has seen it, so that it is never taken for
+    // the first reply's reload.
+    for (int i = 0; i < 500 && asked("/api/bootstrap/inventory") < 1; ++i) SDL_Delay(20);  // hang guard only
     for (const Case& c : cases) {
         const std::size_t bags = calls("getTBag").size();
         const int inventories = asked("/api/bootstrap/inventory");
