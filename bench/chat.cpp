@@ -1,6 +1,7 @@
 // The chat log and panel: one line with links appended and the panel
 // rebuilt and laid out, after `range(0)` lines have already gone through the
-// log (which keeps the last 30), headless with the real HUD document.
+// log (which keeps the last 30) and the panel, headless with the real HUD
+// document.
 //   BM_ChatLineAndRefresh  CPU per appended line: addChatLine, the panel's
 //                          update of tabs and lines (the new line put in,
 //                          the oldest taken out), layout and scroll
@@ -36,11 +37,19 @@ struct ChatScene {
         ok = g.game->hudDoc && g.game->hud->chat.chatOpen;
     }
 
-    void line(std::int64_t n) {
+    void add(std::int64_t n) {
         g.game->addChatLine(static_cast<int>(n % 3), "Jogador " + std::to_string(n % 7), kLine, 55 + n % 5,
                           static_cast<int>(n % 10));
+    }
+
+    void refresh() {
         qz::refreshChatPanel(*g.game);
         g.ui.update();
+    }
+
+    void line(std::int64_t n) {
+        add(n);
+        refresh();
     }
 };
 
@@ -56,7 +65,15 @@ void BM_ChatLineAndRefresh(benchmark::State& state) {
         return;
     }
     qz::clearChatLog(*s.g.game);
-    for (std::int64_t i = 0; i < state.range(0); ++i) s.line(i);
+    // The lines seen before arrive ten a frame, as a busy channel brings
+    // them: the panel still puts lines in and takes the oldest out
+    // thousands of times, at a tenth of the layouts (the benchmark runs this
+    // set-up again for each of its trial runs).
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        s.add(i);
+        if (i % 10 == 9) s.refresh();
+    }
+    s.refresh();
     std::int64_t n = state.range(0);
     for (auto _ : state) s.line(n++);
     state.counters["log_lines"] = static_cast<double>(s.g.game->hud->chat.chatLog.size());
