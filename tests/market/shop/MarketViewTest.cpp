@@ -164,7 +164,8 @@ TEST_F(MarketViewTest, TheTipShowsADescriptionsWordsWithoutItsTags) {
 // The window opened in the map on the featured list with two featured
 // offers, laid out at each window size: the side column's labels end a
 // quarter of a letter before the grid's frame, the featured offer's ground
-// lies inside that frame, and the banner's dots stand clear of every text.
+// lies inside that frame, and the banner's dots stand clear of every text
+// and inside the offer's frame.
 class MarketLayoutTest : public MarketViewTest, public ::testing::WithParamInterface<SDL_Point> {
 protected:
     SDL_Point windowSize() const override { return GetParam(); }
@@ -195,8 +196,14 @@ TEST_P(MarketLayoutTest, TheSideColumnAndTheBannerDotsStandClear) {
     std::vector<Rml::Element*> dots;
     doc->QuerySelectorAll(dots, ".dot");
     ASSERT_EQ(dots.size(), 2u);
+    // The offer's frame, the first box of the view, and its border a dp wide.
+    Rml::Element* offer = doc->QuerySelector("#dyn div.piece");
+    ASSERT_NE(offer, nullptr);
+    const float dp = screenBox(doc->GetElementById("win")).width() / 448.8f;
+    const float inside = screenBox(offer).bottom - dp;
     for (Rml::Element* dot : dots) {
         const ScreenBox d = screenBox(dot);
+        EXPECT_LE(d.bottom, inside - dp / 4.0f) << "a dot on the offer's frame";
         for (const ReadText& t : texts)
             EXPECT_FALSE(overlaps(d, t.box, 0.0f))
                 << "a dot at " << d.left << "," << d.top << " meets \"" << t.text << "\" down to " << t.box.bottom;
