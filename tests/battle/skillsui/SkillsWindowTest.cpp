@@ -209,6 +209,41 @@ TEST_F(SkillsWindow, ThePagerLabelsReadWholeInsideTheirButtons) {
     EXPECT_EQ(b().skills.skillsTabPage[0], 0);
 }
 
+// A name of two lines ends a quarter of a letter before the row's first
+// level button and is read whole, at each window size.
+class SkillNamesTest : public SkillsWindow, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+};
+
+TEST_P(SkillNamesTest, ANameEndsClearOfTheLevelButtons) {
+    const char* names[] = {"Golpe Flamejante", "Relâmpago Sombrio", "Escudo de Gelo"};
+    json families = json::array();
+    for (int i = 0; i < 3; ++i) families.push_back(fam(0, 700 + i, names[i]));
+    showSkill({{"families", families}});
+    openInMap();
+    Rml::ElementDocument* doc = b().skills.skillsDocument;
+    ASSERT_NE(doc, nullptr);
+    int lines = 0;
+    for (const ReadText& t : readableTexts(doc)) {
+        if (!t.element->IsClassSet("nm")) continue;
+        ++lines;
+        Rml::Element* level = t.element->GetParentNode()->QuerySelector(".lb");
+        ASSERT_NE(level, nullptr) << t.text;
+        const ScreenBox button = screenBox(level);
+        EXPECT_GE(button.left - t.box.right, t.px / 4.0f)
+            << t.text << " at " << t.px << " px ends at " << t.box.right << ", the button starts at " << button.left;
+    }
+    EXPECT_EQ(lines, 6) << "each name in two lines";
+    EXPECT_EQ(textsCutAcross(doc), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SkillNamesTest,
+                         ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
 TEST_F(SkillsWindow, RowMarkupCarriesTooltipsAndLearnState) {
     json family = fam(0, 300, "Fogo", {{"maxLevel", 3},
                                        {"nextSkillId", 301},

@@ -14,6 +14,7 @@
 
 #include "inventory/BagGrid.h"
 #include "market/MarketState.h"
+#include "support/ScreenText.h"
 #include "tests/inventory/bag/BagFixture.h"
 #include "util/Format.h"
 
@@ -165,6 +166,38 @@ TEST_F(BagViewTest, ScaleIsWrittenOnTheWindow) {
     EXPECT_FLOAT_EQ(bag().bagAppliedScale, s);
     EXPECT_EQ(win->GetLocalProperty("transform-origin").empty(), false);
 }
+
+// Every tab's label sits inside its button with a margin of a quarter of a
+// letter's size on each side, at each window size (the smallest draws the letters
+// widest against the button).
+class BagTabLabelsTest : public BagViewTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+};
+
+TEST_P(BagTabLabelsTest, EachLabelKeepsAMarginInsideItsButton) {
+    openBag();
+    ui.update();
+    std::vector<std::string> labels;
+    for (const ReadText& t : readableTexts(doc())) {
+        if (!t.element->IsClassSet("vtab")) continue;
+        labels.push_back(t.text);
+        const ScreenBox button = screenBox(t.element);
+        SCOPED_TRACE(t.text + " at " + std::to_string(t.px) + " px: " + std::to_string(t.box.left) + ".." +
+                     std::to_string(t.box.right) + " in " + std::to_string(button.left) + ".." +
+                     std::to_string(button.right));
+        EXPECT_GE(t.box.left - button.left, t.px / 4.0f);
+        EXPECT_GE(button.right - t.box.right, t.px / 4.0f);
+    }
+    // The test inventory opens three pages: their labels and the quest and pet tabs'.
+    EXPECT_EQ(labels, (std::vector<std::string>{"Slot 1", "Slot 2", "Slot 3", "Missão", "Mascote"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BagTabLabelsTest,
+                         ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 // ---- pixels through the real renderer ----
 

@@ -8,6 +8,8 @@
 #include "game/Game.h"
 #include "market/MarketState.h"
 #include "market/MarketViews.h"
+#include "rml/Rml.h"
+#include "support/ScreenText.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz::test {
@@ -158,6 +160,61 @@ TEST_F(MarketViewTest, TheTipShowsADescriptionsWordsWithoutItsTags) {
         EXPECT_EQ(count(tip, "&lt;"), c.index == 0 ? 1 : 0) << "only the name's tag shows: " << tip;
     }
 }
+
+// The window opened in the map on the featured list with two featured
+// offers, laid out at each window size: the side column's labels end a
+// quarter of a letter before the grid's frame, the featured offer's ground
+// lies inside that frame, and the banner's dots stand clear of every text
+// and inside the offer's frame.
+class MarketLayoutTest : public MarketViewTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+};
+
+TEST_P(MarketLayoutTest, TheSideColumnAndTheBannerDotsStandClear) {
+    slots(nlohmann::json::parse(R"([
+        {"id": 1, "name": "Poção de Vida", "gold": 20, "highlight": 1, "description": "Recupera 500 de vida."},
+        {"id": 2, "name": "Gema Rúbi", "gold": 90, "highlight": 1, "description": "Brilha ao pôr do sol, aquecida."}])"));
+    game->setScreenState(kScreenMap);
+    game->openMarket();
+    game->syncMarket();
+    ui.update();
+    Rml::ElementDocument* doc = game->marketState->marketDoc;
+    ASSERT_NE(doc, nullptr);
+    const ScreenBox grid = screenBox(doc->GetElementById("grid-bg"));
+    Rml::Element* ground = doc->QuerySelector("img[src=\"web/market-banner.png\"]");
+    ASSERT_NE(ground, nullptr) << "no featured offer";
+    EXPECT_GE(screenBox(ground).left, grid.left);
+    std::vector<ReadText> texts = readableTexts(doc);
+    int side = 0;
+    for (const ReadText& t : texts) {
+        if (!t.element->IsClassSet("sl")) continue;
+        ++side;
+        EXPECT_GE(grid.left - t.box.right, t.px / 4.0f) << t.text << " at " << t.px << " px";
+    }
+    EXPECT_EQ(side, 4);
+    std::vector<Rml::Element*> dots;
+    doc->QuerySelectorAll(dots, ".dot");
+    ASSERT_EQ(dots.size(), 2u);
+    // The offer's frame, the first box of the view, and its border a dp wide.
+    Rml::Element* offer = doc->QuerySelector("#dyn div.piece");
+    ASSERT_NE(offer, nullptr);
+    const float dp = screenBox(doc->GetElementById("win")).width() / 448.8f;
+    const float inside = screenBox(offer).bottom - dp;
+    for (Rml::Element* dot : dots) {
+        const ScreenBox d = screenBox(dot);
+        EXPECT_LE(d.bottom, inside - dp / 4.0f) << "a dot on the offer's frame";
+        for (const ReadText& t : texts)
+            EXPECT_FALSE(overlaps(d, t.box, 0.0f))
+                << "a dot at " << d.left << "," << d.top << " meets \"" << t.text << "\" down to " << t.box.bottom;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MarketLayoutTest,
+                         ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
 }  // namespace qz::test

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hud/settings/Settings.h"
+#include "support/ScreenText.h"
 #include "tests/social/relations/RelationsFixture.h"
 
 namespace qz::test {
@@ -234,6 +235,59 @@ TEST_F(RelationsTest, RowButtonsStayInsideTheList) {
         }
     }
 }
+
+// The list's texts and row buttons keep half a letter of room inside the
+// list's frame on both sides, and the window's frame stays on the screen,
+// at each window size and on the tabs with the widest rows.
+class RelationsMarginsTest : public RelationsTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+};
+
+TEST_P(RelationsMarginsTest, TheRowsKeepRoomInsideTheFrame) {
+    open();
+    lists(json::parse(R"({"friendList": [{"id": 7, "name": "Bruna", "className": "Arqueira", "level": 31}],
+                          "mentorInviteList": [{"id": 1, "name": "Convite"}]})"));
+    scene(json::array({{{"id", 555}, {"name", "Outro"}, {"posX", 520}, {"posY", 410}}}));
+    for (const char* tab : {"friends", "nearby", "mentor"}) {
+        ASSERT_TRUE(click("tab", tab));
+        ui.update();
+        SCOPED_TRACE(tab);
+        const ScreenBox band = screenBox(byId("listbg"));
+        const ScreenBox frame = screenBox(byId("frame"));
+        EXPECT_GE(frame.left, 0.0f);
+        EXPECT_LE(frame.right, static_cast<float>(GetParam().x));
+        EXPECT_TRUE(frame.left <= band.left && band.right <= frame.right);
+        // The band's border is a dp wide: its inside is what the rows may use.
+        const float dp = screenBox(byId("win")).width() / 405.5f;
+        const float inLeft = band.left + dp, inRight = band.right - dp;
+        float px = 0.0f;
+        int texts = 0;
+        for (const ReadText& t : readableTexts(panel()->document)) {
+            bool inList = false;
+            for (Rml::Element* e = t.element; e && !inList; e = e->GetParentNode()) inList = e->GetId() == "inner";
+            if (!inList) continue;
+            ++texts;
+            px = t.px;
+            EXPECT_GE(t.box.left - inLeft, t.px / 2.0f) << t.text;
+            EXPECT_GE(inRight - t.box.right, t.px / 2.0f) << t.text;
+        }
+        ASSERT_GT(texts, 5);
+        std::vector<Rml::Element*> buttons;
+        byId("inner")->QuerySelectorAll(buttons, "img");
+        ASSERT_FALSE(buttons.empty());
+        for (Rml::Element* e : buttons) {
+            const ScreenBox b = screenBox(e);
+            EXPECT_GE(inRight - b.right, px / 2.0f) << e->GetAttribute("style");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RelationsMarginsTest,
+                         ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
 }  // namespace qz::test
