@@ -15,28 +15,48 @@ nlohmann::json withRev(nlohmann::json body, const std::string& rev) {
     return body;
 }
 
-int deliverList(const nlohmann::json& holder, const GameClient::EventSink& sink) {
-    const nlohmann::json* list = nullptr;
-    if (holder.is_array())
+// Json is the reply's own type: const when the caller keeps the reply whole,
+// so that each event's arguments are copied, and not const when the reply is
+// the caller's no more, so that the same std::move hands them over instead
+// (a poll's pushes can carry megabytes).
+template <typename Json>
+int deliverList(Json& holder, const GameClient::EventSink& sink) {
+    Json* list = nullptr;
+    if (holder.is_array()) {
         list = &holder;
-    else if (holder.is_object() && holder.contains("events") && holder["events"].is_array())
-        list = &holder["events"];
+    } else if (holder.is_object()) {
+        const auto events = holder.find("events");
+        if (events != holder.end() && events->is_array()) list = &*events;
+    }
     if (!list) return 0;
     int n = 0;
-    for (const auto& ev : *list) {
-        if (!ev.is_object() || !ev.contains("name") || !ev["name"].is_string()) {
+    for (auto& ev : *list) {
+        const auto nameAt = ev.is_object() ? ev.find("name") : ev.end();
+        if (!ev.is_object() || nameAt == ev.end() || !nameAt->is_string()) {
             SDL_Log("[net] evento do servidor sem nome ignorado");
             continue;
         }
-        std::string name = ev["name"].get<std::string>();
+        std::string name = nameAt->template get<std::string>();
         // Client-event names belong to this program; a push may not forge one.
         if (name.empty() || name.rfind("qz:", 0) == 0) {
             SDL_Log("[net] evento do servidor com nome invalido ignorado");
             continue;
         }
-        nlohmann::json args = ev.contains("args") ? ev["args"] : nlohmann::json::array();
+        const auto argsAt = ev.find("args");
+        nlohmann::json args = argsAt != ev.end() ? nlohmann::json(std::move(*argsAt)) : nlohmann::json::array();
         if (sink) sink(name, std::move(args));
         ++n;
+    }
+    return n;
+}
+
+template <typename Json>
+int deliverReplyEvents(Json& reply, const GameClient::EventSink& sink) {
+    if (!reply.is_object()) return 0;
+    int n = 0;
+    for (const char* key : {"envelope", "deferred"}) {
+        auto it = reply.find(key);
+        if (it != reply.end()) n += deliverList(*it, sink);
     }
     return n;
 }
@@ -94,16 +114,18 @@ GameClient::HttpOutcome GameClient::send(const std::string& path, const std::str
 }
 
 int GameClient::deliverEvents(const nlohmann::json& reply, const EventSink& sink) {
-    if (!reply.is_object()) return 0;
-    int n = 0;
-    for (const char* key : {"envelope", "deferred"}) {
-        auto it = reply.find(key);
-        if (it != reply.end()) n += deliverList(*it, sink);
-    }
-    return n;
+    return deliverReplyEvents(reply, sink);
+}
+
+int GameClient::takeEvents(nlohmann::json& reply, const EventSink& sink) {
+    return deliverReplyEvents(reply, sink);
 }
 
 GameReply GameClient::post(const std::string& path, const nlohmann::json& body, int timeoutMs) {
+    return post(path, body, timeoutMs, ReplyEvents::Kept);
+}
+
+GameReply GameClient::post(const std::string& path, const nlohmann::json& body, int timeoutMs, ReplyEvents events) {
     HttpHeaders headers;
     if (!token_.empty()) headers.emplace_back("Authorization", "Bearer " + token_);
     headers.emplace_back("Accept", "application/json");
@@ -121,7 +143,10 @@ GameReply GameClient::post(const std::string& path, const nlohmann::json& body, 
     nlohmann::json parsed = jsonParse(resp.body, &why);
     if (parsed.is_object()) {
         reply.body = std::move(parsed);
-        deliverEvents(reply.body, sink_);
+        if (events == ReplyEvents::Taken)
+            takeEvents(reply.body, sink_);
+        else
+            deliverEvents(reply.body, sink_);
     } else if (parsed.is_discarded() && (resp.status == 200 || !resp.body.empty())) {
         SDL_Log("[net] resposta de %s recusada: %s (HTTP %d, %zu bytes)", path.c_str(), why.c_str(), resp.status,
                 resp.body.size());
@@ -200,7 +225,8 @@ GameReply GameClient::rpc(const std::string& method, const nlohmann::json& args,
     return post(api::kRpc, withRev({{"method", method}, {"args", args}}, rev), kRpcTimeoutMs);
 }
 GameReply GameClient::poll(const std::string& rev) {
-    GameReply reply = post(api::kPoll, withRev({{"cursor", cursor_}}, rev), kPollTimeoutMs);
+    // The poll's caller reads its state and cursor, never its pushes.
+    GameReply reply = post(api::kPoll, withRev({{"cursor", cursor_}}, rev), kPollTimeoutMs, ReplyEvents::Taken);
     if (reply.ok()) {
         auto it = reply.body.find("cursor");
         if (it != reply.body.end() && it->is_number_integer()) cursor_ = it->get<std::int64_t>();

@@ -120,8 +120,15 @@ public:
     // then "deferred" (each an object with "events" or a bare array) to `sink`.
     // Returns the number of events delivered.
     static int deliverEvents(const nlohmann::json& reply, const EventSink& sink);
+    // The same delivery, each event's "args" moved out of `reply` (left null)
+    // rather than copied: for a reply whose caller reads none of its events.
+    static int takeEvents(nlohmann::json& reply, const EventSink& sink);
 
 private:
+    // Whether a reply's events stay whole in the body the caller gets.
+    enum class ReplyEvents { Kept, Taken };
+    GameReply post(const std::string& path, const nlohmann::json& body, int timeoutMs, ReplyEvents events);
+
     // One POST; returns early (status 0, "abortado") once the abort flag is set.
     struct HttpOutcome;
     HttpOutcome send(const std::string& path, const std::string& body, int timeoutMs,

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <chrono>
+#include <functional>
 
 using nlohmann::json;
 using qz::NetEvent;
@@ -516,14 +517,46 @@ TEST(GameClientEnvelopes, OnlyWellFormedPushesAreDelivered) {
          {"onOk"}},
         {R"([{"name": "onA"}])", {}},
     };
-    for (const auto& c : cases) {
-        Names got;
-        qz::GameClient::deliverEvents(json::parse(c.reply), [&](const std::string& name, json args) {
-            got.push_back(name);
-            EXPECT_FALSE(args.is_null());
-        });
-        EXPECT_EQ(got, c.expected) << c.reply;
-    }
+    // A reply kept whole and a reply whose events are taken out of it make
+    // the same checks.
+    const std::function<int(json&, const qz::GameClient::EventSink&)> deliverers[] = {
+        [](json& reply, const qz::GameClient::EventSink& sink) { return qz::GameClient::deliverEvents(reply, sink); },
+        [](json& reply, const qz::GameClient::EventSink& sink) { return qz::GameClient::takeEvents(reply, sink); },
+    };
+    for (const auto& deliver : deliverers)
+        for (const auto& c : cases) {
+            Names got;
+            json reply = json::parse(c.reply);
+            const int n = deliver(reply, [&](const std::string& name, json args) {
+                got.push_back(name);
+                EXPECT_FALSE(args.is_null());
+            });
+            EXPECT_EQ(got, c.expected) << c.reply;
+            EXPECT_EQ(n, static_cast<int>(c.expected.size())) << c.reply;
+        }
+}
+
+// Taking a reply's events hands the sink what delivering them from the
+// whole reply does, and leaves no second copy of their arguments behind.
+TEST(GameClientEnvelopes, TakenPushesLeaveTheirArgumentsWithTheSink) {
+    const json reply = json::parse(R"({"ok": true, "cursor": 4,
+        "envelope": {"events": [{"name": "onA", "args": [{"hp": 1e308, "list": [1, 2, 3]}, "x"]}, {"name": "onB"}]},
+        "deferred": [{"name": "onC", "args": {"k": [true, null]}}, {"name": "qz:forged", "args": [9]}]})");
+    using Delivered = std::vector<std::pair<std::string, json>>;
+    const auto into = [](Delivered& out) {
+        return [&out](const std::string& name, json args) { out.emplace_back(name, std::move(args)); };
+    };
+    Delivered kept, taken;
+    qz::GameClient::deliverEvents(reply, into(kept));
+    json rest = reply;
+    qz::GameClient::takeEvents(rest, into(taken));
+    EXPECT_EQ(taken, kept);
+    // What is left reads as the same reply with the delivered arguments
+    // gone: every delivered event's "args" is null, all else as it was.
+    json expected = reply;
+    expected["envelope"]["events"][0]["args"] = nullptr;
+    expected["deferred"][0]["args"] = nullptr;
+    EXPECT_EQ(rest, expected);
 }
 
 // What a reply body becomes: an object is the reply (and its events are
