@@ -282,6 +282,8 @@ void replayAndNpcHooks(Game& game) {
 void sendQueued(Game& game) {
     BattleMembers& b = *game.battle;
     if (!(b.cmdSendAt > 0.0 && game.gameTime >= b.cmdSendAt)) return;
+    // A resend still due waits for the poll that would have brought its round.
+    if (b.cmdRetry && b.cmdRetryAwaitsPoll && b.cmdRetrySeq == b.battleSeq && b.cmdReady) return;
     b.cmdSendAt = 0.0;
     const bool retry = b.cmdRetry;
     b.cmdRetry = false;

@@ -209,6 +209,7 @@ void Game::resetBattle() {
     b.autoDefendKey.clear();
     b.petSwapSeq = -1;
     b.cmdRetry = false;
+    b.cmdRetryAwaitsPoll = false;
     // A resend left from an earlier battle must not stand in for this one's.
     b.cmdRetrySeq = -1;
     b.rearPositions.clear();

@@ -45,6 +45,11 @@ void commandResult(Game& game, bool ok) {
             b.cmdRetrySeq = b.battleSeq;
             b.cmdRetry = true;
             b.cmdSendAt = game.gameTime + kResendDelay;
+            // A played round comes with the poll, not with this answer: only
+            // a poll answered after it can tell that the service did not act.
+            // Resent earlier, on a slow link, the command meets the next
+            // turn, is refused, and the fight is repaired for nothing.
+            b.cmdRetryAwaitsPoll = true;
             b.battleDirty = true;
             return;
         }

@@ -184,6 +184,7 @@ struct BattleMembers : BattleState, ReviveState {
     int cmdSentTurn = 0;
     bool cmdRetry = false;
     int cmdRetrySeq = -1;  // no resend scheduled for any round
+    bool cmdRetryAwaitsPoll = false;  // the resend waits for a poll answered after the result
     int petSwapSeq = -1;
 
     // ---- turn and end ----

@@ -82,6 +82,9 @@ bool onSceneEnter(Game& game, const std::string&, const json& data) {
 bool qzState(Game& game, const std::string&, const json& data) {
     const json obj = data.is_object() ? data : json::object();
     game.start->offline = obj.value("offline", false);
+    // This poll's pushes came before its report: a round the service played
+    // on a command answered earlier is in by now.
+    game.battle->cmdRetryAwaitsPoll = false;
     game.pingMs = obj.value("pingMs", game.pingMs);
     const float x = coordinateField(obj, "posX");
     const float y = coordinateField(obj, "posY");

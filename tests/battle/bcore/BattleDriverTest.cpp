@@ -92,6 +92,39 @@ TEST_F(BattleDriver, AResendForAnOldRoundIsDroppedWithItsQueue) {
     EXPECT_EQ(sent("battleUpdateCmd").size(), 1u);
 }
 
+// The round of a played command comes with a poll: however long that poll
+// takes, the resend waits for a poll answered after the result, and goes
+// only when that poll brought no round.
+TEST_F(BattleDriver, AResendWaitsForThePollAfterTheResult) {
+    struct Row {
+        const char* name;
+        bool roundInThePoll;
+        std::size_t sends;
+    };
+    const Row rows[] = {{"the poll brings the round", true, 1u}, {"the poll brings nothing", false, 2u}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        startBattle(usualFighters());
+        cmdReady(1);
+        passIntro();
+        const std::size_t before = sent("battleUpdateCmd").size();
+        ASSERT_TRUE(game->queueBattleCommands(json::array({attack(0)})));
+        battleFrame();
+        event("qz:rpcResult", json{{"method", "battleUpdateCmd"}, {"ok", true}, {"result", json::object()}});
+        ASSERT_TRUE(b().cmdRetry);
+        run(2.0);  // a slow poll: the resend's own delay has long passed
+        EXPECT_EQ(sent("battleUpdateCmd").size(), before + 1);
+        if (r.roundInThePoll) {
+            playList(json::array());
+            cmdReady(2);
+        }
+        event("qz:state", json{{"offline", false}});
+        run(1.0);
+        EXPECT_EQ(sent("battleUpdateCmd").size(), before + r.sends);
+        EXPECT_FALSE(b().resyncPending);
+    }
+}
+
 TEST_F(BattleDriver, AnUnansweredTurnIsDefendedExactlyOnce) {
     startBattle(usualFighters());
     cmdReady(1, 1);

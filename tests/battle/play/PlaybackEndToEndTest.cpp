@@ -32,10 +32,11 @@ int countNear(const std::vector<unsigned char>& px, int r0, int g0, int b0) {
 
 class PlaybackEndToEndTest : public EndToEndTest<> {
 protected:
-    // Starts the program with `extra`, waits for the loaded map and has the
-    // service start the scripted fight.
-    void startFight(const std::vector<std::string>& extra) {
-        writeSettings(R"({"quality": 1})");
+    // Starts the program with `extra` (at the lean frame rate when `lean`),
+    // waits for the loaded map and has the service start the scripted fight.
+    void startFight(const std::vector<std::string>& extra, bool lean = false) {
+        if (lean) writeLeanSettings();
+        else writeSettings(R"({"quality": 1})");
         ASSERT_TRUE(start(extra)) << client.error();
         ASSERT_TRUE(client.waitUntil([&] { return log().find("CARREGAMENTO mapa") != std::string::npos; }, 120))
             << log();
@@ -61,16 +62,20 @@ TEST_F(PlaybackEndToEndTest, EveryStepKindPlaysToTheEnd) {
     EXPECT_NE(text.find("'Capturando... 33%' tipo 3"), std::string::npos) << text;
 }
 
-// The screenshots of the round show the damage red and the heal green. A
-// shot every quarter second covers the round even on a slow machine; at most
-// one shot is taken per frame, so the round plays at the real pace (a faster
-// clock would pass the damage numbers between two frames). The fight opens
-// with the heal and the first damage, so the run ends once both colours
-// showed (or the shots ran out) instead of waiting for the whole fight.
+// The screenshots of the round show the damage red and the heal green. The
+// round plays at the real pace (a faster clock would pass the damage numbers
+// between two frames) and every frame of it is shot: a number is drawn unlit
+// on the frame its step plays, and the heal, which opens the fight, is fully
+// lit only until the intro band covers it a third of a second later. A loaded
+// machine's frame moves the game clock up to a quarter second, so only the
+// frame right after the heal surely shows it; a shot every quarter second may
+// fall before and after it. At the lean frame rate the shots still span the
+// first damage. The run ends once both colours showed (or the shots ran out)
+// instead of waiting for the whole fight.
 TEST_F(PlaybackEndToEndTest, TheRoundsShotsShowTheDamageAndHealColours) {
     const std::string shots = (cache / "shots").string();
     ASSERT_NO_FATAL_FAILURE(
-        startFight({"QZ_BATTLE_SHOTS=" + shots, "QZ_BATTLE_SHOTS_MS=250", "QZ_CLOCK_RATE=1"}));
+        startFight({"QZ_BATTLE_SHOTS=" + shots, "QZ_BATTLE_SHOTS_MS=1", "QZ_CLOCK_RATE=1"}, true));
     // Every shot that came is read, whatever its number: on a loaded machine
     // some numbers never come, and waiting for one of them would hold the
     // run until the fight's end.
