@@ -189,8 +189,8 @@ private:
 // The fixture of the runs whose checks read no picture (the service's
 // record, the event dumps, the log): the lean settings before the start, so
 // that the map art is not enhanced and its sprites not enlarged, which at
-// the default quality is most of what such a run costs the sanitized
-// client.
+// the default quality is close to half of what a short run costs the
+// sanitized client.
 template <class Base = ::testing::Test>
 class LeanEndToEndTest : public EndToEndTest<Base> {
 protected:
