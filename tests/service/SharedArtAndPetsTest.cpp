@@ -205,7 +205,7 @@ TEST_F(FakeServiceBatchedIconsTest, IconsAskedForTogetherComeInOneBatchAndDraw) 
     }
 }
 
-class FakeServicePetsEndToEndTest : public EndToEndTest<> {};
+class FakeServicePetsEndToEndTest : public LeanEndToEndTest<> {};
 
 TEST_F(FakeServicePetsEndToEndTest, TheBagsPetRequestFillsTheClientsPetListFromTheSharedList) {
     const std::filesystem::path dump = cache / "pets.json";

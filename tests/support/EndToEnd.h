@@ -84,8 +84,14 @@ protected:
     }
 
     // Starts the program with the base environment and `extra` (a variable
-    // named in `extra` replaces its base value).
+    // named in `extra` replaces its base value). A run whose test wrote no
+    // settings file gets the lowest frame cap a player may pick and keeps
+    // the default quality: without a file the desktop draws 60 frames a
+    // second, each a full software-rasterized window, while the checks go
+    // by game seconds and by the replies and pictures that come, not by how
+    // many frames came between them.
     bool start(const std::vector<std::string>& extra = {}) {
+        if (!std::filesystem::exists(std::filesystem::symlink_status(cache / "hud.json"))) writeSettings(kLeanFrames);
         std::vector<std::string> env = baseEnv();
         for (const std::string& v : extra) {
             const std::string name = v.substr(0, v.find('=') + 1);
@@ -109,6 +115,9 @@ protected:
     // so fewer frames do not slow a run; they only cost less, since the
     // sanitized client draws every frame on the processor.
     void writeLeanSettings() const { writeSettings(R"({"quality": 1, "fps": 20})"); }
+    // The frame cap of the lean settings alone, what a run that writes no
+    // settings of its own gets (start()).
+    static constexpr const char* kLeanFrames = R"({"fps": 20})";
 
     std::string log() const { return readFile(cache / "stderr.txt"); }
 
@@ -174,6 +183,21 @@ private:
             return s;
         };
         return clean(info->test_suite_name()) + sep + clean(info->name());
+    }
+};
+
+// The fixture of the runs whose checks read no picture (the service's
+// record, the event dumps, the log): the lean settings before the start, so
+// that the map art is not enhanced and its sprites not enlarged, which at
+// the default quality is close to half of what a short run costs the
+// sanitized client.
+template <class Base = ::testing::Test>
+class LeanEndToEndTest : public EndToEndTest<Base> {
+protected:
+    void SetUp() override {
+        EndToEndTest<Base>::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure()) return;
+        this->writeLeanSettings();
     }
 };
 

@@ -26,7 +26,7 @@ std::size_t countOf(const std::string& text, const std::string& what) {
     return n;
 }
 
-class BattleEndToEndTest : public EndToEndTest<> {
+class BattleEndToEndTest : public LeanEndToEndTest<> {
 protected:
 
     // The bot signs in as "ana", enters the map and fights with `command`.

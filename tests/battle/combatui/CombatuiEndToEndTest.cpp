@@ -19,7 +19,7 @@ namespace {
 
 using json = nlohmann::json;
 
-class CombatuiEndToEndTest : public EndToEndTest<> {
+class CombatuiEndToEndTest : public LeanEndToEndTest<> {
 protected:
     void run(const std::vector<std::string>& hooks) {
         std::vector<std::string> env = {"QZ_WINDOW=1280x720"};

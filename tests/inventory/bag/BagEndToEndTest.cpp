@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-class BagEndToEndTest : public EndToEndTest<> {
+class BagEndToEndTest : public LeanEndToEndTest<> {
 protected:
     json bagLog() { return json::parse(service.control(R"({"op": "bag-log"})"), nullptr, false); }
     std::vector<json> calls(const std::string& method) {

@@ -20,7 +20,7 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-class PackChoiceEndToEndTest : public EndToEndTest<> {
+class PackChoiceEndToEndTest : public LeanEndToEndTest<> {
 protected:
     // The use calls the service received.
     std::vector<json> uses() {

@@ -18,7 +18,7 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-class ShopsEndToEndTest : public EndToEndTest<> {
+class ShopsEndToEndTest : public LeanEndToEndTest<> {
 protected:
     void start(std::vector<std::string> extra) {
         extra.push_back("QZ_NO_BROWSER=1");

@@ -18,7 +18,7 @@ namespace {
 
 using json = nlohmann::json;
 
-class QuestManagerEndToEndTest : public EndToEndTest<> {
+class QuestManagerEndToEndTest : public LeanEndToEndTest<> {
 protected:
     std::vector<json> rpcBodies() {
         std::vector<json> out;
