@@ -163,6 +163,19 @@ bool Device::readScene(std::vector<std::uint8_t>& out, int& width, int& height) 
     return true;
 }
 
+bool Device::readLayer(Texture* target, std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (!state_ || !target) return false;
+    State& s = *state_;
+    auto fb = s.layerFramebuffers.find(target);
+    if (fb == s.layerFramebuffers.end()) return false;
+    s.makeCurrent();
+    s.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fb->second);
+    readRows(s.gl, target->width, target->height, out);
+    s.bindScene();
+    return true;
+}
+
 bool Device::readWindow(std::vector<std::uint8_t>& out, int& width, int& height) {
     out.clear();
     width = height = 0;

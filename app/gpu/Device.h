@@ -61,6 +61,13 @@ public:
     // the texture cannot be drawn into.
     bool beginLayer(Texture* target);
     void endLayer();
+    // The pixels drawn into a layer texture, RGBA8, top row first (the top
+    // of what was drawn). False when the texture was never drawn into.
+    bool readLayer(Texture* target, std::vector<std::uint8_t>& out);
+    // Samples the texture at the texel nearest each pixel: a layer drawn
+    // pixel for pixel then gives its texels exactly, however its quads are
+    // cut.
+    void sampleNearest(Texture* texture);
     // Copies an off-screen scene to the window, then swaps.
     void present();
     // The off-screen scene target as RGBA8, top row first: the last frame

@@ -82,6 +82,15 @@ Texture* Device::createTexture(int width, int height, std::string& error) {
     return texture;
 }
 
+void Device::sampleNearest(Texture* texture) {
+    if (!state_ || !texture) return;
+    state_->makeCurrent();
+    GlApi& gl = state_->gl;
+    gl.BindTexture(GL_TEXTURE_2D, texture->name);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
 void Device::destroyTexture(Texture* texture) {
     if (!texture) return;
     if (state_) {

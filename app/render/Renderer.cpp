@@ -132,6 +132,7 @@ bool Renderer::Impl::mergeRange(int from, int to) {
     quadBoxes.resize(static_cast<std::size_t>(total));
     groups.clear();
     groupStart.clear();
+    groupReplaces.clear();
 
     for (int i = from; i < to; ++i) {
         const RenderBatch& b = batches[static_cast<std::size_t>(i)];
@@ -158,14 +159,18 @@ bool Renderer::Impl::mergeRange(int from, int to) {
                                     b.silhouettes > 0 && v[0].a == gpu::kSilhouetteAlpha};
             int group = -1;
             const int last = static_cast<int>(groups.size()) - 1;
-            if (last >= 0 && sameKey(groups[static_cast<std::size_t>(last)], key)) {
+            auto joins = [&](int g) {
+                return sameKey(groups[static_cast<std::size_t>(g)], key) &&
+                       (groupReplaces[static_cast<std::size_t>(g)] != 0) == b.replaces;
+            };
+            if (last >= 0 && joins(last)) {
                 group = last;
             } else {
                 // The latest earlier group with this key, if the quads after
                 // it are few enough to check.
                 for (int g = last - 1; g >= 0; --g) {
                     if (index - groupStart[static_cast<std::size_t>(g + 1)] > kMergeWindow) break;
-                    if (!sameKey(groups[static_cast<std::size_t>(g)], key)) continue;
+                    if (!joins(g)) continue;
                     bool clear = true;
                     // Every quad of a later group was appended after that
                     // group started.
@@ -181,12 +186,13 @@ bool Renderer::Impl::mergeRange(int from, int to) {
             // NaN or infinite positions make the boxes meaningless: keep
             // such quads in place.
             if (!(std::isfinite(box.x0) && std::isfinite(box.x1) && std::isfinite(box.y0) && std::isfinite(box.y1)))
-                group = last >= 0 && sameKey(groups[static_cast<std::size_t>(last)], key) ? last : -1;
+                group = last >= 0 && joins(last) ? last : -1;
             if (group < 0) {
                 groups.push_back(key);
                 groups.back().plain = true;
-                groups.back().opaque = b.texture->opaque;
+                groups.back().opaque = b.texture->opaque || b.replaces;
                 groupStart.push_back(index);
+                groupReplaces.push_back(b.replaces);
                 group = static_cast<int>(groups.size()) - 1;
             }
             quadGroup[static_cast<std::size_t>(index)] = group;
@@ -230,7 +236,7 @@ void Renderer::Impl::drawRange(int from, int to) {
         const int relative = b.firstQuad - firstQuad;
         if (b.silhouettes == 0) {
             calls.push_back(gpu::DrawCall{b.texture, b.view, b.clip, relative, b.quadCount, false, b.tinted == 0,
-                                          b.translucent == 0 && b.texture->opaque});
+                                          b.translucent == 0 && (b.texture->opaque || b.replaces)});
         } else {
             // Silhouettes draw with their own shader: split the batch into
             // runs of one kind, in order.

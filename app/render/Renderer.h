@@ -26,13 +26,22 @@ struct TextureUpload {
 
 // Writes RGBA8 rows as the screenshot file named by the path: BMP for a
 // ".bmp" name, PNG otherwise. False when the file cannot be written.
-// A rectangle of the window in whole pixels.
-struct LayerArea {
+bool writeScreenshotFile(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+
+// A piece of a layer's area (window pixels) that holds drawn pixels;
+// `opaque` when every one of them has full alpha.
+struct LayerPart {
     int x = 0, y = 0, width = 0, height = 0;
-    bool empty() const { return width <= 0 || height <= 0; }
+    bool opaque = false;
 };
 
-bool writeScreenshotFile(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+// A rectangle of the window in whole pixels, and the pieces of it a layer
+// painted there covers (none known: the whole rectangle).
+struct LayerArea {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<LayerPart> parts;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
 
 class Renderer {
 public:
@@ -120,9 +129,13 @@ public:
     // is that rectangle (empty when they cover nothing). drawLayer then
     // gives the pixels the quads would have given, as premultiplied blending
     // composes. False (the quads are left in the frame, `area` empty) when
-    // no layer can be drawn.
+    // no layer can be drawn. The area's parts are the tiles of it that the
+    // painted pixels touch, and which of those they fill opaquely.
     bool drawToLayer(GpuTexture& layer, LayerArea& area, const std::function<void()>& draw);
-    // Draws a layer made by drawToLayer over its area.
+    // Draws a layer made by drawToLayer over the parts of its area that
+    // hold pixels; opaque parts replace what is under them without
+    // blending, which gives the same pixels and lets the software
+    // rasteriser drop the work beneath them.
     void drawLayer(const GpuTexture& layer, const LayerArea& area);
 
     // Clip rectangle in window pixels for the following quads (the interface

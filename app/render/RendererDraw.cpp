@@ -40,15 +40,16 @@ void encodeColor(std::uint32_t color, bool additive, std::uint8_t out[4]) { enco
 void Renderer::Impl::selectBatch(gpu::Texture* texture) {
     if (!batches.empty()) {
         RenderBatch& last = batches.back();
-        if (last.texture == texture && last.view == view && last.clip == clip) return;
+        if (last.texture == texture && last.view == view && last.clip == clip && last.replaces == replacing) return;
         if (last.quadCount == 0) {
             last.texture = texture;
             last.view = view;
             last.clip = clip;
+            last.replaces = replacing;
             return;
         }
     }
-    batches.push_back(RenderBatch{texture, view, clip, quadCount(), 0, 0, 0, 0});
+    batches.push_back(RenderBatch{texture, view, clip, quadCount(), 0, 0, 0, 0, replacing});
 }
 
 void Renderer::Impl::startEmptyBatch() {
@@ -61,13 +62,14 @@ void Renderer::Impl::startEmptyBatch() {
     batch.silhouettes = 0;
     batch.tinted = 0;
     batch.translucent = 0;
+    batch.replaces = replacing;
     batches.push_back(batch);
 }
 
 void Renderer::Impl::pushQuad(gpu::Texture* texture, const float xs[4], const float ys[4],
                               float u0, float v0, float u1, float v1, const std::uint8_t rgba[4]) {
     if (batches.empty() || batches.back().texture != texture || !(batches.back().view == view) ||
-        !(batches.back().clip == clip))
+        !(batches.back().clip == clip) || batches.back().replaces != replacing)
         selectBatch(texture);
     const std::uint16_t us0 = toUnorm16(u0), us1 = toUnorm16(u1), vs0 = toUnorm16(v0), vs1 = toUnorm16(v1);
     const std::size_t at = vertices.size();

@@ -21,6 +21,9 @@ struct RenderBatch {
     int silhouettes = 0;    // quads among them drawn as silhouettes
     int tinted = 0;         // quads among them not opaque white
     int translucent = 0;    // quads among them whose colour alpha is not full
+    // Its quads sample only opaque texels of a texture that is not opaque
+    // throughout (the opaque parts of a layer).
+    bool replaces = false;
 };
 
 // One step of a submitted frame, kept so that the frame can be drawn again
@@ -66,10 +69,13 @@ struct Renderer::Impl {
     std::vector<QuadBox> quadBoxes;
     std::vector<gpu::DrawCall> groups;
     std::vector<int> groupStart;            // first quad (range-relative) of each group
+    std::vector<char> groupReplaces;        // whether each group's quads come from batches that replace
     std::vector<gpu::QuadVertex> merged;
+    std::vector<std::uint8_t> layerPixels;  // scratch for reading a painted layer back
     int drawCalls = 0;                      // issued in the frame being submitted
     gpu::View view;
     gpu::ClipRect clip;
+    bool replacing = false;                 // the following quads go to batches that replace
     bool inFrame = false;
     bool submitting = false;                // inside endFrame (the render hook runs then)
 

@@ -44,6 +44,91 @@ Bounds batchBounds(const RenderBatch& b, const gpu::QuadVertex* vertices, float 
     return out;
 }
 
+// Side of the window-aligned tiles a layer's parts are made of: small
+// enough to leave out most of what a sparse layer does not paint, large
+// enough that a window-sized layer stays a few dozen quads.
+constexpr int kPartTile = 16;
+// The software rasteriser drops the work under one of its tiles (this size,
+// window-aligned) when a single unblended quad covers it whole. Opaque
+// parts are drawn unblended only in whole such tiles: smaller ones save
+// less than the draw state they add, and are blended like the rest.
+constexpr int kReplaceTile = 64;
+
+int alignDown(int v, int step) { return v - ((v % step) + step) % step; }
+
+// The parts of a layer of `area` whose pixels (top row first) are `rgba`:
+// its tiles with any pixel drawn, opaque where whole rasteriser tiles are,
+// joined into rows of one kind and those into rectangles where rows repeat.
+std::vector<LayerPart> layerParts(const LayerArea& area, const std::vector<std::uint8_t>& rgba) {
+    enum Kind : char { Empty, Mixed, Opaque };
+    const int ax1 = area.x + area.width, ay1 = area.y + area.height;
+    const int tx0 = alignDown(area.x, kPartTile), ty0 = alignDown(area.y, kPartTile);
+    const int cols = (ax1 - tx0 + kPartTile - 1) / kPartTile, rows = (ay1 - ty0 + kPartTile - 1) / kPartTile;
+    std::vector<char> kinds(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
+    auto kindAt = [&](int col, int row) -> char& { return kinds[static_cast<std::size_t>(row) * cols + col]; };
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col) {
+            const int x0 = std::max(tx0 + col * kPartTile, area.x), x1 = std::min(tx0 + (col + 1) * kPartTile, ax1);
+            const int y0 = std::max(ty0 + row * kPartTile, area.y), y1 = std::min(ty0 + (row + 1) * kPartTile, ay1);
+            bool any = false, full = true;
+            for (int y = y0; y < y1; ++y) {
+                const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y - area.y) * area.width + (x0 - area.x)) * 4 + 3];
+                for (int x = x0; x < x1; ++x, p += 4) {
+                    any = any || *p != 0;
+                    full = full && *p == 255;
+                }
+            }
+            kindAt(col, row) = !any ? Empty : full ? Opaque : Mixed;
+        }
+    // Opaque only inside whole rasteriser tiles that lie in the area and
+    // are opaque throughout.
+    constexpr int kSub = kReplaceTile / kPartTile;
+    auto wholeOpaque = [&](int col, int row) {
+        const int bx = alignDown(tx0 + col * kPartTile, kReplaceTile), by = alignDown(ty0 + row * kPartTile, kReplaceTile);
+        if (bx < area.x || by < area.y || bx + kReplaceTile > ax1 || by + kReplaceTile > ay1) return false;
+        const int c0 = (bx - tx0) / kPartTile, r0 = (by - ty0) / kPartTile;
+        for (int r = r0; r < r0 + kSub; ++r)
+            for (int c = c0; c < c0 + kSub; ++c)
+                if (kindAt(c, r) != Opaque) return false;
+        return true;
+    };
+    std::vector<char> replace(kinds.size());
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col)
+            replace[static_cast<std::size_t>(row) * cols + col] = kindAt(col, row) == Opaque && wholeOpaque(col, row);
+
+    std::vector<LayerPart> done, open, next;
+    for (int row = 0; row < rows; ++row) {
+        const int y0 = std::max(ty0 + row * kPartTile, area.y), y1 = std::min(ty0 + (row + 1) * kPartTile, ay1);
+        next.clear();
+        for (int col = 0; col < cols; ++col) {
+            if (kindAt(col, row) == Empty) continue;
+            const bool opaque = replace[static_cast<std::size_t>(row) * cols + col] != 0;
+            const int x0 = std::max(tx0 + col * kPartTile, area.x), x1 = std::min(tx0 + (col + 1) * kPartTile, ax1);
+            if (!next.empty() && next.back().x + next.back().width == x0 && next.back().opaque == opaque)
+                next.back().width = x1 - next.back().x;
+            else
+                next.push_back(LayerPart{x0, y0, x1 - x0, y1 - y0, opaque});
+        }
+        // A row run the same as a rectangle of the rows above makes it
+        // taller; rectangles no run continues are finished.
+        for (LayerPart& run : next) {
+            auto same = std::find_if(open.begin(), open.end(), [&](const LayerPart& r) {
+                return r.x == run.x && r.width == run.width && r.opaque == run.opaque;
+            });
+            if (same == open.end()) continue;
+            run.y = same->y;
+            run.height = y1 - same->y;
+            same->width = 0;
+        }
+        for (const LayerPart& r : open)
+            if (r.width > 0) done.push_back(r);
+        open.swap(next);
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    return done;
+}
+
 } // namespace
 
 bool Renderer::drawToLayer(GpuTexture& layer, LayerArea& area, const std::function<void()>& draw) {
@@ -90,6 +175,7 @@ bool Renderer::drawToLayer(GpuTexture& layer, LayerArea& area, const std::functi
         releaseTexture(layer);
         layer = createTexture(w, h);
         if (!layer) return false;
+        m.device.sampleNearest(layer.texture);
     }
     // Textures the quads use may have been made or filled just now.
     m.applyUploads();
@@ -110,15 +196,34 @@ bool Renderer::drawToLayer(GpuTexture& layer, LayerArea& area, const std::functi
     m.drawRange(firstBatch, endBatch);
     m.device.endLayer();
     dropQuads();
-    area = LayerArea{x0, y0, w, h};
+    area = LayerArea{x0, y0, w, h, {}};
+    // Which of it holds pixels is read back once here, so that every frame
+    // that draws the layer skips the rest.
+    if (m.device.readLayer(layer.texture, m.layerPixels) &&
+        m.layerPixels.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
+        area.parts = layerParts(area, m.layerPixels);
     return true;
 }
 
 void Renderer::drawLayer(const GpuTexture& layer, const LayerArea& area) {
     if (!layer || area.empty()) return;
     // Layers are stored bottom row first: the top of the area samples v = 1.
-    drawQuad(layer, static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.width),
-             static_cast<float>(area.height), 0.0f, 1.0f, 1.0f, 0.0f, 0xFFFFFFFFu);
+    const float fw = static_cast<float>(area.width), fh = static_cast<float>(area.height);
+    auto piece = [&](int x, int y, int w, int h) {
+        drawQuad(layer, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h),
+                 static_cast<float>(x - area.x) / fw, 1.0f - static_cast<float>(y - area.y) / fh,
+                 static_cast<float>(x + w - area.x) / fw, 1.0f - static_cast<float>(y + h - area.y) / fh, 0xFFFFFFFFu);
+    };
+    if (area.parts.empty()) {
+        piece(area.x, area.y, area.width, area.height);
+        return;
+    }
+    Impl& m = *impl_;
+    for (const LayerPart& p : area.parts) {
+        m.replacing = p.opaque;
+        piece(p.x, p.y, p.width, p.height);
+    }
+    m.replacing = false;
 }
 
 } // namespace qz

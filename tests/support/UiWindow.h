@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,11 @@ struct UiWindow {
         renderer.setRenderHook([this] { ui.render(); });
         return true;
     }
-    // One frame drawn (what the render hook paints included) and read back,
-    // the size of the window.
-    std::vector<std::uint8_t> drawFrame() {
+    // One frame drawn (what the render hook paints included, over what
+    // `scene` draws first) and read back, the size of the window.
+    std::vector<std::uint8_t> drawFrame(const std::function<void()>& scene = {}) {
         EXPECT_TRUE(renderer.beginFrame());
+        if (scene) scene();
         renderer.endFrame();
         int w = 0, h = 0, ww = 0, wh = 0;
         std::vector<std::uint8_t> px = renderer.readPixels(w, h);

@@ -1,7 +1,8 @@
 // A document that changes every frame keeps the still commands it starts and
 // ends with in layers and plays only those between: through the real
 // renderer, headless, every frame must give the pixels of the same commands
-// played whole.
+// played whole, over a scene that shows through wherever the layers' parts
+// (left out where empty, unblended where opaque) would be drawn wrong.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <SDL.h>
@@ -26,7 +27,7 @@
 // Its own namespace: the test sources are compiled together.
 namespace stillruns {
 
-constexpr int kW = 240;
+constexpr int kW = 320;
 constexpr int kH = 180;
 constexpr int kFrames = 40;
 // Premultiplied blending in eight bits rounds a little differently when
@@ -96,13 +97,25 @@ protected:
     Pixels frame(qz::UiRenderBridge& bridge, const void* document, std::uint64_t version) {
         active = &bridge;
         documents = {Rml::DocumentPaint{document, &list, version}};
-        return drawFrame();
+        return drawFrame([this] { scene(); });
     }
 
-    // A window whose still panel, frame, title and pictures come first;
-    // then, inside a clip, a turn and a 78 % opacity, a still cover, the
-    // parts that move, step, sway, come and go, and a still label; still
-    // buttons inside the clip, a marker and a still bar of buttons last.
+    // Squares of many colours under the window, as the map would be.
+    void scene() {
+        for (int y = 0; y < kH; y += 20)
+            for (int x = 0; x < kW; x += 20) {
+                const std::uint32_t r = static_cast<std::uint32_t>(x * 255 / kW), g = static_cast<std::uint32_t>(y * 255 / kH);
+                const std::uint32_t b = static_cast<std::uint32_t>((x + y) % 40 == 0 ? 200 : 60);
+                renderer.drawQuad(renderer.whiteTexture, static_cast<float>(x), static_cast<float>(y), 20, 20, 0.25f,
+                                  0.25f, 0.75f, 0.75f, 0xFF000000u | (b << 16) | (g << 8) | r);
+            }
+    }
+
+    // A window whose still panel, opaque plate, frame, title and pictures
+    // come first; then, inside a clip, a turn and a 78 % opacity, a still
+    // cover, the parts that move, step, sway, come and go, and a still
+    // label; still buttons inside the clip, a marker, a still bar of buttons
+    // and an opaque stamp last.
     // Every fourth frame a box inside the clip (before the turn) changes
     // too, every ninth the title, and every sixth the marker moves: the
     // still runs then end earlier, start later, or are too short to keep.
@@ -114,6 +127,8 @@ protected:
         panel.from = col(0x3a, 0x28, 0x10, 0xe0);
         panel.to = col(0x15, 0x0e, 0x06, 0xc0);
         c.push_back(panel);
+        // Opaque over a whole tile of the rasteriser's (64 px, window-aligned).
+        c.push_back(Rml::FillRectCommand{{128, 0, 64, 64}, col(0x6a, 0x48, 0x20)});
         Rml::GlyphRunCommand title =
             qz::test::textRun(fonts, f % 9 == 4 ? "Fazenda!" : "Fazenda", 16, 26, 14, col(0xff, 0xe9, 0xa6));
         Rml::GlyphEffect outline;
@@ -208,6 +223,7 @@ protected:
             c.push_back(button);
             c.push_back(Rml::FillRectCommand{button.rect, col(0x2a, 0x1c, 0x0c, 0xc8)});
         }
+        c.push_back(Rml::FillRectCommand{{256, 64, 64, 64}, col(0xc0, 0x30, 0x20)});
     }
 
     Rml::FontEngine fonts;
