@@ -20,7 +20,7 @@
 #include "tests/game/GameFixture.h"
 #include "tests/game/MapColours.h"
 
-namespace qz::test {
+namespace qz::test::game_e2e {
 namespace {
 
 using json = nlohmann::json;
@@ -261,4 +261,4 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WorldListEndToEndTest,
                          });
 
 }  // namespace
-}  // namespace qz::test
+}  // namespace qz::test::game_e2e

@@ -272,18 +272,18 @@ TEST_F(BattleSceneTest, BadgeRowsFollowEveryBuffChange) {
     EXPECT_TRUE(moved) << "the shake moves the row";
 }
 
-struct NameCase {
+struct BattleNameCase {
     std::string name, shown;
 };
 
 TEST(BattleNameText, CutsLongNamesWithoutSplittingACharacter) {
-    const NameCase cases[] = {
+    const BattleNameCase cases[] = {
         {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},                   // 16 bytes: whole
         {"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLM ..."},                 // 17: 13 + " ..."
         {"ABCDEFGHIJKL\xC3\xA9XYZW", "ABCDEFGHIJKL ..."},           // byte 13 inside "é": 12 kept
         {"", ""},
     };
-    for (const NameCase& c : cases) EXPECT_EQ(battleNameText(c.name), c.shown) << c.name;
+    for (const BattleNameCase& c : cases) EXPECT_EQ(battleNameText(c.name), c.shown) << c.name;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 
 using json = nlohmann::json;
 
-int count(const std::string& text, const std::string& what) {
+int markupCount(const std::string& text, const std::string& what) {
     int n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
     return n;
@@ -70,11 +70,11 @@ TEST(PetSwapGrid, RowsFollowThePetCount) {
     } cases[] = {{0, 0, 106.0f, 0}, {7, 0, 106.0f, 7}, {8, 1, 147.67f, 8}, {15, 2, 189.34f, 15}};
     for (const auto& c : cases) {
         const PetSwapView v = petSwapGrid(pets(c.pets), 0);
-        EXPECT_EQ(count(v.markup, "battle-swap-top.png"), 1) << c.pets;
-        EXPECT_EQ(count(v.markup, "battle-swap-bottom.png"), 1) << c.pets;
-        EXPECT_EQ(count(v.markup, "battle-swap-band.png"), c.bands) << c.pets;
+        EXPECT_EQ(markupCount(v.markup, "battle-swap-top.png"), 1) << c.pets;
+        EXPECT_EQ(markupCount(v.markup, "battle-swap-bottom.png"), 1) << c.pets;
+        EXPECT_EQ(markupCount(v.markup, "battle-swap-band.png"), c.bands) << c.pets;
         EXPECT_NEAR(v.heightDp, c.height, 0.01f) << c.pets;
-        EXPECT_EQ(count(v.markup, "data-act=\"swap-pick\""), c.slots) << c.pets;
+        EXPECT_EQ(markupCount(v.markup, "data-act=\"swap-pick\""), c.slots) << c.pets;
     }
 }
 
@@ -108,7 +108,7 @@ TEST(PetSwapGrid, FightingPetIsActiveDimmedWithoutLevel) {
 
 TEST(PetMagic, NoSkillsShowsTheEmptyTextUnderThreeTabs) {
     const std::string m = petMagicRml(json::array(), 0, 0);
-    EXPECT_EQ(count(m, "data-act=\"pm-tab\""), 3);
+    EXPECT_EQ(markupCount(m, "data-act=\"pm-tab\""), 3);
     EXPECT_NE(m.find("web/fs-ptab0-s.png"), std::string::npos);
     EXPECT_NE(m.find("web/fs-ptab1.png"), std::string::npos);
     EXPECT_NE(m.find("Este mascote não tem magias."), std::string::npos);
@@ -118,9 +118,9 @@ TEST(PetMagic, NoSkillsShowsTheEmptyTextUnderThreeTabs) {
 TEST(PetMagic, TabsHoldFiveSkillsEach) {
     json skills = json::array();
     for (int i = 0; i < 7; ++i) skills.push_back({{"skillId", 10 + i}, {"name", "S" + std::to_string(i)}});
-    EXPECT_EQ(count(petMagicRml(skills, 0, 0), "class=\"pmrow\""), 5);
-    EXPECT_EQ(count(petMagicRml(skills, 1, 0), "class=\"pmrow\""), 2);
-    EXPECT_EQ(count(petMagicRml(skills, 2, 0), "class=\"pmrow\""), 0);
+    EXPECT_EQ(markupCount(petMagicRml(skills, 0, 0), "class=\"pmrow\""), 5);
+    EXPECT_EQ(markupCount(petMagicRml(skills, 1, 0), "class=\"pmrow\""), 2);
+    EXPECT_EQ(markupCount(petMagicRml(skills, 2, 0), "class=\"pmrow\""), 0);
     EXPECT_EQ(petMagicRml(skills, 2, 0).find("não tem magias"), std::string::npos);
 }
 
@@ -153,7 +153,7 @@ TEST(PetMagic, RowTipIsTheLastLearnedLevelAndChosenLevelIsMarked) {
     const std::string m = petMagicRml(json::array({skill}), 0, 502);
     EXPECT_NE(m.find("<div class=\"pmrow\" data-skilltip=\"504\""), std::string::npos) << m;
     EXPECT_NE(m.find("class=\"pml pl2 en sel hit\""), std::string::npos);
-    EXPECT_EQ(count(m, "class=\"pml "), 3);  // only the first three levels get a button
+    EXPECT_EQ(markupCount(m, "class=\"pml "), 3);  // only the first three levels get a button
     EXPECT_NE(m.find("Gelo &lt;forte&gt;"), std::string::npos);
 }
 
@@ -192,7 +192,7 @@ TEST(WatchBar, LivePlayersWithOneSeparatorBetweenSides) {
     in.players = &players;
     const std::string m = watchBarRml(in);
     EXPECT_EQ(m.rfind("<span class=\"wt\">Visão:</span>", 0), 0u) << m;
-    EXPECT_EQ(count(m, "<span class=\"wv\">x</span>"), 1);
+    EXPECT_EQ(markupCount(m, "<span class=\"wv\">x</span>"), 1);
     EXPECT_LT(m.find("Bia"), m.find("<span class=\"wv\">"));
     EXPECT_GT(m.find("Caio"), m.find("<span class=\"wv\">"));
     EXPECT_NE(m.find("<button class=\"wb hit sel\" data-act=\"wb-watch\" data-id=\"2\">Bia</button>"), std::string::npos);

@@ -97,7 +97,7 @@ TEST(PrayerHelpers, GroupPoolsAndNames) {
     EXPECT_EQ(&prayerGroupAttrs(2), &prayerGroupAttrs(2));  // built once
 }
 
-json piece(std::int64_t iid, int kind, const char* type = "18") {
+json qilingPiece(std::int64_t iid, int kind, const char* type = "18") {
     return {{"instanceId", iid}, {"kind", kind}, {"templateType", type}, {"iconCode", "40300001"},
             {"name", "Peça " + std::to_string(iid)}, {"templateId", 30000 + iid}};
 }
@@ -142,8 +142,8 @@ TEST_F(QiLingTest, CandidatesAreWornPiecesThenBagEquipmentAndStonesAreCounted) {
     QiLing& p = openPray();
     EXPECT_EQ(p.countStones(), -1);  // no inventory yet
     EXPECT_TRUE(has("Tem uma pedra espiritual: <")) << dyn();
-    wear(json::array({piece(11, 1), piece(12, 5), piece(0, 2), piece(13, 4, "3"), "x"}));
-    bag(json::array({piece(21, 2), piece(22, 3, "17"), piece(23, 1, "18"),
+    wear(json::array({qilingPiece(11, 1), qilingPiece(12, 5), qilingPiece(0, 2), qilingPiece(13, 4, "3"), "x"}));
+    bag(json::array({qilingPiece(21, 2), qilingPiece(22, 3, "17"), qilingPiece(23, 1, "18"),
                      json{{"instanceId", 24}, {"kind", 4}, {"templateType", 18.5}}, stonesStack(3), stonesStack(0),
                      stonesStack("7"), json{{"templateId", 5974}, {"templateType", "18"}, {"stackNum", 50}}}));
     std::vector<std::int64_t> ids;
@@ -167,9 +167,9 @@ TEST_F(QiLingTest, ListWidensThePanelAndLaysOutSectionsInRowsOfSix) {
     Rml::Element* win = doc()->GetElementById("win");
     EXPECT_EQ(win->GetLocalProperty("width"), "600dp");
     json slots = json::array();
-    for (int i = 0; i < 7; ++i) slots.push_back(piece(100 + i, 1 + i % 4));
+    for (int i = 0; i < 7; ++i) slots.push_back(qilingPiece(100 + i, 1 + i % 4));
     wear(slots);
-    bag(json::array({piece(201, 1), piece(202, 2)}));
+    bag(json::array({qilingPiece(201, 1), qilingPiece(202, 2)}));
     click("[data-act=slot]");  // an empty slot opens the list
     EXPECT_TRUE(p.bagShown);
     EXPECT_EQ(win->GetLocalProperty("width"), "850dp");
@@ -186,7 +186,7 @@ TEST_F(QiLingTest, ListWidensThePanelAndLaysOutSectionsInRowsOfSix) {
     EXPECT_TRUE(has("close\" style=\"left:570dp; top:0dp;"));
     // Forty pieces scroll by the list's height less the window.
     json many = json::array();
-    for (int i = 0; i < 40; ++i) many.push_back(piece(300 + i, 2));
+    for (int i = 0; i < 40; ++i) many.push_back(qilingPiece(300 + i, 2));
     bag(many);
     EXPECT_FLOAT_EQ(p.bagScrollMax, 18 + 38 * 2 + 18 + 38 * 7 - 250);
     p.pointer(0, 700, 200);
@@ -195,7 +195,7 @@ TEST_F(QiLingTest, ListWidensThePanelAndLaysOutSectionsInRowsOfSix) {
     p.pointer(2, 700, -400);
     act("pick", "300");  // the click that ends a drag picks nothing
     EXPECT_TRUE(calls("getQiLingProp").empty());
-    bag(json::array({piece(201, 1)}));
+    bag(json::array({qilingPiece(201, 1)}));
     EXPECT_EQ(p.bagScroll, 0.0f);  // clamped to the shorter list
     click("[data-act=bag]");
     EXPECT_EQ(win->GetLocalProperty("width"), "600dp");
@@ -204,8 +204,8 @@ TEST_F(QiLingTest, ListWidensThePanelAndLaysOutSectionsInRowsOfSix) {
 
 TEST_F(QiLingTest, PickAsksTheAttributesAndOnlyTheMatchingReplyLoadsThem) {
     QiLing& p = openPray();
-    wear(json::array({piece(11, 1)}));
-    bag(json::array({piece(21, 2)}));
+    wear(json::array({qilingPiece(11, 1)}));
+    bag(json::array({qilingPiece(21, 2)}));
     act("pick", "99");  // no such piece
     EXPECT_TRUE(calls("getQiLingProp").empty());
     act("pick", "21");
@@ -238,7 +238,7 @@ TEST_F(QiLingTest, PickAsksTheAttributesAndOnlyTheMatchingReplyLoadsThem) {
 
 TEST_F(QiLingTest, GoChecksCompleteAttributesBuysStonesAndResendsWithThePassword) {
     QiLing& p = openPray();
-    bag(json::array({piece(21, 2), stonesStack(1)}));
+    bag(json::array({qilingPiece(21, 2), stonesStack(1)}));
     choose(21, attrs({{4, 10, 10}, {5, 1, 10}, {6, 1, 10}}));
     click("[data-act=auto]");
     EXPECT_TRUE(p.autoBuy[0]);
@@ -279,7 +279,7 @@ TEST_F(QiLingTest, GoChecksCompleteAttributesBuysStonesAndResendsWithThePassword
 
 TEST_F(QiLingTest, ReforgeCountsLockedStonesAndCongratulatesOnceForAnUnlockedCompleteValue) {
     QiLing& p = openPray();
-    bag(json::array({piece(21, 2), stonesStack(10)}));
+    bag(json::array({qilingPiece(21, 2), stonesStack(10)}));
     act("tab", "1");
     choose(21, json::object());
     click("[data-act=go]");
