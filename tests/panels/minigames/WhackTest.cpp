@@ -185,8 +185,10 @@ TEST_F(WhackTest, TapsScoreByKindAndTheRunMultiplies) {
         }
     }
     EXPECT_TRUE(sawFifth) << "no run of five";
-    // A tap beside every critter is a miss: the run ends, dust shows.
-    p.tap(164, 1);
+    // A tap beside every critter is a miss: the run ends, dust shows. It
+    // falls between the first two columns of holes, which no critter's
+    // reach covers (above the middle hole it would strike one up there).
+    p.tap(112, 1);
     EXPECT_EQ(p.combo, 0);
     ASSERT_FALSE(p.fx.empty());
     EXPECT_EQ(p.fx.back().kind, WhackFx::Dust);
