@@ -104,17 +104,25 @@ TEST_F(CasinoEndToEndTest, SpinPlaysAndLogsItsResult) {
     ASSERT_TRUE(client.waitUntil([&] { return log().find(line) != std::string::npos; }, 180)) << log();
     EXPECT_EQ(callsOf("casinoSlotSpin"), (std::vector<json>{json::array({nullptr, {{"bet", 1000}}})}));
 
-    // The first screenshot shows the window before the spin, one taken two
-    // seconds after the reply its result: the win bar holds the won amount
-    // in its gold figures.
+    // The first screenshot shows the window before the spin, a later one its
+    // result once the reels have stopped: the win bar holds the won amount
+    // in its gold figures. The reels turn on the game's clock and the shots
+    // come every second of wall time, so on slow frames the stop comes some
+    // shots after the reply: the first of the next ten that shows the lit
+    // bar is the one read, the last of them if none does.
     std::vector<unsigned char> before, after;
     int width = 0, height = 0;
     ASSERT_TRUE(client.waitUntil([&] { return readFinishedScreenshot(casinoShot(0), before, width, height); }, 60));
     int next = 0;
     while (std::filesystem::exists(casinoShot(next))) ++next;
-    ASSERT_TRUE(client.waitUntil([&] { return readFinishedScreenshot(casinoShot(next + 2), after, width, height); }, 120))
-        << log();
-    const Gold idle = winBarGold(before, width, height), won = winBarGold(after, width, height);
+    Gold won;
+    for (int shot = next + 1; shot <= next + 10; ++shot) {
+        ASSERT_TRUE(client.waitUntil([&] { return readFinishedScreenshot(casinoShot(shot), after, width, height); }, 120))
+            << log();
+        won = winBarGold(after, width, height);
+        if (won.figures >= kWinBarFigures && won.border >= winBar(false).right - winBar(false).left) break;
+    }
+    const Gold idle = winBarGold(before, width, height);
     EXPECT_EQ(idle.figures, 0);
     EXPECT_EQ(idle.border, 0);
     EXPECT_GE(won.figures, kWinBarFigures);
