@@ -45,6 +45,10 @@ protected:
         setEnv("QZ_BOT_PASS", "segredo1");
         makeGame(service.baseUrl());
         ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenMap; }));
+        // Entering the map asks for the bag on the request thread: a test
+        // that counts the bag reloads a reply starts must not meet that one
+        // arriving late and take it for the reply's.
+        ASSERT_TRUE(pumpUntil([&] { return requestsOf("/api/bootstrap/inventory") >= 1; }));
     }
 
     // Frames of `dt` game seconds until `done` holds; the wall-clock limit
