@@ -53,4 +53,26 @@ inline std::vector<nlohmann::json> rpcArgsOf(Game& game, FakeService& service, c
     return out;
 }
 
+// How many requests of an API path the service has logged so far.
+inline int requestsLogged(FakeService& service, const std::string& path) {
+    const nlohmann::json log = nlohmann::json::parse(service.control(R"({"op": "game-log"})"), nullptr, false);
+    int n = 0;
+    if (log.is_object() && log["log"].is_array())
+        for (const nlohmann::json& entry : log["log"]) n += entry.value("path", "") == path ? 1 : 0;
+    return n;
+}
+
+// The bag is asked for on the network thread's job worker, which a marker
+// call on the request worker does not order: the count of such requests,
+// read once it has reached `n` (or after the hang guard, so that a test
+// asking for too many fails on the count it shows).
+inline int requestsLoggedOnceAtLeast(FakeService& service, const std::string& path, int n) {
+    int seen = requestsLogged(service, path);
+    for (int i = 0; i < 500 && seen < n; ++i) {  // hang guard only
+        SDL_Delay(10);
+        seen = requestsLogged(service, path);
+    }
+    return seen;
+}
+
 }  // namespace qz::test

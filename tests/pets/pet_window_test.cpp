@@ -22,10 +22,7 @@ TEST_F(PetWindowTest, OpeningAsksForThePetListAndTheBag) {
     EXPECT_TRUE(pets().petShown);
     EXPECT_TRUE(pets().petDirty);
     EXPECT_EQ(sent("initViewPetMngP"), std::vector<json>{json::array({nullptr})});
-    const json log = json::parse(service.control(R"({"op": "game-log"})"), nullptr, false);
-    bool bag = false;
-    for (const json& e : log["log"]) bag = bag || e.value("path", "") == "/api/bootstrap/inventory";
-    EXPECT_TRUE(bag);
+    EXPECT_GE(requestsLoggedOnceAtLeast(service, "/api/bootstrap/inventory", 1), 1);
 }
 
 TEST_F(PetWindowTest, ListKeepsFavouritesFirstThenAscendingIds) {

@@ -80,7 +80,7 @@ TEST_F(ForgeTest, TheRegistryMakesTheForgeAndOpeningAsksForEverything) {
     EXPECT_EQ(calls("getTBag"), std::vector<json>{json::array({nullptr})});
     EXPECT_EQ(calls("stoneSealGetData"), std::vector<json>{json::array({nullptr})});
     EXPECT_TRUE(calls("initViewPetMngP").empty());  // the pet list only on the pet tab
-    EXPECT_GE(asked("/api/bootstrap/inventory"), 1);
+    EXPECT_GE(requestsLoggedOnceAtLeast(service, "/api/bootstrap/inventory", 1), 1);
     EXPECT_GE(asked("/api/bootstrap/equipment"), 1);
     EXPECT_TRUE(p.dataPending);
     EXPECT_TRUE(p.sealDataPending);

@@ -45,10 +45,14 @@ TEST_P(AlchemyEndToEndTest, OpensFromItsTilePlaysARoundAndTakesThePrize) {
     const std::string text = log();
     const std::size_t landed = text.find("[alquimia] rodada 1: o destaque parou");
     EXPECT_NE(text.find("[say] Você ganhou Cristal Lunar na RODADA 1.", landed), std::string::npos) << text;
-    const std::vector<std::string> order = requestOrder();
-    const auto played = std::find(order.begin(), order.end(), "playAlchemyRound");
-    ASSERT_NE(played, order.end());
-    EXPECT_NE(std::find(played, order.end(), "/api/bootstrap/inventory"), order.end());
+    // The bag is asked for on the client's job worker: it may reach the
+    // service a little after the round's log line.
+    auto bagAfterTheRound = [&] {
+        const std::vector<std::string> order = requestOrder();
+        const auto played = std::find(order.begin(), order.end(), "playAlchemyRound");
+        return played != order.end() && std::find(played, order.end(), "/api/bootstrap/inventory") != order.end();
+    };
+    EXPECT_TRUE(client.waitUntil(bagAfterTheRound, 30)) << log();
 
     std::vector<unsigned char> systems, opened, prize;
     int w = 0, h = 0, w1 = 0, h1 = 0;

@@ -173,7 +173,7 @@ TEST_F(AlchemyTest, WhatArrivesDuringARunWaitsForItsEnd) {
     EXPECT_EQ(jsonNumOr(p.data, "currencyCount", 0), 9);
     EXPECT_TRUE(shows("Orvel Alchemy: 9 disponivel(is)")) << dyn();
     EXPECT_EQ(toast(), "Prêmio guardado.");
-    EXPECT_EQ(requestsOf("/api/bootstrap/inventory"), inventoryBefore + 1);
+    EXPECT_EQ(bagRequestsReaching(inventoryBefore + 1), inventoryBefore + 1);
     // Idle: a result applies at once and without a message says the round ended.
     push("onAlchemyRoundResult", json::array({json{{"panel", alchemyDoc({{"currencyCount", 4}})}}}));
     EXPECT_EQ(jsonNumOr(p.data, "currencyCount", 0), 4);

@@ -181,7 +181,7 @@ TEST_F(MagicArrayTest, AGoldChargeAsksThenSendsThePasswordOnceAndReloadsTheBag) 
     EXPECT_EQ(sent[1].value("passwordRight", false), true);
     EXPECT_TRUE(shows(">Crítico +120 pontos de experiência<")) << dyn();
     wait(0.3);
-    EXPECT_EQ(requestsOf("/api/bootstrap/inventory"), inventory + 1);
+    EXPECT_EQ(bagRequestsReaching(inventory + 1), inventory + 1);
     // An element charge never reloads the bag.
     click("[data-act=element]");
     settle("addPracticeExp");

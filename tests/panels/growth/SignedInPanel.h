@@ -116,14 +116,17 @@ protected:
     std::string dyn() { return inner("dyn"); }
     bool shows(const std::string& text) { return dyn().find(text) != std::string::npos; }
     // How often the service was asked for a path (its log keeps every request).
+    // The marker orders the request worker's calls only: a count of bag
+    // requests expected to grow is read with bagRequestsReaching.
     int requestsOf(const std::string& path) {
-        (void)calls("marcador");  // every earlier request has arrived
+        (void)calls("marcador");  // every earlier call has arrived
         const json log = json::parse(service.control(R"({"op": "game-log"})"), nullptr, false);
         int n = 0;
         if (log.is_object() && log["log"].is_array())
             for (const json& entry : log["log"]) n += entry.value("path", "") == path ? 1 : 0;
         return n;
     }
+    int bagRequestsReaching(int n) { return requestsLoggedOnceAtLeast(service, "/api/bootstrap/inventory", n); }
 
     FakeService service;
 
