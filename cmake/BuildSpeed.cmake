@@ -139,6 +139,10 @@ endfunction()
 # Layers whose comparison tracing (fuzz tree) is limited to the files
 # matching this expression.
 set(QZ_FUZZ_CMP_SOURCES_qz_rml "/rml/(dom/[^/]*|style/(Selector|StyleSheet|Value|ValueParser)|text/Utf8)\\.cpp$")
+# The assets layer's one reader a fuzz target feeds is the update manifest;
+# its image decoding and premultiplication run over every pixel the client
+# loads, and no fuzzer reaches them.
+set(QZ_FUZZ_CMP_SOURCES_qz_assets "/assets/UpdateManifest\\.cpp$")
 
 # qz_layer(<name> [RECURSE dirs...] [FLAT dirs...] [DEPS libs...] [EXTRA files...] [FEATURES])
 # A static library from every .cpp under the RECURSE folders and directly in
