@@ -188,15 +188,26 @@ void AssetResult::upscale2x() {
     // Sprite frames are mostly fully transparent, and where all four taps
     // are transparent black the spline gives exactly zero: each row is
     // worked only over the span its figure can reach, the rest left as the
-    // zero the buffers start with. Spans[r] is that span of doubled columns
-    // in row r of the first pass, empty when the row is all clear.
+    // zero the buffers start with.
     struct Span {
         int begin = 0, end = 0;
     };
-    std::vector<Span> spans(static_cast<std::size_t>(h));
-    std::vector<Pixel4> mid(W2s * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* row = &data[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4];
+    // The rows of the first pass, four at a time. Doubled row y reads source
+    // rows g - 1 .. g + 2 (clamped), four consecutive rows that fall in the
+    // distinct slots row & 3, and g never decreases as y grows: each source
+    // row is worked once, and the slot it takes held a row no longer read.
+    std::vector<Pixel4> ring(4 * W2s);
+    Span ringSpan[4];
+    int ringRow[4] = {-1, -1, -1, -1};
+    auto firstPassRow = [&](int r) {
+        const std::size_t slot = static_cast<std::size_t>(r & 3);
+        if (ringRow[slot] == r) return slot;
+        Pixel4* out = &ring[slot * W2s];
+        Span& span = ringSpan[slot];
+        std::fill(out + span.begin, out + span.end, Pixel4{});  // what the slot's last row left
+        ringRow[slot] = r;
+        span = Span{};
+        const std::uint8_t* row = &data[static_cast<std::size_t>(r) * static_cast<std::size_t>(w) * 4];
         int first = -1, last = -1;
         for (int x = 0; x < w; ++x) {
             std::uint32_t p = 0;
@@ -205,27 +216,27 @@ void AssetResult::upscale2x() {
             if (first < 0) first = x;
             last = x;
         }
-        if (first < 0) continue;
+        if (first < 0) return slot;
         // Doubled column 2i + 1 reads source columns i - 1 .. i + 2 and 2i
         // reads i - 2 .. i + 1, so none outside these can reach the figure.
-        Span& span = spans[static_cast<std::size_t>(y)];
         span.begin = std::max(0, 2 * first - 3);
         span.end = std::min(W2, 2 * last + 5);
-        Pixel4* out = &mid[static_cast<std::size_t>(y) * W2s];
         for (int x = span.begin; x < span.end; ++x) {
             const Tap& tap = colTaps[static_cast<std::size_t>(x)];
             out[x] = catmullRom(pixelAt(row, tap.at[0]), pixelAt(row, tap.at[1]), pixelAt(row, tap.at[2]),
                                 pixelAt(row, tap.at[3]), tap.t);
         }
-    }
+        return slot;
+    };
     std::vector<std::uint8_t> out(W2s * static_cast<std::size_t>(H2) * 4);
     for (int y = 0; y < H2; ++y) {
         const Tap& tap = rowTaps[static_cast<std::size_t>(y)];
         const Pixel4* rows[4];
         int begin = W2, end = 0;
         for (int k = 0; k < 4; ++k) {
-            rows[k] = &mid[static_cast<std::size_t>(tap.at[k]) * W2s];
-            const Span& span = spans[static_cast<std::size_t>(tap.at[k])];
+            const std::size_t slot = firstPassRow(tap.at[k]);
+            rows[k] = &ring[slot * W2s];
+            const Span& span = ringSpan[slot];
             if (span.begin >= span.end) continue;
             begin = std::min(begin, span.begin);
             end = std::max(end, span.end);
