@@ -150,18 +150,21 @@ void vividImage(std::vector<std::uint8_t>& pixels) {
         std::uint8_t* p = &pixels[i * 4];
         const float A = p[3];
         if (A < 8.0f) continue;
+        // Straight colour in the first three lanes; the fourth is worked
+        // along but never written.
         const float k = 255.0f / A;
-        const float c[3] = {p[0] * k, p[1] * k, p[2] * k};
+        const Pixel4 c = pixelAt(p, 0) * k;
         const float Y = 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
-        const float mx = std::max({c[0], c[1], c[2]}), mn = std::min({c[0], c[1], c[2]});
+        const float mx = std::max(std::max(c[0], c[1]), c[2]), mn = std::min(std::min(c[0], c[1]), c[2]);
         const float s = mx > 0.0f ? (mx - mn) / mx : 0.0f;
         const float gain = 0.25f * s + 1.45f;
-        for (int ch = 0; ch < 3; ++ch) {
-            float v = ((c[ch] - Y) * gain + Y - 128.0f) * 1.12f + 128.0f;
-            if (s > 0.45f && c[ch] >= mx - 1.0f) v += 18.0f * s;
-            v = std::clamp(v, 0.0f, 255.0f);
-            p[ch] = static_cast<std::uint8_t>(v * A / 255.0f);
-        }
+        Pixel4 v = ((c - Y) * gain + Y - 128.0f) * 1.12f + 128.0f;
+        // The strongest channels of a saturated colour are lifted further.
+        if (s > 0.45f) v = c >= mx - 1.0f ? v + 18.0f * s : v;
+        v = clampLanes(v, Pixel4{}, Pixel4{255.0f, 255.0f, 255.0f, 255.0f});
+        Bytes4 b = __builtin_convertvector(v * A / 255.0f, Bytes4);
+        b[3] = p[3];
+        std::memcpy(p, &b, 4);
     }
 }
 

@@ -144,6 +144,52 @@ TEST(VividImage, BoostsOnlyPixelsOfAlphaEightOrMore) {
     EXPECT_EQ(px[19], 128);
 }
 
+// The boost one channel at a time, as written out: the reference the
+// pixel-at-once boost must match to the byte.
+void vividOneChannelAtATime(std::vector<std::uint8_t>& pixels) {
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        std::uint8_t* p = &pixels[i];
+        const float A = p[3];
+        if (A < 8.0f) continue;
+        const float k = 255.0f / A;
+        const float c[3] = {p[0] * k, p[1] * k, p[2] * k};
+        const float Y = 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+        const float mx = std::max({c[0], c[1], c[2]}), mn = std::min({c[0], c[1], c[2]});
+        const float s = mx > 0.0f ? (mx - mn) / mx : 0.0f;
+        const float gain = 0.25f * s + 1.45f;
+        for (int ch = 0; ch < 3; ++ch) {
+            float v = ((c[ch] - Y) * gain + Y - 128.0f) * 1.12f + 128.0f;
+            if (s > 0.45f && c[ch] >= mx - 1.0f) v += 18.0f * s;
+            v = std::clamp(v, 0.0f, 255.0f);
+            p[ch] = static_cast<std::uint8_t>(v * A / 255.0f);
+        }
+    }
+}
+
+// Every alpha, under greys, saturated and near-grey colours, colours whose
+// saturation sits about the lift's threshold, channels one below the
+// strongest, black and white, premultiplied and not.
+TEST(VividImage, MatchesTheBoostOneChannelAtATimeForEveryAlpha) {
+    const std::array<std::array<int, 3>, 14> colours = {{{0, 0, 0},       {255, 255, 255}, {128, 128, 128}, {255, 0, 0},
+                                                         {0, 255, 0},     {0, 0, 255},     {200, 110, 110}, {200, 109, 109},
+                                                         {200, 111, 199}, {90, 89, 20},    {1, 0, 0},       {254, 255, 253},
+                                                         {37, 180, 181},  {250, 137, 138}}};
+    std::vector<std::uint8_t> px;
+    for (int a = 0; a < 256; ++a)
+        for (const std::array<int, 3>& c : colours) {
+            // as it comes premultiplied, and with colour above alpha (a hostile file)
+            for (int c0 : {c[0] * a / 255, c[0]})
+                px.insert(px.end(), {static_cast<std::uint8_t>(c0), static_cast<std::uint8_t>(c[1] * a / 255),
+                                     static_cast<std::uint8_t>(c[2] * a / 255), static_cast<std::uint8_t>(a)});
+        }
+    std::vector<std::uint8_t> want = px;
+    vividOneChannelAtATime(want);
+    vividImage(px);
+    ASSERT_EQ(px.size(), want.size());
+    for (std::size_t i = 0; i < px.size(); ++i)
+        ASSERT_EQ(px[i], want[i]) << "pixel " << i / 4 << " channel " << i % 4 << " alpha " << int(want[i / 4 * 4 + 3]);
+}
+
 TEST(Upscale2x, DoublesKeepingFlatColourAndTheAlphaBound) {
     AssetResult flat;
     flat.width = 5, flat.height = 3;
