@@ -44,6 +44,10 @@ void premultiplyAlpha(std::uint8_t* rgba, std::size_t pixelCount) {
     for (std::size_t i = 0; i < pixelCount; ++i, rgba += 4) {
         const unsigned a = rgba[3];
         if (a == 255) continue;
+        if (a == 0) {  // most of a sprite frame: the whole texel becomes zero
+            std::memset(rgba, 0, 4);
+            continue;
+        }
         rgba[0] = static_cast<std::uint8_t>((rgba[0] * a + 127) / 255);
         rgba[1] = static_cast<std::uint8_t>((rgba[1] * a + 127) / 255);
         rgba[2] = static_cast<std::uint8_t>((rgba[2] * a + 127) / 255);

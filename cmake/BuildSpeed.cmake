@@ -139,6 +139,10 @@ endfunction()
 # Layers whose comparison tracing (fuzz tree) is limited to the files
 # matching this expression.
 set(QZ_FUZZ_CMP_SOURCES_qz_rml "/rml/(dom/[^/]*|style/(Selector|StyleSheet|Value|ValueParser)|text/Utf8)\\.cpp$")
+# The assets layer's one reader a fuzz target feeds is the update manifest;
+# its image decoding and premultiplication run over every pixel the client
+# loads, and no fuzzer reaches them.
+set(QZ_FUZZ_CMP_SOURCES_qz_assets "/assets/UpdateManifest\\.cpp$")
 
 # qz_layer(<name> [RECURSE dirs...] [FLAT dirs...] [DEPS libs...] [EXTRA files...] [FEATURES])
 # A static library from every .cpp under the RECURSE folders and directly in
@@ -186,26 +190,31 @@ function(qz_layer name)
   foreach(e ${L_EXTRA})
     set_source_files_properties(${e} TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
   endforeach()
-  # The fuzz targets link the lower layers only; coverage feedback is
-  # compiled into those, and the game and the tests run without its cost.
-  # These are the instrumentation flags -fsanitize=fuzzer-no-link stands
-  # for, spelled out because that form also marks the translation unit and
-  # would refuse the shared precompiled header.
-  # Comparison tracing lets the fuzzer solve the byte comparisons of
-  # readers; in the document layer only its readers get it (markup, style
-  # text, selectors, UTF-8), as tracing every comparison of styling, layout
-  # and painting slows each run by a sixth and finds no more. Those files
-  # are compiled on their own, outside the unity batches.
-  if(QZ_FUZZ AND NOT L_FEATURES)
-    set(cmp_only "${QZ_FUZZ_CMP_SOURCES_${name}}")
-    if(cmp_only)
-      target_compile_options(${name} PRIVATE -fsanitize-coverage=inline-8bit-counters,indirect-calls,pc-table)
-      set(readers ${srcs})
-      list(FILTER readers INCLUDE REGEX "${cmp_only}")
-      set_source_files_properties(${readers} TARGET_DIRECTORY ${name} PROPERTIES
-        COMPILE_OPTIONS -fsanitize-coverage=trace-cmp SKIP_UNITY_BUILD_INCLUSION ON)
-    else()
-      target_compile_options(${name} PRIVATE -fsanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table)
-    endif()
+endfunction()
+
+# qz_fuzz_coverage(<layer>): compiles the coverage feedback of the fuzz tree
+# into a layer library. fuzz/CMakeLists.txt calls it for the layers its
+# targets link, and only those: a layer no fuzz target links (the renderer,
+# say) would carry the counters and a call at every comparison into the
+# game and the tests that run it, for no fuzzer to read.
+# These are the instrumentation flags -fsanitize=fuzzer-no-link stands
+# for, spelled out because that form also marks the translation unit and
+# would refuse the shared precompiled header.
+# Comparison tracing lets the fuzzer solve the byte comparisons of
+# readers; in the document layer only its readers get it (markup, style
+# text, selectors, UTF-8), as tracing every comparison of styling, layout
+# and painting slows each run by a sixth and finds no more. Those files
+# are compiled on their own, outside the unity batches.
+function(qz_fuzz_coverage name)
+  set(cmp_only "${QZ_FUZZ_CMP_SOURCES_${name}}")
+  if(cmp_only)
+    target_compile_options(${name} PRIVATE -fsanitize-coverage=inline-8bit-counters,indirect-calls,pc-table)
+    get_target_property(srcs ${name} SOURCES)
+    set(readers ${srcs})
+    list(FILTER readers INCLUDE REGEX "${cmp_only}")
+    set_source_files_properties(${readers} TARGET_DIRECTORY ${name} PROPERTIES
+      COMPILE_OPTIONS -fsanitize-coverage=trace-cmp SKIP_UNITY_BUILD_INCLUSION ON)
+  else()
+    target_compile_options(${name} PRIVATE -fsanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table)
   endif()
 endfunction()

@@ -134,16 +134,21 @@ void Device::present() {
 namespace {
 
 // RGBA8 rows of the bound read framebuffer, top row first (GL stores the
-// bottom row first).
+// bottom row first): read straight into `out`, then the rows swapped end
+// for end in place, with no second picture-sized buffer to allocate.
 void readRows(GlApi& gl, int w, int h, std::vector<std::uint8_t>& out) {
-    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(w) * h * 4);
-    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    out.resize(bottomUp.size());
     const std::size_t row = static_cast<std::size_t>(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(out.data() + static_cast<std::size_t>(y) * row,
-                    bottomUp.data() + static_cast<std::size_t>(h - 1 - y) * row, row);
+    out.resize(row * static_cast<std::size_t>(h));
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    std::vector<std::uint8_t> spare(row);
+    for (int y = 0; y < h / 2; ++y) {
+        std::uint8_t* top = out.data() + static_cast<std::size_t>(y) * row;
+        std::uint8_t* bottom = out.data() + static_cast<std::size_t>(h - 1 - y) * row;
+        std::memcpy(spare.data(), top, row);
+        std::memcpy(top, bottom, row);
+        std::memcpy(bottom, spare.data(), row);
+    }
 }
 
 } // namespace

@@ -1,6 +1,9 @@
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/gpu/DeviceState.h"
@@ -114,11 +117,15 @@ void Device::updateTexture(Texture* texture, int x, int y, int w, int h, const s
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
     s.uploadScratch.resize(bytes);
     std::uint8_t* out = s.uploadScratch.data();
+    // Red and blue trade places, a texel at a time as one word.
     for (std::size_t i = 0; i < bytes; i += 4) {
-        out[i] = rgba[i + 2];
-        out[i + 1] = rgba[i + 1];
-        out[i + 2] = rgba[i];
-        out[i + 3] = rgba[i + 3];
+        std::uint32_t texel = 0;
+        std::memcpy(&texel, rgba + i, 4);
+        if constexpr (std::endian::native == std::endian::little)
+            texel = (texel & 0xFF00FF00u) | ((texel >> 16) & 0xFFu) | ((texel & 0xFFu) << 16);
+        else
+            texel = (texel & 0x00FF00FFu) | ((texel >> 16) & 0xFF00u) | ((texel & 0xFF00u) << 16);
+        std::memcpy(out + i, &texel, 4);
     }
     s.gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, kStoredOrder, GL_UNSIGNED_BYTE, out);
     // A texture is known opaque only after one upload has covered all of it

@@ -145,16 +145,29 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height)
         SDL_Log("Atlas: imagem invalida %dx%d", width, height);
         return sprite;
     }
-    // Non-transparent box.
-    int left = width, top = height, right = -1, bottom = -1;
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * width * 4;
-        for (int x = 0; x < width; ++x) {
-            if (row[x * 4 + 3] == 0) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
+    // Non-transparent box: the first and last rows holding a pixel of some
+    // alpha, then of the rows between only the parts left of the box found
+    // so far and right of it, so that no pixel inside is looked at twice.
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    const std::uint8_t* alphas = rgba + 3;  // alpha of pixel (x, y) at [y * stride + x * 4]
+    int left = width, top = 0, right = -1, bottom = height - 1;
+    for (bool clear = true; clear && top < height; top += clear ? 1 : 0) {
+        const std::uint8_t* a = alphas + static_cast<std::size_t>(top) * stride;
+        for (int x = 0; x < width && clear; ++x) clear = a[x * 4] == 0;
+    }
+    if (top < height) {
+        for (bool clear = true; clear; bottom -= clear ? 1 : 0) {
+            const std::uint8_t* a = alphas + static_cast<std::size_t>(bottom) * stride;
+            for (int x = 0; x < width && clear; ++x) clear = a[x * 4] == 0;
+        }
+        for (int y = top; y <= bottom; ++y) {
+            const std::uint8_t* a = alphas + static_cast<std::size_t>(y) * stride;
+            int x = 0;
+            while (x < left && a[x * 4] == 0) ++x;
+            left = x < left ? x : left;
+            x = width - 1;
+            while (x > right && a[x * 4] == 0) --x;
+            right = x > right ? x : right;
         }
     }
     if (right < 0) {  // fully transparent: keep one clear pixel so it still draws (as nothing)
@@ -197,16 +210,23 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height)
     upload.height = boxH;
     upload.pixels.assign(static_cast<std::size_t>(boxW) * boxH * 4, 0);
     auto mask = std::make_shared<std::vector<std::uint8_t>>((static_cast<std::size_t>(w) * h + 7) / 8, 0);
+    // Bit y * w + x of the mask is pixel (x, y) of the box; the bits run on
+    // across rows, so a byte is gathered as they come and stored when full.
+    std::uint8_t* maskBytes = mask->data();
+    unsigned byte = 0, bit = 0;
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* src = rgba + (static_cast<std::size_t>(top + y) * width + left) * 4;
         std::memcpy(upload.pixels.data() + (static_cast<std::size_t>(y + kPad) * boxW + kPad) * 4, src,
                     static_cast<std::size_t>(w) * 4);
         for (int x = 0; x < w; ++x) {
-            if (src[x * 4 + 3] == 0) continue;
-            const std::size_t bit = static_cast<std::size_t>(y) * w + x;
-            (*mask)[bit >> 3] = static_cast<std::uint8_t>((*mask)[bit >> 3] | (1u << (bit & 7)));
+            if (src[x * 4 + 3] != 0) byte |= 1u << bit;
+            if (++bit == 8) {
+                *maskBytes++ = static_cast<std::uint8_t>(byte);
+                byte = bit = 0;
+            }
         }
     }
+    if (bit != 0) *maskBytes = static_cast<std::uint8_t>(byte);
     renderer_.uploadTexture(std::move(upload));
 
     const float size = static_cast<float>(pageSize_);

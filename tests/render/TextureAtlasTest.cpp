@@ -1,5 +1,6 @@
 // Atlas packing, trimming, masks, page limits and page reuse; the pages'
 // contents are checked by drawing a whole page 1:1 and reading it back.
+#include <algorithm>
 #include <vector>
 
 #include "app/render/TextureAtlas.h"
@@ -91,6 +92,57 @@ TEST_F(AtlasTest, TrimmingKeepsTheNonTransparentBoxAndItsMask) {
         for (int x = 0; x < 10; ++x) EXPECT_EQ(s.maskBit(x, y), x == 0 || y == 2) << x << "," << y;
     EXPECT_FLOAT_EQ((s.u1 - s.u0) * 64, 10);
     EXPECT_FLOAT_EQ((s.v1 - s.v0) * 64, 3);
+}
+
+// Shapes whose box is easy to get wrong: touching each border, one pixel,
+// a diagonal that widens the box row by row on both sides, colour under
+// zero alpha (transparent all the same), a box whose rows do not start on a
+// byte of the mask. The box and every mask bit must be what a plain scan of
+// every pixel finds.
+TEST_F(AtlasTest, TrimmedBoxAndMaskMatchAScanOfEveryPixel) {
+    struct Shape {
+        const char* name;
+        int w, h;
+        bool (*solid)(int x, int y, int w, int h);
+    };
+    const Shape shapes[] = {
+        {"whole", 5, 3, [](int, int, int, int) { return true; }},
+        {"one pixel", 7, 9, [](int x, int y, int, int) { return x == 4 && y == 6; }},
+        {"corners", 9, 6, [](int x, int y, int w, int h) { return (x == 0 || x == w - 1) && (y == 0 || y == h - 1); }},
+        {"last column", 6, 5, [](int x, int y, int w, int) { return x == w - 1 && y > 1; }},
+        {"widening diagonal", 13, 11, [](int x, int y, int, int) { return y >= 2 && (x == 6 - y / 2 || x == 6 + y / 2); }},
+        {"ragged rows", 11, 7, [](int x, int y, int, int) { return (x * 7 + y * 3) % 5 == 0 && x > 1 && y < 6; }},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        TextureAtlas atlas(renderer, 64, 1);
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(shape.w * shape.h * 4), 0);
+        int left = shape.w, top = shape.h, right = -1, bottom = -1;
+        for (int y = 0; y < shape.h; ++y)
+            for (int x = 0; x < shape.w; ++x) {
+                std::uint8_t* p = &px[static_cast<std::size_t>((y * shape.w + x) * 4)];
+                if (!shape.solid(x, y, shape.w, shape.h)) {
+                    p[0] = p[1] = 90;  // colour without alpha counts as clear
+                    continue;
+                }
+                p[2] = p[3] = static_cast<std::uint8_t>(1 + (x + y) % 255);
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        const Sprite s = atlas.addTrimmed(px.data(), shape.w, shape.h);
+        ASSERT_TRUE(s.page);
+        EXPECT_EQ(s.trimX, left);
+        EXPECT_EQ(s.trimY, top);
+        ASSERT_EQ(s.width, right - left + 1);
+        ASSERT_EQ(s.height, bottom - top + 1);
+        ASSERT_TRUE(s.mask);
+        ASSERT_EQ(s.mask->size(), static_cast<std::size_t>(s.width * s.height + 7) / 8);
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                EXPECT_EQ(s.maskBit(x, y), shape.solid(x + left, y + top, shape.w, shape.h)) << x << "," << y;
+        const int spare = s.width * s.height % 8;
+        if (spare != 0) EXPECT_EQ(s.mask->back() >> spare, 0) << "bits past the box stay clear";
+    }
 }
 
 TEST_F(AtlasTest, FullyTransparentImageBecomesOneClearPixel) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -24,8 +25,23 @@ const std::array<float, 256>& gammaTable() {
     return table;
 }
 
-// Catmull-Rom weight curve of four samples at t in 0..1.
-float catmullRom(float p0, float p1, float p2, float p3, float t) {
+// The four channels of one pixel, worked on together: each lane is rounded
+// as a float of its own would be, so a channel comes out as it would alone.
+typedef float Pixel4 __attribute__((vector_size(16)));
+typedef std::uint8_t Bytes4 __attribute__((vector_size(4)));
+
+Pixel4 pixelAt(const std::uint8_t* row, int x) {
+    Bytes4 b;
+    std::memcpy(&b, row + static_cast<std::size_t>(x) * 4, 4);
+    return __builtin_convertvector(b, Pixel4);
+}
+
+// std::clamp's own comparisons, spelled out for the loops over every pixel.
+float clampFloat(float v, float lo, float hi) { return v < lo ? lo : hi < v ? hi : v; }
+Pixel4 clampLanes(Pixel4 v, Pixel4 lo, Pixel4 hi) { return v < lo ? lo : (hi < v ? hi : v); }
+
+// Catmull-Rom weight curve of four samples at t in 0..1, channel by channel.
+Pixel4 catmullRom(Pixel4 p0, Pixel4 p1, Pixel4 p2, Pixel4 p3, float t) {
     return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
                    (3.0f * p1 - p0 - 3.0f * p2 + p3) * t * t * t);
 }
@@ -134,18 +150,21 @@ void vividImage(std::vector<std::uint8_t>& pixels) {
         std::uint8_t* p = &pixels[i * 4];
         const float A = p[3];
         if (A < 8.0f) continue;
+        // Straight colour in the first three lanes; the fourth is worked
+        // along but never written.
         const float k = 255.0f / A;
-        const float c[3] = {p[0] * k, p[1] * k, p[2] * k};
+        const Pixel4 c = pixelAt(p, 0) * k;
         const float Y = 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
-        const float mx = std::max({c[0], c[1], c[2]}), mn = std::min({c[0], c[1], c[2]});
+        const float mx = std::max(std::max(c[0], c[1]), c[2]), mn = std::min(std::min(c[0], c[1]), c[2]);
         const float s = mx > 0.0f ? (mx - mn) / mx : 0.0f;
         const float gain = 0.25f * s + 1.45f;
-        for (int ch = 0; ch < 3; ++ch) {
-            float v = ((c[ch] - Y) * gain + Y - 128.0f) * 1.12f + 128.0f;
-            if (s > 0.45f && c[ch] >= mx - 1.0f) v += 18.0f * s;
-            v = std::clamp(v, 0.0f, 255.0f);
-            p[ch] = static_cast<std::uint8_t>(v * A / 255.0f);
-        }
+        Pixel4 v = ((c - Y) * gain + Y - 128.0f) * 1.12f + 128.0f;
+        // The strongest channels of a saturated colour are lifted further.
+        if (s > 0.45f) v = c >= mx - 1.0f ? v + 18.0f * s : v;
+        v = clampLanes(v, Pixel4{}, Pixel4{255.0f, 255.0f, 255.0f, 255.0f});
+        Bytes4 b = __builtin_convertvector(v * A / 255.0f, Bytes4);
+        b[3] = p[3];
+        std::memcpy(p, &b, 4);
     }
 }
 
@@ -169,45 +188,70 @@ void AssetResult::upscale2x() {
         return out;
     };
     const std::vector<Tap> colTaps = taps(w, w), rowTaps = taps(h, h);
-    // Sprite frames are mostly fully transparent: where all four taps are
-    // transparent black the spline gives exactly zero, so those pixels are
-    // left as the zero the buffers start with.
-    std::vector<float> mid(W2s * static_cast<std::size_t>(h) * 4);
-    std::vector<std::uint8_t> midClear(W2s * static_cast<std::size_t>(h), 1);
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* row = &data[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4];
-        auto clearAt = [&](int x) {
-            const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
-            return (p[0] | p[1] | p[2] | p[3]) == 0;
-        };
-        for (int x = 0; x < W2; ++x) {
-            const Tap& tap = colTaps[static_cast<std::size_t>(x)];
-            if (clearAt(tap.at[0]) && clearAt(tap.at[1]) && clearAt(tap.at[2]) && clearAt(tap.at[3])) continue;
-            const std::size_t i = static_cast<std::size_t>(y) * W2s + static_cast<std::size_t>(x);
-            midClear[i] = 0;
-            float* out = &mid[i * 4];
-            for (int c = 0; c < 4; ++c)
-                out[c] = catmullRom(row[tap.at[0] * 4 + c], row[tap.at[1] * 4 + c], row[tap.at[2] * 4 + c],
-                                    row[tap.at[3] * 4 + c], tap.t);
+    // Sprite frames are mostly fully transparent, and where all four taps
+    // are transparent black the spline gives exactly zero: each row is
+    // worked only over the span its figure can reach, the rest left as the
+    // zero the buffers start with.
+    struct Span {
+        int begin = 0, end = 0;
+    };
+    // The rows of the first pass, four at a time. Doubled row y reads source
+    // rows g - 1 .. g + 2 (clamped), four consecutive rows that fall in the
+    // distinct slots row & 3, and g never decreases as y grows: each source
+    // row is worked once, and the slot it takes held a row no longer read.
+    std::vector<Pixel4> ring(4 * W2s);
+    Span ringSpan[4];
+    int ringRow[4] = {-1, -1, -1, -1};
+    auto firstPassRow = [&](int r) {
+        const std::size_t slot = static_cast<std::size_t>(r & 3);
+        if (ringRow[slot] == r) return slot;
+        Pixel4* out = &ring[slot * W2s];
+        Span& span = ringSpan[slot];
+        std::fill(out + span.begin, out + span.end, Pixel4{});  // what the slot's last row left
+        ringRow[slot] = r;
+        span = Span{};
+        const std::uint8_t* row = &data[static_cast<std::size_t>(r) * static_cast<std::size_t>(w) * 4];
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = 0;
+            std::memcpy(&p, row + static_cast<std::size_t>(x) * 4, 4);
+            if (p == 0) continue;
+            if (first < 0) first = x;
+            last = x;
         }
-    }
+        if (first < 0) return slot;
+        // Doubled column 2i + 1 reads source columns i - 1 .. i + 2 and 2i
+        // reads i - 2 .. i + 1, so none outside these can reach the figure.
+        span.begin = std::max(0, 2 * first - 3);
+        span.end = std::min(W2, 2 * last + 5);
+        for (int x = span.begin; x < span.end; ++x) {
+            const Tap& tap = colTaps[static_cast<std::size_t>(x)];
+            out[x] = catmullRom(pixelAt(row, tap.at[0]), pixelAt(row, tap.at[1]), pixelAt(row, tap.at[2]),
+                                pixelAt(row, tap.at[3]), tap.t);
+        }
+        return slot;
+    };
     std::vector<std::uint8_t> out(W2s * static_cast<std::size_t>(H2) * 4);
     for (int y = 0; y < H2; ++y) {
         const Tap& tap = rowTaps[static_cast<std::size_t>(y)];
-        std::size_t base[4];
-        for (int k = 0; k < 4; ++k) base[k] = static_cast<std::size_t>(tap.at[k]) * W2s;
-        for (int x = 0; x < W2; ++x) {
-            const std::size_t xs = static_cast<std::size_t>(x);
-            if (midClear[base[0] + xs] && midClear[base[1] + xs] && midClear[base[2] + xs] && midClear[base[3] + xs])
-                continue;
-            auto sample = [&](int c) {
-                auto at = [&](int r) { return mid[(base[r] + xs) * 4 + static_cast<std::size_t>(c)]; };
-                return catmullRom(at(0), at(1), at(2), at(3), tap.t);
-            };
-            std::uint8_t* o = &out[(static_cast<std::size_t>(y) * W2s + xs) * 4];
-            const float a = std::clamp(sample(3), 0.0f, 255.0f);
-            for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>(std::clamp(sample(c), 0.0f, a) + 0.5f);
-            o[3] = static_cast<std::uint8_t>(a + 0.5f);
+        const Pixel4* rows[4];
+        int begin = W2, end = 0;
+        for (int k = 0; k < 4; ++k) {
+            const std::size_t slot = firstPassRow(tap.at[k]);
+            rows[k] = &ring[slot * W2s];
+            const Span& span = ringSpan[slot];
+            if (span.begin >= span.end) continue;
+            begin = std::min(begin, span.begin);
+            end = std::max(end, span.end);
+        }
+        std::uint8_t* o = &out[static_cast<std::size_t>(y) * W2s * 4];
+        for (int x = begin; x < end; ++x) {
+            const Pixel4 s = catmullRom(rows[0][x], rows[1][x], rows[2][x], rows[3][x], tap.t);
+            // Alpha within 0..255, colour within 0..alpha; alpha itself is
+            // within 0..alpha once clamped, so one bound serves all four.
+            const float a = clampFloat(s[3], 0.0f, 255.0f);
+            const Bytes4 b = __builtin_convertvector(clampLanes(s, Pixel4{}, Pixel4{a, a, a, a}) + 0.5f, Bytes4);
+            std::memcpy(o + static_cast<std::size_t>(x) * 4, &b, 4);
         }
     }
     data = std::move(out);

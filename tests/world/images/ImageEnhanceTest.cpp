@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -143,6 +144,52 @@ TEST(VividImage, BoostsOnlyPixelsOfAlphaEightOrMore) {
     EXPECT_EQ(px[19], 128);
 }
 
+// The boost one channel at a time, as written out: the reference the
+// pixel-at-once boost must match to the byte.
+void vividOneChannelAtATime(std::vector<std::uint8_t>& pixels) {
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        std::uint8_t* p = &pixels[i];
+        const float A = p[3];
+        if (A < 8.0f) continue;
+        const float k = 255.0f / A;
+        const float c[3] = {p[0] * k, p[1] * k, p[2] * k};
+        const float Y = 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+        const float mx = std::max({c[0], c[1], c[2]}), mn = std::min({c[0], c[1], c[2]});
+        const float s = mx > 0.0f ? (mx - mn) / mx : 0.0f;
+        const float gain = 0.25f * s + 1.45f;
+        for (int ch = 0; ch < 3; ++ch) {
+            float v = ((c[ch] - Y) * gain + Y - 128.0f) * 1.12f + 128.0f;
+            if (s > 0.45f && c[ch] >= mx - 1.0f) v += 18.0f * s;
+            v = std::clamp(v, 0.0f, 255.0f);
+            p[ch] = static_cast<std::uint8_t>(v * A / 255.0f);
+        }
+    }
+}
+
+// Every alpha, under greys, saturated and near-grey colours, colours whose
+// saturation sits about the lift's threshold, channels one below the
+// strongest, black and white, premultiplied and not.
+TEST(VividImage, MatchesTheBoostOneChannelAtATimeForEveryAlpha) {
+    const std::array<std::array<int, 3>, 14> colours = {{{0, 0, 0},       {255, 255, 255}, {128, 128, 128}, {255, 0, 0},
+                                                         {0, 255, 0},     {0, 0, 255},     {200, 110, 110}, {200, 109, 109},
+                                                         {200, 111, 199}, {90, 89, 20},    {1, 0, 0},       {254, 255, 253},
+                                                         {37, 180, 181},  {250, 137, 138}}};
+    std::vector<std::uint8_t> px;
+    for (int a = 0; a < 256; ++a)
+        for (const std::array<int, 3>& c : colours) {
+            // as it comes premultiplied, and with colour above alpha (a hostile file)
+            for (int c0 : {c[0] * a / 255, c[0]})
+                px.insert(px.end(), {static_cast<std::uint8_t>(c0), static_cast<std::uint8_t>(c[1] * a / 255),
+                                     static_cast<std::uint8_t>(c[2] * a / 255), static_cast<std::uint8_t>(a)});
+        }
+    std::vector<std::uint8_t> want = px;
+    vividOneChannelAtATime(want);
+    vividImage(px);
+    ASSERT_EQ(px.size(), want.size());
+    for (std::size_t i = 0; i < px.size(); ++i)
+        ASSERT_EQ(px[i], want[i]) << "pixel " << i / 4 << " channel " << i % 4 << " alpha " << int(want[i / 4 * 4 + 3]);
+}
+
 TEST(Upscale2x, DoublesKeepingFlatColourAndTheAlphaBound) {
     AssetResult flat;
     flat.width = 5, flat.height = 3;
@@ -178,31 +225,9 @@ TEST(Upscale2x, DoublesKeepingFlatColourAndTheAlphaBound) {
     EXPECT_EQ(thin.data.size(), 24u);
 }
 
-// A sprite is mostly transparent: the doubling skips the spline where it
-// can only give zero, and must land on what the full spline gives
-// everywhere else, at the edges of the figure above all.
-TEST(Upscale2x, ASpriteInClearSurroundingsMatchesTheFullSpline) {
-    const int w = 13, h = 9;
-    AssetResult sprite;
-    sprite.width = w, sprite.height = h;
-    sprite.data.assign(static_cast<std::size_t>(w * h * 4), 0);
-    unsigned seed = 7;
-    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            // a box, a lone pixel and a faint one whose colour is zero but alpha is not
-            const bool box = x >= 4 && x <= 8 && y >= 3 && y <= 6;
-            std::uint8_t* p = &sprite.data[static_cast<std::size_t>((y * w + x) * 4)];
-            if (box) {
-                const std::uint8_t a = static_cast<std::uint8_t>(128 + next() % 128);
-                for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(next() % (a + 1));
-                p[3] = a;
-            }
-            if (x == 0 && y == 0) p[0] = p[1] = p[2] = p[3] = 255;
-            if (x == 12 && y == 8) p[3] = 9;
-        }
-    // The doubling without any skip: a Catmull-Rom spline along the rows,
-    // then along the columns, colour held within alpha.
+// The doubling without any skip: a Catmull-Rom spline along the rows, then
+// along the columns, one channel at a time, colour held within alpha.
+std::vector<std::uint8_t> fullSpline(const std::vector<std::uint8_t>& src, int w, int h) {
     auto spline = [](float p0, float p1, float p2, float p3, float t) {
         return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
                        (3.0f * p1 - p0 - 3.0f * p2 + p3) * t * t * t);
@@ -218,8 +243,7 @@ TEST(Upscale2x, ASpriteInClearSurroundingsMatchesTheFullSpline) {
         for (int x = 0; x < 2 * w; ++x)
             for (int c = 0; c < 4; ++c) {
                 float t = 0, v[4];
-                for (int k = 0; k < 4; ++k)
-                    v[k] = sprite.data[static_cast<std::size_t>((y * w + tap(x, w, k, t)) * 4 + c)];
+                for (int k = 0; k < 4; ++k) v[k] = src[static_cast<std::size_t>((y * w + tap(x, w, k, t)) * 4 + c)];
                 mid[static_cast<std::size_t>((y * 2 * w + x) * 4 + c)] = spline(v[0], v[1], v[2], v[3], t);
             }
     std::vector<std::uint8_t> want(static_cast<std::size_t>(4 * w * h * 4));
@@ -236,11 +260,112 @@ TEST(Upscale2x, ASpriteInClearSurroundingsMatchesTheFullSpline) {
             for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>(std::clamp(s[c], 0.0f, a) + 0.5f);
             o[3] = static_cast<std::uint8_t>(a + 0.5f);
         }
-    sprite.upscale2x();
-    ASSERT_EQ(sprite.width, 2 * w);
-    ASSERT_EQ(sprite.height, 2 * h);
+    return want;
+}
+
+// Images that trouble a doubling that skips clear parts or works several
+// channels at once: figures touching the borders, a lone pixel in a corner,
+// clear rows and columns between parts, colour zero under some alpha and
+// alpha zero under some colour, hard 0/255 edges that overshoot, noise.
+struct DoublingCase {
+    const char* name;
+    int w, h;
+    // Premultiplied colour and alpha of pixel (x, y); `r` is a fresh
+    // pseudo-random number for each pixel.
+    std::array<std::uint8_t, 4> (*pixel)(int x, int y, int w, int h, unsigned r);
+};
+
+std::array<std::uint8_t, 4> premultiplied(unsigned r, unsigned alpha) {
+    return {static_cast<std::uint8_t>((r >> 4) % (alpha + 1)), static_cast<std::uint8_t>((r >> 12) % (alpha + 1)),
+            static_cast<std::uint8_t>((r >> 20) % (alpha + 1)), static_cast<std::uint8_t>(alpha)};
+}
+
+const DoublingCase kDoublingCases[] = {
+    {"BoxLonePixelAndFaintAlpha", 13, 9,
+     [](int x, int y, int, int, unsigned r) -> std::array<std::uint8_t, 4> {
+         if (x >= 4 && x <= 8 && y >= 3 && y <= 6) return premultiplied(r, 128 + r % 128);
+         if (x == 0 && y == 0) return {255, 255, 255, 255};
+         if (x == 12 && y == 8) return {0, 0, 0, 9};
+         return {};
+     }},
+    {"TwoByTwoOpaque", 2, 2, [](int, int, int, int, unsigned r) { return premultiplied(r, 255); }},
+    {"OneRowOfPixels", 7, 2,
+     [](int x, int y, int, int, unsigned r) -> std::array<std::uint8_t, 4> {
+         return y == 1 && x % 3 != 1 ? premultiplied(r, r % 256) : std::array<std::uint8_t, 4>{};
+     }},
+    {"TallAndThin", 2, 11,
+     [](int, int y, int, int, unsigned r) -> std::array<std::uint8_t, 4> {
+         return y % 4 == 0 ? premultiplied(r, 255) : std::array<std::uint8_t, 4>{};
+     }},
+    {"CornersOnly", 9, 7,
+     [](int x, int y, int w, int h, unsigned r) -> std::array<std::uint8_t, 4> {
+         return (x == 0 || x == w - 1) && (y == 0 || y == h - 1) ? premultiplied(r, 1 + r % 255)
+                                                                 : std::array<std::uint8_t, 4>{};
+     }},
+    {"HardCheckerboard", 5, 5,
+     [](int x, int y, int, int, unsigned) -> std::array<std::uint8_t, 4> {
+         return (x + y) % 2 ? std::array<std::uint8_t, 4>{255, 255, 255, 255} : std::array<std::uint8_t, 4>{};
+     }},
+    {"ColourWithoutAlphaAndAlphaWithoutColour", 6, 5,
+     [](int x, int y, int, int, unsigned r) -> std::array<std::uint8_t, 4> {
+         if ((x + y) % 3 == 0) return {static_cast<std::uint8_t>(r >> 8), 0, 0, 0};
+         if ((x + y) % 3 == 1) return {0, 0, 0, static_cast<std::uint8_t>(r >> 16)};
+         return {};
+     }},
+    {"PartsFarApartInOneRow", 31, 3,
+     [](int x, int y, int, int, unsigned r) -> std::array<std::uint8_t, 4> {
+         return y == 1 && (x == 2 || x == 28) ? premultiplied(r, 200) : std::array<std::uint8_t, 4>{};
+     }},
+    {"ClearRowsBetweenParts", 8, 17,
+     [](int x, int y, int, int, unsigned r) -> std::array<std::uint8_t, 4> {
+         return (y == 1 || y == 15) && x > 2 ? premultiplied(r, 255) : std::array<std::uint8_t, 4>{};
+     }},
+    {"OpaqueNoiseOfOddSize", 23, 19, [](int, int, int, int, unsigned r) { return premultiplied(r, 255); }},
+    {"NoiseOfEveryAlpha", 17, 12, [](int, int, int, int, unsigned r) { return premultiplied(r, r % 256); }},
+    {"SoftDiscAlphaEdge", 21, 21,
+     [](int x, int y, int, int, unsigned r) -> std::array<std::uint8_t, 4> {
+         const float d = std::hypot(static_cast<float>(x) - 10.0f, static_cast<float>(y) - 10.0f) / 8.0f;
+         return d >= 1.0f ? std::array<std::uint8_t, 4>{} : premultiplied(r, static_cast<unsigned>((1.0f - d) * 255.0f));
+     }},
+};
+
+class Upscale2xCases : public ::testing::TestWithParam<DoublingCase> {};
+
+// The doubling skips the spline where it can only give zero and works the
+// channels of a pixel together; it must land on what the full spline gives,
+// byte for byte, at the edges of a figure above all.
+TEST_P(Upscale2xCases, MatchesTheFullSplineByteForByte) {
+    const DoublingCase& c = GetParam();
+    AssetResult image;
+    image.width = c.w, image.height = c.h;
+    unsigned seed = 7;
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const std::array<std::uint8_t, 4> p = c.pixel(x, y, c.w, c.h, seed);
+            image.data.insert(image.data.end(), p.begin(), p.end());
+        }
+    const std::vector<std::uint8_t> want = fullSpline(image.data, c.w, c.h);
+    image.upscale2x();
+    ASSERT_EQ(image.width, 2 * c.w);
+    ASSERT_EQ(image.height, 2 * c.h);
+    ASSERT_EQ(image.data.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i)
-        ASSERT_EQ(sprite.data[i], want[i]) << "pixel " << i / 4 % (2 * w) << "," << i / 4 / (2 * w) << " channel " << i % 4;
+        ASSERT_EQ(image.data[i], want[i]) << "pixel " << i / 4 % (2 * c.w) << "," << i / 4 / (2 * c.w) << " channel " << i % 4;
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileImages, Upscale2xCases, ::testing::ValuesIn(kDoublingCases),
+                         [](const ::testing::TestParamInfo<DoublingCase>& info) { return std::string(info.param.name); });
+
+// A 1 x 1 image has no neighbours to fit a spline through: it stays as it is.
+TEST(Upscale2x, LeavesASinglePixelAsItIs) {
+    AssetResult dot;
+    dot.width = dot.height = 1;
+    dot.data = {10, 20, 30, 40};
+    dot.upscale2x();
+    EXPECT_EQ(dot.width, 1);
+    EXPECT_EQ(dot.height, 1);
+    EXPECT_EQ(dot.data, (std::vector<std::uint8_t>{10, 20, 30, 40}));
 }
 
 }  // namespace image_enhance_test
