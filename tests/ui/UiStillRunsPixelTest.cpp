@@ -41,6 +41,18 @@ Rml::Colourb col(int r, int g, int b, int a = 255) {
                         static_cast<std::uint8_t>(a)};
 }
 
+// A frame of one width, colour and corner radius on every side.
+Rml::BorderCommand frameAround(const Rml::Rectanglef& rect, float width, Rml::Colourb colour, float radius) {
+    Rml::BorderCommand b;
+    b.rect = rect;
+    for (int i = 0; i < 4; ++i) {
+        b.widths[i] = width;
+        b.colours[i] = colour;
+        b.radii[i] = radius;
+    }
+    return b;
+}
+
 Rml::Matrix2f rotationAbout(float x, float y, float degrees) {
     return Rml::Matrix2f::translate(x, y) * Rml::Matrix2f::rotate(degrees * 3.14159265f / 180) *
            Rml::Matrix2f::translate(-x, -y);
@@ -137,14 +149,7 @@ protected:
         outline.colour = col(0, 0, 0);
         title.effects.push_back(outline);
         c.push_back(title);
-        Rml::BorderCommand frameBorder;
-        frameBorder.rect = panel.rect;
-        for (int i = 0; i < 4; ++i) {
-            frameBorder.widths[i] = 1.5f;
-            frameBorder.colours[i] = col(0xd6, 0xac, 0x5c);
-            frameBorder.radii[i] = 9;
-        }
-        c.push_back(frameBorder);
+        c.push_back(frameAround(panel.rect, 1.5f, col(0xd6, 0xac, 0x5c), 9));
         // A row of still cells with pictures that do not move.
         for (int i = 0; i < 10; ++i) {
             Rml::FillRoundedRectCommand cell;
@@ -181,14 +186,7 @@ protected:
         c.push_back(shadow);
         // A ring that shows on two frames out of five.
         if (f % 5 < 2) {
-            Rml::BorderCommand ring;
-            ring.rect = {150, 124, 30, 30};
-            for (int i = 0; i < 4; ++i) {
-                ring.widths[i] = 3;
-                ring.colours[i] = col(240, 220, 60, 200);
-                ring.radii[i] = 15;
-            }
-            c.push_back(ring);
+            c.push_back(frameAround({150, 124, 30, 30}, 3, col(240, 220, 60, 200), 15));
         }
         // Swaying blades, each turning about its foot.
         for (int b = 0; b < 4; ++b) {
@@ -213,15 +211,9 @@ protected:
         c.push_back(Rml::FillRectCommand{{16 + static_cast<float>((f / 6 * 17) % 180), 166, 24, 4},
                                          col(250, 250, 250, 180)});
         for (int i = 0; i < 10; ++i) {
-            Rml::BorderCommand button;
-            button.rect = {12 + 22.0f * static_cast<float>(i), 171, 20, 8};
-            for (int k = 0; k < 4; ++k) {
-                button.widths[k] = 1;
-                button.colours[k] = col(0xd6, 0xac, 0x5c);
-                button.radii[k] = 2;
-            }
-            c.push_back(button);
-            c.push_back(Rml::FillRectCommand{button.rect, col(0x2a, 0x1c, 0x0c, 0xc8)});
+            const Rml::Rectanglef button{12 + 22.0f * static_cast<float>(i), 171, 20, 8};
+            c.push_back(frameAround(button, 1, col(0xd6, 0xac, 0x5c), 2));
+            c.push_back(Rml::FillRectCommand{button, col(0x2a, 0x1c, 0x0c, 0xc8)});
         }
         c.push_back(Rml::FillRectCommand{{256, 64, 64, 64}, col(0xc0, 0x30, 0x20)});
     }
@@ -245,14 +237,7 @@ protected:
         for (float& r : board.radii) r = 8;
         board.colour = recolour ? col(0x7a, 0x5a, 0x30) : col(0x5c, 0x9a, 0x3a);
         c.push_back(board);
-        Rml::BorderCommand edge;
-        edge.rect = ground.rect;
-        for (int i = 0; i < 4; ++i) {
-            edge.widths[i] = 2;
-            edge.colours[i] = col(0xe2, 0xbe, 0x5c);
-            edge.radii[i] = 10;
-        }
-        c.push_back(edge);
+        c.push_back(frameAround(ground.rect, 2, col(0xe2, 0xbe, 0x5c), 10));
         c.push_back(Rml::PushClipCommand{board.rect});
         for (int b = 0; b < 6; ++b) {
             const float sway = motion == Motion::Sway ? 14.0f * std::sin(0.7f * static_cast<float>(clock + 2 * b)) : 5;
