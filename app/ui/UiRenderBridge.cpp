@@ -132,6 +132,34 @@ bool worthKeeping(std::size_t prefix, std::size_t total) {
     return prefix == total || (prefix >= kMinKeptCommands && prefix * 4 >= total);
 }
 
+// A run of too few commands still pays for a layer when its fills cover a
+// large area (a window's ground and plate): played, they blend all those
+// pixels every frame, where the layer draws their union once and its opaque
+// tiles without blending, which also drops what lies under them.
+constexpr double kMinKeptFill = 256.0 * 256.0;
+
+// The window pixels the first `count` commands fill, overlaps counted
+// twice; fills under a transform are left out.
+double fillArea(const std::vector<Rml::DisplayCommand>& commands, std::size_t count, float width, float height) {
+    double area = 0;
+    int turned = 0;
+    auto add = [&](const Rml::Rectanglef& r) {
+        const float w = std::min(r.x + r.width, width) - std::max(r.x, 0.0f);
+        const float h = std::min(r.y + r.height, height) - std::max(r.y, 0.0f);
+        if (turned == 0 && w > 0 && h > 0) area += static_cast<double>(w) * static_cast<double>(h);
+    };
+    for (std::size_t i = 0; i < std::min(count, commands.size()); ++i) {
+        const Rml::DisplayCommand& c = commands[i];
+        if (std::holds_alternative<Rml::PushTransformCommand>(c)) ++turned;
+        else if (std::holds_alternative<Rml::PopTransformCommand>(c)) turned = std::max(turned - 1, 0);
+        else if (const auto* f = std::get_if<Rml::FillRectCommand>(&c)) add(f->rect);
+        else if (const auto* f = std::get_if<Rml::FillRoundedRectCommand>(&c)) add(f->rect);
+        else if (const auto* f = std::get_if<Rml::GradientCommand>(&c)) add(f->rect);
+        else if (const auto* f = std::get_if<Rml::ImageCommand>(&c)) add(f->rect);
+    }
+    return area;
+}
+
 } // namespace
 
 UiRenderBridge::UiRenderBridge(Renderer& renderer, Rml::FontEngine& fonts, UiImageStore& images)
@@ -552,6 +580,7 @@ void UiRenderBridge::popClip() {
 void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& documents) {
     layersDrawn_ = 0;
     partlyLayered_ = 0;
+    layeredCommands_ = 0;
     for (Layer& layer : layers_) layer.used = false;
     const int ww = renderer_.windowWidth, wh = renderer_.windowHeight;
     for (const Rml::DocumentPaint& doc : documents) {
@@ -581,13 +610,29 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
             layer.windowWidth = ww;
             layer.windowHeight = wh;
         }
-        const bool kept = layer.painted && layer.prefix <= common;
         if (common == total) {
             if (++layer.stillFrames >= kSettleFrames) layer.changes = 0;
         } else {
             layer.stillFrames = 0;
             if (!shown) layer.changes = std::min(layer.changes + 1, kSettleFrames);
+            if (common == layer.headRun) {
+                layer.headRunFrames = std::min(layer.headRunFrames + 1, kSettleFrames);
+            } else {
+                layer.headRun = common;
+                layer.headRunFrames = 1;
+            }
         }
+        const bool longRun = worthKeeping(common, total);
+        // A short still head is painted only once the changing frames have
+        // all started with it a while (frames that change nothing neither
+        // count nor break the count): one that moves would be painted again
+        // and again.
+        const bool shortHead = !longRun && common > 0 && common == layer.headRun &&
+                               layer.headRunFrames >= kSettleFrames &&
+                               fillArea(commands, common, static_cast<float>(ww), static_cast<float>(wh)) >= kMinKeptFill;
+        // A short head gives way as soon as a long still run is back: kept,
+        // it would leave all those commands to be played every frame.
+        const bool kept = layer.painted && layer.prefix <= common && !(layer.shortHead && longRun && common < total);
         // Unchanged for a frame: likely to stay so, worth a layer. One that
         // keeps changing is painted whole only once it has held still a
         // while: many stop for a frame or two between steps of a picture.
@@ -595,11 +640,12 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
         if (kept && layer.prefix == total) {
             renderer_.drawLayer(layer.texture, layer.area);
             ++layersDrawn_;
+            layeredCommands_ += static_cast<int>(total);
             continue;
         }
         imagePending_ = false;
         const bool waiting = layer.imagesPending;
-        const bool paint = !waiting && worthKeeping(common, total) && (common == total ? settled : !kept);
+        const bool paint = !waiting && (common == total ? settled : !kept && (longRun || shortHead));
         std::size_t from = 0;  // the commands drawn so far
         if (paint) {
             layer.painted = false;
@@ -610,6 +656,7 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
             });
             if (drawn) {
                 layer.prefix = common;
+                layer.shortHead = !longRun;
                 layer.painted = !imagePending_;
                 drawHead(layer);
             }
@@ -641,6 +688,7 @@ void UiRenderBridge::drawHead(const Layer& layer) {
     renderer_.clearClipRect();
     renderer_.drawLayer(layer.texture, layer.area);
     ++layersDrawn_;
+    layeredCommands_ += static_cast<int>(layer.prefix);
     // The rest plays under the state the layer's commands left.
     transforms_ = layer.after.transforms;
     opacities_ = layer.after.opacities;
@@ -666,7 +714,9 @@ void UiRenderBridge::playTail(Layer& layer, const Rml::DisplayList& list, std::s
     }
     still = total - start;
     const bool kept = layer.tailPainted && layer.tail > 0 && layer.tail <= still;
-    const bool paint = !kept && !waiting && worthKeeping(still, total) && still < total;
+    // A frame that changed nothing says nothing of which commands stay:
+    // painted then, the end would be painted again at the next change.
+    const bool paint = !kept && !waiting && same < total && worthKeeping(still, total) && still < total;
     const std::size_t tail = kept ? layer.tail : paint ? still : 0;
     if (from > 0 || tail > 0) ++partlyLayered_;
     playRange(list, from, total - tail);
@@ -681,6 +731,7 @@ void UiRenderBridge::playTail(Layer& layer, const Rml::DisplayList& list, std::s
         renderer_.clearClipRect();
         renderer_.drawLayer(layer.tailTexture, layer.tailArea);
         ++layersDrawn_;
+        layeredCommands_ += static_cast<int>(tail);
         return;
     }
     layer.tailPainted = false;
@@ -695,6 +746,7 @@ void UiRenderBridge::playTail(Layer& layer, const Rml::DisplayList& list, std::s
         renderer_.clearClipRect();
         renderer_.drawLayer(layer.tailTexture, layer.tailArea);
         ++layersDrawn_;
+        layeredCommands_ += static_cast<int>(tail);
     }
     imagePending_ = imagePending_ || pending;
 }

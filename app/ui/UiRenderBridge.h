@@ -41,6 +41,8 @@ public:
     // Documents of the last playDocuments that changed and were drawn in
     // part from layers: the still commands they start or end with.
     int partlyLayered() const { return partlyLayered_; }
+    // Commands of the last playDocuments drawn from layers, not played.
+    int layeredCommands() const { return layeredCommands_; }
 
 private:
     struct ClipState {
@@ -68,6 +70,9 @@ private:
         std::size_t prefix = 0;
         int stillFrames = 0;           // frames in a row its commands stayed the same
         int changes = 0;               // frames it changed since it last held still a while
+        std::size_t headRun = 0;       // the still commands the last changing frame started with
+        int headRunFrames = 0;         // changing frames in a row that started with just as many
+        bool shortHead = false;        // `prefix` is too few commands to be kept for their count
         PlayState after;               // the state the first `prefix` commands leave
         GpuTexture texture;
         LayerArea area;
@@ -132,6 +137,7 @@ private:
     bool imagePending_ = false;  // set by image() when a picture is not ready yet
     int layersDrawn_ = 0;
     int partlyLayered_ = 0;
+    int layeredCommands_ = 0;
 };
 
 } // namespace qz

@@ -41,6 +41,18 @@ Rml::Colourb col(int r, int g, int b, int a = 255) {
                         static_cast<std::uint8_t>(a)};
 }
 
+// A frame of one width, colour and corner radius on every side.
+Rml::BorderCommand frameAround(const Rml::Rectanglef& rect, float width, Rml::Colourb colour, float radius) {
+    Rml::BorderCommand b;
+    b.rect = rect;
+    for (int i = 0; i < 4; ++i) {
+        b.widths[i] = width;
+        b.colours[i] = colour;
+        b.radii[i] = radius;
+    }
+    return b;
+}
+
 Rml::Matrix2f rotationAbout(float x, float y, float degrees) {
     return Rml::Matrix2f::translate(x, y) * Rml::Matrix2f::rotate(degrees * 3.14159265f / 180) *
            Rml::Matrix2f::translate(-x, -y);
@@ -137,14 +149,7 @@ protected:
         outline.colour = col(0, 0, 0);
         title.effects.push_back(outline);
         c.push_back(title);
-        Rml::BorderCommand frameBorder;
-        frameBorder.rect = panel.rect;
-        for (int i = 0; i < 4; ++i) {
-            frameBorder.widths[i] = 1.5f;
-            frameBorder.colours[i] = col(0xd6, 0xac, 0x5c);
-            frameBorder.radii[i] = 9;
-        }
-        c.push_back(frameBorder);
+        c.push_back(frameAround(panel.rect, 1.5f, col(0xd6, 0xac, 0x5c), 9));
         // A row of still cells with pictures that do not move.
         for (int i = 0; i < 10; ++i) {
             Rml::FillRoundedRectCommand cell;
@@ -181,14 +186,7 @@ protected:
         c.push_back(shadow);
         // A ring that shows on two frames out of five.
         if (f % 5 < 2) {
-            Rml::BorderCommand ring;
-            ring.rect = {150, 124, 30, 30};
-            for (int i = 0; i < 4; ++i) {
-                ring.widths[i] = 3;
-                ring.colours[i] = col(240, 220, 60, 200);
-                ring.radii[i] = 15;
-            }
-            c.push_back(ring);
+            c.push_back(frameAround({150, 124, 30, 30}, 3, col(240, 220, 60, 200), 15));
         }
         // Swaying blades, each turning about its foot.
         for (int b = 0; b < 4; ++b) {
@@ -213,17 +211,48 @@ protected:
         c.push_back(Rml::FillRectCommand{{16 + static_cast<float>((f / 6 * 17) % 180), 166, 24, 4},
                                          col(250, 250, 250, 180)});
         for (int i = 0; i < 10; ++i) {
-            Rml::BorderCommand button;
-            button.rect = {12 + 22.0f * static_cast<float>(i), 171, 20, 8};
-            for (int k = 0; k < 4; ++k) {
-                button.widths[k] = 1;
-                button.colours[k] = col(0xd6, 0xac, 0x5c);
-                button.radii[k] = 2;
-            }
-            c.push_back(button);
-            c.push_back(Rml::FillRectCommand{button.rect, col(0x2a, 0x1c, 0x0c, 0xc8)});
+            const Rml::Rectanglef button{12 + 22.0f * static_cast<float>(i), 171, 20, 8};
+            c.push_back(frameAround(button, 1, col(0xd6, 0xac, 0x5c), 2));
+            c.push_back(Rml::FillRectCommand{button, col(0x2a, 0x1c, 0x0c, 0xc8)});
         }
         c.push_back(Rml::FillRectCommand{{256, 64, 64, 64}, col(0xc0, 0x30, 0x20)});
+    }
+
+    // A game's window: its translucent ground, an opaque board over whole
+    // rasteriser tiles and a frame, four commands too few to keep for their
+    // count; then, inside the board's clip, blades that sway on frames of
+    // the `sway` phase, and a still marker that slides on those of `slide`.
+    // With `recolour` the board is drawn in another colour from then on.
+    enum class Motion { Sway, Slide };
+    void buildWindow(int clock, Motion motion, bool recolour) {
+        auto& c = list.commands;
+        c.clear();
+        Rml::FillRoundedRectCommand ground;
+        ground.rect = {8, 8, 304, 164};
+        for (float& r : ground.radii) r = 10;
+        ground.colour = col(0x1e, 0x2a, 0x14, 0xf0);
+        c.push_back(ground);
+        Rml::FillRoundedRectCommand board;
+        board.rect = {60, 36, 200, 136};
+        for (float& r : board.radii) r = 8;
+        board.colour = recolour ? col(0x7a, 0x5a, 0x30) : col(0x5c, 0x9a, 0x3a);
+        c.push_back(board);
+        c.push_back(frameAround(ground.rect, 2, col(0xe2, 0xbe, 0x5c), 10));
+        c.push_back(Rml::PushClipCommand{board.rect});
+        for (int b = 0; b < 6; ++b) {
+            const float sway = motion == Motion::Sway ? 14.0f * std::sin(0.7f * static_cast<float>(clock + 2 * b)) : 5;
+            const float x = static_cast<float>(70 + 31 * b);
+            c.push_back(Rml::PushTransformCommand{rotationAbout(x + 2, 150, sway)});
+            Rml::FillRoundedRectCommand blade;
+            blade.rect = {x, 110, 5, 40};
+            for (float& r : blade.radii) r = 2;
+            blade.colour = col(0x8f, 0xd0, 0x50, 0xe0);
+            c.push_back(blade);
+            c.push_back(Rml::PopTransformCommand{});
+        }
+        c.push_back(Rml::PopClipCommand{});
+        const float at = motion == Motion::Slide ? static_cast<float>((clock * 13) % 200) : 0;
+        c.push_back(Rml::FillRectCommand{{16 + at, 160, 30, 6}, col(250, 250, 250, 190)});
     }
 
     Rml::FontEngine fonts;
@@ -262,6 +291,67 @@ TEST_F(StillRunsPixelTest, EveryFrameMatchesTheDocumentPlayedWhole) {
     // all but those whose title changed, or changed back, from two.
     EXPECT_EQ(partly, kFrames - 1);
     EXPECT_GE(bothEnds, kFrames - 1 - 2 * (kFrames / 9));
+}
+
+} // namespace stillruns
+
+namespace stillruns {
+
+// The window's few still commands are kept in a layer once the frames that
+// change have all started with them a while; frames that change nothing
+// leave that count alone; a long still run, when back, takes the short
+// one's place; the board changing colour drops the layer until the new
+// one has held a while. Every frame has the pixels of the window played
+// whole.
+TEST_F(StillRunsPixelTest, AWindowKeepsItsShortStillGroundInALayer) {
+    struct Step {
+        Motion motion;
+        bool recolour;
+    };
+    constexpr int kPhase = 24;
+    // Sway, then slide, then sway again; the board turns brown at the start
+    // of the last phase, which sways too.
+    auto step = [&](int f) {
+        const int phase = f / kPhase;
+        return Step{phase == 1 ? Motion::Slide : Motion::Sway, phase == 3};
+    };
+    constexpr int kWindowFrames = 4 * kPhase;
+    // Every third frame shows the one before it again, unchanged.
+    auto clockOf = [](int f) { return f % 3 == 2 ? f - 1 : f; };
+    qz::UiRenderBridge bridge(renderer, fonts, *images);
+    qz::UiRenderBridge whole(renderer, fonts, *images);
+    std::vector<int> copies(kWindowFrames);
+    for (int f = 0; f < kWindowFrames; ++f) {
+        buildWindow(clockOf(f), step(f).motion, step(f).recolour);
+        frame(whole, &copies[static_cast<std::size_t>(f)], 1);
+    }
+    std::vector<int> layered(kWindowFrames);
+    for (int f = 0; f < kWindowFrames; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        buildWindow(clockOf(f), step(f).motion, step(f).recolour);
+        const Pixels got = frame(bridge, &list, 1000 + static_cast<std::uint64_t>(clockOf(f)));
+        layered[static_cast<std::size_t>(f)] = bridge.layeredCommands();
+        const Pixels expected = frame(whole, &copies[static_cast<std::size_t>(f)], 2);
+        ASSERT_EQ(whole.layersDrawn(), 0);
+        EXPECT_EQ(differing(got, expected), 0);
+    }
+    // In a phase that sways only the ground is drawn from a layer: not
+    // before eight frames that change have started with it (up to twelve
+    // frames in all), and from then on on every frame, unchanged ones
+    // included. Sliding, a layer holds everything up to the marker from the
+    // second frame on.
+    auto groundOnly = [&](int first, int end) {
+        int n = 0;
+        for (int f = first; f < end; ++f) n += layered[static_cast<std::size_t>(f)] == 4;
+        return n;
+    };
+    for (int phase : {0, 2, 3}) {
+        SCOPED_TRACE("phase " + std::to_string(phase));
+        const int from = phase * kPhase;
+        EXPECT_EQ(groundOnly(from, from + 8), 0);
+        EXPECT_EQ(groundOnly(from + 12, from + kPhase), kPhase - 12);
+    }
+    for (int f = kPhase + 1; f < 2 * kPhase; ++f) EXPECT_GE(layered[static_cast<std::size_t>(f)], 16) << f;
 }
 
 } // namespace stillruns
