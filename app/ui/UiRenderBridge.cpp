@@ -461,10 +461,16 @@ void UiRenderBridge::gradient(const Rml::GradientCommand& cmd) {
     // Texel centres at both ends so the end colours are exact.
     const float e0 = 0.5f / kRampSize, e1 = 1.0f - 0.5f / kRampSize;
     std::uint32_t colour = pack(Rml::Colourb{255, 255, 255, 255});
-    if (cmd.vertical)
-        quad(tex, r.x, r.y, r.x + r.width, r.y + r.height, 0.5f, e0, 0.5f, e1, colour);
+    const float u0 = cmd.vertical ? 0.5f : e0, u1 = cmd.vertical ? 0.5f : e1;
+    const float v0 = cmd.vertical ? e0 : 0.5f, v1 = cmd.vertical ? e1 : 0.5f;
+    // A rounded box's gradient keeps to its corners: square, they would
+    // show past the rounded border drawn over them.
+    float radii[4];
+    clampRadii(r, cmd.radii, radii);
+    if (radii[0] > 0 || radii[1] > 0 || radii[2] > 0 || radii[3] > 0)
+        roundedQuad(tex, r.x, r.y, r.x + r.width, r.y + r.height, u0, v0, u1, v1, colour, r, radii);
     else
-        quad(tex, r.x, r.y, r.x + r.width, r.y + r.height, e0, 0.5f, e1, 0.5f, colour);
+        quad(tex, r.x, r.y, r.x + r.width, r.y + r.height, u0, v0, u1, v1, colour);
 }
 
 const GpuTexture& UiRenderBridge::glyphPage(int page) {

@@ -60,6 +60,17 @@ void radiiFor(const Style::ComputedValues& cv, const Rectanglef& r, float out[4]
     for (int i = 0; i < 4; ++i) out[i] = cv.radius[i] + cv.radiusPercent[i] * side / 100.0f;
 }
 
+// The radii of the padding box inside a rounded border: each corner's outer
+// radius less the wider of the two borders that meet there, so that what
+// fills the padding box follows the border's inner curve.
+void innerRadiiFor(const Style::ComputedValues& cv, const Rectanglef& borderBox, const float border[4], float out[4]) {
+    radiiFor(cv, borderBox, out);
+    // Corners top-left, top-right, bottom-right, bottom-left; borders top, right, bottom, left.
+    const float meeting[4] = {std::max(border[0], border[3]), std::max(border[0], border[1]),
+                              std::max(border[2], border[1]), std::max(border[2], border[3])};
+    for (int i = 0; i < 4; ++i) out[i] = std::max(0.0f, out[i] - meeting[i]);
+}
+
 class Painter {
 public:
     Painter(ElementDocument* doc, float dp, DisplayList& out, std::deque<std::vector<Element*>>& orders)
@@ -251,7 +262,9 @@ private:
                 g.vertical = d.kind == Style::Decorator::Kind::VerticalGradient;
                 g.from = d.from;
                 g.to = d.to;
-                radiiFor(cv, area, g.radii);
+                const auto& b = e->box();
+                const float border[4] = {b.border.top, b.border.right, b.border.bottom, b.border.left};
+                innerRadiiFor(cv, Rectanglef{abs.x, abs.y, b.size.x, b.size.y}, border, g.radii);
                 put(g);
                 break;
             }

@@ -2,6 +2,7 @@
 // sign-in flow, the clicks of the documents and the per-frame view.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "net/SavedAccounts.h"
 #include "rml/Rml.h"
 #include "rml/core/ElementText.h"
+#include "support/ScreenText.h"
 #include "tests/game/GameFixture.h"
 #include "tests/hud/menus/TextSearch.h"
 
@@ -371,6 +373,32 @@ TEST_F(MenuScreensTest, ClassCardTextsFitTheirCards) {
             ++checked;
         }
     EXPECT_EQ(checked, 16);
+}
+
+// The two lines of a class card stand inside the card's border and apart:
+// the name's capitals carry accents that reach about an eighth of a letter
+// above the run's box, the role's descenders its bottom.
+TEST_F(MenuScreensTest, ClassCardLinesStandInsideTheirCardsApart) {
+    game->handleEvent({"qz:characters", json{{"list", json::array()}}});
+    ui.showDocument(game->lobbyDoc);
+    std::map<Rml::Element*, std::map<std::string, test::ReadText>> lines;  // card -> class -> its text
+    for (const test::ReadText& t : test::readableTexts(game->lobbyDoc)) {
+        Rml::Element* line = t.element;
+        Rml::Element* card = line ? line->GetParentNode() : nullptr;
+        if (!card || !card->IsClassSet("ccard")) continue;
+        lines[card][line->IsClassSet("nm") ? "nm" : "rl"] = t;
+    }
+    ASSERT_EQ(lines.size(), 8u);
+    for (const auto& [card, texts] : lines) {
+        ASSERT_EQ(texts.size(), 2u);
+        const test::ReadText& name = texts.at("nm");
+        const test::ReadText& role = texts.at("rl");
+        const test::ScreenBox box = test::screenBox(card);
+        const float border = card->box().border.top * box.height() / card->GetOffsetHeight();
+        EXPECT_GE(name.box.top - name.px / 8.0f, box.top + border) << name.text << ": its accents on the border";
+        EXPECT_LE(name.box.bottom, role.box.top) << name.text << " runs into " << role.text;
+        EXPECT_LE(role.box.bottom, box.bottom - border) << role.text << ": its descenders on the border";
+    }
 }
 
 TEST_F(MenuScreensTest, CreateButtonChecksInOrder) {

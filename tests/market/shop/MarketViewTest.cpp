@@ -1,7 +1,9 @@
 // The market's generated markup: tabs, banner, cards, pager and empty grid.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +12,7 @@
 #include "market/MarketViews.h"
 #include "rml/Rml.h"
 #include "support/ScreenText.h"
+#include "support/TextContrast.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz::test {
@@ -162,13 +165,25 @@ TEST_F(MarketViewTest, TheTipShowsADescriptionsWordsWithoutItsTags) {
 }
 
 // The window opened in the map on the featured list with two featured
-// offers, laid out at each window size: the side column's labels end a
-// quarter of a letter before the grid's frame, the featured offer's ground
-// lies inside that frame, and the banner's dots stand clear of every text
-// and inside the offer's frame.
+// offers and a hot card, laid out at each window size: the side column's
+// labels end a quarter of a letter before the grid's frame and keep a third
+// of a letter inside the chosen side's gold mark, the featured offer's ground
+// lies inside that frame, the banner's dots stand clear of every text and
+// inside the offer's frame, the hot card's ribbon lies inside the card's
+// frame and a red name stands out from its ground, on a card and on the
+// featured offer.
 class MarketLayoutTest : public MarketViewTest, public ::testing::WithParamInterface<SDL_Point> {
 protected:
     SDL_Point windowSize() const override { return GetParam(); }
+
+    // The contrast of the colour of `t` with the darkest ground drawn
+    // within its run's box, on a frame drawn now.
+    double contrastOnGround(const ReadText& t) {
+        frame();
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> px = renderer.readPixels(w, h);
+        return textContrastOnGround(t, px, w, h);
+    }
 };
 
 TEST_P(MarketLayoutTest, TheSideColumnAndTheBannerDotsStandClear) {
@@ -208,6 +223,65 @@ TEST_P(MarketLayoutTest, TheSideColumnAndTheBannerDotsStandClear) {
             EXPECT_FALSE(overlaps(d, t.box, 0.0f))
                 << "a dot at " << d.left << "," << d.top << " meets \"" << t.text << "\" down to " << t.box.bottom;
     }
+}
+
+TEST_P(MarketLayoutTest, TheSideMarkTheRibbonAndARedNameReadClearly) {
+    slots(nlohmann::json::parse(R"([
+        {"id": 3, "name": "Livro de Magia", "gold": 75, "color": 5, "managerAdded": 1, "sellType": 2},
+        {"id": 4, "name": "Gema Rúbi", "gold": 90, "color": 5, "highlight": 1}])"));
+    game->setScreenState(kScreenMap);
+    game->openMarket();
+    game->marketAction("side", "promo");
+    game->syncMarket();
+    ui.update();
+    Rml::ElementDocument* doc = game->marketState->marketDoc;
+    ASSERT_NE(doc, nullptr);
+    // The chosen side's mark covers the left 24.5 dp of its 26.4 dp piece:
+    // every side label keeps a third of a letter inside it on both sides.
+    Rml::Element* mark = doc->QuerySelector("img[src=\"web/market-side-promo.png\"]");
+    ASSERT_NE(mark, nullptr) << "no mark on the chosen side";
+    const float markDp = screenBox(doc->GetElementById("win")).width() / 448.8f;
+    const float markLeft = screenBox(mark).left, markRight = markLeft + 24.5f * markDp;
+    const std::vector<ReadText> texts = readableTexts(doc);
+    for (const ReadText& t : texts) {
+        if (!t.element->IsClassSet("sl")) continue;
+        EXPECT_GE(t.box.left - markLeft, t.px / 3.0f) << t.text << " at " << t.px << " px, " << markLeft;
+        EXPECT_GE(markRight - t.box.right, t.px / 3.0f) << t.text << " at " << t.px << " px, " << markRight;
+    }
+    // The hot card's ribbon lies inside its card's frame, a 0.8 dp border,
+    // and its name, in the red of its quality, stands at four and a half to
+    // one from the ground it is drawn on, as body text must.
+    std::vector<Rml::Element*> ribbons;
+    doc->QuerySelectorAll(ribbons, ".card .rib");
+    ASSERT_EQ(ribbons.size(), 1u);
+    const ScreenBox card = screenBox(ribbons[0]->GetParentNode()->QuerySelector(".bd"));
+    const ScreenBox ribbon = screenBox(ribbons[0]);
+    const float border = 0.8f * markDp;
+    EXPECT_GE(ribbon.left, card.left + border - 0.1f) << "the ribbon on the card's left frame";
+    EXPECT_LE(ribbon.bottom, card.bottom - border + 0.1f) << "the ribbon on the card's bottom frame";
+    EXPECT_LE(ribbon.right, card.right - border + 0.1f);
+    EXPECT_GE(ribbon.top, card.top + border - 0.1f);
+    bool named = false;
+    for (const ReadText& t : texts) {
+        if (t.text != "Livro de Magia") continue;
+        named = true;
+        const double contrast = contrastOnGround(t);
+        EXPECT_GE(contrast, 4.5) << "the red name on its card reads at " << contrast << " to one";
+    }
+    EXPECT_TRUE(named);
+    // The same red on the featured offer's ground.
+    game->marketAction("tab", "destaque");
+    game->syncMarket();
+    ui.update();
+    ASSERT_NE(doc->QuerySelector("img[src=\"web/market-banner.png\"]"), nullptr) << "no featured offer";
+    named = false;
+    for (const ReadText& t : readableTexts(doc)) {
+        if (t.text != "Gema Rúbi") continue;
+        named = true;
+        const double contrast = contrastOnGround(t);
+        EXPECT_GE(contrast, 4.5) << "the red name of the featured offer reads at " << contrast << " to one";
+    }
+    EXPECT_TRUE(named);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MarketLayoutTest,

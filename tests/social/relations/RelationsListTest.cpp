@@ -4,6 +4,11 @@
 // row, the nearby tab's cap on scene players, and scrolling of a long list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -280,6 +285,67 @@ TEST_P(RelationsMarginsTest, TheRowsKeepRoomInsideTheFrame) {
             const ScreenBox b = screenBox(e);
             EXPECT_GE(inRight - b.right, px / 2.0f) << e->GetAttribute("style");
         }
+    }
+}
+
+// The window's frame is rounded, 8 dp, inside a 1.5 dp border: at each of
+// its four corners the point where the border's two inner edges would meet
+// lies outside the rounding and shows what is behind the window, as the
+// pixels just beyond the frame do, never the window's fill.
+TEST_P(RelationsMarginsTest, TheFramesCornersShowWhatIsBehindIt) {
+    open();
+    lists(json::parse(R"({"friendList": [{"id": 7, "name": "Bruna", "className": "Arqueira", "level": 31}]})"));
+    // The panel alone over a light ground that fills the window.
+    Rml::Context* context = ui.context();
+    for (int i = 0; i < context->GetNumDocuments(); ++i)
+        if (Rml::ElementDocument* doc = context->GetDocument(i); doc && doc != panel()->document) ui.hideDocument(doc);
+    Rml::ElementDocument* behind = context->LoadDocumentFromMemory(
+        "<rml><head><style>body { position: absolute; left: 0; top: 0; width: 100%; height: 100%; "
+        "background-color: #e0c040; }</style></head><body></body></rml>",
+        "behind.rml");
+    ASSERT_NE(behind, nullptr);
+    behind->Show();
+    behind->PushToBack();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(renderer.beginFrame());
+        ui.update();
+        renderer.endFrame();
+    }
+    const ScreenBox f = screenBox(byId("frame"));
+    const float dp = screenBox(byId("win")).width() / 405.5f;
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> px = renderer.readPixels(w, h);
+    ASSERT_EQ(w, GetParam().x);
+    auto at = [&](float x, float y) {
+        const int ix = std::clamp(static_cast<int>(std::floor(x)), 0, w - 1);
+        const int iy = std::clamp(static_cast<int>(std::floor(y)), 0, h - 1);
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(iy) * w + ix) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto near = [](const std::array<int, 3>& a, const std::array<int, 3>& b) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(a[c] - b[c]) > 24) return false;
+        return true;
+    };
+    const float in = 1.5f * dp + 0.5f;  // the border's inner corner, half a pixel in
+    const struct {
+        const char* name;
+        float x, y, sx, sy;  // the corner, and the way out of the frame
+    } corners[] = {{"top left", f.left, f.top, -1, -1},
+                   {"top right", f.right, f.top, 1, -1},
+                   {"bottom right", f.right, f.bottom, 1, 1},
+                   {"bottom left", f.left, f.bottom, -1, 1}};
+    for (const auto& c : corners) {
+        const float x = c.x - c.sx * in, y = c.y - c.sy * in;
+        // Beside the frame along the row when the screen holds it, else along the column.
+        const bool rowOut = c.x + c.sx * 3.0f >= 0 && c.x + c.sx * 3.0f < static_cast<float>(w);
+        const std::array<int, 3> ground = rowOut ? at(c.x + c.sx * 3.0f, y) : at(x, c.y + c.sy * 3.0f);
+        const std::array<int, 3> fill = at(c.x - c.sx * 12.0f * dp, c.y - c.sy * 12.0f * dp);
+        ASSERT_FALSE(near(fill, ground)) << c.name << ": the window's fill is the colour behind it";
+        const std::array<int, 3> corner = at(x, y);
+        EXPECT_TRUE(near(corner, ground)) << c.name << " corner at " << x << "," << y << " shows " << corner[0] << ","
+                                          << corner[1] << "," << corner[2] << ", behind it " << ground[0] << ","
+                                          << ground[1] << "," << ground[2];
     }
 }
 
