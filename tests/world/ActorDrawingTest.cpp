@@ -125,6 +125,9 @@ protected:
     void cacheBodyAndWeapon() {
         MotionSet geometry;
         geometry.midX = 100, geometry.footY = 150;
+        // Every frame of the wing is the same picture: encoded once, the
+        // encoding being most of what setting the scene up costs.
+        const std::string wing = picture(360, 380, {{60, 200, 300, 280, kWing}});
         for (int f : {0, 2}) {
             cacheImage(bodyFrame(f), picture(200, 200, {{70, 40, 130, 150, kBody}}));
             cacheImage(weaponBundleFrameUrl(geometry, kWeaponCode, "idle", f, bodyFrame(f)),
@@ -133,7 +136,7 @@ protected:
             for (int n = 0; n < 88; n += 2)
                 cacheImage("/weapon-bundles/" + std::string(kWingCode) + "/idle/" + std::to_string(f) + "/" +
                                std::to_string(n) + kWingQuery,
-                           picture(360, 380, {{60, 200, 300, 280, kWing}}));
+                           wing);
         }
     }
 

@@ -22,7 +22,7 @@ protected:
 
     bool pumpUntil(const std::function<bool()>& done, int maxFrames = 1500) {
         for (int i = 0; i < maxFrames; ++i) {
-            frame(1.0 / 30.0);
+            stepUndrawn(1.0 / 30.0);
             if (done()) return true;
             SDL_Delay(5);
         }

@@ -140,7 +140,7 @@ TEST_F(ActorMenu, ChallengingNeedsTheButtonHeldForASecond) {
     Rml::Element* pvp = element("am-pvp");
     ASSERT_NE(pvp, nullptr);
     pvp->DispatchEvent("mousedown");
-    for (int i = 0; i < 9; ++i) frame(0.1);
+    for (int i = 0; i < 9; ++i) stepUndrawn(0.1);
     const std::string filling = element("am-pvp-f")->GetLocalProperty("width");
     EXPECT_NE(filling, "0dp");
     EXPECT_NE(filling, "104dp");
@@ -152,7 +152,7 @@ TEST_F(ActorMenu, ChallengingNeedsTheButtonHeldForASecond) {
     EXPECT_TRUE(callsOf("assassinate").empty());
 
     pvp->DispatchEvent("mousedown");
-    for (int i = 0; i < 12; ++i) frame(0.1);
+    for (int i = 0; i < 12; ++i) stepUndrawn(0.1);
     EXPECT_FALSE(windows().actorMenuOpen);
     EXPECT_FALSE(windows().actorMenuDoc->IsVisible());
     EXPECT_EQ(callsOf("assassinate"), (std::vector<json>{json{nullptr, 555}}));

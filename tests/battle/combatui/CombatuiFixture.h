@@ -18,7 +18,9 @@ class CombatuiTest : public BcmdTest {
 protected:
     SDL_Point windowSize() const override { return {1280, 720}; }
 
-    // The map with these hotbar slots ({"i": 1-30, "t", "id"}), the HUD drawn once.
+    // The map with these hotbar slots ({"i": 1-30, "t", "id"}), the HUD laid
+    // out: the pointer finds its slots by their layout, so the frames are
+    // not drawn.
     void enterWith(const json& hotbarSlots) {
         game.reset();  // a fresh game each time
         enterMap(json{{"hotbarSlots", hotbarSlots}});
@@ -28,7 +30,7 @@ protected:
         game->hud->toastText.clear();
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
+        for (int i = 0; i < n; ++i) stepUndrawn();
     }
     void press(float x, float y) { game->handlePointer(0, x, y); }
     void move(float x, float y) { game->handlePointer(1, x, y); }

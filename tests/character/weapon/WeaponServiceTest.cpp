@@ -34,7 +34,7 @@ protected:
 
     bool pumpUntil(const std::function<bool()>& done, int maxFrames = 1500) {
         for (int i = 0; i < maxFrames; ++i) {  // hang guard only
-            frame();
+            stepUndrawn();
             if (done()) return true;
             SDL_Delay(5);
         }
@@ -50,7 +50,7 @@ protected:
 TEST_F(WeaponServiceTest, ChoosingATitleReachesTheService) {
     game->openTitlePicker();
     ASSERT_TRUE(pumpUntil([&] { return !cs().titles.titlesLoading; }));
-    frame();  // the view of the list that arrived
+    stepUndrawn();  // the view of the list that arrived
     Rml::ElementDocument* doc = cs().titles.titlesDoc;
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(doc->IsVisible());
@@ -60,7 +60,7 @@ TEST_F(WeaponServiceTest, ChoosingATitleReachesTheService) {
     game->titleAction("t-pick", "201");
     game->titleAction("t-save", "");
     ASSERT_TRUE(pumpUntil([&] { return !cs().titles.titlesOpen; }));
-    frame();
+    stepUndrawn();
     EXPECT_EQ(game->hud->toastText, "Título salvo.");
     EXPECT_EQ(record()["activeTitle"], 103);
     EXPECT_EQ(record()["activeSubtitle"], 201);

@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(service.running()) << service.error();
         makeGame(service.baseUrl());
         game->handleEvent({"qz:entered", json{{"characterId", 101}}});
-        frame();
+        stepUndrawn();
     }
     ChatState& chat() { return game->hud->chat; }
     Rml::Element* byId(const char* id) { return game->hudDoc->GetElementById(id); }
@@ -163,8 +163,8 @@ TEST_F(ChatInputTest, Whispers) {
     EXPECT_EQ(input(), "/w Bia ");
     EXPECT_TRUE(chat().chatOpen);
     EXPECT_TRUE(chat().caretToEndPending);
-    frame();
-    frame();
+    stepUndrawn();
+    stepUndrawn();
     EXPECT_FALSE(chat().chatFocusPending) << "the input took the focus";
     EXPECT_FALSE(chat().caretToEndPending);
     EXPECT_EQ(ui.focusElement(), byId("cinput"));
@@ -224,7 +224,7 @@ TEST_F(ChatInputTest, EmotesGoIntoTheInput) {
 
 TEST_F(ChatInputTest, EmotePickerGridAndTheBackKey) {
     showEmotePicker(*game, true);
-    frame();
+    stepUndrawn();
     Rml::Element* picker = byId("cemopick");
     ASSERT_EQ(picker->GetNumChildren(), kEmoteCount);
     EXPECT_TRUE(picker->IsVisible());
@@ -251,7 +251,7 @@ TEST_F(ChatInputTest, EmotePickerGridAndTheBackKey) {
     game->onKeyDown(SDLK_ESCAPE);
     EXPECT_FALSE(chat().emotePickerOpen);
     EXPECT_TRUE(chat().chatOpen) << "the back key only closed the picker";
-    frame();
+    stepUndrawn();
     EXPECT_FALSE(picker->IsVisible());
 }
 

@@ -242,7 +242,7 @@ protected:
     }
     bool pumpUntil(const std::function<bool()>& done, int maxFrames = 1500) {
         for (int i = 0; i < maxFrames; ++i) {
-            frame();
+            stepUndrawn();
             if (done()) return true;
             SDL_Delay(5);
         }

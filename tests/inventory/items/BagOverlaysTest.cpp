@@ -83,7 +83,7 @@ protected:
                                       {"name", "Bolsa Grande"}, {"itemType", 517}, {"propNum", 20}, {"stackNum", 1}});
         loadInventory(inventory);
         openBag();
-        frame();
+        stepUndrawn();
         ASSERT_NE(doc(), nullptr);
     }
     void act(const std::string& a, const std::string& id = "") { game->bagItemAction(a, id); }
@@ -196,7 +196,7 @@ TEST_F(BagDialogsTest, EveryKindShowsItsTitleTextRowsAndButtons) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.open();
-        frame();
+        stepUndrawn();
         ASSERT_EQ(bag().bagDialog, c.kind);
         EXPECT_EQ(display("veil"), "block");
         EXPECT_EQ(display("modal"), "block");
@@ -220,7 +220,7 @@ TEST_F(BagDialogsTest, EveryKindShowsItsTitleTextRowsAndButtons) {
             EXPECT_NE(text("m-list").find("Bolsa Grande"), std::string::npos);
         }
         act("m-cancel");
-        frame();
+        stepUndrawn();
         EXPECT_EQ(bag().bagDialog, 0);
         EXPECT_EQ(display("veil"), "none");
         EXPECT_EQ(display("modal"), "none");
@@ -231,14 +231,14 @@ TEST_F(BagDialogsTest, EveryKindShowsItsTitleTextRowsAndButtons) {
 // step button, and keeps what the player types in between.
 TEST_F(BagDialogsTest, QuantityFieldTakesTheDialogsValue) {
     game->bagUse(5001, false);
-    frame();
+    stepUndrawn();
     EXPECT_EQ(getValueById(doc(), "m-qin"), std::to_string(bag().bagDialogQty));
     setValueById(doc(), "m-qin", "3");
     act("tab", "0");  // any rebuild
-    frame();
+    stepUndrawn();
     EXPECT_EQ(getValueById(doc(), "m-qin"), "3");
     act("n+1");
-    frame();
+    stepUndrawn();
     EXPECT_EQ(getValueById(doc(), "m-qin"), "4");
 }
 
@@ -268,23 +268,23 @@ TEST_F(BagDialogsTest, PasswordDialogFocusesItsFieldOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.open();
-        frame();
+        stepUndrawn();
         ASSERT_NE(el("m-pass"), nullptr);
         EXPECT_EQ(focused(), el("m-pass"));
         doc()->Focus();  // the player pressed elsewhere in the window
         setValueById(doc(), "m-pass", "12");
         act("tab", "0");
-        frame();
+        stepUndrawn();
         EXPECT_NE(focused(), el("m-pass")) << "a rebuild took the focus back";
         EXPECT_EQ(getValueById(doc(), "m-pass"), "12");
         act("m-cancel");
-        frame();
+        stepUndrawn();
         EXPECT_EQ(getValueById(doc(), "m-pass"), "");
     }
     // A dialog without a password field takes no focus.
     doc()->Focus();
     game->askSellItem(5004);
-    frame();
+    stepUndrawn();
     EXPECT_NE(focused(), el("m-pass"));
 }
 
@@ -304,7 +304,7 @@ protected:
                                       {"name", "Gema <Verde>"}, {"stackNum", 1}});
         loadInventory(inventory);
         openBag();
-        frame();
+        stepUndrawn();
         ASSERT_NE(bag().bagDocument, nullptr);
     }
     std::string property(const char* id, const char* name) {
@@ -338,12 +338,12 @@ TEST_F(BagMenuTest, LongPressOpensTheMenuOfTheItemAtThePressPoint) {
         SCOPED_TRACE(c.name);
         const SDL_FPoint p = cellCentre(c.cell);
         pointer(0, p);
-        frame();
+        stepUndrawn();
         EXPECT_EQ(bag().bagMenuItem, 0) << "not yet a long press";
-        for (int i = 0; i < 60 && bag().bagMenuItem == 0; ++i) frame();
+        for (int i = 0; i < 60 && bag().bagMenuItem == 0; ++i) stepUndrawn();
         ASSERT_EQ(bag().bagMenuItem, c.item);
         pointer(2, p);
-        frame();
+        stepUndrawn();
         EXPECT_EQ(bag().bagMenuItem, c.item) << "the release keeps the menu";
         EXPECT_EQ(property("menu", "display"), "block");
         const std::string menu = bag().bagDocument->GetElementById("menu")->GetInnerRML();
@@ -396,7 +396,7 @@ protected:
         inventory["items"].push_back({{"instanceId", 5007}, {"templateId", 21012}, {"slotId", 2101 + kLastRowCell},
                                       {"name", "Gema Azul"}, {"stackNum", 1}});
         loadInventory(inventory);
-        frame();
+        stepUndrawn();
     }
     static constexpr int kLastRowCell = 35;
 
@@ -406,12 +406,12 @@ protected:
         const float W = static_cast<float>(renderer.pixelWidth()) / d, H = static_cast<float>(renderer.pixelHeight()) / d;
         const SDL_FPoint p = cellCentre(c.cell);
         pointer(0, p);
-        frame();
+        stepUndrawn();
         EXPECT_EQ(bag().bagMenuItem, 0) << "the press closes the last menu";
-        for (int i = 0; i < 60 && bag().bagMenuItem == 0; ++i) frame();
+        for (int i = 0; i < 60 && bag().bagMenuItem == 0; ++i) stepUndrawn();
         ASSERT_EQ(bag().bagMenuItem, c.item);
         pointer(2, p);
-        frame();
+        stepUndrawn();
         EXPECT_EQ(property("menu", "display"), "block");
         EXPECT_EQ(property("menu", "height"), std::to_string(c.height) + "dp");
         const float x = p.x / d + 12.0f, y = p.y / d - 20.0f;

@@ -142,7 +142,7 @@ protected:
 
     // One frame, then the panels' per-frame view.
     void step(double dt = 1.0 / 30.0) {
-        frame(dt);
+        stepUndrawn(dt);
         game->syncSysPanels();
     }
 
@@ -339,7 +339,7 @@ TEST_P(BankPlacementTest, BesideTheBagInsideTheScreenAndReadable) {
     Bank* bank = dynamic_cast<Bank*>(game->sysPanels.at("bank").get());
     ASSERT_NE(bank, nullptr);
     for (int i = 0; i < 4; ++i) {
-        frame(1.0 / 30.0);
+        stepUndrawn(1.0 / 30.0);
         game->syncSysPanels();
     }
     ASSERT_TRUE(game->inventoryState->bagOpen) << "the storage opens the bag";

@@ -249,7 +249,7 @@ TEST_F(CasinoProtocolTest, TransportFailureFreesTheMachine) {
     openGold(5000);
     game->casinoAction("spin", "");
     for (int i = 0; i < 3000 && casino().busy; ++i) {  // hang guard only
-        frame();
+        stepUndrawn();
         SDL_Delay(10);
     }
     EXPECT_FALSE(casino().busy);

@@ -168,7 +168,7 @@ TEST_F(CasinoSpinPlayTest, BigWinWaitsForAClickOrItsHold) {
     game->casinoAction("bw", "");
     EXPECT_FALSE(casino().bigWinHold);
     EXPECT_TRUE(casino().bigWinTier.empty());
-    frame();
+    stepUndrawn();
     EXPECT_TRUE(idle());
 }
 

@@ -51,7 +51,7 @@ class CasinoViewJoinedTest : public CasinoViewBase<CasinoServiceTest> {};
 
 TEST_F(CasinoViewJoinedTest, TextsAndSwitchesFollowTheRecord) {
     openRoom(false);
-    frame();
+    stepUndrawn();
     ASSERT_TRUE(shown());
     EXPECT_EQ(text("gold"), "50000");
     EXPECT_EQ(text("betval"), "1000");
@@ -63,7 +63,7 @@ TEST_F(CasinoViewJoinedTest, TextsAndSwitchesFollowTheRecord) {
     click("turbo");
     click("pays-b");
     click("bet-up");
-    frame();
+    stepUndrawn();
     EXPECT_TRUE(el("turbo")->IsClassSet("on"));
     EXPECT_TRUE(propIs("pays", "display", "block"));
     EXPECT_EQ(text("betval"), "5000");
@@ -79,17 +79,17 @@ TEST_F(CasinoViewJoinedTest, TextsAndSwitchesFollowTheRecord) {
     // Automatic spins: the label counts them; a second click stops them.
     queueOutcomes({"lose", "lose", "lose"});
     click("auto");
-    frame();
+    stepUndrawn();
     EXPECT_TRUE(el("auto")->IsClassSet("on"));
     EXPECT_EQ(text("auto-l"), "Auto 10");
     EXPECT_EQ(text("wintext"), "Girando...");
     EXPECT_EQ(text("gold"), "49000") << "the stake leaves at once";
     click("auto");
-    frame();
+    stepUndrawn();
     EXPECT_FALSE(el("auto")->IsClassSet("on"));
     EXPECT_EQ(text("auto-l"), "");
     ASSERT_TRUE(pumpUntil([&] { return !casino().awaitingSpin && idle(); }));
-    frame();
+    stepUndrawn();
     EXPECT_EQ(text("wintext"), "Não foi dessa vez");
 }
 
@@ -128,8 +128,8 @@ TEST_F(CasinoViewJoinedTest, WinCountsUpDrawsItsLinesAndShowsTheCombo) {
     const double shownAt = casino().linesShownAt;
     EXPECT_GE(shownAt, 0.0);
     // The view reads the clock as the frame begins: two frames to see time pass.
-    frame(1.0 / 60.0);
-    frame(1.0 / 60.0);
+    stepUndrawn(1.0 / 60.0);
+    stepUndrawn(1.0 / 60.0);
     EXPECT_NE(text("wintext").find("Ganho <span>"), std::string::npos) << text("wintext");
     EXPECT_TRUE(propIs("combo", "display", "block"));
     EXPECT_EQ(el("combo")->GetAttribute("src", std::string()), "web/casino-combo3.png");
@@ -153,7 +153,7 @@ TEST_F(CasinoViewJoinedTest, BigWinBannerCountsAndAClickEndsIt) {
     queueOutcomes({"mega"});
     click("spin");
     ASSERT_TRUE(pumpUntil([&] { return !casino().bigWinTier.empty(); }, 1500, 1.0 / 60.0));
-    frame(1.0 / 60.0);
+    stepUndrawn(1.0 / 60.0);
     EXPECT_TRUE(propIs("bw", "display", "block"));
     EXPECT_TRUE(el("bw")->IsClassSet("mega"));
     EXPECT_FALSE(el("bw")->IsClassSet("big"));
@@ -161,31 +161,31 @@ TEST_F(CasinoViewJoinedTest, BigWinBannerCountsAndAClickEndsIt) {
     const double early = std::stod(text("bw-amt"));
     EXPECT_LT(early, 30000);
     ASSERT_TRUE(pumpUntil([&] { return casino().bigWinHold; }, 600, 1.0 / 30.0));
-    frame();
+    stepUndrawn();
     EXPECT_EQ(text("bw-amt"), "30000");
     EXPECT_NE(text("bwcoins").find("roru-coin.png"), std::string::npos) << "the coin rain falls";
     click("bw");
-    frame();
-    frame();
+    stepUndrawn();
+    stepUndrawn();
     EXPECT_TRUE(propIs("bw", "display", "none"));
     EXPECT_EQ(text("bwcoins"), "");
 }
 
 TEST_F(CasinoViewJoinedTest, SilverRoomMascotAndArt) {
     openRoom(true);
-    frame(0.01);
+    stepUndrawn(0.01);
     EXPECT_TRUE(el("win")->IsClassSet("prata"));
     const std::string first = el("tiger")->GetAttribute("src", std::string());
     EXPECT_TRUE(first.rfind("web/prata/tigre/", 0) == 0) << first;
-    frame(0.07);
-    frame(0.0);  // the view sees the clock as the frame begins
+    stepUndrawn(0.07);
+    stepUndrawn(0.0);  // the view sees the clock as the frame begins
     const std::string second = el("tiger")->GetAttribute("src", std::string());
     EXPECT_NE(second, first) << "a new frame every 0.066 s";
     EXPECT_EQ(el("rays")->GetAttribute("src", std::string()).rfind("web/prata/roru-ray", 0), 0u);
     EXPECT_EQ(el("bA")->GetAttribute("src", std::string()).rfind("web/prata/casino-bulbs0", 0), 0u);
 
     click("close");
-    frame();
+    stepUndrawn();
     EXPECT_FALSE(shown());
     EXPECT_EQ(casinoAssetDir(), "web/prata/") << "the last room opened, even after closing";
 }
@@ -200,17 +200,17 @@ TEST_F(CasinoViewJoinedTest, LeavingTheMapHidesTheWindowAndPausesItsSteps) {
     ASSERT_GT(queued, 0u);
 
     game->setScreenState(kScreenCharacters);
-    for (int i = 0; i < 90; ++i) frame();
+    for (int i = 0; i < 90; ++i) stepUndrawn();
     EXPECT_FALSE(shown());
     EXPECT_EQ(casino().steps.size(), queued) << "the steps wait while the window is hidden";
     EXPECT_TRUE(casino().reels[0].spinning);
 
     game->setScreenState(kScreenMap);
-    frame();
+    stepUndrawn();
     EXPECT_TRUE(shown());
-    for (int i = 0; i < 600 && casino().busy; ++i) frame();
+    for (int i = 0; i < 600 && casino().busy; ++i) stepUndrawn();
     EXPECT_FALSE(casino().busy);
-    frame();
+    stepUndrawn();
     EXPECT_NE(text("wintext").find("2000"), std::string::npos) << text("wintext");
 }
 
@@ -223,16 +223,16 @@ TEST_F(CasinoViewJoinedTest, WatchdogFailsASpinWithoutReplyAfterTwentySeconds) {
     LogCapture logs;
     click("spin");
     ASSERT_TRUE(casino().awaitingSpin);
-    frame(19.99);
-    frame(0.0);  // the view sees 19.99 s since the request
+    stepUndrawn(19.99);
+    stepUndrawn(0.0);  // the view sees 19.99 s since the request
     EXPECT_TRUE(casino().awaitingSpin);
     EXPECT_EQ(logs.all().find("sem resposta"), std::string::npos) << "not yet too long";
-    frame(0.03);
-    frame(0.0);  // 20.02 s
+    stepUndrawn(0.03);
+    stepUndrawn(0.0);  // 20.02 s
     EXPECT_NE(logs.all().find("CASSINO giro sem resposta em 20 s"), std::string::npos);
     EXPECT_FALSE(casino().awaitingSpin);
     EXPECT_FALSE(casino().busy);
-    frame();
+    stepUndrawn();
     EXPECT_EQ(text("wintext"), "Falha ao girar.");
     EXPECT_EQ(text("gold"), "50000") << "the stake came back";
 }

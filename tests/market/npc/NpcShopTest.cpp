@@ -142,7 +142,7 @@ TEST_F(NpcShopTest, ServerEventOpensTheShopNamedAfterTheLastNpc) {
     EXPECT_EQ(shop().npcShopTitle, "Ferreiro Bruno");
     EXPECT_TRUE(game->inventoryState->bagOpen);
     EXPECT_TRUE(shop().npcShopOpenedBag);
-    frame();
+    stepUndrawn();
     EXPECT_TRUE(ui.isDocumentVisible(window()));
     EXPECT_EQ(rml("title"), "Ferreiro Bruno");
     EXPECT_EQ(rml("grid").find("Loja vazia."), std::string::npos);  // still awaited
@@ -151,10 +151,10 @@ TEST_F(NpcShopTest, ServerEventOpensTheShopNamedAfterTheLastNpc) {
     EXPECT_TRUE(market().catalogue.marketEntries.empty());
     EXPECT_TRUE(market().catalogue.npcShopDoc.is_null());
     shopDocument(3001, json::array());
-    frame();
+    stepUndrawn();
     EXPECT_NE(rml("grid").find(">Loja vazia.<"), std::string::npos);
     game->npcShopAction("close", "");
-    frame();
+    stepUndrawn();
     EXPECT_FALSE(market().npcShopMode);
     EXPECT_FALSE(ui.isDocumentVisible(window()));
     EXPECT_FALSE(game->inventoryState->bagOpen);  // the shop opened it
@@ -166,9 +166,9 @@ TEST_F(NpcShopTest, BagThePlayerOpenedStaysOpen) {
     game->openBag();
     game->openNpcShop(3001, "Loja");
     EXPECT_FALSE(shop().npcShopOpenedBag);
-    frame();
+    stepUndrawn();
     game->npcShopAction("close", "");
-    frame();
+    stepUndrawn();
     EXPECT_TRUE(game->inventoryState->bagOpen);
 }
 
@@ -178,13 +178,13 @@ TEST_F(NpcShopTest, ShopDocumentFillsThePagesOfTheOpenShop) {
     // The catalogue's building rules belong to the market; without them no
     // entry is built and there is nothing to page through.
     ASSERT_EQ(market().catalogue.marketEntries.size(), 13u);
-    frame();
+    stepUndrawn();
     EXPECT_NE(rml("grid").find("Item 11"), std::string::npos);
     EXPECT_EQ(rml("grid").find("Item 12"), std::string::npos);
     EXPECT_NE(rml("dyn").find(">1 / 2<"), std::string::npos);
 
     game->npcShopAction("page", "next");
-    frame();
+    stepUndrawn();
     EXPECT_NE(rml("grid").find("Item 12"), std::string::npos);
     EXPECT_NE(rml("dyn").find(">2 / 2<"), std::string::npos);
     EXPECT_NE(rml("dyn").find("npcshop-descer-off"), std::string::npos);
@@ -193,7 +193,7 @@ TEST_F(NpcShopTest, ShopDocumentFillsThePagesOfTheOpenShop) {
     game->openNpcShop(3002, "Outra");
     shopDocument(3001, slots(5));
     EXPECT_TRUE(market().catalogue.marketEntries.empty());
-    frame();
+    stepUndrawn();
     EXPECT_EQ(rml("title"), "Outra");
 }
 
@@ -217,10 +217,10 @@ TEST_F(NpcShopTest, EndingTheShopGivesTheMarketItsOwnCatalogue) {
         enterMap(1001, 500, 400);
         game->openNpcShop(3001, "Loja");
         shopDocument(3001, slots(5));
-        frame();
+        stepUndrawn();
         ASSERT_EQ(market().catalogue.marketEntries.size(), 5u) << c.name;
         c.end(*game);
-        frame();
+        stepUndrawn();
         EXPECT_FALSE(market().npcShopMode) << c.name;
         const std::vector<MarketEntry>& list = market().catalogue.marketEntries;
         ASSERT_EQ(list.size(), 2u) << c.name;
@@ -270,7 +270,7 @@ TEST_F(NpcShopTest, QuantityFieldKeepsOnlyPositiveNumbers) {
 // that ends it neither selects nor buys; the next press clears it.
 TEST_F(NpcShopTest, DragCancelsTheClickThatEndsIt) {
     game->openNpcShop(3001, "Loja");
-    frame();
+    stepUndrawn();
     const float r = ui.dpRatio();
     const float W = static_cast<float>(renderer.windowWidth) / r, H = static_cast<float>(renderer.windowHeight) / r;
     const float s = game->npcShopScale();  // the scale the window is drawn at

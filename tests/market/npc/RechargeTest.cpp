@@ -135,7 +135,7 @@ protected:
 };
 
 TEST_F(RechargeTest, OpeningAsksForPointsAndShowsLoadingUntilThey) {
-    frame();
+    stepUndrawn();
     EXPECT_TRUE(ui.isDocumentVisible(window()));
     EXPECT_EQ(rml("grid"), R"(<div id="load">Carregando...</div>)");
     EXPECT_EQ(rml("ptsv"), "0");
@@ -143,7 +143,7 @@ TEST_F(RechargeTest, OpeningAsksForPointsAndShowsLoadingUntilThey) {
     EXPECT_EQ(calls("getRechargePoints")[0], json::array({nullptr}));
 
     result("getRechargePoints", {{"points", 1234567}, {"total", 600}, {"tiers", kTiers}});
-    frame();
+    stepUndrawn();
     EXPECT_EQ(rml("ptsv"), "1.234.567");
     EXPECT_EQ(rml("rtg"), "1 ponto = 1 ouro");
     EXPECT_EQ(rml("rtp"), "1 ponto = 10 papéis");
@@ -154,12 +154,12 @@ TEST_F(RechargeTest, OpeningAsksForPointsAndShowsLoadingUntilThey) {
     // Malformed results keep the data: only this handling ends.
     for (const json& bad : {json(nullptr), json("x"), json::array({1}), json{{"total", 5}}}) {
         result("getRechargePoints", bad);
-        frame();
+        stepUndrawn();
         EXPECT_EQ(rml("ptsv"), "1.234.567") << bad.dump();
     }
 
     game->rechargeAction("close", "");
-    frame();
+    stepUndrawn();
     EXPECT_FALSE(ui.isDocumentVisible(window()));
 }
 
@@ -193,7 +193,7 @@ TEST_F(RechargeTest, AmountsByTable) {
         const bool paper = std::string(c.id) == "paper";
         EXPECT_EQ(value(paper ? "inp" : "ing"), c.field) << c.name;
     }
-    frame();
+    stepUndrawn();
     EXPECT_EQ(rml("outg"), "Você receberá <b>500</b> ouro");
     EXPECT_EQ(rml("outp"), "Você receberá <b>4.990</b> papéis de ouro");
 }

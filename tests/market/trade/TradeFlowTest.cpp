@@ -123,7 +123,7 @@ protected:
 TEST_P(TradeHandshakeTest, EndsInTheExpectedState) {
     const TradeCase& c = GetParam();
     openTrade();
-    frame();
+    stepUndrawn();
     ASSERT_TRUE(trade().tradeOpen);
     for (const TradeStep& s : c.steps) {
         switch (s.kind) {
@@ -132,7 +132,7 @@ TEST_P(TradeHandshakeTest, EndsInTheExpectedState) {
         case TradeStep::Act: act(s.name); break;
         case TradeStep::Type: type(s.name, s.value.get<std::string>()); break;
         }
-        frame();
+        stepUndrawn();
     }
     const TradeState& t = trade();
     EXPECT_EQ(t.tradeOpen, c.open);
@@ -265,7 +265,7 @@ TEST_F(TradeTest, MalformedPushesFallBackToDefaults) {
     EXPECT_EQ(trade().tradePartnerOffer, json::object());
     push("onTargetLock", json::object());
     EXPECT_EQ(trade().tradePartnerOffer, json::object());
-    frame();
+    stepUndrawn();
     push("onTradeFail", json::array({json::object()}));
     EXPECT_FALSE(trade().tradeOpen);
     EXPECT_EQ(toast(), "Troca recusada.");
@@ -320,11 +320,11 @@ TEST_F(TradeTest, AcceptFromAnotherPartnerStartsAFreshTrade) {
 
 TEST_F(TradeTest, ABattleHidesTheWindowAndCancelsTheTrade) {
     openTrade();
-    frame();
+    stepUndrawn();
     ASSERT_NE(trade().tradeDoc, nullptr);
     EXPECT_TRUE(ui.isDocumentVisible(trade().tradeDoc));
     push("onBattleStart", json::array({json{{"battleFieldId", "b1"}, {"cList", json::object()}}}));
-    frame();
+    stepUndrawn();
     EXPECT_FALSE(trade().tradeOpen);
     EXPECT_FALSE(ui.isDocumentVisible(trade().tradeDoc));
     EXPECT_EQ(calls("tradeClear"), (std::vector<json>{{nullptr}}));
@@ -365,10 +365,10 @@ TEST_F(TradeTest, APasswordNeverSentDoesNotOutliveItsTrade) {
 TEST_F(TradeTest, TheTradeOpensTheBagAndClosesItAgain) {
     ASSERT_FALSE(game->inventoryState->bagOpen);
     openTrade();
-    frame();
+    stepUndrawn();
     EXPECT_TRUE(game->inventoryState->bagOpen);
     act("cancel");
-    frame();
+    stepUndrawn();
     EXPECT_FALSE(game->inventoryState->bagOpen);
     EXPECT_FALSE(trade().tradeOpen);
 }
@@ -387,9 +387,9 @@ TEST_F(TradeTest, FinishedTradeReportsBecomeLossThenGainLines) {
     // A gain report alone waits 0.3 s of game time; a second one replaces it.
     EXPECT_TRUE(logTradeResult(*game, "Troca: voce RECEBEU de Outro: 1 Prata"));
     EXPECT_TRUE(logTradeResult(*game, "Troca: voce RECEBEU de Outro: 2 Prata"));
-    frame(0.1);
+    stepUndrawn(0.1);
     EXPECT_FALSE(chatHas("Ganhar: 2 Prata"));
-    for (int i = 0; i < 4; ++i) frame(0.1);
+    for (int i = 0; i < 4; ++i) stepUndrawn(0.1);
     EXPECT_TRUE(chatHas("Ganhar: 2 Prata"));
     EXPECT_FALSE(chatHas("Ganhar: 1 Prata"));
 
@@ -404,7 +404,7 @@ TEST_F(TradeTest, FinishedTradeReportsBecomeLossThenGainLines) {
 TEST_F(TradeTest, TheChatHookReportsAMadeUpTradeOnce) {
     setEnv("QZ_TRADE_CHATTEST", "1");
     loadPets(json::array({{{"id", 301}, {"name", "Lobo"}, {"color", 3}}}));
-    for (int i = 0; i < 12; ++i) frame(1.0);
+    for (int i = 0; i < 12; ++i) stepUndrawn(1.0);
     const std::vector<std::string> lines = chatTexts();
     int losses = 0, gains = 0;
     for (const std::string& line : lines) {
@@ -417,7 +417,7 @@ TEST_F(TradeTest, TheChatHookReportsAMadeUpTradeOnce) {
 
 TEST_F(TradeTest, LeavingTheWorldForgetsTheTrade) {
     openTrade();
-    frame();
+    stepUndrawn();
     ASSERT_TRUE(game->tradeAddItem(5001));
     push("onRequestTrade", json::array({556, "Outra"}));
     forgetTrade(*game);

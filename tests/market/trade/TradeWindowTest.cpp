@@ -38,7 +38,7 @@ protected:
         TradeTest::SetUp();
         // One dp to one pixel, whatever the window's stage fit.
         ui.setUiScale(1.0f / ui.dpRatio());
-        for (int i = 0; i < 20; ++i) frame(1.0);  // past the map's loading screen
+        for (int i = 0; i < 20; ++i) stepUndrawn(1.0);  // past the map's loading screen
     }
 
     Rml::Element* element(const std::string& id) { return trade().tradeDoc->GetElementById(id); }
@@ -58,7 +58,7 @@ protected:
 TEST_P(TradeWindowTest, SitsRightOfTheBagScaledToTheRoomLeft) {
     const TradeGeometry& g = GetParam();
     openTrade();
-    frame();
+    stepUndrawn();
     ASSERT_NE(trade().tradeDoc, nullptr);
     EXPECT_TRUE(ui.isDocumentVisible(trade().tradeDoc));
     Rml::Element* win = element("win");
@@ -71,7 +71,7 @@ TEST_P(TradeWindowTest, SitsRightOfTheBagScaledToTheRoomLeft) {
     EXPECT_TRUE(game->inventoryState->bagOpen);
     shot("troca");
     act("cancel");
-    frame();
+    stepUndrawn();
     EXPECT_FALSE(ui.isDocumentVisible(trade().tradeDoc));
     EXPECT_EQ(windowDragOffset(game->inventoryState->bagDocument).x, 0.0f);
 }
@@ -90,7 +90,7 @@ class TradeViewTest : public TradeWindowTest {};
 TEST_P(TradeViewTest, GridsCoinsBadgesAndButtonsFollowTheState) {
     loadPets(json::array({{{"id", 301}, {"name", "Lobo"}, {"level", 9}, {"color", 2}, {"iconPath", "img/card-icon.png"}}}));
     openTrade();
-    frame();
+    stepUndrawn();
     EXPECT_EQ(inner("title"), "Negociar com Outro");
     EXPECT_EQ(inner("pa-n"), "Outro");
     EXPECT_EQ(inner("me-st"), "MONTANDO");
@@ -103,7 +103,7 @@ TEST_P(TradeViewTest, GridsCoinsBadgesAndButtonsFollowTheState) {
     game->bagTapItem(5001, 2101);
     game->bagTapItem(5002, 2102);
     game->bagItemAction("pet", "0");
-    frame();
+    stepUndrawn();
     const std::string mine = inner("me-grid");
     EXPECT_NE(mine.find("data-act=\"rm-item\" data-id=\"0\" style=\"left:0dp; top:0dp;\""), std::string::npos) << mine;
     EXPECT_NE(mine.find("data-act=\"rm-item\" data-id=\"1\" style=\"left:0dp; top:29dp;\""), std::string::npos);
@@ -121,7 +121,7 @@ TEST_P(TradeViewTest, GridsCoinsBadgesAndButtonsFollowTheState) {
     json items = json::array();
     for (int i = 0; i < 11; ++i) items.push_back({{"instanceId", 7000 + i}, {"stackNum", i + 2}});
     push("onTargetLock", json::array({json{{"itemList", items}, {"money", 1234567}, {"gold", -3}}}));
-    frame();
+    stepUndrawn();
     const std::string theirs = inner("pa-grid");
     EXPECT_EQ(theirs.find("data-act"), std::string::npos) << theirs;
     EXPECT_NE(theirs.find("<div class=\"n\">2</div>"), std::string::npos);
@@ -135,10 +135,10 @@ TEST_P(TradeViewTest, GridsCoinsBadgesAndButtonsFollowTheState) {
     // Lock through the document's own button.
     type("c-gold", "1.500 ouro");
     element("b-lock")->Click();
-    frame();
+    stepUndrawn();
     EXPECT_EQ(inner("b-lock"), "Travando...");
     result("tradeLock", true, {{"flag", true}});
-    frame();
+    stepUndrawn();
     EXPECT_EQ(inner("b-lock"), "Travada");
     EXPECT_TRUE(element("b-lock")->IsClassSet("off"));
     EXPECT_EQ(inner("v-gold"), "1.500");
@@ -151,14 +151,14 @@ TEST_P(TradeViewTest, GridsCoinsBadgesAndButtonsFollowTheState) {
     shot("troca-travada");
 
     element("b-conf")->Click();
-    frame();
+    stepUndrawn();
     EXPECT_EQ(element("modal")->GetProperty("display"), "block");
     EXPECT_EQ(element("veil")->GetProperty("display"), "block");
     EXPECT_EQ(inner("m-text"), "Informe a senha de segurança para confirmar a troca com Outro.");
     shot("troca-senha");
     type("m-pass", "1234");
     element("m-ok")->Click();
-    frame();
+    stepUndrawn();
     EXPECT_EQ(element("modal")->GetProperty("display"), "none");
     EXPECT_EQ(inner("me-st"), "CONFIRMOU");
     EXPECT_TRUE(element("me-st")->IsClassSet("conf"));
@@ -174,14 +174,14 @@ TEST_P(TradeViewTest, AnOfferedItemThatLeftTheBagShowsAnEmptyCell) {
     inventory["items"].erase(3);  // 5004 is gone
     game->handleEvent({"qz:inventory", json{{"inventory", inventory}}});
     act("nada");  // any action redraws
-    frame();
+    stepUndrawn();
     EXPECT_EQ(inner("me-grid").find("data-act"), std::string::npos);
     EXPECT_EQ(trade().tradeItems, (std::vector<std::int64_t>{5004}));
 }
 
 TEST_P(TradeViewTest, TheHitBoxIsTheScaledWindowEdgesIncluded) {
     openTrade();
-    frame();
+    stepUndrawn();
     Rml::Element* win = element("win");
     ASSERT_NE(win, nullptr);
     const Rml::Vector2f at = win->GetAbsoluteOffset();

@@ -480,8 +480,8 @@ TEST_F(BossDailyTest, TheAutoPageHookTurnsAPageEveryFourSecondsFromTwentySix) {
     BossDaily& p = openDaily(bossDoc(list));
     // The game clock moved by whole frames; the view runs at the clock reached.
     auto until = [&](double t) {
-        while (game->gameTime + 2.0 < t) frame(2.0);
-        frame(t - game->gameTime);
+        while (game->gameTime + 2.0 < t) stepUndrawn(2.0);
+        stepUndrawn(t - game->gameTime);
         view();
     };
     until(25.9);
@@ -505,7 +505,7 @@ TEST_F(BossDailyTest, FiguresAnimateThroughDecodedFramesAndResumeWhereTheyStoppe
     // Frames of the game until the first figure has moved on: its images
     // come from the fake content server and are shown only once decoded.
     for (int i = 0; i < 3000 && attr("#bm0", "src") == first; ++i) {  // hang guard only
-        frame(0.05);
+        stepUndrawn(0.05);
         SDL_Delay(2);
     }
     const std::string moved = attr("#bm0", "src");
@@ -540,7 +540,7 @@ TEST_F(BossDailyTest, HostileDocumentsAreDrawnWithoutFaultAndKeepThePagerSane) {
         push("onOpenBossDailyPanel", json::array({parsed}));
         result("bossDailyGetData", true, parsed);
         for (const char* page : {"1", "-1", "2147483647", "-2147483648"}) act("page", page);
-        frame(0.2);
+        stepUndrawn(0.2);
         EXPECT_EQ(p.page, 0) << v;
         EXPECT_TRUE(has(">1 / 1</div>")) << v << "\n" << dyn();
         EXPECT_LE(count("img[id^=bm]"), 2) << v;

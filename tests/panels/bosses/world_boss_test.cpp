@@ -51,7 +51,7 @@ protected:
     // Frames of the game (pushes, the per-frame views, the clock) of dt
     // seconds, then the views once more, at the clock the frames reached.
     void frames(int n, double dt) {
-        for (int i = 0; i < n; ++i) frame(dt);
+        for (int i = 0; i < n; ++i) stepUndrawn(dt);
         view();
     }
 };

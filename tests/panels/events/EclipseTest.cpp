@@ -67,7 +67,7 @@ protected:
     }
     // Whole frames of the game (its clock moves by dt each) until `seconds` passed.
     void run(double seconds) {
-        for (double t = 0; t < seconds; t += 0.25) frame(0.25);
+        for (double t = 0; t < seconds; t += 0.25) stepUndrawn(0.25);
     }
     std::vector<json> sent() { return calls(kMethod); }
 };
@@ -105,7 +105,7 @@ TEST_F(EclipseTest, OpeningAsksOnceAndThenEveryTwentySecondsWhileShown) {
     EXPECT_EQ(sent().size(), 2u) << "the next request 20 s after the last";
     EXPECT_EQ(sent().back(), request(R"({"act": "info"})"));
     panel()->action("close", "");
-    frame(0.25);
+    stepUndrawn(0.25);
     run(30.0);
     EXPECT_EQ(sent().size(), 2u) << "nothing while closed";
     open();

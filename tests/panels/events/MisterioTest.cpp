@@ -77,7 +77,7 @@ protected:
         view();
     }
     void run(double seconds) {
-        for (double t = 0; t < seconds; t += 0.25) frame(0.25);
+        for (double t = 0; t < seconds; t += 0.25) stepUndrawn(0.25);
     }
     std::vector<json> sent() { return calls(kMethod); }
 };
@@ -109,7 +109,7 @@ TEST_F(MisterioTest, OpeningAsksOnceThenEveryThirtySecondsAndRedrawsEverySecond)
     EXPECT_TRUE(shows("caso acaba em 1h00min")) << "the countdown moves without a new state";
     EXPECT_EQ(sent().size(), 5u) << "one request every 30 s";
     panel()->action("close", "");
-    frame(0.25);
+    stepUndrawn(0.25);
     run(40.0);
     EXPECT_EQ(sent().size(), 5u) << "nothing while closed";
 }

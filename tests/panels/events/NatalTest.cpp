@@ -63,7 +63,7 @@ protected:
     }
     // Whole frames of the game (its clock moves by dt each) until `seconds` passed.
     void run(double seconds) {
-        for (double t = 0; t < seconds; t += 0.25) frame(0.25);
+        for (double t = 0; t < seconds; t += 0.25) stepUndrawn(0.25);
     }
     std::vector<json> natalCalls() { return calls("natalAdvento"); }
 };
@@ -208,7 +208,7 @@ TEST_F(NatalTest, ThePanelsStripLastsSixSecondsAndTheStateIsAskedEveryTwenty) {
     run(14.0);
     EXPECT_EQ(natalCalls().size(), before + 1) << "one more request 20 s after the opening";
     panel()->action("close", "");
-    frame(0.25);
+    stepUndrawn(0.25);
     run(25.0);
     EXPECT_EQ(natalCalls().size(), before + 1) << "nothing while closed";
 }

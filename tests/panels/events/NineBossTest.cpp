@@ -72,7 +72,7 @@ TEST_F(NineBossTest, OpeningAsksForTheStateAndKeepsTheTab) {
     act("tab", "4");
     EXPECT_TRUE(shows("Andar 4: Mohun e os elementos"));
     act("close");
-    frame();
+    stepUndrawn();
     open();
     EXPECT_EQ(p.tab, 4) << "the tab survives closing";
     EXPECT_EQ(calls("initNineFloorPanel").size(), 2u);
@@ -139,15 +139,15 @@ TEST_F(NineBossTest, BattleEventsCloseThePanelOnlyWhileAChallengeWaits) {
         push(name, json::array({json::object()}));
         EXPECT_FALSE(p.open);
         EXPECT_FALSE(p.busy);
-        frame();
+        stepUndrawn();
         // A battle that begins after the player closed the panel still frees it.
         open();
         act("atk", "8");
         act("close");
-        frame();
+        stepUndrawn();
         push(name, json::array());
         EXPECT_FALSE(p.busy);
-        frame(11.0);  // past the challenge's repeat mark
+        stepUndrawn(11.0);  // past the challenge's repeat mark
     }
 }
 

@@ -244,11 +244,11 @@ TEST_F(ElfPanelTest, PushesReloadOnceAfterABurstAndSayWhatTheyShould) {
     ElfPanel& p = openWith(json::array({fairy(9, 44, 2, "Lua")}));
     const std::size_t before = calls("initCharFairy").size();
     push("onFairyOn", json::array());
-    frame(0.1);
+    stepUndrawn(0.1);
     push("onFairyOff", json::array());
-    frame(0.1);
+    stepUndrawn(0.1);
     EXPECT_EQ(calls("initCharFairy").size(), before);
-    for (int i = 0; i < 3; ++i) frame(0.1);
+    for (int i = 0; i < 3; ++i) stepUndrawn(0.1);
     EXPECT_EQ(calls("initCharFairy").size(), before + 1);
     push("onUpdateFairy", json::array({9, "exp", "160"}));
     EXPECT_EQ(toast(), "Lua obter 60 experiência");

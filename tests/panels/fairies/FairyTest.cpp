@@ -25,7 +25,9 @@ protected:
         PanelFixture::SetUp();
         if (HasFatalFailure()) return;
         enterMap(101, "Ana", 130);
-        for (int i = 0; i < 4; ++i) frame(0.25);
+        // A second of the clock past entering; the checks read state and
+        // markup, so these frames are not drawn.
+        for (int i = 0; i < 4; ++i) stepUndrawn(0.25);
     }
     Fairy& openWith(const json& list, long long activeId = 0) {
         EXPECT_TRUE(game->openSysPanel("fairy"));

@@ -185,7 +185,7 @@ TEST_F(FazendaTest, HarvestingARipePlotRisesItsYieldThenTheTextFades) {
     result("fazendaAct", true, farmDoc({{"msg", "Você colheu"}, {"now", 100004}}));
     result("getFazenda", true, farmDoc({{"msg", "Você colheu 2 Trigo."}, {"now", 100005}}));
     EXPECT_EQ(f.floatTexts.size(), 1u);
-    for (int i = 0; i < 40; ++i) frame(0.05);
+    for (int i = 0; i < 40; ++i) stepUndrawn(0.05);
     EXPECT_TRUE(f.floatTexts.empty());
     EXPECT_EQ(text("fx"), "");
 }
@@ -600,7 +600,7 @@ TEST(FazendaStepper, RowOfFourButtonsAroundTheValue) {
 
 TEST_F(FazendaTest, WalkersWanderInsideThePenAndGetTheirFrames) {
     Fazenda& f = open();
-    for (int i = 0; i < 200; ++i) frame(0.05);
+    for (int i = 0; i < 200; ++i) stepUndrawn(0.05);
     ASSERT_EQ(f.walkers.size(), 3u);
     for (const FarmWalker& w : f.walkers) {
         EXPECT_GE(w.x, 0.08f - 1e-4f);
@@ -789,7 +789,7 @@ TEST_F(FazendaTest, TheRingRenewalCountsDownFromTheSync) {
     act("tab", "anel");
     result("fazendaAct", true, farmDoc({{"anel", ringDoc({{"left", 200}})}}));
     EXPECT_NE(text("pop-body").find("Renova em 3m20s</div>"), std::string::npos) << text("pop-body");
-    frame(20);
+    stepUndrawn(20);
     EXPECT_NE(text("pop-body").find("Renova em 3m20s</div>"), std::string::npos) << "no rebuild, no change";
     act("go", "anel");
     EXPECT_NE(text("pop-body").find("Renova em 3m00s</div>"), std::string::npos) << text("pop-body");
@@ -897,7 +897,7 @@ TEST_F(FazendaTest, MalformedDocumentsKeepTheLastFarm) {
                             json{{"plots", json::array({1, "x", nullptr})}, {"animals", "x"}, {"store", 5},
                                  {"orders", json::array({1, json{{"items", 3}}})}, {"pens", "x"}}}) {
         result("getFazenda", true, odd);
-        frame(0.05);
+        stepUndrawn(0.05);
         EXPECT_TRUE(f.walkers.empty());
     }
     EXPECT_EQ(text("i-plots"), "Plantações: 0/0");

@@ -216,11 +216,11 @@ TEST_F(FestivalTest, PlantingLeadsToTheFarmWithTheGoldenSeed) {
 TEST_F(FestivalTest, TheOpenPanelAsksAgainEveryThirtySeconds) {
     open();
     // The panel's view runs in the frame's update, before the clock moves on.
-    frame(29.0);
-    frame(0.0);
+    stepUndrawn(29.0);
+    stepUndrawn(0.0);
     EXPECT_EQ(calls("festivalColheita").size(), 1u);
-    frame(1.5);
-    frame(0.0);
+    stepUndrawn(1.5);
+    stepUndrawn(0.0);
     const std::vector<json> sent = calls("festivalColheita");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1], json::parse(R"([{"act": "info"}])"));

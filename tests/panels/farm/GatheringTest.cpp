@@ -48,7 +48,7 @@ protected:
     // Real frames until the game clock has moved on by `seconds`.
     void runFor(double seconds) {
         const double end = game->gameTime + seconds;
-        while (game->gameTime < end) frame(0.05);
+        while (game->gameTime < end) stepUndrawn(0.05);
     }
 };
 
@@ -81,7 +81,7 @@ TEST_F(GatherBarTest, TheStartPushSetsUpTheBarAsATable) {
     for (const StartCase& c : kStartCases) {
         SCOPED_TRACE(c.name);
         push("onGathering", json::parse(c.payload));
-        frame();
+        stepUndrawn();
         GatherBar* bar = panel();
         ASSERT_NE(bar, nullptr) << "the hub creates the bar on the first push";
         EXPECT_EQ(bar->active, c.running);
@@ -101,7 +101,7 @@ TEST_F(GatherBarTest, TheStartPushSetsUpTheBarAsATable) {
 
 TEST_F(GatherBarTest, AHerbBarFillsStaysFullUntilTheServiceEndsItAndShowsItsMessage) {
     push("onGathering", json{{"delay", 3000}, {"kind", "herb"}});
-    frame(0.0);
+    stepUndrawn(0.0);
     GatherBar* bar = panel();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(innerOf(bar, "secs"), "3.00 s");
@@ -120,7 +120,7 @@ TEST_F(GatherBarTest, AHerbBarFillsStaysFullUntilTheServiceEndsItAndShowsItsMess
     EXPECT_EQ(iconSrc(bar), "img/harvest/c35.png");
     // A second start while running restarts the bar.
     push("onGathering", json{{"delay", 2000}, {"kind", "herb"}});
-    frame(0.0);
+    stepUndrawn(0.0);
     EXPECT_FALSE(bar->done);
     EXPECT_EQ(innerOf(bar, "secs"), "2.00 s");
     push("quitGathering", json::array({"Você colheu 2 Ervas."}));
@@ -131,14 +131,14 @@ TEST_F(GatherBarTest, AHerbBarFillsStaysFullUntilTheServiceEndsItAndShowsItsMess
 
 TEST_F(GatherBarTest, AnEndWhileIdleAndAnEndAfterTheCancelShowNothing) {
     push("onGathering", json{{"delay", 3000}});
-    frame();
+    stepUndrawn();
     push("quitGathering", "");
     EXPECT_FALSE(panel()->open) << "an end without text closes silently";
     const std::string before = toast();
     push("quitGathering", json::array({"Pesca encerrada."}));
     EXPECT_EQ(toast(), before) << "the bar was idle";
     push("onGathering", json{{"delay", 3000}, {"kind", "herb"}});
-    frame();
+    stepUndrawn();
     act("cancel");
     EXPECT_FALSE(panel()->open) << "the cancel closes at once";
     push("quitGathering", json::array({"Coleta interrompida."}));
@@ -150,20 +150,20 @@ TEST_F(GatherBarTest, AnEndWhileIdleAndAnEndAfterTheCancelShowNothing) {
 
 TEST_F(GatherBarTest, WrongShapedPushesAreLoggedAndKeepTheRunningBar) {
     push("onGathering", json{{"delay", 4000}, {"kind", "herb"}, {"hint", "Colhendo Lírio"}});
-    frame();
+    stepUndrawn();
     LogCapture log;
     for (const char* bad : {R"("texto")", "42", "[]", "[7]", "null", R"([["x"]])"}) {
         SCOPED_TRACE(bad);
         push("onGathering", json::parse(bad));
         push("quitGathering", json::parse(bad));
-        frame();
+        stepUndrawn();
     }
     GatherBar* bar = panel();
     // "quitGathering" of any shape ends the bar (its text is optional), so
     // the bar is started again to check what the start pushes kept.
     push("onGathering", json{{"delay", 4000}, {"kind", "herb"}, {"hint", "Colhendo Lírio"}});
     push("onGathering", json::parse(R"("texto")"));
-    frame();
+    stepUndrawn();
     EXPECT_TRUE(bar->active);
     EXPECT_DOUBLE_EQ(bar->duration, 4.0);
     EXPECT_EQ(innerOf(bar, "title"), "Colhendo Lírio");
@@ -183,20 +183,20 @@ protected:
     }
     void runFor(double seconds) {
         const double end = game->gameTime + seconds;
-        while (game->gameTime < end) frame(0.05);
+        while (game->gameTime < end) stepUndrawn(0.05);
     }
     // Frames until the service has answered every call of the panel, so that
     // the next call of the same method is not held back as a repeat.
     void settleCalls() {
         for (int i = 0; i < 1000 && !panel()->callsAwaiting.empty(); ++i) {
-            frame(0.0);
+            stepUndrawn(0.0);
             SDL_Delay(2);
         }
         ASSERT_TRUE(panel()->callsAwaiting.empty());
     }
     void start(double secs = 5) {
         push("onHarvestStart", json::array({json{{"nid", 6001}, {"secs", secs}, {"name", "Trigo"}}}));
-        frame(0.0);
+        stepUndrawn(0.0);
     }
     // The player stands at (x, y) as the service places them.
     void placePlayer(float x, float y) { push("onSceneEnter", json::array({1001, x, y})); }
@@ -246,7 +246,7 @@ TEST_F(HarvestTest, WalkingAwayCancelsWithAMessageAsATable) {
         start(5);
         const bool diagonal = std::string(c.name).rfind("Diagonal", 0) == 0;
         placePlayer(500 + c.dx, 400 + (diagonal ? c.dx : 0.0f));
-        frame();
+        stepUndrawn();
         EXPECT_EQ(panel()->open, !c.cancels);
         if (c.cancels) EXPECT_EQ(toast(), "Coleta cancelada: você saiu do lugar.");
         act("cancel");
@@ -262,7 +262,7 @@ TEST_F(HarvestTest, TheNpcLeavingClosesSilently) {
     start(5);
     const std::string before = toast();
     push("onNpcOff", json::array({6001}));
-    frame();
+    stepUndrawn();
     EXPECT_FALSE(panel()->open);
     EXPECT_EQ(toast(), before);
     EXPECT_TRUE(calls("harvestCancel").empty());
@@ -279,7 +279,7 @@ TEST_F(HarvestTest, ACompletedHarvestIsNotGivenUpByWalkingAwayOrClosing) {
         const std::string before = toast();
         if (walk) {
             placePlayer(600, 400);
-            frame();
+            stepUndrawn();
         } else {
             act("cancel");
         }
@@ -326,14 +326,14 @@ TEST_F(HarvestTest, StartPushesAsATable) {
         push("onHarvestStart", json::parse(c.payload));
         ASSERT_NE(panel(), nullptr);
         EXPECT_DOUBLE_EQ(panel()->duration, c.duration);
-        frame();
+        stepUndrawn();
         EXPECT_EQ(panel()->open, c.staysOpen);
         if (c.staysOpen) act("cancel");
     }
     LogCapture log;
     start(5);
     for (const char* bad : {R"("texto")", "42", "[]", "null"}) push("onHarvestStart", json::parse(bad));
-    frame();
+    stepUndrawn();
     EXPECT_TRUE(panel()->open) << "a wrong-shaped push keeps the running harvest";
     EXPECT_EQ(panel()->npcId, 6001);
     EXPECT_GE(log.count("[colheita] onHarvestStart sem objeto ignorado"), 1) << log.all();

@@ -352,7 +352,7 @@ protected:
     }
     bool settle(const std::function<bool()>& done) {
         for (int i = 0; i < 1500; ++i) {
-            frame();
+            stepUndrawn();
             if (done()) return true;
             SDL_Delay(2);
         }

@@ -64,9 +64,11 @@ inline int hits(const std::string& text, const std::string& part) {
 class ForgeViewTest : public ForgeTest {
 protected:
     // Frames until the condition holds (the service answers on its own thread).
+    // They are not drawn: the waits are for state, and a check that reads
+    // pixels draws the frames it reads itself.
     bool until(const std::function<bool()>& done) {
         for (int i = 0; i < 200 && !done(); ++i) {
-            frame(0.05);
+            stepUndrawn(0.05);
             if (!done()) SDL_Delay(5);
         }
         return done();
@@ -81,7 +83,7 @@ protected:
                {{"recipes", json::array({{{"id", 7001}, {"type", 103}, {"reqClassIds", {1, 2}}},
                                          {{"id", 7002}, {"type", 101}, {"reqClassIds", {3}}},
                                          {{"id", 7003}, {"type", 300}, {"reqClassIds", {1, 2, 3, 4}}}})}});
-        for (int i = 0; i < 4; ++i) frame(0.1);
+        for (int i = 0; i < 4; ++i) stepUndrawn(0.1);
         EXPECT_TRUE(p.dataLoaded);
         return p;
     }

@@ -47,7 +47,7 @@ protected:
     // Every call sent so far answered by the service and taken in.
     void settle() {
         calls("marcador");
-        frame();
+        stepUndrawn();
     }
 };
 
@@ -624,7 +624,7 @@ TEST_F(ForgeCelestialPageTest, AttributeResetNamesTheFirstShortfallAndTransferPr
     for (const Forge::DragItem& d : t.dragItems)
         if (d.id == "7") cell = d;
     ASSERT_EQ(cell.act, "auxcel");
-    frame(0.3);
+    stepUndrawn(0.3);
     t.pointer(0, cell.x + 17, cell.y + 17);
     t.pointer(1, 300, 200);
     view();

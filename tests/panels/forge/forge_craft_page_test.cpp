@@ -30,7 +30,7 @@ protected:
     // service refuses them) and those answers taken in.
     void settle() {
         calls("marcador");
-        frame();
+        stepUndrawn();
     }
     // The sword recipe (three of 101, one of 202) chosen in its slot.
     Forge& withRecipe(const json& recipes = json()) {
@@ -150,7 +150,7 @@ TEST_F(ForgeCraftPageTest, TheChancesAreAskedOncePerChoiceOfStacks) {
     const json mats = {{"1", {{"id", 3}, {"num", 3}, {"tid", 101}, {"color", 3}}},
                        {"2", {{"id", 2}, {"num", 1}, {"tid", 202}, {"color", 1}}}};
     EXPECT_EQ(asked[0], (json::array({nullptr, mats, "7001"})));
-    frame();  // the test game's refusal of the question, before the answer given here
+    stepUndrawn();  // the test game's refusal of the question, before the answer given here
     result("getMakeColor", true, {{"canMake", true}, {"colorPerList", {{"makePer1", 55}, {"makePer4", 5}}}});
     EXPECT_NE(markup(p).find(">55%</div>"), std::string::npos);
     EXPECT_NE(markup(p).find("web/fg-btn-criar-on.png"), std::string::npos);
@@ -177,7 +177,7 @@ TEST_F(ForgeCraftPageTest, WhileTheBarRunsItWidensWithoutARebuildAndTheButtonIsO
     EXPECT_NE(markup(p).find("web/fg-btn-criar-off.png"), std::string::npos);
     const std::string built = markup(p);
     const double started = p.craftStart;
-    while (game->gameTime < started + 1) frame(0.1);
+    while (game->gameTime < started + 1) stepUndrawn(0.1);
     EXPECT_TRUE(markup(p) == built) << "the bar grows by its width alone";
     Rml::Element* fill = p.document->GetElementById("craftfill");
     ASSERT_NE(fill, nullptr);
@@ -271,9 +271,9 @@ TEST_F(ForgeTest, AnUnansweredDataRequestIsGivenUpAfterSixSeconds) {
     view();
     ASSERT_TRUE(p->dataPending);
     const double asked = game->gameTime;
-    while (game->gameTime < asked + 5.5) frame(0.25);
+    while (game->gameTime < asked + 5.5) stepUndrawn(0.25);
     EXPECT_TRUE(p->dataPending) << "still waiting before six seconds";
-    while (game->gameTime < asked + 6.5) frame(0.25);
+    while (game->gameTime < asked + 6.5) stepUndrawn(0.25);
     EXPECT_FALSE(p->dataPending);
     game->preloadSysPanel("forge");
     EXPECT_TRUE(p->dataPending) << "a later preload asks again";
@@ -308,7 +308,7 @@ protected:
     // Every call sent so far refused by the service and that answer taken in.
     void settle() {
         calls("marcador");
-        frame();
+        stepUndrawn();
     }
 };
 

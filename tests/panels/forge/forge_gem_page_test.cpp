@@ -31,7 +31,7 @@ protected:
     Forge& gemPage(const json& bag, const json& worn, const json& seal) {
         Forge& p = open();
         EXPECT_TRUE(until([&] { return !p.dataPending && !p.sealDataPending; })) << "the opening's requests never ended";
-        for (int i = 0; i < 4; ++i) frame(0.1);  // past the quarter second that swallows clicks
+        for (int i = 0; i < 4; ++i) stepUndrawn(0.1);  // past the quarter second that swallows clicks
         result("getForgeData", true, {{"recipes", json::array()}, {"materialTemplates", kTemplates}});
         inventory({{"items", bag}});
         game->handleEvent({"qz:equipment", json{{"equipment", worn}}});

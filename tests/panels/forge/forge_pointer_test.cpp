@@ -33,7 +33,7 @@ protected:
         inventory({{"items", bag}});
         act(p, "sub", "primary-103");
         act(p, "recipe", "7001");
-        frame(0.3);  // past the click guard of any earlier gesture
+        stepUndrawn(0.3);  // past the click guard of any earlier gesture
         return p;
     }
     // The side-list cell of the instance id, as the view registered it.
@@ -107,7 +107,7 @@ TEST_F(ForgePointerTest, ACellDraggedOntoARecipeSlotChoosesItsColourUnderAGhost)
     };
     for (const Case& c : cases) {
         const std::string before = toast();
-        frame(0.3);
+        stepUndrawn(0.3);
         drag(p, cell(p, c.id), slot.x + slot.w / 2, slot.y + slot.h / 2);
         EXPECT_EQ(p.matColor[101], c.colour) << c.id;
         EXPECT_EQ(toast(), *c.said ? std::string(c.said) : before) << c.id;
@@ -143,7 +143,7 @@ TEST_F(ForgePointerTest, ADragStartsPastFiveDpAndDropsWithinFourDpOfASlot) {
                                 {slot.x + slot.w + 4, "3", 3},
                                 {slot.x - 4, "1", 2}};
     for (const Release& r : releases) {
-        frame(0.3);
+        stepUndrawn(0.3);
         drag(p, cell(p, r.id), r.x, slot.y + slot.h / 2);
         const auto chosen = p.matColor.find(101);
         EXPECT_EQ(chosen == p.matColor.end() ? -1 : chosen->second, r.colour) << r.x - slot.x;
@@ -159,7 +159,7 @@ TEST_F(ForgePointerTest, ReleasesThatEndAGestureSwallowTheirClickButAPlainClickP
     act(p, "tab", "2");
     EXPECT_EQ(p.tab, 2) << "but a tab still switches";
     act(p, "tab", "0");
-    frame(0.3);
+    stepUndrawn(0.3);
     act(p, "side", "primary");
     EXPECT_EQ(p.side, "") << "a quarter second later clicks act again";
     act(p, "side", "primary");
@@ -199,7 +199,7 @@ TEST_F(ForgePointerTest, TheRecipeListScrollsPastSixDpAndTheSideListWithoutSlots
     act(p, "recipe", "8003");
     EXPECT_EQ(p.recipeId, 0) << "the end of a scroll is no click";
 
-    frame(0.3);
+    stepUndrawn(0.3);
     const Forge::DragItem c = cell(p, "1");
     p.pointer(0, midX(c), midY(c));
     p.pointer(1, midX(c), midY(c) - 20);

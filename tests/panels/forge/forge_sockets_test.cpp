@@ -216,7 +216,7 @@ TEST_F(ForgeSocketTest, GemAndRefineCallsGoOutOnlyWithEveryChoiceMade) {
         const std::vector<json> sent = calls(s.method);
         ASSERT_EQ(sent.size(), before + 1) << at;
         EXPECT_EQ(sent.back(), s.args) << at;
-        frame();  // the service's answer taken in, so that the next call is no repeat
+        stepUndrawn();  // the service's answer taken in, so that the next call is no repeat
     }
     // A worn item whose seals are refined to level 5 is left alone, silently.
     result("stoneSealGetData", true, {{"data", {{"3", {{"lvl", 5}}}}}});
@@ -315,7 +315,7 @@ TEST_F(ForgeSocketTest, StarFortificationCountsStonesAndSendsTheTarget) {
         const std::vector<json> sent = calls("forgeFortify");
         ASSERT_EQ(sent.size(), before + (s.args.is_null() ? 0 : 1)) << at;
         if (!s.args.is_null()) EXPECT_EQ(sent.back(), s.args) << at;
-        frame();
+        stepUndrawn();
     }
     EXPECT_EQ(p.lastOpKey, "fortifyauto");
 }

@@ -203,7 +203,7 @@ TEST_F(ForgeViewTest, SideListPicksNeedTwoClicksOnTheSameCell) {
     act(p, "aux", "12");
     EXPECT_EQ(p.pickedItem, 12);
     act(p, "aux", "13");
-    frame(0.5);
+    stepUndrawn(0.5);
     act(p, "aux", "13");
     EXPECT_EQ(p.pickedItem, 12) << "too slow for a double click";
     act(p, "aux", "13");
@@ -621,7 +621,7 @@ TEST_F(ForgeCraftTest, ACraftWaitsTheForgingBarSendsOnceAndNeedsTheServersYes) {
     act(p, "craft");
     EXPECT_LT(p.craftStart, 0) << "no chance from the server yet";
     ASSERT_EQ(calls("getMakeColor").size(), 1u) << "the page asked for the chances";
-    frame();  // the test game's refusal of it, before the answer given here
+    stepUndrawn();  // the test game's refusal of it, before the answer given here
     result("getMakeColor", true, {{"canMake", true}, {"colorPerList", {{"makePer1", 70}}}});
     act(p, "craft");
     ASSERT_GE(p.craftStart, 0);
@@ -631,7 +631,7 @@ TEST_F(ForgeCraftTest, ACraftWaitsTheForgingBarSendsOnceAndNeedsTheServersYes) {
     EXPECT_EQ(p.craftArgs, (json{{"1", {{"id", 1}, {"num", 3}, {"tid", 101}, {"color", 2}}},
                                  {"2", {{"id", 2}, {"num", 1}, {"tid", 202}, {"color", 1}}}}));
     EXPECT_EQ(p.craftId, "7001");
-    while (game->gameTime < started + 1.9) frame(0.1);
+    while (game->gameTime < started + 1.9) stepUndrawn(0.1);
     EXPECT_FALSE(p.craftSent) << "the bar runs for two seconds";
     EXPECT_TRUE(calls("newMake").empty());
     ASSERT_TRUE(until([&] { return p.craftSent || game->gameTime > started + 3; }));

@@ -188,13 +188,13 @@ protected:
     // The dialog's text on screen, or the toast that stands for it while
     // another dialog is up.
     bool noticeShown(const std::string& text) {
-        frame();
+        stepUndrawn();
         return (modalShown() && has(message(), text)) || has(toast(), text);
     }
     void dismiss() {
-        frame();
+        stepUndrawn();
         if (modalShown()) clickModal(*game, "cancel");
-        frame();
+        stepUndrawn();
     }
     static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
@@ -550,7 +550,7 @@ TEST_F(BravosTest, AnInvitationIsAnsweredWithItsRoomAndTheAnswer) {
         // An invitation that is no record is logged and asks nothing.
         LogCapture log;
         push("inviteByLeader", json::array({"Rurik"}));
-        frame();
+        stepUndrawn();
         EXPECT_FALSE(modalShown());
         EXPECT_TRUE(log.contains("campo dos bravos: convite ignorado")) << log.all();
     }

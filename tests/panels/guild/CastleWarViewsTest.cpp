@@ -152,7 +152,7 @@ TEST_F(CastleWarTest, MapDragScrollsWithinThePictureAndShortDragsAreClicks) {
 // only through its document, at its scale and window offset.
 TEST_F(CastleWarTest, AMouseDragOverTheMapDocumentScrollsIt) {
     // The map's loading screen lies over every window until it has faded.
-    for (int i = 0; i < 200 && !mapShownWithoutLoadingScreen(*game); ++i) frame(0.1);
+    for (int i = 0; i < 200 && !mapShownWithoutLoadingScreen(*game); ++i) stepUndrawn(0.1);
     ASSERT_TRUE(mapShownWithoutLoadingScreen(*game));
     CastleMap* m = open<CastleMap>("castle-war");
     ASSERT_NE(m, nullptr);

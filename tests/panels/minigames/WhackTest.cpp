@@ -113,7 +113,7 @@ protected:
 TEST_F(WhackTest, TheTitleCoverAndAnEmptyBoard) {
     std::ofstream(recordFile()) << "  17 pontos";
     Whack& p = open();
-    frame();
+    stepUndrawn();
     EXPECT_EQ(p.record, 17);
     const std::string board = inner("board");
     EXPECT_EQ(countOf(board, "class=\"grass\""), 26);
@@ -217,7 +217,7 @@ TEST_F(WhackTest, ARoundEndsAtThirtySecondsAndABetterScoreIsKept) {
     ASSERT_TRUE(scored);
     EXPECT_EQ(p.record, p.score);
     EXPECT_EQ(readRecord(), std::to_string(p.score));
-    frame();
+    stepUndrawn();
     const std::string board = inner("board");
     EXPECT_NE(board.find(std::to_string(p.score) + " pontos</div>"), std::string::npos) << board;
     EXPECT_NE(board.find(" · NOVO RECORDE!</div>"), std::string::npos);
@@ -231,7 +231,7 @@ TEST_F(WhackTest, ARoundEndsAtThirtySecondsAndABetterScoreIsKept) {
     p.action("play", "");
     for (int step = 0; step < 200 && p.phase == Whack::Playing; ++step) stepUndrawn(0.2);
     EXPECT_EQ(readRecord(), std::to_string(score));
-    frame();
+    stepUndrawn();
     EXPECT_NE(inner("board").find(" · recorde " + std::to_string(score) + "</div>"), std::string::npos);
     // Opening again shows the title cover; the record is not read again.
     std::ofstream(recordFile()) << "999";
@@ -267,7 +267,7 @@ TEST_F(WhackTest, APressOnTheBoardThroughTheInterfaceStrikesThere) {
     Whack& p = open();
     ASSERT_TRUE(waitForPanelOnTop(p));
     p.action("play", "");
-    frame(0.05);
+    stepUndrawn(0.05);
     const Rml::Vector2f point = holePoint(p);
     context->ProcessMouseMove(static_cast<int>(point.x), static_cast<int>(point.y), 0);
     EXPECT_NEAR(p.hammerX, 60.0f, 1.5f);

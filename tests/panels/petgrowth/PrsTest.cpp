@@ -393,8 +393,8 @@ TEST_F(PrsTest, NoTextIsCutByItsBox) {
     Prs& p = openSoul({{"useSid", 2}, {"actArr", {{"a", 2}, {"b", "3"}}}, {"realSoulCrystal", 900}});
     std::vector<std::string> cut;
     auto look = [&](const std::string& where) {
-        frame();
-        frame();
+        stepUndrawn();
+        stepUndrawn();
         for (const std::string& t : cutTexts(p.document)) cut.push_back(where + ": " + t);
     };
     for (const char* tab : {"0", "1", "2", "3"}) {

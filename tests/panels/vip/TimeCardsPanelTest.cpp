@@ -83,7 +83,7 @@ protected:
     bool winHas(const char* cls) { return element("win")->IsClassSet(cls); }
     // Game time passing through the game's own frames.
     void pass(double seconds) {
-        for (int i = 0; i < 4; ++i) frame(seconds / 4);
+        for (int i = 0; i < 4; ++i) stepUndrawn(seconds / 4);
         view();
     }
     static bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
@@ -452,8 +452,8 @@ TEST_F(TimeCardsPanelTest, ALongMaterialListNeverRunsUnderTheButtons) {
     act("mine");
     std::vector<std::string> seen;
     for (int pageNo = 0; pageNo < 3; ++pageNo) {
-        frame();
-        frame();
+        stepUndrawn();
+        stepUndrawn();
         std::vector<Rml::Element*> mats, buttons;
         element("pop")->QuerySelectorAll(mats, ".mat");
         element("pop")->QuerySelectorAll(buttons, ".bt");

@@ -29,8 +29,9 @@ protected:
         if (HasFatalFailure()) return;
         enterMap(101, "Ana", 130);
         // Past the first moments of the clock, where a click would still
-        // count as following the (never made) last drag.
-        for (int i = 0; i < 4; ++i) frame(0.25);
+        // count as following the (never made) last drag. The checks read
+        // state and markup: the frames are not drawn.
+        for (int i = 0; i < 4; ++i) stepUndrawn(0.25);
     }
 
     WingFunc& open() {

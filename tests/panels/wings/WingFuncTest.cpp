@@ -111,11 +111,11 @@ TEST_F(WingFuncTest, EveryResultAsksForTheDataAgainAQuarterSecondLater) {
     result("featherMix", false, json::object());  // refused too
     result("getSomethingElse", true, json::object());
     EXPECT_EQ(calls("getWingFuncData").size(), 1u);
-    for (int i = 0; i < 12; ++i) frame(0.05);
+    for (int i = 0; i < 12; ++i) stepUndrawn(0.05);
     EXPECT_EQ(calls("getWingFuncData").size(), 2u);
     // A result of a method that is not the workshop's asks for nothing.
     result("petFeed", true, json::object());
-    for (int i = 0; i < 12; ++i) frame(0.05);
+    for (int i = 0; i < 12; ++i) stepUndrawn(0.05);
     EXPECT_EQ(calls("getWingFuncData").size(), 2u);
 }
 

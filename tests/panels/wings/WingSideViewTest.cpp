@@ -176,7 +176,7 @@ TEST_F(WingFuncTest, DragFromACellOntoASlot) {
     p.pointer(2, 5, 340);
     EXPECT_EQ(p.dragItemId, 0);
     EXPECT_EQ(p.slotId("fm"), 21);
-    for (int i = 0; i < 3; ++i) frame(0.2);
+    for (int i = 0; i < 3; ++i) stepUndrawn(0.2);
     act("bi", "22");
     act("bi", "22");  // long after: a double click again (22 cannot go further: refused)
     EXPECT_EQ(toast(), "As penas não podem ser atualizadas");
@@ -187,7 +187,7 @@ TEST_F(WingFuncTest, DragFromACellOntoASlot) {
 // document must hand them to the panel at its scale and window offset.
 TEST_F(WingFuncTest, AMouseDragOverTheDocumentReachesTheSlot) {
     // The map's loading screen lies over every window until it has faded.
-    for (int i = 0; i < 200 && !mapShownWithoutLoadingScreen(*game); ++i) frame(0.1);
+    for (int i = 0; i < 200 && !mapShownWithoutLoadingScreen(*game); ++i) stepUndrawn(0.1);
     ASSERT_TRUE(mapShownWithoutLoadingScreen(*game));
     WingFunc& p = openWith(wingData());
     act("tab", "5");

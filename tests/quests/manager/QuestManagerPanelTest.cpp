@@ -400,17 +400,17 @@ TEST_F(QuestMgrPanelTest, UnchangedMarkupKeepsTheDetailScroll) {
     click("[data-act=\"grp\"][data-id=\"2\"]");
     click("[data-act=\"sel\"][data-id=\"12\"]");
     EXPECT_EQ(p.detailScrollReset, 4);
-    for (int i = 0; i < 5; ++i) frame();
+    for (int i = 0; i < 5; ++i) stepUndrawn();
     EXPECT_EQ(p.detailScrollReset, 0);
     Rml::Element* dv = byId("dv");
     dv->SetScrollTop(60.0f);  // the player scrolls the detail
     ASSERT_GT(dv->GetScrollTop(), 0.0f);
     const float scrolled = dv->GetScrollTop();
     click("[data-act=\"sel\"][data-id=\"12\"]");  // the same quest again: nothing written
-    frame();
+    stepUndrawn();
     EXPECT_EQ(dv->GetScrollTop(), scrolled);
     click("[data-act=\"sel\"][data-id=\"14\"]");  // another quest starts at the top
-    frame();
+    stepUndrawn();
     EXPECT_EQ(dv->GetScrollTop(), 0.0f);
 }
 

@@ -30,7 +30,7 @@ protected:
         info({{"npcId", 5202}, {"funcInfo", funcInfo}});
         act("func", "transport");
         ASSERT_TRUE(framesUntil([&] { return quests().npcDoc != nullptr; }, 300)) << "the dialog's view loads npc.rml";
-        frame();
+        stepUndrawn();
         ASSERT_EQ(quests().npcMode, 1);
     }
 

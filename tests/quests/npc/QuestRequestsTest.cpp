@@ -237,20 +237,20 @@ TEST_F(NpcDialogTest, UnansweredClickOpensTheBuiltInServiceWithinTenSeconds) {
     game->clickNpc(5204);
     info({{"npcId", 5204}, {"shopId", 7}, {"npcQuest", {{"list", {{"a", quest(1, 102, "Uma")}}}}}});
     ASSERT_EQ(calls("clickNpc").size(), 1u);
-    frame();
+    stepUndrawn();
     EXPECT_FALSE(static_cast<bool>(game->characterState->healAction));
     EXPECT_TRUE(quests().npcOpen);
 
     // The result comes 10 s or more after the click: nothing opens.
     game->clickNpc(5204);
     ASSERT_EQ(calls("clickNpc").size(), 2u);
-    frame(10.5);
+    stepUndrawn(10.5);
     EXPECT_FALSE(static_cast<bool>(game->characterState->healAction));
 
     // Within 10 s the nurse's own service opens.
     game->clickNpc(5204);
     ASSERT_EQ(calls("clickNpc").size(), 3u);
-    frame();
+    stepUndrawn();
     EXPECT_TRUE(static_cast<bool>(game->characterState->healAction));
 }
 

@@ -23,18 +23,18 @@ TEST_F(SantFlow, PopupsShowOneAtATimeAndAButtonShowsTheNextOnTheNextFrame) {
     EXPECT_FALSE(windowShown());
     pushPopup(popup("killed", {{"ring", 2}}));
     pushPopup(popup("error", {{"text", "Tente depois."}}));
-    frame();
+    stepUndrawn();
     EXPECT_EQ(shownKind(), "killed");
     EXPECT_TRUE(windowShown());
     EXPECT_EQ(sant().santQueue.size(), 1u);
-    frame();
+    stepUndrawn();
     EXPECT_EQ(shownKind(), "killed");  // nothing replaces a popup on screen
 
     ASSERT_TRUE(click("close"));
     EXPECT_TRUE(sant().santPopup.is_null());
     EXPECT_EQ(style("win", "display"), "none");
     EXPECT_EQ(style("ov", "display"), "none");
-    frame();
+    stepUndrawn();
     EXPECT_EQ(shownKind(), "error");
     EXPECT_TRUE(windowShown());
     EXPECT_EQ(inner("msg"), "Tente depois.");
@@ -44,7 +44,7 @@ TEST_F(SantFlow, ADeliveryFollowedByARingShowsOneWindowWithTheRewardChip) {
     pushPopup(popup("delivered", {{"ring", 3}, {"reward", 35000}, {"total", 90000}}));
     pushPopup(popup("ring", {{"ring", 4}, {"rings", 10}, {"mapName", "Floresta"}, {"x", 1234}, {"y", 567}}));
     pushPopup(popup("delivered", {{"ring", 4}, {"reward", 1000}, {"total", 91000}}));
-    frame();
+    stepUndrawn();
     EXPECT_EQ(shownKind(), "ring");
     EXPECT_EQ(sant().santPopup.value("deliveredReward", 0.0), 35000.0);
     EXPECT_EQ(sant().santQueue.size(), 1u);
@@ -53,7 +53,7 @@ TEST_F(SantFlow, ADeliveryFollowedByARingShowsOneWindowWithTheRewardChip) {
 
     // The last delivery has no ring behind it: it shows on its own.
     ASSERT_TRUE(click("close"));
-    frame();
+    stepUndrawn();
     EXPECT_EQ(shownKind(), "delivered");
     EXPECT_EQ(inner("title"), "Anel 4 entregue!");
     EXPECT_TRUE(sant().santQueue.empty());
@@ -66,7 +66,7 @@ TEST_F(SantFlow, TheQueueWaitsDuringABattleAndUnderAModalDialog) {
     EXPECT_TRUE(sant().santPopup.is_null());
     EXPECT_FALSE(windowShown());
     endBattle();
-    frame();
+    stepUndrawn();
     EXPECT_EQ(shownKind(), "killed");
     ASSERT_TRUE(click("close"));
 
@@ -76,7 +76,7 @@ TEST_F(SantFlow, TheQueueWaitsDuringABattleAndUnderAModalDialog) {
     run(1.0);
     EXPECT_TRUE(sant().santPopup.is_null());
     ASSERT_TRUE(clickModal(*game, "cancel"));
-    frame();
+    stepUndrawn();
     EXPECT_EQ(shownKind(), "complete");
 }
 
@@ -92,7 +92,7 @@ TEST_F(SantFlow, TenPopupsWaitAtMostButTheRepairOfferStillGoesFirst) {
     ASSERT_EQ(sant().santQueue.size(), 11u);
     EXPECT_EQ(jsonString(sant().santQueue.front(), "kind"), "auto_confirm");
     endBattle();
-    frame();
+    stepUndrawn();
     EXPECT_EQ(shownKind(), "auto_confirm");
 }
 
@@ -139,7 +139,7 @@ TEST_F(SantFlow, EachKindBuildsItsWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.popup.dump());
         pushPopup(c.popup);
-        frame();
+        stepUndrawn();
         ASSERT_TRUE(sant().santPopup.is_object());
         EXPECT_EQ(inner("kick"), c.kick);
         EXPECT_EQ(inner("title"), c.title);
@@ -169,7 +169,7 @@ TEST_F(SantFlow, TitleSizeFollowsItsLengthInCharacters) {
     for (const auto& [title, size] : cases) {
         const std::string kind = std::string(title) == "Exclusivo VIP" ? "error" : title[0] == 'A' ? "auto_confirm" : "ring";
         pushPopup(popup(kind, {{"vip", true}, {"again", true}}));
-        frame();
+        stepUndrawn();
         EXPECT_EQ(inner("title"), title);
         EXPECT_EQ(style("title", "font-size"), size) << title;
         ASSERT_TRUE(click("close"));
@@ -179,7 +179,7 @@ TEST_F(SantFlow, TitleSizeFollowsItsLengthInCharacters) {
 TEST_F(SantFlow, TheRepairCountdownRedrawsOncePerSecond) {
     game->handleEvent({"onSantidadeAuto", json::array({{{"active", true}, {"total", 900}, {"left", 873}}})});
     pushPopup(popup("auto_start"));
-    frame();
+    stepUndrawn();
     EXPECT_EQ(inner("title"), "A engrenagem começou!");
     EXPECT_NE(inner("track").find("Faltam 14:33"), std::string::npos) << inner("track");
     const std::string first = inner("track");
@@ -205,7 +205,7 @@ TEST_F(SantFlow, AnEndedRepairIsPolledEveryFiveSecondsUntilTheServerEndsIt) {
     EXPECT_EQ(calls("santidadeAutoState").size(), 3u);
     // A push resets the poll timer: with the time up, the next poll goes at once.
     game->handleEvent({"onSantidadeAuto", json::array({{{"active", true}, {"total", 900}, {"left", 0}}})});
-    frame();
+    stepUndrawn();
     EXPECT_EQ(calls("santidadeAutoState").size(), 4u);
     game->handleEvent({"onSantidadeAuto", json::array({{{"active", false}}})});
     run(11.0);
@@ -215,7 +215,7 @@ TEST_F(SantFlow, AnEndedRepairIsPolledEveryFiveSecondsUntilTheServerEndsIt) {
 
 TEST_F(SantFlow, GoAsksWhereAndTheWalkFollowsTheAnswerOnceOnTheMap) {
     pushPopup(popup("ring", {{"ring", 1}, {"canGo", true}, {"mapName", "Teste"}}));
-    frame();
+    stepUndrawn();
     ASSERT_TRUE(click("go"));
     EXPECT_FALSE(windowShown());
     EXPECT_EQ(calls("santidadeNavigate").size(), 1u);
@@ -249,14 +249,14 @@ TEST_F(SantFlow, GoAsksWhereAndTheWalkFollowsTheAnswerOnceOnTheMap) {
 
 TEST_F(SantFlow, TheRepairOfferComesAfterThePopupOnScreenAndAcceptTakesTheQuest) {
     pushPopup(popup("killed", {{"ring", 2}}));
-    frame();
+    stepUndrawn();
     game->santAutoOffer();
     EXPECT_TRUE(sant().santPopup.is_null());
     EXPECT_TRUE(windowShown());  // not hidden: the same popup comes back next frame
-    frame();
+    stepUndrawn();
     EXPECT_EQ(shownKind(), "killed");
     ASSERT_TRUE(click("close"));
-    frame();
+    stepUndrawn();
     EXPECT_EQ(shownKind(), "auto_confirm");
     ASSERT_TRUE(click("accept"));
     EXPECT_FALSE(windowShown());
@@ -275,7 +275,7 @@ TEST_F(SantFlow, LeavingTheWorldForgetsThePopupsButTheWindowKeepsItsLastContents
     pushPopup(popup("killed", {{"ring", 6}}));
     pushPopup(popup("complete"));
     game->handleEvent({"onSantidadeGain", json::array({{{"amount", 5}}})});
-    frame();
+    stepUndrawn();
     game->clearWorld();
     EXPECT_TRUE(sant().santQueue.empty());
     EXPECT_TRUE(sant().santPopup.is_null());
@@ -309,19 +309,19 @@ TEST_F(SantFlow, BadPushesAreDroppedOrReadAsDefaults) {
 
     // The window reads such members as their defaults.
     pushPopup(popup("ring", {{"ring", "quatro"}, {"rings", "dez"}, {"x", "?"}, {"mapName", 7}}));
-    frame();
+    stepUndrawn();
     EXPECT_EQ(inner("title"), "Anel 0 de 10");
     EXPECT_NE(inner("msg").find("coordenadas (0, 0)"), std::string::npos) << inner("msg");
     ASSERT_TRUE(click("close"));
     // A huge ring count does not build a huge track.
     pushPopup(popup("complete", {{"rings", 1e12}}));
-    frame();
+    stepUndrawn();
     EXPECT_LT(inner("track").size(), 20000u);
 }
 
 TEST_F(SantFlow, AGainShowsItsToastForThreeSecondsAndANewGainRestartsIt) {
     game->handleEvent({"onSantidadeGain", json::array({{{"amount", 25000}, {"total", 1462300}}})});
-    frame();
+    stepUndrawn();
     EXPECT_EQ(style("gain", "display"), "block");
     EXPECT_EQ(inner("gamt"), "+25.000");
     EXPECT_EQ(inner("gsub"), "de Santidade  ·  Total 1.462.300");
@@ -329,7 +329,7 @@ TEST_F(SantFlow, AGainShowsItsToastForThreeSecondsAndANewGainRestartsIt) {
     run(1.0);
     EXPECT_EQ(style("gain", "opacity"), "1");
     game->handleEvent({"onSantidadeGain", json::array({{{"amount", 7}, {"total", 8}}})});
-    frame();
+    stepUndrawn();
     EXPECT_EQ(inner("gamt"), "+7");
     run(3.0);
     EXPECT_EQ(style("gain", "display"), "block");

@@ -186,7 +186,7 @@ class TeleTestHook : public NpcViewTest {};
 TEST_F(TeleTestHook, OpensTheIntendantsListOutsideTheMap) {
     setEnv("QZ_TELE_TEST", "1");
     game->setScreenState(kScreenLogin);
-    for (int i = 0; i < 4 && !shown(); ++i) frame(1.0);
+    for (int i = 0; i < 4 && !shown(); ++i) stepUndrawn(1.0);
     ASSERT_TRUE(shown());
     EXPECT_EQ(quests().npcName, "Intendente");
     EXPECT_EQ(quests().npcTeleports.size(), 6u);
@@ -194,7 +194,7 @@ TEST_F(TeleTestHook, OpensTheIntendantsListOutsideTheMap) {
     EXPECT_EQ(count(inner("tgrid"), ">10 moedas</div>"), 6);
     // It fires once: closing leaves it closed.
     game->npcAction("close", "");
-    for (int i = 0; i < 3; ++i) frame(1.0);
+    for (int i = 0; i < 3; ++i) stepUndrawn(1.0);
     EXPECT_FALSE(shown());
 }
 

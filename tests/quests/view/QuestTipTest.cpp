@@ -101,27 +101,27 @@ TEST_F(QuestTipTest, AValueThatIsNoObjectOpensNothing) {
 
 TEST_F(QuestTipTest, CountdownIsRewrittenOncePerSecondFromTheOpening) {
     questTipOpen(*game, quest(3725), 100.0f, 50.0f);
-    frame(0.0);
+    stepUndrawn(0.0);
     EXPECT_EQ(qtime(), "Vence em: 1hora2minuto5segundo");
     // The clock moves at the end of a frame; the tick reads it on the next.
-    frame(2.5);
-    frame(0.0);  // 3722.5 s left: whole seconds only
+    stepUndrawn(2.5);
+    stepUndrawn(0.0);  // 3722.5 s left: whole seconds only
     EXPECT_EQ(qtime(), "Vence em: 1hora2minuto2segundo");
-    frame(3730.0);  // past the end: 0, never negative
-    frame(0.0);
+    stepUndrawn(3730.0);  // past the end: 0, never negative
+    stepUndrawn(0.0);
     EXPECT_EQ(qtime(), "Vence em: 0hora0minuto0segundo");
 }
 
 TEST_F(QuestTipTest, NoCountdownWithoutTimeLeft) {
     questTipOpen(*game, quest(0), 100.0f, 50.0f);
-    frame(1.0);
+    stepUndrawn(1.0);
     EXPECT_EQ(el("qtime"), nullptr);
     EXPECT_EQ(quests().questTipLastShown, -1);
 }
 
 TEST_F(QuestTipTest, TheLastWrittenValueIsSharedBetweenTips) {
     questTipOpen(*game, quest(100), 100.0f, 50.0f);
-    frame(0.0);
+    stepUndrawn(0.0);
     ASSERT_EQ(quests().questTipLastShown, 100);
     // A second tip landing on the same second in the same frame: its line
     // is left as the card wrote it (marked here to see it is not rewritten).
@@ -134,7 +134,7 @@ TEST_F(QuestTipTest, TheLastWrittenValueIsSharedBetweenTips) {
 
 TEST_F(QuestTipTest, CloseButtonHidesAndStopsTheCountdown) {
     questTipOpen(*game, quest(600), 100.0f, 50.0f);
-    frame(0.0);
+    stepUndrawn(0.0);
     ASSERT_TRUE(shown());
     Rml::Element* x = doc()->QuerySelector("[data-act=\"tq-close\"]");
     ASSERT_NE(x, nullptr);

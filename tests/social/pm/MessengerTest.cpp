@@ -25,7 +25,7 @@ using json = nlohmann::json;
 TEST_F(PmTest, OpeningOnNobodyShowsTheEmptyNoteOnly) {
     for (const std::int64_t id : {std::int64_t{0}, std::int64_t{101}}) {
         game->openPrivateChat(id, "");
-        frame();
+        stepUndrawn();
         EXPECT_TRUE(documentShown()) << id;
         EXPECT_TRUE(shown("win")) << id;
         EXPECT_TRUE(shown("empty")) << id;
@@ -37,14 +37,14 @@ TEST_F(PmTest, OpeningOnNobodyShowsTheEmptyNoteOnly) {
     EXPECT_TRUE(pm().pmConversations.empty());
     EXPECT_TRUE(calls("createChatPanel").empty());
     game->closeMessenger();
-    frame();
+    stepUndrawn();
     EXPECT_FALSE(documentShown());
 }
 
 TEST_F(PmTest, OpeningTwiceOnOnePartnerAsksTwiceAndKeepsOneConversation) {
     game->openPrivateChat(555, "Outro");
     game->openPrivateChat(555, "");
-    frame();
+    stepUndrawn();
     ASSERT_EQ(pm().pmConversations.size(), 1u);
     EXPECT_EQ(conv(555)->name, "Outro");
     EXPECT_EQ(pm().pmSelectedId, 555);
@@ -96,10 +96,10 @@ class PmSendTest : public PmTest, public ::testing::WithParamInterface<PmSendRow
 TEST_P(PmSendTest, SendsTheStrippedLine) {
     const PmSendRow& row = GetParam();
     game->openPrivateChat(555, "Outro");
-    frame();
+    stepUndrawn();
     type(row.typed);
     act("send");
-    frame();
+    stepUndrawn();
     const std::vector<json> sent = calls("wisper");
     if (!row.sent) {
         EXPECT_TRUE(sent.empty());
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, PmSendTest, ::testing::ValuesIn(kPmSendRows),
 
 TEST_F(PmTest, NothingIsSentWithoutASelectedPartner) {
     game->openPrivateChat(0, "");
-    frame();
+    stepUndrawn();
     type("alguem?");
     act("send");
     EXPECT_TRUE(calls("wisper").empty());
@@ -136,11 +136,11 @@ TEST_F(PmTest, NothingIsSentWithoutASelectedPartner) {
 
 TEST_F(PmTest, UnreadMarksCountOnlyWhatThePlayerDoesNotSee) {
     game->openPrivateChat(555, "Outro");
-    frame();
+    stepUndrawn();
     wisper("oi de novo", 555, "Outro");
     wisper("sou a Bia", 556, "Bia");
     wisper("ainda eu", 556, "");
-    frame();
+    stepUndrawn();
     EXPECT_EQ(conv(555)->unread, 0);
     EXPECT_EQ(conv(556)->unread, 2);
     EXPECT_EQ(conv(556)->name, "Bia");
@@ -150,7 +150,7 @@ TEST_F(PmTest, UnreadMarksCountOnlyWhatThePlayerDoesNotSee) {
     EXPECT_NE(rmlOf("list").find("<div class=\"new\">2</div>"), std::string::npos);
 
     act("close");
-    frame();
+    stepUndrawn();
     EXPECT_TRUE(documentShown());
     EXPECT_FALSE(shown("win"));
     EXPECT_TRUE(shown("toast"));
@@ -161,7 +161,7 @@ TEST_F(PmTest, UnreadMarksCountOnlyWhatThePlayerDoesNotSee) {
 
     // The toast opens its conversation, which clears its mark.
     act("toast");
-    frame();
+    stepUndrawn();
     EXPECT_EQ(pm().pmSelectedId, 556);
     EXPECT_EQ(conv(556)->unread, 0);
     EXPECT_TRUE(pm().pmVisible);
@@ -181,7 +181,7 @@ TEST_F(PmTest, AnIncomingLineTakesThePortraitOfThePlayerInTheScene) {
 TEST_F(PmTest, WithPrivateMessagesOffLinesAreKeptButNotAnnounced) {
     game->prefs["allowPrivateMessages"] = false;
     wisper("psiu", 556, "Bia");
-    frame();
+    stepUndrawn();
     ASSERT_NE(conv(556), nullptr);
     EXPECT_EQ(conv(556)->lines.size(), 1u);
     EXPECT_EQ(conv(556)->unread, 0);
@@ -226,7 +226,7 @@ protected:
 };
 
 TEST_P(PmToastTest, ShowsTheNewestUnreadConversation) {
-    frame();
+    stepUndrawn();
     const PmToastRow& row = GetParam();
     EXPECT_EQ(documentShown(), row.toast != 0);
     if (row.toast == 0) return;
@@ -235,7 +235,7 @@ TEST_P(PmToastTest, ShowsTheNewestUnreadConversation) {
     EXPECT_FALSE(shown("win"));
     // Not in a battle either.
     push("onBattleStart", json::array({json{{"battleFieldId", "b1"}, {"cList", json::object()}}}));
-    frame();
+    stepUndrawn();
     EXPECT_FALSE(documentShown());
 }
 
@@ -244,10 +244,10 @@ INSTANTIATE_TEST_SUITE_P(Files, PmToastTest, ::testing::ValuesIn(kPmToastRows),
 
 TEST_F(PmTest, ABattleHidesTheWindowWhichKeepsItsState) {
     game->openPrivateChat(555, "Outro");
-    frame();
+    stepUndrawn();
     ASSERT_TRUE(shown("win"));
     push("onBattleStart", json::array({json{{"battleFieldId", "b1"}, {"cList", json::object()}}}));
-    frame();
+    stepUndrawn();
     ASSERT_TRUE(game->battle->battleOpen);
     EXPECT_FALSE(documentShown());
     EXPECT_TRUE(pm().pmVisible);
@@ -256,9 +256,9 @@ TEST_F(PmTest, ABattleHidesTheWindowWhichKeepsItsState) {
 TEST_F(PmTest, LeavingTheWorldClosesAndForgetsTheConversations) {
     game->openPrivateChat(555, "Outro");
     wisper("oi", 556, "Bia");
-    frame();
+    stepUndrawn();
     leaveWorld();
-    frame();
+    stepUndrawn();
     EXPECT_FALSE(pm().pmVisible);
     EXPECT_FALSE(documentShown());
     EXPECT_TRUE(pm().pmConversations.empty());
@@ -273,7 +273,7 @@ TEST_F(PmTest, PartnerDetailsFillTheHeader) {
     push("onCreateChatPanel", json::array({json{{"id", 555}, {"name", "Outro"}, {"classId", 3}, {"classID", 0},
                                                 {"gender", 1}, {"className", "Maga"}, {"lv", 30}, {"level", "37"},
                                                 {"online", 1}}}));
-    frame();
+    stepUndrawn();
     const PmConversation& c = *conv(555);
     EXPECT_EQ(c.name, "Outro");
     EXPECT_EQ(c.cls, "Maga");
@@ -286,7 +286,7 @@ TEST_F(PmTest, PartnerDetailsFillTheHeader) {
     // "cid" stands in for a missing id; the target's online flag wins; an icon code without a class.
     push("onGetChatPanelNoSender", json::array({json{{"cid", 555}, {"iconCode", "img/face/9.png"}, {"online", 1},
                                                      {"target", {{"online", 0}}}}}));
-    frame();
+    stepUndrawn();
     EXPECT_FALSE(conv(555)->online);
     EXPECT_EQ(conv(555)->icon, "img/face/9.png");
     EXPECT_EQ(conv(555)->cls, "");
@@ -297,7 +297,7 @@ TEST_F(PmTest, PartnerDetailsFillTheHeader) {
 
 TEST_F(PmTest, DetailsOfSomeoneWithoutAConversationChangeNothing) {
     game->openPrivateChat(555, "Outro");
-    frame();
+    stepUndrawn();
     push("onCreateChatPanel", json::array({json{{"id", 777}, {"name", "Estranho"}, {"online", 0}}}));
     push("onCreateChatPanel", json::array({json{{"id", 101}, {"name", "Eu"}}}));
     EXPECT_EQ(pm().pmConversations.size(), 1u);
@@ -310,10 +310,10 @@ TEST_F(PmTest, PickingAConversationReadsItAndAsksForItsPartner) {
     wisper("um", 556, "Bia");
     wisper("dois", 557, "Caio");
     game->openPrivateChat(0, "");
-    frame();
+    stepUndrawn();
     EXPECT_EQ(conv(557)->unread, 1);
     act("pick", "557");
-    frame();
+    stepUndrawn();
     EXPECT_EQ(pm().pmSelectedId, 557);
     EXPECT_EQ(conv(557)->unread, 0);
     EXPECT_EQ(rmlOf("t-name"), "Caio");
@@ -337,7 +337,7 @@ TEST_F(PmTest, TheListIsNewestFirstAndTheConversationsStayInPlace) {
                      {"id":557,"name":"Caio","last":2000,"lines":[{"m":true,"t":"nova","at":2000}]},
                      {"id":558,"name":"","last":0,"lines":[]}])");
     game->openPrivateChat(0, "");
-    frame();
+    stepUndrawn();
     const std::string list = rmlOf("list");
     const std::size_t caio = list.find("Caio"), bia = list.find("Bia"), nobody = list.find("Cid 558");
     ASSERT_NE(caio, std::string::npos);
@@ -380,16 +380,16 @@ class PmBadPushTest : public PmTest, public ::testing::WithParamInterface<PmBadP
 
 TEST_P(PmBadPushTest, EndsOnlyItsOwnHandling) {
     game->openPrivateChat(555, "Outro");
-    frame();
+    stepUndrawn();
     const PmBadPush& row = GetParam();
     push(row.push, json::parse(row.args));
-    frame();
+    stepUndrawn();
     ASSERT_EQ(pm().pmConversations.size(), 1u);
     EXPECT_TRUE(conv(555)->lines.empty());
     EXPECT_EQ(conv(555)->name, "Outro");
     // The next good push is handled.
     wisper("depois", 556, "Bia");
-    frame();
+    stepUndrawn();
     ASSERT_NE(conv(556), nullptr);
     EXPECT_EQ(conv(556)->lines.size(), 1u);
 }
@@ -408,7 +408,7 @@ TEST_F(PmTest, LinesOfAnotherDayShowItsLabelAndTodaysShowTheirTime) {
                                                           json{{"m", false}, {"t", "hoje"}, {"at", now}}})}}})
                      .dump());
     game->openPrivateChat(556, "");
-    frame();
+    stepUndrawn();
     const std::string day = pmTimeLabel(yesterday), time = pmTimeLabel(now);
     ASSERT_NE(day.find('/'), std::string::npos);
     ASSERT_EQ(time.find('/'), std::string::npos);

@@ -21,7 +21,7 @@ using json = nlohmann::json;
 
 TEST_F(PmTest, SeventyFiveLinesLeaveTheLastSixtyInTheFile) {
     game->openPrivateChat(555, "Outro");
-    frame();
+    stepUndrawn();
     for (int i = 1; i <= 75; ++i) {
         type("linha " + std::to_string(i));
         game->messengerSend();
@@ -39,7 +39,7 @@ TEST_F(PmTest, SeventyFiveLinesLeaveTheLastSixtyInTheFile) {
     leaveWorld();
     enterWorld();
     game->openPrivateChat(0, "");
-    frame();
+    stepUndrawn();
     ASSERT_EQ(pm().pmConversations.size(), 1u);
     EXPECT_EQ(conv(555)->lines.size(), 60u);
     EXPECT_EQ(conv(555)->lines.front().text, "linha 16");
@@ -49,7 +49,7 @@ TEST_F(PmTest, SeventyFiveLinesLeaveTheLastSixtyInTheFile) {
 
 TEST_F(PmTest, TheFileIsCompactSortedUtf8AndReplacedWhole) {
     game->openPrivateChat(555, "Ólafo");
-    frame();
+    stepUndrawn();
     type("Olá, tudo bem? \xff\xfe fim");
     game->messengerSend();
     const std::string text = readFile(historyPath());
@@ -119,7 +119,7 @@ TEST_P(PmFileTest, ReadsWhatItCanAndKeepsTheRest) {
     const PmFileRow& row = GetParam();
     const std::string before = row.file ? row.file : "";
     LogCapture logs;
-    frame();  // the view loads the history in the map
+    stepUndrawn();  // the view loads the history in the map
     EXPECT_EQ(setAside().size(), row.setAside ? 1u : 0u);
     if (row.setAside) {
         EXPECT_TRUE(logs.contains("Mensagens: historico")) << logs.all();
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PmFileTest, ::testing::ValuesIn(kPmFileRows),
 TEST_F(PmTest, UnreadAndTimesComeBackFromTheFile) {
     writeHistory(R"([{"id":556,"name":"Bia","icon":"img/a.png","cls":"Maga","level":20,"unread":2,"last":1500,
                       "lines":[{"m":false,"t":"a","at":1400},{"m":true,"t":"b","at":1500}]}])");
-    frame();
+    stepUndrawn();
     const PmConversation* c = conv(556);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->icon, "img/a.png");
@@ -155,7 +155,7 @@ TEST_F(PmTest, UnreadAndTimesComeBackFromTheFile) {
     // The file is read once per world: a change on disk is not seen until then.
     writeHistory("[]");
     game->openPrivateChat(0, "");
-    frame();
+    stepUndrawn();
     EXPECT_EQ(pm().pmConversations.size(), 1u);
 }
 
@@ -194,7 +194,7 @@ TEST_F(PmTest, UnreadCountsFromTheFileAreHeldToTheIntRange) {
         makeGame(service.baseUrl());
         LogCapture logs;
         enterWorld();
-        frame();
+        stepUndrawn();
         ASSERT_TRUE(pm().pmHistoryLoaded);
         ASSERT_NE(conv(556), nullptr);
         EXPECT_EQ(conv(556)->unread, c.bia);
@@ -214,7 +214,7 @@ TEST_F(PmTest, UnreadCountsFromTheFileAreHeldToTheIntRange) {
         }
         // One more line from a partner at the limit stays at the limit.
         wisper("mais uma", 556, "Bia");
-        frame();
+        stepUndrawn();
         EXPECT_EQ(conv(556)->unread, c.bia == kMax ? kMax : c.bia + 1);
     }
     // Lines that came before the file was read add to the file's count.
@@ -225,7 +225,7 @@ TEST_F(PmTest, UnreadCountsFromTheFileAreHeldToTheIntRange) {
     ASSERT_EQ(conv(556)->unread, 1);
     LogCapture logs;
     enterWorld();
-    frame();
+    stepUndrawn();
     EXPECT_EQ(conv(556)->unread, kMax);
     EXPECT_TRUE(logs.contains("mensagens nao lidas")) << logs.all();
 }
@@ -242,7 +242,7 @@ TEST_F(PmTest, AnUnknownCharacterKeepsItsLinesInMemoryUntilItIsKnown) {
     EXPECT_EQ(history()[0]["lines"].size(), 1u);  // the file was neither read nor written
     // Once known, the file's older lines come first, and one conversation stays.
     enterWorld();
-    frame();
+    stepUndrawn();
     ASSERT_EQ(pm().pmConversations.size(), 1u);
     ASSERT_EQ(conv(556)->lines.size(), 2u);
     EXPECT_EQ(conv(556)->lines[0].text, "antiga");
@@ -251,7 +251,7 @@ TEST_F(PmTest, AnUnknownCharacterKeepsItsLinesInMemoryUntilItIsKnown) {
 
 TEST_F(PmTest, ANewGameOnTheSameCacheShowsTheEarlierLines) {
     game->openPrivateChat(555, "Outro");
-    frame();
+    stepUndrawn();
     type("ate amanha");
     game->messengerSend();
     wisper("tchau", 555, "Outro");
@@ -259,7 +259,7 @@ TEST_F(PmTest, ANewGameOnTheSameCacheShowsTheEarlierLines) {
     makeGame(service.baseUrl());
     enterWorld();
     game->openPrivateChat(555, "");
-    frame();
+    stepUndrawn();
     ASSERT_EQ(conv(555)->lines.size(), 2u);
     const std::string lines = rmlOf("msgs-in");
     EXPECT_LT(lines.find("ate amanha"), lines.find("tchau"));
@@ -274,7 +274,7 @@ TEST_F(PmTest, AHistoryThatCannotBeWrittenIsLoggedAndTheListStays) {
     std::filesystem::create_symlink(target, cache / "pm_101.json.tmp");
     LogCapture logs;
     game->openPrivateChat(555, "Outro");
-    frame();
+    stepUndrawn();
     type("ainda aqui");
     game->messengerSend();
     ASSERT_EQ(conv(555)->lines.size(), 1u);

@@ -29,7 +29,7 @@ TEST_F(PromptsTest, BrokenPromptPushesShowNothingAndTheNextEventIsHandled) {
     EXPECT_EQ(err.find("excecao ignorada"), std::string::npos) << err;
     EXPECT_FALSE(modalOpen());
     EXPECT_EQ(game->statusText, std::string("onMicroRadarResult") + argumentLists[7].dump());
-    frame();
+    stepUndrawn();
     EXPECT_EQ(game->hudDoc->GetElementById("cpin")->GetProperty("display"), "none");
     EXPECT_EQ(game->hudDoc->GetElementById("cchan")->GetInnerRML(), "atual");
     EXPECT_TRUE(calls("useItem").empty());

@@ -49,7 +49,7 @@ protected:
 
 TEST_F(SpeakerPinTest, ABroadcastShowsForItsSecondsAndShortensTheLog) {
     push("onSuperSpeaker", {{"name", "Ana"}, {"msg", "Festa <hoje> na praça"}, {"seconds", 10}});
-    frame();
+    stepUndrawn();
     ASSERT_GE(game->hud->chatLinesApplied, 5);
     EXPECT_EQ(byId("cpin")->GetProperty("display"), "block");
     EXPECT_EQ(byId("cpin")->GetInnerRML(), "<span class=\"pn\">Ana:</span> Festa &lt;hoje&gt; na praça");
@@ -59,12 +59,12 @@ TEST_F(SpeakerPinTest, ABroadcastShowsForItsSecondsAndShortensTheLog) {
 
     // A larger chat moves the strip and resizes the log in the same frame.
     game->hudAction("chat-expand", "");
-    frame();
+    stepUndrawn();
     EXPECT_NEAR(lengthOf("clog", "height"), logBase() - 14.0, 0.05);
     EXPECT_NEAR(lengthOf("cpin", "bottom"), logBase() + 43.0, 0.05);
 
-    for (int i = 0; i < 200 && game->gameTime < pin().pinUntil + 0.1; ++i) frame(0.25);
-    frame();
+    for (int i = 0; i < 200 && game->gameTime < pin().pinUntil + 0.1; ++i) stepUndrawn(0.25);
+    stepUndrawn();
     EXPECT_EQ(byId("cpin")->GetProperty("display"), "none");
     EXPECT_EQ(byId("cpin")->GetInnerRML(), "");
     EXPECT_NEAR(lengthOf("clog", "height"), logBase(), 0.05);
@@ -77,27 +77,27 @@ TEST_F(SpeakerPinTest, BroadcastsWithoutTextOrTimeAreIgnoredAndANewOneReplaces) 
                                 json{{"msg", ""}, {"seconds", 5}}, json{{"msg", "oi"}, {"seconds", "30"}},
                                 json{{"msg", "oi"}, {"seconds", -3}}}) {
         push("onSuperSpeaker", payload);
-        frame();
+        stepUndrawn();
         EXPECT_EQ(byId("cpin")->GetProperty("display"), "none") << payload.dump();
     }
     push("onSuperSpeaker", {{"name", "Ana"}, {"msg", "primeira"}, {"seconds", 100}});
-    frame();
+    stepUndrawn();
     push("onSuperSpeaker", {{"msg", "segunda"}, {"seconds", 2}});
-    frame();
+    stepUndrawn();
     EXPECT_EQ(byId("cpin")->GetInnerRML(), "<span class=\"pn\">Jogador:</span> segunda");
-    for (int i = 0; i < 12; ++i) frame(0.25);
+    for (int i = 0; i < 12; ++i) stepUndrawn(0.25);
     EXPECT_EQ(byId("cpin")->GetProperty("display"), "none") << "the new one's time counts";
 }
 
 TEST_F(SpeakerPinTest, TheStripsLinksAreItsOwnAndOpenLikeTheLogs) {
     game->addChatLine(1, "Fulano", "antes", 55, 0);
-    frame();
+    stepUndrawn();
     const std::vector<std::string> logLinks = game->hud->chat.chatLinkActions;
     ASSERT_FALSE(logLinks.empty());
 
     push("onSuperSpeaker",
          {{"name", "Bia"}, {"msg", "Vendo [item:7701:4:Cristal Raro], fale com @player:77[Ciclano]"}, {"seconds", 60}});
-    frame();
+    stepUndrawn();
     const std::vector<Rml::Element*> links = pinLinks();
     ASSERT_EQ(links.size(), 2u) << byId("cpin")->GetInnerRML();
     for (std::size_t i = 0; i < links.size(); ++i) {
@@ -105,7 +105,7 @@ TEST_F(SpeakerPinTest, TheStripsLinksAreItsOwnAndOpenLikeTheLogs) {
         EXPECT_EQ(links[i]->GetAttribute("data-id"), std::to_string(i));
     }
     ASSERT_EQ(pin().pinLinks.size(), 2u);
-    frame();
+    stepUndrawn();
     EXPECT_EQ(game->hud->chat.chatLinkActions, logLinks) << "the log keeps its own numbering";
 
     // A tap on the strip's link opens that player's menu.
@@ -126,12 +126,12 @@ TEST_F(SpeakerPinTest, TheSampleHookPinsItsText) {
                           {"Só texto", "<span class=\"pn\">Só texto:</span> Só texto"}};
     for (const Hook& h : hooks) {
         setEnv("QZ_TEST_PIN", h.value);
-        for (int i = 0; i < 120 && byId("cpin")->GetInnerRML() != h.shown; ++i) frame(0.25);
+        for (int i = 0; i < 120 && byId("cpin")->GetInnerRML() != h.shown; ++i) stepUndrawn(0.25);
         EXPECT_GT(game->gameTime, 25.0);
         EXPECT_EQ(byId("cpin")->GetInnerRML(), h.shown);
         EXPECT_NEAR(pin().pinUntil - game->gameTime, 300.0, 1.0);
         push("onSuperSpeaker", {{"msg", "outra"}, {"seconds", 50}});
-        for (int i = 0; i < 4; ++i) frame(0.25);
+        for (int i = 0; i < 4; ++i) stepUndrawn(0.25);
         EXPECT_EQ(pin().pinText, "outra") << "the hook runs once";
     }
 }

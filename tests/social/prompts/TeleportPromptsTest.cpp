@@ -100,7 +100,7 @@ TEST_P(TeleportPromptTest, TheDialogAsksAndTheButtonAnswers) {
         type("m-in", c.password);
     }
     const double deadlineBefore = trip().travelDeadline;
-    frame(0.5);
+    stepUndrawn(0.5);
     ASSERT_TRUE(clickModal(*game, c.click));
     EXPECT_FALSE(modalOpen());
 

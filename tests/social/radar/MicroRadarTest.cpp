@@ -149,7 +149,7 @@ TEST_F(MicroRadarTest, EnterInTheNameSearchesOnce) {
 // The sample hook opens the window with three matches 45 s into the map.
 TEST_F(MicroRadarTest, TheSampleHookOpensTheWindowWithItsMatches) {
     setEnv("QZ_TEST_RADAR", "1");
-    for (int i = 0; i < 240 && !modalOpen(); ++i) frame(0.25);
+    for (int i = 0; i < 240 && !modalOpen(); ++i) stepUndrawn(0.25);
     ASSERT_TRUE(modalOpen());
     EXPECT_GT(game->gameTime, 45.0);
     EXPECT_EQ(radar().radarInstanceId, 1);
@@ -158,7 +158,7 @@ TEST_F(MicroRadarTest, TheSampleHookOpensTheWindowWithItsMatches) {
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0]->QuerySelector(".b")->GetInnerRML(), "Teste (420, 360)");
     game->modalClose();
-    for (int i = 0; i < 8; ++i) frame(0.25);
+    for (int i = 0; i < 8; ++i) stepUndrawn(0.25);
     EXPECT_FALSE(modalOpen()) << "once per run";
 }
 

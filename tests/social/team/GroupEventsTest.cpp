@@ -152,7 +152,7 @@ TEST_F(TeamTest, ASecondInvitationFromThePlayerReplacesTheFirst) {
     EXPECT_EQ(team().socialRequests[0].name, "Outro");  // from the scene
     EXPECT_EQ(team().socialRequests[0].portrait, classPortraitPath(2, 1));
     EXPECT_EQ(team().socialRequests[0].serial, 1);
-    for (int i = 0; i < 30; ++i) frame(0.1);
+    for (int i = 0; i < 30; ++i) stepUndrawn(0.1);
     pushOne("onGroupInvited", {{"inviterCid", 555}, {"inviterName", "Outro Nome"}});
     ASSERT_EQ(team().socialRequests.size(), 1u);
     const SocialRequest& r = team().socialRequests[0];
@@ -178,10 +178,10 @@ TEST_F(TeamTest, AFourthRequestDeclinesTheOldest) {
 
 TEST_F(TeamTest, RequestsExpireAfterFifteenSecondsAndWriteALine) {
     pushOne("onAddFriendRequest", {{"fromId", 202}, {"fromName", "Bia"}});
-    for (int i = 0; i < 10; ++i) frame(1.0);
+    for (int i = 0; i < 10; ++i) stepUndrawn(1.0);
     pushOne("onGroupInvited", {{"fromId", 203}, {"fromName", "Cris"}});
-    for (int i = 0; i < 6; ++i) frame(1.0);
-    frame(0.0);  // the view of a frame sees the clock before the frame's own time: Bia's is 16 s old, Cris's 6 s
+    for (int i = 0; i < 6; ++i) stepUndrawn(1.0);
+    stepUndrawn(0.0);  // the view of a frame sees the clock before the frame's own time: Bia's is 16 s old, Cris's 6 s
     ASSERT_EQ(team().socialRequests.size(), 1u);
     EXPECT_EQ(team().socialRequests[0].name, "Cris");
     EXPECT_TRUE(chatHas("Pedido de Bia expirou."));

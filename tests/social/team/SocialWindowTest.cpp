@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         TeamTest::SetUp();
         ui.setUiScale(1.0f / ui.dpRatio());  // one dp to one pixel
-        for (int i = 0; i < 20; ++i) frame(1.0);  // past the map's loading screen
+        for (int i = 0; i < 20; ++i) stepUndrawn(1.0);  // past the map's loading screen
     }
     Rml::ElementDocument* doc() { return team().socialDocument; }
     Rml::Element* element(const std::string& id) { return doc() ? doc()->GetElementById(id) : nullptr; }
@@ -70,18 +70,18 @@ protected:
 TEST_F(SocialWindowTest, RequestsTakeTheMemberBoxsPlace) {
     EXPECT_EQ(doc(), nullptr);  // nothing to show: not even loaded
     fourMembers(202);
-    frame();
+    stepUndrawn();
     ASSERT_TRUE(shown());
     EXPECT_EQ(display("team"), "block");
     EXPECT_EQ(display("reqs"), "none");
     EXPECT_EQ(display("dm"), "none");
 
     pushOne("onAddFriendRequest", {{"fromId", 202}, {"fromName", "Bia"}});
-    frame();
+    stepUndrawn();
     EXPECT_EQ(display("team"), "none");
     EXPECT_EQ(display("reqs"), "block");
     ASSERT_TRUE(click("rq-no", std::to_string(team().socialRequests.at(0).serial)));
-    frame();
+    stepUndrawn();
     EXPECT_EQ(display("team"), "block");
     EXPECT_EQ(display("reqs"), "none");
     EXPECT_EQ(calls("addFriendDeny"), (std::vector<json>{{nullptr, 202}}));
@@ -89,10 +89,10 @@ TEST_F(SocialWindowTest, RequestsTakeTheMemberBoxsPlace) {
     game->handleEvent({"onBattleStart", json::array({json{{"battleFieldId", "b1"}, {"cList", json::object()}}})});
     ASSERT_TRUE(game->battle->battleOpen);
     pushOne("onGroupInvited", {{"fromId", 303}});
-    frame();
+    stepUndrawn();
     EXPECT_FALSE(shown());
     game->closeBattle();
-    frame();
+    stepUndrawn();
     EXPECT_TRUE(shown());
     EXPECT_EQ(display("reqs"), "block");
 }
@@ -101,7 +101,7 @@ TEST_F(SocialWindowTest, ARequestRowDrainsItsBarAndGoesWhenExpired) {
     placeOther(202, "Bia", 900, 700, {{"classId", 2}, {"gender", 1}});
     pushOne("onGroupInvited", {{"fromId", 202}, {"isRequest", true}});
     pushOne("onAddFriendRequest", {{"fromId", 303}, {"fromName", "Cris & <i>"}});
-    frame(0.0);
+    stepUndrawn(0.0);
     const std::string rows = inner("reqs");
     // Newest first, texts escaped, the scene's portrait for Bia only.
     EXPECT_NE(rows.find("<div class=\"rq\"><div class=\"pf\"/><div class=\"tg\">Amizade</div><div class=\"nm\">Cris &amp; &lt;i&gt;</div>"
@@ -114,12 +114,12 @@ TEST_F(SocialWindowTest, ARequestRowDrainsItsBarAndGoesWhenExpired) {
     EXPECT_NE(rows.find("data-act=\"rq-no\" data-id=\"2\">Recusar</button>"), std::string::npos) << rows;
     EXPECT_LT(rows.find("Amizade"), rows.find("pede para entrar"));
 
-    for (int i = 0; i < 15; ++i) frame(0.5);
-    frame(0.0);  // a frame's view sees the clock before the frame's own time: 7.5 s
+    for (int i = 0; i < 15; ++i) stepUndrawn(0.5);
+    stepUndrawn(0.0);  // a frame's view sees the clock before the frame's own time: 7.5 s
     ASSERT_NE(element("rq-b1"), nullptr);
     EXPECT_EQ(element("rq-b1")->GetProperty("width"), "50%");
-    for (int i = 0; i < 16; ++i) frame(0.5);
-    frame(0.0);  // 15.5 s
+    for (int i = 0; i < 16; ++i) stepUndrawn(0.5);
+    stepUndrawn(0.0);  // 15.5 s
     EXPECT_FALSE(shown());
     EXPECT_TRUE(chatHas("Pedido de Bia expirou."));
     EXPECT_TRUE(chatHas("Pedido de Cris & <i> expirou."));
@@ -127,7 +127,7 @@ TEST_F(SocialWindowTest, ARequestRowDrainsItsBarAndGoesWhenExpired) {
 
 TEST_F(SocialWindowTest, TheCaptainSeesLeadAndKickButtons) {
     fourMembers(101);
-    frame();
+    stepUndrawn();
     EXPECT_EQ(inner("team-t"), "Equipe 4/5");
     EXPECT_EQ(display("team-afk"), "none");
     const std::string rows = inner("team-rows");
@@ -168,7 +168,7 @@ TEST_F(SocialWindowTest, TheCaptainSeesLeadAndKickButtons) {
 
 TEST_F(SocialWindowTest, AFollowerSeesLevelsAndItsAwayToggle) {
     fourMembers(202);
-    frame();
+    stepUndrawn();
     const std::string rows = inner("team-rows");
     EXPECT_EQ(rows.find("team-lead"), std::string::npos);
     EXPECT_NE(rows.find("<div class=\"nm\">Bia <em>Capitão</em></div><div class=\"lv\">Nv 12</div>"), std::string::npos)
@@ -183,12 +183,12 @@ TEST_F(SocialWindowTest, AFollowerSeesLevelsAndItsAwayToggle) {
     ASSERT_TRUE(click("team-afk"));
     pushOne("onGroupJoined", {{"groupList", {{"101", {{"name", "Eu"}}}, {"202", {{"name", "Bia"}}}}},
                               {"leaderId", 202}, {"groupAKFCidList", {101}}});
-    frame();
+    stepUndrawn();
     EXPECT_EQ(inner("team-afk"), "Voltar");
     ASSERT_TRUE(click("team-back"));
     ASSERT_TRUE(click("team-leave"));
     EXPECT_TRUE(team().teamMembers.empty());
-    frame();
+    stepUndrawn();
     EXPECT_FALSE(shown());
     EXPECT_EQ(teamCalls(), (std::vector<json>{{"groupAFK", {nullptr}}, {"unGroupAFK", {nullptr, true}},
                                               {"groupLeave", {nullptr}}}));
@@ -213,7 +213,7 @@ TEST_P(SocialHookTest, FiresOnceWhenItsTimeHasCome) {
     fourMembers(c.captain ? 101 : 202);
     LogCapture logs;
     setEnv(c.variable, c.value);
-    for (int i = 0; i < 8; ++i) frame(1.0);
+    for (int i = 0; i < 8; ++i) stepUndrawn(1.0);
     if (game->isModalOpen()) ASSERT_TRUE(clickModal(*game, "go"));
     EXPECT_EQ(logs.countContaining(c.line), c.sent.empty() ? 0 : 1) << logs.all();
     EXPECT_EQ(teamCalls(), c.sent);
@@ -240,10 +240,10 @@ TEST_F(SocialWindowTest, TheAcceptHookTakesTheOldestRequestAfterThreeSeconds) {
     LogCapture logs;
     setEnv("QZ_TEAM_ACCEPT", "1");
     pushOne("onGroupInvited", {{"fromId", 555}, {"fromName", "Outro"}});
-    for (int i = 0; i < 3; ++i) frame(1.0);
-    frame(0.5);  // its view saw the request 3 s old: not yet
+    for (int i = 0; i < 3; ++i) stepUndrawn(1.0);
+    stepUndrawn(0.5);  // its view saw the request 3 s old: not yet
     EXPECT_EQ(team().socialRequests.size(), 1u);
-    frame(0.0);
+    stepUndrawn(0.0);
     EXPECT_TRUE(team().socialRequests.empty());
     EXPECT_TRUE(logs.contains("PEDIDO teste: aceitando tipo 0 de 555")) << logs.all();
     EXPECT_EQ(teamCalls(), (std::vector<json>{{"groupAccept", {nullptr, 555}}}));
@@ -283,10 +283,10 @@ TEST_P(SocialWindowShotTest, TheTeamAndTheRequestsFitTheWindow) {
     pushOne("onGroupInvited", {{"fromId", 555}});
     pushOne("onAddFriendRequest", {{"fromId", 202}, {"fromName", "Bia"}});
     push("onRequestTrade", json::array({303, "Cris"}));
-    for (int i = 0; i < 10; ++i) frame(0.5);
+    for (int i = 0; i < 10; ++i) stepUndrawn(0.5);
     keep("requests");
     expectDrawn("reqs");
-    for (int i = 0; i < 12; ++i) frame(1.0);  // all three expire
+    for (int i = 0; i < 12; ++i) stepUndrawn(1.0);  // all three expire
     fourMembers(202);
     keep("team-follower");
     expectDrawn("team");

@@ -24,10 +24,10 @@ class TeamFollowTest : public TeamTest {
 protected:
     void SetUp() override {
         TeamTest::SetUp();
-        for (int i = 0; i < 20; ++i) frame(1.0);  // past the map's loading screen
+        for (int i = 0; i < 20; ++i) stepUndrawn(1.0);  // past the map's loading screen
     }
     void frames(int n, double dt = 0.05) {
-        for (int i = 0; i < n; ++i) frame(dt);
+        for (int i = 0; i < n; ++i) stepUndrawn(dt);
     }
     Actor& other(std::int64_t id) { return game->world->scenePlayers.at(id); }
     // Where the player's current walk ends; its position when it stands.
@@ -64,8 +64,8 @@ TEST_P(TeamFollowStepTest, WalksJumpsOrWaits) {
     placeOther(202, "Chefe", c.captainX, c.captainY);
     joined({member(101, "Eu"), member(202, "Chefe")}, 202);
     ASSERT_TRUE(game->followsTeamCaptain());
-    frame(0.05);
-    frame(0.05);
+    stepUndrawn(0.05);
+    stepUndrawn(0.05);
     const auto end = walkEnd();
     EXPECT_NEAR(end.first, c.endX, 0.5f);
     EXPECT_NEAR(end.second, c.endY, 0.5f);
@@ -131,13 +131,13 @@ TEST_F(TeamFollowTest, AwayMembersAreSkippedAndTheAwayPlayerWalksFree) {
     placeOther(202, "Chefe", 640, 400);
     placeOther(303, "Longe", 300, 400);
     joined({member(202, "Chefe"), member(303, "Longe"), member(101, "Eu")}, 202, json::array({303}));
-    frame(0.05);
+    stepUndrawn(0.05);
     EXPECT_EQ(team().teamFollowLeaderId, 202);
     EXPECT_FLOAT_EQ(walkEnd().first, 640.0f);
 
     joined({member(202, "Chefe"), member(101, "Eu")}, 202, json::array({101}));
     EXPECT_FALSE(game->followsTeamCaptain());
-    frame(0.05);
+    stepUndrawn(0.05);
     EXPECT_EQ(team().teamFollowLeaderId, 0);
     EXPECT_TRUE(team().teamFollowTrail.empty());
 }
@@ -218,7 +218,7 @@ TEST_F(TeamFollowTest, QueuedFollowersWalkBehindTheMemberAhead) {
         // The captain is elsewhere: the player stands, and Cris lines up behind it.
         joined({member(202, "Chefe"), member(101, "Eu"), member(303, "Cris")}, 202);
         ASSERT_EQ(game->teamFollowers(), (std::vector<std::int64_t>{303}));
-        frame(c.dt);
+        stepUndrawn(c.dt);
         EXPECT_NEAR(c.startX - other(303).x, c.moved, 0.01f);
         EXPECT_FLOAT_EQ(other(303).y, 400.0f);
         EXPECT_EQ(other(303).moving, c.moved > 0.0f);
@@ -244,7 +244,7 @@ TEST_F(TeamFollowTest, MembersInBattleAwayOrOffTheSceneAreNotQueued) {
     EXPECT_EQ(game->teamFollowers(), (std::vector<std::int64_t>{303}));
     // Davi walks his own route.
     placeOther(404, "Davi", 700, 400, {{"inBattle", true}});
-    frame(0.1);
+    stepUndrawn(0.1);
     EXPECT_NEAR(other(404).x, 624.0f, 0.01f);
     game->handleEvent({"onBattleStart", json::array({json{{"battleFieldId", "b1"}, {"cList", json::object()}}})});
     ASSERT_TRUE(game->battle->battleOpen);

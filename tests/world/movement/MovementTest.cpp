@@ -54,7 +54,7 @@ protected:
                                               {"state", {{"posX", x}, {"posY", y}, {"posDir", 0}}},
                                               {"scene", {{"mapId", 7}, {"name", "Campo"}, {"width", 2000}, {"height", 1500}}}}});
         ASSERT_EQ(game->screenState, kScreenMap);
-        frame();
+        stepUndrawn();
     }
     // The mask as the map's collision file would install it.
     void installMask(const std::vector<Block>& blocked) {
@@ -64,10 +64,10 @@ protected:
     const json& lastMoveObject() { return m().lastMove.at(1); }
     void answer(bool ok) { game->handleEvent({"qz:rpcResult", json{{"method", "udcr"}, {"ok", ok}, {"result", json::object()}}}); }
     void frames(int n, double dt = 1.0 / 30.0) {
-        for (int i = 0; i < n; ++i) frame(dt);
+        for (int i = 0; i < n; ++i) stepUndrawn(dt);
     }
     void runFor(double seconds) {
-        for (double t = 0.0; t < seconds; t += 0.05) frame(0.05);
+        for (double t = 0.0; t < seconds; t += 0.05) stepUndrawn(0.05);
     }
     FakeService service;
     static int keyBits(const std::vector<SDL_Keycode>& keys) {
@@ -111,7 +111,7 @@ TEST_F(MovementRulesTest, ArrowKeyCombinationsGiveTheirDirection) {
         const float x0 = game->player.x, y0 = game->player.y;
         for (SDL_Keycode k : c.keys) game->onArrowKey(k, true);
         EXPECT_EQ(m().arrowKeys, keyBits(c.keys));
-        frame();
+        stepUndrawn();
         EXPECT_TRUE(m().inputMoving);
         if (c.facing < 0) {
             EXPECT_EQ(m().movesSent, 0u);  // a zero direction sends no order
@@ -126,13 +126,13 @@ TEST_F(MovementRulesTest, ArrowKeyCombinationsGiveTheirDirection) {
         // Letting go stops the player where it stands, at its rounded position.
         for (SDL_Keycode k : c.keys) game->onArrowKey(k, false);
         answer(true);
-        frame();
+        stepUndrawn();
         EXPECT_FALSE(m().inputMoving);
         EXPECT_EQ(m().arrowKeys, 0);
         ASSERT_TRUE(m().lastMove.is_array());
         EXPECT_EQ(lastMoveObject()["x"], static_cast<int>(std::round(game->player.x)));
         EXPECT_EQ(lastMoveObject()["y"], static_cast<int>(std::round(game->player.y)));
-        frame();
+        stepUndrawn();
         EXPECT_FALSE(game->player.moving);
     }
 }
@@ -140,12 +140,12 @@ TEST_F(MovementRulesTest, ArrowKeyCombinationsGiveTheirDirection) {
 TEST_F(MovementRulesTest, HeldKeyWalksAt240UnitsPerSecondWithAFreshOrderEvery80Ms) {
     enter(500.0f, 700.0f);
     game->onArrowKey(SDLK_RIGHT, true);
-    frame(0.02);
+    stepUndrawn(0.02);
     answer(true);
     const std::uint64_t first = m().movesSent;
     // One second of frames of 20 ms: at most one order per 80 ms.
     for (int i = 0; i < 50; ++i) {
-        frame(0.02);
+        stepUndrawn(0.02);
         answer(true);  // nothing waits: every order is sent
     }
     EXPECT_NEAR(game->player.x, 500.0f + 240.0f * 1.02f, 241.0f * 0.04f);
@@ -179,7 +179,7 @@ TEST_F(MovementRulesTest, KeysTowardAWallTakeTheFirstFreeTurnedDirection) {
         game->player.facing = 4;
         installMask(c.blocked);
         game->onArrowKey(SDLK_RIGHT, true);
-        frame();
+        stepUndrawn();
         if (std::isnan(c.angle)) {
             EXPECT_EQ(m().movesSent, 0u);
             EXPECT_FALSE(game->player.moving);
@@ -283,7 +283,7 @@ TEST_F(MovementRulesTest, RouteCutByABattleIsResumedAfterIt) {
         answer(true);
         frames(3);
         startBattle(*game);
-        frame();
+        stepUndrawn();
         ASSERT_TRUE(m().battleStandSent);
         EXPECT_EQ(lastMoveObject()["route"], json::array());
         EXPECT_EQ(lastMoveObject()["persist"], true);
@@ -346,17 +346,17 @@ TEST_F(MovementRulesTest, GroundPressWalksAtOnceAndHoldingWalksOnInStepsOf220) {
     answer(true);
     // Arrived with the pointer still held: walk on toward where it is now,
     // at most 220 units.
-    for (int i = 0; i < 400 && game->player.moving; ++i) frame();
+    for (int i = 0; i < 400 && game->player.moving; ++i) stepUndrawn();
     ASSERT_FALSE(game->player.moving);
     // The pointer held within 10 units of the player walks nowhere and is
     // tested again 0.07 s later.
-    frame();
+    stepUndrawn();
     EXPECT_EQ(m().movesSent, 1u);
     EXPECT_GT(m().nextHoldWalkAt, game->gameTime);
     EXPECT_LE(m().nextHoldWalkAt, game->gameTime + 0.07 + 1e-9);
     game->onMouseMove(318.0f, 5.0f);
     const float px = game->player.x, py = game->player.y;
-    for (int i = 0; i < 10 && m().movesSent < 2; ++i) frame();
+    for (int i = 0; i < 10 && m().movesSent < 2; ++i) stepUndrawn();
     const auto [tx, ty] = screenToWorld(*game, 318.0f, 5.0f);
     const float len = std::hypot(tx - px, ty - py);
     ASSERT_GT(len, 220.0f);
@@ -425,7 +425,7 @@ TEST_F(MovementRulesTest, ActiveJoystickWalksInItsDirectionAndShowsRingAndKnob) 
     ASSERT_TRUE(m().joyActive);
     ASSERT_NE(m().joystickDoc, nullptr);
     EXPECT_TRUE(ui.isDocumentVisible(m().joystickDoc));
-    frame();
+    stepUndrawn();
     EXPECT_EQ(lastMoveObject()["x"], static_cast<int>(std::round(game->player.x - 160.0f)));
     EXPECT_EQ(lastMoveObject()["dir"], 6);
     game->onMouseUp(150.0f - 30.0f * s, 120.0f);
